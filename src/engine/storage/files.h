@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+/// Whole-file reading and writing. Nothing here throws, and any thread may call it.
+namespace Tarnix::Files {
+
+/// The bytes of a regular file, or nothing when it is missing or unreadable.
+std::optional<std::string> Read(const std::filesystem::path& path);
+
+/// Replaces a file so that a reader, or the next run after a crash, sees either the old bytes or
+/// the new ones. Missing folders are created.
+[[nodiscard]] std::error_code WriteAtomically(const std::filesystem::path& path,
+                                              std::string_view bytes);
+
+/// Turns any text, such as a name sent by the server, into one path component that cannot leave
+/// its folder. Letters, digits, '_', '-' and inner dots stay; other bytes become "%XX", so
+/// different texts give different names.
+std::string SafeName(std::string_view text);
+
+}  // namespace Tarnix::Files
