@@ -1,0 +1,70 @@
+# Compiler, linker, cache and precompiled headers.
+
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR CMAKE_CXX_COMPILER_VERSION VERSION_LESS 19)
+  message(FATAL_ERROR "Glimmerhall needs Clang 19 (GCC 12 miscompiles its coroutines): "
+                      "configure with `cmake --preset dev`.")
+endif()
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+
+# Line tables give the sanitizers their stack traces at a fraction of the cost of full debug
+# information. For a debugger, configure with -DGLIMMERHALL_DEBUG_INFO=-g.
+set(GLIMMERHALL_DEBUG_INFO -gline-tables-only CACHE STRING "Debug information of unoptimised builds")
+set(CMAKE_CXX_FLAGS_DEBUG "")
+set(CMAKE_CXX_FLAGS_RELEASE "")
+
+# Sums wrap, and floats give the same bits everywhere: the server repeats the client's draws.
+add_compile_options(-fwrapv -ffp-contract=off -Wall -Wextra -Werror -Wno-unused-parameter
+  -Wno-missing-field-initializers -Wno-missing-designated-field-initializers -Wno-sign-compare
+  -Wno-deprecated-declarations)  # libstdc++ 12's own std::stable_sort trips the last one
+add_link_options(-fuse-ld=lld)
+
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(game_flags -O2 -DNDEBUG)
+else()
+  set(game_flags -O0 ${GLIMMERHALL_DEBUG_INFO} -D_GLIBCXX_ASSERTIONS)
+endif()
+if(GLIMMERHALL_SANITIZERS)
+  # The two checks left out double the size of the code and find nothing that the others don't.
+  set(sanitizer_flags -fsanitize=${GLIMMERHALL_SANITIZERS} -fno-sanitize=vptr,function
+    -fno-sanitize-recover=all)
+endif()
+list(APPEND game_flags ${sanitizer_flags} -pthread -DGLM_FORCE_CTOR_INIT
+  -DGLIMMERHALL_DEBUG_BUILD=$<BOOL:${GLIMMERHALL_DEBUG_BUILD}>)
+
+find_program(CCACHE ccache)
+if(CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+    CCACHE_DEPEND=1 CCACHE_INODECACHE=1
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+endif()
+
+# Makes the interface library `name`, which gives the game's flags and a precompiled header of
+# library headers. CMake's own support writes the checkout's path into the result; read from
+# standard input, it comes out the same everywhere, so checkouts share their ccache entries.
+function(glimmerhall_precompile name)
+  list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE headers)
+  set(output ${PROJECT_BINARY_DIR}/${name}.pch)
+  add_custom_command(OUTPUT ${output}
+    COMMAND cat ${headers} | ${CMAKE_CXX_COMPILER} -std=c++20 -fwrapv -ffp-contract=off
+            ${game_flags} -Wno-deprecated-declarations -fpch-instantiate-templates
+            -Xclang -fno-pch-timestamp -MD -MF ${output}.d -x c++-header - -o ${output}
+    WORKING_DIRECTORY /
+    DEPENDS ${headers}
+    DEPFILE ${output}.d
+    COMMENT "Precompiling ${name}")
+  add_custom_target(${name}-header DEPENDS ${output})
+
+  add_library(${name} INTERFACE)
+  add_dependencies(${name} ${name}-header)
+  target_compile_options(${name} INTERFACE ${game_flags} "SHELL:-include-pch ${name}.pch")
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}
+    ${PROJECT_BINARY_DIR}/generated)
+  target_link_options(${name} INTERFACE ${sanitizer_flags})
+endfunction()
+
+glimmerhall_precompile(game-options cmake/precompiled.h)
+glimmerhall_precompile(test-options cmake/precompiled.h cmake/precompiled_tests.h)

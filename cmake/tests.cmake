@@ -1,0 +1,75 @@
+# Tests and benchmarks. Each folder of tests/, two levels deep, is one program: the *_test.cpp of
+# tests/engine/ui and below make test-engine-ui. It links the layer that it tests, the layers
+# below, and their helpers from tests/support.
+
+enable_testing()
+include(GoogleTest)
+add_custom_target(tests)
+
+function(glimmerhall_test_support layer)
+  set(uses ${layer})
+  foreach(library IN LISTS ARGN)
+    if(TARGET ${library})
+      list(APPEND uses ${library})
+    endif()
+  endforeach()
+  glimmerhall_library(${layer}-support TEST FOLDERS tests/support/${layer} USES ${uses}
+    LINKS GTest::gmock)
+endfunction()
+
+glimmerhall_test_support(base)
+glimmerhall_test_support(engine base-support)
+glimmerhall_test_support(protocol base-support message-yaml)
+glimmerhall_test_support(core engine-support protocol-support)
+glimmerhall_test_support(client core-support server)
+glimmerhall_test_support(ui client-support)
+glimmerhall_test_support(game ui-support)
+
+# Folders that share a layer with another; any folder not named after a layer gets the whole game.
+set(layer_of_assets client)
+set(layer_of_platform client)
+set(layer_of_server client)
+set(layer_of_input ui)
+
+file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/tests
+  tests/*_test.cpp)
+list(FILTER test_sources EXCLUDE REGEX "^support/")
+foreach(source IN LISTS test_sources)
+  string(REGEX MATCH "^[^/]+/([^/]+/)?" folder ${source})
+  string(REGEX REPLACE "/$" "" folder ${folder})
+  string(REPLACE / - program test-${folder})
+  if(TARGET ${program})
+    target_sources(${program} PRIVATE tests/${source})
+    continue()
+  endif()
+
+  string(REGEX MATCH "^[^/]+" top ${folder})
+  if(DEFINED layer_of_${top})
+    set(layer ${layer_of_${top}})
+  elseif(TARGET ${top}-support)
+    set(layer ${top})
+  else()
+    set(layer game)
+  endif()
+  glimmerhall_program(${program} TEST SOURCES tests/${source} USES ${layer}-support)
+  set_target_properties(${program} PROPERTIES EXCLUDE_FROM_ALL ON)
+  add_dependencies(tests ${program})
+  if(NOT layer MATCHES "^(base|engine|protocol|core)$")
+    glimmerhall_needs_content(${program})
+  endif()
+
+  set(label unit)
+  if(top STREQUAL "journeys")
+    set(label journey)
+  endif()
+  gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+    PROPERTIES LABELS ${label})
+endforeach()
+
+glimmerhall_glob(bench_sources bench)
+if(bench_sources)
+  glimmerhall_program(glimmerhall-bench SOURCES ${bench_sources} USES game
+    LINKS benchmark::benchmark_main)
+endif()
+
+include(cmake/protocol_tests.cmake OPTIONAL)

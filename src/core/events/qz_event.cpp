@@ -1,0 +1,54 @@
+#include "core/events/qz_event.h"
+
+namespace Tarnix::Core {
+
+QzEventBase::QzEventBase() = default;
+QzEventBase::~QzEventBase() = default;
+
+void QzEventBase::Add(AnyHandler handler) {
+  if (!_isInvoking) {
+    _handlerSet.Add(std::move(handler));
+    return;
+  }
+  _pendingDeleteHandlers.Remove(handler);
+  _pendingAddHandlers.Add(std::move(handler));
+}
+
+void QzEventBase::Remove(const AnyHandler& handler) {
+  if (!_isInvoking) {
+    _handlerSet.Remove(handler);
+    return;
+  }
+  _pendingAddHandlers.Remove(handler);
+  _pendingDeleteHandlers.Add(handler);
+}
+
+void QzEventBase::Raise(FunctionRef<void(const AnyHandler&)> call) {
+  // A handler that throws leaves this set: changes then wait for the next complete raise.
+  _isInvoking = true;
+  bool sawInvalid = false;
+  for (const AnyHandler& handler : _handlerSet) {
+    if (handler.IsCallable()) {
+      call(handler);
+    } else {
+      sawInvalid = true;
+    }
+  }
+  ApplyPendingChanges(sawInvalid);
+  _isInvoking = false;
+}
+
+void QzEventBase::ApplyPendingChanges(bool sawInvalid) {
+  if (sawInvalid) {
+    for (const AnyHandler& handler : _handlerSet) _pendingAddHandlers.Add(handler);
+    _handlerSet.Clear();
+  }
+  for (const AnyHandler& handler : _pendingAddHandlers) {
+    if (handler.IsCallable()) _handlerSet.Add(handler);
+  }
+  _pendingAddHandlers.Clear();
+  for (const AnyHandler& handler : _pendingDeleteHandlers) _handlerSet.Remove(handler);
+  _pendingDeleteHandlers.Clear();
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/delegate.h"
+#include "base/function_ref.h"
+#include "base/ordered_map.h"
+
+namespace Tarnix::Core {
+
+/// What events of every arity share: the handlers and the rules for changing them during a raise.
+class QzEventBase {
+ public:
+  virtual ~QzEventBase();
+  QzEventBase(const QzEventBase&) = delete;
+  QzEventBase& operator=(const QzEventBase&) = delete;
+
+  size_t HandlerCount() const { return _handlerSet.size(); }
+
+ protected:
+  using AnyHandler = Detail::DelegateBase;
+
+  QzEventBase();
+  void Add(AnyHandler handler);
+  void Remove(const AnyHandler& handler);
+  void Raise(FunctionRef<void(const AnyHandler&)> call);
+
+ private:
+  struct HandlerHash {
+    size_t operator()(const AnyHandler& handler) const { return handler.Hash(); }
+  };
+  using HandlerSet = OrderedSet<AnyHandler, HandlerHash>;
+
+  void ApplyPendingChanges(bool sawInvalid);
+
+  HandlerSet _handlerSet;
+  HandlerSet _pendingAddHandlers;
+  HandlerSet _pendingDeleteHandlers;
+  bool _isInvoking = false;
+};
+
+/// The game's multicast event. A handler is registered at most once. Additions and removals made
+/// during a raise take effect when it ends, and a handler whose target has been destroyed is
+/// skipped and dropped.
+///
+///     userInfo.LevelUp += Bind(this, &Lobby::OnLevelUp);
+template <class... Args>
+class QzEvent final : public QzEventBase {
+ public:
+  using Handler = Delegate<void(Args...)>;
+
+  QzEvent() = default;
+
+  void operator+=(Handler handler) { Add(std::move(handler)); }
+  void operator-=(const Handler& handler) { Remove(handler); }
+
+  void Invoke(Args... args) {
+    Raise([&](const AnyHandler& handler) { Handler::Call(handler, args...); });
+  }
+};
+
+}  // namespace Tarnix::Core

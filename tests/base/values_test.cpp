@@ -1,0 +1,100 @@
+#include <gmock/gmock.h>
+
+#include "base/color.h"
+#include "base/date_time.h"
+#include "base/format.h"
+#include "base/geometry.h"
+#include "base/lists.h"
+#include "base/ordered_map.h"
+#include "base/utf8.h"
+
+namespace Tarnix {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(Format, WritesNumbers) {
+  const std::pair<std::string, const char*> cases[] = {
+      {ToText(-1234567, "n0"), "-1,234,567"},
+      {ToText(999.5, "N0"), "1,000"},
+      {ToText(-5, "D2"), "-05"},
+      {ToText(2.675, "F2"), "2.68"},
+      {ToText(-0.001, "F2"), "0.00"},
+      {ToText(-1, "X2"), "FFFFFFFF"},
+      {ToText(10, "x2"), "0a"},
+      {ToText(1.25f, "0.#"), "1.3"},
+      {ToText(2.04f, "0.#"), "2"},
+      {ToText(0, "#,#"), ""},
+      {ToText(12000, "#,#"), "12,000"},
+      {ToText(3.14159, "000.00"), "003.14"},
+      {ToText(0.256, "0%"), "26%"},
+      {ToText(1 / 3.0f), "0.3333333"},
+      {ToText(0.0f), "0"},
+      {ToText(1e7f), "1E+07"},
+      {ToText(0.00001), "1E-05"},
+      {ToText(INT64_MIN), "-9223372036854775808"},
+      {Format("{{{1,3}|{0,-5}|{2:00}}}", true, "é", 7), "{  é|True |07}"},
+  };
+  for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+}
+
+TEST(Format, RefusesBadPlaceholders) {
+  for (const char* pattern : {"{1}", "{", "}", "{}", "{x}", "{0,99999999}", "{0:Q}"}) {
+    EXPECT_THROW(Format(pattern, 1), FormatError) << pattern;
+  }
+}
+
+TEST(OrderedMap, ReusesThePlaceFreedLast) {
+  OrderedMap<int, int> map;
+  for (int key = 0; key < 100; ++key) map.Add(key, key);
+  for (const auto& [key, value] : map) {
+    if (key >= 4) map.Remove(key);
+  }
+  map.Remove(0);
+  map.Remove(2);
+  map[20] = 1;
+  map[10] = 1;
+  EXPECT_THAT(map.Keys(), ElementsAre(10, 1, 20, 3));
+  EXPECT_THROW(map.Add(1, 0), ArgumentError);
+  EXPECT_THROW(map.At(2), KeyNotFoundError);
+}
+
+TEST(Lists, SortKeepsTheOrderOfEqualKeys) {
+  std::vector<int> numbers{21, 12, 25, 11};
+  StableSortBy(numbers, [](int number) { return number / 10; });
+  EXPECT_THAT(numbers, ElementsAre(12, 11, 21, 25));
+}
+
+TEST(Utf8, CountsAndCutsInUtf16Units) {
+  const std::string text = "aé😀z";
+  EXPECT_EQ(Utf8::Encode(Utf8::Decode(text)), text);
+  EXPECT_EQ(Utf8::Utf16Length(text), 5);
+  EXPECT_EQ(Utf8::Utf16Prefix(text, 3), "aé");
+  EXPECT_EQ(Utf8::Decode("\xC0\x80\xE2"), U"\uFFFD\uFFFD\uFFFD");
+}
+
+TEST(Numbers, RoundAndSaturate) {
+  EXPECT_EQ(RoundToInt(2.5), 2);
+  EXPECT_EQ(RoundToInt(3.5), 4);
+  EXPECT_EQ(RoundHalfAwayFromZero(-2.5), -3);
+  EXPECT_EQ(FloorToInt(1e30), INT32_MAX);
+}
+
+TEST(DateTime, FormatsOnBothSidesOfTheEpoch) {
+  EXPECT_EQ(Format("{0:ddd d MMMM yyyy 'at' h:mm tt}", DateTime(2024, 2, 29, 13, 5)),
+            "Thu 29 February 2024 at 1:05 PM");
+  EXPECT_EQ(DateTime::FromUnixSeconds(-1).ToString(), "12/31/1969 23:59:59");
+}
+
+TEST(Geometry, EulerAnglesApplyZThenXThenY) {
+  EXPECT_LT(glm::distance(FromEuler({90, 0, 90}) * Vector3(1, 0, 0), Vector3(0, 0, 1)), 1e-5f);
+  EXPECT_LT(glm::distance(ToEuler(FromEuler({10, 200, 30})), Vector3(10, 200, 30)), 1e-3f);
+}
+
+TEST(Color, ParsesHex) {
+  EXPECT_EQ(Color32::From(*Color::Parse("#3B156680")), (Color32{0x3B, 0x15, 0x66, 0x80}));
+  EXPECT_FALSE(Color::Parse("#-12345"));
+}
+
+}  // namespace
+}  // namespace Tarnix
