@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "protocol/protobuf_message.h"
+
+namespace Tarnix {
+
+/// What one value of a field is.
+enum class ValueKind : uint8_t {
+  Bool,
+  Int16,
+  Int32,
+  Int64,
+  UInt32,
+  UInt64,
+  Float,
+  Double,
+  Enum,
+  String,
+  Bytes,
+  Record,
+  AnyRecord,  ///< a message of any type, which travels with its type name
+};
+
+enum class FieldShape : uint8_t { Single, List, Map };
+
+/// Whether a message has fields of its own, or is a ProtobufList or a ProtobufDictionary.
+enum class MessageShape : uint8_t { Record, List, Dictionary };
+
+/// Which of the server's two message libraries declares a type. Type names on the wire say so.
+enum class MessageModule : uint8_t { Shared, App };
+
+/// The values that an enum may have on the wire.
+struct EnumType {
+  struct Value {
+    std::string_view name;
+    int32_t number;
+  };
+
+  bool Declares(int32_t number) const;
+
+  std::string_view fullName;
+  std::span<const Value> values;
+};
+
+/// Reads and writes a member of one C++ type.
+struct FieldAccess {
+  void (*get)(const void* member, FieldValues& values);
+  void (*set)(void* member, const FieldValues& values);
+};
+
+/// One field of a message. ProtobufMessage::GetValueForField and SetValueForField reach its value.
+struct MetaFieldInfo {
+  std::string_view GetFieldName() const { return name; }
+  bool HoldsRecords() const { return kind == ValueKind::Record || kind == ValueKind::AnyRecord; }
+
+  std::string_view name;
+  int number = 0;
+  size_t offset = 0;
+  const FieldAccess* access = nullptr;
+  ValueKind kind = ValueKind::Int32;
+  FieldShape shape = FieldShape::Single;
+  ValueKind keyKind = ValueKind::Int32;  ///< of a map
+  int8_t emptyBit = -1;                  ///< of a plain string: see ProtobufMessage::CameEmpty
+  const MessageType* recordType = nullptr;
+  const EnumType* enumType = nullptr;
+  /// What the server assumes when the field is absent, or null. The client never applies it.
+  const char* serverDefault = nullptr;
+  /// Of a guarded member, which must not be written directly.
+  void (*setter)(ProtobufMessage& message, const FieldValues& values) = nullptr;
+};
+
+/// The constant description of one message class, which has it as `kType`.
+struct MessageType {
+  /// Throws when there is no such position.
+  const MetaFieldInfo& Field(size_t index) const;
+  /// The name without its package.
+  std::string_view Name() const;
+
+  std::string_view fullName;
+  MessageShape shape;
+  MessageModule module;
+  bool listed;  ///< the message factories make it
+  /// By ascending number. A dictionary has the one map `data`.
+  std::span<const MetaFieldInfo> fields;
+  Ref<ProtobufMessage> (*make)();
+};
+
+}  // namespace Tarnix

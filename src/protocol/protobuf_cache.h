@@ -1,0 +1,84 @@
+#pragma once
+
+#include <atomic>
+#include <exception>
+#include <span>
+#include <string>
+
+#include "protocol/message_type.h"
+
+namespace Tarnix {
+
+/// Somewhere that keeps one message between runs.
+template <typename T>
+class IProtobufCache {
+ public:
+  virtual ~IProtobufCache() = default;
+
+  /// Empty when nothing usable is kept.
+  virtual Ref<T> ReadFromCache() = 0;
+  /// False on any failure, which leaves what was kept before.
+  virtual bool WriteToCache(const Ref<T>& message) = 0;
+  virtual void DeleteCache() = 0;
+};
+
+/// A file of a cache couldn't be written.
+class ProtobufCacheException : public Error {
+ public:
+  using Error::Error;
+};
+
+/// The part of ProtobufCache that doesn't depend on the message's type.
+class ProtobufCacheFile {
+ public:
+  bool CacheExists() const;
+
+ protected:
+  explicit ProtobufCacheFile(std::string cachePath) : _cachePath(std::move(cachePath)) {}
+
+  const std::string& CachePath() const { return _cachePath; }
+  void Delete() const;
+  /// Flushes `data` to a temporary file beside `outputPath`, then renames that over it.
+  static void Replace(const std::string& outputPath, std::span<const uint8_t> data,
+                      const MessageType& type, uint32_t uniqueId);
+
+ private:
+  std::string _cachePath;
+};
+
+/// Keeps one message in one file. However a write is interrupted, the file holds either the old
+/// message or the new one. It is a plain value, so a worker thread may use it.
+template <typename T>
+class ProtobufCache final : public IProtobufCache<T>, public ProtobufCacheFile {
+ public:
+  explicit ProtobufCache(std::string cachePath) : ProtobufCacheFile(std::move(cachePath)) {}
+
+  /// A file that can't be decoded is deleted, so that the next start doesn't trip over it too.
+  Ref<T> ReadFromCache() override {
+    try {
+      return ProtobufMessage::DeserializeFromFile<T>(CachePath());
+    } catch (const std::exception&) {
+      DeleteCache();
+      return nullptr;
+    }
+  }
+
+  bool WriteToCache(const Ref<T>& message) override {
+    try {
+      return message && WriteToFile(CachePath(), message->Serialize());
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+  void DeleteCache() override { Delete(); }
+
+  /// Returns true, or throws ProtobufCacheException.
+  bool WriteToFile(const std::string& outputPath, std::span<const uint8_t> data) {
+    static std::atomic<uint32_t> uniqueid = 0;
+    Replace(outputPath, data, T::kType, uniqueid++);
+    return true;
+  }
+};
+
+}  // namespace Tarnix

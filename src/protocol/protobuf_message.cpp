@@ -1,0 +1,68 @@
+#include "protocol/protobuf_message.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/format.h"
+#include "protocol/field_value.h"
+#include "protocol/type_model.h"
+#include "protocol/wire_reader.h"
+#include "protocol/wire_writer.h"
+
+namespace Tarnix {
+
+const QzProtobufTypeModel& ProtobufMessage::Model() {
+  static const QzProtobufTypeModel model;
+  return model;
+}
+
+Bytes ProtobufMessage::Serialize() const {
+  WireWriter writer;
+  writer.WriteFieldsOf(*this);
+  return writer.Output();
+}
+
+void ProtobufMessage::Deserialize(std::span<const uint8_t> message) {
+  WireReader reader(message);
+  ReadFields(reader);
+}
+
+std::string ProtobufMessage::GetSerializationKey() const {
+  return std::string(_metaType->fullName);
+}
+
+FieldValues ProtobufMessage::GetValueForField(size_t index) const {
+  const MetaFieldInfo& field = _metaType->Field(index);
+  FieldValues values;
+  field.access->get(reinterpret_cast<const char*>(this) + field.offset, values);
+  if (field.emptyBit >= 0 && values.front().IsEmptyText() && !CameEmpty(field.emptyBit)) {
+    values.clear();
+  }
+  return values;
+}
+
+void ProtobufMessage::SetValueForField(size_t index, const FieldValues& values) {
+  const MetaFieldInfo& field = _metaType->Field(index);
+  if (field.setter != nullptr) {
+    field.setter(*this, values);
+  } else {
+    field.access->set(reinterpret_cast<char*>(this) + field.offset, values);
+  }
+  if (field.emptyBit >= 0) {
+    NoteEmpty(field.emptyBit, !values.empty() && values.front().IsEmptyText());
+  }
+}
+
+std::optional<Bytes> ProtobufMessage::ReadMessageFile(const std::string& fileName) {
+  if (!std::filesystem::is_regular_file(fileName)) {
+    return std::nullopt;
+  }
+  Bytes message(std::filesystem::file_size(fileName));
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file.read(reinterpret_cast<char*>(message.data()), std::ssize(message))) {
+    throw IoError(Format("Can't read {0}", fileName));
+  }
+  return message;
+}
+
+}  // namespace Tarnix

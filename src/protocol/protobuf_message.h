@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/errors.h"
+#include "base/object.h"
+
+namespace Tarnix {
+
+class FieldValue;
+class PatchDescriptor;
+class QzProtobufTypeModel;
+class WireReader;
+class WireWriter;
+struct MessageType;
+struct MetaFieldInfo;
+
+using Bytes = std::vector<uint8_t>;
+
+/// What one field holds, whatever its type: nothing or one value for a single field, the elements
+/// of a list, and key, value, key, value... for a map.
+using FieldValues = std::vector<FieldValue>;
+
+/// A message holds something that the wire can't carry.
+class EncodeError : public Error {
+ public:
+  using Error::Error;
+};
+
+/// The bytes aren't a valid encoding of the message.
+class DecodeError : public Error {
+ public:
+  using Error::Error;
+};
+
+/// Anything that travels to the server or into a cache file as bytes, under a type name.
+class ISerializableByteArray : public virtual Object {
+ public:
+  virtual Bytes Serialize() const = 0;
+  virtual void Deserialize(std::span<const uint8_t> message) = 0;
+  /// The full type name on the wire, such as "Tarnix.Core.API.RequestMessage".
+  virtual std::string GetSerializationKey() const = 0;
+};
+
+/// The base of every generated message: encoding, decoding, patching and access by position.
+/// A message may be used on any thread, by one thread at a time.
+class ProtobufMessage : public virtual ISerializableByteArray {
+ public:
+  /// The registry of all message types.
+  static const QzProtobufTypeModel& Model();
+
+  /// A new T decoded from `message`. Throws DecodeError.
+  template <typename T>
+  static Ref<T> Deserialize(std::span<const uint8_t> message) {
+    Ref<T> record = New<T>();
+    record->Deserialize(message);
+    return record;
+  }
+
+  /// A new T decoded from a file; empty when there is no such file. Throws when the file can't
+  /// be read or decoded.
+  template <typename T>
+  static Ref<T> DeserializeFromFile(const std::string& fileName) {
+    const std::optional<Bytes> message = ReadMessageFile(fileName);
+    return message ? Deserialize<T>(*message) : nullptr;
+  }
+
+  /// Throws EncodeError.
+  Bytes Serialize() const override;
+  /// Merges `message` into this record: what the bytes don't mention stays. Throws DecodeError,
+  /// and then keeps what was read so far.
+  void Deserialize(std::span<const uint8_t> message) override;
+  std::string GetSerializationKey() const override;
+
+  const MessageType& MetaType() const { return *_metaType; }
+  /// `index` is a position in `MetaType().fields`.
+  FieldValues GetValueForField(size_t index) const;
+  void SetValueForField(size_t index, const FieldValues& values);
+
+  /// Takes over every field of `patchMessage` that isn't absent or zero. Sub-records are patched
+  /// in place and lists edited as `patchDescriptor` says. With an empty `patchMessage`, only the
+  /// descriptor's removals apply. A patch of another type is logged and ignored.
+  void TryPatch(const Ref<ProtobufMessage>& patchMessage, const PatchDescriptor& patchDescriptor);
+  void TryPatch(const Ref<ProtobufMessage>& patchMessage);
+
+  /// The step behind TryPatch. `patchMessage` is null or of this record's type.
+  virtual void Patch(const ProtobufMessage* patchMessage, const PatchDescriptor& patchDescriptor);
+
+ protected:
+  explicit ProtobufMessage(const MessageType& type) : _metaType(&type) {}
+
+  /// An empty plain string stands for an absent one, unless it arrived empty.
+  bool CameEmpty(int bit) const { return (_cameEmpty >> bit) & 1; }
+
+  void NoteEmpty(int bit, bool empty) {
+    _cameEmpty = (_cameEmpty & ~(uint64_t{1} << bit)) | (uint64_t{empty} << bit);
+  }
+
+ private:
+  friend class WireReader;
+  friend class WireWriter;
+
+  static std::optional<Bytes> ReadMessageFile(const std::string& fileName);
+
+  virtual void ReadFields(WireReader& reader) = 0;
+  virtual void WriteFields(WireWriter& writer) const = 0;
+
+  const MessageType* _metaType;
+  uint64_t _cameEmpty = 0;
+};
+
+}  // namespace Tarnix

@@ -1,0 +1,364 @@
+#include "protocol/wire_reader.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "base/format.h"
+#include "protocol/type_model.h"
+
+namespace Tarnix {
+namespace {
+
+/// Far beyond any real message, and far short of a worker thread's stack.
+constexpr int kMaxDepth = 100;
+constexpr uint64_t kMaxFieldNumber = (1 << 29) - 1;
+
+constexpr const char* kTruncated = "The message ends in the middle of a field";
+constexpr const char* kWrongWireType = "A field has a wire type that its member doesn't accept";
+constexpr const char* kOverflow = "A number doesn't fit its field";
+
+template <typename T>
+constexpr WireType kPackedWireType = std::is_same_v<T, float>    ? WireType::Fixed32
+                                     : std::is_same_v<T, double> ? WireType::Fixed64
+                                                                 : WireType::Varint;
+
+}  // namespace
+
+void WireReader::Fail(const char* why) {
+  throw DecodeError(why);
+}
+
+uint64_t WireReader::ReadLongVarint() {
+  const uint8_t* at = _at;
+  uint64_t value = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    if (at == _end) {
+      Fail(kTruncated);
+    }
+    const uint64_t byte = *at++;
+    value |= (byte & 0x7F) << shift;
+    if (byte < 0x80) {
+      if (shift == 63 && byte > 1) {
+        break;
+      }
+      _at = at;
+      return value;
+    }
+  }
+  Fail(kOverflow);
+}
+
+template <typename T>
+T WireReader::ReadFixed() {
+  if (Remaining() < sizeof(T)) {
+    Fail(kTruncated);
+  }
+  T value;
+  std::memcpy(&value, _at, sizeof(T));
+  _at += sizeof(T);
+  return value;
+}
+
+template <typename Fixed32>
+uint64_t WireReader::ReadInteger() {
+  if (CurrentWireType() == WireType::Varint) [[likely]] {
+    return ReadVarint();
+  }
+  if (CurrentWireType() == WireType::Fixed64) {
+    return ReadFixed<uint64_t>();
+  }
+  if (CurrentWireType() == WireType::Fixed32) {
+    return static_cast<uint64_t>(ReadFixed<Fixed32>());
+  }
+  Fail(kWrongWireType);
+}
+
+int32_t WireReader::ReadInt32() {
+  const auto value = static_cast<int64_t>(ReadInteger<int32_t>());
+  // Some senders write a negative number, or a 32-bit mask, without extending its sign.
+  const bool unextended = CurrentWireType() == WireType::Varint && std::in_range<uint32_t>(value);
+  if (!std::in_range<int32_t>(value) && !unextended) {
+    Fail(kOverflow);
+  }
+  return static_cast<int32_t>(value);
+}
+
+int32_t WireReader::ReadEnum(const EnumType& type) {
+  const int32_t number = ReadInt32();
+  if (!type.Declares(number)) {
+    throw DecodeError(Format("No {0} enum is mapped to the wire-value {1}", type.fullName, number));
+  }
+  return number;
+}
+
+std::span<const uint8_t> WireReader::ReadLengthDelimited() {
+  if (CurrentWireType() != WireType::LengthDelimited) {
+    Fail(kWrongWireType);
+  }
+  const uint64_t length = ReadVarint();
+  if (length > Remaining()) {
+    Fail(kTruncated);
+  }
+  _at += length;
+  return {_at - length, length};
+}
+
+void WireReader::Read(bool& value) {
+  const uint64_t number = ReadInteger<uint32_t>();
+  if (number > 1) {
+    Fail("Unexpected boolean value");
+  }
+  value = number == 1;
+}
+
+void WireReader::Read(int16_t& value) {
+  const int32_t number = ReadInt32();
+  if (!std::in_range<int16_t>(number)) {
+    Fail(kOverflow);
+  }
+  value = static_cast<int16_t>(number);
+}
+
+void WireReader::Read(int64_t& value) {
+  value = static_cast<int64_t>(ReadInteger<int32_t>());
+}
+
+void WireReader::Read(uint32_t& value) {
+  const uint64_t number = ReadInteger<uint32_t>();
+  if (!std::in_range<uint32_t>(number)) {
+    Fail(kOverflow);
+  }
+  value = static_cast<uint32_t>(number);
+}
+
+void WireReader::Read(uint64_t& value) {
+  value = ReadInteger<uint32_t>();
+}
+
+void WireReader::Read(float& value) {
+  if (CurrentWireType() == WireType::Fixed32) {
+    value = ReadFixed<float>();
+    return;
+  }
+  double wide = 0;
+  Read(wide);
+  if (std::isfinite(wide) && std::abs(wide) > std::numeric_limits<float>::max()) {
+    Fail(kOverflow);
+  }
+  value = static_cast<float>(wide);
+}
+
+void WireReader::Read(double& value) {
+  if (CurrentWireType() == WireType::Fixed64) {
+    value = ReadFixed<double>();
+  } else if (CurrentWireType() == WireType::Fixed32) {
+    value = ReadFixed<float>();
+  } else {
+    Fail(kWrongWireType);
+  }
+}
+
+void WireReader::Read(std::string& value) {
+  const std::span<const uint8_t> text = ReadLengthDelimited();
+  value.clear();
+  value.append(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+void WireReader::Read(Bytes& value) {
+  const std::span<const uint8_t> bytes = ReadLengthDelimited();
+  value.insert(value.end(), bytes.begin(), bytes.end());
+}
+
+void WireReader::SkipField() {
+  if (FieldNumber() == 0 || FieldNumber() > kMaxFieldNumber) {
+    Fail("A field has an invalid number");
+  }
+  if (CurrentWireType() == WireType::LengthDelimited) {
+    ReadLengthDelimited();
+  } else if (CurrentWireType() == WireType::StartGroup) {
+    const Enclosing enclosing = BeginRecord();
+    while (NextField()) {
+      SkipField();
+    }
+    EndRecord(enclosing);
+  } else {
+    ReadInteger<uint32_t>();
+  }
+}
+
+bool WireReader::NextInRun() {
+  if (_at == _end) {
+    return false;
+  }
+  const uint8_t* start = _at;
+  const uint64_t tag = ReadVarint();
+  if (tag >> 3 != FieldNumber() || tag == _groupEndTag) {
+    _at = start;
+    return false;
+  }
+  _tag = tag;
+  return true;
+}
+
+size_t WireReader::RunLength() {
+  const uint8_t* start = _at;
+  size_t length = 0;
+  do {
+    if (CurrentWireType() == WireType::LengthDelimited) {
+      ReadLengthDelimited();
+    } else {
+      ReadInteger<uint32_t>();
+    }
+    ++length;
+  } while (_at != _end && ReadVarint() == _tag);
+  _at = start;
+  return length;
+}
+
+template <typename T>
+void WireReader::AppendPacked(std::vector<T>& list) {
+  const std::span<const uint8_t> chunk = ReadLengthDelimited();
+  const uint8_t* recordEnd = std::exchange(_end, _at);
+  _at = chunk.data();
+  _tag = MakeTag(FieldNumber(), kPackedWireType<T>);
+  while (_at != _end) {
+    T element{};
+    Read(element);
+    list.push_back(element);
+  }
+  _end = recordEnd;
+}
+
+template <typename T>
+void WireReader::Append(std::vector<T>& list) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    if (CurrentWireType() == WireType::LengthDelimited) {
+      AppendPacked(list);
+      return;
+    }
+  }
+  if (list.empty()) {
+    list.reserve(RunLength());
+  }
+  do {
+    T element{};
+    Read(element);
+    list.push_back(std::move(element));
+  } while (NextInRun());
+}
+
+template void WireReader::Append(std::vector<bool>&);
+template void WireReader::Append(std::vector<int32_t>&);
+template void WireReader::Append(std::vector<int64_t>&);
+template void WireReader::Append(std::vector<uint32_t>&);
+template void WireReader::Append(std::vector<uint64_t>&);
+template void WireReader::Append(std::vector<float>&);
+template void WireReader::Append(std::vector<double>&);
+template void WireReader::Append(std::vector<std::string>&);
+template void WireReader::Append(std::vector<Bytes>&);
+
+WireReader::Enclosing WireReader::BeginRecord() {
+  if (++_depth > kMaxDepth) {
+    Fail("Records are nested too deeply");
+  }
+  const Enclosing enclosing{_end, _groupEndTag};
+  if (CurrentWireType() == WireType::StartGroup) {
+    _groupEndTag = MakeTag(FieldNumber(), WireType::EndGroup);
+    return enclosing;
+  }
+  const std::span<const uint8_t> payload = ReadLengthDelimited();
+  _end = _at;
+  _at = payload.data();
+  _groupEndTag = 0;
+  return enclosing;
+}
+
+void WireReader::EndRecord(Enclosing enclosing) {
+  if (_groupEndTag != 0) {
+    Fail("A group is never closed");
+  }
+  _end = enclosing.end;
+  _groupEndTag = enclosing.groupEndTag;
+  --_depth;
+}
+
+void WireReader::CloseGroup() {
+  if (_groupEndTag == 0) {
+    Fail("A field has an invalid number");
+  }
+  _groupEndTag = 0;
+}
+
+void WireReader::ReadRecord(ProtobufMessage& record) {
+  const uint64_t tag = _tag;
+  const Enclosing enclosing = BeginRecord();
+  record.ReadFields(*this);
+  EndRecord(enclosing);
+  _tag = tag;  // a run goes on from here
+}
+
+const MessageType& WireReader::ReadTypeName() {
+  std::string name;
+  Read(name);
+  const MessageType* type = ProtobufMessage::Model().ResolveDynamicTypeName(name);
+  if (type == nullptr) {
+    throw DecodeError("Unable to resolve type: " + name);
+  }
+  return *type;
+}
+
+void WireReader::Read(Ref<ProtobufMessage>& value) {
+  if (CurrentWireType() != WireType::LengthDelimited) {
+    Fail(kWrongWireType);
+  }
+  const uint64_t tag = _tag;
+  const Enclosing enclosing = BeginRecord();
+  const MessageType* type = nullptr;
+  std::optional<int32_t> newTypeNumber;
+  while (NextField()) {
+    switch (FieldNumber()) {
+      case kExistingObjectField:
+      case kNewObjectField:
+        Fail("Object key in input stream, but reference-tracking was not expected");
+      case kKnownTypeField: {
+        const auto known = _typesByNumber.find(ReadInt32());
+        if (known == _typesByNumber.end()) {
+          Fail("A record refers to a type number that was never introduced");
+        }
+        type = known->second;
+        break;
+      }
+      case kNewTypeField:
+        newTypeNumber = ReadInt32();
+        break;
+      case kTypeNameField:
+        type = &ReadTypeName();
+        break;
+      case kDynamicValueField:
+        if (type == nullptr) {
+          Fail("A record of open type gives its value before its type");
+        }
+        if (newTypeNumber) {
+          _typesByNumber[*newTypeNumber] = type;
+        }
+        if (!value) {
+          value = type->make();
+        } else if (&value->MetaType() != type) {
+          Fail("A record of open type can't be merged into one of another type");
+        }
+        ReadRecord(*value);
+        break;
+      default:
+        SkipField();
+    }
+  }
+  // An empty element would fall out of a list, or of a dictionary's pairing, when written back.
+  if (!value) {
+    Fail("A record of open type has no value");
+  }
+  EndRecord(enclosing);
+  _tag = tag;
+}
+
+}  // namespace Tarnix

@@ -1,0 +1,211 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "protocol/message_type.h"
+#include "protocol/protobuf_collections.h"
+#include "protocol/wire_format.h"
+
+namespace Tarnix {
+
+/// One top-level decoding, driven by the generated readers. Whatever the bytes, it stays inside
+/// them, allocates only in proportion to them and nests to a fixed depth; anything wrong with
+/// them is a DecodeError.
+class WireReader {
+ public:
+  explicit WireReader(std::span<const uint8_t> input)
+      : _at(input.data()), _end(input.data() + input.size()) {}
+
+  /// Steps to the next field; false at the end of the current record.
+  bool NextField() {
+    if (_at == _end) {
+      return false;
+    }
+    _tag = ReadVarint();
+    if (_tag == _groupEndTag) [[unlikely]] {
+      CloseGroup();
+      return false;
+    }
+    return true;
+  }
+
+  uint64_t FieldNumber() const { return _tag >> 3; }
+  void SkipField();
+
+  // Each of these reads the field on which the reader stands into a member.
+
+  void Read(int32_t& value) {
+    if (AtSmallVarint()) [[likely]] {
+      value = *_at++;
+    } else {
+      value = ReadInt32();
+    }
+  }
+
+  void Read(bool& value);
+  void Read(int16_t& value);
+  void Read(int64_t& value);
+  void Read(uint32_t& value);
+  void Read(uint64_t& value);
+  void Read(float& value);
+  void Read(double& value);
+  void Read(std::string& value);
+  /// Appends.
+  void Read(Bytes& value);
+  /// A record of open type.
+  void Read(Ref<ProtobufMessage>& value);
+
+  /// Merges into the record that is there.
+  template <typename T>
+  void Read(Ref<T>& value) {
+    if (!value) {
+      value = New<T>();
+    }
+    ReadRecord(*value.Get());
+  }
+
+  template <typename T>
+  void Read(std::optional<T>& value) {
+    Read(value ? *value : value.emplace());
+  }
+
+  template <typename Enum>
+  void Read(Enum& value, const EnumType& type) {
+    value = static_cast<Enum>(ReadEnum(type));
+  }
+
+  /// Reads the whole run of fields that have this one's number. This form is defined for the
+  /// numbers, std::string and Bytes.
+  template <typename T>
+  void Append(std::vector<T>& list);
+
+  template <typename T>
+  void Append(std::vector<Ref<T>>& list) {
+    do {
+      Ref<T> element;
+      Read(element);
+      list.emplace_back(std::move(element));
+    } while (NextInRun());
+  }
+
+  template <typename T>
+  void Replace(std::vector<T>& list) {
+    list.clear();
+    Append(list);
+  }
+
+  /// Reads all the fields of a ProtobufDictionary.
+  template <typename K, typename V>
+  void ReadDictionary(OrderedMap<K, V>& data);
+
+  /// Reads one entry of a map field.
+  template <typename K, typename V>
+  void AddEntry(OrderedMap<K, V>& map);
+
+ private:
+  /// Where the record around an open sub-record ends.
+  struct Enclosing {
+    const uint8_t* end;
+    uint64_t groupEndTag;
+  };
+
+  [[noreturn]] static void Fail(const char* why);
+
+  WireType CurrentWireType() const { return static_cast<WireType>(_tag & 7); }
+  size_t Remaining() const { return static_cast<size_t>(_end - _at); }
+
+  bool AtSmallVarint() const {
+    return CurrentWireType() == WireType::Varint && _at != _end && *_at < 0x80;
+  }
+
+  uint64_t ReadVarint() {
+    if (_at != _end && *_at < 0x80) [[likely]] {
+      return *_at++;
+    }
+    return ReadLongVarint();
+  }
+
+  uint64_t ReadLongVarint();
+  template <typename T>
+  T ReadFixed();
+  /// A number of any wire type; a 32-bit fixed one is widened as a `Fixed32`.
+  template <typename Fixed32>
+  uint64_t ReadInteger();
+  int32_t ReadInt32();
+  int32_t ReadEnum(const EnumType& type);
+  std::span<const uint8_t> ReadLengthDelimited();
+  template <typename T>
+  void AppendPacked(std::vector<T>& list);
+
+  /// Steps to the next field only if it has the current one's number.
+  bool NextInRun();
+  /// How many fields with this very tag follow each other from here, this one included.
+  size_t RunLength();
+
+  Enclosing BeginRecord();
+  void EndRecord(Enclosing enclosing);
+  void CloseGroup();
+  void ReadRecord(ProtobufMessage& record);
+  const MessageType& ReadTypeName();
+
+  const uint8_t* _at;
+  const uint8_t* _end;  // of the current record
+  uint64_t _tag = 0;
+  // Zero outside a group. No field has that tag, so one comparison finds both kinds of stop.
+  uint64_t _groupEndTag = 0;
+  int _depth = 0;
+  std::unordered_map<int32_t, const MessageType*> _typesByNumber;
+};
+
+template <typename K, typename V>
+void WireReader::ReadDictionary(OrderedMap<K, V>& data) {
+  std::vector<K> keys;
+  std::vector<V> values;
+  bool touched = false;
+  while (NextField()) {
+    if (FieldNumber() != kKeyField && FieldNumber() != kValueField) {
+      SkipField();
+      continue;
+    }
+    if (!std::exchange(touched, true)) {
+      // The side that the bytes leave out stays as it was.
+      QzDictionaryExtensions::CopyTo(data, keys, values);
+    }
+    if (FieldNumber() == kKeyField) {
+      Replace(keys);
+    } else {
+      Replace(values);
+    }
+  }
+  if (touched) {
+    data.Clear();
+    QzDictionaryExtensions::CopyFrom(data, keys, std::move(values));
+  }
+}
+
+template <typename K, typename V>
+void WireReader::AddEntry(OrderedMap<K, V>& map) {
+  std::optional<K> key;
+  V value{};
+  const Enclosing enclosing = BeginRecord();
+  while (NextField()) {
+    if (FieldNumber() == kKeyField) {
+      Read(key);
+    } else if (FieldNumber() == kValueField) {
+      Read(value);
+    } else {
+      SkipField();
+    }
+  }
+  EndRecord(enclosing);
+  if (!key || !map.TryAdd(std::move(*key), std::move(value))) {
+    Fail("A map entry has no key, or one that the map already holds");
+  }
+}
+
+}  // namespace Tarnix
