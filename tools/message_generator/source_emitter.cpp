@@ -59,8 +59,8 @@ void EmitFieldTable(Text& out, const Message& message) {
       rest += fmt::format(", .serverDefault = {}", *field.serverDefault);
     }
     if (field.guarded) {
-      rest += fmt::format(", .setter = &CallSetter<&{}::Set{}>", message.name,
-                          Capitalized(field.name));
+      rest +=
+          fmt::format(", .setter = &CallSetter<&{}::Set{}>", message.name, Capitalized(field.name));
     }
     out.Line("    {{.name = \"{}\", .number = {}, .offset = offsetof({}, {}),", field.name,
              field.number, message.name, field.member);
@@ -160,7 +160,7 @@ std::string ReadStatement(const Field& field) {
 
 void EmitReader(Text& out, const Message& message) {
   out.Line("void {}::ReadFields(WireReader& reader) {{", message.name);
-  if (message.decodeHooks) {
+  if (message.decodeHooks && message.partial) {
     out.Line("  BeforeDeserialization();");
   }
   if (message.base == Base::Dictionary) {
@@ -172,7 +172,7 @@ void EmitReader(Text& out, const Message& message) {
     }
     out.Line("      default: reader.SkipField();\n    }}\n  }}");
   }
-  if (message.decodeHooks) {
+  if (message.decodeHooks && message.partial) {
     out.Line("  AfterDeserialization();");
   }
   out.Line("}}\n");
