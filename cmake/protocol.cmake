@@ -37,7 +37,9 @@ add_dependencies(messages generate-messages)
 
 target_sources(protocol PRIVATE ${message_sources})
 # The field tables hold the offsets of members of classes with virtual bases, which Clang supports.
-set_source_files_properties(${message_sources} PROPERTIES COMPILE_OPTIONS -Wno-invalid-offsetof)
+# Checks for undefined behaviour would nearly double this code, which only calls the runtime.
+set_source_files_properties(${message_sources} PROPERTIES
+  COMPILE_OPTIONS "-Wno-invalid-offsetof;-fno-sanitize=undefined")
 
 # Messages written as YAML, for the local server and the tests. The game doesn't link it.
 glimmerhall_library(message-yaml FOLDERS tools/message_yaml USES protocol LINKS yaml-cpp)
