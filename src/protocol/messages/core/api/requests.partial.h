@@ -1,0 +1,8 @@
+namespace Tarnix {
+
+class OrderBoardUpdateTicketsMessage {
+ public:
+  explicit OrderBoardUpdateTicketsMessage(bool blocking);
+};
+
+}  // namespace Tarnix

@@ -1,0 +1,40 @@
+#include "base/errors.h"
+#include "protocol/messages/core/game_context.gen.h"
+
+namespace Tarnix {
+
+template <typename T>
+void GameContextMessage::SetProperty(const char* name, T& field, T value) {
+  if (_frozen) throw InvalidOperationError("External modification of GameContext is not allowed.");
+  field = value;
+  _deserializedProperties[name] = std::move(value);
+}
+
+void GameContextMessage::SetSystemDataVersion(std::string value) {
+  SetProperty(kSystemDataVersion, _systemDataVersion, std::move(value));
+}
+
+void GameContextMessage::SetChangeEventVersion(uint32_t value) {
+  SetProperty(kChangeEventVersion, _changeEventVersion, value);
+}
+
+void GameContextMessage::SetSystemDataPatchId(std::string value) {
+  SetProperty(kSystemDataPatchId, _systemDataPatchId, std::move(value));
+}
+
+void GameContextMessage::Patch(const ProtobufMessage* patch, const PatchDescriptor& descriptor) {
+  _frozen = false;
+  ProtobufMessage::Patch(patch, descriptor);
+  _frozen = true;
+}
+
+void GameContextMessage::BeforeDeserialization() {
+  ClearDeserializedProperties();
+  _frozen = false;
+}
+
+void GameContextMessage::AfterDeserialization() {
+  _frozen = true;
+}
+
+}  // namespace Tarnix

@@ -1,0 +1,37 @@
+#include "base/ordered_map.h"
+
+namespace Tarnix {
+
+class ResponseMessage {
+ public:
+  /// A failure made on the client, such as the transport's.
+  explicit ResponseMessage(Ref<ErrorMessage> errorMessage);
+
+  bool HasError() const;
+  /// Empty after a success. A failure always has one, even if the server gave no reason.
+  Ref<ErrorMessage> GetErrorMessage() const;
+  bool IsConnectionError() const;
+  bool IsMaintenanceError() const;
+  bool ForceConnectionErrorDialog() const;
+  std::string SessionToken() const;
+
+  /// `modelValues` by key, once a worker has decoded them. Never on the wire.
+  OrderedMap<std::string, Ref<ProtobufMessage>> deserializedModelMessages;
+};
+
+class CallResultMessage {
+ public:
+  /// Empty when the answer brought no session.
+  std::string SessionToken() const;
+};
+
+class ErrorMessage {
+ public:
+  static constexpr int32_t kMaintenanceCode = -1999;
+
+  /// No usable answer came, as opposed to the server refusing the call.
+  bool IsConnectionError() const;
+  bool IsMaintenanceError() const { return code == kMaintenanceCode; }
+};
+
+}  // namespace Tarnix

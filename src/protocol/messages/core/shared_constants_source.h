@@ -1,0 +1,16 @@
+#pragma once
+
+#include "base/object.h"
+
+namespace Tarnix {
+
+class SharedConstantsMessage;
+
+/// A game's own constants record, as far as the code that knows no game needs it.
+class ISharedConstants : public virtual Object {
+ public:
+  /// Empty when the server sent none.
+  virtual Ref<SharedConstantsMessage> GetSharedConstants() const = 0;
+};
+
+}  // namespace Tarnix
