@@ -1,0 +1,15 @@
+#pragma once
+
+#include "base/geometry.h"
+
+namespace Tarnix::CellBoard::CellBoardExtensions {
+
+/// Scene units per server unit. Multiply by it: dividing by 120 rounds differently.
+inline constexpr float SERVER_TO_CLIENT_SCALE_RATIO = 1.0f / 120.0f;
+
+/// A server position in the scene: the horizontal axes are swapped and scaled, the height is kept.
+inline Vector3 ServerToClientVector(float x, float y, float z) {
+  return {z * SERVER_TO_CLIENT_SCALE_RATIO, y, x * SERVER_TO_CLIENT_SCALE_RATIO};
+}
+
+}  // namespace Tarnix::CellBoard::CellBoardExtensions

@@ -1,0 +1,8 @@
+namespace Tarnix {
+
+class BingoEventPayoutRewardsMessage {
+ public:
+  Ref<BingoEventPayoutRewardsMessage> Clone() const;
+};
+
+}  // namespace Tarnix

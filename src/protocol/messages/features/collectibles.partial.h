@@ -1,0 +1,13 @@
+namespace Tarnix {
+
+class CollectionLevelRewardMessage {
+ public:
+  Ref<CollectionLevelRewardMessage> Clone() const;
+};
+
+class CollectionRewardMessage {
+ public:
+  Ref<CollectionRewardMessage> Clone() const;
+};
+
+}  // namespace Tarnix

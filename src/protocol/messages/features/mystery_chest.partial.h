@@ -1,0 +1,8 @@
+namespace Tarnix {
+
+class MysteryChestPayoutRewardMessage {
+ public:
+  Ref<MysteryChestPayoutRewardMessage> Clone() const;
+};
+
+}  // namespace Tarnix
