@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "base/multicast.h"
+#include "engine/graphics/bitmap.h"
+#include "engine/graphics/draw_list.h"
+#include "engine/graphics/drawable.h"
+
+namespace Tarnix {
+
+/// Turns the scene into pictures: for each camera and then for the overlay it sorts what is seen,
+/// has it fill the draw list, and hands that to the graphics device. With a window it does so in
+/// the draw phase of every frame.
+class FrameRenderer {
+ public:
+  struct Statistics {
+    int drawCalls = 0;
+    int vertices = 0;
+  };
+
+  static FrameRenderer& Instance();
+
+  /// Draws all enabled cameras and the overlay. Without a graphics device it goes as far as
+  /// batching, which is enough to count draw calls and to time the work before the driver.
+  Statistics DrawFrame();
+
+  /// Draws one camera into its target.
+  void DrawCamera(const Camera& camera);
+
+  /// A test that seldom looks at the screen turns this off, and calls `DrawFrame` when it does.
+  void SetDrawsEveryFrame(bool draws) { _drawsEveryFrame = draws; }
+  bool DrawsEveryFrame() const { return _drawsEveryFrame; }
+
+  /// The screen as it was drawn last. Throws in a run without drawing.
+  Bitmap CaptureScreen();
+
+  /// Raised before anything is drawn, also by `Camera::Render`: canvases settle their layout.
+  Multicast<void()> WillDraw;
+
+ private:
+  struct Entry {
+    bool operator<(const Entry& other) const;
+
+    Drawable::Group group;  // for a drawable in no group, its own order
+    DrawOrder order;
+    Drawable* drawable;
+  };
+
+  void DrawView(const Camera& camera);
+  void DrawOverlay();
+  void Collect(const Camera* camera);
+
+  DrawList _list;
+  std::vector<const Camera*> _cameras;
+  std::vector<Entry> _entries;
+  Statistics _statistics;
+  bool _drawsEveryFrame = true;
+};
+
+}  // namespace Tarnix

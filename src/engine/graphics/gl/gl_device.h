@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/graphics/draw_list.h"
+#include "engine/graphics/gl/gl_texture.h"
+
+namespace Tarnix {
+
+/// Plays draw lists on the current OpenGL ES 3 context, and owns the picture of the screen.
+/// Between calls blending, scissor, depth and stencil tests are all off.
+class GlDevice {
+ public:
+  GlDevice();
+  GlDevice(const GlDevice&) = delete;
+  GlDevice& operator=(const GlDevice&) = delete;
+  ~GlDevice();
+
+  /// Null in a run without drawing.
+  static GlDevice* Current();
+  /// Tells one device from the next; 0 while there is none.
+  static int CurrentId();
+
+  /// The screen's picture. It lasts from frame to frame, so a camera that clears nothing leaves
+  /// its last image standing.
+  GlTarget& ScreenTarget();
+
+  /// `time` is in seconds, for animated shaders.
+  void Draw(const DrawList& list, GlTarget& target, float time);
+
+  /// Waits until everything has really been drawn.
+  void Finish();
+
+ private:
+  struct Program {
+    const char* code;
+    unsigned name;
+    int parameters;
+    int secondArea;
+    int time;
+  };
+
+  const Program& ProgramFor(const char* code);
+  void DrawBatch(const DrawList::Batch& batch, float time);
+  /// Returns whether the texture is opaque throughout.
+  bool BindTexture(int unit, Texture* texture);
+
+  int _id;
+  unsigned _vertexArray = 0;
+  unsigned _vertexBuffer = 0;
+  unsigned _indexBuffer = 0;
+  std::vector<Program> _programs;
+  std::unique_ptr<GlTexture> _white;
+  std::unique_ptr<GlTarget> _screen;
+};
+
+}  // namespace Tarnix

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "engine/graphics/texture.h"
+
+namespace Tarnix {
+
+/// A texture on the graphics device. Colours there are premultiplied by alpha, so that filtering
+/// leaves no dark fringes. It may outlive the device.
+class GlTexture {
+ public:
+  GlTexture(int width, int height, TextureFormat format);
+  GlTexture(const GlTexture&) = delete;
+  GlTexture& operator=(const GlTexture&) = delete;
+  ~GlTexture();
+
+  /// Replaces whole rows, given with straight alpha.
+  void Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes);
+
+  void Bind(int unit, TextureFilter filter, TextureWrap wrap);
+
+  /// Call after drawing into the texture.
+  void MarkChanged() { _mipmapsStale = true; }
+
+  bool IsOnCurrentDevice() const;
+  unsigned Name() const { return _name; }
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  /// No texel is translucent, so drawing it needs no blending.
+  bool IsOpaque() const { return _opaque; }
+
+ private:
+  unsigned _name = 0;
+  int _device;
+  int _width;
+  int _height;
+  TextureFormat _format;
+  TextureFilter _filter = TextureFilter::Linear;
+  TextureWrap _wrap = TextureWrap::Clamp;
+  bool _mipmapsStale = true;
+  bool _opaque = false;
+};
+
+/// A texture on the device that can be drawn into.
+class GlTarget {
+ public:
+  GlTarget(int width, int height);
+  GlTarget(const GlTarget&) = delete;
+  GlTarget& operator=(const GlTarget&) = delete;
+  ~GlTarget();
+
+  /// Makes this what the device draws into. Without a depth and stencil buffer a software
+  /// rasteriser can skip whatever opaque shapes hide, so there is one only on request.
+  void Bind(bool withDepthAndStencil = false);
+
+  void Clear(const Color& color);
+  /// Stretches the contents over the window's own buffer.
+  void CopyToWindow(int width, int height);
+  /// The texels as the device holds them: premultiplied.
+  Bitmap Read();
+
+  GlTexture& Colors() { return _colors; }
+
+ private:
+  GlTexture _colors;
+  unsigned _plainFrame = 0;
+  unsigned _deepFrame = 0;
+  unsigned _depthAndStencil = 0;
+};
+
+}  // namespace Tarnix

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string_view>
+
+#include "base/geometry.h"
+#include "engine/graphics/drawable.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+
+class Material;
+
+/// Base of what is drawn in the world rather than on a canvas. Every camera that sees the object's
+/// layer shows it, sorted by sorting layer, sorting order and then distance. A subclass that
+/// overrides `OnEnable` or `OnDisable` calls these too.
+class Renderer : public Behaviour, public Drawable {
+ public:
+  static void Describe(Fields<Renderer>& fields);
+
+  int SortingLayer() const { return _sortingLayer; }
+  void SetSortingLayer(int layer) { _sortingLayer = layer; }
+  std::string_view SortingLayerName() const { return SortingLayers::NameOf(_sortingLayer); }
+  /// An unknown name gives the default layer.
+  void SetSortingLayerName(std::string_view name);
+  int SortingOrder() const { return _sortingOrder; }
+  void SetSortingOrder(int order) { _sortingOrder = order; }
+
+  /// The material as assigned, which others may use too. Empty draws with the default shader.
+  const Ref<Material>& SharedMaterial() const { return _material; }
+  void SetSharedMaterial(Ref<Material> material);
+
+  /// This renderer's own material: on first use a copy of the shared one, which it replaces.
+  const Ref<Material>& GetMaterial();
+  void SetMaterial(Ref<Material> material) { SetSharedMaterial(std::move(material)); }
+
+  virtual Bounds LocalBounds() = 0;
+  Bounds WorldBounds();
+
+  /// Whether some enabled camera has it in view.
+  bool IsVisible();
+
+  std::optional<DrawOrder> OrderFor(const Camera* camera) override;
+  std::optional<Group> GroupFor(const Camera* camera) override;
+
+ protected:
+  void OnEnable() override { SetListed(true); }
+  void OnDisable() override { SetListed(false); }
+
+ private:
+  Ref<Material> _material;
+  bool _ownsMaterial = false;
+  int _sortingLayer = 0;
+  int _sortingOrder = 0;
+};
+
+/// Makes the renderers on and below its object sort as one, at its own layer and order. Of nested
+/// groups only the outermost counts.
+class SortingGroup final : public Behaviour {
+ public:
+  static void Describe(Fields<SortingGroup>& fields);
+
+  int SortingLayer() const { return _sortingLayer; }
+  void SetSortingLayer(int layer) { _sortingLayer = layer; }
+  int SortingOrder() const { return _sortingOrder; }
+  void SetSortingOrder(int order) { _sortingOrder = order; }
+
+  /// The group that the object's renderers belong to, if any.
+  static SortingGroup* Around(const SceneObject& object);
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+
+  int _sortingLayer = 0;
+  int _sortingOrder = 0;
+};
+
+}  // namespace Tarnix

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "base/color.h"
+#include "base/geometry.h"
+#include "engine/authoring/asset.h"
+#include "engine/graphics/bitmap.h"
+
+namespace Tarnix {
+
+class GlTexture;
+
+enum class TextureFormat {
+  Rgba8,
+  Alpha8,  // one byte a texel, drawn as white with that alpha: glyph coverage or distance
+};
+
+enum class TextureFilter { Point, Linear, Mipmapped };
+enum class TextureWrap { Clamp, Repeat };
+
+/// A picture to draw with. Texel (0, 0) and texture coordinate (0, 0) are its bottom-left corner.
+/// Nothing reaches the graphics device until the texture is first drawn.
+class Texture : public Asset {
+ public:
+  /// A transparent texture to be filled by `SetPixels`.
+  Texture(int width, int height, TextureFormat format = TextureFormat::Rgba8);
+  explicit Texture(const Bitmap& bitmap);
+  ~Texture() override;
+
+  /// Decodes PNG or JPEG bytes at once; empty when they aren't a picture. For untrusted input.
+  static Ref<Texture> Decode(std::string_view encoded);
+
+  /// A texture of known size whose pixels are read only if it gets drawn.
+  static Ref<Texture> Deferred(int width, int height, std::function<Bitmap()> readPixels);
+
+  /// A rectangle of `atlas`, in texels, that passes for a texture of its own and still batches
+  /// with the rest of the atlas. It can't repeat.
+  static Ref<Texture> Region(Ref<Texture> atlas, const Rect& area);
+
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  TextureFormat Format() const { return _format; }
+
+  TextureFilter Filter() const { return _filter; }
+  void SetFilter(TextureFilter filter) { _filter = filter; }
+  TextureWrap Wrap() const { return _wrap; }
+  void SetWrap(TextureWrap wrap) { _wrap = wrap; }
+
+  /// Replaces a block of texels: rows from the bottom, in the texture's format, straight alpha.
+  void SetPixels(int x, int y, int width, int height, std::span<const uint8_t> bytes);
+  void Fill(const Color& color);
+
+  /// The texture that holds the texels: the atlas of a region, otherwise this one.
+  Texture& Storage();
+  /// The part of `Storage()` that this texture covers, in texture coordinates.
+  const Rect& StorageArea() const { return _storageArea; }
+
+  /// The device's copy, brought up to date. Needs a graphics device.
+  virtual GlTexture& Uploaded();
+
+ private:
+  Bitmap ReadDeferred() const;
+  void KeepTexels();
+
+  int _width;
+  int _height;
+  TextureFormat _format;
+  TextureFilter _filter = TextureFilter::Linear;
+  TextureWrap _wrap = TextureWrap::Clamp;
+
+  std::function<Bitmap()> _readPixels;
+  std::vector<uint8_t> _texels;
+  int _firstStaleRow = 0;
+  int _endStaleRow = 0;
+  std::unique_ptr<GlTexture> _uploaded;
+
+  Ref<Texture> _atlas;
+  Rect _storageArea{0, 0, 1, 1};
+};
+
+}  // namespace Tarnix
