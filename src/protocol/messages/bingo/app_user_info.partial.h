@@ -1,0 +1,10 @@
+#include "protocol/messages/core/user/user_info_source.h"
+
+namespace Tarnix {
+
+class AppUserInfoMessage : public IUserInfoMessage {
+ public:
+  Ref<UserInfoMessage> GetUserInfo() override { return baseUserInfoMessage; }
+};
+
+}  // namespace Tarnix

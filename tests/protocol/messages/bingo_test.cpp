@@ -1,0 +1,142 @@
+#include "protocol/messages/bingo/achievements.gen.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/bingo/app_user_info.gen.h"
+#include "protocol/messages/bingo/lobby/lobby_events.gen.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
+#include "protocol/messages/bingo/lobby/visits.gen.h"
+#include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
+#include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/bingo/round/round_events.gen.h"
+#include "protocol/messages/bingo/setup/bet_modes.gen.h"
+#include "protocol/messages/bingo/setup/game_type_overrides.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/bingo/setup/waiting_tips.gen.h"
+#include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
+#include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
+#include "tests/protocol/messages/wire_cases.h"
+
+namespace Tarnix {
+namespace {
+
+// Room 1, 4 cards of which 2 daub themselves, bets of 3 and 5, options 5 and 7.
+Ref<GenerateAndStartBingoGameMessage> StartRequest() {
+  return New<GenerateAndStartBingoGameMessage>(1, 4, 2, true, nullptr, nullptr, 3, 5,
+                                               std::vector{5, 7}, 8, 9);
+}
+
+RoundReport Report() {
+  return {
+      .roomId = 1,
+      .rewardedExperience = 2,
+      .cardsPlayed = 3,
+      .userDaubs = 4,
+      .cardsBingoed = 5,
+      .boostsUsed = 6,
+      .numberBingos = 7,
+      .bonusDaubByType = {{8, 9}},
+      .bingoByBallCalledCountList = {30},
+      .bingoByRankCountList = {10},
+      .betModeMultiplier = 11,
+      .energyBetPerCard = 12,
+  };
+}
+
+TEST(BingoMessages, EncodeExactly) {
+  const auto stamp = [](auto& event) {
+    event.changeEventMessage->version = 3;
+    event.changeEventMessage->time = 1000;
+  };
+  ExpectBytes({
+      {With(New<VisitRoomChangeEventMessage>(12), stamp), "0A 05 08 03 10 E8 07 10 0C"},
+      {New<VisitRoomChangeEventMessage>(), "10 00"},
+      {New<CardsShownPerPageChangeEventMessage>(4), "0A 04 08 00 10 00 10 04"},
+      {New<ClaimDailyBonusChangeEventMessage>(), ""},
+      {New<MarkTournamentGrandPrizeSeenChangeEventMessage>(), "10 00"},
+      {New<MarkFlashTournamentGrandPrizeSeenChangeEventMessage>(), "0A 04 08 00 10 00 10 00"},
+      {New<BuyPowerUpPackageChangeEventMessage>(1, "h", OrderedMap<int32_t, int32_t>{{2, 3}},
+                                                nullptr),
+       "0A 04 08 00 10 00 10 01 1A 01 68 22 04 08 02 10 03"},
+      {New<PowerUpUseMessage>(4, 2, 3, true), "08 04 10 03 18 02 20 01"},
+      {New<RoomMessage>(),
+       "08 00 10 00 48 00 68 00 70 00 90 01 00 B0 01 00 C8 01 00 98 03 00 A8 03 00 A0 06 00"},
+      {New<AppUserInfoMessage>(), "10 00 18 00 20 00"},
+      {New<BingoUserAchievementsMessage>(), "08 00 10 00 18 00 20 00 58 00 60 00 68 00 70 00"},
+      {New<WaitingTipMessage>(), "08 00 25 00 00 00 00"},
+      {New<BetModesDataMessage>(), "08 00 10 00 28 00 30 00"},
+      {With(New<SetTournamentUserNameMessage>(""), [](auto& m) { m.requestMessage = nullptr; }),
+       "12 00"},
+      {With(StartRequest(), [](auto& m) { m.requestMessage = nullptr; }),
+       "10 01 18 04 20 02 28 03 40 05 48 05 48 07 50 08 58 09 60 01 A0 06 01"},
+      {New<CompleteBingoGameChangeEventMessage>(Report()),
+       "0A 04 08 00 10 00 10 01 18 02 30 05 38 04 40 03 48 06 50 07 5A 04 08 08 10 09 62 00 "
+       "68 0A 70 1E 78 0B 90 01 0C 98 01 01 AA 01 00"},
+  });
+  EXPECT_EQ(New<AppConstantsMessage>()->Serialize().size(), 229u);
+}
+
+TEST(BingoMessages, WhatTheBytesLeaveOutKeepsItsDefault) {
+  auto overrides = Decode<GameTypeOverridesMessage>("A0 01 05");
+  EXPECT_EQ(overrides->preGamePowerUpId, 5);
+  EXPECT_EQ(overrides->preGamePowerUpLevel, -1);
+  EXPECT_EQ(overrides->energyBetPerCardMin, 0);
+  EXPECT_TRUE(Decode<GenerateAndStartBingoGameMessage>("10 01")->allowFreeRetry);
+}
+
+TEST(BingoMessages, AListMessageKeepsItsLastRunWhileAFieldAppends) {
+  EXPECT_EQ(Decode<VisitedRoomIdListMessage>("08 05 08 06 48 00 08 07")->values, std::vector{7});
+  EXPECT_EQ(Decode<RoomMessage>("2A 02 05 06 48 00 28 07")->winPatternIds, (std::vector{5, 6, 7}));
+}
+
+TEST(BingoMessages, TournamentRoundsStartWithoutBets) {
+  auto regular = New<GenerateAndStartBingoTournamentGameMessage>(20, 21, 22, StartRequest());
+  auto flash = New<GenerateAndStartBingoFlashTournamentGameMessage>(20, 21, 22, 23, StartRequest());
+
+  EXPECT_EQ(regular->requestMessage->method, "generateAndStartBingoTournamentGame");
+  EXPECT_EQ(flash->requestMessage->method, "generateAndStartBingoFlashTournamentGame");
+  EXPECT_TRUE(regular->requestMessage->IsBlockingCall() && flash->requestMessage->IsBlockingCall());
+  EXPECT_EQ(flash->roomId, 0);
+  for (const auto& round : {regular->generateGameRequest, flash->generateGameRequest}) {
+    EXPECT_EQ(round->requestMessage->method, "generateAndStartBingoGame");
+    EXPECT_EQ(round->energyBetPerCard, 0);
+    EXPECT_EQ(round->betModeMultiplier, 0);
+  }
+}
+
+TEST(BingoMessages, ARefundRepeatsItsRequest) {
+  const auto refundOf = [](auto request) {
+    request->requestMessage->requestTime = 99;
+    return BingoGameConnectionErrorRefundChangeEventMessage::MakeWithMessage(*request);
+  };
+  ExpectBytes({
+      {refundOf(StartRequest()),
+       "0A 04 08 00 10 00 10 63 18 01 20 04 28 02 30 00 38 00 40 00 48 00 50 00"},
+      {refundOf(New<GenerateAndStartBingoTournamentGameMessage>(6, 7, 8, StartRequest())),
+       "0A 04 08 00 10 00 10 63 18 01 20 04 28 02 30 06 38 07 40 08 48 00 50 00"},
+      {refundOf(New<GenerateAndStartBingoFlashTournamentGameMessage>(9, 10, 7, 8, StartRequest())),
+       "0A 04 08 00 10 00 10 63 18 01 20 04 28 02 30 00 38 07 40 08 48 09 50 0A"},
+  });
+}
+
+TEST(BingoMessages, ATournamentRoundWrapsTheGameWithoutItsBetMode) {
+  auto regular = New<CompleteTournamentRoundChangeEventMessage>(3, 4, 5, 6, 7, Report());
+  auto flash = New<CompleteFlashTournamentRoundChangeEventMessage>(3, 4, 5, 6, 7, Report());
+
+  EXPECT_EQ(regular->Serialize(), flash->Serialize());
+  EXPECT_TRUE(ToHex(regular->Serialize()).ends_with("18 03 20 04 28 05 30 06 38 07"));
+  EXPECT_EQ(regular->completeGameMessage->betModeMultiplier, 0);
+  EXPECT_EQ(regular->completeGameMessage->energyBetPerCard, 12);
+  EXPECT_FALSE(regular->GetChangeEventMessage() ==
+               regular->completeGameMessage->changeEventMessage);
+}
+
+TEST(BingoMessages, ADailyBonusSharesTheAmountsButNotTheGroup) {
+  auto group = New<GameCurrencyAmountGroupMessage>(3, 100, true);
+  auto event = New<ClaimDailyBonusChangeEventMessage>(*group);
+  group->currencyAmounts[0]->amount = 120;
+  group->currencyAmounts.clear();
+  EXPECT_EQ(ToHex(event->reward->Serialize()), "0A 04 08 03 10 78 10 01");
+}
+
+}  // namespace
+}  // namespace Tarnix

@@ -1,0 +1,103 @@
+#include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/change_events/ad_events.gen.h"
+#include "protocol/messages/change_events/board/order_events.gen.h"
+#include "protocol/messages/change_events/board/wall_tile_events.gen.h"
+#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/change_events/client_state_events.gen.h"
+#include "protocol/messages/change_events/debug_events.gen.h"
+#include "protocol/messages/change_events/items/item_events.gen.h"
+#include "protocol/messages/change_events/quest_events.gen.h"
+#include "protocol/messages/change_events/social_events.gen.h"
+#include "protocol/messages/change_events/world_events.gen.h"
+#include "tests/protocol/messages/wire_cases.h"
+
+namespace Tarnix {
+namespace {
+
+template <typename T>
+Ref<T> Stamped(Ref<T> event, uint32_t version, int64_t time) {
+  event->GetChangeEventMessage()->version = version;
+  event->GetChangeEventMessage()->time = time;
+  return event;
+}
+
+TEST(ChangeEvents, EncodeExactly) {
+  using Core::ChangeEvents::BuyAllItemsChangeEventSource;
+  const OrderedMap<int32_t, int32_t> balances = {{1, 8}, {0, 9}};
+  ExpectBytes({
+      {New<LocalNotificationsCanceledChangeEventMessage>(), "0A 04 08 00 10 00 12 00"},
+      {New<UpdateUserStatChangeEventMessage>(1, "k", ""), "0A 04 08 00 10 00 12 01 6B 20 01"},
+      {New<AddExperienceChangeEventMessage>(), "10 00"},
+      {DebugCurrencyChangeEventMessage::MakeSpendCurrencyChangeEventMessage(nullptr),
+       "0A 04 08 00 10 00 18 01"},
+      {New<InterstitialAdsSeenChangeEventMessage>(1000), "0A 05 08 00 10 E8 07"},
+      {New<SendClientCurrencyStateChangeEventMessage>(std::vector<Ref<GameCurrencyAmountMessage>>(),
+                                                      balances),
+       "0A 04 08 00 10 00 1A 08 08 01 08 00 10 08 10 09"},
+      {New<SendClientPuzzleInventoryStateChangeEventMessage>(OrderedMap<int32_t, int32_t>()),
+       "0A 04 08 00 10 00 12 00"},
+      {Stamped(New<QuestTaskChangeEventMessage>(12, 2.5, 1, 7), 5, 300),
+       "0A 05 08 05 10 AC 02 10 0C 1D 00 00 00 00 20 01 28 07 31 00 00 00 00 00 00 04 40"},
+      {Stamped(New<SendGiftChangeEventMessage>(std::vector<std::string>{"a", "b"}, 3), 2, 0),
+       "0A 04 08 02 10 00 12 01 61 12 01 62 18 03"},
+      {Stamped(
+           With(New<BuyAndStoreItemChangeEventMessage>(),
+                [](auto& m) { m.buyItemChangeEventMessage = New<BuyItemChangeEventMessage>(9); }),
+           3, 0),
+       "0A 0A 0A 04 08 03 10 00 10 09 18 01"},
+      {New<SellItemFromStorageChangeEventMessage>(9), "0A 04 08 00 10 00 10 09 18 01"},
+      {New<BuyAllItemsChangeEventMessage>(BuyAllItemsChangeEventSource::CRAFTING),
+       "0A 04 08 00 10 00 20 02 28 00"},
+      {New<BuyWorldEventResourceChangeEventMessage>(1, 2, 3, 4, 5, true),
+       "0A 04 08 00 10 00 10 01 1A 04 08 02 10 03 20 04 28 05 30 01"},
+      {Stamped(New<MoveCellChangeEventMessage>(7, 0, 0), 3, 0), "0A 08 0A 04 08 03 10 00 10 07"},
+      {New<AddCellChangeEventMessage>(7, 0, 2, 3, 4),
+       "0A 08 0A 04 08 00 10 00 10 07 10 00 18 02 20 03 28 04"},
+      {New<StartCraftChangeEventMessage>(5, 7), "0A 08 0A 04 08 00 10 00 10 07 10 05"},
+      {New<TapOnCellChangeEventMessage>(UINT64_MAX),
+       "0A 11 0A 04 08 00 10 00 10 FF FF FF FF FF FF FF FF FF 01"},
+      {New<PlaceWallTileChangeEventMessage>(6, Vector3(2.9f, 0, -0.5f),
+                                            CellBoard::WallOrientation::Z),
+       "0A 04 08 00 10 00 10 06 18 00 20 02 28 02"},
+      {With(New<OrderBoardDiscardTicketChangeEventMessage>(), [](auto& m) { m.nextTicketId = ""; }),
+       "10 00 1A 00"},
+  });
+}
+
+TEST(ChangeEvents, AHeaderAloneNeedsAVersion) {
+  auto header = New<ChangeEventMessage>();
+  header->time = 300;
+  EXPECT_THROW(header->Serialize(), EncodeError);
+  header->version = 5;
+  EXPECT_EQ(ToHex(header->Serialize()), "08 05 10 AC 02");
+}
+
+TEST(ChangeEvents, AListIsASnapshotOfItsEvents) {
+  auto settings = New<SoundSettingsMessage>();
+  auto list = New<ChangeEventMessageList>(std::vector<Ref<IChangeEvent>>{
+      New<SoundSettingsChangeEventMessage>(settings), New<SellCellChangeEventMessage>()});
+  settings->isMusicSoundEnabled = true;
+
+  ASSERT_EQ(list->changeEvents.size(), 2u);
+  EXPECT_EQ(list->changeEvents[0]->messageType,
+            "Tarnix.Core.ChangeEvents.SoundSettingsChangeEventMessage");
+  EXPECT_EQ(ToHex(*list->changeEvents[0]->messageData), "0A 04 08 00 10 00 12 04 08 00 10 00");
+  EXPECT_TRUE(ToHex(list->Serialize()).ends_with("12 00"));
+}
+
+TEST(ChangeEvents, LootTakesTheTimeOfTheEventItWraps) {
+  auto sale = Stamped(New<SellCellChangeEventMessage>(7), 4, 300);
+  auto loot = New<LootChangeEventMessage>(*sale);
+  EXPECT_EQ(loot->changeEventMessage->version, 0u);
+  EXPECT_EQ(loot->changeEventMessage->time, 300);
+  EXPECT_EQ(loot->wrappedChangeEventMessage->messageData, sale->Serialize());
+}
+
+TEST(ChangeEvents, BuyAllItemsReplacesItsLists) {
+  auto event = Decode<BuyAllItemsChangeEventMessage>("10 01 18 02 10 03 18 04");
+  EXPECT_EQ(event->itemIds, std::vector{3});
+  EXPECT_EQ(event->quantities, std::vector{4});
+}
+
+}  // namespace
+}  // namespace Tarnix
