@@ -9,9 +9,9 @@ namespace Tarnix {
 /// A table by name that is filled before `main`, each entry next to what it describes, and is
 /// constant from then on. There is one per `Value` type, so give each table a struct of its own.
 ///
-///     const Registry<TaskKind>::Entry kEntry{"DaubTask", {.create = &MakeDaubTask}};
+///     const NameTable<TaskKind>::Entry kEntry{"DaubTask", {.create = &MakeDaubTask}};
 template <class Value>
-class Registry {
+class NameTable {
  public:
   using Table = std::map<std::string, Value, std::less<>>;
 
