@@ -160,7 +160,7 @@ std::string ReadStatement(const Field& field) {
 
 void EmitReader(Text& out, const Message& message) {
   out.Line("void {}::ReadFields(WireReader& reader) {{", message.name);
-  if (message.decodeHooks && message.partial) {
+  if (message.decodeHooks) {
     out.Line("  BeforeDeserialization();");
   }
   if (message.base == Base::Dictionary) {
@@ -172,7 +172,7 @@ void EmitReader(Text& out, const Message& message) {
     }
     out.Line("      default: reader.SkipField();\n    }}\n  }}");
   }
-  if (message.decodeHooks && message.partial) {
+  if (message.decodeHooks) {
     out.Line("  AfterDeserialization();");
   }
   out.Line("}}\n");

@@ -16,15 +16,27 @@ class Filler {
 
   Ref<ProtobufMessage> Make(const MessageType& type, int depth) {
     Ref<ProtobufMessage> message = type.make();
-    for (size_t i = 0; i < type.fields.size() && depth <= kMaxDepth; ++i) {
-      if (_fillsEverything || Below(4) != 0) {
-        message->SetValueForField(i, Values(type.fields[i], depth));
-      }
-    }
+    Fill(*message, depth);
     return message;
   }
 
  private:
+  void Fill(ProtobufMessage& message, int depth) {
+    const std::span<const MetaFieldInfo> fields = message.MetaType().fields;
+    for (size_t i = 0; i < fields.size() && depth <= kMaxDepth; ++i) {
+      if (!_fillsEverything && Below(4) == 0) {
+        continue;
+      }
+      // A reader merges into the sub-records that the constructor made, so they are kept.
+      const FieldValues held = message.GetValueForField(i);
+      if (fields[i].HoldsRecords() && fields[i].shape == FieldShape::Single && !held.empty()) {
+        Fill(*held.front().Get<Ref<ProtobufMessage>>(), depth + 1);
+      } else {
+        message.SetValueForField(i, Values(fields[i], depth));
+      }
+    }
+  }
+
   uint64_t Below(uint64_t limit) { return _random() % limit; }
 
   /// Numbers of every length, and their complements, which are negative or huge.
@@ -44,7 +56,8 @@ class Filler {
 
   FieldValues Values(const MetaFieldInfo& field, int depth) {
     FieldValues values;
-    for (uint64_t count = field.shape == FieldShape::Single ? 1 : 1 + Below(3); count > 0; --count) {
+    for (uint64_t count = field.shape == FieldShape::Single ? 1 : 1 + Below(3); count > 0;
+         --count) {
       if (field.shape == FieldShape::Map) {
         values.push_back(Value(field, field.keyKind, depth));
       }

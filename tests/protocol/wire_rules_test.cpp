@@ -1,0 +1,218 @@
+#include <gmock/gmock.h>
+
+#include "protocol/message_factory.h"
+#include "protocol/messages/bingo/lobby/lobby_events.gen.h"
+#include "protocol/messages/board/puzzle/puzzle.gen.h"
+#include "protocol/messages/core/assets/asset_manifest.gen.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/user/news.gen.h"
+#include "protocol/messages/live_ops/notice.gen.h"
+#include "protocol/type_model.h"
+#include "tests/protocol/hex.h"
+#include "tests/support/base/expected_log.h"
+#include "tools/message_yaml/message_yaml.h"
+
+namespace Tarnix {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
+
+Ref<ProtobufMessage> Decode(std::string_view typeName, std::string_view hex) {
+  Ref<ProtobufMessage> message = MessageYaml::FindType(typeName)->make();
+  message->Deserialize(FromHex(hex));
+  return message;
+}
+
+std::string HexOf(std::string_view text) {
+  return ToHex(Bytes(text.begin(), text.end()));
+}
+
+TEST(WireRules, WhatIsReadIsWrittenBackInTheOneForm) {
+  const struct {
+    const char* rule;
+    const char* type;
+    const char* read;
+    const char* written;
+  } kCases[] = {
+      {"zeros are written", "SoundSettingsMessage", "08 00 10 00", "08 00 10 00"},
+      {"defaults stay", "GameSettingsMessage", "", "08 01"},
+      {"the last number wins", "ErrorMessage", "10 01 10 02", "10 02 18 00"},
+      {"an empty string survives", "ErrorMessage", "0A 00", "0A 00 10 00 18 00"},
+      {"a negative number takes ten bytes", "IntArrayMessage", "08 FF FF FF FF 0F",
+       "08 FF FF FF FF FF FF FF FF FF 01"},
+      {"fixed integers", "IntArrayMessage", "0D 05 00 00 00 09 06 00 00 00 00 00 00 00",
+       "08 05 08 06"},
+      {"a double as a float", "IntToFloatDictionaryMessage", "08 01 11 00 00 00 00 00 00 F0 3F",
+       "08 01 15 00 00 80 3F"},
+      {"packed, then a new run", "IntArrayMessage", "0A 02 01 02 08 03", "08 01 08 02 08 03"},
+      {"a list message keeps its last run", "VisitedRoomIdListMessage", "08 01 10 00 08 02 08 03",
+       "08 02 08 03"},
+      {"bytes append", "SelfDescribingProtobufMessage", "12 01 61 12 01 62", "12 02 61 62"},
+      {"sub-records merge", "VisitRoomChangeEventMessage", "0A 02 08 03 0A 02 10 04",
+       "0A 04 08 03 10 04 10 00"},
+      {"a sub-record as a group", "VisitRoomChangeEventMessage", "0B 08 03 0C 10 07",
+       "0A 04 08 03 10 00 10 07"},
+      {"a run of groups", "CriteriaAndMessage", "13 14 13 14", "08 00 12 00 12 00"},
+      {"unknown fields of every wire type", "IntArrayMessage",
+       "10 01 19 00 00 00 00 00 00 00 00 22 01 00 2B 33 34 08 09 2C 3D 00 00 00 00 08 07", "08 07"},
+      {"a repeated key takes its later value", "IntToIntDictionaryMessage",
+       "08 01 08 02 08 02 10 0A 10 14 10 15", "08 01 08 02 10 0A 10 15"},
+      {"surplus keys go", "IntToIntDictionaryMessage", "08 01 08 02 10 0A", "08 01 10 0A"},
+      {"keys without values", "IntToIntDictionaryMessage", "08 01", ""},
+      {"a dictionary is replaced, not merged", "InstalledBinaryListMessage",
+       "12 04 08 01 10 02 12 04 08 03 10 04", "12 04 08 03 10 04"},
+      {"a dictionary keeps the side left out", "InstalledBinaryListMessage",
+       "12 04 08 01 10 02 12 02 10 04 12 00", "12 04 08 01 10 04"},
+      {"a map entry without a value", "AssetManifestMessage", "12 03 0A 01 61",
+       "12 05 0A 01 61 10 00"},
+  };
+  for (const auto& [rule, type, read, written] : kCases) {
+    EXPECT_EQ(ToHex(Decode(type, read)->Serialize()), written) << rule;
+  }
+}
+
+TEST(WireRules, BadBytesAreADecodingError) {
+  const struct {
+    const char* type;
+    const char* bytes;
+    const char* error;
+  } kCases[] = {
+      {"ErrorMessage", "10 80", "ends in the middle"},
+      {"ErrorMessage", "0A FF FF FF FF 7F 61", "ends in the middle"},
+      {"VisitRoomChangeEventMessage", "0A 01 08 03", "ends in the middle"},
+      {"ErrorMessage", "08 01", "wire type"},
+      {"ErrorMessage", "00 01", "invalid number"},
+      {"ErrorMessage", "2C", "wire type"},
+      {"ErrorMessage", "2B 08 01", "never closed"},
+      {"ErrorMessage", "10 80 80 80 80 10", "doesn't fit"},
+      {"LongArrayMessage", "08 FF FF FF FF FF FF FF FF FF 02", "doesn't fit"},
+      {"QuestTaskMessage", "10 80 80 02", "doesn't fit"},
+      {"IntArrayMessage", "08 01 0A 01 02", "wire type"},
+      {"SoundSettingsMessage", "08 02", "Unexpected boolean value"},
+      {"ErrorMessage", "18 07",
+       "No Tarnix.Core.API.ErrorMessage+ErrorType enum is mapped to the wire-value 7"},
+      {"AssetManifestMessage", "12 02 10 01", "no key"},
+      {"AssetManifestMessage", "12 03 0A 01 61 12 03 0A 01 61", "already holds"},
+      {"TileSlotMessage", "1A 05 20 01 42 01 58", "Unable to resolve type: X"},
+      {"TileSlotMessage", "1A 02 52 00", "before its type"},
+      {"TileSlotMessage", "1A 04 18 01 52 00", "never introduced"},
+      {"TileSlotMessage", "1A 02 10 01", "reference-tracking was not expected"},
+  };
+  for (const auto& each : kCases) {
+    EXPECT_THAT([&] { Decode(each.type, each.bytes); },
+                ThrowsMessage<DecodeError>(HasSubstr(each.error)))
+        << each.type << ": " << each.bytes;
+  }
+}
+
+TEST(WireRules, NestingIsBounded) {
+  const Bytes openGroups(100'000, 0x2B);
+  EXPECT_THROW(New<ErrorMessage>()->Deserialize(openGroups), DecodeError);
+
+  auto outer = New<TileSlotMessage>();
+  for (int i = 0; i < 200; ++i) {
+    auto next = New<TileSlotMessage>();
+    next->tile = std::exchange(outer, next);
+  }
+  EXPECT_THAT([&] { New<TileSlotMessage>()->Deserialize(outer->Serialize()); },
+              ThrowsMessage<DecodeError>(HasSubstr("nested too deeply")));
+
+  outer->tile = outer;
+  EXPECT_THAT([&] { outer->Serialize(); },
+              ThrowsMessage<EncodeError>(HasSubstr("Possible recursion detected (offset: 1 ")));
+  outer->tile = nullptr;
+}
+
+TEST(WireRules, LengthsOfEverySizeSurvive) {
+  for (const size_t size : {124, 125, 126, 4090, 16'380, 16'381, 3'000'000}) {
+    auto result = New<CallResultMessage>();
+    result->session = New<SessionMessage>();
+    result->session->token = std::string(size - 1, 'a') + "z";
+    result->serverTime = 7;
+    const auto read = ProtobufMessage::Deserialize<CallResultMessage>(result->Serialize());
+    EXPECT_TRUE(read->session->token == result->session->token) << size;
+    EXPECT_EQ(read->serverTime, 7);
+  }
+}
+
+TEST(WireRules, WhatTheWireCannotCarryIsRefused) {
+  auto dictionary = New<IntToIntArrayDictionaryMessage>();
+  dictionary->data = {{1, nullptr}, {2, New<IntArrayMessage>()}};
+  EXPECT_THROW(dictionary->Serialize(), EncodeError);
+
+  auto news = New<NewsMessage>();
+  news->receivedGifts = {nullptr};
+  EXPECT_THROW(news->Serialize(), EncodeError);
+
+  auto error = New<ErrorMessage>();
+  error->errorType = static_cast<ErrorMessage::ErrorType>(9);
+  EXPECT_THAT([&] { error->Serialize(); },
+              ThrowsMessage<EncodeError>("No wire-value is mapped to the enum "
+                                         "Tarnix.Core.API.ErrorMessage+ErrorType.9 at position 3"));
+
+  auto patching = New<PatchingMessage>();
+  patching->patchedIndicesValues = {nullptr, New<IntArrayMessage>()};
+  EXPECT_EQ(ToHex(patching->Serialize()), "22 00") << "an array merely leaves the element out";
+}
+
+TEST(WireRules, OpenTypesAreNamedOnceAndThenNumbered) {
+  const auto notices = MessageYaml::Parse<DisplayNoticesMessage>(
+      "displayNotices: [MandatoryNoticeMessage: ~, FreePowerUpNoticeMessage: ~, "
+      "MandatoryNoticeMessage: ~]");
+  const auto introduction = [&](int index, std::string_view library) {
+    const std::string name = notices->displayNotices[index]->GetSerializationKey() + ", " +
+                             std::string(library) +
+                             ", Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    return HexOf(name) + " 52";
+  };
+
+  const std::string hex = ToHex(notices->Serialize());
+  EXPECT_THAT(hex, ::testing::MatchesRegex(
+                       "0A .* 20 01 42 (.. )+" + introduction(0, "QzProtobufSharedMessages") +
+                       ".* 20 02 42 (.. )+" + introduction(1, "QzProtobufAppMessages") +
+                       ".* 0A .. 18 01 52 .*"));
+  EXPECT_EQ(ToHex(notices->Serialize()), hex) << "each encoding numbers afresh";
+
+  const auto read = ProtobufMessage::Deserialize<DisplayNoticesMessage>(FromHex(hex));
+  ASSERT_EQ(read->displayNotices.size(), 3);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(&read->displayNotices[i]->MetaType(), &notices->displayNotices[i]->MetaType());
+  }
+}
+
+Ref<ProtobufMessage> Open(std::string_view typeName, std::optional<Bytes> data) {
+  auto carrier = New<SelfDescribingProtobufMessage>();
+  carrier->messageType = typeName;
+  carrier->messageData = std::move(data);
+  return GetContainedMessage(carrier);
+}
+
+TEST(MessageFactory, OpensEveryListedTypeByItsExactName) {
+  std::vector<std::string_view> unlisted;
+  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+    if (const Ref<ProtobufMessage> message = Open(type->fullName, std::nullopt)) {
+      EXPECT_EQ(&message->MetaType(), type);
+    } else {
+      unlisted.push_back(type->Name());
+    }
+  }
+  EXPECT_THAT(unlisted,
+              ::testing::UnorderedElementsAre("QuestCriterionMessage", "ObjectLoggerResultsMessage",
+                                              "PerformanceTestResultsMessage"));
+  EXPECT_FALSE(Open("tarnix.Core.API.ErrorMessage", Bytes()));
+  EXPECT_FALSE(Open("Tarnix.Core.API.ErrorMessage, QzProtobufSharedMessages", Bytes()));
+  EXPECT_FALSE(AppProtobufMessageFactory::MakeMessage("Tarnix.Core.API.ErrorMessage"));
+  EXPECT_THROW(Open("", Bytes()), NullReferenceError);
+}
+
+TEST(MessageFactory, MalformedBytesGiveNoMessage) {
+  EXPECT_EQ(Cast<ErrorMessage>(Open("Tarnix.Core.API.ErrorMessage", FromHex("10 05")))->code, 5);
+  EXPECT_FALSE(Open("Tarnix.Core.API.ErrorMessage", FromHex("10 05 0A 09 61")));
+  EXPECT_EQ(Testing::CountLogged("malformed Tarnix.Core.API.ErrorMessage"), 1);
+}
+
+}  // namespace
+}  // namespace Tarnix
