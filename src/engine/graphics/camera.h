@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "base/color.h"
 #include "base/geometry.h"
 #include "engine/scene/component.h"
+#include "engine/scene/layers.h"
 
 namespace Tarnix {
 
@@ -56,10 +56,9 @@ class Camera final : public Behaviour {
   Color BackgroundColor() const { return _backgroundColor; }
   void SetBackgroundColor(Color color) { _backgroundColor = color; }
 
-  /// One bit for each object layer.
-  int32_t CullingMask() const { return _cullingMask; }
-  void SetCullingMask(int32_t mask) { _cullingMask = mask; }
-  bool Sees(int layer) const { return (static_cast<uint32_t>(_cullingMask) >> (layer & 31)) & 1; }
+  LayerMask CullingMask() const { return _cullingMask; }
+  void SetCullingMask(LayerMask mask) { _cullingMask = mask; }
+  bool Sees(int layer) const { return _cullingMask.Contains(layer); }
 
   /// Empty for the screen.
   const Ref<RenderTexture>& TargetTexture() const { return _targetTexture; }
@@ -114,7 +113,7 @@ class Camera final : public Behaviour {
   float _depth = 0;
   ClearMode _clearMode = ClearMode::SolidColor;
   Color _backgroundColor = kBlack;
-  int32_t _cullingMask = -1;
+  LayerMask _cullingMask = LayerMask::All();
   Ref<RenderTexture> _targetTexture;
   const Shader* _replacementShader = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/static.h"
+#include "engine/authoring/read_context.h"
 
 namespace Tarnix {
 namespace {
@@ -27,6 +28,12 @@ std::optional<int> SortingLayers::Find(std::string_view name) {
 std::string_view SortingLayers::NameOf(int layer) {
   const size_t index = layer + kDefaultLayerIndex;
   return kLayerNames[index < kLayerNames.size() ? index : kDefaultLayerIndex];
+}
+
+void SortingLayers::Field::Read(const Data& data, ReadContext& context) {
+  const std::optional<int> layer = Find(data.text);
+  if (!layer) return context.Error(data, "there is no sorting layer \"" + data.text + "\"");
+  value = *layer;
 }
 
 std::partial_ordering DrawOrder::operator<=>(const DrawOrder& other) const {

@@ -11,6 +11,8 @@ namespace Tarnix {
 
 class Camera;
 class DrawList;
+class ReadContext;
+struct Data;
 
 /// The named sorting layers, back to front: "Background", "Default", "Cards", "Foreground", "UI",
 /// "Dialogs", "Effects" and "Overlay". A layer's value grows towards the front; "Default" is 0.
@@ -18,6 +20,13 @@ namespace SortingLayers {
 
 std::optional<int> Find(std::string_view name);
 std::string_view NameOf(int layer);
+
+/// A layer's value as a field that content writes by name.
+struct Field {
+  void Read(const Data& data, ReadContext& context);
+
+  int value = 0;
+};
 
 }  // namespace SortingLayers
 

@@ -28,11 +28,11 @@ class FrameRenderer {
   /// Draws one camera into its target.
   void DrawCamera(const Camera& camera);
 
-  /// A test that seldom looks at the screen turns this off, and calls `DrawFrame` when it does.
-  void SetDrawsEveryFrame(bool draws) { _drawsEveryFrame = draws; }
-  bool DrawsEveryFrame() const { return _drawsEveryFrame; }
+  /// The draw phase. On a hand-stepped clock nobody is watching, so only the cameras that draw
+  /// into textures run, and the screen waits until it is captured.
+  void RunPhase();
 
-  /// The screen as it was drawn last. Throws in a run without drawing.
+  /// The screen as it is now. Throws in a run without drawing.
   Bitmap CaptureScreen();
 
   /// Raised before anything is drawn, also by `Camera::Render`: canvases settle their layout.
@@ -47,6 +47,9 @@ class FrameRenderer {
     Drawable* drawable;
   };
 
+  void BeginFrame();
+  void DrawTextureCameras();
+  void DrawScreen();
   void DrawView(const Camera& camera);
   void DrawOverlay();
   void Collect(const Camera* camera);
@@ -55,7 +58,6 @@ class FrameRenderer {
   std::vector<const Camera*> _cameras;
   std::vector<Entry> _entries;
   Statistics _statistics;
-  bool _drawsEveryFrame = true;
 };
 
 }  // namespace Tarnix

@@ -1,14 +1,17 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 
+#include "base/ordered_map.h"
 #include "engine/authoring/asset.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/texture.h"
 
 namespace Tarnix {
+
+template <class T>
+class Fields;
 
 /// A shader with values for its named properties. Every shader has the colour "_Color" and the
 /// texture "_MainTex"; materials that differ only in that colour still batch together.
@@ -53,17 +56,14 @@ class Material final : public Asset {
   void SetTexture(std::string_view name, Ref<Texture> texture);
 
  private:
-  template <class T>
-  using Properties = std::map<std::string, T, std::less<>>;
-
   const Shader* _shader = &Shader::Default();
   Color _color{1, 1, 1, 1};
   Ref<Texture> _mainTexture;
   Vector2 _textureOffset{0};
   Vector2 _textureScale{1};
-  Properties<float> _floats;
-  Properties<Color> _colors;
-  Properties<Ref<Texture>> _textures;
+  OrderedMap<std::string, float> _floats;
+  OrderedMap<std::string, Color> _colors;
+  OrderedMap<std::string, Ref<Texture>> _textures;
 };
 
 }  // namespace Tarnix

@@ -8,7 +8,13 @@
 
 namespace Tarnix {
 
-/// Triangles that mesh renderers share.
+template <class T>
+class Fields;
+
+/// Triangles that mesh renderers share. Content writes one as a data asset:
+///
+///     type: Mesh
+///     surface: {positions: [[0, 0], [0, 1], [1, 0]], triangles: [0, 1, 2]}   # also uvs, normals
 class Mesh final : public Asset {
  public:
   enum class Shape { Quad, Cube, Sphere };
@@ -22,18 +28,25 @@ class Mesh final : public Asset {
   /// The shared mesh of that shape: one unit across, around the origin. The quad faces -z.
   static const Ref<Mesh>& BuiltIn(Shape shape);
 
-  const Geometry& GetGeometry() const { return _geometry; }
-  const std::vector<Vector3>& Normals() const { return _normals; }
-  int VertexCount() const { return _geometry.vertices.size(); }
-  const Bounds& GetBounds() const { return _bounds; }
+  const Geometry& GetGeometry() const { return _surface.geometry; }
+  const std::vector<Vector3>& Normals() const { return _surface.normals; }
+  int VertexCount() const { return _surface.geometry.vertices.size(); }
+  const Bounds& GetBounds() const { return _surface.bounds; }
 
   /// Throws when an index names no vertex.
   void SetGeometry(Geometry geometry, std::vector<Vector3> normals = {});
 
  private:
-  Geometry _geometry;
-  std::vector<Vector3> _normals;
-  Bounds _bounds;
+  struct Surface {
+    void Read(const Data& data, ReadContext& context);
+    void Measure();
+
+    Geometry geometry;
+    std::vector<Vector3> normals;
+    Bounds bounds;
+  };
+
+  Surface _surface;
 };
 
 }  // namespace Tarnix

@@ -66,7 +66,7 @@ class ParticleSystem final : public Renderer {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnFrame() override;
+  void OnLateFrame() override;
 
   void Restart();
   void Simulate(float seconds);

@@ -4,11 +4,10 @@
 
 #include "base/geometry.h"
 #include "engine/graphics/drawable.h"
+#include "engine/graphics/material.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix {
-
-class Material;
 
 /// Base of what is drawn in the world rather than on a canvas. Every camera that sees the object's
 /// layer shows it, sorted by sorting layer, sorting order and then distance. A subclass that
@@ -17,9 +16,9 @@ class Renderer : public Behaviour, public Drawable {
  public:
   static void Describe(Fields<Renderer>& fields);
 
-  int SortingLayer() const { return _sortingLayer; }
-  void SetSortingLayer(int layer) { _sortingLayer = layer; }
-  std::string_view SortingLayerName() const { return SortingLayers::NameOf(_sortingLayer); }
+  int SortingLayer() const { return _sortingLayer.value; }
+  void SetSortingLayer(int layer) { _sortingLayer.value = layer; }
+  std::string_view SortingLayerName() const { return SortingLayers::NameOf(_sortingLayer.value); }
   /// An unknown name gives the default layer.
   void SetSortingLayerName(std::string_view name);
   int SortingOrder() const { return _sortingOrder; }
@@ -42,14 +41,13 @@ class Renderer : public Behaviour, public Drawable {
   std::optional<DrawOrder> OrderFor(const Camera* camera) override;
   std::optional<Group> GroupFor(const Camera* camera) override;
 
- protected:
   void OnEnable() override { SetListed(true); }
   void OnDisable() override { SetListed(false); }
 
  private:
   Ref<Material> _material;
   bool _ownsMaterial = false;
-  int _sortingLayer = 0;
+  SortingLayers::Field _sortingLayer;
   int _sortingOrder = 0;
 };
 
@@ -59,8 +57,8 @@ class SortingGroup final : public Behaviour {
  public:
   static void Describe(Fields<SortingGroup>& fields);
 
-  int SortingLayer() const { return _sortingLayer; }
-  void SetSortingLayer(int layer) { _sortingLayer = layer; }
+  int SortingLayer() const { return _sortingLayer.value; }
+  void SetSortingLayer(int layer) { _sortingLayer.value = layer; }
   int SortingOrder() const { return _sortingOrder; }
   void SetSortingOrder(int order) { _sortingOrder = order; }
 
@@ -71,7 +69,7 @@ class SortingGroup final : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  int _sortingLayer = 0;
+  SortingLayers::Field _sortingLayer;
   int _sortingOrder = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/authoring/read_context.h"
+
 namespace Tarnix {
 namespace {
 
@@ -73,12 +75,13 @@ constexpr char kTexelDensity[] = R"(
   vec3 warning = level < 0.0 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
   result = vec4(mix(texel.rgb, warning * texel.a, abs(level)), texel.a) * color.a;)";
 
-constexpr Shader kDefaultShader{.name = "Sprites/Default", .code = kTextured};
-constexpr Shader kFlatShader{.name = "Unlit/Color", .code = kFlat};
+// These two mean nothing without the draw list's help, so materials can't name them.
 constexpr Shader kDistanceFieldShader{.name = "Text/DistanceField", .code = kDistanceField};
 constexpr Shader kMaskShader{.name = "UI/Mask", .code = kMask};
 
-constexpr Shader kOtherShaders[] = {
+constexpr Shader kShaders[] = {
+    {.name = "Sprites/Default", .code = kTextured},
+    {.name = "Unlit/Color", .code = kFlat},
     {.name = "UI/Default", .code = kTextured},
     {.name = "Unlit/Transparent", .code = kTextured},
     {.name = "Unlit/Texture", .code = kTextured, .blend = BlendMode::Opaque},
@@ -109,23 +112,31 @@ constexpr Shader kOtherShaders[] = {
 }  // namespace
 
 const Shader* Shader::Find(std::string_view name) {
-  if (name == kDefaultShader.name) return &kDefaultShader;
-  if (name == kFlatShader.name) return &kFlatShader;
-  const Shader* found = std::ranges::find(kOtherShaders, name, &Shader::name);
-  return found == std::end(kOtherShaders) ? nullptr : found;
+  const Shader* found = std::ranges::find(kShaders, name, &Shader::name);
+  return found == std::end(kShaders) ? nullptr : found;
+}
+
+std::span<const Shader> Shader::All() {
+  return kShaders;
 }
 
 const Shader& Shader::Default() {
-  return kDefaultShader;
+  return kShaders[0];
 }
 const Shader& Shader::Flat() {
-  return kFlatShader;
+  return kShaders[1];
 }
 const Shader& Shader::DistanceField() {
   return kDistanceFieldShader;
 }
 const Shader& Shader::Mask() {
   return kMaskShader;
+}
+
+void ReadValue(const Shader*& shader, const Data& data, ReadContext& context) {
+  const Shader* found = Shader::Find(data.text);
+  if (!found) return context.Error(data, "there is no shader \"" + data.text + "\"");
+  shader = found;
 }
 
 }  // namespace Tarnix

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace Tarnix {
+
+class ReadContext;
+struct Data;
 
 enum class BlendMode {
   Alpha,
@@ -22,6 +26,7 @@ struct Shader {
 
   /// Null when there is no shader of that name.
   static const Shader* Find(std::string_view name);
+  static std::span<const Shader> All();
 
   /// "Sprites/Default": the texture times the colour.
   static const Shader& Default();
@@ -41,5 +46,8 @@ struct Shader {
   /// For models: lit by the scene's light, and depth-tested against other solids.
   bool solid = false;
 };
+
+/// Lets content write a `const Shader*` field by name.
+void ReadValue(const Shader*& shader, const Data& data, ReadContext& context);
 
 }  // namespace Tarnix

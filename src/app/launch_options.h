@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "base/geometry.h"
+
+namespace Tarnix {
+
+/// What the command line asked for.
+struct LaunchOptions {
+  /// Returns nothing when the run should end here, as after printing the help. Throws
+  /// `ArgumentError`, with one line for the user, when the arguments make no sense.
+  static std::optional<LaunchOptions> Parse(int argumentCount, const char* const* arguments);
+
+  /// Those of this run. `main` sets them before the first scene loads, and so may a test.
+  static LaunchOptions& Current();
+
+  Vector2Int size{1280, 720};
+  std::filesystem::path dataDirectory;  // empty: the user's own
+  std::string serverUrl;                // the local environment's connect and content address
+  std::string scene = "boot";
+  bool headless = false;
+  std::optional<int> frames;
+  std::filesystem::path screenshot;
+};
+
+}  // namespace Tarnix

@@ -1,0 +1,62 @@
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+#include "app/launch_options.h"
+#include "base/log.h"
+#include "engine/display/frame_pacer.h"
+#include "engine/graphics/frame_renderer.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/data_directory.h"
+
+namespace Tarnix {
+namespace {
+
+/// A minimised game only watches for its window to come back.
+constexpr int kPausedFrameRate = 10;
+
+EngineOptions EngineOptionsFor(const LaunchOptions& launch) {
+  return {.title = "Glimmerhall",
+          .display = launch.headless ? DisplayMode::Offscreen : DisplayMode::Window,
+          .size = launch.size,
+          .dataDirectory = launch.dataDirectory.empty() ? DataDirectory::ForUser("glimmerhall")
+                                                        : launch.dataDirectory};
+}
+
+void Play(const LaunchOptions& launch) {
+  Engine engine(EngineOptionsFor(launch));
+  LaunchOptions::Current() = launch;
+  const Ref<AsyncOperation> firstScene = Scenes::Load(launch.scene);
+
+  FramePacer pacer;
+  for (int64_t frame = 0; !engine.IsQuitRequested() && frame != launch.frames; ++frame) {
+    const int frameRate = engine.IsPaused() ? kPausedFrameRate : engine.TargetFrameRate();
+    engine.RunFrame(pacer.WaitForFrame(frameRate));
+    if (firstScene->Failed()) throw Error("The scene \"" + launch.scene + "\" did not load.");
+  }
+
+  if (!launch.screenshot.empty()) {
+    FrameRenderer::Instance().CaptureScreen().SavePng(launch.screenshot);
+  }
+}
+
+}  // namespace
+}  // namespace Tarnix
+
+int main(int argc, char** argv) {
+  using namespace Tarnix;
+  try {
+    const std::optional<LaunchOptions> launch = LaunchOptions::Parse(argc, argv);
+    if (!launch) return EXIT_SUCCESS;
+
+    Play(*launch);
+    if (launch->frames && Log::ErrorCount() > 0) {
+      throw Error(Format("Errors were logged: {0}.", Log::ErrorCount()));
+    }
+    return EXIT_SUCCESS;
+  } catch (const std::exception& error) {
+    std::cerr << "glimmerhall: " << error.what() << '\n';
+    return EXIT_FAILURE;
+  }
+}

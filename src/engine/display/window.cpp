@@ -1,0 +1,175 @@
+#include "engine/display/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/errors.h"
+#include "base/static.h"
+#include "engine/display/screen.h"
+#include "engine/graphics/gl/gl_device.h"
+#include "engine/runtime/engine.h"
+
+namespace Tarnix {
+namespace {
+
+constexpr int kSmallestWidth = 480;
+constexpr int kSmallestHeight = 320;
+constexpr float kPointsPerInch = 96;
+
+Static<std::optional<Window>> window;
+
+void Open() {
+  const EngineOptions& options = Engine::Current().Options();
+  Screen::SetDisplay({.width = options.size.x, .height = options.size.y});
+  if (options.display != DisplayMode::None) window->emplace(options);
+}
+
+void Poll() {
+  if (*window) (*window)->PollEvents();
+}
+
+void Present() {
+  if (*window) (*window)->Present();
+}
+
+void Close() {
+  window->reset();
+}
+
+// The window is there before any other system needs it, and until the last has done.
+constexpr int kFirst = -1000;
+constexpr int kLast = 1000;
+const FrameStep kOpenStep{FramePhase::Startup, &Open, kFirst};
+const FrameStep kPollStep{FramePhase::Events, &Poll, kFirst};
+const FrameStep kPresentStep{FramePhase::Draw, &Present, kLast};
+const FrameStep kCloseStep{FramePhase::Shutdown, &Close, kLast};
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw Error(what + " (" + SDL_GetError() + ").");
+}
+
+/// With no display SDL falls back on a driver that shows nothing, and calls that success.
+bool FellBackToInvisibleDriver() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return (driver == "offscreen" || driver == "dummy") && (!asked || driver != asked);
+}
+
+}  // namespace
+
+/// SDL's side of the window, given back in the right order even if opening it fails half-way.
+struct Window::Platform {
+  ~Platform() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (handle) SDL_DestroyWindow(handle);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+
+  bool videoStarted = false;
+  SDL_Window* handle = nullptr;
+  SDL_GLContext context = nullptr;
+  std::vector<SDL_Event> events;
+};
+
+Window::Window(const EngineOptions& options)
+    : _platform(std::make_unique<Platform>()), _visible(options.display == DisplayMode::Window) {
+  if (!_visible) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+
+  _platform->videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!_visible && !_platform->videoStarted) Fail("Cannot start drawing off screen");
+  if (_visible && (!_platform->videoStarted || FellBackToInvisibleDriver())) {
+    throw Error("There is no display to open a window on; try --headless.");
+  }
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
+    SDL_GL_SetAttribute(channel, 8);
+  }
+  _platform->handle = SDL_CreateWindow(
+      options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
+      options.size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!_platform->handle) Fail("Cannot open a window");
+  SDL_SetWindowMinimumSize(_platform->handle, std::min(kSmallestWidth, options.size.x),
+                           std::min(kSmallestHeight, options.size.y));
+
+  _platform->context = SDL_GL_CreateContext(_platform->handle);
+  if (!_platform->context) Fail("OpenGL ES 3 is not available");
+  if (_visible) SDL_GL_SetSwapInterval(1);
+
+  _device = std::make_unique<GlDevice>();
+  PublishDisplay();
+}
+
+Window::~Window() = default;
+
+std::span<const SDL_Event> Window::FrameEvents() {
+  if (!*window) return {};
+  return (*window)->_platform->events;
+}
+
+void Window::PollEvents() {
+  _platform->events.clear();
+  for (SDL_Event event; SDL_PollEvent(&event);) {
+    _platform->events.push_back(event);
+    if (event.type == SDL_QUIT) Engine::Current().RequestQuit();
+    if (event.type == SDL_APP_LOWMEMORY) Engine::Current().NotifyMemoryWarning();
+    if (event.type == SDL_WINDOWEVENT && _visible) HandleWindowEvent(event);
+  }
+}
+
+void Window::Present() {
+  if (!_visible) {
+    _device->Finish();
+    return;
+  }
+  _device->ScreenTarget().CopyToWindow(Screen::DisplayWidth(), Screen::DisplayHeight());
+  SDL_GL_SwapWindow(_platform->handle);
+}
+
+void Window::HandleWindowEvent(const SDL_Event& event) {
+  Engine& engine = Engine::Current();
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      const ScreenOrientation before = Screen::Orientation();
+      PublishDisplay();
+      if (Screen::Orientation() != before) engine.NotifyOrientationChanged();
+      break;
+    }
+    case SDL_WINDOWEVENT_MINIMIZED:
+      engine.SetPaused(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      engine.SetPaused(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      engine.SetFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+      break;
+    default:
+      break;
+  }
+}
+
+void Window::PublishDisplay() {
+  Screen::Display display;
+  int widthInPoints = 0;
+  SDL_GetWindowSize(_platform->handle, &widthInPoints, nullptr);
+  SDL_GL_GetDrawableSize(_platform->handle, &display.width, &display.height);
+  display.pixelsPerPoint = static_cast<float>(display.width) / std::max(widthInPoints, 1);
+  display.dpi = kPointsPerInch * display.pixelsPerPoint;
+  display.fullScreen = (SDL_GetWindowFlags(_platform->handle) & SDL_WINDOW_FULLSCREEN) != 0;
+  Screen::SetDisplay(display);
+}
+
+}  // namespace Tarnix

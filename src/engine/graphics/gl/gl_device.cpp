@@ -1,0 +1,231 @@
+#include "engine/graphics/gl/gl_device.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "base/errors.h"
+#include "engine/display/screen.h"
+
+namespace Tarnix {
+namespace {
+
+using DeviceVertex = DrawList::DeviceVertex;
+using StencilUse = DrawList::StencilUse;
+
+GlDevice* currentDevice = nullptr;
+int devicesMade = 0;
+
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec4 inPosition;
+layout(location = 1) in vec2 inUv;
+layout(location = 2) in vec4 inColor;
+layout(location = 3) in vec3 inField;
+out vec2 uv;
+out vec4 color;
+flat out vec3 field;
+void main() {
+  gl_Position = inPosition;
+  uv = inUv;
+  color = inColor;
+  field = inField;
+})";
+
+constexpr const char* kFragmentOpening = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D mainTexture;
+uniform highp sampler2D secondTexture;
+uniform vec4 parameters;
+uniform vec4 secondArea;
+uniform float time;
+in vec2 uv;
+in vec4 color;
+flat in vec3 field;
+out vec4 result;
+void main() {
+)";
+
+void Attach(GLuint program, GLenum stage, const std::string& source) {
+  const GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  if (compiled == GL_FALSE) {
+    std::array<char, 1024> log{};
+    glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
+    glDeleteShader(shader);
+    throw Error(std::string("A shader does not compile: ") + log.data());
+  }
+  glAttachShader(program, shader);
+  glDeleteShader(shader);
+}
+
+void DescribeAttribute(GLuint location, GLint size, GLenum type, size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, size, type, type != GL_FLOAT, sizeof(DeviceVertex),
+                        reinterpret_cast<const void*>(offset));
+}
+
+void Switch(GLenum capability, bool on) {
+  on ? glEnable(capability) : glDisable(capability);
+}
+
+void SetBlend(BlendMode blend) {
+  // Additive shapes arrive with an alpha of zero, which makes the usual equation add them.
+  Switch(GL_BLEND, blend != BlendMode::Opaque);
+  glBlendFunc(blend == BlendMode::Erase ? GL_ZERO : GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void SetStencil(StencilUse use, int maskDepth) {
+  const bool writes = use != StencilUse::Test;
+  Switch(GL_STENCIL_TEST, writes || maskDepth > 0);
+  glColorMask(!writes, !writes, !writes, !writes);
+  glStencilFunc(GL_EQUAL, maskDepth, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, !writes ? GL_KEEP : use == StencilUse::Raise ? GL_INCR : GL_DECR);
+}
+
+bool NeedsDepthOrStencil(const DrawList::Batch& batch) {
+  return batch.state.solid || batch.state.stencilUse != StencilUse::Test;
+}
+
+}  // namespace
+
+GlDevice::GlDevice() : _id(++devicesMade) {
+  currentDevice = this;
+  glDisable(GL_DITHER);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glDepthFunc(GL_LEQUAL);
+
+  glGenVertexArrays(1, &_vertexArray);
+  glGenBuffers(1, &_vertexBuffer);
+  glGenBuffers(1, &_indexBuffer);
+  glBindVertexArray(_vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+  DescribeAttribute(0, 4, GL_FLOAT, offsetof(DeviceVertex, x));
+  DescribeAttribute(1, 2, GL_FLOAT, offsetof(DeviceVertex, u));
+  DescribeAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(DeviceVertex, color));
+  DescribeAttribute(3, 3, GL_UNSIGNED_BYTE, offsetof(DeviceVertex, edge));
+
+  _white = std::make_unique<GlTexture>(1, 1, TextureFormat::Rgba8);
+  _white->Upload(0, 1, std::array<uint8_t, 4>{255, 255, 255, 255});
+}
+
+GlDevice::~GlDevice() {
+  // Everything else on the device goes with its context.
+  _screen.reset();
+  _white.reset();
+  currentDevice = nullptr;
+}
+
+GlDevice* GlDevice::Current() {
+  return currentDevice;
+}
+
+int GlDevice::CurrentId() {
+  return currentDevice ? currentDevice->_id : 0;
+}
+
+GlTarget& GlDevice::ScreenTarget() {
+  if (!_screen || _screen->Colors().Width() != Screen::Width() ||
+      _screen->Colors().Height() != Screen::Height()) {
+    _screen = std::make_unique<GlTarget>(Screen::Width(), Screen::Height());
+    _screen->Clear({0, 0, 0, 1});
+  }
+  return *_screen;
+}
+
+void GlDevice::Draw(const DrawList& list, GlTarget& target, float time) {
+  if (list.Batches().empty()) return;
+
+  // Making a render texture's device copy binds it as the target, so that must come first.
+  for (const DrawList::Batch& batch : list.Batches()) {
+    if (batch.state.texture) batch.state.texture->Uploaded();
+    if (batch.state.secondTexture) batch.state.secondTexture->Uploaded();
+  }
+
+  const bool deep = std::ranges::any_of(list.Batches(), NeedsDepthOrStencil);
+  target.Bind(deep);
+  if (deep) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  glBufferData(GL_ARRAY_BUFFER, list.Vertices().size_bytes(), list.Vertices().data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.Indices().size_bytes(), list.Indices().data(),
+               GL_STREAM_DRAW);
+
+  glEnable(GL_SCISSOR_TEST);
+  for (const DrawList::Batch& batch : list.Batches()) DrawBatch(batch, time);
+
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  SetBlend(BlendMode::Opaque);
+  SetStencil(StencilUse::Test, 0);
+}
+
+void GlDevice::Finish() {
+  glFinish();
+}
+
+const GlDevice::Program& GlDevice::ProgramFor(const char* code) {
+  const auto known = std::ranges::find(_programs, code, &Program::code);
+  if (known != _programs.end()) return *known;
+
+  const GLuint name = glCreateProgram();
+  Attach(name, GL_VERTEX_SHADER, kVertexShader);
+  Attach(name, GL_FRAGMENT_SHADER, std::string(kFragmentOpening) + code + "}");
+  glLinkProgram(name);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(name, GL_LINK_STATUS, &linked);
+  if (linked == GL_FALSE) throw Error("A shader does not link.");
+
+  glUseProgram(name);
+  glUniform1i(glGetUniformLocation(name, "secondTexture"), 1);
+  _programs.push_back({code, name, glGetUniformLocation(name, "parameters"),
+                       glGetUniformLocation(name, "secondArea"),
+                       glGetUniformLocation(name, "time")});
+  return _programs.back();
+}
+
+void GlDevice::DrawBatch(const DrawList::Batch& batch, float time) {
+  const DrawList::State& state = batch.state;
+  const Program& program = ProgramFor(state.code);
+  glUseProgram(program.name);
+  glUniform4fv(program.parameters, 1, state.parameters.data());
+  glUniform4fv(program.secondArea, 1, state.secondArea.data());
+  glUniform1f(program.time, time);
+
+  if (program.secondArea >= 0) BindTexture(1, state.secondTexture);
+  const bool opaqueTexture = BindTexture(0, state.texture);
+
+  // Blending is about a third of a software rasteriser's work; backdrops don't need it.
+  const bool plainShading =
+      state.code == Shader::Default().code || state.code == Shader::Flat().code;
+  const bool hidesAll =
+      state.blend == BlendMode::Alpha && plainShading && opaqueTexture && batch.opaqueColors;
+  SetBlend(hidesAll ? BlendMode::Opaque : state.blend);
+  SetStencil(state.stencilUse, state.maskDepth);
+  Switch(GL_DEPTH_TEST, state.solid);
+
+  const DrawList::PixelBox& box = batch.scissor;
+  glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+  glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(batch.firstIndex * sizeof(uint32_t)));
+}
+
+bool GlDevice::BindTexture(int unit, Texture* texture) {
+  if (!texture) {
+    _white->Bind(unit, TextureFilter::Linear, TextureWrap::Clamp);
+    return true;
+  }
+  GlTexture& uploaded = texture->Uploaded();
+  uploaded.Bind(unit, texture->Filter(), texture->Wrap());
+  return uploaded.IsOpaque();
+}
+
+}  // namespace Tarnix

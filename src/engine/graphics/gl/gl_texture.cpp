@@ -1,0 +1,146 @@
+#include "engine/graphics/gl/gl_texture.h"
+
+#include <GLES3/gl3.h>
+#include <SDL_surface.h>
+
+#include <vector>
+
+#include "engine/graphics/gl/gl_device.h"
+
+namespace Tarnix {
+namespace {
+
+bool AllOpaque(std::span<const uint8_t> rgba) {
+  const uint8_t* const end = rgba.data() + rgba.size();
+  for (const uint8_t* texel = rgba.data(); texel < end; texel += 4) {
+    if (texel[3] != 255) return false;
+  }
+  return true;
+}
+
+void SetSampling(TextureFilter filter, TextureWrap wrap) {
+  const GLint magnify = filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+  const GLint minify = filter == TextureFilter::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST : magnify;
+  const GLint edge = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, edge);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, edge);
+}
+
+GLuint MakeFramebuffer(GLuint colors) {
+  GLuint frame = 0;
+  glGenFramebuffers(1, &frame);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colors, 0);
+  return frame;
+}
+
+}  // namespace
+
+GlTexture::GlTexture(int width, int height, TextureFormat format)
+    : _device(GlDevice::CurrentId()), _width(width), _height(height), _format(format) {
+  const bool rgba = format == TextureFormat::Rgba8;
+  glGenTextures(1, &_name);
+  glBindTexture(GL_TEXTURE_2D, _name);
+  glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, width, height, 0, rgba ? GL_RGBA : GL_RED,
+               GL_UNSIGNED_BYTE, nullptr);
+  // Deeper levels would blend the neighbours in an atlas into each other.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
+  SetSampling(_filter, _wrap);
+  if (rgba) return;
+
+  // Premultiplied white: every channel reads the one byte.
+  for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
+    glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+  }
+}
+
+GlTexture::~GlTexture() {
+  if (IsOnCurrentDevice()) glDeleteTextures(1, &_name);
+}
+
+bool GlTexture::IsOnCurrentDevice() const {
+  return _device == GlDevice::CurrentId();
+}
+
+void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes) {
+  const bool rgba = _format == TextureFormat::Rgba8;
+  const bool opaqueRows = rgba && AllOpaque(bytes);
+  _opaque = opaqueRows && (_opaque || rowCount == _height);
+  _mipmapsStale = true;
+
+  std::vector<uint8_t> premultiplied;
+  if (rgba && !opaqueRows) {
+    // The only format that SDL premultiplies; it too has its alpha in the fourth byte.
+    constexpr auto kFormat = SDL_PIXELFORMAT_ARGB8888;
+    premultiplied.assign(bytes.begin(), bytes.end());
+    SDL_PremultiplyAlpha(_width, rowCount, kFormat, bytes.data(), _width * 4, kFormat,
+                         premultiplied.data(), _width * 4);
+    bytes = premultiplied;
+  }
+  glBindTexture(GL_TEXTURE_2D, _name);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, _width, rowCount, rgba ? GL_RGBA : GL_RED,
+                  GL_UNSIGNED_BYTE, bytes.data());
+}
+
+void GlTexture::Bind(int unit, TextureFilter filter, TextureWrap wrap) {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(GL_TEXTURE_2D, _name);
+  if (filter != _filter || wrap != _wrap) {
+    _filter = filter;
+    _wrap = wrap;
+    SetSampling(filter, wrap);
+  }
+  if (filter == TextureFilter::Mipmapped && _mipmapsStale) {
+    _mipmapsStale = false;
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+}
+
+GlTarget::GlTarget(int width, int height)
+    : _colors(width, height, TextureFormat::Rgba8), _plainFrame(MakeFramebuffer(_colors.Name())) {}
+
+GlTarget::~GlTarget() {
+  if (!_colors.IsOnCurrentDevice()) return;
+  glDeleteFramebuffers(1, &_plainFrame);
+  glDeleteFramebuffers(1, &_deepFrame);
+  glDeleteRenderbuffers(1, &_depthAndStencil);
+}
+
+void GlTarget::Bind(bool withDepthAndStencil) {
+  if (withDepthAndStencil && _deepFrame == 0) {
+    _deepFrame = MakeFramebuffer(_colors.Name());
+    glGenRenderbuffers(1, &_depthAndStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthAndStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, _colors.Width(), _colors.Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              _depthAndStencil);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, withDepthAndStencil ? _deepFrame : _plainFrame);
+  glViewport(0, 0, _colors.Width(), _colors.Height());
+  _colors.MarkChanged();
+}
+
+void GlTarget::Clear(const Color& color) {
+  Bind();
+  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+Bitmap GlTarget::Read() {
+  Bitmap bitmap(_colors.Width(), _colors.Height());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _plainFrame);
+  glReadPixels(0, 0, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.pixels.data());
+  return bitmap;
+}
+
+void GlTarget::CopyToWindow(int width, int height) {
+  const bool sameSize = width == _colors.Width() && height == _colors.Height();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _plainFrame);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, _colors.Width(), _colors.Height(), 0, 0, width, height,
+                    GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+}
+
+}  // namespace Tarnix

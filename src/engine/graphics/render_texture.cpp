@@ -1,0 +1,78 @@
+#include "engine/graphics/render_texture.h"
+
+#include <algorithm>
+
+#include "engine/graphics/draw_list.h"
+#include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/material.h"
+#include "engine/runtime/time.h"
+
+namespace Tarnix {
+namespace {
+
+void Unpremultiply(Bitmap& bitmap) {
+  for (Color32& pixel : bitmap.pixels) {
+    if (pixel.a == 0 || pixel.a == 255) continue;
+    for (uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) {
+      *channel = std::min(255, (*channel * 255 + pixel.a / 2) / pixel.a);
+    }
+  }
+}
+
+}  // namespace
+
+RenderTexture::RenderTexture(int width, int height) : Texture(width, height) {}
+
+RenderTexture::~RenderTexture() = default;
+
+void RenderTexture::Clear(const Color& color) {
+  _clearColor = color;
+  if (GlDevice::Current()) Target().Clear(color);
+}
+
+void RenderTexture::Blit(Texture& source, const Material* effect) {
+  GlDevice* device = GlDevice::Current();
+  if (!device) return;
+
+  Geometry quad;
+  quad.AddQuad({-1, -1, 2, 2}, {0, 0, 1, 1});
+  DrawList list;
+  list.Begin(Matrix4(1), Width(), Height());
+  list.Add(quad, Matrix4(1), {.texture = &source, .material = effect});
+  list.End();
+
+  // The device can't read what it is drawing into, so the result goes to a new target.
+  std::unique_ptr<GlTarget> result = &source == this || !_target
+                                         ? std::make_unique<GlTarget>(Width(), Height())
+                                         : std::move(_target);
+  result->Clear({0, 0, 0, 0});
+  device->Draw(list, *result, Time::Now());
+  _target = std::move(result);
+}
+
+Bitmap RenderTexture::ReadPixels() {
+  if (!GlDevice::Current()) return {Width(), Height(), Color32::From(_clearColor)};
+
+  Bitmap bitmap = Target().Read();
+  Unpremultiply(bitmap);
+  return bitmap;
+}
+
+void RenderTexture::Release() {
+  _target.reset();
+  _clearColor = {0, 0, 0, 0};
+}
+
+GlTexture& RenderTexture::Uploaded() {
+  return Target().Colors();
+}
+
+GlTarget& RenderTexture::Target() {
+  if (!_target || !_target->Colors().IsOnCurrentDevice()) {
+    _target = std::make_unique<GlTarget>(Width(), Height());
+    _target->Clear(_clearColor);
+  }
+  return *_target;
+}
+
+}  // namespace Tarnix
