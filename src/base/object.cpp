@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/block_cache.h"
 #include "base/format.h"
 #include "base/type_name.h"
 
@@ -18,7 +19,7 @@ thread_local std::vector<Cell*> releasedCells;
 constinit std::atomic<int64_t> liveObjects = 0;
 
 Cell* AllocateCell(size_t objectSize) {
-  Cell* cell = ::new (::operator new(sizeof(Cell) + objectSize)) Cell;
+  Cell* cell = ::new (Detail::BlockCache::Allocate(sizeof(Cell) + objectSize)) Cell;
   cell->size = static_cast<uint32_t>(objectSize);
   return cell;
 }
@@ -43,7 +44,7 @@ void Destruct(Cell& cell, Object& object) {
   object.~Object();
   ASAN_POISON_MEMORY_REGION(&cell + 1, cell.size);
   cell.lifetime = Lifetime::Owned;
-  Detail::Release(&cell);
+  if (DropLast(cell.strong)) Detail::ReleaseWeak(&cell);
 }
 
 }  // namespace
@@ -74,7 +75,7 @@ void RetainWeak(Cell* cell) noexcept {
 }
 
 void ReleaseWeak(Cell* cell) noexcept {
-  if (DropLast(cell->weak)) ::operator delete(cell);
+  if (DropLast(cell->weak)) BlockCache::Free(cell, sizeof(Cell) + cell->size);
 }
 
 Allocation::Allocation(size_t size)

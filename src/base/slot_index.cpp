@@ -36,6 +36,7 @@ int SlotIndex::Add(size_t hash) {
     slot = static_cast<int>(_slots.size());
     if (_slots.size() == _buckets.size()) {
       _buckets.assign(std::max<size_t>(8, _buckets.size() * 2), kNone);
+      _slots.reserve(_buckets.size());
       for (int used = 0; used < slot; ++used) Link(used);
     }
     _slots.emplace_back();

@@ -12,6 +12,7 @@ namespace {
 
 /// Far beyond any real message, and far short of a worker thread's stack.
 constexpr int kMaxDepth = 100;
+constexpr size_t kBatchSize = 128;
 constexpr uint64_t kMaxFieldNumber = (1 << 29) - 1;
 
 constexpr const char* kTruncated = "The message ends in the middle of a field";
@@ -61,7 +62,7 @@ T WireReader::ReadFixed() {
 }
 
 template <typename Fixed32>
-uint64_t WireReader::ReadInteger() {
+[[gnu::always_inline]] inline uint64_t WireReader::ReadInteger() {
   if (CurrentWireType() == WireType::Varint) [[likely]] {
     return ReadVarint();
   }
@@ -92,7 +93,7 @@ int32_t WireReader::ReadEnum(const EnumType& type) {
   return number;
 }
 
-std::span<const uint8_t> WireReader::ReadLengthDelimited() {
+[[gnu::always_inline]] inline std::span<const uint8_t> WireReader::ReadLengthDelimited() {
   if (CurrentWireType() != WireType::LengthDelimited) {
     Fail(kWrongWireType);
   }
@@ -187,29 +188,12 @@ void WireReader::SkipField() {
   }
 }
 
-bool WireReader::NextInRun() {
-  if (_at == _end) {
-    return false;
-  }
-  const uint8_t* start = _at;
-  const uint64_t tag = ReadVarint();
-  if (tag >> 3 != FieldNumber() || tag == _groupEndTag) {
-    _at = start;
-    return false;
-  }
-  _tag = tag;
-  return true;
-}
-
 size_t WireReader::RunLength() {
+  if (CurrentWireType() != WireType::LengthDelimited) return 0;
   const uint8_t* start = _at;
   size_t length = 0;
   do {
-    if (CurrentWireType() == WireType::LengthDelimited) {
-      ReadLengthDelimited();
-    } else {
-      ReadInteger<uint32_t>();
-    }
+    ReadLengthDelimited();
     ++length;
   } while (_at != _end && ReadVarint() == _tag);
   _at = start;
@@ -231,21 +215,29 @@ void WireReader::AppendPacked(std::vector<T>& list) {
 }
 
 template <typename T>
+void WireReader::AppendUnpacked(std::vector<T>& list) {
+  // Gathered on the stack, so that most lists are allocated once and at their final size.
+  T batch[kBatchSize];
+  for (bool more = true; more;) {
+    T* end = batch;
+    do {
+      Read(*end++);
+      more = NextInRun();
+    } while (more && end != std::end(batch));
+    list.insert(list.end(), batch, end);
+  }
+}
+
+template <typename T>
 void WireReader::Append(std::vector<T>& list) {
   if constexpr (std::is_arithmetic_v<T>) {
-    if (CurrentWireType() == WireType::LengthDelimited) {
-      AppendPacked(list);
-      return;
-    }
+    CurrentWireType() == WireType::LengthDelimited ? AppendPacked(list) : AppendUnpacked(list);
+  } else {
+    if (list.empty()) list.reserve(RunLength());
+    do {
+      Read(list.emplace_back());
+    } while (NextInRun());
   }
-  if (list.empty()) {
-    list.reserve(RunLength());
-  }
-  do {
-    T element{};
-    Read(element);
-    list.push_back(std::move(element));
-  } while (NextInRun());
 }
 
 template void WireReader::Append(std::vector<bool>&);

@@ -86,6 +86,9 @@ class WireReader {
 
   template <typename T>
   void Append(std::vector<Ref<T>>& list) {
+    if (list.empty()) {
+      list.reserve(RunLength());
+    }
     do {
       Ref<T> element;
       Read(element);
@@ -127,6 +130,10 @@ class WireReader {
     if (_at != _end && *_at < 0x80) [[likely]] {
       return *_at++;
     }
+    if (Remaining() >= 2 && _at[1] < 0x80) {
+      _at += 2;
+      return (_at[-2] & 0x7F) | _at[-1] << 7;
+    }
     return ReadLongVarint();
   }
 
@@ -141,10 +148,24 @@ class WireReader {
   std::span<const uint8_t> ReadLengthDelimited();
   template <typename T>
   void AppendPacked(std::vector<T>& list);
+  template <typename T>
+  void AppendUnpacked(std::vector<T>& list);
 
   /// Steps to the next field only if it has the current one's number.
-  bool NextInRun();
-  /// How many fields with this very tag follow each other from here, this one included.
+  bool NextInRun() {
+    if (_at == _end) return false;
+    const uint8_t* start = _at;
+    const uint64_t tag = ReadVarint();
+    if (tag == _tag) return true;
+    if (tag >> 3 != FieldNumber() || tag == _groupEndTag) {
+      _at = start;
+      return false;
+    }
+    _tag = tag;
+    return true;
+  }
+
+  /// How many length-delimited fields with this tag follow each other, this one included.
   size_t RunLength();
 
   Enclosing BeginRecord();
