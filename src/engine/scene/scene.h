@@ -40,7 +40,7 @@ enum class LoadMode {
 
 namespace Scenes {
 
-/// Where scenes come from; the content loader registers one.
+/// Where scenes come from; the content loader adds one to its `NameTable`.
 struct Source {
   Ref<SceneAsset> (*find)(std::string_view name);
   std::vector<std::string> (*builtInNames)();
@@ -90,6 +90,11 @@ Ref<T> FindComponent() {
   }
   return nullptr;
 }
+
+// For the frame loop.
+void RunPendingLoads();
+void ForgetUnloaded();
+void DestroyAll();
 
 }  // namespace Scenes
 }  // namespace Tarnix

@@ -1,0 +1,223 @@
+#include "engine/authoring/type_info.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <typeindex>
+
+#include "base/format.h"
+#include "base/strings.h"
+#include "base/type_name.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+namespace {
+
+using Describer = const TypeInfo& (*)();
+
+struct Registration {
+  const std::type_info* type;
+  Describer describe;
+};
+
+/// Filled before `main`. A class is described only when it is first asked for.
+std::unordered_map<std::type_index, Registration>& RegisteredByType() {
+  static std::unordered_map<std::type_index, Registration> registrations;
+  return registrations;
+}
+
+const std::map<std::string, Describer, std::less<>>& RegisteredByName() {
+  static const auto byName = [] {
+    std::map<std::string, Describer, std::less<>> names;
+    for (const auto& [index, registration] : RegisteredByType()) {
+      const auto [type, describe] = registration;
+      const std::string name = TypeName(*type);
+      names[name] = describe;
+      // A short name that two classes share finds neither.
+      const auto [entry, isNew] = names.emplace(name.substr(name.rfind('.') + 1), describe);
+      if (!isNew) entry->second = nullptr;
+    }
+    return names;
+  }();
+  return byName;
+}
+
+template <class List>
+auto* FindMember(List& members, std::string_view name) {
+  const auto found = std::ranges::find(members, name, &Member::name);
+  return found == members.end() ? nullptr : &*found;
+}
+
+/// A later declaration replaces an inherited one of the same name.
+template <class T>
+void PutMember(std::vector<T>& members, T member) {
+  if (T* existing = FindMember(members, member.name)) {
+    *existing = std::move(member);
+  } else {
+    members.push_back(std::move(member));
+  }
+}
+
+template <class T>
+void InheritMembers(std::vector<T>& members, const std::vector<T>& inherited,
+                    void* (*upcast)(void*)) {
+  for (T member : inherited) {
+    member.upcasts.insert(member.upcasts.begin(), upcast);
+    PutMember(members, std::move(member));
+  }
+}
+
+}  // namespace
+
+Ref<Object> CloneMap::Map(Object* original) const {
+  if (!original) return nullptr;
+  if (const auto found = _copies.find(original); found != _copies.end()) return found->second;
+
+  const TypeInfo* type = TypeInfo::Find(typeid(*original));
+  if (!type || !type->create || Is<Component>(original) || Is<Asset>(original)) return original;
+  Ref<Object> copy = type->create();
+  type->Copy(dynamic_cast<void*>(copy.Get()), dynamic_cast<void*>(original), *this);
+  return copy;
+}
+
+void* Member::DeclaringPart(void* whole) const {
+  for (const auto upcast : upcasts) whole = upcast(whole);
+  return whole;
+}
+
+void Method::Call(Object& object, const MethodArgument& argument) const {
+  invoke(DeclaringPart(dynamic_cast<void*>(&object)), pointer, argument);
+}
+
+const TypeInfo* TypeInfo::Find(std::string_view name) {
+  const auto found = RegisteredByName().find(name);
+  return found == RegisteredByName().end() || !found->second ? nullptr : &found->second();
+}
+
+const TypeInfo* TypeInfo::Find(const std::type_info& type) {
+  const auto found = RegisteredByType().find(type);
+  return found == RegisteredByType().end() ? nullptr : &found->second.describe();
+}
+
+std::vector<const TypeInfo*> TypeInfo::Registered() {
+  std::vector<const TypeInfo*> types;
+  for (const auto& [name, describe] : RegisteredByName()) {
+    if (name.find('.') != name.npos) types.push_back(&describe());
+  }
+  return types;
+}
+
+const Field* TypeInfo::FindField(std::string_view fieldName) const {
+  return FindMember(fields, fieldName);
+}
+
+const Method* TypeInfo::FindMethod(std::string_view methodName) const {
+  return FindMember(methods, methodName);
+}
+
+void TypeInfo::Read(void* whole, const Data& data, ReadContext& context,
+                    std::string_view ignoredKey) const {
+  if (!data.IsNull() && !Detail::ExpectMap(data, context)) return;
+  for (const auto& [key, value] : data.entries) {
+    if (key == ignoredKey) continue;
+    const Field* field = FindField(key);
+    if (!field) {
+      std::vector<std::string> known;
+      for (const Field& each : fields) known.emplace_back(each.name);
+      context.Error(value,
+                    Format("{0} has no field '{1}' (it has: {2})", name, key, Join(known, ", ")));
+    } else if (!value.IsNull()) {
+      field->type->read(field->Address(whole), value, context);
+    }
+  }
+  for (const Field& field : fields) {
+    const Data* value = data.Find(field.name);
+    if (field.required && (!value || value->IsNull())) {
+      context.Error(data, Format("{0} needs the field '{1}'", name, field.name));
+    }
+  }
+}
+
+void TypeInfo::Copy(void* to, const void* from, const CloneMap& clones) const {
+  for (const Field& field : fields) {
+    field.type->copy(field.Address(to), field.Address(const_cast<void*>(from)), clones);
+  }
+}
+
+Ref<Object> ReadInlineObject(const Data& data, ReadContext& context) {
+  const Data* name = data.IsScalar() ? &data : data.Find("type");
+  const TypeInfo* type = name ? TypeInfo::Find(name->text) : nullptr;
+  if (!type || !type->create) {
+    context.Error(data, name ? Format("unknown class '{0}'", name->text) : "'type' is missing");
+    return nullptr;
+  }
+  Ref<Object> object = type->create();
+  type->Read(*object, data.IsMap() ? data : Data{.file = data.file, .line = data.line}, context,
+             "type");
+  return object;
+}
+
+namespace Detail {
+
+void AddField(TypeInfo& info, std::string_view name, const Member::Pointer& pointer, bool required,
+              const ValueType& type, void* (*locate)(void*, const Member::Pointer&)) {
+  PutMember(info.fields, {{name, pointer}, required, &type, locate});
+}
+
+void AddMethod(TypeInfo& info, std::string_view name, const Member::Pointer& pointer,
+               void (*invoke)(void*, const Member::Pointer&, const MethodArgument&)) {
+  PutMember(info.methods, {{name, pointer}, invoke});
+}
+
+void AddBase(TypeInfo& info, const TypeInfo& base, void* (*upcast)(void*)) {
+  InheritMembers(info.fields, base.fields, upcast);
+  InheritMembers(info.methods, base.methods, upcast);
+}
+
+const TypeInfo& BuildType(const std::type_info& type, void (*build)(TypeInfo&)) {
+  static auto& types = *new std::deque<TypeInfo>;
+  TypeInfo& info = types.emplace_back();
+  info.name = ShortTypeName(type);
+  info.type = &type;
+  build(info);
+  return info;
+}
+
+bool RegisterType(const std::type_info& type, const TypeInfo& (*describe)()) {
+  return RegisteredByType().emplace(type, Registration{&type, describe}).second;
+}
+
+double NumberOf(const MethodArgument& argument) {
+  if (const auto* value = std::get_if<bool>(&argument)) return *value;
+  if (const auto* value = std::get_if<int>(&argument)) return *value;
+  if (const auto* value = std::get_if<float>(&argument)) return *value;
+  const std::string text = TextOf(argument);
+  return text == "true" ? 1 : ParseDouble(text).value_or(0);
+}
+
+std::string TextOf(const MethodArgument& argument) {
+  return std::visit(
+      []<class T>(const T& value) {
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return std::string();
+        } else {
+          return ToText(value);
+        }
+      },
+      argument);
+}
+
+Object* ObjectOf(const MethodArgument& argument, const WantedType& wanted) {
+  const auto* ref = std::get_if<Ref<Object>>(&argument);
+  if (!ref || !*ref) return nullptr;
+  if (wanted.accepts(**ref)) return ref->Get();
+  if (const Ref<SceneObject> object = As<SceneObject>(*ref)) {
+    for (Component* component : object->Components()) {
+      if (wanted.accepts(*component)) return component;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace Detail
+}  // namespace Tarnix

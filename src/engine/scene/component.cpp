@@ -1,0 +1,41 @@
+#include "engine/scene/component.h"
+
+#include "base/format.h"
+#include "engine/runtime/routine_scheduler.h"
+#include "engine/scene/lifecycle.h"
+
+namespace Tarnix {
+
+std::string Component::ToString() const {
+  return _owner ? Format("{0} ({1})", Name(), Type().name) : Object::ToString();
+}
+
+RectTransform& Component::GetRectTransform() const {
+  RectTransform* rect = Owner().GetRectTransform();
+  if (!rect) throw NullReferenceError(Format("{0} has no rectangle.", Owner().Path()));
+  return *rect;
+}
+
+void Component::NotifyFieldsChanged() {
+  Lifecycle::Refresh(*this);
+  Owner().MarkChanged();
+  OnFieldsChanged();
+}
+
+void Behaviour::Describe(Fields<Behaviour>& fields) {
+  fields.Optional("enabled", &Behaviour::_enabled);
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (std::exchange(_enabled, enabled) != enabled && IsAwake()) Lifecycle::Refresh(*this);
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+  return Lifecycle::StartRoutine(*this, std::move(routine));
+}
+
+void Behaviour::StopAllRoutines() {
+  RoutineScheduler::StopAll(*this);
+}
+
+}  // namespace Tarnix
