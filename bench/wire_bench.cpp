@@ -131,7 +131,8 @@ struct Sample {
 template <typename Work>
 void Measure(benchmark::State& state, Work work) {
   const Sample<RoomListMessage, Reference::Game::RoomListMessage> rooms(MakeRooms());
-  const Sample<AppConstantsMessage, Reference::Game::AppConstantsMessage> constants(MakeConstants());
+  const Sample<AppConstantsMessage, Reference::Game::AppConstantsMessage> constants(
+      MakeConstants());
   const Sample<GameDataMessage, Reference::Game::Bingo::GameDataMessage> deal(MakeDeal());
   for (auto _ : state) {
     work(rooms);

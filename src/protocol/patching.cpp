@@ -154,7 +154,8 @@ void ProtobufMessage::Patch(const ProtobufMessage* patchMessage,
     FieldValues local = GetValueForField(i);
     if (patchMessage == nullptr) {
       if (CountsAsList(field) && !local.empty()) {
-        SetValueForField(i, GetPatchValueForField(std::move(local), nullptr, field, patchDescriptor));
+        SetValueForField(i,
+                         GetPatchValueForField(std::move(local), nullptr, field, patchDescriptor));
       }
       continue;
     }

@@ -126,7 +126,8 @@ class Reader {
 
   Ref<ProtobufMessage> ReadAnyRecord(const YAML::Node& node, const MetaFieldInfo& field) {
     if (!node.IsMap() || node.size() != 1) {
-      Fail(node, Format("a value of '{0}' is a map with one key, the name of its type", field.name));
+      Fail(node,
+           Format("a value of '{0}' is a map with one key, the name of its type", field.name));
     }
     const auto entry = *node.begin();
     const MessageType* type = FindType(entry.first.Scalar());
