@@ -66,6 +66,8 @@ foreach(source IN LISTS test_sources)
     PROPERTIES LABELS ${label})
 endforeach()
 
+add_test(NAME LayerRule COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/check_layers_test.sh)
+
 glimmerhall_glob(bench_sources bench)
 if(bench_sources)
   glimmerhall_program(glimmerhall-bench SOURCES ${bench_sources} USES game
