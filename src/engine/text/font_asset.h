@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/authoring/fields.h"
+#include "engine/text/font_file.h"
+
+namespace Tarnix {
+
+class FontFace;
+
+/// What surrounds a text's glyphs. Lengths are in ems, so one look suits every size; outline and
+/// shadow softness together can reach about 0.2.
+struct TextMaterial {
+  static void Describe(Fields<TextMaterial>& fields);
+
+  bool HasShadow() const { return shadowColor.a > 0; }
+
+  std::string name;  // of the font's preset that this is or started from
+  float outlineWidth = 0;
+  Color outlineColor = kBlack;
+  Color shadowColor = kClear;
+  Vector2 shadowOffset{0, -0.07f};
+  float shadowSoftness = 0;
+};
+
+/// A face as distance fields. Latin comes baked; other glyphs are rendered when first needed.
+class FontAsset final : public Asset {
+ public:
+  static void Describe(Fields<FontAsset>& fields);
+
+  /// From what `BakeFont` made. Throws `FormatError` for anything else.
+  static Ref<FontAsset> FromBaked(std::string name, std::string_view bytes);
+
+  /// The family names of the fonts installed on this device.
+  static std::vector<std::string> InstalledFontNames();
+  /// The installed font of that family, or else the device's usual one; empty if there is none.
+  static Ref<FontAsset> FromInstalled(std::string_view family);
+
+  /// The fonts that every font falls back on after its own fallbacks. Append to it.
+  static std::vector<Ref<FontAsset>>& GlobalFallbacks();
+
+  explicit FontAsset(FontFile file);
+  ~FontAsset() override;
+
+  /// Whether this font or a fallback can show the character. Control characters count as shown.
+  bool HasCharacter(char32_t character);
+  /// A character that no font has gives a placeholder.
+  const Glyph& GlyphFor(char32_t character);
+  float Kerning(char32_t first, char32_t second) const;
+  float LetterSpacing() const { return _file.letterSpacing; }
+  const FontMetrics& Metrics() const { return _file.metrics; }
+
+  /// The preset of that name, or null.
+  const TextMaterial* FindMaterial(std::string_view name) const;
+
+  /// The font's named presets.
+  std::vector<TextMaterial> uniqueMaterials;
+
+ private:
+  FontFace& Face();
+  FontAsset* FindFontWith(char32_t character);
+
+  FontFile _file;
+  std::unique_ptr<FontFace> _face;
+  std::vector<Ref<FontAsset>> _fallbacks;
+};
+
+}  // namespace Tarnix
