@@ -1,0 +1,345 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "base/errors.h"
+#include "base/object.h"
+#include "base/ordered_map.h"
+#include "base/type_name.h"
+#include "core/collections/count_map.h"
+#include "core/collections/lazy_sequence.h"
+
+/// Queries over anything that a range-for can walk: `QzLinq::Where(cards, &Card::HasBingo)`.
+/// Functions may be lambdas or member pointers. An operation that finds nothing gives the element
+/// type's default value, except `First`.
+namespace Tarnix::QzLinq {
+
+template <class Range>
+using ElementOf = std::remove_cvref_t<decltype(*std::begin(std::declval<Range&>()))>;
+
+namespace Detail {
+
+template <class Function, class Range>
+using ResultOf = std::remove_cvref_t<std::invoke_result_t<Function&, ElementOf<Range>&>>;
+
+/// A lazy sequence shares a named source and takes over a temporary one.
+template <class Range>
+struct Source {
+  Range range;
+};
+template <class Range>
+Source<Range> Hold(Range&& range) {
+  return {std::forward<Range>(range)};
+}
+
+/// Keeps the first element until `replaces(kept, element)` prefers a later one.
+template <class Range, class Replaces>
+ElementOf<Range> KeepBest(Range&& source, Replaces replaces) {
+  std::optional<ElementOf<Range>> kept;
+  for (auto&& element : source) {
+    if (!kept || replaces(*kept, element)) kept.emplace(element);
+  }
+  return kept.value_or(ElementOf<Range>{});
+}
+
+}  // namespace Detail
+
+inline namespace IEnumerableExtensions {
+
+// Lazy sequences. A named source must outlive the sequence made from it.
+
+/// The elements that pass `predicate(element)` or `predicate(element, position)`.
+template <class Range, class Predicate>
+auto GetWhereEnumerable(Range&& enumerable, Predicate predicate) {
+  return LazySequence([source = Detail::Hold(std::forward<Range>(enumerable)),
+                       predicate]() -> Enumerator<ElementOf<Range>> {
+    int position = 0;
+    for (auto&& element : source.range) {
+      if constexpr (std::is_invocable_v<const Predicate&, decltype(element), int>) {
+        if (predicate(element, position++)) co_yield element;
+      } else {
+        if (std::invoke(predicate, element)) co_yield element;
+      }
+    }
+  });
+}
+
+template <class Range>
+auto GetRangeEnumerable(Range&& enumerable, int index, int count) {
+  return GetWhereEnumerable(std::forward<Range>(enumerable), [=](const auto&, int position) {
+    return index <= position && position < int64_t{index} + count;
+  });
+}
+
+template <class Range>
+auto Take(Range&& enumerable, int count) {
+  return GetRangeEnumerable(std::forward<Range>(enumerable), 0, count);
+}
+
+/// The last `count` elements. The list may grow or shrink during the walk.
+template <class List>
+auto TakeLast(List&& list, int count) {
+  return LazySequence(
+      [source = Detail::Hold(std::forward<List>(list)), count]() -> Enumerator<ElementOf<List>> {
+        const int64_t first = std::max<int64_t>(std::ssize(source.range) - count, 0);
+        for (int64_t i = first; i < std::ssize(source.range); ++i) co_yield source.range[i];
+      });
+}
+
+template <class Range, class Transform>
+auto GetSelectEnumerable(Range&& enumerable, Transform transformation) {
+  return LazySequence([source = Detail::Hold(std::forward<Range>(enumerable)),
+                       transformation]() -> Enumerator<Detail::ResultOf<Transform, Range>> {
+    for (auto&& element : source.range) co_yield std::invoke(transformation, element);
+  });
+}
+
+template <class Range, class Transform>
+auto GetSelectManyEnumerable(Range&& enumerable, Transform transformation) {
+  using Output = ElementOf<Detail::ResultOf<Transform, Range>>;
+  return LazySequence([source = Detail::Hold(std::forward<Range>(enumerable)),
+                       transformation]() -> Enumerator<Output> {
+    for (auto&& element : source.range) {
+      for (auto&& inner : std::invoke(transformation, element)) co_yield inner;
+    }
+  });
+}
+
+/// The elements of `first` that are not in `second`. Duplicates among them stay.
+template <class First, class Second>
+auto Except(First&& first, Second&& second) {
+  return LazySequence(
+      [kept = Detail::Hold(std::forward<First>(first)),
+       removed = Detail::Hold(std::forward<Second>(second))]() -> Enumerator<ElementOf<First>> {
+        const Core::CountMap<ElementOf<First>> elementsInSecond(removed.range);
+        for (auto&& element : kept.range) {
+          if (elementsInSecond.GetCount(element) == 0) co_yield element;
+        }
+      });
+}
+
+/// The multiset difference: each element of `second` cancels one equal element of `first`.
+template <class First, class Second>
+auto ExceptNotUnique(First&& first, Second&& second) {
+  return LazySequence(
+      [kept = Detail::Hold(std::forward<First>(first)),
+       removed = Detail::Hold(std::forward<Second>(second))]() -> Enumerator<ElementOf<First>> {
+        Core::CountMap<ElementOf<First>> toCancel(removed.range);
+        for (auto&& element : kept.range) {
+          if (toCancel.GetCount(element) > 0) {
+            toCancel.Decrement(element);
+          } else {
+            co_yield element;
+          }
+        }
+      });
+}
+
+// New collections.
+
+template <class Range>
+std::vector<ElementOf<Range>> ToList(Range&& enumerable) {
+  std::vector<ElementOf<Range>> list;
+  for (auto&& element : enumerable) list.push_back(element);
+  return list;
+}
+
+template <class Range>
+std::vector<ElementOf<Range>> ToArray(Range&& enumerable) {
+  return ToList(enumerable);
+}
+
+template <class Range>
+OrderedSet<ElementOf<Range>> ToHashSet(Range&& enumerable) {
+  OrderedSet<ElementOf<Range>> set;
+  for (auto&& element : enumerable) set.Add(element);
+  return set;
+}
+
+/// A later element replaces the value of an earlier one with the same key.
+template <class Range, class KeySelector, class ValueSelector = std::identity>
+auto ToDictionary(Range&& enumerable, KeySelector keySelector, ValueSelector valueSelector = {}) {
+  OrderedMap<Detail::ResultOf<KeySelector, Range>, Detail::ResultOf<ValueSelector, Range>> map;
+  for (auto&& element : enumerable) {
+    auto key = std::invoke(keySelector, element);
+    map[key] = std::invoke(valueSelector, element);
+  }
+  return map;
+}
+
+template <class Range, class Predicate>
+std::vector<ElementOf<Range>> Where(Range&& enumerable, Predicate predicate) {
+  std::vector<ElementOf<Range>> list;
+  for (auto&& element : enumerable) {
+    if (std::invoke(predicate, element)) list.push_back(element);
+  }
+  return list;
+}
+
+template <class Range, class Transform>
+auto Select(Range&& enumerable, Transform transformation) {
+  std::vector<Detail::ResultOf<Transform, Range>> list;
+  for (auto&& element : enumerable) list.push_back(std::invoke(transformation, element));
+  return list;
+}
+
+template <class Range, class Transform>
+auto SelectMany(Range&& enumerable, Transform transformation) {
+  return ToList(GetSelectManyEnumerable(enumerable, std::move(transformation)));
+}
+
+/// The same objects as `Ref<Result>`. Empty references stay empty; an object of another class
+/// throws `InvalidCastError`.
+template <class Result, class Range>
+std::vector<Ref<Result>> Cast(Range&& source) {
+  std::vector<Ref<Result>> list;
+  for (auto&& element : source) {
+    Result* cast = element ? dynamic_cast<Result*>(&*element) : nullptr;
+    if (element && !cast) {
+      throw InvalidCastError(
+          "IEnumerable.Cast(): An element in the sequence cannot be cast to type " +
+          ShortTypeName<Result>() + ".");
+    }
+    list.emplace_back(cast);
+  }
+  return list;
+}
+
+// Single answers.
+
+template <class Range>
+bool Any(Range&& source) {
+  return std::begin(source) != std::end(source);
+}
+
+template <class Range, class Matcher>
+bool Any(Range&& source, Matcher matcher) {
+  for (auto&& element : source) {
+    if (std::invoke(matcher, element)) return true;
+  }
+  return false;
+}
+
+template <class Range, class Matcher>
+bool All(Range&& source, Matcher matcher) {
+  return !Any(source, [&](auto&& element) { return !std::invoke(matcher, element); });
+}
+
+template <class Range, class Predicate>
+int Count(Range&& source, Predicate predicate) {
+  int count = 0;
+  for (auto&& element : source) {
+    if (std::invoke(predicate, element)) ++count;
+  }
+  return count;
+}
+
+template <class Range>
+int Count(Range&& source) {
+  return Count(source, [](const auto&) { return true; });
+}
+
+template <class Range, class Value>
+bool Contains(Range&& source, const Value& value) {
+  return Any(source, [&](const auto& element) { return element == value; });
+}
+
+template <class Range>
+ElementOf<Range> First(Range&& source) {
+  for (auto&& element : source) return element;
+  throw InvalidOperationError("IEnumerable.First(): The source sequence is empty.");
+}
+
+template <class Range, class Predicate>
+ElementOf<Range> FirstOrDefault(Range&& source, Predicate predicate) {
+  for (auto&& element : source) {
+    if (std::invoke(predicate, element)) return element;
+  }
+  return {};
+}
+
+template <class Range>
+ElementOf<Range> FirstOrDefault(Range&& source) {
+  for (auto&& element : source) return element;
+  return {};
+}
+
+template <class Range>
+ElementOf<Range> TakeFirst(Range&& enumerable) {
+  return FirstOrDefault(enumerable);
+}
+
+/// The first of the greatest elements.
+template <class Range>
+ElementOf<Range> Max(Range&& enumerable) {
+  return Detail::KeepBest(enumerable, std::less<>());
+}
+
+/// The first element with the greatest `valueSelector(element)`.
+template <class Range, std::invocable<ElementOf<Range>&> ValueSelector>
+ElementOf<Range> Max(Range&& enumerable, ValueSelector valueSelector) {
+  ElementOf<Range> kept{};
+  std::optional<Detail::ResultOf<ValueSelector, Range>> keptValue;
+  for (auto&& element : enumerable) {
+    const auto value = std::invoke(valueSelector, element);
+    if (keptValue && value <= *keptValue) continue;
+    kept = element;
+    keptValue = value;
+  }
+  return kept;
+}
+
+/// Unlike `std::max_element`, an element replaces the kept one when `comparison(kept, element)` is
+/// exactly +1: an ascending comparison finds the smallest element.
+template <class Range, std::invocable<ElementOf<Range>&, ElementOf<Range>&> Comparison>
+ElementOf<Range> Max(Range&& enumerable, Comparison comparison) {
+  return Detail::KeepBest(enumerable,
+                          [&](auto& kept, auto& e) { return comparison(kept, e) == 1; });
+}
+
+/// An element replaces the kept one when `comparison(kept, element)` is exactly -1: an ascending
+/// comparison finds the largest element.
+template <class Range, class Comparison>
+ElementOf<Range> Min(Range&& enumerable, Comparison comparison) {
+  return Detail::KeepBest(enumerable,
+                          [&](auto& kept, auto& e) { return comparison(kept, e) == -1; });
+}
+
+/// Adds in the selector's own type, so integers wrap and floats stay in single precision.
+template <class Range, class Selector>
+auto Sum(Range&& enumerable, Selector selector) {
+  Detail::ResultOf<Selector, Range> sum{};
+  for (auto&& element : enumerable) sum += std::invoke(selector, element);
+  return sum;
+}
+
+template <class Range, class Action>
+void ForEach(Range&& enumerable, Action action) {
+  for (auto&& element : enumerable) std::invoke(action, element);
+}
+
+}  // namespace IEnumerableExtensions
+
+/// The forms for arrays. Only `First` differs, in its error text.
+namespace ArrayExtensions {
+
+using IEnumerableExtensions::Contains;
+using IEnumerableExtensions::Count;
+using IEnumerableExtensions::FirstOrDefault;
+
+template <class Array>
+ElementOf<Array> First(const Array& source) {
+  if (std::empty(source)) {
+    throw InvalidOperationError("Array.First(): The source sequence is empty.");
+  }
+  return source[0];
+}
+
+}  // namespace ArrayExtensions
+}  // namespace Tarnix::QzLinq

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/geometry.h"
+#include "core/math/int_vector2.h"
+
+namespace Tarnix::Core {
+
+/// A rectangle of grid cells. Its "top" is the edge with the smaller y. Writing `x` or `y` moves
+/// it; the edge setters keep the opposite edge where it is.
+struct IntRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  constexpr IntRect() = default;
+  constexpr IntRect(int left, int top, int width, int height)
+      : x(left), y(top), width(width), height(height) {}
+  constexpr IntRect(IntVector2 position, IntVector2 size)
+      : IntRect(position.x, position.y, size.x, size.y) {}
+  /// These two round each number to the nearest integer, halves to the even one.
+  IntRect(float left, float top, float width, float height);
+  explicit IntRect(const Rect& floatRect);
+
+  static constexpr IntRect MinMaxRect(int left, int top, int right, int bottom) {
+    return {left, top, right - left, bottom - top};
+  }
+
+  constexpr int xMin() const { return x; }
+  constexpr int yMin() const { return y; }
+  constexpr int xMax() const { return x + width; }
+  constexpr int yMax() const { return y + height; }
+  constexpr IntVector2 min() const { return {x, y}; }
+  constexpr IntVector2 max() const { return {xMax(), yMax()}; }
+  constexpr IntVector2 position() const { return {x, y}; }
+  constexpr IntVector2 size() const { return {width, height}; }
+  Rect floatRect() const;
+
+  void SetXMin(int value) { *this = MinMaxRect(value, y, xMax(), yMax()); }
+  void SetYMin(int value) { *this = MinMaxRect(x, value, xMax(), yMax()); }
+  void SetXMax(int value) { width = value - x; }
+  void SetYMax(int value) { height = value - y; }
+  void SetMin(IntVector2 value) { *this = {value, max() - value}; }
+  void SetMax(IntVector2 value) { *this = {min(), value - min()}; }
+  void SetPosition(IntVector2 value) { *this = {value, size()}; }
+  void SetSize(IntVector2 value) { *this = {position(), value}; }
+  void Set(int left, int top, int newWidth, int newHeight) {
+    *this = {left, top, newWidth, newHeight};
+  }
+
+  /// The maximum edges are outside.
+  bool Contains(float floatX, float floatY) const;
+  bool Contains(Vector2 point) const { return Contains(point.x, point.y); }
+  bool Contains(Vector3 point) const { return Contains(point.x, point.y); }
+
+  /// Rectangles that only touch do not overlap.
+  bool Overlaps(const IntRect& other) const;
+  /// Whether they touch along a stretch of an edge; a corner is not enough.
+  bool Adjacent(const IntRect& other) const;
+  /// Grows to the bounding box of both.
+  void Encapsulate(const IntRect& rect);
+
+  constexpr bool operator==(const IntRect&) const = default;
+  constexpr int GetHashCode() const { return x ^ (width << 2) ^ (y >> 2) ^ (height >> 1); }
+
+  /// `format` is a number format such as "00".
+  std::string ToString(std::string_view format = {}) const;
+};
+
+}  // namespace Tarnix::Core
+
+template <>
+struct std::hash<Tarnix::Core::IntRect> {
+  size_t operator()(const Tarnix::Core::IntRect& rect) const { return rect.GetHashCode(); }
+};

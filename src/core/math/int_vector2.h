@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "base/format.h"
+#include "base/geometry.h"
+
+namespace Tarnix::Core {
+
+/// A grid coordinate.
+struct IntVector2 {
+  int x = 0;
+  int y = 0;
+
+  static constexpr IntVector2 Of(int x, int y) { return {x, y}; }
+  static constexpr IntVector2 Zero() { return {0, 0}; }
+  static constexpr IntVector2 One() { return {1, 1}; }
+  static constexpr IntVector2 Right() { return {1, 0}; }
+  static constexpr IntVector2 Up() { return {0, 1}; }
+
+  static double Distance(IntVector2 first, IntVector2 second) {
+    const IntVector2 delta = first - second;
+    return std::sqrt(delta.x * delta.x + delta.y * delta.y);
+  }
+
+  /// The sign of each component.
+  constexpr IntVector2 Direction() const { return {(x > 0) - (x < 0), (y > 0) - (y < 0)}; }
+  Vector2 floatVector2() const { return Vector2(x, y); }
+  constexpr int GetHashCode() const { return 31 * x + y + 22103; }
+  std::string ToString() const { return Format("({0},{1})", x, y); }
+
+  constexpr bool operator==(const IntVector2&) const = default;
+  constexpr IntVector2 operator+(IntVector2 other) const { return {x + other.x, y + other.y}; }
+  constexpr IntVector2 operator-(IntVector2 other) const { return {x - other.x, y - other.y}; }
+  constexpr IntVector2 operator*(int factor) const { return {x * factor, y * factor}; }
+  Vector2 operator*(float factor) const { return floatVector2() * factor; }
+  friend constexpr IntVector2 operator*(int factor, IntVector2 v) { return v * factor; }
+  friend Vector2 operator*(float factor, IntVector2 v) { return v * factor; }
+};
+
+}  // namespace Tarnix::Core
+
+template <>
+struct std::hash<Tarnix::Core::IntVector2> {
+  size_t operator()(Tarnix::Core::IntVector2 v) const { return v.GetHashCode(); }
+};

@@ -1,0 +1,41 @@
+#include "core/random/random_providers.h"
+
+#include <climits>
+
+#include "base/errors.h"
+#include "engine/runtime/random.h"
+
+namespace Tarnix::Core {
+namespace {
+
+void RequireRange(int min, int max) {
+  if (min >= max) throw Error("Invalid range provided. Max must be greater than min");
+}
+
+}  // namespace
+
+int FreshSeed() {
+  return Random::Range(0, INT_MAX);
+}
+
+int ModSeedRandomProvider::GetRandomIntegerInRange(int min, int max) {
+  RequireRange(min, max);
+  const int64_t range = int64_t{max} - min;
+  return static_cast<int>(min + (_seed % range + range) % range);
+}
+
+int UniformlyDistributedSystemRandomProvider::GetRandomIntegerInRange(int min, int max) {
+  RequireRange(min, max);
+  return _random.Next(min, max);
+}
+
+void UniformlyDistributedRandomProvider::SetSeed(int seed) {
+  Random::Seed(seed);
+}
+
+int UniformlyDistributedRandomProvider::GetRandomIntegerInRange(int min, int max) {
+  RequireRange(min, max);
+  return Random::Range(min, max);
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <algorithm>
+#include <iterator>
+#include <type_traits>
+
+#include "base/object.h"
+#include "core/random/random_providers.h"
+
+namespace Tarnix::Core {
+
+class IWeightedObject : public virtual Object {
+ public:
+  virtual int Weight() const = 0;
+};
+
+namespace WeightedSelection {
+
+/// Picks one of a list of `Ref`s or pointers by their `Weight()`; a negative weight counts as 0.
+/// Gives an empty one, without drawing, when nothing has weight. Without a provider the engine's
+/// shared random source draws.
+template <class List>
+auto SelectRandomElement(const List& weightedObjects, Ref<IRandomProvider> randomProvider = nullptr)
+    -> std::remove_cvref_t<decltype(*std::begin(weightedObjects))> {
+  int total = 0;
+  for (const auto& object : weightedObjects) total += std::max(0, object->Weight());
+  if (total < 1) return {};
+
+  if (!randomProvider) randomProvider = New<UniformlyDistributedRandomProvider>();
+  const int roll = randomProvider->GetRandomIntegerInRange(0, total);
+  int reached = 0;
+  for (const auto& object : weightedObjects) {
+    reached += std::max(0, object->Weight());
+    if (roll < reached) return object;
+  }
+  return {};
+}
+
+}  // namespace WeightedSelection
+}  // namespace Tarnix::Core

@@ -1,0 +1,139 @@
+#include "core/routines/coroutine_helper.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "core/lifecycle/singleton.h"
+
+namespace Tarnix::Core {
+
+class CoroutineManager final : public Singleton<CoroutineManager> {};
+
+namespace {
+
+struct Tracking {
+  bool isOn = false;
+  bool keepsAll = false;
+  std::vector<Weak<CoroutineHelper>> coroutines;
+  std::vector<Ref<CoroutineHelper>> allCoroutines;
+};
+
+Static<Tracking> tracking;
+Static<Ref<NullCoroutineHelper>> nullHelper;
+
+/// Drops an event's handlers however the routine that holds it ends.
+struct ClearOnExit {
+  ~ClearOnExit() { event.Clear(); }
+  Multicast<void(bool)>& event;
+};
+
+Routine Delay(float seconds) {
+  co_await WaitSeconds(seconds);
+}
+
+Routine CallNextFrame(Delegate<void()> callback) {
+  co_await NextFrame();
+  callback();
+}
+
+}  // namespace
+
+Ref<NullCoroutineHelper> NullCoroutineHelper::Instance() {
+  if (!*nullHelper) *nullHelper = New<NullCoroutineHelper>();
+  return *nullHelper;
+}
+
+Ref<Behaviour> CoroutineHelper::CoroutineManager() {
+  return Core::CoroutineManager::Instance();
+}
+
+Ref<CoroutineHelper> CoroutineHelper::StartCoroutine(Routine coroutine,
+                                                     CoroutineHelperFinished coroutineFinished,
+                                                     bool manualStart) {
+  return StartCoroutineWithBehaviour(std::move(coroutine), CoroutineManager(),
+                                     std::move(coroutineFinished), manualStart);
+}
+
+Ref<CoroutineHelper> CoroutineHelper::StartCoroutineWithBehaviour(
+    Routine coroutine, Ref<Behaviour> owningBehaviour, CoroutineHelperFinished coroutineFinished,
+    bool manualStart) {
+  auto helper = New<CoroutineHelper>(std::move(coroutine), std::move(owningBehaviour),
+                                     std::move(coroutineFinished), manualStart);
+  if (tracking->isOn) tracking->coroutines.push_back(helper);
+  if (tracking->keepsAll) tracking->allCoroutines.push_back(helper);
+  return helper;
+}
+
+Ref<CoroutineHelper> CoroutineHelper::DoAfterDelay(float delay, CoroutineHelperFinished callback) {
+  return StartCoroutine(Delay(std::max(delay, 0.0f)), std::move(callback));
+}
+
+Ref<CoroutineHelper> CoroutineHelper::WaitOneFrame(Delegate<void()> callback) {
+  return StartCoroutine(CallNextFrame(std::move(callback)));
+}
+
+void CoroutineHelper::EnableCoroutineTracking(bool trackAllCoroutines) {
+  tracking->isOn = true;
+  tracking->coroutines.clear();
+  if (!trackAllCoroutines) return;
+  tracking->keepsAll = true;
+  tracking->allCoroutines.clear();
+}
+
+std::vector<Ref<CoroutineHelper>> CoroutineHelper::GetTrackedCoroutines() {
+  std::vector<Ref<CoroutineHelper>> alive;
+  for (const Weak<CoroutineHelper>& helper : tracking->coroutines) {
+    if (helper) alive.push_back(helper.Lock());
+  }
+  return alive;
+}
+
+CoroutineHelper::CoroutineHelper(Routine coroutine, Ref<Behaviour> behaviour,
+                                 CoroutineHelperFinished coroutineFinished, bool manualStart)
+    : _coroutine(std::move(coroutine)),
+      _coroutineFinished(std::move(coroutineFinished)),
+      _behaviour(std::move(behaviour)) {
+  if (!manualStart) Start();
+}
+
+void CoroutineHelper::Start() {
+  if (!_coroutine) return;
+  _running = true;
+  _handle = _behaviour->StartRoutine(Drive(std::move(_coroutine), std::move(_coroutineFinished)));
+}
+
+void CoroutineHelper::Stop() {
+  _manualStop = true;
+  _running = false;
+  if (!_coroutine) return;
+
+  // It was never started, and now never will be.
+  _coroutine = {};
+  _coroutineFinished = nullptr;
+  CoroutineFinished.Clear();
+}
+
+std::string CoroutineHelper::ToString() const {
+  const std::string owner = _behaviour ? _behaviour->Type().name : "";
+  const char* state = _finished ? "finished" : _running ? "running" : "idle";
+  return Format("[{0}] @{1} {2} [{3}]", owner, reinterpret_cast<uintptr_t>(this), state,
+                _debugString);
+}
+
+Routine CoroutineHelper::Drive(Routine coroutine, CoroutineHelperFinished coroutineFinished) {
+  const ClearOnExit release{CoroutineFinished};
+  while (_running) {
+    if (_paused) {
+      co_await NextFrame();
+    } else if (coroutine.Step()) {
+      co_await coroutine.TakeWait();
+    } else {
+      _running = false;
+    }
+  }
+  _finished = true;
+  coroutineFinished(_manualStop);
+  CoroutineFinished(_manualStop);
+}
+
+}  // namespace Tarnix::Core

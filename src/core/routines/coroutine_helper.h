@@ -1,0 +1,121 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/multicast.h"
+#include "core/routines/async_request.h"
+#include "engine/runtime/routine.h"
+
+namespace Tarnix {
+class Behaviour;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+
+/// A routine's remote control.
+class ICoroutineHelper : public virtual Object {
+ public:
+  virtual void Pause() = 0;
+  virtual void Resume() = 0;
+  virtual bool IsPaused() const = 0;
+  virtual void Start() = 0;
+  virtual void Stop() = 0;
+  virtual bool IsRunning() const = 0;
+};
+
+/// What an operation hands back when it had nothing to run.
+class NullCoroutineHelper final : public ICoroutineHelper {
+ public:
+  static Ref<NullCoroutineHelper> Instance();
+
+  void Pause() override {}
+  void Resume() override {}
+  bool IsPaused() const override { return false; }
+  void Start() override {}
+  void Stop() override {}
+  bool IsRunning() const override { return false; }
+};
+
+/// A routine that can be started later, paused, stopped and awaited, and that reports its end.
+/// If its owner is destroyed, or the routine throws, it never finishes and reports nothing. A
+/// handle runs once, and then lets go of its routine and callbacks.
+class CoroutineHelper final : public ICoroutineHelper, public IAsyncRequest, public IWaitable {
+ public:
+  /// The argument is whether it was stopped.
+  using CoroutineHelperFinished = Delegate<void(bool)>;
+
+  /// The owner of routines that belong to nobody. It survives scene loads.
+  static Ref<Behaviour> CoroutineManager();
+
+  /// Unless `manualStart`, the first step runs inside these calls.
+  static Ref<CoroutineHelper> StartCoroutine(Routine coroutine,
+                                             CoroutineHelperFinished coroutineFinished = nullptr,
+                                             bool manualStart = false);
+  static Ref<CoroutineHelper> StartCoroutineWithBehaviour(
+      Routine coroutine, Ref<Behaviour> owningBehaviour,
+      CoroutineHelperFinished coroutineFinished = nullptr, bool manualStart = false);
+
+  /// Calls back after `delay` seconds of game time, never in this frame. Stopping the handle does
+  /// not cancel the callback: it comes at the same time, with true.
+  static Ref<CoroutineHelper> DoAfterDelay(float delay, CoroutineHelperFinished callback);
+
+  /// Stopping the handle cancels the callback.
+  static Ref<CoroutineHelper> WaitOneFrame(Delegate<void()> callback);
+
+  /// From now on handles are remembered: weakly, or with `trackAllCoroutines` for good.
+  static void EnableCoroutineTracking(bool trackAllCoroutines);
+  static std::vector<Ref<CoroutineHelper>> GetTrackedCoroutines();
+
+  CoroutineHelper(Routine coroutine, Ref<Behaviour> behaviour,
+                  CoroutineHelperFinished coroutineFinished = nullptr, bool manualStart = false);
+
+  /// Raised after the creator's own callback.
+  Multicast<void(bool)> CoroutineFinished;
+
+  void Start() override;
+  /// No further step runs. The end is reported when the wait in progress is over.
+  void Stop() override;
+  bool IsRunning() const override { return _running; }
+  void Pause() override { _paused = true; }
+  void Resume() override { _paused = false; }
+  bool IsPaused() const override { return _paused; }
+
+  std::string Error() const override { return {}; }
+  bool IsFinished() const override { return _finished; }
+  float Progress() const override { return _finished ? 1 : 0; }
+  bool KeepWaiting() override { return _running; }
+
+  /// The engine's own handle. Stopping that ends the routine at once, and reports nothing.
+  const RoutineHandle& Coroutine() const { return _handle; }
+  const std::string& DebugString() const { return _debugString; }
+  void SetDebugString(std::string text) { _debugString = std::move(text); }
+  std::string ToString() const override;
+
+ private:
+  Routine Drive(Routine coroutine, CoroutineHelperFinished coroutineFinished);
+
+  // The first two move into `Drive`. Both usually refer to whoever holds this handle, so keeping
+  // them here would be a cycle that outlasts the work.
+  Routine _coroutine;
+  CoroutineHelperFinished _coroutineFinished;
+  Ref<Behaviour> _behaviour;
+  RoutineHandle _handle;
+  std::string _debugString;
+  bool _manualStop = false;
+  bool _running = false;
+  bool _paused = false;
+  bool _finished = false;
+};
+
+namespace ICoroutineHelperExtensions {
+
+/// Stops every handle and empties the list.
+template <class Helper>
+void ClearCoroutineHelpers(std::vector<Ref<Helper>>& helpers) {
+  for (const Ref<Helper>& helper : helpers) helper->Stop();
+  helpers.clear();
+}
+
+}  // namespace ICoroutineHelperExtensions
+}  // namespace Tarnix::Core

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "base/lists.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::Core {
+
+class IQueueableCommand : public virtual Object {
+ public:
+  /// Calls the callback when it is done, which must be after this call has returned.
+  virtual void Process(Delegate<void()> doNextProcessCallback) = 0;
+};
+
+/// Runs commands one at a time, each when the one before says that it is done.
+template <class TQueueableItemType>
+class QueueManager : public Behaviour {
+ public:
+  /// Starts nothing; a chain that is running will reach it.
+  virtual void AddItemToQueue(Ref<TQueueableItemType> item) { _queue.push_back(std::move(item)); }
+
+  /// Starts a chain, unless one is running.
+  void ProcessFirst() {
+    if (!std::exchange(_queueProcessBegan, true)) ProcessNextPrivate();
+  }
+  virtual void ProcessNext() { ProcessNextPrivate(); }
+
+  /// How many are waiting.
+  int Count() const { return static_cast<int>(_queue.size()); }
+  Ref<TQueueableItemType> CurrentItem() const { return _queue.empty() ? nullptr : _queue.front(); }
+
+  void OnDestroy() override { _queue.clear(); }
+
+ protected:
+  std::vector<Ref<TQueueableItemType>> _queue;
+
+ private:
+  void ProcessNextPrivate() {
+    if (_queue.empty()) {
+      _queueProcessBegan = false;
+      return;
+    }
+    const Ref<TQueueableItemType> command = CurrentItem();
+    command->Process(Bind(this, &QueueManager::ProcessNext));
+    RemoveFirst(_queue, command);  // not by position: it may have queued one that sorts before it
+  }
+
+  bool _queueProcessBegan = false;
+};
+
+/// Keeps the waiting commands in the order of their `CompareTo`.
+template <class TQueueableItemType>
+class PriorityQueueManager : public QueueManager<TQueueableItemType> {
+ public:
+  void AddItemToQueue(Ref<TQueueableItemType> item) override {
+    QueueManager<TQueueableItemType>::AddItemToQueue(std::move(item));
+    StableSort(this->_queue, [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
+  }
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/component.h"
+
+namespace Tarnix::Core {
+
+/// Calls back once, unless it is disabled by then, and removes itself. The wait is fixed when the
+/// component starts.
+class Timer final : public Behaviour {
+ public:
+  using OnExpire = Delegate<void()>;
+
+  void SetupTimerWithDelay(int64_t delay, OnExpire onExpire);
+  /// `expireTime` is on the clock of `TimeUtils::Now`.
+  void SetupTimerWithExpireTime(int64_t expireTime, OnExpire onExpire);
+  void SetDelay(int64_t delay);
+  void SetExpireTime(int64_t expireTime);
+
+  void OnStart() override;
+
+ private:
+  Routine Expire(int64_t seconds);
+
+  int64_t _timeLeft = 0;
+  OnExpire _onExpire;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "engine/runtime/routine.h"
+
+namespace Tarnix::Core {
+
+class CoroutineHelper;
+
+/// Lets a routine wait for a callback: pass `Bind(wait, &WaitForCallback::OnReady)`, then
+/// `co_await wait`.
+class WaitForCallback final : public IWaitable {
+ public:
+  void OnReady() { _isReady = true; }
+  bool KeepWaiting() override { return !_isReady; }
+
+ private:
+  bool _isReady = false;
+};
+
+/// Waits until neither a bundle nor any of its dependencies is still being loaded.
+class WaitUntilAssetBundleLoadersProcessed final : public IWaitable {
+ public:
+  /// The loads in progress, by loader name. The asset manager goes on changing it.
+  using PendingLoaders = OrderedMap<std::string, Ref<CoroutineHelper>>;
+
+  WaitUntilAssetBundleLoadersProcessed(std::string loaderName,
+                                       std::vector<std::string> dependencyLoaderNames,
+                                       std::shared_ptr<const PendingLoaders> pendingDependencies)
+      : _loaderNames(std::move(dependencyLoaderNames)),
+        _pendingDependencies(std::move(pendingDependencies)) {
+    _loaderNames.push_back(std::move(loaderName));
+  }
+
+  bool AllAssetBundlesLoaded() const {
+    return std::ranges::none_of(_loaderNames, [&](const std::string& name) {
+      return _pendingDependencies->Contains(name);
+    });
+  }
+
+  bool KeepWaiting() override { return !AllAssetBundlesLoaded(); }
+
+ private:
+  std::vector<std::string> _loaderNames;
+  std::shared_ptr<const PendingLoaders> _pendingDependencies;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,184 @@
+#include "core/storage/player_prefs_x.h"
+
+#include "base/log.h"
+#include "base/strings.h"
+#include "base/utf8.h"
+#include "core/text/base64.h"
+#include "engine/storage/settings.h"
+
+namespace Tarnix::Core::PlayerPrefsX {
+namespace {
+
+constexpr char kLowSuffix[] = "_lowBits";
+constexpr char kHighSuffix[] = "_highBits";
+constexpr int kMaxStringLength = 255;
+
+/// Every getter's way out: logs, and gives the empty result.
+template <class Result>
+Result Corrupt(const std::string& key) {
+  Log::Error("Corrupt preference file for " + key);
+  return {};
+}
+
+bool HasTag(const Bytes& block, ArrayType type) {
+  return block[0] == static_cast<uint8_t>(type);
+}
+
+}  // namespace
+
+bool GetBool(const std::string& name, bool defaultValue) {
+  return Settings::GetInt(name, defaultValue ? 1 : 0) == 1;
+}
+
+bool SetBool(const std::string& name, bool value) {
+  Settings::SetInt(name, value ? 1 : 0);
+  return true;
+}
+
+int GetInt(const std::string& key) {
+  return Settings::GetInt(key);
+}
+
+void SetInt(const std::string& key, int value) {
+  Settings::SetInt(key, value);
+}
+
+void UnsetInt(const std::string& key) {
+  Settings::DeleteKey(key);
+}
+
+int64_t GetLong(const std::string& key, int64_t defaultValue) {
+  const auto [lowBits, highBits] = SplitLong(defaultValue);
+  return UnsplitLong(Settings::GetInt(key + kLowSuffix, lowBits),
+                     Settings::GetInt(key + kHighSuffix, highBits));
+}
+
+void SetLong(const std::string& key, int64_t value) {
+  const auto [lowBits, highBits] = SplitLong(value);
+  Settings::SetInt(key + kLowSuffix, lowBits);
+  Settings::SetInt(key + kHighSuffix, highBits);
+}
+
+void UnsetLong(const std::string& key) {
+  Settings::DeleteKey(key + kLowSuffix);
+  Settings::DeleteKey(key + kHighSuffix);
+}
+
+LongHalves SplitLong(int64_t input) {
+  return {static_cast<int>(input), static_cast<int>(input >> 32)};
+}
+
+int64_t UnsplitLong(int lowBits, int highBits) {
+  return int64_t{highBits} << 32 | static_cast<uint32_t>(lowBits);
+}
+
+std::vector<int> GetIntArray(const std::string& key) {
+  if (!Settings::HasKey(key)) return {};
+
+  const std::optional<Bytes> block = Base64::Decode(Settings::GetString(key));
+  if (!block || block->size() % 4 != 1) return Corrupt<std::vector<int>>(key);
+  if (!HasTag(*block, ArrayType::Int32)) {
+    Log::Error(key + " is not a Int32 array");
+    return {};
+  }
+
+  std::vector<int> values;
+  for (auto bytes = std::span(*block).subspan(1); !bytes.empty(); bytes = bytes.subspan(4)) {
+    values.push_back(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24);
+  }
+  return values;
+}
+
+bool SetIntArray(const std::string& key, const std::vector<int>& intArray) {
+  Bytes block{static_cast<uint8_t>(ArrayType::Int32)};
+  for (const int value : intArray) {
+    for (const int shift : {0, 8, 16, 24}) block.push_back(static_cast<uint8_t>(value >> shift));
+  }
+  return SaveBytes(key, block);
+}
+
+std::optional<std::vector<int64_t>> GetLongArray(const std::string& key) {
+  const std::vector<int> halves = GetIntArray(key);
+  if (halves.size() % 2 != 0) {
+    Log::Error(key + " has invalid data.");
+    return std::nullopt;
+  }
+
+  std::vector<int64_t> values;
+  for (size_t i = 0; i < halves.size(); i += 2) {
+    values.push_back(UnsplitLong(halves[i], halves[i + 1]));
+  }
+  return values;
+}
+
+bool SetLongArray(const std::string& key, const std::vector<int64_t>& longArray) {
+  std::vector<int> halves;
+  for (const int64_t value : longArray) {
+    const auto [lowBits, highBits] = SplitLong(value);
+    halves.insert(halves.end(), {lowBits, highBits});
+  }
+  return SetIntArray(key, halves);
+}
+
+std::vector<std::string> GetStringArray(const std::string& key) {
+  using Strings = std::vector<std::string>;
+  if (!Settings::HasKey(key)) return {};
+
+  const std::string entry = Settings::GetString(key);
+  const size_t separator = entry.find('|');
+  if (separator == entry.npos) return Corrupt<Strings>(key);
+  const std::optional<Bytes> header = Base64::Decode(entry.substr(0, separator));
+  if (!header || header->empty()) return Corrupt<Strings>(key);
+  if (!HasTag(*header, ArrayType::String)) {
+    Log::Error(key + " is not a string array");
+    return {};
+  }
+
+  Strings strings;
+  std::string_view rest = std::string_view(entry).substr(separator + 1);
+  for (const uint8_t length : std::span(*header).subspan(1)) {
+    const std::string_view element = Utf8::Utf16Prefix(rest, length);
+    if (Utf8::Utf16Length(element) != length) return Corrupt<Strings>(key);
+    strings.emplace_back(element);
+    rest.remove_prefix(element.size());
+  }
+  return strings;
+}
+
+bool SetStringArray(const std::string& key, const std::vector<std::string>& stringArray) {
+  Bytes header{static_cast<uint8_t>(ArrayType::String)};
+  for (const std::string& element : stringArray) {
+    const int length = Utf8::Utf16Length(element);
+    if (length > kMaxStringLength) {
+      Log::Error("Strings cannot be longer than 255 characters when setting " + key);
+      return false;
+    }
+    header.push_back(static_cast<uint8_t>(length));
+  }
+  Settings::SetString(key, Base64::Encode(header) + "|" + Join(stringArray, ""));
+  return true;
+}
+
+bool SaveBytes(const std::string& key, std::span<const uint8_t> bytes) {
+  Settings::SetString(key, Base64::Encode(bytes));
+  return true;
+}
+
+void SetProtobufMessage(const std::string& key, const ProtobufMessage& message) {
+  SaveBytes(key, message.Serialize());
+}
+
+bool ReadProtobufMessage(const std::string& key, ProtobufMessage& message) {
+  const std::optional<Bytes> bytes = Base64::Decode(Settings::GetString(key));
+  if (!bytes) return Corrupt<bool>(key);
+  if (bytes->empty()) return false;
+
+  try {
+    message.Deserialize(*bytes);
+    return true;
+  } catch (const DecodeError&) {
+    return Corrupt<bool>(key);
+  }
+}
+
+}  // namespace Tarnix::Core::PlayerPrefsX

@@ -1,0 +1,162 @@
+#include <algorithm>
+#include <vector>
+
+#include "base/static.h"
+#include "base/strings.h"
+#include "core/text/string_provider.h"
+#include "core/time/time_utils.h"
+
+namespace Tarnix::Core::TimeUtils {
+namespace {
+
+Static<Ref<IStringProvider>> chosenProvider;
+
+struct Duration {
+  explicit Duration(int remainingSeconds) : total(std::max(remainingSeconds, 0)) {}
+
+  int total;
+  int totalMinutes = total / 60;
+  int totalHours = total / kSecondsInHour;
+  int days = total / kSecondsInDay;
+  int hours = totalHours % 24;
+  int minutes = totalMinutes % 60;
+  int seconds = total % 60;
+};
+
+std::string Text(std::string_view key, int count) {
+  return StringProvider()->StringForKey(key, count);
+}
+
+std::string Days(int count) {
+  return Text("TIME:D", count);
+}
+std::string Hours(int count) {
+  return Text("TIME:H", count);
+}
+std::string Minutes(int count) {
+  return Text("TIME:M", count);
+}
+std::string Seconds(int count) {
+  return Text("TIME:S", count);
+}
+
+std::string Timer(std::optional<int> days, std::optional<int> hours, std::optional<int> minutes,
+                  std::optional<int> seconds) {
+  std::string text;
+  AppendZeroPaddedTime(text, days, hours, minutes, seconds, ':');
+  return text;
+}
+
+/// The time of day from its largest unit that isn't zero down to the seconds.
+std::string UnderADay(const Duration& time) {
+  if (time.totalMinutes == 0) return Seconds(time.seconds);
+  const std::string text = Minutes(time.minutes) + " " + Seconds(time.seconds);
+  return time.totalHours == 0 ? text : Hours(time.hours) + " " + text;
+}
+
+}  // namespace
+
+Ref<IStringProvider> StringProvider() {
+  if (!*chosenProvider) *chosenProvider = DefaultStringProvider::Get();
+  return *chosenProvider;
+}
+
+void SetStringProvider(Ref<IStringProvider> stringProvider) {
+  *chosenProvider = std::move(stringProvider);
+}
+
+void AppendZeroPaddedTime(std::string& stringBuilder, std::optional<int> days,
+                          std::optional<int> hours, std::optional<int> minutes,
+                          std::optional<int> seconds, char delimiter) {
+  bool isFirst = true;
+  for (const std::optional<int>& value : {days, hours, minutes, seconds}) {
+    if (!value) continue;
+    if (!std::exchange(isFirst, false)) stringBuilder += delimiter;
+    if (*value <= 9) stringBuilder += '0';
+    stringBuilder += std::to_string(*value);
+  }
+}
+
+std::string FormatInMS(int remainingSeconds) {
+  const Duration time(remainingSeconds);
+  return Timer({}, {}, time.totalMinutes, time.seconds);
+}
+
+std::string TimerFromSeconds(int remainingSeconds) {
+  return FormatInMS(remainingSeconds);
+}
+
+std::string FormatInDHMS(int remainingSeconds) {
+  const Duration time(remainingSeconds);
+  return Timer(time.days, time.hours, time.minutes, time.seconds);
+}
+
+std::string FormatInHMS(int remainingSeconds) {
+  const Duration time(remainingSeconds);
+  return Timer({}, time.totalHours, time.minutes, time.seconds);
+}
+
+std::string FormatInHM(int remainingSeconds) {
+  const Duration time(remainingSeconds);
+  return Timer({}, time.totalHours, time.minutes, {});
+}
+
+std::string FormatDayOrHMSString(int remainingSeconds) {
+  const Duration time(remainingSeconds);
+  if (time.days == 0) return FormatInHMS(time.total);
+  return Text(time.days == 1 ? "TIME:DAY" : "TIME:DAYS", time.days);
+}
+
+std::string FormatTwoDigitDHMSString(int remainingSeconds) {
+  const Duration time(remainingSeconds);
+  if (time.days >= 2) return Days(time.days);
+  if (time.totalHours >= 1) return Hours(time.totalHours) + " " + Minutes(time.minutes);
+  return UnderADay(time);
+}
+
+std::string FormatTwoDigitDHOrHMSString(int remainingSeconds) {
+  const Duration time(remainingSeconds);
+  return time.days == 0 ? UnderADay(time) : Days(time.days) + " " + Hours(time.hours);
+}
+
+std::string FormatTwoDigitDHMSCappedCountdownString(int remainingSeconds) {
+  const Duration time(remainingSeconds);
+  if (time.days == 0) return UnderADay(time);
+  return Days(time.days) + " " + Hours(time.hours) + " " + Minutes(time.minutes);
+}
+
+std::string FormatInShortHMS(int remainingSeconds) {
+  const Duration time(remainingSeconds);
+  if (time.totalHours >= 1) return Hours(time.totalHours) + " " + Minutes(time.minutes);
+  if (time.seconds >= 1) return UnderADay(time);
+  return time.minutes >= 1 ? Minutes(time.minutes) : "";
+}
+
+std::string FormatShortTimeString(int remainingSeconds) {
+  const Duration time(remainingSeconds);
+  std::string text;
+  if (time.totalHours >= 1) text += Hours(time.totalHours);
+  if (time.minutes >= 1) text += Minutes(time.minutes);
+  if (time.seconds >= 1) text += Seconds(time.seconds);
+  return text;
+}
+
+std::string FormatLongTimeString(int remainingSeconds) {
+  const Duration time(remainingSeconds);
+  std::vector<std::string> units;
+  const auto add = [&](int count, std::string_view oneKey, std::string_view manyKey) {
+    if (count >= 1) units.push_back(Text(count == 1 ? oneKey : manyKey, count));
+  };
+  add(time.totalHours, "TIME:HOUR", "TIME:HOURS");
+  add(time.minutes, "TIME:MINUTE", "TIME:MINUTES");
+  add(time.seconds, "TIME:SECOND", "TIME:SECONDS");
+  return Join(units, ", ");
+}
+
+std::string FormatTwoDigitDHMSFullCountdownString(int remainingSeconds) {
+  const Duration time(remainingSeconds);
+  if (time.total == 0) return {};
+  return time.days == 0 ? UnderADay(time) : Days(time.days) + " " + UnderADay(time);
+}
+
+}  // namespace Tarnix::Core::TimeUtils

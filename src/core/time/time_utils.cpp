@@ -1,0 +1,101 @@
+#include "core/time/time_utils.h"
+
+#include <algorithm>
+
+#include "base/numbers.h"
+#include "base/static.h"
+#include "engine/runtime/time.h"
+
+namespace Tarnix::Core {
+namespace TimeUtils {
+namespace {
+
+Static<int64_t> skew;
+
+}  // namespace
+
+int64_t Now() {
+  return UnixTime() + *skew;
+}
+
+int64_t UnixTime() {
+  return GetUnixTimeFromDate(Time::UtcNow());
+}
+
+int64_t UnixTimeInMS() {
+  return Time::UtcNow().UnixMilliseconds();
+}
+
+int64_t TimeSkew() {
+  return *skew;
+}
+
+void SetTimeSkew(int64_t timeSkew) {
+  *skew = timeSkew;
+}
+
+int64_t GetUnixTimeFromDate(DateTime date) {
+  return date.UnixMilliseconds() / 1000;
+}
+
+DateTime LocalDateTimeFromUnixTime(int64_t startTime) {
+  const DateTime utc = DateTime::FromUnixSeconds(startTime);
+  return utc.AddSeconds(Time::UtcOffset(utc));
+}
+
+int UtcOffset() {
+  return Time::UtcOffset(Time::UtcNow());
+}
+
+int64_t LocalPreviousMidnightTime() {
+  const DateTime midnight = LocalDateTimeFromUnixTime(Now()).Date();
+  // The clocks may have changed since midnight, so ask for the offset that held then.
+  const int offset = Time::UtcOffset(midnight.AddSeconds(-UtcOffset()));
+  return GetUnixTimeFromDate(midnight) - offset;
+}
+
+int64_t LocalNextMidnightTime() {
+  return LocalPreviousMidnightTime() + kSecondsInDay;
+}
+
+int64_t UTCDateTimestamp(int64_t timestamp) {
+  return GetUnixTimeFromDate(DateTime::FromUnixSeconds(timestamp).Date());
+}
+
+int DaysBetweenDates(DateTime previousDate, DateTime currentDate) {
+  return FloorToInt(currentDate.Date().SecondsSince(previousDate.Date()) / kSecondsInDay);
+}
+
+Checkpoint CalculateNewCheckpoint(Checkpoint lastCheckpoint, int timePeriod, int increment,
+                                  int maxValue, int now) {
+  const auto [lastTime, lastValue] = lastCheckpoint;
+  const bool isLimited = maxValue != 0;
+  if (isLimited && lastValue == maxValue) return {now, maxValue};
+  if (timePeriod == 0 || lastTime == 0 || lastTime >= now) {
+    return {now, std::min(lastValue, maxValue)};
+  }
+
+  const auto [periods, secondsOver] = TimePeriodsBetweenTimes(now, lastTime, timePeriod);
+  int value = lastValue + increment * periods;
+  if (isLimited) value = std::min(value, maxValue);
+  const bool isFull = isLimited && timePeriod >= 1 && value == maxValue;
+  return {isFull ? now : now - secondsOver, value};
+}
+
+DivisionResult TimePeriodsBetweenTimes(int time1, int time2, int timePeriod) {
+  if (timePeriod == 0) throw DivideByZeroError("A time period cannot be 0.");
+  const int64_t seconds = time1 - time2;
+  return {static_cast<int>(seconds / timePeriod), static_cast<int>(seconds % timePeriod)};
+}
+
+}  // namespace TimeUtils
+
+float DateTimeExtensions::SecondsPassedFrom(DateTime time, DateTime fromTime) {
+  return static_cast<float>(fromTime.SecondsSince(time));
+}
+
+int DateTimeExtensions::IntSecondsPassedFrom(DateTime time, DateTime fromTime) {
+  return TruncateToInt(SecondsPassedFrom(time, fromTime));
+}
+
+}  // namespace Tarnix::Core
