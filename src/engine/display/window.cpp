@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/static.h"
+#include "engine/display/driver_leaks.h"
 #include "engine/display/screen.h"
 #include "engine/graphics/gl/gl_device.h"
 #include "engine/runtime/engine.h"
@@ -106,6 +107,7 @@ Window::Window(const EngineOptions& options)
   if (!_platform->context) Fail("OpenGL ES 3 is not available");
   if (_visible) SDL_GL_SetSwapInterval(1);
 
+  ExcuseDriverLeaks();
   _device = std::make_unique<GlDevice>();
   PublishDisplay();
 }

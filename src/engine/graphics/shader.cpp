@@ -7,16 +7,17 @@
 namespace Tarnix {
 namespace {
 
-// Fragment code may read `mainTexture`, `uv`, `color`, the shader's `parameters` in order, `time`,
-// and `secondTexture` within `secondArea`. All colours, `result` too, are premultiplied by alpha.
-// It runs on a software rasteriser for many players: keep it to one sample and a few operations.
+// Fragment code may read `MainTexel()`, which is `mainTexture` at `uv`, `color`, the shader's
+// `parameters` in order, `time`, and `secondTexture` within `secondArea`. All colours, `result`
+// too, are premultiplied by alpha. It runs on a software rasteriser for many players: keep it to
+// one sample and a few operations.
 
-constexpr char kTextured[] = "result = texture(mainTexture, uv) * color;";
+constexpr char kTextured[] = "result = MainTexel() * color;";
 
 constexpr char kFlat[] = "result = color;";
 
 constexpr char kMask[] = R"(
-  if (texture(mainTexture, uv).a < 0.5) discard;
+  if (MainTexel().a < 0.5) discard;
   result = vec4(1.0);)";
 
 // `field` holds the value at the edge, the softness, and the spread over 255.
@@ -28,35 +29,35 @@ constexpr char kDistanceField[] = R"(
   float ramp = min(texelsPerPixel / (field.z * 510.0) + field.y, 1.0);
   // The ramp must reach zero before the field does, or the glyphs' quads would show.
   float start = max(field.x - 0.5 * ramp, 0.01);
-  result = color * clamp((texture(mainTexture, uv).a - start) / ramp, 0.0, 1.0);)";
+  result = color * clamp((MainTexel().a - start) / ramp, 0.0, 1.0);)";
 
 constexpr char kAdjusted[] = R"(
-  result = texture(mainTexture, uv) * color;
+  result = MainTexel() * color;
   float grey = dot(result.rgb, vec3(0.299, 0.587, 0.114));
   result.rgb = mix(vec3(grey), result.rgb, parameters.y) * parameters.x;)";
 
-constexpr char kSilhouette[] = "result = color * texture(mainTexture, uv).a;";
+constexpr char kSilhouette[] = "result = color * MainTexel().a;";
 
 // A slanted band of light that crosses the screen once a period.
 constexpr char kSweep[] = R"(
-  result = texture(mainTexture, uv) * color;
+  result = MainTexel() * color;
   float along = (gl_FragCoord.x + 0.5 * gl_FragCoord.y) / 1600.0;
   float band = abs(fract(along - (time + parameters.x) / parameters.y) - 0.5);
   result.rgb += result.a * parameters.z * clamp(1.0 - band * 40.0, 0.0, 1.0);)";
 
 constexpr char kPulse[] = R"(
-  result = texture(mainTexture, uv) * color;
+  result = MainTexel() * color;
   result.rgb *= 1.0 + parameters.x * (0.5 + 0.5 * sin(radians(time * parameters.y)));)";
 
 // The main texture is the dimming colour with light shapes drawn where the holes are.
 constexpr char kSpotlight[] = R"(
-  vec4 dim = texture(mainTexture, uv);
+  vec4 dim = MainTexel();
   result = vec4(0.0, 0.0, 0.0, dim.a * (1.0 - max(dim.r, max(dim.g, dim.b)))) * color.a;)";
 
 // The main texture's alpha says where the cover has been rubbed off.
 constexpr char kScratch[] = R"(
   vec4 cover = texture(secondTexture, secondArea.xy + uv * secondArea.zw);
-  result = cover * color * (1.0 - texture(mainTexture, uv).a);)";
+  result = cover * color * (1.0 - MainTexel().a);)";
 
 constexpr char kBlur[] = R"(
   vec2 reach = parameters.x / vec2(textureSize(mainTexture, 0));
@@ -69,7 +70,7 @@ constexpr char kOverdraw[] = "result = vec4(0.1, 0.04, 0.02, 0.0);";
 
 // Blue where the texture has too few texels for the screen, red where it has too many.
 constexpr char kTexelDensity[] = R"(
-  vec4 texel = texture(mainTexture, uv);
+  vec4 texel = MainTexel();
   vec2 rate = fwidth(uv) * vec2(textureSize(mainTexture, 0));
   float level = clamp(0.5 * log2(max(max(rate.x, rate.y), 0.001)), -1.0, 1.0);
   vec3 warning = level < 0.0 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);

@@ -45,6 +45,8 @@ in vec2 uv;
 in vec4 color;
 flat in vec3 field;
 out vec4 result;
+// Leaning towards the larger mipmap keeps art that was baked at twice its size crisp.
+vec4 MainTexel() { return texture(mainTexture, uv, -0.7); }
 void main() {
 )";
 
@@ -203,7 +205,7 @@ void GlDevice::DrawBatch(const DrawList::Batch& batch, float time) {
   if (program.secondArea >= 0) BindTexture(1, state.secondTexture);
   const bool opaqueTexture = BindTexture(0, state.texture);
 
-  // Blending is about a third of a software rasteriser's work; backdrops don't need it.
+  // Backdrops need no blending, which a software rasteriser pays for by the pixel.
   const bool plainShading =
       state.code == Shader::Default().code || state.code == Shader::Flat().code;
   const bool hidesAll =

@@ -1,0 +1,127 @@
+#include "engine/graphics/draw_list.h"
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/graphics/material.h"
+#include "engine/graphics/sprite.h"
+
+namespace Tarnix {
+namespace {
+
+constexpr int kSide = 100;
+constexpr Rect kWholeTexture{0, 0, 1, 1};
+
+class DrawListTest : public testing::Test {
+ protected:
+  DrawListTest() { Begin(); }
+
+  void Begin() { list.Begin(glm::ortho<float>(0, kSide, 0, kSide), kSide, kSide); }
+
+  void AddQuad(const Rect& area, const Paint& paint, Color32 color = {255, 255, 255, 255}) {
+    Geometry geometry;
+    geometry.AddQuad(area, kWholeTexture, color);
+    list.Add(geometry, Matrix4(1), paint);
+  }
+
+  int DrawCalls() {
+    list.End();
+    return list.Batches().size();
+  }
+
+  DrawList list;
+  Texture atlas{64, 64};
+  Texture glyphs{64, 64, TextureFormat::Alpha8};
+};
+
+TEST_F(DrawListTest, ARowOfLabelledButtonsTakesTwoCalls) {
+  const DistanceFieldStyle outlined{.outlineWidth = 0.3f, .shadowColor = kBlack};
+  const DistanceFieldStyle plain;
+  for (float x = 0; x < kSide; x += 20) {
+    AddQuad({x, 0, 19, 10}, {.texture = &atlas});
+    AddQuad({x + 2, 2, 15, 6}, {.texture = &glyphs, .distanceField = x < 50 ? &outlined : &plain});
+  }
+  EXPECT_EQ(DrawCalls(), 2);
+}
+
+TEST_F(DrawListTest, TintsAdditiveLightAndAtlasRegionsShareACall) {
+  Material red;
+  red.SetColor({1, 0, 0, 1});
+  red.SetMainTexture(Texture::Region(&atlas, {32, 0, 32, 32}));
+  AddQuad({0, 0, 50, 50}, {.texture = &atlas});
+  AddQuad({0, 0, 50, 50}, {.texture = &atlas, .additive = true});
+  AddQuad({0, 0, 50, 50}, {.material = &red});
+  EXPECT_EQ(DrawCalls(), 1);
+  EXPECT_EQ(list.Vertices()[8].u, 0.5f);
+}
+
+TEST_F(DrawListTest, WhatCannotBeSeenIsDropped) {
+  AddQuad({-60, 0, 50, 50}, {});
+  AddQuad({0, 0, 50, 50}, {.tint = kClear});
+  list.PushClip({60, 60, 10, 10}, Matrix4(1));
+  AddQuad({0, 0, 50, 50}, {});
+  list.PopClip();
+  EXPECT_EQ(DrawCalls(), 0);
+  EXPECT_TRUE(list.Vertices().empty());
+}
+
+// Paints random overlapping, clipped quads in the order given and in the order of the batches.
+TEST_F(DrawListTest, BatchingNeverChangesThePicture) {
+  std::minstd_rand random(7);
+  const auto randomArea = [&] {
+    return Rect(random() % 60, random() % 60, 1 + random() % 39, 1 + random() % 39);
+  };
+  const auto paintBox = [](std::vector<int>& picture, const Rect& box, int id) {
+    for (int y = box.y; y < box.YMax(); ++y) {
+      for (int x = box.x; x < box.XMax(); ++x) picture[y * kSide + x] = id;
+    }
+  };
+  const auto pixelOf = [&](uint32_t index) {
+    const DrawList::DeviceVertex& vertex = list.Vertices()[list.Indices()[index]];
+    return glm::round((Vector2(vertex.x, vertex.y) + 1.f) * (kSide / 2.f));
+  };
+
+  for (int trial = 0; trial < 20; ++trial) {
+    Begin();
+    std::vector<int> expected(kSide * kSide);
+    for (uint8_t id = 1; id <= 40; ++id) {
+      const Rect area = randomArea();
+      const Rect clip = random() % 3 == 0 ? randomArea() : Rect{0, 0, kSide, kSide};
+      list.PushClip(clip, Matrix4(1));
+      AddQuad(area, {.texture = random() % 2 ? &atlas : &glyphs}, {id, 0, 0, 255});
+      list.PopClip();
+      paintBox(expected, area.Intersection(clip), id);
+    }
+    EXPECT_LT(DrawCalls(), 40);
+
+    std::vector<int> batched(kSide * kSide);
+    for (const DrawList::Batch& batch : list.Batches()) {
+      const DrawList::PixelBox& box = batch.scissor;
+      const Rect scissor = Rect::FromMinMax({box.left, box.bottom}, {box.right, box.top});
+      for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 6) {
+        paintBox(batched, Rect::FromMinMax(pixelOf(i), pixelOf(i + 2)).Intersection(scissor),
+                 list.Vertices()[list.Indices()[i]].color.r);
+      }
+    }
+    ASSERT_TRUE(batched == expected) << "trial " << trial;
+  }
+}
+
+TEST_F(DrawListTest, ASlicedSpriteKeepsItsBorderUntilItHasNoRoom) {
+  const Sprite sprite(&atlas, {.area = {0, 0, 32, 32}, .border = {8, 8, 8, 8}});
+  Geometry roomy;
+  sprite.AppendSliced(roomy, {0, 0, 100, 100}, 0.5f);
+  ASSERT_EQ(roomy.vertices.size(), 9 * 4);
+  EXPECT_EQ(roomy.vertices[2].position, Vector3(4, 4, 0));
+  EXPECT_EQ(roomy.vertices[2].uv, Vector2(0.125f));
+
+  Geometry narrow;
+  sprite.AppendSliced(narrow, {0, 0, 6, 100}, 0.5f);
+  ASSERT_EQ(narrow.vertices.size(), 6 * 4);
+  EXPECT_EQ(narrow.vertices[2].position, Vector3(3, 4, 0));
+}
+
+}  // namespace
+}  // namespace Tarnix

@@ -1,0 +1,321 @@
+#include <fstream>
+#include <sstream>
+
+#include "engine/display/screen.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/post_effect.h"
+#include "engine/graphics/render_texture.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/storage/data_directory.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix {
+namespace {
+
+using namespace Testing;
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+
+testing::AssertionResult Shows(const Bitmap& picture, Vector2Int pixel, Color color) {
+  const Color32 seen = picture.At(pixel.x, pixel.y);
+  const Color difference = seen.ToColor() - color;
+  for (const float channel : {difference.r, difference.g, difference.b, difference.a}) {
+    if (std::abs(channel) < 0.02f) continue;
+    return testing::AssertionFailure()
+           << "found " << +seen.r << ", " << +seen.g << ", " << +seen.b << ", " << +seen.a;
+  }
+  return testing::AssertionSuccess();
+}
+
+Geometry Quad(const Rect& area) {
+  Geometry geometry;
+  geometry.AddQuad(area, {0, 0, 1, 1});
+  return geometry;
+}
+
+/// Red at the bottom-left, green at the bottom-right, blue at the top-left, clear at the top-right.
+Bitmap FourCorners() {
+  Bitmap bitmap(2, 2);
+  bitmap.At(0, 0) = Color32::From(kRed);
+  bitmap.At(1, 0) = Color32::From(kGreen);
+  bitmap.At(0, 1) = Color32::From(kBlue);
+  return bitmap;
+}
+
+/// Draws on the overlay, as a canvas would.
+class Sketch final : public Drawable {
+ public:
+  explicit Sketch(std::function<void(DrawList&)> draw) : _draw(std::move(draw)) { SetListed(true); }
+
+  std::optional<DrawOrder> OrderFor(const Camera* camera) override {
+    return camera ? std::nullopt : std::optional(DrawOrder{});
+  }
+  void Draw(DrawList& list) override { _draw(list); }
+
+ private:
+  std::function<void(DrawList&)> _draw;
+};
+
+/// A screen of 100 by 100 pixels, and a camera whose world units are those pixels.
+class DrawingTest : public EngineTest {
+ protected:
+  DrawingTest() : EngineTest(Offscreen()), camera(SpawnCamera()) {}
+
+  static EngineOptions Offscreen() {
+    EngineOptions options = TestEngineOptions();
+    options.display = DisplayMode::Offscreen;
+    options.size = {100, 100};
+    return options;
+  }
+
+  static Ref<Camera> SpawnCamera() {
+    const Ref<Camera> camera = Spawn<Camera>();
+    camera->SetOrthographicSize(50);
+    camera->Owner().SetPosition({50, 50, -100});
+    return camera;
+  }
+
+  static Ref<SpriteRenderer> SpawnBox(Color color, const Rect& area,
+                                      SceneObject* parent = nullptr) {
+    const Ref<SpriteRenderer> box = Spawn<SpriteRenderer>(parent);
+    box->SetSprite(New<Sprite>(New<Texture>(Bitmap(1, 1, Color32::From(kWhite)))));
+    box->SetColor(color);
+    box->SetSize(area.Size());
+    box->Owner().SetPosition({area.Center(), 0});
+    return box;
+  }
+
+  static Bitmap Capture() { return FrameRenderer::Instance().CaptureScreen(); }
+
+  Ref<Camera> camera;
+};
+
+TEST_F(DrawingTest, APngComesBackUprightAndBlendsOverTheBackground) {
+  const std::filesystem::path file = DataDirectory::Path() / "corners.png";
+  FourCorners().SavePng(file);
+  const std::string bytes = (std::ostringstream() << std::ifstream(file).rdbuf()).str();
+  EXPECT_FALSE(Texture::Decode(bytes.substr(0, bytes.size() / 2)));
+  EXPECT_FALSE(Texture::Decode(""));
+
+  const Ref<Texture> texture = Texture::Decode(bytes);
+  texture->SetFilter(TextureFilter::Point);
+  camera->SetBackgroundColor(kWhite);
+  const Ref<SpriteRenderer> box = SpawnBox(kWhite, {0, 0, 100, 100});
+  box->SetSprite(New<Sprite>(texture));
+  const Bitmap screen = Capture();
+  EXPECT_TRUE(Shows(screen, {10, 10}, kRed));
+  EXPECT_TRUE(Shows(screen, {90, 10}, kGreen));
+  EXPECT_TRUE(Shows(screen, {10, 90}, kBlue));
+  EXPECT_TRUE(Shows(screen, {90, 90}, kWhite));
+
+  box->SetFlipX(true);
+  box->SetColor(kWhite.WithAlpha(0.5f));
+  EXPECT_TRUE(Shows(Capture(), {10, 10}, {0.5f, 1, 0.5f, 1}));
+
+  texture->SetPixels(1, 0, 1, 1, std::array<uint8_t, 4>{0, 0, 0, 255});
+  EXPECT_TRUE(Shows(Capture(), {10, 10}, {0.5f, 0.5f, 0.5f, 1}));
+}
+
+TEST_F(DrawingTest, ADeferredTextureIsReadOnceAndOnlyWhenSeen) {
+  int reads = 0;
+  const Ref<SpriteRenderer> box = SpawnBox(kWhite, {200, 0, 10, 10});
+  box->SetSprite(New<Sprite>(Texture::Deferred(2, 2, [&] { return ++reads, FourCorners(); })));
+  Capture();
+  EXPECT_EQ(reads, 0);
+  box->Owner().SetPosition({50, 50, 0});
+  Capture();
+  Capture();
+  EXPECT_EQ(reads, 1);
+}
+
+TEST_F(DrawingTest, SortingGoesByLayerThenOrderThenDistance) {
+  const Ref<SpriteRenderer> red = SpawnBox(kRed, {0, 0, 100, 100});
+  const Ref<SpriteRenderer> green = SpawnBox(kGreen, {0, 0, 100, 100});
+  EXPECT_TRUE(Shows(Capture(), {50, 50}, kGreen));
+  red->Owner().SetPosition({50, 50, -1});
+  EXPECT_TRUE(Shows(Capture(), {50, 50}, kRed));
+  green->SetSortingOrder(1);
+  EXPECT_TRUE(Shows(Capture(), {50, 50}, kGreen));
+  red->SetSortingLayerName("Cards");
+  EXPECT_TRUE(Shows(Capture(), {50, 50}, kRed));
+  red->Owner().AddComponent<SortingGroup>();
+  EXPECT_TRUE(Shows(Capture(), {50, 50}, kGreen));
+  green->SetEnabled(false);
+  EXPECT_TRUE(Shows(Capture(), {50, 50}, kRed));
+}
+
+TEST_F(DrawingTest, CamerasStackByDepthAndSeeOnlyTheirLayers) {
+  SpawnBox(kRed, {0, 0, 100, 100})->SetSortingOrder(9);
+  SpawnBox(kGreen, {0, 0, 50, 100})->Owner().SetLayer(Layers::kUi);
+  const Ref<Camera> front = SpawnCamera();
+  front->SetDepth(1);
+  front->SetClearMode(ClearMode::Depth);
+  front->SetCullingMask(LayerMask::Only(Layers::kUi));
+  EXPECT_TRUE(Shows(Capture(), {25, 50}, kGreen));
+  EXPECT_TRUE(Shows(Capture(), {75, 50}, kRed));
+
+  // A camera that neither clears nor sees anything leaves its last picture standing.
+  camera->SetClearMode(ClearMode::Nothing);
+  camera->SetCullingMask({});
+  EXPECT_TRUE(Shows(Capture(), {75, 50}, kRed));
+}
+
+TEST_F(DrawingTest, ClipsAndMasksNest) {
+  Texture corners(FourCorners());
+  corners.SetFilter(TextureFilter::Point);
+  const Sketch sketch([&](DrawList& list) {
+    const Matrix4 here(1);
+    list.PushClip({10, 0, 90, 100}, here);
+    list.PushMask(Quad({0, 0, 100, 100}), here, &corners);
+    list.Add(Quad({0, 0, 100, 100}), here, {.tint = kRed});
+    list.PushMask(Quad({0, 60, 100, 20}), here, nullptr);
+    list.Add(Quad({0, 0, 100, 100}), here, {.tint = kGreen});
+    list.PopMask();
+    list.PopMask();
+    list.PopClip();
+    list.Add(Quad({0, 90, 100, 10}), here, {.tint = kBlue});
+  });
+  const Bitmap screen = Capture();
+  EXPECT_TRUE(Shows(screen, {9, 20}, kBlack));
+  EXPECT_TRUE(Shows(screen, {10, 20}, kRed));
+  EXPECT_TRUE(Shows(screen, {30, 70}, kGreen));
+  EXPECT_TRUE(Shows(screen, {70, 70}, kBlack));
+  EXPECT_TRUE(Shows(screen, {70, 95}, kBlue));
+  EXPECT_TRUE(Shows(screen, {30, 95}, kBlue));
+}
+
+TEST_F(DrawingTest, ADrawableThatFailsSpoilsNothingElse) {
+  const Sketch failing([](DrawList& list) {
+    list.PushMask(Quad({0, 0, 1, 1}), Matrix4(1), nullptr);
+    throw Error("out of ink");
+  });
+  const Sketch sound(
+      [](DrawList& list) { list.Add(Quad({0, 0, 100, 100}), Matrix4(1), {.tint = kRed}); });
+  ExpectLoggedError("out of ink");
+  EXPECT_TRUE(Shows(Capture(), {50, 50}, kRed));
+}
+
+TEST_F(DrawingTest, ADistanceFieldGetsFaceOutlineAndShadow) {
+  constexpr float kRadius = 20;
+  const DistanceFieldStyle style{.spread = 16,
+                                 .outlineWidth = 0.5f,
+                                 .outlineColor = kGreen,
+                                 .shadowColor = kBlue,
+                                 .shadowOffset = {0, -10}};
+  std::vector<uint8_t> disc;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const float inside = kRadius - glm::length(Vector2(x, y) - 49.5f);
+      disc.push_back(255 * Clamp01(0.5f + inside / (2 * style.spread)));
+    }
+  }
+  Texture glyph(100, 100, TextureFormat::Alpha8);
+  glyph.SetPixels(0, 0, 100, 100, disc);
+
+  const Sketch sketch([&](DrawList& list) {
+    list.Add(Quad({0, 0, 100, 100}), Matrix4(1),
+             {.texture = &glyph, .tint = kRed, .distanceField = &style});
+  });
+  const Bitmap screen = Capture();
+  EXPECT_TRUE(Shows(screen, {50, 68}, kRed));
+  EXPECT_TRUE(Shows(screen, {50, 71}, kGreen));
+  EXPECT_TRUE(Shows(screen, {50, 76}, kGreen));
+  EXPECT_TRUE(Shows(screen, {50, 79}, kBlack));
+  EXPECT_TRUE(Shows(screen, {50, 16}, kBlue));
+}
+
+TEST_F(DrawingTest, ABrushAddsUpInATextureThatIsNeverCleared) {
+  const Ref<RenderTexture> mask = New<RenderTexture>(50, 50);
+  camera->SetTargetTexture(mask);
+  camera->SetClearMode(ClearMode::Nothing);
+  const Ref<SpriteRenderer> brush = SpawnBox(kRed.WithAlpha(0.5f), {0, 0, 20, 20});
+  RunFrames();
+  brush->Owner().SetPosition({90, 90, 0});
+  RunFrames();
+
+  const Bitmap strokes = mask->ReadPixels();
+  EXPECT_TRUE(Shows(strokes, {5, 5}, kRed.WithAlpha(0.5f)));
+  EXPECT_TRUE(Shows(strokes, {45, 45}, kRed.WithAlpha(0.5f)));
+  EXPECT_TRUE(Shows(strokes, {25, 25}, kClear));
+  mask->Clear(kBlack);
+  EXPECT_TRUE(Shows(mask->ReadPixels(), {25, 25}, kBlack));
+}
+
+TEST_F(DrawingTest, ASnapshotIsBlurredInPlaceAndShownUpright) {
+  const Ref<SpriteRenderer> floor = SpawnBox(kWhite, {0, 0, 100, 50});
+  const Ref<RenderTexture> snapshot = New<RenderTexture>(100, 100);
+  camera->SetTargetTexture(snapshot);
+  camera->Render();
+  camera->SetTargetTexture(nullptr);
+  Spawn<BlurEffect>()->Apply(*snapshot, *snapshot);
+
+  floor->SetEnabled(false);
+  const Ref<MeshRenderer> quad = Spawn<MeshRenderer>();
+  quad->Owner().SetPosition({50, 50, 0});
+  quad->Owner().SetLocalScale({100, 100, 1});
+  quad->GetMaterial()->SetMainTexture(snapshot);
+  const Bitmap screen = Capture();
+  EXPECT_TRUE(Shows(screen, {50, 5}, kWhite));
+  EXPECT_TRUE(Shows(screen, {50, 95}, kBlack));
+  EXPECT_GT(screen.At(50, 54).r, 40);
+  EXPECT_LT(screen.At(50, 46).r, 215);
+}
+
+TEST_F(DrawingTest, SolidsHideEachOtherByDepthInPerspective) {
+  camera->SetOrthographic(false);
+  const auto spawnSolid = [](Mesh::Shape shape, Color color, float size) {
+    const Ref<MeshRenderer> solid = Spawn<MeshRenderer>();
+    solid->SetSharedMesh(Mesh::BuiltIn(shape));
+    solid->SetSharedMaterial(New<Material>(Shader::Find("Diffuse")));
+    solid->SharedMaterial()->SetColor(color);
+    solid->Owner().SetPosition({50, 50, 0});
+    solid->Owner().SetLocalScale(Vector3(size));
+  };
+  spawnSolid(Mesh::Shape::Sphere, kRed, 50);
+  spawnSolid(Mesh::Shape::Cube, kGreen, 40);
+
+  const Bitmap screen = Capture();
+  EXPECT_GT(screen.At(50, 50).r, 150);  // the sphere bulges through the cube's face
+  EXPECT_GT(screen.At(68, 68).g, 150);  // and the cube's corner through the sphere
+  EXPECT_GT(screen.At(43, 57).r, screen.At(57, 43).r);
+}
+
+TEST_F(DrawingTest, AMaterialOfItsOwnLeavesTheSharedOneAlone) {
+  const Ref<Material> shared = New<Material>(Shader::Find("Sprites/Adjusted"));
+  const Ref<SpriteRenderer> left = SpawnBox(kRed, {0, 0, 50, 100});
+  const Ref<SpriteRenderer> right = SpawnBox(kRed, {50, 0, 50, 100});
+  left->SetSharedMaterial(shared);
+  right->SetSharedMaterial(shared);
+  right->GetMaterial()->SetFloat("_Brightness", 0.5f);
+  right->GetMaterial()->SetFloat("_Saturation", 0);
+  EXPECT_TRUE(Shows(Capture(), {25, 50}, kRed));
+  EXPECT_TRUE(Shows(Capture(), {75, 50}, {0.15f, 0.15f, 0.15f, 1}));
+}
+
+TEST_F(DrawingTest, EveryShaderCompiles) {
+  const Ref<SpriteRenderer> box = SpawnBox(kRed, {0, 0, 100, 100});
+  for (const Shader& shader : Shader::All()) {
+    box->SetSharedMaterial(New<Material>(&shader));
+    EXPECT_NO_THROW(Capture()) << shader.name;
+  }
+}
+
+TEST_F(DrawingTest, ALowerResolutionShrinksThePictureAndThePointerWithIt) {
+  SpawnBox(kRed, {0, 50, 50, 50});
+  Screen::SetResolution(50, 50);
+  const Bitmap screen = Capture();
+  ASSERT_EQ(screen.width, 50);
+  EXPECT_EQ(Screen::FromWindow(20, 10), Vector2(10, 45));
+  EXPECT_TRUE(Shows(screen, {10, 45}, kRed));
+
+  Screen::SetDisplay({.width = 200, .height = 100});
+  EXPECT_EQ(Capture().width, 100);
+}
+
+}  // namespace
+}  // namespace Tarnix
