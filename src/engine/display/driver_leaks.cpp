@@ -9,7 +9,8 @@
 #include <vector>
 
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:_dri.so\nleak:_mesa.so\nleak:libgallium\n";
+  // SDL also leaves a buffer of the desktop bus behind when it has shown a window.
+  return "leak:_dri.so\nleak:_mesa.so\nleak:libgallium\nleak:libdbus-1.so\n";
 }
 
 extern "C" const char* __lsan_default_options() {

@@ -53,6 +53,11 @@ const FrameStep kCloseStep{FramePhase::Shutdown, &Close, kLast};
   throw Error(what + " (" + SDL_GetError() + ").");
 }
 
+/// Asked before SDL is, whose search for a display would print complaints of its own.
+bool EnvironmentNamesDisplay() {
+  return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("SDL_VIDEODRIVER");
+}
+
 /// With no display SDL falls back on a driver that shows nothing, and calls that success.
 bool FellBackToInvisibleDriver() {
   const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -83,7 +88,8 @@ Window::Window(const EngineOptions& options)
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 
-  _platform->videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  _platform->videoStarted =
+      (!_visible || EnvironmentNamesDisplay()) && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!_visible && !_platform->videoStarted) Fail("Cannot start drawing off screen");
   if (_visible && (!_platform->videoStarted || FellBackToInvisibleDriver())) {
     throw Error("There is no display to open a window on; try --headless.");
