@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/ui/controls/selectable.h"
+
+namespace Tarnix {
+
+/// Raises `onClick` when it is pressed and released.
+class Button : public Selectable, public IPointerClickHandler {
+ public:
+  static void Describe(Fields<Button>& fields);
+
+  void OnPointerClick(PointerEventData& event) override;
+
+  AuthoredEvent<> onClick;
+};
+
+}  // namespace Tarnix
