@@ -17,6 +17,8 @@ struct TypeInfo;
 /// The value of a key: up to four numbers or, for a field of any other type, a spare component
 /// whose field holds it.
 struct AnimatedValue {
+  bool operator==(const AnimatedValue&) const = default;
+
   Vector4 numbers{0};
   Ref<Object> holder;
 };

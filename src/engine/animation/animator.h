@@ -94,12 +94,12 @@ class Animator final : public Behaviour {
   void OnStart() override { _hasStarted = true; }
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override { EndRun(); }
+  void OnDestroy() override;
 
   /// Made on first use; null without a graph.
   GraphRun* Run();
-  void EndRun();
   std::span<const Ref<StateBehaviour>> AllBehaviours();
+  double* FindValue(std::string_view name);
   double GetValue(std::string_view name);
   void SetValue(std::string_view name, double value);
 

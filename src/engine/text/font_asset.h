@@ -41,8 +41,8 @@ class FontAsset final : public Asset {
   /// The installed font of that family, or else the device's usual one; empty if there is none.
   static Ref<FontAsset> FromInstalled(std::string_view family);
 
-  /// The fonts that every font falls back on after its own fallbacks. Append to it.
-  static std::vector<Ref<FontAsset>>& GlobalFallbacks();
+  /// Appends to the fonts that every font falls back on after its own fallbacks.
+  static void AddGlobalFallback(Ref<FontAsset> font);
 
   explicit FontAsset(FontFile file);
   ~FontAsset() override;

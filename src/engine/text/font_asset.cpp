@@ -1,0 +1,146 @@
+#include "engine/text/font_asset.h"
+
+#include <filesystem>
+#include <map>
+
+#include "base/format.h"
+#include "base/lists.h"
+#include "base/static.h"
+#include "engine/text/font_baker.h"
+#include "engine/text/glyph_atlas.h"
+
+namespace Tarnix {
+namespace {
+
+constexpr const char* kFontFolders[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
+constexpr const char* kUsualFamilies[] = {"DejaVu Sans", "Liberation Sans", "Noto Sans"};
+constexpr char32_t kPlaceholder = U'?';
+
+/// The device's fonts, found when first asked for.
+struct InstalledFonts {
+  InstalledFonts() {
+    for (const char* folder : kFontFolders) {
+      std::error_code error;
+      for (std::filesystem::recursive_directory_iterator file(folder, error), end;
+           !error && file != end; file.increment(error)) {
+        const std::filesystem::path& path = file->path();
+        if (path.extension() != ".ttf" && path.extension() != ".otf") continue;
+        const std::string family = FontFace::RegularFamilyOf(path);
+        if (!family.empty()) paths.emplace(family, path);
+      }
+    }
+  }
+
+  std::map<std::string, std::string, std::less<>> paths;  // by family
+  std::map<std::string, Ref<FontAsset>> opened;
+};
+
+Static<InstalledFonts> installed;
+Static<std::vector<Ref<FontAsset>>> globalFallbacks;
+
+}  // namespace
+
+void TextMaterial::Describe(Fields<TextMaterial>& fields) {
+  fields.Required("name", &TextMaterial::name);
+  fields.Optional("outline", &TextMaterial::outlineWidth);
+  fields.Optional("outlineColor", &TextMaterial::outlineColor);
+  fields.Optional("shadowColor", &TextMaterial::shadowColor);
+  fields.Optional("shadowOffset", &TextMaterial::shadowOffset);
+  fields.Optional("shadowSoftness", &TextMaterial::shadowSoftness);
+}
+
+void FontAsset::Describe(Fields<FontAsset>& fields) {
+  fields.Optional("fallbacks", &FontAsset::_fallbacks);
+  fields.Optional("presets", &FontAsset::uniqueMaterials);
+}
+REGISTER_TYPE(FontAsset);
+
+Ref<FontAsset> FontAsset::FromBaked(std::string name, std::string_view bytes) {
+  try {
+    const Ref<FontAsset> font = New<FontAsset>(FontFile::Decode(bytes));
+    font->SetName(name);
+    return font;
+  } catch (const std::runtime_error& error) {
+    throw FormatError(Format("The font '{0}' cannot be read: {1}", name, error.what()));
+  }
+}
+
+std::vector<std::string> FontAsset::InstalledFontNames() {
+  std::vector<std::string> names;
+  for (const auto& [family, path] : installed->paths) names.push_back(family);
+  return names;
+}
+
+Ref<FontAsset> FontAsset::FromInstalled(std::string_view family) {
+  const auto& paths = installed->paths;
+  if (paths.empty()) return nullptr;
+  auto found = paths.find(family);
+  for (const char* usual : kUsualFamilies) {
+    if (found == paths.end()) found = paths.find(usual);
+  }
+  const auto& [name, path] = found == paths.end() ? *paths.begin() : *found;
+
+  Ref<FontAsset>& font = installed->opened[name];
+  if (!font) {
+    font = New<FontAsset>(FontFile{.face = ReadFontFace(path)});
+    font->_file.metrics = font->Face().Metrics();
+    font->SetName(name);
+  }
+  return font;
+}
+
+void FontAsset::AddGlobalFallback(Ref<FontAsset> font) {
+  if (!Contains(*globalFallbacks, font)) globalFallbacks->push_back(std::move(font));
+}
+
+FontAsset::FontAsset(FontFile file) : _file(std::move(file)) {}
+
+FontAsset::~FontAsset() {
+  for (const auto& [character, glyph] : _file.glyphs) GlyphAtlas::Forget(glyph);
+}
+
+bool FontAsset::HasCharacter(char32_t character) {
+  return character < U' ' || FindFontWith(character);
+}
+
+const Glyph& FontAsset::GlyphFor(char32_t character) {
+  FontAsset* font = FindFontWith(character);
+  if (!font) {
+    font = this;
+    character = kPlaceholder;
+  }
+  std::map<char32_t, Glyph>& glyphs = font->_file.glyphs;
+  if (const auto found = glyphs.find(character); found != glyphs.end()) return found->second;
+  return glyphs[character] = font->Face().Render(character);
+}
+
+float FontAsset::Kerning(char32_t first, char32_t second) const {
+  const auto found = _file.kerning.find({first, second});
+  return found == _file.kerning.end() ? 0 : found->second;
+}
+
+const TextMaterial* FontAsset::FindMaterial(std::string_view name) const {
+  const auto found = std::ranges::find(uniqueMaterials, name, &TextMaterial::name);
+  return found == uniqueMaterials.end() ? nullptr : &*found;
+}
+
+FontFace& FontAsset::Face() {
+  if (!_face) _face = std::make_unique<FontFace>(std::move(_file.face), _file.embolden);
+  return *_face;
+}
+
+FontAsset* FontAsset::FindFontWith(char32_t character) {
+  const auto has = [character](FontAsset& font) {
+    return font._file.glyphs.contains(character) || font.Face().Has(character);
+  };
+  if (has(*this)) return this;
+  for (const Ref<FontAsset>& fallback : _fallbacks) {
+    if (fallback && has(*fallback)) return fallback.Get();
+  }
+  for (const Ref<FontAsset>& fallback : *globalFallbacks) {
+    if (fallback && has(*fallback)) return fallback.Get();
+  }
+  return nullptr;
+}
+
+}  // namespace Tarnix
