@@ -74,8 +74,7 @@ function(glimmerhall_tool name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
 endfunction()
 
+# The packed content, not its check: one broken template shouldn't keep every program from linking.
 function(glimmerhall_needs_content target)
-  if(TARGET content)
-    add_dependencies(${target} content)
-  endif()
+  add_dependencies(${target} content-pack)
 endfunction()

@@ -1,0 +1,69 @@
+#include "engine/content/baked_asset.h"
+
+#include <cstring>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/graphics/sprite.h"
+#include "engine/text/font_asset.h"
+
+namespace Tarnix {
+namespace {
+
+template <class T>
+T ValueOf(const Data& data, std::string_view key, ReadContext& context) {
+  T value{};
+  if (const Data* found = data.Find(key)) ReadValue(value, *found, context);
+  return value;
+}
+
+Ref<Asset> ReadBytes(const Data& data, const Payload& payload, ReadContext& context) {
+  return New<BytesAsset>(payload.Read());
+}
+
+Ref<Asset> ReadPage(const Data& data, const Payload& payload, ReadContext& context) {
+  const int width = ValueOf<uint16_t>(data, "width", context);
+  const int height = ValueOf<uint16_t>(data, "height", context);
+  const Ref<Texture> page = Texture::Deferred(width, height, [=] {
+    const std::string pixels = payload.Read();
+    Bitmap bitmap;
+    if (pixels.empty() || pixels.size() != sizeof(Color32) * width * height) return bitmap;
+    bitmap = Bitmap(width, height);
+    std::memcpy(bitmap.pixels.data(), pixels.data(), pixels.size());
+    return bitmap;
+  });
+  if (ValueOf<bool>(data, "mipmaps", context)) page->SetFilter(TextureFilter::Mipmapped);
+  if (ValueOf<bool>(data, "wrap", context)) page->SetWrap(TextureWrap::Repeat);
+  return page;
+}
+
+Ref<Asset> ReadSprite(const Data& data, ReadContext& context) {
+  const auto page = ValueOf<Ref<Texture>>(data, "page", context);
+  if (!page) return nullptr;
+  const auto border = ValueOf<Vector4>(data, "border", context);
+  const SpriteLayout layout{.area = ValueOf<Rect>(data, "area", context),
+                            .pivot = ValueOf<Vector2>(data, "pivot", context),
+                            .border = {border.x, border.y, border.z, border.w},
+                            .pixelsPerUnit = ValueOf<float>(data, "pixelsPerUnit", context)};
+  return New<Sprite>(page, layout);
+}
+
+Ref<Asset> ReadSound(const Data& data, const Payload& payload, ReadContext& context) {
+  return AudioClip::FromWav("", payload.Read());
+}
+
+Ref<Asset> ReadFont(const Data& data, const Payload& payload, ReadContext& context) {
+  const Ref<FontAsset> font = FontAsset::FromBaked("", payload.Read());
+  TypeOf<FontAsset>().Read(*font, data, context);
+  return font;
+}
+
+const BakedKinds::Entry kSound{"wav", {.read = &ReadSound}};
+const BakedKinds::Entry kFont{"font", {.read = &ReadFont}};
+const BakedKinds::Entry kBytes{"bytes", {.read = &ReadBytes}};
+const BakedKinds::Entry kJson{"json", {.read = &ReadBytes}};
+const BakedKinds::Entry kText{"txt", {.read = &ReadBytes}};
+const BakedKinds::Entry kPage{"page", {.read = &ReadPage}};
+const AssetKinds::Entry kSprite{"png", {.read = &ReadSprite}};
+
+}  // namespace
+}  // namespace Tarnix

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/authoring/asset.h"
+#include "engine/content/pack.h"
+
+namespace Tarnix {
+
+/// What the content builder baked for an asset, still compressed. Keep it and read it on first
+/// use: most runs never draw most pictures or play most sounds.
+class Payload {
+ public:
+  Payload(std::shared_ptr<const Pack> pack, std::string_view compressed)
+      : _pack(std::move(pack)), _compressed(compressed) {}
+
+  /// Throws `std::runtime_error` when it is damaged. Any thread may call it.
+  std::string Read() const { return Decompress(_compressed); }
+
+ private:
+  std::shared_ptr<const Pack> _pack;
+  std::string_view _compressed;
+};
+
+/// As `AssetKind`, for the kinds that have a payload: "wav", "font" and so on.
+struct BakedKind {
+  Ref<Asset> (*read)(const Data& data, const Payload& payload, ReadContext& context);
+};
+using BakedKinds = NameTable<BakedKind>;
+
+/// A .bytes, .json or .txt file, as it was written.
+class BytesAsset final : public Asset {
+ public:
+  explicit BytesAsset(std::string bytes) : _bytes(std::move(bytes)) {}
+
+  const std::string& Bytes() const { return _bytes; }
+
+ private:
+  std::string _bytes;
+};
+
+}  // namespace Tarnix

@@ -1,0 +1,163 @@
+#include "engine/content/pack.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+#include <zstd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace Tarnix {
+namespace {
+
+static_assert(std::endian::native == std::endian::little);
+
+constexpr std::string_view kMagic = "GHPACK01";
+constexpr size_t kHeaderSize = kMagic.size() + sizeof(uint32_t);
+constexpr size_t kLargestPayload = size_t{1} << 28;
+constexpr int kCompressionLevel = 3;
+
+/// A row of the table. Key, description and payload follow each other from `offset`.
+struct Row {
+  uint32_t offset;
+  uint32_t keySize;
+  uint32_t descriptionSize;
+  uint32_t payloadSize;
+};
+
+template <class T>
+void Append(std::string& bytes, const T& value) {
+  bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T>
+T ReadAt(std::string_view bytes, size_t offset) {
+  T value;
+  std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+std::shared_ptr<const Pack> Pack::Map(const std::filesystem::path& path) {
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return nullptr;
+  struct stat status{};
+  const size_t size = fstat(file, &status) == 0 ? status.st_size : 0;
+  void* address = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file, 0);
+  close(file);
+  if (address == MAP_FAILED) return nullptr;
+
+  std::shared_ptr<void> mapping(address, [size](void* mapped) { munmap(mapped, size); });
+  return Open(std::move(mapping), {static_cast<const char*>(address), size});
+}
+
+std::shared_ptr<const Pack> Pack::FromBytes(std::string bytes) {
+  auto storage = std::make_shared<const std::string>(std::move(bytes));
+  return Open(storage, *storage);
+}
+
+std::shared_ptr<const Pack> Pack::Open(std::shared_ptr<const void> storage,
+                                       std::string_view bytes) {
+  if (bytes.size() < kHeaderSize || !bytes.starts_with(kMagic)) return nullptr;
+  const size_t size = ReadAt<uint32_t>(bytes, kMagic.size());
+  if (size > (bytes.size() - kHeaderSize) / sizeof(Row)) return nullptr;
+
+  auto pack = std::make_shared<Pack>();
+  pack->_storage = std::move(storage);
+  pack->_bytes = bytes;
+  pack->_size = size;
+  return pack;
+}
+
+std::string Pack::Encode(std::vector<PackEntry> entries) {
+  std::ranges::sort(entries, {}, &PackEntry::key);
+  std::string bytes(kMagic);
+  Append(bytes, static_cast<uint32_t>(entries.size()));
+
+  size_t offset = kHeaderSize + entries.size() * sizeof(Row);
+  for (const PackEntry& entry : entries) {
+    Append(bytes, Row{static_cast<uint32_t>(offset), static_cast<uint32_t>(entry.key.size()),
+                      static_cast<uint32_t>(entry.description.size()),
+                      static_cast<uint32_t>(entry.payload.size())});
+    offset += entry.key.size() + entry.description.size() + entry.payload.size();
+  }
+  bytes.reserve(offset);
+  for (const PackEntry& entry : entries) {
+    bytes.append(entry.key).append(entry.description).append(entry.payload);
+  }
+  return bytes;
+}
+
+PackEntry Pack::At(size_t index) const {
+  if (index >= _size) throw std::runtime_error("No such entry in the pack");
+  const auto row = ReadAt<Row>(_bytes, kHeaderSize + index * sizeof(Row));
+  const size_t description = size_t{row.offset} + row.keySize;
+  const size_t payload = description + row.descriptionSize;
+  if (payload + row.payloadSize > _bytes.size()) throw std::runtime_error("The pack is cut short");
+  return {_bytes.substr(row.offset, row.keySize), _bytes.substr(description, row.descriptionSize),
+          _bytes.substr(payload, row.payloadSize)};
+}
+
+size_t Pack::LowerBound(std::string_view key) const {
+  size_t low = 0;
+  size_t high = _size;
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (At(middle).key < key) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+std::optional<PackEntry> Pack::Find(std::string_view key) const {
+  const size_t index = LowerBound(key);
+  if (index == _size || At(index).key != key) return std::nullopt;
+  return At(index);
+}
+
+std::vector<PackEntry> Pack::FindNamed(std::string_view name) const {
+  std::vector<PackEntry> found;
+  if (const auto exact = Find(name)) found.push_back(*exact);
+
+  const std::string prefix = std::string(name) + '.';
+  for (size_t index = LowerBound(prefix); index < _size; ++index) {
+    const PackEntry entry = At(index);
+    if (!entry.key.starts_with(prefix)) break;
+    if (entry.key.find('.', prefix.size()) == std::string_view::npos) found.push_back(entry);
+  }
+  return found;
+}
+
+std::string Compress(std::string_view bytes) {
+  std::string packed(ZSTD_compressBound(bytes.size()), '\0');
+  packed.resize(
+      ZSTD_compress(packed.data(), packed.size(), bytes.data(), bytes.size(), kCompressionLevel));
+  return packed;
+}
+
+std::string Decompress(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  // The library reports failures as very large sizes, which the limit catches too.
+  const size_t size = ZSTD_getFrameContentSize(bytes.data(), bytes.size());
+  if (size > kLargestPayload) throw std::runtime_error("The payload is damaged");
+  std::string plain(size, '\0');
+  if (ZSTD_decompress(plain.data(), size, bytes.data(), bytes.size()) != size) {
+    throw std::runtime_error("The payload is damaged");
+  }
+  return plain;
+}
+
+uint32_t Crc32(std::string_view bytes) {
+  return crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+}
+
+}  // namespace Tarnix

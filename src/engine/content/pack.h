@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The content builder compiles this file by itself: it may use nothing else of the engine.
+
+namespace Tarnix {
+
+/// One named thing in a pack. The views are good while the pack lives.
+struct PackEntry {
+  std::string_view key;          // name and extension, such as "icon_coin.png"
+  std::string_view description;  // an encoded Data tree
+  std::string_view payload;      // compressed pixels, samples or glyphs; may be empty
+};
+
+/// The file format of the built-in resources and of bundles: entries sorted by key behind a table
+/// that is searched in place, so opening a pack costs the same however much it holds.
+class Pack {
+ public:
+  /// Both give nothing unless the bytes are a pack.
+  static std::shared_ptr<const Pack> Map(const std::filesystem::path& path);
+  static std::shared_ptr<const Pack> FromBytes(std::string bytes);
+
+  static std::string Encode(std::vector<PackEntry> entries);
+
+  std::string_view Bytes() const { return _bytes; }
+  size_t Size() const { return _size; }
+  /// Throws `std::runtime_error` when the entry reaches outside the pack.
+  PackEntry At(size_t index) const;
+  std::optional<PackEntry> Find(std::string_view key) const;
+  /// The entries whose key is `name`, or `name` and one extension.
+  std::vector<PackEntry> FindNamed(std::string_view name) const;
+
+ private:
+  static std::shared_ptr<const Pack> Open(std::shared_ptr<const void> storage,
+                                          std::string_view bytes);
+  size_t LowerBound(std::string_view key) const;
+
+  std::shared_ptr<const void> _storage;
+  std::string_view _bytes;
+  size_t _size = 0;
+};
+
+std::string Compress(std::string_view bytes);
+/// Throws `std::runtime_error` on damaged input.
+std::string Decompress(std::string_view bytes);
+
+/// The CRC-32 by which a manifest vouches for a bundle.
+uint32_t Crc32(std::string_view bytes);
+
+}  // namespace Tarnix

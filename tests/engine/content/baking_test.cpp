@@ -1,0 +1,150 @@
+#include "engine/audio/audio_clip.h"
+#include "engine/content/baked_asset.h"
+#include "engine/content/content_layout.h"
+#include "engine/graphics/sprite.h"
+#include "engine/storage/files.h"
+#include "engine/text/font_asset.h"
+#include "tests/engine/content/content_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class Baking : public ContentTest {
+ protected:
+  std::string PayloadOf(const std::string& key) const {
+    const auto pack = Pack::Map(content.Output() / ContentLayout::kResources);
+    return Decompress(pack->Find(key).value().payload);
+  }
+
+  /// As 0xRRGGBBAA, at a fraction of the sprite from its bottom left.
+  uint32_t ColorOf(std::string_view name, Vector2 at) const {
+    const auto sprite = Resources::Load<Sprite>(name);
+    const Texture& page = *sprite->GetTexture();
+    const int x = FloorToInt(sprite->Area().x + at.x * sprite->Area().width);
+    const int y = FloorToInt(sprite->Area().y + at.y * sprite->Area().height);
+    uint32_t color = 0;
+    for (const uint8_t channel :
+         PayloadOf(page.Name() + ".page").substr(4 * (y * page.Width() + x), 4)) {
+      color = color << 8 | channel;
+    }
+    return color;
+  }
+};
+
+TEST_F(Baking, SpritesShareDefinitionsAndAnAtlas) {
+  Build({{"kit/defs.svg", R"svg(<svg><defs>
+  <linearGradient id="blue"><stop stop-color="#0000ff"/></linearGradient>
+  <g id="base"><rect y="10" width="40" height="10" fill="url(#blue)"/></g>
+</defs></svg>)svg"},
+         {"a/flag.svg", R"(<svg viewBox="0 0 40 20" data-border="1 2 3 4">
+  <rect width="40" height="10" fill="#FF0000"/><use href="#base"/></svg>)"},
+         {"a/art.yaml", R"(
+swapped: {svg: flag, replace: {"#ff0000": "#0000FF", "#0000FF": "#FF0000"}}
+same: flag
+heart: ❤️
+wall: {size: [800, 20], draw: '<rect width="800" height="20" fill="#0f0"/>'})"}});
+
+  EXPECT_EQ(ColorOf("flag", {0.5, 0.9}), 0xFF0000FF);
+  EXPECT_EQ(ColorOf("flag", {0.5, 0.1}), 0x0000FFFF);
+  EXPECT_EQ(ColorOf("swapped", {0.5, 0.9}), 0x0000FFFF);
+  EXPECT_EQ(ColorOf("swapped", {0.5, 0.1}), 0xFF0000FF);
+  EXPECT_EQ(ColorOf("flag", {0.5, 1.05}), 0xFF0000FF) << "edges are repeated outwards";
+  EXPECT_GT(ColorOf("heart", {0.5, 0.5}), 0xC0000000);
+  EXPECT_EQ(ColorOf("heart", {0, 0}) & 0xFF, 0);
+
+  const auto flag = Resources::Load<Sprite>("icons/flag.png");
+  EXPECT_EQ(flag->CanvasSize(), Vector2(40, 20));
+  EXPECT_EQ(flag->Border().top, 4);
+  EXPECT_EQ(flag->Border().bottom, 8);
+  EXPECT_EQ(Resources::Load<Sprite>("same")->Area(), flag->Area());
+  EXPECT_EQ(Resources::Load<Sprite>("heart")->GetTexture(), flag->GetTexture());
+  EXPECT_EQ(Resources::Load<Texture>("flag")->Width(), 80);
+  EXPECT_EQ(Resources::Load<Texture>("wall"), Resources::Load<Sprite>("wall")->GetTexture());
+}
+
+TEST_F(Baking, SpritesThatOverflowAPageStartAnother) {
+  Build({{"a/art.yaml", R"(tile$i:
+  {repeat: 10, size: 300, draw: '<rect width="300" height="300" fill="#0$i 00"/>',
+   replace: {" 00": "0"}})"}});
+  std::set<std::string> pages;
+  for (uint32_t i = 0; i < 10; ++i) {
+    const std::string name = Format("tile{0}", i);
+    pages.insert(Resources::Load<Sprite>(name)->GetTexture()->Name());
+    EXPECT_EQ(ColorOf(name, {0.99, 0.99}), i * 0x110000 + 0xFF);
+  }
+  EXPECT_EQ(pages.size(), 2);
+}
+
+TEST_F(Baking, BadDrawingsAreReportedByEveryBuild) {
+  const Sources files = {
+      {"a/art.yaml", "one: {svg: good, replace: {pink: red}}\ntwo: 👩‍🚀"},
+      {"a/good.svg", R"(<svg width="8" height="8"><rect width="8" height="8"/></svg>)"},
+      {"a/lost.svg", "<svg viewBox='0 0 8 8'>\n<rect fill='url(#gone)'/></svg>"},
+      {"a/torn.svg", "<svg viewBox='0 0 8 8'>\n\n<rect x=1/>\n</svg>"}};
+  for (int build = 0; build < 2; ++build) {
+    EXPECT_THAT(BuildWithMistakes(files),
+                ElementsAre(StartsWith("content/a/art.yaml:1: the drawing has no 'pink'"),
+                            StartsWith("content/a/art.yaml:2: "),
+                            StartsWith("content/a/lost.svg:2: nothing has the id 'gone'"),
+                            StartsWith("content/a/torn.svg:3: ")));
+  }
+  EXPECT_EQ(ColorOf("good", {0.5, 0.5}), 0x000000FF);
+  EXPECT_EQ(ColorOf("torn", {0.5, 0.5}), 0xFF00FFFF);
+}
+
+TEST_F(Baking, SoundsHaveTheirPitchAndLength) {
+  Build({{"a/sounds.yaml", R"(
+tone: {notes: A4 -, step: 0.5}
+theme: {loop: 1, voices: [{wave: bell, notes: C5 . E5+G5, step: 0.4, length: 2}]}
+call_$item: {repeat: [7], say: B $item})"}});
+  EXPECT_FLOAT_EQ(Resources::Load<AudioClip>("tone.wav")->Length(), 1);
+  EXPECT_FLOAT_EQ(Resources::Load<AudioClip>("theme")->Length(), 1);
+  EXPECT_GT(Resources::Load<AudioClip>("call_7")->Length(), 0.3);
+
+  const std::string wav = PayloadOf("tone.wav");
+  int rises = 0;
+  for (size_t high = 47; high < wav.size(); high += 2) rises += wav[high - 2] < 0 && wav[high] >= 0;
+  EXPECT_NEAR(rises, 440, 2);
+}
+
+TEST_F(Baking, FontsGoByTheirAssetKey) {
+  Build({{"a/body.font.yaml", "file: /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"}});
+  const auto font = Resources::Load<FontAsset>("body.asset");
+  EXPECT_EQ(font->Name(), "body");
+  EXPECT_TRUE(font->HasCharacter(U'A'));
+}
+
+TEST_F(Baking, TheServerGetsItsFilesAndAllStrings) {
+  Build({{"a/server/old.yaml", "x: 1"}});
+  Build({{"a/server/rooms/list.yaml", "- $one"},
+         {"a/strings.yaml", "price: $5 for $you"},
+         {"b/strings.yaml", "rank$n: {repeat: 2, value: Rank $n}"}});
+  const auto server = content.Output() / ContentLayout::kServerFolder;
+  EXPECT_EQ(Files::Read(server / "a/rooms/list.yaml"), "- $one");
+  EXPECT_FALSE(Files::Read(server / "a/old.yaml"));
+  const std::string strings = Files::Read(content.Output() / ContentLayout::kStrings).value();
+  EXPECT_THAT(strings, HasSubstr(R"("price": "$5 for $you")"));
+  EXPECT_THAT(strings, HasSubstr(R"("rank2": "Rank 2")"));
+}
+
+TEST_F(Baking, AssetsAreSharedUntilNothingUsesThem) {
+  Build({{"a/art.yaml", "gem: 💎\nstar: ⭐"}, {"a/gem.yaml", ""}, {"a/gem.json", "{}"}});
+  EXPECT_EQ(Resources::Load<BytesAsset>("gem")->Bytes(), "{}");
+  EXPECT_FALSE(Resources::Load<AudioClip>("gem"));
+
+  const Ref<AssetRequest> request = Resources::LoadAsync("gem", WantedType::Of<Sprite>());
+  EXPECT_FALSE(request->IsDone());
+  const Weak<Sprite> star = Resources::Load<Sprite>("star");
+  RunFrames();
+  const Ref<AsyncOperation> sweep = Resources::UnloadUnused();
+  EXPECT_TRUE(RunUntil([&] { return sweep->IsDone(); }));
+  EXPECT_FALSE(star);
+  EXPECT_EQ(request->Result(), Resources::Load<Sprite>("gem"));
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing

@@ -1,0 +1,137 @@
+#include "engine/content/bundle_request.h"
+#include "engine/content/content_layout.h"
+#include "engine/content/pack.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/runtime/time.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/files.h"
+#include "tests/engine/content/content_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr Hash128 kVersion{1, 2};
+
+class Bundles : public ContentTest {
+ protected:
+  void SetUp() override {
+    Build({{"rooms/base/bundle.yaml", ""},
+           {"rooms/shared/bundle.yaml", "needs: base"},
+           {"rooms/shared/art.yaml", "anchor: ⚓"},
+           {"rooms/harbour/bundle.yaml", "needs: [shared]"},
+           {"rooms/harbour/door.yaml", "SpriteRenderer: {sprite: anchor}"},
+           {"rooms/harbour/quay.scene.yaml", "children: {Quay: }"}});
+  }
+
+  std::string UrlOf(const std::string& bundle) const {
+    return content.CdnUrl("2.0/Android/" + bundle + ".unity3d");
+  }
+
+  static Ref<BundleRequest> Fetch(const std::string& url, Hash128 version = kVersion,
+                                  uint32_t crc = 0) {
+    const Ref<BundleRequest> request = BundleRequest::Send(url, version, crc);
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_TRUE(RunUntil([&] { return request->IsDone(); }));
+    return request;
+  }
+};
+
+TEST_F(Bundles, TheManifestLeadsToAllThatATemplateNeeds) {
+  const auto manifest = Fetch(content.CdnUrl("2.0/Android.unity3d"), Hash128::FromVersion(-5))
+                            ->Bundle()
+                            ->Load<BundleManifest>("AssetBundleManifest");
+  EXPECT_THAT(manifest->AllDependencies("harbour"), ElementsAre("shared", "base"));
+  EXPECT_NE(manifest->HashOf("harbour"), manifest->HashOf("shared"));
+  EXPECT_EQ(manifest->HashOf("unknown"), Hash128());
+  EXPECT_FALSE(Resources::Load<SceneObject>("door"));
+
+  const Ref<AssetBundle> shared = Fetch(UrlOf("shared"))->Bundle();
+  const Ref<AssetBundle> harbour = Fetch(UrlOf("harbour"))->Bundle();
+  EXPECT_THAT(shared->AssetNames(), ElementsAre("anchor.png"));
+  EXPECT_EQ(harbour->Load<SceneObject>("door")->GetComponent<SpriteRenderer>()->GetSprite(),
+            shared->Load<Sprite>("anchor"));
+}
+
+TEST_F(Bundles, UnloadingKeepsOrDestroysWhatWasLoaded) {
+  Fetch(UrlOf("shared"));
+  Ref<AssetBundle> harbour = Fetch(UrlOf("harbour"))->Bundle();
+  auto door = harbour->Load<SceneObject>("door");
+  harbour->Unload(true);
+  RunFrames();
+  EXPECT_FALSE(door);
+
+  harbour = Fetch(UrlOf("harbour"))->Bundle();
+  door = harbour->Load<SceneObject>("door");
+  Scenes::Load("quay", LoadMode::Additive);
+  harbour->Unload(false);
+  EXPECT_FALSE(harbour->Load<SceneObject>("door"));
+  Fetch(UrlOf("harbour"))->Bundle()->Unload(true);
+  RunFrames();
+  EXPECT_TRUE(door);
+  EXPECT_TRUE(SceneObject::Find("Quay"));
+}
+
+TEST_F(Bundles, OnlySoundDownloadsAreCachedAndOnlyForTheirVersion) {
+  const auto file = content.Output() / "cdn/2.0/Android/shared.unity3d";
+  const uint32_t crc = Crc32(Files::Read(file).value());
+  EXPECT_THAT(Fetch(UrlOf("shared"), kVersion, crc + 1)->Error(), HasSubstr("CRC"));
+  EXPECT_FALSE(BundleCache::Holds("shared", kVersion));
+  EXPECT_TRUE(Fetch(UrlOf("shared"), kVersion, crc)->Bundle());
+  EXPECT_THAT(BundleCache::VersionsOf("shared"), ElementsAre(kVersion));
+
+  std::filesystem::remove(file);
+  EXPECT_TRUE(Fetch(UrlOf("shared"), kVersion, crc)->Bundle());
+  EXPECT_TRUE(Fetch(UrlOf("shared"), {3, 4}, crc)->Failed());
+
+  ASSERT_FALSE(Files::WriteAtomically(BundleCache::PathOf("shared", kVersion), "rubbish"));
+  EXPECT_TRUE(Fetch(UrlOf("shared"))->Failed());
+  EXPECT_FALSE(BundleCache::Holds("shared", kVersion));
+}
+
+TEST_F(Bundles, AnAbortedRequestStaysFailed) {
+  const Ref<BundleRequest> request = BundleRequest::Send(UrlOf("shared"), kVersion);
+  request->Abort();
+  RunFrames(5);
+  EXPECT_TRUE(request->Failed());
+  EXPECT_FALSE(request->Bundle());
+  BundleRequest::Send(UrlOf("base"), kVersion);  // still under way when the engine goes
+}
+
+TEST_F(Bundles, TheCacheEvictsWhatWasUsedLongestAgo) {
+  for (const char* name : {"base", "shared", "harbour"}) {
+    Fetch(UrlOf(name));
+    Time::Skip(100);
+  }
+  BundleCache::MarkUsed(UrlOf("base"), kVersion);
+  BundleCache::SetMaximumSpace(BundleCache::SpaceUsed() - 1);
+  EXPECT_FALSE(BundleCache::Holds("shared", kVersion));
+  EXPECT_TRUE(BundleCache::Holds("harbour", kVersion));
+
+  BundleCache::SetExpirationDelay(50);
+  EXPECT_FALSE(BundleCache::Holds("harbour", kVersion));
+  EXPECT_TRUE(BundleCache::Holds("base", kVersion));
+  BundleCache::SetExpirationDelay(0);
+  EXPECT_EQ(BundleCache::SpaceUsed(), 0);
+}
+
+TEST_F(Bundles, DamageIsAnErrorAndNeverACrash) {
+  AllowLoggedError("");
+  const std::string whole =
+      Files::Read(content.Output() / "cdn/2.0/Android/harbour.unity3d").value();
+  for (size_t at = 0; at < whole.size(); ++at) {
+    std::string damaged = whole;
+    damaged[at] ^= 0x55;
+    for (const std::string& bytes : {damaged, whole.substr(0, at)}) {
+      const Ref<AssetBundle> bundle = AssetBundle::FromBytes(bytes);
+      if (!bundle) continue;
+      bundle->Load<SceneObject>("door");
+      bundle->Unload(true);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
