@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "server/catalog.h"
+
+namespace YAML {
+class Node;
+}
+
+namespace Tarnix::Server {
+
+/// The YAML under each feature's content/<feature>/server. In it, `$created+2d-30m` is a time:
+/// that long after the server's database was made.
+class GameData {
+ public:
+  GameData(const std::filesystem::path& contentDirectory, int64_t createdTime);
+
+  /// Changes with any file, with any bundle and with the creation time. Clients keep versioned
+  /// data for as long as it stays the same.
+  const std::string& Version() const { return _version; }
+  void SetVersion(std::string version) { _version = std::move(version); }
+  int64_t CreatedTime() const { return _createdTime; }
+
+  /// Read on first use, and shared from then on.
+  ProtobufMessage& Model(const GameModelInfo& model);
+  /// A new message: every file of that name merged, the core's first. Throws when there is none.
+  Ref<ProtobufMessage> Read(std::string_view fileName, const MessageType& type) const;
+  /// The one file of that name, for tuning that no message can hold.
+  const YAML::Node& Yaml(std::string_view fileName) const;
+
+ private:
+  struct File {
+    std::string path;
+    std::string text;
+    mutable std::shared_ptr<const YAML::Node> parsed;
+  };
+
+  const std::vector<File>& FilesNamed(std::string_view fileName) const;
+  const YAML::Node& Parse(const File& file) const;
+
+  int64_t _createdTime;
+  std::string _version;
+  std::map<std::string, std::vector<File>, std::less<>> _files;
+  std::map<const GameModelInfo*, Ref<ProtobufMessage>> _models;
+};
+
+}  // namespace Tarnix::Server

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "base/function_ref.h"
+#include "server/call.h"
+#include "server/game_data.h"
+
+namespace Tarnix::Server {
+
+struct ServerOptions {
+  /// Where the players are kept; empty keeps them in memory.
+  std::filesystem::path dataDirectory;
+  /// What the content builder made.
+  std::filesystem::path contentDirectory;
+  /// Unix seconds; the machine's clock by default.
+  std::function<int64_t()> clock;
+  std::optional<uint64_t> seed;
+  /// Makes a testing user of whoever logs in.
+  bool testingUsers = false;
+};
+
+struct WebRequest {
+  bool isPost = false;
+  /// The path and the query, or a whole address, as a proxy gets it.
+  std::string_view target;
+  std::string_view body;
+};
+
+struct WebReply {
+  int status = 200;
+  std::string body;
+  std::string contentType = "text/plain";
+};
+
+/// The game server and the content server, without a socket. It takes one call at a time, from any
+/// thread.
+class GameServer {
+ public:
+  static constexpr char kApiPath[] = "/unity_api.php";
+  static constexpr char kContentPath[] = "/images/orchidparlor/";
+  static constexpr size_t kMaxBodyBytes = 4 << 20;
+
+  /// Throws when the database or the content cannot be used.
+  explicit GameServer(ServerOptions options);
+  ~GameServer();
+
+  WebReply Handle(const WebRequest& request);
+
+  /// The built-in data for a first start: a login's answer for a player who has no id yet. What is
+  /// timed from the creation of the database is long over in it.
+  static Bytes MakeBootstrapData(const std::filesystem::path& contentDirectory);
+
+  // For tests and tools.
+  GameData& Data() { return *_data; }
+  /// Runs `work` as a handler of that player would run, and stores its changes.
+  void WithPlayer(int playerId, FunctionRef<void(Call&)> work);
+  /// The player of that device, made if need be.
+  int PlayerOf(const std::string& deviceId);
+  uint32_t ChangeEventVersion(int playerId);
+
+ private:
+  WebReply ServeContent(std::string_view path) const;
+  WebReply ServeApi(std::string_view query, std::string_view body);
+  Ref<ResponseMessage> Answer(const ProtobufMessage& request);
+
+  ServerOptions _options;
+  std::mutex _mutex;
+  std::unique_ptr<PlayerStore> _store;
+  std::unique_ptr<GameData> _data;
+  std::mt19937_64 _random;
+};
+
+}  // namespace Tarnix::Server

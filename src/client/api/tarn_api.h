@@ -1,0 +1,85 @@
+#pragma once
+
+#include "client/api/blocking_call_queue.h"
+#include "engine/runtime/routine.h"
+
+namespace Tarnix::Core {
+
+class IAPIConfig;
+class IChangeEventControllerInternal;
+class TarnAPISettings;
+
+/// The server client. Its events report every request, before the request's own observer hears.
+class ITarnAPI : public virtual Object {
+ public:
+  virtual APIRequestEvent& APIRequestSuccess() = 0;
+  virtual APIRequestEvent& APIRequestError() = 0;
+  /// The server wants the local data dropped. One of the other two follows.
+  virtual APIRequestEvent& SyncError() = 0;
+
+  virtual bool IsBlockingCallInProgress() const = 0;
+  virtual std::string SessionToken() const = 0;
+  virtual Ref<IAPIConfig> ApiConfig() const = 0;
+  virtual bool IsSessionEstablished() const = 0;
+
+  virtual void Init(Ref<IChangeEventControllerInternal> changeEventController,
+                    Ref<TarnAPISettings> settings) = 0;
+  /// For `RequestBuilder`.
+  virtual void PerformRequest(const Ref<IRequestInternal>& request) = 0;
+};
+
+class TarnAPI final : public ITarnAPI, public IReconnectHandler, public IRequestHandler {
+ public:
+  TarnAPI();
+
+  APIRequestEvent& APIRequestSuccess() override { return _apiRequestSuccess; }
+  APIRequestEvent& APIRequestError() override { return _apiRequestError; }
+  APIRequestEvent& SyncError() override { return _syncError; }
+
+  bool IsBlockingCallInProgress() const override {
+    return _blockingCallQueue.IsBlockingCallInProgress();
+  }
+  std::string SessionToken() const override { return _sessionToken.value_or(""); }
+  Ref<IAPIConfig> ApiConfig() const override { return _apiConfig; }
+  bool IsSessionEstablished() const override { return _sessionToken.has_value(); }
+
+  void Init(Ref<IChangeEventControllerInternal> changeEventController,
+            Ref<TarnAPISettings> settings) override;
+  void PerformRequest(const Ref<IRequestInternal>& request) override;
+
+  void RetryPerformRequest(const Ref<IRequestInternal>& request,
+                           const Ref<ResponseMessage>& responseMessage) override;
+  void HandleRequestSuccess(const Ref<IRequestInternal>& request,
+                            const Ref<ResponseMessage>& responseMessage) override;
+  void HandleRequestError(const Ref<IRequestInternal>& request,
+                          const Ref<ResponseMessage>& responseMessage) override;
+  void HandleSyncError(const Ref<IRequestInternal>& request,
+                       const Ref<ResponseMessage>& responseMessage) override;
+  void HandleSessionUpdated(std::optional<std::string> sessionToken) override;
+
+ private:
+  void Send(const Ref<IRequestInternal>& request);
+
+  APIRequestEvent _apiRequestSuccess;
+  APIRequestEvent _apiRequestError;
+  APIRequestEvent _syncError;
+  std::optional<std::string> _sessionToken;
+  BlockingCallQueue _blockingCallQueue;
+  std::string _url;
+  std::string _host;
+  Ref<IChangeEventControllerInternal> _ceController;
+  Ref<TarnAPISettings> _settings;
+  Ref<IAPIConfig> _apiConfig;
+};
+
+namespace TarnAPILocator {
+void SetAPI(Ref<ITarnAPI> api);
+/// Throws `InvalidOperationError` when none was set.
+Ref<ITarnAPI> GetAPI();
+bool HasAPI();
+}  // namespace TarnAPILocator
+
+/// `co_await WaitUntilNoBlockingCallRequest();`
+Wait WaitUntilNoBlockingCallRequest();
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "client/api/request_observer.h"
+#include "client/change_events/change_event_queue.h"
+#include "client/change_events/change_events.h"
+#include "client/models/game_context_data.h"
+
+namespace Tarnix::Core {
+
+class GameContextObserver;
+
+/// The queue of change events, the one batch that is on its way, and their file on the device.
+class ChangeEventController final : public IChangeEventControllerInternal {
+ public:
+  static Ref<IChangeEventController> Instance() { return ChangeEventControllerLocator::Get(); }
+
+  /// The server refused a blocking request.
+  static APIRequestEvent& OnSyncError();
+  static Multicast<void()>& OnWillSendChangeEvents();
+  /// What a handler queues leaves with that flush.
+  static Multicast<void()>& OnWillSendChangeEventsOnTimerInterval();
+
+  void Init(ITarnAPI& tarnAPI, IGameContextControllerInternal& gameContextController,
+            Ref<ChangeEventControllerSettings> settings) override;
+  void Dispose() override;
+
+  /// Not sent yet.
+  const ChangeEventQueue& ChangeEvents() const { return _changeEvents; }
+  /// Sent, and not confirmed yet.
+  const ChangeEventQueue& PendingChangeEvents() const { return _pendingChangeEvents; }
+  uint32_t NextChangeEventVersion() const override {
+    return _changeEvents.NextChangeEventVersion();
+  }
+  std::string ChangeEventQueueDescription() const override { return _changeEvents.ToString(); }
+  bool CantSendOnTimer() const override { return _cantSendOnTimer; }
+  void SetCantSendOnTimer(bool cantSend) override { _cantSendOnTimer = cantSend; }
+  const std::string& CachePath() const { return _cachePath; }
+
+  void AddChangeEvent(Ref<IChangeEvent> changeEvent) override;
+  void AddPreCommitHook(Ref<IChangeEventPreCommitHook> hook) override {
+    _preSubmitHooks.push_back(std::move(hook));
+  }
+  void AddPostCommitHook(Ref<IChangeEventPostCommitHook> hook) override {
+    _postSubmitHooks.push_back(std::move(hook));
+  }
+
+  bool ShouldFlushChangeEvents() const {
+    return !_changeEvents.IsEmpty() && _pendingChangeEvents.IsEmpty();
+  }
+  using IChangeEventController::FlushChangeEvents;
+  void FlushChangeEvents(bool synchronousFlush, bool updateTimeSkew) override;
+  void PiggybackChangeEventsOntoRequestMessage(const Ref<IAPIRequest>& requestMessage) override;
+
+  /// Drops the queued events. Their versions are not used again.
+  void DiscardChangeEvents();
+  void ClearChangeEventCache() override;
+  void ResetChangeEventController() override;
+
+  void DebugForceSyncError() override;
+  void DebugSubmitChangeEvents() override;
+  void DebugForceSDVUpdate() override;
+  void DebugAddChangeEvents();
+
+ private:
+  void Update();
+  void RestartTimer();
+  void HandleOnApplicationPause(bool pause);
+  void HandleOnApplicationQuit() { FlushChangeEventsOnPauseOrQuit(); }
+  void FlushChangeEventsOnPauseOrQuit();
+
+  void HandleObserverGameContextUpdated(const std::string& propertyName,
+                                        const GameContextValue& value);
+  void GameContextUpdatedFromServer(const GameContextData& gameContextData);
+  void HandleLoginRequestSuccess(const Ref<IAPIRequest>& request,
+                                 const Ref<ResponseMessage>& response);
+  void HandleAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                               const Ref<ResponseMessage>& response);
+  void HandleAPIRequestError(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
+
+  void ResetPendingChangeEvents();
+  void RequeuePendingEventsBeforeLastRequest();
+  void ResetQueuesWithChangeEventVersion(uint32_t changeEventVersion);
+  void ResetQueuesWithServerChangeEventVersion(uint32_t serverChangeEventVersion);
+  void CheckForServerVersionMismatch(uint32_t serverChangeEventVersion);
+  void RaiseGameContextVersion(uint32_t version, bool save);
+
+  void CacheChangeEvents();
+  void RestoreCachedChangeEvents();
+
+  ChangeEventQueue _changeEvents{1};
+  ChangeEventQueue _pendingChangeEvents{1};
+  Ref<IAPIRequest> _carrier;  // the request whose outcome decides the pending batch
+  std::vector<Ref<IChangeEventPreCommitHook>> _preSubmitHooks;
+  std::vector<Ref<IChangeEventPostCommitHook>> _postSubmitHooks;
+  std::string _cachePath;
+  bool _hasBeenInitialized = false;  // the starting version is known
+  bool _hasLoggedIn = false;
+  bool _cantSendOnTimer = false;
+  double _lastFlushChangeEventsTime = 0;
+  Ref<ChangeEventControllerSettings> _settings;
+  Ref<GameContextObserver> _observer;
+  Ref<IGameContextControllerInternal> _gameContextController;
+  Weak<ITarnAPI> _tarnAPI;
+};
+
+}  // namespace Tarnix::Core

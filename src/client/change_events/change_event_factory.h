@@ -1,0 +1,47 @@
+#pragma once
+
+#include <typeinfo>
+
+#include "protocol/change_event.h"
+
+namespace Tarnix::Core {
+
+/// Gives an event more behaviour on the client. On the wire it is the event that it wraps.
+template <class T>
+class IChangeEventWrapper : public virtual IChangeEvent {
+ public:
+  using Wrapped = T;
+
+  virtual void SetChangeEvent(Ref<T> changeEvent) = 0;
+};
+
+/// Which events are queued inside a wrapper. The feature that owns a wrapper registers it:
+///
+///     const bool kWrapped = ChangeEventFactory::RegisterChangeEventWrapper<
+///         TapOnCellChangeEventMessage, CellChangeEvent>();
+// TODO(room-building): register the wrappers of the cell and craft events.
+namespace ChangeEventFactory {
+
+using Wrap = Ref<IChangeEvent> (*)(const Ref<IChangeEvent>& changeEvent);
+
+/// Only that exact class matches. The first registration wins; returns whether this was it.
+bool RegisterChangeEventWrapper(const std::type_info& recordType, Wrap wrap);
+
+/// A record that the wrapper cannot take is queued as it is.
+template <class Record, class Wrapper>
+bool RegisterChangeEventWrapper() {
+  return RegisterChangeEventWrapper(
+      typeid(Record), [](const Ref<IChangeEvent>& changeEvent) -> Ref<IChangeEvent> {
+        const auto wrapped = As<typename Wrapper::Wrapped>(changeEvent);
+        if (!wrapped) return changeEvent;
+        const Ref<Wrapper> wrapper = New<Wrapper>();
+        wrapper->SetChangeEvent(wrapped);
+        return wrapper;
+      });
+}
+
+/// A new wrapper around the event, or else the event itself.
+Ref<IChangeEvent> MakeChangeEventWrapper(const Ref<IChangeEvent>& changeEvent);
+
+}  // namespace ChangeEventFactory
+}  // namespace Tarnix::Core

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "protocol/change_event.h"
+
+namespace Tarnix {
+class ChangeEventMessageList;
+class SelfDescribingProtobufMessage;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+
+/// Change events in the order of their versions. The events are shared: adding one, and so copying
+/// a queue, writes the version into the event itself.
+class ChangeEventQueue {
+ public:
+  ChangeEventQueue() = default;
+  explicit ChangeEventQueue(uint32_t changeEventVersion) : _base(changeEventVersion) {}
+  ChangeEventQueue(const ChangeEventQueue& otherQueue);
+  ChangeEventQueue(ChangeEventQueue&&) = default;
+  ChangeEventQueue& operator=(ChangeEventQueue&&) = default;
+
+  /// What the first event added to the empty queue receives.
+  uint32_t BaseChangeEventVersion() const { return _base; }
+  void SetBaseChangeEventVersion(uint32_t version) { _base = version; }
+  uint32_t NextChangeEventVersion() const;
+  uint32_t LastChangeEventVersion() const { return NextChangeEventVersion() - 1; }
+  bool IsEmpty() const { return _queue.empty(); }
+
+  /// Whether there is an event and it has a header. One that is broken is reported.
+  static bool CheckEvent(const Ref<IChangeEvent>& changeEvent);
+  // These leave a broken event out.
+  void AddChangeEvent(const Ref<IChangeEvent>& changeEvent);
+  void AddChangeEventWithoutVersionChange(const Ref<IChangeEvent>& changeEvent);
+  void AddEventsFromQueue(const ChangeEventQueue& otherQueue);
+  void DiscardChangeEventsBeforeVersion(uint32_t givenVersion);
+
+  std::vector<Ref<SelfDescribingProtobufMessage>> GetSelfDescribedMessageList() const;
+  const std::vector<Ref<IChangeEvent>>& ToArray() const { return _queue; }
+  auto begin() const { return _queue.begin(); }
+  auto end() const { return _queue.end(); }
+
+  std::string VersionDescription() const;
+  std::string ToString() const;
+
+ private:
+  std::vector<Ref<IChangeEvent>> _queue;
+  uint32_t _base = 0;
+};
+
+namespace ChangeEventMessageListExtensions {
+/// Skips entries that are not change events.
+std::vector<Ref<IChangeEvent>> GetChangeEventList(const ChangeEventMessageList& list);
+}  // namespace ChangeEventMessageListExtensions
+
+}  // namespace Tarnix::Core

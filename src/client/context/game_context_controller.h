@@ -1,0 +1,120 @@
+#pragma once
+
+#include "client/context/game_context_cache_component.h"
+#include "client/context/game_context_observer.h"
+#include "core/events/qz_event.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class IAPIRequest;
+class IUserInfoMessage;
+class PatchingMessage;
+class ResponseMessage;
+class Scene;
+enum class LoadMode;
+template <typename T>
+class IProtobufCache;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+
+class ITarnAPI;
+
+class IGameContextCacheHolder : public virtual Object {
+ public:
+  /// A key that is registered again gets the new component, and keeps its place in the order.
+  virtual void RegisterCacheLoader(Ref<GameContextCacheComponent> component) = 0;
+};
+
+/// What a model needs of the game context.
+class IGameContextController : public IGameContextCacheHolder,
+                               public IPropertyObservable<GameContextMessage> {};
+
+/// What the change-event controller needs besides.
+class IGameContextControllerInternal : public IGameContextController {
+ public:
+  /// Never lowers it.
+  virtual void UpdateChangeEventVersion(uint32_t newChangeEventVersion,
+                                        bool saveToOfflineCache) = 0;
+};
+
+/// The client's copy of the server's state: a header of versions, and a record for each registered
+/// key. It applies every answer, tells the models, and keeps a copy on the device.
+class GameContextController final : public Behaviour, public IGameContextControllerInternal {
+ public:
+  using Models = OrderedMap<std::string, Ref<ProtobufMessage>>;
+
+  GameContextController();
+  ~GameContextController() override;
+
+  /// After the models have been told. Every scene load raises it again with the same properties.
+  static QzEvent<const GameContextData&>& OnGameContextUpdated();
+  /// After a server's answer was stored, and before the models are told.
+  static QzEvent<const GameContextData&>& OnGameContextUpdatedFromServer();
+
+  /// Starts following the server client. The models register first.
+  void Init(bool useOfflineCache);
+  void OnDestroy() override;
+
+  void RegisterCacheLoader(Ref<GameContextCacheComponent> component) override;
+  Ref<IDisposable> Subscribe(Ref<IPropertyObserver<GameContextMessage>> observer) override;
+
+  /// Empty until the first load or answer. The versions then read as empty and 0.
+  const Ref<GameContextMessage>& GetGameContextMessage() const { return _gameContext; }
+  std::string SystemDataVersion() const;
+  uint32_t GetChangeEventVersion() const;
+  std::vector<Ref<GameContextCacheComponent>> CacheComponents() const {
+    return _cacheComponents.Values();
+  }
+  /// A version of the header, or else a model's record.
+  GameContextValue GetPropertyValue(const std::string& name) const;
+  Ref<ProtobufMessage> GetCachedMessage(const std::string& key) const;
+
+  /// An answer without a game context changes nothing, whatever else it holds.
+  void UpdateGameContext(const ResponseMessage& response, bool wasBootstrapped);
+  void UpdateChangeEventVersion(uint32_t newChangeEventVersion, bool saveToOfflineCache) override;
+  void NotifyObservers();
+  void HandleOnAdvancedToGame();
+  /// Pairs keys and values by position, and skips what holds no known message. Any thread may ask.
+  static Models DeserializeProtobufMessages(const std::vector<std::string>& modelKeys,
+                                            const std::vector<std::vector<uint8_t>>& modelValues);
+
+  /// Returns whether the header and every required record were there. With `useBootstrap`, the
+  /// built-in data stands in when there is no header.
+  bool TryLoadFromCache(bool useBootstrap);
+  bool TryToBootstrap();
+  static void SaveUserToOfflineCache();
+  static void SaveAllDataToOfflineCache();
+  static void SaveDeserializedPropertiesToOfflineCache(
+      const GameContextData& deserializedProperties);
+  /// Deletes the files and drops the header. The models keep their records.
+  void ClearFullCache(bool userDataOnly);
+
+  void DebugClearCache() { ClearFullCache(false); }
+  void DebugSyncCache();
+
+ private:
+  class Unsubscriber;
+
+  void HandleAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                               const Ref<ResponseMessage>& response);
+  void HandleAPIRequestError(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
+  void OnLevelFinishLoading(Scene& scene, LoadMode mode);
+  void ClearObservers();
+
+  void ReplaceHeader(std::span<const uint8_t> bytes);
+  void LogInAgain(uint32_t localVersion);
+  void PatchBootstrappedUserInfoFromServerData(const Ref<IUserInfoMessage>& receivedUserInfo);
+  void ApplyPatches(const ResponseMessage& response, Models& incoming);
+  void ApplyPatch(const PatchingMessage& patches, const std::string& key,
+                  const std::vector<uint8_t>* encodedPatch, Models& incoming);
+  void WriteNewGameData(const Models& incoming, bool shouldUseServerUserData);
+
+  Ref<GameContextMessage> _gameContext;
+  OrderedSet<Ref<IPropertyObserver<GameContextMessage>>> _observers;
+  OrderedMap<std::string, Ref<GameContextCacheComponent>> _cacheComponents;
+  std::shared_ptr<IProtobufCache<GameContextMessage>> _gameContextCache;
+  Ref<ITarnAPI> _tarnAPI;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "client/change_events/change_event_controller.h"
+#include "client/context/game_context_controller.h"
+#include "tests/support/client/test_server.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Testing {
+
+/// An engine whose data folder outlives it, and the local server in this process. Nothing of the
+/// game runs yet: a journey boots it, and `ClientTest` starts only the services.
+class ServerTest : public EngineTest {
+ protected:
+  explicit ServerTest(EngineOptions options = TestEngineOptions());
+  ~ServerTest() override;
+
+  /// Quits as a player would, and starts an empty engine on the same data `secondsAway` later.
+  void RestartEngine(double secondsAway = 1);
+  /// The same after a crash: nothing more is sent or written.
+  void CrashEngine(double secondsAway = 1);
+
+  const std::filesystem::path& DataFolder() const { return _options.dataDirectory; }
+
+  TestServer server;
+
+ private:
+  /// Returns the time at which it stopped.
+  DateTime StopEngine();
+  void StartEngine(DateTime time);
+
+  EngineOptions _options;
+};
+
+/// The client's services against that server, without scenes or screens.
+///
+///     class WalletTest : public ClientTest {
+///       void LoadModels(Core::GameContextController& context) override { ... }
+///     };
+///     TEST_F(WalletTest, SpendingReachesTheServer) {
+///       StartClient();
+///       ...
+///       Flush();
+///       EXPECT_EQ(server.Stored<WalletMessage>("Wallet")->coins, 5);
+///     }
+class ClientTest : public ServerTest {
+ protected:
+  using ServerTest::ServerTest;
+
+  /// Registers the test's models, at every start. "UserInfo", "AppConstants", "AppStrings" and the
+  /// system-data version are there already. Settings can be changed here, on their configurators.
+  virtual void LoadModels(Core::GameContextController& context) {}
+
+  /// Starts the services and reads the offline cache. Returns whether that was complete.
+  bool StartOffline();
+  /// Runs frames until the login has ended; returns whether it succeeded.
+  [[nodiscard]] bool LogIn();
+  /// Both of those. The login must succeed.
+  void StartClient();
+  void RestartClient(double secondsAway = 1);
+
+  /// Sends the queued change events and waits until the server has confirmed them all. A sync
+  /// error fails the test.
+  void Flush();
+  /// Runs frames until no blocking request is left.
+  void Settle();
+
+  Core::GameContextController& Context() const { return *_context; }
+  Core::ChangeEventController& Events() const { return *_events; }
+
+ private:
+  Weak<Core::GameContextController> _context;
+  Weak<Core::ChangeEventController> _events;
+};
+
+}  // namespace Tarnix::Testing
