@@ -17,7 +17,7 @@ using Words = std::vector<std::string>;
 constexpr int kNone = AnimatorGraph::kNone;
 
 const AssetKinds::Entry kGraphKind{
-    "animator", {.read = [](const Data& data, ReadContext& context) -> Ref<Asset> {
+    "graph", {.read = [](const Data& data, ReadContext& context) -> Ref<Asset> {
       return AnimatorGraph::Read(data, context);
     }}};
 

@@ -10,7 +10,7 @@ namespace Tarnix {
 
 class AnimationClip;
 
-/// The states, transitions and parameters that an `Animator` runs, read from `name.animator.yaml`.
+/// The states, transitions and parameters that an `Animator` runs, read from `name.graph.yaml`.
 class AnimatorGraph final : public Asset {
  public:
   static constexpr int kNone = -1;

@@ -22,10 +22,10 @@ class Asset : public virtual Object {
   std::string _name;
 };
 
-/// How to read one kind of YAML asset, registered under its extension: "animator" reads
-/// `name.animator.yaml`. Plain `name.asset.yaml` files need none; they name a registered `type`.
+/// How to read one kind of YAML asset, registered under its extension: "graph" reads
+/// `name.graph.yaml`. Plain `name.asset.yaml` files need none; they name a registered `type`.
 ///
-///     const AssetKinds::Entry kKind{"animator", {.read = &ReadGraph}};
+///     const AssetKinds::Entry kKind{"graph", {.read = &ReadGraph}};
 struct AssetKind {
   Ref<Asset> (*read)(const Data& data, ReadContext& context);
 };

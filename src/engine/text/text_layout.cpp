@@ -186,13 +186,12 @@ void Truncate(Block& block, std::vector<Cell>& cells, FontAsset& font, const Tex
   block.size = SizeOf(lines, format);
 }
 
-/// The share of the spare room that goes to the left of the text and above it.
+}  // namespace
+
 Vector2 SpareShares(TextAlignment alignment) {
   const int index = static_cast<int>(alignment);
   return Vector2(index % 3, index / 3) / 2.0f;
 }
-
-}  // namespace
 
 TextLayout TextLayout::Arrange(std::string_view text, FontAsset& font, const TextFormat& format,
                                const Rect& box) {

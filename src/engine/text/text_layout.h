@@ -24,6 +24,9 @@ enum class TextAlignment {
   BottomRight,
 };
 
+/// The shares of the spare room that go to the left of a text and above it.
+Vector2 SpareShares(TextAlignment alignment);
+
 /// What becomes of text that doesn't fit its box.
 enum class TextOverflow { Overflow, Truncate, Ellipsis };
 
