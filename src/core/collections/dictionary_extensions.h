@@ -11,7 +11,7 @@
 
 namespace Tarnix::Core {
 
-/// Small operations on `OrderedMap`s and dictionary messages. An "absent" key is an empty `Ref` or
+/// Small operations on `OrderedMap`s. An "absent" key is an empty `Ref` or
 /// optional.
 namespace DictionaryExtensions {
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "base/object.h"
+
 namespace Tarnix::Core {
 
 /// Values that take effect at ordered steps (levels, ranks, bets) and stay in force until the next
@@ -25,10 +27,9 @@ class Schedule {
   }
 
   /// Copies a dictionary message, which may be absent.
-  template <class Pointer>
-    requires requires(const Pointer& pointer) { pointer->begin(); }
-  explicit Schedule(const Pointer& scheduleData)
-      : Schedule(scheduleData ? Schedule(*scheduleData) : Schedule()) {}
+  template <class Message>
+  explicit Schedule(const Ref<Message>& scheduleData)
+      : Schedule(scheduleData ? Schedule(scheduleData->data) : Schedule()) {}
 
   int Count() const { return static_cast<int>(_scheduleData.size()); }
 

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "core/collections/registry.h"
+#include "core/events/qz_event.h"
+#include "core/lifecycle/scene_change_resettable.h"
+
+// A counter on the screen may lag behind the real number: a reward is granted at once, but shown
+// only when its coins have flown in. The difference is the adjustment.
+
+namespace Tarnix::Core {
+
+template <class T>
+class IDisplayValue : public virtual Object {
+ public:
+  virtual T GetActualValue() const = 0;
+  virtual T GetDisplayValue() const = 0;
+  /// Stops following the source and scene loads. It can still be read.
+  virtual void Cleanup() = 0;
+  virtual void ClearAdjustment() = 0;
+  virtual void AdjustDisplayValue(T adjustment) = 0;
+  /// The argument is true when the adjustment changed, and false when the actual value did.
+  virtual QzEvent<bool>& OnValueChanged() = 0;
+};
+
+/// A display value over any source. Every scene load clears its adjustment.
+template <class T>
+class DisplayValue final : public IDisplayValue<T>, public ISceneChangeResettable {
+ public:
+  /// Attaches the callback to the source's change event, or detaches it.
+  using Subscription = Delegate<void(Delegate<void()>)>;
+
+  DisplayValue(Delegate<T()> getter, Delegate<T(T, T)> adder, const Subscription& registrar,
+               Subscription cleaner)
+      : _getter(std::move(getter)), _adder(std::move(adder)), _cleaner(std::move(cleaner)) {
+    registrar(BindWeak(this, &DisplayValue::HandleActualValueChanged));
+    SceneChangeResettableManager::Register(this);
+  }
+
+  T GetActualValue() const override { return _getter(); }
+  T GetDisplayValue() const override { return _adder(GetActualValue(), _adjustmentValue); }
+  QzEvent<bool>& OnValueChanged() override { return _onValueChanged; }
+
+  void AdjustDisplayValue(T adjustment) override {
+    SetAdjustment(_adder(_adjustmentValue, adjustment));
+  }
+  void ClearAdjustment() override { SetAdjustment(T{}); }
+  void ResetOnSceneChange() override { ClearAdjustment(); }
+
+  void Cleanup() override {
+    _cleaner(BindWeak(this, &DisplayValue::HandleActualValueChanged));
+    SceneChangeResettableManager::Unregister(this);
+  }
+
+ private:
+  void SetAdjustment(T adjustment) {
+    if (std::exchange(_adjustmentValue, adjustment) != adjustment) _onValueChanged.Invoke(true);
+  }
+
+  void HandleActualValueChanged() { _onValueChanged.Invoke(false); }
+
+  QzEvent<bool> _onValueChanged;
+  T _adjustmentValue{};
+  Delegate<T()> _getter;
+  Delegate<T(T, T)> _adder;
+  Subscription _cleaner;
+};
+
+/// Display values by key, in one table for each `T`; always name it, as in
+/// `AdjustDisplayValue<int64_t>(kExpKey, -10)`. An unknown key is ignored, and reads as zero.
+namespace DisplayValueRegistry {
+
+inline constexpr char kCashKey[] = "SHARED_CASH";
+inline constexpr char kFavorKey[] = "SHARED_FAVOR";
+inline constexpr char kExpKey[] = "SHARED_EXP";
+
+template <class T>
+Ref<IDisplayValue<T>> Find(const std::string& valueKey) {
+  return Registry<IDisplayValue<T>>::Instance()->NamedObject(valueKey);
+}
+
+/// Cleans up the value given, or else the registered one, and frees the key either way.
+template <class T>
+void UnregisterIDisplayValue(const std::string& valueKey,
+                             Ref<IDisplayValue<T>> displayValue = nullptr) {
+  if (!displayValue) displayValue = Find<T>(valueKey);
+  if (displayValue) displayValue->Cleanup();
+  Registry<IDisplayValue<T>>::Instance()->Unregister(valueKey);
+}
+
+/// Replaces what was registered under the key; its listeners are not carried over.
+template <class T>
+void RegisterIDisplayValue(const std::string& valueKey, Ref<IDisplayValue<T>> displayValue) {
+  UnregisterIDisplayValue<T>(valueKey);
+  Registry<IDisplayValue<T>>::Instance()->Register(valueKey, std::move(displayValue));
+}
+
+template <class T>
+void RegisterOnValueChanged(const std::string& valueKey, Delegate<void(bool)> callback) {
+  if (const auto value = Find<T>(valueKey)) value->OnValueChanged() += std::move(callback);
+}
+
+template <class T>
+void UnregisterOnValueChanged(const std::string& valueKey, const Delegate<void(bool)>& callback) {
+  if (const auto value = Find<T>(valueKey)) value->OnValueChanged() -= callback;
+}
+
+template <class T>
+T GetDisplayValue(const std::string& valueKey) {
+  const auto value = Find<T>(valueKey);
+  return value ? value->GetDisplayValue() : T{};
+}
+
+template <class T>
+T GetActualValue(const std::string& valueKey) {
+  const auto value = Find<T>(valueKey);
+  return value ? value->GetActualValue() : T{};
+}
+
+template <class T>
+void AdjustDisplayValue(const std::string& valueKey, std::type_identity_t<T> adjustment) {
+  if (const auto value = Find<T>(valueKey)) value->AdjustDisplayValue(adjustment);
+}
+
+int64_t GetDisplayValueForCurrencyId(int currencyId);
+
+}  // namespace DisplayValueRegistry
+
+/// Registering the currencies themselves is in features/economy.
+namespace DisplayValueRegistryExtensions {
+
+/// A currency's display value is an `int64_t` one.
+std::string GetKeyForCurrencyId(int currencyId);
+void UnregisterDisplayValueForCurrencyId(int currencyId);
+
+inline int AddInt(int left, int right) { return left + right; }
+inline int64_t AddLong(int64_t left, int64_t right) { return left + right; }
+
+}  // namespace DisplayValueRegistryExtensions
+}  // namespace Tarnix::Core

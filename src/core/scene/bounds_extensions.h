@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+
+#include "base/geometry.h"
+
+namespace Tarnix {
+class Camera;
+class SceneObject;
+}  // namespace Tarnix
+
+/// A box's corners, and the room that it takes up on the screen or in the world's XY plane.
+namespace Tarnix::Core::BoundsExtensions {
+
+/// The top face, then the bottom face; each goes far left, near left, near right, far right.
+std::array<Vector3, 8> GetWorldCorners(const Bounds& bounds);
+std::array<Vector3, 8> GetWorldCorners(const Bounds& localBounds, const SceneObject& t);
+
+/// In pixels. Without a camera it uses the main one.
+Rect GetScreenRect(const Bounds& bounds, const Camera* camera = nullptr);
+
+/// The topmost, rightmost, lowest and leftmost corner.
+std::array<Vector2, 4> GetWorld2DExtents(const Bounds& localBounds, const SceneObject& t);
+
+/// Flat, at z = 0.
+Bounds Get2DAxisAlignedWorldBounds(const Bounds& localBounds, const SceneObject& t);
+
+}  // namespace Tarnix::Core::BoundsExtensions

@@ -1,0 +1,202 @@
+#include "core/scene/game_object_extensions.h"
+
+#include <ranges>
+
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/transform_extensions.h"
+#include "engine/graphics/renderer.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+
+namespace Tarnix::Core {
+namespace ComponentExtensions {
+namespace {
+
+const TypeInfo* FindComponentType(std::string_view name) {
+  const TypeInfo* type = TypeInfo::Find(name);
+  // A component's constructor only sets defaults, so a trial one does no harm.
+  return type && type->create && Is<Component>(type->create()) ? type : nullptr;
+}
+
+Ref<Component> FindComponent(Carrier object, const TypeInfo& type) {
+  for (Component* component : object->Components()) {
+    if (&component->Type() == &type) return component;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Ref<Component> GetOrAddComponent(Carrier object, const TypeInfo& type) {
+  const Ref<Component> existing = FindComponent(object, type);
+  return existing ? existing : object->AddComponent(type);
+}
+
+bool RemoveComponent(Carrier object, const TypeInfo& type) {
+  const Ref<Component> component = FindComponent(object, type);
+  Destroy(component);
+  return static_cast<bool>(component);
+}
+
+Ref<Component> AddComponentFromString(Carrier object, std::string_view componentName) {
+  const TypeInfo* type = FindComponentType(componentName);
+  return type ? object->AddComponent(*type) : nullptr;
+}
+
+Ref<Component> GetOrAddComponentFromString(Carrier object, std::string_view componentName) {
+  const TypeInfo* type = FindComponentType(componentName);
+  return type ? GetOrAddComponent(object, *type) : nullptr;
+}
+
+std::vector<Ref<Component>> AddComponentsFromStringArray(
+    Carrier object, const std::vector<std::string>& components) {
+  std::vector<Ref<Component>> added;
+  for (const std::string& name : components) added.push_back(AddComponentFromString(object, name));
+  return added;
+}
+
+std::vector<Ref<Component>> GetOrAddComponentsFromStringArray(
+    Carrier object, const std::vector<std::string>& components) {
+  std::vector<Ref<Component>> found;
+  for (const std::string& name : components) {
+    found.push_back(GetOrAddComponentFromString(object, name));
+  }
+  return found;
+}
+
+}  // namespace ComponentExtensions
+
+namespace GameObjectExtensions {
+namespace {
+
+constexpr std::string_view kKeptThroughRestart[] = {"InGameDebugMenuListener", "DownloadManager"};
+
+std::vector<Ref<Renderer>> RenderersInRange(SceneObject& object, int first, int last) {
+  auto renderers = object.GetComponentsInChildren<Renderer>();
+  std::erase_if(renderers, [&](const Ref<Renderer>& renderer) {
+    return renderer->SortingOrder() < first || renderer->SortingOrder() > last;
+  });
+  return renderers;
+}
+
+void AppendDescendants(const SceneObject& object, std::vector<Ref<SceneObject>>& list) {
+  for (SceneObject* child : object.Children()) {
+    AppendDescendants(*child, list);
+    list.push_back(child);
+  }
+}
+
+}  // namespace
+
+void SetLayerByName(SceneObject& object, std::string_view layerName) {
+  object.SetLayer(Layers::FromName(layerName));
+}
+
+void SetLayerRecursively(SceneObject& object, int layerNumber,
+                         const OrderedSet<int>& excludeLayers) {
+  if (excludeLayers.Contains(object.Layer())) return;
+  object.SetLayer(layerNumber);
+  for (SceneObject* child : object.Children()) {
+    SetLayerRecursively(*child, layerNumber, excludeLayers);
+  }
+}
+
+void SetLayerRecursively(SceneObject& object, std::string_view layerName,
+                         const OrderedSet<int>& excludeLayers) {
+  SetLayerRecursively(object, Layers::FromName(layerName), excludeLayers);
+}
+
+void SetSortingLayerInChildren(SceneObject& object, std::string_view sortingLayerName,
+                               bool includeCanvases) {
+  for (const auto& renderer : object.GetComponentsInChildren<Renderer>(Inactive::Include)) {
+    renderer->SetSortingLayerName(sortingLayerName);
+  }
+  if (!includeCanvases) return;
+  for (const auto& canvas : object.GetComponentsInChildren<Canvas>(Inactive::Include)) {
+    canvas->SetSortingLayer(SortingLayers::Find(sortingLayerName).value_or(0));
+  }
+}
+
+void OffsetRenderersSortingOrderInRange(SceneObject& object, int offset, int startRangeValue,
+                                        int endRangeValue) {
+  for (const auto& renderer : RenderersInRange(object, startRangeValue, endRangeValue)) {
+    renderer->SetSortingOrder(renderer->SortingOrder() + offset);
+  }
+}
+
+void SetRenderersSortingOrderInRange(SceneObject& object, int order, int startRangeValue,
+                                     int endRangeValue) {
+  for (const auto& renderer : RenderersInRange(object, startRangeValue, endRangeValue)) {
+    renderer->SetSortingOrder(order);
+  }
+}
+
+Ref<SceneObject> GetChildWithTag(SceneObject& object, std::string_view tag) {
+  return TransformExtensions::FindChildWithTag(object, tag);
+}
+
+Ref<SceneObject> FindRecursively(const SceneObject& object, std::string_view name) {
+  return TransformExtensions::FindRecursively(object, name);
+}
+
+Ref<SceneObject> FindOrInstantiate(const SceneObject& objectTemplate) {
+  if (auto found = SceneObject::Find(objectTemplate.Name())) return found;
+  if (auto copy = SceneObject::Find(objectTemplate.Name() + "(Clone)")) return copy;
+  return Instantiate(objectTemplate);
+}
+
+std::vector<Ref<SceneObject>> GetAllChildrenRecursive(const SceneObject& object) {
+  std::vector<Ref<SceneObject>> descendants;
+  AppendDescendants(object, descendants);
+  return descendants;
+}
+
+void RecursivelyAddAllParentGameObjects(SceneObject& object,
+                                        OrderedSet<Ref<SceneObject>>& gameObjectList) {
+  for (SceneObject* level = &object; level; level = level->Parent()) gameObjectList.Add(level);
+}
+
+void RecursivelyAddAllChildGameObjects(SceneObject& object,
+                                       OrderedSet<Ref<SceneObject>>& gameObjectList) {
+  gameObjectList.Add(&object);
+  for (SceneObject* child : object.Children()) {
+    RecursivelyAddAllChildGameObjects(*child, gameObjectList);
+  }
+}
+
+void DestroyAllChildren(SceneObject& object, bool immediate) {
+  const auto children = object.CopyOfChildren();
+  for (const Ref<SceneObject>& child : std::views::reverse(children)) {
+    if (immediate) {
+      DestroyImmediate(child);
+    } else {
+      Destroy(child);
+    }
+  }
+}
+
+void DestroyAllMonobehaviours(SceneObject& object) {
+  for (const Ref<Behaviour>& behaviour : object.GetComponents<Behaviour>()) Destroy(behaviour);
+}
+
+void DestroyAllObjectsInScene() {
+  OrderedSet<Ref<SceneObject>> kept;
+  for (const std::string_view name : kKeptThroughRestart) {
+    const Ref<SceneObject> object = SceneObject::Find(name);
+    if (!object) continue;
+    RecursivelyAddAllChildGameObjects(*object, kept);
+    RecursivelyAddAllParentGameObjects(*object, kept);
+  }
+
+  const Ref<Behaviour> routineRunner = CoroutineHelper::CoroutineManager();
+  RecursivelyAddAllParentGameObjects(routineRunner->Owner(), kept);
+  routineRunner->StopAllRoutines();
+
+  for (const Ref<SceneObject>& object : Scenes::AllObjects(Inactive::Include)) {
+    if (!kept.Contains(object)) Destroy(object);
+  }
+}
+
+}  // namespace GameObjectExtensions
+}  // namespace Tarnix::Core

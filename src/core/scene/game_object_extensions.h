@@ -1,0 +1,158 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/errors.h"
+#include "base/format.h"
+#include "base/ordered_map.h"
+#include "base/type_name.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::Core {
+
+class MissingComponentError : public Error {
+ public:
+  using Error::Error;
+};
+
+/// Adding, requiring and removing components. Each operation takes a scene object, or a component
+/// that stands for its object.
+namespace ComponentExtensions {
+
+/// The first parameter of these operations.
+class Carrier {
+ public:
+  Carrier(SceneObject& object) : _object(&object) {}
+  Carrier(const Component& component) : _object(&component.Owner()) {}
+  template <class T>
+  Carrier(const Ref<T>& ref) : Carrier(*ref) {}
+
+  SceneObject* operator->() const { return _object; }
+
+ private:
+  SceneObject* _object;
+};
+
+template <class T>
+bool HasComponent(Carrier object) {
+  return static_cast<bool>(object->GetComponent<T>());
+}
+
+template <class T>
+Ref<T> GetOrAddComponent(Carrier object) {
+  const Ref<T> existing = object->GetComponent<T>();
+  return existing ? existing : object->AddComponent<T>();
+}
+
+template <class T>
+void AddComponentIfMissing(Carrier object) {
+  GetOrAddComponent<T>(object);
+}
+
+template <class T>
+Ref<T> GetRequiredComponent(Carrier object) {
+  if (Ref<T> component = object->GetComponent<T>()) return component;
+  throw MissingComponentError(Format("Trying to get missing component of type {0}", TypeName<T>()));
+}
+
+/// Destroys the first one when the frame ends; returns whether there was one.
+template <class T>
+bool RemoveComponent(Carrier object) {
+  const Ref<Component> component = As<Component>(object->GetComponent<T>());
+  Destroy(component);
+  return static_cast<bool>(component);
+}
+
+template <class T>
+void RemoveRequiredComponent(Carrier object) {
+  if (RemoveComponent<T>(object)) return;
+  throw MissingComponentError(
+      Format("Trying to remove missing component of type {0}", TypeName<T>()));
+}
+
+// These two look for exactly that class.
+Ref<Component> GetOrAddComponent(Carrier object, const TypeInfo& type);
+bool RemoveComponent(Carrier object, const TypeInfo& type);
+
+// A name that is not that of a registered component class gives an empty reference.
+Ref<Component> AddComponentFromString(Carrier object, std::string_view componentName);
+Ref<Component> GetOrAddComponentFromString(Carrier object, std::string_view componentName);
+std::vector<Ref<Component>> AddComponentsFromStringArray(
+    Carrier object, const std::vector<std::string>& components);
+std::vector<Ref<Component>> GetOrAddComponentsFromStringArray(
+    Carrier object, const std::vector<std::string>& components);
+
+}  // namespace ComponentExtensions
+
+/// Everyday operations on a scene object and the tree below it.
+namespace GameObjectExtensions {
+
+using namespace ComponentExtensions;
+
+template <class T>
+Ref<T> GetRequiredComponentInChildren(const SceneObject& object) {
+  if (Ref<T> component = object.GetComponentInChildren<T>()) return component;
+  throw MissingComponentError(
+      Format("Trying to get missing component in children of type {0}", TypeName<T>()));
+}
+
+/// The first `T` of each direct child that has one.
+template <class T>
+std::vector<Ref<T>> GetComponentsInImmediateChildren(const SceneObject& object) {
+  std::vector<Ref<T>> found;
+  for (const SceneObject* child : object.Children()) {
+    if (Ref<T> component = child->GetComponent<T>()) found.push_back(std::move(component));
+  }
+  return found;
+}
+
+void SetLayerByName(SceneObject& object, std::string_view layerName);
+/// An object on an excluded layer keeps it, and shields everything below it.
+void SetLayerRecursively(SceneObject& object, int layerNumber,
+                         const OrderedSet<int>& excludeLayers = {});
+void SetLayerRecursively(SceneObject& object, std::string_view layerName,
+                         const OrderedSet<int>& excludeLayers = {});
+
+/// Reaches inactive objects too.
+void SetSortingLayerInChildren(SceneObject& object, std::string_view sortingLayerName,
+                               bool includeCanvases);
+// These two reach the renderers of active objects whose order is in the range, ends included.
+void OffsetRenderersSortingOrderInRange(SceneObject& object, int offset, int startRangeValue,
+                                        int endRangeValue);
+void SetRenderersSortingOrderInRange(SceneObject& object, int order, int startRangeValue,
+                                     int endRangeValue);
+
+/// The object itself first, then level by level.
+Ref<SceneObject> GetChildWithTag(SceneObject& object, std::string_view tag);
+/// The first descendant of that exact name, depth first, active or not.
+Ref<SceneObject> FindRecursively(const SceneObject& object, std::string_view name);
+/// The active object that is named like the template or like a copy of it, or else a new copy.
+Ref<SceneObject> FindOrInstantiate(const SceneObject& objectTemplate);
+
+inline std::vector<Ref<SceneObject>> GetChildren(const SceneObject& object) {
+  return object.CopyOfChildren();
+}
+/// Every descendant, each after all of its own.
+std::vector<Ref<SceneObject>> GetAllChildrenRecursive(const SceneObject& object);
+/// Adds the object, then its ancestors upwards.
+void RecursivelyAddAllParentGameObjects(SceneObject& object,
+                                        OrderedSet<Ref<SceneObject>>& gameObjectList);
+/// Adds the object, then its descendants, parents first.
+void RecursivelyAddAllChildGameObjects(SceneObject& object,
+                                       OrderedSet<Ref<SceneObject>>& gameObjectList);
+
+inline std::string GetFullName(const SceneObject& object) { return object.Path(); }
+inline void ToggleActive(SceneObject& object) { object.SetActive(!object.IsActiveSelf()); }
+
+void DestroyAllChildren(SceneObject& object, bool immediate = false);
+void DestroyAllMonobehaviours(SceneObject& object);
+
+/// Clears the way for a restart: stops the shared routines and destroys every scene object, the
+/// singletons included, except the routine runner, the download manager and the debug menu's
+/// listener.
+void DestroyAllObjectsInScene();
+
+}  // namespace GameObjectExtensions
+}  // namespace Tarnix::Core

@@ -1,0 +1,75 @@
+#include "core/states/state_machine.h"
+
+#include "core/routines/coroutine_helper.h"
+
+namespace Tarnix::StateMachines {
+
+void StateMachine::AddState(const Ref<IStateMachineState>& state) {
+  if (!state || state->StateName().empty()) return;
+  _states.Add(state->StateName(), state);
+  state->SetStateMachine(this);
+}
+
+Ref<IStateMachineState> StateMachine::GetState(const std::string& stateName) const {
+  return _states.GetOr(stateName);
+}
+
+bool StateMachine::IsCurrentState(const std::string& stateName) const {
+  return _currentState && _currentState->StateName() == stateName;
+}
+
+void StateMachine::Start(const std::string& initialStateName) {
+  TransitionToState(initialStateName);
+  _enabled = true;
+  Run();
+}
+
+void StateMachine::Stop() {
+  _enabled = false;
+  _currentState = nullptr;
+  _nextState = nullptr;
+  for (const auto& [name, state] : _states) state->Reset();
+}
+
+void StateMachine::TransitionToState(const std::string& stateName) {
+  const Ref<IStateMachineState> state = GetState(stateName);
+  if (!state || validTransitions.empty()) return;
+  if (!_currentState || Allows(_currentState->StateName(), stateName) || Allows(kAnyState, stateName)) {
+    _nextState = state;
+  }
+}
+
+void StateMachine::Run() {
+  while (_enabled) {
+    Step();
+    if (!addFrameDelayBetweenRuns) continue;
+
+    // Stopping and starting within one frame must not leave two chains of steps going.
+    if (!_scheduledRun || !_scheduledRun->Coroutine().IsRunning()) {
+      _scheduledRun = Core::CoroutineHelper::WaitOneFrame(Bind(this, &StateMachine::RunScheduled));
+    }
+    return;
+  }
+}
+
+bool StateMachine::Allows(const std::string& from, const std::string& to) const {
+  const auto* targets = validTransitions.Find(from);
+  return targets && targets->Contains(to);
+}
+
+void StateMachine::Step() {
+  if (!_nextState) {
+    if (_currentState) _currentState->OnStateUpdate();
+    return;
+  }
+  if (_currentState) _currentState->OnStateExit();
+  _currentState = std::exchange(_nextState, nullptr);
+  if (_currentState) _currentState->OnStateEnter();  // unless the exit stopped the machine
+}
+
+void StateMachine::RunScheduled() {
+  _scheduledRun = nullptr;
+  Run();
+}
+
+}  // namespace Tarnix::StateMachines

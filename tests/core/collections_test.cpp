@@ -1,0 +1,245 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/collections/dictionary_extensions.h"
+#include "core/collections/listener_stack.h"
+#include "core/collections/object_registry.h"
+#include "core/collections/priority_queue.h"
+#include "core/collections/qz_linq.h"
+#include "core/collections/ranked_data.h"
+#include "core/collections/registry.h"
+#include "core/collections/schedule.h"
+#include "protocol/messages/core/collections.gen.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+using Ints = std::vector<int>;
+
+class Line final : public IRankedData {
+ public:
+  explicit Line(int id = 0, int score = 0, int rank = 0) : _id(id), _score(score), _rank(rank) {}
+  int Id() const override { return _id; }
+  int Score() const override { return _score; }
+  int Rank() const override { return _rank; }
+  void SetRank(int rank) override { _rank = rank; }
+
+ private:
+  int _id, _score, _rank;
+};
+
+TEST(QzLinq, EagerQueriesTakeLambdasAndMemberPointers) {
+  const std::vector lines{New<Line>(1, 4), New<Line>(2, 9), New<Line>(3, 9)};
+  EXPECT_THAT(QzLinq::Select(lines, &Line::Score), ElementsAre(4, 9, 9));
+  EXPECT_EQ(QzLinq::Sum(lines, &Line::Score), 22);
+  EXPECT_EQ(QzLinq::Max(lines, &Line::Score), lines[1]);
+  EXPECT_THAT(QzLinq::ToDictionary(lines, &Line::Score, &Line::Id),
+              ElementsAre(Pair(4, 1), Pair(9, 3)));
+  EXPECT_EQ(QzLinq::ToDictionary(lines, &Line::Id).At(2), lines[1]);
+
+  const auto isHigh = [](const Ref<Line>& line) { return line->Score() > 5; };
+  EXPECT_THAT(QzLinq::Where(lines, isHigh), ElementsAre(lines[1], lines[2]));
+  EXPECT_EQ(QzLinq::FirstOrDefault(lines, isHigh), lines[1]);
+  EXPECT_EQ(QzLinq::Count(lines, isHigh), 2);
+  EXPECT_FALSE(QzLinq::All(lines, isHigh));
+  EXPECT_TRUE(QzLinq::Contains(lines, lines[2]));
+  EXPECT_EQ(QzLinq::Cast<IRankedData>(lines).size(), 3u);
+  EXPECT_THROW(QzLinq::Cast<IRandomProvider>(lines), InvalidCastError);
+  EXPECT_THAT(QzLinq::SelectMany(Ints{1, 0, 2}, [](int n) { return Ints(n, n); }),
+              ElementsAre(1, 2, 2));
+  EXPECT_EQ(QzLinq::Sum(Ints{INT32_MAX, 1}, std::identity()), INT32_MIN);
+}
+
+TEST(QzLinq, OnlyFirstFailsOnAnEmptySource) {
+  const Ints none;
+  EXPECT_THROW(QzLinq::First(none), InvalidOperationError);
+  EXPECT_THROW(QzLinq::ArrayExtensions::First(none), InvalidOperationError);
+  EXPECT_EQ(QzLinq::TakeFirst(none), 0);
+  EXPECT_EQ(QzLinq::Max(none), 0);
+  EXPECT_FALSE(QzLinq::Any(none));
+}
+
+TEST(QzLinq, ComparisonFormsOfMaxAndMinReactToExactlyOne) {
+  const Ints numbers{3, 1, 2};
+  const auto ascending = [](int a, int b) { return (a > b) - (a < b); };
+  EXPECT_EQ(QzLinq::Max(numbers), 3);
+  EXPECT_EQ(QzLinq::Max(numbers, ascending), 1);
+  EXPECT_EQ(QzLinq::Min(numbers, ascending), 3);
+  EXPECT_EQ(QzLinq::Max(numbers, [&](int a, int b) { return 5 * ascending(a, b); }), 3);
+}
+
+TEST(QzLinq, LazySequencesStartAfreshOnEveryWalk) {
+  Ints source{1, 2, 3};
+  int calls = 0;
+  const auto even = QzLinq::GetWhereEnumerable(source, [&](int n) { return ++calls && n % 2 == 0; });
+  EXPECT_EQ(calls, 0);
+  EXPECT_THAT(QzLinq::ToList(even), ElementsAre(2));
+  source[0] = 8;
+  EXPECT_THAT(QzLinq::ToList(even), ElementsAre(8, 2));
+  EXPECT_EQ(calls, 6);
+
+  auto chain = QzLinq::GetSelectEnumerable(QzLinq::Take(Ints{1, 2, 3}, 2), std::negate());
+  EXPECT_THAT(QzLinq::ToArray(chain), ElementsAre(-1, -2));
+}
+
+TEST(QzLinq, WindowsAndDifferences) {
+  using namespace QzLinq;
+  const Ints five{0, 1, 2, 3, 4};
+  EXPECT_THAT(ToList(GetRangeEnumerable(five, 3, 9)), ElementsAre(3, 4));
+  EXPECT_THAT(ToList(GetRangeEnumerable(five, -2, 3)), ElementsAre(0));
+  EXPECT_THAT(ToList(TakeLast(five, 2)), ElementsAre(3, 4));
+  EXPECT_THAT(ToList(TakeLast(five, -1)), IsEmpty());
+  EXPECT_EQ(ToList(TakeLast(five, 9)), five);
+
+  const Ints first{1, 2, 1, 3, 1, 2};
+  EXPECT_THAT(ToList(Except(first, Ints{1, 1, 4})), ElementsAre(2, 3, 2));
+  EXPECT_THAT(ToList(ExceptNotUnique(first, Ints{1, 1, 4})), ElementsAre(2, 3, 1, 2));
+}
+
+TEST(ListExtensions, IndicesAreChecked) {
+  Ints list{10, 20, 30};
+  EXPECT_EQ(ListExtensions::GetValueOrDefault(list, 3, -1), -1);
+  EXPECT_EQ(ListExtensions::WrapAndGetValue(list, -4), 30);
+  EXPECT_EQ(ListExtensions::GetLast(Ints{}), 0);
+  EXPECT_THROW(ListExtensions::WrapAndGetValue(Ints{}, 0), IndexOutOfRangeError);
+  EXPECT_THROW(ListExtensions::PopAt(list, 3), IndexOutOfRangeError);
+  EXPECT_EQ(ListExtensions::PopFront(list), 10);
+  EXPECT_EQ(ListExtensions::Join(std::vector<std::optional<int>>{1, {}, 3}, "-"), "1--3");
+  EXPECT_TRUE(ListExtensions::IsEmpty(std::optional<Ints>()));
+
+  std::vector<Ref<Line>> lines;
+  EXPECT_FALSE(ListExtensions::AddIfNotNull(lines, nullptr));
+  EXPECT_TRUE(ListExtensions::AddIfNotNull(list, 0));
+}
+
+TEST(ListExtensions, InsertionSortIsStable) {
+  Ints list{21, 10, 20};
+  ListExtensions::InsertionSort(list, [](int a, int b) { return a / 10 - b / 10; });
+  EXPECT_THAT(list, ElementsAre(10, 21, 20));
+}
+
+TEST(ListExtensions, ShuffleRunsFromTheBack) {
+  // Seed 1 samples 0.36, 0.20 and 0.95, which pick the places 1 of 4, 0 of 3 and 1 of 2.
+  Ints list{0, 1, 2, 3};
+  ListExtensions::Shuffle(list, 1);
+  EXPECT_THAT(list, ElementsAre(2, 3, 0, 1));
+}
+
+TEST(DictionaryExtensions, ProvidersRunOnceAndAbsentKeysAreNotStored) {
+  using namespace DictionaryExtensions;
+  OrderedMap<int, Ref<Line>> lines;
+  EXPECT_EQ(GetValueOrCreateNew(lines, 7), GetValueOrCreateNew(lines, 7));
+
+  OrderedMap<Ref<Line>, int> scores;
+  EXPECT_EQ(GetValueOrSet(scores, nullptr, [](const auto&) { return 5; }), 5);
+  EXPECT_TRUE(scores.empty());
+
+  OrderedMap<int, int> map{{9, 9}};
+  CopyFrom(map, {1, 2, 3}, {10, 20});
+  EXPECT_THAT(map, ElementsAre(Pair(9, 9), Pair(1, 10), Pair(2, 20)));
+  EXPECT_THROW(Add(map, {1, 0}), ArgumentError);
+}
+
+TEST(PriorityQueue, OrdersAndLetsTheLaterOfTwoEqualsGoFirst) {
+  MaxPriorityQueue<int> queue;
+  for (const int n : {5, 3, 8, 1, 9, 4}) queue.Add(n);
+  Ints order;
+  while (!queue.IsEmpty()) order.push_back(queue.ExtractMin());
+  EXPECT_THAT(order, ElementsAre(9, 8, 5, 4, 3, 1));
+  EXPECT_EQ(queue.ExtractMin(), 0);
+
+  const auto byTens = [](int a, int b) { return a / 10 - b / 10; };
+  PriorityQueue<int, decltype(byTens)> ties;
+  ties.Add(11);
+  ties.Add(12);
+  EXPECT_EQ(ties.Peek(), 12);
+}
+
+TEST(CountMap, OnlyDecrementFromOneRemovesAnEntry) {
+  CountMap<char> counts(std::string("xyxy"));
+  EXPECT_EQ(counts.Max(), 'x');
+  counts.Decrement('x');
+  counts.Decrement('x');
+  counts.SetCount('z', 0);
+  EXPECT_EQ(counts.Decrement('z'), -1);
+  EXPECT_EQ(counts.Decrement('q'), 0);
+  EXPECT_EQ(counts.Length(), 2);
+  EXPECT_EQ(counts.GetTotalCount(), 1);
+}
+
+TEST(Schedule, TheLargestStepReachedIsInForce) {
+  IntToIntSchedule schedule(OrderedMap<int, int>{{10, 30}, {1, 10}, {5, 20}});
+  for (const auto [step, value] : {std::pair(0, -1), {1, 10}, {4, 10}, {5, 20}, {100, 30}}) {
+    EXPECT_EQ(schedule.GetCurrentValue(step, -1), value) << step;
+  }
+  EXPECT_EQ(schedule.GetCurrentKey(7, 0, [](int value) { return value != 20; }), 1);
+  EXPECT_EQ(schedule.GetValueAtStep(4), 0);
+  EXPECT_THAT(schedule.Keys(), ElementsAre(1, 5, 10));
+  schedule.UpdateStepValue(3, 99);
+  EXPECT_THAT(schedule.Keys(), ElementsAre(1, 3, 5, 10));
+  EXPECT_EQ(ScheduleExtensions::GetCurrentStep(schedule, 50, 0), 1) << "it stops at the 99";
+}
+
+TEST(Schedule, CopiesAMessageThatMayBeAbsent) {
+  Ref<IntToIntDictionaryMessage> message;
+  EXPECT_EQ(IntToIntSchedule(message).Count(), 0);
+  message = New<IntToIntDictionaryMessage>();
+  message->data[2] = 7;
+  EXPECT_EQ(IntToIntSchedule(message).GetCurrentValue(3), 7);
+}
+
+TEST(Registry, ATakenNameKeepsItsFirstObject) {
+  const auto first = New<Line>();
+  const auto second = New<Line>();
+  auto* registry = Registry<Line>::Instance();
+  registry->Register("a", first);
+  registry->Register("a", second);
+  registry->Unregister("a", second);
+  EXPECT_EQ(registry->NamedObject("a"), first);
+  registry->Unregister("a");
+  EXPECT_FALSE(registry->HasObject("a"));
+}
+
+TEST(ObjectRegistry, ResetTakesEverythingBackAndInvalidObjectsAreSkipped) {
+  ObjectRegistry<Line> pool;
+  pool.checkValid = [](const Ref<Line>& line) { return line->Rank() == 0; };
+  const std::vector made{pool.Fetch(), pool.Fetch(), pool.Fetch()};
+  made[1]->SetRank(1);
+  pool.Dump(made[0]);
+  pool.Reset();
+  EXPECT_EQ(pool.Fetch(), made[2]);
+  EXPECT_EQ(pool.Fetch(), made[0]);
+  EXPECT_FALSE(Contains(made, pool.Fetch()));
+}
+
+TEST(ListenerStack, ReportsPositionsFromTheTop) {
+  ListenerStack<int> stack;
+  std::vector<std::pair<ListenerStackActionType, int>> heard;
+  stack.OnStackChanged += Closure([&](auto action, int at) { heard.emplace_back(action, at); });
+  stack.Initialize({1, 2, 3});
+  EXPECT_EQ(stack.Remove(2), 2);
+  EXPECT_EQ(stack.Remove(7), 0);
+  EXPECT_EQ(stack.Pop(), 3);
+  EXPECT_THAT(heard, ElementsAre(Pair(ListenerStackActionType::Remove, 1),
+                                 Pair(ListenerStackActionType::Pop, 0)));
+}
+
+TEST(RankedData, KeepsCompetitionRanks) {
+  std::vector<Ref<Line>> board;
+  const auto update = [&](int id, int score) {
+    IRankedDataExtensions::UpdateRankedEntry(board, New<Line>(id, score));
+    return QzLinq::Select(board, [](auto& line) { return std::pair(line->Id(), line->Rank()); });
+  };
+  update(1, 100);
+  update(2, 50);
+  update(3, 40);
+  EXPECT_THAT(update(4, 50), ElementsAre(Pair(1, 1), Pair(4, 2), Pair(2, 2), Pair(3, 4)));
+  EXPECT_THAT(update(4, 80), ElementsAre(Pair(1, 1), Pair(4, 2), Pair(2, 3), Pair(3, 4)));
+  EXPECT_THAT(update(3, 100), ElementsAre(Pair(3, 1), Pair(1, 1), Pair(4, 3), Pair(2, 4)));
+}
+
+}  // namespace
+}  // namespace Tarnix::Core

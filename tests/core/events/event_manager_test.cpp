@@ -1,0 +1,66 @@
+#include "core/events/event_manager.h"
+
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Events {
+namespace {
+
+struct Daubed {
+  int number = 0;
+};
+struct DaubedFree : Daubed {};
+struct Won {};
+struct Named final : QuestEventBase<Named> {};
+
+struct Listener final : Behaviour, IEventListener<Daubed>, IEventListener<Won>, IEventListener<> {
+  explicit Listener(std::string* heard = nullptr) : heard(heard) {}
+
+  void AttachToEvents() override {
+    EventManager::AttachListener<Daubed>(this);
+    EventManager::AttachListener<Won>(this);
+  }
+  void DetachFromEvents() override { EventManager::DetachListener<Daubed>(this); }
+  void OnEventReceived(const Daubed& event) override { *heard += std::to_string(event.number); }
+  void OnEventReceived(const Won&) override { *heard += "won"; }
+  void OnEventReceived(const IEvent&) override { *heard += "named"; }
+
+  std::string* heard;
+};
+
+class EventManagerTest : public Testing::EngineTest {
+ protected:
+  EventManagerTest() {
+    listener->heard = &heard;
+    listener->AttachToEvents();
+  }
+
+  std::string heard;
+  Ref<Listener> listener = Testing::Spawn<Listener>();
+};
+
+TEST_F(EventManagerTest, AnEventReachesTheListenersOfItsOwnTypeOnce) {
+  listener->AttachToEvents();
+  EventManager::Broadcast(Daubed{7});
+  EventManager::Broadcast(DaubedFree{{8}});
+  listener->DetachFromEvents();
+  EventManager::Broadcast(Daubed{9});
+  EventManager::Broadcast(Won());
+  EXPECT_EQ(heard, "7won");
+}
+
+TEST_F(EventManagerTest, AComponentDestroyedWhileSubscribedIsNeverCalledAgain) {
+  Destroy(listener);
+  Testing::RunFrames();
+  EventManager::Broadcast(Won());
+  EXPECT_EQ(heard, "");
+}
+
+TEST_F(EventManagerTest, ASelfNamingEventDoesNotMixWithTheTypeOfThatName) {
+  EventManager::AttachListenerToEvent(*Named::GetSharedEvent(), listener);
+  EventManager::BroadcastEvent(Named());
+  EXPECT_EQ(heard, "named");
+  EXPECT_THROW(EventManager::Broadcast(Named()), InvalidOperationError);
+}
+
+}  // namespace
+}  // namespace Tarnix::Events

@@ -1,0 +1,144 @@
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "core/lifecycle/managed_singleton.h"
+#include "core/lifecycle/scene_change_resettable.h"
+#include "core/lifecycle/singleton.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/game_object_extensions.h"
+#include "core/scene/scene_manager_utils.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Core {
+
+class TestManager final : public Singleton<TestManager> {};
+
+namespace {
+
+using Testing::RunFrames;
+using Testing::Spawn;
+
+const NameTable<Scenes::Source>::Entry kEmptyScenes{
+    "empty", {.find = [](std::string_view name) { return name == "Empty" ? New<SceneAsset>() : nullptr; },
+              .builtInNames = [] { return std::vector<std::string>{"Empty"}; }}};
+
+Static<std::string> heard;
+
+template <char kName>
+struct Service final : ManagedSingleton<Service<kName>> {
+  void Dispose() override {
+    *heard += kName;
+    if constexpr (kName == 'b') Service<'c'>::Instance();
+  }
+  void Ping() { *heard += "ping "; }
+};
+
+class LifecycleTest : public Testing::EngineTest {
+ protected:
+  static void LoadEmptyScene() {
+    SceneManagerUtils::LoadScene("Empty");
+    RunFrames(2);
+  }
+};
+
+TEST_F(LifecycleTest, ASingletonIsMadeOnceUnderARootThatSurvivesLoads) {
+  EXPECT_FALSE(TestManager::IsInstantiated());
+  const auto manager = TestManager::Instance();
+  EXPECT_EQ(manager->Owner().Path(), "Singletons/(singleton) Tarnix.Core.TestManager");
+  EXPECT_EQ(CoroutineHelper::CoroutineManager()->Owner().Parent(), manager->Owner().Parent());
+  LoadEmptyScene();
+  EXPECT_EQ(TestManager::Instance(), manager);
+
+  DestroyImmediate(manager->Owner().Root());
+  EXPECT_FALSE(TestManager::IsInstantiated());
+  EXPECT_TRUE(TestManager::Instance());
+}
+
+TEST_F(LifecycleTest, ASingletonPlacedInTheSceneIsUsedAsItIs) {
+  const auto placed = Spawn<TestManager>();
+  EXPECT_EQ(TestManager::Instance(), placed);
+  LoadEmptyScene();
+  EXPECT_FALSE(placed);
+}
+
+TEST_F(LifecycleTest, ManagedSingletonsAreDisposedOldestFirstAndThenMadeAfresh) {
+  const auto first = Service<'b'>::Instance();
+  Service<'a'>::Instance();
+  EXPECT_EQ(Service<'b'>::Instance(), first);
+  ManagedSingletonDictionary::DestroyAllManagedSingletons();
+  EXPECT_EQ(*heard, "bac");
+  EXPECT_NE(Service<'b'>::Instance(), first);
+}
+
+TEST_F(LifecycleTest, FrameEventsComeOnceAFrameEvenWithTwoDispatchers) {
+  EngineLifecycleHelper::RegisterForLateUpdate([] { *heard += "late "; });
+  EngineLifecycleHelper::RegisterForUpdate([] { *heard += "update "; });
+  Spawn<EngineLifecycleHelper>();
+  Spawn<EngineLifecycleHelper>();
+  RunFrames();
+  EXPECT_EQ(*heard, "update late ");
+}
+
+TEST_F(LifecycleTest, PluginCallbacksArriveAsMessages) {
+  Spawn<EngineLifecycleHelper>();
+  const auto ping = [] { return Bind(Service<'a'>::Instance(), &Service<'a'>::Ping); };
+  const auto send = [] {
+    SceneObject::Find(EngineLifecycleHelper::GameObjectName())
+        ->SendMessage("HandlePluginCallback", std::string("safeAreaUpdated"));
+  };
+  EngineLifecycleHelper::RegisterForPluginCallback("safeAreaUpdated", ping());
+  EngineLifecycleHelper::RegisterForPluginCallback("safeAreaUpdated", ping());
+  send();
+  EngineLifecycleHelper::UnregisterForPluginCallback("safeAreaUpdated", ping());
+  send();
+  EXPECT_EQ(*heard, "ping ");
+  EXPECT_THROW(EngineLifecycleHelper::RegisterForPluginCallback("x", [] {}), ArgumentError);
+}
+
+TEST_F(LifecycleTest, WillEventsComeFirstAndQuitHandlersSeeTheQuit) {
+  using namespace ApplicationLifecycleUtils;
+  std::string order;
+  RegisterForApplicationPause(Closure([&](bool paused) { order += paused ? "pause " : "resume "; }));
+  RegisterForApplicationWillPause(Closure([&](bool) { order += "will "; }));
+  RegisterForApplicationQuit(Closure([&] { order += "quit"; }));
+  RegisterForApplicationWillQuit(Closure([&] { order += IsQuitting() ? "quitting " : ""; }));
+  EXPECT_FALSE(IsQuitting());
+  engine->SetPaused(true);
+  engine->SetPaused(false);
+  engine.reset();
+  EXPECT_EQ(order, "will pause will resume quitting quit");
+}
+
+TEST_F(LifecycleTest, EverySceneLoadResetsTheLivingHolders) {
+  Spawn<EngineLifecycleHelper>();
+  SceneChangeResettableManager::Initialize();
+  SceneChangeResettableInt number(5);
+  SceneChangeResettableDictionary<int, int> map;
+  New<SceneChangeResettableBool>(true);
+  number.SetValue(9);
+  map[1] = 2;
+  SceneManagerUtils::LoadSceneAdditive("Empty");
+  RunFrames(2);
+  EXPECT_EQ(number.Value(), 5);
+  EXPECT_TRUE(map.empty());
+}
+
+TEST_F(LifecycleTest, ARestartKeepsOnlyTheRoutineRunnerAndTheDownloads) {
+  const auto manager = TestManager::Instance();
+  const auto runner = CoroutineHelper::CoroutineManager();
+  const auto download = SceneObject::Create("Job", SceneObject::Create("DownloadManager").Get());
+  const auto hidden = SceneObject::Create("Hidden");
+  hidden->SetActive(false);
+  CoroutineHelper::DoAfterDelay(0, [](bool) { *heard += "late"; });
+
+  GameObjectExtensions::DestroyAllObjectsInScene();
+  SceneManagerUtilsExtensions::LoadSceneDelayed("Empty");
+  RunFrames();
+  EXPECT_TRUE(runner && download);
+  EXPECT_FALSE(manager || hidden);
+  RunFrames(2);
+  EXPECT_EQ(SceneManagerUtils::LoadedScenePath(), "Empty");
+  EXPECT_EQ(*heard, "");
+}
+
+}  // namespace
+}  // namespace Tarnix::Core

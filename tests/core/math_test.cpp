@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "core/math/bit_manipulation_utils.h"
+#include "core/math/color_utils.h"
+#include "core/math/int_percent.h"
+#include "core/math/int_rect.h"
+#include "core/math/math_utils.h"
+#include "core/math/matrix_array_utils.h"
+#include "core/math/rect_extensions.h"
+#include "core/math/vector_extensions.h"
+#include "tests/support/base/expected_log.h"
+
+namespace Tarnix::Core {
+namespace {
+
+void ExpectNear(Color actual, Color expected) {
+  EXPECT_NEAR(actual.r, expected.r, 1e-3);
+  EXPECT_NEAR(actual.g, expected.g, 1e-3);
+  EXPECT_NEAR(actual.b, expected.b, 1e-3);
+  EXPECT_EQ(actual.a, expected.a);
+}
+
+TEST(MathUtils, WrapsAndRounds) {
+  using namespace MathUtils;
+  EXPECT_EQ(Wrap(-6, 0, 5), 4);
+  EXPECT_EQ(CircularMod(-1, 5), 4);
+  EXPECT_THROW(Wrap(1, 0, 0), DivideByZeroError);
+  EXPECT_EQ(RoundDoubleToInt(-2.5), -3);
+  EXPECT_THROW(RoundDoubleToInt(2147483647.5), OverflowError);
+  EXPECT_THROW(RoundDoubleToLong(NAN), OverflowError);
+  EXPECT_EQ(FloorToValidIncrement(2, 10, 5), -5);
+  EXPECT_EQ(CeilToValidIncrement(27, 10, 5), 35);
+  EXPECT_EQ(GetCommonFactor(4, -6), -2);
+  EXPECT_EQ(GetLowestCommonMultiple(4, 6), 12);
+  EXPECT_FALSE(NearlyEqual(0, 0.000001f, 0.5f));
+
+  Testing::ExpectLoggedError("increment is 0");
+  EXPECT_EQ(FloorToValidIncrement(27, 0, 5), 27);
+}
+
+TEST(MathUtils, EachThresholdIsWorthAnEqualShare) {
+  const int thresholds[] = {10, 30};
+  for (const auto [current, progress] : {std::pair(5, 0.25f), {10, 0.5f}, {20, 0.75f}, {99, 1.0f}}) {
+    EXPECT_EQ(MathUtils::GetProgressThroughThresholds(current, thresholds), progress);
+  }
+}
+
+TEST(BitsAndGrids, MasksWrapAndGridsTurn) {
+  EXPECT_EQ(BitManipulationUtils::SetBitValue(0, 33, true), 2);
+  EXPECT_TRUE(BitManipulationUtils::GetBitValue(INT32_MIN, 31));
+  EXPECT_FALSE(BitManipulationUtils::GetBitValueForFlag(INT32_MIN, INT32_MIN));
+
+  using namespace MatrixArrayUtils;
+  EXPECT_EQ(GetRotatedIndexBy90(1, 5, 5), 9);
+  EXPECT_EQ(GetRotatedIndexBy180(1, 5, 5), 23);
+  EXPECT_EQ(GetRotatedIndexBy270(1, 5, 5), 15);
+  EXPECT_THROW(GetRowMirroredIndex(0, 4, 5), InvalidOperationError);
+}
+
+TEST(Rotations, AreComparedByTheAngleBetweenThem) {
+  const Quaternion rotation = FromEuler({10, 20, 30});
+  EXPECT_TRUE(QuaternionExtensions::EqualsQuaternion(rotation, -rotation, 0.01f));
+  EXPECT_FALSE(QuaternionExtensions::EqualsQuaternion(rotation, FromEuler({10, 21, 30}), 0.9f));
+}
+
+TEST(ColorUtils, ReadsServerColoursAndGivesWhiteForNonsense) {
+  const Color32 orange{255, 128, 0, 255};
+  for (const char* text : {"FF8000", "#ff8000", "FF80001", "0xFF8000FF"}) {
+    EXPECT_EQ(ColorUtils::HexStringToColor(text), orange) << text;
+  }
+  EXPECT_EQ(ColorUtils::HexStringToColor("0x11223344"), (Color32{17, 34, 51, 68}));
+  for (const char* text : {"", "#F80", "GG0000", "-10000", "112233ZZ"}) {
+    EXPECT_EQ(ColorUtils::HexStringToColor(text).ToColor(), kWhite) << text;
+  }
+  EXPECT_EQ(Testing::CountLogged("is not a colour"), 5);
+  EXPECT_EQ(ColorUtils::ConvertHashCodeToHexString(0x00123456), "#129B56");
+}
+
+TEST(ColorUtils, ConvertsBetweenSpaces) {
+  EXPECT_EQ(ColorHSV(Color{1, 0, 1, 1}).ToString(), "HSV(300, 1, 1, 1)");
+  EXPECT_EQ(ColorHSV(Color{0.5f, 0.5f, 0.5f, 1}).ToString(), "HSV(0, 0, 0.5, 1)");
+  EXPECT_NEAR(ColorCIELab(Color{1, 0, 0, 1}).L, 53.23, 0.01);
+  ExpectNear(ColorHSV::Lerp({0, 1, 1, 1}, {240, 1, 1, 1}, 0.5f), {0, 1, 0, 1});
+  for (const Color color : {Color{0.9f, 0.2f, 0.4f, 0.5f}, {0.01f, 0.6f, 0.3f, 1}, {0, 0.1f, 1, 0}}) {
+    ExpectNear(ColorHSV(color), color);
+    ExpectNear(ColorCIELab(color), color);
+  }
+}
+
+TEST(IntegerTypes, RectanglesTouchOverlapAndGrow) {
+  IntRect rect(0, 0, 2, 2);
+  EXPECT_TRUE(rect.Adjacent({2, 0, 2, 2}));
+  EXPECT_FALSE(rect.Overlaps({2, 0, 2, 2}));
+  EXPECT_FALSE(rect.Adjacent({2, 2, 2, 2}));
+  EXPECT_FALSE(rect.Contains(2, 0));
+  rect.Encapsulate({5, -1, 1, 1});
+  rect.SetXMin(1);
+  EXPECT_EQ(rect.ToString(), "(x:1, y:-1, width:5, height:3)");
+  EXPECT_EQ(IntRect(0.5f, 1.5f, 2.5f, 3.5f), IntRect(0, 2, 2, 4));
+  EXPECT_EQ(IntVector2(-7, 0).Direction().ToString(), "(-1,0)");
+}
+
+TEST(IntegerTypes, PercentagesCountHundredths) {
+  const IntPercent percent(2550);
+  EXPECT_EQ(percent.DisplayValue(), "025.50");
+  EXPECT_EQ(percent.RoundedValue(), 26);
+  EXPECT_EQ(percent + 0.129, IntPercent(2562));
+}
+
+TEST(RectExtensions, TellsHowToMoveARectangleInside) {
+  using namespace RectExtensions;
+  using enum CollisionResult;
+  const Rect room{0, 0, 10, 10};
+  Vector2 delta;
+  EXPECT_EQ(TestCollision({-1, 9, 2, 3}, room, delta), Left | Top | Overlapping);
+  EXPECT_EQ(delta, Vector2(1, -2));
+  EXPECT_EQ(TestCollision({10, 0, 1, 1}, room, delta), Right | None);
+  EXPECT_FALSE(RectExtensions::Contains(room, room));
+  EXPECT_TRUE(IsAdjacent({0, 0, 1, 1}, {1.0005f, 0, 1, 1}));
+  EXPECT_FALSE(IsAdjacent({0, 0, 1, 1}, {1, 1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace Tarnix::Core

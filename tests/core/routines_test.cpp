@@ -1,0 +1,195 @@
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "core/routines/coroutine_helper.h"
+#include "core/routines/delayed_action.h"
+#include "core/routines/queue_manager.h"
+#include "core/routines/thread_event_processor.h"
+#include "core/routines/timer.h"
+#include "core/routines/wait_conditions.h"
+#include "core/states/state_machine.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using Testing::RunFrames;
+using Testing::RunSeconds;
+
+Static<std::string> heard;
+
+void NoteEnd(bool stopped) { *heard += stopped ? "stopped " : "ended "; }
+
+Routine CountFrames(int count) {
+  for (int i = 0; i < count; ++i) {
+    *heard += std::to_string(i) + " ";
+    co_await NextFrame();
+  }
+}
+
+Routine Await(Ref<IWaitable> waitable) {
+  co_await waitable;
+  *heard += "resumed ";
+}
+
+Routine BreakNextFrame() {
+  co_await NextFrame();
+  throw Error("broken");
+}
+
+using RoutinesTest = Testing::EngineTest;
+
+TEST_F(RoutinesTest, AnEmptyRoutineFinishesInsideTheStartCall) {
+  EXPECT_TRUE(CoroutineHelper::StartCoroutine(CountFrames(0), &NoteEnd)->IsFinished());
+  EXPECT_EQ(*heard, "ended ");
+}
+
+TEST_F(RoutinesTest, AStoppedDelayCallsBackOnceFlaggedWhenItsWaitEnds) {
+  const auto delay = CoroutineHelper::DoAfterDelay(2, &NoteEnd);
+  delay->Stop();
+  EXPECT_FALSE(delay->IsRunning());
+  RunSeconds(1.9);
+  EXPECT_EQ(*heard, "");
+  RunSeconds(3);
+  EXPECT_EQ(*heard, "stopped ");
+}
+
+TEST_F(RoutinesTest, NoDelayStillCostsAFrameAndStoppingCancelsANextFrameCall) {
+  CoroutineHelper::DoAfterDelay(-3, &NoteEnd);
+  CoroutineHelper::WaitOneFrame([] { *heard += "never "; })->Stop();
+  EXPECT_EQ(*heard, "");
+  RunFrames();
+  EXPECT_EQ(*heard, "ended ");
+}
+
+TEST_F(RoutinesTest, APauseSkipsNoStepAndAHandleCanBeAwaited) {
+  const auto counter = CoroutineHelper::StartCoroutine(CountFrames(2), &NoteEnd, true);
+  counter->CoroutineFinished += [](bool) { *heard += "event "; };
+  counter->Start();
+  CoroutineHelper::StartCoroutine(Await(counter));
+  counter->Pause();
+  RunFrames(5);
+  EXPECT_EQ(*heard, "0 ");
+  counter->Resume();
+  RunFrames(5);
+  EXPECT_EQ(*heard, "0 1 ended event resumed ");
+}
+
+TEST_F(RoutinesTest, AHandleWhoseOwnerGoesNeverFinishesAndHoldsNothing) {
+  struct Holder : Object {
+    Routine Work() { co_await WaitSeconds(10); }
+    Ref<CoroutineHelper> handle;
+  };
+  const auto owner = Testing::Spawn<Behaviour>();
+  auto holder = New<Holder>();
+  const Weak<Holder> watched = holder;
+  const auto handle = holder->handle = CoroutineHelper::StartCoroutineWithBehaviour(
+      holder->Work(), owner, Bind(holder, [](bool) {}));
+  handle->CoroutineFinished += Bind(holder, [](bool) {});
+  holder = nullptr;
+  Destroy(owner);
+  RunFrames(3);
+  EXPECT_FALSE(handle->IsFinished());
+  EXPECT_FALSE(watched);
+}
+
+TEST_F(RoutinesTest, ARoutineThatThrowsReportsNothing) {
+  Testing::ExpectLoggedError("broken");
+  const auto handle = CoroutineHelper::StartCoroutine(BreakNextFrame(), &NoteEnd);
+  RunFrames(3);
+  EXPECT_TRUE(handle->IsRunning());
+  EXPECT_EQ(*heard, "");
+}
+
+TEST_F(RoutinesTest, ADelayedActionRunsOnce) {
+  const auto action = New<DelayedAction>([] { *heard += "run "; }, 1);
+  CoroutineHelper::StartCoroutine(action->ProcessAfterDelay());
+  action->Process();
+  EXPECT_EQ(*heard, "");
+  RunSeconds(1.1);
+  action->Process();
+  EXPECT_EQ(*heard, "run ");
+}
+
+TEST_F(RoutinesTest, ATimerRemovesItselfAndKeepsQuietWhenDisabled) {
+  const auto loud = Testing::Spawn<Timer>();
+  const auto quiet = Testing::Spawn<Timer>();
+  loud->SetupTimerWithExpireTime(0, [] { *heard += "loud "; });
+  quiet->SetupTimerWithDelay(1, [] { *heard += "quiet "; });
+  RunFrames();
+  quiet->SetEnabled(false);
+  RunSeconds(1.1);
+  EXPECT_EQ(*heard, "loud ");
+  EXPECT_FALSE(loud || quiet);
+}
+
+TEST_F(RoutinesTest, PostedActionsRunInOrderAndAFailureDelaysTheRest) {
+  Testing::ExpectLoggedError("broken");
+  ThreadEventProcessor::Instance();
+  std::thread([] {
+    ThreadEventProcessor::AddAction([] { *heard += "a "; });
+    ThreadEventProcessor::AddAction([] { throw Error("broken"); });
+    ThreadEventProcessor::AddAction(nullptr);
+    ThreadEventProcessor::AddAction([] { ThreadEventProcessor::AddAction([] { *heard += "b "; }); });
+  }).join();
+  RunFrames();
+  EXPECT_EQ(*heard, "a ");
+  RunFrames();
+  EXPECT_EQ(*heard, "a b ");
+}
+
+struct Command final : IQueueableCommand {
+  explicit Command(int order) : order(order) {}
+  int CompareTo(const Command& other) const { return order - other.order; }
+  void Process(Delegate<void()> done) override {
+    *heard += std::to_string(order);
+    CoroutineHelper::WaitOneFrame(done);
+  }
+  int order;
+};
+
+TEST_F(RoutinesTest, QueuedCommandsRunOneAtATime) {
+  const auto queue = Testing::Spawn<PriorityQueueManager<Command>>();
+  for (const int order : {3, 1, 2}) queue->AddItemToQueue(New<Command>(order));
+  queue->ProcessFirst();
+  queue->ProcessFirst();
+  EXPECT_EQ(*heard, "1");
+  RunFrames(5);
+  queue->AddItemToQueue(New<Command>(4));
+  queue->ProcessFirst();
+  EXPECT_EQ(*heard, "1234");
+}
+
+struct State final : StateMachines::IStateMachineState {
+  explicit State(std::string name) : name(std::move(name)) {}
+  std::string StateName() const override { return name; }
+  Ref<StateMachines::IStateMachine> GetStateMachine() const override { return machine.Lock(); }
+  void SetStateMachine(Weak<StateMachines::IStateMachine> owner) override { machine = owner; }
+  void OnStateEnter() override { *heard += "+" + name; }
+  void OnStateExit() override { *heard += "-" + name; }
+  void OnStateUpdate() override { *heard += "."; }
+  void Reset() override {}
+
+  std::string name;
+  Weak<StateMachines::IStateMachine> machine;
+};
+
+TEST_F(RoutinesTest, TheStateMachineTakesOneAllowedStepAFrame) {
+  const auto machine = New<StateMachines::StateMachine>();
+  for (const char* name : {"A", "B", "C"}) machine->AddState(New<State>(name));
+  machine->validTransitions = {{"A", {"B"}}, {"AnyState", {"A"}}};
+  machine->Start("A");
+  machine->TransitionToState("B");
+  machine->TransitionToState("C");
+  RunFrames(2);
+  machine->Stop();
+  machine->Start("C");
+  RunFrames();
+  machine->TransitionToState("A");
+  RunFrames();
+  EXPECT_EQ(*heard, "+A-A+B.+C.-C+A");
+}
+
+}  // namespace
+}  // namespace Tarnix::Core

@@ -1,0 +1,183 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/multicast.h"
+#include "core/rules/criteria_notifier.h"
+#include "core/rules/criterion_factory.h"
+#include "core/rules/display_value.h"
+#include "core/rules/hook_list.h"
+#include "core/rules/requirement_matcher.h"
+#include "core/time/time_utils.h"
+#include "core/types/type_table.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using testing::ElementsAre;
+
+struct Fixed final : ICriterion<int> {
+  explicit Fixed(bool answer) : answer(answer) {}
+  bool IsCriterionMet(const int&) const override { return ++timesAsked && answer; }
+  bool answer;
+  mutable int timesAsked = 0;
+};
+
+TEST(Criteria, FoldFromTheLeftAndAskEverybody) {
+  const auto yes = New<Fixed>(true);
+  const auto no = New<Fixed>(false);
+  const auto rule = ICriterionExtensions::Or(yes, no)->And(no);
+  EXPECT_FALSE(rule->IsCriterionMet(0));
+  EXPECT_EQ(no->timesAsked, 2);
+  EXPECT_TRUE(rule->Not()->IsCriterionMet(0));
+  EXPECT_TRUE(New<Criteria<int>>()->IsCriterionMet(0));
+  EXPECT_FALSE(New<Criteria<int>>()->Or(no)->IsCriterionMet(0));
+  EXPECT_TRUE(New<CriterionEntityInSet<int>>(std::vector{1, 1, 2})->IsCriterionMet(2));
+}
+
+TEST(Criteria, AServerRuleIsAnAndOfOrs) {
+  const auto rule = New<CriteriaAndMessage>();
+  const auto addGroup = [&](std::vector<bool> negations) {
+    const auto group = rule->criteriaOrMessages.emplace_back(New<CriteriaOrMessage>());
+    for (const bool negated : negations) {
+      group->criterionMessages.emplace_back(New<CriterionMessage>())->negated = negated;
+    }
+    return CriterionFactory<int>::MakeCriteria(*rule)->IsCriterionMet(0);
+  };
+  EXPECT_TRUE(addGroup({}));
+  EXPECT_TRUE(addGroup({true, false}));
+  EXPECT_FALSE(addGroup({false}));
+}
+
+TEST(Criteria, TypedValuesGiveNothingWhenTheyDoNotParse) {
+  using CriterionMessageExtensions::Value;
+  const auto read = [](int type, const char* text) {
+    const auto message = New<CriterionMessage>();
+    message->valueType = type;
+    message->value = text;
+    return CriterionMessageExtensions::GetValue(*message);
+  };
+  EXPECT_EQ(read(2, "42"), Value(int64_t{42}));
+  EXPECT_EQ(read(4, "tRUE"), Value(true));
+  EXPECT_FALSE(read(2, "4.2"));
+  EXPECT_FALSE(read(5, "1"));
+}
+
+struct Gate final : ICriteriaNotifier {
+  QzEvent<ICriteriaNotifier&>& CriteriaIsMetUpdated() override { return updated; }
+  bool IsCriteriaMet() const override { return isOpen; }
+  QzEvent<ICriteriaNotifier&> updated;
+  bool isOpen = false;
+};
+
+TEST(CriteriaNotifier, PassesOnItsChildrensUpdatesUntilTheyAreRemoved) {
+  const auto all = New<CriteriaNotifier>();
+  const auto gate = New<Gate>();
+  std::vector<bool> heard;
+  all->CriteriaIsMetUpdated() += Closure([&](auto& from) { heard.push_back(from.IsCriteriaMet()); });
+  all->AddCriteriaNotifier(gate);
+  gate->isOpen = true;
+  gate->updated.Invoke(*gate);
+  gate->isOpen = false;
+  all->RemoveCriteriaNotifier(gate);
+  gate->updated.Invoke(*gate);
+  EXPECT_THAT(heard, ElementsAre(false, true, true));
+}
+
+struct Scale final : IHook<int, int> {
+  Scale(int factor, int offset) : factor(factor), offset(offset) {}
+  int GetValue(const int&, int value) override { return value * factor + offset; }
+  int factor, offset;
+};
+
+TEST(HookLists, ChainSumOrIgnore) {
+  const auto apply = [](Ref<HookList<int, int>> hooks) {
+    hooks->AddHook(New<Scale>(1, 10));
+    hooks->AddHook(New<Scale>(2, 0));
+    return hooks->Apply(0, 5);
+  };
+  EXPECT_EQ(apply(New<HookList<int, int>>()), 30);
+  EXPECT_EQ(apply(New<SummatedIntHookList<int>>()), 20);
+  EXPECT_EQ(apply(New<NullHookList<int, int>>()), 5);
+}
+
+struct Facts final : IKeyValueMatchableHolder {
+  const std::vector<KeyValueMatchable>& Matchables() const override { return facts; }
+  std::vector<KeyValueMatchable> facts{{"name", "Garden"}, {"rating", 3}};
+};
+
+TEST(Matchers, LookForFactsOfTheSameKind) {
+  const Facts event;
+  const auto matches = [&](const char* key, auto value) {
+    KeyValueMatcher matcher;
+    matcher.SetValueToCompare(key, value);
+    return matcher.Matches(event);
+  };
+  EXPECT_TRUE(matches("name", "Garden"));
+  EXPECT_FALSE(matches("name", "garden"));
+  EXPECT_FALSE(matches("rating", "3"));
+
+  MinRatingMatcher rating;
+  rating.SetValueToCompare("rating", 3);
+  EXPECT_TRUE(rating.Matches(event));
+  EXPECT_FALSE(rating.Matches(IMatchable()));
+  rating.SetValueToCompare("rating", 4);
+  EXPECT_FALSE(rating.Matches(event));
+}
+
+using RulesTest = Testing::EngineTest;
+
+TEST_F(RulesTest, AReleaseHoldsFromItsOwnSecondOn) {
+  ReleaseTimeMatcher release;
+  release.SetValueToCompare("2031-05-06 07:08");
+  TimeUtils::SetTimeSkew(DateTime(2031, 5, 6, 7, 7, 59).UnixSeconds() - TimeUtils::UnixTime());
+  EXPECT_FALSE(release.Matches());
+  TimeUtils::SetTimeSkew(TimeUtils::TimeSkew() + 1);
+  EXPECT_TRUE(release.Matches());
+  EXPECT_THROW(release.SetValueToCompare("soon"), FormatError);
+}
+
+TEST_F(RulesTest, ADisplayValueLagsBehindUntilItIsAdjustedBackOrReplaced) {
+  using namespace DisplayValueRegistry;
+  int coins = 100;
+  Multicast<void()> coinsChanged;
+  const auto registerCoins = [&] {
+    RegisterIDisplayValue<int>(
+        "coins", New<DisplayValue<int>>(Closure([&] { return coins; }),
+                                        &DisplayValueRegistryExtensions::AddInt,
+                                        Closure([&](Delegate<void()> to) { coinsChanged += to; }),
+                                        Closure([&](Delegate<void()> to) { coinsChanged -= to; })));
+  };
+  registerCoins();
+  std::vector<bool> heard;
+  RegisterOnValueChanged<int>("coins", Closure([&](bool adjusted) { heard.push_back(adjusted); }));
+
+  AdjustDisplayValue<int>("coins", -30);
+  AdjustDisplayValue<int>("coins", 0);
+  coins = 150;
+  coinsChanged();
+  EXPECT_EQ(GetDisplayValue<int>("coins"), 120);
+  EXPECT_EQ(GetDisplayValue<int64_t>("coins"), 0);
+
+  registerCoins();
+  coinsChanged();
+  EXPECT_EQ(GetDisplayValue<int>("coins"), 150);
+  EXPECT_THAT(heard, ElementsAre(true, false));
+}
+
+struct Shape : virtual Object {};
+struct Square : Shape {};
+struct Tile final : Square {};
+const TypeRegistration<Square, Shape> kSquare(std::string("four corners"));
+const TypeRegistration<Tile, Square> kTile;
+
+TEST(TypeTable, BasesAndMarkersAreInherited) {
+  EXPECT_TRUE(TypeExtensions::ImplementsInterface(typeid(Tile), typeid(Shape)));
+  EXPECT_FALSE(TypeExtensions::ImplementsInterface(typeid(Square), typeid(Tile)));
+  EXPECT_EQ(*TypeExtensions::GetAttribute<std::string>(typeid(Tile)), "four corners");
+  EXPECT_FALSE(TypeExtensions::GetAttribute<int>(typeid(Tile)));
+  EXPECT_TRUE(Is<Tile>(TypeTable::Find(typeid(Tile))->create()));
+}
+
+}  // namespace
+}  // namespace Tarnix::Core

@@ -1,0 +1,145 @@
+#include <gmock/gmock.h>
+
+#include "core/curves/bezier_curve.h"
+#include "core/curves/circle_curve.h"
+#include "core/scene/animator_extensions.h"
+#include "core/scene/bounds_extensions.h"
+#include "core/scene/collider_extensions.h"
+#include "core/scene/event_trigger_extensions.h"
+#include "core/scene/game_object_extensions.h"
+#include "core/scene/game_object_registry.h"
+#include "core/scene/layer_masks.h"
+#include "core/scene/transform_extensions.h"
+#include "core/scene/video_player_extensions.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using namespace GameObjectExtensions;
+using testing::ElementsAre;
+using Testing::RunFrames;
+using Testing::Spawn;
+using TransformExtensions::AddChild;
+
+/// Root has the children Left and Right; Deep is under Left.
+class SceneHelpersTest : public Testing::EngineTest {
+ protected:
+  Ref<SceneObject> root = SceneObject::Create("Root");
+  Ref<SceneObject> left = AddChild(*root, "Left");
+  Ref<SceneObject> right = AddChild(*root, "Right");
+  Ref<SceneObject> deep = AddChild(*left, "Deep");
+};
+
+TEST_F(SceneHelpersTest, NamesAreSoughtDepthFirstAndTagsLevelByLevel) {
+  deep->SetName("Right");
+  deep->SetActive(false);
+  deep->SetTag("Goal");
+  right->SetTag("Goal");
+  EXPECT_EQ(FindRecursively(*root, "Right"), deep);
+  EXPECT_EQ(TransformExtensions::FindRecursively(*root, "RIGHT", true, true), right);
+  EXPECT_FALSE(FindRecursively(*root, "Root"));
+  EXPECT_EQ(GetChildWithTag(*root, "Goal"), right);
+  EXPECT_THAT(GetAllChildrenRecursive(*root), ElementsAre(deep, left, right));
+}
+
+TEST_F(SceneHelpersTest, AnExcludedLayerShieldsItsSubtree) {
+  left->SetLayer(7);
+  SetLayerRecursively(*root, "UI", {7});
+  EXPECT_EQ(right->Layer(), Layers::kUi);
+  EXPECT_EQ(deep->Layer(), Layers::kDefault);
+  EXPECT_TRUE(LayerMaskExtensions::ContainsIndex(LayerMaskSingle{"UI"}.value(), 32 + Layers::kUi));
+}
+
+TEST_F(SceneHelpersTest, SortingRangesIncludeTheirEnds) {
+  const auto inside = GetOrAddComponent<SpriteRenderer>(left);
+  const auto outside = GetOrAddComponent<SpriteRenderer>(right);
+  inside->SetSortingOrder(20);
+  outside->SetSortingOrder(21);
+  OffsetRenderersSortingOrderInRange(*root, 100, 10, 20);
+  EXPECT_EQ(inside->SortingOrder(), 120);
+  EXPECT_EQ(outside->SortingOrder(), 21);
+}
+
+TEST_F(SceneHelpersTest, ComponentsAreAddedByNameRequiredAndRemoved) {
+  const auto added = AddComponentsFromStringArray(root, {"CircleCurve", "Nothing", "ScriptableIntArray"});
+  EXPECT_THAT(added, ElementsAre(GetRequiredComponent<CircleCurve>(root), nullptr, nullptr));
+  EXPECT_EQ(GetOrAddComponentFromString(added[0], "CircleCurve"), added[0]);
+  RemoveRequiredComponent<BaseCurve>(root);
+  RunFrames();
+  EXPECT_THROW(GetRequiredComponent<BaseCurve>(root), MissingComponentError);
+}
+
+TEST_F(SceneHelpersTest, APooledObjectComesBackCleanUnlessItWasDestroyed) {
+  const auto pools = GameObjectRegistry::Instance();
+  const auto object = pools->Fetch("Slot");
+  const auto child = AddChild(*object);
+  object->SetLocalPosition({1, 2, 3});
+  pools->Dump(object);
+  EXPECT_FALSE(object->IsActiveSelf());
+  EXPECT_EQ(pools->Fetch("Slot"), object);
+  RunFrames();
+  EXPECT_EQ(object->LocalPosition(), Vector3(0));
+  EXPECT_FALSE(child);
+
+  pools->Dump(object);
+  Destroy(object);
+  const auto fresh = pools->Fetch("Slot");
+  EXPECT_NE(fresh, object);
+  pools->ClearFromMemory();
+  RunFrames();
+  EXPECT_FALSE(fresh);
+}
+
+TEST_F(SceneHelpersTest, APointIsBroughtIntoABoxsFootprint) {
+  root->AddComponent<BoxCollider>();
+  EXPECT_EQ(MathUtils::OutOfBoundsWithFixedY(*root, {2, 0.3, 0}), Vector3(0.5, -0.5, 0));
+  EXPECT_EQ(MathUtils::OutOfBoundsWithFixedY(*root, {-2, 0, -2}), Vector3(-0.5, -0.5, -0.5));
+  EXPECT_EQ(MathUtils::OutOfBoundsWithFixedY(*root, {0.2, 9, 0.1}), Vector3(0.2, 9, 0.1));
+}
+
+TEST_F(SceneHelpersTest, ATurnedBoxCoversTheSquareAroundItsTips) {
+  root->SetLocalEulerAngles({0, 0, 45});
+  const Bounds flat = BoundsExtensions::Get2DAxisAlignedWorldBounds({{}, Vector3(2)}, *root);
+  EXPECT_NEAR(flat.size.x, 2.828, 1e-3);
+  EXPECT_NEAR(flat.size.y, 2.828, 1e-3);
+  EXPECT_EQ(flat.size.z, 0);
+}
+
+TEST_F(SceneHelpersTest, CurvesPassThroughTheirPoints) {
+  const auto arc = Spawn<BezierCurve>();
+  arc->SetControlPoint1({1, 2, 0});
+  arc->SetTarget({2, 0, 0});
+  EXPECT_EQ(arc->GetPoint(0.5f), Vector3(1, 1, 0));
+  EXPECT_EQ(arc->GetPoint(1.5f), Vector3(2, 0, 0));
+  EXPECT_EQ(arc->GetFirstDerivative(1.5f), Vector3(2, -8, 0));
+  EXPECT_NEAR(Spawn<CircleCurve>()->GetPoint(0.25f).z, 1, 1e-6);
+}
+
+TEST_F(SceneHelpersTest, ADynamicCurveTakesANewArcEachTimeItIsEnabled) {
+  const auto arc = Spawn<BezierObjectAnchoredCurve>();
+  right->SetPosition({10, 0, 0});
+  arc->SetAnchors(left, right);
+  arc->SetUseDynamicControlPoints(true);
+  arc->SetDynamicMin1(1);
+  for (int i = 0; i < 20; ++i) {
+    const Vector3 before = arc->ControlPoint1();
+    arc->SetEnabled(false);
+    arc->SetEnabled(true);
+    EXPECT_NE(arc->ControlPoint1(), before);
+    EXPECT_NEAR(glm::distance(arc->ControlPoint1(), Vector3(5, 0, 0)), 1.5, 0.501);
+  }
+}
+
+TEST_F(SceneHelpersTest, AVideoReportsFailureUnlessItWasStopped) {
+  std::vector<bool> heard;
+  const Delegate<void(bool)> note = Closure([&](bool loaded) { heard.push_back(loaded); });
+  VideoPlayerExtensions::AsyncLoadVideo("intro", true, note);
+  VideoPlayerExtensions::AsyncLoadVideo("intro", true, note)->Stop();
+  RunFrames(2);
+  EXPECT_THAT(heard, ElementsAre(false));
+}
+
+}  // namespace
+}  // namespace Tarnix::Core

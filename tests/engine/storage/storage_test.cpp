@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/storage/data_directory.h"
+#include "engine/storage/files.h"
+#include "engine/storage/settings.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Files, AFailedWriteLeavesNothingBehind) {
+  const fs::path folder = DataDirectory::Path() / "a/b";
+  ASSERT_FALSE(Files::WriteAtomically(folder / "file", "old"));
+  ASSERT_FALSE(Files::WriteAtomically(folder / "file", std::string("n\0w", 3)));
+  EXPECT_EQ(Files::Read(folder / "file"), std::string("n\0w", 3));
+
+  EXPECT_TRUE(Files::WriteAtomically(folder, "over a folder"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.parent_path()), {}), 1);
+  EXPECT_FALSE(Files::Read(folder));
+  EXPECT_FALSE(Files::Read(folder / "missing"));
+}
+
+TEST(Files, ASafeNameCannotLeaveItsFolder) {
+  EXPECT_EQ(Files::SafeName("room_1.bundle"), "room_1.bundle");
+  EXPECT_EQ(Files::SafeName("../a b%"), "%2E.%2Fa%20b%25");
+  EXPECT_EQ(Files::SafeName(""), "%");
+}
+
+class SettingsTest : public Testing::EngineTest {
+ protected:
+  SettingsTest() { Restart(); }
+  ~SettingsTest() override { fs::remove_all(folder); }
+
+  void Restart() {
+    EngineOptions options = Testing::TestEngineOptions();
+    options.dataDirectory = folder;
+    engine.emplace(options);
+  }
+
+  const fs::path folder = DataDirectory::Path().string() + "-kept";
+  const fs::path file = folder / "settings.json";
+};
+
+TEST_F(SettingsTest, ValuesSurviveARestartAndKeepTheirKind) {
+  Settings::SetInt("count", INT32_MIN);
+  Settings::SetFloat("volume", 0.1f);
+  Settings::SetFloat("whole", 2);
+  Settings::SetString("name", "Zoë\n\"");
+  Settings::SetInt("gone", 1);
+  Settings::DeleteKey("gone");
+  Restart();
+  EXPECT_EQ(Settings::GetInt("count"), INT32_MIN);
+  EXPECT_EQ(Settings::GetFloat("volume"), 0.1f);
+  EXPECT_EQ(Settings::GetFloat("whole"), 2);
+  EXPECT_EQ(Settings::GetInt("whole", -1), -1);
+  EXPECT_EQ(Settings::GetString("name"), "Zoë\n\"");
+  EXPECT_FALSE(Settings::HasKey("gone"));
+}
+
+TEST_F(SettingsTest, ChangesReachTheDiskByThemselvesAndAtOnceOnAPause) {
+  Settings::SetString("a", "first");
+  Testing::RunFrames();
+  Settings::SetString("a", "second");
+  engine->SetPaused(true);
+  EXPECT_NE(Files::Read(file)->find("first"), std::string::npos);
+  Testing::RunFrames();
+  EXPECT_NE(Files::Read(file)->find("second"), std::string::npos);
+}
+
+TEST_F(SettingsTest, ADamagedFileIsSetAside) {
+  ASSERT_FALSE(Files::WriteAtomically(file, R"({"a": 1, "b)"));
+  EXPECT_FALSE(Settings::HasKey("a"));
+  EXPECT_EQ(Testing::CountLogged("damaged"), 1);
+  EXPECT_EQ(Files::Read(file.string() + ".damaged"), R"({"a": 1, "b)");
+}
+
+}  // namespace
+}  // namespace Tarnix
