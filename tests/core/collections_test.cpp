@@ -74,7 +74,8 @@ TEST(QzLinq, ComparisonFormsOfMaxAndMinReactToExactlyOne) {
 TEST(QzLinq, LazySequencesStartAfreshOnEveryWalk) {
   Ints source{1, 2, 3};
   int calls = 0;
-  const auto even = QzLinq::GetWhereEnumerable(source, [&](int n) { return ++calls && n % 2 == 0; });
+  const auto even =
+      QzLinq::GetWhereEnumerable(source, [&](int n) { return ++calls && n % 2 == 0; });
   EXPECT_EQ(calls, 0);
   EXPECT_THAT(QzLinq::ToList(even), ElementsAre(2));
   source[0] = 8;

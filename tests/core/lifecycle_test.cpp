@@ -18,8 +18,9 @@ using Testing::RunFrames;
 using Testing::Spawn;
 
 const NameTable<Scenes::Source>::Entry kEmptyScenes{
-    "empty", {.find = [](std::string_view name) { return name == "Empty" ? New<SceneAsset>() : nullptr; },
-              .builtInNames = [] { return std::vector<std::string>{"Empty"}; }}};
+    "empty",
+    {.find = [](std::string_view name) { return name == "Empty" ? New<SceneAsset>() : nullptr; },
+     .builtInNames = [] { return std::vector<std::string>{"Empty"}; }}};
 
 Static<std::string> heard;
 
@@ -97,7 +98,8 @@ TEST_F(LifecycleTest, PluginCallbacksArriveAsMessages) {
 TEST_F(LifecycleTest, WillEventsComeFirstAndQuitHandlersSeeTheQuit) {
   using namespace ApplicationLifecycleUtils;
   std::string order;
-  RegisterForApplicationPause(Closure([&](bool paused) { order += paused ? "pause " : "resume "; }));
+  RegisterForApplicationPause(
+      Closure([&](bool paused) { order += paused ? "pause " : "resume "; }));
   RegisterForApplicationWillPause(Closure([&](bool) { order += "will "; }));
   RegisterForApplicationQuit(Closure([&] { order += "quit"; }));
   RegisterForApplicationWillQuit(Closure([&] { order += IsQuitting() ? "quitting " : ""; }));

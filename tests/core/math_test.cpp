@@ -40,7 +40,8 @@ TEST(MathUtils, WrapsAndRounds) {
 
 TEST(MathUtils, EachThresholdIsWorthAnEqualShare) {
   const int thresholds[] = {10, 30};
-  for (const auto [current, progress] : {std::pair(5, 0.25f), {10, 0.5f}, {20, 0.75f}, {99, 1.0f}}) {
+  for (const auto [current, progress] :
+       {std::pair(5, 0.25f), {10, 0.5f}, {20, 0.75f}, {99, 1.0f}}) {
     EXPECT_EQ(MathUtils::GetProgressThroughThresholds(current, thresholds), progress);
   }
 }
@@ -81,7 +82,8 @@ TEST(ColorUtils, ConvertsBetweenSpaces) {
   EXPECT_EQ(ColorHSV(Color{0.5f, 0.5f, 0.5f, 1}).ToString(), "HSV(0, 0, 0.5, 1)");
   EXPECT_NEAR(ColorCIELab(Color{1, 0, 0, 1}).L, 53.23, 0.01);
   ExpectNear(ColorHSV::Lerp({0, 1, 1, 1}, {240, 1, 1, 1}, 0.5f), {0, 1, 0, 1});
-  for (const Color color : {Color{0.9f, 0.2f, 0.4f, 0.5f}, {0.01f, 0.6f, 0.3f, 1}, {0, 0.1f, 1, 0}}) {
+  for (const Color color :
+       {Color{0.9f, 0.2f, 0.4f, 0.5f}, {0.01f, 0.6f, 0.3f, 1}, {0, 0.1f, 1, 0}}) {
     ExpectNear(ColorHSV(color), color);
     ExpectNear(ColorCIELab(color), color);
   }

@@ -19,7 +19,9 @@ using Testing::RunSeconds;
 
 Static<std::string> heard;
 
-void NoteEnd(bool stopped) { *heard += stopped ? "stopped " : "ended "; }
+void NoteEnd(bool stopped) {
+  *heard += stopped ? "stopped " : "ended ";
+}
 
 Routine CountFrames(int count) {
   for (int i = 0; i < count; ++i) {
@@ -131,7 +133,8 @@ TEST_F(RoutinesTest, PostedActionsRunInOrderAndAFailureDelaysTheRest) {
     ThreadEventProcessor::AddAction([] { *heard += "a "; });
     ThreadEventProcessor::AddAction([] { throw Error("broken"); });
     ThreadEventProcessor::AddAction(nullptr);
-    ThreadEventProcessor::AddAction([] { ThreadEventProcessor::AddAction([] { *heard += "b "; }); });
+    ThreadEventProcessor::AddAction(
+        [] { ThreadEventProcessor::AddAction([] { *heard += "b "; }); });
   }).join();
   RunFrames();
   EXPECT_EQ(*heard, "a ");

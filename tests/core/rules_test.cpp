@@ -74,7 +74,8 @@ TEST(CriteriaNotifier, PassesOnItsChildrensUpdatesUntilTheyAreRemoved) {
   const auto all = New<CriteriaNotifier>();
   const auto gate = New<Gate>();
   std::vector<bool> heard;
-  all->CriteriaIsMetUpdated() += Closure([&](auto& from) { heard.push_back(from.IsCriteriaMet()); });
+  all->CriteriaIsMetUpdated() +=
+      Closure([&](auto& from) { heard.push_back(from.IsCriteriaMet()); });
   all->AddCriteriaNotifier(gate);
   gate->isOpen = true;
   gate->updated.Invoke(*gate);

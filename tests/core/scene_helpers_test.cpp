@@ -63,7 +63,8 @@ TEST_F(SceneHelpersTest, SortingRangesIncludeTheirEnds) {
 }
 
 TEST_F(SceneHelpersTest, ComponentsAreAddedByNameRequiredAndRemoved) {
-  const auto added = AddComponentsFromStringArray(root, {"CircleCurve", "Nothing", "ScriptableIntArray"});
+  const auto added =
+      AddComponentsFromStringArray(root, {"CircleCurve", "Nothing", "ScriptableIntArray"});
   EXPECT_THAT(added, ElementsAre(GetRequiredComponent<CircleCurve>(root), nullptr, nullptr));
   EXPECT_EQ(GetOrAddComponentFromString(added[0], "CircleCurve"), added[0]);
   RemoveRequiredComponent<BaseCurve>(root);

@@ -33,7 +33,8 @@ TEST(StringUtils, ShortAmountsChooseTheSuffixBeforeRounding) {
 }
 
 TEST(StringUtils, Ordinals) {
-  for (const std::string text : {"0th", "1st", "2nd", "3rd", "11th", "23rd", "101st", "112th", "-21th"}) {
+  for (const std::string text :
+       {"0th", "1st", "2nd", "3rd", "11th", "23rd", "101st", "112th", "-21th"}) {
     EXPECT_EQ(StringUtils::GetOrdinalNumber(std::stoi(text)), text);
   }
 }

@@ -78,9 +78,11 @@ void BezierCurve::GenerateDynamicControlPoints() {
 
 void BezierCurve::Refresh() {
   if (!_useDynamicControlPoints) return;
-  _controlPoint1 = Lerp(Source(), Target(), _dynamicAnchor1) + _dynamicAnchorOffset1 + _currentOffset1;
+  _controlPoint1 =
+      Lerp(Source(), Target(), _dynamicAnchor1) + _dynamicAnchorOffset1 + _currentOffset1;
   if (_mode != BezierMode::Cubic) return;
-  _controlPoint2 = Lerp(Source(), Target(), _dynamicAnchor2) + _dynamicAnchorOffset2 + _currentOffset2;
+  _controlPoint2 =
+      Lerp(Source(), Target(), _dynamicAnchor2) + _dynamicAnchorOffset2 + _currentOffset2;
 }
 
 Vector3 BezierCurve::GetPoint(float t) const {

@@ -17,8 +17,8 @@ Vector3 GetFirstDerivative(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float
 }  // namespace Bezier
 
 /// An arc from a source to a target. With dynamic control points it is a different arc each time
-/// it is enabled: a control point then lies at its anchor, a fraction of the way to the target, plus
-/// a fixed offset, plus a random one in the XY plane whose length is between its min and max.
+/// it is enabled: a control point then lies at its anchor, a fraction of the way to the target,
+/// plus a fixed offset, plus a random one in the XY plane whose length is between its min and max.
 class BezierCurve : public BaseCurve {
  public:
   static void Describe(Fields<BezierCurve>& fields);

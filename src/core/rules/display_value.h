@@ -136,8 +136,12 @@ namespace DisplayValueRegistryExtensions {
 std::string GetKeyForCurrencyId(int currencyId);
 void UnregisterDisplayValueForCurrencyId(int currencyId);
 
-inline int AddInt(int left, int right) { return left + right; }
-inline int64_t AddLong(int64_t left, int64_t right) { return left + right; }
+inline int AddInt(int left, int right) {
+  return left + right;
+}
+inline int64_t AddLong(int64_t left, int64_t right) {
+  return left + right;
+}
 
 }  // namespace DisplayValueRegistryExtensions
 }  // namespace Tarnix::Core

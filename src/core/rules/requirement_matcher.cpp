@@ -50,6 +50,8 @@ void ReleaseTimeMatcher::SetValueToCompare(std::string_view value) {
   _releaseTime = TimeUtils::GetUnixTimeFromDate(*date);
 }
 
-bool ReleaseTimeMatcher::Matches() const { return TimeUtils::Now() >= _releaseTime; }
+bool ReleaseTimeMatcher::Matches() const {
+  return TimeUtils::Now() >= _releaseTime;
+}
 
 }  // namespace Tarnix::Core

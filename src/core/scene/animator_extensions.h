@@ -22,6 +22,8 @@ inline bool HasParameterOfType(const Animator& animator, std::string_view parame
 }
 
 /// Evaluates the graph now, so that what was set up in this frame also shows in it.
-inline void LateInitialize(Animator& animator) { animator.Update(0); }
+inline void LateInitialize(Animator& animator) {
+  animator.Update(0);
+}
 
 }  // namespace Tarnix::Core::AnimatorExtensions

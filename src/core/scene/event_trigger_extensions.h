@@ -9,7 +9,8 @@ namespace Tarnix::Core::EventTriggerExtensions {
 using EventType = EventTrigger::Event EventTrigger::*;
 using Callback = EventTrigger::Event::Handler;
 
-inline void AddListenerForType(const Ref<EventTrigger>& trigger, EventType type, Callback callback) {
+inline void AddListenerForType(const Ref<EventTrigger>& trigger, EventType type,
+                               Callback callback) {
   if (trigger) (*trigger).*type += std::move(callback);
 }
 

@@ -143,8 +143,12 @@ void RecursivelyAddAllParentGameObjects(SceneObject& object,
 void RecursivelyAddAllChildGameObjects(SceneObject& object,
                                        OrderedSet<Ref<SceneObject>>& gameObjectList);
 
-inline std::string GetFullName(const SceneObject& object) { return object.Path(); }
-inline void ToggleActive(SceneObject& object) { object.SetActive(!object.IsActiveSelf()); }
+inline std::string GetFullName(const SceneObject& object) {
+  return object.Path();
+}
+inline void ToggleActive(SceneObject& object) {
+  object.SetActive(!object.IsActiveSelf());
+}
 
 void DestroyAllChildren(SceneObject& object, bool immediate = false);
 void DestroyAllMonobehaviours(SceneObject& object);

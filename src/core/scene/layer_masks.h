@@ -25,7 +25,9 @@ struct LayerMaskSingle {
 
 namespace LayerMaskExtensions {
 
-inline LayerMask NameToMask(std::string_view layerName) { return LayerMask::Of({layerName}); }
+inline LayerMask NameToMask(std::string_view layerName) {
+  return LayerMask::Of({layerName});
+}
 
 inline LayerMask NamesToMask(const std::vector<std::string>& layerNames) {
   LayerMask mask;
@@ -34,7 +36,9 @@ inline LayerMask NamesToMask(const std::vector<std::string>& layerNames) {
 }
 
 /// The index is taken modulo 32.
-constexpr bool ContainsIndex(LayerMask mask, int index) { return mask.Contains(index & 31); }
+constexpr bool ContainsIndex(LayerMask mask, int index) {
+  return mask.Contains(index & 31);
+}
 
 }  // namespace LayerMaskExtensions
 }  // namespace Tarnix

@@ -7,23 +7,33 @@
 namespace Tarnix {
 namespace SceneManagerUtils {
 
-void LoadScene(const std::string& sceneName) { LoadSceneAsync(sceneName); }
+void LoadScene(const std::string& sceneName) {
+  LoadSceneAsync(sceneName);
+}
 
 Ref<AsyncOperation> LoadSceneAsync(const std::string& sceneName) {
   return Scenes::Load(sceneName, LoadMode::Single);
 }
 
-void LoadSceneAdditive(const std::string& sceneName) { LoadSceneAdditiveAsync(sceneName); }
+void LoadSceneAdditive(const std::string& sceneName) {
+  LoadSceneAdditiveAsync(sceneName);
+}
 
 Ref<AsyncOperation> LoadSceneAdditiveAsync(const std::string& sceneName) {
   return Scenes::Load(sceneName, LoadMode::Additive);
 }
 
-std::string LoadedScenePath() { return Scenes::Active().Name(); }
+std::string LoadedScenePath() {
+  return Scenes::Active().Name();
+}
 
-int LoadedScene() { return IndexOf(Scenes::BuiltInNames(), LoadedScenePath()); }
+int LoadedScene() {
+  return IndexOf(Scenes::BuiltInNames(), LoadedScenePath());
+}
 
-int SceneCount() { return Count(Scenes::BuiltInNames()); }
+int SceneCount() {
+  return Count(Scenes::BuiltInNames());
+}
 
 }  // namespace SceneManagerUtils
 

@@ -12,7 +12,8 @@ int FindIndexOfChild(const SceneObject& transform, const SceneObject& child) {
 Ref<SceneObject> FindRecursively(const SceneObject& transform, std::string_view name,
                                  bool onlyActive, bool ignoreCase) {
   for (SceneObject* child : transform.Children()) {
-    const bool isNamed = ignoreCase ? EqualsIgnoringCase(child->Name(), name) : child->Name() == name;
+    const bool isNamed =
+        ignoreCase ? EqualsIgnoringCase(child->Name(), name) : child->Name() == name;
     if (isNamed && (!onlyActive || child->IsActiveInHierarchy())) return child;
     if (auto below = FindRecursively(*child, name, onlyActive, ignoreCase)) return below;
   }

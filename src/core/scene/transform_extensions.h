@@ -8,7 +8,9 @@
 /// Searching and growing the tree of scene objects.
 namespace Tarnix::Core::TransformExtensions {
 
-inline std::string GetPath(const SceneObject& transform) { return transform.Path(); }
+inline std::string GetPath(const SceneObject& transform) {
+  return transform.Path();
+}
 
 /// A new child with these components. It is unrotated and unscaled in the world, not in its parent.
 template <class... Components>

@@ -17,6 +17,7 @@ Ref<ICoroutineHelper> AsyncLoadVideo(const std::string& videoName, bool playOnCo
 
 /// The target is disabled at once, and left without a texture.
 Ref<ICoroutineHelper> AsyncLoadVideo(const std::string& videoName, const Ref<RawImage>& videoTarget,
-                                     bool playOnComplete, Delegate<void(bool)> onComplete = nullptr);
+                                     bool playOnComplete,
+                                     Delegate<void(bool)> onComplete = nullptr);
 
 }  // namespace Tarnix::Core::VideoPlayerExtensions

@@ -34,7 +34,8 @@ void StateMachine::Stop() {
 void StateMachine::TransitionToState(const std::string& stateName) {
   const Ref<IStateMachineState> state = GetState(stateName);
   if (!state || validTransitions.empty()) return;
-  if (!_currentState || Allows(_currentState->StateName(), stateName) || Allows(kAnyState, stateName)) {
+  if (!_currentState || Allows(_currentState->StateName(), stateName) ||
+      Allows(kAnyState, stateName)) {
     _nextState = state;
   }
 }

@@ -74,7 +74,6 @@ class StateMachine : public virtual IStateMachine {
   Ref<IStateMachineState> _nextState;
   Ref<Core::CoroutineHelper> _scheduledRun;
   bool _enabled = false;
-
 };
 
 }  // namespace Tarnix::StateMachines

@@ -1,14 +1,16 @@
 #include "core/storage/binary_serializer.h"
 
 #include "base/log.h"
-#include "engine/content/resources.h"
 #include "engine/content/baked_asset.h"
+#include "engine/content/resources.h"
 #include "engine/storage/files.h"
 
 namespace Tarnix::Core::BinarySerializer {
 namespace {
 
-std::string HeaderOf(const ProtobufMessage& message) { return message.GetSerializationKey() + '\0'; }
+std::string HeaderOf(const ProtobufMessage& message) {
+  return message.GetSerializationKey() + '\0';
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ bool ReadBinaryResource(const std::string& fileName, ProtobufMessage& message) {
   }
 }
 
-void SerializeToBinaryResource(const ProtobufMessage& objectToSerialize, const std::string& fileName,
+void SerializeToBinaryResource(const ProtobufMessage& objectToSerialize,
+                               const std::string& fileName,
                                const std::filesystem::path& contentSources) {
   if (fileName.empty()) {
     Log::Info("No file to serialize to");
@@ -45,7 +48,8 @@ void SerializeToBinaryResource(const ProtobufMessage& objectToSerialize, const s
   try {
     const Bytes encoding = objectToSerialize.Serialize();
     const std::string stored = HeaderOf(objectToSerialize).append(encoding.begin(), encoding.end());
-    const std::string path = Format("{0}/{1}.bytes", (contentSources / "Resources").string(), fileName);
+    const std::string path =
+        Format("{0}/{1}.bytes", (contentSources / "Resources").string(), fileName);
     if (const auto error = Files::WriteAtomically(path, stored)) throw IoError(error.message());
   } catch (const Error& error) {
     Log::Info("Caught an exception when trying to serialize to {0}: {1}", fileName, error.what());

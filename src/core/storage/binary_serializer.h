@@ -15,13 +15,15 @@ bool ReadBinaryResource(const std::string& fileName, ProtobufMessage& message);
 
 /// Calls back once, before it returns; with an empty reference on any failure.
 template <class T>
-void DeserializeBinaryResource(const std::string& fileName, const Delegate<void(Ref<T>)>& callback) {
+void DeserializeBinaryResource(const std::string& fileName,
+                               const Delegate<void(Ref<T>)>& callback) {
   const Ref<T> message = New<T>();
   callback(ReadBinaryResource(fileName, *message) ? message : nullptr);
 }
 
 /// A build step: writes "Resources/<fileName>.bytes" under the folder of content sources.
-void SerializeToBinaryResource(const ProtobufMessage& objectToSerialize, const std::string& fileName,
+void SerializeToBinaryResource(const ProtobufMessage& objectToSerialize,
+                               const std::string& fileName,
                                const std::filesystem::path& contentSources);
 
 }  // namespace Tarnix::Core::BinarySerializer

@@ -92,7 +92,8 @@ TEST_F(HttpTest, PostsBinaryBodiesWithHeaders) {
 
 TEST_F(HttpTest, ABlockingRequestCanGoThroughAProxy) {
   OneShotServer proxy(kHello);
-  EXPECT_EQ(Http::SendBlocking({.url = "http://game.test/a", .proxy = proxy.Address()}).body, "hello");
+  EXPECT_EQ(Http::SendBlocking({.url = "http://game.test/a", .proxy = proxy.Address()}).body,
+            "hello");
   EXPECT_THAT(proxy.Finish(), HasSubstr("GET http://game.test/a "));
 }
 
@@ -123,7 +124,8 @@ TEST_F(HttpTest, ASilentServerRunsIntoTheStallTimeout) {
 }
 
 TEST_F(HttpTest, FileAddressesBypassTheBackend) {
-  Http::SetBackend(std::make_unique<InProcessBackend>([](auto&) { return HttpResponse::Reply(404); }));
+  Http::SetBackend(
+      std::make_unique<InProcessBackend>([](auto&) { return HttpResponse::Reply(404); }));
   const std::string path = DataDirectory::Path() / "50% #1?.bin";
   ASSERT_FALSE(Files::WriteAtomically(path, "bytes"));
   EXPECT_EQ(Fetch({.url = Url::FromFilePath(path)}).body, "bytes");
@@ -134,7 +136,8 @@ TEST_F(HttpTest, AServerInProcessAnswersOnALaterFrameOrNever) {
   int served = 0;
   Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest& request) {
     ++served;
-    return request.body.empty() ? std::nullopt : std::optional(HttpResponse::Reply(200, request.body));
+    return request.body.empty() ? std::nullopt
+                                : std::optional(HttpResponse::Reply(200, request.body));
   }));
   const auto echo = Http::Send({.url = "https://game.test", .body = "hi"});
   const auto ignored = Http::Send({.url = "https://game.test", .stallTimeout = 20s});
