@@ -10,7 +10,8 @@ namespace Tarnix {
 
 struct Touch;
 
-/// Turns the touches of each frame into pointer events. The event system on its object drives it.
+/// Turns the touches of each frame into pointer events. It runs while the event system on its
+/// object is the current one.
 class InputModule : public Behaviour {
  public:
   /// The pointer's record; empty if it has none, as after its finger has lifted.
@@ -52,7 +53,8 @@ class EventSystem final : public Behaviour {
   const Ref<SceneObject>& Selected() const { return _selected; }
   void SetSelected(Ref<SceneObject> object);
 
-  void Process();
+  /// Empty while the module is disabled.
+  Ref<InputModule> ActiveModule();
 
   void OnEnable() override;
   void OnDisable() override;

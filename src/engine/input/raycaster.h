@@ -23,8 +23,8 @@ class Raycaster : public Behaviour {
   void OnDisable() override;
 };
 
-/// Lets pointers hit the colliders that the camera on its object sees, nearest first. A hit sorts
-/// among canvases as the nearest renderer on or above the collider is drawn.
+/// Lets pointers hit the colliders that the camera on its object sees, nearest first. Among that
+/// camera's canvases a hit counts as on the default sorting layer, at order 0.
 class PhysicsRaycaster : public Raycaster {
  public:
   static void Describe(Fields<PhysicsRaycaster>& fields);

@@ -29,7 +29,7 @@ class Canvas final : public Behaviour, public Drawable {
   /// Fits the root canvases to the screen and settles all layout. The engine does so in every
   /// frame, before drawing.
   static void ForceUpdate();
-  /// Raised at the start of each such update.
+  /// Raised once a frame, before that update.
   static Multicast<void()>& WillRender();
   /// Those that are active and enabled.
   static std::span<Canvas* const> All();
@@ -66,7 +66,7 @@ class Canvas final : public Behaviour, public Drawable {
   void OnWake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnParentChanged() override;
+  void OnParentChanged() override { UpdateNesting(); }
 
  private:
   friend class CanvasContents;
@@ -84,6 +84,7 @@ class Canvas final : public Behaviour, public Drawable {
   Canvas& SortedWith();
   void FitToScreen();
   void RestorePlacement();
+  void UpdateNesting();
 
   RenderMode _mode = RenderMode::Overlay;
   Ref<Camera> _camera;
@@ -94,11 +95,11 @@ class Canvas final : public Behaviour, public Drawable {
   int _sortingOrder = 0;
 
   Ref<Canvas> _parentCanvas;
+  bool _knowsParent = false;
   float _scaleFactor = 1;
   std::optional<Placement> _ownPlacement;
   CanvasContents _contents;
   std::optional<uint32_t> _collectedVersion;  // of a root's tree
-  uint64_t _collection = 0;                   // the root's pass that last filled `_contents`
 };
 
 /// Scales the root canvas on its object, so that a screen of any size shows what was designed for

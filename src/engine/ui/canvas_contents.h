@@ -6,6 +6,7 @@
 
 #include "base/color.h"
 #include "base/geometry.h"
+#include "base/object.h"
 #include "engine/scene/layers.h"
 
 namespace Tarnix {
@@ -16,6 +17,7 @@ class DrawList;
 class Graphic;
 class GraphicRaycaster;
 class SceneObject;
+class Selectable;
 
 /// A canvas's tree flattened into drawing order. The root collects it for all its canvases, and
 /// only after something below it has changed; it is good until the next change.
@@ -49,6 +51,7 @@ class CanvasContents {
   LayerMask UsedLayers() const { return _layers; }
 
   void Draw(DrawList& list);
+  void Clear();
 
  private:
   struct Inherited;
@@ -56,16 +59,21 @@ class CanvasContents {
   /// How the pressed or disabled controls above change what is drawn: a tint, and a scale and an
   /// offset in world space.
   struct Look {
+    Matrix4 Place(const SceneObject& object) const;
+    Look Within(const Selectable& control) const;
+
     Color tint = kWhite;
     float scale = 1;
     Vector3 offset{0};
   };
 
   static void Visit(SceneObject& object, Inherited inherited);
+  static bool Enter(Canvas& canvas, Inherited& inherited);
 
   std::vector<Item> _items;
   LayerMask _layers;
   std::vector<Look> _looks;
+  std::vector<Ref<Canvas>> _filled;  // of a root: the canvases that its last pass filled
 };
 
 }  // namespace Tarnix

@@ -28,7 +28,8 @@ class Image : public Graphic, public ILayoutElement {
   void SetOverrideSprite(Ref<Sprite> sprite);
   const Ref<Sprite>& ShownSprite() const { return _overrideSprite ? _overrideSprite : _sprite; }
 
-  DrawMode GetDrawMode() const { return _mode; }
+  /// Never `Auto`, but what that comes to.
+  DrawMode GetDrawMode() const;
   void SetDrawMode(DrawMode mode);
   bool PreservesAspect() const { return _preserveAspect; }
   void SetPreserveAspect(bool preserve);
@@ -48,10 +49,10 @@ class Image : public Graphic, public ILayoutElement {
   void OnPopulateMesh(Geometry& geometry) override;
 
  private:
-  DrawMode EffectiveMode() const;
+  float UnitsPerTexel(const Sprite& sprite) const;
   Rect DrawnArea() const;
   void PopulateTiled(Geometry& geometry, const Rect& area, const Sprite& sprite) const;
-  void PopulateStraightFill(Geometry& geometry, Rect area, Rect uv) const;
+  void PopulateStraightFill(Geometry& geometry, const Rect& area, const Rect& uv) const;
   void PopulateRadialFill(Geometry& geometry, const Rect& area, const Rect& uv) const;
 
   Ref<Sprite> _sprite;

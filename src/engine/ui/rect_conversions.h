@@ -8,11 +8,16 @@ namespace Tarnix {
 
 class Camera;
 class RectTransform;
+class SceneObject;
 
 // Between the screen and rectangles. `camera` is that of the rectangle's canvas: null for an
 // overlay, where world x and y are screen pixels.
 
 Vector2 WorldToScreenPoint(const Camera* camera, Vector3 worldPoint);
+Ray ScreenPointToRay(const Camera* camera, Vector2 screenPoint);
+
+/// Where the ray meets the object's xy plane, in the object's own space.
+std::optional<Vector2> IntersectPlane(const SceneObject& object, const Ray& ray);
 
 /// Where the screen point meets the rectangle's plane, inside the rectangle or not; nothing when
 /// the camera looks along the plane or away from it.

@@ -65,7 +65,9 @@ class ScrollView : public Behaviour,
   Rect ContentBounds() const;
   /// What would bring the content back within its ends, if it were first moved by `shift`.
   Vector2 Correction(Vector2 shift) const;
+  Vector2 AlongAxes(Vector2 shift) const;
   void MoveContent(Vector2 shift);
+  void MoveWithinEnds(Vector2 shift);
   void SetNormalizedAlong(int axis, float position);
   void Glide(float seconds);
 

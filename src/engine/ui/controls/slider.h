@@ -34,6 +34,7 @@ class Slider : public Selectable,
 
   const Ref<RectTransform>& FillRect() const { return _fill; }
   const Ref<RectTransform>& HandleRect() const { return _handle; }
+  void SetParts(Ref<RectTransform> fill, Ref<RectTransform> handle);
 
   bool TakesPointers() const override { return static_cast<bool>(_handle); }
   void OnPointerDown(PointerEventData& event) override;

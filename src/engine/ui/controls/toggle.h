@@ -57,6 +57,8 @@ class ToggleGroup final : public Behaviour {
  private:
   friend class Toggle;
 
+  void SwitchOffAllBut(const Toggle* kept, bool notify);
+
   bool _allowSwitchOff = false;
   std::vector<Ref<Toggle>> _toggles;
 };

@@ -22,7 +22,9 @@ enum class ChildAlignment {
 /// Room kept inside a rectangle's edges. Content writes it like a margin: `8`,
 /// `[horizontal, vertical]`, `[left, top, right, bottom]` or `{top: 8}`.
 struct Padding {
+  static void Describe(Fields<Padding>& fields);
   void Read(const Data& data, ReadContext& context);
+
   /// Before the first child: left or top.
   float Leading(int axis) const { return axis == kHorizontal ? left : top; }
   float Total(int axis) const { return axis == kHorizontal ? left + right : top + bottom; }
@@ -91,6 +93,8 @@ class LinearLayout : public LayoutGroup {
 
  private:
   LayoutSize MeasureChild(const RectTransform& child, int axis) const;
+  /// With the spacing but without the padding.
+  LayoutSize Total(std::span<const LayoutSize> sizes, int axis) const;
 
   int _mainAxis;
   float _spacing = 0;
