@@ -4,6 +4,7 @@
 
 #include "app/launch_options.h"
 #include "base/log.h"
+#include "client/config/app_config.h"
 #include "engine/display/frame_pacer.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/runtime/engine.h"
@@ -27,6 +28,9 @@ EngineOptions EngineOptionsFor(const LaunchOptions& launch) {
 void Play(const LaunchOptions& launch) {
   Engine engine(EngineOptionsFor(launch));
   LaunchOptions::Current() = launch;
+  if (!launch.serverUrl.empty()) {
+    Core::Initialization::AppConfig::Instance()->UseServer(launch.serverUrl);
+  }
   const Ref<AsyncOperation> firstScene = Scenes::Load(launch.scene);
 
   FramePacer pacer;

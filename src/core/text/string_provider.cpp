@@ -10,7 +10,6 @@ class NullStringProvider final : public IStringProvider {
   }
 };
 
-// TODO(app-strings): AppStrings defines a DefaultStringProvider constant for its Instance.
 constinit Ref<IStringProvider> (*findDefault)() = nullptr;
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include "client/config/app_config.h"
+
+#include <cstdlib>
+
+#include "base/build_config.h"
+#include "base/lists.h"
+#include "base/log.h"
+#include "base/static.h"
+#include "base/strings.h"
+#include "client/change_events/change_events.h"
+#include "client/config/app_config_fields.h"
+#include "client/context/game_context_controller.h"
+#include "engine/net/http_message.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/scene.h"
+
+namespace Tarnix::Core::Initialization {
+namespace {
+
+Static<Ref<AppConfig>> instance;
+Static<Multicast<void()>> fieldsChanged;
+
+}  // namespace
+
+Ref<AppConfig> AppConfig::Instance() {
+  if (!*instance) *instance = New<AppConfig>();
+  return *instance;
+}
+
+Multicast<void()>& AppConfig::OnAppConfigFieldsChanged() { return *fieldsChanged; }
+
+void AppConfig::UseServer(std::string_view url) {
+  const std::optional<Url> parsed = Url::Parse(url);
+  if (!parsed || !parsed->IsWeb() || !parsed->query.empty()) {
+    throw ArgumentError(Format("\"{0}\" is not the HTTP or HTTPS address of a server.", url));
+  }
+  while (url.ends_with('/')) url.remove_suffix(1);
+
+  AppConfigFieldsMessage& fields = GetAppConfigFieldsMessage();
+  fields.environment = BuildEnvironment::LOCAL;
+  fields.customConnectUrl = url.substr(url.find("://") + 3);
+  fields.customContentUrl = url;
+  _customServerUsesHttps = parsed->scheme == "https";
+  _host.clear();
+  _apiConnectUrl.clear();
+}
+
+void AppConfig::SetEnvironment(BuildEnvironment environment) {
+  if (!kDebugBuild) {
+    Log::Error("Shouldn't be trying to hot swap app config on non-debug builds.");
+    return;
+  }
+
+  GetAppConfigFieldsMessage().environment = environment;
+  AppConfigFieldsMessageExtensions::SaveToPlayerPrefs(GetAppConfigFieldsMessage());
+  if (const auto controller = Scenes::FindComponent<GameContextController>()) {
+    controller->ClearFullCache(false);
+    ChangeEventControllerLocator::Get()->ClearChangeEventCache();
+  }
+  OnAppConfigFieldsChanged()();
+  Engine::Current().RequestQuit();
+}
+
+AppConfigFieldsMessage& AppConfig::GetAppConfigFieldsMessage() {
+  if (!_appConfigFieldsMessage) {
+    _appConfigFieldsMessage = New<AppConfigFieldsMessage>();
+    AppConfigFieldsMessageExtensions::InitializeWithDefaultsOrCustom(*_appConfigFieldsMessage);
+  }
+  return *_appConfigFieldsMessage;
+}
+
+bool AppConfig::HasCustomSerializedFields() const {
+  return !AppConfigFieldsMessageExtensions::GetCustomSerializedFields().empty();
+}
+
+std::string AppConfig::CustomDeviceIdentifier() { return GetAppConfigFieldsMessage().customDeviceIdentifier.value_or(""); }
+
+std::string AppConfig::CustomConnectUrl() { return GetAppConfigFieldsMessage().customConnectUrl.value_or(""); }
+
+bool AppConfig::IsUsingCustomIP() { return Environment() == BuildEnvironment::LOCAL && !CustomConnectUrl().empty(); }
+
+std::string AppConfig::Domain() {
+  const std::string name = BuildEnvironmentUtils::NameOf(Environment());
+  const char* configured = std::getenv(Format("GLIMMERHALL_{0}_DOMAIN", ToUpper(name)).c_str());
+  if (configured && *configured) return configured;
+  return Replace(ToLower(name), "_", "-") + ".invalid";
+}
+
+const std::string& AppConfig::Host() {
+  if (_host.empty()) _host = GameServerName() + "." + Domain();
+  return _host;
+}
+
+const std::string& AppConfig::ApiConnectUrl() {
+  if (_apiConnectUrl.empty()) {
+    _apiConnectUrl = Format("{0}://{1}/unity_api.php", Protocol(), IsUsingCustomIP() ? CustomConnectUrl() : Host());
+  }
+  return _apiConnectUrl;
+}
+
+const std::string& AppConfig::Version() {
+  if (!_version.empty()) return _version;
+
+  if (Scenes::Active().Name().find("Editor") != std::string::npos) {
+    _version = "LevelEditor";
+  } else {
+    _version = AppConfigDefaults::DEFAULT_VERSION;
+    if (AppConfigDefaults::SHOULD_ADD_G_TO_ANDROID_VERSION) _version += "g";
+  }
+  return _version;
+}
+
+std::string BuildEnvironmentUtils::NameOf(BuildEnvironment environment) {
+  constexpr const char* kNames[] = {"LOCAL", "DEV_QA", "WORKING_QA", "STABLE_QA", "STAGING_QA", "EXTERNAL_QA", "PROD"};
+  const int index = static_cast<int>(environment);
+  return IsIndexOf(kNames, index) ? kNames[index] : "Unknown";
+}
+
+std::string BuildEnvironmentUtils::GetCurrentEnvironmentString() { return NameOf(AppConfig::Instance()->Environment()); }
+
+}  // namespace Tarnix::Core::Initialization

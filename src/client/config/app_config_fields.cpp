@@ -1,0 +1,87 @@
+#include "client/config/app_config_fields.h"
+
+#include "base/build_config.h"
+#include "base/log.h"
+#include "client/config/app_config.h"
+#include "core/text/base64.h"
+#include "engine/content/resources.h"
+#include "engine/storage/settings.h"
+
+namespace Tarnix::Core::Initialization {
+namespace {
+
+bool TryDecode(const std::string& text, AppConfigFieldsMessage& message) {
+  const auto bytes = Base64::Decode(text);
+  if (!bytes) return false;
+  try {
+    message = *ProtobufMessage::Deserialize<AppConfigFieldsMessage>(*bytes);
+    return true;
+  } catch (const DecodeError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+REGISTER_TYPE(AppConfigFields);
+
+void AppConfigFields::Describe(Fields<AppConfigFields>& fields) {
+  fields.Required("environment", &AppConfigFields::_environment);
+  fields.Optional("customDeviceIdentifier", &AppConfigFields::_customDeviceIdentifier);
+  fields.Optional("customConnectUrl", &AppConfigFields::_customConnectUrl);
+  fields.Optional("customContentUrl", &AppConfigFields::_customContentUrl);
+}
+
+Ref<AppConfigFieldsMessage> AppConfigFields::ToMessage() const {
+  const auto message = New<AppConfigFieldsMessage>();
+  message->environment = _environment;
+  message->customDeviceIdentifier = _customDeviceIdentifier;
+  message->customConnectUrl = _customConnectUrl;
+  message->customContentUrl = _customContentUrl;
+  return message;
+}
+
+void AppConfigFields::InitializeWithDefaultsOrCustom() {
+  const Ref<AppConfigFieldsMessage> message = ToMessage();
+  AppConfigFieldsMessageExtensions::InitializeWithDefaultsOrCustom(*message);
+  _environment = message->environment;
+  _customDeviceIdentifier = message->customDeviceIdentifier.value_or("");
+  _customConnectUrl = message->customConnectUrl.value_or("");
+  _customContentUrl = message->customContentUrl;
+}
+
+namespace AppConfigFieldsMessageExtensions {
+
+void InitializeWithDefaultsOrCustom(AppConfigFieldsMessage& message) {
+  const std::string custom = GetCustomSerializedFields();
+  if (!custom.empty()) {
+    if (TryDecode(custom, message)) return;
+    Log::Warning("The custom app configuration cannot be read; using the defaults.");
+  }
+  SetupWithDefaultValues(message);
+}
+
+std::string GetCustomSerializedFields() {
+  if (!kDebugBuild) return {};
+
+  std::string stored = Settings::GetString(AppConfigFieldsMessage::kSettingKey);
+  if (!stored.empty()) return stored;
+
+  const Ref<SceneObject> resource = Resources::Load<SceneObject>("AppConfig");
+  const Ref<AppConfigFields> fields = resource ? resource->GetComponent<AppConfigFields>() : nullptr;
+  return fields ? Base64::Encode(fields->ToMessage()->Serialize()) : "";
+}
+
+void SetupWithDefaultValues(AppConfigFieldsMessage& message) {
+  message.environment = AppConfigDefaults::DEFAULT_ENVIRONMENT;
+  message.customDeviceIdentifier = "";
+  message.customConnectUrl = "";
+}
+
+void SaveToPlayerPrefs(const AppConfigFieldsMessage& message) {
+  Settings::SetString(AppConfigFieldsMessage::kSettingKey, Base64::Encode(message.Serialize()));
+  Settings::Save();
+}
+
+}  // namespace AppConfigFieldsMessageExtensions
+}  // namespace Tarnix::Core::Initialization

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+#include "protocol/messages/core/app_config.gen.h"
+
+namespace Tarnix::Core::Initialization {
+
+/// On the optional built-in resource "AppConfig": the configuration that a debug build starts with.
+class AppConfigFields final : public Component {
+ public:
+  static void Describe(Fields<AppConfigFields>& fields);
+
+  Ref<AppConfigFieldsMessage> ToMessage() const;
+  void InitializeWithDefaultsOrCustom();
+
+ private:
+  BuildEnvironment _environment = BuildEnvironment::LOCAL;
+  std::string _customDeviceIdentifier;
+  std::string _customConnectUrl;
+  std::string _customContentUrl;
+};
+
+namespace AppConfigFieldsMessageExtensions {
+
+/// A custom text that cannot be decoded is logged, and the defaults apply.
+void InitializeWithDefaultsOrCustom(AppConfigFieldsMessage& message);
+/// The custom record as Base64, from the settings or else the resource. Empty in a release build.
+std::string GetCustomSerializedFields();
+void SetupWithDefaultValues(AppConfigFieldsMessage& message);
+void SaveToPlayerPrefs(const AppConfigFieldsMessage& message);
+
+}  // namespace AppConfigFieldsMessageExtensions
+}  // namespace Tarnix::Core::Initialization

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+
+#include "engine/authoring/asset.h"
+#include "engine/authoring/fields.h"
+
+namespace Tarnix::Core::Initialization {
+
+/// When and from what this build was made.
+class IBuildInfo : public virtual Object {
+ public:
+  virtual int BuildNumber() const = 0;
+  virtual std::string BuildTime() const = 0;
+  virtual std::string GitPath() const = 0;
+  virtual std::string SharedBranchName() const = 0;
+  virtual std::string GameBranchName() const = 0;
+  virtual std::string SharedCommitHash() const = 0;
+  virtual std::string GameCommitHash() const = 0;
+};
+
+/// The record that a release pipeline may put among the built-in resources.
+class BuildInfo final : public Asset, public IBuildInfo {
+ public:
+  static constexpr char kDefaultGitRepositoryPath[] = "/usr/bin/git";
+
+  static void Describe(Fields<BuildInfo>& fields);
+
+  void Init() { _gitPath = kDefaultGitRepositoryPath; }
+  /// Counts one more build, made now.
+  void RecordBuild();
+
+  int BuildNumber() const override { return _buildNumber; }
+  void SetBuildNumber(int number) { _buildNumber = number; }
+  std::string BuildTime() const override { return _buildTime; }
+  void SetBuildTime(std::string time) { _buildTime = std::move(time); }
+  std::string GitPath() const override { return _gitPath; }
+  void SetGitPath(std::string path) { _gitPath = std::move(path); }
+  std::string SharedBranchName() const override { return _sharedBranchName; }
+  void SetSharedBranchName(std::string name) { _sharedBranchName = std::move(name); }
+  std::string GameBranchName() const override { return _gameBranchName; }
+  void SetGameBranchName(std::string name) { _gameBranchName = std::move(name); }
+  std::string SharedCommitHash() const override { return _sharedCommitHash; }
+  void SetSharedCommitHash(std::string hash) { _sharedCommitHash = std::move(hash); }
+  std::string GameCommitHash() const override { return _gameCommitHash; }
+  void SetGameCommitHash(std::string hash) { _gameCommitHash = std::move(hash); }
+
+ private:
+  int _buildNumber = 0;
+  std::string _buildTime;
+  std::string _gitPath;
+  std::string _sharedBranchName;
+  std::string _gameBranchName;
+  std::string _sharedCommitHash;
+  std::string _gameCommitHash;
+};
+
+class NullBuildInfo final : public IBuildInfo {
+ public:
+  int BuildNumber() const override { return 0; }
+  std::string BuildTime() const override;
+  std::string GitPath() const override { return {}; }
+  std::string SharedBranchName() const override { return {}; }
+  std::string GameBranchName() const override { return {}; }
+  std::string SharedCommitHash() const override { return {}; }
+  std::string GameCommitHash() const override { return {}; }
+};
+
+namespace BuildInfoUtils {
+
+inline constexpr char kGeneratedFolder[] = "EditorGenerated";
+inline constexpr char kBuildInfo[] = "BuildInfo";
+
+/// The built-in record, or a `NullBuildInfo`.
+Ref<IBuildInfo> CurrentBuildInfo();
+
+}  // namespace BuildInfoUtils
+}  // namespace Tarnix::Core::Initialization

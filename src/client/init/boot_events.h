@@ -1,0 +1,24 @@
+#pragma once
+
+#include "base/multicast.h"
+
+namespace Tarnix::Core {
+
+/// The milestones of start-up. `SharedInit` raises them; they are declared here so that the layers
+/// below it can listen.
+namespace SharedInitEvents {
+
+/// Once a boot, when the shared services are ready.
+Multicast<void()>& OnSharedInitFinished();
+/// The post-login scene has loaded.
+Multicast<void()>& OnAdvancedToGame();
+
+}  // namespace SharedInitEvents
+
+namespace SharedHooks {
+
+/// Start-up's call for hooks that belong to no feature. This game has none.
+inline void RegisterHooks() {}
+
+}  // namespace SharedHooks
+}  // namespace Tarnix::Core

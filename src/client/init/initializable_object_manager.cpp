@@ -1,0 +1,72 @@
+#include "client/init/initializable_object_manager.h"
+
+#include "base/format.h"
+#include "base/type_name.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/content/resources.h"
+#include "platform/diagnostics/crash_reporter.h"
+
+namespace Tarnix::Core {
+
+REGISTER_TYPE(InitializableObjectManager);
+
+void InitializableObjectManager::Describe(Fields<InitializableObjectManager>& fields) {
+  fields.Optional("objects", &InitializableObjectManager::_objects);
+}
+
+void InitializableObjectManager::InstantiateAndInitializeObjects(const std::string& templateName,
+    bool didLogin, SceneObject* parent, Delegate<void()> instantiationComplete) {
+  const Ref<SceneObject> original = Resources::Load<SceneObject>(templateName);
+  if (!original) {
+    instantiationComplete();
+    return;
+  }
+
+  const Ref<SceneObject> instance = GameObjectExtensions::FindOrInstantiate(*original);
+  ComponentExtensions::GetOrAddComponent<InitializableObjectManager>(*instance)
+      ->InstantiateAndInitializeObjects(parent, didLogin, std::move(instantiationComplete));
+}
+
+void InitializableObjectManager::InstantiateAndInitializeObjects(SceneObject* parent, bool didLogin,
+    Delegate<void()> instantiationComplete) {
+  _completeCallback = std::move(instantiationComplete);
+
+  std::vector<Ref<IInitializable>> initializables;
+  for (const Ref<SceneObject>& original : _objects) {
+    const Ref<SceneObject> instance = GameObjectExtensions::FindOrInstantiate(*original);
+    instance->SetName(original->Name());
+    instance->SetParent(parent);
+    const auto found = instance->GetComponentsInChildren<IInitializable>();
+    initializables.insert(initializables.end(), found.begin(), found.end());
+  }
+
+  for (const Ref<IInitializable>& each : initializables) {
+    IInitializable& initializable = *each;
+    CrashReporterController::Instance()->LeaveBreadcrumb(
+        Format("Initializing {0}. Did login? {1}", TypeName(typeid(initializable)), didLogin));
+    if (didLogin) {
+      initializable.Initialize();
+    } else {
+      initializable.InitializeBeforeLogin();
+    }
+  }
+
+  StartRoutine(WaitForInitialization(std::move(initializables)));
+}
+
+Routine InitializableObjectManager::WaitForInitialization(std::vector<Ref<IInitializable>> initializables) {
+  do {
+    co_await NextFrame();
+    std::erase_if(initializables, [](const Ref<IInitializable>& each) {
+      return !each || each->IsInitialized() || each->InitializedFailed();
+    });
+  } while (!initializables.empty());
+
+  // Step aside first: a run that the callback starts must get an instance that isn't doomed.
+  const Delegate<void()> callback = std::exchange(_completeCallback, nullptr);
+  Owner().SetName(Name() + " (finished)");
+  Destroy(Owner());
+  callback();
+}
+
+}  // namespace Tarnix::Core

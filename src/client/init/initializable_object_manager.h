@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "client/init/initializable.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::Core {
+
+/// The root of an initialiser template. It creates the manager objects that it lists, initialises
+/// every `IInitializable` on them, calls back when each has finished or failed, and destroys itself.
+/// A manager object that exists already is initialised again, not created twice.
+class InitializableObjectManager final : public Behaviour {
+ public:
+  static void Describe(Fields<InitializableObjectManager>& fields);
+
+  /// Runs the built-in template of that name; without one, calls back at once.
+  static void InstantiateAndInitializeObjects(const std::string& templateName, bool didLogin,
+                                              SceneObject* parent,
+                                              Delegate<void()> instantiationComplete);
+
+  /// A second run during the first replaces its callback.
+  void InstantiateAndInitializeObjects(SceneObject* parent, bool didLogin,
+                                       Delegate<void()> instantiationComplete);
+
+  void SetObjects(std::vector<Ref<SceneObject>> templates) { _objects = std::move(templates); }
+
+ private:
+  Routine WaitForInitialization(std::vector<Ref<IInitializable>> initializables);
+
+  std::vector<Ref<SceneObject>> _objects;
+  Delegate<void()> _completeCallback;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "client/models/game_context_model.h"
+#include "protocol/messages/core/user/friends.gen.h"
+
+namespace Tarnix::Core {
+
+/// What this layer needs of the Facebook wrapper above it. Unset, nobody is signed in.
+// TODO(social): FacebookHelper sets these.
+struct FacebookHooks {
+  static FacebookHooks& Current();
+
+  Delegate<bool()> hasFriendPermission;
+  Delegate<std::string()> myAccessToken;
+  /// The address of the square profile picture for an id.
+  Delegate<std::string(const std::string&)> squarePictureUrlForFbuid;
+};
+
+/// The player's Facebook friends who play the game. Without the friends permission every list is
+/// empty.
+class FacebookFriendsPlayingGame final
+    : public SharedModel<FacebookFriendPlayingGameDictionaryMessage, FacebookFriendsPlayingGame> {
+ public:
+  static constexpr char kGameContextKey[] = "FacebookFriendsPlayingGame";
+
+  using Profiles = std::vector<Ref<IFBUserProfile>>;
+  using FriendFilter = FunctionRef<bool(const FacebookFriendPlayingGameMessage&)>;
+
+  FacebookFriendsPlayingGame();
+
+  const Ref<FacebookFriendPlayingGameDictionaryMessage>& FriendsPlayingGame() const { return Data(); }
+
+  // A limit below 1 means all. These ask the server for fresh friends when that is due.
+  Profiles RequestableFriends(int limit);
+  Profiles RequestableFriends(int limit, FriendFilter canSendRequestChecker);
+  Profiles GiftableFriends(int limit);
+
+  /// Good until the friends are next updated.
+  const Profiles& FacebookFriendsProfilePlayingGame();
+
+  // Empty when there is no such friend.
+  Ref<IFBUserProfile> LoadByFbuid(const std::string& fbuid) const;
+  Ref<FacebookFriendPlayingGameMessage> FriendForFbuid(const std::string& fbuid) const;
+  Ref<FacebookFriendPlayingGameMessage> FriendForProfileId(const std::string& profileId) const;
+
+ private:
+  void RefreshIfNeeded() const;
+  void HandleGameContextUpdated(const GameContextData& gameContextData);
+  void HandleOnDispose() override;
+
+  int64_t _lastUpdatedTime = 0;
+  Profiles _allFriends;
+};
+
+namespace IFBUserProfileExtensions {
+
+/// Friends who play have a numeric id; the others have an invitation token.
+bool IsInGameFriend(const IFBUserProfile& profile);
+std::string GetPictureLink(const IFBUserProfile& profile);
+
+}  // namespace IFBUserProfileExtensions
+}  // namespace Tarnix::Core

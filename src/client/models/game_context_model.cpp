@@ -1,0 +1,60 @@
+#include "client/models/game_context_model.h"
+
+#include "base/log.h"
+#include "base/type_name.h"
+#include "client/context/game_context_controller.h"
+
+namespace Tarnix::Core {
+namespace {
+
+std::string TypeNameOf(const GameContextValue& value) {
+  if (std::holds_alternative<std::string>(value)) return "string";
+  if (std::holds_alternative<uint32_t>(value)) return "uint32";
+  const ProtobufMessage* message = std::get<Ref<ProtobufMessage>>(value).Get();
+  return message ? message->GetSerializationKey() : "null";
+}
+
+}  // namespace
+
+void GameContextBinding::InitGameContextModel(IGameContextController& gcController) {
+  Observe(gcController);
+}
+
+void GameContextBinding::InitGameContextModel(IGameContextController& gcController,
+    std::string propertyName, CacheDataType cacheType, bool optional) {
+  _propertyName = std::move(propertyName);
+  _cacheType = cacheType;
+  _optional = optional;
+  Observe(gcController);
+}
+
+void GameContextBinding::Dispose() {
+  if (_observer) _observer->Dispose();
+  _observer = nullptr;
+  HandleOnDispose();
+}
+
+void GameContextBinding::Observe(IGameContextController& gcController) {
+  if (_observer) _observer->Dispose();
+  _observer = New<GameContextObserver>();
+  _observer->propertyName = _propertyName;
+  _observer->provider = &gcController;
+  _observer->GameContextUpdated += BindWeak(this, &GameContextBinding::HandlePropertyUpdated);
+  _observer->Subscribe();
+
+  const auto cache = New<GameContextCacheComponent>(_cacheType, _optional);
+  cache->Init(_propertyName);
+  gcController.RegisterCacheLoader(cache);
+}
+
+void GameContextBinding::HandlePropertyUpdated(const std::string& propertyName, const GameContextValue& value) {
+  if (propertyName != _propertyName) return;
+  try {
+    if (Accept(value)) return;
+  } catch (const InvalidCastError&) {
+    // A record within the message was of the wrong type, which is reported alike.
+  }
+  Log::Warning("Failed to cast type {0} to type: {1}", TypeNameOf(value), TypeName(DataType()));
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "client/models/game_context_model.h"
+#include "protocol/messages/core/user/news.gen.h"
+
+namespace Tarnix::Core {
+
+/// The gifts and requests that friends have sent. Removing one tells the server nothing.
+class News final : public SharedModel<NewsMessage, News> {
+ public:
+  std::vector<Ref<ReceivedRequestMessage>> ReceivedRequests() const;
+  std::vector<Ref<GiftMessage>> ReceivedGifts() const;
+
+  /// These return whether there was one.
+  bool RemoveGiftById(const std::string& giftId);
+  bool RemoveRequestById(const std::string& requestId);
+
+  /// Whether the server's polling interval has passed since the last update.
+  bool ShouldRefreshNews() const;
+
+ private:
+  void HandleDataUpdated(const Ref<NewsMessage>& data) override;
+
+  float _lastUpdatedTime = 0;
+};
+
+}  // namespace Tarnix::Core

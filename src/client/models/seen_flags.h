@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "core/events/qz_event.h"
+
+namespace Tarnix::Core {
+
+enum class SeenFlagType { Item, Quest, QuestComplete };
+
+/// Remembers on the device what the player has seen.
+namespace SeenFlagManager {
+
+/// Raised with the identifier, the kind and the new state, only when that has changed.
+QzEvent<const std::string&, SeenFlagType, bool>& OnSeenFlagChanged();
+
+/// The flag's key in the device's settings.
+std::string GetKey(const std::string& identifier, SeenFlagType type);
+bool HasSeen(const std::string& identifier, SeenFlagType type);
+void MarkSeen(const std::string& identifier, SeenFlagType type, bool hasSeen);
+
+}  // namespace SeenFlagManager
+}  // namespace Tarnix::Core

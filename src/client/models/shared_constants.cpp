@@ -1,0 +1,53 @@
+#include "client/models/shared_constants.h"
+
+#include <algorithm>
+
+#include "client/context/game_context_controller.h"
+#include "platform/device/device_utils.h"
+#include "platform/tracking/qz_log.h"
+
+namespace Tarnix::Core {
+
+SharedConstants::SharedConstants() {
+  GameContextController::OnGameContextUpdated() += BindWeak(this, &SharedConstants::HandleGameContextUpdated);
+}
+
+void SharedConstants::HandleOnDispose() {
+  GameContextController::OnGameContextUpdated() -= BindWeak(this, &SharedConstants::HandleGameContextUpdated);
+}
+
+const SharedConstantsMessage& SharedConstants::Record() const {
+  return HasData() ? *Data()->GetSharedConstants() : *_blank;
+}
+
+void SharedConstants::HandleGameContextUpdated(const GameContextData&) { CheckIfFontsDowngradeRequired(); }
+
+void SharedConstants::CheckIfFontsDowngradeRequired() {
+  if (!HasData()) return;
+
+  const std::string& language = DeviceUtils::Instance()->LanguageCode();
+  const bool isListed = std::ranges::any_of(FontsDowngradeLanguages(), [&](const std::string& entry) {
+    return language.find(entry) != std::string::npos;
+  });
+  _isFontsDowngradeRequired = isListed && AdditionalFontAssets().empty();
+}
+
+namespace TrackingPreferencesMessageExtensions {
+
+constexpr char kRootCategory[] = "root";
+
+bool HasPriorityForCategory(const TrackingPreferenceMessage& preferences, const std::string& category) {
+  return preferences.data.Contains(category);
+}
+
+int GetPriorityForCategory(const TrackingPreferenceMessage& preferences, const std::string& category) {
+  const auto details = preferences.data.GetOr(category);
+  return details ? details->priority : static_cast<int>(QzLog::PriorityLevel::NOTSET);
+}
+
+bool HasRootPriority(const TrackingPreferenceMessage& preferences) { return HasPriorityForCategory(preferences, kRootCategory); }
+
+int GetRootPriority(const TrackingPreferenceMessage& preferences) { return GetPriorityForCategory(preferences, kRootCategory); }
+
+}  // namespace TrackingPreferencesMessageExtensions
+}  // namespace Tarnix::Core

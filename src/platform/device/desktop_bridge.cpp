@@ -1,0 +1,180 @@
+#include "platform/device/desktop_bridge.h"
+
+#include <sys/utsname.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "base/log.h"
+#include "base/strings.h"
+#include "engine/display/screen.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/time.h"
+#include "engine/scene/scene_object.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/files.h"
+#include "platform/device/process.h"
+
+namespace Tarnix::Core {
+namespace {
+
+constexpr int kKilo = 1024;
+/// Memory counts as low below this share of all there is.
+constexpr int kLowMemoryPercent = 5;
+
+const FrameStep kPollStep{FramePhase::Events, [] {
+  if (const auto desktop = As<DesktopBridge>(&DeviceBridgeLocator::GetBridge())) desktop->Poll();
+}};
+
+bool LaunchForPlayer(const std::string& program, const std::vector<std::string>& args) {
+  return Engine::Current().Options().display == DisplayMode::Window && Process::Launch(program, args);
+}
+
+/// What follows `key` on the first line of a system file that starts with it.
+std::string SystemText(const char* path, std::string_view key = {}) {
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) {
+    if (!line.starts_with(key)) continue;
+    const size_t start = line.find_first_not_of(" \t:=", key.size());
+    return start == std::string::npos ? "" : line.substr(start);
+  }
+  return {};
+}
+
+int64_t SystemNumber(const char* path, std::string_view key = {}) {
+  return std::strtoll(SystemText(path, key).c_str(), nullptr, 10);
+}
+
+std::string NewInstallId() {
+  std::random_device random;
+  return ToLower(Format("{0:X8}{1:X8}{2:X8}{3:X8}", random(), random(), random(), random()));
+}
+
+}  // namespace
+
+void DesktopBridge::Poll() {
+  ShowDueNotifications();
+  ReportSafeArea();
+}
+
+std::string DesktopBridge::GetASID() {
+  // A file of its own, so that wiping the settings doesn't lose the player's account.
+  const std::filesystem::path path = DataDirectory::Path() / "install_id";
+  std::string id(Trim(Files::Read(path).value_or("")));
+  if (!id.empty()) return id;
+
+  id = NewInstallId();
+  if (const std::error_code error = Files::WriteAtomically(path, id)) {
+    Log::Warning("This installation's id cannot be stored: {0}", error.message());
+  }
+  return id;
+}
+
+std::string DesktopBridge::GetOSVersion() {
+  utsname system{};
+  uname(&system);
+  return system.release;
+}
+
+std::string DesktopBridge::GetLocaleCode() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+
+    const std::string_view setting = value;  // such as "de_AT.UTF-8@euro"
+    const std::string_view locale = setting.substr(0, setting.find_first_of(".@"));
+    if (locale == "C" || locale == "POSIX") break;
+    return std::string(locale);
+  }
+  return "en_US";
+}
+
+std::string DesktopBridge::GetLanguageCode() { return Split(GetLocaleCode(), '_').front(); }
+
+int64_t DesktopBridge::GetAppLaunchTimestamp() { return Time::UtcNow().AddSeconds(-Time::Real()).UnixMilliseconds(); }
+
+std::string DesktopBridge::GetDataPath() { return DataDirectory::Path(); }
+
+DiskSpace DesktopBridge::GetDiskSpace() {
+  std::error_code error;
+  const std::filesystem::space_info space = std::filesystem::space(DataDirectory::Path(), error);
+  if (error) return {};
+  return {static_cast<int64_t>(space.capacity), static_cast<int64_t>(space.available)};
+}
+
+MemoryStatus DesktopBridge::GetMemoryStatus() {
+  const int64_t available = SystemNumber("/proc/meminfo", "MemAvailable") * kKilo;
+  const int64_t threshold = SystemNumber("/proc/meminfo", "MemTotal") * kKilo * kLowMemoryPercent / 100;
+  return {.privateDirtyKilobytes = static_cast<int>(SystemNumber("/proc/self/status", "RssAnon")),
+          .availableBytes = available,
+          .thresholdBytes = threshold,
+          .isLowMemory = available < threshold};
+}
+
+HardwareInfo DesktopBridge::GetHardwareInfo() {
+  const std::string model = SystemText("/sys/class/dmi/id/product_name");
+  const int64_t graphicsBytes = SystemNumber("/sys/class/drm/card0/device/mem_info_vram_total");
+  std::error_code ignored;
+  return {.model = model.empty() ? "Desktop" : model,
+          .processorType = SystemText("/proc/cpuinfo", "model name"),
+          .processorCount = static_cast<int>(std::thread::hardware_concurrency()),
+          .processorMegahertz = static_cast<int>(SystemNumber("/proc/cpuinfo", "cpu MHz")),
+          .memoryMegabytes = static_cast<int>(SystemNumber("/proc/meminfo", "MemTotal") / kKilo),
+          .graphicsVendor = SystemText("/sys/class/drm/card0/device/vendor"),
+          .graphicsName = SystemText("/sys/class/drm/card0/device/uevent", "DRIVER"),
+          .graphicsMemoryMegabytes = static_cast<int>(graphicsBytes / kKilo / kKilo),
+          .installPath = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path()};
+}
+
+int DesktopBridge::GetVisibleFrameHeight() { return Screen::Height(); }
+
+Rect DesktopBridge::GetSafeArea(bool) { return Screen::SafeArea(); }
+
+void DesktopBridge::RegisterForSafeAreaUpdate(const std::string& objectName, const std::string& methodName) {
+  _safeAreaListeners[objectName] = methodName;
+}
+
+void DesktopBridge::UnregisterForSafeAreaUpdate(const std::string& objectName) { _safeAreaListeners.Remove(objectName); }
+
+void DesktopBridge::ReportSafeArea() {
+  if (Screen::SafeArea() == _reportedSafeArea) return;
+
+  _reportedSafeArea = Screen::SafeArea();
+  const auto listeners = _safeAreaListeners;
+  for (const auto& [objectName, methodName] : listeners) {
+    if (const auto object = SceneObject::Find(objectName)) {
+      object->SendMessage(methodName, std::string("safeAreaUpdated"));
+    }
+  }
+}
+
+bool DesktopBridge::OpenUrl(const std::string& url) { return LaunchForPlayer("xdg-open", {url}); }
+
+void DesktopBridge::OpenDeviceSettings() {
+  for (const char* program : {"gnome-control-center", "systemsettings", "xfce4-settings-manager"}) {
+    if (LaunchForPlayer(program, {})) return;
+  }
+}
+
+void DesktopBridge::CrashGame() { std::abort(); }
+
+void DesktopBridge::ScheduleNotification(const DeviceNotification& notification) {
+  _pending[notification.id] = {notification, Time::Real() + notification.delaySeconds};
+}
+
+void DesktopBridge::ShowDueNotifications() {
+  for (const auto& [id, pending] : _pending) {
+    if (Time::Real() < pending.dueTime) continue;
+    LaunchForPlayer("notify-send", {"--", pending.notification.header, pending.notification.message});
+    _pending.Remove(id);
+  }
+}
+
+void DesktopBridge::RequestPermissions(const std::vector<std::string>& permissions, const std::string&,
+                                       Delegate<void(const PermissionsResult&)> onResult) {
+  onResult({.requested = permissions, .statuses = std::vector<int>(permissions.size(), 0)});
+}
+
+}  // namespace Tarnix::Core

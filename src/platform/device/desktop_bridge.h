@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/ordered_map.h"
+#include "platform/device/device_bridge.h"
+
+namespace Tarnix::Core {
+
+/// A Linux desktop as the device. It has no advertising id, store app or permission prompts, and
+/// shows a notification only while the game is still running, as when minimised. A run without a
+/// window starts no other program.
+class DesktopBridge : public IDeviceBridge {
+ public:
+  struct PendingNotification {
+    DeviceNotification notification;
+    double dueTime = 0;  // on the real clock
+  };
+
+  /// By id.
+  const OrderedMap<int, PendingNotification>& PendingNotifications() const { return _pending; }
+  /// Shows the notifications that are due, and reports a changed safe area. Runs every frame.
+  void Poll();
+
+  /// The only report that a desktop has, the memory warning, comes through the engine.
+  void StartService(const std::string&) override {}
+
+  bool IsLimitAdTrackingEnabled() override { return true; }
+  std::string GetASID() override;
+  std::string GetAdvertisingId() override { return {}; }
+  std::string GetOSVersion() override;
+  std::string GetLocaleCode() override;
+  std::string GetLanguageCode() override;
+  int64_t GetAppLaunchTimestamp() override;
+
+  std::string GetDataPath() override;
+  std::string GetFallbackDataPath() override { return GetDataPath(); }
+  DiskSpace GetDiskSpace() override;
+  MemoryStatus GetMemoryStatus() override;
+  HardwareInfo GetHardwareInfo() override;
+
+  int GetVisibleFrameHeight() override;
+  Rect GetSafeArea(bool landscape) override;
+  void RegisterForSafeAreaUpdate(const std::string& objectName, const std::string& methodName) override;
+  void UnregisterForSafeAreaUpdate(const std::string& objectName) override;
+
+  bool HasPlayStoreApp() override { return false; }
+  bool OpenUrl(const std::string& url) override;
+  void OpenDeviceSettings() override;
+  void CrashGame() override;
+
+  void ScheduleNotification(const DeviceNotification& notification) override;
+  void CancelNotification(int id) override { _pending.Remove(id); }
+  /// The desktop takes its notifications down by itself.
+  void CancelAllRemoteNotification() override {}
+
+  bool HasPermissions(const std::vector<std::string>&) override { return true; }
+  void RequestPermissions(const std::vector<std::string>& permissions, const std::string& reason,
+                          Delegate<void(const PermissionsResult&)> onResult) override;
+
+ private:
+  void ShowDueNotifications();
+  void ReportSafeArea();
+
+  OrderedMap<int, PendingNotification> _pending;
+  OrderedMap<std::string, std::string> _safeAreaListeners;  // method by object name
+  Rect _reportedSafeArea;
+};
+
+}  // namespace Tarnix::Core

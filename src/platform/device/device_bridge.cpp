@@ -1,0 +1,39 @@
+#include "platform/device/device_bridge.h"
+
+#include <algorithm>
+
+#include "base/log.h"
+#include "base/static.h"
+#include "base/strings.h"
+#include "platform/device/desktop_bridge.h"
+
+namespace Tarnix::Core {
+namespace {
+
+constexpr std::string_view kExternalSchemes[] = {"http://", "https://", "market://", "amzn://", "itms-apps://"};
+
+Static<Ref<IDeviceBridge>> currentBridge;
+
+bool MayOpen(const std::string& url) {
+  const std::string lowered = ToLower(url);
+  return std::ranges::none_of(url, [](unsigned char each) { return each < ' '; }) &&
+         std::ranges::any_of(kExternalSchemes, [&](std::string_view scheme) { return lowered.starts_with(scheme); });
+}
+
+}  // namespace
+
+IDeviceBridge& DeviceBridgeLocator::GetBridge() {
+  if (!*currentBridge) *currentBridge = New<DesktopBridge>();
+  return **currentBridge;
+}
+
+void DeviceBridgeLocator::SetBridge(Ref<IDeviceBridge> bridge) { *currentBridge = std::move(bridge); }
+
+bool OpenExternalUrl(const std::string& url) {
+  if (MayOpen(url)) return DeviceBridgeLocator::GetBridge().OpenUrl(url);
+
+  Log::Warning("Not opening \"{0}\": it is no web or store address.", url);
+  return false;
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/delegate.h"
+#include "base/geometry.h"
+
+namespace Tarnix::Core {
+
+struct DiskSpace {
+  int64_t totalBytes = 0;
+  int64_t freeBytes = 0;
+};
+
+struct MemoryStatus {
+  int privateDirtyKilobytes = 0;  // of this process
+  int64_t availableBytes = 0;
+  int64_t thresholdBytes = 0;  // below which the system counts as low on memory
+  bool isLowMemory = false;
+};
+
+/// What cannot be found out is empty or 0.
+struct HardwareInfo {
+  std::string model;
+  std::string processorType;
+  int processorCount = 0;
+  int processorMegahertz = 0;
+  int memoryMegabytes = 0;
+  std::string graphicsVendor;
+  std::string graphicsName;
+  int graphicsMemoryMegabytes = 0;
+  std::string installPath;
+};
+
+struct DeviceNotification {
+  int id = 0;
+  int delaySeconds = 0;
+  std::string header;
+  std::string message;
+  int category = -1;
+  std::string summary;
+};
+
+/// The answers to a request for permissions, in the order asked. A status of 0 means granted.
+struct PermissionsResult {
+  std::vector<std::string> requested;
+  std::vector<int> statuses;
+};
+
+/// Everything that the game asks of the operating system; a port implements this. The game itself
+/// goes through `DeviceUtils`, `DeviceNotifications` and `PermissionsRequester`.
+class IDeviceBridge : public virtual Object {
+ public:
+  /// From now on the system reports to the scene object of that name, by calling its methods
+  /// "OnAttTrackingResult", "OnReceiveAttributionDetails" and
+  /// "OnApplicationDidReceiveMemoryWarning".
+  virtual void StartService(const std::string& listenerName) = 0;
+
+  virtual bool IsLimitAdTrackingEnabled() = 0;
+  /// Stays the same for as long as the game is installed.
+  virtual std::string GetASID() = 0;
+  virtual std::string GetAdvertisingId() = 0;
+  virtual std::string GetOSVersion() = 0;
+  virtual std::string GetLocaleCode() = 0;    // "zh_TW"
+  virtual std::string GetLanguageCode() = 0;  // "zh"
+  /// Unix milliseconds.
+  virtual int64_t GetAppLaunchTimestamp() = 0;
+
+  /// Either may be empty.
+  virtual std::string GetDataPath() = 0;
+  virtual std::string GetFallbackDataPath() = 0;
+  virtual DiskSpace GetDiskSpace() = 0;
+  virtual MemoryStatus GetMemoryStatus() = 0;
+  virtual HardwareInfo GetHardwareInfo() = 0;
+
+  /// The height that an on-screen keyboard leaves free.
+  virtual int GetVisibleFrameHeight() = 0;
+  /// The pixels that no notch or rounded corner hides.
+  virtual Rect GetSafeArea(bool landscape) = 0;
+  /// Changes are reported by calling that method of that scene object with "safeAreaUpdated".
+  virtual void RegisterForSafeAreaUpdate(const std::string& objectName, const std::string& methodName) = 0;
+  virtual void UnregisterForSafeAreaUpdate(const std::string& objectName) = 0;
+
+  virtual bool HasPlayStoreApp() = 0;
+  /// Only `OpenExternalUrl` calls this, with an address that it has checked.
+  virtual bool OpenUrl(const std::string& url) = 0;
+  virtual void OpenDeviceSettings() = 0;
+  virtual void CrashGame() = 0;
+
+  virtual void ScheduleNotification(const DeviceNotification& notification) = 0;
+  virtual void CancelNotification(int id) = 0;
+  /// Clears the notifications that are showing.
+  virtual void CancelAllRemoteNotification() = 0;
+
+  virtual bool HasPermissions(const std::vector<std::string>& permissions) = 0;
+  virtual void RequestPermissions(const std::vector<std::string>& permissions, const std::string& reason,
+                                  Delegate<void(const PermissionsResult&)> onResult) = 0;
+};
+
+namespace DeviceBridgeLocator {
+
+/// The desktop's, unless another was set.
+IDeviceBridge& GetBridge();
+void SetBridge(Ref<IDeviceBridge> bridge);
+
+}  // namespace DeviceBridgeLocator
+
+/// The one way to send the player to a browser or a store. Any other kind of address is logged and
+/// refused. Returns whether the system took it.
+bool OpenExternalUrl(const std::string& url);
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,52 @@
+#include "platform/diagnostics/failure_tracker.h"
+
+#include "base/lists.h"
+#include "client/models/shared_constants.h"
+#include "platform/diagnostics/tracker_events.h"
+
+namespace Tarnix::Core {
+namespace {
+
+/// What outlives any one tracker.
+struct RunState {
+  int numPrefabLoaderErrors = 0;
+  bool prefabLoaderFailIsUntracked = true;
+};
+Static<RunState> run;
+
+}  // namespace
+
+REGISTER_TYPE(FailureTracker);
+
+void FailureTracker::OnStart() {
+  // TODO(assets): subscribe to the LoadFailed events of PrefabLoader and SpriteBehaviourExtensions.
+}
+
+void FailureTracker::Configure(Ref<IFailureTrackerDelegate> failureTrackerDelegate) {
+  if (_delegate && _delegate != failureTrackerDelegate) _delegate->Cleanup();
+  _delegate = std::move(failureTrackerDelegate);
+}
+
+bool FailureTracker::ShouldTrackFailures() const {
+  return SharedConstants::Instance()->ShouldTrackFailures() && (!_delegate || _delegate->ShouldTrackFailures());
+}
+
+void FailureTracker::TryTrackPrefabLoaderFail(const std::string& prefabName) {
+  _failedPrefabs.Add(prefabName);
+  ++run->numPrefabLoaderErrors;
+  if (!ShouldTrackFailures()) return;
+
+  const Ref<SharedConstants> constants = SharedConstants::Instance();
+  const bool isOverThreshold = Count(_failedPrefabs) > constants->DistinctPrefabLoadFailureTrackingThreshold() ||
+      run->numPrefabLoaderErrors > constants->TotalPrefabLoadFailureTrackingThreshold();
+  if (constants->ShouldAlwaysTrackPrefabLoaderFailure() || (isOverThreshold && run->prefabLoaderFailIsUntracked)) {
+    run->prefabLoaderFailIsUntracked = false;
+    QueueTrackerEvent(kPrefabLoaderFailEventKey, prefabName);
+  }
+}
+
+void FailureTracker::TrackSpriteBehaviorFailure(const std::string& spriteNameOrUrl) {
+  if (ShouldTrackFailures()) QueueTrackerEvent(kSpriteBehaviorFailureEventKey, spriteNameOrUrl);
+}
+
+}  // namespace Tarnix::Core

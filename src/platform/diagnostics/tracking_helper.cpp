@@ -1,0 +1,41 @@
+#include "platform/diagnostics/tracking_helper.h"
+
+#include "base/log.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/text/string_utils.h"
+#include "engine/net/http.h"
+
+namespace Tarnix::Tracking {
+namespace {
+
+using Core::CoroutineHelper;
+
+Routine Ping(std::string url) {
+  const Ref<HttpTransfer> request = Http::Send({.url = std::move(url), .method = HttpMethod::Post,
+      .headers = {{"Content-Type", "application/x-www-form-urlencoded"}}});
+  while (!request->IsDone()) co_await NextFrame();
+}
+
+Routine WaitFrames(int count) {
+  for (int frame = 0; frame < count; ++frame) co_await NextFrame();
+}
+
+}  // namespace
+
+void TrackingHelper::SendTracking(const std::string& url, Delegate<void()> postTrackingAction) {
+  if (Core::StringExtensions::CheckValidURL(url)) {
+    _routines.push_back(CoroutineHelper::StartCoroutine(Ping(url)));
+  } else {
+    Log::Warning("Not pinging \"{0}\": it is no web address.", url);
+  }
+
+  if (!postTrackingAction) return;
+  const auto followUp = Closure([postTrackingAction](bool stopped) {
+    if (!stopped) postTrackingAction();
+  });
+  _routines.push_back(CoroutineHelper::StartCoroutine(WaitFrames(kPostTrackingActionFrameDelay), followUp));
+}
+
+void TrackingHelper::Dispose() { Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_routines); }
+
+}  // namespace Tarnix::Tracking

@@ -1,0 +1,74 @@
+#include "platform/notifications/device_notifications.h"
+
+#include "base/static.h"
+#include "base/utf8.h"
+#include "client/change_events/change_events.h"
+#include "core/storage/player_prefs_x.h"
+#include "core/time/time_utils.h"
+#include "engine/runtime/engine.h"
+#include "engine/storage/settings.h"
+#include "platform/device/device_bridge.h"
+#include "protocol/messages/change_events/account_events.gen.h"
+
+namespace Tarnix::Core {
+namespace {
+
+constexpr char kCountKey[] = "androidNotificationCount";  // also the next id
+constexpr char kTimesKey[] = "androidScheduledNotificationTimes";
+constexpr char kNamesKey[] = "androidScheduledNotificationNames";
+/// The longest text that a stored array takes.
+constexpr int kMaxNameLength = 255;
+
+Static<Ref<DeviceNotifications>> instance;
+
+void ReportCanceled() {
+  const std::vector<int> times = PlayerPrefsX::GetIntArray(kTimesKey);
+  const std::vector<std::string> names = PlayerPrefsX::GetStringArray(kNamesKey);
+  const auto event = New<LocalNotificationsCanceledChangeEventMessage>();
+  for (size_t i = 0; i < std::min(times.size(), names.size()); ++i) {
+    event->notifications->data[names[i]] = times[i];
+  }
+  QueueEvent(event);
+}
+
+}  // namespace
+
+Ref<DeviceNotifications> DeviceNotifications::Instance() {
+  if (!*instance) *instance = New<DeviceNotificationsAndroid>();
+  return *instance;
+}
+
+void DeviceNotifications::SetInstance(Ref<DeviceNotifications> service) { *instance = std::move(service); }
+
+void DeviceNotificationsAndroid::ScheduleNotification(int seconds, const std::string& message,
+    const std::string& header, int category, const std::string& summaryText, const std::string& name) {
+  const int id = Settings::GetInt(kCountKey);
+  DeviceBridgeLocator::GetBridge().ScheduleNotification({.id = id,
+      .delaySeconds = seconds,
+      .header = header.empty() ? Engine::Current().Options().title : header,
+      .message = message,
+      .category = category,
+      .summary = summaryText});
+
+  std::vector<int> times = PlayerPrefsX::GetIntArray(kTimesKey);
+  std::vector<std::string> names = PlayerPrefsX::GetStringArray(kNamesKey);
+  times.push_back(static_cast<int>(TimeUtils::Now() + seconds));
+  names.emplace_back(Utf8::Utf16Prefix(name.empty() ? message : name, kMaxNameLength));
+  Settings::SetInt(kCountKey, id + 1);
+  PlayerPrefsX::SetIntArray(kTimesKey, times);
+  PlayerPrefsX::SetStringArray(kNamesKey, names);
+}
+
+void DeviceNotificationsAndroid::CancelAllLocalNotifications(bool trackingEnabled) {
+  const int count = Settings::GetInt(kCountKey);
+  if (count > 0 && trackingEnabled) ReportCanceled();
+  for (int id = 0; id < count; ++id) DeviceBridgeLocator::GetBridge().CancelNotification(id);
+
+  Settings::SetInt(kCountKey, 0);
+  PlayerPrefsX::SetIntArray(kTimesKey, {});
+  PlayerPrefsX::SetStringArray(kNamesKey, {});
+}
+
+void DeviceNotificationsAndroid::ClearAllRemoteNotifications() { DeviceBridgeLocator::GetBridge().CancelAllRemoteNotification(); }
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "base/object.h"
+
+namespace Tarnix::Core {
+
+/// The device's notification service. This base is a device without one: it does nothing.
+class DeviceNotifications : public Object {
+ public:
+  /// A `DeviceNotificationsAndroid`, unless another was set.
+  static Ref<DeviceNotifications> Instance();
+  static void SetInstance(Ref<DeviceNotifications> service);
+
+  virtual bool DeviceNotificationsEnabled() const { return false; }
+
+  /// An empty header is the game's name, and an empty name is the message.
+  virtual void ScheduleNotification(int seconds, const std::string& message, const std::string& header,
+                                    int category = -1, const std::string& summaryText = {}, const std::string& name = {}) {}
+  /// Withdraws all that were scheduled, in an earlier run too, and with tracking tells the server.
+  virtual void CancelAllLocalNotifications(bool trackingEnabled) {}
+  // These take down the notifications that are showing.
+  virtual void ClearAllLocalNotifications() {}
+  virtual void ClearAllRemoteNotifications() {}
+
+  virtual void RegisterForRemoteNotification() {}
+  virtual void UnregisterForRemoteNotification() {}
+  virtual std::string RegistrationError() const { return {}; }
+  virtual std::string NotificationToken() const { return "DUMMY_VALUE_FOR_EDITOR_ONLY"; }
+  /// A service that has a token delivers it later, to that method of that scene object.
+  virtual void GetNotificationTokenAsync(const std::string& returnGameObject, const std::string& functionName) {}
+};
+
+/// Schedules through the device bridge, and remembers what in the settings. It has no push token.
+class DeviceNotificationsAndroid final : public DeviceNotifications {
+ public:
+  bool DeviceNotificationsEnabled() const override { return true; }
+  void ScheduleNotification(int seconds, const std::string& message, const std::string& header,
+                            int category, const std::string& summaryText, const std::string& name) override;
+  void CancelAllLocalNotifications(bool trackingEnabled) override;
+  void ClearAllLocalNotifications() override { ClearAllRemoteNotifications(); }
+  void ClearAllRemoteNotifications() override;
+  std::string NotificationToken() const override { return {}; }
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,107 @@
+#include "platform/notifications/local_notification_manager.h"
+
+#include "client/change_events/change_events.h"
+#include "client/models/shared_constants.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/text/string_utils.h"
+#include "core/time/time_utils.h"
+#include "platform/notifications/device_notifications.h"
+#include "protocol/messages/change_events/account_events.gen.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using Self = LocalNotificationManager;
+
+Static<LocalNotificationAccelerationForDebug> notificationSpeedupForDebug;
+
+std::string ForDisplay(const std::string& text) {
+  if (!SharedConstants::Instance()->ShouldLNConvertUnicodePointToUTF8()) return text;
+  return StringUtils::ConvertUnicodePointToUTF8(text);
+}
+
+Ref<LocalNotificationsScheduledChangeEventMessage> CreateLocalNotificationsScheduledChangeEventMessage(
+    const std::vector<Ref<ILocalNotification>>& notifications) {
+  const auto event = New<LocalNotificationsScheduledChangeEventMessage>();
+  event->notifications = New<StringToIntDictionaryMessage>();
+  const int64_t now = TimeUtils::Now();
+  for (const Ref<ILocalNotification>& each : notifications) {
+    event->notifications->data.TryAdd(each->Name(), static_cast<int>(now + each->TimeRemaining()));
+  }
+  return event;
+}
+
+}  // namespace
+
+REGISTER_TYPE(LocalNotificationManager);
+
+void LocalNotificationManager::Describe(Fields<LocalNotificationManager>& fields) {
+  fields.Required("notificationCollector", &Self::_collector);
+}
+
+LocalNotificationAccelerationForDebug LocalNotificationManager::NotificationSpeedupForDebug() { return *notificationSpeedupForDebug; }
+
+void LocalNotificationManager::SetNotificationSpeedupForDebug(LocalNotificationAccelerationForDebug speedup) {
+  *notificationSpeedupForDebug = speedup;
+}
+
+int LocalNotificationManager::CalculateTimeRemainingForDebug(int timeRemaining, LocalNotificationAccelerationForDebug speedup) {
+  constexpr int kDivisors[] = {1, 60, TimeUtils::kSecondsInHour, TimeUtils::kSecondsInDay};
+  return timeRemaining / kDivisors[static_cast<int>(speedup)];
+}
+
+void LocalNotificationManager::OnWake() {
+  WithdrawAll();
+  UserInfo::OnUserInfoChanged() += Bind(this, &Self::OnNotificationSettingsChanged);
+  ApplicationLifecycleUtils::RegisterForApplicationWillPause(Bind(this, &Self::HandleWillPause));
+  ApplicationLifecycleUtils::RegisterForApplicationWillQuit(Bind(this, &Self::HandleWillQuit));
+}
+
+void LocalNotificationManager::OnDestroy() {
+  UserInfo::OnUserInfoChanged() -= Bind(this, &Self::OnNotificationSettingsChanged);
+  ApplicationLifecycleUtils::UnregisterForApplicationWillPause(Bind(this, &Self::HandleWillPause));
+  ApplicationLifecycleUtils::UnregisterForApplicationWillQuit(Bind(this, &Self::HandleWillQuit));
+}
+
+void LocalNotificationManager::HandleWillPause(bool paused) {
+  WithdrawAll();
+  if (paused) ScheduleLocalNotifications();
+}
+
+void LocalNotificationManager::OnNotificationSettingsChanged(UserInfo::UserInfoKeyType key) {
+  if (key != UserInfo::UserInfoKeyType::Notifications) return;
+
+  if (UserInfo::Instance()->AllLocalNotificationEnabled()) {
+    DeviceNotifications::Instance()->RegisterForRemoteNotification();
+  } else {
+    DeviceNotifications::Instance()->UnregisterForRemoteNotification();
+  }
+}
+
+void LocalNotificationManager::WithdrawAll() {
+  const Ref<DeviceNotifications> device = DeviceNotifications::Instance();
+  device->CancelAllLocalNotifications(_collector->TrackingEnabled());
+  device->ClearAllLocalNotifications();
+  device->ClearAllRemoteNotifications();
+}
+
+void LocalNotificationManager::ScheduleLocalNotifications() {
+  const Ref<DeviceNotifications> device = DeviceNotifications::Instance();
+  const Ref<UserInfo> user = UserInfo::Instance();
+  if (!user->HasData() || !user->AllLocalNotificationEnabled()) return;
+  if (!device->DeviceNotificationsEnabled()) return;
+
+  const auto notifications = _collector->FetchScheduledLocalNotification();
+  for (const Ref<ILocalNotification>& each : notifications) {
+    int seconds = each->TimeRemaining();
+    if (user->IsTestingUser()) seconds = CalculateTimeRemainingForDebug(seconds, NotificationSpeedupForDebug());
+    device->ScheduleNotification(seconds, ForDisplay(each->NotificationMessage()), each->Header(),
+                                 each->Category(), ForDisplay(each->SummaryText()), each->Name());
+  }
+
+  if (!notifications.empty() && _collector->TrackingEnabled()) {
+    QueueEvent(CreateLocalNotificationsScheduledChangeEventMessage(notifications));
+  }
+}
+
+}  // namespace Tarnix::Core

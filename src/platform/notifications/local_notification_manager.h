@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "client/models/user_info.h"
+
+namespace Tarnix::Core {
+
+/// A reminder that a feature wants shown while the player is away.
+class ILocalNotification : public virtual Object {
+ public:
+  virtual std::string NotificationMessage() const = 0;
+  /// Seconds from now.
+  virtual int TimeRemaining() const = 0;
+  virtual std::string Header() const = 0;
+  virtual int Type() const = 0;
+  virtual int Category() const = 0;
+  virtual std::string SummaryText() const = 0;
+  /// What the server knows it by.
+  virtual std::string Name() const = 0;
+};
+
+class ILocalNotificationCollector : public virtual Object {
+ public:
+  /// Whether the server is told what was scheduled and cancelled.
+  virtual bool TrackingEnabled() const = 0;
+  virtual std::vector<Ref<ILocalNotification>> FetchScheduledLocalNotification() = 0;
+};
+
+enum class LocalNotificationAccelerationForDebug { Normal, Min2sec, Hour2sec, Day2sec };
+
+/// Schedules the collector's notifications when the game pauses or quits, and withdraws them when
+/// it starts or comes back. Content names the collector's class:
+///
+///     LocalNotificationManager: {notificationCollector: {type: MyCollector}}
+class LocalNotificationManager final : public Behaviour {
+ public:
+  static void Describe(Fields<LocalNotificationManager>& fields);
+
+  /// Applies to testing users only.
+  static LocalNotificationAccelerationForDebug NotificationSpeedupForDebug();
+  static void SetNotificationSpeedupForDebug(LocalNotificationAccelerationForDebug speedup);
+  static int CalculateTimeRemainingForDebug(int timeRemaining, LocalNotificationAccelerationForDebug speedup);
+
+  /// Before it wakes.
+  void SetCollector(Ref<ILocalNotificationCollector> collector) { _collector = std::move(collector); }
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  void HandleWillPause(bool paused);
+  void HandleWillQuit() { HandleWillPause(true); }
+  void OnNotificationSettingsChanged(UserInfo::UserInfoKeyType key);
+  void WithdrawAll();
+  void ScheduleLocalNotifications();
+
+  Ref<ILocalNotificationCollector> _collector;
+};
+
+}  // namespace Tarnix::Core

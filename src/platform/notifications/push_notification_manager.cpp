@@ -1,0 +1,144 @@
+#include "platform/notifications/push_notification_manager.h"
+
+#include "client/api/login_controller.h"
+#include "client/api/request_builder.h"
+#include "core/storage/player_prefs_x.h"
+#include "core/time/time_utils.h"
+#include "platform/notifications/device_notifications.h"
+#include "protocol/messages/core/api/requests.gen.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using PushNotificationStatus::PushNotificationStatusTracker;
+
+constexpr char kAcceptedKey[] = "AcceptedNotifications";
+constexpr char kAcceptedOnDeviceKey[] = "AcceptedDeviceNotifications";
+constexpr char kSeenPromptKey[] = "SeenDeviceNotificationPrompt";
+constexpr char kLastPromptTimeKey[] = "LastSurfacedNotificationPrompt";
+constexpr char kPromptAttemptsKey[] = "SurfacedNotificationAttempts";
+
+constexpr char kTokenMethod[] = "SendTokenToServerWithToken";
+constexpr int kTokenAttempts = 3;
+
+Static<Multicast<void()>> notificationAccepted;
+
+}  // namespace
+
+REGISTER_TYPE(PushNotificationManager);
+
+void PushNotificationManager::Describe(Fields<PushNotificationManager>& fields) {
+  fields.Method(kTokenMethod, &PushNotificationManager::SendTokenToServerWithToken);
+}
+
+Multicast<void()>& PushNotificationManager::OnDeviceNotificationAccepted() { return *notificationAccepted; }
+
+void PushNotificationManager::Initialize() {
+  const auto handler = Bind(this, &PushNotificationManager::HandleOnLoginSuccess);
+  LoginController::OnLoginSuccess() -= handler;
+  LoginController::OnLoginSuccess() += handler;
+}
+
+void PushNotificationManager::HandleOnLoginSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+  _trackingChannel = PushNotificationStatusTracker::CHANNEL_NAME_LOGIN;
+  SetDeviceTokenInternal();
+}
+
+void PushNotificationManager::SetDeviceToken() {
+  _trackingChannel = PushNotificationStatusTracker::CHANNEL_NAME_SETTINGS;
+  SetDeviceTokenInternal();
+}
+
+void PushNotificationManager::SetDeviceTokenInternal() {
+  DeviceNotifications::Instance()->RegisterForRemoteNotification();
+  DeviceNotifications::Instance()->GetNotificationTokenAsync(Name(), kTokenMethod);
+}
+
+bool PushNotificationManager::SendTokenToServer() {
+  const std::string token = DeviceNotifications::Instance()->NotificationToken();
+  if (token.empty()) return false;
+  SendTokenToServerWithToken(token);
+  return true;
+}
+
+void PushNotificationManager::SendTokenToServerWithToken(const std::string& deviceToken) {
+  if (deviceToken.empty() || _alreadySentDeviceToken) {
+    LogLoginStatus(false);
+    return;
+  }
+
+  _alreadySentDeviceToken = true;
+  const auto request = New<SetDeviceTokenMessage>();
+  request->deviceToken = deviceToken;
+  RequestBuilder(request).Perform();
+  LogLoginStatus(true);
+}
+
+Routine PushNotificationManager::SendTokenToServerRoutine() {
+  SetSeenDeviceNotificationPrompt();
+  for (int attempt = 0; attempt < kTokenAttempts; ++attempt) {
+    if (attempt > 0) co_await WaitSeconds(1);
+    if (!DeviceNotifications::Instance()->RegistrationError().empty()) break;
+    if (!SendTokenToServer()) continue;
+
+    AcceptDeviceNotifications();
+    AcceptNotifications();
+    OnDeviceNotificationAccepted()();
+    co_return;
+  }
+  LogLoginStatus(false);
+}
+
+void PushNotificationManager::LogLoginStatus(bool status) const {
+  PushNotificationStatusTracker::LogPushNotificationStatus(
+      PushNotificationStatusTracker::FEATURE_NAME_PUSH_NOTIFICATION_STATUS, _trackingChannel,
+      status && DeviceNotifications::Instance()->DeviceNotificationsEnabled());
+}
+
+bool PushNotificationManager::DidAcceptNotifications() { return PlayerPrefsX::GetBool(kAcceptedKey); }
+
+void PushNotificationManager::AcceptNotifications() { PlayerPrefsX::SetBool(kAcceptedKey, true); }
+
+bool PushNotificationManager::DidAcceptDeviceNotifications() { return PlayerPrefsX::GetBool(kAcceptedOnDeviceKey); }
+
+void PushNotificationManager::AcceptDeviceNotifications() { PlayerPrefsX::SetBool(kAcceptedOnDeviceKey, true); }
+
+bool PushNotificationManager::DidSeeDeviceNotificationPrompt() { return PlayerPrefsX::GetBool(kSeenPromptKey); }
+
+void PushNotificationManager::SetSeenDeviceNotificationPrompt() { PlayerPrefsX::SetBool(kSeenPromptKey, true); }
+
+int64_t PushNotificationManager::LastSurfaceNotificationPromptTime() { return PlayerPrefsX::GetLong(kLastPromptTimeKey); }
+
+void PushNotificationManager::SetLastSurfaceNotificationPrompt() { PlayerPrefsX::SetLong(kLastPromptTimeKey, TimeUtils::Now()); }
+
+int64_t PushNotificationManager::DeviceNotificationPromptAttempts() { return PlayerPrefsX::GetLong(kPromptAttemptsKey); }
+
+void PushNotificationManager::IncrementDeviceNotificationPromptAttempts() {
+  PlayerPrefsX::SetLong(kPromptAttemptsKey, DeviceNotificationPromptAttempts() + 1);
+}
+
+namespace PushNotificationStatus {
+
+void PushNotificationStatusTracker::LogPushNotificationStatus(std::string_view featureName,
+    std::string_view channelName, bool status, std::string_view viewName, std::string_view action) {
+  const auto row = QzLog::RequestRow<PushNotificationStatusTrackData>(CAT_PUSH_NOTIFICATION_STATUS);
+  if (!row) return;
+
+  row->FeatureName = featureName;
+  row->ChannelName = channelName;
+  row->ViewName = viewName;
+  row->Action = action;
+  row->Status = status;
+  row->Send();
+}
+
+QzLog::Columns PushNotificationStatusTracker::SchemaKeyArray() const {
+  return {"FeatureName", "ChannelName", "ViewName", "Action", "Status"};
+}
+
+QzLog::Columns PushNotificationStatusTracker::Values(const PushNotificationStatusTrackData& row) {
+  return QzLog::ToColumns(row.FeatureName, row.ChannelName, row.ViewName, row.Action, row.Status ? "1" : "0");
+}
+
+}  // namespace PushNotificationStatus
+}  // namespace Tarnix::Core

@@ -1,0 +1,142 @@
+#include "platform/performance/fps_tracker.h"
+
+#include "base/static.h"
+#include "engine/runtime/time.h"
+#include "protocol/messages/change_events/performance_samples.gen.h"
+
+namespace Tarnix::PerformanceTracking {
+
+REGISTER_TYPE(FPSTracker);
+REGISTER_TYPE(FPSServerTracker);
+
+void FPSTracker::Describe(Fields<FPSTracker>& fields) { fields.Optional("timeBetweenSamples", &FPSTracker::_timeBetweenSamples); }
+
+void FPSTracker::Statistics::Add(float value, int count) {
+  min = std::min(min, value);
+  max = std::max(max, value);
+  const float oldMean = mean;
+  mean += (value - oldMean) / count;
+  varianceSum += (value - oldMean) * (value - mean);
+}
+
+void FPSTracker::SetEnableFPSTracking(bool enabled) {
+  if (enabled == _isEnabled) return;
+  if (enabled) {
+    StartTracking();
+  } else {
+    StopTracking();
+  }
+}
+
+void FPSTracker::StartTracking() {
+  if (_isEnabled) StopTracking();
+  _isEnabled = true;
+  UpdateSampleTakenMetaInfo();
+  StartRoutine(SampleEvery(_timeBetweenSamples));
+}
+
+void FPSTracker::StopTracking() {
+  _isEnabled = false;
+  ResetTracking();
+  StopAllRoutines();
+}
+
+void FPSTracker::ResetTracking() {
+  _samplesTaken = 0;
+  _frameRate = 0;
+  _rates = {};
+  _frameTimes = {};
+  UpdateSampleTakenMetaInfo();
+}
+
+Routine FPSTracker::SampleEvery(float seconds) {
+  while (_isEnabled) {
+    co_await WaitSeconds(seconds);
+    TakeSample();
+  }
+}
+
+void FPSTracker::TakeSample() {
+  const float seconds = SecondsSinceLastSample();
+  if (seconds <= 0) return;
+
+  _frameRate = (Time::FrameCount() - _frameLastSampleTaken) / seconds;
+  ++_samplesTaken;
+  _rates.Add(_frameRate, _samplesTaken);
+  _frameTimes.Add(Time::Delta(), _samplesTaken);
+  UpdateSampleTakenMetaInfo();
+}
+
+float FPSTracker::SecondsSinceLastSample() const { return static_cast<float>(Time::PreciseNow() - _timeLastSampleTaken); }
+
+void FPSTracker::UpdateSampleTakenMetaInfo() {
+  _timeLastSampleTaken = Time::PreciseNow();
+  _frameLastSampleTaken = Time::FrameCount();
+}
+
+void FPSServerTracker::Describe(Fields<FPSServerTracker>& fields) {
+  fields.Inherit<FPSTracker>();
+  fields.Optional("minFrameRateSampleBucket", &FPSServerTracker::_minFrameRateSampleBucket);
+  fields.Optional("maxFrameRateSampleBucket", &FPSServerTracker::_maxFrameRateSampleBucket);
+  fields.Optional("frameRateSampleBucketStep", &FPSServerTracker::_frameRateSampleBucketStep);
+}
+
+Multicast<void(float)>& FPSServerTracker::OnSampleTaken() {
+  static Static<Multicast<void(float)>> sampleTaken;
+  return *sampleTaken;
+}
+
+void FPSServerTracker::InitFrameSamples() {
+  _buckets.clear();
+  const int step = std::max(_frameRateSampleBucketStep, 1);
+  for (int rate = _minFrameRateSampleBucket + step; rate <= _maxFrameRateSampleBucket; rate += step) {
+    _buckets.push_back({.highestRate = rate});
+  }
+  _buckets.push_back({.highestRate = kMaxFrameRateSample});
+}
+
+void FPSServerTracker::ResetTracking() {
+  FPSTracker::ResetTracking();
+  InitFrameSamples();
+}
+
+void FPSServerTracker::TakeSample() {
+  const float seconds = SecondsSinceLastSample();
+  if (seconds <= 0) return;
+
+  FPSTracker::TakeSample();
+  IncrementFrameRateCounts(CurrentFrameRate(), seconds);
+  OnSampleTaken()(CurrentFrameRate());
+}
+
+void FPSServerTracker::IncrementFrameRateCounts(float rate, float seconds) {
+  const auto bucket = std::ranges::find_if(_buckets, [&](const Bucket& each) { return rate <= each.highestRate; });
+  if (bucket == _buckets.end()) return;
+  ++bucket->count;
+  bucket->seconds += seconds;
+}
+
+float FPSServerTracker::StdDeviation(const Statistics& statistics) const {
+  return HasData() ? std::sqrt(statistics.varianceSum / SamplesTaken()) : 0;
+}
+
+Ref<FPSSampleMessage> FPSServerTracker::FlushData() {
+  if (!HasData()) return nullptr;
+
+  const auto sample = New<FPSSampleMessage>();
+  sample->fpsAvg = _rates.mean;
+  sample->fpsMin = _rates.min;
+  sample->fpsStdDeviation = GetFrameRateStdDeviation();
+  sample->frameTimeAvg = _frameTimes.mean;
+  sample->frameTimeMax = _frameTimes.max;
+  sample->frameTimeStdDeviation = GetFrameTimeStdDeviation();
+  for (const Bucket& bucket : _buckets) {
+    sample->fpsBuckets.push_back(bucket.highestRate);
+    sample->fpsBucketCounts.push_back(bucket.count);
+    sample->fpsBucketTimes.push_back(bucket.seconds);
+  }
+  ResetTracking();
+  return sample;
+}
+
+}  // namespace Tarnix::PerformanceTracking

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "base/multicast.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class FPSSampleMessage;
+}
+
+namespace Tarnix::PerformanceTracking {
+
+/// Samples the frame rate at a fixed period, and keeps statistics of the samples.
+class FPSTracker : public Behaviour {
+ public:
+  static void Describe(Fields<FPSTracker>& fields);
+
+  bool IsFPSTrackingEnabled() const { return _isEnabled; }
+  void SetEnableFPSTracking(bool enabled);
+  void StartTracking();
+  /// Also resets the statistics.
+  void StopTracking();
+  virtual void ResetTracking();
+  virtual void TakeSample();
+
+  int SamplesTaken() const { return _samplesTaken; }
+  float CurrentFrameRate() const { return _frameRate; }
+  float FrameRateMin() const { return _rates.min; }
+  float FrameRateMax() const { return _rates.max; }
+  float FrameRateAverage() const { return _rates.mean; }
+  float FrameRateVarianceSum() const { return _rates.varianceSum; }
+
+ protected:
+  struct Statistics {
+    /// `count` includes this value.
+    void Add(float value, int count);
+
+    float min = std::numeric_limits<float>::max();
+    float max = 0;
+    float mean = 0;
+    float varianceSum = 0;
+  };
+
+  float SecondsSinceLastSample() const;
+
+  Statistics _rates;
+  Statistics _frameTimes;
+
+ private:
+  Routine SampleEvery(float seconds);
+  void UpdateSampleTakenMetaInfo();
+
+  float _timeBetweenSamples = 0.5f;
+  bool _isEnabled = false;
+  int _samplesTaken = 0;
+  float _frameRate = 0;
+  int64_t _frameLastSampleTaken = 0;
+  double _timeLastSampleTaken = 0;
+};
+
+/// Also sorts its samples into buckets and announces each one. Performance tiers move only while a
+/// scene holds one of these.
+class FPSServerTracker final : public FPSTracker {
+ public:
+  /// The top bucket; a faster sample is in none.
+  static constexpr int kMaxFrameRateSample = 1000;
+
+  static void Describe(Fields<FPSServerTracker>& fields);
+  static Multicast<void(float)>& OnSampleTaken();
+
+  bool HasData() const { return SamplesTaken() > 0; }
+  /// Empty without samples. Resets the statistics.
+  Ref<FPSSampleMessage> FlushData();
+  float GetFrameRateStdDeviation() const { return StdDeviation(_rates); }
+  float GetFrameTimeStdDeviation() const { return StdDeviation(_frameTimes); }
+
+  void OnWake() override { InitFrameSamples(); }
+  void ResetTracking() override;
+  void TakeSample() override;
+
+ private:
+  struct Bucket {
+    int highestRate = 0;
+    int count = 0;
+    float seconds = 0;
+  };
+
+  void InitFrameSamples();
+  void IncrementFrameRateCounts(float rate, float seconds);
+  float StdDeviation(const Statistics& statistics) const;
+
+  int _minFrameRateSampleBucket = 15;
+  int _maxFrameRateSampleBucket = 45;
+  int _frameRateSampleBucketStep = 5;
+  std::vector<Bucket> _buckets;
+};
+
+}  // namespace Tarnix::PerformanceTracking

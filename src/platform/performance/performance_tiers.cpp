@@ -1,0 +1,92 @@
+#include "platform/performance/performance_tiers.h"
+
+#include <numeric>
+
+#include "base/lists.h"
+#include "client/models/shared_constants.h"
+#include "platform/performance/fps_tracker.h"
+
+namespace Tarnix::PerformanceTracking {
+namespace {
+
+using enum PerformanceTier;
+
+Static<Ref<PerformanceFuzzyHandler>> sharedHandler;
+
+}  // namespace
+
+void PerformanceFuzzyHandler::UpdateOnTrackPerformance(float frameRate) {
+  _fpsSamples.push_back(frameRate);
+  if (_fpsSamples.size() > kSampleCount) _fpsSamples.pop_front();
+  if (_fpsSamples.size() < kSampleCount) return;
+
+  const PerformanceTier tier = GetTier(GetRollingAverage());
+  if (tier != _currentTier) {
+    _lastTier = std::exchange(_currentTier, tier);
+    _listenerIndex = 0;
+  } else if (ShouldNotifyListener()) {
+    const Ref<IPerformanceListener> listener = _listeners[_currentTier][_listenerIndex++];
+    if (listener) listener->UpdateOnTierChange(_lastTier, _currentTier);
+  }
+}
+
+void PerformanceFuzzyHandler::AddListener(const Ref<IPerformanceListener>& listener) {
+  for (const PerformanceTier tier : listener->GetTiers()) {
+    auto& listeners = _listeners[tier];
+    if (Contains(listeners, listener)) continue;
+
+    const auto later = std::ranges::find_if(listeners, [&](const auto& other) {
+      return other && other->TrackingPriority() > listener->TrackingPriority();
+    });
+    listeners.insert(later, listener);
+  }
+}
+
+void PerformanceFuzzyHandler::RemoveListener(const Ref<IPerformanceListener>& listener) {
+  for (auto& [tier, listeners] : _listeners) RemoveFirst(listeners, listener);
+}
+
+PerformanceTier PerformanceFuzzyHandler::GetTier(float frameRate) const {
+  const int current = GetThreshold(_currentTier);
+  if (frameRate > current) {
+    for (const PerformanceTier tier : {ULTRA, HIGH, MEDIUM, LOW, DEGENERATE}) {
+      if (GetThreshold(tier) < frameRate) return tier;
+    }
+  } else if (frameRate < current) {
+    for (const PerformanceTier tier : {DEGENERATE, LOW, MEDIUM, HIGH, ULTRA}) {
+      if (GetThreshold(tier) > frameRate) return tier;
+    }
+  }
+  return _currentTier;
+}
+
+int PerformanceFuzzyHandler::GetThreshold(PerformanceTier tier) const {
+  return TruncateToInt(static_cast<float>(tier) * (_targetFrameRate / kBaseFps));
+}
+
+float PerformanceFuzzyHandler::GetRollingAverage() const {
+  if (_fpsSamples.empty()) return 0;
+  return std::accumulate(_fpsSamples.begin(), _fpsSamples.end(), 0.0f) / _fpsSamples.size();
+}
+
+bool PerformanceFuzzyHandler::ShouldNotifyListener() const {
+  const auto found = _listeners.find(_currentTier);
+  return found != _listeners.end() && _listenerIndex < found->second.size();
+}
+
+Ref<PerformanceFuzzyHandler> PerformanceHandlerFactory::GetInstance() {
+  if (!*sharedHandler) {
+    const int target = Core::SharedConstants::Instance()->TargetFrameRate();
+    SetHandler(New<PerformanceFuzzyHandler>(target > 0 ? target : PerformanceFuzzyHandler::kBaseFps));
+  }
+  return *sharedHandler;
+}
+
+void PerformanceHandlerFactory::SetHandler(Ref<PerformanceFuzzyHandler> handler) {
+  constexpr auto kOnSample = &PerformanceFuzzyHandler::UpdateOnTrackPerformance;
+  if (*sharedHandler) FPSServerTracker::OnSampleTaken() -= Bind(*sharedHandler, kOnSample);
+  *sharedHandler = std::move(handler);
+  if (*sharedHandler) FPSServerTracker::OnSampleTaken() += Bind(*sharedHandler, kOnSample);
+}
+
+}  // namespace Tarnix::PerformanceTracking

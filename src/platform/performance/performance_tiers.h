@@ -1,0 +1,60 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "base/object.h"
+
+namespace Tarnix::PerformanceTracking {
+
+/// Each value is the tier's frame rate at a target of 60.
+enum class PerformanceTier { DEGENERATE = 20, LOW = 30, MEDIUM = 40, HIGH = 50, ULTRA = 60 };
+
+/// Something that can do less when the game runs slowly.
+class IPerformanceListener : public virtual Object {
+ public:
+  virtual void UpdateOnTierChange(PerformanceTier lastTier, PerformanceTier newTier) = 0;
+  /// The lowest is told first.
+  virtual int TrackingPriority() const = 0;
+  /// The tiers that it wants to hear of.
+  virtual std::vector<PerformanceTier> GetTiers() const = 0;
+};
+
+/// Turns sampled frame rates into a tier. After a change it tells one listener with each further
+/// sample, so that no more is given up than is needed.
+class PerformanceFuzzyHandler final : public Object {
+ public:
+  static constexpr size_t kSampleCount = 5;
+  static constexpr float kBaseFps = 60;
+
+  explicit PerformanceFuzzyHandler(int targetFrameRate) : _targetFrameRate(targetFrameRate) {}
+
+  void UpdateOnTrackPerformance(float frameRate);
+  void AddListener(const Ref<IPerformanceListener>& listener);
+  void RemoveListener(const Ref<IPerformanceListener>& listener);
+
+  PerformanceTier CurrentTier() const { return _currentTier; }
+  /// The tier moves only when the rate crosses another tier's threshold.
+  PerformanceTier GetTier(float frameRate) const;
+  int GetThreshold(PerformanceTier tier) const;
+  float GetRollingAverage() const;
+  bool ShouldNotifyListener() const;
+
+ private:
+  int _targetFrameRate;
+  std::deque<float> _fpsSamples;
+  std::map<PerformanceTier, std::vector<Ref<IPerformanceListener>>> _listeners;
+  size_t _listenerIndex = SIZE_MAX;  // nobody is told before the first change
+  PerformanceTier _lastTier = PerformanceTier::ULTRA;
+  PerformanceTier _currentTier = PerformanceTier::ULTRA;
+};
+
+namespace PerformanceHandlerFactory {
+
+/// The handler that hears every `FPSServerTracker`. It aims at the server's frame rate, or at 60.
+Ref<PerformanceFuzzyHandler> GetInstance();
+void SetHandler(Ref<PerformanceFuzzyHandler> handler);
+
+}  // namespace PerformanceHandlerFactory
+}  // namespace Tarnix::PerformanceTracking

@@ -1,0 +1,107 @@
+#include "platform/performance/period_trackers.h"
+
+#include <numeric>
+#include <set>
+
+#include "base/lists.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/runtime/time.h"
+#include "engine/scene/scene.h"
+
+namespace Tarnix::PerformanceTracking {
+namespace {
+
+std::string FileNameOf(const std::string& url) { return url.substr(url.rfind('/') + 1); }
+
+}  // namespace
+
+void PeriodTracker::SetEnableTracking(bool enabled) {
+  if (std::exchange(_isTrackingEnabled, enabled) != enabled) ResetTracking();
+}
+
+void PeriodTracker::StartTracking() {
+  _isTrackingEnabled = true;
+  ResetTracking();
+}
+
+void PeriodTracker::StopTracking() {
+  _isTrackingEnabled = false;
+  ResetTracking();
+}
+
+void StallServerTracker::ResetTracking() {
+  _lastSampleTime = Time::Real();
+  _stallTimes.clear();
+}
+
+void StallServerTracker::OnFrame() {
+  if (!IsTrackingEnabled() || _stallTimes.size() >= kMaxSamples) return;
+
+  const double now = Time::Real();
+  const auto gap = static_cast<float>(now - std::exchange(_lastSampleTime, now));
+  if (gap > kMinStallTime) _stallTimes.push_back(gap);
+}
+
+Ref<StallSampleMessage> StallServerTracker::FlushData() {
+  if (!HasData()) return nullptr;
+
+  const int count = Count(_stallTimes);
+  const float average = std::accumulate(_stallTimes.begin(), _stallTimes.end(), 0.0f) / count;
+  float varianceSum = 0;
+  for (const float time : _stallTimes) varianceSum += (time - average) * (time - average);
+
+  const auto sample = New<StallSampleMessage>();
+  sample->stalls = count;
+  sample->stallsAvg = average;
+  sample->stallsMax = std::ranges::max(_stallTimes);
+  sample->stallsStdDeviation = std::sqrt(varianceSum / count);
+  ResetTracking();
+  return sample;
+}
+
+bool DownloadServerTracker::ShouldTrackDownload(const std::string& url, std::optional<Hash128> bundleHash) {
+  return bundleHash && !BundleCache::Holds(FileNameOf(url), *bundleHash);
+}
+
+void DownloadServerTracker::ProcessCompletedDownload(const std::string& url, int64_t byteCount, bool failed) {
+  if (!IsTrackingEnabled()) return;
+  if (std::max(_sample->filesDownloaded.size(), _sample->failedDownloads.size()) >= kMaxSamples) return;
+
+  if (failed) {
+    _sample->failedDownloads.push_back(FileNameOf(url));
+  } else {
+    _sample->filesDownloaded.push_back(FileNameOf(url));
+    _sample->bytesDownloaded += static_cast<int32_t>(byteCount);
+  }
+}
+
+Ref<DownloadSampleMessage> DownloadServerTracker::FlushData() {
+  return HasData() ? std::exchange(_sample, New<DownloadSampleMessage>()) : nullptr;
+}
+
+Ref<PerformanceDiagnosticsMessage> PerformanceDiagnosticsServerTracker::FlushData() const {
+  if (!HasData()) return nullptr;
+
+  const auto sample = New<PerformanceDiagnosticsMessage>();
+  sample->gameObjects = Count(Scenes::AllObjects(Inactive::Include));
+  sample->activeGameObjects = Count(Scenes::AllObjects());
+
+  std::set<const Material*> materials;
+  std::set<const Shader*> shaders;
+  for (const Ref<Renderer>& renderer : Scenes::FindComponents<Renderer>()) {
+    if (!renderer->IsVisible()) continue;
+
+    ++sample->visibleRenderers;
+    if (const auto solid = As<MeshRenderer>(renderer)) sample->visibleVertices += solid->SharedMesh()->VertexCount();
+    if (const Material* material = renderer->SharedMaterial().Get()) {
+      materials.insert(material);
+      shaders.insert(&material->GetShader());
+    }
+  }
+  sample->visibleMaterials = Count(materials);
+  sample->visibleShaders = Count(shaders);
+  return sample;
+}
+
+}  // namespace Tarnix::PerformanceTracking

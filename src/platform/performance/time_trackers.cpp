@@ -1,0 +1,154 @@
+#include "platform/performance/time_trackers.h"
+
+#include "base/static.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/storage/player_prefs_x.h"
+#include "platform/tracking/timing_rows.h"
+#include "protocol/messages/change_events/performance_samples.gen.h"
+
+namespace Tarnix::PerformanceTracking {
+namespace {
+
+constexpr char kHasLaunchedBeforeKey[] = "HasLaunchedBefore";
+
+Static<Multicast<void(const LoadTimeTracker::LoadTimeOverrideData&)>> stepCompleted;
+
+}  // namespace
+
+const TrackingKey TrackingKey::kLaunchTrackingKey{kEngineLaunchTimeKey, KeyType::LoadTime};
+const TrackingKey TrackingKey::kLoginTrackingKey{kLoginTimeKey, KeyType::LoadTime};
+const TrackingKey TrackingKey::kLoadTrackingKey{kGameLoadTimeKey, KeyType::LoadTime};
+const TrackingKey TrackingKey::kDialogTrackingKey{kDialogShowTimeKey, KeyType::DialogShowTime};
+const TrackingKey TrackingKey::kSessionLengthTrackingKey{kSessionLengthKey, KeyType::Uptime};
+const TrackingKey TrackingKey::kOfflineTimeTrackingKey{kOfflineTimeKey, KeyType::Uptime};
+const TrackingKey TrackingKey::kSceneTimeTrackingKey{kSceneTimeKey, KeyType::Uptime};
+
+bool TimeTracker::CanStartTimer(const std::string& key) const { return IsActiveAndEnabled() && !CanEndTimer(key); }
+
+bool TimeTracker::StartTimer(const std::string& key) {
+  if (!CanStartTimer(key)) return false;
+  Core::QzStopwatch& timer = _timers[key];
+  timer = {};
+  timer.Start();
+  return true;
+}
+
+bool TimeTracker::CanEndTimer(const std::string& key) const {
+  const Core::QzStopwatch* timer = _timers.Find(key);
+  return timer && timer->IsRunning();
+}
+
+bool TimeTracker::EndTimer(const std::string& key) {
+  if (!CanEndTimer(key)) return false;
+  _timers.At(key).Stop();
+  OnTimerComplete(key, ElapsedTimeForKey(key), false);
+  return true;
+}
+
+int64_t TimeTracker::ElapsedTimeForKey(const std::string& key) const {
+  const Core::QzStopwatch* timer = _timers.Find(key);
+  return timer ? timer->ElapsedMilliseconds() : -1;
+}
+
+void TimeTracker::EnableTimeTracking(bool enabled) {
+  if (!enabled) _timers.Clear();
+  SetEnabled(enabled);
+}
+
+Multicast<void(const LoadTimeTracker::LoadTimeOverrideData&)>& LoadTimeTracker::GameLoadingStepCompleted() { return *stepCompleted; }
+
+std::string LoadTimeTracker::NameOf(LoadTimeComponents component) {
+  constexpr const char* kNames[] = {"InitializeManagersBeforeLogin", "InitializeManagers", "CacheLoader", "ChangeEventControllerSetup", "HandleLoginSuccess", "CallLoginAndFinishSharedInit", "PrefabPreload", "FeaturePreload", "FeaturesFinishedLoading", "NotifyObserversOnLevelLoad"};
+  return kNames[static_cast<int>(component)];
+}
+
+bool LoadTimeTracker::EndTimerWithOverrideData(LoadTimeComponents loadComponentIdentifier, const std::string& loadStepIdentifier) {
+  const std::string name = NameOf(loadComponentIdentifier);
+  if (!CanEndTimer(name)) return false;
+
+  const LoadTimeOverrideData step{loadStepIdentifier, name, ElapsedTimeForKey(name)};
+  AddLoadTimeData(name, step.ElapsedTime, false, step);
+  GameLoadingStepCompleted()(step);
+  return true;
+}
+
+void LoadTimeTracker::AddLoadTimeData(const std::string& key, int64_t timePassedMilliSec, bool timedOut, const LoadTimeOverrideData& endTrackingOverrideData) {
+  const bool isFirstLaunch = !Core::PlayerPrefsX::GetBool(kHasLaunchedBeforeKey);
+  if (isFirstLaunch) Core::PlayerPrefsX::SetBool(kHasLaunchedBeforeKey, true);
+
+  const std::string& step = endTrackingOverrideData.LoadStepIdentifier;
+  _queuedServerData.push_back(New<LoadTimeEventMessage>(step.empty() ? key : step, timePassedMilliSec, timedOut, isFirstLaunch, endTrackingOverrideData.LoadComponentIdentifier));
+  _timers[key] = Core::QzStopwatch(timePassedMilliSec);  // stopped, but still readable
+}
+
+void LoadTimeTracker::OnTimerComplete(const std::string& key, int64_t timeElapsed, bool timedOut) { AddLoadTimeData(key, timeElapsed, timedOut); }
+
+std::vector<Ref<LoadTimeEventMessage>> LoadTimeTracker::FlushData() {
+  TrackLoadTimeWithQzLogger();
+  return std::exchange(_queuedServerData, {});
+}
+
+void LoadTimeTracker::TrackLoadTimeWithQzLogger() const {
+  for (const Ref<LoadTimeEventMessage>& record : _queuedServerData) {
+    const auto row = QzLog::RequestRow<QzLog::StartupTimeTrackData>(QzLog::StartupTimeTracker::CAT_STARTUP_TIME);
+    if (!row) continue;
+
+    row->Key = record->identifier;
+    row->LoadStep = record->subcategory;
+    row->StartupTimeMilliSec = record->loadTimeMS;
+    row->TimedOut = record->timedOut;
+    row->IsFirstLaunch = record->isFirstLaunch;
+    row->Send();
+  }
+}
+
+void LoadTimeTracker::EnableTimeTracking(bool enabled) {
+  TimeTracker::EnableTimeTracking(enabled);
+  const auto onPause = Bind(this, &LoadTimeTracker::HandleOnApplicationPause);
+  if (enabled) {
+    Core::ApplicationLifecycleUtils::RegisterForApplicationPause(onPause);
+  } else {
+    Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(onPause);
+    _queuedServerData.clear();
+    _pausedTimers.clear();
+  }
+}
+
+void LoadTimeTracker::HandleOnApplicationPause(bool pause) {
+  if (!pause) {
+    for (const std::string& key : std::exchange(_pausedTimers, {})) _timers.At(key).Start();
+    return;
+  }
+
+  for (auto& [key, timer] : _timers) {
+    if (!timer.IsRunning()) continue;
+    timer.Stop();
+    _pausedTimers.push_back(key);
+  }
+}
+
+void DialogShowTimeTracker::Shows::Aggregate(int64_t timeElapsed) {
+  ++shownCount;
+  totalTime += timeElapsed;
+  maxTime = std::max(maxTime, timeElapsed);
+}
+
+void DialogShowTimeTracker::AddDialogShowTimeData(const std::string& name, int64_t timeElapsed) { _dialogShownData[name].Aggregate(timeElapsed); }
+
+void DialogShowTimeTracker::OnTimerComplete(const std::string& key, int64_t timeElapsed, bool) { AddDialogShowTimeData(key, timeElapsed); }
+
+std::vector<Ref<DialogShowTimeMessage>> DialogShowTimeTracker::FlushData() {
+  std::vector<Ref<DialogShowTimeMessage>> records;
+  for (const auto& [name, shows] : _dialogShownData) {
+    records.push_back(New<DialogShowTimeMessage>(name, shows.shownCount, shows.AvgTime(), shows.maxTime));
+  }
+  _dialogShownData.Clear();
+  return records;
+}
+
+void DialogShowTimeTracker::EnableTimeTracking(bool enabled) {
+  TimeTracker::EnableTimeTracking(enabled);
+  if (!enabled) _dialogShownData.Clear();
+}
+
+}  // namespace Tarnix::PerformanceTracking

@@ -1,0 +1,78 @@
+#include "platform/performance/uptime_tracker.h"
+
+#include "base/lists.h"
+#include "client/api/tarn_api.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "protocol/messages/core/response.gen.h"
+
+namespace Tarnix::PerformanceTracking {
+
+std::string UptimeTracker::GetSceneKeyFromKeyAndData(std::string_view key, std::string_view data) {
+  return key == TrackingKey::kSceneTimeKey ? Format("{0}:{1}", key, data) : std::string(key);
+}
+
+bool UptimeTracker::StartTimerWithKeyAndData(std::string_view key, std::string_view data) { return StartTimer(GetSceneKeyFromKeyAndData(key, data)); }
+
+bool UptimeTracker::EndTimerWithKeyAndData(std::string_view key, std::string_view data) { return EndTimer(GetSceneKeyFromKeyAndData(key, data)); }
+
+void UptimeTracker::EnableTimeTracking(bool enabled) {
+  TimeTracker::EnableTimeTracking(enabled);
+  if (!enabled) _dataCollected.clear();
+}
+
+void UptimeTracker::OnWake() {
+  if (Core::TarnAPILocator::HasAPI()) {
+  const Ref<Core::ITarnAPI> api = Core::TarnAPILocator::GetAPI();
+  api->APIRequestSuccess() += Bind(this, &UptimeTracker::HandleApiRequestSuccess);
+  api->APIRequestError() += Bind(this, &UptimeTracker::HandleApiRequestError);
+}
+  Core::ApplicationLifecycleUtils::RegisterForApplicationPause(Bind(this, &UptimeTracker::HandlePause));
+  Core::EngineLifecycleHelper::RegisterForSceneLoaded(Bind(this, &UptimeTracker::OnLevelFinishedLoading));
+}
+
+void UptimeTracker::HandleApiRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) { EndTimer(TrackingKey::kOfflineTimeKey); }
+
+void UptimeTracker::HandleApiRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {
+  const Ref<ErrorMessage> error = response->GetErrorMessage();
+  if (error && error->errorType == ErrorMessage::ErrorType::HTTPError) StartTimer(TrackingKey::kOfflineTimeKey);
+}
+
+void UptimeTracker::HandlePause(bool paused) {
+  if (paused) {
+    // The scene first, so that the session's row includes it.
+    EndTimerWithKeyAndData(TrackingKey::kSceneTimeKey, ToText(_currentScene));
+    EndTimer(TrackingKey::kSessionLengthKey);
+  } else {
+    StartTimer(TrackingKey::kSessionLengthKey);
+    StartTimerWithKeyAndData(TrackingKey::kSceneTimeKey, ToText(_currentScene));
+  }
+}
+
+void UptimeTracker::OnLevelFinishedLoading(Scene& scene, LoadMode) {
+  if (_currentScene >= 0) EndTimerWithKeyAndData(TrackingKey::kSceneTimeKey, ToText(_currentScene));
+  _currentScene = IndexOf(Scenes::BuiltInNames(), scene.Name());
+  StartTimerWithKeyAndData(TrackingKey::kSceneTimeKey, ToText(_currentScene));
+}
+
+void UptimeTracker::OnTimerComplete(const std::string& key, int64_t timeElapsed, bool) {
+  if (key.starts_with(TrackingKey::kSceneTimeKey)) {
+    _combinedSceneTimes[key.substr(key.find(':') + 1)] += timeElapsed;
+  } else if (key == TrackingKey::kOfflineTimeKey) {
+    _combinedOfflineTime += timeElapsed;
+  } else if (key == TrackingKey::kSessionLengthKey) {
+    EndSession(timeElapsed);
+  }
+}
+
+void UptimeTracker::EndSession(int64_t length) {
+  const auto row = QzLog::RequestRow<QzLog::UptimeTrackData>(QzLog::UptimeQzLogTracker::CAT_UPTIME_DATA);
+  if (!row) return;
+
+  row->SessionTime = length;
+  row->OnlineTime = length - std::exchange(_combinedOfflineTime, 0);
+  row->TimeInEachScene = std::exchange(_combinedSceneTimes, {});
+  _dataCollected.push_back(row);
+}
+
+}  // namespace Tarnix::PerformanceTracking

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "client/api/request_observer.h"
+#include "engine/scene/scene.h"
+#include "platform/performance/time_trackers.h"
+#include "platform/tracking/timing_rows.h"
+
+namespace Tarnix::PerformanceTracking {
+
+/// Times each session, from a resume to the next pause: how much of it was spent online, and how
+/// much in each scene.
+class UptimeTracker final : public TimeTracker {
+ public:
+  /// The name of a key's timer: each scene has its own.
+  static std::string GetSceneKeyFromKeyAndData(std::string_view key, std::string_view data);
+
+  bool StartTimerWithKeyAndData(std::string_view key, std::string_view data = {});
+  bool EndTimerWithKeyAndData(std::string_view key, std::string_view data = {});
+
+  bool HasData() const { return !_dataCollected.empty(); }
+  /// A row for each session that ended in the period.
+  std::vector<Ref<QzLog::UptimeTrackData>> FlushData() { return std::exchange(_dataCollected, {}); }
+
+  void EnableTimeTracking(bool enabled) override;
+  void OnWake() override;
+
+ private:
+  void HandleApiRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&);
+  void HandleApiRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response);
+  void HandlePause(bool paused);
+  void OnLevelFinishedLoading(Scene& scene, LoadMode mode);
+  void OnTimerComplete(const std::string& key, int64_t timeElapsed, bool timedOut) override;
+  void EndSession(int64_t length);
+
+  std::vector<Ref<QzLog::UptimeTrackData>> _dataCollected;
+  OrderedMap<std::string, int64_t> _combinedSceneTimes;
+  int64_t _combinedOfflineTime = 0;
+  int _currentScene = -1;  // its place among the built-in scenes
+};
+
+}  // namespace Tarnix::PerformanceTracking

@@ -1,0 +1,112 @@
+#include "platform/tracking/device_rows.h"
+
+#include "core/time/time_utils.h"
+#include "platform/device/device_bridge.h"
+#include "platform/device/device_utils.h"
+#include "platform/performance/performance_tracker.h"
+
+namespace Tarnix::QzLog {
+namespace {
+
+constexpr float kBytesInMegabyte = 1024 * 1024;
+
+struct MemoryWatch {
+  MemoryWatch() {
+    PerformanceTracking::PerformanceTracker::OnPerformanceDataFlushed() += &ResidentMemoryTracker::Flush;
+    Core::DeviceUtils::DidReceiveMemoryWarning() += &ResidentMemoryTracker::DidReceiveMemoryWarning;
+  }
+
+  Ref<ResidentMemoryTrackingData> sample = New<ResidentMemoryTrackingData>();
+  int64_t startTime = Core::TimeUtils::Now();
+};
+Static<MemoryWatch> memoryWatch;
+
+}  // namespace
+
+ResidentMemoryTracker::ResidentMemoryTracker() {
+  TrackingData();  // starts the watch
+}
+
+ResidentMemoryTrackingData& ResidentMemoryTracker::TrackingData() { return *memoryWatch->sample; }
+
+int64_t ResidentMemoryTracker::TimeSinceTrackingStart() { return Core::TimeUtils::Now() - memoryWatch->startTime; }
+
+int ResidentMemoryTracker::LogMemoryUsage() {
+  Core::IDeviceBridge& bridge = Core::DeviceBridgeLocator::GetBridge();
+  const Core::MemoryStatus status = bridge.GetMemoryStatus();
+  const int residentMegabytes = status.privateDirtyKilobytes / 1024;
+
+  ResidentMemoryTrackingData& sample = TrackingData();
+  sample.ResidentMemory = residentMegabytes;
+  sample.TotalMemory = bridge.GetHardwareInfo().memoryMegabytes;
+  sample.TimeSinceTrackingStart = TimeSinceTrackingStart();
+  sample.DidReceiveMemoryWarning = status.isLowMemory;
+  sample.AvailableMemory = status.availableBytes / kBytesInMegabyte;
+  sample.MemoryThreshold = status.thresholdBytes / kBytesInMegabyte;
+  return residentMegabytes;
+}
+
+void ResidentMemoryTracker::DidReceiveMemoryWarning() { TrackingData().DidReceiveMemoryWarning = true; }
+
+void ResidentMemoryTracker::Flush() {
+  if (const auto tracker = QzLogger::Instance()->GetTrackerWithCategory(CAT_RESIDENT_MEMORY)) {
+    tracker->LogWithTrackData(TrackingData());
+  }
+}
+
+Columns ResidentMemoryTracker::SchemaKeyArray() const {
+  return {"ResidentMemory", "TotalMemory", "TimeSinceTrackingStart", "DidReceiveMemoryWarning", "AvailableMemory", "MemoryThreshold"};
+}
+
+Columns ResidentMemoryTracker::Values(const ResidentMemoryTrackingData& row) {
+  return ToColumns(row.ResidentMemory, row.TotalMemory, row.TimeSinceTrackingStart, row.DidReceiveMemoryWarning, row.AvailableMemory, row.MemoryThreshold);
+}
+
+bool QzLogHardwareTracker::TrackHardwareConfig() {
+  const auto row = RequestRow<QzLogHardwareTrackData>(CAT_HARDWARE);
+  if (!row) return false;
+
+  const Core::HardwareInfo hardware = Core::DeviceBridgeLocator::GetBridge().GetHardwareInfo();
+  row->DeviceModel = hardware.model;
+  row->ProcessorType = hardware.processorType;
+  row->ProcessorCount = hardware.processorCount;
+  row->ProcessorFrequency = hardware.processorMegahertz;
+  row->MemorySize = hardware.memoryMegabytes;
+  row->GraphicsDeviceVendor = hardware.graphicsVendor;
+  row->GraphicsDeviceName = hardware.graphicsName;
+  row->GraphicsMemorySize = hardware.graphicsMemoryMegabytes;
+  row->InstallLocation = hardware.installPath.substr(0, hardware.installPath.find('/', 1));
+  row->Send();
+  return true;
+}
+
+Columns QzLogHardwareTracker::SchemaKeyArray() const {
+  return {"DeviceModel", "ProcessorType", "ProcessorCount", "ProcessorFrequency", "MemorySize", "GraphicsDeviceVendor", "GraphicsDeviceName", "GraphicsMemorySize", "InstallLocation"};
+}
+
+Columns QzLogHardwareTracker::Values(const QzLogHardwareTrackData& row) {
+  return ToColumns(row.DeviceModel, row.ProcessorType, row.ProcessorCount, row.ProcessorFrequency, row.MemorySize, row.GraphicsDeviceVendor, row.GraphicsDeviceName, row.GraphicsMemorySize, row.InstallLocation);
+}
+
+Columns DiskSpaceQzLogTracker::SchemaKeyArray() const { return {"FreeSpace", "TotalSpace", "DownloadedContentTotalSize", "TotalSpaceInCache"}; }
+
+Columns DiskSpaceQzLogTracker::Values(const DiskSpaceTrackData& row) {
+  return ToColumns(row.FreeSpace, row.TotalSpace, row.DownloadedContentTotalSize, row.TotalSpaceInCache);
+}
+
+std::string QzLogOrientationTracker::GetCurrentOrientation() { return Core::DeviceUtils::IsGamePortraitOrientation() ? "P" : "L"; }
+
+void QzLogOrientationTracker::LogOrientation(std::string_view channel, std::string_view orientation) {
+  const auto row = RequestRow<QzLogOrientationTrackData>(CAT_ORIENTATION);
+  if (!row) return;
+
+  row->Channel = channel;
+  row->Orientation = orientation;
+  row->Send();
+}
+
+Columns QzLogOrientationTracker::SchemaKeyArray() const { return {"Channel", "Orientation"}; }
+
+Columns QzLogOrientationTracker::Values(const QzLogOrientationTrackData& row) { return {row.Channel, row.Orientation}; }
+
+}  // namespace Tarnix::QzLog

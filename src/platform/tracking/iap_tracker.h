@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/tracking/qz_log.h"
+
+namespace Tarnix::QzLog {
+
+struct QzLogIAPTrackData final : QzLogTrackData {
+  std::string ToString() const override;
+
+  // A step without these two continues the funnel of the step before it.
+  std::optional<std::string> Channel;
+  std::optional<std::string> ChannelContext;
+
+  std::string ViewName;
+  std::string Action;
+  std::string Status;
+  std::string ViewDetail;
+  std::vector<std::string> PackagesSurfaced;
+  int ItemId = 0;
+  std::string PackageName;
+  int CurrencyCost = 0;
+  std::string CurrencyType = "FAVORPOINTS";
+  std::string ErrorInfo;
+  bool IsFunnelStart = false;
+  int TargetItemId = 0;
+  std::string Revenue;
+};
+
+/// The player's way through stores and offers: a page view starts a funnel, purchases continue it.
+class QzLogIAPTracker final : public CategoryTracker<QzLogIAPTrackData, WrongRow::Throw> {
+ public:
+  static void TrackPageView(std::string_view viewName, std::string_view channelName = {},
+                            std::string_view action = "Viewed", std::optional<int> itemId = {});
+  static void TrackAction(std::string_view viewName, std::string_view action, bool isFunnelStart,
+                          std::string_view channelName = {}, std::optional<int> itemId = {});
+
+  static void TrackPurchase(std::string_view viewName, int costAmount, std::string_view costCurrencyName, bool success, int itemId = 0);
+
+  /// A step of a purchase in the app store; `success` is unset until the store has answered.
+  static void TrackFavorPurchase(std::string_view viewName, std::string_view productId,
+                                 const std::vector<std::string>& surfacedPackages, int costAmount,
+                                 std::string_view costCurrencyName, std::optional<bool> success,
+                                 int itemId = 0, std::string_view actionName = {}, std::string_view errorMessage = {});
+
+  Columns SchemaKeyArray() const override;
+  Columns Values(const QzLogIAPTrackData& row) override;
+
+ private:
+  std::optional<std::string> _channel;
+  std::string _channelContext;
+};
+
+}  // namespace Tarnix::QzLog

@@ -1,0 +1,106 @@
+#include "platform/tracking/timing_rows.h"
+
+#include "base/strings.h"
+#include "client/api/login_controller.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
+#include "platform/device/device_utils.h"
+#include "platform/performance/performance_tracker.h"
+
+namespace Tarnix::QzLog {
+namespace {
+
+using Core::LoginController;
+
+float RealSeconds() { return static_cast<float>(Time::Real()); }
+
+void HandleOnLoginStart() {
+  StartupTimeTrackerV2::LogLoginStart();
+  LoginController::OnLoginStart() -= &HandleOnLoginStart;
+}
+
+void HandleOnLoginEnd(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+  StartupTimeTrackerV2::LogLoginEnd();
+  LoginController::OnLoginSuccess() -= &HandleOnLoginEnd;
+  LoginController::OnLoginError() -= &HandleOnLoginEnd;
+}
+
+void HandleOnPerformanceDataFlushed() { StartupTimeTrackerV2::Flush(); }
+
+void HandleOnApplicationPause(bool paused);
+
+struct Launch {
+  Launch() {
+    LoginController::OnLoginStart() += &HandleOnLoginStart;
+    LoginController::OnLoginSuccess() += &HandleOnLoginEnd;
+    LoginController::OnLoginError() += &HandleOnLoginEnd;
+    PerformanceTracking::PerformanceTracker::OnPerformanceDataFlushed() += &HandleOnPerformanceDataFlushed;
+    Core::ApplicationLifecycleUtils::RegisterForApplicationPause(&HandleOnApplicationPause);
+  }
+
+  Ref<StartupTimeTrackDataV2> record = New<StartupTimeTrackDataV2>();
+  std::optional<float> backgroundStartTime;
+  float totalTimeInBackground = 0;
+};
+Static<Launch> launch;
+
+void HandleOnApplicationPause(bool paused) {
+  if (paused) {
+    launch->backgroundStartTime = RealSeconds();
+  } else if (const auto start = std::exchange(launch->backgroundStartTime, std::nullopt)) {
+    launch->totalTimeInBackground += RealSeconds() - *start;
+  }
+}
+
+}  // namespace
+
+Columns StartupTimeTracker::SchemaKeyArray() const { return {"Key", "LoadStep", "StartupTimeMilliSec", "IsFirstLaunch", "TimedOut"}; }
+
+Columns StartupTimeTracker::Values(const StartupTimeTrackData& row) {
+  return ToColumns(row.Key, row.LoadStep, row.StartupTimeMilliSec, row.IsFirstLaunch ? "true" : "false", row.TimedOut ? "true" : "false");
+}
+
+std::string StartupTimeTrackDataV2::ToString() const {
+  return Format("EngineLaunchTime:{0}, LoginTime:{1}, GameLoadTime:{2}\n", EngineLaunchTime, LoginTime, GameLoadTime);
+}
+
+const StartupTimeTrackDataV2& StartupTimeTrackerV2::TrackData() { return *launch->record; }
+
+float StartupTimeTrackerV2::TotalTimeInBackground() { return launch->totalTimeInBackground; }
+
+void StartupTimeTrackerV2::LogEngineLaunchTime() {
+  const int64_t launchedAt = Core::DeviceUtils::Instance()->GetAppLaunchTimestamp();
+  launch->record->EngineLaunchTime = static_cast<float>(Core::TimeUtils::UnixTimeInMS() - launchedAt) / 1000;
+  LogGameLoadStart();
+}
+
+void StartupTimeTrackerV2::LogGameLoadStart() { launch->record->GameLoadTime = -RealSeconds(); }
+
+void StartupTimeTrackerV2::LogGameLoadEnd() { launch->record->GameLoadTime += RealSeconds(); }
+
+void StartupTimeTrackerV2::LogLoginStart() { launch->record->LoginTime = -RealSeconds(); }
+
+void StartupTimeTrackerV2::LogLoginEnd() { launch->record->LoginTime += RealSeconds(); }
+
+bool StartupTimeTrackerV2::Flush() {
+  const Ref<QzLogTracker> tracker = QzLogger::Instance()->GetTrackerWithCategory(CAT_STARTUP_TIMEV2);
+  if (tracker) tracker->LogWithTrackData(TrackData());
+  return tracker != nullptr;
+}
+
+Columns StartupTimeTrackerV2::SchemaKeyArray() const { return {"EngineLaunchTime", "GameLoadTime", "LoginTime", "TimeInBackground"}; }
+
+Columns StartupTimeTrackerV2::Values(const StartupTimeTrackDataV2& row) {
+  return ToColumns(row.EngineLaunchTime, row.GameLoadTime, row.LoginTime, row.TimeInBackground);
+}
+
+Columns UptimeQzLogTracker::SchemaKeyArray() const { return {"SessionTime", "OnlineTime", "TimeInEachScene"}; }
+
+Columns UptimeQzLogTracker::Values(const UptimeTrackData& row) {
+  std::vector<std::string> scenes;
+  for (const auto& [scene, time] : row.TimeInEachScene) scenes.push_back(Format("{0}:{1}", scene, time));
+  return ToColumns(row.SessionTime, row.OnlineTime, Join(scenes, ","));
+}
+
+}  // namespace Tarnix::QzLog

@@ -1,0 +1,91 @@
+#include "platform/tracking/touch_tracker.h"
+
+#include "base/lists.h"
+#include "base/static.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/time/time_utils.h"
+#include "engine/scene/scene_object.h"
+#include "engine/storage/settings.h"
+
+namespace Tarnix::QzLog {
+namespace {
+
+struct Session {
+  Session() { Core::ApplicationLifecycleUtils::RegisterForApplicationPause(&SessionTrackerManager::HandleOnApplicationPause); }
+
+  int id = 0;  // 0 while there is none
+  int touchId = 0;
+  int64_t lastMultiTaskOutTime = 0;
+};
+Static<Session> session;
+Static<Ref<ITouchContextDelegate>> touchContext;
+
+}  // namespace
+
+int SessionTrackerManager::SessionId() {
+  if (session->id == 0) {
+    session->id = GetNextSessionId();
+    session->touchId = 0;
+  }
+  return session->id;
+}
+
+int SessionTrackerManager::TouchId() { return ++session->touchId; }
+
+int SessionTrackerManager::GetNextSessionId() {
+  const int id = Settings::GetInt(kLastSessionIdKey) + 1;
+  Settings::SetInt(kLastSessionIdKey, id);
+  return id;
+}
+
+void SessionTrackerManager::HandleOnApplicationPause(bool paused) {
+  const int64_t now = Core::TimeUtils::UnixTime();
+  if (paused) {
+    session->lastMultiTaskOutTime = now;
+  } else if (now - session->lastMultiTaskOutTime >= kMultiTaskNewSessionThreshold) {
+    session->id = 0;
+    session->touchId = 0;
+  }
+}
+
+Ref<ITouchContextDelegate> QzLogTouchTracker::ContextDelegate() { return *touchContext; }
+
+void QzLogTouchTracker::SetContextDelegate(Ref<ITouchContextDelegate> contextDelegate) { *touchContext = std::move(contextDelegate); }
+
+void QzLogTouchTracker::LogTouch(const Ref<SceneObject>& touchedObject, Vector2 touchPosition, const std::vector<Ref<SceneObject>>& objectsInStack) {
+  const auto row = RequestRow<QzLogTouchTrackData>(CAT_TOUCH_TRACKER);
+  if (!row) return;
+
+  // The session first: starting one resets the count of touches.
+  row->sessionId = SessionTrackerManager::SessionId();
+  row->touchId = SessionTrackerManager::TouchId();
+  if (touchedObject) row->touchedObjectName = touchedObject->Name();
+  row->touchX = touchPosition.x;
+  row->touchY = touchPosition.y;
+  row->objectsInStack = objectsInStack;
+  if (const auto delegate = ContextDelegate()) {
+    for (const auto& [key, value] : delegate->GetContextDictionary()) {
+      row->context.push_back(Format("{0}:{1}", key, value));
+    }
+  }
+  row->Send();
+}
+
+Columns QzLogTouchTracker::SchemaKeyArray() const {
+  Columns keys{"sessionId", "touchId", "touchedObjectName", "touchX", "touchY"};
+  for (int i = 0; i < kMaxContextStrings; ++i) keys.push_back(Format("context{0}", i));
+  for (int i = 0; i < kMaxHoverObjects; ++i) keys.push_back(Format("objectInStack{0}", i));
+  return keys;
+}
+
+Columns QzLogTouchTracker::Values(const QzLogTouchTrackData& row) {
+  Columns values = ToColumns(row.sessionId, row.touchId, row.touchedObjectName, row.touchX, row.touchY);
+  for (int i = 0; i < kMaxContextStrings; ++i) values.push_back(IsIndexOf(row.context, i) ? row.context[i] : "");
+  for (int i = 0; i < kMaxHoverObjects; ++i) {
+    const bool exists = IsIndexOf(row.objectsInStack, i) && row.objectsInStack[i];
+    values.push_back(exists ? row.objectsInStack[i]->Name() : "");
+  }
+  return values;
+}
+
+}  // namespace Tarnix::QzLog

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "base/geometry.h"
+#include "base/ordered_map.h"
+#include "platform/tracking/qz_log.h"
+
+namespace Tarnix {
+class SceneObject;
+}
+
+namespace Tarnix::QzLog {
+
+/// Numbers sessions across launches, and touches within a session. Half an hour in the background
+/// ends a session.
+namespace SessionTrackerManager {
+
+inline constexpr char kLastSessionIdKey[] = "QzLastSessionId";
+inline constexpr int kMultiTaskNewSessionThreshold = 1800;
+
+/// Starts a session if there is none.
+int SessionId();
+/// Counts a touch; a session's first is 1.
+int TouchId();
+int GetNextSessionId();
+void HandleOnApplicationPause(bool paused);
+
+}  // namespace SessionTrackerManager
+
+/// Describes the state of the game at a touch.
+class ITouchContextDelegate : public virtual Object {
+ public:
+  virtual OrderedMap<std::string, std::string> GetContextDictionary() = 0;
+};
+
+struct QzLogTouchTrackData final : QzLogTrackData {
+  int64_t sessionId = 0;
+  int64_t touchId = 0;
+  std::string touchedObjectName;
+  float touchX = 0;
+  float touchY = 0;
+  std::vector<std::string> context;  // "key:value"
+  std::vector<Ref<SceneObject>> objectsInStack;
+};
+
+/// What the player touched, and where.
+class QzLogTouchTracker final : public CategoryTracker<QzLogTouchTrackData> {
+ public:
+  static constexpr char CAT_TOUCH_TRACKER[] = "com.tarnix.prod.touch_tracker";
+  static constexpr int kMaxContextStrings = 5;
+  static constexpr int kMaxHoverObjects = 10;
+
+  static Ref<ITouchContextDelegate> ContextDelegate();
+  static void SetContextDelegate(Ref<ITouchContextDelegate> contextDelegate);
+
+  static void LogTouch(const Ref<SceneObject>& touchedObject, Vector2 touchPosition, const std::vector<Ref<SceneObject>>& objectsInStack);
+
+  Columns SchemaKeyArray() const override;
+  Columns Values(const QzLogTouchTrackData& row) override;
+};
+
+}  // namespace Tarnix::QzLog
