@@ -1,0 +1,192 @@
+#include "base/utf8.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/frame_renderer.h"
+#include "engine/text/font_baker.h"
+#include "engine/text/glyph_atlas.h"
+#include "engine/text/text_graphic.h"
+#include "engine/text/world_sdf_text.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix {
+namespace {
+
+using namespace Testing;
+
+constexpr char kRoundedFace[] = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+
+/// Every ASCII character, and the ellipsis, is half an em wide; "AV" is kerned.
+Ref<FontAsset> EvenFont() {
+  FontFile file{.face = ReadFontFace(kRoundedFace)};
+  for (char32_t character = U' '; character <= U'~'; ++character) {
+    file.glyphs[character] = {.advance = 0.5f};
+  }
+  file.glyphs[U'…'] = {.advance = 0.5f};
+  file.kerning[{U'A', U'V'}] = -0.1f;
+  return FontAsset::FromBaked("even", file.Encode());
+}
+
+/// The laid-out characters, with a bar between lines.
+std::string LinesOf(const TextLayout& layout) {
+  std::string lines;
+  const PlacedCharacter* previous = nullptr;
+  for (const PlacedCharacter& placed : layout.characters) {
+    if (previous && previous->origin.y != placed.origin.y) lines += '|';
+    Utf8::Append(lines, placed.character);
+    previous = &placed;
+  }
+  return lines;
+}
+
+using TextLayoutTest = EngineTest;
+
+TEST_F(TextLayoutTest, BreaksAndCutsLines) {
+  using enum TextOverflow;
+  const struct {
+    const char* text;
+    bool wraps;
+    TextOverflow overflow;
+    const char* lines;
+    bool fits;
+  } kCases[] = {
+      {"one two three", true, Overflow, "one two |three", true},
+      {"a\nb", false, Overflow, "a\n|b", true},
+      {"pre-game", true, Overflow, "pre-|game", true},
+      {"unbreakable", true, Overflow, "unbreak|able", false},
+      {"one two three four", true, Overflow, "one two |three |four", false},
+      {"one two three four", true, Truncate, "one two |three", false},
+      {"one two three four", true, Ellipsis, "one two |three…", false},
+      {"unbreakable", false, Ellipsis, "unbrea…", false},
+      {"", true, Ellipsis, "", true},
+  };
+  const Ref<FontAsset> font = EvenFont();
+  for (const auto& [text, wraps, overflow, lines, fits] : kCases) {
+    // Room for two lines of seven.
+    const auto layout = TextLayout::Arrange(
+        text, *font, {.fontSize = 20, .wordWrapping = wraps, .overflow = overflow}, {0, 0, 70, 48});
+    EXPECT_EQ(LinesOf(layout), lines);
+    EXPECT_EQ(layout.fits, fits) << lines;
+  }
+}
+
+TEST_F(TextLayoutTest, AlignsAndKerns) {
+  const auto firstPen = [](TextAlignment alignment) {
+    const TextFormat format{.fontSize = 20, .alignment = alignment};
+    return TextLayout::Arrange("AV ", *EvenFont(), format, {-50, -50, 100, 100})
+        .characters[0]
+        .origin;
+  };
+  EXPECT_LT(distance(firstPen(TextAlignment::Center), Vector2(-9, -7)), 0.01);
+  EXPECT_LT(distance(firstPen(TextAlignment::TopLeft), Vector2(-50, 31)), 0.01);
+  EXPECT_LT(distance(firstPen(TextAlignment::BottomRight), Vector2(32, -45)), 0.01);
+}
+
+TEST_F(TextLayoutTest, ShrinksRatherThanBreakAWordButNotBelowTheMinimum) {
+  const Ref<FontAsset> font = EvenFont();
+  const auto sizeFor = [&](const char* text) {
+    return TextLayout::Arrange(text, *font, {.fontSize = 40, .minFontSize = 10}, {0, 0, 100, 200})
+        .fontSize;
+  };
+  EXPECT_EQ(sizeFor("short words"), 40);
+  EXPECT_NEAR(sizeFor("tournament"), 20, 0.2);
+  EXPECT_EQ(sizeFor("abcdefghijklmnopqrstuvwxyz"), 10);
+}
+
+TEST_F(TextLayoutTest, TagsNestAndAnythingElseIsText) {
+  const Ref<FontAsset> font = EvenFont();
+  const auto arrange = [&](const char* text, bool richText = true) {
+    return TextLayout::Arrange(text, *font, {.fontSize = 20, .richText = richText},
+                               {0, 0, 900, 90});
+  };
+  const TextLayout layout =
+      arrange("<color='white'>a<color=#FF0000><size=30>b</color>c</size></color><size=50%>d");
+  ASSERT_EQ(LinesOf(layout), "abcd");
+  EXPECT_EQ(layout.characters[1].color, Color(1, 0, 0));
+  EXPECT_EQ(layout.characters[2].color, kWhite);
+  EXPECT_EQ(layout.characters[2].size, 30);
+  EXPECT_EQ(layout.characters[3].color, std::nullopt);
+  EXPECT_EQ(layout.characters[3].size, 10);
+  EXPECT_EQ(LinesOf(arrange("1<2 <size=x> <")), "1<2 <size=x> <");
+  EXPECT_EQ(LinesOf(arrange("<size=9>", false)), "<size=9>");
+}
+
+using FontTest = EngineTest;
+
+TEST_F(FontTest, RendersWhatWasNotBakedAndFallsBack) {
+  const Ref<FontAsset> font = EvenFont();
+  EXPECT_FALSE(font->GlyphFor(U'ł').field.empty());
+  EXPECT_FALSE(font->HasCharacter(U'★'));
+  EXPECT_EQ(&font->GlyphFor(U'★'), &font->GlyphFor(U'?'));
+
+  const Ref<FontAsset> device = FontAsset::FromInstalled("no such family");
+  FontAsset::AddGlobalFallback(device);
+  EXPECT_TRUE(font->HasCharacter(U'★'));
+  EXPECT_EQ(&font->GlyphFor(U'★'), &device->GlyphFor(U'★'));
+}
+
+TEST_F(FontTest, RefusesADamagedFile) {
+  const std::string bytes = FontFile{.glyphs = {{U'a', {}}}, .face = "face"}.Encode();
+  for (size_t size = 0; size < bytes.size(); ++size) {
+    EXPECT_THROW(FontAsset::FromBaked("cut", bytes.substr(0, size)), FormatError);
+  }
+}
+
+TEST_F(FontTest, AFullAtlasStartsAfresh) {
+  const Glyph glyph{.width = 30, .height = 30, .field = std::vector<uint8_t>(900)};
+  const std::vector<Glyph> glyphs(5, glyph);
+  GlyphAtlas atlas(64);
+  const Rect first = atlas.Place(glyphs[0]);
+  for (int i = 1; i < 4; ++i) EXPECT_FALSE(atlas.Place(glyphs[i]).Overlaps(first));
+  EXPECT_EQ(atlas.Place(glyphs[0]), first);
+  EXPECT_EQ(atlas.Generation(), 0);
+  EXPECT_EQ(atlas.Place(glyphs[4]), first);
+  EXPECT_EQ(atlas.Generation(), 1);
+}
+
+using TextComponentTest = EngineTest;
+
+TEST_F(TextComponentTest, QuadsCanBeHiddenAndMovedUntilTheNextChange) {
+  const Ref<SceneObject> object = SceneObject::Create();
+  const Ref<RectTransform> rect = object->AddComponent<RectTransform>();
+  const Ref<PlainText> text = object->AddComponent<PlainText>();
+  text->SetText("a bc");
+  EXPECT_EQ(text->GetGeometry().vertices.size(), 12u);
+  EXPECT_FALSE(text->GetTextInfo().characters[1].isVisible);
+  EXPECT_EQ(text->GetTextInfo().characters[2].vertexIndex, 4);
+
+  text->SetVertices(std::vector(12, Vector3(7)));
+  EXPECT_EQ(text->GetGeometry().vertices[5].position, Vector3(7));
+  text->SetMaxVisibleCharacters(3);
+  ASSERT_EQ(text->GetGeometry().vertices.size(), 8u);
+  EXPECT_NE(text->GetGeometry().vertices[5].position, Vector3(7));
+
+  rect->SetSizeAlong(kHorizontal, text->Measure(kHorizontal).preferred);
+  EXPECT_EQ(text->GetLayout().lineCount, 1);
+  rect->SetSizeAlong(kHorizontal, rect->Size().x - 5);
+  EXPECT_FLOAT_EQ(text->Measure(kVertical).preferred, 2 * 1.2f * text->FontSize());
+}
+
+TEST_F(TextComponentTest, DrawsAFaceInsideItsOutline) {
+  EngineOptions options = TestEngineOptions();
+  options.display = DisplayMode::Offscreen;
+  options.size = {100, 100};
+  engine.emplace(options);
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->SetOrthographicSize(50);
+  camera->SetBackgroundColor(kBlack);
+  camera->Owner().SetPosition({0, 0, -10});
+
+  const Ref<WorldSdfText> text = Spawn<WorldSdfText>();
+  text->SetFont(New<FontAsset>(FontFile{.embolden = 0.05f, .face = ReadFontFace(kRoundedFace)}));
+  text->SetFontSize(100);
+  text->SetOutline(0.1f, {0, 0, 1});
+  text->SetText("<color=#FF0000>T");
+  const Bitmap picture = FrameRenderer::Instance().CaptureScreen();
+  const auto colorAt = [&](int x, int y) { return picture.At(x, y).ToColor(); };
+  EXPECT_EQ(colorAt(50, 30), Color(1, 0, 0)) << "the stem";
+  EXPECT_EQ(colorAt(30, 80), Color(1, 0, 0)) << "the bar";
+  EXPECT_EQ(colorAt(64, 30), Color(0, 0, 1));
+  EXPECT_EQ(colorAt(75, 30), kBlack);
+}
+
+}  // namespace
+}  // namespace Tarnix
