@@ -2,6 +2,8 @@
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_particles.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix {
@@ -79,6 +81,18 @@ TEST_F(ParticleSystemTest, ManyEffectsTakeOneDrawCall) {
   const FrameRenderer::Statistics frame = FrameRenderer::Instance().DrawFrame();
   EXPECT_EQ(frame.drawCalls, 1);
   EXPECT_EQ(frame.vertices, 10 * 20 * 4);
+}
+
+TEST_F(ParticleSystemTest, OnACanvasOnlyTheCanvasDrawsThem) {
+  Spawn<Camera>()->Owner().SetPosition({640, 360, -10});
+  const Ref<Canvas> canvas = Spawn<Canvas>();
+  SpawnEffect({{"burst", 5}, {"size", 20}}, &canvas->Owner())
+      ->Owner()
+      .AddComponent<CanvasParticles>();
+  RunFrames(2);
+  EXPECT_EQ(FrameRenderer::Instance().DrawFrame().vertices, 5 * 4);
+  canvas->SetEnabled(false);
+  EXPECT_EQ(FrameRenderer::Instance().DrawFrame().vertices, 0);
 }
 
 }  // namespace
