@@ -7,12 +7,12 @@ namespace Tarnix::Core {
 namespace {
 
 struct LifecycleEvents {
-  QzEvent<bool> willPause;
-  QzEvent<bool> pause;
-  QzEvent<bool> willFocus;
-  QzEvent<bool> focus;
-  QzEvent<> willQuit;
-  QzEvent<> quit;
+  QzEvent<bool> ApplicationWillPause;
+  QzEvent<bool> ApplicationPause;
+  QzEvent<bool> ApplicationWillFocus;
+  QzEvent<bool> ApplicationFocus;
+  QzEvent<> ApplicationWillQuit;
+  QzEvent<> ApplicationQuit;
   bool isQuitting = false;
 };
 
@@ -24,19 +24,19 @@ Static<LifecycleEvents> events;
 class ApplicationLifecycleManager final : public Singleton<ApplicationLifecycleManager> {
  public:
   void OnPause(bool paused) override {
-    events->willPause.Invoke(paused);
-    events->pause.Invoke(paused);
+    events->ApplicationWillPause.Invoke(paused);
+    events->ApplicationPause.Invoke(paused);
   }
 
   void OnFocus(bool hasFocus) override {
-    events->willFocus.Invoke(hasFocus);
-    events->focus.Invoke(hasFocus);
+    events->ApplicationWillFocus.Invoke(hasFocus);
+    events->ApplicationFocus.Invoke(hasFocus);
   }
 
   void OnQuit() override {
     events->isQuitting = true;
-    events->willQuit.Invoke();
-    events->quit.Invoke();
+    events->ApplicationWillQuit.Invoke();
+    events->ApplicationQuit.Invoke();
   }
 };
 
@@ -53,51 +53,51 @@ bool IsQuitting() {
 }
 
 void RegisterForApplicationWillPause(Delegate<void(bool)> callback) {
-  events->willPause += std::move(callback);
+  events->ApplicationWillPause += std::move(callback);
 }
 
 void UnregisterForApplicationWillPause(const Delegate<void(bool)>& callback) {
-  events->willPause -= callback;
+  events->ApplicationWillPause -= callback;
 }
 
 void RegisterForApplicationPause(Delegate<void(bool)> callback) {
-  events->pause += std::move(callback);
+  events->ApplicationPause += std::move(callback);
 }
 
 void UnregisterForApplicationPause(const Delegate<void(bool)>& callback) {
-  events->pause -= callback;
+  events->ApplicationPause -= callback;
 }
 
 void RegisterForApplicationWillFocus(Delegate<void(bool)> callback) {
-  events->willFocus += std::move(callback);
+  events->ApplicationWillFocus += std::move(callback);
 }
 
 void UnregisterForApplicationWillFocus(const Delegate<void(bool)>& callback) {
-  events->willFocus -= callback;
+  events->ApplicationWillFocus -= callback;
 }
 
 void RegisterForApplicationFocus(Delegate<void(bool)> callback) {
-  events->focus += std::move(callback);
+  events->ApplicationFocus += std::move(callback);
 }
 
 void UnregisterForApplicationFocus(const Delegate<void(bool)>& callback) {
-  events->focus -= callback;
+  events->ApplicationFocus -= callback;
 }
 
 void RegisterForApplicationWillQuit(Delegate<void()> callback) {
-  events->willQuit += std::move(callback);
+  events->ApplicationWillQuit += std::move(callback);
 }
 
 void UnregisterForApplicationWillQuit(const Delegate<void()>& callback) {
-  events->willQuit -= callback;
+  events->ApplicationWillQuit -= callback;
 }
 
 void RegisterForApplicationQuit(Delegate<void()> callback) {
-  events->quit += std::move(callback);
+  events->ApplicationQuit += std::move(callback);
 }
 
 void UnregisterForApplicationQuit(const Delegate<void()>& callback) {
-  events->quit -= callback;
+  events->ApplicationQuit -= callback;
 }
 
 }  // namespace ApplicationLifecycleUtils

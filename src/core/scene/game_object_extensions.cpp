@@ -112,6 +112,10 @@ void SetSortingLayerInChildren(SceneObject& object, std::string_view sortingLaye
   for (const auto& renderer : object.GetComponentsInChildren<Renderer>(Inactive::Include)) {
     renderer->SetSortingLayerName(sortingLayerName);
   }
+  if (!includeCanvases) return;
+  for (const auto& canvas : object.GetComponentsInChildren<Canvas>(Inactive::Include)) {
+    canvas->SetSortingLayer(SortingLayers::Find(sortingLayerName).value_or(0));
+  }
 }
 
 void OffsetRenderersSortingOrderInRange(SceneObject& object, int offset, int startRangeValue,

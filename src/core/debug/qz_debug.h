@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace Tarnix::Core {
+
+// Markers for what a debugging tool may open, given to a `TypeRegistration`.
+struct OpenableClassAttribute {};
+struct OpenableMethodAttribute {};
+
+namespace QzDebug {
+
+/// A place to hang a breakpoint or a trace. It does nothing.
+inline void LogMethod() {}
+
+/// Shows a failed assertion in the middle of the screen, across scene loads, until it is tapped
+/// away. Give it a root object of its own, which it destroys. It builds its box in code, so that
+/// it works when content is what has gone wrong.
+class QzAssertHelper final : public Behaviour {
+ public:
+  static constexpr int kQzAssertDialogWidthPercent = 50;
+  static constexpr int kQzAssertDialogHeightPercent = 30;
+
+  /// Call it in the frame in which the component is added.
+  void Setup(bool condition, std::string text);
+
+  void OnWake() override;
+  void OnStart() override;
+
+ private:
+  void ShowBox();
+  void Dismiss() { Destroy(Owner()); }
+
+  bool _assertCondition = true;
+  std::string _text;
+};
+
+}  // namespace QzDebug
+}  // namespace Tarnix::Core

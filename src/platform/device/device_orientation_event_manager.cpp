@@ -1,0 +1,37 @@
+#include "platform/device/device_orientation_event_manager.h"
+
+#include "client/models/shared_constants.h"
+#include "core/routines/coroutine_helper.h"
+#include "platform/device/device_utils.h"
+#include "platform/diagnostics/crash_reporter.h"
+
+namespace Tarnix::Core {
+namespace {
+
+constexpr float kCheckInterval = 0.5f;
+
+}  // namespace
+
+void DeviceOrientationEventManager::OnStart() {
+  _isPortrait = DeviceUtils::IsGamePortraitOrientation();
+  CoroutineHelper::StartCoroutineWithBehaviour(OrientationCheck(), this);
+}
+
+Routine DeviceOrientationEventManager::OrientationCheck() {
+  float extraRotationDelay = 0;
+  while (true) {
+    co_await WaitSeconds(std::exchange(extraRotationDelay, 0) + kCheckInterval);
+    if (DeviceUtils::IsGamePortraitOrientation() == _isPortrait) continue;
+
+    // Not the screen's own shape: that can differ from the game's for good, and would then count
+    // as a flip at every check.
+    _isPortrait = !_isPortrait;
+    extraRotationDelay = SharedConstants::IsAvailable()
+                             ? SharedConstants::Instance()->DeviceRotationDelay()
+                             : kDeviceRotationDelay;
+    CrashReporterController::Instance()->LeaveBreadcrumb("Rotating");
+    DeviceOrientationChanged();
+  }
+}
+
+}  // namespace Tarnix::Core

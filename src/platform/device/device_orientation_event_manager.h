@@ -1,0 +1,27 @@
+#pragma once
+
+#include "base/multicast.h"
+#include "core/lifecycle/singleton.h"
+
+namespace Tarnix::Core {
+
+/// Tells screens when the game flips between portrait and landscape. It looks twice a second, and
+/// after a flip gives the rotation time to settle before it looks again.
+class DeviceOrientationEventManager final : public Singleton<DeviceOrientationEventManager> {
+ public:
+  /// Seconds, until the server's constants say otherwise.
+  static constexpr float kDeviceRotationDelay = 1;
+
+  Multicast<void()> DeviceOrientationChanged;
+  /// For authoring tools; the game never raises it.
+  Multicast<void()> EditorResolutionChanged;
+
+  void OnStart() override;
+
+ private:
+  Routine OrientationCheck();
+
+  bool _isPortrait = false;
+};
+
+}  // namespace Tarnix::Core

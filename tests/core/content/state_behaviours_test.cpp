@@ -1,0 +1,40 @@
+#include "core/scene/animator_extensions.h"
+#include "tests/engine/animation/animation_fixture.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using StateBehavioursTest = Testing::AnimationTest;
+
+TEST_F(StateBehavioursTest, AStateShowsItsObjectsUntilItsPauseIsOver) {
+  const auto subject = Instantiate(*Load(R"(
+Animator: {graph: idle}
+children:
+  Head: {children: {Wink: {active: false}}}
+)",
+                                         {{"test/idle.graph.yaml", R"(
+triggers: [Rest]
+states:
+  Winking:
+    behaviours:
+      GameObjectEnableStateMachineBehavior: {objectName: [Missing, Wink]}
+      RandomPauseLengthStateMachineBehavior:
+        {pauseSecondsMin: 2, pauseSecondsMax: 2, triggerName: Rest}
+    to: {Resting: Rest}
+  Resting: {}
+)"}}));
+  const auto animator = subject->GetComponent<Animator>();
+  const auto wink = subject->FindChild("Head/Wink");
+  EXPECT_TRUE(AnimatorExtensions::HasParameter(*animator, "Rest"));
+  EXPECT_FALSE(
+      AnimatorExtensions::HasParameterOfType(*animator, "Rest", AnimatorParameterType::Bool));
+
+  AnimatorExtensions::LateInitialize(*animator);
+  Testing::RunSeconds(1.9);
+  EXPECT_TRUE(wink->IsActiveSelf());
+  Testing::RunSeconds(0.2);
+  EXPECT_FALSE(wink->IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace Tarnix::Core

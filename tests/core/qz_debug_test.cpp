@@ -1,0 +1,28 @@
+#include "core/debug/qz_debug.h"
+
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/controls/button.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Core::QzDebug {
+namespace {
+
+using AssertBoxTest = Testing::EngineTest;
+
+TEST_F(AssertBoxTest, OnlyAFailedAssertionStaysUntilItIsTapped) {
+  const auto passed = Testing::Spawn<QzAssertHelper>();
+  const auto failed = Testing::Spawn<QzAssertHelper>();
+  failed->Setup(false, "The card has no tiles");
+  Testing::RunFrames(2);
+  EXPECT_FALSE(passed);
+  const Vector2 size = SceneObject::Find("Box")->GetRectTransform()->Size();
+  EXPECT_NEAR(size.x, 640, 0.1);
+  EXPECT_NEAR(size.y, 216, 0.1);
+
+  failed->GetComponentInChildren<Button>()->onClick.Invoke();
+  Testing::RunFrames();
+  EXPECT_FALSE(failed);
+}
+
+}  // namespace
+}  // namespace Tarnix::Core::QzDebug

@@ -1,0 +1,28 @@
+#include "engine/display/screen.h"
+#include "platform/device/device_orientation_event_manager.h"
+#include "platform/device/screen_rotation.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using DeviceOrientationTest = Testing::EngineTest;
+
+TEST_F(DeviceOrientationTest, AFlipIsReportedOnceAndTheNextOnlyAfterTheDelay) {
+  ScreenRotation::Current().allowPortrait = true;
+  int flips = 0;
+  DeviceOrientationEventManager::Instance()->DeviceOrientationChanged += Closure([&] { ++flips; });
+  Testing::RunFrames();
+
+  Screen::SetDisplay({.width = 720, .height = 1280});
+  Testing::RunSeconds(0.6);
+  EXPECT_EQ(flips, 1);
+  Screen::SetDisplay({.width = 1280, .height = 720});
+  Testing::RunSeconds(1.2);
+  EXPECT_EQ(flips, 1);
+  Testing::RunSeconds(5);
+  EXPECT_EQ(flips, 2);
+}
+
+}  // namespace
+}  // namespace Tarnix::Core
