@@ -51,6 +51,7 @@ class InputField : public Selectable, public IDeselectHandler {
  private:
   void Apply(const Keystroke& stroke);
   char32_t Validate(char32_t character) const;
+  void Edit(std::u32string_view characters, int caret);
   void ShowText();
   void ShowCaret();
 

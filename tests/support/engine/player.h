@@ -1,0 +1,92 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Testing {
+
+/// What a player could not do, with what was on the screen instead. It ends the test.
+class PlayerError : public Error {
+  using Error::Error;
+};
+
+/// Plays the running engine as a person would: through the pointer stream and the keys, at a human
+/// pace, knowing only what is on the screen.
+///
+/// A target is an object's name ("(Clone)" may be left out), names from outer to inner such as
+/// "Settings/Close", where levels may be skipped, or else the exact words of a text. Actions wait
+/// up to `patience` for their target, so one that stays hidden, covered or disabled throws
+/// `PlayerError`.
+class Player {
+ public:
+  // Acting
+
+  void Tap(std::string_view target);
+  void Tap(const Ref<SceneObject>& target);
+  /// Whatever is there, at once. Positions are screen pixels from the bottom-left corner.
+  void TapAt(Vector2 position);
+  void Hold(std::string_view target, double seconds);
+  /// Presses the target, moves by that many pixels, and lets go.
+  void Drag(std::string_view target, Vector2 by, double seconds = 0.25);
+  void DragAt(Vector2 from, Vector2 to, double seconds = 0.25);
+  /// The steps of a gesture; each takes a frame.
+  void PressAt(Vector2 position);
+  void MoveTo(Vector2 position, double seconds = 0);
+  void Release();
+  /// Scrolls the lists around an active object until it shows.
+  void ScrollTo(std::string_view target);
+
+  /// Taps the input field and replaces its text.
+  void Type(std::string_view target, std::string_view text);
+  void PressKey(KeyCode key);
+  void PressBack();
+
+  // Waiting
+
+  void Wait(double seconds) { RunSeconds(seconds); }
+  Ref<SceneObject> WaitFor(std::string_view target, std::optional<double> seconds = {});
+  void WaitUntilGone(std::string_view target, std::optional<double> seconds = {});
+  void WaitUntil(std::string_view what, FunctionRef<bool()> condition,
+                 std::optional<double> seconds = {});
+
+  // Looking. Something is seen when any of it is drawn on the screen, even behind something else.
+
+  bool Sees(std::string_view target) const { return !FindAll(target).empty(); }
+  /// Whether any text that is seen contains these words.
+  bool SeesText(std::string_view words) const;
+  bool CanTap(std::string_view target) const;
+  /// The last one in the tree that is seen, or empty.
+  Ref<SceneObject> Find(std::string_view target) const;
+  std::vector<Ref<SceneObject>> FindAll(std::string_view target) const;
+  /// The texts on and below the target, without tags, joined by spaces.
+  std::string Read(std::string_view target);
+  /// Where its middle is on the screen.
+  Vector2 PositionOf(std::string_view target);
+
+  /// The tree of what is seen, with texts and screen rectangles, for a failure's message.
+  std::string DescribeScreen() const;
+  /// Saves "screenshots/<name>.png" in the build folder and returns its path. On an engine that
+  /// doesn't draw it does nothing.
+  std::filesystem::path Screenshot(std::string_view name) const;
+
+  double patience = 10;  // seconds
+  /// The least time between two actions, which is longer than the game's debounce.
+  double pace = 0.35;
+
+ private:
+  void KeepPace();
+  Vector2 WaitToTap(std::string_view what, FunctionRef<std::vector<Ref<SceneObject>>()> find);
+  Vector2 WaitToTap(std::string_view target);
+  [[noreturn]] void Fail(std::string_view message) const;
+
+  Vector2 _pointer{0};
+  float _lastActionTime = 0;
+};
+
+}  // namespace Tarnix::Testing

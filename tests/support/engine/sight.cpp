@@ -1,0 +1,195 @@
+#include "tests/support/engine/sight.h"
+
+#include "base/format.h"
+#include "engine/display/screen.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/render_texture.h"
+#include "engine/graphics/renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+#include "engine/text/text_block.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls/selectable.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_conversions.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+constexpr float kFaintestAlpha = 0.02f;
+
+Rect Union(const Rect& a, const Rect& b) {
+  return Rect::FromMinMax(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
+}
+
+Rect OnScreen(const Bounds& world, const Camera* camera) {
+  std::optional<Rect> area;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 share(corner & 1, corner >> 1 & 1, corner >> 2);
+    const Vector2 point = WorldToScreenPoint(camera, world.Min() + world.size * share);
+    const Rect dot{point.x, point.y, 0, 0};
+    area = Union(area.value_or(dot), dot);
+  }
+  return *area;
+}
+
+Rect OnScreen(const RectTransform& rect, const Camera* camera) {
+  const Bounds local{{rect.GetRect().Center(), 0}, {rect.Size(), 0}};
+  return OnScreen(local.Transformed(rect.Owner().LocalToWorld()), camera);
+}
+
+/// The frontmost camera that shows the layer on the screen.
+Ref<Camera> CameraFor(int layer) {
+  Ref<Camera> found;
+  for (const Ref<Camera>& camera : Camera::All()) {
+    if (camera->Sees(layer) && !camera->TargetTexture()) found = camera;
+  }
+  return found;
+}
+
+bool HasName(const SceneObject& object, std::string_view name) {
+  const std::string_view own = object.Name();
+  return own == name || (own.starts_with(name) && own.substr(name.size()).starts_with("(Clone)"));
+}
+
+bool HasPath(const SceneObject& object, std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (!HasName(object, path.substr(slash + 1))) return false;
+  if (slash == path.npos) return true;
+  for (const SceneObject* above = object.Parent(); above; above = above->Parent()) {
+    if (HasPath(*above, path.substr(0, slash))) return true;
+  }
+  return false;
+}
+
+std::string WithoutTags(std::string_view text) {
+  std::string plain;
+  while (!text.empty()) {
+    const size_t close = text.find('>');
+    const bool isTag = text[0] == '<' && close != text.npos && text[1] != ' ';
+    if (!isTag) plain += text[0];
+    text.remove_prefix(isTag ? close + 1 : 1);
+  }
+  return plain;
+}
+
+}  // namespace
+
+Sight::Sight() {
+  Canvas::ForceUpdate();
+  LookAtCanvases();
+  LookAtRenderers();
+}
+
+void Sight::LookAtCanvases() {
+  using Kind = CanvasContents::Item::Kind;
+  for (Canvas* canvas : Canvas::All()) {
+    const Ref<Camera> camera = canvas->EventCamera();
+    std::vector<Rect> clips{Rect::FromMinMax({0, 0}, Screen::Size())};
+    for (const CanvasContents::Item& item : canvas->Contents().Items()) {
+      const auto clippedArea = [&] {
+        return clips.back().Intersection(OnScreen(item.source->GetRectTransform(), camera.Get()));
+      };
+      if (item.kind == Kind::BeginClip || item.kind == Kind::BeginMask)
+        clips.push_back(clippedArea());
+      if (item.kind == Kind::EndClip || item.kind == Kind::EndMask) clips.pop_back();
+
+      const Graphic* graphic = item.GetGraphic();
+      if (!graphic || Is<HitArea>(graphic)) continue;
+      if (item.alpha * graphic->GetColor().a < kFaintestAlpha) continue;
+      if (!camera || camera->Sees(item.layer)) Note(*graphic, clippedArea());
+    }
+  }
+}
+
+void Sight::LookAtRenderers() {
+  const Rect screen = Rect::FromMinMax({0, 0}, Screen::Size());
+  for (Drawable* drawable : Drawable::Listed()) {
+    auto* renderer = dynamic_cast<Renderer*>(drawable);
+    const Ref<Camera> camera = renderer ? CameraFor(renderer->Owner().Layer()) : nullptr;
+    if (!camera || !camera->IsInView(renderer->WorldBounds())) continue;
+    Note(*renderer, screen.Intersection(OnScreen(renderer->WorldBounds(), camera.Get())));
+  }
+}
+
+void Sight::Note(const Component& drawn, Rect area) {
+  if (area.width <= 0 || area.height <= 0) return;
+  if (const auto* text = dynamic_cast<const TextBlock*>(&drawn)) {
+    if (text->GetText().empty()) return;
+    _texts[&drawn.Owner()] = WithoutTags(text->GetText());
+  }
+  for (const SceneObject* each = &drawn.Owner(); each; each = each->Parent()) {
+    Rect& known = _areas.try_emplace(each, area).first->second;
+    known = Union(known, area);
+  }
+}
+
+std::vector<Ref<SceneObject>> Sight::Named(std::string_view target) {
+  std::vector<Ref<SceneObject>> objects = Scenes::AllObjects();
+  std::erase_if(objects, [target](const Ref<SceneObject>& object) {
+    return !HasName(*object, target) && !HasPath(*object, target);
+  });
+  return objects;
+}
+
+std::optional<Rect> Sight::OwnArea(const SceneObject& object) {
+  const Ref<Camera> camera = CameraFor(object.Layer());
+  const Ref<BoxCollider> collider = object.GetComponent<BoxCollider>();
+  if (collider && camera) return OnScreen(collider->WorldBounds(), camera.Get());
+
+  const Ref<Canvas> canvas = object.GetComponentInParent<Canvas>();
+  if (canvas && object.GetRectTransform()) {
+    return OnScreen(*object.GetRectTransform(), canvas->EventCamera().Get());
+  }
+  const Ref<Renderer> renderer = object.GetComponent<Renderer>();
+  if (renderer && camera) return OnScreen(renderer->WorldBounds(), camera.Get());
+  return std::nullopt;
+}
+
+std::optional<Rect> Sight::SeenArea(const SceneObject& object) const {
+  const auto found = _areas.find(&object);
+  return found == _areas.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::vector<Ref<SceneObject>> Sight::Saying(std::string_view words) const {
+  std::vector<Ref<SceneObject>> objects = Scenes::AllObjects();
+  std::erase_if(objects, [&](const Ref<SceneObject>& object) {
+    const auto found = _texts.find(object.Get());
+    return found == _texts.end() || found->second != words;
+  });
+  return objects;
+}
+
+std::vector<std::string> Sight::Texts(const SceneObject* within) const {
+  std::vector<std::string> texts;
+  for (const Ref<SceneObject>& object : Scenes::AllObjects()) {
+    const auto found = _texts.find(object.Get());
+    if (found == _texts.end() || (within && !object->IsWithin(*within))) continue;
+    texts.push_back(found->second);
+  }
+  return texts;
+}
+
+std::string Sight::Describe() const {
+  std::string description;
+  for (const Ref<SceneObject>& root : Scenes::AllRoots()) Describe(*root, 0, description);
+  return description.empty() ? "(nothing)\n" : description;
+}
+
+void Sight::Describe(const SceneObject& object, int depth, std::string& description) const {
+  const std::optional<Rect> area = SeenArea(object);
+  if (!area) return;
+
+  description += std::string(depth * 2, ' ') + object.Name();
+  if (const auto text = _texts.find(&object); text != _texts.end()) {
+    description += " \"" + text->second + '"';
+  }
+  if (const Ref<Selectable> control = object.GetComponent<Selectable>()) {
+    description +=
+        Format(" [{0}{1}]", control->Type().name, control->AcceptsInput() ? "" : ", off");
+  }
+  description += Format("  {0:0},{1:0} {2:0}x{3:0}\n", area->x, area->y, area->width, area->height);
+  for (const SceneObject* child : object.Children()) Describe(*child, depth + 1, description);
+}
+
+}  // namespace Tarnix::Testing
