@@ -1,0 +1,54 @@
+#include "client/config/app_config.h"
+
+#include "base/build_config.h"
+#include "client/config/build_info.h"
+#include "client/config/repository_information.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/settings.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Core::Initialization {
+namespace {
+
+using AppConfigTest = Testing::EngineTest;
+
+TEST_F(AppConfigTest, DefaultsNameNoRealHost) {
+  Settings::SetString("appconfig", "not base64!");
+  AppConfig config;
+  EXPECT_EQ(config.ApiConnectUrl(), "https://glimmerhall.prod.invalid/unity_api.php");
+  EXPECT_EQ(config.Version(), "3.4.4g");
+  EXPECT_EQ(BuildInfoUtils::CurrentBuildInfo()->BuildTime(), "01/01,00:00");
+}
+
+TEST_F(AppConfigTest, ServerAddressAppliesToThisRunOnly) {
+  AppConfig config;
+  config.ApiConnectUrl();
+  config.UseServer("http://127.0.0.1:8080/");
+  EXPECT_TRUE(config.IsUsingCustomIP());
+  EXPECT_EQ(config.ApiConnectUrl(), "http://127.0.0.1:8080/unity_api.php");
+  EXPECT_EQ(config.CustomContentUrl(), "http://127.0.0.1:8080/images");
+  EXPECT_FALSE(config.HasCustomSerializedFields());
+
+  config.UseServer("https://games.example");
+  EXPECT_EQ(config.ApiConnectUrl(), "https://games.example/unity_api.php");
+  for (const char* bad : {"file:///etc", "games.example", "http:/games.example"}) {
+    EXPECT_THROW(config.UseServer(bad), ArgumentError) << bad;
+  }
+}
+
+TEST_F(AppConfigTest, OnlyADebugBuildSwitchesEnvironment) {
+  if (!kDebugBuild) Testing::ExpectLoggedError("hot swap");
+  AppConfig().SetEnvironment(BuildEnvironment::STAGING_QA);
+
+  EXPECT_EQ(engine->IsQuitRequested(), kDebugBuild);
+  EXPECT_EQ(BuildEnvironmentUtils::GetCurrentEnvironmentString(), kDebugBuild ? "STAGING_QA" : "PROD");
+}
+
+TEST_F(AppConfigTest, RepositoryQueriesPassArgumentsWithoutAShell) {
+  const RepositoryInformation echo(DataDirectory::Path(), "/bin/echo");
+  EXPECT_EQ(echo.RunCommand({"$HOME;", "`id`"}), "$HOME; `id`");
+  EXPECT_FALSE(RepositoryInformation::GetRepositoryInformationForPath(DataDirectory::Path(), "/bin/true"));
+}
+
+}  // namespace
+}  // namespace Tarnix::Core::Initialization

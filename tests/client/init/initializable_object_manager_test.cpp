@@ -1,0 +1,68 @@
+#include "client/init/initializable_object_manager.h"
+
+#include "engine/scene/scene.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using namespace Testing;
+
+class SlowService final : public Behaviour, public IInitializable {
+ public:
+  std::string InitializeErrorMessage() const override { return {}; }
+  bool InitializedFailed() const override { return failed; }
+  bool IsInitialized() const override { return done; }
+  void Initialize() override { Begin("after"); }
+  void InitializeBeforeLogin() override { Begin("before"); }
+
+  std::vector<std::string> runs;
+  bool done = false;
+  bool failed = false;
+
+ private:
+  void Begin(std::string run) {
+    runs.push_back(std::move(run));
+    done = false;
+  }
+};
+
+using InitializableTest = EngineTest;
+
+TEST_F(InitializableTest, ASecondRunReusesTheObjectsAndFailureAlsoEndsTheWait) {
+  const auto original = SceneObject::CreateTemplate("Service");
+  original->AddComponent<SlowService>();
+  const auto parent = SceneObject::Create("Managers");
+  int completions = 0;
+  const auto run = [&](bool didLogin) {
+    const auto manager = Spawn<InitializableObjectManager>();
+    manager->SetObjects({original});
+    manager->InstantiateAndInitializeObjects(parent.Get(), didLogin, Closure([&] { ++completions; }));
+    return manager;
+  };
+
+  const auto first = run(false);
+  const auto service = parent->GetComponentInChildren<SlowService>();
+  RunFrames(3);
+  EXPECT_EQ(completions, 0);
+  service->done = true;
+  RunFrames();
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(first);
+
+  run(true);
+  service->failed = true;
+  RunFrames();
+  EXPECT_EQ(completions, 2);
+  EXPECT_EQ(parent->ChildCount(), 1);
+  EXPECT_EQ(service->runs, (std::vector<std::string>{"before", "after"}));
+}
+
+TEST_F(InitializableTest, AMissingTemplateCompletesAtOnce) {
+  bool completed = false;
+  InitializableObjectManager::InstantiateAndInitializeObjects("NoSuchInit", true, nullptr, Closure([&] { completed = true; }));
+  EXPECT_TRUE(completed);
+}
+
+}  // namespace
+}  // namespace Tarnix::Core

@@ -1,0 +1,278 @@
+#include <gmock/gmock.h>
+
+#include "client/context/game_context_controller.h"
+#include "client/models/app_strings.h"
+#include "client/models/facebook_friends.h"
+#include "client/models/news.h"
+#include "client/models/quest_progress_dictionary.h"
+#include "client/models/seen_flags.h"
+#include "client/models/shared_constants.h"
+#include "client/models/system_data.h"
+#include "client/models/user_level.h"
+#include "client/models/user_stats.h"
+#include "core/time/time_utils.h"
+#include "platform/device/device_utils.h"
+#include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/core/game_context.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/client/shared_constants_editor.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using namespace Testing;
+using ::testing::ElementsAre;
+using Key = UserInfo::UserInfoKeyType;
+
+/// Delivers any value at all, which the real controller cannot be made to do.
+class ScriptedContext final : public IGameContextController {
+ public:
+  void RegisterCacheLoader(Ref<GameContextCacheComponent> component) override { cache = component; }
+
+  Ref<IDisposable> Subscribe(Ref<IPropertyObserver<GameContextMessage>> observer) override {
+    _subscription = New<Subscription>();
+    _subscription->observer = observer;
+    return _subscription;
+  }
+
+  void Deliver(const GameContextValue& value) {
+    if (_subscription->observer) _subscription->observer->OnNext(*New<GameContextMessage>(), value);
+  }
+
+  ~ScriptedContext() override {
+    if (_subscription) _subscription->Dispose();
+  }
+
+  Ref<GameContextCacheComponent> cache;
+
+ private:
+  struct Subscription final : IDisposable {
+    void Dispose() override { observer = nullptr; }
+    Ref<IPropertyObserver<GameContextMessage>> observer;
+  };
+
+  Ref<Subscription> _subscription;
+};
+
+class Stats final : public UserStat::UserStats<Stats> {
+ public:
+  int refreshes = 0;
+  int updates = 0;
+
+ private:
+  void RefreshUserStats() override { ++refreshes; }
+  void HandleDataUpdated(const Ref<SharedUserStatDictionaryMessage>&) override { ++updates; }
+};
+
+class ModelTest : public EngineTest {
+ protected:
+  static void SetSchedule(std::vector<int64_t> entries) {
+    const auto schedule = New<LevelScheduleMessage>();
+    schedule->MaxExp = std::move(entries);
+    LevelScheduleManager::Instance()->SetData(schedule);
+  }
+};
+
+TEST_F(ModelTest, TakesValuesOfItsOwnTypeUntilDisposed) {
+  ScriptedContext context;
+  const Ref<News> news = News::Instance();
+  news->InitGameContextModel(context, "News", CacheDataType::User, true);
+  EXPECT_TRUE(context.cache->IsUserData() && context.cache->Optional());
+  EXPECT_FALSE(News::IsAvailable());
+
+  const Ref<ProtobufMessage> message = New<NewsMessage>();
+  context.Deliver(message);
+  context.Deliver(Ref<ProtobufMessage>(New<LevelScheduleMessage>()));
+  context.Deliver(std::string("text"));
+  EXPECT_EQ(news->Data(), message);
+  EXPECT_EQ(CountLogged("Failed to cast type"), 2);
+
+  context.Deliver(Ref<ProtobufMessage>());
+  EXPECT_FALSE(news->HasData());
+
+  news->Dispose();
+  context.Deliver(message);
+  EXPECT_FALSE(news->HasData());
+  EXPECT_NE(News::Instance(), news);
+}
+
+TEST_F(ModelTest, TextModelIsEmptyWithoutAValue) {
+  ScriptedContext context;
+  SystemDataVersion::Instance()->InitGameContextModel(context, "SystemDataVersion", CacheDataType::None, true);
+  context.Deliver(std::string("17"));
+  EXPECT_EQ(SystemDataVersion::Instance()->SDV(), "17");
+  context.Deliver(Ref<ProtobufMessage>());
+  EXPECT_EQ(SystemDataVersion::Instance()->SDV(), "");
+}
+
+TEST_F(ModelTest, ComponentModelHearsUpdatesAndEditsStats) {
+  ScriptedContext context;
+  const Ref<Stats> stats = Stats::Instance();
+  stats->InitGameContextModel(context, "UserStats", CacheDataType::User, false);
+  stats->AdjustValueForKey(1, "Dropped");
+  context.Deliver(Ref<ProtobufMessage>(New<SharedUserStatDictionaryMessage>()));
+  EXPECT_EQ(stats->updates, 1);
+
+  stats->AdjustValueForKeyAndSubkey(3, "PowerUps", "star");
+  stats->AdjustValueForKeyAndSubkey(4, "PowerUps", "star");
+  EXPECT_EQ(stats->ValueForKeyAndSubkey("PowerUps", "star"), 7);
+  EXPECT_FALSE(stats->ContainsKey("PowerUps"));
+
+  GameContextController::OnGameContextUpdated().Invoke({{"Other", 1u}});
+  GameContextController::OnGameContextUpdated().Invoke({{"UserStats", 1u}});
+  EXPECT_EQ(stats->refreshes, 1);
+
+  DestroyImmediate(stats->Owner());
+  EXPECT_FALSE(Stats::Instance()->HasData());
+}
+
+TEST_F(ModelTest, ScheduleAnswersLevelQuestions) {
+  const auto levels = LevelScheduleManager::Instance();
+  EXPECT_EQ(levels->GetLevelForExperience(500), 0);
+  EXPECT_EQ(levels->GetExperiencePercentage(1, 50), 1);
+
+  SetSchedule({100, 300, 600});
+  for (const auto [experience, level] : {std::pair{0, 1}, {99, 1}, {100, 2}, {300, 3}, {9000, 3}}) {
+    EXPECT_EQ(levels->GetLevelForExperience(experience), level) << experience;
+  }
+  for (const auto [level, experience] : {std::pair{-5, 0}, {1, 0}, {2, 100}, {3, 600}}) {
+    EXPECT_EQ(levels->GetExperienceForLevel(level), experience) << level;
+  }
+  EXPECT_EQ(levels->GetExperiencePercentage(2, 200), 0.5f);
+  EXPECT_EQ(levels->GetExperiencePercentage(2, 50), -0.25f);
+  EXPECT_EQ(levels->GetExperiencePercentage(3, 0), 1);
+}
+
+TEST_F(ModelTest, GainingExperienceAnnouncesOneLevelUp) {
+  SetSchedule({100, 300, 600});
+  const auto record = New<UserInfoMessage>();
+  record->level = 2;
+  record->experience = 150;
+  UserInfo::Instance()->SetData(record);
+
+  std::vector<Key> changes;
+  std::vector<int> levelUps;
+  UserInfo::OnUserInfoChanged() += Closure([&](Key key) { changes.push_back(key); });
+  UserLevelManager::OnUserLevelChanged() += Closure([&](int level) { levelUps.push_back(level); });
+  Spawn<UserLevelManager>();
+
+  UserInfo::Instance()->SetExperience(650);
+  EXPECT_THAT(changes, ElementsAre(Key::Experience, Key::Level));
+  UserInfo::Instance()->SetExperience(0);
+  EXPECT_THAT(levelUps, ElementsAre(3));
+  EXPECT_EQ(record->level, 3);
+}
+
+TEST_F(ModelTest, SwitchingRotationOffRestoresTheOriginalOrientations) {
+  UserInfo::Instance()->SetRotationEnabled(true);
+  EXPECT_TRUE(UserInfo::Instance()->RotationEnabled());
+  EXPECT_TRUE(DeviceUtils::PortraitOrientationEnabled());
+  UserInfo::Instance()->SetRotationEnabled(false);
+  EXPECT_FALSE(DeviceUtils::PortraitOrientationEnabled());
+  EXPECT_TRUE(DeviceUtils::LandscapeOrientationEnabled());
+}
+
+TEST_F(ModelTest, StringsAreFormattedOnlyWithArgumentsAndSurviveABadPlaceholder) {
+  const auto strings = AppStrings::Instance();
+  EXPECT_EQ(strings->StringForKey("win"), "");
+  EXPECT_EQ(SharedStrings::NoCost(), "0");
+
+  const auto table = New<AppStringsMessage>();
+  table->data = {{"win", "{0} won {1:n0}"}, {"bad", "{3} {"}, {"CURRENCY:FREE", "Free"}};
+  strings->SetData(table);
+  EXPECT_EQ(strings->StringForKey("win"), "{0} won {1:n0}");
+  EXPECT_EQ(DefaultStringProvider::Get()->StringForKey("win", "Ada", 1200), "Ada won 1,200");
+  EXPECT_EQ(SharedStrings::NoCost(), "0");
+
+  ExpectLoggedError("\"bad\"");
+  EXPECT_EQ(strings->StringForKey("bad", 1), "{3} {");
+}
+
+TEST_F(ModelTest, SeenFlagsAnnounceOnlyChanges) {
+  std::vector<bool> states;
+  SeenFlagManager::OnSeenFlagChanged() += Closure([&](const std::string&, SeenFlagType, bool seen) { states.push_back(seen); });
+  for (const bool seen : {false, true, true}) SeenFlagManager::MarkSeen("7", SeenFlagType::Quest, seen);
+  EXPECT_FALSE(SeenFlagManager::HasSeen("7", SeenFlagType::QuestComplete));
+  SeenFlagManager::MarkSeen("7", SeenFlagType::Quest, false);
+  EXPECT_THAT(states, ElementsAre(true, false));
+}
+
+TEST_F(ModelTest, ConstantsFallBackOnTheirDefaults) {
+  const auto constants = SharedConstants::Instance();
+  EXPECT_FALSE(SharedConstants::IsAvailable());
+  EXPECT_EQ(constants->InterstitialAdsTimePeriod(), 86400);
+  EXPECT_EQ(constants->OfflineCacheExpirationTime(), INT64_MAX);
+  EXPECT_TRUE(constants->AudioFileForAction().empty());
+
+  EditSharedConstants().interstitialAdsRequestCooldown = -1;
+  EditSharedConstants().socialPlatformAuthenticateTimeOut = 1;
+  EXPECT_EQ(constants->InterstitialAdsTimePeriod(), 0);
+  EXPECT_EQ(constants->InterstitialAdsRequestCooldown(), 300);
+  EXPECT_EQ(constants->SocialPlatformAuthenticateTimeOut(), 1);
+}
+
+TEST_F(ModelTest, ListedLanguagesNeedOtherFontsUnlessSomeAreAdded) {
+  EditSharedConstants().fontsDowngradeLanguages = {DeviceUtils::Instance()->LanguageCode()};
+  AnnounceSharedConstants();
+  EXPECT_TRUE(SharedConstants::Instance()->IsFontsDowngradeRequired());
+
+  EditSharedConstants().additionalFontAssets = {"extra"};
+  AnnounceSharedConstants();
+  EXPECT_FALSE(SharedConstants::Instance()->IsFontsDowngradeRequired());
+}
+
+TEST_F(ModelTest, FriendListsRespectPermissionLimitAndFlags) {
+  const auto all = New<FacebookFriendPlayingGameDictionaryMessage>();
+  for (const std::string id : {"1234567890123456789", "b", "c", "d"}) {
+    all->data[id] = New<FacebookFriendPlayingGameMessage>();
+    all->data[id]->fbuid = id;
+  }
+  all->data["b"]->cantSendRequest = true;
+  const auto friends = FacebookFriendsPlayingGame::Instance();
+  friends->SetData(all);
+  EXPECT_TRUE(friends->GiftableFriends(0).empty());
+
+  FacebookHooks::Current().hasFriendPermission = [] { return true; };
+  EXPECT_EQ(friends->GiftableFriends(0).size(), 4u);
+  const auto two = friends->RequestableFriends(2);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[1]->Fbuid(), "c");
+  EXPECT_TRUE(IFBUserProfileExtensions::IsInGameFriend(*two[0]));
+  EXPECT_FALSE(IFBUserProfileExtensions::IsInGameFriend(*two[1]));
+}
+
+TEST_F(ModelTest, ChangingAQuestStartsItAndStartingAgainReplacesIt) {
+  struct {
+    int QuestId() const { return 4; }
+    int TaskIndex() const { return 1; }
+    double GetProgress() const { return 2.5; }
+  } task;
+  const auto quests = QuestProgressDictionary::Instance();
+  quests->CompleteQuest(4);
+  quests->SetData(New<SharedQuestProgressMapMessage>());
+
+  quests->SetProgressForQuestTask(task);
+  quests->SkipQuestTask(task);
+  EXPECT_EQ(quests->GetProgressForQuest(4)->GetProgressForTaskIndex(1), 2.5);
+  EXPECT_EQ(quests->GetProgressForQuest(4)->startTime, TimeUtils::Now());
+  quests->StartQuest(4);
+  EXPECT_TRUE(quests->GetProgressForQuest(4)->skippedTaskIds.empty());
+}
+
+using UserSettingsTest = ClientTest;
+
+TEST_F(UserSettingsTest, OnlyAChangeReachesTheServer) {
+  StartClient();
+  const auto user = UserInfo::Instance();
+  const bool music = user->MusicSoundEnabled();
+  user->SetEffectsSoundEnabled(user->EffectsSoundEnabled());
+  user->SetMusicSoundEnabled(!music);
+  Flush();
+
+  const auto events = server.ReceivedEvents<SoundSettingsChangeEventMessage>();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]->settingsMessage->isMusicSoundEnabled, !music);
+}
+
+}  // namespace
+}  // namespace Tarnix::Core

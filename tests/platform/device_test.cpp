@@ -1,0 +1,126 @@
+#include <gmock/gmock.h>
+
+#include "client/models/user_info.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "engine/net/http.h"
+#include "engine/net/in_process_backend.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/files.h"
+#include "engine/storage/settings.h"
+#include "platform/device/desktop_bridge.h"
+#include "platform/device/device_utils.h"
+#include "platform/diagnostics/crash_reporter.h"
+#include "platform/diagnostics/tracking_helper.h"
+#include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using namespace Testing;
+using ::testing::ElementsAre;
+
+class ScriptedBridge final : public DesktopBridge {
+ public:
+  std::string GetLocaleCode() override { return locale; }
+  bool OpenUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+
+  std::string locale;
+  std::vector<std::string> opened;
+};
+
+class RecordingReporter final : public CrashReportDelegate {
+ public:
+  void LeaveBreadcrumb(std::string_view text) override { calls.emplace_back(text); }
+  void SetUserIdentifier(std::string_view id) override { calls.push_back(Format("id {0}", id)); }
+  void SetUserLevel(int level) override { calls.push_back(Format("level {0}", level)); }
+
+  std::vector<std::string> calls;
+};
+
+class DeviceTest : public EngineTest {
+ protected:
+  DeviceTest() { DeviceBridgeLocator::SetBridge(bridge); }
+
+  Ref<ScriptedBridge> bridge = New<ScriptedBridge>();
+};
+
+TEST_F(DeviceTest, ChineseIsNamedByItsScript) {
+  for (const auto [locale, language] : {std::pair{"zh_HK", "zh-Hant"}, {"ZH_tw", "zh-Hant"}, {"zh_CN", "zh-Hans"}, {"en_GB", "en"}}) {
+    bridge->locale = locale;
+    EXPECT_EQ(DeviceUtils().LanguageCode(), language) << locale;
+  }
+}
+
+TEST_F(DeviceTest, TheDesktopGivesRealAnswers) {
+  const std::string id = DeviceUtils().Asid();
+  EXPECT_EQ(id.size(), 32u);
+  Settings::DeleteAll();
+  EXPECT_EQ(DeviceUtils().Asid(), id);
+
+  EXPECT_NE(DeviceUtils().GetDiskInfo().At("totalSpace"), "0");
+  EXPECT_GT(bridge->GetMemoryStatus().privateDirtyKilobytes, 0);
+  EXPECT_GT(bridge->GetHardwareInfo().memoryMegabytes, 0);
+}
+
+TEST_F(DeviceTest, TheOldCacheIsDeletedAndNothingElse) {
+  const auto library = DataDirectory::Path() / "Library";
+  ASSERT_FALSE(Files::WriteAtomically(library / "Caches/old", "x"));
+  DeviceUtils::Instance()->DeletePreEngineCache();
+  EXPECT_TRUE(std::filesystem::is_empty(library));
+}
+
+TEST_F(DeviceTest, OnlyWebAndStoreAddressesAreOpened) {
+  for (const char* url : {"https://example.org/a;b", "file:///etc/passwd", "--help", "market://details?id=x", "http://a\nb", ""}) {
+    OpenExternalUrl(url);
+  }
+  EXPECT_THAT(bridge->opened, ElementsAre("https://example.org/a;b", "market://details?id=x"));
+}
+
+TEST_F(DeviceTest, TheCrashReporterFollowsThePlayerAndTheLifeCycle) {
+  const auto reporter = New<RecordingReporter>();
+  CrashReporterController::Instance()->SetDelegate(reporter);
+  ApplicationLifecycleUtils::Initialize();
+  DeviceUtils::Instance();
+  const auto record = New<UserInfoMessage>();
+  record->id = 1234;
+  UserInfo::Instance()->SetData(record);
+
+  GameContextController::OnGameContextUpdated().Invoke({{"UserInfo", Ref<ProtobufMessage>(record)}});
+  UserInfo::Instance()->SetExperience(5);
+  UserInfo::Instance()->SetLevel(2);
+  engine->NotifyMemoryWarning();
+  engine->SetPaused(true);
+  engine->SetPaused(false);
+  EXPECT_THAT(reporter->calls, ElementsAre("id 1234", "level 0", "level 2", "OnApplicationDidReceiveMemoryWarning:[] ", "OnApplicationPause", "OnApplicationResume"));
+}
+
+TEST_F(DeviceTest, PingsGoOnlyToWebAddressesButTheFollowUpAlwaysRuns) {
+  std::vector<std::string> requested;
+  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest& request) {
+    requested.push_back(request.url);
+    return std::nullopt;
+  }));
+  int followUps = 0;
+  const auto followUp = Closure([&] { ++followUps; });
+  const auto helper = Tracking::TrackingHelper::Instance();
+
+  helper->SendTracking("https://example.org/ping", followUp);
+  helper->SendTracking("file:///etc/passwd", followUp);
+  RunFrames();
+  EXPECT_EQ(followUps, 0);
+  RunFrames();
+  EXPECT_EQ(followUps, 2);
+  EXPECT_THAT(requested, ElementsAre("https://example.org/ping"));
+
+  helper->SendTracking("", followUp);
+  helper->Dispose();
+  RunFrames(3);
+  EXPECT_EQ(followUps, 2);
+}
+
+}  // namespace
+}  // namespace Tarnix::Core

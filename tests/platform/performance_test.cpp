@@ -1,0 +1,234 @@
+#include <gmock/gmock.h>
+
+#include "client/init/boot_events.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "engine/net/http.h"
+#include "engine/net/in_process_backend.h"
+#include "engine/runtime/time.h"
+#include "engine/storage/settings.h"
+#include "platform/performance/fps_tracker.h"
+#include "platform/performance/performance_tiers.h"
+#include "platform/performance/performance_tracker.h"
+#include "platform/performance/period_trackers.h"
+#include "platform/tracking/device_rows.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "platform/tracking/iap_tracker.h"
+#include "platform/tracking/performance_rows.h"
+#include "platform/tracking/progress_rows.h"
+#include "platform/tracking/timing_rows.h"
+#include "platform/tracking/touch_tracker.h"
+#include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::PerformanceTracking {
+namespace {
+
+using namespace QzLog;
+using namespace Testing;
+using ::testing::ElementsAre;
+using enum PerformanceTier;
+
+using Row = std::map<std::string, std::string>;
+
+/// A back end for one category, which keeps the rows that are sent.
+template <class RealTracker, class TrackData>
+class Recorder final : public QzLogger {
+ public:
+  Recorder(std::string_view category, std::vector<Row>& rows) : _category(category), _tracker(New<Tracker>(rows)) {}
+
+  Ref<QzLogTracker> GetTrackerWithCategory(std::string_view category) override {
+    return category == _category ? _tracker : nullptr;
+  }
+
+ private:
+  struct Tracker final : CategoryTracker<TrackData> {
+    explicit Tracker(std::vector<Row>& rows) : rows(rows) {}
+    Columns SchemaKeyArray() const override { return real->SchemaKeyArray(); }
+    Columns Values(const TrackData& row) override { return real->Values(row); }
+    void LogWithTrackData(const QzLogTrackData& sent) override {
+      const Columns values = this->ConstructArrayWithTrackData(&sent);
+      Row& row = rows.emplace_back();
+      for (const std::string& key : SchemaKeyArray()) row.emplace(key, values.at(row.size()));
+    }
+
+    Ref<RealTracker> real = New<RealTracker>();
+    std::vector<Row>& rows;
+  };
+
+  std::string_view _category;
+  Ref<QzLogTracker> _tracker;
+};
+
+class PerformanceTest : public EngineTest {
+ protected:
+  PerformanceTest() { Spawn<Core::EngineLifecycleHelper>(); }
+
+  template <class RealTracker, class TrackData>
+  void Record(std::string_view category) {
+    QzLogger::SetInstance(New<Recorder<RealTracker, TrackData>>(category, rows));
+  }
+
+  static Ref<PerformanceTracker> StartTracker() {
+    const auto tracker = PerformanceTracker::Instance();
+    EditSharedConstants().performanceTrackingEnabled = true;
+    EditSharedConstants().performanceTrackerFlushInterval = 5;
+    AnnounceSharedConstants();
+    return tracker;
+  }
+
+  std::vector<Row> rows;
+};
+
+TEST_F(PerformanceTest, FlushesOnTheServersIntervalAndNothingLeavesTheDevice) {
+  int requests = 0;
+  Http::SetBackend(std::make_unique<InProcessBackend>([&](const HttpRequest&) {
+    ++requests;
+    return HttpResponse::Reply(200);
+  }));
+  int flushes = 0;
+  PerformanceTracker::OnPerformanceDataFlushed() += Closure([&] { ++flushes; });
+  QzLogger::Instance()->RegisterTracker(New<QzLogTouchTracker>(), QzLogTouchTracker::CAT_TOUCH_TRACKER);
+  EXPECT_FALSE(PerformanceTracker::Instance()->StartTrackingKey(TrackingKey::kLoginTrackingKey));
+
+  const auto tracker = StartTracker();
+  Core::SharedInitEvents::OnAdvancedToGame()();
+  EXPECT_TRUE(tracker->StartTrackingKey(TrackingKey::kLoginTrackingKey));
+  EXPECT_TRUE(tracker->EndTrackingKey(TrackingKey::kLoginTrackingKey));
+  EXPECT_FALSE(tracker->EndTrackingKey(TrackingKey::kLoginTrackingKey));
+  QzLogTouchTracker::LogTouch(nullptr, {1, 1}, {});
+  RunSeconds(11);
+
+  EXPECT_EQ(flushes, 2);
+  EXPECT_FALSE(tracker->GetLoadTimeTracker()->HasData());
+  EXPECT_TRUE(tracker->GetFPSBucketTracker()->HasData());
+  EXPECT_TRUE(tracker->ShouldTrackHardwareConfig());
+  EXPECT_FALSE(Settings::HasKey(SessionTrackerManager::kLastSessionIdKey));
+  EXPECT_EQ(requests, 0);
+}
+
+TEST_F(PerformanceTest, ResumingRestartsOnlyTheTimersThatWereRunning) {
+  const auto timers = StartTracker()->GetLoadTimeTracker();
+  timers->StartTimer("running");
+  timers->AddLoadTimeData("finished", 40);
+  timers->AddLoadTimeData("later", 50);
+  timers->HandleOnApplicationPause(true);
+  timers->HandleOnApplicationPause(false);
+  EXPECT_TRUE(timers->CanEndTimer("running"));
+  EXPECT_FALSE(timers->CanEndTimer("finished"));
+  EXPECT_EQ(timers->ElapsedTimeForKey("finished"), 40);
+
+  const auto records = timers->FlushData();
+  EXPECT_TRUE(records.at(0)->isFirstLaunch);
+  EXPECT_FALSE(records.at(1)->isFirstLaunch);
+}
+
+TEST_F(PerformanceTest, DialogShowsAreAveragedIntoOneRow) {
+  Record<DialogQzLogTracker, DialogQzLogTrackData>(DialogQzLogTracker::CAT_DIALOG_DATA);
+  const auto dialogs = StartTracker()->GetDialogShowTimeTracker();
+  dialogs->AddDialogShowTimeData("Shop", 300);
+  dialogs->AddDialogShowTimeData("Shop", 501);
+  RunSeconds(11);
+  EXPECT_THAT(rows, ElementsAre(Row{{"Name", "Shop"}, {"ShownCount", "2"}, {"AvgLoadTime", "400"}, {"MaxLoadTime", "501"}}));
+}
+
+TEST_F(PerformanceTest, AContextLabelsThePeriodAfterItsChange) {
+  Record<FPSClientTracker, FPSClientTrackData>(FPSClientTracker::kCatFrameRate);
+  const auto buckets = New<FPSBucketTracker>(5, 60, true);
+  buckets->StartTracking();
+  buckets->SetContext(FPSBucketTracker::ContextKey::TutorialId, "3");
+  buckets->SetContext(FPSBucketTracker::ContextKey::ContextKey5, "2");
+  RunFrames(3);
+  buckets->Send();
+  engine->RunFrame(0.045);
+  RunFrames(3);
+
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["TutorialId"], "");
+  EXPECT_EQ(rows[1]["TutorialId"], "3");
+  EXPECT_EQ(rows[1]["Context5"], "2");
+  EXPECT_EQ(rows[1]["20-24"], "0.045");
+}
+
+TEST_F(PerformanceTest, OnlyLongGapsAreStalls) {
+  const auto stalls = Spawn<StallServerTracker>();
+  Time::Skip(10);
+  stalls->SetEnableTracking(true);
+  for (const double gap : {0.2, 0.3, 0.25, 0.5}) engine->RunFrame(gap);
+
+  const auto sample = stalls->FlushData();
+  EXPECT_EQ(sample->stalls, 2);
+  EXPECT_NEAR(sample->stallsAvg, 0.4, 1e-5);
+  EXPECT_NEAR(sample->stallsStdDeviation, 0.1, 1e-5);
+  EXPECT_FALSE(stalls->FlushData());
+}
+
+TEST_F(PerformanceTest, TheTierMovesOnlyAcrossAnotherThreshold) {
+  PerformanceFuzzyHandler handler(60);
+  for (const auto [rate, tier] : {std::pair{45, HIGH}, {55, HIGH}, {61, ULTRA}, {10, DEGENERATE}, {25, DEGENERATE}, {31, LOW}}) {
+    for (int i = 0; i < 5; ++i) handler.UpdateOnTrackPerformance(rate);
+    EXPECT_EQ(handler.CurrentTier(), tier) << rate;
+  }
+}
+
+TEST_F(PerformanceTest, SlowFramesReachListenersOneByOneInOrderOfPriority) {
+  struct Listener final : IPerformanceListener {
+    Listener(int priority, std::vector<int>& told) : priority(priority), told(told) {}
+    void UpdateOnTierChange(PerformanceTier, PerformanceTier) override { told.push_back(priority); }
+    int TrackingPriority() const override { return priority; }
+    std::vector<PerformanceTier> GetTiers() const override { return {DEGENERATE}; }
+    int priority;
+    std::vector<int>& told;
+  };
+  std::vector<int> told;
+  for (const int priority : {2, 1}) PerformanceHandlerFactory::GetInstance()->AddListener(New<Listener>(priority, told));
+  const auto sampler = Spawn<FPSServerTracker>();
+  sampler->StartTracking();
+
+  while (sampler->SamplesTaken() < 6) engine->RunFrame(0.1);
+  EXPECT_THAT(told, ElementsAre(1));
+  while (sampler->SamplesTaken() < 9) engine->RunFrame(0.1);
+  EXPECT_THAT(told, ElementsAre(1, 2));
+
+  const auto sample = sampler->FlushData();
+  EXPECT_THAT(sample->fpsBuckets, ElementsAre(20, 25, 30, 35, 40, 45, 1000));
+  EXPECT_EQ(sample->fpsBucketCounts[0], 9);
+}
+
+TEST_F(PerformanceTest, EveryCategoryHasAValueForEachKey) {
+  const std::vector<Ref<QzLogTracker>> trackers{
+      New<StartupTimeTracker>(), New<StartupTimeTrackerV2>(), New<UptimeQzLogTracker>(), New<FPSClientTracker>(), New<StallClientTracker>(), New<DrawCallClientTracker>(), New<DownloadClientTracker>(), New<PerformanceDiagnosticsTracker>(), New<DialogQzLogTracker>(), New<ResidentMemoryTracker>(), New<QzLogHardwareTracker>(), New<DiskSpaceQzLogTracker>(), New<QzLogOrientationTracker>(), New<QzLogTouchTracker>(), New<QzLogIAPTracker>(), New<QuestTracker>(), New<QzLogTutorialTracker>(), New<SyncErrorTracker>(), New<ChangeEventControllerQzLogTracker>(), New<QzLogDiagnosticTracker>()};
+  for (const Ref<QzLogTracker>& tracker : trackers) {
+    const auto row = tracker->CreateTrackData<QzLogTrackData>();
+    EXPECT_EQ(tracker->ConstructArrayWithTrackData(row.Get()).size(), tracker->SchemaKeyArray().size()) << tracker->ToString();
+  }
+
+  const UptimeTrackData stranger;
+  EXPECT_TRUE(DialogQzLogTracker().ConstructArrayWithTrackData(&stranger).empty());
+  EXPECT_THROW(QuestTracker().ConstructArrayWithTrackData(&stranger), InvalidCastError);
+  EXPECT_THROW(QuestTracker().ConstructArrayWithTrackData(nullptr), NullReferenceError);
+}
+
+TEST_F(PerformanceTest, APurchaseContinuesTheFunnelOfThePageView) {
+  Record<QzLogIAPTracker, QzLogIAPTrackData>(QzLogger::CAT_IAP);
+  QzLogIAPTracker::TrackPageView("Market", "BuyPowerups");
+  QzLogIAPTracker::TrackFavorPurchase("Market", "gems", {"a", "b"}, 5, "", false, 0, "", "Declined");
+
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["IsFunnelStart"], "1");
+  EXPECT_THAT(rows[1], ::testing::IsSupersetOf(Row{{"Channel", "BuyPowerups"}, {"Action", "BuyClicked"}, {"PackagesSurfaced", "a,b"}, {"CurrencyType", "FAVORPOINTS"}, {"CurrencyBalance", ""}, {"ErrorInfo", "Declined"}}));
+}
+
+TEST_F(PerformanceTest, HalfAnHourAwayStartsANewSession) {
+  const auto sessionAfter = [](int secondsAway) {
+    SessionTrackerManager::HandleOnApplicationPause(true);
+    Time::Skip(secondsAway);
+    SessionTrackerManager::HandleOnApplicationPause(false);
+    return SessionTrackerManager::SessionId();
+  };
+  EXPECT_EQ(SessionTrackerManager::SessionId(), 1);
+  EXPECT_EQ(sessionAfter(1799), 1);
+  EXPECT_EQ(sessionAfter(1800), 2);
+}
+
+}  // namespace
+}  // namespace Tarnix::PerformanceTracking

@@ -1,0 +1,119 @@
+#include <gmock/gmock.h>
+
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "platform/device/desktop_bridge.h"
+#include "platform/diagnostics/failure_tracker.h"
+#include "platform/notifications/device_notifications.h"
+#include "platform/notifications/local_notification_manager.h"
+#include "platform/notifications/push_notification_manager.h"
+#include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/change_events/tracking_events.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/client/shared_constants_editor.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using namespace Testing;
+using ::testing::ElementsAre;
+
+class Reminder final : public ILocalNotification {
+ public:
+  Reminder(std::string name, int seconds) : _name(std::move(name)), _seconds(seconds) {}
+
+  std::string NotificationMessage() const override { return "Come back!"; }
+  int TimeRemaining() const override { return _seconds; }
+  std::string Header() const override { return {}; }
+  int Type() const override { return 0; }
+  int Category() const override { return 0; }
+  std::string SummaryText() const override { return {}; }
+  std::string Name() const override { return _name; }
+
+ private:
+  std::string _name;
+  int _seconds;
+};
+
+class Reminders final : public ILocalNotificationCollector {
+ public:
+  bool TrackingEnabled() const override { return true; }
+  std::vector<Ref<ILocalNotification>> FetchScheduledLocalNotification() override {
+    return {New<Reminder>("gift", 100), New<Reminder>("lapsed", 7200), New<Reminder>("gift", 300)};
+  }
+};
+
+class DeviceReportsTest : public ClientTest {
+ protected:
+  static void StartNotificationManager() {
+    ApplicationLifecycleUtils::Initialize();
+    const auto original = SceneObject::Create("Notifications");
+    original->SetActive(false);
+    original->AddComponent<LocalNotificationManager>()->SetCollector(New<Reminders>());
+    original->SetActive(true);
+  }
+
+  static std::vector<int> PendingIds() {
+    return Cast<DesktopBridge>(&DeviceBridgeLocator::GetBridge())->PendingNotifications().Keys();
+  }
+};
+
+TEST_F(DeviceReportsTest, PausingSchedulesNotificationsAndResumingCancelsThem) {
+  StartClient();
+  UserInfo::Instance()->SetAllLocalNotificationEnabled(true);
+  StartNotificationManager();
+
+  engine->SetPaused(true);
+  EXPECT_THAT(PendingIds(), ElementsAre(0, 1, 2));
+  engine->SetPaused(false);
+  EXPECT_TRUE(PendingIds().empty());
+  Flush();
+
+  const auto scheduled = server.ReceivedEvents<LocalNotificationsScheduledChangeEventMessage>();
+  const auto canceled = server.ReceivedEvents<LocalNotificationsCanceledChangeEventMessage>();
+  ASSERT_EQ(scheduled.size(), 1u);
+  ASSERT_EQ(canceled.size(), 1u);
+  // Of two with one name, the first is reported as scheduled and the last as cancelled.
+  EXPECT_EQ(canceled[0]->notifications->data.At("gift") - scheduled[0]->notifications->data.At("gift"), 200);
+
+  UserInfo::Instance()->SetAllLocalNotificationEnabled(false);
+  engine->SetPaused(true);
+  EXPECT_TRUE(PendingIds().empty());
+}
+
+TEST_F(DeviceReportsTest, PausingBeforeThePlayerIsKnownSchedulesNothing) {
+  StartNotificationManager();
+  engine->SetPaused(true);
+  EXPECT_TRUE(PendingIds().empty());
+}
+
+TEST_F(DeviceReportsTest, ThePushTokenIsSentOnceARun) {
+  StartClient();
+  const auto manager = PushNotificationManager::Instance();
+  EXPECT_FALSE(manager->SendTokenToServer());
+
+  DeviceNotifications::SetInstance(New<DeviceNotifications>());
+  manager->StartRoutine(manager->SendTokenToServerRoutine());
+  manager->SendTokenToServer();
+  RunFrames(10);
+  EXPECT_EQ(server.CountCalls("setDeviceToken"), 1);
+  EXPECT_TRUE(PushNotificationManager::DidAcceptDeviceNotifications());
+}
+
+TEST_F(DeviceReportsTest, TemplateFailuresAreReportedOnceOverAThreshold) {
+  StartClient();
+  EditSharedConstants().shouldTrackFailures = true;
+  EditSharedConstants().distinctPrefabLoadFailureTrackingThreshold = 3;
+  EditSharedConstants().totalPrefabLoadFailureTrackingThreshold = 10;
+  const auto tracker = Spawn<FailureTracker>();
+  for (const char* name : {"A", "A", "B", "C", "D", "E"}) tracker->TryTrackPrefabLoaderFail(name);
+  Flush();
+
+  std::vector<std::string> reported;
+  for (const auto& event : server.ReceivedEvents<TrackerChangeEventMessage>()) {
+    if (event->key == "prefabLoaderFailure") reported.push_back(event->value);
+  }
+  EXPECT_THAT(reported, ElementsAre("D"));
+}
+
+}  // namespace
+}  // namespace Tarnix::Core

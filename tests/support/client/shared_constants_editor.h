@@ -1,0 +1,25 @@
+#pragma once
+
+#include "client/context/game_context_controller.h"
+#include "client/models/shared_constants.h"
+
+namespace Tarnix::Testing {
+
+/// The client's own copy of the shared constants; all zero if none have arrived.
+inline SharedConstantsMessage& EditSharedConstants() {
+  struct Holder final : ISharedConstants {
+    Ref<SharedConstantsMessage> GetSharedConstants() const override { return message; }
+    Ref<SharedConstantsMessage> message = New<SharedConstantsMessage>();
+  };
+
+  const auto model = Core::SharedConstants::Instance();
+  if (!model->HasData()) model->SetData(New<Holder>());
+  return *model->Data()->GetSharedConstants();
+}
+
+/// Tells listeners, as if the server had just sent them.
+inline void AnnounceSharedConstants() {
+  Core::GameContextController::OnGameContextUpdated().Invoke({{Core::SharedConstants::kGameContextKey, Ref<ProtobufMessage>()}});
+}
+
+}  // namespace Tarnix::Testing
