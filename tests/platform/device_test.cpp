@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/format.h"
 #include "client/models/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "engine/net/http.h"
@@ -49,7 +50,10 @@ class DeviceTest : public EngineTest {
 };
 
 TEST_F(DeviceTest, ChineseIsNamedByItsScript) {
-  for (const auto [locale, language] : {std::pair{"zh_HK", "zh-Hant"}, {"ZH_tw", "zh-Hant"}, {"zh_CN", "zh-Hans"}, {"en_GB", "en"}}) {
+  for (const auto [locale, language] : {std::pair{"zh_HK", "zh-Hant"},
+                                        {"ZH_tw", "zh-Hant"},
+                                        {"zh_CN", "zh-Hans"},
+                                        {"en_GB", "en"}}) {
     bridge->locale = locale;
     EXPECT_EQ(DeviceUtils().LanguageCode(), language) << locale;
   }
@@ -74,7 +78,8 @@ TEST_F(DeviceTest, TheOldCacheIsDeletedAndNothingElse) {
 }
 
 TEST_F(DeviceTest, OnlyWebAndStoreAddressesAreOpened) {
-  for (const char* url : {"https://example.org/a;b", "file:///etc/passwd", "--help", "market://details?id=x", "http://a\nb", ""}) {
+  for (const char* url : {"https://example.org/a;b", "file:///etc/passwd", "--help",
+                          "market://details?id=x", "http://a\nb", ""}) {
     OpenExternalUrl(url);
   }
   EXPECT_THAT(bridge->opened, ElementsAre("https://example.org/a;b", "market://details?id=x"));
@@ -89,13 +94,16 @@ TEST_F(DeviceTest, TheCrashReporterFollowsThePlayerAndTheLifeCycle) {
   record->id = 1234;
   UserInfo::Instance()->SetData(record);
 
-  GameContextController::OnGameContextUpdated().Invoke({{"UserInfo", Ref<ProtobufMessage>(record)}});
+  GameContextController::OnGameContextUpdated().Invoke(
+      {{"UserInfo", Ref<ProtobufMessage>(record)}});
   UserInfo::Instance()->SetExperience(5);
   UserInfo::Instance()->SetLevel(2);
   engine->NotifyMemoryWarning();
   engine->SetPaused(true);
   engine->SetPaused(false);
-  EXPECT_THAT(reporter->calls, ElementsAre("id 1234", "level 0", "level 2", "OnApplicationDidReceiveMemoryWarning:[] ", "OnApplicationPause", "OnApplicationResume"));
+  EXPECT_THAT(reporter->calls, ElementsAre("id 1234", "level 0", "level 2",
+                                           "OnApplicationDidReceiveMemoryWarning:[] ",
+                                           "OnApplicationPause", "OnApplicationResume"));
 }
 
 TEST_F(DeviceTest, PingsGoOnlyToWebAddressesButTheFollowUpAlwaysRuns) {

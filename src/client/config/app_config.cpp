@@ -27,7 +27,9 @@ Ref<AppConfig> AppConfig::Instance() {
   return *instance;
 }
 
-Multicast<void()>& AppConfig::OnAppConfigFieldsChanged() { return *fieldsChanged; }
+Multicast<void()>& AppConfig::OnAppConfigFieldsChanged() {
+  return *fieldsChanged;
+}
 
 void AppConfig::UseServer(std::string_view url) {
   const std::optional<Url> parsed = Url::Parse(url);
@@ -39,7 +41,7 @@ void AppConfig::UseServer(std::string_view url) {
   AppConfigFieldsMessage& fields = GetAppConfigFieldsMessage();
   fields.environment = BuildEnvironment::LOCAL;
   fields.customConnectUrl = url.substr(url.find("://") + 3);
-  fields.customContentUrl = url;
+  fields.customContentUrl = std::string(url) + "/images";  // as on the hosted content servers
   _customServerUsesHttps = parsed->scheme == "https";
   _host.clear();
   _apiConnectUrl.clear();
@@ -73,11 +75,17 @@ bool AppConfig::HasCustomSerializedFields() const {
   return !AppConfigFieldsMessageExtensions::GetCustomSerializedFields().empty();
 }
 
-std::string AppConfig::CustomDeviceIdentifier() { return GetAppConfigFieldsMessage().customDeviceIdentifier.value_or(""); }
+std::string AppConfig::CustomDeviceIdentifier() {
+  return GetAppConfigFieldsMessage().customDeviceIdentifier.value_or("");
+}
 
-std::string AppConfig::CustomConnectUrl() { return GetAppConfigFieldsMessage().customConnectUrl.value_or(""); }
+std::string AppConfig::CustomConnectUrl() {
+  return GetAppConfigFieldsMessage().customConnectUrl.value_or("");
+}
 
-bool AppConfig::IsUsingCustomIP() { return Environment() == BuildEnvironment::LOCAL && !CustomConnectUrl().empty(); }
+bool AppConfig::IsUsingCustomIP() {
+  return Environment() == BuildEnvironment::LOCAL && !CustomConnectUrl().empty();
+}
 
 std::string AppConfig::Domain() {
   const std::string name = BuildEnvironmentUtils::NameOf(Environment());
@@ -93,7 +101,8 @@ const std::string& AppConfig::Host() {
 
 const std::string& AppConfig::ApiConnectUrl() {
   if (_apiConnectUrl.empty()) {
-    _apiConnectUrl = Format("{0}://{1}/unity_api.php", Protocol(), IsUsingCustomIP() ? CustomConnectUrl() : Host());
+    _apiConnectUrl = Format("{0}://{1}/unity_api.php", Protocol(),
+                            IsUsingCustomIP() ? CustomConnectUrl() : Host());
   }
   return _apiConnectUrl;
 }
@@ -111,11 +120,14 @@ const std::string& AppConfig::Version() {
 }
 
 std::string BuildEnvironmentUtils::NameOf(BuildEnvironment environment) {
-  constexpr const char* kNames[] = {"LOCAL", "DEV_QA", "WORKING_QA", "STABLE_QA", "STAGING_QA", "EXTERNAL_QA", "PROD"};
+  constexpr const char* kNames[] = {"LOCAL",      "DEV_QA",      "WORKING_QA", "STABLE_QA",
+                                    "STAGING_QA", "EXTERNAL_QA", "PROD"};
   const int index = static_cast<int>(environment);
   return IsIndexOf(kNames, index) ? kNames[index] : "Unknown";
 }
 
-std::string BuildEnvironmentUtils::GetCurrentEnvironmentString() { return NameOf(AppConfig::Instance()->Environment()); }
+std::string BuildEnvironmentUtils::GetCurrentEnvironmentString() {
+  return NameOf(AppConfig::Instance()->Environment());
+}
 
 }  // namespace Tarnix::Core::Initialization

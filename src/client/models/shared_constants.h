@@ -32,6 +32,9 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   bool IsFontsDowngradeRequired() const { return _isFontsDowngradeRequired; }
 
   // Presentation
+  const OrderedMap<std::string, std::string>& AudioFileForAction() const {
+    return MapOf(Record().audioFileForAction);
+  }
   std::string HelpUrl() const { return Record().helpUrl; }
   std::string BackgroundPrefab() const { return Record().backgroundPrefab; }
   bool ShouldSnapshotUI() const { return Record().shouldSnapshotUI; }
@@ -39,47 +42,81 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   bool MatchReferenceResolution() const { return Record().matchReferenceResolution; }
   int ReferenceResolutionWidth() const { return Record().referenceResolutionWidth; }
   int ReferenceResolutionHeight() const { return Record().referenceResolutionHeight; }
-  bool MatchToReferenceResolutionHeight() const { return Record().matchToReferenceResolutionHeight; }
+  bool MatchToReferenceResolutionHeight() const {
+    return Record().matchToReferenceResolutionHeight;
+  }
   float MinDownsizePercentage() const { return Record().minDownsizePercentage; }
 
   // Fonts and text
-  const std::vector<std::string>& FontsDowngradeLanguages() const { return Record().fontsDowngradeLanguages; }
-  bool DowngradeFontsIfMissingCharacters() const { return Record().downgradeFontsIfMissingCharacters; }
-  const OrderedMap<std::string, std::string>& LocalizationSystemFontMap() const { return MapOf(Record().localizationDeviceFontMap); }
-  const std::vector<std::string>& AdditionalFontAssets() const { return Record().additionalFontAssets; }
-  bool ShouldLoadAdditionalFontAssetsBeforeGameStart() const { return Record().shouldLoadAdditionalFontAssetsBeforeGameStart; }
-  bool ShouldLNConvertUnicodePointToUTF8() const { return Record().shouldLNConvertUnicodePointToUTF8; }
+  const std::vector<std::string>& FontsDowngradeLanguages() const {
+    return Record().fontsDowngradeLanguages;
+  }
+  bool DowngradeFontsIfMissingCharacters() const {
+    return Record().downgradeFontsIfMissingCharacters;
+  }
+  const OrderedMap<std::string, std::string>& LocalizationSystemFontMap() const {
+    return MapOf(Record().localizationDeviceFontMap);
+  }
+  const std::vector<std::string>& AdditionalFontAssets() const {
+    return Record().additionalFontAssets;
+  }
+  bool ShouldLoadAdditionalFontAssetsBeforeGameStart() const {
+    return Record().shouldLoadAdditionalFontAssetsBeforeGameStart;
+  }
+  bool ShouldLNConvertUnicodePointToUTF8() const {
+    return Record().shouldLNConvertUnicodePointToUTF8;
+  }
 
   // Caches, assets and quality
   int CacheMaximumAvailableDiskSpace() const { return Record().cacheMaximumAvailableDiskSpace; }
   int CacheExpirationDelay() const { return Record().cacheExpirationDelay; }
-  int64_t OfflineCacheExpirationTime() const { return PositiveOr(Record().offlineCacheExpirationTime, INT64_MAX); }
+  int64_t OfflineCacheExpirationTime() const {
+    return PositiveOr(Record().offlineCacheExpirationTime, INT64_MAX);
+  }
   int CacheVersion() const { return Record().cacheVersion; }
-  int64_t ScheduledClientCacheResetTimestamp() const { return Record().scheduledClientCacheResetTimestamp; }
+  int64_t ScheduledClientCacheResetTimestamp() const {
+    return Record().scheduledClientCacheResetTimestamp;
+  }
   bool UseAsyncLoading() const { return Record().useAsyncLoading; }
-  int LoadAssetTrackingTimeout() const { return PositiveOr(Record().loadAssetTrackingTimeout, 150000); }
-  const OrderedMap<std::string, std::string>& QualityTieredAssets() const { return MapOf(Record().qualityTieredAssets); }
+  int LoadAssetTrackingTimeout() const {
+    return PositiveOr(Record().loadAssetTrackingTimeout, 150000);
+  }
+  const OrderedMap<std::string, std::string>& QualityTieredAssets() const {
+    return MapOf(Record().qualityTieredAssets);
+  }
   AssetQuality DeviceTier() const { return Record().deviceTier; }
   std::string DeviceLODTier() const { return Record().deviceLODTier; }
   bool UseAssetLODs() const { return Record().useAssetLODs; }
   int TargetFrameRate() const { return Record().targetFrameRate; }
   int AntiAliasing() const { return Record().antiAliasing; }
-  const std::vector<std::string>& AssetBundlesToUnload() const { return Record().assetBundlesToUnload; }
+  const std::vector<std::string>& AssetBundlesToUnload() const {
+    return Record().assetBundlesToUnload;
+  }
   bool AssetBundleLoadRetryEnabled() const { return Record().assetBundleLoadRetryEnabled; }
   int AssetBundleLoadMaxRetries() const { return Record().assetBundleLoadMaxRetries; }
-  bool DestroyDecorationNodeSpecifierAfterNodeLoaded() const { return Record().destroyDecorationNodeSpecifierAfterNodeLoaded; }
+  bool DestroyDecorationNodeSpecifierAfterNodeLoaded() const {
+    return Record().destroyDecorationNodeSpecifierAfterNodeLoaded;
+  }
 
   // Tracking and diagnostics
-  int TotalPrefabLoadFailureTrackingThreshold() const { return Record().totalPrefabLoadFailureTrackingThreshold; }
-  int DistinctPrefabLoadFailureTrackingThreshold() const { return Record().distinctPrefabLoadFailureTrackingThreshold; }
+  int TotalPrefabLoadFailureTrackingThreshold() const {
+    return Record().totalPrefabLoadFailureTrackingThreshold;
+  }
+  int DistinctPrefabLoadFailureTrackingThreshold() const {
+    return Record().distinctPrefabLoadFailureTrackingThreshold;
+  }
   bool ShouldTrackFailures() const { return Record().shouldTrackFailures; }
-  bool ShouldAlwaysTrackPrefabLoaderFailure() const { return Record().shouldAlwaysTrackPrefabLoaderFailure; }
+  bool ShouldAlwaysTrackPrefabLoaderFailure() const {
+    return Record().shouldAlwaysTrackPrefabLoaderFailure;
+  }
   bool IsPerformanceTrackingEnabled() const { return Record().performanceTrackingEnabled; }
   int DiskSpaceTrackingInterval() const { return Record().diskSpaceTrackingInterval; }
   int DrawCallTrackingInterval() const { return Record().drawCallTrackingInterval; }
   bool ShouldTrackMemoryWarnings() const { return Record().shouldTrackMemoryWarnings; }
   bool trackUserApplicationQuitEnabled() const { return Record().trackUserApplicationQuitEnabled; }
-  int trackUserApplicationQuitMovesLeft() const { return HasData() ? Record().trackUserApplicationQuitMovesLeft : 5; }
+  int trackUserApplicationQuitMovesLeft() const {
+    return HasData() ? Record().trackUserApplicationQuitMovesLeft : 5;
+  }
   int PerformanceTrackerFlushInterval() const { return Record().performanceTrackerFlushInterval; }
   bool DisableLogOfflineCache() const { return Record().disableLogOfflineCache; }
   int MaxOfflineLogFiles() const { return Record().maxOfflineLogFiles; }
@@ -87,8 +124,12 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   bool DisableCrashReport() const { return Record().disableCrashReport; }
 
   // Notifications and sharing
-  bool ShouldUseNotificationPreauthorizationDialog() const { return Record().shouldUseNotificationPreauthorizationDialog; }
-  bool ShouldAlwaysPromptForNotificationPermissions() const { return Record().shouldAlwaysPromptForNotificationPermissions; }
+  bool ShouldUseNotificationPreauthorizationDialog() const {
+    return Record().shouldUseNotificationPreauthorizationDialog;
+  }
+  bool ShouldAlwaysPromptForNotificationPermissions() const {
+    return Record().shouldAlwaysPromptForNotificationPermissions;
+  }
   int MinLevelForShareSheet() const { return Record().minLevelForShareSheet; }
   bool ShouldShowShareSheet() const { return Record().shouldShowShareSheet; }
   int MinLevelForReplayKit() const { return Record().minLevelForReplayKit; }
@@ -96,21 +137,33 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   // Facebook
   int FbInvitableFriendRefreshDelay() const { return Record().fbInvitableFriendRefreshDelay; }
   int FbFriendsPlayingGameRefreshDelay() const { return Record().fbFriendsPlayingGameRefreshDelay; }
-  bool FacebookInitialLoginBonusEnabled() const { return Record().facebookInitialLoginBonusEnabled; }
+  bool FacebookInitialLoginBonusEnabled() const {
+    return Record().facebookInitialLoginBonusEnabled;
+  }
   std::string FbAppInviteAppLinkUrl() const { return Record().fbAppInviteAppLinkUrl; }
   std::string FbAppInvitePreviewImageUrl() const { return Record().fbAppInvitePreviewImageUrl; }
-  bool FbSetAdvertiserTrackingEnabled() const { return Record().setFacebookAdvertiserTrackingEnabled; }
-  bool FbOverrideAdvertiserTrackingEnabled() const { return Record().overrideFacebookAdvertiserTracking; }
+  bool FbSetAdvertiserTrackingEnabled() const {
+    return Record().setFacebookAdvertiserTrackingEnabled;
+  }
+  bool FbOverrideAdvertiserTrackingEnabled() const {
+    return Record().overrideFacebookAdvertiserTracking;
+  }
   std::string FbPermissions() const { return Record().fbPermissions; }
   std::string FbFieldsRequested() const { return Record().fbFieldsRequested; }
 
   // Social sign-on
   bool SocialSignOnEnabled() const { return Record().socialSignOnEnabled; }
   bool ShouldSignOutOfAllNetworks() const { return Record().shouldSignoutOfAllNetworks; }
-  const OrderedMap<std::string, int>& SocialSignOnSuppressMessages() const { return MapOf(Record().socialSignOnSuppressMessages); }
+  const OrderedMap<std::string, int>& SocialSignOnSuppressMessages() const {
+    return MapOf(Record().socialSignOnSuppressMessages);
+  }
   bool AutomaticLoginToSocialPlatform() const { return Record().automaticLoginToGameCenter; }
-  const OrderedMap<std::string, std::string>& SocialSignOnNetworkDisplayNames() const { return MapOf(Record().socialSignOnNetworkDisplayNames); }
-  int SocialPlatformAuthenticateTimeOut() const { return PositiveOr(Record().socialPlatformAuthenticateTimeOut, 30); }
+  const OrderedMap<std::string, std::string>& SocialSignOnNetworkDisplayNames() const {
+    return MapOf(Record().socialSignOnNetworkDisplayNames);
+  }
+  int SocialPlatformAuthenticateTimeOut() const {
+    return PositiveOr(Record().socialPlatformAuthenticateTimeOut, 30);
+  }
   std::string SocialSignOnApiVersion() const { return Record().socialSignOnApiVersion; }
   bool AppleSignInEnabled() const { return Record().appleSignInEnabled; }
 
@@ -119,21 +172,41 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   int NewsPollingInterval() const { return Record().newsPollingInterval; }
 
   // Ads
-  int RewardedVideoAdsRequestCooldown() const { return PositiveOr(Record().rewardedVideoAdsRequestCooldown, 300); }
-  int RewardedVideoAdsRequestTimeout() const { return PositiveOr(Record().rewardedVideoAdsRequestTimeout, 5); }
-  int RewardedVideoAdsPlayTimeout() const { return PositiveOr(Record().rewardedVideoAdsPlayTimeout, 10); }
-  int RewardedVideoAdsMultitaskTimeout() const { return PositiveOr(Record().rewardedVideoAdsMultitaskTimeout, 1); }
+  int RewardedVideoAdsRequestCooldown() const {
+    return PositiveOr(Record().rewardedVideoAdsRequestCooldown, 300);
+  }
+  int RewardedVideoAdsRequestTimeout() const {
+    return PositiveOr(Record().rewardedVideoAdsRequestTimeout, 5);
+  }
+  int RewardedVideoAdsPlayTimeout() const {
+    return PositiveOr(Record().rewardedVideoAdsPlayTimeout, 10);
+  }
+  int RewardedVideoAdsMultitaskTimeout() const {
+    return PositiveOr(Record().rewardedVideoAdsMultitaskTimeout, 1);
+  }
   bool InterstitialAdsEnabled() const { return Record().interstitialAdsEnabled; }
   bool InterstitialAdsForNonPayerOnly() const { return Record().onlyShowInterstitialToNonPayers; }
-  int InterstitialAdsTimePeriod() const { return HasData() ? Record().minTimeUntilNextInterstitialAdInSeconds : 86400; }
-  int InterstitialAdsPlayAttempts() const { return PositiveOr(Record().interstitialAdsPlayAttempts, 1); }
-  int InterstitialAdsRequestTimeout() const { return PositiveOr(Record().interstitialAdsRequestTimeout, 5); }
-  int InterstitialAdsRequestCooldown() const { return PositiveOr(Record().interstitialAdsRequestCooldown, 300); }
-  int InterstitialAdsShowTimeout() const { return PositiveOr(Record().interstitialAdsShowTimeout, 5); }
+  int InterstitialAdsTimePeriod() const {
+    return HasData() ? Record().minTimeUntilNextInterstitialAdInSeconds : 86400;
+  }
+  int InterstitialAdsPlayAttempts() const {
+    return PositiveOr(Record().interstitialAdsPlayAttempts, 1);
+  }
+  int InterstitialAdsRequestTimeout() const {
+    return PositiveOr(Record().interstitialAdsRequestTimeout, 5);
+  }
+  int InterstitialAdsRequestCooldown() const {
+    return PositiveOr(Record().interstitialAdsRequestCooldown, 300);
+  }
+  int InterstitialAdsShowTimeout() const {
+    return PositiveOr(Record().interstitialAdsShowTimeout, 5);
+  }
   int MinLevelForInterstitialAds() const { return Record().minLevelForInterstitialAds; }
   int InterstitialAdsPlacement() const { return Record().interstitialAdsPlacement; }
   int InterstitialAdsSuppressDuration() const { return Record().interstitialAdsSuppressDuration; }
-  int MinStoreProductPriceTierToRemoveIntersitialAds() const { return Record().minStoreProductPriceTierToRemoveInterstitialAds; }
+  int MinStoreProductPriceTierToRemoveIntersitialAds() const {
+    return Record().minStoreProductPriceTierToRemoveInterstitialAds;
+  }
   bool ShowNoAdsBanner() const { return Record().showNoAdsBanner; }
   int InterstitialAdsDayCap() const { return Record().interstitialAdsDayCap; }
 
@@ -150,7 +223,9 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   std::string InteractiveRewardIconCash2() const { return Record().interactiveRewardIconCash2; }
   std::string InteractiveRewardIconExp() const { return Record().interactiveRewardIconExp; }
   std::string InteractiveRewardIconFavor() const { return Record().interactiveRewardIconFavor; }
-  std::string CrossPromoQuestThumbnailImagePath() const { return Record().crossPromoQuestThumbnailImagePath; }
+  std::string CrossPromoQuestThumbnailImagePath() const {
+    return Record().crossPromoQuestThumbnailImagePath;
+  }
 
   // Economy
   int CashCurrencyId() const { return Record().cashCurrencyId; }
@@ -160,43 +235,90 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   int FoodCurrencyId() const { return Record().foodCurrencyId; }
   int MaxDailyBonusCount() const { return Record().maxDailyBonusCount; }
   bool CheckStorageCapacityForLoot() const { return Record().checkStorageCapacityForLoot; }
-  const OrderedMap<int, int>& ProratedFertilizeCostParameters() const { return MapOf(Record().proratedFertilizeCostParameters); }
+  const OrderedMap<int, int>& ProratedFertilizeCostParameters() const {
+    return MapOf(Record().proratedFertilizeCostParameters);
+  }
   bool UseCurvedProratedFertilizeCost() const { return Record().useCurvedProratedFertilizeCost; }
-  const OrderedMap<int, std::string>& BoardPositionFinderMap() const { return MapOf(Record().boardPositionFinderMap); }
+  const OrderedMap<int, std::string>& BoardPositionFinderMap() const {
+    return MapOf(Record().boardPositionFinderMap);
+  }
 
   // Store, cross-promotion and attribution
   std::string AndroidProjectId() const { return Record().androidProjectId; }
   bool DisableNativeAppStore() const { return Record().disableSkStoreProductViewController; }
   bool XpromoDirectInstallEnabled() const { return Record().xpromoDirectInstallEnabled; }
-  float XpromoGameLaunchCheckDelay() const { return PositiveOr(Record().xpromoGameLaunchCheckDelay, 1); }
+  float XpromoGameLaunchCheckDelay() const {
+    return PositiveOr(Record().xpromoGameLaunchCheckDelay, 1);
+  }
   std::string AdjustAppToken() const { return Record().adjustAppToken; }
-  const OrderedMap<std::string, std::string>& AdjustEventsToTrack() const { return MapOf(Record().adjustEventsToTrack); }
-  bool IsMembershipPurchasingEnabled() const override { return Record().isMembershipPurchasingEnabled; }
+  const OrderedMap<std::string, std::string>& AdjustEventsToTrack() const {
+    return MapOf(Record().adjustEventsToTrack);
+  }
+  bool IsMembershipPurchasingEnabled() const override {
+    return Record().isMembershipPurchasingEnabled;
+  }
   int NumberOfActiveMemberships() const override { return Record().numberOfActiveMemberships; }
-  std::string MembershipProductIdentifierTemplate() const override { return Record().membershipProductIdentifierTemplate; }
-  const OrderedMap<int, std::string>& MembershipProductIdentifierTemplateByType() const override { return MapOf(Record().membershipProductIdentifierTemplateByType); }
+  std::string MembershipProductIdentifierTemplate() const override {
+    return Record().membershipProductIdentifierTemplate;
+  }
+  const OrderedMap<int, std::string>& MembershipProductIdentifierTemplateByType() const override {
+    return MapOf(Record().membershipProductIdentifierTemplateByType);
+  }
 
   // Events
-  const std::vector<int>& GlobalEventLeaderboardUserPointDelimiters() const { return Record().globalEventLeaderboardUserPointDelimiters; }
-  int64_t GlobalEventMatchmakerPollingTimeout() const { return PositiveOr(Record().globalEventMatchmakerPollingTimeout, kDefaultGlobalEventMatchmakerPollingTimeout); }
-  int64_t GlobalEventLeaderboardMinRefreshInterval() const { return Record().globalEventLeaderboardMinRefreshInterval; }
+  const std::vector<int>& GlobalEventLeaderboardUserPointDelimiters() const {
+    return Record().globalEventLeaderboardUserPointDelimiters;
+  }
+  int64_t GlobalEventMatchmakerPollingTimeout() const {
+    return PositiveOr(Record().globalEventMatchmakerPollingTimeout,
+                      kDefaultGlobalEventMatchmakerPollingTimeout);
+  }
+  int64_t GlobalEventLeaderboardMinRefreshInterval() const {
+    return Record().globalEventLeaderboardMinRefreshInterval;
+  }
   int GlobalEventMaxDisplayRank() const { return Record().globalEventMaxDisplayRank; }
-  bool ShouldSkipRanksForTiesInGlobalEventLeaderboard() const { return Record().shouldSkipRanksForTiesInGlobalEventLeaderboard; }
-  const OrderedMap<int, int>& ReplayEventDemotions() const { return MapOf(Record().replayEventDemotions); }
-  const OrderedMap<int, int>& ReplayEventPromotions() const { return MapOf(Record().replayEventPromotions); }
-  const std::vector<int>& KingOfTheHillLeaderboardPointDelimiters() const { return Record().kingOfTheHillLeaderboardPointDelimiters; }
-  int KingOfTheHillMatchmakerPollingTimeout() const { return Record().kingOfTheHillMatchmakerPollingTimeout; }
-  int KingOfTheHillLeaderboardMinRefreshInterval() const { return Record().kingOfTheHillLeaderboardMinRefreshInterval; }
-  int KingOfTheHillDethronementPollInterval() const { return Record().kingOfTheHillDethronementPollInterval; }
-  int MinPointsRequiredForReceivingKingOfTheHillRewards() const { return Record().minPointsRequiredForReceivingKingOfTheHillRewards; }
-  bool ShouldSkipRanksForTiesInKingOfTheHillLeaderboard() const { return Record().shouldSkipRanksForTiesInKingOfTheHillLeaderboard; }
+  bool ShouldSkipRanksForTiesInGlobalEventLeaderboard() const {
+    return Record().shouldSkipRanksForTiesInGlobalEventLeaderboard;
+  }
+  const OrderedMap<int, int>& ReplayEventDemotions() const {
+    return MapOf(Record().replayEventDemotions);
+  }
+  const OrderedMap<int, int>& ReplayEventPromotions() const {
+    return MapOf(Record().replayEventPromotions);
+  }
+  const std::vector<int>& KingOfTheHillLeaderboardPointDelimiters() const {
+    return Record().kingOfTheHillLeaderboardPointDelimiters;
+  }
+  int KingOfTheHillMatchmakerPollingTimeout() const {
+    return Record().kingOfTheHillMatchmakerPollingTimeout;
+  }
+  int KingOfTheHillLeaderboardMinRefreshInterval() const {
+    return Record().kingOfTheHillLeaderboardMinRefreshInterval;
+  }
+  int KingOfTheHillDethronementPollInterval() const {
+    return Record().kingOfTheHillDethronementPollInterval;
+  }
+  int MinPointsRequiredForReceivingKingOfTheHillRewards() const {
+    return Record().minPointsRequiredForReceivingKingOfTheHillRewards;
+  }
+  bool ShouldSkipRanksForTiesInKingOfTheHillLeaderboard() const {
+    return Record().shouldSkipRanksForTiesInKingOfTheHillLeaderboard;
+  }
 
   // Tracking-permission dialog
   bool ShouldShowAppleTrackingDialog() const { return Record().shouldShowAppleTrackingDialog; }
-  bool DelayedAppleTrackingDialogEnabled() const { return Record().delayedAppleTrackingDialogEnabled; }
-  bool ShouldShowPreAuthDialogForAppleTracking() const { return Record().shouldShowPreAuthDialogForAppleTracking; }
-  std::string PreAuthDialogForAppleTrackingText() const { return Record().preAuthDialogForAppleTrackingText; }
-  std::string PreAuthDialogForAppleTrackingHeader() const { return Record().preAuthDialogForAppleTrackingHeader; }
+  bool DelayedAppleTrackingDialogEnabled() const {
+    return Record().delayedAppleTrackingDialogEnabled;
+  }
+  bool ShouldShowPreAuthDialogForAppleTracking() const {
+    return Record().shouldShowPreAuthDialogForAppleTracking;
+  }
+  std::string PreAuthDialogForAppleTrackingText() const {
+    return Record().preAuthDialogForAppleTrackingText;
+  }
+  std::string PreAuthDialogForAppleTrackingHeader() const {
+    return Record().preAuthDialogForAppleTrackingHeader;
+  }
 
  private:
   template <class Number>
@@ -221,9 +343,11 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
 
 namespace TrackingPreferencesMessageExtensions {
 
-bool HasPriorityForCategory(const TrackingPreferenceMessage& preferences, const std::string& category);
+bool HasPriorityForCategory(const TrackingPreferenceMessage& preferences,
+                            const std::string& category);
 /// 800, "not set", for a category that the server didn't name.
-int GetPriorityForCategory(const TrackingPreferenceMessage& preferences, const std::string& category);
+int GetPriorityForCategory(const TrackingPreferenceMessage& preferences,
+                           const std::string& category);
 bool HasRootPriority(const TrackingPreferenceMessage& preferences);
 int GetRootPriority(const TrackingPreferenceMessage& preferences);
 
