@@ -1,0 +1,80 @@
+#include "ui/text/countdown_label.h"
+
+#include "base/numbers.h"
+#include "core/time/time_utils.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::UI {
+
+void CountdownLabel::Describe(Fields<CountdownLabel>& fields) {
+  fields.Optional("destroyAfterUse", &CountdownLabel::DestroyAfterUse);
+}
+REGISTER_TYPE(CountdownLabel);
+
+CountdownLabel::CountdownLabel() : TimeFormatter(&Core::TimeUtils::FormatInHMS) {}
+
+void CountdownLabel::SetupCountdown(int64_t totalSeconds, TimeFormatDelegate formatter,
+                                    OnCountingDown onCountingDownCallback,
+                                    OnCountdownComplete onCompleteCallback) {
+  if (formatter) TimeFormatter = std::move(formatter);
+  if (onCountingDownCallback) _onCountingDownCallback = std::move(onCountingDownCallback);
+  if (onCompleteCallback) _onCountdownCompleteCallback = std::move(onCompleteCallback);
+  _targetTime = Core::TimeUtils::Now() + totalSeconds;
+  if (IsEnabled()) RestartCountdown();
+}
+
+void CountdownLabel::SetupCountdown(int64_t totalSeconds, OnCountingDown onCountingDownCallback,
+                                    OnCountdownComplete onCompleteCallback) {
+  SetupCountdown(totalSeconds, nullptr, std::move(onCountingDownCallback),
+                 std::move(onCompleteCallback));
+}
+
+void CountdownLabel::RestartCountdown() {
+  if (_targetTime == 0 || !Owner().IsActiveInHierarchy()) return;
+
+  StopAllRoutines();
+  if (_targetTime > Core::TimeUtils::Now()) {
+    StartRoutine(CountDown());
+    return;
+  }
+  UpdateTimerLabel(_targetTime);
+  _onCountdownCompleteCallback();
+}
+
+Routine CountdownLabel::CountDown() {
+  while (true) {
+    const int remaining = UpdateTimerLabel(_targetTime);
+    _onCountingDownCallback(remaining);
+    if (remaining == 0) break;
+    co_await WaitSeconds(1);
+  }
+  _targetTime = 0;
+  _onCountdownCompleteCallback();
+  // The callback may have set up the next countdown.
+  if (_targetTime == 0) DestroyIfNecessary();
+}
+
+void CountdownLabel::StopCountdown() {
+  StopAllRoutines();
+  _targetTime = 0;
+  _onCountingDownCallback = nullptr;
+  _onCountdownCompleteCallback = nullptr;
+}
+
+int CountdownLabel::UpdateTimerLabel(int64_t targetTime) {
+  const auto remaining = static_cast<int>(Clamp(targetTime - Core::TimeUtils::Now(), 0, INT32_MAX));
+  if (!_label) _label = GetComponent<FontController>();
+  _label->SetText(TimeFormatter(remaining));
+  return remaining;
+}
+
+void CountdownLabel::DestroyIfNecessary() {
+  if (DestroyAfterUse) Destroy(*this);
+}
+
+void CountdownLabel::OnDisable() {
+  StopAllRoutines();
+  DestroyIfNecessary();
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace Tarnix::UI {
+
+class FontController;
+
+/// Shows on its object's label the time left until a moment on the server's clock, once a second,
+/// and calls back when it has come.
+class CountdownLabel : public Behaviour {
+ public:
+  using TimeFormatDelegate = Delegate<std::string(int)>;
+  using OnCountingDown = Delegate<void(int64_t)>;
+  using OnCountdownComplete = Delegate<void()>;
+
+  static void Describe(Fields<CountdownLabel>& fields);
+  CountdownLabel();
+
+  /// An empty formatter or callback keeps the one from before.
+  void SetupCountdown(int64_t totalSeconds, TimeFormatDelegate formatter,
+                      OnCountingDown onCountingDownCallback,
+                      OnCountdownComplete onCompleteCallback);
+  void SetupCountdown(int64_t totalSeconds, OnCountingDown onCountingDownCallback = nullptr,
+                      OnCountdownComplete onCompleteCallback = nullptr);
+  void RestartCountdown();
+  /// Forgets the callbacks without calling them.
+  void StopCountdown();
+  /// Returns the seconds left.
+  int UpdateTimerLabel(int64_t targetTime);
+  void DestroyIfNecessary();
+
+  void OnEnable() override { RestartCountdown(); }
+  void OnDisable() override;
+
+  /// Whether this component destroys itself when the time is up, and when it is disabled.
+  bool DestroyAfterUse = true;
+  TimeFormatDelegate TimeFormatter;
+
+ protected:
+  int64_t _targetTime = 0;  // Unix seconds; 0 while there is no countdown
+
+ private:
+  Routine CountDown();
+
+  Ref<FontController> _label;
+  OnCountdownComplete _onCountdownCompleteCallback;
+  OnCountingDown _onCountingDownCallback;
+};
+
+}  // namespace Tarnix::UI

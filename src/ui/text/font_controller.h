@@ -1,0 +1,95 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/color.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class FontAsset;
+class PlainText;
+class SdfText;
+class WorldSdfText;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+/// A component that shows a text, on a canvas or in the world.
+class IFontController : public virtual Object {
+ public:
+  virtual void SetText(std::string_view text) = 0;
+  /// Finds the engine's text on the same object, unless one was authored.
+  virtual void LinkComponents() = 0;
+  /// Switches to the device's font, if it can.
+  virtual void DowngradeFont() = 0;
+};
+
+/// What screens set their texts through; every `label` has one. When the server allows it, a text
+/// that the game's font cannot show moves to a twin that uses a font of the device.
+class FontController final : public Behaviour, public IFontController {
+ public:
+  static void Describe(Fields<FontController>& fields);
+
+  std::string Text() const;
+  void SetText(std::string_view text) override;
+  /// Ignores an empty text.
+  void SetTextIfStringNotNull(std::string_view newText);
+
+  Color GetColor() const;
+  void SetColor(Color color);
+  void SetAlpha(float alpha) { SetColor(GetColor().WithAlpha(alpha)); }
+
+  /// For size, gradient and the like.
+  Ref<SdfText> GetSdfText() const;
+
+  bool HasDowngraded() const { return _hasDowngraded; }
+  bool AllCharactersSupported(std::string_view text) const;
+  void LinkComponents() override;
+  void DowngradeFont() override;
+  void UpgradeFont();
+
+  /// Swaps the font for the one of the same name that the asset manager serves.
+  void RepairBrokenLinks();
+  void RepairFont(const Ref<FontAsset>& asset);
+
+  void OnWake() override;
+
+ private:
+  void CreateTwin();
+  void CopyLookToTwin();
+  void FitTwinIntoParentLayout();
+  Routine LoadFontAndRepair(std::string key);
+
+  std::optional<std::string> _cachedText;
+  Ref<SdfText> _sdfText;
+  Ref<PlainText> _uiText;
+  bool _hasDowngraded = false;
+  bool _layoutGroupAdded = false;
+  bool _contentSizeFitterAdded = false;
+};
+
+/// The same for a text among sprites and meshes (`world_label`). It has no fallback.
+class WorldSpaceFontController final : public Behaviour, public IFontController {
+ public:
+  static void Describe(Fields<WorldSpaceFontController>& fields);
+
+  std::string Text() const;
+  void SetText(std::string_view text) override;
+  Color GetColor() const;
+  void SetColor(Color color);
+
+  /// Throws `MissingComponentError` when the object has none.
+  WorldSdfText& GetSdfText() const;
+
+  void LinkComponents() override;
+  void DowngradeFont() override {}
+
+  void OnWake() override { LinkComponents(); }
+
+ private:
+  Ref<WorldSdfText> _sdfText;
+};
+
+}  // namespace Tarnix::UI

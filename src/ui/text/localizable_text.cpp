@@ -1,0 +1,53 @@
+#include "ui/text/localizable_text.h"
+
+#include "base/log.h"
+#include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::UI {
+
+void LocalizableText::Describe(Fields<LocalizableText>& fields) {
+  fields.Optional("key", &LocalizableText::LocalizationKey);
+  fields.Optional("bypassLocalization", &LocalizableText::bypassLocalization);
+  fields.Optional("dynamicTextRequiringLocalization",
+                  &LocalizableText::dynamicTextRequiringLocalization);
+}
+REGISTER_TYPE(LocalizableText);
+
+void LocalizableText::OnWake() {
+  if (bypassLocalization || !Core::SharedConstants::IsAvailable()) return;
+
+  const bool needsDeviceFont = Core::SharedConstants::Instance()->IsFontsDowngradeRequired();
+  if (dynamicTextRequiringLocalization && needsDeviceFont) {
+    return GetFontController()->DowngradeFont();
+  }
+  if (LocalizationKey.empty()) return;
+
+  FetchLocalizedString();
+  if (needsDeviceFont && !_localizedText.empty()) GetFontController()->DowngradeFont();
+  if (!AssignLocalizedTextOnTextComponent()) {
+    Log::Warning("Localized Text not found for Key: {0}", LocalizationKey.key);
+  }
+}
+
+Ref<IFontController> LocalizableText::GetFontController() {
+  if (!_fontController) {
+    _fontController = GetComponent<IFontController>();
+    if (_fontController) _fontController->LinkComponents();
+  }
+  return _fontController;
+}
+
+void LocalizableText::FetchLocalizedString() {
+  _localizedText = Core::AppStrings::Instance()->StringForKey(LocalizationKey.key);
+}
+
+bool LocalizableText::AssignLocalizedTextOnTextComponent() {
+  if (bypassLocalization) return true;
+  if (_localizedText.empty()) return false;
+  GetFontController()->SetText(_localizedText);
+  return true;
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "base/object.h"
+
+namespace Tarnix {
+class FontAsset;
+}  // namespace Tarnix
+
+/// The device's font, for texts that the game's own fonts cannot show.
+namespace Tarnix::UI::OSFontManager {
+
+/// Chosen once: the server's font for the device's language, or else a usual one.
+Ref<FontAsset> FallbackFont();
+
+constexpr int FallbackFontSize() {
+  return 16;
+}
+
+}  // namespace Tarnix::UI::OSFontManager
