@@ -9,6 +9,7 @@
 
 namespace Tarnix {
 class ResponseMessage;
+class SelfDescribingProtobufMessage;
 class UserInfoMessage;
 }  // namespace Tarnix
 
@@ -106,7 +107,7 @@ class Call {
   struct Reply {
     std::map<std::string, Bytes> models;
     std::set<const UserModelInfo*> userModels;
-    Ref<ProtobufMessage> result;
+    Ref<SelfDescribingProtobufMessage> result;
     bool clearLocalData = false;
   };
 

@@ -65,7 +65,8 @@ class GameServer {
  private:
   WebReply ServeContent(std::string_view path) const;
   WebReply ServeApi(std::string_view query, std::string_view body);
-  Ref<ResponseMessage> Answer(const ProtobufMessage& request);
+  Ref<ResponseMessage> Answer(const ProtobufMessage& request,
+                              const std::vector<Ref<ProtobufMessage>>& events);
 
   ServerOptions _options;
   std::mutex _mutex;

@@ -71,6 +71,7 @@ class TestServer {
 
   /// Until it is set back to `None`.
   void SetFault(Fault fault) { _fault = fault; }
+  Fault CurrentFault() const { return _fault; }
   /// Once: for the next call, or the next one of that method.
   void FailNext(Fault fault, std::string method = {}) {
     _nextFaults.emplace_back(std::move(method), fault);

@@ -1,0 +1,70 @@
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+
+#include "server/game_server.h"
+#include "server/http_host.h"
+
+namespace {
+
+using namespace Tarnix;
+using namespace Tarnix::Server;
+namespace fs = std::filesystem;
+
+void WriteBootstrap(const fs::path& contentDirectory, const fs::path& path) {
+  const Bytes bytes = GameServer::MakeBootstrapData(contentDirectory);
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
+  if (!file.flush()) throw IoError("Cannot write " + path.string());
+}
+
+void ServeUntilStopped(const ServerOptions& options, int port) {
+  // Blocked before any thread starts, so that only the wait below sees them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stopSignals, signal);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  GameServer server(options);
+  // A mistake in the data shows now, and not at the first login.
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) server.Data().Model(*model);
+
+  const HttpHost host(server, port);
+  std::cout << "Listening on " << host.Address() << std::endl;
+  int received = 0;
+  sigwait(&stopSignals, &received);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+  ServerOptions options;
+  options.contentDirectory =
+      fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
+  int port = 0;
+  fs::path bootstrapFile;
+
+  CLI::App command("The local game and content server of Glimmerhall.", "glimmerhall-server");
+  command.add_option("--port", port, "The loopback port; 0 takes a free one")
+      ->check(CLI::Range(0, 65535));
+  command.add_option("--data-dir", options.dataDirectory,
+                     "Where to keep the players; without it they are forgotten at exit");
+  command.add_option("--content-dir", options.contentDirectory, "The built content");
+  command.add_flag("--testing-users", options.testingUsers,
+                   "Make a testing user of whoever logs in");
+  command.add_option("--write-bootstrap", bootstrapFile,
+                     "Write the data for a first start to this file, and exit");
+  CLI11_PARSE(command, argc, argv);
+
+  if (bootstrapFile.empty()) {
+    ServeUntilStopped(options, port);
+  } else {
+    WriteBootstrap(options.contentDirectory, bootstrapFile);
+  }
+  return 0;
+} catch (const std::exception& error) {
+  std::cerr << "glimmerhall-server: " << error.what() << '\n';
+  return 1;
+}

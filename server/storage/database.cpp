@@ -1,0 +1,93 @@
+#include "server/storage/database.h"
+
+#include <sqlite3.h>
+
+#include "base/errors.h"
+
+namespace Tarnix::Server {
+namespace {
+
+constexpr int kBusyTimeoutMilliseconds = 5000;
+
+struct Binder {
+  int operator()(int64_t number) const { return sqlite3_bind_int64(statement, index, number); }
+  int operator()(std::string_view text) const {
+    return sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), text.size(),
+                             SQLITE_TRANSIENT);
+  }
+  int operator()(std::span<const uint8_t> bytes) const {
+    if (bytes.empty()) return sqlite3_bind_zeroblob(statement, index, 0);  // not NULL
+    return sqlite3_bind_blob(statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+  }
+
+  sqlite3_stmt* statement;
+  int index;
+};
+
+}  // namespace
+
+Database::Transaction::Transaction(Database& database) : _database(&database) {
+  database.RunScript("BEGIN IMMEDIATE");
+}
+
+Database::Transaction::~Transaction() {
+  if (_database) sqlite3_exec(_database->_connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Database::Transaction::Commit() {
+  _database->RunScript("COMMIT");
+  _database = nullptr;
+}
+
+Database::Database(const std::string& path) : _connection(nullptr, sqlite3_close) {
+  sqlite3* connection = nullptr;
+  const int result = sqlite3_open(path.c_str(), &connection);
+  _connection.reset(connection);
+  Check(result);
+  sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
+}
+
+void Database::RunScript(const char* sql) {
+  Check(sqlite3_exec(_connection.get(), sql, nullptr, nullptr, nullptr));
+}
+
+void Database::Run(const char* sql, Arguments arguments) {
+  Execute(sql, arguments);
+}
+
+std::optional<int64_t> Database::QueryNumber(const char* sql, Arguments arguments) {
+  const Statement row = Execute(sql, arguments);
+  if (!row) return std::nullopt;
+  return sqlite3_column_int64(row.get(), 0);
+}
+
+std::optional<std::vector<uint8_t>> Database::QueryBytes(const char* sql, Arguments arguments) {
+  const Statement row = Execute(sql, arguments);
+  if (!row) return std::nullopt;
+  const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(row.get(), 0));
+  return std::vector(bytes, bytes + sqlite3_column_bytes(row.get(), 0));
+}
+
+int64_t Database::LastInsertedId() const {
+  return sqlite3_last_insert_rowid(_connection.get());
+}
+
+Database::Statement Database::Execute(const char* sql, Arguments arguments) {
+  sqlite3_stmt* prepared = nullptr;
+  Check(sqlite3_prepare_v2(_connection.get(), sql, -1, &prepared, nullptr));
+  Statement statement(prepared, sqlite3_finalize);
+
+  int index = 0;
+  for (const Argument& argument : arguments) Check(std::visit(Binder{prepared, ++index}, argument));
+  const int result = sqlite3_step(prepared);
+  Check(result);
+  if (result != SQLITE_ROW) statement.reset();
+  return statement;
+}
+
+void Database::Check(int result) const {
+  if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE) return;
+  throw IoError(std::string("Database: ") + sqlite3_errmsg(_connection.get()));
+}
+
+}  // namespace Tarnix::Server

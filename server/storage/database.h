@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Tarnix::Server {
+
+/// A SQLite database, for one thread at a time. Every failure throws `IoError`.
+class Database {
+ public:
+  /// Fills the statement's next "?".
+  using Argument = std::variant<int64_t, std::string_view, std::span<const uint8_t>>;
+  using Arguments = std::initializer_list<Argument>;
+
+  /// Undoes everything since its creation, unless it was committed.
+  class Transaction {
+   public:
+    explicit Transaction(Database& database);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+
+    void Commit();
+
+   private:
+    Database* _database;
+  };
+
+  /// ":memory:" is no file at all.
+  explicit Database(const std::string& path);
+
+  /// Several statements, without arguments.
+  void RunScript(const char* sql);
+  void Run(const char* sql, Arguments arguments);
+  // The first column of the first row, if there is a row.
+  std::optional<int64_t> QueryNumber(const char* sql, Arguments arguments);
+  std::optional<std::vector<uint8_t>> QueryBytes(const char* sql, Arguments arguments);
+  int64_t LastInsertedId() const;
+
+ private:
+  using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+  /// The statement at its first row, or null when it has none.
+  Statement Execute(const char* sql, Arguments arguments);
+  void Check(int result) const;
+
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;
+};
+
+}  // namespace Tarnix::Server

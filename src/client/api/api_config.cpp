@@ -1,0 +1,53 @@
+#include "client/api/api_config.h"
+
+#include "client/api/tarn_api.h"
+#include "engine/authoring/fields.h"
+#include "engine/storage/settings.h"
+#include "protocol/messages/core/response.gen.h"
+
+namespace Tarnix::Core {
+
+void TarnAPISettings::Describe(Fields<TarnAPISettings>& fields) {
+  fields.Optional("requestType", &TarnAPISettings::requestType);
+  fields.Optional("requestTimeout", &TarnAPISettings::requestTimeout);
+  fields.Optional("numRetriesOnConnError", &TarnAPISettings::numRetriesOnConnError);
+  fields.Optional("retryMethodBlacklist", &TarnAPISettings::retryMethodBlacklist);
+  fields.Optional("xdebugRequest", &TarnAPISettings::xdebugRequest);
+  fields.Optional("profileRequest", &TarnAPISettings::profileRequest);
+}
+REGISTER_TYPE(TarnAPISettings);
+
+void TarnAPIConfigurator::Describe(Fields<TarnAPIConfigurator>& fields) {
+  fields.Optional("settings", &TarnAPIConfigurator::settings);
+}
+REGISTER_TYPE(TarnAPIConfigurator);
+
+TarnAPIConfig::TarnAPIConfig(int apiBaseTimeout, ITarnAPI& tarnAPI)
+    : _baseTimeout(std::max(apiBaseTimeout, kBaseTimeout)), _tarnAPI(&tarnAPI) {
+  const int stored = Settings::GetInt(kTimeoutKey);
+  if (stored >= _baseTimeout && stored <= kMaxTimeout) _requestTimeout = stored;
+  tarnAPI.APIRequestSuccess() += BindWeak(this, &TarnAPIConfig::HandleSuccess);
+  tarnAPI.APIRequestError() += BindWeak(this, &TarnAPIConfig::HandleError);
+}
+
+void TarnAPIConfig::UpdateTimeout(bool shouldIncrease) {
+  _requestTimeout = shouldIncrease ? std::min(2 * _requestTimeout, kMaxTimeout)
+                                   : std::max(_requestTimeout - _baseTimeout, _baseTimeout);
+  Settings::SetInt(kTimeoutKey, _requestTimeout);
+}
+
+void TarnAPIConfig::Dispose() {
+  if (!_tarnAPI) return;
+  _tarnAPI->APIRequestSuccess() -= Bind(this, &TarnAPIConfig::HandleSuccess);
+  _tarnAPI->APIRequestError() -= Bind(this, &TarnAPIConfig::HandleError);
+}
+
+void TarnAPIConfig::HandleSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+  UpdateTimeout(false);
+}
+
+void TarnAPIConfig::HandleError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {
+  if (response->IsConnectionError()) UpdateTimeout(true);
+}
+
+}  // namespace Tarnix::Core

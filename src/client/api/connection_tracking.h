@@ -1,0 +1,85 @@
+#pragma once
+
+#include "base/ordered_map.h"
+#include "client/api/request_observer.h"
+#include "platform/tracking/qz_log.h"
+
+namespace Tarnix::Core {
+
+/// What was measured of one exchange with the server.
+struct ConnectionAttempt {
+  std::string method;       // the message's class
+  std::string requestType;  // the transport's class
+  int64_t startTimeMS = 0;
+  int64_t endTimeMS = 0;
+  int requestSize = 0;
+  int64_t responseSize = 0;
+  int64_t uploadTimeMS = 0;
+  int64_t downloadTimeMS = 0;
+  int currentTimeout = 0;  // seconds
+  int numConnectionErrors = 0;
+};
+
+/// How an exchange ended; all zero after a plain success.
+struct ConnectionOutcome {
+  static ConnectionOutcome Of(const ResponseMessage& response);
+
+  int errorType = 0;
+  int code = 0;
+  std::string errorMessage;
+  bool isConnectionError = false;
+  bool isMaintenanceError = false;
+  bool isSyncError = false;
+  bool forceConnectionErrorDialog = false;
+  std::string networkReachability;
+};
+
+struct ConnectionTrackData final : QzLog::QzLogTrackData {
+  ConnectionAttempt attempt;
+  ConnectionOutcome outcome;
+};
+
+/// One row for every exchange, retries included.
+class ConnectionTracker final : public QzLog::CategoryTracker<ConnectionTrackData> {
+ public:
+  static constexpr char kCatConnection[] = "com.tarnix.prod.connection";
+
+  static void LogConnection(ConnectionAttempt attempt, const ResponseMessage& responseMessage);
+
+  QzLog::Columns SchemaKeyArray() const override;
+  QzLog::Columns Values(const ConnectionTrackData& row) override;
+};
+
+struct ConnectionErrorTrackData final : QzLog::QzLogTrackData {
+  std::string method;
+  ConnectionOutcome outcome;
+  int numConnectionErrors = 0;
+  int64_t requestStartTime = 0;
+  int64_t currentTime = 0;
+  int64_t requestTimeout = 0;
+  std::string serializedRequestMessage;
+  std::string serializedResponseMessage;
+  std::string responseDataLength;
+};
+
+/// One row for every request that fails from its creation on.
+class ConnectionErrorTracker final : public QzLog::CategoryTracker<ConnectionErrorTrackData> {
+ public:
+  static constexpr char CAT_CONNECTION_ERROR[] = "com.tarnix.prod.connection_error";
+
+  /// Details for the next row.
+  static OrderedMap<std::string, std::string>& Context();
+  static void LogConnectionError(const IAPIRequest& request,
+                                 const ResponseMessage& responseMessage);
+
+  ConnectionErrorTracker();
+
+  QzLog::Columns SchemaKeyArray() const override;
+  QzLog::Columns Values(const ConnectionErrorTrackData& row) override;
+
+ private:
+  void HandleAPIRequestError(const Ref<IAPIRequest>& request,
+                             const Ref<ResponseMessage>& responseMessage);
+};
+
+}  // namespace Tarnix::Core

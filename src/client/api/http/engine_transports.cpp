@@ -1,0 +1,105 @@
+#include "client/api/http/engine_transports.h"
+
+#include "base/format.h"
+#include "core/time/time_utils.h"
+#include "engine/net/http.h"
+
+namespace Tarnix::Core {
+namespace {
+
+HttpRequest PostWithoutTimeouts(std::string url, std::string body, HttpHeaders headers) {
+  std::erase_if(headers, [](const auto& header) { return header.second.empty(); });
+  return {.url = std::move(url),
+          .method = HttpMethod::Post,
+          .headers = std::move(headers),
+          .body = std::move(body),
+          .connectTimeout = {},
+          .stallTimeout = {}};
+}
+
+}  // namespace
+
+HttpEngineRequest::HttpEngineRequest(std::string url, std::string postData, HttpHeaders headers,
+                                     int timeout)
+    : _request(PostWithoutTimeouts(std::move(url), std::move(postData), std::move(headers))),
+      _timeout(timeout) {}
+
+void HttpEngineRequest::Start() {
+  _transfer = Http::Send(_request);
+  _startTime = TimeUtils::Now();
+}
+
+bool HttpEngineRequest::Poll() {
+  if (_isDisposed) return false;
+  _progress = _transfer->DownloadProgress();
+  if (!_transfer->IsDone() && TimeUtils::Now() - _startTime <= _timeout) return true;
+  Dispose();
+  return false;
+}
+
+void HttpEngineRequest::Dispose() {
+  if (!_transfer) return;
+  _bytes = _transfer->Response().body;
+  _errorMessage = _transfer->Response().errorText;
+  _transfer->Abort();
+  _transfer = nullptr;
+  _isDisposed = true;
+}
+
+HttpEngineWebRequest::HttpEngineWebRequest(std::string url, std::string postData,
+                                           HttpHeaders headers, int timeout)
+    : _request(PostWithoutTimeouts(std::move(url), std::move(postData), std::move(headers))),
+      _timeoutMS(timeout * int64_t{1000}) {}
+
+void HttpEngineWebRequest::Start() {
+  if (_disposed || _transfer) return;
+  _startTimeMS = TimeUtils::UnixTimeInMS();
+  _transfer = Http::Send(_request);
+}
+
+bool HttpEngineWebRequest::Poll() {
+  if (_disposed) return false;
+
+  const int64_t elapsed = TimeUtils::UnixTimeInMS() - _startTimeMS;
+  if (_transfer->UploadProgress() >= 1) _requestStats.TryAdd(kUploadTime, elapsed);
+  if (_transfer->DownloadProgress() >= 1)
+    _requestStats.TryAdd(kDownloadTime, elapsed - _requestStats.GetOr(kUploadTime));
+
+  if (_transfer->IsDone()) return false;
+  if (elapsed <= _timeoutMS) return true;
+  _transfer->Abort();
+  _timedOut = true;
+  return false;
+}
+
+void HttpEngineWebRequest::Dispose() {
+  if (_transfer) _transfer->Abort();
+  _transfer = nullptr;
+  _disposed = true;
+}
+
+const std::string* HttpEngineWebRequest::Bytes() const {
+  return _transfer ? &_transfer->Response().body : nullptr;
+}
+
+bool HttpEngineWebRequest::HasError() const {
+  return _transfer && !_transfer->Response().Succeeded();
+}
+
+std::string HttpEngineWebRequest::ErrorMessage() const {
+  if (!HasError()) return {};
+  if (_timedOut) return "Timed out";
+  const HttpResponse& response = _transfer->Response();
+  return response.IsNetworkError() ? response.errorText
+                                   : Format("Status code {0}", response.status);
+}
+
+int HttpEngineWebRequest::StatusCode() const {
+  return _transfer && !_timedOut ? _transfer->Response().status : 0;
+}
+
+float HttpEngineWebRequest::Progress() const {
+  return _transfer ? (_transfer->UploadProgress() + _transfer->DownloadProgress()) / 2 : 0;
+}
+
+}  // namespace Tarnix::Core

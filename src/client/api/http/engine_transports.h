@@ -1,0 +1,67 @@
+#pragma once
+
+#include "client/api/http/http_request.h"
+#include "engine/net/http_message.h"
+
+// The two transports that leave the route to the engine, and keep the time-out (seconds)
+// themselves.
+namespace Tarnix {
+class HttpTransfer;
+}
+
+namespace Tarnix::Core {
+
+/// Has no status code, and no error for a time-out: that reads as an empty answer. Its outcome
+/// outlasts `Dispose`.
+class HttpEngineRequest final : public IHttpRequest {
+ public:
+  HttpEngineRequest(std::string url, std::string postData, HttpHeaders headers, int timeout = 20);
+
+  void Start() override;
+  bool Poll() override;
+  void Dispose() override;
+
+  const std::string* Bytes() const override { return &_bytes; }
+  bool HasError() const override { return !_errorMessage.empty(); }
+  std::string ErrorMessage() const override { return _errorMessage; }
+  int StatusCode() const override { return 0; }
+  float Progress() const override { return _progress; }
+
+ private:
+  HttpRequest _request;
+  int _timeout;
+  Ref<HttpTransfer> _transfer;
+  int64_t _startTime = 0;
+  bool _isDisposed = false;
+  std::string _errorMessage;
+  std::string _bytes;
+  float _progress = 0;
+};
+
+/// Also times the upload and the download, to the frame.
+class HttpEngineWebRequest final : public IHttpRequest {
+ public:
+  HttpEngineWebRequest(std::string url, std::string postData, HttpHeaders headers, int timeout);
+
+  void Start() override;
+  bool Poll() override;
+  void Dispose() override;
+
+  const std::string* Bytes() const override;
+  bool HasError() const override;
+  std::string ErrorMessage() const override;
+  int StatusCode() const override;
+  float Progress() const override;
+  const HttpRequestStats* RequestStats() const override { return &_requestStats; }
+
+ private:
+  HttpRequest _request;
+  int64_t _timeoutMS;
+  Ref<HttpTransfer> _transfer;  // from `Start` until `Dispose`
+  int64_t _startTimeMS = 0;
+  bool _disposed = false;
+  bool _timedOut = false;
+  HttpRequestStats _requestStats;
+};
+
+}  // namespace Tarnix::Core

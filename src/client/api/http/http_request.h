@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/object.h"
+#include "base/ordered_map.h"
+
+namespace Tarnix {
+class ProtobufMessage;
+}
+
+namespace Tarnix::Core {
+
+class IRequest;
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+/// Milliseconds, by what was timed.
+using HttpRequestStats = OrderedMap<std::string, int64_t>;
+
+/// One POST, which is started and then polled once a frame. It never throws: a failure ends it with
+/// `HasError`. The outcome is final from the first false `Poll` until `Dispose`.
+class IHttpRequest : public virtual Object {
+ public:
+  static constexpr char kUploadTime[] = "uploadTimeMS";
+  static constexpr char kDownloadTime[] = "downloadTimeMS";
+
+  virtual void Start() = 0;
+  /// Whether it is still running.
+  virtual bool Poll() = 0;
+  virtual void Dispose() = 0;
+
+  // A transport offers the body through one of these.
+  virtual const std::string* ByteStream() const { return nullptr; }
+  virtual const std::string* Bytes() const { return nullptr; }
+
+  virtual bool HasError() const = 0;
+  virtual std::string ErrorMessage() const = 0;
+  /// 0 where the transport has none.
+  virtual int StatusCode() const = 0;
+  virtual float Progress() const = 0;
+  virtual const HttpRequestStats* RequestStats() const { return nullptr; }
+};
+
+namespace IHttpRequestExtensions {
+int64_t ResponseLength(const IHttpRequest& httpRequest);
+bool HasData(const IHttpRequest& httpRequest);
+/// Merges the body into `message`. Throws `DecodeError`.
+void Deserialize(ProtobufMessage& message, const IHttpRequest& httpRequest);
+}  // namespace IHttpRequestExtensions
+
+class IHttpRequestFactory : public virtual Object {
+ public:
+  /// Doesn't start it.
+  virtual Ref<IHttpRequest> MakeHttpRequest(const IRequest& request, std::string data,
+                                            HttpHeaders headers) = 0;
+};
+
+/// Chooses one of the four transports.
+class HttpRequestFactory final : public IHttpRequestFactory {
+ public:
+  Ref<IHttpRequest> MakeHttpRequest(const IRequest& request, std::string data,
+                                    HttpHeaders headers) override;
+};
+
+namespace HttpRequestFactoryLocator {
+void SetFactory(Ref<IHttpRequestFactory> factory);
+/// An `HttpRequestFactory`, unless another was set.
+Ref<IHttpRequestFactory> GetFactory();
+}  // namespace HttpRequestFactoryLocator
+
+}  // namespace Tarnix::Core

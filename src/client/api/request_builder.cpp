@@ -1,0 +1,276 @@
+#include "client/api/request_builder.h"
+
+#include "base/build_config.h"
+#include "base/lists.h"
+#include "base/log.h"
+#include "base/numbers.h"
+#include "base/type_name.h"
+#include "client/api/connection_tracking.h"
+#include "client/api/http/failing_requests.h"
+#include "client/api/tarn_api.h"
+#include "client/config/app_config.h"
+#include "client/context/game_context_controller.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "core/time/time_utils.h"
+#include "engine/runtime/workers.h"
+#include "platform/device/device_utils.h"
+#include "platform/diagnostics/breadcrumb.h"
+#include "protocol/messages/core/request.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using ErrorType = ErrorMessage::ErrorType;
+
+constexpr char kProtobufContentType[] = "application/x-protobuf";
+
+Static<Ref<NullAPIRequestObserver>> nullObserver;
+
+Ref<ResponseMessage> Failure(const std::string& text, int code, ErrorType type) {
+  const auto error = New<ErrorMessage>(text, code);
+  error->errorType = type;
+  return New<ResponseMessage>(error);
+}
+
+/// On a worker. Models that cannot be read turn the whole answer into a failure.
+void DecodeModels(ResponseMessage& response) {
+  try {
+    response.deserializedModelMessages = GameContextController::DeserializeProtobufMessages(
+        response.modelKeys, response.modelValues);
+  } catch (const std::exception& error) {
+    response.callResult = Failure(error.what(), 0, ErrorType::UnknownResponse)->callResult;
+    response.gameContext.reset();
+  }
+}
+
+}  // namespace
+
+/// Takes a message to the wire and back, as often as the retries allow, and reports once.
+class RequestBuilder::Request final : public IRequestInternal {
+ public:
+  explicit Request(Ref<IAPIRequest> message) : _message(std::move(message)) {}
+
+  std::string Url() const override;
+  std::string Host() const override { return _requestArgs.Host; }
+  Ref<IAPIRequest> Message() const override { return _message; }
+  APIRequestType RequestType() const override { return _requestArgs.RequestType; }
+  bool IsSynchronous() const override { return isSynchronous; }
+  bool IsBlockingCall() const override { return IAPIRequestExtensions::IsBlockingCall(*_message); }
+  int Timeout() const override { return _requestArgs.Timeout; }
+  /// One that was destroyed meanwhile hears nothing.
+  Ref<IAPIRequestObserver> Observer() const override {
+    if (observer) return observer;
+    return NullAPIRequestObserver::Instance();
+  }
+
+  void Perform(RequestArgs requestArgs) override;
+
+  bool isSynchronous = false;
+  bool updateTimeSkew = false;
+  Ref<IAPIRequestObserver> observer;
+
+ private:
+  std::string GetPostData() const;
+  static HttpHeaders GetHeaders();
+  void Update();
+  Ref<ResponseMessage> HandleResponse();
+  void LogConnection(const ResponseMessage& response) const;
+  bool ShouldRetryOnError(const ResponseMessage& response) const;
+  void Report(const Ref<ResponseMessage>& response);
+  void UpdateTimeSkewIfNecessary(const ResponseMessage& response) const;
+
+  Ref<IAPIRequest> _message;
+  // Of the current attempt.
+  RequestArgs _requestArgs;
+  Ref<IHttpRequest> _httpRequest;
+  int64_t _startTimeMS = 0;
+  int _requestSize = 0;
+};
+
+std::string RequestBuilder::Request::Url() const {
+  std::string url = _requestArgs.Url + "?messageType=" + _message->GetSerializationKey();
+  if (kDebugBuild && _requestArgs.XDebug) url += "&XDEBUG_SESSION_START=xcode-xdebug";
+  if (kDebugBuild && _requestArgs.ProfileRequest) url += "&XDEBUG_PROFILE=1";
+  return url;
+}
+
+std::string RequestBuilder::Request::GetPostData() const {
+  const Bytes bytes = _message->Serialize();
+  return {bytes.begin(), bytes.end()};
+}
+
+HttpHeaders RequestBuilder::Request::GetHeaders() {
+  return {{"Content-Type", kProtobufContentType}, {"Accept", kProtobufContentType}};
+}
+
+void RequestBuilder::Request::Perform(RequestArgs requestArgs) {
+  _requestArgs = std::move(requestArgs);
+  _httpRequest = nullptr;
+  _startTimeMS = TimeUtils::UnixTimeInMS();
+  const bool started = Log::Guard("starting a request", [&] {
+    std::string data = GetPostData();
+    _requestSize = Count(data);
+    _httpRequest = HttpRequestFactoryLocator::GetFactory()->MakeHttpRequest(*this, std::move(data),
+                                                                            GetHeaders());
+    _httpRequest->Start();
+  });
+  if (!started) {
+    // It must still end, or every blocking request after it would wait for ever.
+    if (_httpRequest) _httpRequest->Dispose();
+    _httpRequest = New<InvalidHttpRequest>();
+  }
+  EngineLifecycleHelper::RegisterForUpdate(Bind(this, &Request::Update));
+}
+
+void RequestBuilder::Request::Update() {
+  if (_httpRequest->Poll()) return;
+
+  const Ref<ResponseMessage> response = HandleResponse();
+  LogConnection(*response);
+  _httpRequest->Dispose();
+
+  if (ShouldRetryOnError(*response)) {
+    ++_message->GetRequestMessage()->numConnectionErrors;
+    _requestArgs.ReconnectHandler->RetryPerformRequest(this, response);
+    return;
+  }
+  EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &Request::Update));
+  Workers::Run([response] { DecodeModels(*response); },
+               Bind(this, [this, response] { Report(response); }));
+}
+
+Ref<ResponseMessage> RequestBuilder::Request::HandleResponse() {
+  const std::string name = _message->GetSerializationKey();
+  if (_httpRequest->HasError()) {
+    LeaveBreadcrumb("Connection error when requesting {0}. Status code: {1}", name,
+                    _httpRequest->StatusCode());
+    return Failure(_httpRequest->ErrorMessage(), _httpRequest->StatusCode(), ErrorType::HTTPError);
+  }
+  if (!IHttpRequestExtensions::HasData(*_httpRequest)) {
+    LeaveBreadcrumb("Empty response when requesting {0}", name);
+    return Failure("Empty Response from Server.", 500, ErrorType::UnknownResponse);
+  }
+
+  const auto response = New<ResponseMessage>();
+  try {
+    IHttpRequestExtensions::Deserialize(*response, *_httpRequest);
+  } catch (const std::exception& error) {
+    LeaveBreadcrumb("Failed deserializing {0}, with error: {1}", name, error.what());
+    return Failure(error.what(), 0, ErrorType::UnknownResponse);
+  }
+
+  const CallResultMessage& result = *response->callResult;
+  if (result.success) {
+    LeaveBreadcrumb("Successful response for {0}", name);
+    _requestArgs.RequestHandler->HandleSessionUpdated(
+        result.session ? std::optional(result.session->token) : std::nullopt);
+  } else if (result.error) {
+    LeaveBreadcrumb("Response message for {0} had error: {1} ({2})", name, result.error->code,
+                    result.error->message);
+  } else {
+    LeaveBreadcrumb("Response message for {0} had unknown error", name);
+  }
+  return response;
+}
+
+void RequestBuilder::Request::LogConnection(const ResponseMessage& response) const {
+  const IHttpRequest& transport = *_httpRequest;
+  const HttpRequestStats* stats = transport.RequestStats();
+  ConnectionTracker::LogConnection(
+      {
+          .method = _message->GetSerializationKey(),
+          .requestType = TypeName(typeid(transport)),
+          .startTimeMS = _startTimeMS,
+          .endTimeMS = TimeUtils::UnixTimeInMS(),
+          .requestSize = _requestSize,
+          .responseSize = IHttpRequestExtensions::ResponseLength(transport),
+          .uploadTimeMS = stats ? stats->GetOr(IHttpRequest::kUploadTime) : 0,
+          .downloadTimeMS = stats ? stats->GetOr(IHttpRequest::kDownloadTime) : 0,
+          .currentTimeout = Timeout(),
+          .numConnectionErrors = _message->GetRequestMessage()->numConnectionErrors,
+      },
+      response);
+}
+
+bool RequestBuilder::Request::ShouldRetryOnError(const ResponseMessage& response) const {
+  const Ref<RequestMessage> envelope = _message->GetRequestMessage();
+  return response.IsConnectionError() && !response.callResult->clearLocalData &&
+         envelope->numConnectionErrors < _requestArgs.NumRetriesOnConnectionError &&
+         !Contains(_requestArgs.RetryMethodBlacklist, envelope->method);
+}
+
+void RequestBuilder::Request::Report(const Ref<ResponseMessage>& response) {
+  UpdateTimeSkewIfNecessary(*response);
+  IRequestHandler& handler = *_requestArgs.RequestHandler;
+  if (response->callResult->clearLocalData) {
+    Log::Guard("reporting a sync error", [&] { handler.HandleSyncError(this, response); });
+  }
+  if (response->HasError()) {
+    handler.HandleRequestError(this, response);
+  } else {
+    handler.HandleRequestSuccess(this, response);
+  }
+}
+
+void RequestBuilder::Request::UpdateTimeSkewIfNecessary(const ResponseMessage& response) const {
+  if (!updateTimeSkew) return;
+  const auto model = As<IUserInfoMessage>(response.deserializedModelMessages.GetOr("UserInfo"));
+  if (!model || !model->GetUserInfo()) return;
+
+  // The server read its clock about halfway through the exchange.
+  const double midpoint = RoundHalfToEven((TimeUtils::UnixTime() + _startTimeMS / 1000) * 0.5);
+  TimeUtils::SetTimeSkew(model->GetUserInfo()->serverTime - TruncateToInt64(midpoint));
+}
+
+RequestBuilder::RequestBuilder(Ref<IAPIRequest> message) : _request(New<Request>(message)) {
+  if (message && message->GetRequestMessage())
+    RequestMessageExtensions::Initialize(*message->GetRequestMessage());
+}
+
+RequestBuilder& RequestBuilder::WithIsSynchronous(bool isSynchronous) {
+  _request->isSynchronous = isSynchronous;
+  return *this;
+}
+
+RequestBuilder& RequestBuilder::WithUpdateTimeSkew(bool updateTimeSkew) {
+  _request->updateTimeSkew = updateTimeSkew;
+  return *this;
+}
+
+RequestBuilder& RequestBuilder::WithObserver(Ref<IAPIRequestObserver> observer) {
+  _request->observer = std::move(observer);
+  return *this;
+}
+
+void RequestBuilder::Perform() {
+  TarnAPILocator::GetAPI()->PerformRequest(_request);
+}
+
+Ref<NullAPIRequestObserver> NullAPIRequestObserver::Instance() {
+  if (!*nullObserver) *nullObserver = New<NullAPIRequestObserver>();
+  return *nullObserver;
+}
+
+RequestMessage& RequestMessageExtensions::Initialize(RequestMessage& envelope) {
+  envelope.cv = Initialization::AppConfig::Instance()->Version();
+  envelope.osName = DeviceUtils::Instance()->OSName();
+  envelope.st = TarnAPILocator::GetAPI()->SessionToken();
+  return envelope;
+}
+
+bool IAPIRequestExtensions::IsBlockingCall(const IAPIRequest& request) {
+  return request.GetRequestMessage()->IsBlockingCall();
+}
+
+void IAPIRequestExtensions::SetIsBlockingCall(IAPIRequest& request, bool isBlockingCall) {
+  request.GetRequestMessage()->ct = isBlockingCall ? RequestMessage::kBlockingCall : "";
+}
+
+void ITarnAPIExtensions::PerformRequest(Ref<IAPIRequest> message,
+                                        Ref<IAPIRequestObserver> observer) {
+  RequestBuilder(std::move(message)).WithObserver(std::move(observer)).Perform();
+}
+
+}  // namespace Tarnix::Core

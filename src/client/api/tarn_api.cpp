@@ -1,0 +1,112 @@
+#include "client/api/tarn_api.h"
+
+#include "client/api/api_config.h"
+#include "client/change_events/change_events.h"
+#include "client/config/app_config.h"
+#include "core/time/time_utils.h"
+#include "platform/diagnostics/breadcrumb.h"
+#include "protocol/api_request.h"
+#include "protocol/messages/core/request.gen.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using Initialization::AppConfig;
+
+Static<Ref<ITarnAPI>> installedApi;
+
+}  // namespace
+
+TarnAPI::TarnAPI() : _apiConfig(New<NullAPIConfig>()) {}
+
+void TarnAPI::Init(Ref<IChangeEventControllerInternal> changeEventController,
+                   Ref<TarnAPISettings> settings) {
+  _apiConfig = New<TarnAPIConfig>(settings->requestTimeout, *this);
+  _ceController = std::move(changeEventController);
+  _settings = std::move(settings);
+  _url = AppConfig::Instance()->ApiConnectUrl();
+  _host = AppConfig::Instance()->Host();
+}
+
+void TarnAPI::PerformRequest(const Ref<IRequestInternal>& request) {
+  if (!request->Message() || !request->Message()->GetRequestMessage()) return;
+
+  LeaveBreadcrumb("PerformRequest {0}", request);
+  if (_blockingCallQueue.EnqueueIfNecessary(request)) {
+    LeaveBreadcrumb("Request {0} enqueued because other blocking calls are in progress.", request);
+    return;
+  }
+  Send(request);
+}
+
+void TarnAPI::RetryPerformRequest(const Ref<IRequestInternal>& request,
+                                  const Ref<ResponseMessage>&) {
+  Send(request);
+}
+
+void TarnAPI::Send(const Ref<IRequestInternal>& request) {
+  if (request->IsBlockingCall())
+    _ceController->PiggybackChangeEventsOntoRequestMessage(request->Message());
+  request->Message()->GetRequestMessage()->requestTime = TimeUtils::Now();
+
+  // Only the default transport can reach a host through another address.
+  const bool usesCustomAddress = AppConfig::Instance()->IsUsingCustomIP();
+  _blockingCallQueue.HandleWillPerformRequest(request);
+  request->Perform({
+      .Url = _url,
+      .Host = _host,
+      .RequestType = usesCustomAddress ? APIRequestType::HttpWebRequest : _settings->requestType,
+      .Timeout = _apiConfig->RequestTimeout(),
+      .NumRetriesOnConnectionError = _settings->numRetriesOnConnError,
+      .RetryMethodBlacklist = _settings->retryMethodBlacklist,
+      .XDebug = _settings->xdebugRequest,
+      .ProfileRequest = _settings->profileRequest,
+      .ReconnectHandler = this,
+      .RequestHandler = this,
+  });
+}
+
+void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
+                                   const Ref<ResponseMessage>& responseMessage) {
+  if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) PerformRequest(next);
+  _apiRequestSuccess(request->Message(), responseMessage);
+  request->Observer()->OnAPIRequestSuccess(request->Message(), responseMessage);
+}
+
+void TarnAPI::HandleRequestError(const Ref<IRequestInternal>& request,
+                                 const Ref<ResponseMessage>& responseMessage) {
+  _blockingCallQueue.HandleAPIRequestError(*request);
+  _apiRequestError(request->Message(), responseMessage);
+  request->Observer()->OnAPIRequestError(request->Message(), responseMessage);
+}
+
+void TarnAPI::HandleSyncError(const Ref<IRequestInternal>& request,
+                              const Ref<ResponseMessage>& responseMessage) {
+  _syncError(request->Message(), responseMessage);
+}
+
+void TarnAPI::HandleSessionUpdated(std::optional<std::string> sessionToken) {
+  _sessionToken = std::move(sessionToken);
+}
+
+void TarnAPILocator::SetAPI(Ref<ITarnAPI> api) {
+  *installedApi = std::move(api);
+}
+
+Ref<ITarnAPI> TarnAPILocator::GetAPI() {
+  if (!HasAPI()) {
+    throw InvalidOperationError(
+        "API not set for TarnAPILocator. Please make sure to call SetAPI() on initialization.");
+  }
+  return *installedApi;
+}
+
+bool TarnAPILocator::HasAPI() {
+  return static_cast<bool>(*installedApi);
+}
+
+Wait WaitUntilNoBlockingCallRequest() {
+  return WaitUntil([] { return !TarnAPILocator::GetAPI()->IsBlockingCallInProgress(); });
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,372 @@
+#include "client/change_events/change_event_controller.h"
+
+#include "base/lists.h"
+#include "base/log.h"
+#include "client/api/login_controller.h"
+#include "client/api/request_builder.h"
+#include "client/api/tarn_api.h"
+#include "client/change_events/change_event_factory.h"
+#include "client/change_events/change_event_settings.h"
+#include "client/context/game_context_controller.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "core/time/time_utils.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/time.h"
+#include "platform/device/device_utils.h"
+#include "platform/diagnostics/breadcrumb.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/change_events/quest_events.gen.h"
+#include "protocol/messages/change_events/tracking_events.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/game_context.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/protobuf_cache.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using Self = ChangeEventController;
+using ChangeEventCache = ProtobufCache<ChangeEventMessageList>;
+
+Static<Ref<IChangeEventController>> installedController;
+Static<APIRequestEvent> syncError;
+Static<Multicast<void()>> willSend;
+Static<Multicast<void()>> willSendOnTimer;
+
+/// 0 when the answer names none.
+uint32_t ServerVersionIn(const ResponseMessage& response) {
+  if (!response.gameContext) return 0;
+  return ProtobufMessage::Deserialize<GameContextMessage>(*response.gameContext)
+      ->ChangeEventVersion();
+}
+
+}  // namespace
+
+APIRequestEvent& ChangeEventController::OnSyncError() {
+  return *syncError;
+}
+
+Multicast<void()>& ChangeEventController::OnWillSendChangeEvents() {
+  return *willSend;
+}
+
+Multicast<void()>& ChangeEventController::OnWillSendChangeEventsOnTimerInterval() {
+  return *willSendOnTimer;
+}
+
+void ChangeEventController::Init(ITarnAPI& tarnAPI,
+                                 IGameContextControllerInternal& gameContextController,
+                                 Ref<ChangeEventControllerSettings> settings) {
+  _observer = New<GameContextObserver>();
+  _observer->propertyName = GameContextMessage::kChangeEventVersion;
+  _observer->provider = &gameContextController;
+  _observer->GameContextUpdated += BindWeak(this, &Self::HandleObserverGameContextUpdated);
+  _observer->Subscribe();
+
+  _tarnAPI = &tarnAPI;
+  _gameContextController = &gameContextController;
+  _settings = std::move(settings);
+  _cantSendOnTimer = _settings->cantSendOnTimer;
+  _changeEvents = ChangeEventQueue(1);
+  _pendingChangeEvents = ChangeEventQueue(1);
+  _cachePath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.pb";
+
+  GameContextController::OnGameContextUpdatedFromServer() +=
+      Bind(this, &Self::GameContextUpdatedFromServer);
+  tarnAPI.APIRequestSuccess() += Bind(this, &Self::HandleAPIRequestSuccess);
+  tarnAPI.APIRequestError() += Bind(this, &Self::HandleAPIRequestError);
+  LoginController::OnLoginSuccess() += Bind(this, &Self::HandleLoginRequestSuccess);
+  EngineLifecycleHelper::RegisterForUpdate(Bind(this, &Self::Update));
+  ApplicationLifecycleUtils::RegisterForApplicationPause(
+      Bind(this, &Self::HandleOnApplicationPause));
+  ApplicationLifecycleUtils::RegisterForApplicationQuit(Bind(this, &Self::HandleOnApplicationQuit));
+
+  RestoreCachedChangeEvents();
+}
+
+void ChangeEventController::Dispose() {
+  if (!_observer) return;
+
+  EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &Self::Update));
+  GameContextController::OnGameContextUpdatedFromServer() -=
+      Bind(this, &Self::GameContextUpdatedFromServer);
+  if (_tarnAPI) {
+    _tarnAPI->APIRequestSuccess() -= Bind(this, &Self::HandleAPIRequestSuccess);
+    _tarnAPI->APIRequestError() -= Bind(this, &Self::HandleAPIRequestError);
+  }
+  LoginController::OnLoginSuccess() -= Bind(this, &Self::HandleLoginRequestSuccess);
+  ApplicationLifecycleUtils::UnregisterForApplicationPause(
+      Bind(this, &Self::HandleOnApplicationPause));
+  ApplicationLifecycleUtils::UnregisterForApplicationQuit(
+      Bind(this, &Self::HandleOnApplicationQuit));
+  std::exchange(_observer, nullptr)->Dispose();
+  CacheChangeEvents();
+}
+
+// Queueing and sending
+
+void ChangeEventController::AddChangeEvent(Ref<IChangeEvent> changeEvent) {
+  if (!ChangeEventQueue::CheckEvent(changeEvent)) return;
+  changeEvent = ChangeEventFactory::MakeChangeEventWrapper(changeEvent);
+  const Ref<ChangeEventMessage> header = changeEvent->GetChangeEventMessage();
+  if (header->time == 0) header->time = TimeUtils::Now();
+
+  for (const auto& hook : std::vector(_preSubmitHooks)) {
+    if (hook)
+      changeEvent = hook->EditChangeEventBeforeSubmit(changeEvent, NextChangeEventVersion());
+  }
+  if (!ChangeEventQueue::CheckEvent(changeEvent)) return;
+
+  const uint32_t version = NextChangeEventVersion();
+  _changeEvents.AddChangeEvent(changeEvent);
+  RaiseGameContextVersion(version, false);
+  for (const auto& hook : std::vector(_postSubmitHooks)) {
+    if (hook) hook->HandleActionsAfterSubmit(version);
+  }
+  if (_settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd) CacheChangeEvents();
+}
+
+void ChangeEventController::RestartTimer() {
+  // The jitter keeps clients that started together from sending together.
+  const float reach = _settings->changeEventTimerIntervalWindowWidth / 2;
+  _lastFlushChangeEventsTime = std::max(0.0, Time::PreciseNow() + Random::Range(-reach, reach));
+}
+
+void ChangeEventController::Update() {
+  if (!_hasBeenInitialized || _cantSendOnTimer) return;
+  if (Time::PreciseNow() - _lastFlushChangeEventsTime <= _settings->changeEventTimerInterval)
+    return;
+
+  RestartTimer();
+  if (ShouldFlushChangeEvents()) OnWillSendChangeEventsOnTimerInterval()();
+  FlushChangeEvents(false, true);
+}
+
+void ChangeEventController::FlushChangeEvents(bool synchronousFlush, bool updateTimeSkew) {
+  if (!ShouldFlushChangeEvents()) return;
+  RestartTimer();
+  if (_settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnFlush)
+    CacheChangeEvents();
+  if (!_hasLoggedIn) return;
+
+  // Like any blocking request, it takes the events when its turn comes.
+  RequestBuilder::WithMessage<ApplyChangesMessage>()
+      .WithIsSynchronous(synchronousFlush)
+      .WithUpdateTimeSkew(updateTimeSkew)
+      .Perform();
+}
+
+void ChangeEventController::HandleOnApplicationPause(bool pause) {
+  if (pause) FlushChangeEventsOnPauseOrQuit();
+}
+
+void ChangeEventController::FlushChangeEventsOnPauseOrQuit() {
+  const bool cachesOnAdd = _settings->offlineCacheUpdateMode == OfflineCacheUpdateMode::UpdateOnAdd;
+  LeaveBreadcrumb("ChangeEventController#FlushChangeEventsOnPauseOrQuit: {0}",
+                  cachesOnAdd ? "UpdateOnAdd" : "UpdateOnFlush");
+  if (cachesOnAdd || !ShouldFlushChangeEvents()) CacheChangeEvents();  // else the flush does it
+  FlushChangeEvents(true, false);
+}
+
+void ChangeEventController::PiggybackChangeEventsOntoRequestMessage(
+    const Ref<IAPIRequest>& requestMessage) {
+  RestartTimer();
+  if (!ShouldFlushChangeEvents() || !IAPIRequestExtensions::IsBlockingCall(*requestMessage)) return;
+
+  OnWillSendChangeEvents()();
+  requestMessage->GetRequestMessage()->changeEvents = _changeEvents.GetSelfDescribedMessageList();
+  _pendingChangeEvents = std::exchange(_changeEvents, ChangeEventQueue(NextChangeEventVersion()));
+  _carrier = requestMessage;
+  LeaveBreadcrumb("ChangeEventController#PiggybackChangeEvents {0}",
+                  Count(_pendingChangeEvents.ToArray()));
+}
+
+// What the server says
+
+void ChangeEventController::HandleObserverGameContextUpdated(const std::string&,
+                                                             const GameContextValue& value) {
+  if (std::exchange(_hasBeenInitialized, true)) return;
+  if (const auto* version = std::get_if<uint32_t>(&value))
+    ResetQueuesWithServerChangeEventVersion(*version);
+}
+
+void ChangeEventController::GameContextUpdatedFromServer(const GameContextData& gameContextData) {
+  const GameContextValue* value = gameContextData.Find(GameContextMessage::kChangeEventVersion);
+  if (const auto* version = std::get_if<uint32_t>(value)) CheckForServerVersionMismatch(*version);
+}
+
+void ChangeEventController::HandleLoginRequestSuccess(const Ref<IAPIRequest>&,
+                                                      const Ref<ResponseMessage>&) {
+  _hasLoggedIn = true;
+  RestartTimer();
+}
+
+void ChangeEventController::HandleAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                                                    const Ref<ResponseMessage>& response) {
+  if (request == _carrier) ResetPendingChangeEvents();
+  // What was queued meanwhile builds on the state that the server has just thrown out.
+  if (response->callResult->clearLocalData)
+    ResetQueuesWithServerChangeEventVersion(ServerVersionIn(*response));
+}
+
+void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& request,
+                                                  const Ref<ResponseMessage>& response) {
+  const bool isSyncError =
+      !response->IsConnectionError() && IAPIRequestExtensions::IsBlockingCall(*request);
+  LeaveBreadcrumb("ChangeEventController#HandleAPIRequestError. isSyncError? {0}", isSyncError);
+
+  // Unless the server says how far it got, the batch may not have arrived.
+  const uint32_t serverVersion = isSyncError ? ServerVersionIn(*response) : 0;
+  if (serverVersion != 0) {
+    ResetQueuesWithServerChangeEventVersion(serverVersion);
+  } else if (request == _carrier) {
+    RequeuePendingEventsBeforeLastRequest();
+  }
+  if (!isSyncError) return;
+
+  const Ref<RequestMessage> envelope = request->GetRequestMessage();
+  QzLog::SyncErrorTracker::SendSyncErrorQzLogTrackData(envelope->method, envelope->changeEvents);
+  Log::Warning("Sync error: {0}", response->GetErrorMessage()->message);
+  OnSyncError()(request, response);
+}
+
+void ChangeEventController::ResetPendingChangeEvents() {
+  LeaveBreadcrumb("ChangeEventController#ResetPendingChangeEvents");
+  _pendingChangeEvents = ChangeEventQueue(_changeEvents.BaseChangeEventVersion());
+  _carrier = nullptr;
+  RaiseGameContextVersion(_changeEvents.BaseChangeEventVersion() - 1, true);
+}
+
+void ChangeEventController::RequeuePendingEventsBeforeLastRequest() {
+  _pendingChangeEvents.AddEventsFromQueue(_changeEvents);
+  _changeEvents = std::move(_pendingChangeEvents);
+  ResetPendingChangeEvents();
+}
+
+void ChangeEventController::ResetQueuesWithChangeEventVersion(uint32_t changeEventVersion) {
+  _pendingChangeEvents = ChangeEventQueue(changeEventVersion);
+  _carrier = nullptr;
+  if (changeEventVersion != NextChangeEventVersion())
+    _changeEvents = ChangeEventQueue(changeEventVersion);
+  _hasBeenInitialized = true;
+}
+
+void ChangeEventController::ResetQueuesWithServerChangeEventVersion(
+    uint32_t serverChangeEventVersion) {
+  if (serverChangeEventVersion == 0) return;
+  ResetQueuesWithChangeEventVersion(serverChangeEventVersion + 1);
+  // The dropped events must not come back after a crash, under versions that are free again.
+  if (_changeEvents.IsEmpty()) ClearChangeEventCache();
+}
+
+void ChangeEventController::CheckForServerVersionMismatch(uint32_t serverChangeEventVersion) {
+  // An answer that overtook the batch knows nothing of it, and would set the numbering back.
+  if (!_pendingChangeEvents.IsEmpty()) return;
+  _changeEvents.DiscardChangeEventsBeforeVersion(serverChangeEventVersion + 1);
+  _pendingChangeEvents.SetBaseChangeEventVersion(_changeEvents.BaseChangeEventVersion());
+}
+
+void ChangeEventController::RaiseGameContextVersion(uint32_t version, bool save) {
+  if (_gameContextController) _gameContextController->UpdateChangeEventVersion(version, save);
+}
+
+// The device's copy
+
+void ChangeEventController::CacheChangeEvents() {
+  if (!_hasBeenInitialized) return;
+  RaiseGameContextVersion(_changeEvents.LastChangeEventVersion(), false);
+  GameContextController::SaveUserToOfflineCache();
+  if (_settings->disableCECache) return;
+
+  std::vector<Ref<IChangeEvent>> unconfirmed = _pendingChangeEvents.ToArray();
+  unconfirmed.insert(unconfirmed.end(), _changeEvents.begin(), _changeEvents.end());
+  LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - start: {0}", Count(unconfirmed));
+  ChangeEventCache(_cachePath).WriteToCache(New<ChangeEventMessageList>(unconfirmed));
+  LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - done: {0}", Count(unconfirmed));
+}
+
+void ChangeEventController::RestoreCachedChangeEvents() {
+  std::vector<Ref<IChangeEvent>> events;
+  if (const auto list = ChangeEventCache(_cachePath).ReadFromCache())
+    events = ChangeEventMessageListExtensions::GetChangeEventList(*list);
+  std::erase_if(events, std::not_fn(ChangeEventQueue::CheckEvent));
+
+  // Otherwise the file stays until it is rewritten, so that a crash before then loses nothing.
+  if (events.empty() || _settings->disableCECache) ClearChangeEventCache();
+  if (events.empty()) return;
+
+  ResetQueuesWithChangeEventVersion(events.front()->GetChangeEventMessage()->version);
+  for (const Ref<IChangeEvent>& event : events)
+    _changeEvents.AddChangeEventWithoutVersionChange(event);
+  const uint32_t lastVersion = _changeEvents.LastChangeEventVersion();
+  LeaveBreadcrumb(
+      "ChangeEventController#RestoreCachedChangeEvents loaded {0} events with last version: {1}",
+      Count(events), lastVersion);
+  RaiseGameContextVersion(lastVersion, true);
+}
+
+void ChangeEventController::ClearChangeEventCache() {
+  ChangeEventCache cache(_cachePath);
+  if (!cache.CacheExists()) return;
+  LeaveBreadcrumb("ChangeEventController#ClearChangeEventCache");
+  cache.DeleteCache();
+}
+
+void ChangeEventController::ResetChangeEventController() {
+  ClearChangeEventCache();
+  _changeEvents = ChangeEventQueue(1);
+  _pendingChangeEvents = ChangeEventQueue(1);
+  _carrier = nullptr;
+  _hasBeenInitialized = false;
+}
+
+void ChangeEventController::DiscardChangeEvents() {
+  LeaveBreadcrumb("ChangeEventController#DiscardChangeEvents");
+  _changeEvents = ChangeEventQueue(NextChangeEventVersion());
+  CacheChangeEvents();
+}
+
+// The debug menu
+
+void ChangeEventController::DebugForceSyncError() {
+  AddChangeEvent(New<SkipQuestTaskChangeEventMessage>(-1, -1, -1));
+  DebugSubmitChangeEvents();
+}
+
+void ChangeEventController::DebugSubmitChangeEvents() {
+  if (!_changeEvents.IsEmpty()) ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>();
+}
+
+void ChangeEventController::DebugForceSDVUpdate() {
+  ITarnAPIExtensions::PerformRequest<DebugForceSDVUpdateMessage>();
+}
+
+void ChangeEventController::DebugAddChangeEvents() {
+  AddChangeEvent(New<TapOnCellChangeEventMessage>(1));
+  const auto stats = New<DevicePerformanceStatsChangeEventMessage>();
+  stats->numberOfSamples = 5;
+  stats->averageFrameRate = 24;
+  stats->zoomLevel = 50;
+  AddChangeEvent(stats);
+}
+
+void ChangeEventControllerLocator::Set(Ref<IChangeEventController> controller) {
+  *installedController = std::move(controller);
+}
+
+Ref<IChangeEventController> ChangeEventControllerLocator::Get() {
+  if (!*installedController) {
+    throw InvalidOperationError(
+        "controller not set for ChangeEventControllerLocator. Please make sure to call "
+        "SetChangeEventController on initialization.");
+  }
+  return *installedController;
+}
+
+void IChangeEventExtensions::QueueEvent(Ref<IChangeEvent> changeEvent) {
+  ChangeEventControllerLocator::Get()->AddChangeEvent(std::move(changeEvent));
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,83 @@
+#include "client/change_events/change_event_queue.h"
+
+#include "base/format.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "protocol/message_factory.h"
+#include "protocol/messages/change_events/change_event.gen.h"
+
+namespace Tarnix::Core {
+namespace {
+
+uint32_t VersionOf(const Ref<IChangeEvent>& changeEvent) {
+  return changeEvent->GetChangeEventMessage()->version;
+}
+
+}  // namespace
+
+ChangeEventQueue::ChangeEventQueue(const ChangeEventQueue& otherQueue) : _base(otherQueue._base) {
+  AddEventsFromQueue(otherQueue);
+}
+
+uint32_t ChangeEventQueue::NextChangeEventVersion() const {
+  return IsEmpty() ? _base : VersionOf(_queue.back()) + 1;
+}
+
+bool ChangeEventQueue::CheckEvent(const Ref<IChangeEvent>& changeEvent) {
+  if (changeEvent && changeEvent->GetChangeEventMessage()) return true;
+  QzLog::ChangeEventControllerQzLogTracker::SendChangeEventControllerQzLogTrackData(
+      "ChangeEventQueue.AddChangeEvent", changeEvent ? changeEvent->GetSerializationKey() : "");
+  return false;
+}
+
+void ChangeEventQueue::AddChangeEvent(const Ref<IChangeEvent>& changeEvent) {
+  if (!CheckEvent(changeEvent)) return;
+  changeEvent->GetChangeEventMessage()->version = NextChangeEventVersion();
+  _queue.push_back(changeEvent);
+}
+
+void ChangeEventQueue::AddChangeEventWithoutVersionChange(const Ref<IChangeEvent>& changeEvent) {
+  if (CheckEvent(changeEvent)) _queue.push_back(changeEvent);
+}
+
+void ChangeEventQueue::AddEventsFromQueue(const ChangeEventQueue& otherQueue) {
+  for (const Ref<IChangeEvent>& changeEvent : otherQueue) AddChangeEvent(changeEvent);
+}
+
+void ChangeEventQueue::DiscardChangeEventsBeforeVersion(uint32_t givenVersion) {
+  const auto isKept = [&](const Ref<IChangeEvent>& each) {
+    return VersionOf(each) >= givenVersion;
+  };
+  _queue.erase(_queue.begin(), std::ranges::find_if(_queue, isKept));
+  _base = IsEmpty() ? givenVersion : VersionOf(_queue.front());
+}
+
+std::vector<Ref<SelfDescribingProtobufMessage>> ChangeEventQueue::GetSelfDescribedMessageList()
+    const {
+  return New<ChangeEventMessageList>(_queue)->changeEvents;
+}
+
+std::string ChangeEventQueue::VersionDescription() const {
+  if (IsEmpty()) return Format("(empty) v{0}", _base);
+  return Format("v{0}-v{1}", VersionOf(_queue.front()), VersionOf(_queue.back()));
+}
+
+std::string ChangeEventQueue::ToString() const {
+  std::string names;
+  for (const Ref<IChangeEvent>& changeEvent : _queue)
+    names += changeEvent->GetSerializationKey() + ",";
+  return Format("[ChangeEventQueue: VersionDescription= {0}, ChangeEvents = {1}]",
+                VersionDescription(), names);
+}
+
+std::vector<Ref<IChangeEvent>> ChangeEventMessageListExtensions::GetChangeEventList(
+    const ChangeEventMessageList& list) {
+  std::vector<Ref<IChangeEvent>> events;
+  for (const Ref<SelfDescribingProtobufMessage>& entry : list.changeEvents) {
+    if (entry->messageType.empty()) continue;
+    if (auto changeEvent = As<IChangeEvent>(GetContainedMessage(entry)))
+      events.push_back(std::move(changeEvent));
+  }
+  return events;
+}
+
+}  // namespace Tarnix::Core

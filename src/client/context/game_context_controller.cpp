@@ -1,0 +1,407 @@
+#include "client/context/game_context_controller.h"
+
+#include "base/log.h"
+#include "client/api/login_controller.h"
+#include "client/api/request_builder.h"
+#include "client/api/tarn_api.h"
+#include "client/change_events/change_events.h"
+#include "client/context/offline_cache_writer.h"
+#include "client/models/user_info.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "engine/authoring/fields.h"
+#include "engine/content/baked_asset.h"
+#include "engine/content/resources.h"
+#include "engine/runtime/workers.h"
+#include "platform/device/device_utils.h"
+#include "platform/diagnostics/breadcrumb.h"
+#include "platform/performance/performance_tracker.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "protocol/message_factory.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/game_context.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/patch_descriptor.h"
+
+namespace Tarnix::Core {
+namespace {
+
+constexpr char kBootstrapResource[] = "android_gamedata_bootstrap";
+
+struct Shared {
+  QzEvent<const GameContextData&> updated;
+  QzEvent<const GameContextData&> updatedFromServer;
+  Ref<IOfflineCacheWriter> offlineCacheWriter = New<DisabledOfflineCacheWriter>();
+};
+Static<Shared> shared;
+
+/// Empty when the record names no type, or one that is unknown.
+Ref<ProtobufMessage> Open(const Ref<SelfDescribingProtobufMessage>& record) {
+  return record && !record->messageType.empty() ? GetContainedMessage(record) : nullptr;
+}
+
+template <class Value>
+OrderedMap<std::string, Value> Paired(const std::vector<std::string>& keys,
+                                      const std::vector<Value>& values) {
+  OrderedMap<std::string, Value> map;
+  QzDictionaryExtensions::CopyFrom(map, keys, values);
+  return map;
+}
+
+PatchDescriptor DescriptorFor(const PatchingMessage& patches, const std::string& key) {
+  const auto indices = [&](const auto& keys, const auto& values) {
+    const Ref<IntArrayMessage> array = Paired(keys, values).GetOr(key);
+    return array ? array->data : std::vector<int32_t>();
+  };
+  return {indices(patches.patchedIndicesKeys, patches.patchedIndicesValues),
+          indices(patches.insertedIndicesKeys, patches.insertedIndicesValues),
+          indices(patches.removedIndicesKeys, patches.removedIndicesValues)};
+}
+
+}  // namespace
+
+class GameContextController::Unsubscriber final : public IDisposable {
+ public:
+  Unsubscriber(GameContextController* controller,
+               const Ref<IPropertyObserver<GameContextMessage>>& observer)
+      : _controller(controller), _observer(observer) {}
+
+  void Dispose() override {
+    if (_controller) _controller->_observers.Remove(_observer.Lock());
+  }
+
+ private:
+  Ref<GameContextController> _controller;
+  Weak<IPropertyObserver<GameContextMessage>> _observer;
+};
+
+REGISTER_TYPE(GameContextController);
+
+GameContextController::GameContextController()
+    : _gameContextCache(std::make_shared<DisabledProtobufCache<GameContextMessage>>()) {}
+
+GameContextController::~GameContextController() = default;
+
+QzEvent<const GameContextData&>& GameContextController::OnGameContextUpdated() {
+  return shared->updated;
+}
+
+QzEvent<const GameContextData&>& GameContextController::OnGameContextUpdatedFromServer() {
+  return shared->updatedFromServer;
+}
+
+void GameContextController::Init(bool useOfflineCache) {
+  if (useOfflineCache) {
+    _gameContextCache = std::make_shared<ProtobufCache<GameContextMessage>>(
+        DeviceUtils::Instance()->PersistentDataPath() + "/gameContext.pb");
+    shared->offlineCacheWriter = New<GCOfflineCacheWriter>(*this, _gameContextCache);
+  }
+  _tarnAPI = TarnAPILocator::GetAPI();
+  _tarnAPI->APIRequestSuccess() += Bind(this, &GameContextController::HandleAPIRequestSuccess);
+  _tarnAPI->APIRequestError() += Bind(this, &GameContextController::HandleAPIRequestError);
+  EngineLifecycleHelper::RegisterForSceneLoaded(
+      Bind(this, &GameContextController::OnLevelFinishLoading));
+}
+
+void GameContextController::OnDestroy() {
+  ClearObservers();
+  if (!_tarnAPI) return;
+  _tarnAPI->APIRequestSuccess() -= Bind(this, &GameContextController::HandleAPIRequestSuccess);
+  _tarnAPI->APIRequestError() -= Bind(this, &GameContextController::HandleAPIRequestError);
+  EngineLifecycleHelper::UnRegisterForSceneLoaded(
+      Bind(this, &GameContextController::OnLevelFinishLoading));
+}
+
+void GameContextController::RegisterCacheLoader(Ref<GameContextCacheComponent> component) {
+  _cacheComponents[component->PropertyName()] = component;
+}
+
+Ref<IDisposable> GameContextController::Subscribe(
+    Ref<IPropertyObserver<GameContextMessage>> observer) {
+  _observers.Add(observer);
+  return New<Unsubscriber>(this, observer);
+}
+
+void GameContextController::ClearObservers() {
+  for (const auto& observer : _observers.ToVector()) {
+    if (observer) observer->OnCompleted();
+  }
+  _observers.Clear();
+}
+
+std::string GameContextController::SystemDataVersion() const {
+  return _gameContext ? _gameContext->SystemDataVersion() : "";
+}
+
+uint32_t GameContextController::GetChangeEventVersion() const {
+  return _gameContext ? _gameContext->ChangeEventVersion() : 0;
+}
+
+GameContextValue GameContextController::GetPropertyValue(const std::string& name) const {
+  if (!_gameContext) return Ref<ProtobufMessage>();
+  if (name == GameContextMessage::kSystemDataVersion) return _gameContext->SystemDataVersion();
+  if (name == GameContextMessage::kChangeEventVersion) return _gameContext->ChangeEventVersion();
+  if (name == GameContextMessage::kSystemDataPatchId) return _gameContext->SystemDataPatchId();
+  return GetCachedMessage(name);
+}
+
+Ref<ProtobufMessage> GameContextController::GetCachedMessage(const std::string& key) const {
+  const Ref<GameContextCacheComponent> component = _cacheComponents.GetOr(key);
+  return component ? component->ModelMessage : nullptr;
+}
+
+GameContextController::Models GameContextController::DeserializeProtobufMessages(
+    const std::vector<std::string>& modelKeys, const std::vector<Bytes>& modelValues) {
+  Models models;
+  for (size_t i = 0; i < std::min(modelKeys.size(), modelValues.size()); ++i) {
+    const auto model =
+        Open(ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(modelValues[i]));
+    if (model) models[modelKeys[i]] = model;
+  }
+  return models;
+}
+
+void GameContextController::HandleAPIRequestSuccess(const Ref<IAPIRequest>&,
+                                                    const Ref<ResponseMessage>& response) {
+  UpdateGameContext(*response, false);
+}
+
+void GameContextController::HandleAPIRequestError(const Ref<IAPIRequest>&,
+                                                  const Ref<ResponseMessage>& response) {
+  UpdateGameContext(*response, false);
+}
+
+void GameContextController::UpdateGameContext(const ResponseMessage& response,
+                                              bool wasBootstrapped) {
+  const bool clear = response.callResult->clearLocalData;
+  LeaveBreadcrumb(
+      "GameContextController#UpdateGameContext. wasBootstrapped? {0} clearLocalData? {1}",
+      wasBootstrapped, clear);
+  if (!response.gameContext) return;
+
+  uint32_t localVersion = 1;
+  if (_gameContext && !clear) {
+    localVersion = _gameContext->ChangeEventVersion();
+    _gameContext->Deserialize(*response.gameContext);
+  } else {
+    ReplaceHeader(*response.gameContext);
+  }
+
+  Models incoming = response.deserializedModelMessages;
+  if (incoming.empty())
+    incoming = DeserializeProtobufMessages(response.modelKeys, response.modelValues);
+
+  // The game goes on during a background login, so an answer can be older than what we hold.
+  bool shouldUseServerUserData = true;
+  if (!wasBootstrapped && LoginController::Instance()->supportsAsyncLogin) {
+    const Ref<ProtobufMessage> user = incoming.GetOr(UserInfo::kGameContextKey);
+    shouldUseServerUserData = static_cast<bool>(user);
+    if (user && !clear && GetChangeEventVersion() < localVersion) return LogInAgain(localVersion);
+    if (user && UserInfo::Instance()->WasBootstrapped())
+      PatchBootstrappedUserInfoFromServerData(As<IUserInfoMessage>(user));
+  }
+
+  ApplyPatches(response, incoming);
+  WriteNewGameData(incoming, shouldUseServerUserData);
+
+  // A copy, since a handler that queues a change event adds to the header's own.
+  const GameContextData changed = _gameContext->DeserializedProperties();
+  if (!wasBootstrapped) OnGameContextUpdatedFromServer().Invoke(changed);
+  SaveDeserializedPropertiesToOfflineCache(changed);
+  NotifyObservers();
+}
+
+void GameContextController::ReplaceHeader(std::span<const uint8_t> bytes) {
+  const std::string oldVersion = SystemDataVersion();
+  _gameContext = ProtobufMessage::Deserialize<GameContextMessage>(bytes);
+  if (oldVersion.empty() || !SystemDataVersion().empty()) return;
+
+  const auto patch = New<GameContextMessage>();
+  patch->SetSystemDataVersion(oldVersion);
+  _gameContext->TryPatch(patch);
+}
+
+void GameContextController::LogInAgain(uint32_t localVersion) {
+  QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
+      "CEAddedInBetweenAPICalls", {},
+      ChangeEventControllerLocator::Get()->ChangeEventQueueDescription());
+  LeaveBreadcrumb(
+      "GameContextController#UpdateGameContext - asyncLogin, client CE version ahead of server. "
+      "LocalCEVersion: {0}, ServerCEVersion: {1}",
+      localVersion, GetChangeEventVersion());
+  const Ref<LoginController> login = LoginController::Instance();
+  login->isLoggedIn = false;
+  login->forceTimedOutLogin = true;
+}
+
+void GameContextController::PatchBootstrappedUserInfoFromServerData(
+    const Ref<IUserInfoMessage>& receivedUserInfo) {
+  const auto held = As<IUserInfoMessage>(GetCachedMessage(UserInfo::kGameContextKey));
+  if (!receivedUserInfo || !held) return;
+  LeaveBreadcrumb("GameContextController#PatchBootstrappedInfoFromServerData");
+  held->GetUserInfo()->id = receivedUserInfo->GetUserInfo()->id;
+  held->GetUserInfo()->mobId = receivedUserInfo->GetUserInfo()->mobId;
+}
+
+void GameContextController::ApplyPatches(const ResponseMessage& response, Models& incoming) {
+  if (response.patchGameContext)
+    _gameContext->TryPatch(
+        ProtobufMessage::Deserialize<GameContextMessage>(*response.patchGameContext));
+  if (!response.patchingMessage) return;
+
+  const PatchingMessage& patches = *response.patchingMessage;
+  const auto patched = Paired(patches.patchedModelKeys, patches.patchedModelValues);
+  for (const auto& [key, encodedPatch] : patched) ApplyPatch(patches, key, &encodedPatch, incoming);
+
+  // A model that only lost elements has no patch record.
+  for (const std::string& key :
+       Paired(patches.removedIndicesKeys, patches.removedIndicesValues).Keys()) {
+    if (!patched.Contains(key)) ApplyPatch(patches, key, nullptr, incoming);
+  }
+}
+
+void GameContextController::ApplyPatch(const PatchingMessage& patches, const std::string& key,
+                                       const Bytes* encodedPatch, Models& incoming) {
+  const Ref<ProtobufMessage> cached = GetCachedMessage(key);
+  if (!cached)
+    return LeaveBreadcrumb(
+        "GameContextController#UpdateGameContext - failed patching model {0}: Tried to patch an "
+        "empty model",
+        key);
+
+  Ref<ProtobufMessage> patch;
+  try {
+    if (encodedPatch)
+      patch = Open(ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(*encodedPatch));
+  } catch (const DecodeError&) {
+    return LeaveBreadcrumb(
+        "GameContextController#UpdateGameContext - failed patching model {0}: Couldn't deserialize "
+        "message",
+        key);
+  }
+  cached->TryPatch(patch, DescriptorFor(patches, key));
+  incoming[key] = cached;
+  LeaveBreadcrumb("GameContextController#UpdateGameContext - patched model {0}", key);
+}
+
+void GameContextController::WriteNewGameData(const Models& incoming, bool shouldUseServerUserData) {
+  for (const auto& [key, record] : incoming) {
+    const Ref<GameContextCacheComponent> component = _cacheComponents.GetOr(key);
+    if (!component) continue;
+    if (shouldUseServerUserData || !component->IsUserData()) component->ModelMessage = record;
+    _gameContext->DeserializedProperties()[key] = component->ModelMessage;
+  }
+}
+
+void GameContextController::UpdateChangeEventVersion(uint32_t newChangeEventVersion,
+                                                     bool saveToOfflineCache) {
+  if (!_gameContext || GetChangeEventVersion() >= newChangeEventVersion) return;
+  const auto patch = New<GameContextMessage>();
+  patch->SetChangeEventVersion(newChangeEventVersion);
+  _gameContext->TryPatch(patch);
+  if (saveToOfflineCache) SaveUserToOfflineCache();
+}
+
+void GameContextController::NotifyObservers() {
+  LeaveBreadcrumb("GameContextController#NotifyObservers");
+  const Ref<GameContextMessage> header = _gameContext;
+  if (!header) return;
+
+  const GameContextData changed = header->DeserializedProperties();
+  for (const auto& observer : _observers.ToVector()) {
+    if (!observer) continue;
+    const std::string name = observer->GetObservedProperty();
+    if (changed.Contains(name)) observer->OnNext(*header, GetPropertyValue(name));
+  }
+  OnGameContextUpdated().Invoke(changed);
+}
+
+void GameContextController::OnLevelFinishLoading(Scene&, LoadMode) {
+  HandleOnAdvancedToGame();
+}
+
+void GameContextController::HandleOnAdvancedToGame() {
+  using namespace PerformanceTracking;
+  constexpr auto kComponent = LoadTimeTracker::LoadTimeComponents::NotifyObserversOnLevelLoad;
+  if (!_gameContext) return;
+
+  const Ref<PerformanceTracker> tracker = PerformanceTracker::PerfTracker();
+  if (tracker) tracker->StartLoadTimeComponentTracking(kComponent);
+  NotifyObservers();
+  if (tracker) tracker->EndLoadTimeComponentTracking(kComponent, TrackingKey::kGameLoadTimeKey);
+}
+
+bool GameContextController::TryLoadFromCache(bool useBootstrap) {
+  Workers::WaitUntilIdle();  // a save may still be on its way
+  _gameContext = _gameContextCache->ReadFromCache();
+  if (!GameContextCacheComponent::IsUsableVersion(SystemDataVersion())) _gameContext = nullptr;
+  if (!_gameContext) return useBootstrap && TryToBootstrap();
+
+  GameContextData& loaded = _gameContext->DeserializedProperties();
+  bool isComplete = true;
+  for (const auto& [key, component] : _cacheComponents) {
+    if (component->ShouldNotCache()) continue;
+    ProtobufCache<SelfDescribingProtobufMessage> file(
+        component->GetCachePathWithSDV(SystemDataVersion()));
+    if (const Ref<ProtobufMessage> record = Open(file.ReadFromCache())) {
+      component->ModelMessage = record;
+      loaded[key] = record;
+      continue;
+    }
+    file.DeleteCache();  // or a useless versioned file would never be replaced
+    if (component->Optional()) continue;
+
+    LeaveBreadcrumb("GC cache failed loading non-optional component {0}", key);
+    isComplete = false;
+    if (component->IsVersionedSystemData()) {
+      LeaveBreadcrumb("GC cache failed loading vsd component {0}", key);
+      // So that the login asks for all system data again.
+      loaded[GameContextMessage::kSystemDataVersion] = std::string();
+      return false;
+    }
+  }
+  if (isComplete) LeaveBreadcrumb("GC cache fully loaded");
+  NotifyObservers();
+  return isComplete;
+}
+
+bool GameContextController::TryToBootstrap() {
+  const std::string name = kBootstrapResource;
+  auto resource = Resources::Load<BytesAsset>(name + "_" + DeviceUtils::Instance()->LanguageCode());
+  if (!resource) resource = Resources::Load<BytesAsset>(name + "_en");
+  if (!resource) return false;
+
+  const Bytes bytes(resource->Bytes().begin(), resource->Bytes().end());
+  UpdateGameContext(*ProtobufMessage::Deserialize<ResponseMessage>(bytes), true);
+  return true;
+}
+
+void GameContextController::SaveUserToOfflineCache() {
+  LeaveBreadcrumb("GameContextController#SaveUserToOfflineCache");
+  shared->offlineCacheWriter->SaveUserToOfflineCacheAsynchronized();
+}
+
+void GameContextController::SaveAllDataToOfflineCache() {
+  LeaveBreadcrumb("GameContextController#SaveAllDataToOfflineCache");
+  shared->offlineCacheWriter->SaveAllDataToOfflineCacheAsynchronized();
+}
+
+void GameContextController::SaveDeserializedPropertiesToOfflineCache(
+    const GameContextData& deserializedProperties) {
+  LeaveBreadcrumb("GameContextController#SaveDeserializedPropertiesToOfflineCache");
+  shared->offlineCacheWriter->SaveDeserializedPropertiesToOfflineCacheAsynchonized(
+      deserializedProperties);
+}
+
+void GameContextController::ClearFullCache(bool userDataOnly) {
+  LeaveBreadcrumb("GameContextController#ClearFullCache");
+  shared->offlineCacheWriter->ClearFullCache(userDataOnly);
+  _gameContext = nullptr;
+}
+
+void GameContextController::DebugSyncCache() {
+  const auto login = New<LoginMessage>();
+  LoginMessageExtensions::Initialize(*login);
+  RequestBuilder(login).Perform();
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,25 @@
+#include "client/context/game_context_observer.h"
+
+#include "base/log.h"
+
+namespace Tarnix::Core {
+
+void GameContextObserver::Subscribe() {
+  Dispose();
+  if (!propertyName.empty() && provider) _unsubscriber = provider->Subscribe(this);
+}
+
+void GameContextObserver::Dispose() {
+  if (const auto unsubscriber = std::exchange(_unsubscriber, nullptr)) unsubscriber->Dispose();
+}
+
+void GameContextObserver::OnError(const std::exception& exception) {
+  Log::Warning(exception.what());
+}
+
+void GameContextObserver::OnNext(GameContextMessage&, const GameContextValue& propertyValue) {
+  value = propertyValue;
+  GameContextUpdated(propertyName, propertyValue);
+}
+
+}  // namespace Tarnix::Core

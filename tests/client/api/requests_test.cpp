@@ -1,0 +1,215 @@
+#include <gmock/gmock.h>
+
+#include "base/format.h"
+#include "client/api/api_config.h"
+#include "client/api/http/failing_requests.h"
+#include "client/api/login_controller.h"
+#include "client/api/request_builder.h"
+#include "client/api/tarn_api.h"
+#include "client/config/app_config.h"
+#include "engine/net/http.h"
+#include "engine/net/in_process_backend.h"
+#include "engine/runtime/time.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/base/expected_log.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+/// Notes each outcome as "ok" or as "code type message".
+struct Outcomes final : IAPIRequestObserver {
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    heard.push_back("ok");
+  }
+  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) override {
+    const auto error = response->GetErrorMessage();
+    heard.push_back(Format("{0} {1} {2}", error->code, error->errorType, error->message));
+  }
+
+  std::vector<std::string> heard;
+};
+
+class RequestsTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    StartClient();
+    Events().SetCantSendOnTimer(true);
+    server.calls.clear();
+  }
+
+  void SendBlocking() { ITarnAPIExtensions::PerformRequest<ApplyChangesMessage>(&outcomes); }
+  TarnAPISettings& Settings() { return *TarnAPIConfigurator::Instance()->settings; }
+  int Timeout() { return TarnAPILocator::GetAPI()->ApiConfig()->RequestTimeout(); }
+
+  void AnswerWith(const Bytes& body) {
+    Http::SetBackend(std::make_unique<InProcessBackend>([body](const HttpRequest&) {
+      return HttpResponse::Reply(200, {body.begin(), body.end()});
+    }));
+  }
+
+  Outcomes outcomes;
+};
+
+TEST_F(RequestsTest, BlockingRequestsTakeTurnsAndOthersPassThem) {
+  server.SetLatency(1);
+  SendBlocking();
+  SendBlocking();
+  ITarnAPIExtensions::PerformRequest<SetDeviceTokenMessage>(&outcomes);
+  RunSeconds(0.5);
+  EXPECT_EQ(server.CountCalls("applyChanges"), 1);
+  EXPECT_EQ(server.CountCalls("setDeviceToken"), 1);
+  Settle();
+  EXPECT_THAT(outcomes.heard, ElementsAre("ok", "ok", "ok"));
+}
+
+TEST_F(RequestsTest, ARequestBehindAFailedOneIsNeverSent) {
+  server.FailNext(Fault::Unavailable);
+  SendBlocking();
+  SendBlocking();
+  RunSeconds(1);
+  EXPECT_THAT(outcomes.heard,
+              ElementsAre("-1 0 Previous blocking call failed", "503 1 ProtocolError"));
+  EXPECT_EQ(server.calls.size(), 1u);
+}
+
+TEST_F(RequestsTest, OnlyConnectionErrorsAreRetriedAndNotForEveryMethod) {
+  Settings().numRetriesOnConnError = 2;
+  const auto sendsWhile = [&](Fault fault) {
+    server.calls.clear();
+    server.SetFault(fault);
+    SendBlocking();
+    Settle();
+    return server.calls.size();
+  };
+  EXPECT_EQ(sendsWhile(Fault::EmptyReply), 3u);
+  EXPECT_THAT(outcomes.heard, ElementsAre("500 0 Empty Response from Server."));
+  EXPECT_EQ(sendsWhile(Fault::Refuse), 1u);
+  Settings().retryMethodBlacklist = {"applyChanges"};
+  EXPECT_EQ(sendsWhile(Fault::EmptyReply), 1u);
+}
+
+TEST_F(RequestsTest, EachTransportTimesOutInItsOwnWords) {
+  server.SetFault(Fault::Silent);
+  for (const auto type : {APIRequestType::HttpWebRequest, APIRequestType::EngineWww,
+                          APIRequestType::EngineWebRequest}) {
+    Settings().requestType = type;
+    const double deadline = Time::Real() + Timeout();
+    SendBlocking();
+    Settle();
+    EXPECT_NEAR(Time::Real(), deadline, 1.1);
+  }
+  RequestBuilder::WithMessage<ApplyChangesMessage>()
+      .WithIsSynchronous(true)
+      .WithObserver(&outcomes)
+      .Perform();
+  Settle();
+  EXPECT_THAT(outcomes.heard,
+              ElementsAre("200 1 RequestCanceled", "500 0 Empty Response from Server.",
+                          "0 1 Timed out", "200 1 Timeout"));
+}
+
+TEST_F(RequestsTest, TheTimeoutFollowsTheConnectionAndOutlivesARun) {
+  for (const auto& [fault, timeout] : {std::pair(Fault::Refuse, 60),
+                                       {Fault::Unreachable, 120},
+                                       {Fault::None, 60},
+                                       {Fault::EmptyReply, 120}}) {
+    server.FailNext(fault);
+    SendBlocking();
+    Settle();
+    EXPECT_EQ(Timeout(), timeout);
+  }
+  RestartEngine();
+  StartOffline();
+  EXPECT_EQ(Timeout(), 120);
+}
+
+TEST_F(RequestsTest, AnAnswerThatCannotBeDecodedIsAnError) {
+  const auto badModel = New<ResponseMessage>();
+  badModel->callResult->success = true;
+  badModel->gameContext = Bytes();
+  badModel->modelKeys = {"UserInfo"};
+  badModel->modelValues = {{0xff, 0xff}};
+  for (const Bytes& body : {Bytes{0xff, 0xff}, badModel->Serialize()}) {
+    AnswerWith(body);
+    SendBlocking();
+    Settle();
+  }
+  EXPECT_THAT(outcomes.heard, ElementsAre(StartsWith("0 0 "), StartsWith("0 0 ")));
+  EXPECT_FALSE(TarnAPILocator::GetAPI()->IsSessionEstablished());
+}
+
+struct ThrowingFactory final : IHttpRequestFactory {
+  Ref<IHttpRequest> MakeHttpRequest(const IRequest&, std::string, HttpHeaders) override {
+    throw IoError("out of sockets");
+  }
+};
+
+TEST_F(RequestsTest, ATransportThatCannotStartDoesNotJamTheQueue) {
+  ExpectLoggedError("out of sockets");
+  HttpRequestFactoryLocator::SetFactory(New<ThrowingFactory>());
+  SendBlocking();
+  Settle();
+  HttpRequestFactoryLocator::SetFactory(nullptr);
+  SendBlocking();
+  Settle();
+  EXPECT_THAT(outcomes.heard, ElementsAre("0 1 Invalid HTTP Request", "ok"));
+}
+
+TEST_F(RequestsTest, AnAddressThatCannotBeParsedIsAnHttpError) {
+  RestartEngine();
+  Initialization::AppConfig::Instance()->SetApiConnectUrl("not an address");
+  StartOffline();
+  for (const bool isSynchronous : {false, true}) {
+    RequestBuilder::WithMessage<ApplyChangesMessage>()
+        .WithIsSynchronous(isSynchronous)
+        .WithObserver(&outcomes)
+        .Perform();
+    Settle();
+  }
+  EXPECT_THAT(outcomes.heard, ElementsAre("200 1 UnknownError", "200 1 UnknownError"));
+}
+
+TEST_F(RequestsTest, ABanIsRememberedUntilALoginSucceeds) {
+  const auto ban = New<ResponseMessage>(New<ErrorMessage>("banned", 403));
+  ban->callResult->error->errorType = ErrorMessage::ErrorType::CallResultError;
+  AnswerWith(ban->Serialize());
+  EXPECT_FALSE(LogIn());
+
+  RestartEngine();
+  StartOffline();
+  EXPECT_FALSE(LoginController::Instance()->UseAsyncLogin());
+  EXPECT_TRUE(LogIn());
+  EXPECT_TRUE(LoginController::Instance()->UseAsyncLogin());
+}
+
+using LoginTest = ClientTest;
+
+TEST_F(LoginTest, AFailedLoginIsRetriedFiveTimesEverMoreSlowly) {
+  StartOffline();
+  int errorsShown = 0;
+  LoginController::ConnectionErrorHook() =
+      Bind(&Context(), [&](const Ref<ResponseMessage>&) { ++errorsShown; });
+  server.SetFault(Fault::Unavailable);
+  LoginController::Instance()->Login(true);
+  LoginController::Instance()->Login(true);
+  for (int second = 0; second < 14000; ++second) engine->RunFrame(1);
+
+  ASSERT_EQ(server.calls.size(), 6u);
+  for (int retry = 1; retry <= 5; ++retry) {
+    EXPECT_NEAR(server.calls[retry].realTime - server.calls[retry - 1].realTime, 60 << retry, 2);
+  }
+  EXPECT_EQ(errorsShown, 1);  // nobody waits for the automatic ones
+
+  server.SetFault(Fault::None);
+  for (int second = 0; second < 500; ++second) engine->RunFrame(1);
+  EXPECT_TRUE(LoginController::Instance()->isLoggedIn);
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing

@@ -1,0 +1,272 @@
+#include <gmock/gmock.h>
+
+#include "client/api/login_controller.h"
+#include "client/api/request_builder.h"
+#include "client/api/tarn_api.h"
+#include "client/change_events/change_event_factory.h"
+#include "client/change_events/change_event_settings.h"
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
+#include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/change_events/tracking_events.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "server/feature.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+using ::testing::ElementsAre;
+
+/// An event that the server counts, so that a test sees whether it was applied twice.
+Ref<ConnectionErrorChangeEventMessage> Tick() {
+  return New<ConnectionErrorChangeEventMessage>("tick");
+}
+
+const Server::EventHandler<ConnectionErrorChangeEventMessage> kCountTicks{
+    [](Server::Call& call, const ConnectionErrorChangeEventMessage&) { ++call.Counter("ticks"); }};
+
+std::vector<uint32_t> VersionsIn(const ChangeEventQueue& queue) {
+  std::vector<uint32_t> versions;
+  for (const auto& event : queue) versions.push_back(event->GetChangeEventMessage()->version);
+  return versions;
+}
+
+TEST(ChangeEventQueue, NumbersDiscardsAndRenumbersCopies) {
+  ChangeEventQueue queue(3);
+  EXPECT_EQ(queue.VersionDescription(), "(empty) v3");
+  for (int i = 0; i < 4; ++i) queue.AddChangeEvent(Tick());
+  queue.DiscardChangeEventsBeforeVersion(6);
+  EXPECT_EQ(queue.ToString(), "[ChangeEventQueue: VersionDescription= v6-v6, ChangeEvents = " +
+                                  Tick()->GetSerializationKey() + ",]");
+
+  const auto stray = Tick();
+  stray->changeEventMessage->version = 20;
+  queue.AddChangeEventWithoutVersionChange(stray);
+  EXPECT_THAT(VersionsIn(ChangeEventQueue(queue)), ElementsAre(6, 7));
+
+  queue.DiscardChangeEventsBeforeVersion(30);
+  EXPECT_EQ(queue.NextChangeEventVersion(), 30u);
+}
+
+class ChangeEventsTest : public ClientTest {
+ protected:
+  /// Logged in, with the login's own events out of the way.
+  void SetUp() override {
+    StartClient();
+    Flush();
+    server.calls.clear();
+  }
+
+  int64_t Ticks() {
+    int64_t ticks = 0;
+    server.WithPlayer([&](Server::Call& call) { ticks = call.Counter("ticks"); });
+    return ticks;
+  }
+
+  void SendAndSettle() {
+    Events().FlushChangeEvents(false);
+    Settle();
+  }
+};
+
+TEST_F(ChangeEventsTest, AChangedSettingLeavesOnTheTimerAndSetsTheClock) {
+  server.clockOffset = 3600;
+  for (const bool music : {false, true, false, true, false}) {
+    QueueEvent(Tick());
+    const double lastSend = Time::Real();
+    SendAndSettle();
+    const size_t calls = server.calls.size();
+    UserInfo::Instance()->SetMusicSoundEnabled(music);
+
+    ASSERT_TRUE(RunUntil([&] { return server.calls.size() > calls; }, 30));
+    EXPECT_EQ(server.calls.back().method, "applyChanges");
+    EXPECT_NEAR(server.calls.back().realTime - lastSend, 20, 4.05);
+    Settle();
+    EXPECT_EQ(server.StoredUser()->settings->soundSettings->isMusicSoundEnabled, music);
+    EXPECT_NEAR(TimeUtils::Now() - TimeUtils::UnixTime(), 3600, 1);
+  }
+}
+
+TEST_F(ChangeEventsTest, AHeldTimerSendsNothingButAPauseDoes) {
+  server.clockOffset = 3600;
+  Events().SetCantSendOnTimer(true);
+  QueueEvent(Tick());
+  RunSeconds(30);
+  EXPECT_TRUE(server.calls.empty());
+
+  engine->SetPaused(true);
+  EXPECT_EQ(Ticks(), 1);
+  engine->SetPaused(false);
+  Settle();
+  EXPECT_TRUE(Events().PendingChangeEvents().IsEmpty());
+  EXPECT_NEAR(TimeUtils::TimeSkew(), 0, 1);
+}
+
+TEST_F(ChangeEventsTest, EveryFailureKeepsTheBatchAndTheServerAppliesItOnce) {
+  int64_t queued = 0;
+  for (const Fault fault : {Fault::DropReply, Fault::Unreachable, Fault::Unavailable, Fault::Silent,
+                            Fault::EmptyReply, Fault::Refuse, Fault::Maintenance}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    const uint32_t first = Events().NextChangeEventVersion();
+    Events().SetCantSendOnTimer(true);
+    server.FailNext(fault);
+    QueueEvent(Tick());
+    Events().FlushChangeEvents(false);
+    QueueEvent(Tick());
+    Settle();
+    EXPECT_THAT(VersionsIn(Events().ChangeEvents()), ElementsAre(first, first + 1));
+
+    Flush();
+    EXPECT_EQ(Ticks(), queued += 2);
+  }
+}
+
+TEST_F(ChangeEventsTest, EventsOutliveTwoCrashesAndAQuitAndCountOnce) {
+  UserInfo::Instance()->SetMusicSoundEnabled(false);
+  QueueEvent(Tick());
+  CrashEngine();
+  StartOffline();
+  EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
+  CrashEngine();
+  EXPECT_EQ(Ticks(), 0);
+
+  StartClient();
+  EXPECT_EQ(Ticks(), 1);
+  EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
+
+  QueueEvent(Tick());
+  RestartEngine();
+  EXPECT_EQ(Ticks(), 2);
+  StartClient();
+  QueueEvent(Tick());
+  Flush();
+  EXPECT_EQ(Ticks(), 3);
+  EXPECT_GT(server.ReceivedEvents<ConnectionErrorChangeEventMessage>().size(), 3u);
+}
+
+TEST_F(ChangeEventsTest, OnlyTheRequestThatCarriesABatchDecidesIt) {
+  for (const Fault other : {Fault::None, Fault::Unavailable}) {
+    const int64_t before = Ticks();
+    Events().SetCantSendOnTimer(true);
+    server.FailNext(Fault::Silent, "applyChanges");
+    server.FailNext(other, "setDeviceToken");
+    QueueEvent(Tick());
+    Events().FlushChangeEvents(false);
+    ITarnAPIExtensions::PerformRequest<SetDeviceTokenMessage>();
+    RunSeconds(1);
+    EXPECT_FALSE(Events().PendingChangeEvents().IsEmpty());
+
+    QueueEvent(Tick());
+    Flush();
+    EXPECT_EQ(Ticks(), before + 2);
+  }
+}
+
+TEST_F(ChangeEventsTest, AnAnswerOlderThanTheClientIsDroppedForAnotherLogin) {
+  RunSeconds(2);
+  QueueEvent(Tick());
+  Events().FlushChangeEvents(false);
+  UserInfo::Instance()->SetMusicSoundEnabled(false);
+  Settle();
+  EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
+
+  RunSeconds(1);
+  EXPECT_EQ(server.CountCalls("login"), 1);
+  EXPECT_TRUE(LoginController::Instance()->isLoggedIn);
+  EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
+  EXPECT_FALSE(server.StoredUser()->settings->soundSettings->isMusicSoundEnabled);
+}
+
+TEST_F(ChangeEventsTest, ASyncErrorRestoresTheServersStateAndNumbering) {
+  QueueEvent(Tick());
+  const uint32_t refused = Events().NextChangeEventVersion();
+  Events().DebugForceSyncError();
+  UserInfo::Instance()->SetMusicSoundEnabled(false);
+  Settle();
+
+  EXPECT_TRUE(UserInfo::Instance()->MusicSoundEnabled());
+  EXPECT_EQ(Events().NextChangeEventVersion(), refused);
+  CrashEngine();
+  StartClient();
+  QueueEvent(Tick());
+  Flush();
+  EXPECT_EQ(Ticks(), 2);
+  EXPECT_TRUE(UserInfo::Instance()->MusicSoundEnabled());
+}
+
+TEST_F(ChangeEventsTest, AClientAheadOfItsServerGetsBackInStepAtLogin) {
+  // As after the server's database was deleted.
+  for (int i = 0; i < 5; ++i) QueueEvent(Tick());
+  Events().DiscardChangeEvents();
+  QueueEvent(Tick());
+  CrashEngine();
+  StartClient();
+
+  QueueEvent(Tick());
+  Flush();
+  EXPECT_EQ(Ticks(), 1);
+}
+
+TEST_F(ChangeEventsTest, ANewInstallationContinuesTheServersNumbering) {
+  for (int i = 0; i < 5; ++i) QueueEvent(Tick());
+  Flush();
+  Events().ResetChangeEventController();
+  Context().ClearFullCache(false);
+  CrashEngine();
+  StartOffline();
+  ASSERT_TRUE(LogIn());
+
+  QueueEvent(Tick());
+  Flush();
+  EXPECT_EQ(Ticks(), 6);
+}
+
+class StatsWrapper final : public IChangeEventWrapper<DevicePerformanceStatsChangeEventMessage> {
+ public:
+  void SetChangeEvent(Ref<Wrapped> changeEvent) override { _event = std::move(changeEvent); }
+  Ref<ChangeEventMessage> GetChangeEventMessage() const override {
+    return _event->GetChangeEventMessage();
+  }
+  Bytes Serialize() const override { return _event->Serialize(); }
+  void Deserialize(std::span<const uint8_t> bytes) override { _event->Deserialize(bytes); }
+  std::string GetSerializationKey() const override { return _event->GetSerializationKey(); }
+
+ private:
+  Ref<Wrapped> _event;
+};
+
+const bool kWrapped =
+    ChangeEventFactory::RegisterChangeEventWrapper<DevicePerformanceStatsChangeEventMessage,
+                                                   StatsWrapper>();
+
+struct Hooks final : IChangeEventPreCommitHook, IChangeEventPostCommitHook {
+  Ref<IChangeEvent> EditChangeEventBeforeSubmit(Ref<IChangeEvent> event, uint32_t) override {
+    return Is<StatsWrapper>(event) ? event : Ref<IChangeEvent>(Tick());
+  }
+  void HandleActionsAfterSubmit(uint32_t version) override { versions.push_back(version); }
+
+  std::vector<uint32_t> versions;
+};
+
+TEST_F(ChangeEventsTest, HooksSeeWrappersAndTheWireDoesNot) {
+  const auto hooks = New<Hooks>();
+  Events().AddPreCommitHook(hooks);
+  Events().AddPostCommitHook(hooks);
+  const uint32_t first = Events().NextChangeEventVersion();
+  QueueEvent(nullptr);
+  Events().DebugAddChangeEvents();
+  Flush();
+
+  EXPECT_THAT(hooks->versions, ElementsAre(first, first + 1));
+  EXPECT_EQ(Ticks(), 1);
+  const auto stats = server.ReceivedEvents<DevicePerformanceStatsChangeEventMessage>();
+  ASSERT_EQ(stats.size(), 1u);
+  EXPECT_EQ(stats[0]->zoomLevel, 50);
+  EXPECT_EQ(stats[0]->changeEventMessage->time, TimeUtils::Now());
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing

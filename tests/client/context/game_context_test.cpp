@@ -1,0 +1,199 @@
+#include <gmock/gmock.h>
+
+#include "client/api/login_controller.h"
+#include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "client/models/user_info.h"
+#include "engine/runtime/workers.h"
+#include "engine/storage/files.h"
+#include "protocol/messages/bingo/app_user_info.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/game_context.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/base/expected_log.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+Bytes Wrap(const ProtobufMessage& model) {
+  return New<SelfDescribingProtobufMessage>(model)->Serialize();
+}
+
+Ref<IntArrayMessage> Numbers(std::vector<int32_t> values) {
+  const auto numbers = New<IntArrayMessage>();
+  numbers->data = std::move(values);
+  return numbers;
+}
+
+class GameContextTest : public ClientTest {
+ protected:
+  GameContextTest() { server.Game().Data().SetVersion("77"); }
+
+  void LoadModels(GameContextController& context) override {
+    const auto model = New<GameContextModel<IntArrayMessage>>();
+    model->InitGameContextModel(context, "Numbers", CacheDataType::User, true);
+    numbers = model;
+  }
+
+  void TearDown() override {
+    numbers = nullptr;
+    ClientTest::TearDown();
+  }
+
+  /// The game context's files.
+  std::set<std::string> Cached() {
+    Workers::WaitUntilIdle();
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
+      if (entry.path().extension() == ".pb") names.insert(entry.path().filename());
+    }
+    names.erase("changeEvents.pb");
+    return names;
+  }
+
+  /// An answer that is as recent as the client's state, with these models.
+  Ref<ResponseMessage> Answer(const GameContextController::Models& models) {
+    const auto response = New<ResponseMessage>();
+    response->gameContext = Bytes();
+    response->deserializedModelMessages = models;
+    return response;
+  }
+
+  Ref<ProtobufMessage> User() { return Context().GetCachedMessage("UserInfo"); }
+
+  Ref<GameContextModel<IntArrayMessage>> numbers;
+};
+
+TEST_F(GameContextTest, TwoLaunchesAreOneUserAndANewDataVersionReplacesTheOldFiles) {
+  StartClient();
+  const int id = UserInfo::Instance()->Id();
+  EXPECT_GT(id, 0);
+  EXPECT_THAT(Cached(), ElementsAre("AppConstants.pb", "UserInfo.pb", "gameContext.pb",
+                                    "sdv77_AppStrings.pb"));
+
+  server.Game().Data().SetVersion("78");
+  RestartEngine();
+  EXPECT_TRUE(StartOffline());
+  EXPECT_EQ(UserInfo::Instance()->Id(), id);
+  EXPECT_FALSE(LoginController::Instance()->IsOfflineCacheExpired());
+
+  ASSERT_TRUE(LogIn());
+  EXPECT_EQ(Cast<LoginMessage>(server.calls.back().request)->systemDataVersion, "77");
+  EXPECT_EQ(UserInfo::Instance()->Id(), id);
+  EXPECT_THAT(Cached(), ElementsAre("AppConstants.pb", "UserInfo.pb", "gameContext.pb",
+                                    "sdv78_AppStrings.pb"));
+
+  RestartEngine(SharedConstants::Instance()->OfflineCacheExpirationTime() + 5.0);
+  StartOffline();
+  EXPECT_TRUE(LoginController::Instance()->IsOfflineCacheExpired());
+}
+
+TEST_F(GameContextTest, AGarbageFileIsDroppedAndTheLoginMendsIt) {
+  StartClient();
+  for (const std::string& name : Cached()) {
+    SCOPED_TRACE(name);
+    RestartEngine();
+    ASSERT_FALSE(Files::WriteAtomically(DataFolder() / name, "\xff\xff garbage"));
+    EXPECT_FALSE(StartOffline());
+    EXPECT_FALSE(Cached().contains(name));
+    ASSERT_TRUE(LogIn());
+
+    RestartEngine();
+    EXPECT_TRUE(StartOffline());
+  }
+}
+
+TEST_F(GameContextTest, ADataVersionCannotLeaveTheFolder) {
+  server.Game().Data().SetVersion("1/../../escaped");
+  StartClient();
+  EXPECT_TRUE(AppStrings::IsAvailable());
+  EXPECT_THAT(Cached(), IsEmpty());
+}
+
+TEST_F(GameContextTest, TheHeaderWaitsForEveryModel) {
+  const auto obstacle = DataFolder() / "AppConstants.pb";
+  std::filesystem::create_directories(obstacle / "in the way");
+  StartClient();
+  Flush();
+  EXPECT_FALSE(Cached().contains("gameContext.pb"));
+
+  std::filesystem::remove_all(obstacle);
+  RestartEngine();
+  EXPECT_TRUE(StartOffline());
+}
+
+TEST_F(GameContextTest, ClearingUserDataTakesTheHeaderToo) {
+  StartClient();
+  Context().ClearFullCache(true);
+  EXPECT_THAT(Cached(), ElementsAre("AppConstants.pb", "sdv77_AppStrings.pb"));
+  EXPECT_FALSE(Context().GetGameContextMessage());
+  EXPECT_TRUE(UserInfo::IsAvailable());
+}
+
+TEST_F(GameContextTest, UserModelsNeedAGameContextAndTheUserRecord) {
+  StartClient();
+  const auto contextless = Answer({{"UserInfo", User()}, {"Numbers", Numbers({1})}});
+  contextless->gameContext.reset();
+  Context().UpdateGameContext(*contextless, false);
+  Context().UpdateGameContext(*Answer({{"Numbers", Numbers({2})}}), false);
+  EXPECT_FALSE(numbers->HasData());
+
+  Context().UpdateGameContext(
+      *Answer({{"UserInfo", User()}, {"Numbers", Numbers({3})}, {"Stranger", Numbers({})}}), false);
+  EXPECT_THAT(numbers->Data()->data, ElementsAre(3));
+  EXPECT_THAT(Context().GetGameContextMessage()->DeserializedProperties().Keys(),
+              ElementsAre("UserInfo", "Numbers"));
+}
+
+TEST_F(GameContextTest, ClearingReplacesTheHeaderButForTheDataVersion) {
+  StartClient();
+  const auto answer = Answer({});
+  answer->callResult->clearLocalData = true;
+  Context().UpdateGameContext(*answer, false);
+  EXPECT_EQ(Context().SystemDataVersion(), "77");
+  EXPECT_EQ(Context().GetChangeEventVersion(), 0u);
+}
+
+TEST_F(GameContextTest, PatchesEditTheHeldRecordAndRemoveOnce) {
+  StartClient();
+  Context().UpdateGameContext(
+      *Answer({{"UserInfo", User()}, {"Numbers", Numbers({10, 20, 30, 40})}}), false);
+
+  const auto answer = Answer({{"UserInfo", User()}});
+  PatchingMessage& patches = *(answer->patchingMessage = New<PatchingMessage>());
+  patches.patchedModelKeys = {"Stranger", "AppStrings", "Numbers"};
+  patches.patchedModelValues = {Wrap(*Numbers({})), {0xff}, Wrap(*Numbers({21}))};
+  patches.patchedIndicesKeys = patches.removedIndicesKeys = {"Numbers"};
+  patches.patchedIndicesValues = {Numbers({0, 1})};
+  patches.removedIndicesValues = {Numbers({0})};
+  Context().UpdateGameContext(*answer, false);
+  EXPECT_THAT(numbers->Data()->data, ElementsAre(21, 30, 40));
+
+  patches.patchedModelKeys.clear();
+  patches.patchedIndicesValues = {Numbers({0})};
+  Context().UpdateGameContext(*answer, false);
+  EXPECT_THAT(numbers->Data()->data, ElementsAre(30, 40));
+}
+
+TEST_F(GameContextTest, BootstrapDataPlaysUntilTheLoginBringsAnId) {
+  StartOffline();
+  const Bytes bootstrap = Server::GameServer::MakeBootstrapData(engine->Options().contentDirectory);
+  Context().UpdateGameContext(*ProtobufMessage::Deserialize<ResponseMessage>(bootstrap), true);
+  EXPECT_TRUE(UserInfo::Instance()->WasBootstrapped());
+  EXPECT_FALSE(LoginController::Instance()->IsOfflineCacheExpired());
+  UserInfo::Instance()->SetMusicSoundEnabled(false);
+
+  ASSERT_TRUE(LogIn());
+  EXPECT_EQ(UserInfo::Instance()->Id(), server.PlayerId());
+  EXPECT_FALSE(UserInfo::Instance()->MusicSoundEnabled());
+  EXPECT_THAT(Cached(), ElementsAre("AppConstants.pb", "UserInfo.pb", "gameContext.pb",
+                                    "sdv77_AppStrings.pb"));
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing

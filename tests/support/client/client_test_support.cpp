@@ -1,0 +1,148 @@
+#include <cstdlib>
+
+#include "client/api/api_config.h"
+#include "client/api/login_controller.h"
+#include "client/api/tarn_api.h"
+#include "client/change_events/change_event_settings.h"
+#include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "client/models/system_data.h"
+#include "client/models/user_info.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "engine/authoring/fields.h"
+#include "engine/runtime/time.h"
+#include "engine/runtime/workers.h"
+#include "engine/storage/settings.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+namespace fs = std::filesystem;
+
+/// Longer than the longest time-out.
+constexpr double kPatience = 130;
+
+EngineOptions WithLastingDataFolder(EngineOptions options) {
+  // In memory where that can be had: the client waits for the disk at every change event.
+  const fs::path parent = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path();
+  std::string folder = parent / "glimmerhall-test-XXXXXX";
+  if (!mkdtemp(folder.data())) throw IoError("Cannot make " + folder);
+  options.dataDirectory = folder;
+  return options;
+}
+
+void LoadCoreModels(GameContextController& context) {
+  UserInfo::Instance()->InitGameContextModel(context, "UserInfo", CacheDataType::User, false);
+  SystemDataVersion::Instance()->InitGameContextModel(context, "SystemDataVersion",
+                                                      CacheDataType::None, true);
+  SharedConstants::Instance()->InitGameContextModel(context, "AppConstants", CacheDataType::System,
+                                                    false);
+  AppStrings::Instance()->InitGameContextModel(context, "AppStrings", CacheDataType::SDV, false);
+}
+
+}  // namespace
+
+ServerTest::ServerTest(EngineOptions options)
+    : EngineTest(WithLastingDataFolder(std::move(options))), _options(engine->Options()) {}
+
+ServerTest::~ServerTest() {
+  engine.reset();
+  fs::remove_all(DataFolder());
+}
+
+DateTime ServerTest::StopEngine() {
+  const DateTime now = Time::UtcNow();
+  engine.reset();
+  return now;
+}
+
+void ServerTest::StartEngine(DateTime time) {
+  if (_options.steppedClock) _options.steppedClock = time;
+  engine.emplace(_options);
+  server.Connect();
+}
+
+void ServerTest::RestartEngine(double secondsAway) {
+  StartEngine(StopEngine().AddSeconds(secondsAway));
+}
+
+void ServerTest::CrashEngine(double secondsAway) {
+  // The engine can only quit properly, so what it does from here on is kept off the record.
+  const fs::path snapshot = DataFolder().string() + "-crash";
+  Settings::Save();
+  Workers::WaitUntilIdle();
+  fs::copy(DataFolder(), snapshot, fs::copy_options::recursive);
+  const Fault fault = server.CurrentFault();
+  server.SetFault(Fault::Unreachable);
+
+  const DateTime stopped = StopEngine();
+  fs::remove_all(DataFolder());
+  fs::rename(snapshot, DataFolder());
+  server.SetFault(fault);
+  StartEngine(stopped.AddSeconds(secondsAway));
+}
+
+bool ClientTest::StartOffline() {
+  Spawn<EngineLifecycleHelper>();
+  ApplicationLifecycleUtils::Initialize();
+  LoginController::Instance()->supportsAsyncLogin = true;
+
+  const auto events = New<ChangeEventController>();
+  const auto api = New<TarnAPI>();
+  const auto context = Spawn<GameContextController>();
+  ChangeEventControllerLocator::Set(events);
+  TarnAPILocator::SetAPI(api);
+  _events = events;
+  _context = context;
+
+  LoadCoreModels(*context);
+  LoadModels(*context);
+  api->Init(events, TarnAPIConfigurator::Instance()->settings);
+  events->Init(*api, *context, ChangeEventControllerConfigurator::Instance()->settings);
+  context->Init(true);
+  return context->TryLoadFromCache(false);
+}
+
+bool ClientTest::LogIn() {
+  const Ref<LoginController> login = LoginController::Instance();
+  EXPECT_TRUE(RunUntil([&] { return login->CanLogin(); }, kPatience));
+  login->isLoggedIn = false;
+  login->Login(true);
+  Settle();
+  return login->isLoggedIn;
+}
+
+void ClientTest::StartClient() {
+  StartOffline();
+  ASSERT_TRUE(LogIn()) << "The login failed.";
+}
+
+void ClientTest::RestartClient(double secondsAway) {
+  RestartEngine(secondsAway);
+  StartClient();
+}
+
+void ClientTest::Settle() {
+  EXPECT_TRUE(
+      RunUntil([] { return !TarnAPILocator::GetAPI()->IsBlockingCallInProgress(); }, kPatience));
+}
+
+void ClientTest::Flush() {
+  const APIRequestCallback fail = [](const Ref<IAPIRequest>&,
+                                     const Ref<ResponseMessage>& response) {
+    ADD_FAILURE() << "The server refused: " << response->GetErrorMessage()->message;
+  };
+  ChangeEventController::OnSyncError() += fail;
+  Settle();
+  const uint32_t lastVersion = Events().NextChangeEventVersion() - 1;
+  Events().FlushChangeEvents(true);
+  Settle();
+  ChangeEventController::OnSyncError() -= fail;
+  EXPECT_GE(server.ChangeEventVersion(), lastVersion) << "Change events are unconfirmed.";
+}
+
+}  // namespace Tarnix::Testing

@@ -1,0 +1,140 @@
+#include "tests/support/client/test_server.h"
+
+#include "base/strings.h"
+#include "engine/net/http.h"
+#include "engine/net/in_process_backend.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/time.h"
+#include "platform/device/device_utils.h"
+#include "protocol/api_request.h"
+#include "protocol/message_factory.h"
+#include "protocol/messages/core/request.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/type_model.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+Ref<IAPIRequest> Decode(const HttpRequest& request) {
+  const std::string parameter = Split(Url::Parse(request.url)->query, '&').front();
+  const Ref<ProtobufMessage> message =
+      ProtobufMessage::Model().Find(Split(parameter, '=').back())->make();
+  message->Deserialize(Bytes(request.body.begin(), request.body.end()));
+  return Cast<IAPIRequest>(message);
+}
+
+HttpResponse Refuse(const std::string& reason, int code,
+                    const std::map<std::string, Ref<ProtobufMessage>>& models = {}) {
+  const auto response = New<ResponseMessage>(New<ErrorMessage>(reason, code));
+  response->callResult->error->errorType = ErrorMessage::ErrorType::CallResultError;
+  for (const auto& [key, model] : models) {
+    response->modelKeys.push_back(key);
+    response->modelValues.push_back(New<SelfDescribingProtobufMessage>(*model)->Serialize());
+  }
+  const Bytes bytes = response->Serialize();
+  return HttpResponse::Reply(200, {bytes.begin(), bytes.end()});
+}
+
+HttpResponse NoConnection() {
+  return HttpResponse::Failure(HttpError::Connect, "The test server is unreachable");
+}
+
+}  // namespace
+
+TestServer::TestServer()
+    : _game({.contentDirectory = Engine::Current().Options().contentDirectory,
+             .clock = [this] { return Time::UtcNow().UnixSeconds() + clockOffset; },
+             .seed = 1}) {
+  Connect();
+}
+
+void TestServer::Connect() {
+  auto backend = std::make_unique<InProcessBackend>(
+      [this](const HttpRequest& request) { return Serve(request); });
+  _backend = backend.get();
+  Http::SetBackend(std::move(backend));
+  SetLatency(_latency);
+}
+
+void TestServer::SetLatency(double seconds) {
+  _latency = seconds;
+  _backend->SetLatency(std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)));
+}
+
+int TestServer::PlayerId() {
+  return _game.PlayerOf(Core::DeviceUtils::Instance()->Asid());
+}
+
+Ref<UserInfoMessage> TestServer::StoredUser() {
+  Ref<UserInfoMessage> copy;
+  WithPlayer([&](Server::Call& call) { copy = Server::CopyOf(call.User()); });
+  return copy;
+}
+
+int TestServer::CountCalls(std::string_view method) const {
+  return std::ranges::count(calls, method, &Received::method);
+}
+
+std::vector<Ref<ProtobufMessage>> TestServer::AllReceivedEvents() const {
+  std::vector<Ref<ProtobufMessage>> events;
+  for (const Received& call : calls) {
+    for (const auto& event : call.request->GetRequestMessage()->changeEvents)
+      events.push_back(GetContainedMessage(event));
+  }
+  return events;
+}
+
+Fault TestServer::TakeFault(const std::string& method) {
+  if (_fault != Fault::None) return _fault;
+  const auto next = std::ranges::find_if(_nextFaults, [&](const auto& planned) {
+    return planned.first.empty() || planned.first == method;
+  });
+  if (next == _nextFaults.end()) return Fault::None;
+  const Fault fault = next->second;
+  _nextFaults.erase(next);
+  return fault;
+}
+
+std::optional<HttpResponse> TestServer::Serve(const HttpRequest& request) {
+  if (request.method == HttpMethod::Get) {
+    if (_fault == Fault::Unreachable) return NoConnection();
+    downloads.push_back(request.url);
+    const auto answer = interceptDownload ? interceptDownload(request) : std::nullopt;
+    return answer ? *answer : PassOn(request);
+  }
+
+  const Ref<IAPIRequest> message = Decode(request);
+  const std::string method = message->GetRequestMessage()->method;
+  const Fault fault = TakeFault(method);
+  if (fault != Fault::Unreachable) calls.push_back({method, message, Time::Real()});
+
+  switch (fault) {
+    case Fault::None:
+      return PassOn(request);
+    case Fault::Unreachable:
+      return NoConnection();
+    case Fault::Unavailable:
+      return HttpResponse::Reply(503);
+    case Fault::Silent:
+      return std::nullopt;
+    case Fault::EmptyReply:
+      return HttpResponse::Reply(200);
+    case Fault::Refuse:
+      return Refuse("Refused by the test.", 400);
+    case Fault::Maintenance:
+      return Refuse("Down for maintenance.", ErrorMessage::kMaintenanceCode, maintenanceModels);
+    case Fault::DropReply:
+      PassOn(request);
+      return HttpResponse::Failure(HttpError::ConnectionClosed, "The reply was lost");
+  }
+  return std::nullopt;
+}
+
+HttpResponse TestServer::PassOn(const HttpRequest& request) {
+  Server::WebReply reply =
+      _game.Handle({request.method == HttpMethod::Post, request.url, request.body});
+  return HttpResponse::Reply(reply.status, std::move(reply.body));
+}
+
+}  // namespace Tarnix::Testing
