@@ -33,14 +33,15 @@ Multicast<void()>& AppConfig::OnAppConfigFieldsChanged() {
 
 void AppConfig::UseServer(std::string_view url) {
   const std::optional<Url> parsed = Url::Parse(url);
-  if (!parsed || !parsed->IsWeb() || !parsed->query.empty()) {
+  const size_t schemeEnd = url.find("://");
+  if (!parsed || !parsed->IsWeb() || !parsed->query.empty() || schemeEnd == url.npos) {
     throw ArgumentError(Format("\"{0}\" is not the HTTP or HTTPS address of a server.", url));
   }
   while (url.ends_with('/')) url.remove_suffix(1);
 
   AppConfigFieldsMessage& fields = GetAppConfigFieldsMessage();
   fields.environment = BuildEnvironment::LOCAL;
-  fields.customConnectUrl = url.substr(url.find("://") + 3);
+  fields.customConnectUrl = url.substr(schemeEnd + 3);
   fields.customContentUrl = std::string(url) + "/images";  // as on the hosted content servers
   _customServerUsesHttps = parsed->scheme == "https";
   _host.clear();
