@@ -1,0 +1,84 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "base/multicast.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class Animator;
+struct AnimatorStateInfo;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+/// Relayed events carry exactly one bit, and never the two of state machines.
+enum class AnimatorStateEventBitmask {
+  None = 0,
+  StateEnter = 1,
+  StateExit = 2,
+  StateIK = 4,
+  StateMachineEnter = 8,
+  StateMachineExit = 16,
+  StateMove = 32,
+  StateUpdate = 64,
+};
+
+/// Which of a state's names is meant.
+enum class HashType { ShortName, FullPath, Tag };
+
+using StateEventCallback = Multicast<void()>;
+
+/// How a view's code talks to the animator on its object. State events reach it only through the
+/// relays that the graph carries, such as `StateEnterAndExitEventRelayStateMachineBehaviour`.
+class AnimatorStateMachineAdapter final : public Behaviour {
+ public:
+  static void Describe(Fields<AnimatorStateMachineAdapter>& fields);
+  static bool IsSingleBitSet(int bitmask) { return bitmask == (bitmask & -bitmask); }
+
+  // Unless it is active and enabled, a value is lost and a question is answered with false.
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  void SetBool(std::string_view name, bool value);
+  void SetInteger(std::string_view name, int value);
+  void SetFloat(std::string_view name, float value);
+  bool IsInState(std::string_view stateName, int layerIndex = 0,
+                 HashType hashType = HashType::ShortName);
+  bool IsInTransition(int layerIndex = 0);
+
+  /// Evaluates the graph now, so that the values just set show in this frame.
+  void LateInitialize();
+
+  void AddAnimatorStateCallback(std::string_view stateName, AnimatorStateEventBitmask eventBitmask,
+                                Delegate<void()> callback, HashType hashType = HashType::ShortName);
+  StateEventCallback GetAnimatorStateCallback(std::string_view stateName,
+                                              AnimatorStateEventBitmask eventBitmask,
+                                              HashType hashType = HashType::ShortName) const;
+  void RemoveAnimatorStateCallback(std::string_view stateName,
+                                   AnimatorStateEventBitmask eventBitmask,
+                                   const Delegate<void()>& callback,
+                                   HashType hashType = HashType::ShortName);
+  void RemoveAllAnimatorStateEventCallbacks(std::string_view stateName,
+                                            AnimatorStateEventBitmask eventBitmask,
+                                            HashType hashType = HashType::ShortName);
+  void RemoveAllAnimatorStateEventCallbacks() { _eventCallbacks.clear(); }
+
+  /// For the relays. Callbacks run by short name, then by path, then by tag.
+  void OnAnimatorStateEvent(const AnimatorStateInfo& stateInfo, int layerIndex,
+                            AnimatorStateEventBitmask eventBitmask);
+
+ private:
+  using CallbackId = std::tuple<int, AnimatorStateEventBitmask, HashType>;
+
+  static CallbackId GetCallbackId(std::string_view stateName, AnimatorStateEventBitmask event,
+                                  HashType hashType);
+  Animator& GetAnimator();
+
+  std::map<CallbackId, StateEventCallback> _eventCallbacks;
+  Ref<Animator> _animator;
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/animation/state_behaviour.h"
+#include "ui/animation/animator_state_machine_adapter.h"
+
+// State behaviours that pass a state's events on to the adapter on the animator's object, or on its
+// nearest ancestor. One that is placed on a layer relays for all the layer's states.
+
+namespace Tarnix::UI {
+
+class EventRelayStateMachineBehaviour : public StateBehaviour {
+ public:
+  virtual void RelayEvent(Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex,
+                          AnimatorStateEventBitmask eventMask);
+};
+
+/// Relays just these events.
+template <AnimatorStateEventBitmask... kEvents>
+class EventRelay : public EventRelayStateMachineBehaviour {
+ public:
+  void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override {
+    Offer(animator, state, layer, AnimatorStateEventBitmask::StateEnter);
+  }
+  void OnStateExit(Animator& animator, const AnimatorStateInfo& state, int layer) override {
+    Offer(animator, state, layer, AnimatorStateEventBitmask::StateExit);
+  }
+  void OnStateIK(Animator& animator, const AnimatorStateInfo& state, int layer) override {
+    Offer(animator, state, layer, AnimatorStateEventBitmask::StateIK);
+  }
+  void OnStateMove(Animator& animator, const AnimatorStateInfo& state, int layer) override {
+    Offer(animator, state, layer, AnimatorStateEventBitmask::StateMove);
+  }
+  void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int layer) override {
+    Offer(animator, state, layer, AnimatorStateEventBitmask::StateUpdate);
+  }
+
+ private:
+  void Offer(Animator& animator, const AnimatorStateInfo& state, int layer,
+             AnimatorStateEventBitmask event) {
+    if (((event == kEvents) || ...)) RelayEvent(animator, state, layer, event);
+  }
+};
+
+class StateEnterEventRelayStateMachineBehaviour final
+    : public EventRelay<AnimatorStateEventBitmask::StateEnter> {};
+
+class StateExitEventRelayStateMachineBehaviour final
+    : public EventRelay<AnimatorStateEventBitmask::StateExit> {};
+
+class StateEnterAndExitEventRelayStateMachineBehaviour final
+    : public EventRelay<AnimatorStateEventBitmask::StateEnter,
+                        AnimatorStateEventBitmask::StateExit> {};
+
+class StateIKEventRelayStateMachineBehaviour final
+    : public EventRelay<AnimatorStateEventBitmask::StateIK> {};
+
+class StateMoveEventRelayStateMachineBehaviour final
+    : public EventRelay<AnimatorStateEventBitmask::StateMove> {};
+
+class StateUpdateEventRelayStateMachineBehaviour final
+    : public EventRelay<AnimatorStateEventBitmask::StateUpdate> {};
+
+class AnyEventRelayStateMachineBehaviour final
+    : public EventRelay<AnimatorStateEventBitmask::StateEnter, AnimatorStateEventBitmask::StateExit,
+                        AnimatorStateEventBitmask::StateIK, AnimatorStateEventBitmask::StateMove,
+                        AnimatorStateEventBitmask::StateUpdate> {};
+
+}  // namespace Tarnix::UI

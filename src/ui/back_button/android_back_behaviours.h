@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "ui/back_button/android_back_button_callbacks.h"
+#include "ui/views/view_events.h"
+
+// Components that take the back key while they are the newest to want it.
+
+namespace Tarnix::UI {
+
+/// Base of those that want it from their start until they are destroyed.
+class AndroidBackHandlerBehaviour : public Behaviour {
+ public:
+  void OnStart() override { Register(); }
+  void OnDestroy() override { Unregister(); }
+
+ protected:
+  virtual void OnBackPressed() = 0;
+
+  void Register();
+  void Unregister();
+};
+
+/// Clicks the button on its object. While that is inactive, the press is lost.
+class AndroidBackButton final : public AndroidBackHandlerBehaviour {
+ private:
+  void OnBackPressed() override;
+};
+
+class AndroidBackDeselectBehaviour final : public AndroidBackHandlerBehaviour {
+ private:
+  void OnBackPressed() override;
+};
+
+/// Only keeps the key from the handlers below it.
+class AndroidBackNoOpBehavior final : public AndroidBackHandlerBehaviour {
+ private:
+  void OnBackPressed() override {}
+};
+
+/// Base of those that want it from their view's show until its dismissal. A press during the show
+/// animation counts when that has ended.
+class AndroidBackViewBehaviour : public AndroidBackHandlerBehaviour,
+                                 public IViewShowBeginSubscriber,
+                                 public IViewShowEndSubscriber,
+                                 public IViewDismissSubscriber {
+ public:
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnViewShowEnd(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override { Unregister(); }
+
+  void OnWake() override;
+  void OnStart() override {}
+  void OnDestroy() override;
+
+ protected:
+  virtual void React() = 0;
+  void OnBackPressed() override;
+  void SetCanPress(bool canPress) { _canPress = canPress; }
+
+ private:
+  bool _delayedClose = false;
+  bool _canPress = false;
+};
+
+/// Hides its view.
+class AndroidBackDefaultHideBehavior final : public AndroidBackViewBehaviour {
+ private:
+  void React() override;
+};
+
+/// Runs a callback, except right after a tap or another press. Off a view, it works from waking.
+class AndroidBackButtonCallbackBehaviour final : public AndroidBackViewBehaviour {
+ public:
+  static void Describe(Fields<AndroidBackButtonCallbackBehaviour>& fields);
+
+  const Ref<IAndroidBackButtonCallback>& Callback();
+  void SetCallback(Ref<IAndroidBackButtonCallback> callback);
+  /// Short for an `AndroidBackButtonCallback`.
+  void SetCallback(Delegate<void()> action);
+
+  void OnWake() override;
+
+ private:
+  void OnBackPressed() override;
+  void React() override { Callback()->Invoke(); }
+
+  Ref<IAndroidBackButtonCallback> _callback;
+};
+
+}  // namespace Tarnix::UI

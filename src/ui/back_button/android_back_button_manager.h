@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/delegate.h"
+#include "core/lifecycle/singleton.h"
+
+namespace Tarnix::UI {
+
+/// Gives each press of the back key (Escape) to the handler that registered last.
+class AndroidBackButtonManager final : public Core::Singleton<AndroidBackButtonManager> {
+ public:
+  class Handlers {
+   public:
+    void operator+=(Delegate<void()> handler) { _handlers.push_back(std::move(handler)); }
+    /// Removes the latest registration of the handler, if there is one.
+    void operator-=(const Delegate<void()>& handler);
+
+   private:
+    friend class AndroidBackButtonManager;
+
+    std::vector<Delegate<void()>> _handlers;
+  };
+
+  std::string ToString() const override;
+  void OnFrame() override;
+
+  /// Only the newest of these is called.
+  Handlers AndroidBackButtonPressedStack;
+  /// All of these are called after it.
+  Handlers OnAndroidBackButtonPressed;
+  bool backButtonEnabled = true;
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::UI {
+
+/// For any component inside an object that is stored and reused.
+class IRecyclable : public virtual Object {
+ public:
+  virtual void OnReuse() = 0;
+  virtual void OnStore() = 0;
+};
+
+class IElementRecycler : public virtual Object {
+ public:
+  /// Deactivates the container.
+  virtual void SetReusableElementsContainer(Ref<RectTransform> container) = 0;
+  /// The one that has waited longest, if any. The caller gives it a parent.
+  virtual Ref<SceneObject> GetReusableElement(const std::string& reuseIdentifier) = 0;
+  /// An empty identifier destroys the element.
+  virtual void StoreElementForReuse(SceneObject& element, const std::string& reuseIdentifier) = 0;
+  virtual void ClearAllReusableElements() = 0;
+  virtual void ClearReusableElements(const std::string& reuseIdentifier) = 0;
+};
+
+/// Keeps unused objects by identifier under an inactive container.
+class ElementRecycler final : public Behaviour, public IElementRecycler {
+ public:
+  /// A new, inactive child of `parent` for them to wait in.
+  static Ref<RectTransform> MakeContainer(SceneObject* parent,
+                                          std::string name = "ReusableElements");
+
+  void SetReusableElementsContainer(Ref<RectTransform> container) override;
+  Ref<SceneObject> GetReusableElement(const std::string& reuseIdentifier) override;
+  void StoreElementForReuse(SceneObject& element, const std::string& reuseIdentifier) override;
+  void ClearAllReusableElements() override;
+  void ClearReusableElements(const std::string& reuseIdentifier) override;
+
+ private:
+  Ref<RectTransform> _reusableElementsContainer;
+  OrderedMap<std::string, std::vector<Ref<SceneObject>>> _reusableElements;
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "engine/authoring/authored_event.h"
+#include "engine/scene/component.h"
+#include "ui/collections/range.h"
+
+namespace Tarnix {
+class LayoutElement;
+class ScrollView;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+class TableViewBase;
+
+class ITableViewDataSource : public virtual Object {
+ public:
+  virtual int GetNumberOfCellsForTableView(TableViewBase& tableView) = 0;
+  virtual Vector2 GetSizeForCellInTableView(TableViewBase& tableView, int index) = 0;
+  /// Asks `GetReusableCell` before it makes one. A cell's name is its reuse identifier.
+  virtual Ref<SceneObject> GetCellForIndexInTableView(TableViewBase& tableView, int index) = 0;
+};
+
+/// A scrolling list whose cells exist only while they are visible; two fillers stand in for the
+/// rest. It goes on the scroll view's object, whose content has a layout group without spacing.
+class TableViewBase : public Behaviour {
+ public:
+  static void Describe(Fields<TableViewBase>& fields);
+
+  const Ref<ITableViewDataSource>& DataSource() const { return _dataSource; }
+  /// The table reloads in the next frame.
+  void SetDataSource(Ref<ITableViewDataSource> dataSource);
+
+  int MaxStoredReuseCellTypes() const { return _maxStoredReuseCellTypes; }
+  void SetMaxStoredReuseCellTypes(int count) { _maxStoredReuseCellTypes = count; }
+  bool PreloadAllCells() const { return _preloadAllCells; }
+  void SetPreloadAllCells(bool preload) { _preloadAllCells = preload; }
+  bool IsEmpty() const { return _cellSizes.empty(); }
+
+  Ref<SceneObject> GetReusableCell(const std::string& reuseIdentifier);
+  /// The cells are rebuilt when the frame ends.
+  void ReloadData();
+  void ClearTable();
+  void NotifyCellDimensionsChanged(int index);
+
+  /// Empty unless it is visible.
+  Ref<SceneObject> GetCellAtIndex(int index) const { return _visibleCells.GetOr(index); }
+  Range VisibleCellRange() const { return _visibleCellRange; }
+
+  float ScrollableWidth() const { return Scrollable().x; }
+  float ScrollableHeight() const { return Scrollable().y; }
+  float TableContentWidth() const;
+  float TableContentHeight() const;
+  const Ref<ScrollView>& ScrollRect() const { return _scrollRect; }
+
+  void OnWake() override;
+  void OnFrame() override;
+  void OnLateFrame() override;
+
+  /// With the cell's index, and whether it is now visible.
+  AuthoredEvent<int, bool> onCellVisibilityChanged;
+  // How far it can be pulled past either end; 0 is no limit.
+  float MaxVerticalElasticDistance = 0;
+  float MaxHorizontalElasticDistance = 0;
+
+ protected:
+  TableViewBase(int axis, const char* leadingFillerName, const char* trailingFillerName)
+      : _axis(axis), _fillerNames{leadingFillerName, trailingFillerName} {}
+
+  // Distances along the table, from its top or left end.
+  float Scroll() const { return _scroll[_axis]; }
+  void ScrollTo(float offset, float limit);
+  float StartOfCell(int index);
+  float EndOfCell(int index);
+  int CellCount() const { return static_cast<int>(_cellSizes.size()); }
+
+ private:
+  enum class CellRange { FirstCell, LastCell };
+
+  SceneObject& Content() const;
+  Vector2 Scrollable() const;
+  void SetScrollViewOffset(int axis, float offset);
+  void ScrollViewValueChanged(Vector2 position);
+
+  Routine RebuildAtEndOfFrame();
+  int FindIndexAt(float offset);
+  Range CalculateCurrentVisibleCellRange();
+  void UpdateScrollRectDynamicFillerElements();
+  void SetInitialVisibleCells();
+  void RefreshVisibleCells();
+  void RemoveAllCells();
+  void AddCell(int index, CellRange end);
+  void HideCell(CellRange end);
+  void StoreCellForReuse(SceneObject& cell);
+
+  int _axis;
+  std::array<const char*, 2> _fillerNames;
+  int _maxStoredReuseCellTypes = 2;
+  bool _preloadAllCells = false;
+
+  Ref<ITableViewDataSource> _dataSource;
+  Ref<ScrollView> _scrollRect;
+  std::array<Ref<LayoutElement>, 2> _fillers;
+  Ref<RectTransform> _reusableCellContainer;
+  std::vector<std::pair<std::string, std::deque<Ref<SceneObject>>>> _reusableCells;  // oldest first
+
+  std::vector<Vector2> _cellSizes;
+  std::vector<float> _cellEnds;  // worked out only as far as has been asked
+  OrderedMap<int, Ref<SceneObject>> _visibleCells;
+  Range _visibleCellRange;
+  Vector2 _scroll;
+  RoutineHandle _rebuild;
+  bool _requiresReload = false;
+  bool _requiresRefresh = false;
+};
+
+class VerticalTableView final : public TableViewBase {
+ public:
+  VerticalTableView();
+
+  float ScrollY() const { return Scroll(); }
+  void SetScrollY(float y) { ScrollTo(y, GetScrollYForIndex(CellCount() - 1, true)); }
+  /// The cell's top edge or, without `above`, its bottom edge.
+  float GetScrollYForIndex(int index, bool above) {
+    return above ? StartOfCell(index) : EndOfCell(index);
+  }
+};
+
+class HorizontalTableView final : public TableViewBase {
+ public:
+  HorizontalTableView();
+
+  float ScrollX() const { return Scroll(); }
+  void SetScrollX(float x) { ScrollTo(x, GetScrollXForIndex(CellCount() - 1, true)); }
+  /// The cell's right edge or, without `above`, its left edge.
+  float GetScrollXForIndex(int index, bool above) {
+    return above ? EndOfCell(index) : StartOfCell(index);
+  }
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "base/lists.h"
+#include "core/lifecycle/disposable.h"
+
+namespace Tarnix::UI {
+
+/// The controller of one item. It may be presented again after it was dismissed.
+class IViewControllerCollectionElement : public virtual Object {
+ public:
+  virtual void Present() = 0;
+  virtual void Refresh() = 0;
+  virtual void Dismiss() = 0;
+};
+
+/// The screen's controller. A collection doesn't keep it alive, as it usually owns the collection.
+template <class T>
+class IViewControllerCollectionDelegate : public virtual Object {
+ public:
+  /// The number of items.
+  virtual int PoolCount() = 0;
+  virtual Ref<T> MakeViewController(int index) = 0;
+  /// Binds an existing controller to the index.
+  virtual void ConfigureViewController(T& controller, int index) = 0;
+};
+
+template <class T>
+class IViewControllerCollection : public virtual Core::IDisposable {
+ public:
+  virtual void Refresh() = 0;
+  virtual void Clear() = 0;
+  /// Those that are presented.
+  virtual std::vector<Ref<T>> Controllers() const = 0;
+};
+
+/// One controller for every index, for short lists. A new controller is not configured:
+/// `MakeViewController` binds it.
+template <class T>
+class ViewControllerCollection final : public IViewControllerCollection<T> {
+ public:
+  explicit ViewControllerCollection(Weak<IViewControllerCollectionDelegate<T>> delegate)
+      : _delegate(std::move(delegate)) {}
+
+  int Count() const { return Tarnix::Count(_viewControllers); }
+  /// Empty for an index outside the list.
+  Ref<T> operator[](int index) const {
+    return IsIndexOf(_viewControllers, index) ? _viewControllers[index] : nullptr;
+  }
+  auto begin() const { return _viewControllers.begin(); }
+  auto end() const { return _viewControllers.end(); }
+  std::vector<Ref<T>> Controllers() const override { return _viewControllers; }
+
+  void Refresh() override {
+    for (int index = Count() - 1; index >= 0; --index) {
+      const Ref<T> controller = (*this)[index];
+      if (!controller) continue;  // a callback has shortened the list
+      if (index < _delegate->PoolCount()) {
+        _delegate->ConfigureViewController(*controller, index);
+        controller->Refresh();
+      } else {
+        controller->Dismiss();
+        RemoveFirst(_viewControllers, controller);
+      }
+    }
+    while (Count() < _delegate->PoolCount()) {
+      const Ref<T> controller = _delegate->MakeViewController(Count());
+      controller->Present();
+      _viewControllers.push_back(controller);
+    }
+  }
+
+  void Clear() override {
+    for (const Ref<T>& controller : std::exchange(_viewControllers, {})) controller->Dismiss();
+  }
+  void Dispose() override { Clear(); }
+
+ private:
+  std::vector<Ref<T>> _viewControllers;
+  Weak<IViewControllerCollectionDelegate<T>> _delegate;
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix::UI {
+
+/// Tells the player how to reach customer service.
+class CustomerServiceInfoViewController final : public DialogController {
+ public:
+  CustomerServiceInfoViewController() : DialogController("CustomerServiceInfoDialog") {}
+
+  void CloseDialog() { Dismiss(); }
+
+ private:
+  void OnViewCreated(Dialog& dialog) override;
+};
+
+struct CustomerServiceInfoViewConfig {
+  Ref<CustomerServiceInfoViewController> controller;
+};
+
+class CustomerServiceInfoView final : public Behaviour,
+                                      public IConfigurable<CustomerServiceInfoViewConfig> {
+ public:
+  static void Describe(Fields<CustomerServiceInfoView>& fields);
+
+  void Configure(const CustomerServiceInfoViewConfig& config) override {
+    _controller = config.controller;
+  }
+
+  void OnClosePressed() { _controller->CloseDialog(); }
+
+ private:
+  Ref<CustomerServiceInfoViewController> _controller;
+};
+
+}  // namespace Tarnix::UI

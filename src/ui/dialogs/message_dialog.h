@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class Button;
+class Image;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+class FontController;
+
+/// What a message dialog says and does. An empty text leaves the template's own.
+struct MessageOptions {
+  std::string header;
+  std::string message;
+  /// "message_dialog" has one button, and a second one if that is given a text.
+  std::string prefabName = "message_dialog";
+  std::string positiveButtonText;
+  std::string negativeButtonText;
+  Delegate<void()> confirmPositiveCallback;
+  Delegate<void()> confirmNegativeCallback;
+  bool showCloseButton = false;
+  /// Whether the back button presses the close or negative button or, without those, the positive.
+  bool autoAssignAndroidBackButton = true;
+  bool shouldSnapshot = true;
+  /// Runs before the view is configured.
+  Delegate<void(SceneObject&)> onViewCreatedCallback;
+  std::string imageName;
+};
+
+/// The game's alerts, questions and errors.
+///
+///     MessageViewController::Present({.header = title, .message = text});
+class MessageViewController final : public DialogController {
+ public:
+  explicit MessageViewController(MessageOptions options = {});
+
+  using DialogController::Present;
+  static Ref<MessageViewController> Present(MessageOptions options,
+                                            ViewPresentation type = ViewPresentation::Immediate);
+
+  const std::string& HeaderText() const { return _options.header; }
+  const std::string& MessageText() const { return _options.message; }
+  const std::string& PositiveButtonText() const { return _options.positiveButtonText; }
+  const std::string& NegativeButtonText() const { return _options.negativeButtonText; }
+  const std::string& ImageName() const { return _options.imageName; }
+  bool ShowCloseButton() const { return _options.showCloseButton; }
+  bool AutoAssignAndroidBackButton() const { return _options.autoAssignAndroidBackButton; }
+  void SetAutoAssignAndroidBackButton(bool assign) {
+    _options.autoAssignAndroidBackButton = assign;
+  }
+  void SetPostDismissCallback(Delegate<void()> callback) { _postDismiss = std::move(callback); }
+
+  void ConfirmPositive() { _options.confirmPositiveCallback(); }
+  void ConfirmNegative() { _options.confirmNegativeCallback(); }
+
+ private:
+  void OnViewCreated(Dialog& dialog) override;
+  void OnDismissed() override { _postDismiss(); }
+
+  MessageOptions _options;
+  Delegate<void()> _postDismiss;
+};
+
+/// The view of a message template, which may lack any of its parts. Its handlers only call back:
+/// the template's buttons close the dialog themselves.
+class MessageView final : public Behaviour, public IConfigurable<Ref<MessageViewController>> {
+ public:
+  static void Describe(Fields<MessageView>& fields);
+
+  void Configure(const Ref<MessageViewController>& controller) override;
+
+  void ConfirmPositiveButtonPressed() { _controller->ConfirmPositive(); }
+  void ConfirmNegativeButtonPressed() { _controller->ConfirmNegative(); }
+
+ private:
+  void AssignBackButton();
+
+  Ref<MessageViewController> _controller;
+  Ref<FontController> _headerText;
+  Ref<FontController> _messageText;
+  Ref<FontController> _positiveButtonText;
+  Ref<FontController> _negativeButtonText;
+  Ref<Button> _closeButton;
+  Ref<Button> _positiveButton;
+  Ref<Button> _negativeButton;
+  Ref<Image> _image;
+};
+
+}  // namespace Tarnix::UI

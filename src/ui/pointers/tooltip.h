@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "protocol/messages/live_ops/placement.gen.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::UI {
+
+/// A view that sits beside a target and follows it. It flips to the other side, and then slides,
+/// to stay on its canvas. It is used once: hiding destroys it.
+class Tooltip final : public ViewOwner {
+ public:
+  static void Describe(Fields<Tooltip>& fields);
+
+  /// Without a direction it is centred on the target.
+  void ShowOnView(const Ref<RectTransform>& target, std::optional<Core::Direction> direction = {});
+  void Hide();
+
+  /// A touch that begins there never hides it.
+  void AddIgnoreTouchArea(Ref<RectTransform> area) { _ignoreTouchAreas.push_back(std::move(area)); }
+  void SetHideFlags(bool hideOnDrag, bool hideOnTouchDown, bool hideOnTouchUp,
+                    bool hideOnTouchOutside);
+
+  /// In world units.
+  Vector2 Offset() const { return _offset; }
+  void SetOffset(Vector2 offset) { _offset = offset; }
+
+  void OnWake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnFrame() override;
+
+ private:
+  void Release(SceneObject& view) override { UnmanageAndDestroy(view); }
+  void OnTouchBegin();
+  void OnTouchMove();
+  void OnTouchEnd();
+
+  bool _hideOnTouchUp = false;
+  bool _hideOnTouchDown = false;
+  bool _hideOnTouchOutside = true;
+  bool _hideOnDrag = false;
+  float _dragThreshold = 50;  // screen pixels
+
+  bool _isHiding = false;
+  bool _hasShown = false;
+  Vector2 _touchDownPosition;
+  Vector2 _offset;
+  std::vector<Ref<RectTransform>> _ignoreTouchAreas;
+  std::optional<Core::Direction> _direction;
+  Ref<RectTransform> _targetView;
+};
+
+}  // namespace Tarnix::UI

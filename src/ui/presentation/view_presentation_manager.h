@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/lifecycle/singleton.h"
+#include "ui/presentation/present_view_actions.h"
+#include "ui/presentation/presentation_action.h"
+
+namespace Tarnix::UI {
+
+/// Keeps dialogs from piling up. Immediate actions go on a stack and show at once; background
+/// actions wait in a queue, by priority, until the stack is empty. An action stays until its
+/// controller removes it, and holds back the whole queue meanwhile.
+class ViewPresentationManager final : public Core::Singleton<ViewPresentationManager>,
+                                      public IViewPresentationManager {
+ public:
+  /// Until then, actions are only stored.
+  void Initialize();
+  /// Forgets every action without telling it, and waits for `Initialize` again.
+  void Reset();
+
+  void Push(const Ref<IPresentationAction>& presentViewAction, ViewPresentation type) override;
+  Ref<IPresentationAction> Remove(const Ref<IPresentationAction>& action) override;
+  Ref<IPresentationAction> Find(const Ref<IPresentationAction>& action,
+                                ViewPresentation type) override;
+  /// Removes the topmost stacked action whose callback belongs to the controller.
+  void Abandon(const Object& controller);
+
+  bool IsPresenting() const { return !_stack.empty() || !_queue.empty(); }
+
+  // Pauses are counted.
+  void PauseBackgroundViewPresentation();
+  void ResumeBackgroundViewPresentation();
+
+  std::string ToString() const override;
+
+  void OnEnable() override { ProcessNext(); }
+  void OnDisable() override { StopAllRoutines(); }
+  void OnDestroy() override { Reset(); }
+
+ private:
+  using Actions = std::vector<Ref<IPresentationAction>>;
+
+  Actions& ActionsOf(ViewPresentation type);
+  void InsertBackgroundAction(const Ref<IPresentationAction>& action);
+  void SendPushingNotifications(IPresentationAction& action, ViewPresentation type);
+  void SendRemovingNotifications(IPresentationAction& action, ViewPresentation type);
+  void ForOtherSubscribers(FunctionRef<void(IOtherPresentationEventSubscriber&)> notify);
+
+  void ProcessNext();
+  Routine ProcessOncePushesSettle();
+  void ProcessImmediateViews();
+  void ProcessBackgroundViews();
+  Routine StackAfterDelay(Ref<IPresentationAction> action);
+
+  Actions _stack;  // the top is first
+  Actions _queue;
+  std::vector<Ref<IOtherPresentationEventSubscriber>> _otherEventSubscribers;
+  RoutineHandle _backgroundDelayCoroutine;
+  RoutineHandle _processNextCoroutine;
+  bool _isInitialized = false;
+  int _queuedViewsPendingProcessing = 0;
+  int _pauseBackgroundViewPresentationCount = 0;
+};
+
+/// The queue for plain callbacks: `Push(manager, Bind(this, &Shop::ShowView), type)`, and later
+/// `Remove(manager, Bind(this, &Shop::ShowView))`.
+namespace ViewPresentationManagerExtensions {
+
+void Push(const Ref<IViewPresentationManager>& manager, Delegate<void()> callback,
+          ViewPresentation type);
+
+template <class T>
+void PushUnique(const Ref<IViewPresentationManager>& manager, Delegate<void()> callback,
+                ViewPresentation type) {
+  manager->Push(New<UniquePresentViewAction<T>>(std::move(callback)), type);
+}
+
+Ref<IPresentationAction> Remove(const Ref<IViewPresentationManager>& manager,
+                                Delegate<void()> callback);
+
+}  // namespace ViewPresentationManagerExtensions
+}  // namespace Tarnix::UI

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "ui/snapshot/snapshotter_canvas_registry.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::UI {
+
+class ViewManager;
+
+/// Gives its view a canvas of its own and registers that with the main snapshotter. Dialogs and
+/// root views add it themselves.
+class UISnapshotterBehaviour final : public Behaviour, public IViewShowBeginSubscriber {
+ public:
+  static void Describe(Fields<UISnapshotterBehaviour>& fields);
+
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  RegistryData Record() const;
+
+  Ref<Canvas> _canvas;
+  Ref<GraphicRaycaster> _graphicRaycaster;
+  Ref<ViewShowHideHelper> _viewShowHideHelper;
+  bool _isDialog = false;
+};
+
+/// When its dialog goes, removes the snapshot, or redraws it for the dialogs that remain.
+class SnapshotRemovalBehavior final : public Behaviour, public IViewDetachedSubscriber {
+ public:
+  /// Removes the manager's snapshot unless a visible view needs it.
+  static void ProcessSnapshotRemovals(const Ref<ViewManager>& viewManager);
+
+  void OnViewDetached() override { AttemptSnapshotRemoval(); }
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  void AttemptSnapshotRemoval();
+
+  Ref<ViewShowHideHelper> _viewShowHideHelper;
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "base/multicast.h"
+#include "engine/graphics/camera.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class PostEffect;
+class RawImage;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+class SnapshotterCanvasRegistry;
+class ViewManager;
+
+/// Freezes the scene behind dialogs: renders the cameras once into the image on its object, then
+/// pauses them. A dialog's `SnapshotRemovalBehavior` ends that.
+class Snapshotter final : public Behaviour {
+ public:
+  static void Describe(Fields<Snapshotter>& fields);
+
+  /// Empty while there is no main view manager.
+  static Ref<Snapshotter> MainCanvasSnapshotter();
+  /// `PauseAndDisplay(false)` on that one, if it exists: what comes before creating a dialog.
+  static void FreezeMainCanvas();
+  /// The server's switch: whether the interface under the top dialog is frozen too.
+  static bool FreezesInterface();
+
+  // While disabled, no picture is taken; one that shows can still be removed.
+  static void DisableSnapshotter();
+  static void EnableSnapshotter();
+
+  static Multicast<void()>& SnapshotWillActivate();
+  static Multicast<void()>& SnapshotDidActivate();
+  static Multicast<void()>& SnapshotWillRemove();
+  static Multicast<void()>& SnapshotDidRemove();
+
+  /// While paused it does nothing, unless `forceRedraw`.
+  void PauseAndDisplay(bool forceRedraw = false);
+  void ResumeAndHide();
+  bool CamerasPaused() const { return _camerasPaused; }
+
+  SnapshotterCanvasRegistry& CanvasRegistry();
+  Ref<ViewManager> ParentViewmanager() const;
+  Ref<RawImage> CanvasImage();
+  int RenderTextureWidth();
+  int RenderTextureHeight();
+  /// Gives the image a new texture of that size, and hides it.
+  void SetupTexture();
+
+  void OnWake() override;
+  void OnStart() override;
+  void OnRectChanged() override { _resized = true; }
+  void OnLateFrame() override;
+
+ private:
+  /// A camera that runs on during the pause.
+  struct CameraData {
+    Ref<Camera> camera;
+    ClearMode storedClearFlags = ClearMode::SolidColor;
+  };
+
+  void PrepareRunningCameras();
+  void RenderAndPauseCameras();
+
+  /// In include mode, waking turns this into the cameras to pause.
+  std::vector<Ref<Camera>> _camerasToNotPause;
+  /// Neither rendered nor paused; in include mode, the only ones rendered.
+  std::vector<Ref<Camera>> _excludedCameras;
+  bool _includeInsteadOfExcludeCameras = false;
+  float _resolutionMultiplier = 1;
+  std::vector<Ref<PostEffect>> _postEffects;
+
+  std::vector<CameraData> _storedCameraData;
+  Ref<SnapshotterCanvasRegistry> _canvasRegistry;
+  bool _camerasPaused = false;
+  bool _resized = false;
+};
+
+}  // namespace Tarnix::UI

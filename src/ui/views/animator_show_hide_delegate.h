@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::UI {
+
+class AnimatorStateMachineAdapter;
+
+/// Shows and hides its view through the animator. The graph must leave "Show" when the show is over
+/// and "Hide" when the hide is, and relay those exits.
+class AnimatorShowHideDelegate final : public Behaviour, public IViewShowHideDelegate {
+ public:
+  static void Describe(Fields<AnimatorShowHideDelegate>& fields);
+
+  Multicast<void()> OnViewDelegateShowComplete() override;
+  void SetOnViewDelegateShowComplete(Delegate<void()> callback) override;
+  Multicast<void()> OnViewDelegateHideComplete() override;
+  void SetOnViewDelegateHideComplete(Delegate<void()> callback) override;
+  void BeginViewDelegateShow() override;
+  void BeginViewDelegateHide(bool cleanupShow) override;
+
+  std::string ShowStateName = "Show";
+  /// Without a `ShowStateName`, the show is over when this state is entered.
+  std::string ShowCompleteStateName = "Idle";
+  std::string HideStateName = "Hide";
+  std::string ShowParameter = "ViewShouldShow";
+  std::string HideParameter = "ViewShouldHide";
+
+ private:
+  Ref<AnimatorStateMachineAdapter> Adapter();
+};
+
+}  // namespace Tarnix::UI

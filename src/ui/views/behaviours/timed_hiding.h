@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "ui/collections/element_recycler.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::UI {
+
+class ViewShowHideHelper;
+
+/// Hides its view a while after each show begins.
+class DismissViewAfterDelay final : public Behaviour,
+                                    public IViewShowBeginSubscriber,
+                                    public IViewHideBeginSubscriber,
+                                    public IRecyclable {
+ public:
+  static void Describe(Fields<DismissViewAfterDelay>& fields);
+
+  float DismissDelay() const { return _dismissDelay; }
+  void SetDismissDelay(float seconds) { _dismissDelay = seconds; }
+
+  void OnViewShowBegin(SceneObject& view) override { StartRoutine(HideLater()); }
+  void OnViewHideBegin(SceneObject& view) override { StopAllRoutines(); }
+  void OnReuse() override {}
+  void OnStore() override { StopAllRoutines(); }
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  Routine HideLater();
+
+  float _dismissDelay = 3;
+  Ref<ViewShowHideHelper> _viewShowHideHelper;
+};
+
+/// Hides its dialog, without the animation, a while after it starts.
+class DialogHideWithoutAnimation final : public Behaviour {
+ public:
+  static void Describe(Fields<DialogHideWithoutAnimation>& fields);
+
+  void OnStart() override;
+
+  float destructionDelay = 0;
+
+ private:
+  Routine HideLater();
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace Tarnix::UI {
+
+/// Keeps its view above all the others of its manager.
+class TopMostView final : public Behaviour {
+ public:
+  void OnFrame() override;
+};
+
+/// Holds one view at a time: while that exists, any other that it is given is destroyed.
+class UniqueChildViewHolder final : public Behaviour {
+ public:
+  const Ref<SceneObject>& UniqueView() const { return _uniqueView; }
+  void UpdateUniqueView(const Ref<SceneObject>& uniqueView);
+
+ private:
+  Ref<SceneObject> _uniqueView;
+};
+
+/// Lifts its element to the top of the view manager, where it goes on following the place that it
+/// came from. Lift it with `PushParentData`, put it back with `RemoveParentData(0)`; either takes
+/// effect at `RefreshInHierarchy`.
+class ViewReparentStackBehaviour final : public Behaviour {
+ public:
+  static void Describe(Fields<ViewReparentStackBehaviour>& fields);
+
+  void PushParentData();
+  void RemoveParentData(int index);
+  void RefreshInHierarchy();
+
+  void OnFrame() override;
+
+ private:
+  struct ParentData {
+    int siblingIndex = 0;
+    Ref<RectTransform> parent;
+    Vector2 anchoredPosition;
+  };
+
+  std::optional<Vector2> FollowedCorner() const;
+
+  std::vector<ParentData> _parentDataList;  // newest first
+  std::optional<ParentData> _moveTarget;
+  Vector2 _previousPosition;
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class Toggle;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+class ITabNavigatedViewDataSource : public virtual Object {
+ public:
+  virtual int ActiveIndex() const = 0;
+};
+
+class ITabNavigatedViewDelegate : public virtual Object {
+ public:
+  virtual void SetActiveIndex(int index) = 0;
+};
+
+struct TabNavigatedViewConfig {
+  Ref<ITabNavigatedViewDelegate> viewDelegate;
+  Ref<ITabNavigatedViewDataSource> viewDataSource;
+};
+
+/// A bar of toggles with one content object for each. Content binds each toggle with
+/// `onValueChanged: {call: OnToggleValueChanged, with: index}`.
+class TabNavigatedView final : public Behaviour, public IConfigurable<TabNavigatedViewConfig> {
+ public:
+  static void Describe(Fields<TabNavigatedView>& fields);
+
+  void Configure(const TabNavigatedViewConfig& config) override;
+  void Refresh();
+  void SetToggleActive(int toggleIndex, bool isActive);
+  void OnToggleValueChanged(int toggleIndex);
+
+ private:
+  std::vector<Ref<Toggle>> _toggles;
+  std::vector<Ref<SceneObject>> _gameObjectContainers;
+  Ref<ITabNavigatedViewDelegate> _delegate;
+  Ref<ITabNavigatedViewDataSource> _dataSource;
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "base/delegate.h"
+
+namespace Tarnix::Core {
+class CoroutineHelper;
+class IPrefabLoadRequest;
+}  // namespace Tarnix::Core
+
+namespace Tarnix::UI {
+
+/// The wait between a view's instantiation and its creation callback.
+class DelayCallbackRequest final : public Object {
+ public:
+  void Cancel();
+  bool IsLoading() const;
+
+  Ref<Core::CoroutineHelper> DelayCallback;
+  /// Undoes the instantiation, if the wait is cancelled.
+  Delegate<void()> OnCancelCallback;
+};
+
+/// The handle of one view's creation.
+class ViewLoadRequest final : public Object {
+ public:
+  ViewLoadRequest();
+
+  /// No view and no callback follow. Once the callback has run, it does nothing.
+  void Cancel();
+  bool IsLoading() const;
+
+  Ref<Core::IPrefabLoadRequest> PrefabLoadRequest;
+  Ref<DelayCallbackRequest> ViewManagementRequest;
+};
+
+}  // namespace Tarnix::UI

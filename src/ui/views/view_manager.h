@@ -1,0 +1,109 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::UI {
+
+class ViewLoadRequest;
+
+/// Stacks the views that are the children of its canvas; the last is on top. A dialog that leaves
+/// the safe area to it is wrapped in a container, which every operation looks through. An empty
+/// view is ignored. To make a view, see `ViewManagerExtensions`.
+class ViewManager final : public Behaviour {
+ public:
+  static Ref<ViewManager> GetParentViewManager(const SceneObject& childTransform);
+
+  /// Takes the view in, on top and inactive.
+  void ManageView(const Ref<SceneObject>& view);
+  void ManageView(const Ref<SceneObject>& view, std::string instanceName);
+  void AttachView(const Ref<SceneObject>& view);
+  /// Deactivates the view when the frame ends, unless it is attached again by then.
+  void DetachView(const Ref<SceneObject>& view);
+  /// Lets go of the view; the caller destroys or stores it.
+  void UnmanageView(const Ref<SceneObject>& view);
+
+  void MoveToTop(const Ref<SceneObject>& view);
+  void MoveToBottom(const Ref<SceneObject>& view);
+  void MoveAboveView(const Ref<SceneObject>& view, const Ref<SceneObject>& referenceView);
+  void MoveBelowView(const Ref<SceneObject>& view, const Ref<SceneObject>& referenceView);
+
+  // The same by name.
+  void AttachView(std::string_view instanceName);
+  void DetachView(std::string_view instanceName);
+  void UnmanageView(std::string_view instanceName);
+  void MoveToTop(std::string_view instanceName);
+  void MoveToBottom(std::string_view instanceName);
+  void MoveAboveView(std::string_view instanceName, const Ref<SceneObject>& referenceView);
+  void MoveBelowView(std::string_view instanceName, const Ref<SceneObject>& referenceView);
+
+  // A wrapped dialog is never the top or the bottom view, and nor is its container.
+  bool IsTopView(const Ref<SceneObject>& view) const;
+  bool IsBottomView(const Ref<SceneObject>& view) const;
+  bool IsViewAttached(const Ref<SceneObject>& view) const { return view && view->IsActiveSelf(); }
+
+  /// The lowest view of that name, visible or not.
+  Ref<SceneObject> GetChildInstance(std::string_view instanceName) const;
+  /// The visible views, from the bottom up.
+  std::vector<Ref<SceneObject>> GetAttachedViews() const;
+
+  template <class T>
+  std::vector<Ref<T>> GetViewComponentsList() const {
+    std::vector<Ref<T>> found;
+    for (const Ref<SceneObject>& view : GetAttachedViews()) {
+      if (Ref<T> component = view->GetComponent<T>()) found.push_back(std::move(component));
+    }
+    return found;
+  }
+  template <class T>
+  std::vector<Ref<T>> GetViewComponents() const {
+    return GetViewComponentsList<T>();
+  }
+  /// That of the lowest visible view that has one.
+  template <class T>
+  Ref<T> GetViewComponent() const {
+    const std::vector<Ref<T>> found = GetViewComponentsList<T>();
+    return found.empty() ? nullptr : found.front();
+  }
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  struct SafeAreaDialogContainerInfo {
+    Ref<ViewLoadRequest> viewLoadRequest;
+    Ref<SceneObject> containerObject;
+    // What was asked for before the container arrived.
+    bool attachRequested = false;
+    bool detachRequested = false;
+    bool unmanageRequested = false;
+  };
+
+  void Place(SceneObject& object);
+  void RequestContainer(const Ref<SceneObject>& view);
+  void OnContainerArrived(const Ref<SceneObject>& view, SceneObject& container);
+  void ReleaseContainer(const Ref<SceneObject>& view);
+  /// Notes the request, and returns true, if the view's container is still on its way.
+  bool Defer(const Ref<SceneObject>& view, bool SafeAreaDialogContainerInfo::* request);
+  void MoveNextTo(const Ref<SceneObject>& view, const Ref<SceneObject>& reference, int offset);
+
+  OrderedMap<Ref<SceneObject>, SafeAreaDialogContainerInfo> _safeAreaContainerInfos;
+};
+
+/// The view managers by the names of their objects. The first of a name wins.
+namespace ViewManagerRegistry {
+
+inline constexpr std::string_view MainViewManagerName = "MainCanvas";
+
+/// Empty, with a warning, while there is none.
+Ref<ViewManager> MainViewManager();
+Ref<ViewManager> NamedViewManager(std::string_view viewManagerName);
+void Register(ViewManager& viewManager);
+void Unregister(ViewManager& viewManager);
+
+}  // namespace ViewManagerRegistry
+}  // namespace Tarnix::UI

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "ui/views/view_events.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::UI {
+
+class ViewManager;
+
+/// Base of the component that decides what becomes of its view when the hide has ended. Every view
+/// template has one.
+class ViewOwner : public Behaviour, public IViewHideEndSubscriber {
+ public:
+  static void Describe(Fields<ViewOwner>& fields);
+
+  void SubscribeToViewEvents(Ref<IViewEventSubscriber> subscriber);
+  void UnsubscribeToViewEvents(const Ref<IViewEventSubscriber>& subscriber);
+
+  virtual Ref<ViewShowHideHelper> ShowHideHelper();
+  virtual Ref<ViewManager> ParentViewManager();
+
+  void OnViewHideEnd(SceneObject& view) override;
+  void OnWake() override;
+  void OnDestroy() override;
+
+ protected:
+  /// Runs between the dismiss and the detached event.
+  virtual void Release(SceneObject& view) = 0;
+
+  void UnmanageAndDestroy(SceneObject& view);
+  void StoreForReuse(SceneObject& view);
+
+ private:
+  Ref<ViewShowHideHelper> _viewShowHideHelper;
+};
+
+/// A view that is destroyed once hidden.
+class Popup final : public ViewOwner {
+ public:
+  void Show() { ShowHideHelper()->DoShowView(); }
+  void Hide() { ShowHideHelper()->DoHideView(); }
+
+ private:
+  void Release(SceneObject& view) override { UnmanageAndDestroy(view); }
+};
+
+/// A view that goes to its manager's pool once hidden, with its fields and subscribers.
+class ReusableView final : public ViewOwner {
+ public:
+  void Show() { ShowHideHelper()->DoShowView(); }
+  void Hide() { ShowHideHelper()->DoHideView(); }
+
+ private:
+  void Release(SceneObject& view) override { StoreForReuse(view); }
+};
+
+/// Base of the owners whose views can be frozen into the snapshot behind a dialog.
+class SnapshottedViewOwner : public ViewOwner {
+ public:
+  static void Describe(Fields<SnapshottedViewOwner>& fields);
+
+  bool ShouldSnapshotUI() const;
+
+  void OnWake() override;
+
+ private:
+  bool _disableCanvasSnapshotting = false;
+};
+
+}  // namespace Tarnix::UI

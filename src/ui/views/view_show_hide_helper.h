@@ -1,0 +1,73 @@
+#pragma once
+
+#include "base/multicast.h"
+#include "engine/scene/component.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}  // namespace Tarnix::Core
+
+namespace Tarnix::UI {
+
+class ViewManager;
+
+/// A component of a view that animates its show and its hide.
+class IViewShowHideDelegate : public virtual Object {
+ public:
+  // The setters add to what is registered.
+  virtual Multicast<void()> OnViewDelegateShowComplete() = 0;
+  virtual void SetOnViewDelegateShowComplete(Delegate<void()> callback) = 0;
+  virtual Multicast<void()> OnViewDelegateHideComplete() = 0;
+  virtual void SetOnViewDelegateHideComplete(Delegate<void()> callback) = 0;
+
+  virtual void BeginViewDelegateShow() = 0;
+  virtual void BeginViewDelegateHide(bool cleanupShow) = 0;
+};
+
+/// Runs the life of the view on its object and tells the subscribers. It checks no transition:
+/// every operation runs in any state. While the view animates, its canvas group takes no input.
+class ViewShowHideHelper final : public Behaviour {
+ public:
+  using ViewState = UI::ViewState;
+
+  void DoShowView();
+  void DoHideView();
+
+  // For the view's owner, around releasing the view.
+  void ViewDismiss();
+  void ViewDetached();
+
+  void Subscribe(Ref<IViewEventSubscriber> subscriber);
+  void Unsubscribe(const Ref<IViewEventSubscriber>& subscriber);
+
+  ViewState CurrentState() const { return _currentState; }
+  bool HasStateCompleted(ViewState state) const { return state < _currentState; }
+  Ref<IViewShowHideDelegate> ViewShowHideDelegate() const;
+  /// Remembered once found, so it still answers after the view has been released.
+  Ref<ViewManager> ParentViewManager();
+
+  void OnStart() override;
+  void OnDisable() override;
+  void OnQuit() override { _viewEventSubscriptionManager.Clear(); }
+  void OnDestroy() override;
+
+ private:
+  Routine ShowNextFrame();
+  void OnShowComplete();
+  void OnHideComplete();
+  void ViewShowBegin();
+  void ViewShowEnd();
+  void ViewHideBegin();
+  void ViewHideEnd();
+  void SetInteractable(bool interactable);
+  void StopHideWait();
+
+  ViewEventSubscriptionManager _viewEventSubscriptionManager;
+  Ref<ViewManager> _parentViewManager;
+  ViewState _currentState = ViewState::ViewStateStarted;
+  RoutineHandle _showInternalCoroutine;
+  Ref<Core::ICoroutineHelper> _viewHideCoroutine;
+};
+
+}  // namespace Tarnix::UI
