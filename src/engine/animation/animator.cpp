@@ -12,6 +12,12 @@ namespace Tarnix {
 namespace {
 
 Static<std::vector<Ref<Animator>>> running;
+Static<std::vector<Ref<Animator>>> snapshot;
+
+/// For a pass during which animators come and go. It reuses its memory from frame to frame.
+const std::vector<Ref<Animator>>& SnapshotOfRunning() {
+  return *snapshot = *running;
+}
 
 }  // namespace
 
@@ -124,14 +130,14 @@ void Animator::Update(float seconds) {
 // An animator waits for its own start, so that its neighbours have had theirs and have given the
 // behaviours what they need.
 void Animator::UpdateAll() {
-  for (const Ref<Animator>& animator : std::vector(*running)) {
+  for (const Ref<Animator>& animator : SnapshotOfRunning()) {
     if (animator && animator->_hasStarted && animator->IsEnabled()) animator->Update(Time::Delta());
   }
 }
 
 // What appeared since the animators ran would otherwise be drawn for a frame as it was authored.
 void Animator::BeginLatecomers() {
-  for (const Ref<Animator>& animator : std::vector(*running)) {
+  for (const Ref<Animator>& animator : SnapshotOfRunning()) {
     if (!animator || !animator->_hasStarted || !animator->IsEnabled()) continue;
     if (animator->Run() && !animator->Run()->HasBegun()) animator->Update(0);
   }
