@@ -66,6 +66,9 @@ foreach(source IN LISTS test_sources)
     PROPERTIES LABELS ${label})
 endforeach()
 
+# It runs an HTTPS server of its own.
+target_link_libraries(test-client-api PRIVATE PkgConfig::HTTPLIB)
+
 add_test(NAME LayerRule COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/check_layers_test.sh)
 
 glimmerhall_glob(bench_sources bench)

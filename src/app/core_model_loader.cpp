@@ -1,0 +1,59 @@
+#include "app/core_model_loader.h"
+
+#include "client/config/app_versions.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/shared_constants.h"
+#include "client/models/system_data.h"
+#include "client/models/user_info.h"
+#include "engine/scene/scene.h"
+
+namespace Tarnix::Core {
+namespace {
+
+constexpr bool kRequired = false;
+constexpr bool kOptional = true;
+
+Static<Ref<SceneObject>> parent;
+
+/// Keeps the record of a key for which no feature has a model yet.
+Ref<GameContextBinding> Unread() {
+  return New<GameContextModel<ProtobufMessage>>();
+}
+
+}  // namespace
+
+Ref<SceneObject> GameContextModelLoaderCore::GameContextModelLoaderParent() {
+  return *parent;
+}
+
+GameContextModelLoaderCore::GameContextModelLoaderCore() {
+  *parent = SceneObject::Create("GameContextModelLoader");
+  Scenes::KeepAcrossLoads(**parent);
+}
+
+void GameContextModelLoaderCore::LoadModels(GameContextController& gameContextController) {
+  using enum CacheDataType;
+  const auto load = [&](const Ref<GameContextBinding>& model, const char* key,
+                        CacheDataType cacheType, bool optional) {
+    model->InitGameContextModel(gameContextController, key, cacheType, optional);
+    _disposableModels.push_back(model);
+  };
+
+  load(AppVersions::Instance(), "AppVersions", None, kRequired);
+  load(UserInfo::Instance(), "UserInfo", User, kRequired);
+  load(SystemDataVersion::Instance(), "SystemDataVersion", None, kOptional);
+  load(SystemDataPatchId::Instance(), "SystemDataPatchId", None, kRequired);
+  load(SharedConstants::Instance(), "AppConstants", System, kRequired);
+  // TODO(ads): the instances of DisplayNotices, PromotionAds and MediationConstants.
+  load(Unread(), "DisplayNotices", None, kRequired);
+  load(Unread(), "PromotionAds", System, kOptional);
+  load(Unread(), "MediationConstants", SDV, kOptional);
+  // TODO(shop): StoreProductManager::InitGameContextModel, which is not disposed of here.
+  load(Unread(), "StoreProductList", System, kOptional);
+}
+
+void GameContextModelLoaderCore::CleanUpModels() {
+  for (const Ref<IDisposable>& model : std::exchange(_disposableModels, {})) model->Dispose();
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,57 @@
+#include "app/sync_error_handler.h"
+
+#include "base/build_config.h"
+#include "client/api/tarn_api.h"
+#include "client/context/game_context_controller.h"
+#include "client/init/boot_events.h"
+#include "client/scenes/scene_loader.h"
+#include "core/scene/scene_manager_utils.h"
+#include "engine/authoring/fields.h"
+#include "platform/diagnostics/breadcrumb.h"
+#include "protocol/messages/core/response.gen.h"
+#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::Core {
+
+void SyncErrorHandler::Describe(Fields<SyncErrorHandler>& fields) {
+  fields.Optional("reloadSceneOnSyncError", &SyncErrorHandler::reloadSceneOnSyncError);
+}
+REGISTER_TYPE(SyncErrorHandler);
+
+void SyncErrorHandler::OnStart() {
+  GameContextController::OnGameContextUpdated() +=
+      Bind(this, &SyncErrorHandler::GameContextUpadated);
+  TarnAPILocator::GetAPI()->SyncError() += Bind(this, &SyncErrorHandler::OnSyncError);
+  SharedInitEvents::OnAdvancedToGame() += Bind(this, &SyncErrorHandler::HandleOnAdvancedToGame);
+}
+
+void SyncErrorHandler::OnDestroy() {
+  GameContextController::OnGameContextUpdated() -=
+      Bind(this, &SyncErrorHandler::GameContextUpadated);
+  if (TarnAPILocator::HasAPI())
+    TarnAPILocator::GetAPI()->SyncError() -= Bind(this, &SyncErrorHandler::OnSyncError);
+  SharedInitEvents::OnAdvancedToGame() -= Bind(this, &SyncErrorHandler::HandleOnAdvancedToGame);
+}
+
+void SyncErrorHandler::OnSyncError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {
+  const Ref<ErrorMessage> error = response->GetErrorMessage();
+  if (error) LeaveBreadcrumb("Sync Error:{0}", error->message);
+
+  if (reloadSceneOnSyncError && response->callResult->clearLocalData) return RefreshScene();
+  if (kDebugBuild && error)
+    UI::MessageViewController::Present({.header = "Sync Error!", .message = error->message});
+}
+
+void SyncErrorHandler::RefreshScene() {
+  if (!_inGameScene) return;
+  _reloading = true;
+  SceneLoader::Instance()->ShowLoadingScene();
+}
+
+void SyncErrorHandler::GameContextUpadated(const GameContextData&) {
+  // The same answer brings the fresh state, so the active scene is still the one that was running.
+  if (std::exchange(_reloading, false))
+    SceneLoader::Instance()->FinishLoading(SceneManagerUtils::LoadedScenePath());
+}
+
+}  // namespace Tarnix::Core

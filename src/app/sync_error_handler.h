@@ -1,0 +1,30 @@
+#pragma once
+
+#include "client/api/request_observer.h"
+#include "client/models/game_context_data.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::Core {
+
+/// When the server has the client drop its state, loads the running scene anew on the server's.
+class SyncErrorHandler final : public Behaviour {
+ public:
+  static void Describe(Fields<SyncErrorHandler>& fields);
+
+  void OnStart() override;
+  void OnDestroy() override;
+
+  /// Without it, a debug build shows the error instead.
+  bool reloadSceneOnSyncError = true;
+
+ private:
+  void HandleOnAdvancedToGame() { _inGameScene = true; }
+  void OnSyncError(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
+  void RefreshScene();
+  void GameContextUpadated(const GameContextData& updatedKeys);
+
+  bool _reloading = false;
+  bool _inGameScene = false;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,85 @@
+#include "debug/api_harnesses.h"
+
+#include "base/format.h"
+#include "client/api/http/failing_requests.h"
+#include "client/api/login_controller.h"
+#include "client/api/request_builder.h"
+#include "engine/authoring/fields.h"
+#include "engine/runtime/random.h"
+#include "platform/diagnostics/integration_test.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/response.gen.h"
+
+namespace Tarnix::Core {
+namespace {
+
+Ref<IHttpRequestFactory> RandomFactory() {
+  if (Random::Range(0, 5) == 0) return New<AlwaysTimeoutHttpRequestFactory>();
+  return New<HttpRequestFactory>();
+}
+
+Ref<IAPIRequest> RandomRequest() {
+  if (Random::Range(0, 3) == 0) return New<GetNewsMessage>();
+  return New<OrderBoardUpdateTicketsMessage>(/*blocking=*/false);
+}
+
+}  // namespace
+
+std::string RequestTestInfo::ToString() const {
+  return Format("Requests Sent: {0}. Passed: {1}. Failed: {2}", sent, passed, failed);
+}
+
+void RequestHarness::Describe(Fields<RequestHarness>& fields) {
+  fields.Optional("numRequests", &RequestHarness::numRequests);
+}
+REGISTER_TYPE(RequestHarness);
+
+void RequestHarness::OnStart() {
+  for (int i = 0; i < numRequests; ++i) {
+    HttpRequestFactoryLocator::SetFactory(RandomFactory());
+    const Ref<IAPIRequest> request = RandomRequest();
+    ++CountsFor(*request).sent;
+    ITarnAPIExtensions::PerformRequest(request, this);
+  }
+}
+
+void RequestHarness::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                                         const Ref<ResponseMessage>&) {
+  ++CountsFor(*request).passed;
+  ReportIfFinished();
+}
+
+void RequestHarness::OnAPIRequestError(const Ref<IAPIRequest>& request,
+                                       const Ref<ResponseMessage>&) {
+  ++CountsFor(*request).failed;
+  ReportIfFinished();
+}
+
+RequestTestInfo& RequestHarness::CountsFor(const IAPIRequest& request) {
+  return IAPIRequestExtensions::IsBlockingCall(request) ? _blocking : _nonBlocking;
+}
+
+void RequestHarness::ReportIfFinished() const {
+  if (!_blocking.IsFinished() || !_nonBlocking.IsFinished()) return;
+  if (_blocking.failed + _nonBlocking.failed == 0) return IntegrationTest::Pass();
+  IntegrationTest::Fail(Format("Blocking: {0}\nNon Blocking: {1}", _blocking, _nonBlocking));
+}
+
+REGISTER_TYPE(LoginHarness);
+
+void LoginHarness::OnWake() {
+  LoginController::OnLoginSuccess() += Bind(this, &LoginHarness::HandleLoginEnded);
+  LoginController::OnLoginError() += Bind(this, &LoginHarness::HandleLoginEnded);
+}
+
+void LoginHarness::OnDestroy() {
+  LoginController::OnLoginSuccess() -= Bind(this, &LoginHarness::HandleLoginEnded);
+  LoginController::OnLoginError() -= Bind(this, &LoginHarness::HandleLoginEnded);
+}
+
+void LoginHarness::HandleLoginEnded(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {
+  if (!response->HasError()) return IntegrationTest::Pass();
+  IntegrationTest::Fail(response->GetErrorMessage()->message);
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "protocol/change_event.h"
+
+namespace Tarnix::Core {
+
+/// Adds a snapshot of the client's state to each timed flush, for the server to compare with its
+/// own. It removes itself at its start unless the player is a testing user.
+class ClientStateReport : public Behaviour {
+ public:
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  virtual Ref<IChangeEvent> MakeReport() const = 0;
+  void HandleOnWillSendChangeEvents();
+};
+
+class SendClientCurrencyState final : public ClientStateReport {
+  Ref<IChangeEvent> MakeReport() const override;
+};
+
+class SendClientGlobalEventProgressState final : public ClientStateReport {
+  Ref<IChangeEvent> MakeReport() const override;
+};
+
+/// Only for a game that registers the puzzle's user model.
+class SendClientPuzzleInventoryState final : public ClientStateReport {
+  Ref<IChangeEvent> MakeReport() const override;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,140 @@
+#include <httplib.h>
+
+#include <thread>
+
+#include "base/format.h"
+#include "client/api/http/direct_transports.h"
+#include "client/api/http/engine_transports.h"
+#include "client/api/login_controller.h"
+#include "client/config/app_config.h"
+#include "client/models/user_info.h"
+#include "engine/net/http.h"
+#include "engine/net/http_backend.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "server/http_host.h"
+#include "tests/client/api/test_certificate.h"
+#include "tests/support/client/client_test.h"
+
+// The client and the local server over real connections.
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+
+/// Like `RunUntil`, but the game's clock all but stands still while the network does its work.
+bool AwaitNetwork(FunctionRef<bool()> condition) {
+  for (int wait = 0; wait < 30'000 && !condition(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Engine::Current().RunFrame(0.0001);
+  }
+  return condition();
+}
+
+class SocketTest : public ClientTest {
+ protected:
+  SocketTest() { Http::SetBackend(MakeNetworkBackend()); }
+
+  void TearDown() override {
+    ClientTest::TearDown();
+    host.reset();
+  }
+
+  std::optional<Server::HttpHost> host{std::in_place, server.Game(), 0};
+};
+
+TEST_F(SocketTest, TheClientReachesACustomAddressAsAProxy) {
+  Initialization::AppConfig::Instance()->UseServer(host->Address());
+  StartOffline();
+  LoginController::Instance()->Login(true);
+  ASSERT_TRUE(AwaitNetwork([] { return LoginController::Instance()->isLoggedIn; }));
+
+  UserInfo::Instance()->SetMusicSoundEnabled(false);
+  engine->SetPaused(true);
+  EXPECT_FALSE(server.StoredUser()->settings->soundSettings->isMusicSoundEnabled);
+}
+
+TEST_F(SocketTest, ContentIsServedAndAnOversizedBodyIsNot) {
+  const std::string content = host->Address() + Server::GameServer::kContentPath;
+  EXPECT_FALSE(
+      Http::SendBlocking({.url = content + "2.0/Android.unity3d", .proxy = ""}).body.empty());
+  EXPECT_EQ(Http::SendBlocking({.url = content + "%2e%2e/server/strings.yaml", .proxy = ""}).status,
+            403);
+  EXPECT_EQ(Http::SendBlocking({.url = host->Address() + Server::GameServer::kApiPath,
+                                .method = HttpMethod::Post,
+                                .headers = {{"Content-Type", "application/x-protobuf"}},
+                                .body = std::string(Server::GameServer::kMaxBodyBytes + 1, 'x'),
+                                .proxy = ""})
+                .status,
+            413);
+}
+
+class TransportTest : public SocketTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  TransportTest() { setenv("no_proxy", "127.0.0.1", 1); }
+
+  /// A login, sent to its end.
+  Ref<IHttpRequest> Post(const std::string& origin, const std::string& path = "/unity_api.php") {
+    const auto login = New<LoginMessage>();
+    login->asid = "device";
+    const Bytes bytes = login->Serialize();
+    const Ref<IHttpRequest> exchange =
+        Make(origin + path + "?messageType=" + login->GetSerializationKey(),
+             {bytes.begin(), bytes.end()});
+    exchange->Start();
+    EXPECT_TRUE(AwaitNetwork([&] { return !exchange->Poll(); }));
+    return exchange;
+  }
+
+  bool IsDirect() const { return GetParam().ends_with("ynchronous"); }
+
+ private:
+  Ref<IHttpRequest> Make(const std::string& url, const std::string& body) const {
+    const HttpHeaders headers{{"Content-Type", "application/x-protobuf"}};
+    if (GetParam() == "Asynchronous")
+      return New<HttpAsynchronousRequest>(url, "127.0.0.1", body, headers, 20, 20);
+    if (GetParam() == "Synchronous")
+      return New<HttpSynchronousRequest>(url, "127.0.0.1", body, headers, 20, 20);
+    if (GetParam() == "Engine") return New<HttpEngineRequest>(url, body, headers);
+    return New<HttpEngineWebRequest>(url, body, headers, 20);
+  }
+};
+
+TEST_P(TransportTest, CarriesACallAndReportsItsFailures) {
+  const std::string address = host->Address();
+  const auto success = Post(address);
+  const auto response = New<ResponseMessage>();
+  ASSERT_FALSE(success->HasError()) << success->ErrorMessage();
+  IHttpRequestExtensions::Deserialize(*response, *success);
+  EXPECT_FALSE(response->SessionToken().empty());
+
+  const auto notFound = Post(address, "/elsewhere");
+  EXPECT_TRUE(notFound->HasError());
+  EXPECT_EQ(notFound->StatusCode(), GetParam() == "Engine" ? 0 : 404);
+
+  host.reset();
+  const auto refused = Post(address);
+  EXPECT_TRUE(refused->HasError());
+  if (IsDirect()) EXPECT_EQ(refused->ErrorMessage(), "ConnectFailure");
+}
+
+TEST_P(TransportTest, SendsNothingToAnUntrustedCertificate) {
+  const TestCertificate certificate(2048);
+  httplib::SSLServer impostor(certificate.x509.get(), certificate.key.get());
+  impostor.Post(".*", [](const auto&, auto&) { ADD_FAILURE() << "The request arrived."; });
+  const int port = impostor.bind_to_any_port("127.0.0.1");
+  std::thread listener([&] { impostor.listen_after_bind(); });
+
+  const auto exchange = Post(Format("https://127.0.0.1:{0}", port));
+  EXPECT_TRUE(exchange->HasError());
+  if (IsDirect()) EXPECT_EQ(exchange->ErrorMessage(), "TrustFailure");
+  impostor.stop();
+  listener.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, TransportTest,
+                         ::testing::Values("Asynchronous", "Synchronous", "Engine", "EngineWeb"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace Tarnix::Testing

@@ -1,0 +1,240 @@
+#include "server/game_server.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/storage/data_directory.h"
+#include "engine/storage/files.h"
+#include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/game_context.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "server/features/core.h"
+#include "tests/support/base/expected_log.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Server;
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+// A small feature: a purse of 10 coins, from which an event or a request spends.
+
+const UserModel<IntArrayMessage> kPurse{"TestPurse", "",
+                                        [](Call&, IntArrayMessage& purse) { purse.data = {10}; }};
+
+void Spend(Call& call, int coins) {
+  if ((call.Edit(kPurse).data[0] -= coins) < 0) throw Refusal("Too dear.");
+}
+
+const EventHandler<ConnectionErrorChangeEventMessage> kSpend{
+    [](Call& call, const ConnectionErrorChangeEventMessage& event) {
+      Spend(call, std::stoi(event.payload));
+    }};
+const DebugEventHandler<LoginSuccessChangeEventMessage> kCheat{
+    [](Call& call, const LoginSuccessChangeEventMessage&) { Spend(call, -100); }};
+const Server::Method<CollectMembershipMessage> kBuy{
+    "buy", [](Call& call, const CollectMembershipMessage& request) {
+      Spend(call, request.membershipId);
+      call.Send(kPurse);
+    }};
+
+Ref<SelfDescribingProtobufMessage> Numbered(const Ref<IChangeEvent>& event, uint32_t version) {
+  event->GetChangeEventMessage()->version = version;
+  return New<SelfDescribingProtobufMessage>(*event);
+}
+
+Ref<SelfDescribingProtobufMessage> Spending(uint32_t version, std::string coins) {
+  return Numbered(New<ConnectionErrorChangeEventMessage>(std::move(coins)), version);
+}
+
+Ref<IAPIRequest> Buying(int coins) {
+  const auto request = New<CollectMembershipMessage>(coins, 0);
+  request->requestMessage->method = "buy";
+  return request;
+}
+
+Ref<GameContextMessage> ContextOf(const Ref<ResponseMessage>& response) {
+  return ProtobufMessage::Deserialize<GameContextMessage>(response->gameContext.value());
+}
+
+class GameServerTest : public EngineTest {
+ protected:
+  using Events = std::vector<Ref<SelfDescribingProtobufMessage>>;
+
+  GameServerTest() {
+    Start("players");
+    token = LogIn()->SessionToken();
+  }
+
+  void TearDown() override {
+    server.reset();
+    EngineTest::TearDown();
+  }
+
+  void Start(const std::string& folder) {
+    server.emplace(ServerOptions{.dataDirectory = DataDirectory::Path() / folder,
+                                 .contentDirectory = engine->Options().contentDirectory,
+                                 .clock = [this] { return now; }});
+  }
+
+  WebReply Post(const std::string& type, std::string_view body) {
+    return server->Handle({true, "/unity_api.php?messageType=" + type, body});
+  }
+
+  WebReply Post(const Ref<IAPIRequest>& request, Events events) {
+    request->GetRequestMessage()->st = token;
+    request->GetRequestMessage()->changeEvents = std::move(events);
+    const Bytes bytes = request->Serialize();
+    return Post(request->GetSerializationKey(), std::string(bytes.begin(), bytes.end()));
+  }
+
+  Ref<ResponseMessage> Send(const Ref<IAPIRequest>& request, Events events = {}) {
+    const WebReply reply = Post(request, std::move(events));
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return ProtobufMessage::Deserialize<ResponseMessage>(
+        Bytes(reply.body.begin(), reply.body.end()));
+  }
+
+  Ref<ResponseMessage> Apply(Events events) {
+    return Send(New<ApplyChangesMessage>(), std::move(events));
+  }
+
+  Ref<ResponseMessage> LogIn(Events events = {}, std::string device = "phone") {
+    const auto login = New<LoginMessage>();
+    login->asid = std::move(device);
+    return Send(login, std::move(events));
+  }
+
+  int Coins(const std::string& device = "phone") {
+    int coins = 0;
+    server->WithPlayer(server->PlayerOf(device),
+                       [&](Call& call) { coins = call.Edit(kPurse).data[0]; });
+    return coins;
+  }
+
+  int64_t now = 1'700'000'000;
+  std::optional<GameServer> server;
+  std::string token;
+};
+
+TEST_F(GameServerTest, PlayersSessionsAndTheDataVersionOutliveARestart) {
+  const auto first = LogIn({Spending(2, "3")});
+  EXPECT_EQ(ContextOf(LogIn({}, "tablet"))->ChangeEventVersion(), 1u);
+  now += 1000;
+  Start("players");
+
+  const auto second = Apply({Spending(2, "3"), Spending(3, "1")});
+  EXPECT_THAT(second->modelKeys, ElementsAre("UserInfo"));
+  EXPECT_EQ(ContextOf(second)->ChangeEventVersion(), 3u);
+  EXPECT_EQ(ContextOf(second)->SystemDataVersion(), ContextOf(first)->SystemDataVersion());
+  EXPECT_EQ(Coins(), 6);
+  EXPECT_EQ(Coins("tablet"), 10);
+
+  Start("other players");
+  EXPECT_NE(ContextOf(LogIn())->SystemDataVersion(), ContextOf(first)->SystemDataVersion());
+}
+
+TEST_F(GameServerTest, ARefusedMethodKeepsItsEventsAndSaysSoOnlyThen) {
+  const auto plain = Send(Buying(11));
+  EXPECT_EQ(plain->GetErrorMessage()->message, "Too dear.");
+  EXPECT_FALSE(plain->gameContext);
+  EXPECT_THAT(plain->modelKeys, IsEmpty());
+
+  const auto afterEvents = Send(Buying(10), {Spending(2, "1")});
+  EXPECT_TRUE(afterEvents->HasError());
+  EXPECT_FALSE(afterEvents->callResult->clearLocalData);
+  EXPECT_EQ(ContextOf(afterEvents)->ChangeEventVersion(), 2u);
+  EXPECT_THAT(afterEvents->modelKeys, AllOf(Contains("TestPurse"), Not(Contains("AppConstants"))));
+  EXPECT_EQ(Coins(), 9);
+
+  EXPECT_THAT(Send(Buying(9))->modelKeys, ElementsAre("TestPurse", "UserInfo"));
+}
+
+TEST_F(GameServerTest, AnEventThatCannotBeAppliedEndsTheBatchAsASyncError) {
+  ExpectLoggedError("stoi");
+  for (const auto& bad : {Spending(3, "50"), Spending(4, "1"), Spending(3, "a handler's bug")}) {
+    const auto response = Send(Buying(1), {Spending(2, "1"), bad, Spending(4, "1")});
+    EXPECT_TRUE(response->HasError());
+    EXPECT_TRUE(response->callResult->clearLocalData);
+    EXPECT_EQ(ContextOf(response)->ChangeEventVersion(), 2u);
+    EXPECT_EQ(Coins(), 9);
+  }
+}
+
+TEST_F(GameServerTest, DebugEventsCountOnlyFromTestingUsers) {
+  EXPECT_FALSE(Apply({Numbered(New<LoginSuccessChangeEventMessage>(), 2)})->HasError());
+  EXPECT_TRUE(Send(New<ResetUserMessage>())->HasError());
+  EXPECT_EQ(Coins(), 10);
+
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [](Call& call) { call.User().isTestingUser = true; });
+  Apply({Numbered(New<LoginSuccessChangeEventMessage>(), 3)});
+  EXPECT_EQ(Coins(), 110);
+  EXPECT_TRUE(Send(New<ResetUserMessage>())->callResult->clearLocalData);
+  EXPECT_EQ(Coins(), 10);
+}
+
+TEST_F(GameServerTest, BadRequestsGetAClearErrorAndChangeNothing) {
+  const std::string applyChanges = New<ApplyChangesMessage>()->GetSerializationKey();
+  EXPECT_EQ(Post(applyChanges, "\xff\xff").status, 400);
+  EXPECT_EQ(Post(applyChanges, std::string(GameServer::kMaxBodyBytes + 1, '\0')).status, 413);
+  EXPECT_EQ(Post("Tarnix.Core.API.ResponseMessage", "").status, 400);
+  EXPECT_EQ(Post("Nonsense", "").status, 400);
+  EXPECT_EQ(Post(New<ApplyChangesMessage>(),
+                 {Spending(2, "1"), New<SelfDescribingProtobufMessage>(*New<IntArrayMessage>())})
+                .status,
+            400);
+
+  const auto unknownMethod = New<ApplyChangesMessage>();
+  unknownMethod->requestMessage->method = "nonsense";
+  EXPECT_EQ(Send(unknownMethod, {Spending(2, "1")})->GetErrorMessage()->message,
+            "Unknown method: nonsense");
+  EXPECT_TRUE(LogIn({Spending(2, "1")}, "")->HasError());
+  for (const char* stranger : {"", "forged"}) {
+    token = stranger;
+    const auto response = Apply({Spending(2, "1")});
+    EXPECT_EQ(response->GetErrorMessage()->message, "Unknown session token.");
+    EXPECT_FALSE(response->gameContext);
+  }
+  EXPECT_EQ(Coins(), 10);
+  EXPECT_EQ(server->ChangeEventVersion(server->PlayerOf("phone")), 1u);
+}
+
+TEST_F(GameServerTest, ContentStaysInsideItsFolder) {
+  const auto status = [&](const std::string& path) {
+    return server->Handle({.target = "http://cdn.example/images/orchidparlor/" + path}).status;
+  };
+  EXPECT_EQ(status("2.0/Android.unity3d?v=1"), 200);
+  EXPECT_EQ(status("2.0"), 404);
+  EXPECT_EQ(status("/etc/passwd"), 404);
+  EXPECT_EQ(status("../server/strings.yaml"), 403);
+  EXPECT_EQ(status("2.0/..%2f..%2fresources.pack"), 403);
+}
+
+TEST_F(GameServerTest, FeaturesFilesMergeAndTheirTimesFollowTheDatabase) {
+  const auto content = DataDirectory::Path() / "content";
+  const auto write = [&](const char* path, const char* text) {
+    ASSERT_FALSE(Files::WriteAtomically(content / "server" / path, text));
+  };
+  write("core/app_constants.yaml", "sharedConstants: {cacheVersion: 1, targetFrameRate: 30}");
+  write("bingo/app_constants.yaml",
+        "sharedConstants: {targetFrameRate: 60}\ndailyBonusInterval: $created+1d-2m");
+
+  GameData data(content, 1000);
+  const auto& constants = static_cast<AppConstantsMessage&>(data.Model(kAppConstants));
+  EXPECT_EQ(constants.sharedConstants->cacheVersion, 1);
+  EXPECT_EQ(constants.sharedConstants->targetFrameRate, 60);
+  EXPECT_EQ(constants.dailyBonusInterval, 1000 + 86400 - 120);
+
+  write("content_digest.txt", "another bundle");
+  EXPECT_NE(GameData(content, 1000).Version(), data.Version());
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
