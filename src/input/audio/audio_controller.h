@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/ordered_map.h"
+#include "core/lifecycle/singleton.h"
+#include "input/audio/audio_node.h"
+
+namespace Tarnix::Core {
+
+class IAudioController : public virtual Object {
+ public:
+  virtual Ref<IAudioNode> PlaySFX(const std::string& filename, float volume, float delay) = 0;
+};
+
+/// Plays the music and all effects, loading each clip when it is first asked for. A file name
+/// without a dot gets ".wav"; an action name is looked up in the server's `AudioFileForAction`. A
+/// sound that doesn't exist is silent.
+///
+///     AudioController::Instance()->PlaySFX("daub");
+class AudioController final : public Singleton<AudioController>, public IAudioController {
+ public:
+  static constexpr char kMasterVolumeMusicKey[] = "MasterVolumeMusic";
+  static constexpr char kMusicSourceName[] = "music_source";
+  static constexpr float kMusicSourceDefaultVolume = 1;
+
+  /// The clip is empty when it couldn't be loaded.
+  using OnRetrieveAudioAsset =
+      Delegate<void(const Ref<AudioClip>& clip, AudioOptions options, Delegate<void()> onFinished)>;
+
+  static void Describe(Fields<AudioController>& fields);
+
+  /// While muted, both master volumes read 0 and no effect starts.
+  bool Muted() const { return _muted; }
+  void SetMuted(bool muted) { _muted = muted; }
+
+  // Effects
+
+  /// Empty when nothing was started. A `duckMusicToVolume` below 1 lowers the music meanwhile.
+  Ref<AudioHandle> PlaySFX(const std::string& filename, float volume, float delay, bool loop,
+                           float duckMusicToVolume = 1);
+  Ref<IAudioNode> PlaySFX(const std::string& filename, float volume = 1, float delay = 0) override;
+  void PlaySFXForAction(const std::string& action, float volume = 1);
+  /// Plays unless this rule played the file within the last `period` frames.
+  void PlaySFXNoOverlap(const std::string& filename, int period, float volume = 1);
+  void PlaySFXNoOverlapForAction(const std::string& action, int period, float volume = 1);
+
+  // These take the name exactly as it was played.
+  bool IsPlayingSFX(const std::string& name) const;
+  void StopSFX(const std::string& name);
+  void StopAllSFX();
+
+  float MasterVolumeSFX() const { return _muted ? 0 : _masterVolumeSFX; }
+  void SetMasterVolumeSFX(float volume);
+  void UpdateSFXVolumeWithUserSettings();
+
+  // Music
+
+  /// `delay` holds back the start only of a track that resumes.
+  void PlayBGMusic(const std::string& filename, bool forceReplay = false, bool loop = true,
+                   bool resume = false, float delay = 0, float crossfadeDuration = 0);
+  void StopBGMusic();
+  void FadeBGMIn(float duration, float delay = 0);
+  /// Stops the music at the end.
+  void FadeBGMOut(float duration, float delay = 0);
+  void FadeBGMTo(float targetVolume, float duration, float delay = 0);
+
+  float MasterVolumeMusic() const { return _muted ? 0 : _masterVolumeMusic; }
+  /// The device remembers it.
+  void SetMasterVolumeMusic(float volume);
+  void UpdateMusicVolumeWithUserSettings();
+
+  const Ref<AudioNode>& SourceMusic() const { return _sourceMusicInternal; }
+  void SetSourceMusic(Ref<AudioNode> node);
+  bool IsPlayingBGMusic() const {
+    return _sourceMusicInternal && _sourceMusicInternal->IsPlaying();
+  }
+  /// Empty without a music node.
+  std::string CurrentBGMFilename() const;
+
+  // Clips
+
+  static std::string ValidateAudioFilename(const std::string& name);
+  /// Calls back at once for a cached clip.
+  void GetAsyncAudioAsset(const std::string& filename, AudioOptions options,
+                          OnRetrieveAudioAsset callback, Delegate<void()> onFinished = nullptr);
+  Ref<AudioClip> CachedClipForFileName(const std::string& filename) const;
+  void UnloadCachedClipForFileName(const std::string& filename);
+  void UnloadAll();
+
+  void OnWake() override;
+  void OnStart() override;
+
+ private:
+  friend class AudioNode;
+
+  Ref<AudioNode> CreateNewSource(const std::string& name, bool unmanaged);
+  void RegisterAudioNode(AudioNode& node) { _availableSFXSources.Add(&node); }
+  void UnregisterAudioNode(AudioNode& node) { _availableSFXSources.Remove(&node); }
+  Routine LoadClip(std::string name, AudioOptions options, OnRetrieveAudioAsset callback,
+                   Delegate<void()> onFinished);
+
+  bool DuckMusic(float volume);
+  void FinishedDuckingMusic();
+  void InitAndPlaySourceMusic(const std::string& name, bool loop, float volume,
+                              AudioOptions options);
+  Routine Crossfade(float delay, float duration);
+  void EndCrossfade();
+  void FadeBGM(float targetVolume, float duration, float delay, bool thenStop);
+  Routine FadeMusic(float targetVolume, float duration, float delay, bool thenStop);
+  void StopAudioNode(AudioNode& node);
+
+  Ref<AudioClip> _introMusic;
+  int _audioNodePoolLimit = 0;
+
+  bool _muted = false;
+  float _masterVolumeMusic = 1;
+  float _masterVolumeSFX = 1;
+  OrderedMap<std::string, Ref<AudioClip>> _cacheClips;
+
+  OrderedSet<Ref<AudioNode>> _availableSFXSources;
+  OrderedMap<std::string, int64_t> _lastPlayedSFX;  // frame numbers
+
+  Ref<AudioNode> _sourceMusicInternal;
+  Ref<AudioNode> _crossfadingOutBGM;
+  RoutineHandle _crossfade;
+  RoutineHandle _musicFade;
+  OrderedMap<std::string, float> _lastMusicTime;
+  float _preduckedMusicVolume = 1;
+  int _duckingEffects = 0;
+  float _unduckedAt = 0;  // game time by which the music is back at that volume
+};
+
+namespace AudioControllerLocator {
+
+/// Empty brings the real controller back.
+void Provide(Ref<IAudioController> audioController);
+Ref<IAudioController> Resolve();
+
+}  // namespace AudioControllerLocator
+}  // namespace Tarnix::Core

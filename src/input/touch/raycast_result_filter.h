@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "core/lifecycle/singleton.h"
+#include "engine/ui/graphic_raycaster.h"
+
+namespace Tarnix::Core {
+
+/// Trims what the filtered raycasters report, so that a tutorial can let the player touch only
+/// some objects. Every scene load resets it.
+class RaycastResultFilter final : public Singleton<RaycastResultFilter> {
+ public:
+  enum class FilterMode {
+    NORMAL = 0,
+    ALL_BUT_BLACK_LISTED = 1,
+    NONE_BUT_WHITE_LISTED = 2,
+    NONE_BUT_WHITE_LISTED_LAYER = 3,
+    NONE_BUT_WHITE_LISTED_OBJECT_AND_LAYER = 4,
+  };
+
+  /// Nothing is filtered while this answers true.
+  // TODO(debug-menu): point this at InGameDebugMenuListener::IsActivated.
+  static Delegate<bool()>& IsDebugMenuShownHook();
+
+  void Reset();
+
+  // Each answers whether it changed its list.
+  bool AddToWhiteList(Ref<SceneObject> object) { return _whiteList.Add(std::move(object)); }
+  bool RemoveFromWhiteList(const Ref<SceneObject>& object) { return _whiteList.Remove(object); }
+  bool AddToBlackList(Ref<SceneObject> object) { return _blackList.Add(std::move(object)); }
+  bool RemoveFromBlackList(const Ref<SceneObject>& object) { return _blackList.Remove(object); }
+  /// Takes a layer's number, not a mask.
+  bool AddToLayerWhiteList(int layer) { return _layerWhiteList.Add(layer); }
+  bool RemoveFromLayerWhiteList(int layer) { return _layerWhiteList.Remove(layer); }
+
+  void ClearWhiteList() { _whiteList.Clear(); }
+  void ClearBlackList() { _blackList.Clear(); }
+  void ClearLayerWhiteList() { _layerWhiteList.Clear(); }
+
+  void FilterRaycastResults(std::vector<RaycastResult>& results) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  FilterMode filterMode = FilterMode::NORMAL;
+
+ private:
+  void HandleAllButBlackListed(std::vector<RaycastResult>& results) const;
+  void HandleNoneButWhiteListed(std::vector<RaycastResult>& results) const;
+  void HandleNoneButWhiteListedLayer(std::vector<RaycastResult>& results) const;
+  void HandleNoneButWhiteListedObjectAndLayer(std::vector<RaycastResult>& results) const;
+  void OnSceneLoaded(Scene&, LoadMode) { Reset(); }
+
+  OrderedSet<Ref<SceneObject>> _whiteList;
+  OrderedSet<Ref<SceneObject>> _blackList;
+  OrderedSet<int> _layerWhiteList;
+};
+
+/// A canvas's raycaster that obeys the filter.
+class FilteredGraphicRaycaster final : public GraphicRaycaster {
+ public:
+  void Raycast(const PointerEventData& pointer, std::vector<RaycastResult>& results) override;
+};
+
+/// A camera's raycaster that obeys the filter. Hits on the layers of `layerPriorities` win, in that
+/// order, however far away they are.
+class CustomPhysicsRaycaster final : public PhysicsRaycaster {
+ public:
+  static void Describe(Fields<CustomPhysicsRaycaster>& fields);
+
+  void SetLayerPriorities(const std::vector<std::string>& layerNames);
+
+  void Raycast(const PointerEventData& pointer, std::vector<RaycastResult>& results) override;
+  void OnWake() override { SetLayerPriorities(_layerPriorities); }
+
+ private:
+  std::vector<std::string> _layerPriorities;
+  OrderedMap<int, int> _layerToPriorityDictionary;
+};
+
+}  // namespace Tarnix::Core

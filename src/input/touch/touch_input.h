@@ -1,0 +1,141 @@
+#pragma once
+
+#include <vector>
+
+#include "base/multicast.h"
+#include "core/lifecycle/singleton.h"
+#include "engine/input/input.h"
+#include "engine/input/pointer_event.h"
+
+namespace Tarnix {
+class EventSystem;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+
+/// Can veto a touch as it begins, while it is enabled and in `TouchInput::touchValidators`.
+class TouchValidator : public Behaviour {
+ public:
+  virtual bool IsTouchValid(Vector2 point) { return true; }
+};
+
+/// The touch as it stands, in screen pixels. One record serves every event.
+class TouchEventData {
+ public:
+  TouchEventData() = default;
+  TouchEventData(Vector2 lastTouchPosition, Vector2 touchPosition, Vector2 touchDelta) {
+    SetValues(lastTouchPosition, touchPosition, touchDelta, true);
+  }
+
+  /// Without a raycast, or an event system, the earlier hits stay.
+  void SetValues(Vector2 lastTouchPosition, Vector2 touchPosition, Vector2 touchDelta,
+                 bool shouldRaycast);
+
+  Vector2 LastTouchPosition() const { return _lastTouchPosition; }
+  Vector2 TouchPosition() const { return _touchPosition; }
+  Vector2 TouchDelta() const { return _touchDelta; }
+  const Ref<PointerEventData>& GetPointerEventData() const { return _pointerEventData; }
+  const std::vector<RaycastResult>& RaycastResultHits() const { return _raycastResultHits; }
+
+ private:
+  Vector2 _lastTouchPosition{0};
+  Vector2 _touchPosition{0};
+  Vector2 _touchDelta{0};
+  Ref<PointerEventData> _pointerEventData;
+  std::vector<RaycastResult> _raycastResultHits;
+};
+
+/// The source of raw pointer state.
+class ITouchHandler : public virtual Object {
+ public:
+  virtual bool IsTouchDown() const = 0;
+  virtual bool IsTouchUp() const = 0;
+  virtual bool IsTouching() const = 0;
+  virtual int TouchCount() const = 0;
+  virtual Vector2 TouchPosition() const = 0;
+};
+
+/// Reads the engine's input, in which a pressed mouse is a finger like any other.
+class DeviceTouchHandler final : public ITouchHandler {
+ public:
+  bool IsTouchDown() const override { return Input::PointerWentDown(); }
+  bool IsTouchUp() const override { return Input::PointerWentUp(); }
+  bool IsTouching() const override { return Input::PointerIsHeld(); }
+  int TouchCount() const override { return Input::TouchCount(); }
+  Vector2 TouchPosition() const override;
+};
+
+/// Turns the pointers into one logical touch a frame, and announces its phases. The events are
+/// raised only while an instance exists.
+class TouchInput final : public Singleton<TouchInput> {
+ public:
+  using TouchEvent = Multicast<void(const TouchEventData&)>;
+
+  static void Describe(Fields<TouchInput>& fields);
+
+  // Begin and move are raised only for a touch that passed the validators; move in every frame
+  // that it is held. End is raised for every touch, and cancel in every frame without one.
+  static TouchEvent& TouchBegin();
+  static TouchEvent& TouchMove();
+  static TouchEvent& TouchEnd();
+  static TouchEvent& TouchCancel();
+  // These follow, for every touch.
+  static TouchEvent& UnvalidatedTouchBegin();
+  static TouchEvent& UnvalidatedTouchMove();
+  static TouchEvent& UnvalidatedTouchEnd();
+  static TouchEvent& UnvalidatedTouchCancel();
+
+  static bool IsTouchDown() { return Instance()->TouchHandler().IsTouchDown(); }
+  static bool IsTouchUp() { return Instance()->TouchHandler().IsTouchUp(); }
+  static bool IsTouching() { return Instance()->TouchHandler().IsTouching(); }
+  static int TouchCount() { return Instance()->TouchHandler().TouchCount(); }
+  static Vector2 TouchPosition() { return Instance()->TouchHandler().TouchPosition(); }
+  static bool TouchCountChanged() { return Instance()->_touchCountChanged; }
+  static Vector2 TouchDeltaPosition() { return Instance()->_simulatedTouchDelta; }
+  static Vector2 PreviousTouchPosition() { return TouchPosition() - TouchDeltaPosition(); }
+  static TouchPhase Phase() { return Instance()->_simulatedTouchPhase; }
+  /// True from when a second finger lands until all have lifted.
+  static bool MultiTouchUntilLifted() { return Instance()->_multiTouchUntilLifted; }
+
+  const ITouchHandler& TouchHandler() const { return _touchHandler; }
+  bool IsTouchValid() const;
+  void ResetSimulatedTouch();
+  /// The touch in progress raises no more `TouchMove`.
+  void InvalidateCurrentTouch();
+
+  void OnWake() override;
+  void OnFrame() override;
+
+  std::vector<Ref<TouchValidator>> touchValidators;
+
+ private:
+  void BeginTouch();
+  void MoveTouch();
+  void EndTouch();
+  void RefreshEventData();
+
+  bool _shouldRaycast = true;
+
+  DeviceTouchHandler _touchHandler;
+  TouchEventData _touchEventData;
+  TouchPhase _simulatedTouchPhase = TouchPhase::Canceled;
+  Vector2 _simulatedTouchDelta{0};
+  Vector2 _simulatedLastTouchPosition{0};
+  int _lastTouchCount = 0;
+  bool _touchCountChanged = false;
+  bool _initialTouchValid = true;
+  bool _multiTouchUntilLifted = false;
+};
+
+/// What two fingers did since the last frame. The arguments are indices into `Input::Touches`.
+namespace TouchUtils {
+
+/// Positive when they came closer; 0 without both fingers.
+float GetPinchDistanceChange(int firstTouchIndex, int secondTouchIndex);
+/// Between where they were; zero without both fingers.
+Vector2 GetPinchCenter(int firstTouchIndex, int secondTouchIndex);
+/// Radians, counter-clockwise. Both fingers must be down.
+float GetAngleChange(int firstTouchIndex, int secondTouchIndex);
+
+}  // namespace TouchUtils
+}  // namespace Tarnix::Core

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/scene/layer_masks.h"
+#include "engine/graphics/camera.h"
+
+namespace Tarnix::UI {
+
+/// Finds cameras by name or kind, and renders or freezes several at once.
+namespace CameraUtils {
+
+inline constexpr char kUICameraName[] = "UI";
+inline constexpr char kMainCameraName[] = "Main";
+inline constexpr char kUI3DCameraName[] = "UI3D";
+
+enum class CameraType { GameCamera = 0, UICamera = 1, UI3DCamera = 2 };
+
+using Cameras = std::span<const Ref<Camera>>;
+
+/// Throws `ArgumentError` for a name that is taken.
+void RegisterCamera(const std::string& name, CameraType type, const Ref<Camera>& camera);
+/// Throws `KeyNotFoundError` for an unknown name.
+void UnregisterCamera(const std::string& name, CameraType type);
+/// Empty for an unknown name.
+Ref<Camera> GetCameraByName(const std::string& name);
+/// The registry's own list, which follows later registrations.
+const std::vector<Ref<Camera>>& GetAllCamerasByType(CameraType type);
+
+// These skip cameras that aren't active and enabled.
+void RenderCameraToTexture(const Ref<Camera>& camera, const Ref<RenderTexture>& texture);
+void RenderAllCamerasToTexture(const Ref<RenderTexture>& texture, Cameras excludedCameras = {});
+void RenderCamerasToTexture(const Ref<RenderTexture>& texture, Cameras camerasToRender);
+
+void PauseAllCameras(Cameras excludedCameras = {});
+void ResumeAllCameras(Cameras excludedCameras = {});
+void PauseCameras(Cameras camerasToPause);
+void ResumeCameras(Cameras camerasToResume);
+
+/// The world width and height that an orthographic camera sees.
+Vector2 GetViewportSize(const Camera& camera);
+/// Strictly inside the view's edges, at any depth.
+bool IsOnScreen(const Camera& camera, Vector3 worldPosition);
+
+}  // namespace CameraUtils
+
+/// Pauses a camera and switches its layers. A change made during a pause shows when it resumes.
+namespace CameraExtensions {
+
+/// The layers that these operations take: a mask, or one layer.
+struct CullingLayers {
+  CullingLayers(LayerMask layerMask) : mask(layerMask) {}
+  CullingLayers(const char* layer) : mask(LayerMask::Of({layer})) {}
+  CullingLayers(const std::string& layer) : mask(LayerMask::Of({layer})) {}
+  CullingLayers(const Core::LayerMaskSingle& layer) : mask(layer.value()) {}
+
+  LayerMask mask;
+};
+
+void LayerCullingShow(const Ref<Camera>& cam, CullingLayers layers);
+/// A camera that has gone is ignored.
+void LayerCullingHide(const Ref<Camera>& cam, CullingLayers layers);
+void LayerCullingToggle(const Ref<Camera>& cam, CullingLayers layers);
+void LayerCullingToggle(const Ref<Camera>& cam, CullingLayers layers, bool isOn);
+/// Whether it shows any of them. Layer 31 never counts.
+bool LayerCullingIncludes(const Ref<Camera>& cam, CullingLayers layers);
+
+/// The camera stays enabled, but neither clears nor draws. Pausing twice changes nothing.
+void Pause(const Ref<Camera>& cam);
+/// One that has been disabled stays paused.
+void Resume(const Ref<Camera>& cam);
+bool IsPaused(const Ref<Camera>& cam);
+
+}  // namespace CameraExtensions
+}  // namespace Tarnix::UI

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/multicast.h"
+#include "ui/visuals/models/ui_3d_model.h"
+
+namespace Tarnix {
+class Image;
+class RawImage;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+class IPrefabLoadRequest;
+struct PrefabObjectPoolingConfig;
+}  // namespace Tarnix::Core
+
+namespace Tarnix::UI {
+
+/// Shows a model where a picture would go, as its window of the texture that the "UI3D" camera
+/// draws all models into. It needs a raw image below it, and an image for the fallback sprite: see
+/// the template `model_image`.
+class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
+ public:
+  static constexpr char kObjectPoolPrefix[] = "ui3dimage";
+  static constexpr int kObjectPoolLimit = 3;
+  static constexpr int kSpinnerPoolLimit = 10;
+
+  static void Describe(Fields<UI3DImage>& fields);
+
+  /// Without a template it shows the fallback, a sprite's name or a web address. While disabled it
+  /// only remembers them.
+  void Setup(std::string prefabName, std::string fallbackSpriteName,
+             bool shouldAddLoadingSpinner = true);
+  /// Shows a ready-made object, which becomes the image's to pool or destroy.
+  void Setup(const Ref<SceneObject>& gameObject);
+  /// An image that stays enabled loads again in the next frame.
+  void Cleanup();
+
+  Ref<UI3DCameraController> CameraController() const;
+  /// What models are loaded under: the child "Pivot", or else the image's own object.
+  Ref<SceneObject> PrefabParent() const;
+  Ref<SceneObject> Pivot() const { return PrefabParent(); }
+  static Core::PrefabObjectPoolingConfig PrefabLoaderConfig();
+  Ref<RawImage> GetRawImage() const;
+  Ref<Image> FallbackImage() const;
+
+  Vector2 ImageWorldSize() override;
+  SpriteAlignment GetSpriteAlignment() const override { return _spriteAlignment; }
+  bool ShouldAnimate() const override { return _shouldAnimate; }
+  void OnRepackingComplete(UI3DModel& model) override { RefreshUV(model); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnFrame() override;
+
+  Multicast<void()> On3DModelFullyLoaded;
+
+ private:
+  void LoadPrefab(bool shouldAddLoadingSpinner);
+  void SetupModel(const Ref<SceneObject>& object);
+  void CleanupModel();
+  void SetupFallback();
+  void AddLoadingSpinner();
+  void RemoveLoadingSpinner();
+  void AssignTargetTexture();
+  void RefreshUV(UI3DModel& model);
+
+  std::string _prefabName;
+  std::string _fallbackSpriteName;
+  Ref<SceneObject> _gameObjectCopy;
+  SpriteAlignment _spriteAlignment = SpriteAlignment::Center;
+  bool _shouldAnimate = true;
+  bool _isStatic = true;  // otherwise the window follows the image's movements
+
+  bool _hasLoaded = false;
+  Ref<Core::IPrefabLoadRequest> _prefabLoadRequest;
+  Ref<Core::ICoroutineHelper> _fallbackLoad;
+  Ref<UI3DModel> _loadedModel;
+  std::optional<Vector2> _imageWorldSize;
+  Matrix4 _lastPlacement;
+  Ref<SceneObject> _spinner;
+  Ref<Core::IPrefabLoadRequest> _spinnerLoadRequest;
+};
+
+}  // namespace Tarnix::UI

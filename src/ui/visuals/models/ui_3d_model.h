@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+
+#include "engine/scene/component.h"
+#include "ui/visuals/packing/packing_canvas.h"
+
+namespace Tarnix::UI {
+
+class UI3DCameraController;
+class UI3DModel;
+
+enum class SpriteAlignment {
+  Center,
+  TopLeft,
+  TopCenter,
+  TopRight,
+  LeftCenter,
+  RightCenter,
+  BottomLeft,
+  BottomCenter,
+  BottomRight,
+  Custom,
+};
+
+/// What shows a model.
+class IUI3DModelDelegate : public virtual Object {
+ public:
+  virtual Vector2 ImageWorldSize() = 0;
+  virtual SpriteAlignment GetSpriteAlignment() const = 0;
+  virtual bool ShouldAnimate() const = 0;
+  virtual void OnRepackingComplete(UI3DModel& model) = 0;
+};
+
+/// Measures a model.
+class IUI3DBounder : public virtual Object {
+ public:
+  virtual Bounds LocalBounds() = 0;
+};
+
+/// The box around the meshes on and below an object, as if none of its children were moved.
+class UI3DMeshBounder final : public IUI3DBounder {
+ public:
+  explicit UI3DMeshBounder(Ref<SceneObject> gameObject) : _gameObject(std::move(gameObject)) {}
+
+  Bounds LocalBounds() override;
+
+ private:
+  Ref<SceneObject> _gameObject;
+};
+
+/// The box around all that is drawn on and below an object, particles aside.
+class UI3DRendererBounder final : public IUI3DBounder {
+ public:
+  explicit UI3DRendererBounder(Ref<SceneObject> gameObject) : _gameObject(std::move(gameObject)) {}
+
+  Bounds LocalBounds() override;
+
+ private:
+  Ref<SceneObject> _gameObject;
+};
+
+/// Scales its object to an image's size, and keeps it in a cell of its own in the "UI3D" camera's
+/// view.
+class UI3DModel final : public Component, public IPackedRectangle {
+ public:
+  void Setup(Ref<IUI3DModelDelegate> del, IUI3DBounder& bounder);
+  void Cleanup();
+
+  bool ShouldAnimate() const { return _delegate && _delegate->ShouldAnimate(); }
+  const Bounds& CachedLocalBounds() const { return _localBounds; }
+  /// In the world: the highest, the rightmost, the lowest and the leftmost.
+  const std::array<Vector2, 4>& CachedBoundingPoints() const { return _boundingPoints; }
+  Vector3 CachedWorldCenter() const { return _worldCenter; }
+  /// From the centre of a frame of that size to the model's centre, when it is aligned in it.
+  Vector2 OffsetInFrame(Vector2 frameSize) const;
+
+  Core::IntVector2 Size() override;
+  Core::IntVector2 Position() const override { return _position; }
+  void SetPosition(Core::IntVector2 position) override { _position = position; }
+  void SetCanvas(Ref<IPackingCanvas> canvas) override { _canvas = std::move(canvas); }
+  void OnRepackingComplete() override;
+
+  void OnDestroy() override { Cleanup(); }
+
+ private:
+  void AdjustScaleToFit(Vector2 imageSize);
+  void RefreshPosition();
+  void Measure();
+
+  Ref<IUI3DModelDelegate> _delegate;
+  Ref<UI3DCameraController> _cameraController;
+  Ref<IPackingCanvas> _canvas;
+  Core::IntVector2 _position;
+  Bounds _localBounds;
+  std::array<Vector2, 4> _boundingPoints;
+  Vector3 _worldCenter{0};
+};
+
+/// Completes a freshly loaded model with its decorations.
+class IUI3DDecorationNodesGenerator : public virtual Object {
+ public:
+  virtual void GenerateNodes(SceneObject& targetObject, SceneObject& prefabParent,
+                             Delegate<void()> completionCallback) = 0;
+};
+
+class NullUI3DDecorationNodesGenerator final : public IUI3DDecorationNodesGenerator {
+ public:
+  void GenerateNodes(SceneObject&, SceneObject&, Delegate<void()> completionCallback) override {
+    completionCallback();
+  }
+};
+
+namespace UI3DDecorationNodesGeneratorFactory {
+
+Ref<IUI3DDecorationNodesGenerator> GetUIDecorationNodesGenerator();
+void SetUIDecorationNodesGenerator(Ref<IUI3DDecorationNodesGenerator> generator);
+
+}  // namespace UI3DDecorationNodesGeneratorFactory
+}  // namespace Tarnix::UI

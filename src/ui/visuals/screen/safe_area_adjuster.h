@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace Tarnix::UI {
+
+/// Keeps a rectangle inside the safe area. By default it moves the anchors of one that touches the
+/// screen's edges, and scales one that is centred.
+class SafeAreaAdjuster final : public Behaviour {
+ public:
+  enum class AdjustmentType { Default, Anchor, ScaleAndPosition, ScaleOnly };
+  enum class ScalingType { FitSafeArea, ByWidth, ByHeight, MatchSafeArea };
+  enum class AnchorType {
+    Unknown,
+    FullStretch,
+    WidthStretch,
+    HeightStretch,
+    Left,
+    Right,
+    Top,
+    Bottom,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+    Centered,
+  };
+
+  static void Describe(Fields<SafeAreaAdjuster>& fields);
+
+  void HandleSafeAreaUpdate(Rect safeArea);
+  /// Call it after giving the rectangle other anchors.
+  void HandleAnchorChanged();
+  AnchorType CalculateAnchorType() const;
+
+  void OnWake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnFrame() override;
+
+  AdjustmentType adjustmentType = AdjustmentType::Default;
+  ScalingType scalingType = ScalingType::FitSafeArea;
+
+ private:
+  static Vector2 GetOriginalScreenSize();
+  bool CanHandleSafeArea(Rect safeArea, Vector2 originalScreenSize) const;
+  void AdjustAnchor(Rect safeArea, Vector2 originalScreenSize);
+  void AdjustScale(Rect safeArea, Vector2 originalScreenSize);
+  bool FitsInside(Rect safeArea, Vector2 originalScreenSize) const;
+
+  Ref<RectTransform> _rectTransform;
+
+  AnchorType _originalAnchorType = AnchorType::Unknown;
+  Vector2 _originalPosition{0};
+  Vector3 _originalScale{1};
+  Matrix4 _adjustedPlacement;
+};
+
+}  // namespace Tarnix::UI
