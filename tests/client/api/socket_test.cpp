@@ -40,7 +40,9 @@ class SocketTest : public ClientTest {
     host.reset();
   }
 
-  std::optional<Server::HttpHost> host{std::in_place, server.Game(), 0};
+  // Not the fixture's server, whose clock is the engine's and so belongs to the main thread.
+  Server::GameServer game{{.contentDirectory = engine->Options().contentDirectory}};
+  std::optional<Server::HttpHost> host{std::in_place, game, 0};
 };
 
 TEST_F(SocketTest, TheClientReachesACustomAddressAsAProxy) {
@@ -51,7 +53,9 @@ TEST_F(SocketTest, TheClientReachesACustomAddressAsAProxy) {
 
   UserInfo::Instance()->SetMusicSoundEnabled(false);
   engine->SetPaused(true);
-  EXPECT_FALSE(server.StoredUser()->settings->soundSettings->isMusicSoundEnabled);
+  game.WithPlayer(UserInfo::Instance()->Id(), [](Server::Call& call) {
+    EXPECT_FALSE(call.User().settings->soundSettings->isMusicSoundEnabled);
+  });
 }
 
 TEST_F(SocketTest, ContentIsServedAndAnOversizedBodyIsNot) {
