@@ -1,27 +1,102 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "base/ordered_map.h"
 #include "engine/scene/component.h"
-
-// TODO(object-pools): the pool itself. Until then it holds nothing and takes nothing.
 
 namespace Tarnix::Core {
 
+/// Keeps spare scene objects by entry key, which is usually their template's name.
 class IObjectPool : public virtual Object {
  public:
-  virtual Ref<SceneObject> InstantiateObject(const std::string& poolKey) { return nullptr; }
-  virtual bool AddObjectAsync(const Ref<SceneObject>& object, const std::string& poolKey,
-                              int limit) {
-    return false;
-  }
+  /// The one stored last, active again but still under the pool; empty when there is none.
+  virtual Ref<SceneObject> InstantiateObject(const std::string& poolKey) = 0;
+  virtual Ref<SceneObject> InstantiateOnObject(const Ref<SceneObject>& parent,
+                                               const std::string& poolKey) = 0;
+  /// False, leaving the object alone, when the key already has `limit` of them.
+  virtual bool AddObject(const Ref<SceneObject>& gameObject, const std::string& poolKey,
+                         int limit) = 0;
+  /// The object can be taken, and counts towards the limit, only from the next frame.
+  virtual bool AddObjectAsync(const Ref<SceneObject>& gameObject, const std::string& poolKey,
+                              int limit) = 0;
+  virtual bool HasObject(const std::string& poolKey) const = 0;
+  /// Destroys the newest until `newLimit` are left; nothing for a negative one.
+  virtual void Trim(const std::string& poolKey, int newLimit) = 0;
+  virtual void Clear() = 0;
+  /// Those that someone else has destroyed count until a take skips them.
+  virtual int ObjectCount(const std::string& poolKey) const = 0;
 };
 
-class ObjectPoolFactory {
+/// A pool that keeps its objects inactive, as its children. It is registered while it exists.
+class ObjectPool : public Behaviour, public IObjectPool {
  public:
-  static Ref<IObjectPool> GetObjectPool(const std::string& objectPoolKey = {}) {
-    return New<IObjectPool>();
-  }
+  /// The key that it registers under, to be set before it wakes. Empty is the default pool.
+  void SetObjectPoolKey(std::string objectPoolKey) { _objectPoolKey = std::move(objectPoolKey); }
+
+  Ref<SceneObject> InstantiateObject(const std::string& poolKey) override;
+  Ref<SceneObject> InstantiateOnObject(const Ref<SceneObject>& parent,
+                                       const std::string& poolKey) override;
+  bool AddObject(const Ref<SceneObject>& gameObject, const std::string& poolKey,
+                 int limit) override;
+  bool AddObjectAsync(const Ref<SceneObject>& gameObject, const std::string& poolKey,
+                      int limit) override;
+  bool HasObject(const std::string& poolKey) const override { return ObjectCount(poolKey) > 0; }
+  void Trim(const std::string& poolKey, int newLimit) override;
+  void Clear() override;
+  int ObjectCount(const std::string& poolKey) const override;
+
+  void OnWake() override { RegisterSelf(); }
+  void OnDestroy() override { UnregisterSelf(); }
+
+ protected:
+  virtual void RegisterSelf();
+  virtual void UnregisterSelf();
+  virtual void OnAddGameObjectToPool(SceneObject& addedGameObject);
+  virtual void OnInstantiateGameObjectFromPool(SceneObject& instantiatedGameObject);
+
+ private:
+  struct PendingObject {
+    std::string poolKey;
+    Ref<SceneObject> objectToPool;
+  };
+
+  Ref<SceneObject> Take(SceneObject* parent, const std::string& poolKey);
+  bool Admit(const Ref<SceneObject>& gameObject, const std::string& poolKey, int limit);
+  Routine FlushPendingObjects();
+
+  std::string _objectPoolKey;
+  OrderedMap<std::string, std::vector<Ref<SceneObject>>> _objects;
+  std::vector<PendingObject> _pendingObjects;
+  RoutineHandle _flush;
+};
+
+/// The pools, by key.
+namespace ObjectPoolFactory {
+
+inline constexpr char kDefaultPoolKey[] = "";
+
+/// A key that has no pool gets a plain one, which survives scene loads.
+Ref<IObjectPool> GetObjectPool(const std::string& objectPoolKey = kDefaultPoolKey);
+void SetObjectPoolForKey(Ref<IObjectPool> objectPool, const std::string& objectPoolKey);
+void RemoveObjectPoolForKey(const std::string& objectPoolKey);
+const OrderedMap<std::string, Ref<IObjectPool>>& Pools();
+void ClearAll();
+
+}  // namespace ObjectPoolFactory
+
+namespace IObjectPoolExtensions {
+
+void PoolOrDestroy(IObjectPool& objectPool, const Ref<SceneObject>& gameObject,
+                   const std::string& poolName, int limit);
+
+}  // namespace IObjectPoolExtensions
+
+/// Makes its object, which must be a root, survive scene loads.
+class DontDestroyOnLoad final : public Component {
+ public:
+  void OnWake() override;
 };
 
 }  // namespace Tarnix::Core

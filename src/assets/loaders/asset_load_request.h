@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+
+#include "core/routines/async_request.h"
+#include "engine/authoring/read_context.h"
+#include "engine/runtime/routine.h"
+
+namespace Tarnix {
+class AssetRequest;
+}
+
+namespace Tarnix::Core {
+
+/// The type to ask for when any object will do.
+inline WantedType AnyAssetType() {
+  return WantedType::Of<Object>();
+}
+
+/// One load of one asset. Poll it or `co_await` it, then read `Error` and `Asset`. An asset that
+/// its source lacks gives neither.
+class AssetLoadRequest : public IAsyncRequest, public IWaitable {
+ public:
+  /// Empty when nothing was loaded, or it isn't a `T`.
+  template <class T>
+  Ref<T> Asset() const {
+    return As<T>(LoadedObject());
+  }
+  virtual Ref<Object> LoadedObject() const = 0;
+
+  std::string Error() const override { return {}; }
+  bool IsFinished() const override { return true; }
+  float Progress() const override { return 1; }
+  bool KeepWaiting() final { return !IsFinished(); }
+};
+
+class AssetLoadRequestError final : public AssetLoadRequest {
+ public:
+  explicit AssetLoadRequestError(std::string errorMessage)
+      : _errorMessage(std::move(errorMessage)) {}
+
+  std::string Error() const override { return _errorMessage; }
+  Ref<Object> LoadedObject() const override { return nullptr; }
+
+ private:
+  std::string _errorMessage;
+};
+
+/// A load that ended inside the call.
+class FinishedLoadRequest final : public AssetLoadRequest {
+ public:
+  explicit FinishedLoadRequest(Ref<Object> object) : _object(std::move(object)) {}
+
+  Ref<Object> LoadedObject() const override { return _object; }
+
+ private:
+  Ref<Object> _object;
+};
+
+/// A load that the engine finishes on a later frame.
+class AsyncLoadRequest final : public AssetLoadRequest {
+ public:
+  explicit AsyncLoadRequest(Ref<AssetRequest> request) : _request(std::move(request)) {}
+
+  bool IsFinished() const override;
+  float Progress() const override;
+  Ref<Object> LoadedObject() const override;
+
+ private:
+  Ref<AssetRequest> _request;
+};
+
+/// Stands in for the load of an asset whose bundle is still on its way.
+class DelayedAssetLoadRequest final : public AssetLoadRequest {
+ public:
+  static constexpr char kCancelError[] = "Error: Canceled before delayed load request started";
+
+  DelayedAssetLoadRequest(std::string assetName, const WantedType& assetType)
+      : _assetName(std::move(assetName)), _assetType(assetType) {}
+
+  const std::string& AssetName() const { return _assetName; }
+  const WantedType& AssetType() const { return _assetType; }
+  void CancelRequest() { _canceled = true; }
+
+  std::string Error() const override;
+  bool IsFinished() const override;
+  float Progress() const override;
+  Ref<Object> LoadedObject() const override;
+
+  /// The real load, once the bundle is there.
+  Ref<AssetLoadRequest> DelayedLoadRequest;
+
+ private:
+  std::string _assetName;
+  WantedType _assetType;
+  bool _canceled = false;
+};
+
+}  // namespace Tarnix::Core

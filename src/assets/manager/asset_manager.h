@@ -1,0 +1,231 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets/loaders/asset_load_request.h"
+#include "base/multicast.h"
+#include "base/ordered_map.h"
+#include "client/init/initializable.h"
+#include "client/models/game_context_data.h"
+#include "engine/content/bundle_cache.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class AssetBundle;
+class AssetManifestMessage;
+class AssetMetaInfoDictionaryMessage;
+class AssetMetaInfoMessage;
+class BundleManifest;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+
+class AssetLODRegistry;
+class AssetManifest;
+class CoroutineHelper;
+class IAssetLoader;
+template <class T>
+class DownloadRequest;
+
+/// Knows where every named asset lives (built in, in a shipped bundle or on the content server),
+/// fetches the bundles that a load needs, and lets go of those that lie idle. Before login it works
+/// from the manifests that ship or that an earlier run cached; after login, from the server's.
+///
+/// An asset key is a name and an extension, such as "coin.png". Folders in it are ignored, and the
+/// extension may be left out. A loader is named after its bundle.
+class AssetManager final : public Behaviour, public IInitializable {
+ public:
+  static constexpr char kResourceLoader[] = "Resources";
+
+  static void Describe(Fields<AssetManager>& fields);
+
+  /// The one that woke last. Asking makes none.
+  static Ref<AssetManager> Instance();
+  static bool IsInstantiated() { return static_cast<bool>(Instance()); }
+
+  /// `LoadAsset` of the instance. While there is none, it finds built-in assets only.
+  static Ref<AssetLoadRequest> Load(const std::string& assetKey, const WantedType& type,
+                                    bool downloadIfNecessary = true);
+  template <class T>
+  static Ref<AssetLoadRequest> Load(const std::string& assetKey, bool downloadIfNecessary = true) {
+    return Load(assetKey, WantedType::Of<T>(), downloadIfNecessary);
+  }
+
+  // Start-up
+
+  static Multicast<void()>& OnServerManifestLoaded();
+  /// A run that starts from cached server manifests raises `OnServerManifestLoaded` instead.
+  static Multicast<void()>& OnClientManifestPreloaded();
+
+  static std::string ServerDependencyManifestUrl();
+  static std::string ServerLocationManifestUrl();
+  /// The same on every run and device, so that it can version the cached manifests.
+  static int32_t HashOfSystemDataVersion(std::string_view sdv);
+  /// Of the server manifests that were last put into use; 0 for none.
+  static int32_t CachedSdvHash();
+  static void SetCachedSdvHash(int32_t hash);
+  static bool HasCachedManifest();
+
+  /// Without cached manifests, it has finished when it returns.
+  void InitializeBeforeLogin() override;
+  void Initialize() override;
+  bool IsInitialized() const override;
+  /// A failure leaves the earlier manifest in use, so this and `IsInitialized` can both hold.
+  bool InitializedFailed() const override { return !_initializeErrorMessage.empty(); }
+  std::string InitializeErrorMessage() const override { return _initializeErrorMessage; }
+  bool HasLoadedServerManifest() const { return _hasLoadedServerManifest; }
+  bool HasPreloadedClientManifest() const { return _hasPreloadedClientManifest; }
+
+  // The manifest. Without one, these answer as for an unknown name.
+
+  bool HasManifest() const { return static_cast<bool>(_manifest); }
+  AssetLODRegistry& LODRegistry() const { return *_LODRegistry; }
+  std::vector<std::string> GetStreamingAssetBundleNames() const;
+  std::string GetAssetBundleLocation(const std::string& name) const;
+  Hash128 GetAssetBundleHash(const std::string& name) const;
+  uint32_t GetAssetBundleCRC(const std::string& name) const;
+  bool IsPrefabServerAsset(const std::string& prefabName) const;
+  /// The key under which the manifest lists that name; the name itself when it lists none.
+  std::string ResolveAssetKey(const std::string& name,
+                              const WantedType& type = AnyAssetType()) const;
+  std::string AssetLoaderNameFromAssetKey(const std::string& assetKey) const;
+  std::string AssetPathFromAssetKey(const std::string& assetKey) const;
+
+  // Loading. Nothing here throws: a failure is a finished request with an error.
+
+  /// An asset whose bundle is in memory is there when this returns, unless the server has switched
+  /// on asynchronous loading.
+  Ref<AssetLoadRequest> LoadAsset(const std::string& assetKey, const WantedType& type,
+                                  bool downloadIfNecessary = true);
+  template <class T>
+  Ref<AssetLoadRequest> LoadAsset(const std::string& assetKey, bool downloadIfNecessary = true) {
+    return LoadAsset(assetKey, WantedType::Of<T>(), downloadIfNecessary);
+  }
+  /// Only from the built-in resources and the bundles that are in memory.
+  Ref<AssetLoadRequest> LoadLocalAssetAsync(const std::string& assetKey, const WantedType& type);
+  /// Brings a bundle onto the device and, with `cacheAfterDownloading`, into memory. Empty when
+  /// there is nothing to do. The request reports no errors.
+  Ref<IAsyncRequest> CacheLoader(const std::string& loaderName, bool cacheAfterDownloading,
+                                 bool includeDependencies);
+  Ref<DownloadRequest<AssetBundle>> DownloadAssetBundle(const std::string& assetBundleName);
+  static Ref<AssetLoadRequestError> CreateAssetLoadRequestError(std::string error);
+
+  Ref<IAssetLoader> GetCachedLoader(const std::string& loaderName) const {
+    return _assetLoaders.GetOr(loaderName);
+  }
+  std::vector<std::string> AssetBundleNamesLoaded() const { return _assetLoaders.Keys(); }
+  /// Whether it and its dependencies are in memory.
+  bool IsLoaderFullyLoaded(const std::string& name) const;
+  /// Whether it can be loaded without the network.
+  bool IsLoaderFinishedDownloading(const std::string& name) const;
+  bool IsLoaderFinishedDownloadingIncludingDependencies(const std::string& name) const;
+  bool IsAssetDownloaded(const std::string& assetKey) const;
+  void UpdateLastAccessTime(const std::string& loaderName);
+
+  // Unloading. `unloadAllLoadedObjects` also destroys the templates that came from a bundle, and
+  // with them the bundles that depend on it.
+
+  /// Makes the loader forget one asset; false when it didn't hold it.
+  bool UnloadAsset(const std::string& assetKey, const WantedType& type);
+  /// False when the bundle was used too recently.
+  bool UnloadAndRemoveAssetBundleIfPossible(const std::string& assetBundleName,
+                                            bool unloadAllLoadedObjects, bool includeDependencies);
+  void UnloadAssetBundle(const std::string& assetBundleName, bool unloadAllLoadedObjects,
+                         bool includeDependencies);
+  void UnloadAllLoadedObjectsFromChildDependentAssetBundles(const std::string& assetBundleName,
+                                                            bool includeDependencies);
+  void UnloadAllAssetBundles(bool shouldUnloadLoader, bool unloadAllLoadedObjects);
+  /// Exempts a bundle, given by its file name, from idle collection.
+  static void RegisterAssetLoaderToKeep(const std::string& filename);
+  static void UnregisterAssetLoaderToKeep(const std::string& filename);
+  void GarbageCollectLoadedAsset();
+  void HandleDidReceiveMemoryWarning();
+  void UnloadAssetsPastUnloadTime(float unloadTime, bool unloadAllLoadedObjects);
+
+  void OnWake() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  using PendingBundles = OrderedMap<std::string, Ref<CoroutineHelper>>;
+  using LoadingSet = std::shared_ptr<OrderedSet<std::string>>;
+  struct ManifestFiles;
+
+  void HandleGameContextUpdated(const GameContextData& updated);
+  void RegisterResourcesLoader();
+  Routine LoadManifestsFromBootstrapOrCache();
+  Routine DownloadOrLoadManifestsFromCache(int32_t sdvHash);
+  Routine WaitForInitializationToFinish();
+  Routine DownloadServerManifests(int32_t sdvHash, std::shared_ptr<ManifestFiles> files);
+  void ReportManifestDownloadError(std::string_view kind, std::string error);
+  bool LoadClientDependencyManifest();
+  void AdoptDecodedManifests(const ManifestFiles& files);
+  void BuildManifest(int32_t sdvHash);
+  void FinishServerManifests(int32_t sdvHash);
+  void AbandonInitialization(int32_t sdvHash, const std::string& error = {});
+  void ForgetRequestedVersion(int32_t sdvHash);
+
+  Ref<AssetMetaInfoMessage> FindEntry(const std::string& assetKey) const;
+  Ref<AssetMetaInfoMessage> FindEntryForDevice(const std::string& assetKey,
+                                               const WantedType& type) const;
+  Ref<AssetLoadRequestError> ErrorForUnlisted(const std::string& assetKey) const;
+  std::vector<std::string> DependenciesOf(const std::string& name) const;
+  Ref<AssetLoadRequest> LoadFromLoader(const std::string& loaderName, const std::string& assetPath,
+                                       const WantedType& type);
+  Routine LoadAssetBundle(std::string loaderName, bool cacheAfterDownload,
+                          LoadingSet currentlyLoadingBundles);
+  void LoadDependenciesForAssetLoader(const std::string& loaderName, bool cacheAfterDownload,
+                                      const LoadingSet& currentlyLoadingBundles);
+  Ref<CoroutineHelper> LoadDownloadingAsset(const std::string& loaderName);
+  Routine LoadDownloadingAssetAsync(std::string loaderName);
+  Ref<CoroutineHelper> UnloadDownloadingAsset(const std::string& loaderName);
+  Routine UnloadDownloadingAssetAsync(std::string loaderName);
+  void AddAssetLoader(const Ref<IAssetLoader>& loader);
+  Routine PreloadWhenComplete(Ref<IAssetLoader> loader);
+
+  void RemoveLoader(const std::string& name, bool unloadAllLoadedObjects, bool includeDependencies);
+  Routine CollectPeriodically();
+  Routine UnloadUnusedAssets();
+
+  // Times are seconds.
+  bool _disableOnGameContextUpdated = false;
+  bool _periodicGarbageCollectionEnabled = false;
+  bool _memoryWarningGarbageCollectionEnabled = false;
+  bool _initializeOnStart = false;
+  float _assetLoaderMinTimeBeforeUnload = 10;
+  float _assetCacheUnloadTime = 10;
+  bool _assetCacheUnloadAllLoadedObjects = false;
+  float _assetCacheUnloadTimeMemoryWarning = 1;
+  float _assetGCInterval = 10;
+  float _resourceUnloadCooldown = 10;
+  bool _shouldPreloadDownloadedAssetBundles = true;
+  bool _preloadAssetsDuringLogin = false;
+
+  Ref<BundleManifest> _serverDependencyManifest;
+  Ref<BundleManifest> _clientDependencyManifest;
+  Ref<AssetManifestMessage> _serverAssetManifestMessage;
+  Ref<AssetManifestMessage> _clientStreamingAssetsManifestMessage;
+  Ref<AssetMetaInfoDictionaryMessage> _clientResourceAssetInfoMap;
+  Ref<AssetManifest> _manifest;
+  Ref<AssetLODRegistry> _LODRegistry;
+
+  int32_t _sdvHash = 0;          // of the manifests in use or on their way; 0 for the shipped ones
+  int32_t _manifestSdvHash = 0;  // of those in use
+  bool _isInitializing = false;
+  bool _hasLoadedServerManifest = false;
+  bool _hasPreloadedClientManifest = false;
+  std::string _initializeErrorMessage;
+
+  OrderedMap<std::string, Ref<IAssetLoader>> _assetLoaders;
+  OrderedMap<std::string, std::vector<Ref<DelayedAssetLoadRequest>>> _downloadingAssetLoaders;
+  std::shared_ptr<PendingBundles> _pendingAssetBundleRequests = std::make_shared<PendingBundles>();
+
+  RoutineHandle _collectionTimer;
+  bool _isUnloadingUnusedAssets = false;
+  float _lastResourceUnloadTime = 0;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "base/multicast.h"
+#include "core/routines/coroutine_helper.h"
+
+namespace Tarnix {
+class Image;
+class Selectable;
+class SpriteRenderer;
+}  // namespace Tarnix
+
+/// Puts a picture on an image, a sprite renderer or a button, by name or by web address.
+///
+/// The target is hidden while its picture loads, and stays so if that fails. A built-in picture is
+/// there, and the callback has run, when the call returns. An empty name or a missing target does
+/// nothing and calls nothing back. Stopping the handle cancels the callback.
+namespace Tarnix::Core::SpriteBehaviourExtensions {
+
+/// The argument is whether a sprite was applied.
+using Callback = Delegate<void(bool)>;
+using SpriteBehaviorFailureEventHandler = void(const std::string& report);
+
+/// Reports failed and slow loads as "name|reason".
+Multicast<SpriteBehaviorFailureEventHandler>& LoadFailed();
+
+Ref<ICoroutineHelper> AsyncLoadSprite(const Ref<Image>& image, const std::string& spriteName,
+                                      Callback callback = nullptr,
+                                      bool shouldAddLoadingSpinner = false,
+                                      bool shouldCache = false);
+Ref<ICoroutineHelper> AsyncLoadSprite(const Ref<SpriteRenderer>& renderer,
+                                      const std::string& spriteName, Callback callback = nullptr,
+                                      bool shouldAddLoadingSpinner = false,
+                                      bool shouldCache = false);
+/// Only HTTP and HTTPS addresses are fetched. Cached pictures last until a memory warning.
+Ref<ICoroutineHelper> AsyncLoadSpriteFromURL(const Ref<Image>& image, const std::string& url,
+                                             Callback callback = nullptr,
+                                             bool shouldAddLoadingSpinner = false,
+                                             bool shouldCache = false);
+/// Hides nothing, and calls back with true whatever was found.
+Ref<ICoroutineHelper> AsyncLoadSprites(const Ref<Selectable>& button,
+                                       const std::string& backgroundSpriteName,
+                                       const std::string& pressedSpriteName,
+                                       const std::string& disabledSpriteName,
+                                       Callback callback = nullptr, bool shouldCache = false);
+/// A social network's profile picture, or else the default one.
+Ref<ICoroutineHelper> AsyncLoadFBSprite(const Ref<Image>& image, const std::string& fbUserID,
+                                        const std::string& defaultProfileImage,
+                                        const std::string& size);
+
+/// How the social layer fetches a profile picture. While unset, the default picture is shown.
+// TODO(social): point this at FacebookHelper::DownloadProfileImageForFbuid.
+Delegate<Routine(std::string fbuid, std::string size, Ref<Image> image, std::string defaultImage,
+                 bool forceSquare)>&
+ProfilePictureHook();
+
+}  // namespace Tarnix::Core::SpriteBehaviourExtensions

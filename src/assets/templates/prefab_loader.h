@@ -1,0 +1,94 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "assets/templates/prefab_load_request.h"
+#include "base/multicast.h"
+#include "base/ordered_map.h"
+#include "engine/scene/scene_object.h"
+
+namespace Tarnix::Core {
+
+class PrefabGCManager;
+
+/// The pool that serves a template. Return an instance with the configuration that loaded it.
+struct PrefabObjectPoolingConfig {
+  static constexpr char kPrefabPoolDefaultPrefix[] = "";
+  static constexpr int kPrefabPoolDefaultLimit = 1;
+
+  std::string EntryKey(const std::string& prefabName) const {
+    return objectPoolingPrefix + prefabName;
+  }
+
+  std::string objectPoolKey;  // empty for the default pool
+  std::string objectPoolingPrefix = kPrefabPoolDefaultPrefix;
+  int objectPoolingLimit = kPrefabPoolDefaultLimit;
+};
+
+struct PrefabLoaderFailureEventArgs {
+  std::string prefabName;
+};
+
+/// Turns a template's name (without ".prefab") into a live object, from a pool or else through the
+/// asset manager.
+///
+/// The callback may run before the call returns, and does for anything built in. A load that fails
+/// runs `failedCallback` and then still delivers an object: a copy of the fallback, or an empty
+/// one. An empty name or a missing `onObject` runs `failedCallback` alone.
+namespace PrefabLoader {
+
+using Callback = Delegate<void(const Ref<SceneObject>&)>;
+using FailedCallback = Delegate<void()>;
+/// The sender is the parent that the instance was meant for, if any.
+using PrefabLoaderFailureEventHandler = void(const Ref<SceneObject>& sender,
+                                             const PrefabLoaderFailureEventArgs& args);
+
+/// Raised for a load that failed, and once for one that takes too long.
+Multicast<PrefabLoaderFailureEventHandler>& LoadFailed();
+
+/// A pooled instance stays under its pool; any other is a root.
+Ref<IPrefabLoadRequest> Instantiate(
+    const std::string& prefabName, Callback callback = nullptr,
+    FailedCallback failedCallback = nullptr,
+    const std::optional<PrefabObjectPoolingConfig>& poolConfig = {});
+
+Ref<IPrefabLoadRequest> InstantiateOnObject(const Ref<SceneObject>& onObject,
+                                            const std::string& prefabName,
+                                            Callback callback = nullptr,
+                                            FailedCallback failedCallback = nullptr,
+                                            Ref<SceneObject> fallbackPrefab = nullptr);
+Ref<IPrefabLoadRequest> InstantiateOnObjectWithConfig(const Ref<SceneObject>& onObject,
+                                                      const std::string& prefabName,
+                                                      Callback callback,
+                                                      const PrefabObjectPoolingConfig& config);
+/// A pooled instance keeps its local placement, whatever `worldPositionStays` says.
+Ref<IPrefabLoadRequest> InstantiateOnObject(
+    const Ref<SceneObject>& onObject, const std::string& prefabName, Callback callback,
+    Ref<SceneObject> fallbackPrefab, FailedCallback failedCallback,
+    const std::optional<PrefabObjectPoolingConfig>& poolConfig, bool worldPositionStays);
+
+/// Checks no arguments, honours `worldPositionStays` for a pooled instance too, and never answers
+/// the null request.
+Ref<IPrefabLoadRequest> InstantiateObject(const Ref<SceneObject>& parent,
+                                          const std::string& prefabName,
+                                          Ref<SceneObject> fallbackPrefab, Callback callback,
+                                          FailedCallback failedCallback,
+                                          const PrefabObjectPoolingConfig& poolConfig,
+                                          bool worldPositionStays);
+
+// These give an instance back: to its pool if that has room, otherwise it is destroyed.
+void DestroyObject(const Ref<SceneObject>& obj, const std::string& prefabName,
+                   const PrefabObjectPoolingConfig& poolConfig = {});
+/// A key without a limit is never pooled.
+void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey,
+                   const OrderedMap<std::string, int>* poolLimits);
+/// `poolKey` is the entry in the pool that `objectPoolKey` names.
+void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey, int poolLimit,
+                   const std::string& objectPoolKey);
+
+PrefabGCManager& GCManager();
+void InitializeGC();
+
+}  // namespace PrefabLoader
+}  // namespace Tarnix::Core
