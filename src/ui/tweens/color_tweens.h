@@ -1,0 +1,161 @@
+#pragma once
+
+#include <string>
+
+#include "base/color.h"
+#include "core/curves/base_curve.h"
+#include "ui/tweens/tween_base.h"
+
+// Tweens that fade and tint. One whose object lacks what it colours does nothing.
+
+namespace Tarnix {
+class CanvasGroup;
+class Image;
+class Material;
+class Renderer;
+class SpriteRenderer;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+class FontController;
+
+/// Its curve is the alpha of the canvas group.
+class TweenAlphaGroup final : public TweenBase {
+ public:
+  static void Describe(Fields<TweenAlphaGroup>& fields);
+
+  void UpdateTween(float clipTime) override;
+  void OnWake() override;
+
+  AnimationCurve AlphaCurve = AnimationCurve::Linear();
+
+ private:
+  Ref<CanvasGroup> _cacheGroup;
+};
+
+/// Its curve is the alpha of an image; by default the one on its object.
+class TweenImageAlpha final : public TweenBase {
+ public:
+  static void Describe(Fields<TweenImageAlpha>& fields);
+
+  void UpdateTween(float clipTime) override;
+  void OnWake() override;
+
+ private:
+  AnimationCurve _imageAlphaCurve = AnimationCurve::Linear();
+  Ref<Image> _image;
+};
+
+/// From the colour that the image had when it woke.
+class TweenImageColor final : public TweenBase {
+ public:
+  static void Describe(Fields<TweenImageColor>& fields);
+
+  void UpdateTween(float clipTime) override;
+  void OnWake() override;
+
+  Color TargetColor = kBlack;
+  AnimationCurve imageColorCurve = AnimationCurve::Linear();
+
+ private:
+  Color _defaultColor = kWhite;
+  Ref<Image> _cacheImage;
+};
+
+/// Its curve is the alpha of the sprite renderer.
+class TweenSpriteAlpha final : public TweenBase {
+ public:
+  static void Describe(Fields<TweenSpriteAlpha>& fields);
+
+  void UpdateTween(float clipTime) override;
+  void OnWake() override;
+
+  AnimationCurve SpriteAlphaCurve = AnimationCurve::Linear();
+
+ private:
+  Ref<SpriteRenderer> _cacheSprite;
+};
+
+/// Its curve is the alpha of the label.
+class TweenTextAlpha final : public TweenBase {
+ public:
+  static void Describe(Fields<TweenTextAlpha>& fields);
+
+  void UpdateTween(float clipTime) override;
+  void OnWake() override;
+
+  AnimationCurve AlphaCurve = AnimationCurve::Linear();
+
+ private:
+  Ref<FontController> _text;
+};
+
+/// Evenly from the colour that the label had when it woke, leaving its alpha alone.
+class TweenTextColor final : public TweenBase {
+ public:
+  static void Describe(Fields<TweenTextColor>& fields);
+
+  void UpdateTween(float clipTime) override;
+  void OnWake() override;
+
+  Color TargetColor = kBlack;
+
+ private:
+  Color _defaultColor = kWhite;
+  Ref<FontController> _text;
+};
+
+enum class ColorSpace { RGB, HSV, XYZ, CIELab };
+
+/// Changes a colour of a renderer's shared material, and so of all that use that material.
+class TweenShaderTint final : public TweenBase, public Core::ITargetable<Color> {
+ public:
+  static void Describe(Fields<TweenShaderTint>& fields);
+
+  Color Source() const override { return _startColor; }
+  void SetSource(Color source) override { _startColor = source; }
+  Color Target() const override { return _targetColor; }
+  void SetTarget(Color target) override { _targetColor = target; }
+
+  /// Whether each play starts from the colour that the one before left.
+  bool SmoothTweenFromSubsequentPlays() const { return _smoothTweenFromSubsequentPlays; }
+  void SetSmoothTweenFromSubsequentPlays(bool smooth) { _smoothTweenFromSubsequentPlays = smooth; }
+  const std::string& TargetColorProperty() const { return _targetColorProperty; }
+  void SetTargetColorProperty(std::string name) { _targetColorProperty = std::move(name); }
+
+  static Color LerpUnclamped(ColorSpace colorSpace, Color start, Color end, float t);
+
+  void UpdateTween(float clipTime) override;
+  void OnWake() override;
+  void OnDestroy() override;
+
+  AnimationCurve TweenColorOverTime = AnimationCurve::Linear();
+
+ private:
+  Material* TintedMaterial() const;
+  void HandleOnComplete();
+
+  Ref<Renderer> _renderer;
+  Color _startColor = kWhite;
+  Color _targetColor = kWhite;
+  ColorSpace _colorSpace = ColorSpace::RGB;
+  bool _smoothTweenFromSubsequentPlays = false;
+  std::string _targetColorProperty = "_Color";
+};
+
+/// Its curve is the "_Alpha" of the shared material of its object's renderer, which it requires.
+class TweenShaderAlphaFade final : public TweenBase {
+ public:
+  static void Describe(Fields<TweenShaderAlphaFade>& fields);
+
+  void UpdateTween(float clipTime) override;
+  void OnWake() override;
+
+  AnimationCurve AlphaCurve = AnimationCurve::Linear();
+
+ private:
+  Ref<Renderer> _renderer;
+};
+
+}  // namespace Tarnix::UI

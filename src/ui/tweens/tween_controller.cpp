@@ -1,0 +1,195 @@
+#include "ui/tweens/tween_controller.h"
+
+#include "base/lists.h"
+#include "base/numbers.h"
+#include "engine/runtime/time.h"
+#include "ui/tweens/tween_base.h"
+
+namespace Tarnix::UI {
+namespace {
+
+/// Takes a clip of no duration past its end in one frame.
+constexpr float kInstantStep = 2;
+
+/// Where `time` lies in a window, unclamped. An empty window is a step from 0 to 1.
+float LocalTime(float time, float start, float end) {
+  if (start == end) return time < start ? 0 : 1;
+  return (time - start) / (end - start);
+}
+
+}  // namespace
+
+void TweenControllerBase::Describe(Fields<TweenControllerBase>& fields) {
+  fields.Optional("style", &TweenControllerBase::_style);
+  fields.Optional("clipTime", &TweenControllerBase::_clipTime);
+  fields.Optional("play", &TweenControllerBase::_play);
+  fields.Optional("resetOnEnable", &TweenControllerBase::_resetOnEnable);
+  fields.Optional("resetAndPlayOnEnable", &TweenControllerBase::_resetAndPlayOnEnable);
+  fields.Method<void()>("Play", &TweenControllerBase::Play);
+  fields.Method("PlayOneShot", &TweenControllerBase::Replay);
+  fields.Method("Stop", &TweenControllerBase::Stop);
+  fields.Method("ResetController", &TweenControllerBase::ResetController);
+}
+
+void TweenControllerBase::SetClipTime(float clipTime) {
+  _clipTime = Clamp01(clipTime);
+  PushClipTime();
+}
+
+void TweenControllerBase::PushClipTime() {
+  if (CanUpdateChildren()) UpdateChildren();
+}
+
+void TweenControllerBase::Play(TweenStyle style) {
+  _style = style;
+  Play();
+}
+
+void TweenControllerBase::ResetController() {
+  OnResetEvent.Invoke();
+  std::exchange(_onReset, nullptr)();
+  _onComplete = _onReset = _onCompleteCurrentLoop = nullptr;
+  Stop();
+  SetClipTime(0);
+}
+
+void TweenControllerBase::PlayOneShot(Callback onCompleteCallback, Callback onResetCallback) {
+  ResetController();
+  PlayOneShotWithoutReset(std::move(onCompleteCallback), std::move(onResetCallback));
+}
+
+void TweenControllerBase::PlayOneShotWithoutReset(Callback onCompleteCallback,
+                                                  Callback onResetCallback) {
+  _onComplete = std::move(onCompleteCallback);
+  _onReset = std::move(onResetCallback);
+  Play(TweenStyle::Once);
+}
+
+void TweenControllerBase::PlayOneShotReverse(Callback onCompleteCallback,
+                                             Callback onResetCallback) {
+  SetClipTime(1);
+  _onComplete = std::move(onCompleteCallback);
+  _onReset = std::move(onResetCallback);
+  Play(TweenStyle::OnceReverse);
+}
+
+void TweenControllerBase::SetOnCompleteCallback(Callback onCompleteCallback) {
+  _onComplete = std::move(onCompleteCallback);
+}
+
+void TweenControllerBase::SetOnCompleteCurrentLoopCallback(Callback onCompleteCurrentLoopCallback) {
+  if (_style == TweenStyle::Loop) _onCompleteCurrentLoop = std::move(onCompleteCurrentLoopCallback);
+}
+
+void TweenControllerBase::OnEnable() {
+  if (_resetOnEnable || _resetAndPlayOnEnable) ResetController();
+  if (_resetAndPlayOnEnable) Play();
+}
+
+void TweenControllerBase::OnFrame() {
+  if (!_play) return;
+
+  const float duration = DurationInSeconds();
+  const bool completed = Advance(duration > 0 ? Time::Delta() / duration : kInstantStep);
+  PushClipTime();
+  if (!completed) return;
+
+  OnCompleteEvent.Invoke();
+  _onComplete();
+  _onComplete = _onReset = nullptr;
+}
+
+bool TweenControllerBase::Advance(float step) {
+  switch (_style) {
+    case TweenStyle::Loop:
+      _clipTime += step;
+      if (_clipTime >= 1) std::exchange(_onCompleteCurrentLoop, nullptr)();
+      _clipTime = Repeat(_clipTime, 1);
+      return false;
+    case TweenStyle::PingPong:
+      _clipTime += _flip ? -step : step;
+      if (_clipTime < 0 || _clipTime > 1) _flip = !_flip;
+      break;
+    case TweenStyle::Once:
+      _clipTime += step;
+      if (_clipTime > 1) Stop();
+      break;
+    case TweenStyle::OnceReverse:
+      _clipTime -= step;
+      if (_clipTime < 0) Stop();
+      break;
+  }
+  _clipTime = Clamp01(_clipTime);
+  return !_play;
+}
+
+void TweenController::Describe(Fields<TweenController>& fields) {
+  fields.Inherit<TweenControllerBase>();
+  fields.Optional("duration", &TweenController::_durationInSeconds);
+}
+REGISTER_TYPE(TweenController);
+
+void TweenController::RegisterChild(const Ref<Object>& child) {
+  if (Ref<TweenBase> tween = As<TweenBase>(child)) _tweenChildren.push_back(std::move(tween));
+}
+
+void TweenController::UnregisterChild(const Ref<Object>& child) {
+  RemoveFirst(_tweenChildren, child);
+}
+
+void TweenController::UpdateChildren() {
+  // By index, since a tween's event may add or remove others.
+  for (size_t i = 0; i < _tweenChildren.size(); ++i) {
+    TweenBase* tween = _tweenChildren[i].Get();
+    if (!tween) continue;
+
+    const float time = LocalTime(ClipTime(), tween->DelayAnim, tween->EndTime);
+    const bool isOutside = (time > 1 && tween->EndTime < 1) || (time < 0 && tween->DelayAnim > 0);
+    if (!isOutside || tween->AlwaysEvaluate) tween->UpdateTween(time);
+  }
+}
+
+void TweenSequenceController::Describe(Fields<TweenSequenceController>& fields) {
+  fields.Inherit<TweenControllerBase>();
+  fields.Required("controllers", &TweenSequenceController::_controllers);
+  fields.Optional("onActiveTweenControllerChanged",
+                  &TweenSequenceController::OnActiveTweenControllerChanged);
+}
+REGISTER_TYPE(TweenSequenceController);
+
+void TweenSequenceController::RegisterChild(const Ref<Object>& child) {
+  if (auto controller = As<TweenControllerBase>(child)) _controllers.push_back(controller);
+}
+
+void TweenSequenceController::UnregisterChild(const Ref<Object>& child) {
+  RemoveFirst(_controllers, child);
+}
+
+float TweenSequenceController::DurationInSeconds() const {
+  float total = 0;
+  for (const Ref<TweenControllerBase>& controller : _controllers) {
+    if (controller) total += controller->DurationInSeconds();
+  }
+  return total;
+}
+
+void TweenSequenceController::SetActiveIndex(int index) {
+  if (std::exchange(_activeIndex, index) != index) OnActiveTweenControllerChanged.Invoke();
+}
+
+void TweenSequenceController::UpdateChildren() {
+  const float seconds = ClipTime() * DurationInSeconds();
+  float start = 0;
+  for (int i = 0; i < Count(_controllers); ++i) {
+    TweenControllerBase* controller = _controllers[i].Get();
+    if (!controller) continue;
+
+    const float end = start + controller->DurationInSeconds();
+    const float time = LocalTime(seconds, start, end);
+    if (time > 0 && time < 1) SetActiveIndex(i);
+    controller->SetClipTime(time);
+    start = end;
+  }
+}
+
+}  // namespace Tarnix::UI

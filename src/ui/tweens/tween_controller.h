@@ -1,0 +1,118 @@
+#pragma once
+
+#include <vector>
+
+#include "core/events/qz_event.h"
+#include "engine/authoring/authored_event.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::UI {
+
+class TweenBase;
+
+enum class TweenStyle { Loop, PingPong, Once, OnceReverse };
+
+/// The clock of a group of tweens: it moves a clip time between 0 and 1 and passes it on to them.
+/// They are updated while it plays and whenever the clip time is set, but not while it is disabled.
+class TweenControllerBase : public Behaviour {
+ public:
+  using Callback = Delegate<void()>;
+
+  static void Describe(Fields<TweenControllerBase>& fields);
+
+  /// A child of the wrong kind is ignored.
+  virtual void RegisterChild(const Ref<Object>& child) = 0;
+  virtual void UnregisterChild(const Ref<Object>& child) = 0;
+
+  TweenStyle Style() const { return _style; }
+  void SetStyle(TweenStyle style) { _style = style; }
+  float ClipTime() const { return _clipTime; }
+  void SetClipTime(float clipTime);
+  virtual float DurationInSeconds() const = 0;
+  virtual void SetDurationInSeconds(float seconds) = 0;
+  bool CanUpdateChildren() const { return IsEnabled(); }
+  bool IsPlaying() const { return _play; }
+
+  void Play() { _play = true; }
+  void Play(TweenStyle style);
+  void Stop() { _play = false; }
+  /// Stops, forgets the one-shot callbacks and goes back to clip time 0.
+  void ResetController();
+
+  // Callbacks that are given from within a completion callback are forgotten when it returns.
+  void PlayOneShot(Callback onCompleteCallback = nullptr, Callback onResetCallback = nullptr);
+  void PlayOneShotWithoutReset(Callback onCompleteCallback = nullptr,
+                               Callback onResetCallback = nullptr);
+  void PlayOneShotReverse(Callback onCompleteCallback = nullptr,
+                          Callback onResetCallback = nullptr);
+  void SetOnCompleteCallback(Callback onCompleteCallback);
+  /// Ignored unless the style is `Loop`.
+  void SetOnCompleteCurrentLoopCallback(Callback onCompleteCurrentLoopCallback);
+
+  void OnEnable() override;
+  void OnFrame() override;
+  void OnFieldsChanged() override { PushClipTime(); }
+
+  Core::QzEvent<> OnCompleteEvent;
+  Core::QzEvent<> OnResetEvent;
+
+ protected:
+  virtual void UpdateChildren() = 0;
+
+ private:
+  /// Returns whether that completed the play.
+  bool Advance(float step);
+  void PushClipTime();
+  void Replay() { PlayOneShot(); }
+
+  TweenStyle _style = TweenStyle::Loop;
+  float _clipTime = 0;
+  bool _play = false;
+  bool _resetOnEnable = false;
+  bool _resetAndPlayOnEnable = false;
+  bool _flip = false;  // a ping-pong is on its way back
+  Callback _onComplete;
+  Callback _onReset;
+  Callback _onCompleteCurrentLoop;
+};
+
+/// Drives the tweens on its object and below.
+class TweenController final : public TweenControllerBase {
+ public:
+  static void Describe(Fields<TweenController>& fields);
+
+  void RegisterChild(const Ref<Object>& child) override;
+  void UnregisterChild(const Ref<Object>& child) override;
+  float DurationInSeconds() const override { return _durationInSeconds; }
+  void SetDurationInSeconds(float seconds) override { _durationInSeconds = seconds; }
+
+ private:
+  void UpdateChildren() override;
+
+  std::vector<Ref<TweenBase>> _tweenChildren;
+  float _durationInSeconds = 1;
+};
+
+/// Plays other controllers one after another, as one clip as long as all of theirs.
+class TweenSequenceController final : public TweenControllerBase {
+ public:
+  static void Describe(Fields<TweenSequenceController>& fields);
+
+  void RegisterChild(const Ref<Object>& child) override;
+  void UnregisterChild(const Ref<Object>& child) override;
+  float DurationInSeconds() const override;
+  void SetDurationInSeconds(float) override {}
+
+  int ActiveIndex() const { return _activeIndex; }
+  void SetActiveIndex(int index);
+
+  AuthoredEvent<> OnActiveTweenControllerChanged;
+
+ private:
+  void UpdateChildren() override;
+
+  std::vector<Ref<TweenControllerBase>> _controllers;
+  int _activeIndex = 0;
+};
+
+}  // namespace Tarnix::UI

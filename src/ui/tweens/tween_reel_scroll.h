@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/tweens/tween_base.h"
+
+// The spin of a slot machine's reel.
+
+namespace Tarnix::UI {
+
+/// Elements that stand along a curve and wrap round its ends.
+// TODO(lobby): BezierScrollView implements this.
+class IReelScrollView : public virtual Object {
+ public:
+  /// The share of the curve between two neighbours.
+  virtual float SpacingStep() const = 0;
+  virtual void UpdateElementPositions(float delta) = 0;
+};
+
+/// Turns the scroll view on its object by a number of symbols with every play, each time from where
+/// the last one ended.
+class TweenReelScroll final : public TweenBase {
+ public:
+  static void Describe(Fields<TweenReelScroll>& fields);
+
+  int NumSymbols() const { return _numSymbols; }
+  void SetNumSymbols(int count) { _numSymbols = count; }
+  const Ref<IReelScrollView>& ScrollView() const { return _cachedScrollView; }
+  float TotalDistance() const { return _cachedScrollView->SpacingStep() * _numSymbols; }
+
+  void UpdateTween(float clipTime) override;
+  void OnWake() override;
+  void OnDestroy() override;
+
+  AnimationCurve TweenScroll = AnimationCurve::Linear();
+
+ private:
+  void UpdateScrollPositions(float clipTime);
+  void HandleOnComplete();
+
+  int _numSymbols = 10;
+  Ref<IReelScrollView> _cachedScrollView;
+  float _prevDistance = 0;
+  float _startOffset = 0;
+};
+
+}  // namespace Tarnix::UI

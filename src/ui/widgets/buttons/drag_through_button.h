@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/ui/controls/button.h"
+
+namespace Tarnix::UI {
+
+/// A button that doesn't click when the press has turned into a drag.
+class DragThroughButton final : public Button,
+                                public IBeginDragHandler,
+                                public IDragHandler,
+                                public IEndDragHandler {
+ public:
+  void OnBeginDrag(PointerEventData&) override { _didDrag = true; }
+  void OnDrag(PointerEventData&) override {}
+  void OnEndDrag(PointerEventData&) override { _didDrag = false; }
+  void OnPointerClick(PointerEventData& event) override;
+
+ private:
+  bool _didDrag = false;
+};
+
+}  // namespace Tarnix::UI

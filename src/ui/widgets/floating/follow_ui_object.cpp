@@ -1,0 +1,125 @@
+#include "ui/widgets/floating/follow_ui_object.h"
+
+#include "engine/display/screen.h"
+#include "engine/graphics/camera.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_conversions.h"
+
+namespace Tarnix::UI {
+namespace {
+
+/// Fills `canvas` if it is empty, and returns whether it is one that things can be placed on.
+bool FindCanvas(const Component& follower, Ref<Canvas>& canvas) {
+  if (!canvas) canvas = follower.GetComponentInParent<Canvas>(Inactive::Include);
+  return canvas && canvas->Owner().GetRectTransform();
+}
+
+std::optional<Vector3> PointOn(Canvas& canvas, Vector2 screenPoint) {
+  return ScreenPointToWorldPointInRectangle(canvas.GetRectTransform(), screenPoint,
+                                            canvas.WorldCamera().Get());
+}
+
+/// More than a screen beyond an edge.
+bool IsOutsideSafeScreenBounds(Vector2 point) {
+  const Vector2 size = Screen::Size();
+  return point.x < -size.x || point.x > 2 * size.x || point.y < -size.y || point.y > 2 * size.y;
+}
+
+}  // namespace
+
+void FollowUIObjectBase::Describe(Fields<FollowUIObjectBase>& fields) {
+  fields.Optional("target", &FollowUIObjectBase::_target);
+  fields.Optional("offset", &FollowUIObjectBase::_offset);
+  fields.Optional("worldSpaceOffset", &FollowUIObjectBase::_worldSpaceOffset);
+  fields.Optional("destroyIfTargetLost", &FollowUIObjectBase::_destroyIfTargetLost);
+}
+
+void FollowUIObjectBase::SetOffset(Vector3 offset) {
+  // Not before it has a target, or the order of the setters would decide whether it survives.
+  if (std::exchange(_offset, offset) != offset && _target) UpdatePosition();
+}
+
+void FollowTransformUIObject::Describe(Fields<FollowTransformUIObject>& fields) {
+  fields.Inherit<FollowUIObjectBase>();
+  fields.Optional("changeScaleWhenZoom", &FollowTransformUIObject::changeScaleWhenZoom);
+  fields.Optional("zoomBaseScale", &FollowTransformUIObject::zoomBaseScale);
+  fields.Optional("hasZoomLimit", &FollowTransformUIObject::hasZoomLimit);
+  fields.Optional("zoomLimit", &FollowTransformUIObject::zoomLimit);
+  fields.Optional("followRotation", &FollowTransformUIObject::followRotation);
+}
+REGISTER_TYPE(FollowTransformUIObject);
+
+void FollowTransformUIObject::SetWorldSpaceOffset(Vector3 offset) {
+  if (offset == WorldSpaceOffset()) return;
+  FollowUIObjectBase::SetWorldSpaceOffset(offset);
+  if (TargetTransform()) UpdatePosition();
+}
+
+void FollowTransformUIObject::OnEnable() {
+  _mainCamera = Camera::Main();
+  if (!_mainCamera || !TargetTransform()) return;
+  if (IsOutsideSafeScreenBounds(TargetOnScreen())) MoveObjectOffscreen();
+}
+
+void FollowTransformUIObject::UpdatePosition() {
+  if (!FindCanvas(*this, _uiCanvas)) return Destroy(Owner());
+  if (IsTargetLost()) {
+    targetLostCallback();
+    if (DestroyIfTargetLost()) Destroy(Owner());
+    return;
+  }
+  if (!_mainCamera) return;
+
+  const Vector2 screenPoint = TargetOnScreen();
+  if (IsOutsideSafeScreenBounds(screenPoint)) return;
+  const std::optional<Vector3> point = PointOn(*_uiCanvas, screenPoint);
+  if (!point) return;
+
+  Owner().SetPosition(*point + Offset());
+  if (followRotation) Owner().SetRotation(TargetTransform()->Rotation());
+  if (changeScaleWhenZoom) ScaleWithZoom(screenPoint);
+}
+
+Vector2 FollowTransformUIObject::TargetOnScreen() const {
+  return _mainCamera->WorldToScreenPoint(TargetTransform()->Position() + WorldSpaceOffset());
+}
+
+void FollowTransformUIObject::ScaleWithZoom(Vector2 screenPoint) {
+  const Vector2 unitToTheRight =
+      _mainCamera->WorldToScreenPoint(TargetTransform()->Position() + _mainCamera->Owner().Right());
+  const float scale = glm::length((unitToTheRight - screenPoint) / Screen::Size()) * zoomBaseScale;
+  Owner().SetLocalScale(Vector3(hasZoomLimit ? std::min(scale, zoomLimit) : scale));
+}
+
+void FollowTransformUIObject::MoveObjectOffscreen() {
+  if (!FindCanvas(*this, _uiCanvas)) return;
+  if (const auto point = PointOn(*_uiCanvas, -Screen::Size())) Owner().SetPosition(*point);
+}
+
+REGISTER_TYPE(FollowRectTransformUIObject);
+
+void FollowRectTransformUIObject::UpdatePosition() {
+  if (!IsTargetLost()) {
+    Owner().SetPosition(TargetTransform()->Position() + Offset());
+  } else if (DestroyIfTargetLost()) {
+    Destroy(Owner());
+  }
+}
+
+void FollowWorldPositionUIObject::Describe(Fields<FollowWorldPositionUIObject>& fields) {
+  fields.Optional("worldPosition", &FollowWorldPositionUIObject::WorldPosition);
+  fields.Optional("offset", &FollowWorldPositionUIObject::_offset);
+}
+REGISTER_TYPE(FollowWorldPositionUIObject);
+
+void FollowWorldPositionUIObject::OnLateFrame() {
+  if (!FindCanvas(*this, _uiCanvas)) return Destroy(Owner());
+  const Ref<Camera> camera = Camera::Main();
+  if (!camera) return;
+  if (const auto point = PointOn(*_uiCanvas, camera->WorldToScreenPoint(WorldPosition))) {
+    Owner().SetPosition(*point + _offset);
+  }
+}
+
+}  // namespace Tarnix::UI

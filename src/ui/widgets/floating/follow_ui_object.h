@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+// Components that keep an object of a canvas over something that moves, after every frame.
+
+namespace Tarnix {
+class Camera;
+class Canvas;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+class IFollowUIObject : public virtual Object {
+ public:
+  virtual void SetTargetTransform(Ref<SceneObject> target) = 0;
+  /// Added on the canvas, in its world units.
+  virtual void SetOffset(Vector3 offset) = 0;
+  /// Added to the target's position before it is projected.
+  virtual void SetWorldSpaceOffset(Vector3 offset) = 0;
+  /// Whether the whole object goes when the target is destroyed or hidden; by default it does.
+  virtual void SetDestroyIfTargetLost(bool destroy) = 0;
+};
+
+/// What the followers of an object share.
+class FollowUIObjectBase : public Behaviour, public IFollowUIObject {
+ public:
+  static void Describe(Fields<FollowUIObjectBase>& fields);
+
+  const Ref<SceneObject>& TargetTransform() const { return _target; }
+  void SetTargetTransform(Ref<SceneObject> target) override { _target = std::move(target); }
+  Vector3 Offset() const { return _offset; }
+  void SetOffset(Vector3 offset) override;
+  Vector3 WorldSpaceOffset() const { return _worldSpaceOffset; }
+  void SetWorldSpaceOffset(Vector3 offset) override { _worldSpaceOffset = offset; }
+  bool DestroyIfTargetLost() const { return _destroyIfTargetLost; }
+  void SetDestroyIfTargetLost(bool destroy) override { _destroyIfTargetLost = destroy; }
+
+  virtual void UpdatePosition() = 0;
+
+  void OnLateFrame() override { UpdatePosition(); }
+
+ protected:
+  bool IsTargetLost() const { return !_target || !_target->IsActiveInHierarchy(); }
+
+ private:
+  Ref<SceneObject> _target;
+  Vector3 _offset{0};
+  Vector3 _worldSpaceOffset{0};
+  bool _destroyIfTargetLost = true;
+};
+
+/// Follows an object of the main camera's world. Outside a canvas it destroys its object.
+class FollowTransformUIObject final : public FollowUIObjectBase {
+ public:
+  static void Describe(Fields<FollowTransformUIObject>& fields);
+
+  void SetWorldSpaceOffset(Vector3 offset) override;
+  void UpdatePosition() override;
+
+  void OnEnable() override;
+  void OnDisable() override { _mainCamera = nullptr; }
+
+  /// Scales the object by the share of the screen that one world unit takes, times the base scale.
+  bool changeScaleWhenZoom = false;
+  float zoomBaseScale = 0;
+  bool hasZoomLimit = false;
+  float zoomLimit = 0;
+  bool followRotation = false;
+  Delegate<void()> targetLostCallback;  // runs in every frame of the loss
+
+ private:
+  Vector2 TargetOnScreen() const;
+  void ScaleWithZoom(Vector2 screenPoint);
+  void MoveObjectOffscreen();
+
+  Ref<Camera> _mainCamera;
+  Ref<Canvas> _uiCanvas;
+};
+
+/// Follows another object of a canvas. The world-space offset means nothing to it.
+class FollowRectTransformUIObject final : public FollowUIObjectBase {
+ public:
+  void UpdatePosition() override;
+};
+
+/// Stays over a fixed point of the main camera's world. Outside a canvas it destroys its object.
+class FollowWorldPositionUIObject final : public Behaviour {
+ public:
+  static void Describe(Fields<FollowWorldPositionUIObject>& fields);
+
+  Vector3 Offset() const { return _offset; }
+  void SetOffset(Vector3 offset) { _offset = offset; }
+
+  void OnLateFrame() override;
+
+  Vector3 WorldPosition{0};
+
+ private:
+  Vector3 _offset{0};
+  Ref<Canvas> _uiCanvas;
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,60 @@
+#include "ui/widgets/progress/animated_slider.h"
+
+#include "base/numbers.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/runtime/time.h"
+#include "engine/ui/controls/slider.h"
+
+namespace Tarnix::UI {
+
+void AnimatedSlider::Describe(Fields<AnimatedSlider>& fields) {
+  fields.Required("slider", &AnimatedSlider::_slider);
+  fields.Optional("indicator", &AnimatedSlider::_indicator);
+  fields.Optional("enableObjects", &AnimatedSlider::enableObjects);
+  fields.Optional("enableObjectPercent", &AnimatedSlider::enableObjectPercent);
+  fields.Optional("speed", &AnimatedSlider::_progressBarSpeed);
+  fields.Optional("duration", &AnimatedSlider::_animationDuration);
+  fields.Optional("useSpeed", &AnimatedSlider::_useSpeed);
+  fields.Method("Reset", &AnimatedSlider::Reset);
+  fields.Method("BringIndicatorToFront", &AnimatedSlider::BringIndicatorToFront);
+}
+REGISTER_TYPE(AnimatedSlider);
+
+void AnimatedSlider::SetSliderValue(float value, bool animate) {
+  // The bar could never reach a value outside its range.
+  _value = Clamp(value, _slider->MinValue(), _slider->MaxValue());
+  SetVisibility(value);
+  if (!animate || (!_useSpeed && _animationDuration <= 0)) {
+    _slider->SetValue(value);
+  } else if (!_glide.IsRunning()) {
+    _glide = Core::CoroutineHelper::CoroutineManager()->StartRoutine(AnimateProgressBar());
+  }
+}
+
+Routine AnimatedSlider::AnimateProgressBar() {
+  const float speed =
+      _useSpeed ? _progressBarSpeed : std::abs(_slider->Value() - _value) / _animationDuration;
+  while (_slider && _slider->Value() != _value) {
+    _slider->SetValue(MoveTowards(_slider->Value(), _value, Time::Delta() * speed));
+    co_await EndOfFrame();
+  }
+}
+
+void AnimatedSlider::Reset() {
+  _glide.Stop();
+  _slider->SetValue(0);
+  SetVisibility(0);
+}
+
+void AnimatedSlider::SetVisibility(float value) {
+  for (size_t i = 0; i < std::min(enableObjects.size(), enableObjectPercent.size()); ++i) {
+    const float threshold = enableObjectPercent[i] / 100;
+    if (value != threshold) enableObjects[i]->SetActive(value > threshold);
+  }
+}
+
+void AnimatedSlider::BringIndicatorToFront() {
+  if (_indicator) _indicator->SetAsLastSibling();
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,51 @@
+#include "ui/widgets/progress/progress_bar.h"
+
+#include "base/format.h"
+#include "engine/ui/controls/slider.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::UI {
+
+void ProgressBar::Describe(Fields<ProgressBar>& fields) {
+  fields.Required("slider", &ProgressBar::_slider);
+  fields.Required("label", &ProgressBar::_text);
+  fields.Optional("format", &ProgressBar::_format);
+  fields.Optional("numberFormat", &ProgressBar::_numberFormat);
+}
+REGISTER_TYPE(ProgressBar);
+
+void ProgressBar::Configure(int progress, int target, OptionalFormat format,
+                            OptionalFormat numberFormat) {
+  SetBar(progress, target, true);
+  SetText(progress, target, std::move(format), std::move(numberFormat));
+}
+
+void ProgressBar::Configure(float progress, float target, OptionalFormat format,
+                            OptionalFormat numberFormat) {
+  SetBar(progress, target, false);
+  SetText(progress, target, std::move(format), std::move(numberFormat));
+}
+
+void ProgressBar::Configure(float progress, std::string_view progressText) {
+  SetBar(progress, 1, false);
+  _text->SetText(progressText);
+}
+
+void ProgressBar::SetBar(float progress, float target, bool wholeNumbers) {
+  _slider->SetWholeNumbers(wholeNumbers);
+  _slider->SetMinValue(0);
+  _slider->SetMaxValue(target);
+  _slider->SetValue(progress);
+}
+
+void ProgressBar::SetText(float progress, float target, OptionalFormat format,
+                          OptionalFormat numberFormat) {
+  if (format) _format = std::move(*format);
+  if (numberFormat) _numberFormat = std::move(*numberFormat);
+  if (_format.empty()) _format = kDefaultFormat;
+
+  _text->SetText(Format(_format, ToText(std::min(progress, target), _numberFormat),
+                        ToText(target, _numberFormat)));
+}
+
+}  // namespace Tarnix::UI
