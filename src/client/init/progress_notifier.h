@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "base/format.h"
 #include "base/multicast.h"
 
 namespace Tarnix::Core {
@@ -14,4 +17,22 @@ class IProgressNotifier : public virtual Object {
   Multicast<void(IProgressNotifier&)> ProgressCompleteEvent;
 };
 
+namespace IProgressNotifierExtensions {
+
+inline bool IsProgressComplete(const IProgressNotifier& notifier) {
+  return notifier.Progress() >= 1;
+}
+
+/// Squeezed into what is left above a starting percentage.
+inline float GetProgress(const IProgressNotifier& notifier, float forceStartingPercent) {
+  const float start = forceStartingPercent / 100;
+  return start + (1 - start) * notifier.Progress();
+}
+
+inline std::string GetProgressPercentString(const IProgressNotifier& notifier,
+                                            float forceStartingPercent) {
+  return Format("{0:n0}%", GetProgress(notifier, forceStartingPercent) * 100);
+}
+
+}  // namespace IProgressNotifierExtensions
 }  // namespace Tarnix::Core

@@ -1,0 +1,117 @@
+#include "app/app_model_loader.h"
+
+#include "app/core_model_loader.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/app_strings.h"
+#include "client/models/facebook_friends.h"
+#include "client/models/news.h"
+#include "client/models/quest_progress_dictionary.h"
+#include "client/models/user_level.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Core;
+using enum CacheDataType;
+
+constexpr bool kRequired = false;
+constexpr bool kOptional = true;
+
+}  // namespace
+
+void AppGameContextModelLoader::LoadModels(GameContextController& context) {
+  _context = &context;
+  _coreLoader = New<GameContextModelLoaderCore>();
+  _coreLoader->LoadModels(context);
+
+  LoadGameData();
+  LoadEconomy();
+  LoadProgression();
+  LoadLiveFeatures();
+}
+
+void AppGameContextModelLoader::LoadGameData() {
+  // TODO(cross-promotion): "InstalledBinaryList".
+  DisposeLater(Load(AppStrings::Instance(), "AppStrings", System, kOptional));
+
+  // To come: "AppConstants" (System), "UserInfo" (User).
+
+  // To come: "ContentPackages".
+
+  // To come: SpecialTileManager (disposed), then "BingoGameData" (User).
+
+  // To come: "WorldList", "RoomList", "GameTypeList" (SDV); "WinPatternList", "WaitingTipList" and
+  // "SoundDefinitionList" (System).
+
+  Load(LevelScheduleManager::Instance(), "LevelSchedule", SDV, kRequired);
+  // TODO(shop): "BundlePacksInfo".
+
+  // To come: "VisitedRoomIdList", "VisitedTournamentGroupIdList" (User).
+
+  // To come: "BingoUserAchievements" (User).
+
+  // To come: "PrefabPreloadInfoMap".
+
+  // To come: "CardCapSchedule" (System).
+
+  // TODO(tutorials): TutorialManager, with "Tutorials" and "TutorialProgress".
+}
+
+void AppGameContextModelLoader::LoadEconomy() {
+  // To come: "Items", "SocialGiftItemList" (SDV, disposed), then AppUserItemManager.
+
+  // To come: CurrencyManager (disposed).
+
+  // To come: PowerUpManager, "PowerUpPackagesLists" (SDV).
+
+  // To come: CurrencyPackageManager.
+
+  // To come: "ScratcherData", "SlotsData" (User, disposed) with their managers, then SlotsManager.
+
+  // To come: FreePowerUpManager (disposed).
+}
+
+void AppGameContextModelLoader::LoadProgression() {
+  // TODO(room-mastery): "UserRoomMastery", with its schedule and RoomMasteryManager.
+
+  // To come: the four collection models and CollectibleManager (all disposed).
+
+  // To come: "DailyBonusSchedule" (System).
+
+  // To come: "Quests" (System, disposed).
+
+  DisposeLater(Load(QuestProgressDictionary::Instance(), "QuestProgress", User, kRequired));
+}
+
+void AppGameContextModelLoader::LoadLiveFeatures() {
+  // TODO(ads): "RewardedVideoAdsConfig" and "RewardedVideoAdsUserViews", each with its factory.
+  DisposeLater(Load(FacebookFriendsPlayingGame::Instance(), "FacebookFriendsPlayingGame", System,
+                    kOptional));
+  // TODO(social): "AppFacebookFriendData".
+  DisposeLater(Load(News::Instance(), "News", System, kOptional));
+  // TODO(social): the gifting model's change-event factory, and "AppRequestUserInfo".
+  // TODO(tournaments): the reward, progress and leaderboard models, and the three managers.
+  // TODO(events): "BingoEventList" and "EventProgress".
+  // TODO(pathfinding): "PathfindingRoomList", PathfindingManager and the card generator.
+  // TODO(shop): RewardGroupBundleManager, with "RewardGroupBundleList".
+
+  // To come: BetModesManager (disposed).
+
+  // To come: "UserStats" (User).
+
+  // TODO(events): the three global-event models, the three task-chain models and TaskChainManager.
+
+  // To come: the three customization models and GameCustomizationManager.
+
+  // To come: "FeaturedRoomInfoMap" (SDV, optional, disposed).
+}
+
+void AppGameContextModelLoader::CleanUpModels() {
+  for (const Ref<IDisposable>& model : std::exchange(_disposableModels, {})) model->Dispose();
+
+  // To come: MysteryBoxManagerFactory::Dispose.
+
+  if (_coreLoader) _coreLoader->CleanUpModels();
+}
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "client/init/progress_notifier.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class Animator;
+namespace Core {
+class IDisposable;
+}
+}  // namespace Tarnix
+
+namespace Tarnix::Game {
+
+class AppNotificationController;
+class WorldMapController;
+namespace Bingo {
+class IBingoRoomController;
+}
+namespace Lobby {
+class LobbyController;
+}
+
+enum class InitialApplicationState { WorldMap, Lobby };
+
+/// The way from screen to screen: `ApplicationController::Instance()->GoToBingoRoom(roomId)`.
+class IApplicationController : public virtual Object {
+ public:
+  /// The room that is shown, or was last; 0 for none.
+  virtual int GetCurrentRoomId() const = 0;
+  virtual int GetCurrentWorldId() const = 0;
+  virtual bool IsInWorldMap() const = 0;
+  virtual bool IsInRoom() const = 0;
+
+  virtual void GoToLobby(int worldId) = 0;
+  virtual void GoToLobby(int worldId, int roomId) = 0;
+  virtual void GoToLobby() = 0;
+  virtual void GoToBingoRoom(int roomId) = 0;
+  virtual void GoToWorldMap() = 0;
+
+  /// Puts the scene's own room controller back.
+  virtual void ResetBingoRoomController() = 0;
+  virtual Ref<Bingo::IBingoRoomController> GetBingoRoomController() const = 0;
+  virtual void SetBingoRoomController(Ref<Bingo::IBingoRoomController> controller) = 0;
+  virtual Ref<Lobby::LobbyController> GetLobbyController() const = 0;
+  virtual Ref<SceneObject> ApplicationTransform() const = 0;
+};
+
+/// Stands in while the game's scene isn't loaded, and goes nowhere.
+class NullApplicationController final : public IApplicationController {
+ public:
+  int GetCurrentRoomId() const override { return 0; }
+  int GetCurrentWorldId() const override { return 0; }
+  bool IsInWorldMap() const override { return false; }
+  bool IsInRoom() const override { return false; }
+
+  void GoToLobby(int) override {}
+  void GoToLobby(int, int) override {}
+  void GoToLobby() override {}
+  void GoToBingoRoom(int) override {}
+  void GoToWorldMap() override {}
+
+  void ResetBingoRoomController() override {}
+  Ref<Bingo::IBingoRoomController> GetBingoRoomController() const override { return _room; }
+  void SetBingoRoomController(Ref<Bingo::IBingoRoomController> controller) override {
+    _room = std::move(controller);
+  }
+  Ref<Lobby::LobbyController> GetLobbyController() const override { return nullptr; }
+  Ref<SceneObject> ApplicationTransform() const override { return nullptr; }
+
+ private:
+  Ref<Bingo::IBingoRoomController> _room;
+};
+
+/// Drives the application's graph, which is the animator on its object, and owns the controllers
+/// of the screens. Its progress is that of the first screen.
+class ApplicationController final : public Behaviour,
+                                    public IApplicationController,
+                                    public Core::IProgressNotifier {
+ public:
+  // The graph's parameters and states.
+  static constexpr char kGoToLobbyTriggerName[] = "GoToLobby";
+  static constexpr char kGoToWorldMapTriggerName[] = "GoToWorldMap";
+  static constexpr char kGoToBingoRoomTriggerName[] = "GoToBingoRoom";
+  static constexpr char kLobbyFinishedLoading[] = "LobbyFinishedLoading";
+  static constexpr char kWorldMapFinishedLoading[] = "WorldMapFinishedLoading";
+  static constexpr char kBingoRoomFinishedLoading[] = "BingoRoomFinishedLoading";
+  static constexpr char kApplicationFinishedLoadingName[] = "ApplicationFinishedLoading";
+  static constexpr char kPrefabPreloaderFinishedLoadingName[] = "PrefabPreloaderFinishedLoading";
+  static constexpr char kWorldId[] = "WorldId";
+  static constexpr char kBingoRoomIdParameterName[] = "BingoRoomId";
+  static constexpr char kWorldMapStateName[] = "Application Layer.WorldMap";
+  static constexpr char kRoomStateName[] = "Application Layer.BingoRoom";
+
+  static void Describe(Fields<ApplicationController>& fields);
+
+  /// Never empty.
+  static Ref<IApplicationController> Instance();
+  static InitialApplicationState GetInitialApplicationState();
+
+  int GetCurrentRoomId() const override;
+  int GetCurrentWorldId() const override;
+  void SetCurrentRoomId(int roomId);
+  void SetCurrentWorldId(int worldId);
+  bool IsInWorldMap() const override;
+  bool IsInRoom() const override;
+
+  void GoToLobby(int worldId) override;
+  void GoToLobby(int worldId, int roomId) override;
+  void GoToLobby() override;
+  void GoToBingoRoom(int roomId) override;
+  void GoToWorldMap() override;
+
+  // For the loading states.
+  void GoToLoadedLobby();
+  void GoToLoadedWorldMap();
+  void GoToLoadedRoom();
+  void HandlePrefabPreloaderFinishedLoading();
+
+  void ResetBingoRoomController() override { SetBingoRoomController(_bingoRoomController); }
+  Ref<Bingo::IBingoRoomController> GetBingoRoomController() const override {
+    return _currentRoomController;
+  }
+  void SetBingoRoomController(Ref<Bingo::IBingoRoomController> controller) override;
+  Ref<Lobby::LobbyController> GetLobbyController() const override { return _lobbyController; }
+  const Ref<WorldMapController>& GetWorldMapController() const { return _worldMapController; }
+  Ref<SceneObject> ApplicationTransform() const override { return &Owner(); }
+  Animator& GetAnimator() const;
+
+  /// The first screen's controller.
+  const Ref<Core::IProgressNotifier>& ApplicationLoadProgressNotifier() const {
+    return _firstScreen;
+  }
+  float Progress() const override { return _firstScreen ? _firstScreen->Progress() : 0; }
+
+  void OnWake() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  void SetupStateMachine();
+  void HandleProgressUpdatedEvent(Core::IProgressNotifier&) { ProgressUpdatedEvent(*this); }
+  void HandleProgressCompleteEvent(Core::IProgressNotifier&);
+  void StopFollowingFirstScreen();
+
+  Ref<Bingo::IBingoRoomController> _bingoRoomController;  // the scene's
+  Ref<Bingo::IBingoRoomController> _currentRoomController;
+  Ref<Lobby::LobbyController> _lobbyController;
+  Ref<WorldMapController> _worldMapController;
+  Ref<AppNotificationController> _notificationController;
+  Ref<Core::IDisposable> _questUIDisposer;
+  Ref<Core::IProgressNotifier> _firstScreen;
+};
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/shell/navigation/application_controller.h"
+
+namespace Tarnix::Game {
+
+/// A state of the application's graph. The application controller hands it its collaborators when
+/// it starts, and again whenever the room controller is replaced; until then they are empty.
+class IApplicationState : public virtual Object {
+ public:
+  struct Controllers {
+    Ref<ApplicationController> application;
+    Ref<Lobby::LobbyController> lobby;
+    Ref<Bingo::IBingoRoomController> bingoRoom;
+    Ref<WorldMapController> worldMap;
+  };
+
+  void SetControllers(Controllers controllers) { _controllers = std::move(controllers); }
+
+  const Ref<ApplicationController>& GetApplicationController() const {
+    return _controllers.application;
+  }
+  const Ref<Lobby::LobbyController>& GetLobbyController() const { return _controllers.lobby; }
+  const Ref<Bingo::IBingoRoomController>& GetBingoRoomController() const {
+    return _controllers.bingoRoom;
+  }
+  const Ref<WorldMapController>& GetWorldMapController() const { return _controllers.worldMap; }
+
+ private:
+  Controllers _controllers;
+};
+
+/// What an application state derives from.
+class ApplicationState : public AppStateMachineBehaviour, public IApplicationState {};
+
+}  // namespace Tarnix::Game
