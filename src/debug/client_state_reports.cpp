@@ -4,7 +4,8 @@
 #include "client/change_events/change_event_controller.h"
 #include "client/models/user_info.h"
 #include "engine/authoring/fields.h"
-#include "features/economy/currency/currency_manager.h"
+#include "features/economy/currency/currency_amount_group.h"
+#include "features/economy/currency/legacy_currency_manager.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
 #include "protocol/messages/live_ops/currency_type.h"
 
@@ -31,18 +32,13 @@ void ClientStateReport::HandleOnWillSendChangeEvents() {
 }
 
 Ref<IChangeEvent> SendClientCurrencyState::MakeReport() const {
-  // TODO(currency): GetUserCurrencyList, and the legacy manager's two balances.
-  const auto currencies = CurrencyManagerFactory::GetCurrencyManager();
-  std::vector<Ref<GameCurrencyAmountMessage>> balances;
-  for (const auto& currency : currencies->GetAvailableCurrencies()) {
-    const auto balance = currencies->GetUserCurrency(currency->CurrencyId());
-    if (balance)
-      balances.push_back(New<GameCurrencyAmountMessage>(balance->CurrencyId(), balance->Amount()));
+  using namespace Currency;
+  auto balances = GetClientCurrencyAmountGroupMessage()->currencyAmounts;
+  OrderedMap<int32_t, int32_t> legacyBalances;
+  for (const CurrencyType type : {CurrencyType::FAVORPOINTS, CurrencyType::CASH}) {
+    legacyBalances.Add(static_cast<int>(type),
+                       LegacyCurrencyManagerFactory::GetCurrencyManager()->CurrencyAmount(type));
   }
-  const OrderedMap<int32_t, int32_t> legacyBalances{
-      {static_cast<int>(Currency::CurrencyType::FAVORPOINTS), UserInfo::Instance()->FavorAmount()},
-      {static_cast<int>(Currency::CurrencyType::CASH), UserInfo::Instance()->Cash()},
-  };
   return New<SendClientCurrencyStateChangeEventMessage>(std::move(balances), legacyBalances);
 }
 

@@ -3,6 +3,9 @@
 #include "features/economy/currency/currency_manager.h"
 
 namespace Tarnix::Core {
+
+using namespace Currency;
+
 namespace {
 
 /// One currency of the user, as the source of a display value.
@@ -11,8 +14,7 @@ class CurrencySource final : public Object {
   explicit CurrencySource(int currencyId) : _currencyId(currencyId) {}
 
   int64_t Amount() const {
-    const auto amount = CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(_currencyId);
-    return amount ? amount->Amount() : 0;
+    return CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(_currencyId)->Amount();
   }
 
   void Attach(Delegate<void()> onChanged) {

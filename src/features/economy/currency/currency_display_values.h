@@ -4,10 +4,12 @@
 
 #include "core/rules/display_value.h"
 
-namespace Tarnix::Core {
-
+namespace Tarnix::Currency {
 class ICurrencyAmount;
 class ICurrencyReward;
+}  // namespace Tarnix::Currency
+
+namespace Tarnix::Core {
 
 namespace DisplayValueRegistryExtensions {
 
@@ -20,8 +22,9 @@ void RegisterDisplayValueForAllAvailableCurrencies();
 /// Holds a reward that was just granted back from the counters, until it has flown in.
 namespace DisplayValueUtils {
 
-void RemoveDisplayValueForCurrencyAmounts(const std::vector<Ref<ICurrencyAmount>>& amounts);
-void RemoveDisplayValueForCurrencyReward(const ICurrencyReward& reward);
+void RemoveDisplayValueForCurrencyAmounts(
+    const std::vector<Ref<Currency::ICurrencyAmount>>& amounts);
+void RemoveDisplayValueForCurrencyReward(const Currency::ICurrencyReward& reward);
 
 }  // namespace DisplayValueUtils
 }  // namespace Tarnix::Core

@@ -1,41 +1,81 @@
 #pragma once
 
-#include <string>
+#include <typeindex>
+#include <vector>
 
-#include "base/object.h"
+#include "base/ordered_map.h"
+#include "core/events/qz_event.h"
+#include "features/economy/items/cell_board_item.h"
 
-// TODO(items): the catalogue, and the rest of these classes. Until then no item exists.
+namespace Tarnix::Items {
 
-namespace Tarnix::Core {
-
-class IItem : public virtual Object {
+/// The items of one interface.
+template <class T>
+class IItemList : public virtual Object {
  public:
-  virtual std::string Name() const = 0;
+  virtual const std::vector<Ref<T>>& Items() const = 0;
+  /// A null object for an unknown id.
+  virtual Ref<T> LoadById(int itemId) const = 0;
+  virtual bool IsValid(int itemId) const = 0;
 };
 
-class ICellBoardItem : public virtual IItem {
- public:
-  virtual int Category() const = 0;
-  virtual int SubCategory() const = 0;
-  virtual std::string Thumbnail() const = 0;
-};
-
-/// Finds the catalogue's records.
+/// Finds items by interface and id. A list serves exactly the interface that it was registered
+/// for, not its bases; without a list, that interface's null object answers for every id.
 class ItemFactory {
  public:
+  /// Raised by each update of the game context that brings "Items".
+  static Core::QzEvent<>& ItemListUpdated();
+
+  template <class T>
+  static void RegisterItemList(std::type_identity_t<Ref<IItemList<T>>> itemList) {
+    ItemLists()[typeid(T)] = itemList;
+  }
+  template <class T>
+  static void RegisterNullObject(std::type_identity_t<Ref<T>> nullObject) {
+    NullObjects()[typeid(T)] = nullObject;
+  }
+
+  template <class T>
+  static bool HasItemList() {
+    return ItemLists().Contains(typeid(T));
+  }
+  template <class T>
+  static bool HasNullObject() {
+    return NullObjects().Contains(typeid(T));
+  }
+
+  template <class T>
+  static const std::vector<Ref<T>>& GetItems() {
+    static const std::vector<Ref<T>> kNone;
+    const auto list = ListOf<T>();
+    return list ? list->Items() : kNone;
+  }
   template <class T>
   static Ref<T> LoadById(int itemId) {
-    return nullptr;
+    const auto list = ListOf<T>();
+    return list ? list->LoadById(itemId) : GetNullObject<T>();
   }
+  template <class T>
+  static bool IsValid(int itemId) {
+    const auto list = ListOf<T>();
+    return list && list->IsValid(itemId);
+  }
+  /// Empty when none was registered.
+  template <class T>
+  static Ref<T> GetNullObject() {
+    return As<T>(NullObjects().GetOr(typeid(T)));
+  }
+
+ private:
+  using ByType = OrderedMap<std::type_index, Ref<Object>>;
+
+  template <class T>
+  static Ref<IItemList<T>> ListOf() {
+    return As<IItemList<T>>(ItemLists().GetOr(typeid(T)));
+  }
+
+  static ByType& ItemLists();
+  static ByType& NullObjects();
 };
 
-/// Knows which item is the next level of which.
-class ItemUpgradeManager final : public Object {
- public:
-  static Ref<ItemUpgradeManager> Instance() { return New<ItemUpgradeManager>(); }
-
-  /// 0 when there is none.
-  int NextLevelItemId(int itemId) const { return 0; }
-};
-
-}  // namespace Tarnix::Core
+}  // namespace Tarnix::Items

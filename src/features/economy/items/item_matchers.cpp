@@ -2,8 +2,11 @@
 
 #include "base/ordered_map.h"
 #include "features/economy/items/item_factory.h"
+#include "features/economy/items/item_upgrade_manager.h"
 
 namespace Tarnix::Core {
+
+using namespace Items;
 
 void CategoryMatcher::SetValueToCompare(int category, int subcategory) {
   _category = category;
@@ -15,7 +18,7 @@ bool CategoryMatcher::Matches(const IMatchable& matchable) const {
   if (!event) return false;
 
   const auto item = ItemFactory::LoadById<ICellBoardItem>(event->ItemId());
-  if (!item || item->Category() != _category) return false;
+  if (!IsValid(item) || item->Category() != _category) return false;
   return _subcategory < 1 || item->SubCategory() == _subcategory;
 }
 

@@ -28,13 +28,9 @@ class ItemRequirement final : public Object {
 
   // Empty for an item that the catalogue lacks.
   std::string Thumbnail() const {
-    const auto item = ItemFactory::LoadById<ICellBoardItem>(ItemId());
-    return item ? item->Thumbnail() : "";
+    return Items::ItemFactory::LoadById<Items::ICellBoardItem>(ItemId())->Thumbnail();
   }
-  std::string Name() const {
-    const auto item = ItemFactory::LoadById<IItem>(ItemId());
-    return item ? item->Name() : "";
-  }
+  std::string Name() const { return Items::ItemFactory::LoadById<Items::IItem>(ItemId())->Name(); }
 
  private:
   Ref<ItemRequirementMessage> _data;

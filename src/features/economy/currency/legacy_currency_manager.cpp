@@ -1,0 +1,145 @@
+#include "features/economy/currency/legacy_currency_manager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "client/context/game_context_controller.h"
+#include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "client/models/user_info.h"
+#include "features/economy/currency/currency_manager.h"
+
+namespace Tarnix::Currency {
+
+using namespace Core;
+
+namespace {
+
+Static<Ref<ILegacyCurrencyManager>> installed;
+
+Ref<ICurrencyManager> Flexible() {
+  return CurrencyManagerFactory::GetCurrencyManager();
+}
+
+}  // namespace
+
+std::string ILegacyCurrencyManager::FormatCurrencyString(int amount) const {
+  return amount > 0 ? ToText(amount, "n0") : SharedStrings::NoCost();
+}
+
+LegacyCurrencyManager::LegacyCurrencyManager() {
+  GameContextController::OnGameContextUpdated() +=
+      Bind(this, &LegacyCurrencyManager::OnGameContextUpdated);
+}
+
+void LegacyCurrencyManager::Dispose() {
+  GameContextController::OnGameContextUpdated() -=
+      Bind(this, &LegacyCurrencyManager::OnGameContextUpdated);
+}
+
+bool LegacyCurrencyManager::CheckIfUserCanAfford(int cost, CurrencyType currencyType) const {
+  return cost >= 0 && cost <= CurrencyAmount(currencyType);
+}
+
+int LegacyCurrencyManager::CurrencyMissing(int cost, CurrencyType currencyType) const {
+  return cost - CurrencyAmount(currencyType);
+}
+
+bool LegacyCurrencyManager::SpendCurrency(int cost, CurrencyType currencyType) {
+  if (!CheckIfUserCanAfford(cost, currencyType)) return false;
+  SetCurrencyAmount(CurrencyAmount(currencyType) - cost, currencyType);
+  return true;
+}
+
+void LegacyCurrencyManager::AddCurrency(int value, CurrencyType currencyType) {
+  const int64_t sum = int64_t{CurrencyAmount(currencyType)} + value;
+  SetCurrencyAmount(static_cast<int>(std::clamp<int64_t>(sum, 0, INT_MAX)), currencyType);
+}
+
+int LegacyCurrencyManager::CurrencyAmount(CurrencyType currencyType) const {
+  if (currencyType == CurrencyType::CASH) return UserInfo::Instance()->Cash();
+  if (currencyType == CurrencyType::FAVORPOINTS) return UserInfo::Instance()->FavorAmount();
+  return 0;
+}
+
+void LegacyCurrencyManager::SetCurrencyAmount(int value, CurrencyType currencyType) {
+  if (currencyType == CurrencyType::CASH) UserInfo::Instance()->SetCash(value);
+  if (currencyType == CurrencyType::FAVORPOINTS) UserInfo::Instance()->SetFavorAmount(value);
+  OnUserCurrencyChanged().Invoke(currencyType);
+}
+
+void LegacyCurrencyManager::OnGameContextUpdated(const GameContextData& updatedKeys) {
+  if (updatedKeys.Contains(UserInfo::kGameContextKey))
+    OnUserCurrencyChanged().Invoke(CurrencyType::NONE);
+}
+
+int LegacyToFlexibleCurrencyManager::CurrencyIdForCurrencyType(CurrencyType currencyType) {
+  const auto constants = SharedConstants::Instance();
+  switch (currencyType) {
+    case CurrencyType::CASH:
+      return constants->CashCurrencyId();
+    case CurrencyType::FAVORPOINTS:
+      return constants->FavorCurrencyId();
+    case CurrencyType::CASH2:
+      return constants->Cash2CurrencyId();
+    case CurrencyType::FOOD:
+      return constants->FoodCurrencyId();
+    default:
+      return 0;
+  }
+}
+
+LegacyToFlexibleCurrencyManager::LegacyToFlexibleCurrencyManager() {
+  Flexible()->OnUserCurrencyChanged() +=
+      Bind(this, &LegacyToFlexibleCurrencyManager::HandleOnUserCurrencyChanged);
+}
+
+void LegacyToFlexibleCurrencyManager::Dispose() {
+  Flexible()->OnUserCurrencyChanged() -=
+      Bind(this, &LegacyToFlexibleCurrencyManager::HandleOnUserCurrencyChanged);
+}
+
+bool LegacyToFlexibleCurrencyManager::CheckIfUserCanAfford(int cost,
+                                                           CurrencyType currencyType) const {
+  return Flexible()->CheckIfUserCanAffordAll(
+      GameCurrencyCost(CurrencyIdForCurrencyType(currencyType), cost, true));
+}
+
+int LegacyToFlexibleCurrencyManager::CurrencyMissing(int cost, CurrencyType currencyType) const {
+  const auto balance = Flexible()->GetUserCurrency(CurrencyIdForCurrencyType(currencyType));
+  return static_cast<int>(cost - balance->Amount());
+}
+
+bool LegacyToFlexibleCurrencyManager::SpendCurrency(int cost, CurrencyType currencyType) {
+  return Flexible()->SpendAllCurrency(
+      GameCurrencyCost(CurrencyIdForCurrencyType(currencyType), cost, true));
+}
+
+void LegacyToFlexibleCurrencyManager::AddCurrency(int value, CurrencyType currencyType) {
+  Flexible()->GainCurrency(GameCurrencyAmount(CurrencyIdForCurrencyType(currencyType), value));
+}
+
+int LegacyToFlexibleCurrencyManager::CurrencyAmount(CurrencyType currencyType) const {
+  if (currencyType != CurrencyType::CASH && currencyType != CurrencyType::FAVORPOINTS) return 0;
+  return static_cast<int>(
+      Flexible()->GetUserCurrency(CurrencyIdForCurrencyType(currencyType))->Amount());
+}
+
+void LegacyToFlexibleCurrencyManager::HandleOnUserCurrencyChanged(
+    const OrderedSet<int>& currencyIds) {
+  for (const CurrencyType type : {CurrencyType::CASH, CurrencyType::FAVORPOINTS}) {
+    if (currencyIds.Contains(CurrencyIdForCurrencyType(type))) OnUserCurrencyChanged().Invoke(type);
+  }
+}
+
+Ref<ILegacyCurrencyManager> LegacyCurrencyManagerFactory::GetCurrencyManager() {
+  if (!*installed) *installed = New<LegacyCurrencyManager>();
+  return *installed;
+}
+
+void LegacyCurrencyManagerFactory::SetCurrencyManager(Ref<ILegacyCurrencyManager> manager) {
+  if (*installed) (*installed)->Dispose();
+  *installed = std::move(manager);
+}
+
+}  // namespace Tarnix::Currency

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+
+#include "base/ordered_map.h"
+#include "client/models/game_context_data.h"
+#include "core/events/qz_event.h"
+#include "core/lifecycle/disposable.h"
+#include "protocol/messages/live_ops/currency_type.h"
+
+namespace Tarnix::Currency {
+
+/// The fixed kinds of money that came before the server's catalogue. Like the currency manager it
+/// tells the server nothing.
+class ILegacyCurrencyManager : public virtual Core::IDisposable {
+ public:
+  /// `NONE` means that any of them may have changed.
+  Core::QzEvent<CurrencyType>& OnUserCurrencyChanged() { return _onUserCurrencyChanged; }
+
+  virtual bool CheckIfUserCanAfford(int cost, CurrencyType currencyType) const = 0;
+  /// Negative when the player has more than enough.
+  virtual int CurrencyMissing(int cost, CurrencyType currencyType) const = 0;
+  virtual bool SpendCurrency(int cost, CurrencyType currencyType) = 0;
+  virtual void AddCurrency(int value, CurrencyType currencyType) = 0;
+  virtual int CurrencyAmount(CurrencyType currencyType) const = 0;
+
+  /// The text for "free" when the amount is not above 0.
+  std::string FormatCurrencyString(int amount) const;
+
+ private:
+  Core::QzEvent<CurrencyType> _onUserCurrencyChanged;
+};
+
+/// Keeps cash and favor in the user's record. The other kinds read as 0 and keep nothing.
+class LegacyCurrencyManager final : public ILegacyCurrencyManager {
+ public:
+  LegacyCurrencyManager();
+  void Dispose() override;
+
+  bool CheckIfUserCanAfford(int cost, CurrencyType currencyType) const override;
+  int CurrencyMissing(int cost, CurrencyType currencyType) const override;
+  bool SpendCurrency(int cost, CurrencyType currencyType) override;
+  /// A negative value takes money away, down to 0.
+  void AddCurrency(int value, CurrencyType currencyType) override;
+  int CurrencyAmount(CurrencyType currencyType) const override;
+  void SetCurrencyAmount(int value, CurrencyType currencyType);
+
+ private:
+  void OnGameContextUpdated(const Core::GameContextData& updatedKeys);
+};
+
+/// Answers from the currency manager, through the ids that the server gives each kind.
+class LegacyToFlexibleCurrencyManager final : public ILegacyCurrencyManager {
+ public:
+  static int CurrencyIdForCurrencyType(CurrencyType currencyType);
+
+  LegacyToFlexibleCurrencyManager();
+  void Dispose() override;
+
+  bool CheckIfUserCanAfford(int cost, CurrencyType currencyType) const override;
+  int CurrencyMissing(int cost, CurrencyType currencyType) const override;
+  bool SpendCurrency(int cost, CurrencyType currencyType) override;
+  void AddCurrency(int value, CurrencyType currencyType) override;
+  /// 0 for all but cash and favor.
+  int CurrencyAmount(CurrencyType currencyType) const override;
+
+ private:
+  void HandleOnUserCurrencyChanged(const OrderedSet<int>& currencyIds);
+};
+
+namespace LegacyCurrencyManagerFactory {
+
+/// A `LegacyCurrencyManager` unless another was set.
+Ref<ILegacyCurrencyManager> GetCurrencyManager();
+/// Disposes of the previous one.
+void SetCurrencyManager(Ref<ILegacyCurrencyManager> manager);
+
+}  // namespace LegacyCurrencyManagerFactory
+}  // namespace Tarnix::Currency

@@ -1,0 +1,175 @@
+#include "features/economy/currency/user_currency_manager.h"
+
+#include "client/context/game_context_controller.h"
+#include "core/collections/schedule.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+
+namespace Tarnix::Currency {
+
+using namespace Core;
+
+class CurrencyManager::CurrencyMap final : public GameContextModel<GameCurrencyListMessage> {
+ public:
+  const OrderedMap<int, Ref<ICurrency>>& Currencies() const { return _currencies; }
+
+ private:
+  void HandleDataUpdated(const Ref<GameCurrencyListMessage>& data) override {
+    _currencies.Clear();
+    if (!data) return;
+    for (const auto& entry : data->values)
+      _currencies[entry->currencyId] = New<GameCurrency>(entry);
+  }
+
+  OrderedMap<int, Ref<ICurrency>> _currencies;
+};
+
+class CurrencyManager::UserCurrencyMap final
+    : public GameContextModel<UserGameCurrencyListMessage> {
+ public:
+  const OrderedMap<int, Ref<ICurrencyAmount>>& Balances() const { return _userCurrencyInventory; }
+
+  bool GainCurrency(const ICurrencyAmount& gainedAmount) {
+    const int currencyId = gainedAmount.CurrencyId();
+    if (!_userCurrencyInventory.Contains(currencyId)) {
+      const auto entry = New<GameCurrencyAmountMessage>(currencyId, 0);
+      _userCurrencyInventory.Add(currencyId, New<GameCurrencyAmount>(entry));
+      if (Data()) Data()->values.push_back(entry);
+    }
+    return _userCurrencyInventory.At(currencyId)->Gain(gainedAmount);
+  }
+
+ private:
+  void HandleDataUpdated(const Ref<UserGameCurrencyListMessage>& data) override {
+    _userCurrencyInventory.Clear();
+    if (!data) return;
+    for (const auto& entry : data->values) {
+      _userCurrencyInventory[entry->currencyId] = New<GameCurrencyAmount>(entry);
+    }
+  }
+
+  OrderedMap<int, Ref<ICurrencyAmount>> _userCurrencyInventory;
+};
+
+class CurrencyManager::CurrencyExchangeRateMap final
+    : public GameContextModel<GameCurrencyExchangeRateListMessage> {
+ public:
+  double RateAt(int currencyId, int level) const {
+    const auto* rates = _exchangeRates.Find(currencyId);
+    return rates ? rates->GetCurrentValue(level, 0) : 0;
+  }
+
+ private:
+  void HandleDataUpdated(const Ref<GameCurrencyExchangeRateListMessage>& data) override {
+    _exchangeRates.Clear();
+    if (!data) return;
+    for (const auto& entry : data->values) {
+      _exchangeRates[entry->currencyId].UpdateStepValue(entry->level, entry->favorExchangeRate);
+    }
+  }
+
+  OrderedMap<int, Schedule<int, double>> _exchangeRates;
+};
+
+CurrencyManager::CurrencyManager()
+    : _currencyMap(New<CurrencyMap>()),
+      _userCurrencyMap(New<UserCurrencyMap>()),
+      _exchangeMap(New<CurrencyExchangeRateMap>()) {}
+
+void CurrencyManager::InitGameContextModel(IGameContextController& gcController) {
+  _currencyMap->InitGameContextModel(gcController, kCurrencyListPropertyName, CacheDataType::System,
+                                     true);
+  _userCurrencyMap->InitGameContextModel(gcController, kUserCurrencyListPropertyName,
+                                         CacheDataType::User, true);
+  _exchangeMap->InitGameContextModel(gcController, kCurrencyExchangeListPropertyName,
+                                     CacheDataType::System, true);
+  GameContextController::OnGameContextUpdated() +=
+      Bind(this, &CurrencyManager::HandleOnGameContextUpdated);
+}
+
+void CurrencyManager::Dispose() {
+  GameContextController::OnGameContextUpdated() -=
+      Bind(this, &CurrencyManager::HandleOnGameContextUpdated);
+}
+
+std::vector<Ref<ICurrency>> CurrencyManager::GetAvailableCurrencies() const {
+  return _currencyMap->Currencies().Values();
+}
+
+Ref<ICurrency> CurrencyManager::GetCurrency(int currencyId) const {
+  if (const auto* currency = _currencyMap->Currencies().Find(currencyId)) return *currency;
+  return New<NullCurrency>();
+}
+
+Ref<ICurrencyAmount> CurrencyManager::GetUserCurrency(int currencyId) const {
+  return _userCurrencyMap->Balances().GetOr(currencyId, NullCurrencyAmount::Instance());
+}
+
+AmountList CurrencyManager::GetUserCurrencyList() const {
+  return _userCurrencyMap->Balances().Values();
+}
+
+bool CurrencyManager::CheckIfUserCanAfford(const ICurrencyCost& cost, int currencyId) const {
+  if (cost.RequiresAll() || !ContainsCurrency(cost, currencyId)) return false;
+  return GetUserCurrency(currencyId)->CanSpend(*GetCurrencyAmount(cost, currencyId));
+}
+
+bool CurrencyManager::SpendCurrency(const ICurrencyCost& cost, int currencyId) {
+  if (!CheckIfUserCanAfford(cost, currencyId)) return false;
+  const bool spent = GetUserCurrency(currencyId)->Spend(*GetCurrencyAmount(cost, currencyId));
+  _onUserCurrencyChanged.Invoke({currencyId});
+  return spent;
+}
+
+bool CurrencyManager::CheckIfUserCanAffordAll(const ICurrencyCost& cost) const {
+  if (!cost.RequiresAll()) return false;
+  // A currency may be listed more than once: the balance has to cover the sum.
+  OrderedMap<int, int64_t> spent;
+  for (const auto& amount : cost.CurrencyAmounts()) {
+    const auto balance = GetUserCurrency(amount->CurrencyId());
+    int64_t& soFar = spent[amount->CurrencyId()];
+    if (!balance->CanSpend(*amount) || amount->Amount() > balance->Amount() - soFar) return false;
+    soFar += amount->Amount();
+  }
+  return true;
+}
+
+bool CurrencyManager::SpendAllCurrency(const ICurrencyCost& cost) {
+  if (!CheckIfUserCanAffordAll(cost)) return false;
+  OrderedSet<int> changed;
+  // A price's hook may depend on a balance, so fix the price before the first balance moves.
+  for (const auto& amount : CopyAmountList(cost.CurrencyAmounts())) {
+    GetUserCurrency(amount->CurrencyId())->Spend(*amount);
+    changed.Add(amount->CurrencyId());
+  }
+  _onUserCurrencyChanged.Invoke(changed);
+  return true;
+}
+
+bool CurrencyManager::GainCurrency(const ICurrencyReward& currencyReward) {
+  OrderedSet<int> changed;
+  bool gainedAll = true;
+  for (const auto& amount : currencyReward.CurrencyAmounts()) {
+    gainedAll &= _userCurrencyMap->GainCurrency(*amount);
+    changed.Add(amount->CurrencyId());
+  }
+  _onUserCurrencyChanged.Invoke(changed);
+  return gainedAll;
+}
+
+bool CurrencyManager::GainCurrency(const ICurrencyAmount& currencyAmount) {
+  const bool gained = _userCurrencyMap->GainCurrency(currencyAmount);
+  _onUserCurrencyChanged.Invoke({currencyAmount.CurrencyId()});
+  return gained;
+}
+
+double CurrencyManager::GetFavorExchangeRateForCurrencyAtLevel(int currencyId, int level) const {
+  return _exchangeMap->RateAt(currencyId, level);
+}
+
+void CurrencyManager::HandleOnGameContextUpdated(const GameContextData& updatedKeys) {
+  if (!updatedKeys.Contains(kUserCurrencyListPropertyName)) return;
+  const std::vector<int> ids = _currencyMap->Currencies().Keys();
+  _onUserCurrencyChanged.Invoke(OrderedSet<int>(ids.begin(), ids.end()));
+}
+
+}  // namespace Tarnix::Currency

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "base/delegate.h"
+#include "features/economy/currency/currency_reward.h"
+#include "features/economy/rewards/reward.h"
+
+// The kinds of reward that any game has. Bingo's own are in app_rewards.h.
+
+namespace Tarnix::Currency {
+class ICurrency;
+}
+
+namespace Tarnix::Rewards {
+
+/// Base of a reward that is one number, and merges with another `Self` by adding.
+template <class Self>
+class CountedReward : public IReward {
+ public:
+  explicit CountedReward(int count) : _count(count) {}
+
+  int Count() const final { return _count; }
+  std::string DisplayText() const override { return std::to_string(_count); }
+  Ref<IReward> Add(const Ref<IReward>& otherReward) const final {
+    if (!Is<Self>(otherReward)) return nullptr;
+    return New<Self>(_count + otherReward->Count());
+  }
+
+ private:
+  int _count;
+};
+
+/// An amount of one currency of the catalogue.
+class CurrencyReward : public IReward {
+ public:
+  // The first two share what they are given.
+  explicit CurrencyReward(Ref<Currency::ICurrencyAmount> currencyAmount);
+  explicit CurrencyReward(const Ref<GameCurrencyAmountMessage>& message);
+  CurrencyReward(int currencyId, int64_t amount);
+
+  int CurrencyId() const { return _currencyAmount->CurrencyId(); }
+  int64_t Amount() const { return _currencyAmount->Amount(); }
+  std::string CurrencyName() const;
+
+  void Apply() override;
+  Ref<IReward> Add(const Ref<IReward>& otherReward) const override;
+  int Count() const override { return static_cast<int>(Amount()); }
+  std::string DisplayText() const override;
+  std::string DisplaySpriteName() const override;
+  std::string DisplayValueKey() const override;
+
+ private:
+  Ref<Currency::ICurrencyAmount> _currencyAmount;
+  Ref<Currency::ICurrency> _currency;
+};
+
+/// One reward for each amount of the bundle, sharing that amount.
+std::vector<Ref<CurrencyReward>> ConvertToCurrencyRewards(const Currency::ICurrencyReward& reward);
+
+/// Currency rewards to and from the wire.
+namespace CurrencyRewardFactory {
+
+Ref<GameCurrencyAmountMessage> MakeCurrencyAmountMessage(const CurrencyReward& reward);
+Ref<GameCurrencyAmountGroupMessage> MakeCurrencyAmountGroupMessage(
+    const std::vector<Ref<CurrencyReward>>& rewards);
+/// Rewards of other kinds are left out.
+Ref<GameCurrencyAmountGroupMessage> MakeCurrencyAmountGroupMessage(const RewardList& rewards);
+RewardList MakeCurrencyRewards(const GameCurrencyAmountGroupMessage& message);
+
+}  // namespace CurrencyRewardFactory
+
+class ExperienceReward final : public CountedReward<ExperienceReward> {
+ public:
+  using CountedReward::CountedReward;
+  void Apply() override;
+  std::string DisplayText() const override;
+  std::string DisplaySpriteName() const override;
+  std::string DisplayInteractiveSpriteName() const override;
+  std::string DisplayValueKey() const override;
+};
+
+// The next four pay into the legacy currency manager, not into the catalogue's currencies.
+
+class CashReward final : public CountedReward<CashReward> {
+ public:
+  using CountedReward::CountedReward;
+  void Apply() override;
+  std::string DisplayText() const override;
+  std::string DisplaySpriteName() const override;
+  std::string DisplayInteractiveSpriteName() const override;
+  std::string DisplayValueKey() const override;
+};
+
+class Cash2Reward final : public CountedReward<Cash2Reward> {
+ public:
+  using CountedReward::CountedReward;
+  void Apply() override;
+  std::string DisplaySpriteName() const override;
+  std::string DisplayInteractiveSpriteName() const override;
+};
+
+class FavorReward final : public CountedReward<FavorReward> {
+ public:
+  using CountedReward::CountedReward;
+  void Apply() override;
+  std::string DisplayText() const override;
+  std::string DisplaySpriteName() const override;
+  std::string DisplayInteractiveSpriteName() const override;
+  std::string DisplayValueKey() const override;
+};
+
+class FoodReward final : public CountedReward<FoodReward> {
+ public:
+  using CountedReward::CountedReward;
+  void Apply() override;
+  std::string DisplaySpriteName() const override;
+};
+
+/// May raise the energy above its maximum.
+class EnergyReward final : public CountedReward<EnergyReward> {
+ public:
+  using CountedReward::CountedReward;
+  void Apply() override;
+  std::string DisplaySpriteName() const override;
+};
+
+/// For show only: applying it throws `NotImplementedError`.
+class StarsReward final : public CountedReward<StarsReward> {
+ public:
+  using CountedReward::CountedReward;
+  void Apply() override;
+  std::string DisplaySpriteName() const override;
+};
+
+/// Items for the board's storage. A sum keeps the flags of the reward that was added to.
+class ItemReward final : public IReward {
+ public:
+  explicit ItemReward(int itemId, int quantity = 1, bool applyItemReward = true,
+                      bool checkStorageCapacity = true);
+
+  int ItemId() const { return _itemId; }
+
+  void Apply() override;
+  Ref<IReward> Add(const Ref<IReward>& otherReward) const override;
+  int Count() const override { return _itemQuantity; }
+  std::string DisplayText() const override;
+  std::string DisplaySpriteName() const override;
+  std::string DisplayInteractiveSpriteName() const override;
+
+ private:
+  int _itemId;
+  int _itemQuantity;
+  bool _applyItemReward;
+  bool _checkStorageCapacity;
+};
+
+class UnlockItemReward final : public IReward {
+ public:
+  explicit UnlockItemReward(int itemId) : _itemId(itemId) {}
+
+  void Apply() override;
+  int Count() const override { return 1; }
+  std::string DisplayText() const override;
+  std::string DisplaySpriteName() const override;
+
+ private:
+  int _itemId;
+};
+
+class UnlockCraftReward final : public IReward {
+ public:
+  /// Called for each one that is applied, also when its craft is unknown.
+  static Delegate<void(UnlockCraftReward&)>& UnlockCraftRewardHook();
+  static Ref<Core::IHook<UnlockCraftReward, std::string>>& displaySpriteNameHook();
+
+  explicit UnlockCraftReward(int craftId) : _craftId(craftId) {}
+
+  int CraftId() const { return _craftId; }
+
+  void Apply() override;
+  int Count() const override { return 1; }
+  std::string DisplayText() const override;
+  std::string DisplaySpriteName() const override;
+
+ private:
+  int _craftId;
+};
+
+class UnlockExpansionReward final : public IReward {
+ public:
+  explicit UnlockExpansionReward(int expansionId) : _expansionId(expansionId) {}
+
+  void Apply() override;
+  int Count() const override { return 1; }
+  std::string DisplayText() const override { return std::to_string(_expansionId); }
+  std::string DisplaySpriteName() const override;
+
+ private:
+  int _expansionId;
+};
+
+}  // namespace Tarnix::Rewards

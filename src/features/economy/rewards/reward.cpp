@@ -1,0 +1,73 @@
+#include "features/economy/rewards/reward.h"
+
+#include "core/rules/display_value.h"
+#include "features/economy/rewards/core_rewards.h"
+#include "features/events/world_event_manager.h"
+
+namespace Tarnix::Rewards {
+namespace {
+
+Static<Ref<IReward>> nullReward;
+
+void AdjustDisplayValue(const IReward& reward, int sign) {
+  const std::string key = reward.DisplayValueKey();
+  if (key.empty()) return;
+  if (Is<ExperienceReward>(&reward) || Is<CurrencyReward>(&reward)) {
+    Core::DisplayValueRegistry::AdjustDisplayValue<int64_t>(key, int64_t{sign} * reward.Count());
+  } else {
+    Core::DisplayValueRegistry::AdjustDisplayValue<int>(key, sign * reward.Count());
+  }
+}
+
+bool MergeInto(RewardList& rewards, const Ref<IReward>& reward) {
+  for (Ref<IReward>& earlier : rewards) {
+    if (const Ref<IReward> sum = earlier->Add(reward)) {
+      earlier = sum;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Ref<IReward> NullReward::Instance() {
+  if (!*nullReward) *nullReward = New<NullReward>();
+  return *nullReward;
+}
+
+inline namespace IRewardExtensions {
+
+bool IsValid(const Ref<IReward>& reward) {
+  return reward && !Is<NullReward>(reward);
+}
+
+void Apply(const RewardList& rewards) {
+  for (const auto& reward : rewards) reward->Apply();
+}
+
+RewardList CombineRewards(const RewardList& rewards) {
+  RewardList combined;
+  for (const auto& reward : rewards) {
+    if (!MergeInto(combined, reward)) combined.push_back(reward);
+  }
+  return combined;
+}
+
+bool IsWorldEventReward(const Ref<IReward>& reward) {
+  const auto item = As<ItemReward>(reward);
+  if (!item) return false;
+  const auto event = WorldEvents::WorldEventManager::Instance()->ActiveWorldEvent();
+  return event && event->ItemId() == item->ItemId();
+}
+
+void AddToDisplayValue(const IReward& reward) {
+  AdjustDisplayValue(reward, 1);
+}
+
+void RemoveFromDisplayValue(const IReward& reward) {
+  AdjustDisplayValue(reward, -1);
+}
+
+}  // namespace IRewardExtensions
+}  // namespace Tarnix::Rewards

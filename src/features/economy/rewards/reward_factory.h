@@ -1,0 +1,45 @@
+#pragma once
+
+#include "features/economy/rewards/reward.h"
+#include "features/economy/rewards/reward_descriptor.h"
+
+namespace Tarnix::Rewards {
+
+/// Turns a descriptor into the rewards that it stands for. Nothing is merged or granted.
+class IRewardFactory : public virtual Object {
+ public:
+  virtual RewardList MakeRewardsWithDescriptor(const IRewardDescriptor& descriptor) const = 0;
+};
+
+/// Makes the kinds of core_rewards.h.
+class RewardFactory final : public IRewardFactory {
+ public:
+  RewardList MakeRewardsWithDescriptor(const IRewardDescriptor& descriptor) const override;
+
+  /// An item that is loot becomes the plain amount that it is worth.
+  Ref<IReward> RewardForItem(int itemId, int itemQuantity, bool applyItemReward,
+                             bool checkStorageCapacity) const;
+};
+
+/// Makes only what the puzzle game knows: cash, experience, favor and energy.
+class PuzzleRewardFactory final : public IRewardFactory {
+ public:
+  RewardList MakeRewardsWithDescriptor(const IRewardDescriptor& descriptor) const override;
+};
+
+namespace RewardFactoryManager {
+
+/// The default one unless another was set.
+Ref<IRewardFactory> GetFactory();
+Ref<IRewardFactory> GetDefaultFactory();
+void SetFactory(Ref<IRewardFactory> factory);
+
+}  // namespace RewardFactoryManager
+
+inline namespace IRewardFactoryExtensions {
+
+RewardList MakeRewardsWithDescriptorList(const IRewardFactory& factory,
+                                         const DescriptorList& descriptorList);
+
+}  // namespace IRewardFactoryExtensions
+}  // namespace Tarnix::Rewards

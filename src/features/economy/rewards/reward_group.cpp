@@ -1,0 +1,100 @@
+#include "features/economy/rewards/reward_group.h"
+
+#include "base/format.h"
+#include "features/economy/currency/currency_amount_group.h"
+#include "protocol/messages/live_ops/reward.gen.h"
+
+namespace Tarnix::Rewards {
+
+using namespace Currency;
+
+std::optional<Reward> Reward::Of(int rewardType, int value) {
+  if (rewardType == RewardType::Invalid) return std::nullopt;
+  return Reward(rewardType, value);
+}
+
+std::optional<Reward> Reward::Of(const RewardMessage& rewardMessage) {
+  return Of(rewardMessage.rewardType, rewardMessage.value);
+}
+
+Reward::Reward(const RewardMessage& message) : Reward(message.rewardType, message.value) {}
+
+std::string RewardQuantity::GetKey(const Reward& reward, int quantity) {
+  return Format("{0},{1},{2}", reward.GetRewardType(), reward.Value(), quantity);
+}
+
+RewardGroup::RewardGroup(const std::vector<RewardQuantity>& rewardQuantities) {
+  for (const auto& entry : rewardQuantities)
+    _rewardCounts.Increment(entry.GetReward(), entry.Quantity());
+}
+
+RewardGroup::RewardGroup(int rewardTypeId, int value, int quantity) {
+  if (const auto reward = Reward::Of(rewardTypeId, value))
+    _rewardCounts.Increment(*reward, quantity);
+}
+
+RewardGroup::RewardGroup(const Ref<RewardGroupMessage>& groupMessage) {
+  if (!groupMessage) return;
+  SetCurrencyRewardGroupMessage(groupMessage->rewardedCurrency);
+  for (const auto& entry : groupMessage->quantities) {
+    if (!entry || !entry->rewardMessage) continue;
+    if (const auto reward = Reward::Of(*entry->rewardMessage))
+      _rewardCounts.Increment(*reward, entry->quantity);
+  }
+}
+
+RewardGroup::RewardGroup(const Ref<GameCurrencyAmountGroupMessage>& rewardGroupMessage) {
+  SetCurrencyRewardGroupMessage(rewardGroupMessage);
+}
+
+std::vector<RewardQuantity> RewardGroup::RewardQuantities() const {
+  std::vector<RewardQuantity> quantities;
+  for (const auto& [reward, count] : _rewardCounts) quantities.emplace_back(reward, count);
+  return quantities;
+}
+
+Ref<ICurrencyReward> RewardGroup::GetCurrencyReward() const {
+  return _currencyReward ? _currencyReward : NullCurrencyReward::Instance();
+}
+
+RewardGroup RewardGroup::CombineRewardQuantity(int rewardTypeId, int value, int quantity) const {
+  return RewardGroup(rewardTypeId, value, quantity).CombineRewardGroup(*this);
+}
+
+RewardGroup RewardGroup::CombineRewardGroup(const RewardGroup& rewardGroup) const {
+  RewardGroup sum = *this;
+  for (const auto& [reward, count] : rewardGroup._rewardCounts)
+    sum._rewardCounts.Increment(reward, count);
+
+  if (_currencyReward) {
+    sum._currencyReward = _currencyReward->AddReward(*rewardGroup.GetCurrencyReward());
+  } else if (rewardGroup._currencyReward) {
+    sum._currencyReward = New<GameCurrencyReward>(rewardGroup._currencyReward->CurrencyAmounts());
+  }
+  return sum;
+}
+
+void RewardGroup::SetCurrencyRewardGroupMessage(
+    const Ref<GameCurrencyAmountGroupMessage>& rewardGroupMessage) {
+  if (rewardGroupMessage) _currencyReward = New<GameCurrencyReward>(rewardGroupMessage);
+}
+
+void RewardGroupMessageExtensions::InitializeFromRewardGroup(RewardGroupMessage& message,
+                                                             const RewardGroup& rewardGroup) {
+  message.quantities.clear();
+  for (const RewardQuantity& entry : rewardGroup.RewardQuantities()) {
+    const auto quantity = New<RewardQuantityMessage>();
+    quantity->rewardMessage = New<RewardMessage>();
+    InitializeFromReward(*quantity->rewardMessage, entry.GetReward());
+    quantity->quantity = entry.Quantity();
+    message.quantities.push_back(quantity);
+  }
+  message.rewardedCurrency = ToMessage(rewardGroup.GetCurrencyReward());
+}
+
+void RewardMessageExtensions::InitializeFromReward(RewardMessage& message, const Reward& reward) {
+  message.rewardType = reward.GetRewardType();
+  message.value = reward.Value();
+}
+
+}  // namespace Tarnix::Rewards

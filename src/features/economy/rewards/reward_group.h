@@ -1,0 +1,117 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/collections/count_map.h"
+#include "features/economy/currency/currency_reward.h"
+
+namespace Tarnix {
+class RewardGroupMessage;
+class RewardMessage;
+}  // namespace Tarnix
+
+namespace Tarnix::Rewards {
+
+/// Names the handler that grants a reward. It converts to and from its id; the game's ids are in
+/// `AppRewardType`.
+class RewardType {
+ public:
+  static const RewardType Invalid;
+
+  constexpr RewardType(int id) : _rewardType(id) {}
+  constexpr operator int() const { return _rewardType; }
+  std::string ToString() const { return std::to_string(_rewardType); }
+
+ private:
+  int _rewardType;
+};
+
+inline constexpr RewardType RewardType::Invalid = 0;
+
+/// Which reward: a type, and a value whose meaning belongs to that type's handler.
+class Reward {
+ public:
+  /// Nothing for the invalid type.
+  static std::optional<Reward> Of(int rewardType, int value);
+  static std::optional<Reward> Of(const RewardMessage& rewardMessage);
+
+  Reward(RewardType rewardType, int value) : _rewardType(rewardType), _value(value) {}
+  explicit Reward(const RewardMessage& message);
+
+  RewardType GetRewardType() const { return _rewardType; }
+  int Value() const { return _value; }
+
+  bool operator==(const Reward&) const = default;
+
+ private:
+  RewardType _rewardType;
+  int _value;
+};
+
+}  // namespace Tarnix::Rewards
+
+template <>
+struct std::hash<Tarnix::Rewards::Reward> {
+  size_t operator()(const Tarnix::Rewards::Reward& reward) const {
+    return (17 * 31 + reward.GetRewardType()) * 31 + reward.Value();
+  }
+};
+
+namespace Tarnix::Rewards {
+
+/// So many of one reward.
+class RewardQuantity {
+ public:
+  /// "type,value,quantity".
+  static std::string GetKey(const Reward& reward, int quantity);
+
+  RewardQuantity(Reward reward, int quantity) : _reward(reward), _quantity(quantity) {}
+
+  const Reward& GetReward() const { return _reward; }
+  int Quantity() const { return _quantity; }
+
+  bool operator==(const RewardQuantity&) const = default;
+
+ private:
+  Reward _reward;
+  int _quantity;
+};
+
+/// A prize: counted rewards and some currency. It is a value and never changes. Rewards keep the
+/// order in which they were first counted, which is the order of granting and so of random draws.
+class RewardGroup {
+ public:
+  RewardGroup() = default;
+  explicit RewardGroup(const std::vector<RewardQuantity>& rewardQuantities);
+  RewardGroup(int rewardTypeId, int value, int quantity);
+  // An absent message gives an empty group.
+  explicit RewardGroup(const Ref<RewardGroupMessage>& groupMessage);
+  explicit RewardGroup(const Ref<GameCurrencyAmountGroupMessage>& rewardGroupMessage);
+
+  std::vector<RewardQuantity> RewardQuantities() const;
+  /// The null reward when the group has none.
+  Ref<Currency::ICurrencyReward> GetCurrencyReward() const;
+
+  /// The added reward comes first.
+  RewardGroup CombineRewardQuantity(int rewardTypeId, int value, int quantity) const;
+  RewardGroup CombineRewardGroup(const RewardGroup& rewardGroup) const;
+
+ private:
+  void SetCurrencyRewardGroupMessage(const Ref<GameCurrencyAmountGroupMessage>& rewardGroupMessage);
+
+  Core::CountMap<Reward> _rewardCounts;
+  Ref<Currency::ICurrencyReward> _currencyReward;
+};
+
+inline namespace RewardGroupMessageExtensions {
+void InitializeFromRewardGroup(RewardGroupMessage& message, const RewardGroup& rewardGroup);
+}
+
+inline namespace RewardMessageExtensions {
+void InitializeFromReward(RewardMessage& message, const Reward& reward);
+}
+
+}  // namespace Tarnix::Rewards

@@ -1,0 +1,56 @@
+#include "features/economy/rewards/reward_manager.h"
+
+#include "features/economy/currency/currency_manager.h"
+
+namespace Tarnix::Rewards::RewardManager {
+namespace {
+
+Static<OrderedMap<int, Ref<IRewardHandler>>> rewardHandlers;
+
+Ref<IRewardHandler> HandlerOf(const RewardQuantity& rewardQuantity) {
+  return rewardHandlers->GetOr(rewardQuantity.GetReward().GetRewardType());
+}
+
+DescriptorList DescribeEach(const RewardGroup& group,
+                            DescriptorList (*handle)(const RewardQuantity&)) {
+  DescriptorList descriptors;
+  for (const RewardQuantity& entry : group.RewardQuantities()) {
+    for (auto& descriptor : handle(entry)) descriptors.push_back(std::move(descriptor));
+  }
+  if (IsValid(group.GetCurrencyReward())) {
+    const auto currency = New<RewardDescriptor>();
+    currency->SetCurrencyReward(group.GetCurrencyReward());
+    descriptors.push_back(currency);
+  }
+  return descriptors;
+}
+
+}  // namespace
+
+void RegisterRewardHandler(RewardType rewardType, Ref<IRewardHandler> handler) {
+  (*rewardHandlers)[rewardType] = std::move(handler);
+}
+
+DescriptorList GrantReward(const RewardGroup& rewardGroup) {
+  DescriptorList granted = DescribeEach(rewardGroup, GrantReward);
+  if (const auto currency = rewardGroup.GetCurrencyReward(); IsValid(currency)) {
+    Currency::CurrencyManagerFactory::GetCurrencyManager()->GainCurrency(*currency);
+  }
+  return granted;
+}
+
+DescriptorList GrantReward(const RewardQuantity& rewardQuantity) {
+  const auto handler = HandlerOf(rewardQuantity);
+  return handler ? handler->GrantReward(rewardQuantity) : DescriptorList();
+}
+
+DescriptorList GetRewardDescriptors(const RewardGroup& rewardGroup) {
+  return DescribeEach(rewardGroup, GetRewardDescriptors);
+}
+
+DescriptorList GetRewardDescriptors(const RewardQuantity& rewardQuantity) {
+  const auto handler = HandlerOf(rewardQuantity);
+  return handler ? handler->GetRewardDescriptor(rewardQuantity) : DescriptorList();
+}
+
+}  // namespace Tarnix::Rewards::RewardManager

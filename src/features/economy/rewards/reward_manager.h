@@ -1,0 +1,31 @@
+#pragma once
+
+#include "features/economy/rewards/reward_descriptor.h"
+#include "features/economy/rewards/reward_group.h"
+
+namespace Tarnix::Rewards {
+
+/// Grants the rewards of one type.
+class IRewardHandler : public virtual Object {
+ public:
+  /// Returns what was really granted.
+  virtual DescriptorList GrantReward(const RewardQuantity& rewardQuantity) = 0;
+  /// What would be granted, as far as can be told beforehand.
+  virtual DescriptorList GetRewardDescriptor(const RewardQuantity& rewardQuantity) = 0;
+};
+
+/// Hands each reward to the handler of its type, and skips a type that has none. It tells the
+/// server nothing. A group's currency is granted last, and described by the last descriptor.
+namespace RewardManager {
+
+void RegisterRewardHandler(RewardType rewardType, Ref<IRewardHandler> handler);
+
+DescriptorList GrantReward(const RewardGroup& rewardGroup);
+DescriptorList GrantReward(const RewardQuantity& rewardQuantity);
+
+// The same, granting nothing.
+DescriptorList GetRewardDescriptors(const RewardGroup& rewardGroup);
+DescriptorList GetRewardDescriptors(const RewardQuantity& rewardQuantity);
+
+}  // namespace RewardManager
+}  // namespace Tarnix::Rewards
