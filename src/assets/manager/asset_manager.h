@@ -161,10 +161,9 @@ class AssetManager final : public Behaviour, public IInitializable {
   Routine WaitForInitializationToFinish();
   Routine DownloadServerManifests(int32_t sdvHash, std::shared_ptr<ManifestFiles> files);
   void ReportManifestDownloadError(std::string_view kind, std::string error);
-  bool LoadClientDependencyManifest();
-  void AdoptDecodedManifests(const ManifestFiles& files);
-  void BuildManifest(int32_t sdvHash);
-  void FinishServerManifests(int32_t sdvHash);
+  void LoadClientDependencyManifest();
+  void BuildManifest(int32_t sdvHash, const ManifestFiles& files);
+  void FinishServerManifests(int32_t sdvHash, const ManifestFiles& files);
   void AbandonInitialization(int32_t sdvHash, const std::string& error = {});
   void ForgetRequestedVersion(int32_t sdvHash);
 
@@ -177,6 +176,7 @@ class AssetManager final : public Behaviour, public IInitializable {
                                        const WantedType& type);
   Routine LoadAssetBundle(std::string loaderName, bool cacheAfterDownload,
                           LoadingSet currentlyLoadingBundles);
+  void SettleDelayedRequests(const std::string& loaderName);
   void LoadDependenciesForAssetLoader(const std::string& loaderName, bool cacheAfterDownload,
                                       const LoadingSet& currentlyLoadingBundles);
   Ref<CoroutineHelper> LoadDownloadingAsset(const std::string& loaderName);
@@ -214,6 +214,7 @@ class AssetManager final : public Behaviour, public IInitializable {
 
   int32_t _sdvHash = 0;          // of the manifests in use or on their way; 0 for the shipped ones
   int32_t _manifestSdvHash = 0;  // of those in use
+  int32_t _loadingSdvHash = 0;   // of those that the running sequence fetches
   bool _isInitializing = false;
   bool _hasLoadedServerManifest = false;
   bool _hasPreloadedClientManifest = false;

@@ -49,10 +49,11 @@ Ref<ICoroutineHelper> AsyncLoadFBSprite(const Ref<Image>& image, const std::stri
                                         const std::string& defaultProfileImage,
                                         const std::string& size);
 
+using ProfilePictureLoader = Delegate<Routine(std::string fbuid, std::string size, Ref<Image> image,
+                                              std::string defaultImage, bool forceSquare)>;
+
 /// How the social layer fetches a profile picture. While unset, the default picture is shown.
 // TODO(social): point this at FacebookHelper::DownloadProfileImageForFbuid.
-Delegate<Routine(std::string fbuid, std::string size, Ref<Image> image, std::string defaultImage,
-                 bool forceSquare)>&
-ProfilePictureHook();
+ProfilePictureLoader& ProfilePictureHook();
 
 }  // namespace Tarnix::Core::SpriteBehaviourExtensions

@@ -1,12 +1,10 @@
 #include "client/api/connection_tracking.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-
 #include "base/format.h"
 #include "client/api/api_config.h"
 #include "client/api/tarn_api.h"
 #include "core/time/time_utils.h"
+#include "platform/device/reachability.h"
 #include "protocol/api_request.h"
 #include "protocol/messages/core/request.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -24,19 +22,6 @@ Columns Texts(const Values&... values) {
   return {ToText(values)...};
 }
 
-/// A desktop has no carrier: any running interface but loopback counts as a local network.
-std::string NetworkReachability() {
-  ifaddrs* interfaces = nullptr;
-  bool isConnected = false;
-  if (getifaddrs(&interfaces) == 0) {
-    for (const ifaddrs* each = interfaces; each; each = each->ifa_next) {
-      isConnected |= (each->ifa_flags & (IFF_RUNNING | IFF_LOOPBACK)) == IFF_RUNNING;
-    }
-    freeifaddrs(interfaces);
-  }
-  return isConnected ? "ReachableViaLocalAreaNetwork" : "NotReachable";
-}
-
 }  // namespace
 
 ConnectionOutcome ConnectionOutcome::Of(const ResponseMessage& response) {
@@ -50,7 +35,7 @@ ConnectionOutcome ConnectionOutcome::Of(const ResponseMessage& response) {
       .isMaintenanceError = response.IsMaintenanceError(),
       .isSyncError = response.callResult->clearLocalData,
       .forceConnectionErrorDialog = response.ForceConnectionErrorDialog(),
-      .networkReachability = NetworkReachability(),
+      .networkReachability = Core::NetworkReachability(),
   };
 }
 

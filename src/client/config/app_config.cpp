@@ -88,8 +88,8 @@ bool AppConfig::IsUsingCustomIP() {
   return Environment() == BuildEnvironment::LOCAL && !CustomConnectUrl().empty();
 }
 
-std::string AppConfig::Domain() {
-  const std::string name = BuildEnvironmentUtils::NameOf(Environment());
+std::string AppConfig::DomainOf(BuildEnvironment environment) {
+  const std::string name = BuildEnvironmentUtils::NameOf(environment);
   const char* configured = std::getenv(Format("GLIMMERHALL_{0}_DOMAIN", ToUpper(name)).c_str());
   if (configured && *configured) return configured;
   return Replace(ToLower(name), "_", "-") + ".invalid";

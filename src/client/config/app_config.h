@@ -53,7 +53,8 @@ class AppConfig final : public Object {
   std::string Protocol() { return UsesHTTPS() ? "https" : "http"; }
   /// A deployment setting: the variable GLIMMERHALL_PROD_DOMAIN, and so on for each environment.
   /// Unset, it is a name that never resolves.
-  std::string Domain();
+  static std::string DomainOf(BuildEnvironment environment);
+  std::string Domain() { return DomainOf(Environment()); }
   const std::string& Host();
   void SetHost(std::string host) { _host = std::move(host); }
   const std::string& ApiConnectUrl();
@@ -69,7 +70,9 @@ class AppConfig final : public Object {
   std::string GameName() const { return AppConfigDefaults::DEFAULT_GAME_NAME; }
   std::string GameSuffix() const { return AppConfigDefaults::DEFAULT_GAME_SUFFIX; }
   std::string GameServerName() const { return GameName() + GameSuffix(); }
-  std::string ServerContentDirectory() const { return AppConfigDefaults::DEFAULT_SERVER_CONTENT_DIRECTORY; }
+  std::string ServerContentDirectory() const {
+    return AppConfigDefaults::DEFAULT_SERVER_CONTENT_DIRECTORY;
+  }
   std::string EngineVersion() const { return "1.0"; }
   int GameBrand() const { return AppConfigDefaults::DEFAULT_GAME_BRAND; }
   int Points() const { return AppConfigDefaults::DEFAULT_POINTS; }

@@ -7,11 +7,25 @@ namespace {
 
 Static<Multicast<void()>> sharedInitFinished;
 Static<Multicast<void()>> advancedToGame;
+Static<QzEvent<>> allFeaturesLoaded;
+Static<QzEvent<>> connectionError;
 
 }  // namespace
 
-Multicast<void()>& OnSharedInitFinished() { return *sharedInitFinished; }
+Multicast<void()>& OnSharedInitFinished() {
+  return *sharedInitFinished;
+}
 
-Multicast<void()>& OnAdvancedToGame() { return *advancedToGame; }
+Multicast<void()>& OnAdvancedToGame() {
+  return *advancedToGame;
+}
+
+QzEvent<>& AllFeaturesLoaded() {
+  return *allFeaturesLoaded;
+}
+
+QzEvent<>& OnConnectionError() {
+  return *connectionError;
+}
 
 }  // namespace Tarnix::Core::SharedInitEvents

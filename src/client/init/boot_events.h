@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/multicast.h"
+#include "core/events/qz_event.h"
 
 namespace Tarnix::Core {
 
@@ -12,6 +13,10 @@ namespace SharedInitEvents {
 Multicast<void()>& OnSharedInitFinished();
 /// The post-login scene has loaded.
 Multicast<void()>& OnAdvancedToGame();
+/// `FeaturePreloader` has finished.
+QzEvent<>& AllFeaturesLoaded();
+/// `ConnectionErrorHandler` is about to tear the game down.
+QzEvent<>& OnConnectionError();
 
 }  // namespace SharedInitEvents
 

@@ -8,27 +8,37 @@
 
 namespace Tarnix::Core {
 
+Ref<SharedConstantsMessage> SharedConstants::RecordIn(const GameContextData& updated) {
+  const auto* message = std::get_if<Ref<ProtobufMessage>>(updated.Find(kGameContextKey));
+  const Ref<ISharedConstants> constants = message ? As<ISharedConstants>(*message) : nullptr;
+  return constants ? constants->GetSharedConstants() : nullptr;
+}
+
 SharedConstants::SharedConstants() {
-  GameContextController::OnGameContextUpdated() += BindWeak(this, &SharedConstants::HandleGameContextUpdated);
+  GameContextController::OnGameContextUpdated() +=
+      BindWeak(this, &SharedConstants::HandleGameContextUpdated);
 }
 
 void SharedConstants::HandleOnDispose() {
-  GameContextController::OnGameContextUpdated() -= BindWeak(this, &SharedConstants::HandleGameContextUpdated);
+  GameContextController::OnGameContextUpdated() -=
+      BindWeak(this, &SharedConstants::HandleGameContextUpdated);
 }
 
 const SharedConstantsMessage& SharedConstants::Record() const {
   return HasData() ? *Data()->GetSharedConstants() : *_blank;
 }
 
-void SharedConstants::HandleGameContextUpdated(const GameContextData&) { CheckIfFontsDowngradeRequired(); }
+void SharedConstants::HandleGameContextUpdated(const GameContextData&) {
+  CheckIfFontsDowngradeRequired();
+}
 
 void SharedConstants::CheckIfFontsDowngradeRequired() {
   if (!HasData()) return;
 
   const std::string& language = DeviceUtils::Instance()->LanguageCode();
-  const bool isListed = std::ranges::any_of(FontsDowngradeLanguages(), [&](const std::string& entry) {
-    return language.find(entry) != std::string::npos;
-  });
+  const bool isListed = std::ranges::any_of(
+      FontsDowngradeLanguages(),
+      [&](const std::string& entry) { return language.find(entry) != std::string::npos; });
   _isFontsDowngradeRequired = isListed && AdditionalFontAssets().empty();
 }
 
@@ -36,18 +46,24 @@ namespace TrackingPreferencesMessageExtensions {
 
 constexpr char kRootCategory[] = "root";
 
-bool HasPriorityForCategory(const TrackingPreferenceMessage& preferences, const std::string& category) {
+bool HasPriorityForCategory(const TrackingPreferenceMessage& preferences,
+                            const std::string& category) {
   return preferences.data.Contains(category);
 }
 
-int GetPriorityForCategory(const TrackingPreferenceMessage& preferences, const std::string& category) {
+int GetPriorityForCategory(const TrackingPreferenceMessage& preferences,
+                           const std::string& category) {
   const auto details = preferences.data.GetOr(category);
   return details ? details->priority : static_cast<int>(QzLog::PriorityLevel::NOTSET);
 }
 
-bool HasRootPriority(const TrackingPreferenceMessage& preferences) { return HasPriorityForCategory(preferences, kRootCategory); }
+bool HasRootPriority(const TrackingPreferenceMessage& preferences) {
+  return HasPriorityForCategory(preferences, kRootCategory);
+}
 
-int GetRootPriority(const TrackingPreferenceMessage& preferences) { return GetPriorityForCategory(preferences, kRootCategory); }
+int GetRootPriority(const TrackingPreferenceMessage& preferences) {
+  return GetPriorityForCategory(preferences, kRootCategory);
+}
 
 }  // namespace TrackingPreferencesMessageExtensions
 }  // namespace Tarnix::Core

@@ -24,6 +24,9 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   static constexpr char kGameContextKey[] = "AppConstants";
   static constexpr int64_t kDefaultGlobalEventMatchmakerPollingTimeout = 30;
 
+  /// The record that an update of the game context delivered, if it delivered one.
+  static Ref<SharedConstantsMessage> RecordIn(const GameContextData& updated);
+
   SharedConstants();
 
   bool HasData() const override { return Data() && Data()->GetSharedConstants(); }

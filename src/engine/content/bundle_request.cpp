@@ -23,6 +23,11 @@ Ref<BundleRequest> BundleRequest::Send(std::string url, Hash128 version, uint32_
 BundleRequest::BundleRequest(std::string url, Hash128 version, uint32_t crc)
     : _url(std::move(url)), _version(version), _crc(crc) {}
 
+Ref<AssetBundle> BundleRequest::TakeBundle() {
+  if (!_bundle) return nullptr;
+  return std::exchange(_isBundleTaken, true) ? AssetBundle::Open(_pack) : _bundle;
+}
+
 float BundleRequest::DownloadProgress() const {
   return _transfer ? _transfer->DownloadProgress() : Progress();
 }
@@ -73,6 +78,7 @@ void BundleRequest::Succeed(const std::shared_ptr<const Pack>& pack) {
   BundleCache::MarkUsed(_url, _version);
   BundleCache::EnforceLimits();
   if (IsDone()) return;
+  _pack = pack;
   _bundle = AssetBundle::Open(pack);
   Finish();
 }

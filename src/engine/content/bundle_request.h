@@ -23,6 +23,9 @@ class BundleRequest final : public AsyncOperation {
   const std::string& Error() const { return _error; }
   /// The opened bundle, once it is done.
   const Ref<AssetBundle>& Bundle() const { return _bundle; }
+  /// For callers who share the request and each unload their own: `Bundle` the first time, and
+  /// another opening of it after that.
+  Ref<AssetBundle> TakeBundle();
   float DownloadProgress() const;
 
   /// Fails it now, unless it is done already.
@@ -40,6 +43,8 @@ class BundleRequest final : public AsyncOperation {
   uint32_t _crc;
   Weak<HttpTransfer> _transfer;
   Ref<AssetBundle> _bundle;
+  std::shared_ptr<const Pack> _pack;
+  bool _isBundleTaken = false;
   std::string _error;
 };
 

@@ -25,6 +25,7 @@ class ParticleSystem final : public Renderer {
 
   /// Emitting, or showing particles.
   bool IsPlaying() const { return _emitting || !_particles.empty(); }
+  bool PlaysOnEnable() const { return _playOnEnable; }
   int ParticleCount() const { return _particles.size(); }
 
   /// While off, a playing system runs on but makes no particles.

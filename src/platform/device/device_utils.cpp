@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "assets/downloads/download_error_tracker.h"
 #include "base/build_config.h"
 #include "base/lists.h"
 #include "base/log.h"
@@ -24,7 +25,9 @@ constexpr char kDebugLanguageKey[] = "DebugLanguage";
 Static<Ref<DeviceUtils>> instance;
 Static<Multicast<void()>> memoryWarning;
 
-IDeviceBridge& Bridge() { return DeviceBridgeLocator::GetBridge(); }
+IDeviceBridge& Bridge() {
+  return DeviceBridgeLocator::GetBridge();
+}
 
 }  // namespace
 
@@ -33,7 +36,8 @@ REGISTER_TYPE(DeviceUtilsListener);
 void DeviceUtilsListener::Describe(Fields<DeviceUtilsListener>& fields) {
   fields.Method("OnAttTrackingResult", &DeviceUtilsListener::OnAttTrackingResult);
   fields.Method("OnReceiveAttributionDetails", &DeviceUtilsListener::OnReceiveAttributionDetails);
-  fields.Method("OnApplicationDidReceiveMemoryWarning", &DeviceUtilsListener::OnApplicationDidReceiveMemoryWarning);
+  fields.Method("OnApplicationDidReceiveMemoryWarning",
+                &DeviceUtilsListener::OnApplicationDidReceiveMemoryWarning);
 }
 
 void DeviceUtilsListener::OnAttTrackingResult(const std::string& attStatusString) {
@@ -54,7 +58,8 @@ void DeviceUtilsListener::OnReceiveAttributionDetails(const std::string& details
 }
 
 void DeviceUtilsListener::OnApplicationDidReceiveMemoryWarning(const std::string& message) {
-  CrashReporterController::Instance()->LeaveBreadcrumb(Format("OnApplicationDidReceiveMemoryWarning:[{0}] ", message));
+  CrashReporterController::Instance()->LeaveBreadcrumb(
+      Format("OnApplicationDidReceiveMemoryWarning:[{0}] ", message));
   DeviceUtils::DidReceiveMemoryWarning()();
   if (SharedConstants::Instance()->ShouldTrackMemoryWarnings()) {
     QueueTrackerEvent(kMemoryWarningTrackingKey, message);
@@ -67,13 +72,21 @@ Ref<DeviceUtils> DeviceUtils::Instance() {
   return *instance;
 }
 
-Multicast<void()>& DeviceUtils::DidReceiveMemoryWarning() { return *memoryWarning; }
+Multicast<void()>& DeviceUtils::DidReceiveMemoryWarning() {
+  return *memoryWarning;
+}
 
-DeviceUtils::DeviceUtils() { Bridge().StartService(ListenerName()); }
+DeviceUtils::DeviceUtils() {
+  Bridge().StartService(ListenerName());
+}
 
-std::string DeviceUtils::ListenerName() const { return DeviceUtilsListener::Instance()->Name(); }
+std::string DeviceUtils::ListenerName() const {
+  return DeviceUtilsListener::Instance()->Name();
+}
 
-void DeviceUtils::DebugSimulateMemoryWarning() { DeviceUtilsListener::Instance()->OnApplicationDidReceiveMemoryWarning(""); }
+void DeviceUtils::DebugSimulateMemoryWarning() {
+  DeviceUtilsListener::Instance()->OnApplicationDidReceiveMemoryWarning("");
+}
 
 const std::string& DeviceUtils::Asid() {
   if (!_asid) {
@@ -113,26 +126,36 @@ const std::string& DeviceUtils::LanguageCode() {
 
   std::string language = Bridge().GetLanguageCode();
   if (EqualsIgnoringCase(language, "zh")) {
-    const bool isTraditional = EqualsIgnoringCase(LocaleCode(), "zh_TW") || EqualsIgnoringCase(LocaleCode(), "zh_HK");
+    const bool isTraditional =
+        EqualsIgnoringCase(LocaleCode(), "zh_TW") || EqualsIgnoringCase(LocaleCode(), "zh_HK");
     language = isTraditional ? "zh-Hant" : "zh-Hans";
   }
   _languageCode = kDebugBuild ? Settings::GetString(kDebugLanguageKey, language) : language;
   return *_languageCode;
 }
 
-void DeviceUtils::OpenDeviceSettings() { Bridge().OpenDeviceSettings(); }
+void DeviceUtils::OpenDeviceSettings() {
+  Bridge().OpenDeviceSettings();
+}
 
-void DeviceUtils::CrashGame() { Bridge().CrashGame(); }
+void DeviceUtils::CrashGame() {
+  Bridge().CrashGame();
+}
 
-int64_t DeviceUtils::GetAppLaunchTimestamp() const { return Bridge().GetAppLaunchTimestamp(); }
+int64_t DeviceUtils::GetAppLaunchTimestamp() const {
+  return Bridge().GetAppLaunchTimestamp();
+}
 
 const std::string& DeviceUtils::PersistentDataPath() {
   if (_persistentDataPath) return *_persistentDataPath;
 
   std::string path = Bridge().GetDataPath();
   if (path.empty()) path = Bridge().GetFallbackDataPath();
-  // TODO(assets): report this through DownloadErrorTracker::LogDownloadError, for the URL "all".
-  if (path.empty()) Log::Warning("Could not get persistentDataPath");
+  if (path.empty()) {
+    constexpr char kProblem[] = "Could not get persistentDataPath";
+    Log::Warning(kProblem);
+    AssetManagement::DownloadErrorTracker::LogDownloadError("all", kProblem);
+  }
   _persistentDataPath = std::move(path);
   return *_persistentDataPath;
 }
@@ -153,19 +176,30 @@ OrderedMap<std::string, std::string> DeviceUtils::GetDiskInfo() const {
   return {{"totalSpace", ToText(space.totalBytes)}, {"freeSpace", ToText(space.freeBytes)}};
 }
 
-int DeviceUtils::KeyboardHeight() const { return Bridge().GetVisibleFrameHeight(); }
+int DeviceUtils::KeyboardHeight() const {
+  return Bridge().GetVisibleFrameHeight();
+}
 
-Rect DeviceUtils::GetSafeArea() const { return Bridge().GetSafeArea(IsDeviceRawDataLandscapeOrientation()); }
+Rect DeviceUtils::GetSafeArea() const {
+  return Bridge().GetSafeArea(IsDeviceRawDataLandscapeOrientation());
+}
 
-void DeviceUtils::RegisterForSafeAreaUpdate(const std::string& returnGameObject, const std::string& methodName) {
+void DeviceUtils::RegisterForSafeAreaUpdate(const std::string& returnGameObject,
+                                            const std::string& methodName) {
   Bridge().RegisterForSafeAreaUpdate(returnGameObject, methodName);
 }
 
-void DeviceUtils::UnregisterForSafeAreaUpdate(const std::string& returnGameObject) { Bridge().UnregisterForSafeAreaUpdate(returnGameObject); }
+void DeviceUtils::UnregisterForSafeAreaUpdate(const std::string& returnGameObject) {
+  Bridge().UnregisterForSafeAreaUpdate(returnGameObject);
+}
 
-int DeviceUtils::ScreenWidth() { return Screen::Width(); }
+int DeviceUtils::ScreenWidth() {
+  return Screen::Width();
+}
 
-int DeviceUtils::ScreenHeight() { return Screen::Height(); }
+int DeviceUtils::ScreenHeight() {
+  return Screen::Height();
+}
 
 bool DeviceUtils::PortraitOrientationEnabled() {
   const ScreenRotation& rotation = ScreenRotation::Current();
@@ -178,11 +212,13 @@ bool DeviceUtils::LandscapeOrientationEnabled() {
 }
 
 bool DeviceUtils::IsGamePortraitOrientation() {
-  return PortraitOrientationEnabled() && (!LandscapeOrientationEnabled() || IsDeviceRawDataPortraitOrientation());
+  return PortraitOrientationEnabled() &&
+         (!LandscapeOrientationEnabled() || IsDeviceRawDataPortraitOrientation());
 }
 
 bool DeviceUtils::IsGameLandscapeOrientation() {
-  return LandscapeOrientationEnabled() && (!PortraitOrientationEnabled() || IsDeviceRawDataLandscapeOrientation());
+  return LandscapeOrientationEnabled() &&
+         (!PortraitOrientationEnabled() || IsDeviceRawDataLandscapeOrientation());
 }
 
 float DeviceUtils::LandscapeAspectRatio() {
@@ -195,8 +231,12 @@ float DeviceUtils::PortraitAspectRatio() {
   return std::min(size.x, size.y) / std::max(size.x, size.y);
 }
 
-bool DeviceUtils::IsDevice4x3AspectRatio() { return MathUtils::NearlyEqual(PortraitAspectRatio(), 0.75f, 0.05f); }
+bool DeviceUtils::IsDevice4x3AspectRatio() {
+  return MathUtils::NearlyEqual(PortraitAspectRatio(), 0.75f, 0.05f);
+}
 
-float DeviceUtils::DeviceSizeInInches() { return glm::length(Screen::Size()) / Screen::Dpi(); }
+float DeviceUtils::DeviceSizeInInches() {
+  return glm::length(Screen::Size()) / Screen::Dpi();
+}
 
 }  // namespace Tarnix::Core

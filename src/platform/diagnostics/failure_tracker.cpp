@@ -1,5 +1,7 @@
 #include "platform/diagnostics/failure_tracker.h"
 
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
 #include "base/lists.h"
 #include "client/models/shared_constants.h"
 #include "platform/diagnostics/tracker_events.h"
@@ -19,7 +21,12 @@ Static<RunState> run;
 REGISTER_TYPE(FailureTracker);
 
 void FailureTracker::OnStart() {
-  // TODO(assets): subscribe to the LoadFailed events of PrefabLoader and SpriteBehaviourExtensions.
+  PrefabLoader::LoadFailed() +=
+      Bind(this, [this](const Ref<SceneObject>&, const PrefabLoaderFailureEventArgs& args) {
+        TryTrackPrefabLoaderFail(args.prefabName);
+      });
+  SpriteBehaviourExtensions::LoadFailed() +=
+      Bind(this, &FailureTracker::TrackSpriteBehaviorFailure);
 }
 
 void FailureTracker::Configure(Ref<IFailureTrackerDelegate> failureTrackerDelegate) {
@@ -28,7 +35,8 @@ void FailureTracker::Configure(Ref<IFailureTrackerDelegate> failureTrackerDelega
 }
 
 bool FailureTracker::ShouldTrackFailures() const {
-  return SharedConstants::Instance()->ShouldTrackFailures() && (!_delegate || _delegate->ShouldTrackFailures());
+  return SharedConstants::Instance()->ShouldTrackFailures() &&
+         (!_delegate || _delegate->ShouldTrackFailures());
 }
 
 void FailureTracker::TryTrackPrefabLoaderFail(const std::string& prefabName) {
@@ -37,9 +45,11 @@ void FailureTracker::TryTrackPrefabLoaderFail(const std::string& prefabName) {
   if (!ShouldTrackFailures()) return;
 
   const Ref<SharedConstants> constants = SharedConstants::Instance();
-  const bool isOverThreshold = Count(_failedPrefabs) > constants->DistinctPrefabLoadFailureTrackingThreshold() ||
+  const bool isOverThreshold =
+      Count(_failedPrefabs) > constants->DistinctPrefabLoadFailureTrackingThreshold() ||
       run->numPrefabLoaderErrors > constants->TotalPrefabLoadFailureTrackingThreshold();
-  if (constants->ShouldAlwaysTrackPrefabLoaderFailure() || (isOverThreshold && run->prefabLoaderFailIsUntracked)) {
+  if (constants->ShouldAlwaysTrackPrefabLoaderFailure() ||
+      (isOverThreshold && run->prefabLoaderFailIsUntracked)) {
     run->prefabLoaderFailIsUntracked = false;
     QueueTrackerEvent(kPrefabLoaderFailEventKey, prefabName);
   }

@@ -1,0 +1,25 @@
+#include "assets/downloads/download_error_tracker.h"
+
+#include "platform/device/reachability.h"
+
+namespace Tarnix::Core::AssetManagement {
+
+void DownloadErrorTracker::LogDownloadError(std::string_view fileUrl,
+                                            std::string_view errorMessage) {
+  const auto row = QzLog::RequestRow<DownloadErrorTrackData>(CAT_DOWNLOAD_ERROR);
+  if (!row) return;
+  row->fileUrl = fileUrl;
+  row->errorMessage = errorMessage;
+  row->networkReachability = NetworkReachability();
+  row->Send();
+}
+
+QzLog::Columns DownloadErrorTracker::SchemaKeyArray() const {
+  return {"FileUrl", "ErrorMessage", "NetworkReachability"};
+}
+
+QzLog::Columns DownloadErrorTracker::Values(const DownloadErrorTrackData& row) {
+  return {row.fileUrl, row.errorMessage, row.networkReachability};
+}
+
+}  // namespace Tarnix::Core::AssetManagement

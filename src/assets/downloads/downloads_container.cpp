@@ -1,0 +1,95 @@
+#include "assets/downloads/downloads_container.h"
+
+#include "assets/downloads/download_error_tracker.h"
+#include "assets/downloads/download_manager.h"
+#include "assets/loaders/load_diagnostics.h"
+#include "base/log.h"
+#include "base/static.h"
+#include "base/strings.h"
+#include "platform/performance/performance_tracker.h"
+#include "platform/performance/period_trackers.h"
+
+namespace Tarnix::Core::AssetManagement {
+namespace {
+
+using PerformanceTracking::DownloadServerTracker;
+using PerformanceTracking::PerformanceTracker;
+
+Static<QzEvent<Download&>> downloadStarted;
+Static<QzEvent<Download&>> downloadFinished;
+
+/// The tracker that wants to hear how it ends, if any. It counts only what isn't cached yet.
+Ref<DownloadServerTracker> TrackerFor(const Ref<Download>& download) {
+  const Ref<PerformanceTracker> performance = PerformanceTracker::PerfTracker();
+  const Ref<AssetBundleDownload> bundle = As<AssetBundleDownload>(download);
+  if (!performance || !bundle) return nullptr;
+  if (!DownloadServerTracker::ShouldTrackDownload(bundle->Url(), bundle->Hash())) return nullptr;
+  return performance->GetDownloadServerTracker();
+}
+
+void ReportFailure(const std::string& url, const std::string& error) {
+  Log::Warning("Download {0} failed:\n{1}", url, error);
+  Breadcrumb("Download error for {0}: {1}", url, error);
+  DownloadErrorTracker::LogDownloadError(url, Replace(error, "\n", ":"));
+}
+
+}  // namespace
+
+QzEvent<Download&>& DownloadsContainer::DownloadStarted() {
+  return *downloadStarted;
+}
+
+QzEvent<Download&>& DownloadsContainer::DownloadFinished() {
+  return *downloadFinished;
+}
+
+DownloadsContainer::DownloadsContainer(DownloadManager& manager, int maxActiveDownloads)
+    : _manager(&manager), _maxActiveDownloads(maxActiveDownloads) {}
+
+Ref<Download> DownloadsContainer::QueueDownload(const Ref<Download>& download) {
+  if (_downloads.TryAdd(download->Url(), download)) _pendingDownloads.push_back(download);
+  return _downloads.At(download->Url());
+}
+
+bool DownloadsContainer::StartNextDownload() {
+  bool startedAny = false;
+  while (_activeDownloads.size() < _maxActiveDownloads && !_pendingDownloads.empty()) {
+    const Ref<Download> download = std::move(_pendingDownloads.front());
+    _pendingDownloads.pop_front();
+    _activeDownloads.Add(download);
+    _manager->StartRoutine(Transfer(download));
+    startedAny = true;
+  }
+  return startedAny;
+}
+
+void DownloadsContainer::Cleanup() {
+  for (const Ref<Download>& download : _activeDownloads) download->Dispose();
+  _pendingDownloads.clear();
+  _activeDownloads.Clear();
+  _downloads.Clear();
+}
+
+Routine DownloadsContainer::Transfer(Ref<Download> download) {
+  const Ref<DownloadServerTracker> tracker = TrackerFor(download);
+  co_await WaitUntil(&BundleCache::IsReady);
+  download->StartRequest();
+  DownloadStarted().Invoke(*download);
+  co_await download;
+
+  const std::string error = download->Error();
+  if (!error.empty()) ReportFailure(download->Url(), error);
+  if (tracker)
+    tracker->ProcessCompletedDownload(download->Url(), download->BytesDownloaded(), !error.empty());
+  _activeDownloads.Remove(download);
+  _downloads.Remove(download->Url());
+  DownloadFinished().Invoke(*download);
+  _manager->StartNextDownload();
+
+  // Those who wait for it read the result meanwhile.
+  co_await EndOfFrame();
+  co_await EndOfFrame();
+  download->Dispose();
+}
+
+}  // namespace Tarnix::Core::AssetManagement

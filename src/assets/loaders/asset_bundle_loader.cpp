@@ -1,0 +1,87 @@
+#include "assets/loaders/asset_bundle_loader.h"
+
+#include "base/strings.h"
+#include "engine/content/asset_bundle.h"
+#include "engine/runtime/time.h"
+
+namespace Tarnix::Core {
+
+AssetBundleLoader::AssetBundleLoader(Ref<AssetBundle> bundle, std::string name)
+    : _bundle(std::move(bundle)), _name(std::move(name)), _lastAccessTime(Time::Now()) {}
+
+std::string AssetBundleLoader::NormalizedKey(std::string_view assetName) {
+  return ToLower(assetName.substr(assetName.rfind('/') + 1));
+}
+
+Ref<AssetLoadRequest> AssetBundleLoader::LoadAsset(const std::string& assetName,
+                                                   const WantedType& type) {
+  if (!_bundle) return New<AssetBundleLoadRequest>(nullptr);
+  return _cachedAssets.GetOrLoad(NormalizedKey(assetName), type, [&] {
+    return New<AssetBundleLoadRequest>(_bundle->Load(assetName, type));
+  });
+}
+
+Ref<AssetLoadRequest> AssetBundleLoader::LoadAssetAsync(const std::string& assetName,
+                                                        const WantedType& type) {
+  if (!_bundle) return New<AssetBundleLoadRequest>(nullptr);
+  return _cachedAssets.GetOrLoad(NormalizedKey(assetName), type, [&] {
+    return New<AssetBundleAsyncLoadRequest>(_bundle->LoadAsync(assetName, type));
+  });
+}
+
+void AssetBundleLoader::LoadAllAssets() {
+  if (_bundle && !_bundle->HoldsScenes()) _bundle->LoadAll();
+}
+
+Ref<AsyncOperation> AssetBundleLoader::LoadAllAssetsAsync() {
+  return _bundle ? _bundle->LoadAllAsync() : nullptr;
+}
+
+bool AssetBundleLoader::UnloadIfNecessary(float unloadTime, bool unloadAllLoadedObjects) {
+  if (_lastAccessTime >= Time::Now() - unloadTime) return false;
+  Unload(unloadAllLoadedObjects);
+  return true;
+}
+
+Routine AssetBundleLoader::PreloadAssets() {
+  if (!_bundle) co_return;
+  for (const std::string& assetName : _bundle->AssetNames()) {
+    if (!_bundle) co_return;
+    Preload(assetName);
+    co_await NextFrame();
+  }
+}
+
+void AssetBundleLoader::Preload(const std::string& assetName) {
+  const std::string key = NormalizedKey(assetName);
+  if (!UsesAsyncLoading()) {
+    for (const Ref<Object>& object : _bundle->LoadWithSubAssets(assetName))
+      _cachedAssets.Store(key, object);
+    return;
+  }
+  const Ref<AssetRequest> request = _bundle->LoadAsync(assetName, AnyAssetType());
+  request->WhenDone(Bind(this, [this, key, request = Weak<AssetRequest>(request)] {
+    if (_bundle) _cachedAssets.Store(key, request->Result());
+  }));
+}
+
+void AssetBundleLoader::Unload(bool unloadAllLoadedObjects) {
+  if (!_bundle) return;
+  std::exchange(_bundle, nullptr)->Unload(unloadAllLoadedObjects);
+  _cachedAssets.Clear();
+}
+
+bool AssetBundleLoader::UnloadAsset(const std::string& assetName, const WantedType& type) {
+  return _cachedAssets.Remove(NormalizedKey(assetName), type);
+}
+
+void AssetBundleLoader::UpdateLastAccessTime() {
+  _lastAccessTime = Time::Now();
+}
+
+Ref<IAssetLoader> AssetBundleLoaderFactory::MakeAssetBundleLoader(Ref<AssetBundle> assetBundle,
+                                                                  std::string name) {
+  return New<AssetBundleLoader>(std::move(assetBundle), std::move(name));
+}
+
+}  // namespace Tarnix::Core

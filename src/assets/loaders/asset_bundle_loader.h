@@ -1,0 +1,49 @@
+#pragma once
+
+#include "assets/loaders/asset_loader.h"
+
+namespace Tarnix {
+class AssetBundle;
+}
+
+namespace Tarnix::Core {
+
+using AssetBundleLoadRequest = FinishedLoadRequest;
+using AssetBundleAsyncLoadRequest = AsyncLoadRequest;
+
+/// One bundle that is in memory. Once unloaded it answers every request with nothing.
+class AssetBundleLoader final : public IAssetLoader {
+ public:
+  AssetBundleLoader(Ref<AssetBundle> bundle, std::string name);
+
+  /// The file name in lower case.
+  static std::string NormalizedKey(std::string_view assetName);
+
+  const std::string& Name() const override { return _name; }
+  Ref<AssetLoadRequest> LoadAsset(const std::string& assetName, const WantedType& type) override;
+  Ref<AssetLoadRequest> LoadAssetAsync(const std::string& assetName,
+                                       const WantedType& type) override;
+  void LoadAllAssets() override;
+  Ref<AsyncOperation> LoadAllAssetsAsync() override;
+  bool UnloadIfNecessary(float unloadTime, bool unloadAllLoadedObjects) override;
+  Routine PreloadAssets() override;
+  void Unload(bool unloadAllLoadedObjects) override;
+  bool UnloadAsset(const std::string& assetName, const WantedType& type) override;
+  float LastAccessTime() const override { return _lastAccessTime; }
+  void UpdateLastAccessTime() override;
+
+ private:
+  void Preload(const std::string& assetName);
+
+  CachedAssets _cachedAssets;
+  Ref<AssetBundle> _bundle;
+  std::string _name;
+  float _lastAccessTime;
+};
+
+namespace AssetBundleLoaderFactory {
+
+Ref<IAssetLoader> MakeAssetBundleLoader(Ref<AssetBundle> assetBundle, std::string name);
+
+}  // namespace AssetBundleLoaderFactory
+}  // namespace Tarnix::Core

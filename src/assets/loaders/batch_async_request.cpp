@@ -1,0 +1,22 @@
+#include "assets/loaders/batch_async_request.h"
+
+namespace Tarnix::Core {
+
+bool BatchAsyncRequest::IsFinished() const {
+  _completedRequests += std::erase_if(_requests, [&](const Ref<IAsyncRequest>& request) {
+    const bool isFinished = request->IsFinished();
+    if (_error.empty()) _error = request->Error();
+    return isFinished;
+  });
+  if (!_error.empty()) _requests.clear();
+  return _requests.empty();
+}
+
+float BatchAsyncRequest::Progress() const {
+  if (IsFinished()) return 1;
+  auto done = static_cast<float>(_completedRequests);
+  for (const Ref<IAsyncRequest>& request : _requests) done += request->Progress();
+  return done / static_cast<float>(_requests.size() + _completedRequests);
+}
+
+}  // namespace Tarnix::Core

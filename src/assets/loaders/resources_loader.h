@@ -1,0 +1,52 @@
+#pragma once
+
+#include "assets/loaders/asset_loader.h"
+#include "core/scene/game_object_extensions.h"
+
+namespace Tarnix::Core {
+
+using ResourcesLoadRequest = FinishedLoadRequest;
+using ResourcesAsyncLoadRequest = AsyncLoadRequest;
+
+/// The built-in resources as one more loader. It never goes idle itself; its entries do.
+class ResourcesLoader final : public IAssetLoader {
+ public:
+  explicit ResourcesLoader(std::string name) : _name(std::move(name)) {}
+
+  const std::string& Name() const override { return _name; }
+  Ref<AssetLoadRequest> LoadAsset(const std::string& assetName, const WantedType& type) override;
+  Ref<AssetLoadRequest> LoadAssetAsync(const std::string& assetName,
+                                       const WantedType& type) override;
+  /// These two throw `NotImplementedError`.
+  void LoadAllAssets() override;
+  Ref<AsyncOperation> LoadAllAssetsAsync() override;
+  bool UnloadIfNecessary(float unloadTime, bool unloadAllLoadedObjects) override;
+  Routine PreloadAssets() override { return {}; }
+  void Unload(bool) override { _cachedAssets.Clear(); }
+  bool UnloadAsset(const std::string& assetName, const WantedType& type) override {
+    return _cachedAssets.Remove(assetName, type);
+  }
+  float LastAccessTime() const override;
+  void UpdateLastAccessTime() override {}
+
+ private:
+  std::string _name;
+  CachedAssets _cachedAssets;
+};
+
+namespace ResourcesUtils {
+
+/// An instance of a built-in template. A missing one is logged as an error, and gives nothing.
+Ref<SceneObject> Load(const std::string& path, const Ref<SceneObject>& parent = nullptr,
+                      bool worldPositionStays = false);
+
+/// The same for its component; throws when it has none.
+template <class T>
+Ref<T> Load(const std::string& path, const Ref<SceneObject>& parent = nullptr,
+            bool worldPositionStays = false) {
+  const Ref<SceneObject> instance = Load(path, parent, worldPositionStays);
+  return instance ? ComponentExtensions::GetRequiredComponent<T>(instance) : nullptr;
+}
+
+}  // namespace ResourcesUtils
+}  // namespace Tarnix::Core

@@ -1,0 +1,65 @@
+#include "assets/manager/asset_lod_registry.h"
+
+#include "assets/manager/asset_manifest.h"
+#include "platform/device/device_bridge.h"
+#include "platform/device/device_utils.h"
+#include "protocol/messages/core/assets/device_caches.gen.h"
+#include "protocol/protobuf_cache.h"
+
+namespace Tarnix::Core {
+
+using DeviceTierCache = ProtobufCache<AssetLODDeviceTierCacheMessage>;
+
+std::string AssetLODRegistry::CachePath() {
+  return DeviceUtils::Instance()->PersistentDataPath() + "/assetLODDeviceTier.pb";
+}
+
+std::string AssetLODRegistry::TierFor(int systemMemoryMegabytes, bool isLowEndDevice) {
+  const bool isShortOfMemory =
+      systemMemoryMegabytes > 0 && systemMemoryMegabytes <= SYSTEM_MEMORY_SIZE_HIGH_MEGABYTES;
+  return isShortOfMemory || isLowEndDevice ? ASSET_LOD_DEVICE_TIER_LOW
+                                           : ASSET_LOD_DEVICE_TIER_DEFAULT;
+}
+
+void AssetLODRegistry::Configure(Ref<AssetManifest> manifest) {
+  _manifest = std::move(manifest);
+  _assetLODMapping.Clear();
+  if (_useLODAssets.has_value()) return;
+  _deviceTierIdentifier =
+      TierFor(DeviceBridgeLocator::GetBridge().GetHardwareInfo().memoryMegabytes,
+              DeviceUtils::Instance()->IsLowEndDevice());
+  _useLODAssets = true;
+}
+
+std::string AssetLODRegistry::GetAssetKey(const std::string& assetKey) {
+  if (_useLODAssets != true || _deviceTierIdentifier.empty()) return assetKey;
+  if (const std::string* known = _assetLODMapping.Find(assetKey)) return *known;
+  const std::string variant = GetAssetLODName(assetKey);
+  return _assetLODMapping[assetKey] = AssetLODExists(variant) ? variant : assetKey;
+}
+
+std::string AssetLODRegistry::GetAssetLODName(const std::string& assetKey) const {
+  return std::string(assetKey).insert(std::min(assetKey.rfind('.'), assetKey.size()),
+                                      _deviceTierIdentifier);
+}
+
+bool AssetLODRegistry::AssetLODExists(const std::string& assetKey) const {
+  return _manifest && _manifest->AssetMetaInfoForAssetKey(assetKey);
+}
+
+bool AssetLODRegistry::RetrieveFromCache() {
+  const auto cached = DeviceTierCache(CachePath()).ReadFromCache();
+  if (!cached) return false;
+  _deviceTierIdentifier = cached->deviceTierIdentifier;
+  _useLODAssets = cached->useLodAssets;
+  _assetLODMapping.Clear();
+  return true;
+}
+
+void AssetLODRegistry::SaveToCache(const std::string& deviceTierIdentifier,
+                                   bool useLodAssets) const {
+  DeviceTierCache(CachePath())
+      .WriteToCache(New<AssetLODDeviceTierCacheMessage>(deviceTierIdentifier, useLodAssets));
+}
+
+}  // namespace Tarnix::Core

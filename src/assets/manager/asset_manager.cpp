@@ -1,0 +1,151 @@
+// The component's life and its answers from the manifest. Start-up, loading and unloading each
+// have a file of their own.
+
+#include "assets/manager/asset_manager.h"
+
+#include "assets/loaders/resources_loader.h"
+#include "assets/manager/asset_lod_registry.h"
+#include "assets/manager/asset_manifest.h"
+#include "base/static.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/shared_constants.h"
+#include "client/models/system_data.h"
+#include "engine/content/resources.h"
+#include "platform/device/device_utils.h"
+
+namespace Tarnix::Core {
+namespace {
+
+Static<Ref<AssetManager>> instance;
+
+void ApplyCacheLimits(const SharedConstantsMessage& constants) {
+  if (constants.cacheMaximumAvailableDiskSpace > 0)
+    BundleCache::SetMaximumSpace(constants.cacheMaximumAvailableDiskSpace);
+  if (constants.cacheExpirationDelay > 0)
+    BundleCache::SetExpirationDelay(constants.cacheExpirationDelay);
+}
+
+}  // namespace
+
+REGISTER_TYPE(AssetManager);
+
+void AssetManager::Describe(Fields<AssetManager>& fields) {
+  using Self = AssetManager;
+  fields.Optional("disableOnGameContextUpdated", &Self::_disableOnGameContextUpdated);
+  fields.Optional("periodicGarbageCollectionEnabled", &Self::_periodicGarbageCollectionEnabled);
+  fields.Optional("memoryWarningGarbageCollectionEnabled",
+                  &Self::_memoryWarningGarbageCollectionEnabled);
+  fields.Optional("initializeOnStart", &Self::_initializeOnStart);
+  fields.Optional("assetLoaderMinTimeBeforeUnload", &Self::_assetLoaderMinTimeBeforeUnload);
+  fields.Optional("assetCacheUnloadTime", &Self::_assetCacheUnloadTime);
+  fields.Optional("assetCacheUnloadAllLoadedObjects", &Self::_assetCacheUnloadAllLoadedObjects);
+  fields.Optional("assetCacheUnloadTimeMemoryWarning", &Self::_assetCacheUnloadTimeMemoryWarning);
+  fields.Optional("assetGCInterval", &Self::_assetGCInterval);
+  fields.Optional("resourceUnloadCooldown", &Self::_resourceUnloadCooldown);
+  fields.Optional("shouldPreloadDownloadedAssetBundles",
+                  &Self::_shouldPreloadDownloadedAssetBundles);
+  fields.Optional("preloadAssetsDuringLogin", &Self::_preloadAssetsDuringLogin);
+}
+
+Ref<AssetManager> AssetManager::Instance() {
+  return *instance;
+}
+
+Ref<AssetLoadRequest> AssetManager::Load(const std::string& assetKey, const WantedType& type,
+                                         bool downloadIfNecessary) {
+  if (*instance) return (*instance)->LoadAsset(assetKey, type, downloadIfNecessary);
+  for (const std::string& key : CandidateAssetKeys(assetKey, type)) {
+    if (Ref<Object> asset = Resources::Load(key, type))
+      return New<ResourcesLoadRequest>(std::move(asset));
+  }
+  return CreateAssetLoadRequestError("The asset is not built in, and there is no asset manager.");
+}
+
+void AssetManager::OnWake() {
+  *instance = this;
+  _LODRegistry = New<AssetLODRegistry>();
+  GameContextController::OnGameContextUpdated() +=
+      Bind(this, &AssetManager::HandleGameContextUpdated);
+  DeviceUtils::DidReceiveMemoryWarning() +=
+      Bind(this, &AssetManager::HandleDidReceiveMemoryWarning);
+}
+
+void AssetManager::OnStart() {
+  if (_initializeOnStart) Initialize();
+}
+
+void AssetManager::OnDestroy() {
+  UnloadAllAssetBundles(false, false);
+  GameContextController::OnGameContextUpdated() -=
+      Bind(this, &AssetManager::HandleGameContextUpdated);
+  DeviceUtils::DidReceiveMemoryWarning() -=
+      Bind(this, &AssetManager::HandleDidReceiveMemoryWarning);
+  if (*instance == this) *instance = nullptr;
+}
+
+void AssetManager::HandleGameContextUpdated(const GameContextData& updated) {
+  if (_disableOnGameContextUpdated) return;
+  if (const auto constants = SharedConstants::RecordIn(updated)) ApplyCacheLimits(*constants);
+
+  const bool hasVersion =
+      updated.Contains("SystemDataVersion") && !SystemDataVersion::Instance()->SDV().empty();
+  if (hasVersion && (IsInitialized() || _isInitializing)) Initialize();
+}
+
+void AssetManager::RegisterResourcesLoader() {
+  if (!_assetLoaders.Contains(kResourceLoader))
+    _assetLoaders.Add(kResourceLoader, New<ResourcesLoader>(kResourceLoader));
+}
+
+std::vector<std::string> AssetManager::GetStreamingAssetBundleNames() const {
+  return _manifest ? _manifest->GetStreamingAssetBundleNames() : std::vector<std::string>();
+}
+
+std::string AssetManager::GetAssetBundleLocation(const std::string& name) const {
+  return _manifest ? _manifest->AssetBundleLocationForAssetBundleName(name) : "";
+}
+
+Hash128 AssetManager::GetAssetBundleHash(const std::string& name) const {
+  return _manifest ? _manifest->AssetBundleHash(name) : Hash128();
+}
+
+uint32_t AssetManager::GetAssetBundleCRC(const std::string& name) const {
+  return _manifest ? _manifest->AssetBundleCRC(name) : 0;
+}
+
+std::vector<std::string> AssetManager::DependenciesOf(const std::string& name) const {
+  return _manifest ? _manifest->AssetBundleDependencies(name) : std::vector<std::string>();
+}
+
+bool AssetManager::IsPrefabServerAsset(const std::string& prefabName) const {
+  return _serverAssetManifestMessage &&
+         _serverAssetManifestMessage->assetBundleInfoMap.Contains(prefabName + ".prefab");
+}
+
+std::string AssetManager::ResolveAssetKey(const std::string& name, const WantedType& type) const {
+  return _manifest ? _manifest->ResolveAssetKey(name, type) : name;
+}
+
+std::string AssetManager::AssetLoaderNameFromAssetKey(const std::string& assetKey) const {
+  const Ref<AssetMetaInfoMessage> entry = FindEntry(ResolveAssetKey(assetKey));
+  return entry ? entry->bundleName : "";
+}
+
+std::string AssetManager::AssetPathFromAssetKey(const std::string& assetKey) const {
+  const Ref<AssetMetaInfoMessage> entry = FindEntry(ResolveAssetKey(assetKey));
+  return entry ? entry->assetPath : "";
+}
+
+Ref<AssetMetaInfoMessage> AssetManager::FindEntry(const std::string& assetKey) const {
+  return _manifest ? _manifest->AssetMetaInfoForAssetKey(assetKey) : nullptr;
+}
+
+Ref<AssetMetaInfoMessage> AssetManager::FindEntryForDevice(const std::string& assetKey,
+                                                           const WantedType& type) const {
+  if (!_manifest) return nullptr;
+  const Ref<AssetMetaInfoMessage> entry =
+      FindEntry(_LODRegistry->GetAssetKey(ResolveAssetKey(assetKey, type)));
+  return entry && !entry->bundleName.empty() && !entry->assetPath.empty() ? entry : nullptr;
+}
+
+}  // namespace Tarnix::Core

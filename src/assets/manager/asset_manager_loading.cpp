@@ -1,0 +1,238 @@
+#include "assets/downloads/download_manager.h"
+#include "assets/loaders/asset_bundle_loader.h"
+#include "assets/loaders/batch_async_request.h"
+#include "assets/loaders/load_diagnostics.h"
+#include "assets/manager/asset_manager.h"
+#include "assets/manager/asset_manifest.h"
+#include "base/lists.h"
+#include "client/models/shared_constants.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/routines/wait_conditions.h"
+#include "engine/content/asset_bundle.h"
+
+namespace Tarnix::Core {
+namespace {
+
+/// Loaders that are always on the device.
+constexpr std::string_view kReservedPaths[] = {AssetManager::kResourceLoader, "StreamingData",
+                                               "PersistentData"};
+
+int AllowedRetries() {
+  const Ref<SharedConstants> constants = SharedConstants::Instance();
+  return constants->AssetBundleLoadRetryEnabled() ? constants->AssetBundleLoadMaxRetries() : 0;
+}
+
+}  // namespace
+
+Ref<AssetLoadRequestError> AssetManager::CreateAssetLoadRequestError(std::string error) {
+  return New<AssetLoadRequestError>(std::move(error));
+}
+
+Ref<AssetLoadRequestError> AssetManager::ErrorForUnlisted(const std::string& assetKey) const {
+  if (!_manifest)
+    return CreateAssetLoadRequestError(
+        "Trying to load an asset before the asset manager is initialized");
+  if (assetKey.empty()) return CreateAssetLoadRequestError("Trying to load a null asset");
+  return CreateAssetLoadRequestError(
+      Format("The asset was not found in the location manifest.\nAsset: {0}", assetKey));
+}
+
+Ref<AssetLoadRequest> AssetManager::LoadAsset(const std::string& assetKey, const WantedType& type,
+                                              bool downloadIfNecessary) {
+  const Ref<AssetMetaInfoMessage> entry = FindEntryForDevice(assetKey, type);
+  if (!entry) return ErrorForUnlisted(assetKey);
+  const std::string& loaderName = entry->bundleName;
+  if (IsLoaderFullyLoaded(loaderName)) return LoadFromLoader(loaderName, entry->assetPath, type);
+  if (!downloadIfNecessary && !IsLoaderFinishedDownloading(loaderName)) {
+    return CreateAssetLoadRequestError(
+        Format("Asset is not on client and won't be downloaded.\nAsset:{0}", assetKey));
+  }
+
+  const auto request = New<DelayedAssetLoadRequest>(entry->assetPath, type);
+  const bool isFirst = !_downloadingAssetLoaders.Contains(loaderName);
+  _downloadingAssetLoaders[loaderName].push_back(request);
+  if (isFirst) StartRoutine(LoadAssetBundle(loaderName, true, nullptr));
+  return request;
+}
+
+Ref<AssetLoadRequest> AssetManager::LoadLocalAssetAsync(const std::string& assetKey,
+                                                        const WantedType& type) {
+  const Ref<AssetMetaInfoMessage> entry = FindEntryForDevice(assetKey, type);
+  if (!entry) return ErrorForUnlisted(assetKey);
+  if (!IsLoaderFullyLoaded(entry->bundleName)) {
+    return CreateAssetLoadRequestError(
+        Format("The asset was not loaded in memory (not in resources or preloaded).\nAsset: {0}",
+               assetKey));
+  }
+  UpdateLastAccessTime(entry->bundleName);
+  return GetCachedLoader(entry->bundleName)->LoadAssetAsync(entry->assetPath, type);
+}
+
+Ref<AssetLoadRequest> AssetManager::LoadFromLoader(const std::string& loaderName,
+                                                   const std::string& assetPath,
+                                                   const WantedType& type) {
+  UpdateLastAccessTime(loaderName);
+  IAssetLoader& loader = *GetCachedLoader(loaderName);
+  return UsesAsyncLoading() ? loader.LoadAssetAsync(assetPath, type)
+                            : loader.LoadAsset(assetPath, type);
+}
+
+Ref<IAsyncRequest> AssetManager::CacheLoader(const std::string& loaderName,
+                                             bool cacheAfterDownloading, bool includeDependencies) {
+  if (loaderName.empty() || !_manifest) return nullptr;
+  const bool isOnDevice = includeDependencies
+                              ? IsLoaderFinishedDownloadingIncludingDependencies(loaderName)
+                              : IsLoaderFinishedDownloading(loaderName);
+  if (isOnDevice && IsLoaderFullyLoaded(loaderName)) return nullptr;
+  if (includeDependencies) {
+    return CoroutineHelper::StartCoroutineWithBehaviour(
+        LoadAssetBundle(loaderName, cacheAfterDownloading, nullptr), this);
+  }
+
+  std::vector<Ref<IAsyncRequest>> requests;
+  if (!_assetLoaders.Contains(loaderName)) {
+    requests.push_back(cacheAfterDownloading ? LoadDownloadingAsset(loaderName)
+                                             : UnloadDownloadingAsset(loaderName));
+  }
+  return New<BatchAsyncRequest>(std::move(requests));
+}
+
+Ref<DownloadRequest<AssetBundle>> AssetManager::DownloadAssetBundle(
+    const std::string& assetBundleName) {
+  const std::string location = GetAssetBundleLocation(assetBundleName);
+  if (location.empty())
+    return New<DownloadRequestError<AssetBundle>>(
+        Format("Path is empty name: {0}", assetBundleName));
+  return DownloadManager::Instance()->DownloadAssetBundle(location, assetBundleName,
+                                                          GetAssetBundleHash(assetBundleName),
+                                                          GetAssetBundleCRC(assetBundleName));
+}
+
+bool AssetManager::IsLoaderFullyLoaded(const std::string& name) const {
+  const auto isLoaded = [&](const std::string& each) { return _assetLoaders.Contains(each); };
+  return isLoaded(name) && std::ranges::all_of(DependenciesOf(name), isLoaded);
+}
+
+bool AssetManager::IsLoaderFinishedDownloading(const std::string& name) const {
+  if (!IsInitialized() || name.empty()) return false;
+  return Contains(kReservedPaths, name) || _manifest->IsAssetBundleInStreamingAssets(name) ||
+         DownloadManager::IsAssetBundleCached(name, GetAssetBundleHash(name));
+}
+
+bool AssetManager::IsLoaderFinishedDownloadingIncludingDependencies(const std::string& name) const {
+  const auto isOnDevice = [&](const std::string& each) {
+    return IsLoaderFinishedDownloading(each);
+  };
+  return isOnDevice(name) && std::ranges::all_of(DependenciesOf(name), isOnDevice);
+}
+
+bool AssetManager::IsAssetDownloaded(const std::string& assetKey) const {
+  return IsLoaderFinishedDownloading(AssetLoaderNameFromAssetKey(assetKey));
+}
+
+void AssetManager::UpdateLastAccessTime(const std::string& loaderName) {
+  std::vector<std::string> names = DependenciesOf(loaderName);
+  names.push_back(loaderName);
+  for (const std::string& name : names) {
+    if (const Ref<IAssetLoader> loader = GetCachedLoader(name)) loader->UpdateLastAccessTime();
+  }
+}
+
+/// The bundle and the dependency loads that it starts share `currentlyLoadingBundles`, so that each
+/// bundle is asked for once.
+Routine AssetManager::LoadAssetBundle(std::string loaderName, bool cacheAfterDownload,
+                                      LoadingSet currentlyLoadingBundles) {
+  if (!currentlyLoadingBundles)
+    currentlyLoadingBundles = std::make_shared<OrderedSet<std::string>>();
+  currentlyLoadingBundles->Add(loaderName);
+
+  for (int retries = 0;; ++retries) {
+    LoadDependenciesForAssetLoader(loaderName, cacheAfterDownload, currentlyLoadingBundles);
+    if (!_assetLoaders.Contains(loaderName)) {
+      cacheAfterDownload ? LoadDownloadingAsset(loaderName) : UnloadDownloadingAsset(loaderName);
+    }
+    co_await New<WaitUntilAssetBundleLoadersProcessed>(loaderName, DependenciesOf(loaderName),
+                                                       _pendingAssetBundleRequests);
+    if (IsLoaderFullyLoaded(loaderName)) break;
+
+    Breadcrumb("AssetManager#LoadAssetBundle - failed to load {0}", loaderName);
+    for (const auto& request : _downloadingAssetLoaders.GetOr(loaderName)) {
+      Breadcrumb("AssetManager failed to load asset {0}, from loader {1}", request->AssetName(),
+                 loaderName);
+    }
+    if (retries >= AllowedRetries()) break;
+  }
+  SettleDelayedRequests(loaderName);
+}
+
+void AssetManager::SettleDelayedRequests(const std::string& loaderName) {
+  const auto requests = _downloadingAssetLoaders.GetOr(loaderName);
+  _downloadingAssetLoaders.Remove(loaderName);
+  const bool isLoaded = IsLoaderFullyLoaded(loaderName);
+  for (const Ref<DelayedAssetLoadRequest>& request : requests) {
+    if (isLoaded) {
+      request->DelayedLoadRequest =
+          LoadFromLoader(loaderName, request->AssetName(), request->AssetType());
+    } else {
+      request->CancelRequest();
+    }
+  }
+}
+
+void AssetManager::LoadDependenciesForAssetLoader(const std::string& loaderName,
+                                                  bool cacheAfterDownload,
+                                                  const LoadingSet& currentlyLoadingBundles) {
+  for (const std::string& dependency : DependenciesOf(loaderName)) {
+    if (_assetLoaders.Contains(dependency) || currentlyLoadingBundles->Contains(dependency))
+      continue;
+    StartRoutine(LoadAssetBundle(dependency, cacheAfterDownload, currentlyLoadingBundles));
+  }
+}
+
+Ref<CoroutineHelper> AssetManager::LoadDownloadingAsset(const std::string& loaderName) {
+  if (const auto* pending = _pendingAssetBundleRequests->Find(loaderName)) return *pending;
+  const Ref<CoroutineHelper> download =
+      CoroutineHelper::StartCoroutine(LoadDownloadingAssetAsync(loaderName));
+  // One that was refused has ended already.
+  if (download->IsRunning()) _pendingAssetBundleRequests->Add(loaderName, download);
+  return download;
+}
+
+Routine AssetManager::LoadDownloadingAssetAsync(std::string loaderName) {
+  const auto request = DownloadAssetBundle(loaderName);
+  co_await request;
+  _pendingAssetBundleRequests->Remove(loaderName);
+  if (const Ref<AssetBundle> bundle = request->DownloadAsset()) {
+    AddAssetLoader(AssetBundleLoaderFactory::MakeAssetBundleLoader(bundle, loaderName));
+  } else {
+    Breadcrumb("AssetManager failed to download {0}. Error: {1}", loaderName, request->Error());
+  }
+}
+
+Ref<CoroutineHelper> AssetManager::UnloadDownloadingAsset(const std::string& loaderName) {
+  if (_pendingAssetBundleRequests->Contains(loaderName))
+    return CoroutineHelper::WaitOneFrame(nullptr);
+  return CoroutineHelper::StartCoroutine(UnloadDownloadingAssetAsync(loaderName));
+}
+
+Routine AssetManager::UnloadDownloadingAssetAsync(std::string loaderName) {
+  const auto request = DownloadAssetBundle(loaderName);
+  co_await request;
+  if (const Ref<AssetBundle> bundle = request->DownloadAsset()) bundle->Unload(true);
+}
+
+void AssetManager::AddAssetLoader(const Ref<IAssetLoader>& loader) {
+  _assetLoaders[loader->Name()] = loader;
+  if (_shouldPreloadDownloadedAssetBundles) StartRoutine(PreloadWhenComplete(loader));
+}
+
+/// An asset that is read before the bundles it points into would keep its empty references.
+Routine AssetManager::PreloadWhenComplete(Ref<IAssetLoader> loader) {
+  Routine preload = loader->PreloadAssets();
+  while (GetCachedLoader(loader->Name()) == loader) {
+    if (IsLoaderFullyLoaded(loader->Name()) && !preload.Step()) co_return;
+    co_await NextFrame();
+  }
+}
+
+}  // namespace Tarnix::Core

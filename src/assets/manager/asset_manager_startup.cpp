@@ -1,0 +1,308 @@
+#include "assets/downloads/download_manager.h"
+#include "assets/loaders/load_diagnostics.h"
+#include "assets/manager/asset_lod_registry.h"
+#include "assets/manager/asset_manager.h"
+#include "assets/manager/asset_manifest.h"
+#include "base/static.h"
+#include "base/utf8.h"
+#include "client/config/app_config.h"
+#include "client/models/system_data.h"
+#include "engine/content/asset_bundle.h"
+#include "engine/content/baked_asset.h"
+#include "engine/runtime/time.h"
+#include "engine/runtime/workers.h"
+#include "engine/storage/settings.h"
+#include "platform/device/device_utils.h"
+
+namespace Tarnix::Core {
+namespace {
+
+constexpr char kResourceStreamingAssetsBundle[] = "Manifest/androidStreamingAssetsManifest";
+constexpr char kBundleManifestName[] = "Manifest/androidBootstrapDependencyManifest";
+constexpr char kServerManifestPath[] = "Manifest/androidAssetManifest";
+constexpr char kResourceBundleProtobuf[] = "Manifest/resourceManifest";
+constexpr char kAssetMetaInfoProtobufFileName[] = "assetBundleManifest.bytes";
+constexpr char kDependencyManifestAsset[] = "AssetBundleManifest";
+constexpr char kAssetBundleExtension[] = ".unity3d";
+constexpr char kCachedSdvHashKey[] = "assetmanager.cachedSdvHashKey2.0";
+constexpr float kWaitForInitializationTimout = 10;
+constexpr float kWaitForInitializationStep = 0.5f;
+
+Static<Multicast<void()>> serverManifestLoaded;
+Static<Multicast<void()>> clientManifestPreloaded;
+
+std::optional<Bytes> BytesOf(const Ref<BytesAsset>& asset) {
+  if (!asset) return std::nullopt;
+  return Bytes(asset->Bytes().begin(), asset->Bytes().end());
+}
+
+std::optional<Bytes> ReadResourceManifest() {
+  auto bytes = BytesOf(Resources::Load<BytesAsset>(kResourceBundleProtobuf));
+  if (!bytes)
+    Breadcrumb("AssetManager client location manifest not loaded properly. Path: {0}",
+               kResourceBundleProtobuf);
+  return bytes;
+}
+
+std::optional<Bytes> ReadStreamingAssetsManifest() {
+  auto bytes = BytesOf(Resources::Load<BytesAsset>(kResourceStreamingAssetsBundle));
+  Breadcrumb(bytes ? "Read streaming assets manifest bytes"
+                   : "AssetManager failed to load streaming asset manifest");
+  return bytes;
+}
+
+/// A manifest's bundle is needed for one asset only.
+template <class T>
+Ref<T> TakeAsset(const Ref<AssetBundle>& bundle, std::string_view name) {
+  if (!bundle) return nullptr;
+  Ref<T> asset = bundle->Load<T>(name);
+  bundle->Unload(false);
+  return asset;
+}
+
+}  // namespace
+
+/// The location manifests of one start-up sequence, from bytes to messages. Any thread may decode
+/// them.
+struct AssetManager::ManifestFiles {
+  /// What is missing or damaged becomes an empty manifest.
+  void Decode() {
+    server = Deserialize<AssetManifestMessage>(serverBytes, "DeserializeManifest");
+    if (!resources)
+      resources =
+          Deserialize<AssetMetaInfoDictionaryMessage>(resourceBytes, "DeserializeLocationManifest");
+    if (!shipped) shipped = Deserialize<AssetManifestMessage>(shippedBytes, "DeserializeManifest");
+  }
+
+  template <class Message>
+  Ref<Message> Deserialize(const std::optional<Bytes>& bytes, std::string_view step) {
+    try {
+      if (bytes) return ProtobufMessage::Deserialize<Message>(*bytes);
+      problems.push_back(
+          Format("AssetManager {0} - null bytes passed. Most likely the asset to deserialize does "
+                 "not exist",
+                 step));
+    } catch (const std::exception& error) {
+      problems.push_back(Format("AssetManager failed to deserialize manifest={0}", error.what()));
+    }
+    return New<Message>();
+  }
+
+  std::optional<Bytes> serverBytes;
+  std::optional<Bytes> resourceBytes;
+  std::optional<Bytes> shippedBytes;
+  Ref<AssetManifestMessage> server;
+  Ref<AssetMetaInfoDictionaryMessage> resources;
+  Ref<AssetManifestMessage> shipped;
+  std::vector<std::string> problems;
+};
+
+Multicast<void()>& AssetManager::OnServerManifestLoaded() {
+  return *serverManifestLoaded;
+}
+
+Multicast<void()>& AssetManager::OnClientManifestPreloaded() {
+  return *clientManifestPreloaded;
+}
+
+std::string AssetManager::ServerDependencyManifestUrl() {
+  return Format("{0}/{1}{2}", Initialization::AppConfig::Instance()->ContentVersion(),
+                DeviceUtils::Instance()->OSName(), kAssetBundleExtension);
+}
+
+std::string AssetManager::ServerLocationManifestUrl() {
+  return Initialization::AppConfig::Instance()->ContentVersion() + "/assetBundleManifest.unity3d";
+}
+
+int32_t AssetManager::HashOfSystemDataVersion(std::string_view sdv) {
+  uint32_t hash = 0;
+  for (char32_t character : Utf8::Decode(sdv)) {
+    if (character > 0xFFFF) {  // two UTF-16 units
+      hash = hash * 31 + 0xD800 + ((character - 0x10000) >> 10);
+      character = 0xDC00 + (character & 0x3FF);
+    }
+    hash = hash * 31 + character;
+  }
+  return static_cast<int32_t>(hash);
+}
+
+int32_t AssetManager::CachedSdvHash() {
+  return Settings::GetInt(kCachedSdvHashKey);
+}
+
+void AssetManager::SetCachedSdvHash(int32_t hash) {
+  Settings::SetInt(kCachedSdvHashKey, hash);
+}
+
+bool AssetManager::HasCachedManifest() {
+  const int32_t hash = CachedSdvHash();
+  return hash != 0 && DownloadManager::IsAssetBundleCached(ServerDependencyManifestUrl(), hash) &&
+         DownloadManager::IsAssetBundleCached(ServerLocationManifestUrl(), hash);
+}
+
+bool AssetManager::IsInitialized() const {
+  return _manifest && (!_preloadAssetsDuringLogin || _hasLoadedServerManifest);
+}
+
+void AssetManager::InitializeBeforeLogin() {
+  RegisterResourcesLoader();
+  if (!_preloadAssetsDuringLogin && HasCachedManifest()) {
+    _sdvHash = CachedSdvHash();
+    StartRoutine(DownloadOrLoadManifestsFromCache(_sdvHash));
+  } else {
+    StartRoutine(LoadManifestsFromBootstrapOrCache());
+  }
+}
+
+void AssetManager::Initialize() {
+  const int32_t hash = HashOfSystemDataVersion(SystemDataVersion::Instance()->SDV());
+  if (hash == _sdvHash) _hasLoadedServerManifest = true;
+  if (hash == _sdvHash && _manifest) return;
+
+  _sdvHash = hash;
+  RegisterResourcesLoader();
+  StartRoutine(DownloadOrLoadManifestsFromCache(hash));
+}
+
+Routine AssetManager::LoadManifestsFromBootstrapOrCache() {
+  _initializeErrorMessage.clear();
+  _hasLoadedServerManifest = false;
+  _hasPreloadedClientManifest = false;
+  _isInitializing = true;
+
+  const auto files = std::make_shared<ManifestFiles>();
+  const int32_t sdvHash = _sdvHash = HasCachedManifest() ? CachedSdvHash() : 0;
+  if (sdvHash != 0) {
+    co_await DownloadServerManifests(sdvHash, files);
+    if (!files->serverBytes) co_return AbandonInitialization(sdvHash);
+  } else {
+    files->serverBytes = BytesOf(Resources::Load<BytesAsset>(kServerManifestPath));
+    if (!files->serverBytes)
+      co_return AbandonInitialization(sdvHash,
+                                      "Assetmanager failed to load bootstrap location manifest");
+    Breadcrumb("Loaded bootstrapped server manifest");
+  }
+
+  LoadClientDependencyManifest();
+  if (!_serverDependencyManifest) _serverDependencyManifest = _clientDependencyManifest;
+  if (!_serverDependencyManifest) {
+    co_return AbandonInitialization(
+        sdvHash, "AssetManager failed to load both client and server dependency manifests");
+  }
+
+  files->resourceBytes = ReadResourceManifest();
+  if (!files->resourceBytes) co_return AbandonInitialization(sdvHash);
+  files->shippedBytes = ReadStreamingAssetsManifest();
+  files->Decode();
+
+  BuildManifest(sdvHash, *files);
+  _hasPreloadedClientManifest = true;
+  OnClientManifestPreloaded()();
+}
+
+Routine AssetManager::DownloadOrLoadManifestsFromCache(int32_t sdvHash) {
+  if (_isInitializing) co_await WaitForInitializationToFinish();
+  if (_isInitializing) {
+    Breadcrumb("Failed to initialize another initialization is in process: {0}", sdvHash);
+    if (sdvHash != _loadingSdvHash) ForgetRequestedVersion(sdvHash);
+    co_return;
+  }
+  _isInitializing = true;
+  _initializeErrorMessage.clear();
+
+  const auto files = std::make_shared<ManifestFiles>();
+  co_await DownloadServerManifests(sdvHash, files);
+  if (!files->serverBytes) co_return AbandonInitialization(sdvHash);
+
+  LoadClientDependencyManifest();
+  files->resources = _clientResourceAssetInfoMap;
+  files->shipped = _clientStreamingAssetsManifestMessage;
+  if (!files->resources) files->resourceBytes = ReadResourceManifest();
+  if (!files->shipped) files->shippedBytes = ReadStreamingAssetsManifest();
+  Workers::Run([files] { files->Decode(); },
+               Bind(this, [this, sdvHash, files] { FinishServerManifests(sdvHash, *files); }));
+}
+
+Routine AssetManager::WaitForInitializationToFinish() {
+  co_await NextFrame();
+  const float deadline = Time::Now() + kWaitForInitializationTimout;
+  while (_isInitializing && Time::Now() < deadline)
+    co_await WaitSeconds(kWaitForInitializationStep);
+}
+
+/// Leaves `files` without the server's bytes when either manifest doesn't come.
+Routine AssetManager::DownloadServerManifests(int32_t sdvHash,
+                                              std::shared_ptr<ManifestFiles> files) {
+  _loadingSdvHash = sdvHash;
+  const auto dependencies =
+      DownloadManager::Instance()->DownloadAssetBundle(ServerDependencyManifestUrl(), sdvHash);
+  co_await dependencies;
+  _serverDependencyManifest =
+      TakeAsset<BundleManifest>(dependencies->DownloadAsset(), kDependencyManifestAsset);
+  if (!_serverDependencyManifest)
+    co_return ReportManifestDownloadError("dependency", dependencies->Error());
+  Breadcrumb("Downloaded dependency server manifest");
+
+  const auto locations =
+      DownloadManager::Instance()->DownloadAssetBundle(ServerLocationManifestUrl(), sdvHash);
+  co_await locations;
+  files->serverBytes =
+      BytesOf(TakeAsset<BytesAsset>(locations->DownloadAsset(), kAssetMetaInfoProtobufFileName));
+  if (!files->serverBytes) co_return ReportManifestDownloadError("location", locations->Error());
+  Breadcrumb("Downloaded location server manifest");
+}
+
+void AssetManager::ReportManifestDownloadError(std::string_view kind, std::string error) {
+  if (error.empty()) error = "No Manifest";
+  _initializeErrorMessage += error;
+  Breadcrumb("AssetManager failed to download server {0} manifest. Error: {1}", kind, error);
+}
+
+void AssetManager::LoadClientDependencyManifest() {
+  const auto bytes = Resources::Load<BytesAsset>(kBundleManifestName);
+  const Ref<AssetBundle> bundle = bytes ? AssetBundle::FromBytes(bytes->Bytes()) : nullptr;
+  _clientDependencyManifest = TakeAsset<BundleManifest>(bundle, kDependencyManifestAsset);
+  Breadcrumb(_clientDependencyManifest ? "Loaded client dependency manifest"
+                                       : "AssetManager failed to load client dependency manifest");
+}
+
+void AssetManager::BuildManifest(int32_t sdvHash, const ManifestFiles& files) {
+  for (const std::string& problem : files.problems) Breadcrumb(problem);
+  _serverAssetManifestMessage = files.server;
+  _clientResourceAssetInfoMap = files.resources;
+  _clientStreamingAssetsManifestMessage = files.shipped;
+
+  _manifest = AssetManifestFactory::MakeAssetManifest();
+  _manifest->Initialize(_serverDependencyManifest, _clientDependencyManifest, *files.server,
+                        *files.shipped, *files.resources);
+  _manifestSdvHash = sdvHash;
+  _LODRegistry->Configure(_manifest);
+  _isInitializing = false;
+
+  _collectionTimer.Stop();
+  _collectionTimer = StartRoutine(CollectPeriodically());
+}
+
+void AssetManager::FinishServerManifests(int32_t sdvHash, const ManifestFiles& files) {
+  BuildManifest(sdvHash, files);
+  SetCachedSdvHash(sdvHash);
+  _hasLoadedServerManifest = true;
+  OnServerManifestLoaded()();
+  Breadcrumb("AssetManager loaded manifests");
+}
+
+void AssetManager::AbandonInitialization(int32_t sdvHash, const std::string& error) {
+  if (!error.empty()) Breadcrumb(error);
+  _initializeErrorMessage += error;
+  _isInitializing = false;
+  ForgetRequestedVersion(sdvHash);
+}
+
+/// Lets the next `Initialize` try that version again.
+void AssetManager::ForgetRequestedVersion(int32_t sdvHash) {
+  if (_sdvHash != sdvHash) return;
+  _sdvHash = _manifestSdvHash;
+  if (_manifestSdvHash == 0) _hasLoadedServerManifest = false;
+}
+
+}  // namespace Tarnix::Core

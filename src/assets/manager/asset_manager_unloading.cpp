@@ -1,0 +1,109 @@
+#include "assets/loaders/asset_loader.h"
+#include "assets/manager/asset_manager.h"
+#include "assets/manager/asset_manifest.h"
+#include "assets/sprites/packed_sprite_codex.h"
+#include "base/static.h"
+#include "core/text/string_utils.h"
+#include "engine/content/resources.h"
+#include "engine/runtime/time.h"
+
+namespace Tarnix::Core {
+namespace {
+
+Static<OrderedSet<std::string>> assetsToKeepLoaded;
+
+}  // namespace
+
+bool AssetManager::UnloadAsset(const std::string& assetKey, const WantedType& type) {
+  const Ref<AssetMetaInfoMessage> entry = FindEntryForDevice(assetKey, type);
+  const Ref<IAssetLoader> loader = entry ? GetCachedLoader(entry->bundleName) : nullptr;
+  return loader && loader->UnloadAsset(entry->assetPath, type);
+}
+
+bool AssetManager::UnloadAndRemoveAssetBundleIfPossible(const std::string& assetBundleName,
+                                                        bool unloadAllLoadedObjects,
+                                                        bool includeDependencies) {
+  const Ref<IAssetLoader> loader = GetCachedLoader(assetBundleName);
+  if (!loader) return true;
+  if (loader->LastAccessTime() >= Time::Now() - _assetLoaderMinTimeBeforeUnload) return false;
+  UnloadAssetBundle(assetBundleName, unloadAllLoadedObjects, includeDependencies);
+  return true;
+}
+
+void AssetManager::UnloadAssetBundle(const std::string& assetBundleName,
+                                     bool unloadAllLoadedObjects, bool includeDependencies) {
+  RemoveLoader(assetBundleName, unloadAllLoadedObjects, includeDependencies);
+  if (!includeDependencies) return;
+  for (const std::string& dependency : DependenciesOf(assetBundleName))
+    RemoveLoader(dependency, unloadAllLoadedObjects, true);
+}
+
+void AssetManager::RemoveLoader(const std::string& name, bool unloadAllLoadedObjects,
+                                bool includeDependencies) {
+  const Ref<IAssetLoader> loader = GetCachedLoader(name);
+  if (!loader) return;
+  loader->Unload(unloadAllLoadedObjects);
+  _assetLoaders.Remove(name);
+  if (unloadAllLoadedObjects)
+    UnloadAllLoadedObjectsFromChildDependentAssetBundles(name, includeDependencies);
+}
+
+void AssetManager::UnloadAllLoadedObjectsFromChildDependentAssetBundles(
+    const std::string& assetBundleName, bool includeDependencies) {
+  if (!_manifest) return;
+  for (const std::string& child : _manifest->ChildAssetBundleDependencies(assetBundleName))
+    UnloadAssetBundle(child, true, includeDependencies);
+}
+
+void AssetManager::UnloadAllAssetBundles(bool shouldUnloadLoader, bool unloadAllLoadedObjects) {
+  for (const Ref<IAssetLoader>& loader : _assetLoaders.Values())
+    loader->Unload(unloadAllLoadedObjects);
+  if (shouldUnloadLoader) _assetLoaders.Clear();
+}
+
+void AssetManager::RegisterAssetLoaderToKeep(const std::string& filename) {
+  assetsToKeepLoaded->Add(StringExtensions::RemoveExtension(filename));
+}
+
+void AssetManager::UnregisterAssetLoaderToKeep(const std::string& filename) {
+  assetsToKeepLoaded->Remove(StringExtensions::RemoveExtension(filename));
+}
+
+Routine AssetManager::CollectPeriodically() {
+  while (true) {
+    co_await WaitSeconds(_assetGCInterval);
+    GarbageCollectLoadedAsset();
+  }
+}
+
+void AssetManager::GarbageCollectLoadedAsset() {
+  if (!_periodicGarbageCollectionEnabled) return;
+  UnloadAssetsPastUnloadTime(_assetCacheUnloadTime, _assetCacheUnloadAllLoadedObjects);
+}
+
+void AssetManager::HandleDidReceiveMemoryWarning() {
+  if (!_memoryWarningGarbageCollectionEnabled) return;
+  UnloadAssetsPastUnloadTime(_assetCacheUnloadTimeMemoryWarning, _assetCacheUnloadAllLoadedObjects);
+}
+
+void AssetManager::UnloadAssetsPastUnloadTime(float unloadTime, bool unloadAllLoadedObjects) {
+  for (const Ref<IAssetLoader>& loader : _assetLoaders.Values()) {
+    if (assetsToKeepLoaded->Contains(loader->Name())) continue;
+    if (loader->UnloadIfNecessary(unloadTime, unloadAllLoadedObjects))
+      _assetLoaders.Remove(loader->Name());
+  }
+
+  const bool releasedSprites = PackedSpriteCodex::Instance().RemoveExpiredReferenceSets(unloadTime);
+  const bool hasCooledDown = Time::Now() > _lastResourceUnloadTime + _resourceUnloadCooldown;
+  if (!_isUnloadingUnusedAssets && (releasedSprites || hasCooledDown))
+    StartRoutine(UnloadUnusedAssets());
+}
+
+Routine AssetManager::UnloadUnusedAssets() {
+  _isUnloadingUnusedAssets = true;
+  co_await Resources::UnloadUnused();
+  _isUnloadingUnusedAssets = false;
+  _lastResourceUnloadTime = Time::Now();
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,149 @@
+#include "assets/pools/object_pool.h"
+
+#include "base/lists.h"
+#include "base/static.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/scene/scene.h"
+
+namespace Tarnix::Core {
+namespace {
+
+Static<OrderedMap<std::string, Ref<IObjectPool>>> objectPools;
+
+}  // namespace
+
+REGISTER_TYPE(ObjectPool);
+REGISTER_TYPE(DontDestroyOnLoad);
+
+Ref<SceneObject> ObjectPool::InstantiateObject(const std::string& poolKey) {
+  return Take(nullptr, poolKey);
+}
+
+Ref<SceneObject> ObjectPool::InstantiateOnObject(const Ref<SceneObject>& parent,
+                                                 const std::string& poolKey) {
+  return parent ? Take(parent.Get(), poolKey) : nullptr;
+}
+
+Ref<SceneObject> ObjectPool::Take(SceneObject* parent, const std::string& poolKey) {
+  std::vector<Ref<SceneObject>>* stack = _objects.Find(poolKey);
+  if (!stack) return nullptr;
+  while (!stack->empty() && (!stack->back() || stack->back()->IsDoomed())) stack->pop_back();
+  if (stack->empty()) return nullptr;
+
+  const Ref<SceneObject> instance = std::move(stack->back());
+  stack->pop_back();
+  OnInstantiateGameObjectFromPool(*instance);
+  if (parent) instance->SetParent(parent, Keep::Local);
+  // A pool that doesn't deactivate its objects would otherwise hand out spent effects.
+  for (const auto& particles :
+       instance->GetComponentsInChildren<ParticleSystem>(Inactive::Include)) {
+    if (particles->PlaysOnEnable()) particles->Play();
+  }
+  return instance;
+}
+
+bool ObjectPool::AddObject(const Ref<SceneObject>& gameObject, const std::string& poolKey,
+                           int limit) {
+  if (!Admit(gameObject, poolKey, limit)) return false;
+  _objects[poolKey].push_back(gameObject);
+  return true;
+}
+
+bool ObjectPool::AddObjectAsync(const Ref<SceneObject>& gameObject, const std::string& poolKey,
+                                int limit) {
+  if (!Admit(gameObject, poolKey, limit)) return false;
+  _pendingObjects.push_back({poolKey, gameObject});
+  if (!_flush.IsRunning()) _flush = StartRoutine(FlushPendingObjects());
+  return true;
+}
+
+bool ObjectPool::Admit(const Ref<SceneObject>& gameObject, const std::string& poolKey, int limit) {
+  if (!gameObject || poolKey.empty() || ObjectCount(poolKey) >= limit) return false;
+  OnAddGameObjectToPool(*gameObject);
+  return true;
+}
+
+Routine ObjectPool::FlushPendingObjects() {
+  co_await NextFrame();
+  for (const auto& [poolKey, object] : std::exchange(_pendingObjects, {}))
+    _objects[poolKey].push_back(object);
+}
+
+void ObjectPool::Trim(const std::string& poolKey, int newLimit) {
+  std::vector<Ref<SceneObject>>* stack = _objects.Find(poolKey);
+  if (!stack || newLimit < 0) return;
+  for (; Count(*stack) > newLimit; stack->pop_back()) Destroy(stack->back());
+}
+
+void ObjectPool::Clear() {
+  for (const std::string& poolKey : _objects.Keys()) Trim(poolKey, 0);
+}
+
+int ObjectPool::ObjectCount(const std::string& poolKey) const {
+  const std::vector<Ref<SceneObject>>* stack = _objects.Find(poolKey);
+  return stack ? Count(*stack) : 0;
+}
+
+void ObjectPool::RegisterSelf() {
+  ObjectPoolFactory::SetObjectPoolForKey(this, _objectPoolKey);
+}
+
+void ObjectPool::UnregisterSelf() {
+  ObjectPoolFactory::RemoveObjectPoolForKey(_objectPoolKey);
+}
+
+void ObjectPool::OnAddGameObjectToPool(SceneObject& addedGameObject) {
+  addedGameObject.SetParent(&Owner(), Keep::Local);
+  addedGameObject.SetActive(false);
+}
+
+void ObjectPool::OnInstantiateGameObjectFromPool(SceneObject& instantiatedGameObject) {
+  instantiatedGameObject.SetActive(true);
+}
+
+namespace ObjectPoolFactory {
+
+Ref<IObjectPool> GetObjectPool(const std::string& objectPoolKey) {
+  if (Ref<IObjectPool> known = objectPools->GetOr(objectPoolKey)) return known;
+
+  // The pool must know its key before it wakes, or it would displace the default one.
+  const Ref<SceneObject> holder = SceneObject::Create("ObjectPool");
+  holder->SetActive(false);
+  const Ref<ObjectPool> pool = holder->AddComponent<ObjectPool>();
+  pool->SetObjectPoolKey(objectPoolKey);
+  holder->AddComponent<DontDestroyOnLoad>();
+  holder->SetActive(true);
+  return pool;
+}
+
+void SetObjectPoolForKey(Ref<IObjectPool> objectPool, const std::string& objectPoolKey) {
+  (*objectPools)[objectPoolKey] = std::move(objectPool);
+}
+
+void RemoveObjectPoolForKey(const std::string& objectPoolKey) {
+  objectPools->Remove(objectPoolKey);
+}
+
+const OrderedMap<std::string, Ref<IObjectPool>>& Pools() {
+  return *objectPools;
+}
+
+void ClearAll() {
+  for (const Ref<IObjectPool>& pool : objectPools->Values()) {
+    if (pool) pool->Clear();
+  }
+}
+
+}  // namespace ObjectPoolFactory
+
+void IObjectPoolExtensions::PoolOrDestroy(IObjectPool& objectPool,
+                                          const Ref<SceneObject>& gameObject,
+                                          const std::string& poolName, int limit) {
+  if (!objectPool.AddObject(gameObject, poolName, limit)) Destroy(gameObject);
+}
+
+void DontDestroyOnLoad::OnWake() {
+  Scenes::KeepAcrossLoads(Owner());
+}
+
+}  // namespace Tarnix::Core

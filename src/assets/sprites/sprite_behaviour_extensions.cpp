@@ -1,0 +1,289 @@
+#include "assets/sprites/sprite_behaviour_extensions.h"
+
+#include "assets/downloads/download_manager.h"
+#include "assets/loaders/load_diagnostics.h"
+#include "assets/manager/asset_manager.h"
+#include "assets/sprites/loading_spinners.h"
+#include "assets/sprites/packed_sprite_codex.h"
+#include "assets/sprites/sprite_data.h"
+#include "base/log.h"
+#include "base/static.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/controls/selectable.h"
+#include "engine/ui/image.h"
+#include "platform/device/device_utils.h"
+
+namespace Tarnix::Core::SpriteBehaviourExtensions {
+namespace {
+
+/// A material with this property is made for one sprite's separate alpha texture.
+constexpr char kEtcAlphaProperty[] = "_IsETCAlpha";
+
+/// What is asked for.
+struct Picture {
+  std::string spriteNameOrUrl;
+  bool loadFromUrl = false;
+  bool shouldAddLoadingSpinner = false;
+  bool shouldCache = false;
+};
+
+/// Gets a record that has a sprite, or else nothing.
+using DataCallback = Delegate<void(const Ref<SpriteData>&)>;
+using SpriteCache = OrderedMap<std::string, Ref<SpriteData>>;
+
+void ForgetCachedSprites();
+
+struct State {
+  State() { DeviceUtils::DidReceiveMemoryWarning() += &ForgetCachedSprites; }
+
+  SpriteCache cachedURLSprites;
+  Ref<Material> defaultSpriteMaterial = New<Material>(Shader::Find("Sprites/Default"));
+};
+
+Static<State> state;
+Static<Multicast<SpriteBehaviorFailureEventHandler>> loadFailed;
+Static<ProfilePictureLoader> profilePictureHook;
+
+void ForgetCachedSprites() {
+  state->cachedURLSprites.Clear();
+}
+
+void OnLoadFailed(const Picture& picture, std::string_view reason) {
+  const std::string report = Format("{0}|{1}", picture.spriteNameOrUrl, reason);
+  Log::Warning("Cannot load a picture: {0}", report);
+  LoadFailed()(report);
+}
+
+Routine Watch(Ref<IAsyncRequest> request, Picture picture, const char* slowReason) {
+  return WatchLoad(std::move(request),
+                   Closure([picture, slowReason] { OnLoadFailed(picture, slowReason); }));
+}
+
+Ref<Sprite> FindPacked(const std::string& spriteName) {
+  return PackedSpriteCodex::Instance().GetPackedSpriteReferenceIfAvailable(spriteName);
+}
+
+bool CanLoadSpriteFromScriptableObject(const std::string& spriteName) {
+  return SpriteDataUtils::CanLoadSpriteData(SpriteDataUtils::GetDataNameFromSpriteName(spriteName));
+}
+
+bool ImageNeedsDownload(const Picture& picture) {
+  const std::string& name = picture.spriteNameOrUrl;
+  if (state->cachedURLSprites.Contains(name)) return false;
+  if (picture.loadFromUrl) return true;
+  const Ref<AssetManager> manager = AssetManager::Instance();
+  if (!manager) return false;
+  return !manager->IsAssetDownloaded(
+      CanLoadSpriteFromScriptableObject(name)
+          ? SpriteDataUtils::GetDataNameFromSpriteName(name)
+          : manager->ResolveAssetKey(name, WantedType::Of<Sprite>()));
+}
+
+void Deliver(const Picture& picture, const Ref<SpriteData>& data, const DataCallback& callback) {
+  if (picture.shouldCache) state->cachedURLSprites[picture.spriteNameOrUrl] = data;
+  callback(data);
+}
+
+void Fail(const Picture& picture, std::string_view reason, const DataCallback& callback) {
+  OnLoadFailed(picture, reason);
+  callback(nullptr);
+}
+
+Routine LoadFromUrl(Picture picture, DataCallback callback) {
+  const auto request =
+      DownloadManager::Instance()->DownloadAsset<Texture>(picture.spriteNameOrUrl, false);
+  co_await Watch(request, picture, "loadFromUrlTimeout");
+  const Ref<Texture> texture = request->DownloadAsset();
+  if (!texture) co_return Fail(picture, "loadFromUrl|textureFail", callback);
+  Deliver(picture, New<SpriteData>(New<Sprite>(texture)), callback);
+}
+
+Routine LoadFromSpriteData(Picture picture, DataCallback callback) {
+  const auto request = AssetManager::Load<SpriteData>(
+      SpriteDataUtils::GetDataNameFromSpriteName(picture.spriteNameOrUrl));
+  co_await Watch(request, picture, "spriteDataAssetLoadTimeout");
+  const Ref<SpriteData> data = request->Asset<SpriteData>();
+  if (!data) co_return Fail(picture, "loadFromUrl|spriteDataFail", callback);
+  if (!data->spriteReference) co_return Fail(picture, "loadFromUrl|spriteFail", callback);
+  Deliver(picture, data, callback);
+}
+
+/// These are never cached: their loader keeps them.
+Routine LoadPlainSprite(Picture picture, DataCallback callback) {
+  const auto request = AssetManager::Load<Sprite>(picture.spriteNameOrUrl);
+  co_await Watch(request, picture, "assetLoadTimeout");
+  const Ref<Sprite> sprite = request->Asset<Sprite>();
+  if (!sprite) co_return Fail(picture, "assetLoad", callback);
+  callback(New<SpriteData>(sprite));
+}
+
+/// A load that runs by itself, so that it reports and fills the cache even if its caller is
+/// stopped.
+struct PictureLoad final : IWaitable {
+  bool KeepWaiting() override { return !isDone; }
+  void Finish(const Ref<SpriteData>& loaded) {
+    data = loaded;
+    isDone = true;
+  }
+  Ref<Sprite> LoadedSprite() const { return data ? data->spriteReference : nullptr; }
+
+  Ref<SpriteData> data;
+  bool isDone = false;
+};
+
+Ref<PictureLoad> LoadTextureImageSprite(const Picture& picture) {
+  const auto road = picture.loadFromUrl ? &LoadFromUrl
+                    : CanLoadSpriteFromScriptableObject(picture.spriteNameOrUrl)
+                        ? &LoadFromSpriteData
+                        : &LoadPlainSprite;
+  const auto load = New<PictureLoad>();
+  CoroutineHelper::StartCoroutine(road(picture, Bind(load, &PictureLoad::Finish)));
+  return load;
+}
+
+/// Calls back with nothing when the component is gone by then.
+Routine LoadImageSpriteCoroutine(Ref<Component> component, Picture picture, DataCallback callback) {
+  LoadingSpinners::RemoveLoadingSpinner(component);
+  if (picture.shouldAddLoadingSpinner && ImageNeedsDownload(picture))
+    LoadingSpinners::AddLoadingSpinner(component);
+
+  Ref<SpriteData> data = state->cachedURLSprites.GetOr(picture.spriteNameOrUrl);
+  if (!data) {
+    const Ref<PictureLoad> load = LoadTextureImageSprite(picture);
+    co_await load;
+    data = load->data;
+  }
+  LoadingSpinners::RemoveLoadingSpinner(component);
+  callback(component ? data : nullptr);
+}
+
+bool IsForAnotherSprite(const Ref<Material>& material) {
+  return material && material->HasProperty(kEtcAlphaProperty);
+}
+
+void ApplyToImage(Image& image, const SpriteData& data) {
+  image.SetSprite(data.spriteReference);
+  if (data.materialReference || IsForAnotherSprite(image.GetMaterial()))
+    image.SetMaterial(data.materialReference);
+}
+
+void ReplaceOnImage(Image& image, const SpriteData& data) {
+  image.SetSprite(data.spriteReference);
+  image.SetMaterial(data.materialReference);
+}
+
+void ApplyToRenderer(SpriteRenderer& renderer, const SpriteData& data) {
+  renderer.SetSprite(data.spriteReference);
+  if (data.materialReference) {
+    renderer.SetSharedMaterial(data.materialReference);
+  } else if (IsForAnotherSprite(renderer.SharedMaterial())) {
+    renderer.SetSharedMaterial(state->defaultSpriteMaterial);
+  }
+}
+
+template <class Target>
+Ref<ICoroutineHelper> LoadOnto(const Ref<Target>& target, Picture picture,
+                               void (*apply)(Target&, const SpriteData&), Callback callback) {
+  if (!target || picture.spriteNameOrUrl.empty()) return NullCoroutineHelper::Instance();
+  if (const Ref<Sprite> packed =
+          picture.loadFromUrl ? nullptr : FindPacked(picture.spriteNameOrUrl)) {
+    target->SetSprite(packed);
+    callback(true);
+    return NullCoroutineHelper::Instance();
+  }
+
+  target->SetEnabled(false);
+  const auto onLoaded = [target, apply, callback](const Ref<SpriteData>& data) {
+    if (!data) return callback(false);
+    apply(*target, *data);
+    target->SetEnabled(true);
+    callback(true);
+  };
+  return CoroutineHelper::StartCoroutine(
+      LoadImageSpriteCoroutine(target, std::move(picture), Closure(onLoaded)));
+}
+
+Ref<PictureLoad> LoadStateSprite(const std::string& spriteName, bool shouldCache) {
+  const Ref<Sprite> packed = FindPacked(spriteName);
+  if (!packed && !spriteName.empty())
+    return LoadTextureImageSprite({.spriteNameOrUrl = spriteName, .shouldCache = shouldCache});
+  const auto load = New<PictureLoad>();
+  load->Finish(New<SpriteData>(packed));
+  return load;
+}
+
+Routine LoadButtonBackground(Ref<Image> image, Picture picture) {
+  if (!image) co_return;
+  if (const Ref<Sprite> packed = FindPacked(picture.spriteNameOrUrl))
+    co_return image->SetSprite(packed);
+  co_await LoadImageSpriteCoroutine(image, picture, Closure([image](const Ref<SpriteData>& data) {
+                                      if (data) ReplaceOnImage(*image, *data);
+                                    }));
+}
+
+Routine LoadButtonSprites(Ref<Selectable> button, Picture background, std::string pressedName,
+                          std::string disabledName, Callback callback) {
+  co_await LoadButtonBackground(button->GetComponent<Image>(), background);
+
+  const Ref<PictureLoad> pressed = LoadStateSprite(pressedName, background.shouldCache);
+  const Ref<PictureLoad> disabled = LoadStateSprite(disabledName, background.shouldCache);
+  co_await pressed;
+  co_await disabled;
+  if (button && (pressed->LoadedSprite() || disabled->LoadedSprite())) {
+    button->SetSpriteState(
+        {.pressed = pressed->LoadedSprite(), .disabled = disabled->LoadedSprite()});
+  }
+  callback(true);
+}
+
+}  // namespace
+
+Multicast<SpriteBehaviorFailureEventHandler>& LoadFailed() {
+  return *loadFailed;
+}
+
+Ref<ICoroutineHelper> AsyncLoadSprite(const Ref<Image>& image, const std::string& spriteName,
+                                      Callback callback, bool shouldAddLoadingSpinner,
+                                      bool shouldCache) {
+  return LoadOnto(image, {spriteName, false, shouldAddLoadingSpinner, shouldCache}, &ApplyToImage,
+                  std::move(callback));
+}
+
+Ref<ICoroutineHelper> AsyncLoadSprite(const Ref<SpriteRenderer>& renderer,
+                                      const std::string& spriteName, Callback callback,
+                                      bool shouldAddLoadingSpinner, bool shouldCache) {
+  return LoadOnto(renderer, {spriteName, false, shouldAddLoadingSpinner, shouldCache},
+                  &ApplyToRenderer, std::move(callback));
+}
+
+Ref<ICoroutineHelper> AsyncLoadSpriteFromURL(const Ref<Image>& image, const std::string& url,
+                                             Callback callback, bool shouldAddLoadingSpinner,
+                                             bool shouldCache) {
+  return LoadOnto(image, {url, true, shouldAddLoadingSpinner, shouldCache}, &ReplaceOnImage,
+                  std::move(callback));
+}
+
+Ref<ICoroutineHelper> AsyncLoadSprites(const Ref<Selectable>& button,
+                                       const std::string& backgroundSpriteName,
+                                       const std::string& pressedSpriteName,
+                                       const std::string& disabledSpriteName, Callback callback,
+                                       bool shouldCache) {
+  if (!button || backgroundSpriteName.empty()) return NullCoroutineHelper::Instance();
+  return CoroutineHelper::StartCoroutine(LoadButtonSprites(
+      button, {.spriteNameOrUrl = backgroundSpriteName, .shouldCache = shouldCache},
+      pressedSpriteName, disabledSpriteName, std::move(callback)));
+}
+
+Ref<ICoroutineHelper> AsyncLoadFBSprite(const Ref<Image>& image, const std::string& fbUserID,
+                                        const std::string& defaultProfileImage,
+                                        const std::string& size) {
+  if (!ProfilePictureHook().IsCallable()) return AsyncLoadSprite(image, defaultProfileImage);
+  return CoroutineHelper::StartCoroutine(
+      ProfilePictureHook()(fbUserID, size, image, defaultProfileImage, true));
+}
+
+ProfilePictureLoader& ProfilePictureHook() {
+  return *profilePictureHook;
+}
+
+}  // namespace Tarnix::Core::SpriteBehaviourExtensions

@@ -1,0 +1,150 @@
+#include "assets/templates/prefab_loader.h"
+
+#include "assets/loaders/load_diagnostics.h"
+#include "assets/manager/asset_manager.h"
+#include "assets/pools/object_pool.h"
+#include "assets/templates/prefab_gc_manager.h"
+#include "base/log.h"
+#include "base/static.h"
+#include "core/routines/coroutine_helper.h"
+
+namespace Tarnix::Core::PrefabLoader {
+namespace {
+
+Static<Multicast<PrefabLoaderFailureEventHandler>> loadFailed;
+Static<PrefabGCManager> gcManager;
+
+void Attach(const Ref<SceneObject>& instance, const Ref<SceneObject>& parent,
+            bool worldPositionStays) {
+  if (instance && parent)
+    instance->SetParent(parent, worldPositionStays ? Keep::World : Keep::Local);
+}
+
+Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
+                               Ref<SceneObject> fallbackPrefab, Callback callback,
+                               FailedCallback failedCallback, bool worldPositionStays) {
+  const Delegate<void()> report =
+      Closure([parent, prefabName] { LoadFailed()(parent, {prefabName}); });
+  const Ref<AssetLoadRequest> request = AssetManager::Load<SceneObject>(prefabName + ".prefab");
+  if (!request->IsFinished()) co_await WatchLoad(request, report);
+
+  const Ref<SceneObject> prefab = request->Asset<SceneObject>();
+  Ref<SceneObject> instance = prefab ? Tarnix::Instantiate(*prefab) : nullptr;
+  if (!instance) {
+    Log::Warning("Cannot load the template {0}. {1}", prefabName, request->Error());
+    report();
+    failedCallback();
+    instance = fallbackPrefab ? Tarnix::Instantiate(*fallbackPrefab) : SceneObject::Create();
+  }
+  Attach(instance, parent, worldPositionStays);
+  GCManager().Track(prefabName, instance);
+  callback(instance);
+}
+
+/// Without a parent, a pooled instance stays where the pool keeps it.
+Ref<IPrefabLoadRequest> TakeOrLoad(const Ref<SceneObject>& parent, const std::string& prefabName,
+                                   Ref<SceneObject> fallbackPrefab, Callback callback,
+                                   FailedCallback failedCallback,
+                                   const PrefabObjectPoolingConfig& config,
+                                   bool worldPositionStays) {
+  const Ref<IObjectPool> pool = ObjectPoolFactory::GetObjectPool(config.objectPoolKey);
+  const std::string key = config.EntryKey(prefabName);
+  if (const auto pooled =
+          parent ? pool->InstantiateOnObject(parent, key) : pool->InstantiateObject(key)) {
+    callback(pooled);
+    return NullPrefabLoadRequest::Instance();
+  }
+  return InstantiateObject(parent, prefabName, std::move(fallbackPrefab), std::move(callback),
+                           std::move(failedCallback), config, worldPositionStays);
+}
+
+Ref<IPrefabLoadRequest> Refuse(const FailedCallback& failedCallback) {
+  failedCallback();
+  return NullPrefabLoadRequest::Instance();
+}
+
+}  // namespace
+
+Multicast<PrefabLoaderFailureEventHandler>& LoadFailed() {
+  return *loadFailed;
+}
+
+Ref<IPrefabLoadRequest> Instantiate(const std::string& prefabName, Callback callback,
+                                    FailedCallback failedCallback,
+                                    const std::optional<PrefabObjectPoolingConfig>& poolConfig) {
+  if (prefabName.empty()) return Refuse(failedCallback);
+  return TakeOrLoad(nullptr, prefabName, nullptr, std::move(callback), std::move(failedCallback),
+                    poolConfig.value_or(PrefabObjectPoolingConfig()), false);
+}
+
+Ref<IPrefabLoadRequest> InstantiateOnObject(const Ref<SceneObject>& onObject,
+                                            const std::string& prefabName, Callback callback,
+                                            FailedCallback failedCallback,
+                                            Ref<SceneObject> fallbackPrefab) {
+  return InstantiateOnObject(onObject, prefabName, std::move(callback), std::move(fallbackPrefab),
+                             std::move(failedCallback), std::nullopt, false);
+}
+
+Ref<IPrefabLoadRequest> InstantiateOnObjectWithConfig(const Ref<SceneObject>& onObject,
+                                                      const std::string& prefabName,
+                                                      Callback callback,
+                                                      const PrefabObjectPoolingConfig& config) {
+  return InstantiateOnObject(onObject, prefabName, std::move(callback), nullptr, nullptr, config,
+                             false);
+}
+
+Ref<IPrefabLoadRequest> InstantiateOnObject(
+    const Ref<SceneObject>& onObject, const std::string& prefabName, Callback callback,
+    Ref<SceneObject> fallbackPrefab, FailedCallback failedCallback,
+    const std::optional<PrefabObjectPoolingConfig>& poolConfig, bool worldPositionStays) {
+  if (!onObject || prefabName.empty()) return Refuse(failedCallback);
+  return TakeOrLoad(onObject, prefabName, std::move(fallbackPrefab), std::move(callback),
+                    std::move(failedCallback), poolConfig.value_or(PrefabObjectPoolingConfig()),
+                    worldPositionStays);
+}
+
+Ref<IPrefabLoadRequest> InstantiateObject(const Ref<SceneObject>& parent,
+                                          const std::string& prefabName,
+                                          Ref<SceneObject> fallbackPrefab, Callback callback,
+                                          FailedCallback failedCallback,
+                                          const PrefabObjectPoolingConfig& poolConfig,
+                                          bool worldPositionStays) {
+  const Ref<IObjectPool> pool = ObjectPoolFactory::GetObjectPool(poolConfig.objectPoolKey);
+  if (const Ref<SceneObject> pooled = pool->InstantiateObject(poolConfig.EntryKey(prefabName))) {
+    Attach(pooled, parent, worldPositionStays);
+    callback(pooled);
+    return New<PrefabLoadRequest>();
+  }
+  return New<PrefabLoadRequest>(CoroutineHelper::StartCoroutine(
+      InstantiateObjectAsync(parent, prefabName, std::move(fallbackPrefab), std::move(callback),
+                             std::move(failedCallback), worldPositionStays)));
+}
+
+void DestroyObject(const Ref<SceneObject>& obj, const std::string& prefabName,
+                   const PrefabObjectPoolingConfig& poolConfig) {
+  DestroyObject(obj, poolConfig.EntryKey(prefabName), poolConfig.objectPoolingLimit,
+                poolConfig.objectPoolKey);
+}
+
+void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey,
+                   const OrderedMap<std::string, int>* poolLimits) {
+  DestroyObject(obj, poolKey, poolLimits ? poolLimits->GetOr(poolKey) : 0,
+                ObjectPoolFactory::kDefaultPoolKey);
+}
+
+void DestroyObject(const Ref<SceneObject>& obj, const std::string& poolKey, int poolLimit,
+                   const std::string& objectPoolKey) {
+  if (!obj) return;
+  IObjectPoolExtensions::PoolOrDestroy(*ObjectPoolFactory::GetObjectPool(objectPoolKey), obj,
+                                       poolKey, poolLimit);
+}
+
+PrefabGCManager& GCManager() {
+  return *gcManager;
+}
+
+void InitializeGC() {
+  GCManager().InitializeCoroutines();
+}
+
+}  // namespace Tarnix::Core::PrefabLoader

@@ -1,0 +1,60 @@
+#include "assets/templates/prefab_loader_components.h"
+
+#include "engine/animation/animator.h"
+
+namespace Tarnix::Core {
+
+REGISTER_TYPE(PrefabLoaderComponent);
+REGISTER_TYPE(LegacyPrefabLoaderAdapter);
+REGISTER_TYPE(LoadPrefabStateMachineBehaviour);
+
+void PrefabLoaderComponent::Describe(Fields<PrefabLoaderComponent>& fields) {
+  fields.Required("prefabName", &PrefabLoaderComponent::_prefabName);
+  fields.Optional("fallbackPrefab", &PrefabLoaderComponent::_fallbackPrefab);
+  fields.Optional("worldPositionStays", &PrefabLoaderComponent::_worldPositionStays);
+  fields.Optional("objectPoolKey", &PrefabLoaderComponent::_objectPoolKey);
+}
+
+Ref<IPrefabLoadRequest> PrefabLoaderComponent::LoadPrefab(PrefabLoader::Callback callback) {
+  return PrefabLoader::InstantiateOnObject(
+      &Owner(), _prefabName, std::move(callback), _fallbackPrefab, nullptr,
+      PrefabObjectPoolingConfig{.objectPoolKey = _objectPoolKey}, _worldPositionStays);
+}
+
+void PrefabLoaderComponent::OnEnable() {
+  if (std::exchange(_wasDisabled, false)) _request = LoadPrefab();
+}
+
+void PrefabLoaderComponent::OnDisable() {
+  // Before its start it has loaded nothing, and the start is still to come.
+  if (!_request) return;
+  _request->Cancel();
+  _wasDisabled = true;
+}
+
+void LegacyPrefabLoaderAdapter::Describe(Fields<LegacyPrefabLoaderAdapter>& fields) {
+  fields.Optional("prefabName", &LegacyPrefabLoaderAdapter::_prefabName);
+}
+
+void LegacyPrefabLoaderAdapter::OnWake() {
+  PrefabLoader::InstantiateOnObject(&Owner(), _prefabName);
+}
+
+void LoadPrefabStateMachineBehaviour::Describe(Fields<LoadPrefabStateMachineBehaviour>& fields) {
+  fields.Required("prefabName", &LoadPrefabStateMachineBehaviour::_prefabName);
+  fields.Optional("completionBoolParameter",
+                  &LoadPrefabStateMachineBehaviour::_completionBoolParameter);
+  fields.Optional("noParent", &LoadPrefabStateMachineBehaviour::_noParent);
+}
+
+void LoadPrefabStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo&,
+                                                   int) {
+  const auto onLoaded = [this, animator = Ref(&animator)](const Ref<SceneObject>& instance) {
+    if (_noParent) instance->SetParent(nullptr);
+    if (animator && !_completionBoolParameter.empty())
+      animator->SetBool(_completionBoolParameter, true);
+  };
+  PrefabLoader::InstantiateOnObject(&animator.Owner(), _prefabName, Bind(this, onLoaded));
+}
+
+}  // namespace Tarnix::Core
