@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/static.h"
 #include "engine/display/driver_leaks.h"
+#include "engine/display/quality.h"
 #include "engine/display/screen.h"
 #include "engine/graphics/gl/gl_device.h"
 #include "engine/runtime/engine.h"
@@ -111,7 +112,6 @@ Window::Window(const EngineOptions& options)
 
   _platform->context = SDL_GL_CreateContext(_platform->handle);
   if (!_platform->context) Fail("OpenGL ES 3 is not available");
-  if (_visible) SDL_GL_SetSwapInterval(1);
 
   ExcuseDriverLeaks();
   _device = std::make_unique<GlDevice>();
@@ -141,6 +141,8 @@ void Window::Present() {
     return;
   }
   _device->ScreenTarget().CopyToWindow(Screen::DisplayWidth(), Screen::DisplayHeight());
+  if (SDL_GL_GetSwapInterval() != Quality::VSyncCount())
+    SDL_GL_SetSwapInterval(Quality::VSyncCount());
   SDL_GL_SwapWindow(_platform->handle);
 }
 

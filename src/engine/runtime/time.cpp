@@ -19,6 +19,7 @@ struct Clocks {
   double now = 0;
   double unscaled = 0;
   double fixed = 0;  // the time up to which fixed steps have run
+  float fixedStep = kFixedStep;
   float scale = 1;
   float delta = 0;
   float unscaledDelta = 0;
@@ -39,7 +40,7 @@ double PreciseNow() {
 }
 
 float Delta() {
-  return clocks->inFixedStep ? kFixedStep : clocks->delta;
+  return clocks->inFixedStep ? clocks->fixedStep : clocks->delta;
 }
 
 float Unscaled() {
@@ -99,9 +100,18 @@ void BeginFrame(double seconds) {
   clocks->delta = static_cast<float>(seconds * clocks->scale);
 }
 
+float FixedStep() {
+  return clocks->fixedStep;
+}
+
+void SetFixedStep(float seconds) {
+  constexpr float kShortest = 0.001f;  // or a frame might never get through its steps
+  clocks->fixedStep = std::max(seconds, kShortest);
+}
+
 bool BeginFixedStep() {
-  clocks->inFixedStep = clocks->fixed + kFixedStep <= clocks->now;
-  if (clocks->inFixedStep) clocks->fixed += kFixedStep;
+  clocks->inFixedStep = clocks->fixed + clocks->fixedStep <= clocks->now;
+  if (clocks->inFixedStep) clocks->fixed += clocks->fixedStep;
   return clocks->inFixedStep;
 }
 

@@ -24,6 +24,9 @@ double Real();
 
 float Scale();
 void SetScale(float scale);
+/// The length of a fixed step: `kFixedStep` until it is set.
+float FixedStep();
+void SetFixedStep(float seconds);
 int64_t FrameCount();
 
 /// The device's clock, in universal time.

@@ -1,0 +1,113 @@
+#include "assets/cache/asset_bundle_cache_primer.h"
+
+#include "assets/downloads/download.h"
+#include "assets/manager/asset_manager.h"
+#include "base/static.h"
+#include "client/config/app_config.h"
+#include "client/init/boot_events.h"
+#include "engine/content/asset_bundle.h"
+#include "engine/storage/settings.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using Initialization::AppConfig;
+
+Static<CriteriaNotifier> cachePrimingStartInterceptor;
+Static<bool> skipDueToConnectionError;
+
+}  // namespace
+
+REGISTER_TYPE(AssetBundleCachePrimer);
+
+CriteriaNotifier& AssetBundleCachePrimer::CachePrimingStartInterceptor() {
+  return *cachePrimingStartInterceptor;
+}
+
+bool AssetBundleCachePrimer::IsPrimingFinished() {
+  const std::string primed = Settings::GetString(kClientVersionPrimedKey);
+  return !primed.empty() && primed == AppConfig::Instance()->Version();
+}
+
+void AssetBundleCachePrimer::SetPrimingFinished() {
+  Settings::SetString(kClientVersionPrimedKey, AppConfig::Instance()->Version());
+}
+
+void AssetBundleCachePrimer::OnWake() {
+  SharedInitEvents::OnConnectionError() +=
+      Bind(this, &AssetBundleCachePrimer::HandleConnectionError);
+  CachePrimingStartInterceptor().CriteriaIsMetUpdated() +=
+      Bind(this, &AssetBundleCachePrimer::HandleInterceptorUpdated);
+}
+
+void AssetBundleCachePrimer::OnDestroy() {
+  SharedInitEvents::OnConnectionError() -=
+      Bind(this, &AssetBundleCachePrimer::HandleConnectionError);
+  StopWaitingToStart();
+}
+
+void AssetBundleCachePrimer::HandleConnectionError() {
+  *skipDueToConnectionError = true;
+}
+
+bool AssetBundleCachePrimer::IsInitialized() const {
+  return *skipDueToConnectionError || IsPrimingFinished();
+}
+
+void AssetBundleCachePrimer::Initialize() {
+  if (IsInitialized() || std::exchange(_alreadyStartedInitializing, true)) return;
+  // A start from cached manifests, as after an update of the client, raises only the second.
+  AssetManager::OnClientManifestPreloaded() +=
+      Bind(this, &AssetBundleCachePrimer::TryStartCachePriming);
+  AssetManager::OnServerManifestLoaded() +=
+      Bind(this, &AssetBundleCachePrimer::TryStartCachePriming);
+  TryStartCachePriming();
+}
+
+void AssetBundleCachePrimer::TryStartCachePriming() {
+  const Ref<AssetManager> assets = AssetManager::Instance();
+  if (IsPrimingFinished() || !CachePrimingStartInterceptor().IsCriteriaMet()) return;
+  if (!assets || !assets->HasManifest()) return;
+
+  _alreadyStartedInitializing = true;
+  StopWaitingToStart();
+  const std::vector<std::string> names = assets->GetStreamingAssetBundleNames();
+  _assetBundlesToPrime.assign(names.begin(), names.end());
+  StartRoutine(PrimeAssetBundles());
+}
+
+void AssetBundleCachePrimer::StopWaitingToStart() {
+  CachePrimingStartInterceptor().CriteriaIsMetUpdated() -=
+      Bind(this, &AssetBundleCachePrimer::HandleInterceptorUpdated);
+  AssetManager::OnClientManifestPreloaded() -=
+      Bind(this, &AssetBundleCachePrimer::TryStartCachePriming);
+  AssetManager::OnServerManifestLoaded() -=
+      Bind(this, &AssetBundleCachePrimer::TryStartCachePriming);
+}
+
+Routine AssetBundleCachePrimer::PrimeAssetBundles() {
+  co_await WaitUntil(&BundleCache::IsReady);
+  std::vector<RoutineHandle> lanes;
+  for (int i = 0; i < kMaxConcurrentLoads; ++i) lanes.push_back(StartRoutine(PrimeQueuedBundles()));
+  for (const RoutineHandle& lane : lanes) co_await lane;
+  SetPrimingFinished();
+}
+
+Routine AssetBundleCachePrimer::PrimeQueuedBundles() {
+  while (!_assetBundlesToPrime.empty()) {
+    std::string name = std::move(_assetBundlesToPrime.front());
+    _assetBundlesToPrime.pop_front();
+    co_await PrimeAssetBundle(std::move(name));
+  }
+}
+
+/// One that fails counts as primed; the download manager reports it.
+Routine AssetBundleCachePrimer::PrimeAssetBundle(std::string assetBundleName) {
+  const Ref<AssetManager> assets = AssetManager::Instance();
+  if (!assets || assets->GetCachedLoader(assetBundleName)) co_return;
+  const auto request = assets->DownloadAssetBundle(assetBundleName);
+  co_await request;
+  if (const Ref<AssetBundle> bundle = request->DownloadAsset()) bundle->Unload(false);
+}
+
+}  // namespace Tarnix::Core

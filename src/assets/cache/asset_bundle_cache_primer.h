@@ -1,0 +1,46 @@
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "client/init/initializable.h"
+#include "core/rules/criteria_notifier.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::Core {
+
+/// Copies the shipped bundles into the device's bundle cache, once for each version of the client.
+/// Start-up waits for it, unless a connection error has occurred.
+class AssetBundleCachePrimer final : public Behaviour, public IInitializable {
+ public:
+  static constexpr char kClientVersionPrimedKey[] = "ClientVersionPrimed";
+  static constexpr int kMaxConcurrentLoads = 10;
+
+  /// Priming waits until this is met; other start-up work adds itself to go first.
+  static CriteriaNotifier& CachePrimingStartInterceptor();
+  static bool IsPrimingFinished();
+  static void SetPrimingFinished();
+
+  void InitializeBeforeLogin() override { Initialize(); }
+  void Initialize() override;
+  bool IsInitialized() const override;
+  bool InitializedFailed() const override { return false; }
+  std::string InitializeErrorMessage() const override { return {}; }
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  void HandleConnectionError();
+  void HandleInterceptorUpdated(ICriteriaNotifier&) { TryStartCachePriming(); }
+  void TryStartCachePriming();
+  void StopWaitingToStart();
+  Routine PrimeAssetBundles();
+  Routine PrimeQueuedBundles();
+  Routine PrimeAssetBundle(std::string assetBundleName);
+
+  bool _alreadyStartedInitializing = false;
+  std::deque<std::string> _assetBundlesToPrime;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,84 @@
+#include "assets/cache/clean_client_asset_bundle_cache.h"
+
+#include "client/context/game_context_controller.h"
+#include "client/models/shared_constants.h"
+#include "engine/content/bundle_cache.h"
+#include "platform/device/device_utils.h"
+#include "protocol/messages/core/assets/device_caches.gen.h"
+#include "protocol/protobuf_cache.h"
+
+namespace Tarnix::Core {
+
+using StateFile = ProtobufCache<CleanClientAssetBundleCacheCacheMessage>;
+
+REGISTER_TYPE(CleanClientAssetBundleCache);
+
+std::string CleanClientAssetBundleCache::CachePath() {
+  return DeviceUtils::Instance()->PersistentDataPath() +
+         "/shouldCleanClientAssetBundleCacheCacheMessageV2.pb";
+}
+
+void CleanClientAssetBundleCache::OnWake() {
+  GameContextController::OnGameContextUpdated() +=
+      Bind(this, &CleanClientAssetBundleCache::HandleGameContextUpdated);
+  ReadCachedMessage();
+  if (ShouldCleanCache()) ForceCleanCache();
+}
+
+void CleanClientAssetBundleCache::OnDestroy() {
+  GameContextController::OnGameContextUpdated() -=
+      Bind(this, &CleanClientAssetBundleCache::HandleGameContextUpdated);
+}
+
+void CleanClientAssetBundleCache::HandleGameContextUpdated(const GameContextData& updated) {
+  const Ref<SharedConstantsMessage> constants = SharedConstants::RecordIn(updated);
+  if (!constants || constants->scheduledClientCacheResetTimestamp <= _scheduledCacheResetTimestamp)
+    return;
+  _scheduledCacheResetTimestamp = constants->scheduledClientCacheResetTimestamp;
+  if (!_cacheMessageExists) _previousCacheResetTimestamp = _scheduledCacheResetTimestamp;
+  WriteCachedMessage();
+}
+
+void CleanClientAssetBundleCache::ForceCleanCache() {
+  SetLimits();
+  StartRoutine(FinishCleaning());
+}
+
+Routine CleanClientAssetBundleCache::FinishCleaning() {
+  co_await WaitUntil(&BundleCache::IsReady);
+  UnsetLimits();
+  _previousCacheResetTimestamp = _scheduledCacheResetTimestamp;
+  WriteCachedMessage();
+}
+
+void CleanClientAssetBundleCache::ReadCachedMessage() {
+  const auto message = StateFile(CachePath()).ReadFromCache();
+  _cacheMessageExists = static_cast<bool>(message);
+  if (!message) return;
+  _scheduledCacheResetTimestamp = message->scheduledCacheResetTimestamp;
+  _previousCacheResetTimestamp = message->previousCacheResetTimestamp;
+}
+
+void CleanClientAssetBundleCache::WriteCachedMessage() const {
+  StateFile(CachePath())
+      .WriteToCache(New<CleanClientAssetBundleCacheCacheMessage>(_scheduledCacheResetTimestamp,
+                                                                 _previousCacheResetTimestamp));
+}
+
+void CleanClientAssetBundleCache::SetLimits() {
+  _savedMaximumAvailableDiskSpace = BundleCache::MaximumSpace();
+  _savedExpirationDelay = BundleCache::ExpirationDelay();
+  BundleCache::SetMaximumSpace(0);
+  BundleCache::SetExpirationDelay(0);
+}
+
+void CleanClientAssetBundleCache::UnsetLimits() {
+  if (_savedMaximumAvailableDiskSpace && BundleCache::MaximumSpace() == 0) {
+    BundleCache::SetMaximumSpace(*std::exchange(_savedMaximumAvailableDiskSpace, std::nullopt));
+  }
+  if (_savedExpirationDelay && BundleCache::ExpirationDelay() == 0) {
+    BundleCache::SetExpirationDelay(*std::exchange(_savedExpirationDelay, std::nullopt));
+  }
+}
+
+}  // namespace Tarnix::Core

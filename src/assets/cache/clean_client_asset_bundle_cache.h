@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "client/models/game_context_data.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::Core {
+
+/// Empties the device's bundle cache once, at the first launch after the server has scheduled a
+/// newer reset. A device that sees a schedule for the first time only notes it.
+class CleanClientAssetBundleCache final : public Behaviour {
+ public:
+  static std::string CachePath();
+
+  bool ShouldCleanCache() const {
+    return _previousCacheResetTimestamp < _scheduledCacheResetTimestamp;
+  }
+  void ForceCleanCache();
+
+  void ReadCachedMessage();
+  void WriteCachedMessage() const;
+  /// Sets the cache's limits to 0, which evicts everything.
+  void SetLimits();
+  /// Restores those that nobody has changed meanwhile.
+  void UnsetLimits();
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  void HandleGameContextUpdated(const GameContextData& updated);
+  Routine FinishCleaning();
+
+  int64_t _scheduledCacheResetTimestamp = 0;
+  int64_t _previousCacheResetTimestamp = 0;
+  std::optional<int64_t> _savedMaximumAvailableDiskSpace;
+  std::optional<int> _savedExpirationDelay;
+  bool _cacheMessageExists = false;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,70 @@
+#include "assets/manager/asset_registry.h"
+
+#include "client/context/game_context_controller.h"
+#include "client/models/shared_constants.h"
+#include "engine/display/quality.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/time.h"
+
+namespace Tarnix::Core {
+namespace {
+
+constexpr int kReducedFrameRate = 30;
+constexpr int kFullFrameRate = 60;
+
+Static<Ref<AssetRegistry>> instance;
+
+void SetFrameRateAndTimestep(int framesPerSecond) {
+  Engine::Current().SetTargetFrameRate(framesPerSecond);
+  Time::SetFixedStep(1.0f / static_cast<float>(framesPerSecond));
+  Quality::SetVSyncCount(framesPerSecond >= kFullFrameRate ? 1 : 0);
+}
+
+}  // namespace
+
+Ref<AssetRegistry> AssetRegistry::Instance() {
+  if (!*instance) *instance = New<AssetRegistry>();
+  return *instance;
+}
+
+void AssetRegistry::InitializeWithTargetFrameRate(int targetFrameRate) {
+  GameContextController::OnGameContextUpdated() +=
+      Bind(this, &AssetRegistry::HandleGameContextUpdated);
+  SetTargetFrameRate(targetFrameRate);
+}
+
+void AssetRegistry::SetTargetFrameRate(int targetFrameRate) {
+  _targetFrameRateFromClient = targetFrameRate;
+  RefreshQualityLevel();
+}
+
+std::string AssetRegistry::GetAssetName(const std::string& assetName) const {
+  return SharedConstants::Instance()->QualityTieredAssets().GetOr(assetName);
+}
+
+void AssetRegistry::HandleGameContextUpdated(const GameContextData& updated) {
+  if (updated.Contains(SharedConstants::kGameContextKey)) RefreshQualityLevel();
+}
+
+void AssetRegistry::RefreshQualityLevel() {
+  if (_targetFrameRateFromClient > 0) return SetFrameRateAndTimestep(_targetFrameRateFromClient);
+
+  int frameRate = _targetFrameRateFromServer;
+  AssetQuality tier = AssetQuality::High;
+  if (SharedConstants::IsAvailable()) {
+    const Ref<SharedConstants> constants = SharedConstants::Instance();
+    frameRate = constants->TargetFrameRate();
+    tier = constants->DeviceTier();
+    Quality::SetAntiAliasing(constants->AntiAliasing());
+  }
+  if (tier == _currentDeviceTier && frameRate == _targetFrameRateFromServer) return;
+
+  _targetFrameRateFromServer = frameRate;
+  if (tier >= AssetQuality::None && tier <= AssetQuality::High) _currentDeviceTier = tier;
+  const bool isWeak =
+      _currentDeviceTier == AssetQuality::Low || _currentDeviceTier == AssetQuality::Medium;
+  if (frameRate < 1) frameRate = isWeak ? kReducedFrameRate : kFullFrameRate;
+  SetFrameRateAndTimestep(frameRate);
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "client/models/game_context_data.h"
+#include "protocol/messages/core/assets/asset_info.gen.h"
+
+namespace Tarnix::Core {
+
+/// Sets the frame rate, and with it the fixed step and vertical sync, from the server's constants.
+class AssetRegistry final : public Object {
+ public:
+  static Ref<AssetRegistry> Instance();
+
+  void Initialize() { InitializeWithTargetFrameRate(0); }
+  void InitializeWithTargetFrameRate(int targetFrameRate);
+  /// A rate above 0 wins over the server's.
+  void SetTargetFrameRate(int targetFrameRate);
+
+  /// The name that the server gives the asset for this device's tier; empty when it gives none.
+  std::string GetAssetName(const std::string& assetName) const;
+
+ private:
+  void HandleGameContextUpdated(const GameContextData& updated);
+  void RefreshQualityLevel();
+
+  AssetQuality _currentDeviceTier = AssetQuality::High;
+  int _targetFrameRateFromServer = 0;
+  int _targetFrameRateFromClient = 0;
+};
+
+}  // namespace Tarnix::Core

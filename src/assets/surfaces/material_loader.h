@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "base/ordered_map.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class Material;
+class Renderer;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+
+/// Loads a material by name (without ".mat"), once there is an asset manager, and calls back with
+/// it or with nothing. `onObject` plays no part in the load.
+namespace MaterialLoader {
+
+using Callback = Delegate<void(const Ref<Material>&)>;
+
+void LoadMaterial(std::string materialName, Callback callback);
+void LoadMaterialOnObject(const Ref<SceneObject>& onObject, std::string materialName,
+                          Callback callback);
+/// A renderer without a material is drawn clear meanwhile. A missing one calls nothing back.
+void LoadMaterialWithRenderer(std::string materialName, const Ref<Renderer>& renderer,
+                              Callback callback = nullptr);
+void LoadMaterialOnObjectWithRenderer(const Ref<SceneObject>& onObject, std::string materialName,
+                                      const Ref<Renderer>& meshRenderer,
+                                      Callback callback = nullptr);
+
+}  // namespace MaterialLoader
+
+/// Remembers the materials of every renderer under an object, by the renderers' object names, and
+/// puts them back.
+class MaterialCache {
+ public:
+  explicit MaterialCache(Ref<SceneObject> parent) : _parent(std::move(parent)) {}
+
+  bool Exists(const std::string& key) const { return _cache.Contains(key); }
+  void Save(const std::string& key, bool overwrite);
+  void Restore(const std::string& key) const;
+  void Clear() { _cache.Clear(); }
+
+ private:
+  OrderedMap<std::string, OrderedMap<std::string, Ref<Material>>> _cache;
+  Ref<SceneObject> _parent;
+};
+
+/// Binds its object's material to this client's shader of the same name, and removes itself.
+class ShaderLinkFixer final : public Behaviour {
+ public:
+  void OnStart() override;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class Mesh;
+class MeshRenderer;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+
+/// Loads a mesh by name (without ".asset") and calls back with it or with nothing. It stays on the
+/// object that it loaded for.
+class MeshLoader final : public Behaviour {
+ public:
+  using Callback = Delegate<void(const Ref<Mesh>&)>;
+
+  static void LoadMeshOnGameObject(SceneObject& object, std::string meshName, Callback callback);
+  /// Without the object or the renderer, it calls nothing back.
+  static void LoadMeshOnObjectWithMeshFilter(const Ref<SceneObject>& onObject, std::string meshName,
+                                             const Ref<MeshRenderer>& meshFilter,
+                                             Callback callback = nullptr);
+
+  void LoadMesh(std::string meshName, Callback callback);
+};
+
+}  // namespace Tarnix::Core
