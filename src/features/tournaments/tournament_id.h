@@ -1,22 +1,37 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 
 namespace Tarnix::Game::Tournament {
 
-/// Names a regular tournament, the bracket of a flash tournament or, by default, neither.
-struct TournamentId {
-  bool IsValid() const { return tournamentId || flashBracketId; }
-  bool IsFlashTournament() const { return flashBracketId.has_value(); }
-  /// The server has not assigned the bracket yet.
-  bool IsPotentialFlashTournamentBracket() const { return flashBracketId == 0; }
-  int Id() const { return tournamentId.value_or(0); }
-  int FlashBracketId() const { return flashBracketId.value_or(0); }
+/// Names a regular tournament or the bracket of a flash tournament; by default, neither.
+class TournamentId {
+ public:
+  TournamentId() = default;
+  TournamentId(std::optional<int> tournamentId, std::optional<int> flashBracketId)
+      : _tournamentId(tournamentId), _flashBracketId(flashBracketId) {}
+
+  int Id() const { return _tournamentId.value_or(0); }
+  int FlashBracketId() const { return _flashBracketId.value_or(0); }
+  bool IsValid() const { return _tournamentId || _flashBracketId; }
+  bool IsFlashTournament() const { return _flashBracketId.has_value(); }
+  /// A flash tournament in which the server hasn't given the player a bracket yet.
+  bool IsPotentialFlashTournamentBracket() const { return _flashBracketId == 0; }
 
   bool operator==(const TournamentId&) const = default;
 
-  std::optional<int> tournamentId;
-  std::optional<int> flashBracketId;
+ private:
+  std::optional<int> _tournamentId;
+  std::optional<int> _flashBracketId;
 };
 
 }  // namespace Tarnix::Game::Tournament
+
+template <>
+struct std::hash<Tarnix::Game::Tournament::TournamentId> {
+  size_t operator()(const Tarnix::Game::Tournament::TournamentId& id) const noexcept {
+    return static_cast<size_t>(id.Id()) * 31 + id.FlashBracketId();
+  }
+};

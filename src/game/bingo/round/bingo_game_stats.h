@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/static.h"
+
+namespace Tarnix::Game::Bingo {
+
+/// The scratch record of the current round, which several features fill and read.
+struct BingoGameStats {
+  /// A new game assigns an empty record to it.
+  static BingoGameStats& CurrentInstance() {
+    static Static<BingoGameStats> current;
+    return *current;
+  }
+
+  int RoomId = 0;
+  int CardCount = 0;
+  int NumberOfAutoDaubedCards = 0;
+  int64_t StartTime = 0;  // Unix seconds
+
+  int ExtraBallsUpsellShowCount = 0;
+  int VideosPromptedForExtraBallsCount = 0;
+  int VideosWatchedForExtraBallsCount = 0;
+  int InstantBoostPurchaseCount = 0;
+
+  int ChestCount = 0;        // collected on tiles
+  int ExtraChestsCount = 0;  // bought or granted before the round
+  bool ExtraChestsAreFree = false;
+};
+
+}  // namespace Tarnix::Game::Bingo

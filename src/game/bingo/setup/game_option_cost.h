@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/object.h"
+
+namespace Tarnix {
+class GameOptionCostMessage;
+namespace Currency {
+class ICurrencyCost;
+}
+}  // namespace Tarnix
+
+namespace Tarnix::Game::Bingo {
+
+/// The price setting of a pre-game option: a multiple of some base in one currency, or a fixed
+/// cost. An id or multiplier below 1 is not set.
+class GameOptionCost {
+ public:
+  explicit GameOptionCost(const Ref<GameOptionCostMessage>& message = nullptr);
+
+  int MultiplierCurrencyId() const { return _multiplierCurrencyId; }
+  int Multiplier() const { return _multiplier; }
+  /// The null cost when there is no fixed one.
+  const Ref<Currency::ICurrencyCost>& Cost() const { return _cost; }
+
+ private:
+  int _multiplierCurrencyId = 0;
+  int _multiplier = 0;
+  Ref<Currency::ICurrencyCost> _cost;
+};
+
+/// The prices of the five paid options, which both a game type and a room's overrides carry.
+class GameOptionCosts {
+ public:
+  const GameOptionCost& PrePurchaseExtraBallsCost() const { return _prePurchaseExtraBalls; }
+  const GameOptionCost& PowerUpChargeMultiplierCost() const { return _powerUpChargeMultiplier; }
+  const GameOptionCost& PreGameExtraBallsCost() const { return _preGameExtraBalls; }
+  const GameOptionCost& PreGameExtraChestsCost() const { return _preGameExtraChests; }
+  const GameOptionCost& PreGamePowerUpCost() const { return _preGamePowerUp; }
+
+ protected:
+  template <class Message>
+  void ReadOptionCosts(const Message& message) {
+    _prePurchaseExtraBalls = GameOptionCost(message.prePurchaseExtraBallsCostMessage);
+    _powerUpChargeMultiplier = GameOptionCost(message.powerUpChargeMultiplierCostMessage);
+    _preGameExtraBalls = GameOptionCost(message.preGameExtraBallsCostMessage);
+    _preGameExtraChests = GameOptionCost(message.preGameExtraChestsCostMessage);
+    _preGamePowerUp = GameOptionCost(message.preGamePowerUpCostMessage);
+  }
+
+ private:
+  GameOptionCost _prePurchaseExtraBalls;
+  GameOptionCost _powerUpChargeMultiplier;
+  GameOptionCost _preGameExtraBalls;
+  GameOptionCost _preGameExtraChests;
+  GameOptionCost _preGamePowerUp;
+};
+
+}  // namespace Tarnix::Game::Bingo

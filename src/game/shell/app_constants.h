@@ -1,0 +1,191 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "client/models/game_context_model.h"
+#include "core/collections/schedule.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+
+namespace Tarnix::Game {
+
+/// The game's own values that the server tunes. Times are in seconds. Before the first message
+/// every getter answers as for an empty one. Values can change with any update, so keep no copies.
+class AppConstants final : public Core::GameContextModel<AppConstantsMessage, AppConstants> {
+ public:
+  static constexpr float kDefaultPathfindingAnimationTimeout = 5;
+  static constexpr char kDefaultWheelPrefabName[] = "wheel_container_single_card";
+  static constexpr char kDefaultCardCollectionPrefabName[] = "card_collection_single_card";
+
+  static bool IsAvailable() { return IsInstantiated() && Instance()->HasData(); }
+
+  // Worlds, rooms and the lobby
+  int DefaultWorldId() const { return Values().defaultWorldId; }
+  int SpecialWorldId() const { return Values().specialWorldId; }
+  bool ShowGameTypeInLobbyRoom() const { return Values().showGameTypeInLobbyRoom; }
+  int LevelUpDialogMinLevel() const { return Values().levelUpDialogMinLevel; }
+  int64_t DailyBonusInterval() const { return Values().dailyBonusInterval; }
+  int InitialDailyBonus() const { return Values().initialDailyBonus; }
+  int LTEDialogPopupCooldown() const { return Values().lteDialogPopupCooldown; }
+  int QuestIntroPopupTimeCutoff() const { return Values().questIntroPopupTimeCutoff; }
+
+  // Currencies
+  int TicketsCurrencyId() const { return Values().ticketsCurrencyId; }
+  int KeysCurrencyId() const { return Values().keysCurrencyId; }
+  int ScratcherCurrencyId() const { return Values().scratcherCurrencyId; }
+  int ExtraBallsCurrencyId() const { return Values().extraBallsCurrencyId; }
+  int AutoDaubCurrencyId() const { return Values().autoDaubCurrencyId; }
+  int EnterTournamentCurrencyId() const { return Values().enterTournamentCurrencyId; }
+  int ReplayTournamentCurrencyId() const { return Values().replayTournamentCurrencyId; }
+  int PreGameExtraBallsCurrencyId() const { return Values().preGameExtraBallsCurrencyId; }
+  int PreGameExtraChestsCurrencyId() const { return Values().preGameExtraChestsCurrencyId; }
+  int PreGamePowerUpCurrencyId() const { return Values().preGamePowerUpCurrencyId; }
+  /// The order in which a price is offered and topped up.
+  std::vector<int> CurrencyIdPriorityList() const { return Values().currencyIdPriorityList; }
+  int FavorPerMysteryChestKey() const;
+
+  // Before a round
+  float MinimumCountdownTime() const { return Values().minimumCountdownTime; }
+  float MaximumCountdownTime() const { return Values().maximumCountdownTime; }
+  int CountdownMaxSoundNumber() const { return Values().countdownMaxSoundNumber; }
+  int AutoStartCountdown() const { return Values().autoStartCountdown; }
+  int AutoDaubFeatureMinLevel() const { return Values().autoDaubFeatureMinLevel; }
+  int MinimumNonAutoDaubedCards() const { return Values().minimumNonAutoDaubedCards; }
+  int PreGameExtraBallsMinLevel() const { return Values().preGameExtraBallsMinLevel; }
+  int PreGameExtraChestsMinLevel() const { return Values().preGameExtraChestsMinLevel; }
+  int PreGamePowerUpMinLevel() const { return Values().preGamePowerUpMinLevel; }
+  /// A sound key by the number of cards chosen.
+  const Core::Schedule<int, std::string>& DifficultySoundKeys() const {
+    return _difficultySoundKeys;
+  }
+
+  // The round
+  int GameInitialDelay() const { return Values().gameInitialDelay; }
+  int64_t InvalidBingoDelay() const { return Values().invalidBingoDelay; }
+  int CountdownStartsAtBingosRemaining() const { return Values().countdownStartsAtBingosRemaining; }
+  int FewBingosRemainingNoticeGap() const { return Values().fewBingosRemainingNoticeGap; }
+  int FewBingosRemainingNoticeLength() const { return Values().fewBingosRemainingNoticeLength; }
+  int BingoHintsStartAtRemainingPercentage() const {
+    return Values().bingoHintsStartsAtRemainingPercentage;
+  }
+  int BingoHintsMaxLevel() const { return Values().bingoHintsMaxLevel; }
+  int DefaultSpecialTileLayer() const { return Values().defaultSpecialTileLayer; }
+  int ExtraBallsCountDown() const { return Values().extraBallsCountDown; }
+  int ExtraBallsUpsellItemId() const { return Values().extraBallsUpsellItemId; }
+  int ExtraBallsMinLevel() const { return Values().extraBallsMinLevel; }
+  float PostGameViewDelay() const { return Values().postGameViewDelay; }
+  std::vector<std::string> PackageGroupKeysToPauseInGame() const {
+    return Values().packageGroupKeysToPauseInGame;
+  }
+  bool ConnectionErrorRefundEnabled() const { return Values().connectionErrorRefundEnabled; }
+  bool DelayedConnectionErrorEnabled() const { return Values().delayedConnectionErrorEnabled; }
+  float PathfindingCharacterAnimationTimeOut() const;
+
+  // Power-ups
+  int PowerUpChargeAmountPerDaub() const;
+  /// Level 1 first; never empty.
+  std::vector<int> PowerUpChargeRequiredPerLevel() const;
+  int InstantBoostFeatureMinLevel() const { return Values().instantBoostFeatureMinLevel; }
+  int64_t FreePowerUpStartTime() const { return Values().freePowerUpStartTime; }
+  int64_t FreePowerUpEndTime() const { return Values().freePowerUpEndTime; }
+
+  // Pages of cards
+  std::string WheelPrefabName(int cardsPerPage) const;
+  std::string CardCollectionPrefabName(int cardsPerPage) const;
+  int CardsPerPage() const { return Values().cardsPerPage; }
+  int CardsPerRow() const { return Values().cardsPerRow; }
+  bool ShouldShowCardsPerPageSetting() const {
+    return PageSettings().shouldShowCardsPerPageSetting;
+  }
+  int CardsShownPerPageMin() const { return PageSettings().cardsShownPerPageMin; }
+  int CardsShownPerPageMax() const { return PageSettings().cardsShownPerPageMax; }
+  std::string CardsShownPerPageLabelTextKey() const {
+    return PageSettings().cardsShownPerPageLabelTextKey;
+  }
+  bool ShouldShowFlashingTilesToggle() const { return Values().shouldShowFlashingTilesToggle; }
+
+  // Tutorials
+  int FTUETutorialId() const { return Values().ftueTutorialId; }
+  int BingoHintsTutorialId() const { return Values().bingoHintsTutorialId; }
+  int BingoHintsDisabledTutorialId() const { return Values().bingoHintsDisabledTutorialId; }
+  int WorldMapIntroTutorialId() const { return Values().worldMapIntroTutorialId; }
+  int SlotsIntroTutorialId() const { return Values().slotsIntroTutorialId; }
+  /// The deal of the scripted first round, or empty.
+  Ref<GameDataMessage> FTUEGameData() const { return Values().FTUEGameData; }
+
+  // Collections and cosmetics
+  std::string CollectionIconFormat() const { return Values().collectionIconFormat; }
+  std::string CollectionSilhouetteIconFormat() const {
+    return Values().collectionSilhouetteIconFormat;
+  }
+  int MultipleCollectionLevelsMinLevel() const { return Values().multipleCollectionLevelsMinLevel; }
+  bool GameCustomizationEnabled() const { return Values().gameCustomizationEnabled; }
+  int GameCustomizationMinLevel() const { return Values().gameCustomizationMinLevel; }
+
+  // Tournaments
+  int DummyTournamentRoomId() const { return Values().dummyTournamentRoomId; }
+  int FlashTournamentGroupId() const { return Values().flashTournamentGroupId; }
+  int64_t TournamentLeaderboardsUpdateBufferTime() const {
+    return Values().tournamentLeaderboardsUpdateBufferTime;
+  }
+  int TournamentMaxRanksShown() const { return Values().tournamentMaxRanksShown; }
+  int DefaultTournamentGroupId() const { return 1; }
+  int DefaultTournamentTimerGroupId() const { return 1; }
+
+  // Rewarded videos
+  int MaxExtraBallsRewardedVideoPromptedPerGame() const {
+    return Values().maxExtraBallsRewardedVideoPromptedPerGame;
+  }
+  int MaxExtraBallsRewardedVideoWatchedPerGame() const {
+    return Values().maxExtraBallsRewardedVideoWatchedPerGame;
+  }
+  int MaxPostGameMoreKeysRewardedVideoWatchedPerGame() const {
+    return Values().maxPostGameMoreKeysRewardedVideoWatchedPerGame;
+  }
+  bool EnterFlashTournamentRewardedVideoEnabled() const {
+    return Values().enterFlashTournamentRewardedVideoEnabled;
+  }
+  bool ReplayFlashTournamentRewardedVideoEnabled() const {
+    return Values().replayFlashTournamentRewardedVideoEnabled;
+  }
+  int MaxReplayTournamentPromptedPerTournament() const {
+    return Values().maxReplayTournamentPromptedPerTournament;
+  }
+  int MaxReplayFlashTournamentPromptedPerTournament() const {
+    return Values().maxReplayFlashTournamentPromptedPerTournament;
+  }
+  OrderedSet<int> EnterTournamentRewardedVideoGroupIds() const;
+  OrderedSet<int> ReplayTournamentRewardedVideoEnabledGroupIds() const;
+
+  // Friends
+  bool IsFacebookSupported() const { return false; }
+  int FbFriendProfileCollectionCompleteWorldId() const { return 1; }
+  int FacebookFriendUpdateInterval() const { return Values().facebookFriendUpdateInterval; }
+  int FbTimeLimitPerRequest() const { return Values().fbTimeLimitPerRequest; }
+  int FbGiftKeysItemId() const { return Values().fbGiftKeysItemId; }
+  int FbGiftPowerUpItemId() const { return Values().fbGiftPowerUpItemId; }
+
+  // Come-back notifications. The times and the text keys pair up by position.
+  std::vector<int64_t> LapseNotificationSchedule() const {
+    return Values().lapseNotificationSchedule;
+  }
+  std::vector<std::string> LapseMessageNotifications() const {
+    return Values().lapseMessageNotifications;
+  }
+  bool LocalNotificationTrackingEnabled() const {
+    return Values().localNotificationTrackingEnabled;
+  }
+
+ private:
+  void HandleDataUpdated(const Ref<AppConstantsMessage>& data) override;
+  const AppConstantsMessage& Values() const { return Data() ? *Data() : *_noValues; }
+  const CardsShownPerPageSettingsMessage& PageSettings() const;
+
+  Core::Schedule<int, std::string> _difficultySoundKeys;
+  Ref<AppConstantsMessage> _noValues = New<AppConstantsMessage>();
+  Ref<CardsShownPerPageSettingsMessage> _noPageSettings = New<CardsShownPerPageSettingsMessage>();
+};
+
+}  // namespace Tarnix::Game

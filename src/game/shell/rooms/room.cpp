@@ -1,0 +1,69 @@
+#include "game/shell/rooms/room.h"
+
+#include "assets/packages/package_manager.h"
+#include "base/format.h"
+#include "features/tournaments/tournament_manager.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/rooms/world.h"
+#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::Game::IRoomExtensions {
+
+bool IsValid(const Ref<IRoom>& room) {
+  return room && room->RoomId() > 0 && room->WorldId() > 0 && room->TimeRemaining() != 0;
+}
+
+bool IsContentDownloaded(const Ref<IRoom>& room) {
+  const std::string package = room->PackageName();
+  return package.empty() || Core::PackageManager::Instance()->IsDownloaded(package);
+}
+
+bool IsInactiveTournament(const Ref<IRoom>& room) {
+  return Tournament::TournamentManagerFactory::GetManager()->IsRoomIdAnInactiveTournament(
+      room->RoomId());
+}
+
+bool CanEnterRoom(const Ref<IRoom>& room) {
+  return IsContentDownloaded(room) && room->IsUnlocked() && !IsInactiveTournament(room);
+}
+
+void ShowEnterRoomErrorMessage(const Ref<IRoom>& room) {
+  UI::MessageOptions options{
+      .header = AppSharedStrings::GeneralErrorMessageHeader(),
+      .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
+  };
+  if (!room->IsUnlocked()) {
+    options.message = Format(AppSharedStrings::GeneralLevelInsufficient(), room->MinLevel());
+    options.shouldSnapshot = false;
+  } else if (!IsContentDownloaded(room)) {
+    options.message = AppSharedStrings::RoomDownloadingMessage();
+  } else if (IsInactiveTournament(room)) {
+    options.header = AppSharedStrings::TournamentInactiveDialogHeaderText();
+    options.message = AppSharedStrings::TournamentInactiveDialogBodyText();
+    options.positiveButtonText = AppSharedStrings::TournamentInactiveDialogButtonText();
+  } else {
+    return;
+  }
+  UI::MessageViewController::Present(std::move(options));
+}
+
+Ref<IWorld> GetWorld(const Ref<IRoom>& room) {
+  return WorldManager::Instance()->LoadById(room->WorldId());
+}
+
+Ref<Bingo::GameType> GetGameType(const Ref<IRoom>& room) {
+  return Bingo::GameTypeList::Instance()->LoadById(room->GameTypeId());
+}
+
+// TODO(customization): these two ask the selected card and voice pack, or the default ones while
+// those aren't downloaded. The defaults give the room's own.
+std::string GetCurrentCardImageName(const Ref<IRoom>& room) {
+  return room->GameCardImage();
+}
+
+std::string GetCurrentVoicePrefix(const Ref<IRoom>& room) {
+  return room->VoicePrefix();
+}
+
+}  // namespace Tarnix::Game::IRoomExtensions

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/color.h"
+#include "base/delegate.h"
+#include "core/collections/schedule.h"
+
+namespace Tarnix::Currency {
+class ICurrencyCost;
+}
+
+namespace Tarnix::Game {
+
+class IWorld;
+
+namespace Bingo {
+class CardCost;
+class GameType;
+class GameTypeOverrides;
+class IEnergyBetPayout;
+}  // namespace Bingo
+
+enum class LobbyBackgroundType { None = -1, Day, Night, Sunset, City };
+
+/// One bingo hall, as the server describes it.
+class IRoom : public virtual Object {
+ public:
+  using PayoutFilter = Delegate<bool(const Bingo::IEnergyBetPayout&)>;
+
+  virtual int RoomId() const = 0;
+  virtual int WorldId() const = 0;
+  virtual int GameTypeId() const = 0;
+  virtual const Bingo::GameTypeOverrides& GameTypeOverrides() const = 0;
+  /// The content package that must be downloaded first, if any.
+  virtual std::string PackageName() const = 0;
+
+  // When it is open
+  virtual int MinLevel() const = 0;
+  /// Whether the player has the level, and the room hasn't ended.
+  virtual bool IsUnlocked() const = 0;
+  /// Unix seconds; the room has no end unless it is positive.
+  virtual int64_t ReleaseEndDate() const = 0;
+  /// -1 without an end, and 0 from the end on.
+  virtual int64_t TimeRemaining() const = 0;
+
+  // In the lobby
+  virtual std::string DisplayName() const = 0;
+  virtual std::string PrefabDisplayName() const = 0;
+  virtual int DisplayOrder() const = 0;
+  virtual std::string LobbyPrefabName() const = 0;
+  virtual std::string LevelUpImage() const = 0;
+  virtual LobbyBackgroundType GetLobbyBackgroundType() const = 0;
+  virtual std::string BoardTextureName() const = 0;
+  virtual Color32 Color() const = 0;
+
+  // Look and sound of a round
+  virtual std::string Background() const = 0;
+  virtual std::string BackgroundMusic() const = 0;
+  virtual std::string VoicePrefix() const = 0;
+  virtual std::string CharacterImageName() const = 0;
+  virtual std::string GameCardImage() const = 0;
+  virtual std::string CollectionCardImage() const = 0;
+  virtual std::string BingoButtonFrameImage() const = 0;
+  /// The id of the cosmetic that the room imposes in that category.
+  virtual std::optional<int> GameCustomizationOverride(int category) const = 0;
+
+  // What wins
+  virtual const std::vector<int>& WinPatternIds() const = 0;
+  virtual int WinPatternGroupCount() const = 0;
+  /// Empty for an index out of range.
+  virtual std::vector<int> WinPatternForGroup(int groupIndex) const = 0;
+
+  // Prices
+  virtual const std::vector<Ref<Bingo::CardCost>>& CardCostSchedule() const = 0;
+  virtual int MaxCardSelections() const = 0;
+  virtual bool HasFixedCardCount() const = 0;
+  virtual Ref<Bingo::CardCost> FixedCardCountCost() const = 0;
+  /// A bet is paid in tickets, whatever the table says. Without one, a count that the table lacks
+  /// has the null cost.
+  virtual Ref<Currency::ICurrencyCost> GetCardCostForCardCount(int cardCount,
+                                                               int energyBetPerCard) const = 0;
+  virtual Ref<Currency::ICurrencyCost> GetAutoDaubCostForCardCount(int cardCount) const = 0;
+  /// These two grow by their increments as they are repeated within a round.
+  virtual Ref<Currency::ICurrencyCost> BuyMoreBallsCurrencyCost() const = 0;
+  virtual Ref<Currency::ICurrencyCost> BuyInstantBoostCurrencyCost() const = 0;
+  virtual int BuyMoreBallsFavorCostIncrement() const = 0;
+  virtual int BuyInstantBoostCostIncrement() const = 0;
+
+  // Rewards
+  virtual int ExperiencePerValidDaub() const = 0;
+  virtual int ExperiencePerGame() const = 0;
+  virtual int CashPerValidDaub() const = 0;
+  virtual int CashPerBingoedWinPattern() const = 0;
+  virtual int CashPerGame() const = 0;
+  virtual int RoomSpecificAddCashBonusAmount() const = 0;
+  virtual int EnergyPerBingoedCard() const = 0;
+  virtual const Core::Schedule<int, float>& PowerUpCooldownSchedule() const = 0;
+
+  // Energy bets. A tier applies from its threshold up to the next one.
+  virtual int EnergyBetPayoutsThresholdsCount() const = 0;
+  virtual int GetEnergyBetPayoutsThresholdAtIndex(int index) const = 0;
+  /// 0 when no tier applies.
+  virtual int GetCurrentEnergyBetPayoutKey(int key,
+                                           const PayoutFilter& predicate = nullptr) const = 0;
+  /// The null payout when no tier applies.
+  virtual Ref<Bingo::IEnergyBetPayout> GetEnergyBetPayoutForKey(
+      int key, const PayoutFilter& predicate = nullptr) const = 0;
+  virtual bool MeetsHighestEnergyBetPayoutThreshold(int key) const = 0;
+  virtual int GetEnergyBetGameRewardMultiplierForKey(int key) const = 0;
+  virtual bool MeetsHighestEnergyBetGameRewardMultiplierThreshold(int key) const = 0;
+};
+
+/// Stands for no room at all. Its id is 0, and it is never unlocked.
+class NullRoom {
+ public:
+  static Ref<IRoom> Instance();
+};
+
+namespace IRoomExtensions {
+
+/// False for no room, the null room, and a room that has ended.
+bool IsValid(const Ref<IRoom>& room);
+bool IsContentDownloaded(const Ref<IRoom>& room);
+bool IsInactiveTournament(const Ref<IRoom>& room);
+bool CanEnterRoom(const Ref<IRoom>& room);
+/// Tells the player why `CanEnterRoom` is false.
+void ShowEnterRoomErrorMessage(const Ref<IRoom>& room);
+
+/// The null world when it is unknown.
+Ref<IWorld> GetWorld(const Ref<IRoom>& room);
+/// Empty when it is unknown.
+Ref<Bingo::GameType> GetGameType(const Ref<IRoom>& room);
+
+// What a round uses once the player's cosmetics are applied.
+std::string GetCurrentCardImageName(const Ref<IRoom>& room);
+std::string GetCurrentVoicePrefix(const Ref<IRoom>& room);
+
+}  // namespace IRoomExtensions
+}  // namespace Tarnix::Game

@@ -1,0 +1,51 @@
+#include "game/shell/rooms/room_actions.h"
+
+#include "game/shell/app_constants.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game/shell/rooms/room_list.h"
+#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::Game {
+
+void GameActionGoToRoom::Execute() {
+  const Ref<IRoom> room = RoomList::Instance()->LoadById(_roomId);
+  if (room->RoomId() <= 0) return;
+
+  if (IRoomExtensions::CanEnterRoom(room)) {
+    ApplicationController::Instance()->GoToBingoRoom(_roomId);
+    return;
+  }
+  ApplicationController::Instance()->GoToLobby(room->WorldId(), room->RoomId());
+  IRoomExtensions::ShowEnterRoomErrorMessage(room);
+}
+
+GameActionGoToHighestRoomInWorld::GameActionGoToHighestRoomInWorld()
+    : _worldId(AppConstants::Instance()->DefaultWorldId()) {}
+
+void GameActionGoToHighestRoomInWorld::Execute() {
+  const Ref<IRoom> room = RoomList::Instance()->GetFurthestUnlockedRoomInWorld(_worldId);
+  if (room && room->RoomId() > 0) ApplicationController::Instance()->GoToBingoRoom(room->RoomId());
+}
+
+GameActionGoToHighestRoomLobbyInWorld::GameActionGoToHighestRoomLobbyInWorld()
+    : _worldId(AppConstants::Instance()->DefaultWorldId()) {}
+
+void GameActionGoToHighestRoomLobbyInWorld::Execute() {
+  const Ref<IRoom> room = RoomList::Instance()->GetFurthestUnlockedRoomInWorld(_worldId);
+  if (IRoomExtensions::IsValid(room)) {
+    ApplicationController::Instance()->GoToLobby(room->WorldId(), room->RoomId());
+  } else {
+    ShowCouldNotFindRoomMessage();
+  }
+}
+
+void ShowCouldNotFindRoomMessage() {
+  UI::MessageViewController::Present({
+      .header = AppSharedStrings::GeneralErrorMessageHeader(),
+      .message = AppSharedStrings::GeneralCouldNotFindRoomError(),
+      .positiveButtonText = AppSharedStrings::GeneralTextOk(),
+  });
+}
+
+}  // namespace Tarnix::Game

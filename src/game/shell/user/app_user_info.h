@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "client/models/game_context_model.h"
+#include "protocol/messages/bingo/app_user_info.gen.h"
+
+namespace Tarnix::Game {
+
+/// The game's own share of the model "UserInfo". The setters tell the server nothing: whoever calls
+/// one queues the change event.
+class AppUserInfo final : public Core::GameContextModel<AppUserInfoMessage, AppUserInfo> {
+ public:
+  int CardsShownPerPage() const { return Data() ? Data()->cardsShownPerPage : 1; }
+  void SetCardsShownPerPage(int cards) { Data()->cardsShownPerPage = cards; }
+
+  /// When the daily bonus was last claimed, in Unix seconds.
+  int64_t PrevSpecialBonusTime() const { return Data() ? Data()->prevSpecialBonusTime : 0; }
+  void SetPrevSpecialBonusTime(int64_t time) { Data()->prevSpecialBonusTime = time; }
+
+  /// Whether called tiles flash until they are daubed.
+  bool ShowFlashingTiles() const { return Data() && Data()->showFlashingTiles; }
+  void SetShowFlashingTiles(bool show) { Data()->showFlashingTiles = show; }
+
+  Ref<UserInfoMessage> GetUserInfo() const {
+    return Data() ? Data()->baseUserInfoMessage : nullptr;
+  }
+};
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "client/models/user_stats.h"
+
+namespace Tarnix::Game {
+
+/// The game's named counters and flags. Whatever was never set reads 0.
+class AppUserStats final : public UserStat::UserStats<AppUserStats> {
+ public:
+  // The server learns of these two from the requests and events that change them.
+  int NumRandomPowerUpGenerated() const;
+  void SetNumRandomPowerUpGenerated(int count);
+  int LastUsedBetModeMultiplier() const;
+  void SetLastUsedBetModeMultiplier(int multiplier);
+
+  // Changing one of these queues a change event.
+  bool BetModesIntroViewSeen() const;
+  void SetBetModesIntroViewSeen(bool seen);
+  bool MultipleCollectionLevelsIntroViewSeen() const;
+  void SetMultipleCollectionLevelsIntroViewSeen(bool seen);
+  bool HasNewGameCustomization() const;
+  void SetHasNewGameCustomization(bool hasNew);
+  int SelectedGameCustomization(int category) const;
+  void SetGameCustomization(int category, int customizationId);
+
+ private:
+  void SetAndReport(int64_t value, const std::string& key, const std::string& subkey);
+};
+
+}  // namespace Tarnix::Game
