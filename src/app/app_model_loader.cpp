@@ -7,6 +7,7 @@
 #include "client/models/news.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "client/models/user_level.h"
+#include "features/economy/currency/user_currency_manager.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -60,7 +61,9 @@ void AppGameContextModelLoader::LoadGameData() {
 void AppGameContextModelLoader::LoadEconomy() {
   // To come: "Items", "SocialGiftItemList" (SDV, disposed), then AppUserItemManager.
 
-  // To come: CurrencyManager (disposed).
+  const auto currencies = DisposeLater(New<Currency::CurrencyManager>());
+  currencies->InitGameContextModel(*_context);
+  Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
 
   // To come: PowerUpManager, "PowerUpPackagesLists" (SDV).
 

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "features/economy/currency/currency_reward.h"
+#include "features/shop/store/iap_adapter.h"
+
+namespace Tarnix {
+class StoreProductMessage;
+}
+
+namespace Tarnix::Shop {
+
+enum class StoreProductType : int32_t {
+  None = 0,
+  Favor_IAPV1 = 1,
+  Bundle = 2,
+  Membership = 4,
+  CurrencyGroupBundle = 5,
+  RewardGroupBundle = 6,
+  FavorPackage = 10,
+  CoinPackage = 11,
+  EnergyPackage = 12,
+  FoodPackage = 13,
+  Item = 20,
+};
+
+}  // namespace Tarnix::Shop
+
+namespace Tarnix::CurrencyShop {
+
+using Shop::StoreProductType;
+
+/// The ribbon on a shop tile.
+enum class StoreProductBannerType : int32_t {
+  None = 0,
+  BestValue = 1,
+  MostPopular = 2,
+  BonusSale = 3
+};
+
+using PurchaseErrorCallback = Delegate<void(const std::string& error)>;
+using PurchaseCancelCallback = Delegate<void()>;
+
+/// Something sold for real money. The server says what it gives, the app store what it costs.
+class IStoreProduct : public virtual Object {
+ public:
+  using SuccessCallback = Delegate<void(const std::vector<std::string>& productIds,
+                                        const std::vector<std::string>& transactionIds)>;
+
+  virtual std::string ProductId() const = 0;
+  virtual std::string Title() const = 0;
+  virtual std::string Description() const = 0;
+  virtual std::string Image() const = 0;
+  virtual StoreProductBannerType BannerType() const = 0;
+
+  virtual std::string Price() const = 0;
+  virtual std::string FormattedPrice() const = 0;
+  /// The one of those two to show.
+  virtual std::string PriceString() const = 0;
+  virtual std::string PriceStringBeforeDiscount() const = 0;
+  virtual float NumericPrice() const = 0;
+  virtual std::string CurrencyCode() const = 0;
+  std::string PriceCurrencyName() const { return CurrencyCode(); }
+  /// In percent.
+  virtual int Discount() const = 0;
+  virtual void SetDiscount(int discount) = 0;
+
+  virtual int Amount() const = 0;
+  virtual Ref<Currency::ICurrencyReward> CurrencyReward() const = 0;
+  /// The same as `CurrencyReward` when no sale is on.
+  virtual Ref<Currency::ICurrencyReward> SaleCurrencyReward() const = 0;
+
+  virtual StoreProductType ProductType() const = 0;
+  bool IsBundle() const { return ProductType() == StoreProductType::Bundle; }
+  bool IsFavorPackage() const {
+    return ProductType() == StoreProductType::FavorPackage ||
+           ProductType() == StoreProductType::Favor_IAPV1;
+  }
+  bool IsCoinPackage() const { return ProductType() == StoreProductType::CoinPackage; }
+  bool IsEnergyPackage() const { return ProductType() == StoreProductType::EnergyPackage; }
+  bool IsFoodPackage() const { return ProductType() == StoreProductType::FoodPackage; }
+  bool IsPackage() const {
+    return IsFavorPackage() || IsCoinPackage() || IsEnergyPackage() || IsFoodPackage();
+  }
+  bool IsMembership() const { return ProductType() == StoreProductType::Membership; }
+  bool IsRewardGroupBundle() const { return ProductType() == StoreProductType::RewardGroupBundle; }
+
+  /// Whether a purchase is recorded for analytics.
+  virtual bool ShouldLog() const { return true; }
+  virtual void Purchase(SuccessCallback successCallback, PurchaseErrorCallback errorCallback,
+                        PurchaseCancelCallback cancelCallback) = 0;
+};
+
+/// The two records merged. A subclass knows how to buy it.
+class StoreProduct : public IStoreProduct {
+ public:
+  StoreProduct(const StoreProductMessage& message, IAPProduct iapProduct);
+
+  std::string ProductId() const override { return _iapProduct.productId; }
+  std::string Title() const override { return _title; }
+  std::string Description() const override { return _iapProduct.description; }
+  std::string Image() const override { return _image; }
+  StoreProductBannerType BannerType() const override { return _bannerType; }
+  std::string Price() const override { return _iapProduct.price; }
+  std::string FormattedPrice() const override { return _iapProduct.formattedPrice; }
+  std::string PriceString() const override {
+    return FormattedPrice().empty() ? Price() : FormattedPrice();
+  }
+  /// Worked out once: a later change of the discount doesn't move it.
+  std::string PriceStringBeforeDiscount() const override;
+  float NumericPrice() const override;
+  std::string CurrencyCode() const override { return _iapProduct.currencyCode; }
+  int Discount() const override { return _discount; }
+  void SetDiscount(int discount) override { _discount = discount; }
+  int Amount() const override { return _amount; }
+  Ref<Currency::ICurrencyReward> CurrencyReward() const override { return _currencyReward; }
+  Ref<Currency::ICurrencyReward> SaleCurrencyReward() const override { return _saleCurrencyReward; }
+  StoreProductType ProductType() const override { return _productType; }
+
+ private:
+  IAPProduct _iapProduct;
+  std::string _title;
+  std::string _image;
+  StoreProductBannerType _bannerType;
+  StoreProductType _productType;
+  int _amount;
+  int _discount;
+  Ref<Currency::ICurrencyReward> _currencyReward;
+  Ref<Currency::ICurrencyReward> _saleCurrencyReward;
+  mutable std::string _priceBeforeDiscount;
+};
+
+/// A product that is bought through the device's app store.
+class StoreProductDevice : public StoreProduct {
+ public:
+  using StoreProduct::StoreProduct;
+
+  // TODO(shop): the purchase itself, through `IAPAdapter`. Until then each one is cancelled.
+  void Purchase(SuccessCallback, PurchaseErrorCallback,
+                PurchaseCancelCallback cancelCallback) override {
+    cancelCallback();
+  }
+};
+
+class StoreProductAndroid final : public StoreProductDevice {
+ public:
+  using StoreProductDevice::StoreProductDevice;
+};
+
+namespace StoreProductFactory {
+Ref<IStoreProduct> MakeStoreProduct(const StoreProductMessage& message,
+                                    const IAPProduct& iapProduct);
+}
+
+}  // namespace Tarnix::CurrencyShop

@@ -1,0 +1,126 @@
+#include "features/shop/store/store_product_manager.h"
+
+#include "base/format.h"
+#include "client/models/shared_constants.h"
+#include "platform/diagnostics/crash_reporter.h"
+#include "protocol/messages/live_ops/shop/store_product.gen.h"
+
+namespace Tarnix::CurrencyShop {
+
+using namespace Core;
+
+class StoreProductManager::ProductListModel final
+    : public GameContextModel<StoreProductListMessage> {
+ public:
+  std::span<const Ref<StoreProductMessage>> Products() const {
+    if (!Data()) return {};
+    return Data()->products;
+  }
+
+  Delegate<void()> ListUpdated;
+
+ private:
+  void HandleDataUpdated(const Ref<StoreProductListMessage>&) override { ListUpdated(); }
+};
+
+StoreProductManager::StoreProductManager() : _productList(New<ProductListModel>()) {}
+
+void StoreProductManager::InitGameContextModel(IGameContextController& gcController) {
+  _productList->Dispose();
+  _productList = New<ProductListModel>();
+  _productList->ListUpdated = Bind(this, &StoreProductManager::ReloadStoreProducts);
+  _productList->InitGameContextModel(gcController, "StoreProductList", CacheDataType::System, true);
+}
+
+void StoreProductManager::OnDestroy() {
+  _productList->Dispose();
+}
+
+void StoreProductManager::RequestStoreProductList(
+    Delegate<void(const StoreProducts&)> successCallback, Delegate<void()> errorCallback,
+    bool forceReload) {
+  if (!_pendingRequest && HasProducts() && !forceReload) {
+    successCallback(StoreProducts(_storeProducts));
+    return;
+  }
+  _productListRequestSuccess += std::move(successCallback);
+  _productListRequestError += std::move(errorCallback);
+  if (!_pendingRequest) ReloadStoreProducts();
+}
+
+void StoreProductManager::ReloadStoreProducts() {
+  if (_productList->Products().empty()) {
+    _storeProducts.clear();
+    return;
+  }
+  if (!SharedConstants::IsAvailable()) return;
+
+  std::vector<std::string> productIds;
+  for (const auto& product : _productList->Products()) productIds.push_back(product->productId);
+  _pendingRequest = true;
+  IAPAdapter::RequestProductData(productIds,
+                                 Bind(this, &StoreProductManager::RequestProductDataComplete));
+}
+
+void StoreProductManager::RequestProductDataComplete(const std::vector<IAPProduct>& iapProducts) {
+  // Idle first, so that a callback can make a request of its own.
+  _pendingRequest = false;
+  const auto succeed = std::exchange(_productListRequestSuccess, {});
+  const auto fail = std::exchange(_productListRequestError, {});
+
+  const auto reporter = CrashReporterController::Instance();
+  if (iapProducts.empty()) {
+    reporter->LeaveBreadcrumb("StoreProductManager#RequestProductDataComplete - no iapProducts");
+    fail();
+    return;
+  }
+  _storeProducts = MergeStoreProductsWithIAPProducts(iapProducts);
+  succeed(StoreProducts(_storeProducts));
+  reporter->LeaveBreadcrumb(
+      Format("StoreProductManager#RequestProductDataComplete - loaded {0} iapProducts",
+             iapProducts.size()));
+}
+
+StoreProducts StoreProductManager::MergeStoreProductsWithIAPProducts(
+    const std::vector<IAPProduct>& iapProducts) const {
+  OrderedMap<std::string, Ref<StoreProductMessage>> catalogue;
+  for (const auto& product : _productList->Products())
+    catalogue.TryAdd(product->productId, product);
+
+  StoreProducts merged;
+  for (const IAPProduct& iapProduct : iapProducts) {
+    if (const auto message = catalogue.GetOr(iapProduct.productId)) {
+      merged.push_back(StoreProductFactory::MakeStoreProduct(*message, iapProduct));
+    }
+  }
+  return merged;
+}
+
+Ref<IStoreProduct> StoreProductManager::ProductForProductId(const std::string& productId) const {
+  if (productId.empty()) return nullptr;
+  for (const auto& product : _storeProducts) {
+    if (product->ProductId() == productId) return product;
+  }
+  return nullptr;
+}
+
+bool StoreProductManager::HasProductsOnSale() const {
+  return std::ranges::any_of(_productList->Products(),
+                             [](const auto& product) { return product->IsDiscounted(); });
+}
+
+bool StoreProductManager::ProductIdIncludedForTypeAndProductId(StoreProductType type,
+                                                               const std::string& productId) const {
+  return BaseProductIdForTypeAndProductId(type, productId).has_value();
+}
+
+std::optional<std::string> StoreProductManager::BaseProductIdForTypeAndProductId(
+    StoreProductType type, const std::string& productId) const {
+  const auto& data = _productList->Data();
+  if (!data || !data->productsByType) return std::nullopt;
+  const auto ofType = data->productsByType->data.GetOr(static_cast<int>(type));
+  if (!ofType || !ofType->data.Contains(productId)) return std::nullopt;
+  return ofType->data.At(productId);
+}
+
+}  // namespace Tarnix::CurrencyShop
