@@ -228,7 +228,7 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
 
   const Ref<RequestMessage> envelope = request->GetRequestMessage();
   QzLog::SyncErrorTracker::SendSyncErrorQzLogTrackData(envelope->method, envelope->changeEvents);
-  Log::Warning("Sync error: {0}", response->GetErrorMessage()->message);
+  Log::Warning("TODO: Sync Error Dialog");
   OnSyncError()(request, response);
 }
 
