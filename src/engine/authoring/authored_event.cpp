@@ -57,6 +57,7 @@ void AuthoredListeners::CopyFrom(const AuthoredListeners& other, const CloneMap&
 }
 
 void AuthoredListeners::Call(const MethodArgument& argument) const {
+  if (_muted) return;
   for (size_t i = 0; i < _listeners.size(); ++i) {
     const auto [target, method, own] = _listeners[i];
     if (target) method->Call(*target, std::holds_alternative<std::monostate>(own) ? argument : own);

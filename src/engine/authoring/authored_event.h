@@ -24,6 +24,9 @@ class AuthoredListeners {
   void Call(const MethodArgument& argument = {}) const;
   size_t Count() const { return _listeners.size(); }
   void Clear() { _listeners.clear(); }
+  /// Muted listeners are not called. A clone starts unmuted.
+  bool IsMuted() const { return _muted; }
+  void SetMuted(bool muted) { _muted = muted; }
 
  private:
   struct Listener {
@@ -35,6 +38,7 @@ class AuthoredListeners {
   void ReadOne(const Data& data, ReadContext& context);
 
   std::vector<Listener> _listeners;
+  bool _muted = false;
 };
 
 /// An event of a component, such as a button's click. Authored listeners run first and are kept

@@ -1,5 +1,6 @@
 #include "ui/text/font_controller.h"
 
+#include "assets/manager/asset_manager.h"
 #include "base/numbers.h"
 #include "base/strings.h"
 #include "base/utf8.h"
@@ -197,10 +198,18 @@ void FontController::UpgradeFont() {
 }
 
 void FontController::RepairBrokenLinks() {
-  if (!_sdfText || !_sdfText->Font()) return;
+  if (!_sdfText || !Core::AssetManager::IsInstantiated() || !_sdfText->Font()) return;
   const std::string key = _sdfText->Font()->Name() + ".asset";
   if (const Ref<FontAsset>* cached = fontAssetCache->Find(key)) return RepairFont(*cached);
-  // TODO(assets): load the font through the asset manager.
+  StartRoutine(LoadFontAndRepair(key));
+}
+
+Routine FontController::LoadFontAndRepair(std::string key) {
+  const Ref<Core::AssetLoadRequest> request = Core::AssetManager::Load<FontAsset>(key);
+  co_await request;
+  const Ref<FontAsset> font = request->Asset<FontAsset>();
+  (*fontAssetCache)[key] = font;
+  RepairFont(font);
 }
 
 void FontController::RepairFont(const Ref<FontAsset>& asset) {

@@ -4,24 +4,12 @@
 
 #include "engine/scene/component.h"
 #include "ui/visuals/packing/packing_canvas.h"
+#include "ui/widgets/layout/sprite_alignment.h"
 
 namespace Tarnix::UI {
 
 class UI3DCameraController;
 class UI3DModel;
-
-enum class SpriteAlignment {
-  Center,
-  TopLeft,
-  TopCenter,
-  TopRight,
-  LeftCenter,
-  RightCenter,
-  BottomLeft,
-  BottomCenter,
-  BottomRight,
-  Custom,
-};
 
 /// What shows a model.
 class IUI3DModelDelegate : public virtual Object {

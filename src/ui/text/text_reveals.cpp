@@ -1,0 +1,151 @@
+#include "ui/text/text_reveals.h"
+
+#include "base/lists.h"
+#include "base/numbers.h"
+#include "base/utf8.h"
+#include "engine/runtime/time.h"
+#include "engine/text/text_block.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::UI {
+
+void TypewriterText::Describe(Fields<TypewriterText>& fields) {
+  fields.Optional("canAutoPlay", &TypewriterText::CanAutoPlay);
+  fields.Optional("delayPerCharacter", &TypewriterText::DelayPerCharacter);
+  fields.Method("Play", &TypewriterText::Play);
+  fields.Method("Stop", &TypewriterText::Stop);
+  fields.Method("SkipToEnd", &TypewriterText::SkipToEnd);
+  fields.Method("ResetEffect", &TypewriterText::ResetEffect);
+}
+REGISTER_TYPE(TypewriterText);
+
+void TypewriterText::OnStart() {
+  _text = GetComponent<FontController>();
+  if (!_text) return Destroy(*this);
+  ResetEffect();
+  if (CanAutoPlay) Play();
+}
+
+void TypewriterText::Play() {
+  if (std::exchange(_isPlaying, true)) return;
+  _isPaused = false;
+  StartRoutine(TypeOut());
+}
+
+void TypewriterText::Stop() {
+  _isPlaying = false;
+  StopAllRoutines();
+}
+
+void TypewriterText::SkipToEnd() {
+  Stop();
+  _text->SetText(_cacheString);
+}
+
+void TypewriterText::ResetEffect() {
+  Stop();
+  _isPaused = false;
+  _cacheString = _text->Text();
+  _text->SetText("");
+}
+
+Routine TypewriterText::TypeOut() {
+  const std::u32string characters = Utf8::Decode(_cacheString);
+  for (int shown = 0; shown < Count(characters); ++shown) {
+    while (_isPaused) co_await NextFixedStep();
+    _text->SetText(Utf8::Encode(characters.substr(0, shown)));
+    OnPlaying(shown);
+    co_await WaitSeconds(DelayPerCharacter);
+  }
+  _text->SetText(_cacheString);
+  OnComplete();
+}
+
+void TextReveal::Describe(Fields<TextReveal>& fields) {
+  fields.Optional("text", &TextReveal::_sdfText);
+  fields.Optional("revealPercentage", &TextReveal::_revealPercentage);
+  fields.Optional("shouldAutoUpdate", &TextReveal::ShouldAutoUpdate);
+}
+REGISTER_TYPE(TextReveal);
+
+void TextReveal::OnFrame() {
+  if (ShouldAutoUpdate) RefreshVisibleCharacters();
+}
+
+void TextReveal::RefreshVisibleCharacters() {
+  if (!_sdfText) return;
+  const int count = Count(_sdfText->GetLayout().characters);
+  _sdfText->SetMaxVisibleCharacters(CeilToInt(count * (_revealPercentage / 100)));
+}
+
+void TweenTextReveal::Describe(Fields<TweenTextReveal>& fields) {
+  fields.Inherit<TweenBase>();
+  fields.Optional("curve", &TweenTextReveal::Curve);
+}
+REGISTER_TYPE(TweenTextReveal);
+
+void TweenTextReveal::OnWake() {
+  TweenBase::OnWake();
+  _textReveal = GetComponent<TextReveal>();
+  if (_textReveal) _textReveal->ShouldAutoUpdate = false;
+}
+
+void TweenTextReveal::UpdateTween(float clipTime) {
+  if (!_textReveal) return;
+  _textReveal->SetRevealPercentage(Curve.Evaluate(clipTime) * 100);
+  _textReveal->RefreshVisibleCharacters();
+}
+
+void TextScaleInByCharacter::Describe(Fields<TextScaleInByCharacter>& fields) {
+  fields.Required("text", &TextScaleInByCharacter::_text);
+  fields.Optional("curve", &TextScaleInByCharacter::_scale);
+  fields.Optional("charAnimationDuration", &TextScaleInByCharacter::_charAnimationDuration);
+  fields.Optional("charAnimationOffset", &TextScaleInByCharacter::_charAnimationOffset);
+  fields.Method("Play", &TextScaleInByCharacter::Play);
+}
+REGISTER_TYPE(TextScaleInByCharacter);
+
+void TextScaleInByCharacter::OnDisable() {
+  StopAllRoutines();
+  if (_text) _text->ForceMeshUpdate();
+}
+
+float TextScaleInByCharacter::StartOf(int character) const {
+  return static_cast<float>(character) * (_charAnimationDuration + _charAnimationOffset);
+}
+
+Routine TextScaleInByCharacter::PlayAnimation() {
+  const int count = Count(_text->GetTextInfo().characters);
+  if (count == 0) co_return;
+
+  const float total = std::max(StartOf(count - 1) + _charAnimationDuration, 0.0f);
+  for (float time = 0; time < total; time += Time::Delta()) {
+    UpdateCharacters(time);
+    co_await EndOfFrame();
+  }
+  UpdateCharacters(total);
+}
+
+void TextScaleInByCharacter::UpdateCharacters(float time) {
+  constexpr int kCorners = 4;
+  const TextInfo& info = _text->GetTextInfo();
+  if (info.vertices.empty()) return;
+
+  Vector3 pivot{0};
+  for (const Vector3& vertex : info.vertices) pivot += vertex;
+  pivot /= static_cast<float>(info.vertices.size());
+
+  _vertices = info.vertices;
+  for (int i = 0; i < Count(info.characters); ++i) {
+    if (!info.characters[i].isVisible) continue;
+    const float progress =
+        _charAnimationDuration > 0 ? Clamp01((time - StartOf(i)) / _charAnimationDuration) : 1;
+    const float scale = _scale.Evaluate(progress);
+    for (Vector3& vertex : std::span(_vertices).subspan(info.characters[i].vertexIndex, kCorners)) {
+      vertex = LerpUnclamped(pivot, vertex, scale);
+    }
+  }
+  _text->SetVertices(_vertices);
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string>
+
+#include "ui/tweens/tween_base.h"
+
+// Ways for a text to appear character by character.
+
+namespace Tarnix {
+class TextBlock;
+struct TextInfo;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+class FontController;
+
+/// Types out the text that its object's label has when it starts. Tags are cut like any text.
+class TypewriterText final : public Behaviour {
+ public:
+  using OnCompleteEvent = Delegate<void()>;
+  using OnPlayingEvent = Delegate<void(int totalVisibleCharacter)>;
+
+  static void Describe(Fields<TypewriterText>& fields);
+
+  /// Stays true after the last character, until one of the three below is called.
+  bool IsPlaying() const { return _isPlaying; }
+  void Play();
+  void Stop();
+  void SkipToEnd();
+  /// Takes what the label shows now as the text to type, and empties the label.
+  void ResetEffect();
+
+  bool IsPause() const { return _isPaused; }
+  void SetIsPause(bool paused) { _isPaused = paused; }
+
+  void OnStart() override;
+
+  bool CanAutoPlay = false;
+  float DelayPerCharacter = 0.2f;  // seconds
+  OnCompleteEvent OnComplete;
+  OnPlayingEvent OnPlaying;
+
+ private:
+  Routine TypeOut();
+
+  bool _isPaused = false;
+  bool _isPlaying = false;
+  std::string _cacheString;
+  Ref<FontController> _text;
+};
+
+/// Shows a percentage of a text's characters, rounded up.
+class TextReveal final : public Behaviour {
+ public:
+  static void Describe(Fields<TextReveal>& fields);
+
+  float RevealPercentage() const { return _revealPercentage; }
+  void SetRevealPercentage(float percentage) { _revealPercentage = percentage; }
+  void RefreshVisibleCharacters();
+
+  void OnEnable() override { RefreshVisibleCharacters(); }
+  void OnFrame() override;
+
+  bool ShouldAutoUpdate = true;
+
+ private:
+  Ref<TextBlock> _sdfText;
+  float _revealPercentage = 0;
+};
+
+/// Drives the `TextReveal` on its object.
+class TweenTextReveal final : public TweenBase {
+ public:
+  static void Describe(Fields<TweenTextReveal>& fields);
+
+  void UpdateTween(float clipTime) override;
+  void OnWake() override;
+
+  AnimationCurve Curve = AnimationCurve::Linear();
+
+ private:
+  Ref<TextReveal> _textReveal;
+};
+
+/// Lets a text's characters grow out of its middle, one after another.
+class TextScaleInByCharacter final : public Behaviour {
+ public:
+  static void Describe(Fields<TextScaleInByCharacter>& fields);
+
+  void Play() { StartRoutine(PlayAnimation()); }
+
+  void OnDisable() override;
+
+ private:
+  Routine PlayAnimation();
+  void UpdateCharacters(float time);
+  float StartOf(int character) const;
+
+  Ref<TextBlock> _text;
+  AnimationCurve _scale = AnimationCurve::EaseInOut();
+  float _charAnimationDuration = 0.2f;
+  float _charAnimationOffset = -0.1f;  // from the end of one character's growth to the next's start
+  std::vector<Vector3> _vertices;
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,20 @@
+#include "ui/widgets/behaviours/canvas_group_changed_forced_refresh.h"
+
+#include "engine/ui/controls/selectable.h"
+
+namespace Tarnix::UI {
+
+void CanvasGroupChangedForcedRefresh::Describe(Fields<CanvasGroupChangedForcedRefresh>& fields) {
+  fields.Optional("selectables", &CanvasGroupChangedForcedRefresh::_selectables);
+}
+REGISTER_TYPE(CanvasGroupChangedForcedRefresh);
+
+void CanvasGroupChangedForcedRefresh::OnWake() {
+  if (_selectables.empty()) _selectables = Owner().GetComponents<Selectable>();
+}
+
+void CanvasGroupChangedForcedRefresh::OnEnable() {
+  for (const Ref<Selectable>& selectable : _selectables) selectable->RefreshLook();
+}
+
+}  // namespace Tarnix::UI

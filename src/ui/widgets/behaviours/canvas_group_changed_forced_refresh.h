@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class Selectable;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+/// Makes controls look as their canvas groups say whenever it is enabled; by default its own.
+class CanvasGroupChangedForcedRefresh final : public Behaviour {
+ public:
+  static void Describe(Fields<CanvasGroupChangedForcedRefresh>& fields);
+
+  void OnWake() override;
+  void OnEnable() override;
+
+ private:
+  std::vector<Ref<Selectable>> _selectables;
+};
+
+}  // namespace Tarnix::UI

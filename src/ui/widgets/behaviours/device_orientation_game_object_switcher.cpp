@@ -1,0 +1,33 @@
+#include "ui/widgets/behaviours/device_orientation_game_object_switcher.h"
+
+#include "platform/device/device_orientation_event_manager.h"
+#include "platform/device/device_utils.h"
+
+namespace Tarnix::UI {
+
+void DeviceOrientationGameObjectSwitcher::Describe(
+    Fields<DeviceOrientationGameObjectSwitcher>& fields) {
+  fields.Required("landscape", &DeviceOrientationGameObjectSwitcher::_landscapeObject);
+  fields.Required("portrait", &DeviceOrientationGameObjectSwitcher::_portraitObject);
+}
+REGISTER_TYPE(DeviceOrientationGameObjectSwitcher);
+
+void DeviceOrientationGameObjectSwitcher::OnWake() {
+  Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged +=
+      Bind(this, &DeviceOrientationGameObjectSwitcher::OnDeviceOrientationChanged);
+  OnDeviceOrientationChanged();
+}
+
+void DeviceOrientationGameObjectSwitcher::OnDestroy() {
+  if (!Core::DeviceOrientationEventManager::IsInstantiated()) return;
+  Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged -=
+      Bind(this, &DeviceOrientationGameObjectSwitcher::OnDeviceOrientationChanged);
+}
+
+void DeviceOrientationGameObjectSwitcher::OnDeviceOrientationChanged() {
+  const bool isPortrait = Core::DeviceUtils::IsGamePortraitOrientation();
+  _portraitObject->SetActive(isPortrait);
+  _landscapeObject->SetActive(!isPortrait);
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,73 @@
+#include "ui/widgets/behaviours/fps_counter.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "base/build_config.h"
+#include "base/format.h"
+#include "engine/runtime/time.h"
+#include "engine/text/text_graphic.h"
+
+namespace Tarnix::UI {
+
+namespace {
+
+constexpr Color kRed{1, 0, 0};
+constexpr Color kYellow{1, 0.92156863f, 0.015686275f};
+constexpr Color kGreen{0, 1, 0};
+
+/// What the process holds in memory and shares with no other; 0 where the system doesn't say.
+int PrivateMegabytes() {
+  int64_t total = 0;
+  int64_t resident = 0;
+  int64_t shared = 0;
+  std::ifstream("/proc/self/statm") >> total >> resident >> shared;
+  return static_cast<int>((resident - shared) * sysconf(_SC_PAGESIZE) / (1024 * 1024));
+}
+
+}  // namespace
+
+void FPSCounter::Describe(Fields<FPSCounter>& fields) {
+  fields.Optional("updateInterval", &FPSCounter::updateInterval);
+  fields.Optional("updateIntervalMem", &FPSCounter::updateIntervalMem);
+}
+REGISTER_TYPE(FPSCounter);
+
+void FPSCounter::OnWake() {
+  if (!kDebugBuild) return Destroy(Owner());
+  _guiText = GetComponent<TextGraphic>();
+  if (!_guiText) _guiText = Owner().AddComponent<PlainText>();
+}
+
+void FPSCounter::OnStart() {
+  if (!_guiText) return SetEnabled(false);
+  _timeLeft = updateInterval;
+  _timeLeftMem = updateIntervalMem;
+}
+
+void FPSCounter::OnFrame() {
+  if (Time::Delta() <= 0) return;
+  _timeLeft -= Time::Delta();
+  _timeLeftMem -= Time::Delta();
+  _accum += Time::Scale() / Time::Delta();
+  ++_frames;
+  if (_timeLeft > 0) return;
+
+  if (_timeLeftMem <= 0) {
+    _megabytes = PrivateMegabytes();
+    _timeLeftMem = updateIntervalMem;
+  }
+  Show(_accum / static_cast<float>(_frames));
+  _accum = 0;
+  _frames = 0;
+  _timeLeft = updateInterval;
+}
+
+void FPSCounter::Show(float fps) {
+  _fpsInfo = Format("{0:F2} FPS\n{1:F1} MEM", fps, _megabytes);
+  _guiText->SetText(_fpsInfo);
+  _guiText->SetColor(fps < 10 ? kRed : fps < 30 ? kYellow : kGreen);
+}
+
+}  // namespace Tarnix::UI

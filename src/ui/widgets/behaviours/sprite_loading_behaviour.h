@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/ui/image.h"
+
+namespace Tarnix::UI {
+
+/// Loads a sprite by name when it wakes, so a built-in template can show one from a bundle.
+class SpriteLoadingBehaviour final : public Behaviour {
+ public:
+  static void Describe(Fields<SpriteLoadingBehaviour>& fields);
+
+  void OnWake() override;
+
+ private:
+  Ref<Image> _image;
+  std::string _imageName;
+  std::optional<Image::DrawMode> _type;
+};
+
+}  // namespace Tarnix::UI

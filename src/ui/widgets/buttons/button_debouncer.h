@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class Button;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+/// Keeps a burst of taps from firing several buttons: a click on any debounced button mutes the
+/// authored listeners of all of them for the debounce delay. Those added in code always hear it.
+class ButtonDebouncer final : public Behaviour {
+ public:
+  void Debounce();
+  void OnButtonDebounceEvent();
+
+  void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Routine MuteAtEndOfFrame();
+  Routine UnmuteAfterDelay();
+  void SetBouncing(bool bouncing);
+
+  Ref<Button> _button;
+  bool _bouncing = false;
+};
+
+}  // namespace Tarnix::UI

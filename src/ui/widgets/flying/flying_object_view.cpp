@@ -1,0 +1,194 @@
+#include "ui/widgets/flying/flying_object_view.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "ui/text/font_controller.h"
+#include "ui/tweens/translation_tweens.h"
+#include "ui/tweens/tween_controller.h"
+#include "ui/views/view_owner.h"
+#include "ui/visuals/models/ui_3d_image.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using Core::ComponentExtensions::GetOrAddComponent;
+using Core::SpriteBehaviourExtensions::AsyncLoadSprite;
+
+Ref<Core::ITargetable<Vector3>> Targetable(const Ref<TweenBase>& tween) {
+  return As<Core::ITargetable<Vector3>>(tween);
+}
+
+void SetSource(const Ref<TweenBase>& tween, std::optional<Vector3> source) {
+  if (const auto targetable = Targetable(tween); targetable && source) {
+    targetable->SetSource(*source);
+  }
+}
+
+void SetTarget(const Ref<TweenBase>& tween, std::optional<Vector3> target) {
+  if (const auto targetable = Targetable(tween); targetable && target) {
+    targetable->SetTarget(*target);
+  }
+}
+
+}  // namespace
+
+void FlyingObjectViewBase::Describe(Fields<FlyingObjectViewBase>& fields) {
+  fields.Optional("translationTweenStart", &FlyingObjectViewBase::_translationTweenStart);
+  fields.Optional("translationTweenTarget", &FlyingObjectViewBase::_translationTweenTarget);
+  fields.Optional("scalingTweenStart", &FlyingObjectViewBase::_scalingTweenStart);
+  fields.Optional("scalingTweenTarget", &FlyingObjectViewBase::_scalingTweenTarget);
+  fields.Optional("tweenController", &FlyingObjectViewBase::_tweenController);
+}
+
+void FlyingObjectViewBase::OnWake() {
+  if (!_tweenController) _tweenController = GetOrAddComponent<TweenController>(*this);
+  if (!_translationTweenStart && !_translationTweenTarget) {
+    _translationTweenStart = GetOrAddComponent<TweenRectTranslationPoints>(*this);
+    _translationTweenTarget = _translationTweenStart;
+  }
+  _reusableView = GetComponent<ReusableView>();
+  _viewShowHideHelper = GetOrAddComponent<ViewShowHideHelper>(*this);
+  _viewShowHideHelper->Subscribe(this);
+  CacheInitialTweenValues();
+}
+
+void FlyingObjectViewBase::OnDestroy() {
+  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+}
+
+void FlyingObjectViewBase::CacheInitialTweenValues() {
+  _original.duration = _tweenController->DurationInSeconds();
+  if (auto tween = Targetable(_translationTweenStart)) _original.startPosition = tween->Source();
+  if (auto tween = Targetable(_translationTweenTarget)) _original.targetPosition = tween->Target();
+  if (auto tween = Targetable(_scalingTweenStart)) _original.startSize = tween->Source();
+  if (auto tween = Targetable(_scalingTweenTarget)) _original.targetSize = tween->Target();
+}
+
+void FlyingObjectViewBase::ApplyTweenValues(const TweenValues& values) {
+  if (values.duration) _tweenController->SetDurationInSeconds(*values.duration);
+  SetSource(_translationTweenStart, values.startPosition);
+  SetTarget(_translationTweenTarget, values.targetPosition);
+  SetSource(_scalingTweenStart, values.startSize);
+  SetTarget(_scalingTweenTarget, values.targetSize);
+}
+
+void FlyingObjectViewBase::Configure(const FlyingObjectViewConfig& viewConfig) {
+  const FlightSettings& settings = viewConfig.Config->Settings();
+  _delegate = viewConfig.Delegate;
+  _index = viewConfig.Index;
+  _delay = settings.count >= 2 ? settings.delay * _index : settings.delay;
+
+  const auto place = [this](Vector3 world) {
+    const SceneObject* parent = Owner().Parent();
+    return ToFlightPoint(parent ? parent->InverseTransformPoint(world) : world);
+  };
+  Owner().SetLocalPosition(Vector3(0));
+  ApplyTweenValues({.duration = settings.duration,
+                    .startPosition = place(settings.startWorldPosition),
+                    .targetPosition = place(settings.targetWorldPosition),
+                    .startSize = settings.startSize,
+                    .targetSize = settings.targetSize});
+  Dress(settings);
+  SetVisible(false);
+  _tweenController->ResetController();
+}
+
+void FlyingObjectViewBase::OnViewShowBegin(SceneObject&) {
+  StartRoutine(PlayAfterDelay(_delay));
+}
+
+Routine FlyingObjectViewBase::PlayAfterDelay(float delay) {
+  if (delay > 0) co_await WaitSeconds(delay);
+  SetVisible(true);
+  _tweenController->PlayOneShot(Bind(this, &FlyingObjectViewBase::OnLanded));
+  if (_delegate) _delegate->OnPlayBegan();
+}
+
+void FlyingObjectViewBase::OnLanded() {
+  if (_delegate) _delegate->OnAnimationComplete(_index);
+  // The callback may have dismissed the flight, and so stored this copy already.
+  if (_delegate) Hide();
+}
+
+void FlyingObjectViewBase::Hide() {
+  _delegate = nullptr;
+  StopAllRoutines();
+  _tweenController->Stop();
+  _reusableView->Hide();
+}
+
+void FlyingObjectViewBase::OnStore() {
+  ApplyTweenValues(_original);
+}
+
+void FlyingUIObjectView::Describe(Fields<FlyingUIObjectView>& fields) {
+  fields.Inherit<FlyingObjectViewBase>();
+  fields.Optional("image", &FlyingUIObjectView::_image);
+  fields.Optional("ui3DImage", &FlyingUIObjectView::_ui3DImage);
+  fields.Optional("label", &FlyingUIObjectView::_label);
+  fields.Optional("canvasGroup", &FlyingUIObjectView::_canvasGroup);
+}
+REGISTER_TYPE(FlyingUIObjectView);
+
+void FlyingUIObjectView::OnWake() {
+  if (!_canvasGroup) _canvasGroup = GetOrAddComponent<CanvasGroup>(*this);
+  if (!_image && !_ui3DImage) _image = GetOrAddComponent<Image>(*this);
+  FlyingObjectViewBase::OnWake();
+}
+
+void FlyingUIObjectView::Dress(const FlightSettings& settings) {
+  AsyncLoadSprite(_image, settings.imageUrl, nullptr, true, true);
+  if (_ui3DImage && !(settings.imageUrl.empty() && settings.imagePrefabName.empty())) {
+    _ui3DImage->Setup(settings.imagePrefabName, settings.imageUrl, true);
+  }
+  // Even an empty text, or a pooled copy would show that of its last flight.
+  if (_label) _label->SetText(settings.text);
+  if (settings.startSize) {
+    RectTransform& icon = _image ? _image->GetRectTransform() : _ui3DImage->GetRectTransform();
+    icon.SetSizeDelta(*settings.startSize);
+  }
+}
+
+void FlyingUIObjectView::SetVisible(bool visible) {
+  _canvasGroup->SetAlpha(visible ? 1 : 0);
+}
+
+void FlyingWorldObjectView::Describe(Fields<FlyingWorldObjectView>& fields) {
+  fields.Inherit<FlyingObjectViewBase>();
+  fields.Required("spriteRenderer", &FlyingWorldObjectView::_spriteRenderer);
+}
+REGISTER_TYPE(FlyingWorldObjectView);
+
+void FlyingWorldObjectView::OnWake() {
+  FlyingObjectViewBase::OnWake();
+  _originalSpriteColor = _spriteRenderer->GetColor();
+}
+
+void FlyingWorldObjectView::OnDisable() {
+  if (_isAnimating) Destroy(Owner());
+}
+
+void FlyingWorldObjectView::Configure(const FlyingObjectViewConfig& viewConfig) {
+  FlyingObjectViewBase::Configure(viewConfig);
+  _isAnimating = true;
+}
+
+void FlyingWorldObjectView::Hide() {
+  _isAnimating = false;
+  FlyingObjectViewBase::Hide();
+}
+
+void FlyingWorldObjectView::Dress(const FlightSettings& settings) {
+  AsyncLoadSprite(_spriteRenderer, settings.imageUrl, nullptr, true, true);
+  if (settings.startSize) Owner().SetLocalScale(*settings.startSize);
+}
+
+void FlyingWorldObjectView::SetVisible(bool visible) {
+  _spriteRenderer->SetColor(visible ? _originalSpriteColor : kClear);
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,71 @@
+#include "ui/widgets/progress/chain_progress_bar.h"
+
+#include "assets/templates/prefab_loader.h"
+#include "engine/ui/controls/slider.h"
+#include "engine/ui/image.h"
+
+namespace Tarnix::UI {
+
+void ChainProgressBarView::Describe(Fields<ChainProgressBarView>& fields) {
+  using View = ChainProgressBarView;
+  fields.Required("slider", &View::_chainQuestProgressBar);
+  fields.Required("doneBubble", &View::_chainQuestProgressBubbleFillFirstImage);
+  fields.Required("aheadBubble", &View::_chainQuestProgressBubbleEmptyLastImage);
+  fields.Required("currentBubble", &View::_chainQuestProgressBubbleCurrentImage);
+  fields.Required("bubbleParent", &View::_chainQuestProgressBarView);
+}
+REGISTER_TYPE(ChainProgressBarView);
+
+void ChainProgressBarView::Configure(const ChainProgressBarViewConfig& config) {
+  ResetBubbleImageList();
+  SetupChainProgressBar(config.progress, config.progressGoal);
+}
+
+void ChainProgressBarView::ResetBubbleImageList() {
+  for (const Ref<SceneObject>& bubble : std::exchange(_bubbleImages, {})) Destroy(bubble);
+}
+
+void ChainProgressBarView::SetupChainProgressBar(int progress, int progressGoal) {
+  const auto gaps = static_cast<float>(std::max(progressGoal - 1, 0));
+  _chainQuestProgressBar->SetMaxValue(gaps);
+  _chainQuestProgressBar->SetValue(static_cast<float>(progress));
+
+  SceneObject& done = _chainQuestProgressBubbleFillFirstImage->Owner();
+  SceneObject& ahead = _chainQuestProgressBubbleEmptyLastImage->Owner();
+  SceneObject& current = _chainQuestProgressBubbleCurrentImage->Owner();
+  const float spacing = gaps > 0 ? (ahead.LocalPosition().x - done.LocalPosition().x) / gaps : 0;
+
+  for (int i = 0; i < progressGoal; ++i) {
+    const SceneObject& original = i < progress ? done : i == progress ? current : ahead;
+    const Ref<SceneObject> bubble = Instantiate(original, _chainQuestProgressBarView.Get());
+    bubble->SetLocalPosition(done.LocalPosition() + Vector3(spacing * i, 0, 0));
+    bubble->SetActive(true);
+    _bubbleImages.push_back(bubble);
+  }
+  for (SceneObject* original : {&done, &ahead, &current}) original->SetActive(false);
+}
+
+void ChainProgressBarViewController::ShowView(const Ref<SceneObject>& parent) {
+  Core::PrefabLoader::InstantiateOnObject(
+      parent, _prefabName, Bind(this, &ChainProgressBarViewController::OnViewLoaded));
+}
+
+void ChainProgressBarViewController::OnViewLoaded(const Ref<SceneObject>& object) {
+  _view = object->GetComponent<ChainProgressBarView>();
+  ReloadProgressView();
+}
+
+void ChainProgressBarViewController::DismissView() {
+  if (_view) Core::PrefabLoader::DestroyObject(&_view->Owner(), _prefabName, 0, "");
+}
+
+void ChainProgressBarViewController::SetProgressData(int progress, int progressGoal) {
+  _config = {progress, progressGoal};
+  ReloadProgressView();
+}
+
+void ChainProgressBarViewController::ReloadProgressView() {
+  if (_view) _view->Configure(_config);
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,84 @@
+#include "ui/widgets/scratch/scratcher_effect.h"
+
+#include "engine/ui/image.h"
+#include "ui/widgets/scratch/scratcher_effect_manager.h"
+
+namespace Tarnix::UI {
+
+void ScratcherEffect::Describe(Fields<ScratcherEffect>& fields) {
+  fields.Required("surface", &ScratcherEffect::_rawImage);
+  fields.Optional("samplingRateDelay", &ScratcherEffect::_samplingRateDelay);
+  fields.Method("Initialize", &ScratcherEffect::Initialize);
+}
+REGISTER_TYPE(ScratcherEffect);
+
+void ScratcherEffect::Initialize() {
+  _isLoadingRig = true;
+  ScratcherEffectManager::LoadScratcherEffectManager(Bind(this, &ScratcherEffect::OnRigLoaded));
+}
+
+void ScratcherEffect::OnRigLoaded(const Ref<ScratcherEffectManager>& rig) {
+  _isLoadingRig = false;
+  if (!rig) {
+    if (IsPlaying) ResetScratcher();
+    return;
+  }
+  _scratcherManager = rig;
+  _rawImage->SetEnabled(true);
+  rig->Configure(_rawImage);
+}
+
+void ScratcherEffect::Dispose() {
+  StopScratcherCoroutine();
+  if (std::exchange(_isLoadingRig, false)) {
+    ScratcherEffectManager::CancelLoadScratcherEffectManager();
+  }
+  if (const auto rig = std::exchange(_scratcherManager, nullptr)) rig->Dispose();
+  if (_rawImage) _rawImage->SetEnabled(false);
+}
+
+void ScratcherEffect::StartScratcher(float progressThreshold,
+                                     Delegate<void(float)> progressCallback,
+                                     float completionThreshold,
+                                     Delegate<void()> onCompleteCallback) {
+  if (!IsActiveAndEnabled()) return;
+  StopScratcherCoroutine();
+  IsPlaying = true;
+  _runningCoroutine = StartRoutine(Scratch(progressThreshold, std::move(progressCallback),
+                                           completionThreshold, std::move(onCompleteCallback)));
+}
+
+Routine ScratcherEffect::Scratch(float progressThreshold, Delegate<void(float)> progressCallback,
+                                 float completionThreshold, Delegate<void()> onCompleteCallback) {
+  while (!_scratcherManager) co_await NextFrame();
+  _scratcherManager->IsScratchingEnabled = true;
+
+  float reported = 0;
+  for (float progress = 0; progress < completionThreshold;) {
+    progress = GetProgress();
+    if (progress - reported >= progressThreshold) {
+      reported = progress;
+      progressCallback(progress);
+    }
+    for (int frame = 0; frame < std::max(_samplingRateDelay, 1); ++frame) co_await NextFrame();
+  }
+  ClearScratcher();
+  IsPlaying = false;
+  onCompleteCallback();
+}
+
+void ScratcherEffect::ResetScratcher() {
+  StopScratcherCoroutine();
+  IsPlaying = false;
+  if (_scratcherManager) _scratcherManager->ResetScratcher();
+}
+
+void ScratcherEffect::ClearScratcher() {
+  if (_scratcherManager) _scratcherManager->ClearScratcher();
+}
+
+float ScratcherEffect::GetProgress() {
+  return _scratcherManager ? _scratcherManager->GetProgress() : 0;
+}
+
+}  // namespace Tarnix::UI

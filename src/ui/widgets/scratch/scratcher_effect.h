@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class RawImage;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+class ScratcherEffectManager;
+
+/// A cover that the player rubs away with a finger. It reports the progress, and takes off the rest
+/// once enough is gone.
+class ScratcherEffect final : public Behaviour {
+ public:
+  static void Describe(Fields<ScratcherEffect>& fields);
+
+  /// Loads the rig. Call it once the surface has its final size on the screen.
+  void Initialize();
+  void Dispose();
+
+  /// The thresholds are shares of the surface: the step between two reports, and the finish.
+  /// Nothing happens unless the component is active and enabled.
+  void StartScratcher(float progressThreshold, Delegate<void(float)> progressCallback,
+                      float completionThreshold, Delegate<void()> onCompleteCallback);
+  /// Leaves `IsPlaying` as it is.
+  void StopScratcherCoroutine() { _runningCoroutine.Stop(); }
+  /// Ends the play and covers everything again.
+  void ResetScratcher();
+  /// Uncovers everything.
+  void ClearScratcher();
+  float GetProgress();
+
+  void OnDisable() override { StopScratcherCoroutine(); }
+  void OnDestroy() override { Dispose(); }
+
+  bool IsPlaying = false;
+
+ private:
+  void OnRigLoaded(const Ref<ScratcherEffectManager>& rig);
+  Routine Scratch(float progressThreshold, Delegate<void(float)> progressCallback,
+                  float completionThreshold, Delegate<void()> onCompleteCallback);
+
+  Ref<RawImage> _rawImage;
+  int _samplingRateDelay = 5;  // frames between two measurements
+  Ref<ScratcherEffectManager> _scratcherManager;
+  bool _isLoadingRig = false;
+  RoutineHandle _runningCoroutine;
+};
+
+}  // namespace Tarnix::UI

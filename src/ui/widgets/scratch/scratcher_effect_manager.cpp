@@ -1,0 +1,174 @@
+#include "ui/widgets/scratch/scratcher_effect_manager.h"
+
+#include "assets/templates/prefab_loader.h"
+#include "base/numbers.h"
+#include "base/static.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/graphics/bitmap.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/render_texture.h"
+#include "engine/input/event_trigger.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_conversions.h"
+#include "ui/widgets/layout/rect_transform_extensions.h"
+
+namespace Tarnix::UI {
+namespace {
+
+constexpr char kRigPrefab[] = "scratcher_effect_rig";
+
+struct SharedRig {
+  Ref<Core::IPrefabLoadRequest> loadRequest;
+  Ref<SceneObject> container;  // from the request for a rig until its disposal
+  bool hasArrived = false;
+};
+
+Static<SharedRig> sharedRig;
+
+const Camera* CameraOf(const Graphic& graphic) {
+  return graphic.GetCanvas()->WorldCamera().Get();
+}
+
+}  // namespace
+
+void ScratcherEffectManager::Describe(Fields<ScratcherEffectManager>& fields) {
+  fields.Required("camera", &ScratcherEffectManager::_camera);
+  fields.Required("eraser", &ScratcherEffectManager::_eraser);
+  fields.Optional("targetImageMaterial", &ScratcherEffectManager::_targetImageMaterial);
+  fields.Optional("sampleDivider", &ScratcherEffectManager::_sampleDivider);
+}
+REGISTER_TYPE(ScratcherEffectManager);
+
+void ScratcherEffectManager::LoadScratcherEffectManager(LoadedCallback loadedCallback) {
+  if (!loadedCallback) return;
+  if (sharedRig->container) return loadedCallback(nullptr);
+
+  *sharedRig = {.container = SceneObject::Create("ScratcherEffectContainer")};
+  const auto onLoaded = [loadedCallback](const Ref<SceneObject>& object) {
+    const Ref<ScratcherEffectManager> rig = object->GetComponent<ScratcherEffectManager>();
+    if (rig) {
+      sharedRig->hasArrived = true;
+      rig->_parent = sharedRig->container;
+    } else {
+      Destroy(std::exchange(sharedRig->container, nullptr));
+    }
+    loadedCallback(rig);
+  };
+  sharedRig->loadRequest =
+      Core::PrefabLoader::InstantiateOnObject(sharedRig->container, kRigPrefab, Closure(onLoaded));
+}
+
+void ScratcherEffectManager::CancelLoadScratcherEffectManager() {
+  if (sharedRig->hasArrived || !sharedRig->loadRequest) return;
+  sharedRig->loadRequest->Cancel();
+  Destroy(sharedRig->container);
+  *sharedRig = {};
+}
+
+void ScratcherEffectManager::Configure(const Ref<RawImage>& targetImage) {
+  _targetImage = targetImage;
+  const Rect onScreen = RectTransformExtensions::GetScreenRect(targetImage->GetRectTransform(),
+                                                               CameraOf(*targetImage));
+  _renderTexture = New<RenderTexture>(FloorToInt(onScreen.width), FloorToInt(onScreen.height));
+  targetImage->SetTexture(_renderTexture);
+  if (_targetImageMaterial) targetImage->SetMaterial(_targetImageMaterial);
+
+  _camera->SetTargetTexture(_renderTexture);
+  FrameSurface();
+  RegisterForInputEvents(*targetImage);
+  ResetScratcher();
+}
+
+/// Makes the rig's own space that of the surface, so that one rig serves a surface of any size.
+void ScratcherEffectManager::FrameSurface() {
+  const Rect& area = _targetImage->GetRectTransform().GetRect();
+  _camera->SetOrthographicSize(area.height / 2);
+  _camera->Owner().SetLocalPosition({area.Center(), _camera->Owner().LocalPosition().z});
+}
+
+void ScratcherEffectManager::Dispose() {
+  UnregisterForInputEvents();
+  TurnOffDrawing();
+  _camera->SetTargetTexture(nullptr);
+  if (_renderTexture) std::exchange(_renderTexture, nullptr)->Release();
+  if (!_parent) return;
+
+  *sharedRig = {};
+  Core::PrefabLoader::DestroyObject(&Owner(), kRigPrefab, 1, "");
+  Destroy(std::exchange(_parent, nullptr));
+}
+
+float ScratcherEffectManager::GetProgress() {
+  if (!_renderTexture) return 0;
+
+  const std::vector<Color32> pixels = _renderTexture->ReadPixels().pixels;
+  const size_t stride = std::max(_sampleDivider, 1);
+  size_t scratched = 0;
+  for (size_t i = 0; i < pixels.size(); i += stride) scratched += pixels[i].a != 0;
+  return static_cast<float>(scratched * stride) / static_cast<float>(pixels.size());
+}
+
+void ScratcherEffectManager::Fill(Color color) {
+  IsScratchingEnabled = false;
+  if (_renderTexture) _renderTexture->Clear(color);
+  TurnOffDrawing();
+}
+
+void ScratcherEffectManager::RegisterForInputEvents(RawImage& targetImage) {
+  UnregisterForInputEvents();
+  _targetEventTrigger = Core::ComponentExtensions::GetOrAddComponent<EventTrigger>(targetImage);
+  _targetEventTrigger->onBeginDrag += Bind(this, &ScratcherEffectManager::OnBeginDrag);
+  _targetEventTrigger->onDrag += Bind(this, &ScratcherEffectManager::OnDrag);
+  _targetEventTrigger->onEndDrag += Bind(this, &ScratcherEffectManager::OnEndDrag);
+}
+
+void ScratcherEffectManager::UnregisterForInputEvents() {
+  const Ref<EventTrigger> trigger = std::exchange(_targetEventTrigger, nullptr);
+  if (!trigger) return;
+  trigger->onBeginDrag -= Bind(this, &ScratcherEffectManager::OnBeginDrag);
+  trigger->onDrag -= Bind(this, &ScratcherEffectManager::OnDrag);
+  trigger->onEndDrag -= Bind(this, &ScratcherEffectManager::OnEndDrag);
+}
+
+void ScratcherEffectManager::OnBeginDrag(const Ref<Object>& event) {
+  if (!IsScratchingEnabled) return;
+  MoveEraserWithTouch(event);
+  TurnOnDrawing();
+}
+
+void ScratcherEffectManager::OnDrag(const Ref<Object>& event) {
+  if (IsScratchingEnabled) MoveEraserWithTouch(event);
+}
+
+void ScratcherEffectManager::OnEndDrag(const Ref<Object>&) {
+  if (IsScratchingEnabled) TurnOffDrawing();
+}
+
+void ScratcherEffectManager::MoveEraserWithTouch(const Ref<Object>& event) {
+  const Ref<PointerEventData> pointer = As<PointerEventData>(event);
+  if (!pointer) return;
+  const std::optional<Vector2> point = ScreenPointToLocalPointInRectangle(
+      _targetImage->GetRectTransform(), pointer->position, CameraOf(*_targetImage));
+  if (point) _eraser->SetLocalPosition({*point, 0});
+}
+
+void ScratcherEffectManager::TurnOnDrawing() {
+  _eraser->SetActive(true);
+  _cameraToggleCoroutine.Stop();
+  _cameraToggleCoroutine = StartRoutine(EnableCameraAtEndOfFrame());
+}
+
+Routine ScratcherEffectManager::EnableCameraAtEndOfFrame() {
+  co_await EndOfFrame();
+  _camera->SetEnabled(true);
+}
+
+void ScratcherEffectManager::TurnOffDrawing() {
+  _cameraToggleCoroutine.Stop();
+  _eraser->SetActive(false);
+  _camera->SetEnabled(false);
+}
+
+}  // namespace Tarnix::UI

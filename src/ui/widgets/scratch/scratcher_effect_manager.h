@@ -1,0 +1,72 @@
+#pragma once
+
+#include "base/color.h"
+#include "engine/scene/component.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class Camera;
+class EventTrigger;
+class Material;
+class RawImage;
+class RenderTexture;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+/// The rig that does the scratching: its camera draws an eraser into a mask wherever a finger drags
+/// over the surface, and whatever is not transparent in the mask is scratched. There is at most
+/// one.
+class ScratcherEffectManager final : public Behaviour, public IConfigurable<Ref<RawImage>> {
+ public:
+  using LoadedCallback = Delegate<void(const Ref<ScratcherEffectManager>&)>;
+
+  static void Describe(Fields<ScratcherEffectManager>& fields);
+
+  /// While a rig exists or is on its way, the callback gets none, at once.
+  static void LoadScratcherEffectManager(LoadedCallback loadedCallback);
+  static void CancelLoadScratcherEffectManager();
+
+  /// Gives the surface a mask with a texel for each of its screen pixels.
+  void Configure(const Ref<RawImage>& targetImage) override;
+  void Dispose();
+
+  /// The scratched share. It reads the mask back from the device, which is slow.
+  float GetProgress();
+  /// Covers everything again. This and the next also disable scratching.
+  void ResetScratcher() { Fill(kClear); }
+  /// Uncovers everything.
+  void ClearScratcher() { Fill(kBlack); }
+
+  /// Only every so manyth pixel is measured.
+  int SampleDivider() const { return _sampleDivider; }
+  void SetSampleDivider(int divider) { _sampleDivider = divider; }
+
+  bool IsScratchingEnabled = false;
+
+ private:
+  void FrameSurface();
+  void Fill(Color color);
+  void RegisterForInputEvents(RawImage& targetImage);
+  void UnregisterForInputEvents();
+  void OnBeginDrag(const Ref<Object>& event);
+  void OnDrag(const Ref<Object>& event);
+  void OnEndDrag(const Ref<Object>& event);
+  void MoveEraserWithTouch(const Ref<Object>& event);
+  void TurnOnDrawing();
+  void TurnOffDrawing();
+  Routine EnableCameraAtEndOfFrame();
+
+  Ref<Camera> _camera;
+  Ref<SceneObject> _eraser;
+  Ref<Material> _targetImageMaterial;
+  int _sampleDivider = 1;
+
+  Ref<SceneObject> _parent;
+  Ref<RenderTexture> _renderTexture;
+  Ref<RawImage> _targetImage;
+  Ref<EventTrigger> _targetEventTrigger;
+  RoutineHandle _cameraToggleCoroutine;
+};
+
+}  // namespace Tarnix::UI

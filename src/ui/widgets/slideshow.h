@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/authoring/authored_event.h"
+#include "engine/scene/component.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Button;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+class IPrefabLoadRequest;
+}  // namespace Tarnix::Core
+
+namespace Tarnix::UI {
+
+class PaginationIndicator;
+class ViewShowHideHelper;
+
+/// Pages through a list of templates, of which only the selected one exists. It shows nothing until
+/// it is first refreshed.
+class Slideshow final : public Behaviour, public IViewShowBeginSubscriber {
+ public:
+  using OnIndexChangedEvent = AuthoredEvent<int>;
+
+  static void Describe(Fields<Slideshow>& fields);
+
+  int SelectedIndex() const { return _selectedIndex; }
+  /// Wrapped if the show loops, and clamped if not.
+  void SetSelectedIndex(int index);
+  bool IsAtEnd() const;
+
+  // These three also stop the automatic playback.
+  void Next() { GoTo(_selectedIndex + 1); }
+  void Previous() { GoTo(_selectedIndex - 1); }
+  void Reset() { GoTo(0); }
+
+  void Play();
+  void Stop() { _playbackCoroutine.Stop(); }
+  void Refresh();
+
+  bool LeftButtonEnabled() const { return _leftButtonEnabled; }
+  void SetLeftButtonEnabled(bool enabled);
+  bool RightButtonEnabled() const { return _rightButtonEnabled; }
+  void SetRightButtonEnabled(bool enabled);
+  bool ShouldLoop() const { return _loop; }
+  void SetShouldLoop(bool loop);
+
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnWake() override;
+  void OnStart() override;
+  void OnDisable() override { Stop(); }
+  void OnDestroy() override;
+
+  OnIndexChangedEvent OnIndexChanged;
+
+ private:
+  static constexpr int kNoSlide = -1;
+
+  void GoTo(int index);
+  void LoadSelectedSlide();
+  Routine AdvancePeriodically();
+
+  Ref<SceneObject> _slideContainer;
+  Ref<Button> _leftButton;
+  Ref<Button> _rightButton;
+  Ref<PaginationIndicator> _paginationIndicator;
+  Ref<ViewShowHideHelper> _viewShowHideHelper;
+  std::vector<std::string> _slidePrefabs;
+  float _playbackDelay = 0;
+  bool _loop = false;
+  bool _resetCurrentIndexOnViewShowBegin = false;
+  bool _refreshOnViewShowBegin = false;
+
+  int _selectedIndex = 0;
+  bool _leftButtonEnabled = true;
+  bool _rightButtonEnabled = true;
+  RoutineHandle _playbackCoroutine;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
+  int _currentSlideIndex = kNoSlide;  // of the slide that shows or loads
+  std::string _currentSlideName;
+  Ref<SceneObject> _currentSlide;
+};
+
+}  // namespace Tarnix::UI
