@@ -41,7 +41,7 @@ struct WebReply {
 class GameServer {
  public:
   static constexpr char kApiPath[] = "/unity_api.php";
-  static constexpr char kContentPath[] = "/images/orchidparlor/";
+  static constexpr char kContentPath[] = "/images/orchidparlor/Android/";
   static constexpr size_t kMaxBodyBytes = 4 << 20;
 
   /// Throws when the database or the content cannot be used.

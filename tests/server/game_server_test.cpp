@@ -208,7 +208,8 @@ TEST_F(GameServerTest, BadRequestsGetAClearErrorAndChangeNothing) {
 
 TEST_F(GameServerTest, ContentStaysInsideItsFolder) {
   const auto status = [&](const std::string& path) {
-    return server->Handle({.target = "http://cdn.example/images/orchidparlor/" + path}).status;
+    return server->Handle({.target = "http://cdn.example/images/orchidparlor/Android/" + path})
+        .status;
   };
   EXPECT_EQ(status("2.0/Android.unity3d?v=1"), 200);
   EXPECT_EQ(status("2.0"), 404);

@@ -1,7 +1,6 @@
 #include "assets/loaders/load_diagnostics.h"
 
 #include "client/models/shared_constants.h"
-#include "core/routines/async_request.h"
 #include "engine/runtime/time.h"
 #include "platform/diagnostics/crash_reporter.h"
 
@@ -11,15 +10,14 @@ void Breadcrumb(std::string_view text) {
   CrashReporterController::Instance()->LeaveBreadcrumb(text);
 }
 
-Routine WatchLoad(Ref<IAsyncRequest> request, Delegate<void()> onSlow) {
-  const double started = Time::Real();
-  while (!request->IsFinished()) {
-    const double milliseconds = (Time::Real() - started) * 1000;
-    if (onSlow && milliseconds > SharedConstants::Instance()->LoadAssetTrackingTimeout()) {
-      std::exchange(onSlow, nullptr)();
-    }
-    co_await NextFrame();
-  }
+SlowLoadWatch::SlowLoadWatch() : _started(Time::Real()) {}
+
+bool SlowLoadWatch::JustTimedOut() {
+  if (!_started) return false;
+  const double milliseconds = (Time::Real() - *_started) * 1000;
+  if (milliseconds <= SharedConstants::Instance()->LoadAssetTrackingTimeout()) return false;
+  _started.reset();
+  return true;
 }
 
 }  // namespace Tarnix::Core

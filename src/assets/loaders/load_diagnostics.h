@@ -1,14 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
-#include "base/delegate.h"
 #include "base/format.h"
-#include "engine/runtime/routine.h"
 
 namespace Tarnix::Core {
-
-class IAsyncRequest;
 
 /// Adds a line to the crash reporter's trail.
 void Breadcrumb(std::string_view text);
@@ -18,7 +15,16 @@ void Breadcrumb(std::string_view pattern, const Args&... args) {
   Breadcrumb(Format(pattern, args...));
 }
 
-/// Waits for the request, and calls `onSlow` once if that takes longer than the server allows.
-Routine WatchLoad(Ref<IAsyncRequest> request, Delegate<void()> onSlow);
+/// Notices a load that takes longer than the server allows.
+class SlowLoadWatch {
+ public:
+  SlowLoadWatch();
+
+  /// True once, the first time that it is asked too late.
+  bool JustTimedOut();
+
+ private:
+  std::optional<double> _started;
+};
 
 }  // namespace Tarnix::Core

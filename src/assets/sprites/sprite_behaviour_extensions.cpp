@@ -55,8 +55,10 @@ void OnLoadFailed(const Picture& picture, std::string_view reason) {
 }
 
 Routine Watch(Ref<IAsyncRequest> request, Picture picture, const char* slowReason) {
-  return WatchLoad(std::move(request),
-                   Closure([picture, slowReason] { OnLoadFailed(picture, slowReason); }));
+  for (SlowLoadWatch watch; !request->IsFinished();) {
+    if (watch.JustTimedOut()) OnLoadFailed(picture, slowReason);
+    co_await NextFrame();
+  }
 }
 
 Ref<Sprite> FindPacked(const std::string& spriteName) {

@@ -23,16 +23,17 @@ void Attach(const Ref<SceneObject>& instance, const Ref<SceneObject>& parent,
 Routine InstantiateObjectAsync(Ref<SceneObject> parent, std::string prefabName,
                                Ref<SceneObject> fallbackPrefab, Callback callback,
                                FailedCallback failedCallback, bool worldPositionStays) {
-  const Delegate<void()> report =
-      Closure([parent, prefabName] { LoadFailed()(parent, {prefabName}); });
   const Ref<AssetLoadRequest> request = AssetManager::Load<SceneObject>(prefabName + ".prefab");
-  if (!request->IsFinished()) co_await WatchLoad(request, report);
+  for (SlowLoadWatch watch; !request->IsFinished();) {
+    if (watch.JustTimedOut()) LoadFailed()(parent, {prefabName});
+    co_await NextFrame();
+  }
 
   const Ref<SceneObject> prefab = request->Asset<SceneObject>();
   Ref<SceneObject> instance = prefab ? Tarnix::Instantiate(*prefab) : nullptr;
   if (!instance) {
     Log::Warning("Cannot load the template {0}. {1}", prefabName, request->Error());
-    report();
+    LoadFailed()(parent, {prefabName});
     failedCallback();
     instance = fallbackPrefab ? Tarnix::Instantiate(*fallbackPrefab) : SceneObject::Create();
   }

@@ -1,0 +1,244 @@
+#include "assets/cache/asset_bundle_cache_primer.h"
+#include "assets/cache/clean_client_asset_bundle_cache.h"
+#include "assets/downloads/download_manager.h"
+#include "assets/manager/asset_lod_registry.h"
+#include "assets/manager/asset_manifest.h"
+#include "assets/manager/asset_registry.h"
+#include "client/models/shared_constants.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/content/baked_asset.h"
+#include "engine/display/quality.h"
+#include "engine/runtime/time.h"
+#include "engine/storage/files.h"
+#include "engine/storage/settings.h"
+#include "engine/ui/image.h"
+#include "tests/assets/assets_test.h"
+#include "tests/support/client/shared_constants_editor.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+class AssetManagerTest : public AssetsTest {
+ protected:
+  static void AnnounceConstants() {
+    GameContextController::OnGameContextUpdated().Invoke(
+        {{"AppConstants", As<ProtobufMessage>(SharedConstants::Instance()->Data())}});
+  }
+  static bool IsCached(const std::string& bundle) {
+    return BundleCache::Holds(bundle, Assets().GetAssetBundleHash(bundle));
+  }
+};
+
+TEST_F(AssetManagerTest, BuiltInAssetsAreFoundAtOnceByAnyOfTheirNames) {
+  for (const bool withManager : {false, true}) {
+    if (withManager) StartAssets();
+    for (const char* name : {"coin", "coin.png", "icons/coin.jpg", "door"}) {
+      EXPECT_TRUE(AssetManager::Load<Sprite>(name)->Asset<Sprite>()) << name;
+    }
+    for (const char* name : {"door", "Prefabs/Lobby/door.prefab"}) {
+      EXPECT_TRUE(AssetManager::Load<SceneObject>(name)->Asset<SceneObject>()) << name;
+    }
+    EXPECT_TRUE(AssetManager::Load<AudioClip>("sfx/daub.mp3")->Asset<AudioClip>());
+    EXPECT_TRUE(AssetManager::Load<Texture>("coin")->Asset<Texture>());
+    EXPECT_TRUE(AssetManager::Load<Material>("shiny")->Asset<Material>());
+  }
+  EXPECT_EQ(AssetManager::Load<Sprite>("nothing")->Error(),
+            "The asset was not found in the location manifest.\nAsset: nothing");
+  EXPECT_EQ(AssetManager::Load<Sprite>("")->Error(), "Trying to load a null asset");
+}
+
+TEST_F(AssetManagerTest, ABundleComesWithWhatItPointsAt) {
+  Boot();
+  EXPECT_THAT(TakeDownloads(), ElementsAre("Android", "assetBundleManifest"));
+  EXPECT_THAT(Assets().LoadAsset<SceneObject>("quay", false)->Error(),
+              HasSubstr("won't be downloaded"));
+
+  const auto first = Assets().LoadAsset<SceneObject>("quay");
+  const auto second = Assets().LoadAsset<SceneObject>("quay");
+  EXPECT_TRUE(Await(first)->Asset<SceneObject>()->GetComponent<Image>()->GetSprite());
+  EXPECT_TRUE(second->IsFinished());
+  EXPECT_TRUE(Await(Assets().LoadAsset<SceneObject>("porch", false))->Asset<SceneObject>());
+  EXPECT_THAT(TakeDownloads(), UnorderedElementsAre("harbour", "shared"));
+
+  Assets().UnloadAssetBundle("shared", true, false);
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(), UnorderedElementsAre("Resources", "near"));
+}
+
+TEST_F(AssetManagerTest, NothingIsPreloadedBeforeItsDependencies) {
+  Boot();
+  const auto request = Assets().CacheLoader("harbour", true, false);
+  ASSERT_TRUE(RunUntil([&] { return request->IsFinished(); }));
+  RunFrames(5);
+  EXPECT_TRUE(Await(Assets().LoadAsset<SceneObject>("quay"))
+                  ->Asset<SceneObject>()
+                  ->GetComponent<Image>()
+                  ->GetSprite());
+}
+
+TEST_F(AssetManagerTest, FillingTheCacheDoesNotSpoilALoadOfTheSameBundle) {
+  Boot();
+  Assets().CacheLoader("garden", false, false);
+  EXPECT_TRUE(Await(Assets().LoadAsset<SceneObject>("gate"))->Asset<SceneObject>());
+}
+
+TEST_F(AssetManagerTest, ADamagedBundleIsRefusedAfterTheAllowedRetries) {
+  Boot();
+  TakeDownloads();
+  EditSharedConstants().assetBundleLoadRetryEnabled = true;
+  EditSharedConstants().assetBundleLoadMaxRetries = 2;
+  std::string bytes = Files::Read(content.Output() / "cdn/2.0/Android/garden.unity3d").value();
+  bytes.back() ^= 1;
+  Answer("garden", HttpResponse::Reply(200, bytes));
+
+  EXPECT_EQ(Await(Assets().LoadAsset<SceneObject>("gate"))->Error(),
+            DelayedAssetLoadRequest::kCancelError);
+  EXPECT_THAT(TakeDownloads(), ElementsAre("garden", "garden", "garden"));
+  EXPECT_FALSE(IsCached("garden"));
+}
+
+TEST_F(AssetManagerTest, ADamagedCachedCopyIsFetchedAgain) {
+  Boot();
+  ASSERT_FALSE(Files::WriteAtomically(
+      BundleCache::PathOf("garden", Assets().GetAssetBundleHash("garden")), "rubbish"));
+  EXPECT_TRUE(Await(Assets().LoadAsset<SceneObject>("gate"))->Asset<SceneObject>());
+}
+
+TEST_F(AssetManagerTest, ManifestsThatFailedAreAskedForAgain) {
+  EXPECT_EQ(AssetManager::HashOfSystemDataVersion("abc"), 96354);
+  Answer("assetBundleManifest", HttpResponse::Reply(503));
+  StartOffline();
+  StartAssets();
+  ASSERT_TRUE(LogIn());
+  Assets().Initialize();
+  ASSERT_TRUE(RunUntil([] { return Assets().InitializedFailed(); }));
+  EXPECT_TRUE(Assets().IsInitialized());
+  EXPECT_FALSE(Assets().HasLoadedServerManifest());
+
+  server.interceptDownload = nullptr;
+  Assets().Initialize();
+  EXPECT_TRUE(RunUntil([] { return AssetManager::HasCachedManifest(); }));
+  EXPECT_FALSE(Assets().InitializedFailed());
+}
+
+TEST_F(AssetManagerTest, IdleBundlesGoUnlessKept) {
+  Boot();
+  Await(Assets().LoadAsset<SceneObject>("quay"));
+  Await(Assets().LoadAsset<SceneObject>("gate"));
+  AssetManager::RegisterAssetLoaderToKeep("garden.unity3d");
+  EXPECT_FALSE(Assets().UnloadAndRemoveAssetBundleIfPossible("harbour", false, false));
+  RunSeconds(2);
+  Assets().LoadAsset<Sprite>("wave");
+  Assets().UnloadAssetsPastUnloadTime(1, false);
+  EXPECT_THAT(Assets().AssetBundleNamesLoaded(),
+              UnorderedElementsAre("Resources", "shared", "garden"));
+}
+
+TEST_F(AssetManagerTest, TheManifestPrefersBuiltInThenIdenticalShippedAssets) {
+  const auto entry = [](std::string bundle, std::optional<Bytes> md5 = {}) {
+    return New<AssetMetaInfoMessage>("", "path", bundle, "", "", md5);
+  };
+  AssetManifestMessage onServer;
+  AssetManifestMessage shipped;
+  AssetMetaInfoDictionaryMessage builtIn;
+  builtIn.data = {{"a.png", entry("Resources")}, {"a_lod0.png", entry("Resources")}};
+  onServer.assetBundleInfoMap = {{"a.png", entry("far")},
+                                 {"same", entry("far", Bytes{1})},
+                                 {"newer", entry("far", Bytes{2})},
+                                 {"unproven", entry("far")},
+                                 {"escape", entry("../far")}};
+  shipped.assetBundleInfoMap = {{"same", entry("near", Bytes{1})},
+                                {"newer", entry("near", Bytes{1})},
+                                {"unproven", entry("near")},
+                                {"only", entry("near")}};
+  const auto manifest = AssetManifestFactory::MakeAssetManifest();
+  manifest->Initialize(nullptr, nullptr, onServer, shipped, builtIn);
+
+  const std::pair<const char*, const char*> homes[] = {{"a.png", "Resources"},
+                                                       {"same", "near"},
+                                                       {"newer", "far"},
+                                                       {"unproven", "far"},
+                                                       {"only", "near"}};
+  for (const auto& [key, bundle] : homes)
+    EXPECT_EQ(manifest->AssetMetaInfoForAssetKey(key)->bundleName, bundle) << key;
+  EXPECT_FALSE(manifest->AssetMetaInfoForAssetKey("escape"));
+
+  EXPECT_EQ(AssetLODRegistry::TierFor(1025, false), "");
+  AssetLODRegistry registry;
+  registry.SaveToCache(AssetLODRegistry::TierFor(1024, false), true);
+  ASSERT_TRUE(registry.RetrieveFromCache());
+  registry.Configure(manifest);
+  EXPECT_EQ(registry.GetAssetKey("a.png"), "a_lod0.png");
+  EXPECT_EQ(registry.GetAssetKey("same"), "same");
+}
+
+TEST_F(AssetManagerTest, DownloadsShareTransfersAndWaitTheirTurn) {
+  Answer("pictures", HttpResponse::Reply(200, "body"));
+  server.SetLatency(1);
+  const auto fetch = [](const std::string& name) {
+    return DownloadManager::Instance()->DownloadAsset<BytesAsset>("http://pictures/" + name, false);
+  };
+  const auto one = fetch("a b");
+  const auto same = fetch("a b");
+  fetch("second");
+  const auto third = fetch("third");
+  DownloadManager::Instance()->PauseDownloading();
+  ASSERT_TRUE(RunUntil([&] { return one->IsFinished(); }));
+  EXPECT_EQ(same->DownloadAsset()->Bytes(), "body");
+  RunSeconds(2);
+  EXPECT_THAT(TakeDownloads(), ElementsAre("a%20b", "second"));
+  DownloadManager::Instance()->ResumeDownloading();
+  EXPECT_TRUE(RunUntil([&] { return third->IsFinished(); }));
+}
+
+TEST_F(AssetManagerTest, ANewClientVersionPrimesEvenWhenItStartsFromCachedManifests) {
+  Boot();
+  RestartEngine();
+  const auto primer = Spawn<AssetBundleCachePrimer>();
+  primer->InitializeBeforeLogin();
+  StartAssets();
+  EXPECT_FALSE(Assets().HasPreloadedClientManifest());
+  ASSERT_TRUE(RunUntil([&] { return primer->IsInitialized(); }));
+  EXPECT_TRUE(IsCached("near"));
+  EXPECT_FALSE(Assets().GetCachedLoader("near"));
+}
+
+TEST_F(AssetManagerTest, AScheduledResetEmptiesTheCacheOnceAtTheNextLaunch) {
+  const auto launchKeepsTheCache = [&](int64_t scheduledReset) {
+    RestartEngine();
+    Spawn<CleanClientAssetBundleCache>();
+    const bool kept = BundleCache::SpaceUsed() > 0;
+    Boot();
+    EditSharedConstants().scheduledClientCacheResetTimestamp = scheduledReset;
+    AnnounceConstants();
+    return kept;
+  };
+  launchKeepsTheCache(100);
+  EXPECT_TRUE(launchKeepsTheCache(200));
+  EXPECT_FALSE(launchKeepsTheCache(200));
+  EXPECT_TRUE(launchKeepsTheCache(200));
+}
+
+TEST_F(AssetManagerTest, TheFrameRateFollowsTheServerUnlessTheClientChoseOne) {
+  StartClient();
+  AssetRegistry::Instance()->Initialize();
+  EditSharedConstants().targetFrameRate = 0;
+  EditSharedConstants().deviceTier = AssetQuality::Medium;
+  AnnounceConstants();
+  EXPECT_EQ(engine->TargetFrameRate(), 30);
+  EXPECT_FLOAT_EQ(Time::FixedStep(), 1.0f / 30);
+  EXPECT_EQ(Quality::VSyncCount(), 0);
+
+  AssetRegistry::Instance()->SetTargetFrameRate(90);
+  EditSharedConstants().targetFrameRate = 45;
+  AnnounceConstants();
+  EXPECT_EQ(engine->TargetFrameRate(), 90);
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include "assets/manager/asset_manager.h"
+#include "base/strings.h"
+#include "client/config/app_config.h"
+#include "engine/content/content_layout.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/engine/built_content.h"
+
+namespace Tarnix::Testing {
+
+/// A little content with bundles of every kind, beside the game's own server data.
+struct SampleContent {
+  SampleContent() {
+    const std::string dot = "{size: 8, draw: '<circle cx=\"4\" cy=\"4\" r=\"4\"/>'}";
+    EXPECT_THAT(
+        content.Build({
+            {"lobby/door.yaml", "children: {Knob: {}}"},
+            {"lobby/LoadingSpinner.yaml", ""},
+            {"lobby/art.yaml", "coin: " + dot + "\ncoin_lod0: coin\nstar: coin\ndoor: coin"},
+            {"lobby/sounds.yaml", "daub: {length: 0.01}"},
+            {"lobby/shiny.mat.yaml", "color: white"},
+            {"lobby/star_data.asset.yaml",
+             "{type: SpriteData, spriteReference: star, materialReference: shiny}"},
+            {"sheet/art.yaml", "packed: " + dot},
+            {"sheet/PackedSpriteCodex.codex.yaml", "folders: [sheet]"},
+            {"near/bundle.yaml", "shipped: true"},
+            {"near/porch.yaml", ""},
+            {"shared/bundle.yaml", ""},
+            {"shared/art.yaml", "wave: " + dot},
+            {"harbour/bundle.yaml", "needs: [shared]"},
+            {"harbour/quay.yaml", "Image: {sprite: wave}"},
+            {"garden/bundle.yaml", ""},
+            {"garden/gate.yaml", ""},
+        }),
+        ::testing::IsEmpty());
+
+    namespace fs = std::filesystem;
+    const fs::path game = Engine(TestEngineOptions()).Options().contentDirectory;
+    fs::copy(game / ContentLayout::kServerFolder, content.Output() / ContentLayout::kServerFolder,
+             fs::copy_options::recursive | fs::copy_options::skip_existing);
+  }
+
+  BuiltContent content;
+};
+
+/// The asset layer on that content, against the local server.
+class AssetsTest : protected SampleContent, public ClientTest {
+ protected:
+  AssetsTest() : ClientTest(content.Options()) {}
+
+  void StartAssets() {
+    Core::Initialization::AppConfig::Instance()->UseServer("http://127.0.0.1:1");
+    Spawn<Core::AssetManager>()->InitializeBeforeLogin();
+    ASSERT_TRUE(RunUntil([] { return Assets().IsInitialized(); }));
+  }
+
+  /// As start-up does it: the assets, the login, and then the server's manifests.
+  void Boot() {
+    StartOffline();
+    StartAssets();
+    ASSERT_TRUE(LogIn());
+    Assets().Initialize();
+    ASSERT_TRUE(RunUntil([] { return Core::AssetManager::HasCachedManifest(); }))
+        << Assets().InitializeErrorMessage();
+  }
+
+  static Core::AssetManager& Assets() { return *Core::AssetManager::Instance(); }
+
+  static Ref<Core::AssetLoadRequest> Await(Ref<Core::AssetLoadRequest> request) {
+    EXPECT_TRUE(RunUntil([&] { return request->IsFinished(); }));
+    return request;
+  }
+
+  /// The files fetched from the server since the last call, without folder or extension.
+  std::vector<std::string> TakeDownloads() {
+    std::vector<std::string> names;
+    for (const std::string& url : std::exchange(server.downloads, {}))
+      names.push_back(std::filesystem::path(url).stem());
+    return names;
+  }
+
+  /// From now on the server answers with `reply` for addresses that contain `fragment`.
+  void Answer(std::string fragment, HttpResponse reply) {
+    server.interceptDownload = [fragment, reply](const HttpRequest& request) {
+      return request.url.find(fragment) != std::string::npos ? std::optional(reply) : std::nullopt;
+    };
+  }
+};
+
+}  // namespace Tarnix::Testing

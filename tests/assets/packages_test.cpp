@@ -1,0 +1,117 @@
+#include "assets/loaders/async_processor.h"
+#include "assets/loaders/batch_async_request.h"
+#include "assets/packages/package_manager.h"
+#include "tests/assets/assets_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class PackagesTest : public AssetsTest {
+ protected:
+  PackagesTest() { ServerPackages().clear(); }
+
+  void LoadModels(GameContextController& context) override {
+    ContentPackages::Instance()->InitGameContextModel(context, "ContentPackages",
+                                                      CacheDataType::SDV, false);
+    Manager().RegisterPackageReporter(
+        New<Packages::CriteriaFilteredPackageReporter>(ContentPackages::Instance()));
+    Manager().RegisterPackageManagerAssistant(New<DefaultPackageManagerAssistant>());
+  }
+
+  /// A package of the one bundle of the same name.
+  PackageMessage& Publish(const std::string& name, int priority) {
+    PackageMessage& package = *ServerPackages().emplace_back(New<PackageMessage>());
+    package.name = name;
+    package.bundles = {name};
+    package.priority = priority;
+    return package;
+  }
+
+  static void FinishPass() {
+    RunFrames(2);
+    EXPECT_TRUE(RunUntil([] { return !Manager().IsDownloading(); }));
+  }
+
+  static PackageManager& Manager() { return *PackageManager::Instance(); }
+  std::vector<Ref<PackageMessage>>& ServerPackages() {
+    return server.GameModel<ContentPackagesMessage>("ContentPackages").packages;
+  }
+};
+
+TEST_F(PackagesTest, ComeByPriorityAndOnlyOnce) {
+  Publish("garden", 5);
+  Publish("shared", 1);
+  Publish("harbour", 1);
+  Boot();
+  FinishPass();
+  EXPECT_THAT(TakeDownloads(),
+              ElementsAre("Android", "assetBundleManifest", "shared", "harbour", "garden"));
+
+  RestartEngine();
+  Boot();
+  FinishPass();
+  EXPECT_TRUE(Manager().IsDownloaded("garden"));
+  EXPECT_TRUE(Await(Assets().LoadAsset<SceneObject>("quay", false))->Asset<SceneObject>());
+  EXPECT_THAT(TakeDownloads(), IsEmpty());
+}
+
+TEST_F(PackagesTest, WaitForARequestOrTheirGroupAndAreTriedAgainAfterAFailure) {
+  Publish("garden", 1).requiresForceDownload = true;
+  Publish("harbour", 2).groupKey = "rooms";
+  Publish("shared", 3);
+  Answer("shared", HttpResponse::Reply(404));
+  Boot();
+  Manager().PauseDownloadsForGroupKey("rooms");
+  TakeDownloads();
+  FinishPass();
+  EXPECT_THAT(TakeDownloads(), ElementsAre("shared"));
+  EXPECT_EQ(Manager().PackageDownloadProgress("shared"), 0);
+
+  server.interceptDownload = nullptr;
+  Manager().AddPackageNameAndStartDownloading("garden");
+  FinishPass();
+  EXPECT_THAT(TakeDownloads(), ElementsAre("garden", "shared"));
+}
+
+TEST_F(PackagesTest, StartingTwiceInAFrameRunsOnePass) {
+  Publish("garden", 1);
+  int started = 0;
+  PackageManager::PackageDownloadStarted() += Closure([&](const std::string&) { ++started; });
+  Boot();
+  Manager().StartDownloading();
+  FinishPass();
+  EXPECT_EQ(started, 1);
+}
+
+TEST(BatchAsyncRequest, AddsUpProgressAndEndsAtTheFirstError) {
+  const auto waiting = New<DelayedAssetLoadRequest>("a", AnyAssetType());
+  const auto failing = New<DelayedAssetLoadRequest>("b", AnyAssetType());
+  BatchAsyncRequest batch(
+      {waiting, New<FinishedLoadRequest>(nullptr), failing, New<FinishedLoadRequest>(nullptr)});
+  EXPECT_EQ(batch.Progress(), 0.5f);
+  failing->CancelRequest();
+  EXPECT_TRUE(batch.IsFinished());
+  EXPECT_EQ(batch.Error(), DelayedAssetLoadRequest::kCancelError);
+}
+
+TEST(AsyncProcessor, RunsOneAtATimeWhileActive) {
+  struct Process final : AsyncProcess {
+    void Start() override { started = true; }
+    bool started = false;
+  } first, second;
+  AsyncProcessor processor;
+  processor.AddProcess(&first);
+  processor.AddProcess(&second);
+  EXPECT_FALSE(first.started);
+  processor.SetActive(true);
+  EXPECT_TRUE(first.started && !second.started);
+  first.Complete();
+  EXPECT_TRUE(second.started);
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing

@@ -1,0 +1,104 @@
+#include "assets/pools/object_pool.h"
+#include "assets/sprites/packed_sprite_codex.h"
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/surfaces/material_loader.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/net/http_message.h"
+#include "engine/storage/files.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/image.h"
+#include "platform/device/device_utils.h"
+#include "tests/assets/assets_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+using namespace SpriteBehaviourExtensions;
+using ::testing::ElementsAre;
+
+class SpritesTest : public AssetsTest {
+ protected:
+  void SetUp() override {
+    StartAssets();
+    image = Spawn<Image>();
+    LoadFailed() += Closure([this](const std::string& report) { reports.push_back(report); });
+  }
+
+  Ref<Image> image;
+  std::vector<bool> results;
+  std::vector<std::string> reports;
+  const Callback record = Closure([this](bool applied) { results.push_back(applied); });
+};
+
+TEST_F(SpritesTest, BuiltInSpritesArriveInsideTheCall) {
+  AsyncLoadSprite(image, "", record);
+  AsyncLoadSprite(image, "missing", record);
+  EXPECT_FALSE(image->IsEnabled());
+  EXPECT_THAT(reports, ElementsAre("missing|assetLoad"));
+
+  AsyncLoadSprite(image, "coin", record);
+  EXPECT_TRUE(image->IsEnabled() && !image->GetMaterial());
+  AsyncLoadSprite(image, "icons/star.png", record);
+  EXPECT_EQ(image->GetMaterial()->Name(), "shiny");
+  EXPECT_THAT(results, ElementsAre(false, true, true));
+
+  const auto button = image->Owner().AddComponent<Button>();
+  AsyncLoadSprites(button, "door", "packed", "missing");
+  EXPECT_EQ(image->GetSprite()->Name(), "door");
+  EXPECT_EQ(button->GetSpriteState().pressed->Name(), "packed");
+}
+
+TEST_F(SpritesTest, ASpinnerTurnsWhileABundleComes) {
+  AsyncLoadSprite(image, "wave", record, true);
+  EXPECT_EQ(image->Owner().ChildCount(), 1);
+  const auto doomed = Spawn<Image>();
+  AsyncLoadSprite(doomed, "wave", record, true);
+  Destroy(doomed->Owner());
+  ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
+  EXPECT_THAT(results, ::testing::UnorderedElementsAre(true, false));
+  EXPECT_EQ(image->Owner().ChildCount(), 0);
+  EXPECT_TRUE(ObjectPoolFactory::GetObjectPool()->HasObject("loading_spinner.prefab"));
+}
+
+TEST_F(SpritesTest, WebPicturesAreCachedUntilAMemoryWarningAndFilesAreRefused) {
+  const std::filesystem::path file = DataFolder() / "picture.png";
+  Bitmap(3, 2).SavePng(file);
+  AsyncLoadSpriteFromURL(image, Url::FromFilePath(file.string()), record);
+  EXPECT_THAT(results, ElementsAre(false));
+
+  Answer("picture", HttpResponse::Reply(200, Files::Read(file).value()));
+  const auto load = [&] {
+    return AsyncLoadSpriteFromURL(image, "https://news/picture.png", record, false, true);
+  };
+  load();
+  ASSERT_TRUE(RunUntil([&] { return image->IsEnabled(); }));
+  EXPECT_EQ(image->GetSprite()->Area().width, 3);
+  EXPECT_FALSE(load()->IsRunning());
+  DeviceUtils::DidReceiveMemoryWarning()();
+  EXPECT_TRUE(load()->IsRunning());
+}
+
+TEST_F(SpritesTest, PackedSheetsNeedNoRoutineAndExpire) {
+  EXPECT_TRUE(Is<NullCoroutineHelper>(AsyncLoadSprite(image, "icons/packed.png", record)));
+  EXPECT_EQ(image->GetSprite()->Name(), "packed");
+  RunSeconds(3);
+  EXPECT_FALSE(PackedSpriteCodex::Instance().RemoveExpiredReferenceSets(5));
+  EXPECT_TRUE(PackedSpriteCodex::Instance().RemoveExpiredReferenceSets(1));
+  RunFrames();
+  EXPECT_FALSE(SceneObject::Find("sheet_packed_sprites(Clone)"));
+}
+
+TEST_F(SpritesTest, MaterialsAreLoadedSavedAndRestored) {
+  const auto renderer = Spawn<SpriteRenderer>();
+  MaterialLoader::LoadMaterialWithRenderer("shiny", renderer);
+  MaterialCache cache(&renderer->Owner());
+  cache.Save("idle", false);
+  renderer->SetSharedMaterial(New<Material>());
+  cache.Save("idle", false);
+  cache.Restore("idle");
+  EXPECT_EQ(renderer->SharedMaterial()->Name(), "shiny");
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing

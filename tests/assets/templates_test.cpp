@@ -1,0 +1,137 @@
+#include "assets/pools/move_to_object_pool.h"
+#include "assets/pools/object_pool.h"
+#include "assets/pools/prefab_pooler.h"
+#include "assets/templates/prefab_gc_manager.h"
+#include "assets/templates/prefab_loader.h"
+#include "assets/templates/prefab_merge.h"
+#include "client/init/boot_events.h"
+#include "engine/runtime/time.h"
+#include "engine/ui/image.h"
+#include "tests/assets/assets_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+using ::testing::ElementsAre;
+
+class TemplatesTest : public AssetsTest {
+ protected:
+  void SetUp() override {
+    StartAssets();
+    parent = SceneObject::Create("Parent");
+    PrefabLoader::LoadFailed() +=
+        Closure([this](const Ref<SceneObject>&, const PrefabLoaderFailureEventArgs& args) {
+          events.push_back("reported " + args.prefabName);
+        });
+  }
+
+  Ref<IPrefabLoadRequest> Load(const std::string& name, Ref<SceneObject> fallback = nullptr) {
+    const auto onLoaded = [this](const Ref<SceneObject>& loaded) {
+      instance = loaded;
+      events.push_back(loaded->Name());
+    };
+    return PrefabLoader::InstantiateOnObject(
+        parent, name, Closure(onLoaded), Closure([this] { events.push_back("failed"); }), fallback);
+  }
+
+  Ref<SceneObject> parent;
+  Ref<SceneObject> instance;
+  std::vector<std::string> events;
+};
+
+TEST_F(TemplatesTest, AReturnedInstanceIsUsedAgainUpToTheLimit) {
+  EXPECT_FALSE(Load("door")->IsLoading());
+  const Ref<SceneObject> first = instance;
+  Load("door");
+  const Ref<SceneObject> second = instance;
+  PrefabLoader::DestroyObject(first, "door");
+  PrefabLoader::DestroyObject(second, "door");
+  RunFrames();
+  EXPECT_FALSE(first->IsActiveSelf());
+  EXPECT_FALSE(second);
+
+  EXPECT_TRUE(IPrefabLoadRequestExtensions::IsNull(Load("door")));
+  EXPECT_EQ(instance, first);
+  EXPECT_TRUE(first->IsActiveInHierarchy() && first->Parent() == parent.Get());
+}
+
+TEST_F(TemplatesTest, AFailedLoadStillDeliversSomething) {
+  Load("missing", SceneObject::Create("Spare"));
+  EXPECT_EQ(instance->Parent(), parent.Get());
+  Load("");
+  EXPECT_THAT(events, ElementsAre("reported missing", "failed", "Spare(Clone)", "failed"));
+}
+
+TEST_F(TemplatesTest, ASlowLoadIsReportedOnceAndACancelledOneNotAtAll) {
+  server.SetLatency(20);
+  Load("quay")->Cancel();
+  const auto request = Load("gate");
+  RunFrames();
+  Time::Skip(151);
+  ASSERT_TRUE(RunUntil([&] { return !request->IsLoading(); }, 60));
+  RunSeconds(1);
+  EXPECT_THAT(events, ElementsAre("reported gate", "gate(Clone)"));
+}
+
+TEST_F(TemplatesTest, TheCollectorForgetsATemplateOnlyWhenNoInstanceIsLeft) {
+  const auto request = Assets().LoadAsset<SceneObject>("door");
+  Load("door");
+  PrefabLoader::GCManager().GarbageCollect();
+  EXPECT_EQ(Assets().LoadAsset<SceneObject>("door"), request);
+  DestroyImmediate(instance);
+  PrefabLoader::GCManager().GarbageCollect();
+  EXPECT_NE(Assets().LoadAsset<SceneObject>("door"), request);
+}
+
+TEST_F(TemplatesTest, AnUnknownPoolKeyGetsAPoolOfItsOwn) {
+  const Ref<IObjectPool> standard = ObjectPoolFactory::GetObjectPool();
+  const Ref<IObjectPool> other = ObjectPoolFactory::GetObjectPool("other");
+  EXPECT_NE(other, standard);
+  EXPECT_EQ(ObjectPoolFactory::GetObjectPool("other"), other);
+  DestroyImmediate(As<ObjectPool>(other));
+  EXPECT_EQ(ObjectPoolFactory::GetObjectPool(), standard);
+}
+
+TEST_F(TemplatesTest, LateAddsPassTheLimitAndDestroyedEntriesAreSkipped) {
+  IObjectPool& pool = *ObjectPoolFactory::GetObjectPool();
+  const auto older = SceneObject::Create();
+  const auto newer = SceneObject::Create();
+  EXPECT_TRUE(pool.AddObjectAsync(older, "key", 1) && pool.AddObjectAsync(newer, "key", 1));
+  EXPECT_FALSE(pool.InstantiateObject("key"));
+  RunFrames();
+  Destroy(newer);
+  EXPECT_EQ(pool.ObjectCount("key"), 2);
+  EXPECT_EQ(pool.InstantiateObject("key"), older);
+}
+
+TEST_F(TemplatesTest, PoolsAreFilledFromScenesAndAhead) {
+  parent->SetActive(false);
+  SceneObject::Create("door(Clone)", parent.Get());
+  const auto onServer = SceneObject::Create("gate", parent.Get());
+  parent->AddComponent<MoveToObjectPool>();
+  parent->SetActive(true);
+
+  int pooled = 0;
+  PrefabPooler::PoolLocalPrefab(
+      "door", 4, Closure([&](const std::string&, bool success) { pooled += success; }));
+  EXPECT_EQ(pooled, 1);
+  SharedInitEvents::AllFeaturesLoaded().Invoke();
+  RunFrames(2);
+  EXPECT_EQ(pooled, 4);
+  EXPECT_EQ(ObjectPoolFactory::GetObjectPool()->ObjectCount("door"), 4);
+  EXPECT_FALSE(onServer);
+}
+
+TEST_F(TemplatesTest, MergingBringsChildrenAndMissingComponents) {
+  Load("door");
+  instance->AddComponent<Image>()->SetFillAmount(0.25f);
+  const auto target = SceneObject::Create();
+  PrefabMerge::MergeGameObjectIntoGameObject(*instance, *target);
+  RunFrames();
+  EXPECT_TRUE(target->FindChild("Knob"));
+  EXPECT_EQ(target->GetComponent<Image>()->FillAmount(), 0.25f);
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
