@@ -1,0 +1,53 @@
+#include "server/features/player.h"
+
+#include <algorithm>
+
+#include "protocol/messages/bingo/lobby/lobby_events.gen.h"
+#include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/core/level_schedule.gen.h"
+#include "protocol/messages/core/user/user_stats.gen.h"
+#include "server/features/core.h"
+
+namespace Tarnix::Server {
+namespace {
+
+const GameModel<LevelScheduleMessage> kLevelSchedule{"LevelSchedule", "level_schedule.yaml"};
+const UserModel<SharedUserStatDictionaryMessage> kUserStats{"UserStats"};
+
+void UpdateStat(Call& call, const UpdateUserStatChangeEventMessage& event) {
+  UserStat(call, event.statKey, event.statSubKey) = event.statValue;
+}
+
+void ChangeCardsPerPage(Call& call, const CardsShownPerPageChangeEventMessage& event) {
+  if (event.cardsShownPerPage < 1) throw Refusal("A page shows at least one card.");
+  call.Edit(kUserInfo).cardsShownPerPage = event.cardsShownPerPage;
+}
+
+void ChangeFlashingTiles(Call& call, const ShowFlashingTilesChangeEventMessage& event) {
+  call.Edit(kUserInfo).showFlashingTiles = event.showFlashingTiles;
+}
+
+const EventHandler<UpdateUserStatChangeEventMessage> kUpdateStat{UpdateStat};
+const EventHandler<CardsShownPerPageChangeEventMessage> kCardsPerPage{ChangeCardsPerPage};
+const EventHandler<ShowFlashingTilesChangeEventMessage> kFlashingTiles{ChangeFlashingTiles};
+
+}  // namespace
+
+const GameModel<AppItemListMessage> kItems{"Items"};
+
+void GainExperience(Call& call, int64_t amount) {
+  UserInfoMessage& user = call.User();
+  user.experience += amount;
+
+  const std::vector<int64_t>& levelEnds = call.Get(kLevelSchedule).MaxExp;
+  const auto finished = std::ranges::upper_bound(levelEnds, user.experience) - levelEnds.begin();
+  user.level = std::max<int>(user.level, std::min(finished + 1, std::ssize(levelEnds)));
+}
+
+int64_t& UserStat(Call& call, const std::string& key, const std::string& subkey) {
+  auto& stat = call.Edit(kUserStats).data[key];
+  if (!stat) stat = New<UserStatSubkeyDictionaryMessage>();
+  return stat->data[subkey];
+}
+
+}  // namespace Tarnix::Server

@@ -1,0 +1,51 @@
+#include "server/features/rooms.h"
+
+#include "base/lists.h"
+#include "protocol/messages/bingo/lobby/lobby_events.gen.h"
+#include "protocol/messages/bingo/lobby/visits.gen.h"
+#include "protocol/messages/bingo/lobby/world.gen.h"
+#include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
+
+namespace Tarnix::Server {
+namespace {
+
+const GameModel<WorldListMessage> kWorlds{"WorldList", "worlds.yaml"};
+const UserModel<VisitedRoomIdListMessage> kVisitedRooms{"VisitedRoomIdList"};
+const UserModel<VisitedTournamentGroupIdListMessage> kVisitedGroups{"VisitedTournamentGroupIdList"};
+
+void AddOnce(std::vector<int32_t>& ids, int32_t id) {
+  if (!Contains(ids, id)) ids.push_back(id);
+}
+
+void VisitRoom(Call& call, const VisitRoomChangeEventMessage& event) {
+  AddOnce(call.Edit(kVisitedRooms).values, FindRoom(call, event.roomId).roomId);
+}
+
+void VisitGroup(Call& call, const VisitTournamentGroupChangeEventMessage& event) {
+  AddOnce(call.Edit(kVisitedGroups).values, event.tournamentGroupId);
+}
+
+const EventHandler<VisitRoomChangeEventMessage> kVisitRoom{VisitRoom};
+const EventHandler<VisitTournamentGroupChangeEventMessage> kVisitGroup{VisitGroup};
+
+}  // namespace
+
+const GameModel<RoomListMessage> kRooms{"RoomList", "rooms.yaml"};
+const GameModel<GameTypeListMessage> kGameTypes{"GameTypeList", "game_types.yaml"};
+const GameModel<WinPatternListMessage> kWinPatterns{"WinPatternList", "win_patterns.yaml"};
+
+const RoomMessage& FindRoom(Call& call, int roomId) {
+  for (const auto& room : call.Get(kRooms).values) {
+    if (room->roomId == roomId) return *room;
+  }
+  throw Refusal("There is no such room.");
+}
+
+const GameTypeMessage& FindGameType(Call& call, int gameTypeId) {
+  for (const auto& gameType : call.Get(kGameTypes).gameTypeMessages) {
+    if (gameType->gameTypeId == gameTypeId) return *gameType;
+  }
+  throw Refusal("There is no such game type.");
+}
+
+}  // namespace Tarnix::Server

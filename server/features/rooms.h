@@ -1,0 +1,19 @@
+#pragma once
+
+#include "protocol/messages/bingo/lobby/room.gen.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
+#include "protocol/messages/bingo/win_pattern.gen.h"
+#include "server/feature.h"
+
+// Where bingo is played, and by what rules.
+namespace Tarnix::Server {
+
+extern const GameModel<RoomListMessage> kRooms;
+extern const GameModel<GameTypeListMessage> kGameTypes;
+extern const GameModel<WinPatternListMessage> kWinPatterns;
+
+// These refuse an id that doesn't exist. A room that has ended still does.
+const RoomMessage& FindRoom(Call& call, int roomId);
+const GameTypeMessage& FindGameType(Call& call, int gameTypeId);
+
+}  // namespace Tarnix::Server
