@@ -160,7 +160,7 @@ class AssetManager final : public Behaviour, public IInitializable {
   Routine DownloadOrLoadManifestsFromCache(int32_t sdvHash);
   Routine WaitForInitializationToFinish();
   Routine DownloadServerManifests(int32_t sdvHash, std::shared_ptr<ManifestFiles> files);
-  void ReportManifestDownloadError(std::string_view kind, std::string error);
+  void ReportManifestDownloadError(std::string_view pattern, std::string error);
   void LoadClientDependencyManifest();
   void BuildManifest(int32_t sdvHash, const ManifestFiles& files);
   void FinishServerManifests(int32_t sdvHash, const ManifestFiles& files);

@@ -25,6 +25,10 @@ constexpr char kAssetMetaInfoProtobufFileName[] = "assetBundleManifest.bytes";
 constexpr char kDependencyManifestAsset[] = "AssetBundleManifest";
 constexpr char kAssetBundleExtension[] = ".unity3d";
 constexpr char kCachedSdvHashKey[] = "assetmanager.cachedSdvHashKey2.0";
+constexpr char kDependencyDownloadFailure[] =
+    "AssetManager failed to download server dependency manifest. Error: {0}";
+constexpr char kLocationDownloadFailure[] =
+    "AssetManager failed to download server location manifest. Error: {0}";
 constexpr float kWaitForInitializationTimout = 10;
 constexpr float kWaitForInitializationStep = 0.5f;
 
@@ -240,7 +244,7 @@ Routine AssetManager::DownloadServerManifests(int32_t sdvHash,
   _serverDependencyManifest =
       TakeAsset<BundleManifest>(dependencies->DownloadAsset(), kDependencyManifestAsset);
   if (!_serverDependencyManifest)
-    co_return ReportManifestDownloadError("dependency", dependencies->Error());
+    co_return ReportManifestDownloadError(kDependencyDownloadFailure, dependencies->Error());
   Breadcrumb("Downloaded dependency server manifest");
 
   const auto locations =
@@ -248,14 +252,15 @@ Routine AssetManager::DownloadServerManifests(int32_t sdvHash,
   co_await locations;
   files->serverBytes =
       BytesOf(TakeAsset<BytesAsset>(locations->DownloadAsset(), kAssetMetaInfoProtobufFileName));
-  if (!files->serverBytes) co_return ReportManifestDownloadError("location", locations->Error());
+  if (!files->serverBytes)
+    co_return ReportManifestDownloadError(kLocationDownloadFailure, locations->Error());
   Breadcrumb("Downloaded location server manifest");
 }
 
-void AssetManager::ReportManifestDownloadError(std::string_view kind, std::string error) {
+void AssetManager::ReportManifestDownloadError(std::string_view pattern, std::string error) {
   if (error.empty()) error = "No Manifest";
   _initializeErrorMessage += error;
-  Breadcrumb("AssetManager failed to download server {0} manifest. Error: {1}", kind, error);
+  Breadcrumb(pattern, error);
 }
 
 void AssetManager::LoadClientDependencyManifest() {
