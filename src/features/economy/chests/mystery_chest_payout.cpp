@@ -1,0 +1,42 @@
+#include "features/economy/chests/mystery_chest_payout.h"
+
+#include "base/lists.h"
+#include "protocol/messages/features/mystery_chest.gen.h"
+
+namespace Tarnix::Game::MysteryChest {
+
+using MysteryChestPayoutRewardFactory::MakePayoutRewardWithMessage;
+
+MysteryChestPayout::MysteryChestPayout(const MysteryChestPayoutMessage& message)
+    : MysteryChestPayout(message.weight, MakePayoutRewardWithMessage(message.rewardMessage)) {}
+
+MysteryChestPayoutPool::MysteryChestPayoutPool(ChestPayouts payouts)
+    : _payouts(std::move(payouts)) {
+  StableSortBy(_payouts, [](const auto& payout) { return payout->Weight(); });
+}
+
+ChestPayoutRewards MysteryChestPayoutPool::SelectMysteryChestRewards(
+    int chestsOpened, int roomId,
+    const std::vector<Ref<IMysteryChestPayoutPoolModifier>>& modifiers) const {
+  ChestPayouts candidates = _payouts;
+  for (const auto& modifier : modifiers)
+    candidates = modifier->ModifyPayoutPoolBeforeSelect(candidates);
+
+  ChestPayoutRewards selected;
+  const auto random = New<Core::UniformlyDistributedSystemRandomProvider>();
+  while (Count(selected) < chestsOpened) {
+    const auto candidate = Core::WeightedSelection::SelectRandomElement(candidates, random);
+    if (!candidate) break;
+
+    const auto reward = candidate->Reward();
+    if (reward && reward->CanApplyAfterRewards(roomId, selected)) {
+      // An entry can pay several chests, and each payout remembers what it granted.
+      selected.push_back(MakePayoutRewardWithMessage(reward->Message()));
+    } else {
+      RemoveFirst(candidates, candidate);
+    }
+  }
+  return selected;
+}
+
+}  // namespace Tarnix::Game::MysteryChest

@@ -1,0 +1,105 @@
+#include "features/economy/mystery_boxes/app_mystery_box.h"
+
+#include "base/format.h"
+#include "base/strings.h"
+#include "client/change_events/change_events.h"
+#include "client/models/shared_constants.h"
+#include "client/models/user_info.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/economy/rewards/app_reward_descriptor.h"
+#include "game/bingo/power_ups/power_up_quantity.h"
+#include "game/shell/app_constants.h"
+#include "protocol/messages/change_events/mystery_box_events.gen.h"
+#include "protocol/messages/features/mystery_box_events.gen.h"
+
+namespace Tarnix::Game::MysteryBox {
+
+void AppMysteryBoxDataModel::HandleDataUpdated(const Ref<MysteryBoxDataMessage>& message) {
+  if (!message) return;
+  ReadRules<AppMysteryBoxPayout>(*message, _mysteryBoxType);
+  MysteryBoxDataUpdated(*this);
+  MysteryBoxPlaysModel::HandleDataUpdated(message);
+}
+
+Ref<Currency::ICurrencyReward> AppMysteryBoxPayout::GetCurrencyReward() const {
+  return Currency::GameCurrencyReward::CreateGameCurrencyReward(
+      _message->rewardedCurrencyAmountGroupMessage);
+}
+
+Rewards::RewardGroup AppMysteryBoxPayout::GetRewardGroup() const {
+  const Rewards::RewardGroup currencies(_message->rewardedCurrencyAmountGroupMessage);
+  if (_message->powerupRewardQuantity <= 0) return currencies;
+  return currencies.CombineRewardQuantity(Rewards::AppRewardType::RandomMysteryBoxPowerUp, _boxType,
+                                          _message->powerupRewardQuantity);
+}
+
+std::string AppMysteryBoxPayout::RewardDisplayImage() const {
+  if (_message->powerupRewardQuantity > 0) return kPowerUpRewardImage;
+  const auto amount = Currency::GetSingularCurrencyAmount(*GetCurrencyReward());
+  return Format(kCurrencyRewardImage, ToLower(Currency::GetCurrencyName(*amount)));
+}
+
+int AppMysteryBoxPayout::RewardDisplayAmount() const {
+  if (_message->powerupRewardQuantity > 0) return _message->powerupRewardQuantity;
+  return static_cast<int>(Currency::GetSingularCurrencyAmount(*GetCurrencyReward())->Amount());
+}
+
+std::string AppMysteryBoxPayout::RewardDisplayText() const {
+  return ToText(RewardDisplayAmount(), "n0");
+}
+
+Ref<IChangeEvent> AppMysteryBoxChangeEventModifier::HandleChangeEventWillBeSent(
+    const Rewards::DescriptorList& grantedRewards,
+    const Tarnix::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage&
+        playChangeEventMessage,
+    std::vector<Ref<IChangeEvent>>& changeEventsSent) {
+  const auto& play = playChangeEventMessage;
+  const auto event = New<ChangeEvents::PlayMysteryBoxChangeEventMessage>(
+      play.mysteryBoxId, play.selectedPayoutId, play.isFree);
+  event->currencyCostGroupMessage = play.currencyCostGroupMessage;
+  if (play.rewardGroupMessage) {
+    event->currencyRewardGroupMessage = play.rewardGroupMessage->rewardedCurrency;
+    event->rewardedPowerUps = PowerUps::PowerUpQuantity::GetRewardedPowerUpMessages(grantedRewards);
+  }
+
+  if (!changeEventsSent.empty()) changeEventsSent.erase(changeEventsSent.begin());
+  changeEventsSent.push_back(event);
+  return event;
+}
+
+Ref<Currency::ICurrencyCost> ScratcherMysteryBoxManager::PlayCost() const {
+  if (IsFreePlayAvailable()) return FreeCost();
+  const auto ticket =
+      New<Currency::GameCurrencyCost>(AppConstants::Instance()->ScratcherCurrencyId(), 1, true);
+  if (CanAfford(*ticket)) return ticket;
+  return MysteryBoxManager::PlayCost();
+}
+
+void AppMysteryBoxes::InitGameContextModel(Core::IGameContextController& gcController) {
+  AddBox<ScratcherMysteryBoxManager>(gcController, AppMysteryBoxType::Scratcher, "ScratcherData");
+  AddBox<MysteryBoxManager>(gcController, AppMysteryBoxType::Slots, "SlotsData");
+}
+
+template <class Manager>
+void AppMysteryBoxes::AddBox(Core::IGameContextController& gcController, MysteryBoxType type,
+                             std::string key) {
+  const auto model = New<AppMysteryBoxDataModel>(type);
+  model->InitGameContextModel(gcController, std::move(key), Core::CacheDataType::User, false);
+
+  const auto manager = New<Manager>(type, model, model, Core::UserInfo::Instance(),
+                                    Core::SharedConstants::Instance(),
+                                    Currency::CurrencyManagerFactory::GetCurrencyManager(),
+                                    Core::ChangeEventControllerLocator::Get());
+  manager->AddChangeEventModifier(New<AppMysteryBoxChangeEventModifier>());
+  MysteryBoxManagerFactory::RegisterManager(manager);
+
+  _modelsAndManagers.push_back(model);
+  _modelsAndManagers.push_back(manager);
+}
+
+void AppMysteryBoxes::Dispose() {
+  for (const auto& part : std::exchange(_modelsAndManagers, {})) part->Dispose();
+  MysteryBoxManagerFactory::Dispose();
+}
+
+}  // namespace Tarnix::Game::MysteryBox

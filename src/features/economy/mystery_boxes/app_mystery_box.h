@@ -1,0 +1,92 @@
+#pragma once
+
+#include "features/economy/currency/currency_reward.h"
+#include "features/economy/mystery_boxes/mystery_box_data.h"
+#include "features/economy/mystery_boxes/mystery_box_manager.h"
+#include "protocol/messages/features/mystery_box.gen.h"
+
+// The game's two boxes, the scratcher and the slots.
+namespace Tarnix::Game::MysteryBox {
+
+using Tarnix::MysteryBox::IMysteryBoxManager;
+using Tarnix::MysteryBox::MysteryBoxManager;
+using Tarnix::MysteryBox::MysteryBoxType;
+using Tarnix::MysteryBox::PlayMysteryBoxResult;
+namespace MysteryBoxManagerFactory = Tarnix::MysteryBox::MysteryBoxManagerFactory;
+
+namespace AppMysteryBoxType {
+inline constexpr MysteryBoxType Scratcher = 1;
+inline constexpr MysteryBoxType Slots = 2;
+}  // namespace AppMysteryBoxType
+
+/// A box's rules together with the player's plays of it.
+class AppMysteryBoxDataModel final
+    : public Tarnix::MysteryBox::MysteryBoxPlaysModel<MysteryBoxDataMessage>,
+      public Tarnix::MysteryBox::MysteryBoxRules {
+ public:
+  explicit AppMysteryBoxDataModel(MysteryBoxType mysteryBoxType)
+      : _mysteryBoxType(mysteryBoxType) {}
+
+  bool HasData() const override { return MysteryBoxPlaysModel::HasData(); }
+
+ private:
+  void HandleDataUpdated(const Ref<MysteryBoxDataMessage>& message) override;
+
+  MysteryBoxType _mysteryBoxType;
+};
+
+/// A prize of currencies, random power-ups or both. With both, it shows as the power-ups.
+class AppMysteryBoxPayout final : public Payouts::IPayout {
+ public:
+  static constexpr char kPowerUpRewardImage[] = "mystery_box_payout_reward_power_ups.png";
+  static constexpr char kCurrencyRewardImage[] = "mystery_box_payout_reward_{0}.png";
+
+  AppMysteryBoxPayout(Ref<MysteryBoxPayoutMessage> message, MysteryBoxType mysteryBoxType)
+      : _message(std::move(message)), _boxType(mysteryBoxType) {}
+
+  int PayoutId() const override { return _message->payoutId; }
+  int Weight() const override { return _message->weight; }
+  Ref<Currency::ICurrencyReward> GetCurrencyReward() const;
+  Rewards::RewardGroup GetRewardGroup() const override;
+  std::string RewardDisplayImage() const override;
+  int RewardDisplayAmount() const;
+  std::string RewardDisplayText() const override;
+
+ private:
+  Ref<MysteryBoxPayoutMessage> _message;
+  MysteryBoxType _boxType;
+};
+
+/// Replaces the general event of a play by the game's own, which lists the power-ups drawn.
+class AppMysteryBoxChangeEventModifier final
+    : public Tarnix::MysteryBox::IMysteryBoxChangeEventModifier {
+ public:
+  Ref<IChangeEvent> HandleChangeEventWillBeSent(
+      const Rewards::DescriptorList& grantedRewards,
+      const Tarnix::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage&
+          playChangeEventMessage,
+      std::vector<Ref<IChangeEvent>>& changeEventsSent) override;
+};
+
+/// The scratcher takes a scratcher ticket, when the player has one, before it asks for its price.
+class ScratcherMysteryBoxManager final : public MysteryBoxManager {
+ public:
+  using MysteryBoxManager::MysteryBoxManager;
+
+  Ref<Currency::ICurrencyCost> PlayCost() const override;
+};
+
+/// Binds both boxes' models and registers their managers. The currency manager is installed first.
+class AppMysteryBoxes final : public Core::IGameContextModel, public virtual Core::IDisposable {
+ public:
+  void InitGameContextModel(Core::IGameContextController& gcController) override;
+  void Dispose() override;
+
+ private:
+  template <class Manager>
+  void AddBox(Core::IGameContextController& gcController, MysteryBoxType type, std::string key);
+
+  std::vector<Ref<Core::IDisposable>> _modelsAndManagers;
+};
+
+}  // namespace Tarnix::Game::MysteryBox

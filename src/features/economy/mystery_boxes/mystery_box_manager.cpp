@@ -1,0 +1,192 @@
+#include "features/economy/mystery_boxes/mystery_box_manager.h"
+
+#include "client/change_events/change_events.h"
+#include "client/models/shared_constants.h"
+#include "core/rules/user_info_data_source.h"
+#include "core/time/time_utils.h"
+#include "features/economy/currency/currency_amount_group.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/economy/mystery_boxes/mystery_box_payout_pool_manager.h"
+#include "features/economy/rewards/reward_manager.h"
+#include "protocol/messages/change_events/mystery_box_events.gen.h"
+
+namespace Tarnix::MysteryBox {
+
+using Currency::ICurrencyCost;
+using Internal::PayoutPoolType;
+
+namespace {
+
+Static<OrderedMap<int, Ref<IMysteryBoxManager>>> managerMap;
+
+}  // namespace
+
+MysteryBoxManager::MysteryBoxManager(
+    MysteryBoxType mysteryBoxType, Ref<IMysteryBoxDataProvider> dataProvider,
+    Ref<IMysteryBoxUserDataProvider> userDataProvider,
+    Ref<Core::IUserInfoDataSource> userInfoDataSource,
+    Ref<Core::ISharedConstantsDataSource> sharedConstantsDataSource,
+    Ref<Currency::ICurrencyManager> currencyManager,
+    Ref<Core::IChangeEventController> changeEventController)
+    : _mysteryBoxType(mysteryBoxType),
+      _dataProvider(std::move(dataProvider)),
+      _userDataProvider(std::move(userDataProvider)),
+      _userInfoDataSource(std::move(userInfoDataSource)),
+      _sharedConstantsDataSource(std::move(sharedConstantsDataSource)),
+      _currencyManager(std::move(currencyManager)),
+      _changeEventController(std::move(changeEventController)) {
+  if (_dataProvider->HasData()) HandleMysteryBoxDataUpdated(*_dataProvider);
+  _dataProvider->MysteryBoxDataUpdated +=
+      BindWeak(this, &MysteryBoxManager::HandleMysteryBoxDataUpdated);
+}
+
+void MysteryBoxManager::Dispose() {
+  _dataProvider->MysteryBoxDataUpdated -=
+      Bind(this, &MysteryBoxManager::HandleMysteryBoxDataUpdated);
+}
+
+void MysteryBoxManager::HandleMysteryBoxDataUpdated(IMysteryBoxDataProvider& dataProvider) {
+  _payoutPoolManager =
+      New<Internal::MysteryBoxPayoutPoolManager>(dataProvider.MysteryBoxData(), this);
+}
+
+int MysteryBoxManager::MinLevel() const {
+  return _dataProvider->MysteryBoxData().MinLevel();
+}
+
+bool MysteryBoxManager::SupportsPeriodicFreePlay() const {
+  return _dataProvider->MysteryBoxData().SupportsPeriodicFreePlay();
+}
+
+int MysteryBoxManager::NumTimesPlayed() const {
+  const IMysteryBoxUserData& plays = _userDataProvider->MysteryBoxUserData();
+  return plays.NumFreeTimesPlayed() + plays.NumPaidTimesPlayed();
+}
+
+int64_t MysteryBoxManager::TimeToNextFreePlay() const {
+  if (!_userDataProvider->HasData()) return 0;
+  const int64_t due = _userDataProvider->MysteryBoxUserData().LastFreePlay() +
+                      _dataProvider->MysteryBoxData().TimeInterval();
+  return std::max<int64_t>(0, due - Core::TimeUtils::Now());
+}
+
+bool MysteryBoxManager::IsFreePlayAvailable() const {
+  if (NumTimesPlayed() < _dataProvider->MysteryBoxData().NumFreeTrials()) return true;
+  return SupportsPeriodicFreePlay() && TimeToNextFreePlay() == 0;
+}
+
+Ref<ICurrencyCost> MysteryBoxManager::FreeCost() const {
+  return New<Currency::GameCurrencyCost>(_sharedConstantsDataSource->FavorCurrencyId(), 0, true);
+}
+
+Ref<ICurrencyCost> MysteryBoxManager::PlayCost() const {
+  return IsFreePlayAvailable() ? FreeCost() : _dataProvider->MysteryBoxData().PlayCost();
+}
+
+bool MysteryBoxManager::IsMysteryBoxAvailable() const {
+  return _dataProvider->HasData() && _userInfoDataSource->Level() >= MinLevel();
+}
+
+PayoutPoolType MysteryBoxManager::CurrentPoolType() const {
+  return IsFreePlayAvailable() ? PayoutPoolType::Free : PayoutPoolType::Paid;
+}
+
+Payouts::PayoutList MysteryBoxManager::PayoutsInCurrentPool() const {
+  if (!_payoutPoolManager) return {};
+  return _payoutPoolManager->GetPayoutsInPool(CurrentPoolType());
+}
+
+bool MysteryBoxManager::CanAfford(const ICurrencyCost& cost) const {
+  return _currencyManager->CheckIfUserCanAffordAll(cost);
+}
+
+bool MysteryBoxManager::CanPlayMysteryBox() const {
+  return IsMysteryBoxAvailable() && CanAfford(*PlayCost());
+}
+
+PlayMysteryBoxResult MysteryBoxManager::PlayMysteryBox(const LogData& additionalLogData) {
+  if (!CanPlayMysteryBox()) return PlayMysteryBoxResult::MakeInvalidResult();
+
+  const Ref<ICurrencyCost> cost = PlayCost();
+  const PayoutPoolType poolType = CurrentPoolType();
+  _currencyManager->SpendAllCurrency(*cost);
+
+  const IMysteryBoxUserData& plays = _userDataProvider->MysteryBoxUserData();
+  PlayMysteryBoxResult result{.success = true};
+  result.payoutPool = _payoutPoolManager->GetPayoutsInPool(poolType);
+  result.selectedPayout = _payoutPoolManager->SelectMysteryBoxPayout(
+      plays.NumFreeTimesPlayed(), plays.NumPaidTimesPlayed(), poolType);
+  // Before the play is counted: random power-ups are drawn from the same hash as the payout.
+  result.grantedRewards =
+      Rewards::RewardManager::GrantReward(result.selectedPayout->GetRewardGroup());
+
+  const bool isFree = poolType == PayoutPoolType::Free;
+  CountPlay(isFree);
+  ReportPlay(result, isFree, cost, additionalLogData);
+  OnMysteryBoxPlayed();
+  return result;
+}
+
+void MysteryBoxManager::CountPlay(bool isFree) {
+  IMysteryBoxUserData& plays = _userDataProvider->MysteryBoxUserData();
+  if (isFree) {
+    plays.SetNumFreeTimesPlayed(plays.NumFreeTimesPlayed() + 1);
+    plays.SetLastFreePlay(Core::TimeUtils::Now());
+  } else {
+    plays.SetNumPaidTimesPlayed(plays.NumPaidTimesPlayed() + 1);
+  }
+}
+
+void MysteryBoxManager::ReportPlay(const PlayMysteryBoxResult& result, bool isFree,
+                                   const Ref<ICurrencyCost>& cost,
+                                   const LogData& additionalLogData) {
+  const auto play = New<ChangeEvents::PlayMysteryBoxChangeEventMessage>(
+      _dataProvider->MysteryBoxData().MysteryBoxId(), result.selectedPayout->PayoutId(), isFree);
+  play->currencyCostGroupMessage = Currency::ToMessage(cost);
+  play->rewardGroupMessage = New<RewardGroupMessage>();
+  Rewards::InitializeFromRewardGroup(*play->rewardGroupMessage,
+                                     result.selectedPayout->GetRewardGroup());
+  if (additionalLogData) {
+    play->additionalLogData = New<StringToStringDictionaryMessage>();
+    play->additionalLogData->data = *additionalLogData;
+  }
+
+  std::vector<Ref<IChangeEvent>> changeEventsSent{play};
+  for (const auto& modifier : _changeEventModifiers) {
+    modifier->HandleChangeEventWillBeSent(result.grantedRewards, *play, changeEventsSent);
+  }
+  for (const auto& event : changeEventsSent) _changeEventController->AddChangeEvent(event);
+}
+
+void MysteryBoxManager::AddChangeEventModifier(Ref<IMysteryBoxChangeEventModifier> modifier) {
+  _changeEventModifiers.push_back(std::move(modifier));
+}
+
+std::string MysteryBoxManager::BaseHash() const {
+  return _userInfoDataSource->MobId() + std::to_string(NumTimesPlayed());
+}
+
+int MysteryBoxManager::RandomSeed() const {
+  return _userInfoDataSource->Id();
+}
+
+Ref<IMysteryBoxManager> NullMysteryBoxManager::Instance() {
+  static Static<Ref<IMysteryBoxManager>> instance;
+  if (!*instance) *instance = New<NullMysteryBoxManager>();
+  return *instance;
+}
+
+void MysteryBoxManagerFactory::RegisterManager(Ref<IMysteryBoxManager> manager) {
+  const MysteryBoxType type = manager->GetMysteryBoxType();
+  managerMap->TryAdd(type, std::move(manager));
+}
+
+Ref<IMysteryBoxManager> MysteryBoxManagerFactory::GetManager(MysteryBoxType mysteryBoxType) {
+  return managerMap->GetOr(mysteryBoxType, NullMysteryBoxManager::Instance());
+}
+
+void MysteryBoxManagerFactory::Dispose() {
+  managerMap->Clear();
+}
+
+}  // namespace Tarnix::MysteryBox

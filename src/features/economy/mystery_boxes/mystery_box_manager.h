@@ -1,0 +1,176 @@
+#pragma once
+
+#include <optional>
+
+#include "base/multicast.h"
+#include "core/lifecycle/disposable.h"
+#include "core/random/seeded_hash.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/economy/payouts/payout.h"
+#include "features/economy/rewards/reward_descriptor.h"
+
+namespace Tarnix {
+class IChangeEvent;
+}
+namespace Tarnix::Core {
+class IChangeEventController;
+class ISharedConstantsDataSource;
+class IUserInfoDataSource;
+}  // namespace Tarnix::Core
+namespace Tarnix::Currency {
+class ICurrencyManager;
+}
+
+namespace Tarnix::MysteryBox {
+
+class IMysteryBoxDataProvider;
+class IMysteryBoxUserDataProvider;
+namespace ChangeEvents {
+class PlayMysteryBoxChangeEventMessage;
+}
+namespace Internal {
+class MysteryBoxPayoutPoolManager;
+enum class PayoutPoolType;
+}  // namespace Internal
+
+/// Names a box. It converts to and from its id; the game's are in `AppMysteryBoxType`.
+class MysteryBoxType {
+ public:
+  static const MysteryBoxType Invalid;
+
+  constexpr MysteryBoxType(int typeId) : _typeId(typeId) {}
+  constexpr operator int() const { return _typeId; }
+
+ private:
+  int _typeId;
+};
+
+inline constexpr MysteryBoxType MysteryBoxType::Invalid = 0;
+
+struct PlayMysteryBoxResult {
+  static PlayMysteryBoxResult MakeInvalidResult() { return {}; }
+
+  bool success = false;
+  Ref<Payouts::IPayout> selectedPayout = Payouts::NullPayout::Instance();
+  Rewards::DescriptorList grantedRewards;
+  /// The pool that the play drew from.
+  Payouts::PayoutList payoutPool;
+};
+
+/// Lets a game report a play in its own way.
+class IMysteryBoxChangeEventModifier : public virtual Object {
+ public:
+  /// May edit `changeEventsSent`, which is what will be queued.
+  virtual Ref<IChangeEvent> HandleChangeEventWillBeSent(
+      const Rewards::DescriptorList& grantedRewards,
+      const ChangeEvents::PlayMysteryBoxChangeEventMessage& playChangeEventMessage,
+      std::vector<Ref<IChangeEvent>>& changeEventsSent) = 0;
+};
+
+/// A game of chance that is played for a price, or for free: a few trials, then once per interval.
+/// As a hash provider it names the play that comes next.
+class IMysteryBoxManager : public Core::IHashProvider {
+ public:
+  using LogData = std::optional<OrderedMap<std::string, std::string>>;
+
+  virtual MysteryBoxType GetMysteryBoxType() const = 0;
+  virtual int MinLevel() const = 0;
+  virtual bool SupportsPeriodicFreePlay() const = 0;
+  /// Seconds.
+  virtual int64_t TimeToNextFreePlay() const = 0;
+  /// Of the next play.
+  virtual Ref<Currency::ICurrencyCost> PlayCost() const = 0;
+  virtual bool IsFreePlayAvailable() const = 0;
+  /// Its data has arrived, and the player's level is high enough.
+  virtual bool IsMysteryBoxAvailable() const = 0;
+  virtual Payouts::PayoutList PayoutsInCurrentPool() const = 0;
+
+  /// Spends, draws, grants, counts and reports. A play that fails does none of that.
+  virtual PlayMysteryBoxResult PlayMysteryBox(const LogData& additionalLogData = {}) = 0;
+  virtual void AddChangeEventModifier(Ref<IMysteryBoxChangeEventModifier> modifier) = 0;
+
+  Multicast<void()> OnMysteryBoxPlayed;
+};
+
+class MysteryBoxManager : public IMysteryBoxManager, public virtual Core::IDisposable {
+ public:
+  MysteryBoxManager(MysteryBoxType mysteryBoxType, Ref<IMysteryBoxDataProvider> dataProvider,
+                    Ref<IMysteryBoxUserDataProvider> userDataProvider,
+                    Ref<Core::IUserInfoDataSource> userInfoDataSource,
+                    Ref<Core::ISharedConstantsDataSource> sharedConstantsDataSource,
+                    Ref<Currency::ICurrencyManager> currencyManager,
+                    Ref<Core::IChangeEventController> changeEventController);
+  void Dispose() override;
+
+  MysteryBoxType GetMysteryBoxType() const override { return _mysteryBoxType; }
+  int MinLevel() const override;
+  bool SupportsPeriodicFreePlay() const override;
+  int64_t TimeToNextFreePlay() const override;
+  Ref<Currency::ICurrencyCost> PlayCost() const override;
+  bool IsFreePlayAvailable() const override;
+  bool IsMysteryBoxAvailable() const override;
+  Payouts::PayoutList PayoutsInCurrentPool() const override;
+  int NumTimesPlayed() const;
+  bool CanPlayMysteryBox() const;
+
+  PlayMysteryBoxResult PlayMysteryBox(const LogData& additionalLogData = {}) override;
+  void AddChangeEventModifier(Ref<IMysteryBoxChangeEventModifier> modifier) override;
+
+  std::string BaseHash() const override;
+  int RandomSeed() const override;
+
+ protected:
+  Ref<Currency::ICurrencyCost> FreeCost() const;
+  bool CanAfford(const Currency::ICurrencyCost& cost) const;
+
+ private:
+  void HandleMysteryBoxDataUpdated(IMysteryBoxDataProvider& dataProvider);
+  Internal::PayoutPoolType CurrentPoolType() const;
+  void CountPlay(bool isFree);
+  void ReportPlay(const PlayMysteryBoxResult& result, bool isFree,
+                  const Ref<Currency::ICurrencyCost>& cost, const LogData& additionalLogData);
+
+  MysteryBoxType _mysteryBoxType;
+  Ref<IMysteryBoxDataProvider> _dataProvider;
+  Ref<IMysteryBoxUserDataProvider> _userDataProvider;
+  Ref<Core::IUserInfoDataSource> _userInfoDataSource;
+  Ref<Core::ISharedConstantsDataSource> _sharedConstantsDataSource;
+  Ref<Currency::ICurrencyManager> _currencyManager;
+  Ref<Core::IChangeEventController> _changeEventController;
+  Ref<Internal::MysteryBoxPayoutPoolManager> _payoutPoolManager;  // empty until the data arrives
+  std::vector<Ref<IMysteryBoxChangeEventModifier>> _changeEventModifiers;
+};
+
+class NullMysteryBoxManager final : public IMysteryBoxManager {
+ public:
+  static Ref<IMysteryBoxManager> Instance();
+
+  MysteryBoxType GetMysteryBoxType() const override { return MysteryBoxType::Invalid; }
+  int MinLevel() const override { return 0; }
+  bool SupportsPeriodicFreePlay() const override { return false; }
+  int64_t TimeToNextFreePlay() const override { return 0; }
+  Ref<Currency::ICurrencyCost> PlayCost() const override {
+    return Currency::NullCurrencyCost::Instance();
+  }
+  bool IsFreePlayAvailable() const override { return false; }
+  bool IsMysteryBoxAvailable() const override { return false; }
+  Payouts::PayoutList PayoutsInCurrentPool() const override { return {}; }
+  PlayMysteryBoxResult PlayMysteryBox(const LogData& = {}) override {
+    return PlayMysteryBoxResult::MakeInvalidResult();
+  }
+  void AddChangeEventModifier(Ref<IMysteryBoxChangeEventModifier>) override {}
+  std::string BaseHash() const override { return {}; }
+  int RandomSeed() const override { return 0; }
+};
+
+namespace MysteryBoxManagerFactory {
+
+/// The first one of a type stays.
+void RegisterManager(Ref<IMysteryBoxManager> manager);
+/// The null manager for a type that has none.
+Ref<IMysteryBoxManager> GetManager(MysteryBoxType mysteryBoxType);
+/// Forgets them all.
+void Dispose();
+
+}  // namespace MysteryBoxManagerFactory
+}  // namespace Tarnix::MysteryBox

@@ -1,0 +1,115 @@
+#include "features/economy/slots/slots_manager.h"
+
+#include "protocol/messages/bingo/shop/slots.gen.h"
+
+namespace Tarnix::Game::Slots {
+namespace {
+
+Static<Ref<SlotsManager>> manager;
+
+}  // namespace
+
+int WinningSymbol::SymbolId() const {
+  return _message->symbolId;
+}
+
+std::string WinningSymbol::Letter() const {
+  return _message->letter;
+}
+
+std::string WinningSymbol::SymbolImage() const {
+  return _message->symbolImage;
+}
+
+std::string WinningSymbol::RewardImage() const {
+  return _message->rewardImage;
+}
+
+Ref<Currency::ICurrencyReward> WinningSymbol::GetCurrencyReward() const {
+  return Currency::GameCurrencyReward::CreateGameCurrencyReward(_message->rewardGroupMessage);
+}
+
+Ref<IWinningSymbol> NullWinningSymbol::Instance() {
+  static Static<Ref<IWinningSymbol>> instance;
+  if (!*instance) *instance = New<NullWinningSymbol>();
+  return *instance;
+}
+
+class SlotsManager::WinningSymbolList final
+    : public Core::GameContextModel<WinningSymbolListMessage> {
+ public:
+  const SymbolList& WinningSymbols() const { return _symbols; }
+
+  Ref<IWinningSymbol> LoadById(int winningSymbolId) const {
+    for (const auto& symbol : _symbols) {
+      if (symbol->SymbolId() == winningSymbolId) return symbol;
+    }
+    return NullWinningSymbol::Instance();
+  }
+
+ private:
+  void HandleDataUpdated(const Ref<WinningSymbolListMessage>& data) override {
+    _symbols.clear();
+    if (!data) return;
+    for (const auto& symbol : data->values) _symbols.push_back(New<WinningSymbol>(symbol));
+  }
+
+  SymbolList _symbols;
+};
+
+class SlotsManager::WinningSymbolsForPayoutMap final
+    : public Core::GameContextModel<WinningSymbolsForPayoutListMessage> {
+ public:
+  std::vector<int> GetWinningSymbolIdsForPayout(int payoutId) const {
+    return _symbolIds.GetOr(payoutId);
+  }
+
+ private:
+  void HandleDataUpdated(const Ref<WinningSymbolsForPayoutListMessage>& data) override {
+    _symbolIds.Clear();
+    if (!data) return;
+    for (const auto& entry : data->values) _symbolIds[entry->payoutId] = entry->winningSymbolIds;
+  }
+
+  OrderedMap<int, std::vector<int>> _symbolIds;
+};
+
+Ref<SlotsManager> SlotsManager::Instance() {
+  if (!*manager) *manager = New<SlotsManager>();
+  return *manager;
+}
+
+SlotsManager::SlotsManager()
+    : _symbols(New<WinningSymbolList>()), _symbolsForPayout(New<WinningSymbolsForPayoutMap>()) {}
+
+void SlotsManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  constexpr auto kCacheType = Core::CacheDataType::System;
+  _symbols->InitGameContextModel(gcController, "SlotsWinningSymbols", kCacheType, false);
+  _symbolsForPayout->InitGameContextModel(gcController, "SlotsWinningSymbolsForPayout", kCacheType,
+                                          false);
+}
+
+void SlotsManager::Dispose() {
+  _symbols->Dispose();
+  _symbolsForPayout->Dispose();
+  if (*manager == this) *manager = nullptr;
+}
+
+const SymbolList& SlotsManager::GetSymbolList() const {
+  return _symbols->WinningSymbols();
+}
+
+SymbolList SlotsManager::GetWinningSymbolsForPayout(int payoutId) const {
+  SymbolList symbols;
+  for (const int symbolId : _symbolsForPayout->GetWinningSymbolIdsForPayout(payoutId)) {
+    symbols.push_back(_symbols->LoadById(symbolId));
+  }
+  return symbols;
+}
+
+bool SlotsManager::IsWinningRow(const SymbolList& row) {
+  return std::ranges::all_of(
+      row, [&](const auto& symbol) { return symbol->SymbolId() == row.front()->SymbolId(); });
+}
+
+}  // namespace Tarnix::Game::Slots

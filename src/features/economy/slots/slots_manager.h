@@ -1,0 +1,75 @@
+#pragma once
+
+#include "client/models/game_context_model.h"
+#include "features/economy/currency/currency_reward.h"
+
+namespace Tarnix {
+class WinningSymbolMessage;
+}
+
+namespace Tarnix::Game::Slots {
+
+/// A picture on the reels, and what a row of it pays.
+class IWinningSymbol : public virtual Object {
+ public:
+  virtual int SymbolId() const = 0;
+  virtual std::string Letter() const = 0;
+  virtual std::string SymbolImage() const = 0;
+  virtual std::string RewardImage() const = 0;
+  virtual Ref<Currency::ICurrencyReward> GetCurrencyReward() const = 0;
+};
+
+using SymbolList = std::vector<Ref<IWinningSymbol>>;
+
+class WinningSymbol final : public IWinningSymbol {
+ public:
+  explicit WinningSymbol(Ref<WinningSymbolMessage> message) : _message(std::move(message)) {}
+
+  int SymbolId() const override;
+  std::string Letter() const override;
+  std::string SymbolImage() const override;
+  std::string RewardImage() const override;
+  Ref<Currency::ICurrencyReward> GetCurrencyReward() const override;
+
+ private:
+  Ref<WinningSymbolMessage> _message;
+};
+
+class NullWinningSymbol final : public IWinningSymbol {
+ public:
+  static Ref<IWinningSymbol> Instance();
+
+  int SymbolId() const override { return 0; }
+  std::string Letter() const override { return {}; }
+  std::string SymbolImage() const override { return {}; }
+  std::string RewardImage() const override { return {}; }
+  Ref<Currency::ICurrencyReward> GetCurrencyReward() const override {
+    return Currency::NullCurrencyReward::Instance();
+  }
+};
+
+/// The slot machine's symbols, and which of them show each payout. The payout itself is decided by
+/// the slots' mystery box.
+class SlotsManager final : public Core::IGameContextModel, public virtual Core::IDisposable {
+ public:
+  static Ref<SlotsManager> Instance();
+
+  SlotsManager();
+  void InitGameContextModel(Core::IGameContextController& gcController) override;
+  /// The next `Instance` makes a new manager.
+  void Dispose() override;
+
+  const SymbolList& GetSymbolList() const;
+  /// One symbol for each winning row.
+  SymbolList GetWinningSymbolsForPayout(int payoutId) const;
+  static bool IsWinningRow(const SymbolList& row);
+
+ private:
+  class WinningSymbolList;
+  class WinningSymbolsForPayoutMap;
+
+  Ref<WinningSymbolList> _symbols;
+  Ref<WinningSymbolsForPayoutMap> _symbolsForPayout;
+};
+
+}  // namespace Tarnix::Game::Slots

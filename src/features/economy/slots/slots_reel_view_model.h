@@ -1,0 +1,26 @@
+#pragma once
+
+#include "features/economy/slots/slots_manager.h"
+
+namespace Tarnix::Game::Slots {
+
+/// The strip of symbols on each reel. A strip ends with the window that the reel stops on; what is
+/// random here only arranges the picture of a payout that is already decided.
+class SlotsReelViewModel {
+ public:
+  SlotsReelViewModel() = default;
+  /// One reel for each entry, of that many random symbols.
+  explicit SlotsReelViewModel(const std::vector<int>& stubAmountPerReel);
+
+  int NumReels() const { return static_cast<int>(_reels.size()); }
+  /// Empty for a reel that doesn't exist.
+  const SymbolList& GetSymbolsForReel(int reelIndex) const;
+
+  /// Replaces the window by one with a winning row for each of the symbols, and no other.
+  void RefreshWinningResult(int maxColumnSymbolsVisible, const SymbolList& payoutSymbols);
+
+ private:
+  std::vector<SymbolList> _reels;
+};
+
+}  // namespace Tarnix::Game::Slots

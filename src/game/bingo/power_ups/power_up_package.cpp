@@ -1,0 +1,146 @@
+#include "game/bingo/power_ups/power_up_package.h"
+
+#include <cmath>
+
+#include "base/format.h"
+#include "client/change_events/change_events.h"
+#include "core/time/time_utils.h"
+#include "features/economy/currency/currency_amount_group.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/economy/items/item_factory.h"
+#include "features/economy/rewards/app_reward_descriptor.h"
+#include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
+
+namespace Tarnix::Game::PowerUps {
+
+using namespace Currency;
+using Items::IItem;
+using Items::ItemFactory;
+
+namespace {
+
+PowerUpPackages MakePackages(const std::vector<Ref<PowerUpPackageMessage>>& messages,
+                             const Ref<IPowerUpGenerator>& generator) {
+  PowerUpPackages packages;
+  for (const auto& message : messages) {
+    if (PowerUpPackage::IsValidPowerUpPackage(message))
+      packages.push_back(New<PowerUpPackage>(message, generator));
+  }
+  return packages;
+}
+
+}  // namespace
+
+bool PowerUpPackage::IsValidPowerUpPackage(const Ref<PowerUpPackageMessage>& message) {
+  return message && message->cost && message->cost->currencyAmounts.size() == 1 &&
+         ItemFactory::IsValid<IItem>(message->itemId);
+}
+
+PowerUpPackage::PowerUpPackage(Ref<PowerUpPackageMessage> message, Ref<IPowerUpGenerator> generator)
+    : _message(std::move(message)), _powerUpGenerator(std::move(generator)) {
+  if (!IsValidPowerUpPackage(_message)) {
+    throw ArgumentError(
+        "Tried to create a power up package with an invalid message!!! Fataling something is "
+        "wrong.");
+  }
+  _currencyCost = New<GameCurrencyCost>(_message->cost);
+  _discountedCost = _currencyCost;
+  if (_message->discountedCost) _discountedCost = New<GameCurrencyCost>(_message->discountedCost);
+}
+
+int PowerUpPackage::Price() const {
+  return static_cast<int>(GetSingularCurrencyAmount(*_discountedCost)->Amount());
+}
+
+int PowerUpPackage::PriceBeforeDiscount() const {
+  return static_cast<int>(GetSingularCurrencyAmount(*_currencyCost)->Amount());
+}
+
+std::string PowerUpPackage::PriceString() const {
+  return ToText(Price(), "n0");
+}
+
+std::string PowerUpPackage::PriceStringBeforeDiscount() const {
+  return ToText(PriceBeforeDiscount(), "n0");
+}
+
+std::string PowerUpPackage::PriceImage() const {
+  return GetSingularCurrencyThumbnail(*_currencyCost);
+}
+
+std::string PowerUpPackage::PriceCurrencyName() const {
+  return GetSingularCurrencyName(*_currencyCost);
+}
+
+int PowerUpPackage::Discount() const {
+  if (PriceBeforeDiscount() == 0) return 0;
+  const float share = static_cast<float>(Price()) / static_cast<float>(PriceBeforeDiscount());
+  return static_cast<int>(std::nearbyint((1 - share) * 100));
+}
+
+int PowerUpPackage::RewardAmount() const {
+  return ItemFactory::LoadById<IItem>(ItemId())->Quantity();
+}
+
+Rewards::DescriptorList PowerUpPackage::RewardDescriptors() const {
+  const auto descriptor = New<Rewards::AppRewardDescriptor>();
+  descriptor->SetRandomPowerUpCount(RewardAmount());
+  return {descriptor};
+}
+
+std::optional<std::string> PowerUpPackage::PurchaseError() const {
+  if (!CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(*_discountedCost)) {
+    return kPurchaseErrorUserCannotAfford;
+  }
+  if (!_powerUpGenerator) return kPurchaseErrorNoPowerUpGenerator;
+  if (!_powerUpGenerator->CanGeneratePowerUp()) return kPurchaseErrorInvalidPowerUps;
+  return std::nullopt;
+}
+
+void PowerUpPackage::Purchase(CurrencyShop::PurchaseSuccessCallback successCallback,
+                              CurrencyShop::PurchaseErrorCallback errorCallback,
+                              CurrencyShop::PurchaseCancelCallback) {
+  if (const auto error = PurchaseError()) {
+    errorCallback(*error);
+    return;
+  }
+
+  const int64_t now = Core::TimeUtils::Now();
+  const auto changeEvents = Core::ChangeEventControllerLocator::Get();
+  const std::string hash = ChangeEventPowerUpHashProvider(changeEvents, ItemId()).BaseHash();
+  _lastPurchasedPowerUpCounts = _powerUpGenerator->GenerateAndStorePowerUps(hash, RewardAmount());
+  CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(*_discountedCost);
+
+  const auto event = New<BuyPowerUpPackageChangeEventMessage>(
+      ItemId(), hash, _lastPurchasedPowerUpCounts, ToMessage(_discountedCost));
+  event->changeEventMessage->time = now;
+  changeEvents->AddChangeEvent(event);
+  successCallback(kPurchaseSuccessString);
+}
+
+Ref<IPowerUpPackage> NullPowerUpPackage::Instance() {
+  static Static<Ref<IPowerUpPackage>> instance;
+  if (!*instance) *instance = New<NullPowerUpPackage>();
+  return *instance;
+}
+
+Ref<IPowerUpPackage> PowerUpPackageManager::GetInGamePowerUpPackageForGame() const {
+  for (const auto& package : _inGamePowerUpPackages) {
+    if (package->CanUserPurchasePowerUpPackage()) return package;
+  }
+  return _inGamePowerUpPackages.empty() ? NullPowerUpPackage::Instance()
+                                        : _inGamePowerUpPackages.front();
+}
+
+void PowerUpPackageManager::HandleDataUpdated(const Ref<PowerUpPackageListsMessage>& data) {
+  _storePowerUpPackages.clear();
+  _inGamePowerUpPackages.clear();
+  if (!data) return;
+
+  // The player's id is read at the first draw: with the built-in data there is none yet.
+  const auto generator = New<RandomPowerUpGenerator>(0);
+  _storePowerUpPackages = MakePackages(data->storePowerUpPackages, generator);
+  _inGamePowerUpPackages = MakePackages(data->inGamePowerUpPackages, generator);
+}
+
+}  // namespace Tarnix::Game::PowerUps
