@@ -8,6 +8,7 @@
 #include "client/models/quest_progress_dictionary.h"
 #include "client/models/user_level.h"
 #include "features/economy/currency/user_currency_manager.h"
+#include "features/economy/daily_bonus/daily_bonus_model.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -79,7 +80,7 @@ void AppGameContextModelLoader::LoadProgression() {
 
   // To come: the four collection models and CollectibleManager (all disposed).
 
-  // To come: "DailyBonusSchedule" (System).
+  Load(DailyBonus::DailyBonusManager::Instance(), "DailyBonusSchedule", System, kRequired);
 
   // To come: "Quests" (System, disposed).
 

@@ -6,6 +6,7 @@
 #include "client/models/system_data.h"
 #include "client/models/user_info.h"
 #include "engine/scene/scene.h"
+#include "features/shop/store/store_product_manager.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -48,8 +49,7 @@ void GameContextModelLoaderCore::LoadModels(GameContextController& gameContextCo
   load(Unread(), "DisplayNotices", None, kRequired);
   load(Unread(), "PromotionAds", System, kOptional);
   load(Unread(), "MediationConstants", SDV, kOptional);
-  // TODO(shop): StoreProductManager::InitGameContextModel, which is not disposed of here.
-  load(Unread(), "StoreProductList", System, kOptional);
+  CurrencyShop::StoreProductManager::Instance()->InitGameContextModel(gameContextController);
 }
 
 void GameContextModelLoaderCore::CleanUpModels() {

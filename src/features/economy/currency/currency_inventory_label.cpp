@@ -1,0 +1,215 @@
+#include "features/economy/currency/currency_inventory_label.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
+#include "base/format.h"
+#include "client/context/game_context_controller.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/rules/display_value.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "features/economy/currency/user_currency_manager.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Currency {
+
+using namespace Core;
+
+namespace {
+
+class CurrencyManagerCurrencyInventoryLabelModel final : public ICurrencyInventoryLabelModel {
+  using Self = CurrencyManagerCurrencyInventoryLabelModel;
+
+ public:
+  explicit CurrencyManagerCurrencyInventoryLabelModel(int currencyId) : _currencyId(currencyId) {}
+
+  int64_t Value() const override {
+    return CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(_currencyId)->Amount();
+  }
+
+  void Initialize() override {
+    CurrencyManagerFactory::OnCurrencyManagerChanged() += Bind(this, &Self::Follow);
+    GameContextController::OnGameContextUpdated() += Bind(this, &Self::HandleGameContextUpdated);
+    Follow(nullptr, CurrencyManagerFactory::GetCurrencyManager());
+  }
+
+  void Dispose() override {
+    CurrencyManagerFactory::OnCurrencyManagerChanged() -= Bind(this, &Self::Follow);
+    GameContextController::OnGameContextUpdated() -= Bind(this, &Self::HandleGameContextUpdated);
+    Follow(CurrencyManagerFactory::GetCurrencyManager(), nullptr);
+  }
+
+ private:
+  void Follow(const Ref<ICurrencyManager>& previous, const Ref<ICurrencyManager>& current) {
+    if (previous) previous->OnUserCurrencyChanged() -= Bind(this, &Self::HandleCurrenciesChanged);
+    if (current) current->OnUserCurrencyChanged() += Bind(this, &Self::HandleCurrenciesChanged);
+  }
+
+  void HandleCurrenciesChanged(const OrderedSet<int>& currencyIds) {
+    if (currencyIds.Contains(_currencyId)) OnValueChanged();
+  }
+
+  void HandleGameContextUpdated(const GameContextData& updatedKeys) {
+    if (updatedKeys.Contains(CurrencyManager::kUserCurrencyListPropertyName)) OnValueChanged();
+  }
+
+  int _currencyId;
+};
+
+class DisplayValueCurrencyInventoryLabelModel final : public ICurrencyInventoryLabelModel {
+  using Self = DisplayValueCurrencyInventoryLabelModel;
+
+ public:
+  explicit DisplayValueCurrencyInventoryLabelModel(int currencyId)
+      : _key(DisplayValueRegistryExtensions::GetKeyForCurrencyId(currencyId)) {}
+
+  int64_t Value() const override { return DisplayValueRegistry::GetDisplayValue<int64_t>(_key); }
+
+  void Initialize() override {
+    DisplayValueRegistry::RegisterOnValueChanged<int64_t>(_key, Bind(this, &Self::HandleChanged));
+  }
+
+  void Dispose() override {
+    DisplayValueRegistry::UnregisterOnValueChanged<int64_t>(_key, Bind(this, &Self::HandleChanged));
+  }
+
+ private:
+  void HandleChanged(bool) { OnValueChanged(); }
+
+  std::string _key;
+};
+
+}  // namespace
+
+void CurrencyInventoryLabel::Describe(Fields<CurrencyInventoryLabel>& fields) {
+  fields.Required("fontController", &CurrencyInventoryLabel::_fontController);
+  fields.Optional("formattingType", &CurrencyInventoryLabel::_formattingType);
+  fields.Optional("modelType", &CurrencyInventoryLabel::_modelType);
+  fields.Optional("currencyId", &CurrencyInventoryLabel::_currencyId);
+  fields.Optional("currencyImage", &CurrencyInventoryLabel::_currencyImage);
+  fields.Method("OnLabelTapped", &CurrencyInventoryLabel::OnLabelTapped);
+}
+REGISTER_TYPE(CurrencyInventoryLabel);
+
+void CurrencyInventoryLabel::SetCurrencyId(int currencyId) {
+  if (std::exchange(_currencyId, currencyId) != currencyId) UpdateModel();
+}
+
+void CurrencyInventoryLabel::Configure(const CurrencyInventoryLabelConfig& config) {
+  _dataSource = config.labelDataSource;
+  _delegate = config.labelDelegate;
+  _formattingType = _dataSource->GetFormattingType().value_or(_formattingType);
+
+  const int currencyId = _dataSource->CurrencyId();
+  const auto modelType = _dataSource->ModelType().value_or(_modelType);
+  if (currencyId != _currencyId || modelType != _modelType) {
+    _currencyId = currencyId;
+    _modelType = modelType;
+    UpdateModel();
+  }
+  Refresh();
+}
+
+void CurrencyInventoryLabel::Refresh() {
+  if (!_model) return;
+  _fontController->SetText(
+      ToText(_model->Value(), _formattingType == FormattingType::Commas ? "n0" : ""));
+
+  if (!_currencyImage || !_dataSource) return;
+  if (const std::string name = _dataSource->CurrencyImageName(); !name.empty()) {
+    _imageHelper =
+        SpriteBehaviourExtensions::AsyncLoadSprite(_currencyImage, name, nullptr, true, true);
+  }
+}
+
+void CurrencyInventoryLabel::CleanUp() {
+  _dataSource = nullptr;
+  _delegate = nullptr;
+  if (const auto load = std::exchange(_imageHelper, nullptr)) load->Stop();
+}
+
+void CurrencyInventoryLabel::OnLabelTapped() {
+  if (_delegate) _delegate->HandleLabelTapped();
+}
+
+void CurrencyInventoryLabel::OnWake() {
+  if (!_fontController) {
+    Destroy(*this);
+    return;
+  }
+  InitModel();
+}
+
+void CurrencyInventoryLabel::OnStart() {
+  _started = true;
+  StartModel();
+}
+
+void CurrencyInventoryLabel::OnDestroy() {
+  _started = false;
+  DestroyModel();
+  CleanUp();
+}
+
+void CurrencyInventoryLabel::InitModel() {
+  if (_currencyId < 1) return;
+  if (_modelType == CurrencyInventoryModelType::DisplayValue) {
+    _model = New<DisplayValueCurrencyInventoryLabelModel>(_currencyId);
+  } else {
+    _model = New<CurrencyManagerCurrencyInventoryLabelModel>(_currencyId);
+  }
+}
+
+void CurrencyInventoryLabel::StartModel() {
+  if (!_model) return;
+  _model->Initialize();
+  _model->OnValueChanged += Bind(this, &CurrencyInventoryLabel::Refresh);
+  Refresh();
+}
+
+void CurrencyInventoryLabel::DestroyModel() {
+  if (const auto model = std::exchange(_model, nullptr)) {
+    model->OnValueChanged.Clear();
+    model->Dispose();
+  }
+}
+
+void CurrencyInventoryLabel::UpdateModel() {
+  DestroyModel();
+  InitModel();
+  if (_started) StartModel();
+}
+
+void CurrencyInventoryLabelViewController::Present() {
+  _loadRequest = PrefabLoader::InstantiateOnObject(
+      _config.parentObject, kPrefabName,
+      Bind(this, &CurrencyInventoryLabelViewController::OnViewLoaded));
+}
+
+void CurrencyInventoryLabelViewController::OnViewLoaded(const Ref<SceneObject>& view) {
+  _label = view->GetComponent<CurrencyInventoryLabel>();
+  Refresh();
+}
+
+void CurrencyInventoryLabelViewController::Refresh() {
+  // Configured again, since a collection may have given this controller another currency.
+  if (_label) _label->Configure({.labelDataSource = this, .labelDelegate = this});
+}
+
+void CurrencyInventoryLabelViewController::Dismiss() {
+  if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
+  if (const auto label = std::exchange(_label, nullptr)) {
+    label->CleanUp();
+    PrefabLoader::DestroyObject(&label->Owner(), kPrefabName, kPrefabPoolingLimit, "");
+  }
+}
+
+std::string CurrencyInventoryLabelViewController::CurrencyImageName() const {
+  return CurrencyManagerFactory::GetCurrencyManager()->GetCurrency(CurrencyId())->Thumbnail();
+}
+
+void CurrencyInventoryLabelViewController::HandleLabelTapped() {
+  if (_config.controllerDelegate) _config.controllerDelegate->HandleLabelTapped(_config.index);
+}
+
+}  // namespace Tarnix::Currency

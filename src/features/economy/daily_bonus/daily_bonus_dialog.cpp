@@ -1,0 +1,157 @@
+#include "features/economy/daily_bonus/daily_bonus_dialog.h"
+
+#include "engine/authoring/fields.h"
+#include "features/ads/rewarded_video_ads.h"
+#include "features/economy/daily_bonus/daily_bonus_model.h"
+#include "game/shell/app_shared_strings.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/presentation/view_type_priority.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager_extensions.h"
+
+namespace Tarnix::Game::DailyBonus {
+
+using namespace UI;
+
+namespace {
+
+constexpr auto kPlacement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementDailyBonus;
+const ViewTypePriority::Entry<DailyBonusViewController> kPriority{3};
+
+}  // namespace
+
+void DailyBonusView::Describe(Fields<DailyBonusView>& fields) {
+  fields.Required("levelBonusAmountLabel", &DailyBonusView::_levelBonusAmountLabel);
+  fields.Required("collectionBonusAmountLabel", &DailyBonusView::_collectionBonusAmountLabel);
+  fields.Required("rewardAmountLabels", &DailyBonusView::_rewardAmountLabels);
+  fields.Required("collectionContainer", &DailyBonusView::_collectionContainer);
+  fields.Optional("watchToEarnCollectionContainer",
+                  &DailyBonusView::_watchToEarncollectionContainer);
+  fields.Required("rewardAnimationTarget", &DailyBonusView::_rewardAnimationTarget);
+  fields.Required("rewardAnimationCount", &DailyBonusView::_rewardAnimationCount);
+  fields.Method("OnClaimTapped", &DailyBonusView::OnClaimTapped);
+  fields.Method("OnClaimWatchToEarnTapped", &DailyBonusView::OnClaimWatchToEarnTapped);
+}
+REGISTER_TYPE(DailyBonusView);
+
+void DailyBonusView::Configure(const DailyBonusViewConfig& config) {
+  _dailyBonusDelegate = config.dailyBonusDelegate;
+  const IDailyBonusViewDataSource& bonus = *config.dailyBonusDatasource;
+  _levelBonusAmountLabel->SetText(bonus.LevelBonusAmount());
+  _collectionBonusAmountLabel->SetText(bonus.CollectionBonusAmount());
+  for (const auto& label : _rewardAmountLabels) label->SetText(bonus.RewardAmount());
+}
+
+void DailyBonusView::OnClaimTapped() {
+  _dailyBonusDelegate->ClaimBonus(_collectionContainer, _rewardAnimationTarget,
+                                  _rewardAnimationCount);
+}
+
+void DailyBonusView::OnClaimWatchToEarnTapped() {
+  _dailyBonusDelegate->ClaimBonusWatchToEarn(_watchToEarncollectionContainer,
+                                             _rewardAnimationTarget, _rewardAnimationCount);
+}
+
+void DailyBonusViewController::Present(const Ref<DailyBonusViewController>& controller,
+                                       ViewPresentation type) {
+  ViewPresentationManagerExtensions::PushUnique<DailyBonusViewController>(
+      ViewPresentationManager::Instance(), Bind(controller, &DailyBonusViewController::ShowView),
+      type);
+}
+
+bool DailyBonusViewController::ShouldShowWatchToEarn() const {
+  return Ads::AppRewardedVideoAdsHelper::HasWatchToEarnRewards(kPlacement);
+}
+
+void DailyBonusViewController::ShowView() {
+  _hasClaimed = false;
+  _openWatchToEarnDialogAfterAnimation = false;
+  ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
+      ViewManagerRegistry::MainViewManager(),
+      ShouldShowWatchToEarn() ? "daily_bonus_watch_to_earn_dialog" : "daily_bonus_dialog",
+      Bind(this, &DailyBonusViewController::OnViewCreated));
+}
+
+void DailyBonusViewController::OnViewCreated(ReusableDialog& dialog) {
+  _view = &dialog;
+  dialog.GetComponent<DailyBonusView>()->Configure(
+      {.dailyBonusDelegate = this, .dailyBonusDatasource = this});
+  dialog.SubscribeToViewEvents(this);
+  dialog.Show();
+}
+
+void DailyBonusViewController::Dismiss() {
+  if (_view) _view->Hide();
+}
+
+void DailyBonusViewController::OnViewDismiss(SceneObject&) {
+  _itemViewControllerCollection.Clear();
+  if (ViewPresentationManager::IsInstantiated()) {
+    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
+                                              Bind(this, &DailyBonusViewController::ShowView));
+  }
+  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+}
+
+std::string DailyBonusViewController::LevelBonusAmount() const {
+  return std::to_string(_dailyBonusModel->LevelBonusAmount());
+}
+
+std::string DailyBonusViewController::CollectionBonusAmount() const {
+  return std::to_string(_dailyBonusModel->CollectionBonusAmount());
+}
+
+std::string DailyBonusViewController::RewardAmount() const {
+  return std::to_string(_dailyBonusModel->RewardAmount());
+}
+
+void DailyBonusViewController::ClaimBonus(const Ref<SceneObject>& container,
+                                          const Ref<SceneObject>& target, int count) {
+  if (_hasClaimed) return;  // a second tap while the tickets fly is no failed claim
+  if (!_dailyBonusModel->ClaimBonus()) {
+    ShowClaimError();
+    return;
+  }
+  _hasClaimed = true;
+  _collectionContainer = container;
+  _rewardAnimationTarget = target;
+  _rewardAnimationCount = count;
+  _itemViewControllerCollection.Refresh();
+}
+
+void DailyBonusViewController::ClaimBonusWatchToEarn(const Ref<SceneObject>& container,
+                                                     const Ref<SceneObject>& target, int count) {
+  ClaimBonus(container, target, count);
+  _openWatchToEarnDialogAfterAnimation = _hasClaimed;
+}
+
+void DailyBonusViewController::ShowClaimError() {
+  MessageViewController::Present({
+      .header = AppSharedStrings::GeneralErrorMessageHeader(),
+      .message = AppSharedStrings::GeneralErrorCouldNotCollectDailyBonus(),
+      .positiveButtonText = AppSharedStrings::GeneralTextOk(),
+      .confirmPositiveCallback = Bind(this, &DailyBonusViewController::Dismiss),
+  });
+}
+
+Ref<DailyBonusItemViewController> DailyBonusViewController::MakeViewController(int index) {
+  Delegate<void()> onLanded;
+  if (index + 1 == _rewardAnimationCount)
+    onLanded = BindWeak(this, &DailyBonusViewController::HandleLastItemAnimateComplete);
+  return New<DailyBonusItemViewController>(_collectionContainer, _rewardAnimationTarget, onLanded);
+}
+
+void DailyBonusViewController::HandleLastItemAnimateComplete() {
+  if (std::exchange(_openWatchToEarnDialogAfterAnimation, false)) {
+    Ads::RewardedVideoAdsViewController::Present(
+        {.placement = kPlacement,
+         .viewName = "DailyBonusWatchToEarn",
+         .channelName = "DailyBonusWatchToEarnDialogWatchButton"},
+        ViewPresentation::Immediate);
+  }
+  Dismiss();
+}
+
+}  // namespace Tarnix::Game::DailyBonus

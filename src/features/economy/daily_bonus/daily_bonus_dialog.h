@@ -1,0 +1,101 @@
+#pragma once
+
+#include "features/economy/daily_bonus/daily_bonus_item.h"
+#include "ui/presentation/presentation_action.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::UI {
+class FontController;
+class ReusableDialog;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game::DailyBonus {
+
+class IDailyBonusModel;
+
+class IDailyBonusViewDataSource : public virtual Object {
+ public:
+  virtual std::string LevelBonusAmount() const = 0;
+  virtual std::string CollectionBonusAmount() const = 0;
+  virtual std::string RewardAmount() const = 0;
+};
+
+/// After a claim, `count` tickets fly from the container to the target.
+class IDailyBonusViewDelegate : public virtual Object {
+ public:
+  virtual void ClaimBonus(const Ref<SceneObject>& container, const Ref<SceneObject>& target,
+                          int count) = 0;
+  virtual void ClaimBonusWatchToEarn(const Ref<SceneObject>& container,
+                                     const Ref<SceneObject>& target, int count) = 0;
+};
+
+struct DailyBonusViewConfig {
+  Ref<IDailyBonusViewDelegate> dailyBonusDelegate;
+  Ref<IDailyBonusViewDataSource> dailyBonusDatasource;
+};
+
+class DailyBonusView final : public Behaviour, public UI::IConfigurable<DailyBonusViewConfig> {
+ public:
+  static void Describe(Fields<DailyBonusView>& fields);
+
+  void Configure(const DailyBonusViewConfig& config) override;
+  void OnClaimTapped();
+  void OnClaimWatchToEarnTapped();
+
+ private:
+  Ref<UI::FontController> _levelBonusAmountLabel;
+  Ref<UI::FontController> _collectionBonusAmountLabel;
+  std::vector<Ref<UI::FontController>> _rewardAmountLabels;
+  Ref<SceneObject> _collectionContainer;
+  Ref<SceneObject> _watchToEarncollectionContainer;
+  Ref<SceneObject> _rewardAnimationTarget;
+  int _rewardAnimationCount = 0;
+  Ref<IDailyBonusViewDelegate> _dailyBonusDelegate;
+};
+
+/// The dialog that pays the daily bonus. It closes when the last ticket has landed.
+class DailyBonusViewController final
+    : public IDailyBonusViewDelegate,
+      public IDailyBonusViewDataSource,
+      public UI::IViewDismissSubscriber,
+      public UI::IViewControllerCollectionDelegate<DailyBonusItemViewController> {
+ public:
+  /// Ignored while another daily-bonus dialog is queued or showing.
+  static void Present(const Ref<DailyBonusViewController>& controller, UI::ViewPresentation type);
+
+  explicit DailyBonusViewController(Ref<IDailyBonusModel> model)
+      : _dailyBonusModel(std::move(model)) {}
+
+  bool ShouldShowWatchToEarn() const;
+  void ShowView();
+  void Dismiss();
+  void OnViewDismiss(SceneObject& view) override;
+
+  std::string LevelBonusAmount() const override;
+  std::string CollectionBonusAmount() const override;
+  std::string RewardAmount() const override;
+  void ClaimBonus(const Ref<SceneObject>& container, const Ref<SceneObject>& target,
+                  int count) override;
+  void ClaimBonusWatchToEarn(const Ref<SceneObject>& container, const Ref<SceneObject>& target,
+                             int count) override;
+
+  int PoolCount() override { return _rewardAnimationCount; }
+  Ref<DailyBonusItemViewController> MakeViewController(int index) override;
+  void ConfigureViewController(DailyBonusItemViewController&, int) override {}
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog);
+  void ShowClaimError();
+  void HandleLastItemAnimateComplete();
+
+  Ref<UI::ReusableDialog> _view;
+  Ref<IDailyBonusModel> _dailyBonusModel;
+  UI::ViewControllerCollection<DailyBonusItemViewController> _itemViewControllerCollection{this};
+  Ref<SceneObject> _collectionContainer;
+  Ref<SceneObject> _rewardAnimationTarget;
+  int _rewardAnimationCount = 0;
+  bool _hasClaimed = false;
+  bool _openWatchToEarnDialogAfterAnimation = false;
+};
+
+}  // namespace Tarnix::Game::DailyBonus

@@ -1,0 +1,74 @@
+#include "features/economy/daily_bonus/daily_bonus_item.h"
+
+#include "assets/templates/prefab_loader.h"
+#include "core/curves/bezier_curve.h"
+#include "engine/authoring/fields.h"
+#include "input/audio/audio_controller.h"
+#include "ui/tweens/tween_controller.h"
+
+namespace Tarnix::Game::DailyBonus {
+
+void DailyBonusItemView::Describe(Fields<DailyBonusItemView>& fields) {
+  fields.Required("curve", &DailyBonusItemView::_curve);
+  fields.Required("image", &DailyBonusItemView::_image);
+  fields.Required("tweenController", &DailyBonusItemView::_tweenController);
+  fields.Optional("animateDelayMagnitude", &DailyBonusItemView::_animateDelayMagnitude);
+  fields.Optional("audioOnDismiss", &DailyBonusItemView::_audioOnDismiss);
+}
+REGISTER_TYPE(DailyBonusItemView);
+
+void DailyBonusItemView::Configure(const DailyBonusItemConfig& config) {
+  StopAllRoutines();
+  _tweenController->ResetController();
+  _viewDelegate = config.viewDelegate;
+  _curve->SetTarget(_image->InverseTransformPoint(config.viewDataSource->TargetWorldPosition()));
+  StartRoutine(FlyAfter(static_cast<float>(Owner().SiblingIndex()) * _animateDelayMagnitude));
+}
+
+Routine DailyBonusItemView::FlyAfter(float delay) {
+  co_await WaitSeconds(delay);
+  _tweenController->PlayOneShot(Bind(this, &DailyBonusItemView::Land));
+}
+
+void DailyBonusItemView::Land() {
+  _viewDelegate->HandleAnimationComplete();
+  Core::AudioController::Instance()->PlaySFX(_audioOnDismiss);
+}
+
+DailyBonusItemViewController::DailyBonusItemViewController(
+    Ref<SceneObject> parentObject, Ref<SceneObject> target,
+    Delegate<void()> handleAnimateCompleteCallback)
+    : _parentObject(std::move(parentObject)),
+      _target(std::move(target)),
+      _handleAnimateCompleteCallback(std::move(handleAnimateCompleteCallback)) {}
+
+void DailyBonusItemViewController::Present() {
+  Core::PrefabLoader::InstantiateOnObject(_parentObject, kItemViewPrefabName,
+                                          Bind(this, &DailyBonusItemViewController::OnViewLoaded));
+}
+
+void DailyBonusItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
+  _itemView = view->GetComponent<DailyBonusItemView>();
+  Refresh();
+}
+
+void DailyBonusItemViewController::Refresh() {
+  if (_itemView) _itemView->Configure({.viewDataSource = this, .viewDelegate = this});
+}
+
+void DailyBonusItemViewController::Dismiss() {
+  if (const auto view = std::exchange(_itemView, nullptr)) {
+    Core::PrefabLoader::DestroyObject(&view->Owner(), kItemViewPrefabName, kMaxPoolCount, "");
+  }
+}
+
+Vector3 DailyBonusItemViewController::TargetWorldPosition() const {
+  return _target->Position();
+}
+
+void DailyBonusItemViewController::HandleAnimationComplete() {
+  Dismiss();
+  _handleAnimateCompleteCallback();
+}
+
+}  // namespace Tarnix::Game::DailyBonus

@@ -1,0 +1,72 @@
+#include "features/economy/daily_bonus/daily_bonus_model.h"
+
+#include "client/change_events/change_events.h"
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
+#include "features/collections/collectible_manager.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/economy/rewards/app_reward_descriptor.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/user/app_user_info.h"
+#include "protocol/messages/bingo/lobby/lobby_events.gen.h"
+
+namespace Tarnix::Game::DailyBonus {
+
+using namespace Core;
+
+namespace {
+
+Static<Multicast<void()>> claimed;
+
+}  // namespace
+
+int DailyBonusManager::GetValueForLevel(int level) const {
+  int value = 0;
+  if (!Data()) return value;
+  for (const auto& [fromLevel, tickets] : Data()->data) {
+    if (fromLevel <= level) value = tickets;
+  }
+  return value;
+}
+
+Multicast<void()>& DailyBonusModel::OnClaimBonus() {
+  return *claimed;
+}
+
+bool DailyBonusModel::CanClaimBonus() {
+  const int64_t lastClaim = AppUserInfo::Instance()->PrevSpecialBonusTime();
+  return lastClaim + AppConstants::Instance()->DailyBonusInterval() <= TimeUtils::Now();
+}
+
+int DailyBonusModel::LevelBonusAmount() const {
+  if (AppUserInfo::Instance()->PrevSpecialBonusTime() <= 0)
+    return AppConstants::Instance()->InitialDailyBonus();
+  return DailyBonusManager::Instance()->GetValueForLevel(UserInfo::Instance()->Level());
+}
+
+int DailyBonusModel::CollectionBonusAmount() const {
+  int amount = 0;
+  const auto collections = Collectibles::CollectibleManagerFactory::GetManager();
+  for (const auto& earned : collections->GetEarnedCompletionRewards()) {
+    for (const auto& entry : earned->GetRewardGroup().RewardQuantities()) {
+      if (entry.GetReward().GetRewardType() == Rewards::AppRewardType::DailyBonus)
+        amount += entry.Quantity();
+    }
+  }
+  return amount;
+}
+
+bool DailyBonusModel::ClaimBonus() {
+  if (!CanClaimBonus()) return false;
+
+  const auto tickets = New<GameCurrencyAmountGroupMessage>(
+      AppConstants::Instance()->TicketsCurrencyId(), RewardAmount(), true);
+  QueueEvent(New<ClaimDailyBonusChangeEventMessage>(*tickets));
+  const bool gained = Currency::CurrencyManagerFactory::GetCurrencyManager()->GainCurrency(
+      Currency::GameCurrencyReward(tickets));
+  AppUserInfo::Instance()->SetPrevSpecialBonusTime(TimeUtils::Now());
+  OnClaimBonus()();
+  return gained;
+}
+
+}  // namespace Tarnix::Game::DailyBonus

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "base/multicast.h"
+#include "client/models/game_context_model.h"
+#include "protocol/messages/bingo/lobby/schedules.gen.h"
+
+namespace Tarnix::Game::DailyBonus {
+
+/// The server's schedule of tickets a day, by level.
+class DailyBonusManager final
+    : public Core::GameContextModel<DailyBonusScheduleMessage, DailyBonusManager> {
+ public:
+  /// That of the last entry, in the server's order, whose level is reached; else 0.
+  int GetValueForLevel(int level) const;
+};
+
+class IDailyBonusModel : public virtual Object {
+ public:
+  virtual int LevelBonusAmount() const = 0;
+  /// What completed collections add.
+  virtual int CollectionBonusAmount() const = 0;
+  virtual int RewardAmount() const = 0;
+  /// False when it is not due.
+  virtual bool ClaimBonus() = 0;
+};
+
+/// Free tickets, due again a fixed time after each claim whatever the calendar says.
+class DailyBonusModel final : public IDailyBonusModel {
+ public:
+  static Multicast<void()>& OnClaimBonus();
+  static bool CanClaimBonus();
+
+  int LevelBonusAmount() const override;
+  int CollectionBonusAmount() const override;
+  int RewardAmount() const override { return LevelBonusAmount() + CollectionBonusAmount(); }
+  bool ClaimBonus() override;
+};
+
+}  // namespace Tarnix::Game::DailyBonus

@@ -1,0 +1,64 @@
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/authoring/fields.h"
+#include "features/economy/daily_bonus/daily_bonus_dialog.h"
+#include "features/economy/daily_bonus/daily_bonus_model.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+
+namespace Tarnix::Game::DailyBonus {
+
+using namespace Core;
+
+/// While its state is active, queues the daily-bonus dialog as soon as the bonus is due. One that
+/// is closed without a claim is not offered again until the state is entered anew.
+class HandleDailyBonusStateMachineBehaviour final : public AppStateMachineBehaviour {
+  using Self = HandleDailyBonusStateMachineBehaviour;
+
+  void HandleStateEntered() override {
+    DailyBonusModel::OnClaimBonus() += Bind(this, &Self::StartTimer);
+    ApplicationLifecycleUtils::RegisterForApplicationPause(
+        Bind(this, &Self::HandleApplicationPause));
+    StartTimer();
+  }
+
+  void HandleStateExitedOrDestroyed() override {
+    StopTimer();
+    DailyBonusModel::OnClaimBonus() -= Bind(this, &Self::StartTimer);
+    ApplicationLifecycleUtils::UnregisterForApplicationPause(
+        Bind(this, &Self::HandleApplicationPause));
+  }
+
+  void HandleApplicationPause(bool startPause) {
+    if (startPause || _dailyBonusViewQueued || !DailyBonusModel::CanClaimBonus()) return;
+    StopTimer();
+    ShowView();
+  }
+
+  void StartTimer() {
+    StopTimer();
+    _dailyBonusCoroutine = CoroutineHelper::StartCoroutine(ShowViewWhenDue());
+  }
+
+  void StopTimer() {
+    _dailyBonusViewQueued = false;
+    if (const auto poll = std::exchange(_dailyBonusCoroutine, nullptr)) poll->Stop();
+  }
+
+  Routine ShowViewWhenDue() {
+    while (!DailyBonusModel::CanClaimBonus()) co_await WaitSeconds(1);
+    ShowView();
+  }
+
+  void ShowView() {
+    if (std::exchange(_dailyBonusViewQueued, true)) return;
+    DailyBonusViewController::Present(New<DailyBonusViewController>(New<DailyBonusModel>()),
+                                      UI::ViewPresentation::Background);
+  }
+
+  Ref<ICoroutineHelper> _dailyBonusCoroutine;
+  bool _dailyBonusViewQueued = false;
+};
+
+REGISTER_TYPE(HandleDailyBonusStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::DailyBonus

@@ -1,0 +1,127 @@
+#include "features/economy/rewards/app_rewards.h"
+
+#include "base/type_name.h"
+#include "client/models/app_strings.h"
+#include "features/cosmetics/game_customization_manager.h"
+#include "features/events/bingo_event_rewards.h"
+#include "game/bingo/power_ups/power_up_manager.h"
+
+namespace Tarnix::Rewards {
+namespace {
+
+using Game::Collectibles::CollectibleManagerFactory::GetManager;
+
+constexpr char kTotalPowerUpsKey[] = "TOTAL_POWER_UPS_KEY";
+constexpr char kPowerUpTextKey[] = "POWERUP_REWARD:TEXT";
+
+std::string Text(std::string_view key) {
+  return Core::AppStrings::Instance()->StringForKey(key);
+}
+
+auto LoadCustomization(int customizationId) {
+  return Game::Customization::GameCustomizationManagerLocator::GetManager()->LoadByCustomizationId(
+      customizationId);
+}
+
+std::string ClassName(const IReward& reward) {
+  const std::string fullName = TypeName(typeid(reward));
+  return fullName.substr(fullName.rfind('.') + 1);
+}
+
+}  // namespace
+
+CollectibleReward::CollectibleReward(int roomId, int collectibleId)
+    : _collectible(GetManager()->GetCollectible(roomId, collectibleId)) {}
+
+void CollectibleReward::Apply() {
+  const auto collections = GetManager();
+  const int level = collections->GetCurrentCollectionLevel(RoomId())->Level();
+  collections->IncrementCollectibleIdOwnedCount(RoomId(), level, CollectibleId());
+}
+
+void PowerUpReward::Apply() {
+  const auto manager = Game::PowerUps::PowerUpManager::Instance();
+  for (const auto& powerUp : _powerUps) {
+    for (int i = 0; i < powerUp.Quantity(); ++i) manager->CollectPowerUp(powerUp.PowerUpId(), 1);
+  }
+}
+
+Ref<IReward> PowerUpReward::Add(const Ref<IReward>& otherReward) const {
+  const auto other = As<PowerUpReward>(otherReward);
+  if (!other) return nullptr;
+  PowerUpQuantityList both = _powerUps;
+  both.insert(both.end(), other->_powerUps.begin(), other->_powerUps.end());
+  return New<PowerUpReward>(std::move(both));
+}
+
+int PowerUpReward::Count() const {
+  int count = 0;
+  for (const auto& powerUp : _powerUps) count += powerUp.Quantity();
+  return count;
+}
+
+std::string PowerUpReward::DisplayText() const {
+  return Text(kPowerUpTextKey);
+}
+
+std::string PowerUpReward::DisplayValueKey() const {
+  return kTotalPowerUpsKey;
+}
+
+std::string RandomPowerUpReward::DisplayText() const {
+  return Text(kPowerUpTextKey);
+}
+
+std::string RandomPowerUpReward::DisplayValueKey() const {
+  return kTotalPowerUpsKey;
+}
+
+std::string DailyBonusReward::DisplayText() const {
+  return Text("DAILY_BONUS_REWARD:TEXT");
+}
+
+std::string GameCustomizationReward::DisplayText() const {
+  const int category = static_cast<int>(LoadCustomization(_customizationId)->Category());
+  return Text(Format("GAME_CUSTOMIZATION:CATEGORY:{0}:REWARD_DISPLAY_TEXT", category));
+}
+
+std::string GameCustomizationReward::DisplaySpriteName() const {
+  return LoadCustomization(_customizationId)->DisplayImage();
+}
+
+RewardList AppRewardFactory::MakeRewardsWithDescriptor(const IRewardDescriptor& descriptor) const {
+  RewardList rewards = _rewardFactory->MakeRewardsWithDescriptor(descriptor);
+  const auto* app = dynamic_cast<const IAppRewardDescriptor*>(&descriptor);
+  if (!app) return rewards;
+
+  if (app->Collectible()) rewards.push_back(New<CollectibleReward>(app->Collectible()));
+  for (const auto& powerUp : app->PowerUpQuantities())
+    rewards.push_back(New<PowerUpReward>(powerUp));
+  if (app->RandomPowerUpCount() > 0)
+    rewards.push_back(New<RandomPowerUpReward>(app->RandomPowerUpCount()));
+  if (const auto& payout = app->GetBingoEventPayout(); payout.eventId > 0) {
+    if (auto reward = Game::BingoEvents::MakePayoutReward(payout)) rewards.push_back(reward);
+  }
+  if (const int id = app->GameCustomizationId(); id > 0 && IsValid(LoadCustomization(id))) {
+    rewards.push_back(New<GameCustomizationReward>(id));
+  }
+  if (app->DailyBonusIncrease() > 0)
+    rewards.push_back(New<DailyBonusReward>(app->DailyBonusIncrease()));
+  return rewards;
+}
+
+int AppRewardUtils::RewardComparer(const IReward& first, const IReward& second) {
+  const auto* a = dynamic_cast<const CurrencyReward*>(&first);
+  const auto* b = dynamic_cast<const CurrencyReward*>(&second);
+  if (a && b) return (a->CurrencyId() > b->CurrencyId()) - (a->CurrencyId() < b->CurrencyId());
+  if (a || b) return a ? -1 : 1;
+  return ClassName(first).compare(ClassName(second));
+}
+
+RewardItemViewDisplayTextType IRewardExtensions::GetRewardDisplayTextType(
+    const Ref<IReward>& reward) {
+  using enum RewardItemViewDisplayTextType;
+  return Is<GameCustomizationReward>(reward) ? RewardName : RewardAmount;
+}
+
+}  // namespace Tarnix::Rewards

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "features/collections/collectible_manager.h"
+#include "features/economy/rewards/app_reward_descriptor.h"
+#include "features/economy/rewards/core_rewards.h"
+#include "features/economy/rewards/reward_factory.h"
+
+// Bingo's own kinds of reward, and the factory that makes them.
+
+namespace Tarnix::Rewards {
+
+inline constexpr char kPowerUpRewardThumbnail[] = "icon_powerup.png";
+
+/// One more copy of a collectible, at its room's current collection level.
+class CollectibleReward final : public IReward, public Game::Collectibles::ICollectible {
+ public:
+  explicit CollectibleReward(Ref<ICollectible> collectible)
+      : _collectible(std::move(collectible)) {}
+  CollectibleReward(int roomId, int collectibleId);
+
+  int RoomId() const override { return _collectible->RoomId(); }
+  int CollectibleId() const override { return _collectible->CollectibleId(); }
+  int TileIndex() const override { return _collectible->TileIndex(); }
+  std::string Icon() const override { return _collectible->Icon(); }
+  std::string SilhouetteIcon() const override { return _collectible->SilhouetteIcon(); }
+
+  void Apply() override;
+  int Count() const override { return 1; }
+  std::string DisplaySpriteName() const override { return Icon(); }
+  std::string DisplaySpriteNameLarge() const override { return Icon(); }
+  void SetInteractiveSoundName(std::string) override {}
+
+ private:
+  Ref<ICollectible> _collectible;
+};
+
+class PowerUpReward final : public IReward {
+ public:
+  explicit PowerUpReward(PowerUpQuantityList powerUps) : _powerUps(std::move(powerUps)) {}
+  explicit PowerUpReward(const Game::PowerUps::PowerUpQuantity& powerUp) : _powerUps{powerUp} {}
+  PowerUpReward(int powerUpId, int quantity) : _powerUps{{powerUpId, quantity}} {}
+
+  const PowerUpQuantityList& PowerUps() const { return _powerUps; }
+
+  /// Unknown power-ups are skipped.
+  void Apply() override;
+  Ref<IReward> Add(const Ref<IReward>& otherReward) const override;
+  int Count() const override;
+  std::string DisplayText() const override;
+  std::string DisplaySpriteName() const override { return kPowerUpRewardThumbnail; }
+  std::string DisplayValueKey() const override;
+
+ private:
+  PowerUpQuantityList _powerUps;
+};
+
+// The next three are only for show: what they stand for is granted by its reward handler.
+
+class RandomPowerUpReward final : public CountedReward<RandomPowerUpReward> {
+ public:
+  using CountedReward::CountedReward;
+  void Apply() override {}
+  std::string DisplayText() const override;
+  std::string DisplaySpriteName() const override { return kPowerUpRewardThumbnail; }
+  std::string DisplayValueKey() const override;
+};
+
+class DailyBonusReward final : public CountedReward<DailyBonusReward> {
+ public:
+  using CountedReward::CountedReward;
+  void Apply() override {}
+  std::string DisplayText() const override;
+};
+
+class GameCustomizationReward final : public IReward {
+ public:
+  explicit GameCustomizationReward(int customizationId) : _customizationId(customizationId) {}
+
+  void Apply() override {}
+  int Count() const override { return 1; }
+  std::string DisplayText() const override;
+  std::string DisplaySpriteName() const override;
+
+ private:
+  int _customizationId;
+};
+
+/// Adds these kinds to what another factory makes.
+class AppRewardFactory final : public IRewardFactory {
+ public:
+  explicit AppRewardFactory(Ref<IRewardFactory> rewardFactory)
+      : _rewardFactory(std::move(rewardFactory)) {}
+
+  RewardList MakeRewardsWithDescriptor(const IRewardDescriptor& descriptor) const override;
+
+ private:
+  Ref<IRewardFactory> _rewardFactory;
+};
+
+namespace AppRewardUtils {
+
+/// The shop's order: currencies first, by id, then the rest by class name. Negative when `first`
+/// comes first.
+int RewardComparer(const IReward& first, const IReward& second);
+
+}  // namespace AppRewardUtils
+
+/// What a reward's label in a list shows.
+enum class RewardItemViewDisplayTextType { RewardAmount = 0, RewardName = 1 };
+
+inline namespace IRewardExtensions {
+RewardItemViewDisplayTextType GetRewardDisplayTextType(const Ref<IReward>& reward);
+}
+
+}  // namespace Tarnix::Rewards

@@ -1,0 +1,57 @@
+#include "features/economy/rewards/flying_object_factories.h"
+
+#include "base/static.h"
+#include "ui/widgets/flying/flying_object_config.h"
+
+namespace Tarnix::Rewards::FlyingObject {
+namespace {
+
+Static<Ref<IFlyingObjectTarget>> nullTarget;
+Static<Ref<IFlyingObjectTargetFactory>> targetFactory;
+Static<Ref<IFlyingObjectConfigFactory>> configFactory;
+
+}  // namespace
+
+Ref<IFlyingObjectTarget> NullFlyingObjectTarget::Instance() {
+  if (!*nullTarget) *nullTarget = New<NullFlyingObjectTarget>();
+  return *nullTarget;
+}
+
+bool IFlyingObjectTargetExtensions::IsValid(const Ref<IFlyingObjectTarget>& target) {
+  return target && !Is<NullFlyingObjectTarget>(target);
+}
+
+Ref<IFlyingObjectConfig> NullFlyingObjectConfigFactory::MakeConfig(const IReward&,
+                                                                   const RectTransform&) {
+  return NullFlyingObjectConfig::Instance();
+}
+
+Ref<IFlyingObjectConfig> NullFlyingObjectConfigFactory::MakeConfig(const IReward&, Vector3,
+                                                                   const Bounds&) {
+  return NullFlyingObjectConfig::Instance();
+}
+
+Ref<IFlyingObjectConfig> NullFlyingObjectConfigFactory::MakeConfig(const IReward&, Vector3,
+                                                                   std::optional<Vector2>) {
+  return NullFlyingObjectConfig::Instance();
+}
+
+Ref<IFlyingObjectTargetFactory> FlyingObjectTargetFactoryManager::GetFactory() {
+  if (!*targetFactory) *targetFactory = New<NullFlyingObjectTargetFactory>();
+  return *targetFactory;
+}
+
+void FlyingObjectTargetFactoryManager::SetFactory(Ref<IFlyingObjectTargetFactory> factory) {
+  *targetFactory = std::move(factory);
+}
+
+Ref<IFlyingObjectConfigFactory> FlyingObjectConfigFactoryManager::GetFactory() {
+  if (!*configFactory) *configFactory = New<NullFlyingObjectConfigFactory>();
+  return *configFactory;
+}
+
+void FlyingObjectConfigFactoryManager::SetFactory(Ref<IFlyingObjectConfigFactory> factory) {
+  *configFactory = std::move(factory);
+}
+
+}  // namespace Tarnix::Rewards::FlyingObject

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <optional>
+
+#include "base/geometry.h"
+#include "base/object.h"
+
+// How a game may say where a reward flies to, and how. Without a factory nothing flies.
+
+namespace Tarnix {
+class RectTransform;
+}
+
+namespace Tarnix::Rewards {
+class IReward;
+}
+
+namespace Tarnix::Rewards::FlyingObject {
+
+class IFlyingObjectConfig;
+
+/// Where a flight lands.
+class IFlyingObjectTarget : public virtual Object {
+ public:
+  virtual Vector2 Position() const = 0;
+  virtual std::optional<Vector2> Size() const = 0;
+};
+
+class FlyingObjectTarget final : public IFlyingObjectTarget {
+ public:
+  FlyingObjectTarget(Vector2 targetPosition, std::optional<Vector2> targetSize)
+      : _targetPosition(targetPosition), _targetSize(targetSize) {}
+
+  Vector2 Position() const override { return _targetPosition; }
+  std::optional<Vector2> Size() const override { return _targetSize; }
+
+ private:
+  Vector2 _targetPosition;
+  std::optional<Vector2> _targetSize;
+};
+
+class NullFlyingObjectTarget final : public IFlyingObjectTarget {
+ public:
+  static Ref<IFlyingObjectTarget> Instance();
+
+  Vector2 Position() const override { return Vector2(0); }
+  std::optional<Vector2> Size() const override { return std::nullopt; }
+};
+
+inline namespace IFlyingObjectTargetExtensions {
+bool IsValid(const Ref<IFlyingObjectTarget>& target);
+}
+
+class IFlyingObjectTargetFactory : public virtual Object {
+ public:
+  virtual Ref<IFlyingObjectTarget> MakeTarget(const IReward& reward) = 0;
+};
+
+class NullFlyingObjectTargetFactory final : public IFlyingObjectTargetFactory {
+ public:
+  Ref<IFlyingObjectTarget> MakeTarget(const IReward&) override {
+    return NullFlyingObjectTarget::Instance();
+  }
+};
+
+/// Describes a reward's flight from where it is shown now.
+class IFlyingObjectConfigFactory : public virtual Object {
+ public:
+  virtual Ref<IFlyingObjectConfig> MakeConfig(const IReward& reward,
+                                              const RectTransform& source) = 0;
+  virtual Ref<IFlyingObjectConfig> MakeConfig(const IReward& reward, Vector3 worldPosition,
+                                              const Bounds& bounds) = 0;
+  virtual Ref<IFlyingObjectConfig> MakeConfig(const IReward& reward, Vector3 worldPosition,
+                                              std::optional<Vector2> size) = 0;
+};
+
+class NullFlyingObjectConfigFactory final : public IFlyingObjectConfigFactory {
+ public:
+  Ref<IFlyingObjectConfig> MakeConfig(const IReward&, const RectTransform&) override;
+  Ref<IFlyingObjectConfig> MakeConfig(const IReward&, Vector3, const Bounds&) override;
+  Ref<IFlyingObjectConfig> MakeConfig(const IReward&, Vector3, std::optional<Vector2>) override;
+};
+
+// Each gives its null factory unless another was set.
+
+namespace FlyingObjectTargetFactoryManager {
+Ref<IFlyingObjectTargetFactory> GetFactory();
+void SetFactory(Ref<IFlyingObjectTargetFactory> factory);
+}  // namespace FlyingObjectTargetFactoryManager
+
+namespace FlyingObjectConfigFactoryManager {
+Ref<IFlyingObjectConfigFactory> GetFactory();
+void SetFactory(Ref<IFlyingObjectConfigFactory> factory);
+}  // namespace FlyingObjectConfigFactoryManager
+
+}  // namespace Tarnix::Rewards::FlyingObject
