@@ -121,7 +121,7 @@ void FlyingObjectViewBase::Hide() {
   _reusableView->Hide();
 }
 
-void FlyingObjectViewBase::OnStore() {
+void FlyingObjectViewBase::RestoreCachedTweenValues() {
   ApplyTweenValues(_original);
 }
 

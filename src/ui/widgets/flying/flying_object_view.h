@@ -55,7 +55,7 @@ class FlyingObjectViewBase : public Behaviour,
 
   void OnViewShowBegin(SceneObject& view) override;
   void OnReuse() override {}
-  void OnStore() override;
+  void OnStore() override { RestoreCachedTweenValues(); }
 
   void OnWake() override;
   void OnDestroy() override;
@@ -79,6 +79,7 @@ class FlyingObjectViewBase : public Behaviour,
   };
 
   void CacheInitialTweenValues();
+  void RestoreCachedTweenValues();
   void ApplyTweenValues(const TweenValues& values);
   Routine PlayAfterDelay(float delay);
   void OnLanded();
