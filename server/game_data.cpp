@@ -86,7 +86,15 @@ Ref<ProtobufMessage> GameData::Read(std::string_view fileName, const MessageType
   Ref<ProtobufMessage> message = type.make();
   if (fileName.empty()) return message;
   for (const File& file : FilesNamed(fileName)) {
-    if (!Parse(file).IsNull()) MessageYaml::Merge(Parse(file), *message, file.path);
+    const YAML::Node& node = Parse(file);
+    if (node.IsSequence()) {
+      // Decoding appends, so every feature can add to a model that is a list.
+      const Ref<ProtobufMessage> entries = type.make();
+      MessageYaml::Merge(node, *entries, file.path);
+      message->Deserialize(entries->Serialize());
+    } else if (!node.IsNull()) {
+      MessageYaml::Merge(node, *message, file.path);
+    }
   }
   return message;
 }

@@ -33,7 +33,7 @@ const EventHandler<ShowFlashingTilesChangeEventMessage> kFlashingTiles{ChangeFla
 
 }  // namespace
 
-const GameModel<AppItemListMessage> kItems{"Items"};
+const GameModel<AppItemListMessage> kItems{"Items", "items.yaml"};
 
 void GainExperience(Call& call, int64_t amount) {
   UserInfoMessage& user = call.User();

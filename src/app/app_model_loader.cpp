@@ -9,6 +9,10 @@
 #include "client/models/user_level.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
+#include "features/economy/mystery_boxes/app_mystery_box.h"
+#include "features/economy/slots/slots_manager.h"
+#include "game/bingo/power_ups/power_up_manager.h"
+#include "game/bingo/power_ups/power_up_package.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -66,11 +70,14 @@ void AppGameContextModelLoader::LoadEconomy() {
   currencies->InitGameContextModel(*_context);
   Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
 
-  // To come: PowerUpManager, "PowerUpPackagesLists" (SDV).
+  PowerUps::PowerUpManager::Instance()->InitGameContextModel(*_context);
+  PowerUps::RandomPowerUpGenerator::SetDefaultPowerUpHandler(PowerUps::PowerUpManager::Instance());
+  Load(PowerUps::PowerUpPackageManager::Instance(), "PowerUpPackagesLists", SDV, kRequired);
 
   // To come: CurrencyPackageManager.
 
-  // To come: "ScratcherData", "SlotsData" (User, disposed) with their managers, then SlotsManager.
+  DisposeLater(New<MysteryBox::AppMysteryBoxes>())->InitGameContextModel(*_context);
+  DisposeLater(Slots::SlotsManager::Instance())->InitGameContextModel(*_context);
 
   // To come: FreePowerUpManager (disposed).
 }
@@ -112,8 +119,6 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
 
 void AppGameContextModelLoader::CleanUpModels() {
   for (const Ref<IDisposable>& model : std::exchange(_disposableModels, {})) model->Dispose();
-
-  // To come: MysteryBoxManagerFactory::Dispose.
 
   if (_coreLoader) _coreLoader->CleanUpModels();
 }

@@ -33,6 +33,11 @@ class ICollectibleManager : public virtual Object {
   virtual Ref<ICollectible> GetCollectible(int roomId, int collectibleId) { return nullptr; }
   virtual Ref<ICollectionLevel> GetCurrentCollectionLevel(int roomId) { return nullptr; }
   virtual void IncrementCollectibleIdOwnedCount(int roomId, int level, int collectibleId) {}
+  virtual int GetLevelAtLastGameBegin(int roomId) { return 0; }
+  virtual int GetOwnedCollectiblesCount(int roomId, int level) { return 0; }
+  virtual int GetCollectiblesNotOwnedCount(int roomId, int level) { return 0; }
+  virtual OrderedMap<int, int> GetCollectibleIdsNotOwnedCounts(int roomId, int level) { return {}; }
+  virtual bool IsCollectionComplete(int roomId, int level) { return false; }
   virtual std::vector<Ref<ICollectionLevelReward>> GetEarnedCompletionRewards() { return {}; }
 };
 

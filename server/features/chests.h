@@ -1,0 +1,14 @@
+#pragma once
+
+#include "protocol/messages/features/mystery_chest.gen.h"
+#include "server/feature.h"
+
+// The chests that a round wins. The client draws their payouts from the pool that the deal
+// carries, and reports them. Collectibles and event payouts are stored by their own features, which
+// handle the same event.
+namespace Tarnix::Server::Chests {
+
+/// The pool for a deal. A higher bet multiplies its currencies and experience.
+Ref<MysteryChestPayoutListMessage> MakePayoutPool(Call& call, int multiplier = 1);
+
+}  // namespace Tarnix::Server::Chests

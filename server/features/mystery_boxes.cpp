@@ -1,0 +1,119 @@
+// The scratcher and the slots. The client draws each payout, and the server draws it again.
+
+#include "base/format.h"
+#include "core/random/seeded_hash.h"
+#include "protocol/messages/bingo/shop/slots.gen.h"
+#include "protocol/messages/features/mystery_box.gen.h"
+#include "protocol/messages/features/mystery_box_events.gen.h"
+#include "server/features/core.h"
+#include "server/features/power_ups.h"
+#include "server/features/wallet.h"
+
+namespace Tarnix::Server {
+namespace {
+
+using Box = Game::MysteryBox::MysteryBoxDataMessage;
+using Play = Game::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage;
+
+constexpr int kScratcherId = 1;
+constexpr int kSlotsId = 2;
+/// The client reads its clock once for the play and again for the event.
+constexpr int64_t kClockSlack = 2;
+
+const UserModel<Box> kScratcher{"ScratcherData", "scratcher.yaml"};
+const UserModel<Box> kSlots{"SlotsData", "slots.yaml"};
+const GameModel<WinningSymbolListMessage> kSymbols{"SlotsWinningSymbols", "slots_symbols.yaml"};
+const GameModel<WinningSymbolsForPayoutListMessage> kRows{"SlotsWinningSymbolsForPayout",
+                                                          "slots_rows.yaml"};
+
+Box& BoxOf(Call& call, int boxId) {
+  if (boxId != kScratcherId && boxId != kSlotsId) throw Refusal("There is no such box.");
+  return call.Edit(boxId == kScratcherId ? kScratcher : kSlots);
+}
+
+int TimesPlayed(const Box& box) {
+  return box.numFreeTimesPlayed + box.numPaidTimesPlayed;
+}
+
+std::string NextPlayHash(Call& call, const Box& box) {
+  return Format("{0}{1}", call.User().mobId, TimesPlayed(box));
+}
+
+bool HasFreePlay(const Box& box, int64_t time) {
+  if (TimesPlayed(box) < box.numFreeTrials) return true;
+  return box.supportsPeriodicFreePlay && time + kClockSlack >= box.lastFreePlay + box.timeInterval;
+}
+
+bool IsPriceOf(Call& call, const Box& box, const Ref<GameCurrencyAmountGroupMessage>& paid) {
+  if (Wallet::SameAmounts(paid, box.costGroupMessage)) return true;
+  const auto ticket = New<GameCurrencyAmountGroupMessage>();
+  ticket->currencyAmounts = {
+      New<GameCurrencyAmountMessage>(call.Get(kAppConstants).scratcherCurrencyId, 1)};
+  return box.mysteryBoxId == kScratcherId && Wallet::SameAmounts(paid, ticket);
+}
+
+const int32_t* ScriptedPayoutId(const Box& box, bool isFree) {
+  if (box.overallScriptedOutcome && !box.overallScriptedOutcome->data.empty()) {
+    return box.overallScriptedOutcome->data.Find(TimesPlayed(box) + 1);
+  }
+  const auto& script = isFree ? box.freeScriptedOutcome : box.paidScriptedOutcome;
+  const int playsOfKind = isFree ? box.numFreeTimesPlayed : box.numPaidTimesPlayed;
+  return script ? script->data.Find(playsOfKind + 1) : nullptr;
+}
+
+/// Empty when the play pays nothing.
+Ref<MysteryBoxPayoutMessage> NextPayout(Call& call, const Box& box, bool isFree) {
+  const auto& pool = isFree ? box.freePayouts : box.paidPayouts;
+  if (const int32_t* scriptedId = ScriptedPayoutId(box, isFree)) {
+    const auto payout =
+        std::ranges::find(pool, *scriptedId, [](const auto& entry) { return entry->payoutId; });
+    return payout == pool.end() ? nullptr : *payout;
+  }
+
+  int total = 0;
+  for (const auto& payout : pool) total += std::max(0, payout->weight);
+  if (total <= 0) return nullptr;
+
+  int roll = Core::MathUtils::ComputeHash(NextPlayHash(call, box), call.User().id) % total;
+  for (const auto& payout : pool) {
+    roll -= std::max(0, payout->weight);
+    if (roll < 0) return payout;
+  }
+  return nullptr;
+}
+
+void PlayBox(Call& call, const Play& event) {
+  Box& box = BoxOf(call, event.mysteryBoxId);
+  const int64_t time = event.changeEventMessage->time;
+  if (call.User().level < box.minLevel) throw Refusal("That box is still locked.");
+  if (event.isFree && !HasFreePlay(box, time)) throw Refusal("No free play is due.");
+  if (!event.isFree && !IsPriceOf(call, box, event.currencyCostGroupMessage))
+    throw Refusal("That is not the price of a play.");
+
+  const Ref<MysteryBoxPayoutMessage> payout = NextPayout(call, box, event.isFree);
+  if (event.selectedPayoutId != (payout ? payout->payoutId : 0))
+    throw Refusal("That is not the payout of this play.");
+
+  Wallet::Charge(call, event.currencyCostGroupMessage);
+  if (payout) {
+    Wallet::Grant(call, payout->rewardedCurrencyAmountGroupMessage);
+    PowerUpStock::GrantRandom(call, NextPlayHash(call, box),
+                              std::max(0, payout->powerupRewardQuantity));
+  }
+
+  if (event.isFree) {
+    ++box.numFreeTimesPlayed;
+    box.lastFreePlay = time;
+  } else {
+    ++box.numPaidTimesPlayed;
+  }
+}
+const EventHandler<Play> kPlayBox{PlayBox};
+
+const RewardHandler kBoxPowerUpReward{5, [](Call& call, int boxId, int quantity) {
+                                        PowerUpStock::GrantRandom(
+                                            call, NextPlayHash(call, BoxOf(call, boxId)), quantity);
+                                      }};
+
+}  // namespace
+}  // namespace Tarnix::Server

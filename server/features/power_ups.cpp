@@ -1,0 +1,130 @@
+#include "server/features/power_ups.h"
+
+#include "base/format.h"
+#include "base/lists.h"
+#include "core/random/seeded_hash.h"
+#include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "server/features/player.h"
+#include "server/features/wallet.h"
+
+namespace Tarnix::Server {
+
+const GameModel<PowerUpListMessage> kPowerUps{"PowerUpList", "power_ups.yaml"};
+const UserModel<AppUserItemListMessage> kUserItems{"AppUserItemList", "user_items.yaml"};
+
+namespace {
+
+const GameModel<PowerUpPackageListsMessage> kPackages{"PowerUpPackagesLists",
+                                                      "power_up_packages.yaml"};
+
+int ItemIdOf(Call& call, int powerUpId) {
+  for (const auto& powerUp : call.Get(kPowerUps).values) {
+    if (powerUp->powerUpId == powerUpId) return powerUp->itemId;
+  }
+  throw Refusal(Format("There is no power-up {0}.", powerUpId));
+}
+
+int32_t& StockOf(Call& call, int powerUpId) {
+  const int itemId = ItemIdOf(call, powerUpId);
+  auto& rows = call.Edit(kUserItems).values;
+  for (const auto& row : rows) {
+    if (row->metaItemId == itemId) return row->count;
+  }
+  rows.push_back(New<AppUserItemAmountMessage>());
+  rows.back()->metaItemId = itemId;
+  return rows.back()->count;
+}
+
+int64_t& RandomPowerUpsSoFar(Call& call) {
+  return UserStat(call, "PowerUps", "NumRandomPowerUpsGenerated");
+}
+
+int PackageSize(Call& call, int itemId) {
+  for (const auto& item : call.Get(kItems).values) {
+    if (item->baseItem && item->baseItem->itemId == itemId) return item->baseItem->quantity;
+  }
+  throw Refusal(Format("There is no item {0}.", itemId));
+}
+
+/// The store and the round may sell one item at different prices.
+bool IsOnSale(Call& call, int itemId, const Ref<GameCurrencyAmountGroupMessage>& price) {
+  const auto matches = [&](const Ref<PowerUpPackageMessage>& package) {
+    const auto& due = package->discountedCost ? package->discountedCost : package->cost;
+    return package->itemId == itemId && Wallet::SameAmounts(due, price);
+  };
+  const PowerUpPackageListsMessage& lists = call.Get(kPackages);
+  return std::ranges::any_of(lists.storePowerUpPackages, matches) ||
+         std::ranges::any_of(lists.inGamePowerUpPackages, matches);
+}
+
+void BuyPackage(Call& call, const BuyPowerUpPackageChangeEventMessage& event) {
+  if (!IsOnSale(call, event.itemId, event.clientCostSpent))
+    throw Refusal("No such package is on sale at that price.");
+  Wallet::Charge(call, event.clientCostSpent);
+  const int size = PackageSize(call, event.itemId);
+  PowerUpStock::Grant(
+      call, PowerUpStock::Draw(call, event.hash, size, PowerUpStock::Odds::PurchaseWeights));
+}
+const EventHandler<BuyPowerUpPackageChangeEventMessage> kBuyPackage{BuyPackage};
+
+const RewardHandler kPowerUpReward{2, [](Call& call, int powerUpId, int quantity) {
+                                     PowerUpStock::Grant(call, powerUpId, quantity);
+                                   }};
+
+const RewardHandler kRandomPowerUpReward{
+    3, [](Call& call, int, int quantity) {
+      PowerUpStock::GrantRandom(
+          call, Format("{0}:{1}", call.User().mobId, RandomPowerUpsSoFar(call)), quantity);
+    }};
+
+}  // namespace
+
+void PowerUpStock::Grant(Call& call, int powerUpId, int count) {
+  int32_t& stock = StockOf(call, powerUpId);
+  if (count < 0 || count > INT32_MAX - stock) throw Refusal("That is no number of power-ups.");
+  stock += count;
+}
+
+void PowerUpStock::Grant(Call& call, const Counts& counts) {
+  for (const auto& [powerUpId, count] : counts) Grant(call, powerUpId, count);
+}
+
+void PowerUpStock::Spend(Call& call, int powerUpId, int count) {
+  int32_t& stock = StockOf(call, powerUpId);
+  if (count < 0 || count > stock) {
+    throw Refusal(
+        Format("{0} of power-up {1} were used, but {2} are held.", count, powerUpId, stock));
+  }
+  stock -= count;
+}
+
+PowerUpStock::Counts PowerUpStock::Draw(Call& call, const std::string& hashBase, int count,
+                                        Odds odds) {
+  std::map<int, int> weightById;
+  for (const auto& powerUp : call.Get(kPowerUps).values) {
+    weightById[powerUp->powerUpId] = odds == Odds::Equal ? 1 : powerUp->purchaseWeight;
+  }
+  int total = 0;
+  for (const auto& [powerUpId, weight] : weightById) total += weight;
+  if (total <= 0) return {};
+
+  Counts drawn;
+  for (int i = 0; i < count; ++i) {
+    int roll = Core::MathUtils::ComputeHash(Format("{0}:{1}", hashBase, i), call.User().id) % total;
+    for (const auto& [powerUpId, weight] : weightById) {
+      roll -= weight;
+      if (roll >= 0) continue;
+      ++drawn[powerUpId];
+      break;
+    }
+  }
+  return drawn;
+}
+
+void PowerUpStock::GrantRandom(Call& call, const std::string& hashBase, int count) {
+  Grant(call, Draw(call, hashBase, count, Odds::Equal));
+  RandomPowerUpsSoFar(call) += count;
+}
+
+}  // namespace Tarnix::Server

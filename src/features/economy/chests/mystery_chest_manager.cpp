@@ -1,0 +1,164 @@
+#include "features/economy/chests/mystery_chest_manager.h"
+
+#include "client/change_events/change_events.h"
+#include "core/events/event_manager.h"
+#include "features/collections/collectible_manager.h"
+#include "features/collections/collection_rewards_tracker.h"
+#include "features/economy/currency/currency_amount_group.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "game/shell/events/progress_events.h"
+#include "protocol/messages/features/mystery_chest_events.gen.h"
+
+namespace Tarnix::Game::MysteryChest {
+
+using Collectibles::CollectionRewardsTracker;
+using Currency::GameCurrencyCost;
+using Tarnix::Events::EventManager;
+
+void MysteryChestPackageRewards::AddRewards(const Tarnix::Rewards::RewardList& rewards) {
+  for (const auto& reward : rewards) {
+    if (const auto collectible = As<Tarnix::Rewards::CollectibleReward>(reward)) {
+      CollectibleRewards.push_back(collectible);
+    } else {
+      Rewards.push_back(reward);
+    }
+  }
+}
+
+Rewards::RewardList MysteryChestPackageRewards::GetCombinedWinPatternCompletionRewards() const {
+  Tarnix::Rewards::RewardList rewards;
+  for (const auto& completion : WinPatternCompletionRewards) {
+    std::ranges::copy(completion->Rewards(), std::back_inserter(rewards));
+  }
+  return Tarnix::Rewards::CombineRewards(rewards);
+}
+
+MysteryChestManager::MysteryChestManager(int unopenedChests, int initialExtraChests, int roomId,
+                                         ChestPayouts payoutList, int keysCurrencyId,
+                                         int favorCurrencyId, int favorPerMysteryChestKey,
+                                         Ref<Currency::ICurrencyManager> currencyManager,
+                                         Ref<Core::IChangeEventController> changeEventController,
+                                         int eventChestMultiplier)
+    : _unopenedChests(std::max(0, unopenedChests)),
+      _initialExtraChests(std::max(0, initialExtraChests)),
+      _roomId(roomId),
+      _keysCurrencyId(keysCurrencyId),
+      _favorCurrencyId(favorCurrencyId),
+      _favorPerMysteryChestKey(favorPerMysteryChestKey),
+      _eventChestMultiplier(eventChestMultiplier),
+      _payoutPool(std::move(payoutList)),
+      _currencyManager(std::move(currencyManager)),
+      _changeEventController(std::move(changeEventController)) {
+  if (!_currencyManager) _currencyManager = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  if (!_changeEventController) _changeEventController = Core::ChangeEventControllerLocator::Get();
+}
+
+Ref<Currency::ICurrencyCost> MysteryChestManager::GetKeyCost(int chestCount) const {
+  return New<GameCurrencyCost>(_keysCurrencyId, chestCount, true);
+}
+
+int MysteryChestManager::GetNumChestsOpenableWithKeys() const {
+  const int64_t keys = _currencyManager->GetUserCurrency(_keysCurrencyId)->Amount();
+  return static_cast<int>(std::clamp<int64_t>(keys, 0, _unopenedChests));
+}
+
+int MysteryChestManager::GetNumChestsOpenableWithFavor() const {
+  return _unopenedChests - GetNumChestsOpenableWithKeys();
+}
+
+MysteryChestPackage MysteryChestManager::GetKeysMysteryChestPackage() const {
+  const int quantity = GetNumChestsOpenableWithKeys();
+  return {quantity, GetKeyCost(quantity)};
+}
+
+MysteryChestPackage MysteryChestManager::GetFavorMysteryChestPackage() const {
+  const int quantity = GetNumChestsOpenableWithFavor();
+  const int64_t price = int64_t{quantity} * _favorPerMysteryChestKey;
+  return {quantity, New<GameCurrencyCost>(_favorCurrencyId, price, true)};
+}
+
+bool MysteryChestManager::CanOpenChestPackage(const MysteryChestPackage& package) const {
+  return package.Quantity() >= 1 && package.Quantity() <= _unopenedChests &&
+         _currencyManager->CheckIfUserCanAffordAll(*package.Cost());
+}
+
+MysteryChestPackageRewards MysteryChestManager::OpenChestPackage(
+    const MysteryChestPackage& package) {
+  if (!CanOpenChestPackage(package)) return {};
+  _currencyManager->SpendAllCurrency(*package.Cost());
+  _unopenedChests -= package.Quantity();
+
+  MysteryChestPackageRewards result;
+  const CollectionRewardsTracker tracker;
+  const ChestPayoutRewards payouts = DrawPayouts(package.Quantity());
+  for (const auto& payout : payouts) result.AddRewards(payout->Apply(_roomId));
+  ReportOpening(package, payouts, tracker);
+  result.WinPatternCompletionRewards = tracker.WinPatternCompletionRewards();
+  BroadcastGameEvents(payouts);
+  return result;
+}
+
+ChestPayoutRewards MysteryChestManager::DrawPayouts(int chestCount) const {
+  ChestPayoutRewards payouts =
+      _payoutPool.SelectMysteryChestRewards(chestCount, _roomId, _payoutPoolModifiers);
+  for (const auto& modifier : _payoutModifiers)
+    payouts = modifier->ModifyPayoutsBeforeApply(chestCount, payouts);
+  return payouts;
+}
+
+void MysteryChestManager::ReportOpening(const MysteryChestPackage& package,
+                                        const ChestPayoutRewards& payouts,
+                                        const CollectionRewardsTracker& tracker) const {
+  const auto event = New<OpenChestsChangeEventMessage>(package.Quantity(), _roomId);
+  event->currencyCostGroupMessage = Currency::ToMessage(package.Cost());
+  for (const auto& payout : payouts) {
+    event->payoutRewards.push_back(
+        MysteryChestPayoutRewardFactory::MakeMessageWithPayoutReward(*payout));
+  }
+  event->eventChestMultiplier = _eventChestMultiplier;
+
+  const auto collectibles = Collectibles::CollectibleManagerFactory::GetManager();
+  event->collectionLevel = collectibles->GetLevelAtLastGameBegin(_roomId);
+  event->isCollectionComplete = collectibles->IsCollectionComplete(_roomId, event->collectionLevel);
+  event->collectionLevelRewards = tracker.GetCollectionLevelRewardMessages();
+  event->completedWinPatterns = tracker.GetCompletedWinPatternMessages();
+  _changeEventController->AddChangeEvent(event);
+}
+
+void MysteryChestManager::BroadcastGameEvents(const ChestPayoutRewards& payouts) const {
+  const auto collectibles = Collectibles::CollectibleManagerFactory::GetManager();
+  const int level = collectibles->GetLevelAtLastGameBegin(_roomId);
+  const int owned = collectibles->GetOwnedCollectiblesCount(_roomId, level);
+
+  int chestsOpened = 0;
+  for (const auto& payout : payouts) {
+    const auto applied = payout->AppliedRewardDescriptor();
+    if (applied->Experience() > 0) {
+      EventManager::Broadcast(Events::ExperienceGainedEvent(applied->Experience(), _roomId, false));
+    }
+    if (const auto collectible = applied->Collectible()) {
+      EventManager::Broadcast(
+          Events::CollectibleCollectedEvent(_roomId, level, collectible->CollectibleId(), owned));
+    }
+    // An event's payout comes on top of what the chest held.
+    if (applied->GetBingoEventPayout().payoutRewards.empty()) ++chestsOpened;
+  }
+  EventManager::Broadcast(Events::ChestOpenedEvent(_roomId, chestsOpened));
+}
+
+void MysteryChestManager::AddPayoutPoolModifier(Ref<IMysteryChestPayoutPoolModifier> modifier) {
+  _payoutPoolModifiers.push_back(std::move(modifier));
+}
+
+void MysteryChestManager::AddPayoutModifier(Ref<IMysteryChestPayoutModifier> modifier) {
+  _payoutModifiers.push_back(std::move(modifier));
+}
+
+Ref<IMysteryChestManager> NullMysteryChestManager::Instance() {
+  static Static<Ref<IMysteryChestManager>> instance;
+  if (!*instance) *instance = New<NullMysteryChestManager>();
+  return *instance;
+}
+
+}  // namespace Tarnix::Game::MysteryChest

@@ -1,0 +1,167 @@
+#include "features/economy/chests/mystery_chest_payout_reward.h"
+
+#include "base/format.h"
+#include "client/models/user_info.h"
+#include "core/random/seeded_hash.h"
+#include "core/random/weighted_selection.h"
+#include "features/collections/collectible_manager.h"
+#include "features/economy/currency/currency_amount_group.h"
+#include "features/economy/rewards/reward_factory.h"
+#include "features/events/limited_time_event_manager.h"
+#include "protocol/messages/features/mystery_chest.gen.h"
+
+namespace Tarnix::Game::MysteryChest {
+
+using PowerUps::PowerUpQuantity;
+using Rewards::AppRewardDescriptor;
+using Rewards::IAppRewardDescriptor;
+
+namespace {
+
+/// A missing collectible, weighted by how many copies of it are missing.
+struct WeightedCollectibleId final : Core::IWeightedObject {
+  WeightedCollectibleId(int collectibleId, int weight)
+      : collectibleId(collectibleId), weight(weight) {}
+  int Weight() const override { return weight; }
+
+  int collectibleId;
+  int weight;
+};
+
+}  // namespace
+
+Rewards::RewardList MysteryChestPayoutReward::Apply(int roomId) {
+  if (!CanApply(roomId)) {
+    _applied = New<AppRewardDescriptor>();
+    return {};
+  }
+
+  _applied = MakeRewardDescriptor(roomId);
+  const auto rewards =
+      Rewards::RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(*_applied);
+  Rewards::Apply(rewards);
+  return rewards;
+}
+
+Ref<IAppRewardDescriptor> MysteryChestPayoutRewardPowerUp::MakeRewardDescriptor(int) const {
+  Rewards::PowerUpQuantityList quantities;
+  for (const auto& quantity : Message()->rewardedPowerUps) quantities.emplace_back(*quantity);
+
+  const auto descriptor = New<AppRewardDescriptor>();
+  descriptor->SetPowerUpQuantities(std::move(quantities));
+  return descriptor;
+}
+
+Ref<IAppRewardDescriptor> MysteryChestPayoutRewardCurrency::MakeRewardDescriptor(int) const {
+  const auto descriptor = New<AppRewardDescriptor>();
+  if (const auto& amounts = Message()->rewardedCurrencyGroupMessage) {
+    descriptor->SetCurrencyReward(New<Currency::GameCurrencyReward>(amounts));
+  }
+  return descriptor;
+}
+
+Ref<IAppRewardDescriptor> MysteryChestPayoutRewardExperience::MakeRewardDescriptor(int) const {
+  const auto descriptor = New<AppRewardDescriptor>();
+  descriptor->SetExperience(std::max(0, Message()->rewardedExperience));
+  return descriptor;
+}
+
+MysteryChestPayoutRewardCollectible::MysteryChestPayoutRewardCollectible(
+    Ref<MysteryChestPayoutRewardMessage> message)
+    : MysteryChestPayoutReward(std::move(message)), _userId(Core::UserInfo::Instance()->Id()) {}
+
+bool MysteryChestPayoutRewardCollectible::CanApplyAfterRewards(
+    int roomId, const ChestPayoutRewards& previouslySelectedRewards) const {
+  const int quantity = Message()->rewardedCollectibleQuantity;
+  if (quantity < 1) return false;
+
+  const auto collectibles = Collectibles::CollectibleManagerFactory::GetManager();
+  const int missing = collectibles->GetCollectiblesNotOwnedCount(
+      roomId, collectibles->GetLevelAtLastGameBegin(roomId));
+  const auto promised = std::ranges::count_if(previouslySelectedRewards, [](const auto& earlier) {
+    return Is<MysteryChestPayoutRewardCollectible>(earlier);
+  });
+  return missing - promised >= quantity;
+}
+
+Ref<IAppRewardDescriptor> MysteryChestPayoutRewardCollectible::MakeRewardDescriptor(
+    int roomId) const {
+  const auto collectibles = Collectibles::CollectibleManagerFactory::GetManager();
+  const int level = collectibles->GetLevelAtLastGameBegin(roomId);
+
+  std::vector<Ref<WeightedCollectibleId>> missing;
+  int total = 0;
+  for (const auto& [collectibleId, count] :
+       collectibles->GetCollectibleIdsNotOwnedCounts(roomId, level)) {
+    missing.push_back(New<WeightedCollectibleId>(collectibleId, count));
+    total += count;
+  }
+
+  const int seed = Core::MathUtils::ComputeHash(Format("{0}:{1}", roomId, total), _userId);
+  const auto picked = Core::WeightedSelection::SelectRandomElement(
+      missing, New<Core::UniformlyDistributedSystemRandomProvider>(seed));
+
+  const auto descriptor = New<AppRewardDescriptor>();
+  if (picked)
+    descriptor->SetCollectible(collectibles->GetCollectible(roomId, picked->collectibleId));
+  return descriptor;
+}
+
+MysteryChestPayoutRewardEvent::MysteryChestPayoutRewardEvent(
+    Ref<MysteryChestPayoutRewardMessage> message)
+    : MysteryChestPayoutReward(message) {
+  if (!message || !message->eventRewards) return;
+  _eventId = message->eventRewards->eventId;
+  _taskId = message->eventRewards->taskId;
+  _payoutsEarned = message->eventRewards->payoutsEarned;
+}
+
+bool MysteryChestPayoutRewardEvent::CanApply(int) const {
+  using namespace LimitedTimeEvents;
+  const auto event =
+      LimitedTimeEventManagerLocator::GetManager()->ActiveEventUserCanParticipateIn(_eventId);
+  if (!IsValid(event) || event->IsExpiredEvent()) return false;
+
+  const auto task = GetCurrentTask(*event);
+  return IsValid(task) && !task->CanCompleteTask() && task->TaskIndex() == _taskId;
+}
+
+Ref<IAppRewardDescriptor> MysteryChestPayoutRewardEvent::MakeRewardDescriptor(int) const {
+  const auto descriptor = New<AppRewardDescriptor>();
+  descriptor->SetBingoEventPayout({_eventId, _taskId, _payoutsEarned});
+  return descriptor;
+}
+
+Ref<IMysteryChestPayoutReward> MysteryChestPayoutRewardFactory::MakePayoutRewardWithMessage(
+    const Ref<MysteryChestPayoutRewardMessage>& message) {
+  if (!message) return New<NullMysteryChestPayoutReward>();
+  if (!message->rewardedPowerUps.empty()) return New<MysteryChestPayoutRewardPowerUp>(message);
+  if (message->rewardedCollectibleQuantity > 0)
+    return New<MysteryChestPayoutRewardCollectible>(message);
+  if (message->rewardedCurrencyGroupMessage) return New<MysteryChestPayoutRewardCurrency>(message);
+  if (message->rewardedExperience > 0) return New<MysteryChestPayoutRewardExperience>(message);
+  return New<NullMysteryChestPayoutReward>();
+}
+
+Ref<MysteryChestPayoutRewardMessage> MysteryChestPayoutRewardFactory::MakeMessageWithPayoutReward(
+    const IMysteryChestPayoutReward& payoutReward) {
+  const Ref<IAppRewardDescriptor> applied = payoutReward.AppliedRewardDescriptor();
+  const auto message = New<MysteryChestPayoutRewardMessage>();
+  message->rewardedExperience = applied->Experience();
+  message->rewardedPowerUps =
+      PowerUpQuantity::MakeMessagesWithPowerUpQuantities(applied->PowerUpQuantities());
+  if (const auto collectible = applied->Collectible())
+    message->rewardedCollectibleIds = {collectible->CollectibleId()};
+  if (Currency::IsValid(applied->GetCurrencyReward())) {
+    message->rewardedCurrencyGroupMessage = Currency::ToMessage(applied->GetCurrencyReward());
+  }
+  if (const BingoEventPayout& payout = applied->GetBingoEventPayout(); payout.eventId > 0) {
+    message->eventRewards = New<BingoEventPayoutRewardsMessage>();
+    message->eventRewards->eventId = payout.eventId;
+    message->eventRewards->taskId = payout.taskId;
+    message->eventRewards->payoutsEarned = payout.payoutRewards;
+  }
+  return message;
+}
+
+}  // namespace Tarnix::Game::MysteryChest
