@@ -85,7 +85,7 @@ class SwipeRectHandler : public SwipeHandler {
 
   Vector2 ConvertToViewportSpace(Vector2 screenCoordinates) const;
 
-  void OnWake() override;
+  void OnStart() override;
 
  protected:
   bool ShouldHandleTouchEvent(const TouchEventData& eventData) override;

@@ -46,7 +46,7 @@ class SafeAreaAdjuster final : public Behaviour {
   bool CanHandleSafeArea(Rect safeArea, Vector2 originalScreenSize) const;
   void AdjustAnchor(Rect safeArea, Vector2 originalScreenSize);
   void AdjustScale(Rect safeArea, Vector2 originalScreenSize);
-  bool FitsInside(Rect safeArea, Vector2 originalScreenSize) const;
+  bool FitsInside(Rect safeArea) const;
 
   Ref<RectTransform> _rectTransform;
 

@@ -1,0 +1,333 @@
+#include "input/audio/audio_controller.h"
+
+#include "assets/manager/asset_manager.h"
+#include "assets/pools/object_pool.h"
+#include "client/models/shared_constants.h"
+#include "client/models/user_info.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/runtime/time.h"
+#include "engine/storage/settings.h"
+
+namespace Tarnix::Core {
+namespace {
+
+constexpr float kDuckSeconds = 0.25f;
+constexpr float kUnduckSeconds = 2;
+
+Static<Ref<IAudioController>> providedController;
+
+const std::string* FileForAction(const std::string& action) {
+  if (!SharedConstants::IsAvailable()) return nullptr;
+  return SharedConstants::Instance()->AudioFileForAction().Find(action);
+}
+
+void UnloadClip(const std::string& name) {
+  if (const auto assets = AssetManager::Instance()) {
+    assets->UnloadAsset(name, WantedType::Of<AudioClip>());
+  }
+}
+
+}  // namespace
+
+REGISTER_TYPE(AudioController);
+
+void AudioController::Describe(Fields<AudioController>& fields) {
+  fields.Optional("introMusic", &AudioController::_introMusic);
+  fields.Optional("audioNodePoolLimit", &AudioController::_audioNodePoolLimit);
+}
+
+// On waking rather than starting, so that whoever asks for the controller can use it at once.
+void AudioController::OnWake() {
+  if (_introMusic) _cacheClips[ValidateAudioFilename(_introMusic->Name())] = _introMusic;
+  SetMasterVolumeMusic(Settings::GetFloat(kMasterVolumeMusicKey, 1));
+}
+
+void AudioController::OnStart() {
+  if (_sourceMusicInternal) return;
+  SetSourceMusic(CreateNewSource(kMusicSourceName, true));
+  if (_introMusic) PlayBGMusic(_introMusic->Name(), true);
+}
+
+Ref<AudioNode> AudioController::CreateNewSource(const std::string& name, bool unmanaged) {
+  Ref<SceneObject> object =
+      ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(&Owner(), AudioNode::OBJECT_POOL_NAME);
+  if (!object) object = SceneObject::Create(name, &Owner());
+  object->SetName(name);
+
+  const Ref<AudioNode> node = ComponentExtensions::GetOrAddComponent<AudioNode>(object);
+  node->SetUnmanaged(unmanaged);
+  return node;
+}
+
+Ref<AudioHandle> AudioController::PlaySFX(const std::string& filename, float volume, float delay,
+                                          bool loop, float duckMusicToVolume) {
+  if (volume <= 0 || MasterVolumeSFX() <= 0 || filename.empty()) return nullptr;
+
+  const Ref<AudioNode> node = CreateNewSource("source_" + filename, false);
+  node->Init(*this, filename, loop);
+  node->SetVolume(volume, MasterVolumeSFX());
+  const auto handle = New<AudioHandle>(*node);
+
+  Delegate<void()> onFinished;
+  if (DuckMusic(duckMusicToVolume)) onFinished = Bind(this, &AudioController::FinishedDuckingMusic);
+  node->Play({.delay = delay}, std::move(onFinished));
+  return handle;
+}
+
+Ref<IAudioNode> AudioController::PlaySFX(const std::string& filename, float volume, float delay) {
+  return PlaySFX(filename, volume, delay, false);
+}
+
+void AudioController::PlaySFXForAction(const std::string& action, float volume) {
+  if (const std::string* file = FileForAction(action)) PlaySFX(*file, volume);
+}
+
+void AudioController::PlaySFXNoOverlap(const std::string& filename, int period, float volume) {
+  if (Time::FrameCount() - _lastPlayedSFX.GetOr(filename) <= period) return;
+  PlaySFX(filename, volume);
+  _lastPlayedSFX[filename] = Time::FrameCount();
+}
+
+void AudioController::PlaySFXNoOverlapForAction(const std::string& action, int period,
+                                                float volume) {
+  if (const std::string* file = FileForAction(action)) PlaySFXNoOverlap(*file, period, volume);
+}
+
+bool AudioController::IsPlayingSFX(const std::string& name) const {
+  return std::ranges::any_of(_availableSFXSources, [&](const Ref<AudioNode>& node) {
+    return node && node->FileName() == name && !node->IsFinished();
+  });
+}
+
+void AudioController::StopSFX(const std::string& name) {
+  for (const Ref<AudioNode>& node : _availableSFXSources) {
+    if (node && node->FileName() == name) node->StopAndFlush();
+  }
+}
+
+void AudioController::StopAllSFX() {
+  for (const Ref<AudioNode>& node : _availableSFXSources) {
+    if (node) node->Stop();
+  }
+}
+
+void AudioController::SetMasterVolumeSFX(float volume) {
+  if (volume == MasterVolumeSFX()) return;
+  _masterVolumeSFX = std::max(0.0f, volume);
+  for (const Ref<AudioNode>& node : _availableSFXSources) {
+    if (node) node->ChangeMasterVolume(MasterVolumeSFX());
+  }
+}
+
+void AudioController::UpdateSFXVolumeWithUserSettings() {
+  SetMasterVolumeSFX(UserInfo::Instance()->EffectsSoundEnabled() ? 1 : 0);
+}
+
+bool AudioController::DuckMusic(float volume) {
+  // Coming back up to silence would count as a fade-out, and end the track.
+  if (volume >= 1 || !_sourceMusicInternal || MasterVolumeMusic() <= 0) return false;
+
+  const bool isDucked = _duckingEffects > 0 || Time::Now() < _unduckedAt;
+  if (!isDucked) {
+    _preduckedMusicVolume =
+        _crossfade.IsRunning() ? MasterVolumeMusic() : _sourceMusicInternal->Volume();
+  }
+  ++_duckingEffects;
+  FadeBGMTo(volume, kDuckSeconds);
+  return true;
+}
+
+void AudioController::FinishedDuckingMusic() {
+  if (--_duckingEffects > 0 || _preduckedMusicVolume <= 0) return;
+  _unduckedAt = Time::Now() + kUnduckSeconds;
+  FadeBGMTo(_preduckedMusicVolume, kUnduckSeconds);
+}
+
+void AudioController::PlayBGMusic(const std::string& filename, bool forceReplay, bool loop,
+                                  bool resume, float delay, float crossfadeDuration) {
+  const std::string name = ValidateAudioFilename(filename);
+  if (!forceReplay && IsPlayingBGMusic() && CurrentBGMFilename() == name) return;
+
+  EndCrossfade();
+  const bool crossfades = crossfadeDuration > 0;
+  const Ref<AudioNode> previous = _sourceMusicInternal;
+  if (crossfades || !previous) SetSourceMusic(CreateNewSource(kMusicSourceName, true));
+  AssetManager::RegisterAssetLoaderToKeep(name);
+
+  const float start = resume ? _lastMusicTime.GetOr(name) : 0;
+  const AudioOptions options =
+      Approximately(start, 0) ? AudioOptions::Default : AudioOptions{delay, start};
+  InitAndPlaySourceMusic(name, loop, crossfades ? 0 : kMusicSourceDefaultVolume, options);
+  if (!crossfades) return;
+  _crossfadingOutBGM = previous;
+  _crossfade = StartRoutine(Crossfade(delay, crossfadeDuration));
+}
+
+void AudioController::InitAndPlaySourceMusic(const std::string& name, bool loop, float volume,
+                                             AudioOptions options) {
+  _sourceMusicInternal->Init(*this, name, loop);
+  _sourceMusicInternal->Stop();
+  _sourceMusicInternal->Play(options);
+  _sourceMusicInternal->SetVolume(volume, MasterVolumeMusic());
+}
+
+Routine AudioController::Crossfade(float delay, float duration) {
+  co_await WaitSeconds(delay);
+  _sourceMusicInternal->ChangeMasterVolume(MasterVolumeMusic());
+  _sourceMusicInternal->FadeIn(duration);
+  if (_crossfadingOutBGM) {
+    _crossfadingOutBGM->ChangeMasterVolume(MasterVolumeMusic());
+    _crossfadingOutBGM->FadeOut(duration);
+  }
+  co_await WaitSeconds(duration);
+  // A change of the master volume meanwhile will have cut the fade short.
+  _sourceMusicInternal->SetVolume(kMusicSourceDefaultVolume);
+  EndCrossfade();
+}
+
+void AudioController::EndCrossfade() {
+  _crossfade.Stop();
+  if (const Ref<AudioNode> outgoing = std::exchange(_crossfadingOutBGM, nullptr)) {
+    StopAudioNode(*outgoing);
+  }
+}
+
+void AudioController::StopAudioNode(AudioNode& node) {
+  if (!node.FileName().empty()) {
+    AssetManager::UnregisterAssetLoaderToKeep(node.FileName());
+    if (_sourceMusicInternal == &node) _lastMusicTime[node.FileName()] = node.CurrentTime();
+  }
+  node.CleanUp();
+  Destroy(node.Owner());
+}
+
+void AudioController::StopBGMusic() {
+  if (!_sourceMusicInternal) return;
+  StopAudioNode(*_sourceMusicInternal);
+  SetSourceMusic(nullptr);
+}
+
+void AudioController::SetSourceMusic(Ref<AudioNode> node) {
+  if (node == _sourceMusicInternal) return;
+  _musicFade.Stop();
+  EndCrossfade();
+  _sourceMusicInternal = std::move(node);
+}
+
+std::string AudioController::CurrentBGMFilename() const {
+  return _sourceMusicInternal ? _sourceMusicInternal->FileName() : "";
+}
+
+void AudioController::FadeBGMIn(float duration, float delay) {
+  FadeBGM(1, duration, delay, false);
+}
+
+void AudioController::FadeBGMOut(float duration, float delay) {
+  FadeBGM(0, duration, delay, true);
+}
+
+void AudioController::FadeBGMTo(float targetVolume, float duration, float delay) {
+  if (targetVolume <= 0) return FadeBGMOut(duration, delay);
+  FadeBGM(targetVolume, duration, delay, false);
+}
+
+void AudioController::FadeBGM(float targetVolume, float duration, float delay, bool thenStop) {
+  _musicFade.Stop();
+  EndCrossfade();
+  if (!_sourceMusicInternal) return;
+  _musicFade = StartRoutine(FadeMusic(targetVolume, duration, delay, thenStop));
+}
+
+Routine AudioController::FadeMusic(float targetVolume, float duration, float delay, bool thenStop) {
+  co_await WaitSeconds(delay);
+  _sourceMusicInternal->Fade(MasterVolumeMusic(), targetVolume, duration);
+  co_await WaitSeconds(duration);
+  if (thenStop) {
+    StopBGMusic();
+    co_return;
+  }
+  // The node fades a frame behind, which a short fade would leave in the master for good.
+  _sourceMusicInternal->SetVolume(Clamp01(targetVolume));
+  _masterVolumeMusic = _sourceMusicInternal->Volume();
+}
+
+void AudioController::SetMasterVolumeMusic(float volume) {
+  if (volume == MasterVolumeMusic()) return;
+  _masterVolumeMusic = std::max(0.0f, volume);
+  if (_sourceMusicInternal) _sourceMusicInternal->ChangeMasterVolume(_masterVolumeMusic);
+  Settings::SetFloat(kMasterVolumeMusicKey, MasterVolumeMusic());
+}
+
+void AudioController::UpdateMusicVolumeWithUserSettings() {
+  SetMasterVolumeMusic(UserInfo::Instance()->MusicSoundEnabled() ? 1 : 0);
+}
+
+std::string AudioController::ValidateAudioFilename(const std::string& name) {
+  return name.find('.') == std::string::npos ? name + ".wav" : name;
+}
+
+void AudioController::GetAsyncAudioAsset(const std::string& filename, AudioOptions options,
+                                         OnRetrieveAudioAsset callback,
+                                         Delegate<void()> onFinished) {
+  if (const Ref<AudioClip> clip = CachedClipForFileName(filename)) {
+    return callback(clip, options, std::move(onFinished));
+  }
+  StartRoutine(LoadClip(ValidateAudioFilename(filename), options, std::move(callback),
+                        std::move(onFinished)));
+}
+
+Routine AudioController::LoadClip(std::string name, AudioOptions options,
+                                  OnRetrieveAudioAsset callback, Delegate<void()> onFinished) {
+  Ref<AssetLoadRequest> request = AssetManager::Load<AudioClip>(name);
+  co_await request;
+  if (!request->LoadedObject() && !AssetManager::IsInstantiated()) {
+    // It isn't built in, so only the manager can find it.
+    co_await WaitUntil(&AssetManager::IsInstantiated);
+    request = AssetManager::Load<AudioClip>(name);
+    co_await request;
+  }
+
+  const Ref<AudioClip> clip = request->Asset<AudioClip>();
+  if (clip) {
+    co_await NextFrame();
+    _cacheClips.TryAdd(name, clip);
+  }
+  callback(clip, options, std::move(onFinished));
+}
+
+Ref<AudioClip> AudioController::CachedClipForFileName(const std::string& filename) const {
+  return _cacheClips.GetOr(ValidateAudioFilename(filename));
+}
+
+void AudioController::UnloadCachedClipForFileName(const std::string& filename) {
+  const std::string name = ValidateAudioFilename(filename);
+  if (!_cacheClips.Remove(name)) return;
+  for (const Ref<AudioNode>& node : _availableSFXSources.ToVector()) {
+    if (!node || node->FileName() != filename) continue;
+    node->CleanUp();
+    break;
+  }
+  UnloadClip(name);
+}
+
+void AudioController::UnloadAll() {
+  StopBGMusic();
+  for (const Ref<AudioNode>& node : _availableSFXSources.ToVector()) {
+    if (node) node->CleanUp();
+  }
+  _availableSFXSources.Clear();
+  for (const std::string& name : _cacheClips.Keys()) UnloadClip(name);
+  _cacheClips.Clear();
+}
+
+void AudioControllerLocator::Provide(Ref<IAudioController> audioController) {
+  *providedController = std::move(audioController);
+}
+
+Ref<IAudioController> AudioControllerLocator::Resolve() {
+  if (*providedController) return *providedController;
+  return AudioController::Instance();
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,199 @@
+#include "input/audio/audio_node.h"
+
+#include "assets/pools/object_pool.h"
+#include "base/log.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/audio/audio_source.h"
+#include "engine/runtime/time.h"
+#include "input/audio/audio_controller.h"
+
+namespace Tarnix::Core {
+namespace {
+
+constexpr float kKillMargin = 1;  // seconds
+constexpr float kFadeSnapsAt = 0.95f;
+
+}  // namespace
+
+const AudioOptions AudioOptions::Default;
+
+void AudioNode::Init(AudioController& audioController, const std::string& audioName, bool loop) {
+  _audioController = &audioController;
+  _loop = loop;
+  _source = ComponentExtensions::GetOrAddComponent<AudioSource>(*this);
+  _source->SetLoop(loop);
+  if (audioName != _audioFileName) {
+    _audioFileName = audioName;
+    StopAndFlush();
+  }
+  if (!_unmanaged) audioController.RegisterAudioNode(*this);
+  SetEnabled(true);
+}
+
+void AudioNode::Play(AudioOptions options, Delegate<void()> onFinished, bool fromLoadResponse) {
+  if (!_source) return;
+  _shouldPlay = true;
+  _paused = false;
+  if (!_cachedClip) return RequestClip(options, std::move(onFinished));
+  if (_source->IsPlaying()) return CleanUp();
+
+  if (!fromLoadResponse) _fade.reset();
+  if (onFinished) {
+    CoroutineHelper::DoAfterDelay(options.delay + _cachedClip->Length(),
+                                  Closure([onFinished](bool) { onFinished(); }));
+  }
+  if (!Log::Guard(_audioFileName, [&] { StartSource(options); })) CleanUp();
+}
+
+void AudioNode::RequestClip(AudioOptions options, Delegate<void()> onFinished) {
+  const int request = ++_latestRequest;
+  // Not bound to the node: `onFinished` is owed even if that is destroyed first.
+  const auto respond = [node = Ref(this), request](const Ref<AudioClip>& clip, AudioOptions options,
+                                                   Delegate<void()> onFinished) {
+    if (!node) return onFinished();
+    node->OnAudioAssetLoadResponse(request, clip, options, std::move(onFinished));
+  };
+  _audioController->GetAsyncAudioAsset(_audioFileName, options, Closure(respond),
+                                       std::move(onFinished));
+}
+
+void AudioNode::OnAudioAssetLoadResponse(int request, const Ref<AudioClip>& clip,
+                                         AudioOptions options, Delegate<void()> onFinished) {
+  if (request != _latestRequest || !_shouldPlay) return onFinished();
+  if (!clip) {
+    if (!_unmanaged) CleanUp();
+    return onFinished();
+  }
+  _cachedClip = clip;
+  Play(options, std::move(onFinished), true);
+}
+
+void AudioNode::StartSource(AudioOptions options) {
+  const float length = _cachedClip->Length();
+  const float position = options.startTime >= length ? 0 : std::max(0.0f, options.startTime);
+  _killTime = position + options.delay + length + kKillMargin;
+  _startTime = Time::Now() + options.delay;
+
+  _source->SetEnabled(true);
+  _source->SetClip(_cachedClip);
+  _source->SetPosition(position);
+  _source->PlayDelayed(options.delay);
+}
+
+void AudioNode::Stop() {
+  if (_source) _source->Stop();
+  _shouldPlay = false;
+  _paused = false;
+  _fade.reset();
+}
+
+void AudioNode::StopAndFlush() {
+  Stop();
+  _cachedClip = nullptr;
+  if (_source) _source->SetClip(nullptr);
+}
+
+void AudioNode::Pause() {
+  if (_source) _source->Pause();
+  _shouldPlay = false;
+  _paused = true;
+  _fade.reset();
+}
+
+void AudioNode::RewindAudio() {
+  _fade.reset();
+  if (_source) _source->SetPosition(0);
+}
+
+void AudioNode::CleanUp() {
+  if (!IsEnabled()) return;
+  StopAndFlush();
+  SetEnabled(false);
+  ++_generation;
+  if (_unmanaged) return;
+
+  if (!_audioController) return Destroy(Owner());
+  _audioController->UnregisterAudioNode(*this);
+  const int limit = _audioController->_audioNodePoolLimit;
+  if (!ObjectPoolFactory::GetObjectPool()->AddObject(&Owner(), OBJECT_POOL_NAME, limit)) {
+    return Destroy(Owner());
+  }
+  Reset();
+  GameObjectExtensions::DestroyAllChildren(Owner());
+}
+
+void AudioNode::Reset() {
+  _audioFileName.clear();
+  _loop = false;
+  _killTime = 0;
+  SetVolume(1, 1);
+}
+
+void AudioNode::SetVolume(float newVolume, float masterVolume) {
+  _nominalVolume = std::max(0.0f, newVolume);
+  ChangeMasterVolume(masterVolume);
+}
+
+void AudioNode::ChangeMasterVolume(float masterVolume) {
+  _masterVolume = masterVolume;
+  _fade.reset();
+  ApplyVolume();
+}
+
+void AudioNode::ApplyVolume() {
+  if (_source) _source->SetVolume(_nominalVolume * _masterVolume);
+}
+
+void AudioNode::Fade(float from, float to, float duration) {
+  if (_source) _fade = Fading{.from = Clamp01(from), .to = Clamp01(to), .duration = duration};
+}
+
+void AudioNode::UpdateFade() {
+  const float progress = _fade->duration > 0 ? _fade->elapsed / _fade->duration : 1;
+  if (progress >= kFadeSnapsAt) return SetVolume(_fade->to);
+
+  _nominalVolume = Lerp(_fade->from, _fade->to, progress);
+  ApplyVolume();
+  _fade->elapsed += Time::Delta();
+}
+
+float AudioNode::Volume() const {
+  return _source ? _source->Volume() : 0;
+}
+
+float AudioNode::CurrentTime() const {
+  return _source ? _source->Position() : 0;
+}
+
+bool AudioNode::IsPlaying() const {
+  return _source && _source->IsPlaying();
+}
+
+float AudioNode::Progress() const {
+  if (!_source || !_cachedClip) return 0;
+  if (_killTime > 0 && Time::Now() - _startTime > _killTime) return 1;
+  const int samples = _cachedClip->SampleCount();
+  return samples > 0 ? static_cast<float>(_source->SamplePosition()) / samples : 1;
+}
+
+bool AudioNode::IsFinished() const {
+  if (!_source || (!_shouldPlay && !_cachedClip)) return true;
+  if (_loop) return !_shouldPlay && !_paused && !_unmanaged;
+  return Progress() >= 1;
+}
+
+void AudioNode::OnFrame() {
+  if (IsFinished()) return CleanUp();
+  if (_fade) UpdateFade();
+}
+
+Ref<AudioNode> AudioHandle::Node() const {
+  return _node && _node->Generation() == _generation ? _node : nullptr;
+}
+
+void AudioHandle::Stop() {
+  if (const Ref<AudioNode> node = Node()) node->Stop();
+}
+
+}  // namespace Tarnix::Core

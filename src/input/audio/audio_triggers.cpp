@@ -1,0 +1,203 @@
+#include "input/audio/audio_triggers.h"
+
+#include "core/scene/game_object_extensions.h"
+#include "engine/graphics/renderer.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/toggle.h"
+#include "input/audio/audio_controller.h"
+#include "ui/views/view_show_hide_helper.h"
+#include "ui/widgets/toggle_extensions.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using namespace ComponentExtensions;
+
+void PlaySound(const std::string& action, const std::string& file) {
+  if (!action.empty()) return AudioController::Instance()->PlaySFXForAction(action);
+  if (!file.empty()) AudioController::Instance()->PlaySFX(file);
+}
+
+void PlayNoOverlap(const std::string& action, const std::string& file, int period) {
+  if (!action.empty()) return AudioController::Instance()->PlaySFXNoOverlapForAction(action, period);
+  if (!file.empty()) AudioController::Instance()->PlaySFXNoOverlap(file, period);
+}
+
+void PlayForState(const std::string& action, const std::string& file, int period) {
+  if (period == 0) return PlaySound(action, file);
+  PlayNoOverlap(action, file, period);
+}
+
+/// Picks a channel of the event bus.
+class ChannelName final : public Events::IEvent {
+ public:
+  explicit ChannelName(std::string name) : _name(std::move(name)) {}
+
+  std::string GetEventIdentifier() const override { return _name; }
+
+ private:
+  std::string _name;
+};
+
+}  // namespace
+
+REGISTER_TYPE(AudioButtonClick);
+REGISTER_TYPE(AudioOnAwake);
+REGISTER_TYPE(AudioOnAwakeNoOverlap);
+REGISTER_TYPE(AudioOnShow);
+REGISTER_TYPE(AudioCustomListener);
+REGISTER_TYPE(AudioOnObjectTapEnded);
+REGISTER_TYPE(AudioOnCollisionEnter);
+REGISTER_TYPE(AudioOnCollisionEnter2D);
+REGISTER_TYPE(AudioOnTriggerEnter);
+REGISTER_TYPE(AudioOnTriggerEnter2D);
+REGISTER_TYPE(AudioToggleClick);
+REGISTER_TYPE(AudioOnVisibility);
+REGISTER_TYPE(AudioOnAnimationEvent);
+REGISTER_TYPE(AudioPlaySFXOnStateChange);
+REGISTER_TYPE(AudioPlaySFXStateMachineBehavior);
+
+void AudioTrigger::Describe(Fields<AudioTrigger>& fields) {
+  fields.Optional("file", &AudioTrigger::AudioFilename);
+  fields.Optional("action", &AudioTrigger::ActionForAudio);
+}
+
+void AudioTrigger::Play() {
+  PlaySound(ActionForAudio, AudioFilename);
+}
+
+void AudioButtonClick::OnWake() {
+  GetRequiredComponent<Button>(*this)->onClick += Bind(this, &AudioButtonClick::Play);
+}
+
+void AudioOnAwakeNoOverlap::Describe(Fields<AudioOnAwakeNoOverlap>& fields) {
+  fields.Inherit<AudioTrigger>();
+  fields.Optional("period", &AudioOnAwakeNoOverlap::period);
+}
+
+void AudioOnAwakeNoOverlap::OnWake() {
+  PlayNoOverlap(ActionForAudio, AudioFilename, period);
+}
+
+void AudioOnShow::OnWake() {
+  _viewShowHideHelper = GetOrAddComponent<UI::ViewShowHideHelper>(*this);
+  _viewShowHideHelper->Subscribe(this);
+}
+
+void AudioOnShow::OnDestroy() {
+  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+}
+
+void AudioCustomListener::Describe(Fields<AudioCustomListener>& fields) {
+  fields.Inherit<AudioTrigger>();
+  fields.Optional("eventName", &AudioCustomListener::EventName);
+}
+
+void AudioCustomListener::OnWake() {
+  if (EventName.empty()) return Destroy(*this);
+  AttachToEvents();
+}
+
+void AudioCustomListener::AttachToEvents() {
+  Events::EventManager::AttachListenerToEvent(ChannelName(EventName), this);
+}
+
+void AudioCustomListener::DetachFromEvents() {
+  Events::EventManager::DetachListenerForEvent(ChannelName(EventName), this);
+}
+
+void AudioOnObjectTapEnded::Describe(Fields<AudioOnObjectTapEnded>& fields) {
+  fields.Inherit<AudioTrigger>();
+  fields.Method("OnObjectTapEnded", &AudioOnObjectTapEnded::Play);
+}
+
+void AudioOnCollisionEnter::Describe(Fields<AudioOnCollisionEnter>& fields) {
+  fields.Inherit<AudioTrigger>();
+  fields.Method("OnCollisionEnter", &AudioOnCollisionEnter::Play);
+}
+
+void AudioOnCollisionEnter2D::Describe(Fields<AudioOnCollisionEnter2D>& fields) {
+  fields.Inherit<AudioTrigger>();
+  fields.Method("OnCollisionEnter2D", &AudioOnCollisionEnter2D::Play);
+}
+
+void AudioOnTriggerEnter::Describe(Fields<AudioOnTriggerEnter>& fields) {
+  fields.Inherit<AudioTrigger>();
+  fields.Method("OnTriggerEnter", &AudioOnTriggerEnter::Play);
+}
+
+void AudioOnTriggerEnter2D::Describe(Fields<AudioOnTriggerEnter2D>& fields) {
+  fields.Inherit<AudioTrigger>();
+  fields.Method("OnTriggerEnter2D", &AudioOnTriggerEnter2D::Play);
+}
+
+void AudioToggleClick::Describe(Fields<AudioToggleClick>& fields) {
+  fields.Optional("onFile", &AudioToggleClick::ToggleOnSFX);
+  fields.Optional("onAction", &AudioToggleClick::_toggleOnAudioAction);
+  fields.Optional("offFile", &AudioToggleClick::ToggleOffSFX);
+  fields.Optional("offAction", &AudioToggleClick::_toggleOffAudioAction);
+}
+
+void AudioToggleClick::OnWake() {
+  _toggle = GetRequiredComponent<Toggle>(*this);
+  _toggle->onValueChanged += Bind(this, &AudioToggleClick::OnValueChanged);
+}
+
+void AudioToggleClick::OnValueChanged(bool isOn) {
+  if (!UI::ToggleExtensions::WasTouched(*_toggle)) return;
+  if (isOn) return PlaySound(_toggleOnAudioAction, ToggleOnSFX);
+  PlaySound(_toggleOffAudioAction, ToggleOffSFX);
+}
+
+void AudioOnVisibility::Describe(Fields<AudioOnVisibility>& fields) {
+  fields.Optional("whenVisible", &AudioOnVisibility::AudioFilenameWhenVisible);
+  fields.Optional("whenInvisible", &AudioOnVisibility::AudioFilenameWhenInvisible);
+}
+
+void AudioOnVisibility::OnLateFrame() {
+  const Ref<Renderer> renderer = GetComponent<Renderer>();
+  const bool isVisible = renderer && renderer->IsVisible();
+  if (std::exchange(_wasVisible, isVisible) == isVisible) return;
+  PlaySound({}, isVisible ? AudioFilenameWhenVisible : AudioFilenameWhenInvisible);
+}
+
+void AudioOnAnimationEvent::Describe(Fields<AudioOnAnimationEvent>& fields) {
+  fields.Method("PlaySFX", &AudioOnAnimationEvent::PlaySFX);
+  fields.Method("PlaySFXForAction", &AudioOnAnimationEvent::PlaySFXForAction);
+}
+
+void AudioOnAnimationEvent::PlaySFX(const std::string& audioFileName) {
+  PlaySound({}, audioFileName);
+}
+
+void AudioOnAnimationEvent::PlaySFXForAction(const std::string& action) {
+  PlaySound(action, {});
+}
+
+void AudioPlaySFXOnStateChange::Describe(Fields<AudioPlaySFXOnStateChange>& fields) {
+  using Self = AudioPlaySFXOnStateChange;
+  fields.Optional("enterStateClipName", &Self::_enterStateClipName);
+  fields.Optional("exitStateClipName", &Self::_exitStateClipName);
+  fields.Optional("enterStateClipAction", &Self::_enterStateClipAction);
+  fields.Optional("exitStateClipAction", &Self::_exitStateClipAction);
+  fields.Optional("enterStateClipNoOverlapPeriod", &Self::_enterStateClipNoOverlapPeriod);
+  fields.Optional("exitStateClipNoOverlapPeriod", &Self::_exitStateClipNoOverlapPeriod);
+}
+
+void AudioPlaySFXOnStateChange::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
+  PlayForState(_enterStateClipAction, _enterStateClipName, _enterStateClipNoOverlapPeriod);
+}
+
+void AudioPlaySFXOnStateChange::OnStateExit(Animator&, const AnimatorStateInfo&, int) {
+  PlayForState(_exitStateClipAction, _exitStateClipName, _exitStateClipNoOverlapPeriod);
+}
+
+void AudioPlaySFXStateMachineBehavior::Describe(Fields<AudioPlaySFXStateMachineBehavior>& fields) {
+  fields.Optional("clipName", &AudioPlaySFXStateMachineBehavior::_clipName);
+}
+
+void AudioPlaySFXStateMachineBehavior::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
+  PlaySound({}, _clipName);
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <string>
+
+#include "core/events/event_manager.h"
+#include "engine/animation/state_behaviour.h"
+#include "engine/scene/component.h"
+#include "ui/views/view_events.h"
+
+// Components and state behaviours with which content plays a sound at some moment, without code.
+
+namespace Tarnix {
+class Toggle;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+class ViewShowHideHelper;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Core {
+
+/// Base of those that have one sound: the `action` if it is given, or else the `file`.
+class AudioTrigger : public Behaviour {
+ public:
+  static void Describe(Fields<AudioTrigger>& fields);
+
+  std::string AudioFilename;
+  std::string ActionForAudio;
+
+ protected:
+  void Play();
+};
+
+/// Plays when the button on its object is clicked.
+class AudioButtonClick final : public AudioTrigger {
+ public:
+  void OnWake() override;
+};
+
+class AudioOnAwake final : public AudioTrigger {
+ public:
+  void OnWake() override { Play(); }
+};
+
+/// Of many that wake within `period` frames, only the first is heard.
+class AudioOnAwakeNoOverlap final : public AudioTrigger {
+ public:
+  static void Describe(Fields<AudioOnAwakeNoOverlap>& fields);
+
+  void OnWake() override;
+
+  int period = 10;
+};
+
+/// Plays when the view on its object begins to show.
+class AudioOnShow final : public AudioTrigger, public UI::IViewShowBeginSubscriber {
+ public:
+  void OnViewShowBegin(SceneObject&) override { Play(); }
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+};
+
+/// Plays when an event of that name is broadcast. Without a name it removes itself.
+class AudioCustomListener final : public AudioTrigger, public Events::IEventListener<> {
+ public:
+  static void Describe(Fields<AudioCustomListener>& fields);
+
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+  void OnEventReceived(const Events::IEvent&) override { Play(); }
+  void OnWake() override;
+  void OnDestroy() override { DetachFromEvents(); }
+
+  std::string EventName;
+};
+
+// Each of these five plays when its object is sent the message that it is named after. The engine
+// simulates no contacts: whatever moves the object reports them.
+
+class AudioOnObjectTapEnded final : public AudioTrigger {
+ public:
+  static void Describe(Fields<AudioOnObjectTapEnded>& fields);
+};
+
+class AudioOnCollisionEnter final : public AudioTrigger {
+ public:
+  static void Describe(Fields<AudioOnCollisionEnter>& fields);
+};
+
+class AudioOnCollisionEnter2D final : public AudioTrigger {
+ public:
+  static void Describe(Fields<AudioOnCollisionEnter2D>& fields);
+};
+
+class AudioOnTriggerEnter final : public AudioTrigger {
+ public:
+  static void Describe(Fields<AudioOnTriggerEnter>& fields);
+};
+
+class AudioOnTriggerEnter2D final : public AudioTrigger {
+ public:
+  static void Describe(Fields<AudioOnTriggerEnter2D>& fields);
+};
+
+/// Plays when the player, rather than code, flips the toggle on its object.
+class AudioToggleClick final : public Behaviour {
+ public:
+  static void Describe(Fields<AudioToggleClick>& fields);
+
+  void OnWake() override;
+
+  std::string ToggleOnSFX;
+  std::string ToggleOffSFX;
+
+ private:
+  void OnValueChanged(bool isOn);
+
+  std::string _toggleOnAudioAction;
+  std::string _toggleOffAudioAction;
+  Ref<Toggle> _toggle;
+};
+
+/// Plays when its object comes into the view of some camera, and when it has left them all.
+class AudioOnVisibility final : public Behaviour {
+ public:
+  static void Describe(Fields<AudioOnVisibility>& fields);
+
+  void OnLateFrame() override;
+
+  std::string AudioFilenameWhenVisible;
+  std::string AudioFilenameWhenInvisible;
+
+ private:
+  bool _wasVisible = false;
+};
+
+/// Lets a clip's events play sounds: `0.3: {call: PlaySFX, with: chime}`.
+class AudioOnAnimationEvent final : public Behaviour {
+ public:
+  static void Describe(Fields<AudioOnAnimationEvent>& fields);
+
+  void PlaySFX(const std::string& audioFileName);
+  void PlaySFXForAction(const std::string& action);
+};
+
+/// Plays when its state is entered, and when it is left. A period of 0 allows overlaps.
+class AudioPlaySFXOnStateChange final : public StateBehaviour {
+ public:
+  static void Describe(Fields<AudioPlaySFXOnStateChange>& fields);
+
+  void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override;
+  void OnStateExit(Animator&, const AnimatorStateInfo&, int) override;
+
+ private:
+  std::string _enterStateClipName;
+  std::string _exitStateClipName;
+  std::string _enterStateClipAction;
+  std::string _exitStateClipAction;
+  int _enterStateClipNoOverlapPeriod = 0;
+  int _exitStateClipNoOverlapPeriod = 0;
+};
+
+/// Plays the first time that its state is entered.
+class AudioPlaySFXStateMachineBehavior final : public StateBehaviour {
+ public:
+  static void Describe(Fields<AudioPlaySFXStateMachineBehavior>& fields);
+
+  void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override;
+  void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { _clipName.clear(); }
+
+ private:
+  std::string _clipName;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/input/pointer_event.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class BoxCollider;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+
+class CameraController;
+class TouchEventData;
+
+/// Turns touches into pans over the ground, which is its object's collider, and into pinch zooms.
+class CameraInputHandler final : public Behaviour, public IScrollHandler {
+ public:
+  static void Describe(Fields<CameraInputHandler>& fields);
+
+  void SetCameraController(Ref<CameraController> controller) {
+    _cameraController = std::move(controller);
+  }
+
+  /// Where the ray meets the ground.
+  std::optional<Vector3> Raycast(const Ray& lookAtRay) const;
+
+  void OnScroll(PointerEventData&) override {}
+  void OnWake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void HandleTouchMove(const TouchEventData& touch);
+  void HandleTouchEnd(const TouchEventData& touch);
+  void HandleUnvalidatedTouchMove(const TouchEventData& touch);
+
+  Ref<CameraController> _cameraController;
+  Ref<BoxCollider> _groundCollider;
+  float _screenResolutionMultipiler = 1;
+};
+
+}  // namespace Tarnix::Core

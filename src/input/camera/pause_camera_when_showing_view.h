@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Core {
+
+/// Freezes the world behind the view on its object, from when that has shown until it hides.
+class PauseCameraWhenShowingView final : public Component,
+                                         public UI::IViewShowEndSubscriber,
+                                         public UI::IViewHideBeginSubscriber {
+ public:
+  void OnViewShowEnd(SceneObject& view) override;
+  void OnViewHideBegin(SceneObject& view) override;
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,44 @@
+#include "input/touch/pointer_up_button.h"
+
+#include "base/static.h"
+
+namespace Tarnix::Core {
+namespace {
+
+Static<Ref<ICriterion<SwipeData>>> validTouchCriteria;
+
+}  // namespace
+
+REGISTER_TYPE(PointerUpButton);
+
+void PointerUpButton::Describe(Fields<PointerUpButton>& fields) {
+  fields.Inherit<SwipeHandler>();
+  fields.Optional("onPointerUp", &PointerUpButton::_onPointerUp);
+}
+
+Ref<ICriterion<SwipeData>> PointerUpButton::IsValidTouchCriteria() {
+  return *validTouchCriteria;
+}
+
+void PointerUpButton::SetIsValidTouchCriteria(Ref<ICriterion<SwipeData>> criteria) {
+  *validTouchCriteria = std::move(criteria);
+}
+
+void PointerUpButton::OnWake() {
+  SwipeUpdated += Bind(this, &PointerUpButton::HandleSwipeUpdated);
+}
+
+void PointerUpButton::HandleSwipeUpdated(const Ref<SwipeData>& swipeData) {
+  const Ref<ICriterion<SwipeData>>& criteria = *validTouchCriteria;
+  _isValidTouch = !criteria || criteria->IsCriterionMet(*swipeData);
+}
+
+void PointerUpButton::OnPointerUp(PointerEventData& event) {
+  if (event.currentRaycast.object == &Owner()) _onPointerUp.Invoke();
+}
+
+void PointerUpButton::OnDrop(PointerEventData& event) {
+  if (_isValidTouch && event.pressed != &Owner()) _onPointerUp.Invoke();
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/rules/criteria.h"
+#include "engine/input/pointer_event.h"
+#include "input/touch/swipe_handler.h"
+
+namespace Tarnix::Core {
+
+class IsHorizontalSwipeCriterion final : public ICriterion<SwipeData> {
+ public:
+  bool IsCriterionMet(const SwipeData& swipeData) const override {
+    return swipeData.IsHorizontal();
+  }
+};
+
+class IsValidSwipeCriterion final : public ICriterion<SwipeData> {
+ public:
+  bool IsCriterionMet(const SwipeData& swipeData) const override { return swipeData.IsValid(); }
+};
+
+/// Fires when the finger lifts on it, also after sliding onto it from something else that takes
+/// drags.
+class PointerUpButton : public SwipeHandler,
+                        public IPointerDownHandler,
+                        public IPointerUpHandler,
+                        public IDragHandler,
+                        public IDropHandler {
+ public:
+  using PointerUpEvent = AuthoredEvent<>;
+
+  static void Describe(Fields<PointerUpButton>& fields);
+
+  /// The slides that count, for all these buttons. While it is empty, every one does.
+  static Ref<ICriterion<SwipeData>> IsValidTouchCriteria();
+  static void SetIsValidTouchCriteria(Ref<ICriterion<SwipeData>> criteria);
+
+  void AddListener(Delegate<void()> action) { _onPointerUp += std::move(action); }
+  void RemoveListener(const Delegate<void()>& action) { _onPointerUp -= action; }
+  void HandleSwipeUpdated(const Ref<SwipeData>& swipeData);
+
+  void OnPointerDown(PointerEventData&) override {}
+  void OnPointerUp(PointerEventData& event) override;
+  void OnDrag(PointerEventData&) override {}
+  void OnDrop(PointerEventData& event) override;
+  void OnWake() override;
+
+ private:
+  PointerUpEvent _onPointerUp;
+  bool _isValidTouch = false;
+};
+
+}  // namespace Tarnix::Core

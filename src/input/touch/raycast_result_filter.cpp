@@ -1,0 +1,109 @@
+#include "input/touch/raycast_result_filter.h"
+
+#include "base/lists.h"
+
+namespace Tarnix::Core {
+namespace {
+
+Static<Delegate<bool()>> isDebugMenuShown;
+
+}  // namespace
+
+REGISTER_TYPE(RaycastResultFilter);
+REGISTER_TYPE(FilteredGraphicRaycaster);
+REGISTER_TYPE(CustomPhysicsRaycaster);
+
+Delegate<bool()>& RaycastResultFilter::IsDebugMenuShownHook() {
+  return *isDebugMenuShown;
+}
+
+void RaycastResultFilter::Reset() {
+  filterMode = FilterMode::NORMAL;
+  ClearWhiteList();
+  ClearBlackList();
+  ClearLayerWhiteList();
+}
+
+void RaycastResultFilter::OnEnable() {
+  Reset();
+  Scenes::Loaded() += Bind(this, &RaycastResultFilter::OnSceneLoaded);
+}
+
+void RaycastResultFilter::OnDisable() {
+  Reset();
+  Scenes::Loaded() -= Bind(this, &RaycastResultFilter::OnSceneLoaded);
+}
+
+void RaycastResultFilter::FilterRaycastResults(std::vector<RaycastResult>& results) const {
+  if (*isDebugMenuShown && (*isDebugMenuShown)()) return;
+  switch (filterMode) {
+    case FilterMode::NORMAL:
+      return;
+    case FilterMode::ALL_BUT_BLACK_LISTED:
+      return HandleAllButBlackListed(results);
+    case FilterMode::NONE_BUT_WHITE_LISTED:
+      return HandleNoneButWhiteListed(results);
+    case FilterMode::NONE_BUT_WHITE_LISTED_LAYER:
+      return HandleNoneButWhiteListedLayer(results);
+    case FilterMode::NONE_BUT_WHITE_LISTED_OBJECT_AND_LAYER:
+      return HandleNoneButWhiteListedObjectAndLayer(results);
+  }
+}
+
+void RaycastResultFilter::HandleAllButBlackListed(std::vector<RaycastResult>& results) const {
+  std::erase_if(results, [&](const RaycastResult& hit) { return _blackList.Contains(hit.object); });
+}
+
+void RaycastResultFilter::HandleNoneButWhiteListed(std::vector<RaycastResult>& results) const {
+  std::erase_if(results,
+                [&](const RaycastResult& hit) { return !_whiteList.Contains(hit.object); });
+}
+
+void RaycastResultFilter::HandleNoneButWhiteListedLayer(std::vector<RaycastResult>& results) const {
+  std::erase_if(results, [&](const RaycastResult& hit) {
+    return !_layerWhiteList.Contains(hit.object->Layer());
+  });
+}
+
+void RaycastResultFilter::HandleNoneButWhiteListedObjectAndLayer(
+    std::vector<RaycastResult>& results) const {
+  std::vector<RaycastResult> byLayer = results;
+  HandleNoneButWhiteListed(results);
+  HandleNoneButWhiteListedLayer(byLayer);
+  for (RaycastResult& hit : byLayer) {
+    if (!Contains(results, hit)) results.push_back(std::move(hit));
+  }
+}
+
+void FilteredGraphicRaycaster::Raycast(const PointerEventData& pointer,
+                                       std::vector<RaycastResult>& results) {
+  GraphicRaycaster::Raycast(pointer, results);
+  RaycastResultFilter::Instance()->FilterRaycastResults(results);
+}
+
+void CustomPhysicsRaycaster::Describe(Fields<CustomPhysicsRaycaster>& fields) {
+  fields.Inherit<PhysicsRaycaster>();
+  fields.Optional("layerPriorities", &CustomPhysicsRaycaster::_layerPriorities);
+}
+
+void CustomPhysicsRaycaster::SetLayerPriorities(const std::vector<std::string>& layerNames) {
+  _layerToPriorityDictionary.Clear();
+  for (const std::string& name : layerNames) {
+    _layerToPriorityDictionary.Add(Layers::FromName(name), Count(_layerToPriorityDictionary));
+  }
+}
+
+void CustomPhysicsRaycaster::Raycast(const PointerEventData& pointer,
+                                     std::vector<RaycastResult>& results) {
+  PhysicsRaycaster::Raycast(pointer, results);
+  RaycastResultFilter::Instance()->FilterRaycastResults(results);
+  if (_layerToPriorityDictionary.empty()) return;
+
+  StableSortBy(results, [&](const RaycastResult& hit) {
+    return _layerToPriorityDictionary.GetOr(hit.object->Layer(), Layers::kCount);
+  });
+  // The event system sorts by distance afterwards.
+  for (int i = 0; i < Count(results); ++i) results[i].distance = i;
+}
+
+}  // namespace Tarnix::Core

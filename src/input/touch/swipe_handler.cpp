@@ -1,0 +1,113 @@
+#include "input/touch/swipe_handler.h"
+
+#include "core/time/time_utils.h"
+#include "engine/display/screen.h"
+#include "engine/graphics/camera.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/rect_conversions.h"
+#include "input/touch/touch_input.h"
+
+namespace Tarnix::Core {
+namespace {
+
+int FlagFor(float travel, float minDistance, SwipeDirection positive, SwipeDirection negative) {
+  if (std::abs(travel) <= minDistance) return 0;
+  return static_cast<int>(travel > 0 ? positive : negative);
+}
+
+}  // namespace
+
+REGISTER_TYPE(SwipeHandler);
+REGISTER_TYPE(SwipeRectHandler);
+
+Vector3 SwipeData::SwipeVectorViewportSpace() const {
+  return Camera::Main()->ScreenToViewportPoint(Vector3(SwipeVector(), 0));
+}
+
+bool SwipeData::HandleSwipeUpdated(const TouchEventData& eventData, float minSwipeDistance) {
+  if (StartTime == 0) {
+    StartTime = TimeUtils::Now();
+    StartPosition = eventData.TouchPosition();
+  }
+  PrevEndPosition = std::exchange(EndPosition, eventData.TouchPosition());
+
+  const Vector2 travel = SwipeVector();
+  _swipeDirection =
+      FlagFor(travel.x, minSwipeDistance, SwipeDirection::Right, SwipeDirection::Left) |
+      FlagFor(travel.y, minSwipeDistance, SwipeDirection::Up, SwipeDirection::Down);
+  return IsValid();
+}
+
+void SwipeData::Reset() {
+  StartPosition = EndPosition = Vector2(0);
+  StartTime = 0;
+  _swipeDirection = 0;
+}
+
+void SwipeHandler::Describe(Fields<SwipeHandler>& fields) {
+  fields.Optional("swipeUpdated", &SwipeHandler::SwipeUpdated);
+  fields.Optional("swipeCancelled", &SwipeHandler::SwipeCancelled);
+  fields.Optional("swipeEnded", &SwipeHandler::SwipeEnded);
+  fields.Optional("minSwipeDistance", &SwipeHandler::minSwipeDistance);
+}
+
+void SwipeHandler::OnEnable() {
+  TouchInput::Instance();  // nothing is raised without it
+  TouchInput::TouchMove() += Bind(this, &SwipeHandler::HandleTouchMove);
+  TouchInput::TouchEnd() += Bind(this, &SwipeHandler::HandleTouchEnd);
+  TouchInput::TouchCancel() += Bind(this, &SwipeHandler::HandleTouchCancel);
+}
+
+void SwipeHandler::OnDisable() {
+  TouchInput::TouchMove() -= Bind(this, &SwipeHandler::HandleTouchMove);
+  TouchInput::TouchEnd() -= Bind(this, &SwipeHandler::HandleTouchEnd);
+  TouchInput::TouchCancel() -= Bind(this, &SwipeHandler::HandleTouchCancel);
+}
+
+void SwipeHandler::HandleTouchMove(const TouchEventData& eventData) {
+  if (!ShouldHandleTouchEvent(eventData)) return;
+  _swipe->HandleSwipeUpdated(eventData, minSwipeDistance);
+  SwipeUpdated.Invoke(_swipe);
+}
+
+void SwipeHandler::HandleTouchEnd(const TouchEventData& eventData) {
+  if (!ShouldHandleTouchEventEnd(eventData)) return;
+  if (!_swipe->IsValid()) return HandleTouchCancel(eventData);
+  SwipeEnded.Invoke(_swipe);
+  _swipe->Reset();
+}
+
+void SwipeHandler::HandleTouchCancel(const TouchEventData& eventData) {
+  if (!ShouldHandleTouchEvent(eventData)) return;
+  SwipeCancelled.Invoke(_swipe);
+  _swipe->Reset();
+}
+
+void SwipeRectHandler::Describe(Fields<SwipeRectHandler>& fields) {
+  fields.Inherit<SwipeHandler>();
+  fields.Optional("swipeRect", &SwipeRectHandler::_swipeRect);
+}
+
+// Not on waking: the cameras of a scene that is loading aren't enabled by then.
+void SwipeRectHandler::OnStart() {
+  for (const Ref<Camera>& camera : Camera::All()) {
+    if (camera->Owner().Tag() == "UICamera") _cam = camera;
+  }
+}
+
+Vector2 SwipeRectHandler::ConvertToViewportSpace(Vector2 screenCoordinates) const {
+  if (!_cam) return screenCoordinates / Screen::Size();
+  return _cam->ScreenToViewportPoint(Vector3(screenCoordinates, 0));
+}
+
+bool SwipeRectHandler::ShouldHandleTouchEvent(const TouchEventData& eventData) {
+  if (!_swipeRect) return false;
+  return RectangleContainsScreenPoint(*_swipeRect, eventData.TouchPosition(), _cam.Get()) ||
+         RectangleContainsScreenPoint(*_swipeRect, StartPosition(), _cam.Get());
+}
+
+bool SwipeRectHandler::ShouldHandleTouchEventEnd(const TouchEventData& eventData) {
+  return ShouldHandleTouchEvent(eventData);
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,47 @@
+#include "input/touch/swipe_handler_debug.h"
+
+#include "base/build_config.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/line_renderer.h"
+
+namespace Tarnix::Core {
+
+REGISTER_TYPE(SwipeHandlerDebug);
+
+void SwipeHandlerDebug::Describe(Fields<SwipeHandlerDebug>& fields) {
+  fields.Optional("trailZPosition", &SwipeHandlerDebug::_trailZPosition);
+  fields.Optional("swipeHandler", &SwipeHandlerDebug::_swipeHandler);
+}
+
+void SwipeHandlerDebug::OnWake() {
+  if (!kDebugBuild) return Destroy(Owner());
+  if (!_swipeHandler) return;
+
+  _lineRenderer = ComponentExtensions::GetRequiredComponent<LineRenderer>(*this);
+  _lineRenderer->SetWorldSpace(false);
+  _swipeHandler->SwipeUpdated += Bind(this, &SwipeHandlerDebug::HandleSwipeUpdated);
+  _swipeHandler->SwipeEnded += Bind(this, &SwipeHandlerDebug::HandleSwipeEnded);
+  _swipeHandler->SwipeCancelled += Bind(this, &SwipeHandlerDebug::HandleSwipeCancelled);
+}
+
+void SwipeHandlerDebug::OnDestroy() {
+  if (!_swipeHandler) return;
+  _swipeHandler->SwipeUpdated -= Bind(this, &SwipeHandlerDebug::HandleSwipeUpdated);
+  _swipeHandler->SwipeEnded -= Bind(this, &SwipeHandlerDebug::HandleSwipeEnded);
+  _swipeHandler->SwipeCancelled -= Bind(this, &SwipeHandlerDebug::HandleSwipeCancelled);
+}
+
+void SwipeHandlerDebug::HandleSwipeUpdated(const Ref<SwipeData>& swipeData) {
+  constexpr Color kValid{0, 1, 0};
+  constexpr Color kTooShort{1, 0, 0};
+  const Vector3 screenPoint(swipeData->EndPosition, _trailZPosition);
+  _lineRenderer->Points().push_back(Camera::Main()->ScreenToWorldPoint(screenPoint));
+  _lineRenderer->SetColors(kWhite, swipeData->IsValid() ? kValid : kTooShort);
+}
+
+void SwipeHandlerDebug::ClearPoints() {
+  _lineRenderer->Points().clear();
+}
+
+}  // namespace Tarnix::Core

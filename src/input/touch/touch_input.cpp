@@ -1,0 +1,182 @@
+#include "input/touch/touch_input.h"
+
+#include "engine/input/event_system.h"
+
+namespace Tarnix::Core {
+namespace {
+
+struct PhaseEvents {
+  TouchInput::TouchEvent begin, move, end, cancel;
+};
+
+Static<PhaseEvents> validated;
+Static<PhaseEvents> unvalidated;
+
+Vector2 Position(int touchIndex) {
+  return Input::GetTouch(touchIndex).position;
+}
+
+Vector2 PreviousPosition(int touchIndex) {
+  return Position(touchIndex) - Input::GetTouch(touchIndex).deltaPosition;
+}
+
+bool AreDown(int firstTouchIndex, int secondTouchIndex) {
+  return std::max(firstTouchIndex, secondTouchIndex) < Input::TouchCount();
+}
+
+}  // namespace
+
+REGISTER_TYPE(TouchValidator);
+REGISTER_TYPE(TouchInput);
+
+void TouchEventData::SetValues(Vector2 lastTouchPosition, Vector2 touchPosition, Vector2 touchDelta,
+                               bool shouldRaycast) {
+  _lastTouchPosition = lastTouchPosition;
+  _touchPosition = touchPosition;
+  _touchDelta = touchDelta;
+  if (!shouldRaycast) return;
+
+  if (!_pointerEventData) _pointerEventData = New<PointerEventData>();
+  _pointerEventData->position = touchPosition;
+  if (const Ref<EventSystem> eventSystem = EventSystem::Current()) {
+    eventSystem->RaycastAll(*_pointerEventData, _raycastResultHits);
+  }
+}
+
+Vector2 DeviceTouchHandler::TouchPosition() const {
+  return Input::TouchCount() >= 2 ? Position(0) : Input::PointerPosition();
+}
+
+void TouchInput::Describe(Fields<TouchInput>& fields) {
+  fields.Optional("touchValidators", &TouchInput::touchValidators);
+  fields.Optional("shouldRaycast", &TouchInput::_shouldRaycast);
+}
+
+TouchInput::TouchEvent& TouchInput::TouchBegin() {
+  return validated->begin;
+}
+
+TouchInput::TouchEvent& TouchInput::TouchMove() {
+  return validated->move;
+}
+
+TouchInput::TouchEvent& TouchInput::TouchEnd() {
+  return validated->end;
+}
+
+TouchInput::TouchEvent& TouchInput::TouchCancel() {
+  return validated->cancel;
+}
+
+TouchInput::TouchEvent& TouchInput::UnvalidatedTouchBegin() {
+  return unvalidated->begin;
+}
+
+TouchInput::TouchEvent& TouchInput::UnvalidatedTouchMove() {
+  return unvalidated->move;
+}
+
+TouchInput::TouchEvent& TouchInput::UnvalidatedTouchEnd() {
+  return unvalidated->end;
+}
+
+TouchInput::TouchEvent& TouchInput::UnvalidatedTouchCancel() {
+  return unvalidated->cancel;
+}
+
+void TouchInput::OnWake() {
+  if (touchValidators.empty()) touchValidators = Owner().GetComponents<TouchValidator>();
+}
+
+void TouchInput::OnFrame() {
+  const int count = _touchHandler.TouchCount();
+  _touchCountChanged = std::exchange(_lastTouchCount, count) != count;
+
+  if (_touchHandler.IsTouchDown()) {
+    BeginTouch();
+  } else if (_touchHandler.IsTouching()) {
+    MoveTouch();
+  } else {
+    EndTouch();
+  }
+
+  if (count != 1) _multiTouchUntilLifted = count > 1;
+}
+
+void TouchInput::BeginTouch() {
+  ResetSimulatedTouch();
+  _simulatedTouchPhase = TouchPhase::Began;
+  const bool isValid = IsTouchValid();
+  RefreshEventData();
+  if (isValid) TouchBegin()(_touchEventData);
+  _initialTouchValid = isValid;
+  UnvalidatedTouchBegin()(_touchEventData);
+}
+
+void TouchInput::MoveTouch() {
+  // A finger that lands or lifts must not look like a jump.
+  if (_touchCountChanged) ResetSimulatedTouch();
+  _simulatedTouchDelta = _touchHandler.TouchPosition() - _simulatedLastTouchPosition;
+  RefreshEventData();
+  const bool isStill = _simulatedTouchDelta == Vector2(0);
+  _simulatedTouchPhase = isStill ? TouchPhase::Stationary : TouchPhase::Moved;
+  if (_initialTouchValid) TouchMove()(_touchEventData);
+  UnvalidatedTouchMove()(_touchEventData);
+  _simulatedLastTouchPosition = _touchHandler.TouchPosition();
+}
+
+void TouchInput::EndTouch() {
+  ResetSimulatedTouch();
+  RefreshEventData();
+  if (_touchHandler.IsTouchUp()) {
+    TouchEnd()(_touchEventData);
+    UnvalidatedTouchEnd()(_touchEventData);
+    _simulatedTouchPhase = TouchPhase::Ended;
+  } else {
+    TouchCancel()(_touchEventData);
+    UnvalidatedTouchCancel()(_touchEventData);
+    _simulatedTouchPhase = TouchPhase::Canceled;
+  }
+  _initialTouchValid = true;
+}
+
+void TouchInput::RefreshEventData() {
+  _touchEventData.SetValues(_simulatedLastTouchPosition, _touchHandler.TouchPosition(),
+                            _simulatedTouchDelta, _shouldRaycast);
+}
+
+bool TouchInput::IsTouchValid() const {
+  const Vector2 point = _touchHandler.TouchPosition();
+  return std::ranges::none_of(touchValidators, [&](const Ref<TouchValidator>& validator) {
+    return validator && validator->IsActiveAndEnabled() && !validator->IsTouchValid(point);
+  });
+}
+
+void TouchInput::ResetSimulatedTouch() {
+  _simulatedLastTouchPosition = _touchHandler.TouchPosition();
+  _simulatedTouchDelta = Vector2(0);
+}
+
+void TouchInput::InvalidateCurrentTouch() {
+  _initialTouchValid = false;
+  ResetSimulatedTouch();
+}
+
+float TouchUtils::GetPinchDistanceChange(int firstTouchIndex, int secondTouchIndex) {
+  if (!AreDown(firstTouchIndex, secondTouchIndex)) return 0;
+  return glm::distance(PreviousPosition(firstTouchIndex), PreviousPosition(secondTouchIndex)) -
+         glm::distance(Position(firstTouchIndex), Position(secondTouchIndex));
+}
+
+Vector2 TouchUtils::GetPinchCenter(int firstTouchIndex, int secondTouchIndex) {
+  if (!AreDown(firstTouchIndex, secondTouchIndex)) return Vector2(0);
+  return (PreviousPosition(firstTouchIndex) + PreviousPosition(secondTouchIndex)) * 0.5f;
+}
+
+float TouchUtils::GetAngleChange(int firstTouchIndex, int secondTouchIndex) {
+  const Vector2 before = PreviousPosition(firstTouchIndex) - PreviousPosition(secondTouchIndex);
+  const Vector2 now = Position(firstTouchIndex) - Position(secondTouchIndex);
+  return std::atan2(before.x * now.y - before.y * now.x, glm::dot(before, now));
+}
+
+}  // namespace Tarnix::Core

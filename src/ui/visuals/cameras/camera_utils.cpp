@@ -1,0 +1,154 @@
+#include "ui/visuals/cameras/camera_utils.h"
+
+#include <map>
+
+#include "base/lists.h"
+#include "base/static.h"
+#include "engine/graphics/render_texture.h"
+
+namespace Tarnix::UI {
+namespace {
+
+/// What a paused camera gets back.
+struct PausedSettings {
+  ClearMode clearMode;
+  LayerMask cullingMask;
+};
+
+Static<OrderedMap<std::string, Ref<Camera>>> camerasByName;
+Static<std::map<CameraUtils::CameraType, std::vector<Ref<Camera>>>> camerasByType;
+Static<OrderedMap<Ref<Camera>, PausedSettings>> pausedCameras;
+
+std::vector<Ref<Camera>> EnabledCamerasExcept(CameraUtils::Cameras excluded) {
+  std::vector<Ref<Camera>> cameras = Camera::All();
+  std::erase_if(cameras, [&](const Ref<Camera>& camera) { return Contains(excluded, camera); });
+  return cameras;
+}
+
+uint32_t MaskInEffect(const Ref<Camera>& camera) {
+  const PausedSettings* paused = pausedCameras->Find(camera);
+  return (paused ? paused->cullingMask : camera->CullingMask()).bits;
+}
+
+void SetMaskInEffect(const Ref<Camera>& camera, uint32_t bits) {
+  if (PausedSettings* paused = pausedCameras->Find(camera)) {
+    paused->cullingMask = {bits};
+  } else {
+    camera->SetCullingMask({bits});
+  }
+}
+
+}  // namespace
+
+namespace CameraUtils {
+
+void RegisterCamera(const std::string& name, CameraType type, const Ref<Camera>& camera) {
+  camerasByName->Add(name, camera);
+  std::vector<Ref<Camera>>& ofType = (*camerasByType)[type];
+  if (!Contains(ofType, camera)) ofType.push_back(camera);
+}
+
+void UnregisterCamera(const std::string& name, CameraType type) {
+  RemoveFirst((*camerasByType)[type], camerasByName->At(name));
+  camerasByName->Remove(name);
+}
+
+Ref<Camera> GetCameraByName(const std::string& name) {
+  return camerasByName->GetOr(name);
+}
+
+const std::vector<Ref<Camera>>& GetAllCamerasByType(CameraType type) {
+  return (*camerasByType)[type];
+}
+
+void RenderCameraToTexture(const Ref<Camera>& camera, const Ref<RenderTexture>& texture) {
+  if (!camera || !camera->IsActiveAndEnabled()) return;
+  const Ref<RenderTexture> ownTarget = camera->TargetTexture();
+  camera->SetTargetTexture(texture);
+  camera->Render();
+  camera->SetTargetTexture(ownTarget);
+}
+
+void RenderAllCamerasToTexture(const Ref<RenderTexture>& texture, Cameras excludedCameras) {
+  RenderCamerasToTexture(texture, EnabledCamerasExcept(excludedCameras));
+}
+
+void RenderCamerasToTexture(const Ref<RenderTexture>& texture, Cameras camerasToRender) {
+  for (const Ref<Camera>& camera : camerasToRender) RenderCameraToTexture(camera, texture);
+}
+
+void PauseAllCameras(Cameras excludedCameras) {
+  PauseCameras(EnabledCamerasExcept(excludedCameras));
+}
+
+void ResumeAllCameras(Cameras excludedCameras) {
+  ResumeCameras(EnabledCamerasExcept(excludedCameras));
+}
+
+void PauseCameras(Cameras camerasToPause) {
+  for (const Ref<Camera>& camera : camerasToPause) CameraExtensions::Pause(camera);
+}
+
+void ResumeCameras(Cameras camerasToResume) {
+  for (const Ref<Camera>& camera : camerasToResume) CameraExtensions::Resume(camera);
+}
+
+Vector2 GetViewportSize(const Camera& camera) {
+  return glm::abs(camera.ViewportToWorldPoint({1, 1, 0}) - camera.ViewportToWorldPoint({0, 0, 0}));
+}
+
+bool IsOnScreen(const Camera& camera, Vector3 worldPosition) {
+  const Vector3 point = camera.WorldToViewportPoint(worldPosition);
+  return point.x > 0 && point.x < 1 && point.y > 0 && point.y < 1;
+}
+
+}  // namespace CameraUtils
+
+namespace CameraExtensions {
+
+void LayerCullingShow(const Ref<Camera>& cam, CullingLayers layers) {
+  SetMaskInEffect(cam, MaskInEffect(cam) | layers.mask.bits);
+}
+
+void LayerCullingHide(const Ref<Camera>& cam, CullingLayers layers) {
+  if (cam) SetMaskInEffect(cam, MaskInEffect(cam) & ~layers.mask.bits);
+}
+
+void LayerCullingToggle(const Ref<Camera>& cam, CullingLayers layers) {
+  SetMaskInEffect(cam, MaskInEffect(cam) ^ layers.mask.bits);
+}
+
+void LayerCullingToggle(const Ref<Camera>& cam, CullingLayers layers, bool isOn) {
+  if (LayerCullingIncludes(cam, layers) == isOn) return;
+  if (isOn) return LayerCullingShow(cam, layers);
+  LayerCullingHide(cam, layers);
+}
+
+bool LayerCullingIncludes(const Ref<Camera>& cam, CullingLayers layers) {
+  return static_cast<int32_t>(MaskInEffect(cam) & layers.mask.bits) > 0;
+}
+
+void Pause(const Ref<Camera>& cam) {
+  if (!cam || IsPaused(cam)) return;
+  for (const Ref<Camera>& other : pausedCameras->Keys()) {
+    if (!other) pausedCameras->Remove(other);  // destroyed while it was paused
+  }
+  pausedCameras->Add(cam, {cam->GetClearMode(), cam->CullingMask()});
+  cam->SetClearMode(ClearMode::Nothing);
+  cam->SetCullingMask({});
+}
+
+void Resume(const Ref<Camera>& cam) {
+  if (!cam || !cam->IsActiveAndEnabled() || !IsPaused(cam)) return;
+  const PausedSettings settings = pausedCameras->At(cam);
+  pausedCameras->Remove(cam);
+  cam->SetClearMode(settings.clearMode);
+  cam->SetCullingMask(settings.cullingMask);
+}
+
+bool IsPaused(const Ref<Camera>& cam) {
+  return pausedCameras->Contains(cam);
+}
+
+}  // namespace CameraExtensions
+}  // namespace Tarnix::UI

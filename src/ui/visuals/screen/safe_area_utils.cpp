@@ -1,0 +1,51 @@
+#include "ui/visuals/screen/safe_area_utils.h"
+
+#include "client/config/app_config.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "platform/device/device_utils.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using Core::DeviceUtils;
+using Core::EngineLifecycleHelper;
+
+constexpr char kPluginCallback[] = "safeAreaUpdated";
+
+}  // namespace
+
+bool SafeAreaUtils::ShouldHandleSafeArea() {
+  return Initialization::AppConfig::Instance()->HandleSafeArea();
+}
+
+void SafeAreaUtils::Initialize() {
+  if (!ShouldHandleSafeArea() || _initialized) return;
+  CheckForSafeAreaUpdate();
+  EngineLifecycleHelper::RegisterForPluginCallback(
+      kPluginCallback, Bind(this, &SafeAreaUtils::CheckForSafeAreaUpdate));
+  DeviceUtils::Instance()->RegisterForSafeAreaUpdate(EngineLifecycleHelper::GameObjectName(),
+                                                     "HandlePluginCallback");
+  _initialized = true;
+}
+
+void SafeAreaUtils::Dispose() {
+  if (!std::exchange(_initialized, false)) return;
+  DeviceUtils::Instance()->UnregisterForSafeAreaUpdate(EngineLifecycleHelper::GameObjectName());
+  EngineLifecycleHelper::UnregisterForPluginCallback(
+      kPluginCallback, Bind(this, &SafeAreaUtils::CheckForSafeAreaUpdate));
+}
+
+void SafeAreaUtils::CheckForSafeAreaUpdate() {
+  const Rect safeArea = DeviceUtils::Instance()->GetSafeArea();
+  if (std::exchange(_safeArea, safeArea) != safeArea) _safeAreaUpdate.Invoke(safeArea);
+}
+
+void SafeAreaUtils::RegisterForSafeAreaUpdate(Callback callback) {
+  if (ShouldHandleSafeArea()) _safeAreaUpdate += std::move(callback);
+}
+
+void SafeAreaUtils::UnregisterForSafeAreaUpdate(const Callback& callback) {
+  _safeAreaUpdate -= callback;
+}
+
+}  // namespace Tarnix::UI
