@@ -8,7 +8,6 @@
 namespace Tarnix::Core {
 
 /// An effect that, when it ends, may return its own object to the pool.
-// TODO(particle-helpers): OneShotParticle implements this.
 class ISelfPoolingEffect : public virtual Object {
  public:
   virtual bool ShouldPool() const = 0;

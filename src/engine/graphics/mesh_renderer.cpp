@@ -5,6 +5,7 @@
 #include "base/static.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/draw_list.h"
+#include "engine/graphics/shader_globals.h"
 #include "engine/graphics/material.h"
 #include "engine/scene/scene_object.h"
 
@@ -14,6 +15,11 @@ namespace {
 constexpr float kAmbientShare = 0.45f;
 
 Static<Ref<Light>> latestLight;
+
+Vector3 AmbientLightDirection() {
+  const auto toLight = ShaderGlobals::GetVector(ShaderGlobals::kLightDirection);
+  return Normalized(toLight ? -Vector3(*toLight) : Vector3(0.4f, -0.6f, 0.7f));
+}
 
 }  // namespace
 
@@ -39,7 +45,7 @@ void MeshRenderer::Draw(DrawList& list) {
 const Geometry& MeshRenderer::Lit(const Mesh& mesh) {
   const Ref<Light>& light = *latestLight;
   const bool shines = light && light->IsActiveAndEnabled();
-  const Vector3 along = shines ? light->Owner().Forward() : Normalized(Vector3(0.4f, -0.6f, 0.7f));
+  const Vector3 along = shines ? light->Owner().Forward() : AmbientLightDirection();
   const Vector3 toLight = glm::conjugate(Owner().Rotation()) * -along;
   const Color direct = (shines ? light->GetColor() : kWhite) * (1 - kAmbientShare);
 

@@ -21,6 +21,12 @@ void Unpremultiply(Bitmap& bitmap) {
 
 }  // namespace
 
+int RenderTexture::MaxSide() {
+  constexpr int kSensible = 4096;
+  const GlDevice* device = GlDevice::Current();
+  return device ? std::min(device->MaxTextureSide(), kSensible) : kSensible;
+}
+
 RenderTexture::RenderTexture(int width, int height) : Texture(width, height) {}
 
 RenderTexture::~RenderTexture() = default;

@@ -13,6 +13,9 @@ class Material;
 /// stencil buffer by itself when something drawn into it needs one.
 class RenderTexture final : public Texture {
  public:
+  /// The longest side that the device allows and that is sensible to ask of it.
+  static int MaxSide();
+
   /// Sides below one pixel are raised to one.
   RenderTexture(int width, int height);
   ~RenderTexture() override;

@@ -6,7 +6,7 @@
 #include "engine/ui/controls/toggle.h"
 #include "input/audio/audio_controller.h"
 #include "ui/views/view_show_hide_helper.h"
-#include "ui/widgets/toggle_extensions.h"
+#include "ui/widgets/buttons/toggle_extensions.h"
 
 namespace Tarnix::Core {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "ui/presentation/view_presentation_manager.h"
-#include "ui/widgets/rect_transform_extensions.h"
+#include "ui/widgets/layout/rect_transform_extensions.h"
 
 namespace Tarnix::Core {
 namespace {

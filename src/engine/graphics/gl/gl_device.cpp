@@ -170,6 +170,12 @@ void GlDevice::Draw(const DrawList& list, GlTarget& target, float time) {
   SetStencil(StencilUse::Test, 0);
 }
 
+int GlDevice::MaxTextureSide() const {
+  GLint side = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+  return side;
+}
+
 void GlDevice::Finish() {
   glFinish();
 }

@@ -29,6 +29,8 @@ class GlDevice {
   /// `time` is in seconds, for animated shaders.
   void Draw(const DrawList& list, GlTarget& target, float time);
 
+  int MaxTextureSide() const;
+
   /// Waits until everything has really been drawn.
   void Finish();
 

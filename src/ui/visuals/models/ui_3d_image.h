@@ -34,7 +34,7 @@ class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
   /// only remembers them.
   void Setup(std::string prefabName, std::string fallbackSpriteName,
              bool shouldAddLoadingSpinner = true);
-  /// Shows a ready-made object, which becomes the image's to pool or destroy.
+  /// Shows a ready-made object, which the image destroys when it is done with it.
   void Setup(const Ref<SceneObject>& gameObject);
   /// An image that stays enabled loads again in the next frame.
   void Cleanup();

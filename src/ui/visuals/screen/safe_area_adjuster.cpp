@@ -6,7 +6,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "ui/visuals/screen/safe_area_utils.h"
-#include "ui/widgets/rect_transform_extensions.h"
+#include "ui/widgets/layout/rect_transform_extensions.h"
 
 namespace Tarnix::UI {
 namespace {

@@ -1,0 +1,63 @@
+#include "ui/visuals/cameras/camera_behaviours.h"
+
+#include "base/lists.h"
+#include "core/scene/game_object_extensions.h"
+#include "ui/visuals/cameras/camera_utils.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using ModeToggle = ToggleCullingMaskOnGameModeEntered;
+
+Static<Delegate<void(SceneObject&)>> centerCamera;
+Static<Multicast<void(const std::string&)>> willEnterGameMode;
+Static<Multicast<void(const std::string&)>> willLeaveGameMode;
+
+}  // namespace
+
+REGISTER_TYPE(CameraFrustum);
+REGISTER_TYPE(CenterCameraOnSelect);
+REGISTER_TYPE(ToggleCullingMaskOnGameModeEntered);
+
+void CameraFrustum::OnWake() {
+  _camera = Core::ComponentExtensions::GetRequiredComponent<Camera>(*this);
+}
+
+Delegate<void(SceneObject&)>& CenterCameraOnSelect::CenterCameraHook() {
+  return *centerCamera;
+}
+
+Multicast<void(const std::string&)>& GameModeEvents::WillEnterGameModeEvent() {
+  return *willEnterGameMode;
+}
+
+Multicast<void(const std::string&)>& GameModeEvents::WillLeaveGameModeEvent() {
+  return *willLeaveGameMode;
+}
+
+void ModeToggle::Describe(Fields<ModeToggle>& fields) {
+  fields.Required("cullingMask", &ModeToggle::cullingMask);
+  fields.Required("gameModes", &ModeToggle::gameModes);
+}
+
+void ModeToggle::OnWake() {
+  *willEnterGameMode += Bind(this, &ModeToggle::HandleWillEnterGameMode);
+  *willLeaveGameMode += Bind(this, &ModeToggle::HandleWillLeaveGameMode);
+}
+
+void ModeToggle::OnDestroy() {
+  *willEnterGameMode -= Bind(this, &ModeToggle::HandleWillEnterGameMode);
+  *willLeaveGameMode -= Bind(this, &ModeToggle::HandleWillLeaveGameMode);
+}
+
+bool ModeToggle::IsGameModeConsidered(const std::string& gameModeType) const {
+  return Contains(gameModes, gameModeType);
+}
+
+void ModeToggle::Flip(const std::string& gameModeType) {
+  const Ref<Camera> camera = GetComponent<Camera>();
+  if (!camera || !IsGameModeConsidered(gameModeType)) return;
+  CameraExtensions::LayerCullingToggle(camera, cullingMask);
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/multicast.h"
+#include "engine/graphics/camera.h"
+#include "input/touch/selection_manager.h"
+
+namespace Tarnix::UI {
+
+/// Tests boxes against the view of the camera on its object, as that is at the moment.
+class CameraFrustum final : public Component {
+ public:
+  /// Wholly or partly.
+  bool IsInsideFrustum(const Bounds& bounds) const { return _camera->IsInView(bounds); }
+
+  void OnWake() override;
+
+ private:
+  Ref<Camera> _camera;
+};
+
+/// Moves the main camera onto its object when that is selected.
+class CenterCameraOnSelect final : public Component, public Core::ISelectionSubscriber {
+ public:
+  // TODO(tutorials): point this at GameActionCenterCameraOnTransform, with no offset.
+  static Delegate<void(SceneObject&)>& CenterCameraHook();
+
+  void OnManagedSelection() override { CenterCameraHook()(Owner()); }
+  void OnManagedDeselection() override {}
+  bool IsActive() const override { return Owner().IsActiveSelf(); }
+};
+
+/// The argument is the name of the mode's class.
+// TODO(room-building): GameMode raises these.
+namespace GameModeEvents {
+
+Multicast<void(const std::string&)>& WillEnterGameModeEvent();
+Multicast<void(const std::string&)>& WillLeaveGameModeEvent();
+
+}  // namespace GameModeEvents
+
+/// Flips some layers of the camera on its object when one of the listed game modes is entered, and
+/// again when it is left.
+class ToggleCullingMaskOnGameModeEntered final : public Component {
+ public:
+  static void Describe(Fields<ToggleCullingMaskOnGameModeEntered>& fields);
+
+  void HandleWillEnterGameMode(const std::string& gameModeType) { Flip(gameModeType); }
+  void HandleWillLeaveGameMode(const std::string& gameModeType) { Flip(gameModeType); }
+  bool IsGameModeConsidered(const std::string& gameModeType) const;
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+  LayerMask cullingMask;
+  std::vector<std::string> gameModes;
+
+ private:
+  void Flip(const std::string& gameModeType);
+};
+
+}  // namespace Tarnix::UI

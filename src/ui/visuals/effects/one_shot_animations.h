@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string>
+
+#include "engine/animation/state_behaviour.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class ClipPlayer;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+class IAnimatedObject : public virtual Object {
+ public:
+  virtual void Play() = 0;
+  virtual void AnimationFinished() = 0;
+};
+
+/// Marks the state whose end is the end of a one-shot animation. A graph has exactly one.
+class OneShotAnimationStateMachineBehaviour final : public StateBehaviour {
+ public:
+  void OnStateExit(Animator&, const AnimatorStateInfo&, int) override;
+
+  Ref<IAnimatedObject> controller;
+};
+
+/// Destroys its object, or returns it to the default pool, when its animation has played; at once
+/// if it has none.
+class OneShotAnimatedObject final : public Component, public IAnimatedObject {
+ public:
+  static void Describe(Fields<OneShotAnimatedObject>& fields);
+
+  void Play() override;
+  void AnimationFinished() override { DestroyThisObject(); }
+  void DestroyThisObject();
+
+  std::string prefabName;  // the pool key
+  int poolLimit = 0;
+  bool shouldPool = false;
+
+ private:
+  Ref<Animator> _animator;  // its object's, unless given
+};
+
+/// Plays a built-in graph once on its object, with an animator of its own, and then removes both
+/// itself and that.
+class OneShotAnimation final : public Component, public IAnimatedObject {
+ public:
+  static void Describe(Fields<OneShotAnimation>& fields);
+
+  void Play() override;
+  void AnimationFinished() override { Destroy(*this); }
+  void OnWake() override;
+  void OnDestroy() override;
+
+  std::string animationControllerPath;
+
+ private:
+  Ref<Animator> _animator;
+};
+
+/// Destroys the animator's object when its state is entered.
+class SelfDestructionStateMachineBehaviour final : public StateBehaviour {
+ public:
+  void OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) override;
+};
+
+/// Destroys the animator's object when its state's clip has played once.
+class SelfDestructWhenAnimationDoneStateMachineBehaviour final : public StateBehaviour {
+ public:
+  static bool AnimationDone(const AnimatorStateInfo& stateInfo) {
+    return stateInfo.normalizedTime >= 1;
+  }
+
+  void OnStateUpdate(Animator& animator, const AnimatorStateInfo& stateInfo, int) override;
+};
+
+/// Shifts the animator's object in the world for the time of its state.
+class OffsetStateMachineBehaviour final : public StateBehaviour {
+ public:
+  static void Describe(Fields<OffsetStateMachineBehaviour>& fields);
+
+  void OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) override;
+  void OnStateExit(Animator& animator, const AnimatorStateInfo&, int) override;
+
+ private:
+  Vector3 _offset{0};
+  Vector3 _startPosition{0};
+};
+
+/// Starts a clip player after a random delay, so that copies don't move in step.
+class LegacyAnimationStartRandom final : public Behaviour {
+ public:
+  static void Describe(Fields<LegacyAnimationStartRandom>& fields);
+
+  void OnStart() override { StartRoutine(PlayAfterDelay()); }
+
+ private:
+  Routine PlayAfterDelay();
+
+  float _minStartDelay = 0;
+  float _maxStartDelay = 0.5f;
+  Ref<ClipPlayer> _animaton;
+};
+
+}  // namespace Tarnix::UI

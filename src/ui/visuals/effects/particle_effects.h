@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+
+#include "assets/pools/game_object_util.h"
+#include "engine/graphics/particle_system.h"
+
+namespace Tarnix::UI {
+
+/// Removes its object, or returns it to the default pool, once the particles on and below it can
+/// all have finished.
+class OneShotParticle final : public Behaviour, public Core::ISelfPoolingEffect {
+ public:
+  static void Describe(Fields<OneShotParticle>& fields);
+
+  static float GetMaxStartDelay(const ParticleSystem& system) { return system.MaxStartDelay(); }
+  static float GetMaxStartLifetime(const ParticleSystem& system) { return system.MaxLifetime(); }
+
+  bool ShouldPool() const override { return shouldPool; }
+  /// Nothing happens to an inactive object.
+  void DestroyThisObject();
+
+  void OnEnable() override;
+  void OnDisable() override { StopAllRoutines(); }
+
+  std::string poolKey;  // its template's name
+  int limit = 0;
+  bool shouldPool = false;
+
+ private:
+  Routine DestroyAfter(float seconds);
+};
+
+/// Offers a particle system's settings to listeners. It takes its object's own unless given one.
+class ParticleSystemPropertySetter final : public Component {
+ public:
+  static void Describe(Fields<ParticleSystemPropertySetter>& fields);
+
+  Color ConstantStartColor() const { return _particleSystem->StartColor(); }
+  void SetConstantStartColor(Color color) { _particleSystem->SetStartColor(color); }
+  float Duration() const { return _particleSystem->Duration(); }
+  void SetDuration(float seconds) { _particleSystem->SetDuration(seconds); }
+  bool Loop() const { return _particleSystem->Loops(); }
+  void SetLoop(bool loop) { _particleSystem->SetLoops(loop); }
+
+  void Reset();
+  void OnWake() override { Reset(); }
+
+ private:
+  Ref<ParticleSystem> _particleSystem;
+};
+
+/// Switches an icon's emitter. Live particles finish.
+class IconParticleController final : public Component {
+ public:
+  static void Describe(Fields<IconParticleController>& fields);
+
+  void EmitterOn();
+  void EmitterOff();
+
+  bool emitterOn = false;
+  Ref<ParticleSystem> iconParticle;
+};
+
+namespace ParticleSystemExtensions {
+
+inline void SetEmissionEnabled(ParticleSystem& system, bool emissionEnabled) {
+  system.SetEmissionEnabled(emissionEnabled);
+}
+
+}  // namespace ParticleSystemExtensions
+}  // namespace Tarnix::UI

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/animation/animation_curve.h"
+#include "input/touch/selection_manager.h"
+
+namespace Tarnix::UI {
+
+/// How these effects take an object out of its merged mesh (false) while they animate it.
+// TODO(room-building): point this at the mesh-merge controller of the object's Cell.
+Delegate<void(SceneObject& object, bool merged)>& CellMeshMergingHook();
+
+/// Makes its object taller, and a little wider, while it is selected.
+class TapGrow final : public Behaviour, public Core::ISelectionSubscriber {
+ public:
+  static void Describe(Fields<TapGrow>& fields);
+
+  void StartGrow();
+  void StartShrink();
+  void UpdateTransform(float scale);
+  void StopAnimation() { CellMeshMergingHook()(Owner(), true); }
+
+  void OnManagedSelection() override { StartGrow(); }
+  void OnManagedDeselection() override { StartShrink(); }
+  bool IsActive() const override { return Owner().IsActiveSelf(); }
+  void OnWake() override { _startScale = Owner().LocalScale(); }
+  void OnStart() override { _startScale = Owner().LocalScale(); }
+
+  float growAmount = 0.55f;
+  float growTime = 0.125f;
+  float shrinkTime = 0.125f;
+
+ private:
+  void Animate(bool grows, float seconds);
+  Routine Smooth(bool grows, float seconds);
+  void Finish(bool grows);
+
+  Vector3 _startScale{1};
+  RoutineHandle _animation;
+};
+
+/// Gives its object a short squash-and-stretch wobble when a `TappableObject` reports a tap. It is
+/// enabled only meanwhile, and counts frames rather than seconds.
+class TapBounce final : public Behaviour {
+ public:
+  static void Describe(Fields<TapBounce>& fields);
+
+  void OnObjectTapEnded() { StartJiggle(); }
+  void StartJiggle();
+  void StopJiggle();
+  void HandleUpdate();
+
+  void OnStart() override;
+  void OnFrame() override { HandleUpdate(); }
+
+  float jiggleAmount = 0;
+  float jiggleFadeSpeed = 0.08f;  // a frame
+  float jiggleFrequency = 4 * kPi;
+  float timeDelta = 0.01666f;
+  float scaleX = 1;
+  float scaleY = 1;
+  float scaleZ = 1;
+
+ private:
+  float _proceduralJiggle = 0;  // the energy that is left, from 1 to 0
+  Vector3 _startScale{1};
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "base/multicast.h"
+#include "core/math/int_vector2.h"
+#include "engine/ui/layout/layout_group.h"
+
+// Grids of flat world objects, such as bingo cards. They place every child, active or not, by its
+// local position.
+
+namespace Tarnix::UI {
+
+class QuadGridLayoutGroupSettings final : public Asset {
+ public:
+  static void Describe(Fields<QuadGridLayoutGroupSettings>& fields);
+
+  Vector2 CellSize() const { return _cellSize; }
+  Vector2 Spacing() const { return _spacing; }
+  void SetSpacing(Vector2 spacing) { _spacing = spacing; }
+  GridLayout::Flow StartingAxis() const { return _startingAxis; }
+  /// The cells in one line along the starting axis.
+  int Columns() const { return std::max(_columns, 1); }
+
+ private:
+  Vector2 _cellSize{1};
+  Vector2 _spacing{0};
+  GridLayout::Flow _startingAxis = GridLayout::Flow::Horizontal;
+  int _columns = 4;
+};
+
+/// A fixed grid that runs right and down from its object. Centred, it starts as far left as if all
+/// children stood in one row.
+class QuadGridLayoutGroup final : public LayoutGroup {
+ public:
+  static void Describe(Fields<QuadGridLayoutGroup>& fields);
+
+  Vector2 CellSize() const { return _settings->CellSize(); }
+  Vector2 Spacing() const { return _settings->Spacing(); }
+  /// For every grid that shares the settings.
+  void SetSpacing(Vector2 spacing) { _settings->SetSpacing(spacing); }
+  int Columns() const { return _settings->Columns(); }
+  GridLayout::Flow StartingAxis() const { return _settings->StartingAxis(); }
+
+  Vector3 CalculateStartingPosition() const;
+  Core::IntVector2 ConvertIndexToCoord(int index) const;
+  void ExecuteGridLayout();
+
+  void ApplyLayout(int axis) override;
+  void OnStart() override { ExecuteGridLayout(); }
+
+  Multicast<void()> OnLayoutChanged;
+
+ private:
+  Ref<QuadGridLayoutGroupSettings> _settings = New<QuadGridLayoutGroupSettings>();
+};
+
+/// The size of a child at scale 1, for `AutoQuadGridLayout`.
+class QuadLayoutElement final : public Component {
+ public:
+  static void Describe(Fields<QuadLayoutElement>& fields);
+
+  float Width() const { return _rectWidth; }
+  float Height() const { return _rectHeight; }
+  float Depth() const { return _rectDepth; }
+
+ private:
+  float _rectWidth = 1;
+  float _rectHeight = 1;
+  float _rectDepth = 1;
+};
+
+/// Scales its children so that their grid fits a rectangle around its object.
+class AutoQuadGridLayout final : public LayoutGroup {
+ public:
+  static constexpr int kRowsFromChildren = -1;
+
+  static void Describe(Fields<AutoQuadGridLayout>& fields);
+
+  /// A side of 0 or less takes the main camera's view. Lays out at once, without the event.
+  void UpdateBounds(float width, float height);
+  float BoundingRectWidth() const;
+  float BoundingRectHeight() const;
+
+  int ColumnCount() const { return std::max(_columns, 1); }
+  /// Ignores 0 and less.
+  void SetColumnCount(int columns);
+  int RowCount() const;
+  void SetRowCount(int rows) { _rowCount = rows; }
+  float TotalSpacingWidth() const { return _elementSpacing.x * (ColumnCount() - 1); }
+  float TotalSpacingHeight() const { return _elementSpacing.y * (RowCount() - 1); }
+
+  /// The size of one cell.
+  Vector3 CalculateNormalizedAutoElementScale() const;
+  void ExecuteGridLayout();
+
+  void ApplyLayout(int axis) override;
+  void OnStart() override { ExecuteGridLayout(); }
+
+  /// Raised for each axis, so twice a pass.
+  Multicast<void()> OnLayoutChanged;
+
+ private:
+  Vector2 ViewSize() const;
+
+  bool _stretchWidth = false;
+  float _paddingWidth = 0;
+  float _boundingRectWidth = 1;
+  bool _stretchHeight = false;
+  float _paddingHeight = 0;
+  float _boundingRectHeight = 1;
+  int _columns = 1;
+  Vector2 _elementSpacing{0};
+  float _minimumElementSize = 1;
+  float _preferredElementSize = 10;
+  bool _preserveChildrenAspect = true;
+  int _rowCount = kRowsFromChildren;
+};
+
+}  // namespace Tarnix::UI

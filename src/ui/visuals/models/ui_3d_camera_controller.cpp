@@ -1,0 +1,165 @@
+#include "ui/visuals/models/ui_3d_camera_controller.h"
+
+#include "base/log.h"
+#include "base/static.h"
+#include "engine/graphics/render_texture.h"
+#include "engine/scene/rect_transform.h"
+#include "ui/views/view_manager.h"
+#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/visuals/models/mesh_combiner_manager.h"
+#include "ui/visuals/models/ui_3d_model.h"
+#include "ui/visuals/packing/rectangle_packer.h"
+
+namespace Tarnix::UI {
+namespace {
+
+namespace Performance = PerformanceTracking::PerformanceHandlerFactory;
+
+constexpr float kMainCanvasWorldHeight = 10;
+constexpr int kGrowth = 200;  // pixels
+
+Static<Ref<RenderTexture>> targetTexture;
+Static<Core::QzEvent<>> initializationComplete;
+
+Vector2 MainCanvasSize() {
+  const Ref<ViewManager> main = ViewManagerRegistry::MainViewManager();
+  return main ? main->GetRectTransform().Size() : Vector2(0);
+}
+
+}  // namespace
+
+REGISTER_TYPE(UI3DCameraController);
+
+Ref<UI3DCameraController> UI3DCameraController::Find() {
+  const Ref<Camera> camera = CameraUtils::GetCameraByName(CameraUtils::kUI3DCameraName);
+  return camera ? camera->GetComponent<UI3DCameraController>() : nullptr;
+}
+
+float UI3DCameraController::WorldUnitsPerCanvasUnit() {
+  return kMainCanvasWorldHeight / std::max(MainCanvasSize().y, 1.0f);
+}
+
+const Ref<RenderTexture>& UI3DCameraController::TargetTexture() {
+  return *targetTexture;
+}
+
+Core::QzEvent<>& UI3DCameraController::OnInitializationComplete() {
+  return *initializationComplete;
+}
+
+Ref<Camera> UI3DCameraController::TargetCamera() const {
+  return GetComponent<Camera>();
+}
+
+void UI3DCameraController::OnStart() {
+  // The main canvas may have had no size yet, or only its authored one.
+  OnDisable();
+  Setup();
+}
+
+void UI3DCameraController::OnDisable() {
+  MeshCombinerManager::MeshUpdated() -= Bind(this, &UI3DCameraController::RenderOneFrame);
+  Performance::GetInstance()->RemoveListener(this);
+}
+
+void UI3DCameraController::Setup() {
+  const Vector2 size = MainCanvasSize();
+  if (size.x < 1 || size.y < 1) return;
+  Performance::GetInstance()->AddListener(this);
+  MeshCombinerManager::MeshUpdated() += Bind(this, &UI3DCameraController::RenderOneFrame);
+  Initialize(TruncateToInt(size.x), TruncateToInt(size.y));
+}
+
+void UI3DCameraController::Initialize(int width, int height) {
+  _currentSize = {width, height};
+  InitializeRenderTexture(width, height);
+  InitializeTargetCamera(static_cast<float>(width) / height,
+                         height * WorldUnitsPerCanvasUnit() / 2);
+  const Vector2 view = TargetCamera()->ViewSizeAt(0) + 0.001f;  // 9.9999 is 10
+  _canvas = New<PackingCanvas>(FloorToInt(view.x), FloorToInt(view.y));
+  Refresh();
+  initializationComplete->Invoke();
+}
+
+void UI3DCameraController::InitializeRenderTexture(int width, int height) {
+  Ref<RenderTexture>& texture = *targetTexture;
+  if (texture && texture->Width() == width && texture->Height() == height) return;
+  if (texture) texture->Release();
+  texture = New<RenderTexture>(width, height);
+}
+
+void UI3DCameraController::InitializeTargetCamera(float aspect, float orthographicSize) {
+  const Ref<Camera> camera = TargetCamera();
+  camera->SetAspect(aspect);
+  camera->SetOrthographicSize(orthographicSize);
+  camera->SetEnabled(false);
+  camera->SetTargetTexture(*targetTexture);
+}
+
+void UI3DCameraController::AddObject(UI3DModel& model) {
+  _activeObjects.push_back(&model);
+  model.Owner().SetParent(&Owner(), Keep::Local);
+}
+
+bool UI3DCameraController::RemoveObject(UI3DModel& model) {
+  return RemoveFirst(_activeObjects, &model);
+}
+
+void UI3DCameraController::Refresh() {
+  _refreshCoroutine.Stop();
+  if (!_canvas || !Owner().IsActiveInHierarchy()) return;
+  _refreshCoroutine = StartRoutine(RefreshAtEndOfFrame());
+}
+
+Routine UI3DCameraController::RefreshAtEndOfFrame() {
+  co_await EndOfFrame();
+  if (_activeObjects.empty()) {
+    TargetCamera()->SetEnabled(false);
+    co_return;
+  }
+  if (!Pack() && Grow()) co_return;
+
+  const bool isAnimated =
+      std::ranges::any_of(_activeObjects, [](const auto& model) { return model->ShouldAnimate(); });
+  const bool isFast = _currentPerformanceTier == PerformanceTier::HIGH;
+  SetCameraRenderMode(isAnimated && isFast ? RenderMode::Constant : RenderMode::OnDemand);
+}
+
+bool UI3DCameraController::Pack() {
+  const std::vector<Ref<IPackedRectangle>> models(_activeObjects.begin(), _activeObjects.end());
+  RectanglePacker<PackingSprite> firstFit(_canvas, 1, 1);
+  return firstFit.PackRectangles(models) != nullptr;
+}
+
+bool UI3DCameraController::Grow() {
+  const int limit = RenderTexture::MaxSide();
+  const Core::IntVector2 larger{std::min(_currentSize.x + kGrowth, limit),
+                                std::min(_currentSize.y + kGrowth, limit)};
+  if (larger == _currentSize) {
+    Log::Warning("The models on screen don't fit in the largest texture.");
+    return false;
+  }
+  Initialize(larger.x, larger.y);
+  return true;
+}
+
+void UI3DCameraController::SetCameraRenderMode(RenderMode mode) {
+  _renderMode = mode;
+  if (mode == RenderMode::OnDemand) return RenderOneFrame();
+  _renderCoroutine.Stop();
+  TargetCamera()->SetEnabled(true);
+}
+
+void UI3DCameraController::RenderOneFrame() {
+  if (_activeObjects.empty() || _renderMode == RenderMode::Constant) return;
+  _renderCoroutine.Stop();
+  _renderCoroutine = StartRoutine(RenderUntilEndOfFrame());
+}
+
+Routine UI3DCameraController::RenderUntilEndOfFrame() {
+  TargetCamera()->SetEnabled(true);
+  co_await EndOfFrame();
+  TargetCamera()->SetEnabled(false);
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <vector>
+
+#include "core/events/qz_event.h"
+#include "engine/scene/component.h"
+#include "platform/performance/performance_tiers.h"
+#include "ui/visuals/packing/packing_canvas.h"
+
+namespace Tarnix {
+class Camera;
+class RenderTexture;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+
+class UI3DModel;
+
+/// Lays the models of all `UI3DImage`s out side by side before the camera on its object, and has
+/// them drawn into one texture: once after each change, or in every frame while one of them is
+/// animated and the game runs fast enough.
+class UI3DCameraController final : public Behaviour,
+                                   public PerformanceTracking::IPerformanceListener {
+ public:
+  using PerformanceTier = PerformanceTracking::PerformanceTier;
+
+  enum class RenderMode { Constant, OnDemand };
+
+  /// The one on the camera that is registered as "UI3D", if any.
+  static Ref<UI3DCameraController> Find();
+  /// The world length that stands for one unit of the main canvas, and for one texel.
+  static float WorldUnitsPerCanvasUnit();
+
+  static const Ref<RenderTexture>& TargetTexture();
+  /// The texture may be a new one then.
+  static Core::QzEvent<>& OnInitializationComplete();
+
+  Ref<Camera> TargetCamera() const;
+  Core::IntVector2 CurrentSize() const { return _currentSize; }
+  void SetCurrentSize(Core::IntVector2 size) { _currentSize = size; }
+  RenderMode CameraRenderMode() const { return _renderMode; }
+  void SetCameraRenderMode(RenderMode mode);
+
+  void AddObject(UI3DModel& model);
+  bool RemoveObject(UI3DModel& model);
+  /// Packs and draws again when the frame ends, growing the texture as needed.
+  void Refresh();
+  void Initialize(int width, int height);
+
+  void UpdateOnTierChange(PerformanceTier, PerformanceTier newTier) override {
+    _currentPerformanceTier = newTier;
+  }
+  int TrackingPriority() const override { return 1; }
+  std::vector<PerformanceTier> GetTiers() const override {
+    return {PerformanceTier::LOW, PerformanceTier::HIGH};
+  }
+
+  void OnEnable() override { Setup(); }
+  void OnStart() override;
+  void OnDisable() override;
+
+ private:
+  void Setup();
+  void InitializeRenderTexture(int width, int height);
+  void InitializeTargetCamera(float aspect, float orthographicSize);
+  Routine RefreshAtEndOfFrame();
+  bool Pack();
+  bool Grow();
+  void RenderOneFrame();
+  Routine RenderUntilEndOfFrame();
+
+  std::vector<Ref<UI3DModel>> _activeObjects;
+  Ref<PackingCanvas> _canvas;
+  Core::IntVector2 _currentSize;
+  PerformanceTier _currentPerformanceTier = PerformanceTier::HIGH;
+  RenderMode _renderMode = RenderMode::Constant;
+  RoutineHandle _refreshCoroutine;
+  RoutineHandle _renderCoroutine;
+};
+
+}  // namespace Tarnix::UI

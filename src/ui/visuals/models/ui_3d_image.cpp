@@ -1,0 +1,209 @@
+#include "ui/visuals/models/ui_3d_image.h"
+
+#include "assets/pools/object_pool.h"
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/scene/game_object_extensions.h"
+#include "core/scene/transform_extensions.h"
+#include "core/text/string_utils.h"
+#include "engine/graphics/render_texture.h"
+#include "engine/ui/image.h"
+#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/visuals/models/ui_3d_camera_controller.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Core;
+
+constexpr char kSpinnerName[] = "LoadingSpinner";
+
+PrefabObjectPoolingConfig PoolingConfig(int limit) {
+  return {.objectPoolingPrefix = UI3DImage::kObjectPoolPrefix, .objectPoolingLimit = limit};
+}
+
+void Cancel(Ref<IPrefabLoadRequest>& request) {
+  if (request) request->Cancel();
+  request = nullptr;
+}
+
+}  // namespace
+
+REGISTER_TYPE(UI3DImage);
+
+void UI3DImage::Describe(Fields<UI3DImage>& fields) {
+  fields.Optional("prefabName", &UI3DImage::_prefabName);
+  fields.Optional("fallbackSpriteName", &UI3DImage::_fallbackSpriteName);
+  fields.Optional("gameObjectCopy", &UI3DImage::_gameObjectCopy);
+  fields.Optional("spriteAlignment", &UI3DImage::_spriteAlignment);
+  fields.Optional("shouldAnimate", &UI3DImage::_shouldAnimate);
+  fields.Optional("isStatic", &UI3DImage::_isStatic);
+}
+
+Ref<UI3DCameraController> UI3DImage::CameraController() const {
+  return UI3DCameraController::Find();
+}
+
+Ref<SceneObject> UI3DImage::PrefabParent() const {
+  const Ref<SceneObject> pivot = Owner().FindChild("Pivot");
+  return pivot ? pivot : &Owner();
+}
+
+PrefabObjectPoolingConfig UI3DImage::PrefabLoaderConfig() {
+  return PoolingConfig(kObjectPoolLimit);
+}
+
+Ref<RawImage> UI3DImage::GetRawImage() const {
+  return GetComponentInChildren<RawImage>(Inactive::Include);
+}
+
+Ref<Image> UI3DImage::FallbackImage() const {
+  return GetComponentInChildren<Image>(Inactive::Include);
+}
+
+Vector2 UI3DImage::ImageWorldSize() {
+  if (!_imageWorldSize) {
+    _imageWorldSize = ComponentExtensions::GetRequiredComponent<RectTransform>(*this)->Size() *
+                      UI3DCameraController::WorldUnitsPerCanvasUnit();
+  }
+  return *_imageWorldSize;
+}
+
+void UI3DImage::OnEnable() {
+  AssignTargetTexture();
+  UI3DCameraController::OnInitializationComplete() += Bind(this, &UI3DImage::AssignTargetTexture);
+}
+
+void UI3DImage::OnDisable() {
+  UI3DCameraController::OnInitializationComplete() -= Bind(this, &UI3DImage::AssignTargetTexture);
+  Cleanup();
+}
+
+void UI3DImage::OnFrame() {
+  if (!_isStatic && Owner().LocalToWorld() != _lastPlacement) {
+    _lastPlacement = Owner().LocalToWorld();
+    _imageWorldSize.reset();
+    if (_loadedModel && GetRawImage()->Owner().IsActiveSelf()) RefreshUV(*_loadedModel);
+  }
+  if (_hasLoaded) return;
+  if (!_prefabName.empty() || !_fallbackSpriteName.empty()) {
+    Setup(_prefabName, _fallbackSpriteName);
+  } else if (_gameObjectCopy) {
+    Setup(_gameObjectCopy);
+  }
+}
+
+void UI3DImage::Setup(std::string prefabName, std::string fallbackSpriteName,
+                      bool shouldAddLoadingSpinner) {
+  Cleanup();
+  _prefabName = std::move(prefabName);
+  _fallbackSpriteName = std::move(fallbackSpriteName);
+  if (!IsActiveAndEnabled()) return;
+
+  _hasLoaded = true;
+  if (_prefabName.empty()) return SetupFallback();
+  LoadPrefab(shouldAddLoadingSpinner);
+}
+
+void UI3DImage::Setup(const Ref<SceneObject>& gameObject) {
+  Cleanup();
+  _prefabName.clear();
+  _fallbackSpriteName.clear();
+  _gameObjectCopy = gameObject;
+  if (!IsActiveAndEnabled()) return;
+
+  _hasLoaded = true;
+  TransformExtensions::Reset(*gameObject);
+  SetupModel(gameObject);
+}
+
+void UI3DImage::Cleanup() {
+  _hasLoaded = false;
+  _imageWorldSize.reset();
+  Cancel(_prefabLoadRequest);
+  if (const auto load = std::exchange(_fallbackLoad, nullptr)) load->Stop();
+  if (ApplicationLifecycleUtils::IsQuitting()) return;
+
+  CleanupModel();
+  if (const auto rawImage = GetRawImage()) rawImage->Owner().SetActive(false);
+  if (const auto fallback = FallbackImage()) fallback->Owner().SetActive(false);
+  RemoveLoadingSpinner();
+}
+
+void UI3DImage::LoadPrefab(bool shouldAddLoadingSpinner) {
+  const PrefabObjectPoolingConfig config = PrefabLoaderConfig();
+  const bool isPooled = ObjectPoolFactory::GetObjectPool()->HasObject(config.EntryKey(_prefabName));
+  if (!isPooled && shouldAddLoadingSpinner) AddLoadingSpinner();
+
+  const auto onLoaded = [this, isPooled](const Ref<SceneObject>& object) {
+    TransformExtensions::Reset(*object);
+    if (isPooled) return SetupModel(object);
+    UI3DDecorationNodesGeneratorFactory::GetUIDecorationNodesGenerator()->GenerateNodes(
+        *object, *PrefabParent(), Bind(this, [this, object] { SetupModel(object); }));
+  };
+  _prefabLoadRequest = PrefabLoader::InstantiateOnObjectWithConfig(PrefabParent(), _prefabName,
+                                                                   Bind(this, onLoaded), config);
+}
+
+void UI3DImage::SetupModel(const Ref<SceneObject>& object) {
+  // The model leaves its parent for the camera, and takes the pivot's turn along.
+  object->SetLocalRotation(PrefabParent()->LocalRotation());
+  UI3DMeshBounder bounder(object);
+  _loadedModel = ComponentExtensions::GetOrAddComponent<UI3DModel>(object);
+  _loadedModel->Setup(this, bounder);
+  RemoveLoadingSpinner();
+  On3DModelFullyLoaded();
+}
+
+void UI3DImage::CleanupModel() {
+  const Ref<UI3DModel> model = std::exchange(_loadedModel, nullptr);
+  if (!model) return;
+  model->Cleanup();
+  if (_gameObjectCopy == &model->Owner()) {
+    Destroy(std::exchange(_gameObjectCopy, nullptr));
+    return;
+  }
+  PrefabLoader::DestroyObject(&model->Owner(), _prefabName, PrefabLoaderConfig());
+}
+
+void UI3DImage::SetupFallback() {
+  const Ref<Image> image = FallbackImage();
+  image->Owner().SetActive(true);
+  using namespace SpriteBehaviourExtensions;
+  _fallbackLoad = StringExtensions::CheckValidURL(_fallbackSpriteName)
+                      ? AsyncLoadSpriteFromURL(image, _fallbackSpriteName, nullptr, true, true)
+                      : AsyncLoadSprite(image, _fallbackSpriteName, nullptr, true, true);
+}
+
+void UI3DImage::AddLoadingSpinner() {
+  _spinnerLoadRequest = PrefabLoader::InstantiateOnObjectWithConfig(
+      &Owner(), kSpinnerName,
+      Bind(this, [this](const Ref<SceneObject>& spinner) { _spinner = spinner; }),
+      PoolingConfig(kSpinnerPoolLimit));
+}
+
+void UI3DImage::RemoveLoadingSpinner() {
+  Cancel(_spinnerLoadRequest);
+  if (const Ref<SceneObject> spinner = std::exchange(_spinner, nullptr)) {
+    PrefabLoader::DestroyObject(spinner, kSpinnerName, PoolingConfig(kSpinnerPoolLimit));
+  }
+}
+
+void UI3DImage::AssignTargetTexture() {
+  GetRawImage()->SetTexture(UI3DCameraController::TargetTexture());
+}
+
+void UI3DImage::RefreshUV(UI3DModel& model) {
+  const Ref<UI3DCameraController> controller = CameraController();
+  const Vector2 size = ImageWorldSize();
+  const Vector2 view = CameraUtils::GetViewportSize(*controller->TargetCamera());
+  const Vector2 modelCenter = controller->Owner().InverseTransformPoint(model.CachedWorldCenter());
+  const Vector2 corner = modelCenter - model.OffsetInFrame(size) + (view - size) / 2.0f;
+
+  const Ref<RawImage> rawImage = GetRawImage();
+  rawImage->Owner().SetActive(true);
+  rawImage->SetUvRect(Rect::FromMinMax(corner / view, (corner + size) / view));
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,129 @@
+#include "ui/visuals/models/ui_3d_model.h"
+
+#include "base/static.h"
+#include "core/scene/bounds_extensions.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/particle_system.h"
+#include "ui/views/view_manager.h"
+#include "ui/visuals/models/ui_3d_camera_controller.h"
+
+namespace Tarnix::UI {
+namespace {
+
+constexpr char kLayer[] = "UI3D";
+
+Static<Ref<IUI3DDecorationNodesGenerator>> decorationNodesGenerator;
+
+void Include(std::optional<Bounds>& total, const Bounds& part) {
+  if (!total) total = part;
+  total->Encapsulate(part);
+}
+
+/// -1 for left and bottom, 1 for right and top.
+Vector2 SideOf(SpriteAlignment alignment) {
+  constexpr Vector2 kSides[] = {{0, 0}, {-1, 1},  {0, 1},  {1, 1},  {-1, 0},
+                                {1, 0}, {-1, -1}, {0, -1}, {1, -1}, {0, 0}};
+  return At(kSides, static_cast<int>(alignment));
+}
+
+}  // namespace
+
+REGISTER_TYPE(UI3DModel);
+
+Bounds UI3DMeshBounder::LocalBounds() {
+  std::optional<Bounds> total;
+  for (const auto& mesh : _gameObject->GetComponentsInChildren<MeshRenderer>(Inactive::Include)) {
+    Include(total, mesh->LocalBounds());
+  }
+  return total.value_or(Bounds());
+}
+
+Bounds UI3DRendererBounder::LocalBounds() {
+  std::optional<Bounds> total;
+  for (const auto& renderer : _gameObject->GetComponentsInChildren<Renderer>(Inactive::Include)) {
+    if (Is<ParticleSystem>(renderer)) continue;
+    const Matrix4 toLocal = _gameObject->WorldToLocal() * renderer->Owner().LocalToWorld();
+    Include(total, renderer->LocalBounds().Transformed(toLocal));
+  }
+  return total.value_or(Bounds());
+}
+
+void UI3DModel::Setup(Ref<IUI3DModelDelegate> del, IUI3DBounder& bounder) {
+  _delegate = std::move(del);
+  _canvas = nullptr;
+  _cameraController = UI3DCameraController::Find();
+  _cameraController->AddObject(*this);
+
+  Owner().SetLocalScale(Vector3(1));
+  _localBounds = bounder.LocalBounds();
+  AdjustScaleToFit(_delegate->ImageWorldSize());
+
+  Core::GameObjectExtensions::SetLayerRecursively(Owner(), kLayer);
+  OrderedSet<Ref<SceneObject>> parts;
+  Core::GameObjectExtensions::RecursivelyAddAllChildGameObjects(Owner(), parts);
+  for (const auto& part : parts) {
+    part->SendMessage("UpdateMeshCombinerManagerKey", std::string(kLayer));
+  }
+  _cameraController->Refresh();
+}
+
+void UI3DModel::Cleanup() {
+  if (_cameraController && _cameraController->RemoveObject(*this)) _cameraController->Refresh();
+}
+
+void UI3DModel::AdjustScaleToFit(Vector2 imageSize) {
+  const Vector2 size =
+      Core::BoundsExtensions::Get2DAxisAlignedWorldBounds(_localBounds, Owner()).size;
+  if (size.x == 0 || size.y == 0) return;
+  const Vector2 ratio = imageSize / size;
+  Owner().SetLocalScale(Owner().LocalScale() * std::min(ratio.x, ratio.y));
+}
+
+Core::IntVector2 UI3DModel::Size() {
+  const Vector2 size = _delegate->ImageWorldSize();
+  return {CeilToInt(size.x), CeilToInt(size.y)};
+}
+
+void UI3DModel::OnRepackingComplete() {
+  if (!_canvas) return;  // it has never had a place
+  RefreshPosition();
+  _delegate->OnRepackingComplete(*this);
+}
+
+Vector2 UI3DModel::OffsetInFrame(Vector2 frameSize) const {
+  const auto [top, right, bottom, left] = _boundingPoints;
+  const Vector2 modelSize(right.x - left.x, top.y - bottom.y);
+  return SideOf(_delegate->GetSpriteAlignment()) * (frameSize - modelSize) / 2.0f;
+}
+
+void UI3DModel::RefreshPosition() {
+  Measure();
+  const Vector2 cellSize = Size().floatVector2();
+  const Vector2 canvasSize(_canvas->Width(), _canvas->Height());
+  const Vector2 cellCenter = _position.floatVector2() + (cellSize - canvasSize) / 2.0f;
+  const Vector2 centerToPivot = Owner().Position() - _worldCenter;
+  const float depth = ViewManagerRegistry::MainViewManager()->Owner().Position().z;
+  Owner().SetLocalPosition(Vector3(cellCenter + OffsetInFrame(cellSize) + centerToPivot, depth));
+  Measure();
+}
+
+void UI3DModel::Measure() {
+  _boundingPoints = Core::BoundsExtensions::GetWorld2DExtents(_localBounds, Owner());
+  _worldCenter = Owner().TransformPoint(_localBounds.center);
+}
+
+namespace UI3DDecorationNodesGeneratorFactory {
+
+Ref<IUI3DDecorationNodesGenerator> GetUIDecorationNodesGenerator() {
+  Ref<IUI3DDecorationNodesGenerator>& generator = *decorationNodesGenerator;
+  if (!generator) generator = New<NullUI3DDecorationNodesGenerator>();
+  return generator;
+}
+
+void SetUIDecorationNodesGenerator(Ref<IUI3DDecorationNodesGenerator> generator) {
+  *decorationNodesGenerator = std::move(generator);
+}
+
+}  // namespace UI3DDecorationNodesGeneratorFactory
+}  // namespace Tarnix::UI

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "base/ordered_map.h"
+#include "core/lifecycle/singleton.h"
+#include "engine/graphics/camera.h"
+
+namespace Tarnix::UI {
+
+class IBillboard : public virtual Object {
+ public:
+  virtual void UpdateBillboard() = 0;
+};
+
+/// Turns all billboards together every few frames, and a new one in its first.
+class BillboardManager final : public Core::Singleton<BillboardManager> {
+ public:
+  static constexpr int kUpdateIntervalMs = 45;
+
+  void RegisterBillboard(const Ref<IBillboard>& billboard);
+  void UnregisterBillboard(const Ref<IBillboard>& billboard);
+  void UpdateBillboards();
+  void UpdateRecentlyAddedBillboards();
+  /// Turns that one at the end of each of the next 15 frames.
+  Routine UpdateBillboardDelayed(Ref<IBillboard> billboard);
+
+  void OnLateFrame() override;
+
+ private:
+  OrderedSet<Ref<IBillboard>> _billboards;
+  OrderedSet<Ref<IBillboard>> _recentlyAddedBillboards;
+  double _lastUpdateTime = 0;  // real time
+};
+
+/// Points its object's z axis against a camera's, and rolls with it. With `autoInit` that is the
+/// main camera.
+class Billboard final : public Behaviour, public IBillboard {
+ public:
+  static void Describe(Fields<Billboard>& fields);
+
+  void Init();
+  void SetCamera(Ref<Camera> camera);
+  void UpdateBillboard() override;
+
+  void OnWake() override { Init(); }
+  void OnEnable() override { Init(); }
+  void OnStart() override { Init(); }  // by when a scene's cameras are all enabled
+  void OnDisable() override;
+  void OnDestroy() override { OnDisable(); }
+
+  bool isActive = false;
+  bool autoInit = false;
+
+ private:
+  Ref<Camera> _camera;
+};
+
+/// Keeps its object facing one direction of the world.
+class FaceDirection final : public Behaviour, public IBillboard {
+ public:
+  static void Describe(Fields<FaceDirection>& fields);
+
+  Vector3 Direction() const { return _direction; }
+  void SetDirection(Vector3 direction);
+  bool AutoRegister() const { return _autoRegister; }
+  void RegisterNow();
+  void UnregisterNow();
+  void UpdateBillboard() override;
+
+  void OnWake() override;
+  void OnStart() override;
+  void OnEnable() override { RegisterNow(); }
+  void OnDisable() override { UnregisterNow(); }
+  void OnDestroy() override { UnregisterNow(); }
+
+ private:
+  Vector3 _direction{0};
+  bool _autoRegister = true;
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
+
+// Behaviours that hold an object's turn or size steady while something else changes.
+
+namespace Tarnix::UI {
+
+/// Negates the local angles of another object, its parent by default. That undoes a turn about one
+/// axis exactly.
+class CounterRotation final : public Behaviour {
+ public:
+  static void Describe(Fields<CounterRotation>& fields);
+
+  void OnStart() override;
+  void OnLateFrame() override;
+
+  Ref<SceneObject> transformToCounter;
+};
+
+/// Keeps its apparent size before a perspective camera, the main one by default.
+class ScaleRelativeToCamera final : public Behaviour {
+ public:
+  static void Describe(Fields<ScaleRelativeToCamera>& fields);
+
+  void OnStart() override;
+  void OnFrame() override;
+
+  Ref<Camera> cam;
+  float objectScale = 0.05f;
+
+ private:
+  Vector3 _initialScale{1};
+};
+
+/// Scales its object so that the sprite has `size` in the parent's space, whichever it is given.
+class ScaledSpriteRenderer final : public Behaviour {
+ public:
+  static void Describe(Fields<ScaledSpriteRenderer>& fields);
+
+  /// Takes the present size as the one to keep.
+  void SetScaleFromCurrentRenderer();
+  void RecomputeScaleIfNecessary();
+
+  void OnWake() override;
+  void OnFrame() override { RecomputeScaleIfNecessary(); }
+
+ private:
+  Ref<SpriteRenderer> _spriteRenderer;  // its object's, unless given
+  Vector3 _size{1};
+  bool _preserveAspect = false;
+  Ref<Sprite> _handledSprite;
+};
+
+}  // namespace Tarnix::UI
