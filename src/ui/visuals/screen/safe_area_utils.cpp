@@ -15,7 +15,7 @@ constexpr char kPluginCallback[] = "safeAreaUpdated";
 }  // namespace
 
 bool SafeAreaUtils::ShouldHandleSafeArea() {
-  return Initialization::AppConfig::Instance()->HandleSafeArea();
+  return Core::Initialization::AppConfig::Instance()->HandleSafeArea();
 }
 
 void SafeAreaUtils::Initialize() {
