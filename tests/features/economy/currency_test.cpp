@@ -1,0 +1,154 @@
+#include "client/context/game_context_controller.h"
+#include "client/models/user_info.h"
+#include "features/economy/currency/currency_amount_group.h"
+#include "features/economy/currency/legacy_currency_manager.h"
+#include "features/economy/currency/user_currency_manager.h"
+#include "server/features/wallet.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::Currency {
+namespace {
+
+constexpr int kCoins = 1;
+constexpr int kGems = 2;
+constexpr int kKeys = 4;
+
+using Lines = std::vector<std::pair<int, int64_t>>;
+
+Ref<GameCurrencyAmountGroupMessage> Group(const Lines& lines, bool requireAll = true) {
+  auto group = New<GameCurrencyAmountGroupMessage>();
+  group->requireAll = requireAll;
+  for (const auto& [id, amount] : lines)
+    group->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(id, amount));
+  return group;
+}
+
+Lines LinesOf(const AmountList& amounts) {
+  Lines lines;
+  for (const auto& amount : amounts) lines.emplace_back(amount->CurrencyId(), amount->Amount());
+  return lines;
+}
+
+class Offset final : public AmountHook {
+ public:
+  explicit Offset(int64_t by) : _by(by) {}
+  int64_t GetValue(const ICurrencyAmount&, int64_t baseValue) override { return baseValue + _by; }
+
+ private:
+  int64_t _by;
+};
+
+class CurrencyTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    const auto manager = New<CurrencyManager>();
+    manager->InitGameContextModel(context);
+    CurrencyManagerFactory::SetCurrencyManager(manager);
+  }
+
+  static ICurrencyManager& Manager() { return *CurrencyManagerFactory::GetCurrencyManager(); }
+  static int64_t Balance(int id) { return Manager().GetUserCurrency(id)->Amount(); }
+};
+
+TEST_F(CurrencyTest, CostsAddAndMultiplyIntoNewCostsWithTheirHooksBakedIn) {
+  const GameCurrencyCost cost(Group({{1, 60}, {2, 55}}));
+  AddHookToCurrencyAmounts(cost, New<Offset>(-20));
+  AddHookToCurrencyAmounts(cost, New<Offset>(-30));
+
+  const auto sum = cost.AddCost(GameCurrencyCost(Group({{1, 3}, {3, 2}, {1, -4}})));
+  EXPECT_EQ(LinesOf(sum->CurrencyAmounts()), (Lines{{1, 13}, {2, 5}, {3, 2}, {1, -4}}));
+  EXPECT_TRUE(EqualsCost(*cost.AddCost(GameCurrencyCost(1, 3, false)), cost));
+  EXPECT_EQ(LinesOf(cost.MultiplyCost(3)->CurrencyAmounts()), (Lines{{1, 30}, {2, 15}}));
+  EXPECT_EQ(LinesOf(cost.CurrencyAmounts()), (Lines{{1, 10}, {2, 5}}));
+  EXPECT_TRUE(EqualsCost(GameCurrencyCost(Group({{1, 5}, {1, 5}})), GameCurrencyCost(1, 10, true)));
+  EXPECT_EQ(ToMessage(cost.Clone())->currencyAmounts[0]->amount, 10);
+}
+
+TEST_F(CurrencyTest, AHookedBalanceNeverStoresLessThanNothing) {
+  GameCurrencyAmount balance(1, 5);
+  balance.AmountHookList().AddHook(New<Offset>(10));
+  EXPECT_FALSE(balance.Spend(GameCurrencyAmount(2, 1)));
+  EXPECT_FALSE(balance.Spend(GameCurrencyAmount(1, -1)));
+  EXPECT_TRUE(balance.Spend(GameCurrencyAmount(1, 12)));
+  EXPECT_EQ(balance.Amount(), 10);
+}
+
+TEST_F(CurrencyTest, ACostIsPaidWholeOrNotAtAll) {
+  StartClient();
+  const auto changes = std::make_shared<int>(0);
+  Manager().OnUserCurrencyChanged() += Closure([changes](const OrderedSet<int>&) { ++*changes; });
+  ASSERT_EQ(Balance(kKeys), 5);
+
+  EXPECT_FALSE(Manager().SpendAllCurrency(GameCurrencyCost(Group({{kKeys, 3}, {kKeys, 3}}))));
+  EXPECT_FALSE(Manager().SpendAllCurrency(GameCurrencyCost(Group({{kCoins, 1}, {kKeys, 6}}))));
+  EXPECT_FALSE(Manager().SpendAllCurrency(GameCurrencyCost(kKeys, 1, false)));
+  EXPECT_FALSE(Manager().SpendCurrency(GameCurrencyCost(kKeys, 1, true), kKeys));
+  EXPECT_EQ(*changes, 0);
+
+  EXPECT_TRUE(Manager().SpendAllCurrency(GameCurrencyCost(Group({{kKeys, 2}, {kKeys, 2}}))));
+  EXPECT_TRUE(
+      Manager().SpendCurrency(GameCurrencyCost(Group({{kGems, 9999}, {kKeys, 1}}, false)), kKeys));
+  EXPECT_EQ(Balance(kKeys), 0);
+  EXPECT_EQ(*changes, 2);
+}
+
+TEST_F(CurrencyTest, EveryCurrencyHasARowSoThatFreeIsAffordable) {
+  StartClient();
+  ASSERT_FALSE(Manager().GetAvailableCurrencies().empty());
+  for (const auto& currency : Manager().GetAvailableCurrencies()) {
+    EXPECT_TRUE(
+        Manager().CheckIfUserCanAffordAll(GameCurrencyCost(currency->CurrencyId(), 0, true)));
+  }
+  EXPECT_FALSE(Manager().CheckIfUserCanAffordAll(GameCurrencyCost(999, 0, true)));
+  EXPECT_EQ(Manager().GetFavorExchangeRateForCurrencyAtLevel(kCoins, 0), 0);
+  EXPECT_EQ(Manager().GetFavorExchangeRateForCurrencyAtLevel(kCoins, 9), 100);
+  EXPECT_EQ(Manager().GetFavorExchangeRateForCurrencyAtLevel(kCoins, 10), 125);
+}
+
+TEST_F(CurrencyTest, GainsReachTheOfflineCacheUntilTheServerReplacesThem) {
+  StartClient();
+  EXPECT_FALSE(
+      Manager().GainCurrency(GameCurrencyReward(Group({{kCoins, -5}, {999, 50}, {kKeys, 1}}))));
+  Core::GameContextController::SaveAllDataToOfflineCache();
+  RestartEngine();
+
+  ASSERT_TRUE(StartOffline());
+  EXPECT_EQ(Balance(999), 50);
+  EXPECT_EQ(Balance(kKeys), 6);
+  ASSERT_TRUE(LogIn());
+  EXPECT_FALSE(IsValid(Manager().GetUserCurrency(999)));
+  EXPECT_EQ(Balance(kKeys), 5);
+}
+
+TEST_F(CurrencyTest, LegacyKindsLiveInTheUserRecordOrMapToTheCatalogue) {
+  using enum CurrencyType;
+  StartClient();
+  const auto legacy = LegacyCurrencyManagerFactory::GetCurrencyManager();
+  legacy->AddCurrency(100, CASH);
+  EXPECT_FALSE(legacy->SpendCurrency(101, CASH));
+  EXPECT_FALSE(legacy->SpendCurrency(-1, CASH));
+  EXPECT_TRUE(legacy->SpendCurrency(40, CASH));
+  EXPECT_EQ(Core::UserInfo::Instance()->Cash(), 60);
+  legacy->AddCurrency(-70, CASH);
+  EXPECT_EQ(legacy->CurrencyMissing(5, CASH), 5);
+
+  LegacyToFlexibleCurrencyManager flexible;
+  const int64_t gems = Balance(kGems);
+  EXPECT_TRUE(flexible.SpendCurrency(5, FAVORPOINTS));
+  EXPECT_EQ(Balance(kGems), gems - 5);
+}
+
+TEST_F(CurrencyTest, TheServersWalletRefusesWhatCannotBePaid) {
+  using namespace Server;
+  server.WithPlayer([](Call& call) {
+    EXPECT_THROW(Wallet::Charge(call, kKeys, 6), Refusal);
+    EXPECT_THROW(Wallet::Charge(call, kKeys, -1), Refusal);
+    EXPECT_THROW(Wallet::Grant(call, kKeys, INT64_MAX), Refusal);
+    EXPECT_THROW(Wallet::Grant(call, 999, 1), Refusal);
+    Wallet::Charge(call, Group({{kKeys, 2}, {kKeys, 3}}));
+    EXPECT_EQ(Wallet::Balance(call, kKeys), 0);
+  });
+}
+
+}  // namespace
+}  // namespace Tarnix::Currency

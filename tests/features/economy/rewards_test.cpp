@@ -1,0 +1,132 @@
+#include "base/format.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/user_info.h"
+#include "core/rules/display_value.h"
+#include "features/economy/currency/currency_display_values.h"
+#include "features/economy/currency/user_currency_manager.h"
+#include "features/economy/items/item_factory.h"
+#include "features/economy/rewards/app_reward_handlers.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "protocol/messages/live_ops/reward.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tools/message_yaml/message_yaml.h"
+
+namespace Tarnix::Rewards {
+namespace {
+
+using namespace Currency;
+using Texts = std::vector<std::string>;
+
+Texts Describe(const RewardList& rewards) {
+  Texts texts;
+  for (const auto& reward : rewards) {
+    const std::string name = reward->ToString();
+    texts.push_back(Format("{0} {1}", name.substr(name.rfind('.') + 1), reward->Count()));
+  }
+  return texts;
+}
+
+class RewardsTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    const auto manager = New<CurrencyManager>();
+    manager->InitGameContextModel(context);
+    CurrencyManagerFactory::SetCurrencyManager(manager);
+    RewardFactoryManager::SetFactory(New<AppRewardFactory>(New<RewardFactory>()));
+  }
+
+  static int64_t Coins() {
+    return CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(1)->Amount();
+  }
+
+  const RewardGroup prize{MessageYaml::Parse<RewardGroupMessage>(R"(
+    quantities:
+      - {rewardMessage: {rewardType: 7}, quantity: 1}
+      - {rewardMessage: {rewardType: 4, value: 1}, quantity: 1}
+      - {rewardMessage: {rewardType: 0, value: 9}, quantity: 1}
+      - {quantity: 3}
+      - {rewardMessage: {rewardType: 7}, quantity: 4}
+    rewardedCurrency: {currencyAmounts: [{currencyId: 1, amount: 30}]})")};
+};
+
+TEST_F(RewardsTest, GroupsCountEqualRewardsWhereTheFirstStood) {
+  using List = std::vector<RewardQuantity>;
+  EXPECT_EQ(prize.RewardQuantities(), (List{{{7, 0}, 5}, {{4, 1}, 1}}));
+  EXPECT_EQ(prize.CombineRewardQuantity(4, 1, 2).RewardQuantities(),
+            (List{{{4, 1}, 3}, {{7, 0}, 5}}));
+
+  const auto message = New<RewardGroupMessage>();
+  InitializeFromRewardGroup(*message, prize.CombineRewardGroup(prize));
+  const RewardGroup doubled(message);
+  EXPECT_EQ(doubled.RewardQuantities(), (List{{{7, 0}, 10}, {{4, 1}, 2}}));
+  EXPECT_EQ(GetSingularCurrencyAmount(*doubled.GetCurrencyReward())->Amount(), 60);
+  EXPECT_EQ(GetSingularCurrencyAmount(*prize.GetCurrencyReward())->Amount(), 30);
+}
+
+TEST_F(RewardsTest, GrantingPaysTheCurrencyLastAndTheCounterCanLag) {
+  StartClient();
+  RewardManager::RegisterRewardHandler(AppRewardType::DailyBonus, New<DailyBonusRewardHandler>());
+  Core::DisplayValueRegistryExtensions::RegisterDisplayValueForAllAvailableCurrencies();
+  const int64_t before = Coins();
+
+  EXPECT_EQ(RewardManager::GetRewardDescriptors(prize).size(), 2u);
+  EXPECT_EQ(Coins(), before);
+
+  const DescriptorList granted = RewardManager::GrantReward(prize);
+  EXPECT_EQ(Describe(MakeRewardsWithDescriptorList(*RewardFactoryManager::GetFactory(), granted)),
+            (Texts{"DailyBonusReward 5", "CurrencyReward 30"}));
+  EXPECT_EQ(Coins(), before + 30);
+
+  RemoveFromDisplayValue(granted);
+  EXPECT_EQ(Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(1), before);
+  AddToDisplayValue(granted);
+  EXPECT_EQ(Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(1), before + 30);
+}
+
+TEST_F(RewardsTest, TheFactoryKeepsItsOrderAndLikeRewardsMerge) {
+  StartClient();
+  AppRewardDescriptor descriptor(4, 2);
+  descriptor.SetFavorPoints(2);
+  descriptor.SetCash(10);
+  descriptor.SetEnergy(-5);
+  descriptor.SetPowerUpQuantities({{7, 1}, {7, 2}});
+  descriptor.SetGameCustomizationId(987654);
+  descriptor.SetBingoEventPayout({987654, 0, "A"});
+
+  RewardList rewards = RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(descriptor);
+  EXPECT_EQ(Describe(rewards), (Texts{"CashReward 10", "FavorReward 2", "ItemReward 2",
+                                      "PowerUpReward 1", "PowerUpReward 2"}));
+  EXPECT_EQ(rewards[0]->DisplayText(), "10 Coins");
+  EXPECT_EQ(FavorReward(1).DisplayText(), "1 Gem");
+
+  rewards.insert(rewards.end(),
+                 {New<CurrencyReward>(3, 5), New<CashReward>(7), New<CurrencyReward>(1, 9),
+                  New<CurrencyReward>(3, 1), New<ItemReward>(4), New<ItemReward>(5)});
+  rewards = CombineRewards(rewards);
+  std::ranges::stable_sort(rewards, [](const auto& a, const auto& b) {
+    return AppRewardUtils::RewardComparer(*a, *b) < 0;
+  });
+  EXPECT_EQ(Describe(rewards),
+            (Texts{"CurrencyReward 9", "CurrencyReward 6", "CashReward 17", "FavorReward 2",
+                   "ItemReward 3", "ItemReward 1", "PowerUpReward 3"}));
+}
+
+TEST_F(RewardsTest, RewardsOfFeaturesWithoutDataPassHarmlessly) {
+  StartClient();
+  const RewardList rewards{
+      New<ItemReward>(7),        New<EnergyReward>(3),          New<UnlockItemReward>(7),
+      New<UnlockCraftReward>(1), New<UnlockExpansionReward>(1), New<FoodReward>(2),
+      New<Cash2Reward>(2),       New<ExperienceReward>(40)};
+  Core::UserInfo::Instance()->SetExperience(5'000'000'000);
+  Apply(rewards);
+  for (const auto& reward : rewards) {
+    EXPECT_NO_THROW(reward->DisplayText() + reward->DisplayInteractiveSpriteName());
+  }
+  EXPECT_EQ(Core::UserInfo::Instance()->Experience(), 5'000'000'040);
+  EXPECT_TRUE(Core::UserInfo::Instance()->UnlockedItemIds().empty());
+  EXPECT_FALSE(IsValid(Items::ItemFactory::LoadById<Items::IItem>(7)));
+  EXPECT_THROW(StarsReward(1).Apply(), NotImplementedError);
+}
+
+}  // namespace
+}  // namespace Tarnix::Rewards

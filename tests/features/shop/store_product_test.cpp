@@ -1,0 +1,97 @@
+#include "client/context/game_context_controller.h"
+#include "features/economy/currency/legacy_currency_manager.h"
+#include "features/shop/items/coin_package.h"
+#include "features/shop/items/store_packages.h"
+#include "features/shop/store/store_product_manager.h"
+#include "protocol/messages/live_ops/shop/store_product.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tools/message_yaml/message_yaml.h"
+
+namespace Tarnix::CurrencyShop {
+namespace {
+
+class StoreProductTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    StoreProductManager::Instance()->InitGameContextModel(context);
+  }
+};
+
+TEST_F(StoreProductTest, PricesAreReadAndRewrittenInTheStoresOwnFormat) {
+  const struct {
+    const char* price;
+    int discount;
+    float numeric;
+    const char* before;
+  } kCases[] = {
+      {"$1.99", 50, 1.99f, "$3.98"},           {"1,99 €", 20, 1.99f, " €2,49"},
+      {"Rp 15.000", 25, 15000, "Rp 20.000"},   {"$1,234.56", 50, 1234.56f, "$2,469.12"},
+      {"1.234,56€", 0, 1234.56f, "1.234,56€"}, {"$0.05", 10, 0.05f, "$0.06"},
+      {"$4.99", 100, 4.99f, "$4.99"},          {"Free", 50, 0, "Free0"},
+  };
+  for (const auto& [price, discount, numeric, before] : kCases) {
+    const auto message = New<StoreProductMessage>();
+    message->discount = discount;
+    const auto product = StoreProductFactory::MakeStoreProduct(*message, {.price = price});
+    EXPECT_FLOAT_EQ(product->NumericPrice(), numeric) << price;
+    EXPECT_EQ(product->PriceStringBeforeDiscount(), before);
+  }
+}
+
+TEST_F(StoreProductTest, OnlyWhatBothSidesKnowIsSoldInTheStoresOrder) {
+  MessageYaml::MergeText(R"(
+    products:
+      - {productId: favor.1, displayName: Pouch, amount: 10}
+      - productId: favor.25
+        currencyRewardGroupMessage: {currencyAmounts: [{currencyId: 2, amount: 100}]}
+        saleCurrencyRewardGroupMessage: {currencyAmounts: [{currencyId: 2, amount: 120}]}
+      - {productId: unknown, discount: 10})",
+                         server.GameModel<StoreProductListMessage>("StoreProductList"));
+  StartClient();
+  const auto manager = StoreProductManager::Instance();
+  manager->RequestProductDataComplete(
+      {{.productId = "favor.25", .price = "0.99"},
+       {.productId = "unlisted"},
+       {.productId = "favor.1", .title = "Other", .price = "$0.99"}});
+  manager->RequestProductDataComplete({});
+
+  StoreProducts products;
+  manager->RequestStoreProductList(Closure([&](const StoreProducts& held) { products = held; }),
+                                   nullptr);
+  ASSERT_EQ(products.size(), 2u);
+  EXPECT_TRUE(manager->HasProductsOnSale());
+
+  const FavorPackage onSale(products[0]);
+  EXPECT_EQ(SalePercent(onSale), 20);
+  EXPECT_EQ(PriceTier(onSale), "25");
+  EXPECT_EQ(onSale.Price(), 99);
+  const FavorPackage plain(products[1]);
+  EXPECT_EQ(plain.Name(), "Pouch");
+  EXPECT_EQ(plain.RewardAmount(), 10);
+  EXPECT_EQ(plain.Price(), 0);
+}
+
+class CoinRecord final : public ICoinPackageMessage {
+ public:
+  CoinPackageMessage& BaseCoinPackage() override { return *_record; }
+
+ private:
+  Ref<CoinPackageMessage> _record =
+      MessageYaml::Parse<CoinPackageMessage>("{_itemId: 8, _favorCost: 1200}");
+};
+
+TEST_F(StoreProductTest, ACoinPackageTakesGemsOrSaysThatTheyAreMissing) {
+  StartClient();
+  Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->AddCurrency(
+      1200, Currency::CurrencyType::FAVORPOINTS);
+  std::vector<std::string> messages;
+  const auto note = Closure([&](const std::string& message) { messages.push_back(message); });
+  CoinPackage package(New<CoinRecord>());
+  package.Purchase(note, note, nullptr);
+  package.Purchase(note, note, nullptr);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Got 1200 coins. Spent 1,200 gems",
+                                                "You do not have enough gems."}));
+}
+
+}  // namespace
+}  // namespace Tarnix::CurrencyShop
