@@ -35,6 +35,17 @@ add_custom_command(OUTPUT ${content_report}
   COMMENT "Building the content")
 add_custom_target(content-pack DEPENDS ${content_report})
 
+# What a first start plays on until its login is answered: the server's data, as a new player gets it.
+set(bootstrap_folder ${PROJECT_BINARY_DIR}/content/generated)
+set(bootstrap ${bootstrap_folder}/android_gamedata_bootstrap_en.bytes)
+add_custom_command(OUTPUT ${bootstrap}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${bootstrap_folder}
+  COMMAND glimmerhall-server --content-dir ${PROJECT_BINARY_DIR}/content --write-bootstrap ${bootstrap}
+  DEPENDS glimmerhall-server ${content_report}
+  COMMENT "Writing the bootstrap data")
+add_custom_target(bootstrap-data DEPENDS ${bootstrap})
+add_dependencies(bootstrap-data content-pack)
+
 glimmerhall_program(content-checker SOURCES tools/content_checker/main.cpp USES game LINKS yaml-cpp)
 set(content_checked ${PROJECT_BINARY_DIR}/content-checked.stamp)
 add_custom_command(OUTPUT ${content_checked}

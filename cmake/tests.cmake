@@ -61,6 +61,7 @@ foreach(source IN LISTS test_sources)
   set(label unit)
   if(top STREQUAL "journeys")
     set(label journey)
+    add_dependencies(${program} bootstrap-data)
   endif()
   gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
     PROPERTIES LABELS ${label})

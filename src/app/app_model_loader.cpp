@@ -1,6 +1,7 @@
 #include "app/app_model_loader.h"
 
 #include "app/core_model_loader.h"
+#include "assets/packages/package_manager.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/app_strings.h"
 #include "client/models/facebook_friends.h"
@@ -11,8 +12,21 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/slots/slots_manager.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/cards/win_pattern.h"
 #include "game/bingo/power_ups/power_up_manager.h"
 #include "game/bingo/power_ups/power_up_package.h"
+#include "game/bingo/round/visits.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/app_items.h"
+#include "game/shell/loading/prefab_preloader.h"
+#include "game/shell/packages/app_content_packages.h"
+#include "game/shell/rooms/featured_room.h"
+#include "game/shell/rooms/room_list.h"
+#include "game/shell/rooms/world.h"
+#include "game/shell/user/app_user_info.h"
+#include "game/shell/user/app_user_items.h"
+#include "game/shell/user/app_user_stats.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -39,24 +53,35 @@ void AppGameContextModelLoader::LoadModels(GameContextController& context) {
 void AppGameContextModelLoader::LoadGameData() {
   // TODO(cross-promotion): "InstalledBinaryList".
   DisposeLater(Load(AppStrings::Instance(), "AppStrings", System, kOptional));
+  Load(AppConstants::Instance(), "AppConstants", System, kRequired);
+  Load(AppUserInfo::Instance(), "UserInfo", User, kRequired);
 
-  // To come: "AppConstants" (System), "UserInfo" (User).
-
-  // To come: "ContentPackages".
+  const auto packages =
+      DisposeLater(Load(New<Packages::AppContentPackages>(), "ContentPackages", SDV, kRequired));
+  PackageManager::Instance()->RegisterPackageManagerAssistant(
+      New<DefaultPackageManagerAssistant>());
+  PackageManager::Instance()->RegisterPackageReporter(
+      DisposeLater(New<Packages::AppCriteriaFilteredPackageReporter>(packages)));
 
   // To come: SpecialTileManager (disposed), then "BingoGameData" (User).
 
-  // To come: "WorldList", "RoomList", "GameTypeList" (SDV); "WinPatternList", "WaitingTipList" and
-  // "SoundDefinitionList" (System).
+  Load(WorldManager::Instance(), "WorldList", SDV, kRequired);
+  Load(RoomList::Instance(), "RoomList", SDV, kRequired);
+  Load(Bingo::GameTypeList::Instance(), "GameTypeList", SDV, kRequired);
+  Load(Bingo::WinPatternList::Instance(), "WinPatternList", System, kRequired);
+
+  // To come: "WaitingTipList" (System).
+
+  // To come: "SoundDefinitionList" (System).
 
   Load(LevelScheduleManager::Instance(), "LevelSchedule", SDV, kRequired);
   // TODO(shop): "BundlePacksInfo".
-
-  // To come: "VisitedRoomIdList", "VisitedTournamentGroupIdList" (User).
+  Load(Bingo::VisitedRooms::Instance(), "VisitedRoomIdList", User, kRequired);
+  Load(Bingo::VisitedTournamentGroups::Instance(), "VisitedTournamentGroupIdList", User, kRequired);
 
   // To come: "BingoUserAchievements" (User).
 
-  // To come: "PrefabPreloadInfoMap".
+  Load(Initialization::PrefabPreloadInfoMap::Instance(), "PrefabPreloadInfoMap", System, kRequired);
 
   // To come: "CardCapSchedule" (System).
 
@@ -64,7 +89,9 @@ void AppGameContextModelLoader::LoadGameData() {
 }
 
 void AppGameContextModelLoader::LoadEconomy() {
-  // To come: "Items", "SocialGiftItemList" (SDV, disposed), then AppUserItemManager.
+  DisposeLater(Load(New<Items::AppItemList>(), "Items", SDV, kRequired))->RegisterWithItemFactory();
+  // TODO(social): "SocialGiftItemList", with the item factory.
+  AppUserItemManager::Instance()->InitGameContextModel(*_context);
 
   const auto currencies = DisposeLater(New<Currency::CurrencyManager>());
   currencies->InitGameContextModel(*_context);
@@ -89,8 +116,7 @@ void AppGameContextModelLoader::LoadProgression() {
 
   Load(DailyBonus::DailyBonusManager::Instance(), "DailyBonusSchedule", System, kRequired);
 
-  // To come: "Quests" (System, disposed).
-
+  // TODO(quests): "Quests".
   DisposeLater(Load(QuestProgressDictionary::Instance(), "QuestProgress", User, kRequired));
 }
 
@@ -108,13 +134,13 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
 
   // To come: BetModesManager (disposed).
 
-  // To come: "UserStats" (User).
+  Load(AppUserStats::Instance(), "UserStats", User, kRequired);
 
   // TODO(events): the three global-event models, the three task-chain models and TaskChainManager.
 
   // To come: the three customization models and GameCustomizationManager.
 
-  // To come: "FeaturedRoomInfoMap" (SDV, optional, disposed).
+  DisposeLater(Load(FeaturedRoomInfoMap::Instance(), "FeaturedRoomInfoMap", SDV, kOptional));
 }
 
 void AppGameContextModelLoader::CleanUpModels() {

@@ -36,7 +36,6 @@ class LoginController final : public Singleton<LoginController>,
   static APIRequestEvent& OnLoginError();
 
   /// How a failed login that the player is waiting for reaches the screen.
-  // TODO(boot): point this at ConnectionErrorHandler::ShowConnectionError(response, false).
   static Delegate<void(const Ref<ResponseMessage>&)>& ConnectionErrorHook();
   /// Adds the outside accounts to a login.
   // TODO(social): point this at SocialSignOnManager::SetSocialSignOnFieldsForLogin.

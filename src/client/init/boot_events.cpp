@@ -7,6 +7,7 @@ namespace {
 
 Static<Multicast<void()>> sharedInitFinished;
 Static<Multicast<void()>> advancedToGame;
+Static<Multicast<void(const std::string&, int)>> failedToAdvanceToGame;
 Static<QzEvent<>> allFeaturesLoaded;
 Static<QzEvent<>> connectionError;
 
@@ -18,6 +19,10 @@ Multicast<void()>& OnSharedInitFinished() {
 
 Multicast<void()>& OnAdvancedToGame() {
   return *advancedToGame;
+}
+
+Multicast<void(const std::string&, int)>& OnFailedToAdvancedToGame() {
+  return *failedToAdvanceToGame;
 }
 
 QzEvent<>& AllFeaturesLoaded() {

@@ -13,6 +13,8 @@ namespace SharedInitEvents {
 Multicast<void()>& OnSharedInitFinished();
 /// The post-login scene has loaded.
 Multicast<void()>& OnAdvancedToGame();
+/// The assets could not be made ready; with the reason and a code.
+Multicast<void(const std::string&, int)>& OnFailedToAdvancedToGame();
 /// `FeaturePreloader` has finished.
 QzEvent<>& AllFeaturesLoaded();
 /// `ConnectionErrorHandler` is about to tear the game down.

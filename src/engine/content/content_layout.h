@@ -7,6 +7,8 @@
 namespace Tarnix::ContentLayout {
 
 inline constexpr std::string_view kResources = "resources.pack";
+/// Built-in bytes that later steps of the build make, each as "<name>.bytes".
+inline constexpr std::string_view kGeneratedFolder = "generated";
 inline constexpr std::string_view kStreamingFolder = "streaming";
 inline constexpr std::string_view kCdnFolder = "cdn";
 inline constexpr std::string_view kServerFolder = "server";

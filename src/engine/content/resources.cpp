@@ -2,11 +2,13 @@
 
 #include "base/log.h"
 #include "engine/content/asset_library.h"
+#include "engine/content/baked_asset.h"
 #include "engine/content/content_layout.h"
 #include "engine/net/http_message.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/workers.h"
 #include "engine/scene/scene.h"
+#include "engine/storage/files.h"
 
 namespace Tarnix {
 namespace {
@@ -30,6 +32,13 @@ std::vector<std::string> BuiltInSceneNames() {
 
 const NameTable<Scenes::Source>::Entry kScenes{
     "content", {.find = &FindScene, .builtInNames = &BuiltInSceneNames}};
+
+Ref<BytesAsset> LoadGenerated(std::string_view name) {
+  const auto folder =
+      Engine::Current().Options().contentDirectory / ContentLayout::kGeneratedFolder;
+  std::optional<std::string> bytes = Files::Read(folder / (Files::SafeName(name) + ".bytes"));
+  return bytes ? New<BytesAsset>(std::move(*bytes)) : nullptr;
+}
 
 /// A released sprite lets go of its page only when the frame ends, so this takes a few frames.
 void Sweep(const Ref<AsyncOperation>& operation) {
@@ -57,7 +66,8 @@ Ref<AssetRequest> AssetRequest::Start(Delegate<Ref<Object>()> load) {
 namespace Resources {
 
 Ref<Object> Load(std::string_view path, const WantedType& wanted) {
-  return AssetLibrary::BuiltIn().Load(path, wanted);
+  if (Ref<Object> packed = AssetLibrary::BuiltIn().Load(path, wanted)) return packed;
+  return wanted.type == typeid(BytesAsset) ? LoadGenerated(path) : nullptr;
 }
 
 Ref<AssetRequest> LoadAsync(std::string path, const WantedType& wanted) {

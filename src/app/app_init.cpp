@@ -1,0 +1,155 @@
+#include "app/app_init.h"
+
+#include "app/app_model_loader.h"
+#include "assets/downloads/download_error_tracker.h"
+#include "assets/manager/asset_registry.h"
+#include "assets/sprites/packed_sprite_codex.h"
+#include "client/api/connection_tracking.h"
+#include "client/config/app_config.h"
+#include "client/init/boot_events.h"
+#include "core/lifecycle/scene_change_resettable.h"
+#include "features/economy/rewards/app_reward_descriptor.h"
+#include "features/economy/rewards/app_reward_handlers.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "features/quests/quest_ui_manager.h"
+#include "features/social/facebook_manager.h"
+#include "game/shell/user/app_display_values.h"
+#include "platform/diagnostics/breadcrumb.h"
+#include "platform/tracking/device_rows.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "platform/tracking/iap_tracker.h"
+#include "platform/tracking/performance_rows.h"
+#include "platform/tracking/timing_rows.h"
+#include "platform/tracking/touch_tracker.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Core;
+using namespace QzLog;
+
+namespace AppFacebookHandler {
+
+/// The game has dialogs of its own for both outcomes.
+void Initialize() {
+  const auto facebook = Tarnix::Social::FacebookManager::Instance();
+  facebook->disableLoginSuccessDialog = true;
+  facebook->disableLoginFailureDialog = true;
+}
+
+}  // namespace AppFacebookHandler
+
+void RegisterRewardHandlers() {
+  using namespace Rewards;
+  using RewardManager::RegisterRewardHandler;
+  RegisterRewardHandler(AppRewardType::PowerUp, New<PowerUpRewardHandler>());
+  RegisterRewardHandler(AppRewardType::RandomPowerUp, New<RandomPowerUpRewardHandler>());
+  RegisterRewardHandler(AppRewardType::RandomMysteryBoxPowerUp,
+                        New<RandomMysteryBoxPowerUpRewardHandler>());
+
+  // To come: GameCustomizationRewardHandler.
+
+  RegisterRewardHandler(AppRewardType::DailyBonus, New<DailyBonusRewardHandler>());
+}
+
+template <class Tracker>
+void RegisterTracker(std::string_view title, std::string_view category) {
+  LeaveBreadcrumb("Initialize {0} Tracker", title);
+  QzLogger::Instance()->RegisterTracker(New<Tracker>(), category);
+}
+
+void RegisterTrackers() {
+  RegisterTracker<StartupTimeTrackerV2>("Startup Time", "com.tarnix.prod.startup_timev2");
+  RegisterTracker<FPSClientTracker>("FPS", "com.tarnix.prod.frame_ratev2");
+  RegisterTracker<StallClientTracker>("Stall", "com.tarnix.prod.stalls");
+  RegisterTracker<PerformanceDiagnosticsTracker>("Performance Diagnostics",
+                                                 "com.tarnix.prod.perf_diagnostics");
+  RegisterTracker<DownloadClientTracker>("Download", "com.tarnix.prod.downloads");
+  RegisterTracker<QzLogIAPTracker>("IAP", "com.tarnix.prod.iapv2");
+  // TODO(ads): the trackers of rewarded videos and of interstitials.
+  RegisterTracker<UptimeQzLogTracker>("Uptime", "com.tarnix.prod.uptime");
+  RegisterTracker<DiskSpaceQzLogTracker>("Disk Space", "com.tarnix.prod.diskspace");
+  RegisterTracker<QzLogHardwareTracker>("Hardware Config", "com.tarnix.prod.hardware");
+  RegisterTracker<DialogQzLogTracker>("Dialog", "com.tarnix.prod.dialog_data");
+  RegisterTracker<AssetManagement::DownloadErrorTracker>("Download Error",
+                                                         "com.tarnix.prod.download_error");
+  RegisterTracker<ResidentMemoryTracker>("Resident Memory", "com.tarnix.prod.residentmemory");
+  RegisterTracker<ConnectionTracker>("Connection", "com.tarnix.prod.connection");
+
+  // To come: BingoTouchContextDelegate.
+
+  RegisterTracker<QzLogTouchTracker>("Touch", "com.tarnix.prod.touch_tracker");
+  RegisterTracker<QzLogDiagnosticTracker>("Eng Diagnostics", "com.tarnix.eng.diagnostics");
+}
+
+}  // namespace
+
+void AppInit::Describe(Fields<AppInit>& fields) {
+  fields.Optional("packedSpriteReferencesParent", &AppInit::PackedSpriteReferencesParent);
+}
+REGISTER_TYPE(AppInit);
+
+void AppInit::OnWake() {
+  const auto crashReporter = CrashReporterController::Instance();
+  crashReporter->SetDelegate(New<CrashReportDelegate>());
+  crashReporter->BeginUserflow(CrashReporterController::kAppStartUserFlowName);
+
+  SharedInitEvents::OnSharedInitFinished() += Bind(this, &AppInit::SharedInitFinishedCallback);
+  SharedInitEvents::OnAdvancedToGame() += Bind(this, &AppInit::AdvancedToGameCallback);
+
+  // To come: ScaledRealtimeManager, SimulatedTime; after the next line the muting of effects and
+  // the particle rule for simulated time.
+
+  SceneChangeResettableManager::Initialize();
+  GameContextModelLoaderFactory::SetGameContextModelLoader(New<AppGameContextModelLoader>());
+  Rewards::RewardFactoryManager::SetFactory(
+      New<Rewards::AppRewardFactory>(New<Rewards::RewardFactory>()));
+  QzLogger::OnQzLogInitialized() += Bind(this, &AppInit::SetupQzLogTrackers);
+}
+
+void AppInit::OnStart() {
+  Tarnix::Quests::QuestUIManager::Instance()->PreInitialzeSetup();
+}
+
+void AppInit::SharedInitFinishedCallback() {
+  PackedSpriteCodex::Instance().SpriteParentTransform = PackedSpriteReferencesParent;
+  AppFacebookHandler::Initialize();
+  AppDisplayValueRegistry::Initialize();
+  AssetRegistry::Instance()->Initialize();
+  // TODO(ads): the reward granters, the two playback managers, and the muting of music under them.
+  // TODO(shop): BundlePacksManager, with AppBundlePackStrategy.
+  // TODO(events): BingoLimitedTimeEventManager and the registry of recent rewards.
+
+  // To come: the free power-ups' criterion and inventory hook.
+
+  // TODO(pathfinding): its hooks on the room controller and on the round's set-up.
+  RegisterRewardHandlers();
+  // TODO(events): GlobalEventManager's delegate, and the task chains' start.
+  Tarnix::Social::AppleSignInManager::Instance()->Initialize();
+  SetupQzLogTrackers();
+}
+
+void AppInit::AdvancedToGameCallback() {
+  SharedInitEvents::OnAdvancedToGame() -= Bind(this, &AppInit::AdvancedToGameCallback);
+  // TODO(ads): InterstitialAdsConfig::PostLoginSetup.
+}
+
+void AppInit::SetupQzLogTrackers() {
+  QzLogger::OnQzLogInitialized() -= Bind(this, &AppInit::SetupQzLogTrackers);
+  const bool isProduction = Initialization::AppConfig::Instance()->Environment() ==
+                            Initialization::BuildEnvironment::PROD;
+  QzLogger::Instance()->SetupWithEnvironment(isProduction ? QzLogEnv::QzLogEnvProd
+                                                          : QzLogEnv::QzLogEnvQA);
+  try {
+    RegisterTrackers();
+  } catch (const Error&) {
+    LeaveBreadcrumb("Failed to Register Trackers");
+  }
+}
+
+void AppInit::OnDestroy() {
+  SharedInitEvents::OnSharedInitFinished() -= Bind(this, &AppInit::SharedInitFinishedCallback);
+  // TODO(events): BingoEventRecentRewardsRegistry::CleanUp.
+}
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace Tarnix::Game {
+
+/// The game's side of start-up, beside `SharedInit` in the boot scene. It installs the game's
+/// services in three waves: on waking, what start-up itself calls; when the models have data, what
+/// needs them; and after the hand-over, the rest.
+class AppInit final : public Behaviour {
+ public:
+  static void Describe(Fields<AppInit>& fields);
+
+  void OnWake() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  Ref<SceneObject> PackedSpriteReferencesParent;
+
+ private:
+  void SharedInitFinishedCallback();
+  void AdvancedToGameCallback();
+  void SetupQzLogTrackers();
+};
+
+}  // namespace Tarnix::Game

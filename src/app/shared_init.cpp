@@ -1,0 +1,271 @@
+#include "app/shared_init.h"
+
+#include "assets/manager/asset_manager.h"
+#include "assets/templates/prefab_loader.h"
+#include "client/api/api_config.h"
+#include "client/api/login_controller.h"
+#include "client/api/tarn_api.h"
+#include "client/change_events/change_event_controller.h"
+#include "client/change_events/change_event_settings.h"
+#include "client/context/game_context_controller.h"
+#include "client/context/model_loader.h"
+#include "client/init/boot_events.h"
+#include "client/init/initializable_object_manager.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/scene_manager_utils.h"
+#include "core/storage/player_prefs_x.h"
+#include "debug/debug_overlays.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/time.h"
+#include "features/quests/quest_manager.h"
+#include "features/social/social_sign_on_manager.h"
+#include "game/shell/connection/connection_error_handler.h"
+#include "platform/diagnostics/breadcrumb.h"
+#include "platform/notifications/push_notification_manager.h"
+#include "platform/performance/performance_tracker.h"
+#include "platform/tracking/timing_rows.h"
+#include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "ui/visuals/screen/match_reference_resolution_manager.h"
+#include "ui/visuals/screen/safe_area_utils.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using PerformanceTracking::PerformanceTracker;
+using PerformanceTracking::TrackingKey;
+using LoadStep = PerformanceTracking::LoadTimeTracker::LoadTimeComponents;
+
+constexpr int kTargetFrameRate = 60;
+
+void StartTrackingTotalLoginTime() {
+  const auto tracker = PerformanceTracker::PerfTracker();
+  if (!tracker) return;
+  tracker->StartTrackingKey(TrackingKey::kLoginTrackingKey);
+  tracker->GetLoadTimeTracker()->AddLoadTimeData(TrackingKey::kEngineLaunchTimeKey,
+                                                 TruncateToInt64(Time::Real() * 1000));
+}
+
+void EndTrackingTotalLoginTime() {
+  if (const auto tracker = PerformanceTracker::PerfTracker())
+    tracker->EndTrackingKey(TrackingKey::kLoginTrackingKey);
+}
+
+void StartTrackingLoadTimeComponent(LoadStep step) {
+  if (const auto tracker = PerformanceTracker::PerfTracker())
+    tracker->StartLoadTimeComponentTracking(step);
+}
+
+void EndTrackingLoadTimeComponent(LoadStep step) {
+  if (const auto tracker = PerformanceTracker::PerfTracker())
+    tracker->EndLoadTimeComponentTracking(step, TrackingKey::kLoginTimeKey);
+}
+
+void FailAppStart() {
+  CrashReporterController::Instance()->FailUserflow(CrashReporterController::kAppStartUserFlowName);
+}
+
+/// The built-in data serves one start only.
+bool MayUseBootstrap() {
+  return !PlayerPrefsX::GetBool(LoginController::kHasLoadedFromBootstrapPlayerPrefsKey) &&
+         !LoginController::Instance()->dontUseBootstrap;
+}
+
+void MarkBootstrapUsed() {
+  PlayerPrefsX::SetBool(LoginController::kHasLoadedFromBootstrapPlayerPrefsKey, true);
+}
+
+void InitializeManagers() {
+  SharedHooks::RegisterHooks();
+  QzLog::QzLogger::Instance()->Initialize();
+  Quests::QuestManager::Instance()->Initialize();
+  PushNotificationManager::Instance()->Initialize();
+  SocialSignOnManager::Instance()->Initialize();
+  ApplicationLifecycleUtils::Initialize();
+  UI::SafeAreaUtils::Instance()->Initialize();
+  PrefabLoader::InitializeGC();
+  InGameDebugMenuListener::Initialize();
+  VisualLogger::Initialize();
+  UI::MatchReferenceResolutionManager::Initialize();
+}
+
+void SendPreviousConnectionErrorChangeEventIfNecessary() {
+  if (const Ref<ErrorMessage> error = ConnectionErrorHandler::LastErrorMessage())
+    QueueEvent(New<ConnectionErrorChangeEventMessage>(Format("connectionError:{0}", error->code)));
+}
+
+void ShowLoginError(const Ref<ResponseMessage>& response) {
+  ConnectionErrorHandler::ShowConnectionError(response, false);
+}
+
+}  // namespace
+
+void SharedInit::Describe(Fields<SharedInit>& fields) {
+  fields.Optional("postLoginScene", &SharedInit::postLoginScene);
+  fields.Optional("skipLoadingFromCache", &SharedInit::skipLoadingFromCache);
+  fields.Optional("destroyOnPreLogin", &SharedInit::destroyOnPreLogin);
+  fields.Optional("destroyOnPostLogin", &SharedInit::destroyOnPostLogin);
+}
+REGISTER_TYPE(SharedInit);
+
+void SharedInit::OnWake() {
+  _changeEventController = New<ChangeEventController>();
+  ChangeEventControllerLocator::Set(_changeEventController);
+  TarnAPILocator::SetAPI(New<TarnAPI>());
+  LoginController::ConnectionErrorHook() = &ShowLoginError;
+  QzLog::StartupTimeTrackerV2::LogEngineLaunchTime();
+}
+
+void SharedInit::OnStart() {
+  StartTrackingTotalLoginTime();
+  StartTrackingLoadTimeComponent(LoadStep::InitializeManagers);
+  Engine::Current().SetTargetFrameRate(kTargetFrameRate);
+  InitializeManagers();
+
+  _gameContextController = GetComponentInChildren<GameContextController>();
+  if (!_gameContextController) return;
+  StartServices();
+  EndTrackingLoadTimeComponent(LoadStep::InitializeManagers);
+
+  if (!skipLoadingFromCache) LoadOfflineCache();
+  LogIn();
+  CrashReporterController::Instance()->EndUserflow(
+      CrashReporterController::kAppLoginStartUserFlowName);
+}
+
+void SharedInit::OnDestroy() {
+  LoginController::OnLoginSuccess() -= Bind(this, &SharedInit::HandleOnLoginSuccess);
+  LoginController::OnLoginError() -= Bind(this, &SharedInit::HandleOnLoginError);
+  GameContextModelLoaderFactory::GetGameContextModelLoader()->CleanUpModels();
+  _changeEventController->Dispose();
+}
+
+void SharedInit::StartServices() {
+  const Ref<ITarnAPI> api = TarnAPILocator::GetAPI();
+  api->Init(_changeEventController, TarnAPIConfigurator::Instance()->settings);
+  _changeEventController->Init(*api, *_gameContextController,
+                               ChangeEventControllerConfigurator::Instance()->settings);
+  GameContextModelLoaderFactory::GetGameContextModelLoader()->LoadModels(*_gameContextController);
+  InitializableObjectManager::InstantiateAndInitializeObjects(
+      kPreLoginTemplate, false, &Owner(), Bind(this, &SharedInit::PreloginInitFinished));
+  _gameContextController->Init(!skipLoadingFromCache);
+}
+
+void SharedInit::LoadOfflineCache() {
+  StartTrackingLoadTimeComponent(LoadStep::CacheLoader);
+  const bool useBootstrap = MayUseBootstrap() && LoginController::Instance()->UseAsyncLogin();
+  _loadedFullOfflineCache = _gameContextController->TryLoadFromCache(useBootstrap);
+  if (useBootstrap) MarkBootstrapUsed();
+  EndTrackingLoadTimeComponent(LoadStep::CacheLoader);
+}
+
+void SharedInit::LogIn() {
+  StartTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit);
+  LoginController::OnLoginSuccess() += Bind(this, &SharedInit::HandleOnLoginSuccess);
+  LoginController::OnLoginError() += Bind(this, &SharedInit::HandleOnLoginError);
+  if (!IsEligibleForAsyncLogin()) return LoginController::Instance()->Login(true);
+
+  LeaveBreadcrumb("SharedInitAsyncLoginFinished");
+  LoginController::Instance()->Login(false);
+  SharedInitFinished(false);
+  EndTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit);
+}
+
+bool SharedInit::IsEligibleForAsyncLogin() const {
+  const Ref<LoginController> login = LoginController::Instance();
+  if (login->dontUseBootstrap && !AssetManager::HasCachedManifest()) return false;
+  return _loadedFullOfflineCache && login->UseAsyncLogin() && !login->IsOfflineCacheExpired();
+}
+
+void SharedInit::HandleOnLoginSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+  if (!IsEligibleForAsyncLogin()) {
+    EndTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit);
+    StartTrackingLoadTimeComponent(LoadStep::HandleLoginSuccess);
+  }
+  LeaveBreadcrumb("SharedInitSyncLoginFinished");
+  SharedInitFinished(true);
+  if (!IsEligibleForAsyncLogin()) EndTrackingLoadTimeComponent(LoadStep::HandleLoginSuccess);
+}
+
+void SharedInit::HandleOnLoginError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {
+  // The error handler hears first, and may have begun to take the game down.
+  if (Owner().IsDoomed()) return;
+
+  const Ref<LoginController> login = LoginController::Instance();
+  if (login->ShouldOfflineLoadFromCache() && !response->IsMaintenanceError()) {
+    const bool useBootstrap = MayUseBootstrap();
+    _loadedFullOfflineCache = _gameContextController->TryLoadFromCache(useBootstrap);
+    if (_loadedFullOfflineCache && useBootstrap) MarkBootstrapUsed();
+    if (_loadedFullOfflineCache && !login->IsOfflineCacheExpired()) SharedInitFinished(false);
+  }
+  if (!_loadedFullOfflineCache) {
+    FailAppStart();
+    EndTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit);
+  }
+  EndTrackingTotalLoginTime();
+}
+
+void SharedInit::SharedInitFinished(bool didLogin) {
+  UI::MatchReferenceResolutionManager::FinishInitialization();
+  InitializableObjectManager::InstantiateAndInitializeObjects(
+      kPostLoginTemplate, didLogin, &Owner(), Bind(this, &SharedInit::PostLoginInitFinished));
+  if (std::exchange(_sharedInitFinished, true)) return;
+
+  SendPreviousConnectionErrorChangeEventIfNecessary();
+  StatsMonitorLoader::Initialize();
+  SharedInitEvents::OnSharedInitFinished()();
+  LeaveBreadcrumb("SharedInitFinished");
+}
+
+void SharedInit::PreloginInitFinished() {
+  _preLoginInitFinished = true;
+  TryAdvanceToGame();
+}
+
+void SharedInit::PostLoginInitFinished() {
+  _postLoginInitFinished = true;
+  TryAdvanceToGame();
+}
+
+void SharedInit::TryAdvanceToGame() {
+  if (!_preLoginInitFinished || !_postLoginInitFinished || _advancedToGame || Owner().IsDoomed())
+    return;
+  LeaveBreadcrumb("Advance to game");
+
+  const Ref<AssetManager> assets = AssetManager::Instance();
+  if (!assets || !assets->IsInitialized()) {
+    FailAppStart();
+    const std::string reason = assets ? assets->InitializeErrorMessage() : "";
+    const Ref<LoginController> login = LoginController::Instance();
+    if (login->supportsAsyncLogin || login->supportsOfflineLoadFromCache) {
+      ConnectionErrorHandler::ShowConnectionError(reason, 0);
+    } else {
+      SharedInitEvents::OnFailedToAdvancedToGame()(reason, 0);
+    }
+    EndTrackingTotalLoginTime();
+    return;
+  }
+
+  _advancedToGame = true;
+  if (!postLoginScene.empty()) CoroutineHelper::StartCoroutine(LoadPostLoginSceneAsync());
+}
+
+Routine SharedInit::LoadPostLoginSceneAsync() {
+  const Ref<AsyncOperation> load = SceneManagerUtils::LoadSceneAdditiveAsync(postLoginScene);
+  for (const Ref<SceneObject>& object : destroyOnPreLogin) Destroy(object);
+  co_await load;
+
+  HandlePostLoginLoaded();
+  co_await EndOfFrame();
+  for (const Ref<SceneObject>& object : destroyOnPostLogin) Destroy(object);
+}
+
+void SharedInit::HandlePostLoginLoaded() {
+  CrashReporterController::Instance()->EndUserflow(CrashReporterController::kAppStartUserFlowName);
+  SharedInitEvents::OnAdvancedToGame()();
+  _gameContextController->HandleOnAdvancedToGame();
+  EndTrackingTotalLoginTime();
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/lifecycle/managed_singleton.h"
+
+namespace Tarnix::Quests {
+
+// TODO(quests): the manager itself, which announces completed quests.
+class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager> {
+ public:
+  void PreInitialzeSetup() {}
+  /// Disposing of the result ends the announcements.
+  Ref<Core::IDisposable> Initialize() { return this; }
+};
+
+}  // namespace Tarnix::Quests

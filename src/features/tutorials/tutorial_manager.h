@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/multicast.h"
+#include "base/static.h"
+#include "core/lifecycle/managed_singleton.h"
+
+// TODO(tutorials): the manager and the first-time tutorial. Until then none ever plays.
+namespace Tarnix::Tutorials {
+
+class TutorialManager final : public Core::ManagedSingleton<TutorialManager> {
+ public:
+  /// With the tutorial's id.
+  static Multicast<void(int)>& TutorialComplete() { return *_tutorialComplete; }
+
+  bool PlayTutorial(int tutorialId) { return false; }
+  bool IsTutorialComplete(int tutorialId) const { return false; }
+
+ private:
+  static inline Static<Multicast<void(int)>> _tutorialComplete;
+};
+
+class FTUE {
+ public:
+  static Multicast<void()>& OnCancelTutorial() { return *_onCancelTutorial; }
+  static void StartIfNecessary() {}
+
+ private:
+  static inline Static<Multicast<void()>> _onCancelTutorial;
+};
+
+}  // namespace Tarnix::Tutorials

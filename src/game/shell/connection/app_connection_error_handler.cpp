@@ -1,0 +1,83 @@
+#include "game/shell/connection/app_connection_error_handler.h"
+
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/app_constants.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/response.gen.h"
+
+namespace Tarnix::Game::ConnectionError {
+namespace {
+
+using Events::DelayedConnectionErrorHandledEvent;
+
+Static<Ref<ResponseMessage>> firstFailedResponse;
+
+}  // namespace
+
+REGISTER_TYPE(AppConnectionErrorHandler);
+
+bool AppConnectionErrorHandler::DidGetConnectionErrorInGame() {
+  return static_cast<bool>(*firstFailedResponse);
+}
+
+bool AppConnectionErrorHandler::HandleDelayedConnectionError() {
+  if (!DidGetConnectionErrorInGame()) return false;
+  ShowConnectionError(*firstFailedResponse, false);
+  return true;
+}
+
+void AppConnectionErrorHandler::HandleAwake() {
+  ConnectionErrorHandler::HandleAwake();
+  *firstFailedResponse = nullptr;
+  Bingo::BingoRoomEvents::GameCreated() +=
+      Bind(this, &AppConnectionErrorHandler::HandleGameCreated);
+  AttachToEvents();
+}
+
+void AppConnectionErrorHandler::HandleOnDestroy() {
+  Bingo::BingoRoomEvents::GameCreated() -=
+      Bind(this, &AppConnectionErrorHandler::HandleGameCreated);
+  DetachFromEvents();
+  ConnectionErrorHandler::HandleOnDestroy();
+}
+
+void AppConnectionErrorHandler::AttachToEvents() {
+  Events::EventManager::AttachListener<DelayedConnectionErrorHandledEvent>(this);
+}
+
+void AppConnectionErrorHandler::DetachFromEvents() {
+  Events::EventManager::DetachListener<DelayedConnectionErrorHandledEvent>(this);
+}
+
+void AppConnectionErrorHandler::HandleGameCreated() {
+  _inBingoGame = true;
+  *firstFailedResponse = nullptr;
+}
+
+void AppConnectionErrorHandler::OnEventReceived(const DelayedConnectionErrorHandledEvent&) {
+  _inBingoGame = false;
+  *firstFailedResponse = nullptr;
+}
+
+void AppConnectionErrorHandler::HandleOnAPIRequestError(const Ref<IAPIRequest>& request,
+                                                        const Ref<ResponseMessage>& response) {
+  const bool lostInRound = _inBingoGame && response->IsConnectionError();
+  const bool mayDelay =
+      AppConstants::IsAvailable() && AppConstants::Instance()->DelayedConnectionErrorEnabled();
+  if (lostInRound) {
+    const IAPIRequest& failed = *request;
+    QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
+        "ConnectionErrorInGame", "", ToText(mayDelay), ToText(DidGetConnectionErrorInGame()),
+        TypeName(typeid(failed)), response->GetErrorMessage()->message);
+  }
+
+  if (DidGetConnectionErrorInGame()) return;
+  if (lostInRound && mayDelay) {
+    *firstFailedResponse = response;
+    return;
+  }
+  ConnectionErrorHandler::HandleOnAPIRequestError(request, response);
+}
+
+}  // namespace Tarnix::Game::ConnectionError

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "client/api/request_observer.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class ErrorMessage;
+}
+
+namespace Tarnix::Core {
+
+class ICoroutineHelper;
+class ITarnAPI;
+
+/// Abandons the running game when a request fails in a way that it can't go on from: everything is
+/// destroyed, and the connection-error scene offers to boot again. It must wake after `SharedInit`.
+class ConnectionErrorHandler : public Behaviour {
+ public:
+  static constexpr char connectionErrorScene[] = "ConnectionErrorScene";
+
+  static void Describe(Fields<ConnectionErrorHandler>& fields);
+
+  // These outlast the teardown, and are never cleared.
+  static Ref<ErrorMessage> LastErrorMessage();
+  static Ref<ResponseMessage> LastResponse();
+  /// Whether the connection-error scene retries without asking.
+  static bool AutoReconnect();
+
+  static void ShowConnectionError(const Ref<ResponseMessage>& response, bool autoReconnect);
+  static void ShowConnectionError(const std::string& reason, int code);
+  static void LoadConnectionErrorScene() { TearDownAndLoad(connectionErrorScene); }
+  /// Destroys the game, its singletons included, and loads the scene a frame later.
+  static void TearDownAndLoad(const std::string& sceneName);
+
+  void OnWake() final { HandleAwake(); }
+  void OnDestroy() final { HandleOnDestroy(); }
+
+ protected:
+  virtual void HandleAwake();
+  virtual void HandleOnDestroy();
+  virtual void HandleOnAPIRequestError(const Ref<IAPIRequest>& request,
+                                       const Ref<ResponseMessage>& response);
+
+ private:
+  void HandleFailedToAdvanceToGame(const std::string& reason, int code);
+  void HandleApplicationPause(bool pause);
+  Routine TurnOffAutoReconnectAfterDelay();
+
+  /// A connection that was lost in the background restarts the game without the dialog.
+  bool _autoReconnectAfterResume = false;
+  bool _autoReconnectOnNextError = false;
+  Ref<ICoroutineHelper> _autoReconnectResetCoroutine;
+  Ref<ITarnAPI> _api;
+};
+
+}  // namespace Tarnix::Core

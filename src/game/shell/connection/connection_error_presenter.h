@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "base/multicast.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class Canvas;
+namespace UI {
+class AnimatorShowHideDelegate;
+class FontController;
+}  // namespace UI
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+
+/// The connection-error dialog. It has no controller: the view framework is gone by then.
+class ConnectionErrorView final : public Behaviour {
+ public:
+  static void Describe(Fields<ConnectionErrorView>& fields);
+
+  /// Only a debug build shows it; players read the template's own words.
+  void UpdateErrorMessage(const std::string& message);
+  void HandleRetryButtonPressed() { RetryButtonPressed(); }
+
+  void OnStart() override;
+
+  Multicast<void()> RetryButtonPressed;
+
+ private:
+  Ref<UI::FontController> _errorMsgText;
+  Ref<UI::AnimatorShowHideDelegate> _animatorDelegate;
+};
+
+/// Runs the connection-error scene: shows the dialog, with the server's notice during maintenance,
+/// and boots the game again when asked to.
+class ConnectionErrorPresenter final : public Behaviour {
+ public:
+  static void Describe(Fields<ConnectionErrorPresenter>& fields);
+
+  void Retry();
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+  Ref<Canvas> canvas;
+  Ref<ConnectionErrorView> dialogPrefab;
+  std::string loginScene = "LoginScene";
+  std::string mandatoryNoticeDialogPrefab = "Prefabs/Dialogs/MandatoryNoticeDialog";
+
+ private:
+  Routine RetryOnDelay();
+  void DisplayMaintenanceErrorIfNeeded();
+
+  Ref<ConnectionErrorView> _dialog;
+};
+
+}  // namespace Tarnix::Core

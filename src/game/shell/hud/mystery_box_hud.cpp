@@ -1,0 +1,71 @@
+#include "game/shell/hud/mystery_box_hud.h"
+
+#include "client/models/app_strings.h"
+#include "engine/animation/animator.h"
+#include "features/economy/mystery_boxes/app_mystery_box.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Game {
+
+using Core::UserInfo;
+
+void MysteryBoxHUDView::Describe(Fields<MysteryBoxHUDView>& fields) {
+  fields.Required("animator", &MysteryBoxHUDView::_animator);
+  fields.Required("lockedLabel", &MysteryBoxHUDView::_lockedLabel);
+  fields.Method("OnButtonPressed", &MysteryBoxHUDView::OnButtonPressed);
+  fields.Method("ToggleExpanded", &MysteryBoxHUDView::ToggleExpanded);
+  fields.Method("OnTouchOutside", &MysteryBoxHUDView::OnTouchOutside);
+}
+REGISTER_TYPE(MysteryBoxHUDView);
+
+void MysteryBoxHUDView::Configure(const Ref<IMysteryBoxHUDViewDataSource>& dataSource) {
+  _locked = dataSource->IsLocked();
+  if (_locked) _lockedLabel->SetText(dataSource->LockedLabel());
+  SetExpanded(false);
+}
+
+void MysteryBoxHUDView::SetExpanded(bool expanded) {
+  _expanded = expanded;
+  UpdateAnimator();
+}
+
+void MysteryBoxHUDView::UpdateAnimator() {
+  _animator->SetBool(kAnimatorBoolLocked, _locked);
+  _animator->SetBool(kAnimatorBoolExpanded, _expanded);
+}
+
+void MysteryBoxHUDViewController::Present(Ref<MysteryBoxHUDView> view) {
+  _view = std::move(view);
+  Refresh();
+  UserInfo::OnUserInfoChanged() +=
+      BindWeak(this, &MysteryBoxHUDViewController::HandleUserInfoChanged);
+}
+
+void MysteryBoxHUDViewController::Dismiss() {
+  _view = nullptr;
+  UserInfo::OnUserInfoChanged() -= Bind(this, &MysteryBoxHUDViewController::HandleUserInfoChanged);
+}
+
+int MysteryBoxHUDViewController::MinLevel() const {
+  using namespace MysteryBox;
+  return std::min(MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Slots)->MinLevel(),
+                  MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->MinLevel());
+}
+
+bool MysteryBoxHUDViewController::IsLocked() const {
+  return UserInfo::Instance()->Level() < MinLevel();
+}
+
+std::string MysteryBoxHUDViewController::LockedLabel() const {
+  return Core::AppStrings::Instance()->StringForKey("MYSTERY_BOX_HUD:LOCKED_LABEL", MinLevel());
+}
+
+void MysteryBoxHUDViewController::HandleUserInfoChanged(UserInfo::UserInfoKeyType key) {
+  if (key == UserInfo::UserInfoKeyType::Level) Refresh();
+}
+
+void MysteryBoxHUDViewController::Refresh() {
+  if (_view) _view->Configure(this);
+}
+
+}  // namespace Tarnix::Game

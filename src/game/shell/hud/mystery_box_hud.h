@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+
+#include "client/models/user_info.h"
+#include "engine/scene/component.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class Animator;
+namespace UI {
+class FontController;
+}
+}  // namespace Tarnix
+
+namespace Tarnix::Game {
+
+class IMysteryBoxHUDViewDataSource : public virtual Object {
+ public:
+  virtual bool IsLocked() const = 0;
+  virtual std::string LockedLabel() const = 0;
+};
+
+/// The lobby's button for the mini-games, which opens out into their entries.
+class MysteryBoxHUDView final
+    : public Behaviour,
+      public Tarnix::UI::IConfigurable<Ref<IMysteryBoxHUDViewDataSource>> {
+ public:
+  static constexpr char kAnimatorBoolTimerVisible[] = "TimerVisible";
+  static constexpr char kAnimatorBoolExpanded[] = "Expanded";
+  static constexpr char kAnimatorBoolLocked[] = "Locked";
+
+  static void Describe(Fields<MysteryBoxHUDView>& fields);
+
+  void Configure(const Ref<IMysteryBoxHUDViewDataSource>& dataSource) override;
+
+  void OnButtonPressed() { ToggleExpanded(); }
+  void ToggleExpanded() { SetExpanded(!_expanded); }
+  void OnTouchOutside() { SetExpanded(false); }
+
+  /// An animator forgets its parameters while its object is inactive.
+  void OnEnable() override { UpdateAnimator(); }
+
+ private:
+  void SetExpanded(bool expanded);
+  void UpdateAnimator();
+
+  Ref<Animator> _animator;
+  Ref<Tarnix::UI::FontController> _lockedLabel;
+  bool _expanded = false;
+  bool _locked = false;
+};
+
+/// Keeps that button locked until the player can play the first of the games.
+class MysteryBoxHUDViewController final : public IMysteryBoxHUDViewDataSource {
+ public:
+  void Present(Ref<MysteryBoxHUDView> view);
+  void Dismiss();
+
+  int MinLevel() const;
+  bool IsLocked() const override;
+  std::string LockedLabel() const override;
+
+ private:
+  void HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType key);
+  void Refresh();
+
+  Ref<MysteryBoxHUDView> _view;
+};
+
+}  // namespace Tarnix::Game

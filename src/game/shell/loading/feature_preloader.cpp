@@ -1,0 +1,176 @@
+#include "game/shell/loading/feature_preloader.h"
+
+#include "assets/manager/asset_manager.h"
+#include "client/init/boot_events.h"
+#include "client/models/shared_constants.h"
+#include "core/time/time_utils.h"
+#include "engine/content/resources.h"
+#include "engine/ui/canvas.h"
+#include "platform/performance/performance_tracker.h"
+
+namespace Tarnix::Core::Initialization {
+namespace {
+
+using PerformanceTracking::PerformanceTracker;
+using PerformanceTracking::TrackingKey;
+using LoadStep = PerformanceTracking::LoadTimeTracker::LoadTimeComponents;
+
+}  // namespace
+
+void FeaturePreloader::AddProgressNotifier(const Ref<IProgressNotifier>& notifier) {
+  if (notifier && !_isStarted) _progressNotifiers.Add(notifier);
+}
+
+void FeaturePreloader::AddProgressNotifiers(const std::vector<Ref<IProgressNotifier>>& notifiers) {
+  for (const Ref<IProgressNotifier>& notifier : notifiers) AddProgressNotifier(notifier);
+}
+
+void FeaturePreloader::RemoveProgressNotifier(const Ref<IProgressNotifier>& notifier) {
+  if (!_isStarted) _progressNotifiers.Remove(notifier);
+}
+
+void FeaturePreloader::ClearProgressNotifiers() {
+  if (!_isStarted) _progressNotifiers.Clear();
+}
+
+float FeaturePreloader::TotalProgress() const {
+  if (!_isStarted) return 0;
+  if (_progressNotifiers.empty()) return 1;
+  float sum = 0;
+  // One that overshoots must not make up for another, and one that has gone holds nothing back.
+  for (const Ref<IProgressNotifier>& notifier : _progressNotifiers)
+    sum += notifier ? Clamp01(notifier->Progress()) : 1;
+  return sum / _progressNotifiers.size();
+}
+
+void FeaturePreloader::StartListening() {
+  _isStarted = true;
+  for (const Ref<IProgressNotifier>& notifier : _progressNotifiers.ToVector()) {
+    if (IProgressNotifierExtensions::IsProgressComplete(*notifier)) {
+      HandleProgressUpdated(*notifier);
+      HandleProgressComplete(*notifier);
+      continue;
+    }
+    notifier->ProgressUpdatedEvent += BindWeak(this, &FeaturePreloader::HandleProgressUpdated);
+    notifier->ProgressCompleteEvent += BindWeak(this, &FeaturePreloader::HandleProgressComplete);
+  }
+  CheckForCompletion();
+}
+
+void FeaturePreloader::StopListening() {
+  for (const Ref<IProgressNotifier>& notifier : _progressNotifiers) {
+    if (notifier) StopListeningTo(*notifier);
+  }
+}
+
+void FeaturePreloader::StopListeningTo(IProgressNotifier& notifier) {
+  notifier.ProgressUpdatedEvent -= Bind(this, &FeaturePreloader::HandleProgressUpdated);
+  notifier.ProgressCompleteEvent -= Bind(this, &FeaturePreloader::HandleProgressComplete);
+}
+
+void FeaturePreloader::Reset() {
+  _isStarted = false;
+  StopListening();
+}
+
+void FeaturePreloader::HandleProgressComplete(IProgressNotifier& notifier) {
+  StopListeningTo(notifier);
+  CheckForCompletion();
+}
+
+void FeaturePreloader::CheckForCompletion() {
+  if (TotalProgress() < 1) return;
+  ProgressCompleteEvent(*this);
+  if (PreloadCanvas) Destroy(PreloadCanvas->Owner());
+  StopListening();
+  SharedInitEvents::AllFeaturesLoaded().Invoke();
+}
+
+void FeaturePreloadingBehaviour::Describe(Fields<FeaturePreloadingBehaviour>& fields) {
+  using Self = FeaturePreloadingBehaviour;
+  fields.Optional("onFeatureProgressUpdated", &Self::OnFeatureProgressUpdated);
+  fields.Optional("onFeatureProgressPercentUpdated", &Self::OnFeatureProgressPercentUpdated);
+  fields.Optional("onFeaturesFinishedLoading", &Self::OnFeaturesFinishedLoading);
+  fields.Optional("forceStartingPercent", &Self::_forceStartingPercent);
+  fields.Optional("preloadedFeatures", &Self::_preloadedFeatures);
+  fields.Optional("preloadCanvas", &Self::_preloadCanvas);
+}
+REGISTER_TYPE(FeaturePreloadingBehaviour);
+
+void FeaturePreloadingBehaviour::OnStart() {
+  if (const auto tracker = PerformanceTracker::PerfTracker())
+    tracker->StartLoadTimeComponentTracking(LoadStep::FeaturePreload);
+
+  _featurePreloader->PreloadCanvas = _preloadCanvas;
+  for (const Ref<SceneObject>& feature : _preloadedFeatures) {
+    if (feature)
+      _featurePreloader->AddProgressNotifiers(feature->GetComponents<IProgressNotifier>());
+  }
+  _featurePreloader->ProgressUpdatedEvent +=
+      Bind(this, &FeaturePreloadingBehaviour::HandleProgressUpdated);
+  _featurePreloader->ProgressCompleteEvent +=
+      Bind(this, &FeaturePreloadingBehaviour::HandleProgressComplete);
+  _featurePreloader->StartListening();
+}
+
+void FeaturePreloadingBehaviour::OnDestroy() {
+  _featurePreloader->PreloadCanvas = nullptr;
+  _featurePreloader->Reset();
+  _featurePreloader->ClearProgressNotifiers();
+}
+
+void FeaturePreloadingBehaviour::HandleProgressUpdated(IProgressNotifier& sender) {
+  using namespace IProgressNotifierExtensions;
+  OnFeatureProgressUpdated.Invoke(GetProgress(sender, _forceStartingPercent));
+  OnFeatureProgressPercentUpdated.Invoke(GetProgressPercentString(sender, _forceStartingPercent));
+}
+
+void FeaturePreloadingBehaviour::HandleProgressComplete(IProgressNotifier&) {
+  const auto tracker = PerformanceTracker::PerfTracker();
+  if (tracker) {
+    tracker->EndLoadTimeComponentTracking(LoadStep::FeaturePreload, TrackingKey::kGameLoadTimeKey);
+    tracker->StartLoadTimeComponentTracking(LoadStep::FeaturesFinishedLoading);
+  }
+  OnFeaturesFinishedLoading.Invoke();
+  if (tracker)
+    tracker->EndLoadTimeComponentTracking(LoadStep::FeaturesFinishedLoading,
+                                          TrackingKey::kGameLoadTimeKey);
+}
+
+void UnloadUnusedAssetsAfterStartup::Describe(Fields<UnloadUnusedAssetsAfterStartup>& fields) {
+  fields.Optional("featurePreloader", &UnloadUnusedAssetsAfterStartup::_featurePreloader);
+  fields.Optional("timeOutSeconds", &UnloadUnusedAssetsAfterStartup::_timeOutSeconds);
+}
+REGISTER_TYPE(UnloadUnusedAssetsAfterStartup);
+
+void UnloadUnusedAssetsAfterStartup::OnStart() {
+  if (!_featurePreloader) return Destroy(*this);
+  _featurePreloader->OnFeaturesFinishedLoading +=
+      Bind(this, &UnloadUnusedAssetsAfterStartup::HandleFeaturesFinishedLoading);
+}
+
+void UnloadUnusedAssetsAfterStartup::HandleFeaturesFinishedLoading() {
+  StopWaiting();
+  StartRoutine(Unload());
+}
+
+void UnloadUnusedAssetsAfterStartup::StopWaiting() {
+  if (!_featurePreloader) return;
+  _featurePreloader->OnFeaturesFinishedLoading -=
+      Bind(this, &UnloadUnusedAssetsAfterStartup::HandleFeaturesFinishedLoading);
+}
+
+Routine UnloadUnusedAssetsAfterStartup::Unload() {
+  std::vector<std::string> bundles = SharedConstants::Instance()->AssetBundlesToUnload();
+  const int64_t deadline = TimeUtils::Now() + _timeOutSeconds;
+  while (!bundles.empty() && TimeUtils::Now() <= deadline) {
+    std::erase_if(bundles, [](const std::string& name) {
+      return AssetManager::Instance()->UnloadAndRemoveAssetBundleIfPossible(name, false, false);
+    });
+    co_await WaitSeconds(1);
+  }
+  Resources::UnloadUnused();
+  Destroy(*this);
+}
+
+}  // namespace Tarnix::Core::Initialization

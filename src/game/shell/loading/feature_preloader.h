@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "client/init/progress_notifier.h"
+#include "engine/authoring/authored_event.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class Canvas;
+}
+
+namespace Tarnix::Core::Initialization {
+
+/// The mean progress of several notifiers. It may report completion more than once, and each
+/// time also raises `SharedInitEvents::AllFeaturesLoaded`.
+class FeaturePreloader final : public IProgressNotifier {
+ public:
+  // These do nothing once it is listening.
+  void AddProgressNotifier(const Ref<IProgressNotifier>& notifier);
+  void AddProgressNotifiers(const std::vector<Ref<IProgressNotifier>>& notifiers);
+  void RemoveProgressNotifier(const Ref<IProgressNotifier>& notifier);
+  void ClearProgressNotifiers();
+
+  void StartListening();
+  void StopListening();
+  /// Back to collecting, with the same notifiers.
+  void Reset();
+
+  float Progress() const override { return TotalProgress(); }
+  float TotalProgress() const;
+
+  /// The loading screen, which is destroyed on completion.
+  Ref<Canvas> PreloadCanvas;
+
+ private:
+  void HandleProgressUpdated(IProgressNotifier&) { ProgressUpdatedEvent(*this); }
+  void HandleProgressComplete(IProgressNotifier& notifier);
+  void StopListeningTo(IProgressNotifier& notifier);
+  void CheckForCompletion();
+
+  OrderedSet<Ref<IProgressNotifier>> _progressNotifiers;
+  bool _isStarted = false;
+};
+
+/// Waits for the progress notifiers on a list of objects, and shows their progress through the
+/// listeners that content gives it.
+class FeaturePreloadingBehaviour final : public Behaviour {
+ public:
+  static void Describe(Fields<FeaturePreloadingBehaviour>& fields);
+
+  bool IsProgressComplete() const {
+    return IProgressNotifierExtensions::IsProgressComplete(*_featurePreloader);
+  }
+
+  void OnStart() override;
+  void OnDestroy() override;
+
+  AuthoredEvent<float> OnFeatureProgressUpdated;
+  AuthoredEvent<std::string> OnFeatureProgressPercentUpdated;
+  AuthoredEvent<> OnFeaturesFinishedLoading;
+
+ private:
+  void HandleProgressUpdated(IProgressNotifier& sender);
+  void HandleProgressComplete(IProgressNotifier& sender);
+
+  float _forceStartingPercent = 0;
+  std::vector<Ref<SceneObject>> _preloadedFeatures;
+  Ref<Canvas> _preloadCanvas;
+  Ref<FeaturePreloader> _featurePreloader = New<FeaturePreloader>();
+};
+
+/// Once the features have loaded, frees the bundles that the server lists and all unused assets.
+class UnloadUnusedAssetsAfterStartup final : public Behaviour {
+ public:
+  static void Describe(Fields<UnloadUnusedAssetsAfterStartup>& fields);
+
+  void OnStart() override;
+  void OnDestroy() override { StopWaiting(); }
+
+ private:
+  void HandleFeaturesFinishedLoading();
+  void StopWaiting();
+  Routine Unload();
+
+  Ref<FeaturePreloadingBehaviour> _featurePreloader;
+  int64_t _timeOutSeconds = 120;
+};
+
+}  // namespace Tarnix::Core::Initialization

@@ -1,0 +1,34 @@
+#include "game/shell/loading/font_asset_loader.h"
+
+#include "assets/manager/asset_manager.h"
+#include "client/models/shared_constants.h"
+#include "engine/text/font_asset.h"
+
+namespace Tarnix::Core::Initialization {
+
+REGISTER_TYPE(FontAssetLoader);
+
+void FontAssetLoader::Initialize() {
+  if (std::exchange(_initialized, true) || !SharedConstants::IsAvailable()) return;
+  for (const std::string& name : SharedConstants::Instance()->AdditionalFontAssets())
+    StartRoutine(LoadFont(name + ".asset"));
+}
+
+bool FontAssetLoader::IsInitialized() const {
+  if (!SharedConstants::Instance()->ShouldLoadAdditionalFontAssetsBeforeGameStart()) return true;
+  return _initialized && _fontsLoading == 0;
+}
+
+Routine FontAssetLoader::LoadFont(std::string assetKey) {
+  ++_fontsLoading;
+  co_await WaitUntil([] {
+    const Ref<AssetManager> assets = AssetManager::Instance();
+    return assets && (assets->IsInitialized() || assets->InitializedFailed());
+  });
+  const Ref<AssetLoadRequest> request = AssetManager::Load<FontAsset>(assetKey);
+  co_await request;
+  if (const auto font = request->Asset<FontAsset>()) FontAsset::AddGlobalFallback(font);
+  --_fontsLoading;
+}
+
+}  // namespace Tarnix::Core::Initialization

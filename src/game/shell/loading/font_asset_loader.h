@@ -1,0 +1,26 @@
+#pragma once
+
+#include "client/init/initializable.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::Core::Initialization {
+
+/// Adds the fonts that the server lists to those that every text falls back on. It runs once, and
+/// needs the shared constants by then. A font that fails to load is skipped.
+class FontAssetLoader final : public Behaviour, public IInitializable {
+ public:
+  void Initialize() override;
+  void InitializeBeforeLogin() override { Initialize(); }
+  /// At once, unless the server wants start-up to wait for the fonts.
+  bool IsInitialized() const override;
+  bool InitializedFailed() const override { return false; }
+  std::string InitializeErrorMessage() const override { return {}; }
+
+ private:
+  Routine LoadFont(std::string assetKey);
+
+  bool _initialized = false;
+  int _fontsLoading = 0;
+};
+
+}  // namespace Tarnix::Core::Initialization

@@ -1,0 +1,26 @@
+#include "game/shell/loading/initializable_progress_notifier.h"
+
+namespace Tarnix::Game {
+
+void InitializableProgressNotifier::Describe(Fields<InitializableProgressNotifier>& fields) {
+  fields.Optional("target", &InitializableProgressNotifier::target);
+}
+REGISTER_TYPE(InitializableProgressNotifier);
+
+void InitializableProgressNotifier::OnWake() {
+  if (target) _initializable = target->GetComponent<Core::IInitializable>();
+  if (!_initializable) Finish();
+}
+
+void InitializableProgressNotifier::OnFrame() {
+  if (!_initializable || _initializable->IsInitialized() || _initializable->InitializedFailed())
+    Finish();
+}
+
+void InitializableProgressNotifier::Finish() {
+  _isDone = true;
+  SetEnabled(false);
+  ProgressCompleteEvent(*this);
+}
+
+}  // namespace Tarnix::Game

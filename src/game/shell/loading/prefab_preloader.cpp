@@ -1,0 +1,151 @@
+#include "game/shell/loading/prefab_preloader.h"
+
+#include "assets/pools/prefab_pooler.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/animation/animator.h"
+
+namespace Tarnix::Core::Initialization {
+namespace {
+
+constexpr double kSecondsPerMillisecond = 0.001;
+
+}  // namespace
+
+void PreloadedPrefabEntry::Describe(Fields<PreloadedPrefabEntry>& fields) {
+  fields.Required("name", &PreloadedPrefabEntry::name);
+  fields.Required("preloadedAmount", &PreloadedPrefabEntry::preloadedAmount);
+  fields.Optional("poolKey", &PreloadedPrefabEntry::poolKey);
+  fields.Optional("objectPoolKey", &PreloadedPrefabEntry::objectPoolKey);
+}
+
+void PreloadedPrefabEntry::LoadFromMessage(const PreloadedPrefabEntryMessage& message) {
+  name = message.prefabName;
+  // A negative count would take from the total that the other entries have to reach.
+  preloadedAmount = std::max(message.preloadedAmount, 0);
+  poolKey = message.poolKey;
+  objectPoolKey = message.objectPoolKey;
+}
+
+void PrefabPreloaderData::Describe(Fields<PrefabPreloaderData>& fields) {
+  fields.Optional("gcPreloadKey", &PrefabPreloaderData::gcPreloadKey);
+  fields.Optional("preloadPrefabsOnStart", &PrefabPreloaderData::preloadPrefabsOnStart);
+  fields.Optional("allowRemoteAssetLoading", &PrefabPreloaderData::allowRemoteAssetLoading);
+  fields.Optional("amortizeOverMiliseconds", &PrefabPreloaderData::amortizeOverMiliseconds);
+  fields.Optional("delayMiliseconds", &PrefabPreloaderData::delayMiliseconds);
+  fields.Optional("preloadedPrefabs", &PrefabPreloaderData::preloadedPrefabs);
+}
+
+std::optional<PrefabPreloadInfo> PrefabPreloadInfoMap::GetPreloadInfo(
+    const std::string& preloadKey) const {
+  const Ref<PrefabPreloadInfoMessage> message = Data() ? Data()->data.GetOr(preloadKey) : nullptr;
+  if (!message) return std::nullopt;
+
+  PrefabPreloadInfo info{.AmortizeOverMiliseconds = message->amortizeOverMiliseconds,
+                         .DelayMiliseconds = message->delayMiliseconds};
+  for (const auto& entry : message->preloadedPrefabEntries)
+    info.PreloadedPrefabEntries.emplace_back().LoadFromMessage(*entry);
+  return info;
+}
+
+void PrefabPreloader::Describe(Fields<PrefabPreloader>& fields) {
+  fields.Optional("preloadData", &PrefabPreloader::PreloadData);
+  fields.Method("PreloadPrefabs", &PrefabPreloader::PreloadPrefabs);
+}
+REGISTER_TYPE(PrefabPreloader);
+
+void PrefabPreloader::OnStart() {
+  TryLoadSettingsFromGameContext();
+  if (PreloadData.preloadPrefabsOnStart) PreloadPrefabs();
+  _isInitialized = true;
+  if (Progress() != 0) NotifyListeners();
+}
+
+void PrefabPreloader::PreloadPrefabs() {
+  TryLoadSettingsFromGameContext();
+  StartRoutine(Preload(PreloadData));
+}
+
+int PrefabPreloader::GetTotalPreloadCount() const {
+  int total = 0;
+  for (const PreloadedPrefabEntry& entry : PreloadData.preloadedPrefabs)
+    total += entry.preloadedAmount;
+  return total;
+}
+
+float PrefabPreloader::Progress() const {
+  if (!_isInitialized) return 0;
+  return _prefabCount == 0 ? 1 : static_cast<float>(_prefabsLoaded) / _prefabCount;
+}
+
+void PrefabPreloader::TryLoadSettingsFromGameContext() {
+  if (PreloadData.gcPreloadKey.empty()) return;
+  auto info = PrefabPreloadInfoMap::Instance()->GetPreloadInfo(PreloadData.gcPreloadKey);
+  if (!info) return;
+  PreloadData.preloadedPrefabs = std::move(info->PreloadedPrefabEntries);
+  PreloadData.amortizeOverMiliseconds = info->AmortizeOverMiliseconds;
+  PreloadData.delayMiliseconds = info->DelayMiliseconds;
+}
+
+Routine PrefabPreloader::Preload(PrefabPreloaderData data) {
+  _prefabCount = GetTotalPreloadCount();
+  if (_prefabCount < 1) {
+    co_await NextFrame();
+    ProgressUpdatedEvent(*this);
+    ProgressCompleteEvent(*this);
+    co_return;
+  }
+
+  if (data.delayMiliseconds > 0)
+    co_await WaitSeconds(data.delayMiliseconds * kSecondsPerMillisecond);
+  const double secondsPerCopy =
+      data.amortizeOverMiliseconds * kSecondsPerMillisecond / _prefabCount;
+  const auto pool =
+      data.allowRemoteAssetLoading ? &PrefabPooler::PoolPrefab : &PrefabPooler::PoolLocalPrefab;
+  for (const PreloadedPrefabEntry& entry : data.preloadedPrefabs) {
+    pool(entry.name, entry.preloadedAmount, Bind(this, &PrefabPreloader::HandlePrefabPooled),
+         PrefabPooler::kObjectPoolLimit, entry.poolKey, entry.objectPoolKey);
+    if (secondsPerCopy > 0) co_await WaitSeconds(secondsPerCopy * entry.preloadedAmount);
+  }
+}
+
+void PrefabPreloader::HandlePrefabPooled(const std::string&, bool) {
+  ++_prefabsLoaded;
+  NotifyListeners();
+}
+
+void PrefabPreloader::NotifyListeners() {
+  ProgressUpdatedEvent(*this);
+  if (IProgressNotifierExtensions::IsProgressComplete(*this)) ProgressCompleteEvent(*this);
+}
+
+void PrefabPreloaderStateMachineBehaviour::Describe(
+    Fields<PrefabPreloaderStateMachineBehaviour>& fields) {
+  fields.Required("preloadData", &PrefabPreloaderStateMachineBehaviour::preloadData);
+  fields.Optional("parameterName", &PrefabPreloaderStateMachineBehaviour::parameterName);
+}
+REGISTER_TYPE(PrefabPreloaderStateMachineBehaviour);
+
+void PrefabPreloaderStateMachineBehaviour::OnStateEnter(Animator& animator,
+                                                        const AnimatorStateInfo&, int) {
+  if (!preloadData.preloadPrefabsOnStart) return;
+  _animator = &animator;
+  _preloader = GameObjectExtensions::GetOrAddComponent<PrefabPreloader>(animator);
+  _preloader->ProgressCompleteEvent +=
+      Bind(this, &PrefabPreloaderStateMachineBehaviour::HandleProgressComplete);
+  _preloader->PreloadData = preloadData;
+  _preloader->PreloadPrefabs();
+}
+
+void PrefabPreloaderStateMachineBehaviour::HandleProgressComplete(IProgressNotifier&) {
+  if (!parameterName.empty()) _animator->SetBool(parameterName, true);
+}
+
+void PrefabPreloaderStateMachineBehaviour::DropPreloader() {
+  if (!_preloader) return;
+  _preloader->ProgressCompleteEvent -=
+      Bind(this, &PrefabPreloaderStateMachineBehaviour::HandleProgressComplete);
+  // At once, or the next state's preloading would take over a component that is about to go.
+  DestroyImmediate(std::exchange(_preloader, nullptr));
+}
+
+}  // namespace Tarnix::Core::Initialization

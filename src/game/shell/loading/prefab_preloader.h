@@ -1,0 +1,96 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/init/progress_notifier.h"
+#include "client/models/game_context_model.h"
+#include "engine/animation/state_behaviour.h"
+#include "protocol/messages/core/assets/prefab_preload.gen.h"
+
+namespace Tarnix::Core::Initialization {
+
+/// A template, and how many copies of it a pool should hold.
+struct PreloadedPrefabEntry {
+  static void Describe(Fields<PreloadedPrefabEntry>& fields);
+  void LoadFromMessage(const PreloadedPrefabEntryMessage& message);
+
+  std::string name;
+  int preloadedAmount = 0;
+  std::string poolKey;        // goes before the name in the pool's entry
+  std::string objectPoolKey;  // empty for the default pool
+};
+
+struct PrefabPreloaderData {
+  static void Describe(Fields<PrefabPreloaderData>& fields);
+
+  /// What the server publishes under this key replaces the last three fields.
+  std::string gcPreloadKey;
+  bool preloadPrefabsOnStart = true;
+  bool allowRemoteAssetLoading = false;
+  int amortizeOverMiliseconds = 5000;
+  int delayMiliseconds = 0;
+  std::vector<PreloadedPrefabEntry> preloadedPrefabs;
+};
+
+struct PrefabPreloadInfo {
+  std::vector<PreloadedPrefabEntry> PreloadedPrefabEntries;
+  int AmortizeOverMiliseconds = 0;
+  int DelayMiliseconds = 0;
+};
+
+/// The server's settings for the preloaders.
+class PrefabPreloadInfoMap final
+    : public GameContextModel<PrefabPreloadMapMessage, PrefabPreloadInfoMap> {
+ public:
+  std::optional<PrefabPreloadInfo> GetPreloadInfo(const std::string& preloadKey) const;
+};
+
+/// Fills the object pools ahead of need, spreading the work over a time. A copy that fails counts
+/// like any other, so it always completes.
+class PrefabPreloader final : public Behaviour, public IProgressNotifier {
+ public:
+  static void Describe(Fields<PrefabPreloader>& fields);
+
+  /// Every call starts another run, whose copies count too: the progress can pass 1.
+  void PreloadPrefabs();
+  int GetTotalPreloadCount() const;
+  float Progress() const override;
+
+  void OnStart() override;
+
+  PrefabPreloaderData PreloadData;
+
+ private:
+  void TryLoadSettingsFromGameContext();
+  Routine Preload(PrefabPreloaderData data);
+  void HandlePrefabPooled(const std::string& name, bool success);
+  void NotifyListeners();
+
+  int _prefabCount = 0;
+  int _prefabsLoaded = 0;
+  bool _isInitialized = false;
+};
+
+/// Preloads for as long as its state lasts, and sets a bool of the graph when that is done.
+class PrefabPreloaderStateMachineBehaviour final : public StateBehaviour {
+ public:
+  static void Describe(Fields<PrefabPreloaderStateMachineBehaviour>& fields);
+
+  void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override;
+  void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { DropPreloader(); }
+  void OnDestroy() override { DropPreloader(); }
+
+  PrefabPreloaderData preloadData;
+  std::string parameterName;
+
+ private:
+  void HandleProgressComplete(IProgressNotifier&);
+  void DropPreloader();
+
+  Ref<PrefabPreloader> _preloader;
+  Ref<Animator> _animator;
+};
+
+}  // namespace Tarnix::Core::Initialization

@@ -1,0 +1,42 @@
+#include "game/shell/loading/reusable_view_preloader.h"
+
+#include "ui/views/view_manager_extensions.h"
+
+namespace Tarnix::Core::Initialization {
+
+using namespace UI;
+
+void ReusableViewPreloader::Describe(Fields<ReusableViewPreloader>& fields) {
+  fields.Optional("preloadedViews", &ReusableViewPreloader::preloadedViews);
+}
+REGISTER_TYPE(ReusableViewPreloader);
+
+float ReusableViewPreloader::Progress() const {
+  return preloadedViews.empty() ? 1 : static_cast<float>(_viewsLoaded) / ViewCount();
+}
+
+void ReusableViewPreloader::PreloadViews() {
+  if (_viewsLoaded == ViewCount()) ProgressCompleteEvent(*this);
+  for (const std::string& name : preloadedViews) {
+    // A view that fails counts too: loading must end.
+    ViewManagerExtensions::ReuseOrCreate(
+        ViewManagerRegistry::MainViewManager(), name,
+        Bind(this, [this, name](SceneObject& view) { HandleViewLoaded(view, name); }),
+        Bind(this, &ReusableViewPreloader::CountView));
+  }
+}
+
+void ReusableViewPreloader::HandleViewLoaded(SceneObject& view, const std::string& name) {
+  const Ref<ViewManager> manager = ViewManagerRegistry::MainViewManager();
+  manager->UnmanageView(&view);
+  ViewManagerExtensions::StoreForReuse(manager, view, name);
+  CountView();
+}
+
+void ReusableViewPreloader::CountView() {
+  ++_viewsLoaded;
+  ProgressUpdatedEvent(*this);
+  if (_viewsLoaded == ViewCount()) ProgressCompleteEvent(*this);
+}
+
+}  // namespace Tarnix::Core::Initialization

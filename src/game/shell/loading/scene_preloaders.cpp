@@ -1,0 +1,152 @@
+#include "game/shell/loading/scene_preloaders.h"
+
+#include "assets/cache/asset_bundle_cache_primer.h"
+#include "assets/loaders/asset_loader.h"
+#include "assets/manager/asset_manager.h"
+#include "base/format.h"
+#include "client/init/boot_events.h"
+#include "core/scene/scene_manager_utils.h"
+
+namespace Tarnix::Core::Initialization {
+
+void ScenePreloader::Describe(Fields<ScenePreloader>& fields) {
+  fields.Optional("resourcesPreloadScene", &ScenePreloader::resourcesPreloadScene);
+  fields.Optional("streamingAssetsPreloadScene", &ScenePreloader::streamingAssetsPreloadScene);
+  fields.Optional("streamingAssetsPreloadSceneBundleName",
+                  &ScenePreloader::streamingAssetsPreloadSceneBundleName);
+}
+REGISTER_TYPE(PreloginPreloadScenes);
+REGISTER_TYPE(PreloginPreloadScenesAsync);
+
+void ScenePreloader::OnDestroy() {
+  StopWaitingForManifest();
+}
+
+void ScenePreloader::LoadWhenManifestArrives() {
+  StopWaitingForManifest();
+  // A start from cached manifests raises only the second.
+  AssetManager::OnClientManifestPreloaded() +=
+      Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded);
+  AssetManager::OnServerManifestLoaded() +=
+      Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded);
+}
+
+void ScenePreloader::StopWaitingForManifest() {
+  AssetManager::OnClientManifestPreloaded() -=
+      Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded);
+  AssetManager::OnServerManifestLoaded() -=
+      Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded);
+}
+
+void ScenePreloader::HandleOnClientManifestPreloaded() {
+  StopWaitingForManifest();
+  LoadPreloadScenes();
+}
+
+void PreloginPreloadScenes::OnWake() {
+  AssetBundleCachePrimer::CachePrimingStartInterceptor().AddCriteriaNotifier(this);
+}
+
+void PreloginPreloadScenes::OnDestroy() {
+  AssetBundleCachePrimer::CachePrimingStartInterceptor().RemoveCriteriaNotifier(this);
+  ScenePreloader::OnDestroy();
+}
+
+void PreloginPreloadScenes::Initialize() {
+  if (std::exchange(_initializationStarted, true)) return;
+  _criteriaIsMetUpdated.Invoke(*this);
+  if (AssetManager::IsInstantiated() && AssetManager::Instance()->IsInitialized())
+    return LoadPreloadScenes();
+  LoadWhenManifestArrives();
+}
+
+bool PreloginPreloadScenes::IsInitialized() const {
+  return _initializationStarted && (resourcesPreloadScene.empty() || _resourcesSceneLoaded) &&
+         (streamingAssetsPreloadScene.empty() || _streamingSceneLoaded);
+}
+
+void PreloginPreloadScenes::LoadPreloadScenes() {
+  if (!resourcesPreloadScene.empty()) StartRoutine(LoadResourcesScene());
+  if (!streamingAssetsPreloadScene.empty()) StartRoutine(LoadStreamingScene());
+}
+
+Routine PreloginPreloadScenes::LoadResourcesScene() {
+  co_await SceneManagerUtils::LoadSceneAdditiveAsync(resourcesPreloadScene);
+  _resourcesSceneLoaded = true;
+  _criteriaIsMetUpdated.Invoke(*this);
+}
+
+Routine PreloginPreloadScenes::LoadStreamingScene() {
+  if (AssetManager::Instance()
+          ->GetAssetBundleLocation(streamingAssetsPreloadSceneBundleName)
+          .empty()) {
+    co_await SceneManagerUtils::LoadSceneAdditiveAsync(streamingAssetsPreloadScene);
+  } else {
+    co_await LoadSceneFromBundle();
+  }
+  _streamingSceneLoaded = !InitializedFailed();
+  _criteriaIsMetUpdated.Invoke(*this);
+}
+
+Routine PreloginPreloadScenes::LoadSceneFromBundle() {
+  const std::string& bundle = streamingAssetsPreloadSceneBundleName;
+  // There is no request for a bundle that is in memory already.
+  if (const Ref<IAsyncRequest> request =
+          AssetManager::Instance()->CacheLoader(bundle, true, true)) {
+    co_await WaitUntil([&] { return request->IsFinished(); });
+    if (!request->Error().empty()) co_return Fail(request->Error());
+  }
+
+  const Ref<IAssetLoader> loader = AssetManager::Instance()->GetCachedLoader(bundle);
+  if (!loader) co_return Fail(Format("The scene bundle \"{0}\" did not load.", bundle));
+  loader->LoadAllAssets();
+  co_await SceneManagerUtils::LoadSceneAdditiveAsync(streamingAssetsPreloadScene);
+  loader->Unload(false);
+}
+
+void PreloginPreloadScenesAsync::Initialize() {
+  _hadConnectionError = false;
+  SharedInitEvents::OnConnectionError() +=
+      Bind(this, &PreloginPreloadScenesAsync::HandleOnConnectionError);
+  if (AssetManager::IsInstantiated() && AssetManager::Instance()->HasManifest())
+    return LoadPreloadScenes();
+  LoadWhenManifestArrives();
+}
+
+void PreloginPreloadScenesAsync::OnDestroy() {
+  SharedInitEvents::OnConnectionError() -=
+      Bind(this, &PreloginPreloadScenesAsync::HandleOnConnectionError);
+  ScenePreloader::OnDestroy();
+}
+
+void PreloginPreloadScenesAsync::LoadPreloadScenes() {
+  _resourcesSceneLoaded = _hadConnectionError || resourcesPreloadScene.empty();
+  _streamingAssetsSceneLoaded = _hadConnectionError || streamingAssetsPreloadScene.empty();
+  if (!_resourcesSceneLoaded) StartRoutine(LoadResourcesScene());
+  if (!_streamingAssetsSceneLoaded) StartRoutine(LoadStreamingScene());
+}
+
+Routine PreloginPreloadScenesAsync::LoadResourcesScene() {
+  co_await SceneManagerUtils::LoadSceneAdditiveAsync(resourcesPreloadScene);
+  _resourcesSceneLoaded = true;
+}
+
+Routine PreloginPreloadScenesAsync::LoadStreamingScene() {
+  const std::string& bundle = streamingAssetsPreloadSceneBundleName;
+  if (const Ref<IAsyncRequest> request =
+          AssetManager::Instance()->CacheLoader(bundle, true, true)) {
+    co_await WaitUntil([&] { return request->IsFinished(); });
+    Fail(request->Error());
+
+    const Ref<IAssetLoader> loader = AssetManager::Instance()->GetCachedLoader(bundle);
+    if (loader && !InitializedFailed()) {
+      loader->LoadAllAssets();
+      // The scene is read from the bundle a frame from now.
+      SceneManagerUtils::LoadSceneAdditiveAsync(streamingAssetsPreloadScene)
+          ->WhenDone(Closure([loader] { loader->Unload(false); }));
+    }
+  }
+  _streamingAssetsSceneLoaded = true;
+}
+
+}  // namespace Tarnix::Core::Initialization

@@ -1,0 +1,179 @@
+#include "game/shell/navigation/application_controller.h"
+
+#include "client/models/user_info.h"
+#include "core/scene/animator_extensions.h"
+#include "core/scene/game_object_extensions.h"
+#include "features/quests/quest_ui_manager.h"
+#include "features/tutorials/tutorial_manager.h"
+#include "features/world_map/world_map_controller.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/lobby/lobby_controller.h"
+#include "game/shell/navigation/application_state.h"
+#include "game/shell/notifications/app_notification_controller.h"
+#include "game/shell/rooms/room_list.h"
+#include "game/shell/rooms/world.h"
+#include "input/audio/audio_controller.h"
+#include "platform/performance/performance_tracker.h"
+#include "ui/presentation/view_presentation_manager.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using Tarnix::UI::ViewPresentationManager;
+
+Static<Ref<IApplicationController>> instance;
+
+}  // namespace
+
+void ApplicationController::Describe(Fields<ApplicationController>& fields) {
+  fields.Optional("bingoRoomController", &ApplicationController::_bingoRoomController);
+  fields.Method("HandlePrefabPreloaderFinishedLoading",
+                &ApplicationController::HandlePrefabPreloaderFinishedLoading);
+}
+REGISTER_TYPE(ApplicationController);
+
+Ref<IApplicationController> ApplicationController::Instance() {
+  if (!*instance) *instance = New<NullApplicationController>();
+  return *instance;
+}
+
+InitialApplicationState ApplicationController::GetInitialApplicationState() {
+  const int level = Core::UserInfo::Instance()->Level();
+  return WorldManager::Instance()->HasMultipleWorldsUnlockedAtLevel(level)
+             ? InitialApplicationState::WorldMap
+             : InitialApplicationState::Lobby;
+}
+
+void ApplicationController::OnWake() {
+  *instance = this;
+  _lobbyController = New<Lobby::LobbyController>();
+  _worldMapController = New<WorldMapController>();
+  _notificationController = New<AppNotificationController>();
+
+  if (GetInitialApplicationState() == InitialApplicationState::WorldMap) {
+    _firstScreen = _worldMapController;
+  } else {
+    _firstScreen = _lobbyController;
+  }
+  _firstScreen->ProgressUpdatedEvent +=
+      Bind(this, &ApplicationController::HandleProgressUpdatedEvent);
+  _firstScreen->ProgressCompleteEvent +=
+      Bind(this, &ApplicationController::HandleProgressCompleteEvent);
+
+  Core::AudioController::Instance()->UpdateMusicVolumeWithUserSettings();
+  Core::AudioController::Instance()->UpdateSFXVolumeWithUserSettings();
+}
+
+void ApplicationController::OnStart() {
+  ResetBingoRoomController();
+  ViewPresentationManager::Instance()->Initialize();
+  ViewPresentationManager::Instance()->PauseBackgroundViewPresentation();
+  _questUIDisposer = Tarnix::Quests::QuestUIManager::Instance()->Initialize();
+}
+
+void ApplicationController::OnDestroy() {
+  if (*instance == this) *instance = nullptr;
+  StopFollowingFirstScreen();
+  if (_questUIDisposer) std::exchange(_questUIDisposer, nullptr)->Dispose();
+}
+
+void ApplicationController::HandleProgressCompleteEvent(Core::IProgressNotifier&) {
+  StopFollowingFirstScreen();
+  ProgressCompleteEvent(*this);
+  if (const auto tracker = PerformanceTracking::PerformanceTracker::PerfTracker())
+    tracker->PostAdvancedToGameTrackersStart();
+  GetAnimator().SetTrigger(kApplicationFinishedLoadingName);
+  ViewPresentationManager::Instance()->ResumeBackgroundViewPresentation();
+  Tarnix::Tutorials::FTUE::StartIfNecessary();
+  _notificationController->PromptPreAuthNotification();
+}
+
+void ApplicationController::StopFollowingFirstScreen() {
+  if (!_firstScreen) return;
+  _firstScreen->ProgressUpdatedEvent -=
+      Bind(this, &ApplicationController::HandleProgressUpdatedEvent);
+  _firstScreen->ProgressCompleteEvent -=
+      Bind(this, &ApplicationController::HandleProgressCompleteEvent);
+}
+
+void ApplicationController::SetBingoRoomController(Ref<Bingo::IBingoRoomController> controller) {
+  _currentRoomController = std::move(controller);
+  SetupStateMachine();
+}
+
+void ApplicationController::SetupStateMachine() {
+  for (const Ref<IApplicationState>& state : GetAnimator().GetBehaviours<IApplicationState>())
+    state->SetControllers({this, _lobbyController, _currentRoomController, _worldMapController});
+}
+
+Animator& ApplicationController::GetAnimator() const {
+  return *Core::ComponentExtensions::GetRequiredComponent<Animator>(*this);
+}
+
+int ApplicationController::GetCurrentRoomId() const {
+  return GetAnimator().GetInteger(kBingoRoomIdParameterName);
+}
+
+int ApplicationController::GetCurrentWorldId() const {
+  return GetAnimator().GetInteger(kWorldId);
+}
+
+void ApplicationController::SetCurrentRoomId(int roomId) {
+  GetAnimator().SetInteger(kBingoRoomIdParameterName, roomId);
+}
+
+void ApplicationController::SetCurrentWorldId(int worldId) {
+  GetAnimator().SetInteger(kWorldId, worldId);
+}
+
+bool ApplicationController::IsInWorldMap() const {
+  return GetAnimator().CurrentStateInfo().IsName(kWorldMapStateName);
+}
+
+bool ApplicationController::IsInRoom() const {
+  return GetAnimator().CurrentStateInfo().IsName(kRoomStateName);
+}
+
+void ApplicationController::GoToLobby() {
+  GetAnimator().SetTrigger(kGoToLobbyTriggerName);
+}
+
+void ApplicationController::GoToLobby(int worldId) {
+  SetCurrentWorldId(worldId);
+  GoToLobby();
+}
+
+void ApplicationController::GoToLobby(int worldId, int roomId) {
+  SetCurrentRoomId(roomId);
+  GoToLobby(worldId);
+}
+
+void ApplicationController::GoToWorldMap() {
+  GetAnimator().SetTrigger(kGoToWorldMapTriggerName);
+}
+
+void ApplicationController::GoToBingoRoom(int roomId) {
+  SetCurrentRoomId(roomId);
+  SetCurrentWorldId(RoomList::Instance()->LoadById(roomId)->WorldId());
+  GetAnimator().SetTrigger(kGoToBingoRoomTriggerName);
+  Core::AnimatorExtensions::LateInitialize(GetAnimator());
+}
+
+void ApplicationController::GoToLoadedLobby() {
+  GetAnimator().SetTrigger(kLobbyFinishedLoading);
+}
+
+void ApplicationController::GoToLoadedWorldMap() {
+  GetAnimator().SetTrigger(kWorldMapFinishedLoading);
+}
+
+void ApplicationController::GoToLoadedRoom() {
+  GetAnimator().SetTrigger(kBingoRoomFinishedLoading);
+  Core::AnimatorExtensions::LateInitialize(GetAnimator());
+}
+
+void ApplicationController::HandlePrefabPreloaderFinishedLoading() {
+  GetAnimator().SetTrigger(kPrefabPreloaderFinishedLoadingName);
+}
+
+}  // namespace Tarnix::Game

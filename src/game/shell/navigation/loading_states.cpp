@@ -1,0 +1,166 @@
+// The states of the application's graph that stand between two screens. Only the graph names them.
+
+#include "assets/manager/asset_manager.h"
+#include "engine/runtime/random.h"
+#include "features/world_map/world_map_controller.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/loading/feature_preloader.h"
+#include "game/shell/loading/full_screen_loading_view_controller.h"
+#include "game/shell/lobby/lobby_controller.h"
+#include "game/shell/navigation/application_state.h"
+#include "game/shell/navigation/camera_switcher.h"
+#include "game/shell/rooms/room_list.h"
+#include "input/audio/audio_controller.h"
+#include "platform/performance/performance_tracker.h"
+
+namespace Tarnix::Game {
+
+using Core::Initialization::FeaturePreloader;
+using PerformanceTracking::PerformanceTracker;
+using PerformanceTracking::TrackingKey;
+
+/// Lasts until the first screen has loaded. It times that, and then welcomes the player.
+class ApplicationLoadingStateMachineBehaviour final : public ApplicationState {
+  using Self = ApplicationLoadingStateMachineBehaviour;
+
+  void HandleStateEntered() override {
+    if (const auto tracker = PerformanceTracker::PerfTracker())
+      tracker->StartTrackingKey(TrackingKey::kLoadTrackingKey);
+    _featurePreloader->ProgressCompleteEvent += BindWeak(this, &Self::HandleLoaded);
+    _featurePreloader->AddProgressNotifier(GetApplicationController());
+    _featurePreloader->StartListening();
+  }
+
+  void HandleLoaded(Core::IProgressNotifier&) {
+    _featurePreloader->ProgressCompleteEvent -= Bind(this, &Self::HandleLoaded);
+    if (const auto tracker = PerformanceTracker::PerfTracker())
+      tracker->EndTrackingKey(TrackingKey::kLoadTrackingKey);
+  }
+
+  void HandleStateExit() override {
+    // To come: the "appLoaded" greeting, in the voice of a random room.
+  }
+
+  Ref<FeaturePreloader> _featurePreloader = New<FeaturePreloader>();
+};
+REGISTER_TYPE(ApplicationLoadingStateMachineBehaviour);
+
+/// Base of the states that cover the screen while they prepare the next one.
+class CoveringState : public ApplicationState {
+ public:
+  static void Describe(Fields<CoveringState>& fields) {
+    fields.Optional("prefabName", &CoveringState::_prefabName);
+  }
+
+ protected:
+  /// `trigger` is the one that leads into the state.
+  CoveringState(const char* trigger, std::string prefabName)
+      : _trigger(trigger), _prefabName(std::move(prefabName)) {}
+
+  void Cover(Delegate<void()> onUncovered = nullptr) {
+    _fullScreenCovered = false;
+    _loadingView = New<FullScreenLoadingViewController>(
+        _prefabName, BindWeak(this, [this] { _fullScreenCovered = true; }), std::move(onUncovered));
+    FullScreenLoadingViewController::Present(_loadingView);
+  }
+
+  void Uncover() {
+    _fullScreenCovered = false;
+    if (_loadingView) std::exchange(_loadingView, nullptr)->Dismiss();
+  }
+
+  /// Every frame, from when the screen is covered until it is uncovered.
+  virtual void HandleCovered() = 0;
+
+ private:
+  void OnStateUpdate(Animator&, const AnimatorStateInfo&, int) final {
+    if (_fullScreenCovered) HandleCovered();
+  }
+
+  // A second request for the screen that was loading anyway has been served with the first.
+  void HandleStateExit() final { GetAnimatorWrapper().ResetTrigger(_trigger); }
+
+  const char* _trigger;
+  std::string _prefabName;
+  Ref<FullScreenLoadingViewController> _loadingView;
+  bool _fullScreenCovered = false;
+};
+
+class LoadingLobbyStateMachineBehaviour final : public CoveringState {
+ public:
+  LoadingLobbyStateMachineBehaviour()
+      : CoveringState(ApplicationController::kGoToLobbyTriggerName,
+                      "full_screen_world_loading_view") {}
+
+ private:
+  void HandleStateEntered() override { Cover(); }
+  void HandleCovered() override { GetApplicationController()->GoToLoadedLobby(); }
+
+  void HandleStateExitedOrDestroyed() override {
+    if (GetWorldMapController()) GetWorldMapController()->Dispose();
+    Uncover();
+  }
+};
+REGISTER_TYPE(LoadingLobbyStateMachineBehaviour);
+
+class LoadingWorldMapStateMachineBehaviour final : public CoveringState {
+ public:
+  LoadingWorldMapStateMachineBehaviour()
+      : CoveringState(ApplicationController::kGoToWorldMapTriggerName,
+                      "full_screen_world_loading_view") {}
+
+ private:
+  void HandleStateEntered() override {
+    _preloadComplete = false;
+    Cover();
+    GetWorldMapController()->PreloadBackground(BindWeak(this, [this] { _preloadComplete = true; }));
+  }
+
+  void HandleCovered() override {
+    if (_preloadComplete) GetApplicationController()->GoToLoadedWorldMap();
+  }
+
+  void HandleStateExitedOrDestroyed() override {
+    if (GetLobbyController()) GetLobbyController()->Dispose();
+    Uncover();
+  }
+
+  bool _preloadComplete = false;
+};
+REGISTER_TYPE(LoadingWorldMapStateMachineBehaviour);
+
+/// Unlike the other two it uncovers the screen first, on the room's background, and then moves on.
+class LoadingRoomStateMachineBehaviour final : public CoveringState {
+ public:
+  LoadingRoomStateMachineBehaviour()
+      : CoveringState(ApplicationController::kGoToBingoRoomTriggerName,
+                      "full_screen_room_loading_view") {}
+
+ private:
+  void HandleStateEntered() override {
+    Cover(Bind(GetApplicationController(), &ApplicationController::GoToLoadedRoom));
+    _backgroundRequest = Core::AssetManager::Load<SceneObject>(Background());
+  }
+
+  void HandleCovered() override {
+    if (!_backgroundRequest->IsFinished()) return;
+    Uncover();
+    GetLobbyController()->Dispose();
+    GetWorldMapController()->Dispose();
+    if (GetBingoRoomController()) GetBingoRoomController()->CreateRoomBackground(Background());
+    CameraSwitcherLocator::GetCameraSwitcher()->SwitchToCameraWithName(kBingoGameCamera);
+    _backgroundRequest = nullptr;
+  }
+
+  std::string Background() const {
+    return RoomList::Instance()
+        ->LoadById(GetApplicationController()->GetCurrentRoomId())
+        ->Background();
+  }
+
+  Ref<Core::AssetLoadRequest> _backgroundRequest;
+};
+REGISTER_TYPE(LoadingRoomStateMachineBehaviour);
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,193 @@
+// The states of the application's graph that are screens, and the behaviours that may go with any
+// of them. The lobby's state is with the lobby. Only the graph names them.
+
+#include "client/models/user_info.h"
+#include "engine/runtime/engine.h"
+#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/tournament_manager.h"
+#include "features/tutorials/tutorial_manager.h"
+#include "features/world_map/world_map_controller.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/navigation/application_state.h"
+#include "game/shell/navigation/camera_switcher.h"
+#include "game/shell/rooms/room_list.h"
+#include "game/shell/rooms/world.h"
+#include "game/shell/user/app_user_info.h"
+#include "input/audio/audio_controller.h"
+#include "platform/performance/performance_tracker.h"
+#include "ui/back_button/android_back_button_manager.h"
+#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::Game {
+
+using PerformanceTracking::FPSBucketTracker;
+using Tarnix::UI::AndroidBackButtonManager;
+
+class DecideInitialStateStateMachineBehaviour final : public ApplicationState {
+  void HandleStateEntered() override {
+    if (ApplicationController::GetInitialApplicationState() == InitialApplicationState::Lobby) {
+      GetApplicationController()->GoToLobby();
+    } else {
+      GetApplicationController()->GoToWorldMap();
+    }
+  }
+};
+REGISTER_TYPE(DecideInitialStateStateMachineBehaviour);
+
+class WorldMapStateMachineBehaviour final : public ApplicationState {
+  void HandleStateEntered() override {
+    const int roomId = GetApplicationController()->GetCurrentRoomId();
+    if (roomId > 0 && !RoomList::Instance()->LoadById(roomId)->IsUnlocked())
+      GetApplicationController()->SetCurrentRoomId(0);
+    GetWorldMapController()->Present();
+    CameraSwitcherLocator::GetCameraSwitcher()->SwitchToCameraWithName(kBingoGameCamera);
+  }
+};
+REGISTER_TYPE(WorldMapStateMachineBehaviour);
+
+class WorldMapIntroStateMachineBehavior final : public ApplicationState {
+  void HandleStateEntered() override {
+    if (!GetWorldMapController()->ShouldPlayWorldMapIntroTutorial(
+            Core::UserInfo::Instance()->Level()))
+      return;
+    Tarnix::Tutorials::TutorialManager::Instance()->PlayTutorial(
+        AppConstants::Instance()->WorldMapIntroTutorialId());
+  }
+};
+REGISTER_TYPE(WorldMapIntroStateMachineBehavior);
+
+/// Brackets one visit of the room controller.
+class BingoRoomStateMachineBehaviour final : public ApplicationState {
+  static constexpr int kNoBracket = -1;
+
+  void HandleStateEntered() override {
+    const int roomId = GetApplicationController()->GetCurrentRoomId();
+    Bingo::IBingoRoomController& room = *GetBingoRoomController();
+    room.SetTournamentId(TournamentOf(roomId));
+    room.SetSuperTournamentBracketId(kNoBracket, false);
+
+    const auto super = Tournament::SuperTournamentManager::Instance();
+    if (!room.GetTournamentId().IsFlashTournament() && super->CanUserParticipate())
+      room.SetSuperTournamentBracketId(super->BracketId(), super->IsUserParticipating());
+
+    room.SetCurrentRoomId(roomId);
+    CameraSwitcherLocator::GetCameraSwitcher()->SwitchToCameraWithName(kBingoGameCamera);
+  }
+
+  void HandleStateExitedOrDestroyed() override {
+    if (GetBingoRoomController()) GetBingoRoomController()->Reset();
+  }
+
+  Tournament::TournamentId TournamentOf(int roomId) const {
+    const int worldId = GetApplicationController()->GetCurrentWorldId();
+    if (!WorldManager::Instance()->LoadById(worldId)->IsTournament()) return {};
+    return Tournament::TournamentManagerFactory::GetManager()
+        ->LoadTournamentDataByRoomId(roomId)
+        ->GetTournamentId();
+  }
+};
+REGISTER_TYPE(BingoRoomStateMachineBehaviour);
+
+/// Plays the lobby's music, but not before the first screen has loaded.
+class BackgroundMusicStateMachineBehaviour final : public ApplicationState {
+  using Self = BackgroundMusicStateMachineBehaviour;
+
+  void HandleStateEntered() override {
+    ApplicationController& application = *GetApplicationController();
+    if (Core::IProgressNotifierExtensions::IsProgressComplete(application))
+      return PlayMusic(application);
+    application.ProgressCompleteEvent += Bind(this, &Self::PlayMusic);
+  }
+
+  void HandleStateExitedOrDestroyed() override { StopWaiting(); }
+
+  void PlayMusic(Core::IProgressNotifier&) {
+    StopWaiting();
+    Core::AudioController::Instance()->PlayBGMusic("lobby_background");
+  }
+
+  void StopWaiting() {
+    if (GetApplicationController())
+      GetApplicationController()->ProgressCompleteEvent -= Bind(this, &Self::PlayMusic);
+  }
+};
+REGISTER_TYPE(BackgroundMusicStateMachineBehaviour);
+
+/// Back leads from the lobby to the world map, if the player has one, and else out of the game.
+class ApplicationBackButtonStateMachineBehaviour final : public ApplicationState {
+  using Self = ApplicationBackButtonStateMachineBehaviour;
+
+ public:
+  static void Describe(Fields<Self>& fields) { fields.Optional("isWorldMap", &Self::_isWorldMap); }
+
+ private:
+  void HandleStateEntered() override {
+    _manager = AndroidBackButtonManager::Instance();
+    _manager->AndroidBackButtonPressedStack += Bind(this, &Self::HandleBack);
+  }
+
+  void HandleStateExitedOrDestroyed() override {
+    if (_manager) _manager->AndroidBackButtonPressedStack -= Bind(this, &Self::HandleBack);
+  }
+
+  void HandleBack() {
+    const int level = Core::UserInfo::Instance()->Level();
+    if (_isWorldMap || !WorldManager::Instance()->HasMultipleWorldsUnlockedAtLevel(level))
+      return ExitGameDialog();
+    GetApplicationController()->GoToWorldMap();
+  }
+
+  static void ExitGameDialog() {
+    Tarnix::UI::MessageViewController::Present({
+        .header = AppSharedStrings::RootBackButtonHeader(),
+        .message = AppSharedStrings::RootBackButtonBody(),
+        .prefabName = "message_two_actions_dialog",
+        .positiveButtonText = AppSharedStrings::RootBackButtonCancel(),
+        .negativeButtonText = AppSharedStrings::RootBackButtonExit(),
+        .confirmNegativeCallback = [] { Engine::Current().RequestQuit(); },
+        .autoAssignAndroidBackButton = false,
+    });
+  }
+
+  bool _isWorldMap = false;
+  Ref<AndroidBackButtonManager> _manager;
+};
+REGISTER_TYPE(ApplicationBackButtonStateMachineBehaviour);
+
+/// Labels the frame-rate samples with what the player is doing. It works in a room's graph too.
+class FPSContextStateMachineBehaviour final : public ApplicationState,
+                                              public Bingo::IBingoRoomState {
+  using ContextKey = FPSBucketTracker::ContextKey;
+
+ public:
+  static void Describe(Fields<FPSContextStateMachineBehaviour>& fields) {
+    fields.Optional("contextKey", &FPSContextStateMachineBehaviour::_contextKey);
+    fields.Optional("contextValue", &FPSContextStateMachineBehaviour::_contextValue);
+  }
+
+ private:
+  void HandleStateEntered() override {
+    const auto performance = PerformanceTracking::PerformanceTracker::PerfTracker();
+    if (!performance || !performance->GetFPSBucketTracker()) return;
+    FPSBucketTracker& tracker = *performance->GetFPSBucketTracker();
+    tracker.SetContext(_contextKey, _contextValue);
+
+    if (const auto& application = GetApplicationController()) {
+      tracker.SetContext(ContextKey::ContextKey3,
+                         application->IsInRoom() ? ToText(application->GetCurrentRoomId()) : "");
+    } else if (DataSource()) {
+      const int cards = GetAnimatorWrapper().GetInteger("CardCount");
+      tracker.SetContext(ContextKey::ContextKey4, cards > 0 ? ToText(cards) : "");
+      tracker.SetContext(ContextKey::ContextKey5,
+                         cards > 0 ? ToText(AppUserInfo::Instance()->CardsShownPerPage()) : "");
+    }
+  }
+
+  ContextKey _contextKey = ContextKey::ContextKey2;
+  std::string _contextValue;
+};
+REGISTER_TYPE(FPSContextStateMachineBehaviour);
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,31 @@
+#include "game/shell/notifications/app_notification_controller.h"
+
+#include "features/tutorials/tutorial_manager.h"
+#include "game/shell/app_constants.h"
+#include "platform/notifications/push_notification_manager.h"
+
+namespace Tarnix::Game {
+
+using Tarnix::Tutorials::FTUE;
+using Tarnix::Tutorials::TutorialManager;
+
+AppNotificationController::AppNotificationController() {
+  TutorialManager::TutorialComplete() +=
+      BindWeak(this, &AppNotificationController::HandleTutorialComplete);
+  FTUE::OnCancelTutorial() += BindWeak(this, &AppNotificationController::RegisterForPush);
+}
+
+void AppNotificationController::PromptPreAuthNotification() {
+  if (TutorialManager::Instance()->IsTutorialComplete(AppConstants::Instance()->FTUETutorialId()))
+    RegisterForPush();
+}
+
+void AppNotificationController::HandleTutorialComplete(int tutorialId) {
+  if (tutorialId == AppConstants::Instance()->FTUETutorialId()) RegisterForPush();
+}
+
+void AppNotificationController::RegisterForPush() {
+  Core::PushNotificationManager::Instance()->SetDeviceToken();
+}
+
+}  // namespace Tarnix::Game

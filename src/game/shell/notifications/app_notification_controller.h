@@ -1,0 +1,21 @@
+#pragma once
+
+#include "base/object.h"
+
+namespace Tarnix::Game {
+
+/// Registers for push notifications once the first-time tutorial is behind the player, completed
+/// or declined.
+class AppNotificationController final : public Object {
+ public:
+  AppNotificationController();
+
+  /// For a returning player, when the first screen has loaded.
+  void PromptPreAuthNotification();
+
+ private:
+  void HandleTutorialComplete(int tutorialId);
+  void RegisterForPush();
+};
+
+}  // namespace Tarnix::Game

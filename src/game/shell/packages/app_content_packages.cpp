@@ -1,0 +1,54 @@
+#include "game/shell/packages/app_content_packages.h"
+
+#include "client/context/game_context_controller.h"
+#include "client/models/user_level.h"
+
+namespace Tarnix::Game::Packages {
+namespace {
+
+using namespace Core;
+
+class CriterionUserMeetsPackageLevel final : public ICriterion<Ref<IPackage>> {
+ public:
+  bool IsCriterionMet(const Ref<IPackage>& package) const override {
+    const auto range = As<ILevelRangeInfo>(package);
+    return !range || UserInfo::Instance()->Level() >= range->MinLevel();
+  }
+};
+
+}  // namespace
+
+void AppContentPackages::HandleDataUpdated(const Ref<ContentPackagesMessage>& data) {
+  _packageList.clear();
+  if (!data) return;
+  for (const Ref<PackageMessage>& message : data->packages) {
+    const auto package = New<Package>(message);
+    package->SetShouldCachePackageInMemory(true);
+    _packageList.push_back(package);
+  }
+}
+
+AppCriteriaFilteredPackageReporter::AppCriteriaFilteredPackageReporter(
+    Ref<Core::Packages::IPackageProvider> provider)
+    : _reporter(New<Core::Packages::CriteriaFilteredPackageReporter>(std::move(provider))) {
+  _reporter->DownloadCriteria().Or(New<CriterionUserMeetsPackageLevel>());
+  GameContextController::OnGameContextUpdated() +=
+      Bind(this, &AppCriteriaFilteredPackageReporter::HandleGameContextUpdated);
+  UserLevelManager::OnUserLevelChanged() +=
+      Bind(this, &AppCriteriaFilteredPackageReporter::HandleUserLevelChanged);
+}
+
+void AppCriteriaFilteredPackageReporter::Dispose() {
+  GameContextController::OnGameContextUpdated() -=
+      Bind(this, &AppCriteriaFilteredPackageReporter::HandleGameContextUpdated);
+  UserLevelManager::OnUserLevelChanged() -=
+      Bind(this, &AppCriteriaFilteredPackageReporter::HandleUserLevelChanged);
+}
+
+void AppCriteriaFilteredPackageReporter::HandleGameContextUpdated(const GameContextData& updated) {
+  // A login can bring a higher level than the cache had, without any level-up.
+  if (updated.Contains(AppContentPackages::kKey) || updated.Contains("UserInfo"))
+    _reporter->UpdateEligiblePackages();
+}
+
+}  // namespace Tarnix::Game::Packages

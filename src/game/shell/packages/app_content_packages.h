@@ -1,0 +1,50 @@
+#pragma once
+
+#include "assets/packages/package_reporter.h"
+
+namespace Tarnix::Game::Packages {
+
+/// Model "ContentPackages". The game's packages stay in memory once downloaded.
+class AppContentPackages final : public Core::GameContextModel<ContentPackagesMessage>,
+                                 public Core::Packages::IPackageProvider {
+ public:
+  static constexpr char kKey[] = "ContentPackages";
+
+  const std::vector<Ref<Core::IPackage>>& PackageList() const override { return _packageList; }
+
+ private:
+  void HandleDataUpdated(const Ref<ContentPackagesMessage>& data) override;
+
+  std::vector<Ref<Core::IPackage>> _packageList;
+};
+
+/// Lets a package download by itself only once the player has reached its level.
+class AppCriteriaFilteredPackageReporter final : public Core::IPackageReporter,
+                                                 public Core::IDisposable {
+ public:
+  explicit AppCriteriaFilteredPackageReporter(Ref<Core::Packages::IPackageProvider> provider);
+  void Dispose() override;
+
+  bool IncludeDependencies() const override { return false; }
+  const PackageMap& Packages() override { return _reporter->Packages(); }
+  const PackageMap& PackagesEligibleForDownload() override {
+    return _reporter->PackagesEligibleForDownload();
+  }
+  void AddPackageToEligibleDownloads(const std::string& packageName) override {
+    _reporter->AddPackageToEligibleDownloads(packageName);
+  }
+  void FilterGroupKeyFromEligibleDownloads(const std::string& groupKey) override {
+    _reporter->FilterGroupKeyFromEligibleDownloads(groupKey);
+  }
+  void RemoveGroupKeyFilterFromEligibleDownloads(const std::string& groupKey) override {
+    _reporter->RemoveGroupKeyFilterFromEligibleDownloads(groupKey);
+  }
+
+ private:
+  void HandleGameContextUpdated(const Core::GameContextData& updated);
+  void HandleUserLevelChanged(int) { _reporter->UpdateEligiblePackages(); }
+
+  Ref<Core::Packages::CriteriaFilteredPackageReporter> _reporter;
+};
+
+}  // namespace Tarnix::Game::Packages

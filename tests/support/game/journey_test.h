@@ -1,0 +1,56 @@
+#pragma once
+
+#include "tests/support/client/client_test.h"
+#include "tests/support/game/game_player.h"
+
+namespace Tarnix::Testing {
+
+/// The test engine's options. It draws only when GLIMMERHALL_SCREENSHOTS is set, to 1 or to a size
+/// such as 1024x768; without that, `player.Screenshot` does nothing.
+EngineOptions JourneyEngineOptions();
+
+/// The whole game, booted from its real scenes against the local server in this process.
+///
+///     class ShopJourney : public JourneyTest {};
+///     TEST_F(ShopJourney, BuyingCoins) {
+///       SetStoredLevel(5);  // and `server.EditStored`, `server.GameModel`: before the boot
+///       Boot();
+///       player.Tap("Shop");
+///       player.Screenshot("shop");
+///       ExpectServerAgrees();
+///     }
+class JourneyTest : public ServerTest {
+ protected:
+  explicit JourneyTest(EngineOptions options = JourneyEngineOptions())
+      : ServerTest(std::move(options)) {}
+
+  /// Asks for the first scene, as `main` does. No frame runs.
+  void Launch();
+  /// Launches, and waits until the lobby shows and no request is under way.
+  void Boot();
+  /// Quits as a player would, and boots on the same data.
+  void Restart(double secondsAway = 1);
+  void RestartAfterCrash(double secondsAway = 1);
+
+  /// Runs frames until no blocking request is left.
+  void Settle();
+  /// Sends the queued change events, and waits until the server has confirmed them all. A refusal
+  /// fails the test.
+  void Flush();
+  /// Flushes, and compares every balance, the level and the experience with the server's.
+  void ExpectServerAgrees();
+
+  int64_t Balance(int currencyId) const;
+  int64_t StoredBalance(int currencyId);
+  // The client sees these at its next login.
+  void SetStoredBalance(int currencyId, int64_t amount);
+  /// With the experience at which that level begins.
+  void SetStoredLevel(int level);
+
+  GamePlayer player;
+  /// Unless this is set, every launch finds the daily bonus just claimed, and its dialog stays
+  /// away.
+  bool offerDailyBonus = false;
+};
+
+}  // namespace Tarnix::Testing

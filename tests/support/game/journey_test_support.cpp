@@ -1,0 +1,125 @@
+#include <cstdlib>
+
+#include "app/launch_options.h"
+#include "base/lists.h"
+#include "client/api/tarn_api.h"
+#include "client/models/user_info.h"
+#include "engine/scene/scene.h"
+#include "features/economy/currency/currency_amount.h"
+#include "features/economy/currency/currency_manager.h"
+#include "protocol/messages/core/level_schedule.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "server/features/core.h"
+#include "server/features/wallet.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+namespace Wallet = Server::Wallet;
+
+/// Longer than the longest time-out.
+constexpr double kRequestPatience = 130;
+
+}  // namespace
+
+EngineOptions JourneyEngineOptions() {
+  EngineOptions options = TestEngineOptions();
+  if (const char* wish = std::getenv("GLIMMERHALL_SCREENSHOTS")) {
+    options.display = DisplayMode::Offscreen;
+    if (Vector2Int size; std::sscanf(wish, "%dx%d", &size.x, &size.y) == 2) options.size = size;
+  }
+  return options;
+}
+
+void JourneyTest::Launch() {
+  if (!offerDailyBonus) {
+    server.WithPlayer(
+        [](Server::Call& call) { call.Edit(Server::kUserInfo).prevSpecialBonusTime = call.Now(); });
+  }
+  player = {};
+  Scenes::Load(LaunchOptions::Current().scene);
+}
+
+void JourneyTest::Boot() {
+  Launch();
+  player.WaitForLobby();
+  Settle();
+}
+
+void JourneyTest::Restart(double secondsAway) {
+  RestartEngine(secondsAway);
+  Boot();
+}
+
+void JourneyTest::RestartAfterCrash(double secondsAway) {
+  CrashEngine(secondsAway);
+  Boot();
+}
+
+void JourneyTest::Settle() {
+  player.WaitUntil(
+      "the server's answer", [] { return !TarnAPILocator::GetAPI()->IsBlockingCallInProgress(); },
+      kRequestPatience);
+}
+
+void JourneyTest::Flush() {
+  const APIRequestCallback fail = [](const Ref<IAPIRequest>&,
+                                     const Ref<ResponseMessage>& response) {
+    ADD_FAILURE() << "The server refused: " << response->GetErrorMessage()->message;
+  };
+  ChangeEventController::OnSyncError() += fail;
+  Settle();
+  const Ref<IChangeEventController> events = ChangeEventControllerLocator::Get();
+  const uint32_t lastVersion = events->NextChangeEventVersion() - 1;
+  events->FlushChangeEvents(true);
+  Settle();
+  ChangeEventController::OnSyncError() -= fail;
+  EXPECT_GE(server.ChangeEventVersion(), lastVersion) << "Change events are unconfirmed.";
+}
+
+void JourneyTest::ExpectServerAgrees() {
+  // Read first: the answer to a flush may bring the server's own figures.
+  Settle();
+  OrderedMap<int, int64_t> balances;
+  for (const auto& currency : server.GameModel<GameCurrencyListMessage>("CurrencyList").values)
+    balances[currency->currencyId] = Balance(currency->currencyId);
+  const int level = UserInfo::Instance()->Level();
+  const int64_t experience = UserInfo::Instance()->Experience();
+
+  Flush();
+  for (const auto& [id, amount] : balances)
+    EXPECT_EQ(amount, StoredBalance(id)) << "Currency " << id;
+  EXPECT_EQ(level, server.StoredUser()->level);
+  EXPECT_EQ(experience, server.StoredUser()->experience);
+}
+
+int64_t JourneyTest::Balance(int currencyId) const {
+  return Currency::CurrencyManagerFactory::GetCurrencyManager()
+      ->GetUserCurrency(currencyId)
+      ->Amount();
+}
+
+int64_t JourneyTest::StoredBalance(int currencyId) {
+  int64_t balance = 0;
+  server.WithPlayer([&](Server::Call& call) { balance = Wallet::Balance(call, currencyId); });
+  return balance;
+}
+
+void JourneyTest::SetStoredBalance(int currencyId, int64_t amount) {
+  server.WithPlayer([&](Server::Call& call) {
+    Wallet::Charge(call, currencyId, Wallet::Balance(call, currencyId));
+    Wallet::Grant(call, currencyId, amount);
+  });
+}
+
+void JourneyTest::SetStoredLevel(int level) {
+  const auto& schedule = server.GameModel<LevelScheduleMessage>("LevelSchedule").MaxExp;
+  server.WithPlayer([&](Server::Call& call) {
+    call.User().level = level;
+    call.User().experience = level > 1 ? At(schedule, level - 2) : 0;
+  });
+}
+
+}  // namespace Tarnix::Testing
