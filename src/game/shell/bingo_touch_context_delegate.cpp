@@ -1,0 +1,31 @@
+#include "game/shell/bingo_touch_context_delegate.h"
+
+#include "client/models/shared_constants.h"
+#include "features/economy/currency/currency_manager.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/navigation/application_controller.h"
+
+namespace Tarnix::Game {
+namespace {
+
+int64_t AmountOf(int currencyId) {
+  return Currency::CurrencyManagerFactory::GetCurrencyManager()
+      ->GetUserCurrency(currencyId)
+      ->Amount();
+}
+
+int RoomId() {
+  // TODO(lobby): below 1, answer the id of the lobby's current room.
+  return ApplicationController::Instance()->GetCurrentRoomId();
+}
+
+}  // namespace
+
+OrderedMap<std::string, std::string> BingoTouchContextDelegate::GetContextDictionary() {
+  if (!AppConstants::IsAvailable()) return {{"favor", "0"}, {"tickets", "0"}, {"room", "0"}};
+  return {{"favor", std::to_string(AmountOf(Core::SharedConstants::Instance()->FavorCurrencyId()))},
+          {"tickets", std::to_string(AmountOf(AppConstants::Instance()->TicketsCurrencyId()))},
+          {"room", std::to_string(RoomId())}};
+}
+
+}  // namespace Tarnix::Game

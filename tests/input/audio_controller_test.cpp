@@ -1,0 +1,115 @@
+#include "input/audio/audio_controller.h"
+
+#include "engine/storage/settings.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using namespace Testing;
+
+class AudioTest : public EngineTest {
+ protected:
+  AudioTest() {
+    audio = AudioController::Instance();
+    *static_cast<int*>(audio->Type().FindField("audioNodePoolLimit")->Address(*audio)) = 4;
+    RunFrames(20);
+  }
+
+  float MusicVolume() const { return audio->SourceMusic()->Volume(); }
+
+  Ref<AudioController> audio;
+};
+
+TEST_F(AudioTest, AStaleHandleLeavesItsNodesNextSoundAlone) {
+  const auto first = audio->PlaySFX("button_click", 1, 0, false);
+  const Ref<AudioNode> node = first->Node();
+  RunSeconds(0.5);
+  EXPECT_FALSE(audio->IsPlayingSFX("button_click"));
+
+  const auto second = audio->PlaySFX("chime", 1, 0, false);
+  ASSERT_EQ(second->Node(), node);
+  RunFrames(4);
+  first->Stop();
+  EXPECT_TRUE(node->IsPlaying());
+  second->Stop();
+  EXPECT_FALSE(node->IsPlaying());
+}
+
+TEST_F(AudioTest, AStoppedLoopIsCleanedUp) {
+  const auto loop = audio->PlaySFX("button_click", 1, 0, true);
+  RunSeconds(2);
+  EXPECT_TRUE(loop->Node()->IsPlaying());
+  loop->Stop();
+  RunFrames(2);
+  EXPECT_FALSE(loop->Node());
+}
+
+TEST_F(AudioTest, NoOverlapRefusesForItsPeriod) {
+  const auto tryAfter = [&](int frames) {
+    audio->StopSFX("chime");
+    RunFrames(frames);
+    audio->PlaySFXNoOverlap("chime", 10);
+    return audio->IsPlayingSFX("chime");
+  };
+  EXPECT_TRUE(tryAfter(0));
+  EXPECT_FALSE(tryAfter(10));
+  EXPECT_TRUE(tryAfter(1));
+}
+
+TEST_F(AudioTest, MusicCrossFades) {
+  audio->PlayBGMusic("chime");
+  audio->PlayBGMusic("chime");  // while it is still loading
+  RunSeconds(0.2);
+  const Ref<AudioNode> old = audio->SourceMusic();
+  ASSERT_TRUE(old->IsPlaying());
+
+  audio->PlayBGMusic("dialog_open", false, true, false, 0, 1);
+  RunSeconds(0.55);
+  EXPECT_NEAR(old->Volume(), 0.5, 0.06);
+  EXPECT_NEAR(MusicVolume(), 0.5, 0.06);
+  RunSeconds(0.6);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(MusicVolume(), 1);
+  EXPECT_EQ(audio->CurrentBGMFilename(), "dialog_open.wav");
+}
+
+TEST_F(AudioTest, MusicComesBackAfterOverlappingDucks) {
+  audio->PlayBGMusic("dialog_open");
+  RunSeconds(0.2);
+  for (int effect = 0; effect < 2; ++effect) {
+    audio->PlaySFX("chime", 1, 0, false, 0.3f);
+    RunSeconds(0.4);
+    EXPECT_NEAR(MusicVolume(), 0.3, 0.001);
+  }
+  RunSeconds(5);
+  EXPECT_EQ(MusicVolume(), 1);
+  EXPECT_EQ(audio->MasterVolumeMusic(), 1);
+}
+
+TEST_F(AudioTest, MusicThatIsSwitchedOffSurvivesADuck) {
+  audio->PlayBGMusic("dialog_open");
+  audio->SetMasterVolumeMusic(0);
+  EXPECT_EQ(Settings::GetFloat(AudioController::kMasterVolumeMusicKey, 1), 0);
+  audio->PlaySFX("chime", 1, 0, false, 0.3f);
+  RunSeconds(5);
+  audio->SetMasterVolumeMusic(1);
+  EXPECT_TRUE(audio->IsPlayingBGMusic());
+  EXPECT_EQ(MusicVolume(), 1);
+}
+
+TEST_F(AudioTest, MusicResumesWhereItWasStopped) {
+  audio->PlayBGMusic("chime");
+  RunSeconds(0.5);
+  const float position = audio->SourceMusic()->CurrentTime();
+  audio->StopBGMusic();
+  RunFrames(5);
+  audio->PlayBGMusic("chime", false, true, true);
+  EXPECT_NEAR(audio->SourceMusic()->CurrentTime(), position, 0.001);
+  audio->PlayBGMusic("chime", true);
+  EXPECT_TRUE(audio->IsPlayingBGMusic());
+  EXPECT_EQ(audio->SourceMusic()->CurrentTime(), 0);
+}
+
+}  // namespace
+}  // namespace Tarnix::Core

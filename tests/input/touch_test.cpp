@@ -1,0 +1,200 @@
+#include "engine/input/event_system.h"
+#include "engine/physics/collider.h"
+#include "input/camera/camera_controller.h"
+#include "input/camera/camera_input_handler.h"
+#include "input/touch/pointer_up_button.h"
+#include "input/touch/raycast_result_filter.h"
+#include "input/touch/rotatable_object.h"
+#include "input/touch/selectable_object.h"
+#include "input/touch/tappable_object.h"
+#include "input/touch/touch_validators.h"
+#include "tests/support/engine/player.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using namespace Testing;
+using Words = std::vector<std::string>;
+
+constexpr Vector2 kMiddle{640, 360};
+
+struct Ear final : Component {
+  static void Describe(Fields<Ear>& fields) {
+    fields.Method("OnObjectTapped", &Ear::Hear<'d'>);
+    fields.Method("OnObjectTapHoldStarted", &Ear::Hear<'h'>);
+    fields.Method("OnObjectTapHoldDragStarted", &Ear::Hear<'m'>);
+    fields.Method("OnObjectTapHoldEnded", &Ear::Hear<'e'>);
+    fields.Method("OnObjectTapEnded", &Ear::Hear<'t'>);
+    fields.Method("OnObjectRotated", &Ear::Hear<'r'>);
+  }
+
+  template <char kLetter>
+  void Hear() {
+    heard += kLetter;
+  }
+  std::string Take() { return std::exchange(heard, {}); }
+
+  std::string heard;
+};
+
+/// A camera that shows 100 pixels to a unit.
+class TouchTest : public EngineTest {
+ protected:
+  TouchTest() {
+    player.pace = 0;
+    Spawn<EventSystem>();
+    TouchInput::Instance();
+    camera = Spawn<Camera>();
+    camera->SetOrthographicSize(3.6f);
+    camera->Owner().SetPosition({0, 0, -10});
+    raycaster = camera->Owner().AddComponent<CustomPhysicsRaycaster>();
+    RunSeconds(0.5);
+  }
+
+  template <class T>
+  Ref<T> BoxAt(Vector3 position) {
+    SceneObject& box = Spawn<BoxCollider>()->Owner();
+    box.SetPosition(position);
+    box.AddComponent<Ear>();
+    return box.AddComponent<T>();
+  }
+
+  void Gesture(Vector2 from, double hold, Vector2 by = Vector2(0), double rest = 0.4) {
+    player.PressAt(from);
+    RunSeconds(hold);
+    if (by != Vector2(0)) player.MoveTo(from + by, 0.1);
+    player.Release();
+    RunSeconds(rest);
+  }
+
+  Ref<Camera> camera;
+  Ref<CustomPhysicsRaycaster> raycaster;
+  Player player;
+};
+
+TEST_F(TouchTest, TapsHoldsAndDragsSendTheirMessages) {
+  const auto ear = BoxAt<TappableObject>({0, 0, 0})->GetComponent<Ear>();
+  Gesture(kMiddle, 0.05);
+  EXPECT_EQ(ear->Take(), "dt");
+  Gesture(kMiddle, 0.2);
+  EXPECT_EQ(ear->Take(), "dhet");
+  Gesture(kMiddle, 0.2, {40, 0});
+  EXPECT_EQ(ear->Take(), "dhme");
+}
+
+TEST_F(TouchTest, ASecondTapMustWaitForTheDebounce) {
+  const auto ear = BoxAt<TappableObject>({0, 0, 0})->GetComponent<Ear>();
+  Gesture(kMiddle, 0, {}, 0.2);
+  Gesture(kMiddle, 0, {}, 0.12);
+  EXPECT_EQ(ear->Take(), "dt");
+  Gesture(kMiddle, 0);
+  EXPECT_EQ(ear->Take(), "dt");
+}
+
+TEST_F(TouchTest, ASecondFingerSpoilsTheTap) {
+  const auto ear = BoxAt<TappableObject>({0, 0, 0})->GetComponent<Ear>();
+  Input::PostPointerDown(kMiddle, 0);
+  RunFrames(2);
+  Input::PostPointerDown({50, 50}, 1);
+  RunSeconds(0.3);
+  Input::PostPointerUp(kMiddle, 0);
+  RunFrames(3);
+  EXPECT_EQ(ear->Take(), "d");
+  EXPECT_TRUE(TouchInput::MultiTouchUntilLifted());
+  Input::PostPointerUp({50, 50}, 1);
+  RunFrames(3);
+  EXPECT_FALSE(TouchInput::MultiTouchUntilLifted());
+}
+
+TEST_F(TouchTest, ASwipeEndsOnlyWhenFarEnoughAndNotVetoed) {
+  const auto handler = Spawn<SwipeHandler>();
+  Words ended;
+  handler->SwipeEnded += Closure([&](const Ref<SwipeData>& swipe) {
+    ended.push_back(std::string(swipe->IsLeft() ? "left" : "") + (swipe->IsDown() ? "down" : ""));
+  });
+  Gesture(kMiddle, 0.05, {-150, 40});
+  Gesture(kMiddle, 0.05, {-100, 0});
+  Gesture(kMiddle, 0.05, {-150, -150});
+  TouchInput::Instance()->touchValidators.push_back(Spawn<NullTouchValidator>());
+  Gesture(kMiddle, 0.05, {-150, 0});
+  EXPECT_EQ(ended, (Words{"left", "leftdown"}));
+}
+
+TEST_F(TouchTest, ASlideFiresTheButtonThatItEndsOnIfTheRuleAllows) {
+  Words fired;
+  BoxAt<PointerUpButton>({0, 0, 0})->AddListener(Closure([&] { fired.push_back("start"); }));
+  BoxAt<PointerUpButton>({0, 2, 0})->AddListener(Closure([&] { fired.push_back("above"); }));
+  BoxAt<PointerUpButton>({2, 0, 0})->AddListener(Closure([&] { fired.push_back("beside"); }));
+  Gesture(kMiddle, 0.05, {0, 200});  // no rule yet
+
+  PointerUpButton::SetIsValidTouchCriteria(ICriterionExtensions::Or(
+      New<IsHorizontalSwipeCriterion>(), ICriterionExtensions::Not(New<IsValidSwipeCriterion>())));
+  Gesture(kMiddle, 0.05, {0, 200});
+  Gesture(kMiddle, 0.05, {200, 0});
+  Gesture(kMiddle, 0.05, {40, 0});
+  EXPECT_EQ(fired, (Words{"above", "beside", "start"}));
+}
+
+TEST_F(TouchTest, LayerPrioritiesAndTheFilterDecideWhatIsHit) {
+  const auto near = BoxAt<SelectableObject>({0, 0, 0});
+  const auto far = BoxAt<SelectableObject>({0, 0, 3});
+  const auto tapped = [&] {
+    SelectionManager::Instance()->Deselect();
+    Gesture(kMiddle, 0);
+    return SelectionManager::Instance()->FirstSelectedObject().Get();
+  };
+  EXPECT_EQ(tapped(), &near->Owner());
+
+  far->Owner().SetLayer(Layers::FromName("Prizes"));
+  raycaster->SetLayerPriorities({"Prizes"});
+  EXPECT_EQ(tapped(), &far->Owner());
+
+  const auto filter = RaycastResultFilter::Instance();
+  filter->filterMode = RaycastResultFilter::FilterMode::NONE_BUT_WHITE_LISTED;
+  EXPECT_EQ(tapped(), nullptr);
+  filter->AddToWhiteList(&near->Owner());
+  EXPECT_EQ(tapped(), &near->Owner());
+}
+
+TEST_F(TouchTest, ARotationEndsOnAQuarterTurnAndReportsOnce) {
+  const auto rotatable = BoxAt<RotatableObject>({0, 0, 0});
+  rotatable->Owner().SetEulerAngles({0, 100, 0});
+  rotatable->RotateObject(90);
+  rotatable->RotateObject(90);
+  RunSeconds(0.5);
+  EXPECT_NEAR(rotatable->Owner().EulerAngles().y, 180, 0.01);
+  EXPECT_EQ(rotatable->GetComponent<Ear>()->Take(), "r");
+}
+
+struct PanState final : CameraStateBehaviour {
+  CameraState GetStateID() const override { return CameraState::PlaneLocomotion; }
+  void OnEnterState() override {}
+  void OnExitState() override {}
+  void OnFixedUpdateState() override {}
+  void MoveCameraTarget(Vector3 delta) override { panned += delta; }
+
+  Vector3 panned{0};
+};
+
+TEST_F(TouchTest, ADragOverTheGroundPansAgainstTheFinger) {
+  const auto controller = camera->Owner().AddComponent<CameraController>();
+  const auto state = camera->Owner().AddComponent<PanState>();
+  controller->StartingState = state;
+  const auto ground = BoxAt<CameraInputHandler>({0, 0, 0});
+  ground->GetComponent<BoxCollider>()->SetSize({20, 20, 1});
+  ground->SetCameraController(controller);
+  Words events;
+  CameraController::OnCameraMoveStarted() += Closure([&] { events.push_back("started"); });
+  CameraController::OnCameraMoveEnded() += Closure([&] { events.push_back("ended"); });
+
+  Gesture(kMiddle, 0.05, {200, 0});
+  Gesture(kMiddle, 0.05);
+  EXPECT_NEAR(state->panned.x, -2, 0.01);
+  EXPECT_EQ(events, (Words{"started", "ended"}));
+
+  ExpectLoggedError("Can't change camera state to [DragScroll].");
+  EXPECT_EQ(controller->ChangeState(CameraController::CameraState::DragScroll), state);
+}
+
+}  // namespace
+}  // namespace Tarnix::Core
