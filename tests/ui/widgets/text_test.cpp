@@ -1,0 +1,95 @@
+#include "engine/content/resources.h"
+#include "engine/text/text_graphic.h"
+#include "tests/support/engine/engine_test.h"
+#include "ui/text/animated_number_font_controller.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
+#include "ui/text/text_reveals.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+using TextTest = EngineTest;
+
+Ref<FontController> MakeLabel(std::string_view text = "") {
+  const Ref<FontController> label =
+      Instantiate(*Resources::Load<SceneObject>("label"))->GetComponent<FontController>();
+  label->SetText(text);
+  return label;
+}
+
+/// Sets a field as content would.
+template <class Value>
+void Author(Component& component, std::string_view field, Value value) {
+  *static_cast<Value*>(component.Type().FindField(field)->Address(component)) = value;
+}
+
+TEST_F(TextTest, DeviceFontStandsInUntilTheGamesCanShowTheText) {
+  const Ref<FontController> label = MakeLabel("Bingo");
+  label->DowngradeFont();
+  EXPECT_FALSE(label->GetSdfText()->IsEnabled());
+  EXPECT_EQ(label->GetComponentInChildren<PlainText>()->GetText(), "Bingo");
+
+  label->SetText("\U0010FFFD");
+  EXPECT_TRUE(label->HasDowngraded());
+  label->SetText("House");
+  EXPECT_FALSE(label->HasDowngraded());
+  EXPECT_EQ(label->GetSdfText()->GetText(), "House");
+  EXPECT_EQ(label->GetComponentInChildren<PlainText>()->GetText(), "");
+}
+
+TEST_F(TextTest, CountdownThatIsSetToZeroMidwayCallsBackOnce) {
+  const Ref<FontController> label = MakeLabel();
+  const Ref<CountdownLabel> countdown = label->Owner().AddComponent<CountdownLabel>();
+  int calls = 0;
+  countdown->SetupCountdown(5, nullptr, Closure([&calls] { ++calls; }));
+  countdown->SetupCountdown(0);
+  RunSeconds(6);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(label->Text(), "00:00:00");
+}
+
+TEST_F(TextTest, SlowCountStillArrives) {
+  const Ref<FontController> label = MakeLabel();
+  const auto number = label->Owner().AddComponent<AnimatedNumberFontController>();
+  Author(*number, "label", label);
+  Author(*number, "animationSpeed", 10.0f);
+  Author(*number, "step", 1);
+
+  number->SetTextValue(1000, false);
+  number->SetTextValue(1010, true);
+  RunSeconds(0.55);
+  EXPECT_EQ(label->Text(), "1,005");
+  RunSeconds(1);
+  EXPECT_EQ(label->Text(), "1,010");
+}
+
+TEST_F(TextTest, TypewriterSplitsNoCharacter) {
+  const Ref<FontController> label = MakeLabel("été");
+  label->Owner().AddComponent<TypewriterText>()->CanAutoPlay = true;
+  RunSeconds(0.1);
+  for (const char* shown : {"", "é", "ét", "été"}) {
+    EXPECT_EQ(label->Text(), shown);
+    RunSeconds(0.21);
+  }
+}
+
+TEST_F(TextTest, ScaleInStartsCollapsedAndEndsWhole) {
+  const Ref<SdfText> text = MakeLabel("B I")->GetSdfText();
+  const auto width = [&] {
+    const std::vector<Vertex>& vertices = text->GetGeometry().vertices;
+    return vertices.back().position.x - vertices.front().position.x;
+  };
+  const float whole = width();
+  const auto effect = text->Owner().AddComponent<TextScaleInByCharacter>();
+  Author<Ref<TextBlock>>(*effect, "text", text);
+
+  effect->Play();
+  EXPECT_NEAR(width(), 0, 1e-3);
+  RunSeconds(0.5);
+  EXPECT_NEAR(width(), whole, 1e-3);
+}
+
+}  // namespace
+}  // namespace Tarnix::UI

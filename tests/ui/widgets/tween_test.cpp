@@ -1,0 +1,138 @@
+#include "tests/support/engine/engine_test.h"
+#include "ui/tweens/control_tweens.h"
+#include "ui/tweens/translation_tweens.h"
+#include "ui/tweens/tween_controller.h"
+#include "ui/tweens/tween_reel_scroll.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+class Probe final : public TweenBase {
+ public:
+  void UpdateTween(float clipTime) override { times.push_back(clipTime); }
+
+  std::vector<float> times;
+};
+
+class Reel final : public Behaviour, public IReelScrollView {
+ public:
+  float SpacingStep() const override { return 0.05f; }
+  void UpdateElementPositions(float delta) override { position += delta; }
+
+  float position = 0;
+};
+
+class TweenTest : public EngineTest {
+ protected:
+  Ref<Probe> probe = Spawn<Probe>();
+  Ref<TweenControllerBase> controller = probe->ParentController();
+  int calls = 0;
+  Delegate<void()> countCall = Closure([calls = &calls] { ++*calls; });
+
+  void TearDown() override {
+    probe = nullptr;
+    controller = nullptr;
+    EngineTest::TearDown();
+  }
+};
+
+TEST_F(TweenTest, OneShotEndsOnItsLastValueAndThenRests) {
+  controller->PlayOneShot(countCall);
+  RunSeconds(0.9);
+  EXPECT_EQ(calls, 0);
+  RunSeconds(0.2);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(probe->times.back(), 1);
+
+  probe->times.clear();
+  RunSeconds(1);
+  EXPECT_TRUE(probe->times.empty());
+
+  controller->PlayOneShotReverse(countCall);
+  RunSeconds(1.1);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(probe->times.back(), 0);
+}
+
+TEST_F(TweenTest, LoopCarriesItsOvershootAndPingPongDropsIt) {
+  controller->SetClipTime(0.98f);
+  controller->Play(TweenStyle::Loop);
+  controller->SetOnCompleteCurrentLoopCallback(countCall);
+  engine->RunFrame(0.05);
+  EXPECT_NEAR(controller->ClipTime(), 0.03, 1e-4);
+  EXPECT_EQ(calls, 1);
+
+  controller->SetClipTime(0.98f);
+  controller->Play(TweenStyle::PingPong);
+  engine->RunFrame(0.05);
+  EXPECT_EQ(controller->ClipTime(), 1);
+  engine->RunFrame(0.05);
+  EXPECT_NEAR(controller->ClipTime(), 0.95, 1e-4);
+}
+
+TEST_F(TweenTest, WindowLimitsUpdatesAndAnEmptyOneIsAStep) {
+  probe->DelayAnim = 0.25f;
+  probe->EndTime = 0.75f;
+  for (const float time : {0.1f, 0.5f, 0.9f}) controller->SetClipTime(time);
+  probe->EndTime = 0.25f;
+  for (const float time : {0.1f, 0.25f, 0.9f}) controller->SetClipTime(time);
+  EXPECT_EQ(probe->times, (std::vector<float>{0.5f, 0, 1, 1}));
+}
+
+TEST_F(TweenTest, NoDurationCompletesInOneFrame) {
+  controller->SetDurationInSeconds(0);
+  controller->PlayOneShot(countCall);
+  RunFrames();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TweenTest, SequenceSharesItsClipByDuration) {
+  const Ref<TweenController> second = Spawn<TweenController>();
+  second->SetDurationInSeconds(3);
+  const Ref<TweenSequenceController> sequence = Spawn<TweenSequenceController>();
+  sequence->RegisterChild(controller);
+  sequence->RegisterChild(second);
+
+  sequence->SetClipTime(0.5f);
+  EXPECT_EQ(controller->ClipTime(), 1);
+  EXPECT_NEAR(second->ClipTime(), 1.0 / 3, 1e-5);
+  EXPECT_EQ(sequence->ActiveIndex(), 1);
+}
+
+TEST_F(TweenTest, EventIgnoresTheJumpOfAReset) {
+  const Ref<TweenEvent> event = probe->Owner().AddComponent<TweenEvent>();
+  event->TriggeredEvent() += countCall;
+  controller->SetClipTime(0.5f);
+  controller->ResetController();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TweenTest, MoveOvershootsAndItsObjectGoesAtTheEnd) {
+  const Ref<SceneObject> object = &probe->Owner();
+  const Ref<TweenTranslationPoints> move = object->AddComponent<TweenTranslationPoints>();
+  move->TranslationCurve = AnimationCurve::Linear(0, 0, 1, 2.4f);
+  move->SetTarget({10, 0, 0});
+  controller->SetClipTime(0.5f);
+  EXPECT_NEAR(object->LocalPosition().x, 12, 1e-4);
+
+  object->AddComponent<TweenDestroy>();
+  controller->PlayOneShot();
+  RunSeconds(1.1);
+  EXPECT_FALSE(object);
+}
+
+TEST_F(TweenTest, ReelSpinsOnFromWhereItStopped) {
+  const Ref<Reel> reel = probe->Owner().AddComponent<Reel>();
+  probe->Owner().AddComponent<TweenReelScroll>();
+  for (const float expected : {-0.5f, -1.0f}) {
+    controller->PlayOneShot();
+    EXPECT_NEAR(reel->position, expected + 0.5f, 1e-4);
+    RunSeconds(1.1);
+    EXPECT_NEAR(reel->position, expected, 1e-4);
+  }
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
