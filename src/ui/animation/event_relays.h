@@ -37,7 +37,8 @@ class EventRelay : public EventRelayStateMachineBehaviour {
  private:
   void Offer(Animator& animator, const AnimatorStateInfo& state, int layer,
              AnimatorStateEventBitmask event) {
-    if (((event == kEvents) || ...)) RelayEvent(animator, state, layer, event);
+    constexpr int kMask = (static_cast<int>(kEvents) | ...);
+    if (kMask & static_cast<int>(event)) RelayEvent(animator, state, layer, event);
   }
 };
 

@@ -82,6 +82,11 @@ class TableViewBase : public Behaviour {
  private:
   enum class CellRange { FirstCell, LastCell };
 
+  struct StoredCells {
+    std::string reuseIdentifier;
+    std::deque<Ref<SceneObject>> cells;
+  };
+
   SceneObject& Content() const;
   Vector2 Scrollable() const;
   void SetScrollViewOffset(int axis, float offset);
@@ -107,7 +112,7 @@ class TableViewBase : public Behaviour {
   Ref<ScrollView> _scrollRect;
   std::array<Ref<LayoutElement>, 2> _fillers;
   Ref<RectTransform> _reusableCellContainer;
-  std::vector<std::pair<std::string, std::deque<Ref<SceneObject>>>> _reusableCells;  // oldest first
+  std::vector<StoredCells> _reusableCells;  // the oldest kind first
 
   std::vector<Vector2> _cellSizes;
   std::vector<float> _cellEnds;  // worked out only as far as has been asked

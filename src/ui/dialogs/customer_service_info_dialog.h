@@ -10,7 +10,7 @@ class CustomerServiceInfoViewController final : public DialogController {
  public:
   CustomerServiceInfoViewController() : DialogController("CustomerServiceInfoDialog") {}
 
-  void CloseDialog() { Dismiss(); }
+  void CloseDialog() { Hide(); }
 
  private:
   void OnViewCreated(Dialog& dialog) override;

@@ -22,7 +22,9 @@ class DialogController : public IViewDismissSubscriber {
   /// Shows the dialog now. For a special action, bind this as its callback; called directly, it
   /// bypasses the queue.
   void ShowView();
-  /// Hides the dialog, or else abandons one that is loading or still queued.
+  /// Closes the dialog, if it is showing.
+  void Hide();
+  /// The same, but leaves the queue at once, and also abandons a dialog that is loading or queued.
   void Dismiss();
   bool Loading() const { return _loading; }
 

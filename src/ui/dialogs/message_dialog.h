@@ -18,7 +18,7 @@ class FontController;
 struct MessageOptions {
   std::string header;
   std::string message;
-  /// "message_dialog" has one button, and a second one if that is given a text.
+  /// "message_dialog" has two buttons, but only one for a plain notice.
   std::string prefabName = "message_dialog";
   std::string positiveButtonText;
   std::string negativeButtonText;
@@ -49,6 +49,8 @@ class MessageViewController final : public DialogController {
   const std::string& PositiveButtonText() const { return _options.positiveButtonText; }
   const std::string& NegativeButtonText() const { return _options.negativeButtonText; }
   const std::string& ImageName() const { return _options.imageName; }
+  /// Whether it offers no choice: it has no callbacks, and no text for a negative button.
+  bool IsPlainNotice() const;
   bool ShowCloseButton() const { return _options.showCloseButton; }
   bool AutoAssignAndroidBackButton() const { return _options.autoAssignAndroidBackButton; }
   void SetAutoAssignAndroidBackButton(bool assign) {
@@ -90,6 +92,8 @@ class MessageView final : public Behaviour, public IConfigurable<Ref<MessageView
   Ref<Button> _positiveButton;
   Ref<Button> _negativeButton;
   Ref<Image> _image;
+  Ref<SceneObject> _imageHolder;  // inactive without an image to load
+  bool _noticeHidesNegativeButton = false;
 };
 
 }  // namespace Tarnix::UI

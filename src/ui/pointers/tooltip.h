@@ -6,6 +6,10 @@
 #include "protocol/messages/live_ops/placement.gen.h"
 #include "ui/views/view_owner.h"
 
+namespace Tarnix::Core {
+class TouchEventData;
+}  // namespace Tarnix::Core
+
 namespace Tarnix::UI {
 
 /// A view that sits beside a target and follows it. It flips to the other side, and then slides,
@@ -34,9 +38,10 @@ class Tooltip final : public ViewOwner {
 
  private:
   void Release(SceneObject& view) override { UnmanageAndDestroy(view); }
-  void OnTouchBegin();
-  void OnTouchMove();
-  void OnTouchEnd();
+  bool Covers(const RectTransform& rect, Vector2 screenPoint) const;
+  void OnTouchBegin(const Core::TouchEventData& touch);
+  void OnTouchMove(const Core::TouchEventData& touch);
+  void OnTouchEnd(const Core::TouchEventData& touch);
 
   bool _hideOnTouchUp = false;
   bool _hideOnTouchDown = false;

@@ -1,0 +1,109 @@
+#include "ui/back_button/android_back_behaviours.h"
+
+#include "core/scene/game_object_extensions.h"
+#include "engine/ui/controls/button.h"
+#include "input/touch/debounce_manager.h"
+#include "ui/back_button/android_back_button_manager.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::UI {
+
+REGISTER_TYPE(AndroidBackButton);
+REGISTER_TYPE(AndroidBackDeselectBehaviour);
+REGISTER_TYPE(AndroidBackNoOpBehavior);
+REGISTER_TYPE(AndroidBackDefaultHideBehavior);
+REGISTER_TYPE(AndroidBackButtonCallbackBehaviour);
+
+void AndroidBackHandlerBehaviour::Register() {
+  Unregister();
+  AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack +=
+      Bind(this, &AndroidBackHandlerBehaviour::OnBackPressed);
+}
+
+void AndroidBackHandlerBehaviour::Unregister() {
+  if (!AndroidBackButtonManager::IsInstantiated()) return;
+  AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack -=
+      Bind(this, &AndroidBackHandlerBehaviour::OnBackPressed);
+}
+
+void AndroidBackButton::OnBackPressed() {
+  if (!Owner().IsActiveInHierarchy()) return;
+  const auto button = Core::ComponentExtensions::GetRequiredComponent<Button>(*this);
+  if (button->AcceptsInput()) button->onClick.Invoke();
+}
+
+void AndroidBackDeselectBehaviour::OnBackPressed() {
+  AndroidBackButtonCallbackDeselect().Invoke();
+}
+
+void AndroidBackViewBehaviour::OnWake() {
+  const auto helper = GetComponent<ViewShowHideHelper>();
+  if (!helper) return;
+  helper->Subscribe(this);
+  // A dialog that had to wait for its container wakes after its show has begun.
+  if (helper->CurrentState() == ViewState::ViewStateShowing) OnViewShowBegin(Owner());
+}
+
+void AndroidBackViewBehaviour::OnDestroy() {
+  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Unsubscribe(this);
+  Unregister();
+}
+
+void AndroidBackViewBehaviour::OnViewShowBegin(SceneObject&) {
+  _delayedClose = false;
+  _canPress = false;
+  Register();
+}
+
+void AndroidBackViewBehaviour::OnViewShowEnd(SceneObject&) {
+  _canPress = true;
+  if (std::exchange(_delayedClose, false)) React();
+}
+
+void AndroidBackViewBehaviour::OnBackPressed() {
+  if (_canPress) {
+    React();
+  } else {
+    _delayedClose = true;
+  }
+}
+
+void AndroidBackDefaultHideBehavior::React() {
+  SetCanPress(false);
+  GetComponent<ViewShowHideHelper>()->DoHideView();
+}
+
+void AndroidBackButtonCallbackBehaviour::Describe(
+    Fields<AndroidBackButtonCallbackBehaviour>& fields) {
+  fields.Optional("callback", &AndroidBackButtonCallbackBehaviour::_callback);
+}
+
+const Ref<IAndroidBackButtonCallback>& AndroidBackButtonCallbackBehaviour::Callback() {
+  if (!_callback) SetCallback(New<AndroidBackButtonCallbackNoOp>());
+  return _callback;
+}
+
+void AndroidBackButtonCallbackBehaviour::SetCallback(Ref<IAndroidBackButtonCallback> callback) {
+  _callback = std::move(callback);
+  if (_callback) _callback->SetParent(this);
+}
+
+void AndroidBackButtonCallbackBehaviour::SetCallback(Delegate<void()> action) {
+  SetCallback(New<AndroidBackButtonCallback>(std::move(action)));
+}
+
+void AndroidBackButtonCallbackBehaviour::OnWake() {
+  if (_callback) _callback->SetParent(this);
+  if (GetComponent<ViewShowHideHelper>()) return AndroidBackViewBehaviour::OnWake();
+  SetCanPress(true);
+  Register();
+}
+
+void AndroidBackButtonCallbackBehaviour::OnBackPressed() {
+  const auto debounce = Core::DebounceManager::Instance();
+  if (!debounce->HasDelayElapsed()) return;
+  debounce->TouchUp();
+  AndroidBackViewBehaviour::OnBackPressed();
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/input/pointer_event.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::UI {
+
+class IDragUIObjectListener : public virtual Object {
+ public:
+  virtual void OnPointerDown(PointerEventData& event) = 0;
+  virtual void OnUIObjectBeginDrag(PointerEventData& event) = 0;
+  virtual void OnUIObjectDrag(PointerEventData& event) = 0;
+  virtual void OnUIObjectEndDrag(PointerEventData& event) = 0;
+  virtual void OnPointerUp(PointerEventData& event) = 0;
+};
+
+/// Lifts its element over all views while a finger holds it, and then drops it back in its place.
+class DragUIObject final : public Behaviour,
+                           public IPointerDownHandler,
+                           public IBeginDragHandler,
+                           public IDragHandler,
+                           public IEndDragHandler,
+                           public IPointerUpHandler {
+ public:
+  static void Describe(Fields<DragUIObject>& fields);
+
+  /// Puts the element back. Unless `fromHandler`, the listener hears the gesture end.
+  void Cleanup(bool fromHandler);
+
+  void OnPointerDown(PointerEventData& event) override;
+  void OnBeginDrag(PointerEventData& event) override;
+  void OnDrag(PointerEventData& event) override;
+  void OnEndDrag(PointerEventData& event) override;
+  void OnPointerUp(PointerEventData& event) override;
+
+  Ref<IDragUIObjectListener> Listener;
+  /// Whether it jumps under the finger, rather than keep its distance.
+  bool ShouldCenter = false;
+  Vector2 PositionOffset;
+
+ private:
+  Vector2 PointerInParent(const PointerEventData& event) const;
+  void Place(const PointerEventData& event);
+  void Tell(void (IDragUIObjectListener::*handler)(PointerEventData&), PointerEventData& event);
+
+  Ref<SceneObject> _startingParent;  // empty unless it is lifted
+  int _startingSiblingIndex = 0;
+  Vector3 _startingLocalPosition;
+  Vector2 _distanceFromPointer;
+  bool _pointerDownHandled = false;
+  bool _dragStartHandled = false;
+  Ref<PointerEventData> _lastPointerEventData;
+};
+
+}  // namespace Tarnix::UI

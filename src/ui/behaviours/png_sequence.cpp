@@ -1,0 +1,56 @@
+#include "ui/behaviours/png_sequence.h"
+
+#include "assets/loaders/asset_load_request.h"
+#include "assets/manager/asset_manager.h"
+#include "base/log.h"
+#include "engine/runtime/time.h"
+#include "engine/ui/image.h"
+
+namespace Tarnix::Game {
+
+REGISTER_TYPE(PngSequence);
+
+void PngSequence::Initialize(float frameRate, std::vector<std::string> imageNames,
+                             Ref<Image> image) {
+  _loading.Stop();
+  _frameRate = frameRate;
+  _imageNames = std::move(imageNames);
+  _image = std::move(image);
+  _cachedSprites.clear();
+  _currentImageIndex = 0;
+  _waitingForFrameToLoad = true;
+  _image->SetEnabled(false);
+}
+
+Routine PngSequence::LoadFrames() {
+  while (_cachedSprites.size() < _imageNames.size()) {
+    const std::string name = _imageNames[_cachedSprites.size()];
+    const auto request = Core::AssetManager::Load<Sprite>(name);
+    co_await request;
+    _cachedSprites.push_back(request->Asset<Sprite>());
+    if (!_cachedSprites.back()) Log::Warning("The frame \"{0}\" could not be loaded.", name);
+  }
+}
+
+void PngSequence::OnFrame() {
+  if (_imageNames.empty()) return;
+  // Started here, so that loading goes on after the object has been inactive.
+  if (_cachedSprites.size() < _imageNames.size() && !_loading.IsRunning()) {
+    _loading = StartRoutine(LoadFrames());
+  }
+
+  if (!_waitingForFrameToLoad) {
+    const int steps = FloorToInt((Time::Now() - _lastFrameTime) * _frameRate);
+    if (steps <= 0) return;
+    _currentImageIndex = (_currentImageIndex + steps) % _imageNames.size();
+  }
+  _waitingForFrameToLoad = _currentImageIndex >= _cachedSprites.size();
+  if (_waitingForFrameToLoad) return;
+
+  _lastFrameTime = Time::Now();
+  if (!_cachedSprites[_currentImageIndex]) return;
+  _image->SetSprite(_cachedSprites[_currentImageIndex]);
+  _image->SetEnabled(true);
+}
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,14 @@
+#include "ui/behaviours/rect_transform_event_handler.h"
+
+#include "engine/scene/rect_transform.h"
+
+namespace Tarnix::UI {
+
+REGISTER_TYPE(RectTransformEventHandler);
+
+void RectTransformEventHandler::OnRectChanged() {
+  const Vector2 size = GetRectTransform().Size();
+  if (std::exchange(_previousSize, size) != size) onRectTransformDimensionsChangeDelegate();
+}
+
+}  // namespace Tarnix::UI

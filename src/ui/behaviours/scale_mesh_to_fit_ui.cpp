@@ -1,0 +1,32 @@
+#include "ui/behaviours/scale_mesh_to_fit_ui.h"
+
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/scene/rect_transform.h"
+
+namespace Tarnix::Game {
+
+REGISTER_TYPE(ScaleMeshToFitUI);
+
+void ScaleMeshToFitUI::Describe(Fields<ScaleMeshToFitUI>& fields) {
+  fields.Optional("targetUI", &ScaleMeshToFitUI::_targetUI);
+}
+
+Vector3 ScaleMeshToFitUI::UIBoundSize() const {
+  if (!_targetUI) return Vector3(0);
+  const auto corners = _targetUI->WorldCorners();
+  return corners[2] - corners[0];
+}
+
+Vector3 ScaleMeshToFitUI::MeshBoundSize() const {
+  const auto mesh = GetComponent<MeshRenderer>();
+  return mesh ? mesh->WorldBounds().size : Vector3(0);
+}
+
+void ScaleMeshToFitUI::ExecuteScaleMesh() {
+  const Vector2 mesh = MeshBoundSize();
+  if (!_targetUI || mesh.x == 0 || mesh.y == 0) return;
+  const Vector2 scale = Vector2(Owner().LocalScale()) * Vector2(UIBoundSize()) / mesh;
+  Owner().SetLocalScale({scale.x, scale.y, scale.y});
+}
+
+}  // namespace Tarnix::Game

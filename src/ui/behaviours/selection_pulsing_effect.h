@@ -1,0 +1,34 @@
+#pragma once
+
+#include "base/color.h"
+#include "engine/scene/component.h"
+#include "input/touch/selection_manager.h"
+
+namespace Tarnix::Game {
+
+/// Pulses the renderers below its object while that is selected. The colours are added to white.
+class SelectionPulsingEffect final : public Behaviour, public Core::ISelectionSubscriber {
+ public:
+  static void Describe(Fields<SelectionPulsingEffect>& fields);
+
+  bool IsPulsing() const { return _isPulsing; }
+  void SetIsPulsing(bool pulsing);
+
+  void OnManagedSelection() override { SetIsPulsing(true); }
+  void OnManagedDeselection() override { SetIsPulsing(false); }
+  bool IsActive() const override { return IsEnabled(); }
+
+  void OnFrame() override;
+
+  Color colorStart = kBlack;
+  Color colorEnd{0.5f, 0.5f, 0.5f, 1};
+  float frequency = 1;  // pairs of pulses a second
+  float disableSpeed = 0.75f;
+
+ private:
+  bool _isPulsing = false;
+  float _timer = 0;
+  float _lerp = 0;
+};
+
+}  // namespace Tarnix::Game

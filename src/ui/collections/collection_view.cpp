@@ -1,0 +1,251 @@
+#include "ui/collections/collection_view.h"
+
+#include "base/lists.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/controls/scroll_view.h"
+#include "ui/collections/element_factory.h"
+#include "ui/collections/element_recycler.h"
+#include "ui/collections/element_selector.h"
+#include "ui/collections/element_visibility_detector.h"
+#include "ui/collections/scroll_spatial_handler.h"
+
+namespace Tarnix::UI {
+
+namespace {
+
+/// The object's own collaborator, or else a new one of the default class.
+template <class Interface, class Default>
+Ref<Interface> Collaborator(SceneObject& object) {
+  if (Ref<Interface> own = object.GetComponent<Interface>()) return own;
+  return object.AddComponent<Default>();
+}
+
+void TakePlaceOf(SceneObject& element, SceneObject& old) {
+  element.SetParent(old.Parent(), Keep::Local);
+  element.SetSiblingIndex(old.SiblingIndex());
+  element.SetLocalScale(old.LocalScale());
+
+  const RectTransform& from = *Ref(old.GetRectTransform());
+  RectTransform& to = *Ref(element.GetRectTransform());
+  to.SetAnchors(from.AnchorMin(), from.AnchorMax());
+  to.SetOffsets(from.OffsetMin(), from.OffsetMax());
+  old.SetParent(nullptr, Keep::Local);
+}
+
+}  // namespace
+
+IElementFactory& CollectionViewBase::Factory() {
+  if (!_elementFactory) _elementFactory = Collaborator<IElementFactory, ElementFactory>(Owner());
+  return *_elementFactory;
+}
+
+void CollectionViewBase::SetDataProvider(Ref<ICollectionViewDataProvider> provider) {
+  _dataProvider = std::move(provider);
+  Factory().SetDataProvider(_dataProvider);
+}
+
+void CollectionViewBase::Subscribe(Ref<ICollectionViewCallbackSubscriber> subscriber) {
+  _subscribers.push_back(std::move(subscriber));
+}
+
+void CollectionViewBase::Unsubscribe(const Ref<ICollectionViewCallbackSubscriber>& subscriber) {
+  RemoveFirst(_subscribers, subscriber);
+}
+
+void CollectionViewBase::NotifyLayoutComplete() {
+  for (const auto& subscriber : std::vector(_subscribers)) {
+    if (subscriber) subscriber->OnCollectionLayoutComplete(*this);
+  }
+}
+
+void CollectionViewBase::SetupSelection(ICollectionViewElement& element) {
+  const auto selectable = As<ISelectableElement>(&element);
+  if (_elementSelector && selectable) _elementSelector->SetupSelectionObject(*selectable);
+}
+
+void CollectionViewBase::CleanupSelection(ICollectionViewElement& element) {
+  const auto selectable = As<ISelectableElement>(&element);
+  if (_elementSelector && selectable) _elementSelector->CleanupSelectionObject(*selectable);
+}
+
+REGISTER_TYPE(CollectionView);
+
+void CollectionView::Describe(Fields<CollectionView>& fields) {
+  fields.Required("elementsContainer", &CollectionView::elementsContainer);
+  fields.Optional("reusableElementsContainer", &CollectionView::reusableElementsContainer);
+  fields.Optional("shouldRecycle", &CollectionView::_shouldRecycle);
+}
+
+bool CollectionView::IsElementStandin(const SceneObject& element) {
+  return !element.GetComponent<ICollectionViewElement>();
+}
+
+void CollectionView::Prepare() {
+  if (_elementRecycler) return;
+  if (!elementsContainer) {
+    throw NullReferenceError("CollectionView (" + Name() + ") is missing an ElementsContainer.");
+  }
+  if (!DataProvider()) SetDataProvider(GetComponent<ICollectionViewDataProvider>());
+
+  _visibilityDetector =
+      Collaborator<IElementVisibilityDetector, ElementVisibilityDetector>(Owner());
+  _visibilityDetector->SetElementsContainer(elementsContainer);
+  _visibilityDetector->SetVisibilityBoundary(&GetRectTransform());
+
+  if (!reusableElementsContainer) {
+    reusableElementsContainer = ElementRecycler::MakeContainer(elementsContainer->Owner().Parent());
+  }
+  _elementRecycler = Collaborator<IElementRecycler, ElementRecycler>(Owner());
+  _elementRecycler->SetReusableElementsContainer(reusableElementsContainer);
+
+  if (const auto selector = GetComponent<IElementSelector>()) {
+    selector->SetElementsContainer(elementsContainer);
+    SetElementSelector(selector);
+  }
+  if (GetComponent<ScrollView>()) {
+    _spatialHandler = Core::ComponentExtensions::GetOrAddComponent<ScrollSpatialHandler>(*this);
+  }
+  for (const auto& subscriber : Owner().GetComponents<ICollectionViewCallbackSubscriber>()) {
+    Subscribe(subscriber);
+  }
+}
+
+void CollectionView::ReloadData() {
+  Prepare();
+  if (!DataProvider()) {
+    throw NullReferenceError("CollectionView (" + Name() +
+                             ") has not been connected to a Data Provider.");
+  }
+
+  Cleanup();
+  _elementsCount = DataProvider()->GetElementsCount();
+  for (int index = 0; index < _elementsCount; ++index) {
+    TakeStandin(index)->SetParent(&elementsContainer->Owner(), Keep::Local);
+  }
+  _awaitingLayout = true;
+  if (Owner().IsActiveInHierarchy()) StartRoutine(DirtyLayoutLater());
+}
+
+void CollectionView::OnEnable() {
+  if (!_awaitingLayout) return;
+  StopAllRoutines();
+  StartRoutine(DirtyLayoutLater());
+}
+
+Routine CollectionView::DirtyLayoutLater() {
+  co_await EndOfFrame();
+  _awaitingLayout = false;
+  _visibilityDetector->SetIsLayoutDirty(true);
+  NotifyLayoutComplete();
+}
+
+void CollectionView::Cleanup() {
+  Prepare();
+  ++_reloads;
+  _elementsCount = 0;
+  const auto children = elementsContainer->Owner().CopyOfChildren();
+  for (int index = Count(children) - 1; index >= 0; --index) {
+    CleanupElement(*children[index]);
+    Recycle(*children[index], index);
+  }
+}
+
+void CollectionView::ReloadIndex(int index) {
+  Prepare();
+  if (IsElementVisible(index)) _indicesToReload.push_back(index);
+}
+
+void CollectionView::OnLateFrame() {
+  if (!_visibilityDetector || _awaitingLayout) return;
+  if (!DataProvider() || !ElementCallbackSubscriber()) return;
+
+  _visibilityDetector->UpdateElementsVisibility();
+  if (!_visibilityDetector->IsVisibilityDirty() && _indicesToReload.empty()) return;
+
+  std::vector<int> deltas = _visibilityDetector->ElementsVisibilityDelta();
+  _visibilityDetector->SetIsVisibilityDirty(false);
+  for (const int index : std::exchange(_indicesToReload, {})) {
+    if (IsElementVisible(index)) deltas[index] = 1;
+  }
+
+  // Those that leave go first, so that those that come can reuse them. A callback may reload.
+  const int reloads = _reloads;
+  const int count = std::min(_elementsCount, Count(deltas));
+  for (int index = 0; index < count && reloads == _reloads; ++index) {
+    if (deltas[index] < 0) ReplaceElement(index, *TakeStandin(index));
+  }
+  for (int index = 0; index < count && reloads == _reloads; ++index) {
+    if (deltas[index] > 0) ShowElement(index);
+  }
+}
+
+bool CollectionView::IsElementVisible(int index) const {
+  const std::vector<int>& visibility = _visibilityDetector->ElementsVisibility();
+  return IsIndexOf(visibility, index) && visibility[index] != 0;
+}
+
+std::string CollectionView::ElementDisplayNameForIndex(int index) const {
+  return Format("{0}_{1}", DataProvider()->GetElementName(index), index);
+}
+
+Ref<SceneObject> CollectionView::TakeStandin(int index) {
+  const auto stored = _elementRecycler->GetReusableElement(DataProvider()->GetStandinName(index));
+  return stored ? stored : Factory().GetStandin(index);
+}
+
+void CollectionView::ShowElement(int index) {
+  const auto place = [this, index, reloads = _reloads,
+                      name = ElementDisplayNameForIndex(index)](const Ref<SceneObject>& element) {
+    element->SetName(name);
+    if (reloads == _reloads && IsElementVisible(index)) {
+      ReplaceElement(index, *element);
+    } else {
+      Recycle(*element, index);
+    }
+  };
+
+  const std::string name = DataProvider()->GetElementName(index);
+  if (const Ref<SceneObject> stored = _elementRecycler->GetReusableElement(name)) {
+    place(stored);
+  } else {
+    Factory().LoadElement(name, Bind(this, place));
+  }
+}
+
+void CollectionView::ReplaceElement(int index, SceneObject& element) {
+  SceneObject& old = elementsContainer->Owner().Child(index);
+  TakePlaceOf(element, old);
+  CleanupElement(old);
+  Recycle(old, index);
+  SetupElement(element, index);
+}
+
+void CollectionView::SetupElement(SceneObject& object, int index) {
+  const auto element = object.GetComponent<ICollectionViewElement>();
+  if (!element) return;
+  element->SetIndex(index);
+  if (const auto subscriber = ElementCallbackSubscriber()) subscriber->OnSetupElement(*element);
+  SetupSelection(*element);
+}
+
+void CollectionView::CleanupElement(SceneObject& object) {
+  const auto element = object.GetComponent<ICollectionViewElement>();
+  if (!element) return;
+  CleanupSelection(*element);
+  if (const auto subscriber = ElementCallbackSubscriber()) subscriber->OnCleanupElement(*element);
+}
+
+void CollectionView::Recycle(SceneObject& object, int index) {
+  if (!_shouldRecycle) {
+    object.SetParent(nullptr, Keep::Local);
+    return Destroy(object);
+  }
+  if (!IsElementStandin(object)) {
+    const size_t suffix = object.Name().rfind(Format("_{0}", index));
+    if (suffix > 0) object.SetName(object.Name().substr(0, suffix));
+  }
+  _elementRecycler->StoreElementForReuse(object, object.Name());
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "ui/collections/collection_view_interfaces.h"
+
+namespace Tarnix::UI {
+
+class IElementFactory;
+class IElementRecycler;
+class IElementVisibilityDetector;
+
+/// What the two collection views share: their provider, subscribers, factory and selector.
+class CollectionViewBase : public Behaviour, public ICollectionView {
+ public:
+  Ref<ICollectionViewDataProvider> DataProvider() const override { return _dataProvider; }
+  void SetDataProvider(Ref<ICollectionViewDataProvider> provider) override;
+  Ref<ICollectionElementCallbackSubscriber> ElementCallbackSubscriber() const override {
+    return _elementCallbackSubscriber;
+  }
+  void SetElementCallbackSubscriber(Ref<ICollectionElementCallbackSubscriber> subscriber) override {
+    _elementCallbackSubscriber = std::move(subscriber);
+  }
+  void Subscribe(Ref<ICollectionViewCallbackSubscriber> subscriber) override;
+  void Unsubscribe(const Ref<ICollectionViewCallbackSubscriber>& subscriber) override;
+  Ref<IElementSelector> GetElementSelector() const override { return _elementSelector; }
+  void SetElementSelector(Ref<IElementSelector> selector) {
+    _elementSelector = std::move(selector);
+  }
+
+ protected:
+  /// The one on its object, or else a new default one.
+  IElementFactory& Factory();
+  void SetupSelection(ICollectionViewElement& element);
+  void CleanupSelection(ICollectionViewElement& element);
+  void NotifyLayoutComplete();
+
+ private:
+  Ref<ICollectionViewDataProvider> _dataProvider;
+  Ref<ICollectionElementCallbackSubscriber> _elementCallbackSubscriber;
+  std::vector<Ref<ICollectionViewCallbackSubscriber>> _subscribers;
+  Ref<IElementFactory> _elementFactory;
+  Ref<IElementSelector> _elementSelector;
+};
+
+/// A long list or grid that has real objects only for the elements within its rectangle. Child `i`
+/// of the container is element `i`, or a placeholder of its size, so a layout group can arrange
+/// them. Give it a data provider and an element subscriber, then call `ReloadData`.
+class CollectionView final : public CollectionViewBase {
+ public:
+  static void Describe(Fields<CollectionView>& fields);
+  static bool IsElementStandin(const SceneObject& element);
+
+  void ReloadIndex(int index) override;
+  /// Real elements appear in the next frame that it is active in.
+  void ReloadData() override;
+  void Cleanup() override;
+
+  /// Empty unless the object has a scroll view.
+  const Ref<ICollectionSpatialHandler>& SpatialHandler() const { return _spatialHandler; }
+  void SetSpatialHandler(Ref<ICollectionSpatialHandler> handler) {
+    _spatialHandler = std::move(handler);
+  }
+  std::string ElementDisplayNameForIndex(int index) const;
+
+  void OnWake() override { Prepare(); }
+  void OnEnable() override;
+  void OnLateFrame() override;
+
+  Ref<RectTransform> elementsContainer;
+  Ref<RectTransform> reusableElementsContainer;
+
+ private:
+  /// Finds or adds its collaborators, the first time.
+  void Prepare();
+  Routine DirtyLayoutLater();
+  bool IsElementVisible(int index) const;
+  Ref<SceneObject> TakeStandin(int index);
+  void ShowElement(int index);
+  void ReplaceElement(int index, SceneObject& element);
+  void SetupElement(SceneObject& object, int index);
+  void CleanupElement(SceneObject& object);
+  void Recycle(SceneObject& object, int index);
+
+  bool _shouldRecycle = true;
+  int _elementsCount = 0;
+  int _reloads = 0;  // tells a late load that its list has gone
+  bool _awaitingLayout = false;
+  std::vector<int> _indicesToReload;
+  Ref<IElementVisibilityDetector> _visibilityDetector;
+  Ref<IElementRecycler> _elementRecycler;
+  Ref<ICollectionSpatialHandler> _spatialHandler;
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,106 @@
+#include "ui/collections/collection_wrap_view.h"
+
+#include "base/log.h"
+#include "core/math/math_utils.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/scene/rect_transform.h"
+#include "ui/collections/element_factory.h"
+#include "ui/collections/scroll_rect_wrap.h"
+
+namespace Tarnix::UI {
+
+REGISTER_TYPE(CollectionWrapView);
+
+Ref<ScrollRectWrap> CollectionWrapView::Wrap() const {
+  return Core::ComponentExtensions::GetRequiredComponent<ScrollRectWrap>(*this);
+}
+
+Ref<RectTransform> CollectionWrapView::Content() const {
+  return Wrap()->RootContent();
+}
+
+void CollectionWrapView::OnWake() {
+  Wrap()->onElementShow += Bind(this, &CollectionWrapView::OnElementShow);
+  Wrap()->onElementHide += Bind(this, &CollectionWrapView::OnElementHide);
+}
+
+void CollectionWrapView::ReloadData() {
+  if (!DataProvider()) {
+    return Log::Error(
+        "CollectionView requires a data provider implementing IDataProvider interface.");
+  }
+  const int count = DataProvider()->GetElementsCount();
+  if (count <= 0) return;
+
+  const int allocated = std::max(_wrapDataProvider->GetAllocatedElementsCount(), 0);
+  _startIndex = Core::MathUtils::Wrap(_wrapDataProvider->GetStartingElementIndex(), 0, count);
+  _unboundCount = allocated;
+  Wrap()->Reset();
+
+  SceneObject& content = Content()->Owner();
+  while (content.ChildCount() > allocated) {
+    SceneObject& spare = content.Child(content.ChildCount() - 1);
+    spare.SetParent(nullptr, Keep::Local);
+    Destroy(spare);
+  }
+
+  const int existing = content.ChildCount();
+  for (int position = 0; position < existing; ++position) {
+    BindElement(content.Child(position), (position + _startIndex) % count);
+  }
+  // Loads may end in any order, so each takes the next free place.
+  const auto append = [this, count](const Ref<SceneObject>& element) {
+    if (_unboundCount == 0) return Destroy(element);
+    element->SetParent(&Content()->Owner(), Keep::Local);
+    BindElement(*element, (element->SiblingIndex() + _startIndex) % count);
+  };
+  for (int position = existing; position < allocated; ++position) {
+    Factory().LoadElement(DataProvider()->GetElementName(position), Bind(this, append));
+  }
+}
+
+void CollectionWrapView::BindElement(SceneObject& element, int dataIndex) {
+  element.SetName(std::to_string(dataIndex));
+  OnElementShow(dataIndex, element);
+  if (--_unboundCount > 0) return;
+  Core::CoroutineHelper::WaitOneFrame(Bind(this, &CollectionWrapView::Complete));
+}
+
+void CollectionWrapView::Complete() {
+  Wrap()->Initialize(DataProvider()->GetElementsCount(), _startIndex);
+  NotifyLayoutComplete();
+}
+
+void CollectionWrapView::OnElementShow(int dataIndex, SceneObject& element) {
+  const auto shown = element.GetComponent<ICollectionViewElement>();
+  if (!shown) return;
+  shown->SetIndex(dataIndex);
+  SetupSelection(*shown);
+  if (const auto subscriber = ElementCallbackSubscriber()) subscriber->OnSetupElement(*shown);
+}
+
+void CollectionWrapView::OnElementHide(int, SceneObject& element) {
+  const auto hidden = element.GetComponent<ICollectionViewElement>();
+  if (!hidden) return;
+  if (const auto subscriber = ElementCallbackSubscriber()) subscriber->OnCleanupElement(*hidden);
+  CleanupSelection(*hidden);
+}
+
+void CollectionWrapView::PageForward() {
+  Wrap()->PageForward();
+}
+
+void CollectionWrapView::PageBack() {
+  Wrap()->PageBack();
+}
+
+void CollectionWrapView::ReloadIndex(int) {
+  throw NotImplementedError("A wrapping collection cannot reload one index.");
+}
+
+void CollectionWrapView::Cleanup() {
+  throw NotImplementedError("A wrapping collection cannot be cleaned up.");
+}
+
+}  // namespace Tarnix::UI

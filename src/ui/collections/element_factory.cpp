@@ -1,0 +1,41 @@
+#include "ui/collections/element_factory.h"
+
+#include "assets/templates/prefab_loader.h"
+#include "engine/scene/rect_transform.h"
+#include "ui/widgets/layout/layout_element_config.h"
+
+namespace Tarnix::UI {
+
+REGISTER_TYPE(ElementFactory);
+
+Ref<SceneObject> ElementFactory::GetStandin(int index) {
+  const Ref<SceneObject> standin = SceneObject::Create();
+  const auto rect = standin->AddComponent<RectTransform>();
+  if (!_dataProvider) return standin;
+
+  const Size min = _dataProvider->GetElementMinSize(index);
+  const Size preferred = _dataProvider->GetElementSize(index);
+  standin->SetName(_dataProvider->GetStandinName(index));
+  rect->SetSize({preferred.width, preferred.height});
+  LayoutElementExtensions::Configure(
+      *standin->AddComponent<LayoutElement>(),
+      {.minWidth = min.width,
+       .minHeight = min.height,
+       .preferredWidth = preferred.width,
+       .preferredHeight = preferred.height,
+       .flexibleWidth = static_cast<float>(_dataProvider->GetElementFlexibleWidth(index)),
+       .flexibleHeight = static_cast<float>(_dataProvider->GetElementFlexibleHeight(index))});
+  return standin;
+}
+
+void ElementFactory::LoadElement(const std::string& name, OnLoadCallback callback) {
+  const auto failed = std::make_shared<bool>(false);
+  const auto deliver = [=](const Ref<SceneObject>& element) {
+    if (*failed) return Destroy(element);
+    callback(element);
+  };
+  Core::PrefabLoader::InstantiateOnObject(&Owner(), name, Bind(this, deliver),
+                                          Closure([failed] { *failed = true; }));
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,60 @@
+#include "ui/collections/element_recycler.h"
+
+#include "base/lists.h"
+#include "engine/scene/rect_transform.h"
+
+namespace Tarnix::UI {
+
+REGISTER_TYPE(ElementRecycler);
+
+Ref<RectTransform> ElementRecycler::MakeContainer(SceneObject* parent, std::string name) {
+  const Ref<SceneObject> container = SceneObject::Create(std::move(name), parent);
+  container->SetActive(false);
+  return container->AddComponent<RectTransform>();
+}
+
+void ElementRecycler::SetReusableElementsContainer(Ref<RectTransform> container) {
+  _reusableElementsContainer = std::move(container);
+  _reusableElementsContainer->Owner().SetActive(false);
+}
+
+Ref<SceneObject> ElementRecycler::GetReusableElement(const std::string& reuseIdentifier) {
+  auto* stored = _reusableElements.Find(reuseIdentifier);
+  while (stored && !stored->empty()) {
+    Ref<SceneObject> element = stored->front();
+    stored->erase(stored->begin());
+    if (!element || element->IsDoomed()) continue;
+
+    for (const auto& part : element->GetComponentsInChildren<IRecyclable>(Inactive::Include)) {
+      part->OnReuse();
+    }
+    return element;
+  }
+  return nullptr;
+}
+
+void ElementRecycler::StoreElementForReuse(SceneObject& element,
+                                           const std::string& reuseIdentifier) {
+  for (const auto& part : element.GetComponentsInChildren<IRecyclable>(Inactive::Include)) {
+    part->OnStore();
+  }
+  if (reuseIdentifier.empty()) return Destroy(element);
+
+  // A view that is hidden twice must not be handed out twice.
+  auto& stored = _reusableElements[reuseIdentifier];
+  if (!Contains(stored, &element)) stored.push_back(&element);
+  element.SetParent(&_reusableElementsContainer->Owner(), Keep::Local);
+}
+
+void ElementRecycler::ClearReusableElements(const std::string& reuseIdentifier) {
+  auto* stored = _reusableElements.Find(reuseIdentifier);
+  if (!stored) return;
+  for (const Ref<SceneObject>& element : std::exchange(*stored, {})) Destroy(element);
+}
+
+void ElementRecycler::ClearAllReusableElements() {
+  for (const std::string& identifier : _reusableElements.Keys()) ClearReusableElements(identifier);
+  _reusableElements.Clear();
+}
+
+}  // namespace Tarnix::UI

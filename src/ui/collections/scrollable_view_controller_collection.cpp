@@ -1,0 +1,144 @@
+#include "ui/collections/scrollable_view_controller_collection.h"
+
+#include "base/format.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "core/routines/coroutine_helper.h"
+#include "ui/widgets/layout/rect_transform_extensions.h"
+
+namespace Tarnix::UI {
+
+namespace {
+
+/// Also sizes the rectangle, for a layout group that leaves its children's sizes alone.
+void ApplyLayout(LayoutElement& element, const LayoutElementConfig& config) {
+  LayoutElementExtensions::Configure(element, config);
+  RectTransform& rect = element.GetRectTransform();
+  if (config.preferredWidth >= 0) rect.SetSizeAlong(kHorizontal, config.preferredWidth);
+  if (config.preferredHeight >= 0) rect.SetSizeAlong(kVertical, config.preferredHeight);
+}
+
+}  // namespace
+
+ScrollableCollectionBase::ScrollableCollectionBase(Ref<RectTransform> layoutContainer,
+                                                   Ref<RectTransform> boundaryRect,
+                                                   std::string containerPrefix)
+    : _containerPrefix(std::move(containerPrefix)),
+      _boundaryRect(std::move(boundaryRect)),
+      _layoutContainer(std::move(layoutContainer)) {
+  Core::EngineLifecycleHelper::RegisterForUpdate(
+      BindWeak(this, &ScrollableCollectionBase::HandleUpdate));
+}
+
+void ScrollableCollectionBase::StopUpdating() {
+  Core::EngineLifecycleHelper::UnregisterForUpdate(
+      BindWeak(this, &ScrollableCollectionBase::HandleUpdate));
+  if (const auto wait = std::exchange(_dirtyLayoutCoroutineHelper, nullptr)) wait->Stop();
+}
+
+void ScrollableCollectionBase::RefreshElements() {
+  const bool layoutChanged = FitPlaceholders(ItemCount());
+
+  for (const int index : _visibleViewControllers.Keys()) {
+    const Ref<Element> controller = _visibleViewControllers.GetOr(index);
+    if (!controller) continue;
+    const Element& shown = *controller;
+    if (TypeAt(index) != typeid(shown)) {
+      PoolViewController(index);
+      continue;
+    }
+    Configure(*controller, index);
+    controller->Refresh();
+  }
+
+  if (!layoutChanged) return;
+  if (_dirtyLayoutCoroutineHelper) _dirtyLayoutCoroutineHelper->Stop();
+  _dirtyLayoutCoroutineHelper = Core::CoroutineHelper::WaitOneFrame(
+      BindWeak(this, &ScrollableCollectionBase::OnLayoutSettled));
+}
+
+bool ScrollableCollectionBase::FitPlaceholders(int count) {
+  bool changed = count != Count(_layoutElements);
+  while (Count(_layoutElements) > std::max(count, 0)) {
+    PoolViewController(Count(_layoutElements) - 1);
+    if (const Ref<LayoutElement>& last = _layoutElements.back()) Destroy(last->Owner());
+    _layoutElements.pop_back();
+  }
+  for (int index = Count(_layoutElements) - 1; index >= 0; --index) {
+    const LayoutElementConfig config = LayoutAt(index);
+    if (config.Equals(*_layoutElements[index])) continue;
+    ApplyLayout(*_layoutElements[index], config);
+    changed = true;
+  }
+  while (Count(_layoutElements) < count) {
+    _layoutElements.push_back(MakeLayoutElement(Count(_layoutElements)));
+  }
+  return changed;
+}
+
+Ref<LayoutElement> ScrollableCollectionBase::MakeLayoutElement(int index) {
+  const auto placeholder = SceneObject::Create(
+      Format("{0}Container_{1}", _containerPrefix, index + 1), &_layoutContainer->Owner());
+  placeholder->AddComponent<RectTransform>();
+  const auto element = placeholder->AddComponent<LayoutElement>();
+  ApplyLayout(*element, LayoutAt(index));
+  return element;
+}
+
+void ScrollableCollectionBase::OnLayoutSettled() {
+  _dirtyLayoutCoroutineHelper = nullptr;
+  Layout::Settle();
+  NotifyLayoutComplete();
+}
+
+void ScrollableCollectionBase::HandleUpdate() {
+  using RectTransformExtensions::GetWorldRect;
+
+  if (_dirtyLayoutCoroutineHelper || !_boundaryRect || !_layoutContainer) return;
+  // Nothing is laid out while it is hidden, so every placeholder would seem to be in view.
+  if (!_layoutContainer->Owner().IsActiveInHierarchy()) return;
+  Layout::Settle();
+
+  const Rect boundary = GetWorldRect(*_boundaryRect);
+  for (int index = 0; index < Count(_layoutElements); ++index) {
+    if (!GetWorldRect(_layoutElements[index]->GetRectTransform()).Overlaps(boundary)) {
+      PoolViewController(index);
+    } else if (!_visibleViewControllers.Contains(index)) {
+      PresentViewController(index);
+    }
+  }
+}
+
+void ScrollableCollectionBase::PresentViewController(int index) {
+  Ref<Element> controller;
+  if (auto* pool = _pooledViewControllers.Find(TypeAt(index)); pool && !pool->empty()) {
+    controller = pool->back();
+    pool->pop_back();
+  } else {
+    controller = Make(index);
+  }
+  _visibleViewControllers[index] = controller;
+  controller->SetIndex(index);
+  controller->SetParentContainer(&_layoutElements[index]->Owner());
+  Configure(*controller, index);
+  controller->Present();
+}
+
+void ScrollableCollectionBase::PoolViewController(int index) {
+  const Ref<Element> controller = _visibleViewControllers.GetOr(index);
+  if (!_visibleViewControllers.Remove(index) || !controller) return;
+  Element& leaving = *controller;
+  leaving.Dismiss();
+  _pooledViewControllers[typeid(leaving)].push_back(controller);
+}
+
+void ScrollableCollectionBase::ClearElements() {
+  for (const auto& [index, controller] : std::exchange(_visibleViewControllers, {})) {
+    controller->Dismiss();
+  }
+  for (const Ref<LayoutElement>& placeholder : std::exchange(_layoutElements, {})) {
+    if (placeholder) Destroy(placeholder->Owner());
+  }
+  _pooledViewControllers.Clear();
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,274 @@
+#include "ui/collections/table_view.h"
+
+#include "base/lists.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/controls/scroll_view.h"
+#include "engine/ui/layout/layout_element.h"
+#include "ui/collections/element_recycler.h"
+
+namespace Tarnix::UI {
+
+namespace {
+
+using Core::ComponentExtensions::GetOrAddComponent;
+using RangeExtensions::Last;
+
+/// The rectangle is sized too, for a layout group that leaves its children's sizes alone.
+void SetLength(LayoutElement& element, int axis, float length) {
+  axis == kHorizontal ? element.SetPreferredWidth(length) : element.SetPreferredHeight(length);
+  element.GetRectTransform().SetSizeAlong(axis, length);
+}
+
+void SetCellSize(SceneObject& cell, Vector2 size) {
+  const auto element = GetOrAddComponent<LayoutElement>(cell);
+  for (const int axis : {kHorizontal, kVertical}) SetLength(*element, axis, size[axis]);
+}
+
+}  // namespace
+
+REGISTER_TYPE(VerticalTableView);
+REGISTER_TYPE(HorizontalTableView);
+
+VerticalTableView::VerticalTableView()
+    : TableViewBase(kVertical, "TopScrollRectDynamicFiller", "BottomScrollRectDynamicFiller") {}
+
+HorizontalTableView::HorizontalTableView()
+    : TableViewBase(kHorizontal, "LeftScrollRectDynamicFiller", "RightScrollRectDynamicFiller") {}
+
+void TableViewBase::Describe(Fields<TableViewBase>& fields) {
+  fields.Optional("maxStoredReuseCellTypes", &TableViewBase::_maxStoredReuseCellTypes);
+  fields.Optional("preloadAllCells", &TableViewBase::_preloadAllCells);
+  fields.Optional("maxVerticalElasticDistance", &TableViewBase::MaxVerticalElasticDistance);
+  fields.Optional("maxHorizontalElasticDistance", &TableViewBase::MaxHorizontalElasticDistance);
+  fields.Optional("onCellVisibilityChanged", &TableViewBase::onCellVisibilityChanged);
+}
+
+void TableViewBase::OnWake() {
+  _scrollRect = Core::ComponentExtensions::GetRequiredComponent<ScrollView>(*this);
+  _scrollRect->onValueChanged += Bind(this, &TableViewBase::ScrollViewValueChanged);
+  _reusableCellContainer = ElementRecycler::MakeContainer(&Owner(), "ReusableCells");
+  for (size_t end = 0; end < _fillers.size(); ++end) {
+    const auto filler = SceneObject::Create(_fillerNames[end], &Content());
+    filler->AddComponent<RectTransform>()->SetSize({0, 0});
+    _fillers[end] = filler->AddComponent<LayoutElement>();
+  }
+}
+
+void TableViewBase::OnFrame() {
+  if (_requiresReload && _dataSource && !_rebuild.IsRunning()) ReloadData();
+}
+
+void TableViewBase::OnLateFrame() {
+  if (_requiresRefresh && !_requiresReload) RefreshVisibleCells();
+}
+
+void TableViewBase::SetDataSource(Ref<ITableViewDataSource> dataSource) {
+  _dataSource = std::move(dataSource);
+  _requiresReload = true;
+}
+
+SceneObject& TableViewBase::Content() const {
+  return _scrollRect->Content()->Owner();
+}
+
+Vector2 TableViewBase::Scrollable() const {
+  return _scrollRect->Content()->Size() - _scrollRect->Viewport().Size();
+}
+
+float TableViewBase::TableContentWidth() const {
+  return _scrollRect->Content()->SizeDelta().x;
+}
+
+float TableViewBase::TableContentHeight() const {
+  return _scrollRect->Content()->SizeDelta().y;
+}
+
+void TableViewBase::ReloadData() {
+  _cellEnds.clear();
+  _cellSizes.assign(std::max(_dataSource->GetNumberOfCellsForTableView(*this), 0), {});
+  for (int index = 0; index < CellCount(); ++index) {
+    _cellSizes[index] = _dataSource->GetSizeForCellInTableView(*this, index);
+  }
+  _scrollRect->Content()->SetSizeAlong(_axis, EndOfCell(CellCount() - 1));
+
+  _requiresReload = !IsEmpty();
+  if (IsEmpty()) {
+    _rebuild.Stop();
+    RemoveAllCells();
+    _requiresRefresh = false;
+  } else if (!_rebuild.IsRunning() && Owner().IsActiveInHierarchy()) {
+    _rebuild = StartRoutine(RebuildAtEndOfFrame());
+  }
+}
+
+Routine TableViewBase::RebuildAtEndOfFrame() {
+  co_await EndOfFrame();
+  _requiresReload = false;
+  RemoveAllCells();
+  SetInitialVisibleCells();
+}
+
+void TableViewBase::ClearTable() {
+  RemoveAllCells();
+  _reusableCells.clear();
+  Core::GameObjectExtensions::DestroyAllChildren(_reusableCellContainer->Owner());
+  _requiresRefresh = true;
+  _requiresReload = true;
+}
+
+void TableViewBase::NotifyCellDimensionsChanged(int index) {
+  At(_cellSizes, index) = _dataSource->GetSizeForCellInTableView(*this, index);
+  _cellEnds.resize(std::min(Count(_cellEnds), index));
+  if (const auto cell = GetCellAtIndex(index)) SetCellSize(*cell, _cellSizes[index]);
+  _scrollRect->Content()->SetSizeAlong(_axis, EndOfCell(CellCount() - 1));
+  _requiresRefresh = true;
+}
+
+float TableViewBase::EndOfCell(int index) {
+  if (!IsIndexOf(_cellSizes, index)) return 0;
+  while (Count(_cellEnds) <= index) {
+    const float start = _cellEnds.empty() ? 0 : _cellEnds.back();
+    _cellEnds.push_back(start + _cellSizes[_cellEnds.size()][_axis]);
+  }
+  return _cellEnds[index];
+}
+
+float TableViewBase::StartOfCell(int index) {
+  return index < CellCount() ? EndOfCell(index - 1) : 0;
+}
+
+void TableViewBase::ScrollTo(float offset, float limit) {
+  offset = Clamp(offset, 0, limit);
+  if (IsEmpty() || offset == _scroll[_axis]) return;
+  _scroll[_axis] = offset;
+  _requiresRefresh = true;
+  SetScrollViewOffset(_axis, offset);
+}
+
+void TableViewBase::SetScrollViewOffset(int axis, float offset) {
+  const float range = Scrollable()[axis];
+  const float share = range > 0 ? offset / range : 0;
+  if (axis == kHorizontal) {
+    _scrollRect->SetHorizontalNormalizedPosition(share);
+  } else {
+    _scrollRect->SetVerticalNormalizedPosition(1 - share);
+  }
+}
+
+void TableViewBase::ScrollViewValueChanged(Vector2 position) {
+  if (!_dataSource) return;
+  const Vector2 range = glm::max(Scrollable(), Vector2(0));
+  const Vector2 scroll = Vector2(position.x, 1 - position.y) * range;
+  if (std::exchange(_scroll, scroll) == scroll) return;
+
+  const Vector2 slack{MaxHorizontalElasticDistance, MaxVerticalElasticDistance};
+  for (const int axis : {kHorizontal, kVertical}) {
+    if (range[axis] <= 0 || slack[axis] <= 0) continue;
+    _scroll[axis] = Clamp(scroll[axis], -slack[axis], range[axis] + slack[axis]);
+    if (_scroll[axis] != scroll[axis]) SetScrollViewOffset(axis, _scroll[axis]);
+  }
+  _requiresRefresh = true;
+}
+
+int TableViewBase::FindIndexAt(float offset) {
+  EndOfCell(CellCount() - 1);
+  const auto firstReaching = std::ranges::lower_bound(_cellEnds, offset);
+  return std::min(static_cast<int>(firstReaching - _cellEnds.begin()), CellCount() - 1);
+}
+
+Range TableViewBase::CalculateCurrentVisibleCellRange() {
+  const int first = FindIndexAt(Scroll());
+  const int last = FindIndexAt(Scroll() + GetRectTransform().Size()[_axis]);
+  return {first, last - first + 1};
+}
+
+void TableViewBase::UpdateScrollRectDynamicFillerElements() {
+  const float total = EndOfCell(CellCount() - 1);
+  SetLength(*_fillers[0], _axis, StartOfCell(_visibleCellRange.from));
+  SetLength(*_fillers[1], _axis, total - EndOfCell(Last(_visibleCellRange)));
+}
+
+void TableViewBase::SetInitialVisibleCells() {
+  const Range range = _preloadAllCells ? Range{0, CellCount()} : CalculateCurrentVisibleCellRange();
+  for (int index = range.from; index <= Last(range); ++index) AddCell(index, CellRange::LastCell);
+  _visibleCellRange = range;
+  UpdateScrollRectDynamicFillerElements();
+}
+
+void TableViewBase::RefreshVisibleCells() {
+  if (IsEmpty()) return;
+  _requiresRefresh = false;
+
+  const Range wanted = CalculateCurrentVisibleCellRange();
+  if (Last(_visibleCellRange) < wanted.from || Last(wanted) < _visibleCellRange.from) {
+    RemoveAllCells();
+    return SetInitialVisibleCells();
+  }
+
+  while (_visibleCellRange.from < wanted.from) HideCell(CellRange::FirstCell);
+  while (Last(_visibleCellRange) > Last(wanted)) HideCell(CellRange::LastCell);
+  for (int index = wanted.from; index < _visibleCellRange.from; ++index) {
+    AddCell(index, CellRange::FirstCell);
+  }
+  for (int index = Last(_visibleCellRange) + 1; index <= Last(wanted); ++index) {
+    AddCell(index, CellRange::LastCell);
+  }
+  _visibleCellRange = wanted;
+  UpdateScrollRectDynamicFillerElements();
+}
+
+void TableViewBase::RemoveAllCells() {
+  while (_visibleCellRange.count > 0) HideCell(CellRange::FirstCell);
+  _visibleCellRange = {};
+}
+
+void TableViewBase::AddCell(int index, CellRange end) {
+  const Ref<SceneObject> cell = _dataSource->GetCellForIndexInTableView(*this, index);
+  cell->SetParent(&Content(), Keep::Local);
+  SetCellSize(*cell, _cellSizes[index]);
+  _visibleCells[index] = cell;
+
+  if (end == CellRange::LastCell) {
+    cell->SetSiblingIndex(Content().ChildCount() - 2);
+  } else {
+    const Ref<SceneObject> previous = GetCellAtIndex(index - 1);
+    cell->SetSiblingIndex(previous ? previous->SiblingIndex() + 1 : 1);
+  }
+  onCellVisibilityChanged.Invoke(index, true);
+}
+
+void TableViewBase::HideCell(CellRange end) {
+  const int index = end == CellRange::FirstCell ? _visibleCellRange.from : Last(_visibleCellRange);
+  if (const auto cell = GetCellAtIndex(index)) StoreCellForReuse(*cell);
+  _visibleCells.Remove(index);
+  --_visibleCellRange.count;
+  if (end == CellRange::FirstCell) ++_visibleCellRange.from;
+  onCellVisibilityChanged.Invoke(index, false);
+}
+
+void TableViewBase::StoreCellForReuse(SceneObject& cell) {
+  cell.SetParent(&_reusableCellContainer->Owner(), Keep::Local);
+  if (cell.Name().empty()) return Destroy(cell);
+
+  auto kind = std::ranges::find(_reusableCells, cell.Name(), &StoredCells::reuseIdentifier);
+  if (kind == _reusableCells.end()) {
+    if (!_reusableCells.empty() && Count(_reusableCells) >= _maxStoredReuseCellTypes) {
+      for (const Ref<SceneObject>& old : _reusableCells.front().cells) Destroy(old);
+      _reusableCells.erase(_reusableCells.begin());
+    }
+    kind = _reusableCells.insert(_reusableCells.end(), {cell.Name()});
+  }
+  kind->cells.push_back(&cell);
+}
+
+Ref<SceneObject> TableViewBase::GetReusableCell(const std::string& reuseIdentifier) {
+  const auto kind =
+      std::ranges::find(_reusableCells, reuseIdentifier, &StoredCells::reuseIdentifier);
+  if (kind == _reusableCells.end() || kind->cells.empty()) return nullptr;
+  Ref<SceneObject> cell = kind->cells.front();
+  kind->cells.pop_front();
+  return cell;
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,90 @@
+#include "ui/dialogs/message_dialog.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/image.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::UI {
+
+namespace {
+
+void SetText(const Ref<FontController>& label, const std::string& text) {
+  if (label) label->SetTextIfStringNotNull(text);
+}
+
+bool IsShown(const Ref<Button>& button) {
+  return button && button->Owner().IsActiveSelf();
+}
+
+}  // namespace
+
+MessageViewController::MessageViewController(MessageOptions options)
+    : DialogController(options.prefabName, options.shouldSnapshot), _options(std::move(options)) {}
+
+Ref<MessageViewController> MessageViewController::Present(MessageOptions options,
+                                                          ViewPresentation type) {
+  const auto controller = New<MessageViewController>(std::move(options));
+  DialogController::Present(controller, type);
+  return controller;
+}
+
+bool MessageViewController::IsPlainNotice() const {
+  return _options.negativeButtonText.empty() && !_options.confirmNegativeCallback &&
+         !_options.confirmPositiveCallback;
+}
+
+void MessageViewController::OnViewCreated(Dialog& dialog) {
+  _options.onViewCreatedCallback(dialog.Owner());
+  Core::ComponentExtensions::GetRequiredComponent<MessageView>(dialog)->Configure(this);
+}
+
+REGISTER_TYPE(MessageView);
+
+void MessageView::Describe(Fields<MessageView>& fields) {
+  fields.Optional("headerText", &MessageView::_headerText);
+  fields.Optional("messageText", &MessageView::_messageText);
+  fields.Optional("positiveButtonText", &MessageView::_positiveButtonText);
+  fields.Optional("negativeButtonText", &MessageView::_negativeButtonText);
+  fields.Optional("closeButton", &MessageView::_closeButton);
+  fields.Optional("positiveButton", &MessageView::_positiveButton);
+  fields.Optional("negativeButton", &MessageView::_negativeButton);
+  fields.Optional("image", &MessageView::_image);
+  fields.Optional("imageHolder", &MessageView::_imageHolder);
+  fields.Optional("noticeHidesNegativeButton", &MessageView::_noticeHidesNegativeButton);
+  fields.Method("ConfirmPositiveButtonPressed", &MessageView::ConfirmPositiveButtonPressed);
+  fields.Method("ConfirmNegativeButtonPressed", &MessageView::ConfirmNegativeButtonPressed);
+}
+
+void MessageView::Configure(const Ref<MessageViewController>& controller) {
+  _controller = controller;
+  SetText(_headerText, controller->HeaderText());
+  SetText(_messageText, controller->MessageText());
+  SetText(_positiveButtonText, controller->PositiveButtonText());
+  SetText(_negativeButtonText, controller->NegativeButtonText());
+
+  if (_imageHolder) _imageHolder->SetActive(!controller->ImageName().empty());
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, controller->ImageName(), nullptr, true,
+                                                   true);
+
+  if (_closeButton) _closeButton->Owner().SetActive(controller->ShowCloseButton());
+  if (_negativeButton && _noticeHidesNegativeButton) {
+    _negativeButton->Owner().SetActive(!controller->IsPlainNotice());
+  }
+  if (controller->AutoAssignAndroidBackButton()) AssignBackButton();
+}
+
+void MessageView::AssignBackButton() {
+  using Core::ComponentExtensions::AddComponentIfMissing;
+
+  if (IsShown(_closeButton)) AddComponentIfMissing<AndroidBackButton>(_closeButton);
+  if (IsShown(_negativeButton)) {
+    AddComponentIfMissing<AndroidBackButton>(_negativeButton);
+  } else if (_positiveButton && !IsShown(_closeButton)) {
+    AddComponentIfMissing<AndroidBackButton>(_positiveButton);
+  }
+}
+
+}  // namespace Tarnix::UI

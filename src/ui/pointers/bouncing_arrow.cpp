@@ -1,0 +1,127 @@
+#include "ui/pointers/bouncing_arrow.h"
+
+#include "core/scene/game_object_extensions.h"
+#include "input/touch/touch_input.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+#include "ui/widgets/floating/follow_ui_object.h"
+
+namespace Tarnix::UI {
+
+namespace {
+
+using Core::ComponentExtensions::GetOrAddComponent;
+
+/// The template points down.
+float AngleOf(Core::Direction direction) {
+  switch (direction) {
+    case Core::Direction::Right:
+      return 90;
+    case Core::Direction::Up:
+      return 180;
+    case Core::Direction::Left:
+      return 270;
+    default:
+      return 0;
+  }
+}
+
+template <class Wanted, class Unwanted>
+Ref<FollowUIObjectBase> SwitchFollower(SceneObject& arrow) {
+  DestroyImmediate(arrow.GetComponent<Unwanted>());
+  return GetOrAddComponent<Wanted>(arrow);
+}
+
+}  // namespace
+
+REGISTER_TYPE(BouncingArrowView);
+REGISTER_TYPE(BouncingArrowBehaviour);
+REGISTER_TYPE(BouncingArrowLifecycleBehaviour);
+
+void BouncingArrowView::OnWake() {
+  GetOrAddComponent<ViewShowHideHelper>(*this)->Subscribe(this);
+}
+
+void BouncingArrowView::OnViewShowBegin(SceneObject&) {
+  const HighlightArrowConfig& config = _highlightArrowConfig;
+  Owner().SetEulerAngles({0, 0, AngleOf(config.OffsetDirection)});
+
+  const bool isOnCanvas = config.TargetTransform && config.TargetTransform->GetRectTransform();
+  const Ref<FollowUIObjectBase> follower =
+      isOnCanvas ? SwitchFollower<FollowRectTransformUIObject, FollowTransformUIObject>(Owner())
+                 : SwitchFollower<FollowTransformUIObject, FollowRectTransformUIObject>(Owner());
+  follower->SetDestroyIfTargetLost(config.DestroyIfTargetLost);
+  follower->SetTargetTransform(config.TargetTransform);
+  follower->SetOffset(config.UISpaceOffset);
+  follower->SetWorldSpaceOffset(config.WorldSpaceOffset);
+}
+
+void BouncingArrowViewController::ShowView() {
+  _viewLoadRequest = ViewManagerExtensions::ReuseOrCreate<ReusableView>(
+      ViewManagerRegistry::MainViewManager(), "bouncing_arrow",
+      Bind(this, &BouncingArrowViewController::OnViewCreated));
+}
+
+void BouncingArrowViewController::OnViewCreated(ReusableView& view) {
+  _view = &view;
+  auto arrow = view.GetComponent<IConfigurable<HighlightArrowConfig>>();
+  if (!arrow) arrow = view.Owner().AddComponent<BouncingArrowView>();
+  arrow->Configure(_highlightArrowConfig);
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void BouncingArrowViewController::Dismiss() {
+  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
+  if (const auto view = std::exchange(_view, nullptr)) view->Hide();
+}
+
+void BouncingArrowViewController::OnViewDismiss(SceneObject& view) {
+  view.GetComponent<ViewShowHideHelper>()->Unsubscribe(this);
+  if (_view && &_view->Owner() == &view) _view = nullptr;
+}
+
+void BouncingArrowBehaviour::OnStart() {
+  _controller = New<BouncingArrowViewController>(&Owner(), Direction, Offset, DestroyIfTargetLost,
+                                                 WorldSpaceOffset);
+  _controller->ShowView();
+  if (AutomaticDismissDuration > 0) StartRoutine(DismissLater());
+}
+
+Routine BouncingArrowBehaviour::DismissLater() {
+  co_await WaitSeconds(AutomaticDismissDuration);
+  Destroy(*this);
+}
+
+void BouncingArrowBehaviour::OnFrame() {
+  if (DismissOnAnyTouch && Core::TouchInput::IsTouchDown()) Destroy(*this);
+}
+
+void BouncingArrowBehaviour::OnDestroy() {
+  if (_controller) _controller->Dismiss();
+}
+
+void BouncingArrowLifecycleBehaviour::Describe(Fields<BouncingArrowLifecycleBehaviour>& fields) {
+  using Self = BouncingArrowLifecycleBehaviour;
+  fields.Optional("direction", &Self::_direction);
+  fields.Optional("offset", &Self::_offset);
+  fields.Optional("worldSpaceOffset", &Self::_worldSpaceOffset);
+  fields.Optional("destroyIfTargetLost", &Self::_destroyIfTargetLost);
+  fields.Method("Present", &Self::Present);
+  fields.Method("Dismiss", &Self::Dismiss);
+}
+
+void BouncingArrowLifecycleBehaviour::Present() {
+  if (!_controller) {
+    _controller = New<BouncingArrowViewController>(&Owner(), _direction, _offset,
+                                                   _destroyIfTargetLost, _worldSpaceOffset);
+  }
+  _controller->Dismiss();
+  _controller->ShowView();
+}
+
+void BouncingArrowLifecycleBehaviour::Dismiss() {
+  if (_controller) _controller->Dismiss();
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "protocol/messages/live_ops/placement.gen.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::UI {
+
+class ReusableView;
+class ViewLoadRequest;
+
+struct HighlightArrowConfig {
+  bool DestroyIfTargetLost = false;
+  /// The way that it points.
+  Core::Direction OffsetDirection = Core::Direction::Down;
+  Vector3 UISpaceOffset;
+  Vector3 WorldSpaceOffset;
+  Ref<SceneObject> TargetTransform;
+};
+
+/// An arrow that points at an object, of a canvas or of the world, and follows it.
+class BouncingArrowView final : public Behaviour,
+                                public IConfigurable<HighlightArrowConfig>,
+                                public IViewShowBeginSubscriber {
+ public:
+  void Configure(const HighlightArrowConfig& config) override { _highlightArrowConfig = config; }
+
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnWake() override;
+
+ private:
+  HighlightArrowConfig _highlightArrowConfig;
+};
+
+class BouncingArrowViewController final : public IViewDismissSubscriber {
+ public:
+  BouncingArrowViewController(Ref<SceneObject> targetTransform, Core::Direction direction,
+                              Vector3 offset = {}, bool destroyIfTargetLost = true,
+                              Vector3 worldSpaceOffset = {})
+      : _highlightArrowConfig{destroyIfTargetLost, direction, offset, worldSpaceOffset,
+                              std::move(targetTransform)} {}
+
+  static void Present(const Ref<BouncingArrowViewController>& controller) {
+    controller->ShowView();
+  }
+  void ShowView();
+  void Dismiss();
+
+  void OnViewDismiss(SceneObject& view) override;
+
+ private:
+  void OnViewCreated(ReusableView& view);
+
+  HighlightArrowConfig _highlightArrowConfig;
+  Ref<ReusableView> _view;
+  Ref<ViewLoadRequest> _viewLoadRequest;
+};
+
+/// Points an arrow at its object for as long as it exists. Set its fields right after adding it.
+class BouncingArrowBehaviour final : public Behaviour {
+ public:
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+  float AutomaticDismissDuration = 0;  // seconds; 0 is never
+  bool DismissOnAnyTouch = true;
+  Core::Direction Direction = Core::Direction::Down;
+  Vector3 Offset;
+  Vector3 WorldSpaceOffset;
+  bool DestroyIfTargetLost = false;
+
+ private:
+  Routine DismissLater();
+
+  Ref<BouncingArrowViewController> _controller;
+};
+
+/// Points an arrow at its object while it is enabled.
+class BouncingArrowLifecycleBehaviour final : public Behaviour {
+ public:
+  static void Describe(Fields<BouncingArrowLifecycleBehaviour>& fields);
+
+  void Present();
+  void Dismiss();
+
+  void OnEnable() override { Present(); }
+  void OnDisable() override { Dismiss(); }
+
+ private:
+  Core::Direction _direction = Core::Direction::Down;
+  Vector3 _offset;
+  Vector3 _worldSpaceOffset;
+  bool _destroyIfTargetLost = false;
+  Ref<BouncingArrowViewController> _controller;
+};
+
+}  // namespace Tarnix::UI

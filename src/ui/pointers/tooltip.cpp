@@ -1,0 +1,139 @@
+#include "ui/pointers/tooltip.h"
+
+#include "base/log.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_conversions.h"
+#include "input/touch/touch_input.h"
+#include "ui/widgets/floating/follow_ui_object.h"
+#include "ui/widgets/layout/rect_transform_extensions.h"
+
+namespace Tarnix::UI {
+
+namespace {
+
+using Core::TouchInput;
+using Core::ComponentExtensions::GetOrAddComponent;
+using Core::RectExtensions::CollisionResult;
+
+bool HasAny(CollisionResult result, CollisionResult sides) {
+  return (static_cast<int>(result) & static_cast<int>(sides)) != 0;
+}
+
+}  // namespace
+
+REGISTER_TYPE(Tooltip);
+
+void Tooltip::Describe(Fields<Tooltip>& fields) {
+  fields.Inherit<ViewOwner>();
+  fields.Optional("hideOnTouchUp", &Tooltip::_hideOnTouchUp);
+  fields.Optional("hideOnTouchDown", &Tooltip::_hideOnTouchDown);
+  fields.Optional("hideOnTouchOutside", &Tooltip::_hideOnTouchOutside);
+  fields.Optional("hideOnDrag", &Tooltip::_hideOnDrag);
+  fields.Optional("dragThreshold", &Tooltip::_dragThreshold);
+  fields.Method("Hide", &Tooltip::Hide);
+}
+
+void Tooltip::SetHideFlags(bool hideOnDrag, bool hideOnTouchDown, bool hideOnTouchUp,
+                           bool hideOnTouchOutside) {
+  _hideOnDrag = hideOnDrag;
+  _hideOnTouchDown = hideOnTouchDown;
+  _hideOnTouchUp = hideOnTouchUp;
+  _hideOnTouchOutside = hideOnTouchOutside;
+}
+
+void Tooltip::OnWake() {
+  ViewOwner::OnWake();
+  if (TouchInput::IsTouching()) _touchDownPosition = TouchInput::TouchPosition();
+}
+
+void Tooltip::OnEnable() {
+  TouchInput::UnvalidatedTouchBegin() += Bind(this, &Tooltip::OnTouchBegin);
+  TouchInput::UnvalidatedTouchMove() += Bind(this, &Tooltip::OnTouchMove);
+  TouchInput::UnvalidatedTouchEnd() += Bind(this, &Tooltip::OnTouchEnd);
+}
+
+void Tooltip::OnDisable() {
+  TouchInput::UnvalidatedTouchBegin() -= Bind(this, &Tooltip::OnTouchBegin);
+  TouchInput::UnvalidatedTouchMove() -= Bind(this, &Tooltip::OnTouchMove);
+  TouchInput::UnvalidatedTouchEnd() -= Bind(this, &Tooltip::OnTouchEnd);
+}
+
+void Tooltip::ShowOnView(const Ref<RectTransform>& target,
+                         std::optional<Core::Direction> direction) {
+  if (!target) {
+    Log::Error("Attempting to show a tooltip on a null view.");
+    return Destroy(Owner());
+  }
+  _isHiding = false;
+  _hasShown = false;
+  _direction = direction;
+  _targetView = target;
+  GetOrAddComponent<FollowRectTransformUIObject>(*this)->SetTargetTransform(&target->Owner());
+  GetOrAddComponent<CanvasGroup>(*this)->SetAlpha(0);
+  ShowHideHelper()->DoShowView();
+}
+
+void Tooltip::Hide() {
+  if (!std::exchange(_isHiding, true)) ShowHideHelper()->DoHideView();
+}
+
+void Tooltip::OnFrame() {
+  using namespace RectTransformExtensions;
+  if (_isHiding || !_targetView) return;
+
+  const RectTransform& own = GetRectTransform();
+  const RectTransform& canvas = GetComponentInParent<Canvas>()->Root().GetRectTransform();
+  const auto follow = GetOrAddComponent<FollowRectTransformUIObject>(*this);
+  const auto placeAt = [&](Vector2 offset) {
+    follow->SetOffset({offset, 0});
+    follow->UpdatePosition();
+  };
+
+  Vector2 offset = _offset;
+  if (_direction) {
+    offset += GetAdjacentPositionInDirection(own, *_targetView, *_direction) *
+              Vector2(canvas.Owner().LocalScale());
+  }
+  placeAt(offset);
+
+  Vector2 correction;
+  const CollisionResult outside = TestWorldCollision(own, canvas, correction);
+  if (HasAny(outside, CollisionResult::Top | CollisionResult::Bottom)) offset.y = -offset.y;
+  if (HasAny(outside, CollisionResult::Left | CollisionResult::Right)) offset.x = -offset.x;
+  placeAt(offset);
+
+  TestWorldCollision(own, canvas, correction);
+  placeAt(offset + correction);
+
+  if (!std::exchange(_hasShown, true)) GetOrAddComponent<CanvasGroup>(*this)->SetAlpha(1);
+}
+
+bool Tooltip::Covers(const RectTransform& rect, Vector2 screenPoint) const {
+  const Ref<Camera> camera = GetComponentInParent<Canvas>()->WorldCamera();
+  return RectangleContainsScreenPoint(rect, screenPoint, camera.Get());
+}
+
+void Tooltip::OnTouchBegin(const Core::TouchEventData& touch) {
+  _touchDownPosition = touch.TouchPosition();
+  for (const Ref<RectTransform>& area : _ignoreTouchAreas) {
+    if (area && Covers(*area, _touchDownPosition)) return;
+  }
+  if (_hideOnTouchDown ||
+      (_hideOnTouchOutside && !Covers(GetRectTransform(), _touchDownPosition))) {
+    Hide();
+  }
+}
+
+void Tooltip::OnTouchMove(const Core::TouchEventData& touch) {
+  if (_hideOnDrag && glm::distance(touch.TouchPosition(), _touchDownPosition) > _dragThreshold) {
+    Hide();
+  }
+}
+
+void Tooltip::OnTouchEnd(const Core::TouchEventData&) {
+  if (_hideOnTouchUp) Hide();
+}
+
+}  // namespace Tarnix::UI

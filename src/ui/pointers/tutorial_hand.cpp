@@ -1,0 +1,73 @@
+#include "ui/pointers/tutorial_hand.h"
+
+#include "core/scene/game_object_extensions.h"
+#include "engine/ui/canvas_group.h"
+#include "ui/tweens/translation_tweens.h"
+#include "ui/tweens/tween_controller.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::UI {
+
+using Core::ComponentExtensions::GetOrAddComponent;
+using Core::ComponentExtensions::GetRequiredComponent;
+
+REGISTER_TYPE(TutorialHandView);
+
+void TutorialHandView::OnWake() {
+  GetOrAddComponent<ViewShowHideHelper>(*this)->Subscribe(this);
+}
+
+void TutorialHandView::Configure(const TutorialHandViewConfig& config) {
+  const auto controller = GetOrAddComponent<TweenController>(*this);
+  const auto slide = GetOrAddComponent<TweenRectTranslationPoints>(*this);
+  Owner().SetLocalPosition(config.startPosition);
+  slide->StartLocalPosition = config.startPosition;
+  slide->TargetLocalPosition = config.targetPosition;
+  controller->ResetController();
+  controller->SetDurationInSeconds(config.duration);
+
+  _delay = config.delay;
+  GetOrAddComponent<CanvasGroup>(*this)->SetAlpha(0);
+  StartDelayedPlay();
+}
+
+void TutorialHandView::StartDelayedPlay() {
+  StopAllRoutines();
+  if (Owner().IsActiveInHierarchy()) StartRoutine(DelayedPlay());
+}
+
+Routine TutorialHandView::DelayedPlay() {
+  if (_delay > 0) co_await WaitSeconds(_delay);
+  GetOrAddComponent<CanvasGroup>(*this)->SetAlpha(1);
+  GetOrAddComponent<TweenController>(*this)->Play(TweenStyle::Loop);
+}
+
+void TutorialHandView::Cancel() {
+  StopAllRoutines();
+  GetRequiredComponent<Popup>(*this)->Hide();
+}
+
+void TutorialHandViewController::ShowView() {
+  _viewLoadRequest =
+      ViewManagerExtensions::Create<Popup>(ViewManagerRegistry::MainViewManager(), "TutorialHand",
+                                           Bind(this, &TutorialHandViewController::OnViewCreated));
+}
+
+void TutorialHandViewController::OnViewCreated(Popup& popup) {
+  _view = GetRequiredComponent<TutorialHandView>(popup);
+  if (_transforms) {
+    const SceneObject& canvas = *popup.Owner().Parent();
+    _config.startPosition = canvas.InverseTransformPoint(_transforms->start->Position());
+    _config.targetPosition = canvas.InverseTransformPoint(_transforms->target->Position());
+  }
+  _view->Configure(_config);
+  popup.Show();
+}
+
+void TutorialHandViewController::Cancel() {
+  if (_viewLoadRequest) _viewLoadRequest->Cancel();
+  if (const auto view = std::exchange(_view, nullptr)) view->Cancel();
+}
+
+}  // namespace Tarnix::UI

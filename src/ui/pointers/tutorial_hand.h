@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/scene/component.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::UI {
+
+class Popup;
+class ViewLoadRequest;
+
+struct TutorialHandViewConfig {
+  Vector3 startPosition;
+  Vector3 targetPosition;
+  float duration = 0;  // seconds of one slide
+  float delay = 0;     // seconds before it appears
+};
+
+/// A hand that slides from one point to another, over and over.
+class TutorialHandView final : public Behaviour,
+                               public IConfigurable<TutorialHandViewConfig>,
+                               public IViewShowBeginSubscriber {
+ public:
+  void Configure(const TutorialHandViewConfig& config) override;
+  void Cancel();
+
+  void OnViewShowBegin(SceneObject& view) override { StartDelayedPlay(); }
+  void OnWake() override;
+
+ private:
+  void StartDelayedPlay();
+  Routine DelayedPlay();
+
+  float _delay = 0;
+};
+
+class TutorialHandViewController final : public Object {
+ public:
+  /// The positions are from the middle of the main canvas.
+  TutorialHandViewController(Vector3 startPosition, Vector3 targetPosition, float duration,
+                             float delay)
+      : _config{startPosition, targetPosition, duration, delay} {}
+  /// From one object of a canvas to another.
+  TutorialHandViewController(Ref<SceneObject> startTransform, Ref<SceneObject> targetTransform,
+                             float duration, float delay)
+      : _config{.duration = duration, .delay = delay},
+        _transforms({std::move(startTransform), std::move(targetTransform)}) {}
+
+  static void Present(const Ref<TutorialHandViewController>& controller) { controller->ShowView(); }
+  void ShowView();
+  void Cancel();
+  bool IsViewShown() const { return static_cast<bool>(_view); }
+
+ private:
+  struct Transforms {
+    Ref<SceneObject> start;
+    Ref<SceneObject> target;
+  };
+
+  void OnViewCreated(Popup& popup);
+
+  TutorialHandViewConfig _config;
+  std::optional<Transforms> _transforms;
+  Ref<TutorialHandView> _view;
+  Ref<ViewLoadRequest> _viewLoadRequest;
+};
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,203 @@
+#include "ui/presentation/view_presentation_manager.h"
+
+#include "base/format.h"
+#include "base/lists.h"
+#include "platform/performance/performance_tracker.h"
+
+namespace Tarnix::UI {
+
+namespace {
+
+using Actions = std::vector<Ref<IPresentationAction>>;
+
+Actions::iterator FindEqual(Actions& actions, const Ref<IPresentationAction>& wanted) {
+  return std::ranges::find_if(actions, [&](const auto& stored) { return stored->Equals(wanted); });
+}
+
+/// Labels the frame-rate samples with the controller that is showing.
+void TrackPresentationAction(const IPresentationAction* action) {
+  using namespace PerformanceTracking;
+  const auto tracker = PerformanceTracker::PerfTracker();
+  if (!tracker || !tracker->GetFPSBucketTracker()) return;
+  const Object* controller = action ? action->PresentationAction().Target() : nullptr;
+  tracker->GetFPSBucketTracker()->SetContext(FPSBucketTracker::ContextKey::ViewPresentationKey,
+                                             controller ? controller->ToString() : "");
+}
+
+std::string ListActions(const Actions& actions) {
+  std::string text;
+  for (int index = 0; index < Count(actions); ++index) {
+    const std::type_info* controller = actions[index]->PresentationAction().TargetType();
+    text += Format("[{0}]: {1} ({2})\n", index, controller ? TypeName(*controller) : "",
+                   actions[index]);
+  }
+  return text;
+}
+
+}  // namespace
+
+void ViewPresentationManager::Initialize() {
+  _isInitialized = true;
+  ProcessNext();
+}
+
+void ViewPresentationManager::Reset() {
+  _isInitialized = false;
+  _queuedViewsPendingProcessing = 0;
+  _pauseBackgroundViewPresentationCount = 0;
+  _stack.clear();
+  _queue.clear();
+  _otherEventSubscribers.clear();
+  StopAllRoutines();
+}
+
+void ViewPresentationManager::Push(const Ref<IPresentationAction>& presentViewAction,
+                                   ViewPresentation type) {
+  if (!presentViewAction->ShouldPushAction(*this)) return;
+
+  SendPushingNotifications(*presentViewAction, type);
+  if (auto subscriber = As<IOtherPresentationEventSubscriber>(presentViewAction)) {
+    _otherEventSubscribers.push_back(std::move(subscriber));
+  }
+
+  if (type == ViewPresentation::Background) {
+    ++_queuedViewsPendingProcessing;
+    InsertBackgroundAction(presentViewAction);
+    if (_queue.front() == presentViewAction) _backgroundDelayCoroutine.Stop();
+  } else {
+    _stack.insert(_stack.begin(), presentViewAction);
+    _backgroundDelayCoroutine.Stop();
+  }
+  ProcessNext();
+}
+
+void ViewPresentationManager::InsertBackgroundAction(const Ref<IPresentationAction>& action) {
+  const auto goesLater = [&](const auto& stored) { return stored->CompareTo(action) > 0; };
+  _queue.insert(std::ranges::find_if(_queue, goesLater), action);
+}
+
+Ref<IPresentationAction> ViewPresentationManager::Remove(const Ref<IPresentationAction>& action) {
+  TrackPresentationAction(nullptr);
+  for (const auto type : {ViewPresentation::Immediate, ViewPresentation::Background}) {
+    Actions& actions = ActionsOf(type);
+    const auto found = FindEqual(actions, action);
+    if (found == actions.end()) continue;
+
+    if (type == ViewPresentation::Background && found == actions.begin()) {
+      _backgroundDelayCoroutine.Stop();
+    }
+    Ref<IPresentationAction> removed = *found;
+    actions.erase(found);
+    RemoveFirst(_otherEventSubscribers, removed);
+    SendRemovingNotifications(*removed, type);
+    ProcessNext();
+    return removed;
+  }
+  return nullptr;
+}
+
+Ref<IPresentationAction> ViewPresentationManager::Find(const Ref<IPresentationAction>& action,
+                                                       ViewPresentation type) {
+  Actions& actions = ActionsOf(type);
+  const auto found = FindEqual(actions, action);
+  return found == actions.end() ? nullptr : *found;
+}
+
+void ViewPresentationManager::Abandon(const Object& controller) {
+  const auto found = std::ranges::find_if(_stack, [&](const auto& action) {
+    return action->PresentationAction().Target() == &controller;
+  });
+  if (found != _stack.end()) Remove(Ref(*found));
+}
+
+Actions& ViewPresentationManager::ActionsOf(ViewPresentation type) {
+  return type == ViewPresentation::Immediate ? _stack : _queue;
+}
+
+void ViewPresentationManager::SendPushingNotifications(IPresentationAction& action,
+                                                       ViewPresentation type) {
+  ForOtherSubscribers([&](auto& other) { other.OnWillPushOtherAction(*this, action, type); });
+  if (const auto own = As<IPresentationEventSubscriber>(&action)) own->OnWillPushAction(*this);
+}
+
+void ViewPresentationManager::SendRemovingNotifications(IPresentationAction& action,
+                                                        ViewPresentation type) {
+  if (const auto own = As<IPresentationEventSubscriber>(&action)) own->OnDidRemoveAction(*this);
+  ForOtherSubscribers([&](auto& other) { other.OnDidRemoveOtherAction(*this, action, type); });
+}
+
+void ViewPresentationManager::ForOtherSubscribers(
+    FunctionRef<void(IOtherPresentationEventSubscriber&)> notify) {
+  for (const auto& subscriber : std::vector(_otherEventSubscribers)) {
+    if (Contains(_otherEventSubscribers, subscriber)) notify(*subscriber);
+  }
+}
+
+void ViewPresentationManager::PauseBackgroundViewPresentation() {
+  ++_pauseBackgroundViewPresentationCount;
+  _backgroundDelayCoroutine.Stop();
+}
+
+void ViewPresentationManager::ResumeBackgroundViewPresentation() {
+  _pauseBackgroundViewPresentationCount = std::max(_pauseBackgroundViewPresentationCount - 1, 0);
+  if (_pauseBackgroundViewPresentationCount == 0) ProcessNext();
+}
+
+void ViewPresentationManager::ProcessNext() {
+  if (!_isInitialized || !IsActiveAndEnabled() || _processNextCoroutine.IsRunning()) return;
+
+  if (_queuedViewsPendingProcessing > 0) {
+    _processNextCoroutine = StartRoutine(ProcessOncePushesSettle());
+  } else if (!_stack.empty()) {
+    ProcessImmediateViews();
+  } else if (!_queue.empty()) {
+    ProcessBackgroundViews();
+  }
+}
+
+/// Waits a frame for each background push, so that those made around the same moment are sorted
+/// before the first is chosen.
+Routine ViewPresentationManager::ProcessOncePushesSettle() {
+  while (_queuedViewsPendingProcessing > 0) {
+    --_queuedViewsPendingProcessing;
+    co_await EndOfFrame();
+  }
+  _processNextCoroutine = {};
+  ProcessNext();
+}
+
+void ViewPresentationManager::ProcessImmediateViews() {
+  const Ref<IPresentationAction> top = _stack.front();
+  top->Process();
+  TrackPresentationAction(top.Get());
+}
+
+void ViewPresentationManager::ProcessBackgroundViews() {
+  if (_pauseBackgroundViewPresentationCount > 0 || _backgroundDelayCoroutine.IsRunning()) return;
+  _backgroundDelayCoroutine = StartRoutine(StackAfterDelay(_queue.front()));
+}
+
+Routine ViewPresentationManager::StackAfterDelay(Ref<IPresentationAction> action) {
+  co_await WaitSeconds(action->BackgroundDelay());
+  _backgroundDelayCoroutine = {};
+  RemoveFirst(_queue, action);
+  _stack.insert(_stack.begin(), action);
+  ProcessNext();
+}
+
+std::string ViewPresentationManager::ToString() const {
+  return Format("Stack:\n{0}Queue:\n{1}Block Background Views: {2}\n", ListActions(_stack),
+                ListActions(_queue), _pauseBackgroundViewPresentationCount > 0);
+}
+
+void ViewPresentationManagerExtensions::Push(const Ref<IViewPresentationManager>& manager,
+                                             Delegate<void()> callback, ViewPresentation type) {
+  manager->Push(New<PresentViewAction>(std::move(callback)), type);
+}
+
+Ref<IPresentationAction> ViewPresentationManagerExtensions::Remove(
+    const Ref<IViewPresentationManager>& manager, Delegate<void()> callback) {
+  return manager->Remove(New<PresentViewAction>(std::move(callback)));
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,98 @@
+#include "ui/snapshot/snapshot_behaviours.h"
+
+#include "core/scene/game_object_extensions.h"
+#include "engine/ui/canvas.h"
+#include "input/touch/raycast_result_filter.h"
+#include "ui/snapshot/snapshotter.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager.h"
+
+namespace Tarnix::UI {
+
+namespace {
+
+using Core::ComponentExtensions::GetOrAddComponent;
+
+/// Whether a visible view, other than the one that is leaving, stands on the snapshot.
+bool IsSnapshotNeeded(const ViewManager& manager, const SnapshotRemovalBehavior* leaving) {
+  return std::ranges::any_of(
+      manager.GetViewComponents<SnapshotRemovalBehavior>(),
+      [&](const auto& view) { return view.Get() != leaving && !view->Owner().IsDoomed(); });
+}
+
+}  // namespace
+
+REGISTER_TYPE(UISnapshotterBehaviour);
+REGISTER_TYPE(SnapshotRemovalBehavior);
+
+void UISnapshotterBehaviour::Describe(Fields<UISnapshotterBehaviour>& fields) {
+  fields.Optional("canvas", &UISnapshotterBehaviour::_canvas);
+  fields.Optional("graphicRaycaster", &UISnapshotterBehaviour::_graphicRaycaster);
+}
+
+RegistryData UISnapshotterBehaviour::Record() const {
+  return {_canvas, _graphicRaycaster, _isDialog ? _viewShowHideHelper : nullptr};
+}
+
+void UISnapshotterBehaviour::OnWake() {
+  if (!Snapshotter::FreezesInterface()) return Destroy(*this);
+
+  _isDialog = static_cast<bool>(GetComponent<IDialog>());
+  _viewShowHideHelper = GetOrAddComponent<ViewShowHideHelper>(*this);
+  if (!_canvas) _canvas = GetOrAddComponent<Canvas>(*this);
+  if (!_graphicRaycaster)
+    _graphicRaycaster = GetOrAddComponent<Core::FilteredGraphicRaycaster>(*this);
+
+  if (const auto snapshotter = Snapshotter::MainCanvasSnapshotter()) {
+    snapshotter->CanvasRegistry().Register(Record());
+  }
+  _viewShowHideHelper->Subscribe(this);
+}
+
+void UISnapshotterBehaviour::OnViewShowBegin(SceneObject&) {
+  if (const auto manager = _viewShowHideHelper->ParentViewManager()) {
+    Core::GameObjectExtensions::SetLayerRecursively(Owner(), manager->Owner().Layer());
+  }
+  if (_isDialog) GetOrAddComponent<SnapshotRemovalBehavior>(*this);
+}
+
+void UISnapshotterBehaviour::OnDestroy() {
+  if (!_viewShowHideHelper) return;
+  const auto snapshotter = Snapshotter::MainCanvasSnapshotter();
+  if (snapshotter && _canvas) snapshotter->CanvasRegistry().Unregister(Record());
+  _viewShowHideHelper->Unsubscribe(this);
+}
+
+void SnapshotRemovalBehavior::ProcessSnapshotRemovals(const Ref<ViewManager>& viewManager) {
+  if (!viewManager || IsSnapshotNeeded(*viewManager, nullptr)) return;
+  if (const auto snapshotter = viewManager->GetComponentInChildren<Snapshotter>()) {
+    snapshotter->ResumeAndHide();
+  }
+}
+
+void SnapshotRemovalBehavior::OnWake() {
+  _viewShowHideHelper = GetOrAddComponent<ViewShowHideHelper>(*this);
+  _viewShowHideHelper->Subscribe(this);
+}
+
+void SnapshotRemovalBehavior::OnDestroy() {
+  if (!_viewShowHideHelper) return;
+  if (_viewShowHideHelper->CurrentState() != ViewState::ViewStateDetached) AttemptSnapshotRemoval();
+  _viewShowHideHelper->Unsubscribe(this);
+}
+
+void SnapshotRemovalBehavior::AttemptSnapshotRemoval() {
+  const auto manager = _viewShowHideHelper->ParentViewManager();
+  const auto snapshotter = Snapshotter::MainCanvasSnapshotter();
+  if (!manager || !snapshotter) return;
+
+  // A dialog that is destroyed while it shows is still on the registry's stack.
+  snapshotter->CanvasRegistry().OnViewHideBegin(Owner());
+  if (!IsSnapshotNeeded(*manager, this)) {
+    snapshotter->ResumeAndHide();
+  } else if (Snapshotter::FreezesInterface()) {
+    snapshotter->PauseAndDisplay(true);
+  }
+}
+
+}  // namespace Tarnix::UI

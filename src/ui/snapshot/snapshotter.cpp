@@ -1,0 +1,205 @@
+#include "ui/snapshot/snapshotter.h"
+
+#include "base/lists.h"
+#include "base/static.h"
+#include "client/models/shared_constants.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/graphics/post_effect.h"
+#include "engine/graphics/render_texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "ui/snapshot/snapshotter_canvas_registry.h"
+#include "ui/views/view_manager.h"
+#include "ui/visuals/cameras/camera_utils.h"
+
+namespace Tarnix::UI {
+
+namespace {
+
+struct Shared {
+  bool disabled = false;
+  Ref<Snapshotter> main;
+  Multicast<void()> willActivate, didActivate, willRemove, didRemove;
+};
+
+Static<Shared> shared;
+
+std::vector<Ref<Camera>> Without(std::vector<Ref<Camera>> cameras,
+                                 const std::vector<Ref<Camera>>& leftOut) {
+  std::erase_if(cameras, [&](const auto& camera) { return !camera || Contains(leftOut, camera); });
+  return cameras;
+}
+
+}  // namespace
+
+REGISTER_TYPE(Snapshotter);
+
+void Snapshotter::Describe(Fields<Snapshotter>& fields) {
+  fields.Optional("camerasToNotPause", &Snapshotter::_camerasToNotPause);
+  fields.Optional("excludedCameras", &Snapshotter::_excludedCameras);
+  fields.Optional("includeInsteadOfExcludeCameras", &Snapshotter::_includeInsteadOfExcludeCameras);
+  fields.Optional("resolutionMultiplier", &Snapshotter::_resolutionMultiplier);
+  fields.Optional("postEffects", &Snapshotter::_postEffects);
+}
+
+Ref<Snapshotter> Snapshotter::MainCanvasSnapshotter() {
+  if (shared->main) return shared->main;
+  const auto manager =
+      ViewManagerRegistry::NamedViewManager(ViewManagerRegistry::MainViewManagerName);
+  if (manager) shared->main = manager->GetComponentInChildren<Snapshotter>();
+  return shared->main;
+}
+
+void Snapshotter::FreezeMainCanvas() {
+  if (const auto snapshotter = MainCanvasSnapshotter()) snapshotter->PauseAndDisplay(false);
+}
+
+bool Snapshotter::FreezesInterface() {
+  using Core::SharedConstants;
+  return SharedConstants::IsAvailable() && SharedConstants::Instance()->ShouldSnapshotUI();
+}
+
+void Snapshotter::DisableSnapshotter() {
+  shared->disabled = true;
+}
+
+void Snapshotter::EnableSnapshotter() {
+  shared->disabled = false;
+}
+
+Multicast<void()>& Snapshotter::SnapshotWillActivate() {
+  return shared->willActivate;
+}
+
+Multicast<void()>& Snapshotter::SnapshotDidActivate() {
+  return shared->didActivate;
+}
+
+Multicast<void()>& Snapshotter::SnapshotWillRemove() {
+  return shared->willRemove;
+}
+
+Multicast<void()>& Snapshotter::SnapshotDidRemove() {
+  return shared->didRemove;
+}
+
+SnapshotterCanvasRegistry& Snapshotter::CanvasRegistry() {
+  if (!_canvasRegistry) _canvasRegistry = New<SnapshotterCanvasRegistry>(*this);
+  return *_canvasRegistry;
+}
+
+Ref<ViewManager> Snapshotter::ParentViewmanager() const {
+  return ViewManager::GetParentViewManager(Owner());
+}
+
+Ref<RawImage> Snapshotter::CanvasImage() {
+  return Core::ComponentExtensions::GetOrAddComponent<RawImage>(*this);
+}
+
+int Snapshotter::RenderTextureWidth() {
+  return TruncateToInt(GetRectTransform().Size().x * _resolutionMultiplier);
+}
+
+int Snapshotter::RenderTextureHeight() {
+  return TruncateToInt(GetRectTransform().Size().y * _resolutionMultiplier);
+}
+
+void Snapshotter::SetupTexture() {
+  _resized = false;
+  CanvasImage()->SetTexture(New<RenderTexture>(RenderTextureWidth(), RenderTextureHeight()));
+  CanvasImage()->SetEnabled(false);
+}
+
+void Snapshotter::OnWake() {
+  if (FreezesInterface()) {
+    Core::ComponentExtensions::GetOrAddComponent<Canvas>(*this)->SetOverrideSorting(false);
+  } else {
+    CanvasImage()->SetColor(kWhite);
+    CanvasImage()->SetMaterial(nullptr);
+  }
+  CanvasImage()->SetEnabled(false);
+
+  if (_includeInsteadOfExcludeCameras) {
+    _camerasToNotPause = Without(_excludedCameras, _camerasToNotPause);
+    return;
+  }
+  for (const auto& camera : Without(_excludedCameras, _camerasToNotPause)) {
+    _camerasToNotPause.push_back(camera);
+  }
+  for (const Ref<Camera>& camera : _camerasToNotPause) _storedCameraData.push_back({camera});
+}
+
+void Snapshotter::OnStart() {
+  if (!CanvasImage()->GetTexture()) SetupTexture();
+}
+
+void Snapshotter::OnLateFrame() {
+  // While snapshots are disabled, a stretched picture is better than none.
+  if (!_resized || shared->disabled) return;
+  SetupTexture();
+  if (_camerasPaused) PauseAndDisplay(true);
+}
+
+void Snapshotter::PauseAndDisplay(bool forceRedraw) {
+  if (shared->disabled || (_camerasPaused && !forceRedraw)) return;
+  ResumeAndHide();
+
+  shared->willActivate();
+  if (!CanvasImage()->GetTexture()) SetupTexture();
+  PrepareRunningCameras();
+  _camerasPaused = true;
+  RenderAndPauseCameras();
+  CanvasImage()->SetEnabled(true);
+  CanvasRegistry().DisableHiddenCanvases();
+
+  // When a dialog goes, the picture would otherwise cover the one that is on top now.
+  const Ref<Canvas> top = CanvasRegistry().TopCanvas();
+  if (top && ParentViewmanager()) ParentViewmanager()->MoveBelowView(&Owner(), &top->Owner());
+  shared->didActivate();
+}
+
+void Snapshotter::PrepareRunningCameras() {
+  if (_includeInsteadOfExcludeCameras) {
+    _storedCameraData.clear();
+    for (const auto& camera : Without(Camera::All(), _excludedCameras)) {
+      _storedCameraData.push_back({camera});
+    }
+  }
+  for (auto& [camera, storedClearFlags] : _storedCameraData) {
+    if (!camera) continue;
+    storedClearFlags = camera->GetClearMode();
+    if (storedClearFlags == ClearMode::Nothing) camera->SetClearMode(ClearMode::Depth);
+  }
+}
+
+void Snapshotter::RenderAndPauseCameras() {
+  const bool include = _includeInsteadOfExcludeCameras;
+  const auto rendered =
+      include ? Without(_excludedCameras, {}) : Without(Camera::All(), _excludedCameras);
+  const auto paused =
+      include ? Without(_camerasToNotPause, {}) : Without(Camera::All(), _camerasToNotPause);
+
+  const auto picture = Cast<RenderTexture>(CanvasImage()->GetTexture());
+  CameraUtils::RenderCamerasToTexture(picture, rendered);
+  CameraUtils::PauseCameras(paused);
+  for (const auto& effect : _postEffects) effect->Apply(*picture, *picture);
+}
+
+void Snapshotter::ResumeAndHide() {
+  if (!_camerasPaused) return;
+  shared->willRemove();
+
+  for (const auto& [camera, storedClearFlags] : _storedCameraData) {
+    if (camera) camera->SetClearMode(storedClearFlags);
+  }
+  const auto resumed = _includeInsteadOfExcludeCameras ? Without(_excludedCameras, {})
+                                                       : Without(Camera::All(), _excludedCameras);
+  CameraUtils::ResumeCameras(resumed);
+
+  CanvasRegistry().PrepareCanvasesForSnapshot();
+  CanvasImage()->SetEnabled(false);
+  _camerasPaused = false;
+  shared->didRemove();
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,69 @@
+#include "ui/spotlight/spotlight_image.h"
+
+#include "core/scene/bounds_extensions.h"
+#include "engine/graphics/camera.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "ui/widgets/layout/rect_transform_extensions.h"
+
+namespace Tarnix::UI {
+
+REGISTER_TYPE(SpotlightImage);
+
+void SpotlightImage::Describe(Fields<SpotlightImage>& fields) {
+  fields.Optional("spotlightImage", &SpotlightImage::_spotlightImage);
+  fields.Optional("localCanvas", &SpotlightImage::_localCanvas);
+  fields.Optional("localRectTransform", &SpotlightImage::_localRectTransform);
+}
+
+void SpotlightImage::OnWake() {
+  if (!_spotlightImage || !_localCanvas) return Destroy(*this);
+  if (!_localRectTransform) _localRectTransform = &_localCanvas->GetRectTransform();
+  _spotlightImage->SetEnabled(false);
+}
+
+void SpotlightImage::EnableSpotlight(int layer, Canvas& uiCanvas) {
+  _cachedLayer = Owner().Layer();
+  Owner().SetLayer(layer);
+  _spotlightImage->SetEnabled(true);
+
+  _cachedParent = _localCanvas->IsRoot() ? Owner().Parent() : nullptr;
+  if (_cachedParent) {
+    SpotlightUIUtils::MatchWorldObjectOnCanvas(*_cachedParent, *Camera::Main(),
+                                               *_localRectTransform, uiCanvas);
+  }
+  if (!_transformOverride) return;
+  _localRectTransform->Owner().SetLocalScale(_transformOverride->scale);
+  _localRectTransform->Owner().SetLocalRotation(_transformOverride->rotation);
+}
+
+void SpotlightImage::DisableSpotlight(int, Canvas&) {
+  if (_cachedParent) _localRectTransform->Owner().SetParent(_cachedParent, Keep::Local);
+  Owner().SetLayer(_cachedLayer);
+  _spotlightImage->SetEnabled(false);
+}
+
+Vector3 SpotlightUIUtils::CameraToCameraPoint(const Camera& camera1, const Camera& camera2,
+                                              Vector3 worldPosition) {
+  return camera2.ScreenToWorldPoint(camera1.WorldToScreenPoint(worldPosition));
+}
+
+void SpotlightUIUtils::MatchWorldObjectOnCanvas(const SceneObject& worldObject,
+                                                const Camera& objectCamera, RectTransform& uiRect,
+                                                Canvas& uiCanvas) {
+  const auto collider = worldObject.GetComponentInChildren<BoxCollider>();
+  const Bounds bounds =
+      collider ? collider->WorldBounds() : Bounds{worldObject.Position(), {1, 1, 0}};
+  const Vector2 share = Core::BoundsExtensions::GetScreenRect(bounds, &objectCamera).Size() /
+                        CanvasExtensions::GetScreenRect(uiCanvas).Size();
+
+  SceneObject& hole = uiRect.Owner();
+  hole.SetParent(&uiCanvas.Owner(), Keep::Local);
+  uiRect.SetPivot(Vector2(0.5f));
+  uiRect.SetAnchors(0.5f - share / 2.0f, 0.5f + share / 2.0f);
+  hole.SetPosition(CameraToCameraPoint(objectCamera, *uiCanvas.WorldCamera(), bounds.center));
+  hole.SetLocalPosition({Vector2(hole.LocalPosition()), 0});
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,55 @@
+#include "ui/views/animator_show_hide_delegate.h"
+
+#include "core/scene/game_object_extensions.h"
+#include "ui/animation/animator_state_machine_adapter.h"
+
+namespace Tarnix::UI {
+
+using enum AnimatorStateEventBitmask;
+
+REGISTER_TYPE(AnimatorShowHideDelegate);
+
+void AnimatorShowHideDelegate::Describe(Fields<AnimatorShowHideDelegate>& fields) {
+  fields.Optional("showStateName", &AnimatorShowHideDelegate::ShowStateName);
+  fields.Optional("showCompleteStateName", &AnimatorShowHideDelegate::ShowCompleteStateName);
+  fields.Optional("hideStateName", &AnimatorShowHideDelegate::HideStateName);
+  fields.Optional("showParameter", &AnimatorShowHideDelegate::ShowParameter);
+  fields.Optional("hideParameter", &AnimatorShowHideDelegate::HideParameter);
+}
+
+Ref<AnimatorStateMachineAdapter> AnimatorShowHideDelegate::Adapter() {
+  return Core::ComponentExtensions::GetOrAddComponent<AnimatorStateMachineAdapter>(*this);
+}
+
+Multicast<void()> AnimatorShowHideDelegate::OnViewDelegateShowComplete() {
+  return ShowStateName.empty()
+             ? Adapter()->GetAnimatorStateCallback(ShowCompleteStateName, StateEnter)
+             : Adapter()->GetAnimatorStateCallback(ShowStateName, StateExit);
+}
+
+void AnimatorShowHideDelegate::SetOnViewDelegateShowComplete(Delegate<void()> callback) {
+  if (ShowStateName.empty()) {
+    Adapter()->AddAnimatorStateCallback(ShowCompleteStateName, StateEnter, std::move(callback));
+  } else {
+    Adapter()->AddAnimatorStateCallback(ShowStateName, StateExit, std::move(callback));
+  }
+}
+
+Multicast<void()> AnimatorShowHideDelegate::OnViewDelegateHideComplete() {
+  return Adapter()->GetAnimatorStateCallback(HideStateName, StateExit);
+}
+
+void AnimatorShowHideDelegate::SetOnViewDelegateHideComplete(Delegate<void()> callback) {
+  Adapter()->AddAnimatorStateCallback(HideStateName, StateExit, std::move(callback));
+}
+
+void AnimatorShowHideDelegate::BeginViewDelegateShow() {
+  Adapter()->SetTrigger(ShowParameter);
+}
+
+void AnimatorShowHideDelegate::BeginViewDelegateHide(bool cleanupShow) {
+  if (cleanupShow) Adapter()->ResetTrigger(ShowParameter);
+  Adapter()->SetTrigger(HideParameter);
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,101 @@
+#include "engine/authoring/authored_event.h"
+#include "engine/input/pointer_event.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_conversions.h"
+#include "input/touch/touch_input.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::UI {
+
+// How views react to touches. Only content names these.
+
+using Core::TouchEventData;
+using Core::TouchInput;
+
+/// Keeps a touch that began before its view appeared from acting on it.
+class TouchInvalidateOnShow final : public Behaviour, public IViewShowBeginSubscriber {
+ public:
+  void OnViewShowBegin(SceneObject&) override { TouchInput::Instance()->InvalidateCurrentTouch(); }
+
+  void OnWake() override {
+    if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Subscribe(this);
+  }
+  void OnDestroy() override {
+    if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Unsubscribe(this);
+  }
+};
+
+/// Raises `onTouchedOutside` for a touch that is in none of `insideRects`.
+class DetectTouchOutsideUIObject final : public Behaviour {
+ public:
+  static void Describe(Fields<DetectTouchOutsideUIObject>& fields) {
+    fields.Optional("insideRects", &DetectTouchOutsideUIObject::_insideRects);
+    fields.Optional("onTouchedOutside", &DetectTouchOutsideUIObject::_onTouchedOutside);
+    fields.Optional("detectTouchUp", &DetectTouchOutsideUIObject::_detectTouchUp);
+    fields.Optional("cancelOnDrag", &DetectTouchOutsideUIObject::_cancelOnDrag);
+  }
+
+  bool IsTouchingOutside(Vector2 touchPosition) const {
+    const Ref<Camera> camera = GetComponentInParent<Canvas>()->WorldCamera();
+    return std::ranges::none_of(_insideRects, [&](const Ref<RectTransform>& rect) {
+      return rect && RectangleContainsScreenPoint(*rect, touchPosition, camera.Get());
+    });
+  }
+
+  void OnEnable() override {
+    WatchedEvent() += Bind(this, &DetectTouchOutsideUIObject::OnTouch);
+    if (!_detectTouchUp || !_cancelOnDrag) return;
+    TouchInput::UnvalidatedTouchMove() += Bind(this, &DetectTouchOutsideUIObject::OnTouchMove);
+  }
+
+  void OnDisable() override {
+    WatchedEvent() -= Bind(this, &DetectTouchOutsideUIObject::OnTouch);
+    TouchInput::UnvalidatedTouchMove() -= Bind(this, &DetectTouchOutsideUIObject::OnTouchMove);
+  }
+
+ private:
+  static constexpr float DRAG_THRESHOLD = 0.5f;  // pixels in one move
+
+  TouchInput::TouchEvent& WatchedEvent() const {
+    return _detectTouchUp ? TouchInput::UnvalidatedTouchEnd() : TouchInput::UnvalidatedTouchBegin();
+  }
+
+  void OnTouchMove(const TouchEventData& touch) {
+    const bool moved = glm::length(touch.TouchDelta()) >= DRAG_THRESHOLD;
+    _didDrag = TouchInput::IsTouching() && (_didDrag || moved);
+  }
+
+  void OnTouch(const TouchEventData& touch) {
+    if (std::exchange(_didDrag, false)) return;
+    if (IsTouchingOutside(touch.TouchPosition())) _onTouchedOutside.Invoke();
+  }
+
+  std::vector<Ref<RectTransform>> _insideRects;
+  AuthoredEvent<> _onTouchedOutside;
+  bool _detectTouchUp = false;
+  bool _cancelOnDrag = false;
+  bool _didDrag = false;
+};
+
+/// Hides an object, such as a hint, while the control on its own object is selected.
+class DisableObjectOnUISelectionBehaviour final : public Behaviour,
+                                                  public ISelectHandler,
+                                                  public IDeselectHandler {
+ public:
+  static void Describe(Fields<DisableObjectOnUISelectionBehaviour>& fields) {
+    fields.Required("objectToDisableOnSelection", &DisableObjectOnUISelectionBehaviour::_object);
+  }
+
+  void OnSelect() override { _object->SetActive(false); }
+  void OnDeselect() override { _object->SetActive(true); }
+
+ private:
+  Ref<SceneObject> _object;
+};
+
+REGISTER_TYPE(TouchInvalidateOnShow);
+REGISTER_TYPE(DetectTouchOutsideUIObject);
+REGISTER_TYPE(DisableObjectOnUISelectionBehaviour);
+
+}  // namespace Tarnix::UI

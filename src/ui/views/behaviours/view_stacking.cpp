@@ -1,0 +1,70 @@
+#include "ui/views/behaviours/view_stacking.h"
+
+#include "base/lists.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "ui/views/view_manager.h"
+
+namespace Tarnix::UI {
+
+REGISTER_TYPE(TopMostView);
+REGISTER_TYPE(UniqueChildViewHolder);
+REGISTER_TYPE(ViewReparentStackBehaviour);
+
+void TopMostView::OnFrame() {
+  const auto manager = ViewManager::GetParentViewManager(Owner());
+  if (manager && !manager->IsTopView(&Owner())) manager->MoveToTop(&Owner());
+}
+
+void UniqueChildViewHolder::UpdateUniqueView(const Ref<SceneObject>& uniqueView) {
+  if (!_uniqueView) {
+    _uniqueView = uniqueView;
+  } else if (_uniqueView != uniqueView) {
+    Destroy(uniqueView);
+  }
+}
+
+void ViewReparentStackBehaviour::Describe(Fields<ViewReparentStackBehaviour>& fields) {
+  fields.Method("PushParentData", &ViewReparentStackBehaviour::PushParentData);
+  fields.Method("RemoveParentData", &ViewReparentStackBehaviour::RemoveParentData);
+  fields.Method("RefreshInHierarchy", &ViewReparentStackBehaviour::RefreshInHierarchy);
+}
+
+void ViewReparentStackBehaviour::PushParentData() {
+  const Ref<ViewManager> manager = GetComponentInParent<ViewManager>();
+  const Vector2 position = GetRectTransform().AnchoredPosition();
+  const ParentData top{manager->Owner().ChildCount(), &manager->GetRectTransform(), position};
+  const ParentData here{Owner().SiblingIndex(), Owner().Parent()->GetRectTransform(), position};
+  _parentDataList.insert(_parentDataList.begin(), _moveTarget.value_or(here));
+  _moveTarget = top;
+}
+
+void ViewReparentStackBehaviour::RemoveParentData(int index) {
+  const ParentData& removed = At(_parentDataList, index);
+  if (index == 0) _moveTarget = removed;
+  _parentDataList.erase(_parentDataList.begin() + index);
+}
+
+void ViewReparentStackBehaviour::RefreshInHierarchy() {
+  const std::optional<ParentData> target = std::exchange(_moveTarget, std::nullopt);
+  if (!target) return;
+  Owner().SetParent(&target->parent->Owner(), Keep::World);
+  Owner().SetSiblingIndex(target->siblingIndex);
+  GetRectTransform().SetAnchoredPosition(target->anchoredPosition);
+  _previousPosition = FollowedCorner().value_or(_previousPosition);
+}
+
+void ViewReparentStackBehaviour::OnFrame() {
+  const std::optional<Vector2> corner = FollowedCorner();
+  if (!corner) return;
+  const Vector2 canvasScale = GetComponentInParent<Canvas>()->Root().Owner().LocalScale();
+  const Vector2 movement = (*corner - std::exchange(_previousPosition, *corner)) / canvasScale;
+  GetRectTransform().SetAnchoredPosition(GetRectTransform().AnchoredPosition() + movement);
+}
+
+std::optional<Vector2> ViewReparentStackBehaviour::FollowedCorner() const {
+  if (_parentDataList.empty() || !_parentDataList.front().parent) return std::nullopt;
+  return _parentDataList.front().parent->WorldCorners()[0];
+}
+
+}  // namespace Tarnix::UI

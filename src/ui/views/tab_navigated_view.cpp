@@ -1,0 +1,42 @@
+#include "ui/views/tab_navigated_view.h"
+
+#include "base/lists.h"
+#include "engine/ui/controls/toggle.h"
+#include "ui/widgets/buttons/toggle_extensions.h"
+
+namespace Tarnix::UI {
+
+REGISTER_TYPE(TabNavigatedView);
+
+void TabNavigatedView::Describe(Fields<TabNavigatedView>& fields) {
+  fields.Required("toggles", &TabNavigatedView::_toggles);
+  fields.Required("gameObjectContainers", &TabNavigatedView::_gameObjectContainers);
+  fields.Method("OnToggleValueChanged", &TabNavigatedView::OnToggleValueChanged);
+}
+
+void TabNavigatedView::Configure(const TabNavigatedViewConfig& config) {
+  _delegate = config.viewDelegate;
+  _dataSource = config.viewDataSource;
+}
+
+void TabNavigatedView::Refresh() {
+  // On before off, so that the toggles' group is never left without one.
+  SetToggleActive(_dataSource->ActiveIndex(), true);
+  for (int index = 0; index < Count(_gameObjectContainers); ++index) {
+    if (index != _dataSource->ActiveIndex()) SetToggleActive(index, false);
+  }
+}
+
+void TabNavigatedView::SetToggleActive(int toggleIndex, bool isActive) {
+  if (!IsIndexOf(_gameObjectContainers, toggleIndex)) return;
+  const Ref<SceneObject> content = _gameObjectContainers[toggleIndex];
+  if (!content) return;
+  ToggleExtensions::SetIsOn(*At(_toggles, toggleIndex), isActive);
+  content->SetActive(isActive);
+}
+
+void TabNavigatedView::OnToggleValueChanged(int toggleIndex) {
+  if (_delegate && At(_toggles, toggleIndex)->IsOn()) _delegate->SetActiveIndex(toggleIndex);
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,32 @@
+#include "ui/views/view_load_request.h"
+
+#include "assets/templates/prefab_load_request.h"
+#include "core/routines/coroutine_helper.h"
+
+namespace Tarnix::UI {
+
+void DelayCallbackRequest::Cancel() {
+  const bool wasLoading = IsLoading();
+  const auto delay = std::exchange(DelayCallback, nullptr);
+  if (!wasLoading) return;
+  delay->Stop();
+  OnCancelCallback();
+}
+
+bool DelayCallbackRequest::IsLoading() const {
+  return DelayCallback && DelayCallback->IsRunning();
+}
+
+ViewLoadRequest::ViewLoadRequest() : PrefabLoadRequest(Core::NullPrefabLoadRequest::Instance()) {}
+
+void ViewLoadRequest::Cancel() {
+  PrefabLoadRequest->Cancel();
+  if (const auto management = std::exchange(ViewManagementRequest, nullptr)) management->Cancel();
+}
+
+bool ViewLoadRequest::IsLoading() const {
+  return PrefabLoadRequest->IsLoading() ||
+         (ViewManagementRequest && ViewManagementRequest->IsLoading());
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,265 @@
+#include "ui/views/view_manager.h"
+
+#include "base/log.h"
+#include "core/collections/registry.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/visuals/screen/safe_area_utils.h"
+
+namespace Tarnix::UI {
+
+namespace {
+
+constexpr char kContainerName[] = "safe_area_dialog_container";
+
+/// Deactivates its object when the frame ends.
+class DelayedDeactivate final : public Behaviour {
+ public:
+  void OnStart() override { StartRoutine(Deactivate()); }
+
+ private:
+  Routine Deactivate() {
+    co_await EndOfFrame();
+    Owner().SetActive(false);
+    DestroyImmediate(*this);
+  }
+};
+
+bool IsContainer(const SceneObject* object) {
+  return object && object->Name() == kContainerName;
+}
+
+bool NeedsContainer(const SceneObject& view) {
+  const auto dialog = view.GetComponent<IDialog>();
+  return dialog && SafeAreaUtils::ShouldHandleSafeArea() &&
+         dialog->SafeAreaManagementType() == IDialogSafeAreaManagementType::ManagedByViewManager;
+}
+
+/// What stands for the view among the manager's children: its container, if it has one.
+SceneObject& Outer(SceneObject& view) {
+  return IsContainer(view.Parent()) ? *view.Parent() : view;
+}
+
+/// The other way round.
+SceneObject& Inner(SceneObject& child) {
+  return IsContainer(&child) && child.ChildCount() > 0 ? child.Child(0) : child;
+}
+
+}  // namespace
+
+REGISTER_TYPE(ViewManager);
+
+Ref<ViewManager> ViewManager::GetParentViewManager(const SceneObject& childTransform) {
+  const SceneObject* parent = childTransform.Parent();
+  if (IsContainer(parent)) parent = parent->Parent();
+  return parent ? parent->GetComponent<ViewManager>() : nullptr;
+}
+
+void ViewManager::OnWake() {
+  ViewManagerRegistry::Register(*this);
+}
+
+void ViewManager::OnDestroy() {
+  ViewManagerRegistry::Unregister(*this);
+}
+
+void ViewManager::ManageView(const Ref<SceneObject>& view) {
+  if (view) ManageView(view, view->Name());
+}
+
+void ViewManager::ManageView(const Ref<SceneObject>& view, std::string instanceName) {
+  if (!view) return;
+  view->SetName(std::move(instanceName));
+  view->SetActive(false);
+
+  if (const auto* info = _safeAreaContainerInfos.Find(view)) {
+    if (info->containerObject) Place(*info->containerObject);
+  } else if (NeedsContainer(*view)) {
+    RequestContainer(view);
+  } else {
+    Place(*view);
+  }
+}
+
+void ViewManager::Place(SceneObject& object) {
+  if (object.Parent() == &Owner()) {
+    object.SetAsLastSibling();
+  } else {
+    object.SetParent(&Owner(), Keep::Local);
+  }
+}
+
+void ViewManager::RequestContainer(const Ref<SceneObject>& view) {
+  // Dialogs that were destroyed without being hidden have left theirs behind.
+  for (const Ref<SceneObject>& known : _safeAreaContainerInfos.Keys()) {
+    if (!known) ReleaseContainer(known);
+  }
+
+  _safeAreaContainerInfos.Add(view, {});
+  auto request = ViewManagerExtensions::ReuseOrCreate(
+      ViewManagerRegistry::MainViewManager(), kContainerName,
+      Bind(this, [this, view](SceneObject& container) { OnContainerArrived(view, container); }));
+  if (auto* info = _safeAreaContainerInfos.Find(view)) info->viewLoadRequest = std::move(request);
+}
+
+void ViewManager::OnContainerArrived(const Ref<SceneObject>& view, SceneObject& container) {
+  SafeAreaDialogContainerInfo& info = _safeAreaContainerInfos.At(view);
+  const SafeAreaDialogContainerInfo asked = std::exchange(info, {.containerObject = &container});
+  if (!view) return ReleaseContainer(view);
+
+  view->SetParent(&container, Keep::Local);
+  Place(container);
+  if (asked.unmanageRequested) {
+    UnmanageView(view);
+  } else if (asked.detachRequested) {
+    DetachView(view);
+  } else if (asked.attachRequested) {
+    AttachView(view);
+  }
+}
+
+void ViewManager::ReleaseContainer(const Ref<SceneObject>& view) {
+  const SafeAreaDialogContainerInfo info = _safeAreaContainerInfos.GetOr(view);
+  _safeAreaContainerInfos.Remove(view);
+  if (info.viewLoadRequest) info.viewLoadRequest->Cancel();
+  if (!info.containerObject) return;
+  ViewManagerExtensions::StoreForReuse(ViewManagerRegistry::MainViewManager(),
+                                       *info.containerObject, kContainerName);
+}
+
+bool ViewManager::Defer(const Ref<SceneObject>& view, bool SafeAreaDialogContainerInfo::* request) {
+  SafeAreaDialogContainerInfo* info = _safeAreaContainerInfos.Find(view);
+  if (!info || info->containerObject) return false;
+  info->*request = true;
+  return true;
+}
+
+void ViewManager::AttachView(const Ref<SceneObject>& view) {
+  if (!view || Defer(view, &SafeAreaDialogContainerInfo::attachRequested)) return;
+  SceneObject& outer = Outer(*view);
+  DestroyImmediate(outer.GetComponent<DelayedDeactivate>());
+  outer.SetActive(true);
+  view->SetActive(true);
+}
+
+void ViewManager::DetachView(const Ref<SceneObject>& view) {
+  if (!view || Defer(view, &SafeAreaDialogContainerInfo::detachRequested)) return;
+  // One too many would outlast the next attach, and hide whichever dialog gets the container next.
+  SceneObject& outer = Outer(*view);
+  if (&outer != view.Get() && outer.GetComponent<DelayedDeactivate>()) return;
+  outer.AddComponent<DelayedDeactivate>();
+}
+
+void ViewManager::UnmanageView(const Ref<SceneObject>& view) {
+  if (!view || Defer(view, &SafeAreaDialogContainerInfo::unmanageRequested)) return;
+  view->SetParent(nullptr, Keep::Local);
+  ReleaseContainer(view);
+}
+
+void ViewManager::MoveToTop(const Ref<SceneObject>& view) {
+  if (view) Outer(*view).SetAsLastSibling();
+}
+
+void ViewManager::MoveToBottom(const Ref<SceneObject>& view) {
+  if (view) Outer(*view).SetAsFirstSibling();
+}
+
+void ViewManager::MoveAboveView(const Ref<SceneObject>& view,
+                                const Ref<SceneObject>& referenceView) {
+  MoveNextTo(view, referenceView, 1);
+}
+
+void ViewManager::MoveBelowView(const Ref<SceneObject>& view,
+                                const Ref<SceneObject>& referenceView) {
+  MoveNextTo(view, referenceView, 0);
+}
+
+void ViewManager::MoveNextTo(const Ref<SceneObject>& view, const Ref<SceneObject>& reference,
+                             int offset) {
+  if (!view || !reference) return;
+  SceneObject& moved = Outer(*view);
+  const SceneObject& neighbour = Outer(*reference);
+  if (moved.Parent() != neighbour.Parent()) return;
+  moved.SetAsLastSibling();
+  moved.SetSiblingIndex(neighbour.SiblingIndex() + offset);
+}
+
+void ViewManager::AttachView(std::string_view instanceName) {
+  AttachView(GetChildInstance(instanceName));
+}
+
+void ViewManager::DetachView(std::string_view instanceName) {
+  DetachView(GetChildInstance(instanceName));
+}
+
+void ViewManager::UnmanageView(std::string_view instanceName) {
+  UnmanageView(GetChildInstance(instanceName));
+}
+
+void ViewManager::MoveToTop(std::string_view instanceName) {
+  MoveToTop(GetChildInstance(instanceName));
+}
+
+void ViewManager::MoveToBottom(std::string_view instanceName) {
+  MoveToBottom(GetChildInstance(instanceName));
+}
+
+void ViewManager::MoveAboveView(std::string_view instanceName,
+                                const Ref<SceneObject>& referenceView) {
+  MoveAboveView(GetChildInstance(instanceName), referenceView);
+}
+
+void ViewManager::MoveBelowView(std::string_view instanceName,
+                                const Ref<SceneObject>& referenceView) {
+  MoveBelowView(GetChildInstance(instanceName), referenceView);
+}
+
+bool ViewManager::IsTopView(const Ref<SceneObject>& view) const {
+  const auto children = Owner().Children();
+  return !children.empty() && !IsContainer(view.Get()) && view == children.back();
+}
+
+bool ViewManager::IsBottomView(const Ref<SceneObject>& view) const {
+  const auto children = Owner().Children();
+  return !children.empty() && !IsContainer(view.Get()) && view == children.front();
+}
+
+Ref<SceneObject> ViewManager::GetChildInstance(std::string_view instanceName) const {
+  for (SceneObject* child : Owner().Children()) {
+    if (child->Name() == instanceName) return child;
+    if (SceneObject& view = Inner(*child); view.Name() == instanceName) return &view;
+  }
+  return nullptr;
+}
+
+std::vector<Ref<SceneObject>> ViewManager::GetAttachedViews() const {
+  std::vector<Ref<SceneObject>> views;
+  for (SceneObject* child : Owner().Children()) {
+    if (SceneObject& view = Inner(*child); view.IsActiveInHierarchy()) views.push_back(&view);
+  }
+  return views;
+}
+
+namespace ViewManagerRegistry {
+
+Ref<ViewManager> MainViewManager() {
+  Ref<ViewManager> manager = NamedViewManager(MainViewManagerName);
+  if (!manager) Log::Warning("Main View manager doesn't exist yet!");
+  return manager;
+}
+
+Ref<ViewManager> NamedViewManager(std::string_view viewManagerName) {
+  return Core::Registry<ViewManager>::Instance()->NamedObject(std::string(viewManagerName));
+}
+
+void Register(ViewManager& viewManager) {
+  Core::RegistryExtensions::Register(Core::Registry<ViewManager>::Instance(), &viewManager);
+}
+
+void Unregister(ViewManager& viewManager) {
+  Core::RegistryExtensions::Unregister(Core::Registry<ViewManager>::Instance(), &viewManager);
+}
+
+}  // namespace ViewManagerRegistry
+
+}  // namespace Tarnix::UI

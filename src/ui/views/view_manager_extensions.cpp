@@ -1,0 +1,189 @@
+#include "ui/views/view_manager_extensions.h"
+
+#include "assets/templates/prefab_loader.h"
+#include "base/log.h"
+#include "base/strings.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/graphics/camera.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_conversions.h"
+#include "ui/collections/element_recycler.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/snapshot/snapshot_behaviours.h"
+#include "ui/views/ui_tracking_manager.h"
+
+namespace Tarnix::UI::ViewManagerExtensions {
+namespace {
+
+constexpr double kCallbackDelay = 0.1;  // seconds
+
+Ref<Camera> CameraOf(const Component& onCanvas) {
+  const auto canvas = onCanvas.GetComponentInParent<Canvas>(Inactive::Include);
+  return canvas ? canvas->WorldCamera() : nullptr;
+}
+
+std::optional<Vector3> FromScreen(const RectTransform& canvasRect, Vector2 screenPoint) {
+  return ScreenPointToWorldPointInRectangle(canvasRect, screenPoint, CameraOf(canvasRect).Get());
+}
+
+std::optional<Vector3> FromWorld(const RectTransform& canvasRect, Vector3 worldPoint) {
+  return FromScreen(canvasRect, WorldToScreenPoint(Camera::Main().Get(), worldPoint));
+}
+
+void Discard(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view) {
+  if (!view) return;
+  if (viewManager) {
+    viewManager->DetachView(view);
+    viewManager->UnmanageView(view);
+  }
+  Destroy(*view);
+}
+
+/// Undoes what the requester has done in the hope of a view, so that the game goes on.
+void GiveUp(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
+            const Recipient& recipient) {
+  Log::Error("The view \"{0}\" could not be created.", view->Name());
+  Discard(viewManager, view);
+  SnapshotRemovalBehavior::ProcessSnapshotRemovals(viewManager);
+  if (recipient.requester && ViewPresentationManager::IsInstantiated()) {
+    ViewPresentationManager::Instance()->Abandon(*recipient.requester);
+  }
+  recipient.onFailed();
+}
+
+void Deliver(const Ref<ViewManager>& viewManager, const Ref<SceneObject>& view,
+             const Recipient& recipient) {
+  if (recipient.worldPoint) {
+    SetWorldPoint(viewManager->GetRectTransform(), *view, *recipient.worldPoint);
+  }
+  if (recipient.screenPoint) {
+    SetScreenPoint(viewManager->GetRectTransform(), *view, *recipient.screenPoint);
+  }
+  if (!recipient.deliver(*view)) GiveUp(viewManager, view, recipient);
+}
+
+}  // namespace
+
+Recipient Recipient::AtWorldPoint(Vector3 point) && {
+  worldPoint = point;
+  return std::move(*this);
+}
+
+Recipient Recipient::AtScreenPoint(Vector3 point) && {
+  screenPoint = point;
+  return std::move(*this);
+}
+
+Ref<ViewLoadRequest> MakeViewLoadRequest(const std::string& prefabName) {
+  UITrackingManager::Instance()->OnViewLoadRequested(prefabName);
+  return New<ViewLoadRequest>();
+}
+
+Routine DelayCallback(Delegate<void()> action) {
+  co_await WaitSeconds(kCallbackDelay);
+  action();
+}
+
+Ref<ViewLoadRequest> Create(const Ref<ViewManager>& viewManager, const std::string& prefabName,
+                            Recipient recipient) {
+  const Ref<ViewLoadRequest> request = MakeViewLoadRequest(prefabName);
+  const auto manage = [=](const Ref<SceneObject>& instance) {
+    request->ViewManagementRequest =
+        ManageInstantiation(viewManager, instance, prefabName, recipient);
+  };
+  request->PrefabLoadRequest = Core::PrefabLoader::InstantiateOnObject(
+      &viewManager->Owner(), prefabName, Bind(viewManager, manage));
+  return request;
+}
+
+Ref<DelayCallbackRequest> ManageInstantiation(const Ref<ViewManager>& viewManager,
+                                              const Ref<SceneObject>& viewInstance,
+                                              const std::string& instanceName,
+                                              Recipient recipient) {
+  const auto request = New<DelayCallbackRequest>();
+  if (!viewInstance) return request;
+
+  viewManager->ManageView(viewInstance, instanceName);
+  UITrackingManager::Instance()->OnManagedInstantiation(*viewInstance);
+
+  const auto deliver = [=] {
+    // From here on the view is the caller's, even if the callback cancels its own request.
+    request->DelayCallback = nullptr;
+    Deliver(viewManager, viewInstance, recipient);
+  };
+  request->DelayCallback =
+      Core::CoroutineHelper::StartCoroutine(DelayCallback(Bind(viewInstance, deliver)));
+  request->OnCancelCallback = Closure([=] { Discard(viewManager, viewInstance); });
+  return request;
+}
+
+Ref<ViewLoadRequest> ReuseOrCreate(const Ref<ViewManager>& viewManager,
+                                   const std::string& prefabName,
+                                   const std::string& reuseIdentifier, Recipient recipient) {
+  const Ref<SceneObject> stored = GetRecycler(viewManager)->GetReusableElement(reuseIdentifier);
+  return stored ? ManageReuse(viewManager, stored, prefabName, recipient)
+                : Create(viewManager, prefabName, std::move(recipient));
+}
+
+Ref<ViewLoadRequest> ManageReuse(const Ref<ViewManager>& viewManager,
+                                 const Ref<SceneObject>& viewInstance,
+                                 const std::string& instanceName, const Recipient& recipient) {
+  const Ref<ViewLoadRequest> request = MakeViewLoadRequest(instanceName);
+  viewManager->ManageView(viewInstance, instanceName);
+  Deliver(viewManager, viewInstance, recipient);
+  return request;
+}
+
+Ref<IElementRecycler> GetRecycler(const Ref<ViewManager>& viewManager) {
+  if (auto existing = viewManager->GetComponent<IElementRecycler>()) return existing;
+  const auto recycler = viewManager->Owner().AddComponent<ElementRecycler>();
+  recycler->SetReusableElementsContainer(ElementRecycler::MakeContainer(&viewManager->Owner()));
+  return recycler;
+}
+
+void StoreForReuse(const Ref<ViewManager>& viewManager, SceneObject& viewForReuse,
+                   const std::string& reuseIdentifier) {
+  GetRecycler(viewManager)->StoreElementForReuse(viewForReuse, reuseIdentifier);
+}
+
+void ClearReusableViewPool(const Ref<ViewManager>& viewManager) {
+  if (viewManager) GetRecycler(viewManager)->ClearAllReusableElements();
+}
+
+std::optional<std::string> GetAllActiveViewNames(const Ref<ViewManager>& viewManager) {
+  if (!viewManager) return std::nullopt;
+  std::vector<std::string> names;
+  for (const auto& view : viewManager->GetAttachedViews()) names.push_back(view->Name());
+  if (names.empty()) return std::nullopt;
+  return Join(names, ", ");
+}
+
+Vector3 GetWorldPoint(const RectTransform& canvasRect, Vector3 targetPoint) {
+  return FromWorld(canvasRect, targetPoint).value_or(Vector3(0));
+}
+
+Vector3 ViewPositionFromWorldPosition(const Ref<ViewManager>& viewManager, Vector3 worldPoint) {
+  return GetWorldPoint(viewManager->GetRectTransform(), worldPoint);
+}
+
+void SetWorldPoint(const RectTransform& canvasRect, SceneObject& viewInstance, Vector3 worldPoint) {
+  if (const auto position = FromWorld(canvasRect, worldPoint)) viewInstance.SetPosition(*position);
+}
+
+void SetScreenPoint(const RectTransform& canvasRect, SceneObject& viewInstance,
+                    Vector3 screenPoint) {
+  if (const auto position = FromScreen(canvasRect, screenPoint)) {
+    viewInstance.SetPosition(*position);
+  }
+}
+
+Vector2 ScreenRectMin(const Ref<ViewManager>& viewManager, const RectTransform& rectTransform) {
+  return WorldToScreenPoint(CameraOf(*viewManager).Get(), rectTransform.WorldCorners()[0]);
+}
+
+Vector2 ScreenRectMax(const Ref<ViewManager>& viewManager, const RectTransform& rectTransform) {
+  return WorldToScreenPoint(CameraOf(*viewManager).Get(), rectTransform.WorldCorners()[2]);
+}
+
+}  // namespace Tarnix::UI::ViewManagerExtensions

@@ -1,0 +1,77 @@
+#include "ui/views/view_owner.h"
+
+#include "core/scene/game_object_extensions.h"
+#include "ui/snapshot/snapshot_behaviours.h"
+#include "ui/snapshot/snapshotter.h"
+#include "ui/views/view_manager_extensions.h"
+
+namespace Tarnix::UI {
+
+using Core::ComponentExtensions::AddComponentIfMissing;
+using Core::ComponentExtensions::GetOrAddComponent;
+
+REGISTER_TYPE(Popup);
+REGISTER_TYPE(ReusableView);
+
+void ViewOwner::Describe(Fields<ViewOwner>& fields) {
+  fields.Optional("viewShowHideHelper", &ViewOwner::_viewShowHideHelper);
+}
+
+void ViewOwner::SubscribeToViewEvents(Ref<IViewEventSubscriber> subscriber) {
+  ShowHideHelper()->Subscribe(std::move(subscriber));
+}
+
+void ViewOwner::UnsubscribeToViewEvents(const Ref<IViewEventSubscriber>& subscriber) {
+  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(subscriber);
+}
+
+Ref<ViewShowHideHelper> ViewOwner::ShowHideHelper() {
+  if (!_viewShowHideHelper) _viewShowHideHelper = GetOrAddComponent<ViewShowHideHelper>(*this);
+  return _viewShowHideHelper;
+}
+
+Ref<ViewManager> ViewOwner::ParentViewManager() {
+  return ShowHideHelper()->ParentViewManager();
+}
+
+void ViewOwner::OnWake() {
+  SubscribeToViewEvents(this);
+}
+
+void ViewOwner::OnDestroy() {
+  UnsubscribeToViewEvents(this);
+}
+
+void ViewOwner::OnViewHideEnd(SceneObject& view) {
+  const Ref<ViewShowHideHelper> helper = ShowHideHelper();
+  helper->ViewDismiss();
+  Release(view);
+  helper->ViewDetached();
+}
+
+void ViewOwner::UnmanageAndDestroy(SceneObject& view) {
+  // Out of its manager, a view with a canvas of its own would be drawn over everything.
+  view.SetActive(false);
+  if (const auto manager = ParentViewManager()) manager->UnmanageView(&view);
+  Destroy(view);
+}
+
+void ViewOwner::StoreForReuse(SceneObject& view) {
+  ViewManagerExtensions::StoreForReuse(ParentViewManager(), view, view.Name());
+}
+
+void SnapshottedViewOwner::Describe(Fields<SnapshottedViewOwner>& fields) {
+  fields.Inherit<ViewOwner>();
+  fields.Optional("disableCanvasSnapshotting", &SnapshottedViewOwner::_disableCanvasSnapshotting);
+}
+
+bool SnapshottedViewOwner::ShouldSnapshotUI() const {
+  return !_disableCanvasSnapshotting && Snapshotter::FreezesInterface();
+}
+
+void SnapshottedViewOwner::OnWake() {
+  if (ShouldSnapshotUI()) AddComponentIfMissing<UISnapshotterBehaviour>(*this);
+  ViewOwner::OnWake();
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,141 @@
+#include "ui/views/view_show_hide_helper.h"
+
+#include "base/lists.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/ui/canvas_group.h"
+#include "ui/views/view_manager.h"
+
+namespace Tarnix::UI {
+
+REGISTER_TYPE(ViewShowHideHelper);
+
+void ViewEventSubscriptionManager::Subscribe(Ref<IViewEventSubscriber> subscriber) {
+  if (subscriber) _subscribers.push_back(std::move(subscriber));
+}
+
+void ViewEventSubscriptionManager::Unsubscribe(const Ref<IViewEventSubscriber>& subscriber) {
+  RemoveFirst(_subscribers, subscriber);
+}
+
+void ViewShowHideHelper::Subscribe(Ref<IViewEventSubscriber> subscriber) {
+  _viewEventSubscriptionManager.Subscribe(std::move(subscriber));
+}
+
+void ViewShowHideHelper::Unsubscribe(const Ref<IViewEventSubscriber>& subscriber) {
+  _viewEventSubscriptionManager.Unsubscribe(subscriber);
+}
+
+Ref<IViewShowHideDelegate> ViewShowHideHelper::ViewShowHideDelegate() const {
+  return GetComponent<IViewShowHideDelegate>();
+}
+
+Ref<ViewManager> ViewShowHideHelper::ParentViewManager() {
+  if (!_parentViewManager) _parentViewManager = ViewManager::GetParentViewManager(Owner());
+  return _parentViewManager;
+}
+
+void ViewShowHideHelper::DoShowView() {
+  if (const auto manager = ParentViewManager()) manager->AttachView(&Owner());
+  ViewShowBegin();
+  _showInternalCoroutine.Stop();
+  if (IsActiveAndEnabled()) _showInternalCoroutine = StartRoutine(ShowNextFrame());
+}
+
+Routine ViewShowHideHelper::ShowNextFrame() {
+  co_await NextFrame();
+  SetInteractable(false);
+  if (const auto delegate = ViewShowHideDelegate()) {
+    delegate->BeginViewDelegateShow();
+  } else {
+    OnShowComplete();
+  }
+}
+
+void ViewShowHideHelper::OnShowComplete() {
+  SetInteractable(true);
+  ViewShowEnd();
+}
+
+void ViewShowHideHelper::DoHideView() {
+  _showInternalCoroutine.Stop();
+  ViewHideBegin();
+  SetInteractable(false);
+
+  const auto delegate = ViewShowHideDelegate();
+  if (delegate && ParentViewManager() && Owner().IsActiveInHierarchy()) {
+    delegate->BeginViewDelegateHide(_currentState != ViewState::ViewStateShowing);
+  } else {
+    OnHideComplete();
+  }
+}
+
+void ViewShowHideHelper::OnHideComplete() {
+  if (const auto manager = ParentViewManager()) manager->DetachView(&Owner());
+  ViewHideEnd();
+}
+
+void ViewShowHideHelper::ViewShowBegin() {
+  _currentState = ViewState::ViewStateShowing;
+  _viewEventSubscriptionManager.BroadcastEvent(&IViewShowBeginSubscriber::OnViewShowBegin, Owner());
+}
+
+void ViewShowHideHelper::ViewShowEnd() {
+  _currentState = ViewState::ViewStateIdle;
+  _viewEventSubscriptionManager.BroadcastEvent(&IViewShowEndSubscriber::OnViewShowEnd, Owner());
+}
+
+void ViewShowHideHelper::ViewHideBegin() {
+  _currentState = ViewState::ViewStateHiding;
+  _viewEventSubscriptionManager.BroadcastEvent(&IViewHideBeginSubscriber::OnViewHideBegin, Owner());
+}
+
+void ViewShowHideHelper::ViewHideEnd() {
+  _currentState = ViewState::ViewStateHidden;
+  StopHideWait();
+  _viewEventSubscriptionManager.BroadcastEvent(&IViewHideEndSubscriber::OnViewHideEnd, Owner());
+}
+
+void ViewShowHideHelper::ViewDismiss() {
+  _currentState = ViewState::ViewStateDismissed;
+  _viewEventSubscriptionManager.BroadcastEvent(&IViewDismissSubscriber::OnViewDismiss, Owner());
+}
+
+void ViewShowHideHelper::ViewDetached() {
+  _currentState = ViewState::ViewStateDetached;
+  _viewEventSubscriptionManager.BroadcastEvent(&IViewDetachedSubscriber::OnViewDetached);
+}
+
+void ViewShowHideHelper::SetInteractable(bool interactable) {
+  if (const auto group = GetComponent<CanvasGroup>()) group->SetInteractable(interactable);
+}
+
+void ViewShowHideHelper::StopHideWait() {
+  if (const auto wait = std::exchange(_viewHideCoroutine, nullptr)) wait->Stop();
+}
+
+void ViewShowHideHelper::OnStart() {
+  // A view that was hidden before its first frame must not read as alive again.
+  if (_currentState < ViewState::ViewStateHiding) _currentState = ViewState::ViewStateStarted;
+
+  const auto delegate = ViewShowHideDelegate();
+  if (!delegate) return;
+  delegate->SetOnViewDelegateShowComplete(Bind(this, &ViewShowHideHelper::OnShowComplete));
+  delegate->SetOnViewDelegateHideComplete(Bind(this, &ViewShowHideHelper::OnHideComplete));
+}
+
+void ViewShowHideHelper::OnDisable() {
+  // The hide animation can no longer finish.
+  if (_currentState != ViewState::ViewStateHiding || _viewHideCoroutine) return;
+  if (Owner().IsDoomed()) return;
+  _viewHideCoroutine =
+      Core::CoroutineHelper::WaitOneFrame(Bind(this, &ViewShowHideHelper::ViewHideEnd));
+}
+
+void ViewShowHideHelper::OnDestroy() {
+  StopHideWait();
+  if (_currentState >= ViewState::ViewStateDismissed) return;
+  ViewDismiss();
+  ViewDetached();
+}
+
+}  // namespace Tarnix::UI
