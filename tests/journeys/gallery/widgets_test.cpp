@@ -1,0 +1,189 @@
+#include "base/format.h"
+#include "engine/graphics/camera.h"
+#include "engine/scene/scene.h"
+#include "tests/support/ui/view_test.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/score_effect.h"
+#include "ui/widgets/buttons/value_stepper.h"
+#include "ui/widgets/floating/floating_popups.h"
+#include "ui/widgets/floating/floating_text.h"
+#include "ui/widgets/flying/flying_object_view_controller.h"
+#include "ui/widgets/progress/animated_slider.h"
+#include "ui/widgets/progress/chain_progress_bar.h"
+#include "ui/widgets/progress/progress_bar.h"
+#include "ui/widgets/scratch/scratcher_effect.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+using Rewards::FlyingObject::FlyingObjectConfig;
+using Scenes::FindComponent;
+
+class WidgetsJourney : public ViewTest {
+ protected:
+  using ViewTest::ViewTest;
+
+  void SetUp() override {
+    ViewTest::SetUp();
+    StartViews("widgets");
+    player.Wait(0.5);
+  }
+
+  /// Three icons from the button to the wallet, which write what they report into `reports`.
+  Ref<FlyingObjectViewController> Fly(std::string prefabName = "flying_icon") {
+    const auto config = New<FlyingObjectConfig>();
+    config->prefabName = std::move(prefabName);
+    config->startWorldPosition = player.Find("Count")->Position();
+    config->targetWorldPosition = player.Find("Wallet")->Position();
+    config->count = 3;
+    config->delay = 0.2f;
+    config->progressCallback = Closure([this](int index) { reports += std::to_string(index); });
+    config->completionCallback = Closure([this] { reports += "!"; });
+    const auto flight = New<FlyingObjectViewController>(config);
+    FlyingObjectViewController::Present(flight);
+    return flight;
+  }
+
+  std::string reports;
+};
+
+class DrawnWidgetsJourney : public WidgetsJourney {
+ protected:
+  DrawnWidgetsJourney() : WidgetsJourney(DrawingEngineOptions()) {}
+};
+
+TEST_F(WidgetsJourney, SecondTapIsDroppedUntilTheDebounceHasPassed) {
+  const Vector2 button = player.PositionOf("Count");
+  const auto tapAndWait = [&](double seconds) {
+    player.PressAt(button);
+    player.Release();
+    player.Wait(seconds - 2 * kFrameSeconds);
+    return FindComponent<ScoreEffect>()->Score();
+  };
+  EXPECT_EQ(tapAndWait(0.2), 100);
+  EXPECT_EQ(tapAndWait(0.15), 100);
+  EXPECT_EQ(tapAndWait(1), 200);
+}
+
+TEST_F(WidgetsJourney, HeldStepperSpeedsUpAndStopsWhereverItIsReleased) {
+  player.Tap("Bet/Plus");
+  EXPECT_EQ(player.Read("Bet"), "2");
+  player.Hold("Bet/Plus", 1.28);
+  EXPECT_EQ(player.Read("Bet"), "12");  // 1, 2, 2 and 4 while held, and 1 for the click
+
+  const Ref<ValueStepper> stepper = FindComponent<ValueStepper>();
+  stepper->SetContinuous(false);
+  stepper->OnValueChanged += Closure([this](float value) { reports += ToText(value) + " "; });
+  player.PressAt(player.PositionOf("Bet/Plus"));
+  player.MoveTo(player.PositionOf("Wallet"), 0.9);
+  player.Release();
+  player.Wait(2);
+  EXPECT_EQ(player.Read("Bet"), "15");
+  EXPECT_EQ(reports, "15 ");
+}
+
+TEST_F(WidgetsJourney, CountdownReadsAsAClockAndCallsBackOnce) {
+  FindComponent<CountdownLabel>()->SetupCountdown(3725, nullptr,
+                                                  Closure([this] { reports += "!"; }));
+  EXPECT_EQ(player.Read("Timer"), "01:02:05");
+  engine->RunFrame(3720);
+  player.Wait(2);
+  EXPECT_EQ(reports, "");
+  player.Wait(6);
+  EXPECT_EQ(player.Read("Timer"), "00:00:00");
+  EXPECT_EQ(reports, "!");
+}
+
+TEST_F(WidgetsJourney, ThreeIconsCompleteOnceAfterTheThirdAndAreReused) {
+  for (int flight = 0; flight < 2; ++flight) {
+    Fly();
+    player.Wait(2);
+    EXPECT_EQ(std::exchange(reports, ""), "012!");
+    EXPECT_FALSE(player.Sees("flying_icon"));
+  }
+
+  const Ref<FlyingObjectViewController> dismissed = Fly();
+  player.Wait(0.3);
+  dismissed->Dismiss();
+  player.Wait(2);
+  EXPECT_EQ(reports, "");
+
+  Fly("");
+  EXPECT_EQ(reports, "!012");
+}
+
+TEST_F(WidgetsJourney, BarsShowTheirProgress) {
+  FindComponent<ProgressBar>()->Configure(7, 5);
+  EXPECT_EQ(player.Read("Task"), "5/5");
+
+  const Ref<ChainProgressBarView> chain = FindComponent<ChainProgressBarView>();
+  chain->Configure({.progress = 2, .progressGoal = 5});
+  player.Wait(0.1);
+  EXPECT_EQ(player.FindAll("Done").size(), 2u);
+  EXPECT_EQ(player.FindAll("Ahead").size(), 2u);
+  chain->Configure({.progress = 0, .progressGoal = 1});
+  player.Wait(0.1);
+  EXPECT_EQ(player.FindAll("Current").size(), 1u);
+  EXPECT_FALSE(player.Sees("Done"));
+}
+
+TEST_F(WidgetsJourney, SlideshowPagesToItsEnd) {
+  EXPECT_FALSE(player.Sees("Slides/Previous"));
+  player.Tap("Slides/Next");
+  player.WaitFor("gallery_slide_star");
+  EXPECT_FALSE(player.Sees("gallery_slide_ball"));
+  EXPECT_FALSE(player.Sees("Slides/Next"));
+}
+
+TEST_F(WidgetsJourney, FollowingTextLetsGoOfItsTargetBeforeItIsReused) {
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->Owner().SetTag("MainCamera");
+  camera->Owner().SetPosition({0, 0, -10});
+  const Ref<SceneObject> target = SceneObject::Create();
+  FloatingTextViewController::Present(
+      New<FollowFloatingTextViewController>("floating_text", target, "+5"));
+  player.WaitFor("+5");
+  target->SetPosition({2, 0, 0});
+  player.Wait(0.1);
+  EXPECT_NEAR(player.PositionOf("+5").x, camera->WorldToScreenPoint({2, 0, 0}).x, 1);
+  player.Wait(1.5);
+
+  Destroy(target);
+  FloatingTextViewController::Present(
+      New<WorldSpaceFloatingTextViewController>("floating_text", Vector3(0), "+6"));
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("+6"));
+}
+
+TEST_F(DrawnWidgetsJourney, ScratchingEnoughUncoversTheCard) {
+  const Ref<ScratcherEffect> foil = FindComponent<ScratcherEffect>();
+  foil->Initialize();
+  foil->StartScratcher(0.2f, Closure([this](float) { reports += "."; }), 0.45f,
+                       Closure([this] { reports += "!"; }));
+  const Vector2 middle = player.PositionOf("Foil");
+  player.DragAt(middle + Vector2(-235, 50), middle + Vector2(235, 50), 0.4);
+  EXPECT_NEAR(foil->GetProgress(), 0.27, 0.04);
+  EXPECT_EQ(reports, ".");
+
+  FindComponent<ChainProgressBarView>()->Configure({.progress = 2, .progressGoal = 5});
+  FindComponent<AnimatedSlider>()->SetSliderValue(0.9f, true);
+  FindComponent<CountdownLabel>()->SetupCountdown(3725);
+  FloatingTextViewController::Present(New<UISpaceFloatingTextViewController>(
+      "floating_text", Vector3(3, -2.8f, 0), "+250", "icon_star"));
+  FloatingImage::PopupImageAtScreenPoint("floating_image", {1150, 540, 0}, "ball_b", false);
+  Fly();
+  player.Wait(0.65);
+  player.Screenshot("widgets");
+  player.Wait(1);
+
+  reports.clear();
+  player.DragAt(middle + Vector2(-235, -50), middle + Vector2(235, -50), 0.4);
+  player.Wait(0.3);
+  EXPECT_TRUE(reports.ends_with("!"));
+  EXPECT_EQ(foil->GetProgress(), 1);
+  EXPECT_FALSE(player.Sees("floating_image"));
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
