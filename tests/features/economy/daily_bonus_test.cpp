@@ -1,0 +1,161 @@
+#include "client/change_events/change_events.h"
+#include "client/context/game_context_controller.h"
+#include "core/time/time_utils.h"
+#include "features/economy/currency/user_currency_manager.h"
+#include "features/economy/daily_bonus/daily_bonus_dialog.h"
+#include "features/economy/daily_bonus/daily_bonus_model.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "features/economy/rewards/rewards_won_dialog.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/user/app_user_info.h"
+#include "server/features/wallet.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::Game::DailyBonus {
+namespace {
+
+using namespace Core;
+using UI::ViewPresentation;
+
+constexpr int kTickets = 3;
+
+class DailyBonusTest : public Testing::ViewTest {
+ protected:
+  using ViewTest::ViewTest;
+
+  void LoadModels(GameContextController& context) override {
+    const auto currencies = New<Currency::CurrencyManager>();
+    currencies->InitGameContextModel(context);
+    Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
+    AppConstants::Instance()->InitGameContextModel(context, "AppConstants", CacheDataType::System,
+                                                   false);
+    AppUserInfo::Instance()->InitGameContextModel(context, "UserInfo", CacheDataType::User, false);
+    DailyBonusManager::Instance()->InitGameContextModel(context, "DailyBonusSchedule",
+                                                        CacheDataType::System, false);
+  }
+
+  static int64_t Tickets() {
+    return Currency::CurrencyManagerFactory::GetCurrencyManager()
+        ->GetUserCurrency(kTickets)
+        ->Amount();
+  }
+
+  int64_t StoredTickets() {
+    int64_t tickets = 0;
+    server.WithPlayer(
+        [&](Server::Call& call) { tickets = Server::Wallet::Balance(call, kTickets); });
+    return tickets;
+  }
+
+  static void PresentDialog() {
+    DailyBonusViewController::Present(New<DailyBonusViewController>(New<DailyBonusModel>()),
+                                      ViewPresentation::Background);
+  }
+};
+
+class EconomyDialogTest : public DailyBonusTest {
+ protected:
+  EconomyDialogTest() : DailyBonusTest(Testing::DrawingEngineOptions()) {}
+};
+
+TEST_F(DailyBonusTest, TheFirstClaimPaysTheInitialBonusAndTheNextWaitsAWholeInterval) {
+  StartClient();
+  const int64_t start = Tickets();
+  ASSERT_TRUE(DailyBonusModel().ClaimBonus());
+  const int64_t claimed = TimeUtils::Now();
+  Flush();
+  const int64_t afterFirst = start + AppConstants::Instance()->InitialDailyBonus();
+  EXPECT_EQ(Tickets(), afterFirst);
+  EXPECT_EQ(StoredTickets(), afterFirst);
+
+  RestartClient(86390);
+  EXPECT_EQ(Tickets(), afterFirst);
+  ASSERT_TRUE(Testing::RunUntil([&] { return TimeUtils::Now() == claimed + 86399; }));
+  EXPECT_FALSE(DailyBonusModel().ClaimBonus());
+  ASSERT_TRUE(Testing::RunUntil([&] { return TimeUtils::Now() == claimed + 86400; }));
+  EXPECT_TRUE(DailyBonusModel().ClaimBonus());
+  Flush();
+  EXPECT_EQ(Tickets(), afterFirst + DailyBonusManager::Instance()->GetValueForLevel(1));
+  EXPECT_EQ(StoredTickets(), Tickets());
+}
+
+TEST_F(DailyBonusTest, TheServerTakesBackAClaimThatWasNotDue) {
+  StartClient();
+  ASSERT_TRUE(DailyBonusModel().ClaimBonus());
+  Flush();
+  const int64_t paid = Tickets();
+
+  AppUserInfo::Instance()->SetPrevSpecialBonusTime(0);
+  ASSERT_TRUE(DailyBonusModel().ClaimBonus());
+  ChangeEventControllerLocator::Get()->FlushChangeEvents(false);
+  EXPECT_TRUE(Testing::RunUntil([&] { return Tickets() == paid; }));
+  EXPECT_EQ(StoredTickets(), paid);
+}
+
+TEST_F(DailyBonusTest, TheLastStepReachedInListOrderWins) {
+  const auto schedule = New<DailyBonusScheduleMessage>();
+  schedule->data = {{10, 20}, {1, 10}, {20, 35}};
+  DailyBonusManager::Instance()->SetData(schedule);
+  for (const auto& [level, tickets] : {std::pair{0, 0}, {15, 10}, {20, 35}}) {
+    EXPECT_EQ(DailyBonusManager::Instance()->GetValueForLevel(level), tickets);
+  }
+}
+
+TEST_F(EconomyDialogTest, TheDailyBonusShowsOncePaysOnceAndClosesWhenItsTicketsLand) {
+  StartViews();
+  PresentDialog();
+  PresentDialog();
+  EXPECT_EQ(player.Read("Total"), "100");
+  EXPECT_EQ(player.Read("Balance"), "500");
+  player.Wait(1);
+  player.Screenshot("daily_bonus");
+
+  player.Tap("Claim");
+  player.Tap("Claim");
+  player.Wait(0.2);
+  player.Screenshot("daily_bonus_claimed");
+  EXPECT_TRUE(player.Sees("daily_bonus_item"));
+  EXPECT_EQ(player.Read("Balance"), "600");
+  player.WaitUntilGone("daily_bonus_dialog");
+  player.Wait(2);
+  EXPECT_FALSE(player.Sees("daily_bonus_dialog"));
+  EXPECT_FALSE(player.Sees("message_dialog"));
+
+  // No longer due: the claim fails, and the message closes the dialog.
+  PresentDialog();
+  player.Tap("Claim");
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("daily_bonus_dialog");
+  EXPECT_EQ(Tickets(), 600);
+}
+
+TEST_F(EconomyDialogTest, RewardsWonListsThemAndIsReused) {
+  using namespace Rewards;
+  StartViews();
+  const auto closed = std::make_shared<int>(0);
+  const auto present = [&](RewardList rewards) {
+    RewardsWonViewController::Present(
+        New<RewardsWonViewController>("Congratulations!", rewards,
+                                      Closure([closed] { ++*closed; })),
+        ViewPresentation::Immediate);
+  };
+
+  present({New<CurrencyReward>(1, 1500), New<CurrencyReward>(2, 10), New<CurrencyReward>(4, 2),
+           New<RandomPowerUpReward>(3), New<CurrencyReward>(5, 1)});
+  EXPECT_EQ(player.Read("Rewards"), "1,500 10 2 3 1");
+  player.Wait(1);
+  player.Screenshot("rewards_won");
+  player.Tap("Collect");
+  player.WaitUntilGone("rewards_won_dialog");
+
+  present({New<ExperienceReward>(40)});
+  EXPECT_EQ(player.Read("Rewards"), "40");
+  player.Wait(1);
+  player.PressBack();
+  player.WaitUntilGone("rewards_won_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(*closed, 2);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::DailyBonus
