@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/color.h"
+#include "base/object.h"
+
+namespace Tarnix::Game::GameCustomization {
+class IBallGameCustomization;
+}
+
+namespace Tarnix::Game::Bingo {
+
+class GameType;
+
+/// What a ball view shows.
+class ICustomBallViewData : public virtual Object {
+ public:
+  virtual std::string ContainerPrefabName() const = 0;
+  virtual int Number() const = 0;
+  virtual std::string Letter() const = 0;
+  virtual std::string ImageName() const = 0;
+  virtual Color32 Color() const = 0;
+};
+
+/// A ball of the round, dressed by the game type and the chosen cosmetic. Without either it is
+/// white and has only its number.
+class Ball final : public ICustomBallViewData {
+ public:
+  Ball(int number, int columnIndex, Ref<GameType> gameType,
+       Ref<GameCustomization::IBallGameCustomization> customization)
+      : _number(number),
+        _columnIndex(columnIndex),
+        _gameType(std::move(gameType)),
+        _customization(std::move(customization)) {}
+
+  int Number() const override { return _number; }
+  int ColumnIndex() const { return _columnIndex; }
+  std::string ContainerPrefabName() const override;
+  std::string Letter() const override;
+  std::string ImageName() const override;
+  Color32 Color() const override;
+
+ private:
+  int _number;
+  int _columnIndex;
+  Ref<GameType> _gameType;
+  Ref<GameCustomization::IBallGameCustomization> _customization;
+};
+
+using BallList = std::vector<Ref<Ball>>;
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <limits>
+
+#include "base/multicast.h"
+#include "core/lifecycle/disposable.h"
+#include "game/bingo/clock/round_ticker.h"
+
+namespace Tarnix::Game::Bingo {
+
+class IBallCaller;
+
+/// Times the releases. Times are on the round clock.
+class IBallCallerController : public Core::IDisposable {
+ public:
+  /// With the number of balls still to come.
+  Multicast<void(int)> FiniteNumberOfBallsToCallChanged;
+
+  /// The first release is due at once. Without the routine, the caller brings the time.
+  virtual void StartCallingBalls(float startTime, bool startCoroutine) = 0;
+  virtual void StartCallingBallsCoroutine() = 0;
+  virtual void UpdateTime(float newTime) = 0;
+  virtual void SetFiniteBallCount(int numberOfBallsToCall) = 0;
+  virtual void StopCallingBalls() = 0;
+};
+
+/// The round's metronome. It releases whatever has come due, so a jump of the clock gives all the
+/// missed releases at once. It goes on to the estimated end, or through a finite count.
+class BallCallerController final : public IBallCallerController {
+ public:
+  BallCallerController(int ballsPerRelease, float secondsPerRelease, Ref<IBallCaller> ballCaller,
+                       float estimatedGameEndTime);
+
+  void StartCallingBalls(float startTime, bool startCoroutine) override;
+  void StartCallingBallsCoroutine() override;
+  void UpdateTime(float newTime) override;
+  void SetFiniteBallCount(int numberOfBallsToCall) override;
+  void StopCallingBalls() override { _ticker.Stop(); }
+  void Dispose() override { _ticker.Stop(); }
+
+ private:
+  int ReleasesDueAt(float time) const;
+  /// Returns whether any ball came out.
+  bool ReleaseBatch();
+
+  int _ballsPerRelease;
+  float _secondsPerRelease;
+  Ref<IBallCaller> _ballCaller;
+  float _estimatedGameEndTime;
+
+  bool _callingFiniteNumberOfBalls = false;
+  int _numberOfBallsToCall = 0;
+  float _startTime = std::numeric_limits<float>::lowest();
+  float _lastUpdatedTime = std::numeric_limits<float>::lowest();
+  int _oldNumberOfReleases = 0;
+  RoundTicker _ticker;
+};
+
+}  // namespace Tarnix::Game::Bingo

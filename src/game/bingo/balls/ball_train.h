@@ -1,0 +1,93 @@
+#pragma once
+
+#include <vector>
+
+#include "core/lifecycle/disposable.h"
+#include "game/bingo/balls/ball_train_model.h"
+
+namespace Tarnix::Game {
+class IRoom;
+}
+
+namespace Tarnix::Game::Bingo {
+
+class BallCallerSoundController;
+class IBallCallerController;
+class IPlayerBingoedDelegate;
+
+class IBallCallerViewDataSource : public virtual Object {
+ public:
+  /// The balls, and how far into the order they reach.
+  Multicast<void(const BallList&, int)> BallsCalled;
+  Multicast<void(const BallList&, int)> BallsRevealed;
+  Multicast<void(int)> FiniteBallCountChanged;
+
+  /// The balls still to come, or -1 when they aren't counted.
+  virtual int FiniteBallCount() const = 0;
+  virtual bool IsCallingFiniteBalls() const = 0;
+  virtual bool IsCallingExtraBalls() const = 0;
+};
+
+class IBallCallerViewDelegate : public virtual Object {
+ public:
+  virtual std::vector<int> GetAllCalledBallNumbers() const = 0;
+  virtual BallList GetAllCalledBalls() const = 0;
+};
+
+/// The round's one face for the called balls: their order, their timing and their voice.
+class BallTrain final : public IBallCallerViewDataSource,
+                        public IBallCallerViewDelegate,
+                        public Core::IDisposable {
+ public:
+  BallTrain(const Ref<IRoom>& room, const GameType& gameType,
+            Ref<IPlayerBingoedDelegate> playerBingoedDelegate, Ref<BallTrainModel> model,
+            Ref<IBallCallerController> caller, int finiteBallCount);
+
+  Multicast<void()> RanOutOfBallsToCall;
+
+  void StartCallingBalls(float time, bool startCoroutine);
+  void StartCallingBallsCoroutine();
+  void UpdateTime(float time);
+  /// Also forgets the finite and the extra count.
+  void StopCallingBalls();
+  void AddBalls(int numberOfBalls, bool isExtraBalls);
+  void Dispose() override;
+
+  int FiniteBallCount() const override { return _finiteBallCount; }
+  /// The bought balls still to come, or -1.
+  int ExtraBallCount() const { return _extraBallCount; }
+  bool IsCallingFiniteBalls() const override { return _finiteBallCount >= 0; }
+  bool IsCallingExtraBalls() const override { return _extraBallCount >= 0; }
+
+  bool HasBallBeenCalledOrRevealed(int number) const;
+  std::vector<int> GetAllCalledBallNumbers() const override;
+  BallList GetAllCalledBalls() const override;
+  /// How many balls were out at each of the player's bingos.
+  const std::vector<int>& BingoBallsCalledCounts() const { return _bingoBallsCalledCounts; }
+
+ private:
+  void HandleBallsCalled(const BallList& balls, int index) { BallsCalled(balls, index); }
+  void HandleBallsRevealed(const BallList& balls, int index) { BallsRevealed(balls, index); }
+  void HandleRanOutOfBallsToCall() { RanOutOfBallsToCall(); }
+  void HandleFiniteCountChanged(int ballsLeft);
+  void HandlePlayerBingoedCard(int cardIndex);
+
+  Ref<BallTrainModel> _model;
+  Ref<IBallCallerController> _caller;
+  Ref<BallCallerSoundController> _soundController;
+  Ref<IPlayerBingoedDelegate> _playerBingoedDelegate;
+  int _finiteBallCount = -1;
+  int _extraBallCount = -1;
+  std::vector<int> _bingoBallsCalledCounts;
+};
+
+class NullBallTrain final : public IBallCallerViewDataSource {
+ public:
+  static Ref<IBallCallerViewDataSource> Instance();
+
+  int FiniteBallCount() const override { return 0; }
+  bool IsCallingFiniteBalls() const override { return false; }
+  bool IsCallingExtraBalls() const override { return false; }
+};
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "base/multicast.h"
+#include "base/ordered_map.h"
+#include "game/bingo/balls/ball.h"
+
+namespace Tarnix::Game::Bingo {
+
+/// Some balls, and how far into the order they reach. All handlers share the one list, and the
+/// announcer turns it into speaking order for those after it.
+using BallsEvent = Multicast<void(BallList&, int)>;
+
+class IBallCaller : public virtual Object {
+ public:
+  BallsEvent BallsCalled;
+  BallsEvent BallsRevealed;
+
+  virtual std::vector<int> GetAllCalledBallNumbers() const = 0;
+  /// These two return the numbers, which are fewer when the order ends.
+  virtual std::vector<int> CallNBalls(int ballCount) = 0;
+  /// Revealed balls can be daubed at once, and are still called in their turn.
+  virtual std::vector<int> RevealNBalls(int ballCount) = 0;
+  virtual bool HasBallBeenCalledOrRevealed(int number) const = 0;
+};
+
+/// The dealt order of the balls, and how far it has been called and revealed.
+class BallTrainModel final : public IBallCaller {
+ public:
+  BallTrainModel(std::span<const int> ballNumbers, const Ref<GameType>& gameType,
+                 const Ref<GameCustomization::IBallGameCustomization>& customization);
+
+  /// Raised just before the last `BallsCalled`.
+  Multicast<void()> RanOutOfBallsToCall;
+
+  std::vector<int> CallNBalls(int ballCount) override;
+  std::vector<int> RevealNBalls(int ballCount) override;
+  bool HasBallBeenCalledOrRevealed(int number) const override;
+  bool HasCalledAllBalls() const { return _calledBallIndex >= std::ssize(_ballList); }
+  BallList GetAllCalledBalls() const { return GetBalls(0, _calledBallIndex); }
+  std::vector<int> GetAllCalledBallNumbers() const override;
+
+  bool HasIndexForBallNumber(int number) const { return _numberToIndexMapping.Contains(number); }
+  int GetIndexForBallNumber(int number) const { return _numberToIndexMapping.GetOr(number); }
+  /// Empty outside the order.
+  Ref<Ball> GetBallAtIndex(int index) const;
+  BallList GetBalls(int index, int count) const;
+
+ private:
+  BallList _ballList;
+  OrderedMap<int, int> _numberToIndexMapping;
+  // The first ball not yet called, and the first not yet revealed.
+  int _calledBallIndex = 0;
+  int _revealedPowerupBallIndex = 0;
+};
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "core/collections/count_map.h"
+#include "core/rules/hook_list.h"
+#include "game/bingo/cards/card_collection_data.h"
+
+namespace Tarnix {
+class SceneObject;
+}
+
+namespace Tarnix::Game::Bingo {
+
+class CardCollectionPagingModel;
+class GameCard;
+
+/// The cards of one round. It relays what happens on each, and counts over all of them.
+class CardCollection final : public ICardCollectionData,
+                             public IPlayerBingoedDelegate,
+                             public IPlayerBingoedDataSource,
+                             public Core::IDisposable {
+ public:
+  using CountHooks = Core::HookList<ICardCollectionData, int>;
+
+  /// For a game type that counts wins in its own way.
+  static CountHooks& BingoedCardCountHooks();
+  static CountHooks& BingoCountHooks();
+
+  /// Without a parent the cards are not shown.
+  CardCollection(const std::vector<Ref<GameCard>>& cards,
+                 const Ref<IBingoCardControllerDataSource>& dataSource,
+                 std::span<const int> winPatternIds, const Ref<GameType>& gameType,
+                 const Ref<SceneObject>& parent,
+                 const Ref<IBingoedWinPatternDataSource>& bingoedWinPatternDataSource);
+
+  void StartAutoDaubingLastNCards(const AutoDaubControllerFactory& factory, int numberOfCards);
+  void StartGame();
+  void Dispose() override;
+
+  int CardCount() const override { return static_cast<int>(_cards.size()); }
+  std::vector<int> GetCardIndices() const override;
+  bool IsCardIndexInActivePage(int cardIndex) const override;
+  /// The null card for an index out of range.
+  Ref<IBingoCardController> GetCardForIndex(int index) const override;
+  const Ref<CardCollectionPagingModel>& PagingModel() const { return _pagingModel; }
+
+  int NumberOfCorrectlyDaubedTiles() const;
+  int GetBingoedCardCount() const override;
+  /// Cards that can't win again.
+  int GetLockedBingoedCardCount() const;
+  /// Patterns and instant bingos.
+  int GetBingoCount() const;
+  std::vector<int> GetBingosPerCard() const;
+  /// How many cards won with each pattern.
+  Core::CountMap<int> GetWinPatternList() const;
+  /// What the special tiles paid, card by card.
+  Rewards::RewardList GetCardCollectionRewards() const;
+  /// How many daubed tiles carried each kind of special tile.
+  const Core::CountMap<int>& DaubedBonusTileMap() const { return _daubedBonusTileMap; }
+
+ private:
+  void HandleCardBingoed(int cardIndex);
+  void HandleTileCorrectlyDaubed(const Ref<IBingoCardController>& card,
+                                 const Ref<IBingoTileData>& tile);
+  void HandleActivePageIdChanged() { ActivePageUpdated(); }
+
+  std::vector<Ref<BingoCardController>> _cards;
+  Ref<CardCollectionPagingModel> _pagingModel;
+  Core::CountMap<int> _daubedBonusTileMap;
+};
+
+}  // namespace Tarnix::Game::Bingo

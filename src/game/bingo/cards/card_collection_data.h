@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "game/bingo/cards/bingo_card_controller.h"
+#include "game/bingo/null_instance.h"
+
+// The faces that a round's cards show to the rest of the round.
+namespace Tarnix::Game::Bingo {
+
+class ICardCollectionData : public virtual Object {
+ public:
+  /// On any card.
+  BingoCardControllerTileEvent TileCorrectlyDaubed;
+  Multicast<void()> ActivePageUpdated;
+
+  virtual int CardCount() const = 0;
+  virtual std::vector<int> GetCardIndices() const = 0;
+  virtual bool IsCardIndexInActivePage(int cardIndex) const = 0;
+  virtual Ref<IBingoCardController> GetCardForIndex(int index) const = 0;
+};
+
+class NullCardCollection final : public ICardCollectionData {
+ public:
+  static Ref<ICardCollectionData> Instance() {
+    return BingoNullInstanceHelper<NullCardCollection>::Instance();
+  }
+
+  int CardCount() const override { return 0; }
+  std::vector<int> GetCardIndices() const override { return {}; }
+  bool IsCardIndexInActivePage(int) const override { return false; }
+  Ref<IBingoCardController> GetCardForIndex(int) const override { return nullptr; }
+};
+
+class IPlayerBingoedDelegate : public virtual Object {
+ public:
+  /// With the card's index, for each of its bingos.
+  Multicast<void(int)> PlayerBingoedCard;
+  /// No card can win again.
+  Multicast<void()> PlayerBingoedAllCards;
+};
+
+class IPlayerBingoedDataSource : public virtual Object {
+ public:
+  virtual int GetBingoedCardCount() const = 0;
+};
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "base/delegate.h"
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+
+namespace Tarnix::Game::Bingo {
+
+/// Tells its owner the round clock's time, at once and then every frame. Give it a weak callback.
+class RoundTicker {
+ public:
+  RoundTicker() = default;
+  RoundTicker(const RoundTicker&) = delete;
+  RoundTicker& operator=(const RoundTicker&) = delete;
+
+  /// Replaces a running one.
+  void Start(Delegate<void(float)> onTick);
+  void Stop();
+
+ private:
+  Ref<Core::ICoroutineHelper> _routine;
+};
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/multicast.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/rules/criteria.h"
+
+// A round goes on while the game is in the background. On the return its clock jumps ahead, and
+// whatever fell into the pause happens at once and in silence.
+namespace Tarnix::Game::Bingo {
+
+/// The round clock: game time plus all the time spent away, in seconds.
+namespace ScaledRealtimeManager {
+void Initialize();
+float Time();
+}  // namespace ScaledRealtimeManager
+
+/// The catch-up after a pause. For two frames there is a budget as long as the pause, from which
+/// the round's delays are paid instead of being waited for.
+namespace SimulatedTime {
+void Initialize();
+bool IsActive();
+Multicast<void(bool)>& IsActiveChanged();
+float SimulatedTimeLeftThisFrame();
+void ConsumeSimulatedTime(float amountToConsume);
+void ConsumeRemainingSimulatedTime();
+}  // namespace SimulatedTime
+
+namespace SimulatedTimeUtil {
+
+/// The delay for every timed step of a round. One that the budget covers calls back inside this
+/// call. The callback's argument is whether the handle was stopped.
+Ref<Core::ICoroutineHelper> DoAfterDelay(float delay, Delegate<void(bool)> callback);
+
+}  // namespace SimulatedTimeUtil
+
+/// A wait on the round clock, for `co_await`.
+class WaitForSecondsIncludingSimulated final : public IWaitable {
+ public:
+  explicit WaitForSecondsIncludingSimulated(float time);
+
+  bool KeepWaiting() override;
+
+ private:
+  float _lastCheckedTime;
+  float _endTime;
+};
+
+class CriterionSimulatedTimeIsActive final : public Core::ICriterion<Object> {
+ public:
+  bool IsCriterionMet(const Object&) const override { return SimulatedTime::IsActive(); }
+};
+
+/// Silences the sound effects while catching up.
+namespace DisableSFXDuringSimulatedTimeManager {
+void Initialize();
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "game/bingo/power_ups/power_up.h"
+
+namespace Tarnix::Game::Bingo {
+class IBallCaller;
+class ICardCollectionData;
+}  // namespace Tarnix::Game::Bingo
+
+namespace Tarnix::Game::PowerUps {
+
+/// The parts of a round that a power-up acts on.
+struct BingoPowerUpBehaviourContext {
+  Ref<Bingo::IBallCaller> BallCaller;
+  Ref<Bingo::ICardCollectionData> CardCollection;
+};
+
+/// A power-up that can be fired in a round.
+class IBingoPowerUp : public virtual Object {
+ public:
+  virtual int PowerUpId() const = 0;
+  virtual std::string Thumbnail() const = 0;
+  virtual void Apply(const BingoPowerUpBehaviourContext& context, int powerUpLevel) = 0;
+};
+
+/// Does what the catalogue says for the level.
+class BingoPowerUp : public IBingoPowerUp {
+ public:
+  explicit BingoPowerUp(Ref<IPowerUp> powerUpData) : _powerUpData(std::move(powerUpData)) {}
+
+  int PowerUpId() const override { return _powerUpData->PowerUpId(); }
+  std::string Thumbnail() const override { return _powerUpData->Thumbnail(); }
+  void Apply(const BingoPowerUpBehaviourContext& context, int powerUpLevel) override;
+
+ private:
+  Ref<IPowerUp> _powerUpData;
+};
+
+class NullBingoPowerUp final : public BingoPowerUp {
+ public:
+  static Ref<IBingoPowerUp> Instance();
+
+  NullBingoPowerUp() : BingoPowerUp(NullPowerUp::Instance()) {}
+};
+
+namespace IBingoPowerUpExtensions {
+inline bool IsValid(const Ref<IBingoPowerUp>& bingoPowerUp) {
+  return bingoPowerUp && !Is<NullBingoPowerUp>(bingoPowerUp);
+}
+}  // namespace IBingoPowerUpExtensions
+
+}  // namespace Tarnix::Game::PowerUps

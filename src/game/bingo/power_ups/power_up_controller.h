@@ -1,0 +1,110 @@
+#pragma once
+
+#include <vector>
+
+#include "game/bingo/power_ups/power_up_cooldown.h"
+#include "game/bingo/power_ups/power_up_level_count_map.h"
+#include "game/bingo/power_ups/power_up_meter.h"
+#include "game/bingo/power_ups/power_up_queue.h"
+#include "game/bingo/power_ups/power_up_view_contracts.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix::Game::Bingo {
+class IBingoCardController;
+class IBingoGame;
+class IBingoTileData;
+}  // namespace Tarnix::Game::Bingo
+
+namespace Tarnix::Game::PowerUps {
+
+struct PowerUpControllerConfig {
+  Ref<PowerUpMeter> powerUpMeter;
+  Ref<IPowerUpQueue> powerUpQueue;
+  Ref<IPowerUpCooldown> powerUpCooldown;
+  bool instantPowerUpPurchaseEnabled = false;
+  std::vector<int> disabledPowerUps;
+  /// A full meter fires by itself.
+  bool autoApplyPowerUpsEnabled = false;
+};
+
+/// The power-ups of one visit to a room: daubs charge the meter, the player fires, and a cooldown
+/// follows. A press that isn't allowed is ignored.
+class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig>,
+                                public IPowerUpMeterViewControllerDelegate,
+                                public IPowerUpMeterViewControllerDataSource,
+                                public IInstantPowerUpViewControllerDelegate,
+                                public IInstantPowerUpViewControllerDataSource,
+                                public Core::IDisposable {
+ public:
+  static constexpr char kFeatureName[] = "PowerUps";
+
+  explicit PowerUpController(const PowerUpControllerConfig& config);
+
+  void Configure(const PowerUpControllerConfig& config) override;
+  /// In the middle of a round, it gives back what the round took from the stock.
+  void Dispose() override;
+
+  void HandleGameStarted(Ref<Bingo::IBingoGame> bingoGame,
+                         BingoPowerUpBehaviourContext behaviourContext, int chargeMultiplier);
+  void HandleGameResumed();
+  void HandleGameStopped() { GameStateChanged(); }
+  void HandleGameEnded();
+
+  void HandlePowerUpButtonPressed() override;
+  void HandleInstantPowerUpButtonPressed() override;
+  /// A free use that leaves the meter, the cooldown and the stock alone.
+  void ApplyPowerUp(const Ref<IBingoPowerUp>& powerUp, int chargeLevel);
+
+  /// This round's uses: those that came from the stock, and the others.
+  const PowerUpLevelCountMap& UsedPowerUps() const { return _usedPowerUps; }
+  const PowerUpLevelCountMap& UsedPowerUpsForFree() const { return _usedPowerUpsForFree; }
+
+  int PowerUpChargeLevel() const override { return _powerUpMeter->ChargeLevel(); }
+  int MaxPowerUpChargeLevel() const override { return PowerUpMeter::kMaxChargeLevel; }
+  bool IsAtMaxChargeLevel() const { return _powerUpMeter->IsAtMaxChargeLevel(); }
+  float MeterChargeRatio() const override { return _powerUpMeter->ChargeRatio(); }
+  float GetMeterChargeRatioAtLevel(int level) const override;
+
+  bool IsPowerUpOnCooldown() const override { return _powerUpCooldown->IsOnCooldown(); }
+  float PowerUpCooldownTimeRemaining() const override;
+  float PowerUpCooldownPercentageRemaining() const override;
+
+  Ref<IBingoPowerUp> ActivePowerUp() const override;
+  int AvailablePowerUpAmount() const override { return _powerUpQueue->AvailablePowerUpAmount(); }
+  bool HasActivePowerUp() const override { return AvailablePowerUpAmount() > 0; }
+  bool AutoApplyEnabled() const override { return _autoApplyPowerUpsEnabled; }
+
+  bool IsActive() const override;
+  bool GameStopped() const override;
+  bool GameStarted() const override { return IsActive() || GameStopped(); }
+
+  Ref<IPowerUpPackage> InGamePowerUpPackage() const override;
+  bool CanUserPurchasePowerUpPackage() const override;
+  Ref<Currency::ICurrencyCost> InstantPowerUpCost() const override;
+  bool CanPurchaseInstantPowerUp() const override;
+
+ private:
+  void Subscribe();
+  void Unsubscribe();
+  void SetupInstantPowerUpControllerIfNecessary();
+  void HandleTileCorrectlyDaubed(const Ref<Bingo::IBingoCardController>& cardController,
+                                 const Ref<Bingo::IBingoTileData>& tileData);
+  void HandlePowerUpCooldownComplete();
+  void HandlePowerUpInventoryChanged();
+  void HandleLevelUp(int level);
+
+  Ref<PowerUpMeter> _powerUpMeter;
+  Ref<IPowerUpQueue> _powerUpQueue;
+  Ref<IPowerUpCooldown> _powerUpCooldown;
+  bool _instantPowerUpPurchaseEnabled = false;
+  bool _autoApplyPowerUpsEnabled = false;
+
+  Ref<Bingo::IBingoGame> _currentGame;
+  BingoPowerUpBehaviourContext _powerUpBehaviourContext;
+  int _chargePerDaub = 0;
+  bool _isFiring = false;
+  PowerUpLevelCountMap _usedPowerUps;
+  PowerUpLevelCountMap _usedPowerUpsForFree;
+};
+
+}  // namespace Tarnix::Game::PowerUps

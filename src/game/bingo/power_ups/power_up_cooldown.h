@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+
+#include "base/multicast.h"
+#include "core/lifecycle/disposable.h"
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+
+namespace Tarnix::Game::PowerUps {
+
+/// The rest after a use, in which the meter neither charges nor fires.
+class IPowerUpCooldown : public Core::IDisposable {
+ public:
+  Multicast<void()> PowerUpCooldownComplete;
+
+  virtual bool IsOnCooldown() const = 0;
+  virtual float CooldownTimeRemaining() const = 0;
+  /// From 1 down to 0.
+  virtual float CooldownPercentageRemaining() const = 0;
+  virtual void HandlePowerUpUsed() = 0;
+  virtual void SetCooldown(float cooldown) = 0;
+  /// Ends it without an announcement.
+  virtual void Reset() = 0;
+};
+
+/// Runs on the round clock, and so goes on through a pause.
+class PowerUpCooldown final : public IPowerUpCooldown {
+ public:
+  static constexpr float kDefaultPowerUpCooldownTime = 18;
+
+  float CooldownTimeSeconds() const { return _cooldownTimeSeconds; }
+  bool IsOnCooldown() const override { return CooldownTimeRemaining() > 0; }
+  float CooldownTimeRemaining() const override;
+  float CooldownPercentageRemaining() const override;
+  void HandlePowerUpUsed() override;
+  /// A negative length stands for the default.
+  void SetCooldown(float cooldown) override;
+  void Reset() override;
+  void Dispose() override { StopChecking(); }
+
+ private:
+  void CheckCooldown(bool cancelled);
+  void StopChecking();
+
+  float _cooldownTimeSeconds = kDefaultPowerUpCooldownTime;
+  std::optional<float> _startTime;
+  Ref<Core::ICoroutineHelper> _pendingCheck;
+};
+
+}  // namespace Tarnix::Game::PowerUps

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "base/multicast.h"
+
+// What the meter's panel and the instant-purchase panel need of the power-up controller.
+namespace Tarnix::Currency {
+class ICurrencyCost;
+}
+
+namespace Tarnix::Game::PowerUps {
+
+class IBingoPowerUp;
+class IPowerUpPackage;
+
+/// What both panels listen to.
+class IPowerUpEvents : public virtual Object {
+ public:
+  Multicast<void()> ActivePowerUpUpdated;
+  Multicast<void()> PowerUpOnCooldown;
+  Multicast<void()> PowerUpCooldownComplete;
+  Multicast<void()> MeterChargeUpdated;
+  Multicast<void()> MeterChargeLevelGained;
+  Multicast<void()> PowerUpInventoryChanged;
+  Multicast<void()> GameStateChanged;
+};
+
+/// What both panels read.
+class IPowerUpStatus : public virtual Object {
+ public:
+  virtual int PowerUpChargeLevel() const = 0;
+  virtual bool HasActivePowerUp() const = 0;
+  virtual bool IsPowerUpOnCooldown() const = 0;
+  /// These two are the round's.
+  virtual bool IsActive() const = 0;
+  virtual bool GameStopped() const = 0;
+};
+
+class IPowerUpMeterViewControllerDelegate : public virtual IPowerUpEvents {
+ public:
+  virtual void HandlePowerUpButtonPressed() = 0;
+};
+
+class IPowerUpMeterViewControllerDataSource : public virtual IPowerUpStatus {
+ public:
+  virtual float MeterChargeRatio() const = 0;
+  /// 1 below the meter's level, and 0 above it.
+  virtual float GetMeterChargeRatioAtLevel(int level) const = 0;
+  virtual float PowerUpCooldownTimeRemaining() const = 0;
+  virtual float PowerUpCooldownPercentageRemaining() const = 0;
+  virtual int AvailablePowerUpAmount() const = 0;
+  /// The null power-up during a cooldown and outside a running round.
+  virtual Ref<IBingoPowerUp> ActivePowerUp() const = 0;
+  virtual bool AutoApplyEnabled() const = 0;
+  virtual Ref<IPowerUpPackage> InGamePowerUpPackage() const = 0;
+  virtual bool CanUserPurchasePowerUpPackage() const = 0;
+};
+
+class IInstantPowerUpViewControllerDelegate : public virtual IPowerUpEvents {
+ public:
+  virtual void HandleInstantPowerUpButtonPressed() = 0;
+};
+
+class IInstantPowerUpViewControllerDataSource : public virtual IPowerUpStatus {
+ public:
+  virtual int MaxPowerUpChargeLevel() const = 0;
+  virtual bool GameStarted() const = 0;
+  virtual Ref<Currency::ICurrencyCost> InstantPowerUpCost() const = 0;
+  virtual bool CanPurchaseInstantPowerUp() const = 0;
+};
+
+}  // namespace Tarnix::Game::PowerUps

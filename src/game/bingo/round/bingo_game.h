@@ -1,0 +1,172 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/events/qz_event.h"
+#include "core/rules/criteria_notifier.h"
+#include "core/rules/hook_list.h"
+#include "game/bingo/cards/card_collection_data.h"
+#include "game/bingo/round/bingo_game_result.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class SceneObject;
+}
+namespace Tarnix::Game {
+class IRoom;
+}
+namespace Tarnix::Game::PowerUps {
+class PowerUpController;
+}
+
+namespace Tarnix::Game::Bingo {
+
+class BallTrain;
+class BallTrainModel;
+class CardBingoSoundController;
+class CardCollection;
+class GameCard;
+class GameData;
+class IBallCallerController;
+class IBingoGame;
+class IBingoGameRewardDataSource;
+class ISimulatedPlayers;
+class SimulatedPlayersSoundController;
+
+using BingoGameCallback = Delegate<void(const Ref<IBingoGame>&)>;
+
+struct BingoGameConfig {
+  Ref<IRoom> room;
+  Ref<PowerUps::PowerUpController> powerUpController;
+  int powerUpChargeMultiplier = 1;
+  Ref<GameData> gameData;
+  /// Counted from the last card.
+  int numberOfCardsToAutoDaub = 0;
+  Ref<IBingoedWinPatternDataSource> bingoedWinPatternDataSource;
+  bool autoStartEnabled = false;
+  bool autoStartSelected = false;
+  /// Where the cards are shown. Without it the round has no views.
+  Ref<SceneObject> roomParentTransform;
+  Ref<BallTrainModel> ballTrainModel;
+  Ref<IBallCallerController> caller;
+  Ref<IBingoGameRewardDataSource> rewardDataSource;
+};
+
+/// One round. It is configured once, started, then stopped and continued any number of times.
+class IBingoGame : public UI::IConfigurable<BingoGameConfig>, public Core::IDisposable {
+ public:
+  // The ways in which it can end, raised only while it runs. Ending it is up to the listener.
+  Multicast<void(const Ref<IBingoGame>&)> NoBingosLeft;
+  Multicast<void(const Ref<IBingoGame>&)> BingoedAllCards;
+  Multicast<void(const Ref<IBingoGame>&)> RanOutOfBallsToCall;
+
+  /// Holds the end back until everybody who asked for time is done.
+  virtual Ref<Core::CriteriaNotifier> AdvanceToGameEndInterceptor() const = 0;
+  virtual Ref<ICardCollectionData> GetCardCollection() const = 0;
+  virtual Ref<IRoom> Room() const = 0;
+  virtual Ref<BingoGameResult> Result() const = 0;
+  virtual bool IsFiniteBallGame() const = 0;
+  virtual bool HasStarted() const = 0;
+  virtual bool IsActive() const = 0;
+  virtual bool GameStopped() const = 0;
+  virtual bool AutoStartEnabled() const = 0;
+
+  /// An end has been decided, so catching up goes no further. Stopping clears it.
+  bool GameWillStop() const { return _gameWillStop; }
+  void SetGameWillStop(bool willStop) { _gameWillStop = willStop; }
+  bool AutoStartSelected() const { return _autoStartSelected; }
+  void SetAutoStartSelected(bool selected) { _autoStartSelected = selected; }
+
+  /// Without `startCalling` no ball comes before `ContinueGame`.
+  virtual void StartGame(bool startCalling) = 0;
+  virtual void BoughtExtraBalls(int numberOfExtraBalls) = 0;
+  virtual void ContinueGame() = 0;
+  /// Fills the result.
+  virtual void StopGame() = 0;
+
+ private:
+  bool _gameWillStop = false;
+  bool _autoStartSelected = false;
+};
+
+/// Builds the cards, the ball train, the opponents and their voices from a deal, and runs them.
+class BingoGame final : public IBingoCardControllerDataSource, public IBingoGame {
+ public:
+  using Event = Core::QzEvent<const Ref<IBingoGame>&>;
+
+  /// The step of the catch-up, in seconds.
+  static constexpr float kFastSimulationTimeSliceAmount = 0.1f;
+
+  /// May replace the dealt cards, and the factories of tiles and card views.
+  static Core::HookList<IBingoGame, std::vector<Ref<GameCard>>>& PreGameSetupHooks();
+  static Event& GameSetupEnded();
+  static Event& GameStartedEvent();
+  static Event& GameStoppedEvent();
+  static Event& GameWillBeDisposed();
+
+  BingoGame();
+
+  void Configure(const BingoGameConfig& config) override;
+  void StartGame(bool startCalling) override;
+  void BoughtExtraBalls(int numberOfExtraBalls) override;
+  void ContinueGame() override;
+  void StopGame() override;
+  void Dispose() override;
+
+  Ref<Core::CriteriaNotifier> AdvanceToGameEndInterceptor() const override { return _interceptor; }
+  Ref<ICardCollectionData> GetCardCollection() const override;
+  Ref<IPlayerBingoedDataSource> PlayerBingoedDataSource() const;
+  const Ref<ISimulatedPlayers>& Opponents() const { return _simulatedPlayers; }
+  Ref<IRoom> Room() const override { return _config.room; }
+  Ref<BingoGameResult> Result() const override { return _result; }
+  bool IsFiniteBallGame() const override;
+  bool HasStarted() const override { return _hasStarted; }
+  bool IsActive() const override { return _isActive; }
+  bool GameStopped() const override { return _gameStopped; }
+  bool AutoStartEnabled() const override { return _config.autoStartEnabled; }
+
+  bool InvalidDaubEnabled() const override;
+  bool HasMultipleCards() const override;
+  bool HasBallBeenCalledOrRevealed(int number) const override;
+  Ref<IBallCallerViewDataSource> BallCaller() const override;
+  bool IsGameActive() const override { return _isActive; }
+  std::string VoicePrefix() const override;
+
+ private:
+  void Activate();
+  void CancelInitialDelay();
+  void HandleInitialDelayEnded(bool stopped);
+  void StartCalling(float time, bool everyFrame);
+  void StartGameAndSimulateUpTillNow();
+
+  void UpdateGameResult();
+  Rewards::RewardList GetRewards() const;
+  Ref<MysteryChest::IMysteryChestManager> MakeMysteryChestManager() const;
+
+  BingoGameConfig _config;
+  Ref<GameType> _gameType;
+  Ref<CardCollection> _cardCollection;
+  Ref<BallTrain> _ballTrain;
+  Ref<ISimulatedPlayers> _simulatedPlayers;
+  Ref<SimulatedPlayersSoundController> _simulatedPlayersSoundController;
+  Ref<CardBingoSoundController> _cardCollectionSoundController;
+  Ref<Core::ICoroutineHelper> _startGameCoroutine;
+  Ref<Core::CriteriaNotifier> _interceptor = New<Core::CriteriaNotifier>();
+  Ref<BingoGameResult> _result = New<BingoGameResult>();
+  bool _hasStarted = false;
+  bool _isActive = false;
+  bool _gameStopped = false;
+};
+
+/// Stands in between rounds.
+class NullBingoGame {
+ public:
+  static Ref<IBingoGame> Instance();
+};
+
+namespace IBingoGameExtensions {
+bool IsValid(const Ref<IBingoGame>& game);
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <vector>
+
+#include "client/models/game_context_model.h"
+#include "game/bingo/cards/special_tile.h"
+#include "protocol/messages/bingo/round/game_data.gen.h"
+
+namespace Tarnix::Game::MysteryChest {
+class IMysteryChestPayout;
+}
+
+namespace Tarnix::Game::Bingo {
+
+/// One dealt card.
+class GameCard final : public Object {
+ public:
+  explicit GameCard(Ref<GameCardMessage> message);
+
+  /// Column after column.
+  const std::vector<int>& Numbers() const;
+  const DealtSpecialTiles& SpecialTiles() const { return _specialTiles; }
+  /// A new set of the same.
+  DealtSpecialTiles GetSpecialBingoTiles() const;
+
+ private:
+  Ref<GameCardMessage> _message;
+  DealtSpecialTiles _specialTiles;
+};
+
+using GameCards = std::vector<Ref<GameCard>>;
+
+/// The dealt opponents. Times are seconds from the first call.
+class SimulatedPlayersInformation {
+ public:
+  /// Without a message there are none.
+  explicit SimulatedPlayersInformation(Ref<SimulatedPlayersInformationMessage> message = nullptr)
+      : _message(message ? std::move(message) : New<SimulatedPlayersInformationMessage>()) {}
+
+  int PlayerCount() const { return _message->playerCount; }
+  int CardsInPlay() const { return _message->cardsInPlay; }
+  int BingoCount() const { return _message->bingoCount; }
+  /// Latest first.
+  const std::vector<float>& BingoTimes() const { return _message->bingoTimes; }
+  int EstimatedGameEndTime() const { return _message->estimatedGameEndTime; }
+
+ private:
+  Ref<SimulatedPlayersInformationMessage> _message;
+};
+
+/// A round as the server dealt it.
+class GameData final : public Object {
+ public:
+  using ChestPayouts = std::vector<Ref<MysteryChest::IMysteryChestPayout>>;
+
+  explicit GameData(Ref<GameDataMessage> message);
+
+  /// There are cards, and each has numbers that are all different.
+  bool IsPlayable() const;
+
+  const GameCards& Cards() const { return _cards; }
+  /// The ball numbers in calling order.
+  const std::vector<int>& BallTrain() const { return _message->ballTrain; }
+  /// Below 1 the balls aren't counted, and the opponents end the round.
+  int FiniteBallCount() const { return _message->finiteBallCount; }
+  const SimulatedPlayersInformation& GetSimulatedPlayersInformation() const { return _opponents; }
+  float WaitTime() const { return _message->waitTime; }
+  const ChestPayouts& MysteryChestPayouts() const { return _mysteryChestPayouts; }
+  OrderedMap<int, int> MysteryChestCollectibleWeightOverrides() const;
+
+ private:
+  Ref<GameDataMessage> _message;
+  GameCards _cards;
+  SimulatedPlayersInformation _opponents;
+  ChestPayouts _mysteryChestPayouts;
+};
+
+/// Model "BingoGameData": the latest deal.
+class BingoGameData final : public Core::SharedModel<GameDataMessage, BingoGameData> {
+ public:
+  /// Empty before the first deal and after `ClearGameData`.
+  const Ref<GameData>& GetGameData() const { return _gameData; }
+  void SetGameData(Ref<GameData> gameData) { _gameData = std::move(gameData); }
+  /// Call it before asking for a deal, so that an old one can't pass for the answer.
+  void ClearGameData() { _gameData = nullptr; }
+  bool HasPlayableDeal() const { return _gameData && _gameData->IsPlayable(); }
+
+ private:
+  void HandleDataUpdated(const Ref<GameDataMessage>& data) override;
+
+  Ref<GameData> _gameData;
+};
+
+}  // namespace Tarnix::Game::Bingo

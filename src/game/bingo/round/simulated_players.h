@@ -1,0 +1,114 @@
+#pragma once
+
+#include <vector>
+
+#include "base/multicast.h"
+#include "core/lifecycle/disposable.h"
+#include "game/bingo/clock/round_ticker.h"
+
+namespace Tarnix::Game::Bingo {
+
+class IPlayerBingoedDelegate;
+
+/// The opponents' timetable. Times are on the round clock.
+class ISimulatedPlayersModel : public Core::IDisposable {
+ public:
+  Multicast<void()> SimulatedPlayerBingoed;
+
+  /// The times still to come count from `timeStarted`. Without the routine, the caller brings the
+  /// time.
+  virtual void StartSimulatingPlayers(float timeStarted, bool startCoroutine) = 0;
+  virtual void StartUpdateCoroutine() = 0;
+  virtual void UpdateTime(float time) = 0;
+  virtual void StopSimulatingPlayers() = 0;
+};
+
+class SimulatedPlayersModel final : public ISimulatedPlayersModel {
+ public:
+  static Ref<ISimulatedPlayersModel> CreateUpdateEveryFrameModel(
+      const std::vector<float>& simulatedPlayersBingoTimes);
+
+  /// The times come latest first.
+  explicit SimulatedPlayersModel(std::vector<float> bingoTimes)
+      : _simulatedPlayerBingoTimes(std::move(bingoTimes)) {}
+
+  void StartSimulatingPlayers(float timeStarted, bool startCoroutine) override;
+  void StartUpdateCoroutine() override;
+  void UpdateTime(float time) override;
+  void StopSimulatingPlayers() override { _ticker.Stop(); }
+  void Dispose() override { _ticker.Stop(); }
+
+ private:
+  std::vector<float> _simulatedPlayerBingoTimes;
+  float _timeStarted = 0;
+  RoundTicker _ticker;
+};
+
+/// The round's pool of bingos, which the player and the opponents both take from.
+class ISimulatedPlayers : public Core::IDisposable {
+ public:
+  /// These two carry the bingo's place in the round, from 1.
+  Multicast<void(int)> SimulatedPlayerBingoed;
+  Multicast<void(int)> PlayerBingoed;
+  /// These two come before the event of the bingo that caused them.
+  Multicast<void(int)> NumberOfBingosLeftChanged;
+  Multicast<void()> NoBingosLeft;
+  Multicast<void()> StartSimulating;
+
+  virtual int NumberOfBingosLeft() const = 0;
+  virtual int NumberOfBingosCalled() const = 0;
+  /// The place and the card of each of the player's bingos.
+  virtual std::vector<int> PlayerBingosCalledNumbers() const = 0;
+  virtual std::vector<int> PlayerBingosCalledIndices() const = 0;
+
+  virtual void StartSimulatingPlayers(float timeStarted, bool startCoroutine) = 0;
+  virtual void StartUpdateCoroutine() = 0;
+  virtual void UpdateTime(float time) = 0;
+  virtual void StopSimulatingPlayers() = 0;
+};
+
+class SimulatedPlayers final : public ISimulatedPlayers {
+ public:
+  using ModelMaker = Delegate<Ref<ISimulatedPlayersModel>(const std::vector<float>&)>;
+
+  SimulatedPlayers(int bingoCount, const std::vector<float>& bingoTimes,
+                   Ref<IPlayerBingoedDelegate> playerBingoedDelegate, const ModelMaker& makeModel);
+
+  int NumberOfBingosLeft() const override { return _bingosLeftCount; }
+  int NumberOfBingosCalled() const override { return _bingoCount - _bingosLeftCount; }
+  std::vector<int> PlayerBingosCalledNumbers() const override { return _playerBingoPlaces; }
+  std::vector<int> PlayerBingosCalledIndices() const override { return _playerBingoCards; }
+
+  void StartSimulatingPlayers(float timeStarted, bool startCoroutine) override;
+  void StartUpdateCoroutine() override { _simulatedPlayersModel->StartUpdateCoroutine(); }
+  void UpdateTime(float time) override { _simulatedPlayersModel->UpdateTime(time); }
+  void StopSimulatingPlayers() override { _simulatedPlayersModel->StopSimulatingPlayers(); }
+  void Dispose() override;
+
+ private:
+  void HandleSimulatedPlayerBingoed();
+  void HandlePlayerBingo(int cardIndex);
+  void DecrementBingosLeft();
+
+  int _bingoCount;
+  int _bingosLeftCount;
+  std::vector<int> _playerBingoPlaces;
+  std::vector<int> _playerBingoCards;
+  Ref<IPlayerBingoedDelegate> _playerBingoedDelegate;
+  Ref<ISimulatedPlayersModel> _simulatedPlayersModel;
+};
+
+class NullSimulatedPlayers final : public ISimulatedPlayers {
+ public:
+  int NumberOfBingosLeft() const override { return 0; }
+  int NumberOfBingosCalled() const override { return 0; }
+  std::vector<int> PlayerBingosCalledNumbers() const override { return {}; }
+  std::vector<int> PlayerBingosCalledIndices() const override { return {}; }
+  void StartSimulatingPlayers(float, bool) override {}
+  void StartUpdateCoroutine() override {}
+  void UpdateTime(float) override {}
+  void StopSimulatingPlayers() override {}
+  void Dispose() override {}
+};
+
+}  // namespace Tarnix::Game::Bingo
