@@ -13,6 +13,7 @@
 #include "features/economy/rewards/app_rewards.h"
 #include "features/quests/quest_ui_manager.h"
 #include "features/social/facebook_manager.h"
+#include "game/shell/bingo_touch_context_delegate.h"
 #include "game/shell/user/app_display_values.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/tracking/device_rows.h"
@@ -76,8 +77,7 @@ void RegisterTrackers() {
   RegisterTracker<ResidentMemoryTracker>("Resident Memory", "com.tarnix.prod.residentmemory");
   RegisterTracker<ConnectionTracker>("Connection", "com.tarnix.prod.connection");
 
-  // To come: BingoTouchContextDelegate.
-
+  QzLogTouchTracker::SetContextDelegate(New<Game::BingoTouchContextDelegate>());
   RegisterTracker<QzLogTouchTracker>("Touch", "com.tarnix.prod.touch_tracker");
   RegisterTracker<QzLogDiagnosticTracker>("Eng Diagnostics", "com.tarnix.eng.diagnostics");
 }

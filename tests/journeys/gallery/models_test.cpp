@@ -1,0 +1,72 @@
+#include "engine/display/screen.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/render_texture.h"
+#include "engine/ui/image.h"
+#include "input/audio/audio_controller.h"
+#include "tests/support/ui/view_test.h"
+#include "ui/visuals/models/ui_3d_camera_controller.h"
+#include "ui/visuals/models/ui_3d_image.h"
+#include "ui/visuals/screen/safe_area_utils.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+class ModelsJourney : public ViewTest {
+ protected:
+  ModelsJourney() : ViewTest(DrawingEngineOptions()) {}
+
+  void SetUp() override {
+    StartViews("gallery_models");
+    player.WaitFor("Die/Window");
+    RunFrames(3);
+  }
+
+  Color32 ColorOf(std::string_view target) {
+    const Vector2Int at = player.PositionOf(target);
+    const Bitmap screen = FrameRenderer::Instance().CaptureScreen();
+    return screen.pixels[at.y * screen.width + at.x];
+  }
+};
+
+TEST_F(ModelsJourney, TwoImagesShowDifferentModelsFromOneTexture) {
+  player.Screenshot("gallery_models");
+  EXPECT_EQ(player.Find("Ball/Window")->GetComponent<RawImage>()->GetTexture(),
+            player.Find("Die/Window")->GetComponent<RawImage>()->GetTexture());
+  EXPECT_GT(ColorOf("Ball").r, ColorOf("Ball").b + 50);
+  EXPECT_GT(ColorOf("Die").b, ColorOf("Die").r + 80);
+  EXPECT_TRUE(player.Sees("Flat/Fallback"));
+
+  const Ref<Camera> camera = UI3DCameraController::Find()->TargetCamera();
+  player.Find("Shelf")->SetActive(false);
+  RunFrames(3);
+  EXPECT_FALSE(camera->IsEnabled());
+}
+
+TEST_F(ModelsJourney, TheTextureStopsGrowingAtTheDevicesLimit) {
+  const auto image = player.Find("Die")->GetComponent<UI3DImage>();
+  image->GetRectTransform().SetSize({50'000, 200});
+  image->Setup("sample_die", "");
+  player.WaitUntil("the limit", [] { return CountLogged("largest texture") > 0; });
+  EXPECT_EQ(UI3DCameraController::TargetTexture()->Width(), RenderTexture::MaxSide());
+}
+
+TEST_F(ModelsJourney, AButtonClicks) {
+  player.Tap("Done");
+  EXPECT_TRUE(Core::AudioController::Instance()->IsPlayingSFX("button_click"));
+}
+
+TEST_F(ModelsJourney, TheScreenKeepsClearOfANotch) {
+  SafeAreaUtils::Instance()->Initialize();
+  Screen::SetDisplay({.width = 1080, .height = 1920, .safeArea = Rect{0, 100, 1080, 1720}});
+  RunFrames(3);
+  const RectTransform& safe = *SceneObject::Find("Safe")->GetRectTransform();
+  EXPECT_NEAR(safe.AnchorMin().y, 0.0520833, 1e-6);
+  EXPECT_NEAR(safe.AnchorMax().y, 0.9479167, 1e-6);
+  EXPECT_EQ(safe.AnchorMax().x, 1);
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
