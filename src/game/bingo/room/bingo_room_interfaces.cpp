@@ -1,13 +1,14 @@
 #include "game/bingo/room/bingo_room_interfaces.h"
 
 #include "base/static.h"
+#include "game/bingo/round/room_entered.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
 
 Static<Multicast<void()>> gameCreated;
-Static<Multicast<void(const Ref<IRoom>&)>> roomEntered;
 Static<Multicast<void(const Ref<IRoom>&)>> roomExit;
+Static<Ref<Core::HookList<IRoom, int>>> introTutorialIdHooks;
 
 }  // namespace
 
@@ -16,11 +17,16 @@ Multicast<void()>& BingoRoomEvents::GameCreated() {
 }
 
 Multicast<void(const Ref<IRoom>&)>& BingoRoomEvents::RoomEntered() {
-  return *roomEntered;
+  return Bingo::RoomEntered();
 }
 
 Multicast<void(const Ref<IRoom>&)>& BingoRoomEvents::RoomExit() {
   return *roomExit;
+}
+
+Core::HookList<IRoom, int>& BingoRoomEvents::IntroTutorialIdHooks() {
+  if (!*introTutorialIdHooks) *introTutorialIdHooks = New<Core::HookList<IRoom, int>>();
+  return **introTutorialIdHooks;
 }
 
 }  // namespace Tarnix::Game::Bingo
