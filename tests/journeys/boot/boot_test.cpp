@@ -1,0 +1,66 @@
+#include "client/api/login_controller.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/scene.h"
+#include "game/shell/navigation/application_controller.h"
+#include "protocol/messages/change_events/account_events.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class BootJourney : public JourneyTest {};
+
+TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
+  Boot();
+  EXPECT_TRUE(player.IsInLobby());
+  EXPECT_FALSE(SceneObject::Find("/LoginScreen"));
+  EXPECT_FALSE(SceneObject::Find("/FirstLoadScreen"));
+  EXPECT_TRUE(Core::LoginController::Instance()->isLoggedIn);
+  player.Screenshot("boot_lobby");
+}
+
+TEST_F(BootJourney, SecondStartWithTheServerStoppedReachesTheLobbyFromTheCache) {
+  Boot();
+  RestartEngine();
+  server.SetFault(Fault::Unreachable);
+  Launch();
+  player.WaitForLobby();
+  EXPECT_FALSE(player.SeesConnectionError());
+  EXPECT_FALSE(Core::LoginController::Instance()->isLoggedIn);
+}
+
+TEST_F(BootJourney, UnavailableServerOpensTheErrorDialogAndRetryBootsAgain) {
+  Boot();
+  server.FailNext(Fault::Unavailable);
+  Core::LoginController::Instance()->Login(true);
+  player.WaitForConnectionError();
+  player.Wait(0.5);
+  player.Screenshot("boot_connection_error");
+
+  player.Retry();
+  Settle();
+  bool reported = false;
+  for (const auto& event : server.ReceivedEvents<ConnectionErrorChangeEventMessage>())
+    reported = reported || event->payload == "connectionError:503";
+  EXPECT_TRUE(reported);
+}
+
+TEST_F(BootJourney, EscapeInTheLobbyAsksBeforeQuitting) {
+  Boot();
+  player.PressBack();
+  player.WaitFor("message_two_actions_dialog");
+  player.Wait(0.5);
+  player.Screenshot("boot_quit_question");
+  player.Tap("Stay");
+  player.WaitUntilGone("message_two_actions_dialog");
+  EXPECT_FALSE(Engine::Current().IsQuitRequested());
+
+  player.PressBack();
+  player.Tap("Quit");
+  EXPECT_TRUE(Engine::Current().IsQuitRequested());
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
