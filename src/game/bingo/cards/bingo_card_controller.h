@@ -203,7 +203,7 @@ class BingoCardController final : public IBingoCardController,
   int MaxProgress() const override;
 
  private:
-  bool IsGameActive() const { return _dataSource && _dataSource->IsGameActive(); }
+  bool IsGameActive() const;
   void LockOut();
   void StopLockoutTimer();
   void UnlockTimedOutBingo(bool stopped);

@@ -36,7 +36,8 @@ class CardAutoDaubController final : public Core::IDisposable {
   void Dispose() override;
 
  private:
-  void CheckBallsToDaub(const BallList& balls, int highestIndex);
+  /// Calls and reveals alike, in the order that the list has when it gets here.
+  void HandleBalls(BallList& balls, int highestIndex);
   void HandleTileCorrectlyDaubed(const Ref<IBingoTileData>& tile);
 
   Ref<IBallCaller> _ballCaller;
@@ -50,6 +51,9 @@ class AutoDaubControllerFactory {
  public:
   explicit AutoDaubControllerFactory(Ref<IBallCaller> ballCaller)
       : _ballCaller(std::move(ballCaller)) {}
+
+  /// Controllers already made keep their caller.
+  void Dispose() { _ballCaller = nullptr; }
 
   Ref<CardAutoDaubController> MakeCardAutoDaubController(
       Ref<IAutoDaubCardContext> cardContext, Ref<IAutoDaubWinPatternContext> winPatternContext,

@@ -1,0 +1,183 @@
+#include "game/bingo/cards/bingo_card_model.h"
+
+#include "base/errors.h"
+#include "base/format.h"
+#include "core/collections/list_extensions.h"
+#include "game/bingo/cards/special_tile_manager.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using Core::IntVector2;
+
+/// The coordinates at distance `e` around the centre, in the order in which the bomb looks.
+std::vector<IntVector2> GetCoordinatesForExpandedRing(IntVector2 center, int e) {
+  std::vector<IntVector2> ring;
+  for (int x = center.x - e; x <= center.x + e; ++x) {
+    ring.push_back({x, center.y - e});
+    ring.push_back({x, center.y + e});
+  }
+  for (int y = center.y - e + 1; y <= center.y + e - 1; ++y) {
+    ring.push_back({center.x - e, y});
+    ring.push_back({center.x + e, y});
+  }
+  return ring;
+}
+
+}  // namespace
+
+BingoCardModel::BingoCardModel(std::span<const int> numbers, int cardIndex, int cardWidth,
+                               int cardHeight, const DealtSpecialTiles& specialBingoTiles)
+    : _cardIndex(cardIndex), _cardWidth(cardWidth), _cardHeight(cardHeight) {
+  const Ref<IBingoTileFactory> factory = BingoTileFactoryLocator::GetBingoTileFactory();
+  for (int i = 0; i < std::ssize(numbers); ++i) {
+    // A second tile with the same number could never be daubed, nor win its patterns.
+    if (_numberToTileMap.Contains(numbers[i])) {
+      throw ArgumentError(Format("Card {0} repeats the number {1}", cardIndex, numbers[i]));
+    }
+    Ref<IBingoTile> tile = factory->MakeBingoTile(cardIndex, i, numbers[i]);
+    _numberToTileMap.Add(numbers[i], tile);
+    _tiles.push_back(std::move(tile));
+  }
+
+  for (const auto& [layer, tiles] : specialBingoTiles) {
+    for (const auto& [tileIndex, specialTile] : tiles) {
+      Place(specialTile, *GetTileAtIndex(tileIndex), layer);
+    }
+  }
+
+  // Subscribing only now keeps the deal's own daubs out of the player's count.
+  for (const Ref<IBingoTile>& tile : _tiles) {
+    tile->TileCorrectlyDaubed += BindWeak(this, &BingoCardModel::HandleTileCorrectlyDaubed);
+    if (tile->IsCorrectlyDaubed()) ++_initialCorrectlyDaubedTileCount;
+  }
+}
+
+Ref<IBingoTile> BingoCardModel::GetTileAtIndex(int index) const {
+  if (index < 0 || index >= TileCount()) return NullBingoTile::Instance();
+  return _tiles[index];
+}
+
+Ref<IBingoTile> BingoCardModel::GetTileWithNumber(int number) const {
+  const auto* tile = _numberToTileMap.Find(number);
+  return tile ? *tile : NullBingoTile::Instance();
+}
+
+std::vector<Ref<IBingoTileData>> BingoCardModel::GetAdjacentTiles(int tileIndex) const {
+  const IntVector2 center = GetTileCoordinates(tileIndex);
+  std::vector<Ref<IBingoTileData>> adjacent;
+  for (const IntVector2 coords : GetCoordinatesForExpandedRing(center, 1)) {
+    if (coords.x != center.x && coords.y != center.y) continue;
+    adjacent.push_back(TileAt(coords));
+  }
+  return adjacent;
+}
+
+IntVector2 BingoCardModel::GetTileCoordinates(int tileIndex) const {
+  if (tileIndex < 0 || tileIndex >= TileCount() || _cardHeight < 1) return {0, 0};
+  return {tileIndex / _cardHeight, tileIndex % _cardHeight};
+}
+
+Ref<IBingoTileData> BingoCardModel::GetTileWithCoordinates(IntVector2 coords) const {
+  return TileAt(coords);
+}
+
+Ref<IBingoTile> BingoCardModel::TileAt(IntVector2 coords) const {
+  if (coords.x < 0 || coords.y < 0 || coords.x >= _cardWidth || coords.y >= _cardHeight) {
+    return NullBingoTile::Instance();
+  }
+  return GetTileAtIndex(coords.x * _cardHeight + coords.y);
+}
+
+bool BingoCardModel::DaubTile(int number, bool correctlyDaubed) {
+  return GetTileWithNumber(number)->Daub(correctlyDaubed);
+}
+
+std::vector<int> BingoCardModel::GetCorrectlyDaubedTileIndices() const {
+  std::vector<int> indices;
+  for (const Ref<IBingoTile>& tile : _tiles) {
+    if (tile->IsCorrectlyDaubed()) indices.push_back(tile->Index());
+  }
+  return indices;
+}
+
+int BingoCardModel::NumberOfCorrectlyDaubedTiles() const {
+  return static_cast<int>(GetCorrectlyDaubedTileIndices().size()) -
+         _initialCorrectlyDaubedTileCount;
+}
+
+bool BingoCardModel::AddSpecialTile(int number, int layer,
+                                    const Ref<ISpecialBingoTile>& specialTile) {
+  return Place(specialTile, *GetTileWithNumber(number), layer);
+}
+
+bool BingoCardModel::Place(const Ref<ISpecialBingoTile>& specialTile, IBingoTile& tile, int layer) {
+  if (!specialTile) return false;
+  specialTile->SetCardContext(this);
+  specialTile->SetCoordinateModel(this);
+  return tile.AddSpecialTile(specialTile, layer);
+}
+
+void BingoCardModel::AddSpecialTilesAroundTile(const IBingoTileData& tile, int specialTileType,
+                                               int count) {
+  if (count < 1) return;
+  const IntVector2 center = GetTileCoordinates(tile.Index());
+  const Ref<ISpecialTileManager> manager = SpecialTileManagerFactory::GetManager();
+  std::vector<Ref<IBingoTile>> candidates;
+  for (int e = 1;; ++e) {
+    for (const IntVector2 coords : GetCoordinatesForExpandedRing(center, e)) {
+      Ref<IBingoTile> candidate = TileAt(coords);
+      if (!BingoTileDataExtensions::IsValid(candidate) || candidate->IsCorrectlyDaubed()) continue;
+      candidates.push_back(std::move(candidate));
+    }
+    Core::ListExtensions::Shuffle(candidates);
+    while (count >= 1 && !candidates.empty()) {
+      const Ref<IBingoTile> chosen = candidates.front();
+      candidates.erase(candidates.begin());
+      Place(manager->MakeSpecialBingoTile(specialTileType, 0), *chosen, 0);
+      --count;
+    }
+    if ((e >= _cardWidth && e >= _cardHeight) || count <= 0) return;
+  }
+}
+
+bool BingoCardModel::TileHasSpecialTile(int number) const {
+  for (const auto& [layer, tiles] : GetTileWithNumber(number)->SpecialTiles()) {
+    if (!tiles.empty()) return true;
+  }
+  return false;
+}
+
+bool BingoCardModel::TileHasSpecialTile(int number, int layer) const {
+  const SpecialTilesByLayer layers = GetTileWithNumber(number)->SpecialTiles();
+  const auto* tiles = layers.Find(layer);
+  return tiles && !tiles->empty();
+}
+
+bool BingoCardModel::HasSpecialTileType(int number, int type) const {
+  return GetTileWithNumber(number)->HasSpecialTileType(type);
+}
+
+bool BingoCardModel::HasSpecialTileType(int number, int layer, int type) const {
+  return GetTileWithNumber(number)->HasSpecialTileType(type, layer);
+}
+
+bool BingoCardModel::Bingo() {
+  _hasBingoed = true;
+  CardBingoed();
+  return true;
+}
+
+void BingoCardModel::InstantBingo() {
+  ++_instantBingoCount;
+  Bingo();
+}
+
+void BingoCardModel::Dispose() {
+  for (const Ref<IBingoTile>& tile : _tiles) {
+    tile->TileCorrectlyDaubed -= BindWeak(this, &BingoCardModel::HandleTileCorrectlyDaubed);
+    tile->Dispose();
+  }
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,139 @@
+#include "game/bingo/cards/bingo_tile.h"
+
+#include "game/bingo/cards/special_tile.h"
+#include "game/bingo/null_instance.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+/// Has no number, takes no daub and holds no special tile.
+class NullBingoTileImpl final : public IBingoTile {
+ public:
+  int Index() const override { return 0; }
+  int Number() const override { return 0; }
+  bool IsCorrectlyDaubed() const override { return false; }
+  bool IsDaubed() const override { return false; }
+  bool IsNumberHidden() const override { return false; }
+  bool ShouldShowSpecialTiles() const override { return false; }
+  Rewards::RewardList Rewards() const override { return {}; }
+  SpecialTilesByLayer SpecialTiles() const override { return {}; }
+
+  bool CanDaub() const override { return false; }
+  bool Daub(bool) override { return false; }
+  bool CanForceDaub() const override { return false; }
+  bool ForceDaub() override { return false; }
+  bool Undaub() override { return false; }
+  bool AddSpecialTile(const Ref<ISpecialBingoTile>&, int) override { return false; }
+  bool HasSpecialTileType(int) const override { return false; }
+  bool HasSpecialTileType(int, int) const override { return false; }
+  void Dispose() override {}
+};
+
+struct TileFactorySlot {
+  Ref<IBingoTileFactory> factory = New<BingoTileFactory>();
+};
+
+Static<TileFactorySlot> factorySlot;
+
+bool ListHasType(const std::vector<Ref<ISpecialBingoTile>>& tiles, int type) {
+  for (const auto& tile : tiles) {
+    if (tile->SpecialTileId() == type) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool BingoTile::IsNumberHidden() const {
+  for (const auto& [layer, tiles] : _specialTiles) {
+    for (const auto& tile : tiles) {
+      if (tile->HidesTileNumber()) return true;
+    }
+  }
+  return false;
+}
+
+bool BingoTile::Daub(bool correctlyDaubed) {
+  if (IsDaubed()) return false;
+  if (!correctlyDaubed) {
+    _state = State::IncorrectlyDaubed;
+    TileIncorrectlyDaubed(this);
+    return true;
+  }
+  DaubCorrectly();
+  return true;
+}
+
+bool BingoTile::ForceDaub() {
+  if (IsCorrectlyDaubed()) return false;
+  DaubCorrectly();
+  return true;
+}
+
+void BingoTile::DaubCorrectly() {
+  _state = State::CorrectlyDaubed;
+  // The special tiles act first: a bomb's free daubs land before this tile's own event. Work on a
+  // copy, since an effect may place more special tiles on this very tile.
+  const SpecialTilesByLayer layers = _specialTiles;
+  const Ref<IBingoTile> self = this;
+  for (const auto& [layer, tiles] : layers) {
+    for (const auto& specialTile : tiles) {
+      specialTile->HandleSpecialTileCollected(*this);
+      for (const auto& reward : specialTile->Rewards()) _collectedRewards.push_back(reward);
+      SpecialTileCollected(self, specialTile);
+    }
+  }
+  TileCorrectlyDaubed(self);
+}
+
+bool BingoTile::Undaub() {
+  if (_state != State::IncorrectlyDaubed) return false;
+  _state = State::Open;
+  TileUndaubed(this);
+  return true;
+}
+
+bool BingoTile::AddSpecialTile(const Ref<ISpecialBingoTile>& specialTile, int layer) {
+  _specialTiles[layer].push_back(specialTile);
+  specialTile->HandleSpecialTileActivated(*this);
+  SpecialTileActivated(this, specialTile);
+  return true;
+}
+
+bool BingoTile::HasSpecialTileType(int specialTileType) const {
+  for (const auto& [layer, tiles] : _specialTiles) {
+    if (ListHasType(tiles, specialTileType)) return true;
+  }
+  return false;
+}
+
+bool BingoTile::HasSpecialTileType(int specialTileType, int layer) const {
+  const auto* tiles = _specialTiles.Find(layer);
+  return tiles && ListHasType(*tiles, specialTileType);
+}
+
+Ref<IBingoTile> NullBingoTile::Instance() {
+  return BingoNullInstanceHelper<NullBingoTileImpl>::Instance();
+}
+
+bool BingoTileDataExtensions::IsValid(const Ref<IBingoTileData>& tileData) {
+  return tileData && !(tileData == NullBingoTile::Instance());
+}
+
+void BingoTileFactoryLocator::SetBingoTileFactory(Ref<IBingoTileFactory> factory) {
+  factorySlot->factory = std::move(factory);
+}
+
+Ref<IBingoTileFactory> BingoTileFactoryLocator::GetBingoTileFactory() {
+  return factorySlot->factory;
+}
+
+bool ITileCoordinateModelExtensions::IsAdjacentTile(const ITileCoordinateModel& coordinateModel,
+                                                    int firstIndex, int secondIndex) {
+  for (const auto& tile : coordinateModel.GetAdjacentTiles(firstIndex)) {
+    if (BingoTileDataExtensions::IsValid(tile) && tile->Index() == secondIndex) return true;
+  }
+  return false;
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,74 @@
+#include "game/bingo/cards/card_auto_daub_controller.h"
+
+#include "game/bingo/cards/win_pattern_model.h"
+
+namespace Tarnix::Game::Bingo {
+
+CardAutoDaubController::CardAutoDaubController(Ref<IBallCaller> ballCaller,
+                                               Ref<IAutoDaubCardContext> cardContext,
+                                               Ref<IAutoDaubWinPatternContext> winPatternContext,
+                                               int winPatternBingoLockThreshold)
+    : _ballCaller(std::move(ballCaller)),
+      _cardContext(std::move(cardContext)),
+      _winPatternContext(std::move(winPatternContext)),
+      _winPatternBingoLockThreshold(winPatternBingoLockThreshold) {
+  if (_ballCaller) {
+    _ballCaller->BallsCalled += BindWeak(this, &CardAutoDaubController::HandleBalls);
+    _ballCaller->BallsRevealed += BindWeak(this, &CardAutoDaubController::HandleBalls);
+  }
+  if (_cardContext) {
+    _cardContext->TileCorrectlyDaubed +=
+        BindWeak(this, &CardAutoDaubController::HandleTileCorrectlyDaubed);
+  }
+}
+
+bool CardAutoDaubController::IsLockedByBingo() const {
+  if (!_cardContext || !_cardContext->HasBingoed()) return false;
+  return _winPatternBingoLockThreshold < 1 ||
+         _cachedWinPatternCount >= _winPatternBingoLockThreshold;
+}
+
+void CardAutoDaubController::HandleBalls(BallList& balls, int) {
+  // A copy: a daub can end in a bingo whose listeners see the same list.
+  const BallList order = balls;
+  for (const Ref<Ball>& ball : order) {
+    if (IsLockedByBingo() || !_cardContext) return;
+    const int number = ball->Number();
+    if (_cardContext->HasTileWithNumber(number) && !_cardContext->IsTileDaubed(number)) {
+      _cardContext->DaubTile(number, true);
+    }
+  }
+}
+
+void CardAutoDaubController::HandleTileCorrectlyDaubed(const Ref<IBingoTileData>&) {
+  if (IsLockedByBingo() || !_cardContext || !_winPatternContext) return;
+  const std::vector<int> daubed = _cardContext->GetCorrectlyDaubedTileIndices();
+  const int count =
+      _winPatternContext->CountWinningPatternsForIndices(daubed) + _cardContext->InstantBingoCount();
+  if (count <= _cachedWinPatternCount) return;
+  _cachedWinPatternCount = count;
+  _cardContext->Bingo();
+}
+
+void CardAutoDaubController::Dispose() {
+  if (_ballCaller) {
+    _ballCaller->BallsCalled -= BindWeak(this, &CardAutoDaubController::HandleBalls);
+    _ballCaller->BallsRevealed -= BindWeak(this, &CardAutoDaubController::HandleBalls);
+    _ballCaller = nullptr;
+  }
+  if (_cardContext) {
+    _cardContext->TileCorrectlyDaubed -=
+        BindWeak(this, &CardAutoDaubController::HandleTileCorrectlyDaubed);
+    _cardContext = nullptr;
+  }
+}
+
+Ref<CardAutoDaubController> AutoDaubControllerFactory::MakeCardAutoDaubController(
+    Ref<IAutoDaubCardContext> cardContext, Ref<IAutoDaubWinPatternContext> winPatternContext,
+    int autoDaubWinPatternBingoLockThreshold) const {
+  return New<CardAutoDaubController>(_ballCaller, std::move(cardContext),
+                                     std::move(winPatternContext),
+                                     autoDaubWinPatternBingoLockThreshold);
+}
+
+}  // namespace Tarnix::Game::Bingo

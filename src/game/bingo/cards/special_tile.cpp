@@ -1,0 +1,66 @@
+#include "game/bingo/cards/special_tile.h"
+
+#include "features/economy/currency/currency_reward.h"
+#include "features/economy/rewards/core_rewards.h"
+#include "game/bingo/null_instance.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "protocol/messages/bingo/round/special_tile.gen.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+class NullSpecialTileDataImpl final : public ISpecialTileData {
+ public:
+  int SpecialTileId() const override { return 0; }
+  std::string TilePrefabName() const override { return {}; }
+  std::string AddPrefabName() const override { return {}; }
+  std::string ClaimPrefabName() const override { return {}; }
+  int EffectAmount() const override { return 0; }
+  bool HidesNumber() const override { return false; }
+  Ref<Currency::ICurrencyReward> CurrencyReward() const override {
+    return Currency::NullCurrencyReward::Instance();
+  }
+};
+
+}  // namespace
+
+SpecialTileData::SpecialTileData(Ref<SpecialTileMessage> message)
+    : _message(message ? std::move(message) : New<SpecialTileMessage>()),
+      _currencyReward(
+          Currency::GameCurrencyReward::CreateGameCurrencyReward(_message->rewardCurrencyAmountGroup)) {
+}
+
+int SpecialTileData::SpecialTileId() const { return _message->specialTileId; }
+std::string SpecialTileData::TilePrefabName() const { return _message->tilePrefabName; }
+std::string SpecialTileData::AddPrefabName() const { return _message->addPrefabName; }
+std::string SpecialTileData::ClaimPrefabName() const { return _message->claimPrefabName; }
+int SpecialTileData::EffectAmount() const { return _message->effectAmount; }
+bool SpecialTileData::HidesNumber() const { return _message->hidesNumber; }
+
+Ref<ISpecialTileData> NullSpecialTileData::Instance() {
+  return BingoNullInstanceHelper<NullSpecialTileDataImpl>::Instance();
+}
+
+SpecialBingoTile::SpecialBingoTile(Ref<ISpecialTileData> data, int group)
+    : _specialTileData(data ? std::move(data) : NullSpecialTileData::Instance()), _group(group) {
+  const Ref<Currency::ICurrencyReward> reward = _specialTileData->CurrencyReward();
+  if (!reward) return;
+  for (const auto& amount : reward->CurrencyAmounts()) {
+    _rewards.push_back(New<Rewards::CurrencyReward>(amount));
+  }
+}
+
+Ref<ISpecialTileCardContext> SpecialBingoTile::CardContext() const {
+  if (Ref<ISpecialTileCardContext> context = _cardContext.Lock()) return context;
+  return BingoNullInstanceHelper<NullSpecialTileCardContext>::Instance();
+}
+
+void SpecialBingoTileChest::HandleSpecialTileCollected(IBingoTile&) {
+  ++BingoGameStats::CurrentInstance().ChestCount;
+}
+
+void SpecialBingoTileBomb::HandleSpecialTileCollected(IBingoTile& tile) {
+  CardContext()->AddSpecialTilesAroundTile(tile, SpecialTileType::FreeDaub, Data().EffectAmount());
+}
+
+}  // namespace Tarnix::Game::Bingo

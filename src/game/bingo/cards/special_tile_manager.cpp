@@ -1,0 +1,89 @@
+#include "game/bingo/cards/special_tile_manager.h"
+
+#include "base/errors.h"
+#include "base/static.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+Static<Ref<ISpecialTileManager>> currentManager;
+
+void Fill(SpecialTileCatalogue& catalogue, const Ref<SpecialTileListMessage>& list) {
+  catalogue.Clear();
+  if (!list) return;
+  for (const Ref<SpecialTileMessage>& message : list->values) {
+    if (!message) continue;
+    catalogue[message->specialTileId] = New<SpecialTileData>(message);
+  }
+}
+
+}  // namespace
+
+Ref<ISpecialTileData> SpecialTileList::LoadBySpecialTileId(int specialTileId) const {
+  const auto* data = _specialTiles.Find(specialTileId);
+  return data ? *data : NullSpecialTileData::Instance();
+}
+
+void SpecialTileList::HandleDataUpdated(const Ref<SpecialTileListMessage>& data) {
+  Fill(_specialTiles, data);
+}
+
+Ref<ISpecialTileData> GameDataSpecialTileOverrideList::LoadBySpecialTileId(
+    int specialTileId) const {
+  const auto* data = _specialTiles.Find(specialTileId);
+  return data ? *data : NullSpecialTileData::Instance();
+}
+
+void GameDataSpecialTileOverrideList::HandleDataUpdated(const Ref<GameDataMessage>& data) {
+  Fill(_specialTiles, data ? data->specialTileOverrideList : nullptr);
+}
+
+Ref<ISpecialBingoTile> SpecialTileManager::MakeSpecialBingoTile(int specialTileId,
+                                                                int group) const {
+  Ref<ISpecialTileData> data = _specialTileList->LoadBySpecialTileId(specialTileId);
+  if (_specialTileOverrideList->HasSpecialTileOverride(specialTileId)) {
+    data = _specialTileOverrideList->LoadBySpecialTileId(specialTileId);
+  }
+  switch (specialTileId) {
+    case SpecialTileType::Chest:
+      return New<SpecialBingoTileChest>(std::move(data), group);
+    case SpecialTileType::BombLow:
+    case SpecialTileType::BombMedium:
+    case SpecialTileType::BombHigh:
+      return New<SpecialBingoTileBomb>(std::move(data), group);
+    case SpecialTileType::FreeDaub:
+    case SpecialTileType::ImageForceDaub:
+      return New<SpecialBingoTileFreeDaub>(std::move(data), group);
+    case SpecialTileType::InstantBingo:
+      return New<SpecialBingoTileInstantBingo>(std::move(data), group);
+    default:
+      return New<SpecialBingoTile>(std::move(data), group);
+  }
+}
+
+void SpecialTileManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  _specialTileList->InitGameContextModel(gcController, "SpecialTileList",
+                                         Core::CacheDataType::System, true);
+  _specialTileOverrideList->InitGameContextModel(gcController, "BingoGameData",
+                                                 Core::CacheDataType::System, true);
+}
+
+void SpecialTileManager::Dispose() {
+  _specialTileList->Dispose();
+  _specialTileOverrideList->Dispose();
+}
+
+void SpecialTileManagerFactory::SetManager(Ref<ISpecialTileManager> manager) {
+  *currentManager = std::move(manager);
+}
+
+Ref<ISpecialTileManager> SpecialTileManagerFactory::GetManager() {
+  if (!*currentManager) {
+    throw InvalidOperationError(
+        "Manager not set for SpecialTileManagerFactory. Please make sure to call SetManager on "
+        "initialization.");
+  }
+  return *currentManager;
+}
+
+}  // namespace Tarnix::Game::Bingo
