@@ -56,9 +56,7 @@ class NullBingoCardControllerImpl final : public IBingoCardController {
   bool IsLockedByBingo() const override { return false; }
   int BingoedWinPatternCount() const override { return 0; }
   int MaxWinPatternCount() const override { return 0; }
-  Ref<IBingoedWinPatternDataSource> BingoedWinPatternDataSource() const override {
-    return nullptr;
-  }
+  Ref<IBingoedWinPatternDataSource> BingoedWinPatternDataSource() const override { return nullptr; }
   bool ShowTileAsPartOfBingoedWinPattern(int, int) const override { return false; }
   bool NeedsToShowNewWinPatternOverlay() const override { return false; }
   void HandleBingoedWinPatternOverlayShown(int) override {}
@@ -101,7 +99,8 @@ BingoCardController::BingoCardController(
   _cardModel->CardBingoed += BindWeak(this, &BingoCardController::HandleModelBingoCalled);
 }
 
-void BingoCardController::StartAutoDaub(const AutoDaubControllerFactory& autoDaubControllerFactory) {
+void BingoCardController::StartAutoDaub(
+    const AutoDaubControllerFactory& autoDaubControllerFactory) {
   _autoDaubController = autoDaubControllerFactory.MakeCardAutoDaubController(
       _cardModel, _winPatternModel, MaxWinPatternCount());
   AutoDaubStarted();
@@ -119,8 +118,12 @@ Rewards::RewardList BingoCardController::GetCardRewards() const {
   return rewards;
 }
 
-std::vector<int> BingoCardController::Numbers() const { return _cardModel->Numbers(); }
-int BingoCardController::TileCount() const { return _cardModel->TileCount(); }
+std::vector<int> BingoCardController::Numbers() const {
+  return _cardModel->Numbers();
+}
+int BingoCardController::TileCount() const {
+  return _cardModel->TileCount();
+}
 
 std::string BingoCardController::VoicePrefix() const {
   const Ref<IBingoCardControllerDataSource> dataSource = _dataSource.Lock();
@@ -146,7 +149,9 @@ bool BingoCardController::IsNumberCalled(int number) const {
   return dataSource && dataSource->HasBallBeenCalledOrRevealed(number);
 }
 
-bool BingoCardController::IsTileDaubed(int number) const { return _cardModel->IsTileDaubed(number); }
+bool BingoCardController::IsTileDaubed(int number) const {
+  return _cardModel->IsTileDaubed(number);
+}
 
 bool BingoCardController::IsTileCorrectlyDaubed(int number) const {
   return _cardModel->IsDaubCorrect(number);
@@ -180,8 +185,7 @@ bool BingoCardController::TileHasSpecialTileType(int number, int specialTileType
   return _cardModel->HasSpecialTileType(number, specialTileType);
 }
 
-bool BingoCardController::TileHasSpecialTileType(int number, int layer,
-                                                 int specialTileType) const {
+bool BingoCardController::TileHasSpecialTileType(int number, int layer, int specialTileType) const {
   return _cardModel->HasSpecialTileType(number, layer, specialTileType);
 }
 
@@ -230,7 +234,9 @@ void BingoCardController::UnlockTimedOutBingo(bool stopped) {
   CardUnlocked();
 }
 
-bool BingoCardController::IsBingoed() const { return _cardModel->HasBingoed(); }
+bool BingoCardController::IsBingoed() const {
+  return _cardModel->HasBingoed();
+}
 
 int64_t BingoCardController::InvalidBingoDelay() const {
   return AppConstants::Instance()->InvalidBingoDelay();
@@ -305,7 +311,9 @@ int BingoCardController::CurrentProgress() const {
   return _cardProgressModel->GetCurrentProgress(_cardModel->GetCorrectlyDaubedTileIndices());
 }
 
-int BingoCardController::MaxProgress() const { return _cardProgressModel->GetMaxProgress(); }
+int BingoCardController::MaxProgress() const {
+  return _cardProgressModel->GetMaxProgress();
+}
 
 void BingoCardController::HandleModelTileCorrectlyDaubed(const Ref<IBingoTileData>& tile) {
   TileCorrectlyDaubed(this, tile);

@@ -43,8 +43,8 @@ void CardAutoDaubController::HandleBalls(BallList& balls, int) {
 void CardAutoDaubController::HandleTileCorrectlyDaubed(const Ref<IBingoTileData>&) {
   if (IsLockedByBingo() || !_cardContext || !_winPatternContext) return;
   const std::vector<int> daubed = _cardContext->GetCorrectlyDaubedTileIndices();
-  const int count =
-      _winPatternContext->CountWinningPatternsForIndices(daubed) + _cardContext->InstantBingoCount();
+  const int count = _winPatternContext->CountWinningPatternsForIndices(daubed) +
+                    _cardContext->InstantBingoCount();
   if (count <= _cachedWinPatternCount) return;
   _cachedWinPatternCount = count;
   _cardContext->Bingo();

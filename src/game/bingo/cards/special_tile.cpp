@@ -26,16 +26,27 @@ class NullSpecialTileDataImpl final : public ISpecialTileData {
 
 SpecialTileData::SpecialTileData(Ref<SpecialTileMessage> message)
     : _message(message ? std::move(message) : New<SpecialTileMessage>()),
-      _currencyReward(
-          Currency::GameCurrencyReward::CreateGameCurrencyReward(_message->rewardCurrencyAmountGroup)) {
-}
+      _currencyReward(Currency::GameCurrencyReward::CreateGameCurrencyReward(
+          _message->rewardCurrencyAmountGroup)) {}
 
-int SpecialTileData::SpecialTileId() const { return _message->specialTileId; }
-std::string SpecialTileData::TilePrefabName() const { return _message->tilePrefabName; }
-std::string SpecialTileData::AddPrefabName() const { return _message->addPrefabName; }
-std::string SpecialTileData::ClaimPrefabName() const { return _message->claimPrefabName; }
-int SpecialTileData::EffectAmount() const { return _message->effectAmount; }
-bool SpecialTileData::HidesNumber() const { return _message->hidesNumber; }
+int SpecialTileData::SpecialTileId() const {
+  return _message->specialTileId;
+}
+std::string SpecialTileData::TilePrefabName() const {
+  return _message->tilePrefabName;
+}
+std::string SpecialTileData::AddPrefabName() const {
+  return _message->addPrefabName;
+}
+std::string SpecialTileData::ClaimPrefabName() const {
+  return _message->claimPrefabName;
+}
+int SpecialTileData::EffectAmount() const {
+  return _message->effectAmount;
+}
+bool SpecialTileData::HidesNumber() const {
+  return _message->hidesNumber;
+}
 
 Ref<ISpecialTileData> NullSpecialTileData::Instance() {
   return BingoNullInstanceHelper<NullSpecialTileDataImpl>::Instance();

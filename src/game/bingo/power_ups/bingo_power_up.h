@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/lifecycle/disposable.h"
 #include "game/bingo/power_ups/power_up.h"
 
 namespace Tarnix::Game::Bingo {
@@ -10,6 +11,8 @@ class ICardCollectionData;
 }  // namespace Tarnix::Game::Bingo
 
 namespace Tarnix::Game::PowerUps {
+
+class IBingoPowerUpBehaviour;
 
 /// The parts of a round that a power-up acts on.
 struct BingoPowerUpBehaviourContext {
@@ -26,16 +29,19 @@ class IBingoPowerUp : public virtual Object {
 };
 
 /// Does what the catalogue says for the level.
-class BingoPowerUp : public IBingoPowerUp {
+class BingoPowerUp : public IBingoPowerUp, public Core::IDisposable {
  public:
-  explicit BingoPowerUp(Ref<IPowerUp> powerUpData) : _powerUpData(std::move(powerUpData)) {}
+  explicit BingoPowerUp(Ref<IPowerUp> powerUpData);
 
   int PowerUpId() const override { return _powerUpData->PowerUpId(); }
   std::string Thumbnail() const override { return _powerUpData->Thumbnail(); }
+  /// Makes a new behaviour for the level each time.
   void Apply(const BingoPowerUpBehaviourContext& context, int powerUpLevel) override;
+  void Dispose() override;
 
  private:
   Ref<IPowerUp> _powerUpData;
+  Ref<IBingoPowerUpBehaviour> _behaviour;
 };
 
 class NullBingoPowerUp final : public BingoPowerUp {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/bingo/hud/hud_subview_presenter.h"
 #include "game/bingo/power_ups/power_up_cooldown.h"
 #include "game/bingo/power_ups/power_up_level_count_map.h"
 #include "game/bingo/power_ups/power_up_meter.h"
@@ -38,6 +39,12 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
  public:
   static constexpr char kFeatureName[] = "PowerUps";
 
+  /// The panels live with the views, which register how to make them: the meter's panel when the
+  /// controller is built, the instant-purchase panel while instant purchase is enabled.
+  using PanelMaker = Delegate<Ref<Bingo::IHUDSubviewPresenter>(const Ref<PowerUpController>&)>;
+  static PanelMaker& MeterViewMaker();
+  static PanelMaker& InstantPurchaseViewMaker();
+
   explicit PowerUpController(const PowerUpControllerConfig& config);
 
   void Configure(const PowerUpControllerConfig& config) override;
@@ -58,6 +65,13 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
   /// This round's uses: those that came from the stock, and the others.
   const PowerUpLevelCountMap& UsedPowerUps() const { return _usedPowerUps; }
   const PowerUpLevelCountMap& UsedPowerUpsForFree() const { return _usedPowerUpsForFree; }
+  /// The meter's panel, for the HUD; empty when no view registered one.
+  const Ref<Bingo::IHUDSubviewPresenter>& PowerUpMeterViewPresenter() const {
+    return _powerUpMeterViewController;
+  }
+  const Ref<Bingo::IHUDSubviewPresenter>& InstantPowerUpPurchaseViewPresenter() const {
+    return _instantPowerUpPurchaseViewController;
+  }
 
   int PowerUpChargeLevel() const override { return _powerUpMeter->ChargeLevel(); }
   int MaxPowerUpChargeLevel() const override { return PowerUpMeter::kMaxChargeLevel; }
@@ -99,6 +113,8 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
   bool _instantPowerUpPurchaseEnabled = false;
   bool _autoApplyPowerUpsEnabled = false;
 
+  Ref<Bingo::IHUDSubviewPresenter> _powerUpMeterViewController;
+  Ref<Bingo::IHUDSubviewPresenter> _instantPowerUpPurchaseViewController;
   Ref<Bingo::IBingoGame> _currentGame;
   BingoPowerUpBehaviourContext _powerUpBehaviourContext;
   int _chargePerDaub = 0;

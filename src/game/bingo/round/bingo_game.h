@@ -7,6 +7,8 @@
 #include "core/rules/criteria_notifier.h"
 #include "core/rules/hook_list.h"
 #include "game/bingo/cards/card_collection_data.h"
+#include "game/bingo/hud/game_hud_subview_controllers.h"
+#include "game/bingo/power_ups/bingo_power_up.h"
 #include "game/bingo/round/bingo_game_result.h"
 #include "ui/views/configurable.h"
 
@@ -91,7 +93,9 @@ class IBingoGame : public UI::IConfigurable<BingoGameConfig>, public Core::IDisp
 };
 
 /// Builds the cards, the ball train, the opponents and their voices from a deal, and runs them.
-class BingoGame final : public IBingoCardControllerDataSource, public IBingoGame {
+class BingoGame final : public IBingoCardControllerDataSource,
+                        public IBingoGame,
+                        public IGameHUDSubviewControllerDataProvider {
  public:
   using Event = Core::QzEvent<const Ref<IBingoGame>&>;
 
@@ -133,6 +137,16 @@ class BingoGame final : public IBingoCardControllerDataSource, public IBingoGame
   bool IsGameActive() const override { return _isActive; }
   std::string VoicePrefix() const override;
 
+  /// The round's panels, for the HUD. Empty before `Configure`.
+  GameHUDSubviewControllersConfig GetGameHUDSubviewControllersConfig() override {
+    return _hudSubviewControllers;
+  }
+  /// The ball train model and the cards, as the power-ups see them.
+  const PowerUps::BingoPowerUpBehaviourContext& PowerUpBehaviourContext() const {
+    return _powerUpBehaviourContext;
+  }
+  const Ref<BallTrain>& GetBallTrain() const { return _ballTrain; }
+
  private:
   void Activate();
   void CancelInitialDelay();
@@ -152,6 +166,10 @@ class BingoGame final : public IBingoCardControllerDataSource, public IBingoGame
   Ref<SimulatedPlayersSoundController> _simulatedPlayersSoundController;
   Ref<CardBingoSoundController> _cardCollectionSoundController;
   Ref<Core::ICoroutineHelper> _startGameCoroutine;
+  GameHUDSubviewControllersConfig _hudSubviewControllers;
+  PowerUps::BingoPowerUpBehaviourContext _powerUpBehaviourContext;
+  bool _invalidDaubEnabled = false;
+  bool _hasMultipleCards = false;
   Ref<Core::CriteriaNotifier> _interceptor = New<Core::CriteriaNotifier>();
   Ref<BingoGameResult> _result = New<BingoGameResult>();
   bool _hasStarted = false;

@@ -1,0 +1,70 @@
+#include "game/bingo/balls/ball_caller_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/bingo/balls/ball_train_model.h"
+#include "game/shell/events/event_bus.h"
+#include "game/shell/events/round_events.h"
+
+namespace Tarnix::Game::Bingo {
+
+BallCallerController::BallCallerController(int ballsPerRelease, float secondsPerRelease,
+                                           Ref<IBallCaller> ballCaller, float estimatedGameEndTime)
+    : _ballsPerRelease(ballsPerRelease),
+      _secondsPerRelease(secondsPerRelease),
+      _ballCaller(std::move(ballCaller)),
+      _estimatedGameEndTime(estimatedGameEndTime) {}
+
+void BallCallerController::StartCallingBalls(float startTime, bool startCoroutine) {
+  _lastUpdatedTime = startTime;
+  _startTime = startTime;
+  _oldNumberOfReleases = 0;
+  if (startCoroutine) StartCallingBallsCoroutine();
+}
+
+void BallCallerController::StartCallingBallsCoroutine() {
+  _ticker.Start(BindWeak(this, &BallCallerController::UpdateTime));
+}
+
+void BallCallerController::UpdateTime(float newTime) {
+  if (newTime < _lastUpdatedTime) return;
+  const int due = ReleasesDueAt(newTime);
+  const int releases = due - _oldNumberOfReleases;
+  for (int i = 0; i < releases; ++i) {
+    if (ReleaseBatch()) continue;
+    _ticker.Stop();
+    break;
+  }
+  if (releases >= 1) _oldNumberOfReleases = due;
+  _lastUpdatedTime = newTime;
+}
+
+int BallCallerController::ReleasesDueAt(float time) const {
+  if (_secondsPerRelease <= 0) return 0;
+  float elapsed = std::max(time - _startTime, 0.0f);
+  if (!_callingFiniteNumberOfBalls) elapsed = std::min(elapsed, _estimatedGameEndTime);
+  return static_cast<int>(std::floor(elapsed / _secondsPerRelease)) + 1;
+}
+
+bool BallCallerController::ReleaseBatch() {
+  if (_callingFiniteNumberOfBalls) {
+    if (_numberOfBallsToCall < 1) {
+      _numberOfBallsToCall = -1;
+      _callingFiniteNumberOfBalls = false;
+      return false;
+    }
+    _numberOfBallsToCall = std::max(0, _numberOfBallsToCall - _ballsPerRelease);
+    FiniteNumberOfBallsToCallChanged(_numberOfBallsToCall);
+    if (_numberOfBallsToCall < 1) Events::EventManager::Broadcast(Events::NoMoreFiniteBallsEvent{});
+  }
+  return !_ballCaller->CallNBalls(_ballsPerRelease).empty();
+}
+
+void BallCallerController::SetFiniteBallCount(int numberOfBallsToCall) {
+  _numberOfBallsToCall = std::max(numberOfBallsToCall, 0);
+  _callingFiniteNumberOfBalls = true;
+  FiniteNumberOfBallsToCallChanged(_numberOfBallsToCall);
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,118 @@
+#include "game/bingo/balls/ball_train.h"
+
+#include <algorithm>
+
+#include "game/bingo/audio/round_audio.h"
+#include "game/bingo/balls/ball_caller_controller.h"
+#include "game/bingo/cards/card_collection_data.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/null_instance.h"
+#include "game/shell/rooms/room.h"
+
+namespace Tarnix::Game::Bingo {
+
+BallTrain::BallTrain(const Ref<IRoom>& room, const GameType& gameType,
+                     Ref<IPlayerBingoedDelegate> playerBingoedDelegate, Ref<BallTrainModel> model,
+                     Ref<IBallCallerController> caller, int finiteBallCount)
+    : _model(std::move(model)),
+      _caller(std::move(caller)),
+      _playerBingoedDelegate(std::move(playerBingoedDelegate)) {
+  _model->BallsCalled += BindWeak(this, &BallTrain::HandleBallsCalled);
+  _model->RanOutOfBallsToCall += BindWeak(this, &BallTrain::HandleRanOutOfBallsToCall);
+  _model->BallsRevealed += BindWeak(this, &BallTrain::HandleBallsRevealed);
+  if (_playerBingoedDelegate) {
+    _playerBingoedDelegate->PlayerBingoedCard +=
+        BindWeak(this, &BallTrain::HandlePlayerBingoedCard);
+  }
+  _caller->FiniteNumberOfBallsToCallChanged += BindWeak(this, &BallTrain::HandleFiniteCountChanged);
+  if (!gameType.BallCallingDisabled()) {
+    _soundController =
+        New<BallCallerSoundController>(gameType.SecondsPerBall(), gameType.BallSoundsPrefix(),
+                                       IRoomExtensions::GetCurrentVoicePrefix(room), _model, true);
+    BallCallerSoundControllerSimulatedTimeManager::Manage(_soundController);
+  }
+  if (finiteBallCount > 0) AddBalls(finiteBallCount, false);
+}
+
+void BallTrain::StartCallingBalls(float time, bool startCoroutine) {
+  _caller->StartCallingBalls(time, startCoroutine);
+}
+
+void BallTrain::StartCallingBallsCoroutine() {
+  _caller->StartCallingBallsCoroutine();
+}
+
+void BallTrain::UpdateTime(float time) {
+  _caller->UpdateTime(time);
+}
+
+void BallTrain::StopCallingBalls() {
+  _finiteBallCount = -1;
+  _extraBallCount = -1;
+  _caller->StopCallingBalls();
+}
+
+void BallTrain::AddBalls(int numberOfBalls, bool isExtraBalls) {
+  _finiteBallCount = numberOfBalls + std::max(_finiteBallCount, 0);
+  if (isExtraBalls) _extraBallCount = numberOfBalls + std::max(_extraBallCount, 0);
+  _caller->SetFiniteBallCount(_finiteBallCount);
+}
+
+void BallTrain::HandleFiniteCountChanged(int ballsLeft) {
+  // The balls called since the last report come out of the bought ones first.
+  if (_extraBallCount >= 1) {
+    _extraBallCount = std::max(ballsLeft + _extraBallCount - _finiteBallCount, 0);
+  } else if (_extraBallCount == 0 && _finiteBallCount >= 1) {
+    _extraBallCount = -1;
+  }
+  _finiteBallCount = ballsLeft;
+  FiniteBallCountChanged(ballsLeft);
+}
+
+void BallTrain::HandlePlayerBingoedCard(int) {
+  _bingoBallsCalledCounts.push_back(
+      _model ? static_cast<int>(_model->GetAllCalledBallNumbers().size()) : 0);
+}
+
+bool BallTrain::HasBallBeenCalledOrRevealed(int number) const {
+  return _model && _model->HasBallBeenCalledOrRevealed(number);
+}
+
+std::vector<int> BallTrain::GetAllCalledBallNumbers() const {
+  return _model ? _model->GetAllCalledBallNumbers() : std::vector<int>();
+}
+
+BallList BallTrain::GetAllCalledBalls() const {
+  return _model ? _model->GetAllCalledBalls() : BallList();
+}
+
+void BallTrain::Dispose() {
+  if (_model) {
+    _model->BallsCalled -= BindWeak(this, &BallTrain::HandleBallsCalled);
+    _model->RanOutOfBallsToCall -= BindWeak(this, &BallTrain::HandleRanOutOfBallsToCall);
+    _model->BallsRevealed -= BindWeak(this, &BallTrain::HandleBallsRevealed);
+    _model = nullptr;
+  }
+  if (_caller) {
+    _caller->FiniteNumberOfBallsToCallChanged -=
+        BindWeak(this, &BallTrain::HandleFiniteCountChanged);
+    _caller->Dispose();
+    _caller = nullptr;
+  }
+  if (_soundController) {
+    BallCallerSoundControllerSimulatedTimeManager::Unmanage(_soundController);
+    _soundController->Dispose();
+    _soundController = nullptr;
+  }
+  if (_playerBingoedDelegate) {
+    _playerBingoedDelegate->PlayerBingoedCard -=
+        BindWeak(this, &BallTrain::HandlePlayerBingoedCard);
+    _playerBingoedDelegate = nullptr;
+  }
+}
+
+Ref<IBallCallerViewDataSource> NullBallTrain::Instance() {
+  return BingoNullInstanceHelper<NullBallTrain>::Instance();
+}
+
+}  // namespace Tarnix::Game::Bingo

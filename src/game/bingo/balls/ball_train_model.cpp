@@ -1,0 +1,73 @@
+#include "game/bingo/balls/ball_train_model.h"
+
+#include <algorithm>
+
+#include "game/bingo/cards/game_type.h"
+
+namespace Tarnix::Game::Bingo {
+
+BallTrainModel::BallTrainModel(
+    std::span<const int> ballNumbers, const Ref<GameType>& gameType,
+    const Ref<GameCustomization::IBallGameCustomization>& customization) {
+  const int cardWidth = gameType ? gameType->CardWidth() : 0;
+  const int columnWidth =
+      std::max(cardWidth > 0 ? static_cast<int>(ballNumbers.size()) / cardWidth : 0, 1);
+  _ballList.reserve(ballNumbers.size());
+  for (int i = 0; i < std::ssize(ballNumbers); ++i) {
+    const int number = ballNumbers[i];
+    _ballList.push_back(New<Ball>(number, (number - 1) / columnWidth, gameType, customization));
+    _numberToIndexMapping[number] = i;
+  }
+}
+
+std::vector<int> BallTrainModel::CallNBalls(int ballCount) {
+  BallList balls = GetBalls(_calledBallIndex, ballCount);
+  if (balls.empty()) return {};
+  std::vector<int> numbers;
+  for (const Ref<Ball>& ball : balls) {
+    ++_calledBallIndex;
+    numbers.push_back(ball->Number());
+  }
+  if (HasCalledAllBalls()) RanOutOfBallsToCall();
+  BallsCalled(balls, _calledBallIndex);
+  return numbers;
+}
+
+std::vector<int> BallTrainModel::RevealNBalls(int ballCount) {
+  _revealedPowerupBallIndex = std::max(_calledBallIndex, _revealedPowerupBallIndex);
+  BallList balls = GetBalls(_revealedPowerupBallIndex, ballCount);
+  if (balls.empty()) return {};
+  std::vector<int> numbers;
+  for (const Ref<Ball>& ball : balls) {
+    ++_revealedPowerupBallIndex;
+    numbers.push_back(ball->Number());
+  }
+  BallsRevealed(balls, _revealedPowerupBallIndex);
+  return numbers;
+}
+
+bool BallTrainModel::HasBallBeenCalledOrRevealed(int number) const {
+  const int* index = _numberToIndexMapping.Find(number);
+  return index && (*index < _calledBallIndex || *index < _revealedPowerupBallIndex);
+}
+
+std::vector<int> BallTrainModel::GetAllCalledBallNumbers() const {
+  std::vector<int> numbers;
+  for (int i = 0; i < _calledBallIndex; ++i) numbers.push_back(_ballList[i]->Number());
+  return numbers;
+}
+
+Ref<Ball> BallTrainModel::GetBallAtIndex(int index) const {
+  if (index < 0 || index >= std::ssize(_ballList)) return nullptr;
+  return _ballList[index];
+}
+
+BallList BallTrainModel::GetBalls(int index, int count) const {
+  BallList balls;
+  for (int i = std::max(index, 0); i < std::ssize(_ballList) && std::ssize(balls) < count; ++i) {
+    balls.push_back(_ballList[i]);
+  }
+  return balls;
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,30 @@
+#include "game/bingo/clock/round_ticker.h"
+
+#include "core/routines/coroutine_helper.h"
+#include "game/bingo/clock/simulated_time.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+Routine Tick(Delegate<void(float)> onTick) {
+  while (true) {
+    onTick(ScaledRealtimeManager::Time());
+    co_await NextFrame();
+  }
+}
+
+}  // namespace
+
+void RoundTicker::Start(Delegate<void(float)> onTick) {
+  Stop();
+  _routine = Core::CoroutineHelper::StartCoroutine(Tick(std::move(onTick)));
+}
+
+void RoundTicker::Stop() {
+  if (!_routine) return;
+  const Ref<Core::ICoroutineHelper> routine = std::move(_routine);
+  _routine = nullptr;
+  routine->Stop();
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,176 @@
+#include "game/bingo/clock/simulated_time.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "engine/runtime/time.h"
+#include "input/audio/audio_controller.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+/// Beyond this, the engine's own clock went on while the app was away, and already holds it.
+constexpr float kEngineTimePassedThreshold = 1.0f;
+
+struct RoundClock {
+  float totalPausedRealtimePassed = 0;
+  float pauseStartTime = 0;
+  float enginePauseStartTime = 0;
+  bool didLeaveApp = false;
+};
+
+struct CatchUp {
+  Multicast<void(bool)> isActiveChanged;
+  bool isActive = false;
+  bool initialized = false;
+  float pauseStartTime = 0;
+  float simulatedTimeLeftThisFrame = 0;
+};
+
+struct Muting {
+  bool muted = false;
+  float oldVolume = 1;
+};
+
+Static<RoundClock> roundClock;
+Static<CatchUp> catchUp;
+Static<Muting> muting;
+
+float RealTime() {
+  return static_cast<float>(Time::Real());
+}
+
+void Depart() {
+  roundClock->didLeaveApp = true;
+  roundClock->pauseStartTime = RealTime();
+  roundClock->enginePauseStartTime = Time::Now();
+}
+
+void Return() {
+  if (!roundClock->didLeaveApp) return;
+  roundClock->didLeaveApp = false;
+  if (Time::Now() - roundClock->enginePauseStartTime > kEngineTimePassedThreshold) return;
+  roundClock->totalPausedRealtimePassed += std::max(RealTime() - roundClock->pauseStartTime, 0.0f);
+}
+
+void HandleFocusChanged(bool hasFocus) {
+  hasFocus ? Return() : Depart();
+}
+void HandlePauseChanged(bool paused) {
+  paused ? Depart() : Return();
+}
+
+void SetActive(bool active) {
+  catchUp->isActive = active;
+  catchUp->isActiveChanged(active);
+}
+
+void EndCatchUp() {
+  catchUp->simulatedTimeLeftThisFrame = 0;
+  SetActive(false);
+}
+
+void HandleApplicationWillPauseOrResume(bool paused) {
+  if (paused) {
+    catchUp->pauseStartTime = RealTime();
+    return;
+  }
+  catchUp->simulatedTimeLeftThisFrame = std::max(RealTime() - catchUp->pauseStartTime, 0.0f);
+  SetActive(true);
+  // The rest of this frame and the next; dropped in the one after, used or not.
+  Core::CoroutineHelper::WaitOneFrame(
+      Closure([] { Core::CoroutineHelper::WaitOneFrame(Closure([] { EndCatchUp(); })); }));
+}
+
+void HandleSimulatedTimeActiveChanged(bool active) {
+  auto audio = Core::AudioController::Instance();
+  if (active) {
+    // A second resume during a catch-up finds the effects already silent: the volume to come
+    // back to is the one from before the first.
+    if (muting->muted) return;
+    muting->muted = true;
+    muting->oldVolume = audio->MasterVolumeSFX();
+    audio->StopAllSFX();
+    audio->SetMasterVolumeSFX(0);
+    return;
+  }
+  if (!muting->muted) return;
+  muting->muted = false;
+  audio->SetMasterVolumeSFX(muting->oldVolume);
+}
+
+Routine WaitOnRoundClock(float seconds) {
+  co_await Ref<IWaitable>(New<WaitForSecondsIncludingSimulated>(seconds));
+}
+
+}  // namespace
+
+void ScaledRealtimeManager::Initialize() {
+  Core::ApplicationLifecycleUtils::RegisterForApplicationWillFocus(&HandleFocusChanged);
+  Core::ApplicationLifecycleUtils::RegisterForApplicationWillPause(&HandlePauseChanged);
+}
+
+float ScaledRealtimeManager::Time() {
+  return roundClock->totalPausedRealtimePassed + Tarnix::Time::Now();
+}
+
+void SimulatedTime::Initialize() {
+  catchUp->initialized = true;
+  Core::ApplicationLifecycleUtils::RegisterForApplicationWillPause(
+      &HandleApplicationWillPauseOrResume);
+}
+
+bool SimulatedTime::IsActive() {
+  return catchUp->isActive;
+}
+
+Multicast<void(bool)>& SimulatedTime::IsActiveChanged() {
+  return catchUp->isActiveChanged;
+}
+
+float SimulatedTime::SimulatedTimeLeftThisFrame() {
+  return catchUp->initialized ? catchUp->simulatedTimeLeftThisFrame : 0;
+}
+
+void SimulatedTime::ConsumeSimulatedTime(float amountToConsume) {
+  if (!catchUp->initialized) return;
+  catchUp->simulatedTimeLeftThisFrame -= amountToConsume;
+}
+
+void SimulatedTime::ConsumeRemainingSimulatedTime() {
+  ConsumeSimulatedTime(SimulatedTimeLeftThisFrame());
+}
+
+Ref<Core::ICoroutineHelper> SimulatedTimeUtil::DoAfterDelay(float delay,
+                                                            Delegate<void(bool)> callback) {
+  const float budget = SimulatedTime::SimulatedTimeLeftThisFrame();
+  if (budget > delay) {
+    SimulatedTime::ConsumeSimulatedTime(delay);
+    if (callback) callback(false);
+    return Core::NullCoroutineHelper::Instance();
+  }
+  SimulatedTime::ConsumeRemainingSimulatedTime();
+  return Core::CoroutineHelper::StartCoroutine(WaitOnRoundClock(delay - budget),
+                                               std::move(callback));
+}
+
+WaitForSecondsIncludingSimulated::WaitForSecondsIncludingSimulated(float time)
+    : _lastCheckedTime(ScaledRealtimeManager::Time()),
+      _endTime(ScaledRealtimeManager::Time() + time) {}
+
+bool WaitForSecondsIncludingSimulated::KeepWaiting() {
+  const float now = ScaledRealtimeManager::Time();
+  const float open = _endTime - _lastCheckedTime;
+  if (now >= _endTime && SimulatedTime::SimulatedTimeLeftThisFrame() > open) {
+    SimulatedTime::ConsumeSimulatedTime(open);
+  }
+  _lastCheckedTime = ScaledRealtimeManager::Time();
+  return now < _endTime;
+}
+
+void DisableSFXDuringSimulatedTimeManager::Initialize() {
+  SimulatedTime::IsActiveChanged() += &HandleSimulatedTimeActiveChanged;
+}
+
+}  // namespace Tarnix::Game::Bingo
