@@ -2,6 +2,8 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "game/shell/navigation/application_controller.h"
+#include "game/shell/notifications/app_local_notifications.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "tests/support/game/journey_test.h"
 
@@ -45,6 +47,31 @@ TEST_F(BootJourney, UnavailableServerOpensTheErrorDialogAndRetryBootsAgain) {
   for (const auto& event : server.ReceivedEvents<ConnectionErrorChangeEventMessage>())
     reported = reported || event->payload == "connectionError:503";
   EXPECT_TRUE(reported);
+}
+
+TEST_F(BootJourney, MaintenanceOpensTheErrorDialogUntilTheGameHasNotices) {
+  Boot();
+  server.FailNext(Fault::Maintenance);
+  Core::LoginController::Instance()->Login(true);
+  player.WaitForConnectionError();
+  EXPECT_FALSE(player.Sees("MandatoryNoticeDialog"));
+  player.Retry();
+}
+
+TEST_F(BootJourney, ComeBackRemindersPairTheScheduleWithItsTextsAndStopAtTheShorterList) {
+  auto& constants = server.GameModel<AppConstantsMessage>("AppConstants");
+  constants.lapseNotificationSchedule = {3600, 7200, 10800};
+  constants.lapseMessageNotifications = {"LOCALNOTIF:LAPSED_DAY", "LOCALNOTIF:LAPSED_WEEK"};
+  Boot();
+
+  const LocalNotifications reminders = AppLapsedNotifications().GetScheduledNotification();
+  ASSERT_EQ(reminders.size(), 2u);
+  EXPECT_EQ(reminders[0]->TimeRemaining(), 3600);
+  EXPECT_EQ(reminders[1]->TimeRemaining(), 7200);
+  EXPECT_EQ(reminders[1]->NotificationMessage(),
+            "It's been a week! Drop by for an evening of bingo.");
+  EXPECT_EQ(reminders[1]->Category(), static_cast<int>(LocalNotificationCategory::kAppLapsed));
+  EXPECT_EQ(reminders[1]->Header(), "Glimmerhall");
 }
 
 TEST_F(BootJourney, EscapeInTheLobbyAsksBeforeQuitting) {

@@ -4,6 +4,7 @@
 #include "assets/loaders/asset_loader.h"
 #include "assets/manager/asset_manager.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "client/init/boot_events.h"
 #include "core/scene/scene_manager_utils.h"
 
@@ -17,6 +18,18 @@ void ScenePreloader::Describe(Fields<ScenePreloader>& fields) {
 }
 REGISTER_TYPE(PreloginPreloadScenes);
 REGISTER_TYPE(PreloginPreloadScenesAsync);
+
+Routine ScenePreloader::LoadScene(std::string sceneName) {
+  const Ref<AsyncOperation> load = SceneManagerUtils::LoadSceneAdditiveAsync(sceneName);
+  co_await load;
+  // Unreported, a missing scene would leave the boot waiting for ever.
+  if (load->Failed()) Fail(Format("The preload scene \"{0}\" did not load.", sceneName));
+}
+
+void ScenePreloader::Fail(std::string error) {
+  Log::Warning("Preloading failed: {0}", error);
+  if (_error.empty()) _error = std::move(error);
+}
 
 void ScenePreloader::OnDestroy() {
   StopWaitingForManifest();
@@ -71,8 +84,8 @@ void PreloginPreloadScenes::LoadPreloadScenes() {
 }
 
 Routine PreloginPreloadScenes::LoadResourcesScene() {
-  co_await SceneManagerUtils::LoadSceneAdditiveAsync(resourcesPreloadScene);
-  _resourcesSceneLoaded = true;
+  co_await LoadScene(resourcesPreloadScene);
+  _resourcesSceneLoaded = !InitializedFailed();
   _criteriaIsMetUpdated.Invoke(*this);
 }
 
@@ -80,7 +93,7 @@ Routine PreloginPreloadScenes::LoadStreamingScene() {
   if (AssetManager::Instance()
           ->GetAssetBundleLocation(streamingAssetsPreloadSceneBundleName)
           .empty()) {
-    co_await SceneManagerUtils::LoadSceneAdditiveAsync(streamingAssetsPreloadScene);
+    co_await LoadScene(streamingAssetsPreloadScene);
   } else {
     co_await LoadSceneFromBundle();
   }
@@ -100,7 +113,7 @@ Routine PreloginPreloadScenes::LoadSceneFromBundle() {
   const Ref<IAssetLoader> loader = AssetManager::Instance()->GetCachedLoader(bundle);
   if (!loader) co_return Fail(Format("The scene bundle \"{0}\" did not load.", bundle));
   loader->LoadAllAssets();
-  co_await SceneManagerUtils::LoadSceneAdditiveAsync(streamingAssetsPreloadScene);
+  co_await LoadScene(streamingAssetsPreloadScene);
   loader->Unload(false);
 }
 
@@ -127,7 +140,7 @@ void PreloginPreloadScenesAsync::LoadPreloadScenes() {
 }
 
 Routine PreloginPreloadScenesAsync::LoadResourcesScene() {
-  co_await SceneManagerUtils::LoadSceneAdditiveAsync(resourcesPreloadScene);
+  co_await LoadScene(resourcesPreloadScene);
   _resourcesSceneLoaded = true;
 }
 
@@ -136,7 +149,7 @@ Routine PreloginPreloadScenesAsync::LoadStreamingScene() {
   if (const Ref<IAsyncRequest> request =
           AssetManager::Instance()->CacheLoader(bundle, true, true)) {
     co_await WaitUntil([&] { return request->IsFinished(); });
-    Fail(request->Error());
+    if (!request->Error().empty()) Fail(request->Error());
 
     const Ref<IAssetLoader> loader = AssetManager::Instance()->GetCachedLoader(bundle);
     if (loader && !InitializedFailed()) {

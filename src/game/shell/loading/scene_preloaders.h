@@ -27,7 +27,10 @@ class ScenePreloader : public Behaviour, public IInitializable {
  protected:
   virtual void LoadPreloadScenes() = 0;
   void LoadWhenManifestArrives();
-  void Fail(std::string error) { _error = std::move(error); }
+  /// Additively; a scene that doesn't load fails this initialiser.
+  Routine LoadScene(std::string sceneName);
+  /// Logs a warning; the first failure is the one reported.
+  void Fail(std::string error);
 
  private:
   void HandleOnClientManifestPreloaded();

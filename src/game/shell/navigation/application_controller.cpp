@@ -44,17 +44,24 @@ InitialApplicationState ApplicationController::GetInitialApplicationState() {
              : InitialApplicationState::Lobby;
 }
 
+Ref<Core::IProgressNotifier> ApplicationController::FirstScreenFor(
+    InitialApplicationState state) const {
+  switch (state) {
+    case InitialApplicationState::WorldMap:
+      return _worldMapController;
+    case InitialApplicationState::Lobby:
+      return _lobbyController;
+  }
+  throw InvalidOperationError("Application controller initial state is not defined.");
+}
+
 void ApplicationController::OnWake() {
   *instance = this;
   _lobbyController = New<Lobby::LobbyController>();
   _worldMapController = New<WorldMapController>();
   _notificationController = New<AppNotificationController>();
 
-  if (GetInitialApplicationState() == InitialApplicationState::WorldMap) {
-    _firstScreen = _worldMapController;
-  } else {
-    _firstScreen = _lobbyController;
-  }
+  _firstScreen = FirstScreenFor(GetInitialApplicationState());
   _firstScreen->ProgressUpdatedEvent +=
       Bind(this, &ApplicationController::HandleProgressUpdatedEvent);
   _firstScreen->ProgressCompleteEvent +=
@@ -75,6 +82,7 @@ void ApplicationController::OnDestroy() {
   if (*instance == this) *instance = nullptr;
   StopFollowingFirstScreen();
   if (_questUIDisposer) std::exchange(_questUIDisposer, nullptr)->Dispose();
+  _notificationController->Dispose();
 }
 
 void ApplicationController::HandleProgressCompleteEvent(Core::IProgressNotifier&) {

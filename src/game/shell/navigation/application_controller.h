@@ -138,6 +138,7 @@ class ApplicationController final : public Behaviour,
   void OnDestroy() override;
 
  private:
+  Ref<Core::IProgressNotifier> FirstScreenFor(InitialApplicationState state) const;
   void SetupStateMachine();
   void HandleProgressUpdatedEvent(Core::IProgressNotifier&) { ProgressUpdatedEvent(*this); }
   void HandleProgressCompleteEvent(Core::IProgressNotifier&);

@@ -38,9 +38,30 @@ class ApplicationLoadingStateMachineBehaviour final : public ApplicationState {
       tracker->EndTrackingKey(TrackingKey::kLoadTrackingKey);
   }
 
-  void HandleStateExit() override {
-    // To come: the "appLoaded" greeting, in the voice of a random room.
+  void HandleStateExit() override { Welcome(); }
+
+  /// In the voice of a room of the default world, chosen at random.
+  static void Welcome() {
+    Rooms rooms = RoomList::Instance()->GetRoomsInWorld(AppConstants::Instance()->DefaultWorldId());
+    std::erase_if(rooms, [](const Ref<IRoom>& room) {
+      return !IRoomExtensions::IsValid(room) ||
+             room->GameCustomizationOverride(kVoicePackCategory).has_value();
+    });
+    if (rooms.empty()) return;
+
+    const Ref<IRoom>& room = rooms[Random::Range(0, static_cast<int>(rooms.size()))];
+    const std::string file =
+        MapKeyToFile(kAppLoadedSoundKey, IRoomExtensions::GetCurrentVoicePrefix(room));
+    if (!file.empty()) Core::AudioController::Instance()->PlaySFX(file, 1, 0, false, 1);
   }
+
+  // TODO(round audio): Bingo::SoundDefinitionList::Instance()->MapKeyToFile(key, prefix), once the
+  // sound definitions have their body and their model is loaded. No key has a file until then.
+  static std::string MapKeyToFile(const std::string& key, const std::string& prefix) { return ""; }
+
+  static constexpr char kAppLoadedSoundKey[] = "appLoaded";
+  // TODO(customization): the voice-pack category of the game customizations.
+  static constexpr int kVoicePackCategory = 2;
 
   Ref<FeaturePreloader> _featurePreloader = New<FeaturePreloader>();
 };

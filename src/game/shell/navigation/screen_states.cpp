@@ -125,21 +125,24 @@ class ApplicationBackButtonStateMachineBehaviour final : public ApplicationState
  private:
   void HandleStateEntered() override {
     _manager = AndroidBackButtonManager::Instance();
-    _manager->AndroidBackButtonPressedStack += Bind(this, &Self::HandleBack);
+    _manager->AndroidBackButtonPressedStack += Handler();
   }
 
   void HandleStateExitedOrDestroyed() override {
-    if (_manager) _manager->AndroidBackButtonPressedStack -= Bind(this, &Self::HandleBack);
+    if (_manager) _manager->AndroidBackButtonPressedStack -= Handler();
   }
 
-  void HandleBack() {
+  Delegate<void()> Handler() {
+    return _isWorldMap ? Bind(this, &Self::ExitGameDialog) : Bind(this, &Self::HandleLobbyBack);
+  }
+
+  void HandleLobbyBack() {
     const int level = Core::UserInfo::Instance()->Level();
-    if (_isWorldMap || !WorldManager::Instance()->HasMultipleWorldsUnlockedAtLevel(level))
-      return ExitGameDialog();
+    if (!WorldManager::Instance()->HasMultipleWorldsUnlockedAtLevel(level)) return ExitGameDialog();
     GetApplicationController()->GoToWorldMap();
   }
 
-  static void ExitGameDialog() {
+  void ExitGameDialog() {
     Tarnix::UI::MessageViewController::Present({
         .header = AppSharedStrings::RootBackButtonHeader(),
         .message = AppSharedStrings::RootBackButtonBody(),

@@ -12,7 +12,13 @@ using Tarnix::Tutorials::TutorialManager;
 AppNotificationController::AppNotificationController() {
   TutorialManager::TutorialComplete() +=
       BindWeak(this, &AppNotificationController::HandleTutorialComplete);
-  FTUE::OnCancelTutorial() += BindWeak(this, &AppNotificationController::RegisterForPush);
+  FTUE::OnCancelTutorial() += BindWeak(this, &AppNotificationController::HandleCancelTutorial);
+}
+
+void AppNotificationController::Dispose() {
+  TutorialManager::TutorialComplete() -=
+      BindWeak(this, &AppNotificationController::HandleTutorialComplete);
+  FTUE::OnCancelTutorial() -= BindWeak(this, &AppNotificationController::HandleCancelTutorial);
 }
 
 void AppNotificationController::PromptPreAuthNotification() {

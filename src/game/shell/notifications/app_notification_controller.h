@@ -12,9 +12,12 @@ class AppNotificationController final : public Object {
 
   /// For a returning player, when the first screen has loaded.
   void PromptPreAuthNotification();
+  /// Stops listening to the tutorials.
+  void Dispose();
 
  private:
   void HandleTutorialComplete(int tutorialId);
+  void HandleCancelTutorial() { RegisterForPush(); }
   void RegisterForPush();
 };
 

@@ -1,0 +1,102 @@
+#include "assets/cache/asset_bundle_cache_primer.h"
+#include "assets/manager/asset_manager.h"
+#include "game/shell/loading/login_progress.h"
+#include "game/shell/loading/scene_preloaders.h"
+#include "platform/performance/time_trackers.h"
+#include "tests/engine/content/content_test.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Core {
+namespace {
+
+using namespace Testing;
+using namespace Initialization;
+using PerformanceTracking::LoadTimeTracker;
+
+using PreloaderTest = EngineTest;
+
+template <class Preloader>
+void ExpectAMissingSceneIsReported() {
+  AllowLoggedError("no_such_scene");
+  const Ref<Preloader> preloader = Spawn<Preloader>();
+  preloader->resourcesPreloadScene = "no_such_scene";
+  preloader->streamingAssetsPreloadScene = "";
+  preloader->Initialize();
+  AssetManager::OnClientManifestPreloaded()();
+
+  ASSERT_TRUE(
+      RunUntil([&] { return preloader->IsInitialized() || preloader->InitializedFailed(); }, 1));
+  EXPECT_TRUE(preloader->InitializedFailed());
+  EXPECT_NE(preloader->InitializeErrorMessage().find("no_such_scene"), std::string::npos);
+  EXPECT_GE(CountLogged("Preloading failed"), 1);
+}
+
+TEST_F(PreloaderTest, AMissingPreloadSceneFailsTheInitialiserInsteadOfHangingTheBoot) {
+  ExpectAMissingSceneIsReported<PreloginPreloadScenes>();
+  ExpectAMissingSceneIsReported<PreloginPreloadScenesAsync>();
+}
+
+TEST_F(PreloaderTest, TheCachePrimerIsHeldBackUntilThePreloadSceneHasFailedOrGone) {
+  AllowLoggedError("no_such_scene");
+  CriteriaNotifier& gate = AssetBundleCachePrimer::CachePrimingStartInterceptor();
+  const Ref<PreloginPreloadScenes> preloader = Spawn<PreloginPreloadScenes>();
+  preloader->resourcesPreloadScene = "no_such_scene";
+  preloader->streamingAssetsPreloadScene = "";
+  RunFrames();
+  EXPECT_FALSE(gate.IsCriteriaMet());
+
+  preloader->Initialize();
+  AssetManager::OnClientManifestPreloaded()();
+  EXPECT_TRUE(RunUntil([&] { return gate.IsCriteriaMet(); }, 1));
+
+  const Ref<PreloginPreloadScenes> waiting = Spawn<PreloginPreloadScenes>();
+  RunFrames();
+  EXPECT_FALSE(gate.IsCriteriaMet());
+  Destroy(waiting->Owner());
+  RunFrames();
+  EXPECT_TRUE(gate.IsCriteriaMet());
+}
+
+class StepBarTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    Build({{"test/step_bar.yaml", R"(
+rect: true
+size: [400, 40]
+LoadTimeTrackerProgressBar: {fill: Fill, container: ., stepText: Step}
+children:
+  Fill: {anchor: left, size: [0, 40]}
+  Step: {FontController: {}, SdfText: {}}
+)"}});
+  }
+
+  static void CompleteStep(std::string name) {
+    LoadTimeTracker::GameLoadingStepCompleted()({"GAME_LOAD_TIME", std::move(name), 5});
+  }
+};
+
+TEST_F(StepBarTest, StepsAdvanceTheBarAndItLetsGoOfTheTrackerWhenDestroyed) {
+  const size_t before = LoadTimeTracker::GameLoadingStepCompleted().Size();
+  const Ref<SceneObject> bar = Make("step_bar");
+  const auto step = [&] {
+    return bar->FindChild("Step")->GetComponent<UI::FontController>()->Text();
+  };
+  RunFrames();
+  EXPECT_EQ(step(), "Initializing Managers...");
+  EXPECT_EQ(LoadTimeTracker::GameLoadingStepCompleted().Size(), before + 1);
+
+  for (const char* name : {"InitializeManagers", "CacheLoader", "CallLoginAndFinishSharedInit"})
+    CompleteStep(name);
+  RunSeconds(1);
+  EXPECT_FALSE(bar->IsActiveSelf());
+  CompleteStep("NotifyObserversOnLevelLoad");
+  EXPECT_EQ(step(), "Done");
+
+  Destroy(bar);
+  RunFrames();
+  EXPECT_EQ(LoadTimeTracker::GameLoadingStepCompleted().Size(), before);
+  CompleteStep("FeaturePreload");
+}
+
+}  // namespace
+}  // namespace Tarnix::Core
