@@ -23,10 +23,16 @@ void EnvironmentSelector::Describe(Fields<EnvironmentSelector>& fields) {
   fields.Method("LoadStartupScene", &Self::LoadStartupScene);
 }
 
-void EnvironmentSelector::OnStart() { _currentEnvLabel->SetText(BuildEnvironmentUtils::GetCurrentEnvironmentString()); }
+void EnvironmentSelector::OnStart() {
+  _currentEnvLabel->SetText(BuildEnvironmentUtils::GetCurrentEnvironmentString());
+}
 
-void EnvironmentSelector::ChangeEnvironment(BuildEnvironment buildEnvironment) { AppConfig::Instance()->SetEnvironment(buildEnvironment); }
+void EnvironmentSelector::ChangeEnvironment(BuildEnvironment buildEnvironment) {
+  AppConfig::Instance()->SetEnvironment(buildEnvironment);
+}
 
-void EnvironmentSelector::LoadStartupScene() { Scenes::Load(_startupSceneName); }
+void EnvironmentSelector::LoadStartupScene() {
+  Scenes::Load(_startupSceneName);
+}
 
 }  // namespace Tarnix::Core::Initialization

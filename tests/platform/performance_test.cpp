@@ -34,7 +34,8 @@ using Row = std::map<std::string, std::string>;
 template <class RealTracker, class TrackData>
 class Recorder final : public QzLogger {
  public:
-  Recorder(std::string_view category, std::vector<Row>& rows) : _category(category), _tracker(New<Tracker>(rows)) {}
+  Recorder(std::string_view category, std::vector<Row>& rows)
+      : _category(category), _tracker(New<Tracker>(rows)) {}
 
   Ref<QzLogTracker> GetTrackerWithCategory(std::string_view category) override {
     return category == _category ? _tracker : nullptr;
@@ -87,7 +88,8 @@ TEST_F(PerformanceTest, FlushesOnTheServersIntervalAndNothingLeavesTheDevice) {
   }));
   int flushes = 0;
   PerformanceTracker::OnPerformanceDataFlushed() += Closure([&] { ++flushes; });
-  QzLogger::Instance()->RegisterTracker(New<QzLogTouchTracker>(), QzLogTouchTracker::CAT_TOUCH_TRACKER);
+  QzLogger::Instance()->RegisterTracker(New<QzLogTouchTracker>(),
+                                        QzLogTouchTracker::CAT_TOUCH_TRACKER);
   EXPECT_FALSE(PerformanceTracker::Instance()->StartTrackingKey(TrackingKey::kLoginTrackingKey));
 
   const auto tracker = StartTracker();
@@ -128,7 +130,10 @@ TEST_F(PerformanceTest, DialogShowsAreAveragedIntoOneRow) {
   dialogs->AddDialogShowTimeData("Shop", 300);
   dialogs->AddDialogShowTimeData("Shop", 501);
   RunSeconds(11);
-  EXPECT_THAT(rows, ElementsAre(Row{{"Name", "Shop"}, {"ShownCount", "2"}, {"AvgLoadTime", "400"}, {"MaxLoadTime", "501"}}));
+  EXPECT_THAT(
+      rows,
+      ElementsAre(Row{
+          {"Name", "Shop"}, {"ShownCount", "2"}, {"AvgLoadTime", "400"}, {"MaxLoadTime", "501"}}));
 }
 
 TEST_F(PerformanceTest, AContextLabelsThePeriodAfterItsChange) {
@@ -164,7 +169,12 @@ TEST_F(PerformanceTest, OnlyLongGapsAreStalls) {
 
 TEST_F(PerformanceTest, TheTierMovesOnlyAcrossAnotherThreshold) {
   PerformanceFuzzyHandler handler(60);
-  for (const auto [rate, tier] : {std::pair{45, HIGH}, {55, HIGH}, {61, ULTRA}, {10, DEGENERATE}, {25, DEGENERATE}, {31, LOW}}) {
+  for (const auto [rate, tier] : {std::pair{45, HIGH},
+                                  {55, HIGH},
+                                  {61, ULTRA},
+                                  {10, DEGENERATE},
+                                  {25, DEGENERATE},
+                                  {31, LOW}}) {
     for (int i = 0; i < 5; ++i) handler.UpdateOnTrackPerformance(rate);
     EXPECT_EQ(handler.CurrentTier(), tier) << rate;
   }
@@ -180,7 +190,8 @@ TEST_F(PerformanceTest, SlowFramesReachListenersOneByOneInOrderOfPriority) {
     std::vector<int>& told;
   };
   std::vector<int> told;
-  for (const int priority : {2, 1}) PerformanceHandlerFactory::GetInstance()->AddListener(New<Listener>(priority, told));
+  for (const int priority : {2, 1})
+    PerformanceHandlerFactory::GetInstance()->AddListener(New<Listener>(priority, told));
   const auto sampler = Spawn<FPSServerTracker>();
   sampler->StartTracking();
 
@@ -195,11 +206,31 @@ TEST_F(PerformanceTest, SlowFramesReachListenersOneByOneInOrderOfPriority) {
 }
 
 TEST_F(PerformanceTest, EveryCategoryHasAValueForEachKey) {
-  const std::vector<Ref<QzLogTracker>> trackers{
-      New<StartupTimeTracker>(), New<StartupTimeTrackerV2>(), New<UptimeQzLogTracker>(), New<FPSClientTracker>(), New<StallClientTracker>(), New<DrawCallClientTracker>(), New<DownloadClientTracker>(), New<PerformanceDiagnosticsTracker>(), New<DialogQzLogTracker>(), New<ResidentMemoryTracker>(), New<QzLogHardwareTracker>(), New<DiskSpaceQzLogTracker>(), New<QzLogOrientationTracker>(), New<QzLogTouchTracker>(), New<QzLogIAPTracker>(), New<QuestTracker>(), New<QzLogTutorialTracker>(), New<SyncErrorTracker>(), New<ChangeEventControllerQzLogTracker>(), New<QzLogDiagnosticTracker>()};
+  const std::vector<Ref<QzLogTracker>> trackers{New<StartupTimeTracker>(),
+                                                New<StartupTimeTrackerV2>(),
+                                                New<UptimeQzLogTracker>(),
+                                                New<FPSClientTracker>(),
+                                                New<StallClientTracker>(),
+                                                New<DrawCallClientTracker>(),
+                                                New<DownloadClientTracker>(),
+                                                New<PerformanceDiagnosticsTracker>(),
+                                                New<DialogQzLogTracker>(),
+                                                New<ResidentMemoryTracker>(),
+                                                New<QzLogHardwareTracker>(),
+                                                New<DiskSpaceQzLogTracker>(),
+                                                New<QzLogOrientationTracker>(),
+                                                New<QzLogTouchTracker>(),
+                                                New<QzLogIAPTracker>(),
+                                                New<QuestTracker>(),
+                                                New<QzLogTutorialTracker>(),
+                                                New<SyncErrorTracker>(),
+                                                New<ChangeEventControllerQzLogTracker>(),
+                                                New<QzLogDiagnosticTracker>()};
   for (const Ref<QzLogTracker>& tracker : trackers) {
     const auto row = tracker->CreateTrackData<QzLogTrackData>();
-    EXPECT_EQ(tracker->ConstructArrayWithTrackData(row.Get()).size(), tracker->SchemaKeyArray().size()) << tracker->ToString();
+    EXPECT_EQ(tracker->ConstructArrayWithTrackData(row.Get()).size(),
+              tracker->SchemaKeyArray().size())
+        << tracker->ToString();
   }
 
   const UptimeTrackData stranger;
@@ -211,11 +242,17 @@ TEST_F(PerformanceTest, EveryCategoryHasAValueForEachKey) {
 TEST_F(PerformanceTest, APurchaseContinuesTheFunnelOfThePageView) {
   Record<QzLogIAPTracker, QzLogIAPTrackData>(QzLogger::CAT_IAP);
   QzLogIAPTracker::TrackPageView("Market", "BuyPowerups");
-  QzLogIAPTracker::TrackFavorPurchase("Market", "gems", {"a", "b"}, 5, "", false, 0, "", "Declined");
+  QzLogIAPTracker::TrackFavorPurchase("Market", "gems", {"a", "b"}, 5, "", false, 0, "",
+                                      "Declined");
 
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]["IsFunnelStart"], "1");
-  EXPECT_THAT(rows[1], ::testing::IsSupersetOf(Row{{"Channel", "BuyPowerups"}, {"Action", "BuyClicked"}, {"PackagesSurfaced", "a,b"}, {"CurrencyType", "FAVORPOINTS"}, {"CurrencyBalance", ""}, {"ErrorInfo", "Declined"}}));
+  EXPECT_THAT(rows[1], ::testing::IsSupersetOf(Row{{"Channel", "BuyPowerups"},
+                                                   {"Action", "BuyClicked"},
+                                                   {"PackagesSurfaced", "a,b"},
+                                                   {"CurrencyType", "FAVORPOINTS"},
+                                                   {"CurrencyBalance", ""},
+                                                   {"ErrorInfo", "Declined"}}));
 }
 
 TEST_F(PerformanceTest, HalfAnHourAwayStartsANewSession) {

@@ -73,7 +73,9 @@ TEST_F(DeviceReportsTest, PausingSchedulesNotificationsAndResumingCancelsThem) {
   ASSERT_EQ(scheduled.size(), 1u);
   ASSERT_EQ(canceled.size(), 1u);
   // Of two with one name, the first is reported as scheduled and the last as cancelled.
-  EXPECT_EQ(canceled[0]->notifications->data.At("gift") - scheduled[0]->notifications->data.At("gift"), 200);
+  EXPECT_EQ(
+      canceled[0]->notifications->data.At("gift") - scheduled[0]->notifications->data.At("gift"),
+      200);
 
   UserInfo::Instance()->SetAllLocalNotificationEnabled(false);
   engine->SetPaused(true);

@@ -68,7 +68,8 @@ std::string GetCustomSerializedFields() {
   if (!stored.empty()) return stored;
 
   const Ref<SceneObject> resource = Resources::Load<SceneObject>("AppConfig");
-  const Ref<AppConfigFields> fields = resource ? resource->GetComponent<AppConfigFields>() : nullptr;
+  const Ref<AppConfigFields> fields =
+      resource ? resource->GetComponent<AppConfigFields>() : nullptr;
   return fields ? Base64::Encode(fields->ToMessage()->Serialize()) : "";
 }
 

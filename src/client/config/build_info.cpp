@@ -31,7 +31,9 @@ void BuildInfo::RecordBuild() {
   _buildTime = Time::LocalNow().ToString(kBuildTimeFormat);
 }
 
-std::string NullBuildInfo::BuildTime() const { return DateTime().ToString(kBuildTimeFormat); }
+std::string NullBuildInfo::BuildTime() const {
+  return DateTime().ToString(kBuildTimeFormat);
+}
 
 Ref<IBuildInfo> BuildInfoUtils::CurrentBuildInfo() {
   Ref<IBuildInfo>& info = *currentBuildInfo;

@@ -8,7 +8,8 @@ namespace Tarnix::Core::Initialization {
 
 namespace fs = std::filesystem;
 
-std::optional<RepositoryInformation> RepositoryInformation::GetRepositoryInformationForPath(const fs::path& path, const fs::path& gitPath) {
+std::optional<RepositoryInformation> RepositoryInformation::GetRepositoryInformationForPath(
+    const fs::path& path, const fs::path& gitPath) {
   RepositoryInformation information(path, gitPath);
   if (!information.IsGitRepository()) return std::nullopt;
   return information;
@@ -22,20 +23,32 @@ std::string RepositoryInformation::RunCommand(const std::vector<std::string>& ar
   return std::string(Trim(Process::ReadOutput(_tool, args, _directory)));
 }
 
-bool RepositoryInformation::IsGitRepository() const { return !RunCommand({"log", "-1"}).empty(); }
+bool RepositoryInformation::IsGitRepository() const {
+  return !RunCommand({"log", "-1"}).empty();
+}
 
-std::string RepositoryInformation::CommitHash() const { return RunCommand({"rev-parse", "HEAD"}); }
+std::string RepositoryInformation::CommitHash() const {
+  return RunCommand({"rev-parse", "HEAD"});
+}
 
-std::string RepositoryInformation::BranchName() const { return RunCommand({"rev-parse", "--abbrev-ref", "HEAD"}); }
+std::string RepositoryInformation::BranchName() const {
+  return RunCommand({"rev-parse", "--abbrev-ref", "HEAD"});
+}
 
 std::string RepositoryInformation::TrackedBranchName() const {
   return RunCommand({"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{u}"});
 }
 
-bool RepositoryInformation::HasUnpushedCommits() const { return !RunCommand({"log", "@{u}..HEAD"}).empty(); }
+bool RepositoryInformation::HasUnpushedCommits() const {
+  return !RunCommand({"log", "@{u}..HEAD"}).empty();
+}
 
-bool RepositoryInformation::HasUncommittedChanges() const { return !RunCommand({"status", "--porcelain"}).empty(); }
+bool RepositoryInformation::HasUncommittedChanges() const {
+  return !RunCommand({"status", "--porcelain"}).empty();
+}
 
-std::string RepositoryInformation::Log(int skip) const { return RunCommand({"log", Format("--skip={0}", skip), "-n1"}); }
+std::string RepositoryInformation::Log(int skip) const {
+  return RunCommand({"log", Format("--skip={0}", skip), "-n1"});
+}
 
 }  // namespace Tarnix::Core::Initialization

@@ -14,8 +14,9 @@ void InitializableObjectManager::Describe(Fields<InitializableObjectManager>& fi
   fields.Optional("objects", &InitializableObjectManager::_objects);
 }
 
-void InitializableObjectManager::InstantiateAndInitializeObjects(const std::string& templateName,
-    bool didLogin, SceneObject* parent, Delegate<void()> instantiationComplete) {
+void InitializableObjectManager::InstantiateAndInitializeObjects(
+    const std::string& templateName, bool didLogin, SceneObject* parent,
+    Delegate<void()> instantiationComplete) {
   const Ref<SceneObject> original = Resources::Load<SceneObject>(templateName);
   if (!original) {
     instantiationComplete();
@@ -27,8 +28,8 @@ void InitializableObjectManager::InstantiateAndInitializeObjects(const std::stri
       ->InstantiateAndInitializeObjects(parent, didLogin, std::move(instantiationComplete));
 }
 
-void InitializableObjectManager::InstantiateAndInitializeObjects(SceneObject* parent, bool didLogin,
-    Delegate<void()> instantiationComplete) {
+void InitializableObjectManager::InstantiateAndInitializeObjects(
+    SceneObject* parent, bool didLogin, Delegate<void()> instantiationComplete) {
   _completeCallback = std::move(instantiationComplete);
 
   std::vector<Ref<IInitializable>> initializables;
@@ -54,7 +55,8 @@ void InitializableObjectManager::InstantiateAndInitializeObjects(SceneObject* pa
   StartRoutine(WaitForInitialization(std::move(initializables)));
 }
 
-Routine InitializableObjectManager::WaitForInitialization(std::vector<Ref<IInitializable>> initializables) {
+Routine InitializableObjectManager::WaitForInitialization(
+    std::vector<Ref<IInitializable>> initializables) {
   do {
     co_await NextFrame();
     std::erase_if(initializables, [](const Ref<IInitializable>& each) {

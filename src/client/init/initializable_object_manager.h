@@ -8,8 +8,8 @@
 namespace Tarnix::Core {
 
 /// The root of an initialiser template. It creates the manager objects that it lists, initialises
-/// every `IInitializable` on them, calls back when each has finished or failed, and destroys itself.
-/// A manager object that exists already is initialised again, not created twice.
+/// every `IInitializable` on them, calls back when each has finished or failed, and destroys
+/// itself. A manager object that exists already is initialised again, not created twice.
 class InitializableObjectManager final : public Behaviour {
  public:
   static void Describe(Fields<InitializableObjectManager>& fields);

@@ -5,7 +5,8 @@
 namespace Tarnix::Core {
 namespace {
 
-const DefaultStringProvider kDefaultProvider{[]() -> Ref<IStringProvider> { return AppStrings::Instance(); }};
+const DefaultStringProvider kDefaultProvider{
+    []() -> Ref<IStringProvider> { return AppStrings::Instance(); }};
 
 Static<std::optional<std::string>> noCost;
 
@@ -15,7 +16,8 @@ const std::string* AppStrings::Find(std::string_view key) const {
   return HasData() ? Data()->data.Find(std::string(key)) : nullptr;
 }
 
-std::string AppStrings::FormatStringForKey(std::string_view key, std::span<const FormatArg> args) const {
+std::string AppStrings::FormatStringForKey(std::string_view key,
+                                           std::span<const FormatArg> args) const {
   const std::string* text = Find(key);
   if (!text) return {};
   if (args.empty()) return *text;

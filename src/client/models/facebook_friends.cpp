@@ -13,18 +13,24 @@ namespace {
 
 Static<FacebookHooks> hooks;
 
-bool HasFriendPermission() { return hooks->hasFriendPermission && hooks->hasFriendPermission(); }
+bool HasFriendPermission() {
+  return hooks->hasFriendPermission && hooks->hasFriendPermission();
+}
 
 }  // namespace
 
-FacebookHooks& FacebookHooks::Current() { return *hooks; }
+FacebookHooks& FacebookHooks::Current() {
+  return *hooks;
+}
 
 FacebookFriendsPlayingGame::FacebookFriendsPlayingGame() {
-  GameContextController::OnGameContextUpdated() += BindWeak(this, &FacebookFriendsPlayingGame::HandleGameContextUpdated);
+  GameContextController::OnGameContextUpdated() +=
+      BindWeak(this, &FacebookFriendsPlayingGame::HandleGameContextUpdated);
 }
 
 void FacebookFriendsPlayingGame::HandleOnDispose() {
-  GameContextController::OnGameContextUpdated() -= BindWeak(this, &FacebookFriendsPlayingGame::HandleGameContextUpdated);
+  GameContextController::OnGameContextUpdated() -=
+      BindWeak(this, &FacebookFriendsPlayingGame::HandleGameContextUpdated);
 }
 
 void FacebookFriendsPlayingGame::HandleGameContextUpdated(const GameContextData& gameContextData) {
@@ -41,7 +47,8 @@ FacebookFriendsPlayingGame::Profiles FacebookFriendsPlayingGame::GiftableFriends
   return RequestableFriends(limit, [](const auto& each) { return !each.cantSendGift; });
 }
 
-FacebookFriendsPlayingGame::Profiles FacebookFriendsPlayingGame::RequestableFriends(int limit, FriendFilter canSendRequestChecker) {
+FacebookFriendsPlayingGame::Profiles FacebookFriendsPlayingGame::RequestableFriends(
+    int limit, FriendFilter canSendRequestChecker) {
   RefreshIfNeeded();
   if (!HasData() || !HasFriendPermission()) return {};
 
@@ -54,7 +61,8 @@ FacebookFriendsPlayingGame::Profiles FacebookFriendsPlayingGame::RequestableFrie
   return friends;
 }
 
-const FacebookFriendsPlayingGame::Profiles& FacebookFriendsPlayingGame::FacebookFriendsProfilePlayingGame() {
+const FacebookFriendsPlayingGame::Profiles&
+FacebookFriendsPlayingGame::FacebookFriendsProfilePlayingGame() {
   if (!HasFriendPermission()) {
     _allFriends.clear();
   } else if (_allFriends.empty() && HasData()) {
@@ -67,11 +75,13 @@ Ref<IFBUserProfile> FacebookFriendsPlayingGame::LoadByFbuid(const std::string& f
   return fbuid.empty() ? nullptr : FriendForFbuid(fbuid);
 }
 
-Ref<FacebookFriendPlayingGameMessage> FacebookFriendsPlayingGame::FriendForFbuid(const std::string& fbuid) const {
+Ref<FacebookFriendPlayingGameMessage> FacebookFriendsPlayingGame::FriendForFbuid(
+    const std::string& fbuid) const {
   return HasData() ? Data()->data.GetOr(fbuid) : nullptr;
 }
 
-Ref<FacebookFriendPlayingGameMessage> FacebookFriendsPlayingGame::FriendForProfileId(const std::string& profileId) const {
+Ref<FacebookFriendPlayingGameMessage> FacebookFriendsPlayingGame::FriendForProfileId(
+    const std::string& profileId) const {
   if (!HasData() || profileId.empty()) return nullptr;
   for (const auto& [fbuid, each] : Data()->data) {
     if (each->profileId == profileId) return each;
@@ -93,7 +103,8 @@ bool IFBUserProfileExtensions::IsInGameFriend(const IFBUserProfile& profile) {
 }
 
 std::string IFBUserProfileExtensions::GetPictureLink(const IFBUserProfile& profile) {
-  if (!IsInGameFriend(profile) || !hooks->squarePictureUrlForFbuid) return profile.ProfileImageLink();
+  if (!IsInGameFriend(profile) || !hooks->squarePictureUrlForFbuid)
+    return profile.ProfileImageLink();
   return hooks->squarePictureUrlForFbuid(profile.Fbuid());
 }
 

@@ -28,7 +28,9 @@ class FacebookFriendsPlayingGame final
 
   FacebookFriendsPlayingGame();
 
-  const Ref<FacebookFriendPlayingGameDictionaryMessage>& FriendsPlayingGame() const { return Data(); }
+  const Ref<FacebookFriendPlayingGameDictionaryMessage>& FriendsPlayingGame() const {
+    return Data();
+  }
 
   // A limit below 1 means all. These ask the server for fresh friends when that is due.
   Profiles RequestableFriends(int limit);

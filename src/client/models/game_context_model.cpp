@@ -21,7 +21,8 @@ void GameContextBinding::InitGameContextModel(IGameContextController& gcControll
 }
 
 void GameContextBinding::InitGameContextModel(IGameContextController& gcController,
-    std::string propertyName, CacheDataType cacheType, bool optional) {
+                                              std::string propertyName, CacheDataType cacheType,
+                                              bool optional) {
   _propertyName = std::move(propertyName);
   _cacheType = cacheType;
   _optional = optional;
@@ -47,7 +48,8 @@ void GameContextBinding::Observe(IGameContextController& gcController) {
   gcController.RegisterCacheLoader(cache);
 }
 
-void GameContextBinding::HandlePropertyUpdated(const std::string& propertyName, const GameContextValue& value) {
+void GameContextBinding::HandlePropertyUpdated(const std::string& propertyName,
+                                               const GameContextValue& value) {
   if (propertyName != _propertyName) return;
   try {
     if (Accept(value)) return;

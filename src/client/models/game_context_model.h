@@ -21,7 +21,8 @@
 //
 // A model loader binds each one at start-up:
 //
-//     RoomList::Instance()->InitGameContextModel(controller, "RoomList", CacheDataType::SDV, false);
+//     RoomList::Instance()->InitGameContextModel(controller, "RoomList", CacheDataType::SDV,
+//     false);
 
 namespace Tarnix::Core {
 

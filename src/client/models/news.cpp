@@ -10,7 +10,8 @@ namespace {
 
 template <class Item>
 bool RemoveById(std::vector<Ref<Item>>& items, std::string Item::* idField, const std::string& id) {
-  const auto found = std::ranges::find_if(items, [&](const Ref<Item>& item) { return (*item).*idField == id; });
+  const auto found =
+      std::ranges::find_if(items, [&](const Ref<Item>& item) { return (*item).*idField == id; });
   if (found == items.end()) return false;
   items.erase(found);
   return true;
@@ -33,13 +34,16 @@ bool News::RemoveGiftById(const std::string& giftId) {
 }
 
 bool News::RemoveRequestById(const std::string& requestId) {
-  return HasData() && RemoveById(Data()->receivedRequests, &ReceivedRequestMessage::requestId, requestId);
+  return HasData() &&
+         RemoveById(Data()->receivedRequests, &ReceivedRequestMessage::requestId, requestId);
 }
 
 bool News::ShouldRefreshNews() const {
   return Time::Now() - _lastUpdatedTime > SharedConstants::Instance()->NewsPollingInterval();
 }
 
-void News::HandleDataUpdated(const Ref<NewsMessage>&) { _lastUpdatedTime = Time::Now(); }
+void News::HandleDataUpdated(const Ref<NewsMessage>&) {
+  _lastUpdatedTime = Time::Now();
+}
 
 }  // namespace Tarnix::Core

@@ -10,7 +10,9 @@ Static<QzEvent<const std::string&, SeenFlagType, bool>> seenFlagChanged;
 
 }  // namespace
 
-QzEvent<const std::string&, SeenFlagType, bool>& OnSeenFlagChanged() { return *seenFlagChanged; }
+QzEvent<const std::string&, SeenFlagType, bool>& OnSeenFlagChanged() {
+  return *seenFlagChanged;
+}
 
 std::string GetKey(const std::string& identifier, SeenFlagType type) {
   constexpr const char* kPrefixes[] = {"seenItem_", "seenQuest_", "seenQuestComplete_"};

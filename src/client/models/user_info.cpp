@@ -18,18 +18,23 @@ Static<QzEvent<UserInfo::UserInfoKeyType>> userInfoChanged;
 
 }  // namespace
 
-QzEvent<UserInfo::UserInfoKeyType>& UserInfo::OnUserInfoChanged() { return *userInfoChanged; }
+QzEvent<UserInfo::UserInfoKeyType>& UserInfo::OnUserInfoChanged() {
+  return *userInfoChanged;
+}
 
 UserInfo::UserInfo() {
-  GameContextController::OnGameContextUpdated() += BindWeak(this, &UserInfo::HandleGameContextUpdated);
+  GameContextController::OnGameContextUpdated() +=
+      BindWeak(this, &UserInfo::HandleGameContextUpdated);
 }
 
 void UserInfo::HandleOnDispose() {
-  GameContextController::OnGameContextUpdated() -= BindWeak(this, &UserInfo::HandleGameContextUpdated);
+  GameContextController::OnGameContextUpdated() -=
+      BindWeak(this, &UserInfo::HandleGameContextUpdated);
 }
 
 void UserInfo::HandleGameContextUpdated(const GameContextData& gameContextData) {
-  if (gameContextData.Contains(kGameContextKey)) OnUserInfoChanged().Invoke(UserInfoKeyType::Default);
+  if (gameContextData.Contains(kGameContextKey))
+    OnUserInfoChanged().Invoke(UserInfoKeyType::Default);
 }
 
 void UserInfo::SetLevel(int32_t level) {
@@ -47,19 +52,29 @@ void UserInfo::SetEnergy(int32_t energy) {
   OnUserInfoChanged().Invoke(UserInfoKeyType::Energy);
 }
 
-bool UserInfo::HasUnlockedItem(std::string_view key) const { return Contains(UnlockedItemIds(), key); }
+bool UserInfo::HasUnlockedItem(std::string_view key) const {
+  return Contains(UnlockedItemIds(), key);
+}
 
 void UserInfo::UnlockItem(std::string key) {
   if (!HasUnlockedItem(key)) Record().unlockedItemIds.push_back(std::move(key));
 }
 
-bool UserInfo::EffectsSoundEnabled() const { return Record().settings->soundSettings->isEffectsSoundEnabled; }
+bool UserInfo::EffectsSoundEnabled() const {
+  return Record().settings->soundSettings->isEffectsSoundEnabled;
+}
 
-void UserInfo::SetEffectsSoundEnabled(bool enabled) { ChangeSoundSetting(&SoundSettingsMessage::isEffectsSoundEnabled, enabled); }
+void UserInfo::SetEffectsSoundEnabled(bool enabled) {
+  ChangeSoundSetting(&SoundSettingsMessage::isEffectsSoundEnabled, enabled);
+}
 
-bool UserInfo::MusicSoundEnabled() const { return Record().settings->soundSettings->isMusicSoundEnabled; }
+bool UserInfo::MusicSoundEnabled() const {
+  return Record().settings->soundSettings->isMusicSoundEnabled;
+}
 
-void UserInfo::SetMusicSoundEnabled(bool enabled) { ChangeSoundSetting(&SoundSettingsMessage::isMusicSoundEnabled, enabled); }
+void UserInfo::SetMusicSoundEnabled(bool enabled) {
+  ChangeSoundSetting(&SoundSettingsMessage::isMusicSoundEnabled, enabled);
+}
 
 void UserInfo::ChangeSoundSetting(bool SoundSettingsMessage::* setting, bool enabled) {
   const Ref<SoundSettingsMessage> settings = Record().settings->soundSettings;
@@ -84,12 +99,16 @@ void UserInfo::SetAllLocalNotificationEnabled(bool enabled) {
   OnUserInfoChanged().Invoke(UserInfoKeyType::Notifications);
 }
 
-bool UserInfo::RotationEnabled() const { return PlayerPrefsX::GetBool(kAutoRotationKey); }
+bool UserInfo::RotationEnabled() const {
+  return PlayerPrefsX::GetBool(kAutoRotationKey);
+}
 
 void UserInfo::SetRotationEnabled(bool enabled) {
   ScreenRotation& rotation = ScreenRotation::Current();
   if (!Settings::HasKey(kDefaultOrientationsKey)) {
-    PlayerPrefsX::SetIntArray(kDefaultOrientationsKey, {static_cast<int>(rotation.mode), rotation.allowPortrait, rotation.allowLandscapeLeft, rotation.allowLandscapeRight});
+    PlayerPrefsX::SetIntArray(kDefaultOrientationsKey,
+                              {static_cast<int>(rotation.mode), rotation.allowPortrait,
+                               rotation.allowLandscapeLeft, rotation.allowLandscapeRight});
   }
 
   const std::vector<int> saved = PlayerPrefsX::GetIntArray(kDefaultOrientationsKey);

@@ -84,12 +84,22 @@ class UserInfo final : public SharedModel<IUserInfoMessage, UserInfo>, public IU
   void SetAppleSignInId(std::string id) { Record().appleSignInId = std::move(id); }
 
   // Pacing of interstitial ads
-  int64_t InterstitialAdsNextAvailableTimestamp() const { return Record().interstitialAdsNextAvailableTimestamp; }
-  void SetInterstitialAdsNextAvailableTimestamp(int64_t time) { Record().interstitialAdsNextAvailableTimestamp = time; }
-  int64_t InterstitialAdsLastSeenDayTimestamp() const { return Record().interstitialAdsLastSeenDayTimestamp; }
-  void SetInterstitialAdsLastSeenDayTimestamp(int64_t time) { Record().interstitialAdsLastSeenDayTimestamp = time; }
+  int64_t InterstitialAdsNextAvailableTimestamp() const {
+    return Record().interstitialAdsNextAvailableTimestamp;
+  }
+  void SetInterstitialAdsNextAvailableTimestamp(int64_t time) {
+    Record().interstitialAdsNextAvailableTimestamp = time;
+  }
+  int64_t InterstitialAdsLastSeenDayTimestamp() const {
+    return Record().interstitialAdsLastSeenDayTimestamp;
+  }
+  void SetInterstitialAdsLastSeenDayTimestamp(int64_t time) {
+    Record().interstitialAdsLastSeenDayTimestamp = time;
+  }
   int32_t InterstitialAdsViewCountToday() const { return Record().interstitialAdsViewCountToday; }
-  void SetInterstitialAdsViewCountToday(int32_t count) { Record().interstitialAdsViewCountToday = count; }
+  void SetInterstitialAdsViewCountToday(int32_t count) {
+    Record().interstitialAdsViewCountToday = count;
+  }
 
  private:
   UserInfoMessage& Record() const { return *Data()->GetUserInfo(); }

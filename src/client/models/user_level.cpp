@@ -18,11 +18,14 @@ std::span<const int64_t> LevelScheduleManager::Schedule() const {
   return Data()->MaxExp;
 }
 
-int LevelScheduleManager::MaxLevel() const { return Count(Schedule()); }
+int LevelScheduleManager::MaxLevel() const {
+  return Count(Schedule());
+}
 
 int LevelScheduleManager::GetLevelForExperience(int64_t experience) const {
   const auto schedule = Schedule();
-  const auto unreached = std::ranges::find_if(schedule, [&](int64_t end) { return end > experience; });
+  const auto unreached =
+      std::ranges::find_if(schedule, [&](int64_t end) { return end > experience; });
   return std::min(static_cast<int>(unreached - schedule.begin()) + 1, MaxLevel());
 }
 
@@ -40,7 +43,9 @@ float LevelScheduleManager::GetExperiencePercentage(int level, int64_t experienc
   return length == 0 ? 1 : static_cast<float>(experience - start) / static_cast<float>(length);
 }
 
-QzEvent<int>& UserLevelManager::OnUserLevelChanged() { return *userLevelChanged; }
+QzEvent<int>& UserLevelManager::OnUserLevelChanged() {
+  return *userLevelChanged;
+}
 
 void UserLevelManager::OnWake() {
   UserInfo::OnUserInfoChanged() += Bind(this, &UserLevelManager::HandleOnUserInfoChanged);

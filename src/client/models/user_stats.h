@@ -15,7 +15,9 @@ inline constexpr char kDefaultSubkey[] = "";
 template <class T>
 class UserStats : public Core::GameContextModel<SharedUserStatDictionaryMessage, T> {
  public:
-  bool ContainsKey(const std::string& key) const { return ContainsKeyAndSubkey(key, kDefaultSubkey); }
+  bool ContainsKey(const std::string& key) const {
+    return ContainsKeyAndSubkey(key, kDefaultSubkey);
+  }
   bool ContainsKeyAndSubkey(const std::string& key, const std::string& subkey) const {
     const auto stat = SubdictionaryForKey(key);
     return stat && stat->data.Contains(subkey);
@@ -25,13 +27,17 @@ class UserStats : public Core::GameContextModel<SharedUserStatDictionaryMessage,
     return this->Data() ? this->Data()->data.GetOr(key) : nullptr;
   }
 
-  int64_t ValueForKey(const std::string& key) const { return ValueForKeyAndSubkey(key, kDefaultSubkey); }
+  int64_t ValueForKey(const std::string& key) const {
+    return ValueForKeyAndSubkey(key, kDefaultSubkey);
+  }
   int64_t ValueForKeyAndSubkey(const std::string& key, const std::string& subkey) const {
     const auto stat = SubdictionaryForKey(key);
     return stat ? stat->data.GetOr(subkey) : 0;
   }
 
-  void SetValueForKey(int64_t value, const std::string& key) { SetValueForKeyAndSubkey(value, key, kDefaultSubkey); }
+  void SetValueForKey(int64_t value, const std::string& key) {
+    SetValueForKeyAndSubkey(value, key, kDefaultSubkey);
+  }
   void SetValueForKeyAndSubkey(int64_t value, const std::string& key, const std::string& subkey) {
     if (!this->Data()) return;
     auto& stat = this->Data()->data[key];
@@ -39,8 +45,11 @@ class UserStats : public Core::GameContextModel<SharedUserStatDictionaryMessage,
     stat->data[subkey] = value;
   }
 
-  void AdjustValueForKey(int64_t delta, const std::string& key) { AdjustValueForKeyAndSubkey(delta, key, kDefaultSubkey); }
-  void AdjustValueForKeyAndSubkey(int64_t delta, const std::string& key, const std::string& subkey) {
+  void AdjustValueForKey(int64_t delta, const std::string& key) {
+    AdjustValueForKeyAndSubkey(delta, key, kDefaultSubkey);
+  }
+  void AdjustValueForKeyAndSubkey(int64_t delta, const std::string& key,
+                                  const std::string& subkey) {
     SetValueForKeyAndSubkey(ValueForKeyAndSubkey(key, subkey) + delta, key, subkey);
   }
 
@@ -51,8 +60,12 @@ class UserStats : public Core::GameContextModel<SharedUserStatDictionaryMessage,
   }
 
  protected:
-  virtual void HandleAwake() { Core::GameContextController::OnGameContextUpdated() += UpdateHandler(); }
-  virtual void HandleOnDestroy() { Core::GameContextController::OnGameContextUpdated() -= UpdateHandler(); }
+  virtual void HandleAwake() {
+    Core::GameContextController::OnGameContextUpdated() += UpdateHandler();
+  }
+  virtual void HandleOnDestroy() {
+    Core::GameContextController::OnGameContextUpdated() -= UpdateHandler();
+  }
   /// The server has sent new stats.
   virtual void RefreshUserStats() {}
 

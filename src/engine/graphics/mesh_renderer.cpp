@@ -5,8 +5,8 @@
 #include "base/static.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/draw_list.h"
-#include "engine/graphics/shader_globals.h"
 #include "engine/graphics/material.h"
+#include "engine/graphics/shader_globals.h"
 #include "engine/scene/scene_object.h"
 
 namespace Tarnix {

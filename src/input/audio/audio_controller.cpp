@@ -50,8 +50,8 @@ void AudioController::OnStart() {
 }
 
 Ref<AudioNode> AudioController::CreateNewSource(const std::string& name, bool unmanaged) {
-  Ref<SceneObject> object =
-      ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(&Owner(), AudioNode::OBJECT_POOL_NAME);
+  Ref<SceneObject> object = ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
+      &Owner(), AudioNode::OBJECT_POOL_NAME);
   if (!object) object = SceneObject::Create(name, &Owner());
   object->SetName(name);
 

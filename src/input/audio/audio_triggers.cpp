@@ -19,7 +19,8 @@ void PlaySound(const std::string& action, const std::string& file) {
 }
 
 void PlayNoOverlap(const std::string& action, const std::string& file, int period) {
-  if (!action.empty()) return AudioController::Instance()->PlaySFXNoOverlapForAction(action, period);
+  if (!action.empty())
+    return AudioController::Instance()->PlaySFXNoOverlapForAction(action, period);
   if (!file.empty()) AudioController::Instance()->PlaySFXNoOverlap(file, period);
 }
 

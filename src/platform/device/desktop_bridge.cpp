@@ -24,12 +24,15 @@ constexpr int kKilo = 1024;
 /// Memory counts as low below this share of all there is.
 constexpr int kLowMemoryPercent = 5;
 
-const FrameStep kPollStep{FramePhase::Events, [] {
-  if (const auto desktop = As<DesktopBridge>(&DeviceBridgeLocator::GetBridge())) desktop->Poll();
-}};
+const FrameStep kPollStep{
+    FramePhase::Events, [] {
+      if (const auto desktop = As<DesktopBridge>(&DeviceBridgeLocator::GetBridge()))
+        desktop->Poll();
+    }};
 
 bool LaunchForPlayer(const std::string& program, const std::vector<std::string>& args) {
-  return Engine::Current().Options().display == DisplayMode::Window && Process::Launch(program, args);
+  return Engine::Current().Options().display == DisplayMode::Window &&
+         Process::Launch(program, args);
 }
 
 /// What follows `key` on the first line of a system file that starts with it.
@@ -91,11 +94,17 @@ std::string DesktopBridge::GetLocaleCode() {
   return "en_US";
 }
 
-std::string DesktopBridge::GetLanguageCode() { return Split(GetLocaleCode(), '_').front(); }
+std::string DesktopBridge::GetLanguageCode() {
+  return Split(GetLocaleCode(), '_').front();
+}
 
-int64_t DesktopBridge::GetAppLaunchTimestamp() { return Time::UtcNow().AddSeconds(-Time::Real()).UnixMilliseconds(); }
+int64_t DesktopBridge::GetAppLaunchTimestamp() {
+  return Time::UtcNow().AddSeconds(-Time::Real()).UnixMilliseconds();
+}
 
-std::string DesktopBridge::GetDataPath() { return DataDirectory::Path(); }
+std::string DesktopBridge::GetDataPath() {
+  return DataDirectory::Path();
+}
 
 DiskSpace DesktopBridge::GetDiskSpace() {
   std::error_code error;
@@ -106,7 +115,8 @@ DiskSpace DesktopBridge::GetDiskSpace() {
 
 MemoryStatus DesktopBridge::GetMemoryStatus() {
   const int64_t available = SystemNumber("/proc/meminfo", "MemAvailable") * kKilo;
-  const int64_t threshold = SystemNumber("/proc/meminfo", "MemTotal") * kKilo * kLowMemoryPercent / 100;
+  const int64_t threshold =
+      SystemNumber("/proc/meminfo", "MemTotal") * kKilo * kLowMemoryPercent / 100;
   return {.privateDirtyKilobytes = static_cast<int>(SystemNumber("/proc/self/status", "RssAnon")),
           .availableBytes = available,
           .thresholdBytes = threshold,
@@ -128,15 +138,22 @@ HardwareInfo DesktopBridge::GetHardwareInfo() {
           .installPath = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path()};
 }
 
-int DesktopBridge::GetVisibleFrameHeight() { return Screen::Height(); }
+int DesktopBridge::GetVisibleFrameHeight() {
+  return Screen::Height();
+}
 
-Rect DesktopBridge::GetSafeArea(bool) { return Screen::SafeArea(); }
+Rect DesktopBridge::GetSafeArea(bool) {
+  return Screen::SafeArea();
+}
 
-void DesktopBridge::RegisterForSafeAreaUpdate(const std::string& objectName, const std::string& methodName) {
+void DesktopBridge::RegisterForSafeAreaUpdate(const std::string& objectName,
+                                              const std::string& methodName) {
   _safeAreaListeners[objectName] = methodName;
 }
 
-void DesktopBridge::UnregisterForSafeAreaUpdate(const std::string& objectName) { _safeAreaListeners.Remove(objectName); }
+void DesktopBridge::UnregisterForSafeAreaUpdate(const std::string& objectName) {
+  _safeAreaListeners.Remove(objectName);
+}
 
 void DesktopBridge::ReportSafeArea() {
   if (Screen::SafeArea() == _reportedSafeArea) return;
@@ -150,7 +167,9 @@ void DesktopBridge::ReportSafeArea() {
   }
 }
 
-bool DesktopBridge::OpenUrl(const std::string& url) { return LaunchForPlayer("xdg-open", {url}); }
+bool DesktopBridge::OpenUrl(const std::string& url) {
+  return LaunchForPlayer("xdg-open", {url});
+}
 
 void DesktopBridge::OpenDeviceSettings() {
   for (const char* program : {"gnome-control-center", "systemsettings", "xfce4-settings-manager"}) {
@@ -158,7 +177,9 @@ void DesktopBridge::OpenDeviceSettings() {
   }
 }
 
-void DesktopBridge::CrashGame() { std::abort(); }
+void DesktopBridge::CrashGame() {
+  std::abort();
+}
 
 void DesktopBridge::ScheduleNotification(const DeviceNotification& notification) {
   _pending[notification.id] = {notification, Time::Real() + notification.delaySeconds};
@@ -167,12 +188,14 @@ void DesktopBridge::ScheduleNotification(const DeviceNotification& notification)
 void DesktopBridge::ShowDueNotifications() {
   for (const auto& [id, pending] : _pending) {
     if (Time::Real() < pending.dueTime) continue;
-    LaunchForPlayer("notify-send", {"--", pending.notification.header, pending.notification.message});
+    LaunchForPlayer("notify-send",
+                    {"--", pending.notification.header, pending.notification.message});
     _pending.Remove(id);
   }
 }
 
-void DesktopBridge::RequestPermissions(const std::vector<std::string>& permissions, const std::string&,
+void DesktopBridge::RequestPermissions(const std::vector<std::string>& permissions,
+                                       const std::string&,
                                        Delegate<void(const PermissionsResult&)> onResult) {
   onResult({.requested = permissions, .statuses = std::vector<int>(permissions.size(), 0)});
 }

@@ -39,7 +39,8 @@ class DesktopBridge : public IDeviceBridge {
 
   int GetVisibleFrameHeight() override;
   Rect GetSafeArea(bool landscape) override;
-  void RegisterForSafeAreaUpdate(const std::string& objectName, const std::string& methodName) override;
+  void RegisterForSafeAreaUpdate(const std::string& objectName,
+                                 const std::string& methodName) override;
   void UnregisterForSafeAreaUpdate(const std::string& objectName) override;
 
   bool HasPlayStoreApp() override { return false; }

@@ -10,14 +10,16 @@
 namespace Tarnix::Core {
 namespace {
 
-constexpr std::string_view kExternalSchemes[] = {"http://", "https://", "market://", "amzn://", "itms-apps://"};
+constexpr std::string_view kExternalSchemes[] = {"http://", "https://", "market://", "amzn://",
+                                                 "itms-apps://"};
 
 Static<Ref<IDeviceBridge>> currentBridge;
 
 bool MayOpen(const std::string& url) {
   const std::string lowered = ToLower(url);
   return std::ranges::none_of(url, [](unsigned char each) { return each < ' '; }) &&
-         std::ranges::any_of(kExternalSchemes, [&](std::string_view scheme) { return lowered.starts_with(scheme); });
+         std::ranges::any_of(kExternalSchemes,
+                             [&](std::string_view scheme) { return lowered.starts_with(scheme); });
 }
 
 }  // namespace
@@ -27,7 +29,9 @@ IDeviceBridge& DeviceBridgeLocator::GetBridge() {
   return **currentBridge;
 }
 
-void DeviceBridgeLocator::SetBridge(Ref<IDeviceBridge> bridge) { *currentBridge = std::move(bridge); }
+void DeviceBridgeLocator::SetBridge(Ref<IDeviceBridge> bridge) {
+  *currentBridge = std::move(bridge);
+}
 
 bool OpenExternalUrl(const std::string& url) {
   if (MayOpen(url)) return DeviceBridgeLocator::GetBridge().OpenUrl(url);

@@ -80,7 +80,8 @@ class IDeviceBridge : public virtual Object {
   /// The pixels that no notch or rounded corner hides.
   virtual Rect GetSafeArea(bool landscape) = 0;
   /// Changes are reported by calling that method of that scene object with "safeAreaUpdated".
-  virtual void RegisterForSafeAreaUpdate(const std::string& objectName, const std::string& methodName) = 0;
+  virtual void RegisterForSafeAreaUpdate(const std::string& objectName,
+                                         const std::string& methodName) = 0;
   virtual void UnregisterForSafeAreaUpdate(const std::string& objectName) = 0;
 
   virtual bool HasPlayStoreApp() = 0;
@@ -95,7 +96,8 @@ class IDeviceBridge : public virtual Object {
   virtual void CancelAllRemoteNotification() = 0;
 
   virtual bool HasPermissions(const std::vector<std::string>& permissions) = 0;
-  virtual void RequestPermissions(const std::vector<std::string>& permissions, const std::string& reason,
+  virtual void RequestPermissions(const std::vector<std::string>& permissions,
+                                  const std::string& reason,
                                   Delegate<void(const PermissionsResult&)> onResult) = 0;
 };
 

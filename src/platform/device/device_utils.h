@@ -97,7 +97,8 @@ class DeviceUtils final : public Object {
   int KeyboardHeight() const;
   /// The pixels that no notch or rounded corner hides.
   Rect GetSafeArea() const;
-  void RegisterForSafeAreaUpdate(const std::string& returnGameObject, const std::string& methodName);
+  void RegisterForSafeAreaUpdate(const std::string& returnGameObject,
+                                 const std::string& methodName);
   void UnregisterForSafeAreaUpdate(const std::string& returnGameObject);
 
   static int ScreenWidth();

@@ -20,23 +20,34 @@ void OnRequestPermissionsResult(const PermissionsResult& result) {
 
 }  // namespace
 
-Multicast<void(const Statuses&)>& OnPermissionRequestResult() { return *requestResult; }
+Multicast<void(const Statuses&)>& OnPermissionRequestResult() {
+  return *requestResult;
+}
 
-bool HasPermission(const std::string& permission) { return HasPermissions({permission}); }
+bool HasPermission(const std::string& permission) {
+  return HasPermissions({permission});
+}
 
-bool HasPermissions(const std::vector<std::string>& permissions) { return DeviceBridgeLocator::GetBridge().HasPermissions(permissions); }
+bool HasPermissions(const std::vector<std::string>& permissions) {
+  return DeviceBridgeLocator::GetBridge().HasPermissions(permissions);
+}
 
 void RequestPermissions(const std::vector<std::string>& permissions, const std::string& reason) {
-  DeviceBridgeLocator::GetBridge().RequestPermissions(permissions, reason, &OnRequestPermissionsResult);
+  DeviceBridgeLocator::GetBridge().RequestPermissions(permissions, reason,
+                                                      &OnRequestPermissionsResult);
 }
 
 void AskForGeneralPermissions(std::vector<std::string> permissionsWanted) {
   if (permissionsWanted.empty()) return;
 
   std::erase_if(permissionsWanted, &HasPermission);
-  RequestPermissions(permissionsWanted, "Those permissions are needed to save your user state, and write to external storage");
+  RequestPermissions(
+      permissionsWanted,
+      "Those permissions are needed to save your user state, and write to external storage");
 }
 
-void NotifyOfPermissionsChange(const Statuses& statusesDict) { OnPermissionRequestResult()(statusesDict); }
+void NotifyOfPermissionsChange(const Statuses& statusesDict) {
+  OnPermissionRequestResult()(statusesDict);
+}
 
 }  // namespace Tarnix::Core::PermissionsRequester

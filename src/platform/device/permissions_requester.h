@@ -10,8 +10,10 @@
 namespace Tarnix::Core::PermissionsRequester {
 
 inline constexpr char READ_PHONE_STATE_PERMISSION[] = "android.permission.READ_PHONE_STATE";
-inline constexpr char READ_EXTERNAL_STORAGE_PERMISSION[] = "android.permission.READ_EXTERNAL_STORAGE";
-inline constexpr char WRITE_EXTERNAL_STORAGE_PERMISSION[] = "android.permission.WRITE_EXTERNAL_STORAGE";
+inline constexpr char READ_EXTERNAL_STORAGE_PERMISSION[] =
+    "android.permission.READ_EXTERNAL_STORAGE";
+inline constexpr char WRITE_EXTERNAL_STORAGE_PERMISSION[] =
+    "android.permission.WRITE_EXTERNAL_STORAGE";
 inline constexpr char GET_ACCCOUNTS_PERMISSION[] = "android.permission.GET_ACCOUNTS";
 
 /// Whether each permission was granted.

@@ -39,7 +39,8 @@ std::optional<pid_t> Spawn(const std::string& program, std::vector<std::string> 
 
 }  // namespace
 
-std::string ReadOutput(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& directory) {
+std::string ReadOutput(const std::string& program, const std::vector<std::string>& args,
+                       const std::filesystem::path& directory) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return {};
   const auto [readEnd, writeEnd] = ends;

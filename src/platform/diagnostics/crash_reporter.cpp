@@ -22,14 +22,18 @@ CrashReporterController::CrashReporterController() {
   using Self = CrashReporterController;
   GameContextController::OnGameContextUpdated() += BindWeak(this, &Self::HandleGameContextUpdated);
   UserInfo::OnUserInfoChanged() += BindWeak(this, [this](UserInfo::UserInfoKeyType key) {
-    if (key == UserInfo::UserInfoKeyType::Level) _delegate->SetUserLevel(UserInfo::Instance()->Level());
+    if (key == UserInfo::UserInfoKeyType::Level)
+      _delegate->SetUserLevel(UserInfo::Instance()->Level());
   });
-  ApplicationLifecycleUtils::RegisterForApplicationPause(BindWeak(this, &Self::HandleApplicationPause));
-  ApplicationLifecycleUtils::RegisterForApplicationQuit(BindWeak(this, &Self::HandleApplicationQuit));
+  ApplicationLifecycleUtils::RegisterForApplicationPause(
+      BindWeak(this, &Self::HandleApplicationPause));
+  ApplicationLifecycleUtils::RegisterForApplicationQuit(
+      BindWeak(this, &Self::HandleApplicationQuit));
 }
 
 void CrashReporterController::SendTestMessage() {
-  _delegate->SendTestMessage(Format("{0} - {1}", DeviceUtils::Instance()->OSName(), AppConfig::Instance()->Version()));
+  _delegate->SendTestMessage(
+      Format("{0} - {1}", DeviceUtils::Instance()->OSName(), AppConfig::Instance()->Version()));
 }
 
 void CrashReporterController::HandleGameContextUpdated(const GameContextData& gameContextData) {
@@ -38,7 +42,9 @@ void CrashReporterController::HandleGameContextUpdated(const GameContextData& ga
   const Ref<UserInfo> user = UserInfo::Instance();
   std::string identifier = ToText(user->Id());
   if (AppConfig::Instance()->Environment() != BuildEnvironment::PROD) {
-    identifier = Format("{0}-{1}", Initialization::BuildEnvironmentUtils::GetCurrentEnvironmentString(), identifier);
+    identifier =
+        Format("{0}-{1}", Initialization::BuildEnvironmentUtils::GetCurrentEnvironmentString(),
+               identifier);
   }
   _delegate->SetUserIdentifier(identifier);
   _delegate->SetUserLevel(user->Level());

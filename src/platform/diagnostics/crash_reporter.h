@@ -53,15 +53,23 @@ class CrashReporterController final : public Object {
   CrashReporterController();
 
   /// Nothing is replayed to the new service.
-  void SetDelegate(Ref<ICrashReporterDelegate> reporterDelegate) { _delegate = std::move(reporterDelegate); }
+  void SetDelegate(Ref<ICrashReporterDelegate> reporterDelegate) {
+    _delegate = std::move(reporterDelegate);
+  }
 
   void LeaveBreadcrumb(std::string_view breadcrumb) { _delegate->LeaveBreadcrumb(breadcrumb); }
-  void SetKeyValue(std::string_view key, std::string_view value) { _delegate->SetKeyValue(key, value); }
-  void BeginUserflow(std::string_view name, int valueInCents = 0) { _delegate->BeginUserflow(name, valueInCents); }
+  void SetKeyValue(std::string_view key, std::string_view value) {
+    _delegate->SetKeyValue(key, value);
+  }
+  void BeginUserflow(std::string_view name, int valueInCents = 0) {
+    _delegate->BeginUserflow(name, valueInCents);
+  }
   void EndUserflow(std::string_view name) { _delegate->EndUserflow(name); }
   void FailUserflow(std::string_view name) { _delegate->FailUserflow(name); }
   void CancelUserflow(std::string_view name) { _delegate->CancelUserflow(name); }
-  void SetUserflowValue(std::string_view name, int valueInCents) { _delegate->SetUserflowValue(name, valueInCents); }
+  void SetUserflowValue(std::string_view name, int valueInCents) {
+    _delegate->SetUserflowValue(name, valueInCents);
+  }
   void SendTestMessage();
 
  private:

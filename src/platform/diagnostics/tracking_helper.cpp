@@ -11,8 +11,10 @@ namespace {
 using Core::CoroutineHelper;
 
 Routine Ping(std::string url) {
-  const Ref<HttpTransfer> request = Http::Send({.url = std::move(url), .method = HttpMethod::Post,
-      .headers = {{"Content-Type", "application/x-www-form-urlencoded"}}});
+  const Ref<HttpTransfer> request =
+      Http::Send({.url = std::move(url),
+                  .method = HttpMethod::Post,
+                  .headers = {{"Content-Type", "application/x-www-form-urlencoded"}}});
   while (!request->IsDone()) co_await NextFrame();
 }
 
@@ -33,9 +35,12 @@ void TrackingHelper::SendTracking(const std::string& url, Delegate<void()> postT
   const auto followUp = Closure([postTrackingAction](bool stopped) {
     if (!stopped) postTrackingAction();
   });
-  _routines.push_back(CoroutineHelper::StartCoroutine(WaitFrames(kPostTrackingActionFrameDelay), followUp));
+  _routines.push_back(
+      CoroutineHelper::StartCoroutine(WaitFrames(kPostTrackingActionFrameDelay), followUp));
 }
 
-void TrackingHelper::Dispose() { Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_routines); }
+void TrackingHelper::Dispose() {
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_routines);
+}
 
 }  // namespace Tarnix::Tracking

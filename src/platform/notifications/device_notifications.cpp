@@ -38,17 +38,22 @@ Ref<DeviceNotifications> DeviceNotifications::Instance() {
   return *instance;
 }
 
-void DeviceNotifications::SetInstance(Ref<DeviceNotifications> service) { *instance = std::move(service); }
+void DeviceNotifications::SetInstance(Ref<DeviceNotifications> service) {
+  *instance = std::move(service);
+}
 
 void DeviceNotificationsAndroid::ScheduleNotification(int seconds, const std::string& message,
-    const std::string& header, int category, const std::string& summaryText, const std::string& name) {
+                                                      const std::string& header, int category,
+                                                      const std::string& summaryText,
+                                                      const std::string& name) {
   const int id = Settings::GetInt(kCountKey);
-  DeviceBridgeLocator::GetBridge().ScheduleNotification({.id = id,
-      .delaySeconds = seconds,
-      .header = header.empty() ? Engine::Current().Options().title : header,
-      .message = message,
-      .category = category,
-      .summary = summaryText});
+  DeviceBridgeLocator::GetBridge().ScheduleNotification(
+      {.id = id,
+       .delaySeconds = seconds,
+       .header = header.empty() ? Engine::Current().Options().title : header,
+       .message = message,
+       .category = category,
+       .summary = summaryText});
 
   std::vector<int> times = PlayerPrefsX::GetIntArray(kTimesKey);
   std::vector<std::string> names = PlayerPrefsX::GetStringArray(kNamesKey);
@@ -69,6 +74,8 @@ void DeviceNotificationsAndroid::CancelAllLocalNotifications(bool trackingEnable
   PlayerPrefsX::SetStringArray(kNamesKey, {});
 }
 
-void DeviceNotificationsAndroid::ClearAllRemoteNotifications() { DeviceBridgeLocator::GetBridge().CancelAllRemoteNotification(); }
+void DeviceNotificationsAndroid::ClearAllRemoteNotifications() {
+  DeviceBridgeLocator::GetBridge().CancelAllRemoteNotification();
+}
 
 }  // namespace Tarnix::Core

@@ -16,8 +16,10 @@ class DeviceNotifications : public Object {
   virtual bool DeviceNotificationsEnabled() const { return false; }
 
   /// An empty header is the game's name, and an empty name is the message.
-  virtual void ScheduleNotification(int seconds, const std::string& message, const std::string& header,
-                                    int category = -1, const std::string& summaryText = {}, const std::string& name = {}) {}
+  virtual void ScheduleNotification(int seconds, const std::string& message,
+                                    const std::string& header, int category = -1,
+                                    const std::string& summaryText = {},
+                                    const std::string& name = {}) {}
   /// Withdraws all that were scheduled, in an earlier run too, and with tracking tells the server.
   virtual void CancelAllLocalNotifications(bool trackingEnabled) {}
   // These take down the notifications that are showing.
@@ -29,7 +31,8 @@ class DeviceNotifications : public Object {
   virtual std::string RegistrationError() const { return {}; }
   virtual std::string NotificationToken() const { return "DUMMY_VALUE_FOR_EDITOR_ONLY"; }
   /// A service that has a token delivers it later, to that method of that scene object.
-  virtual void GetNotificationTokenAsync(const std::string& returnGameObject, const std::string& functionName) {}
+  virtual void GetNotificationTokenAsync(const std::string& returnGameObject,
+                                         const std::string& functionName) {}
 };
 
 /// Schedules through the device bridge, and remembers what in the settings. It has no push token.
@@ -37,7 +40,8 @@ class DeviceNotificationsAndroid final : public DeviceNotifications {
  public:
   bool DeviceNotificationsEnabled() const override { return true; }
   void ScheduleNotification(int seconds, const std::string& message, const std::string& header,
-                            int category, const std::string& summaryText, const std::string& name) override;
+                            int category, const std::string& summaryText,
+                            const std::string& name) override;
   void CancelAllLocalNotifications(bool trackingEnabled) override;
   void ClearAllLocalNotifications() override { ClearAllRemoteNotifications(); }
   void ClearAllRemoteNotifications() override;

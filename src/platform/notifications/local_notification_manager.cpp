@@ -20,7 +20,8 @@ std::string ForDisplay(const std::string& text) {
   return StringUtils::ConvertUnicodePointToUTF8(text);
 }
 
-Ref<LocalNotificationsScheduledChangeEventMessage> CreateLocalNotificationsScheduledChangeEventMessage(
+Ref<LocalNotificationsScheduledChangeEventMessage>
+CreateLocalNotificationsScheduledChangeEventMessage(
     const std::vector<Ref<ILocalNotification>>& notifications) {
   const auto event = New<LocalNotificationsScheduledChangeEventMessage>();
   event->notifications = New<StringToIntDictionaryMessage>();
@@ -39,13 +40,17 @@ void LocalNotificationManager::Describe(Fields<LocalNotificationManager>& fields
   fields.Required("notificationCollector", &Self::_collector);
 }
 
-LocalNotificationAccelerationForDebug LocalNotificationManager::NotificationSpeedupForDebug() { return *notificationSpeedupForDebug; }
+LocalNotificationAccelerationForDebug LocalNotificationManager::NotificationSpeedupForDebug() {
+  return *notificationSpeedupForDebug;
+}
 
-void LocalNotificationManager::SetNotificationSpeedupForDebug(LocalNotificationAccelerationForDebug speedup) {
+void LocalNotificationManager::SetNotificationSpeedupForDebug(
+    LocalNotificationAccelerationForDebug speedup) {
   *notificationSpeedupForDebug = speedup;
 }
 
-int LocalNotificationManager::CalculateTimeRemainingForDebug(int timeRemaining, LocalNotificationAccelerationForDebug speedup) {
+int LocalNotificationManager::CalculateTimeRemainingForDebug(
+    int timeRemaining, LocalNotificationAccelerationForDebug speedup) {
   constexpr int kDivisors[] = {1, 60, TimeUtils::kSecondsInHour, TimeUtils::kSecondsInDay};
   return timeRemaining / kDivisors[static_cast<int>(speedup)];
 }
@@ -94,7 +99,8 @@ void LocalNotificationManager::ScheduleLocalNotifications() {
   const auto notifications = _collector->FetchScheduledLocalNotification();
   for (const Ref<ILocalNotification>& each : notifications) {
     int seconds = each->TimeRemaining();
-    if (user->IsTestingUser()) seconds = CalculateTimeRemainingForDebug(seconds, NotificationSpeedupForDebug());
+    if (user->IsTestingUser())
+      seconds = CalculateTimeRemainingForDebug(seconds, NotificationSpeedupForDebug());
     device->ScheduleNotification(seconds, ForDisplay(each->NotificationMessage()), each->Header(),
                                  each->Category(), ForDisplay(each->SummaryText()), each->Name());
   }

@@ -41,10 +41,13 @@ class LocalNotificationManager final : public Behaviour {
   /// Applies to testing users only.
   static LocalNotificationAccelerationForDebug NotificationSpeedupForDebug();
   static void SetNotificationSpeedupForDebug(LocalNotificationAccelerationForDebug speedup);
-  static int CalculateTimeRemainingForDebug(int timeRemaining, LocalNotificationAccelerationForDebug speedup);
+  static int CalculateTimeRemainingForDebug(int timeRemaining,
+                                            LocalNotificationAccelerationForDebug speedup);
 
   /// Before it wakes.
-  void SetCollector(Ref<ILocalNotificationCollector> collector) { _collector = std::move(collector); }
+  void SetCollector(Ref<ILocalNotificationCollector> collector) {
+    _collector = std::move(collector);
+  }
 
   void OnWake() override;
   void OnDestroy() override;

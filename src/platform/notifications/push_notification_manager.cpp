@@ -31,7 +31,9 @@ void PushNotificationManager::Describe(Fields<PushNotificationManager>& fields) 
   fields.Method(kTokenMethod, &PushNotificationManager::SendTokenToServerWithToken);
 }
 
-Multicast<void()>& PushNotificationManager::OnDeviceNotificationAccepted() { return *notificationAccepted; }
+Multicast<void()>& PushNotificationManager::OnDeviceNotificationAccepted() {
+  return *notificationAccepted;
+}
 
 void PushNotificationManager::Initialize() {
   const auto handler = Bind(this, &PushNotificationManager::HandleOnLoginSuccess);
@@ -39,7 +41,8 @@ void PushNotificationManager::Initialize() {
   LoginController::OnLoginSuccess() += handler;
 }
 
-void PushNotificationManager::HandleOnLoginSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+void PushNotificationManager::HandleOnLoginSuccess(const Ref<IAPIRequest>&,
+                                                   const Ref<ResponseMessage>&) {
   _trackingChannel = PushNotificationStatusTracker::CHANNEL_NAME_LOGIN;
   SetDeviceTokenInternal();
 }
@@ -95,23 +98,41 @@ void PushNotificationManager::LogLoginStatus(bool status) const {
       status && DeviceNotifications::Instance()->DeviceNotificationsEnabled());
 }
 
-bool PushNotificationManager::DidAcceptNotifications() { return PlayerPrefsX::GetBool(kAcceptedKey); }
+bool PushNotificationManager::DidAcceptNotifications() {
+  return PlayerPrefsX::GetBool(kAcceptedKey);
+}
 
-void PushNotificationManager::AcceptNotifications() { PlayerPrefsX::SetBool(kAcceptedKey, true); }
+void PushNotificationManager::AcceptNotifications() {
+  PlayerPrefsX::SetBool(kAcceptedKey, true);
+}
 
-bool PushNotificationManager::DidAcceptDeviceNotifications() { return PlayerPrefsX::GetBool(kAcceptedOnDeviceKey); }
+bool PushNotificationManager::DidAcceptDeviceNotifications() {
+  return PlayerPrefsX::GetBool(kAcceptedOnDeviceKey);
+}
 
-void PushNotificationManager::AcceptDeviceNotifications() { PlayerPrefsX::SetBool(kAcceptedOnDeviceKey, true); }
+void PushNotificationManager::AcceptDeviceNotifications() {
+  PlayerPrefsX::SetBool(kAcceptedOnDeviceKey, true);
+}
 
-bool PushNotificationManager::DidSeeDeviceNotificationPrompt() { return PlayerPrefsX::GetBool(kSeenPromptKey); }
+bool PushNotificationManager::DidSeeDeviceNotificationPrompt() {
+  return PlayerPrefsX::GetBool(kSeenPromptKey);
+}
 
-void PushNotificationManager::SetSeenDeviceNotificationPrompt() { PlayerPrefsX::SetBool(kSeenPromptKey, true); }
+void PushNotificationManager::SetSeenDeviceNotificationPrompt() {
+  PlayerPrefsX::SetBool(kSeenPromptKey, true);
+}
 
-int64_t PushNotificationManager::LastSurfaceNotificationPromptTime() { return PlayerPrefsX::GetLong(kLastPromptTimeKey); }
+int64_t PushNotificationManager::LastSurfaceNotificationPromptTime() {
+  return PlayerPrefsX::GetLong(kLastPromptTimeKey);
+}
 
-void PushNotificationManager::SetLastSurfaceNotificationPrompt() { PlayerPrefsX::SetLong(kLastPromptTimeKey, TimeUtils::Now()); }
+void PushNotificationManager::SetLastSurfaceNotificationPrompt() {
+  PlayerPrefsX::SetLong(kLastPromptTimeKey, TimeUtils::Now());
+}
 
-int64_t PushNotificationManager::DeviceNotificationPromptAttempts() { return PlayerPrefsX::GetLong(kPromptAttemptsKey); }
+int64_t PushNotificationManager::DeviceNotificationPromptAttempts() {
+  return PlayerPrefsX::GetLong(kPromptAttemptsKey);
+}
 
 void PushNotificationManager::IncrementDeviceNotificationPromptAttempts() {
   PlayerPrefsX::SetLong(kPromptAttemptsKey, DeviceNotificationPromptAttempts() + 1);
@@ -120,7 +141,10 @@ void PushNotificationManager::IncrementDeviceNotificationPromptAttempts() {
 namespace PushNotificationStatus {
 
 void PushNotificationStatusTracker::LogPushNotificationStatus(std::string_view featureName,
-    std::string_view channelName, bool status, std::string_view viewName, std::string_view action) {
+                                                              std::string_view channelName,
+                                                              bool status,
+                                                              std::string_view viewName,
+                                                              std::string_view action) {
   const auto row = QzLog::RequestRow<PushNotificationStatusTrackData>(CAT_PUSH_NOTIFICATION_STATUS);
   if (!row) return;
 
@@ -137,7 +161,8 @@ QzLog::Columns PushNotificationStatusTracker::SchemaKeyArray() const {
 }
 
 QzLog::Columns PushNotificationStatusTracker::Values(const PushNotificationStatusTrackData& row) {
-  return QzLog::ToColumns(row.FeatureName, row.ChannelName, row.ViewName, row.Action, row.Status ? "1" : "0");
+  return QzLog::ToColumns(row.FeatureName, row.ChannelName, row.ViewName, row.Action,
+                          row.Status ? "1" : "0");
 }
 
 }  // namespace PushNotificationStatus

@@ -60,7 +60,8 @@ struct PushNotificationStatusTrackData final : QzLog::QzLogTrackData {
 };
 
 /// One row for each attempt to send the token.
-class PushNotificationStatusTracker final : public QzLog::CategoryTracker<PushNotificationStatusTrackData> {
+class PushNotificationStatusTracker final
+    : public QzLog::CategoryTracker<PushNotificationStatusTrackData> {
  public:
   static constexpr char CAT_PUSH_NOTIFICATION_STATUS[] = "com.tarnix.prod.pushNotificationStatus";
   static constexpr char FEATURE_NAME_PUSH_NOTIFICATION_STATUS[] = "PushNotificationStatus";
@@ -69,7 +70,8 @@ class PushNotificationStatusTracker final : public QzLog::CategoryTracker<PushNo
   static constexpr char VIEW_NAME_SETTINGS_DIALOG_VIEW[] = "SettingsDialogView";
 
   static void LogPushNotificationStatus(std::string_view featureName, std::string_view channelName,
-                                        bool status, std::string_view viewName = {}, std::string_view action = {});
+                                        bool status, std::string_view viewName = {},
+                                        std::string_view action = {});
 
   QzLog::Columns SchemaKeyArray() const override;
   QzLog::Columns Values(const PushNotificationStatusTrackData& row) override;

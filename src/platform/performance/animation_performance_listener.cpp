@@ -18,7 +18,9 @@ void AnimationPerformanceListener::OnWake() {
   _performanceHandler->AddListener(this);
 }
 
-void AnimationPerformanceListener::OnDestroy() { _performanceHandler->RemoveListener(this); }
+void AnimationPerformanceListener::OnDestroy() {
+  _performanceHandler->RemoveListener(this);
+}
 
 void AnimationPerformanceListener::UpdateOnTierChange(PerformanceTier, PerformanceTier newTier) {
   if (newTier == PerformanceTier::DEGENERATE) SetAnimating(false);

@@ -19,7 +19,9 @@ class AnimationPerformanceListener final : public Behaviour, public IPerformance
 
   void UpdateOnTierChange(PerformanceTier lastTier, PerformanceTier newTier) override;
   int TrackingPriority() const override { return _trackingPriority; }
-  std::vector<PerformanceTier> GetTiers() const override { return {PerformanceTier::DEGENERATE, PerformanceTier::MEDIUM}; }
+  std::vector<PerformanceTier> GetTiers() const override {
+    return {PerformanceTier::DEGENERATE, PerformanceTier::MEDIUM};
+  }
 
   void OnWake() override;
   void OnDestroy() override;

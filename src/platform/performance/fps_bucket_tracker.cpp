@@ -34,7 +34,8 @@ Ref<FPSSampleMessage> FPSBucketTrackingData::SampleData() const {
   const float totalTime = std::accumulate(_fpsBucketData.begin(), _fpsBucketData.end(), 0.0f);
   const auto meanOverTime = [&](auto valueAtRate) {
     float sum = 0;
-    for (int i = 0; i < FPSBucketDataLength(); ++i) sum += _fpsBucketData[i] * valueAtRate(i * _fpsBucketSize);
+    for (int i = 0; i < FPSBucketDataLength(); ++i)
+      sum += _fpsBucketData[i] * valueAtRate(i * _fpsBucketSize);
     return sum / totalTime;
   };
   const auto slowest = std::ranges::find_if(_fpsBucketData, [](float time) { return time > 0; });
@@ -42,13 +43,16 @@ Ref<FPSSampleMessage> FPSBucketTrackingData::SampleData() const {
   const auto sample = New<FPSSampleMessage>();
   const float average = meanOverTime([](float rate) { return rate; });
   sample->fpsAvg = average;
-  sample->fpsStdDeviation = meanOverTime([&](float rate) { return (rate - average) * (rate - average); });
-  sample->fpsMin = slowest == _fpsBucketData.end() ? -1 : (slowest - _fpsBucketData.begin()) * _fpsBucketSize;
+  sample->fpsStdDeviation =
+      meanOverTime([&](float rate) { return (rate - average) * (rate - average); });
+  sample->fpsMin =
+      slowest == _fpsBucketData.end() ? -1 : (slowest - _fpsBucketData.begin()) * _fpsBucketSize;
   return sample;
 }
 
 FPSBucketTracker::FPSBucketTracker(int fpsBucketSize, int fpsBucketMax, bool sendOnContextChange)
-    : _fpsBucketTrackingData(fpsBucketSize, fpsBucketMax), _sendOnContextChange(sendOnContextChange) {}
+    : _fpsBucketTrackingData(fpsBucketSize, fpsBucketMax),
+      _sendOnContextChange(sendOnContextChange) {}
 
 void FPSBucketTracker::StartTracking() {
   if (std::exchange(_started, true)) return;
@@ -61,9 +65,13 @@ void FPSBucketTracker::StopTracking() {
   Core::EngineLifecycleHelper::UnregisterForUpdate(BindWeak(this, &FPSBucketTracker::HandleUpdate));
 }
 
-int64_t FPSBucketTracker::TimeSinceTrackingStart() const { return Core::TimeUtils::Now() - _timeTrackingStart; }
+int64_t FPSBucketTracker::TimeSinceTrackingStart() const {
+  return Core::TimeUtils::Now() - _timeTrackingStart;
+}
 
-void FPSBucketTracker::HandleUpdate() { _fpsBucketTrackingData.AddData(Time::Delta()); }
+void FPSBucketTracker::HandleUpdate() {
+  _fpsBucketTrackingData.AddData(Time::Delta());
+}
 
 void FPSBucketTracker::SetContext(ContextKey key, std::string value) {
   _queuedContext[static_cast<size_t>(key)] = std::move(value);
@@ -84,19 +92,23 @@ Routine FPSBucketTracker::SendAfterNextFrame() {
 
 void FPSBucketTracker::SendInternal() {
   if (!_started || !HasData()) return;
-  const auto row = QzLog::RequestRow<QzLog::FPSClientTrackData>(QzLog::FPSClientTracker::kCatFrameRate);
+  const auto row =
+      QzLog::RequestRow<QzLog::FPSClientTrackData>(QzLog::FPSClientTracker::kCatFrameRate);
   if (!row) return;
 
   row->fpsBucketData.resize(_fpsBucketTrackingData.FPSBucketDataLength());
   _fpsBucketTrackingData.FlushData(row->fpsBucketData);
   std::tie(row->currentViewPresentationAction, row->tutorialId, row->tutorialStepId, row->context1,
-           row->context2, row->context3, row->context4, row->context5) = std::tuple_cat(_currentContext);
+           row->context2, row->context3, row->context4, row->context5) =
+      std::tuple_cat(_currentContext);
   row->timeSinceTrackingStart = TimeSinceTrackingStart();
   row->Send();
   _currentContext = _queuedContext;
 }
 
-Ref<FPSSampleMessage> FPSBucketTracker::SampleData() const { return _started ? _fpsBucketTrackingData.SampleData() : nullptr; }
+Ref<FPSSampleMessage> FPSBucketTracker::SampleData() const {
+  return _started ? _fpsBucketTrackingData.SampleData() : nullptr;
+}
 
 void FPSBucketTracker::ResetData() {
   std::vector<float> discarded(_fpsBucketTrackingData.FPSBucketDataLength());

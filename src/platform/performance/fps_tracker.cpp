@@ -9,7 +9,9 @@ namespace Tarnix::PerformanceTracking {
 REGISTER_TYPE(FPSTracker);
 REGISTER_TYPE(FPSServerTracker);
 
-void FPSTracker::Describe(Fields<FPSTracker>& fields) { fields.Optional("timeBetweenSamples", &FPSTracker::_timeBetweenSamples); }
+void FPSTracker::Describe(Fields<FPSTracker>& fields) {
+  fields.Optional("timeBetweenSamples", &FPSTracker::_timeBetweenSamples);
+}
 
 void FPSTracker::Statistics::Add(float value, int count) {
   min = std::min(min, value);
@@ -67,7 +69,9 @@ void FPSTracker::TakeSample() {
   UpdateSampleTakenMetaInfo();
 }
 
-float FPSTracker::SecondsSinceLastSample() const { return static_cast<float>(Time::PreciseNow() - _timeLastSampleTaken); }
+float FPSTracker::SecondsSinceLastSample() const {
+  return static_cast<float>(Time::PreciseNow() - _timeLastSampleTaken);
+}
 
 void FPSTracker::UpdateSampleTakenMetaInfo() {
   _timeLastSampleTaken = Time::PreciseNow();
@@ -89,7 +93,8 @@ Multicast<void(float)>& FPSServerTracker::OnSampleTaken() {
 void FPSServerTracker::InitFrameSamples() {
   _buckets.clear();
   const int step = std::max(_frameRateSampleBucketStep, 1);
-  for (int rate = _minFrameRateSampleBucket + step; rate <= _maxFrameRateSampleBucket; rate += step) {
+  for (int rate = _minFrameRateSampleBucket + step; rate <= _maxFrameRateSampleBucket;
+       rate += step) {
     _buckets.push_back({.highestRate = rate});
   }
   _buckets.push_back({.highestRate = kMaxFrameRateSample});
@@ -110,7 +115,8 @@ void FPSServerTracker::TakeSample() {
 }
 
 void FPSServerTracker::IncrementFrameRateCounts(float rate, float seconds) {
-  const auto bucket = std::ranges::find_if(_buckets, [&](const Bucket& each) { return rate <= each.highestRate; });
+  const auto bucket =
+      std::ranges::find_if(_buckets, [&](const Bucket& each) { return rate <= each.highestRate; });
   if (bucket == _buckets.end()) return;
   ++bucket->count;
   bucket->seconds += seconds;

@@ -77,7 +77,8 @@ bool PerformanceFuzzyHandler::ShouldNotifyListener() const {
 Ref<PerformanceFuzzyHandler> PerformanceHandlerFactory::GetInstance() {
   if (!*sharedHandler) {
     const int target = Core::SharedConstants::Instance()->TargetFrameRate();
-    SetHandler(New<PerformanceFuzzyHandler>(target > 0 ? target : PerformanceFuzzyHandler::kBaseFps));
+    SetHandler(
+        New<PerformanceFuzzyHandler>(target > 0 ? target : PerformanceFuzzyHandler::kBaseFps));
   }
   return *sharedHandler;
 }

@@ -31,7 +31,9 @@ constexpr int kFpsBucketMax = 60;
 Static<Ref<PerformanceTracker>> perfTracker;
 Static<Multicast<void()>> dataFlushed;
 
-bool ServerWantsDiagnostics() { return AppVersions::Instance()->SupportsFeature(PerformanceTracker::kPerfDiagnosticsTrackingName); }
+bool ServerWantsDiagnostics() {
+  return AppVersions::Instance()->SupportsFeature(PerformanceTracker::kPerfDiagnosticsTrackingName);
+}
 
 void Report(const StallSampleMessage& sample) {
   const auto row = RequestRow<StallClientTrackData>(StallClientTracker::CAT_STALLS);
@@ -45,7 +47,8 @@ void Report(const StallSampleMessage& sample) {
 }
 
 void Report(const PerformanceDiagnosticsMessage& sample) {
-  const auto row = RequestRow<PerformanceDiagnosticsTrackData>(PerformanceDiagnosticsTracker::CAT_PERF_DIAG);
+  const auto row =
+      RequestRow<PerformanceDiagnosticsTrackData>(PerformanceDiagnosticsTracker::CAT_PERF_DIAG);
   if (!row) return;
 
   row->gameObjects = sample.gameObjects;
@@ -103,26 +106,35 @@ const PerformanceTracker::GraphicsPerformanceTrackersEnabledStates
 std::string PerformanceTracker::GraphicsPerformanceTrackerStats::ToString() const {
   std::string text;
   if (fpsMessage) {
-    text += Format("fpsAvg: {0}\nfpsMin: {1}\nfpsStdDeviation: {2}\n", fpsMessage->fpsAvg, fpsMessage->fpsMin, fpsMessage->fpsStdDeviation);
+    text += Format("fpsAvg: {0}\nfpsMin: {1}\nfpsStdDeviation: {2}\n", fpsMessage->fpsAvg,
+                   fpsMessage->fpsMin, fpsMessage->fpsStdDeviation);
   }
   if (stallMessage) {
-    text += Format("stalls: {0},\nstallsAvg: {1},\nstallsMax: {2},\nstallsStdDeviation: {3}\n", stallMessage->stalls, stallMessage->stallsAvg, stallMessage->stallsMax, stallMessage->stallsStdDeviation);
+    text += Format("stalls: {0},\nstallsAvg: {1},\nstallsMax: {2},\nstallsStdDeviation: {3}\n",
+                   stallMessage->stalls, stallMessage->stallsAvg, stallMessage->stallsMax,
+                   stallMessage->stallsStdDeviation);
   }
   return text;
 }
 
-Ref<PerformanceTracker> PerformanceTracker::PerfTracker() { return *perfTracker; }
+Ref<PerformanceTracker> PerformanceTracker::PerfTracker() {
+  return *perfTracker;
+}
 
-Multicast<void()>& PerformanceTracker::OnPerformanceDataFlushed() { return *dataFlushed; }
+Multicast<void()>& PerformanceTracker::OnPerformanceDataFlushed() {
+  return *dataFlushed;
+}
 
 void PerformanceTracker::Describe(Fields<PerformanceTracker>& fields) {
-  fields.Optional("delayTrackersUntilFeaturesLoaded", &PerformanceTracker::_delayTrackersUntilFeaturesLoaded);
+  fields.Optional("delayTrackersUntilFeaturesLoaded",
+                  &PerformanceTracker::_delayTrackersUntilFeaturesLoaded);
   fields.Optional("enableTrackingOnAwake", &PerformanceTracker::_enableTrackingOnAwake);
   fields.Optional("flushInterval", &PerformanceTracker::_flushInterval);
 }
 
 void PerformanceTracker::OnWake() {
-  GameContextController::OnGameContextUpdated() += Bind(this, &PerformanceTracker::HandleOnGameContextUpdated);
+  GameContextController::OnGameContextUpdated() +=
+      Bind(this, &PerformanceTracker::HandleOnGameContextUpdated);
   EngineLifecycleHelper::RegisterForUpdate(Bind(this, &PerformanceTracker::HandleUpdate));
 
   using ComponentExtensions::GetOrAddComponent;
@@ -146,13 +158,17 @@ void PerformanceTracker::OnDestroy() {
   if (_fpsBucketTracker) _fpsBucketTracker->StopTracking();
   EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &PerformanceTracker::HandleUpdate));
   SharedInitEvents::OnAdvancedToGame() -= Bind(this, &PerformanceTracker::HandleAdvancedToGame);
-  GameContextController::OnGameContextUpdated() -= Bind(this, &PerformanceTracker::HandleOnGameContextUpdated);
+  GameContextController::OnGameContextUpdated() -=
+      Bind(this, &PerformanceTracker::HandleOnGameContextUpdated);
 }
 
-void PerformanceTracker::SetFlushInterval(int seconds) { _flushInterval = seconds < 1 ? kDefaultFlushInterval : seconds; }
+void PerformanceTracker::SetFlushInterval(int seconds) {
+  _flushInterval = seconds < 1 ? kDefaultFlushInterval : seconds;
+}
 
 void PerformanceTracker::HandleOnGameContextUpdated(const GameContextData& updatedKeys) {
-  if (!updatedKeys.Contains(SharedConstants::kGameContextKey) || !SharedConstants::IsAvailable()) return;
+  if (!updatedKeys.Contains(SharedConstants::kGameContextKey) || !SharedConstants::IsAvailable())
+    return;
 
   SetFlushInterval(SharedConstants::Instance()->PerformanceTrackerFlushInterval());
   EnablePerformanceTracking(SharedConstants::Instance()->IsPerformanceTrackingEnabled());
@@ -191,14 +207,16 @@ void PerformanceTracker::PostAdvancedToGameTrackersStart() {
   _fpsBucketTracker->StartTracking();
 }
 
-PerformanceTracker::Timer PerformanceTracker::TimerFor(const TrackingKey& trackingKey, const std::string& data) const {
+PerformanceTracker::Timer PerformanceTracker::TimerFor(const TrackingKey& trackingKey,
+                                                       const std::string& data) const {
   switch (trackingKey.Type) {
     case TrackingKey::KeyType::LoadTime:
       return {_loadTimeTracker.Get(), std::string(trackingKey.Key)};
     case TrackingKey::KeyType::DialogShowTime:
       return {_dialogTracker.Get(), data};
     case TrackingKey::KeyType::Uptime:
-      return {_uptimeTracker.Get(), UptimeTracker::GetSceneKeyFromKeyAndData(trackingKey.Key, data)};
+      return {_uptimeTracker.Get(),
+              UptimeTracker::GetSceneKeyFromKeyAndData(trackingKey.Key, data)};
   }
   return {};
 }
@@ -213,17 +231,20 @@ bool PerformanceTracker::EndTrackingKey(const TrackingKey& trackingKey, const st
   return tracker && tracker->EndTimer(name);
 }
 
-float PerformanceTracker::ElapsedTimeForKey(const TrackingKey& trackingKey, const std::string& data) const {
+float PerformanceTracker::ElapsedTimeForKey(const TrackingKey& trackingKey,
+                                            const std::string& data) const {
   const auto [tracker, name] = TimerFor(trackingKey, data);
   if (!tracker || trackingKey.Type == TrackingKey::KeyType::Uptime) return 0;
   return static_cast<float>(tracker->ElapsedTimeForKey(name));
 }
 
-void PerformanceTracker::StartLoadTimeComponentTracking(LoadTimeTracker::LoadTimeComponents component) {
+void PerformanceTracker::StartLoadTimeComponentTracking(
+    LoadTimeTracker::LoadTimeComponents component) {
   _loadTimeTracker->StartTimer(LoadTimeTracker::NameOf(component));
 }
 
-void PerformanceTracker::EndLoadTimeComponentTracking(LoadTimeTracker::LoadTimeComponents component, const std::string& loadStepIdentifier) {
+void PerformanceTracker::EndLoadTimeComponentTracking(LoadTimeTracker::LoadTimeComponents component,
+                                                      const std::string& loadStepIdentifier) {
   _loadTimeTracker->EndTimerWithOverrideData(component, loadStepIdentifier);
 }
 
@@ -236,17 +257,23 @@ void PerformanceTracker::HandleUpdate() {
 bool PerformanceTracker::CanTrackData() const {
   return _fpsBucketTracker->HasData() || _loadTimeTracker->HasData() || _stallTracker->HasData() ||
          _dialogTracker->HasData() || _uptimeTracker->HasData() || ShouldTrackDiskSpace() ||
-         (ServerWantsDiagnostics() && _diagnosticsTracker->HasData()) || ShouldTrackHardwareConfig();
+         (ServerWantsDiagnostics() && _diagnosticsTracker->HasData()) ||
+         ShouldTrackHardwareConfig();
 }
 
 bool PerformanceTracker::ShouldTrackDiskSpace() const {
   const int interval = SharedConstants::Instance()->DiskSpaceTrackingInterval();
-  return interval >= 1 && TimeUtils::Now() - PlayerPrefsX::GetLong(kDiskSpaceTimestampKey) >= interval;
+  return interval >= 1 &&
+         TimeUtils::Now() - PlayerPrefsX::GetLong(kDiskSpaceTimestampKey) >= interval;
 }
 
-bool PerformanceTracker::ShouldTrackHardwareConfig() const { return !PlayerPrefsX::GetBool(kTrackedHardwareKey); }
+bool PerformanceTracker::ShouldTrackHardwareConfig() const {
+  return !PlayerPrefsX::GetBool(kTrackedHardwareKey);
+}
 
-void PerformanceTracker::SetTrackedHardwareConfig() { PlayerPrefsX::SetBool(kTrackedHardwareKey, true); }
+void PerformanceTracker::SetTrackedHardwareConfig() {
+  PlayerPrefsX::SetBool(kTrackedHardwareKey, true);
+}
 
 void PerformanceTracker::TrackData() {
   if (!CanTrackData()) return;
@@ -261,15 +288,18 @@ void PerformanceTracker::TrackData() {
   Report(_dialogTracker->FlushData());
   for (const Ref<UptimeTrackData>& session : _uptimeTracker->FlushData()) session->Send();
   if (ShouldTrackDiskSpace()) ReportDiskSpace();
-  if (ShouldTrackHardwareConfig() && QzLogHardwareTracker::TrackHardwareConfig()) SetTrackedHardwareConfig();
+  if (ShouldTrackHardwareConfig() && QzLogHardwareTracker::TrackHardwareConfig())
+    SetTrackedHardwareConfig();
   OnPerformanceDataFlushed()();
 }
 
-PerformanceTracker::GraphicsPerformanceTrackersEnabledStates PerformanceTracker::GetGraphicsPerformanceTrackerStates() const {
+PerformanceTracker::GraphicsPerformanceTrackersEnabledStates
+PerformanceTracker::GetGraphicsPerformanceTrackerStates() const {
   return {_fpsBucketTracker->IsTracking(), _stallTracker->IsTrackingEnabled()};
 }
 
-void PerformanceTracker::SetGraphicsPerformanceTrackingEnabled(GraphicsPerformanceTrackersEnabledStates states) {
+void PerformanceTracker::SetGraphicsPerformanceTrackingEnabled(
+    GraphicsPerformanceTrackersEnabledStates states) {
   if (states.fpsTrackerState) {
     _fpsBucketTracker->StartTracking();
   } else {
@@ -287,7 +317,8 @@ void PerformanceTracker::ResetAllGraphicsPerformanceTrackers() {
   _stallTracker->ResetTracking();
 }
 
-PerformanceTracker::GraphicsPerformanceTrackerStats PerformanceTracker::FlushGraphicsPerformanceTrackers() {
+PerformanceTracker::GraphicsPerformanceTrackerStats
+PerformanceTracker::FlushGraphicsPerformanceTrackers() {
   return {_fpsBucketTracker->SampleData(), _stallTracker->FlushData()};
 }
 

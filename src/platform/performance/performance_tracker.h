@@ -62,12 +62,15 @@ class PerformanceTracker final : public Core::Singleton<PerformanceTracker> {
   /// Milliseconds; -1 for an unknown timer, and 0 for uptime.
   float ElapsedTimeForKey(const TrackingKey& trackingKey, const std::string& data = {}) const;
   void StartLoadTimeComponentTracking(LoadTimeTracker::LoadTimeComponents component);
-  void EndLoadTimeComponentTracking(LoadTimeTracker::LoadTimeComponents component, const std::string& loadStepIdentifier);
+  void EndLoadTimeComponentTracking(LoadTimeTracker::LoadTimeComponents component,
+                                    const std::string& loadStepIdentifier);
 
   const Ref<FPSTracker>& FPSLocalTracker() const { return _fpsLocalTracker; }
   const Ref<FPSBucketTracker>& GetFPSBucketTracker() const { return _fpsBucketTracker; }
   const Ref<StallServerTracker>& GetStallServerTracker() const { return _stallTracker; }
-  const Ref<PerformanceDiagnosticsServerTracker>& GetPerformanceDiagnosticsServerTracker() const { return _diagnosticsTracker; }
+  const Ref<PerformanceDiagnosticsServerTracker>& GetPerformanceDiagnosticsServerTracker() const {
+    return _diagnosticsTracker;
+  }
   const Ref<DownloadServerTracker>& GetDownloadServerTracker() const { return _downloadTracker; }
   const Ref<LoadTimeTracker>& GetLoadTimeTracker() const { return _loadTimeTracker; }
   const Ref<DialogShowTimeTracker>& GetDialogShowTimeTracker() const { return _dialogTracker; }

@@ -12,7 +12,9 @@
 namespace Tarnix::PerformanceTracking {
 namespace {
 
-std::string FileNameOf(const std::string& url) { return url.substr(url.rfind('/') + 1); }
+std::string FileNameOf(const std::string& url) {
+  return url.substr(url.rfind('/') + 1);
+}
 
 }  // namespace
 
@@ -60,13 +62,16 @@ Ref<StallSampleMessage> StallServerTracker::FlushData() {
   return sample;
 }
 
-bool DownloadServerTracker::ShouldTrackDownload(const std::string& url, std::optional<Hash128> bundleHash) {
+bool DownloadServerTracker::ShouldTrackDownload(const std::string& url,
+                                                std::optional<Hash128> bundleHash) {
   return bundleHash && !BundleCache::Holds(FileNameOf(url), *bundleHash);
 }
 
-void DownloadServerTracker::ProcessCompletedDownload(const std::string& url, int64_t byteCount, bool failed) {
+void DownloadServerTracker::ProcessCompletedDownload(const std::string& url, int64_t byteCount,
+                                                     bool failed) {
   if (!IsTrackingEnabled()) return;
-  if (std::max(_sample->filesDownloaded.size(), _sample->failedDownloads.size()) >= kMaxSamples) return;
+  if (std::max(_sample->filesDownloaded.size(), _sample->failedDownloads.size()) >= kMaxSamples)
+    return;
 
   if (failed) {
     _sample->failedDownloads.push_back(FileNameOf(url));
@@ -93,7 +98,8 @@ Ref<PerformanceDiagnosticsMessage> PerformanceDiagnosticsServerTracker::FlushDat
     if (!renderer->IsVisible()) continue;
 
     ++sample->visibleRenderers;
-    if (const auto solid = As<MeshRenderer>(renderer)) sample->visibleVertices += solid->SharedMesh()->VertexCount();
+    if (const auto solid = As<MeshRenderer>(renderer))
+      sample->visibleVertices += solid->SharedMesh()->VertexCount();
     if (const Material* material = renderer->SharedMaterial().Get()) {
       materials.insert(material);
       shaders.insert(&material->GetShader());

@@ -49,7 +49,9 @@ class DownloadServerTracker final : public PeriodTracker {
   static bool ShouldTrackDownload(const std::string& url, std::optional<Hash128> bundleHash);
   void ProcessCompletedDownload(const std::string& url, int64_t byteCount, bool failed);
 
-  bool HasData() const { return !_sample->filesDownloaded.empty() || !_sample->failedDownloads.empty(); }
+  bool HasData() const {
+    return !_sample->filesDownloaded.empty() || !_sample->failedDownloads.empty();
+  }
   /// Empty without downloads.
   Ref<DownloadSampleMessage> FlushData();
 

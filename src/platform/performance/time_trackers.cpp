@@ -23,7 +23,9 @@ const TrackingKey TrackingKey::kSessionLengthTrackingKey{kSessionLengthKey, KeyT
 const TrackingKey TrackingKey::kOfflineTimeTrackingKey{kOfflineTimeKey, KeyType::Uptime};
 const TrackingKey TrackingKey::kSceneTimeTrackingKey{kSceneTimeKey, KeyType::Uptime};
 
-bool TimeTracker::CanStartTimer(const std::string& key) const { return IsActiveAndEnabled() && !CanEndTimer(key); }
+bool TimeTracker::CanStartTimer(const std::string& key) const {
+  return IsActiveAndEnabled() && !CanEndTimer(key);
+}
 
 bool TimeTracker::StartTimer(const std::string& key) {
   if (!CanStartTimer(key)) return false;
@@ -55,14 +57,27 @@ void TimeTracker::EnableTimeTracking(bool enabled) {
   SetEnabled(enabled);
 }
 
-Multicast<void(const LoadTimeTracker::LoadTimeOverrideData&)>& LoadTimeTracker::GameLoadingStepCompleted() { return *stepCompleted; }
+Multicast<void(const LoadTimeTracker::LoadTimeOverrideData&)>&
+LoadTimeTracker::GameLoadingStepCompleted() {
+  return *stepCompleted;
+}
 
 std::string LoadTimeTracker::NameOf(LoadTimeComponents component) {
-  constexpr const char* kNames[] = {"InitializeManagersBeforeLogin", "InitializeManagers", "CacheLoader", "ChangeEventControllerSetup", "HandleLoginSuccess", "CallLoginAndFinishSharedInit", "PrefabPreload", "FeaturePreload", "FeaturesFinishedLoading", "NotifyObserversOnLevelLoad"};
+  constexpr const char* kNames[] = {"InitializeManagersBeforeLogin",
+                                    "InitializeManagers",
+                                    "CacheLoader",
+                                    "ChangeEventControllerSetup",
+                                    "HandleLoginSuccess",
+                                    "CallLoginAndFinishSharedInit",
+                                    "PrefabPreload",
+                                    "FeaturePreload",
+                                    "FeaturesFinishedLoading",
+                                    "NotifyObserversOnLevelLoad"};
   return kNames[static_cast<int>(component)];
 }
 
-bool LoadTimeTracker::EndTimerWithOverrideData(LoadTimeComponents loadComponentIdentifier, const std::string& loadStepIdentifier) {
+bool LoadTimeTracker::EndTimerWithOverrideData(LoadTimeComponents loadComponentIdentifier,
+                                               const std::string& loadStepIdentifier) {
   const std::string name = NameOf(loadComponentIdentifier);
   if (!CanEndTimer(name)) return false;
 
@@ -72,16 +87,22 @@ bool LoadTimeTracker::EndTimerWithOverrideData(LoadTimeComponents loadComponentI
   return true;
 }
 
-void LoadTimeTracker::AddLoadTimeData(const std::string& key, int64_t timePassedMilliSec, bool timedOut, const LoadTimeOverrideData& endTrackingOverrideData) {
+void LoadTimeTracker::AddLoadTimeData(const std::string& key, int64_t timePassedMilliSec,
+                                      bool timedOut,
+                                      const LoadTimeOverrideData& endTrackingOverrideData) {
   const bool isFirstLaunch = !Core::PlayerPrefsX::GetBool(kHasLaunchedBeforeKey);
   if (isFirstLaunch) Core::PlayerPrefsX::SetBool(kHasLaunchedBeforeKey, true);
 
   const std::string& step = endTrackingOverrideData.LoadStepIdentifier;
-  _queuedServerData.push_back(New<LoadTimeEventMessage>(step.empty() ? key : step, timePassedMilliSec, timedOut, isFirstLaunch, endTrackingOverrideData.LoadComponentIdentifier));
+  _queuedServerData.push_back(
+      New<LoadTimeEventMessage>(step.empty() ? key : step, timePassedMilliSec, timedOut,
+                                isFirstLaunch, endTrackingOverrideData.LoadComponentIdentifier));
   _timers[key] = Core::QzStopwatch(timePassedMilliSec);  // stopped, but still readable
 }
 
-void LoadTimeTracker::OnTimerComplete(const std::string& key, int64_t timeElapsed, bool timedOut) { AddLoadTimeData(key, timeElapsed, timedOut); }
+void LoadTimeTracker::OnTimerComplete(const std::string& key, int64_t timeElapsed, bool timedOut) {
+  AddLoadTimeData(key, timeElapsed, timedOut);
+}
 
 std::vector<Ref<LoadTimeEventMessage>> LoadTimeTracker::FlushData() {
   TrackLoadTimeWithQzLogger();
@@ -90,7 +111,8 @@ std::vector<Ref<LoadTimeEventMessage>> LoadTimeTracker::FlushData() {
 
 void LoadTimeTracker::TrackLoadTimeWithQzLogger() const {
   for (const Ref<LoadTimeEventMessage>& record : _queuedServerData) {
-    const auto row = QzLog::RequestRow<QzLog::StartupTimeTrackData>(QzLog::StartupTimeTracker::CAT_STARTUP_TIME);
+    const auto row =
+        QzLog::RequestRow<QzLog::StartupTimeTrackData>(QzLog::StartupTimeTracker::CAT_STARTUP_TIME);
     if (!row) continue;
 
     row->Key = record->identifier;
@@ -133,14 +155,19 @@ void DialogShowTimeTracker::Shows::Aggregate(int64_t timeElapsed) {
   maxTime = std::max(maxTime, timeElapsed);
 }
 
-void DialogShowTimeTracker::AddDialogShowTimeData(const std::string& name, int64_t timeElapsed) { _dialogShownData[name].Aggregate(timeElapsed); }
+void DialogShowTimeTracker::AddDialogShowTimeData(const std::string& name, int64_t timeElapsed) {
+  _dialogShownData[name].Aggregate(timeElapsed);
+}
 
-void DialogShowTimeTracker::OnTimerComplete(const std::string& key, int64_t timeElapsed, bool) { AddDialogShowTimeData(key, timeElapsed); }
+void DialogShowTimeTracker::OnTimerComplete(const std::string& key, int64_t timeElapsed, bool) {
+  AddDialogShowTimeData(key, timeElapsed);
+}
 
 std::vector<Ref<DialogShowTimeMessage>> DialogShowTimeTracker::FlushData() {
   std::vector<Ref<DialogShowTimeMessage>> records;
   for (const auto& [name, shows] : _dialogShownData) {
-    records.push_back(New<DialogShowTimeMessage>(name, shows.shownCount, shows.AvgTime(), shows.maxTime));
+    records.push_back(
+        New<DialogShowTimeMessage>(name, shows.shownCount, shows.AvgTime(), shows.maxTime));
   }
   _dialogShownData.Clear();
   return records;

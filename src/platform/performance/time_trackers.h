@@ -84,7 +84,8 @@ class LoadTimeTracker final : public TimeTracker {
   static std::string NameOf(LoadTimeComponents component);
 
   /// Records the component as a part of the step, and announces it.
-  bool EndTimerWithOverrideData(LoadTimeComponents loadComponentIdentifier, const std::string& loadStepIdentifier);
+  bool EndTimerWithOverrideData(LoadTimeComponents loadComponentIdentifier,
+                                const std::string& loadStepIdentifier);
   void AddLoadTimeData(const std::string& key, int64_t timePassedMilliSec, bool timedOut = false,
                        const LoadTimeOverrideData& endTrackingOverrideData = {});
 

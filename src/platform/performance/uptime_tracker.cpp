@@ -12,9 +12,13 @@ std::string UptimeTracker::GetSceneKeyFromKeyAndData(std::string_view key, std::
   return key == TrackingKey::kSceneTimeKey ? Format("{0}:{1}", key, data) : std::string(key);
 }
 
-bool UptimeTracker::StartTimerWithKeyAndData(std::string_view key, std::string_view data) { return StartTimer(GetSceneKeyFromKeyAndData(key, data)); }
+bool UptimeTracker::StartTimerWithKeyAndData(std::string_view key, std::string_view data) {
+  return StartTimer(GetSceneKeyFromKeyAndData(key, data));
+}
 
-bool UptimeTracker::EndTimerWithKeyAndData(std::string_view key, std::string_view data) { return EndTimer(GetSceneKeyFromKeyAndData(key, data)); }
+bool UptimeTracker::EndTimerWithKeyAndData(std::string_view key, std::string_view data) {
+  return EndTimer(GetSceneKeyFromKeyAndData(key, data));
+}
 
 void UptimeTracker::EnableTimeTracking(bool enabled) {
   TimeTracker::EnableTimeTracking(enabled);
@@ -23,19 +27,25 @@ void UptimeTracker::EnableTimeTracking(bool enabled) {
 
 void UptimeTracker::OnWake() {
   if (Core::TarnAPILocator::HasAPI()) {
-  const Ref<Core::ITarnAPI> api = Core::TarnAPILocator::GetAPI();
-  api->APIRequestSuccess() += Bind(this, &UptimeTracker::HandleApiRequestSuccess);
-  api->APIRequestError() += Bind(this, &UptimeTracker::HandleApiRequestError);
-}
-  Core::ApplicationLifecycleUtils::RegisterForApplicationPause(Bind(this, &UptimeTracker::HandlePause));
-  Core::EngineLifecycleHelper::RegisterForSceneLoaded(Bind(this, &UptimeTracker::OnLevelFinishedLoading));
+    const Ref<Core::ITarnAPI> api = Core::TarnAPILocator::GetAPI();
+    api->APIRequestSuccess() += Bind(this, &UptimeTracker::HandleApiRequestSuccess);
+    api->APIRequestError() += Bind(this, &UptimeTracker::HandleApiRequestError);
+  }
+  Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
+      Bind(this, &UptimeTracker::HandlePause));
+  Core::EngineLifecycleHelper::RegisterForSceneLoaded(
+      Bind(this, &UptimeTracker::OnLevelFinishedLoading));
 }
 
-void UptimeTracker::HandleApiRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) { EndTimer(TrackingKey::kOfflineTimeKey); }
+void UptimeTracker::HandleApiRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+  EndTimer(TrackingKey::kOfflineTimeKey);
+}
 
-void UptimeTracker::HandleApiRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {
+void UptimeTracker::HandleApiRequestError(const Ref<IAPIRequest>&,
+                                          const Ref<ResponseMessage>& response) {
   const Ref<ErrorMessage> error = response->GetErrorMessage();
-  if (error && error->errorType == ErrorMessage::ErrorType::HTTPError) StartTimer(TrackingKey::kOfflineTimeKey);
+  if (error && error->errorType == ErrorMessage::ErrorType::HTTPError)
+    StartTimer(TrackingKey::kOfflineTimeKey);
 }
 
 void UptimeTracker::HandlePause(bool paused) {
@@ -66,7 +76,8 @@ void UptimeTracker::OnTimerComplete(const std::string& key, int64_t timeElapsed,
 }
 
 void UptimeTracker::EndSession(int64_t length) {
-  const auto row = QzLog::RequestRow<QzLog::UptimeTrackData>(QzLog::UptimeQzLogTracker::CAT_UPTIME_DATA);
+  const auto row =
+      QzLog::RequestRow<QzLog::UptimeTrackData>(QzLog::UptimeQzLogTracker::CAT_UPTIME_DATA);
   if (!row) return;
 
   row->SessionTime = length;

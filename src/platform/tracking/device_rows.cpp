@@ -12,7 +12,8 @@ constexpr float kBytesInMegabyte = 1024 * 1024;
 
 struct MemoryWatch {
   MemoryWatch() {
-    PerformanceTracking::PerformanceTracker::OnPerformanceDataFlushed() += &ResidentMemoryTracker::Flush;
+    PerformanceTracking::PerformanceTracker::OnPerformanceDataFlushed() +=
+        &ResidentMemoryTracker::Flush;
     Core::DeviceUtils::DidReceiveMemoryWarning() += &ResidentMemoryTracker::DidReceiveMemoryWarning;
   }
 
@@ -27,9 +28,13 @@ ResidentMemoryTracker::ResidentMemoryTracker() {
   TrackingData();  // starts the watch
 }
 
-ResidentMemoryTrackingData& ResidentMemoryTracker::TrackingData() { return *memoryWatch->sample; }
+ResidentMemoryTrackingData& ResidentMemoryTracker::TrackingData() {
+  return *memoryWatch->sample;
+}
 
-int64_t ResidentMemoryTracker::TimeSinceTrackingStart() { return Core::TimeUtils::Now() - memoryWatch->startTime; }
+int64_t ResidentMemoryTracker::TimeSinceTrackingStart() {
+  return Core::TimeUtils::Now() - memoryWatch->startTime;
+}
 
 int ResidentMemoryTracker::LogMemoryUsage() {
   Core::IDeviceBridge& bridge = Core::DeviceBridgeLocator::GetBridge();
@@ -46,7 +51,9 @@ int ResidentMemoryTracker::LogMemoryUsage() {
   return residentMegabytes;
 }
 
-void ResidentMemoryTracker::DidReceiveMemoryWarning() { TrackingData().DidReceiveMemoryWarning = true; }
+void ResidentMemoryTracker::DidReceiveMemoryWarning() {
+  TrackingData().DidReceiveMemoryWarning = true;
+}
 
 void ResidentMemoryTracker::Flush() {
   if (const auto tracker = QzLogger::Instance()->GetTrackerWithCategory(CAT_RESIDENT_MEMORY)) {
@@ -55,11 +62,13 @@ void ResidentMemoryTracker::Flush() {
 }
 
 Columns ResidentMemoryTracker::SchemaKeyArray() const {
-  return {"ResidentMemory", "TotalMemory", "TimeSinceTrackingStart", "DidReceiveMemoryWarning", "AvailableMemory", "MemoryThreshold"};
+  return {"ResidentMemory",          "TotalMemory",     "TimeSinceTrackingStart",
+          "DidReceiveMemoryWarning", "AvailableMemory", "MemoryThreshold"};
 }
 
 Columns ResidentMemoryTracker::Values(const ResidentMemoryTrackingData& row) {
-  return ToColumns(row.ResidentMemory, row.TotalMemory, row.TimeSinceTrackingStart, row.DidReceiveMemoryWarning, row.AvailableMemory, row.MemoryThreshold);
+  return ToColumns(row.ResidentMemory, row.TotalMemory, row.TimeSinceTrackingStart,
+                   row.DidReceiveMemoryWarning, row.AvailableMemory, row.MemoryThreshold);
 }
 
 bool QzLogHardwareTracker::TrackHardwareConfig() {
@@ -81,22 +90,32 @@ bool QzLogHardwareTracker::TrackHardwareConfig() {
 }
 
 Columns QzLogHardwareTracker::SchemaKeyArray() const {
-  return {"DeviceModel", "ProcessorType", "ProcessorCount", "ProcessorFrequency", "MemorySize", "GraphicsDeviceVendor", "GraphicsDeviceName", "GraphicsMemorySize", "InstallLocation"};
+  return {"DeviceModel",        "ProcessorType",      "ProcessorCount",
+          "ProcessorFrequency", "MemorySize",         "GraphicsDeviceVendor",
+          "GraphicsDeviceName", "GraphicsMemorySize", "InstallLocation"};
 }
 
 Columns QzLogHardwareTracker::Values(const QzLogHardwareTrackData& row) {
-  return ToColumns(row.DeviceModel, row.ProcessorType, row.ProcessorCount, row.ProcessorFrequency, row.MemorySize, row.GraphicsDeviceVendor, row.GraphicsDeviceName, row.GraphicsMemorySize, row.InstallLocation);
+  return ToColumns(row.DeviceModel, row.ProcessorType, row.ProcessorCount, row.ProcessorFrequency,
+                   row.MemorySize, row.GraphicsDeviceVendor, row.GraphicsDeviceName,
+                   row.GraphicsMemorySize, row.InstallLocation);
 }
 
-Columns DiskSpaceQzLogTracker::SchemaKeyArray() const { return {"FreeSpace", "TotalSpace", "DownloadedContentTotalSize", "TotalSpaceInCache"}; }
+Columns DiskSpaceQzLogTracker::SchemaKeyArray() const {
+  return {"FreeSpace", "TotalSpace", "DownloadedContentTotalSize", "TotalSpaceInCache"};
+}
 
 Columns DiskSpaceQzLogTracker::Values(const DiskSpaceTrackData& row) {
-  return ToColumns(row.FreeSpace, row.TotalSpace, row.DownloadedContentTotalSize, row.TotalSpaceInCache);
+  return ToColumns(row.FreeSpace, row.TotalSpace, row.DownloadedContentTotalSize,
+                   row.TotalSpaceInCache);
 }
 
-std::string QzLogOrientationTracker::GetCurrentOrientation() { return Core::DeviceUtils::IsGamePortraitOrientation() ? "P" : "L"; }
+std::string QzLogOrientationTracker::GetCurrentOrientation() {
+  return Core::DeviceUtils::IsGamePortraitOrientation() ? "P" : "L";
+}
 
-void QzLogOrientationTracker::LogOrientation(std::string_view channel, std::string_view orientation) {
+void QzLogOrientationTracker::LogOrientation(std::string_view channel,
+                                             std::string_view orientation) {
   const auto row = RequestRow<QzLogOrientationTrackData>(CAT_ORIENTATION);
   if (!row) return;
 
@@ -105,8 +124,12 @@ void QzLogOrientationTracker::LogOrientation(std::string_view channel, std::stri
   row->Send();
 }
 
-Columns QzLogOrientationTracker::SchemaKeyArray() const { return {"Channel", "Orientation"}; }
+Columns QzLogOrientationTracker::SchemaKeyArray() const {
+  return {"Channel", "Orientation"};
+}
 
-Columns QzLogOrientationTracker::Values(const QzLogOrientationTrackData& row) { return {row.Channel, row.Orientation}; }
+Columns QzLogOrientationTracker::Values(const QzLogOrientationTrackData& row) {
+  return {row.Channel, row.Orientation};
+}
 
 }  // namespace Tarnix::QzLog

@@ -32,7 +32,9 @@ class ResidentMemoryTracker final : public CategoryTracker<ResidentMemoryTrackin
 
   Columns SchemaKeyArray() const override;
   /// Always the shared sample's values.
-  Columns ConstructArrayWithTrackData(const QzLogTrackData*) override { return Values(TrackingData()); }
+  Columns ConstructArrayWithTrackData(const QzLogTrackData*) override {
+    return Values(TrackingData());
+  }
   Columns Values(const ResidentMemoryTrackingData& row) override;
 };
 
@@ -80,7 +82,8 @@ struct QzLogOrientationTrackData final : QzLogTrackData {
   std::string Orientation;
 };
 
-class QzLogOrientationTracker final : public CategoryTracker<QzLogOrientationTrackData, WrongRow::Throw> {
+class QzLogOrientationTracker final
+    : public CategoryTracker<QzLogOrientationTrackData, WrongRow::Throw> {
  public:
   static constexpr char CAT_ORIENTATION[] = "com.tarnix.prod.orientation";
 

@@ -6,7 +6,8 @@
 
 namespace Tarnix::QzLog {
 
-void SyncErrorTracker::SendSyncErrorQzLogTrackData(std::string_view method, const std::vector<Ref<SelfDescribingProtobufMessage>>& changeEvents) {
+void SyncErrorTracker::SendSyncErrorQzLogTrackData(
+    std::string_view method, const std::vector<Ref<SelfDescribingProtobufMessage>>& changeEvents) {
   if (changeEvents.empty()) return;
   const auto row = RequestRow<SyncErrorTrackData>(CAT_SYNC_ERROR);
   if (!row) return;
@@ -18,11 +19,16 @@ void SyncErrorTracker::SendSyncErrorQzLogTrackData(std::string_view method, cons
   row->Send();
 }
 
-Columns SyncErrorTracker::SchemaKeyArray() const { return {"Method", "ChangeEvents"}; }
+Columns SyncErrorTracker::SchemaKeyArray() const {
+  return {"Method", "ChangeEvents"};
+}
 
-Columns SyncErrorTracker::Values(const SyncErrorTrackData& row) { return {row.Method, row.ChangeEvents}; }
+Columns SyncErrorTracker::Values(const SyncErrorTrackData& row) {
+  return {row.Method, row.ChangeEvents};
+}
 
-void ChangeEventControllerQzLogTracker::SendChangeEventControllerQzLogTrackData(std::string_view stackTrace, std::string_view changeEventType) {
+void ChangeEventControllerQzLogTracker::SendChangeEventControllerQzLogTrackData(
+    std::string_view stackTrace, std::string_view changeEventType) {
   const auto row = RequestRow<ChangeEventControllerQzLogTrackData>(CAT_CHANGE_EVENTS);
   if (!row) return;
 
@@ -32,14 +38,17 @@ void ChangeEventControllerQzLogTracker::SendChangeEventControllerQzLogTrackData(
   row->Send();
 }
 
-Columns ChangeEventControllerQzLogTracker::SchemaKeyArray() const { return {"StackTrace", "TimeStamp", "ChangeEventType"}; }
+Columns ChangeEventControllerQzLogTracker::SchemaKeyArray() const {
+  return {"StackTrace", "TimeStamp", "ChangeEventType"};
+}
 
 Columns ChangeEventControllerQzLogTracker::Values(const ChangeEventControllerQzLogTrackData& row) {
   return ToColumns(row.StackTrace, row.TimeStamp, row.ChangeEventType);
 }
 
-void QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(std::string_view logType, std::string_view stackTrace,
-    std::string_view value1, std::string_view value2, std::string_view value3, std::string_view value4) {
+void QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
+    std::string_view logType, std::string_view stackTrace, std::string_view value1,
+    std::string_view value2, std::string_view value3, std::string_view value4) {
   const auto row = RequestRow<QzLogDiagnosticTrackData>(CAT_DIAGNOSTICS);
   if (!row) return;
 
@@ -52,7 +61,9 @@ void QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(std::string_view logTy
   row->Send();
 }
 
-Columns QzLogDiagnosticTracker::SchemaKeyArray() const { return {"LogType", "StackTrace", "Value1", "Value2", "Value3", "Value4"}; }
+Columns QzLogDiagnosticTracker::SchemaKeyArray() const {
+  return {"LogType", "StackTrace", "Value1", "Value2", "Value3", "Value4"};
+}
 
 Columns QzLogDiagnosticTracker::Values(const QzLogDiagnosticTrackData& row) {
   return {row.LogType, row.StackTrace, row.Value1, row.Value2, row.Value3, row.Value4};

@@ -18,7 +18,8 @@ class SyncErrorTracker final : public CategoryTracker<SyncErrorTrackData> {
  public:
   static constexpr char CAT_SYNC_ERROR[] = "com.tarnix.prod.sync_error";
 
-  static void SendSyncErrorQzLogTrackData(std::string_view method, const std::vector<Ref<SelfDescribingProtobufMessage>>& changeEvents);
+  static void SendSyncErrorQzLogTrackData(
+      std::string_view method, const std::vector<Ref<SelfDescribingProtobufMessage>>& changeEvents);
 
   Columns SchemaKeyArray() const override;
   Columns Values(const SyncErrorTrackData& row) override;
@@ -31,11 +32,13 @@ struct ChangeEventControllerQzLogTrackData final : QzLogTrackData {
 };
 
 /// Change events that were missing, or had no header.
-class ChangeEventControllerQzLogTracker final : public CategoryTracker<ChangeEventControllerQzLogTrackData> {
+class ChangeEventControllerQzLogTracker final
+    : public CategoryTracker<ChangeEventControllerQzLogTrackData> {
  public:
   static constexpr char CAT_CHANGE_EVENTS[] = "com.tarnix.prod.change_events";
 
-  static void SendChangeEventControllerQzLogTrackData(std::string_view stackTrace, std::string_view changeEventType);
+  static void SendChangeEventControllerQzLogTrackData(std::string_view stackTrace,
+                                                      std::string_view changeEventType);
 
   Columns SchemaKeyArray() const override;
   Columns Values(const ChangeEventControllerQzLogTrackData& row) override;
@@ -56,7 +59,10 @@ class QzLogDiagnosticTracker final : public CategoryTracker<QzLogDiagnosticTrack
   static constexpr char CAT_DIAGNOSTICS[] = "com.tarnix.eng.diagnostics";
 
   static void SendDiagnosticQzLogTrackData(std::string_view logType, std::string_view stackTrace,
-      std::string_view value1 = {}, std::string_view value2 = {}, std::string_view value3 = {}, std::string_view value4 = {});
+                                           std::string_view value1 = {},
+                                           std::string_view value2 = {},
+                                           std::string_view value3 = {},
+                                           std::string_view value4 = {});
 
   Columns SchemaKeyArray() const override;
   Columns Values(const QzLogDiagnosticTrackData& row) override;

@@ -10,20 +10,27 @@ namespace {
 constexpr std::string_view kViewed = "Viewed";
 constexpr std::string_view kBuyClicked = "BuyClicked";
 
-const char* StatusText(bool success) { return success ? "Success" : "Failed"; }
+const char* StatusText(bool success) {
+  return success ? "Success" : "Failed";
+}
 
 }  // namespace
 
 std::string QzLogIAPTrackData::ToString() const {
-  return Format("QzLogIAPTrackData:\tChannel: {0,-30} ViewName: {1,-40} Action: {2,-30} Status: {3, -30} "
-      "CurrencyCost: {4,-30} IsFunnelStart: {5, -30}", Channel, ViewName, Action, Status, CurrencyCost, IsFunnelStart);
+  return Format(
+      "QzLogIAPTrackData:\tChannel: {0,-30} ViewName: {1,-40} Action: {2,-30} Status: {3, -30} "
+      "CurrencyCost: {4,-30} IsFunnelStart: {5, -30}",
+      Channel, ViewName, Action, Status, CurrencyCost, IsFunnelStart);
 }
 
-void QzLogIAPTracker::TrackPageView(std::string_view viewName, std::string_view channelName, std::string_view action, std::optional<int> itemId) {
+void QzLogIAPTracker::TrackPageView(std::string_view viewName, std::string_view channelName,
+                                    std::string_view action, std::optional<int> itemId) {
   TrackAction(viewName, action, true, channelName, itemId);
 }
 
-void QzLogIAPTracker::TrackAction(std::string_view viewName, std::string_view action, bool isFunnelStart, std::string_view channelName, std::optional<int> itemId) {
+void QzLogIAPTracker::TrackAction(std::string_view viewName, std::string_view action,
+                                  bool isFunnelStart, std::string_view channelName,
+                                  std::optional<int> itemId) {
   const auto row = RequestRow<QzLogIAPTrackData>(QzLogger::CAT_IAP);
   if (!row) return;
 
@@ -35,7 +42,8 @@ void QzLogIAPTracker::TrackAction(std::string_view viewName, std::string_view ac
   row->Send();
 }
 
-void QzLogIAPTracker::TrackPurchase(std::string_view viewName, int costAmount, std::string_view costCurrencyName, bool success, int itemId) {
+void QzLogIAPTracker::TrackPurchase(std::string_view viewName, int costAmount,
+                                    std::string_view costCurrencyName, bool success, int itemId) {
   const auto row = RequestRow<QzLogIAPTrackData>(QzLogger::CAT_IAP);
   if (!row) return;
 
@@ -49,8 +57,11 @@ void QzLogIAPTracker::TrackPurchase(std::string_view viewName, int costAmount, s
 }
 
 void QzLogIAPTracker::TrackFavorPurchase(std::string_view viewName, std::string_view productId,
-    const std::vector<std::string>& surfacedPackages, int costAmount, std::string_view costCurrencyName,
-    std::optional<bool> success, int itemId, std::string_view actionName, std::string_view errorMessage) {
+                                         const std::vector<std::string>& surfacedPackages,
+                                         int costAmount, std::string_view costCurrencyName,
+                                         std::optional<bool> success, int itemId,
+                                         std::string_view actionName,
+                                         std::string_view errorMessage) {
   const auto row = RequestRow<QzLogIAPTrackData>(QzLogger::CAT_IAP);
   if (!row) return;
 
@@ -69,7 +80,10 @@ void QzLogIAPTracker::TrackFavorPurchase(std::string_view viewName, std::string_
 }
 
 Columns QzLogIAPTracker::SchemaKeyArray() const {
-  return {"Channel", "ChannelContext", "ViewName", "Action", "Status", "ViewDetail", "PackagesSurfaced", "ItemId", "PackageName", "CurrencyCost", "CurrencyBalance", "CurrencyType", "ErrorInfo", "IsFunnelStart", "TargetItemId", "Revenue"};
+  return {"Channel",     "ChannelContext", "ViewName",         "Action",
+          "Status",      "ViewDetail",     "PackagesSurfaced", "ItemId",
+          "PackageName", "CurrencyCost",   "CurrencyBalance",  "CurrencyType",
+          "ErrorInfo",   "IsFunnelStart",  "TargetItemId",     "Revenue"};
 }
 
 Columns QzLogIAPTracker::Values(const QzLogIAPTrackData& row) {
@@ -79,7 +93,10 @@ Columns QzLogIAPTracker::Values(const QzLogIAPTrackData& row) {
 
   std::optional<int> balance;
   if (Core::UserInfo::IsAvailable()) balance = Core::UserInfo::Instance()->FavorAmount();
-  return ToColumns(_channel, _channelContext, row.ViewName, row.Action, row.Status, row.ViewDetail, Join(row.PackagesSurfaced, ","), row.ItemId, row.PackageName, row.CurrencyCost, balance, row.CurrencyType, row.ErrorInfo, row.IsFunnelStart ? "1" : "0", row.TargetItemId, row.Revenue);
+  return ToColumns(_channel, _channelContext, row.ViewName, row.Action, row.Status, row.ViewDetail,
+                   Join(row.PackagesSurfaced, ","), row.ItemId, row.PackageName, row.CurrencyCost,
+                   balance, row.CurrencyType, row.ErrorInfo, row.IsFunnelStart ? "1" : "0",
+                   row.TargetItemId, row.Revenue);
 }
 
 }  // namespace Tarnix::QzLog

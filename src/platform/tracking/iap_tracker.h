@@ -36,13 +36,15 @@ class QzLogIAPTracker final : public CategoryTracker<QzLogIAPTrackData, WrongRow
   static void TrackAction(std::string_view viewName, std::string_view action, bool isFunnelStart,
                           std::string_view channelName = {}, std::optional<int> itemId = {});
 
-  static void TrackPurchase(std::string_view viewName, int costAmount, std::string_view costCurrencyName, bool success, int itemId = 0);
+  static void TrackPurchase(std::string_view viewName, int costAmount,
+                            std::string_view costCurrencyName, bool success, int itemId = 0);
 
   /// A step of a purchase in the app store; `success` is unset until the store has answered.
   static void TrackFavorPurchase(std::string_view viewName, std::string_view productId,
                                  const std::vector<std::string>& surfacedPackages, int costAmount,
                                  std::string_view costCurrencyName, std::optional<bool> success,
-                                 int itemId = 0, std::string_view actionName = {}, std::string_view errorMessage = {});
+                                 int itemId = 0, std::string_view actionName = {},
+                                 std::string_view errorMessage = {});
 
   Columns SchemaKeyArray() const override;
   Columns Values(const QzLogIAPTrackData& row) override;

@@ -6,10 +6,34 @@
 
 namespace Tarnix::QzLog {
 
-float FPSClientTrackData::TimeSpentObserving() const { return std::accumulate(fpsBucketData.begin(), fpsBucketData.end(), 0.0f); }
+float FPSClientTrackData::TimeSpentObserving() const {
+  return std::accumulate(fpsBucketData.begin(), fpsBucketData.end(), 0.0f);
+}
 
 Columns FPSClientTracker::SchemaKeyArray() const {
-  return {"TimeSinceTrackingStart", "TimeSpentObserving", "0-4", "5-9", "10-14", "15-19", "20-24", "25-29", "30-34", "35-39", "40-44", "45-49", "50-54", "55-59", "60+", "CurrentViewPresentationAction", "TutorialId", "TutorialStepId", "Context1", "Context2", "Context3", "Context4", "Context5"};
+  return {"TimeSinceTrackingStart",
+          "TimeSpentObserving",
+          "0-4",
+          "5-9",
+          "10-14",
+          "15-19",
+          "20-24",
+          "25-29",
+          "30-34",
+          "35-39",
+          "40-44",
+          "45-49",
+          "50-54",
+          "55-59",
+          "60+",
+          "CurrentViewPresentationAction",
+          "TutorialId",
+          "TutorialStepId",
+          "Context1",
+          "Context2",
+          "Context3",
+          "Context4",
+          "Context5"};
 }
 
 Columns FPSClientTracker::Values(const FPSClientTrackData& row) {
@@ -18,36 +42,54 @@ Columns FPSClientTracker::Values(const FPSClientTrackData& row) {
   for (size_t band = 0; band < kBandCount; ++band) {
     values.push_back(band < row.fpsBucketData.size() ? ToText(row.fpsBucketData[band]) : "0");
   }
-  values.insert(values.end(), {row.currentViewPresentationAction, row.tutorialId, row.tutorialStepId, row.context1, row.context2, row.context3, row.context4, row.context5});
+  values.insert(values.end(),
+                {row.currentViewPresentationAction, row.tutorialId, row.tutorialStepId,
+                 row.context1, row.context2, row.context3, row.context4, row.context5});
   return values;
 }
 
-Columns StallClientTracker::SchemaKeyArray() const { return {"Stalls", "StallTimeAverage", "StallTimeMax", "StallTimeStdDeviation"}; }
-
-Columns StallClientTracker::Values(const StallClientTrackData& row) {
-  return ToColumns(row.stalls, row.stallsAverageTime, row.stallsMaxTime, row.stallsTimeStdDeviation);
+Columns StallClientTracker::SchemaKeyArray() const {
+  return {"Stalls", "StallTimeAverage", "StallTimeMax", "StallTimeStdDeviation"};
 }
 
-Columns DrawCallClientTracker::SchemaKeyArray() const { return {"DrawCallCount", "BatchCallCount"}; }
+Columns StallClientTracker::Values(const StallClientTrackData& row) {
+  return ToColumns(row.stalls, row.stallsAverageTime, row.stallsMaxTime,
+                   row.stallsTimeStdDeviation);
+}
 
-Columns DrawCallClientTracker::Values(const DrawCallClientTrackData& row) { return ToColumns(row.drawCallCount, row.batchCallCount); }
+Columns DrawCallClientTracker::SchemaKeyArray() const {
+  return {"DrawCallCount", "BatchCallCount"};
+}
 
-Columns DownloadClientTracker::SchemaKeyArray() const { return {"Bytes", "Files", "Failures"}; }
+Columns DrawCallClientTracker::Values(const DrawCallClientTrackData& row) {
+  return ToColumns(row.drawCallCount, row.batchCallCount);
+}
+
+Columns DownloadClientTracker::SchemaKeyArray() const {
+  return {"Bytes", "Files", "Failures"};
+}
 
 Columns DownloadClientTracker::Values(const DownloadClientTrackData& row) {
-  return ToColumns(row.bytesDownloaded, Join(row.filesDownloaded, ","), Join(row.failedDownloads, ","));
+  return ToColumns(row.bytesDownloaded, Join(row.filesDownloaded, ","),
+                   Join(row.failedDownloads, ","));
 }
 
 Columns PerformanceDiagnosticsTracker::SchemaKeyArray() const {
-  return {"GameObjects", "ActiveGameObjects", "VisibleRenderers", "VisibleVertices", "VisibleMaterials", "VisibleShaders"};
+  return {"GameObjects",     "ActiveGameObjects", "VisibleRenderers",
+          "VisibleVertices", "VisibleMaterials",  "VisibleShaders"};
 }
 
 Columns PerformanceDiagnosticsTracker::Values(const PerformanceDiagnosticsTrackData& row) {
-  return ToColumns(row.gameObjects, row.activeGameObjects, row.visibleRenderers, row.visibleVertices, row.visibleMaterials, row.visibleShaders);
+  return ToColumns(row.gameObjects, row.activeGameObjects, row.visibleRenderers,
+                   row.visibleVertices, row.visibleMaterials, row.visibleShaders);
 }
 
-Columns DialogQzLogTracker::SchemaKeyArray() const { return {"Name", "ShownCount", "AvgLoadTime", "MaxLoadTime"}; }
+Columns DialogQzLogTracker::SchemaKeyArray() const {
+  return {"Name", "ShownCount", "AvgLoadTime", "MaxLoadTime"};
+}
 
-Columns DialogQzLogTracker::Values(const DialogQzLogTrackData& row) { return ToColumns(row.Name, row.ShownCount, row.AvgLoadTime, row.MaxLoadTime); }
+Columns DialogQzLogTracker::Values(const DialogQzLogTrackData& row) {
+  return ToColumns(row.Name, row.ShownCount, row.AvgLoadTime, row.MaxLoadTime);
+}
 
 }  // namespace Tarnix::QzLog

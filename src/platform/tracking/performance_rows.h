@@ -49,7 +49,8 @@ struct DrawCallClientTrackData final : QzLogTrackData {
   float batchCallCount = 0;
 };
 
-class DrawCallClientTracker final : public CategoryTracker<DrawCallClientTrackData, WrongRow::Throw> {
+class DrawCallClientTracker final
+    : public CategoryTracker<DrawCallClientTrackData, WrongRow::Throw> {
  public:
   static constexpr char CAT_DRAW_CALL[] = "com.tarnix.prod.draw_call";
 
@@ -63,7 +64,8 @@ struct DownloadClientTrackData final : QzLogTrackData {
   std::vector<std::string> failedDownloads;
 };
 
-class DownloadClientTracker final : public CategoryTracker<DownloadClientTrackData, WrongRow::Throw> {
+class DownloadClientTracker final
+    : public CategoryTracker<DownloadClientTrackData, WrongRow::Throw> {
  public:
   static constexpr char CAT_DOWNLOADS[] = "com.tarnix.prod.downloads";
 
@@ -80,7 +82,8 @@ struct PerformanceDiagnosticsTrackData final : QzLogTrackData {
   int visibleShaders = 0;
 };
 
-class PerformanceDiagnosticsTracker final : public CategoryTracker<PerformanceDiagnosticsTrackData, WrongRow::Throw> {
+class PerformanceDiagnosticsTracker final
+    : public CategoryTracker<PerformanceDiagnosticsTrackData, WrongRow::Throw> {
  public:
   static constexpr char CAT_PERF_DIAG[] = "com.tarnix.prod.perf_diagnostics";
 

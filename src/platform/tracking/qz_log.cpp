@@ -24,7 +24,8 @@ void QzLogTracker::SendLog(const Columns& values) {
   if (!category) return;
 
   const Ref<QzLogger> logger = QzLogger::Instance();
-  const NativeHandle message = logger->GetLogMessage(values, category->SchemaMd5(), category->UsesExtendedInfo());
+  const NativeHandle message =
+      logger->GetLogMessage(values, category->SchemaMd5(), category->UsesExtendedInfo());
   category->SendInfo(message);
   logger->DeleteMessage(message);
 }
@@ -34,8 +35,12 @@ Ref<QzLogger> QzLogger::Instance() {
   return *instance;
 }
 
-void QzLogger::SetInstance(Ref<QzLogger> logger) { *instance = std::move(logger); }
+void QzLogger::SetInstance(Ref<QzLogger> logger) {
+  *instance = std::move(logger);
+}
 
-Core::QzEvent<>& QzLogger::OnQzLogInitialized() { return *initialized; }
+Core::QzEvent<>& QzLogger::OnQzLogInitialized() {
+  return *initialized;
+}
 
 }  // namespace Tarnix::QzLog

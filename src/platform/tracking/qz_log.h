@@ -51,7 +51,10 @@ class Category final : public Object {
   std::string SchemaMd5() const { return {}; }
   void SetPriority(PriorityLevel) {}
   void SetMetadata(std::string_view schemaMd5, bool usesExtendedInfo, int keyCount) {}
-  NativeHandle AddNewQzAppenderWithQzLayout(std::string_view name, std::string_view url, std::string_view caBundlePath) { return 0; }
+  NativeHandle AddNewQzAppenderWithQzLayout(std::string_view name, std::string_view url,
+                                            std::string_view caBundlePath) {
+    return 0;
+  }
   NativeHandle AddNewConsoleAppenderWithQzLayout(std::string_view name) { return 0; }
   void SendInfo(NativeHandle message) {}
 };
@@ -135,7 +138,9 @@ class QzLogger : public Object {
     return tracker ? tracker->CreateTrackData<T>() : nullptr;
   }
 
-  NativeHandle GetLogMessage(const Columns& values, std::string_view schemaMd5, bool extended) { return 0; }
+  NativeHandle GetLogMessage(const Columns& values, std::string_view schemaMd5, bool extended) {
+    return 0;
+  }
   void DeleteMessage(NativeHandle message) {}
 };
 

@@ -13,7 +13,9 @@ namespace {
 
 using Core::LoginController;
 
-float RealSeconds() { return static_cast<float>(Time::Real()); }
+float RealSeconds() {
+  return static_cast<float>(Time::Real());
+}
 
 void HandleOnLoginStart() {
   StartupTimeTrackerV2::LogLoginStart();
@@ -26,7 +28,9 @@ void HandleOnLoginEnd(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
   LoginController::OnLoginError() -= &HandleOnLoginEnd;
 }
 
-void HandleOnPerformanceDataFlushed() { StartupTimeTrackerV2::Flush(); }
+void HandleOnPerformanceDataFlushed() {
+  StartupTimeTrackerV2::Flush();
+}
 
 void HandleOnApplicationPause(bool paused);
 
@@ -35,7 +39,8 @@ struct Launch {
     LoginController::OnLoginStart() += &HandleOnLoginStart;
     LoginController::OnLoginSuccess() += &HandleOnLoginEnd;
     LoginController::OnLoginError() += &HandleOnLoginEnd;
-    PerformanceTracking::PerformanceTracker::OnPerformanceDataFlushed() += &HandleOnPerformanceDataFlushed;
+    PerformanceTracking::PerformanceTracker::OnPerformanceDataFlushed() +=
+        &HandleOnPerformanceDataFlushed;
     Core::ApplicationLifecycleUtils::RegisterForApplicationPause(&HandleOnApplicationPause);
   }
 
@@ -55,51 +60,74 @@ void HandleOnApplicationPause(bool paused) {
 
 }  // namespace
 
-Columns StartupTimeTracker::SchemaKeyArray() const { return {"Key", "LoadStep", "StartupTimeMilliSec", "IsFirstLaunch", "TimedOut"}; }
+Columns StartupTimeTracker::SchemaKeyArray() const {
+  return {"Key", "LoadStep", "StartupTimeMilliSec", "IsFirstLaunch", "TimedOut"};
+}
 
 Columns StartupTimeTracker::Values(const StartupTimeTrackData& row) {
-  return ToColumns(row.Key, row.LoadStep, row.StartupTimeMilliSec, row.IsFirstLaunch ? "true" : "false", row.TimedOut ? "true" : "false");
+  return ToColumns(row.Key, row.LoadStep, row.StartupTimeMilliSec,
+                   row.IsFirstLaunch ? "true" : "false", row.TimedOut ? "true" : "false");
 }
 
 std::string StartupTimeTrackDataV2::ToString() const {
-  return Format("EngineLaunchTime:{0}, LoginTime:{1}, GameLoadTime:{2}\n", EngineLaunchTime, LoginTime, GameLoadTime);
+  return Format("EngineLaunchTime:{0}, LoginTime:{1}, GameLoadTime:{2}\n", EngineLaunchTime,
+                LoginTime, GameLoadTime);
 }
 
-const StartupTimeTrackDataV2& StartupTimeTrackerV2::TrackData() { return *launch->record; }
+const StartupTimeTrackDataV2& StartupTimeTrackerV2::TrackData() {
+  return *launch->record;
+}
 
-float StartupTimeTrackerV2::TotalTimeInBackground() { return launch->totalTimeInBackground; }
+float StartupTimeTrackerV2::TotalTimeInBackground() {
+  return launch->totalTimeInBackground;
+}
 
 void StartupTimeTrackerV2::LogEngineLaunchTime() {
   const int64_t launchedAt = Core::DeviceUtils::Instance()->GetAppLaunchTimestamp();
-  launch->record->EngineLaunchTime = static_cast<float>(Core::TimeUtils::UnixTimeInMS() - launchedAt) / 1000;
+  launch->record->EngineLaunchTime =
+      static_cast<float>(Core::TimeUtils::UnixTimeInMS() - launchedAt) / 1000;
   LogGameLoadStart();
 }
 
-void StartupTimeTrackerV2::LogGameLoadStart() { launch->record->GameLoadTime = -RealSeconds(); }
+void StartupTimeTrackerV2::LogGameLoadStart() {
+  launch->record->GameLoadTime = -RealSeconds();
+}
 
-void StartupTimeTrackerV2::LogGameLoadEnd() { launch->record->GameLoadTime += RealSeconds(); }
+void StartupTimeTrackerV2::LogGameLoadEnd() {
+  launch->record->GameLoadTime += RealSeconds();
+}
 
-void StartupTimeTrackerV2::LogLoginStart() { launch->record->LoginTime = -RealSeconds(); }
+void StartupTimeTrackerV2::LogLoginStart() {
+  launch->record->LoginTime = -RealSeconds();
+}
 
-void StartupTimeTrackerV2::LogLoginEnd() { launch->record->LoginTime += RealSeconds(); }
+void StartupTimeTrackerV2::LogLoginEnd() {
+  launch->record->LoginTime += RealSeconds();
+}
 
 bool StartupTimeTrackerV2::Flush() {
-  const Ref<QzLogTracker> tracker = QzLogger::Instance()->GetTrackerWithCategory(CAT_STARTUP_TIMEV2);
+  const Ref<QzLogTracker> tracker =
+      QzLogger::Instance()->GetTrackerWithCategory(CAT_STARTUP_TIMEV2);
   if (tracker) tracker->LogWithTrackData(TrackData());
   return tracker != nullptr;
 }
 
-Columns StartupTimeTrackerV2::SchemaKeyArray() const { return {"EngineLaunchTime", "GameLoadTime", "LoginTime", "TimeInBackground"}; }
+Columns StartupTimeTrackerV2::SchemaKeyArray() const {
+  return {"EngineLaunchTime", "GameLoadTime", "LoginTime", "TimeInBackground"};
+}
 
 Columns StartupTimeTrackerV2::Values(const StartupTimeTrackDataV2& row) {
   return ToColumns(row.EngineLaunchTime, row.GameLoadTime, row.LoginTime, row.TimeInBackground);
 }
 
-Columns UptimeQzLogTracker::SchemaKeyArray() const { return {"SessionTime", "OnlineTime", "TimeInEachScene"}; }
+Columns UptimeQzLogTracker::SchemaKeyArray() const {
+  return {"SessionTime", "OnlineTime", "TimeInEachScene"};
+}
 
 Columns UptimeQzLogTracker::Values(const UptimeTrackData& row) {
   std::vector<std::string> scenes;
-  for (const auto& [scene, time] : row.TimeInEachScene) scenes.push_back(Format("{0}:{1}", scene, time));
+  for (const auto& [scene, time] : row.TimeInEachScene)
+    scenes.push_back(Format("{0}:{1}", scene, time));
   return ToColumns(row.SessionTime, row.OnlineTime, Join(scenes, ","));
 }
 

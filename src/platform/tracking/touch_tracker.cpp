@@ -11,7 +11,10 @@ namespace Tarnix::QzLog {
 namespace {
 
 struct Session {
-  Session() { Core::ApplicationLifecycleUtils::RegisterForApplicationPause(&SessionTrackerManager::HandleOnApplicationPause); }
+  Session() {
+    Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
+        &SessionTrackerManager::HandleOnApplicationPause);
+  }
 
   int id = 0;  // 0 while there is none
   int touchId = 0;
@@ -30,7 +33,9 @@ int SessionTrackerManager::SessionId() {
   return session->id;
 }
 
-int SessionTrackerManager::TouchId() { return ++session->touchId; }
+int SessionTrackerManager::TouchId() {
+  return ++session->touchId;
+}
 
 int SessionTrackerManager::GetNextSessionId() {
   const int id = Settings::GetInt(kLastSessionIdKey) + 1;
@@ -48,11 +53,16 @@ void SessionTrackerManager::HandleOnApplicationPause(bool paused) {
   }
 }
 
-Ref<ITouchContextDelegate> QzLogTouchTracker::ContextDelegate() { return *touchContext; }
+Ref<ITouchContextDelegate> QzLogTouchTracker::ContextDelegate() {
+  return *touchContext;
+}
 
-void QzLogTouchTracker::SetContextDelegate(Ref<ITouchContextDelegate> contextDelegate) { *touchContext = std::move(contextDelegate); }
+void QzLogTouchTracker::SetContextDelegate(Ref<ITouchContextDelegate> contextDelegate) {
+  *touchContext = std::move(contextDelegate);
+}
 
-void QzLogTouchTracker::LogTouch(const Ref<SceneObject>& touchedObject, Vector2 touchPosition, const std::vector<Ref<SceneObject>>& objectsInStack) {
+void QzLogTouchTracker::LogTouch(const Ref<SceneObject>& touchedObject, Vector2 touchPosition,
+                                 const std::vector<Ref<SceneObject>>& objectsInStack) {
   const auto row = RequestRow<QzLogTouchTrackData>(CAT_TOUCH_TRACKER);
   if (!row) return;
 
@@ -79,8 +89,10 @@ Columns QzLogTouchTracker::SchemaKeyArray() const {
 }
 
 Columns QzLogTouchTracker::Values(const QzLogTouchTrackData& row) {
-  Columns values = ToColumns(row.sessionId, row.touchId, row.touchedObjectName, row.touchX, row.touchY);
-  for (int i = 0; i < kMaxContextStrings; ++i) values.push_back(IsIndexOf(row.context, i) ? row.context[i] : "");
+  Columns values =
+      ToColumns(row.sessionId, row.touchId, row.touchedObjectName, row.touchX, row.touchY);
+  for (int i = 0; i < kMaxContextStrings; ++i)
+    values.push_back(IsIndexOf(row.context, i) ? row.context[i] : "");
   for (int i = 0; i < kMaxHoverObjects; ++i) {
     const bool exists = IsIndexOf(row.objectsInStack, i) && row.objectsInStack[i];
     values.push_back(exists ? row.objectsInStack[i]->Name() : "");

@@ -52,7 +52,8 @@ class QzLogTouchTracker final : public CategoryTracker<QzLogTouchTrackData> {
   static Ref<ITouchContextDelegate> ContextDelegate();
   static void SetContextDelegate(Ref<ITouchContextDelegate> contextDelegate);
 
-  static void LogTouch(const Ref<SceneObject>& touchedObject, Vector2 touchPosition, const std::vector<Ref<SceneObject>>& objectsInStack);
+  static void LogTouch(const Ref<SceneObject>& touchedObject, Vector2 touchPosition,
+                       const std::vector<Ref<SceneObject>>& objectsInStack);
 
   Columns SchemaKeyArray() const override;
   Columns Values(const QzLogTouchTrackData& row) override;

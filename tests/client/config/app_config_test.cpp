@@ -41,13 +41,15 @@ TEST_F(AppConfigTest, OnlyADebugBuildSwitchesEnvironment) {
   AppConfig().SetEnvironment(BuildEnvironment::STAGING_QA);
 
   EXPECT_EQ(engine->IsQuitRequested(), kDebugBuild);
-  EXPECT_EQ(BuildEnvironmentUtils::GetCurrentEnvironmentString(), kDebugBuild ? "STAGING_QA" : "PROD");
+  EXPECT_EQ(BuildEnvironmentUtils::GetCurrentEnvironmentString(),
+            kDebugBuild ? "STAGING_QA" : "PROD");
 }
 
 TEST_F(AppConfigTest, RepositoryQueriesPassArgumentsWithoutAShell) {
   const RepositoryInformation echo(DataDirectory::Path(), "/bin/echo");
   EXPECT_EQ(echo.RunCommand({"$HOME;", "`id`"}), "$HOME; `id`");
-  EXPECT_FALSE(RepositoryInformation::GetRepositoryInformationForPath(DataDirectory::Path(), "/bin/true"));
+  EXPECT_FALSE(
+      RepositoryInformation::GetRepositoryInformationForPath(DataDirectory::Path(), "/bin/true"));
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST_F(InitializableTest, ASecondRunReusesTheObjectsAndFailureAlsoEndsTheWait) {
   const auto run = [&](bool didLogin) {
     const auto manager = Spawn<InitializableObjectManager>();
     manager->SetObjects({original});
-    manager->InstantiateAndInitializeObjects(parent.Get(), didLogin, Closure([&] { ++completions; }));
+    manager->InstantiateAndInitializeObjects(parent.Get(), didLogin,
+                                             Closure([&] { ++completions; }));
     return manager;
   };
 
@@ -60,7 +61,8 @@ TEST_F(InitializableTest, ASecondRunReusesTheObjectsAndFailureAlsoEndsTheWait) {
 
 TEST_F(InitializableTest, AMissingTemplateCompletesAtOnce) {
   bool completed = false;
-  InitializableObjectManager::InstantiateAndInitializeObjects("NoSuchInit", true, nullptr, Closure([&] { completed = true; }));
+  InitializableObjectManager::InstantiateAndInitializeObjects("NoSuchInit", true, nullptr,
+                                                              Closure([&] { completed = true; }));
   EXPECT_TRUE(completed);
 }
 

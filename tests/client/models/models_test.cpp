@@ -98,7 +98,8 @@ TEST_F(ModelTest, TakesValuesOfItsOwnTypeUntilDisposed) {
 
 TEST_F(ModelTest, TextModelIsEmptyWithoutAValue) {
   ScriptedContext context;
-  SystemDataVersion::Instance()->InitGameContextModel(context, "SystemDataVersion", CacheDataType::None, true);
+  SystemDataVersion::Instance()->InitGameContextModel(context, "SystemDataVersion",
+                                                      CacheDataType::None, true);
   context.Deliver(std::string("17"));
   EXPECT_EQ(SystemDataVersion::Instance()->SDV(), "17");
   context.Deliver(Ref<ProtobufMessage>());
@@ -190,8 +191,10 @@ TEST_F(ModelTest, StringsAreFormattedOnlyWithArgumentsAndSurviveABadPlaceholder)
 
 TEST_F(ModelTest, SeenFlagsAnnounceOnlyChanges) {
   std::vector<bool> states;
-  SeenFlagManager::OnSeenFlagChanged() += Closure([&](const std::string&, SeenFlagType, bool seen) { states.push_back(seen); });
-  for (const bool seen : {false, true, true}) SeenFlagManager::MarkSeen("7", SeenFlagType::Quest, seen);
+  SeenFlagManager::OnSeenFlagChanged() +=
+      Closure([&](const std::string&, SeenFlagType, bool seen) { states.push_back(seen); });
+  for (const bool seen : {false, true, true})
+    SeenFlagManager::MarkSeen("7", SeenFlagType::Quest, seen);
   EXPECT_FALSE(SeenFlagManager::HasSeen("7", SeenFlagType::QuestComplete));
   SeenFlagManager::MarkSeen("7", SeenFlagType::Quest, false);
   EXPECT_THAT(states, ElementsAre(true, false));

@@ -19,7 +19,8 @@ inline SharedConstantsMessage& EditSharedConstants() {
 
 /// Tells listeners, as if the server had just sent them.
 inline void AnnounceSharedConstants() {
-  Core::GameContextController::OnGameContextUpdated().Invoke({{Core::SharedConstants::kGameContextKey, Ref<ProtobufMessage>()}});
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      {{Core::SharedConstants::kGameContextKey, Ref<ProtobufMessage>()}});
 }
 
 }  // namespace Tarnix::Testing

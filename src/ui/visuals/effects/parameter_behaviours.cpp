@@ -11,7 +11,8 @@ REGISTER_TYPE(RandomIntParameterStateMachineBehaviour);
 REGISTER_TYPE(SetBoolRandomlyStateMachineBehaviour);
 REGISTER_TYPE(SetTriggerRandomlyStateMachineBehaviour);
 
-void SetParamaterStateMachineBehaviour::Describe(Fields<SetParamaterStateMachineBehaviour>& fields) {
+void SetParamaterStateMachineBehaviour::Describe(
+    Fields<SetParamaterStateMachineBehaviour>& fields) {
   using Self = SetParamaterStateMachineBehaviour;
   fields.Required("parameterName", &Self::_parameterName);
   fields.Optional("timing", &Self::_timing);
@@ -21,11 +22,13 @@ void SetParamaterStateMachineBehaviour::Describe(Fields<SetParamaterStateMachine
   fields.Optional("boolValue", &Self::_boolValue);
 }
 
-void SetParamaterStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) {
+void SetParamaterStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo&,
+                                                     int) {
   SetParameterIfNecessary(SetParameterTiming::OnStateEnter, animator);
 }
 
-void SetParamaterStateMachineBehaviour::OnStateExit(Animator& animator, const AnimatorStateInfo&, int) {
+void SetParamaterStateMachineBehaviour::OnStateExit(Animator& animator, const AnimatorStateInfo&,
+                                                    int) {
   SetParameterIfNecessary(SetParameterTiming::OnStateExit, animator);
 }
 
@@ -37,17 +40,23 @@ void SetParamaterStateMachineBehaviour::OnStateMachineExit(Animator& animator, i
   SetParameterIfNecessary(SetParameterTiming::OnStateMachineExit, animator);
 }
 
-void SetParamaterStateMachineBehaviour::SetParameterIfNecessary(SetParameterTiming timing, Animator& animator) const {
+void SetParamaterStateMachineBehaviour::SetParameterIfNecessary(SetParameterTiming timing,
+                                                                Animator& animator) const {
   if (timing != _timing) return;
   switch (_parameterType) {
-    case ParameterType::Int: return animator.SetInteger(_parameterName, _intValue);
-    case ParameterType::Float: return animator.SetFloat(_parameterName, _floatValue);
-    case ParameterType::Bool: return animator.SetBool(_parameterName, _boolValue);
-    case ParameterType::Trigger: return animator.SetTrigger(_parameterName);
+    case ParameterType::Int:
+      return animator.SetInteger(_parameterName, _intValue);
+    case ParameterType::Float:
+      return animator.SetFloat(_parameterName, _floatValue);
+    case ParameterType::Bool:
+      return animator.SetBool(_parameterName, _boolValue);
+    case ParameterType::Trigger:
+      return animator.SetTrigger(_parameterName);
   }
 }
 
-void RandomIntParameterStateMachineBehaviour::Describe(Fields<RandomIntParameterStateMachineBehaviour>& fields) {
+void RandomIntParameterStateMachineBehaviour::Describe(
+    Fields<RandomIntParameterStateMachineBehaviour>& fields) {
   using Self = RandomIntParameterStateMachineBehaviour;
   fields.Required("parameterName", &Self::_parameterName);
   fields.Optional("minValue", &Self::_minValue);
@@ -55,11 +64,13 @@ void RandomIntParameterStateMachineBehaviour::Describe(Fields<RandomIntParameter
   fields.Optional("setTiming", &Self::_setTiming);
 }
 
-void RandomIntParameterStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) {
+void RandomIntParameterStateMachineBehaviour::OnStateEnter(Animator& animator,
+                                                           const AnimatorStateInfo&, int) {
   SetRandomValue(SetParameterTiming::OnEnter, animator);
 }
 
-void RandomIntParameterStateMachineBehaviour::OnStateExit(Animator& animator, const AnimatorStateInfo&, int) {
+void RandomIntParameterStateMachineBehaviour::OnStateExit(Animator& animator,
+                                                          const AnimatorStateInfo&, int) {
   SetRandomValue(SetParameterTiming::OnExit, animator);
 }
 
@@ -71,7 +82,8 @@ void RandomIntParameterStateMachineBehaviour::OnStateMachineExit(Animator& anima
   SetRandomValue(SetParameterTiming::OnStateMachineExit, animator);
 }
 
-void RandomIntParameterStateMachineBehaviour::SetRandomValue(SetParameterTiming timing, Animator& animator) const {
+void RandomIntParameterStateMachineBehaviour::SetRandomValue(SetParameterTiming timing,
+                                                             Animator& animator) const {
   if (timing != _setTiming) return;
   animator.SetInteger(_parameterName, Random::Range(_minValue, _maxValue + 1));
 }
@@ -80,20 +92,23 @@ void RandomChanceStateMachineBehaviour::OnStateEnter(Animator&, const AnimatorSt
   _lastDrawTime = Time::Real();
 }
 
-void RandomChanceStateMachineBehaviour::OnStateUpdate(Animator& animator, const AnimatorStateInfo&, int) {
+void RandomChanceStateMachineBehaviour::OnStateUpdate(Animator& animator, const AnimatorStateInfo&,
+                                                      int) {
   if ((Time::Real() - _lastDrawTime) * 1000 <= _intervalMs) return;
   _lastDrawTime = Time::Real();
   if (Random::Range(0, 100) < _chancePercent) Fire(animator);
 }
 
-void SetBoolRandomlyStateMachineBehaviour::Describe(Fields<SetBoolRandomlyStateMachineBehaviour>& fields) {
+void SetBoolRandomlyStateMachineBehaviour::Describe(
+    Fields<SetBoolRandomlyStateMachineBehaviour>& fields) {
   using Self = SetBoolRandomlyStateMachineBehaviour;
   fields.Required("parameterName", &Self::_parameterName);
   fields.Optional("boolChancePercent", &Self::_chancePercent);
   fields.Optional("boolChanceIntervalMs", &Self::_intervalMs);
 }
 
-void SetBoolRandomlyStateMachineBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) {
+void SetBoolRandomlyStateMachineBehaviour::OnStateEnter(Animator& animator,
+                                                        const AnimatorStateInfo& state, int layer) {
   RandomChanceStateMachineBehaviour::OnStateEnter(animator, state, layer);
   animator.SetBool(_parameterName, false);
 }
@@ -102,7 +117,8 @@ void SetBoolRandomlyStateMachineBehaviour::Fire(Animator& animator) {
   animator.SetBool(_parameterName, true);
 }
 
-void SetTriggerRandomlyStateMachineBehaviour::Describe(Fields<SetTriggerRandomlyStateMachineBehaviour>& fields) {
+void SetTriggerRandomlyStateMachineBehaviour::Describe(
+    Fields<SetTriggerRandomlyStateMachineBehaviour>& fields) {
   using Self = SetTriggerRandomlyStateMachineBehaviour;
   fields.Required("parameterName", &Self::_parameterName);
   fields.Optional("triggerChancePercent", &Self::_chancePercent);

@@ -9,7 +9,12 @@
 
 namespace Tarnix::UI {
 
-enum class SetParameterTiming { OnStateEnter, OnStateMachineEnter, OnStateExit, OnStateMachineExit };
+enum class SetParameterTiming {
+  OnStateEnter,
+  OnStateMachineEnter,
+  OnStateExit,
+  OnStateMachineExit
+};
 enum class ParameterType { Int, Float, Bool, Trigger };
 
 /// Sets an authored value, at one of four moments.

@@ -48,7 +48,8 @@ void ScaledSpriteRenderer::SetScaleFromCurrentRenderer() {
   _size = _spriteRenderer->LocalBounds().size * Owner().LocalScale();
 }
 
-// By local bounds, which still hold while an ancestor is turned, or scaled to nothing as it pops in.
+// By local bounds, which still hold while an ancestor is turned, or scaled to nothing as it pops
+// in.
 void ScaledSpriteRenderer::RecomputeScaleIfNecessary() {
   const Ref<Sprite>& sprite = _spriteRenderer->GetSprite();
   if (!sprite || sprite == _handledSprite) return;

@@ -139,7 +139,8 @@ bool SafeAreaAdjuster::FitsInside(Rect safeArea) const {
 
   const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
   if (!target || !canvas) return false;
-  const Rect onScreen = RectTransformExtensions::GetScreenRect(*target, canvas->WorldCamera().Get());
+  const Rect onScreen =
+      RectTransformExtensions::GetScreenRect(*target, canvas->WorldCamera().Get());
   return Core::RectExtensions::Contains(safeArea, onScreen);
 }
 
