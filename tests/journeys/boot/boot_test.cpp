@@ -1,4 +1,5 @@
 #include "client/api/login_controller.h"
+#include "core/storage/player_prefs_x.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "game/shell/navigation/application_controller.h"
@@ -31,6 +32,27 @@ TEST_F(BootJourney, SecondStartWithTheServerStoppedReachesTheLobbyFromTheCache) 
   player.WaitForLobby();
   EXPECT_FALSE(player.SeesConnectionError());
   EXPECT_FALSE(Core::LoginController::Instance()->isLoggedIn);
+}
+
+TEST_F(BootJourney, StartWithNoUsableDataAndNoServerEndsInTheErrorDialog) {
+  Core::PlayerPrefsX::SetBool(Core::LoginController::kHasLoadedFromBootstrapPlayerPrefsKey, true);
+  server.SetFault(Fault::Unreachable);
+  Launch();
+  player.WaitForConnectionError();
+
+  server.SetFault(Fault::None);
+  player.Retry();
+  EXPECT_TRUE(Core::LoginController::Instance()->isLoggedIn);
+}
+
+TEST_F(BootJourney, BackgroundLoginThatFailsLeavesThePlayerOnCachedData) {
+  Boot();
+  RestartEngine();
+  server.FailNext(Fault::Unavailable, "login");
+  Launch();
+  player.WaitForLobby();
+  player.Wait(1);
+  EXPECT_FALSE(player.SeesConnectionError());
 }
 
 TEST_F(BootJourney, UnavailableServerOpensTheErrorDialogAndRetryBootsAgain) {
