@@ -1,10 +1,14 @@
 // Takes every message type through libprotobuf, which knows nothing of our code but the schemas.
 
+#include <gmock/gmock.h>
 #include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/dynamic_message.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
+#include <span>
 
 #include "protocol/field_value.h"
 #include "protocol/type_model.h"
@@ -25,14 +29,18 @@ class Reference {
     pb::FileDescriptorSet files;
     EXPECT_TRUE(files.ParseFromIstream(&input));
     for (const pb::FileDescriptorProto& file : files.file()) {
-      _pool.BuildFile(file);
-      if (file.name().starts_with("protocol/messages/")) {
+      const pb::FileDescriptor* built = _pool.BuildFile(file);
+      if (built != nullptr && file.name().starts_with("protocol/messages/")) {
         _typeCount += file.message_type_size();
+        _files.push_back(built);
       }
     }
   }
 
   size_t TypeCount() const { return _typeCount; }
+
+  /// The schema files of our own messages, without libprotobuf's.
+  std::span<const pb::FileDescriptor* const> Files() const { return _files; }
 
   std::unique_ptr<pb::Message> Parse(const std::string& typeName, const std::string& bytes) {
     const pb::Descriptor* type = _pool.FindMessageTypeByName(typeName);
@@ -48,6 +56,7 @@ class Reference {
   pb::DescriptorPool _pool;
   pb::DynamicMessageFactory _factory{&_pool};
   size_t _typeCount = 0;
+  std::vector<const pb::FileDescriptor*> _files;
 };
 
 /// Walks one of our messages and libprotobuf's reading of it side by side, in wire order.
@@ -210,6 +219,52 @@ TEST(Libprotobuf, AgreesOnEveryTypeInBothDirections) {
       Comparison(reference).ExpectSame(*read, *theirs);
     }
   }
+}
+
+/// The game server writes 664 types with 2,889 field headers between them: the messages,
+/// the seven enumerations that travel alone (each one field) and the two map entries (two each).
+/// The same 21 types number their fields with gaps, and two have no fields.
+TEST(Libprotobuf, TheSchemasHaveTheServersCountsOfTypesFieldsAndGaps) {
+  Reference reference;
+  size_t types = 0;
+  size_t fields = 0;
+  std::set<std::string> gapped;
+  std::set<std::string> empty;
+  const auto count = [&](const pb::Descriptor& type, auto& self) -> void {
+    ++types;
+    fields += type.field_count();
+    for (int i = 0; i < type.nested_type_count(); ++i) self(*type.nested_type(i), self);
+    if (type.options().map_entry()) return;
+    if (type.field_count() == 0) empty.insert(type.name());
+    std::vector<int> numbers;
+    for (int i = 0; i < type.field_count(); ++i) numbers.push_back(type.field(i)->number());
+    std::ranges::sort(numbers);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      if (numbers[i] != static_cast<int>(i + 1)) {
+        gapped.insert(type.name());
+        break;
+      }
+    }
+  };
+  for (const pb::FileDescriptor* file : reference.Files()) {
+    for (int i = 0; i < file->message_type_count(); ++i) count(*file->message_type(i), count);
+    types += file->enum_type_count();
+    fields += file->enum_type_count();
+  }
+
+  EXPECT_EQ(types, 664u);
+  EXPECT_EQ(fields, 2889u);
+  EXPECT_THAT(empty, ::testing::ElementsAre("QuestRewardsMessage", "UserProgressMessage"));
+  EXPECT_THAT(
+      gapped,
+      ::testing::UnorderedElementsAre(
+          "TutorialActionMessage", "BaseLootDropMessage", "SharedConstantsMessage",
+          "CellBoardItemMessage", "AppConfigFieldsMessage", "UserInfoMessage",
+          "FacebookUserInfoMessage", "CellMessage", "SaveWorldMessage", "TutorialStepMessage",
+          "GameContextMessage", "RoomMessage", "BingoEventTaskMessage", "GameTypeMessage",
+          "OpenChestsChangeEventMessage", "UserSuperTournamentLeaderboardMessage",
+          "PathfindingRoomNoticeMessage", "UserSuperTournamentDataMessage",
+          "AppGiftCollectionMessage", "AppConstantsMessage", "GenerateAndStartBingoGameMessage"));
 }
 
 }  // namespace
