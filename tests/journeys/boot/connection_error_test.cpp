@@ -1,0 +1,56 @@
+#include "client/change_events/change_event_controller.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/connection/app_connection_error_handler.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+using ConnectionError::AppConnectionErrorHandler;
+
+class RoundConnectionJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    server.GameModel<AppConstantsMessage>("AppConstants").delayedConnectionErrorEnabled = true;
+    Boot();
+  }
+
+  /// On a blocking flush, which only the error handler hears about.
+  void LoseTheConnection() {
+    server.FailNext(Fault::Unreachable);
+    Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
+    player.Wait(1);
+  }
+};
+
+TEST_F(RoundConnectionJourney, ARoundHoldsItsFirstConnectionErrorBackUntilItIsAskedFor) {
+  Bingo::BingoRoomEvents::GameCreated()();
+  LoseTheConnection();
+  LoseTheConnection();
+  player.Wait(0.5);
+  EXPECT_TRUE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
+  EXPECT_FALSE(player.SeesConnectionError());
+
+  EXPECT_TRUE(AppConnectionErrorHandler::HandleDelayedConnectionError());
+  player.WaitForConnectionError();
+  player.Retry();
+  EXPECT_FALSE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
+}
+
+TEST_F(RoundConnectionJourney, ANewRoundDropsTheHeldErrorAndOutsideARoundTheDialogOpensAtOnce) {
+  Bingo::BingoRoomEvents::GameCreated()();
+  LoseTheConnection();
+  Bingo::BingoRoomEvents::GameCreated()();
+  EXPECT_FALSE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
+  EXPECT_FALSE(AppConnectionErrorHandler::HandleDelayedConnectionError());
+
+  Events::EventManager::Broadcast(Events::DelayedConnectionErrorHandledEvent());
+  LoseTheConnection();
+  player.WaitForConnectionError();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
