@@ -1,9 +1,11 @@
 #include "client/api/login_controller.h"
+#include "client/models/system_data.h"
 #include "core/storage/player_prefs_x.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/notifications/app_local_notifications.h"
+#include "game/shell/rooms/room_list.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -22,6 +24,24 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
   EXPECT_FALSE(SceneObject::Find("/FirstLoadScreen"));
   EXPECT_TRUE(Core::LoginController::Instance()->isLoggedIn);
   player.Screenshot("boot_lobby");
+}
+
+TEST_F(BootJourney, FirstStartPlaysOnTheBuiltInDataWhileTheLoginIsOnItsWay) {
+  server.SetLatency(3);
+  Launch();
+  player.WaitForLobby();
+  EXPECT_FALSE(Core::LoginController::Instance()->isLoggedIn);
+  EXPECT_TRUE(Core::SystemDataVersion::Instance()->SDV().starts_with("bootstrap"));
+  const auto timedRooms = [] {
+    return std::ranges::count_if(RoomList::Instance()->ActiveRooms(),
+                                 [](const Ref<IRoom>& room) { return room->ReleaseEndDate() > 0; });
+  };
+  EXPECT_EQ(timedRooms(), 0);
+
+  player.WaitUntil("the login", [] { return Core::LoginController::Instance()->isLoggedIn; });
+  EXPECT_FALSE(Core::SystemDataVersion::Instance()->SDV().starts_with("bootstrap"));
+  EXPECT_GT(timedRooms(), 0) << "The sample data has a timed room.";
+  EXPECT_FALSE(player.SeesConnectionError());
 }
 
 TEST_F(BootJourney, SecondStartWithTheServerStoppedReachesTheLobbyFromTheCache) {
