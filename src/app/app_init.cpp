@@ -4,6 +4,7 @@
 #include "assets/downloads/download_error_tracker.h"
 #include "assets/manager/asset_registry.h"
 #include "assets/sprites/packed_sprite_codex.h"
+#include "base/static.h"
 #include "client/api/connection_tracking.h"
 #include "client/config/app_config.h"
 #include "client/init/boot_events.h"
@@ -13,6 +14,7 @@
 #include "features/economy/rewards/app_rewards.h"
 #include "features/quests/quest_ui_manager.h"
 #include "features/social/facebook_manager.h"
+#include "game/bingo/clock/simulated_time.h"
 #include "game/shell/bingo_touch_context_delegate.h"
 #include "game/shell/user/app_display_values.h"
 #include "platform/diagnostics/breadcrumb.h"
@@ -22,6 +24,7 @@
 #include "platform/tracking/performance_rows.h"
 #include "platform/tracking/timing_rows.h"
 #include "platform/tracking/touch_tracker.h"
+#include "ui/behaviours/particle_manager.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -53,33 +56,53 @@ void RegisterRewardHandlers() {
   RegisterRewardHandler(AppRewardType::DailyBonus, New<DailyBonusRewardHandler>());
 }
 
+/// Once per run: they hear the process's pauses, which a boot after a connection error keeps.
+void StartClockServices() {
+  static Static<bool> started;
+  if (std::exchange(*started, true)) return;
+  Bingo::ScaledRealtimeManager::Initialize();
+  Bingo::SimulatedTime::Initialize();
+  SceneChangeResettableManager::Initialize();
+  Bingo::DisableSFXDuringSimulatedTimeManager::Initialize();
+
+  // No particles while a round catches up after a pause.
+  const auto rule = ParticleManager::ShouldCreateParticlesCriteria();
+  rule->And(ICriterionExtensions::Not(New<Bingo::CriterionSimulatedTimeIsActive>()));
+}
+
 template <class Tracker>
-void RegisterTracker(std::string_view title, std::string_view category) {
-  LeaveBreadcrumb("Initialize {0} Tracker", title);
+void RegisterTracker(std::string_view breadcrumb, std::string_view category) {
+  LeaveBreadcrumb(breadcrumb);
   QzLogger::Instance()->RegisterTracker(New<Tracker>(), category);
 }
 
 void RegisterTrackers() {
-  RegisterTracker<StartupTimeTrackerV2>("Startup Time", "com.tarnix.prod.startup_timev2");
-  RegisterTracker<FPSClientTracker>("FPS", "com.tarnix.prod.frame_ratev2");
-  RegisterTracker<StallClientTracker>("Stall", "com.tarnix.prod.stalls");
-  RegisterTracker<PerformanceDiagnosticsTracker>("Performance Diagnostics",
+  RegisterTracker<StartupTimeTrackerV2>("Initialize Startup Time Tracker",
+                                        "com.tarnix.prod.startup_timev2");
+  RegisterTracker<FPSClientTracker>("Initialize FPS Tracker", "com.tarnix.prod.frame_ratev2");
+  RegisterTracker<StallClientTracker>("Initialize Stall Tracker", "com.tarnix.prod.stalls");
+  RegisterTracker<PerformanceDiagnosticsTracker>("Initialize Performance Diagnostics Tracker",
                                                  "com.tarnix.prod.perf_diagnostics");
-  RegisterTracker<DownloadClientTracker>("Download", "com.tarnix.prod.downloads");
-  RegisterTracker<QzLogIAPTracker>("IAP", "com.tarnix.prod.iapv2");
+  RegisterTracker<DownloadClientTracker>("Initialize Download Tracker",
+                                         "com.tarnix.prod.downloads");
+  RegisterTracker<QzLogIAPTracker>("Initialize IAP Tracker", "com.tarnix.prod.iapv2");
   // TODO(ads): the trackers of rewarded videos and of interstitials.
-  RegisterTracker<UptimeQzLogTracker>("Uptime", "com.tarnix.prod.uptime");
-  RegisterTracker<DiskSpaceQzLogTracker>("Disk Space", "com.tarnix.prod.diskspace");
-  RegisterTracker<QzLogHardwareTracker>("Hardware Config", "com.tarnix.prod.hardware");
-  RegisterTracker<DialogQzLogTracker>("Dialog", "com.tarnix.prod.dialog_data");
-  RegisterTracker<AssetManagement::DownloadErrorTracker>("Download Error",
+  RegisterTracker<UptimeQzLogTracker>("Initialize Uptime Tracker", "com.tarnix.prod.uptime");
+  RegisterTracker<DiskSpaceQzLogTracker>("Initialize Disk Space Tracker",
+                                         "com.tarnix.prod.diskspace");
+  RegisterTracker<QzLogHardwareTracker>("Initialize Hardware Config Tracker",
+                                        "com.tarnix.prod.hardware");
+  RegisterTracker<DialogQzLogTracker>("Initialize Dialog Tracker", "com.tarnix.prod.dialog_data");
+  RegisterTracker<AssetManagement::DownloadErrorTracker>("Initialize Download Error Tracker",
                                                          "com.tarnix.prod.download_error");
-  RegisterTracker<ResidentMemoryTracker>("Resident Memory", "com.tarnix.prod.residentmemory");
-  RegisterTracker<ConnectionTracker>("Connection", "com.tarnix.prod.connection");
+  RegisterTracker<ResidentMemoryTracker>("Initialize Resident Memory Tracker",
+                                         "com.tarnix.prod.residentmemory");
+  RegisterTracker<ConnectionTracker>("Initialize Connection Tracker", "com.tarnix.prod.connection");
 
   QzLogTouchTracker::SetContextDelegate(New<Game::BingoTouchContextDelegate>());
-  RegisterTracker<QzLogTouchTracker>("Touch", "com.tarnix.prod.touch_tracker");
-  RegisterTracker<QzLogDiagnosticTracker>("Eng Diagnostics", "com.tarnix.eng.diagnostics");
+  RegisterTracker<QzLogTouchTracker>("Initialize Touch Tracker", "com.tarnix.prod.touch_tracker");
+  RegisterTracker<QzLogDiagnosticTracker>("Initialize Eng Diagnostics Tracker",
+                                          "com.tarnix.eng.diagnostics");
 }
 
 }  // namespace
@@ -97,10 +120,7 @@ void AppInit::OnWake() {
   SharedInitEvents::OnSharedInitFinished() += Bind(this, &AppInit::SharedInitFinishedCallback);
   SharedInitEvents::OnAdvancedToGame() += Bind(this, &AppInit::AdvancedToGameCallback);
 
-  // To come: ScaledRealtimeManager, SimulatedTime; after the next line the muting of effects and
-  // the particle rule for simulated time.
-
-  SceneChangeResettableManager::Initialize();
+  StartClockServices();
   GameContextModelLoaderFactory::SetGameContextModelLoader(New<AppGameContextModelLoader>());
   Rewards::RewardFactoryManager::SetFactory(
       New<Rewards::AppRewardFactory>(New<Rewards::RewardFactory>()));

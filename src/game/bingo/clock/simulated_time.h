@@ -45,9 +45,10 @@ class WaitForSecondsIncludingSimulated final : public IWaitable {
   float _endTime;
 };
 
-class CriterionSimulatedTimeIsActive final : public Core::ICriterion<Object> {
+/// Of the entity type of `ParticleManager`'s rule, which start-up narrows with it.
+class CriterionSimulatedTimeIsActive final : public Core::ICriterion<Ref<Object>> {
  public:
-  bool IsCriterionMet(const Object&) const override { return SimulatedTime::IsActive(); }
+  bool IsCriterionMet(const Ref<Object>&) const override { return SimulatedTime::IsActive(); }
 };
 
 /// Silences the sound effects while catching up.
