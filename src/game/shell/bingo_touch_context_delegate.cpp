@@ -3,6 +3,7 @@
 #include "client/models/shared_constants.h"
 #include "features/economy/currency/currency_manager.h"
 #include "game/shell/app_constants.h"
+#include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/navigation/application_controller.h"
 
 namespace Tarnix::Game {
@@ -14,9 +15,13 @@ int64_t AmountOf(int currencyId) {
       ->Amount();
 }
 
+/// The room being played, or else the one the lobby has centred.
 int RoomId() {
-  // TODO(lobby): below 1, answer the id of the lobby's current room.
-  return ApplicationController::Instance()->GetCurrentRoomId();
+  const Ref<IApplicationController> application = ApplicationController::Instance();
+  const int roomId = application->GetCurrentRoomId();
+  if (roomId >= 1) return roomId;
+  const Ref<Lobby::LobbyController> lobby = application->GetLobbyController();
+  return lobby ? lobby->Room()->RoomId() : roomId;
 }
 
 }  // namespace

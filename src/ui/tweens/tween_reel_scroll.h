@@ -6,8 +6,7 @@
 
 namespace Tarnix::UI {
 
-/// Elements that stand along a curve and wrap round its ends.
-// TODO(lobby): BezierScrollView implements this.
+/// Elements that stand along a curve and wrap round its ends, such as the lobby's carousel.
 class IReelScrollView : public virtual Object {
  public:
   /// The share of the curve between two neighbours.

@@ -1,7 +1,210 @@
 #include "game/shell/lobby/lobby_controller.h"
 
+#include <algorithm>
+
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
+#include "features/tournaments/tournament_manager.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/hud/mystery_box_hud.h"
+#include "game/shell/lobby/lobby_room_controller.h"
+#include "game/shell/lobby/lobby_room_view.h"
+#include "game/shell/navigation/application_controller.h"
 #include "game/shell/navigation/application_state.h"
 #include "game/shell/navigation/camera_switcher.h"
+#include "game/shell/rooms/room_actions.h"
+#include "game/shell/rooms/room_list.h"
+#include "game/shell/rooms/world.h"
+
+namespace Tarnix::Game::Lobby {
+
+using Events::EventManager;
+
+LobbyController::LobbyController() {
+  _roomListProviderMap.SetRoomListProvider(
+      kTournamentWorldId,
+      New<TournamentRoomListProvider>(Tournament::TournamentManagerFactory::GetManager()));
+  _roomListProviderMap.SetRoomListProvider(1, New<WorldIdRoomListProvider>(1, true));
+}
+
+float LobbyController::Progress() const {
+  if (_totalElementsToLoad == 0) return 1;
+  return static_cast<float>(_elementsLoaded) / static_cast<float>(_totalElementsToLoad);
+}
+
+Ref<IRoom> LobbyController::Room() const {
+  return _lobbyRoomController ? _lobbyRoomController->CurrentRoom() : NullRoom::Instance();
+}
+
+int LobbyController::NumberOfRooms() const {
+  return static_cast<int>(
+      _roomListProviderMap.GetRoomListProvider(_currentWorldId)->GetRooms().size());
+}
+
+std::string LobbyController::LobbyTypeTriggerName() const {
+  return GetLobbyTypeTriggerName(_currentWorldId);
+}
+
+std::string LobbyController::GetLobbyTypeTriggerName(int worldId) {
+  if (worldId == kSpecialWorldId) return LobbyHUDViewController::specialLobbyTriggerName;
+  if (worldId == kTournamentWorldId) return LobbyHUDViewController::tournamentLobbyTriggerName;
+  return LobbyHUDViewController::classicLobbyTriggerName;
+}
+
+const Ref<SceneObject>& LobbyController::LobbyView() {
+  if (!_lobbyView) _lobbyView = SceneObject::Create(kLobbyViewName);
+  return _lobbyView;
+}
+
+void LobbyController::SetCurrentWorldAndRoomId(int worldId, int roomId) {
+  const Ref<IRoomListProvider> provider = _roomListProviderMap.GetRoomListProvider(worldId);
+  const Rooms rooms = provider->GetRooms();
+  Ref<IRoom> room = NullRoom::Instance();
+  if (roomId != NullRoom::Instance()->RoomId()) room = RoomList::Instance()->LoadById(roomId);
+  if (room->RoomId() == 0 || std::ranges::find(rooms, room) == rooms.end())
+    room = provider->GetDefaultRoom();
+
+  const int previousWorldId = std::exchange(_currentWorldId, worldId);
+  if (!ShowLobbyRoomSelection(rooms, room, worldId != previousWorldId)) return;
+  ShowLobbyBackground(room);
+  ShowLobbyHUD();
+  DetachFromEvents();
+  AttachToEvents();
+}
+
+bool LobbyController::ShowLobbyRoomSelection(const Rooms& rooms, const Ref<IRoom>& initialRoom,
+                                             bool forceNewController) {
+  if (rooms.empty()) {
+    const int level = Core::UserInfo::Instance()->Level();
+    if (WorldManager::Instance()->HasMultipleWorldsUnlockedAtLevel(level)) {
+      ApplicationController::Instance()->GoToWorldMap();
+      return false;
+    }
+    // The default world itself may have no rooms: one redirect, then say so, or this would go
+    // round for ever.
+    const int defaultWorldId = AppConstants::Instance()->DefaultWorldId();
+    if (_redirecting || _currentWorldId == defaultWorldId) {
+      ShowCouldNotFindRoomMessage();
+      return false;
+    }
+    _redirecting = true;
+    SetCurrentWorldId(defaultWorldId);
+    _redirecting = false;
+    return false;
+  }
+  if (!_lobbyRoomController || forceNewController) {
+    if (_lobbyRoomController) _lobbyRoomController->Dispose();
+    _lobbyRoomController = New<LobbyRoomController>(rooms, initialRoom, LobbyView());
+  }
+  _lobbyRoomController->ShowRoomSelection(rooms, initialRoom->RoomId());
+  return true;
+}
+
+void LobbyController::ShowLobbyBackground(const Ref<IRoom>& room) {
+  if (_lobbyBackgroundViewController) {
+    _lobbyBackgroundViewController->SetCurrentRoom(room);
+    return;
+  }
+  _lobbyBackgroundViewController =
+      New<LobbyBackgroundViewController>(LobbyBackgroundViewControllerConfig{LobbyView(), room});
+  _lobbyBackgroundViewController->ProgressCompleteEvent +=
+      BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
+  _lobbyBackgroundViewController->ShowView();
+}
+
+void LobbyController::ShowLobbyHUD() {
+  if (_lobbyHUDViewController) {
+    _lobbyHUDViewController->ProgressCompleteEvent -=
+        BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
+    _lobbyHUDViewController->Dismiss();
+  }
+  // TODO(economy): the scratcher's and slots' HUD controllers, (customization) the customization
+  // entry over the player's choices and (events) the tray of limited-time events join these.
+  _lobbyHUDViewController = New<LobbyHUDViewController>(
+      this, this,
+      LobbyHUDSubviewControllers{
+          .lobbyRoomViewController = New<LobbyRoomViewController>(_lobbyRoomController),
+          .mysteryBoxHUDViewController = New<MysteryBoxHUDViewController>(),
+      });
+  _lobbyHUDViewController->ProgressCompleteEvent +=
+      BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
+  _lobbyHUDViewController->ShowView();
+}
+
+void LobbyController::OnRightButtonPressed() {
+  if (!_lobbyRoomController) return;
+  ShowLobbyBackground(_lobbyRoomController->GoToNextRoom());
+}
+
+void LobbyController::OnLeftButtonPressed() {
+  if (!_lobbyRoomController) return;
+  ShowLobbyBackground(_lobbyRoomController->GoToPreviousRoom());
+}
+
+void LobbyController::AttachToEvents() {
+  EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
+  EventManager::AttachListener<Events::TournamentChangedEvent>(this);
+  EventManager::AttachListener<Events::RoomChangedEvent>(this);
+}
+
+void LobbyController::DetachFromEvents() {
+  EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+  EventManager::DetachListener<Events::TournamentChangedEvent>(this);
+  EventManager::DetachListener<Events::RoomChangedEvent>(this);
+}
+
+void LobbyController::HandleProgressCompleteEvent(Core::IProgressNotifier&) {
+  ++_elementsLoaded;
+  ProgressUpdatedEvent(*this);
+  if (Core::IProgressNotifierExtensions::IsProgressComplete(*this)) ProgressCompleteEvent(*this);
+}
+
+void LobbyController::Dispose() {
+  DetachFromEvents();
+  if (_lobbyBackgroundViewController) {
+    _lobbyBackgroundViewController->ProgressCompleteEvent -=
+        BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
+  }
+  if (_lobbyHUDViewController) {
+    _lobbyHUDViewController->ProgressCompleteEvent -=
+        BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
+  }
+  if (const auto rooms = std::exchange(_lobbyRoomController, nullptr)) rooms->Dispose();
+  if (const auto hud = std::exchange(_lobbyHUDViewController, nullptr)) hud->Dismiss();
+  if (const auto background = std::exchange(_lobbyBackgroundViewController, nullptr))
+    background->Dispose();
+  if (const auto view = std::exchange(_lobbyView, nullptr)) Destroy(*view);
+  _currentWorldId = 0;
+}
+
+void LobbyController::RefreshRoomSelection() {
+  const Ref<IRoomListProvider> provider = _roomListProviderMap.GetRoomListProvider(_currentWorldId);
+  ShowLobbyRoomSelection(provider->GetRooms(), provider->GetDefaultRoom(), false);
+}
+
+void LobbyController::OnEventReceived(const Events::TournamentExpiredEvent& event) {
+  const auto& ids = event.ExpiredTournamentIds();
+  const Tournament::TournamentId id = ids.empty() ? Tournament::TournamentId() : ids.front();
+  if (!id.IsFlashTournament()) return;
+  // TODO(tournaments): the end of the flash event, from the flash-tournament manager; with none
+  // running it has ended.
+  const int64_t flashEventEnd = 0;
+  if (Core::TimeUtils::Now() < flashEventEnd) return;
+  if (!WorldManager::Instance()->LoadById(_currentWorldId)->IsTournament()) return;
+  RefreshRoomSelection();
+}
+
+void LobbyController::OnEventReceived(const Events::TournamentChangedEvent&) {
+  if (!_lobbyRoomController) return;
+  if (!WorldManager::Instance()->LoadById(_currentWorldId)->IsTournament()) return;
+  RefreshRoomSelection();
+}
+
+void LobbyController::OnEventReceived(const Events::RoomChangedEvent&) {
+  if (_lobbyRoomController) RefreshRoomSelection();
+}
+
+}  // namespace Tarnix::Game::Lobby
 
 namespace Tarnix::Game {
 

@@ -1,22 +1,85 @@
 #pragma once
 
+#include <string>
+
 #include "client/init/progress_notifier.h"
+#include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
+#include "game/shell/events/schedule_events.h"
+#include "game/shell/lobby/lobby_hud.h"
+#include "game/shell/rooms/room_list.h"
+#include "game/shell/rooms/room_list_provider.h"
 
 namespace Tarnix::Game::Lobby {
 
-// TODO(lobby): the controller itself. Until then the lobby is empty.
-class LobbyController final : public Core::IProgressNotifier, public Core::IDisposable {
+class LobbyBackgroundViewController;
+class LobbyRoomController;
+
+/// The lobby's one controller, kept for the whole run: it builds the carousel, the backdrop and the
+/// HUD for the world it is asked to show, and answers the HUD's questions about the room.
+class LobbyController final : public ILobbyHUDViewControllerDataSource,
+                              public ILobbyHUDViewControllerDelegate,
+                              public Events::IEventListener<Events::TournamentChangedEvent>,
+                              public Events::IEventListener<Events::TournamentExpiredEvent>,
+                              public Events::IEventListener<Events::RoomChangedEvent>,
+                              public Core::IProgressNotifier,
+                              public Core::IDisposable {
  public:
-  void SetCurrentWorldAndRoomId(int worldId, int roomId) {
-    _shown = true;
-    ProgressCompleteEvent(*this);
+  static constexpr char kLobbyViewName[] = "LobbyView";
+  static constexpr int kTournamentWorldId = 2;
+  static constexpr int kSpecialWorldId = 3;
+
+  LobbyController();
+
+  RoomListProviderMap& GetRoomListProviderMap() { return _roomListProviderMap; }
+  float Progress() const override;
+  float ElementLoadProgress() const { return Progress(); }
+  Ref<IRoom> Room() const override;
+  int NumberOfRooms() const override;
+  std::string LobbyTypeTriggerName() const override;
+  static std::string GetLobbyTypeTriggerName(int worldId);
+  const Ref<SceneObject>& LobbyView();
+  int CurrentWorldId() const { return _currentWorldId; }
+
+  void SetCurrentWorldId(int worldId) { SetCurrentWorldAndRoomId(worldId, 0); }
+  void SetCurrentWorldAndRoomId(int worldId, int roomId);
+  /// False when the list was empty and the lobby went elsewhere instead.
+  bool ShowLobbyRoomSelection(const Rooms& rooms, const Ref<IRoom>& initialRoom,
+                              bool forceNewController);
+  void ShowLobbyBackground(const Ref<IRoom>& room);
+  void ShowLobbyHUD();
+  void OnRightButtonPressed() override;
+  void OnLeftButtonPressed() override;
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+  void HandleProgressCompleteEvent(Core::IProgressNotifier& notifier);
+  void Dispose() override;
+
+  void OnEventReceived(const Events::TournamentChangedEvent& event) override;
+  void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
+  void OnEventReceived(const Events::RoomChangedEvent& event) override;
+
+  const Ref<LobbyRoomController>& GetLobbyRoomController() const { return _lobbyRoomController; }
+  const Ref<LobbyHUDViewController>& GetLobbyHUDViewController() const {
+    return _lobbyHUDViewController;
   }
-  float Progress() const override { return _shown ? 1 : 0; }
-  void Dispose() override {}
+  const Ref<LobbyBackgroundViewController>& GetLobbyBackgroundViewController() const {
+    return _lobbyBackgroundViewController;
+  }
 
  private:
-  bool _shown = false;
+  void RefreshRoomSelection();
+
+  int _currentWorldId = 0;
+  RoomListProviderMap _roomListProviderMap;
+  int _elementsLoaded = 0;
+  int _totalElementsToLoad = 2;
+  // While it redirects an empty world to the default one: a second empty list ends the search.
+  bool _redirecting = false;
+  Ref<LobbyHUDViewController> _lobbyHUDViewController;
+  Ref<LobbyBackgroundViewController> _lobbyBackgroundViewController;
+  Ref<LobbyRoomController> _lobbyRoomController;
+  Ref<SceneObject> _lobbyView;
 };
 
 }  // namespace Tarnix::Game::Lobby

@@ -1,0 +1,105 @@
+#include "features/settings/help_dialog.h"
+
+#include "client/config/app_config.h"
+#include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "engine/authoring/fields.h"
+#include "platform/device/device_bridge.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_load_request.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+
+namespace Tarnix::Game {
+
+using namespace UI;
+
+namespace {
+
+std::string Text(std::string_view key) {
+  return Core::AppStrings::Instance()->StringForKey(key);
+}
+
+}  // namespace
+
+void HelpView::Describe(Fields<HelpView>& fields) {
+  fields.Required("appVersionLabel", &HelpView::_appVersionLabel);
+  fields.Method("OpenHelpURL", &HelpView::OpenHelpURL);
+  fields.Method("OpenPrivacyURL", &HelpView::OpenPrivacyURL);
+  fields.Method("OpenTOSURL", &HelpView::OpenTOSURL);
+}
+REGISTER_TYPE(HelpView);
+
+void HelpView::Configure(const IHelpViewDataSource& dataSource) {
+  _helpURL = dataSource.HelpURL();
+  _privacyURL = dataSource.PrivacyURL();
+  _tosURL = dataSource.TOSURL();
+  _appVersionLabel->SetText(dataSource.AppVersionLabel());
+}
+
+void HelpView::Confirm(const std::string& url) {
+  MessageViewController::Present({
+      .header = Text("GENERIC_WORD:ATTENTION"),
+      .message = Text("BROWSER:CONFIRMATION_MESSAGE"),
+      .positiveButtonText = Text("GENERIC_WORD:CONTINUE"),
+      .confirmPositiveCallback =
+          Closure([url] { Core::DeviceBridgeLocator::GetBridge().OpenUrl(url); }),
+      .showCloseButton = true,
+  });
+}
+
+void HelpViewController::Present(const Ref<HelpViewController>& controller, ViewPresentation type) {
+  ViewPresentationManagerExtensions::PushUnique<HelpViewController>(
+      ViewPresentationManager::Instance(), Bind(controller, &HelpViewController::ShowView), type);
+}
+
+void HelpViewController::ShowView() {
+  _viewLoadRequest =
+      ViewManagerExtensions::Create<Dialog>(ViewManagerRegistry::MainViewManager(), kViewPrefabName,
+                                            Bind(this, &HelpViewController::OnViewCreated));
+}
+
+void HelpViewController::OnViewCreated(Dialog& dialog) {
+  _helpView = &dialog;
+  if (const auto view = dialog.GetComponent<HelpView>()) view->Configure(*this);
+  if (!dialog.GetComponent<AndroidBackDefaultHideBehavior>())
+    dialog.Owner().AddComponent<AndroidBackDefaultHideBehavior>();
+  dialog.SubscribeToViewEvents(this);
+  dialog.Show();
+}
+
+void HelpViewController::CloseDialog() {
+  if (_viewLoadRequest) _viewLoadRequest->Cancel();
+  if (_helpView) _helpView->Hide();
+}
+
+void HelpViewController::OnViewDismiss(SceneObject&) {
+  if (ViewPresentationManager::IsInstantiated()) {
+    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
+                                              Bind(this, &HelpViewController::ShowView));
+  }
+  if (const auto view = std::exchange(_helpView, nullptr)) view->UnsubscribeToViewEvents(this);
+}
+
+std::string HelpViewController::HelpURL() const {
+  return Core::SharedConstants::Instance()->HelpUrl();
+}
+
+std::string HelpViewController::PrivacyURL() const {
+  return Text("APP_HELP:PRIVACY_LINK:URL");
+}
+
+std::string HelpViewController::TOSURL() const {
+  return Text("APP_HELP:TERMS_LINK:URL");
+}
+
+std::string HelpViewController::AppVersionLabel() const {
+  return Core::AppStrings::Instance()->StringForKey(
+      "APP_VERSION_STRING:FORMAT", Core::Initialization::AppConfig::Instance()->Version());
+}
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+#include "ui/presentation/presentation_action.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::UI {
+class Dialog;
+class FontController;
+class ViewLoadRequest;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game {
+
+class IHelpViewDataSource : public virtual Object {
+ public:
+  virtual std::string HelpURL() const = 0;
+  virtual std::string PrivacyURL() const = 0;
+  virtual std::string TOSURL() const = 0;
+  virtual std::string AppVersionLabel() const = 0;
+};
+
+/// The version and the links to help, privacy and terms. Each link asks before it leaves the game.
+class HelpView final : public Behaviour {
+ public:
+  static void Describe(Fields<HelpView>& fields);
+
+  void Configure(const IHelpViewDataSource& dataSource);
+  void OpenHelpURL() { Confirm(_helpURL); }
+  void OpenPrivacyURL() { Confirm(_privacyURL); }
+  void OpenTOSURL() { Confirm(_tosURL); }
+
+ private:
+  static void Confirm(const std::string& url);
+
+  Ref<UI::FontController> _appVersionLabel;
+  std::string _helpURL;
+  std::string _privacyURL;
+  std::string _tosURL;
+};
+
+class HelpViewController final : public UI::IViewDismissSubscriber, public IHelpViewDataSource {
+ public:
+  static constexpr char kViewPrefabName[] = "help_dialog";
+
+  static void Present(const Ref<HelpViewController>& controller, UI::ViewPresentation type);
+  void ShowView();
+  void CloseDialog();
+  void OnViewDismiss(SceneObject& view) override;
+
+  std::string HelpURL() const override;
+  std::string PrivacyURL() const override;
+  std::string TOSURL() const override;
+  std::string AppVersionLabel() const override;
+
+ private:
+  void OnViewCreated(UI::Dialog& dialog);
+
+  Ref<UI::Dialog> _helpView;
+  Ref<UI::ViewLoadRequest> _viewLoadRequest;
+};
+
+}  // namespace Tarnix::Game

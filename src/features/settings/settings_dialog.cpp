@@ -1,0 +1,295 @@
+#include "features/settings/settings_dialog.h"
+
+#include "base/format.h"
+#include "client/change_events/change_events.h"
+#include "client/models/app_strings.h"
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/controls/toggle.h"
+#include "features/settings/help_dialog.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/user/app_user_info.h"
+#include "input/audio/audio_controller.h"
+#include "protocol/messages/bingo/lobby/lobby_events.gen.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/snapshot/snapshot_behaviours.h"
+#include "ui/snapshot/snapshotter.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_load_request.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/widgets/buttons/toggle_extensions.h"
+
+namespace Tarnix::Game {
+
+using namespace UI;
+
+void SettingsView::Describe(Fields<SettingsView>& fields) {
+  fields.Required("musicToggle", &SettingsView::_musicToggle);
+  fields.Required("sfxToggle", &SettingsView::_sfxToggle);
+  fields.Required("allLocalNotificationToggle", &SettingsView::_allLocalNotificationToggle);
+  fields.Required("idLabel", &SettingsView::_idLabel);
+  fields.Optional("maxCardsPerPageToggle", &SettingsView::_maxCardsPerPageToggle);
+  fields.Optional("maxCardsPerPageToggleContainer", &SettingsView::_maxCardsPerPageToggleContainer);
+  fields.Optional("maxCardsToggleText", &SettingsView::_maxCardsToggleText);
+  fields.Optional("showFlashingTilesToggle", &SettingsView::_showFlashingTilesToggle);
+  fields.Optional("showFlashingTilesToggleContainer",
+                  &SettingsView::_showFlashingTilesToggleContainer);
+  fields.Optional("socialContainer", &SettingsView::_socialContainer);
+  fields.Optional("facebookContainer", &SettingsView::_facebookContainer);
+  fields.Optional("facebookAndAppleContainer", &SettingsView::_facebookAndAppleContainer);
+  fields.Optional("facebookLoggedOutContainers", &SettingsView::_facebookLoggedOutContainers);
+  fields.Optional("facebookLoggedInContainers", &SettingsView::_facebookLoggedInContainers);
+  fields.Optional("facebookUserNameLabels", &SettingsView::_facebookUserNameLabels);
+  fields.Optional("appleSignedOutContainer", &SettingsView::_appleSignedOutContainer);
+  fields.Optional("appleSignedInContainer", &SettingsView::_appleSignedInContainer);
+  fields.Optional("invalidInGameSelectables", &SettingsView::_invalidInGameSelectables);
+  fields.Method("OnClosePressed", &SettingsView::OnClosePressed);
+  fields.Method("OnMusicPressed", &SettingsView::OnMusicPressed);
+  fields.Method("OnSFXPressed", &SettingsView::OnSFXPressed);
+  fields.Method("OnNotificationPressed", &SettingsView::OnNotificationPressed);
+  fields.Method("OnFBConnectPressed", &SettingsView::OnFBConnectPressed);
+  fields.Method("OnFBLogoutPressed", &SettingsView::OnFBLogoutPressed);
+  fields.Method("OnAppleSignInPressed", &SettingsView::OnAppleSignInPressed);
+  fields.Method("OnOpenHelpPressed", &SettingsView::OnOpenHelpPressed);
+  fields.Method("OnMaxCardsPerPagePressed", &SettingsView::OnMaxCardsPerPagePressed);
+  fields.Method("OnShowFlashingTilesPressed", &SettingsView::OnShowFlashingTilesPressed);
+}
+REGISTER_TYPE(SettingsView);
+
+void SettingsView::SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void SettingsView::Configure(const SettingsViewConfig& config) {
+  _settingsDataSource = config.settingsDataSource;
+  _settingsDelegate = config.settingsDelegate;
+  const ISettingsViewDataSource& data = *_settingsDataSource;
+
+  ToggleExtensions::SetIsOn(*_musicToggle, data.IsMusicOn());
+  ToggleExtensions::SetIsOn(*_sfxToggle, data.IsSFXOn());
+  ToggleExtensions::SetIsOn(*_allLocalNotificationToggle, data.IsAllLocalNotificationOn());
+
+  const bool cardsPerPage = data.ShouldShowCardsPerPageSetting();
+  SetActive(_maxCardsPerPageToggleContainer, cardsPerPage);
+  if (cardsPerPage && _maxCardsPerPageToggle)
+    ToggleExtensions::SetIsOn(*_maxCardsPerPageToggle, data.IsMaxCardsPerPageOn());
+  if (cardsPerPage && _maxCardsToggleText) _maxCardsToggleText->SetText(data.MaxCardsLabelText());
+
+  const bool flashingTiles = data.ShouldShowFlashingTilesSettings();
+  SetActive(_showFlashingTilesToggleContainer, flashingTiles);
+  if (flashingTiles && _showFlashingTilesToggle)
+    ToggleExtensions::SetIsOn(*_showFlashingTilesToggle, data.IsShowFlashingTilesOn());
+
+  _idLabel->SetText(Format(kSupportIdFormat, data.UserId()));
+
+  const bool facebook = data.FacebookEnabled();
+  SetActive(_socialContainer, facebook);
+  SetActive(_facebookContainer, facebook && !data.AppleSignInEnabled());
+  SetActive(_facebookAndAppleContainer, facebook && data.AppleSignInEnabled());
+  for (const auto& container : _facebookLoggedOutContainers)
+    SetActive(container, data.FacebookLoggedOut());
+  for (const auto& container : _facebookLoggedInContainers)
+    SetActive(container, data.FacebookLoggedIn());
+  // TODO(social): the signed-in player's picture in every picture of the dialog.
+  for (const auto& label : _facebookUserNameLabels) label->SetText(data.FacebookUserName());
+  SetActive(_appleSignedOutContainer, data.AppleSignedOut());
+  SetActive(_appleSignedInContainer, data.AppleSignedIn());
+
+  for (const auto& selectable : _invalidInGameSelectables)
+    selectable->SetInteractable(data.InGameSelectablesInteractable());
+}
+
+void SettingsView::OnClosePressed() {
+  if (Listening()) _settingsDelegate->OnClosePressed();
+}
+void SettingsView::OnMusicPressed() {
+  if (Listening()) _settingsDelegate->OnMusicPressed(_musicToggle->IsOn());
+}
+void SettingsView::OnSFXPressed() {
+  if (Listening()) _settingsDelegate->OnSFXPressed(_sfxToggle->IsOn());
+}
+void SettingsView::OnNotificationPressed() {
+  if (Listening()) _settingsDelegate->OnNotificationPressed(_allLocalNotificationToggle->IsOn());
+}
+void SettingsView::OnFBConnectPressed() {
+  if (Listening()) _settingsDelegate->OnFBConnectPressed();
+}
+void SettingsView::OnFBLogoutPressed() {
+  if (Listening()) _settingsDelegate->OnFBLogoutPressed();
+}
+void SettingsView::OnAppleSignInPressed() {
+  if (Listening()) _settingsDelegate->OnAppleSignInPressed();
+}
+void SettingsView::OnOpenHelpPressed() {
+  if (Listening()) _settingsDelegate->OnOpenHelpPressed();
+}
+void SettingsView::OnMaxCardsPerPagePressed() {
+  if (Listening() && _maxCardsPerPageToggle)
+    _settingsDelegate->OnMaxCardsPerPagePressed(_maxCardsPerPageToggle->IsOn());
+}
+void SettingsView::OnShowFlashingTilesPressed() {
+  if (Listening() && _showFlashingTilesToggle)
+    _settingsDelegate->OnShowFlashingTilesPressed(_showFlashingTilesToggle->IsOn());
+}
+
+void SettingsViewController::Present(const Ref<SettingsViewController>& controller,
+                                     ViewPresentation type) {
+  ViewPresentationManagerExtensions::PushUnique<SettingsViewController>(
+      ViewPresentationManager::Instance(), Bind(controller, &SettingsViewController::ShowView),
+      type);
+}
+
+void SettingsViewController::ShowView() {
+  Snapshotter::FreezeMainCanvas();
+  _viewLoadRequest = ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
+      ViewManagerRegistry::MainViewManager(), kViewPrefabName,
+      Bind(this, &SettingsViewController::OnViewCreated));
+}
+
+void SettingsViewController::OnViewCreated(ReusableDialog& dialog) {
+  // TODO(social): sign-in and sign-out results of either network refresh the dialog.
+  _dialog = &dialog;
+  _settingsView = dialog.GetComponent<SettingsView>();
+  if (ShouldShowCardsPerPageSetting())
+    _cardsShownPerPage = AppUserInfo::Instance()->CardsShownPerPage();
+  if (ShouldShowFlashingTilesSettings())
+    _showFlashingTiles = AppUserInfo::Instance()->ShowFlashingTiles();
+  _notificationEnabled = Core::UserInfo::Instance()->AllLocalNotificationEnabled();
+  Refresh();
+  if (!dialog.GetComponent<SnapshotRemovalBehavior>())
+    dialog.Owner().AddComponent<SnapshotRemovalBehavior>();
+  if (!dialog.GetComponent<AndroidBackDefaultHideBehavior>())
+    dialog.Owner().AddComponent<AndroidBackDefaultHideBehavior>();
+  dialog.SubscribeToViewEvents(this);
+  dialog.Show();
+}
+
+void SettingsViewController::Refresh() {
+  if (_settingsView)
+    _settingsView->Configure({.settingsDataSource = this, .settingsDelegate = this});
+}
+
+void SettingsViewController::CloseDialog() {
+  if (_viewLoadRequest) _viewLoadRequest->Cancel();
+  if (_dialog) _dialog->Hide();
+  if (_helpViewController) _helpViewController->CloseDialog();
+}
+
+void SettingsViewController::Commit() {
+  const auto user = AppUserInfo::Instance();
+  const auto changeEvents = Core::ChangeEventControllerLocator::Get();
+  if (ShouldShowCardsPerPageSetting() && _cardsShownPerPage != user->CardsShownPerPage()) {
+    user->SetCardsShownPerPage(_cardsShownPerPage);
+    const auto event = New<CardsShownPerPageChangeEventMessage>(user->CardsShownPerPage());
+    event->changeEventMessage->time = Core::TimeUtils::Now();
+    changeEvents->AddChangeEvent(event);
+  }
+  if (ShouldShowFlashingTilesSettings() && _showFlashingTiles != user->ShowFlashingTiles()) {
+    user->SetShowFlashingTiles(_showFlashingTiles);
+    const auto event = New<ShowFlashingTilesChangeEventMessage>(_showFlashingTiles);
+    event->changeEventMessage->time = Core::TimeUtils::Now();
+    changeEvents->AddChangeEvent(event);
+  }
+  if (_notificationEnabled != Core::UserInfo::Instance()->AllLocalNotificationEnabled())
+    Core::UserInfo::Instance()->SetAllLocalNotificationEnabled(_notificationEnabled);
+}
+
+void SettingsViewController::OnViewDismiss(SceneObject&) {
+  Commit();
+  _helpViewController = nullptr;
+  if (ViewPresentationManager::IsInstantiated()) {
+    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
+                                              Bind(this, &SettingsViewController::ShowView));
+  }
+  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
+  _settingsView = nullptr;
+}
+
+bool SettingsViewController::IsMusicOn() const {
+  return Core::UserInfo::Instance()->MusicSoundEnabled();
+}
+bool SettingsViewController::IsSFXOn() const {
+  return Core::UserInfo::Instance()->EffectsSoundEnabled();
+}
+
+bool SettingsViewController::ShouldShowCardsPerPageSetting() const {
+  return AppConstants::Instance()->ShouldShowCardsPerPageSetting();
+}
+
+bool SettingsViewController::IsMaxCardsPerPageOn() const {
+  return _cardsShownPerPage == AppConstants::Instance()->CardsShownPerPageMax();
+}
+
+bool SettingsViewController::ShouldShowFlashingTilesSettings() const {
+  return AppConstants::Instance()->ShouldShowFlashingTilesToggle();
+}
+
+bool SettingsViewController::FacebookEnabled() const {
+  return AppConstants::Instance()->IsFacebookSupported();
+}
+
+// TODO(social): what the two sign-in networks say about the player.
+bool SettingsViewController::AppleSignInEnabled() const {
+  return false;
+}
+bool SettingsViewController::FacebookLoggedOut() const {
+  return FacebookEnabled();
+}
+bool SettingsViewController::FacebookLoggedIn() const {
+  return false;
+}
+std::string SettingsViewController::FacebookUserName() const {
+  return {};
+}
+bool SettingsViewController::AppleSignedIn() const {
+  return false;
+}
+
+std::string SettingsViewController::UserId() const {
+  return Core::UserInfo::Instance()->MobId();
+}
+
+std::string SettingsViewController::MaxCardsLabelText() const {
+  return Core::AppStrings::Instance()->StringForKey(
+      AppConstants::Instance()->CardsShownPerPageLabelTextKey());
+}
+
+void SettingsViewController::OnMusicPressed(bool isMusicToggledOn) {
+  Core::UserInfo::Instance()->SetMusicSoundEnabled(isMusicToggledOn);
+  Core::AudioController::Instance()->UpdateMusicVolumeWithUserSettings();
+}
+
+void SettingsViewController::OnSFXPressed(bool isSfxToggledOn) {
+  Core::UserInfo::Instance()->SetEffectsSoundEnabled(isSfxToggledOn);
+  Core::AudioController::Instance()->UpdateSFXVolumeWithUserSettings();
+}
+
+void SettingsViewController::OnNotificationPressed(bool isAllLocalNotificationToggledOn) {
+  _notificationEnabled = isAllLocalNotificationToggledOn;
+}
+
+// TODO(social): sign-in and sign-out with either network.
+void SettingsViewController::OnFBConnectPressed() {}
+void SettingsViewController::OnFBLogoutPressed() {}
+void SettingsViewController::OnAppleSignInPressed() {}
+
+void SettingsViewController::OnOpenHelpPressed() {
+  if (!_helpViewController) _helpViewController = New<HelpViewController>();
+  HelpViewController::Present(_helpViewController, ViewPresentation::Immediate);
+}
+
+void SettingsViewController::OnMaxCardsPerPagePressed(bool isMaxCardsPerPageToggledOn) {
+  _cardsShownPerPage = isMaxCardsPerPageToggledOn
+                           ? AppConstants::Instance()->CardsShownPerPageMax()
+                           : AppConstants::Instance()->CardsShownPerPageMin();
+}
+
+void SettingsViewController::OnShowFlashingTilesPressed(bool isShowFlashingTilesToggleOn) {
+  _showFlashingTiles = isShowFlashingTilesToggleOn;
+}
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,172 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "ui/presentation/presentation_action.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Selectable;
+class Toggle;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+class FontController;
+class ReusableDialog;
+class ViewLoadRequest;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game {
+
+class HelpViewController;
+
+class ISettingsViewDataSource : public virtual Object {
+ public:
+  virtual bool IsMusicOn() const = 0;
+  virtual bool IsSFXOn() const = 0;
+  virtual bool IsAllLocalNotificationOn() const = 0;
+  virtual bool ShouldShowCardsPerPageSetting() const = 0;
+  virtual bool IsMaxCardsPerPageOn() const = 0;
+  virtual bool ShouldShowFlashingTilesSettings() const = 0;
+  virtual bool IsShowFlashingTilesOn() const = 0;
+  virtual bool FacebookEnabled() const = 0;
+  virtual bool AppleSignInEnabled() const = 0;
+  virtual bool FacebookLoggedOut() const = 0;
+  virtual bool FacebookLoggedIn() const = 0;
+  virtual std::string FacebookUserName() const = 0;
+  virtual bool AppleSignedOut() const = 0;
+  virtual bool AppleSignedIn() const = 0;
+  virtual std::string UserId() const = 0;
+  virtual std::string MaxCardsLabelText() const = 0;
+  virtual bool InGameSelectablesInteractable() const = 0;
+};
+
+class ISettingsViewDelegate : public virtual Object {
+ public:
+  virtual void OnMusicPressed(bool isMusicToggledOn) = 0;
+  virtual void OnSFXPressed(bool isSfxToggledOn) = 0;
+  virtual void OnNotificationPressed(bool isAllLocalNotificationToggledOn) = 0;
+  virtual void OnFBConnectPressed() = 0;
+  virtual void OnFBLogoutPressed() = 0;
+  virtual void OnAppleSignInPressed() = 0;
+  virtual void OnOpenHelpPressed() = 0;
+  virtual void OnClosePressed() = 0;
+  virtual void OnMaxCardsPerPagePressed(bool isMaxCardsPerPageToggledOn) = 0;
+  virtual void OnShowFlashingTilesPressed(bool isShowFlashingTilesToggleOn) = 0;
+};
+
+struct SettingsViewConfig {
+  Ref<ISettingsViewDataSource> settingsDataSource;
+  Ref<ISettingsViewDelegate> settingsDelegate;
+};
+
+/// The switches of the settings dialog. It only shows them and passes their taps on.
+class SettingsView final : public Behaviour, public UI::IConfigurable<SettingsViewConfig> {
+ public:
+  static constexpr char kSupportIdFormat[] = "Support ID: {0}";
+
+  static void Describe(Fields<SettingsView>& fields);
+
+  void Configure(const SettingsViewConfig& config) override;
+
+  void OnClosePressed();
+  void OnMusicPressed();
+  void OnSFXPressed();
+  void OnNotificationPressed();
+  void OnFBConnectPressed();
+  void OnFBLogoutPressed();
+  void OnAppleSignInPressed();
+  void OnOpenHelpPressed();
+  void OnMaxCardsPerPagePressed();
+  void OnShowFlashingTilesPressed();
+
+ private:
+  bool Listening() const { return IsActiveAndEnabled() && _settingsDelegate; }
+  static void SetActive(const Ref<SceneObject>& object, bool active);
+
+  Ref<Toggle> _musicToggle;
+  Ref<Toggle> _sfxToggle;
+  Ref<Toggle> _allLocalNotificationToggle;
+  Ref<UI::FontController> _idLabel;
+  Ref<Toggle> _maxCardsPerPageToggle;
+  Ref<SceneObject> _maxCardsPerPageToggleContainer;
+  Ref<UI::FontController> _maxCardsToggleText;
+  Ref<Toggle> _showFlashingTilesToggle;
+  Ref<SceneObject> _showFlashingTilesToggleContainer;
+  Ref<SceneObject> _socialContainer;
+  Ref<SceneObject> _facebookContainer;
+  Ref<SceneObject> _facebookAndAppleContainer;
+  std::vector<Ref<SceneObject>> _facebookLoggedOutContainers;
+  std::vector<Ref<SceneObject>> _facebookLoggedInContainers;
+  std::vector<Ref<UI::FontController>> _facebookUserNameLabels;
+  Ref<SceneObject> _appleSignedOutContainer;
+  Ref<SceneObject> _appleSignedInContainer;
+  std::vector<Ref<Selectable>> _invalidInGameSelectables;
+  Ref<ISettingsViewDataSource> _settingsDataSource;
+  Ref<ISettingsViewDelegate> _settingsDelegate;
+};
+
+/// Opens the settings dialog: sound and music apply at once, the other choices when it closes.
+class SettingsViewController final : public UI::IViewDismissSubscriber,
+                                     public ISettingsViewDelegate,
+                                     public ISettingsViewDataSource {
+ public:
+  static constexpr char kViewPrefabName[] = "settings_dialog";
+
+  explicit SettingsViewController(bool shouldDisableInvalidInGameActions)
+      : ShouldDisableInvalidInGameActions(shouldDisableInvalidInGameActions) {}
+
+  static void Present(const Ref<SettingsViewController>& controller, UI::ViewPresentation type);
+  void ShowView();
+  void CloseDialog();
+  void Refresh();
+  void OnViewDismiss(SceneObject& view) override;
+
+  bool IsMusicOn() const override;
+  bool IsSFXOn() const override;
+  bool IsAllLocalNotificationOn() const override { return _notificationEnabled; }
+  bool ShouldShowCardsPerPageSetting() const override;
+  bool IsMaxCardsPerPageOn() const override;
+  bool ShouldShowFlashingTilesSettings() const override;
+  bool IsShowFlashingTilesOn() const override { return _showFlashingTiles; }
+  bool FacebookEnabled() const override;
+  bool AppleSignInEnabled() const override;
+  bool FacebookLoggedOut() const override;
+  bool FacebookLoggedIn() const override;
+  std::string FacebookUserName() const override;
+  bool AppleSignedOut() const override { return !AppleSignedIn(); }
+  bool AppleSignedIn() const override;
+  std::string UserId() const override;
+  std::string MaxCardsLabelText() const override;
+  bool InGameSelectablesInteractable() const override { return !ShouldDisableInvalidInGameActions; }
+
+  void OnMusicPressed(bool isMusicToggledOn) override;
+  void OnSFXPressed(bool isSfxToggledOn) override;
+  void OnNotificationPressed(bool isAllLocalNotificationToggledOn) override;
+  void OnFBConnectPressed() override;
+  void OnFBLogoutPressed() override;
+  void OnAppleSignInPressed() override;
+  void OnOpenHelpPressed() override;
+  void OnClosePressed() override { CloseDialog(); }
+  void OnMaxCardsPerPagePressed(bool isMaxCardsPerPageToggledOn) override;
+  void OnShowFlashingTilesPressed(bool isShowFlashingTilesToggleOn) override;
+
+  bool ShouldDisableInvalidInGameActions = false;
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog);
+  void Commit();
+
+  Ref<UI::ReusableDialog> _dialog;
+  Ref<SettingsView> _settingsView;
+  Ref<HelpViewController> _helpViewController;
+  Ref<UI::ViewLoadRequest> _viewLoadRequest;
+  bool _notificationEnabled = true;
+  bool _showFlashingTiles = false;
+  int _cardsShownPerPage = 1;
+};
+
+}  // namespace Tarnix::Game

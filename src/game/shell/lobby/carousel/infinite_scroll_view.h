@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/multicast.h"
+#include "engine/scene/scene_object.h"
+
+namespace Tarnix::Game::Lobby {
+
+// What a carousel tells its owner. Indices are entry indices, which wrap round the entry count.
+namespace InfiniteScrollViewEvents {
+using ScrollDeltaChange = Multicast<void(float delta)>;
+using ScrollVisibleRange = Multicast<void(int start, int end)>;
+using ScrollElementChange = Multicast<void(int index, const Ref<SceneObject>& element)>;
+}  // namespace InfiniteScrollViewEvents
+
+/// A carousel without end: a fixed set of scene elements that carry entry indices, re-dressed by
+/// the owner whenever an element takes a new index.
+class IInfiniteScrollView : public virtual Object {
+ public:
+  virtual void Configure(int totalElements, int startingElementIndex) = 0;
+  virtual void NextPage() = 0;
+  virtual void PrevPage() = 0;
+
+  InfiniteScrollViewEvents::ScrollDeltaChange OnScrollDeltaChanged;
+  InfiniteScrollViewEvents::ScrollVisibleRange OnElementRangeChanged;
+  InfiniteScrollViewEvents::ScrollElementChange OnElementInstantiated;
+  InfiniteScrollViewEvents::ScrollElementChange OnElementShown;
+  InfiniteScrollViewEvents::ScrollElementChange OnElementHidden;
+  InfiniteScrollViewEvents::ScrollElementChange OnElementCentered;
+};
+
+}  // namespace Tarnix::Game::Lobby

@@ -1,0 +1,187 @@
+#include "game/shell/lobby/level_up_dialog.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "client/models/user_info.h"
+#include "client/models/user_level.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/rooms/featured_room.h"
+#include "game/shell/rooms/room_actions.h"
+#include "game/shell/rooms/room_list.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/presentation/view_type_priority.h"
+#include "ui/snapshot/snapshot_behaviours.h"
+#include "ui/snapshot/snapshotter.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Game {
+
+using namespace UI;
+
+namespace {
+const ViewTypePriority::Entry<LevelUpViewController> kPriority{2};
+}  // namespace
+
+void LevelUpView::Describe(Fields<LevelUpView>& fields) {
+  fields.Required("levelNumberLabel", &LevelUpView::_levelNumberLabel);
+  fields.Optional("animator", &LevelUpView::_animator);
+  fields.Optional("featuredUnlockRoomContainer", &LevelUpView::_featuredUnlockRoomContainer);
+  fields.Optional("gameTypeBadgeContainer", &LevelUpView::_gameTypeBadgeContainer);
+  fields.Optional("gameTypeBadgeImage", &LevelUpView::_gameTypeBadgeImage);
+  fields.Required("roomName", &LevelUpView::_roomName);
+  fields.Optional("unlockRoomImage", &LevelUpView::_unlockRoomImage);
+  fields.Optional("unlockRoomContainer", &LevelUpView::_unlockRoomContainer);
+  fields.Optional("roomOnly", &LevelUpView::_roomOnly);
+  fields.Method("GoToRoom", &LevelUpView::GoToRoom);
+  fields.Method("CloseDialog", &LevelUpView::CloseDialog);
+}
+REGISTER_TYPE(LevelUpView);
+
+void LevelUpView::OnWake() {
+  if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
+    _viewShowHideHelper = owner->ShowHideHelper();
+    _viewShowHideHelper->Subscribe(this);
+  }
+}
+
+void LevelUpView::OnDestroy() {
+  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+}
+
+void LevelUpView::LoadInto(const Ref<Image>& image, const std::string& spriteName) {
+  if (!image || spriteName.empty()) return;
+  _imageHelpers.push_back(
+      Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName, nullptr, true, true));
+}
+
+void LevelUpView::ClearImageHelpers() {
+  for (const auto& helper : _imageHelpers) helper->Stop();
+  _imageHelpers.clear();
+}
+
+void LevelUpView::Configure(const LevelUpViewConfig& config) {
+  ClearImageHelpers();
+  _delegate = config.levelUpDelegate;
+  _hasRoom = config.hasRoom;
+  _levelNumberLabel->SetText(config.level);
+  for (const auto& object : _roomOnly) object->SetActive(config.hasRoom);
+  if (!config.hasRoom) return;
+  if (_unlockRoomContainer) _unlockRoomContainer->SetActive(!config.isFeaturedRoom);
+  if (_featuredUnlockRoomContainer) _featuredUnlockRoomContainer->SetActive(config.isFeaturedRoom);
+  const bool badge = !config.gameTypeBadgeImageName.empty();
+  if (_gameTypeBadgeContainer) _gameTypeBadgeContainer->SetActive(badge);
+  if (badge) LoadInto(_gameTypeBadgeImage, config.gameTypeBadgeImageName);
+  _roomName->SetText(config.roomName);
+  LoadInto(_unlockRoomImage, config.roomAsset);
+}
+
+void LevelUpView::OnViewShowBegin(SceneObject&) {
+  if (!_animator) return;
+  _animator->SetBool(kHasRoom, _hasRoom);
+  _animator->SetTrigger(kConfigured);
+}
+
+void LevelUpView::OnViewHideEnd(SceneObject&) {
+  ClearImageHelpers();
+}
+
+void LevelUpView::GoToRoom() {
+  if (_delegate) _delegate->GoToRoom();
+}
+
+void LevelUpView::CloseDialog() {
+  if (_delegate) _delegate->CloseDialog();
+}
+
+void LevelUpViewController::Present(const Ref<LevelUpViewController>& controller,
+                                    ViewPresentation type) {
+  ViewPresentationManagerExtensions::PushUnique<LevelUpViewController>(
+      ViewPresentationManager::Instance(), Bind(controller, &LevelUpViewController::ShowView),
+      type);
+}
+
+void LevelUpViewController::ShowView() {
+  Snapshotter::FreezeMainCanvas();
+  ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
+      ViewManagerRegistry::MainViewManager(), kViewPrefabName,
+      Bind(this, &LevelUpViewController::OnViewCreated));
+}
+
+void LevelUpViewController::OnViewCreated(ReusableDialog& dialog) {
+  _levelUpView = dialog.GetComponent<LevelUpView>();
+  _dialog = &dialog;
+  _level = Core::UserInfo::Instance()->Level();
+
+  bool featured = false;
+  const Ref<IFeaturedRoomInfo> info = FeaturedRoomInfoMap::Instance()->GetFeaturedRoomInfo(_level);
+  if (IFeaturedRoomInfoExtensions::IsValid(info) && info->RoomUnlockLevel() == _level) {
+    _room = info->GetRoom();
+    featured = true;
+  } else {
+    _room = RoomList::Instance()->GetRoomUnlockedAtLevel(_level);
+  }
+
+  LevelUpViewConfig config{.level = std::to_string(_level),
+                           .levelUpDelegate = this,
+                           .hasRoom = IRoomExtensions::IsValid(_room),
+                           .isFeaturedRoom = featured};
+  if (config.hasRoom) {
+    config.roomAsset = _room->LevelUpImage();
+    const auto gameType = IRoomExtensions::GetGameType(_room);
+    config.gameTypeBadgeImageName = gameType ? gameType->BadgeImage() : std::string();
+    config.roomName = _room->DisplayName();
+  }
+  if (_levelUpView) _levelUpView->Configure(config);
+
+  if (!dialog.GetComponent<SnapshotRemovalBehavior>())
+    dialog.Owner().AddComponent<SnapshotRemovalBehavior>();
+  if (!dialog.GetComponent<AndroidBackDefaultHideBehavior>())
+    dialog.Owner().AddComponent<AndroidBackDefaultHideBehavior>();
+  dialog.SubscribeToViewEvents(this);
+  dialog.Show();
+}
+
+void LevelUpViewController::GoToRoom() {
+  if (!_room) return;
+  GameActionGoToRoom(_room->RoomId()).Execute();
+  Dismiss();
+}
+
+void LevelUpViewController::Dismiss() {
+  if (_dialog) _dialog->Hide();
+}
+
+void LevelUpViewController::OnViewDismiss(SceneObject&) {
+  if (ViewPresentationManager::IsInstantiated()) {
+    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
+                                              Bind(this, &LevelUpViewController::ShowView));
+  }
+  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
+}
+
+void LevelUpDialogCreator::OnWake() {
+  Core::UserLevelManager::OnUserLevelChanged() +=
+      Bind(this, &LevelUpDialogCreator::PopLevelUpDialog);
+}
+
+void LevelUpDialogCreator::OnDestroy() {
+  Core::UserLevelManager::OnUserLevelChanged() -=
+      Bind(this, &LevelUpDialogCreator::PopLevelUpDialog);
+}
+
+void LevelUpDialogCreator::PopLevelUpDialog(int level) {
+  if (level < AppConstants::Instance()->LevelUpDialogMinLevel()) return;
+  LevelUpViewController::Present(New<LevelUpViewController>(), ViewPresentation::Background);
+}
+REGISTER_TYPE(LevelUpDialogCreator);
+
+}  // namespace Tarnix::Game

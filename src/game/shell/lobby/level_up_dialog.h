@@ -1,0 +1,115 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "game/shell/rooms/room.h"
+#include "ui/presentation/presentation_action.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Animator;
+class Image;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+
+namespace Tarnix::UI {
+class FontController;
+class ReusableDialog;
+class ViewShowHideHelper;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game {
+
+class ILevelUpDelegate : public virtual Object {
+ public:
+  virtual void GoToRoom() = 0;
+  virtual void CloseDialog() = 0;
+};
+
+struct LevelUpViewConfig {
+  std::string level;
+  std::string roomAsset;
+  Ref<ILevelUpDelegate> levelUpDelegate;
+  bool hasRoom = false;
+  bool isFeaturedRoom = false;
+  std::string gameTypeBadgeImageName;
+  std::string roomName;
+};
+
+/// The level-up dialog: the new level and, when one opens at it, the room with a way in.
+class LevelUpView final : public Behaviour,
+                          public UI::IConfigurable<LevelUpViewConfig>,
+                          public UI::IViewShowBeginSubscriber,
+                          public UI::IViewHideEndSubscriber {
+ public:
+  static constexpr char kHasRoom[] = "HasRoom";
+  static constexpr char kConfigured[] = "Configured";
+
+  static void Describe(Fields<LevelUpView>& fields);
+
+  void Configure(const LevelUpViewConfig& config) override;
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnViewHideEnd(SceneObject& view) override;
+  void GoToRoom();
+  void CloseDialog();
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  void ClearImageHelpers();
+  void LoadInto(const Ref<Image>& image, const std::string& spriteName);
+
+  Ref<UI::FontController> _levelNumberLabel;
+  Ref<Animator> _animator;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  Ref<SceneObject> _featuredUnlockRoomContainer;
+  Ref<SceneObject> _gameTypeBadgeContainer;
+  Ref<Image> _gameTypeBadgeImage;
+  Ref<UI::FontController> _roomName;
+  Ref<Image> _unlockRoomImage;
+  Ref<SceneObject> _unlockRoomContainer;
+  std::vector<Ref<SceneObject>> _roomOnly;  // shown only with a room
+
+  Ref<ILevelUpDelegate> _delegate;
+  bool _hasRoom = false;
+  std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+};
+
+class LevelUpViewController final : public ILevelUpDelegate, public UI::IViewDismissSubscriber {
+ public:
+  static constexpr char kViewPrefabName[] = "level_up_dialog";
+
+  static void Present(const Ref<LevelUpViewController>& controller, UI::ViewPresentation type);
+  void ShowView();
+  void GoToRoom() override;
+  void CloseDialog() override { Dismiss(); }
+  void Dismiss();
+  void OnViewDismiss(SceneObject& view) override;
+
+  const Ref<IRoom>& OfferedRoom() const { return _room; }
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog);
+
+  Ref<LevelUpView> _levelUpView;
+  int _level = 0;
+  Ref<IRoom> _room;
+  Ref<UI::ReusableDialog> _dialog;
+};
+
+/// Queues the level-up dialog whenever the player reaches a level that deserves one.
+class LevelUpDialogCreator final : public Behaviour {
+ public:
+  void PopLevelUpDialog(int level);
+  void OnWake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,482 @@
+#include "game/shell/lobby/lobby_hud.h"
+
+#include <algorithm>
+
+#include "client/models/app_strings.h"
+#include "client/models/user_level.h"
+#include "core/rules/display_value.h"
+#include "core/text/string_utils.h"
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/controls/slider.h"
+#include "features/economy/daily_bonus/daily_bonus_dialog.h"
+#include "features/economy/daily_bonus/daily_bonus_model.h"
+#include "features/settings/help_dialog.h"
+#include "features/settings/settings_dialog.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/hud/mystery_box_hud.h"
+#include "game/shell/lobby/lobby_room_view.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game/shell/rooms/world.h"
+#include "game/shell/user/app_display_values.h"
+#include "game/shell/user/app_user_info.h"
+#include "input/touch/swipe_handler.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/root_view.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Game {
+
+using namespace UI;
+
+void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
+  fields.Optional("userNameLabel", &LobbyHUDView::_userNameLabel);
+  fields.Required("userLevelLabel", &LobbyHUDView::_userLevelLabel);
+  fields.Optional("moreTicketAmount", &LobbyHUDView::_moreTicketAmount);
+  fields.Optional("moreTicketTimer", &LobbyHUDView::_moreTicketTimer);
+  fields.Optional("moreTicketReady", &LobbyHUDView::_moreTicketReady);
+  fields.Required("experienceProgressSlider", &LobbyHUDView::_experienceProgressSlider);
+  fields.Optional("freePowerUpContainer", &LobbyHUDView::_freePowerUpContainer);
+  fields.Optional("powerUpInventoryAmountLabel", &LobbyHUDView::_powerUpInventoryAmountLabel);
+  fields.Optional("unseenQuestCompleteCountContainer",
+                  &LobbyHUDView::_unseenQuestCompleteCountContainer);
+  fields.Optional("unseenQuestCompleteCount", &LobbyHUDView::_unseenQuestCompleteCount);
+  fields.Optional("socialBadgeContainer", &LobbyHUDView::_socialBadgeContainer);
+  fields.Optional("socialBadgeCountLabel", &LobbyHUDView::_socialBadgeCountLabel);
+  fields.Optional("gemSaleContainer", &LobbyHUDView::_gemSaleContainer);
+  fields.Optional("gemSaleText", &LobbyHUDView::_gemSaleText);
+  fields.Optional("coinSaleContainer", &LobbyHUDView::_coinSaleContainer);
+  fields.Optional("backToWorldContainer", &LobbyHUDView::_backToWorldContainer);
+  fields.Optional("swipeRectHandler", &LobbyHUDView::_swipeRectHandler);
+  fields.Optional("leftButtonContainer", &LobbyHUDView::_leftButtonContainer);
+  fields.Optional("rightButtonContainer", &LobbyHUDView::_rightButtonContainer);
+  fields.Optional("lobbyRoomView", &LobbyHUDView::_lobbyRoomView);
+  fields.Optional("mysteryBoxHUDView", &LobbyHUDView::_mysteryBoxHUDView);
+  fields.Method("OnProfilePressed", &LobbyHUDView::OnProfilePressed);
+  fields.Method("OnSettingPressed", &LobbyHUDView::OnSettingPressed);
+  fields.Method("OnHelpPressed", &LobbyHUDView::OnHelpPressed);
+  fields.Method("OnSocialPressed", &LobbyHUDView::OnSocialPressed);
+  fields.Method("OnRightButtonPressed", &LobbyHUDView::OnRightButtonPressed);
+  fields.Method("OnLeftButtonPressed", &LobbyHUDView::OnLeftButtonPressed);
+  fields.Method("OnPowerUpStorePressed", &LobbyHUDView::OnPowerUpStorePressed);
+  fields.Method("OnKeysStorePressed", &LobbyHUDView::OnKeysStorePressed);
+  fields.Method("OnCoinsButtonPressed", &LobbyHUDView::OnCoinsButtonPressed);
+  fields.Method("OnGemsButtonPressed", &LobbyHUDView::OnGemsButtonPressed);
+  fields.Method("OnTicketsButtonPressed", &LobbyHUDView::OnTicketsButtonPressed);
+  fields.Method("OnAchievementsButtonPressed", &LobbyHUDView::OnAchievementsButtonPressed);
+  fields.Method("OnCollectiblesButtonPressed", &LobbyHUDView::OnCollectiblesButtonPressed);
+  fields.Method("OnWatchToEarnButtonPressed", &LobbyHUDView::OnWatchToEarnButtonPressed);
+  fields.Method("OnWorldMapButtonPressed", &LobbyHUDView::OnWorldMapButtonPressed);
+  fields.Method("OnLeaderboardButtonPressed", &LobbyHUDView::OnLeaderboardButtonPressed);
+  fields.Method("PresentDailyBonusView", &LobbyHUDView::PresentDailyBonusView);
+  fields.Method("HandleSwipeEnded", &LobbyHUDView::HandleSwipeEnded);
+}
+REGISTER_TYPE(LobbyHUDView);
+
+void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
+  _delegate = config.LobbyHUDViewDelegate;
+  _dataSource = config.LobbyHUDViewDataSource;
+  const ILobbyHUDViewDataSource& data = *_dataSource;
+
+  if (_userNameLabel) _userNameLabel->SetText(data.UserNameText());
+  if (_moreTicketAmount) _moreTicketAmount->SetText(config.moreTicketAmount);
+  RefreshExperienceProgress(config.experienceProgress);
+  _lobbyTypeTriggerName = data.LobbyTypeTriggerName();
+  RefreshLevel(config.userLevel);
+  RefreshPowerUpInventory(config.powerUpInventoryAmount);
+
+  const bool scrolling = data.IsScrollingEnabled();
+  if (_swipeRectHandler) _swipeRectHandler->SetEnabled(scrolling);
+  if (_leftButtonContainer) _leftButtonContainer->SetActive(scrolling);
+  if (_rightButtonContainer) _rightButtonContainer->SetActive(scrolling);
+
+  if (_coinSaleContainer) _coinSaleContainer->SetActive(data.ShouldShowCoinSaleContainer());
+  const bool gemSale = data.ShouldShowGemSaleContainer();
+  if (_gemSaleContainer) _gemSaleContainer->SetActive(gemSale);
+  if (gemSale && _gemSaleText) _gemSaleText->SetText(data.GemSaleText());
+
+  RefreshUnseenQuestCompleteView();
+  RefreshMoreTicketTimer(config.moreTicketRemainingTime);
+  RefreshSocialBadgeView();
+  if (_backToWorldContainer) _backToWorldContainer->SetActive(config.showWorldContainer);
+  // TODO(social): the player's picture, once a signed-in player has one.
+
+  if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
+    if (_showHideHelper) _showHideHelper->Unsubscribe(this);
+    _showHideHelper = owner->ShowHideHelper();
+    _showHideHelper->Subscribe(this);
+  }
+}
+
+void LobbyHUDView::RefreshLevel(const std::string& userLevelText) {
+  _userLevelLabel->SetText(userLevelText);
+}
+
+void LobbyHUDView::RefreshPowerUpInventory(const std::string& powerUpInventoryAmount) {
+  // TODO(power_ups): free power-ups swap the amount for their badge while they last.
+  if (_freePowerUpContainer) _freePowerUpContainer->SetActive(false);
+  if (_powerUpInventoryAmountLabel) _powerUpInventoryAmountLabel->SetText(powerUpInventoryAmount);
+}
+
+void LobbyHUDView::RefreshUnseenQuestCompleteView() {
+  if (_unseenQuestCompleteCount)
+    _unseenQuestCompleteCount->SetText(_dataSource->UnseenQuestCompleteString());
+  if (_unseenQuestCompleteCountContainer)
+    _unseenQuestCompleteCountContainer->SetActive(_dataSource->ShowUnseenQuestComplete());
+}
+
+void LobbyHUDView::RefreshMoreTicketTimer(int64_t moreTicketRemainingTime) {
+  if (_moreTicketReady) _moreTicketReady->SetActive(moreTicketRemainingTime <= 0);
+  if (_moreTicketAmount) _moreTicketAmount->Owner().SetActive(moreTicketRemainingTime > 0);
+  if (!_moreTicketTimer) return;
+  _moreTicketTimer->Owner().SetActive(moreTicketRemainingTime > 0);
+  if (moreTicketRemainingTime <= 0) return;
+  _moreTicketTimer->SetupCountdown(moreTicketRemainingTime, Closure([](int seconds) {
+                                     return Core::TimeUtils::FormatInHMS(seconds);
+                                   }),
+                                   nullptr, Bind(this, &LobbyHUDView::PresentDailyBonusView));
+}
+
+void LobbyHUDView::RefreshSocialBadgeView() {
+  if (_socialBadgeCountLabel)
+    _socialBadgeCountLabel->SetText(_dataSource->SocialBadgeCountString());
+  if (_socialBadgeContainer) _socialBadgeContainer->SetActive(_dataSource->ShowSocialBadge());
+}
+
+void LobbyHUDView::RefreshExperienceProgress(float experienceProgress) {
+  _experienceProgressSlider->SetValueWithoutNotify(std::clamp(experienceProgress, 0.0f, 1.0f));
+}
+
+void LobbyHUDView::PresentDailyBonusView() {
+  if (_moreTicketReady) _moreTicketReady->SetActive(true);
+  if (_moreTicketAmount) _moreTicketAmount->Owner().SetActive(false);
+  if (_moreTicketTimer) _moreTicketTimer->Owner().SetActive(false);
+  if (!DailyBonus::DailyBonusModel::CanClaimBonus()) return;
+  DailyBonus::DailyBonusViewController::Present(
+      New<DailyBonus::DailyBonusViewController>(New<DailyBonus::DailyBonusModel>()),
+      ViewPresentation::Background);
+}
+
+void LobbyHUDView::OnViewShowBegin(SceneObject&) {
+  if (!_delegate) return;
+  _delegate->PresentSubviews(
+      {.lobbyRoomView = _lobbyRoomView, .mysteryBoxHUDView = _mysteryBoxHUDView});
+}
+
+void LobbyHUDView::OnViewDismiss(SceneObject&) {
+  if (const auto helper = std::exchange(_showHideHelper, nullptr)) helper->Unsubscribe(this);
+}
+
+template <auto Method>
+void LobbyHUDView::Forward() {
+  if (_delegate) ((*_delegate).*Method)();
+}
+
+void LobbyHUDView::OnProfilePressed() {
+  Forward<&ILobbyHUDViewDelegate::OpenProfileDialog>();
+}
+void LobbyHUDView::OnSettingPressed() {
+  Forward<&ILobbyHUDViewDelegate::OpenSettingsDialog>();
+}
+void LobbyHUDView::OnHelpPressed() {
+  Forward<&ILobbyHUDViewDelegate::OpenHelpDialog>();
+}
+void LobbyHUDView::OnSocialPressed() {
+  Forward<&ILobbyHUDViewDelegate::OpenSocialDialog>();
+}
+void LobbyHUDView::OnRightButtonPressed() {
+  Forward<&ILobbyHUDViewDelegate::OnRightButtonPressed>();
+}
+void LobbyHUDView::OnLeftButtonPressed() {
+  Forward<&ILobbyHUDViewDelegate::OnLeftButtonPressed>();
+}
+void LobbyHUDView::OnPowerUpStorePressed() {
+  Forward<&ILobbyHUDViewDelegate::OpenPowerUpStoreDialog>();
+}
+void LobbyHUDView::OnKeysStorePressed() {
+  Forward<&ILobbyHUDViewDelegate::OpenKeysStoreDialog>();
+}
+void LobbyHUDView::OnCoinsButtonPressed() {
+  Forward<&ILobbyHUDViewDelegate::OpenCoinsStoreDialog>();
+}
+void LobbyHUDView::OnGemsButtonPressed() {
+  Forward<&ILobbyHUDViewDelegate::OpenGemsStoreDialog>();
+}
+void LobbyHUDView::OnTicketsButtonPressed() {
+  Forward<&ILobbyHUDViewDelegate::OpenTicketsStoreDialog>();
+}
+void LobbyHUDView::OnAchievementsButtonPressed() {
+  Forward<&ILobbyHUDViewDelegate::OpenAchievementsDialog>();
+}
+void LobbyHUDView::OnCollectiblesButtonPressed() {
+  Forward<&ILobbyHUDViewDelegate::OpenCollectiblesDialog>();
+}
+void LobbyHUDView::OnWatchToEarnButtonPressed() {
+  Forward<&ILobbyHUDViewDelegate::OpenWatchToEarnDialog>();
+}
+void LobbyHUDView::OnWorldMapButtonPressed() {
+  Forward<&ILobbyHUDViewDelegate::OnWorldMapButtonPressed>();
+}
+void LobbyHUDView::OnLeaderboardButtonPressed() {
+  Forward<&ILobbyHUDViewDelegate::OnLeaderboardButtonPressed>();
+}
+
+void LobbyHUDView::HandleSwipeEnded(const Ref<Core::SwipeData>& swipeData) {
+  if (!swipeData) return;
+  if (swipeData->IsLeft()) {
+    OnRightButtonPressed();
+  } else if (swipeData->IsRight()) {
+    OnLeftButtonPressed();
+  }
+}
+
+LobbyHUDViewController::LobbyHUDViewController(
+    Ref<ILobbyHUDViewControllerDataSource> dataSource,
+    Ref<ILobbyHUDViewControllerDelegate> controllerDelegate,
+    LobbyHUDSubviewControllers subviewControllers)
+    : _lobbyHUDViewControllerDataSource(std::move(dataSource)),
+      _lobbyHUDViewControllerDelegate(std::move(controllerDelegate)),
+      _subviewControllers(std::move(subviewControllers)) {}
+
+void LobbyHUDViewController::ShowView() {
+  ViewManagerExtensions::ReuseOrCreate<ReusableRootView>(
+      ViewManagerRegistry::MainViewManager(), kViewPrefabName,
+      Bind(this, &LobbyHUDViewController::OnViewReady));
+}
+
+void LobbyHUDViewController::OnViewReady(ReusableRootView& view) {
+  if (_dismissed) {
+    // Dismissed while it loaded: the view goes straight back to the store.
+    IRootViewExtensions::Hide(view);
+    return;
+  }
+  // TODO(social): a sign-in or sign-out refreshes the HUD, whose name then changes.
+  Core::UserInfo::OnUserInfoChanged() +=
+      Bind(this, &LobbyHUDViewController::HandleOnUserInfoChanged);
+  _lobbyHUDView = view.GetComponent<LobbyHUDView>();
+  Refresh();
+  AttachListeners();
+  _rootView = &view;
+  view.SubscribeToViewEvents(this);
+  IRootViewExtensions::ReplaceRoot(view);
+}
+
+void LobbyHUDViewController::Dismiss() {
+  _dismissed = true;
+  if (_rootView) IRootViewExtensions::Hide(*_rootView);
+}
+
+void LobbyHUDViewController::Refresh() {
+  if (!_lobbyHUDView) return;
+  const int level = UserLevel();
+  _lobbyHUDView->Configure({
+      .userLevel = Format(AppSharedStrings::GeneralLevelFormat(), level),
+      .moreTicketAmount =
+          Format(AppSharedStrings::MoreTicketsInTime(), std::to_string(MoreTicketAmount())),
+      .moreTicketRemainingTime = MoreTicketRemainingTime(),
+      .experienceProgress = ExperienceProgress(),
+      .powerUpInventoryAmount = PowerUpInventoryAmountString(),
+      .showWorldContainer = WorldManager::Instance()->HasMultipleWorldsUnlockedAtLevel(level),
+      .LobbyHUDViewDelegate = this,
+      .LobbyHUDViewDataSource = this,
+  });
+}
+
+void LobbyHUDViewController::HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType) {
+  if (!_lobbyHUDView) return;
+  _lobbyHUDView->RefreshLevel(Format(AppSharedStrings::GeneralLevelFormat(), UserLevel()));
+  _lobbyHUDView->RefreshExperienceProgress(ExperienceProgress());
+}
+
+void LobbyHUDViewController::HandleLevelChanged(int) {
+  Refresh();
+}
+
+void LobbyHUDViewController::AttachListeners() {
+  Core::UserLevelManager::OnUserLevelChanged() +=
+      Bind(this, &LobbyHUDViewController::HandleLevelChanged);
+  // TODO(quests): newly completed quests and (social) gifts and requests refresh their badges.
+}
+
+void LobbyHUDViewController::DetachListeners() {
+  Core::UserLevelManager::OnUserLevelChanged() -=
+      Bind(this, &LobbyHUDViewController::HandleLevelChanged);
+}
+
+void LobbyHUDViewController::OnViewShowEnd(SceneObject&) {
+  _viewShown = true;
+  ProgressUpdatedEvent(*this);
+  ProgressCompleteEvent(*this);
+}
+
+void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
+  _viewShown = false;
+  Core::UserInfo::OnUserInfoChanged() -=
+      Bind(this, &LobbyHUDViewController::HandleOnUserInfoChanged);
+  DetachListeners();
+  if (_subviewControllers.lobbyRoomViewController)
+    _subviewControllers.lobbyRoomViewController->Dispose();
+  if (_subviewControllers.mysteryBoxHUDViewController)
+    _subviewControllers.mysteryBoxHUDViewController->Dismiss();
+  if (const auto view = std::exchange(_rootView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _lobbyHUDView = nullptr;
+}
+
+std::string LobbyHUDViewController::UserNameText() const {
+  // TODO(social): the signed-in player's full name.
+  return AppSharedStrings::DefaultUserName();
+}
+
+std::string LobbyHUDViewController::LobbyTypeTriggerName() const {
+  return _lobbyHUDViewControllerDataSource->LobbyTypeTriggerName();
+}
+
+bool LobbyHUDViewController::IsScrollingEnabled() const {
+  return _lobbyHUDViewControllerDataSource->NumberOfRooms() > 1;
+}
+
+std::string LobbyHUDViewController::UnseenQuestCompleteString() const {
+  return "0";  // TODO(quests): the count of newly completed quests.
+}
+
+bool LobbyHUDViewController::ShowUnseenQuestComplete() const {
+  return false;
+}
+
+std::string LobbyHUDViewController::SocialBadgeCountString() const {
+  return "0";  // TODO(social): gifts and requests waiting.
+}
+
+bool LobbyHUDViewController::ShowSocialBadge() const {
+  return false;
+}
+
+bool LobbyHUDViewController::ShouldShowGemSaleContainer() const {
+  return false;  // TODO(shop): a no-ads offer or a sale of the store's.
+}
+
+std::string LobbyHUDViewController::GemSaleText() const {
+  return Core::AppStrings::Instance()->StringForKey("GENERAL:SALE");
+}
+
+int LobbyHUDViewController::UserLevel() const {
+  return Core::UserInfo::Instance()->Level();
+}
+
+int LobbyHUDViewController::MoreTicketAmount() const {
+  return DailyBonus::DailyBonusManager::Instance()->GetValueForLevel(UserLevel()) +
+         DailyBonus::DailyBonusModel().CollectionBonusAmount();
+}
+
+int64_t LobbyHUDViewController::MoreTicketRemainingTime() const {
+  const int64_t due = AppUserInfo::Instance()->PrevSpecialBonusTime() +
+                      AppConstants::Instance()->DailyBonusInterval();
+  return std::max<int64_t>(0, due - Core::TimeUtils::Now());
+}
+
+float LobbyHUDViewController::ExperienceProgress() const {
+  const int64_t experience =
+      Core::DisplayValueRegistry::GetDisplayValue<int64_t>(Core::DisplayValueRegistry::kExpKey);
+  return Core::LevelScheduleManager::Instance()->GetExperiencePercentage(UserLevel(), experience);
+}
+
+std::string LobbyHUDViewController::PowerUpInventoryAmountString() const {
+  const int total = Core::DisplayValueRegistry::GetDisplayValue<int>(
+      AppDisplayValueRegistry::kTotalPowerUpInventoryKey);
+  return Core::StringUtils::FormatInBMK(static_cast<float>(total), "n0", false);
+}
+
+Ref<IRoom> LobbyHUDViewController::Room() const {
+  return _lobbyHUDViewControllerDataSource->Room();
+}
+
+namespace {
+
+/// What a button for a screen that this build lacks does, should one be shown.
+void ShowComingSoon() {
+  MessageViewController::Present({
+      .header = Core::AppStrings::Instance()->StringForKey("LOBBY_VIEW:COMING_SOON:HEADER"),
+      .message = Core::AppStrings::Instance()->StringForKey("LOBBY_VIEW:COMING_SOON:BODY"),
+      .positiveButtonText = AppSharedStrings::GeneralTextOk(),
+  });
+}
+
+}  // namespace
+
+// TODO(social): the profile and social dialogs.
+void LobbyHUDViewController::OpenProfileDialog() {
+  ShowComingSoon();
+}
+
+void LobbyHUDViewController::OpenSettingsDialog() {
+  SettingsViewController::Present(New<SettingsViewController>(false), ViewPresentation::Immediate);
+}
+
+void LobbyHUDViewController::OpenHelpDialog() {
+  HelpViewController::Present(New<HelpViewController>(), ViewPresentation::Immediate);
+}
+
+void LobbyHUDViewController::OpenSocialDialog() {
+  ShowComingSoon();
+}
+
+void LobbyHUDViewController::OnRightButtonPressed() {
+  if (_lobbyHUDViewControllerDelegate) _lobbyHUDViewControllerDelegate->OnRightButtonPressed();
+}
+
+void LobbyHUDViewController::OnLeftButtonPressed() {
+  if (_lobbyHUDViewControllerDelegate) _lobbyHUDViewControllerDelegate->OnLeftButtonPressed();
+}
+
+// TODO(shop): the power-up, keys and currency stores.
+void LobbyHUDViewController::OpenPowerUpStoreDialog() {
+  ShowComingSoon();
+}
+void LobbyHUDViewController::OpenKeysStoreDialog() {
+  ShowComingSoon();
+}
+void LobbyHUDViewController::OpenCoinsStoreDialog() {
+  ShowComingSoon();
+}
+void LobbyHUDViewController::OpenGemsStoreDialog() {
+  ShowComingSoon();
+}
+void LobbyHUDViewController::OpenTicketsStoreDialog() {
+  ShowComingSoon();
+}
+// TODO(quests): the quest dialog.
+void LobbyHUDViewController::OpenAchievementsDialog() {
+  ShowComingSoon();
+}
+// TODO(collections): the current room's collection.
+void LobbyHUDViewController::OpenCollectiblesDialog() {
+  ShowComingSoon();
+}
+// TODO(ads): the watch-to-earn dialog.
+void LobbyHUDViewController::OpenWatchToEarnDialog() {
+  ShowComingSoon();
+}
+
+void LobbyHUDViewController::OnWorldMapButtonPressed() {
+  ApplicationController::Instance()->GoToWorldMap();
+}
+
+// TODO(tournaments): the leaderboard of the running tournament.
+void LobbyHUDViewController::OnLeaderboardButtonPressed() {
+  ShowComingSoon();
+}
+
+void LobbyHUDViewController::PresentSubviews(const LobbyHUDSubviews& subViews) {
+  if (_subviewControllers.lobbyRoomViewController && subViews.lobbyRoomView)
+    _subviewControllers.lobbyRoomViewController->Present(subViews.lobbyRoomView);
+  if (_subviewControllers.mysteryBoxHUDViewController && subViews.mysteryBoxHUDView)
+    _subviewControllers.mysteryBoxHUDViewController->Present(subViews.mysteryBoxHUDView);
+}
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,263 @@
+#pragma once
+
+#include <string>
+
+#include "client/init/progress_notifier.h"
+#include "client/models/user_info.h"
+#include "engine/scene/component.h"
+#include "game/shell/rooms/room.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Slider;
+}
+
+namespace Tarnix::Core {
+class SwipeData;
+class SwipeHandler;
+}  // namespace Tarnix::Core
+
+namespace Tarnix::UI {
+class CountdownLabel;
+class FontController;
+class ReusableRootView;
+class ViewShowHideHelper;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game {
+
+class MysteryBoxHUDView;
+class MysteryBoxHUDViewController;
+
+namespace Lobby {
+class LobbyRoomView;
+class LobbyRoomViewController;
+}  // namespace Lobby
+
+class ILobbyHUDViewControllerDataSource : public virtual Object {
+ public:
+  virtual Ref<IRoom> Room() const = 0;
+  virtual int NumberOfRooms() const = 0;
+  virtual std::string LobbyTypeTriggerName() const = 0;
+};
+
+class ILobbyHUDViewControllerDelegate : public virtual Object {
+ public:
+  virtual void OnRightButtonPressed() = 0;
+  virtual void OnLeftButtonPressed() = 0;
+};
+
+class ILobbyHUDViewDataSource : public virtual Object {
+ public:
+  virtual std::string UserNameText() const = 0;
+  virtual std::string LobbyTypeTriggerName() const = 0;
+  virtual bool IsScrollingEnabled() const = 0;
+  virtual std::string UnseenQuestCompleteString() const = 0;
+  virtual bool ShowUnseenQuestComplete() const = 0;
+  virtual std::string SocialBadgeCountString() const = 0;
+  virtual bool ShowSocialBadge() const = 0;
+  virtual bool ShouldShowCoinSaleContainer() const = 0;
+  virtual bool ShouldShowGemSaleContainer() const = 0;
+  virtual std::string GemSaleText() const = 0;
+};
+
+// The sub-views inside the HUD, and the controllers that drive them; each may be absent.
+// TODO(economy): the scratcher's and the slots' HUD entries join these once they have screens.
+// TODO(customization): so does the game-customization entry, (events) the tray of limited-time
+// events and (world_map) the world-map view.
+struct LobbyHUDSubviews {
+  Ref<Lobby::LobbyRoomView> lobbyRoomView;
+  Ref<MysteryBoxHUDView> mysteryBoxHUDView;
+};
+
+struct LobbyHUDSubviewControllers {
+  Ref<Lobby::LobbyRoomViewController> lobbyRoomViewController;
+  Ref<MysteryBoxHUDViewController> mysteryBoxHUDViewController;
+};
+
+class ILobbyHUDViewDelegate : public virtual Object {
+ public:
+  virtual void OpenProfileDialog() = 0;
+  virtual void OpenSettingsDialog() = 0;
+  virtual void OpenHelpDialog() = 0;
+  virtual void OpenSocialDialog() = 0;
+  virtual void OnRightButtonPressed() = 0;
+  virtual void OnLeftButtonPressed() = 0;
+  virtual void OpenPowerUpStoreDialog() = 0;
+  virtual void OpenKeysStoreDialog() = 0;
+  virtual void OpenCoinsStoreDialog() = 0;
+  virtual void OpenGemsStoreDialog() = 0;
+  virtual void OpenTicketsStoreDialog() = 0;
+  virtual void OpenAchievementsDialog() = 0;
+  virtual void OpenCollectiblesDialog() = 0;
+  virtual void OpenWatchToEarnDialog() = 0;
+  virtual void OnWorldMapButtonPressed() = 0;
+  virtual void OnLeaderboardButtonPressed() = 0;
+  virtual void PresentSubviews(const LobbyHUDSubviews& subViews) = 0;
+};
+
+struct LobbyHUDViewConfig {
+  std::string userLevel;
+  std::string moreTicketAmount;
+  int64_t moreTicketRemainingTime = 0;
+  float experienceProgress = 0;
+  std::string powerUpInventoryAmount;
+  bool showWorldContainer = false;
+  Ref<ILobbyHUDViewDelegate> LobbyHUDViewDelegate;
+  Ref<ILobbyHUDViewDataSource> LobbyHUDViewDataSource;
+};
+
+/// The frame of the lobby: the player's level and counters along the top, the room details in the
+/// middle, the paging arrows at the sides and the entries to other features along the bottom.
+class LobbyHUDView final : public Behaviour,
+                           public UI::IConfigurable<LobbyHUDViewConfig>,
+                           public UI::IViewShowBeginSubscriber,
+                           public UI::IViewDismissSubscriber {
+ public:
+  static void Describe(Fields<LobbyHUDView>& fields);
+
+  void Configure(const LobbyHUDViewConfig& config) override;
+  void RefreshLevel(const std::string& userLevelText);
+  void RefreshPowerUpInventory(const std::string& powerUpInventoryAmount);
+  void RefreshUnseenQuestCompleteView();
+  void RefreshMoreTicketTimer(int64_t moreTicketRemainingTime);
+  void RefreshSocialBadgeView();
+  void RefreshExperienceProgress(float experienceProgress);
+  void PresentDailyBonusView();
+
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
+
+  void OnProfilePressed();
+  void OnSettingPressed();
+  void OnHelpPressed();
+  void OnSocialPressed();
+  void OnRightButtonPressed();
+  void OnLeftButtonPressed();
+  void OnPowerUpStorePressed();
+  void OnKeysStorePressed();
+  void OnCoinsButtonPressed();
+  void OnGemsButtonPressed();
+  void OnTicketsButtonPressed();
+  void OnAchievementsButtonPressed();
+  void OnCollectiblesButtonPressed();
+  void OnWatchToEarnButtonPressed();
+  void OnWorldMapButtonPressed();
+  void OnLeaderboardButtonPressed();
+  void HandleSwipeEnded(const Ref<Core::SwipeData>& swipeData);
+
+ private:
+  template <auto Method>
+  void Forward();
+
+  Ref<UI::FontController> _userNameLabel;
+  Ref<UI::FontController> _userLevelLabel;
+  Ref<UI::FontController> _moreTicketAmount;
+  Ref<UI::CountdownLabel> _moreTicketTimer;
+  Ref<SceneObject> _moreTicketReady;
+  Ref<Slider> _experienceProgressSlider;
+  Ref<SceneObject> _freePowerUpContainer;
+  Ref<UI::FontController> _powerUpInventoryAmountLabel;
+  Ref<SceneObject> _unseenQuestCompleteCountContainer;
+  Ref<UI::FontController> _unseenQuestCompleteCount;
+  Ref<SceneObject> _socialBadgeContainer;
+  Ref<UI::FontController> _socialBadgeCountLabel;
+  Ref<SceneObject> _gemSaleContainer;
+  Ref<UI::FontController> _gemSaleText;
+  Ref<SceneObject> _coinSaleContainer;
+  Ref<SceneObject> _backToWorldContainer;
+  Ref<Core::SwipeHandler> _swipeRectHandler;
+  Ref<SceneObject> _leftButtonContainer;
+  Ref<SceneObject> _rightButtonContainer;
+  Ref<Lobby::LobbyRoomView> _lobbyRoomView;
+  Ref<MysteryBoxHUDView> _mysteryBoxHUDView;
+
+  Ref<ILobbyHUDViewDelegate> _delegate;
+  Ref<ILobbyHUDViewDataSource> _dataSource;
+  Ref<UI::ViewShowHideHelper> _showHideHelper;
+  std::string _lobbyTypeTriggerName;
+};
+
+/// Drives the lobby's HUD for its owner, which tells it the room and turns the pages.
+class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
+                                     public UI::IViewDismissSubscriber,
+                                     public ILobbyHUDViewDelegate,
+                                     public ILobbyHUDViewDataSource,
+                                     public Core::IProgressNotifier {
+ public:
+  static constexpr char kViewPrefabName[] = "lobby_hud_view";
+  static constexpr char classicLobbyTriggerName[] = "Classic";
+  static constexpr char specialLobbyTriggerName[] = "Special";
+  static constexpr char tournamentLobbyTriggerName[] = "Tournament";
+  static constexpr char highRollerLobbyTriggerName[] = "HighRoller";
+  static constexpr char worldMapLobbyTriggerName[] = "World";
+
+  LobbyHUDViewController(Ref<ILobbyHUDViewControllerDataSource> dataSource,
+                         Ref<ILobbyHUDViewControllerDelegate> controllerDelegate,
+                         LobbyHUDSubviewControllers subviewControllers);
+
+  static void Present(const Ref<LobbyHUDViewController>& controller) { controller->ShowView(); }
+  void ShowView();
+  void Dismiss();
+  void Refresh();
+  float Progress() const override { return _viewShown ? 1 : 0; }
+  const Ref<UI::ReusableRootView>& RootView() const { return _rootView; }
+
+  void OnViewShowEnd(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
+  void AttachListeners();
+  void DetachListeners();
+
+  // What the view shows
+  std::string UserNameText() const override;
+  std::string LobbyTypeTriggerName() const override;
+  bool IsScrollingEnabled() const override;
+  std::string UnseenQuestCompleteString() const override;
+  bool ShowUnseenQuestComplete() const override;
+  std::string SocialBadgeCountString() const override;
+  bool ShowSocialBadge() const override;
+  bool ShouldShowCoinSaleContainer() const override { return false; }
+  bool ShouldShowGemSaleContainer() const override;
+  std::string GemSaleText() const override;
+  int UserLevel() const;
+  int MoreTicketAmount() const;
+  int64_t MoreTicketRemainingTime() const;
+  float ExperienceProgress() const;
+  std::string PowerUpInventoryAmountString() const;
+  Ref<IRoom> Room() const;
+
+  // What its buttons do
+  void OpenProfileDialog() override;
+  void OpenSettingsDialog() override;
+  void OpenHelpDialog() override;
+  void OpenSocialDialog() override;
+  void OnRightButtonPressed() override;
+  void OnLeftButtonPressed() override;
+  void OpenPowerUpStoreDialog() override;
+  void OpenKeysStoreDialog() override;
+  void OpenCoinsStoreDialog() override;
+  void OpenGemsStoreDialog() override;
+  void OpenTicketsStoreDialog() override;
+  void OpenAchievementsDialog() override;
+  void OpenCollectiblesDialog() override;
+  void OpenWatchToEarnDialog() override;
+  void OnWorldMapButtonPressed() override;
+  void OnLeaderboardButtonPressed() override;
+  void PresentSubviews(const LobbyHUDSubviews& subViews) override;
+
+ private:
+  void OnViewReady(UI::ReusableRootView& view);
+  void HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType keyUpdated);
+  void HandleLevelChanged(int level);
+
+  bool _viewShown = false;
+  bool _dismissed = false;
+  Ref<UI::ReusableRootView> _rootView;
+  Ref<LobbyHUDView> _lobbyHUDView;
+  Ref<ILobbyHUDViewControllerDataSource> _lobbyHUDViewControllerDataSource;
+  Ref<ILobbyHUDViewControllerDelegate> _lobbyHUDViewControllerDelegate;
+  LobbyHUDSubviewControllers _subviewControllers;
+};
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,398 @@
+#include "game/shell/lobby/lobby_room_view.h"
+
+#include <algorithm>
+
+#include "assets/pools/object_pool.h"
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
+#include "client/models/app_strings.h"
+#include "client/models/user_info.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/slider.h"
+#include "engine/ui/image.h"
+#include "features/collections/collectible_manager.h"
+#include "features/tournaments/tournament_manager.h"
+#include "features/tutorials/tutorial_manager.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/cards/game_type_display_info.h"
+#include "game/bingo/round/visits.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/lobby/lobby_room_controller.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game/shell/rooms/world.h"
+#include "input/audio/audio_controller.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Game::Lobby {
+namespace {
+
+constexpr std::array<std::string_view, 5> kBackgroundParameters{"None", "Day", "Night", "Sunset",
+                                                                "City"};
+
+std::string_view ParameterOf(LobbyBackgroundType type) {
+  const int index = static_cast<int>(type) + 1;
+  if (index < 0 || index >= static_cast<int>(kBackgroundParameters.size())) return "None";
+  return kBackgroundParameters[index];
+}
+
+}  // namespace
+
+void LobbyRoomView::Describe(Fields<LobbyRoomView>& fields) {
+  fields.Required("roomNameLabel", &LobbyRoomView::_roomNameLabel);
+  fields.Optional("gameTypeLabel", &LobbyRoomView::_gameTypeLabel);
+  fields.Optional("timeLeftLabel", &LobbyRoomView::_timeLeftLabel);
+  fields.Optional("timeLeftContainer", &LobbyRoomView::_timeLeftContainer);
+  fields.Optional("roomCharacterImage", &LobbyRoomView::_roomCharacterImage);
+  fields.Optional("newTagContainer", &LobbyRoomView::_newTagContainer);
+  fields.Required("playButton", &LobbyRoomView::_playButton);
+  fields.Optional("lockedContainer", &LobbyRoomView::_lockedContainer);
+  fields.Optional("masteryStarsContainer", &LobbyRoomView::_masteryStarsContainer);
+  fields.Optional("masterySliderContainer", &LobbyRoomView::_masterySliderContainer);
+  fields.Optional("masterySlider", &LobbyRoomView::_masterySlider);
+  fields.Optional("collectiblesProgressBanner", &LobbyRoomView::_collectiblesProgressBanner);
+  fields.Optional("collectiblesProgressLabel", &LobbyRoomView::_collectiblesProgressLabel);
+  fields.Optional("tutorialArrow", &LobbyRoomView::_tutorialArrow);
+  fields.Optional("gameTypeBadgeContainer", &LobbyRoomView::_gameTypeBadgeContainer);
+  fields.Optional("gameTypeBadgeImage", &LobbyRoomView::_gameTypeBadgeImage);
+  fields.Method("HandlePlayButtonTapped", &LobbyRoomView::HandlePlayButtonTapped);
+}
+REGISTER_TYPE(LobbyRoomView);
+
+void LobbyRoomView::LoadInto(const Ref<Image>& image, const std::string& spriteName) {
+  if (!image || spriteName.empty()) return;
+  _imageHelpers.push_back(
+      Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName, nullptr, true, true));
+}
+
+void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
+  _delegate = config.viewDelegate;
+  _dataSource = config.viewDataSource;
+  ClearImageHelpers();
+  const ILobbyRoomViewDataSource& room = *_dataSource;
+
+  _roomNameLabel->SetText(room.RoomDisplayName());
+  if (_gameTypeLabel) _gameTypeLabel->SetText(room.GameTypeTitle());
+  const std::string timeLeft = room.TimeLeftText();
+  if (_timeLeftContainer) _timeLeftContainer->SetActive(!timeLeft.empty());
+  if (_timeLeftLabel) _timeLeftLabel->SetText(timeLeft);
+
+  LoadInto(_roomCharacterImage, room.CharacterImageName());
+  const std::string banner = room.CollectiblesProgressBannerImageName();
+  if (_collectiblesProgressBanner) _collectiblesProgressBanner->Owner().SetActive(!banner.empty());
+  LoadInto(_collectiblesProgressBanner, banner);
+  if (_collectiblesProgressLabel)
+    _collectiblesProgressLabel->SetText(room.CollectiblesProgressText());
+
+  const bool interactable = room.IsRoomInteractable();
+  _playButton->SetInteractable(interactable);
+  _playButton->Owner().SetActive(interactable);
+  if (_lockedContainer) _lockedContainer->SetActive(!interactable);
+  if (_tutorialArrow) _tutorialArrow->SetActive(room.ShouldShowTutorialArrow());
+  if (_newTagContainer) _newTagContainer->SetActive(room.ShouldShowNewTag());
+
+  const bool mastery = room.ShouldShowMastery();
+  if (_masteryStarsContainer) _masteryStarsContainer->SetActive(mastery);
+  if (_masterySliderContainer) _masterySliderContainer->SetActive(mastery);
+  if (_masterySlider) {
+    if (config.animateMasterySlider) {
+      AnimateMasterySlider(_masterySlider->Value(), room.MasterySliderRatio());
+    } else {
+      _masterySlider->SetValueWithoutNotify(room.MasterySliderRatio());
+    }
+  }
+
+  const std::string badge = room.GameTypeBadgeImageName();
+  if (_gameTypeBadgeContainer) _gameTypeBadgeContainer->SetActive(!badge.empty());
+  LoadInto(_gameTypeBadgeImage, badge);
+}
+
+void LobbyRoomView::AnimateMasterySlider(float, float toValue) {
+  // TODO(quests): the slider eases to its new value once room mastery is earned somewhere.
+  if (_masterySlider) _masterySlider->SetValueWithoutNotify(toValue);
+}
+
+void LobbyRoomView::ClearImageHelpers() {
+  for (const auto& helper : _imageHelpers) helper->Stop();
+  _imageHelpers.clear();
+}
+
+void LobbyRoomView::HandlePlayButtonTapped() {
+  if (_delegate) _delegate->HandlePlayButtonTapped();
+}
+
+LobbyRoomViewController::LobbyRoomViewController(Ref<ICurrentRoomDataSource> currentRoomDataSource)
+    : _currentRoomDataSource(std::move(currentRoomDataSource)), _currentRoom(NullRoom::Instance()) {
+  if (_currentRoomDataSource) {
+    _currentRoomDataSource->CurrentRoomChanged +=
+        Bind(this, &LobbyRoomViewController::HandleCurrentRoomChanged);
+  }
+}
+
+void LobbyRoomViewController::Present(const Ref<LobbyRoomView>& view) {
+  _view = view;
+  if (_currentRoomDataSource) _currentRoom = _currentRoomDataSource->CurrentRoom();
+  ConfigureViews(false);
+  // TODO(tutorials): follow the first-time tutorial's end, which sets `ftueFinishedThisSession`.
+}
+
+void LobbyRoomViewController::ConfigureViews(bool shouldAnimate) {
+  if (_view) {
+    _view->Configure(
+        {.viewDelegate = this, .viewDataSource = this, .animateMasterySlider = shouldAnimate});
+  }
+  PresentTournamentLobbyViewIfNecessary();
+  RefreshLimitedTimeLobbyViewIfNecessary();
+}
+
+void LobbyRoomViewController::HandleCurrentRoomChanged(const Ref<IRoom>& room) {
+  _currentRoom = room;
+  ConfigureViews(true);
+  Core::AudioController::Instance()->PlaySFX(kChangeRoomAudioString);
+}
+
+void LobbyRoomViewController::HandlePlayButtonTapped() {
+  if (IRoomExtensions::CanEnterRoom(_currentRoom)) {
+    ApplicationController::Instance()->GoToBingoRoom(_currentRoom->RoomId());
+  } else {
+    IRoomExtensions::ShowEnterRoomErrorMessage(_currentRoom);
+  }
+}
+
+void LobbyRoomViewController::PresentTournamentLobbyViewIfNecessary() {
+  if (IsTournament()) SwapSubview(true);
+}
+
+void LobbyRoomViewController::RefreshLimitedTimeLobbyViewIfNecessary() {
+  if (!IsTournament()) SwapSubview(false);
+}
+
+namespace {
+
+Routine UntilEndOfFrame() {
+  co_await EndOfFrame();
+}
+
+}  // namespace
+
+void LobbyRoomViewController::SwapSubview(bool tournament) {
+  if (_presentSubviewHelper) _presentSubviewHelper->Stop();
+  // Weak: a swap still pending when the lobby goes must not keep the controller.
+  _presentSubviewHelper = Core::CoroutineHelper::StartCoroutine(
+      UntilEndOfFrame(), BindWeak(this, [this, tournament](bool stopped) {
+        if (!stopped) FinishSwap(tournament);
+      }));
+}
+
+void LobbyRoomViewController::FinishSwap(bool tournament) {
+  _presentSubviewHelper = nullptr;
+  if (const auto old = std::exchange(_subViewDisposable, nullptr)) old->Dispose();
+  // TODO(tournaments): the tournament world's lobby view, from the tournament manager.
+  // TODO(events): the countdown view of a limited-time room; until it exists the room details
+  // show the time left themselves.
+  (void)tournament;
+}
+
+bool LobbyRoomViewController::IsTournament() const {
+  return WorldManager::Instance()->LoadById(_currentRoom->WorldId())->IsTournament();
+}
+
+bool LobbyRoomViewController::IsLimitedTimeRoom() const {
+  return _currentRoom->TimeRemaining() >= 0;
+}
+
+bool LobbyRoomViewController::IsRoomUnlocked() const {
+  return _currentRoom->RoomId() != 0 &&
+         Core::UserInfo::Instance()->Level() >= _currentRoom->MinLevel();
+}
+
+bool LobbyRoomViewController::ShouldShowNewTag() const {
+  const auto tournaments = Tournament::TournamentManagerFactory::GetManager();
+  if (tournaments->IsRoomIdAnActiveTournament(_currentRoom->RoomId())) {
+    // TODO(tournaments): a visited tournament group has no tag.
+    return IsRoomUnlocked();
+  }
+  if (Bingo::VisitedRooms::Instance()->HasRoomBeenVisited(_currentRoom->RoomId())) return false;
+  return IsRoomUnlocked();
+}
+
+bool LobbyRoomViewController::ShouldShowMastery() const {
+  return !Tournament::TournamentManagerFactory::GetManager()->IsRoomIdAnActiveTournament(
+      _currentRoom->RoomId());
+}
+
+std::string LobbyRoomViewController::RoomDisplayName() const {
+  if (IsRoomUnlocked()) return _currentRoom->DisplayName();
+  return Core::AppStrings::Instance()->StringForKey(kRoomLockedKey, _currentRoom->MinLevel());
+}
+
+std::string LobbyRoomViewController::CharacterImageName() const {
+  return _currentRoom->CharacterImageName();
+}
+
+float LobbyRoomViewController::MasterySliderRatio() const {
+  // TODO(quests): the share of the current mastery level that the room's progress has reached.
+  return 0;
+}
+
+std::string LobbyRoomViewController::CollectiblesProgressBannerImageName() const {
+  // TODO(collections): the banner of the room's current collection level.
+  return {};
+}
+
+std::string LobbyRoomViewController::CollectiblesProgressText() const {
+  const auto collectibles = Collectibles::CollectibleManagerFactory::GetManager();
+  const auto level = collectibles->GetCurrentCollectionLevel(_currentRoom->RoomId());
+  if (!level) return {};
+  const int owned = collectibles->GetOwnedCollectiblesCount(_currentRoom->RoomId(), level->Level());
+  const int missing =
+      collectibles->GetCollectiblesNotOwnedCount(_currentRoom->RoomId(), level->Level());
+  return Core::AppStrings::Instance()->StringForKey("COLLECTIBLES_DIALOG:COLLECTIBLE_PROGRESS",
+                                                    owned, owned + missing);
+}
+
+bool LobbyRoomViewController::ShouldShowTutorialArrow() const {
+  // TODO(tutorials): also the first-time tutorial's end and the player's first card.
+  return false;
+}
+
+std::string LobbyRoomViewController::GameTypeBadgeImageName() const {
+  const Ref<Bingo::GameType> gameType = IRoomExtensions::GetGameType(_currentRoom);
+  return gameType ? gameType->BadgeImage() : std::string();
+}
+
+std::string LobbyRoomViewController::GameTypeTitle() const {
+  const Ref<Bingo::GameType> gameType = IRoomExtensions::GetGameType(_currentRoom);
+  if (!gameType || !gameType->DisplayInfo()) return {};
+  return gameType->DisplayInfo()->Title();
+}
+
+std::string LobbyRoomViewController::TimeLeftText() const {
+  const int64_t left = _currentRoom->TimeRemaining();
+  if (left <= 0) return {};
+  return Core::AppStrings::Instance()->StringForKey(
+      "LOBBY_VIEW:TIME_LEFT", Core::TimeUtils::FormatTwoDigitDHMSString(
+                                  static_cast<int>(std::min<int64_t>(left, INT32_MAX))));
+}
+
+bool LobbyRoomViewController::IsStarActiveAtIndex(int) const {
+  return false;  // TODO(quests): below the room's mastery level.
+}
+
+bool LobbyRoomViewController::IsNextMasteryStarProgressBarIconActiveAtIndex(int index) const {
+  return index == 0;  // TODO(quests): at the room's mastery level.
+}
+
+void LobbyRoomViewController::Dispose() {
+  if (_currentRoomDataSource) {
+    _currentRoomDataSource->CurrentRoomChanged -=
+        Bind(this, &LobbyRoomViewController::HandleCurrentRoomChanged);
+  }
+  _currentRoomDataSource = nullptr;
+  _view = nullptr;
+  // A swap still waiting for the end of the frame would show a view for a lobby that has gone.
+  if (const auto helper = std::exchange(_presentSubviewHelper, nullptr)) helper->Stop();
+  if (const auto old = std::exchange(_subViewDisposable, nullptr)) old->Dispose();
+}
+
+void LobbyBackgroundView::Describe(Fields<LobbyBackgroundView>& fields) {
+  fields.Optional("animator", &LobbyBackgroundView::_animator);
+  fields.Optional("specialLobbyEffect", &LobbyBackgroundView::_specialLobbyEffect);
+  fields.Required("board", &LobbyBackgroundView::_board);
+  fields.Optional("tinted", &LobbyBackgroundView::_tinted);
+  fields.Optional("tintAlpha", &LobbyBackgroundView::_tintAlpha);
+}
+REGISTER_TYPE(LobbyBackgroundView);
+
+void LobbyBackgroundView::OnWake() {
+  if (_board && _board->GetSprite()) _startingBoard = _board->GetSprite()->Name();
+}
+
+void LobbyBackgroundView::Configure(const LobbyBackgroundViewConfig& config) {
+  if (_specialLobbyEffect) _specialLobbyEffect->SetActive(config.IsSpecialWorld);
+  if (_animator) {
+    for (const std::string_view parameter : kBackgroundParameters)
+      _animator->SetBool(parameter, false);
+    _animator->SetBool(config.AnimatedParameterName, true);
+  }
+  for (const auto& image : _tinted) {
+    Color tint = config.Color.ToColor();
+    tint.a = _tintAlpha;
+    image->SetColor(tint);
+  }
+  if (const auto load = std::exchange(_boardLoad, nullptr)) load->Stop();
+  std::string board = config.BoardTextureName;
+  if (const size_t dot = board.rfind('.'); dot != std::string::npos) board.resize(dot);
+  if (board.empty()) board = _startingBoard;
+  if (!board.empty())
+    _boardLoad =
+        Core::SpriteBehaviourExtensions::AsyncLoadSprite(_board, board, nullptr, false, true);
+}
+
+LobbyBackgroundViewController::LobbyBackgroundViewController(
+    LobbyBackgroundViewControllerConfig config)
+    : _config(std::move(config)), _currentRoom(NullRoom::Instance()) {}
+
+void LobbyBackgroundViewController::ShowView() {
+  Core::PrefabObjectPoolingConfig pooling;
+  pooling.objectPoolKey = kPoolKey;
+  pooling.objectPoolingLimit = kPoolLimit;
+  Core::PrefabLoader::Instantiate(
+      kViewPrefabName, Bind(this, &LobbyBackgroundViewController::HandleLoaded), nullptr, pooling);
+}
+
+void LobbyBackgroundViewController::HandleLoaded(const Ref<SceneObject>& object) {
+  if (_disposed) {
+    Core::PrefabLoader::DestroyObject(object, kViewPrefabName, kPoolLimit, kPoolKey);
+    return;
+  }
+  _lobbyBackgroundView = object->GetComponent<LobbyBackgroundView>();
+  if (_config.container) object->SetParent(_config.container, Keep::World);
+  object->SetActive(true);
+  _currentRoom = NullRoom::Instance();
+  SetCurrentRoom(_config.initialRoom ? _config.initialRoom : NullRoom::Instance());
+  _lobbyBackgroundFinishedLoading = true;
+  ProgressUpdatedEvent(*this);
+  ProgressCompleteEvent(*this);
+}
+
+void LobbyBackgroundViewController::SetCurrentRoom(const Ref<IRoom>& room) {
+  if (!room) return;
+  if (!_lobbyBackgroundView) {
+    _config.initialRoom = room;
+    return;
+  }
+  if (_currentRoom->RoomId() != 0 &&
+      room->GetLobbyBackgroundType() == _currentRoom->GetLobbyBackgroundType() &&
+      room->Color() == _currentRoom->Color() &&
+      room->BoardTextureName() == _currentRoom->BoardTextureName())
+    return;
+  _currentRoom = room;
+  Refresh(std::string(ParameterOf(room->GetLobbyBackgroundType())),
+          room->WorldId() == AppConstants::Instance()->SpecialWorldId(), room->Color(),
+          room->BoardTextureName());
+}
+
+void LobbyBackgroundViewController::Refresh(const std::string& parameterName, bool isSpecialWorld,
+                                            Color32 color, const std::string& boardTextureName) {
+  if (!_lobbyBackgroundView) return;
+  _lobbyBackgroundView->Configure({.AnimatedParameterName = parameterName,
+                                   .IsSpecialWorld = isSpecialWorld,
+                                   .Color = color,
+                                   .BoardTextureName = boardTextureName});
+}
+
+void LobbyBackgroundViewController::Dispose() {
+  _disposed = true;
+  if (!_lobbyBackgroundView) return;
+  Core::PrefabLoader::DestroyObject(&_lobbyBackgroundView->Owner(), kViewPrefabName, kPoolLimit,
+                                    kPoolKey);
+  _lobbyBackgroundView = nullptr;
+}
+
+}  // namespace Tarnix::Game::Lobby

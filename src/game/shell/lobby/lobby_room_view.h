@@ -1,0 +1,215 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/color.h"
+#include "client/init/progress_notifier.h"
+#include "core/lifecycle/disposable.h"
+#include "engine/scene/component.h"
+#include "game/shell/rooms/room.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class Animator;
+class Button;
+class Image;
+class Slider;
+class SpriteRenderer;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+class CoroutineHelper;
+class ICoroutineHelper;
+}  // namespace Tarnix::Core
+
+namespace Tarnix::UI {
+class FontController;
+}
+
+namespace Tarnix::Game::Lobby {
+
+class ICurrentRoomDataSource;
+
+class ILobbyRoomViewDataSource : public virtual Object {
+ public:
+  virtual bool ShouldShowNewTag() const = 0;
+  virtual bool ShouldShowMastery() const = 0;
+  virtual bool IsRoomInteractable() const = 0;
+  virtual std::string RoomDisplayName() const = 0;
+  virtual std::string CharacterImageName() const = 0;
+  virtual float MasterySliderRatio() const = 0;
+  virtual std::string CollectiblesProgressBannerImageName() const = 0;
+  virtual std::string CollectiblesProgressText() const = 0;
+  virtual bool ShouldShowTutorialArrow() const = 0;
+  virtual std::string GameTypeBadgeImageName() const = 0;
+  /// The game type's own name, under the room's.
+  virtual std::string GameTypeTitle() const = 0;
+  /// Empty for a room without an end.
+  virtual std::string TimeLeftText() const = 0;
+  virtual bool IsStarActiveAtIndex(int index) const = 0;
+  virtual bool IsNextMasteryStarProgressBarIconActiveAtIndex(int index) const = 0;
+};
+
+class ILobbyRoomViewDelegate : public virtual Object {
+ public:
+  virtual void HandlePlayButtonTapped() = 0;
+};
+
+struct LobbyRoomViewConfig {
+  Ref<ILobbyRoomViewDelegate> viewDelegate;
+  Ref<ILobbyRoomViewDataSource> viewDataSource;
+  bool animateMasterySlider = false;
+};
+
+/// The details of the centred room, under the carousel: its name, its game and the Play button.
+class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoomViewConfig> {
+ public:
+  static void Describe(Fields<LobbyRoomView>& fields);
+
+  void Configure(const LobbyRoomViewConfig& config) override;
+  void ClearImageHelpers();
+  void AnimateMasterySlider(float fromValue, float toValue);
+  void HandlePlayButtonTapped();
+
+ private:
+  void LoadInto(const Ref<Image>& image, const std::string& spriteName);
+
+  Ref<UI::FontController> _roomNameLabel;
+  Ref<UI::FontController> _gameTypeLabel;
+  Ref<UI::FontController> _timeLeftLabel;
+  Ref<SceneObject> _timeLeftContainer;
+  Ref<Image> _roomCharacterImage;
+  Ref<SceneObject> _newTagContainer;
+  Ref<Button> _playButton;
+  Ref<SceneObject> _lockedContainer;
+  Ref<SceneObject> _masteryStarsContainer;
+  Ref<SceneObject> _masterySliderContainer;
+  Ref<Slider> _masterySlider;
+  Ref<Image> _collectiblesProgressBanner;
+  Ref<UI::FontController> _collectiblesProgressLabel;
+  Ref<SceneObject> _tutorialArrow;
+  Ref<SceneObject> _gameTypeBadgeContainer;
+  Ref<Image> _gameTypeBadgeImage;
+
+  Ref<ILobbyRoomViewDelegate> _delegate;
+  Ref<ILobbyRoomViewDataSource> _dataSource;
+  std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+};
+
+/// Drives the room details for whichever room the carousel has centred.
+class LobbyRoomViewController final : public Core::IDisposable,
+                                      public ILobbyRoomViewDelegate,
+                                      public ILobbyRoomViewDataSource {
+ public:
+  static constexpr char kRoomLockedKey[] = "LOBBY_VIEW:ROOM_LOCKED";
+  static constexpr char kChangeRoomAudioString[] = "change_room";
+  static inline bool ftueFinishedThisSession = false;
+
+  explicit LobbyRoomViewController(Ref<ICurrentRoomDataSource> currentRoomDataSource);
+
+  void Present(const Ref<LobbyRoomView>& view);
+  void ConfigureViews(bool shouldAnimate);
+  void HandleCurrentRoomChanged(const Ref<IRoom>& room);
+  void HandlePlayButtonTapped() override;
+  void PresentTournamentLobbyViewIfNecessary();
+  void RefreshLimitedTimeLobbyViewIfNecessary();
+  bool IsTournament() const;
+  bool IsLimitedTimeRoom() const;
+  bool IsRoomUnlocked() const;
+  void Dispose() override;
+
+  const Ref<IRoom>& CurrentRoom() const { return _currentRoom; }
+
+  bool ShouldShowNewTag() const override;
+  bool ShouldShowMastery() const override;
+  bool IsRoomInteractable() const override { return IsRoomUnlocked(); }
+  std::string RoomDisplayName() const override;
+  std::string CharacterImageName() const override;
+  float MasterySliderRatio() const override;
+  std::string CollectiblesProgressBannerImageName() const override;
+  std::string CollectiblesProgressText() const override;
+  bool ShouldShowTutorialArrow() const override;
+  std::string GameTypeBadgeImageName() const override;
+  std::string GameTypeTitle() const override;
+  std::string TimeLeftText() const override;
+  bool IsStarActiveAtIndex(int index) const override;
+  bool IsNextMasteryStarProgressBarIconActiveAtIndex(int index) const override;
+
+ private:
+  void SwapSubview(bool tournament);
+  void FinishSwap(bool tournament);
+
+  Ref<Core::CoroutineHelper> _presentSubviewHelper;
+  Ref<LobbyRoomView> _view;
+  Ref<ICurrentRoomDataSource> _currentRoomDataSource;
+  Ref<IRoom> _currentRoom;
+  Ref<Core::IDisposable> _subViewDisposable;
+};
+
+struct LobbyBackgroundViewConfig {
+  std::string AnimatedParameterName;
+  bool IsSpecialWorld = false;
+  Color32 Color;
+  std::string BoardTextureName;
+};
+
+/// The backdrop behind the carousel: the centred room's picture, tinted with its colour, and the
+/// animator state of its time of day.
+class LobbyBackgroundView final : public Behaviour,
+                                  public UI::IConfigurable<LobbyBackgroundViewConfig> {
+ public:
+  static void Describe(Fields<LobbyBackgroundView>& fields);
+
+  void Configure(const LobbyBackgroundViewConfig& config) override;
+  void OnWake() override;
+
+ private:
+  Ref<Animator> _animator;
+  Ref<SceneObject> _specialLobbyEffect;
+  Ref<SpriteRenderer> _board;
+  std::vector<Ref<SpriteRenderer>> _tinted;
+  float _tintAlpha = 0.6f;
+  std::string _startingBoard;
+  Ref<Core::ICoroutineHelper> _boardLoad;
+};
+
+struct LobbyBackgroundViewControllerConfig {
+  Ref<SceneObject> container;
+  Ref<IRoom> initialRoom;
+};
+
+/// Loads the lobby's backdrop once and keeps it following the centred room.
+class LobbyBackgroundViewController final : public Core::IDisposable,
+                                            public Core::IProgressNotifier {
+ public:
+  static constexpr char kViewPrefabName[] = "bingo_backgroundanim_prefab";
+  static constexpr char kPoolKey[] = "nondis";
+  static constexpr int kPoolLimit = 1;
+
+  explicit LobbyBackgroundViewController(LobbyBackgroundViewControllerConfig config);
+
+  static void Present(const Ref<LobbyBackgroundViewController>& controller) {
+    controller->ShowView();
+  }
+  void ShowView();
+  void SetCurrentRoom(const Ref<IRoom>& room);
+  void Refresh(const std::string& parameterName, bool isSpecialWorld, Color32 color,
+               const std::string& boardTextureName);
+  float Progress() const override { return _lobbyBackgroundFinishedLoading ? 1 : 0; }
+  void Dispose() override;
+
+  const Ref<IRoom>& CurrentRoom() const { return _currentRoom; }
+  const Ref<LobbyBackgroundView>& View() const { return _lobbyBackgroundView; }
+
+ private:
+  void HandleLoaded(const Ref<SceneObject>& object);
+
+  bool _lobbyBackgroundFinishedLoading = false;
+  LobbyBackgroundViewControllerConfig _config;
+  Ref<LobbyBackgroundView> _lobbyBackgroundView;
+  Ref<IRoom> _currentRoom;
+  bool _disposed = false;
+};
+
+}  // namespace Tarnix::Game::Lobby
