@@ -1,18 +1,72 @@
 #include "game/bingo/cards/animated_card_collection_view_controller.h"
 
+#include <algorithm>
+
+#include "base/static.h"
 #include "engine/scene/scene.h"
+#include "game/bingo/views/cards/slide_in_bingo_cards.h"
 #include "game/shell/rooms/room.h"
+#include "game/shell/user/app_user_info.h"
+#include "ui/visuals/screen/safe_area_utils.h"
 
 namespace Tarnix::Game::Bingo {
 
+namespace {
+CardCollectionFactory& SlideInCollectionFactory() {
+  static Static<Ref<CardCollectionFactory>> factory;
+  if (!*factory) *factory = New<CardCollectionFactory>();
+  return **factory;
+}
+}  // namespace
+
 AnimatedCardCollectionViewController::AnimatedCardCollectionViewController(
-    Ref<SceneObject> parent, int, Delegate<void()> completed, Ref<IRoom> room)
-    : _parent(std::move(parent)), _room(std::move(room)) {
-  if (completed) completed();
+    Ref<SceneObject> parent, int cardCount, Delegate<void()> completed, Ref<IRoom> room)
+    : _viewData(BingoCardCollectionViewData::ForCardCount(
+          cardCount,
+          AppUserInfo::IsInstantiated() ? AppUserInfo::Instance()->CardsShownPerPage() : 1)),
+      _completed(std::move(completed)),
+      _room(std::move(room)) {
+  _view = SlideInCollectionFactory().MakeCardCollectionView(parent, cardCount);
+  _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage);
+  _collection = New<UI::ViewControllerCollection<SlideInBingoCardsViewController>>(this);
+  _view->Configure(_viewData.rowCount, _viewData.columnCount);
+  _collection->Refresh();
+  UI::SafeAreaUtils::Instance()->RegisterForSafeAreaUpdate(
+      BindWeak(this, &AnimatedCardCollectionViewController::HandleSafeAreaUpdated));
+  // Without card slots there is nothing to wait for.
+  if (_running == 0 && _completed) std::exchange(_completed, nullptr)();
+}
+
+Ref<SlideInBingoCardsViewController> AnimatedCardCollectionViewController::MakeViewController(
+    int index) {
+  const int slots = std::max(_viewData.numberOfCardsShowingPerPage, 1);
+  const int perSlot = std::max(1, _viewData.cardCount / slots);
+  const int remainder = _viewData.cardCount % slots;
+  const auto controller = New<SlideInBingoCardsViewController>(
+      _view->Container(), index < remainder ? perSlot + 1 : perSlot, _room);
+  controller->SlideInBingoCardsAnimationDone +=
+      BindWeak(this, &AnimatedCardCollectionViewController::HandleSlideInDone);
+  ++_running;
+  return controller;
+}
+
+void AnimatedCardCollectionViewController::HandleSlideInDone() {
+  if (--_running > 0 || _disposed) return;
+  if (_completed) std::exchange(_completed, nullptr)();
+}
+
+void AnimatedCardCollectionViewController::HandleSafeAreaUpdated(Rect) {
+  if (_view) _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage);
 }
 
 void AnimatedCardCollectionViewController::Dispose() {
-  _parent = nullptr;
+  if (std::exchange(_disposed, true)) return;
+  _collection->Clear();
+  if (const auto view = std::exchange(_view, nullptr)) {
+    SlideInCollectionFactory().RemoveCardCollection(view, _viewData.cardCount);
+  }
+  UI::SafeAreaUtils::Instance()->UnregisterForSafeAreaUpdate(
+      BindWeak(this, &AnimatedCardCollectionViewController::HandleSafeAreaUpdated));
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -2,6 +2,7 @@
 
 #include "base/delegate.h"
 #include "core/lifecycle/disposable.h"
+#include "game/bingo/views/cards/card_collection_view.h"
 
 namespace Tarnix {
 class SceneObject;
@@ -12,19 +13,31 @@ class IRoom;
 
 namespace Tarnix::Game::Bingo {
 
-/// Placeholder cards that slide in while a round is being dealt.
-// TODO(card views): the slide-in card slots of the room. Until then nothing shows, and the cards
-// are in at once.
-class AnimatedCardCollectionViewController final : public Core::IDisposable {
+/// The stacks of card backs that slide into the card slots while a round is being dealt. It calls
+/// back once, when the last stack is in.
+class AnimatedCardCollectionViewController final
+    : public UI::IViewControllerCollectionDelegate<SlideInBingoCardsViewController>,
+      public Core::IDisposable {
  public:
   AnimatedCardCollectionViewController(Ref<SceneObject> parent, int cardCount,
                                        Delegate<void()> completed, Ref<IRoom> room);
 
+  int PoolCount() override { return _viewData.numberOfCardsShowingPerPage; }
+  Ref<SlideInBingoCardsViewController> MakeViewController(int index) override;
+  void ConfigureViewController(SlideInBingoCardsViewController&, int) override {}
   void Dispose() override;
 
  private:
-  Ref<SceneObject> _parent;
+  void HandleSlideInDone();
+  void HandleSafeAreaUpdated(Rect safeArea);
+
+  Ref<CardCollectionView> _view;
+  Ref<UI::ViewControllerCollection<SlideInBingoCardsViewController>> _collection;
+  BingoCardCollectionViewData _viewData;
+  Delegate<void()> _completed;
+  int _running = 0;
   Ref<IRoom> _room;
+  bool _disposed = false;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,396 @@
+#include "game/bingo/views/cards/bingo_button_view.h"
+
+#include <algorithm>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "client/models/app_strings.h"
+#include "client/models/user_info.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/controls/slider.h"
+#include "engine/ui/image.h"
+#include "game/bingo/cards/bingo_card_controller.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/rooms/room.h"
+#include "game/shell/rooms/room_list.h"
+#include "input/audio/audio_controller.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::Bingo {
+
+namespace {
+
+std::string Text(std::string_view key) {
+  return Core::AppStrings::Instance()->StringForKey(key);
+}
+
+Ref<IRoom> CurrentRoom() {
+  if (!RoomList::IsInstantiated()) return nullptr;
+  return RoomList::Instance()->LoadById(BingoGameStats::CurrentInstance().RoomId);
+}
+
+}  // namespace
+
+void ProgressArrowImageSetting::Describe(Fields<ProgressArrowImageSetting>& fields) {
+  fields.Optional("imageName", &ProgressArrowImageSetting::imageName);
+  fields.Optional("offColor", &ProgressArrowImageSetting::offColor);
+  fields.Optional("onColor", &ProgressArrowImageSetting::onColor);
+}
+
+void BingoButtonView::Describe(Fields<BingoButtonView>& fields) {
+  fields.Required("autoState", &BingoButtonView::_autoState);
+  fields.Required("normalState", &BingoButtonView::_normalState);
+  fields.Required("progressBasedState", &BingoButtonView::_progressBasedState);
+  fields.Required("progressArrowBasedState", &BingoButtonView::_progressArrowBasedState);
+  fields.Required("lockedState", &BingoButtonView::_lockedState);
+  fields.Required("bingoedState", &BingoButtonView::_bingoedState);
+  fields.Required("progressSlider", &BingoButtonView::_progressSlider);
+  fields.Required("progressHeaderText", &BingoButtonView::_progressHeaderText);
+  fields.Required("progressBarText", &BingoButtonView::_progressBarText);
+  fields.Required("progressArrowButton", &BingoButtonView::_progressArrowButton);
+  fields.Optional("progressArrowButtonImageSetting",
+                  &BingoButtonView::_progressArrowButtonImageSetting);
+  fields.Required("progressArrowHeaderText", &BingoButtonView::_progressArrowHeaderText);
+  fields.Optional("progressArrows", &BingoButtonView::_progressArrows);
+  fields.Optional("progressArrowEmptyImageSetting",
+                  &BingoButtonView::_progressArrowEmptyImageSetting);
+  fields.Optional("progressArrowFilledImageSetting",
+                  &BingoButtonView::_progressArrowFilledImageSetting);
+  fields.Required("bingoedButtonText", &BingoButtonView::_bingoedButtonText);
+  fields.Required("bingoHints", &BingoButtonView::_bingoHints);
+  fields.Optional("backgroundFrame", &BingoButtonView::_backgroundFrame);
+  fields.Method("HandleButtonClicked", &BingoButtonView::HandleButtonClicked);
+}
+REGISTER_TYPE(BingoButtonView);
+
+void BingoButtonView::Configure(const BingoButtonViewConfig& config) {
+  _delegate = config.Delegate;
+  _dataSource = config.DataSource;
+  const IBingoButtonViewDataSource& data = *_dataSource;
+  // Each face follows its own answer: a locked card may also show its progress.
+  _autoState->SetActive(data.IsAutoOn());
+  _normalState->SetActive(data.IsNormal());
+  _progressBasedState->SetActive(data.IsProgressBar());
+  _progressArrowBasedState->SetActive(data.IsProgressArrows());
+  _lockedState->SetActive(data.IsLocked());
+  _bingoedState->SetActive(data.IsLockedByBingo());
+  _bingoHints->SetActive(data.IsHinted());
+  if (data.IsLockedByBingo()) _bingoedButtonText->SetText(data.GetBingoedButtonText());
+  if (_backgroundFrame) {
+    _backgroundFrame->Owner().SetActive(data.HasBackgroundFrame());
+    if (data.HasBackgroundFrame()) {
+      Core::SpriteBehaviourExtensions::AsyncLoadSprite(_backgroundFrame, data.BackgroundFrameName(),
+                                                       nullptr, true, true);
+    }
+  }
+  RefreshProgressBar();
+  RefreshProgressArrows();
+  RefreshTransform();
+}
+
+void BingoButtonView::RefreshProgressBar() {
+  if (!_dataSource->IsProgressBar()) {
+    _progressBasedState->SetActive(false);
+    return;
+  }
+  _progressSlider->SetValue(_dataSource->ProgressBarRatio());
+  _progressHeaderText->SetText(_dataSource->ProgressHeaderText());
+  _progressBarText->SetText(_dataSource->ProgressBarText());
+}
+
+void BingoButtonView::LoadArrowImage(const Ref<Image>& image,
+                                     const ProgressArrowImageSetting& setting, bool on) {
+  _imageHelpers.push_back(
+      Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, setting.imageName));
+  image->SetColor(on ? setting.onColor : setting.offColor);
+}
+
+void BingoButtonView::RefreshProgressArrows() {
+  ClearImageHelpers();
+  if (!_dataSource->IsProgressArrows()) {
+    _progressArrowBasedState->SetActive(false);
+    return;
+  }
+  const bool on = _dataSource->ShowProgressArrowOnState();
+  LoadArrowImage(_progressArrowButton, _progressArrowButtonImageSetting, on);
+  _progressArrowHeaderText->SetText(_dataSource->GetProgressArrowsHeaderText());
+  const int maxCount = _dataSource->ProgressArrowsMaxCount();
+  const int currentCount = _dataSource->ProgressArrowsCurrentCount();
+  for (int i = 0; i < static_cast<int>(_progressArrows.size()); ++i) {
+    const Ref<Image>& arrow = _progressArrows[i];
+    arrow->Owner().SetActive(i < maxCount);
+    if (i >= maxCount) continue;
+    LoadArrowImage(
+        arrow,
+        i < currentCount ? _progressArrowFilledImageSetting : _progressArrowEmptyImageSetting, on);
+  }
+}
+
+void BingoButtonView::RefreshTransform() {
+  if (_delegate) _delegate->DirtyTransform(Owner());
+}
+
+void BingoButtonView::HandleButtonClicked() {
+  if (_delegate) _delegate->HandleBingoClicked();
+}
+
+void BingoButtonView::ClearImageHelpers() {
+  for (const Ref<Core::ICoroutineHelper>& helper : std::exchange(_imageHelpers, {})) {
+    if (helper) helper->Stop();
+  }
+}
+
+BingoButtonViewController::BingoButtonViewController(bool showUsingWorldPosition,
+                                                     Ref<SceneObject> anchorTransform,
+                                                     Ref<SceneObject> cardTransform)
+    : _showUsingWorldPosition(showUsingWorldPosition),
+      _anchorTransform(std::move(anchorTransform)),
+      _cardTransform(std::move(cardTransform)) {}
+
+void BingoButtonViewController::Configure(const Ref<IBingoCardController>& cardController) {
+  RemoveCardListeners();
+  _showingHints = false;
+  _cardController = cardController;
+  if (_view) AddCardListeners();
+  _dataSource = _cardController ? _cardController->BingoButtonDataSource() : nullptr;
+  if (!_dataSource) _dataSource = New<NullBingoButtonDataSource>();
+  RefreshView();
+}
+
+void BingoButtonViewController::Present(const Ref<BingoButtonViewController>& controller) {
+  BingoButtonViewController& self = *controller;
+  const auto onReady = BindWeak(controller, &BingoButtonViewController::OnViewReady);
+  if (self._showUsingWorldPosition) {
+    self._viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreateAtWorldPoint<UI::ReusableView>(
+        UI::ViewManagerRegistry::MainViewManager(), kWorldViewPrefabName,
+        self._anchorTransform->Position(), onReady);
+    return;
+  }
+  const Ref<UI::ViewManager> manager =
+      UI::ViewManagerRegistry::NamedViewManager(kSingleViewManagerName);
+  self._viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+      manager ? manager : UI::ViewManagerRegistry::MainViewManager(), kSingleViewPrefabName,
+      onReady);
+}
+
+void BingoButtonViewController::OnViewReady(UI::ReusableView& view) {
+  _viewLoadRequest = nullptr;
+  _reusableView = &view;
+  _view = view.Owner().GetComponent<BingoButtonView>();
+  RefreshView();
+  AddCardListeners();
+  Events::EventManager::AttachListener<BingoCalledEvent>(this);
+  Events::EventManager::AttachListener<PlayerBingoCalledEvent>(this);
+  view.SubscribeToViewEvents(this);
+  view.Owner().SetAsFirstSibling();
+  view.Show();
+}
+
+void BingoButtonViewController::DismissBingoButton() {
+  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
+  if (_reusableView) _reusableView->Hide();
+}
+
+void BingoButtonViewController::HandleLayoutChanged() {
+  if (_view && _reusableView) _view->RefreshTransform();
+}
+
+void BingoButtonViewController::RefreshView() {
+  if (_view && _cardController) _view->Configure({.Delegate = this, .DataSource = this});
+}
+
+void BingoButtonViewController::OnViewDismiss(SceneObject&) {
+  RemoveCardListeners();
+  DetachFromEvents();
+  if (_view) _view->ClearImageHelpers();
+  _view = nullptr;
+  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+}
+
+void BingoButtonViewController::AttachToEvents() {
+  Events::EventManager::AttachListener<BingoCalledEvent>(this);
+  Events::EventManager::AttachListener<PlayerBingoCalledEvent>(this);
+}
+
+void BingoButtonViewController::DetachFromEvents() {
+  Events::EventManager::DetachListener<BingoCalledEvent>(this);
+  Events::EventManager::DetachListener<PlayerBingoCalledEvent>(this);
+}
+
+void BingoButtonViewController::AddCardListeners() {
+  if (!_cardController || _listeningToCard) return;
+  _listeningToCard = true;
+  _cardController->CardBingoed += BindWeak(this, &BingoButtonViewController::HandleCardBingoed);
+  _cardController->CardLocked += BindWeak(this, &BingoButtonViewController::HandleCardLocked);
+  _cardController->CardUnlocked += BindWeak(this, &BingoButtonViewController::HandleCardUnlocked);
+  _cardController->TileCorrectlyDaubed +=
+      BindWeak(this, &BingoButtonViewController::HandleTileCorrectlyDaubed);
+  _cardController->AutoDaubStarted +=
+      BindWeak(this, &BingoButtonViewController::HandleAutoDaubStarted);
+}
+
+void BingoButtonViewController::RemoveCardListeners() {
+  if (!_cardController || !std::exchange(_listeningToCard, false)) return;
+  _cardController->CardBingoed -= BindWeak(this, &BingoButtonViewController::HandleCardBingoed);
+  _cardController->CardLocked -= BindWeak(this, &BingoButtonViewController::HandleCardLocked);
+  _cardController->CardUnlocked -= BindWeak(this, &BingoButtonViewController::HandleCardUnlocked);
+  _cardController->TileCorrectlyDaubed -=
+      BindWeak(this, &BingoButtonViewController::HandleTileCorrectlyDaubed);
+  _cardController->AutoDaubStarted -=
+      BindWeak(this, &BingoButtonViewController::HandleAutoDaubStarted);
+}
+
+void BingoButtonViewController::HandleCardLocked() {
+  Core::AudioController::Instance()->PlaySFX(kBadBingoBuzzerSFXKey, 1, 0);
+  // TODO(round audio): then the announcer's take of "badBingo" in the card's voice, from the
+  // sound definition list, once that model is loaded.
+  RefreshView();
+}
+
+void BingoButtonViewController::HandleBingoClicked() {
+  if (!_cardController || _cardController->IsInteractionDisabled()) return;
+  _cardController->Bingo();
+}
+
+void BingoButtonViewController::DirtyTransform(SceneObject& view) {
+  if (!_showUsingWorldPosition) return;
+  view.SetPosition(UI::ViewManagerExtensions::ViewPositionFromWorldPosition(
+      UI::ViewManagerRegistry::MainViewManager(), _anchorTransform->Position()));
+  view.SetLocalScale(_cardTransform->LocalScale());
+}
+
+void BingoButtonViewController::HandleBingoCalled(float percentage) {
+  if (_showingHints || !_cardController) return;
+  if (!AppConstants::IsAvailable()) return;
+  const auto& constants = *AppConstants::Instance();
+  if (Core::UserInfo::IsAvailable() &&
+      Core::UserInfo::Instance()->Level() > constants.BingoHintsMaxLevel()) {
+    return;
+  }
+  if (!_cardController->CanBingo()) return;
+  if (static_cast<float>(constants.BingoHintsStartAtRemainingPercentage()) <= percentage * 100) {
+    return;
+  }
+  _showingHints = true;
+  Core::AudioController::Instance()->PlaySFX(kBingoHintSFXKey, 1, 0);
+  RefreshView();
+}
+
+void BingoButtonViewController::OnEventReceived(const BingoCalledEvent& event) {
+  HandleBingoCalled(event.BingoRemainingPercentage());
+}
+
+void BingoButtonViewController::OnEventReceived(const PlayerBingoCalledEvent& event) {
+  HandleBingoCalled(event.BingoRemainingPercentage());
+  RefreshView();
+}
+
+bool BingoButtonViewController::IsLocked() const {
+  return _cardController && _cardController->IsLocked();
+}
+
+bool BingoButtonViewController::IsLockedByBingo() const {
+  return _cardController && _cardController->IsBingoed() && _cardController->IsLockedByBingo();
+}
+
+bool BingoButtonViewController::IsProgressBar() const {
+  if (IsLockedByBingo()) return false;
+  return _dataSource->MaxProgress() > 0 &&
+         _dataSource->CurrentProgress() < _dataSource->MaxProgress();
+}
+
+bool BingoButtonViewController::IsProgressArrows() const {
+  return !IsLockedByBingo() && !IsLocked() && _cardController &&
+         _cardController->CanBingoMultipleTimes();
+}
+
+bool BingoButtonViewController::IsAutoOn() const {
+  return _cardController && _cardController->IsAutoDaubOn() && !IsLockedByBingo() &&
+         !IsProgressBar() && !IsProgressArrows();
+}
+
+bool BingoButtonViewController::IsNormal() const {
+  return !IsAutoOn() && !IsLocked() && !IsLockedByBingo() && !IsProgressBar() &&
+         !IsProgressArrows();
+}
+
+std::string BingoButtonViewController::ProgressHeaderText() const {
+  return _dataSource->ProgressBarHeader();
+}
+
+std::string BingoButtonViewController::ProgressBarText() const {
+  return Core::AppStrings::Instance()->StringForKey("BINGO_BUTTON:GAME_PROGRESS_TEXT",
+                                                    _dataSource->CurrentProgress(),
+                                                    _dataSource->MaxProgress());
+}
+
+float BingoButtonViewController::ProgressBarRatio() const {
+  const int max = _dataSource->MaxProgress();
+  if (max == 0) return 0;
+  return std::clamp(static_cast<float>(_dataSource->CurrentProgress()) / max, 0.0f, 1.0f);
+}
+
+int BingoButtonViewController::ProgressArrowsMaxCount() const {
+  return _cardController ? _cardController->MaxWinPatternCount() : 0;
+}
+
+int BingoButtonViewController::ProgressArrowsCurrentCount() const {
+  if (!_cardController) return 0;
+  return std::min(_cardController->BingoedWinPatternCount(), ProgressArrowsMaxCount());
+}
+
+bool BingoButtonViewController::HasBackgroundFrame() const {
+  return !BackgroundFrameName().empty() && !IsProgressBar();
+}
+
+std::string BingoButtonViewController::BackgroundFrameName() const {
+  const Ref<IRoom> room = CurrentRoom();
+  return room ? room->BingoButtonFrameImage() : std::string();
+}
+
+std::string BingoButtonViewController::GetProgressArrowsHeaderText() const {
+  if (!_cardController || !_cardController->CanBingoMultipleTimes()) return {};
+  const auto source = _cardController->BingoedWinPatternDataSource();
+  return source ? source->GetBingoButtonHeaderText(_cardController->BingoedWinPatternCount())
+                : std::string();
+}
+
+std::string BingoButtonViewController::GetBingoedButtonText() const {
+  if (!IsLockedByBingo()) return {};
+  if (!_cardController->CanBingoMultipleTimes()) return Text("BINGO_CARD:BINGO_BUTTON:LABEL");
+  const auto source = _cardController->BingoedWinPatternDataSource();
+  return source ? source->GetLockedByBingoButtonText(_cardController->BingoedWinPatternCount())
+                : std::string();
+}
+
+void BingoCountdownLabel::Describe(Fields<BingoCountdownLabel>& fields) {
+  fields.Inherit<UI::CountdownLabel>();
+}
+REGISTER_TYPE(BingoCountdownLabel);
+
+void BingoCountdownLabel::OnWake() {
+  Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
+      Bind(this, &BingoCountdownLabel::HandleApplicationPause));
+}
+
+void BingoCountdownLabel::OnDestroy() {
+  Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
+      Bind(this, &BingoCountdownLabel::HandleApplicationPause));
+}
+
+void BingoCountdownLabel::HandleApplicationPause(bool paused) {
+  if (paused) {
+    _pausedTime = Core::TimeUtils::Now();
+    return;
+  }
+  if (_targetTime == 0) return;
+  _targetTime += Core::TimeUtils::Now() - _pausedTime;
+  RestartCountdown();
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,358 @@
+#include "game/bingo/views/cards/bingo_card_overlays.h"
+
+#include "assets/pools/object_pool.h"
+#include "assets/templates/prefab_loader.h"
+#include "base/errors.h"
+#include "base/format.h"
+#include "base/static.h"
+#include "core/scene/game_object_extensions.h"
+#include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "engine/graphics/particle_system.h"
+#include "game/bingo/cards/bingo_card_controller.h"
+#include "ui/animation/animator_state_machine_adapter.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/animator_show_hide_delegate.h"
+
+namespace Tarnix::Game::Bingo {
+
+using Core::GameObjectExtensions::GetRequiredComponent;
+
+Ref<SceneObject>& BingoCardOverlayFactory::OverlayBingoedPrefab() {
+  static Static<Ref<SceneObject>> prefab;
+  return *prefab;
+}
+
+Ref<SceneObject>& BingoCardOverlayFactory::OverlayLockedPrefab() {
+  static Static<Ref<SceneObject>> prefab;
+  return *prefab;
+}
+
+Ref<SceneObject>& BingoCardOverlayFactory::OverlayAutoDaubPrefab() {
+  static Static<Ref<SceneObject>> prefab;
+  return *prefab;
+}
+
+Ref<SceneObject> BingoCardOverlayFactory::MakeOverlay(const Ref<SceneObject>& parent,
+                                                      const std::string& prefabName,
+                                                      const Ref<SceneObject>& prefab) {
+  Ref<SceneObject> overlay =
+      Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(parent, prefabName);
+  if (!overlay && prefab) {
+    overlay = Instantiate(*prefab, parent.Get());
+    overlay->SetActive(true);
+  }
+  if (!overlay) {
+    throw InvalidOperationError(
+        Format("Failed to instantiate prefab from factory {0}", "BingoCardOverlayFactory"));
+  }
+  overlay->SetLocalScale(Vector3(1));
+  overlay->SetLocalPosition(Vector3(0));
+  return overlay;
+}
+
+Ref<BingoBingoedView> BingoCardOverlayFactory::MakeBingoedOverlay(const Ref<SceneObject>& parent) {
+  return GetRequiredComponent<BingoBingoedView>(
+      MakeOverlay(parent, kBingoedPrefabName, OverlayBingoedPrefab()));
+}
+
+Ref<BingoLockoutView> BingoCardOverlayFactory::MakeLockedOverlay(const Ref<SceneObject>& parent) {
+  return GetRequiredComponent<BingoLockoutView>(
+      MakeOverlay(parent, kLockedPrefabName, OverlayLockedPrefab()));
+}
+
+Ref<BingoAutoDaubView> BingoCardOverlayFactory::MakeAutoDaubOverlay(
+    const Ref<SceneObject>& parent) {
+  return GetRequiredComponent<BingoAutoDaubView>(
+      MakeOverlay(parent, kAutoDaubPrefabName, OverlayAutoDaubPrefab()));
+}
+
+void BingoCardOverlayFactory::RemoveBingoedOverlay(const Ref<BingoBingoedView>& view) {
+  Core::PrefabLoader::DestroyObject(&view->Owner(), kBingoedPrefabName, kPoolLimit, "");
+}
+
+void BingoCardOverlayFactory::RemoveLockedOverlay(const Ref<BingoLockoutView>& view) {
+  Core::PrefabLoader::DestroyObject(&view->Owner(), kLockedPrefabName, kPoolLimit, "");
+}
+
+void BingoCardOverlayFactory::RemoveAutoDaubOverlay(const Ref<BingoAutoDaubView>& view) {
+  Core::PrefabLoader::DestroyObject(&view->Owner(), kAutoDaubPrefabName, kPoolLimit, "");
+}
+
+namespace {
+BingoCardOverlayFactory& OverlayFactory() {
+  static Static<Ref<BingoCardOverlayFactory>> factory;
+  if (!*factory) *factory = New<BingoCardOverlayFactory>();
+  return **factory;
+}
+}  // namespace
+
+void BingoBingoedView::Describe(Fields<BingoBingoedView>& fields) {
+  fields.Required("contentContainer", &BingoBingoedView::_contentContainer);
+  fields.Optional("animator", &BingoBingoedView::_animator);
+  fields.Optional("particleSystem", &BingoBingoedView::_particleSystem);
+}
+REGISTER_TYPE(BingoBingoedView);
+
+void BingoBingoedView::Configure(const BingoBingoedViewConfig& config) {
+  _contentContainer->SetActive(config.isBingoed);
+  if (config.isBingoed && config.isPlayEffects) PlayEffects();
+}
+
+void BingoBingoedView::PlayEffects() {
+  if (_particleSystem) _particleSystem->Play();
+  if (_animator) _animator->SetTrigger(kWinCardParameterName);
+}
+
+void BingoBingoedWinPatternsView::Describe(Fields<BingoBingoedWinPatternsView>& fields) {
+  fields.Required("adapter", &BingoBingoedWinPatternsView::_adapter);
+  fields.Optional("mainText", &BingoBingoedWinPatternsView::_mainText);
+  fields.Optional("particleSystem", &BingoBingoedWinPatternsView::_particleSystem);
+}
+REGISTER_TYPE(BingoBingoedWinPatternsView);
+
+void BingoBingoedWinPatternsView::OnWake() {
+  _adapter->AddAnimatorStateCallback(kShowParameterName, UI::AnimatorStateEventBitmask::StateExit,
+                                     Bind(this, &BingoBingoedWinPatternsView::HandleShowExited));
+  _adapter->AddAnimatorStateCallback(kHideParameterName, UI::AnimatorStateEventBitmask::StateExit,
+                                     Bind(this, &BingoBingoedWinPatternsView::HandleHideExited));
+}
+
+void BingoBingoedWinPatternsView::OnDestroy() {
+  _adapter->RemoveAllAnimatorStateEventCallbacks();
+}
+
+void BingoBingoedWinPatternsView::Configure(
+    const Ref<IBingoBingoedWinPatternsViewDelegate>& viewDelegate, const std::string& mainText,
+    bool playEffects) {
+  _delegate = viewDelegate;
+  _adapter->ResetTrigger(kShowParameterName);
+  _adapter->ResetTrigger(kIdleParameterName);
+  _adapter->ResetTrigger(kHideParameterName);
+  if (_mainText && !mainText.empty()) _mainText->SetText(mainText);
+  if (!playEffects) {
+    _adapter->SetTrigger(kIdleParameterName);
+    return;
+  }
+  _adapter->SetTrigger(kShowParameterName);
+  if (_particleSystem) _particleSystem->Play();
+}
+
+void BingoBingoedWinPatternsView::Hide() {
+  _adapter->SetTrigger(kHideParameterName);
+}
+
+void BingoBingoedWinPatternsView::HandleShowExited() {
+  if (_delegate) _delegate->HandleShowAnimationComplete();
+}
+
+void BingoBingoedWinPatternsView::HandleHideExited() {
+  if (_delegate) _delegate->HandleHideAnimationComplete();
+}
+
+void BingoLockoutView::Describe(Fields<BingoLockoutView>& fields) {
+  fields.Required("contentContainer", &BingoLockoutView::_contentContainer);
+  fields.Required("timeLabel", &BingoLockoutView::_timeLabel);
+  fields.Optional("animator", &BingoLockoutView::_animator);
+  fields.Optional("particleSystem", &BingoLockoutView::_particleSystem);
+}
+REGISTER_TYPE(BingoLockoutView);
+
+void BingoLockoutView::Configure(const BingoLockoutViewConfig& config) {
+  StopAllRoutines();
+  if (!config.data || !config.data->IsLocked()) {
+    _contentContainer->SetActive(false);
+    return;
+  }
+  _contentContainer->SetActive(true);
+  StartRoutine(CountDown(config.data));
+  if (!config.isPlayEffects) return;
+  if (_particleSystem) _particleSystem->Play();
+  if (_animator) _animator->SetTrigger(kLockCardParameterName);
+}
+
+Routine BingoLockoutView::CountDown(Ref<IBingoCardController> card) {
+  // The card unlocks itself; this only reads what is left, so a pause costs no accuracy.
+  while (true) {
+    const int64_t left = std::max<int64_t>(card->InvalidBingoDelayRemaining(), 0);
+    _timeLabel->SetText(Core::TimeUtils::TimerFromSeconds(static_cast<int>(left)));
+    if (left <= 0) co_return;
+    co_await WaitSeconds(0.25);
+  }
+}
+
+void BingoAutoDaubView::Describe(Fields<BingoAutoDaubView>& fields) {
+  fields.Required("contentContainer", &BingoAutoDaubView::_contentContainer);
+  fields.Required("animatorDelegate", &BingoAutoDaubView::_animatorDelegate);
+  fields.Optional("delay", &BingoAutoDaubView::_delay);
+}
+REGISTER_TYPE(BingoAutoDaubView);
+
+void BingoAutoDaubView::OnWake() {
+  _animatorDelegate->SetOnViewDelegateShowComplete(Bind(this, &BingoAutoDaubView::ShowComplete));
+  _animatorDelegate->SetOnViewDelegateHideComplete(Bind(this, &BingoAutoDaubView::HideComplete));
+}
+
+void BingoAutoDaubView::Configure() {
+  StopAllRoutines();
+  _contentContainer->SetActive(false);
+}
+
+void BingoAutoDaubView::AnimateView(bool isAutoDaub) {
+  _contentContainer->SetActive(isAutoDaub);
+  _animatorDelegate->BeginViewDelegateShow();
+}
+
+void BingoAutoDaubView::ShowComplete() {
+  StartRoutine(HideAfterDelay());
+}
+
+Routine BingoAutoDaubView::HideAfterDelay() {
+  co_await WaitSeconds(_delay);
+  Hide();
+}
+
+void BingoAutoDaubView::Hide() {
+  _animatorDelegate->BeginViewDelegateHide(false);
+}
+
+void BingoAutoDaubView::HideComplete() {
+  _contentContainer->SetActive(false);
+}
+
+BingoBingoedViewController::BingoBingoedViewController(Ref<SceneObject> overlayContainer,
+                                                       Ref<IBingoCardController> cardController)
+    : _overlayContainer(std::move(overlayContainer)), _cardController(std::move(cardController)) {}
+
+void BingoBingoedViewController::Present() {
+  if (_cardController->CanBingoMultipleTimes()) return;
+  _cardController->CardBingoed += BindWeak(this, &BingoBingoedViewController::HandleCardBingoed);
+  _view = OverlayFactory().MakeBingoedOverlay(_overlayContainer);
+  // A card that won before it was shown shows its overlay at once, quietly.
+  _view->Configure({.isBingoed = _cardController->IsLockedByBingo(), .isPlayEffects = false});
+}
+
+void BingoBingoedViewController::HandleCardBingoed(int) {
+  if (_view)
+    _view->Configure({.isBingoed = _cardController->IsLockedByBingo(), .isPlayEffects = true});
+}
+
+void BingoBingoedViewController::Dismiss() {
+  if (!_view) return;
+  _cardController->CardBingoed -= BindWeak(this, &BingoBingoedViewController::HandleCardBingoed);
+  OverlayFactory().RemoveBingoedOverlay(std::exchange(_view, nullptr));
+}
+
+BingoBingoedWinPatternsViewController::BingoBingoedWinPatternsViewController(
+    Ref<SceneObject> overlayContainer, Ref<IBingoCardController> cardController)
+    : _overlayContainer(std::move(overlayContainer)), _cardController(std::move(cardController)) {}
+
+void BingoBingoedWinPatternsViewController::Present() {
+  if (!_cardController->CanBingoMultipleTimes()) return;
+  _cardController->CardBingoed +=
+      BindWeak(this, &BingoBingoedWinPatternsViewController::HandleCardBingoed);
+  _listening = true;
+  if (_cardController->NeedsToShowNewWinPatternOverlay()) {
+    ShowView(true);
+  } else if (_cardController->IsLockedByBingo()) {
+    ShowView(false);
+  }
+}
+
+void BingoBingoedWinPatternsViewController::HandleCardBingoed(int) {
+  ShowView(true);
+}
+
+void BingoBingoedWinPatternsViewController::ShowView(bool playEffects) {
+  HideView();
+  const Ref<IBingoedWinPatternDataSource> source = _cardController->BingoedWinPatternDataSource();
+  if (!source) return;
+  const int count = _cardController->BingoedWinPatternCount();
+  _lastShownPrefabName = source->GetOverlayPrefabName(count);
+  _hideAfterShown = !_cardController->IsLockedByBingo();
+  const std::string text = source->GetOverlayMainText(count);
+  _loadRequest = Core::PrefabLoader::InstantiateOnObject(
+      _overlayContainer, _lastShownPrefabName,
+      Bind(this, [this, text, count, playEffects](const Ref<SceneObject>& overlay) {
+        _loadRequest = nullptr;
+        _view = GetRequiredComponent<BingoBingoedWinPatternsView>(overlay);
+        _view->Configure(this, text, playEffects);
+        _cardController->HandleBingoedWinPatternOverlayShown(count);
+      }));
+}
+
+void BingoBingoedWinPatternsViewController::HandleShowAnimationComplete() {
+  if (_view && _hideAfterShown) _view->Hide();
+}
+
+void BingoBingoedWinPatternsViewController::HandleHideAnimationComplete() {
+  if (_view) HideView();
+}
+
+void BingoBingoedWinPatternsViewController::HideView() {
+  if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
+  if (const auto view = std::exchange(_view, nullptr)) {
+    Core::PrefabLoader::DestroyObject(&view->Owner(), _lastShownPrefabName,
+                                      kWinPatternOverlayObjectPoolLimit, "");
+  }
+}
+
+void BingoBingoedWinPatternsViewController::Dismiss() {
+  if (std::exchange(_listening, false)) {
+    _cardController->CardBingoed -=
+        BindWeak(this, &BingoBingoedWinPatternsViewController::HandleCardBingoed);
+  }
+  HideView();
+}
+
+BingoLockoutViewController::BingoLockoutViewController(Ref<SceneObject> overlayContainer,
+                                                       Ref<IBingoCardController> cardController)
+    : _overlayContainer(std::move(overlayContainer)), _cardController(std::move(cardController)) {}
+
+void BingoLockoutViewController::Present(const Ref<BingoLockoutViewController>& controller) {
+  BingoLockoutViewController& self = *controller;
+  self._cardController->CardLocked +=
+      BindWeak(controller, &BingoLockoutViewController::HandleCardLocked);
+  self._cardController->CardUnlocked +=
+      BindWeak(controller, &BingoLockoutViewController::HandleCardUnlocked);
+  self._view = OverlayFactory().MakeLockedOverlay(self._overlayContainer);
+  self._view->Configure({.data = self._cardController, .isPlayEffects = false});
+}
+
+void BingoLockoutViewController::HandleCardLocked() {
+  if (_view) _view->Configure({.data = _cardController, .isPlayEffects = true});
+}
+
+void BingoLockoutViewController::HandleCardUnlocked() {
+  if (_view) _view->Configure({.data = _cardController, .isPlayEffects = false});
+}
+
+void BingoLockoutViewController::Dismiss() {
+  _cardController->CardLocked -= BindWeak(this, &BingoLockoutViewController::HandleCardLocked);
+  _cardController->CardUnlocked -= BindWeak(this, &BingoLockoutViewController::HandleCardUnlocked);
+  if (const auto view = std::exchange(_view, nullptr)) OverlayFactory().RemoveLockedOverlay(view);
+}
+
+BingoAutoDaubViewController::BingoAutoDaubViewController(Ref<SceneObject> overlayContainer,
+                                                         Ref<IBingoCardController> cardController)
+    : _overlayContainer(std::move(overlayContainer)), _cardController(std::move(cardController)) {}
+
+void BingoAutoDaubViewController::Present(const Ref<BingoAutoDaubViewController>& controller) {
+  BingoAutoDaubViewController& self = *controller;
+  self._cardController->GameStarted +=
+      BindWeak(controller, &BingoAutoDaubViewController::HandleGameStarted);
+  self._view = OverlayFactory().MakeAutoDaubOverlay(self._overlayContainer);
+  self._view->Configure();
+}
+
+void BingoAutoDaubViewController::HandleGameStarted() {
+  if (_view) _view->AnimateView(_cardController->IsAutoDaubOn());
+}
+
+void BingoAutoDaubViewController::Dismiss() {
+  _cardController->GameStarted -= BindWeak(this, &BingoAutoDaubViewController::HandleGameStarted);
+  if (const auto view = std::exchange(_view, nullptr)) OverlayFactory().RemoveAutoDaubOverlay(view);
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,213 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class Animator;
+class ParticleSystem;
+}  // namespace Tarnix
+namespace Tarnix::Core {
+class IPrefabLoadRequest;
+}
+namespace Tarnix::UI {
+class AnimatorShowHideDelegate;
+class AnimatorStateMachineAdapter;
+class WorldSpaceFontController;
+}  // namespace Tarnix::UI
+
+// The four overlays that lie over a card: won, won with several patterns, locked after a false
+// claim, and the marker of a card that daubs itself.
+namespace Tarnix::Game::Bingo {
+
+class BingoAutoDaubView;
+class BingoBingoedView;
+class BingoLockoutView;
+class IBingoCardController;
+
+/// Takes overlays from the default pool, or copies the templates made at start-up.
+class BingoCardOverlayFactory final : public Object {
+ public:
+  static constexpr char kBingoedPrefabName[] = "gamecard_bingoed";
+  static constexpr char kLockedPrefabName[] = "gamecard_locked";
+  static constexpr char kAutoDaubPrefabName[] = "gamecard_autodaub";
+  static constexpr int kPoolLimit = 5;
+
+  static Ref<SceneObject>& OverlayBingoedPrefab();
+  static Ref<SceneObject>& OverlayLockedPrefab();
+  static Ref<SceneObject>& OverlayAutoDaubPrefab();
+
+  Ref<BingoBingoedView> MakeBingoedOverlay(const Ref<SceneObject>& parent);
+  Ref<BingoLockoutView> MakeLockedOverlay(const Ref<SceneObject>& parent);
+  Ref<BingoAutoDaubView> MakeAutoDaubOverlay(const Ref<SceneObject>& parent);
+  void RemoveBingoedOverlay(const Ref<BingoBingoedView>& view);
+  void RemoveLockedOverlay(const Ref<BingoLockoutView>& view);
+  void RemoveAutoDaubOverlay(const Ref<BingoAutoDaubView>& view);
+
+ private:
+  Ref<SceneObject> MakeOverlay(const Ref<SceneObject>& parent, const std::string& prefabName,
+                               const Ref<SceneObject>& prefab);
+};
+
+struct BingoBingoedViewConfig {
+  bool isBingoed = false;
+  bool isPlayEffects = false;
+};
+
+class BingoBingoedView final : public Behaviour {
+ public:
+  static constexpr char kWinCardParameterName[] = "WinCard";
+  static void Describe(Fields<BingoBingoedView>& fields);
+
+  void Configure(const BingoBingoedViewConfig& config);
+  void PlayEffects();
+
+ private:
+  Ref<SceneObject> _contentContainer;
+  Ref<Animator> _animator;
+  Ref<ParticleSystem> _particleSystem;
+};
+
+class IBingoBingoedWinPatternsViewDelegate : public virtual Object {
+ public:
+  virtual void HandleShowAnimationComplete() = 0;
+  virtual void HandleHideAnimationComplete() = 0;
+};
+
+class BingoBingoedWinPatternsView final : public Behaviour {
+ public:
+  static constexpr char kShowParameterName[] = "Show";
+  static constexpr char kIdleParameterName[] = "Idle";
+  static constexpr char kHideParameterName[] = "Hide";
+  static void Describe(Fields<BingoBingoedWinPatternsView>& fields);
+
+  void Configure(const Ref<IBingoBingoedWinPatternsViewDelegate>& viewDelegate,
+                 const std::string& mainText, bool playEffects);
+  void Hide();
+
+ private:
+  void OnWake() override;
+  void OnDestroy() override;
+  void HandleShowExited();
+  void HandleHideExited();
+
+  Ref<UI::AnimatorStateMachineAdapter> _adapter;
+  Ref<UI::WorldSpaceFontController> _mainText;
+  Ref<ParticleSystem> _particleSystem;
+  Ref<IBingoBingoedWinPatternsViewDelegate> _delegate;
+};
+
+struct BingoLockoutViewConfig {
+  Ref<IBingoCardController> data;
+  bool isPlayEffects = false;
+};
+
+/// Counts down the penalty of a false claim over the card.
+class BingoLockoutView final : public Behaviour {
+ public:
+  static constexpr char kLockCardParameterName[] = "LockCard";
+  static void Describe(Fields<BingoLockoutView>& fields);
+
+  void Configure(const BingoLockoutViewConfig& config);
+
+ private:
+  Routine CountDown(Ref<IBingoCardController> card);
+
+  Ref<SceneObject> _contentContainer;
+  Ref<UI::WorldSpaceFontController> _timeLabel;
+  Ref<Animator> _animator;
+  Ref<ParticleSystem> _particleSystem;
+};
+
+class BingoAutoDaubView final : public Behaviour {
+ public:
+  static void Describe(Fields<BingoAutoDaubView>& fields);
+
+  void Configure();
+  void AnimateView(bool isAutoDaub);
+  void Hide();
+  void ShowComplete();
+  void HideComplete();
+
+ private:
+  void OnWake() override;
+  Routine HideAfterDelay();
+
+  Ref<SceneObject> _contentContainer;
+  Ref<UI::AnimatorShowHideDelegate> _animatorDelegate;
+  float _delay = 0.5f;
+};
+
+class BingoBingoedViewController final : public Object {
+ public:
+  BingoBingoedViewController(Ref<SceneObject> overlayContainer,
+                             Ref<IBingoCardController> cardController);
+  void Present();
+  void Dismiss();
+
+ private:
+  void HandleCardBingoed(int cardIndex);
+
+  Ref<SceneObject> _overlayContainer;
+  Ref<IBingoCardController> _cardController;
+  Ref<BingoBingoedView> _view;
+};
+
+class BingoBingoedWinPatternsViewController final : public IBingoBingoedWinPatternsViewDelegate {
+ public:
+  static constexpr int kWinPatternOverlayObjectPoolLimit = 4;
+
+  BingoBingoedWinPatternsViewController(Ref<SceneObject> overlayContainer,
+                                        Ref<IBingoCardController> cardController);
+  void Present();
+  void Dismiss();
+  void HandleShowAnimationComplete() override;
+  void HandleHideAnimationComplete() override;
+
+ private:
+  void HandleCardBingoed(int cardIndex);
+  void ShowView(bool playEffects);
+  void HideView();
+
+  Ref<SceneObject> _overlayContainer;
+  Ref<IBingoCardController> _cardController;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
+  Ref<BingoBingoedWinPatternsView> _view;
+  std::string _lastShownPrefabName;
+  bool _hideAfterShown = false;
+  bool _listening = false;
+};
+
+class BingoLockoutViewController final : public Object {
+ public:
+  BingoLockoutViewController(Ref<SceneObject> overlayContainer,
+                             Ref<IBingoCardController> cardController);
+  static void Present(const Ref<BingoLockoutViewController>& controller);
+  void Dismiss();
+
+ private:
+  void HandleCardLocked();
+  void HandleCardUnlocked();
+
+  Ref<SceneObject> _overlayContainer;
+  Ref<IBingoCardController> _cardController;
+  Ref<BingoLockoutView> _view;
+};
+
+class BingoAutoDaubViewController final : public Object {
+ public:
+  BingoAutoDaubViewController(Ref<SceneObject> overlayContainer,
+                              Ref<IBingoCardController> cardController);
+  static void Present(const Ref<BingoAutoDaubViewController>& controller);
+  void Dismiss();
+
+ private:
+  void HandleGameStarted();
+
+  Ref<SceneObject> _overlayContainer;
+  Ref<IBingoCardController> _cardController;
+  Ref<BingoAutoDaubView> _view;
+};
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,217 @@
+#include "game/bingo/views/cards/bingo_card_view.h"
+
+#include "assets/pools/object_pool.h"
+#include "assets/surfaces/texture_loader.h"
+#include "assets/templates/prefab_loader.h"
+#include "base/errors.h"
+#include "base/static.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/authoring/fields.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "features/cosmetics/daub_game_customization.h"
+#include "game/bingo/cards/bingo_card_controller.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "game/bingo/views/cards/bingo_button_view.h"
+#include "game/bingo/views/cards/bingo_card_overlays.h"
+#include "game/bingo/views/cards/bingo_tile_view_controller.h"
+#include "game/shell/rooms/room.h"
+#include "game/shell/rooms/room_list.h"
+#include "ui/views/view_manager.h"
+
+namespace Tarnix::Game::Bingo {
+
+void BingoCardView::Describe(Fields<BingoCardView>& fields) {
+  fields.Required("tileGroupContainer", &BingoCardView::_tileGroupContainer);
+  fields.Optional("anchorViewManager", &BingoCardView::_anchorViewManager);
+  fields.Required("bingoButtonAnchor", &BingoCardView::_bingoButtonAnchor);
+  fields.Required("overlayContainer", &BingoCardView::_overlayContainer);
+  fields.Required("background", &BingoCardView::_background);
+  fields.Required("tileViews", &BingoCardView::_tileViews);
+}
+REGISTER_TYPE(BingoCardView);
+
+void BingoCardView::Configure(const BingoCardViewConfig& config) {
+  _delegate = config.viewDelegate;
+  _dataSource = config.viewDataSource;
+  if (_textureLoad) _textureLoad->Stop();
+  // A room without a card image of its own keeps the template's.
+  if (const std::string image = _dataSource->GameCardImage(); !image.empty()) {
+    _textureLoad = Core::TextureLoader::LoadTextureOnObject(
+        &Owner(), image, Bind(this, &BingoCardView::OnTextureLoaded));
+  }
+  _delegate->PresentTiles(_tileViews);
+  _delegate->PresentOverlayBingoed(_overlayContainer);
+  _delegate->PresentOverlayBingoedWinPatterns(_overlayContainer);
+  _delegate->PresentOverlayLockout(_overlayContainer);
+  _delegate->PresentOverlayAutoDaub(_overlayContainer);
+  _delegate->PresentCardProgression(_anchorViewManager);
+  _delegate->PresentBingoButton(_bingoButtonAnchor, &Owner());
+}
+
+void BingoCardView::OnTextureLoaded(const Ref<Texture>& texture) {
+  if (texture) _background->GetMaterial()->SetMainTexture(texture);
+}
+
+void BingoCardView::OnDestroy() {
+  if (_textureLoad) _textureLoad->Stop();
+}
+
+BingoCardViewController::BingoCardViewController(Ref<SceneObject> cardParent)
+    : _cardParent(std::move(cardParent)) {}
+
+void BingoCardViewController::Present() {
+  _cardView = BingoCardFactory::MakeCard(_cardParent, _cardIndex);
+  Refresh();
+}
+
+void BingoCardViewController::Refresh() {
+  if (!_cardController || !_cardView) return;
+  // A slot that moves to another page shows another card.
+  _cardView->Owner().SetName("Card (" + std::to_string(_cardIndex) + ")");
+  ResetViewControllers();
+  _cardView->Configure({.viewDelegate = this, .viewDataSource = this});
+}
+
+void BingoCardViewController::Dismiss() {
+  ResetViewControllers();
+  // TODO(pathfinding): dismiss and forget the progress panel of a pathfinding card.
+  if (const auto view = std::exchange(_cardView, nullptr)) BingoCardFactory::RemoveCard(view);
+  if (const auto button = std::exchange(_bingoButtonViewController, nullptr)) {
+    button->DismissBingoButton();
+  }
+}
+
+void BingoCardViewController::HandleOnLayoutChanged() {
+  if (_bingoButtonViewController) _bingoButtonViewController->HandleLayoutChanged();
+}
+
+void BingoCardViewController::ResetViewControllers() {
+  if (const auto overlay = std::exchange(_lockoutViewController, nullptr)) overlay->Dismiss();
+  if (const auto overlay = std::exchange(_bingoedViewController, nullptr)) overlay->Dismiss();
+  if (const auto overlay = std::exchange(_bingoedWinPatternsViewController, nullptr)) {
+    overlay->Dismiss();
+  }
+  if (const auto overlay = std::exchange(_autoDaubViewController, nullptr)) overlay->Dismiss();
+  for (const Ref<BingoTileViewController>& tile : std::exchange(_tileViewControllers, {})) {
+    if (tile) tile->Dismiss();
+  }
+}
+
+std::string BingoCardViewController::GameCardImage() {
+  if (_gameCardImage) return *_gameCardImage;
+  Ref<IRoom> room;
+  if (RoomList::IsInstantiated()) {
+    room = RoomList::Instance()->LoadById(BingoGameStats::CurrentInstance().RoomId);
+  }
+  _gameCardImage = IRoomExtensions::IsValid(room) ? IRoomExtensions::GetCurrentCardImageName(room)
+                                                  : std::string();
+  return *_gameCardImage;
+}
+
+void BingoCardViewController::PresentTiles(const std::vector<Ref<BingoTileView>>& tileViews) {
+  const int tileCount = _cardController->TileCount();
+  _tileViewControllers.assign(std::max(tileCount, 0), nullptr);
+  // TODO(cosmetics): the daub style chosen for the room, once it has been downloaded.
+  const Ref<Customization::IDaubGameCustomization> daub =
+      Customization::DefaultDaubGameCustomization::Instance();
+  const Ref<IBingoTileViewControllerFactory> factory =
+      BingoTileViewControllerFactoryLocator::GetFactory();
+  for (int index = 0; index < tileCount && index < static_cast<int>(tileViews.size()); ++index) {
+    const Ref<IBingoTileData> tile = _cardController->GetTileDataAtIndex(index);
+    if (!tile || !tileViews[index]) continue;
+    const Ref<BingoTileViewController> controller =
+        factory->MakeBingoTileViewController(tile, _cardController, tileViews[index], daub);
+    const int slot = tile->Index();
+    if (slot < 0 || slot >= tileCount) continue;
+    _tileViewControllers[slot] = controller;
+    controller->Present();
+  }
+}
+
+void BingoCardViewController::PresentOverlayBingoed(const Ref<SceneObject>& overlayContainer) {
+  _bingoedViewController = New<BingoBingoedViewController>(overlayContainer, _cardController);
+  _bingoedViewController->Present();
+}
+
+void BingoCardViewController::PresentOverlayBingoedWinPatterns(
+    const Ref<SceneObject>& overlayContainer) {
+  _bingoedWinPatternsViewController =
+      New<BingoBingoedWinPatternsViewController>(overlayContainer, _cardController);
+  _bingoedWinPatternsViewController->Present();
+}
+
+void BingoCardViewController::PresentOverlayLockout(const Ref<SceneObject>& overlayContainer) {
+  _lockoutViewController = New<BingoLockoutViewController>(overlayContainer, _cardController);
+  BingoLockoutViewController::Present(_lockoutViewController);
+}
+
+void BingoCardViewController::PresentOverlayAutoDaub(const Ref<SceneObject>& overlayContainer) {
+  _autoDaubViewController = New<BingoAutoDaubViewController>(overlayContainer, _cardController);
+  BingoAutoDaubViewController::Present(_autoDaubViewController);
+}
+
+void BingoCardViewController::PresentCardProgression(const Ref<UI::ViewManager>&) {
+  const Ref<GameType> gameType = _cardController->GetGameType();
+  if (!gameType || !gameType->IsPathfinding()) return;
+  // TODO(pathfinding): the progress panel of a pathfinding card, on the anchor's view manager.
+}
+
+void BingoCardViewController::PresentBingoButton(const Ref<SceneObject>& anchorTransform,
+                                                 const Ref<SceneObject>& cardTransform) {
+  const Ref<GameType> gameType = _cardController->GetGameType();
+  if (gameType && !gameType->ShouldShowBingoButton()) return;
+  if (_bingoButtonViewController) {
+    _bingoButtonViewController->Configure(_cardController);
+    return;
+  }
+  _bingoButtonViewController = New<BingoButtonViewController>(
+      _cardController->ShowLocalBingoButton(), anchorTransform, cardTransform);
+  _bingoButtonViewController->Configure(_cardController);
+  BingoButtonViewController::Present(_bingoButtonViewController);
+}
+
+namespace {
+struct CardFactoryState {
+  Ref<SceneObject> tileSlotPrefab;
+  Ref<SceneObject> tileSlotPrefabPathfinding;
+  Ref<SceneObject> cardPrefab;
+  std::string poolKey = BingoCardFactory::kPrefabName;
+};
+CardFactoryState& State() {
+  static Static<CardFactoryState> state;
+  return *state;
+}
+}  // namespace
+
+Ref<SceneObject>& BingoCardFactory::TileSlotPrefab() {
+  return State().tileSlotPrefab;
+}
+
+Ref<SceneObject>& BingoCardFactory::TileSlotPrefabPathfinding() {
+  return State().tileSlotPrefabPathfinding;
+}
+
+void BingoCardFactory::SetPrefab(std::string prefabName, Ref<SceneObject> prefab) {
+  State().poolKey = std::move(prefabName);
+  State().cardPrefab = std::move(prefab);
+}
+
+Ref<BingoCardView> BingoCardFactory::MakeCard(const Ref<SceneObject>& parent, int cardNumber) {
+  CardFactoryState& state = State();
+  Ref<SceneObject> card =
+      Core::ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(parent, state.poolKey);
+  if (!card && state.cardPrefab) card = Instantiate(*state.cardPrefab, parent.Get());
+  if (!card) throw InvalidOperationError("Failed to instantiate prefab from BingoCardFactory");
+  card->SetName("Card (" + std::to_string(cardNumber) + ")");
+  card->SetActive(true);
+  card->SetLocalScale(Vector3(1));
+  card->SetLocalPosition(Vector3(0));
+  return Core::GameObjectExtensions::GetRequiredComponent<BingoCardView>(card);
+}
+
+void BingoCardFactory::RemoveCard(const Ref<BingoCardView>& cardView) {
+  Core::PrefabLoader::DestroyObject(&cardView->Owner(), State().poolKey, kPoolLimit, "");
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,147 @@
+#include "game/bingo/views/cards/bingo_tile_view.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/authoring/fields.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "game/bingo/cards/special_tile.h"
+#include "ui/behaviours/particle_manager.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Game::Bingo {
+
+void BingoTileView::Describe(Fields<BingoTileView>& fields) {
+  fields.Required("numberBefore", &BingoTileView::_numberBefore);
+  fields.Required("numberAfter", &BingoTileView::_numberAfter);
+  fields.Required("daubImage", &BingoTileView::_daubImage);
+  fields.Required("specialTile", &BingoTileView::_specialTile);
+  fields.Required("particleEffectsContainer", &BingoTileView::_particleEffectsContainer);
+  fields.Optional("hintEffect", &BingoTileView::_hintEffect);
+  fields.Optional("winPatternIdentifierImage", &BingoTileView::_winPatternIdentifierImage);
+  fields.Method("HandleClick", &BingoTileView::HandleClick);
+}
+REGISTER_TYPE(BingoTileView);
+
+void BingoTileView::Configure(const BingoTileViewConfig& config) {
+  _dataSource = config.DataSource;
+  _delegate = config.Delegate;
+  Refresh();
+  ConfigureSpecialTiles();
+}
+
+void BingoTileView::Refresh() {
+  if (!_dataSource) return;
+  const bool visible = _dataSource->IsNumberVisible();
+  const bool daubed = _dataSource->IsDaubed();
+  const std::string number = _dataSource->NumberText();
+  _numberBefore->Owner().SetActive(visible && !daubed);
+  _numberAfter->Owner().SetActive(visible && daubed);
+  if (visible) {
+    _numberBefore->SetText(number);
+    _numberAfter->SetText(number);
+  }
+  RefreshHintAndWinPattern();
+  RefreshDaub();
+}
+
+void BingoTileView::RefreshHintAndWinPattern() {
+  if (!_dataSource) return;
+  if (_hintEffect) _hintEffect->SetActive(_dataSource->ShouldShowHints());
+  if (_winPatternIdentifierImage) {
+    _winPatternIdentifierImage->SetActive(_dataSource->ShouldShowWinPatternIdentifier());
+  }
+}
+
+void BingoTileView::RefreshDaub() {
+  if (!_dataSource->IsDaubed()) {
+    _daubImage->SetActive(false);
+    return;
+  }
+  _daubImage->SetActive(true);
+  const Ref<SpriteRenderer> renderer = _daubImage->GetComponent<SpriteRenderer>();
+  if (!renderer) return;
+  const std::string image = _dataSource->DaubImage();
+  if (renderer->GetSprite() && renderer->GetSprite()->Name() == image) return;
+  if (_daubLoad) _daubLoad->Stop();
+  _daubLoad =
+      Core::SpriteBehaviourExtensions::AsyncLoadSprite(renderer, image, nullptr, true, true);
+}
+
+void BingoTileView::ConfigureSpecialTiles() {
+  if (!_dataSource || !_dataSource->ShouldShowSpecialTiles()) return;
+  const SpecialTilesByLayer specialTiles = _dataSource->SpecialTiles();
+  for (const auto& [layer, tiles] : specialTiles) {
+    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
+      if (*it) ShowSpecialTile(**it, false);
+    }
+  }
+}
+
+void BingoTileView::ShowSpecialTile(const ISpecialBingoTileData& specialTile, bool playActivation) {
+  if (playActivation && !specialTile.ActivatedPrefabName().empty()) {
+    CreateEffect(specialTile.ActivatedPrefabName());
+  }
+  if (const std::string prefab = specialTile.TilePrefabName(); !prefab.empty()) {
+    Core::GameObjectExtensions::DestroyAllChildren(*_specialTile);
+    Core::PrefabLoader::InstantiateOnObject(_specialTile, prefab);
+  }
+  Refresh();
+}
+
+void BingoTileView::CollectSpecialTile(const ISpecialBingoTileData& specialTile) {
+  Core::GameObjectExtensions::DestroyAllChildren(*_specialTile);
+  if (specialTile.CollectedPrefabName().empty()) return;
+  CreateEffect(specialTile.CollectedPrefabName());
+  Refresh();
+}
+
+void BingoTileView::CorrectlyDaubTile() {
+  CreateEffect(_dataSource->ValidDaubParticleName());
+  Refresh();
+}
+
+void BingoTileView::IncorrectlyDaubTile() {
+  CreateEffect(_dataSource->InvalidDaubParticleName());
+  Refresh();
+}
+
+void BingoTileView::UndaubTile() {
+  CreateEffect(_dataSource->UndaubParticleName());
+  Refresh();
+}
+
+void BingoTileView::InvalidDaubPrevented() {
+  CreateEffect(_dataSource->InvalidDaubPreventedParticleName());
+}
+
+void BingoTileView::CreateEffect(const std::string& prefabName) {
+  // While the round catches up after a pause, the effects of many calls would pile up at once.
+  if (prefabName.empty() || !ParticleManager::ShouldCreateParticles()) return;
+  Core::PrefabLoader::InstantiateOnObject(_particleEffectsContainer, prefabName,
+                                          Bind(this, &BingoTileView::OnEffectLoaded));
+}
+
+void BingoTileView::OnEffectLoaded(const Ref<SceneObject>& effect) {
+  effect->SetPosition(Owner().Position());
+  // TODO(cosmetics): a daub-particle style view on the effect takes this tile's data source.
+}
+
+void BingoTileView::HandleClick() {
+  if (_delegate) _delegate->HandleTileClicked();
+}
+
+void BingoTileView::DisposeView() {
+  Core::GameObjectExtensions::DestroyAllChildren(*_specialTile);
+  Core::GameObjectExtensions::DestroyAllChildren(*_particleEffectsContainer);
+  if (_daubLoad) _daubLoad->Stop();
+  _dataSource = nullptr;
+  _delegate = nullptr;
+}
+
+void BingoTileView::OnDestroy() {
+  if (_daubLoad) _daubLoad->Stop();
+}
+
+}  // namespace Tarnix::Game::Bingo

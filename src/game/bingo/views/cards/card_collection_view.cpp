@@ -1,0 +1,245 @@
+#include "game/bingo/views/cards/card_collection_view.h"
+
+#include <algorithm>
+
+#include "assets/pools/object_pool.h"
+#include "assets/templates/prefab_loader.h"
+#include "base/errors.h"
+#include "base/format.h"
+#include "base/static.h"
+#include "core/collections/registry.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/authoring/fields.h"
+#include "engine/graphics/camera.h"
+#include "engine/scene/rect_transform.h"
+#include "game/bingo/cards/card_collection_data.h"
+#include "game/bingo/cards/card_collection_paging_model.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/views/cards/bingo_button_view.h"
+#include "game/bingo/views/cards/bingo_card_view.h"
+#include "game/bingo/views/cards/bingo_tile_view_controller.h"
+#include "game/shell/user/app_user_info.h"
+#include "input/touch/pointer_up_button.h"
+#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/visuals/layout/quad_grid_layout.h"
+#include "ui/visuals/screen/safe_area_utils.h"
+#include "ui/widgets/layout/rect_transform_extensions.h"
+
+namespace Tarnix::Game::Bingo {
+
+namespace {
+
+/// With several cards a vertical slide turns the page, so only the other touches press.
+class IsHorizontalOrStillTouchCriterion final : public Core::ICriterion<Core::SwipeData> {
+ public:
+  bool IsCriterionMet(const Core::SwipeData& swipe) const override {
+    return swipe.IsHorizontal() || !swipe.IsValid();
+  }
+};
+
+class AnyTouchCriterion final : public Core::ICriterion<Core::SwipeData> {
+ public:
+  bool IsCriterionMet(const Core::SwipeData&) const override { return true; }
+};
+
+int CardsShownPerPage() {
+  return AppUserInfo::IsInstantiated() ? AppUserInfo::Instance()->CardsShownPerPage() : 1;
+}
+
+}  // namespace
+
+BingoCardCollectionViewData BingoCardCollectionViewData::ForCardCount(int cardCount,
+                                                                      int cardsShownPerPage) {
+  BingoCardCollectionViewData data;
+  data.cardCount = cardCount;
+  const int columns = cardsShownPerPage > kCardsPerPageRowThreshold ? kRowsMax : kRowsMin;
+  data.rowCount = cardCount < 2 ? std::max(cardCount, 1)
+                                : std::max((cardsShownPerPage + columns - 1) / columns, 1);
+  data.columnCount = std::max(std::min(columns, cardCount), 1);
+  data.numberOfCardsShowingPerPage = std::min(cardCount, data.rowCount * data.columnCount);
+  if (cardCount == 1) {
+    Core::PointerUpButton::SetIsValidTouchCriteria(New<AnyTouchCriterion>());
+  } else {
+    Core::PointerUpButton::SetIsValidTouchCriteria(New<IsHorizontalOrStillTouchCriterion>());
+  }
+  return data;
+}
+
+void CardCollectionView::Describe(Fields<CardCollectionView>& fields) {
+  fields.Required("cardContainer", &CardCollectionView::_cardContainer);
+}
+REGISTER_TYPE(CardCollectionView);
+
+Ref<SceneObject> CardCollectionView::Container() const {
+  return &_cardContainer->Owner();
+}
+
+void CardCollectionView::Configure(int rowCount, int columnCount) {
+  _cardContainer->SetRowCount(rowCount);
+  _cardContainer->SetColumnCount(columnCount);
+}
+
+void CardCollectionView::UpdateLayoutBounds(int cardsShowingPerPage) {
+  auto* const registry = Core::Registry<SceneObject>::Instance();
+  Ref<SceneObject> area = registry->NamedObject(
+      GameHUDViewController::GetCardCollectionContainerRegistryName(cardsShowingPerPage));
+  if (!area)
+    area = registry->NamedObject(GameHUDViewController::kGameCardsDefaultContainerRegistryName);
+  if (!area) return;
+  const Ref<RectTransform> rect = area->GetComponent<RectTransform>();
+  if (!rect) return;
+  const Rect world = UI::RectTransformExtensions::GetWorldRect(*rect);
+  SceneObject& grid = _cardContainer->Owner();
+  grid.SetPosition(Vector3(world.x + world.width / 2, world.y + world.height / 2, 0));
+  // The cards are drawn by the world camera and the area belongs to the interface's: turn one
+  // into the other when the two cameras differ.
+  const Ref<Camera> main = Camera::Main();
+  const Ref<Camera> ui = UI::CameraUtils::GetCameraByName("UI");
+  const float scale = main && ui && ui->OrthographicSize() > 0
+                          ? main->OrthographicSize() / ui->OrthographicSize()
+                          : 1.0f;
+  grid.SetLocalScale(Vector3(scale));
+  _cardContainer->UpdateBounds(world.width, world.height);
+}
+
+Ref<SceneObject>& CardCollectionFactory::SingleCardCollectionPrefab() {
+  static Static<Ref<SceneObject>> prefab;
+  return *prefab;
+}
+
+Ref<SceneObject>& CardCollectionFactory::MultiCardCollectionPrefab() {
+  static Static<Ref<SceneObject>> prefab;
+  return *prefab;
+}
+
+bool CardCollectionFactory::IsSingleCardCollection(int cardCount) {
+  return std::min(CardsShownPerPage(), cardCount) == 1;
+}
+
+Ref<CardCollectionView> CardCollectionFactory::MakeCardCollectionView(
+    const Ref<SceneObject>& parent, int cardCount) {
+  const bool single = IsSingleCardCollection(cardCount);
+  const char* const key = single ? kSingleCardPrefabName : kMultiCardPrefabName;
+  Ref<SceneObject> view = Core::ObjectPoolFactory::GetObjectPool()->InstantiateObject(key);
+  const Ref<SceneObject>& prefab =
+      single ? SingleCardCollectionPrefab() : MultiCardCollectionPrefab();
+  if (!view && prefab) view = Instantiate(*prefab);
+  if (!view) {
+    throw InvalidOperationError(
+        Format("Failed to instantiate prefab from factory {0}", "CardCollectionFactory"));
+  }
+  view->SetParent(parent, Keep::Local);
+  view->SetActive(true);
+  view->SetLocalScale(Vector3(1));
+  view->SetLocalPosition(Vector3(0));
+  return Core::GameObjectExtensions::GetRequiredComponent<CardCollectionView>(view);
+}
+
+void CardCollectionFactory::RemoveCardCollection(const Ref<CardCollectionView>& view,
+                                                 int cardCount) {
+  const char* const key =
+      IsSingleCardCollection(cardCount) ? kSingleCardPrefabName : kMultiCardPrefabName;
+  Core::PrefabLoader::DestroyObject(&view->Owner(), key, kPoolLimit, "");
+}
+
+namespace {
+CardCollectionFactory& CollectionFactory() {
+  static Static<Ref<CardCollectionFactory>> factory;
+  if (!*factory) *factory = New<CardCollectionFactory>();
+  return **factory;
+}
+}  // namespace
+
+CardCollectionViewController::CardCollectionViewController(const Ref<SceneObject>& parent,
+                                                           int cardCount)
+    : _viewData(BingoCardCollectionViewData::ForCardCount(cardCount, CardsShownPerPage())) {
+  _view = CollectionFactory().MakeCardCollectionView(parent, cardCount);
+  _view->SetVisibility(false);
+  _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage);
+  _view->Layout()->OnLayoutChanged +=
+      BindWeak(this, &CardCollectionViewController::HandleLayoutChanged);
+  _cardIndicesShowing.assign(_viewData.numberOfCardsShowingPerPage, 0);
+  _collection = New<UI::ViewControllerCollection<BingoCardViewController>>(this);
+  RefreshPool();
+}
+
+void CardCollectionViewController::Configure(const CardCollectionConfig& config) {
+  _cardData = config.cardCollectionData;
+  _pagingModel = config.pagingModel;
+  if (_pagingModel) {
+    _pagingModel->CardsInActivePageChanged +=
+        BindWeak(this, &CardCollectionViewController::HandleCardsInActivePageChanged);
+  }
+  if (UI::SafeAreaUtils::ShouldHandleSafeArea()) {
+    UI::SafeAreaUtils::Instance()->RegisterForSafeAreaUpdate(
+        BindWeak(this, &CardCollectionViewController::HandleSafeAreaUpdated));
+    _listeningToSafeArea = true;
+  }
+}
+
+void CardCollectionViewController::StartGame() {
+  _view->SetVisibility(true);
+  _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage);
+  HandleLayoutChanged();
+}
+
+void CardCollectionViewController::RefreshPool() {
+  _view->Configure(_viewData.rowCount, _viewData.columnCount);
+  _collection->Refresh();
+  _view->Layout()->ExecuteGridLayout();
+  HandleLayoutChanged();
+}
+
+Ref<BingoCardViewController> CardCollectionViewController::MakeViewController(int index) {
+  const auto controller = New<BingoCardViewController>(_view->Container());
+  ConfigureViewController(*controller, index);
+  return controller;
+}
+
+void CardCollectionViewController::ConfigureViewController(BingoCardViewController& viewController,
+                                                           int index) {
+  if (!_cardData || index < 0 || index >= static_cast<int>(_cardIndicesShowing.size())) return;
+  viewController.SetCardIndex(_cardIndicesShowing[index]);
+  viewController.SetCardController(_cardData->GetCardForIndex(_cardIndicesShowing[index]));
+}
+
+void CardCollectionViewController::HandleCardsInActivePageChanged(const std::vector<int>& indices) {
+  _cardIndicesShowing = indices;
+  RefreshPool();
+}
+
+void CardCollectionViewController::HandleLayoutChanged() {
+  for (const Ref<BingoCardViewController>& controller : _collection->Controllers()) {
+    controller->HandleOnLayoutChanged();
+  }
+}
+
+void CardCollectionViewController::HandleSafeAreaUpdated(Rect) {
+  _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage);
+}
+
+std::vector<Ref<BingoCardViewController>> CardCollectionViewController::CardViewControllers()
+    const {
+  return _collection->Controllers();
+}
+
+void CardCollectionViewController::Dispose() {
+  if (!_view) return;
+  _view->Layout()->OnLayoutChanged -=
+      BindWeak(this, &CardCollectionViewController::HandleLayoutChanged);
+  if (_pagingModel) {
+    _pagingModel->CardsInActivePageChanged -=
+        BindWeak(this, &CardCollectionViewController::HandleCardsInActivePageChanged);
+  }
+  if (std::exchange(_listeningToSafeArea, false)) {
+    UI::SafeAreaUtils::Instance()->UnregisterForSafeAreaUpdate(
+        BindWeak(this, &CardCollectionViewController::HandleSafeAreaUpdated));
+  }
+  _collection->Clear();
+  CollectionFactory().RemoveCardCollection(std::exchange(_view, nullptr), _viewData.cardCount);
+  if (BingoTileViewControllerFactoryLocator::HasFactory()) {
+    BingoTileViewControllerFactoryLocator::GetFactory()->Dispose();
+  }
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <vector>
+
+#include "core/lifecycle/disposable.h"
+#include "engine/scene/component.h"
+#include "ui/collections/view_controller_collection.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix::UI {
+class AutoQuadGridLayout;
+}
+namespace Tarnix::Game {
+class IRoom;
+}
+
+namespace Tarnix::Game::Bingo {
+
+class BingoCardViewController;
+class ICardCollectionData;
+class ICardCollectionPagingModel;
+class SlideInBingoCardsViewController;
+
+/// How the cards of a round are laid out: so many rows and columns, of which a page shows so many.
+struct BingoCardCollectionViewData {
+  static constexpr int kCardsPerPageRowThreshold = 1;
+  static constexpr int kRowsMin = 1;
+  static constexpr int kRowsMax = 2;
+
+  /// For the player's cards-per-page setting. Also decides, for the whole game, whether a vertical
+  /// slide presses a button or turns the page.
+  static BingoCardCollectionViewData ForCardCount(int cardCount, int cardsShownPerPage);
+
+  int cardCount = 0;
+  int rowCount = 1;
+  int columnCount = 1;
+  int numberOfCardsShowingPerPage = 1;
+};
+
+struct CardCollectionConfig {
+  Ref<ICardCollectionData> cardCollectionData;
+  Ref<ICardCollectionPagingModel> pagingModel;
+};
+
+/// The area that holds the visible page of cards, in a grid that scales them to fit.
+class CardCollectionView final : public Behaviour {
+ public:
+  static void Describe(Fields<CardCollectionView>& fields);
+
+  Ref<SceneObject> Container() const;
+  const Ref<UI::AutoQuadGridLayout>& Layout() const { return _cardContainer; }
+  void SetVisibility(bool isVisible) { Owner().SetActive(isVisible); }
+  void Configure(int rowCount, int columnCount);
+  /// Centres the grid on the HUD's card area for that page size, and fits the cards into it.
+  void UpdateLayoutBounds(int cardsShowingPerPage);
+
+ private:
+  Ref<UI::AutoQuadGridLayout> _cardContainer;
+};
+
+/// Makes and takes back the card area: one layout for a single card, one for several.
+class CardCollectionFactory final : public Object {
+ public:
+  static constexpr char kSingleCardPrefabName[] = "single_card_collection";
+  static constexpr char kMultiCardPrefabName[] = "multi_card_collection";
+  static constexpr int kPoolLimit = 2;
+
+  static Ref<SceneObject>& SingleCardCollectionPrefab();
+  static Ref<SceneObject>& MultiCardCollectionPrefab();
+  static bool IsSingleCardCollection(int cardCount);
+
+  Ref<CardCollectionView> MakeCardCollectionView(const Ref<SceneObject>& parent, int cardCount);
+  void RemoveCardCollection(const Ref<CardCollectionView>& view, int cardCount);
+};
+
+/// Lays out the active page of the round's cards, one card view per slot.
+class CardCollectionViewController final
+    : public UI::IConfigurable<CardCollectionConfig>,
+      public UI::IViewControllerCollectionDelegate<BingoCardViewController>,
+      public Core::IDisposable {
+ public:
+  CardCollectionViewController(const Ref<SceneObject>& parent, int cardCount);
+
+  void Configure(const CardCollectionConfig& config) override;
+  void StartGame();
+  void Dispose() override;
+
+  int PoolCount() override { return static_cast<int>(_cardIndicesShowing.size()); }
+  Ref<BingoCardViewController> MakeViewController(int index) override;
+  void ConfigureViewController(BingoCardViewController& viewController, int index) override;
+
+  const Ref<CardCollectionView>& View() const { return _view; }
+  std::vector<Ref<BingoCardViewController>> CardViewControllers() const;
+
+ private:
+  void RefreshPool();
+  void HandleCardsInActivePageChanged(const std::vector<int>& indices);
+  void HandleLayoutChanged();
+  void HandleSafeAreaUpdated(Rect safeArea);
+
+  Ref<ICardCollectionData> _cardData;
+  Ref<ICardCollectionPagingModel> _pagingModel;
+  Ref<CardCollectionView> _view;
+  Ref<UI::ViewControllerCollection<BingoCardViewController>> _collection;
+  std::vector<int> _cardIndicesShowing;
+  BingoCardCollectionViewData _viewData;
+  bool _listeningToSafeArea = false;
+};
+
+}  // namespace Tarnix::Game::Bingo

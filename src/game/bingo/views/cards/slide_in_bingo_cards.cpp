@@ -1,0 +1,135 @@
+#include "game/bingo/views/cards/slide_in_bingo_cards.h"
+
+#include "assets/surfaces/texture_loader.h"
+#include "assets/templates/prefab_loader.h"
+#include "engine/authoring/fields.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "game/shell/rooms/room.h"
+#include "input/audio/audio_controller.h"
+
+namespace Tarnix::Game::Bingo {
+
+void SlideInBingoCardItemView::Describe(Fields<SlideInBingoCardItemView>& fields) {
+  fields.Optional("startingBackgroundPosition",
+                  &SlideInBingoCardItemView::_startingBackgroundPosition);
+  fields.Required("background", &SlideInBingoCardItemView::_background);
+  fields.Method("OnBingoCardSlideInFinished",
+                &SlideInBingoCardItemView::OnBingoCardSlideInFinished);
+}
+REGISTER_TYPE(SlideInBingoCardItemView);
+
+void SlideInBingoCardItemView::Configure(const SlideInBingoCardItemViewConfig& config) {
+  _delegate = config.viewDelegate;
+  _dataSource = config.viewDataSource;
+  if (_textureLoad) _textureLoad->Stop();
+  if (const std::string image = _dataSource->GameCardImage(); !image.empty()) {
+    _textureLoad = Core::TextureLoader::LoadTextureOnObject(
+        &Owner(), image, Bind(this, &SlideInBingoCardItemView::OnTextureLoaded));
+  }
+  // Later backs lie on the earlier ones.
+  _background->SetSortingOrder(Owner().SiblingIndex());
+}
+
+void SlideInBingoCardItemView::OnTextureLoaded(const Ref<Texture>& texture) {
+  if (texture) _background->GetMaterial()->SetMainTexture(texture);
+}
+
+void SlideInBingoCardItemView::OnBingoCardSlideInFinished() {
+  if (_delegate) _delegate->OnBingoCardSlideInFinished();
+}
+
+void SlideInBingoCardItemView::ResetBackground() {
+  _background->Owner().SetLocalPosition(_startingBackgroundPosition);
+}
+
+SlideInBingoCardsViewController::SlideInBingoCardsViewController(Ref<SceneObject> parentContainer,
+                                                                 int totalSlideInBingoCards,
+                                                                 Ref<IRoom> room)
+    : _parentContainer(std::move(parentContainer)),
+      _totalSlideInBingoCards(totalSlideInBingoCards),
+      _room(std::move(room)),
+      _collection(New<UI::ViewControllerCollection<SlideInBingoCardItemViewController>>(this)) {}
+
+std::string SlideInBingoCardsViewController::CardImageName() const {
+  return IRoomExtensions::IsValid(_room) ? IRoomExtensions::GetCurrentCardImageName(_room)
+                                         : std::string();
+}
+
+void SlideInBingoCardsViewController::Present() {
+  Core::PrefabLoader::InstantiateOnObject(
+      _parentContainer, kBingoCardsViewPrefabName,
+      BindWeak(this, &SlideInBingoCardsViewController::OnViewLoaded));
+}
+
+void SlideInBingoCardsViewController::OnViewLoaded(const Ref<SceneObject>& view) {
+  _bingoCardsView = view->GetComponent<SlideInBingoCardsView>();
+  Refresh();
+}
+
+void SlideInBingoCardsViewController::Refresh() {
+  if (_bingoCardsView) _bingoCardsView->Configure(*this);
+}
+
+void SlideInBingoCardsViewController::PresentSlideInBingoCards(
+    const Ref<SceneObject>& bingoCardItemViewParentContainer) {
+  _bingoCardItemViewParentContainer = bingoCardItemViewParentContainer;
+  _collection->Refresh();
+  Core::AudioController::Instance()->PlaySFX(kCardSwipingSoundName, 1, 0);
+}
+
+Ref<SlideInBingoCardItemViewController> SlideInBingoCardsViewController::MakeViewController(
+    int index) {
+  // Only the last back reports, so the stack is done when its top card has landed.
+  Delegate<void()> onDone;
+  if (index == _totalSlideInBingoCards - 1) {
+    onDone = BindWeak(this, &SlideInBingoCardsViewController::OnBingoCardSlideInFinished);
+  }
+  return New<SlideInBingoCardItemViewController>(_bingoCardItemViewParentContainer,
+                                                 kBingoCardItemViewPrefabName, CardImageName(),
+                                                 std::move(onDone));
+}
+
+void SlideInBingoCardsViewController::Dispose() {
+  _collection->Clear();
+  if (const auto view = std::exchange(_bingoCardsView, nullptr)) {
+    Core::PrefabLoader::DestroyObject(&view->Owner(), kBingoCardsViewPrefabName,
+                                      kBingoCardsViewPoolLimit, "");
+  }
+  SlideInBingoCardsAnimationDone.Clear();
+}
+
+SlideInBingoCardItemViewController::SlideInBingoCardItemViewController(
+    Ref<SceneObject> parentContainer, std::string prefabName, std::string cardImageName,
+    Delegate<void()> onDone)
+    : _parentContainer(std::move(parentContainer)),
+      _bingoCardItemViewPrefabName(std::move(prefabName)),
+      _bingoCardImageName(std::move(cardImageName)),
+      _onBingoCardAnimationDone(std::move(onDone)) {}
+
+void SlideInBingoCardItemViewController::Present() {
+  Core::PrefabLoader::InstantiateOnObject(
+      _parentContainer, _bingoCardItemViewPrefabName,
+      BindWeak(this, &SlideInBingoCardItemViewController::OnViewLoaded));
+}
+
+void SlideInBingoCardItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
+  _bingoCardItemView = view->GetComponent<SlideInBingoCardItemView>();
+  if (_bingoCardItemView)
+    _bingoCardItemView->Configure({.viewDelegate = this, .viewDataSource = this});
+}
+
+void SlideInBingoCardItemViewController::Refresh() {}
+
+void SlideInBingoCardItemViewController::OnBingoCardSlideInFinished() {
+  if (_onBingoCardAnimationDone) _onBingoCardAnimationDone();
+}
+
+void SlideInBingoCardItemViewController::Dismiss() {
+  if (const auto view = std::exchange(_bingoCardItemView, nullptr)) {
+    view->ResetBackground();
+    Core::PrefabLoader::DestroyObject(&view->Owner(), _bingoCardItemViewPrefabName,
+                                      kSlideInBingoCardItemViewPoolLimit, "");
+  }
+}
+
+}  // namespace Tarnix::Game::Bingo

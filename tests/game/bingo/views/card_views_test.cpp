@@ -1,0 +1,157 @@
+#include "base/format.h"
+#include "core/collections/registry.h"
+#include "engine/content/resources.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/scene.h"
+#include "game/bingo/cards/card_collection_paging_model.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "game/bingo/views/cards/bingo_card_overlays.h"
+#include "game/bingo/views/cards/bingo_card_view.h"
+#include "game/bingo/views/cards/bingo_tile_view_controller.h"
+#include "game/bingo/views/cards/card_collection_view.h"
+#include "game/shell/user/app_user_info.h"
+#include "tests/game/bingo/views/fake_cards.h"
+#include "tests/support/engine/sight.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Tarnix::Testing;
+using namespace Bingo::Testing;
+
+/// The cards of a round on screen, over a card area like the HUD's.
+class CardViewsTest : public ViewTest {
+ protected:
+  CardViewsTest() : ViewTest(DrawingEngineOptions()) {}
+
+  void SetUp() override {
+    ViewTest::SetUp();
+    StartViews("round_views");
+    BingoCardFactory::SetPrefab(BingoCardFactory::kPrefabName,
+                                Resources::Load<SceneObject>("room_gamecard.prefab"));
+    // As start-up does.
+    CardCollectionFactory::SingleCardCollectionPrefab() =
+        Resources::Load<SceneObject>("single_card_collection.prefab");
+    CardCollectionFactory::MultiCardCollectionPrefab() =
+        Resources::Load<SceneObject>("multi_card_collection.prefab");
+    BingoCardOverlayFactory::OverlayBingoedPrefab() =
+        Resources::Load<SceneObject>("gamecard_bingoed.prefab");
+    BingoCardOverlayFactory::OverlayLockedPrefab() =
+        Resources::Load<SceneObject>("gamecard_locked.prefab");
+    BingoCardOverlayFactory::OverlayAutoDaubPrefab() =
+        Resources::Load<SceneObject>("gamecard_autodaub.prefab");
+    BingoTileViewControllerFactoryLocator::SetFactory(New<BingoTileViewControllerFactory>());
+    _area = SceneObject::Create("CardArea", SceneObject::Find("MainCanvas").Get());
+    const auto rect = _area->AddComponent<RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetOffsets({210, 10}, {-190, -70});
+    Core::Registry<SceneObject>::Instance()->Register("DefaultGameCardsContainer", _area);
+  }
+
+  void TearDown() override {
+    if (_controller) _controller->Dispose();
+    Core::Registry<SceneObject>::Instance()->Unregister("DefaultGameCardsContainer");
+    ViewTest::TearDown();
+  }
+
+  void Deal(int cardCount, int cardsPerPage) {
+    AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
+    AppUserInfo::Instance()->SetCardsShownPerPage(cardsPerPage);
+    BingoGameStats::CurrentInstance().CardCount = cardCount;
+    caller = New<FakeBallCaller>();
+    cards = New<FakeCards>(cardCount, caller);
+    paging = New<FakePaging>(cardsPerPage, cardCount);
+    _controller = New<CardCollectionViewController>(SceneObject::Find("RoundParent"), cardCount);
+    _controller->Configure({.cardCollectionData = cards, .pagingModel = paging});
+    paging->SetActivePage(0);
+    _controller->StartGame();
+    player.Wait(0.5);
+  }
+
+  /// Of several things that show the same words, the one nearest to another thing.
+  Ref<SceneObject> NearestTo(std::string_view target, std::string_view landmark) {
+    const Vector2 where = player.PositionOf(landmark);
+    Ref<SceneObject> nearest;
+    float best = 1e9f;
+    for (const Ref<SceneObject>& found : player.FindAll(target)) {
+      const auto area = Sight::OwnArea(*found);
+      if (!area) continue;
+      const float distance = glm::distance(area->Center(), where);
+      if (distance < best) {
+        best = distance;
+        nearest = found;
+      }
+    }
+    // The words lie on the button that takes the tap.
+    return nearest ? Ref<SceneObject>(nearest->Parent()) : nearest;
+  }
+
+  Ref<FakeBallCaller> caller;
+  Ref<FakeCards> cards;
+  Ref<FakePaging> paging;
+
+ private:
+  Ref<SceneObject> _area;
+  Ref<CardCollectionViewController> _controller;
+};
+
+TEST_F(CardViewsTest, ATapDaubsACalledNumberAndAFalseClaimLocksTheCard) {
+  Deal(1, 1);
+  const Ref<FakeCard> card = cards->cards[0];
+  caller->Call(card->Tile(0)->Number());
+  player.Tap("Card (0)/Tiles/Tile0");
+  EXPECT_TRUE(card->Tile(0)->IsCorrectlyDaubed());
+  player.Tap("Card (0)/Tiles/Tile5");
+  EXPECT_TRUE(card->Tile(5)->IsDaubed());
+  EXPECT_FALSE(card->Tile(5)->IsCorrectlyDaubed());
+  player.Tap("Card (0)/Tiles/Tile5");
+  EXPECT_FALSE(card->Tile(5)->IsDaubed());
+  player.Wait(0.4);
+  player.Screenshot("round_card_daubed");
+
+  player.Tap("BINGO!");
+  EXPECT_TRUE(card->IsLocked());
+  player.Wait(0.4);
+  EXPECT_TRUE(player.Sees("gamecard_locked/Content"));
+  player.Screenshot("round_card_locked");
+  card->Unlock();
+  player.Wait(0.1);
+  EXPECT_FALSE(player.Sees("gamecard_locked/Content"));
+}
+
+TEST_F(CardViewsTest, FourCardsShareThePageAndAWholeRowWinsByTaps) {
+  Deal(4, 4);
+  player.Screenshot("round_four_cards_dealt");
+  const Ref<FakeCard> card = cards->cards[2];
+  for (int column = 0; column < 5; ++column) {
+    const int tile = column * 5 + 1;
+    caller->Call(card->Tile(tile)->Number());
+    player.Tap(Format("Card (2)/Tiles/Tile{0}", tile));
+  }
+  player.Tap(NearestTo("BINGO!", "Card (2)/Tiles/Tile14"));
+  EXPECT_TRUE(card->IsBingoed());
+  EXPECT_FALSE(cards->cards[0]->IsBingoed());
+  player.Wait(0.6);
+  EXPECT_TRUE(player.Sees("Card (2)/Overlays/gamecard_bingoed/Content"));
+  EXPECT_FALSE(player.Sees("Card (0)/Overlays/gamecard_bingoed/Content"));
+  player.Screenshot("round_four_cards");
+}
+
+TEST_F(CardViewsTest, TheNextPageShowsTheCardsBeyondTheFirst) {
+  Deal(6, 4);
+  EXPECT_TRUE(player.Sees("Card (3)"));
+  EXPECT_FALSE(player.Sees("Card (4)"));
+  paging->SwitchToNextPage();
+  player.Wait(0.3);
+  EXPECT_TRUE(player.Sees("Card (5)"));
+  EXPECT_FALSE(player.Sees("Card (0)"));
+  const Ref<FakeCard> card = cards->cards[5];
+  caller->Call(card->Tile(12)->Number());
+  player.Tap("Card (5)/Tiles/Tile12");
+  EXPECT_TRUE(card->Tile(12)->IsCorrectlyDaubed());
+  player.Screenshot("round_second_page");
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
