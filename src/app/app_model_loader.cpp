@@ -13,6 +13,7 @@
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/slots/slots_manager.h"
 #include "game/bingo/cards/game_type.h"
+#include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/cards/win_pattern.h"
 #include "game/bingo/power_ups/power_up_manager.h"
 #include "game/bingo/power_ups/power_up_package.h"
@@ -63,7 +64,11 @@ void AppGameContextModelLoader::LoadGameData() {
   PackageManager::Instance()->RegisterPackageReporter(
       DisposeLater(New<Packages::AppCriteriaFilteredPackageReporter>(packages)));
 
-  // To come: SpecialTileManager (disposed), then "BingoGameData" (User).
+  // Before "BingoGameData": a deal's overrides must be in before its cards are read.
+  const auto specialTiles = DisposeLater(New<Bingo::SpecialTileManager>());
+  specialTiles->InitGameContextModel(*_context);
+  Bingo::SpecialTileManagerFactory::SetManager(specialTiles);
+  // TODO(round): "BingoGameData" (User), once the model has its body.
 
   Load(WorldManager::Instance(), "WorldList", SDV, kRequired);
   Load(RoomList::Instance(), "RoomList", SDV, kRequired);
