@@ -40,6 +40,11 @@ IElementFactory& CollectionViewBase::Factory() {
   return *_elementFactory;
 }
 
+void CollectionViewBase::SetElementFactory(Ref<IElementFactory> factory) {
+  _elementFactory = std::move(factory);
+  _elementFactory->SetDataProvider(_dataProvider);
+}
+
 void CollectionViewBase::SetDataProvider(Ref<ICollectionViewDataProvider> provider) {
   _dataProvider = std::move(provider);
   Factory().SetDataProvider(_dataProvider);

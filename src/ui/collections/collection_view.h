@@ -29,6 +29,8 @@ class CollectionViewBase : public Behaviour, public ICollectionView {
   void SetElementSelector(Ref<IElementSelector> selector) {
     _elementSelector = std::move(selector);
   }
+  /// Replaces the factory that it found or made, which is handed the data provider.
+  void SetElementFactory(Ref<IElementFactory> factory);
 
  protected:
   /// The one on its object, or else a new default one.

@@ -1,0 +1,216 @@
+#include <gmock/gmock.h>
+
+#include "base/format.h"
+#include "engine/scene/rect_transform.h"
+#include "tests/support/base/expected_log.h"
+#include "tests/support/ui/view_test.h"
+#include "ui/collections/collection_view.h"
+#include "ui/collections/element_factory.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/processing_dialog.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/presentation/view_type_priority.h"
+#include "ui/snapshot/snapshotter.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+/// A notice named after its rank, so that a player can tell which is showing.
+template <int kRank>
+class RankedDialog final : public DialogController {
+ public:
+  explicit RankedDialog(std::string prefabName = "notice_dialog")
+      : DialogController(std::move(prefabName)) {}
+
+ private:
+  void OnViewCreated(Dialog& dialog) override { dialog.Owner().SetName(Name()); }
+
+ public:
+  static std::string Name() { return Format("Ranked{0}", kRank); }
+};
+
+// Lower goes first; the one whose template is missing would go before all of them.
+const ViewTypePriority::Entry<RankedDialog<0>> kMissingPriority{0};
+const ViewTypePriority::Entry<RankedDialog<1>> kFirstPriority{1};
+const ViewTypePriority::Entry<RankedDialog<2>> kSecondPriority{2};
+const ViewTypePriority::Entry<RankedDialog<3>> kThirdPriority{3};
+
+class ViewsJourney : public ViewTest {
+ protected:
+  void SetUp() override {
+    StartViews("views");
+    player.Wait(0.5);
+  }
+
+  static bool Frozen() { return Snapshotter::MainCanvasSnapshotter()->CamerasPaused(); }
+  static bool Presenting() { return ViewPresentationManager::Instance()->IsPresenting(); }
+
+  template <int kRank>
+  static void Present(ViewPresentation type) {
+    DialogController::Present(New<RankedDialog<kRank>>(), type);
+  }
+
+  /// Waits for the dialog, closes it with its own button, and waits until it has gone.
+  void Close(const std::string& name) {
+    player.Tap(name + "/Close");
+    player.WaitUntilGone(name);
+  }
+};
+
+TEST_F(ViewsJourney, BackgroundDialogsTakeTurnsByPriorityOverAFrozenSceneAndImmediateOnesStack) {
+  Present<3>(ViewPresentation::Background);
+  Present<1>(ViewPresentation::Background);
+  Present<2>(ViewPresentation::Background);
+  EXPECT_FALSE(Frozen());
+
+  player.WaitFor("Ranked1");
+  EXPECT_TRUE(Frozen());
+  EXPECT_FALSE(player.Sees("Ranked2") || player.Sees("Ranked3"));
+  Close("Ranked1");
+
+  player.WaitFor("Ranked2");
+  EXPECT_TRUE(Frozen());
+  Present<4>(ViewPresentation::Immediate);
+  player.WaitFor("Ranked4");
+  EXPECT_FALSE(player.CanTap("Ranked2/Close")) << "the frozen picture has it now";
+  Close("Ranked4");
+  EXPECT_TRUE(player.Sees("Ranked2")) << "back from under the top one";
+  EXPECT_TRUE(Frozen()) << "for the dialog still showing";
+  Close("Ranked2");
+
+  player.WaitFor("Ranked3");
+  EXPECT_TRUE(Frozen());
+  Close("Ranked3");
+  player.Wait(0.5);
+  EXPECT_FALSE(Frozen());
+  EXPECT_FALSE(Presenting());
+}
+
+TEST_F(ViewsJourney, EscapeClosesOnlyTheTopDialogAndNothingUnderTheSpinner) {
+  Present<1>(ViewPresentation::Immediate);
+  player.WaitFor("Ranked1");
+  Present<2>(ViewPresentation::Immediate);
+  player.WaitFor("Ranked2");
+  player.Wait(0.5);
+
+  player.PressBack();
+  player.WaitUntilGone("Ranked2");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("Ranked1"));
+
+  ProcessingViewController::Present(New<ProcessingViewController>(), ViewPresentation::Immediate);
+  player.WaitFor("Spinner");
+  player.Wait(0.5);
+  player.PressBack();
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("Spinner"));
+
+  ProcessingViewController::Dismiss();
+  player.WaitUntilGone("Spinner");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("Ranked1"));
+  player.PressBack();
+  player.WaitUntilGone("Ranked1");
+  player.Wait(0.5);
+  EXPECT_FALSE(Frozen());
+}
+
+TEST_F(ViewsJourney, ADialogWhoseTemplateFailsLetsTheQueueAndTheSceneGo) {
+  ExpectLoggedError("no_such_dialog");
+  DialogController::Present(New<RankedDialog<0>>("no_such_dialog"), ViewPresentation::Background);
+  Present<1>(ViewPresentation::Background);
+  player.WaitFor("Ranked1");
+  Close("Ranked1");
+  player.Wait(0.5);
+  EXPECT_FALSE(Frozen());
+  EXPECT_FALSE(Presenting());
+}
+
+TEST_F(ViewsJourney, AMessageDismissedWhileItLoadsLetsTheSceneGo) {
+  const auto message = MessageViewController::Present({.header = "Hello", .message = "Soon"});
+  ASSERT_TRUE(RunUntil([&] { return message->Loading(); }));
+  message->Dismiss();
+  EXPECT_FALSE(message->Loading());
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees("Hello"));
+  EXPECT_FALSE(Frozen());
+  EXPECT_FALSE(Presenting());
+
+  MessageViewController::Present(message, ViewPresentation::Immediate);
+  player.WaitFor("Hello");
+}
+
+/// An element that knows only its index, added to each row as it loads.
+class Row final : public Behaviour, public ICollectionViewElement {};
+
+/// The real factory, but every row it makes gets a `Row`.
+class RowFactory final : public Behaviour, public IElementFactory {
+ public:
+  void SetDataProvider(Ref<ICollectionViewDataProvider> provider) override {
+    Inner().SetDataProvider(std::move(provider));
+  }
+  Ref<SceneObject> GetStandin(int index) override { return Inner().GetStandin(index); }
+  void LoadElement(const std::string& name, OnLoadCallback callback) override {
+    Inner().LoadElement(name, Bind(this, [callback](const Ref<SceneObject>& row) {
+                          row->AddComponent<Row>();
+                          callback(row);
+                        }));
+  }
+
+ private:
+  ElementFactory& Inner() {
+    if (!_inner) _inner = SceneObject::Create("RowLoader")->AddComponent<ElementFactory>();
+    return *_inner;
+  }
+
+  Ref<ElementFactory> _inner;
+};
+
+/// A thousand rows that say their number.
+class Rows final : public ICollectionViewDataProvider, public ICollectionElementCallbackSubscriber {
+ public:
+  int GetElementsCount() override { return 1000; }
+  std::string GetElementName(int) override { return "gallery_row"; }
+  std::string GetStandinName(int) override { return "gallery_row_standin"; }
+  Size GetElementSize(int) override { return {320, 72}; }
+
+  void OnSetupElement(ICollectionViewElement& element) override {
+    const auto& row = dynamic_cast<Row&>(element);
+    row.Owner().FindChild("Name")->GetComponent<FontController>()->SetText(
+        Format("Row {0}", element.Index()));
+  }
+  void OnCleanupElement(ICollectionViewElement&) override {}
+};
+
+TEST_F(ViewsJourney, AListOfAThousandRowsMakesOnlyThoseInView) {
+  ShowView("gallery_screen");
+  const auto list = player.Find("List")->GetComponent<CollectionView>();
+  list->SetElementFactory(list->Owner().AddComponent<RowFactory>());
+  const auto rows = New<Rows>();
+  list->SetDataProvider(rows);
+  list->SetElementCallbackSubscriber(rows);
+  list->ReloadData();
+  player.WaitFor("Row 0");
+
+  const auto realRows = [&] {
+    int count = 0;
+    for (const auto& child : list->elementsContainer->Owner().CopyOfChildren()) {
+      count += !CollectionView::IsElementStandin(*child);
+    }
+    return count;
+  };
+  EXPECT_EQ(list->elementsContainer->Owner().ChildCount(), 1000);
+  EXPECT_THAT(realRows(), ::testing::AllOf(::testing::Ge(5), ::testing::Le(8)));
+
+  player.Drag("Row 3", {0, 400});
+  player.WaitUntilGone("Row 0");
+  EXPECT_THAT(realRows(), ::testing::AllOf(::testing::Ge(5), ::testing::Le(8)));
+  EXPECT_TRUE(player.Sees("Row 7"));
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
