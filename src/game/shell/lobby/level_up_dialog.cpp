@@ -41,6 +41,7 @@ void LevelUpView::Describe(Fields<LevelUpView>& fields) {
   fields.Optional("unlockRoomImage", &LevelUpView::_unlockRoomImage);
   fields.Optional("unlockRoomContainer", &LevelUpView::_unlockRoomContainer);
   fields.Optional("roomOnly", &LevelUpView::_roomOnly);
+  fields.Optional("withoutRoom", &LevelUpView::_withoutRoom);
   fields.Method("GoToRoom", &LevelUpView::GoToRoom);
   fields.Method("CloseDialog", &LevelUpView::CloseDialog);
 }
@@ -74,6 +75,7 @@ void LevelUpView::Configure(const LevelUpViewConfig& config) {
   _hasRoom = config.hasRoom;
   _levelNumberLabel->SetText(config.level);
   for (const auto& object : _roomOnly) object->SetActive(config.hasRoom);
+  for (const auto& object : _withoutRoom) object->SetActive(!config.hasRoom);
   if (!config.hasRoom) return;
   if (_unlockRoomContainer) _unlockRoomContainer->SetActive(!config.isFeaturedRoom);
   if (_featuredUnlockRoomContainer) _featuredUnlockRoomContainer->SetActive(config.isFeaturedRoom);

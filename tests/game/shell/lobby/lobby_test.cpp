@@ -1,5 +1,6 @@
 #include "app/app_model_loader.h"
 #include "client/models/user_info.h"
+#include "client/models/user_level.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/lobby/lobby_room_controller.h"
@@ -34,7 +35,9 @@ class LobbyTest : public ViewTest {
     if (models) models->CleanUpModels();
   }
 
-  std::string CentredName() { return player.Read("Room/Name"); }
+  std::string CentredName() { return player.Read("lobby_hud_view/Room/Name"); }
+
+  static void SetLevel(int level) { Core::UserInfo::Instance()->SetLevel(level); }
 
   Ref<AppGameContextModelLoader> models;
   Ref<LobbyController> lobby;
@@ -46,6 +49,30 @@ TEST_F(LobbyTest, OpensAtTheFirstOfTheRoomsOfTheHighestOpenLevel) {
   EXPECT_EQ(lobby->Room()->RoomId(), 1);
   EXPECT_EQ(CentredName(), "Moonlit Garden");
   EXPECT_TRUE(player.Sees("Room/Play"));
+}
+
+TEST_F(LobbyTest, SettingsOpenFromTheHudAndHelpFromThem) {
+  ShowLobby();
+  player.Tap("Top/Settings");
+  player.WaitFor("settings_dialog");
+  player.Wait(0.5);
+  player.Screenshot("settings_dialog");
+  EXPECT_TRUE(player.SeesText("Support ID"));
+  player.Tap("settings_dialog/Help");
+  player.WaitFor("help_dialog");
+  player.Wait(0.5);
+  player.Screenshot("help_dialog");
+  EXPECT_TRUE(player.SeesText("Version"));
+}
+
+TEST_F(LobbyTest, ALevelUpOffersTheRoomThatOpens) {
+  ShowLobby();
+  SetLevel(4);
+  Core::UserLevelManager::TriggerOnUserLevelChanged(4);
+  player.WaitFor("level_up_dialog");
+  player.Wait(0.6);
+  player.Screenshot("level_up_dialog");
+  EXPECT_EQ(player.Read("level_up_dialog/Room/Name"), "Coral Cove");
 }
 
 }  // namespace
