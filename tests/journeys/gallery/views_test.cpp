@@ -212,5 +212,25 @@ TEST_F(ViewsJourney, AListOfAThousandRowsMakesOnlyThoseInView) {
   EXPECT_TRUE(player.Sees("Row 7"));
 }
 
+/// The standard dialogs and pointers, each as its template alone makes it, for the eye.
+class TemplateJourney : public ViewTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  TemplateJourney() : ViewTest(DrawingEngineOptions()) {}
+};
+
+TEST_P(TemplateJourney, ShowsFromItsTemplateAlone) {
+  StartViews("views");
+  const Ref<SceneObject> view = ShowView(GetParam());
+  player.Wait(0.5);
+  EXPECT_TRUE(view->IsActiveInHierarchy());
+  player.Screenshot(Format("template_{0}", GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, TemplateJourney,
+                         ::testing::Values("message_dialog", "notice_dialog", "confirmation_dialog",
+                                           "processing_view_dialog", "CustomerServiceInfoDialog",
+                                           "PreAuthorizationDialog",
+                                           "PreAuthorizationSettingDialog", "tooltip"));
+
 }  // namespace
 }  // namespace Tarnix::UI
