@@ -12,11 +12,13 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/slots/slots_manager.h"
+#include "game/bingo/audio/sound_definitions.h"
 #include "game/bingo/cards/game_type.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/cards/win_pattern.h"
 #include "game/bingo/power_ups/power_up_manager.h"
 #include "game/bingo/power_ups/power_up_package.h"
+#include "game/bingo/round/game_data.h"
 #include "game/bingo/round/visits.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/app_items.h"
@@ -64,11 +66,11 @@ void AppGameContextModelLoader::LoadGameData() {
   PackageManager::Instance()->RegisterPackageReporter(
       DisposeLater(New<Packages::AppCriteriaFilteredPackageReporter>(packages)));
 
-  // Before "BingoGameData": a deal's overrides must be in before its cards are read.
+  // The special tiles first: a deal's overrides must be in before its cards are read.
   const auto specialTiles = DisposeLater(New<Bingo::SpecialTileManager>());
   specialTiles->InitGameContextModel(*_context);
   Bingo::SpecialTileManagerFactory::SetManager(specialTiles);
-  // TODO(round): "BingoGameData" (User), once the model has its body.
+  Load(Bingo::BingoGameData::Instance(), "BingoGameData", User, kRequired);
 
   Load(WorldManager::Instance(), "WorldList", SDV, kRequired);
   Load(RoomList::Instance(), "RoomList", SDV, kRequired);
@@ -77,7 +79,7 @@ void AppGameContextModelLoader::LoadGameData() {
 
   // To come: "WaitingTipList" (System).
 
-  // To come: "SoundDefinitionList" (System).
+  Load(Bingo::SoundDefinitionList::Instance(), "SoundDefinitionList", System, kRequired);
 
   Load(LevelScheduleManager::Instance(), "LevelSchedule", SDV, kRequired);
   // TODO(shop): "BundlePacksInfo".

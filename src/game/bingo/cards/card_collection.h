@@ -6,6 +6,7 @@
 #include "core/collections/count_map.h"
 #include "core/rules/hook_list.h"
 #include "game/bingo/cards/card_collection_data.h"
+#include "game/bingo/hud/hud_subview_presenter.h"
 
 namespace Tarnix {
 class SceneObject;
@@ -13,8 +14,10 @@ class SceneObject;
 
 namespace Tarnix::Game::Bingo {
 
+class AutoDaubControllerFactory;
 class CardCollectionPagingModel;
 class GameCard;
+class ICardCollectionViewController;
 
 /// The cards of one round. It relays what happens on each, and counts over all of them.
 class CardCollection final : public ICardCollectionData,
@@ -37,6 +40,8 @@ class CardCollection final : public ICardCollectionData,
 
   void StartAutoDaubingLastNCards(const AutoDaubControllerFactory& factory, int numberOfCards);
   void StartGame();
+  /// The wheel of cards for the HUD; empty when no view registered one.
+  Ref<IHUDSubviewPresenter> MakeWheelViewController();
   void Dispose() override;
 
   int CardCount() const override { return static_cast<int>(_cards.size()); }
@@ -68,6 +73,7 @@ class CardCollection final : public ICardCollectionData,
 
   std::vector<Ref<BingoCardController>> _cards;
   Ref<CardCollectionPagingModel> _pagingModel;
+  Ref<ICardCollectionViewController> _viewController;
   Core::CountMap<int> _daubedBonusTileMap;
 };
 

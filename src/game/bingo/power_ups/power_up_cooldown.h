@@ -31,12 +31,12 @@ class PowerUpCooldown final : public IPowerUpCooldown {
  public:
   static constexpr float kDefaultPowerUpCooldownTime = 18;
 
-  float CooldownTimeSeconds() const { return _cooldownTimeSeconds; }
+  /// A negative length, the one it starts with, stands for the default.
+  float CooldownTimeSeconds() const;
   bool IsOnCooldown() const override { return CooldownTimeRemaining() > 0; }
   float CooldownTimeRemaining() const override;
   float CooldownPercentageRemaining() const override;
   void HandlePowerUpUsed() override;
-  /// A negative length stands for the default.
   void SetCooldown(float cooldown) override;
   void Reset() override;
   void Dispose() override { StopChecking(); }
@@ -45,7 +45,7 @@ class PowerUpCooldown final : public IPowerUpCooldown {
   void CheckCooldown(bool cancelled);
   void StopChecking();
 
-  float _cooldownTimeSeconds = kDefaultPowerUpCooldownTime;
+  mutable float _cooldownTimeSeconds = -1;
   std::optional<float> _startTime;
   Ref<Core::ICoroutineHelper> _pendingCheck;
 };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "base/ordered_map.h"
+#include "core/random/subtractive_generator.h"
 #include "game/bingo/power_ups/bingo_power_up.h"
 
 namespace Tarnix::Game::PowerUps {
@@ -20,24 +23,32 @@ class IPowerUpQueue : public virtual Object {
 };
 
 /// Draws among the kinds that the player has, each as likely as the next however many are held.
+/// The draw need not be repeated by anyone, so it is not seeded.
 class PowerUpQueue final : public IPowerUpQueue {
  public:
   explicit PowerUpQueue(Ref<IUserPowerUpListProvider> powerUpListProvider);
 
-  Ref<IBingoPowerUp> ActivePowerUp() const override { return _activePowerUp; }
-  int AvailablePowerUpAmount() const override { return _availablePowerUpAmount; }
+  /// The same object until the next choice.
+  Ref<IBingoPowerUp> ActivePowerUp() const override;
+  int AvailablePowerUpAmount() const override;
   void SetDisabledPowerUps(std::span<const int> disabledPowerUps) override;
-  void HandlePowerUpUsed() override { BuildQueue(); }
+  void HandlePowerUpUsed() override;
   void HandlePowerUpInventoryChanged() override { BuildQueue(); }
   void HandleGameEnded() override { BuildQueue(); }
 
  private:
   void BuildQueue();
+  void Reset();
+  void RefreshUserValidPowerUps();
+  void ChooseNewActivePowerUp();
 
   Ref<IUserPowerUpListProvider> _powerUpListProvider;
+  Core::SubtractiveGenerator _random;
+  std::vector<Ref<PowerUpAmount>> _userValidPowerUpAmounts;
+  int _activePowerUpIndex = 0;
+  mutable Ref<IBingoPowerUp> _cachedActivePowerUp;
+  mutable std::optional<int> _cachedAvailablePowerUpAmount;
   OrderedSet<int> _blacklistedPowerUps;
-  Ref<IBingoPowerUp> _activePowerUp;
-  int _availablePowerUpAmount = 0;
 };
 
 }  // namespace Tarnix::Game::PowerUps

@@ -130,8 +130,8 @@ class BingoGame final : public IBingoCardControllerDataSource,
   bool GameStopped() const override { return _gameStopped; }
   bool AutoStartEnabled() const override { return _config.autoStartEnabled; }
 
-  bool InvalidDaubEnabled() const override;
-  bool HasMultipleCards() const override;
+  bool InvalidDaubEnabled() const override { return _invalidDaubEnabled; }
+  bool HasMultipleCards() const override { return _hasMultipleCards; }
   bool HasBallBeenCalledOrRevealed(int number) const override;
   Ref<IBallCallerViewDataSource> BallCaller() const override;
   bool IsGameActive() const override { return _isActive; }
@@ -148,11 +148,14 @@ class BingoGame final : public IBingoCardControllerDataSource,
   const Ref<BallTrain>& GetBallTrain() const { return _ballTrain; }
 
  private:
-  void Activate();
   void CancelInitialDelay();
   void HandleInitialDelayEnded(bool stopped);
-  void StartCalling(float time, bool everyFrame);
   void StartGameAndSimulateUpTillNow();
+  void SubscribeEndRelays();
+  void UnsubscribeEndRelays();
+  void RelayRanOutOfBalls() { RanOutOfBallsToCall(this); }
+  void RelayNoBingosLeft() { NoBingosLeft(this); }
+  void RelayBingoedAllCards() { BingoedAllCards(this); }
 
   void UpdateGameResult();
   Rewards::RewardList GetRewards() const;

@@ -2,17 +2,13 @@
 
 #include <cstdint>
 
-#include "base/static.h"
-
 namespace Tarnix::Game::Bingo {
 
 /// The scratch record of the current round, which several features fill and read.
 struct BingoGameStats {
-  /// A new game assigns an empty record to it.
-  static BingoGameStats& CurrentInstance() {
-    static Static<BingoGameStats> current;
-    return *current;
-  }
+  /// Each game that a room controller creates finds a fresh record here.
+  static BingoGameStats& CurrentInstance();
+  static void StartNewRecord();
 
   int RoomId = 0;
   int CardCount = 0;

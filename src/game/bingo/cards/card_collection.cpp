@@ -1,0 +1,163 @@
+#include "game/bingo/cards/card_collection.h"
+
+#include "base/static.h"
+#include "game/bingo/cards/card_auto_daub_controller.h"
+#include "game/bingo/cards/card_collection_paging_model.h"
+#include "game/bingo/round/game_data.h"
+#include "game/bingo/round/round_view_makers.h"
+#include "game/shell/user/app_user_info.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+struct CountHookLists {
+  CardCollection::CountHooks bingoedCardCount;
+  CardCollection::CountHooks bingoCount;
+};
+
+Static<CountHookLists> countHooks;
+
+}  // namespace
+
+CardCollection::CountHooks& CardCollection::BingoedCardCountHooks() {
+  return countHooks->bingoedCardCount;
+}
+
+CardCollection::CountHooks& CardCollection::BingoCountHooks() {
+  return countHooks->bingoCount;
+}
+
+CardCollection::CardCollection(
+    const std::vector<Ref<GameCard>>& cards, const Ref<IBingoCardControllerDataSource>& dataSource,
+    std::span<const int> winPatternIds, const Ref<GameType>& gameType,
+    const Ref<SceneObject>& parent,
+    const Ref<IBingoedWinPatternDataSource>& bingoedWinPatternDataSource) {
+  for (int i = 0; i < std::ssize(cards); ++i) {
+    const auto card =
+        New<BingoCardController>(i, cards[i]->Numbers(), cards[i]->SpecialTiles(), winPatternIds,
+                                 gameType, dataSource, bingoedWinPatternDataSource);
+    card->TileCorrectlyDaubed += BindWeak(this, &CardCollection::HandleTileCorrectlyDaubed);
+    card->CardBingoed += BindWeak(this, &CardCollection::HandleCardBingoed);
+    _cards.push_back(card);
+  }
+  _pagingModel = New<CardCollectionPagingModel>(AppUserInfo::Instance()->CardsShownPerPage(), this);
+  if (const auto& make = RoundViewMakers::Current().cardCollectionView; make && parent) {
+    _viewController = make(parent, CardCount(), this, _pagingModel);
+  }
+}
+
+void CardCollection::StartAutoDaubingLastNCards(const AutoDaubControllerFactory& factory,
+                                                int numberOfCards) {
+  if (numberOfCards <= 0) return;
+  for (int i = std::max(CardCount() - numberOfCards, 0); i < CardCount(); ++i) {
+    _cards[i]->StartAutoDaub(factory);
+  }
+}
+
+void CardCollection::StartGame() {
+  _pagingModel->SetActivePage(0);
+  _pagingModel->ActivePageIdChanged += BindWeak(this, &CardCollection::HandleActivePageIdChanged);
+  if (_viewController) _viewController->StartGame();
+  for (const auto& card : _cards) card->StartGame();
+}
+
+Ref<IHUDSubviewPresenter> CardCollection::MakeWheelViewController() {
+  const auto& make = RoundViewMakers::Current().wheelView;
+  return make ? make(this, _pagingModel) : nullptr;
+}
+
+std::vector<int> CardCollection::GetCardIndices() const {
+  std::vector<int> indices;
+  for (int i = 0; i < CardCount(); ++i) indices.push_back(i);
+  return indices;
+}
+
+bool CardCollection::IsCardIndexInActivePage(int cardIndex) const {
+  if (cardIndex < 0 || cardIndex >= CardCount() || !_pagingModel) return false;
+  const int perPage = _pagingModel->CardsPerPage();
+  const int first = perPage * _pagingModel->ActivePageId();
+  return cardIndex >= first && cardIndex < first + perPage;
+}
+
+Ref<IBingoCardController> CardCollection::GetCardForIndex(int index) const {
+  if (index < 0 || index >= CardCount()) return NullBingoCardController::Instance();
+  return _cards[index];
+}
+
+int CardCollection::NumberOfCorrectlyDaubedTiles() const {
+  int count = 0;
+  for (const auto& card : _cards) count += card->NumberOfCorrectlyDaubedTiles();
+  return count;
+}
+
+int CardCollection::GetBingoedCardCount() const {
+  int count = 0;
+  for (const auto& card : _cards) count += card->IsBingoed();
+  return BingoedCardCountHooks().Apply(*this, count);
+}
+
+int CardCollection::GetLockedBingoedCardCount() const {
+  int count = 0;
+  for (const auto& card : _cards) count += card->IsLockedByBingo();
+  return BingoedCardCountHooks().Apply(*this, count);
+}
+
+int CardCollection::GetBingoCount() const {
+  int count = 0;
+  for (const auto& card : _cards) count += card->BingoedWinPatternCount();
+  return BingoCountHooks().Apply(*this, count);
+}
+
+std::vector<int> CardCollection::GetBingosPerCard() const {
+  std::vector<int> bingos;
+  for (const auto& card : _cards) bingos.push_back(card->BingoedWinPatternCount());
+  return bingos;
+}
+
+Core::CountMap<int> CardCollection::GetWinPatternList() const {
+  Core::CountMap<int> patterns;
+  for (const auto& card : _cards) {
+    for (const int id : card->GetWinningPatterns()) patterns.Increment(id);
+  }
+  return patterns;
+}
+
+Rewards::RewardList CardCollection::GetCardCollectionRewards() const {
+  Rewards::RewardList rewards;
+  for (const auto& card : _cards) {
+    for (const auto& reward : card->GetCardRewards()) rewards.push_back(reward);
+  }
+  return rewards;
+}
+
+void CardCollection::HandleCardBingoed(int cardIndex) {
+  PlayerBingoedCard(cardIndex);
+  if (GetLockedBingoedCardCount() == CardCount()) PlayerBingoedAllCards();
+}
+
+void CardCollection::HandleTileCorrectlyDaubed(const Ref<IBingoCardController>& card,
+                                               const Ref<IBingoTileData>& tile) {
+  TileCorrectlyDaubed(card, tile);
+  for (const auto& [layer, specialTiles] : tile->SpecialTiles()) {
+    for (const auto& specialTile : specialTiles) {
+      _daubedBonusTileMap.Increment(specialTile->SpecialTileId());
+    }
+  }
+}
+
+void CardCollection::Dispose() {
+  if (_viewController) {
+    _viewController->Dispose();
+    _viewController = nullptr;
+  }
+  for (const auto& card : _cards) {
+    card->TileCorrectlyDaubed -= BindWeak(this, &CardCollection::HandleTileCorrectlyDaubed);
+    card->CardBingoed -= BindWeak(this, &CardCollection::HandleCardBingoed);
+    card->Dispose();
+  }
+  if (_pagingModel) {
+    _pagingModel->ActivePageIdChanged -= BindWeak(this, &CardCollection::HandleActivePageIdChanged);
+  }
+}
+
+}  // namespace Tarnix::Game::Bingo

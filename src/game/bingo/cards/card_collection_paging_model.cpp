@@ -1,0 +1,60 @@
+#include "game/bingo/cards/card_collection_paging_model.h"
+
+#include "game/bingo/cards/card_collection_data.h"
+
+namespace Tarnix::Game::Bingo {
+
+CardCollectionPagingModel::CardCollectionPagingModel(int cardsPerPage,
+                                                     const Ref<ICardCollectionData>& cardData)
+    : _cardsPerPage(cardsPerPage), _cardData(cardData) {}
+
+int CardCollectionPagingModel::CardCount() const {
+  const Ref<ICardCollectionData> cards = _cardData.Lock();
+  return cards ? cards->CardCount() : 0;
+}
+
+int CardCollectionPagingModel::PageCount() const {
+  if (_cardsPerPage < 1) return 0;
+  return (CardCount() + _cardsPerPage - 1) / _cardsPerPage;
+}
+
+bool CardCollectionPagingModel::IsCardIndexValid(int cardIndex) const {
+  return cardIndex >= 0 && cardIndex < CardCount();
+}
+
+int CardCollectionPagingModel::GetPageIdForCardIndex(int cardIndex) const {
+  if (!IsCardIndexValid(cardIndex) || _cardsPerPage < 1) return 0;
+  return cardIndex / _cardsPerPage;
+}
+
+void CardCollectionPagingModel::SetActivePage(int activePageId) {
+  if (!IsPageIdValid(activePageId) || activePageId == _activePageId) return;
+  _activePageId = activePageId;
+  ActivePageIdChanged();
+  CardsInActivePageChanged(GetCardsIndicesForActivePage());
+}
+
+void CardCollectionPagingModel::TurnPages(int step) {
+  // Without a page there is nothing to turn to, and nothing to divide by.
+  const int pages = PageCount();
+  if (pages < 1) return;
+  int page = (_activePageId + step) % pages;
+  if (page < 0) page += pages;
+  SetActivePage(page);
+}
+
+bool CardCollectionPagingModel::IsCardIndexInActivePage(int cardIndex) const {
+  if (!IsCardIndexValid(cardIndex) || _activePageId < 0) return false;
+  return cardIndex >= _activePageId * _cardsPerPage &&
+         cardIndex < (_activePageId + 1) * _cardsPerPage;
+}
+
+std::vector<int> CardCollectionPagingModel::GetCardsIndicesForActivePage() const {
+  std::vector<int> indices;
+  for (int i = 0; i < CardCount(); ++i) {
+    if (IsCardIndexInActivePage(i)) indices.push_back(i);
+  }
+  return indices;
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,272 @@
+#include "game/bingo/power_ups/power_up_controller.h"
+
+#include "base/static.h"
+#include "client/change_events/change_events.h"
+#include "client/models/user_level.h"
+#include "core/time/time_utils.h"
+#include "features/economy/currency/currency_amount_group.h"
+#include "features/economy/currency/currency_manager.h"
+#include "game/bingo/cards/card_collection_data.h"
+#include "game/bingo/power_ups/power_up_manager.h"
+#include "game/bingo/power_ups/power_up_package.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/rooms/room.h"
+#include "protocol/messages/bingo/round/round_events.gen.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+
+namespace Tarnix::Game::PowerUps {
+namespace {
+
+struct PanelMakers {
+  PowerUpController::PanelMaker meterView;
+  PowerUpController::PanelMaker instantPurchaseView;
+};
+
+Static<PanelMakers> panelMakers;
+
+/// Uses in a free period take nothing from the stock.
+bool FreePowerUpsActive() {
+  // TODO(free-power-ups): `FreePowerUpManagerFactory`'s manager's `FreePowerUpsActive`.
+  return false;
+}
+
+}  // namespace
+
+PowerUpController::PanelMaker& PowerUpController::MeterViewMaker() {
+  return panelMakers->meterView;
+}
+
+PowerUpController::PanelMaker& PowerUpController::InstantPurchaseViewMaker() {
+  return panelMakers->instantPurchaseView;
+}
+
+PowerUpController::PowerUpController(const PowerUpControllerConfig& config)
+    : _currentGame(Bingo::NullBingoGame::Instance()) {
+  _powerUpBehaviourContext.CardCollection = Bingo::NullCardCollection::Instance();
+  Configure(config);
+  if (MeterViewMaker()) _powerUpMeterViewController = MeterViewMaker()(this);
+  PowerUpManager::PowerUpInventoryChanged() +=
+      BindWeak(this, &PowerUpController::HandlePowerUpInventoryChanged);
+  GameStateChanged();
+}
+
+void PowerUpController::Configure(const PowerUpControllerConfig& config) {
+  _powerUpMeter = config.powerUpMeter ? config.powerUpMeter : New<PowerUpMeter>();
+  _powerUpQueue = config.powerUpQueue;
+  _powerUpCooldown = config.powerUpCooldown ? config.powerUpCooldown : New<PowerUpCooldown>();
+  if (!_powerUpQueue) _powerUpQueue = New<PowerUpQueue>(PowerUpManager::Instance());
+  _powerUpQueue->SetDisabledPowerUps(config.disabledPowerUps);
+  _instantPowerUpPurchaseEnabled = config.instantPowerUpPurchaseEnabled;
+  SetupInstantPowerUpControllerIfNecessary();
+  _autoApplyPowerUpsEnabled = config.autoApplyPowerUpsEnabled;
+}
+
+void PowerUpController::HandleGameStarted(Ref<Bingo::IBingoGame> bingoGame,
+                                          BingoPowerUpBehaviourContext behaviourContext,
+                                          int chargeMultiplier) {
+  _powerUpBehaviourContext = std::move(behaviourContext);
+  if (!_powerUpBehaviourContext.CardCollection) {
+    _powerUpBehaviourContext.CardCollection = Bingo::NullCardCollection::Instance();
+  }
+  _currentGame = bingoGame ? std::move(bingoGame) : Bingo::NullBingoGame::Instance();
+  _usedPowerUps.Clear();
+  _usedPowerUpsForFree.Clear();
+
+  const int cards = _powerUpBehaviourContext.CardCollection->CardCount();
+  const Ref<IRoom> room = _currentGame->Room();
+  _powerUpCooldown->SetCooldown(room ? room->PowerUpCooldownSchedule().GetCurrentValue(cards, 0)
+                                     : 0);
+  _chargePerDaub = chargeMultiplier * AppConstants::Instance()->PowerUpChargeAmountPerDaub();
+
+  ActivePowerUpUpdated();
+  GameStateChanged();
+  Unsubscribe();
+  Subscribe();
+}
+
+void PowerUpController::Subscribe() {
+  _powerUpBehaviourContext.CardCollection->TileCorrectlyDaubed +=
+      BindWeak(this, &PowerUpController::HandleTileCorrectlyDaubed);
+  _powerUpCooldown->PowerUpCooldownComplete +=
+      BindWeak(this, &PowerUpController::HandlePowerUpCooldownComplete);
+  PowerUpManager::PowerUpInventoryChanged() +=
+      BindWeak(this, &PowerUpController::HandlePowerUpInventoryChanged);
+  Core::UserLevelManager::OnUserLevelChanged() += BindWeak(this, &PowerUpController::HandleLevelUp);
+}
+
+void PowerUpController::Unsubscribe() {
+  if (_powerUpBehaviourContext.CardCollection) {
+    _powerUpBehaviourContext.CardCollection->TileCorrectlyDaubed -=
+        BindWeak(this, &PowerUpController::HandleTileCorrectlyDaubed);
+  }
+  _powerUpCooldown->PowerUpCooldownComplete -=
+      BindWeak(this, &PowerUpController::HandlePowerUpCooldownComplete);
+  PowerUpManager::PowerUpInventoryChanged() -=
+      BindWeak(this, &PowerUpController::HandlePowerUpInventoryChanged);
+  Core::UserLevelManager::OnUserLevelChanged() -= BindWeak(this, &PowerUpController::HandleLevelUp);
+}
+
+void PowerUpController::HandleGameResumed() {
+  ActivePowerUpUpdated();
+  GameStateChanged();
+}
+
+void PowerUpController::HandleGameEnded() {
+  _powerUpQueue->HandleGameEnded();
+  _currentGame = Bingo::NullBingoGame::Instance();
+  _powerUpCooldown->Reset();
+  PowerUpCooldownComplete();
+  _powerUpMeter->Reset();
+  MeterChargeUpdated();
+  GameStateChanged();
+}
+
+void PowerUpController::ApplyPowerUp(const Ref<IBingoPowerUp>& powerUp, int chargeLevel) {
+  if (!IBingoPowerUpExtensions::IsValid(powerUp)) return;
+  powerUp->Apply(_powerUpBehaviourContext, chargeLevel);
+  _usedPowerUpsForFree.Increment(powerUp->PowerUpId(), chargeLevel);
+}
+
+void PowerUpController::HandleTileCorrectlyDaubed(const Ref<Bingo::IBingoCardController>&,
+                                                  const Ref<Bingo::IBingoTileData>&) {
+  if (IsPowerUpOnCooldown() || !HasActivePowerUp() || _powerUpMeter->IsAtMaxChargeLevel()) return;
+  const bool levelChanged = _powerUpMeter->AddCharge(_chargePerDaub);
+  MeterChargeUpdated();
+  if (!levelChanged) return;
+  MeterChargeLevelGained();
+  if (_autoApplyPowerUpsEnabled && _powerUpMeter->IsAtMaxChargeLevel()) {
+    HandlePowerUpButtonPressed();
+  }
+}
+
+void PowerUpController::HandlePowerUpButtonPressed() {
+  if (IsPowerUpOnCooldown() || _powerUpMeter->ChargeLevel() < 1 || !IsActive()) return;
+  const Ref<IBingoPowerUp> powerUp = _powerUpQueue->ActivePowerUp();
+  const int level = _powerUpMeter->ChargeLevel();
+  powerUp->Apply(_powerUpBehaviourContext, level);
+  (FreePowerUpsActive() ? _usedPowerUpsForFree : _usedPowerUps)
+      .Increment(powerUp->PowerUpId(), level);
+  PowerUpManager::Instance()->ConsumePowerUp(powerUp->PowerUpId());
+  _powerUpMeter->HandlePowerUpUsed();
+  _powerUpQueue->HandlePowerUpUsed();
+  _powerUpCooldown->HandlePowerUpUsed();
+  MeterChargeUpdated();
+  ActivePowerUpUpdated();
+  PowerUpOnCooldown();
+}
+
+void PowerUpController::HandleInstantPowerUpButtonPressed() {
+  if (!CanPurchaseInstantPowerUp() || !HasActivePowerUp()) return;
+  const Ref<Currency::ICurrencyCost> cost = InstantPowerUpCost();
+  Bingo::BingoGameStats& stats = Bingo::BingoGameStats::CurrentInstance();
+  const auto price = New<GameCurrencyAmountGroupMessage>();
+  Currency::InitializeFromICurrencyCost(*price, cost);
+  Core::ChangeEventControllerLocator::Get()->AddChangeEvent(
+      New<BuyInstantPowerUpChangeEventMessage>(
+          ActivePowerUp()->PowerUpId(), stats.InstantBoostPurchaseCount,
+          _currentGame->Room()->RoomId(), Core::TimeUtils::Now() - stats.StartTime, price));
+  Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(*cost);
+  ++stats.InstantBoostPurchaseCount;
+  _powerUpMeter->MaxOutCharge();
+  HandlePowerUpButtonPressed();
+}
+
+void PowerUpController::HandlePowerUpCooldownComplete() {
+  ActivePowerUpUpdated();
+  PowerUpCooldownComplete();
+}
+
+void PowerUpController::HandlePowerUpInventoryChanged() {
+  _powerUpQueue->HandlePowerUpInventoryChanged();
+  PowerUpInventoryChanged();
+}
+
+void PowerUpController::HandleLevelUp(int level) {
+  if (level >= AppConstants::Instance()->InstantBoostFeatureMinLevel()) {
+    SetupInstantPowerUpControllerIfNecessary();
+  }
+}
+
+void PowerUpController::SetupInstantPowerUpControllerIfNecessary() {
+  if (_instantPowerUpPurchaseViewController) {
+    if (const auto disposable = As<Core::IDisposable>(_instantPowerUpPurchaseViewController)) {
+      disposable->Dispose();
+    }
+    _instantPowerUpPurchaseViewController = nullptr;
+  }
+  if (_instantPowerUpPurchaseEnabled && InstantPurchaseViewMaker()) {
+    _instantPowerUpPurchaseViewController = InstantPurchaseViewMaker()(this);
+  }
+}
+
+float PowerUpController::GetMeterChargeRatioAtLevel(int level) const {
+  const int current = _powerUpMeter->ChargeLevel();
+  if (level < current) return 1;
+  if (level > current) return 0;
+  return _powerUpMeter->ChargeRatio();
+}
+
+float PowerUpController::PowerUpCooldownTimeRemaining() const {
+  return _powerUpCooldown->CooldownTimeRemaining();
+}
+
+float PowerUpController::PowerUpCooldownPercentageRemaining() const {
+  return _powerUpCooldown->CooldownPercentageRemaining();
+}
+
+Ref<IBingoPowerUp> PowerUpController::ActivePowerUp() const {
+  if (!IsActive() || IsPowerUpOnCooldown()) return NullBingoPowerUp::Instance();
+  return _powerUpQueue->ActivePowerUp();
+}
+
+bool PowerUpController::IsActive() const {
+  return _currentGame->IsActive();
+}
+bool PowerUpController::GameStopped() const {
+  return _currentGame->GameStopped();
+}
+
+Ref<IPowerUpPackage> PowerUpController::InGamePowerUpPackage() const {
+  return PowerUpPackageManager::Instance()->GetInGamePowerUpPackageForGame();
+}
+
+bool PowerUpController::CanUserPurchasePowerUpPackage() const {
+  const Ref<IPowerUpPackage> package = InGamePowerUpPackage();
+  return package && package->CanUserPurchasePowerUpPackage();
+}
+
+Ref<Currency::ICurrencyCost> PowerUpController::InstantPowerUpCost() const {
+  return _currentGame->Room()->BuyInstantBoostCurrencyCost();
+}
+
+bool PowerUpController::CanPurchaseInstantPowerUp() const {
+  const Ref<Currency::ICurrencyCost> cost = InstantPowerUpCost();
+  return cost &&
+         Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(*cost);
+}
+
+void PowerUpController::Dispose() {
+  Unsubscribe();
+  if (_instantPowerUpPurchaseViewController) {
+    if (const auto disposable = As<Core::IDisposable>(_instantPowerUpPurchaseViewController)) {
+      disposable->Dispose();
+    }
+    _instantPowerUpPurchaseViewController = nullptr;
+  }
+  if (_powerUpMeterViewController) {
+    _powerUpMeterViewController->Dismiss();
+    _powerUpMeterViewController = nullptr;
+  }
+  _powerUpCooldown->Dispose();
+  // Left in the middle of a round: what the round took from the stock goes back.
+  if (Bingo::IBingoGameExtensions::IsValid(_currentGame)) {
+    for (const auto& [powerUpId, levels] : _usedPowerUps) {
+      PowerUpManager::Instance()->CollectPowerUp(powerUpId, levels.GetTotalCount());
+    }
+  }
+  _currentGame = Bingo::NullBingoGame::Instance();
+}
+
+}  // namespace Tarnix::Game::PowerUps

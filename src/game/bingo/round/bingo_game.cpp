@@ -1,0 +1,371 @@
+#include "game/bingo/round/bingo_game.h"
+
+#include "base/static.h"
+#include "client/models/shared_constants.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/time/time_utils.h"
+#include "features/economy/chests/mystery_chest_manager.h"
+#include "game/bingo/audio/round_audio.h"
+#include "game/bingo/balls/ball_caller_controller.h"
+#include "game/bingo/balls/ball_train.h"
+#include "game/bingo/cards/bingo_tile.h"
+#include "game/bingo/cards/card_auto_daub_controller.h"
+#include "game/bingo/cards/card_collection.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/clock/simulated_time.h"
+#include "game/bingo/null_instance.h"
+#include "game/bingo/power_ups/power_up_controller.h"
+#include "game/bingo/round/bingo_game_reward_data_source.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "game/bingo/round/game_data.h"
+#include "game/bingo/round/round_view_makers.h"
+#include "game/bingo/round/simulated_players.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/rooms/room.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+struct StaticMembers {
+  Core::HookList<IBingoGame, std::vector<Ref<GameCard>>> preGameSetupHooks;
+  BingoGame::Event gameSetupEnded;
+  BingoGame::Event gameStarted;
+  BingoGame::Event gameStopped;
+  BingoGame::Event gameWillBeDisposed;
+};
+
+Static<StaticMembers> statics;
+
+/// Keeps `GameWillStop` and `AutoStartSelected` like a round, and answers everything else as if
+/// there were nothing.
+class NullBingoGameImpl final : public IBingoGame {
+ public:
+  void Configure(const BingoGameConfig&) override {}
+  void Dispose() override {}
+  Ref<Core::CriteriaNotifier> AdvanceToGameEndInterceptor() const override {
+    return New<Core::CriteriaNotifier>();
+  }
+  Ref<ICardCollectionData> GetCardCollection() const override { return New<NullCardCollection>(); }
+  Ref<IRoom> Room() const override { return NullRoom::Instance(); }
+  Ref<BingoGameResult> Result() const override { return New<BingoGameResult>(); }
+  bool IsFiniteBallGame() const override { return false; }
+  bool HasStarted() const override { return false; }
+  bool IsActive() const override { return false; }
+  bool GameStopped() const override { return false; }
+  bool AutoStartEnabled() const override { return false; }
+  void StartGame(bool) override {}
+  void BoughtExtraBalls(int) override {}
+  void ContinueGame() override {}
+  void StopGame() override {}
+};
+
+}  // namespace
+
+Core::HookList<IBingoGame, std::vector<Ref<GameCard>>>& BingoGame::PreGameSetupHooks() {
+  return statics->preGameSetupHooks;
+}
+BingoGame::Event& BingoGame::GameSetupEnded() {
+  return statics->gameSetupEnded;
+}
+BingoGame::Event& BingoGame::GameStartedEvent() {
+  return statics->gameStarted;
+}
+BingoGame::Event& BingoGame::GameStoppedEvent() {
+  return statics->gameStopped;
+}
+BingoGame::Event& BingoGame::GameWillBeDisposed() {
+  return statics->gameWillBeDisposed;
+}
+
+BingoGame::BingoGame() : _simulatedPlayers(New<NullSimulatedPlayers>()) {
+  _config.room = NullRoom::Instance();
+}
+
+void BingoGame::Configure(const BingoGameConfig& config) {
+  _config = config;
+  if (!_config.room) _config.room = NullRoom::Instance();
+  _gameStopped = false;
+  _interceptor->ClearCriteriaNotifiers();
+  const GameData& gameData = *_config.gameData;
+
+  // A game type of the next step may put in its own factories.
+  // TODO(card views): reset the card view factory to "room_gamecard" and the tile view factory.
+  BingoTileFactoryLocator::SetBingoTileFactory(New<BingoTileFactory>());
+  const std::vector<Ref<GameCard>> cards = PreGameSetupHooks().Apply(*this, gameData.Cards());
+
+  BingoGameStats& stats = BingoGameStats::CurrentInstance();
+  stats.RoomId = _config.room->RoomId();
+  stats.CardCount = static_cast<int>(cards.size());
+  stats.StartTime = Core::TimeUtils::Now();
+  stats.InstantBoostPurchaseCount = 0;
+  stats.NumberOfAutoDaubedCards = _config.numberOfCardsToAutoDaub;
+
+  _gameType = IRoomExtensions::GetGameType(_config.room);
+  if (!_gameType) _gameType = New<GameType>(New<GameTypeMessage>());
+  _invalidDaubEnabled = _gameType->InvalidDaubEnabled();
+  _hasMultipleCards = gameData.Cards().size() > 1;
+  SetAutoStartSelected(_config.autoStartSelected);
+
+  _cardCollection =
+      New<CardCollection>(cards, this, _config.room->WinPatternIds(), _gameType,
+                          _config.roomParentTransform, _config.bingoedWinPatternDataSource);
+  _ballTrain = New<BallTrain>(_config.room, *_gameType, _cardCollection, _config.ballTrainModel,
+                              _config.caller, gameData.FiniteBallCount());
+
+  AutoDaubControllerFactory autoDaub(_config.ballTrainModel);
+  try {
+    _cardCollection->StartAutoDaubingLastNCards(autoDaub, _config.numberOfCardsToAutoDaub);
+  } catch (...) {
+    autoDaub.Dispose();
+    throw;
+  }
+  autoDaub.Dispose();
+
+  const SimulatedPlayersInformation& opponents = gameData.GetSimulatedPlayersInformation();
+  _simulatedPlayers =
+      New<SimulatedPlayers>(opponents.BingoCount(), opponents.BingoTimes(), _cardCollection,
+                            &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
+
+  const std::string voicePrefix = IRoomExtensions::GetCurrentVoicePrefix(_config.room);
+  _simulatedPlayersSoundController = New<SimulatedPlayersSoundController>(
+      voicePrefix, _gameType->GameTypeId(), _simulatedPlayers, _config.ballTrainModel);
+  _cardCollectionSoundController = New<CardBingoSoundController>(_cardCollection, _cardCollection,
+                                                                 _simulatedPlayers, voicePrefix);
+
+  if (const auto& makePanels = RoundViewMakers::Current().hudPanels) {
+    _hudSubviewControllers = makePanels({
+        .ballTrain = _ballTrain,
+        .ballsPerRelease = _gameType->BallsPerRelease(),
+        .simulatedPlayers = _simulatedPlayers,
+        .simulatedPlayersInformation = opponents,
+        .showWinPattern = _gameType->ShowWinPattern(),
+        .showBingoPopup = gameData.FiniteBallCount() < 1,
+        .wheelViewController = _cardCollection->MakeWheelViewController(),
+    });
+  }
+
+  _powerUpBehaviourContext.BallCaller = _config.ballTrainModel;
+  _powerUpBehaviourContext.CardCollection = _cardCollection;
+
+  GameSetupEnded().Invoke(this);
+}
+
+void BingoGame::StartGame(bool startCalling) {
+  CancelInitialDelay();
+  _hasStarted = true;
+  _isActive = true;
+  _gameStopped = false;
+  SubscribeEndRelays();
+  if (_cardCollection) _cardCollection->StartGame();
+  if (_config.powerUpController) {
+    _config.powerUpController->HandleGameStarted(this, _powerUpBehaviourContext,
+                                                 _config.powerUpChargeMultiplier);
+  }
+  GameStartedEvent().Invoke(this);
+  if (!startCalling) return;
+  const float delay = static_cast<float>(AppConstants::Instance()->GameInitialDelay());
+  _startGameCoroutine =
+      SimulatedTimeUtil::DoAfterDelay(delay, BindWeak(this, &BingoGame::HandleInitialDelayEnded));
+}
+
+void BingoGame::HandleInitialDelayEnded(bool stopped) {
+  _startGameCoroutine = nullptr;
+  if (stopped || !_ballTrain) return;
+  if (SimulatedTime::SimulatedTimeLeftThisFrame() > 0) {
+    StartGameAndSimulateUpTillNow();
+    return;
+  }
+  const float now = ScaledRealtimeManager::Time();
+  _ballTrain->StartCallingBalls(now, true);
+  // A round with a count of balls ends with its last ball; its opponents never call.
+  if (_ballTrain->FiniteBallCount() < 0) _simulatedPlayers->StartSimulatingPlayers(now, true);
+}
+
+void BingoGame::StartGameAndSimulateUpTillNow() {
+  const float now = ScaledRealtimeManager::Time();
+  float t = now - SimulatedTime::SimulatedTimeLeftThisFrame();
+  // The same test as the plain start: catching up must not let the opponents end a round whose
+  // end is its last ball.
+  const bool withOpponents = _ballTrain->FiniteBallCount() < 0;
+  _ballTrain->StartCallingBalls(t, false);
+  if (withOpponents) _simulatedPlayers->StartSimulatingPlayers(t, false);
+  while (true) {
+    if (t < now) {
+      _ballTrain->UpdateTime(t);
+      if (withOpponents) _simulatedPlayers->UpdateTime(t);
+    }
+    if (GameWillStop() || !_ballTrain) return;
+    if (t >= now) break;
+    t += kFastSimulationTimeSliceAmount;
+  }
+  _ballTrain->StartCallingBallsCoroutine();
+  if (withOpponents) _simulatedPlayers->StartUpdateCoroutine();
+}
+
+void BingoGame::ContinueGame() {
+  _isActive = true;
+  _gameStopped = false;
+  const float t = ScaledRealtimeManager::Time() - SimulatedTime::SimulatedTimeLeftThisFrame();
+  SubscribeEndRelays();
+  if (_config.powerUpController) _config.powerUpController->HandleGameResumed();
+  if (!_ballTrain) return;
+  _ballTrain->StartCallingBalls(t, true);
+  if (_ballTrain->FiniteBallCount() < 0) _simulatedPlayers->StartSimulatingPlayers(t, true);
+}
+
+void BingoGame::BoughtExtraBalls(int numberOfExtraBalls) {
+  if (_ballTrain) _ballTrain->AddBalls(numberOfExtraBalls, true);
+}
+
+void BingoGame::StopGame() {
+  CancelInitialDelay();
+  _isActive = false;
+  _gameStopped = true;
+  SetGameWillStop(false);
+  if (!_cardCollection || !_ballTrain || !_config.powerUpController) return;
+  _simulatedPlayers->StopSimulatingPlayers();
+  _ballTrain->StopCallingBalls();
+  _config.powerUpController->HandleGameStopped();
+  UnsubscribeEndRelays();
+  UpdateGameResult();
+  GameStoppedEvent().Invoke(this);
+}
+
+void BingoGame::CancelInitialDelay() {
+  if (!_startGameCoroutine) return;
+  const Ref<Core::ICoroutineHelper> delay = std::move(_startGameCoroutine);
+  _startGameCoroutine = nullptr;
+  delay->Stop();
+}
+
+void BingoGame::SubscribeEndRelays() {
+  UnsubscribeEndRelays();
+  if (_ballTrain) _ballTrain->RanOutOfBallsToCall += BindWeak(this, &BingoGame::RelayRanOutOfBalls);
+  _simulatedPlayers->NoBingosLeft += BindWeak(this, &BingoGame::RelayNoBingosLeft);
+  if (_cardCollection) {
+    _cardCollection->PlayerBingoedAllCards += BindWeak(this, &BingoGame::RelayBingoedAllCards);
+  }
+}
+
+void BingoGame::UnsubscribeEndRelays() {
+  if (_ballTrain) _ballTrain->RanOutOfBallsToCall -= BindWeak(this, &BingoGame::RelayRanOutOfBalls);
+  _simulatedPlayers->NoBingosLeft -= BindWeak(this, &BingoGame::RelayNoBingosLeft);
+  if (_cardCollection) {
+    _cardCollection->PlayerBingoedAllCards -= BindWeak(this, &BingoGame::RelayBingoedAllCards);
+  }
+}
+
+void BingoGame::UpdateGameResult() {
+  BingoGameResult& result = *_result;
+  result.cardsPlayed = _cardCollection->CardCount();
+  result.autoDaubPurchaseCardCount =
+      _gameType->AutoPlayEnabled() ? 0 : _config.numberOfCardsToAutoDaub;
+  result.numberOfDaubs = _cardCollection->NumberOfCorrectlyDaubedTiles();
+  result.numberOfCardsBingoed = _cardCollection->GetBingoedCardCount();
+  result.numberOfBingos = _cardCollection->GetBingoCount();
+  result.bingoWinCalledNumbers = _simulatedPlayers->PlayerBingosCalledNumbers();
+  result.bingoBallsCalledCounts = _ballTrain->BingoBallsCalledCounts();
+  result.usedPowerUpList = _config.powerUpController->UsedPowerUps();
+  result.freeUsedPowerUpList = _config.powerUpController->UsedPowerUpsForFree();
+  for (const auto& [id, count] : _cardCollection->DaubedBonusTileMap()) {
+    result.daubedBonusTileList[id] = count;
+  }
+  for (const auto& [id, count] : _cardCollection->GetWinPatternList()) {
+    result.winPatternList[id] = count;
+  }
+  const Ref<IBingoGameRewardDataSource> rewards =
+      _config.rewardDataSource
+          ? _config.rewardDataSource
+          : Ref<IBingoGameRewardDataSource>(New<BingoGameRewardDataSource>(_config.room));
+  result.energyBetPayoutCounts = rewards->GetEnergyBetPayoutCounts(*_cardCollection);
+  result.bingoPerCard = _cardCollection->GetBingosPerCard();
+  result.bingoWinCalledCardIndices = _simulatedPlayers->PlayerBingosCalledIndices();
+
+  Rewards::RewardList list{rewards->GetExperienceReward(*_cardCollection),
+                           rewards->GetCashReward(*_cardCollection),
+                           rewards->GetEnergyReward(*_cardCollection)};
+  for (const auto& reward : rewards->GetCardCollectionRewards(*_cardCollection)) {
+    list.push_back(reward);
+  }
+  result.rewards = Rewards::CombineRewards(list);
+
+  const int extra = rewards->GetExtraChestCount();
+  const int chests = rewards->GetChestCount();
+  const int multiplier = rewards->GetEventChestMultiplier();
+  const Ref<AppConstants> constants = AppConstants::Instance();
+  const auto manager = New<MysteryChest::MysteryChestManager>(
+      chests + extra, extra, _config.room->RoomId(), _config.gameData->MysteryChestPayouts(),
+      constants->KeysCurrencyId(), Core::SharedConstants::Instance()->FavorCurrencyId(),
+      constants->FavorPerMysteryChestKey(), nullptr, nullptr, multiplier);
+  // TODO(collectibles): add the pool modifier over the room id and
+  // `GameData.MysteryChestCollectibleWeightOverrides`.
+  // TODO(events): add the events' payout modifier with `maxChestPayoutMultiplier` = multiplier.
+  result.mysteryChestManager = manager;
+  result.gameRewardMultiplier = rewards->GetGameRewardMultiplier();
+}
+
+void BingoGame::Dispose() {
+  GameWillBeDisposed().Invoke(this);
+  if (_cardCollection) {
+    _cardCollection->PlayerBingoedAllCards -= BindWeak(this, &BingoGame::RelayBingoedAllCards);
+    _cardCollection->Dispose();
+    _cardCollection = nullptr;
+  }
+  if (_simulatedPlayers) {
+    _simulatedPlayers->NoBingosLeft -= BindWeak(this, &BingoGame::RelayNoBingosLeft);
+    _simulatedPlayers->Dispose();
+    _simulatedPlayers = New<NullSimulatedPlayers>();
+  }
+  if (_simulatedPlayersSoundController) {
+    _simulatedPlayersSoundController->Dispose();
+    _simulatedPlayersSoundController = nullptr;
+  }
+  if (_ballTrain) {
+    _ballTrain->RanOutOfBallsToCall -= BindWeak(this, &BingoGame::RelayRanOutOfBalls);
+    _ballTrain->Dispose();
+    _ballTrain = nullptr;
+  }
+  if (_cardCollectionSoundController) {
+    _cardCollectionSoundController->Dispose();
+    _cardCollectionSoundController = nullptr;
+  }
+  _powerUpBehaviourContext = {};
+  _hudSubviewControllers = {};
+  _interceptor->ClearCriteriaNotifiers();
+}
+
+Ref<ICardCollectionData> BingoGame::GetCardCollection() const {
+  if (_cardCollection) return _cardCollection;
+  return NullCardCollection::Instance();
+}
+
+Ref<IPlayerBingoedDataSource> BingoGame::PlayerBingoedDataSource() const {
+  return _cardCollection;
+}
+
+bool BingoGame::IsFiniteBallGame() const {
+  return _config.gameData && _config.gameData->FiniteBallCount() > 0;
+}
+
+bool BingoGame::HasBallBeenCalledOrRevealed(int number) const {
+  return _ballTrain && _ballTrain->HasBallBeenCalledOrRevealed(number);
+}
+
+Ref<IBallCallerViewDataSource> BingoGame::BallCaller() const {
+  if (_ballTrain) return _ballTrain;
+  return NullBallTrain::Instance();
+}
+
+std::string BingoGame::VoicePrefix() const {
+  return IRoomExtensions::GetCurrentVoicePrefix(_config.room);
+}
+
+Ref<IBingoGame> NullBingoGame::Instance() {
+  return BingoNullInstanceHelper<NullBingoGameImpl>::Instance();
+}
+
+bool IBingoGameExtensions::IsValid(const Ref<IBingoGame>& game) {
+  return game && !Is<NullBingoGameImpl>(game);
+}
+
+}  // namespace Tarnix::Game::Bingo

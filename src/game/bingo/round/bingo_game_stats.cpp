@@ -1,0 +1,30 @@
+#include "game/bingo/round/bingo_game_stats.h"
+
+#include "base/static.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+struct CurrentStats {
+  BingoGameStats record;
+  bool listening = false;
+};
+
+Static<CurrentStats> current;
+
+}  // namespace
+
+BingoGameStats& BingoGameStats::CurrentInstance() {
+  if (!current->listening) {
+    current->listening = true;
+    BingoRoomEvents::GameCreated() += &BingoGameStats::StartNewRecord;
+  }
+  return current->record;
+}
+
+void BingoGameStats::StartNewRecord() {
+  current->record = BingoGameStats();
+}
+
+}  // namespace Tarnix::Game::Bingo

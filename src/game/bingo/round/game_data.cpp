@@ -1,0 +1,79 @@
+#include "game/bingo/round/game_data.h"
+
+#include "features/economy/chests/mystery_chest_payout.h"
+#include "game/bingo/cards/special_tile_manager.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/features/mystery_chest.gen.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+DealtSpecialTiles MakeSpecialTiles(const GameCardMessage& message) {
+  DealtSpecialTiles layers;
+  if (message.specialTileDistributionList.empty()) return layers;
+  const Ref<ISpecialTileManager> manager = SpecialTileManagerFactory::GetManager();
+  for (const auto& distribution : message.specialTileDistributionList) {
+    if (!distribution) continue;
+    for (const int position : distribution->positions) {
+      layers[distribution->layer][position] =
+          manager->MakeSpecialBingoTile(distribution->specialTileId, distribution->group);
+    }
+  }
+  return layers;
+}
+
+bool HasDistinctNumbers(const std::vector<int>& numbers) {
+  OrderedSet<int> seen;
+  for (const int number : numbers) {
+    if (!seen.Add(number)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+GameCard::GameCard(Ref<GameCardMessage> message)
+    : _message(message ? std::move(message) : New<GameCardMessage>()),
+      _specialTiles(MakeSpecialTiles(*_message)) {}
+
+const std::vector<int>& GameCard::Numbers() const {
+  return _message->numbers;
+}
+
+DealtSpecialTiles GameCard::GetSpecialBingoTiles() const {
+  return MakeSpecialTiles(*_message);
+}
+
+GameData::GameData(Ref<GameDataMessage> message)
+    : _message(message ? std::move(message) : New<GameDataMessage>()),
+      _opponents(_message->simulatedPlayersInformation) {
+  for (const auto& card : _message->cards) {
+    if (card) _cards.push_back(New<GameCard>(card));
+  }
+  if (const auto& payouts = _message->mysteryChestPayoutList) {
+    for (const auto& payout : payouts->values) {
+      if (payout) _mysteryChestPayouts.push_back(New<MysteryChest::MysteryChestPayout>(*payout));
+    }
+  }
+}
+
+bool GameData::IsPlayable() const {
+  // A reply without cards, or with a card that could never be daubed in full, is no deal: the
+  // caller treats it as the failure it is, and the charge can be refunded.
+  if (_cards.empty()) return false;
+  for (const Ref<GameCard>& card : _cards) {
+    if (card->Numbers().empty() || !HasDistinctNumbers(card->Numbers())) return false;
+  }
+  return true;
+}
+
+OrderedMap<int, int> GameData::MysteryChestCollectibleWeightOverrides() const {
+  const auto& overrides = _message->mysteryChestCollectibleWeightOverrides;
+  return overrides ? overrides->data : OrderedMap<int, int>();
+}
+
+void BingoGameData::HandleDataUpdated(const Ref<GameDataMessage>& data) {
+  _gameData = data ? New<GameData>(data) : nullptr;
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,92 @@
+#include "game/bingo/round/simulated_players.h"
+
+#include <algorithm>
+
+#include "game/bingo/cards/card_collection_data.h"
+#include "game/bingo/round/bingo_called_event.h"
+
+namespace Tarnix::Game::Bingo {
+
+Ref<ISimulatedPlayersModel> SimulatedPlayersModel::CreateUpdateEveryFrameModel(
+    const std::vector<float>& simulatedPlayersBingoTimes) {
+  return New<SimulatedPlayersModel>(simulatedPlayersBingoTimes);
+}
+
+void SimulatedPlayersModel::StartSimulatingPlayers(float timeStarted, bool startCoroutine) {
+  _ticker.Stop();
+  _timeStarted = timeStarted;
+  if (startCoroutine) StartUpdateCoroutine();
+}
+
+void SimulatedPlayersModel::StartUpdateCoroutine() {
+  _ticker.Start(BindWeak(this, &SimulatedPlayersModel::UpdateTime));
+}
+
+void SimulatedPlayersModel::UpdateTime(float time) {
+  // The dealt list comes latest first, so its end is the next bingo due. A time that is due stays
+  // behind one above it that is not.
+  const float elapsed = std::max(0.0f, time - _timeStarted);
+  while (!_simulatedPlayerBingoTimes.empty() && _simulatedPlayerBingoTimes.back() <= elapsed) {
+    _simulatedPlayerBingoTimes.pop_back();
+    SimulatedPlayerBingoed();
+  }
+}
+
+SimulatedPlayers::SimulatedPlayers(int bingoCount, const std::vector<float>& bingoTimes,
+                                   Ref<IPlayerBingoedDelegate> playerBingoedDelegate,
+                                   const ModelMaker& makeModel)
+    : _bingoCount(bingoCount),
+      _bingosLeftCount(bingoCount),
+      _playerBingoedDelegate(std::move(playerBingoedDelegate)) {
+  if (_playerBingoedDelegate) {
+    _playerBingoedDelegate->PlayerBingoedCard +=
+        BindWeak(this, &SimulatedPlayers::HandlePlayerBingo);
+  }
+  _simulatedPlayersModel =
+      makeModel ? makeModel(bingoTimes) : New<SimulatedPlayersModel>(bingoTimes);
+  _simulatedPlayersModel->SimulatedPlayerBingoed +=
+      BindWeak(this, &SimulatedPlayers::HandleSimulatedPlayerBingoed);
+}
+
+void SimulatedPlayers::StartSimulatingPlayers(float timeStarted, bool startCoroutine) {
+  _simulatedPlayersModel->StartSimulatingPlayers(timeStarted, startCoroutine);
+  StartSimulating();
+}
+
+void SimulatedPlayers::HandleSimulatedPlayerBingoed() {
+  DecrementBingosLeft();
+  const int place = _bingoCount - _bingosLeftCount;
+  SimulatedPlayerBingoed(place);
+  Events::EventManager::Broadcast(BingoCalledEvent(place, _bingosLeftCount));
+}
+
+void SimulatedPlayers::HandlePlayerBingo(int cardIndex) {
+  DecrementBingosLeft();
+  const int place = _bingoCount - _bingosLeftCount;
+  _playerBingoPlaces.push_back(place);
+  _playerBingoCards.push_back(cardIndex);
+  PlayerBingoed(place);
+  Events::EventManager::Broadcast(PlayerBingoCalledEvent(place, _bingosLeftCount));
+}
+
+void SimulatedPlayers::DecrementBingosLeft() {
+  if (_bingosLeftCount <= 0) return;
+  _bingosLeftCount = std::max(0, _bingosLeftCount - 1);
+  NumberOfBingosLeftChanged(_bingosLeftCount);
+  if (_bingosLeftCount == 0) NoBingosLeft();
+}
+
+void SimulatedPlayers::Dispose() {
+  if (_playerBingoedDelegate) {
+    _playerBingoedDelegate->PlayerBingoedCard -=
+        BindWeak(this, &SimulatedPlayers::HandlePlayerBingo);
+    _playerBingoedDelegate = nullptr;
+  }
+  if (_simulatedPlayersModel) {
+    _simulatedPlayersModel->SimulatedPlayerBingoed -=
+        BindWeak(this, &SimulatedPlayers::HandleSimulatedPlayerBingoed);
+    _simulatedPlayersModel->Dispose();
+  }
+}
+
+}  // namespace Tarnix::Game::Bingo

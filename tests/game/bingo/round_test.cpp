@@ -1,0 +1,164 @@
+#include "game/bingo/audio/round_audio.h"
+#include "game/bingo/round/simulated_players.h"
+#include "tests/game/bingo/round_fixture.h"
+
+namespace Tarnix::Game::Bingo::Testing {
+namespace {
+
+using Tarnix::Testing::RunFrames;
+using Tarnix::Testing::RunSeconds;
+using Tarnix::Testing::RunUntil;
+
+struct Ends {
+  int noBingosLeft = 0;
+  int bingoedAllCards = 0;
+  int ranOutOfBalls = 0;
+
+  void Watch(const Ref<BingoGame>& game) {
+    game->NoBingosLeft += Closure([this](const Ref<IBingoGame>&) { ++noBingosLeft; });
+    game->BingoedAllCards += Closure([this](const Ref<IBingoGame>&) { ++bingoedAllCards; });
+    game->RanOutOfBallsToCall += Closure([this](const Ref<IBingoGame>&) { ++ranOutOfBalls; });
+  }
+  int Total() const { return noBingosLeft + bingoedAllCards + ranOutOfBalls; }
+};
+
+// A whole round from a seed: the first ball after the initial delay, one every 3.5 s, the player
+// daubing each call and claiming at once, the opponents on their dealt times.
+TEST_F(RoundTest, ASeededRoundPlaysThroughAndIsTheSameEachTime) {
+  const auto play = [&](int seed) {
+    const auto game = MakeGame(MakeDeal(
+        {.seed = seed, .cards = 4, .bingoCount = 6, .bingoTimes = {200, 150, 120, 100, 80}}));
+    Ends ends;
+    ends.Watch(game);
+    PlayAttentively(game);
+    game->StartGame(true);
+    RunSeconds(2.9);
+    EXPECT_TRUE(game->GetBallTrain()->GetAllCalledBallNumbers().empty());
+    RunSeconds(0.2);
+    EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 1u);
+    EXPECT_TRUE(RunUntil([&] { return ends.Total() > 0; }, 300));
+    game->StopGame();
+    return std::pair(ends, game->Result());
+  };
+
+  const auto [ends, result] = play(7);
+  EXPECT_EQ(ends.noBingosLeft + ends.bingoedAllCards, 1);
+  EXPECT_EQ(result->cardsPlayed, 4);
+  EXPECT_GT(result->numberOfBingos, 0);
+  EXPECT_EQ(result->numberOfBingos, static_cast<int>(result->bingoWinCalledNumbers.size()));
+  EXPECT_EQ(result->bingoWinCalledCardIndices.size(), result->bingoBallsCalledCounts.size());
+  EXPECT_GT(result->numberOfDaubs, 0);
+  ASSERT_GE(result->rewards.size(), 2u);  // experience and coins at least
+
+  const auto [againEnds, again] = play(7);
+  EXPECT_EQ(again->bingoWinCalledNumbers, result->bingoWinCalledNumbers);
+  EXPECT_EQ(again->bingoWinCalledCardIndices, result->bingoWinCalledCardIndices);
+  EXPECT_EQ(again->bingoBallsCalledCounts, result->bingoBallsCalledCounts);
+  EXPECT_EQ(again->numberOfDaubs, result->numberOfDaubs);
+}
+
+TEST_F(RoundTest, ARoundEndsWhenTheOpponentsTakeTheLastBingo) {
+  const auto game = MakeGame(MakeDeal({.bingoCount = 2, .bingoTimes = {20, 10}}));
+  Ends ends;
+  ends.Watch(game);
+  std::vector<int> bingosLeft;
+  game->Opponents()->NumberOfBingosLeftChanged +=
+      Closure([&](int left) { bingosLeft.push_back(left); });
+  game->StartGame(true);
+  RunSeconds(3 + 19.9);
+  EXPECT_EQ(ends.noBingosLeft, 0);
+  RunSeconds(0.2);
+  EXPECT_EQ(ends.noBingosLeft, 1);
+  EXPECT_EQ(bingosLeft, (std::vector<int>{1, 0}));
+}
+
+TEST_F(RoundTest, ARoundEndsWhenEveryCardHasWon) {
+  const auto game = MakeGame(MakeDeal({.cards = 2, .bingoCount = 50, .bingoTimes = {}}));
+  Ends ends;
+  ends.Watch(game);
+  PlayAttentively(game);
+  game->StartGame(true);
+  ASSERT_TRUE(RunUntil([&] { return ends.bingoedAllCards > 0; }, 300));
+  const Ref<ICardCollectionData> cards = game->GetCardCollection();
+  for (const int index : cards->GetCardIndices()) {
+    EXPECT_TRUE(cards->GetCardForIndex(index)->IsLockedByBingo());
+  }
+  EXPECT_EQ(ends.noBingosLeft, 0);
+}
+
+TEST_F(RoundTest, AFiniteRoundEndsWithItsLastBallAndItsOpponentsNeverCall) {
+  const auto game = MakeGame(
+      MakeDeal({.bingoCount = 1, .bingoTimes = {1}, .finiteBallCount = 10, .ballCount = 10}));
+  Ends ends;
+  ends.Watch(game);
+  EXPECT_TRUE(game->IsFiniteBallGame());
+  game->StartGame(true);
+  ASSERT_TRUE(RunUntil([&] { return ends.ranOutOfBalls > 0; }, 60));
+  EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 10u);
+  EXPECT_EQ(game->Opponents()->NumberOfBingosLeft(), 1);
+  EXPECT_EQ(ends.noBingosLeft, 0);
+}
+
+// The opponents must not end a finite round from the catch-up either: a pause across the initial
+// delay starts the round inside the resume frame.
+TEST_F(RoundTest, CatchingUpAFiniteRoundLeavesItsOpponentsAlone) {
+  const auto game = MakeGame(
+      MakeDeal({.bingoCount = 1, .bingoTimes = {2}, .finiteBallCount = 20, .ballCount = 20}));
+  Ends ends;
+  ends.Watch(game);
+  game->StartGame(true);
+  RunSeconds(1);
+  PauseApp(30);
+  RunFrames(3);
+  EXPECT_EQ(ends.noBingosLeft, 0);
+  EXPECT_EQ(game->Opponents()->NumberOfBingosLeft(), 1);
+  // 3 s of delay, then 28 s of releases at 3.5 s: the catch-up made the first nine at once.
+  EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 9u);
+}
+
+// Five seconds a release: a 30 s pause gives six releases at once on return, and none is read out.
+TEST_F(RoundTest, APauseGivesItsReleasesAtOnceAndInSilence) {
+  const auto model = New<BallTrainModel>(MakeDeal({})->ballTrain, nullptr, nullptr);
+  const auto caller = New<BallCallerController>(1, 5.0f, model, 300.0f);
+  const auto voice = New<BallCallerSoundController>(1.0f, "", "female", model, true);
+  BallCallerSoundControllerSimulatedTimeManager::Manage(voice);
+  std::vector<bool> silent;
+  model->BallsCalled +=
+      Closure([&](BallList&, int) { silent.push_back(voice->IgnoreBallsCalled); });
+  caller->StartCallingBalls(ScaledRealtimeManager::Time(), true);
+  RunSeconds(20.1);
+  ASSERT_EQ(silent.size(), 5u);
+  PauseApp(30);
+  RunFrames(1);
+  EXPECT_EQ(silent.size(), 11u);
+  EXPECT_EQ(std::count(silent.begin() + 5, silent.end(), true), 6);
+  RunSeconds(5);
+  EXPECT_EQ(silent.back(), false);
+  BallCallerSoundControllerSimulatedTimeManager::Unmanage(voice);
+  voice->Dispose();
+  caller->Dispose();
+}
+
+TEST_F(RoundTest, AStoppedRoundContinuesWithBoughtBalls) {
+  const auto game = MakeGame(MakeDeal({.finiteBallCount = 3}));
+  game->StartGame(true);
+  RunSeconds(3 + 3.5 * 3 + 1);
+  EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 3u);
+  game->StopGame();
+  EXPECT_TRUE(game->GameStopped());
+  EXPECT_EQ(game->GetBallTrain()->FiniteBallCount(), -1);
+  game->BoughtExtraBalls(5);
+  EXPECT_EQ(game->GetBallTrain()->ExtraBallCount(), 5);
+  game->ContinueGame();
+  RunFrames(1);
+  EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 4u);
+  RunSeconds(3.5 * 5);
+  // The bought balls are spent; the next due release finds the budget empty and calls nothing.
+  EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 8u);
+  EXPECT_EQ(game->GetBallTrain()->FiniteBallCount(), 0);
+  RunSeconds(3.5 * 2);
+  EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 8u);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo::Testing
