@@ -1,0 +1,258 @@
+#include "base/errors.h"
+#include "game/bingo/cards/bingo_card_model.h"
+#include "game/bingo/cards/card_collection_paging_model.h"
+#include "game/bingo/cards/special_tile_manager.h"
+#include "tests/game/bingo/round_fixture.h"
+
+namespace Tarnix::Game::Bingo::Testing {
+namespace {
+
+using Tarnix::Testing::RunFrames;
+using Tarnix::Testing::RunSeconds;
+
+// Column by column, so that tile 12 is the centre and 0, 4, 20 and 24 are the corners.
+std::vector<int> Numbers() {
+  std::vector<int> numbers;
+  for (int i = 0; i < 25; ++i) numbers.push_back((i / 5) * 15 + i % 5 + 1);
+  return numbers;
+}
+
+DealtSpecialTiles Dealt(int id, std::vector<int> positions, int group = 0) {
+  DealtSpecialTiles tiles;
+  for (const int position : positions) {
+    tiles[0][position] = SpecialTileManagerFactory::GetManager()->MakeSpecialBingoTile(id, group);
+  }
+  return tiles;
+}
+
+/// A room that allows three patterns a card.
+class ThreePatternsACard final : public IBingoedWinPatternDataSource {
+ public:
+  int BingoLockThreshold() const override { return 3; }
+  std::string GetOverlayPrefabName(int) const override { return {}; }
+  std::string GetOverlayMainText(int) const override { return {}; }
+  std::string GetBingoButtonHeaderText(int) const override { return {}; }
+  std::string GetLockedByBingoButtonText(int) const override { return {}; }
+  std::string GetTabAnimationPrefabName(int) const override { return {}; }
+};
+
+using CardTest = RoundTest;
+
+TEST_F(CardTest, TheModelKeepsTheGridAndTheDealtDaubs) {
+  BingoCardModel card(Numbers(), 0, 5, 5, Dealt(SpecialTileType::FreeDaub, {12}));
+  int raised = 0;
+  card.TileCorrectlyDaubed += Closure([&](const Ref<IBingoTileData>&) { ++raised; });
+  EXPECT_EQ(card.GetCorrectlyDaubedTileIndices(), std::vector<int>{12});
+  EXPECT_EQ(card.NumberOfCorrectlyDaubedTiles(), 0);
+
+  const auto adjacent = card.GetAdjacentTiles(0);
+  ASSERT_EQ(adjacent.size(), 4u);
+  EXPECT_FALSE(BingoTileDataExtensions::IsValid(adjacent[0]));
+  EXPECT_EQ(adjacent[1]->Index(), 1);
+  EXPECT_FALSE(BingoTileDataExtensions::IsValid(adjacent[2]));
+  EXPECT_EQ(adjacent[3]->Index(), 5);
+  EXPECT_FALSE(BingoTileDataExtensions::IsValid(card.GetTileWithCoordinates({5, 0})));
+
+  // A wrong daub comes off; a right one stays.
+  const int number = Numbers()[3];
+  EXPECT_TRUE(card.DaubTile(number, false));
+  EXPECT_TRUE(card.UndaubTile(number));
+  EXPECT_TRUE(card.DaubTile(number, true));
+  EXPECT_FALSE(card.UndaubTile(number));
+  EXPECT_TRUE(card.IsDaubCorrect(number));
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(card.NumberOfCorrectlyDaubedTiles(), 1);
+  card.Dispose();
+}
+
+TEST_F(CardTest, ACardWithARepeatedNumberIsRefused) {
+  std::vector<int> numbers = Numbers();
+  numbers[7] = numbers[2];
+  EXPECT_THROW(BingoCardModel(numbers, 0, 5, 5), ArgumentError);
+}
+
+TEST_F(CardTest, ABombFillsTheNearestRingFirst) {
+  // With 30 it stops once the rings reach the card's edge: 8 + 16 tiles.
+  for (const auto& [count, ring1, ring2] : {std::tuple{3, 3, 0}, {10, 8, 2}, {30, 8, 16}}) {
+    BingoCardModel card(Numbers(), 0, 5, 5);
+    card.AddSpecialTilesAroundTile(*card.GetTileAtIndex(12), SpecialTileType::FreeDaub, count);
+    int near = 0;
+    int far = 0;
+    for (const int index : card.GetCorrectlyDaubedTileIndices()) {
+      const auto at = card.GetTileCoordinates(index);
+      (std::max(std::abs(at.x - 2), std::abs(at.y - 2)) == 1 ? near : far) += 1;
+    }
+    EXPECT_EQ(near, ring1) << count;
+    EXPECT_EQ(far, ring2) << count;
+    EXPECT_FALSE(card.IsDaubCorrect(Numbers()[12]));
+    card.Dispose();
+  }
+}
+
+TEST_F(CardTest, AFalseClaimLocksTheCardForTheDelayAndATrueOneWins) {
+  const auto game = MakeGame(MakeDeal({.bingoCount = 10, .bingoTimes = {}}));
+  game->StartGame(true);
+  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  int locked = 0;
+  int unlocked = 0;
+  int bingoed = 0;
+  card->CardLocked += Closure([&] { ++locked; });
+  card->CardUnlocked += Closure([&] { ++unlocked; });
+  card->CardBingoed += Closure([&](int) { ++bingoed; });
+
+  EXPECT_FALSE(card->CanBingo());
+  card->Bingo();
+  EXPECT_TRUE(card->IsLocked());
+  EXPECT_EQ(locked, 1);
+  EXPECT_EQ(card->InvalidBingoDelayRemaining(), 5);
+  RunSeconds(3.2);  // the first ball is out; the card refuses it
+  const int first = game->GetBallTrain()->GetAllCalledBallNumbers().front();
+  EXPECT_FALSE(card->DaubTile(first));
+  RunSeconds(1.7);
+  EXPECT_TRUE(card->IsLocked());
+  RunSeconds(0.2);
+  EXPECT_FALSE(card->IsLocked());
+  EXPECT_EQ(unlocked, 1);
+
+  // An uncalled number is refused and said so; the card allows no wrong daubs.
+  const std::vector<int> numbers = card->Numbers();
+  int prevented = 0;
+  card->InvalidDaubPrevented +=
+      Closure([&](const Ref<IBingoCardController>&, const Ref<IBingoTileData>&) { ++prevented; });
+  for (const int number : numbers) {
+    if (!card->IsNumberCalled(number)) {
+      EXPECT_FALSE(card->DaubTile(number));
+      break;
+    }
+  }
+  EXPECT_EQ(prevented, 1);
+
+  PlayAttentively(game);
+  ASSERT_TRUE(Tarnix::Testing::RunUntil([&] { return card->IsBingoed(); }, 300));
+  EXPECT_EQ(bingoed, 1);
+  EXPECT_EQ(locked, 1);
+  EXPECT_TRUE(card->IsLockedByBingo());
+  EXPECT_TRUE(card->IsInteractionDisabled());
+  EXPECT_GE(card->BingoedWinPatternCount(), 1);
+}
+
+TEST_F(CardTest, DisposingALockedCardNeverUnlocksIt) {
+  const auto game = MakeGame(MakeDeal({}));
+  game->StartGame(true);
+  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  int unlocked = 0;
+  card->CardUnlocked += Closure([&] { ++unlocked; });
+  card->Bingo();
+  game->StopGame();
+  game->Dispose();
+  RunSeconds(6);
+  EXPECT_EQ(unlocked, 0);
+}
+
+// Room 1 offers rows, columns and both diagonals; tile 12 is on four of them.
+TEST_F(CardTest, AMultiBingoCardCountsItsPatternsUpToItsThreshold) {
+  const auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});
+  const std::vector<int> card0 = deal->cards[0]->numbers;
+  // Call the first row's and the first column's numbers first, then the second row's.
+  std::vector<int> order;
+  for (const int index : {0, 5, 10, 15, 20, 1, 2, 3, 4, 6, 11, 16, 21})
+    order.push_back(card0[index]);
+  for (const int ball : deal->ballTrain) {
+    if (std::find(order.begin(), order.end(), ball) == order.end()) order.push_back(ball);
+  }
+  deal->ballTrain = order;
+  const auto game = MakeGame(deal, 1, 0, New<ThreePatternsACard>());
+  game->StartGame(true);
+  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  int bingoed = 0;
+  card->CardBingoed += Closure([&](int) { ++bingoed; });
+  EXPECT_TRUE(card->CanBingoMultipleTimes());
+
+  const auto callAndDaub = [&](int balls) {
+    RunSeconds(balls == 9 ? 3 + 3.5 * 8 + 0.1 : 3.5 * balls);
+    for (const int number : game->GetBallTrain()->GetAllCalledBallNumbers()) card->DaubTile(number);
+  };
+  callAndDaub(9);  // row 0 and column 0 at once
+  card->Bingo();
+  EXPECT_EQ(card->BingoedWinPatternCount(), 2);
+  EXPECT_EQ(bingoed, 1);
+  EXPECT_FALSE(card->IsLockedByBingo());
+  card->Bingo();  // nothing new: no event, no lockout
+  EXPECT_EQ(bingoed, 1);
+  EXPECT_FALSE(card->IsLocked());
+
+  callAndDaub(4);  // row 1
+  card->Bingo();
+  EXPECT_EQ(card->BingoedWinPatternCount(), 3);
+  EXPECT_EQ(bingoed, 2);
+  EXPECT_TRUE(card->IsLockedByBingo());
+  EXPECT_TRUE(card->ShowTileAsPartOfBingoedWinPattern(0, card0[0]));
+}
+
+TEST_F(CardTest, AnInstantBingoWinsWithoutAPattern) {
+  const auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});
+  const auto distribution = New<SpecialTileDistributionMessage>();
+  distribution->specialTileId = SpecialTileType::InstantBingo;
+  distribution->positions = {7};
+  deal->cards[0]->specialTileDistributionList.push_back(distribution);
+  const int number = deal->cards[0]->numbers[7];
+  std::erase(deal->ballTrain, number);
+  deal->ballTrain.insert(deal->ballTrain.begin(), number);
+  const auto game = MakeGame(deal);
+  game->StartGame(true);
+  RunSeconds(3.1);
+  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  EXPECT_TRUE(card->DaubTile(number));
+  EXPECT_TRUE(card->IsBingoed());
+  EXPECT_EQ(card->BingoedWinPatternCount(), 1);
+}
+
+TEST_F(CardTest, AutoDaubPlaysTheLastCardsAndClaimsForThem) {
+  const auto game = MakeGame(MakeDeal({.cards = 3, .bingoCount = 10, .bingoTimes = {}}), 1, 2);
+  const Ref<ICardCollectionData> cards = game->GetCardCollection();
+  EXPECT_FALSE(cards->GetCardForIndex(0)->IsAutoDaubOn());
+  EXPECT_TRUE(cards->GetCardForIndex(1)->IsAutoDaubOn());
+  EXPECT_TRUE(cards->GetCardForIndex(2)->IsAutoDaubOn());
+  game->StartGame(true);
+  ASSERT_TRUE(Tarnix::Testing::RunUntil(
+      [&] {
+        return cards->GetCardForIndex(1)->IsBingoed() && cards->GetCardForIndex(2)->IsBingoed();
+      },
+      300));
+  EXPECT_FALSE(cards->GetCardForIndex(0)->IsBingoed());
+  EXPECT_FALSE(cards->GetCardForIndex(1)->DaubTile(cards->GetCardForIndex(1)->Numbers()[0]));
+  game->StopGame();
+  EXPECT_EQ(game->Result()->numberOfCardsBingoed, 2);
+  EXPECT_EQ(game->Result()->autoDaubPurchaseCardCount, 2);
+}
+
+TEST_F(CardTest, ADealWithoutCardsOrWithRepeatedNumbersIsNoDeal) {
+  EXPECT_TRUE(GameData(MakeDeal({.cards = 2})).IsPlayable());
+  EXPECT_FALSE(GameData(MakeDeal({.cards = 0})).IsPlayable());
+  const auto repeated = MakeDeal({.cards = 2});
+  repeated->cards[1]->numbers[4] = repeated->cards[1]->numbers[3];
+  EXPECT_FALSE(GameData(repeated).IsPlayable());
+  EXPECT_FALSE(GameData(New<GameDataMessage>()).IsPlayable());
+}
+
+TEST_F(CardTest, PagesSplitTheCardsAndTurnRound) {
+  const auto game = MakeGame(MakeDeal({.cards = 5}));
+  const auto collection = Cast<CardCollection>(game->GetCardCollection());
+  CardCollectionPagingModel pages(2, collection);
+  EXPECT_EQ(pages.PageCount(), 3);
+  pages.SwitchToNextPage();
+  EXPECT_EQ(pages.ActivePageId(), 0);
+  pages.SwitchToPreviousPage();
+  EXPECT_EQ(pages.ActivePageId(), 2);
+  EXPECT_EQ(pages.GetCardsIndicesForActivePage(), std::vector<int>{4});
+  EXPECT_EQ(pages.GetPageIdForCardIndex(9), 0);
+
+  // No cards a page: no pages, and turning does nothing.
+  CardCollectionPagingModel none(0, collection);
+  EXPECT_EQ(none.PageCount(), 0);
+  none.SwitchToNextPage();
+  EXPECT_EQ(none.ActivePageId(), -1);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo::Testing
