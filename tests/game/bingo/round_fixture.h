@@ -25,6 +25,7 @@
 #include "game/shell/app_constants.h"
 #include "game/shell/rooms/room.h"
 #include "game/shell/rooms/room_list.h"
+#include "game/shell/user/app_user_items.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Game::Bingo::Testing {
@@ -105,6 +106,7 @@ inline void RoundTest::LoadModels(Core::GameContextController& context) {
   const auto currencies = New<Currency::CurrencyManager>();
   currencies->InitGameContextModel(context);
   Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
+  AppUserItemManager::Instance()->InitGameContextModel(context);
   PowerUps::PowerUpManager::Instance()->InitGameContextModel(context);
 }
 

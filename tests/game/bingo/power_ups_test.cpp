@@ -1,0 +1,129 @@
+#include "game/bingo/power_ups/bingo_power_up_behaviour.h"
+#include "game/bingo/power_ups/power_up_manager.h"
+#include "input/audio/audio_controller.h"
+#include "tests/game/bingo/round_fixture.h"
+
+namespace Tarnix::Game::Bingo::Testing {
+namespace {
+
+using PowerUps::PowerUpManager;
+using PowerUps::PowerUpMeter;
+using Tarnix::Testing::RunFrames;
+using Tarnix::Testing::RunSeconds;
+
+using PowerUpTest = RoundTest;
+
+TEST_F(PowerUpTest, TheMeterClimbsItsThreeLevels) {
+  struct Case {
+    int multiplier;
+    std::vector<int> levelsAfterEachDaub;
+  };
+  for (const auto& [multiplier, levels] :
+       {Case{1, {1, 1, 1, 2, 2, 2, 2, 3}}, Case{2, {1, 2, 2, 3}}}) {
+    PowerUpMeter meter({112000, 448000, 896000});
+    for (size_t daub = 0; daub < levels.size(); ++daub) {
+      meter.AddCharge(multiplier * 112000);
+      EXPECT_EQ(meter.ChargeLevel(), levels[daub]) << multiplier << " " << daub;
+    }
+  }
+  PowerUpMeter beyondTable({100});
+  EXPECT_EQ(beyondTable.GetPowerUpMeterCapacityAtLevel(2),
+            PowerUpMeter::kDefaultPowerUpMeterCapacity);
+}
+
+// Room 1 rests the meter for 5 s after a use.
+TEST_F(PowerUpTest, DaubsChargeTheMeterAndAUseStartsACooldown) {
+  AppConstants::Instance()->Data()->powerUpChargeAmountPerDaub = 112000;
+  AppConstants::Instance()->Data()->powerUpChargeRequiredPerLevel = {112000, 448000, 896000};
+  const auto game = MakeGame(MakeDeal({.cards = 2, .bingoCount = 10, .bingoTimes = {}}));
+  int updates = 0;
+  int levelsGained = 0;
+  powerUps->MeterChargeUpdated += Closure([&] { ++updates; });
+  powerUps->MeterChargeLevelGained += Closure([&] { ++levelsGained; });
+  powerUps->HandlePowerUpButtonPressed();  // no round yet: nothing
+  game->StartGame(true);
+  const int stock = PowerUpManager::Instance()->GetTotalUserPowerUpAmount();
+  ASSERT_GT(stock, 0);
+  EXPECT_TRUE(PowerUps::IBingoPowerUpExtensions::IsValid(powerUps->ActivePowerUp()));
+
+  powerUps->HandlePowerUpButtonPressed();  // level 0: nothing
+  EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
+
+  PlayAttentively(game);
+  ASSERT_TRUE(Tarnix::Testing::RunUntil([&] { return powerUps->PowerUpChargeLevel() >= 1; }, 120));
+  EXPECT_EQ(levelsGained, 1);
+  EXPECT_GE(updates, 1);
+
+  const int fired = powerUps->ActivePowerUp()->PowerUpId();
+  powerUps->HandlePowerUpButtonPressed();
+  EXPECT_EQ(powerUps->PowerUpChargeLevel(), 0);
+  EXPECT_TRUE(powerUps->IsPowerUpOnCooldown());
+  EXPECT_FALSE(PowerUps::IBingoPowerUpExtensions::IsValid(powerUps->ActivePowerUp()));
+  EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock - 1);
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(), 1);
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(fired, 1), 1);
+
+  RunSeconds(5.1);
+  EXPECT_FALSE(powerUps->IsPowerUpOnCooldown());
+  EXPECT_TRUE(PowerUps::IBingoPowerUpExtensions::IsValid(powerUps->ActivePowerUp()));
+
+  // Leaving in the middle of the round gives the stock back.
+  powerUps->Dispose();
+  EXPECT_EQ(PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
+}
+
+TEST_F(PowerUpTest, AFreeDaubPowerUpDaubsOpenTilesOnEveryCard) {
+  const auto game = MakeGame(MakeDeal({.cards = 3}));
+  game->StartGame(true);
+  const auto freeDaub = New<PowerUps::BingoPowerUp>(PowerUpManager::Instance()->GetPowerUp(1));
+  powerUps->ApplyPowerUp(freeDaub, 3);
+  const Ref<ICardCollectionData> cards = game->GetCardCollection();
+  for (const int index : cards->GetCardIndices()) {
+    int daubed = 0;
+    for (const int number : cards->GetCardForIndex(index)->Numbers()) {
+      daubed += cards->GetCardForIndex(index)->IsTileCorrectlyDaubed(number);
+    }
+    EXPECT_EQ(daubed, 3) << index;
+  }
+  EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(1, 3), 1);
+  EXPECT_EQ(powerUps->PowerUpChargeLevel(), 0);
+}
+
+TEST_F(PowerUpTest, ACrystalBallRevealsTheNextBalls) {
+  const auto deal = MakeDeal({});
+  const auto game = MakeGame(deal);
+  game->StartGame(true);
+  powerUps->ApplyPowerUp(New<PowerUps::BingoPowerUp>(PowerUpManager::Instance()->GetPowerUp(5)), 1);
+  const int revealed =
+      PowerUpManager::Instance()->GetPowerUp(5)->GetBehaviourAtChargeLevel(1)->Amount();
+  ASSERT_GT(revealed, 0);
+  EXPECT_TRUE(game->HasBallBeenCalledOrRevealed(deal->ballTrain[revealed - 1]));
+  EXPECT_FALSE(game->HasBallBeenCalledOrRevealed(deal->ballTrain[revealed]));
+  EXPECT_TRUE(game->GetBallTrain()->GetAllCalledBallNumbers().empty());
+}
+
+TEST_F(PowerUpTest, AnUnknownBehaviourDoesNothing) {
+  const auto made = PowerUps::BingoPowerUpBehaviourFactory::MakeBingoPowerUpBehaviour(nullptr);
+  EXPECT_TRUE(Is<PowerUps::NullBingoPowerUpBehaviour>(made));
+  const auto game = MakeGame(MakeDeal({}));
+  game->StartGame(true);
+  powerUps->ApplyPowerUp(PowerUps::NullBingoPowerUp::Instance(), 3);
+  EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(), 0);
+}
+
+// Effects are silent while a round catches up, and come back at the volume they had, also when a
+// second resume falls inside the first catch-up.
+TEST_F(PowerUpTest, EffectsComeBackAtTheirVolumeAfterTwoQuickResumes) {
+  const auto audio = Core::AudioController::Instance();
+  audio->SetMasterVolumeSFX(0.75f);
+  PauseApp(10);
+  EXPECT_TRUE(SimulatedTime::IsActive());
+  EXPECT_EQ(audio->MasterVolumeSFX(), 0);
+  PauseApp(10);
+  RunFrames(6);
+  EXPECT_FALSE(SimulatedTime::IsActive());
+  EXPECT_FLOAT_EQ(audio->MasterVolumeSFX(), 0.75f);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo::Testing
