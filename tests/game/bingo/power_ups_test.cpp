@@ -85,8 +85,10 @@ TEST_F(PowerUpTest, AFreeDaubPowerUpDaubsOpenTilesOnEveryCard) {
     }
     EXPECT_EQ(daubed, 3) << index;
   }
+  // A free use: no cooldown, nothing from the stock. Its daubs charge the meter like any other.
   EXPECT_EQ(powerUps->UsedPowerUpsForFree().GetTotalCount(1, 3), 1);
-  EXPECT_EQ(powerUps->PowerUpChargeLevel(), 0);
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(), 0);
+  EXPECT_FALSE(powerUps->IsPowerUpOnCooldown());
 }
 
 TEST_F(PowerUpTest, ACrystalBallRevealsTheNextBalls) {
