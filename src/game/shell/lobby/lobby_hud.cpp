@@ -294,8 +294,11 @@ void LobbyHUDViewController::HandleOnUserInfoChanged(Core::UserInfo::UserInfoKey
   _lobbyHUDView->RefreshExperienceProgress(ExperienceProgress());
 }
 
+// A new level may open the centred room.
 void LobbyHUDViewController::HandleLevelChanged(int) {
   Refresh();
+  if (_subviewControllers.lobbyRoomViewController)
+    _subviewControllers.lobbyRoomViewController->ConfigureViews(false);
 }
 
 void LobbyHUDViewController::AttachListeners() {
@@ -334,11 +337,13 @@ std::string LobbyHUDViewController::UserNameText() const {
 }
 
 std::string LobbyHUDViewController::LobbyTypeTriggerName() const {
-  return _lobbyHUDViewControllerDataSource->LobbyTypeTriggerName();
+  const auto owner = _lobbyHUDViewControllerDataSource.Lock();
+  return owner ? owner->LobbyTypeTriggerName() : std::string(classicLobbyTriggerName);
 }
 
 bool LobbyHUDViewController::IsScrollingEnabled() const {
-  return _lobbyHUDViewControllerDataSource->NumberOfRooms() > 1;
+  const auto owner = _lobbyHUDViewControllerDataSource.Lock();
+  return owner && owner->NumberOfRooms() > 1;
 }
 
 std::string LobbyHUDViewController::UnseenQuestCompleteString() const {
@@ -393,7 +398,8 @@ std::string LobbyHUDViewController::PowerUpInventoryAmountString() const {
 }
 
 Ref<IRoom> LobbyHUDViewController::Room() const {
-  return _lobbyHUDViewControllerDataSource->Room();
+  const auto owner = _lobbyHUDViewControllerDataSource.Lock();
+  return owner ? owner->Room() : NullRoom::Instance();
 }
 
 namespace {
@@ -427,11 +433,11 @@ void LobbyHUDViewController::OpenSocialDialog() {
 }
 
 void LobbyHUDViewController::OnRightButtonPressed() {
-  if (_lobbyHUDViewControllerDelegate) _lobbyHUDViewControllerDelegate->OnRightButtonPressed();
+  if (const auto owner = _lobbyHUDViewControllerDelegate.Lock()) owner->OnRightButtonPressed();
 }
 
 void LobbyHUDViewController::OnLeftButtonPressed() {
-  if (_lobbyHUDViewControllerDelegate) _lobbyHUDViewControllerDelegate->OnLeftButtonPressed();
+  if (const auto owner = _lobbyHUDViewControllerDelegate.Lock()) owner->OnLeftButtonPressed();
 }
 
 // TODO(shop): the power-up, keys and currency stores.

@@ -255,8 +255,9 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   bool _dismissed = false;
   Ref<UI::ReusableRootView> _rootView;
   Ref<LobbyHUDView> _lobbyHUDView;
-  Ref<ILobbyHUDViewControllerDataSource> _lobbyHUDViewControllerDataSource;
-  Ref<ILobbyHUDViewControllerDelegate> _lobbyHUDViewControllerDelegate;
+  // The owner, which keeps this controller: held weakly, or the two would keep each other.
+  Weak<ILobbyHUDViewControllerDataSource> _lobbyHUDViewControllerDataSource;
+  Weak<ILobbyHUDViewControllerDelegate> _lobbyHUDViewControllerDelegate;
   LobbyHUDSubviewControllers _subviewControllers;
 };
 

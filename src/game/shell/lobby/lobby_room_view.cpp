@@ -129,8 +129,9 @@ void LobbyRoomView::HandlePlayButtonTapped() {
 LobbyRoomViewController::LobbyRoomViewController(Ref<ICurrentRoomDataSource> currentRoomDataSource)
     : _currentRoomDataSource(std::move(currentRoomDataSource)), _currentRoom(NullRoom::Instance()) {
   if (_currentRoomDataSource) {
+    // Weak: the carousel must not keep the room details, which keep the carousel.
     _currentRoomDataSource->CurrentRoomChanged +=
-        Bind(this, &LobbyRoomViewController::HandleCurrentRoomChanged);
+        BindWeak(this, &LobbyRoomViewController::HandleCurrentRoomChanged);
   }
 }
 
@@ -291,7 +292,7 @@ bool LobbyRoomViewController::IsNextMasteryStarProgressBarIconActiveAtIndex(int 
 void LobbyRoomViewController::Dispose() {
   if (_currentRoomDataSource) {
     _currentRoomDataSource->CurrentRoomChanged -=
-        Bind(this, &LobbyRoomViewController::HandleCurrentRoomChanged);
+        BindWeak(this, &LobbyRoomViewController::HandleCurrentRoomChanged);
   }
   _currentRoomDataSource = nullptr;
   _view = nullptr;

@@ -1,0 +1,125 @@
+#include "client/models/user_info.h"
+#include "client/models/user_level.h"
+#include "core/time/time_utils.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "game/shell/lobby/lobby_controller.h"
+#include "game/shell/lobby/lobby_room_view.h"
+#include "game/shell/navigation/application_controller.h"
+#include "input/audio/audio_controller.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class LobbyJourney : public JourneyTest {
+ protected:
+  std::string CentredName() { return player.Read("lobby_hud_view/Room/Name"); }
+
+  std::string Backdrop() {
+    const auto background = Lobby()->GetLobbyBackgroundViewController();
+    const auto board =
+        background && background->View() ? background->View()->Owner().FindChild("Board") : nullptr;
+    if (!board) return {};
+    const auto sprite = board->GetComponent<SpriteRenderer>()->GetSprite();
+    return sprite ? sprite->Name() : std::string();
+  }
+
+  void SwipeLeft() { player.DragAt({1000, 300}, {500, 300}); }
+  void SwipeRight() { player.DragAt({300, 300}, {800, 300}); }
+  void Settle() { player.Wait(0.8); }
+
+  static Ref<Lobby::LobbyController> Lobby() {
+    return ApplicationController::Instance()->GetLobbyController();
+  }
+};
+
+TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
+  Boot();
+  player.Screenshot("lobby_journey");
+  EXPECT_EQ(CentredName(), "Moonlit Garden");
+  EXPECT_EQ(Backdrop(), "backdrop_garden");
+
+  SwipeLeft();
+  Settle();
+  EXPECT_EQ(CentredName(), "Sunny Harbour");
+  EXPECT_EQ(Backdrop(), "backdrop_harbour");
+
+  SwipeRight();
+  Settle();
+  SwipeRight();
+  Settle();
+  EXPECT_EQ(Lobby()->Room()->RoomId(), 7) << "Paging back from the first room wraps to the last.";
+  EXPECT_EQ(Backdrop(), "backdrop_aurora");
+
+  for (int page = 0; page < 7; ++page) player.Tap("lobby_hud_view/Right");
+  Settle();
+  EXPECT_EQ(Lobby()->Room()->RoomId(), 7) << "Seven pages come round to the same room.";
+}
+
+TEST_F(LobbyJourney, ALockedRoomRefusesWithItsLevel) {
+  Boot();
+  player.Tap("lobby_hud_view/Left");
+  Settle();
+  EXPECT_EQ(CentredName(), "Opens at level 9");
+  EXPECT_FALSE(player.Sees("lobby_hud_view/Room/Play"));
+
+  player.TapAt({640, 420});  // the centred card
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  player.Screenshot("lobby_locked_room");
+  EXPECT_TRUE(player.SeesText("opens at level 9"));
+  EXPECT_FALSE(player.IsInRoom());
+}
+
+TEST_F(LobbyJourney, LevellingUpUnlocksTheRoomAndOffersIt) {
+  Boot();
+  for (int page = 0; page < 3; ++page) player.Tap("lobby_hud_view/Left");
+  Settle();
+  EXPECT_EQ(CentredName(), "Opens at level 4");
+
+  const int64_t experience = Core::LevelScheduleManager::Instance()->GetExperienceForLevel(4);
+  Core::UserInfo::Instance()->SetExperience(experience);
+  player.WaitFor("level_up_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(player.Read("level_up_dialog/Room/Name"), "Coral Cove");
+  player.Tap("level_up_dialog/Close");
+  player.WaitUntilGone("level_up_dialog");
+
+  EXPECT_EQ(CentredName(), "Coral Cove");
+  EXPECT_TRUE(player.CanTap("lobby_hud_view/Room/Play"));
+}
+
+TEST_F(LobbyJourney, ARoomWhoseTimeEndsLeavesTheCarousel) {
+  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId == 4) room->releaseEndDate = Core::TimeUtils::Now() + 20;
+  }
+  Boot();
+  EXPECT_EQ(Lobby()->NumberOfRooms(), 7);
+  player.Wait(25);
+  EXPECT_EQ(Lobby()->NumberOfRooms(), 6);
+  for (int page = 0; page < 7; ++page) {
+    EXPECT_NE(Lobby()->Room()->RoomId(), 4);
+    player.Tap("lobby_hud_view/Right");
+  }
+}
+
+TEST_F(LobbyJourney, MusicSwitchedOffStaysOffAfterARestart) {
+  Boot();
+  player.Tap("lobby_hud_view/Settings");
+  player.WaitFor("settings_dialog");
+  player.Tap("settings_dialog/Music/Switch");
+  player.Tap("settings_dialog/Close");
+  player.WaitUntilGone("settings_dialog");
+  EXPECT_EQ(Core::AudioController::Instance()->MasterVolumeMusic(), 0);
+
+  Restart();
+  EXPECT_FALSE(Core::UserInfo::Instance()->MusicSoundEnabled());
+  EXPECT_EQ(Core::AudioController::Instance()->MasterVolumeMusic(), 0);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
