@@ -1,11 +1,13 @@
 #include "client/api/login_controller.h"
 #include "client/models/system_data.h"
 #include "core/storage/player_prefs_x.h"
+#include "engine/animation/animator.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/notifications/app_local_notifications.h"
 #include "game/shell/rooms/room_list.h"
+#include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -23,6 +25,12 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
   EXPECT_FALSE(SceneObject::Find("/LoginScreen"));
   EXPECT_FALSE(SceneObject::Find("/FirstLoadScreen"));
   EXPECT_TRUE(Core::LoginController::Instance()->isLoggedIn);
+  const auto application = As<ApplicationController>(ApplicationController::Instance());
+  // The lobby may still be filling in when it first shows.
+  player.WaitUntil("the end of the first load", [&] {
+    return application->GetAnimator().CurrentStateInfo(1).IsName("First Load.Loaded");
+  });
+  EXPECT_EQ(Core::AudioController::Instance()->CurrentBGMFilename(), "lobby_background.wav");
   player.Screenshot("boot_lobby");
 }
 
