@@ -1,4 +1,6 @@
+#include "client/api/login_controller.h"
 #include "client/change_events/change_event_controller.h"
+#include "engine/runtime/engine.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/shell/connection/app_connection_error_handler.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
@@ -48,6 +50,40 @@ TEST_F(RoundConnectionJourney, ANewRoundDropsTheHeldErrorAndOutsideARoundTheDial
   EXPECT_FALSE(AppConnectionErrorHandler::HandleDelayedConnectionError());
 
   Events::EventManager::Broadcast(Events::DelayedConnectionErrorHandledEvent());
+  LoseTheConnection();
+  player.WaitForConnectionError();
+}
+
+class ResumeJourney : public JourneyTest {
+ protected:
+  void GoAwayAndComeBack() {
+    Engine::Current().SetPaused(true);
+    player.Wait(5);
+    Engine::Current().SetPaused(false);
+  }
+
+  /// On a login in the background, which only the error handler hears about.
+  void LoseTheConnection() {
+    server.FailNext(Fault::Unreachable, "login");
+    Core::LoginController::Instance()->Login(false);
+  }
+};
+
+TEST_F(ResumeJourney, AConnectionLostSoonAfterComingBackBootsAgainWithoutAsking) {
+  Boot();
+  GoAwayAndComeBack();
+  player.Wait(30);
+  LoseTheConnection();
+  const int logins = server.CountCalls("login");
+  player.WaitUntil("a new login", [&] { return server.CountCalls("login") > logins; });
+  player.WaitForLobby();
+  EXPECT_FALSE(player.SeesConnectionError());
+}
+
+TEST_F(ResumeJourney, AfterAMinuteBackTheDialogAsksAgain) {
+  Boot();
+  GoAwayAndComeBack();
+  player.Wait(61);
   LoseTheConnection();
   player.WaitForConnectionError();
 }
