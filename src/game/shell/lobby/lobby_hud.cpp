@@ -171,6 +171,10 @@ void LobbyHUDView::OnViewShowBegin(SceneObject&) {
 
 void LobbyHUDView::OnViewDismiss(SceneObject&) {
   if (const auto helper = std::exchange(_showHideHelper, nullptr)) helper->Unsubscribe(this);
+  // The view waits in its manager's store for the next lobby, which brings its own controller.
+  if (_moreTicketTimer) _moreTicketTimer->StopCountdown();
+  _delegate = nullptr;
+  _dataSource = nullptr;
 }
 
 template <auto Method>

@@ -203,6 +203,7 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   void Refresh();
   float Progress() const override { return _viewShown ? 1 : 0; }
   const Ref<UI::ReusableRootView>& RootView() const { return _rootView; }
+  const LobbyHUDSubviewControllers& SubviewControllers() const { return _subviewControllers; }
 
   void OnViewShowEnd(SceneObject& view) override;
   void OnViewDismiss(SceneObject& view) override;

@@ -122,6 +122,12 @@ void LobbyRoomView::ClearImageHelpers() {
   _imageHelpers.clear();
 }
 
+void LobbyRoomView::Release() {
+  ClearImageHelpers();
+  _delegate = nullptr;
+  _dataSource = nullptr;
+}
+
 void LobbyRoomView::HandlePlayButtonTapped() {
   if (_delegate) _delegate->HandlePlayButtonTapped();
 }
@@ -295,7 +301,7 @@ void LobbyRoomViewController::Dispose() {
         BindWeak(this, &LobbyRoomViewController::HandleCurrentRoomChanged);
   }
   _currentRoomDataSource = nullptr;
-  _view = nullptr;
+  if (const auto view = std::exchange(_view, nullptr)) view->Release();
   // A swap still waiting for the end of the frame would show a view for a lobby that has gone.
   if (const auto helper = std::exchange(_presentSubviewHelper, nullptr)) helper->Stop();
   if (const auto old = std::exchange(_subViewDisposable, nullptr)) old->Dispose();

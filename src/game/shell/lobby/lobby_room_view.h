@@ -6,6 +6,7 @@
 #include "base/color.h"
 #include "client/init/progress_notifier.h"
 #include "core/lifecycle/disposable.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/scene/component.h"
 #include "game/shell/rooms/room.h"
 #include "ui/views/configurable.h"
@@ -17,11 +18,6 @@ class Image;
 class Slider;
 class SpriteRenderer;
 }  // namespace Tarnix
-
-namespace Tarnix::Core {
-class CoroutineHelper;
-class ICoroutineHelper;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::UI {
 class FontController;
@@ -69,6 +65,8 @@ class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoom
 
   void Configure(const LobbyRoomViewConfig& config) override;
   void ClearImageHelpers();
+  /// Lets go of the controller, as the view waits to be reused.
+  void Release();
   void AnimateMasterySlider(float fromValue, float toValue);
   void HandlePlayButtonTapped();
 
@@ -120,6 +118,8 @@ class LobbyRoomViewController final : public Core::IDisposable,
   void Dispose() override;
 
   const Ref<IRoom>& CurrentRoom() const { return _currentRoom; }
+  /// Whether the extra view is still to be swapped at the end of this frame.
+  bool IsSwapPending() const { return _presentSubviewHelper && _presentSubviewHelper->IsRunning(); }
 
   bool ShouldShowNewTag() const override;
   bool ShouldShowMastery() const override;

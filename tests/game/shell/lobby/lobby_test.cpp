@@ -1,10 +1,14 @@
 #include "app/app_model_loader.h"
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
+#include "engine/graphics/renderer.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/lobby/lobby_controller.h"
+#include "game/shell/lobby/lobby_hud.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
+#include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Lobby {
@@ -73,6 +77,62 @@ TEST_F(LobbyTest, ALevelUpOffersTheRoomThatOpens) {
   player.Wait(0.6);
   player.Screenshot("level_up_dialog");
   EXPECT_EQ(player.Read("level_up_dialog/Room/Name"), "Coral Cove");
+}
+
+TEST_F(LobbyTest, AWorldWithoutRoomsRedirectsOnceAndThenSaysSo) {
+  server.GameModel<RoomListMessage>("RoomList").values.clear();
+  StartViews("lobby_stage");
+  lobby = New<LobbyController>();
+  lobby->SetCurrentWorldAndRoomId(5, 0);
+  player.WaitFor("message_dialog");
+  EXPECT_TRUE(player.SeesText("couldn't find that room"));
+  EXPECT_EQ(player.FindAll("message_dialog").size(), 1u);
+  EXPECT_EQ(lobby->Room()->RoomId(), 0);
+}
+
+TEST_F(LobbyTest, ASecondShowWhileTheCarouselLoadsKeepsTheFirstLoad) {
+  StartViews("lobby_stage");
+  EditSharedConstants().useAsyncLoading = true;
+  lobby = New<LobbyController>();
+  lobby->SetCurrentWorldAndRoomId(1, 2);
+  lobby->SetCurrentWorldAndRoomId(1, 3);
+  player.WaitUntil("the lobby", [this] { return lobby->Progress() >= 1; });
+  player.Wait(0.5);
+  EXPECT_EQ(lobby->LobbyView()->ChildCount(), 2) << "one carousel and one backdrop";
+  EXPECT_EQ(lobby->Room()->RoomId(), 3) << "the second show chose the room";
+}
+
+TEST_F(LobbyTest, PooledCardsGiveTheirSortingStepsBack) {
+  ShowLobby();
+  for (int page = 0; page < 16; ++page) {
+    lobby->OnRightButtonPressed();
+    player.Wait(0.1);
+  }
+  player.Wait(1);
+  int highest = 0;
+  for (const auto& renderer :
+       lobby->GetLobbyRoomController()->SelectionView()->GetComponentsInChildren<Renderer>()) {
+    highest = std::max(highest, renderer->SortingOrder());
+  }
+  // Five elements, 50 apart, and a card's own pieces below 10.
+  EXPECT_LT(highest, 4 * LobbyRoom::kOrderInLayerOffset + 10);
+}
+
+TEST_F(LobbyTest, RoomDetailsSwapNothingOnceDisposed) {
+  ShowLobby();
+  Ref<LobbyRoomViewController> details =
+      lobby->GetLobbyHUDViewController()->SubviewControllers().lobbyRoomViewController;
+  lobby->OnRightButtonPressed();
+  ASSERT_EQ(details->CurrentRoom()->RoomId(), 2);
+  ASSERT_TRUE(details->IsSwapPending());
+  details->Dispose();
+  EXPECT_FALSE(details->IsSwapPending());
+  const Weak<LobbyRoomViewController> weak = details;
+  details = nullptr;
+  lobby->Dispose();
+  lobby = nullptr;
+  RunSeconds(1);
+  EXPECT_FALSE(weak) << "nothing pending keeps the room details";
 }
 
 }  // namespace

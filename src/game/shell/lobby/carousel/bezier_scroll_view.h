@@ -64,6 +64,7 @@ class BezierScrollView final : public Behaviour,
   float UpdateSnapping();
   Vector3 CalculateCurvePosition(float t) const;
   void DirtyData();
+  void SetCurve(Ref<Core::BaseCurve> curve) { _curve = std::move(curve); }
 
   void OnWake() override;
   void OnDestroy() override;

@@ -1,0 +1,115 @@
+#include <vector>
+
+#include "core/curves/bezier_curve.h"
+#include "game/shell/lobby/carousel/bezier_scroll_view.h"
+#include "tests/support/base/expected_log.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Game::Lobby {
+namespace {
+
+using namespace Testing;
+
+/// Five elements on a straight curve, and what the carousel says about them.
+class CarouselTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    const Ref<SceneObject> root = SceneObject::Create("Carousel");
+    for (int i = 0; i < 5; ++i) SceneObject::Create("Element", root.Get());
+    const auto curve = root->AddComponent<Core::BezierCurve>();
+    curve->SetSource({-10, 0, 0});
+    curve->SetTarget({10, 0, 0});
+    carousel = root->AddComponent<BezierScrollView>();
+    carousel->SetCurve(curve);
+    carousel->OnElementHidden +=
+        Closure([this](int index, const Ref<SceneObject>&) { hidden.push_back(index); });
+    carousel->OnElementShown +=
+        Closure([this](int index, const Ref<SceneObject>&) { shown.push_back(index); });
+    carousel->OnElementCentered +=
+        Closure([this](int index, const Ref<SceneObject>&) { centred.push_back(index); });
+  }
+
+  void TearDown() override {
+    carousel = nullptr;
+    EngineTest::TearDown();
+  }
+
+  /// The entry index at each parameter, from the start of the curve.
+  std::vector<std::pair<float, int>> Layout() const {
+    std::vector<std::pair<float, int>> layout;
+    for (const auto& data : carousel->Data()) layout.emplace_back(data.CurveT, data.ElementIndex);
+    std::ranges::sort(layout);
+    return layout;
+  }
+
+  static void ExpectLayout(const std::vector<std::pair<float, int>>& actual,
+                           const std::vector<int>& entries) {
+    ASSERT_EQ(actual.size(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_NEAR(actual[i].first, 0.1f + 0.2f * static_cast<float>(i), 1e-3);
+      EXPECT_EQ(actual[i].second, entries[i]) << "at " << actual[i].first;
+    }
+  }
+
+  Ref<BezierScrollView> carousel;
+  std::vector<int> hidden, shown, centred;
+};
+
+TEST_F(CarouselTest, LaysTheStartingEntryAtThePivotAndPagesOnToTheNext) {
+  carousel->Configure(10, 3);
+  ExpectLayout(Layout(), {1, 2, 3, 4, 5});
+  EXPECT_EQ(carousel->RangeStart(), 1);
+  EXPECT_EQ(carousel->RangeEnd(), 5);
+
+  carousel->NextPage();
+  RunSeconds(2);
+  ExpectLayout(Layout(), {2, 3, 4, 5, 6});
+  EXPECT_EQ(hidden, std::vector<int>{1});
+  EXPECT_EQ(shown, std::vector<int>{6});
+  EXPECT_EQ(carousel->RangeStart(), 2);
+  EXPECT_EQ(carousel->RangeEnd(), 6);
+  EXPECT_EQ(centred, std::vector<int>{4});
+  EXPECT_EQ(carousel->InternalState(), BezierScrollView::ScrollState::Idle);
+}
+
+TEST_F(CarouselTest, TwoQuickPagesSettleTwoFurtherAndCentreOnce) {
+  carousel->Configure(10, 3);
+  carousel->NextPage();
+  carousel->NextPage();
+  RunSeconds(2);
+  ExpectLayout(Layout(), {3, 4, 5, 6, 7});
+  EXPECT_EQ(centred, std::vector<int>{5});
+
+  carousel->PrevPage();
+  RunSeconds(2);
+  EXPECT_EQ(centred.back(), 4);
+}
+
+TEST_F(CarouselTest, AStepOfMoreThanAWholeCurveShiftsOnceForEachCrossing) {
+  carousel->Configure(10, 3);
+  // From 0.1, 0.3, 0.5, 0.7 and 0.9, the first two cross the start twice and the rest once.
+  carousel->UpdateElementPositions(-1.5f);
+  EXPECT_EQ(hidden.size(), 7u);
+  EXPECT_EQ(shown.size(), 7u);
+  EXPECT_EQ(carousel->RangeStart(), 8) << "each shift moves the range on by one";
+  for (const auto& data : carousel->Data()) {
+    EXPECT_GE(data.CurveT, 0);
+    EXPECT_LT(data.CurveT, 1);
+  }
+}
+
+TEST_F(CarouselTest, TooFewEntriesAreAsManyAsTheElements) {
+  carousel->Configure(0, 0);
+  EXPECT_GT(CountLogged("not enough elements to populate"), 0);
+  ExpectLayout(Layout(), {3, 4, 0, 1, 2});
+}
+
+TEST_F(CarouselTest, IndicesWrapRoundAShortList) {
+  carousel->Configure(5, 0);
+  for (int page = 0; page < 6; ++page) carousel->NextPage();
+  RunSeconds(3);
+  EXPECT_EQ(centred, std::vector<int>{1});
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Lobby
