@@ -230,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Views, TemplateJourney,
                          ::testing::Values("message_dialog", "notice_dialog", "confirmation_dialog",
                                            "processing_view_dialog", "CustomerServiceInfoDialog",
                                            "PreAuthorizationDialog",
-                                           "PreAuthorizationSettingDialog", "tooltip"));
+                                           "PreAuthorizationSettingDialog", "tooltip",
+                                           "TutorialHand", "bouncing_arrow", "SpotlightView"));
 
 }  // namespace
 }  // namespace Tarnix::UI
