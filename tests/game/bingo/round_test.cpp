@@ -160,5 +160,39 @@ TEST_F(RoundTest, AStoppedRoundContinuesWithBoughtBalls) {
   EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), 8u);
 }
 
+// The caller reads a release from its last ball, and those who hear it later hear that order.
+TEST_F(RoundTest, TheCallerReadsAReleaseBackwards) {
+  const auto model = New<BallTrainModel>(std::vector<int>{12, 47, 63, 5}, nullptr, nullptr);
+  const auto voice = New<BallCallerSoundController>(1.5f, "", "female", model, false);
+  std::vector<int> heard;
+  model->BallsCalled += Closure([&](BallList& balls, int) {
+    for (const auto& ball : balls) heard.push_back(ball->Number());
+  });
+  model->CallNBalls(3);
+  EXPECT_EQ(heard, (std::vector<int>{63, 47, 12}));
+  voice->Dispose();
+}
+
+TEST_F(RoundTest, OpponentsCallOnTheirDealtTimesAndShareThePoolWithThePlayer) {
+  CardCollection none({}, nullptr, {}, New<GameType>(New<GameTypeMessage>()), nullptr, nullptr);
+  const auto players = New<SimulatedPlayers>(5, std::vector<float>{42, 30.5f, 12},
+                                             Ref<IPlayerBingoedDelegate>(&none),
+                                             &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
+  std::vector<int> places;
+  players->SimulatedPlayerBingoed += Closure([&](int place) { places.push_back(place); });
+  players->StartSimulatingPlayers(100, false);
+  players->UpdateTime(111.9f);
+  EXPECT_TRUE(places.empty());
+  players->UpdateTime(112);
+  EXPECT_EQ(places, std::vector<int>{1});
+  EXPECT_EQ(players->NumberOfBingosLeft(), 4);
+  none.PlayerBingoedCard(0);  // the player's bingo takes the second place
+  EXPECT_EQ(players->PlayerBingosCalledNumbers(), std::vector<int>{2});
+  players->UpdateTime(200);
+  EXPECT_EQ(places, (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(players->NumberOfBingosLeft(), 1);
+  players->Dispose();
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo::Testing

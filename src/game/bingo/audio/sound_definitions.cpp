@@ -1,7 +1,10 @@
 #include "game/bingo/audio/sound_definitions.h"
 
 #include "base/format.h"
+#include "core/scene/game_object_extensions.h"
 #include "engine/runtime/random.h"
+#include "engine/ui/controls/button.h"
+#include "input/audio/audio_controller.h"
 
 namespace Tarnix::Game::Bingo {
 
@@ -27,5 +30,28 @@ void SoundDefinitionList::HandleDataUpdated(const Ref<SoundDefinitionListMessage
     _map.Add(definition->key, SoundDefinition(definition));
   }
 }
+
+void SoundDefinitionButtonClick::Describe(Fields<SoundDefinitionButtonClick>& fields) {
+  fields.Required("soundDefinitionKey", &SoundDefinitionButtonClick::_soundDefinitionKey);
+  fields.Optional("soundDefinitionPrefix", &SoundDefinitionButtonClick::_soundDefinitionPrefix);
+}
+
+void SoundDefinitionButtonClick::OnWake() {
+  Core::ComponentExtensions::GetRequiredComponent<Button>(*this)->onClick +=
+      Bind(this, &SoundDefinitionButtonClick::HandleClick);
+}
+
+void SoundDefinitionButtonClick::HandleClick() {
+  if (_soundDefinitionKey.empty()) return;
+  const std::string file =
+      SoundDefinitionList::Instance()->MapKeyToFile(_soundDefinitionKey, _soundDefinitionPrefix);
+  if (file.empty()) return;
+  const auto audio = Core::AudioController::Instance();
+  if (!_lastPlayedAudioFileName.empty()) audio->StopSFX(_lastPlayedAudioFileName);
+  _lastPlayedAudioFileName = file;
+  audio->PlaySFX(file, 1, 0);
+}
+
+REGISTER_TYPE(SoundDefinitionButtonClick);
 
 }  // namespace Tarnix::Game::Bingo

@@ -4,6 +4,7 @@
 
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
+#include "engine/scene/component.h"
 #include "protocol/messages/bingo/round/sound_definitions.gen.h"
 
 namespace Tarnix::Game::Bingo {
@@ -32,6 +33,22 @@ class SoundDefinitionList final
   void HandleDataUpdated(const Ref<SoundDefinitionListMessage>& data) override;
 
   OrderedMap<std::string, SoundDefinition> _map;
+};
+
+/// Plays one of a sound definition's takes when its button is clicked, cutting off the take that it
+/// played last.
+class SoundDefinitionButtonClick final : public Behaviour {
+ public:
+  static void Describe(Fields<SoundDefinitionButtonClick>& fields);
+
+  void OnWake() override;
+
+ private:
+  void HandleClick();
+
+  std::string _soundDefinitionKey;
+  std::string _soundDefinitionPrefix;
+  std::string _lastPlayedAudioFileName;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -13,8 +13,8 @@ CardAutoDaubController::CardAutoDaubController(Ref<IBallCaller> ballCaller,
       _winPatternContext(std::move(winPatternContext)),
       _winPatternBingoLockThreshold(winPatternBingoLockThreshold) {
   if (_ballCaller) {
-    _ballCaller->BallsCalled += BindWeak(this, &CardAutoDaubController::HandleBalls);
-    _ballCaller->BallsRevealed += BindWeak(this, &CardAutoDaubController::HandleBalls);
+    _ballCaller->BallsCalled += BindWeak(this, &CardAutoDaubController::CheckBallsToDaub);
+    _ballCaller->BallsRevealed += BindWeak(this, &CardAutoDaubController::CheckBallsToDaub);
   }
   if (_cardContext) {
     _cardContext->TileCorrectlyDaubed +=
@@ -28,7 +28,7 @@ bool CardAutoDaubController::IsLockedByBingo() const {
          _cachedWinPatternCount >= _winPatternBingoLockThreshold;
 }
 
-void CardAutoDaubController::HandleBalls(BallList& balls, int) {
+void CardAutoDaubController::CheckBallsToDaub(BallList& balls, int) {
   // A copy: a daub can end in a bingo whose listeners see the same list.
   const BallList order = balls;
   for (const Ref<Ball>& ball : order) {
@@ -52,8 +52,8 @@ void CardAutoDaubController::HandleTileCorrectlyDaubed(const Ref<IBingoTileData>
 
 void CardAutoDaubController::Dispose() {
   if (_ballCaller) {
-    _ballCaller->BallsCalled -= BindWeak(this, &CardAutoDaubController::HandleBalls);
-    _ballCaller->BallsRevealed -= BindWeak(this, &CardAutoDaubController::HandleBalls);
+    _ballCaller->BallsCalled -= BindWeak(this, &CardAutoDaubController::CheckBallsToDaub);
+    _ballCaller->BallsRevealed -= BindWeak(this, &CardAutoDaubController::CheckBallsToDaub);
     _ballCaller = nullptr;
   }
   if (_cardContext) {

@@ -37,7 +37,7 @@ class CardAutoDaubController final : public Core::IDisposable {
 
  private:
   /// Calls and reveals alike, in the order that the list has when it gets here.
-  void HandleBalls(BallList& balls, int highestIndex);
+  void CheckBallsToDaub(BallList& balls, int highestIndex);
   void HandleTileCorrectlyDaubed(const Ref<IBingoTileData>& tile);
 
   Ref<IBallCaller> _ballCaller;
