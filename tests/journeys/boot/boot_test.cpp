@@ -31,6 +31,8 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
     return application->GetAnimator().CurrentStateInfo(1).IsName("First Load.Loaded");
   });
   EXPECT_EQ(Core::AudioController::Instance()->CurrentBGMFilename(), "lobby_background.wav");
+  EXPECT_TRUE(Core::AudioController::Instance()->CachedClipForFileName("female_welcome"))
+      << "The host greets the player once the lobby is ready.";
   player.Screenshot("boot_lobby");
 }
 

@@ -3,6 +3,7 @@
 #include "assets/manager/asset_manager.h"
 #include "engine/runtime/random.h"
 #include "features/world_map/world_map_controller.h"
+#include "game/bingo/audio/sound_definitions.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/loading/feature_preloader.h"
@@ -50,14 +51,10 @@ class ApplicationLoadingStateMachineBehaviour final : public ApplicationState {
     if (rooms.empty()) return;
 
     const Ref<IRoom>& room = rooms[Random::Range(0, static_cast<int>(rooms.size()))];
-    const std::string file =
-        MapKeyToFile(kAppLoadedSoundKey, IRoomExtensions::GetCurrentVoicePrefix(room));
+    const std::string file = Bingo::SoundDefinitionList::Instance()->MapKeyToFile(
+        kAppLoadedSoundKey, IRoomExtensions::GetCurrentVoicePrefix(room));
     if (!file.empty()) Core::AudioController::Instance()->PlaySFX(file, 1, 0, false, 1);
   }
-
-  // TODO(round audio): Bingo::SoundDefinitionList::Instance()->MapKeyToFile(key, prefix), once the
-  // sound definitions have their body and their model is loaded. No key has a file until then.
-  static std::string MapKeyToFile(const std::string& key, const std::string& prefix) { return ""; }
 
   static constexpr char kAppLoadedSoundKey[] = "appLoaded";
   // TODO(customization): the voice-pack category of the game customizations.
