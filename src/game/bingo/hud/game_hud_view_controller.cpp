@@ -1,7 +1,28 @@
 #include "game/bingo/hud/game_hud_view_controller.h"
 
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "client/models/app_strings.h"
+#include "core/collections/registry.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "features/settings/settings_dialog.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/cards/game_type_display_info.h"
+#include "game/bingo/views/balls/ball_train_view.h"
+#include "game/bingo/views/hud/win_pattern_cycle.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/navigation/application_controller.h"
 #include "game/shell/rooms/room.h"
-#include "ui/views/view_events.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/root_view.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -14,51 +35,251 @@ void DismissSubview(const Ref<IHUDSubviewPresenter>& presenter) {
   if (presenter) presenter->Dismiss();
 }
 
+std::string Text(std::string_view key) {
+  return Core::AppStrings::Instance()->StringForKey(key);
+}
+
 }  // namespace
 
+void GameHUDView::Describe(Fields<GameHUDView>& fields) {
+  fields.Required("infoButton", &GameHUDView::_infoButton);
+  fields.Required("roomHeaderLabel", &GameHUDView::_roomHeaderLabel);
+  fields.Optional("instantBoostButtonCanvasGroup", &GameHUDView::_instantBoostButtonCanvasGroup);
+  fields.Required("ballTrainView", &GameHUDView::_ballTrainView);
+  fields.Required("animator", &GameHUDView::_animator);
+  fields.Optional("tournamentArrowBehaviour", &GameHUDView::_tournamentArrowBehaviour);
+  fields.Required("defaultGameCardsContainer", &GameHUDView::_defaultGameCardsContainer);
+  fields.Optional("wheelPrefabToGameCardContainerKeys",
+                  &GameHUDView::_wheelPrefabToGameCardContainerKeys);
+  fields.Optional("wheelPrefabToGameCardContainerValues",
+                  &GameHUDView::_wheelPrefabToGameCardContainerValues);
+  fields.Optional("characterImage", &GameHUDView::_characterImage);
+  fields.Method("OnHomeButtonPressed", &GameHUDView::OnHomeButtonPressed);
+  fields.Method("OnSettingsPressed", &GameHUDView::OnSettingsPressed);
+  fields.Method("OnInfoButtonPressed", &GameHUDView::OnInfoButtonPressed);
+  fields.Method("OnWinPatternPressed", &GameHUDView::OnWinPatternPressed);
+  fields.Method("OnBallCalledOutTableButtonClicked",
+                &GameHUDView::OnBallCalledOutTableButtonClicked);
+}
+REGISTER_TYPE(GameHUDView);
+
+void GameHUDView::OnWake() {
+  Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+  const size_t pairs = std::min(_wheelPrefabToGameCardContainerKeys.size(),
+                                _wheelPrefabToGameCardContainerValues.size());
+  for (size_t i = 0; i < pairs; ++i) {
+    // A key listed twice takes the later container.
+    _wheelPrefabToGameCardContainerMap[_wheelPrefabToGameCardContainerKeys[i]] =
+        _wheelPrefabToGameCardContainerValues[i];
+  }
+}
+
+void GameHUDView::OnDestroy() {
+  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
+}
+
+void GameHUDView::Configure(const GameHUDViewConfig& config) {
+  _dataSource = config.gameHUDViewDatasource;
+  _delegate = config.gameHUDViewDelegate;
+  _infoButton->SetActive(_dataSource->ShouldShowInfoButton());
+}
+
+void GameHUDView::OnViewShowBegin(SceneObject&) {
+  if (_delegate) _delegate->PresentBallTrainView(_ballTrainView);
+  Refresh();
+  SetTournamentArrowVisible(false);
+  _animator->Update(0);
+}
+
+void GameHUDView::Refresh() {
+  if (!_dataSource) return;
+  _roomHeaderLabel->SetText(_dataSource->GameRoomName());
+  if (_characterImage) {
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+        _characterImage, _dataSource->CharacterImageName(), nullptr, true, true);
+  }
+}
+
+void GameHUDView::RefreshInstantBoost() {
+  if (_instantBoostButtonCanvasGroup && _dataSource) {
+    _instantBoostButtonCanvasGroup->SetAlpha(_dataSource->ShouldShowInstantBoost() ? 1 : 0);
+  }
+}
+
+void GameHUDView::SetTournamentArrowVisible(bool visible) {
+  if (_tournamentArrowBehaviour) _tournamentArrowBehaviour->SetActive(visible);
+}
+
+void GameHUDView::SetTrigger(const char* trigger) {
+  _animator->SetTrigger(trigger);
+}
+
+void GameHUDView::GoToCardSelection() {
+  if (_dataSource->ShouldShowEnergyBetting()) {
+    SetTrigger(_dataSource->HasFixedCardCount() ? kAnimationTriggerCardSelectionFullWidth
+                                                : kAnimationTriggerCardSelectionEnergyBetPayTable);
+  } else {
+    SetTrigger(_dataSource->ShouldShowCardSelectionAvatarView()
+                   ? kAnimationTriggerCardSelection
+                   : kAnimationTriggerCardSelectionAvatarView);
+  }
+  SetTournamentArrowVisible(_dataSource->ShouldShowTournamentArrow());
+}
+
+void GameHUDView::GoToGameOptions() {
+  if (_dataSource->ShouldShowEnergyBetting()) {
+    SetTrigger(kAnimationTriggerCardSelectionEnergyBetPayTable);
+  } else {
+    SetTrigger(_dataSource->ShouldShowCardSelectionAvatarView()
+                   ? kAnimationTriggerCardSelection
+                   : kAnimationTriggerCardSelectionAvatarView);
+  }
+  SetTournamentArrowVisible(false);
+}
+
+void GameHUDView::GoToCountDown() {
+  SetTrigger(kAnimationTriggerCountDown);
+  SetTournamentArrowVisible(false);
+}
+
+void GameHUDView::GoToInBingoGame() {
+  SetTrigger(kAnimationTriggerInBingoGame);
+}
+
+void GameHUDView::GoToPostBingoGame() {
+  SetTrigger(kAnimationTriggerPostBingoGame);
+}
+
+void GameHUDView::GoToTournamentPregame() {
+  SetTrigger(kAnimationTriggerTournamentPregame);
+  SetTournamentArrowVisible(false);
+}
+
+void GameHUDView::GoToTutorial() {
+  SetTrigger(kAnimationTriggerTutorial);
+}
+
+void GameHUDView::OnHomeButtonPressed() {
+  if (_delegate) _delegate->OnHomeButtonPressed();
+}
+
+void GameHUDView::OnSettingsPressed() {
+  if (_delegate) _delegate->OpenSettingsDialog();
+}
+
+void GameHUDView::OnInfoButtonPressed() {
+  if (_delegate) _delegate->OnInfoButtonPressed();
+}
+
+void GameHUDView::OnWinPatternPressed() {
+  if (_delegate) _delegate->OpenWinPattern();
+}
+
+void GameHUDView::OnBallCalledOutTableButtonClicked() {
+  if (_delegate) _delegate->OnBallCalledTableToggleButtonClicked();
+}
+
 GameHUDViewController::GameHUDViewController(Ref<UI::IViewEventSubscriber> viewEventSubscriber)
-    : _externalEventSubscriber(std::move(viewEventSubscriber)) {}
+    : _externalEventSubscriber(std::move(viewEventSubscriber)),
+      _enterTournamentPregameCallback(Closure([] {})) {}
 
 void GameHUDViewController::Present(const Ref<GameHUDViewController>& controller) {
   controller->ShowView();
 }
 
 void GameHUDViewController::ShowView() {
-  _shown = true;
+  UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableRootView>(
+      UI::ViewManagerRegistry::MainViewManager(), kViewPrefabName,
+      BindWeak(this, &GameHUDViewController::OnViewReady));
+}
+
+void GameHUDViewController::OnViewReady(UI::ReusableRootView& view) {
+  _gameHUDView = view.Owner().GetComponent<GameHUDView>();
+  if (!_gameHUDView) return;
+  _gameHUDView->Configure({.gameHUDViewDatasource = this, .gameHUDViewDelegate = this});
+  auto* const registry = Core::Registry<SceneObject>::Instance();
+  const auto enroll = [&](const std::string& name, const Ref<SceneObject>& container) {
+    if (!container) return;
+    registry->Register(name, container);
+    _registeredContainers.emplace_back(name, container);
+  };
+  enroll(kGameCardsDefaultContainerRegistryName, _gameHUDView->DefaultGameCardsContainer());
+  for (const auto& [wheel, container] : _gameHUDView->WheelPrefabToGameCardContainerMap()) {
+    enroll(kGameCardsContainerRegistryPrefix + wheel, container);
+  }
+  _rootView = &view;
+  Core::GameObjectExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(
+      view.Owner())
+      ->SetCallback(BindWeak(this, &GameHUDViewController::OnHomeButtonPressed));
+  if (_externalEventSubscriber) view.SubscribeToViewEvents(_externalEventSubscriber);
+  view.SubscribeToViewEvents(this);
+  UI::IRootViewExtensions::ReplaceRoot(view);
 }
 
 void GameHUDViewController::Dismiss() {
-  _shown = false;
-  DismissSubview(_preGame.cardSelectViewPresenter);
+  if (_rootView) UI::IRootViewExtensions::Hide(*_rootView);
 }
 
-std::string GameHUDViewController::GetCardCollectionContainerRegistryName(int) {
-  return kGameCardsDefaultContainerRegistryName;
+void GameHUDViewController::OnViewDismiss(SceneObject&) {
+  _settingsViewController = nullptr;
+  _confirmViewController = nullptr;
+  DisposeGameSubviewControllers();
+  DisposePreGameSubviewControllers();
+  auto* const registry = Core::Registry<SceneObject>::Instance();
+  for (const auto& [name, container] : std::exchange(_registeredContainers, {})) {
+    registry->Unregister(name, container);
+  }
+  if (const auto view = std::exchange(_rootView, nullptr)) {
+    view->UnsubscribeToViewEvents(this);
+    if (_externalEventSubscriber) view->UnsubscribeToViewEvents(_externalEventSubscriber);
+  }
+  _gameHUDView = nullptr;
+}
+
+std::string GameHUDViewController::GetCardCollectionContainerRegistryName(int cardsPerPage) {
+  if (!AppConstants::IsAvailable()) {
+    return std::string(kGameCardsContainerRegistryPrefix) + AppConstants::kDefaultWheelPrefabName;
+  }
+  const auto& constants = *AppConstants::Instance();
+  if (cardsPerPage > constants.CardsShownPerPageMin())
+    cardsPerPage = constants.CardsShownPerPageMax();
+  return kGameCardsContainerRegistryPrefix + constants.WheelPrefabName(cardsPerPage);
 }
 
 void GameHUDViewController::SetRoom(Ref<IRoom> room, bool inTournament) {
   _room = std::move(room);
   _inTournament = inTournament;
+  if (_gameHUDView) _gameHUDView->Refresh();
 }
 
 void GameHUDViewController::AttachPreGameSubviewControllers(
     const GameHUDPreGameSubviewControllersConfig& config) {
-  _preGame = config;
+  _powerUpMeterViewPresenter = config.powerUpMeterViewPresenter;
+  _cardSelectViewPresenter = config.cardSelectViewPresenter;
+  _winPatternViewPresenter = config.winPatternCycleViewPresenter;
+  _scratcherHUDViewPresenter = config.scratcherHUDViewPresenter;
+  _gameCustomizationHUDViewPresenter = config.gameCustomizationHUDViewPresenter;
+  _winPatternViewConfigurable = config.winPatternCycleViewConfigurable;
+  // TODO(scratcher): configure the scratcher HUD with the HUD's own panel once it exists.
+  // TODO(cosmetics): the same for the game-customization HUD.
+}
+
+void GameHUDViewController::DisposePresenter(Ref<IHUDSubviewPresenter>& presenter) {
+  DismissSubview(std::exchange(presenter, nullptr));
 }
 
 void GameHUDViewController::DisposePreGameSubviewControllers() {
-  DismissSubview(_preGame.powerUpMeterViewPresenter);
-  DismissSubview(_preGame.cardSelectViewPresenter);
-  DismissSubview(_preGame.winPatternCycleViewPresenter);
-  DismissSubview(_preGame.scratcherHUDViewPresenter);
-  DismissSubview(_preGame.gameCustomizationHUDViewPresenter);
-  DismissSubview(_energyBetPayTableViewPresenter);
-  _preGame = {};
-  _energyBetPayTableViewPresenter = nullptr;
+  DisposePresenter(_powerUpMeterViewPresenter);
+  DisposePresenter(_cardSelectViewPresenter);
+  DisposePresenter(_winPatternViewPresenter);
+  DisposePresenter(_scratcherHUDViewPresenter);
+  DisposePresenter(_gameCustomizationHUDViewPresenter);
+  DisposePresenter(_energyBetPayTableViewPresenter);
+  _winPatternViewConfigurable = nullptr;
 }
 
 void GameHUDViewController::SetTournamentPregameCallback(Delegate<void()> callback) {
-  _enterTournamentPregameCallback = std::move(callback);
+  _enterTournamentPregameCallback = callback ? std::move(callback) : Closure([] {});
 }
 
 void GameHUDViewController::AttachEnergyBetPayTableViewPresenter(
@@ -68,56 +289,225 @@ void GameHUDViewController::AttachEnergyBetPayTableViewPresenter(
 
 void GameHUDViewController::AttachSubviewControllers(
     const GameHUDSubviewControllersConfig& config) {
-  _inGame = config;
+  _ballTrainViewPresenter = config.ballTrainViewPresenter;
+  if (config.ballTrainViewConfigurable && _ballTrainView) {
+    config.ballTrainViewConfigurable->Configure(*_ballTrainView);
+  }
+  PresentSubview(_ballTrainViewPresenter);
+  _ballCalledTableViewPresenter = config.ballCalledTableViewPresenter;
+  _ballCalledTableViewConfigurable = config.ballCalledTableViewConfigurable;
+  _simulatedPlayersViewPresenter = config.simulatedPlayersViewController;
+  _wheelViewPresenter = config.wheelViewController;
+  PresentSubview(_wheelViewPresenter);
+  _autoStartHUDViewPresenter = config.autoStartHUDViewPresenter;
+  PresentSubview(_autoStartHUDViewPresenter);
 }
 
 void GameHUDViewController::DisposeGameSubviewControllers() {
-  DismissSubview(_inGame.ballTrainViewPresenter);
-  DismissSubview(_inGame.ballCalledTableViewPresenter);
-  DismissSubview(_inGame.simulatedPlayersViewController);
-  DismissSubview(_inGame.wheelViewController);
-  DismissSubview(_inGame.autoStartHUDViewPresenter);
-  _inGame = {};
+  DisposePresenter(_ballCalledTableViewPresenter);
+  DisposePresenter(_simulatedPlayersViewPresenter);
+  DisposePresenter(_ballTrainViewPresenter);
+  DisposePresenter(_wheelViewPresenter);
+  DisposePresenter(_autoStartHUDViewPresenter);
+  _ballCalledTableViewConfigurable = nullptr;
+}
+
+void GameHUDViewController::SetShouldDisableInvalidInGameActions(bool disable) {
+  _shouldDisableInvalidInGameActions = disable;
+  if (_settingsViewController) _settingsViewController->ShouldDisableInvalidInGameActions = disable;
+}
+
+void GameHUDViewController::PresentWinPatternCycle(bool animated, Delegate<void()> onClose) {
+  if (!_winPatternViewConfigurable) return;
+  _winPatternViewConfigurable->Configure(
+      {.OnCloseAction = std::move(onClose), .IsAnimated = animated});
+  PresentSubview(_winPatternViewPresenter);
 }
 
 void GameHUDViewController::GoToCardSelection() {
-  PresentSubview(_preGame.cardSelectViewPresenter);
-  PresentSubview(_preGame.powerUpMeterViewPresenter);
+  if (!_gameHUDView) return;
+  SetShouldDisableInvalidInGameActions(false);
+  _showExitConfirm = false;
+  _gameHUDView->GoToCardSelection();
+  PresentWinPatternCycle(false, nullptr);
+  PresentSubview(_powerUpMeterViewPresenter);
+  PresentSubview(_cardSelectViewPresenter);
+  PresentSubview(_energyBetPayTableViewPresenter);
+  PresentSubview(_scratcherHUDViewPresenter);
+  PresentSubview(_gameCustomizationHUDViewPresenter);
 }
 
 void GameHUDViewController::LeaveCardSelection() {
-  DismissSubview(_preGame.cardSelectViewPresenter);
+  _showExitConfirm = true;
+  DismissSubview(_cardSelectViewPresenter);
+  DismissSubview(_scratcherHUDViewPresenter);
+  DismissSubview(_gameCustomizationHUDViewPresenter);
+  if (_gameHUDView) _gameHUDView->GoToGameOptions();
 }
 
 void GameHUDViewController::BackOutCardSelection() {
-  DismissSubview(_preGame.winPatternCycleViewPresenter);
-  DismissSubview(_preGame.powerUpMeterViewPresenter);
+  DismissSubview(_winPatternViewPresenter);
+  DismissSubview(_powerUpMeterViewPresenter);
 }
 
 void GameHUDViewController::GoToCountDown() {
   DismissSubview(_energyBetPayTableViewPresenter);
-  DismissSubview(_preGame.powerUpMeterViewPresenter);
+  DismissSubview(_powerUpMeterViewPresenter);
+  if (_gameHUDView) _gameHUDView->GoToCountDown();
+  SetShouldDisableInvalidInGameActions(true);
 }
 
 void GameHUDViewController::GoToInBingoGame() {
-  PresentSubview(_inGame.ballTrainViewPresenter);
-  PresentSubview(_inGame.ballCalledTableViewPresenter);
-  PresentSubview(_inGame.wheelViewController);
-  PresentSubview(_preGame.powerUpMeterViewPresenter);
+  PresentSubview(_powerUpMeterViewPresenter);
+  if (_gameHUDView) RefreshRightSideContainerView(RightSideContainerViewState::SimulatedPlayers);
+  SetShouldDisableInvalidInGameActions(true);
+  DismissSubview(_winPatternViewPresenter);
+  if (_gameHUDView) _gameHUDView->GoToInBingoGame();
 }
 
 void GameHUDViewController::GoToPostBingoGame() {
+  if (!_gameHUDView) return;
   DisposeGameSubviewControllers();
+  DismissSubview(_winPatternViewPresenter);
+  DismissSubview(_powerUpMeterViewPresenter);
+  _gameHUDView->GoToPostBingoGame();
 }
 
 void GameHUDViewController::GoToTournamentPregame() {
-  if (_enterTournamentPregameCallback) _enterTournamentPregameCallback();
+  if (_gameHUDView) _gameHUDView->GoToTournamentPregame();
+  _enterTournamentPregameCallback();
 }
 
-void GameHUDViewController::CloseDialogs() {}
+void GameHUDViewController::GoToTournamentPregameReentry() {
+  if (_gameHUDView) _gameHUDView->GoToTournamentPregame();
+}
+
+void GameHUDViewController::GoToTutorial() {
+  if (_gameHUDView) _gameHUDView->GoToTutorial();
+}
+
+void GameHUDViewController::ShowPowerUpMeter() {
+  PresentSubview(_powerUpMeterViewPresenter);
+}
+
+void GameHUDViewController::HidePowerUpMeter() {
+  DismissSubview(_powerUpMeterViewPresenter);
+}
+
+void GameHUDViewController::CloseDialogs() {
+  if (_settingsViewController) _settingsViewController->CloseDialog();
+  if (_confirmViewController) _confirmViewController->Hide();
+}
 
 bool GameHUDViewController::HasWinPattern() const {
-  return _preGame.winPatternCycleViewConfigurable != nullptr;
+  return static_cast<bool>(_winPatternViewConfigurable);
+}
+
+void GameHUDViewController::RefreshRightSideContainerView(RightSideContainerViewState state) {
+  _rightSideContainerViewState = state;
+  switch (state) {
+    case RightSideContainerViewState::BallCalledTable:
+      if (_ballCalledTableViewConfigurable) {
+        _ballCalledTableViewConfigurable->Configure(
+            BindWeak(this, &GameHUDViewController::OpenSimulatedPlayers));
+      }
+      PresentSubview(_ballCalledTableViewPresenter);
+      DismissSubview(_simulatedPlayersViewPresenter);
+      DismissSubview(_winPatternViewPresenter);
+      DismissSubview(_autoStartHUDViewPresenter);
+      _shouldShowInstantBoost = false;
+      break;
+    case RightSideContainerViewState::SimulatedPlayers:
+      PresentSubview(_simulatedPlayersViewPresenter);
+      PresentSubview(_autoStartHUDViewPresenter);
+      DismissSubview(_ballCalledTableViewPresenter);
+      DismissSubview(_winPatternViewPresenter);
+      _shouldShowInstantBoost = true;
+      break;
+    case RightSideContainerViewState::WinPatternCycle:
+      PresentWinPatternCycle(true, BindWeak(this, &GameHUDViewController::OpenSimulatedPlayers));
+      PresentSubview(_autoStartHUDViewPresenter);
+      DismissSubview(_simulatedPlayersViewPresenter);
+      DismissSubview(_ballCalledTableViewPresenter);
+      _shouldShowInstantBoost = true;
+      break;
+  }
+  if (_gameHUDView) _gameHUDView->RefreshInstantBoost();
+}
+
+void GameHUDViewController::OpenSimulatedPlayers() {
+  RefreshRightSideContainerView(RightSideContainerViewState::SimulatedPlayers);
+}
+
+void GameHUDViewController::OpenWinPattern() {
+  RefreshRightSideContainerView(RightSideContainerViewState::WinPatternCycle);
+}
+
+void GameHUDViewController::OnBallCalledTableToggleButtonClicked() {
+  RefreshRightSideContainerView(_rightSideContainerViewState ==
+                                        RightSideContainerViewState::BallCalledTable
+                                    ? RightSideContainerViewState::SimulatedPlayers
+                                    : RightSideContainerViewState::BallCalledTable);
+}
+
+void GameHUDViewController::OnHomeButtonPressed() {
+  if (!_areHUDButtonsInteractable) return;
+  if (!_showExitConfirm) {
+    ApplicationController::Instance()->GoToLobby();
+    return;
+  }
+  if (!_confirmViewController) {
+    _confirmViewController = New<UI::MessageViewController>(UI::MessageOptions{
+        .header = Text("GAME_EXIT_CONFIRM_DIALOG:HEADER"),
+        .message = Text("GAME_EXIT_CONFIRM_DIALOG:MESSAGE"),
+        .prefabName = "message_two_actions_dialog",
+        .positiveButtonText = Text("GAME_EXIT_CONFIRM_DIALOG:POSITIVE_BUTTON:TEXT"),
+        .negativeButtonText = Text("GAME_EXIT_CONFIRM_DIALOG:NEGATIVE_BUTTON:TEXT"),
+        .confirmPositiveCallback = Closure([] { ApplicationController::Instance()->GoToLobby(); }),
+        .confirmNegativeCallback = Closure([] {}),
+        .showCloseButton = false,
+        .autoAssignAndroidBackButton = true,
+        .shouldSnapshot = false});
+  }
+  UI::MessageViewController::Present(_confirmViewController, UI::ViewPresentation::Immediate);
+}
+
+void GameHUDViewController::OpenSettingsDialog() {
+  if (!_areHUDButtonsInteractable) return;
+  if (!_settingsViewController) {
+    _settingsViewController = New<SettingsViewController>(_shouldDisableInvalidInGameActions);
+  }
+  SettingsViewController::Present(_settingsViewController, UI::ViewPresentation::Immediate);
+}
+
+void GameHUDViewController::OnInfoButtonPressed() {
+  if (!_areHUDButtonsInteractable) return;
+  // TODO(tutorials): the game type's introduction: the pathfinding intro, the plain game-type
+  // intro, or the dialog named by the game type's intro template.
+}
+
+std::string GameHUDViewController::GameRoomName() const {
+  return _room ? _room->DisplayName() : std::string();
+}
+
+std::string GameHUDViewController::CharacterImageName() const {
+  return _room ? _room->CharacterImageName() : std::string();
+}
+
+bool GameHUDViewController::ShouldShowInfoButton() const {
+  const Ref<GameType> gameType = _room ? IRoomExtensions::GetGameType(_room) : nullptr;
+  if (!gameType) return false;
+  if (const auto info = gameType->DisplayInfo(); info && !info->Content().empty()) return true;
+  return !gameType->IntroPrefabName().empty();
+}
+
+bool GameHUDViewController::ShouldShowEnergyBetting() const {
+  const Ref<GameType> gameType = _room ? IRoomExtensions::GetGameType(_room) : nullptr;
+  return gameType && gameType->CanBetEnergy();
+}
+
+bool GameHUDViewController::HasFixedCardCount() const {
+  return _room && _room->HasFixedCardCount();
 }
 
 }  // namespace Tarnix::Game::Bingo

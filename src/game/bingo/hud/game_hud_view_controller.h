@@ -1,27 +1,139 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/delegate.h"
+#include "base/ordered_map.h"
+#include "engine/scene/component.h"
 #include "game/bingo/hud/game_hud_subview_controllers.h"
+#include "ui/views/view_events.h"
 
+namespace Tarnix {
+class Animator;
+class CanvasGroup;
+class Image;
+}  // namespace Tarnix
 namespace Tarnix::UI {
-class IViewEventSubscriber;
-}
+class FontController;
+class MessageViewController;
+class ReusableRootView;
+}  // namespace Tarnix::UI
 namespace Tarnix::Game {
 class IRoom;
-}
+class SettingsViewController;
+}  // namespace Tarnix::Game
 
 namespace Tarnix::Game::Bingo {
 
+class BallTrainView;
+
+/// What the HUD shows.
+class IGameHUDViewDatasource : public virtual Object {
+ public:
+  virtual std::string GameRoomName() const = 0;
+  virtual std::string CharacterImageName() const = 0;
+  virtual bool ShouldShowCardSelectionAvatarView() const = 0;
+  virtual bool ShouldShowInstantBoost() const = 0;
+  virtual bool ShouldShowInfoButton() const = 0;
+  virtual bool ShouldShowTournamentArrow() const = 0;
+  virtual bool ShouldShowEnergyBetting() const = 0;
+  virtual bool HasFixedCardCount() const = 0;
+};
+
+/// What the HUD's buttons ask.
+class IGameHUDViewDelegate : public virtual Object {
+ public:
+  virtual void OnHomeButtonPressed() = 0;
+  virtual void OnInfoButtonPressed() = 0;
+  virtual void OpenSettingsDialog() = 0;
+  virtual void OpenWinPattern() = 0;
+  virtual void PresentBallTrainView(const Ref<BallTrainView>& view) = 0;
+  virtual void OnBallCalledTableToggleButtonClicked() = 0;
+};
+
+struct GameHUDViewConfig {
+  Ref<IGameHUDViewDatasource> gameHUDViewDatasource;
+  Ref<IGameHUDViewDelegate> gameHUDViewDelegate;
+};
+
+/// The room's frame: title, buttons, and the places where the round's panels and cards go. Its
+/// animator moves the frame between the phases of a round.
+class GameHUDView final : public Behaviour, public UI::IViewShowBeginSubscriber {
+ public:
+  static constexpr char kAnimationTriggerCardSelection[] = "CardSelection";
+  static constexpr char kAnimationTriggerCardSelectionAvatarView[] = "CardSelectionAvatar";
+  static constexpr char kAnimationTriggerCardSelectionFullWidth[] = "CardSelectionFullWidth";
+  static constexpr char kAnimationTriggerCardSelectionEnergyBetPayTable[] =
+      "CardSelectionEnergyBetPayTable";
+  static constexpr char kAnimationTriggerInBingoGame[] = "InBingoGame";
+  static constexpr char kAnimationTriggerCountDown[] = "CountDown";
+  static constexpr char kAnimationTriggerPostBingoGame[] = "PostBingoGame";
+  static constexpr char kAnimationTriggerTournamentPregame[] = "TournamentPregame";
+  static constexpr char kAnimationTriggerTutorial[] = "Tutorial";
+
+  static void Describe(Fields<GameHUDView>& fields);
+
+  void Configure(const GameHUDViewConfig& config);
+  void Refresh();
+  void RefreshInstantBoost();
+  void SetTournamentArrowVisible(bool visible);
+
+  void GoToCardSelection();
+  void GoToGameOptions();
+  void GoToCountDown();
+  void GoToInBingoGame();
+  void GoToPostBingoGame();
+  void GoToTournamentPregame();
+  void GoToTutorial();
+
+  void OnViewShowBegin(SceneObject& view) override;
+  const Ref<SceneObject>& DefaultGameCardsContainer() const { return _defaultGameCardsContainer; }
+  const OrderedMap<std::string, Ref<SceneObject>>& WheelPrefabToGameCardContainerMap() const {
+    return _wheelPrefabToGameCardContainerMap;
+  }
+
+ private:
+  void OnWake() override;
+  void OnDestroy() override;
+  void SetTrigger(const char* trigger);
+  void OnHomeButtonPressed();
+  void OnSettingsPressed();
+  void OnInfoButtonPressed();
+  void OnWinPatternPressed();
+  void OnBallCalledOutTableButtonClicked();
+
+  Ref<SceneObject> _infoButton;
+  Ref<UI::FontController> _roomHeaderLabel;
+  Ref<CanvasGroup> _instantBoostButtonCanvasGroup;
+  Ref<BallTrainView> _ballTrainView;
+  Ref<Animator> _animator;
+  Ref<SceneObject> _tournamentArrowBehaviour;
+  Ref<SceneObject> _defaultGameCardsContainer;
+  std::vector<std::string> _wheelPrefabToGameCardContainerKeys;
+  std::vector<Ref<SceneObject>> _wheelPrefabToGameCardContainerValues;
+  Ref<Image> _characterImage;
+
+  Ref<IGameHUDViewDatasource> _dataSource;
+  Ref<IGameHUDViewDelegate> _delegate;
+  OrderedMap<std::string, Ref<SceneObject>> _wheelPrefabToGameCardContainerMap;
+};
+
 /// The room's HUD, which stays up for a whole visit. The room's states drive it from phase to
 /// phase, and it shows and hides the panels of each.
-// TODO(hud): the root view "game_hud_root_view", its buttons and its phases. Until then it keeps
-// what it is given, and shows and hides the card picker with card selection.
-class GameHUDViewController final : public Object {
+class GameHUDViewController final : public IGameHUDViewDelegate,
+                                    public IGameHUDViewDatasource,
+                                    public UI::IViewDismissSubscriber {
  public:
   static constexpr char kGameCardsDefaultContainerRegistryName[] = "DefaultGameCardsContainer";
   static constexpr char kGameCardsContainerRegistryPrefix[] = "GameCardsContainer_";
+  static constexpr char kViewPrefabName[] = "game_hud_root_view";
+
+  enum class RightSideContainerViewState {
+    BallCalledTable = 0,
+    SimulatedPlayers = 1,
+    WinPatternCycle = 2
+  };
 
   explicit GameHUDViewController(Ref<UI::IViewEventSubscriber> viewEventSubscriber = nullptr);
 
@@ -41,6 +153,7 @@ class GameHUDViewController final : public Object {
   void AttachEnergyBetPayTableViewPresenter(Ref<IHUDSubviewPresenter> presenter);
   void AttachSubviewControllers(const GameHUDSubviewControllersConfig& config);
   void DisposeGameSubviewControllers();
+  static void DisposePresenter(Ref<IHUDSubviewPresenter>& presenter);
 
   // Phases
   void GoToCardSelection();
@@ -51,24 +164,74 @@ class GameHUDViewController final : public Object {
   void GoToInBingoGame();
   void GoToPostBingoGame();
   void GoToTournamentPregame();
+  void GoToTournamentPregameReentry();
+  void GoToTutorial();
 
+  void ShowPowerUpMeter();
+  void HidePowerUpMeter();
   void CloseDialogs();
   bool AreHUDButtonsInteractable() const { return _areHUDButtonsInteractable; }
   void SetAreHUDButtonsInteractable(bool interactable) {
     _areHUDButtonsInteractable = interactable;
   }
+  bool ShouldDisableInvalidInGameActions() const { return _shouldDisableInvalidInGameActions; }
+  void SetShouldDisableInvalidInGameActions(bool disable);
   bool HasWinPattern() const;
+  void SetShouldShowInstantBoost(bool show) { _shouldShowInstantBoost = show; }
+  RightSideContainerViewState RightSideState() const { return _rightSideContainerViewState; }
+
+  // The view's questions and requests
+  std::string GameRoomName() const override;
+  std::string CharacterImageName() const override;
+  bool ShouldShowCardSelectionAvatarView() const override { return HasWinPattern(); }
+  bool ShouldShowInstantBoost() const override { return _shouldShowInstantBoost; }
+  bool ShouldShowInfoButton() const override;
+  bool ShouldShowTournamentArrow() const override { return _inTournament; }
+  bool ShouldShowEnergyBetting() const override;
+  bool HasFixedCardCount() const override;
+  void OnHomeButtonPressed() override;
+  void OnInfoButtonPressed() override;
+  void OpenSettingsDialog() override;
+  void OpenWinPattern() override;
+  void PresentBallTrainView(const Ref<BallTrainView>& view) override { _ballTrainView = view; }
+  void OnBallCalledTableToggleButtonClicked() override;
+  void OnViewDismiss(SceneObject& view) override;
 
  private:
-  Ref<UI::IViewEventSubscriber> _externalEventSubscriber;
-  Ref<IRoom> _room;
-  bool _inTournament = false;
-  GameHUDPreGameSubviewControllersConfig _preGame;
-  GameHUDSubviewControllersConfig _inGame;
+  void OnViewReady(UI::ReusableRootView& view);
+  void RefreshRightSideContainerView(RightSideContainerViewState state);
+  void OpenSimulatedPlayers();
+  void PresentWinPatternCycle(bool animated, Delegate<void()> onClose);
+
+  Ref<GameHUDView> _gameHUDView;
+  Ref<UI::ReusableRootView> _rootView;
+  Ref<IHUDSubviewPresenter> _winPatternViewPresenter;
+  Ref<IHUDSubviewPresenter> _simulatedPlayersViewPresenter;
+  Ref<IHUDSubviewPresenter> _ballTrainViewPresenter;
+  Ref<IHUDSubviewPresenter> _ballCalledTableViewPresenter;
+  Ref<IHUDSubviewPresenter> _wheelViewPresenter;
+  Ref<IHUDSubviewPresenter> _powerUpMeterViewPresenter;
+  Ref<IHUDSubviewPresenter> _cardSelectViewPresenter;
+  Ref<IHUDSubviewPresenter> _scratcherHUDViewPresenter;
+  Ref<IHUDSubviewPresenter> _gameCustomizationHUDViewPresenter;
   Ref<IHUDSubviewPresenter> _energyBetPayTableViewPresenter;
+  Ref<IHUDSubviewPresenter> _autoStartHUDViewPresenter;
+  Ref<UI::IConfigurable<WinPatternCycleViewControllerConfig>> _winPatternViewConfigurable;
+  Ref<UI::IConfigurable<Delegate<void()>>> _ballCalledTableViewConfigurable;
+  Ref<BallTrainView> _ballTrainView;
+  RightSideContainerViewState _rightSideContainerViewState =
+      RightSideContainerViewState::SimulatedPlayers;
+  Ref<SettingsViewController> _settingsViewController;
+  Ref<UI::MessageViewController> _confirmViewController;
+  Ref<IRoom> _room;
+  bool _showExitConfirm = false;
+  bool _inTournament = false;
+  Ref<UI::IViewEventSubscriber> _externalEventSubscriber;
   Delegate<void()> _enterTournamentPregameCallback;
   bool _areHUDButtonsInteractable = true;
-  bool _shown = false;
+  bool _shouldDisableInvalidInGameActions = false;
+  bool _shouldShowInstantBoost = false;
+  std::vector<std::pair<std::string, Ref<SceneObject>>> _registeredContainers;
 };
 
 }  // namespace Tarnix::Game::Bingo

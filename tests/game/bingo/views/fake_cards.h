@@ -51,7 +51,9 @@ class FakeBallCaller final : public IBallCallerViewDataSource, public IBallCalle
  public:
   void Call(int number) {
     _called.push_back(number);
-    BallsCalled({}, static_cast<int>(_called.size()));
+    const auto ball = New<Ball>(number, (number - 1) / 15, nullptr, nullptr);
+    _balls.push_back(ball);
+    BallsCalled({ball}, static_cast<int>(_called.size()));
   }
   bool IsCalled(int number) const { return std::ranges::find(_called, number) != _called.end(); }
 
@@ -59,10 +61,11 @@ class FakeBallCaller final : public IBallCallerViewDataSource, public IBallCalle
   bool IsCallingFiniteBalls() const override { return false; }
   bool IsCallingExtraBalls() const override { return false; }
   std::vector<int> GetAllCalledBallNumbers() const override { return _called; }
-  BallList GetAllCalledBalls() const override { return {}; }
+  BallList GetAllCalledBalls() const override { return _balls; }
 
  private:
   std::vector<int> _called;
+  BallList _balls;
 };
 
 class FakeCard final : public IBingoCardController {

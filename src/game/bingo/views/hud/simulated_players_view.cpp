@@ -1,0 +1,174 @@
+#include "game/bingo/views/hud/simulated_players_view.h"
+
+#include "client/models/app_strings.h"
+#include "core/scene/game_object_extensions.h"
+#include "core/text/string_utils.h"
+#include "engine/authoring/fields.h"
+#include "game/bingo/balls/ball_train.h"
+#include "game/bingo/round/simulated_players.h"
+#include "ui/text/font_controller.h"
+#include "ui/tweens/tween_controller.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Game::Bingo {
+
+void SimulatedPlayersView::Describe(Fields<SimulatedPlayersView>& fields) {
+  fields.Required("bingoLeftContainer", &SimulatedPlayersView::_bingoLeftContainer);
+  fields.Required("ballsLeftContainer", &SimulatedPlayersView::_ballsLeftContainer);
+  fields.Optional("winPatternButtonContainers", &SimulatedPlayersView::_winPatternButtonContainers);
+  fields.Required("bingoLeftLabel", &SimulatedPlayersView::_bingoLeftLabel);
+  fields.Required("peopleInRoomLabel", &SimulatedPlayersView::_peopleInRoomLabel);
+  fields.Required("cardsInPlayLabel", &SimulatedPlayersView::_cardsInPlayLabel);
+  fields.Required("playerGotBingoPopUp", &SimulatedPlayersView::_playerGotBingoPopUp);
+  fields.Required("playerGotBingoLabel", &SimulatedPlayersView::_playerGotBingoLabel);
+  fields.Required("extraBallsLeftLabel", &SimulatedPlayersView::_extraBallsLeftLabel);
+  fields.Optional("bingoPopUpTweenController", &SimulatedPlayersView::_bingoPopUpTweenController);
+  fields.Optional("bingoLeftTweenController", &SimulatedPlayersView::_bingoLeftTweenController);
+  fields.Optional("extraBallsTweenController", &SimulatedPlayersView::_extraBallsTweenController);
+  fields.Optional("idleClipTimeForBingoPopup", &SimulatedPlayersView::_idleClipTimeForBingoPopup);
+}
+REGISTER_TYPE(SimulatedPlayersView);
+
+void SimulatedPlayersView::OnWake() {
+  Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+}
+
+void SimulatedPlayersView::OnDestroy() {
+  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
+}
+
+void SimulatedPlayersView::OnViewShowBegin(SceneObject&) {
+  if (_bingoPopUpTweenController)
+    _bingoPopUpTweenController->SetClipTime(_idleClipTimeForBingoPopup);
+}
+
+void SimulatedPlayersView::Configure(const SimulatedViewConfig& config) {
+  _simulatedViewConfig = config;
+  _playerGotBingoPopUp->SetActive(false);
+  _bingoLeftContainer->SetActive(!config.isInFiniteBallState);
+  _ballsLeftContainer->SetActive(config.isInFiniteBallState);
+  if (config.isInFiniteBallState) {
+    _extraBallsLeftLabel->SetText(config.ballsLeftCountText);
+    if (_extraBallsTweenController) _extraBallsTweenController->PlayOneShot();
+  } else {
+    _bingoLeftLabel->SetText(config.bingosLeftCountText);
+    _peopleInRoomLabel->SetText(config.peopleInRoomText);
+    _cardsInPlayLabel->SetText(config.cardsInPlayText);
+    if (_bingoLeftTweenController) _bingoLeftTweenController->PlayOneShot();
+  }
+  for (const Ref<SceneObject>& container : _winPatternButtonContainers) {
+    if (container) container->SetActive(config.shouldShowWinPatterns);
+  }
+}
+
+void SimulatedPlayersView::ShowPlayerGotBingoPopUp(const std::string& text) {
+  _playerGotBingoPopUp->SetActive(true);
+  _playerGotBingoLabel->SetText(text);
+  if (_bingoPopUpTweenController) _bingoPopUpTweenController->PlayOneShot();
+}
+
+SimulatedPlayersViewController::SimulatedPlayersViewController(
+    Ref<ISimulatedPlayers> simulatedPlayers, Ref<IBallCallerViewDataSource> ballCaller,
+    const SimulatedPlayersInformation& data, bool showWinPatterns, bool showBingoPopup)
+    : _simulatedPlayers(simulatedPlayers ? std::move(simulatedPlayers)
+                                         : Ref<ISimulatedPlayers>(New<NullSimulatedPlayers>())),
+      _ballCallerDataSource(std::move(ballCaller)),
+      _playerCount(data.PlayerCount()),
+      _cardsInPlay(data.CardsInPlay()),
+      _showWinPatterns(showWinPatterns),
+      _showBingoPopup(showBingoPopup) {}
+
+void SimulatedPlayersViewController::Present() {
+  Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
+  if (!manager) manager = UI::ViewManagerRegistry::MainViewManager();
+  UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
+      manager, kViewPrefabName, BindWeak(this, &SimulatedPlayersViewController::OnViewReady));
+}
+
+void SimulatedPlayersViewController::OnViewReady(UI::ReusableView& view) {
+  _simulatedPlayersView = view.Owner().GetComponent<SimulatedPlayersView>();
+  Refresh(_simulatedPlayers->NumberOfBingosLeft(), _ballCallerDataSource->FiniteBallCount());
+  _reusableView = &view;
+  Subscribe();
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void SimulatedPlayersViewController::Refresh(int bingosLeftCount, int finiteBallsCount) {
+  if (!_simulatedPlayersView) return;
+  _simulatedPlayersView->Configure({
+      .shouldShowWinPatterns = _showWinPatterns,
+      .isInFiniteBallState = _ballCallerDataSource->IsCallingFiniteBalls(),
+      .bingosLeftCountText = std::to_string(bingosLeftCount),
+      .peopleInRoomText = std::to_string(_playerCount),
+      .cardsInPlayText = std::to_string(_cardsInPlay),
+      .ballsLeftCountText = std::to_string(finiteBallsCount),
+  });
+}
+
+void SimulatedPlayersViewController::Subscribe() {
+  // Presenting again must not add a second set of handlers.
+  Unsubscribe();
+  _simulatedPlayers->SimulatedPlayerBingoed +=
+      BindWeak(this, &SimulatedPlayersViewController::HandleSimulatedPlayerBingoed);
+  _simulatedPlayers->NumberOfBingosLeftChanged +=
+      BindWeak(this, &SimulatedPlayersViewController::HandleNumberOfBingosLeftChanged);
+  _simulatedPlayers->PlayerBingoed +=
+      BindWeak(this, &SimulatedPlayersViewController::HandlePlayerBingoed);
+  _simulatedPlayers->StartSimulating +=
+      BindWeak(this, &SimulatedPlayersViewController::HandleStartSimulating);
+  _ballCallerDataSource->FiniteBallCountChanged +=
+      BindWeak(this, &SimulatedPlayersViewController::HandleFiniteBallCountChanged);
+}
+
+void SimulatedPlayersViewController::Unsubscribe() {
+  _simulatedPlayers->SimulatedPlayerBingoed -=
+      BindWeak(this, &SimulatedPlayersViewController::HandleSimulatedPlayerBingoed);
+  _simulatedPlayers->NumberOfBingosLeftChanged -=
+      BindWeak(this, &SimulatedPlayersViewController::HandleNumberOfBingosLeftChanged);
+  _simulatedPlayers->PlayerBingoed -=
+      BindWeak(this, &SimulatedPlayersViewController::HandlePlayerBingoed);
+  _simulatedPlayers->StartSimulating -=
+      BindWeak(this, &SimulatedPlayersViewController::HandleStartSimulating);
+  _ballCallerDataSource->FiniteBallCountChanged -=
+      BindWeak(this, &SimulatedPlayersViewController::HandleFiniteBallCountChanged);
+}
+
+void SimulatedPlayersViewController::Dismiss() {
+  if (_reusableView) _reusableView->Hide();
+}
+
+void SimulatedPlayersViewController::OnViewDismiss(SceneObject&) {
+  Unsubscribe();
+  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _simulatedPlayersView = nullptr;
+}
+
+void SimulatedPlayersViewController::HandleNumberOfBingosLeftChanged(int left) {
+  Refresh(left, _ballCallerDataSource->FiniteBallCount());
+}
+
+void SimulatedPlayersViewController::HandleFiniteBallCountChanged(int count) {
+  if (_simulatedPlayersView) Refresh(_simulatedPlayers->NumberOfBingosLeft(), count);
+}
+
+void SimulatedPlayersViewController::HandleStartSimulating() {
+  Refresh(_simulatedPlayers->NumberOfBingosLeft(), _ballCallerDataSource->FiniteBallCount());
+}
+
+void SimulatedPlayersViewController::HandlePlayerBingoed(int place) {
+  if (!_showBingoPopup || !_simulatedPlayersView) return;
+  _simulatedPlayersView->ShowPlayerGotBingoPopUp(Core::AppStrings::Instance()->StringForKey(
+      "GENERAL_TEXT:YOU_GOT_BINGO", Core::StringUtils::GetOrdinalNumber(place)));
+}
+
+void SimulatedPlayersViewController::HandleSimulatedPlayerBingoed(int place) {
+  if (!_showBingoPopup || !_simulatedPlayersView) return;
+  _simulatedPlayersView->ShowPlayerGotBingoPopUp(Core::AppStrings::Instance()->StringForKey(
+      "SIMULATED_PLAYERS:GENERAL_BINGO", Core::StringUtils::GetOrdinalNumber(place)));
+}
+
+}  // namespace Tarnix::Game::Bingo

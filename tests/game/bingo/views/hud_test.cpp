@@ -1,0 +1,115 @@
+#include "engine/content/resources.h"
+#include "engine/scene/scene.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "game/bingo/round/simulated_players.h"
+#include "game/bingo/views/balls/ball_called_table.h"
+#include "game/bingo/views/balls/ball_train_view.h"
+#include "game/bingo/views/cards/bingo_card_overlays.h"
+#include "game/bingo/views/cards/bingo_card_view.h"
+#include "game/bingo/views/cards/bingo_tile_view_controller.h"
+#include "game/bingo/views/cards/card_collection_view.h"
+#include "game/bingo/views/hud/simulated_players_view.h"
+#include "game/shell/user/app_user_info.h"
+#include "tests/game/bingo/views/fake_cards.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Tarnix::Testing;
+using namespace Bingo::Testing;
+
+/// The room's HUD around a round's cards, with its in-round panels.
+class HudTest : public ViewTest {
+ protected:
+  HudTest() : ViewTest(DrawingEngineOptions()) {}
+
+  void SetUp() override {
+    ViewTest::SetUp();
+    StartViews("round_views");
+    BingoCardFactory::SetPrefab(BingoCardFactory::kPrefabName,
+                                Resources::Load<SceneObject>("room_gamecard.prefab"));
+    CardCollectionFactory::SingleCardCollectionPrefab() =
+        Resources::Load<SceneObject>("single_card_collection.prefab");
+    CardCollectionFactory::MultiCardCollectionPrefab() =
+        Resources::Load<SceneObject>("multi_card_collection.prefab");
+    BingoCardOverlayFactory::OverlayBingoedPrefab() =
+        Resources::Load<SceneObject>("gamecard_bingoed.prefab");
+    BingoCardOverlayFactory::OverlayLockedPrefab() =
+        Resources::Load<SceneObject>("gamecard_locked.prefab");
+    BingoCardOverlayFactory::OverlayAutoDaubPrefab() =
+        Resources::Load<SceneObject>("gamecard_autodaub.prefab");
+    BingoTileViewControllerFactoryLocator::SetFactory(New<BingoTileViewControllerFactory>());
+
+    hud = New<GameHUDViewController>();
+    GameHUDViewController::Present(hud);
+    player.WaitFor("game_hud_root_view/Top/Home");
+  }
+
+  void TearDown() override {
+    if (_cards) _cards->Dispose();
+    hud->Dismiss();
+    player.Wait(0.5);
+    ViewTest::TearDown();
+  }
+
+  void StartRound(int cardCount, int cardsPerPage) {
+    AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
+    AppUserInfo::Instance()->SetCardsShownPerPage(cardsPerPage);
+    BingoGameStats::CurrentInstance().CardCount = cardCount;
+    caller = New<FakeBallCaller>();
+    cards = New<FakeCards>(cardCount, caller);
+    const auto info = New<SimulatedPlayersInformationMessage>();
+    info->playerCount = 37;
+    info->cardsInPlay = 112;
+    GameHUDSubviewControllersConfig panels;
+    const auto train = New<BallTrainViewController>(caller, caller, 1);
+    panels.ballTrainViewPresenter = train;
+    panels.ballTrainViewConfigurable = train;
+    const auto table = New<BallCalledTableViewController>(caller, caller);
+    panels.ballCalledTableViewPresenter = table;
+    panels.ballCalledTableViewConfigurable = table;
+    panels.simulatedPlayersViewController = New<SimulatedPlayersViewController>(
+        New<NullSimulatedPlayers>(), caller, SimulatedPlayersInformation(info), true, true);
+    hud->AttachSubviewControllers(panels);
+    hud->GoToInBingoGame();
+    _cards = New<CardCollectionViewController>(SceneObject::Find("RoundParent"), cardCount);
+    _paging = New<FakePaging>(cardsPerPage, cardCount);
+    _cards->Configure({.cardCollectionData = cards, .pagingModel = _paging});
+    _paging->SetActivePage(0);
+    _cards->StartGame();
+    player.Wait(0.5);
+  }
+
+  Ref<GameHUDViewController> hud;
+  Ref<FakeBallCaller> caller;
+  Ref<FakeCards> cards;
+
+ private:
+  Ref<CardCollectionViewController> _cards;
+  Ref<FakePaging> _paging;
+};
+
+TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
+  StartRound(4, 4);
+  for (const int number : {7, 23, 38, 52, 64, 11}) {
+    caller->Call(number);
+    player.Wait(0.5);
+  }
+  EXPECT_TRUE(player.Sees("bingo_ball_called_view_11"));
+  EXPECT_TRUE(player.SeesText("37"));
+  player.Screenshot("round_hud");
+
+  player.Tap("Called");
+  player.WaitFor("bingo_ball_called_out_number_dialog");
+  player.Wait(0.4);
+  player.Screenshot("round_hud_called_table");
+  caller->Call(75);
+  player.Wait(0.2);
+  player.Tap("bingo_ball_called_out_number_dialog/Panel/Close");
+  player.WaitUntilGone("bingo_ball_called_out_number_dialog/Panel/Title");
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
