@@ -55,6 +55,14 @@ TEST_F(LobbyTest, OpensAtTheFirstOfTheRoomsOfTheHighestOpenLevel) {
   EXPECT_TRUE(player.Sees("Room/Play"));
 }
 
+TEST_F(LobbyTest, ATimedRoomShowsTheTimeItHasLeft) {
+  ShowLobby(1, 4);
+  player.Screenshot("lobby_timed_room");
+  EXPECT_EQ(CentredName(), "Opens at level 2");
+  EXPECT_TRUE(player.SeesText("left"));
+  EXPECT_TRUE(player.Sees("lobby_hud_view/Room/Locked"));
+}
+
 TEST_F(LobbyTest, SettingsOpenFromTheHudAndHelpFromThem) {
   ShowLobby();
   player.Tap("Top/Settings");
