@@ -1,0 +1,83 @@
+#include "engine/animation/animator.h"
+#include "engine/graphics/camera.h"
+#include "game/shell/loading/initializable_progress_notifier.h"
+#include "game/shell/navigation/animator_wrapper.h"
+#include "game/shell/navigation/camera_switcher.h"
+#include "tests/engine/content/content_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class NavigationTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    Build({{"test/screens.yaml", R"(
+CameraSwitcher: {cameraList: [Lobby, Gone, Room], defaultFallbackCamera: Lobby}
+Animator:
+  graph:
+    parameters: {BingoRoomId: int}
+    states: {Only: {}}
+children:
+  Lobby: {Camera: {}}
+  Gone: {active: false, Camera: {}}
+  Room: {active: false, Camera: {}}
+)"}});
+    screens = Make("screens");
+    RunFrames();
+  }
+
+  bool IsOn(std::string_view camera) const { return screens->FindChild(camera)->IsActiveSelf(); }
+
+  Ref<SceneObject> screens;
+};
+
+TEST_F(NavigationTest, TheSwitcherKeepsOneCameraOnAndIgnoresNamesItDoesNotKnow) {
+  const Ref<ICameraSwitcher> switcher = CameraSwitcherLocator::GetCameraSwitcher();
+  ASSERT_EQ(switcher, screens->GetComponent<CameraSwitcher>());
+
+  Destroy(screens->FindChild("Gone"));
+  RunFrames();
+  switcher->SwitchToCameraWithName("Gone");
+  switcher->SwitchToCameraWithName(kLobbyGameCamera);
+  switcher->SwitchToCameraWithName("Lobby");
+  EXPECT_TRUE(IsOn("Lobby"));
+  EXPECT_FALSE(IsOn("Room"));
+
+  switcher->SwitchToCameraWithName("Room");
+  EXPECT_FALSE(IsOn("Lobby"));
+  EXPECT_TRUE(IsOn("Room"));
+
+  switcher->SwitchToCameraWithName("Missing");
+  switcher->SwitchToCameraWithName("room");
+  EXPECT_TRUE(IsOn("Room"));
+}
+
+TEST_F(NavigationTest, TheWrapperPopsIntegersAndIgnoresEverythingWithoutAnAnimator) {
+  AnimatorWrapper wrapper;
+  wrapper.SetInteger("BingoRoomId", 5);
+  wrapper.SetTrigger("Anything");
+  EXPECT_EQ(wrapper.PopInteger("BingoRoomId"), 0);
+  EXPECT_FALSE(wrapper.GetBool("Anything"));
+  EXPECT_FALSE(wrapper.GetComponent<CameraSwitcher>());
+
+  wrapper.SetAnimator(screens->GetComponent<Animator>());
+  wrapper.SetInteger("BingoRoomId", 5);
+  EXPECT_EQ(wrapper.PopInteger("BingoRoomId"), 5);
+  EXPECT_EQ(wrapper.PopInteger("BingoRoomId"), 0);
+  EXPECT_TRUE(wrapper.GetComponent<CameraSwitcher>());
+
+  Destroy(screens);
+  RunFrames();
+  wrapper.SetInteger("BingoRoomId", 7);
+  EXPECT_EQ(wrapper.GetInteger("BingoRoomId"), 0);
+}
+
+TEST_F(NavigationTest, AnInitialiserProgressWithoutATargetIsCompleteAtOnce) {
+  const Ref<InitializableProgressNotifier> progress = Spawn<InitializableProgressNotifier>();
+  EXPECT_EQ(progress->Progress(), 1);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
