@@ -15,6 +15,7 @@
 #include "features/quests/quest_ui_manager.h"
 #include "features/social/facebook_manager.h"
 #include "game/bingo/clock/simulated_time.h"
+#include "game/bingo/views/round_views.h"
 #include "game/shell/bingo_touch_context_delegate.h"
 #include "game/shell/user/app_display_values.h"
 #include "platform/diagnostics/breadcrumb.h"
@@ -143,6 +144,8 @@ void AppInit::SharedInitFinishedCallback() {
   // To come: the free power-ups' criterion and inventory hook.
 
   // TODO(pathfinding): its hooks on the room controller and on the round's set-up.
+
+  Bingo::RoundViews::Install();
   RegisterRewardHandlers();
   // TODO(events): GlobalEventManager's delegate, and the task chains' start.
   Tarnix::Social::AppleSignInManager::Instance()->Initialize();

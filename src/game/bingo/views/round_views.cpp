@@ -1,0 +1,93 @@
+#include "game/bingo/views/round_views.h"
+
+#include "engine/content/resources.h"
+#include "game/bingo/balls/ball_train.h"
+#include "game/bingo/round/round_view_makers.h"
+#include "game/bingo/views/balls/ball_called_table.h"
+#include "game/bingo/views/balls/ball_train_view.h"
+#include "game/bingo/views/cards/bingo_card_overlays.h"
+#include "game/bingo/views/cards/bingo_card_view.h"
+#include "game/bingo/views/cards/bingo_tile_view_controller.h"
+#include "game/bingo/views/cards/card_collection_view.h"
+#include "game/bingo/views/hud/simulated_players_view.h"
+
+namespace Tarnix::Game::Bingo::RoundViews {
+namespace {
+
+/// The card area as the round's collection drives it.
+class RoundCardCollectionView final : public ICardCollectionViewController {
+ public:
+  RoundCardCollectionView(const Ref<SceneObject>& parent, int cardCount,
+                          const Ref<ICardCollectionData>& cards,
+                          const Ref<ICardCollectionPagingModel>& paging)
+      : _controller(New<CardCollectionViewController>(parent, cardCount)) {
+    _controller->Configure({.cardCollectionData = cards, .pagingModel = paging});
+  }
+
+  void StartGame() override { _controller->StartGame(); }
+  void Dispose() override { _controller->Dispose(); }
+
+ private:
+  Ref<CardCollectionViewController> _controller;
+};
+
+Ref<SceneObject> Template(const char* name) {
+  return Resources::Load<SceneObject>(std::string(name) + ".prefab");
+}
+
+void FillTemplate(Ref<SceneObject>& slot, const char* name) {
+  if (!slot) slot = Template(name);
+}
+
+Ref<ICardCollectionViewController> MakeCardCollectionView(
+    const Ref<SceneObject>& parent, int cardCount, const Ref<ICardCollectionData>& cards,
+    const Ref<ICardCollectionPagingModel>& paging) {
+  // Each round starts from the plain card and tile views; a game type may put in its own later.
+  BingoTileViewControllerFactoryLocator::SetFactory(New<BingoTileViewControllerFactory>());
+  BingoCardFactory::SetPrefab(BingoCardFactory::kPrefabName, BingoCardFactory::TileSlotPrefab());
+  return New<RoundCardCollectionView>(parent, cardCount, cards, paging);
+}
+
+GameHUDSubviewControllersConfig MakeHudPanels(const RoundPanelsSource& source) {
+  GameHUDSubviewControllersConfig panels;
+  const auto train =
+      New<BallTrainViewController>(source.ballTrain, source.ballTrain, source.ballsPerRelease);
+  panels.ballTrainViewPresenter = train;
+  panels.ballTrainViewConfigurable = train;
+  const auto table = New<BallCalledTableViewController>(source.ballTrain, source.ballTrain);
+  panels.ballCalledTableViewPresenter = table;
+  panels.ballCalledTableViewConfigurable = table;
+  panels.simulatedPlayersViewController = New<SimulatedPlayersViewController>(
+      source.simulatedPlayers, source.ballTrain, source.simulatedPlayersInformation,
+      source.showWinPattern, source.showBingoPopup);
+  panels.wheelViewController = source.wheelViewController;
+  // TODO(auto-start): the auto-start HUD of the round.
+  return panels;
+}
+
+}  // namespace
+
+void Install() {
+  FillTemplate(BingoCardFactory::TileSlotPrefab(), BingoCardFactory::kPrefabName);
+  FillTemplate(CardCollectionFactory::SingleCardCollectionPrefab(),
+               CardCollectionFactory::kSingleCardPrefabName);
+  FillTemplate(CardCollectionFactory::MultiCardCollectionPrefab(),
+               CardCollectionFactory::kMultiCardPrefabName);
+  FillTemplate(BingoCardOverlayFactory::OverlayBingoedPrefab(),
+               BingoCardOverlayFactory::kBingoedPrefabName);
+  FillTemplate(BingoCardOverlayFactory::OverlayLockedPrefab(),
+               BingoCardOverlayFactory::kLockedPrefabName);
+  FillTemplate(BingoCardOverlayFactory::OverlayAutoDaubPrefab(),
+               BingoCardOverlayFactory::kAutoDaubPrefabName);
+
+  RoundViewMakers& makers = RoundViewMakers::Current();
+  makers.cardCollectionView = Closure([](const Ref<SceneObject>& parent, int cardCount,
+                                         const Ref<ICardCollectionData>& cards,
+                                         const Ref<ICardCollectionPagingModel>& paging) {
+    return MakeCardCollectionView(parent, cardCount, cards, paging);
+  });
+  makers.hudPanels = Closure([](const RoundPanelsSource& source) { return MakeHudPanels(source); });
+  // TODO(card wheel): the wheel that turns the pages of a round with several.
+}
+
+}  // namespace Tarnix::Game::Bingo::RoundViews
