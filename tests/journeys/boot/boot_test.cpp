@@ -1,5 +1,6 @@
 #include "client/api/login_controller.h"
 #include "client/models/system_data.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/storage/player_prefs_x.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/engine.h"
@@ -99,6 +100,11 @@ TEST_F(BootJourney, UnavailableServerOpensTheErrorDialogAndRetryBootsAgain) {
   for (const auto& event : server.ReceivedEvents<ConnectionErrorChangeEventMessage>())
     reported = reported || event->payload == "connectionError:503";
   EXPECT_TRUE(reported);
+
+  // The frame events have one dispatcher, whether it outlived the teardown or came back with it.
+  const auto dispatchers = Scenes::FindComponents<Core::EngineLifecycleHelper>();
+  EXPECT_EQ(std::ranges::count_if(dispatchers, [](const auto& each) { return each->IsEnabled(); }),
+            1);
 }
 
 TEST_F(BootJourney, MaintenanceOpensTheErrorDialogUntilTheGameHasNotices) {
