@@ -257,9 +257,11 @@ float BezierScrollView::UpdateSnapping() {
   return UpdateElementsOverFixedOffset(MinSnapOffsetFromCenter());
 }
 
+// Through the object's whole transform, not only its position: the lobby scales the carousel down
+// on narrow screens, and its spacing must shrink with its cards.
 Vector3 BezierScrollView::CalculateCurvePosition(float t) const {
   if (!_curve) return Vector3(0);
-  return _curve->GetPoint(t) + Owner().Position();
+  return Owner().TransformPoint(_curve->GetPoint(t));
 }
 
 void BezierScrollFollower::Describe(Fields<BezierScrollFollower>& fields) {
@@ -324,7 +326,7 @@ void BezierScrollFollower::OnScrollDeltaChanged(float delta) {
 
 Vector3 BezierScrollFollower::CalculateCurvePosition(float t) const {
   if (!_curve) return Vector3(0);
-  return _curve->GetPoint(t) + Owner().Position();
+  return Owner().TransformPoint(_curve->GetPoint(t));
 }
 
 void BezierScrollFollowerGroupPresenter::Describe(
