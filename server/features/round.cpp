@@ -11,7 +11,7 @@ namespace {
 
 const GameModel<SoundDefinitionListMessage> kSoundDefinitions{"SoundDefinitionList",
                                                               "sound_definitions.yaml"};
-const GameModel<SpecialTileListMessage> kSpecialTiles{"SpecialTileList"};
+const GameModel<SpecialTileListMessage> kSpecialTiles{"SpecialTileList", "special_tiles.yaml"};
 
 }  // namespace
 }  // namespace Tarnix::Server

@@ -1,7 +1,9 @@
 #include "base/errors.h"
+#include "features/economy/chests/mystery_chest_manager.h"
 #include "game/bingo/cards/bingo_card_model.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/special_tile_manager.h"
+#include "game/bingo/round/bingo_game_stats.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Bingo::Testing {
@@ -252,6 +254,41 @@ TEST_F(CardTest, PagesSplitTheCardsAndTurnRound) {
   EXPECT_EQ(none.PageCount(), 0);
   none.SwitchToNextPage();
   EXPECT_EQ(none.ActivePageId(), -1);
+}
+
+// The catalogue gives the bomb its strength: two free daubs for id 5.
+TEST_F(CardTest, ChestsAndBombsActOnTheirCardAndCountForTheRound) {
+  const auto deal = MakeDeal({.bingoCount = 10, .bingoTimes = {}});
+  for (const auto& [id, position] :
+       {std::pair{SpecialTileType::Chest, 0}, {SpecialTileType::BombLow, 12}}) {
+    const auto distribution = New<SpecialTileDistributionMessage>();
+    distribution->specialTileId = id;
+    distribution->positions = {position};
+    deal->cards[0]->specialTileDistributionList.push_back(distribution);
+    const int number = deal->cards[0]->numbers[position];
+    std::erase(deal->ballTrain, number);
+    deal->ballTrain.insert(deal->ballTrain.begin(), number);
+  }
+  const auto game = MakeGame(deal);
+  game->StartGame(true);
+  RunSeconds(3 + 3.5 + 0.1);
+  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  const int chest = deal->cards[0]->numbers[0];
+  const int bomb = deal->cards[0]->numbers[12];
+  EXPECT_TRUE(card->TileHasSpecialTileType(chest, SpecialTileType::Chest));
+  EXPECT_TRUE(card->DaubTile(chest));
+  EXPECT_EQ(BingoGameStats::CurrentInstance().ChestCount, 1);
+  EXPECT_TRUE(card->DaubTile(bomb));
+  int daubed = 0;
+  for (const int number : card->Numbers()) daubed += card->IsTileCorrectlyDaubed(number);
+  EXPECT_EQ(daubed, 4);
+  game->StopGame();
+  const auto result = game->Result();
+  EXPECT_EQ(result->daubedBonusTileList.GetOr(SpecialTileType::Chest), 1);
+  EXPECT_EQ(result->daubedBonusTileList.GetOr(SpecialTileType::BombLow), 1);
+  EXPECT_EQ(result->daubedBonusTileList.GetOr(SpecialTileType::FreeDaub), 2);
+  EXPECT_EQ(result->mysteryChestManager->UnopenedChests(), 1);
+  EXPECT_EQ(result->numberOfDaubs, 4);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/round/simulated_players.h"
+#include "game/bingo/views/cards/bingo_card_view.h"
+#include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/rooms/room.h"
 
@@ -88,9 +90,10 @@ void BingoGame::Configure(const BingoGameConfig& config) {
   _interceptor->ClearCriteriaNotifiers();
   const GameData& gameData = *_config.gameData;
 
-  // A game type of the next step may put in its own factories.
-  // TODO(card views): reset the card view factory to "room_gamecard" and the tile view factory.
+  // The plain card, tile and tile view; a game type's hook in the next step may put in its own.
+  BingoCardFactory::SetPrefab(BingoCardFactory::kPrefabName, BingoCardFactory::TileSlotPrefab());
   BingoTileFactoryLocator::SetBingoTileFactory(New<BingoTileFactory>());
+  BingoTileViewControllerFactoryLocator::SetFactory(New<BingoTileViewControllerFactory>());
   const std::vector<Ref<GameCard>> cards = PreGameSetupHooks().Apply(*this, gameData.Cards());
 
   BingoGameStats& stats = BingoGameStats::CurrentInstance();
