@@ -25,6 +25,7 @@
 #include "game/shell/app_constants.h"
 #include "game/shell/rooms/room.h"
 #include "game/shell/rooms/room_list.h"
+#include "game/shell/user/app_user_info.h"
 #include "game/shell/user/app_user_items.h"
 #include "tests/support/client/client_test.h"
 
@@ -95,6 +96,7 @@ inline Ref<GameDataMessage> MakeDeal(const Deal& deal) {
 inline void RoundTest::LoadModels(Core::GameContextController& context) {
   using enum Core::CacheDataType;
   AppConstants::Instance()->InitGameContextModel(context, "AppConstants", System, false);
+  AppUserInfo::Instance()->InitGameContextModel(context, "UserInfo", User, false);
   RoomList::Instance()->InitGameContextModel(context, "RoomList", SDV, false);
   GameTypeList::Instance()->InitGameContextModel(context, "GameTypeList", SDV, false);
   WinPatternList::Instance()->InitGameContextModel(context, "WinPatternList", System, false);

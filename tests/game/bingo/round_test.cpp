@@ -1,5 +1,7 @@
 #include "game/bingo/audio/round_audio.h"
+#include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/round/simulated_players.h"
+#include "game/shell/user/app_user_info.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Bingo::Testing {
@@ -192,6 +194,27 @@ TEST_F(RoundTest, OpponentsCallOnTheirDealtTimesAndShareThePoolWithThePlayer) {
   EXPECT_EQ(places, (std::vector<int>{1, 3, 4}));
   EXPECT_EQ(players->NumberOfBingosLeft(), 1);
   players->Dispose();
+}
+
+// Four cards a page: six cards make two pages, and every count plays to its end.
+TEST_F(RoundTest, OneTwoFourAndMoreThanAPageOfCardsAllPlay) {
+  AppUserInfo::Instance()->SetCardsShownPerPage(4);
+  for (const int count : {1, 2, 4, 6}) {
+    const auto game = MakeGame(
+        MakeDeal({.seed = count, .cards = count, .bingoCount = 3, .bingoTimes = {60, 45, 30}}));
+    Ends ends;
+    ends.Watch(game);
+    PlayAttentively(game);
+    game->StartGame(true);
+    const auto collection = Cast<CardCollection>(game->GetCardCollection());
+    EXPECT_EQ(collection->PagingModel()->PageCount(), count > 4 ? 2 : 1);
+    EXPECT_EQ(collection->IsCardIndexInActivePage(4), false);
+    ASSERT_TRUE(RunUntil([&] { return ends.Total() > 0; }, 120)) << count;
+    game->StopGame();
+    EXPECT_EQ(game->Result()->cardsPlayed, count);
+    EXPECT_EQ(game->Result()->bingoPerCard.size(), static_cast<size_t>(count));
+    EXPECT_GT(game->Result()->numberOfDaubs, 0);
+  }
 }
 
 }  // namespace
