@@ -57,6 +57,7 @@ class PrefabPreloader final : public Behaviour, public IProgressNotifier {
   void PreloadPrefabs();
   int GetTotalPreloadCount() const;
   float Progress() const override;
+  float PrefabLoadProgress() const { return Progress(); }
 
   void OnStart() override;
 

@@ -16,6 +16,7 @@ class ReusableViewPreloader final : public Behaviour, public IProgressNotifier {
   void PreloadViews();
   int ViewCount() const { return static_cast<int>(preloadedViews.size()); }
   float Progress() const override;
+  float ViewLoadProgress() const { return Progress(); }
 
   void OnWake() override { PreloadViews(); }
 
