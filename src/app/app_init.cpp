@@ -9,6 +9,7 @@
 #include "client/config/app_config.h"
 #include "client/init/boot_events.h"
 #include "core/lifecycle/scene_change_resettable.h"
+#include "features/cosmetics/game_customization_rewards.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
@@ -52,7 +53,8 @@ void RegisterRewardHandlers() {
   RegisterRewardHandler(AppRewardType::RandomMysteryBoxPowerUp,
                         New<RandomMysteryBoxPowerUpRewardHandler>());
 
-  // To come: GameCustomizationRewardHandler.
+  RegisterRewardHandler(AppRewardType::GameCustomization,
+                        New<Game::GameCustomization::GameCustomizationRewardHandler>());
 
   RegisterRewardHandler(AppRewardType::DailyBonus, New<DailyBonusRewardHandler>());
 }

@@ -8,6 +8,8 @@
 #include "client/models/news.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "client/models/user_level.h"
+#include "features/collections/collectible_manager.h"
+#include "features/cosmetics/game_customization_manager.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
@@ -119,7 +121,29 @@ void AppGameContextModelLoader::LoadEconomy() {
 void AppGameContextModelLoader::LoadProgression() {
   // TODO(room-mastery): "UserRoomMastery", with its schedule and RoomMasteryManager.
 
-  // To come: the four collection models and CollectibleManager (all disposed).
+  {
+    using namespace Collectibles;
+    const auto levels = DisposeLater(Load(New<CollectionLevelMap>(),
+                                          CollectionLevelMap::kCollectionLevelMapPropertyName, SDV,
+                                          kOptional));
+    const auto patternRewards = DisposeLater(
+        Load(New<CollectionLevelRewardMap>(),
+             CollectionLevelRewardMap::kCollectionLevelRewardMapPropertyName, System, kOptional));
+    const auto completionRewards = DisposeLater(Load(
+        New<CompletionCollectionLevelRewardMap>(),
+        CompletionCollectionLevelRewardMap::kCompletionCollectionLevelRewardMapPropertyName, SDV,
+        kOptional));
+    const auto owned = New<UserRoomCollectionMap>(
+        UserRoomCollectionConstants::kDefaultLowestCollectionLevel,
+        UserRoomCollectionConstants::kMaxCollectibleId,
+        UserRoomCollectionConstants::kInitialCollectibleIds);
+    const auto manager = CollectibleManager::Create(levels, patternRewards, completionRewards, owned,
+                                                    Bingo::WinPatternList::Instance());
+    CollectibleManagerFactory::SetManager(manager);
+    DisposeLater(owned);
+    DisposeLater(manager);
+    Load(owned, "UserRoomCollectibles", User, kOptional);
+  }
 
   Load(DailyBonus::DailyBonusManager::Instance(), "DailyBonusSchedule", System, kRequired);
 
@@ -145,7 +169,21 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
 
   // TODO(events): the three global-event models, the three task-chain models and TaskChainManager.
 
-  // To come: the three customization models and GameCustomizationManager.
+  {
+    using namespace GameCustomization;
+    const auto categories = DisposeLater(Load(
+        New<GameCustomizationCategoryList>(),
+        GameCustomizationCategoryList::kGameCustomizationCategoryListPropertyName, SDV, kOptional));
+    const auto catalogue = DisposeLater(
+        Load(New<GameCustomizationList>(), GameCustomizationList::kGameCustomizationListPropertyName,
+             SDV, kOptional));
+    const auto owned = DisposeLater(Load(
+        New<UserGameCustomizationList>(),
+        UserGameCustomizationList::kUserGameCustomizationListPropertyName, User, kOptional));
+    const auto manager = New<GameCustomizationManager>(categories, catalogue, owned);
+    GameCustomizationManagerLocator::SetManager(manager);
+    DisposeLater(manager);
+  }
 
   DisposeLater(Load(FeaturedRoomInfoMap::Instance(), "FeaturedRoomInfoMap", SDV, kOptional));
 }

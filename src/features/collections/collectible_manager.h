@@ -1,50 +1,166 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
 #include <vector>
 
-#include "features/economy/rewards/reward_group.h"
+#include "base/multicast.h"
+#include "base/ordered_map.h"
+#include "core/events/event_manager.h"
+#include "core/lifecycle/disposable.h"
+#include "features/collections/collectible.h"
+#include "features/collections/collection_level.h"
+#include "features/collections/collection_level_reward.h"
+#include "features/collections/user_room_collection.h"
+#include "features/economy/rewards/reward.h"
+#include "game/bingo/cards/win_pattern.h"
 
-// TODO(collections): the manager itself. Until then no room has a collection.
+namespace Tarnix::Game {
+class IRoom;
+}
+namespace Tarnix::Game::Events {
+class BingoGameBeginEvent;
+}
+namespace Tarnix::Game::Bingo {
+class WinPatternModel;
+}
 
+// The one entry to the rooms' collections. A collectible of a level is fully owned once the player
+// holds the level's required copies; fully owned tiles complete the collection win patterns, and
+// each newly completed pattern pays the level reward of its sequence number.
 namespace Tarnix::Game::Collectibles {
 
-class ICollectible : public virtual Object {
- public:
-  virtual int RoomId() const = 0;
-  virtual int CollectibleId() const = 0;
-  virtual int TileIndex() const = 0;
-  virtual std::string Icon() const = 0;
-  virtual std::string SilhouetteIcon() const = 0;
-};
+/// Raised once per newly completed collection win pattern, after its reward was granted. The
+/// reward is empty when none applies, and the rewards then too.
+using WinPatternCompletedEvent =
+    Multicast<void(int roomId, int level, const Bingo::WinPattern& winPattern,
+                   const Ref<ICollectionLevelReward>& collectionLevelReward,
+                   const Rewards::RewardList& rewards, bool isCompletionReward)>;
+/// Raised when an increment leaves every collection win pattern complete.
+using CollectionCompletedEvent = Multicast<void(int roomId, int level)>;
 
-class ICollectionLevel : public virtual Object {
- public:
-  virtual int Level() const = 0;
-};
-
-class ICollectionLevelReward : public virtual Object {
- public:
-  virtual const Rewards::RewardGroup& GetRewardGroup() const = 0;
-};
-
+/// Where a `level` argument is below 1, it means the room's current collection level.
 class ICollectibleManager : public virtual Object {
  public:
-  virtual Ref<ICollectible> GetCollectible(int roomId, int collectibleId) { return nullptr; }
-  virtual Ref<ICollectionLevel> GetCurrentCollectionLevel(int roomId) { return nullptr; }
-  virtual void IncrementCollectibleIdOwnedCount(int roomId, int level, int collectibleId) {}
-  virtual int GetLevelAtLastGameBegin(int roomId) { return 0; }
-  virtual int GetOwnedCollectiblesCount(int roomId, int level) { return 0; }
-  virtual int GetCollectiblesNotOwnedCount(int roomId, int level) { return 0; }
-  virtual OrderedMap<int, int> GetCollectibleIdsNotOwnedCounts(int roomId, int level) { return {}; }
-  virtual bool IsCollectionComplete(int roomId, int level) { return false; }
-  virtual std::vector<Ref<ICollectionLevelReward>> GetEarnedCompletionRewards() { return {}; }
+  virtual WinPatternCompletedEvent& WinPatternCompleted() = 0;
+  virtual CollectionCompletedEvent& CollectionCompleted() = 0;
+
+  virtual bool MultipleCollectionLevelsEnabled() const = 0;
+  virtual CollectionLevels GetSortedCollectionLevels() const = 0;
+  virtual Ref<ICollectionLevel> GetLowestCollectionLevel() const = 0;
+  virtual Ref<ICollectionLevel> GetCollectionLevel(int level) const = 0;
+  virtual Ref<ICollectionLevel> GetNextLevel(int level) const = 0;
+  virtual void ShowMultipleCollectionLevelsIntroIfNecessary() = 0;
+  virtual void HandleMultipleCollectionLevelsIntroShown() = 0;
+  /// The next level already when the stored one is complete.
+  virtual Ref<ICollectionLevel> GetCurrentCollectionLevel(int roomId) const = 0;
+  /// The room's level when its last game began, which chest payouts keep to.
+  virtual int GetLevelAtLastGameBegin(int roomId) const = 0;
+  virtual int GetCompletedCollectionLevelsCount(const std::vector<Ref<IRoom>>& rooms) const = 0;
+  virtual int GetCompletableCollectionLevelsCount(const std::vector<Ref<IRoom>>& rooms) const = 0;
+  /// Copies held of the collectibles that must be won, at most the required count each.
+  virtual int GetOwnedCollectiblesCount(int roomId, int level) const = 0;
+  virtual int GetPossibleCollectiblesCount(int roomId, int level) const = 0;
+  /// Collectible id to missing copies, only where some are missing, by ascending id.
+  virtual OrderedMap<int, int> GetCollectibleIdsNotOwnedCounts(int roomId, int level) const = 0;
+  virtual int GetCollectiblesNotOwnedCount(int roomId, int level) const = 0;
+  virtual bool IsCollectionComplete(int roomId, int level) const = 0;
+  /// `level` is a level number here, never the current one.
+  virtual int GetCollectibleIdOwnedCount(int roomId, int level, int collectibleId) const = 0;
+  /// Adds a copy, grants the rewards of the patterns that it completes, and tells nobody else.
+  virtual bool IncrementCollectibleIdOwnedCount(int roomId, int level, int collectibleId) = 0;
+  virtual bool IsCollectibleIdPartOfCompletedWinPattern(int roomId, int level,
+                                                        int collectibleId) const = 0;
+  virtual std::vector<Ref<ICollectible>> GetCollectibles(int roomId) const = 0;
+  virtual Ref<ICollectible> GetCollectible(int roomId, int collectibleId) const = 0;
+  virtual Ref<ICollectible> GetCollectibleAtIndex(int roomId, int tileIndex) const = 0;
+  virtual std::string GetCollectibleOverrideImageName(int level, int collectibleId) const = 0;
+  /// The completion rewards of every completed level of every room, for the daily bonus.
+  virtual std::vector<Ref<ICollectionLevelReward>> GetEarnedCompletionRewards() const = 0;
+  virtual bool HasDailyBonusCompletionReward(int roomId, int level) const = 0;
 };
 
+class CollectibleManager final : public ICollectibleManager,
+                                 public Tarnix::Events::IEventListener<Events::BingoGameBeginEvent>,
+                                 public Core::IDisposable {
+ public:
+  /// Call `AttachToEvents` once it is made.
+  CollectibleManager(Ref<ICollectionLevelMap> collectionLevelMap,
+                     Ref<ICollectionLevelRewardMap> collectionLevelRewardMap,
+                     Ref<ICollectionLevelRewardMap> completionCollectionLevelRewardMap,
+                     Ref<IUserCollectionDataProvider> userCollectionDataProvider,
+                     Ref<Bingo::ICollectionWinPatternDataProvider> winPatternDataProvider);
+  static Ref<CollectibleManager> Create(
+      Ref<ICollectionLevelMap> collectionLevelMap,
+      Ref<ICollectionLevelRewardMap> collectionLevelRewardMap,
+      Ref<ICollectionLevelRewardMap> completionCollectionLevelRewardMap,
+      Ref<IUserCollectionDataProvider> userCollectionDataProvider,
+      Ref<Bingo::ICollectionWinPatternDataProvider> winPatternDataProvider);
+
+  WinPatternCompletedEvent& WinPatternCompleted() override { return _winPatternCompleted; }
+  CollectionCompletedEvent& CollectionCompleted() override { return _collectionCompleted; }
+
+  bool MultipleCollectionLevelsEnabled() const override;
+  CollectionLevels GetSortedCollectionLevels() const override;
+  Ref<ICollectionLevel> GetLowestCollectionLevel() const override;
+  Ref<ICollectionLevel> GetCollectionLevel(int level) const override;
+  Ref<ICollectionLevel> GetNextLevel(int level) const override;
+  void ShowMultipleCollectionLevelsIntroIfNecessary() override;
+  void HandleMultipleCollectionLevelsIntroShown() override;
+  Ref<ICollectionLevel> GetCurrentCollectionLevel(int roomId) const override;
+  int GetLevelAtLastGameBegin(int roomId) const override;
+  int GetCompletedCollectionLevelsCount(const std::vector<Ref<IRoom>>& rooms) const override;
+  int GetCompletableCollectionLevelsCount(const std::vector<Ref<IRoom>>& rooms) const override;
+  int GetOwnedCollectiblesCount(int roomId, int level) const override;
+  int GetPossibleCollectiblesCount(int roomId, int level) const override;
+  OrderedMap<int, int> GetCollectibleIdsNotOwnedCounts(int roomId, int level) const override;
+  int GetCollectiblesNotOwnedCount(int roomId, int level) const override;
+  bool IsCollectionComplete(int roomId, int level) const override;
+  int GetCollectibleIdOwnedCount(int roomId, int level, int collectibleId) const override;
+  bool IncrementCollectibleIdOwnedCount(int roomId, int level, int collectibleId) override;
+  bool IsCollectibleIdPartOfCompletedWinPattern(int roomId, int level,
+                                                int collectibleId) const override;
+  std::vector<Ref<ICollectible>> GetCollectibles(int roomId) const override;
+  Ref<ICollectible> GetCollectible(int roomId, int collectibleId) const override;
+  Ref<ICollectible> GetCollectibleAtIndex(int roomId, int tileIndex) const override {
+    return GetCollectible(roomId, tileIndex + 1);
+  }
+  std::string GetCollectibleOverrideImageName(int level, int collectibleId) const override;
+  std::vector<Ref<ICollectionLevelReward>> GetEarnedCompletionRewards() const override;
+  bool HasDailyBonusCompletionReward(int roomId, int level) const override;
+
+  void OnEventReceived(const Events::BingoGameBeginEvent& gameBegin) override;
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+  void Dispose() override { DetachFromEvents(); }
+
+ private:
+  Ref<ICollectionLevel> ResolveLevel(int roomId, int level) const;
+  bool IsInitialId(int collectibleId) const;
+  int CopiesAt(int roomId, const ICollectionLevel& level, int collectibleId) const;
+  int OwnedAt(int roomId, const ICollectionLevel& level) const;
+  int PossibleAt(const ICollectionLevel& level) const;
+  bool IsCompleteAt(int roomId, const ICollectionLevel& level) const;
+  uint32_t FullyOwnedMask(int roomId, const ICollectionLevel& level) const;
+  void HandleCollectionWinPatternsUpdated(const Bingo::WinPatternMap& winPatterns);
+  void PayCompletedWinPatterns(int roomId, int level, int collectibleId);
+
+  WinPatternCompletedEvent _winPatternCompleted;
+  CollectionCompletedEvent _collectionCompleted;
+  Ref<ICollectionLevelMap> _collectionLevelMap;
+  Ref<ICollectionLevelRewardMap> _collectionLevelRewardMap;
+  Ref<ICollectionLevelRewardMap> _completionCollectionLevelRewardMap;
+  Ref<IUserCollectionDataProvider> _userCollectionDataProvider;
+  Ref<Bingo::ICollectionWinPatternDataProvider> _winPatternDataProvider;
+  Ref<Bingo::WinPatternModel> _winPatternModel;
+  int _lastGameBeginRoomId = 0;
+  int _lastGameBeginLevel = 0;
+  bool _attached = false;
+};
+
+/// The installed manager. There is no null one: asking before one is set is a programming error.
 namespace CollectibleManagerFactory {
-inline Ref<ICollectibleManager> GetManager() {
-  return New<ICollectibleManager>();
-}
+void SetManager(Ref<ICollectibleManager> manager);
+Ref<ICollectibleManager> GetManager();
 }  // namespace CollectibleManagerFactory
 
 }  // namespace Tarnix::Game::Collectibles

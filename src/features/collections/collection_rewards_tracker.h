@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "core/lifecycle/disposable.h"
 #include "features/economy/rewards/reward.h"
-
-// TODO(collections): listen to `WinPatternCompleted`. Until then no pattern is ever completed.
+#include "game/bingo/cards/win_pattern.h"
 
 namespace Tarnix {
 class CollectionLevelRewardMessage;
@@ -13,19 +13,65 @@ class WinPatternMessage;
 
 namespace Tarnix::Game::Collectibles {
 
+class ICollectible;
+class ICollectibleManager;
+class ICollectionLevelReward;
+
+/// One collection win pattern that paid a level reward.
 class WinPatternCompletionReward final : public Object {
  public:
-  Tarnix::Rewards::RewardList Rewards() const { return {}; }
+  WinPatternCompletionReward(Bingo::WinPattern winPattern,
+                             std::vector<Ref<ICollectible>> collectibles,
+                             Ref<ICollectionLevelReward> collectionLevelReward,
+                             Rewards::RewardList rewards, bool isCollectionCompletionReward)
+      : _winPattern(std::move(winPattern)),
+        _collectibles(std::move(collectibles)),
+        _collectionLevelReward(std::move(collectionLevelReward)),
+        _rewards(std::move(rewards)),
+        _isCollectionCompletionReward(isCollectionCompletionReward) {}
+
+  const Bingo::WinPattern& WinPattern() const { return _winPattern; }
+  /// One per tile of the pattern, in the pattern's order.
+  const std::vector<Ref<ICollectible>>& Collectibles() const { return _collectibles; }
+  const Ref<ICollectionLevelReward>& CollectionLevelReward() const {
+    return _collectionLevelReward;
+  }
+  const Rewards::RewardList& Rewards() const { return _rewards; }
+  bool IsCollectionCompletionReward() const { return _isCollectionCompletionReward; }
+
+ private:
+  Bingo::WinPattern _winPattern;
+  std::vector<Ref<ICollectible>> _collectibles;
+  Ref<ICollectionLevelReward> _collectionLevelReward;
+  Rewards::RewardList _rewards;
+  bool _isCollectionCompletionReward;
 };
 
-/// Records the win patterns that are completed while it lives.
-class CollectionRewardsTracker final : public Object {
+/// Records, for one chest opening, the collection win patterns that paid a reward, and turns them
+/// into what the opening's change event reports. Dispose of it when the opening is over.
+class CollectionRewardsTracker final : public Core::IDisposable {
  public:
-  std::vector<Ref<WinPatternCompletionReward>> WinPatternCompletionRewards() const { return {}; }
-  std::vector<Ref<CollectionLevelRewardMessage>> GetCollectionLevelRewardMessages() const {
-    return {};
+  /// Fails as the manager's factory does when none is installed.
+  CollectionRewardsTracker();
+
+  void Dispose() override;
+  void HandleWinPatternCompleted(int roomId, int level, const Bingo::WinPattern& winPattern,
+                                 const Ref<ICollectionLevelReward>& collectionLevelReward,
+                                 const Rewards::RewardList& rewards, bool isCompletionReward);
+
+  const std::vector<Ref<WinPatternCompletionReward>>& WinPatternCompletionRewards() const {
+    return _winPatternCompletionRewards;
   }
-  std::vector<Ref<WinPatternMessage>> GetCompletedWinPatternMessages() const { return {}; }
+  void SetWinPatternCompletionRewards(std::vector<Ref<WinPatternCompletionReward>> rewards) {
+    _winPatternCompletionRewards = std::move(rewards);
+  }
+  std::vector<Ref<CollectionLevelRewardMessage>> GetCollectionLevelRewardMessages() const;
+  std::vector<Ref<WinPatternMessage>> GetCompletedWinPatternMessages() const;
+
+ private:
+  Ref<ICollectibleManager> _manager;
+  std::vector<Ref<WinPatternCompletionReward>> _winPatternCompletionRewards;
+  bool _subscribed = false;
 };
 
 }  // namespace Tarnix::Game::Collectibles

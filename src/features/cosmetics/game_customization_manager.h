@@ -1,32 +1,158 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
-#include "base/object.h"
+#include "client/models/game_context_data.h"
+#include "core/lifecycle/disposable.h"
+#include "features/cosmetics/game_customization.h"
+#include "features/cosmetics/game_customization_models.h"
 
-// TODO(cosmetics): the manager itself. Until then no customization exists.
+// The one service for the cosmetic items: whether the feature is open, what the player may use,
+// what is selected per category (and per room), and gaining and selecting items.
+namespace Tarnix::Game::GameCustomization {
 
-namespace Tarnix::Game::Customization {
-
-class IGameCustomization : public virtual Object {
+/// Broadcast on the game-event bus after a selection was stored; the id is 0 for the default.
+class GameCustomizationSelectionUpdatedEvent final {
  public:
-  virtual int Category() const = 0;
-  virtual std::string DisplayImage() const = 0;
+  GameCustomizationSelectionUpdatedEvent(int category, int gameCustomizationId)
+      : _category(category), _gameCustomizationId(gameCustomizationId) {}
+
+  int Category() const { return _category; }
+  int GameCustomizationId() const { return _gameCustomizationId; }
+
+ private:
+  int _category;
+  int _gameCustomizationId;
 };
 
-inline bool IsValid(const Ref<IGameCustomization>& customization) {
-  return static_cast<bool>(customization);
-}
+/// Broadcast after an item was gained.
+class GameCustomizationInventoryChangedEvent final {};
 
+/// Broadcast by the selection dialog when it is dismissed.
+class GameCustomizationSelectionViewClosedEvent final {};
+
+/// The typed lookups are the templates below the interface: each answers the null object of the
+/// requested interface where the item lacks it.
 class IGameCustomizationManager : public virtual Object {
  public:
-  virtual Ref<IGameCustomization> LoadByCustomizationId(int customizationId) { return nullptr; }
+  virtual bool GameCustomizationEnabledForUser() const = 0;
+  virtual void ShowIntroViewIfNecessary() = 0;
+  virtual void HandleIntroViewShown() = 0;
+  virtual void HandleIndividualIntroRewardViewShown(int gameCustomizationId) = 0;
+  virtual bool UserHasUnseenGameCustomization() const = 0;
+  virtual void HandleSelectionViewShown() = 0;
+  virtual const GameCustomizationCategories& GetSortedGameCustomizationCategories() const = 0;
+  /// The default first, usable before locked, then by priority and name. Don't change it.
+  virtual const GameCustomizations& GetSortedGameCustomizations(int category) = 0;
+  virtual Ref<IGameCustomization> LoadByCustomizationId(int customizationId) const = 0;
+  virtual bool SelectGameCustomization(int customizationId, int category) = 0;
+  /// The category default for a missing, unusable or foreign selection.
+  virtual Ref<IGameCustomization> SelectedGameCustomization(int category) const = 0;
+  virtual void AddGameCustomization(int customizationId) = 0;
+  virtual bool UserCanUseGameCustomization(int customizationId) const = 0;
+  virtual bool UserOwnsGameCustomization(int customizationId) const = 0;
+  /// Unix seconds; 0 when not owned.
+  virtual int64_t GetUserGameCustomizationGainedTime(int customizationId) const = 0;
+  virtual Ref<IGameCustomization> GetSelectedGameCustomizationToDisplay() const = 0;
+  virtual Ref<IGameCustomization> LoadDefaultGameCustomization(int category) const = 0;
+
+  template <class T>
+  Ref<T> LoadByCustomizationId(int customizationId) const {
+    return ViewAs<T>(LoadByCustomizationId(customizationId));
+  }
+  template <class T>
+  Ref<T> SelectedGameCustomization(int category) const {
+    return ViewAs<T>(SelectedGameCustomization(category));
+  }
+  template <class T>
+  Ref<T> LoadDefaultGameCustomization(int category) const {
+    return ViewAs<T>(LoadDefaultGameCustomization(category));
+  }
 };
 
+class GameCustomizationManager final : public IGameCustomizationManager, public Core::IDisposable {
+ public:
+  static constexpr int kNumCachedSortedGameCustomizationsByCategory = 5;
+
+  GameCustomizationManager(Ref<GameCustomizationCategoryList> categories,
+                           Ref<GameCustomizationList> catalogue,
+                           Ref<UserGameCustomizationList> owned);
+
+  using IGameCustomizationManager::LoadByCustomizationId;
+  using IGameCustomizationManager::LoadDefaultGameCustomization;
+  using IGameCustomizationManager::SelectedGameCustomization;
+
+  bool GameCustomizationEnabledForUser() const override;
+  void ShowIntroViewIfNecessary() override;
+  void HandleIntroViewShown() override;
+  void HandleIndividualIntroRewardViewShown(int gameCustomizationId) override;
+  bool UserHasUnseenGameCustomization() const override;
+  void HandleSelectionViewShown() override;
+  const GameCustomizationCategories& GetSortedGameCustomizationCategories() const override;
+  const GameCustomizations& GetSortedGameCustomizations(int category) override;
+  Ref<IGameCustomization> LoadByCustomizationId(int customizationId) const override;
+  bool SelectGameCustomization(int customizationId, int category) override;
+  Ref<IGameCustomization> SelectedGameCustomization(int category) const override;
+  void AddGameCustomization(int customizationId) override;
+  bool UserCanUseGameCustomization(int customizationId) const override;
+  bool UserOwnsGameCustomization(int customizationId) const override;
+  int64_t GetUserGameCustomizationGainedTime(int customizationId) const override;
+  Ref<IGameCustomization> GetSelectedGameCustomizationToDisplay() const override;
+  Ref<IGameCustomization> LoadDefaultGameCustomization(int category) const override;
+
+  void Dispose() override;
+
+ private:
+  int GetDefaultCustomizationId(int categoryType) const;
+  Ref<IGameCustomization> LoadByCustomizationIdWithCategory(int customizationId,
+                                                            int category) const;
+  std::vector<int> GetAllIntroRewardGameCustomizationIds() const;
+  void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys);
+  void DropCachedList(int category);
+
+  Ref<GameCustomizationCategoryList> _gameCustomizationCategoryList;
+  Ref<GameCustomizationList> _gameCustomizationList;
+  Ref<UserGameCustomizationList> _userGameCustomizationList;
+  /// Most recently used first.
+  std::vector<std::pair<int, GameCustomizations>> _cachedSortedGameCustomizationsByCategory;
+};
+
+/// The installed manager. There is no null one: before `SetManager` it answers nothing.
 namespace GameCustomizationManagerLocator {
-inline Ref<IGameCustomizationManager> GetManager() {
-  return New<IGameCustomizationManager>();
-}
+void SetManager(Ref<IGameCustomizationManager> manager);
+Ref<IGameCustomizationManager> GetManager();
 }  // namespace GameCustomizationManagerLocator
 
-}  // namespace Tarnix::Game::Customization
+inline namespace IGameCustomizationManagerExtensions {
+
+template <class T>
+Ref<T> SelectedGameCustomization(const IGameCustomizationManager& manager, CategoryType category) {
+  return manager.SelectedGameCustomization<T>(static_cast<int>(category));
+}
+
+/// What the room shows: its own override for the category when it has one, owned or not, else
+/// the player's selection.
+Ref<IGameCustomization> SelectedGameCustomizationForRoom(const IGameCustomizationManager& manager,
+                                                         CategoryType category,
+                                                         const Ref<IRoom>& room);
+
+template <class T>
+Ref<T> SelectedGameCustomizationForRoom(const IGameCustomizationManager& manager,
+                                        CategoryType category, const Ref<IRoom>& room) {
+  return ViewAs<T>(SelectedGameCustomizationForRoom(manager, category, room));
+}
+
+/// The room's item, or the category default while its art isn't downloaded: what a round shows.
+template <class T>
+Ref<T> GameCustomizationToShowInRoom(const IGameCustomizationManager& manager,
+                                     CategoryType category, const Ref<IRoom>& room) {
+  const auto item = SelectedGameCustomizationForRoom(manager, category, room);
+  if (IsDownloaded(item)) return ViewAs<T>(item);
+  return manager.LoadDefaultGameCustomization<T>(static_cast<int>(category));
+}
+
+}  // namespace IGameCustomizationManagerExtensions
+
+}  // namespace Tarnix::Game::GameCustomization

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "base/object.h"
 
 // TODO(events): the manager, its events and their null objects. Until then no event runs.
@@ -15,11 +18,15 @@ class ILimitedTimeEventTask : public virtual Object {
 class ILimitedTimeEvent : public virtual Object {
  public:
   virtual bool IsExpiredEvent() const = 0;
+  /// Unix seconds.
+  virtual int32_t StartTime() const = 0;
+  virtual int32_t EndTime() const = 0;
 };
 
 class ILimitedTimeEventManager : public virtual Object {
  public:
   virtual Ref<ILimitedTimeEvent> ActiveEventUserCanParticipateIn(int eventId) { return nullptr; }
+  virtual std::vector<Ref<ILimitedTimeEvent>> ActiveEventsUserCanParticipateIn() { return {}; }
 };
 
 namespace LimitedTimeEventManagerLocator {

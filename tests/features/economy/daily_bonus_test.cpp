@@ -9,6 +9,7 @@
 #include "game/shell/app_constants.h"
 #include "game/shell/user/app_user_info.h"
 #include "server/features/wallet.h"
+#include "tests/features/economy/feature_managers.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::DailyBonus {
@@ -32,6 +33,7 @@ class DailyBonusTest : public Testing::ViewTest {
     AppUserInfo::Instance()->InitGameContextModel(context, "UserInfo", CacheDataType::User, false);
     DailyBonusManager::Instance()->InitGameContextModel(context, "DailyBonusSchedule",
                                                         CacheDataType::System, false);
+    Testing::InstallCollectibleManager(context);
   }
 
   static int64_t Tickets() {

@@ -8,6 +8,7 @@
 #include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "protocol/messages/live_ops/reward.gen.h"
+#include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"
 #include "tools/message_yaml/message_yaml.h"
 
@@ -33,6 +34,7 @@ class RewardsTest : public Testing::ClientTest {
     manager->InitGameContextModel(context);
     CurrencyManagerFactory::SetCurrencyManager(manager);
     RewardFactoryManager::SetFactory(New<AppRewardFactory>(New<RewardFactory>()));
+    Testing::InstallGameCustomizationManager(context);
   }
 
   static int64_t Coins() {

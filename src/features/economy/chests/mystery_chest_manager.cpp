@@ -90,12 +90,18 @@ MysteryChestPackageRewards MysteryChestManager::OpenChestPackage(
   _unopenedChests -= package.Quantity();
 
   MysteryChestPackageRewards result;
-  const CollectionRewardsTracker tracker;
-  const ChestPayoutRewards payouts = DrawPayouts(package.Quantity());
-  for (const auto& payout : payouts) result.AddRewards(payout->Apply(_roomId));
-  ReportOpening(package, payouts, tracker);
-  result.WinPatternCompletionRewards = tracker.WinPatternCompletionRewards();
-  BroadcastGameEvents(payouts);
+  const auto tracker = New<CollectionRewardsTracker>();
+  try {
+    const ChestPayoutRewards payouts = DrawPayouts(package.Quantity());
+    for (const auto& payout : payouts) result.AddRewards(payout->Apply(_roomId));
+    ReportOpening(package, payouts, *tracker);
+    result.WinPatternCompletionRewards = tracker->WinPatternCompletionRewards();
+    tracker->Dispose();
+    BroadcastGameEvents(payouts);
+  } catch (...) {
+    tracker->Dispose();
+    throw;
+  }
   return result;
 }
 

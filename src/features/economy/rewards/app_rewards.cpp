@@ -19,7 +19,7 @@ std::string Text(std::string_view key) {
 }
 
 auto LoadCustomization(int customizationId) {
-  return Game::Customization::GameCustomizationManagerLocator::GetManager()->LoadByCustomizationId(
+  return Game::GameCustomization::GameCustomizationManagerLocator::GetManager()->LoadByCustomizationId(
       customizationId);
 }
 

@@ -1,0 +1,258 @@
+#include "features/cosmetics/game_customization_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/static.h"
+#include "client/change_events/change_events.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/user_info.h"
+#include "core/events/event_manager.h"
+#include "core/time/time_utils.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/rooms/room.h"
+#include "game/shell/user/app_user_stats.h"
+#include "protocol/messages/features/customization.gen.h"
+
+namespace Tarnix::Game::GameCustomization {
+namespace {
+
+using Tarnix::Events::EventManager;
+
+Static<Ref<IGameCustomizationManager>> installedManager;
+
+/// Names compare without regard to case, as a player reads them.
+bool NameBefore(const std::string& a, const std::string& b) {
+  return std::ranges::lexicographical_compare(a, b, [](unsigned char x, unsigned char y) {
+    return std::tolower(x) < std::tolower(y);
+  });
+}
+
+void QueueIntroSeen(int categoryId, int gameCustomizationId) {
+  Core::QueueEvent(
+      New<GameCustomizationIntroViewSeenChangeEventMessage>(categoryId, gameCustomizationId));
+}
+
+}  // namespace
+
+GameCustomizationManager::GameCustomizationManager(Ref<GameCustomizationCategoryList> categories,
+                                                   Ref<GameCustomizationList> catalogue,
+                                                   Ref<UserGameCustomizationList> owned)
+    : _gameCustomizationCategoryList(std::move(categories)),
+      _gameCustomizationList(std::move(catalogue)),
+      _userGameCustomizationList(std::move(owned)) {
+  Core::GameContextController::OnGameContextUpdated() +=
+      BindWeak(this, &GameCustomizationManager::HandleOnGameContextUpdated);
+}
+
+void GameCustomizationManager::Dispose() {
+  Core::GameContextController::OnGameContextUpdated() -=
+      BindWeak(this, &GameCustomizationManager::HandleOnGameContextUpdated);
+}
+
+void GameCustomizationManager::HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  if (updatedKeys.Contains(GameCustomizationCategoryList::kGameCustomizationCategoryListPropertyName) ||
+      updatedKeys.Contains(GameCustomizationList::kGameCustomizationListPropertyName) ||
+      updatedKeys.Contains(UserGameCustomizationList::kUserGameCustomizationListPropertyName)) {
+    _cachedSortedGameCustomizationsByCategory.clear();
+  }
+}
+
+bool GameCustomizationManager::GameCustomizationEnabledForUser() const {
+  const auto constants = AppConstants::Instance();
+  return constants->GameCustomizationEnabled() &&
+         Core::UserInfo::Instance()->Level() >= constants->GameCustomizationMinLevel();
+}
+
+int GameCustomizationManager::GetDefaultCustomizationId(int categoryType) const {
+  const auto category = _gameCustomizationCategoryList->LoadByCategoryId(categoryType);
+  return category ? category->DefaultGameCustomizationId() : 0;
+}
+
+Ref<IGameCustomization> GameCustomizationManager::LoadByCustomizationId(int customizationId) const {
+  return _gameCustomizationList->LoadByCustomizationId(customizationId);
+}
+
+Ref<IGameCustomization> GameCustomizationManager::LoadDefaultGameCustomization(int category) const {
+  const int defaultId = GetDefaultCustomizationId(category);
+  if (defaultId > 0) {
+    if (auto item = LoadByCustomizationId(defaultId); IsValid(item)) return item;
+  }
+  return DefaultGameCustomizationFactory::GetDefaultGameCustomization(category);
+}
+
+Ref<IGameCustomization> GameCustomizationManager::LoadByCustomizationIdWithCategory(
+    int customizationId, int category) const {
+  auto item = LoadByCustomizationId(customizationId);
+  if (IsValid(item) && item->Category() == category) return item;
+  return LoadDefaultGameCustomization(category);
+}
+
+bool GameCustomizationManager::UserOwnsGameCustomization(int customizationId) const {
+  return IsValid(LoadByCustomizationId(customizationId)) &&
+         _userGameCustomizationList->HasCustomization(customizationId);
+}
+
+bool GameCustomizationManager::UserCanUseGameCustomization(int customizationId) const {
+  const auto item = LoadByCustomizationId(customizationId);
+  if (!IsValid(item)) return false;
+  return item->FreeToUse() || _userGameCustomizationList->HasCustomization(customizationId) ||
+         customizationId == GetDefaultCustomizationId(item->Category());
+}
+
+Ref<IGameCustomization> GameCustomizationManager::SelectedGameCustomization(int category) const {
+  int selected = AppUserStats::Instance()->SelectedGameCustomization(category);
+  if (!UserCanUseGameCustomization(selected)) selected = 0;
+  return LoadByCustomizationIdWithCategory(selected, category);
+}
+
+bool GameCustomizationManager::SelectGameCustomization(int customizationId, int category) {
+  if (!UserCanUseGameCustomization(customizationId)) return false;
+  const auto item = LoadByCustomizationIdWithCategory(customizationId, category);
+  const int stored = customizationId == GetDefaultCustomizationId(category) ? 0 : customizationId;
+  AppUserStats::Instance()->SetGameCustomization(item->Category(), stored);
+  EventManager::Broadcast(GameCustomizationSelectionUpdatedEvent(category, stored));
+  return true;
+}
+
+void GameCustomizationManager::DropCachedList(int category) {
+  std::erase_if(_cachedSortedGameCustomizationsByCategory,
+                [category](const auto& entry) { return entry.first == category; });
+}
+
+void GameCustomizationManager::AddGameCustomization(int customizationId) {
+  if (UserOwnsGameCustomization(customizationId)) return;
+  _userGameCustomizationList->GainCustomization(customizationId, Core::TimeUtils::Now());
+  DropCachedList(LoadByCustomizationId(customizationId)->Category());
+  AppUserStats::Instance()->SetHasNewGameCustomization(true);
+  EventManager::Broadcast(GameCustomizationInventoryChangedEvent());
+}
+
+int64_t GameCustomizationManager::GetUserGameCustomizationGainedTime(int customizationId) const {
+  const auto owned = _userGameCustomizationList->LoadCustomizationById(customizationId);
+  return owned ? owned->GainedTime() : 0;
+}
+
+const GameCustomizationCategories& GameCustomizationManager::GetSortedGameCustomizationCategories()
+    const {
+  return _gameCustomizationCategoryList->SortedCategories();
+}
+
+const GameCustomizations& GameCustomizationManager::GetSortedGameCustomizations(int category) {
+  auto& cache = _cachedSortedGameCustomizationsByCategory;
+  const auto hit =
+      std::ranges::find_if(cache, [category](const auto& entry) { return entry.first == category; });
+  if (hit != cache.end()) {
+    std::rotate(cache.begin(), hit, hit + 1);
+    return cache.front().second;
+  }
+
+  const int defaultId = GetDefaultCustomizationId(category);
+  GameCustomizations items;
+  for (const auto& item : _gameCustomizationList->GetGameCustomizationsWithCategory(category)) {
+    if (!item->HideIfUnowned() || UserOwnsGameCustomization(item->Id())) items.push_back(item);
+  }
+  std::ranges::stable_sort(items, [&](const auto& a, const auto& b) {
+    const bool aDefault = a->Id() == defaultId;
+    const bool bDefault = b->Id() == defaultId;
+    if (aDefault != bDefault) return aDefault;
+    const bool aUsable = UserCanUseGameCustomization(a->Id());
+    const bool bUsable = UserCanUseGameCustomization(b->Id());
+    if (aUsable != bUsable) return aUsable;
+    if (a->DisplayPriority() != b->DisplayPriority())
+      return a->DisplayPriority() < b->DisplayPriority();
+    return NameBefore(a->Name(), b->Name());
+  });
+
+  if (static_cast<int>(cache.size()) >= kNumCachedSortedGameCustomizationsByCategory)
+    cache.pop_back();
+  cache.insert(cache.begin(), {category, std::move(items)});
+  return cache.front().second;
+}
+
+Ref<IGameCustomization> GameCustomizationManager::GetSelectedGameCustomizationToDisplay() const {
+  const auto& categories = GetSortedGameCustomizationCategories();
+  if (categories.empty()) return NullGameCustomization::Instance();
+  for (const auto& category : categories) {
+    const auto selected = SelectedGameCustomization(category->Id());
+    if (selected->Id() != category->DefaultGameCustomizationId()) return selected;
+  }
+  return SelectedGameCustomization(categories.front()->Id());
+}
+
+std::vector<int> GameCustomizationManager::GetAllIntroRewardGameCustomizationIds() const {
+  std::vector<int> ids;
+  for (const auto& category : GetSortedGameCustomizationCategories()) {
+    const int id = category->IntroRewardGameCustomizationId();
+    if (IsValid(LoadByCustomizationId(id))) ids.push_back(id);
+  }
+  return ids;
+}
+
+void GameCustomizationManager::ShowIntroViewIfNecessary() {
+  if (!GameCustomizationEnabledForUser()) return;
+  const std::vector<int> ids = GetAllIntroRewardGameCustomizationIds();
+  std::vector<int> unowned;
+  for (const int id : ids) {
+    if (!UserOwnsGameCustomization(id)) unowned.push_back(id);
+  }
+  if (unowned.empty()) return;
+
+  // TODO(cosmetics): present GameCustomizationIntroViewController (every intro item still
+  // unowned) or one GameCustomizationIndividualIntroRewardViewController per unowned item, in the
+  // background. Until those dialogs exist their dismissal runs at once.
+  if (unowned.size() == ids.size()) {
+    HandleIntroViewShown();
+    return;
+  }
+  for (const int id : unowned) HandleIndividualIntroRewardViewShown(id);
+}
+
+void GameCustomizationManager::HandleIntroViewShown() {
+  const std::vector<int> ids = GetAllIntroRewardGameCustomizationIds();
+  if (ids.empty()) return;
+  for (const int id : ids) AddGameCustomization(id);
+  QueueIntroSeen(0, 0);
+}
+
+void GameCustomizationManager::HandleIndividualIntroRewardViewShown(int gameCustomizationId) {
+  AddGameCustomization(gameCustomizationId);
+  const auto item = LoadByCustomizationId(gameCustomizationId);
+  QueueIntroSeen(item->Category(), item->Id());
+}
+
+bool GameCustomizationManager::UserHasUnseenGameCustomization() const {
+  return AppUserStats::Instance()->HasNewGameCustomization();
+}
+
+void GameCustomizationManager::HandleSelectionViewShown() {
+  AppUserStats::Instance()->SetHasNewGameCustomization(false);
+}
+
+namespace GameCustomizationManagerLocator {
+
+void SetManager(Ref<IGameCustomizationManager> manager) {
+  *installedManager = std::move(manager);
+}
+
+Ref<IGameCustomizationManager> GetManager() {
+  return *installedManager;
+}
+
+}  // namespace GameCustomizationManagerLocator
+
+inline namespace IGameCustomizationManagerExtensions {
+
+Ref<IGameCustomization> SelectedGameCustomizationForRoom(const IGameCustomizationManager& manager,
+                                                         CategoryType category,
+                                                         const Ref<IRoom>& room) {
+  if (room) {
+    if (const auto overrideId = room->GameCustomizationOverride(static_cast<int>(category)))
+      return manager.LoadByCustomizationId(*overrideId);
+  }
+  return manager.SelectedGameCustomization(static_cast<int>(category));
+}
+
+}  // namespace IGameCustomizationManagerExtensions
+
+}  // namespace Tarnix::Game::GameCustomization
