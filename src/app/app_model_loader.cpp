@@ -123,22 +123,22 @@ void AppGameContextModelLoader::LoadProgression() {
 
   {
     using namespace Collectibles;
-    const auto levels = DisposeLater(Load(New<CollectionLevelMap>(),
-                                          CollectionLevelMap::kCollectionLevelMapPropertyName, SDV,
-                                          kOptional));
+    const auto levels =
+        DisposeLater(Load(New<CollectionLevelMap>(),
+                          CollectionLevelMap::kCollectionLevelMapPropertyName, SDV, kOptional));
     const auto patternRewards = DisposeLater(
         Load(New<CollectionLevelRewardMap>(),
              CollectionLevelRewardMap::kCollectionLevelRewardMapPropertyName, System, kOptional));
-    const auto completionRewards = DisposeLater(Load(
-        New<CompletionCollectionLevelRewardMap>(),
-        CompletionCollectionLevelRewardMap::kCompletionCollectionLevelRewardMapPropertyName, SDV,
-        kOptional));
-    const auto owned = New<UserRoomCollectionMap>(
-        UserRoomCollectionConstants::kDefaultLowestCollectionLevel,
-        UserRoomCollectionConstants::kMaxCollectibleId,
-        UserRoomCollectionConstants::kInitialCollectibleIds);
-    const auto manager = CollectibleManager::Create(levels, patternRewards, completionRewards, owned,
-                                                    Bingo::WinPatternList::Instance());
+    const auto completionRewards = DisposeLater(
+        Load(New<CompletionCollectionLevelRewardMap>(),
+             CompletionCollectionLevelRewardMap::kCompletionCollectionLevelRewardMapPropertyName,
+             SDV, kOptional));
+    const auto owned =
+        New<UserRoomCollectionMap>(UserRoomCollectionConstants::kDefaultLowestCollectionLevel,
+                                   UserRoomCollectionConstants::kMaxCollectibleId,
+                                   UserRoomCollectionConstants::kInitialCollectibleIds);
+    const auto manager = CollectibleManager::Create(levels, patternRewards, completionRewards,
+                                                    owned, Bingo::WinPatternList::Instance());
     CollectibleManagerFactory::SetManager(manager);
     DisposeLater(owned);
     DisposeLater(manager);
@@ -175,11 +175,11 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
         New<GameCustomizationCategoryList>(),
         GameCustomizationCategoryList::kGameCustomizationCategoryListPropertyName, SDV, kOptional));
     const auto catalogue = DisposeLater(
-        Load(New<GameCustomizationList>(), GameCustomizationList::kGameCustomizationListPropertyName,
-             SDV, kOptional));
-    const auto owned = DisposeLater(Load(
-        New<UserGameCustomizationList>(),
-        UserGameCustomizationList::kUserGameCustomizationListPropertyName, User, kOptional));
+        Load(New<GameCustomizationList>(),
+             GameCustomizationList::kGameCustomizationListPropertyName, SDV, kOptional));
+    const auto owned = DisposeLater(
+        Load(New<UserGameCustomizationList>(),
+             UserGameCustomizationList::kUserGameCustomizationListPropertyName, User, kOptional));
     const auto manager = New<GameCustomizationManager>(categories, catalogue, owned);
     GameCustomizationManagerLocator::SetManager(manager);
     DisposeLater(manager);

@@ -34,7 +34,8 @@ bool MultipleCollectionLevelsEnabledMatcher::Matches() const {
 }
 
 void MultipleCollectionLevelsIntroStateMachineBehaviour::OnStateEnter(Animator&,
-                                                                      const AnimatorStateInfo&, int) {
+                                                                      const AnimatorStateInfo&,
+                                                                      int) {
   CollectibleManagerFactory::GetManager()->ShowMultipleCollectionLevelsIntroIfNecessary();
 }
 

@@ -13,10 +13,11 @@ namespace Tarnix::Game::Collectibles {
 class CollectibleMysteryChestPayoutPoolModifier final
     : public MysteryChest::IMysteryChestPayoutPoolModifier {
  public:
-  CollectibleMysteryChestPayoutPoolModifier(int roomId,
-                                            OrderedMap<int, int> mysteryChestCollectibleWeightOverrides)
+  CollectibleMysteryChestPayoutPoolModifier(
+      int roomId, OrderedMap<int, int> mysteryChestCollectibleWeightOverrides)
       : _roomId(roomId),
-        _mysteryChestCollectibleWeightOverrides(std::move(mysteryChestCollectibleWeightOverrides)) {}
+        _mysteryChestCollectibleWeightOverrides(std::move(mysteryChestCollectibleWeightOverrides)) {
+  }
 
   /// A new list when anything changed; the given one is never changed.
   MysteryChest::ChestPayouts ModifyPayoutPoolBeforeSelect(

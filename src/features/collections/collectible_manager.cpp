@@ -1,6 +1,7 @@
 #include "features/collections/collectible_manager.h"
 
 #include <algorithm>
+
 #include "base/errors.h"
 #include "base/format.h"
 #include "base/static.h"
@@ -24,7 +25,8 @@ Static<Ref<ICollectibleManager>> installedManager;
 }  // namespace
 
 std::string CollectibleInferredIcon::Icon() const {
-  if (!_icon) _icon = Format(AppConstants::Instance()->CollectionIconFormat(), _collectibleId, _roomId);
+  if (!_icon)
+    _icon = Format(AppConstants::Instance()->CollectionIconFormat(), _collectibleId, _roomId);
   return *_icon;
 }
 
@@ -47,7 +49,8 @@ CollectibleManager::CollectibleManager(
       _completionCollectionLevelRewardMap(std::move(completionCollectionLevelRewardMap)),
       _userCollectionDataProvider(std::move(userCollectionDataProvider)),
       _winPatternDataProvider(std::move(winPatternDataProvider)),
-      _winPatternModel(New<Bingo::WinPatternModel>(_winPatternDataProvider->CollectionWinPatterns())) {}
+      _winPatternModel(
+          New<Bingo::WinPatternModel>(_winPatternDataProvider->CollectionWinPatterns())) {}
 
 Ref<CollectibleManager> CollectibleManager::Create(
     Ref<ICollectionLevelMap> collectionLevelMap,
@@ -154,7 +157,8 @@ int CollectibleManager::OwnedAt(int roomId, const ICollectionLevel& level) const
   int initialCopies = 0;
   for (const int id : _userCollectionDataProvider->InitialCollectibleIds())
     initialCopies += _userCollectionDataProvider->GetCollectibleIdOwnedCount(roomId, id);
-  return std::max(0, _userCollectionDataProvider->GetCollectiblesOwnedCount(roomId) - initialCopies);
+  return std::max(0,
+                  _userCollectionDataProvider->GetCollectiblesOwnedCount(roomId) - initialCopies);
 }
 
 int CollectibleManager::PossibleAt(const ICollectionLevel& level) const {
@@ -264,8 +268,8 @@ bool CollectibleManager::IncrementCollectibleIdOwnedCount(int roomId, int level,
   }
 
   if (CopiesAt(roomId, *target, collectibleId) >= target->CollectiblesRequired()) return false;
-  if (!_userCollectionDataProvider->IncrementCollectibleIdOwnedCount(
-          roomId, level, collectibleId, *GetLowestCollectionLevel()))
+  if (!_userCollectionDataProvider->IncrementCollectibleIdOwnedCount(roomId, level, collectibleId,
+                                                                     *GetLowestCollectionLevel()))
     return false;
 
   PayCompletedWinPatterns(roomId, level, collectibleId);
@@ -275,9 +279,8 @@ bool CollectibleManager::IncrementCollectibleIdOwnedCount(int roomId, int level,
 void CollectibleManager::PayCompletedWinPatterns(int roomId, int level, int collectibleId) {
   const auto target = GetCollectionLevel(level);
   const auto model = _winPatternModel;
-  const Bingo::SetTileIndexWinPatternResult result =
-      model->GetWinningPatternsCompletedByTileIndex(FullyOwnedMask(roomId, *target),
-                                                    collectibleId - 1);
+  const Bingo::SetTileIndexWinPatternResult result = model->GetWinningPatternsCompletedByTileIndex(
+      FullyOwnedMask(roomId, *target), collectibleId - 1);
 
   std::vector<std::pair<int, CollectionLevelRewards>> tables;
   for (const auto& each : GetSortedCollectionLevels()) {
@@ -341,14 +344,14 @@ std::vector<Ref<ICollectionLevelReward>> CollectibleManager::GetEarnedCompletion
   const bool multiple = MultipleCollectionLevelsEnabled();
   for (const auto& collection : _userCollectionDataProvider->UserRoomCollections()) {
     const int roomId = collection->RoomId();
-    const auto upTo = multiple ? GetCollectionLevel(collection->CurrentLevel())
-                               : GetLowestCollectionLevel();
+    const auto upTo =
+        multiple ? GetCollectionLevel(collection->CurrentLevel()) : GetLowestCollectionLevel();
     CollectionLevelRewards carried;
     for (const auto& level : GetSortedCollectionLevels()) {
       if (level->Level() > upTo->Level()) break;
       if (level->Level() == upTo->Level() && !IsCompleteAt(roomId, *level)) break;
-      auto table = _completionCollectionLevelRewardMap->GetCollectionLevelRewards(roomId,
-                                                                                  level->Level());
+      auto table =
+          _completionCollectionLevelRewardMap->GetCollectionLevelRewards(roomId, level->Level());
       if (!table.empty()) carried = std::move(table);
       for (const auto& [sequence, reward] : carried) earned.push_back(reward);
     }
@@ -360,7 +363,8 @@ bool CollectibleManager::HasDailyBonusCompletionReward(int roomId, int level) co
   CollectionLevelRewards carried;
   for (const auto& each : GetSortedCollectionLevels()) {
     if (each->Level() > level) break;
-    auto table = _completionCollectionLevelRewardMap->GetCollectionLevelRewards(roomId, each->Level());
+    auto table =
+        _completionCollectionLevelRewardMap->GetCollectionLevelRewards(roomId, each->Level());
     if (!table.empty()) carried = std::move(table);
   }
   for (const auto& [sequence, reward] : carried) {

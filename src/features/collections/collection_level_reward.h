@@ -4,9 +4,9 @@
 
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
+#include "features/economy/rewards/reward_group.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/features/collectibles.gen.h"
-#include "features/economy/rewards/reward_group.h"
 
 // What a collection pays per room, level and sequence number: for each completed win pattern (with
 // each round's game data) and for completing a level.

@@ -28,7 +28,8 @@ class IUserRoomCollection : public virtual Object {
   virtual int GetCollectibleIdOwnedCount(int collectibleId) const = 0;
   virtual bool IncrementCollectibleIdOwnedCount(int collectibleId) = 0;
   /// Starts the level over with only the given counts.
-  virtual void UpdateToNewLevel(int level, const OrderedMap<int, int>& initialCollectibleIdCounts) = 0;
+  virtual void UpdateToNewLevel(int level,
+                                const OrderedMap<int, int>& initialCollectibleIdCounts) = 0;
 };
 
 class IUserCollectionDataProvider : public virtual Object {

@@ -92,8 +92,8 @@ BallGameCustomization::BallGameCustomization(Ref<GameCustomizationMessage> messa
   size_t start = 0;
   while (true) {
     const size_t comma = colors.find(',', start);
-    _colors.push_back(Core::ColorUtils::HexStringToColor(
-        std::string_view(colors).substr(start, comma == std::string::npos ? comma : comma - start)));
+    _colors.push_back(Core::ColorUtils::HexStringToColor(std::string_view(colors).substr(
+        start, comma == std::string::npos ? comma : comma - start)));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
@@ -222,10 +222,14 @@ namespace DefaultGameCustomizationFactory {
 
 Ref<IGameCustomization> GetDefaultGameCustomization(int category) {
   switch (static_cast<CategoryType>(category)) {
-    case CategoryType::Ball: return DefaultBallGameCustomization::Instance();
-    case CategoryType::Daub: return DefaultDaubGameCustomization::Instance();
-    case CategoryType::Card: return DefaultCardGameCustomization::Instance();
-    case CategoryType::VoicePack: return DefaultVoicePackGameCustomization::Instance();
+    case CategoryType::Ball:
+      return DefaultBallGameCustomization::Instance();
+    case CategoryType::Daub:
+      return DefaultDaubGameCustomization::Instance();
+    case CategoryType::Card:
+      return DefaultCardGameCustomization::Instance();
+    case CategoryType::VoicePack:
+      return DefaultVoicePackGameCustomization::Instance();
   }
   return NullGameCustomization::Instance();
 }

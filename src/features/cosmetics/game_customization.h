@@ -159,7 +159,10 @@ class DefaultGameCustomization : public FixedGameCustomization {
  public:
   DefaultGameCustomization(CategoryType category, const char* imageKey, const char* nameKey,
                            const char* descriptionKey)
-      : _category(category), _imageKey(imageKey), _nameKey(nameKey), _descriptionKey(descriptionKey) {}
+      : _category(category),
+        _imageKey(imageKey),
+        _nameKey(nameKey),
+        _descriptionKey(descriptionKey) {}
 
   std::string DisplayImage() const override;
   std::string Name() const override;

@@ -23,9 +23,8 @@ Static<Ref<IGameCustomizationManager>> installedManager;
 
 /// Names compare without regard to case, as a player reads them.
 bool NameBefore(const std::string& a, const std::string& b) {
-  return std::ranges::lexicographical_compare(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) < std::tolower(y);
-  });
+  return std::ranges::lexicographical_compare(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
 }
 
 void QueueIntroSeen(int categoryId, int gameCustomizationId) {
@@ -50,8 +49,10 @@ void GameCustomizationManager::Dispose() {
       BindWeak(this, &GameCustomizationManager::HandleOnGameContextUpdated);
 }
 
-void GameCustomizationManager::HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys) {
-  if (updatedKeys.Contains(GameCustomizationCategoryList::kGameCustomizationCategoryListPropertyName) ||
+void GameCustomizationManager::HandleOnGameContextUpdated(
+    const Core::GameContextData& updatedKeys) {
+  if (updatedKeys.Contains(
+          GameCustomizationCategoryList::kGameCustomizationCategoryListPropertyName) ||
       updatedKeys.Contains(GameCustomizationList::kGameCustomizationListPropertyName) ||
       updatedKeys.Contains(UserGameCustomizationList::kUserGameCustomizationListPropertyName)) {
     _cachedSortedGameCustomizationsByCategory.clear();
@@ -140,8 +141,8 @@ const GameCustomizationCategories& GameCustomizationManager::GetSortedGameCustom
 
 const GameCustomizations& GameCustomizationManager::GetSortedGameCustomizations(int category) {
   auto& cache = _cachedSortedGameCustomizationsByCategory;
-  const auto hit =
-      std::ranges::find_if(cache, [category](const auto& entry) { return entry.first == category; });
+  const auto hit = std::ranges::find_if(
+      cache, [category](const auto& entry) { return entry.first == category; });
   if (hit != cache.end()) {
     std::rotate(cache.begin(), hit, hit + 1);
     return cache.front().second;

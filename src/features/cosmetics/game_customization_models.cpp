@@ -53,10 +53,14 @@ namespace {
 
 Ref<IGameCustomization> MakeItem(const Ref<GameCustomizationMessage>& record) {
   switch (static_cast<CategoryType>(record->category)) {
-    case CategoryType::Ball: return New<BallGameCustomization>(record);
-    case CategoryType::Daub: return New<DaubGameCustomization>(record);
-    case CategoryType::Card: return New<CardGameCustomization>(record);
-    case CategoryType::VoicePack: return New<VoicePackGameCustomization>(record);
+    case CategoryType::Ball:
+      return New<BallGameCustomization>(record);
+    case CategoryType::Daub:
+      return New<DaubGameCustomization>(record);
+    case CategoryType::Card:
+      return New<CardGameCustomization>(record);
+    case CategoryType::VoicePack:
+      return New<VoicePackGameCustomization>(record);
   }
   return New<GameCustomization>(record);
 }

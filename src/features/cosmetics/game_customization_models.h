@@ -6,8 +6,8 @@
 
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
-#include "protocol/messages/features/customization.gen.h"
 #include "features/cosmetics/game_customization.h"
+#include "protocol/messages/features/customization.gen.h"
 
 // The three models of the cosmetic items: the categories, the catalogue and what the player owns.
 namespace Tarnix::Game::GameCustomization {

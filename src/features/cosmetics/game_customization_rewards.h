@@ -13,7 +13,8 @@ class GameCustomizationRewardHandler final : public Rewards::IRewardHandler {
  public:
   Rewards::DescriptorList GrantReward(const Rewards::RewardQuantity& rewardQuantity) override;
   /// An owned item is described only when it was gained during a running event.
-  Rewards::DescriptorList GetRewardDescriptor(const Rewards::RewardQuantity& rewardQuantity) override;
+  Rewards::DescriptorList GetRewardDescriptor(
+      const Rewards::RewardQuantity& rewardQuantity) override;
 };
 
 /// A state of the room's graph: it warns once when an item that the round would show isn't

@@ -20,20 +20,21 @@ struct CollectionModels {
 inline CollectionModels InstallCollectibleManager(Core::GameContextController& context) {
   using namespace Game::Collectibles;
   using Core::CacheDataType;
-  CollectionModels models{New<CollectionLevelMap>(), New<CollectionLevelRewardMap>(),
-                          New<CompletionCollectionLevelRewardMap>(),
-                          New<UserRoomCollectionMap>(
-                              UserRoomCollectionConstants::kDefaultLowestCollectionLevel,
-                              UserRoomCollectionConstants::kMaxCollectibleId,
-                              UserRoomCollectionConstants::kInitialCollectibleIds),
-                          nullptr};
+  CollectionModels models{
+      New<CollectionLevelMap>(), New<CollectionLevelRewardMap>(),
+      New<CompletionCollectionLevelRewardMap>(),
+      New<UserRoomCollectionMap>(UserRoomCollectionConstants::kDefaultLowestCollectionLevel,
+                                 UserRoomCollectionConstants::kMaxCollectibleId,
+                                 UserRoomCollectionConstants::kInitialCollectibleIds),
+      nullptr};
   models.levels->InitGameContextModel(context, "CollectionLevelList", CacheDataType::SDV, true);
-  models.patternRewards->InitGameContextModel(context, "BingoGameData", CacheDataType::System, true);
+  models.patternRewards->InitGameContextModel(context, "BingoGameData", CacheDataType::System,
+                                              true);
   models.completionRewards->InitGameContextModel(context, "CompletionCollectionLevelReward",
                                                  CacheDataType::SDV, true);
-  models.manager = CollectibleManager::Create(models.levels, models.patternRewards,
-                                              models.completionRewards, models.owned,
-                                              Game::Bingo::WinPatternList::Instance());
+  models.manager =
+      CollectibleManager::Create(models.levels, models.patternRewards, models.completionRewards,
+                                 models.owned, Game::Bingo::WinPatternList::Instance());
   CollectibleManagerFactory::SetManager(models.manager);
   models.owned->InitGameContextModel(context, "UserRoomCollectibles", CacheDataType::User, true);
   return models;
@@ -53,8 +54,10 @@ inline CustomizationModels InstallGameCustomizationManager(Core::GameContextCont
                              New<UserGameCustomizationList>(), nullptr};
   models.categories->InitGameContextModel(context, "GameCustomizationCategoryList",
                                           CacheDataType::SDV, true);
-  models.catalogue->InitGameContextModel(context, "GameCustomizationList", CacheDataType::SDV, true);
-  models.owned->InitGameContextModel(context, "UserGameCustomizationList", CacheDataType::User, true);
+  models.catalogue->InitGameContextModel(context, "GameCustomizationList", CacheDataType::SDV,
+                                         true);
+  models.owned->InitGameContextModel(context, "UserGameCustomizationList", CacheDataType::User,
+                                     true);
   models.manager = New<GameCustomizationManager>(models.categories, models.catalogue, models.owned);
   GameCustomizationManagerLocator::SetManager(models.manager);
   return models;

@@ -19,8 +19,8 @@ std::string Text(std::string_view key) {
 }
 
 auto LoadCustomization(int customizationId) {
-  return Game::GameCustomization::GameCustomizationManagerLocator::GetManager()->LoadByCustomizationId(
-      customizationId);
+  return Game::GameCustomization::GameCustomizationManagerLocator::GetManager()
+      ->LoadByCustomizationId(customizationId);
 }
 
 std::string ClassName(const IReward& reward) {
