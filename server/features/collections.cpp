@@ -1,0 +1,179 @@
+#include "server/features/collections.h"
+
+#include <algorithm>
+#include <map>
+
+#include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "server/features/core.h"
+#include "server/features/player.h"
+#include "server/features/rooms.h"
+#include "server/features/wallet.h"
+
+namespace Tarnix::Server {
+namespace {
+
+constexpr int kMaxCollectibleId = 25;
+constexpr int kInitialCollectibleId = 13;
+
+const GameModel<CollectionLevelListMessage> kLevels{"CollectionLevelList",
+                                                    "collection_levels.yaml"};
+const GameModel<CollectionLevelRewardListMessage> kCompletionRewards{
+    "CompletionCollectionLevelReward", "completion_collection_level_rewards.yaml"};
+const GameModel<CollectionLevelRewardListMessage> kPatternRewards{kUnpublished,
+                                                                  "pattern_rewards.yaml"};
+const GameModel<IntToIntDictionaryMessage> kCollectibleWeights{kUnpublished,
+                                                               "collectible_weights.yaml"};
+const UserModel<UserRoomCollectionListMessage> kCollections{"UserRoomCollectibles"};
+
+/// One room's card as the client scores it.
+class Card {
+ public:
+  Card(Call& call, int roomId) : _call(call), _roomId(roomId) {
+    for (const auto& level : call.Get(kLevels).values)
+      _required[level->level] = level->collectiblesRequired;
+    for (const auto& record : call.Edit(kCollections).values) {
+      if (record->roomId == roomId) _record = record;
+    }
+  }
+
+  int Lowest() const { return _required.empty() ? 0 : _required.begin()->first; }
+  int Required(int level) const {
+    const auto found = _required.find(level);
+    return found == _required.end() ? 0 : found->second;
+  }
+  int Next(int level) const {
+    const auto next = _required.upper_bound(level);
+    return next == _required.end() ? level : next->first;
+  }
+  int Stored() const { return _record ? _record->currentLevel : 1; }
+
+  bool MultipleLevelsEnabled() const {
+    return _required.size() >= 2 &&
+           _call.User().level >= _call.Get(kAppConstants).multipleCollectionLevelsMinLevel &&
+           UserStat(_call, "Collections", "MultipleCollectionLevelsIntroViewSeen") != 0;
+  }
+
+  int Copies(int level, int id) const {
+    if (level < Stored() || id == kInitialCollectibleId) return Required(level);
+    if (level > Stored() || !_record || !_record->collectibleCounts) return 0;
+    return _record->collectibleCounts->data.GetOr(id, 0);
+  }
+
+  bool IsComplete(int level) const {
+    for (int id = 1; id <= kMaxCollectibleId; ++id) {
+      if (Copies(level, id) < Required(level)) return false;
+    }
+    return true;
+  }
+
+  int Current() const {
+    if (!MultipleLevelsEnabled()) return Lowest();
+    return IsComplete(Stored()) ? Next(Stored()) : Stored();
+  }
+
+  uint32_t Mask(int level) const {
+    uint32_t mask = 0;
+    for (int id = 1; id <= kMaxCollectibleId; ++id) {
+      if (Copies(level, id) >= Required(level)) mask |= 1u << (id - 1);
+    }
+    return mask;
+  }
+
+  /// The client's increment, step for step.
+  bool Increment(int level, int id) {
+    if (id < 1 || id > kMaxCollectibleId) return false;
+    if (level != Stored()) {
+      if (!IsComplete(Stored()) || level != Next(Stored())) return false;
+      if (_record) Restart(level);
+    }
+    if (Copies(level, id) >= Required(level)) return false;
+    if (!_record) {
+      if (level != Lowest()) return false;
+      _record = New<UserRoomCollectionMessage>();
+      _record->roomId = _roomId;
+      _call.Edit(kCollections).values.push_back(_record);
+      Restart(level);
+    }
+    if (!_record->collectibleCounts) return false;
+    ++_record->collectibleCounts->data[id];
+    return true;
+  }
+
+ private:
+  void Restart(int level) {
+    _record->currentLevel = level;
+    _record->collectibleCounts = New<IntToIntDictionaryMessage>();
+    _record->collectibleCounts->data[kInitialCollectibleId] = Required(level);
+  }
+
+  Call& _call;
+  int _roomId;
+  std::map<int, int> _required;
+  Ref<UserRoomCollectionMessage> _record;
+};
+
+/// The reward of the highest level up to `level` that has one for the number.
+Ref<CollectionLevelRewardMessage> PatternReward(Call& call, int level, int sequence) {
+  Ref<CollectionLevelRewardMessage> best;
+  for (const auto& reward : call.Get(kPatternRewards).values) {
+    if (reward->rewardSequenceNumber != sequence || reward->level > level) continue;
+    if (!best || reward->level >= best->level) best = reward;
+  }
+  return best;
+}
+
+/// Scores the collectibles of an opening as the client did, pays the patterns, and refuses an
+/// opening whose reported patterns differ.
+void CollectFromChests(Call& call, const OpenChestsChangeEventMessage& event) {
+  Card card(call, event.roomId);
+  std::vector<WinPatternMessage*> patterns;
+  for (const auto& pattern : call.Get(kWinPatterns).collectionWinPatterns)
+    patterns.push_back(pattern.Get());
+
+  std::vector<int> paid;
+  for (const auto& payout : event.payoutRewards) {
+    for (const int id : payout->rewardedCollectibleIds) {
+      const int level = card.Current();
+      if (!card.Increment(level, id)) continue;
+
+      const uint32_t mask = card.Mask(level);
+      const auto isComplete = [mask](const WinPatternMessage& pattern) {
+        return std::ranges::all_of(pattern.tileIndices,
+                                   [mask](int tile) { return (mask >> (tile & 31)) & 1u; });
+      };
+      const int total =
+          std::ranges::count_if(patterns, [&](auto* pattern) { return isComplete(*pattern); });
+      std::vector<WinPatternMessage*> byTile;
+      for (auto* pattern : patterns) {
+        if (isComplete(*pattern) && std::ranges::count(pattern->tileIndices, id - 1) > 0)
+          byTile.push_back(pattern);
+      }
+      int sequence = total - static_cast<int>(byTile.size());
+      for (auto* pattern : byTile) {
+        const auto reward = PatternReward(call, level, ++sequence);
+        if (!reward) continue;
+        Wallet::Grant(call, reward->rewardGroupMessage);
+        paid.push_back(pattern->winPatternId);
+      }
+    }
+  }
+
+  std::vector<int> reported;
+  for (const auto& pattern : event.completedWinPatterns) reported.push_back(pattern->winPatternId);
+  if (reported != paid) throw Refusal("Those collection patterns were not completed.");
+}
+const EventHandler<OpenChestsChangeEventMessage> kCollectFromChests{CollectFromChests, 10};
+
+}  // namespace
+
+Ref<CollectionLevelRewardListMessage> Collections::MakeLevelRewards(Call& call, int roomId) {
+  const auto rewards = CopyOf(call.Get(kPatternRewards));
+  for (const auto& reward : rewards->values) reward->roomId = roomId;
+  return rewards;
+}
+
+Ref<IntToIntDictionaryMessage> Collections::MakeCollectibleWeightOverrides(Call& call) {
+  return CopyOf(call.Get(kCollectibleWeights));
+}
+
+}  // namespace Tarnix::Server

@@ -1,0 +1,60 @@
+#include <algorithm>
+
+#include "protocol/messages/features/customization.gen.h"
+#include "server/features/core.h"
+#include "server/features/wallet.h"
+
+namespace Tarnix::Server {
+namespace {
+
+const GameModel<GameCustomizationCategoryListMessage> kCategories{"GameCustomizationCategoryList",
+                                                                  "customization_categories.yaml"};
+const GameModel<GameCustomizationListMessage> kCatalogue{"GameCustomizationList",
+                                                         "customizations.yaml"};
+const UserModel<UserGameCustomizationListMessage> kOwned{"UserGameCustomizationList"};
+
+bool IsInCatalogue(Call& call, int customizationId) {
+  return std::ranges::any_of(call.Get(kCatalogue).values,
+                             [&](const auto& item) { return item->id == customizationId; });
+}
+
+/// An item already owned keeps the time at which it was first gained.
+void Gain(Call& call, int customizationId) {
+  auto& owned = call.Edit(kOwned).values;
+  if (std::ranges::any_of(
+          owned, [&](const auto& record) { return record->customizationId == customizationId; }))
+    return;
+  owned.push_back(New<UserGameCustomizationMessage>(customizationId, call.Now()));
+}
+
+/// Category 0 is the general introduction, which grants every category's item; otherwise only that
+/// category's own item can be granted.
+void SeeIntroduction(Call& call, const GameCustomizationIntroViewSeenChangeEventMessage& event) {
+  bool granted = false;
+  for (const auto& category : call.Get(kCategories).values) {
+    if (event.categoryId != 0 &&
+        (category->id != event.categoryId ||
+         category->introRewardGameCustomizationId != event.gameCustomizationId)) {
+      continue;
+    }
+    if (!IsInCatalogue(call, category->introRewardGameCustomizationId)) continue;
+    Gain(call, category->introRewardGameCustomizationId);
+    granted = true;
+  }
+  if (!granted && event.categoryId != 0) throw Refusal("That item is no introduction's gift.");
+}
+const EventHandler<GameCustomizationIntroViewSeenChangeEventMessage> kSeeIntroduction{
+    SeeIntroduction};
+
+/// As on the client, an item won while the feature is closed to the player is dropped.
+const RewardHandler kCustomizationReward{
+    6, [](Call& call, int customizationId, int) {
+      const AppConstantsMessage& constants = call.Get(kAppConstants);
+      if (!constants.gameCustomizationEnabled ||
+          call.User().level < constants.gameCustomizationMinLevel)
+        return;
+      Gain(call, customizationId);
+    }};
+
+}  // namespace
+}  // namespace Tarnix::Server

@@ -1,0 +1,325 @@
+#include "client/context/game_context_controller.h"
+#include "features/collections/collectible_chest_payouts.h"
+#include "features/collections/collection_rewards_tracker.h"
+#include "features/economy/chests/mystery_chest_manager.h"
+#include "features/economy/chests/mystery_chest_payout_reward.h"
+#include "features/economy/currency/user_currency_manager.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/rooms/room_list.h"
+#include "game/shell/user/app_user_info.h"
+#include "game/shell/user/app_user_stats.h"
+#include "protocol/messages/features/mystery_chest.gen.h"
+#include "server/features/collections.h"
+#include "server/features/wallet.h"
+#include "tests/features/economy/feature_managers.h"
+#include "tests/support/client/client_test.h"
+#include "tools/message_yaml/message_yaml.h"
+
+namespace Tarnix::Game::Collectibles {
+namespace {
+
+using namespace Core;
+
+constexpr int kRoom = 1;
+constexpr int kCoins = 1;
+constexpr int kKeys = 4;
+constexpr int kCentre = 13;
+
+/// A completed pattern as the manager announced it.
+struct Completion {
+  int level;
+  int patternId;
+  int sequence;  // 0 without a reward
+  bool isCompletionReward;
+  bool operator==(const Completion&) const = default;
+};
+
+class CollectionsTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(GameContextController& context) override {
+    const auto currencies = New<Currency::CurrencyManager>();
+    currencies->InitGameContextModel(context);
+    Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
+    AppConstants::Instance()->InitGameContextModel(context, "AppConstants", CacheDataType::System,
+                                                   false);
+    AppUserInfo::Instance()->InitGameContextModel(context, "UserInfo", CacheDataType::User, false);
+    AppUserStats::Instance()->InitGameContextModel(context, "UserStats", CacheDataType::User,
+                                                   false);
+    Bingo::WinPatternList::Instance()->InitGameContextModel(context, "WinPatternList",
+                                                            CacheDataType::System, false);
+    RoomList::Instance()->InitGameContextModel(context, "RoomList", CacheDataType::SDV, false);
+    Rewards::RewardFactoryManager::SetFactory(
+        New<Rewards::AppRewardFactory>(New<Rewards::RewardFactory>()));
+    models = Testing::InstallCollectibleManager(context);
+  }
+
+  /// Starts the client with the rewards of a deal in the room, as a round would have them. Multiple
+  /// levels need the player's level and the intro seen.
+  void Start(bool multipleLevels = false) {
+    if (multipleLevels) server.WithPlayer([](Server::Call& call) { call.User().level = 5; });
+    StartClient();
+    if (multipleLevels) Manager().HandleMultipleCollectionLevelsIntroShown();
+    const auto deal = New<GameDataMessage>();
+    server.WithPlayer([&](Server::Call& call) {
+      deal->collectionLevelRewards = Server::Collections::MakeLevelRewards(call, kRoom);
+    });
+    models.patternRewards->SetData(deal);
+    models.patternRewards->HandleDataUpdated(deal);
+    Manager().WinPatternCompleted() +=
+        Closure([this](int, int level, const Bingo::WinPattern& pattern,
+                       const Ref<ICollectionLevelReward>& reward, const Rewards::RewardList&,
+                       bool isCompletionReward) {
+          completions.push_back({level, pattern.WinPatternId(),
+                                 reward ? reward->SequenceNumber() : 0, isCompletionReward});
+        });
+  }
+
+  ICollectibleManager& Manager() { return *models.manager; }
+  static int64_t Balance(int currencyId) {
+    return Currency::CurrencyManagerFactory::GetCurrencyManager()
+        ->GetUserCurrency(currencyId)
+        ->Amount();
+  }
+  static int64_t Coins() { return Balance(kCoins); }
+  void Collect(std::initializer_list<int> ids, int level = 1) {
+    for (const int id : ids)
+      EXPECT_TRUE(Manager().IncrementCollectibleIdOwnedCount(kRoom, level, id));
+  }
+  void CollectAllBut(int missing, int level = 1) {
+    for (int id = 1; id <= 25; ++id) {
+      if (id != missing && id != kCentre) Collect({id}, level);
+    }
+  }
+
+  Testing::CollectionModels models;
+  std::vector<Completion> completions;
+};
+
+TEST_F(CollectionsTest, AFreshRoomShowsNoneOfTwentyFourWithItsCentreOwned) {
+  Start();
+  EXPECT_EQ(Manager().GetCurrentCollectionLevel(kRoom)->Level(), 1);
+  EXPECT_EQ(Manager().GetOwnedCollectiblesCount(kRoom, 0), 0);
+  EXPECT_EQ(Manager().GetPossibleCollectiblesCount(kRoom, 0), 24);
+  EXPECT_EQ(Manager().GetCollectibleIdOwnedCount(kRoom, 1, kCentre), 1);
+  EXPECT_FALSE(Manager().IsCollectionComplete(kRoom, 0));
+
+  const auto missing = Manager().GetCollectibleIdsNotOwnedCounts(kRoom, 0);
+  EXPECT_EQ(missing.size(), 24u);
+  EXPECT_FALSE(missing.Contains(kCentre));
+  EXPECT_EQ(Manager().GetCollectibleAtIndex(kRoom, 12)->CollectibleId(), kCentre);
+  EXPECT_EQ(Manager().GetCollectible(kRoom, 7)->Icon(), "collectible_1_7");
+  EXPECT_EQ(Manager().GetCollectibleOverrideImageName(1, kCentre), "collection_centre_level_1");
+  EXPECT_EQ(Manager().GetCollectibleOverrideImageName(1, 7), "");
+
+  for (const int outside : {0, 26})
+    EXPECT_FALSE(Manager().IncrementCollectibleIdOwnedCount(kRoom, 1, outside));
+  EXPECT_FALSE(Manager().IncrementCollectibleIdOwnedCount(kRoom, 1, kCentre));
+  EXPECT_TRUE(Manager().GetEarnedCompletionRewards().empty());
+}
+
+// When the lowest level needs several copies, the centre still reads as full: chests can't pay it,
+// and the card completes only with every copy of the other 24.
+TEST_F(CollectionsTest, TheCentreIsFullWhenTheLowestLevelNeedsSeveralCopies) {
+  server.GameModel<CollectionLevelListMessage>("CollectionLevelList")
+      .values[0]
+      ->collectiblesRequired = 2;
+  Start();
+  EXPECT_EQ(Manager().GetPossibleCollectiblesCount(kRoom, 0), 48);
+  EXPECT_EQ(Manager().GetCollectiblesNotOwnedCount(kRoom, 0), 48);
+  EXPECT_FALSE(Manager().GetCollectibleIdsNotOwnedCounts(kRoom, 0).Contains(kCentre));
+  EXPECT_FALSE(Manager().IncrementCollectibleIdOwnedCount(kRoom, 1, kCentre));
+
+  Collect({7});
+  EXPECT_EQ(models.owned->GetCollectibleIdOwnedCount(kRoom, kCentre), 2);
+  EXPECT_EQ(Manager().GetOwnedCollectiblesCount(kRoom, 0), 1);
+  CollectAllBut(7);
+  CollectAllBut(7);
+  EXPECT_EQ(Manager().GetOwnedCollectiblesCount(kRoom, 0), 47);
+  EXPECT_FALSE(Manager().IsCollectionComplete(kRoom, 0));
+  Collect({7});
+  EXPECT_TRUE(Manager().IsCollectionComplete(kRoom, 0));
+  EXPECT_FALSE(Manager().IncrementCollectibleIdOwnedCount(kRoom, 1, 7));
+}
+
+TEST_F(CollectionsTest, ATileThatCompletesTwoPatternsPaysBothInOrder) {
+  Start();
+  // Row 101 is ids 1 6 11 16 21, column 106 ids 1 to 5: id 1 completes both.
+  Collect({6, 11, 16, 21, 2, 3, 4, 5});
+  EXPECT_TRUE(completions.empty());
+  const int64_t before = Coins();
+  int collectionsCompleted = 0;
+  Manager().CollectionCompleted() += Closure([&](int, int) { ++collectionsCompleted; });
+
+  Collect({1});
+  EXPECT_EQ(completions, (std::vector<Completion>{{1, 101, 1, false}, {1, 106, 2, false}}));
+  EXPECT_EQ(Coins() - before, 250 + 300);
+  EXPECT_TRUE(Manager().IsCollectibleIdPartOfCompletedWinPattern(kRoom, 1, 1));
+  EXPECT_FALSE(Manager().IsCollectibleIdPartOfCompletedWinPattern(kRoom, 1, 7));
+  EXPECT_EQ(collectionsCompleted, 0);
+}
+
+TEST_F(CollectionsTest, TheLastPatternCompletesTheCollectionAndItsLevelPaysTheDailyBonus) {
+  Start();
+  int collectionsCompleted = 0;
+  Manager().CollectionCompleted() += Closure([&](int, int) { ++collectionsCompleted; });
+  CollectAllBut(25);
+  completions.clear();
+  Collect({25});  // the last of row 105, column 110 and diagonal 111
+  EXPECT_EQ(completions, (std::vector<Completion>{
+                             {1, 105, 10, false}, {1, 110, 11, false}, {1, 111, 12, true}}));
+  EXPECT_EQ(collectionsCompleted, 1);
+  EXPECT_TRUE(Manager().IsCollectionComplete(kRoom, 0));
+  EXPECT_TRUE(Manager().HasDailyBonusCompletionReward(kRoom, 1));
+  ASSERT_EQ(Manager().GetEarnedCompletionRewards().size(), 1u);
+  // Without multiple levels the room stays at the lowest.
+  EXPECT_EQ(Manager().GetCurrentCollectionLevel(kRoom)->Level(), 1);
+}
+
+TEST_F(CollectionsTest, ACompleteCardOpensTheNextLevelWithTheFirstCopyOfIt) {
+  Start(true);
+  EXPECT_TRUE(Manager().MultipleCollectionLevelsEnabled());
+  EXPECT_TRUE(MultipleCollectionLevelsEnabledMatcher().Matches());
+  CollectAllBut(0);
+  EXPECT_EQ(Manager().GetCurrentCollectionLevel(kRoom)->Level(), 2);
+  EXPECT_EQ(models.owned->GetCurrentLevel(kRoom), 1);
+
+  EXPECT_FALSE(Manager().IncrementCollectibleIdOwnedCount(kRoom, 1, 1));  // every one is held
+  EXPECT_FALSE(Manager().IncrementCollectibleIdOwnedCount(kRoom, 3, 1));  // two levels up
+  // The centre moves the room on, and is refused as full.
+  EXPECT_FALSE(Manager().IncrementCollectibleIdOwnedCount(kRoom, 2, kCentre));
+  EXPECT_EQ(models.owned->GetCurrentLevel(kRoom), 2);
+  EXPECT_EQ(Manager().GetOwnedCollectiblesCount(kRoom, 2), 0);
+  EXPECT_EQ(Manager().GetOwnedCollectiblesCount(kRoom, 1), 24);
+  EXPECT_EQ(Manager().GetPossibleCollectiblesCount(kRoom, 2), 48);
+
+  completions.clear();
+  Collect({1, 1}, 2);
+  EXPECT_EQ(Manager().GetOwnedCollectiblesCount(kRoom, 2), 2);
+  EXPECT_FALSE(Manager().IncrementCollectibleIdOwnedCount(kRoom, 2, 1));
+  EXPECT_TRUE(completions.empty());
+
+  const std::vector<Ref<IRoom>> rooms{RoomList::Instance()->LoadById(kRoom)};
+  EXPECT_EQ(Manager().GetCompletedCollectionLevelsCount(rooms), 1);
+  EXPECT_EQ(Manager().GetCompletableCollectionLevelsCount(rooms), 2);
+}
+
+// Level 2 has its own reward for the twelfth pattern only; the others are level 1's.
+TEST_F(CollectionsTest, ALevelWithoutARewardUsesTheNearestLowerOne) {
+  Start(true);
+  CollectAllBut(0);
+  const int64_t before = Coins();
+  for (int copy = 0; copy < 2; ++copy) CollectAllBut(0, 2);
+  ASSERT_EQ(completions.size(), 24u);
+  EXPECT_EQ(completions.back(), (Completion{2, 111, 12, true}));
+  // Level 1 pays 4000 coins over its twelve patterns; level 2 the same, but 3000 for the last.
+  EXPECT_EQ(Coins() - before, 4000 - 1500 + 3000);
+}
+
+TEST_F(CollectionsTest, ChestsFillTheCardAndTheServerStoresTheSame) {
+  server.WithPlayer([](Server::Call& call) { Server::Wallet::Grant(call, kKeys, 30); });
+  Start();
+  MysteryChestPayoutMessage collectible;
+  collectible.weight = 1;
+  collectible.rewardMessage = New<MysteryChestPayoutRewardMessage>();
+  collectible.rewardMessage->rewardedCollectibleQuantity = 1;
+  MysteryChest::MysteryChestManager chests(24, 0, kRoom,
+                                           {New<MysteryChest::MysteryChestPayout>(collectible)},
+                                           kKeys, 2, 3, nullptr, nullptr, 1);
+
+  ASSERT_EQ(chests.GetKeysMysteryChestPackage().Quantity(), 24);
+  const auto opened = chests.OpenChestPackage(chests.GetKeysMysteryChestPackage());
+  EXPECT_EQ(opened.CollectibleRewards.size(), 24u);
+  EXPECT_EQ(opened.WinPatternCompletionRewards.size(), 12u);
+  EXPECT_TRUE(Manager().IsCollectionComplete(kRoom, 0));
+  Flush();
+
+  server.WithPlayer([&](Server::Call& call) {
+    EXPECT_EQ(Server::Wallet::Balance(call, kCoins), Coins());
+    EXPECT_EQ(Server::Wallet::Balance(call, kKeys), Balance(kKeys));
+  });
+  const auto stored = server.Stored<UserRoomCollectionListMessage>("UserRoomCollectibles");
+  ASSERT_EQ(stored->values.size(), 1u);
+  const auto& local = models.owned->Data()->values[0]->collectibleCounts->data;
+  EXPECT_EQ(stored->values[0]->collectibleCounts->data.Keys(), local.Keys());
+  EXPECT_EQ(stored->values[0]->collectibleCounts->data.Values(), local.Values());
+
+  // A restart reads the same from the server.
+  RestartClient();
+  EXPECT_TRUE(Manager().IsCollectionComplete(kRoom, 0));
+}
+
+TEST_F(CollectionsTest, TheTrackerKeepsOnlyRewardedPatternsAndTheClientsPowerUps) {
+  Start();
+  // No reward for the first pattern at all.
+  auto& rewards = models.patternRewards->Data()->collectionLevelRewards->values;
+  std::erase_if(rewards, [](const auto& reward) { return reward->rewardSequenceNumber == 1; });
+  models.patternRewards->HandleDataUpdated(models.patternRewards->Data());
+
+  auto tracker = New<CollectionRewardsTracker>();
+  Collect({6, 11, 16, 21, 2, 3, 4, 5, 1});
+  tracker->Dispose();
+  Collect({7, 8, 9, 10});  // column 107, after the opening
+  EXPECT_EQ(completions.size(), 3u);
+
+  ASSERT_EQ(tracker->WinPatternCompletionRewards().size(), 1u);
+  const auto& record = tracker->WinPatternCompletionRewards()[0];
+  EXPECT_EQ(record->WinPattern().WinPatternId(), 106);
+  ASSERT_EQ(record->Collectibles().size(), 5u);
+  EXPECT_EQ(record->Collectibles()[4]->CollectibleId(), 5);
+  EXPECT_EQ(tracker->GetCompletedWinPatternMessages()[0]->tileIndices,
+            (std::vector<int>{0, 1, 2, 3, 4}));
+  // Currency alone keeps the server's list of power-ups.
+  const auto server = tracker->GetCollectionLevelRewardMessages();
+  ASSERT_EQ(server.size(), 1u);
+  EXPECT_TRUE(server[0]->rewardedPowerUpQuantities.empty());
+
+  // The power-ups that the client granted replace the server's list, in order.
+  const auto reward = record->CollectionLevelReward();
+  auto drawn = New<CollectionRewardsTracker>();
+  const Rewards::RewardList granted{
+      New<Rewards::PowerUpReward>(Rewards::PowerUpQuantityList{{7, 2}, {3, 1}}),
+      New<Rewards::CashReward>(5), New<Rewards::PowerUpReward>(4, 1)};
+  drawn->HandleWinPatternCompleted(kRoom, 1, record->WinPattern(), reward, granted, false);
+  drawn->HandleWinPatternCompleted(kRoom, 1, record->WinPattern(), nullptr, granted, false);
+  drawn->Dispose();
+  const auto messages = drawn->GetCollectionLevelRewardMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  std::vector<std::pair<int, int>> quantities;
+  for (const auto& quantity : messages[0]->rewardedPowerUpQuantities)
+    quantities.emplace_back(quantity->powerUpId, quantity->quantity);
+  EXPECT_EQ(quantities, (std::vector<std::pair<int, int>>{{7, 2}, {3, 1}, {4, 1}}));
+}
+
+TEST_F(CollectionsTest, ChestWeightsFollowTheRoomsCurrentLevel) {
+  Start();
+  MysteryChestPayoutMessage collectible, coins;
+  collectible.weight = 30;
+  collectible.rewardMessage = New<MysteryChestPayoutRewardMessage>();
+  collectible.rewardMessage->rewardedCollectibleQuantity = 1;
+  coins.weight = 16;
+  coins.rewardMessage = New<MysteryChestPayoutRewardMessage>();
+  coins.rewardMessage->rewardedExperience = 5;
+  const MysteryChest::ChestPayouts pool{New<MysteryChest::MysteryChestPayout>(coins),
+                                        New<MysteryChest::MysteryChestPayout>(collectible)};
+
+  struct Case {
+    OrderedMap<int, int> overrides;
+    std::vector<int> weights;  // empty: the given list itself
+  };
+  for (const Case& each : std::vector<Case>{
+           {{{1, 50}, {2, 80}}, {16, 50}}, {{{2, 80}}, {}}, {{{1, 0}}, {}}, {{{1, -4}}, {}}}) {
+    CollectibleMysteryChestPayoutPoolModifier modifier(kRoom, each.overrides);
+    const auto modified = modifier.ModifyPayoutPoolBeforeSelect(pool);
+    if (each.weights.empty()) {
+      EXPECT_EQ(modified, pool);
+      continue;
+    }
+    EXPECT_EQ(modified[0], pool[0]);
+    EXPECT_EQ(modified[1]->Weight(), each.weights[1]);
+    EXPECT_EQ(pool[1]->Weight(), 30);
+  }
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Collectibles
