@@ -153,6 +153,17 @@ Ref<T> GameCustomizationToShowInRoom(const IGameCustomizationManager& manager,
   return manager.LoadDefaultGameCustomization<T>(static_cast<int>(category));
 }
 
+/// The same through the installed manager; with none installed, the built-in default.
+template <class T>
+Ref<T> GameCustomizationToShowInRoom(CategoryType category, const Ref<IRoom>& room) {
+  const auto manager = GameCustomizationManagerLocator::GetManager();
+  if (!manager) {
+    return DefaultGameCustomizationFactory::GetDefaultGameCustomization<T>(
+        static_cast<int>(category));
+  }
+  return GameCustomizationToShowInRoom<T>(*manager, category, room);
+}
+
 }  // namespace IGameCustomizationManagerExtensions
 
 }  // namespace Tarnix::Game::GameCustomization

@@ -2,6 +2,7 @@
 
 #include "assets/packages/package_manager.h"
 #include "base/format.h"
+#include "features/cosmetics/game_customization_manager.h"
 #include "features/tournaments/tournament_manager.h"
 #include "game/bingo/cards/game_type.h"
 #include "game/shell/app_shared_strings.h"
@@ -56,14 +57,18 @@ Ref<Bingo::GameType> GetGameType(const Ref<IRoom>& room) {
   return Bingo::GameTypeList::Instance()->LoadById(room->GameTypeId());
 }
 
-// TODO(customization): these two ask the selected card and voice pack, or the default ones while
-// those aren't downloaded. The defaults give the room's own.
+// The selected card and voice pack, or the default ones while those aren't downloaded. The
+// defaults give the room's own.
 std::string GetCurrentCardImageName(const Ref<IRoom>& room) {
-  return room->GameCardImage();
+  using namespace GameCustomization;
+  return GameCustomizationToShowInRoom<ICardGameCustomization>(CategoryType::Card, room)
+      ->GetImageName(room);
 }
 
 std::string GetCurrentVoicePrefix(const Ref<IRoom>& room) {
-  return room->VoicePrefix();
+  using namespace GameCustomization;
+  return GameCustomizationToShowInRoom<IVoicePackGameCustomization>(CategoryType::VoicePack, room)
+      ->GetVoicePrefix(room);
 }
 
 }  // namespace Tarnix::Game::IRoomExtensions

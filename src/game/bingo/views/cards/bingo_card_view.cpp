@@ -8,7 +8,7 @@
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/mesh_renderer.h"
-#include "features/cosmetics/daub_game_customization.h"
+#include "features/cosmetics/game_customization_manager.h"
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/cards/game_type.h"
 #include "game/bingo/round/bingo_game_stats.h"
@@ -112,9 +112,13 @@ std::string BingoCardViewController::GameCardImage() {
 void BingoCardViewController::PresentTiles(const std::vector<Ref<BingoTileView>>& tileViews) {
   const int tileCount = _cardController->TileCount();
   _tileViewControllers.assign(std::max(tileCount, 0), nullptr);
-  // TODO(cosmetics): the daub style chosen for the room, once it has been downloaded.
-  const Ref<Customization::IDaubGameCustomization> daub =
-      Customization::DefaultDaubGameCustomization::Instance();
+  Ref<IRoom> room;
+  if (RoomList::IsInstantiated()) {
+    room = RoomList::Instance()->LoadById(BingoGameStats::CurrentInstance().RoomId);
+  }
+  const auto daub =
+      GameCustomization::GameCustomizationToShowInRoom<GameCustomization::IDaubGameCustomization>(
+          GameCustomization::CategoryType::Daub, room);
   const Ref<IBingoTileViewControllerFactory> factory =
       BingoTileViewControllerFactoryLocator::GetFactory();
   for (int index = 0; index < tileCount && index < static_cast<int>(tileViews.size()); ++index) {

@@ -2,7 +2,7 @@
 
 #include "base/errors.h"
 #include "base/static.h"
-#include "features/cosmetics/daub_game_customization.h"
+#include "features/cosmetics/game_customization_manager.h"
 #include "game/bingo/balls/ball_train.h"
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/cards/game_type.h"
@@ -13,12 +13,12 @@ namespace Tarnix::Game::Bingo {
 
 BingoTileViewData::BingoTileViewData(
     Ref<IBingoTileData> tile, Ref<IBingoCardController> cardController,
-    Ref<Customization::IDaubGameCustomization> daubGameCustomization)
+    Ref<GameCustomization::IDaubGameCustomization> daubGameCustomization)
     : _tile(std::move(tile)),
       _cardController(std::move(cardController)),
       _daubGameCustomization(daubGameCustomization
                                  ? std::move(daubGameCustomization)
-                                 : Customization::DefaultDaubGameCustomization::Instance()) {}
+                                 : GameCustomization::DefaultDaubGameCustomization::Instance()) {}
 
 std::string BingoTileViewData::DaubImage() const {
   const SpecialTilesByLayer specialTiles = _tile->SpecialTiles();
@@ -220,7 +220,7 @@ void BingoTileViewController::HandleCardBingoed(int) {
 Ref<BingoTileViewController> BingoTileViewControllerFactory::MakeBingoTileViewController(
     const Ref<IBingoTileData>& tileData, const Ref<IBingoCardController>& cardController,
     const Ref<BingoTileView>& tileView,
-    const Ref<Customization::IDaubGameCustomization>& daubGameCustomization) {
+    const Ref<GameCustomization::IDaubGameCustomization>& daubGameCustomization) {
   const auto data = New<BingoTileViewData>(tileData, cardController, daubGameCustomization);
   return New<BingoTileViewController>(tileData, cardController, tileView, data);
 }

@@ -3,7 +3,7 @@
 #include "core/lifecycle/disposable.h"
 #include "game/bingo/views/cards/bingo_tile_view.h"
 
-namespace Tarnix::Game::Customization {
+namespace Tarnix::Game::GameCustomization {
 class IDaubGameCustomization;
 }
 
@@ -15,7 +15,7 @@ class IBingoCardController;
 class BingoTileViewData final : public IBingoTileViewDataSource {
  public:
   BingoTileViewData(Ref<IBingoTileData> tile, Ref<IBingoCardController> cardController,
-                    Ref<Customization::IDaubGameCustomization> daubGameCustomization);
+                    Ref<GameCustomization::IDaubGameCustomization> daubGameCustomization);
 
   int TileIndex() const { return _tile->Index(); }
 
@@ -36,7 +36,7 @@ class BingoTileViewData final : public IBingoTileViewDataSource {
  private:
   Ref<IBingoTileData> _tile;
   Ref<IBingoCardController> _cardController;
-  Ref<Customization::IDaubGameCustomization> _daubGameCustomization;
+  Ref<GameCustomization::IDaubGameCustomization> _daubGameCustomization;
 };
 
 /// Told when a tile view comes and goes; the pathfinding game type listens in.
@@ -99,7 +99,7 @@ class IBingoTileViewControllerFactory : public Core::IDisposable {
   virtual Ref<BingoTileViewController> MakeBingoTileViewController(
       const Ref<IBingoTileData>& tileData, const Ref<IBingoCardController>& cardController,
       const Ref<BingoTileView>& tileView,
-      const Ref<Customization::IDaubGameCustomization>& daubGameCustomization) = 0;
+      const Ref<GameCustomization::IDaubGameCustomization>& daubGameCustomization) = 0;
 };
 
 class BingoTileViewControllerFactory final : public IBingoTileViewControllerFactory {
@@ -107,7 +107,7 @@ class BingoTileViewControllerFactory final : public IBingoTileViewControllerFact
   Ref<BingoTileViewController> MakeBingoTileViewController(
       const Ref<IBingoTileData>& tileData, const Ref<IBingoCardController>& cardController,
       const Ref<BingoTileView>& tileView,
-      const Ref<Customization::IDaubGameCustomization>& daubGameCustomization) override;
+      const Ref<GameCustomization::IDaubGameCustomization>& daubGameCustomization) override;
   void Dispose() override {}
 };
 
