@@ -2,6 +2,7 @@
 
 #include "engine/content/resources.h"
 #include "game/bingo/balls/ball_train.h"
+#include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/views/balls/ball_called_table.h"
 #include "game/bingo/views/balls/ball_train_view.h"
@@ -10,6 +11,7 @@
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/bingo/views/cards/card_collection_view.h"
 #include "game/bingo/views/hud/simulated_players_view.h"
+#include "game/bingo/views/power_ups/power_up_meter_view.h"
 
 namespace Tarnix::Game::Bingo::RoundViews {
 namespace {
@@ -87,6 +89,10 @@ void Install() {
     return MakeCardCollectionView(parent, cardCount, cards, paging);
   });
   makers.hudPanels = Closure([](const RoundPanelsSource& source) { return MakeHudPanels(source); });
+  PowerUps::PowerUpController::MeterViewMaker() =
+      Closure([](const Ref<PowerUps::PowerUpController>& controller) -> Ref<IHUDSubviewPresenter> {
+        return New<PowerUps::PowerUpMeterViewController>(controller, controller);
+      });
   // TODO(card wheel): the wheel that turns the pages of a round with several.
 }
 

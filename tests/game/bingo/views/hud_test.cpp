@@ -1,6 +1,7 @@
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/power_ups/power_up_view_contracts.h"
 #include "game/bingo/round/bingo_game_stats.h"
 #include "game/bingo/round/simulated_players.h"
 #include "game/bingo/views/balls/ball_called_table.h"
@@ -10,12 +11,49 @@
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/bingo/views/cards/card_collection_view.h"
 #include "game/bingo/views/hud/simulated_players_view.h"
+#include "game/bingo/views/power_ups/power_up_meter_view.h"
 #include "game/shell/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
+
+/// A meter that charges when told.
+class FakeMeter final : public PowerUps::IPowerUpMeterViewControllerDelegate,
+                        public PowerUps::IPowerUpMeterViewControllerDataSource {
+ public:
+  int level = 0;
+  float ratio = 0;
+  int stock = 3;
+  bool cooldown = false;
+  int fired = 0;
+
+  void Charge(float to) {
+    const int newLevel = static_cast<int>(to);
+    ratio = to - newLevel;
+    level = newLevel;
+    MeterChargeUpdated();
+  }
+
+  void HandlePowerUpButtonPressed() override { ++fired; }
+  int PowerUpChargeLevel() const override { return level; }
+  bool HasActivePowerUp() const override { return stock > 0; }
+  bool IsPowerUpOnCooldown() const override { return cooldown; }
+  bool IsActive() const override { return true; }
+  bool GameStopped() const override { return false; }
+  float MeterChargeRatio() const override { return ratio; }
+  float GetMeterChargeRatioAtLevel(int at) const override {
+    return at < level ? 1 : at > level ? 0 : ratio;
+  }
+  float PowerUpCooldownTimeRemaining() const override { return 0; }
+  float PowerUpCooldownPercentageRemaining() const override { return 0; }
+  int AvailablePowerUpAmount() const override { return stock; }
+  Ref<PowerUps::IBingoPowerUp> ActivePowerUp() const override { return nullptr; }
+  bool AutoApplyEnabled() const override { return false; }
+  Ref<PowerUps::IPowerUpPackage> InGamePowerUpPackage() const override { return nullptr; }
+  bool CanUserPurchasePowerUpPackage() const override { return false; }
+};
 
 using namespace Tarnix::Testing;
 using namespace Bingo::Testing;
@@ -109,6 +147,24 @@ TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
   player.Wait(0.2);
   player.Tap("bingo_ball_called_out_number_dialog/Panel/Close");
   player.WaitUntilGone("bingo_ball_called_out_number_dialog/Panel/Title");
+}
+
+TEST_F(HudTest, TheMeterFillsWithDaubsAndFiresAtItsLevel) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+  EXPECT_FALSE(player.CanTap("bingo_boost_meter_view/Panel/Fire/Level0"));
+  meter->Charge(0.6f);
+  player.Wait(0.5);
+  meter->Charge(1.2f);
+  player.Wait(0.8);
+  player.Tap("bingo_boost_meter_view/Panel/Fire/Level1");
+  EXPECT_EQ(meter->fired, 1);
+  player.Screenshot("round_hud_meter");
+  view->Dismiss();
+  player.Wait(0.3);
 }
 
 }  // namespace

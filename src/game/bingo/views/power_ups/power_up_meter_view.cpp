@@ -1,0 +1,498 @@
+#include "game/bingo/views/power_ups/power_up_meter_view.h"
+
+#include <algorithm>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "engine/runtime/time.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/slider.h"
+#include "engine/ui/image.h"
+#include "game/bingo/power_ups/bingo_power_up.h"
+#include "game/bingo/power_ups/power_up_package.h"
+#include "game/bingo/power_ups/power_up_view_contracts.h"
+#include "input/audio/audio_controller.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Game::PowerUps {
+
+namespace {
+/// Uses in a free period take nothing from the stock.
+bool FreePowerUpsActive() {
+  // TODO(free-power-ups): the free power-up manager's answer.
+  return false;
+}
+}  // namespace
+
+void PowerUpMeterBarOutlets::Describe(Fields<PowerUpMeterBarOutlets>& fields) {
+  fields.Required("barContainer", &PowerUpMeterBarOutlets::barContainer);
+  fields.Required("barSlider", &PowerUpMeterBarOutlets::barSlider);
+  fields.Optional("barFillSoundFXName", &PowerUpMeterBarOutlets::barFillSoundFXName);
+}
+
+void PowerUpMeterButtonOutlets::Describe(Fields<PowerUpMeterButtonOutlets>& fields) {
+  fields.Required("buttonContainer", &PowerUpMeterButtonOutlets::buttonContainer);
+  fields.Required("button", &PowerUpMeterButtonOutlets::button);
+}
+
+void PowerUpMeterView::Describe(Fields<PowerUpMeterView>& fields) {
+  fields.Optional("sliderChargeAnimateTime", &PowerUpMeterView::_sliderChargeAnimateTime);
+  fields.Optional("teaserCharge", &PowerUpMeterView::_teaserCharge);
+  fields.Required("meterBarOutletsPerLevel", &PowerUpMeterView::_meterBarOutletsPerLevel);
+  fields.Required("meterButtonOutletsPerLevel", &PowerUpMeterView::_meterButtonOutletsPerLevel);
+  fields.Required("freezeMeterBar", &PowerUpMeterView::_freezeMeterBar);
+  fields.Required("freezeMeterButton", &PowerUpMeterView::_freezeMeterButton);
+  fields.Required("freePowerUpAmount", &PowerUpMeterView::_freePowerUpAmount);
+  fields.Required("availablePowerUpAmountNumber", &PowerUpMeterView::_availablePowerUpAmountNumber);
+  fields.Required("activePowerUpIcon", &PowerUpMeterView::_activePowerUpIcon);
+  fields.Required("autoApplyPowerUpContainer", &PowerUpMeterView::_autoApplyPowerUpContainer);
+  fields.Optional("autoApplyMeterObjects", &PowerUpMeterView::_autoApplyMeterObjects);
+  fields.Required("buyButtonContainer", &PowerUpMeterView::_buyButtonContainer);
+  fields.Required("buyButton", &PowerUpMeterView::_buyButton);
+  fields.Required("buyPowerUpAmount", &PowerUpMeterView::_buyPowerUpAmount);
+  fields.Required("buyPowerUpCost", &PowerUpMeterView::_buyPowerUpCost);
+  fields.Optional("buyPowerUpCostIcon", &PowerUpMeterView::_buyPowerUpCostIcon);
+  fields.Required("insufficientFundContainer", &PowerUpMeterView::_insufficientFundContainer);
+  fields.Optional("arrowTransform", &PowerUpMeterView::_arrowTransform);
+  fields.Optional("animator", &PowerUpMeterView::_animator);
+  fields.Optional("maxLevelBarFillGradientOverlayImage",
+                  &PowerUpMeterView::_maxLevelBarFillGradientOverlayImage);
+  fields.Method("HandlePowerUpButtonPressed", &PowerUpMeterView::HandlePowerUpButtonPressed);
+  fields.Method("HandlePowerUpBuyButtonPressed", &PowerUpMeterView::HandlePowerUpBuyButtonPressed);
+  fields.Method("OnMaxLevelSliderBarValueChanged",
+                &PowerUpMeterView::OnMaxLevelSliderBarValueChanged);
+}
+REGISTER_TYPE(PowerUpMeterView);
+
+void PowerUpMeterView::OnWake() {
+  Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+}
+
+void PowerUpMeterView::OnDestroy() {
+  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
+}
+
+void PowerUpMeterView::OnViewShowBegin(SceneObject&) {
+  UpdatePowerUpArrow();
+}
+
+void PowerUpMeterView::OnViewDismiss(SceneObject&) {
+  _levelGainEnd.Stop();
+  if (_arrowTransform) _arrowTransform->SetActive(false);
+}
+
+void PowerUpMeterView::Configure(const PowerUpMeterViewConfig& config) {
+  _delegate = config.Delegate;
+  _dataSource = config.DataSource;
+  _cachedChargeLevel = _dataSource->PowerUpChargeLevel();
+  _shouldAnimateCachedChargeMeter = false;
+  Refresh();
+}
+
+const PowerUpMeterBarOutlets* PowerUpMeterView::CachedMeterBar() const {
+  if (_meterBarOutletsPerLevel.empty()) return nullptr;
+  const int last = static_cast<int>(_meterBarOutletsPerLevel.size()) - 1;
+  return &_meterBarOutletsPerLevel[std::clamp(_cachedChargeLevel, 0, last)];
+}
+
+bool PowerUpMeterView::IsAtMaxPowerLevel() const {
+  return _cachedChargeLevel > static_cast<int>(_meterBarOutletsPerLevel.size()) - 1;
+}
+
+void PowerUpMeterView::Refresh() {
+  if (!_dataSource) return;
+  RefreshActivePowerUp();
+  if (_dataSource->HasPowerUpInventory()) {
+    RefreshMeterBar();
+  } else {
+    const bool canBuy = _dataSource->CanUserPurchasePowerUpPackage();
+    _buyButtonContainer->SetActive(canBuy);
+    _insufficientFundContainer->SetActive(!canBuy);
+    if (canBuy) {
+      if (const Ref<IPowerUpPackage> package = _dataSource->InGamePowerUpPackage()) {
+        _buyPowerUpAmount->SetText(std::to_string(package->RewardAmount()));
+        _buyPowerUpCost->SetText(std::to_string(package->Price()));
+        if (_buyPowerUpCostIcon) {
+          Core::SpriteBehaviourExtensions::AsyncLoadSprite(_buyPowerUpCostIcon,
+                                                           package->PriceImage());
+        }
+      }
+    }
+    // Without a stock there is nothing to fire.
+    for (const auto& button : _meterButtonOutletsPerLevel) button.buttonContainer->SetActive(false);
+    _freezeMeterBar.barContainer->SetActive(false);
+    _freezeMeterButton.buttonContainer->SetActive(false);
+    _autoApplyPowerUpContainer->SetActive(false);
+    RefreshSliders();
+  }
+  _buyButton->SetInteractable(!_dataSource->GameStopped());
+}
+
+void PowerUpMeterView::RefreshActivePowerUp() {
+  const bool free = FreePowerUpsActive();
+  _freePowerUpAmount->SetActive(free);
+  _availablePowerUpAmountNumber->Owner().SetActive(!free);
+  _availablePowerUpAmountNumber->SetText(_dataSource->AvailablePowerUpAmountString());
+  const std::string thumbnail = _dataSource->ActivePowerUpThumbnail();
+  _activePowerUpIcon->SetEnabled(!thumbnail.empty());
+  if (!thumbnail.empty()) {
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_activePowerUpIcon, thumbnail);
+  }
+}
+
+void PowerUpMeterView::RefreshInteractable() {
+  const bool interactable = _dataSource && _dataSource->IsInteractionEnabled();
+  for (const auto& button : _meterButtonOutletsPerLevel)
+    button.button->SetInteractable(interactable);
+  _freezeMeterButton.button->SetInteractable(interactable);
+}
+
+void PowerUpMeterView::RefreshSliders() {
+  const PowerUpMeterBarOutlets* shown = CachedMeterBar();
+  for (int i = 0; i < static_cast<int>(_meterBarOutletsPerLevel.size()); ++i) {
+    const auto& bar = _meterBarOutletsPerLevel[i];
+    bar.barContainer->SetActive(&bar == shown);
+    if (&bar == shown) bar.barSlider->SetValue(_dataSource->GetMeterChargeRatioAtLevel(i));
+  }
+}
+
+void PowerUpMeterView::RefreshMeterBar() {
+  if (!_dataSource) return;
+  _buyButtonContainer->SetActive(false);
+  _insufficientFundContainer->SetActive(false);
+  RefreshInteractable();
+  RefreshSliders();
+  const bool autoApply = _dataSource->AutoApplyEnabled();
+  const bool cooldown = _dataSource->IsPowerUpOnCooldown();
+  for (int i = 0; i < static_cast<int>(_meterButtonOutletsPerLevel.size()); ++i) {
+    _meterButtonOutletsPerLevel[i].buttonContainer->SetActive(
+        !autoApply && _dataSource->IsButtonActiveAtChargeLevel(i));
+  }
+  _freezeMeterBar.barContainer->SetActive(cooldown);
+  _freezeMeterButton.buttonContainer->SetActive(cooldown && !autoApply);
+  _autoApplyPowerUpContainer->SetActive(autoApply);
+  if (!autoApply) return;
+  for (int i = 0; i < static_cast<int>(_autoApplyMeterObjects.size()); ++i) {
+    _autoApplyMeterObjects[i]->SetActive(cooldown || i < _cachedChargeLevel);
+  }
+}
+
+void PowerUpMeterView::ShowCurrentLevel() {
+  if (_dataSource) _cachedChargeLevel = _dataSource->PowerUpChargeLevel();
+}
+
+void PowerUpMeterView::OnLateFrame() {
+  if (!std::exchange(_shouldAnimateCachedChargeMeter, false) || !_dataSource) return;
+  AnimateCachedMeterBar();
+}
+
+void PowerUpMeterView::AnimateCachedMeterBar() {
+  const PowerUpMeterBarOutlets* bar = CachedMeterBar();
+  if (!bar) return;
+  const float from = bar->barSlider->Value();
+  _sliderAnimation.Stop();
+  if (_cachedChargeLevel == _dataSource->PowerUpChargeLevel()) {
+    const float ratio = _dataSource->PowerUpChargeSliderRatio();
+    _sliderAnimation = StartRoutine(AnimateSlider(
+        bar->barSlider, from, ratio == 0 ? _teaserCharge : ratio, _sliderChargeAnimateTime));
+    return;
+  }
+  // A level was gained: fill this bar, then go on with the next one.
+  _sliderAnimation = StartRoutine(AnimateSlider(bar->barSlider, from, 1, _sliderChargeAnimateTime));
+  _levelGainEnd.Stop();
+  _levelGainEnd = StartRoutine(LevelGainEnd(_sliderChargeAnimateTime));
+}
+
+Routine PowerUpMeterView::AnimateSlider(Ref<Slider> slider, float from, float to, float seconds) {
+  const float start = Time::Now();
+  while (Time::Now() - start < seconds) {
+    const float share = std::clamp((Time::Now() - start) / std::max(seconds, 0.001f), 0.0f, 1.0f);
+    slider->SetValue(from + (to - from) * share);
+    co_await NextFrame();
+  }
+  slider->SetValue(to);
+}
+
+Routine PowerUpMeterView::LevelGainEnd(float delay) {
+  co_await WaitSeconds(delay);
+  HandleSliderFinishedAnimatingToNewLevel(false);
+}
+
+void PowerUpMeterView::HandleSliderFinishedAnimatingToNewLevel(bool manuallyCancelled) {
+  if (manuallyCancelled || !_dataSource) return;
+  if (!_dataSource->AutoApplyEnabled()) {
+    if (_animator) _animator->SetTrigger(kLeveledUpState);
+    UpdatePowerUpArrow();
+    if (const PowerUpMeterBarOutlets* bar = CachedMeterBar();
+        bar && !bar->barFillSoundFXName.empty()) {
+      Core::AudioController::Instance()->PlaySFX(bar->barFillSoundFXName);
+    }
+  }
+  _cachedChargeLevel = _dataSource->PowerUpChargeLevel();
+  RefreshMeterBar();
+  if (IsAtMaxPowerLevel()) return;
+  if (const PowerUpMeterBarOutlets* bar = CachedMeterBar()) bar->barSlider->SetValue(0);
+  FlagBarAnimation();
+}
+
+void PowerUpMeterView::StartCooldownAnimation() {
+  _levelGainEnd.Stop();
+  _shouldAnimateCachedChargeMeter = false;
+  ShowCurrentLevel();
+  RefreshMeterBar();
+  _sliderAnimation.Stop();
+  _sliderAnimation = StartRoutine(AnimateSlider(_freezeMeterBar.barSlider,
+                                                _dataSource->CooldownPercentageRemaining(), 0,
+                                                _dataSource->CooldownTimeRemaining()));
+}
+
+void PowerUpMeterView::UpdatePowerUpArrow() {
+  if (!_arrowTransform || !_dataSource) return;
+  bool show = false;
+  if (!_dataSource->IsPowerUpOnCooldown()) {
+    if (!_dataSource->HasPowerUpInventory() && _dataSource->CanUserPurchasePowerUpPackage() &&
+        !_dataSource->GameStopped()) {
+      show = true;
+    } else {
+      show = IsAtMaxPowerLevel();
+    }
+  }
+  // TODO(tutorials): the highlight arrow of the scripted actions; until then a pointer of our own.
+  _arrowTransform->SetActive(show);
+}
+
+void PowerUpMeterView::HandlePowerUpButtonPressed() {
+  if (_delegate) _delegate->HandlePowerUpButtonPressed();
+}
+
+void PowerUpMeterView::HandlePowerUpBuyButtonPressed() {
+  if (_delegate) _delegate->HandlePowerUpBuyButtonPressed();
+}
+
+void PowerUpMeterView::OnMaxLevelSliderBarValueChanged(float value) {
+  if (_maxLevelBarFillGradientOverlayImage)
+    _maxLevelBarFillGradientOverlayImage->SetActive(value < 1);
+}
+
+PowerUpMeterViewController::PowerUpMeterViewController(
+    const Ref<IPowerUpMeterViewControllerDelegate>& vcDelegate,
+    const Ref<IPowerUpMeterViewControllerDataSource>& vcDataSource)
+    : _delegate(vcDelegate), _dataSource(vcDataSource) {}
+
+void PowerUpMeterViewController::Present() {
+  Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
+  if (!manager) return;
+  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+      manager, kViewPrefabName, BindWeak(this, &PowerUpMeterViewController::OnViewReady));
+}
+
+void PowerUpMeterViewController::OnViewReady(UI::ReusableView& view) {
+  _view = view.Owner().GetComponent<PowerUpMeterView>();
+  if (!_view) return;
+  _view->Configure({.Delegate = this, .DataSource = this});
+  _reusableView = &view;
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void PowerUpMeterViewController::Dismiss() {
+  if (_reusableView) _reusableView->Hide();
+}
+
+void PowerUpMeterViewController::OnViewShowBegin(SceneObject&) {
+  Subscribe();
+}
+
+void PowerUpMeterViewController::OnViewDismiss(SceneObject&) {
+  Unsubscribe();
+  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+}
+
+void PowerUpMeterViewController::Subscribe() {
+  const Ref<IPowerUpMeterViewControllerDelegate> events = _delegate.Lock();
+  if (!events || std::exchange(_subscribed, true)) return;
+  events->ActivePowerUpUpdated +=
+      BindWeak(this, &PowerUpMeterViewController::HandleActivePowerUpUpdated);
+  events->MeterChargeUpdated +=
+      BindWeak(this, &PowerUpMeterViewController::HandleMeterChargeGained);
+  events->PowerUpOnCooldown += BindWeak(this, &PowerUpMeterViewController::HandlePowerUpOnCooldown);
+  events->PowerUpCooldownComplete +=
+      BindWeak(this, &PowerUpMeterViewController::HandlePowerUpCooldownComplete);
+  events->PowerUpInventoryChanged +=
+      BindWeak(this, &PowerUpMeterViewController::HandlePowerUpInventoryChanged);
+  events->GameStateChanged += BindWeak(this, &PowerUpMeterViewController::HandleGameStateChanged);
+  Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
+      BindWeak(this, &PowerUpMeterViewController::HandleApplicationPause));
+}
+
+void PowerUpMeterViewController::Unsubscribe() {
+  if (!std::exchange(_subscribed, false)) return;
+  Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
+      BindWeak(this, &PowerUpMeterViewController::HandleApplicationPause));
+  const Ref<IPowerUpMeterViewControllerDelegate> events = _delegate.Lock();
+  if (!events) return;
+  events->ActivePowerUpUpdated -=
+      BindWeak(this, &PowerUpMeterViewController::HandleActivePowerUpUpdated);
+  events->MeterChargeUpdated -=
+      BindWeak(this, &PowerUpMeterViewController::HandleMeterChargeGained);
+  events->PowerUpOnCooldown -= BindWeak(this, &PowerUpMeterViewController::HandlePowerUpOnCooldown);
+  events->PowerUpCooldownComplete -=
+      BindWeak(this, &PowerUpMeterViewController::HandlePowerUpCooldownComplete);
+  events->PowerUpInventoryChanged -=
+      BindWeak(this, &PowerUpMeterViewController::HandlePowerUpInventoryChanged);
+  events->GameStateChanged -= BindWeak(this, &PowerUpMeterViewController::HandleGameStateChanged);
+}
+
+bool PowerUpMeterViewController::ShouldAnimateFromEmpty() const {
+  return PowerUpChargeLevel() == 0 && !IsPowerUpOnCooldown() && HasPowerUpInventory();
+}
+
+void PowerUpMeterViewController::HandleActivePowerUpUpdated() {
+  if (!_view) return;
+  _view->Refresh();
+  if (ShouldAnimateFromEmpty()) _view->FlagBarAnimation();
+}
+
+void PowerUpMeterViewController::HandleMeterChargeGained() {
+  if (_view && !IsPowerUpOnCooldown()) _view->FlagBarAnimation();
+}
+
+void PowerUpMeterViewController::HandlePowerUpOnCooldown() {
+  if (!_view) return;
+  _view->StartCooldownAnimation();
+  _view->UpdatePowerUpArrow();
+}
+
+void PowerUpMeterViewController::HandlePowerUpCooldownComplete() {
+  if (!_view) return;
+  _view->ShowCurrentLevel();
+  _view->Refresh();
+  _view->UpdatePowerUpArrow();
+}
+
+void PowerUpMeterViewController::HandlePowerUpInventoryChanged() {
+  if (!_view) return;
+  _view->ShowCurrentLevel();
+  _view->Refresh();
+  _view->UpdatePowerUpArrow();
+  const Ref<IPowerUpMeterViewControllerDataSource> source = _dataSource.Lock();
+  if (source && source->IsActive() && ShouldAnimateFromEmpty()) _view->FlagBarAnimation();
+}
+
+void PowerUpMeterViewController::HandleGameStateChanged() {
+  if (!_view) return;
+  _view->RefreshInteractable();
+  _view->Refresh();
+  _view->UpdatePowerUpArrow();
+}
+
+void PowerUpMeterViewController::HandleApplicationPause(bool paused) {
+  if (paused || !_view) return;
+  if (IsPowerUpOnCooldown()) {
+    _view->StartCooldownAnimation();
+    return;
+  }
+  _view->ShowCurrentLevel();
+  _view->Refresh();
+}
+
+void PowerUpMeterViewController::HandlePowerUpButtonPressed() {
+  if (const auto events = _delegate.Lock()) events->HandlePowerUpButtonPressed();
+}
+
+void PowerUpMeterViewController::HandlePowerUpBuyButtonPressed() {
+  const Ref<IPowerUpPackage> package = InGamePowerUpPackage();
+  if (!package) return;
+  package->Purchase(Closure([](const std::string&) {}), Closure([](const std::string&) {}),
+                    Closure([] {}));
+}
+
+int PowerUpMeterViewController::PowerUpChargeLevel() const {
+  const auto source = _dataSource.Lock();
+  return source ? source->PowerUpChargeLevel() : 0;
+}
+
+float PowerUpMeterViewController::PowerUpChargeSliderRatio() const {
+  const auto source = _dataSource.Lock();
+  return source ? source->MeterChargeRatio() : 0;
+}
+
+float PowerUpMeterViewController::CooldownTimeRemaining() const {
+  const auto source = _dataSource.Lock();
+  return source ? source->PowerUpCooldownTimeRemaining() : 0;
+}
+
+float PowerUpMeterViewController::CooldownPercentageRemaining() const {
+  const auto source = _dataSource.Lock();
+  return source ? source->PowerUpCooldownPercentageRemaining() : 0;
+}
+
+bool PowerUpMeterViewController::IsPowerUpOnCooldown() const {
+  const auto source = _dataSource.Lock();
+  return source && source->IsPowerUpOnCooldown();
+}
+
+std::string PowerUpMeterViewController::ActivePowerUpThumbnail() const {
+  const auto source = _dataSource.Lock();
+  const Ref<IBingoPowerUp> active = source ? source->ActivePowerUp() : nullptr;
+  return active ? active->Thumbnail() : std::string();
+}
+
+std::string PowerUpMeterViewController::AvailablePowerUpAmountString() const {
+  const auto source = _dataSource.Lock();
+  return std::to_string(source ? source->AvailablePowerUpAmount() : 0);
+}
+
+Ref<IPowerUpPackage> PowerUpMeterViewController::InGamePowerUpPackage() const {
+  const auto source = _dataSource.Lock();
+  return source ? source->InGamePowerUpPackage() : nullptr;
+}
+
+bool PowerUpMeterViewController::HasPowerUpInventory() const {
+  const auto source = _dataSource.Lock();
+  return source && source->AvailablePowerUpAmount() > 0;
+}
+
+bool PowerUpMeterViewController::CanUserPurchasePowerUpPackage() const {
+  const auto source = _dataSource.Lock();
+  return source && source->CanUserPurchasePowerUpPackage();
+}
+
+bool PowerUpMeterViewController::IsInteractionEnabled() const {
+  const auto source = _dataSource.Lock();
+  return source && source->IsActive() && !source->AutoApplyEnabled() &&
+         !source->IsPowerUpOnCooldown() && source->PowerUpChargeLevel() != 0;
+}
+
+bool PowerUpMeterViewController::AutoApplyEnabled() const {
+  const auto source = _dataSource.Lock();
+  return source && source->AutoApplyEnabled();
+}
+
+bool PowerUpMeterViewController::GameStopped() const {
+  const auto source = _dataSource.Lock();
+  return !source || source->GameStopped();
+}
+
+bool PowerUpMeterViewController::IsButtonActiveAtChargeLevel(int chargeLevel) const {
+  return !IsPowerUpOnCooldown() && chargeLevel == PowerUpChargeLevel();
+}
+
+bool PowerUpMeterViewController::IsMeterActiveAtLevel(int chargeLevel) const {
+  return !IsPowerUpOnCooldown() && PowerUpChargeLevel() >= chargeLevel;
+}
+
+float PowerUpMeterViewController::GetMeterChargeRatioAtLevel(int chargeLevel) const {
+  const auto source = _dataSource.Lock();
+  return source ? source->GetMeterChargeRatioAtLevel(chargeLevel) : 0;
+}
+
+}  // namespace Tarnix::Game::PowerUps
