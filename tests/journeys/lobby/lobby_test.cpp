@@ -42,6 +42,7 @@ TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
   player.Screenshot("lobby_journey");
   EXPECT_EQ(CentredName(), "Moonlit Garden");
   EXPECT_EQ(Backdrop(), "backdrop_garden");
+  EXPECT_NE(player.Read("FreeTickets/Timer"), "") << "the time until the next free tickets";
 
   SwipeLeft();
   Settle();

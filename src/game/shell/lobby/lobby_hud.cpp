@@ -308,12 +308,15 @@ void LobbyHUDViewController::HandleLevelChanged(int) {
 void LobbyHUDViewController::AttachListeners() {
   Core::UserLevelManager::OnUserLevelChanged() +=
       Bind(this, &LobbyHUDViewController::HandleLevelChanged);
+  // A claim starts the wait for the next free tickets.
+  DailyBonus::DailyBonusModel::OnClaimBonus() += Bind(this, &LobbyHUDViewController::Refresh);
   // TODO(quests): newly completed quests and (social) gifts and requests refresh their badges.
 }
 
 void LobbyHUDViewController::DetachListeners() {
   Core::UserLevelManager::OnUserLevelChanged() -=
       Bind(this, &LobbyHUDViewController::HandleLevelChanged);
+  DailyBonus::DailyBonusModel::OnClaimBonus() -= Bind(this, &LobbyHUDViewController::Refresh);
 }
 
 void LobbyHUDViewController::OnViewShowEnd(SceneObject&) {
