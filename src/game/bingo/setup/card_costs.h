@@ -1,0 +1,85 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/color.h"
+#include "client/models/game_context_model.h"
+#include "core/collections/schedule.h"
+#include "protocol/messages/bingo/lobby/schedules.gen.h"
+
+namespace Tarnix::Currency {
+class ICurrencyCost;
+}
+namespace Tarnix::Game {
+class IRoom;
+}
+
+namespace Tarnix::Game::Bingo {
+
+/// The most cards that a player of some level may play.
+class ICardCapSchedule : public virtual Object {
+ public:
+  virtual int GetCardCap(int level) const = 0;
+};
+
+/// Model "CardCapSchedule": from each level on, a cap. Below the first level, or without data, 0.
+class CardCapSchedule final : public Core::SharedModel<CardCapScheduleMessage, CardCapSchedule>,
+                              public ICardCapSchedule {
+ public:
+  int GetCardCap(int level) const override;
+
+ private:
+  void HandleDataUpdated(const Ref<CardCapScheduleMessage>& data) override;
+
+  std::optional<Core::Schedule<int, int>> _cardCapSchedule;
+};
+
+/// What a number of cards costs at the value of the picker's stepper (the bet for each card, a
+/// bet-mode multiplier, or 0 without a stepper).
+class ICardCostDataSource : public virtual Object {
+ public:
+  virtual Ref<Currency::ICurrencyCost> GetCardCostForCardCount(int cardCount,
+                                                               int costModifier) const = 0;
+};
+
+/// The room's own table, or tickets for a bet.
+class RoomCardCostDataSource final : public ICardCostDataSource {
+ public:
+  explicit RoomCardCostDataSource(Ref<IRoom> room) : _room(std::move(room)) {}
+
+  Ref<Currency::ICurrencyCost> GetCardCostForCardCount(int cardCount,
+                                                       int energyBetPerCard) const override;
+
+ private:
+  Ref<IRoom> _room;
+};
+
+namespace CardCostDataSourceFactory {
+/// A new one at every call: energy bets price from the room even where bet modes are on.
+Ref<ICardCostDataSource> MakeCardSelectCardCostDataSource(const Ref<IRoom>& room);
+}  // namespace CardCostDataSourceFactory
+
+/// The stepper of the card picker, and the texts that follow its value.
+class ICardSelectStepperDataSource : public virtual Object {
+ public:
+  virtual std::string CardSelectPrefabName() const = 0;
+  /// Empty keeps the template's.
+  virtual std::string HeaderText() const = 0;
+  virtual int StepperMinValue() const = 0;
+  virtual int StepperMaxValue() const = 0;
+  virtual int StepValue() const = 0;
+  virtual int StepperStartingValue() const = 0;
+  virtual std::optional<Color32> GetHeaderTextColor(int stepperValue) const = 0;
+  virtual std::string GetUnlockText(int stepperValue) const = 0;
+  virtual std::optional<Color32> GetUnlockTextColor(int stepperValue) const = 0;
+  /// Empty keeps the picture.
+  virtual std::string GetBackgroundImageName(int stepperValue) const = 0;
+  virtual std::string GetStepperNameText(int stepperValue) const = 0;
+  virtual std::string GetStepperValueText(int stepperValue) const = 0;
+  virtual std::string GetStepperSecondaryText(int stepperValue) const = 0;
+  virtual std::string GetGameRewardMultiplierText(int stepperValue) const = 0;
+  virtual bool ShowSpecialGameRewardMultiplier(int stepperValue) const = 0;
+};
+
+}  // namespace Tarnix::Game::Bingo

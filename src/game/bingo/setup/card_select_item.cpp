@@ -1,0 +1,154 @@
+#include "game/bingo/setup/card_select_item.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
+#include "base/format.h"
+#include "client/models/shared_constants.h"
+#include "core/scene/animator_extensions.h"
+#include "engine/animation/animator.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "features/economy/currency/currency_cost.h"
+#include "game/bingo/setup/card_select_view_controller.h"
+#include "game/shell/app_constants.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+Core::PrefabObjectPoolingConfig PoolConfig() {
+  return {.objectPoolKey = "",
+          .objectPoolingPrefix = "",
+          .objectPoolingLimit = CardSelectItemViewController::kPrefabPoolLimit};
+}
+
+}  // namespace
+
+void CardSelectItemView::Describe(Fields<CardSelectItemView>& fields) {
+  fields.Required("cardCost", &CardSelectItemView::_cardCost);
+  fields.Required("cardCountBackground", &CardSelectItemView::_cardCountBackground);
+  fields.Required("cardCostTray", &CardSelectItemView::_cardCostTray);
+  fields.Required("coinCostContainer", &CardSelectItemView::_coinCostContainer);
+  fields.Required("ticketCostContainer", &CardSelectItemView::_ticketCostContainer);
+  fields.Required("canvasGroup", &CardSelectItemView::_canvasGroup);
+  fields.Required("lockedContainer", &CardSelectItemView::_lockedContainer);
+  fields.Optional("animator", &CardSelectItemView::_animator);
+  fields.Required("buttonContainer", &CardSelectItemView::_buttonContainer);
+  fields.Method("OnTapCardItem", &CardSelectItemView::OnTapCardItem);
+}
+
+REGISTER_TYPE(CardSelectItemView);
+
+void CardSelectItemView::OnEnable() {
+  if (_animator) Core::AnimatorExtensions::LateInitialize(*_animator);
+}
+
+void CardSelectItemView::Configure(const CardSelectItemConfig& config) {
+  _dataSource = config.cardSelectDataSource;
+  _delegate = config.cardSelectDelegate;
+  Refresh();
+}
+
+void CardSelectItemView::Refresh() {
+  if (!_dataSource) return;
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+      _cardCountBackground, _dataSource->CardNumberImageName(), nullptr, true, true);
+  _cardCostTray->SetActive(_dataSource->ShowCostTray());
+  _coinCostContainer->SetActive(_dataSource->ShowCoins());
+  _ticketCostContainer->SetActive(_dataSource->ShowTickets());
+  _canvasGroup->SetInteractable(_dataSource->Unlocked());
+  _lockedContainer->SetActive(!_dataSource->Unlocked());
+  // The name carries the index once, whatever the number of refreshes.
+  if (_buttonContainerName.empty()) _buttonContainerName = _buttonContainer->Name();
+  _buttonContainer->SetName(Format("{0}_{1}", _buttonContainerName, _dataSource->Index()));
+  RefreshPrice();
+}
+
+void CardSelectItemView::RefreshPrice() {
+  if (_dataSource && _dataSource->ShowCostTray()) _cardCost->SetText(_dataSource->CardCostText());
+}
+
+void CardSelectItemView::OnTapCardItem() {
+  if (_delegate && _dataSource && _dataSource->Unlocked()) _delegate->OnTapCardItem();
+}
+
+CardSelectItemViewController::CardSelectItemViewController(
+    Ref<SceneObject> parentObject, Ref<ICardSelectItemViewControllerDataSource> dataSource,
+    Ref<ICardSelectItemViewControllerDelegate> delegate)
+    : _parentObject(std::move(parentObject)),
+      _delegate(std::move(delegate)),
+      _dataSource(std::move(dataSource)) {}
+
+void CardSelectItemViewController::Present() {
+  _prefabLoadRequest = Core::PrefabLoader::InstantiateObject(
+      _parentObject, kItemViewPrefabName, nullptr,
+      Bind(this, &CardSelectItemViewController::OnViewLoaded), nullptr, PoolConfig(), false);
+}
+
+void CardSelectItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
+  if (!view) return;
+  _itemView = view->GetComponent<CardSelectItemView>();
+  if (!_itemView) return;
+  _itemView->Configure({.cardSelectDataSource = this, .cardSelectDelegate = this});
+  AttachToEvents();
+  view->SetName(Format("{0}_{1}", kItemViewPrefabName, _index));
+  _delegate->HandleItemShown();
+}
+
+void CardSelectItemViewController::Refresh() {
+  if (_itemView) _itemView->Refresh();
+}
+
+void CardSelectItemViewController::Dismiss() {
+  if (const auto request = std::exchange(_prefabLoadRequest, nullptr)) request->Cancel();
+  if (const auto view = std::exchange(_itemView, nullptr)) {
+    Core::PrefabLoader::DestroyObject(&view->Owner(), kItemViewPrefabName, PoolConfig());
+    DetachFromEvents();
+  }
+}
+
+std::string CardSelectItemViewController::CardNumberImageName() const {
+  return Format("btn_cardpicker{0:00}", _dataSource->GetCardCount(_index));
+}
+
+std::string CardSelectItemViewController::CardCostText() const {
+  const auto cost = _dataSource->GetCardCost(_index);
+  if (cost->CurrencyAmounts().size() != 1) return "0";
+  return std::to_string(cost->CurrencyAmounts()[0]->Amount());
+}
+
+bool CardSelectItemViewController::ShowCoins() const {
+  return Currency::GetSingularCurrencyAmount(*_dataSource->GetCardCost(_index))->CurrencyId() ==
+         Core::SharedConstants::Instance()->CashCurrencyId();
+}
+
+bool CardSelectItemViewController::ShowTickets() const {
+  return Currency::GetSingularCurrencyAmount(*_dataSource->GetCardCost(_index))->CurrencyId() ==
+         AppConstants::Instance()->TicketsCurrencyId();
+}
+
+bool CardSelectItemViewController::ShowCostTray() const {
+  return Currency::GetSingularCurrencyAmount(*_dataSource->GetCardCost(_index))->Amount() > 0;
+}
+
+bool CardSelectItemViewController::Unlocked() const {
+  return _dataSource->GetCardUnlocked(_index);
+}
+
+void CardSelectItemViewController::OnTapCardItem() {
+  _delegate->HandleCardTapped(_dataSource->GetCardCount(_index));
+}
+
+void CardSelectItemViewController::OnEventReceived(const CardSelectStepperValueChangedEvent&) {
+  if (_itemView) _itemView->RefreshPrice();
+}
+
+void CardSelectItemViewController::AttachToEvents() {
+  Events::EventManager::AttachListener<CardSelectStepperValueChangedEvent>(this);
+}
+
+void CardSelectItemViewController::DetachFromEvents() {
+  Events::EventManager::DetachListener<CardSelectStepperValueChangedEvent>(this);
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <string>
+
+#include "core/events/event_manager.h"
+#include "engine/scene/component.h"
+#include "ui/collections/view_controller_collection.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class Animator;
+class CanvasGroup;
+class Image;
+}  // namespace Tarnix
+namespace Tarnix::Core {
+class IPrefabLoadRequest;
+}
+namespace Tarnix::UI {
+class FontController;
+}
+
+namespace Tarnix::Game::Bingo {
+
+class CardSelectStepperValueChangedEvent;
+class ICardSelectItemViewControllerDataSource;
+class ICardSelectItemViewControllerDelegate;
+
+/// What one item of the card picker shows.
+class ICardSelectItemDataSource : public virtual Object {
+ public:
+  virtual std::string CardNumberImageName() const = 0;
+  virtual std::string CardCostText() const = 0;
+  virtual bool ShowCoins() const = 0;
+  virtual bool ShowTickets() const = 0;
+  virtual bool ShowCostTray() const = 0;
+  virtual bool Unlocked() const = 0;
+  virtual int Index() const = 0;
+};
+
+class ICardSelectItemDelegate : public virtual Object {
+ public:
+  virtual void OnTapCardItem() = 0;
+};
+
+struct CardSelectItemConfig {
+  Ref<ICardSelectItemDataSource> cardSelectDataSource;
+  Ref<ICardSelectItemDelegate> cardSelectDelegate;
+};
+
+/// One card count of the picker, with its price. A locked one can't be tapped.
+class CardSelectItemView final : public Behaviour, public UI::IConfigurable<CardSelectItemConfig> {
+ public:
+  static void Describe(Fields<CardSelectItemView>& fields);
+
+  void Configure(const CardSelectItemConfig& config) override;
+  void Refresh();
+  void RefreshPrice();
+
+  void OnEnable() override;
+
+ private:
+  void OnTapCardItem();
+
+  Ref<UI::FontController> _cardCost;
+  Ref<Image> _cardCountBackground;
+  Ref<SceneObject> _cardCostTray;
+  Ref<SceneObject> _coinCostContainer;
+  Ref<SceneObject> _ticketCostContainer;
+  Ref<CanvasGroup> _canvasGroup;
+  Ref<SceneObject> _lockedContainer;
+  Ref<Animator> _animator;
+  Ref<SceneObject> _buttonContainer;
+  std::string _buttonContainerName;
+
+  Ref<ICardSelectItemDelegate> _delegate;
+  Ref<ICardSelectItemDataSource> _dataSource;
+};
+
+class CardSelectItemViewController final
+    : public UI::IViewControllerCollectionElement,
+      public ICardSelectItemDataSource,
+      public ICardSelectItemDelegate,
+      public Events::IEventListener<CardSelectStepperValueChangedEvent> {
+ public:
+  static constexpr char kItemViewPrefabName[] = "card_picker_view";
+  static constexpr int kPrefabPoolLimit = 12;
+
+  CardSelectItemViewController(Ref<SceneObject> parentObject,
+                               Ref<ICardSelectItemViewControllerDataSource> dataSource,
+                               Ref<ICardSelectItemViewControllerDelegate> delegate);
+
+  void Present() override;
+  void Refresh() override;
+  void Dismiss() override;
+
+  std::string CardNumberImageName() const override;
+  std::string CardCostText() const override;
+  bool ShowCoins() const override;
+  bool ShowTickets() const override;
+  bool ShowCostTray() const override;
+  bool Unlocked() const override;
+  int Index() const override { return _index; }
+  void SetIndex(int index) { _index = index; }
+
+  void OnTapCardItem() override;
+  void OnEventReceived(const CardSelectStepperValueChangedEvent& event) override;
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+
+ private:
+  void OnViewLoaded(const Ref<SceneObject>& view);
+
+  Ref<Core::IPrefabLoadRequest> _prefabLoadRequest;
+  Ref<SceneObject> _parentObject;
+  Ref<CardSelectItemView> _itemView;
+  Ref<ICardSelectItemViewControllerDelegate> _delegate;
+  Ref<ICardSelectItemViewControllerDataSource> _dataSource;
+  int _index = 0;
+};
+
+}  // namespace Tarnix::Game::Bingo

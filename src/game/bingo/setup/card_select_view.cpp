@@ -1,0 +1,173 @@
+#include "game/bingo/setup/card_select_view.h"
+
+#include <cmath>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/animator_extensions.h"
+#include "engine/animation/animator.h"
+#include "engine/ui/image.h"
+#include "features/economy/currency/currency_inventory_label.h"
+#include "game/bingo/setup/card_select_view_controller.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_show_hide_helper.h"
+#include "ui/widgets/buttons/value_stepper.h"
+
+namespace Tarnix::Game::Bingo {
+
+void CardSelectView::Describe(Fields<CardSelectView>& fields) {
+  fields.Required("collectionContainer", &CardSelectView::_collectionContainer);
+  fields.Required("buyCurrencyContainer", &CardSelectView::_buyCurrencyContainer);
+  fields.Optional("secondsToShowWinPatternMessage",
+                  &CardSelectView::_secondsToShowWinPatternMessage);
+  fields.Optional("animator", &CardSelectView::_animator);
+  fields.Optional("viewShowHideHelper", &CardSelectView::_viewShowHideHelper);
+  fields.Required("currencyLabel", &CardSelectView::_currencyLabel);
+  fields.Required("currencyImage", &CardSelectView::_currencyImage);
+  fields.Optional("headerLabel", &CardSelectView::_headerLabel);
+  fields.Optional("bottomInfoContainer", &CardSelectView::_bottomInfoContainer);
+  fields.Optional("bottomInfoLabel", &CardSelectView::_bottomInfoLabel);
+  fields.Optional("tournamentWinPatternMessageContainer",
+                  &CardSelectView::_tournamentWinPatternMessageContainer);
+  fields.Optional("backButton", &CardSelectView::_backButton);
+  fields.Optional("stepper", &CardSelectView::_stepper);
+  fields.Optional("stepperSelectionNameLabel", &CardSelectView::_stepperSelectionNameLabel);
+  fields.Optional("stepperSelectionValueLabel", &CardSelectView::_stepperSelectionValueLabel);
+  fields.Optional("stepperSecondaryLabel", &CardSelectView::_stepperSecondaryLabel);
+  fields.Optional("backgroundImage", &CardSelectView::_backgroundImage);
+  fields.Optional("gameRewardMultiplierLabels", &CardSelectView::_gameRewardMultiplierLabels);
+  fields.Optional("gameRewardMultiplierContainer", &CardSelectView::_gameRewardMultiplierContainer);
+  fields.Optional("gameRewardMultiplierContainerSpecial",
+                  &CardSelectView::_gameRewardMultiplierContainerSpecial);
+  fields.Optional("fixedCardCountCostLabel", &CardSelectView::_fixedCardCountCostLabel);
+  fields.Method("OnTapAddCurrency", &CardSelectView::OnTapAddCurrency);
+  fields.Method("OnBackButtonPressed", &CardSelectView::OnBackButtonPressed);
+  fields.Method("OnFixedCardCountPlayButtonTapped",
+                &CardSelectView::OnFixedCardCountPlayButtonTapped);
+  fields.Method("OnStepperValueChanged", &CardSelectView::OnStepperValueChanged);
+}
+
+REGISTER_TYPE(CardSelectView);
+
+void CardSelectView::OnWake() {
+  if (!_viewShowHideHelper) _viewShowHideHelper = GetComponent<UI::ViewShowHideHelper>();
+  if (_viewShowHideHelper) _viewShowHideHelper->Subscribe(this);
+}
+
+void CardSelectView::OnDestroy() {
+  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+}
+
+void CardSelectView::Configure(const CardSelectConfig& config) {
+  _dataSource = config.cardSelectDataSource;
+  _delegate = config.cardSelectDelegate;
+  if (_headerLabel && !_dataSource->HeaderText().empty()) {
+    _headerLabel->SetText(_dataSource->HeaderText());
+  }
+  if (_bottomInfoContainer) _bottomInfoContainer->SetActive(_dataSource->CanUnlockMoreCards());
+  _showTournamentWinPatternsMessage = _dataSource->ShowTournamentWinPatternMessage();
+  if (_backButton) _backButton->SetActive(_dataSource->ShowBackButton());
+  if (_dataSource->ShowCurrency()) {
+    _buyCurrencyContainer->SetActive(true);
+    _currencyImage->Owner().SetActive(true);
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+        _currencyImage, _dataSource->CurrencyImageName(), nullptr, true, true);
+    _currencyLabel->SetCurrencyId(_dataSource->CurrencyId());
+  } else {
+    _buyCurrencyContainer->SetActive(false);
+  }
+  if (_dataSource->StepperEnabled() && _stepper) {
+    _stepper->SetMinimumValue(static_cast<float>(_dataSource->StepperMinValue()));
+    _stepper->SetMaximumValue(static_cast<float>(_dataSource->StepperMaxValue()));
+    _stepper->SetStepValue(static_cast<float>(_dataSource->StepValue()));
+    _stepper->SetValue(static_cast<float>(_dataSource->StepperStartingValue()));
+    RefreshStepper(_dataSource->StepperStartingValue());
+  }
+  UpdateGameRewardMultiplierTexts();
+}
+
+void CardSelectView::UpdateGameRewardMultiplierTexts() {
+  if (!_dataSource) return;
+  for (const auto& label : _gameRewardMultiplierLabels) {
+    if (label) label->SetText(_dataSource->GameRewardMultiplierText());
+  }
+  const bool special = _dataSource->ShowSpecialGameRewardMultiplier();
+  if (_gameRewardMultiplierContainer) _gameRewardMultiplierContainer->SetActive(!special);
+  if (_gameRewardMultiplierContainerSpecial)
+    _gameRewardMultiplierContainerSpecial->SetActive(special);
+  if (_fixedCardCountCostLabel)
+    _fixedCardCountCostLabel->SetText(_dataSource->FixedCardCountCostText());
+}
+
+void CardSelectView::OnViewShowBegin(SceneObject&) {
+  if (_delegate) _delegate->PresentCollection(_collectionContainer);
+  if (_tournamentWinPatternMessageContainer) {
+    _tournamentWinPatternMessageContainer->SetActive(_showTournamentWinPatternsMessage);
+    if (_showTournamentWinPatternsMessage) {
+      _hideWinPatternsRoutine = Core::CoroutineHelper::DoAfterDelay(
+          _secondsToShowWinPatternMessage, Bind(this, [this](bool) { HideWinPatterns(); }));
+    }
+  }
+  if (_animator) Core::AnimatorExtensions::LateInitialize(*_animator);
+}
+
+void CardSelectView::OnViewDismiss(SceneObject&) {
+  if (const auto routine = std::exchange(_hideWinPatternsRoutine, nullptr)) routine->Stop();
+  if (const auto load = std::exchange(_backgroundLoad, nullptr)) load->Stop();
+}
+
+void CardSelectView::HideWinPatterns() {
+  _hideWinPatternsRoutine = nullptr;
+  if (_tournamentWinPatternMessageContainer)
+    _tournamentWinPatternMessageContainer->SetActive(false);
+}
+
+void CardSelectView::OnTapAddCurrency() {
+  if (_delegate) _delegate->OpenCurrencyStoreDialog();
+}
+
+void CardSelectView::OnBackButtonPressed() {
+  if (_delegate) _delegate->GoBack();
+}
+
+void CardSelectView::OnFixedCardCountPlayButtonTapped() {
+  if (_delegate) _delegate->HandleFixedCardCountPlayButtonTapped();
+}
+
+void CardSelectView::OnStepperValueChanged(float value) {
+  if (!_delegate) return;
+  const int stepperValue = static_cast<int>(std::lround(value));
+  _delegate->SetSelectedStepperValue(stepperValue);
+  RefreshStepper(stepperValue);
+}
+
+void CardSelectView::RefreshStepper(int stepperValue) {
+  if (_headerLabel) {
+    if (const auto color = _dataSource->GetHeaderTextColor(stepperValue)) {
+      _headerLabel->SetColor(color->ToColor());
+    }
+  }
+  if (_bottomInfoLabel) {
+    _bottomInfoLabel->SetText(_dataSource->GetUnlockText(stepperValue));
+    if (const auto color = _dataSource->GetUnlockTextColor(stepperValue)) {
+      _bottomInfoLabel->SetColor(color->ToColor());
+    }
+  }
+  if (_stepperSelectionNameLabel) {
+    _stepperSelectionNameLabel->SetText(_dataSource->GetStepperNameText(stepperValue));
+  }
+  if (_stepperSelectionValueLabel) {
+    _stepperSelectionValueLabel->SetText(_dataSource->GetStepperValueText(stepperValue));
+  }
+  if (_stepperSecondaryLabel) {
+    _stepperSecondaryLabel->SetText(_dataSource->GetStepperSecondaryText(stepperValue));
+  }
+  const std::string background = _dataSource->GetBackgroundImageName(stepperValue);
+  if (_backgroundImage && !background.empty()) {
+    if (const auto load = std::exchange(_backgroundLoad, nullptr)) load->Stop();
+    _backgroundLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(_backgroundImage, background,
+                                                                       nullptr, true, true);
+  }
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Animator;
+class Image;
+}  // namespace Tarnix
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+namespace Tarnix::Currency {
+class CurrencyInventoryLabel;
+}
+namespace Tarnix::UI {
+class FontController;
+class ValueStepper;
+class ViewShowHideHelper;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game::Bingo {
+
+class ICardSelectViewDataSource;
+class ICardSelectViewDelegate;
+
+struct CardSelectConfig {
+  Ref<ICardSelectViewDataSource> cardSelectDataSource;
+  Ref<ICardSelectViewDelegate> cardSelectDelegate;
+};
+
+/// The card picker's view. Its header, texts, stepper labels, back button, background and
+/// tournament message may be left out of a template.
+class CardSelectView final : public Behaviour,
+                             public UI::IConfigurable<CardSelectConfig>,
+                             public UI::IViewShowBeginSubscriber,
+                             public UI::IViewDismissSubscriber {
+ public:
+  static void Describe(Fields<CardSelectView>& fields);
+
+  void Configure(const CardSelectConfig& config) override;
+  void UpdateGameRewardMultiplierTexts();
+
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  void OnTapAddCurrency();
+  void OnBackButtonPressed();
+  void OnFixedCardCountPlayButtonTapped();
+  void OnStepperValueChanged(float value);
+  void RefreshStepper(int stepperValue);
+  void HideWinPatterns();
+
+  Ref<SceneObject> _collectionContainer;
+  Ref<SceneObject> _buyCurrencyContainer;
+  float _secondsToShowWinPatternMessage = 5;
+  Ref<Animator> _animator;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  Ref<Currency::CurrencyInventoryLabel> _currencyLabel;
+  Ref<Image> _currencyImage;
+  Ref<UI::FontController> _headerLabel;
+  Ref<SceneObject> _bottomInfoContainer;
+  Ref<UI::FontController> _bottomInfoLabel;
+  Ref<SceneObject> _tournamentWinPatternMessageContainer;
+  Ref<SceneObject> _backButton;
+  Ref<UI::ValueStepper> _stepper;
+  Ref<UI::FontController> _stepperSelectionNameLabel;
+  Ref<UI::FontController> _stepperSelectionValueLabel;
+  Ref<UI::FontController> _stepperSecondaryLabel;
+  Ref<Image> _backgroundImage;
+  std::vector<Ref<UI::FontController>> _gameRewardMultiplierLabels;
+  Ref<SceneObject> _gameRewardMultiplierContainer;
+  Ref<SceneObject> _gameRewardMultiplierContainerSpecial;
+  Ref<UI::FontController> _fixedCardCountCostLabel;
+
+  Ref<ICardSelectViewDataSource> _dataSource;
+  Ref<ICardSelectViewDelegate> _delegate;
+  bool _showTournamentWinPatternsMessage = false;
+  Ref<Core::ICoroutineHelper> _hideWinPatternsRoutine;
+  Ref<Core::ICoroutineHelper> _backgroundLoad;
+};
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,251 @@
+#include "game/bingo/setup/card_select_view_controller.h"
+
+#include "base/format.h"
+#include "client/models/app_strings.h"
+#include "client/models/user_info.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/shop/store/currency_shop_utils.h"
+#include "game/bingo/audio/sound_definitions.h"
+#include "game/bingo/setup/card_cost.h"
+#include "game/bingo/setup/card_costs.h"
+#include "game/bingo/setup/card_select_item.h"
+#include "game/bingo/setup/card_select_view.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/rooms/room.h"
+#include "input/audio/audio_controller.h"
+#include "platform/tracking/iap_tracker.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::Bingo {
+
+using Currency::ICurrencyCost;
+
+void CardSelectViewController::Configure(const CardSelectViewControllerConfig& config) {
+  _room = config.roomData;
+  _cardItemViewControllerCollection =
+      New<UI::ViewControllerCollection<CardSelectItemViewController>>(this);
+  _cardCostDataSource = config.cardCostDataSource;
+  _onCardTapped = config.cardTappedCallback ? config.cardTappedCallback
+                                            : Delegate<void(int, int)>(Closure([](int, int) {}));
+  _onCardSelectDoneLoading =
+      config.onCardSelectDoneLoading ? config.onCardSelectDoneLoading : Closure([] {});
+  _showTournamentWinPatterns = config.showTournamentWinPatterns
+                                   ? config.showTournamentWinPatterns
+                                   : Delegate<bool()>(Closure([] { return false; }));
+  _showBackButton = config.showBackButton;
+  _backButtonCallback = config.backButtonCallback ? config.backButtonCallback : Closure([] {});
+  _cardCapSchedule = config.cardCapSchedule;
+  _stepperDataSource = config.stepperDataSource;
+  _cardCollectionAlternativeSubviewPresenter = config.cardCollectionAlternativeSubviewPresenter;
+  _selectedStepperValue = StepperStartingValue();
+}
+
+void CardSelectViewController::Present() {
+  const std::string prefabName =
+      _stepperDataSource ? _stepperDataSource->CardSelectPrefabName() : kDefaultPrefabName;
+  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+      UI::ViewManagerRegistry::NamedViewManager(kViewManagerName), prefabName,
+      Bind(this, &CardSelectViewController::OnViewCreated));
+}
+
+void CardSelectViewController::OnViewCreated(UI::ReusableView& view) {
+  _view = &view;
+  _cardSelectView = view.GetComponent<CardSelectView>();
+  _cardSelectView->Configure({.cardSelectDataSource = this, .cardSelectDelegate = this});
+  view.SubscribeToViewEvents(this);
+  view.Show();
+  QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking, {}, {});
+}
+
+void CardSelectViewController::Dismiss() {
+  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
+  if (_view) _view->Hide();
+}
+
+void CardSelectViewController::OnViewDismiss(SceneObject&) {
+  if (const auto alternative = std::exchange(_cardCollectionAlternativeSubviewPresenter, nullptr)) {
+    alternative->Dismiss();
+  }
+  if (_cardItemViewControllerCollection) _cardItemViewControllerCollection->Clear();
+  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+  _cardSelectView = nullptr;
+}
+
+std::string CardSelectViewController::HeaderText() const {
+  return _stepperDataSource ? _stepperDataSource->HeaderText() : std::string();
+}
+
+int CardSelectViewController::CardCap() const {
+  return _cardCapSchedule ? _cardCapSchedule->GetCardCap(Core::UserInfo::Instance()->Level()) : 0;
+}
+
+bool CardSelectViewController::CanUnlockMoreCards() const {
+  // The cap is a count of cards; it is compared with the number of rows, as the table is 1 to N.
+  return CardCap() < static_cast<int>(_room->CardCostSchedule().size());
+}
+
+int CardSelectViewController::StepperMinValue() const {
+  return _stepperDataSource ? _stepperDataSource->StepperMinValue() : 0;
+}
+
+int CardSelectViewController::StepperMaxValue() const {
+  return _stepperDataSource ? _stepperDataSource->StepperMaxValue() : 0;
+}
+
+int CardSelectViewController::StepValue() const {
+  return std::max(1, _stepperDataSource ? _stepperDataSource->StepValue() : 1);
+}
+
+int CardSelectViewController::StepperStartingValue() const {
+  return _stepperDataSource ? _stepperDataSource->StepperStartingValue() : 0;
+}
+
+bool CardSelectViewController::ShowTournamentWinPatternMessage() const {
+  return _showTournamentWinPatterns && _showTournamentWinPatterns();
+}
+
+Ref<ICurrencyCost> CardSelectViewController::FirstRowCost() const {
+  return GetCardCost(0);
+}
+
+bool CardSelectViewController::ShowCurrency() const {
+  const auto cost = FirstRowCost();
+  if (cost->CurrencyAmounts().size() != 1) return false;
+  const auto amount = cost->CurrencyAmounts()[0];
+  return amount->CurrencyId() != 0 && amount->Amount() > 0;
+}
+
+std::string CardSelectViewController::CurrencyImageName() const {
+  return Currency::GetSingularCurrencyThumbnail(*FirstRowCost());
+}
+
+int CardSelectViewController::CurrencyId() const {
+  return Currency::GetSingularCurrencyAmount(*FirstRowCost())->CurrencyId();
+}
+
+std::string CardSelectViewController::GameRewardMultiplierText() const {
+  return _stepperDataSource ? _stepperDataSource->GetGameRewardMultiplierText(_selectedStepperValue)
+                            : std::string();
+}
+
+bool CardSelectViewController::ShowSpecialGameRewardMultiplier() const {
+  return _stepperDataSource &&
+         _stepperDataSource->ShowSpecialGameRewardMultiplier(_selectedStepperValue);
+}
+
+std::string CardSelectViewController::FixedCardCountCostText() const {
+  if (!_room->HasFixedCardCount() || !_cardCostDataSource) return {};
+  const auto cost = _cardCostDataSource->GetCardCostForCardCount(
+      _room->FixedCardCountCost()->CardCount(), _selectedStepperValue);
+  if (cost->CurrencyAmounts().size() != 1) return {};
+  return Currency::GetFormattedAmountString(*cost->CurrencyAmounts()[0]);
+}
+
+std::optional<Color32> CardSelectViewController::GetHeaderTextColor(int stepperValue) const {
+  return _stepperDataSource ? _stepperDataSource->GetHeaderTextColor(stepperValue) : std::nullopt;
+}
+
+std::string CardSelectViewController::GetUnlockText(int stepperValue) const {
+  return _stepperDataSource ? _stepperDataSource->GetUnlockText(stepperValue) : std::string();
+}
+
+std::optional<Color32> CardSelectViewController::GetUnlockTextColor(int stepperValue) const {
+  return _stepperDataSource ? _stepperDataSource->GetUnlockTextColor(stepperValue) : std::nullopt;
+}
+
+std::string CardSelectViewController::GetBackgroundImageName(int stepperValue) const {
+  return _stepperDataSource ? _stepperDataSource->GetBackgroundImageName(stepperValue)
+                            : std::string();
+}
+
+std::string CardSelectViewController::GetStepperNameText(int stepperValue) const {
+  return _stepperDataSource ? _stepperDataSource->GetStepperNameText(stepperValue) : std::string();
+}
+
+std::string CardSelectViewController::GetStepperValueText(int stepperValue) const {
+  return _stepperDataSource ? _stepperDataSource->GetStepperValueText(stepperValue) : std::string();
+}
+
+std::string CardSelectViewController::GetStepperSecondaryText(int stepperValue) const {
+  return _stepperDataSource ? _stepperDataSource->GetStepperSecondaryText(stepperValue)
+                            : std::string();
+}
+
+void CardSelectViewController::PresentCollection(const Ref<SceneObject>& collectionContainer) {
+  if (_cardCollectionAlternativeSubviewPresenter) {
+    _cardCollectionAlternativeSubviewPresenter->Present();
+    _onCardSelectDoneLoading();
+    return;
+  }
+  _collectionContainer = collectionContainer;
+  _shownItems = PoolCount();
+  _cardItemViewControllerCollection->Refresh();
+}
+
+void CardSelectViewController::OpenCurrencyStoreDialog() {
+  Shop::CurrencyShopUtils::OpenCurrencyStore(CurrencyId());
+}
+
+void CardSelectViewController::SetSelectedStepperValue(int stepperValue) {
+  _selectedStepperValue = stepperValue;
+  Events::EventManager::Broadcast(CardSelectStepperValueChangedEvent(stepperValue));
+  if (_cardSelectView) _cardSelectView->UpdateGameRewardMultiplierTexts();
+}
+
+void CardSelectViewController::GoBack() {
+  _backButtonCallback();
+}
+
+void CardSelectViewController::HandleFixedCardCountPlayButtonTapped() {
+  if (!_room->HasFixedCardCount()) return;
+  _onCardTapped(_room->FixedCardCountCost()->CardCount(), _selectedStepperValue);
+}
+
+int CardSelectViewController::PoolCount() {
+  return _room ? static_cast<int>(_room->CardCostSchedule().size()) : 0;
+}
+
+Ref<CardSelectItemViewController> CardSelectViewController::MakeViewController(int index) {
+  auto controller = New<CardSelectItemViewController>(_collectionContainer, this, this);
+  controller->SetIndex(index);
+  return controller;
+}
+
+void CardSelectViewController::ConfigureViewController(CardSelectItemViewController& controller,
+                                                       int index) {
+  controller.SetIndex(index);
+}
+
+bool CardSelectViewController::GetCardUnlocked(int index) const {
+  return CardCap() >= GetCardCount(index);
+}
+
+int CardSelectViewController::GetCardCount(int index) const {
+  const auto& table = _room->CardCostSchedule();
+  if (index < 0 || index >= static_cast<int>(table.size())) return 0;
+  return table[index]->CardCount();
+}
+
+Ref<ICurrencyCost> CardSelectViewController::GetCardCost(int index) const {
+  if (!_cardCostDataSource) return Currency::NullCurrencyCost::Instance();
+  return _cardCostDataSource->GetCardCostForCardCount(GetCardCount(index), _selectedStepperValue);
+}
+
+void CardSelectViewController::HandleItemShown() {
+  if (_shownItems <= 0) return;
+  if (--_shownItems == 0) _onCardSelectDoneLoading();
+}
+
+void CardSelectViewController::HandleCardTapped(int cardCount) {
+  const std::string key =
+      AppConstants::Instance()->DifficultySoundKeys().GetCurrentValue(cardCount);
+  if (!key.empty()) {
+    const std::string file = SoundDefinitionList::Instance()->MapKeyToFile(
+        key, IRoomExtensions::GetCurrentVoicePrefix(_room));
+    if (!file.empty()) Core::AudioController::Instance()->PlaySFX(file, 1.0f, 0, false, 1.0f);
+  }
+  _onCardTapped(cardCount, _selectedStepperValue);
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,91 @@
+#include "game/bingo/setup/start_round_requests.h"
+
+#include "base/format.h"
+#include "base/static.h"
+#include "client/api/request_builder.h"
+#include "client/change_events/change_events.h"
+#include "core/time/time_utils.h"
+#include "game/bingo/round/game_data.h"
+#include "game/shell/app_constants.h"
+#include "platform/diagnostics/crash_reporter.h"
+#include "protocol/messages/bingo/round/round_events.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/core/response.gen.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+/// A deal counts only with cards that can be played.
+bool DealArrived() {
+  return BingoGameData::Instance()->HasPlayableDeal();
+}
+
+}  // namespace
+
+template <class Message, int64_t kRepeatWindow>
+int64_t& StartRoundRequestHandler<Message, kRepeatWindow>::LastRequest() {
+  static Static<int64_t> lastRequest;
+  return *lastRequest;
+}
+
+template <class Message, int64_t kRepeatWindow>
+Ref<IGenerateAndStartBingoGameApiRequestHandler>
+StartRoundRequestHandler<Message, kRepeatWindow>::MakeRequest(
+    const Ref<Message>& message, Ref<Core::IAPIRequestObserver> chainedObserver) {
+  const int64_t now = Core::TimeUtils::Now();
+  if (!chainedObserver) chainedObserver = Core::NullAPIRequestObserver::Instance();
+  // A clock that went back drops the request too, until it has passed the window again.
+  if (now - LastRequest() <= kTimeout) return nullptr;
+
+  auto handler = New<StartRoundRequestHandler>(std::move(chainedObserver));
+  Core::RequestBuilder(message).WithObserver(handler).Perform();
+  LastRequest() = now;
+  return handler;
+}
+
+template <class Message, int64_t kRepeatWindow>
+StartRoundRequestHandler<Message, kRepeatWindow>::StartRoundRequestHandler(
+    Ref<Core::IAPIRequestObserver> chainedObserver)
+    : _chainedObserver(std::move(chainedObserver)) {}
+
+template <class Message, int64_t kRepeatWindow>
+void StartRoundRequestHandler<Message, kRepeatWindow>::CancelRequest() {
+  LastRequest() = 0;
+  _chainedObserver = Core::NullAPIRequestObserver::Instance();
+}
+
+template <class Message, int64_t kRepeatWindow>
+void StartRoundRequestHandler<Message, kRepeatWindow>::OnAPIRequestSuccess(
+    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
+  // An answer without cards, or with a card that repeats a number, would count as a round dealt
+  // and paid for.
+  if (!DealArrived()) {
+    OnAPIRequestError(request, response);
+    return;
+  }
+  _chainedObserver->OnAPIRequestSuccess(request, response);
+}
+
+template <class Message, int64_t kRepeatWindow>
+void StartRoundRequestHandler<Message, kRepeatWindow>::OnAPIRequestError(
+    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
+  const Ref<ErrorMessage> error = response ? response->GetErrorMessage() : nullptr;
+  const bool noDeal = !error && !DealArrived();
+  const bool connectionError = response && response->IsConnectionError();
+  const auto message = As<Message>(request);
+  if (AppConstants::Instance()->ConnectionErrorRefundEnabled() && (noDeal || connectionError) &&
+      message) {
+    Core::QueueEvent(BingoGameConnectionErrorRefundChangeEventMessage::MakeWithMessage(*message));
+  }
+  if (error) {
+    Core::CrashReporterController::Instance()->LeaveBreadcrumb(
+        Format("API Error:{0}", error->message));
+  }
+  _chainedObserver->OnAPIRequestError(request, response);
+}
+
+template class StartRoundRequestHandler<GenerateAndStartBingoGameMessage, 5>;
+template class StartRoundRequestHandler<GenerateAndStartBingoTournamentGameMessage, 5>;
+template class StartRoundRequestHandler<GenerateAndStartBingoFlashTournamentGameMessage, 30>;
+
+}  // namespace Tarnix::Game::Bingo
