@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/lifecycle/disposable.h"
@@ -17,6 +18,16 @@ class ITournamentRoomData : public virtual Object {
   virtual int DisplayOrder() const { return 0; }
   virtual int MinLevel() const { return 0; }
   virtual bool IsUnlocked() const { return false; }
+  /// Seconds.
+  virtual int64_t TimeRemaining(int64_t now) const { return 0; }
+  /// Below this many seconds left a round needs the player's confirmation.
+  virtual int64_t AlmostExpiredBeforeGameTime() const { return 0; }
+  virtual int TutorialId() const { return 0; }
+};
+
+class ITournamentUserData : public virtual Object {
+ public:
+  virtual bool HasWinPatternsShown() const { return true; }
 };
 
 class ITournamentManager : public virtual Object {
@@ -27,6 +38,13 @@ class ITournamentManager : public virtual Object {
   virtual std::vector<Ref<ITournamentRoomData>> GetActiveTournaments() { return {}; }
   virtual bool IsRoomIdAnActiveTournament(int roomId) { return false; }
   virtual bool IsRoomIdAnInactiveTournament(int roomId) { return false; }
+  virtual Ref<ITournamentRoomData> LoadTournamentDataById(TournamentId tournamentId) {
+    return New<ITournamentRoomData>();
+  }
+  virtual Ref<ITournamentUserData> LoadUserDataForTournament(TournamentId tournamentId) {
+    return New<ITournamentUserData>();
+  }
+  virtual void MarkTournamentWinPatternsAsSeen(TournamentId tournamentId) {}
 };
 
 class TournamentManagerFactory {

@@ -1,0 +1,482 @@
+#include "game/bingo/room/bingo_room_controller.h"
+
+#include "base/log.h"
+#include "client/change_events/change_events.h"
+#include "client/models/app_strings.h"
+#include "client/models/user_info.h"
+#include "core/scene/animator_extensions.h"
+#include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/shop/store/currency_shop_utils.h"
+#include "features/tournaments/tournament_manager.h"
+#include "game/bingo/balls/ball_caller_controller.h"
+#include "game/bingo/balls/ball_train_model.h"
+#include "game/bingo/cards/animated_card_collection_view_controller.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/cards/win_pattern.h"
+#include "game/bingo/hud/game_background.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/power_ups/power_up_controller.h"
+#include "game/bingo/power_ups/power_up_manager.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/game_data.h"
+#include "game/bingo/setup/bet_modes.h"
+#include "game/bingo/setup/card_costs.h"
+#include "game/bingo/setup/card_select_view_controller.h"
+#include "game/bingo/setup/energy_bet_data_sources.h"
+#include "game/bingo/setup/game_options.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game/shell/rooms/room.h"
+#include "game/shell/rooms/room_list.h"
+#include "input/audio/audio_controller.h"
+#include "platform/tracking/iap_tracker.h"
+#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+namespace Graph = BingoRoomGraph;
+using Currency::ICurrencyCost;
+using Currency::NullCurrencyCost;
+
+int UserLevel() {
+  return Core::UserInfo::Instance()->Level();
+}
+
+void TrackCardPurchase(const ICurrencyCost& cost, bool success) {
+  const auto amount = Currency::GetSingularCurrencyAmount(cost);
+  QzLog::QzLogIAPTracker::TrackPurchase(BingoRoomController::kViewNameForTracking,
+                                        static_cast<int>(amount->Amount()),
+                                        Currency::GetSingularCurrencyName(cost), success, 0);
+}
+
+}  // namespace
+
+void BingoRoomController::OnWake() {
+  _room = NullRoom::Instance();
+  _bingoGame = NullBingoGame::Instance();
+  _gameHUDSubviewControllerDataProvider = New<NullGameHUDSubviewControllerDataProvider>();
+  _totalGameStartCost = NullCurrencyCost::Instance();
+  _enterTournamentCost = NullCurrencyCost::Instance();
+  _hudViewController = New<GameHUDViewController>();
+  _animator = GetComponent<Animator>();
+  if (!_animator) Log::Error("The bingo room {0} has no animator for its graph.", Owner().Name());
+}
+
+void BingoRoomController::OnDestroy() {
+  if (const auto hud = std::exchange(_hudViewController, nullptr)) hud->Dismiss();
+  Reset();
+}
+
+void BingoRoomController::SetCurrentRoomId(int roomId) {
+  _room = RoomList::Instance()->LoadById(roomId);
+  // A room whose game type is unknown can't be played, or even set up.
+  if (!IRoomExtensions::GetGameType(_room)) {
+    Log::Warning("Room {0} has no known game type; back to the lobby.", roomId);
+    ApplicationController::Instance()->GoToLobby();
+    return;
+  }
+  if (!_gameBackground) CreateRoomBackground(_room->Background());
+  SetupPowerUpController();
+  SetupHUDPreGameSubviewControllers();
+  GameHUDViewController::Present(_hudViewController);
+  Core::AudioController::Instance()->PlayBGMusic(_room->BackgroundMusic(), true, true, false, 0, 0);
+  BingoRoomEvents::RoomEntered()(_room);
+  _autoStartStartTime = 0;
+  SetupStateMachine();
+}
+
+void BingoRoomController::SetupPowerUpController() {
+  const auto gameType = IRoomExtensions::GetGameType(_room);
+  PowerUps::PowerUpControllerConfig config{
+      .powerUpMeter = New<PowerUps::PowerUpMeter>(),
+      .powerUpQueue = New<PowerUps::PowerUpQueue>(PowerUps::PowerUpManager::Instance()),
+      .powerUpCooldown = New<PowerUps::PowerUpCooldown>(),
+      .instantPowerUpPurchaseEnabled =
+          gameType->InstantPowerUpPurchaseEnabled() &&
+          UserLevel() >= AppConstants::Instance()->InstantBoostFeatureMinLevel(),
+      .disabledPowerUps = gameType->DisabledPowerUps(),
+      .autoApplyPowerUpsEnabled = gameType->AutoApplyPowerUpsEnabled(),
+  };
+  _powerUpController = New<PowerUps::PowerUpController>(config);
+}
+
+void BingoRoomController::SetupHUDPreGameSubviewControllers() {
+  _cardSelectViewController = New<CardSelectViewController>();
+  // TODO(scratcher): a ScratcherHUDViewController outside tournaments, as presenter and
+  // configurable. TODO(customization): a GameCustomizationHUDViewController over a
+  // UserGameCustomizationHUDViewControllerDelegate. Until then the HUD has neither panel.
+  GameHUDPreGameSubviewControllersConfig config{
+      .powerUpMeterViewPresenter = _powerUpController->PowerUpMeterViewPresenter(),
+      .cardSelectViewPresenter = _cardSelectViewController,
+  };
+  // TODO(hud): the WinPatternCycleViewController over this controller, where the game type shows
+  // its win patterns.
+  _hudViewController->AttachPreGameSubviewControllers(config);
+  _hudViewController->SetRoom(_room, _tournamentId.IsValid());
+  _hudViewController->SetTournamentPregameCallback(
+      Bind(this, &BingoRoomController::PrepareBackground));
+}
+
+void BingoRoomController::SetupStateMachine() {
+  if (!_animator) return;
+  for (const auto& state : _animator->GetBehaviours<IBingoRoomState>()) {
+    state->SetDataSource(this);
+    state->SetDelegate(this);
+  }
+  _animator->SetTrigger(Graph::kRoomIsActive);
+  _animator->SetInteger(Graph::kCardCount, 0);
+  _animator->SetInteger(Graph::kCostModifier, 0);
+  _animator->SetInteger(Graph::kAutoDaubCount, -1);
+  _animator->SetBool(Graph::kAutoDaubCurrencyCharged, false);
+  _animator->SetBool(Graph::kIsTournament, _tournamentId.IsValid());
+  _animator->SetBool(Graph::kAutoStartSelected, false);
+  _animator->SetInteger(Graph::kAutoStartGameCount, 0);
+  Core::AnimatorExtensions::LateInitialize(*_animator);
+}
+
+void BingoRoomController::SetTournamentId(Tournament::TournamentId tournamentId) {
+  _tournamentId = tournamentId;
+  if (_animator) _animator->SetBool(Graph::kIsTournament, tournamentId.IsValid());
+}
+
+void BingoRoomController::SetSuperTournamentBracketId(int bracketId, bool isUserInBracket) {
+  _superTournamentBracketId = bracketId;
+  _isUserInSuperTournamentBracket = isUserInBracket;
+}
+
+void BingoRoomController::CreateRoomBackground(const std::string& background) {
+  _gameBackground = New<GameBackground>(background);
+}
+
+void BingoRoomController::PrepareBackground() {
+  if (_gameBackground) _gameBackground->PrepareBackground();
+}
+
+void BingoRoomController::Reset() {
+  Core::ChangeEventControllerLocator::Get()->SetCantSendOnTimer(false);
+  if (_bingoGame) _bingoGame->Dispose();
+  _bingoGame = NullBingoGame::Instance();
+  if (const auto background = std::exchange(_gameBackground, nullptr)) background->Dispose();
+  if (_animator) {
+    _animator->SetInteger(Graph::kCardCount, 0);
+    _animator->SetInteger(Graph::kCostModifier, 0);
+    _animator->SetInteger(Graph::kAutoDaubCount, -1);
+    _animator->SetBool(Graph::kAutoDaubCurrencyCharged, false);
+    _animator->SetBool(Graph::kAutoStartSelected, false);
+    _animator->SetInteger(Graph::kAutoStartGameCount, 0);
+  }
+  _autoStartStartTime = 0;
+  if (const auto powerUps = std::exchange(_powerUpController, nullptr)) powerUps->Dispose();
+  if (_hudViewController) _hudViewController->DisposePreGameSubviewControllers();
+  if (const auto cards = std::exchange(_tempCardCollectionViewController, nullptr))
+    cards->Dispose();
+  if (_animator) _animator->SetTrigger(Graph::kRoomIsInactive);
+  if (const auto message = std::exchange(_presentedMessage, nullptr)) message->Dismiss();
+  _cardSelectViewController = nullptr;
+  _cardCostDataSource = nullptr;
+  _enterTournamentCost = NullCurrencyCost::Instance();
+  _totalGameStartCost = NullCurrencyCost::Instance();
+  ClearAllGameOptions();
+  BingoRoomEvents::RoomExit()(_room);
+}
+
+int BingoRoomController::GameModeIntroTutorialId() const {
+  const auto gameType = IRoomExtensions::GetGameType(_room);
+  return BingoRoomEvents::IntroTutorialIdHooks().Apply(
+      *_room, gameType ? gameType->GameTypeIntroTutorialId() : 0);
+}
+
+int BingoRoomController::TournamentModeIntroTutorialId() const {
+  if (!_tournamentId.IsValid()) return 0;
+  return Tournament::TournamentManagerFactory::GetManager()
+      ->LoadTournamentDataById(_tournamentId)
+      ->TutorialId();
+}
+
+int64_t BingoRoomController::AutoStartStartTime() {
+  if (_autoStartStartTime == 0) _autoStartStartTime = Core::TimeUtils::Now();
+  return _autoStartStartTime;
+}
+
+void BingoRoomController::SetEnterTournamentCost(Ref<ICurrencyCost> enterTournamentCost) {
+  _enterTournamentCost = std::move(enterTournamentCost);
+}
+
+void BingoRoomController::AddToTotalGameStartCost(const Ref<ICurrencyCost>& newCost) {
+  if (!newCost) return;
+  const auto amounts = newCost->CurrencyAmounts();
+  if (std::ranges::none_of(amounts, [](const auto& amount) { return amount->Amount() > 0; })) {
+    return;
+  }
+  _totalGameStartCost =
+      Currency::IsValid(_totalGameStartCost) ? _totalGameStartCost->AddCost(*newCost) : newCost;
+}
+
+void BingoRoomController::PrepareToGoToCardSelection() {
+  _totalGameStartCost = NullCurrencyCost::Instance();
+  ClearAllGameOptions();
+  _autoStartStartTime = 0;
+  int previousBetPerCard = 0;
+  if (_animator) {
+    _animator->SetBool(Graph::kAutoStartSelected, false);
+    _animator->SetInteger(Graph::kAutoStartGameCount, 0);
+    previousBetPerCard = std::max(_animator->GetInteger(Graph::kCostModifier), 0);
+    _animator->SetInteger(Graph::kCostModifier, 0);
+  }
+
+  _cardCostDataSource = CardCostDataSourceFactory::MakeCardSelectCardCostDataSource(_room);
+  Ref<ICardSelectStepperDataSource> stepper;
+  Ref<IHUDSubviewPresenter> alternative;
+  const auto gameType = IRoomExtensions::GetGameType(_room);
+  if (gameType && gameType->CanBetEnergy()) {
+    stepper =
+        EnergyBetDataSourceFactory::MakeCardSelectStepperDataSource(_room, previousBetPerCard);
+    if (_room->HasFixedCardCount()) {
+      alternative = EnergyBetDataSourceFactory::MakeEnergyBetPayTableViewPresenter(
+          _room, previousBetPerCard, true);
+    }
+    _hudViewController->AttachEnergyBetPayTableViewPresenter(
+        EnergyBetDataSourceFactory::MakeEnergyBetPayTableViewPresenter(_room, previousBetPerCard,
+                                                                       false));
+  } else if (BetModes::BetModesManagerLocator::GetManager()->BetModesEnabledForRoom(_room)) {
+    stepper = New<BetModes::BetModesCardDataSource>(_room);
+  }
+
+  if (!_cardSelectViewController) return;
+  _cardSelectViewController->Configure({
+      .roomData = _room,
+      .cardCapSchedule = CardCapSchedule::Instance(),
+      .cardCostDataSource = _cardCostDataSource,
+      .cardTappedCallback = Bind(this, &BingoRoomController::HandleCardCountSelected),
+      .onCardSelectDoneLoading = Bind(this, &BingoRoomController::HandleCardSelectDoneLoading),
+      .showTournamentWinPatterns =
+          Bind(this, &BingoRoomController::ShouldShowTournamentWinPatternInfo),
+      .showBackButton = _tournamentId.IsValid(),
+      .backButtonCallback = Bind(this, &BingoRoomController::GoBackToTournamentHub),
+      .stepperDataSource = stepper,
+      .cardCollectionAlternativeSubviewPresenter = alternative,
+  });
+}
+
+void BingoRoomController::HandleCardCountSelected(int cardCount, int costModifier) {
+  if (_tournamentId.IsFlashTournament()) {
+    const auto data =
+        Tournament::TournamentManagerFactory::GetManager()->LoadTournamentDataById(_tournamentId);
+    if (data->TimeRemaining(Core::TimeUtils::Now()) <= data->AlmostExpiredBeforeGameTime()) {
+      _presentedMessage = UI::MessageViewController::Present({
+          .header = AppSharedStrings::GameExitConfirmDialogHeader(),
+          .message = AppSharedStrings::FlashTournamentAlmostExpiredBeforeGameDescription(),
+          .prefabName = "message_two_actions_dialog",
+          .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
+          .negativeButtonText = AppSharedStrings::GameExitConfirmNegativeButton(),
+          .confirmPositiveCallback = Bind(
+              this,
+              [this, cardCount, costModifier] { TriggerCountdownState(cardCount, costModifier); }),
+          .confirmNegativeCallback = Closure([] {}),
+          .showCloseButton = true,
+          .autoAssignAndroidBackButton = false,
+          .shouldSnapshot = true,
+      });
+      return;
+    }
+  }
+  TriggerCountdownState(cardCount, costModifier);
+}
+
+void BingoRoomController::TriggerCountdownState(int cardCount, int costModifier) {
+  if (!_cardCostDataSource) return;
+  const auto cost = _cardCostDataSource->GetCardCostForCardCount(cardCount, costModifier);
+  if (!Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(*cost)) {
+    TrackCardPurchase(*cost, false);
+    Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*cost);
+    return;
+  }
+  AddToTotalGameStartCost(cost);
+  const auto gameType = IRoomExtensions::GetGameType(_room);
+  _canPurchaseAutoDaub = gameType && !gameType->AutoPlayEnabled() &&
+                         AppConstants::Instance()->MinimumNonAutoDaubedCards() < cardCount &&
+                         UserLevel() >= AppConstants::Instance()->AutoDaubFeatureMinLevel();
+  if (_animator) {
+    _animator->SetInteger(Graph::kCardCount, cardCount);
+    _animator->SetInteger(Graph::kCostModifier, costModifier);
+  }
+  TrackCardPurchase(*cost, true);
+}
+
+void BingoRoomController::HandleCardSelectDoneLoading() {
+  PrepareBackground();
+  if (!_tournamentId.IsValid()) return;
+  const auto manager = Tournament::TournamentManagerFactory::GetManager();
+  if (!manager->LoadUserDataForTournament(_tournamentId)->HasWinPatternsShown()) {
+    manager->MarkTournamentWinPatternsAsSeen(_tournamentId);
+  }
+}
+
+bool BingoRoomController::ShouldShowTournamentWinPatternInfo() {
+  if (!_tournamentId.IsValid()) return false;
+  return !Tournament::TournamentManagerFactory::GetManager()
+              ->LoadUserDataForTournament(_tournamentId)
+              ->HasWinPatternsShown();
+}
+
+void BingoRoomController::GoBackToTournamentHub() {
+  if (_animator) _animator->SetTrigger(Graph::kBack);
+}
+
+void BingoRoomController::SetSelectedGameOptions(
+    const std::vector<GameOptionType>& selectedOptions) {
+  ClearAllGameOptions();
+  _selectedGameOptions = selectedOptions;
+  for (const GameOptionType option : selectedOptions) {
+    switch (option) {
+      case GameOptionType::PrePurchaseExtraBalls:
+        if (_animator) _animator->SetBool(Graph::kDidPrePurchaseExtraBalls, true);
+        break;
+      case GameOptionType::PowerUpChargeMultiplier:
+        _powerUpChargeMultiplier = GameOptionUtils::GetPowerUpChargeMultiplier(_room);
+        break;
+      case GameOptionType::PreGameExtraBalls:
+      case GameOptionType::FreePreGameExtraBalls:
+        if (_animator) {
+          _animator->SetInteger(Graph::kPreGameExtraBallsCount,
+                                GameOptionUtils::GetPreGameExtraBallsCount(option, _room));
+        }
+        break;
+      case GameOptionType::PreGameExtraChests:
+      case GameOptionType::FreePreGameExtraChests:
+        if (_animator) {
+          _animator->SetBool(Graph::kPreGameExtraChestsAreFree,
+                             option == GameOptionType::FreePreGameExtraChests);
+          _animator->SetInteger(Graph::kPreGameExtraChestsCount,
+                                GameOptionUtils::GetPreGameExtraChestsCount(option, _room));
+        }
+        break;
+      case GameOptionType::PreGamePowerUp:
+      case GameOptionType::FreePreGamePowerUp:
+        if (_animator) {
+          _animator->SetInteger(Graph::kPreGamePowerUpId,
+                                GameOptionUtils::GetPreGamePowerUpId(option, _room));
+          _animator->SetInteger(Graph::kPreGamePowerUpLevel,
+                                GameOptionUtils::GetPreGamePowerUpLevel(option, _room));
+        }
+        break;
+    }
+  }
+}
+
+void BingoRoomController::ClearAllGameOptions() {
+  _selectedGameOptions.clear();
+  if (_animator) {
+    _animator->SetBool(Graph::kDidPrePurchaseExtraBalls, false);
+    _animator->SetInteger(Graph::kPreGameExtraBallsCount, 0);
+    _animator->SetInteger(Graph::kPreGameExtraChestsCount, 0);
+    _animator->SetBool(Graph::kPreGameExtraChestsAreFree, false);
+    _animator->SetInteger(Graph::kPreGamePowerUpId, 0);
+    _animator->SetInteger(Graph::kPreGamePowerUpLevel, 0);
+  }
+  _powerUpChargeMultiplier = 1;
+}
+
+void BingoRoomController::PrepareTemporaryCards(int cardCount, Delegate<void()> completed) {
+  if (const auto old = std::exchange(_tempCardCollectionViewController, nullptr)) old->Dispose();
+  _tempCardCollectionViewController =
+      New<AnimatedCardCollectionViewController>(&Owner(), cardCount, std::move(completed), _room);
+}
+
+void BingoRoomController::RemoveTemporaryCards() {
+  if (const auto cards = std::exchange(_tempCardCollectionViewController, nullptr))
+    cards->Dispose();
+}
+
+void BingoRoomController::SetBingoTransitionName(const std::string& name) {
+  _bingoTransitionName = name;
+}
+
+void BingoRoomController::HandleGameDataReceived(const Ref<GameData>& gameData) {
+  auto game = New<Bingo::BingoGame>();
+  BingoRoomEvents::GameCreated()();
+
+  const int modifier = _animator ? _animator->GetInteger(Graph::kCostModifier) : 0;
+  const int autoDaubCount = _animator ? _animator->GetInteger(Graph::kAutoDaubCount) : -1;
+  const auto gameType = IRoomExtensions::GetGameType(_room);
+
+  // TODO(customization): the ball look chosen for the room, or the manager's default when it
+  // isn't downloaded. Until then the game type's own balls.
+  const auto ballTrain = New<BallTrainModel>(gameData->BallTrain(), gameType, nullptr);
+  const auto caller = New<BallCallerController>(
+      gameType->BallsPerRelease(), gameType->SecondsPerRelease(), ballTrain,
+      static_cast<float>(gameData->GetSimulatedPlayersInformation().EstimatedGameEndTime()));
+
+  Ref<IBingoGameRewardDataSource> rewards;
+  Ref<IBingoedWinPatternDataSource> patternRule;
+  if (gameType->CanBetEnergy()) {
+    rewards = EnergyBetDataSourceFactory::MakeBingoGameRewardDataSource(_room, modifier);
+    patternRule = EnergyBetDataSourceFactory::MakeBingoedWinPatternDataSource(_room, modifier);
+  } else if (BetModes::BetModesManagerLocator::GetManager()->BetModesEnabledForRoom(_room)) {
+    rewards = New<BetModes::BetModesBingoGameRewardDataSource>(_room, modifier);
+  } else {
+    rewards = New<BingoGameRewardDataSource>(_room);
+  }
+
+  const int cardsToAutoDaub =
+      gameType->AutoPlayEnabled() ? static_cast<int>(gameData->Cards().size()) : autoDaubCount;
+  game->Configure({
+      .room = _room,
+      .powerUpController = _powerUpController,
+      .powerUpChargeMultiplier = _powerUpChargeMultiplier,
+      .gameData = gameData,
+      .numberOfCardsToAutoDaub = cardsToAutoDaub,
+      .bingoedWinPatternDataSource = patternRule,
+      .autoStartEnabled = !_tournamentId.IsValid() && gameType->AutoStartEnabled(),
+      .autoStartSelected = _animator && _animator->GetBool(Graph::kAutoStartSelected),
+      .roomParentTransform = &Owner(),
+      .ballTrainModel = ballTrain,
+      .caller = caller,
+      .rewardDataSource = rewards,
+  });
+  _bingoGame = game;
+  _gameHUDSubviewControllerDataProvider = game;
+}
+
+void BingoRoomController::HandleGameEnded() {
+  const bool autoStartSelected = _bingoGame->AutoStartSelected();
+  if (_animator) _animator->SetBool(Graph::kAutoStartSelected, autoStartSelected);
+  _bingoGame->Dispose();
+  _bingoGame = NullBingoGame::Instance();
+  _enterTournamentCost = NullCurrencyCost::Instance();
+  _totalGameStartCost = NullCurrencyCost::Instance();
+  if (!autoStartSelected) HandleAutoStartCanceled();
+}
+
+void BingoRoomController::HandleAutoStartCanceled() {
+  if (_animator) {
+    _animator->SetBool(Graph::kAutoStartSelected, false);
+    _animator->SetInteger(Graph::kAutoStartGameCount, 0);
+    _animator->SetInteger(Graph::kCardCount, 0);
+    _animator->SetInteger(Graph::kAutoDaubCount, -1);
+  }
+  _autoStartStartTime = 0;
+}
+
+std::vector<int> BingoRoomController::TileIndicesForWinPatternId(int winPatternId) const {
+  return WinPatternList::Instance()
+      ->LoadById(winPatternId, WinPatternType::StandardBingo)
+      .TileIndices();
+}
+
+std::vector<int> BingoRoomController::WinPatternForGroup(int groupIndex) const {
+  return _room->WinPatternForGroup(groupIndex);
+}
+
+int BingoRoomController::WinPatternGroupCount() const {
+  return _room->WinPatternGroupCount();
+}
+
+REGISTER_TYPE(BingoRoomController);
+
+}  // namespace Tarnix::Game::Bingo
