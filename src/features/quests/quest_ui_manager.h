@@ -10,6 +10,8 @@ class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager> {
   void PreInitialzeSetup() {}
   /// Disposing of the result ends the announcements.
   Ref<Core::IDisposable> Initialize() { return this; }
+  /// Forgets the completion sliders still to be shown.
+  void ClearCompleteSliderViewQueue() {}
 };
 
 }  // namespace Tarnix::Quests

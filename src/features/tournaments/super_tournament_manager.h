@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "base/delegate.h"
 #include "core/lifecycle/managed_singleton.h"
 
 namespace Tarnix::Game::Tournament {
@@ -10,6 +13,27 @@ class SuperTournamentManager final : public Core::ManagedSingleton<SuperTourname
   bool CanUserParticipate() const { return false; }
   bool IsUserParticipating() const { return false; }
   int BracketId() const { return -1; }
+
+  struct Progress {
+    int64_t Score = 0;
+    int GamesPlayed = 0;
+  };
+  Progress TournamentProgress(int bracketId) const { return {}; }
 };
+
+/// The leaderboard of a super tournament's bracket.
+class ISuperTournamentLeaderboardManager : public virtual Object {
+ public:
+  virtual void UpdateLeaderboard(Delegate<void()> callback, bool forceRefresh) {
+    if (callback) callback();
+  }
+  virtual void UpdatePlayerRank(int bracketId, int64_t score, int gamesPlayed) {}
+};
+
+namespace SuperTournamentLeaderboardManagerLocator {
+inline Ref<ISuperTournamentLeaderboardManager> GetManager() {
+  return New<ISuperTournamentLeaderboardManager>();
+}
+}  // namespace SuperTournamentLeaderboardManagerLocator
 
 }  // namespace Tarnix::Game::Tournament

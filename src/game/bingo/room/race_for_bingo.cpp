@@ -1,0 +1,184 @@
+// The round itself: the state that starts or continues it and turns the first decisive end into a
+// trigger of the graph. Only the graph names it.
+
+#include <algorithm>
+
+#include "client/models/user_info.h"
+#include "core/events/event_manager.h"
+#include "core/rules/criteria_notifier.h"
+#include "features/quests/quest_ui_manager.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/clock/simulated_time.h"
+#include "game/bingo/hud/bingo_game_message_view_controller.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/bingo/room/priority_action_after_delay_handler.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "game/bingo/setup/game_options.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/events/round_events.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/shell/rooms/room.h"
+#include "game/shell/user/app_user_info.h"
+
+namespace Tarnix::Game::Bingo {
+
+namespace Graph = BingoRoomGraph;
+
+class RaceForBingoStateMachineBehaviour final
+    : public AppStateMachineBehaviour,
+      public IBingoRoomState,
+      public Events::IEventListener<Events::NoMoreFiniteBallsEvent> {
+ public:
+  void OnEventReceived(const Events::NoMoreFiniteBallsEvent&) override {
+    const auto gameType = IRoomExtensions::GetGameType(DataSource()->Room());
+    const float delay = gameType ? gameType->SecondsPerRelease() : 0;
+    // Not cancelled when the state is left: by then there is no decision to offer it to.
+    SimulatedTimeUtil::DoAfterDelay(
+        delay, Bind(this, [this](bool) {
+          if (!_decisionHandler) return;
+          const auto game = DataSource()->BingoGame();
+          if (game->AdvanceToGameEndInterceptor()->IsCriteriaMet()) {
+            OfferOutOfBalls();
+          } else {
+            game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated() +=
+                Bind(this, &RaceForBingoStateMachineBehaviour::
+                               HandleAdvanceToGameEndInterceptorUpdatedOutOfBalls);
+          }
+        }));
+  }
+  void AttachToEvents() override {
+    Events::EventManager::AttachListener<Events::NoMoreFiniteBallsEvent>(this);
+  }
+  void DetachFromEvents() override {
+    Events::EventManager::DetachListener<Events::NoMoreFiniteBallsEvent>(this);
+  }
+
+ private:
+  void HandleStateEntered() override {
+    const auto room = DataSource()->Room();
+    const auto game = DataSource()->BingoGame();
+    auto& graph = GetAnimatorWrapper();
+    graph.SetBool(
+        Graph::kCanPurchasePostGameExtraBalls,
+        !GameOptionUtils::IsValidGameOptionForRoom(room, GameOptionType::PrePurchaseExtraBalls) &&
+            Core::UserInfo::Instance()->Level() >= AppConstants::Instance()->ExtraBallsMinLevel());
+    Quests::QuestUIManager::Instance()->ClearCompleteSliderViewQueue();
+
+    game->NoBingosLeft += Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeft);
+    game->BingoedAllCards += Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCards);
+    // TODO(pathfinding): HandleCharacterTileArrivedToTarget on the pathfinding game manager's
+    // CharacterTileArrivedToTarget, which offers "BingoedAllCards" once every pathfinding card is
+    // complete.
+    AttachToEvents();
+    _decisionHandler = PriorityActionAfterDelayHandler::CreateWaitOneFrameHandler();
+
+    const auto& options = DataSource()->SelectedGameOptions();
+    if (std::ranges::find(options, GameOptionType::PrePurchaseExtraBalls) != options.end()) {
+      GetDelegate()->SetBingoTransitionName({});
+    } else {
+      GetDelegate()->SetBingoTransitionName(game->IsFiniteBallGame()
+                                                ? AppSharedStrings::OutOfBallsMessageString()
+                                                : AppSharedStrings::NoMoreBingoMessageString());
+    }
+
+    graph.ResetTrigger(Graph::kNoBingosLeft);
+    graph.ResetTrigger(Graph::kBingoedAllCards);
+
+    if (game->HasStarted()) {
+      game->ContinueGame();
+      return;
+    }
+    GetDelegate()->RemoveTemporaryCards();
+    game->StartGame(true);
+
+    if (graph.GetInteger(Graph::kPreGameExtraBallsCount) >= 1 && game->IsFiniteBallGame()) return;
+    const int page = AppUserInfo::Instance()->CardsShownPerPage();
+    const auto& stats = BingoGameStats::CurrentInstance();
+    const int autoDaubed = stats.NumberOfAutoDaubedCards;
+    if (!(autoDaubed >= 1 && stats.CardCount - autoDaubed < page)) {
+      BingoGameMessageViewController::Present(
+          New<BingoGameMessageViewController>(AppSharedStrings::PreBingoGameMessageText(),
+                                              "pre_bingo_game_message"),
+          UI::ViewPresentation::Immediate);
+    }
+  }
+
+  void HandleBingoedAllCards(const Ref<IBingoGame>& game) {
+    if (game->AdvanceToGameEndInterceptor()->IsCriteriaMet()) return OfferWin();
+    game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated() +=
+        Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCardsInterceptorUpdated);
+  }
+
+  void HandleNoBingosLeft(const Ref<IBingoGame>& game) {
+    if (game->AdvanceToGameEndInterceptor()->IsCriteriaMet()) return OfferLoss();
+    game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated() +=
+        Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeftInterceptorUpdated);
+  }
+
+  void HandleBingoedAllCardsInterceptorUpdated(Core::ICriteriaNotifier& notifier) {
+    if (!notifier.IsCriteriaMet()) return;
+    notifier.CriteriaIsMetUpdated() -=
+        Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCardsInterceptorUpdated);
+    OfferWin();
+  }
+
+  void HandleNoBingosLeftInterceptorUpdated(Core::ICriteriaNotifier& notifier) {
+    if (!notifier.IsCriteriaMet()) return;
+    notifier.CriteriaIsMetUpdated() -=
+        Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeftInterceptorUpdated);
+    OfferLoss();
+  }
+
+  void HandleAdvanceToGameEndInterceptorUpdatedOutOfBalls(Core::ICriteriaNotifier& notifier) {
+    if (!notifier.IsCriteriaMet()) return;
+    notifier.CriteriaIsMetUpdated() -= Bind(
+        this,
+        &RaceForBingoStateMachineBehaviour::HandleAdvanceToGameEndInterceptorUpdatedOutOfBalls);
+    OfferOutOfBalls();
+  }
+
+  void OfferWin() {
+    UpdateDelayedEndGameAction(Graph::kBingoGameWonPriority, Graph::kBingoedAllCards);
+  }
+  void OfferLoss() {
+    UpdateDelayedEndGameAction(Graph::kBingoGameLostPriority, Graph::kNoBingosLeft);
+  }
+  void OfferOutOfBalls() {
+    UpdateDelayedEndGameAction(Graph::kBingoGameLostPriority, Graph::kRanOutOfBallsToCall);
+  }
+
+  void UpdateDelayedEndGameAction(int priority, const char* triggerName) {
+    if (!_decisionHandler) return;
+    DataSource()->BingoGame()->SetGameWillStop(true);
+    _decisionHandler->UpdateDelayedActionWithPriority(
+        priority,
+        Bind(this, [this, triggerName] { GetAnimatorWrapper().SetTrigger(triggerName); }));
+  }
+
+  void HandleStateExitedOrDestroyed() override {
+    if (DataSource()) {
+      const auto game = DataSource()->BingoGame();
+      game->StopGame();
+      game->NoBingosLeft -= Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeft);
+      game->BingoedAllCards -=
+          Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCards);
+      auto& updated = game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated();
+      updated -=
+          Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCardsInterceptorUpdated);
+      updated -=
+          Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeftInterceptorUpdated);
+      updated -= Bind(
+          this,
+          &RaceForBingoStateMachineBehaviour::HandleAdvanceToGameEndInterceptorUpdatedOutOfBalls);
+    }
+    DetachFromEvents();
+    if (const auto handler = std::exchange(_decisionHandler, nullptr)) handler->Dispose();
+  }
+
+  Ref<PriorityActionAfterDelayHandler> _decisionHandler;
+};
+REGISTER_TYPE(RaceForBingoStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo

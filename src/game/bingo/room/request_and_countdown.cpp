@@ -1,0 +1,279 @@
+// The state in which a round is paid for and asked for, behind a countdown of at least 7 s that
+// waits at 5 s for the deal. Only the graph names it.
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/log.h"
+#include "client/change_events/change_events.h"
+#include "client/models/app_strings.h"
+#include "engine/runtime/random.h"
+#include "features/economy/currency/currency_amount_group.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/tournament_manager.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/bingo/room/waiting_countdown.h"
+#include "game/bingo/round/game_data.h"
+#include "game/bingo/setup/bet_modes.h"
+#include "game/bingo/setup/start_round_requests.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game/shell/rooms/room.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/processing_dialog.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+namespace Graph = BingoRoomGraph;
+using Currency::ICurrencyCost;
+
+/// What the player chose, read once on entry.
+struct RoundChoices {
+  int cardCount = 0;
+  int autoDaubCardCount = 0;
+  bool chargedAutoDaubCurrency = false;
+  int energyBetPerCard = 0;
+  int betModeMultiplier = 0;
+  Ref<ICurrencyCost> gameCost;
+  Ref<GameCurrencyAmountGroupMessage> costMessage;
+  std::vector<int32_t> selectedOptions;
+  int64_t autoStartStartTime = 0;
+  int autoStartGameCount = 0;
+};
+
+Ref<GenerateAndStartBingoGameMessage> MakeRoundMessage(int roomId, const RoundChoices& choices) {
+  return New<GenerateAndStartBingoGameMessage>(
+      roomId, choices.cardCount, choices.autoDaubCardCount, choices.chargedAutoDaubCurrency,
+      choices.costMessage, Currency::GetClientCurrencyAmountGroupMessage(),
+      choices.energyBetPerCard, choices.betModeMultiplier, choices.selectedOptions,
+      choices.autoStartStartTime, choices.autoStartGameCount);
+}
+
+bool SpendGameCost(const Ref<ICurrencyCost>& cost) {
+  if (!Currency::IsValid(cost)) return true;
+  return Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(*cost);
+}
+
+/// For a start that never left: the server didn't charge it, so neither does the client.
+void GiveBackGameCost(const Ref<ICurrencyCost>& cost) {
+  if (!Currency::IsValid(cost)) return;
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  for (const auto& amount : cost->CurrencyAmounts()) currencies->GainCurrency(*amount);
+}
+
+}  // namespace
+
+class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                       public IBingoRoomState,
+                                                       public Core::IAPIRequestObserver {
+ public:
+  static constexpr float kGameDataNotReceivedPauseTime = 5.0f;
+  static constexpr int kMinimumComputedWaitTime = 7;
+
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    UI::ProcessingViewController::Dismiss();
+    GetDelegate()->HandleGameDataReceived(BingoGameData::Instance()->GetGameData());
+    _waitingCountdown->ClearStoredTimeToPauseAt();
+    _waitingCountdown->Resume();
+  }
+
+  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
+  }
+
+ private:
+  void HandleStateEntered() override {
+    auto& graph = GetAnimatorWrapper();
+    RoundChoices choices;
+    choices.autoDaubCardCount = std::max(graph.GetInteger(Graph::kAutoDaubCount), 0);
+    choices.chargedAutoDaubCurrency = graph.GetBool(Graph::kAutoDaubCurrencyCharged);
+    const int modifier = graph.GetInteger(Graph::kCostModifier);
+    choices.cardCount = graph.GetInteger(Graph::kCardCount);
+
+    const auto room = DataSource()->Room();
+    const auto gameType = IRoomExtensions::GetGameType(room);
+    if (gameType && gameType->CanBetEnergy()) {
+      choices.energyBetPerCard = modifier;
+    } else if (BetModes::BetModesManagerLocator::GetManager()->BetModesEnabledForRoom(room)) {
+      choices.betModeMultiplier = modifier;
+    } else {
+      choices.energyBetPerCard = modifier;
+    }
+
+    choices.gameCost = DataSource()->TotalGameStartCost();
+    choices.costMessage = New<GameCurrencyAmountGroupMessage>();
+    Currency::InitializeFromICurrencyCost(*choices.costMessage, choices.gameCost);
+    for (const GameOptionType option : DataSource()->SelectedGameOptions()) {
+      choices.selectedOptions.push_back(static_cast<int32_t>(option));
+    }
+    if (graph.GetBool(Graph::kAutoStartSelected)) {
+      choices.autoStartStartTime = DataSource()->AutoStartStartTime();
+      choices.autoStartGameCount = graph.GetInteger(Graph::kAutoStartGameCount) + 1;
+      graph.SetInteger(Graph::kAutoStartGameCount, choices.autoStartGameCount);
+    }
+
+    // Only the answer to this request may supply a deal.
+    BingoGameData::Instance()->ClearGameData();
+
+    bool countdown = false;
+    if (DataSource()->IsTournament()) {
+      countdown = DataSource()->IsFlashTournament() ? SendFlashTournamentRequest(choices)
+                                                    : SendTournamentRequest(choices);
+    } else {
+      countdown = SendRequest(choices);
+    }
+
+    const int bracketId = DataSource()->SuperTournamentBracketId();
+    if (bracketId != -1) {
+      const auto progress =
+          Tournament::SuperTournamentManager::Instance()->TournamentProgress(bracketId);
+      Tournament::SuperTournamentLeaderboardManagerLocator::GetManager()->UpdatePlayerRank(
+          bracketId, progress.Score, progress.GamesPlayed);
+    }
+    if (!countdown) return;
+
+    DataSource()->BingoGameHUD()->GoToCountDown();
+    const auto constants = AppConstants::Instance();
+    const float draw =
+        Random::Range(constants->MinimumCountdownTime(), constants->MaximumCountdownTime());
+    const int waitTime = std::max(kMinimumComputedWaitTime, static_cast<int>(std::trunc(draw)));
+    auto waitingCountdown =
+        New<WaitingCountdown>(static_cast<float>(waitTime), room->CharacterImageName(),
+                              IRoomExtensions::GetCurrentVoicePrefix(room));
+    _waitingCountdown = waitingCountdown;
+    waitingCountdown->PauseAtTime(kGameDataNotReceivedPauseTime);
+    waitingCountdown->StartCountingDown();
+    waitingCountdown->FinishedCountdown +=
+        Bind(this, &RequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown);
+    waitingCountdown->Paused +=
+        Bind(this, &RequestAndCountdownStateMachineBehaviour::HandleCountdownPaused);
+
+    Core::ChangeEventControllerLocator::Get()->SetCantSendOnTimer(true);
+  }
+
+  bool SendRequest(const RoundChoices& choices) {
+    if (!SpendGameCost(choices.gameCost)) {
+      FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
+      return false;
+    }
+    BetModes::BetModesManagerLocator::GetManager()->HandleGameStartedWithMultiplier(
+        choices.betModeMultiplier);
+    const auto message = MakeRoundMessage(DataSource()->Room()->RoomId(), choices);
+    _handler = GenerateAndStartBingoGameApiRequestHandler::MakeRequest(message, this);
+    if (!_handler) return DropRequest(choices);
+    return true;
+  }
+
+  bool SendTournamentRequest(const RoundChoices& choices) {
+    const int roomId = DataSource()->Room()->RoomId();
+    const auto tournaments = Tournament::TournamentManagerFactory::GetManager();
+    // The expiry is checked before anything is spent, so that nothing is lost to it.
+    if (!tournaments->IsRoomIdAnActiveTournament(roomId)) {
+      FailWithMessage(AppSharedStrings::TournamentHasExpired());
+      return false;
+    }
+    if (!SpendGameCost(choices.gameCost)) {
+      FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
+      return false;
+    }
+    // TODO(tournaments): the match and round from the user's data (a round added to the last
+    // match, its scores with a 0 appended, the lifetime count on the first round of the first
+    // match, and the leaderboard's rank). Until then there is no tournament to play.
+    const int matchNumber = 1;
+    const int roundNumber = 1;
+    auto round = MakeRoundMessage(roomId, choices);
+    const auto message = New<GenerateAndStartBingoTournamentGameMessage>(
+        DataSource()->GetTournamentId().Id(), matchNumber, roundNumber, round);
+    _handler = GenerateAndStartBingoTournamentGameApiRequestHandler::MakeRequest(message, this);
+    if (!_handler) return DropRequest(choices);
+    return true;
+  }
+
+  bool SendFlashTournamentRequest(const RoundChoices& choices) {
+    const int roomId = DataSource()->Room()->RoomId();
+    if (!Tournament::TournamentManagerFactory::GetManager()->IsRoomIdAnActiveTournament(roomId)) {
+      FailWithMessage(AppSharedStrings::TournamentHasExpired());
+      return false;
+    }
+    // TODO(tournaments): entering the match first through the flash manager's StartTournament,
+    // whose refusal takes the failure path, and the match, round and bracket from the user's
+    // data. Until then there is no flash tournament to play.
+    if (!SpendGameCost(choices.gameCost)) {
+      FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
+      return false;
+    }
+    auto round = MakeRoundMessage(roomId, choices);
+    const auto message = New<GenerateAndStartBingoFlashTournamentGameMessage>(
+        0, DataSource()->GetTournamentId().FlashBracketId(), 1, 1, round);
+    _handler =
+        GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(message, this);
+    if (!_handler) return DropRequest(choices);
+    return true;
+  }
+
+  /// The handler refused to send so soon after the last one: no answer would ever come.
+  bool DropRequest(const RoundChoices& choices) {
+    Log::Warning("A start request was dropped as a repeat; the round is not started.");
+    GiveBackGameCost(choices.gameCost);
+    FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
+    return false;
+  }
+
+  void HandleCountdownPaused() {
+    UI::ProcessingViewController::Present(
+        New<UI::ProcessingViewController>("processing_view_dialog"),
+        UI::ViewPresentation::Immediate);
+  }
+
+  void HandleFinishedCountdown() {
+    Unsubscribe();
+    GetAnimatorWrapper().SetTrigger(Graph::kCountdownComplete);
+  }
+
+  void FailWithMessage(const std::string& message) {
+    UI::ProcessingViewController::Dismiss();
+    UI::MessageViewController::Present({
+        .header = AppSharedStrings::GeneralErrorMessageHeader(),
+        .message = message,
+        .prefabName = "message_dialog",
+        .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
+        .confirmPositiveCallback = Closure([] { ApplicationController::Instance()->GoToLobby(); }),
+        .showCloseButton = false,
+        .autoAssignAndroidBackButton = true,
+        .shouldSnapshot = false,
+    });
+    GetAnimatorWrapper().SetTrigger(Graph::kRoomIsInactive);
+    _waitingCountdown->Dispose();
+  }
+
+  void Unsubscribe() {
+    _waitingCountdown->FinishedCountdown -=
+        Bind(this, &RequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown);
+    _waitingCountdown->Paused -=
+        Bind(this, &RequestAndCountdownStateMachineBehaviour::HandleCountdownPaused);
+  }
+
+  void HandleStateExit() override { GetAnimatorWrapper().ResetTrigger(Graph::kCountdownComplete); }
+
+  void HandleStateExitedOrDestroyed() override {
+    Unsubscribe();
+    _waitingCountdown->Dispose();
+    _waitingCountdown = New<NullWaitingCountdown>();
+    UI::ProcessingViewController::Dismiss();
+    if (const auto handler = std::exchange(_handler, nullptr)) handler->CancelRequest();
+  }
+
+  Ref<IWaitingCountdown> _waitingCountdown = New<NullWaitingCountdown>();
+  Ref<IGenerateAndStartBingoGameApiRequestHandler> _handler;
+};
+REGISTER_TYPE(RequestAndCountdownStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo

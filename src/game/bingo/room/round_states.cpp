@@ -1,0 +1,95 @@
+// The small states of a room's graph that mark the milestones of a round. Only the graph names
+// them.
+
+#include "core/events/event_manager.h"
+#include "features/tournaments/super_tournament_manager.h"
+#include "game/bingo/hud/game_hud_subview_controllers.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/connection/app_connection_error_handler.h"
+#include "game/shell/events/round_events.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/shell/rooms/room.h"
+
+namespace Tarnix::Game::Bingo {
+
+namespace Graph = BingoRoomGraph;
+
+/// For a state that needs nothing but the room.
+class BingoGameStateMachineBehaviour : public AppStateMachineBehaviour, public IBingoRoomState {
+ protected:
+  void HandleStateMachineEntered() override {}
+};
+REGISTER_TYPE(BingoGameStateMachineBehaviour);
+
+/// Placeholder cards slide in while the round is being asked for.
+class PrepareCardsStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                public IBingoRoomState {
+  void HandleStateEntered() override {
+    const int cardCount = GetAnimatorWrapper().GetInteger(Graph::kCardCount);
+    // The callback outlives the state: the graph decides what the trigger means when it comes.
+    GetDelegate()->PrepareTemporaryCards(
+        cardCount,
+        Bind(this, [this] { GetAnimatorWrapper().SetTrigger(Graph::kPrepareCardsComplete); }));
+    if (DataSource()->IsUserInSuperTournamentBracket() &&
+        DataSource()->SuperTournamentBracketId() != -1) {
+      Tournament::SuperTournamentLeaderboardManagerLocator::GetManager()->UpdateLeaderboard(nullptr,
+                                                                                            false);
+    }
+  }
+};
+REGISTER_TYPE(PrepareCardsStateMachineBehaviour);
+
+class BingoGameBeginStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                  public IBingoRoomState {
+  void HandleStateEntered() override {
+    Events::EventManager::Broadcast(Events::BingoGameBeginEvent(DataSource()->Room()->RoomId()));
+  }
+};
+REGISTER_TYPE(BingoGameBeginStateMachineBehaviour);
+
+class BingoGameEndStateMachineBehaviour final : public AppStateMachineBehaviour {
+  // Not when the room is torn down in this state.
+  void HandleStateExit() override { Events::EventManager::Broadcast(Events::BingoGameEndEvent{}); }
+};
+REGISTER_TYPE(BingoGameEndStateMachineBehaviour);
+
+/// The HUD takes the round's panels and turns to its in-round layout.
+class ShowBingoGameHUDStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                    public IBingoRoomState {
+  void HandleStateEntered() override {
+    const auto hud = DataSource()->BingoGameHUD();
+    hud->AttachSubviewControllers(
+        DataSource()->GameHudSubviewControllerDataProvider()->GetGameHUDSubviewControllersConfig());
+    hud->GoToInBingoGame();
+  }
+};
+REGISTER_TYPE(ShowBingoGameHUDStateMachineBehaviour);
+
+/// Shows a connection error that was held back during the round; the connection-error screen then
+/// replaces the room. Without one it moves on at once.
+class ShowDelayedConnectionErrorStateMachineBehaviour final : public AppStateMachineBehaviour {
+  void HandleStateEntered() override {
+    if (!ConnectionError::AppConnectionErrorHandler::HandleDelayedConnectionError()) {
+      GetAnimatorWrapper().SetTrigger(Graph::kHandleDelayedConnectionErrorComplete);
+    }
+  }
+  void HandleStateExit() override {
+    Events::EventManager::Broadcast(Events::DelayedConnectionErrorHandledEvent{});
+  }
+};
+REGISTER_TYPE(ShowDelayedConnectionErrorStateMachineBehaviour);
+
+class DisableHUDButtonsStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                     public IBingoRoomState {
+  void HandleStateEntered() override {
+    DataSource()->BingoGameHUD()->SetAreHUDButtonsInteractable(false);
+  }
+  void HandleStateExitedOrDestroyed() override {
+    if (!DataSource()) return;
+    if (const auto hud = DataSource()->BingoGameHUD()) hud->SetAreHUDButtonsInteractable(true);
+  }
+};
+REGISTER_TYPE(DisableHUDButtonsStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/multicast.h"
+#include "core/lifecycle/disposable.h"
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+
+namespace Tarnix::Game::Bingo {
+
+class WaitingCountdownViewController;
+
+/// The countdown before a round, on the round clock. It can be told to stop below some time until
+/// it is resumed.
+class IWaitingCountdown : public Core::IDisposable {
+ public:
+  Multicast<void()> FinishedCountdown;
+  /// The seconds left.
+  Multicast<void(float)> WaitTimeUpdated;
+  Multicast<void()> Paused;
+
+  virtual void StartCountingDown() = 0;
+  /// Takes effect at the next check, once fewer seconds than this are left.
+  virtual void PauseAtTime(float time) = 0;
+  virtual void ClearStoredTimeToPauseAt() = 0;
+  virtual void Resume() = 0;
+};
+
+class NullWaitingCountdown final : public IWaitingCountdown {
+ public:
+  void StartCountingDown() override {}
+  void PauseAtTime(float) override {}
+  void ClearStoredTimeToPauseAt() override {}
+  void Resume() override {}
+  void Dispose() override {}
+};
+
+/// Checks ten times a second, and shows itself in the countdown dialog.
+class WaitingCountdown final : public IWaitingCountdown {
+ public:
+  static constexpr float kWaitTimeCheckDelay = 0.1f;
+
+  WaitingCountdown(float waitTime, const std::string& characterImageName,
+                   const std::string& voicePrefix);
+
+  void StartCountingDown() override;
+  void PauseAtTime(float time) override { _storedTimeToPauseAt = time; }
+  void ClearStoredTimeToPauseAt() override { _storedTimeToPauseAt.reset(); }
+  void Resume() override;
+  void Dispose() override;
+
+  bool IsPaused() const { return _pauseStartTime.has_value(); }
+  float WaitTime() const { return _waitTime; }
+
+ private:
+  void Check();
+  void StopPendingCheck();
+
+  float _endWaitTime = 0;
+  std::optional<float> _pauseStartTime;
+  float _waitTime;
+  std::optional<float> _storedTimeToPauseAt;
+  Ref<Core::ICoroutineHelper> _pendingCheck;
+  int _checkGeneration = 0;
+  Ref<WaitingCountdownViewController> _viewController;
+};
+
+}  // namespace Tarnix::Game::Bingo

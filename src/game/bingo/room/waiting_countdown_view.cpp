@@ -1,0 +1,209 @@
+#include "game/bingo/room/waiting_countdown_view.h"
+
+#include <cmath>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/format.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/animator_extensions.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/animation/animator.h"
+#include "engine/runtime/random.h"
+#include "engine/ui/image.h"
+#include "game/bingo/audio/sound_definitions.h"
+#include "game/bingo/room/waiting_countdown.h"
+#include "game/shell/app_constants.h"
+#include "input/audio/audio_controller.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/text/font_controller.h"
+#include "ui/text/localizable_text.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::Bingo {
+
+WaitingTip::WaitingTip(const WaitingTipMessage& message)
+    : Weight(message.weight),
+      LocalizationKey(message.localizationKey),
+      AnimationDurationPerImage(message.animationDurationPerImage) {
+  for (const auto& state : message.tipStates) {
+    if (state) TipStates.emplace_back(*state);
+  }
+}
+
+void WaitingTipList::HandleDataUpdated(const Ref<WaitingTipListMessage>& data) {
+  _cachedCumulativeWeight = 0;
+  _list.clear();
+  if (!data) return;
+  for (const auto& tip : data->waitingTips) {
+    if (!tip) continue;
+    _list.emplace_back(*tip);
+    _cachedCumulativeWeight += std::max(tip->weight, 0);
+  }
+}
+
+std::optional<WaitingTip> WaitingTipList::GetRandomWaitingTip() const {
+  if (_list.empty() || _cachedCumulativeWeight <= 0) return std::nullopt;
+  int draw = Random::Range(0, _cachedCumulativeWeight);
+  for (const auto& tip : _list) {
+    draw -= std::max(tip.Weight, 0);
+    if (draw < 0) return tip;
+  }
+  return std::nullopt;
+}
+
+WaitingCountdownViewController::WaitingCountdownViewController(
+    Ref<IWaitingCountdown> waitingCountdown, std::string characterImageName,
+    std::string voicePrefix)
+    : _waitingCountdown(waitingCountdown),
+      _characterImageName(std::move(characterImageName)),
+      _voicePrefix(std::move(voicePrefix)) {
+  _viewLoadRequest = New<UI::ViewLoadRequest>();
+  _waitingTip = WaitingTipList::Instance()->GetRandomWaitingTip();
+  waitingCountdown->FinishedCountdown +=
+      BindWeak(this, &WaitingCountdownViewController::HandleFinishedCountdown);
+}
+
+void WaitingCountdownViewController::Present(const Ref<WaitingCountdownViewController>& controller,
+                                             UI::ViewPresentation type) {
+  UI::ViewPresentationManagerExtensions::Push(
+      UI::ViewPresentationManager::Instance(),
+      Bind(controller, &WaitingCountdownViewController::ShowView), type);
+}
+
+void WaitingCountdownViewController::ShowView() {
+  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+      UI::ViewManagerRegistry::MainViewManager(), kViewName,
+      Bind(this, &WaitingCountdownViewController::OnViewCreated));
+}
+
+void WaitingCountdownViewController::OnViewCreated(UI::ReusableView& view) {
+  _view = &view;
+  _waitingCountdownView = view.GetComponent<WaitingCountdownView>();
+  if (_waitingCountdownView) {
+    _waitingCountdownView->SetTipTextLocalizationKey(_waitingTip ? _waitingTip->LocalizationKey
+                                                                 : std::string());
+    _waitingCountdownView->SetCharacterImage(_characterImageName);
+    if (_waitingTip && !_waitingTip->TipStates.empty()) {
+      _tipImageRotationCoroutineHelper = Core::CoroutineHelper::StartCoroutineWithBehaviour(
+          RotateTipImages(*_waitingTip), _waitingCountdownView);
+    }
+  }
+  if (const auto countdown = _waitingCountdown.Lock()) {
+    countdown->WaitTimeUpdated +=
+        BindWeak(this, &WaitingCountdownViewController::HandleWaitTimeUpdated);
+  }
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+Routine WaitingCountdownViewController::RotateTipImages(WaitingTip tip) {
+  for (size_t index = 0;; ++index) {
+    if (_waitingCountdownView) {
+      _waitingCountdownView->SetTipState(tip.TipStates[index % tip.TipStates.size()]);
+    }
+    co_await WaitSeconds(std::max(tip.AnimationDurationPerImage, 0.1f));
+  }
+}
+
+void WaitingCountdownViewController::HandleWaitTimeUpdated(float updatedWaitTime) {
+  if (!_waitingCountdownView) return;
+  const int seconds = static_cast<int>(std::ceil(updatedWaitTime));
+  if (seconds == _cachedCountdownNumber) return;
+  _cachedCountdownNumber = seconds;
+  const int loudFrom = AppConstants::Instance()->CountdownMaxSoundNumber();
+  if (seconds == loudFrom) _waitingCountdownView->AnimateInCharacter();
+  if (seconds <= loudFrom) {
+    const std::string file = SoundDefinitionList::Instance()->MapKeyToFile(
+        Format("countdownNumber{0}", seconds), _voicePrefix);
+    if (!file.empty()) Core::AudioController::Instance()->PlaySFX(file, 1.0f, 0, false, 1.0f);
+  }
+  _waitingCountdownView->UpdateWithNewCountdownTimeLeft(seconds);
+}
+
+void WaitingCountdownViewController::Dismiss() {
+  if (const auto countdown = _waitingCountdown.Lock()) {
+    countdown->FinishedCountdown -=
+        BindWeak(this, &WaitingCountdownViewController::HandleFinishedCountdown);
+  }
+  if (_viewLoadRequest) _viewLoadRequest->Cancel();
+  if (_view) {
+    _view->Hide();
+  } else {
+    // It never showed: nothing will report its dismissal.
+    UI::ViewPresentationManagerExtensions::Remove(
+        UI::ViewPresentationManager::Instance(),
+        Bind(this, &WaitingCountdownViewController::ShowView));
+  }
+}
+
+void WaitingCountdownViewController::OnViewDismiss(SceneObject&) {
+  if (const auto countdown = _waitingCountdown.Lock()) {
+    countdown->WaitTimeUpdated -=
+        BindWeak(this, &WaitingCountdownViewController::HandleWaitTimeUpdated);
+  }
+  if (const auto rotation = std::exchange(_tipImageRotationCoroutineHelper, nullptr)) {
+    rotation->Stop();
+  }
+  UI::ViewPresentationManagerExtensions::Remove(
+      UI::ViewPresentationManager::Instance(),
+      Bind(this, &WaitingCountdownViewController::ShowView));
+  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+  _waitingCountdownView = nullptr;
+}
+
+void WaitingCountdownView::Describe(Fields<WaitingCountdownView>& fields) {
+  fields.Required("countdownText", &WaitingCountdownView::_countdownText);
+  fields.Required("tipLocalizableText", &WaitingCountdownView::_tipLocalizableText);
+  fields.Required("tipImage", &WaitingCountdownView::_tipImage);
+  fields.Required("tipImageLocalizableText", &WaitingCountdownView::_tipImageLocalizableText);
+  fields.Optional("characterImage", &WaitingCountdownView::_characterImage);
+}
+
+REGISTER_TYPE(WaitingCountdownView);
+
+std::string WaitingCountdownView::CountdownText(int seconds) {
+  return Format("00:{0:D2}", seconds);
+}
+
+void WaitingCountdownView::OnWake() {
+  _animator = GetComponent<Animator>();
+  Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+}
+
+void WaitingCountdownView::OnDestroy() {
+  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
+}
+
+void WaitingCountdownView::OnViewShowBegin(SceneObject&) {
+  if (_animator) Core::AnimatorExtensions::LateInitialize(*_animator);
+}
+
+void WaitingCountdownView::UpdateWithNewCountdownTimeLeft(int countdownTimeLeft) {
+  _countdownText->SetText(CountdownText(countdownTimeLeft));
+}
+
+void WaitingCountdownView::SetTipTextLocalizationKey(const std::string& localizationKey) {
+  _tipLocalizableText->LocalizationKey.key = localizationKey;
+  _tipLocalizableText->FetchLocalizedString();
+  _tipLocalizableText->AssignLocalizedTextOnTextComponent();
+}
+
+void WaitingCountdownView::SetTipState(const TipState& state) {
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_tipImage, state.ImageName, nullptr, true, true);
+  _tipImageLocalizableText->LocalizationKey.key = state.TipImageLocalizationKey;
+  _tipImageLocalizableText->FetchLocalizedString();
+  _tipImageLocalizableText->AssignLocalizedTextOnTextComponent();
+}
+
+void WaitingCountdownView::SetCharacterImage(const std::string& characterImageName) {
+  if (!_characterImage) return;
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_characterImage, characterImageName, nullptr,
+                                                   true, true);
+}
+
+void WaitingCountdownView::AnimateInCharacter() {
+  if (_animator) _animator->SetTrigger(kCharacterInTrigger);
+}
+
+}  // namespace Tarnix::Game::Bingo

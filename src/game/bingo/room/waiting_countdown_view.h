@@ -1,0 +1,128 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "client/models/game_context_model.h"
+#include "engine/scene/component.h"
+#include "protocol/messages/bingo/setup/waiting_tips.gen.h"
+#include "ui/presentation/presentation_action.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Animator;
+class Image;
+}  // namespace Tarnix
+namespace Tarnix::Core {
+class CoroutineHelper;
+}
+namespace Tarnix::UI {
+class FontController;
+class LocalizableText;
+class ReusableView;
+class ViewLoadRequest;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game::Bingo {
+
+class IWaitingCountdown;
+
+/// One picture of a tip, with its caption.
+struct TipState {
+  explicit TipState(const TipStateMessage& message)
+      : ImageName(message.imageName), TipImageLocalizationKey(message.tipImageLocalizationKey) {}
+
+  std::string ImageName;
+  std::string TipImageLocalizationKey;
+};
+
+/// A hint shown while a round is being dealt; its pictures take turns.
+struct WaitingTip {
+  explicit WaitingTip(const WaitingTipMessage& message);
+
+  int Weight = 0;
+  std::string LocalizationKey;
+  std::vector<TipState> TipStates;
+  float AnimationDurationPerImage = 0;
+};
+
+/// Model "WaitingTipList".
+class WaitingTipList final : public Core::SharedModel<WaitingTipListMessage, WaitingTipList> {
+ public:
+  /// By weight; none from an empty list.
+  std::optional<WaitingTip> GetRandomWaitingTip() const;
+  const std::vector<WaitingTip>& Tips() const { return _list; }
+
+ private:
+  void HandleDataUpdated(const Ref<WaitingTipListMessage>& data) override;
+
+  std::vector<WaitingTip> _list;
+  int _cachedCumulativeWeight = 0;
+};
+
+class WaitingCountdownView;
+
+/// The countdown dialog: the seconds left as 00:07, the room's host sliding in for the last ones,
+/// each of those spoken, and a tip.
+class WaitingCountdownViewController final : public UI::IViewDismissSubscriber {
+ public:
+  static constexpr char kViewName[] = "waiting_countdown_dialog";
+
+  WaitingCountdownViewController(Ref<IWaitingCountdown> waitingCountdown,
+                                 std::string characterImageName, std::string voicePrefix);
+
+  static void Present(const Ref<WaitingCountdownViewController>& controller,
+                      UI::ViewPresentation type);
+  void ShowView();
+  void Dismiss();
+
+  void OnViewDismiss(SceneObject& view) override;
+
+  const std::optional<WaitingTip>& Tip() const { return _waitingTip; }
+
+ private:
+  void OnViewCreated(UI::ReusableView& view);
+  void HandleWaitTimeUpdated(float updatedWaitTime);
+  void HandleFinishedCountdown() { Dismiss(); }
+  Routine RotateTipImages(WaitingTip tip);
+
+  Ref<UI::ReusableView> _view;
+  Ref<WaitingCountdownView> _waitingCountdownView;
+  std::optional<WaitingTip> _waitingTip;
+  Weak<IWaitingCountdown> _waitingCountdown;
+  Ref<UI::ViewLoadRequest> _viewLoadRequest;
+  Ref<Core::CoroutineHelper> _tipImageRotationCoroutineHelper;
+  std::string _characterImageName;
+  int _cachedCountdownNumber = 0;
+  std::string _voicePrefix;
+};
+
+/// The dialog's view.
+class WaitingCountdownView final : public Behaviour, public UI::IViewShowBeginSubscriber {
+ public:
+  static constexpr char kCharacterInTrigger[] = "CharacterIn";
+
+  static void Describe(Fields<WaitingCountdownView>& fields);
+  /// "00:07".
+  static std::string CountdownText(int seconds);
+
+  void UpdateWithNewCountdownTimeLeft(int countdownTimeLeft);
+  void SetTipTextLocalizationKey(const std::string& localizationKey);
+  void SetTipState(const TipState& state);
+  void SetCharacterImage(const std::string& characterImageName);
+  void AnimateInCharacter();
+
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  Ref<UI::FontController> _countdownText;
+  Ref<UI::LocalizableText> _tipLocalizableText;
+  Ref<Image> _tipImage;
+  Ref<UI::LocalizableText> _tipImageLocalizableText;
+  Ref<Image> _characterImage;
+  Ref<Animator> _animator;
+};
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,34 @@
+// The states of a room's graph in which cards are chosen. Only the graph names them.
+
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+
+namespace Tarnix::Game::Bingo {
+
+/// The picker is set up afresh on every entry: first the room forgets the last round's choices,
+/// then the HUD shows the picker.
+class CardSelectStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                              public IBingoRoomState {
+  void HandleStateEntered() override {
+    GetDelegate()->PrepareToGoToCardSelection();
+    DataSource()->BingoGameHUD()->GoToCardSelection();
+  }
+  // Again, harmlessly, when the room is torn down.
+  void HandleStateExitedOrDestroyed() override {
+    if (!DataSource()) return;
+    if (const auto hud = DataSource()->BingoGameHUD()) hud->LeaveCardSelection();
+  }
+};
+REGISTER_TYPE(CardSelectStateMachineBehaviour);
+
+class BackOutCardSelectionBehaviour final : public AppStateMachineBehaviour,
+                                            public IBingoRoomState {
+  void HandleStateEntered() override {
+    if (!DataSource()) return;
+    if (const auto hud = DataSource()->BingoGameHUD()) hud->BackOutCardSelection();
+  }
+};
+REGISTER_TYPE(BackOutCardSelectionBehaviour);
+
+}  // namespace Tarnix::Game::Bingo
