@@ -20,8 +20,11 @@
 #include "game/bingo/cards/win_pattern.h"
 #include "game/bingo/power_ups/power_up_manager.h"
 #include "game/bingo/power_ups/power_up_package.h"
+#include "game/bingo/room/waiting_countdown_view.h"
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/round/visits.h"
+#include "game/bingo/setup/bet_modes.h"
+#include "game/bingo/setup/card_costs.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/app_items.h"
 #include "game/shell/loading/prefab_preloader.h"
@@ -79,7 +82,7 @@ void AppGameContextModelLoader::LoadGameData() {
   Load(Bingo::GameTypeList::Instance(), "GameTypeList", SDV, kRequired);
   Load(Bingo::WinPatternList::Instance(), "WinPatternList", System, kRequired);
 
-  // To come: "WaitingTipList" (System).
+  Load(Bingo::WaitingTipList::Instance(), "WaitingTipList", System, kRequired);
 
   Load(Bingo::SoundDefinitionList::Instance(), "SoundDefinitionList", System, kRequired);
 
@@ -92,7 +95,7 @@ void AppGameContextModelLoader::LoadGameData() {
 
   Load(Initialization::PrefabPreloadInfoMap::Instance(), "PrefabPreloadInfoMap", System, kRequired);
 
-  // To come: "CardCapSchedule" (System).
+  Load(Bingo::CardCapSchedule::Instance(), "CardCapSchedule", System, kRequired);
 
   // TODO(tutorials): TutorialManager, with "Tutorials" and "TutorialProgress".
 }
@@ -163,7 +166,9 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
   // TODO(pathfinding): "PathfindingRoomList", PathfindingManager and the card generator.
   // TODO(shop): RewardGroupBundleManager, with "RewardGroupBundleList".
 
-  // To come: BetModesManager (disposed).
+  const auto betModes = DisposeLater(New<BetModes::BetModesManager>());
+  betModes->InitGameContextModel(*_context);
+  BetModes::BetModesManagerLocator::SetManager(betModes);
 
   Load(AppUserStats::Instance(), "UserStats", User, kRequired);
 

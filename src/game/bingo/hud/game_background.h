@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "base/static.h"
 #include "core/lifecycle/disposable.h"
+
+namespace Tarnix {
+class SceneObject;
+}
 
 namespace Tarnix::Game::Bingo {
 
@@ -19,6 +24,19 @@ class GameBackground final : public Core::IDisposable {
 
  private:
   std::string _name;
+};
+
+/// Makes the room's background from the template "game_background", from the pool first.
+// TODO(hud): MakeGameBackground, with the error "Failed to instantiate prefab from factory {0}".
+class GameBackgroundFactory final : public Object {
+ public:
+  static constexpr char kPrefabName[] = "game_background";
+
+  /// The kept copy of the template, which is cloned when the pool has none.
+  static Ref<SceneObject>& GameBackgroundPrefab() {
+    static Static<Ref<SceneObject>> prefab;
+    return *prefab;
+  }
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -158,6 +158,7 @@ void WaitingCountdownView::Describe(Fields<WaitingCountdownView>& fields) {
   fields.Required("tipImage", &WaitingCountdownView::_tipImage);
   fields.Required("tipImageLocalizableText", &WaitingCountdownView::_tipImageLocalizableText);
   fields.Optional("characterImage", &WaitingCountdownView::_characterImage);
+  fields.Optional("animator", &WaitingCountdownView::_animator);
 }
 
 REGISTER_TYPE(WaitingCountdownView);
@@ -167,7 +168,8 @@ std::string WaitingCountdownView::CountdownText(int seconds) {
 }
 
 void WaitingCountdownView::OnWake() {
-  _animator = GetComponent<Animator>();
+  // The view's own, unless the template hands the character's its own animator.
+  if (!_animator) _animator = GetComponent<Animator>();
   Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
 }
 

@@ -1,0 +1,252 @@
+// The start of a round: the deal, its price, and the refund of a start that was paid for but never
+// reached the player.
+
+#include <algorithm>
+#include <numeric>
+
+#include "base/format.h"
+#include "protocol/messages/bingo/lobby/schedules.gen.h"
+#include "protocol/messages/bingo/round/game_data.gen.h"
+#include "protocol/messages/bingo/round/round_events.gen.h"
+#include "protocol/messages/bingo/setup/bet_modes.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/bingo/setup/waiting_tips.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "server/features/chests.h"
+#include "server/features/core.h"
+#include "server/features/rooms.h"
+#include "server/features/round.h"
+#include "server/features/wallet.h"
+
+namespace Tarnix::Server {
+namespace {
+
+const GameModel<CardCapScheduleMessage> kCardCaps{"CardCapSchedule", "card_cap_schedule.yaml"};
+const GameModel<WaitingTipListMessage> kWaitingTips{"WaitingTipList", "waiting_tips.yaml"};
+const GameModel<BetModesDataMessage> kBetModes{"BetModesData", "bet_modes.yaml"};
+
+constexpr int kCardWidth = 5;
+constexpr int kCardHeight = 5;
+constexpr int kCentreTile = 12;
+constexpr int kNumbersPerColumn = 15;
+constexpr int kFullBallCount = 75;
+constexpr int kFreeDaubTileId = 8;
+constexpr int kChestTileId = 2;
+/// How long an attentive player takes to see a call and daub it.
+constexpr float kReactionSeconds = 1.5f;
+/// The shadow hand against which a round is timed: a player with this many cards wins about half.
+constexpr int kShadowCardCount = 4;
+
+// What the last start charged, so that a refund can give back exactly that, once.
+constexpr char kLastStartTime[] = "BingoGame.LastStartRequestTime";
+constexpr char kLastStartCharge[] = "BingoGame.LastStartCharge";
+/// The rounds that were paid for and may be completed; the completion takes one.
+constexpr char kRoundsInPlay[] = "RoundsInPlay";
+
+int CardCap(Call& call) {
+  const auto& schedule = call.Get(kCardCaps).cardCapSchedule;
+  if (!schedule) return 0;
+  int cap = 0;
+  int bestLevel = -1;
+  const int level = call.User().level;
+  for (const auto& [fromLevel, value] : schedule->data) {
+    if (fromLevel <= level && fromLevel > bestLevel) {
+      bestLevel = fromLevel;
+      cap = value;
+    }
+  }
+  return cap;
+}
+
+bool IsBetMode(Call& call, int multiplier) {
+  if (multiplier < 1) return false;
+  const auto& modes = call.Get(kBetModes).betModes;
+  return std::ranges::any_of(modes,
+                             [&](const auto& mode) { return mode->multiplier == multiplier; });
+}
+
+/// The price of the cards, by the client's own rules: tickets for a bet on each card, the table's
+/// row times a bet-mode multiplier, or the row itself.
+Ref<GameCurrencyAmountGroupMessage> PriceOfCards(Call& call, const RoomMessage& room,
+                                                 const GameTypeMessage& gameType,
+                                                 const GenerateAndStartBingoGameMessage& request) {
+  const bool canBetEnergy = gameType.energyBetPerCardMin >= 1 && gameType.energyBetPerCardMax > 0;
+  if (canBetEnergy && request.energyBetPerCard >= 1) {
+    auto price = New<GameCurrencyAmountGroupMessage>();
+    price->requireAll = true;
+    auto amount = New<GameCurrencyAmountMessage>();
+    amount->currencyId = call.Get(kAppConstants).ticketsCurrencyId;
+    amount->amount = static_cast<int64_t>(request.cardCount) * request.energyBetPerCard;
+    price->currencyAmounts.push_back(amount);
+    return price;
+  }
+  for (const auto& row : room.cardCostMessages) {
+    if (row->cardCount != request.cardCount) continue;
+    auto price = CopyOf(*row->currencyCostGroup);
+    const int multiplier = request.betModeMultiplier;
+    if (gameType.betModesEnabled && IsBetMode(call, multiplier)) {
+      for (auto& amount : price->currencyAmounts) amount->amount *= multiplier;
+    }
+    return price;
+  }
+  throw Refusal(Format("Room {0} sells no {1} cards.", room.roomId, request.cardCount));
+}
+
+/// Numbers column by column: each column draws from its own fifteen, all different.
+Ref<GameCardMessage> DealCard(Call& call) {
+  auto card = New<GameCardMessage>();
+  for (int column = 0; column < kCardWidth; ++column) {
+    std::vector<int32_t> pool(kNumbersPerColumn);
+    std::iota(pool.begin(), pool.end(), column * kNumbersPerColumn + 1);
+    std::shuffle(pool.begin(), pool.end(), call.Random());
+    card->numbers.insert(card->numbers.end(), pool.begin(), pool.begin() + kCardHeight);
+  }
+  auto centre = New<SpecialTileDistributionMessage>();
+  centre->specialTileId = kFreeDaubTileId;
+  centre->positions = {kCentreTile};
+  card->specialTileDistributionList.push_back(centre);
+
+  std::uniform_int_distribution<int> tiles(0, kCardWidth * kCardHeight - 1);
+  int chestTile = kCentreTile;
+  while (chestTile == kCentreTile) chestTile = tiles(call.Random());
+  auto chest = New<SpecialTileDistributionMessage>();
+  chest->specialTileId = kChestTileId;
+  chest->positions = {chestTile};
+  chest->layer = 1;
+  card->specialTileDistributionList.push_back(chest);
+  return card;
+}
+
+std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room) {
+  std::vector<uint32_t> masks;
+  for (const auto& pattern : call.Get(kWinPatterns).bingoStandardWinPatterns) {
+    if (std::ranges::find(room.winPatternIds, pattern->winPatternId) == room.winPatternIds.end()) {
+      continue;
+    }
+    uint32_t mask = 0;
+    for (const int32_t tile : pattern->tileIndices) {
+      if (tile >= 0 && tile < 32) mask |= 1u << tile;
+    }
+    if (mask != 0) masks.push_back(mask);
+  }
+  return masks;
+}
+
+/// The index into the ball order at which the first of the cards wins, or the order's length.
+int FirstBingoBall(const std::vector<Ref<GameCardMessage>>& cards,
+                   const std::vector<int32_t>& balls, const std::vector<uint32_t>& masks) {
+  std::vector<uint32_t> daubed(cards.size(), 1u << kCentreTile);
+  for (size_t ball = 0; ball < balls.size(); ++ball) {
+    for (size_t card = 0; card < cards.size(); ++card) {
+      const auto& numbers = cards[card]->numbers;
+      const auto found = std::ranges::find(numbers, balls[ball]);
+      if (found == numbers.end()) continue;
+      daubed[card] |= 1u << (found - numbers.begin());
+      for (const uint32_t mask : masks) {
+        if ((daubed[card] & mask) == mask) return static_cast<int>(ball);
+      }
+    }
+  }
+  return static_cast<int>(balls.size());
+}
+
+/// The opponents race a shadow hand of four random cards on the same balls, so that a player
+/// with four cards who daubs at once beats the last of them about half the time.
+Ref<SimulatedPlayersInformationMessage> DealOpponents(Call& call, const GameTypeMessage& gameType,
+                                                      const std::vector<int32_t>& balls,
+                                                      const std::vector<uint32_t>& masks) {
+  std::vector<Ref<GameCardMessage>> shadow;
+  for (int i = 0; i < kShadowCardCount; ++i) shadow.push_back(DealCard(call));
+  const int ballsPerRelease = std::max(gameType.ballsPerRelease, 1);
+  const float secondsPerRelease = std::max(gameType.secondsPerRelease, 0.5f);
+  const int shadowBall = FirstBingoBall(shadow, balls, masks);
+  const float lastRelease =
+      static_cast<float>((static_cast<int>(balls.size()) - 1) / ballsPerRelease) *
+      secondsPerRelease;
+  const float end = std::min(
+      static_cast<float>(shadowBall / ballsPerRelease) * secondsPerRelease + kReactionSeconds,
+      lastRelease + kReactionSeconds);
+
+  auto opponents = New<SimulatedPlayersInformationMessage>();
+  std::uniform_int_distribution<int> players(40, 160);
+  std::uniform_int_distribution<int> bingos(3, 5);
+  opponents->playerCount = players(call.Random());
+  opponents->cardsInPlay = opponents->playerCount * 3;
+  opponents->bingoCount = bingos(call.Random());
+  // The last bingo ends the round; the others come before it.
+  std::uniform_real_distribution<float> earlier(0.55f, 1.0f);
+  opponents->bingoTimes.push_back(end);
+  for (int i = 1; i < opponents->bingoCount; ++i)
+    opponents->bingoTimes.push_back(end * earlier(call.Random()));
+  std::ranges::sort(opponents->bingoTimes, std::greater<>());
+  opponents->estimatedGameEndTime =
+      static_cast<int32_t>(std::ceil(opponents->bingoTimes.front() + 3 * secondsPerRelease));
+  return opponents;
+}
+
+Ref<GameDataMessage> Deal(Call& call, const RoomMessage& room, const GameTypeMessage& gameType,
+                          int cardCount, int chestMultiplier) {
+  auto deal = New<GameDataMessage>();
+  for (int i = 0; i < cardCount; ++i) deal->cards.push_back(DealCard(call));
+  std::vector<int32_t> balls(kFullBallCount);
+  std::iota(balls.begin(), balls.end(), 1);
+  std::shuffle(balls.begin(), balls.end(), call.Random());
+  if (gameType.ballCount > 0 && gameType.ballCount < kFullBallCount) {
+    deal->finiteBallCount = gameType.ballCount;
+    balls.resize(gameType.ballCount);
+  }
+  deal->ballTrain = balls;
+  deal->simulatedPlayersInformation =
+      DealOpponents(call, gameType, balls, PatternMasks(call, room));
+  deal->mysteryChestPayoutList = Chests::MakePayoutPool(call, chestMultiplier);
+  return deal;
+}
+
+void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessage& request) {
+  const RoomMessage& room = FindRoom(call, request.roomId);
+  const GameTypeMessage& gameType = FindGameType(call, room.gameTypeId);
+  if (call.User().level < room.minLevel) throw Refusal("The room isn't open to the player yet.");
+  if (request.cardCount < 1 || request.cardCount > CardCap(call)) {
+    throw Refusal(Format("{0} cards are more than the player may play.", request.cardCount));
+  }
+  // The price is the server's own; what the client says it spent must agree with it.
+  const auto price = PriceOfCards(call, room, gameType, request);
+  if (request.cost && !request.cost->currencyAmounts.empty() &&
+      !Wallet::SameAmounts(request.cost, price)) {
+    throw Refusal("The client's price of the round is not the room's.");
+  }
+  Wallet::Charge(call, price);
+
+  call.Counter(kLastStartTime) = request.requestMessage ? request.requestMessage->requestTime : 0;
+  call.Record<GameCurrencyAmountGroupMessage>(kLastStartCharge) = *price;
+  ++call.Counter(kRoundsInPlay);
+
+  const int chestMultiplier = gameType.betModesEnabled && IsBetMode(call, request.betModeMultiplier)
+                                  ? request.betModeMultiplier
+                                  : 1;
+  call.Edit(kBingoGameData) = *Deal(call, room, gameType, request.cardCount, chestMultiplier);
+  call.Send(kBingoGameData);
+  call.Send(kBalances);
+}
+const Method<GenerateAndStartBingoGameMessage> kStart{"generateAndStartBingoGame",
+                                                      GenerateAndStartBingoGame};
+
+/// A start that the client paid for and never got: given back once, and only the one that was
+/// charged under that request's time. The event names no amount, so the charge is the server's.
+void Refund(Call& call, const BingoGameConnectionErrorRefundChangeEventMessage& event) {
+  auto& startTime = call.Counter(kLastStartTime);
+  auto& charge = call.Record<GameCurrencyAmountGroupMessage>(kLastStartCharge);
+  if (startTime == 0 || event.gameRequestTime != startTime || charge.currencyAmounts.empty())
+    return;
+  Wallet::Grant(call, CopyOf(charge));
+  charge.currencyAmounts.clear();
+  startTime = 0;
+  // The round that was dealt can't be completed any more.
+  auto& inPlay = call.Counter(kRoundsInPlay);
+  if (inPlay > 0) --inPlay;
+  call.Edit(kBingoGameData) = GameDataMessage();
+}
+const EventHandler<BingoGameConnectionErrorRefundChangeEventMessage> kRefund{Refund};
+
+}  // namespace
+}  // namespace Tarnix::Server

@@ -1,0 +1,75 @@
+#include "game/shell/loading/bingo_factory_initializer.h"
+
+#include <algorithm>
+
+#include "assets/pools/object_pool.h"
+#include "engine/scene/scene_object.h"
+#include "game/bingo/hud/game_background.h"
+#include "game/bingo/views/cards/bingo_card_overlays.h"
+#include "game/bingo/views/cards/bingo_card_view.h"
+#include "game/bingo/views/cards/card_collection_view.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/loading/prefab_preloader.h"
+#include "game/shell/user/app_user_info.h"
+
+namespace Tarnix::Game {
+namespace {
+
+/// An empty slot drops the template it held before.
+void FillSlot(Ref<SceneObject>& slot, const std::string& prefabName) {
+  slot = Core::ObjectPoolFactory::GetObjectPool("")->InstantiateObject(prefabName);
+  if (slot) slot->SetActive(false);
+}
+
+}  // namespace
+
+void BingoFactoryInitializer::Describe(Fields<BingoFactoryInitializer>& fields) {
+  fields.Optional("preloader", &BingoFactoryInitializer::_preloader);
+}
+
+REGISTER_TYPE(BingoFactoryInitializer);
+
+float BingoFactoryInitializer::Progress() const {
+  return _preloader ? _preloader->Progress() : 1;
+}
+
+void BingoFactoryInitializer::OnStart() {
+  if (!_preloader) {
+    ProgressUpdatedEvent(*this);
+    ProgressCompleteEvent(*this);
+    return;
+  }
+  _preloader->ProgressCompleteEvent +=
+      Bind(this, &BingoFactoryInitializer::HandlePreloaderProgressComplete);
+  _preloader->ProgressUpdatedEvent +=
+      Bind(this, &BingoFactoryInitializer::HandlePreloaderProgressUpdated);
+  _preloader->PreloadPrefabs();
+}
+
+void BingoFactoryInitializer::HandlePreloaderProgressComplete(Core::IProgressNotifier&) {
+  const auto constants = AppConstants::Instance();
+  const int multiCardsPerPage =
+      std::max(AppUserInfo::Instance()->CardsShownPerPage(), constants->CardsShownPerPageMax());
+  FillSlot(Bingo::BingoCardFactory::TileSlotPrefab(), "room_gamecard");
+  FillSlot(Bingo::BingoCardFactory::TileSlotPrefabPathfinding(), "room_gamecard_pathfinding");
+  FillSlot(Bingo::BingoCardOverlayFactory::OverlayLockedPrefab(), "gamecard_locked");
+  FillSlot(Bingo::BingoCardOverlayFactory::OverlayBingoedPrefab(), "gamecard_bingoed");
+  FillSlot(Bingo::BingoCardOverlayFactory::OverlayAutoDaubPrefab(), "gamecard_autodaub");
+  FillSlot(Bingo::CardCollectionFactory::SingleCardCollectionPrefab(),
+           constants->CardCollectionPrefabName(1));
+  FillSlot(Bingo::CardCollectionFactory::MultiCardCollectionPrefab(),
+           constants->CardCollectionPrefabName(multiCardsPerPage));
+  FillSlot(Bingo::GameBackgroundFactory::GameBackgroundPrefab(),
+           Bingo::GameBackgroundFactory::kPrefabName);
+  ProgressCompleteEvent(*this);
+}
+
+void BingoFactoryInitializer::OnDestroy() {
+  if (!_preloader) return;
+  _preloader->ProgressCompleteEvent -=
+      Bind(this, &BingoFactoryInitializer::HandlePreloaderProgressComplete);
+  _preloader->ProgressUpdatedEvent -=
+      Bind(this, &BingoFactoryInitializer::HandlePreloaderProgressUpdated);
+}
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "client/init/progress_notifier.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::Core::Initialization {
+class PrefabPreloader;
+}
+
+namespace Tarnix::Game {
+
+/// Pools the templates of a round's cards, overlays, card areas and background while the game
+/// loads, then keeps one hidden copy of each in its factory, for when the pool runs dry.
+class BingoFactoryInitializer final : public Behaviour, public Core::IProgressNotifier {
+ public:
+  static void Describe(Fields<BingoFactoryInitializer>& fields);
+
+  /// 1 without a preloader.
+  float Progress() const override;
+
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  void HandlePreloaderProgressUpdated(Core::IProgressNotifier&) { ProgressUpdatedEvent(*this); }
+  void HandlePreloaderProgressComplete(Core::IProgressNotifier&);
+
+  Ref<Core::Initialization::PrefabPreloader> _preloader;
+};
+
+}  // namespace Tarnix::Game
