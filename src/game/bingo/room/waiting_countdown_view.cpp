@@ -84,10 +84,6 @@ void WaitingCountdownViewController::OnViewCreated(UI::ReusableView& view) {
     _waitingCountdownView->SetTipTextLocalizationKey(_waitingTip ? _waitingTip->LocalizationKey
                                                                  : std::string());
     _waitingCountdownView->SetCharacterImage(_characterImageName);
-    if (_waitingTip && !_waitingTip->TipStates.empty()) {
-      _tipImageRotationCoroutineHelper = Core::CoroutineHelper::StartCoroutineWithBehaviour(
-          RotateTipImages(*_waitingTip), _waitingCountdownView);
-    }
   }
   if (const auto countdown = _waitingCountdown.Lock()) {
     countdown->WaitTimeUpdated +=
@@ -95,6 +91,11 @@ void WaitingCountdownViewController::OnViewCreated(UI::ReusableView& view) {
   }
   view.SubscribeToViewEvents(this);
   view.Show();
+  // The view arrives inactive, and a routine needs its owner to be running.
+  if (_waitingCountdownView && _waitingTip && !_waitingTip->TipStates.empty()) {
+    _tipImageRotationCoroutineHelper = Core::CoroutineHelper::StartCoroutineWithBehaviour(
+        RotateTipImages(*_waitingTip), _waitingCountdownView);
+  }
 }
 
 Routine WaitingCountdownViewController::RotateTipImages(WaitingTip tip) {

@@ -1,0 +1,161 @@
+#include <map>
+
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "game/bingo/audio/sound_definitions.h"
+#include "game/bingo/clock/simulated_time.h"
+#include "game/bingo/room/priority_action_after_delay_handler.h"
+#include "game/bingo/room/waiting_countdown.h"
+#include "game/bingo/room/waiting_countdown_view.h"
+#include "game/shell/app_constants.h"
+#include "protocol/messages/bingo/setup/waiting_tips.gen.h"
+#include "tests/support/game/journey_test.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Tarnix::Testing;
+
+class CountdownTest : public ViewTest {
+ protected:
+  /// Draws for screenshots when GLIMMERHALL_SCREENSHOTS asks for them.
+  CountdownTest() : ViewTest(JourneyEngineOptions()) {}
+
+  void LoadModels(Core::GameContextController& context) override {
+    using enum Core::CacheDataType;
+    AppConstants::Instance()->InitGameContextModel(context, "AppConstants", System, false);
+    WaitingTipList::Instance()->InitGameContextModel(context, "WaitingTipList", System, false);
+    SoundDefinitionList::Instance()->InitGameContextModel(context, "SoundDefinitionList", System,
+                                                          false);
+  }
+  void SetUp() override {
+    Core::ApplicationLifecycleUtils::Initialize();
+    ScaledRealtimeManager::Initialize();
+    SimulatedTime::Initialize();
+  }
+
+  /// A countdown as the request state makes it: it stops below 5 s until the deal is there.
+  Ref<WaitingCountdown> StartCountdown(float seconds) {
+    auto countdown = New<WaitingCountdown>(seconds, "host_garden", "female");
+    countdown->PauseAtTime(5);
+    countdown->FinishedCountdown += Closure([this] { ++finished; });
+    countdown->Paused += Closure([this] { ++paused; });
+    countdown->StartCountingDown();
+    return countdown;
+  }
+
+  int finished = 0;
+  int paused = 0;
+};
+
+TEST_F(CountdownTest, AnEarlyDealRunsTheWholeCountdownWithoutStopping) {
+  StartViews();
+  const auto countdown = StartCountdown(7);
+  player.WaitFor("waiting_countdown_dialog");
+  RunSeconds(1);
+  countdown->ClearStoredTimeToPauseAt();
+  countdown->Resume();
+  RunSeconds(5.5);
+  EXPECT_EQ(finished, 0) << "It lasts its whole length.";
+  RunSeconds(0.7);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(paused, 0);
+  player.WaitUntilGone("waiting_countdown_dialog");
+  countdown->Dispose();
+}
+
+TEST_F(CountdownTest, ALateDealHoldsTheCountdownAtFiveAndItEndsFiveSecondsAfter) {
+  StartViews();
+  const auto countdown = StartCountdown(7);
+  player.WaitFor("waiting_countdown_dialog");
+  RunSeconds(1.9);
+  EXPECT_EQ(paused, 0) << "Exactly 5 s left is no reason to stop.";
+  RunSeconds(0.3);
+  EXPECT_EQ(paused, 1);
+  EXPECT_EQ(player.Read("waiting_countdown_dialog/Panel/Time"), "00:05");
+  player.Screenshot("countdown_held");
+
+  RunSeconds(10);
+  EXPECT_EQ(paused, 1);
+  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(player.Read("waiting_countdown_dialog/Panel/Time"), "00:05");
+
+  countdown->ClearStoredTimeToPauseAt();
+  countdown->Resume();
+  RunSeconds(1.1);
+  EXPECT_EQ(player.Read("waiting_countdown_dialog/Panel/Time"), "00:04");
+  RunSeconds(3.5);
+  EXPECT_EQ(finished, 0);
+  RunSeconds(0.6);
+  EXPECT_EQ(finished, 1);
+  countdown->Dispose();
+}
+
+TEST_F(CountdownTest, DisposingBeforeTheDialogHasLoadedShowsNothing) {
+  StartViews();
+  const auto countdown = StartCountdown(7);
+  countdown->Dispose();
+  RunSeconds(1);
+  EXPECT_FALSE(player.Sees("waiting_countdown_dialog"));
+  EXPECT_EQ(finished, 0);
+}
+
+TEST_F(CountdownTest, TipsAreDrawnByTheirWeightsAndOneOfWeightZeroNever) {
+  auto& tips = server.GameModel<WaitingTipListMessage>("WaitingTipList");
+  tips.waitingTips.clear();
+  for (const auto& [key, weight] : {std::pair{"TIP:A", 1}, {"TIP:B", 3}, {"TIP:C", 0}}) {
+    auto tip = New<WaitingTipMessage>();
+    tip->localizationKey = key;
+    tip->weight = weight;
+    tips.waitingTips.push_back(tip);
+  }
+  StartClient();
+  std::map<std::string, int> drawn;
+  for (int i = 0; i < 4000; ++i)
+    ++drawn[WaitingTipList::Instance()->GetRandomWaitingTip()->LocalizationKey];
+  EXPECT_EQ(drawn["TIP:C"], 0);
+  EXPECT_NEAR(static_cast<double>(drawn["TIP:B"]) / drawn["TIP:A"], 3.0, 0.45);
+}
+
+TEST_F(CountdownTest, AnEmptyTipListDrawsNoTipAndTheDialogStillCounts) {
+  server.GameModel<WaitingTipListMessage>("WaitingTipList").waitingTips.clear();
+  StartViews();
+  EXPECT_FALSE(WaitingTipList::Instance()->GetRandomWaitingTip());
+  const auto countdown = StartCountdown(7);
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(player.Read("waiting_countdown_dialog/Panel/Time"), "00:07");
+  countdown->Dispose();
+}
+
+/// Ends offered in one frame are judged at its end: the player's win beats a loss, and of equal
+/// offers the first stands.
+TEST_F(CountdownTest, TheEndsOfARoundInOneFrameAreArbitratedByPriority) {
+  StartClient();
+  struct Case {
+    std::vector<std::pair<int, std::string>> offers;
+    bool splitAcrossFrames;
+    std::string fired;
+  };
+  const std::vector<Case> cases = {
+      {{{1, "NoBingosLeft"}, {10, "BingoedAllCards"}}, false, "BingoedAllCards"},
+      {{{10, "BingoedAllCards"}, {1, "NoBingosLeft"}}, false, "BingoedAllCards"},
+      {{{1, "NoBingosLeft"}, {1, "RanOutOfBallsToCall"}}, false, "NoBingosLeft"},
+      {{{1, "NoBingosLeft"}, {10, "BingoedAllCards"}}, true, "NoBingosLeft"},
+  };
+  for (const auto& test : cases) {
+    const auto handler = PriorityActionAfterDelayHandler::CreateWaitOneFrameHandler();
+    std::vector<std::string> fired;
+    for (const auto& [priority, name] : test.offers) {
+      handler->UpdateDelayedActionWithPriority(priority,
+                                               Closure([&fired, name] { fired.push_back(name); }));
+      if (test.splitAcrossFrames) RunFrames(2);
+    }
+    RunFrames(2);
+    ASSERT_FALSE(fired.empty());
+    EXPECT_EQ(fired.front(), test.fired);
+    handler->Dispose();
+  }
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
