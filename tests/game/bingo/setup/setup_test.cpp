@@ -1,0 +1,310 @@
+#include "client/api/request_builder.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/economy/currency/user_currency_manager.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/cards/special_tile_manager.h"
+#include "game/bingo/round/game_data.h"
+#include "game/bingo/setup/bet_modes.h"
+#include "game/bingo/setup/card_costs.h"
+#include "game/bingo/setup/game_option_cost.h"
+#include "game/bingo/setup/game_options.h"
+#include "game/bingo/setup/start_round_requests.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/rooms/room_list.h"
+#include "game/shell/rooms/world.h"
+#include "game/shell/user/app_user_stats.h"
+#include "protocol/messages/bingo/round/round_events.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "server/features/wallet.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Tarnix::Testing;
+using Currency::ICurrencyCost;
+
+constexpr int kCoins = 1;
+constexpr int kTickets = 3;
+/// Room 6 of the sample data plays the game type with bet modes.
+constexpr int kBetModeRoom = 6;
+
+Ref<GameCurrencyAmountMessage> Amount(int currencyId, int64_t amount) {
+  auto message = New<GameCurrencyAmountMessage>();
+  message->currencyId = currencyId;
+  message->amount = amount;
+  return message;
+}
+
+std::map<int, int64_t> AmountsOf(const ICurrencyCost& cost) {
+  std::map<int, int64_t> amounts;
+  for (const auto& [currency, amount] : Currency::ToDictionary(cost)) amounts[currency] = amount;
+  return amounts;
+}
+
+class SetupTest : public ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    using enum Core::CacheDataType;
+    AppConstants::Instance()->InitGameContextModel(context, "AppConstants", System, false);
+    RoomList::Instance()->InitGameContextModel(context, "RoomList", SDV, false);
+    WorldManager::Instance()->InitGameContextModel(context, "WorldList", SDV, false);
+    GameTypeList::Instance()->InitGameContextModel(context, "GameTypeList", SDV, false);
+    CardCapSchedule::Instance()->InitGameContextModel(context, "CardCapSchedule", System, false);
+    BingoGameData::Instance()->InitGameContextModel(context, "BingoGameData", User, false);
+    AppUserStats::Instance()->InitGameContextModel(context, "UserStats", User, false);
+    const auto specialTiles = New<SpecialTileManager>();
+    specialTiles->InitGameContextModel(context);
+    SpecialTileManagerFactory::SetManager(specialTiles);
+    const auto currencies = New<Currency::CurrencyManager>();
+    currencies->InitGameContextModel(context);
+    Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
+    betModes = New<BetModes::BetModesManager>();
+    betModes->InitGameContextModel(context);
+    BetModes::BetModesManagerLocator::SetManager(betModes);
+  }
+  void TearDown() override {
+    if (betModes) betModes->Dispose();
+    BetModes::BetModesManagerLocator::SetManager(nullptr);
+  }
+
+  RoomMessage& StoredRoom(int roomId) {
+    for (const auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+      if (room->roomId == roomId) return *room;
+    }
+    throw Error("no such room");
+  }
+  void SetModes(std::vector<int> multipliers) {
+    auto& data = server.GameModel<BetModesDataMessage>("BetModesData");
+    data.betModes.clear();
+    for (const int multiplier : multipliers) {
+      auto mode = New<BetModeMessage>();
+      mode->multiplier = multiplier;
+      data.betModes.push_back(mode);
+    }
+  }
+
+  Ref<BetModes::BetModesManager> betModes;
+};
+
+TEST_F(SetupTest, TheCardCapIsThatOfTheHighestLevelReached) {
+  auto& caps = server.GameModel<CardCapScheduleMessage>("CardCapSchedule");
+  caps.cardCapSchedule->data = {{1, 1}, {5, 2}, {10, 4}};
+  StartClient();
+  for (const auto& [level, cap] : {std::pair{0, 0}, {4, 1}, {5, 2}, {9, 2}, {10, 4}, {40, 4}}) {
+    EXPECT_EQ(CardCapSchedule::Instance()->GetCardCap(level), cap) << "level " << level;
+  }
+}
+
+TEST_F(SetupTest, BetModesCountOnlyWithMultipliersOneToN) {
+  for (const auto& [multipliers, maximum] : std::vector<std::pair<std::vector<int>, int>>{
+           {{1, 2, 3}, 3}, {{1, 2, 4}, 0}, {{2, 3}, 0}, {{}, 0}}) {
+    SetModes(multipliers);
+    StartClient();
+    EXPECT_EQ(betModes->GetMaxBetModeMultiplier(), maximum);
+    EXPECT_EQ(betModes->UserIsEligibleForBetModes(), maximum > 0);
+    RestartClient();
+  }
+}
+
+TEST_F(SetupTest, ABetModeMultipliesTheTablePriceAndAnEnergyBetOrNoModeDoesNot) {
+  SetModes({1, 2, 3});
+  StoredRoom(kBetModeRoom).cardCostMessages[1]->currencyCostGroup->currencyAmounts = {
+      Amount(kCoins, 500)};
+  StartClient();
+  const auto room = RoomList::Instance()->LoadById(kBetModeRoom);
+  ASSERT_TRUE(betModes->BetModesEnabledForRoom(room));
+  const auto source = CardCostDataSourceFactory::MakeCardSelectCardCostDataSource(room);
+  EXPECT_EQ(AmountsOf(*source->GetCardCostForCardCount(2, 3)),
+            (std::map<int, int64_t>{{kCoins, 1500}}));
+  EXPECT_EQ(AmountsOf(*source->GetCardCostForCardCount(2, 0)),
+            (std::map<int, int64_t>{{kCoins, 500}}));
+  EXPECT_TRUE(source->GetCardCostForCardCount(7, 2)->CurrencyAmounts().empty() ||
+              AmountsOf(*source->GetCardCostForCardCount(7, 2)) == (std::map<int, int64_t>{{0, 0}}))
+      << "A count that the table lacks costs nothing that can be paid.";
+
+  const auto plainRoom = RoomList::Instance()->LoadById(1);
+  EXPECT_FALSE(betModes->BetModesEnabledForRoom(plainRoom));
+  EXPECT_TRUE(Is<RoomCardCostDataSource>(
+      CardCostDataSourceFactory::MakeCardSelectCardCostDataSource(plainRoom)));
+}
+
+// Under a bet mode, a row priced in two currencies used to come to nothing at all.
+TEST_F(SetupTest, ABetModeMultipliesEveryCurrencyOfARow) {
+  SetModes({1, 2, 3});
+  StoredRoom(kBetModeRoom).cardCostMessages[1]->currencyCostGroup->currencyAmounts = {
+      Amount(kCoins, 500), Amount(kTickets, 4)};
+  StartClient();
+  const auto room = RoomList::Instance()->LoadById(kBetModeRoom);
+  const auto cost = betModes->GetCardCostForCardCount(room, 2, 3);
+  EXPECT_EQ(AmountsOf(*cost), (std::map<int, int64_t>{{kCoins, 1500}, {kTickets, 12}}));
+  EXPECT_TRUE(cost->RequiresAll());
+}
+
+TEST_F(SetupTest, TheStartingMultiplierIsTheLastUsedThenTheDefaultThenTheHighest) {
+  SetModes({1, 2});
+  server.GameModel<BetModesDataMessage>("BetModesData").defaultMultiplier = 1;
+  StartClient();
+  EXPECT_EQ(betModes->GetStartingBetModeMultiplier(), 1);
+  betModes->HandleGameStartedWithMultiplier(3);
+  EXPECT_EQ(betModes->GetStartingBetModeMultiplier(), 1) << "3 names no mode.";
+  betModes->HandleGameStartedWithMultiplier(2);
+  EXPECT_EQ(betModes->GetStartingBetModeMultiplier(), 2);
+}
+
+TEST_F(SetupTest, AnOptionCostIsAMultipleWhereCurrencyAndMultiplierAreSetElseTheFixedCost) {
+  const auto costMessage = [](int currencyId, int multiplier, std::vector<int> fixed) {
+    auto message = New<GameOptionCostMessage>();
+    message->multiplierCurrencyId = currencyId;
+    message->multiplier = multiplier;
+    if (!fixed.empty()) {
+      message->currencyAmountGroup = New<GameCurrencyAmountGroupMessage>();
+      message->currencyAmountGroup->requireAll = true;
+      message->currencyAmountGroup->currencyAmounts = {Amount(fixed[0], fixed[1])};
+    }
+    return GameOptionCost(message);
+  };
+  struct Case {
+    GameOptionCost gameType, room;
+    int base;
+    std::map<int, int64_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {costMessage(7, 0, {}), costMessage(0, 3, {}), 4, {{7, 12}}},
+      {costMessage(0, 0, {kCoins, 50}), costMessage(0, 0, {kTickets, 2}), 4, {{kTickets, 2}}},
+      {costMessage(0, 0, {kCoins, 50}), costMessage(0, 0, {}), 4, {{kCoins, 50}}},
+  };
+  for (const auto& test : cases) {
+    EXPECT_TRUE(GameOptionUtils::HasValidCostSettings(test.gameType, test.room));
+    EXPECT_EQ(AmountsOf(*GameOptionUtils::GetGameOptionCost(test.gameType, test.room, test.base)),
+              test.expected);
+  }
+  EXPECT_FALSE(GameOptionUtils::HasValidCostSettings(costMessage(0, 5, {}), costMessage(0, 0, {})));
+}
+
+TEST_F(SetupTest, NoSelectedOptionCostsTheNullCostAndAllOfThemAddUp) {
+  const GameOptionList options = {
+      New<PrePurchaseExtraBallsGameOption>(New<Currency::GameCurrencyCost>(kCoins, 100, true)),
+      New<PreGameExtraBallsGameOption>(New<Currency::GameCurrencyCost>(kCoins, 50, true), false)};
+  EXPECT_FALSE(Currency::IsValid(GameOptionUtils::GetTotalGameOptionsCost(options, false)));
+  EXPECT_EQ(AmountsOf(*GameOptionUtils::GetTotalGameOptionsCost(options, true)),
+            (std::map<int, int64_t>{{kCoins, 150}}));
+  EXPECT_EQ(options[1]->Type(), GameOptionType::PreGameExtraBalls);
+}
+
+/// What a start request's observer hears.
+class Outcome final : public Core::IAPIRequestObserver {
+ public:
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    ++successes;
+  }
+  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    ++errors;
+  }
+  int successes = 0;
+  int errors = 0;
+};
+
+Ref<GenerateAndStartBingoGameMessage> StartRound(int cardCount, int64_t tickets) {
+  auto cost = New<GameCurrencyAmountGroupMessage>();
+  cost->requireAll = true;
+  cost->currencyAmounts = {Amount(kTickets, tickets)};
+  return New<GenerateAndStartBingoGameMessage>(1, cardCount, 0, false, cost,
+                                               New<GameCurrencyAmountGroupMessage>(), 0, 0,
+                                               std::vector<int32_t>{}, 0, 0);
+}
+
+TEST_F(SetupTest, AStartSoonAfterAnotherIsDroppedUntilTheWindowPassesOrItIsCancelled) {
+  StartClient();
+  const auto outcome = New<Outcome>();
+  const auto first =
+      GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome);
+  ASSERT_TRUE(first);
+  Settle();
+  EXPECT_EQ(outcome->successes, 1);
+  EXPECT_EQ(BingoGameData::Instance()->GetGameData()->Cards().size(), 1u);
+
+  RunSeconds(4);
+  EXPECT_FALSE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
+  first->CancelRequest();
+  EXPECT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
+  Settle();
+  EXPECT_EQ(server.CountCalls("generateAndStartBingoGame"), 2);
+}
+
+// A success whose deal has no cards used to count as a round dealt, with its cost gone.
+TEST_F(SetupTest, AnAnswerWithoutCardsIsAnErrorAndIsRefunded) {
+  StartClient();
+  BingoGameData::Instance()->ClearGameData();
+  const auto outcome = New<Outcome>();
+  GenerateAndStartBingoGameApiRequestHandler handler(outcome);
+  const auto request = StartRound(1, 2);
+  request->requestMessage->requestTime = 1234;
+  const auto success = New<ResponseMessage>();
+  success->callResult->success = true;
+  handler.OnAPIRequestSuccess(request, success);
+  EXPECT_EQ(outcome->successes, 0);
+  EXPECT_EQ(outcome->errors, 1);
+  Flush();
+  const auto refunds = server.ReceivedEvents<BingoGameConnectionErrorRefundChangeEventMessage>();
+  ASSERT_EQ(refunds.size(), 1u);
+  EXPECT_EQ(refunds[0]->gameRequestTime, 1234);
+}
+
+TEST_F(SetupTest, AStartLostAfterTheChargeIsRefundedOnceAndOnlyThatStart) {
+  StartClient();
+  const auto ticketsOnServer = [this] {
+    int64_t amount = 0;
+    server.WithPlayer(
+        [&](Server::Call& call) { amount = Server::Wallet::Balance(call, kTickets); });
+    return amount;
+  };
+  const int64_t start = ticketsOnServer();
+  server.FailNext(Fault::DropReply, "generateAndStartBingoGame");
+  const auto outcome = New<Outcome>();
+  ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(2, 4), outcome));
+  Settle();
+  EXPECT_EQ(outcome->errors, 1);
+  EXPECT_EQ(ticketsOnServer(), start - 4) << "The server charged it before the reply was lost.";
+
+  Flush();
+  EXPECT_EQ(ticketsOnServer(), start) << "The refund gives it back.";
+  const auto refunds = server.ReceivedEvents<BingoGameConnectionErrorRefundChangeEventMessage>();
+  ASSERT_EQ(refunds.size(), 1u);
+  EXPECT_EQ(refunds[0]->roomId, 1);
+  EXPECT_EQ(refunds[0]->cardCount, 2);
+
+  // The same refund again, or one for a start that was never charged, gives nothing.
+  for (const int64_t requestTime : {refunds[0]->gameRequestTime, int64_t{1}}) {
+    auto again = New<BingoGameConnectionErrorRefundChangeEventMessage>();
+    again->gameRequestTime = requestTime;
+    again->roomId = 1;
+    again->cardCount = 2;
+    Core::QueueEvent(again);
+    Flush();
+    EXPECT_EQ(ticketsOnServer(), start);
+  }
+}
+
+TEST_F(SetupTest, TheServerRefusesAStartThePlayerCantAffordOrAPriceNotTheRooms) {
+  StartClient();
+  server.WithPlayer([](Server::Call& call) {
+    Server::Wallet::Charge(call, kTickets, Server::Wallet::Balance(call, kTickets) - 1);
+  });
+  const auto outcome = New<Outcome>();
+  ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
+  Settle();
+  EXPECT_EQ(outcome->errors, 1);
+  EXPECT_TRUE(server.ReceivedEvents<BingoGameConnectionErrorRefundChangeEventMessage>().empty())
+      << "A refusal charged nothing, so nothing is refunded.";
+
+  server.WithPlayer([](Server::Call& call) { Server::Wallet::Grant(call, kTickets, 100); });
+  RunSeconds(6);
+  ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 1), outcome));
+  Settle();
+  EXPECT_EQ(outcome->errors, 2) << "One card of room 1 costs 2 tickets, not 1.";
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
