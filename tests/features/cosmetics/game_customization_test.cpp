@@ -1,0 +1,247 @@
+#include "client/context/game_context_controller.h"
+#include "core/events/event_manager.h"
+#include "features/cosmetics/game_customization_rewards.h"
+#include "features/economy/rewards/app_reward_descriptor.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/rooms/room_list.h"
+#include "game/shell/user/app_user_info.h"
+#include "game/shell/user/app_user_stats.h"
+#include "protocol/messages/features/customization.gen.h"
+#include "tests/features/economy/feature_managers.h"
+#include "tests/support/client/client_test.h"
+#include "tools/message_yaml/message_yaml.h"
+
+namespace Tarnix::Game::GameCustomization {
+namespace {
+
+using namespace Core;
+
+constexpr int kBall = 1, kDaub = 2, kCard = 3;
+// Of the sample catalogue: 101 the free default ball, 102 the ball that the introduction gives,
+// 103 a ball hidden until owned, 202 the daub that the introduction gives, 302 a card.
+constexpr int kDefaultBall = 101, kStarBall = 102, kCandyBall = 103, kHeartDaub = 202;
+constexpr int kMidnightCard = 302;
+
+/// Hears the manager's two events on the game-event bus.
+class Listener final
+    : public Tarnix::Events::IEventListener<GameCustomizationSelectionUpdatedEvent>,
+      public Tarnix::Events::IEventListener<GameCustomizationInventoryChangedEvent> {
+ public:
+  void AttachToEvents() override {
+    Tarnix::Events::EventManager::AttachListener<GameCustomizationSelectionUpdatedEvent>(this);
+    Tarnix::Events::EventManager::AttachListener<GameCustomizationInventoryChangedEvent>(this);
+  }
+  void DetachFromEvents() override {
+    Tarnix::Events::EventManager::DetachListener<GameCustomizationSelectionUpdatedEvent>(this);
+    Tarnix::Events::EventManager::DetachListener<GameCustomizationInventoryChangedEvent>(this);
+  }
+  void OnEventReceived(const GameCustomizationSelectionUpdatedEvent& event) override {
+    selections.emplace_back(event.Category(), event.GameCustomizationId());
+  }
+  void OnEventReceived(const GameCustomizationInventoryChangedEvent&) override { ++gains; }
+
+  std::vector<std::pair<int, int>> selections;
+  int gains = 0;
+};
+
+class CustomizationTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(GameContextController& context) override {
+    AppConstants::Instance()->InitGameContextModel(context, "AppConstants", CacheDataType::System,
+                                                   false);
+    AppUserInfo::Instance()->InitGameContextModel(context, "UserInfo", CacheDataType::User, false);
+    AppUserStats::Instance()->InitGameContextModel(context, "UserStats", CacheDataType::User,
+                                                   false);
+    RoomList::Instance()->InitGameContextModel(context, "RoomList", CacheDataType::SDV, false);
+    models = Testing::InstallGameCustomizationManager(context);
+  }
+
+  /// The feature opens at level 3.
+  void Start(int level = 3) {
+    server.WithPlayer([level](Server::Call& call) { call.User().level = level; });
+    StartClient();
+  }
+
+  GameCustomizationManager& Manager() { return *models.manager; }
+  std::vector<int> Owned() {
+    const auto stored =
+        server.Stored<UserGameCustomizationListMessage>("UserGameCustomizationList");
+    std::vector<int> ids;
+    for (const auto& record : stored->values) ids.push_back(record->customizationId);
+    return ids;
+  }
+  static std::vector<int> Ids(const GameCustomizations& items) {
+    std::vector<int> ids;
+    for (const auto& item : items) ids.push_back(item->Id());
+    return ids;
+  }
+
+  Testing::CustomizationModels models;
+};
+
+TEST_F(CustomizationTest, TheCatalogueMakesOneKindOfItemPerCategory) {
+  Start();
+  const auto ball = Manager().LoadByCustomizationId<IBallGameCustomization>(kStarBall);
+  ASSERT_TRUE(IsValid(ball));
+  EXPECT_TRUE(ball->UseDynamicLetter());
+  ASSERT_EQ(ball->Colors().size(), 5u);
+  EXPECT_EQ(ball->Colors()[1].r, 0xFF);
+  EXPECT_EQ(ball->Colors()[1].g, 0x9F);
+  EXPECT_EQ(ball->Colors()[1].a, 0xFF);
+  const Bingo::GameType gameType(MessageYaml::Parse<GameTypeMessage>("{ballImageNames: [b, i]}"));
+  EXPECT_EQ(ball->GetImageName(gameType, 3), "ball_star_3");
+  EXPECT_EQ(Manager()
+                .LoadByCustomizationId<IBallGameCustomization>(kDefaultBall)
+                ->GetImageName(gameType, 1),
+            "i");
+
+  // An item asked for as another category is that category's null object.
+  EXPECT_FALSE(IsValid(Manager().LoadByCustomizationId<IDaubGameCustomization>(kStarBall)));
+  EXPECT_EQ(Manager().LoadByCustomizationId<IGameCustomization>(999)->Category(), -1);
+  const auto heart = Manager().LoadByCustomizationId<IDaubGameCustomization>(kHeartDaub);
+  EXPECT_EQ(heart->WinDaubImage(), "daub_heart");
+  EXPECT_EQ(heart->ForceDaubImage(), "daub_heart");
+
+  // Made from records of this test: a seventh category, and the voice of a missing room.
+  const auto records = MessageYaml::Parse<GameCustomizationListMessage>(R"(
+    - {id: 7, category: 7}
+    - {id: 8, category: 4, options: {useHostVoicePrefix: true}}
+    - {id: 9, category: 3, options: {useRoomCard: true}, displayInfos: {image: own}})");
+  GameCustomizationList list;
+  list.HandleDataUpdated(records);
+  EXPECT_TRUE(IsValid(list.LoadByCustomizationId(7)));
+  EXPECT_EQ(Ids(list.GetGameCustomizationsWithCategory(7)), (std::vector<int>{7}));
+  EXPECT_FALSE(IsValid(list.LoadByCustomizationId<IBallGameCustomization>(7)));
+  EXPECT_EQ(list.LoadByCustomizationId<IVoicePackGameCustomization>(8)->GetVoicePrefix(nullptr),
+            "female");
+  const auto room = RoomList::Instance()->LoadById(1);
+  EXPECT_EQ(list.LoadByCustomizationId<ICardGameCustomization>(9)->GetImageName(room),
+            room->GameCardImage());
+  EXPECT_EQ(DefaultVoicePackGameCustomization::Instance()->GetVoicePrefix(room),
+            room->VoicePrefix());
+  EXPECT_TRUE(IsValid(
+      DefaultGameCustomizationFactory::GetDefaultGameCustomization<ICardGameCustomization>(kCard)));
+}
+
+TEST_F(CustomizationTest, SelectingStoresTheDefaultAsNoneAndRefusesWhatCantBeUsed) {
+  Start();
+  const auto listener = New<Listener>();
+  listener->AttachToEvents();
+  const auto& selections = listener->selections;
+  const int& gains = listener->gains;
+  EXPECT_FALSE(Manager().SelectGameCustomization(kStarBall, kBall));
+  EXPECT_TRUE(selections.empty());
+
+  Manager().AddGameCustomization(kStarBall);
+  EXPECT_EQ(gains, 1);
+  EXPECT_TRUE(Manager().UserHasUnseenGameCustomization());
+  EXPECT_TRUE(Manager().SelectGameCustomization(kStarBall, kBall));
+  EXPECT_EQ(Manager().SelectedGameCustomization(kBall)->Id(), kStarBall);
+  EXPECT_EQ(Manager().GetSelectedGameCustomizationToDisplay()->Id(), kStarBall);
+  EXPECT_TRUE(Manager().SelectGameCustomization(kDefaultBall, kBall));
+  EXPECT_EQ(selections, (std::vector<std::pair<int, int>>{{kBall, kStarBall}, {kBall, 0}}));
+  EXPECT_EQ(Manager().SelectedGameCustomization(kBall)->Id(), kDefaultBall);
+
+  // Gaining it again changes nothing.
+  const int64_t gained = Manager().GetUserGameCustomizationGainedTime(kStarBall);
+  Manager().AddGameCustomization(kStarBall);
+  EXPECT_EQ(gains, 1);
+  EXPECT_EQ(Manager().GetUserGameCustomizationGainedTime(kStarBall), gained);
+  Manager().HandleSelectionViewShown();
+  EXPECT_FALSE(Manager().UserHasUnseenGameCustomization());
+  listener->DetachFromEvents();
+
+  // A stored selection that can't be used reads as the default, and stays stored.
+  AppUserStats::Instance()->SetGameCustomization(kCard, kMidnightCard);
+  EXPECT_EQ(Manager().SelectedGameCustomization(kCard)->Id(), 301);
+  EXPECT_EQ(AppUserStats::Instance()->SelectedGameCustomization(kCard), kMidnightCard);
+
+  Flush();
+  EXPECT_EQ(Owned(), (std::vector<int>{}));  // a gain alone tells the server nothing
+}
+
+TEST_F(CustomizationTest, ARoomsOverrideWinsEvenUnownedAndAMissingOneIsTheNullItem) {
+  server.GameModel<RoomListMessage>("RoomList").values[0]->gameCustomizationOverrides =
+      New<IntToIntDictionaryMessage>(OrderedMap<int, int>{{kCard, kMidnightCard}, {kDaub, 999}});
+  Start();
+  const auto room = RoomList::Instance()->LoadById(1);
+  EXPECT_EQ(SelectedGameCustomizationForRoom(Manager(), CategoryType::Card, room)->Id(),
+            kMidnightCard);
+  const auto daub =
+      SelectedGameCustomizationForRoom<IDaubGameCustomization>(Manager(), CategoryType::Daub, room);
+  EXPECT_FALSE(IsValid(daub));
+  EXPECT_EQ(SelectedGameCustomizationForRoom(Manager(), CategoryType::Ball, room)->Id(),
+            kDefaultBall);
+  EXPECT_EQ(IRoomExtensions::GetCurrentCardImageName(room), "card_midnight");
+  // Nothing of the sample data needs a download, and a missing item has no package.
+  EXPECT_TRUE(GameCustomizationDownloadCheckBehaviour::AreSelectedItemsDownloaded(room));
+  EXPECT_TRUE(IsDownloading(daub));
+}
+
+TEST_F(CustomizationTest, TheIntroductionGrantsItsItemsOnceAndTheServerKeepsThem) {
+  struct Case {
+    int level;
+    std::vector<int> ownedBefore;
+    std::vector<int> ownedAfter;
+  };
+  for (const Case& each :
+       std::vector<Case>{{1, {}, {}},
+                         {3, {}, {kStarBall, kHeartDaub}},
+                         {3, {kHeartDaub}, {kHeartDaub, kStarBall}},
+                         {3, {kHeartDaub, kStarBall}, {kHeartDaub, kStarBall}}}) {
+    server.EditStored<UserGameCustomizationListMessage>(
+        "UserGameCustomizationList", [&](auto& owned) {
+          owned.values.clear();
+          for (const int id : each.ownedBefore)
+            owned.values.push_back(New<UserGameCustomizationMessage>(id, 5));
+        });
+    Start(each.level);
+    Manager().ShowIntroViewIfNecessary();
+    Flush();
+    EXPECT_EQ(Owned(), each.ownedAfter);
+  }
+}
+
+TEST_F(CustomizationTest, SortedItemsPutTheDefaultFirstAndUsableOnesBeforeLockedOnes) {
+  Start();
+  EXPECT_EQ(Ids(Manager().GetSortedGameCustomizations(kBall)),
+            (std::vector<int>{kDefaultBall, kStarBall}));
+  Manager().AddGameCustomization(kCandyBall);
+  EXPECT_EQ(Ids(Manager().GetSortedGameCustomizations(kBall)),
+            (std::vector<int>{kDefaultBall, kCandyBall, kStarBall}));
+  std::vector<int> categories;
+  for (const auto& category : Manager().GetSortedGameCustomizationCategories())
+    categories.push_back(category->Id());
+  EXPECT_EQ(categories, (std::vector<int>{1, 2, 3, 4}));
+
+  GameCustomizationCategoryList list;
+  list.HandleDataUpdated(MessageYaml::Parse<GameCustomizationCategoryListMessage>(
+      "[{id: 5, displayPriority: 2}, {id: 9, displayPriority: 1}, {id: 3, displayPriority: 1}]"));
+  categories.clear();
+  for (const auto& category : list.SortedCategories()) categories.push_back(category->Id());
+  EXPECT_EQ(categories, (std::vector<int>{3, 9, 5}));
+}
+
+TEST_F(CustomizationTest, AWonItemIsDescribedOnlyWhileNewAndNotAtAllWhileTheFeatureIsClosed) {
+  Start(1);
+  GameCustomizationRewardHandler handler;
+  const Rewards::RewardQuantity prize({Rewards::AppRewardType::GameCustomization, kMidnightCard},
+                                      1);
+  EXPECT_TRUE(handler.GrantReward(prize).empty());
+  EXPECT_FALSE(Manager().UserOwnsGameCustomization(kMidnightCard));
+
+  server.WithPlayer([](Server::Call& call) { call.User().level = 3; });
+  RestartClient();
+  ASSERT_TRUE(Manager().GameCustomizationEnabledForUser());
+  const auto described = handler.GetRewardDescriptor(prize);
+  ASSERT_EQ(described.size(), 1u);
+  EXPECT_EQ(dynamic_cast<const Rewards::IAppRewardDescriptor&>(*described[0]).GameCustomizationId(),
+            kMidnightCard);
+  // No event is running, so an item just gained is owned but no longer described.
+  EXPECT_TRUE(handler.GrantReward(prize).empty());
+  EXPECT_TRUE(Manager().UserOwnsGameCustomization(kMidnightCard));
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::GameCustomization
