@@ -36,6 +36,7 @@ void BezierScrollView::Describe(Fields<BezierScrollView>& fields) {
   fields.Optional("swipeDirection", &BezierScrollView::_swipeDirection);
   fields.Optional("invertSwipeDirection", &BezierScrollView::_invertSwipeDirection);
   fields.Optional("endScale", &BezierScrollView::_endScale);
+  fields.Optional("totalElements", &BezierScrollView::_totalElements);
   fields.Required("curve", &BezierScrollView::_curve);
 }
 REGISTER_TYPE(BezierScrollView);
