@@ -89,7 +89,9 @@ void RegisterTrackers() {
   RegisterTracker<DownloadClientTracker>("Initialize Download Tracker",
                                          "com.tarnix.prod.downloads");
   RegisterTracker<QzLogIAPTracker>("Initialize IAP Tracker", "com.tarnix.prod.iapv2");
-  // TODO(ads): the trackers of rewarded videos and of interstitials.
+  // TODO(ads): QzLogRewardedVideoAdsTracker as "Initialize Rewarded Video Ads Tracker" in
+  // "com.tarnix.prod.rewardedVideoAdsV3", and QzLogInterstitialAdsTracker as "Initialize
+  // Interstitial Ads Tracker" in "com.tarnix.prod.interstitialAds".
   RegisterTracker<UptimeQzLogTracker>("Initialize Uptime Tracker", "com.tarnix.prod.uptime");
   RegisterTracker<DiskSpaceQzLogTracker>("Initialize Disk Space Tracker",
                                          "com.tarnix.prod.diskspace");
@@ -139,7 +141,7 @@ void AppInit::SharedInitFinishedCallback() {
   AppFacebookHandler::Initialize();
   AppDisplayValueRegistry::Initialize();
   AssetRegistry::Instance()->Initialize();
-  // TODO(ads): the reward granters, the two playback managers, and the muting of music under them.
+  SetupRewardedVideoAdsPlaybackManager();
   // TODO(shop): BundlePacksManager, with AppBundlePackStrategy.
   // TODO(events): BingoLimitedTimeEventManager and the registry of recent rewards.
 
@@ -152,6 +154,15 @@ void AppInit::SharedInitFinishedCallback() {
   // TODO(events): GlobalEventManager's delegate, and the task chains' start.
   Tarnix::Social::AppleSignInManager::Instance()->Initialize();
   SetupQzLogTrackers();
+}
+
+void AppInit::SetupRewardedVideoAdsPlaybackManager() {
+  // TODO(ads): in this order, AppRewardedVideoAdsRewardsGranterFactory into its locator;
+  // AppRewardedVideoAdsCurrencyRewardManager as the rewards manager of "Currency"; over
+  // RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig() a
+  // MediationRewardedVideoAdsPlaybackManager and a MediationInterstitialAdsManager; a
+  // RewardedVideoAdsBGMMuter over both, kept by this component and disposed with it; then each
+  // manager into its factory.
 }
 
 void AppInit::AdvancedToGameCallback() {

@@ -20,6 +20,8 @@ class AppInit final : public Behaviour {
  private:
   void SharedInitFinishedCallback();
   void AdvancedToGameCallback();
+  /// Videos and interstitials, and the music's muting while one plays.
+  void SetupRewardedVideoAdsPlaybackManager();
   void SetupQzLogTrackers();
 };
 
