@@ -1,4 +1,5 @@
 #include "assets/pools/object_pool.h"
+#include "engine/content/resources.h"
 #include "game/bingo/loading/bingo_prefab_loader.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -50,6 +51,14 @@ TEST_F(BingoPrefabLoaderTest, AMissingTemplateSaysSo) {
   ASSERT_TRUE(RunUntil([&] { return failure.has_value(); }));
   EXPECT_FALSE(failure->empty());
   EXPECT_FALSE(loaded);
+}
+
+TEST_F(BingoPrefabLoaderTest, TileLabelsKernTheirPairsAndNothingElse) {
+  const auto labels = Resources::Load<BingoTileLabelData>("bingo_tile_labels");
+  ASSERT_TRUE(labels);
+  EXPECT_FLOAT_EQ(labels->KernOffset("11"), -0.06f);
+  EXPECT_FLOAT_EQ(labels->KernOffset("71"), -0.05f);
+  EXPECT_EQ(labels->KernOffset("99"), 0);
 }
 
 }  // namespace

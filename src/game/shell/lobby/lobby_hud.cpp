@@ -7,6 +7,7 @@
 #include "core/rules/display_value.h"
 #include "core/text/string_utils.h"
 #include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/slider.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
@@ -58,6 +59,7 @@ void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("rightButtonContainer", &LobbyHUDView::_rightButtonContainer);
   fields.Optional("lobbyRoomView", &LobbyHUDView::_lobbyRoomView);
   fields.Optional("mysteryBoxHUDView", &LobbyHUDView::_mysteryBoxHUDView);
+  fields.Optional("animator", &LobbyHUDView::_animator);
   fields.Method("OnProfilePressed", &LobbyHUDView::OnProfilePressed);
   fields.Method("OnSettingPressed", &LobbyHUDView::OnSettingPressed);
   fields.Method("OnHelpPressed", &LobbyHUDView::OnHelpPressed);
@@ -164,6 +166,7 @@ void LobbyHUDView::PresentDailyBonusView() {
 }
 
 void LobbyHUDView::OnViewShowBegin(SceneObject&) {
+  if (_animator && !_lobbyTypeTriggerName.empty()) _animator->SetTrigger(_lobbyTypeTriggerName);
   if (!_delegate) return;
   _delegate->PresentSubviews(
       {.lobbyRoomView = _lobbyRoomView, .mysteryBoxHUDView = _mysteryBoxHUDView});

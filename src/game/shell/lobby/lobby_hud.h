@@ -10,8 +10,9 @@
 #include "ui/views/view_events.h"
 
 namespace Tarnix {
+class Animator;
 class Slider;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Core {
 class SwipeData;
@@ -172,6 +173,7 @@ class LobbyHUDView final : public Behaviour,
   Ref<SceneObject> _rightButtonContainer;
   Ref<Lobby::LobbyRoomView> _lobbyRoomView;
   Ref<MysteryBoxHUDView> _mysteryBoxHUDView;
+  Ref<Animator> _animator;  // may play a look of its own for each kind of lobby
 
   Ref<ILobbyHUDViewDelegate> _delegate;
   Ref<ILobbyHUDViewDataSource> _dataSource;
