@@ -217,5 +217,38 @@ TEST_F(RoundTest, OneTwoFourAndMoreThanAPageOfCardsAllPlay) {
   }
 }
 
+// A pause across the initial delay: the resume frame starts the round where it would be and
+// replays it in tenths of a second, until an end is decided.
+TEST_F(RoundTest, TheCatchUpReplaysTheRoundUntilItsEndIsDecided) {
+  const auto game = MakeGame(MakeDeal({.cards = 6, .bingoCount = 2, .bingoTimes = {40, 20}}), 1, 6);
+  Ends ends;
+  ends.Watch(game);
+  game->NoBingosLeft += Closure([](const Ref<IBingoGame>& ended) { ended->SetGameWillStop(true); });
+  game->StartGame(true);
+  RunSeconds(1);
+  PauseApp(200);
+  RunFrames(1);
+  EXPECT_EQ(ends.noBingosLeft, 1);
+  // The opponents' last bingo came 40 s after the first ball, itself 3 s after the start.
+  const size_t called = game->GetBallTrain()->GetAllCalledBallNumbers().size();
+  EXPECT_EQ(called, 12u);
+  RunSeconds(10);
+  EXPECT_EQ(game->GetBallTrain()->GetAllCalledBallNumbers().size(), called);
+  game->StopGame();
+  EXPECT_EQ(game->Result()->autoDaubPurchaseCardCount, 6);
+}
+
+// No balls a release gives no spacing between calls, rather than a division by nothing.
+TEST_F(RoundTest, AGameTypeWithoutBallsPerReleaseHasNoSpacing) {
+  const auto message = New<GameTypeMessage>();
+  message->secondsPerRelease = 3;
+  EXPECT_EQ(GameType(message).SecondsPerBall(), 0);
+  const auto model = New<BallTrainModel>(std::vector<int>{1, 2, 3}, nullptr, nullptr);
+  const auto voice = New<BallCallerSoundController>(0, "", "female", model, false);
+  model->CallNBalls(3);
+  voice->UpdateTime(ScaledRealtimeManager::Time() + 1);
+  voice->Dispose();
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo::Testing
