@@ -1,0 +1,152 @@
+#include "client/context/game_context_controller.h"
+#include "features/economy/chests/mystery_chest_manager.h"
+#include "features/economy/chests/mystery_chest_payout_reward.h"
+#include "features/economy/currency/user_currency_manager.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "features/economy/slots/slots_manager.h"
+#include "features/economy/slots/slots_reel_view_model.h"
+#include "features/shop/store/price_text.h"
+#include "game/bingo/power_ups/power_up_manager.h"
+#include "game/bingo/power_ups/random_power_up_generator.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/user/app_user_info.h"
+#include "protocol/messages/bingo/shop/slots.gen.h"
+#include "protocol/messages/features/mystery_chest.gen.h"
+#include "server/features/wallet.h"
+#include "tests/features/economy/feature_managers.h"
+#include "tests/support/client/client_test.h"
+
+// The economy's mended faults, and what a round's chests cost, against the local server.
+namespace Tarnix::Game {
+namespace {
+
+using namespace Core;
+
+constexpr int kCoins = 1;
+constexpr int kGems = 2;
+constexpr int kKeys = 4;
+
+TEST(PriceTextTest, GroupedPricesReadWholeAndAFullDiscountShowsThePlainPrice) {
+  struct Case {
+    std::string text;
+    double amount;
+  };
+  for (const Case& each : std::vector<Case>{{"$1,234.56", 1234.56},
+                                            {"1.234,56 €", 1234.56},
+                                            {"$0.99", 0.99},
+                                            {"¥1,200", 1200},
+                                            {"free", 0}}) {
+    EXPECT_DOUBLE_EQ(CurrencyShop::PriceText(each.text).Amount(), each.amount) << each.text;
+  }
+  EXPECT_EQ(CurrencyShop::PriceText("$1,234.56").BeforeDiscount(50), "$2,469.12");
+  EXPECT_EQ(CurrencyShop::PriceText("$0.99").BeforeDiscount(0), "$0.99");
+}
+
+/// Gives every power-up a weight of its own.
+class FixedWeights final : public PowerUps::IPowerUpHandler {
+ public:
+  explicit FixedWeights(int weight) : _weight(weight) {}
+  std::vector<Ref<PowerUps::IPowerUp>> GetPowerUpList() const override {
+    return PowerUps::PowerUpManager::Instance()->GetPowerUpList();
+  }
+  bool ConsumePowerUp(int) override { return false; }
+  bool CollectPowerUp(int, int) override { return false; }
+  int GetWeightForPowerUp(const PowerUps::IPowerUp&) const override { return _weight; }
+
+ private:
+  int _weight;
+};
+
+class EconomyTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(GameContextController& context) override {
+    const auto currencies = New<Currency::CurrencyManager>();
+    currencies->InitGameContextModel(context);
+    Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
+    AppConstants::Instance()->InitGameContextModel(context, "AppConstants", CacheDataType::System,
+                                                   false);
+    AppUserInfo::Instance()->InitGameContextModel(context, "UserInfo", CacheDataType::User, false);
+    PowerUps::PowerUpManager::Instance()->InitGameContextModel(context);
+    Slots::SlotsManager::Instance()->InitGameContextModel(context);
+    Rewards::RewardFactoryManager::SetFactory(
+        New<Rewards::AppRewardFactory>(New<Rewards::RewardFactory>()));
+    Testing::InstallCollectibleManager(context);
+  }
+
+  static int64_t Balance(int currencyId) {
+    return Currency::CurrencyManagerFactory::GetCurrencyManager()
+        ->GetUserCurrency(currencyId)
+        ->Amount();
+  }
+  int64_t Stored(int currencyId) {
+    int64_t amount = 0;
+    server.WithPlayer(
+        [&](Server::Call& call) { amount = Server::Wallet::Balance(call, currencyId); });
+    return amount;
+  }
+};
+
+TEST_F(EconomyTest, RandomPowerUpsOfNoWeightDrawNothing) {
+  StartClient();
+  ASSERT_FALSE(PowerUps::PowerUpManager::Instance()->GetPowerUpList().empty());
+  PowerUps::RandomPowerUpGenerator weightless(7, New<FixedWeights>(0));
+  EXPECT_FALSE(weightless.CanGeneratePowerUp());
+  EXPECT_TRUE(weightless.GeneratePowerUps("box", 3).empty());
+  PowerUps::RandomPowerUpGenerator weighted(7, New<FixedWeights>(1));
+  int drawn = 0;
+  for (const auto& [id, count] : weighted.GeneratePowerUps("box", 3)) drawn += count;
+  EXPECT_EQ(drawn, 3);
+}
+
+TEST_F(EconomyTest, ReelsWithOneKindOfSymbolAcceptARowThatLooksLikeAWin) {
+  auto& symbols = server.GameModel<WinningSymbolListMessage>("SlotsWinningSymbols").values;
+  symbols.resize(1);
+  StartClient();
+  ASSERT_EQ(Slots::SlotsManager::Instance()->GetSymbolList().size(), 1u);
+  Slots::SlotsReelViewModel reels({4, 4, 4});
+  reels.RefreshWinningResult(3, {});  // came back: no row is redrawn for ever
+  for (int reel = 0; reel < 3; ++reel) EXPECT_GE(reels.GetSymbolsForReel(reel).size(), 3u);
+}
+
+// Five chests and three keys: the keys open three, and the other two cost twice the gems of a key.
+TEST_F(EconomyTest, KeysOpenWhatTheyCanAndGemsTheRest) {
+  server.WithPlayer([](Server::Call& call) {
+    Server::Wallet::Charge(call, kKeys, Server::Wallet::Balance(call, kKeys));
+    Server::Wallet::Grant(call, kKeys, 3);
+    Server::Wallet::Grant(call, kGems, 50);
+  });
+  StartClient();
+  const int favorPerKey = AppConstants::Instance()->FavorPerMysteryChestKey();
+  ASSERT_EQ(favorPerKey, 3);
+  MysteryChestPayoutMessage coins;
+  coins.weight = 1;
+  coins.rewardMessage = New<MysteryChestPayoutRewardMessage>();
+  coins.rewardMessage->rewardedCurrencyGroupMessage =
+      New<GameCurrencyAmountGroupMessage>(kCoins, 10, true);
+  MysteryChest::MysteryChestManager chests(5, 0, 1, {New<MysteryChest::MysteryChestPayout>(coins)},
+                                           kKeys, kGems, favorPerKey, nullptr, nullptr, 1);
+
+  const auto keys = chests.GetKeysMysteryChestPackage();
+  const auto favor = chests.GetFavorMysteryChestPackage();
+  EXPECT_EQ(keys.Quantity(), 3);
+  EXPECT_EQ(favor.Quantity(), 2);
+  ASSERT_EQ(favor.Cost()->CurrencyAmounts().size(), 1u);
+  EXPECT_EQ(favor.Cost()->CurrencyAmounts()[0]->Amount(), 2 * favorPerKey);
+
+  const int64_t gems = Balance(kGems);
+  const int64_t coinsBefore = Balance(kCoins);
+  EXPECT_EQ(chests.OpenChestPackage(keys).Rewards.size(), 3u);
+  EXPECT_EQ(chests.OpenChestPackage(favor).Rewards.size(), 2u);
+  EXPECT_EQ(chests.UnopenedChests(), 0);
+  EXPECT_EQ(Balance(kKeys), 0);
+  EXPECT_EQ(Balance(kGems), gems - 2 * favorPerKey);
+  EXPECT_EQ(Balance(kCoins), coinsBefore + 50);
+
+  Flush();
+  for (const int id : {kKeys, kGems, kCoins}) EXPECT_EQ(Stored(id), Balance(id)) << id;
+  RestartClient();
+  for (const int id : {kKeys, kGems, kCoins}) EXPECT_EQ(Stored(id), Balance(id)) << id;
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
