@@ -1,5 +1,6 @@
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
+#include "game/bingo/hud/bingo_transition_message.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
 #include "game/bingo/round/bingo_game_stats.h"
@@ -165,6 +166,23 @@ TEST_F(HudTest, TheMeterFillsWithDaubsAndFiresAtItsLevel) {
   player.Screenshot("round_hud_meter");
   view->Dismiss();
   player.Wait(0.3);
+}
+
+TEST_F(HudTest, TheEndOfRoundBannerGoesByItselfAndSaysSoOnce) {
+  StartRound(1, 1);
+  const auto banner = New<BingoTransitionMessageViewController>("All the bingos are taken!", "");
+  int dismissed = 0;
+  banner->ViewControllerDismissed +=
+      Closure([&dismissed](const Ref<BingoTransitionMessageViewController>&) { ++dismissed; });
+  BingoTransitionMessageViewController::Present(banner, UI::ViewPresentation::Immediate);
+  player.WaitFor("post_bingo_message/Panel/Ribbon/Label");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesText("All the bingos are taken!"));
+  player.Screenshot("round_banner");
+  player.WaitUntilGone("post_bingo_message/Panel/Ribbon/Label", 5);
+  player.Wait(0.3);
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_FALSE(player.Sees("NoMoreBingosViewParticleContainer"));
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "game/bingo/hud/bingo_transition_message.h"
+
+#include "assets/templates/prefab_loader.h"
+#include "engine/authoring/fields.h"
+#include "game/bingo/audio/sound_definitions.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/shell/rooms/room.h"
+#include "input/audio/audio_controller.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+
+namespace Tarnix::Game::Bingo {
+
+void BingoGameMessageView::Describe(Fields<BingoGameMessageView>& fields) {
+  fields.Required("messageLabel", &BingoGameMessageView::_messageLabel);
+}
+REGISTER_TYPE(BingoGameMessageView);
+
+void BingoGameMessageView::Configure(const BingoGameMessageConfig& config) {
+  _messageLabel->SetText(config.messageText);
+}
+
+void BingoTransitionMessageViewController::Present(
+    const Ref<BingoTransitionMessageViewController>& controller, UI::ViewPresentation type) {
+  UI::ViewPresentationManagerExtensions::Push(
+      UI::ViewPresentationManager::Instance(),
+      Bind(controller, &BingoTransitionMessageViewController::ShowView), type);
+}
+
+void BingoTransitionMessageViewController::ShowView() {
+  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableDialog>(
+      UI::ViewManagerRegistry::MainViewManager(), kViewPrefabName,
+      Bind(this, &BingoTransitionMessageViewController::OnViewReady));
+}
+
+void BingoTransitionMessageViewController::OnViewReady(UI::ReusableDialog& dialog) {
+  _dialog = &dialog;
+  _view = dialog.Owner().GetComponent<BingoGameMessageView>();
+  if (_view) _view->Configure({.messageText = _messageString});
+  dialog.SubscribeToViewEvents(this);
+  dialog.Show();
+}
+
+void BingoTransitionMessageViewController::OnViewShowBegin(SceneObject&) {
+  PlaySoundForPostBingo();
+  _particleContainer = SceneObject::Create(kParticleContainer);
+  Core::PrefabLoader::InstantiateOnObject(
+      _particleContainer, kParticlePrefabName,
+      Closure([](const Ref<SceneObject>& confetti) { confetti->SetPosition(Vector3(0)); }));
+}
+
+void BingoTransitionMessageViewController::PlaySoundForPostBingo() {
+  const auto audio = Core::AudioController::Instance();
+  audio->PlaySFX(kNoMoreBingoSound, 1, 0.5f);
+  audio->PlaySFX(kEndGameSound, 1, 2);
+  if (!SoundDefinitionList::IsInstantiated()) return;
+  const std::string announcer =
+      SoundDefinitionList::Instance()->MapKeyToFile("noMoreBingos", _voicePrefix);
+  if (!announcer.empty()) audio->PlaySFX(announcer, 1, 0);
+}
+
+void BingoTransitionMessageViewController::OnViewDismiss(SceneObject&) {
+  if (const auto container = std::exchange(_particleContainer, nullptr)) Destroy(*container);
+  UI::ViewPresentationManagerExtensions::Remove(
+      UI::ViewPresentationManager::Instance(),
+      Bind(this, &BingoTransitionMessageViewController::ShowView));
+  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+  ViewControllerDismissed(this);
+}
+
+REGISTER_TYPE(BingoTransitionStateMachineBehaviour);
+
+void BingoTransitionStateMachineBehaviour::HandleStateEntered() {
+  const auto& source = DataSource();
+  if (source && source->BingoGameHUD()) source->BingoGameHUD()->CloseDialogs();
+  const std::string message = source ? source->BingoTransitionName() : std::string();
+  if (message.empty()) {
+    GetAnimatorWrapper().SetTrigger(kFinishedTrigger);
+    return;
+  }
+  const Ref<IRoom> room = source->BingoGame() ? source->BingoGame()->Room() : nullptr;
+  _banner = New<BingoTransitionMessageViewController>(
+      message, IRoomExtensions::IsValid(room) ? IRoomExtensions::GetCurrentVoicePrefix(room)
+                                              : std::string());
+  _banner->ViewControllerDismissed +=
+      Bind(this, &BingoTransitionStateMachineBehaviour::HandleBannerDismissed);
+  BingoTransitionMessageViewController::Present(_banner, UI::ViewPresentation::Immediate);
+}
+
+void BingoTransitionStateMachineBehaviour::HandleBannerDismissed(
+    const Ref<BingoTransitionMessageViewController>& banner) {
+  banner->ViewControllerDismissed -=
+      Bind(this, &BingoTransitionStateMachineBehaviour::HandleBannerDismissed);
+  _banner = nullptr;
+  GetAnimatorWrapper().SetTrigger(kFinishedTrigger);
+}
+
+void BingoTransitionStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  if (const auto banner = std::exchange(_banner, nullptr)) {
+    banner->ViewControllerDismissed -=
+        Bind(this, &BingoTransitionStateMachineBehaviour::HandleBannerDismissed);
+  }
+}
+
+}  // namespace Tarnix::Game::Bingo

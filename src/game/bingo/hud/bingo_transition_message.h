@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+
+#include "base/multicast.h"
+#include "engine/scene/component.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "ui/presentation/presentation_action.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::UI {
+class FontController;
+class ReusableDialog;
+}  // namespace Tarnix::UI
+
+// The banner at the end of a round, and the room state that waits for it to go.
+namespace Tarnix::Game::Bingo {
+
+struct BingoGameMessageConfig {
+  std::string messageText;
+};
+
+/// The text of a message over the round.
+class BingoGameMessageView final : public Behaviour {
+ public:
+  static void Describe(Fields<BingoGameMessageView>& fields);
+  void Configure(const BingoGameMessageConfig& config);
+
+ private:
+  Ref<UI::FontController> _messageLabel;
+};
+
+/// "No more bingos" or "Out of balls", with confetti and the host's voice. The banner's own
+/// animation decides how long it stays; then it hides itself.
+class BingoTransitionMessageViewController final : public UI::IViewShowBeginSubscriber,
+                                                   public UI::IViewDismissSubscriber {
+ public:
+  static constexpr char kNoMoreBingoSound[] = "no_more_bingos";
+  static constexpr char kEndGameSound[] = "end_game";
+  static constexpr char kParticlePrefabName[] = "confetti_bomb";
+  static constexpr char kParticleContainer[] = "NoMoreBingosViewParticleContainer";
+  static constexpr char kViewPrefabName[] = "post_bingo_message";
+
+  BingoTransitionMessageViewController(std::string messageString, std::string voicePrefix)
+      : _messageString(std::move(messageString)), _voicePrefix(std::move(voicePrefix)) {}
+
+  /// Once, when the banner has gone.
+  Multicast<void(const Ref<BingoTransitionMessageViewController>&)> ViewControllerDismissed;
+
+  static void Present(const Ref<BingoTransitionMessageViewController>& controller,
+                      UI::ViewPresentation type);
+  void ShowView();
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
+
+ private:
+  void OnViewReady(UI::ReusableDialog& dialog);
+  void PlaySoundForPostBingo();
+
+  Ref<SceneObject> _particleContainer;
+  Ref<BingoGameMessageView> _view;
+  Ref<UI::ReusableDialog> _dialog;
+  std::string _messageString;
+  std::string _voicePrefix;
+};
+
+/// The room's state at the end of a round: it shows the banner, if the round named one, and fires
+/// "NoMoreBingosFinished" once it has gone.
+class BingoTransitionStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                   public IBingoRoomState {
+ public:
+  static constexpr char kFinishedTrigger[] = "NoMoreBingosFinished";
+  static void Describe(Fields<BingoTransitionStateMachineBehaviour>&) {}
+
+ private:
+  void HandleStateEntered() override;
+  void HandleStateExitedOrDestroyed() override;
+  void HandleBannerDismissed(const Ref<BingoTransitionMessageViewController>& banner);
+
+  Ref<BingoTransitionMessageViewController> _banner;
+};
+
+}  // namespace Tarnix::Game::Bingo
