@@ -63,6 +63,14 @@ TEST_F(LobbyTest, ATimedRoomShowsTheTimeItHasLeft) {
   EXPECT_TRUE(player.Sees("lobby_hud_view/Room/Locked"));
 }
 
+TEST_F(LobbyTest, TheLoadingCoverLooksThePart) {
+  StartViews("lobby_stage");
+  ShowView("full_screen_world_loading_view");
+  player.Wait(0.3);
+  player.Screenshot("full_screen_world_loading_view");
+  EXPECT_TRUE(player.SeesText("Opening the parlour"));
+}
+
 TEST_F(LobbyTest, SettingsOpenFromTheHudAndHelpFromThem) {
   ShowLobby();
   player.Tap("Top/Settings");
