@@ -10,6 +10,7 @@
 #include "game/shell/rooms/room_list.h"
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/bingo/lobby/world.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "tests/support/game/journey_test.h"
 
@@ -145,6 +146,29 @@ TEST_F(BootJourney, EscapeInTheLobbyAsksBeforeQuitting) {
   player.PressBack();
   player.Tap("Quit");
   EXPECT_TRUE(Engine::Current().IsQuitRequested());
+}
+
+TEST_F(BootJourney, WithTwoWorldsOpenTheGameStartsOnTheWorldMapWhereBackAsksToQuit) {
+  const auto second = New<WorldMessage>();
+  second->id = 2;
+  second->minLevel = 1;
+  second->enabled = true;
+  server.GameModel<WorldListMessage>("WorldList").values.push_back(second);
+  // Without the built-in data, which has one world, the boot waits for the server's.
+  Core::PlayerPrefsX::SetBool(Core::LoginController::kHasLoadedFromBootstrapPlayerPrefsKey, true);
+  Launch();
+  const auto application = [] { return ApplicationController::Instance(); };
+  player.WaitUntil("the world map", [&] { return application()->IsInWorldMap(); });
+
+  player.PressBack();
+  player.WaitFor("message_two_actions_dialog");
+  player.Tap("Stay");
+  EXPECT_TRUE(application()->IsInWorldMap());
+
+  application()->GoToLobby(1);
+  player.WaitForLobby();
+  player.PressBack();
+  player.WaitUntil("the world map again", [&] { return application()->IsInWorldMap(); });
 }
 
 }  // namespace
