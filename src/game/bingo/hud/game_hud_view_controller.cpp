@@ -214,6 +214,7 @@ void GameHUDViewController::OnViewReady(UI::ReusableRootView& view) {
   if (_externalEventSubscriber) view.SubscribeToViewEvents(_externalEventSubscriber);
   view.SubscribeToViewEvents(this);
   UI::IRootViewExtensions::ReplaceRoot(view);
+  if (std::exchange(_pendingCardSelection, false)) GoToCardSelection();
 }
 
 void GameHUDViewController::Dismiss() {
@@ -325,7 +326,10 @@ void GameHUDViewController::PresentWinPatternCycle(bool animated, Delegate<void(
 }
 
 void GameHUDViewController::GoToCardSelection() {
-  if (!_gameHUDView) return;
+  if (!_gameHUDView) {
+    _pendingCardSelection = true;
+    return;
+  }
   SetShouldDisableInvalidInGameActions(false);
   _showExitConfirm = false;
   _gameHUDView->GoToCardSelection();

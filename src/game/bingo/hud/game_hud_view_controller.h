@@ -232,6 +232,7 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   bool _shouldDisableInvalidInGameActions = false;
   bool _shouldShowInstantBoost = false;
   std::vector<std::pair<std::string, Ref<SceneObject>>> _registeredContainers;
+  bool _pendingCardSelection = false;
 };
 
 }  // namespace Tarnix::Game::Bingo

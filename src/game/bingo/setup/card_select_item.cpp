@@ -92,7 +92,7 @@ void CardSelectItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
   _itemView->Configure({.cardSelectDataSource = this, .cardSelectDelegate = this});
   AttachToEvents();
   view->SetName(Format("{0}_{1}", kItemViewPrefabName, _index));
-  _delegate->HandleItemShown();
+  if (const auto panel = _delegate.Lock()) panel->HandleItemShown();
 }
 
 void CardSelectItemViewController::Refresh() {
@@ -108,35 +108,37 @@ void CardSelectItemViewController::Dismiss() {
 }
 
 std::string CardSelectItemViewController::CardNumberImageName() const {
-  return Format("btn_cardpicker{0:00}", _dataSource->GetCardCount(_index));
+  return Format("btn_cardpicker{0:00}", _dataSource.Lock()->GetCardCount(_index));
 }
 
 std::string CardSelectItemViewController::CardCostText() const {
-  const auto cost = _dataSource->GetCardCost(_index);
+  const auto cost = _dataSource.Lock()->GetCardCost(_index);
   if (cost->CurrencyAmounts().size() != 1) return "0";
   return std::to_string(cost->CurrencyAmounts()[0]->Amount());
 }
 
 bool CardSelectItemViewController::ShowCoins() const {
-  return Currency::GetSingularCurrencyAmount(*_dataSource->GetCardCost(_index))->CurrencyId() ==
-         Core::SharedConstants::Instance()->CashCurrencyId();
+  return Currency::GetSingularCurrencyAmount(*_dataSource.Lock()->GetCardCost(_index))
+             ->CurrencyId() == Core::SharedConstants::Instance()->CashCurrencyId();
 }
 
 bool CardSelectItemViewController::ShowTickets() const {
-  return Currency::GetSingularCurrencyAmount(*_dataSource->GetCardCost(_index))->CurrencyId() ==
-         AppConstants::Instance()->TicketsCurrencyId();
+  return Currency::GetSingularCurrencyAmount(*_dataSource.Lock()->GetCardCost(_index))
+             ->CurrencyId() == AppConstants::Instance()->TicketsCurrencyId();
 }
 
 bool CardSelectItemViewController::ShowCostTray() const {
-  return Currency::GetSingularCurrencyAmount(*_dataSource->GetCardCost(_index))->Amount() > 0;
+  return Currency::GetSingularCurrencyAmount(*_dataSource.Lock()->GetCardCost(_index))->Amount() >
+         0;
 }
 
 bool CardSelectItemViewController::Unlocked() const {
-  return _dataSource->GetCardUnlocked(_index);
+  return _dataSource.Lock()->GetCardUnlocked(_index);
 }
 
 void CardSelectItemViewController::OnTapCardItem() {
-  _delegate->HandleCardTapped(_dataSource->GetCardCount(_index));
+  if (const auto panel = _delegate.Lock())
+    panel->HandleCardTapped(_dataSource.Lock()->GetCardCount(_index));
 }
 
 void CardSelectItemViewController::OnEventReceived(const CardSelectStepperValueChangedEvent&) {

@@ -113,8 +113,9 @@ class CardSelectItemViewController final
   Ref<Core::IPrefabLoadRequest> _prefabLoadRequest;
   Ref<SceneObject> _parentObject;
   Ref<CardSelectItemView> _itemView;
-  Ref<ICardSelectItemViewControllerDelegate> _delegate;
-  Ref<ICardSelectItemViewControllerDataSource> _dataSource;
+  // The picker owns its items.
+  Weak<ICardSelectItemViewControllerDelegate> _delegate;
+  Weak<ICardSelectItemViewControllerDataSource> _dataSource;
   int _index = 0;
 };
 

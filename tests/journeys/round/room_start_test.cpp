@@ -1,0 +1,48 @@
+#include "game/bingo/round/game_data.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+constexpr int kTickets = 3;
+
+class RoomStartJourney : public JourneyTest {
+ protected:
+  void EnterFirstRoom() {
+    Boot();
+    player.Tap("Play");
+    player.WaitForRoom();
+    player.WaitFor("card_picker_dialog");
+  }
+};
+
+TEST_F(RoomStartJourney, TheCardPickerOffersTheRoomsCountsAndLocksThoseAboveTheCap) {
+  EnterFirstRoom();
+  player.Wait(0.5);
+  player.Screenshot("card_picker");
+  EXPECT_TRUE(player.CanTap("card_picker_view_0/Button_0"));
+  EXPECT_TRUE(player.CanTap("card_picker_view_2/Button_2"));
+  EXPECT_FALSE(player.CanTap("card_picker_view_3/Button_3")) << "Six cards need a higher level.";
+  EXPECT_EQ(player.Read("card_picker_view_2/Tray/Cost"), "8");
+}
+
+// A room whose game type the client doesn't know used to be set up as if it had one.
+TEST_F(RoomStartJourney, ARoomOfAnUnknownGameTypeSendsThePlayerBackToTheLobby) {
+  for (const auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId == 1) room->gameTypeId = 99;
+  }
+  Boot();
+  const int64_t before = Balance(kTickets);
+  player.Tap("Play");
+  player.WaitForLobby();
+  player.Wait(1);
+  EXPECT_TRUE(player.IsInLobby());
+  EXPECT_FALSE(player.Sees("card_picker_dialog"));
+  EXPECT_EQ(Balance(kTickets), before);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
