@@ -63,6 +63,33 @@ TEST_F(LobbyTest, ATimedRoomShowsTheTimeItHasLeft) {
   EXPECT_TRUE(player.Sees("lobby_hud_view/Room/Locked"));
 }
 
+TEST(LobbyRoomEntries, ShortListsAreRepeatedToFillTheCarousel) {
+  const std::pair<int, int> cases[] = {{0, 0}, {1, 5}, {2, 6}, {3, 6}, {4, 8}, {5, 5}, {7, 7}};
+  for (const auto& [rooms, entries] : cases) {
+    EXPECT_EQ(LobbyRoomController::GetNumberOfLobbyRoomsToCreate(rooms, 5), entries)
+        << rooms << " rooms";
+  }
+}
+
+TEST_F(LobbyTest, ShowingTheSameWorldAgainKeepsTheCarouselAndAnotherWorldMakesANewOne) {
+  ShowLobby(1, 2);
+  const Ref<LobbyRoomController> first = lobby->GetLobbyRoomController();
+  EXPECT_EQ(first->LobbyRooms().size(), 7u);
+  lobby->SetCurrentWorldAndRoomId(1, 5);
+  EXPECT_EQ(lobby->GetLobbyRoomController(), first);
+  EXPECT_EQ(lobby->Room()->RoomId(), 5);
+
+  lobby->SetCurrentWorldAndRoomId(2, 0);
+  EXPECT_NE(lobby->GetLobbyRoomController(), first) << "a new world, a new carousel";
+  EXPECT_EQ(lobby->GetLobbyTypeTriggerName(2), "Tournament");
+  player.Wait(0.5);
+}
+
+TEST_F(LobbyTest, AnUnknownOrForeignRoomFallsBackToTheWorldsDefault) {
+  ShowLobby(1, 999);
+  EXPECT_EQ(lobby->Room()->RoomId(), 1);
+}
+
 TEST_F(LobbyTest, TheLoadingCoverLooksThePart) {
   StartViews("lobby_stage");
   ShowView("full_screen_world_loading_view");
