@@ -250,5 +250,23 @@ TEST_F(RoundTest, AGameTypeWithoutBallsPerReleaseHasNoSpacing) {
   voice->Dispose();
 }
 
+// One room, one power-up controller, twenty rounds: each ends, is stopped and goes, and the test's
+// leak check finds nothing left of them.
+TEST_F(RoundTest, TwentyRoundsInARowEndAndLeaveNothingBehind) {
+  for (int round = 0; round < 20; ++round) {
+    const auto game =
+        MakeGame(MakeDeal({.seed = round, .cards = 4, .bingoCount = 1, .bingoTimes = {2}}));
+    Ends ends;
+    ends.Watch(game);
+    PlayAttentively(game);
+    game->StartGame(true);
+    ASSERT_TRUE(RunUntil([&] { return ends.Total() > 0; }, 30)) << round;
+    game->StopGame();
+    powerUps->HandleGameEnded();
+    game->Dispose();
+    games.clear();
+  }
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo::Testing

@@ -335,6 +335,14 @@ void BingoGame::Dispose() {
   _powerUpBehaviourContext = {};
   _hudSubviewControllers = {};
   _interceptor->ClearCriteriaNotifiers();
+  // The power-up controller outlives the round and holds it while the round runs: let go of it
+  // and of the rest, so that a room left in mid-round keeps nothing alive.
+  _config.powerUpController = nullptr;
+  _config.ballTrainModel = nullptr;
+  _config.caller = nullptr;
+  _config.rewardDataSource = nullptr;
+  _config.bingoedWinPatternDataSource = nullptr;
+  _config.roomParentTransform = nullptr;
 }
 
 Ref<ICardCollectionData> BingoGame::GetCardCollection() const {
