@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
 #include "client/models/user_level.h"
 #include "core/rules/display_value.h"
 #include "core/text/string_utils.h"
@@ -23,6 +24,7 @@
 #include "game/shell/user/app_display_values.h"
 #include "game/shell/user/app_user_info.h"
 #include "input/touch/swipe_handler.h"
+#include "platform/device/device_utils.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/countdown_label.h"
@@ -35,6 +37,37 @@
 namespace Tarnix::Game {
 
 using namespace UI;
+
+void LobbyAdTray::Describe(Fields<LobbyAdTray>& fields) {
+  fields.Optional("animator", &LobbyAdTray::_animator);
+  fields.Method("OnExpandPress", &LobbyAdTray::OnExpandPress);
+}
+REGISTER_TYPE(LobbyAdTray);
+
+void LobbyAdTray::Expand() {
+  _expanded = true;
+  Apply();
+}
+
+void LobbyAdTray::Collapse() {
+  _expanded = false;
+  Apply();
+}
+
+void LobbyAdTray::OnExpandPress() {
+  _expanded = !_expanded;
+  Apply();
+}
+
+void LobbyAdTray::Refresh() {
+  // TODO(ads): "TwoAdState" when both buttons have an offer, "OneAdState" for one.
+  if (_animator) _animator->SetTrigger(kOneAdState);
+  Apply();
+}
+
+void LobbyAdTray::Apply() {
+  if (_animator) _animator->SetBool(kExpanded, _expanded);
+}
 
 void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("userNameLabel", &LobbyHUDView::_userNameLabel);
@@ -60,6 +93,10 @@ void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("lobbyRoomView", &LobbyHUDView::_lobbyRoomView);
   fields.Optional("mysteryBoxHUDView", &LobbyHUDView::_mysteryBoxHUDView);
   fields.Optional("animator", &LobbyHUDView::_animator);
+  fields.Optional("adTray", &LobbyHUDView::_adTray);
+  fields.Optional("adTrayCollapseRatio", &LobbyHUDView::_adTrayCollapseRatio);
+  fields.Method("ExpandAdTray", &LobbyHUDView::ExpandAdTray);
+  fields.Method("UpdateAdTrayBasedOnAspectRatio", &LobbyHUDView::UpdateAdTrayBasedOnAspectRatio);
   fields.Method("OnProfilePressed", &LobbyHUDView::OnProfilePressed);
   fields.Method("OnSettingPressed", &LobbyHUDView::OnSettingPressed);
   fields.Method("OnHelpPressed", &LobbyHUDView::OnHelpPressed);
@@ -243,6 +280,19 @@ void LobbyHUDView::HandleSwipeEnded(const Ref<Core::SwipeData>& swipeData) {
   }
 }
 
+void LobbyHUDView::ExpandAdTray() {
+  if (_adTray) _adTray->Expand();
+}
+
+void LobbyHUDView::UpdateAdTrayBasedOnAspectRatio() {
+  if (!_adTray) return;
+  if (Core::DeviceUtils::LandscapeAspectRatio() >= _adTrayCollapseRatio) {
+    _adTray->Expand();
+  } else {
+    _adTray->Collapse();
+  }
+}
+
 LobbyHUDViewController::LobbyHUDViewController(
     Ref<ILobbyHUDViewControllerDataSource> dataSource,
     Ref<ILobbyHUDViewControllerDelegate> controllerDelegate,
@@ -295,10 +345,14 @@ void LobbyHUDViewController::Refresh() {
   });
 }
 
-void LobbyHUDViewController::HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType) {
+void LobbyHUDViewController::HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType keyUpdated) {
   if (!_lobbyHUDView) return;
   _lobbyHUDView->RefreshLevel(Format(AppSharedStrings::GeneralLevelFormat(), UserLevel()));
-  _lobbyHUDView->RefreshExperienceProgress(ExperienceProgress());
+  if (keyUpdated == Core::UserInfo::UserInfoKeyType::Experience) HandleExperienceChanged();
+}
+
+void LobbyHUDViewController::HandleExperienceChanged() {
+  if (_lobbyHUDView) _lobbyHUDView->RefreshExperienceProgress(ExperienceProgress());
 }
 
 // A new level may open the centred room.
@@ -372,12 +426,22 @@ bool LobbyHUDViewController::ShowSocialBadge() const {
   return false;
 }
 
+bool LobbyHUDViewController::ShouldShowAdsText() {
+  // TODO(ads): whether the player may be shown interstitials; nobody may while there are none.
+  const bool eligibleForInterstitials = false;
+  const auto constants = Core::SharedConstants::Instance();
+  return eligibleForInterstitials && constants->InterstitialAdsForNonPayerOnly() &&
+         constants->ShowNoAdsBanner();
+}
+
 bool LobbyHUDViewController::ShouldShowGemSaleContainer() const {
-  return false;  // TODO(shop): a no-ads offer or a sale of the store's.
+  // TODO(shop): or whether the store has products on sale.
+  return ShouldShowAdsText();
 }
 
 std::string LobbyHUDViewController::GemSaleText() const {
-  return Core::AppStrings::Instance()->StringForKey("GENERAL:SALE");
+  return Core::AppStrings::Instance()->StringForKey(ShouldShowAdsText() ? "GENERAL:NO_ADS"
+                                                                        : "GENERAL:SALE");
 }
 
 int LobbyHUDViewController::UserLevel() const {

@@ -109,6 +109,30 @@ struct LobbyHUDViewConfig {
   Ref<ILobbyHUDViewDataSource> LobbyHUDViewDataSource;
 };
 
+/// The tray of the advertising buttons: cross-promotion and watch-to-earn, folded or spread.
+class LobbyAdTray final : public Behaviour {
+ public:
+  static constexpr char kOneAdState[] = "OneAdState";
+  static constexpr char kTwoAdState[] = "TwoAdState";
+  static constexpr char kExpanded[] = "Expanded";
+
+  static void Describe(Fields<LobbyAdTray>& fields);
+
+  void Expand();
+  void Collapse();
+  void OnExpandPress();
+  /// Shows the buttons that have something to offer, then the tray's state.
+  void Refresh();
+
+ private:
+  void Apply();
+
+  // TODO(ads): the cross-promotion and watch-to-earn buttons; until they exist the tray holds
+  // none, and the lobby's template has no tray.
+  Ref<Animator> _animator;
+  bool _expanded = false;
+};
+
 /// The frame of the lobby: the player's level and counters along the top, the room details in the
 /// middle, the paging arrows at the sides and the entries to other features along the bottom.
 class LobbyHUDView final : public Behaviour,
@@ -147,6 +171,9 @@ class LobbyHUDView final : public Behaviour,
   void OnWorldMapButtonPressed();
   void OnLeaderboardButtonPressed();
   void HandleSwipeEnded(const Ref<Core::SwipeData>& swipeData);
+  void ExpandAdTray();
+  /// Spreads the tray on screens wide enough for it.
+  void UpdateAdTrayBasedOnAspectRatio();
 
  private:
   template <auto Method>
@@ -174,6 +201,8 @@ class LobbyHUDView final : public Behaviour,
   Ref<Lobby::LobbyRoomView> _lobbyRoomView;
   Ref<MysteryBoxHUDView> _mysteryBoxHUDView;
   Ref<Animator> _animator;  // may play a look of its own for each kind of lobby
+  Ref<LobbyAdTray> _adTray;
+  float _adTrayCollapseRatio = 1.5f;
 
   Ref<ILobbyHUDViewDelegate> _delegate;
   Ref<ILobbyHUDViewDataSource> _dataSource;
@@ -222,6 +251,7 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   bool ShowSocialBadge() const override;
   bool ShouldShowCoinSaleContainer() const override { return false; }
   bool ShouldShowGemSaleContainer() const override;
+  static bool ShouldShowAdsText();
   std::string GemSaleText() const override;
   int UserLevel() const;
   int MoreTicketAmount() const;
@@ -253,6 +283,7 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   void OnViewReady(UI::ReusableRootView& view);
   void HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType keyUpdated);
   void HandleLevelChanged(int level);
+  void HandleExperienceChanged();
 
   bool _viewShown = false;
   bool _dismissed = false;
