@@ -145,7 +145,30 @@ void LobbyRoomViewController::Present(const Ref<LobbyRoomView>& view) {
   _view = view;
   if (_currentRoomDataSource) _currentRoom = _currentRoomDataSource->CurrentRoom();
   ConfigureViews(false);
-  // TODO(tutorials): follow the first-time tutorial's end, which sets `ftueFinishedThisSession`.
+  // Its end, finished or declined, lets the tutorial arrow show in this run at once.
+  const int ftue = AppConstants::Instance()->FTUETutorialId();
+  if (Tutorials::TutorialManager::Instance()->IsTutorialComplete(ftue)) return;
+  Tutorials::TutorialManager::TutorialComplete() +=
+      BindWeak(this, &LobbyRoomViewController::HandleTutorialComplete);
+  Tutorials::FTUE::OnCancelTutorial() +=
+      BindWeak(this, &LobbyRoomViewController::HandleTutorialFinished);
+}
+
+void LobbyRoomViewController::HandleTutorialComplete(int tutorialId) {
+  if (tutorialId == AppConstants::Instance()->FTUETutorialId()) HandleTutorialFinished();
+}
+
+void LobbyRoomViewController::HandleTutorialFinished() {
+  ftueFinishedThisSession = true;
+  ConfigureViews(false);
+  StopFollowingTutorial();
+}
+
+void LobbyRoomViewController::StopFollowingTutorial() {
+  Tutorials::TutorialManager::TutorialComplete() -=
+      BindWeak(this, &LobbyRoomViewController::HandleTutorialComplete);
+  Tutorials::FTUE::OnCancelTutorial() -=
+      BindWeak(this, &LobbyRoomViewController::HandleTutorialFinished);
 }
 
 void LobbyRoomViewController::ConfigureViews(bool shouldAnimate) {
@@ -264,8 +287,13 @@ std::string LobbyRoomViewController::CollectiblesProgressText() const {
 }
 
 bool LobbyRoomViewController::ShouldShowTutorialArrow() const {
-  // TODO(tutorials): also the first-time tutorial's end and the player's first card.
-  return false;
+  const bool ftueOver =
+      ftueFinishedThisSession || Tutorials::TutorialManager::Instance()->IsTutorialComplete(
+                                     AppConstants::Instance()->FTUETutorialId());
+  // TODO(achievements): and the player has played no card yet; until that count exists the arrow
+  // shows only in the run that ended the first-time tutorial.
+  const bool noCardPlayedYet = ftueFinishedThisSession;
+  return IsRoomUnlocked() && ftueOver && noCardPlayedYet;
 }
 
 std::string LobbyRoomViewController::GameTypeBadgeImageName() const {
@@ -301,6 +329,7 @@ void LobbyRoomViewController::Dispose() {
         BindWeak(this, &LobbyRoomViewController::HandleCurrentRoomChanged);
   }
   _currentRoomDataSource = nullptr;
+  StopFollowingTutorial();
   if (const auto view = std::exchange(_view, nullptr)) view->Release();
   // A swap still waiting for the end of the frame would show a view for a lobby that has gone.
   if (const auto helper = std::exchange(_presentSubviewHelper, nullptr)) helper->Stop();

@@ -110,6 +110,8 @@ class LobbyRoomViewController final : public Core::IDisposable,
   void ConfigureViews(bool shouldAnimate);
   void HandleCurrentRoomChanged(const Ref<IRoom>& room);
   void HandlePlayButtonTapped() override;
+  void HandleTutorialComplete(int tutorialId);
+  void HandleTutorialFinished();
   void PresentTournamentLobbyViewIfNecessary();
   void RefreshLimitedTimeLobbyViewIfNecessary();
   bool IsTournament() const;
@@ -139,6 +141,7 @@ class LobbyRoomViewController final : public Core::IDisposable,
  private:
   void SwapSubview(bool tournament);
   void FinishSwap(bool tournament);
+  void StopFollowingTutorial();
 
   Ref<Core::CoroutineHelper> _presentSubviewHelper;
   Ref<LobbyRoomView> _view;
