@@ -6,8 +6,7 @@
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/events/limited_time_event_manager.h"
 #include "game/shell/app_shared_strings.h"
-#include "game/shell/navigation/application_controller.h"
-#include "game/shell/rooms/room_list.h"
+#include "game/shell/rooms/room.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::GameCustomization {
@@ -55,10 +54,7 @@ bool GameCustomizationDownloadCheckBehaviour::AreSelectedItemsDownloaded(const R
 
 void GameCustomizationDownloadCheckBehaviour::HandleStateEntered() {
   AppStateMachineBehaviour::HandleStateEntered();
-  // TODO(round): read the room from the state's data source once the room's states carry one;
-  // until then it is the room that the application shows.
-  const int roomId = ApplicationController::Instance()->GetCurrentRoomId();
-  const auto room = RoomList::Instance()->LoadById(roomId);
+  const Ref<IRoom> room = DataSource() ? DataSource()->Room() : nullptr;
   if (AreSelectedItemsDownloaded(room)) {
     Continue();
   } else {

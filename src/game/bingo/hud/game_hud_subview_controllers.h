@@ -4,10 +4,13 @@
 #include "game/bingo/hud/hud_subview_presenter.h"
 #include "ui/views/configurable.h"
 
+namespace Tarnix::Game::GameCustomization {
+class GameCustomizationHUDView;
+}
+
 namespace Tarnix::Game::Bingo {
 
 class BallTrainView;
-class GameCustomizationHUDView;
 class ScratcherHUDView;
 struct WinPatternCycleViewControllerConfig;
 
@@ -21,7 +24,8 @@ struct GameHUDPreGameSubviewControllersConfig {
   Ref<IHUDSubviewPresenter> scratcherHUDViewPresenter;
   Ref<IHUDSubviewPresenter> gameCustomizationHUDViewPresenter;
   Ref<UI::IConfigurable<ScratcherHUDView>> scratcherHUDViewConfigurable;
-  Ref<UI::IConfigurable<GameCustomizationHUDView>> gameCustomizationHUDViewConfigurable;
+  Ref<UI::IConfigurable<Ref<GameCustomization::GameCustomizationHUDView>>>
+      gameCustomizationHUDViewConfigurable;
   Ref<UI::IConfigurable<WinPatternCycleViewControllerConfig>> winPatternCycleViewConfigurable;
 };
 

@@ -7,6 +7,7 @@
 #include "core/scene/animator_extensions.h"
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
+#include "features/cosmetics/game_customization_hud_view.h"
 #include "features/economy/currency/currency_cost.h"
 #include "features/economy/currency/currency_manager.h"
 #include "features/shop/store/currency_shop_utils.h"
@@ -108,11 +109,14 @@ void BingoRoomController::SetupPowerUpController() {
 void BingoRoomController::SetupHUDPreGameSubviewControllers() {
   _cardSelectViewController = New<CardSelectViewController>();
   // TODO(scratcher): a ScratcherHUDViewController outside tournaments, as presenter and
-  // configurable. TODO(customization): a GameCustomizationHUDViewController over a
-  // UserGameCustomizationHUDViewControllerDelegate. Until then the HUD has neither panel.
+  // configurable. Until then the HUD has no scratcher panel.
+  const auto avatar = New<GameCustomization::GameCustomizationHUDViewController>(
+      New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>());
   GameHUDPreGameSubviewControllersConfig config{
       .powerUpMeterViewPresenter = _powerUpController->PowerUpMeterViewPresenter(),
       .cardSelectViewPresenter = _cardSelectViewController,
+      .gameCustomizationHUDViewPresenter = avatar,
+      .gameCustomizationHUDViewConfigurable = avatar,
   };
   // TODO(hud): the WinPatternCycleViewController over this controller, where the game type shows
   // its win patterns.

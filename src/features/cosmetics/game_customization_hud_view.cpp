@@ -1,0 +1,191 @@
+#include "features/cosmetics/game_customization_hud_view.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/surfaces/texture_loader.h"
+#include "base/static.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/app_strings.h"
+#include "engine/authoring/fields.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::Game::GameCustomization {
+
+REGISTER_TYPE(GameCustomizationHUDView);
+REGISTER_TYPE(GameCustomizationDaubParticleView);
+
+using Tarnix::Events::EventManager;
+
+void GameCustomizationHUDView::Describe(Fields<GameCustomizationHUDView>& fields) {
+  fields.Required("canvasGroup", &GameCustomizationHUDView::_canvasGroup);
+  fields.Required("image", &GameCustomizationHUDView::_image);
+  fields.Optional("newContainer", &GameCustomizationHUDView::_newContainer);
+  fields.Method("OnButtonPressed", &GameCustomizationHUDView::OnButtonPressed);
+}
+
+void GameCustomizationHUDView::Configure(const GameCustomizationHUDViewConfig& config) {
+  _dataSource = config.DataSource;
+  _delegate = config.Delegate;
+  Refresh();
+}
+
+void GameCustomizationHUDView::Refresh() {
+  if (!_dataSource) return;
+  if (_dataSource->IsLocked()) {
+    SetViewShown(false);
+    return;
+  }
+  SetViewShown(true);
+  StopLoading();
+  _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, _dataSource->ImageName(),
+                                                                  nullptr, true, true);
+  if (_newContainer) _newContainer->SetActive(_dataSource->HasNewCustomization());
+}
+
+void GameCustomizationHUDView::SetViewShown(bool show) {
+  _canvasGroup->Owner().SetActive(show);
+  _canvasGroup->SetInteractable(show);
+}
+
+void GameCustomizationHUDView::OnDisable() {
+  StopLoading();
+}
+
+void GameCustomizationHUDView::StopLoading() {
+  if (const auto running = std::exchange(_imageHelper, nullptr)) running->Stop();
+}
+
+void GameCustomizationHUDView::OnButtonPressed() {
+  if (_delegate) _delegate->OnGameCustomizationButtonPressed();
+}
+
+void GameCustomizationHUDViewController::ShowView() {
+  if (!_view) return;
+  _view->Configure({this, this});
+  AttachToEvents();
+}
+
+void GameCustomizationHUDViewController::Refresh() {
+  if (_view) _view->Refresh();
+}
+
+void GameCustomizationHUDViewController::Dismiss() {
+  DetachFromEvents();
+  if (const auto view = std::exchange(_view, nullptr)) view->SetViewShown(false);
+}
+
+void GameCustomizationHUDViewController::AttachToEvents() {
+  if (_attached) return;
+  _attached = true;
+  using Self = GameCustomizationHUDViewController;
+  Core::GameContextController::OnGameContextUpdated() +=
+      BindWeak(this, &Self::HandleOnGameContextUpdated);
+  Core::UserInfo::OnUserInfoChanged() += BindWeak(this, &Self::HandleOnUserInfoChanged);
+  EventManager::AttachListener<GameCustomizationInventoryChangedEvent>(this);
+  EventManager::AttachListener<GameCustomizationSelectionViewClosedEvent>(this);
+}
+
+void GameCustomizationHUDViewController::DetachFromEvents() {
+  if (!_attached) return;
+  _attached = false;
+  using Self = GameCustomizationHUDViewController;
+  Core::GameContextController::OnGameContextUpdated() -=
+      BindWeak(this, &Self::HandleOnGameContextUpdated);
+  Core::UserInfo::OnUserInfoChanged() -= BindWeak(this, &Self::HandleOnUserInfoChanged);
+  EventManager::DetachListener<GameCustomizationInventoryChangedEvent>(this);
+  EventManager::DetachListener<GameCustomizationSelectionViewClosedEvent>(this);
+}
+
+void GameCustomizationHUDViewController::HandleOnGameContextUpdated(
+    const Core::GameContextData& updatedKeys) {
+  if (updatedKeys.Contains("AppConstants") || updatedKeys.Contains("UserInfo")) Refresh();
+}
+
+void GameCustomizationHUDViewController::HandleOnUserInfoChanged(
+    Core::UserInfo::UserInfoKeyType updatedKey) {
+  if (updatedKey == Core::UserInfo::UserInfoKeyType::Level) Refresh();
+}
+
+void GameCustomizationHUDViewController::OnGameCustomizationButtonPressed() {
+  // TODO(cosmetics): present GameCustomizationSelectionViewController at once. Until the dialog
+  // exists a plain message names the looks that are chosen.
+  const auto manager = GameCustomizationManagerLocator::GetManager();
+  std::string chosen;
+  for (const auto& category : manager->GetSortedGameCustomizationCategories()) {
+    if (!chosen.empty()) chosen += "\n";
+    chosen += category->Name() + ": " + manager->SelectedGameCustomization(category->Id())->Name();
+  }
+  const auto strings = Core::AppStrings::Instance();
+  UI::MessageViewController::Present({
+      .header = strings->StringForKey("GAME_CUSTOMIZATION:HUD:TITLE"),
+      .message = chosen,
+      .positiveButtonText = strings->StringForKey("GENERAL_TEXT:OK"),
+  });
+}
+
+bool UserGameCustomizationHUDViewControllerDelegate::IsLocked() const {
+  return !GameCustomizationManagerLocator::GetManager()->GameCustomizationEnabledForUser();
+}
+
+std::string UserGameCustomizationHUDViewControllerDelegate::ImageName() const {
+  return GameCustomizationManagerLocator::GetManager()
+      ->GetSelectedGameCustomizationToDisplay()
+      ->DisplayImage();
+}
+
+bool UserGameCustomizationHUDViewControllerDelegate::HasNewCustomization() const {
+  return GameCustomizationManagerLocator::GetManager()->UserHasUnseenGameCustomization();
+}
+
+bool OtherPlayerCustomizationHUDViewControllerDelegate::IsLocked() const {
+  return !GameCustomizationManagerLocator::GetManager()->GameCustomizationEnabledForUser();
+}
+
+std::string OtherPlayerCustomizationHUDViewControllerDelegate::ImageName() const {
+  const auto manager = GameCustomizationManagerLocator::GetManager();
+  if (const auto item = manager->LoadByCustomizationId(_gameCustomizationId); IsValid(item))
+    return item->DisplayImage();
+  const auto& categories = manager->GetSortedGameCustomizationCategories();
+  const int first = categories.empty() ? 0 : categories.front()->Id();
+  return manager->LoadDefaultGameCustomization(first)->DisplayImage();
+}
+
+void GameCustomizationDaubParticleView::Describe(
+    Fields<GameCustomizationDaubParticleView>& fields) {
+  fields.Required("particleSystemRenderers",
+                  &GameCustomizationDaubParticleView::_particleSystemRenderers);
+}
+
+const Ref<Texture>& GameCustomizationDaubParticleView::ClearTexture() {
+  static Static<Ref<Texture>> clear;
+  if (!*clear) *clear = Core::Texture2DUtils::CreateTextureWithColor(Color{0, 0, 0, 0}, 1, 1);
+  return *clear;
+}
+
+void GameCustomizationDaubParticleView::StopLoading() {
+  for (const auto& loader : std::exchange(_imageLoaders, {})) {
+    if (loader) loader->Stop();
+  }
+}
+
+void GameCustomizationDaubParticleView::Configure(
+    const Ref<Bingo::IBingoTileViewDataSource>& dataSource) {
+  StopLoading();
+  if (_particleSystemRenderers.empty()) return;
+  const std::string texture = dataSource ? dataSource->ParticleDaubImage() : std::string();
+  for (const auto& renderer : _particleSystemRenderers) {
+    if (!renderer) continue;
+    if (texture.empty()) {
+      renderer->GetMaterial()->SetMainTexture(ClearTexture());
+      continue;
+    }
+    _imageLoaders.push_back(Core::TextureLoader::LoadTextureOnObject(
+        &renderer->Owner(), texture, Bind(renderer, [renderer](const Ref<Texture>& loaded) {
+          if (loaded) renderer->GetMaterial()->SetMainTexture(loaded);
+        })));
+  }
+}
+
+}  // namespace Tarnix::Game::GameCustomization
