@@ -10,6 +10,7 @@
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/bingo/views/cards/card_collection_view.h"
+#include "game/bingo/views/hud/card_wheel.h"
 #include "game/bingo/views/hud/simulated_players_view.h"
 #include "game/bingo/views/power_ups/power_up_meter_view.h"
 
@@ -93,7 +94,11 @@ void Install() {
       Closure([](const Ref<PowerUps::PowerUpController>& controller) -> Ref<IHUDSubviewPresenter> {
         return New<PowerUps::PowerUpMeterViewController>(controller, controller);
       });
-  // TODO(card wheel): the wheel that turns the pages of a round with several.
+  makers.wheelView =
+      Closure([](const Ref<ICardCollectionData>& cards,
+                 const Ref<ICardCollectionPagingModel>& paging) -> Ref<IHUDSubviewPresenter> {
+        return New<WheelViewController>(cards, paging);
+      });
 }
 
 }  // namespace Tarnix::Game::Bingo::RoundViews

@@ -1,5 +1,6 @@
 #include "engine/content/resources.h"
 #include "engine/scene/scene.h"
+#include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/hud/bingo_transition_message.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
@@ -11,6 +12,7 @@
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/bingo/views/cards/card_collection_view.h"
+#include "game/bingo/views/hud/card_wheel.h"
 #include "game/bingo/views/hud/simulated_players_view.h"
 #include "game/bingo/views/power_ups/power_up_meter_view.h"
 #include "game/shell/user/app_user_info.h"
@@ -99,6 +101,7 @@ class HudTest : public ViewTest {
     BingoGameStats::CurrentInstance().CardCount = cardCount;
     caller = New<FakeBallCaller>();
     cards = New<FakeCards>(cardCount, caller);
+    paging = New<CardCollectionPagingModel>(cardsPerPage, cards);
     const auto info = New<SimulatedPlayersInformationMessage>();
     info->playerCount = 37;
     info->cardsInPlay = 112;
@@ -111,12 +114,12 @@ class HudTest : public ViewTest {
     panels.ballCalledTableViewConfigurable = table;
     panels.simulatedPlayersViewController = New<SimulatedPlayersViewController>(
         New<NullSimulatedPlayers>(), caller, SimulatedPlayersInformation(info), true, true);
+    panels.wheelViewController = New<WheelViewController>(cards, paging);
     hud->AttachSubviewControllers(panels);
     hud->GoToInBingoGame();
     _cards = New<CardCollectionViewController>(SceneObject::Find("RoundParent"), cardCount);
-    _paging = New<FakePaging>(cardsPerPage, cardCount);
-    _cards->Configure({.cardCollectionData = cards, .pagingModel = _paging});
-    _paging->SetActivePage(0);
+    _cards->Configure({.cardCollectionData = cards, .pagingModel = paging});
+    paging->SetActivePage(0);
     _cards->StartGame();
     player.Wait(0.5);
   }
@@ -124,10 +127,10 @@ class HudTest : public ViewTest {
   Ref<GameHUDViewController> hud;
   Ref<FakeBallCaller> caller;
   Ref<FakeCards> cards;
+  Ref<CardCollectionPagingModel> paging;
 
  private:
   Ref<CardCollectionViewController> _cards;
-  Ref<FakePaging> _paging;
 };
 
 TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
@@ -183,6 +186,36 @@ TEST_F(HudTest, TheEndOfRoundBannerGoesByItselfAndSaysSoOnce) {
   player.Wait(0.3);
   EXPECT_EQ(dismissed, 1);
   EXPECT_FALSE(player.Sees("NoMoreBingosViewParticleContainer"));
+}
+
+TEST_F(HudTest, MoreCardsThanAPageTurnByTheirTabs) {
+  StartRound(6, 4);
+  player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  EXPECT_EQ(player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab").size(), 6u);
+  EXPECT_TRUE(player.Sees("Card (3)"));
+  player.Screenshot("round_hud_wheel");
+  const auto tabs = player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  player.Tap(tabs[5]);
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 1);
+  EXPECT_TRUE(player.Sees("Card (5)"));
+  const Ref<FakeCard> card = cards->cards[4];
+  caller->Call(card->Tile(7)->Number());
+  player.Tap("Card (4)/Tiles/Tile7");
+  EXPECT_TRUE(card->Tile(7)->IsCorrectlyDaubed());
+  player.Tap(tabs[0]);
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 0);
+}
+
+TEST_F(HudTest, OneCardAndNoWheel) {
+  StartRound(1, 4);
+  EXPECT_FALSE(player.Sees("wheel_container_single_card"));
+  const Ref<FakeCard> card = cards->cards[0];
+  caller->Call(card->Tile(24)->Number());
+  player.Tap("Card (0)/Tiles/Tile24");
+  EXPECT_TRUE(card->Tile(24)->IsCorrectlyDaubed());
+  player.Screenshot("round_hud_one_card");
 }
 
 }  // namespace

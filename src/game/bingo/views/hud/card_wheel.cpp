@@ -1,0 +1,286 @@
+#include "game/bingo/views/hud/card_wheel.h"
+
+#include "assets/templates/prefab_loader.h"
+#include "client/models/user_info.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/authoring/fields.h"
+#include "game/bingo/cards/bingo_card_controller.h"
+#include "game/bingo/cards/card_collection_data.h"
+#include "game/bingo/cards/card_collection_paging_model.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/user/app_user_info.h"
+#include "input/audio/audio_controller.h"
+#include "input/touch/swipe_handler.h"
+#include "ui/behaviours/particle_manager.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Game::Bingo {
+
+void WheelView::Describe(Fields<WheelView>& fields) {
+  fields.Required("pageCollectionContainer", &WheelView::_pageCollectionContainer);
+  fields.Optional("tabPrefabName", &WheelView::_tabPrefabName);
+  fields.Method("HandleSwipeEndCycle", &WheelView::HandleSwipeEndCycle);
+}
+REGISTER_TYPE(WheelView);
+
+void WheelView::OnWake() {
+  Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+}
+
+void WheelView::OnDestroy() {
+  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
+}
+
+void WheelView::OnViewShowBegin(SceneObject&) {
+  if (_delegate)
+    _delegate->PresentCollectionViewController(_pageCollectionContainer, _tabPrefabName);
+}
+
+void WheelView::HandleSwipeEndCycle(Ref<Core::SwipeData> data) {
+  if (_delegate && data) _delegate->HandleSwipeEndCycle(data);
+}
+
+void WheelTabView::Describe(Fields<WheelTabView>& fields) {
+  fields.Required("cardNumberLabel", &WheelTabView::_cardNumberLabel);
+  fields.Required("selectedOverlay", &WheelTabView::_selectedOverlay);
+  fields.Optional("autoDaubObjects", &WheelTabView::_autoDaubObjects);
+  fields.Required("bingoedNotSelectedOverlay", &WheelTabView::_bingoedNotSelectedOverlay);
+  fields.Required("bingoedSelectedOverlay", &WheelTabView::_bingoedSelectedOverlay);
+  fields.Required("particleSpawnPoint", &WheelTabView::_particleSpawnPoint);
+  fields.Required("hintSpawnPoint", &WheelTabView::_hintSpawnPoint);
+  fields.Method("OnTapped", &WheelTabView::OnTapped);
+}
+REGISTER_TYPE(WheelTabView);
+
+void WheelTabView::Configure(const WheelTabConfig& config) {
+  _config = config;
+  const IWheelTabViewDataSource& data = *config.wheelTabDataSource;
+  _cardNumberLabel->SetText(data.CardNumberLabel());
+  const bool selected = data.IsTabSelected();
+  const bool bingoed = data.IsCardBingoed();
+  _selectedOverlay->SetActive(selected);
+  for (const Ref<SceneObject>& object : _autoDaubObjects) object->SetActive(data.IsAutoDaubOn());
+  _hintSpawnPoint->SetActive(data.IsHinted());
+  _bingoedNotSelectedOverlay->SetActive(bingoed && !selected);
+  _bingoedSelectedOverlay->SetActive(bingoed && selected);
+}
+
+void WheelTabView::PlayEffect(const std::string& prefabName) {
+  if (prefabName.empty() || !ParticleManager::ShouldCreateParticles()) return;
+  Core::PrefabLoader::InstantiateOnObject(_particleSpawnPoint, prefabName);
+}
+
+void WheelTabView::OnTapped() {
+  if (_config.wheelTabDelegate) _config.wheelTabDelegate->OnTabTapped();
+}
+
+void WheelTabViewController::SetCard(Ref<IBingoCardController> card, bool isInActivePage) {
+  DetachCard();
+  _cardController = std::move(card);
+  _isCardIndexInActivePage = isInActivePage;
+  if (_view) AttachCard();
+}
+
+void WheelTabViewController::Present() {
+  Core::PrefabObjectPoolingConfig pooling;
+  pooling.objectPoolingPrefix = _prefabName;
+  pooling.objectPoolingLimit = 1;
+  Core::PrefabLoader::InstantiateOnObjectWithConfig(
+      _parentObject, _prefabName, BindWeak(this, &WheelTabViewController::OnViewLoaded), pooling);
+}
+
+void WheelTabViewController::OnViewLoaded(const Ref<SceneObject>& view) {
+  _view = view->GetComponent<WheelTabView>();
+  AttachCard();
+  AttachToEvents();
+  Refresh();
+}
+
+void WheelTabViewController::Refresh() {
+  if (_view) _view->Configure({.wheelTabDataSource = this, .wheelTabDelegate = this});
+}
+
+void WheelTabViewController::Dismiss() {
+  if (!_view) return;
+  DetachCard();
+  DetachFromEvents();
+  Core::PrefabLoader::DestroyObject(&std::exchange(_view, nullptr)->Owner(), _prefabName,
+                                    kMaxPoolCount, "");
+}
+
+void WheelTabViewController::AttachCard() {
+  if (!_cardController || std::exchange(_attached, true)) return;
+  _cardController->TileCorrectlyDaubed +=
+      BindWeak(this, &WheelTabViewController::HandleTileCorrectlyDaubed);
+  _cardController->CardBingoed += BindWeak(this, &WheelTabViewController::HandleCardBingoed);
+}
+
+void WheelTabViewController::DetachCard() {
+  if (!_cardController || !std::exchange(_attached, false)) return;
+  _cardController->TileCorrectlyDaubed -=
+      BindWeak(this, &WheelTabViewController::HandleTileCorrectlyDaubed);
+  _cardController->CardBingoed -= BindWeak(this, &WheelTabViewController::HandleCardBingoed);
+}
+
+void WheelTabViewController::AttachToEvents() {
+  Events::EventManager::AttachListener<BingoCalledEvent>(this);
+  Events::EventManager::AttachListener<PlayerBingoCalledEvent>(this);
+}
+
+void WheelTabViewController::DetachFromEvents() {
+  Events::EventManager::DetachListener<BingoCalledEvent>(this);
+  Events::EventManager::DetachListener<PlayerBingoCalledEvent>(this);
+}
+
+std::string WheelTabViewController::CardNumberLabel() const {
+  return std::to_string((_cardController ? _cardController->CardIndex() : 0) + 1);
+}
+
+bool WheelTabViewController::IsCardBingoed() const {
+  return _cardController && IsCardBingoedCriterion().IsCriterionMet(*_cardController);
+}
+
+bool WheelTabViewController::IsAutoDaubOn() const {
+  return _cardController && _cardController->IsAutoDaubOn();
+}
+
+void WheelTabViewController::OnTabTapped() {
+  if (const auto wheel = _wheelTabDelegate.Lock(); wheel && _cardController) {
+    wheel->HandleTabTapped(_cardController->CardIndex());
+  }
+}
+
+void WheelTabViewController::HandleTileCorrectlyDaubed(const Ref<IBingoCardController>&,
+                                                       const Ref<IBingoTileData>&) {
+  Refresh();
+  if (_view && !_isCardIndexInActivePage) _view->PlayEffect(WheelTabView::kPrefabDaubXP);
+}
+
+void WheelTabViewController::HandleCardBingoed(int) {
+  Refresh();
+  if (!_view || !_cardController) return;
+  if (const auto patterns = _cardController->BingoedWinPatternDataSource()) {
+    _view->PlayEffect(
+        patterns->GetTabAnimationPrefabName(_cardController->BingoedWinPatternCount()));
+  }
+}
+
+void WheelTabViewController::HandleBingoCalled(float percentage) {
+  if (_showingHints || !_cardController || !AppConstants::IsAvailable()) return;
+  const auto& constants = *AppConstants::Instance();
+  if (Core::UserInfo::IsAvailable() &&
+      Core::UserInfo::Instance()->Level() > constants.BingoHintsMaxLevel()) {
+    return;
+  }
+  if (!_cardController->CanBingo()) return;
+  if (static_cast<float>(constants.BingoHintsStartAtRemainingPercentage()) <= percentage * 100) {
+    return;
+  }
+  _showingHints = true;
+  Refresh();
+}
+
+void WheelTabViewController::OnEventReceived(const BingoCalledEvent& event) {
+  HandleBingoCalled(event.BingoRemainingPercentage());
+}
+
+void WheelTabViewController::OnEventReceived(const PlayerBingoCalledEvent& event) {
+  HandleBingoCalled(event.BingoRemainingPercentage());
+}
+
+WheelViewController::WheelViewController(Ref<ICardCollectionData> cardCollectionData,
+                                         Ref<ICardCollectionPagingModel> pagingModel)
+    : _cardCollectionData(std::move(cardCollectionData)),
+      _pagingModel(std::move(pagingModel)),
+      _wheelTabViewControllerCollection(
+          New<UI::ViewControllerCollection<WheelTabViewController>>(this)) {}
+
+void WheelViewController::Present() {
+  if (!_pagingModel || !_pagingModel->HasMultiplePages()) return;
+  const int perPage =
+      AppUserInfo::IsInstantiated() ? AppUserInfo::Instance()->CardsShownPerPage() : 1;
+  const std::string prefab = AppConstants::IsAvailable()
+                                 ? AppConstants::Instance()->WheelPrefabName(perPage)
+                                 : std::string(AppConstants::kDefaultWheelPrefabName);
+  Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
+  if (!manager) return;
+  UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
+      manager, prefab, BindWeak(this, &WheelViewController::OnViewReady));
+}
+
+void WheelViewController::OnViewReady(UI::ReusableView& view) {
+  _view = &view;
+  _wheelView = view.Owner().GetComponent<WheelView>();
+  if (_wheelView) _wheelView->SetDelegate(this);
+  if (!std::exchange(_listening, true)) {
+    _pagingModel->ActivePageIdChanged +=
+        BindWeak(this, &WheelViewController::HandleActivePageIdChanged);
+  }
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void WheelViewController::Dismiss() {
+  if (_view) _view->Hide();
+}
+
+void WheelViewController::OnViewDismiss(SceneObject&) {
+  if (std::exchange(_listening, false)) {
+    _pagingModel->ActivePageIdChanged -=
+        BindWeak(this, &WheelViewController::HandleActivePageIdChanged);
+  }
+  // TODO(card wheel): the swipe guard that stays exclusive while nothing is presented over it.
+  _wheelTabViewControllerCollection->Clear();
+  if (_wheelView) _wheelView->SetDelegate(nullptr);
+  _wheelView = nullptr;
+  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+}
+
+void WheelViewController::PresentCollectionViewController(const Ref<SceneObject>& container,
+                                                          const std::string& tabPrefabName) {
+  _wheelTabContainer = container;
+  _tabPrefabName = tabPrefabName;
+  _wheelTabViewControllerCollection->Refresh();
+}
+
+int WheelViewController::PoolCount() {
+  return _cardCollectionData ? _cardCollectionData->CardCount() : 0;
+}
+
+Ref<WheelTabViewController> WheelViewController::MakeViewController(int index) {
+  const auto controller = New<WheelTabViewController>(
+      _wheelTabContainer, _tabPrefabName, Weak<IWheelTabDelegate>(Ref<IWheelTabDelegate>(this)));
+  ConfigureViewController(*controller, index);
+  return controller;
+}
+
+void WheelViewController::ConfigureViewController(WheelTabViewController& controller, int index) {
+  controller.SetCard(_cardCollectionData->GetCardForIndex(index),
+                     _pagingModel->IsCardIndexInActivePage(index));
+}
+
+void WheelViewController::HandleActivePageIdChanged() {
+  _wheelTabViewControllerCollection->Refresh();
+}
+
+void WheelViewController::HandleSwipeEndCycle(const Ref<Core::SwipeData>& data) {
+  if (data->IsDown()) {
+    _pagingModel->SwitchToPreviousPage();
+  } else if (data->IsUp()) {
+    _pagingModel->SwitchToNextPage();
+  } else {
+    return;
+  }
+  Core::AudioController::Instance()->PlaySFX(kCardSwipingSoundName, 1, 0);
+}
+
+void WheelViewController::HandleTabTapped(int cardIndex) {
+  _pagingModel->SetActivePage(_pagingModel->GetPageIdForCardIndex(cardIndex));
+  Core::AudioController::Instance()->PlaySFX(kWheelSwipingSoundName, 1, 0);
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "game/bingo/hud/hud_subview_presenter.h"
+#include "game/bingo/round/bingo_called_event.h"
+#include "ui/collections/view_controller_collection.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::Core {
+class SwipeData;
+}
+namespace Tarnix::UI {
+class FontController;
+class ReusableView;
+}  // namespace Tarnix::UI
+
+// The tabs at the edge of the cards when a round has more cards than fit on a page: one per card,
+// lit for those on the page. A tap on a tab shows its card's page, a swipe turns the page.
+namespace Tarnix::Game::Bingo {
+
+class IBingoCardController;
+class IBingoTileData;
+class ICardCollectionData;
+class ICardCollectionPagingModel;
+class WheelTabViewController;
+
+class IWheelViewDelegate : public virtual Object {
+ public:
+  virtual void PresentCollectionViewController(const Ref<SceneObject>& container,
+                                               const std::string& tabPrefabName) = 0;
+  virtual void HandleSwipeEndCycle(const Ref<Core::SwipeData>& data) = 0;
+};
+
+class IWheelTabDelegate : public virtual Object {
+ public:
+  virtual void HandleTabTapped(int cardIndex) = 0;
+};
+
+class IWheelTabViewDataSource : public virtual Object {
+ public:
+  virtual std::string CardNumberLabel() const = 0;
+  virtual bool IsTabSelected() const = 0;
+  virtual bool IsCardBingoed() const = 0;
+  virtual bool IsAutoDaubOn() const = 0;
+  virtual bool IsHinted() const = 0;
+};
+
+class IWheelTabViewDelegate : public virtual Object {
+ public:
+  virtual void OnTabTapped() = 0;
+};
+
+struct WheelTabConfig {
+  Ref<IWheelTabViewDataSource> wheelTabDataSource;
+  Ref<IWheelTabViewDelegate> wheelTabDelegate;
+};
+
+class WheelView final : public Behaviour, public UI::IViewShowBeginSubscriber {
+ public:
+  static void Describe(Fields<WheelView>& fields);
+  void SetDelegate(Ref<IWheelViewDelegate> wheelDelegate) { _delegate = std::move(wheelDelegate); }
+  void OnViewShowBegin(SceneObject& view) override;
+
+ private:
+  void OnWake() override;
+  void OnDestroy() override;
+  void HandleSwipeEndCycle(Ref<Core::SwipeData> data);
+
+  Ref<SceneObject> _pageCollectionContainer;
+  std::string _tabPrefabName = "wheel_tab";
+  Ref<IWheelViewDelegate> _delegate;
+};
+
+class WheelTabView final : public Behaviour {
+ public:
+  static constexpr char kPrefabDaubXP[] = "valid_daub_xp_ui";
+  static constexpr char kPrefabHintEffect[] = "bingohintwheeltab_ui";
+  static void Describe(Fields<WheelTabView>& fields);
+
+  void Configure(const WheelTabConfig& config);
+  void PlayEffect(const std::string& prefabName);
+
+ private:
+  void OnTapped();
+
+  Ref<UI::FontController> _cardNumberLabel;
+  Ref<SceneObject> _selectedOverlay;
+  std::vector<Ref<SceneObject>> _autoDaubObjects;
+  Ref<SceneObject> _bingoedNotSelectedOverlay;
+  Ref<SceneObject> _bingoedSelectedOverlay;
+  Ref<SceneObject> _particleSpawnPoint;
+  Ref<SceneObject> _hintSpawnPoint;
+  WheelTabConfig _config;
+};
+
+class WheelTabViewController final : public UI::IViewControllerCollectionElement,
+                                     public IWheelTabViewDataSource,
+                                     public IWheelTabViewDelegate,
+                                     public Events::IEventListener<BingoCalledEvent>,
+                                     public Events::IEventListener<PlayerBingoCalledEvent> {
+ public:
+  static constexpr int kMaxPoolCount = 12;
+
+  WheelTabViewController(Ref<SceneObject> parentObject, std::string prefabName,
+                         Weak<IWheelTabDelegate> wheelTabDelegate)
+      : _parentObject(std::move(parentObject)),
+        _wheelTabDelegate(std::move(wheelTabDelegate)),
+        _prefabName(std::move(prefabName)) {}
+
+  void SetCard(Ref<IBingoCardController> card, bool isInActivePage);
+
+  void Present() override;
+  void Refresh() override;
+  void Dismiss() override;
+
+  std::string CardNumberLabel() const override;
+  bool IsTabSelected() const override { return _isCardIndexInActivePage; }
+  bool IsCardBingoed() const override;
+  bool IsAutoDaubOn() const override;
+  bool IsHinted() const override { return _showingHints; }
+  void OnTabTapped() override;
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+  void OnEventReceived(const BingoCalledEvent& event) override;
+  void OnEventReceived(const PlayerBingoCalledEvent& event) override;
+
+ private:
+  void OnViewLoaded(const Ref<SceneObject>& view);
+  void AttachCard();
+  void DetachCard();
+  void HandleTileCorrectlyDaubed(const Ref<IBingoCardController>&, const Ref<IBingoTileData>&);
+  void HandleCardBingoed(int cardIndex);
+  void HandleBingoCalled(float percentage);
+
+  Ref<SceneObject> _parentObject;
+  Ref<WheelTabView> _view;
+  Weak<IWheelTabDelegate> _wheelTabDelegate;
+  std::string _prefabName;
+  bool _showingHints = false;
+  Ref<IBingoCardController> _cardController;
+  bool _isCardIndexInActivePage = false;
+  bool _attached = false;
+};
+
+class WheelViewController final
+    : public IHUDSubviewPresenter,
+      public UI::IViewDismissSubscriber,
+      public IWheelViewDelegate,
+      public IWheelTabDelegate,
+      public UI::IViewControllerCollectionDelegate<WheelTabViewController> {
+ public:
+  static constexpr char kViewManagerName[] = "LeftWheelCanvasGroup";
+  static constexpr char kWheelSwipingSoundName[] = "scrub_wheel";
+  static constexpr char kCardSwipingSoundName[] = "swipe_card";
+
+  WheelViewController(Ref<ICardCollectionData> cardCollectionData,
+                      Ref<ICardCollectionPagingModel> pagingModel);
+
+  void Present() override;
+  void Dismiss() override;
+  void OnViewDismiss(SceneObject& view) override;
+
+  void PresentCollectionViewController(const Ref<SceneObject>& container,
+                                       const std::string& tabPrefabName) override;
+  void HandleSwipeEndCycle(const Ref<Core::SwipeData>& data) override;
+  void HandleTabTapped(int cardIndex) override;
+
+  int PoolCount() override;
+  Ref<WheelTabViewController> MakeViewController(int index) override;
+  void ConfigureViewController(WheelTabViewController& controller, int index) override;
+
+ private:
+  void OnViewReady(UI::ReusableView& view);
+  void HandleActivePageIdChanged();
+
+  Ref<ICardCollectionData> _cardCollectionData;
+  Ref<ICardCollectionPagingModel> _pagingModel;
+  Ref<UI::ViewControllerCollection<WheelTabViewController>> _wheelTabViewControllerCollection;
+  Ref<UI::ReusableView> _view;
+  Ref<WheelView> _wheelView;
+  Ref<SceneObject> _wheelTabContainer;
+  std::string _tabPrefabName;
+  bool _listening = false;
+};
+
+}  // namespace Tarnix::Game::Bingo
