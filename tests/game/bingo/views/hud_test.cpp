@@ -148,7 +148,11 @@ TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
   player.Wait(0.4);
   player.Screenshot("round_hud_called_table");
   caller->Call(75);
+  // A number beyond the table has no cell: it marks nothing and upsets nothing.
+  caller->Call(80);
   player.Wait(0.2);
+  EXPECT_TRUE(hud->RightSideState() ==
+              GameHUDViewController::RightSideContainerViewState::BallCalledTable);
   player.Tap("bingo_ball_called_out_number_dialog/Panel/Close");
   player.WaitUntilGone("bingo_ball_called_out_number_dialog/Panel/Title");
 }

@@ -179,6 +179,9 @@ class BallTrainViewController final
   void ConfigureViewController(BallViewController& controller, int index) override;
 
   const BallList& VisibleBalls() const { return _visibleBalls; }
+  std::vector<Ref<BallViewController>> BallViews() const {
+    return _ballViewControllerCollection->Controllers();
+  }
   BallTrainState State() const { return _ballTrainState; }
   /// The ball index shown by a view, and the view of a ball index: the mapping is its own inverse.
   int BallIndexForView(int viewIndex) const;

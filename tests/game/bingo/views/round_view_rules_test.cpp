@@ -1,0 +1,140 @@
+#include <algorithm>
+
+#include "engine/scene/scene.h"
+#include "game/bingo/cards/card_collection_paging_model.h"
+#include "game/bingo/views/balls/ball_train_view.h"
+#include "game/bingo/views/hud/win_pattern_cycle.h"
+#include "tests/game/bingo/views/fake_cards.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Tarnix::Testing;
+using namespace Bingo::Testing;
+
+/// The choices the round's views make, read off their controllers rather than the screen.
+class RoundViewRulesTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    StartViews("round_views");
+    container = SceneObject::Create("Balls");
+    for (int i = 0; i < 5; ++i)
+      anchors.push_back(SceneObject::Create("Anchor" + std::to_string(i)));
+  }
+
+  Ref<BallTrainViewController> Train(int ballsPerRelease) {
+    caller = New<FakeBallCaller>();
+    const auto train = New<BallTrainViewController>(caller, caller, ballsPerRelease);
+    train->InitializeBallViews(container, anchors);
+    return train;
+  }
+
+  /// The trigger of the view that shows the ball with this number.
+  static std::string TriggerOf(const BallTrainViewController& train, int number) {
+    for (const auto& view : train.BallViews()) {
+      const auto& config = view->Config();
+      if (config.customBallViewDataSource && config.customBallViewDataSource->Number() == number) {
+        return config.animationParameterName;
+      }
+    }
+    return "none";
+  }
+
+  Ref<SceneObject> container;
+  std::vector<Ref<SceneObject>> anchors;
+  Ref<FakeBallCaller> caller;
+};
+
+TEST_F(RoundViewRulesTest, EachBallOfTheTrainMovesOnePlaceAndTheOldestDropsOut) {
+  const auto train = Train(1);
+  caller->Call(7);
+  EXPECT_EQ(TriggerOf(*train, 7), "FirstNewBall");
+  caller->Call(23);
+  EXPECT_EQ(TriggerOf(*train, 23), "FirstNewBall");
+  EXPECT_EQ(TriggerOf(*train, 7), "FirstToSecondBall");
+  for (const int number : {38, 52, 64, 11}) caller->Call(number);
+  ASSERT_EQ(train->VisibleBalls().size(), 6u);
+  EXPECT_EQ(TriggerOf(*train, 7), "PushedOutBall");
+  EXPECT_EQ(TriggerOf(*train, 23), "DefaultBall");
+  caller->Call(75);
+  EXPECT_EQ(TriggerOf(*train, 7), "none");
+  EXPECT_EQ(train->VisibleBalls().front()->Number(), 75);
+}
+
+TEST_F(RoundViewRulesTest, ABallsPerReleaseBelowTwoIsASingleRelease) {
+  // A game type may say 0: the train then shows one ball at a time, as with 1.
+  for (const int perRelease : {0, 1}) {
+    const auto train = Train(perRelease);
+    EXPECT_FALSE(train->IsMultipleBallRelease());
+    caller->Call(5);
+    EXPECT_EQ(TriggerOf(*train, 5), "FirstNewBall");
+    train->Dismiss();
+  }
+  const auto multiple = Train(3);
+  EXPECT_TRUE(multiple->IsMultipleBallRelease());
+  caller->Call(5);
+  EXPECT_EQ(TriggerOf(*multiple, 5), "NewBall");
+}
+
+TEST_F(RoundViewRulesTest, RevealedBallsWaitAtTheFrontUntilTheyAreCalled) {
+  const auto train = Train(1);
+  caller->Call(3);
+  const auto next = New<Ball>(18, 1, nullptr, nullptr);
+  const auto after = New<Ball>(33, 2, nullptr, nullptr);
+  train->HandleBallsRevealed({after, next}, 3);
+  EXPECT_EQ(train->State(), BallTrainViewController::BallTrainState::CrystalBall);
+  EXPECT_EQ(TriggerOf(*train, 18), "CrystalBall_RevealBall");
+  EXPECT_EQ(TriggerOf(*train, 3), "CrystalBall_MoveFirstBallToMakeRoomForCrystalBall");
+  train->HandleBallsCalled({next}, 2);
+  EXPECT_EQ(TriggerOf(*train, 18), "CrystalBall_CallFirstRevealedBall");
+  EXPECT_EQ(train->State(), BallTrainViewController::BallTrainState::Normal);
+}
+
+/// A room whose first pattern group is empty.
+class GroupsWithAHole final : public IWinPatternCycleViewControllerDataSource {
+ public:
+  std::vector<int> TileIndicesForWinPatternId(int id) const override {
+    return id == 7 ? std::vector<int>{0, 6, 12, 18, 24} : std::vector<int>{};
+  }
+  std::vector<int> WinPatternForGroup(int group) const override {
+    return group == 1 ? std::vector<int>{7} : std::vector<int>{};
+  }
+  int WinPatternGroupCount() const override { return 2; }
+  std::string ViewPrefabName() const override { return "bingo_win_patterns_small_view"; }
+  std::string WinPatternContainerName() const override { return "WinPatternsCanvas"; }
+  std::string GridPrefabName() const override { return {}; }
+  std::string HighlightedTilePrefabName() const override { return {}; }
+};
+
+TEST_F(RoundViewRulesTest, AnEmptyPatternGroupLightsNothingAndTheOthersStillCycle) {
+  const auto panel = New<WinPatternCycleViewController>(New<GroupsWithAHole>());
+  EXPECT_EQ(panel->WinPatternMask(0, 0), 0);
+  EXPECT_EQ(panel->WinPatternMask(1, 0), 0b1000001000001000001000001);
+  EXPECT_EQ(panel->WinPatternMask(1, 3), 0);
+
+  const auto empty = New<WinPatternCycleGridViewController>(nullptr, 0);
+  empty->SetConfig({.dataSource = panel, .maxWinPatternIdCount = 0});
+  empty->Present();
+  player.Wait(2);
+  EXPECT_EQ(empty->CurrentWinPatternIndex(), 0);
+  empty->Dismiss();
+}
+
+TEST_F(RoundViewRulesTest, WithoutPagesNothingTurns) {
+  const auto cards = New<FakeCards>(3, New<FakeBallCaller>());
+  // A page size of 0 gives no pages, so there is nothing to divide by and nothing to turn to.
+  const auto paging = New<CardCollectionPagingModel>(0, cards);
+  int changes = 0;
+  paging->ActivePageIdChanged += Closure([&changes] { ++changes; });
+  paging->SwitchToNextPage();
+  paging->SwitchToPreviousPage();
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(paging->PageCount(), 0);
+  EXPECT_EQ(paging->GetPageIdForCardIndex(2), 0);
+  EXPECT_FALSE(paging->IsCardIndexInActivePage(0));
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
