@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
+#include "features/social/facebook_manager.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/notifications/app_local_notifications.h"
 #include "game/shell/rooms/room_list.h"
@@ -13,6 +14,7 @@
 #include "protocol/messages/bingo/lobby/world.gen.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/behaviours/particle_manager.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -27,6 +29,9 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
   EXPECT_FALSE(SceneObject::Find("/LoginScreen"));
   EXPECT_FALSE(SceneObject::Find("/FirstLoadScreen"));
   EXPECT_TRUE(Core::LoginController::Instance()->isLoggedIn);
+  // The game's own start-up ran: the facade's dialogs are off, and particles are allowed.
+  EXPECT_TRUE(Social::FacebookManager::Instance()->disableLoginFailureDialog);
+  EXPECT_TRUE(ParticleManager::ShouldCreateParticles());
   const auto application = As<ApplicationController>(ApplicationController::Instance());
   // The lobby may still be filling in when it first shows.
   player.WaitUntil("the end of the first load", [&] {
