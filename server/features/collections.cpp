@@ -122,15 +122,18 @@ Ref<CollectionLevelRewardMessage> PatternReward(Call& call, int level, int seque
   return best;
 }
 
-/// Scores the collectibles of an opening as the client did, pays the patterns, and refuses an
-/// opening whose reported patterns differ.
+/// Scores the collectibles of an opening as the client did, and pays the patterns that it
+/// reports. The client pays only what the deal it played told it of, so a pattern that it doesn't
+/// report is not paid here either; one that it reports and didn't complete refuses the opening.
 void CollectFromChests(Call& call, const OpenChestsChangeEventMessage& event) {
   Card card(call, event.roomId);
   std::vector<WinPatternMessage*> patterns;
   for (const auto& pattern : call.Get(kWinPatterns).collectionWinPatterns)
     patterns.push_back(pattern.Get());
+  std::vector<int> reported;
+  for (const auto& pattern : event.completedWinPatterns) reported.push_back(pattern->winPatternId);
 
-  std::vector<int> paid;
+  size_t next = 0;  // the reported pattern that should come next
   for (const auto& payout : event.payoutRewards) {
     for (const int id : payout->rewardedCollectibleIds) {
       const int level = card.Current();
@@ -150,17 +153,15 @@ void CollectFromChests(Call& call, const OpenChestsChangeEventMessage& event) {
       }
       int sequence = total - static_cast<int>(byTile.size());
       for (auto* pattern : byTile) {
-        const auto reward = PatternReward(call, level, ++sequence);
-        if (!reward) continue;
-        Wallet::Grant(call, reward->rewardGroupMessage);
-        paid.push_back(pattern->winPatternId);
+        ++sequence;
+        if (next >= reported.size() || reported[next] != pattern->winPatternId) continue;
+        ++next;
+        if (const auto reward = PatternReward(call, level, sequence))
+          Wallet::Grant(call, reward->rewardGroupMessage);
       }
     }
   }
-
-  std::vector<int> reported;
-  for (const auto& pattern : event.completedWinPatterns) reported.push_back(pattern->winPatternId);
-  if (reported != paid) throw Refusal("Those collection patterns were not completed.");
+  if (next != reported.size()) throw Refusal("Those collection patterns were not completed.");
 }
 const EventHandler<OpenChestsChangeEventMessage> kCollectFromChests{CollectFromChests, 10};
 

@@ -1,0 +1,155 @@
+#include <random>
+
+#include "app/app_model_loader.h"
+#include "client/context/game_context_controller.h"
+#include "core/time/time_utils.h"
+#include "features/cosmetics/game_customization_rewards.h"
+#include "features/economy/chests/mystery_chest_manager.h"
+#include "features/economy/chests/mystery_chest_payout.h"
+#include "features/economy/currency/user_currency_manager.h"
+#include "features/economy/daily_bonus/daily_bonus_model.h"
+#include "features/economy/mystery_boxes/app_mystery_box.h"
+#include "features/economy/rewards/app_reward_handlers.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "game/bingo/power_ups/power_up_manager.h"
+#include "game/bingo/power_ups/power_up_package.h"
+#include "game/shell/app_constants.h"
+#include "protocol/messages/bingo/shop/app_item.gen.h"
+#include "server/features/chests.h"
+#include "server/features/wallet.h"
+#include "tests/support/client/client_test.h"
+
+// The whole economy against the local server: after many seeded actions of every kind, what the
+// client shows is what the server stored.
+namespace Tarnix::Game {
+namespace {
+
+using namespace Core;
+
+constexpr int kGems = 2;
+constexpr int kKeys = 4;
+constexpr int kScratchCards = 5;
+constexpr int kRoom = 1;
+
+class EconomySyncTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(GameContextController& context) override {
+    using namespace Rewards;
+    using RewardManager::RegisterRewardHandler;
+    RewardFactoryManager::SetFactory(New<AppRewardFactory>(New<RewardFactory>()));
+    RegisterRewardHandler(AppRewardType::PowerUp, New<PowerUpRewardHandler>());
+    RegisterRewardHandler(AppRewardType::RandomPowerUp, New<RandomPowerUpRewardHandler>());
+    RegisterRewardHandler(AppRewardType::RandomMysteryBoxPowerUp,
+                          New<RandomMysteryBoxPowerUpRewardHandler>());
+    RegisterRewardHandler(AppRewardType::GameCustomization,
+                          New<GameCustomization::GameCustomizationRewardHandler>());
+    RegisterRewardHandler(AppRewardType::DailyBonus, New<DailyBonusRewardHandler>());
+    if (_loader) _loader->CleanUpModels();
+    _loader = New<AppGameContextModelLoader>();
+    _loader->LoadModels(context);
+  }
+
+  void TearDown() override {
+    if (_loader) _loader->CleanUpModels();
+  }
+
+  /// Every balance and every power-up, as the client has them and as the server stored them.
+  void ExpectTheServersValues(const std::string& when) {
+    const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+    const auto powerUps = PowerUps::PowerUpManager::Instance();
+    const auto items = server.Stored<AppUserItemListMessage>("AppUserItemList");
+    server.WithPlayer([&](Server::Call& call) {
+      for (int id = 1; id <= 12; ++id) {
+        EXPECT_EQ(currencies->GetUserCurrency(id)->Amount(), Server::Wallet::Balance(call, id))
+            << "currency " << id << " " << when;
+      }
+    });
+    for (const auto& powerUp : powerUps->GetPowerUpList()) {
+      int stored = 0;
+      for (const auto& row : items->values) {
+        if (row->metaItemId == powerUp->ItemId()) stored = row->count;
+      }
+      EXPECT_EQ(powerUps->GetUserPowerUpAmount(powerUp->PowerUpId())->amount, stored)
+          << "power-up " << powerUp->PowerUpId() << " " << when;
+    }
+  }
+
+  Ref<MysteryChest::MysteryChestManager> MakeChests(int count) {
+    Ref<MysteryChestPayoutListMessage> pool;
+    server.WithPlayer([&](Server::Call& call) { pool = Server::Chests::MakePayoutPool(call); });
+    MysteryChest::ChestPayouts payouts;
+    for (const auto& entry : pool->values)
+      payouts.push_back(New<MysteryChest::MysteryChestPayout>(*entry));
+    const auto constants = AppConstants::Instance();
+    return New<MysteryChest::MysteryChestManager>(
+        count, 0, kRoom, std::move(payouts), constants->KeysCurrencyId(), kGems,
+        constants->FavorPerMysteryChestKey(), nullptr, nullptr, 1);
+  }
+
+  Ref<AppGameContextModelLoader> _loader;
+};
+
+TEST_F(EconomySyncTest, AThousandSeededActionsLeaveTheClientAndTheServerAlike) {
+  server.WithPlayer([](Server::Call& call) {
+    Server::Wallet::Grant(call, kGems, 4000);
+    Server::Wallet::Grant(call, kKeys, 60);
+    Server::Wallet::Grant(call, kScratchCards, 40);
+  });
+  StartClient();
+  std::mt19937 dice(20261228);
+  const auto pick = [&](int below) {
+    return std::uniform_int_distribution<int>(0, below - 1)(dice);
+  };
+  int chestsOpened = 0, boxesPlayed = 0, packagesBought = 0, bonusesClaimed = 0;
+
+  for (int action = 0; action < 1000; ++action) {
+    if (action % 250 == 249) {
+      Flush();
+      ExpectTheServersValues("after action " + std::to_string(action));
+      RestartClient(86400);  // a new day, and a new login
+      continue;
+    }
+    switch (pick(4)) {
+      case 0: {
+        const auto chests = MakeChests(1 + pick(5));
+        for (const auto& package :
+             {chests->GetKeysMysteryChestPackage(), chests->GetFavorMysteryChestPackage()}) {
+          if (chests->CanOpenChestPackage(package)) chestsOpened += package.Quantity();
+          chests->OpenChestPackage(package);
+        }
+        break;
+      }
+      case 1: {
+        const auto type = pick(2) ? MysteryBox::AppMysteryBoxType::Slots
+                                  : MysteryBox::AppMysteryBoxType::Scratcher;
+        if (MysteryBox::MysteryBoxManagerFactory::GetManager(type)->PlayMysteryBox().success)
+          ++boxesPlayed;
+        break;
+      }
+      case 2: {
+        const auto& packages = PowerUps::PowerUpPackageManager::Instance()->StorePowerUpPackages();
+        if (packages.empty()) break;
+        const auto package = packages[pick(static_cast<int>(packages.size()))];
+        package->Purchase(Closure([&](const std::string&) { ++packagesBought; }),
+                          Closure([](const std::string&) {}), Closure([] {}));
+        break;
+      }
+      default:
+        if (DailyBonus::DailyBonusModel().ClaimBonus()) ++bonusesClaimed;
+        break;
+    }
+  }
+  Flush();
+  ExpectTheServersValues("at the end");
+  EXPECT_GT(chestsOpened, 100);
+  EXPECT_GT(boxesPlayed, 10);
+  EXPECT_GT(packagesBought, 50);
+  EXPECT_GE(bonusesClaimed, 3);
+
+  // A restart changes neither side.
+  RestartClient();
+  ExpectTheServersValues("after a restart");
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
