@@ -402,6 +402,8 @@ void BingoRoomController::SetBingoTransitionName(const std::string& name) {
 }
 
 void BingoRoomController::HandleGameDataReceived(const Ref<GameData>& gameData) {
+  // A round that no post-game state ended must not keep listening beside the new one.
+  if (IBingoGameExtensions::IsValid(_bingoGame)) _bingoGame->Dispose();
   auto game = New<Bingo::BingoGame>();
   BingoRoomEvents::GameCreated()();
 

@@ -3,6 +3,7 @@
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "game/bingo/audio/sound_definitions.h"
 #include "game/bingo/clock/simulated_time.h"
+#include "game/bingo/hud/bingo_game_message_view_controller.h"
 #include "game/bingo/room/priority_action_after_delay_handler.h"
 #include "game/bingo/room/waiting_countdown.h"
 #include "game/bingo/room/waiting_countdown_view.h"
@@ -155,6 +156,16 @@ TEST_F(CountdownTest, TheEndsOfARoundInOneFrameAreArbitratedByPriority) {
     EXPECT_EQ(fired.front(), test.fired);
     handler->Dispose();
   }
+}
+
+TEST_F(CountdownTest, TheMessageBeforeTheCallsShowsItsTextAndGoesByItself) {
+  StartViews();
+  BingoGameMessageViewController::Present(
+      New<BingoGameMessageViewController>("Get ready!", "pre_bingo_game_message"),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("pre_bingo_game_message");
+  EXPECT_TRUE(player.SeesText("Get ready!"));
+  player.WaitUntilGone("pre_bingo_game_message", 4);
 }
 
 }  // namespace
