@@ -44,5 +44,24 @@ TEST_F(RoomStartJourney, ARoomOfAnUnknownGameTypeSendsThePlayerBackToTheLobby) {
   EXPECT_EQ(Balance(kTickets), before);
 }
 
+TEST_F(RoomStartJourney, ABetModeRoomsPickerRaisesEveryPriceWithItsStepper) {
+  SetStoredLevel(6);
+  Boot();
+  for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Velvet Skyline"; ++i) {
+    player.Tap("lobby_hud_view/Right");
+    Settle();
+  }
+  player.Tap("Play");
+  player.WaitForRoom();
+  player.WaitFor("card_picker_bet_modes_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(player.Read("card_picker_view_0/Tray/Cost"), "5");
+  player.Tap("card_picker_bet_modes_dialog/Panel/Stakes/Stepper/Plus");
+  player.Wait(0.2);
+  EXPECT_EQ(player.Read("card_picker_view_0/Tray/Cost"), "10");
+  EXPECT_EQ(player.Read("card_picker_view_2/Tray/Cost"), "40");
+  player.Screenshot("card_picker_bet_modes");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game
