@@ -2,6 +2,7 @@
 
 #include "core/curves/bezier_curve.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
+#include "game/shell/lobby/carousel/clue_scroll_view.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -109,6 +110,60 @@ TEST_F(CarouselTest, IndicesWrapRoundAShortList) {
   for (int page = 0; page < 6; ++page) carousel->NextPage();
   RunSeconds(3);
   EXPECT_EQ(centred, std::vector<int>{1});
+}
+
+/// Five children round a ring, the first facing the front.
+class RingCarouselTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    const Ref<SceneObject> root = SceneObject::Create("Ring");
+    for (int i = 0; i < 5; ++i) SceneObject::Create("Element", root.Get());
+    ring = root->AddComponent<ClueScrollView>();
+    ring->SetCenterStartingAngleY(45);  // an element faces along its right and forward axes
+    ring->OnElementCentered +=
+        Closure([this](int index, const Ref<SceneObject>&) { centred.push_back(index); });
+  }
+
+  void TearDown() override {
+    ring = nullptr;
+    EngineTest::TearDown();
+  }
+
+  std::vector<int> Names() const {
+    std::vector<int> names;
+    for (const auto& data : ring->Data()) names.push_back(data.ElementIndex);
+    return names;
+  }
+
+  Ref<ClueScrollView> ring;
+  std::vector<int> centred;
+};
+
+TEST_F(RingCarouselTest, NumbersTheFrontForwardAndTheBackFromBeforeTheStart) {
+  ring->Configure(10, 0);
+  EXPECT_EQ(Names(), (std::vector<int>{0, 1, 2, 8, 9}));
+  EXPECT_EQ(ring->RangeStart(), 8);
+  EXPECT_EQ(ring->RangeEnd(), 2);
+}
+
+TEST_F(RingCarouselTest, APageReindexesTheOneElementThatPassesTheBack) {
+  ring->Configure(10, 0);
+  ring->NextPage();
+  RunSeconds(4);  // degrees take longer than the curve's fractions to fall below the threshold
+  EXPECT_EQ(ring->InternalState(), ScrollState::Idle);
+  ASSERT_EQ(centred.size(), 1u);
+  const std::vector<int> names = Names();
+  EXPECT_EQ(std::ranges::count(names, 8) + std::ranges::count(names, 3), 1)
+      << "one of the back pair has moved to the other end of the range";
+  EXPECT_NE(ring->RangeStart(), 8);
+}
+
+TEST_F(RingCarouselTest, WithoutChildrenItHasNothingToSay) {
+  const auto empty = SceneObject::Create("Empty")->AddComponent<ClueScrollView>();
+  empty->Configure(10, 0);
+  empty->NextPage();
+  RunFrames(5);
+  EXPECT_TRUE(empty->Data().empty());
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ class BezierScrollView final : public Behaviour,
                                public IInfiniteScrollView,
                                public UI::IReelScrollView {
  public:
-  enum class ScrollState { Idle = 0, Paging = 1, Swiping = 2, Snapping = 3 };
-  enum class SwipeDirection { Horizontal = 0, Vertical = 1 };
+  using ScrollState = Lobby::ScrollState;
+  using SwipeDirection = Lobby::SwipeDirection;
 
   static constexpr float kEpsilon = 0.0001f;
 

@@ -12,6 +12,11 @@ using ScrollVisibleRange = Multicast<void(int start, int end)>;
 using ScrollElementChange = Multicast<void(int index, const Ref<SceneObject>& element)>;
 }  // namespace InfiniteScrollViewEvents
 
+/// How a carousel is moving.
+enum class ScrollState { Idle = 0, Paging = 1, Swiping = 2, Snapping = 3 };
+/// Which part of a swipe moves it.
+enum class SwipeDirection { Horizontal = 0, Vertical = 1 };
+
 /// A carousel without end: a fixed set of scene elements that carry entry indices, re-dressed by
 /// the owner whenever an element takes a new index.
 class IInfiniteScrollView : public virtual Object {
