@@ -1,6 +1,9 @@
+#include "features/economy/currency/currency_manager.h"
 #include "game/bingo/power_ups/bingo_power_up_behaviour.h"
 #include "game/bingo/power_ups/power_up_manager.h"
+#include "game/bingo/round/bingo_game_stats.h"
 #include "input/audio/audio_controller.h"
+#include "server/features/wallet.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Bingo::Testing {
@@ -125,6 +128,39 @@ TEST_F(PowerUpTest, EffectsComeBackAtTheirVolumeAfterTwoQuickResumes) {
   RunFrames(6);
   EXPECT_FALSE(SimulatedTime::IsActive());
   EXPECT_FLOAT_EQ(audio->MasterVolumeSFX(), 0.75f);
+}
+
+// Room 1 sells a full meter for 10 gems, 5 more for each purchase before it in the round. The
+// server charges the same, whatever price the client writes.
+TEST_F(PowerUpTest, AnInstantPurchaseFiresAtTheTopLevelAndCostsTheSameOnBothSides) {
+  powerUps->Configure({.powerUpMeter = New<PowerUpMeter>(),
+                       .powerUpQueue = New<PowerUps::PowerUpQueue>(PowerUpManager::Instance()),
+                       .powerUpCooldown = New<PowerUps::PowerUpCooldown>(),
+                       .instantPowerUpPurchaseEnabled = true});
+  const auto game = MakeGame(MakeDeal({.cards = 2}));
+  game->StartGame(true);
+  const auto gems = [] {
+    return Currency::CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(2)->Amount();
+  };
+  const int64_t before = gems();
+  ASSERT_TRUE(powerUps->CanPurchaseInstantPowerUp());
+  const int fired = powerUps->ActivePowerUp()->PowerUpId();
+  powerUps->HandleInstantPowerUpButtonPressed();
+  EXPECT_EQ(gems(), before - 10);
+  EXPECT_EQ(powerUps->UsedPowerUps().GetTotalCount(fired, 3), 1);
+  EXPECT_EQ(BingoGameStats::CurrentInstance().InstantBoostPurchaseCount, 1);
+  EXPECT_TRUE(powerUps->IsPowerUpOnCooldown());
+
+  // During the cooldown the use would be refused, and so is the purchase: nothing is spent.
+  powerUps->HandleInstantPowerUpButtonPressed();
+  EXPECT_EQ(gems(), before - 10);
+  RunSeconds(5.1);
+  powerUps->HandleInstantPowerUpButtonPressed();
+  EXPECT_EQ(gems(), before - 25);
+
+  Flush();
+  server.WithPlayer(
+      [&](Server::Call& call) { EXPECT_EQ(Server::Wallet::Balance(call, 2), before - 25); });
 }
 
 }  // namespace

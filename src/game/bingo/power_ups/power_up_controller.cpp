@@ -159,6 +159,9 @@ void PowerUpController::HandlePowerUpButtonPressed() {
 
 void PowerUpController::HandleInstantPowerUpButtonPressed() {
   if (!CanPurchaseInstantPowerUp() || !HasActivePowerUp()) return;
+  // The purchase ends in a use: where the use would be refused, so is the purchase, or the price
+  // would be paid for nothing. The panel hides itself then, but a press may still come through.
+  if (IsPowerUpOnCooldown() || IsAtMaxChargeLevel() || !IsActive()) return;
   const Ref<Currency::ICurrencyCost> cost = InstantPowerUpCost();
   Bingo::BingoGameStats& stats = Bingo::BingoGameStats::CurrentInstance();
   const auto price = New<GameCurrencyAmountGroupMessage>();
