@@ -1,0 +1,80 @@
+#include "features/collections/collection_reward.h"
+
+#include "base/format.h"
+#include "base/static.h"
+#include "client/models/user_info.h"
+#include "core/collections/list_extensions.h"
+#include "core/random/seeded_hash.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "features/economy/rewards/core_rewards.h"
+#include "game/bingo/power_ups/power_up_manager.h"
+#include "protocol/messages/bingo/power_up_quantity.gen.h"
+
+namespace Tarnix::Game::Collectibles {
+namespace {
+
+const CollectionRewards& NoRewards() {
+  static const CollectionRewards none;
+  return none;
+}
+
+}  // namespace
+
+CollectionReward::CollectionReward(Ref<CollectionRewardMessage> message)
+    : _message(std::move(message)), _baseHash(Core::UserInfo::Instance()->Id()) {
+  if (_message->currencyRewardAmountGroup) {
+    _rewards =
+        Rewards::CurrencyRewardFactory::MakeCurrencyRewards(*_message->currencyRewardAmountGroup);
+    return;
+  }
+  const auto catalogue = PowerUps::PowerUpManager::Instance()->GetPowerUpList();
+  std::vector<Ref<PowerUpQuantityMessage>> chosen;
+  for (int powerUpNum = 0; powerUpNum < _message->rewardedPowerUpAmount; ++powerUpNum) {
+    const auto powerUp = Core::ListExtensions::Random(catalogue, ComputeHash(powerUpNum));
+    if (!powerUp) break;
+    _rewards.push_back(New<Rewards::PowerUpReward>(powerUp->PowerUpId(), 1));
+    chosen.push_back(New<PowerUpQuantityMessage>(powerUp->PowerUpId(), 1));
+  }
+  _message->rewardedPowerUpQuantities = std::move(chosen);
+}
+
+int CollectionReward::ComputeHash(int powerUpNum) const {
+  return Core::MathUtils::ComputeHash(
+      Format("{0}:{1}:{2}", _message->roomId, _message->rewardSequenceNumber, powerUpNum),
+      _baseHash);
+}
+
+Ref<ICollectionReward> NullCollectionReward::Instance() {
+  static Static<Ref<ICollectionReward>> instance;
+  if (!*instance) *instance = New<NullCollectionReward>();
+  return *instance;
+}
+
+const CollectionRewards& CollectionRewardMap::GetCollectionRewards(int roomId) const {
+  const auto* rewards = _map.Find(roomId);
+  return rewards ? *rewards : NoRewards();
+}
+
+void CollectionRewardMap::HandleDataUpdated(const Ref<GameDataMessage>& data) {
+  _map.Clear();
+  if (!data || !data->collectionRewards) return;
+  for (const auto& message : data->collectionRewards->values) {
+    if (message) _map[message->roomId].push_back(New<CollectionReward>(message));
+  }
+}
+
+const CollectionRewards& DailyBonusCollectionRewardMap::GetCollectionRewards(int roomId) const {
+  const auto* rewards = _map.Find(roomId);
+  return rewards ? *rewards : NoRewards();
+}
+
+void DailyBonusCollectionRewardMap::HandleDataUpdated(
+    const Ref<CollectionRewardListMessage>& data) {
+  if (!data) return;
+  _map.Clear();
+  for (const auto& message : data->values) {
+    if (message) _map[message->roomId] = {New<CollectionReward>(message)};
+  }
+}
+
+}  // namespace Tarnix::Game::Collectibles
