@@ -1,6 +1,8 @@
 #include <vector>
 
 #include "core/curves/bezier_curve.h"
+#include "engine/content/resources.h"
+#include "game/shell/lobby/app_arrows_view.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/lobby/carousel/clue_scroll_view.h"
 #include "tests/support/base/expected_log.h"
@@ -164,6 +166,24 @@ TEST_F(RingCarouselTest, WithoutChildrenItHasNothingToSay) {
   empty->NextPage();
   RunFrames(5);
   EXPECT_TRUE(empty->Data().empty());
+}
+
+class AppArrowsTest : public EngineTest {};
+
+TEST_F(AppArrowsTest, ShowOnlyTheArrowOfTheirDirection) {
+  const Ref<SceneObject> arrows = Instantiate(*Resources::Load<SceneObject>("app_arrows"));
+  const auto view = arrows->GetComponent<AppArrowsView>();
+  const auto shown = [&] {
+    std::vector<std::string> names;
+    for (SceneObject* child : arrows->Children()) {
+      if (child->IsActiveSelf()) names.push_back(child->Name());
+    }
+    return names;
+  };
+  view->Configure({.OffsetDirection = Core::Direction::Left});
+  EXPECT_EQ(shown(), std::vector<std::string>{"Left"});
+  view->Configure({.OffsetDirection = static_cast<Core::Direction>(7)});
+  EXPECT_TRUE(shown().empty());
 }
 
 }  // namespace
