@@ -2,6 +2,7 @@
 
 #include "assets/manager/asset_manager.h"
 #include "engine/runtime/random.h"
+#include "features/cosmetics/game_customization.h"
 #include "features/world_map/world_map_controller.h"
 #include "game/bingo/audio/sound_definitions.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
@@ -57,8 +58,8 @@ class ApplicationLoadingStateMachineBehaviour final : public ApplicationState {
   }
 
   static constexpr char kAppLoadedSoundKey[] = "appLoaded";
-  // TODO(customization): the voice-pack category of the game customizations.
-  static constexpr int kVoicePackCategory = 2;
+  static constexpr int kVoicePackCategory =
+      static_cast<int>(GameCustomization::CategoryType::VoicePack);
 
   Ref<FeaturePreloader> _featurePreloader = New<FeaturePreloader>();
 };
