@@ -17,16 +17,24 @@ class ILimitedTimeEventTask : public virtual Object {
 
 class ILimitedTimeEvent : public virtual Object {
  public:
+  virtual int EventId() const { return 0; }
   virtual bool IsExpiredEvent() const = 0;
   /// Unix seconds.
   virtual int32_t StartTime() const = 0;
   virtual int32_t EndTime() const = 0;
 };
 
+/// Picks the events of one kind.
+class ILimitedTimeEventFilter : public virtual Object {};
+
 class ILimitedTimeEventManager : public virtual Object {
  public:
   virtual Ref<ILimitedTimeEvent> ActiveEventUserCanParticipateIn(int eventId) { return nullptr; }
   virtual std::vector<Ref<ILimitedTimeEvent>> ActiveEventsUserCanParticipateIn() { return {}; }
+  virtual Ref<ILimitedTimeEvent> ActiveEventUserCanParticipateInForFilter(
+      const Ref<ILimitedTimeEventFilter>& filter) {
+    return nullptr;
+  }
 };
 
 namespace LimitedTimeEventManagerLocator {

@@ -4,6 +4,7 @@
 
 #include "base/delegate.h"
 #include "core/lifecycle/managed_singleton.h"
+#include "features/tournaments/tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 
@@ -19,6 +20,10 @@ class SuperTournamentManager final : public Core::ManagedSingleton<SuperTourname
     int GamesPlayed = 0;
   };
   Progress TournamentProgress(int bracketId) const { return {}; }
+  /// Empty when the bracket has no room.
+  Ref<ITournamentRoomData> LoadTournamentRoomData(int bracketId) const { return nullptr; }
+  void AddGameResult(int bracketId, int score) {}
+  void PresentHubDialog(int bracketId, Delegate<void()> onDismiss) { onDismiss(); }
 };
 
 /// The leaderboard of a super tournament's bracket.

@@ -10,8 +10,36 @@
 // tournament.
 namespace Tarnix::Game::Tournament {
 
+/// How a tournament weighs the parts of a round's score. Every factor is 1 without one.
+class TournamentScoreMultiplierData : public virtual Object {
+ public:
+  virtual int GetMultiplierForCurrency(int currencyId) const { return 1; }
+  virtual int ExperienceMultiplier() const { return 1; }
+  virtual int BingoMultiplier() const { return 1; }
+  virtual int GetMultiplierForRank(int rank) const { return 1; }
+};
+
+/// A round the player has played in a match.
+class IRoundUserData : public virtual Object {
+ public:
+  virtual int Score() const { return 0; }
+};
+
+class IUserTournamentMatchData : public virtual Object {
+ public:
+  virtual std::vector<Ref<IRoundUserData>> RoundData() const { return {}; }
+};
+
+/// What the player has played of one tournament.
+class IUserTournamentData : public virtual Object {
+ public:
+  virtual std::vector<Ref<IUserTournamentMatchData>> Matches() const { return {}; }
+};
+
 class ITournamentRoomData : public virtual Object {
  public:
+  /// Empty for plain scoring.
+  virtual Ref<TournamentScoreMultiplierData> MultiplierData() const { return nullptr; }
   virtual TournamentId GetTournamentId() const { return {}; }
   virtual int TournamentGroupId() const { return 0; }
   virtual int RoomId() const { return 0; }
@@ -35,6 +63,15 @@ class ITournamentManager : public virtual Object {
   virtual Ref<ITournamentRoomData> LoadTournamentDataByRoomId(int roomId) {
     return New<ITournamentRoomData>();
   }
+  virtual Ref<ITournamentRoomData> LoadTournamentDataById(const TournamentId& tournamentId) {
+    return New<ITournamentRoomData>();
+  }
+  /// Empty when the player has no data for it.
+  virtual Ref<IUserTournamentData> LoadUserTournamentDataByTournamentId(
+      const TournamentId& tournamentId) {
+    return nullptr;
+  }
+  virtual void AddRoundResult(const TournamentId& tournamentId, int score, int cardsPlayed) {}
   virtual std::vector<Ref<ITournamentRoomData>> GetActiveTournaments() { return {}; }
   virtual bool IsRoomIdAnActiveTournament(int roomId) { return false; }
   virtual bool IsRoomIdAnInactiveTournament(int roomId) { return false; }
@@ -48,6 +85,12 @@ class ITournamentManager : public virtual Object {
 };
 
 class TournamentManagerFactory {
+ public:
+  static Ref<ITournamentManager> GetManager() { return New<ITournamentManager>(); }
+};
+
+/// The flash tournaments' manager speaks the same language.
+class FlashTournamentManagerFactory {
  public:
   static Ref<ITournamentManager> GetManager() { return New<ITournamentManager>(); }
 };

@@ -143,4 +143,7 @@ class CardsBingoedEvent final {
   int _roomId = 0;
 };
 
+/// Any round of bingo has ended, for the promotion of the maker's other games.
+struct BingoCrossPromoGamePlayedEvent {};
+
 }  // namespace Tarnix::Game::Events

@@ -1,0 +1,424 @@
+#include "features/collections/board/collectible_board_view_controller.h"
+
+#include <algorithm>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/surfaces/texture_loader.h"
+#include "assets/templates/prefab_loader.h"
+#include "client/models/app_strings.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/controls/slider.h"
+#include "engine/ui/image.h"
+#include "features/collections/collectible_manager.h"
+#include "game/bingo/audio/sound_definitions.h"
+#include "input/audio/audio_controller.h"
+#include "ui/animation/animator_state_machine_adapter.h"
+#include "ui/text/font_controller.h"
+#include "ui/tweens/tween_base.h"
+#include "ui/tweens/tween_controller.h"
+#include "ui/tweens/value_tweens.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Game::Collectibles {
+
+using namespace UI;
+using Core::SpriteBehaviourExtensions::AsyncLoadSprite;
+
+namespace {
+
+constexpr int kTextAnimationPoolLimit = 5;
+
+Ref<ICollectibleManager> Manager() { return CollectibleManagerFactory::GetManager(); }
+
+void StopAll(std::vector<Ref<Core::ICoroutineHelper>>& helpers) {
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(helpers);
+}
+
+}  // namespace
+
+void CollectibleBoardView::Describe(Fields<CollectibleBoardView>& fields) {
+  using V = CollectibleBoardView;
+  fields.Required("collectibilesTweenController", &V::_collectibilesTweenController);
+  fields.Required("boardImage", &V::_boardImage);
+  fields.Required("tweenController", &V::_tweenController);
+  fields.Required("flashTweenController", &V::_flashTweenController);
+  fields.Required("animatorAdapter", &V::_animatorAdapter);
+  fields.Required("itemViews", &V::_itemViews);
+  fields.Required("collectionLevelInfoContainer", &V::_collectionLevelInfoContainer);
+  fields.Required("collectionLevelBanner", &V::_collectionLevelBanner);
+  fields.Required("collectionLevelTitleLabel", &V::_collectionLevelTitleLabel);
+  fields.Optional("collectionCompletionTextLabel", &V::_collectionCompletionTextLabel);
+}
+REGISTER_TYPE(CollectibleBoardView);
+
+void CollectibleBoardView::OnWake() {
+  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Subscribe(this);
+}
+
+void CollectibleBoardView::OnDestroy() {
+  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Unsubscribe(this);
+  StopAll(_imageHelpers);
+}
+
+void CollectibleBoardView::Configure(const CollectibleBoardViewConfig& config) {
+  _delegate = config.collectibleBoardViewDelegate;
+  _dataSource = config.collectibleBoardViewDatasource;
+  if (_dataSource->PlayIntroAnimation()) _tweenController->PlayOneShot();
+}
+
+void CollectibleBoardView::OnViewShowBegin(SceneObject&) {
+  if (!_dataSource) return;
+  UpdateCollectibleBoardState();
+  Core::TextureLoader::LoadTextureOnObject(
+      &_boardImage->Owner(), _dataSource->CollectionCardImageName(),
+      Bind(this, [this](const Ref<Texture>& texture) {
+        if (texture) _boardImage->SetTexture(texture);
+      }));
+  _delegate->PresentCollectibleCollection(_collectibilesTweenController, _itemViews);
+}
+
+void CollectibleBoardView::UpdateCollectibleBoardState() {
+  if (_dataSource->HasNewCollectibleBingo()) _flashTweenController->PlayOneShot();
+  StopAll(_imageHelpers);
+  const bool levels = _dataSource->ShowMultipleCollectionLevelInfo();
+  _collectionLevelInfoContainer->SetActive(levels);
+  if (levels) {
+    _imageHelpers.push_back(AsyncLoadSprite(_collectionLevelBanner,
+                                            _dataSource->CollectionLevelBannerImageName(), nullptr,
+                                            true, true));
+    _collectionLevelTitleLabel->SetText(_dataSource->CollectionLevelTitle());
+  }
+  _animatorAdapter->SetBool(kAnimBoolCollectionComplete, _dataSource->IsCollectionComplete());
+  if (_collectionCompletionTextLabel)
+    _collectionCompletionTextLabel->SetText(_dataSource->CollectionCompletionText());
+}
+
+void CollectibleItemView::Describe(Fields<CollectibleItemView>& fields) {
+  using V = CollectibleItemView;
+  fields.Required("collectibleImage", &V::_collectibleImage);
+  fields.Required("progressContainer", &V::_progressContainer);
+  fields.Required("progressFillImage", &V::_progressFillImage);
+  fields.Required("progressSlider", &V::_progressSlider);
+  fields.Required("progressSliderTween", &V::_progressSliderTween);
+  fields.Required("progressSliderTweenController", &V::_progressSliderTweenController);
+  fields.Required("tileBackgroundObject", &V::_tileBackgroundObject);
+  fields.Required("backgroundImage", &V::_backgroundImage);
+  fields.Required("tweenImage", &V::_tweenImage);
+}
+REGISTER_TYPE(CollectibleItemView);
+
+void CollectibleItemView::Configure(const CollectibleItemViewConfig& config) {
+  const auto& data = *config.dataSource;
+  CleanUp();
+  if (const auto image = data.CollectibleImageName(); !image.empty())
+    _imageHelpers.push_back(AsyncLoadSprite(_collectibleImage, image, nullptr, false, true));
+  const bool progress = data.ShowProgress();
+  _progressContainer->SetActive(progress);
+  if (progress) {
+    _progressSlider->SetValueWithoutNotify(data.ProgressAmount());
+    _progressFillImage->SetColor(data.ProgressColor());
+  }
+  _tileBackgroundObject->SetActive(data.IsBingoed());
+  if (const auto background = data.BackgroundImageName(); !background.empty())
+    _imageHelpers.push_back(AsyncLoadSprite(_backgroundImage, background, nullptr, false, true));
+  _delegate = config.viewDelegate;
+  _delegate->SetViewTransform(&Owner());
+}
+
+void CollectibleItemView::CleanUp() { StopAll(_imageHelpers); }
+
+void CollectibleItemView::PlaySliderAnimation(float amount, Delegate<void()> completed) {
+  _progressSliderTween->SetSource(_progressSlider->Value());
+  _progressSliderTween->SetTarget(amount);
+  _progressSliderTweenController->PlayOneShot(std::move(completed));
+}
+
+void CollectibleItemViewController::Present() {
+  _itemView = _dataSource->GetItemViewAtIndex(_index);
+  Refresh();
+}
+
+void CollectibleItemViewController::Refresh() {
+  if (_itemView) _itemView->Configure({.dataSource = this, .viewDelegate = this});
+}
+
+void CollectibleItemViewController::Dismiss() {
+  if (const auto view = std::exchange(_itemView, nullptr)) view->CleanUp();
+}
+
+Ref<ICollectible> CollectibleItemViewController::Collectible() const {
+  return Manager()->GetCollectibleAtIndex(_dataSource->RoomId(), _index);
+}
+
+CollectibleItemViewController::Facts CollectibleItemViewController::Read() const {
+  Facts facts;
+  const auto level = _dataSource->CollectionLevel();
+  const auto collectible = Collectible();
+  if (!level || !collectible) return facts;
+  facts.required = std::max(1, level->CollectiblesRequired());
+  facts.collectibleId = collectible->CollectibleId();
+  facts.owned =
+      Manager()->GetCollectibleIdOwnedCount(_dataSource->RoomId(), level->Level(), facts.collectibleId);
+  facts.rewarded = _dataSource->GetCollectibleRewardedCount(facts.collectibleId);
+  return facts;
+}
+
+int CollectibleItemViewController::DisplayOwnedCount() const {
+  const Facts facts = Read();
+  return std::clamp(facts.owned + _animatedCount - facts.rewarded, 0, facts.owned);
+}
+
+bool CollectibleItemViewController::IsOwned() const {
+  return DisplayOwnedCount() >= Read().required;
+}
+
+std::string CollectibleItemViewController::CollectibleImageName() const {
+  const auto collectible = Collectible();
+  const auto level = _dataSource->CollectionLevel();
+  if (!collectible) return "";
+  if (level) {
+    auto overrideName =
+        Manager()->GetCollectibleOverrideImageName(level->Level(), collectible->CollectibleId());
+    if (!overrideName.empty()) return overrideName;
+  }
+  return IsOwned() ? collectible->Icon() : collectible->SilhouetteIcon();
+}
+
+bool CollectibleItemViewController::ShowProgress() const {
+  const Facts facts = Read();
+  return facts.required > 1 && facts.owned > 0 && DisplayOwnedCount() < facts.required;
+}
+
+float CollectibleItemViewController::ProgressAmount() const {
+  return static_cast<float>(DisplayOwnedCount()) / static_cast<float>(Read().required);
+}
+
+Color CollectibleItemViewController::ProgressColor() const {
+  const auto level = _dataSource->CollectionLevel();
+  return level ? level->ProgressColor() : Color{};
+}
+
+bool CollectibleItemViewController::IsBingoed() const {
+  const auto collectible = Collectible();
+  return collectible && IsOwned() &&
+         _dataSource->ShowBingoedWinPatternDaub(collectible->CollectibleId());
+}
+
+std::string CollectibleItemViewController::BackgroundImageName() const {
+  const auto level = _dataSource->CollectionLevel();
+  return level ? level->WinPatternDaubImageName() : "";
+}
+
+void CollectibleItemViewController::PlayAnimation() {
+  const bool hadProgress = ShowProgress();
+  ++_animatedCount;
+  if (!hadProgress || !_itemView) {
+    Refresh();
+    return;
+  }
+  _itemView->PlaySliderAnimation(ProgressAmount(),
+                                 Bind(this, &CollectibleItemViewController::Refresh));
+  Core::PrefabLoader::InstantiateOnObject(
+      &_itemView->Owner(), kItemViewPrefabName, Bind(this, [](const Ref<SceneObject>& text) {
+        const auto tween = text->GetComponent<TweenControllerBase>();
+        const auto giveBack = [text] {
+          Core::PrefabObjectPoolingConfig pool;
+          pool.objectPoolingLimit = kTextAnimationPoolLimit;
+          Core::PrefabLoader::DestroyObject(text, kItemViewPrefabName, pool);
+        };
+        if (tween) {
+          tween->PlayOneShot(Closure(giveBack));
+        } else {
+          giveBack();
+        }
+      }));
+}
+
+void CollectibleItemViewController::AttachTweenController(
+    const Ref<TweenControllerBase>& tweenController) {
+  if (_itemView && _itemView->FlashTween())
+    _itemView->FlashTween()->SetParentController(tweenController);
+}
+
+void CollectibleItemViewController::RemoveTweenController() {
+  if (_itemView && _itemView->FlashTween()) _itemView->FlashTween()->SetParentController(nullptr);
+}
+
+CollectibleBoardViewController::CollectibleBoardViewController(
+    Ref<ICollectibleBoardViewControllerDataSource> dataSource, Delegate<void()> showEndCallback)
+    : _dataSource(std::move(dataSource)), _showEndCallback(std::move(showEndCallback)) {
+  _rewardedCollectibleList = _dataSource->RewardedCollectibles();
+  if (!_rewardedCollectibleList) _rewardedCollectibleList = &_ownRewardedList;
+  for (const auto& collectible : *_rewardedCollectibleList)
+    _rewardedCollectibleCounts.Increment(collectible->CollectibleId());
+  _collectibleList = Manager()->GetCollectibles(_dataSource->RoomId());
+  _collectibleItemViewControllerCollection =
+      New<ViewControllerCollection<CollectibleItemViewController>>(
+          Weak<IViewControllerCollectionDelegate<CollectibleItemViewController>>(this));
+  _isCollectionComplete = _dataSource->IsCollectionComplete();
+}
+
+void CollectibleBoardViewController::Present() {
+  _viewLoadRequest = ViewManagerExtensions::FindReuseOrCreate<ReusableView>(
+      ViewManagerRegistry::NamedViewManager(_dataSource->CollectibleBoardContainerName()),
+      kViewPrefabName, Bind(this, &CollectibleBoardViewController::HandleViewCreated));
+}
+
+void CollectibleBoardViewController::HandleViewCreated(ReusableView& view) {
+  _reusableView = &view;
+  _collectibleBoardView = view.GetComponent<CollectibleBoardView>();
+  _collectibleBoardView->Configure(
+      {.collectibleBoardViewDelegate = this, .collectibleBoardViewDatasource = this});
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void CollectibleBoardViewController::Dismiss() {
+  if (_viewLoadRequest) _viewLoadRequest->Cancel();
+  if (_reusableView) _reusableView->Hide();
+}
+
+Ref<SceneObject> CollectibleBoardViewController::CollectibleItemViewTransform(
+    const ICollectible& collectible) const {
+  const auto item = (*_collectibleItemViewControllerCollection)[collectible.TileIndex()];
+  return item ? item->ViewTransform() : nullptr;
+}
+
+void CollectibleBoardViewController::AddCollectibleItemToBoard() {
+  if (_rewardedCollectibleList->empty()) return;
+  // The front one, whichever flight landed: the flights leave in the list's order.
+  const int tileIndex = _rewardedCollectibleList->front()->TileIndex();
+  _rewardedCollectibleList->erase(_rewardedCollectibleList->begin());
+  const std::string sound =
+      Bingo::SoundDefinitionList::Instance()->MapKeyToFile("populate_collection_board", "");
+  if (!sound.empty()) Core::AudioController::Instance()->PlaySFX(sound, 1, 0, false, 1);
+  if (const auto item = (*_collectibleItemViewControllerCollection)[tileIndex])
+    item->PlayAnimation();
+}
+
+void CollectibleBoardViewController::UpdateCollectibleBoardViewWithNewBingo(
+    bool hasNewBingo, bool isCollectionComplete) {
+  _hasNewCollectibleBingo = hasNewBingo;
+  _isCollectionComplete = isCollectionComplete;
+  if (_collectibleBoardView) _collectibleBoardView->UpdateCollectibleBoardState();
+  _collectibleItemViewControllerCollection->Refresh();
+}
+
+void CollectibleBoardViewController::PlayWinPatterns(std::vector<Bingo::WinPattern> winPatterns) {
+  _winPatterns = std::move(winPatterns);
+  _winPatternPlayedIndex = 0;
+  _stopPlayingWinPattern = false;
+  PlayNextWinPattern();
+}
+
+void CollectibleBoardViewController::PlayNextWinPattern() {
+  for (const auto& item : *_collectibleItemViewControllerCollection) item->RemoveTweenController();
+  if (_stopPlayingWinPattern || _winPatterns.empty() || !_collectibleTweenController) return;
+  if (_winPatternPlayedIndex >= Count(_winPatterns)) _winPatternPlayedIndex = 0;
+  for (const int tile : _winPatterns[_winPatternPlayedIndex].TileIndices()) {
+    if (const auto item = (*_collectibleItemViewControllerCollection)[tile])
+      item->AttachTweenController(_collectibleTweenController);
+  }
+  ++_winPatternPlayedIndex;
+  _collectibleTweenController->ResetController();
+  _collectibleTweenController->PlayOneShot();
+}
+
+void CollectibleBoardViewController::ResetAnimation() {
+  if (!_collectibleBoardView) return;
+  auto& adapter = _collectibleBoardView->Adapter();
+  adapter.SetBool(CollectibleBoardView::kAnimBoolCollectionComplete, false);
+  adapter.ResetTrigger(CollectibleBoardView::kAnimTriggerPlayCollectionCompleteAnimation);
+  adapter.SetTrigger(CollectibleBoardView::kAnimTriggerReset);
+}
+
+void CollectibleBoardViewController::PlayLevelCompleteAnimation() {
+  if (_collectibleBoardView)
+    _collectibleBoardView->Adapter().SetTrigger(
+        CollectibleBoardView::kAnimTriggerPlayCollectionCompleteAnimation);
+}
+
+int CollectibleBoardViewController::PoolCount() { return Count(_collectibleList); }
+
+Ref<CollectibleItemViewController> CollectibleBoardViewController::MakeViewController(int index) {
+  return New<CollectibleItemViewController>(Weak<ICollectibleItemViewControllerDataSource>(this), index);
+}
+
+void CollectibleBoardViewController::ConfigureViewController(
+    CollectibleItemViewController& controller, int index) {
+  controller.SetIndex(index);
+}
+
+void CollectibleBoardViewController::OnViewShowEnd(SceneObject&) { _showEndCallback(); }
+
+void CollectibleBoardViewController::OnViewDismiss(SceneObject& view) {
+  _collectibleItemViewControllerCollection->Clear();
+  if (const auto owner = std::exchange(_reusableView, nullptr)) owner->UnsubscribeToViewEvents(this);
+  _collectibleBoardView = nullptr;
+  if (_collectibleTweenController)
+    _collectibleTweenController->OnCompleteEvent -=
+        Bind(this, &CollectibleBoardViewController::PlayNextWinPattern);
+}
+
+void CollectibleBoardViewController::PresentCollectibleCollection(
+    const Ref<TweenController>& tweenController, const std::vector<Ref<CollectibleItemView>>& views) {
+  _collectibleTweenController = tweenController;
+  _collectibleItemViews = views;
+  _collectibleTweenController->OnCompleteEvent +=
+      Bind(this, &CollectibleBoardViewController::PlayNextWinPattern);
+  _collectibleItemViewControllerCollection->Refresh();
+}
+
+std::string CollectibleBoardViewController::CollectionCardImageName() const {
+  return _dataSource->CollectionCardImageName();
+}
+bool CollectibleBoardViewController::PlayIntroAnimation() const {
+  return _dataSource->PlayIntroAnimation();
+}
+bool CollectibleBoardViewController::ShowMultipleCollectionLevelInfo() const {
+  return Manager()->MultipleCollectionLevelsEnabled();
+}
+std::string CollectibleBoardViewController::CollectionLevelBannerImageName() const {
+  const auto level = CollectionLevel();
+  return level ? level->BannerImageName() : "";
+}
+std::string CollectibleBoardViewController::CollectionLevelTitle() const {
+  const auto level = CollectionLevel();
+  return level ? level->FullName() : "";
+}
+
+std::string CollectibleBoardViewController::CollectionCompletionText() const {
+  const auto level = CollectionLevel();
+  if (!level) return "";
+  const auto next = Manager()->GetNextLevel(level->Level());
+  const auto strings = Core::AppStrings::Instance();
+  if (!next || next->Level() == level->Level())
+    return strings->StringForKey("COLLECTION_BOARD:LEVEL_COMPLETE:FINAL_LEVEL");
+  return strings->StringForKey("COLLECTION_BOARD:LEVEL_COMPLETE:NEXT_LEVEL", next->FullName());
+}
+
+int CollectibleBoardViewController::RoomId() const { return _dataSource->RoomId(); }
+Ref<ICollectionLevel> CollectibleBoardViewController::CollectionLevel() const {
+  return _dataSource->CollectionLevel();
+}
+
+Ref<CollectibleItemView> CollectibleBoardViewController::GetItemViewAtIndex(int index) const {
+  return IsIndexOf(_collectibleItemViews, index) ? _collectibleItemViews[index] : nullptr;
+}
+
+int CollectibleBoardViewController::GetCollectibleRewardedCount(int collectibleId) const {
+  return _rewardedCollectibleCounts.GetCount(collectibleId);
+}
+
+bool CollectibleBoardViewController::ShowBingoedWinPatternDaub(int collectibleId) const {
+  if (_isCollectionComplete) return false;
+  const auto level = CollectionLevel();
+  return level && Manager()->IsCollectibleIdPartOfCompletedWinPattern(RoomId(), level->Level(),
+                                                                     collectibleId);
+}
+
+}  // namespace Tarnix::Game::Collectibles

@@ -1,0 +1,418 @@
+#include "game/bingo/post_game/post_game_collection.h"
+
+#include "base/format.h"
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
+#include "client/models/app_strings.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "features/collections/collectible_manager.h"
+#include "features/collections/collection_rewards_tracker.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "game/bingo/post_game/post_game_reward_items.h"
+#include "game/bingo/post_game/post_game_sounds.h"
+#include "game/shell/app_shared_strings.h"
+#include "ui/animation/animator_state_machine_adapter.h"
+#include "ui/presentation/present_view_request.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Game::Bingo {
+
+using namespace UI;
+using Collectibles::CollectibleBoardViewController;
+using Core::CoroutineHelper;
+using Core::SpriteBehaviourExtensions::AsyncLoadSprite;
+using Rewards::DailyBonusReward;
+using Rewards::IReward;
+
+namespace {
+
+constexpr float kFlightSpacing = 0.2f;
+constexpr char kDailyBonusText[] =
+    "POST_GAME_COLLECTION_DIALOG:COLLECTIONS_COMPLETION_REWARD:DAILY_BONUS_TEXT";
+constexpr char kDailyBonusImage[] =
+    "POST_GAME_COLLECTION_DIALOG:COLLECTIONS_COMPLETION_REWARD:DAILY_BONUS_IMAGE";
+
+Ref<Collectibles::ICollectibleManager> Manager() { return Collectibles::CollectibleManagerFactory::GetManager(); }
+
+Core::PrefabObjectPoolingConfig PoolOf(int limit) {
+  Core::PrefabObjectPoolingConfig config;
+  config.objectPoolingLimit = limit;
+  return config;
+}
+
+}  // namespace
+
+void PostGameCollectibleItemView::Describe(Fields<PostGameCollectibleItemView>& fields) {
+  fields.Required("collectibleItemImage", &PostGameCollectibleItemView::_collectibleItemImage);
+  fields.Required("collectibleImageObject", &PostGameCollectibleItemView::_collectibleImageObject);
+}
+REGISTER_TYPE(PostGameCollectibleItemView);
+
+void PostGameCollectibleItemView::Configure(const PostGameCollectibleItemViewConfig& config) {
+  AsyncLoadSprite(_collectibleItemImage, config.itemDataSource->CollectibleImage(), nullptr, true,
+                  true);
+  _collectibleImageObject->SetActive(config.itemDataSource->HasAnimated());
+  _delegate = config.itemViewDelegate;
+  _delegate->SetViewTransform(&Owner());
+}
+
+void PostGameCollectibleItemViewController::Configure(const PostGameCollectibleItemConfig& config) {
+  _collectibleImage = config.collectibleImage;
+  _hasAnimated = config.hasAnimated;
+  _shouldHide = config.shouldHide;
+}
+
+void PostGameCollectibleItemViewController::Present() {
+  if (_shouldHide) return;
+  Core::PrefabLoader::InstantiateOnObjectWithConfig(
+      _parent, kPrefabName, Bind(this, &PostGameCollectibleItemViewController::HandleViewLoaded),
+      PoolOf(kMaxPoolCount));
+}
+
+void PostGameCollectibleItemViewController::HandleViewLoaded(const Ref<SceneObject>& view) {
+  _itemView = view->GetComponent<PostGameCollectibleItemView>();
+  Refresh();
+}
+
+void PostGameCollectibleItemViewController::Refresh() {
+  if (_itemView) _itemView->Configure({.itemDataSource = this, .itemViewDelegate = this});
+}
+
+void PostGameCollectibleItemViewController::Dismiss() {
+  if (const auto view = std::exchange(_itemView, nullptr))
+    Core::PrefabLoader::DestroyObject(&view->Owner(), kPrefabName, PoolOf(kMaxPoolCount));
+}
+
+void PostGameRewardCollectibleView::Describe(Fields<PostGameRewardCollectibleView>& fields) {
+  using V = PostGameRewardCollectibleView;
+  fields.Required("collectibleItemContainer", &V::_collectibleItemContainer);
+  fields.Required("collectibleRewardContainer", &V::_collectibleRewardContainer);
+  fields.Required("completionRewardLabel", &V::_completionRewardLabel);
+  fields.Required("completionRewardImage", &V::_completionRewardImage);
+  fields.Method("HandleContinueButtonPressed", &V::HandleContinueButtonPressed);
+  fields.Method("HandleBingoButtonPressed", &V::HandleBingoButtonPressed);
+}
+REGISTER_TYPE(PostGameRewardCollectibleView);
+
+void PostGameRewardCollectibleView::OnWake() {
+  _adapter = GetComponent<AnimatorStateMachineAdapter>();
+  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Subscribe(this);
+  if (!_adapter) return;
+  using enum AnimatorStateEventBitmask;
+  _adapter->AddAnimatorStateCallback("BingoRewardIdle", StateEnter, Bind(this, [this] {
+    _viewDelegate->PresentCollectibleBingoRewards(_collectibleRewardContainer);
+  }));
+  _adapter->AddAnimatorStateCallback(
+      "BingoButtonIdle", StateEnter,
+      Bind(this, [this] { _viewDelegate->PlayCollectibleBingoedWinPatterns(); }));
+  for (const char* state : {"ShowContinueButton", "BingoButtonIntro"}) {
+    _adapter->AddAnimatorStateCallback(
+        state, StateEnter, Bind(this, [this] { _viewDelegate->AnimateCollectibleItems(); }));
+  }
+  _adapter->AddAnimatorStateCallback("Done", StateEnter,
+                                     Bind(this, [this] { _viewDelegate->DimissView(); }));
+}
+
+void PostGameRewardCollectibleView::OnDestroy() {
+  if (_adapter) _adapter->RemoveAllAnimatorStateEventCallbacks();
+  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Unsubscribe(this);
+  ClearImageHelper();
+}
+
+void PostGameRewardCollectibleView::Configure(
+    const PostGameRewardCollectibleViewConfiguration& config) {
+  _dataSource = config.dataSource;
+  _viewDelegate = config.viewDelegate;
+  ClearImageHelper();
+  if (!_dataSource->HasCompletionReward()) return;
+  _completionRewardLabel->SetText(_dataSource->CompletionRewardText());
+  _imageHelper = AsyncLoadSprite(_completionRewardImage, _dataSource->CompletionRewardImageName(),
+                                 nullptr, true, true);
+}
+
+void PostGameRewardCollectibleView::OnViewShowEnd(SceneObject&) {
+  _viewDelegate->PresentCollectibles(_collectibleItemContainer);
+  _adapter->SetInteger("NumberOfCollectibleBingoRewards",
+                       _dataSource->NumberOfCollectibleBingoRewards());
+  _adapter->SetBool("HasCompletionReward", _dataSource->HasCompletionReward());
+  _adapter->SetBool("MultipleCollectionLevelsEnabled",
+                    _dataSource->MultipleCollectionLevelsEnabled());
+}
+
+void PostGameRewardCollectibleView::OnViewHideEnd(SceneObject&) { ClearImageHelper(); }
+
+void PostGameRewardCollectibleView::HandleViewFinishedShowing() { _adapter->SetTrigger("ShowEnded"); }
+
+void PostGameRewardCollectibleView::HandleContinueButtonPressed() {
+  _viewDelegate->ContinueButtonPressed();
+  _adapter->SetBool("HasNewCollectionLevel", _dataSource->HasNewCollectionLevel());
+  _adapter->SetTrigger("ContinueButtonPressed");
+}
+
+void PostGameRewardCollectibleView::HandleBingoButtonPressed() {
+  _viewDelegate->CollectibleBingoButtonPressed();
+  _adapter->SetTrigger("BingoButtonPressed");
+}
+
+void PostGameRewardCollectibleView::ClearImageHelper() {
+  if (const auto helper = std::exchange(_imageHelper, nullptr)) helper->Stop();
+}
+
+/// The collectible items of the dialog, which are always shown from the start.
+class PostGameRewardCollectibleViewController::CollectibleCollectionDelegate final
+    : public IViewControllerCollectionDelegate<PostGameCollectibleItemViewController> {
+ public:
+  explicit CollectibleCollectionDelegate(Weak<PostGameRewardCollectibleViewController> owner)
+      : _owner(std::move(owner)) {}
+
+  int PoolCount() override { return Count(*_owner->_rewardedCollectibleItems); }
+  Ref<PostGameCollectibleItemViewController> MakeViewController(int index) override {
+    const auto controller =
+        New<PostGameCollectibleItemViewController>(_owner->_collectibleItemContainer);
+    ConfigureViewController(*controller, index);
+    return controller;
+  }
+  void ConfigureViewController(PostGameCollectibleItemViewController& controller,
+                               int index) override {
+    controller.Configure({.collectibleImage = (*_owner->_rewardedCollectibleItems)[index]->Icon(),
+                          .hasAnimated = true,
+                          .shouldHide = index >= kMaxCollectibleItemViewCount});
+  }
+
+ private:
+  Weak<PostGameRewardCollectibleViewController> _owner;
+};
+
+PostGameRewardCollectibleViewController::PostGameRewardCollectibleViewController(
+    std::vector<Ref<Collectibles::ICollectible>>* collectibleItems,
+    std::vector<Ref<Collectibles::WinPatternCompletionReward>> collectibleBingoRewards,
+    std::string collectionCardImageName, int roomId, std::string voicePrefix,
+    Delegate<void()> closeCallback)
+    : _rewardedCollectibleItems(collectibleItems),
+      _closeCallback(std::move(closeCallback)),
+      _collectionCardImageName(std::move(collectionCardImageName)),
+      _roomId(roomId),
+      _voicePrefix(std::move(voicePrefix)) {
+  FilterCombinedCollectibleBingoRewardInfo(collectibleBingoRewards);
+  _collectibleDelegate = New<CollectibleCollectionDelegate>(Weak<PostGameRewardCollectibleViewController>(this));
+  _collectibleViewControllerCollection =
+      New<ViewControllerCollection<PostGameCollectibleItemViewController>>(
+          Weak<IViewControllerCollectionDelegate<PostGameCollectibleItemViewController>>(
+              _collectibleDelegate));
+  _rewardViewControllerCollection =
+      New<ViewControllerCollection<PostGameRewardItemViewController>>(
+          Weak<IViewControllerCollectionDelegate<PostGameRewardItemViewController>>(this));
+  _collectibleBoardViewController = New<CollectibleBoardViewController>(
+      this, Bind(this, &PostGameRewardCollectibleViewController::HandleCollectibleViewShowEnded));
+  const auto manager = Manager();
+  const auto current = manager->GetCurrentCollectionLevel(_roomId);
+  _showingCurrentLevel = (current ? current->Level() : 0) == manager->GetLevelAtLastGameBegin(_roomId);
+}
+
+void PostGameRewardCollectibleViewController::FilterCombinedCollectibleBingoRewardInfo(
+    const std::vector<Ref<Collectibles::WinPatternCompletionReward>>& rewards) {
+  _rewardItemList.clear();
+  _bingoedWinPatterns.clear();
+  for (const auto& winPattern : rewards) {
+    for (const auto& reward : winPattern->Rewards()) {
+      if (!winPattern->IsCollectionCompletionReward()) {
+        _rewardItemList.push_back(reward);
+      } else if (!_completionReward) {
+        _completionReward = reward;
+      } else if (Is<DailyBonusReward>(_completionReward) && Is<DailyBonusReward>(reward)) {
+        _completionReward = _completionReward->Add(reward);
+      } else if (Is<DailyBonusReward>(reward)) {
+        // The daily bonus always takes the completion slot.
+        _rewardItemList.push_back(std::exchange(_completionReward, reward));
+      } else {
+        _rewardItemList.push_back(reward);
+      }
+    }
+    _bingoedWinPatterns.push_back(winPattern->GetWinPattern());
+  }
+  _rewardItemList = Rewards::CombineRewards(_rewardItemList);
+}
+
+void PostGameRewardCollectibleViewController::Present(
+    const Ref<PostGameRewardCollectibleViewController>& controller, ViewPresentation presentation) {
+  controller->_presentRequest = New<PresentViewRequest>(
+      Bind(controller, &PostGameRewardCollectibleViewController::ShowView), presentation);
+  controller->_presentRequest->Push();
+}
+
+void PostGameRewardCollectibleViewController::ShowView() {
+  const auto load = ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
+      ViewManagerRegistry::MainViewManager(), kPrefabName,
+      Bind(this, &PostGameRewardCollectibleViewController::HandleViewCreated));
+  if (_presentRequest) _presentRequest->SetViewLoadRequest(load);
+}
+
+void PostGameRewardCollectibleViewController::HandleViewCreated(ReusableDialog& dialog) {
+  _view = &dialog;
+  _postGameRewardCollectibleView = dialog.GetComponent<PostGameRewardCollectibleView>();
+  _postGameRewardCollectibleView->Configure({.dataSource = this, .viewDelegate = this});
+  dialog.SubscribeToViewEvents(this);
+  dialog.Show();
+}
+
+void PostGameRewardCollectibleViewController::Dismiss() {
+  // The reward dialog goes on while this one is still hiding.
+  _closeCallback();
+  if (_view) _view->Hide();
+}
+
+void PostGameRewardCollectibleViewController::OnViewShowBegin(SceneObject&) {
+  _collectibleBoardViewController->Present();
+  PostGameSounds::Play("collection_board_pop");
+}
+
+void PostGameRewardCollectibleViewController::OnViewShowEnd(SceneObject&) {
+  _collectibleDialogShown = true;
+  CheckBothShown();
+}
+
+void PostGameRewardCollectibleViewController::HandleCollectibleViewShowEnded() {
+  _collectibleBoardShown = true;
+  CheckBothShown();
+}
+
+void PostGameRewardCollectibleViewController::CheckBothShown() {
+  if (_collectibleDialogShown && _collectibleBoardShown && _postGameRewardCollectibleView)
+    _postGameRewardCollectibleView->HandleViewFinishedShowing();
+}
+
+void PostGameRewardCollectibleViewController::OnViewDismiss(SceneObject&) {
+  if (const auto request = std::exchange(_presentRequest, nullptr)) request->Remove();
+  _collectibleViewControllerCollection->Clear();
+  _rewardViewControllerCollection->Clear();
+  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+  _postGameRewardCollectibleView = nullptr;
+  _collectibleBoardViewController->Dismiss();
+  CleanupAnimations();
+  _closeCallback = nullptr;
+}
+
+void PostGameRewardCollectibleViewController::CleanupAnimations() {
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_animCoroutineHelpers);
+  for (const auto& flight : std::exchange(_animatedViewControllers, {})) flight->Dismiss();
+}
+
+int PostGameRewardCollectibleViewController::NumberOfCollectibleBingoRewards() const {
+  return Count(_rewardItemList);
+}
+
+bool PostGameRewardCollectibleViewController::MultipleCollectionLevelsEnabled() const {
+  return Manager()->MultipleCollectionLevelsEnabled();
+}
+
+std::string PostGameRewardCollectibleViewController::CompletionRewardText() const {
+  if (!_completionReward) return "";
+  if (Is<DailyBonusReward>(_completionReward))
+    return Core::AppStrings::Instance()->StringForKey(kDailyBonusText, _completionReward->Count());
+  return ToText(_completionReward->Count());
+}
+
+std::string PostGameRewardCollectibleViewController::CompletionRewardImageName() const {
+  if (!_completionReward) return "";
+  if (Is<DailyBonusReward>(_completionReward)) {
+    auto image = Core::AppStrings::Instance()->StringForKey(kDailyBonusImage);
+    if (!image.empty()) return image;
+  }
+  return _completionReward->DisplaySpriteName();
+}
+
+bool PostGameRewardCollectibleViewController::HasNewCollectionLevel() const {
+  const auto manager = Manager();
+  const auto current = manager->GetCurrentCollectionLevel(_roomId);
+  return (current ? current->Level() : 0) != manager->GetLevelAtLastGameBegin(_roomId);
+}
+
+Ref<Collectibles::ICollectionLevel> PostGameRewardCollectibleViewController::CollectionLevel()
+    const {
+  const auto manager = Manager();
+  if (_showingCurrentLevel) return manager->GetCurrentCollectionLevel(_roomId);
+  return manager->GetCollectionLevel(manager->GetLevelAtLastGameBegin(_roomId));
+}
+
+void PostGameRewardCollectibleViewController::ContinueButtonPressed() {
+  if (_showingCurrentLevel) return;
+  _collectibleBoardViewController->ResetAnimation();
+  _showingCurrentLevel = true;
+  _collectibleBoardViewController->UpdateCollectibleBoardViewWithNewBingo(true, false);
+}
+
+void PostGameRewardCollectibleViewController::CollectibleBingoButtonPressed() {
+  PostGameSounds::Play(kValidBingoSFXKey, _voicePrefix);
+  const auto level = CollectionLevel();
+  const bool complete = level && Manager()->IsCollectionComplete(_roomId, level->Level());
+  _collectibleBoardViewController->UpdateCollectibleBoardViewWithNewBingo(true, complete);
+  _collectibleBoardViewController->StopPlayingWinPattern();
+  if (complete && MultipleCollectionLevelsEnabled())
+    _collectibleBoardViewController->PlayLevelCompleteAnimation();
+}
+
+void PostGameRewardCollectibleViewController::PresentCollectibles(
+    const Ref<SceneObject>& container) {
+  _collectibleItemContainer = container;
+  _collectibleViewControllerCollection->Refresh();
+}
+
+void PostGameRewardCollectibleViewController::PresentCollectibleBingoRewards(
+    const Ref<SceneObject>& container) {
+  _rewardItemContainer = container;
+  _rewardViewControllerCollection->Refresh();
+}
+
+void PostGameRewardCollectibleViewController::PlayCollectibleBingoedWinPatterns() {
+  _collectibleBoardViewController->PlayWinPatterns(_bingoedWinPatterns);
+}
+
+void PostGameRewardCollectibleViewController::AnimateCollectibleItems() {
+  const auto& collectibles = *_rewardedCollectibleItems;
+  for (int i = 0; i < Count(collectibles); ++i) {
+    const auto item = (*_collectibleViewControllerCollection)[i];
+    const auto lastVisible =
+        (*_collectibleViewControllerCollection)[std::min(i, kMaxCollectibleItemViewCount - 1)];
+    if (!item || !lastVisible) continue;
+    lastVisible->SetHasAnimated(false);
+    const Ref<SceneObject> target =
+        _collectibleBoardViewController->CollectibleItemViewTransform(*collectibles[i]);
+    _animCoroutineHelpers.push_back(CoroutineHelper::DoAfterDelay(
+        i * kFlightSpacing, Bind(this, [this, item, lastVisible, target](bool stopped) {
+          if (stopped) return;
+          const auto flight = New<PostGameAnimatingRewardItemViewController>(
+              lastVisible->ViewTransform(), target, item->CollectibleImage(), 0,
+              Bind(lastVisible, &PostGameCollectibleItemViewController::Refresh),
+              Bind(_collectibleBoardViewController,
+                   &CollectibleBoardViewController::AddCollectibleItemToBoard),
+              nullptr);
+          PostGameAnimatingRewardItemViewController::Present(flight);
+          _animatedViewControllers.push_back(flight);
+        })));
+  }
+}
+
+int PostGameRewardCollectibleViewController::PoolCount() { return Count(_rewardItemList); }
+
+Ref<PostGameRewardItemViewController> PostGameRewardCollectibleViewController::MakeViewController(
+    int index) {
+  const auto controller =
+      New<PostGameRewardItemViewController>(_rewardItemContainer, "collection_reward_view");
+  ConfigureViewController(*controller, index);
+  return controller;
+}
+
+void PostGameRewardCollectibleViewController::ConfigureViewController(
+    PostGameRewardItemViewController& controller, int index) {
+  const auto& reward = _rewardItemList[index];
+  controller.SetRewardItem(reward);
+  controller.SetRewardString(Format(AppSharedStrings::AddValueString(), reward->Count()));
+}
+
+}  // namespace Tarnix::Game::Bingo

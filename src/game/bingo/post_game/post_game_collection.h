@@ -1,0 +1,269 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "features/collections/board/collectible_board_view_controller.h"
+#include "features/economy/rewards/reward.h"
+#include "ui/collections/view_controller_collection.h"
+#include "ui/presentation/presentation_action.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Image;
+}
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+namespace Tarnix::UI {
+class AnimatorStateMachineAdapter;
+class FontController;
+class PresentViewRequest;
+class ReusableDialog;
+}  // namespace Tarnix::UI
+namespace Tarnix::Game::Collectibles {
+class WinPatternCompletionReward;
+}
+
+// What the mystery chests of a round held of the room's collection: small items of the found
+// collectibles, and the dialog in which they fly onto the collection's board.
+namespace Tarnix::Game::Bingo {
+
+class PostGameAnimatingRewardItemViewController;
+class PostGameRewardItemViewController;
+
+struct PostGameCollectibleItemConfig {
+  std::string collectibleImage;
+  bool hasAnimated = false;  ///< the item already shows its collectible
+  bool shouldHide = false;   ///< the item gets no view
+};
+
+class IPostGameCollectibleItemDataSouce : public virtual Object {
+ public:
+  virtual std::string CollectibleImage() const = 0;
+  virtual bool HasAnimated() const = 0;
+};
+
+class IPostGameCollectibleItemViewDelegate : public virtual Object {
+ public:
+  virtual void SetViewTransform(const Ref<SceneObject>& transform) = 0;
+};
+
+struct PostGameCollectibleItemViewConfig {
+  Ref<IPostGameCollectibleItemDataSouce> itemDataSource;
+  Ref<IPostGameCollectibleItemViewDelegate> itemViewDelegate;
+};
+
+class PostGameCollectibleItemView final
+    : public Behaviour,
+      public UI::IConfigurable<PostGameCollectibleItemViewConfig> {
+ public:
+  static void Describe(Fields<PostGameCollectibleItemView>& fields);
+
+  void Configure(const PostGameCollectibleItemViewConfig& config) override;
+
+ private:
+  Ref<Image> _collectibleItemImage;
+  Ref<SceneObject> _collectibleImageObject;
+  Ref<IPostGameCollectibleItemViewDelegate> _delegate;
+};
+
+/// One collectible found in the chests. Its picture shows once its flight has landed.
+class PostGameCollectibleItemViewController final : public UI::IViewControllerCollectionElement,
+                                                    public IPostGameCollectibleItemDataSouce,
+                                                    public IPostGameCollectibleItemViewDelegate,
+                                                    public UI::IConfigurable<PostGameCollectibleItemConfig> {
+ public:
+  static constexpr char kPrefabName[] = "post_game_collection_reward_view";
+  static constexpr int kMaxPoolCount = 8;
+
+  explicit PostGameCollectibleItemViewController(Ref<SceneObject> parent)
+      : _parent(std::move(parent)) {}
+
+  void Configure(const PostGameCollectibleItemConfig& config) override;
+  void Present() override;
+  void Refresh() override;
+  void Dismiss() override;
+
+  std::string CollectibleImage() const override { return _collectibleImage; }
+  bool HasAnimated() const override { return _hasAnimated; }
+  void SetHasAnimated(bool hasAnimated) { _hasAnimated = hasAnimated; }
+  void SetViewTransform(const Ref<SceneObject>& transform) override { _viewTransform = transform; }
+  const Ref<SceneObject>& ViewTransform() const { return _viewTransform; }
+
+ private:
+  void HandleViewLoaded(const Ref<SceneObject>& view);
+
+  Ref<SceneObject> _parent;
+  std::string _collectibleImage;
+  bool _hasAnimated = false;
+  bool _shouldHide = false;
+  Ref<PostGameCollectibleItemView> _itemView;
+  Ref<SceneObject> _viewTransform;
+};
+
+class IPostGameRewardCollectibleViewDataSource : public virtual Object {
+ public:
+  virtual int NumberOfCollectibleBingoRewards() const = 0;
+  virtual bool HasCompletionReward() const = 0;
+  virtual bool MultipleCollectionLevelsEnabled() const = 0;
+  virtual std::string CompletionRewardText() const = 0;
+  virtual std::string CompletionRewardImageName() const = 0;
+  virtual bool HasNewCollectionLevel() const = 0;
+};
+
+class IPostGameRewardCollectibleViewDelegate : public virtual Object {
+ public:
+  virtual void DimissView() = 0;
+  virtual void ContinueButtonPressed() = 0;
+  virtual void CollectibleBingoButtonPressed() = 0;
+  virtual void PresentCollectibles(const Ref<SceneObject>& container) = 0;
+  virtual void PresentCollectibleBingoRewards(const Ref<SceneObject>& container) = 0;
+  virtual void PlayCollectibleBingoedWinPatterns() = 0;
+  virtual void AnimateCollectibleItems() = 0;
+};
+
+struct PostGameRewardCollectibleViewConfiguration {
+  Ref<IPostGameRewardCollectibleViewDataSource> dataSource;
+  Ref<IPostGameRewardCollectibleViewDelegate> viewDelegate;
+};
+
+/// The collection dialog's root: the animator graph runs its sequence, which ends in "Done".
+class PostGameRewardCollectibleView final
+    : public Behaviour,
+      public UI::IConfigurable<PostGameRewardCollectibleViewConfiguration>,
+      public UI::IViewShowEndSubscriber,
+      public UI::IViewHideEndSubscriber {
+ public:
+  static void Describe(Fields<PostGameRewardCollectibleView>& fields);
+
+  void OnWake() override;
+  void OnDestroy() override;
+  void Configure(const PostGameRewardCollectibleViewConfiguration& config) override;
+  void OnViewShowEnd(SceneObject& view) override;
+  void OnViewHideEnd(SceneObject& view) override;
+  /// The dialog and its board have both shown.
+  void HandleViewFinishedShowing();
+
+  void HandleContinueButtonPressed();
+  void HandleBingoButtonPressed();
+
+ private:
+  void ClearImageHelper();
+
+  Ref<SceneObject> _collectibleItemContainer;
+  Ref<SceneObject> _collectibleRewardContainer;
+  Ref<UI::AnimatorStateMachineAdapter> _adapter;
+  Ref<UI::FontController> _completionRewardLabel;
+  Ref<Image> _completionRewardImage;
+  Ref<IPostGameRewardCollectibleViewDataSource> _dataSource;
+  Ref<IPostGameRewardCollectibleViewDelegate> _viewDelegate;
+  Ref<Core::ICoroutineHelper> _imageHelper;
+};
+
+/// Shows the room's collection board with the round's collectibles flying onto it, the bingo of
+/// the win patterns they completed, those patterns' rewards and the change of level.
+class PostGameRewardCollectibleViewController final
+    : public UI::IViewShowBeginSubscriber,
+      public UI::IViewShowEndSubscriber,
+      public UI::IViewDismissSubscriber,
+      public IPostGameRewardCollectibleViewDataSource,
+      public IPostGameRewardCollectibleViewDelegate,
+      public UI::IViewControllerCollectionDelegate<PostGameRewardItemViewController>,
+      public Collectibles::ICollectibleBoardViewControllerDataSource {
+ public:
+  static constexpr char kPrefabName[] = "post_game_collection_dialog";
+  static constexpr char kCardContainerName[] = "BingoCardCanvas";
+  static constexpr char kValidBingoSFXKey[] = "callValidBingo";
+  static constexpr int kMaxCollectibleItemViewCount = 8;
+
+  /// `collectibleItems` is the reward dialog's own list, which the board empties as items land.
+  PostGameRewardCollectibleViewController(
+      std::vector<Ref<Collectibles::ICollectible>>* collectibleItems,
+      std::vector<Ref<Collectibles::WinPatternCompletionReward>> collectibleBingoRewards,
+      std::string collectionCardImageName, int roomId, std::string voicePrefix,
+      Delegate<void()> closeCallback);
+
+  static void Present(const Ref<PostGameRewardCollectibleViewController>& controller,
+                      UI::ViewPresentation presentation);
+  void ShowView();
+  void Dismiss();
+
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnViewShowEnd(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
+
+  int NumberOfCollectibleBingoRewards() const override;
+  bool HasCompletionReward() const override { return static_cast<bool>(_completionReward); }
+  bool MultipleCollectionLevelsEnabled() const override;
+  std::string CompletionRewardText() const override;
+  std::string CompletionRewardImageName() const override;
+  bool HasNewCollectionLevel() const override;
+
+  void DimissView() override { Dismiss(); }
+  void ContinueButtonPressed() override;
+  void CollectibleBingoButtonPressed() override;
+  void PresentCollectibles(const Ref<SceneObject>& container) override;
+  void PresentCollectibleBingoRewards(const Ref<SceneObject>& container) override;
+  void PlayCollectibleBingoedWinPatterns() override;
+  void AnimateCollectibleItems() override;
+
+  // The reward items; a helper serves the collectible items.
+  int PoolCount() override;
+  Ref<PostGameRewardItemViewController> MakeViewController(int index) override;
+  void ConfigureViewController(PostGameRewardItemViewController& controller, int index) override;
+
+  std::string CollectionCardImageName() const override { return _collectionCardImageName; }
+  std::string CollectibleBoardContainerName() const override { return kCardContainerName; }
+  std::vector<Ref<Collectibles::ICollectible>>* RewardedCollectibles() const override {
+    return _rewardedCollectibleItems;
+  }
+  int RoomId() const override { return _roomId; }
+  bool PlayIntroAnimation() const override { return false; }
+  Ref<Collectibles::ICollectionLevel> CollectionLevel() const override;
+  bool IsCollectionComplete() const override { return false; }
+
+  const Rewards::RewardList& RewardItemList() const { return _rewardItemList; }
+  const Ref<Rewards::IReward>& CompletionReward() const { return _completionReward; }
+  const Ref<Collectibles::CollectibleBoardViewController>& Board() const {
+    return _collectibleBoardViewController;
+  }
+
+ private:
+  class CollectibleCollectionDelegate;
+
+  void FilterCombinedCollectibleBingoRewardInfo(
+      const std::vector<Ref<Collectibles::WinPatternCompletionReward>>& rewards);
+  void HandleViewCreated(UI::ReusableDialog& dialog);
+  void HandleCollectibleViewShowEnded();
+  void CheckBothShown();
+  void CleanupAnimations();
+
+  Ref<UI::ReusableDialog> _view;
+  Ref<PostGameRewardCollectibleView> _postGameRewardCollectibleView;
+  Ref<UI::PresentViewRequest> _presentRequest;
+  std::vector<Ref<Collectibles::ICollectible>>* _rewardedCollectibleItems;
+  Rewards::RewardList _rewardItemList;
+  Ref<Rewards::IReward> _completionReward;
+  std::vector<Bingo::WinPattern> _bingoedWinPatterns;
+  std::vector<Ref<Core::ICoroutineHelper>> _animCoroutineHelpers;
+  std::vector<Ref<PostGameAnimatingRewardItemViewController>> _animatedViewControllers;
+  Ref<SceneObject> _collectibleItemContainer;
+  Ref<SceneObject> _rewardItemContainer;
+  Ref<CollectibleCollectionDelegate> _collectibleDelegate;
+  Ref<UI::ViewControllerCollection<PostGameCollectibleItemViewController>>
+      _collectibleViewControllerCollection;
+  Ref<UI::ViewControllerCollection<PostGameRewardItemViewController>>
+      _rewardViewControllerCollection;
+  Ref<Collectibles::CollectibleBoardViewController> _collectibleBoardViewController;
+  Delegate<void()> _closeCallback;
+  bool _showingCurrentLevel = false;
+  std::string _collectionCardImageName;
+  int _roomId;
+  std::string _voicePrefix;
+  bool _collectibleBoardShown = false;
+  bool _collectibleDialogShown = false;
+};
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,248 @@
+#include "game/bingo/post_game/post_game_reward_items.h"
+
+#include "base/format.h"
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "game/shell/app_shared_strings.h"
+#include "ui/animation/animator_state_machine_adapter.h"
+#include "ui/text/font_controller.h"
+#include "ui/tweens/translation_tweens.h"
+#include "ui/tweens/tween_controller.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+#include "ui/widgets/floating/floating_text.h"
+
+namespace Tarnix::Game::Bingo {
+
+using namespace UI;
+using Core::CoroutineHelper;
+using Core::PrefabObjectPoolingConfig;
+
+namespace {
+
+constexpr char kScalingState[] = "ItemScalingAnimation";
+constexpr char kAnimateAmount[] = "AnimateAmount";
+constexpr char kAnimateScaling[] = "AnimateScaling";
+
+PrefabObjectPoolingConfig PoolOf(int limit) {
+  PrefabObjectPoolingConfig config;
+  config.objectPoolingLimit = limit;
+  return config;
+}
+
+}  // namespace
+
+void PostGameRewardItemView::Describe(Fields<PostGameRewardItemView>& fields) {
+  fields.Required("foregroundImage", &PostGameRewardItemView::_foregroundImage);
+  fields.Required("rewardLabel", &PostGameRewardItemView::_rewardLabel);
+  fields.Optional("specialInfoContainer", &PostGameRewardItemView::_specialInfoContainer);
+  fields.Optional("specialInfoLabel", &PostGameRewardItemView::_specialInfoLabel);
+  fields.Optional("specialInfoTweenController",
+                  &PostGameRewardItemView::_specialInfoTweenController);
+}
+REGISTER_TYPE(PostGameRewardItemView);
+
+void PostGameRewardItemView::OnWake() {
+  _animator = GetComponent<Animator>();
+  const auto adapter = GetComponent<AnimatorStateMachineAdapter>();
+  if (_animator && adapter) {
+    adapter->AddAnimatorStateCallback(kScalingState, AnimatorStateEventBitmask::StateEnter,
+                                      Bind(this, &PostGameRewardItemView::HandleScalingEntered));
+  }
+}
+
+void PostGameRewardItemView::OnDestroy() {
+  if (const auto adapter = GetComponent<AnimatorStateMachineAdapter>())
+    adapter->RemoveAllAnimatorStateEventCallbacks();
+}
+
+void PostGameRewardItemView::OnEnable() {
+  if (_specialInfoTweenController) _specialInfoTweenController->ResetController();
+}
+
+void PostGameRewardItemView::Configure(const PostGameRewardItemViewConfig& config) {
+  _data = config.itemDataSource;
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_foregroundImage, _data->ForegroundImageName(),
+                                                   nullptr, true, true);
+  _rewardLabel->SetText(_data->RewardString());
+  if (_specialInfoContainer) {
+    const std::string text = _data->SpecialInfoText();
+    _specialInfoContainer->SetActive(!text.empty());
+    if (!text.empty() && _specialInfoLabel) _specialInfoLabel->SetText(text);
+  }
+  _delegate = config.itemViewDelegate;
+  _delegate->SetViewTransform(&Owner());
+}
+
+void PostGameRewardItemView::HandleScalingEntered() {
+  if (_delegate) _delegate->RefreshToOriginalReward();
+}
+
+void PostGameRewardItemView::AnimateScaling(int animatingAmount) {
+  if (!_animator) return;
+  _animator->SetInteger(kAnimateAmount, animatingAmount);
+  _animator->SetTrigger(kAnimateScaling);
+}
+
+void PostGameRewardItemView::PlaySpecialInfoAnimation() {
+  if (!_specialInfoContainer || !_specialInfoContainer->IsActiveInHierarchy() ||
+      !_specialInfoTweenController)
+    return;
+  _specialInfoTweenController->ResetController();
+  _specialInfoTweenController->PlayOneShot();
+}
+
+void PostGameRewardItemView::HideSpecialInfo() {
+  if (_specialInfoTweenController) _specialInfoTweenController->Stop();
+  if (_specialInfoContainer) _specialInfoContainer->SetActive(false);
+}
+
+PostGameRewardItemViewController::PostGameRewardItemViewController(Ref<SceneObject> parentObject,
+                                                                   std::string prefabName)
+    : _parentObject(std::move(parentObject)),
+      _prefabName(prefabName.empty() ? kDefaultPrefabName : std::move(prefabName)) {}
+
+void PostGameRewardItemViewController::Present() {
+  Core::PrefabLoader::InstantiateOnObjectWithConfig(
+      _parentObject, _prefabName, Bind(this, &PostGameRewardItemViewController::HandleViewLoaded),
+      PoolOf(kMaxPoolCount));
+}
+
+void PostGameRewardItemViewController::HandleViewLoaded(const Ref<SceneObject>& view) {
+  _itemView = view->GetComponent<PostGameRewardItemView>();
+  Refresh();
+}
+
+void PostGameRewardItemViewController::Refresh() {
+  if (_itemView) _itemView->Configure({.itemDataSource = this, .itemViewDelegate = this});
+}
+
+void PostGameRewardItemViewController::Dismiss() {
+  if (const auto scaling = std::exchange(_scalingCoroutine, nullptr)) scaling->Stop();
+  if (const auto view = std::exchange(_itemView, nullptr)) {
+    Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, PoolOf(kMaxPoolCount));
+  }
+}
+
+std::string PostGameRewardItemViewController::ForegroundImageName() const {
+  if (!_rewardItem) return "";
+  const std::string name = _rewardItem->DisplaySpriteName();
+  // A pile reads better than a single piece beside an amount.
+  if (name == "icon_coin.png") return "icon_coins.png";
+  if (name == "icon_key.png") return "icon_keys.png";
+  return name;
+}
+
+void PostGameRewardItemViewController::RefreshToOriginalReward() {
+  _rewardString = Format(AppSharedStrings::AddValueString(), _rewardItem ? _rewardItem->Count() : 0);
+  Refresh();
+}
+
+void PostGameRewardItemViewController::AnimateScalingWithDelay(int animatingAmount) {
+  // A later landing replaces the handle without stopping the earlier wait: both items grow.
+  _scalingCoroutine = CoroutineHelper::DoAfterDelay(
+      kScalingDelay, Bind(this, [this, animatingAmount](bool) {
+        if (_itemView) _itemView->AnimateScaling(animatingAmount);
+      }));
+}
+
+void PostGameRewardItemViewController::PlaySpecialInfoAnimation() {
+  if (_itemView) _itemView->PlaySpecialInfoAnimation();
+}
+
+void PostGameRewardItemViewController::HideSpecialInfo() {
+  if (_itemView) _itemView->HideSpecialInfo();
+}
+
+void PostGameRewardItemScalingState::OnStateEnter(Animator& animator, const AnimatorStateInfo&,
+                                                  int) {
+  if (!_itemView) _itemView = animator.GetComponent<PostGameRewardItemView>();
+  _animatingAmount = animator.GetInteger(kAnimateAmount);
+}
+
+void PostGameRewardItemScalingState::OnStateExit(Animator& animator, const AnimatorStateInfo&,
+                                                 int) {
+  FloatingTextViewController::Present(New<FollowFloatingTextViewController>(
+      kFloatingTextPrefab, &animator.Owner(),
+      Format(AppSharedStrings::AddValueString(), _animatingAmount)));
+}
+REGISTER_TYPE(PostGameRewardItemScalingState);
+
+void PostGameAnimatingRewardItemView::Describe(Fields<PostGameAnimatingRewardItemView>& fields) {
+  fields.Required("rewardImage", &PostGameAnimatingRewardItemView::_rewardImage);
+  fields.Required("tweenController", &PostGameAnimatingRewardItemView::_tweenController);
+  fields.Required("tweenAnimator", &PostGameAnimatingRewardItemView::_tweenAnimator);
+}
+REGISTER_TYPE(PostGameAnimatingRewardItemView);
+
+void PostGameAnimatingRewardItemView::Configure(
+    const Ref<IPostGameRewardAnimatingItemDataSource>& data) {
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, data->ForegroundImageName(),
+                                                   nullptr, true, true);
+  const Ref<SceneObject> start = data->StartTransform();
+  const Ref<SceneObject> target = data->TargetTransform();
+  if (!start || !target) {
+    Dismiss();
+    return;
+  }
+  Owner().SetPosition(start->Position());
+  _tweenAnimator->SetSource(start->Position());
+  _tweenAnimator->SetTarget(target->Position());
+  _tweenController->ResetController();
+  _tweenController->PlayOneShot(Bind(this, &PostGameAnimatingRewardItemView::Dismiss));
+}
+
+void PostGameAnimatingRewardItemView::Dismiss() {
+  if (const auto view = GetComponent<ReusableView>()) view->Hide();
+}
+
+PostGameAnimatingRewardItemViewController::PostGameAnimatingRewardItemViewController(
+    Ref<SceneObject> startTransform, Ref<SceneObject> targetTransform, std::string rewardItemImage,
+    int rewardAmount, Delegate<void()> viewShowCallback, Delegate<void()> viewDismissCallback,
+    Delegate<void(int)> setAnimatedAmountCallback)
+    : _startTransform(std::move(startTransform)),
+      _targetTransform(std::move(targetTransform)),
+      _rewardItemImage(std::move(rewardItemImage)),
+      _rewardAmount(rewardAmount),
+      _viewShowCallback(std::move(viewShowCallback)),
+      _viewDismissCallback(std::move(viewDismissCallback)),
+      _setAnimatedAmountCallback(std::move(setAnimatedAmountCallback)) {}
+
+void PostGameAnimatingRewardItemViewController::Present(
+    const Ref<PostGameAnimatingRewardItemViewController>& controller) {
+  controller->ShowView();
+}
+
+void PostGameAnimatingRewardItemViewController::ShowView() {
+  ViewManagerExtensions::ReuseOrCreate<ReusableView>(
+      ViewManagerRegistry::MainViewManager(), kPrefabName,
+      Bind(this, &PostGameAnimatingRewardItemViewController::HandleViewCreated));
+}
+
+void PostGameAnimatingRewardItemViewController::HandleViewCreated(ReusableView& view) {
+  _view = &view;
+  view.GetComponent<PostGameAnimatingRewardItemView>()->Configure(this);
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void PostGameAnimatingRewardItemViewController::Dismiss() {
+  if (_view) _view->Hide();
+}
+
+void PostGameAnimatingRewardItemViewController::OnViewShowEnd(SceneObject&) {
+  _viewShowCallback();
+}
+
+void PostGameAnimatingRewardItemViewController::OnViewDismiss(SceneObject& view) {
+  _setAnimatedAmountCallback(_rewardAmount);
+  _viewDismissCallback();
+  if (const auto owner = std::exchange(_view, nullptr)) owner->UnsubscribeToViewEvents(this);
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "game/bingo/post_game/post_game_reward_view_controller.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Image;
+}
+namespace Tarnix::UI {
+class AnimatorStateMachineAdapter;
+class FontController;
+class TweenController;
+class TweenControllerBase;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game::Bingo {
+
+/// The reward dialog's root. It fills the labels, feeds the animator the round's values and turns
+/// the animator's states and the buttons into requests to its delegate. The graph decides the
+/// order of the screens.
+class PostGameRewardView final : public Behaviour,
+                                 public UI::IConfigurable<PostGameRewardViewConfiguration>,
+                                 public UI::IViewShowBeginSubscriber {
+ public:
+  static void Describe(Fields<PostGameRewardView>& fields);
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+  void Configure(const PostGameRewardViewConfiguration& config) override;
+  void OnViewShowBegin(SceneObject& view) override;
+  void RefreshRewardedVideoInfo();
+
+  // Bound in the template
+  void HandleContinueButtonPressed();
+  void HandleSkipButtonPressed();
+  void HandleOpenKeyMysteryChests();
+  void HandleOpenGemMysteryChests();
+  void HandleMoreKeysButtonPressed();
+  void HandleMoreKeysRewardedVideoButtonPressed();
+  void HandleExtraChestsAnimationComplete();
+  void HandleLimitedTimeMainDialogClosed();
+
+ private:
+  void UpdateMysteryChestStateMachineValues();
+  void UpdateGemUnlockStrings();
+  void HandleTransactionSuccess();
+  void ShowMysteryChestSpecialInfo();
+  void HideMysteryChestSpecialInfo();
+  void PlayExtraChestsAnimation();
+  void HandleMysteryChestOpenIdle();
+  void HandleNoKeysEntered();
+  void HandleClosedIdleEntered();
+  void HandleShowCollectibleDialog();
+  void HandleCollectibleDialogClosed();
+
+  Ref<UI::FontController> _bingoCalledNumberText;
+  Ref<UI::FontController> _bingoCalledDescriptionText;
+  Ref<UI::FontController> _numberDaubsText;
+  Ref<UI::FontController> _numberBingosLabel;
+  Ref<UI::FontController> _cardsBingoedLabel;
+  Ref<UI::FontController> _cardsBingoedDescriptionLabel;
+  Ref<UI::FontController> _mysteryChestsEarnedText;
+  Ref<UI::FontController> _keysToSpendToUnlockText;
+  Ref<UI::FontController> _gemChestsLockedText;
+  Ref<UI::FontController> _gemChestsToUnlockText;
+  Ref<UI::FontController> _gemsToSpendToUnlockText;
+  Ref<Image> _characterImage;
+  Ref<Image> _needMoreKeysCharacterImage;
+  Ref<SceneObject> _rewardContainer;
+  Ref<SceneObject> _collectibleContainer;
+  Ref<UI::FontController> _tournamentRoundText;
+  Ref<UI::FontController> _tournamentRoundScoreText;
+  Ref<SceneObject> _rewardAnimationStartTransform;
+  Ref<SceneObject> _mysteryChestRewardAnimationStartTransform;
+  Ref<SceneObject> _moreKeysRewardedVideoContainer;
+  Ref<UI::FontController> _moreKeysRewardedVideoButtonLabel;
+  Ref<SceneObject> _extraChestsContainer;
+  Ref<SceneObject> _extraChestsRewardedVideoContainer;
+  Ref<UI::FontController> _extraChestsLabel;
+  Ref<UI::TweenControllerBase> _extraChestsTweenController;
+  Ref<UI::FontController> _specialHeaderLabel;
+  Ref<UI::FontController> _specialBannerLabel;
+  Ref<SceneObject> _specialImageContainer;
+  Ref<SceneObject> _specialRewardContainer;
+  Ref<UI::FontController> _specialRewardAmountLabel;
+  Ref<UI::FontController> _specialRewardNameLabel;
+  Ref<Image> _specialRewardImage;
+  Ref<SceneObject> _specialMysteryChestInfoContainer;
+  Ref<UI::FontController> _specialMysteryChestLabel;
+  Ref<UI::TweenController> _specialMysteryChestTweenController;
+  Ref<UI::AnimatorStateMachineAdapter> _adapter;
+  Ref<IPostGameRewardViewDataSource> _dataSource;
+  Ref<IPostGameRewardViewDelegate> _viewDelegate;
+};
+
+}  // namespace Tarnix::Game::Bingo

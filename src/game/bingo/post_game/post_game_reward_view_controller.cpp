@@ -1,0 +1,563 @@
+#include "game/bingo/post_game/post_game_reward_view_controller.h"
+
+#include "base/format.h"
+#include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "core/routines/coroutine_helper.h"
+#include "features/ads/rewarded_video_ads.h"
+#include "features/collections/collectible_manager.h"
+#include "features/collections/collection_rewards_tracker.h"
+#include "features/economy/chests/mystery_chest_manager.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/shop/store/keys_store_view_controller.h"
+#include "features/tournaments/tournament_manager.h"
+#include "game/bingo/post_game/post_game_collection.h"
+#include "game/bingo/post_game/post_game_reward_items.h"
+#include "game/bingo/post_game/post_game_reward_view.h"
+#include "game/bingo/round/bingo_game_result.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/app_shared_strings.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "platform/tracking/iap_tracker.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/presentation/present_view_request.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::Bingo {
+
+using namespace UI;
+using Ads::RewardedVideoAdsPlacement;
+using Core::AppStrings;
+using Core::CoroutineHelper;
+using Rewards::IReward;
+
+namespace {
+
+constexpr float kFlightSpacing = 0.2f;  // seconds between two flights
+constexpr auto kMoreKeysPlacement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementPostGameMoreKeys;
+
+std::string Text(std::string_view key) { return AppStrings::Instance()->StringForKey(key); }
+
+template <class... Args>
+std::string TextOf(std::string_view key, const Args&... args) {
+  return AppStrings::Instance()->StringForKey(key, args...);
+}
+
+std::string Plus(int64_t amount) { return Format(AppSharedStrings::AddValueString(), amount); }
+std::string Times(int64_t amount) { return Format(AppSharedStrings::MultiplyValueString(), amount); }
+
+int64_t FirstAmount(const Ref<Currency::ICurrencyCost>& cost) {
+  const auto amounts = cost->CurrencyAmounts();
+  return amounts.empty() ? 0 : amounts.front()->Amount();
+}
+
+std::string CurrencyNameOf(const Ref<Currency::ICurrencyCost>& cost) {
+  const auto amounts = cost->CurrencyAmounts();
+  if (amounts.empty()) return "";
+  const auto currency =
+      Currency::CurrencyManagerFactory::GetCurrencyManager()->GetCurrency(amounts.front()->CurrencyId());
+  return currency ? currency->Name() : "";
+}
+
+}  // namespace
+
+std::string PostGameRewardBingoCalledDataSource::BingoCalledText() const {
+  const auto& ranks = _gameResult->bingoWinCalledNumbers;
+  return !ranks.empty() && ranks.front() > 0 ? ToText(ranks.front()) : "";
+}
+
+std::string PostGameRewardBingoCalledDataSource::BingoCalledDescriptionText() const {
+  return Text(_gameResult->numberOfBingos >= 1
+                  ? "POST_BINGO_REWARDS:RESULTS:BINGO_CALLED_ORDER_LABEL"
+                  : "POST_BINGO_REWARDS:RESULTS:BINGO_CALLED_ORDER_LABEL:NO_BINGO");
+}
+
+std::string PostGameRewardFiniteBallBingoCalledDataSource::BingoCalledText() const {
+  const auto& balls = _gameResult->bingoBallsCalledCounts;
+  return balls.empty() ? "" : ToText(balls.front());
+}
+
+std::string PostGameRewardFiniteBallBingoCalledDataSource::BingoCalledDescriptionText() const {
+  return Text(_gameResult->numberOfBingos >= 1
+                  ? "POST_BINGO_REWARDS:RESULTS:BINGO_CALLED_BALL_NUMBER_LABEL"
+                  : "POST_BINGO_REWARDS:RESULTS:BINGO_CALLED_BALL_NUMBER_LABEL:NO_BINGO");
+}
+
+/// The collectible items' side of the dialog: the same two questions as the reward items, of
+/// another list.
+class PostGameRewardViewController::CollectibleCollectionDelegate final
+    : public IViewControllerCollectionDelegate<PostGameCollectibleItemViewController> {
+ public:
+  explicit CollectibleCollectionDelegate(Weak<PostGameRewardViewController> owner)
+      : _owner(std::move(owner)) {}
+
+  int PoolCount() override { return _owner->NumberOfCollectibleItems(); }
+  Ref<PostGameCollectibleItemViewController> MakeViewController(int index) override {
+    return _owner->MakeCollectibleViewController(index);
+  }
+  void ConfigureViewController(PostGameCollectibleItemViewController& controller,
+                               int index) override {
+    _owner->ConfigureCollectibleViewController(controller, index);
+  }
+
+ private:
+  Weak<PostGameRewardViewController> _owner;
+};
+
+PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> gameResult,
+                                                           PostGameRewardRoomDataConfig config,
+                                                           Delegate<void()> continueTapped,
+                                                           Delegate<void()> viewShowEndAction)
+    : _gameResult(std::move(gameResult)),
+      _voicePrefix(std::move(config.VoicePrefix)),
+      _characterImageName(std::move(config.CharacterImageName)),
+      _collectionCardImageName(std::move(config.CollectionCardImageName)),
+      _roomId(config.RoomId),
+      _bingoCalledDataSource(std::move(config.BingoCalledDataSource)),
+      _specialInfoDataSource(std::move(config.SpecialInfoDataSource)),
+      _isTournament(config.IsTournament),
+      _tournamentId(config.TournamentId),
+      _continueTapped(std::move(continueTapped)),
+      _viewShowEndAction(std::move(viewShowEndAction)) {
+  _mysteryChestManager = _gameResult->mysteryChestManager
+                             ? _gameResult->mysteryChestManager
+                             : MysteryChest::NullMysteryChestManager::Instance();
+  _rewardViewControllerCollection =
+      New<ViewControllerCollection<PostGameRewardItemViewController>>(
+          Weak<IViewControllerCollectionDelegate<PostGameRewardItemViewController>>(this));
+  _collectibleDelegate = New<CollectibleCollectionDelegate>(Weak<PostGameRewardViewController>(this));
+  _collectibleViewControllerCollection =
+      New<ViewControllerCollection<PostGameCollectibleItemViewController>>(
+          Weak<IViewControllerCollectionDelegate<PostGameCollectibleItemViewController>>(
+              _collectibleDelegate));
+  _moreKeysRewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
+      .placement = kMoreKeysPlacement,
+      .viewName = "PostGameRewardView",
+      .channelName = "PostGameMoreKeysWatchButton"});
+}
+
+void PostGameRewardViewController::Present(const Ref<PostGameRewardViewController>& controller,
+                                           ViewPresentation presentation) {
+  controller->_presentRequest = New<PresentViewRequest>(
+      Bind(controller, &PostGameRewardViewController::ShowView), presentation);
+  controller->_presentRequest->Push();
+}
+
+void PostGameRewardViewController::ShowView() {
+  const auto load = ViewManagerExtensions::ReuseOrCreate<ReusableView>(
+      ViewManagerRegistry::MainViewManager(), kPrefabName,
+      Bind(this, &PostGameRewardViewController::HandleViewCreated));
+  if (_presentRequest) _presentRequest->SetViewLoadRequest(load);
+}
+
+void PostGameRewardViewController::HandleViewCreated(ReusableView& view) {
+  _view = &view;
+  _moreKeysRewardedVideoAdsModel->DidPlayVideoEvent +=
+      Bind(this, &PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent);
+  _postGameRewardView = view.GetComponent<PostGameRewardView>();
+  _postGameRewardView->Configure({.dataSource = this, .viewDelegate = this});
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void PostGameRewardViewController::Dismiss() {
+  if (_presentRequest) _presentRequest->Cancel();
+  if (_view) _view->Hide();
+}
+
+void PostGameRewardViewController::OnViewShowEnd(SceneObject&) { _viewShowEndAction(); }
+
+void PostGameRewardViewController::OnViewDismiss(SceneObject&) {
+  if (const auto request = std::exchange(_presentRequest, nullptr)) request->Remove();
+  _rewardViewControllerCollection->Clear();
+  _collectibleViewControllerCollection->Clear();
+  CleanupAnimations();
+  _moreKeysRewardedVideoAdsModel->DidPlayVideoEvent -=
+      Bind(this, &PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent);
+  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+  _postGameRewardView = nullptr;
+  _continueTapped();
+}
+
+void PostGameRewardViewController::CleanupAnimations() {
+  Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(_animCoroutineHelpers);
+  for (const auto& flight : std::exchange(_animatedViewControllers, {})) flight->Dismiss();
+}
+
+const Rewards::RewardList& PostGameRewardViewController::RewardItems() const {
+  return _gameResult->rewards;
+}
+
+int PostGameRewardViewController::PoolCount() { return Count(_gameResult->rewards); }
+
+Ref<PostGameRewardItemViewController> PostGameRewardViewController::MakeViewController(int index) {
+  const auto controller = New<PostGameRewardItemViewController>(_rewardItemContainer);
+  ConfigureViewController(*controller, index);
+  return controller;
+}
+
+void PostGameRewardViewController::ConfigureViewController(
+    PostGameRewardItemViewController& controller, int index) {
+  const Ref<IReward>& reward = _gameResult->rewards[index];
+  controller.SetRewardItem(reward);
+  controller.SetRewardString(Plus(ShouldResetAnimRewardAmount() || !reward ? 0 : reward->Count()));
+  controller.SetSpecialInfoText(ShouldShowRewardItemSpecialInfo()
+                                    ? _specialInfoDataSource->RewardItemText()
+                                    : std::string());
+}
+
+Ref<PostGameCollectibleItemViewController>
+PostGameRewardViewController::MakeCollectibleViewController(int index) {
+  const auto controller = New<PostGameCollectibleItemViewController>(_collectibleItemContainer);
+  ConfigureCollectibleViewController(*controller, index);
+  return controller;
+}
+
+void PostGameRewardViewController::ConfigureCollectibleViewController(
+    PostGameCollectibleItemViewController& controller, int index) {
+  controller.Configure({.collectibleImage = _mysteryCollectibleItems[index]->Icon(),
+                        .hasAnimated = index < _numOfAnimatedCollectibleView,
+                        .shouldHide = index >= kMaxCollectibleItemViewCount});
+}
+
+bool PostGameRewardViewController::ShouldResetAnimRewardAmount() const {
+  return HasBingoed() && !_mysteryChestRewardItems;
+}
+
+bool PostGameRewardViewController::ShouldShowRewardItemSpecialInfo() const {
+  return _specialInfoDataSource && !_specialInfoDataSource->RewardItemText().empty() &&
+         !_mysteryChestRewardItems && !_hasHiddenSpecialInfo;
+}
+
+std::string PostGameRewardViewController::BingoCalledText() const {
+  return _bingoCalledDataSource->BingoCalledText();
+}
+std::string PostGameRewardViewController::BingoCalledDescriptionText() const {
+  return _bingoCalledDataSource->BingoCalledDescriptionText();
+}
+std::string PostGameRewardViewController::NumberBingosAmountText() const {
+  return ToText(_gameResult->numberOfBingos);
+}
+
+std::string PostGameRewardViewController::CardsBingoedAmountText() const {
+  const bool asBingos =
+      _specialInfoDataSource && _specialInfoDataSource->ShowCardsBingoedAsNumberBingos();
+  return ToText(asBingos ? _gameResult->numberOfBingos : _gameResult->numberOfCardsBingoed);
+}
+
+std::string PostGameRewardViewController::CardsBingoedLabelText() const {
+  const bool asBingos =
+      _specialInfoDataSource && _specialInfoDataSource->ShowCardsBingoedAsNumberBingos();
+  return Text(asBingos ? "POST_BINGO_REWARDS:RESULTS:TOTAL_BINGO_LABEL"
+                       : "POST_BINGO_REWARDS:RESULTS:CARDS_BINGOED_LABEL");
+}
+
+int PostGameRewardViewController::NumberOfUnopenedChests() const {
+  return _mysteryChestManager->UnopenedChests();
+}
+int PostGameRewardViewController::NumberOfExtraChests() const {
+  return _mysteryChestManager->InitialExtraChests();
+}
+int PostGameRewardViewController::NumberOfCollectibleItems() const {
+  return Count(_mysteryCollectibleItems);
+}
+int PostGameRewardViewController::NumberOfGemCollectibleItems() const {
+  return Count(_mysteryGemCollectibleItems);
+}
+bool PostGameRewardViewController::HasBingoed() const { return _gameResult->numberOfBingos > 0; }
+bool PostGameRewardViewController::ShowSpecialLayout() const {
+  return _specialInfoDataSource && _specialInfoDataSource->ShowSpecialPostGameLayout();
+}
+bool PostGameRewardViewController::CanOpenKeyMysteryChests() const {
+  return _mysteryChestManager->CanOpenChestPackage(
+      _mysteryChestManager->GetKeysMysteryChestPackage());
+}
+std::string PostGameRewardViewController::MysteryChestsEarnedText() const {
+  return Times(NumberOfUnopenedChests());
+}
+
+std::string PostGameRewardViewController::KeysToSpendToUnlock() const {
+  const int64_t keys = FirstAmount(_mysteryChestManager->TotalUnopenedChestsKeyCost());
+  return Format("{0} {1}", keys,
+                Text(keys == 1 ? "POST_BINGO_REWARD:SINGULAR_KEY_COST"
+                               : "POST_BINGO_REWARD:PLURAL_KEY_COST"));
+}
+
+std::string PostGameRewardViewController::GemChestsLocked() const {
+  return ToText(NumberOfUnopenedChests());
+}
+std::string PostGameRewardViewController::GemChestsToUnlock() const {
+  return TextOf("POST_BINGO_REWARDS_DIALOG:MYSTERY_CHEST_REWARD:BUTTON:BUY_MORE",
+                NumberOfUnopenedChests());
+}
+std::string PostGameRewardViewController::GemsToSpendToUnlock() const {
+  const auto cost = _mysteryChestManager->GetFavorMysteryChestPackage().Cost();
+  return Format("{0} {1}", FirstAmount(cost), CurrencyNameOf(cost));
+}
+
+std::string PostGameRewardViewController::SpecialHeaderText() const {
+  return _specialInfoDataSource ? _specialInfoDataSource->HeaderText() : "";
+}
+std::string PostGameRewardViewController::SpecialBannerText() const {
+  return _specialInfoDataSource ? _specialInfoDataSource->BannerText() : "";
+}
+std::string PostGameRewardViewController::SpecialRewardAmountText() const {
+  return _specialInfoDataSource ? _specialInfoDataSource->RewardAmountText() : "";
+}
+std::string PostGameRewardViewController::SpecialRewardNameText() const {
+  return _specialInfoDataSource ? _specialInfoDataSource->RewardNameText() : "";
+}
+std::string PostGameRewardViewController::SpecialRewardImageName() const {
+  return _specialInfoDataSource ? _specialInfoDataSource->RewardImageName() : "";
+}
+std::string PostGameRewardViewController::SpecialMysteryChestText() const {
+  return _specialInfoDataSource ? _specialInfoDataSource->MysteryChestText() : "";
+}
+
+std::vector<Ref<Tournament::IRoundUserData>> PostGameRewardViewController::RoundUserDataList()
+    const {
+  const auto manager = _tournamentId.IsFlashTournament()
+                           ? Tournament::FlashTournamentManagerFactory::GetManager()
+                           : Tournament::TournamentManagerFactory::GetManager();
+  const auto data = manager->LoadUserTournamentDataByTournamentId(_tournamentId);
+  if (!data || data->Matches().empty()) return {};
+  return data->Matches().back()->RoundData();
+}
+
+std::string PostGameRewardViewController::TournamentRoundText() const {
+  if (!_isTournament) return "";
+  return TextOf("TOURNAMENT:POST_BINGO_REWARDS:ROUND_HEADER", Count(RoundUserDataList()));
+}
+
+std::string PostGameRewardViewController::TournamentRoundScoreText() const {
+  if (!_isTournament) return "";
+  const auto rounds = RoundUserDataList();
+  return ToText(rounds.empty() ? 0 : rounds.back()->Score());
+}
+
+bool PostGameRewardViewController::ShowMoreKeysRewardedVideo() const {
+  const int limit = Game::AppConstants::Instance()->MaxPostGameMoreKeysRewardedVideoWatchedPerGame();
+  const bool underLimit = limit < 1 || _moreKeysRewardedVideoWatched < limit;
+  return underLimit && Ads::AppRewardedVideoAdsHelper::IsVideoAvailable(kMoreKeysPlacement);
+}
+
+std::string PostGameRewardViewController::MoreKeysRewardedVideoButtonText() const {
+  return TextOf("POST_BINGO_REWARDS_DIALOG:MORE_KEYS_REWARDED_VIDEO:BUTTON:LABEL",
+                Ads::AppRewardedVideoAdsHelper::GetRewardedItemAmountLabel(kMoreKeysPlacement));
+}
+
+bool PostGameRewardViewController::HasExtraMysteryChests() const {
+  return BingoGameStats::CurrentInstance().ExtraChestsCount > 0;
+}
+bool PostGameRewardViewController::HasFreeExtraMysteryChests() const {
+  return BingoGameStats::CurrentInstance().ExtraChestsAreFree;
+}
+std::string PostGameRewardViewController::ExtraMysteryChestsEarnedText() const {
+  return Plus(NumberOfExtraChests());
+}
+std::string PostGameRewardViewController::MysteryChestsEarnedWithoutExtrasText() const {
+  return Times(NumberOfUnopenedChests() - NumberOfExtraChests());
+}
+
+void PostGameRewardViewController::PresentRewardCollection(const Ref<SceneObject>& container) {
+  _rewardItemContainer = container;
+  _rewardViewControllerCollection->Refresh();
+}
+
+void PostGameRewardViewController::PresentCollectibleCollection(
+    const Ref<SceneObject>& container) {
+  _collectibleItemContainer = container;
+}
+
+void PostGameRewardViewController::HandleKeysMysteryChestShown() {
+  QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking, kChannelNameForTracking);
+}
+
+void PostGameRewardViewController::AnimateBingoChestRewardItems(
+    const Ref<SceneObject>& startTransform) {
+  const int count = Count(_gameResult->rewards);
+  _numOfBingoChestRewardItemsToAnimate = count;
+  for (int i = 0; i < count; ++i) {
+    const auto& reward = _gameResult->rewards[i];
+    AnimateRewardItem(startTransform, i, reward ? reward->Count() : 0, i * kFlightSpacing);
+  }
+}
+
+void PostGameRewardViewController::AnimateRewardItem(const Ref<SceneObject>& startTransform,
+                                                     int index, int animatingAmount, float delay) {
+  if (index >= Count(_gameResult->rewards)) return;
+  _animCoroutineHelpers.push_back(CoroutineHelper::DoAfterDelay(
+      delay, Bind(this, [this, startTransform, index, animatingAmount](bool stopped) {
+        if (stopped) return;
+        const auto item = (*_rewardViewControllerCollection)[index];
+        if (!item) return;
+        const auto flight = New<PostGameAnimatingRewardItemViewController>(
+            startTransform, item->ViewTransform(),
+            item->RewardItem() ? item->RewardItem()->DisplaySpriteName() : "", animatingAmount,
+            nullptr, Bind(this, &PostGameRewardViewController::HandleRewardItemAnimated),
+            Bind(item, &PostGameRewardItemViewController::AnimateScalingWithDelay));
+        PostGameAnimatingRewardItemViewController::Present(flight);
+        _animatedViewControllers.push_back(flight);
+      })));
+}
+
+void PostGameRewardViewController::HandleRewardItemAnimated() {
+  // Flights from the mystery chest land here too, but only the bingo chest's last one plays.
+  if (_numOfBingoChestRewardItemsToAnimate-- == 1) PlayRewardItemSpecialInfoAnimation();
+}
+
+void PostGameRewardViewController::PlayRewardItemSpecialInfoAnimation() {
+  for (const auto& item : *_rewardViewControllerCollection) item->PlaySpecialInfoAnimation();
+}
+
+void PostGameRewardViewController::HideRewardItemSpecialInfoAnimation() {
+  _numOfBingoChestRewardItemsToAnimate = 0;
+  _hasHiddenSpecialInfo = true;
+  for (const auto& item : *_rewardViewControllerCollection) {
+    item->HideSpecialInfo();
+    item->SetSpecialInfoText("");
+  }
+}
+
+int PostGameRewardViewController::IndexOfItemCombiningWith(const Ref<IReward>& reward) const {
+  const auto& items = _gameResult->rewards;
+  for (int i = 0; i < Count(items); ++i) {
+    if (items[i] && items[i]->Add(reward)) return i;
+  }
+  return -1;
+}
+
+void PostGameRewardViewController::SetupMysteryChestRewardItems() {
+  auto& items = _gameResult->rewards;
+  for (const auto& reward : *_mysteryChestRewardItems) {
+    const int index = IndexOfItemCombiningWith(reward);
+    if (index >= 0) {
+      items[index] = items[index]->Add(reward);
+    } else {
+      items.push_back(reward);
+    }
+  }
+  _rewardViewControllerCollection->Refresh();
+}
+
+void PostGameRewardViewController::AnimateMysteryChestRewardItems(
+    const Ref<SceneObject>& startTransform) {
+  int flight = 0;
+  if (_mysteryChestRewardItems) {
+    for (const auto& reward : *_mysteryChestRewardItems) {
+      // After the merge the item that took the reward still combines with another of its kind.
+      const int index = IndexOfItemCombiningWith(reward);
+      if (index < 0) continue;
+      AnimateRewardItem(startTransform, index, reward->Count(), flight++ * kFlightSpacing);
+    }
+  }
+  for (int j = 0; j < _collectibleViewControllerCollection->Count(); ++j) {
+    const auto item = (*_collectibleViewControllerCollection)[j];
+    if (item->HasAnimated()) continue;
+    AnimateCollectibleItem(startTransform, j, flight++ * kFlightSpacing);
+    item->SetHasAnimated(true);
+  }
+}
+
+void PostGameRewardViewController::AnimateCollectibleItem(const Ref<SceneObject>& startTransform,
+                                                          int index, float delay) {
+  if (index >= Count(_mysteryCollectibleItems)) return;
+  _animCoroutineHelpers.push_back(CoroutineHelper::DoAfterDelay(
+      delay, Bind(this, [this, startTransform, index](bool stopped) {
+        if (stopped) return;
+        const auto item = (*_collectibleViewControllerCollection)[index];
+        const auto target = (*_collectibleViewControllerCollection)[std::min(
+            index, kMaxCollectibleItemViewCount - 1)];
+        if (!item || !target) return;
+        const auto flight = New<PostGameAnimatingRewardItemViewController>(
+            startTransform, target->ViewTransform(), item->CollectibleImage(), 1, nullptr,
+            Bind(item, &PostGameCollectibleItemViewController::Refresh), nullptr);
+        PostGameAnimatingRewardItemViewController::Present(flight);
+        _animatedViewControllers.push_back(flight);
+      })));
+}
+
+void PostGameRewardViewController::OpenKeysStoreDialog() {
+  Shop::KeysStoreViewController::Present(New<Shop::KeysStoreViewController>(),
+                                         ViewPresentation::Immediate);
+}
+
+void PostGameRewardViewController::WatchMoreKeysRewardedVideo() {
+  _moreKeysRewardedVideoAdsModel->PlayVideo(false);
+}
+
+void PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent(bool success) {
+  if (success) {
+    ++_moreKeysRewardedVideoWatched;
+  } else {
+    MessageViewController::Present({.header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
+                                    .message = _moreKeysRewardedVideoAdsModel->BodyText(),
+                                    .positiveButtonText = Text("GENERAL_TEXT:OK")});
+    QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
+        "PostGameMoreKeysRewardedVideo", "", "Error", "RewardedVideo failed",
+        _moreKeysRewardedVideoAdsModel->ViewStateName(), "");
+  }
+  if (_postGameRewardView) _postGameRewardView->RefreshRewardedVideoInfo();
+}
+
+void PostGameRewardViewController::OpenKeyMysteryChests(Delegate<void()> successCallback) {
+  const auto package = _mysteryChestManager->GetKeysMysteryChestPackage();
+  if (package.Quantity() < 1) return;
+  auto opened = _mysteryChestManager->OpenChestPackage(package);
+  _mysteryChestRewardItems = std::move(opened.Rewards);
+  _mysteryCollectibleItems = std::move(opened.CollectibleRewards);
+  _mysteryCollectibleBingoRewards = std::move(opened.WinPatternCompletionRewards);
+  successCallback();
+
+  if (!_mysteryChestRewardItems->empty()) SetupMysteryChestRewardItems();
+  if (!_mysteryCollectibleItems.empty()) {
+    _numOfAnimatedCollectibleView = 0;
+    _collectibleViewControllerCollection->Refresh();
+  }
+}
+
+void PostGameRewardViewController::OpenGemMysteryChests(Delegate<void()> successCallback) {
+  const auto package = _mysteryChestManager->GetFavorMysteryChestPackage();
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  const int64_t price = FirstAmount(package.Cost());
+  const std::string currencyName = CurrencyNameOf(package.Cost());
+  if (package.Quantity() >= 1 && !currencies->CheckIfUserCanAffordAll(*package.Cost())) {
+    Shop::CurrencyStoreViewController::Present(
+        Shop::CurrencyStoreViewController::ReuseOrMakeViewController(
+            Core::SharedConstants::Instance()->FavorCurrencyId()),
+        ViewPresentation::Immediate);
+    QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, static_cast<int>(price), currencyName,
+                                   false, 0);
+    return;
+  }
+
+  auto opened = _mysteryChestManager->OpenChestPackage(package);
+  _mysteryChestRewardItems = std::move(opened.Rewards);
+  _mysteryGemCollectibleItems = std::move(opened.CollectibleRewards);
+  std::ranges::copy(opened.WinPatternCompletionRewards,
+                    std::back_inserter(_mysteryCollectibleBingoRewards));
+  QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, static_cast<int>(price), currencyName, true,
+                                 0);
+  successCallback();
+
+  if (!_mysteryChestRewardItems->empty()) SetupMysteryChestRewardItems();
+  if (!_mysteryGemCollectibleItems.empty()) {
+    _numOfAnimatedCollectibleView = Count(_mysteryCollectibleItems);
+    std::ranges::copy(_mysteryGemCollectibleItems, std::back_inserter(_mysteryCollectibleItems));
+    _collectibleViewControllerCollection->Refresh();
+  }
+}
+
+void PostGameRewardViewController::OpenPostGameCollectibleDialog(Delegate<void()> closeCallback) {
+  CleanupAnimations();
+  // The board takes collectibles from the front of this very list as they land.
+  const auto dialog = New<PostGameRewardCollectibleViewController>(
+      &_mysteryCollectibleItems, _mysteryCollectibleBingoRewards, _collectionCardImageName,
+      _roomId, _voicePrefix, std::move(closeCallback));
+  PostGameRewardCollectibleViewController::Present(dialog, ViewPresentation::Immediate);
+}
+
+}  // namespace Tarnix::Game::Bingo

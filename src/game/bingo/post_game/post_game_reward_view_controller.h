@@ -1,0 +1,317 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/delegate.h"
+#include "features/economy/rewards/reward.h"
+#include "features/tournaments/tournament_id.h"
+#include "ui/collections/view_controller_collection.h"
+#include "ui/presentation/presentation_action.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+namespace Tarnix::UI {
+class PresentViewRequest;
+class ReusableView;
+}  // namespace Tarnix::UI
+namespace Tarnix::Game::Ads {
+class RewardedVideoAdsModel;
+}
+namespace Tarnix::Game::Collectibles {
+class ICollectible;
+class WinPatternCompletionReward;
+}  // namespace Tarnix::Game::Collectibles
+namespace Tarnix::Game::MysteryChest {
+class IMysteryChestManager;
+}
+namespace Tarnix::Game::Tournament {
+class IRoundUserData;
+}
+
+namespace Tarnix::Game::Bingo {
+
+class BingoGameResult;
+class PostGameAnimatingRewardItemViewController;
+class PostGameCollectibleItemViewController;
+class PostGameRewardItemViewController;
+class PostGameRewardView;
+
+/// The figure of the dialog's bingo-called box and its caption.
+class IPostGameRewardBingoCalledDataSource : public virtual Object {
+ public:
+  virtual std::string BingoCalledText() const = 0;
+  virtual std::string BingoCalledDescriptionText() const = 0;
+};
+
+/// The texts of a round played with a bet: the special layout and what each item says.
+class IPostGameRewardSpecialInfoDataSource : public virtual Object {
+ public:
+  virtual bool ShowSpecialPostGameLayout() const = 0;
+  virtual std::string HeaderText() const = 0;
+  virtual std::string BannerText() const = 0;
+  /// The special reward shows only when these three are all there.
+  virtual std::string RewardAmountText() const = 0;
+  virtual std::string RewardNameText() const = 0;
+  virtual std::string RewardImageName() const = 0;
+  virtual std::string RewardItemText() const = 0;
+  virtual std::string MysteryChestText() const = 0;
+  virtual bool ShowCardsBingoedAsNumberBingos() const = 0;
+};
+
+/// The rank of the player's first bingo in the room.
+class PostGameRewardBingoCalledDataSource final : public IPostGameRewardBingoCalledDataSource {
+ public:
+  explicit PostGameRewardBingoCalledDataSource(Ref<BingoGameResult> gameResult)
+      : _gameResult(std::move(gameResult)) {}
+
+  std::string BingoCalledText() const override;
+  std::string BingoCalledDescriptionText() const override;
+
+ private:
+  Ref<BingoGameResult> _gameResult;
+};
+
+/// The balls that were out at the player's first bingo, for rounds with a limited number of balls.
+class PostGameRewardFiniteBallBingoCalledDataSource final
+    : public IPostGameRewardBingoCalledDataSource {
+ public:
+  explicit PostGameRewardFiniteBallBingoCalledDataSource(Ref<BingoGameResult> gameResult)
+      : _gameResult(std::move(gameResult)) {}
+
+  std::string BingoCalledText() const override;
+  std::string BingoCalledDescriptionText() const override;
+
+ private:
+  Ref<BingoGameResult> _gameResult;
+};
+
+struct PostGameRewardRoomDataConfig {
+  int RoomId = 0;
+  std::string VoicePrefix;
+  std::string CharacterImageName;
+  std::string CollectionCardImageName;
+  Ref<IPostGameRewardBingoCalledDataSource> BingoCalledDataSource;
+  Ref<IPostGameRewardSpecialInfoDataSource> SpecialInfoDataSource;  ///< none for a plain round
+  bool IsTournament = false;
+  Tournament::TournamentId TournamentId;
+};
+
+class IPostGameRewardViewDataSource : public virtual Object {
+ public:
+  virtual Ref<BingoGameResult> GetBingoGameResult() const = 0;
+  virtual std::string VoicePrefix() const = 0;
+  virtual std::string CharacterImageName() const = 0;
+  virtual std::string BingoCalledText() const = 0;
+  virtual std::string BingoCalledDescriptionText() const = 0;
+  virtual std::string NumberBingosAmountText() const = 0;
+  virtual std::string CardsBingoedAmountText() const = 0;
+  virtual std::string CardsBingoedLabelText() const = 0;
+  virtual int NumberOfUnopenedChests() const = 0;
+  virtual int NumberOfExtraChests() const = 0;
+  virtual int NumberOfCollectibleItems() const = 0;
+  virtual int NumberOfGemCollectibleItems() const = 0;
+  virtual bool HasBingoed() const = 0;
+  virtual bool ShowSpecialLayout() const = 0;
+  virtual bool CanOpenKeyMysteryChests() const = 0;
+  virtual std::string MysteryChestsEarnedText() const = 0;
+  virtual std::string KeysToSpendToUnlock() const = 0;
+  virtual std::string GemChestsLocked() const = 0;
+  virtual std::string GemChestsToUnlock() const = 0;
+  virtual std::string GemsToSpendToUnlock() const = 0;
+  virtual std::string SpecialHeaderText() const = 0;
+  virtual std::string SpecialBannerText() const = 0;
+  virtual std::string SpecialRewardAmountText() const = 0;
+  virtual std::string SpecialRewardNameText() const = 0;
+  virtual std::string SpecialRewardImageName() const = 0;
+  virtual std::string SpecialMysteryChestText() const = 0;
+  virtual bool IsTournament() const = 0;
+  virtual std::string TournamentRoundText() const = 0;
+  virtual std::string TournamentRoundScoreText() const = 0;
+  virtual bool ShowMoreKeysRewardedVideo() const = 0;
+  virtual std::string MoreKeysRewardedVideoButtonText() const = 0;
+  virtual bool HasExtraMysteryChests() const = 0;
+  virtual bool HasFreeExtraMysteryChests() const = 0;
+  virtual std::string ExtraMysteryChestsEarnedText() const = 0;
+  virtual std::string MysteryChestsEarnedWithoutExtrasText() const = 0;
+};
+
+class IPostGameRewardViewDelegate : public virtual Object {
+ public:
+  virtual void PresentRewardCollection(const Ref<SceneObject>& rewardContainer) = 0;
+  virtual void PresentCollectibleCollection(const Ref<SceneObject>& collectibleContainer) = 0;
+  virtual void HandlePostGameComplete() = 0;
+  virtual void HandleKeysMysteryChestShown() = 0;
+  virtual void AnimateBingoChestRewardItems(const Ref<SceneObject>& startTransform) = 0;
+  virtual void HandleSpecialNoBingosIdle() = 0;
+  virtual void HandleCompleteBingoChest() = 0;
+  virtual void AnimateMysteryChestRewardItems(const Ref<SceneObject>& startTransform) = 0;
+  virtual void OpenKeysStoreDialog() = 0;
+  virtual void WatchMoreKeysRewardedVideo() = 0;
+  virtual void OpenKeyMysteryChests(Delegate<void()> successCallback) = 0;
+  virtual void OpenGemMysteryChests(Delegate<void()> successCallback) = 0;
+  virtual void OpenPostGameCollectibleDialog(Delegate<void()> closeCallback) = 0;
+};
+
+struct PostGameRewardViewConfiguration {
+  Ref<IPostGameRewardViewDataSource> dataSource;
+  Ref<IPostGameRewardViewDelegate> viewDelegate;
+};
+
+/// The dialog that closes every round: its results, its rewards flying in from the bingo chest,
+/// the mystery chests to open, and the collectibles they held. The rewards of the round are
+/// granted before it opens; those of the chests when they are opened.
+class PostGameRewardViewController final
+    : public UI::IViewControllerCollectionDelegate<PostGameRewardItemViewController>,
+      public IPostGameRewardViewDataSource,
+      public IPostGameRewardViewDelegate,
+      public UI::IViewShowEndSubscriber,
+      public UI::IViewDismissSubscriber {
+ public:
+  static constexpr char kViewNameForTracking[] = "PostGameDialogView";
+  static constexpr char kChannelNameForTracking[] = "OpenChests";
+  static constexpr int kMaxCollectibleItemViewCount = 8;
+  static constexpr char kPrefabName[] = "post_bingo_reward_dialog";
+
+  PostGameRewardViewController(Ref<BingoGameResult> gameResult, PostGameRewardRoomDataConfig config,
+                               Delegate<void()> continueTapped, Delegate<void()> viewShowEndAction);
+
+  static void Present(const Ref<PostGameRewardViewController>& controller,
+                      UI::ViewPresentation presentation);
+  void ShowView();
+  void Dismiss();
+
+  void OnViewShowEnd(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
+
+  // The reward items; a helper of its own serves the collectible items.
+  int PoolCount() override;
+  Ref<PostGameRewardItemViewController> MakeViewController(int index) override;
+  void ConfigureViewController(PostGameRewardItemViewController& controller, int index) override;
+  Ref<PostGameCollectibleItemViewController> MakeCollectibleViewController(int index);
+  void ConfigureCollectibleViewController(PostGameCollectibleItemViewController& controller,
+                                          int index);
+
+  // What the view shows
+  Ref<BingoGameResult> GetBingoGameResult() const override { return _gameResult; }
+  std::string VoicePrefix() const override { return _voicePrefix; }
+  std::string CharacterImageName() const override { return _characterImageName; }
+  std::string BingoCalledText() const override;
+  std::string BingoCalledDescriptionText() const override;
+  std::string NumberBingosAmountText() const override;
+  std::string CardsBingoedAmountText() const override;
+  std::string CardsBingoedLabelText() const override;
+  int NumberOfUnopenedChests() const override;
+  int NumberOfExtraChests() const override;
+  int NumberOfCollectibleItems() const override;
+  int NumberOfGemCollectibleItems() const override;
+  bool HasBingoed() const override;
+  bool ShowSpecialLayout() const override;
+  bool CanOpenKeyMysteryChests() const override;
+  std::string MysteryChestsEarnedText() const override;
+  std::string KeysToSpendToUnlock() const override;
+  std::string GemChestsLocked() const override;
+  std::string GemChestsToUnlock() const override;
+  std::string GemsToSpendToUnlock() const override;
+  std::string SpecialHeaderText() const override;
+  std::string SpecialBannerText() const override;
+  std::string SpecialRewardAmountText() const override;
+  std::string SpecialRewardNameText() const override;
+  std::string SpecialRewardImageName() const override;
+  std::string SpecialMysteryChestText() const override;
+  bool IsTournament() const override { return _isTournament; }
+  std::string TournamentRoundText() const override;
+  std::string TournamentRoundScoreText() const override;
+  bool ShowMoreKeysRewardedVideo() const override;
+  std::string MoreKeysRewardedVideoButtonText() const override;
+  bool HasExtraMysteryChests() const override;
+  bool HasFreeExtraMysteryChests() const override;
+  std::string ExtraMysteryChestsEarnedText() const override;
+  std::string MysteryChestsEarnedWithoutExtrasText() const override;
+
+  // What the view asks
+  void PresentRewardCollection(const Ref<SceneObject>& rewardContainer) override;
+  void PresentCollectibleCollection(const Ref<SceneObject>& collectibleContainer) override;
+  void HandlePostGameComplete() override { Dismiss(); }
+  void HandleKeysMysteryChestShown() override;
+  void AnimateBingoChestRewardItems(const Ref<SceneObject>& startTransform) override;
+  void HandleSpecialNoBingosIdle() override { PlayRewardItemSpecialInfoAnimation(); }
+  void HandleCompleteBingoChest() override { HideRewardItemSpecialInfoAnimation(); }
+  void AnimateMysteryChestRewardItems(const Ref<SceneObject>& startTransform) override;
+  void OpenKeysStoreDialog() override;
+  void WatchMoreKeysRewardedVideo() override;
+  void OpenKeyMysteryChests(Delegate<void()> successCallback) override;
+  void OpenGemMysteryChests(Delegate<void()> successCallback) override;
+  void OpenPostGameCollectibleDialog(Delegate<void()> closeCallback) override;
+
+  /// For tests: the items and flights of the moment.
+  const UI::ViewControllerCollection<PostGameRewardItemViewController>& RewardItemControllers()
+      const {
+    return *_rewardViewControllerCollection;
+  }
+  /// The result's own list, into which chest rewards are merged.
+  const Rewards::RewardList& RewardItems() const;
+
+ private:
+  class CollectibleCollectionDelegate;
+
+  bool ShouldResetAnimRewardAmount() const;
+  bool ShouldShowRewardItemSpecialInfo() const;
+  void HandleViewCreated(UI::ReusableView& view);
+  void HandleDidPlayMoreKeysVideoEvent(bool success);
+  void CleanupAnimations();
+  void AnimateRewardItem(const Ref<SceneObject>& startTransform, int index, int animatingAmount,
+                         float delay);
+  void AnimateCollectibleItem(const Ref<SceneObject>& startTransform, int index, float delay);
+  void HandleRewardItemAnimated();
+  void PlayRewardItemSpecialInfoAnimation();
+  void HideRewardItemSpecialInfoAnimation();
+  void SetupMysteryChestRewardItems();
+  /// The index of the first item that `reward` merges into, or -1.
+  int IndexOfItemCombiningWith(const Ref<Rewards::IReward>& reward) const;
+  std::vector<Ref<Tournament::IRoundUserData>> RoundUserDataList() const;
+
+  Ref<BingoGameResult> _gameResult;
+  Ref<UI::ViewControllerCollection<PostGameRewardItemViewController>>
+      _rewardViewControllerCollection;
+  Ref<CollectibleCollectionDelegate> _collectibleDelegate;
+  Ref<UI::ViewControllerCollection<PostGameCollectibleItemViewController>>
+      _collectibleViewControllerCollection;
+
+  std::string _voicePrefix;
+  std::string _characterImageName;
+  std::string _collectionCardImageName;
+  int _roomId = 0;
+  Ref<IPostGameRewardBingoCalledDataSource> _bingoCalledDataSource;
+  Ref<IPostGameRewardSpecialInfoDataSource> _specialInfoDataSource;
+  bool _isTournament = false;
+  Tournament::TournamentId _tournamentId;
+
+  Delegate<void()> _continueTapped;
+  Delegate<void()> _viewShowEndAction;
+  Ref<MysteryChest::IMysteryChestManager> _mysteryChestManager;
+  Ref<Ads::RewardedVideoAdsModel> _moreKeysRewardedVideoAdsModel;
+  Ref<UI::PresentViewRequest> _presentRequest;
+  Ref<UI::ReusableView> _view;
+  Ref<PostGameRewardView> _postGameRewardView;
+
+  /// Empty until chests have been opened.
+  std::optional<Rewards::RewardList> _mysteryChestRewardItems;
+  std::vector<Ref<Collectibles::ICollectible>> _mysteryCollectibleItems;
+  std::vector<Ref<Collectibles::ICollectible>> _mysteryGemCollectibleItems;
+  std::vector<Ref<Collectibles::WinPatternCompletionReward>> _mysteryCollectibleBingoRewards;
+
+  std::vector<Ref<Core::ICoroutineHelper>> _animCoroutineHelpers;
+  std::vector<Ref<PostGameAnimatingRewardItemViewController>> _animatedViewControllers;
+  Ref<SceneObject> _rewardItemContainer;
+  Ref<SceneObject> _collectibleItemContainer;
+  int _numOfAnimatedCollectibleView = 0;
+  int _numOfBingoChestRewardItemsToAnimate = 0;
+  bool _hasHiddenSpecialInfo = false;
+  int _moreKeysRewardedVideoWatched = 0;
+};
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,388 @@
+#include "game/bingo/post_game/post_game_state.h"
+
+#include "client/change_events/change_events.h"
+#include "client/models/shared_constants.h"
+#include "features/economy/rewards/core_rewards.h"
+#include "features/events/global_event_manager.h"
+#include "features/quests/game_events.h"
+#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/tournament_manager.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/post_game/bingo_user_achievements.h"
+#include "game/bingo/post_game/post_game_reward_view_controller.h"
+#include "game/bingo/power_ups/power_up_controller.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/bingo_game_result.h"
+#include "game/bingo/setup/bet_modes_manager.h"
+#include "game/bingo/setup/energy_bet_data_source_factory.h"
+#include "game/shell/events/progress_events.h"
+#include "game/shell/events/round_events.h"
+#include "game/shell/events/schedule_events.h"
+#include "game/shell/rooms/room.h"
+#include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using Rewards::CurrencyReward;
+using Tarnix::Events::EventManager;
+using Tournament::TournamentId;
+using Tournament::TournamentScoreMultiplierData;
+
+/// What one pass over a result's rewards finds.
+struct RewardTotals {
+  int experience = 0;
+  std::vector<Ref<CurrencyReward>> rewardedAmount;
+  int cashTotal = 0;
+};
+
+RewardTotals SumRewards(const BingoGameResult& result) {
+  const int cashCurrencyId = Core::SharedConstants::Instance()->CashCurrencyId();
+  RewardTotals totals;
+  for (const auto& reward : result.rewards) {
+    if (const auto experience = As<Rewards::ExperienceReward>(reward)) {
+      totals.experience += experience->Count();
+    } else if (const auto currency = As<CurrencyReward>(reward)) {
+      totals.rewardedAmount.push_back(currency);
+      // Only the low 32 bits count, as the server's sum does.
+      if (currency->CurrencyId() == cashCurrencyId)
+        totals.cashTotal += static_cast<int32_t>(currency->Amount());
+    }
+  }
+  return totals;
+}
+
+/// The last match's rounds, of the player's data for that tournament.
+int RoundsOfLastMatch(const Ref<Tournament::IUserTournamentData>& data) {
+  if (!data || data->Matches().empty()) return 0;
+  return static_cast<int>(data->Matches().back()->RoundData().size());
+}
+
+int MatchCount(const Ref<Tournament::IUserTournamentData>& data) {
+  return data ? static_cast<int>(data->Matches().size()) : 0;
+}
+
+RoundReport MakeReport(const BingoGameResult& result, int roomId, const RewardTotals& totals,
+                       int betModeMultiplier, int energyBetPerCard,
+                       std::vector<int32_t> selectedOptions,
+                       Ref<SuperTournamentScoreMessage> superTournamentScore,
+                       Ref<GlobalEventScoreMessage> globalEventScore) {
+  const auto uses = PostGameStateMachineBehaviour::GetPowerUpUseMessageList(result);
+  RoundReport report;
+  report.roomId = roomId;
+  report.rewardedExperience = totals.experience;
+  report.rewardedAmountGroup =
+      Rewards::CurrencyRewardFactory::MakeCurrencyAmountGroupMessage(totals.rewardedAmount);
+  report.usedPowerUpMessage = New<PowerUpUseListMessage>(uses);
+  for (const auto& use : uses) report.boostsUsed += use->useCount;
+  report.cardsBingoed = result.numberOfCardsBingoed;
+  report.userDaubs = result.numberOfDaubs;
+  report.cardsPlayed = result.cardsPlayed;
+  report.numberBingos = result.numberOfBingos;
+  report.bonusDaubByType = result.daubedBonusTileList;
+  report.bingoWinPatternList = result.winPatternList;
+  report.bingoByRankCountList = result.bingoWinCalledNumbers;
+  report.bingoByBallCalledCountList = result.bingoBallsCalledCounts;
+  report.betModeMultiplier = betModeMultiplier;
+  report.globalEventScore = std::move(globalEventScore);
+  report.superTournamentScore = std::move(superTournamentScore);
+  report.energyBetPerCard = energyBetPerCard;
+  report.gameRewardMultiplier = result.gameRewardMultiplier;
+  report.selectedGameOptions = std::move(selectedOptions);
+  // The result holds no entries when the room has no pay table; the wire then carries none.
+  if (result.energyBetPayoutCounts.empty()) {
+    report.energyBetPayouts.reset();
+  } else {
+    report.energyBetPayouts = result.energyBetPayoutCounts;
+  }
+  return report;
+}
+
+void SendCompleteGameChangeEvent(const RoundReport& report) {
+  Core::QueueEvent(New<CompleteBingoGameChangeEventMessage>(report));
+}
+
+void SendCompleteTournamentGameChangeEvent(const BingoGameResult& result, const RoundReport& report,
+                                           const RewardTotals& totals,
+                                           const TournamentId& tournamentId) {
+  const auto manager = Tournament::TournamentManagerFactory::GetManager();
+  const int score = PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(
+      result, totals.rewardedAmount, totals.experience,
+      manager->LoadTournamentDataById(tournamentId)->MultiplierData());
+  manager->AddRoundResult(tournamentId, score, result.cardsPlayed);
+  // Read after the round is added: the request added it to the match, so both count this one.
+  const auto data = manager->LoadUserTournamentDataByTournamentId(tournamentId);
+  Core::QueueEvent(New<CompleteTournamentRoundChangeEventMessage>(
+      tournamentId.Id(), MatchCount(data), RoundsOfLastMatch(data), score,
+      result.autoDaubPurchaseCardCount, report));
+}
+
+void SendCompleteFlashTournamentGameChangeEvent(const BingoGameResult& result,
+                                                const RoundReport& report,
+                                                const RewardTotals& totals,
+                                                TournamentId tournamentId) {
+  const auto manager = Tournament::FlashTournamentManagerFactory::GetManager();
+  if (tournamentId.IsPotentialFlashTournamentBracket()) {
+    // The bracket was given after the round was asked for. With no active tournament to take it
+    // from, the round keeps the id it was played under.
+    const auto active = manager->GetActiveTournaments();
+    if (!active.empty()) tournamentId = active.front()->GetTournamentId();
+  }
+  const int score = PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(
+      result, totals.rewardedAmount, totals.experience,
+      manager->LoadTournamentDataById(tournamentId)->MultiplierData());
+  manager->AddRoundResult(tournamentId, score, result.cardsPlayed);
+  const auto data = manager->LoadUserTournamentDataByTournamentId(tournamentId);
+  Core::QueueEvent(New<CompleteFlashTournamentRoundChangeEventMessage>(
+      tournamentId.FlashBracketId(), MatchCount(data), RoundsOfLastMatch(data), score,
+      result.autoDaubPurchaseCardCount, report));
+}
+
+void BroadcastGameEvents(const BingoGameResult& result, int roomId, const RewardTotals& totals) {
+  for (const auto& use : PostGameStateMachineBehaviour::GetPowerUpUseMessageList(result)) {
+    EventManager::Broadcast(
+        Events::PowerUpUseByTypeEvent(use->powerUpId, use->level, use->useCount, use->free));
+  }
+  for (const auto& [specialTileId, count] : result.daubedBonusTileList)
+    EventManager::Broadcast(Tarnix::Events::BonusDaubByTypeEvent(specialTileId, count));
+  for (const auto& [winPatternId, count] : result.winPatternList)
+    EventManager::Broadcast(Events::WinPatternGainedEvent(winPatternId, count));
+  for (const int rank : result.bingoWinCalledNumbers) {
+    if (rank > 0) EventManager::Broadcast(Events::BingoWinCalledRankEvent(rank));
+  }
+  for (const int ballsCalled : result.bingoBallsCalledCounts)
+    EventManager::Broadcast(Events::BingoAtBallsCalledEvent(ballsCalled));
+
+  EventManager::Broadcast(Events::CardsPlayedEvent(result.cardsPlayed, roomId));
+  EventManager::Broadcast(Events::CashPerGameEvent(totals.cashTotal, roomId));
+  EventManager::Broadcast(Events::TotalBingoEvent(result.numberOfBingos, roomId));
+  EventManager::Broadcast(Events::TotalDaubEvent(result.numberOfDaubs, roomId));
+  EventManager::Broadcast(Events::ExperienceGainedEvent(totals.experience, roomId, true));
+  EventManager::Broadcast(Events::BingoCrossPromoGamePlayedEvent{});
+  EventManager::Broadcast(Events::CardsBingoedEvent(result.numberOfCardsBingoed, roomId));
+}
+
+}  // namespace
+
+Core::QzEvent<const Ref<BingoGameResult>&, int>& PostGameStateMachineBehaviour::GameEndedWithScore() {
+  static Static<Core::QzEvent<const Ref<BingoGameResult>&, int>> event;
+  return *event;
+}
+
+void PostGameStateMachineBehaviour::HandleStateEntered() {
+  Core::ChangeEventControllerLocator::Get()->SetCantSendOnTimer(false);
+  const auto& dataSource = DataSource();
+  dataSource->BingoGameHUD()->GoToPostBingoGame();
+  if (const auto powerUps = dataSource->GetPowerUpController()) powerUps->HandleGameEnded();
+
+  // The delegate disposes of the round, so its result is taken first.
+  const auto game = dataSource->BingoGame();
+  const Ref<BingoGameResult> result = game->Result();
+  const bool finiteBallGame = game->IsFiniteBallGame();
+  GetDelegate()->HandleGameEnded();
+
+  const Ref<IRoom> room = dataSource->Room();
+  const int costModifier = GetAnimatorWrapper().GetInteger(BingoRoomGraph::kCostModifier);
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  const bool canBetEnergy = gameType && gameType->CanBetEnergy();
+  const int energyBetPerCard = canBetEnergy ? costModifier : 0;
+  const int betModeMultiplier =
+      !canBetEnergy && BetModesManagerLocator::GetManager()->BetModesEnabledForRoom(*room)
+          ? costModifier
+          : 0;
+
+  HandleGameResult(result, room->RoomId(), betModeMultiplier, dataSource->GetTournamentId(),
+                   dataSource->SuperTournamentBracketId(),
+                   dataSource->IsUserInSuperTournamentBracket(), energyBetPerCard,
+                   &dataSource->SelectedGameOptions());
+  _viewController = ShowPostGameRewardViewController(
+      result, room, Bind(this, &PostGameStateMachineBehaviour::HandleContinueTapped),
+      Bind(this, &PostGameStateMachineBehaviour::HandleViewShown), costModifier,
+      dataSource->IsTournament(), dataSource->GetTournamentId(), finiteBallGame);
+}
+
+void PostGameStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  if (const auto viewController = std::exchange(_viewController, nullptr))
+    viewController->Dismiss();
+}
+
+void PostGameStateMachineBehaviour::HandleContinueTapped() {
+  GetAnimatorWrapper().SetTrigger(kRoomPostGameContinue);
+}
+
+void PostGameStateMachineBehaviour::HandleGameResult(
+    const Ref<BingoGameResult>& gameResult, int roomId, int betModeMultiplier,
+    const TournamentId& tournamentId, int superTournamentBracketId,
+    bool isUserInSuperTournamentBracket, int energyBetPerCard,
+    const std::vector<GameOptionType>* selectedGameOptions) {
+  const BingoGameResult& result = *gameResult;
+  const RewardTotals totals = SumRewards(result);
+
+  const auto achievements = BingoUserAchievements::Instance();
+  achievements->AddToCardsBingoed(result.numberOfCardsBingoed);
+  achievements->AddToUserDaubs(result.numberOfDaubs);
+  achievements->AddToCardsPlayed(result.cardsPlayed);
+
+  // Its listeners set the global event's points, which the score below reads.
+  const int score = CalculateRoundScoreForGameResult(result, totals.rewardedAmount,
+                                                     totals.experience, nullptr);
+  GameEndedWithScore().Invoke(gameResult, score);
+
+  auto superTournamentScore =
+      CalculateSuperTournamentScore(result, totals.rewardedAmount, totals.experience,
+                                    superTournamentBracketId, isUserInSuperTournamentBracket);
+  std::vector<int32_t> selectedOptions;
+  if (selectedGameOptions) {
+    for (const GameOptionType option : *selectedGameOptions)
+      selectedOptions.push_back(static_cast<int32_t>(option));
+  }
+  auto globalEventScore = CalculateGlobalEventScore();
+
+  if (tournamentId.IsValid()) {
+    const RoundReport report =
+        MakeReport(result, roomId, totals, 0, energyBetPerCard, std::move(selectedOptions),
+                   std::move(superTournamentScore), std::move(globalEventScore));
+    if (tournamentId.IsFlashTournament()) {
+      SendCompleteFlashTournamentGameChangeEvent(result, report, totals, tournamentId);
+    } else {
+      SendCompleteTournamentGameChangeEvent(result, report, totals, tournamentId);
+    }
+    EventManager::Broadcast(Events::TournamentRoundPlayedEvent{});
+  } else {
+    SendCompleteGameChangeEvent(MakeReport(result, roomId, totals, betModeMultiplier,
+                                           energyBetPerCard, std::move(selectedOptions),
+                                           std::move(superTournamentScore),
+                                           std::move(globalEventScore)));
+  }
+
+  BroadcastGameEvents(result, roomId, totals);
+  for (const auto& reward : result.rewards) {
+    if (reward) reward->Apply();
+  }
+}
+
+Ref<PostGameRewardViewController> PostGameStateMachineBehaviour::ShowPostGameRewardViewController(
+    const Ref<BingoGameResult>& gameResult, const Ref<IRoom>& room, Delegate<void()> callback,
+    Delegate<void()> viewShownCallback, int costModifier, bool isTournament,
+    const TournamentId& tournamentId, bool finiteBallGame) {
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  const bool canBetEnergy = gameType && gameType->CanBetEnergy();
+
+  Ref<IPostGameRewardBingoCalledDataSource> bingoCalled;
+  if (canBetEnergy) {
+    bingoCalled = EnergyBetDataSourceFactory::MakePostGameRewardBingoCalledDataSource(
+        room, costModifier, gameResult, finiteBallGame);
+  }
+  if (!bingoCalled && finiteBallGame) {
+    bingoCalled = New<PostGameRewardFiniteBallBingoCalledDataSource>(gameResult);
+  } else if (!bingoCalled) {
+    bingoCalled = New<PostGameRewardBingoCalledDataSource>(gameResult);
+  }
+
+  Ref<IPostGameRewardSpecialInfoDataSource> specialInfo;
+  if (costModifier >= 1) {
+    specialInfo = canBetEnergy ? EnergyBetDataSourceFactory::MakePostGameRewardSpecialInfoDataSource(
+                                     room, gameResult, costModifier)
+                               : BetModesManagerLocator::GetManager()
+                                     ->GetPostGameRewardSpecialInfoDataSource(gameResult,
+                                                                              costModifier);
+  }
+
+  PostGameRewardRoomDataConfig config{
+      .RoomId = room->RoomId(),
+      .VoicePrefix = IRoomExtensions::GetCurrentVoicePrefix(room),
+      .CharacterImageName = room->CharacterImageName(),
+      .CollectionCardImageName = room->CollectionCardImage(),
+      .BingoCalledDataSource = std::move(bingoCalled),
+      .SpecialInfoDataSource = std::move(specialInfo),
+      .IsTournament = isTournament,
+      .TournamentId = tournamentId,
+  };
+  const auto controller = New<PostGameRewardViewController>(
+      gameResult, std::move(config), std::move(callback), std::move(viewShownCallback));
+  PostGameRewardViewController::Present(controller, UI::ViewPresentation::Immediate);
+  return controller;
+}
+
+int PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(
+    const BingoGameResult& gameResult, const std::vector<Ref<CurrencyReward>>& rewardedAmount,
+    int experience, const Ref<TournamentScoreMultiplierData>& multiplierData) {
+  const auto factor = [&](auto&& read) { return multiplierData ? read(*multiplierData) : 1; };
+  // The build wraps signed sums, as the server's arithmetic does.
+  int score = 0;
+  for (const auto& amount : rewardedAmount) {
+    score += static_cast<int32_t>(amount->Amount()) *
+             factor([&](const auto& data) { return data.GetMultiplierForCurrency(amount->CurrencyId()); });
+  }
+  score += experience * factor([](const auto& data) { return data.ExperienceMultiplier(); });
+
+  const auto& cards = gameResult.bingoWinCalledCardIndices;
+  const auto& ranks = gameResult.bingoWinCalledNumbers;
+  for (size_t i = 0; i < cards.size(); ++i) {
+    const int card = cards[i];
+    if (card < 0 || card >= std::ssize(gameResult.bingoPerCard)) continue;
+    const int rank = i < ranks.size() ? ranks[i] : 0;
+    score += gameResult.bingoPerCard[card] *
+             factor([](const auto& data) { return data.BingoMultiplier(); }) *
+             factor([&](const auto& data) { return data.GetMultiplierForRank(rank); });
+  }
+  return score;
+}
+
+Ref<SuperTournamentScoreMessage> PostGameStateMachineBehaviour::CalculateSuperTournamentScore(
+    const BingoGameResult& gameResult, const std::vector<Ref<CurrencyReward>>& rewardedAmount,
+    int experience, int superTournamentBracketId, bool isUserInSuperTournamentBracket) {
+  auto message = New<SuperTournamentScoreMessage>();
+  message->bracketId = -1;
+  message->score = 0;
+  if (superTournamentBracketId == -1) return message;
+
+  const auto manager = Tournament::SuperTournamentManager::Instance();
+  const auto roomData = manager->LoadTournamentRoomData(superTournamentBracketId);
+  if (!roomData) return message;
+
+  message->bracketId = isUserInSuperTournamentBracket ? superTournamentBracketId : 0;
+  message->score = CalculateRoundScoreForGameResult(gameResult, rewardedAmount, experience,
+                                                    roomData->MultiplierData());
+  manager->AddGameResult(superTournamentBracketId, message->score);
+  return message;
+}
+
+Ref<GlobalEventScoreMessage> PostGameStateMachineBehaviour::CalculateGlobalEventScore() {
+  auto message = New<GlobalEventScoreMessage>();
+  const auto globalEvents = LimitedTimeEvents::GlobalEventManager::Instance();
+  const auto event = LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager()
+                         ->ActiveEventUserCanParticipateInForFilter(globalEvents);
+  if (!event || !globalEvents->HasGlobalEventData(*event) || event->IsExpiredEvent())
+    return message;
+
+  if (const auto progress = globalEvents->GetCurrentGlobalEventProgress()) {
+    const int points = globalEvents->GlobalEventPointsEarnedInGame();
+    progress->AddPoints(points);
+    message->pointsEarned = points;
+    message->rewardedPoints = globalEvents->GrantThresholdRewards(progress);
+  }
+  message->promotionEventId = event->EventId();
+  return message;
+}
+
+std::vector<Ref<PowerUpUseMessage>> PostGameStateMachineBehaviour::GetPowerUpUseMessageList(
+    const BingoGameResult& gameResult) {
+  std::vector<Ref<PowerUpUseMessage>> uses;
+  const auto add = [&](const PowerUps::PowerUpLevelCountMap& map, bool free) {
+    for (const auto& [powerUpId, levels] : map) {
+      for (const auto& [level, count] : levels)
+        uses.push_back(New<PowerUpUseMessage>(powerUpId, level, count, free));
+    }
+  };
+  add(gameResult.usedPowerUpList, false);
+  add(gameResult.freeUsedPowerUpList, true);
+  return uses;
+}
+
+REGISTER_TYPE(PostGameStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo

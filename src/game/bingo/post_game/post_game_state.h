@@ -1,0 +1,76 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "base/delegate.h"
+#include "core/events/qz_event.h"
+#include "features/tournaments/tournament_id.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/bingo/setup/game_option_type.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+
+namespace Tarnix {
+class GlobalEventScoreMessage;
+class PowerUpUseMessage;
+class SuperTournamentScoreMessage;
+}  // namespace Tarnix
+
+namespace Tarnix::Rewards {
+class CurrencyReward;
+}
+namespace Tarnix::Game::Tournament {
+class TournamentScoreMultiplierData;
+}
+
+namespace Tarnix::Game::Bingo {
+
+class BingoGameResult;
+class PostGameRewardViewController;
+
+/// The room's state that closes a round: it scores the result, reports it to the server with one
+/// completion event, grants the rewards and shows the reward dialog until the player continues.
+class PostGameStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                            public IBingoRoomState {
+ public:
+  static constexpr char kRoomPostGameContinue[] = "PostGameContinue";
+
+  /// Once for each round that is processed, with its score. The global event takes its points
+  /// from it, before the completion event is built.
+  static Core::QzEvent<const Ref<BingoGameResult>&, int>& GameEndedWithScore();
+
+  void HandleContinueTapped();
+  void HandleViewShown() {}
+
+  /// Scores, reports and grants a finished round. The tutorial calls it itself.
+  static void HandleGameResult(const Ref<BingoGameResult>& gameResult, int roomId,
+                               int betModeMultiplier, const Tournament::TournamentId& tournamentId,
+                               int superTournamentBracketId, bool isUserInSuperTournamentBracket,
+                               int energyBetPerCard,
+                               const std::vector<GameOptionType>* selectedGameOptions);
+  static Ref<PostGameRewardViewController> ShowPostGameRewardViewController(
+      const Ref<BingoGameResult>& gameResult, const Ref<IRoom>& room, Delegate<void()> callback,
+      Delegate<void()> viewShownCallback, int costModifier, bool isTournament,
+      const Tournament::TournamentId& tournamentId, bool finiteBallGame);
+
+  /// In 32-bit arithmetic, which wraps; every factor is 1 without multiplier data.
+  static int CalculateRoundScoreForGameResult(
+      const BingoGameResult& gameResult,
+      const std::vector<Ref<Rewards::CurrencyReward>>& rewardedAmount, int experience,
+      const Ref<Tournament::TournamentScoreMultiplierData>& multiplierData);
+  static Ref<SuperTournamentScoreMessage> CalculateSuperTournamentScore(
+      const BingoGameResult& gameResult,
+      const std::vector<Ref<Rewards::CurrencyReward>>& rewardedAmount, int experience,
+      int superTournamentBracketId, bool isUserInSuperTournamentBracket);
+  static Ref<GlobalEventScoreMessage> CalculateGlobalEventScore();
+  static std::vector<Ref<PowerUpUseMessage>> GetPowerUpUseMessageList(
+      const BingoGameResult& gameResult);
+
+ private:
+  void HandleStateEntered() override;
+  void HandleStateExitedOrDestroyed() override;
+
+  Ref<PostGameRewardViewController> _viewController;
+};
+
+}  // namespace Tarnix::Game::Bingo
