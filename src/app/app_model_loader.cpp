@@ -18,6 +18,7 @@
 #include "game/bingo/cards/game_type.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/cards/win_pattern.h"
+#include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/power_ups/power_up_manager.h"
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game/bingo/room/waiting_countdown_view.h"
@@ -91,7 +92,7 @@ void AppGameContextModelLoader::LoadGameData() {
   Load(Bingo::VisitedRooms::Instance(), "VisitedRoomIdList", User, kRequired);
   Load(Bingo::VisitedTournamentGroups::Instance(), "VisitedTournamentGroupIdList", User, kRequired);
 
-  // To come: "BingoUserAchievements" (User).
+  Load(Bingo::BingoUserAchievements::Instance(), "BingoUserAchievements", User, kRequired);
 
   Load(Initialization::PrefabPreloadInfoMap::Instance(), "PrefabPreloadInfoMap", System, kRequired);
 

@@ -11,7 +11,6 @@
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
-#include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/bingo_game_result.h"
 #include "game/bingo/setup/bet_modes_manager.h"
@@ -167,7 +166,8 @@ void BroadcastGameEvents(const BingoGameResult& result, int roomId, const Reward
 
 }  // namespace
 
-Core::QzEvent<const Ref<BingoGameResult>&, int>& PostGameStateMachineBehaviour::GameEndedWithScore() {
+Core::QzEvent<const Ref<BingoGameResult>&, int>&
+PostGameStateMachineBehaviour::GameEndedWithScore() {
   static Static<Core::QzEvent<const Ref<BingoGameResult>&, int>> event;
   return *event;
 }
@@ -176,7 +176,8 @@ void PostGameStateMachineBehaviour::HandleStateEntered() {
   Core::ChangeEventControllerLocator::Get()->SetCantSendOnTimer(false);
   const auto& dataSource = DataSource();
   dataSource->BingoGameHUD()->GoToPostBingoGame();
-  if (const auto powerUps = dataSource->GetPowerUpController()) powerUps->HandleGameEnded();
+  // TODO(power-ups): `GetPowerUpController()->HandleGameEnded()` once the controller's body has
+  // landed: it empties the meter and ends the round's power-up queue.
 
   // The delegate disposes of the round, so its result is taken first.
   const auto game = dataSource->BingoGame();
@@ -227,8 +228,8 @@ void PostGameStateMachineBehaviour::HandleGameResult(
   achievements->AddToCardsPlayed(result.cardsPlayed);
 
   // Its listeners set the global event's points, which the score below reads.
-  const int score = CalculateRoundScoreForGameResult(result, totals.rewardedAmount,
-                                                     totals.experience, nullptr);
+  const int score =
+      CalculateRoundScoreForGameResult(result, totals.rewardedAmount, totals.experience, nullptr);
   GameEndedWithScore().Invoke(gameResult, score);
 
   auto superTournamentScore =
@@ -252,10 +253,9 @@ void PostGameStateMachineBehaviour::HandleGameResult(
     }
     EventManager::Broadcast(Events::TournamentRoundPlayedEvent{});
   } else {
-    SendCompleteGameChangeEvent(MakeReport(result, roomId, totals, betModeMultiplier,
-                                           energyBetPerCard, std::move(selectedOptions),
-                                           std::move(superTournamentScore),
-                                           std::move(globalEventScore)));
+    SendCompleteGameChangeEvent(MakeReport(
+        result, roomId, totals, betModeMultiplier, energyBetPerCard, std::move(selectedOptions),
+        std::move(superTournamentScore), std::move(globalEventScore)));
   }
 
   BroadcastGameEvents(result, roomId, totals);
@@ -284,11 +284,11 @@ Ref<PostGameRewardViewController> PostGameStateMachineBehaviour::ShowPostGameRew
 
   Ref<IPostGameRewardSpecialInfoDataSource> specialInfo;
   if (costModifier >= 1) {
-    specialInfo = canBetEnergy ? EnergyBetDataSourceFactory::MakePostGameRewardSpecialInfoDataSource(
-                                     room, gameResult, costModifier)
-                               : BetModesManagerLocator::GetManager()
-                                     ->GetPostGameRewardSpecialInfoDataSource(gameResult,
-                                                                              costModifier);
+    specialInfo =
+        canBetEnergy ? EnergyBetDataSourceFactory::MakePostGameRewardSpecialInfoDataSource(
+                           room, gameResult, costModifier)
+                     : BetModesManagerLocator::GetManager()->GetPostGameRewardSpecialInfoDataSource(
+                           gameResult, costModifier);
   }
 
   PostGameRewardRoomDataConfig config{
@@ -314,8 +314,9 @@ int PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(
   // The build wraps signed sums, as the server's arithmetic does.
   int score = 0;
   for (const auto& amount : rewardedAmount) {
-    score += static_cast<int32_t>(amount->Amount()) *
-             factor([&](const auto& data) { return data.GetMultiplierForCurrency(amount->CurrencyId()); });
+    score += static_cast<int32_t>(amount->Amount()) * factor([&](const auto& data) {
+               return data.GetMultiplierForCurrency(amount->CurrencyId());
+             });
   }
   score += experience * factor([](const auto& data) { return data.ExperienceMultiplier(); });
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "server/feature.h"
+
+// The end of a round: the client grants its rewards itself and reports them in one completion
+// event, which is paid only for a round that the server dealt.
+namespace Tarnix::Server::RoundsInPlay {
+
+/// A round has been dealt and charged; its completion may now be reported once.
+void Open(Call& call);
+int64_t Count(Call& call);
+
+}  // namespace Tarnix::Server::RoundsInPlay
