@@ -3,7 +3,6 @@
 #include <string>
 
 #include "base/multicast.h"
-
 #include "ui/presentation/presentation_action.h"
 
 // TODO(ads): rewarded videos and their dialog. Until then none is on offer.

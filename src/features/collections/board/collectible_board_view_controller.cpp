@@ -32,7 +32,9 @@ namespace {
 
 constexpr int kTextAnimationPoolLimit = 5;
 
-Ref<ICollectibleManager> Manager() { return CollectibleManagerFactory::GetManager(); }
+Ref<ICollectibleManager> Manager() {
+  return CollectibleManagerFactory::GetManager();
+}
 
 void StopAll(std::vector<Ref<Core::ICoroutineHelper>>& helpers) {
   Core::ICoroutineHelperExtensions::ClearCoroutineHelpers(helpers);
@@ -73,11 +75,11 @@ void CollectibleBoardView::Configure(const CollectibleBoardViewConfig& config) {
 void CollectibleBoardView::OnViewShowBegin(SceneObject&) {
   if (!_dataSource) return;
   UpdateCollectibleBoardState();
-  Core::TextureLoader::LoadTextureOnObject(
-      &_boardImage->Owner(), _dataSource->CollectionCardImageName(),
-      Bind(this, [this](const Ref<Texture>& texture) {
-        if (texture) _boardImage->SetTexture(texture);
-      }));
+  Core::TextureLoader::LoadTextureOnObject(&_boardImage->Owner(),
+                                           _dataSource->CollectionCardImageName(),
+                                           Bind(this, [this](const Ref<Texture>& texture) {
+                                             if (texture) _boardImage->SetTexture(texture);
+                                           }));
   _delegate->PresentCollectibleCollection(_collectibilesTweenController, _itemViews);
 }
 
@@ -129,7 +131,9 @@ void CollectibleItemView::Configure(const CollectibleItemViewConfig& config) {
   _delegate->SetViewTransform(&Owner());
 }
 
-void CollectibleItemView::CleanUp() { StopAll(_imageHelpers); }
+void CollectibleItemView::CleanUp() {
+  StopAll(_imageHelpers);
+}
 
 void CollectibleItemView::PlaySliderAnimation(float amount, Delegate<void()> completed) {
   _progressSliderTween->SetSource(_progressSlider->Value());
@@ -161,8 +165,8 @@ CollectibleItemViewController::Facts CollectibleItemViewController::Read() const
   if (!level || !collectible) return facts;
   facts.required = std::max(1, level->CollectiblesRequired());
   facts.collectibleId = collectible->CollectibleId();
-  facts.owned =
-      Manager()->GetCollectibleIdOwnedCount(_dataSource->RoomId(), level->Level(), facts.collectibleId);
+  facts.owned = Manager()->GetCollectibleIdOwnedCount(_dataSource->RoomId(), level->Level(),
+                                                      facts.collectibleId);
   facts.rewarded = _dataSource->GetCollectibleRewardedCount(facts.collectibleId);
   return facts;
 }
@@ -342,10 +346,13 @@ void CollectibleBoardViewController::PlayLevelCompleteAnimation() {
         CollectibleBoardView::kAnimTriggerPlayCollectionCompleteAnimation);
 }
 
-int CollectibleBoardViewController::PoolCount() { return Count(_collectibleList); }
+int CollectibleBoardViewController::PoolCount() {
+  return Count(_collectibleList);
+}
 
 Ref<CollectibleItemViewController> CollectibleBoardViewController::MakeViewController(int index) {
-  return New<CollectibleItemViewController>(Weak<ICollectibleItemViewControllerDataSource>(this), index);
+  return New<CollectibleItemViewController>(Weak<ICollectibleItemViewControllerDataSource>(this),
+                                            index);
 }
 
 void CollectibleBoardViewController::ConfigureViewController(
@@ -353,11 +360,14 @@ void CollectibleBoardViewController::ConfigureViewController(
   controller.SetIndex(index);
 }
 
-void CollectibleBoardViewController::OnViewShowEnd(SceneObject&) { _showEndCallback(); }
+void CollectibleBoardViewController::OnViewShowEnd(SceneObject&) {
+  _showEndCallback();
+}
 
 void CollectibleBoardViewController::OnViewDismiss(SceneObject& view) {
   _collectibleItemViewControllerCollection->Clear();
-  if (const auto owner = std::exchange(_reusableView, nullptr)) owner->UnsubscribeToViewEvents(this);
+  if (const auto owner = std::exchange(_reusableView, nullptr))
+    owner->UnsubscribeToViewEvents(this);
   _collectibleBoardView = nullptr;
   if (_collectibleTweenController)
     _collectibleTweenController->OnCompleteEvent -=
@@ -365,7 +375,8 @@ void CollectibleBoardViewController::OnViewDismiss(SceneObject& view) {
 }
 
 void CollectibleBoardViewController::PresentCollectibleCollection(
-    const Ref<TweenController>& tweenController, const std::vector<Ref<CollectibleItemView>>& views) {
+    const Ref<TweenController>& tweenController,
+    const std::vector<Ref<CollectibleItemView>>& views) {
   _collectibleTweenController = tweenController;
   _collectibleItemViews = views;
   _collectibleTweenController->OnCompleteEvent +=
@@ -401,7 +412,9 @@ std::string CollectibleBoardViewController::CollectionCompletionText() const {
   return strings->StringForKey("COLLECTION_BOARD:LEVEL_COMPLETE:NEXT_LEVEL", next->FullName());
 }
 
-int CollectibleBoardViewController::RoomId() const { return _dataSource->RoomId(); }
+int CollectibleBoardViewController::RoomId() const {
+  return _dataSource->RoomId();
+}
 Ref<ICollectionLevel> CollectibleBoardViewController::CollectionLevel() const {
   return _dataSource->CollectionLevel();
 }
@@ -418,7 +431,7 @@ bool CollectibleBoardViewController::ShowBingoedWinPatternDaub(int collectibleId
   if (_isCollectionComplete) return false;
   const auto level = CollectionLevel();
   return level && Manager()->IsCollectibleIdPartOfCompletedWinPattern(RoomId(), level->Level(),
-                                                                     collectibleId);
+                                                                      collectibleId);
 }
 
 }  // namespace Tarnix::Game::Collectibles

@@ -53,25 +53,35 @@ void AddTo(IntToIntDictionaryMessage& record, int key, int amount) {
 void BingoUserAchievements::AttachToEvents() {
   AttachAll<Events::BingoWinCalledRankEvent, Events::BingoAtBallsCalledEvent,
             Events::WinPatternGainedEvent, Events::PowerUpUseByTypeEvent,
-            Tarnix::Events::BonusDaubByTypeEvent, Events::ChestOpenedEvent, Events::CashPerGameEvent,
-            Events::TournamentRewardCollectedEvent>(*this);
+            Tarnix::Events::BonusDaubByTypeEvent, Events::ChestOpenedEvent,
+            Events::CashPerGameEvent, Events::TournamentRewardCollectedEvent>(*this);
 }
 
 void BingoUserAchievements::DetachFromEvents() {
   DetachAll<Events::BingoWinCalledRankEvent, Events::BingoAtBallsCalledEvent,
             Events::WinPatternGainedEvent, Events::PowerUpUseByTypeEvent,
-            Tarnix::Events::BonusDaubByTypeEvent, Events::ChestOpenedEvent, Events::CashPerGameEvent,
-            Events::TournamentRewardCollectedEvent>(*this);
+            Tarnix::Events::BonusDaubByTypeEvent, Events::ChestOpenedEvent,
+            Events::CashPerGameEvent, Events::TournamentRewardCollectedEvent>(*this);
 }
 
-int BingoUserAchievements::CardsBingoed() const { return HasData() ? Data()->cardsBingoed : 0; }
-int BingoUserAchievements::UserDaubs() const { return HasData() ? Data()->userDaubs : 0; }
-int BingoUserAchievements::CardsPlayed() const { return HasData() ? Data()->cardsPlayed : 0; }
-int BingoUserAchievements::BoostsUsed() const { return HasData() ? Data()->boostsUsed : 0; }
+int BingoUserAchievements::CardsBingoed() const {
+  return HasData() ? Data()->cardsBingoed : 0;
+}
+int BingoUserAchievements::UserDaubs() const {
+  return HasData() ? Data()->userDaubs : 0;
+}
+int BingoUserAchievements::CardsPlayed() const {
+  return HasData() ? Data()->cardsPlayed : 0;
+}
+int BingoUserAchievements::BoostsUsed() const {
+  return HasData() ? Data()->boostsUsed : 0;
+}
 int BingoUserAchievements::OpenedChestsCount() const {
   return HasData() ? Data()->openedChestsCount : 0;
 }
-int BingoUserAchievements::MaxCashPerGame() const { return HasData() ? Data()->maxCashPerGame : 0; }
+int BingoUserAchievements::MaxCashPerGame() const {
+  return HasData() ? Data()->maxCashPerGame : 0;
+}
 int BingoUserAchievements::TournamentsPlayedCount() const {
   return HasData() ? Data()->tournamentsPlayedCount : 0;
 }
@@ -115,7 +125,9 @@ IntToIntDictionaryMessage& BingoUserAchievements::BonusDaubs() {
 IntToIntDictionaryMessage& BingoUserAchievements::WinPatternCounts() {
   return Ensure(Data()->winPatternGainedList);
 }
-IntToIntDictionaryMessage& BingoUserAchievements::WinRanks() { return Ensure(Data()->winRanks); }
+IntToIntDictionaryMessage& BingoUserAchievements::WinRanks() {
+  return Ensure(Data()->winRanks);
+}
 IntToIntDictionaryMessage& BingoUserAchievements::BingoAtBallsCalled() {
   return Ensure(Data()->bingosAtNumberOfBallsCalledMap);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client/models/game_context_model.h"
-#include "game/shell/events/progress_events.h"
 #include "features/quests/game_events.h"
+#include "game/shell/events/progress_events.h"
 #include "game/shell/events/round_events.h"
 #include "game/shell/events/schedule_events.h"
 #include "protocol/messages/bingo/achievements.gen.h"

@@ -1,8 +1,8 @@
 #include "game/bingo/post_game/post_game_collection.h"
 
-#include "base/format.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
+#include "base/format.h"
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/authoring/fields.h"
@@ -38,7 +38,9 @@ constexpr char kDailyBonusText[] =
 constexpr char kDailyBonusImage[] =
     "POST_GAME_COLLECTION_DIALOG:COLLECTIONS_COMPLETION_REWARD:DAILY_BONUS_IMAGE";
 
-Ref<Collectibles::ICollectibleManager> Manager() { return Collectibles::CollectibleManagerFactory::GetManager(); }
+Ref<Collectibles::ICollectibleManager> Manager() {
+  return Collectibles::CollectibleManagerFactory::GetManager();
+}
 
 Core::PrefabObjectPoolingConfig PoolOf(int limit) {
   Core::PrefabObjectPoolingConfig config;
@@ -105,12 +107,13 @@ void PostGameRewardCollectibleView::OnWake() {
   if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Subscribe(this);
   if (!_adapter) return;
   using enum AnimatorStateEventBitmask;
-  _adapter->AddAnimatorStateCallback("BingoRewardIdle", StateEnter, Bind(this, [this] {
-    _viewDelegate->PresentCollectibleBingoRewards(_collectibleRewardContainer);
-  }));
   _adapter->AddAnimatorStateCallback(
-      "BingoButtonIdle", StateEnter,
-      Bind(this, [this] { _viewDelegate->PlayCollectibleBingoedWinPatterns(); }));
+      "BingoRewardIdle", StateEnter, Bind(this, [this] {
+        _viewDelegate->PresentCollectibleBingoRewards(_collectibleRewardContainer);
+      }));
+  _adapter->AddAnimatorStateCallback("BingoButtonIdle", StateEnter, Bind(this, [this] {
+                                       _viewDelegate->PlayCollectibleBingoedWinPatterns();
+                                     }));
   for (const char* state : {"ShowContinueButton", "BingoButtonIntro"}) {
     _adapter->AddAnimatorStateCallback(
         state, StateEnter, Bind(this, [this] { _viewDelegate->AnimateCollectibleItems(); }));
@@ -145,9 +148,13 @@ void PostGameRewardCollectibleView::OnViewShowEnd(SceneObject&) {
                     _dataSource->MultipleCollectionLevelsEnabled());
 }
 
-void PostGameRewardCollectibleView::OnViewHideEnd(SceneObject&) { ClearImageHelper(); }
+void PostGameRewardCollectibleView::OnViewHideEnd(SceneObject&) {
+  ClearImageHelper();
+}
 
-void PostGameRewardCollectibleView::HandleViewFinishedShowing() { _adapter->SetTrigger("ShowEnded"); }
+void PostGameRewardCollectibleView::HandleViewFinishedShowing() {
+  _adapter->SetTrigger("ShowEnded");
+}
 
 void PostGameRewardCollectibleView::HandleContinueButtonPressed() {
   _viewDelegate->ContinueButtonPressed();
@@ -200,19 +207,20 @@ PostGameRewardCollectibleViewController::PostGameRewardCollectibleViewController
       _roomId(roomId),
       _voicePrefix(std::move(voicePrefix)) {
   FilterCombinedCollectibleBingoRewardInfo(collectibleBingoRewards);
-  _collectibleDelegate = New<CollectibleCollectionDelegate>(Weak<PostGameRewardCollectibleViewController>(this));
+  _collectibleDelegate =
+      New<CollectibleCollectionDelegate>(Weak<PostGameRewardCollectibleViewController>(this));
   _collectibleViewControllerCollection =
       New<ViewControllerCollection<PostGameCollectibleItemViewController>>(
           Weak<IViewControllerCollectionDelegate<PostGameCollectibleItemViewController>>(
               _collectibleDelegate));
-  _rewardViewControllerCollection =
-      New<ViewControllerCollection<PostGameRewardItemViewController>>(
-          Weak<IViewControllerCollectionDelegate<PostGameRewardItemViewController>>(this));
+  _rewardViewControllerCollection = New<ViewControllerCollection<PostGameRewardItemViewController>>(
+      Weak<IViewControllerCollectionDelegate<PostGameRewardItemViewController>>(this));
   _collectibleBoardViewController = New<CollectibleBoardViewController>(
       this, Bind(this, &PostGameRewardCollectibleViewController::HandleCollectibleViewShowEnded));
   const auto manager = Manager();
   const auto current = manager->GetCurrentCollectionLevel(_roomId);
-  _showingCurrentLevel = (current ? current->Level() : 0) == manager->GetLevelAtLastGameBegin(_roomId);
+  _showingCurrentLevel =
+      (current ? current->Level() : 0) == manager->GetLevelAtLastGameBegin(_roomId);
 }
 
 void PostGameRewardCollectibleViewController::FilterCombinedCollectibleBingoRewardInfo(
@@ -398,7 +406,9 @@ void PostGameRewardCollectibleViewController::AnimateCollectibleItems() {
   }
 }
 
-int PostGameRewardCollectibleViewController::PoolCount() { return Count(_rewardItemList); }
+int PostGameRewardCollectibleViewController::PoolCount() {
+  return Count(_rewardItemList);
+}
 
 Ref<PostGameRewardItemViewController> PostGameRewardCollectibleViewController::MakeViewController(
     int index) {

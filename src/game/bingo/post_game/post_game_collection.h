@@ -70,10 +70,11 @@ class PostGameCollectibleItemView final
 };
 
 /// One collectible found in the chests. Its picture shows once its flight has landed.
-class PostGameCollectibleItemViewController final : public UI::IViewControllerCollectionElement,
-                                                    public IPostGameCollectibleItemDataSouce,
-                                                    public IPostGameCollectibleItemViewDelegate,
-                                                    public UI::IConfigurable<PostGameCollectibleItemConfig> {
+class PostGameCollectibleItemViewController final
+    : public UI::IViewControllerCollectionElement,
+      public IPostGameCollectibleItemDataSouce,
+      public IPostGameCollectibleItemViewDelegate,
+      public UI::IConfigurable<PostGameCollectibleItemConfig> {
  public:
   static constexpr char kPrefabName[] = "post_game_collection_reward_view";
   static constexpr int kMaxPoolCount = 8;

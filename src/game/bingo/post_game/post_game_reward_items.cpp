@@ -1,8 +1,8 @@
 #include "game/bingo/post_game/post_game_reward_items.h"
 
-#include "base/format.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
+#include "base/format.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
@@ -139,16 +139,17 @@ std::string PostGameRewardItemViewController::ForegroundImageName() const {
 }
 
 void PostGameRewardItemViewController::RefreshToOriginalReward() {
-  _rewardString = Format(AppSharedStrings::AddValueString(), _rewardItem ? _rewardItem->Count() : 0);
+  _rewardString =
+      Format(AppSharedStrings::AddValueString(), _rewardItem ? _rewardItem->Count() : 0);
   Refresh();
 }
 
 void PostGameRewardItemViewController::AnimateScalingWithDelay(int animatingAmount) {
   // A later landing replaces the handle without stopping the earlier wait: both items grow.
-  _scalingCoroutine = CoroutineHelper::DoAfterDelay(
-      kScalingDelay, Bind(this, [this, animatingAmount](bool) {
-        if (_itemView) _itemView->AnimateScaling(animatingAmount);
-      }));
+  _scalingCoroutine =
+      CoroutineHelper::DoAfterDelay(kScalingDelay, Bind(this, [this, animatingAmount](bool) {
+                                      if (_itemView) _itemView->AnimateScaling(animatingAmount);
+                                    }));
 }
 
 void PostGameRewardItemViewController::PlaySpecialInfoAnimation() {

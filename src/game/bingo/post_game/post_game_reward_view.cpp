@@ -1,7 +1,7 @@
 #include "game/bingo/post_game/post_game_reward_view.h"
 
-#include "base/format.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/format.h"
 #include "base/log.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
@@ -87,9 +87,9 @@ void PostGameRewardView::OnWake() {
     _adapter->AddAnimatorStateCallback(state, event, std::move(callback), hash);
   };
   using V = PostGameRewardView;
-  on("SomeBingosOpeningChest", StateEnter, Bind(this, [this] {
-       _viewDelegate->AnimateBingoChestRewardItems(_rewardAnimationStartTransform);
-     }),
+  on("SomeBingosOpeningChest", StateEnter,
+     Bind(this,
+          [this] { _viewDelegate->AnimateBingoChestRewardItems(_rewardAnimationStartTransform); }),
      HashType::Tag);
   on("CompleteBingoChest", StateEnter,
      Bind(this, [this] { _viewDelegate->HandleCompleteBingoChest(); }));
@@ -206,8 +206,12 @@ void PostGameRewardView::HandleTransactionSuccess() {
   _adapter->SetTrigger(kContinuePressed);
 }
 
-void PostGameRewardView::HandleContinueButtonPressed() { _adapter->SetTrigger(kContinuePressed); }
-void PostGameRewardView::HandleSkipButtonPressed() { _adapter->SetTrigger("SkipPressed"); }
+void PostGameRewardView::HandleContinueButtonPressed() {
+  _adapter->SetTrigger(kContinuePressed);
+}
+void PostGameRewardView::HandleSkipButtonPressed() {
+  _adapter->SetTrigger("SkipPressed");
+}
 
 void PostGameRewardView::HandleOpenKeyMysteryChests() {
   _viewDelegate->OpenKeyMysteryChests(Bind(this, &PostGameRewardView::HandleTransactionSuccess));
@@ -217,7 +221,9 @@ void PostGameRewardView::HandleOpenGemMysteryChests() {
   _viewDelegate->OpenGemMysteryChests(Bind(this, &PostGameRewardView::HandleTransactionSuccess));
 }
 
-void PostGameRewardView::HandleMoreKeysButtonPressed() { _viewDelegate->OpenKeysStoreDialog(); }
+void PostGameRewardView::HandleMoreKeysButtonPressed() {
+  _viewDelegate->OpenKeysStoreDialog();
+}
 void PostGameRewardView::HandleMoreKeysRewardedVideoButtonPressed() {
   _viewDelegate->WatchMoreKeysRewardedVideo();
 }

@@ -37,17 +37,24 @@ using Rewards::IReward;
 namespace {
 
 constexpr float kFlightSpacing = 0.2f;  // seconds between two flights
-constexpr auto kMoreKeysPlacement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementPostGameMoreKeys;
+constexpr auto kMoreKeysPlacement =
+    RewardedVideoAdsPlacement::RewardedVideoAdsPlacementPostGameMoreKeys;
 
-std::string Text(std::string_view key) { return AppStrings::Instance()->StringForKey(key); }
+std::string Text(std::string_view key) {
+  return AppStrings::Instance()->StringForKey(key);
+}
 
 template <class... Args>
 std::string TextOf(std::string_view key, const Args&... args) {
   return AppStrings::Instance()->StringForKey(key, args...);
 }
 
-std::string Plus(int64_t amount) { return Format(AppSharedStrings::AddValueString(), amount); }
-std::string Times(int64_t amount) { return Format(AppSharedStrings::MultiplyValueString(), amount); }
+std::string Plus(int64_t amount) {
+  return Format(AppSharedStrings::AddValueString(), amount);
+}
+std::string Times(int64_t amount) {
+  return Format(AppSharedStrings::MultiplyValueString(), amount);
+}
 
 int64_t FirstAmount(const Ref<Currency::ICurrencyCost>& cost) {
   const auto amounts = cost->CurrencyAmounts();
@@ -57,8 +64,8 @@ int64_t FirstAmount(const Ref<Currency::ICurrencyCost>& cost) {
 std::string CurrencyNameOf(const Ref<Currency::ICurrencyCost>& cost) {
   const auto amounts = cost->CurrencyAmounts();
   if (amounts.empty()) return "";
-  const auto currency =
-      Currency::CurrencyManagerFactory::GetCurrencyManager()->GetCurrency(amounts.front()->CurrencyId());
+  const auto currency = Currency::CurrencyManagerFactory::GetCurrencyManager()->GetCurrency(
+      amounts.front()->CurrencyId());
   return currency ? currency->Name() : "";
 }
 
@@ -125,18 +132,18 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
   _mysteryChestManager = _gameResult->mysteryChestManager
                              ? _gameResult->mysteryChestManager
                              : MysteryChest::NullMysteryChestManager::Instance();
-  _rewardViewControllerCollection =
-      New<ViewControllerCollection<PostGameRewardItemViewController>>(
-          Weak<IViewControllerCollectionDelegate<PostGameRewardItemViewController>>(this));
-  _collectibleDelegate = New<CollectibleCollectionDelegate>(Weak<PostGameRewardViewController>(this));
+  _rewardViewControllerCollection = New<ViewControllerCollection<PostGameRewardItemViewController>>(
+      Weak<IViewControllerCollectionDelegate<PostGameRewardItemViewController>>(this));
+  _collectibleDelegate =
+      New<CollectibleCollectionDelegate>(Weak<PostGameRewardViewController>(this));
   _collectibleViewControllerCollection =
       New<ViewControllerCollection<PostGameCollectibleItemViewController>>(
           Weak<IViewControllerCollectionDelegate<PostGameCollectibleItemViewController>>(
               _collectibleDelegate));
-  _moreKeysRewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
-      .placement = kMoreKeysPlacement,
-      .viewName = "PostGameRewardView",
-      .channelName = "PostGameMoreKeysWatchButton"});
+  _moreKeysRewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(
+      Ads::RewardedVideoAdsModelConfig{.placement = kMoreKeysPlacement,
+                                       .viewName = "PostGameRewardView",
+                                       .channelName = "PostGameMoreKeysWatchButton"});
 }
 
 void PostGameRewardViewController::Present(const Ref<PostGameRewardViewController>& controller,
@@ -168,7 +175,9 @@ void PostGameRewardViewController::Dismiss() {
   if (_view) _view->Hide();
 }
 
-void PostGameRewardViewController::OnViewShowEnd(SceneObject&) { _viewShowEndAction(); }
+void PostGameRewardViewController::OnViewShowEnd(SceneObject&) {
+  _viewShowEndAction();
+}
 
 void PostGameRewardViewController::OnViewDismiss(SceneObject&) {
   if (const auto request = std::exchange(_presentRequest, nullptr)) request->Remove();
@@ -191,7 +200,9 @@ const Rewards::RewardList& PostGameRewardViewController::RewardItems() const {
   return _gameResult->rewards;
 }
 
-int PostGameRewardViewController::PoolCount() { return Count(_gameResult->rewards); }
+int PostGameRewardViewController::PoolCount() {
+  return Count(_gameResult->rewards);
+}
 
 Ref<PostGameRewardItemViewController> PostGameRewardViewController::MakeViewController(int index) {
   const auto controller = New<PostGameRewardItemViewController>(_rewardItemContainer);
@@ -204,9 +215,8 @@ void PostGameRewardViewController::ConfigureViewController(
   const Ref<IReward>& reward = _gameResult->rewards[index];
   controller.SetRewardItem(reward);
   controller.SetRewardString(Plus(ShouldResetAnimRewardAmount() || !reward ? 0 : reward->Count()));
-  controller.SetSpecialInfoText(ShouldShowRewardItemSpecialInfo()
-                                    ? _specialInfoDataSource->RewardItemText()
-                                    : std::string());
+  controller.SetSpecialInfoText(
+      ShouldShowRewardItemSpecialInfo() ? _specialInfoDataSource->RewardItemText() : std::string());
 }
 
 Ref<PostGameCollectibleItemViewController>
@@ -267,7 +277,9 @@ int PostGameRewardViewController::NumberOfCollectibleItems() const {
 int PostGameRewardViewController::NumberOfGemCollectibleItems() const {
   return Count(_mysteryGemCollectibleItems);
 }
-bool PostGameRewardViewController::HasBingoed() const { return _gameResult->numberOfBingos > 0; }
+bool PostGameRewardViewController::HasBingoed() const {
+  return _gameResult->numberOfBingos > 0;
+}
 bool PostGameRewardViewController::ShowSpecialLayout() const {
   return _specialInfoDataSource && _specialInfoDataSource->ShowSpecialPostGameLayout();
 }
@@ -339,7 +351,8 @@ std::string PostGameRewardViewController::TournamentRoundScoreText() const {
 }
 
 bool PostGameRewardViewController::ShowMoreKeysRewardedVideo() const {
-  const int limit = Game::AppConstants::Instance()->MaxPostGameMoreKeysRewardedVideoWatchedPerGame();
+  const int limit =
+      Game::AppConstants::Instance()->MaxPostGameMoreKeysRewardedVideoWatchedPerGame();
   const bool underLimit = limit < 1 || _moreKeysRewardedVideoWatched < limit;
   return underLimit && Ads::AppRewardedVideoAdsHelper::IsVideoAvailable(kMoreKeysPlacement);
 }
@@ -367,8 +380,7 @@ void PostGameRewardViewController::PresentRewardCollection(const Ref<SceneObject
   _rewardViewControllerCollection->Refresh();
 }
 
-void PostGameRewardViewController::PresentCollectibleCollection(
-    const Ref<SceneObject>& container) {
+void PostGameRewardViewController::PresentCollectibleCollection(const Ref<SceneObject>& container) {
   _collectibleItemContainer = container;
 }
 
@@ -529,8 +541,8 @@ void PostGameRewardViewController::OpenGemMysteryChests(Delegate<void()> success
         Shop::CurrencyStoreViewController::ReuseOrMakeViewController(
             Core::SharedConstants::Instance()->FavorCurrencyId()),
         ViewPresentation::Immediate);
-    QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, static_cast<int>(price), currencyName,
-                                   false, 0);
+    QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, static_cast<int>(price),
+                                          currencyName, false, 0);
     return;
   }
 
@@ -539,8 +551,8 @@ void PostGameRewardViewController::OpenGemMysteryChests(Delegate<void()> success
   _mysteryGemCollectibleItems = std::move(opened.CollectibleRewards);
   std::ranges::copy(opened.WinPatternCompletionRewards,
                     std::back_inserter(_mysteryCollectibleBingoRewards));
-  QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, static_cast<int>(price), currencyName, true,
-                                 0);
+  QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, static_cast<int>(price), currencyName,
+                                        true, 0);
   successCallback();
 
   if (!_mysteryChestRewardItems->empty()) SetupMysteryChestRewardItems();
@@ -555,8 +567,8 @@ void PostGameRewardViewController::OpenPostGameCollectibleDialog(Delegate<void()
   CleanupAnimations();
   // The board takes collectibles from the front of this very list as they land.
   const auto dialog = New<PostGameRewardCollectibleViewController>(
-      &_mysteryCollectibleItems, _mysteryCollectibleBingoRewards, _collectionCardImageName,
-      _roomId, _voicePrefix, std::move(closeCallback));
+      &_mysteryCollectibleItems, _mysteryCollectibleBingoRewards, _collectionCardImageName, _roomId,
+      _voicePrefix, std::move(closeCallback));
   PostGameRewardCollectibleViewController::Present(dialog, ViewPresentation::Immediate);
 }
 
