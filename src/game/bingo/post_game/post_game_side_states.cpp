@@ -1,0 +1,145 @@
+#include "game/bingo/post_game/post_game_side_states.h"
+
+#include "core/routines/coroutine_helper.h"
+#include "engine/authoring/fields.h"
+#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/tournaments/super_tournament_manager.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/clock/simulated_time.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/rooms/room.h"
+#include "ui/presentation/present_view_actions.h"
+#include "ui/presentation/view_presentation_manager.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using Ads::InterstitialAdsManagerFactory;
+using Tarnix::Events::EventManager;
+
+/// The game type or the room's overrides can switch interstitials off.
+bool InterstitialsDisabled(const Ref<IRoom>& room) {
+  if (room->GameTypeOverrides().InterstitialsDisabled()) return true;
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  return gameType && gameType->InterstitialsDisabled();
+}
+
+}  // namespace
+
+void PostGameViewDelayStateMachineBehaviour::HandleStateEntered() {
+  _delay = SimulatedTimeUtil::DoAfterDelay(
+      AppConstants::Instance()->PostGameViewDelay(), Bind(this, [this](bool stopped) {
+        if (stopped || !_delay) return;
+        _delay = nullptr;
+        GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kPostGameViewDelayFinished);
+      }));
+}
+
+void PostGameViewDelayStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  if (const auto delay = std::exchange(_delay, nullptr)) delay->Stop();
+}
+REGISTER_TYPE(PostGameViewDelayStateMachineBehaviour);
+
+void RequestInterstitialAdsStateMachineBehaviour::HandleStateEntered() {
+  if (InterstitialsDisabled(DataSource()->Room())) return;
+  const auto ads = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
+  if (ads->IsUserEligibleForInterstitialAds()) ads->RequestInterstitialAd();
+}
+REGISTER_TYPE(RequestInterstitialAdsStateMachineBehaviour);
+
+void ShowInterstitialAdsStateMachineBehaviour::Describe(
+    Fields<ShowInterstitialAdsStateMachineBehaviour>& fields) {
+  fields.Optional("placement", &ShowInterstitialAdsStateMachineBehaviour::_placement);
+}
+
+void ShowInterstitialAdsStateMachineBehaviour::HandleStateEntered() {
+  const auto ads = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
+  if (InterstitialsDisabled(DataSource()->Room()) || !ads->IsUserEligibleForInterstitialAds()) {
+    DidShowInterstitial(false);
+    return;
+  }
+  ads->ShowInterstitialAdWithDelegate(this, static_cast<Ads::InterstitialAdsPlacement>(_placement));
+}
+
+void ShowInterstitialAdsStateMachineBehaviour::DidShowInterstitial(bool) {
+  GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kShowInterstitialAdsComplete);
+}
+REGISTER_TYPE(ShowInterstitialAdsStateMachineBehaviour);
+
+void ShowPostGameLimitedTimeEventDialogs::HandleStateEntered() {
+  for (const auto& payout :
+       BingoEvents::BingoEventRecentRewardsRegistry::GetRecentlyRewardedPayouts(0))
+    _eventIds.Add(payout.eventId);
+  ShowNextDialog();
+}
+
+void ShowPostGameLimitedTimeEventDialogs::ShowNextDialog() {
+  const auto manager = LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager();
+  while (!_eventIds.empty()) {
+    const int eventId = *_eventIds.begin();
+    _eventIds.Remove(eventId);
+    const auto event = manager->ActiveEventUserCanParticipateIn(eventId);
+    if (!LimitedTimeEvents::IsValid(event)) continue;  // ended, or no longer open to the player
+
+    AttachToEvents();
+    using enum BingoEvents::EventNoticeType;
+    BingoEvents::BingoLimitedTimeEventManager::PresentDialogForEvent(
+        event,
+        BingoEvents::BingoLimitedTimeEventManager::CanCompleteEvent(*event)
+            ? EventNoticeTypeCompleted
+            : EventNoticeTypeMainDialog,
+        true);
+    return;
+  }
+  GetAnimatorWrapper().SetTrigger(kContinueTrigger);
+}
+
+void ShowPostGameLimitedTimeEventDialogs::OnEventReceived(
+    const Events::AppLimitedTimeDialogClosedEvent&) {
+  DetachFromEvents();
+  ShowNextDialog();
+}
+
+void ShowPostGameLimitedTimeEventDialogs::AttachToEvents() {
+  EventManager::AttachListener<Events::AppLimitedTimeDialogClosedEvent>(this);
+}
+
+void ShowPostGameLimitedTimeEventDialogs::DetachFromEvents() {
+  EventManager::DetachListener<Events::AppLimitedTimeDialogClosedEvent>(this);
+}
+
+void ShowPostGameLimitedTimeEventDialogs::HandleStateExitedOrDestroyed() {
+  BingoEvents::BingoEventRecentRewardsRegistry::ClearRecentPayouts();
+  DetachFromEvents();
+  _eventIds.Clear();
+}
+REGISTER_TYPE(ShowPostGameLimitedTimeEventDialogs);
+
+void ShowSuperTournamentSummaryStateMachineBehaviour::HandleStateEntered() {
+  const int bracketId = DataSource()->SuperTournamentBracketId();
+  if (bracketId == -1) {
+    HandleDismissed();
+    return;
+  }
+  Tournament::SuperTournamentManager::Instance()->PresentHubDialog(
+      bracketId, Bind(this, &ShowSuperTournamentSummaryStateMachineBehaviour::HandleDismissed));
+}
+
+void ShowSuperTournamentSummaryStateMachineBehaviour::HandleDismissed() {
+  GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kShowSuperTournamentSummaryComplete);
+}
+REGISTER_TYPE(ShowSuperTournamentSummaryStateMachineBehaviour);
+
+BlockQuestCompleteViewStateMachineBehaviour::BlockQuestCompleteViewStateMachineBehaviour()
+    : _emptyAction(New<UI::EmptyPresentationAction>()) {}
+
+void BlockQuestCompleteViewStateMachineBehaviour::HandleStateEntered() {
+  UI::ViewPresentationManager::Instance()->Push(_emptyAction, UI::ViewPresentation::Immediate);
+}
+
+void BlockQuestCompleteViewStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  UI::ViewPresentationManager::Instance()->Remove(_emptyAction);
+}
+REGISTER_TYPE(BlockQuestCompleteViewStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo
