@@ -6,6 +6,7 @@
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/bingo/cards/game_type.h"
 #include "game/bingo/clock/simulated_time.h"
+#include "game/bingo/setup/game_type_overrides.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/rooms/room.h"
 #include "ui/presentation/present_view_actions.h"
@@ -14,7 +15,7 @@
 namespace Tarnix::Game::Bingo {
 namespace {
 
-using Ads::InterstitialAdsManagerFactory;
+namespace InterstitialAdsManagerFactory = Ads::InterstitialAdsManagerFactory;
 using Tarnix::Events::EventManager;
 
 /// The game type or the room's overrides can switch interstitials off.

@@ -1,0 +1,83 @@
+#include "game/bingo/post_game/auto_start_hud_view_controller.h"
+
+#include "engine/authoring/fields.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/toggle.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/shell/navigation/application_controller.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+#include "ui/widgets/buttons/toggle_extensions.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+/// The round of the room that is open; the null round between rounds and outside a room.
+Ref<IBingoGame> CurrentGame() {
+  const auto room = ApplicationController::Instance()->GetBingoRoomController();
+  return room ? room->BingoGame() : nullptr;
+}
+
+}  // namespace
+
+void AutoStartHUDView::Describe(Fields<AutoStartHUDView>& fields) {
+  fields.Required("canvasGroup", &AutoStartHUDView::_canvasGroup);
+  fields.Required("toggle", &AutoStartHUDView::_toggle);
+  fields.Method("OnToggleTapped", &AutoStartHUDView::OnToggleTapped);
+}
+REGISTER_TYPE(AutoStartHUDView);
+
+void AutoStartHUDView::Configure(const AutoStartHUDViewConfig& config) {
+  const bool shouldShow = config.viewDataSource->ShouldShow();
+  _canvasGroup->Owner().SetActive(shouldShow);
+  _canvasGroup->SetInteractable(shouldShow);
+  _canvasGroup->SetBlocksRaycasts(shouldShow);
+  UI::ToggleExtensions::SetIsOn(*_toggle, config.viewDataSource->IsSelected());
+  _delegate = config.viewDelegate;
+}
+
+void AutoStartHUDView::OnToggleTapped() {
+  if (_delegate) _delegate->OnToggleTapped(_toggle->IsOn());
+}
+
+bool AutoStartHUDViewController::ShouldShow() const {
+  const auto game = CurrentGame();
+  return game && game->AutoStartEnabled();
+}
+
+bool AutoStartHUDViewController::IsSelected() const {
+  const auto game = CurrentGame();
+  return game && game->AutoStartSelected();
+}
+
+void AutoStartHUDViewController::OnToggleTapped(bool enabled) {
+  if (const auto game = CurrentGame()) game->SetAutoStartSelected(enabled);
+}
+
+void AutoStartHUDViewController::Present() {
+  if (_reusableView) return;
+  const auto container = UI::ViewManagerRegistry::NamedViewManager(kContainerName);
+  if (!container) return;
+  UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
+      container, kPrefabName, Bind(this, &AutoStartHUDViewController::HandleViewCreated));
+}
+
+void AutoStartHUDViewController::HandleViewCreated(UI::ReusableView& view) {
+  _reusableView = &view;
+  _view = view.GetComponent<AutoStartHUDView>();
+  _view->Configure({.viewDataSource = this, .viewDelegate = this});
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void AutoStartHUDViewController::Dismiss() {
+  if (_reusableView) _reusableView->Hide();
+}
+
+void AutoStartHUDViewController::OnViewDismiss(SceneObject&) {
+  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "game/bingo/hud/hud_subview_presenter.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class CanvasGroup;
+class Toggle;
+}  // namespace Tarnix
+namespace Tarnix::UI {
+class ReusableView;
+}
+
+// The HUD's auto-start toggle: on when the round ends, the next round starts by itself.
+namespace Tarnix::Game::Bingo {
+
+class IAutoStartHUDViewDataSource : public virtual Object {
+ public:
+  virtual bool ShouldShow() const = 0;
+  virtual bool IsSelected() const = 0;
+};
+
+class IAutoStartHUDViewDelegate : public virtual Object {
+ public:
+  virtual void OnToggleTapped(bool enabled) = 0;
+};
+
+struct AutoStartHUDViewConfig {
+  Ref<IAutoStartHUDViewDataSource> viewDataSource;
+  Ref<IAutoStartHUDViewDelegate> viewDelegate;
+};
+
+/// The panel. Where auto-start is off it stays, but can be neither seen nor touched.
+class AutoStartHUDView final : public Behaviour, public UI::IConfigurable<AutoStartHUDViewConfig> {
+ public:
+  static void Describe(Fields<AutoStartHUDView>& fields);
+
+  void Configure(const AutoStartHUDViewConfig& config) override;
+  void OnToggleTapped();
+
+ private:
+  Ref<CanvasGroup> _canvasGroup;
+  Ref<Toggle> _toggle;
+  Ref<IAutoStartHUDViewDelegate> _delegate;
+};
+
+/// One for each round. It reads and sets the current round's choice.
+class AutoStartHUDViewController final : public IAutoStartHUDViewDataSource,
+                                         public IAutoStartHUDViewDelegate,
+                                         public IHUDSubviewPresenter,
+                                         public UI::IViewDismissSubscriber {
+ public:
+  static constexpr char kContainerName[] = "AutoStartContainer";
+  static constexpr char kPrefabName[] = "auto_start_hud_view";
+
+  bool ShouldShow() const override;
+  bool IsSelected() const override;
+  void OnToggleTapped(bool enabled) override;
+  void Present() override;
+  void Dismiss() override;
+  void OnViewDismiss(SceneObject& view) override;
+
+ private:
+  void HandleViewCreated(UI::ReusableView& view);
+
+  Ref<UI::ReusableView> _reusableView;
+  Ref<AutoStartHUDView> _view;
+};
+
+}  // namespace Tarnix::Game::Bingo
