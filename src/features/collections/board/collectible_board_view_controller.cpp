@@ -203,7 +203,7 @@ float CollectibleItemViewController::ProgressAmount() const {
 
 Color CollectibleItemViewController::ProgressColor() const {
   const auto level = _dataSource->CollectionLevel();
-  return level ? level->ProgressColor() : Color{};
+  return level ? level->ProgressColor().ToColor() : Color{};
 }
 
 bool CollectibleItemViewController::IsBingoed() const {

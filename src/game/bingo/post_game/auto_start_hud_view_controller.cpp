@@ -3,6 +3,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/toggle.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/shell/navigation/application_controller.h"
 #include "ui/views/view_manager.h"

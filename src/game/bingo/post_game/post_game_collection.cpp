@@ -242,7 +242,7 @@ void PostGameRewardCollectibleViewController::FilterCombinedCollectibleBingoRewa
         _rewardItemList.push_back(reward);
       }
     }
-    _bingoedWinPatterns.push_back(winPattern->GetWinPattern());
+    _bingoedWinPatterns.push_back(winPattern->WinPattern());
   }
   _rewardItemList = Rewards::CombineRewards(_rewardItemList);
 }
