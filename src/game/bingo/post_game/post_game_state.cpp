@@ -11,6 +11,7 @@
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
+#include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/bingo_game_result.h"
 #include "game/bingo/setup/bet_modes_manager.h"
@@ -176,8 +177,7 @@ void PostGameStateMachineBehaviour::HandleStateEntered() {
   Core::ChangeEventControllerLocator::Get()->SetCantSendOnTimer(false);
   const auto& dataSource = DataSource();
   dataSource->BingoGameHUD()->GoToPostBingoGame();
-  // TODO(power-ups): `GetPowerUpController()->HandleGameEnded()` once the controller's body has
-  // landed: it empties the meter and ends the round's power-up queue.
+  if (const auto powerUps = dataSource->GetPowerUpController()) powerUps->HandleGameEnded();
 
   // The delegate disposes of the round, so its result is taken first.
   const auto game = dataSource->BingoGame();
