@@ -63,9 +63,6 @@ class ITournamentManager : public virtual Object {
   virtual Ref<ITournamentRoomData> LoadTournamentDataByRoomId(int roomId) {
     return New<ITournamentRoomData>();
   }
-  virtual Ref<ITournamentRoomData> LoadTournamentDataById(const TournamentId& tournamentId) {
-    return New<ITournamentRoomData>();
-  }
   /// Empty when the player has no data for it.
   virtual Ref<IUserTournamentData> LoadUserTournamentDataByTournamentId(
       const TournamentId& tournamentId) {
