@@ -4,6 +4,7 @@
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/round/bingo_game_stats.h"
+#include "server/features/round.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Bingo::Testing {
@@ -289,6 +290,29 @@ TEST_F(CardTest, ChestsAndBombsActOnTheirCardAndCountForTheRound) {
   EXPECT_EQ(result->daubedBonusTileList.GetOr(SpecialTileType::FreeDaub), 2);
   EXPECT_EQ(result->mysteryChestManager->UnopenedChests(), 1);
   EXPECT_EQ(result->numberOfDaubs, 4);
+}
+
+// A deal may dress its special tiles its own way; the overrides must be in before its cards are
+// read, which the order of binding ensures.
+TEST_F(CardTest, ADealsOverridesDressItsOwnSpecialTiles) {
+  const auto deal = MakeDeal({});
+  const auto distribution = New<SpecialTileDistributionMessage>();
+  distribution->specialTileId = SpecialTileType::Chest;
+  distribution->positions = {3};
+  deal->cards[0]->specialTileDistributionList.push_back(distribution);
+  const auto chest = New<SpecialTileMessage>();
+  chest->specialTileId = SpecialTileType::Chest;
+  chest->tilePrefabName = "golden_chest";
+  deal->specialTileOverrideList = New<SpecialTileListMessage>();
+  deal->specialTileOverrideList->values.push_back(chest);
+  server.WithPlayer([&](Server::Call& call) { call.Edit(Server::kBingoGameData) = *deal; });
+  RestartClient();
+
+  ASSERT_TRUE(BingoGameData::Instance()->HasPlayableDeal());
+  const auto& tiles = BingoGameData::Instance()->GetGameData()->Cards()[0]->SpecialTiles();
+  EXPECT_EQ(tiles.At(0).At(3)->TilePrefabName(), "golden_chest");
+  EXPECT_EQ(SpecialTileManagerFactory::GetManager()->MakeSpecialBingoTile(5, 0)->TilePrefabName(),
+            "special_tile_bomb");
 }
 
 }  // namespace

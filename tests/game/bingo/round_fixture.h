@@ -105,6 +105,7 @@ inline void RoundTest::LoadModels(Core::GameContextController& context) {
   const auto specialTiles = New<SpecialTileManager>();
   specialTiles->InitGameContextModel(context);
   SpecialTileManagerFactory::SetManager(specialTiles);
+  BingoGameData::Instance()->InitGameContextModel(context, "BingoGameData", User, false);
   const auto currencies = New<Currency::CurrencyManager>();
   currencies->InitGameContextModel(context);
   Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
