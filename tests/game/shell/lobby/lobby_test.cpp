@@ -1,12 +1,16 @@
 #include "app/app_model_loader.h"
+#include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
 #include "engine/graphics/renderer.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/cards/game_type_display_info.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/lobby/lobby_hud.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
+#include "game/shell/rooms/room_list.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
@@ -83,6 +87,19 @@ TEST_F(LobbyTest, ShowingTheSameWorldAgainKeepsTheCarouselAndAnotherWorldMakesAN
   EXPECT_NE(lobby->GetLobbyRoomController(), first) << "a new world, a new carousel";
   EXPECT_EQ(lobby->GetLobbyTypeTriggerName(2), "Tournament");
   player.Wait(0.5);
+}
+
+TEST_F(LobbyTest, EveryGameTypeNamesTheTextsOfItsScreens) {
+  StartViews("lobby_stage");
+  for (const auto& room : RoomList::Instance()->ActiveRooms()) {
+    const auto info = IRoomExtensions::GetGameType(room)->DisplayInfo();
+    for (const char* screen : {"progressBarHeader", "cardSelectHeaderText", "payTableHeaderText",
+                               "postGameRewardHeaderText"}) {
+      EXPECT_FALSE(
+          Core::AppStrings::Instance()->StringForKey(info->GetAppStringKey(screen)).empty())
+          << room->DisplayName() << ": " << screen;
+    }
+  }
 }
 
 TEST_F(LobbyTest, AnUnknownOrForeignRoomFallsBackToTheWorldsDefault) {
