@@ -25,6 +25,7 @@
 #include "game/shell/user/app_user_info.h"
 #include "input/touch/swipe_handler.h"
 #include "platform/device/device_utils.h"
+#include "platform/tracking/iap_tracker.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/countdown_label.h"
