@@ -1,5 +1,8 @@
 #include "assets/packages/package_manager.h"
 #include "engine/animation/state_behaviour.h"
+#include "features/cosmetics/game_customization.h"
+#include "features/cosmetics/game_customization_manager.h"
+#include "features/cosmetics/game_customization_models.h"
 #include "game/shell/app_constants.h"
 
 namespace Tarnix::Game::Packages {
@@ -12,9 +15,21 @@ class PackageManagerDownloadStateMachineBehaviour final : public StateBehaviour 
     for (const std::string& group : AppConstants::Instance()->PackageGroupKeysToPauseInGame())
       packages->ResumeDownloadsForGroupKey(group);
 
-    // To come: the packages of the cosmetics that the player has selected.
-
+    DownloadSelectedCustomizations(*packages);
     packages->StartDownloading();
+  }
+
+  /// What the player has chosen to play with must be there when they do.
+  static void DownloadSelectedCustomizations(Core::PackageManager& packages) {
+    const auto customizations = GameCustomization::GameCustomizationManagerLocator::GetManager();
+    if (!customizations) return;
+    for (const auto& category : customizations->GetSortedGameCustomizationCategories()) {
+      const auto selected = customizations->SelectedGameCustomization(category->Id());
+      if (!selected || selected->PackageName().empty()) continue;
+      const std::string package = selected->PackageName();
+      if (packages.IsDownloaded(package) || packages.IsDownloading(package)) continue;
+      packages.AddPackageNameAndStartDownloading(package);
+    }
   }
 
   void OnStateExit(Animator&, const AnimatorStateInfo&, int) override {
