@@ -47,6 +47,7 @@ Ref<SceneObject> BingoCardOverlayFactory::MakeOverlay(const Ref<SceneObject>& pa
     throw InvalidOperationError(
         Format("Failed to instantiate prefab from factory {0}", "BingoCardOverlayFactory"));
   }
+  overlay->SetName(prefabName);
   overlay->SetLocalScale(Vector3(1));
   overlay->SetLocalPosition(Vector3(0));
   return overlay;
@@ -174,10 +175,10 @@ void BingoLockoutView::Configure(const BingoLockoutViewConfig& config) {
 
 Routine BingoLockoutView::CountDown(Ref<IBingoCardController> card) {
   // The card unlocks itself; this only reads what is left, so a pause costs no accuracy.
-  while (true) {
+  // The card may start its clock just after it tells of the lock, so read on while it is locked.
+  while (card->IsLocked()) {
     const int64_t left = std::max<int64_t>(card->InvalidBingoDelayRemaining(), 0);
     _timeLabel->SetText(Core::TimeUtils::TimerFromSeconds(static_cast<int>(left)));
-    if (left <= 0) co_return;
     co_await WaitSeconds(0.25);
   }
 }

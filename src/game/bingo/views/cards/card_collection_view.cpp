@@ -128,6 +128,7 @@ Ref<CardCollectionView> CardCollectionFactory::MakeCardCollectionView(
     throw InvalidOperationError(
         Format("Failed to instantiate prefab from factory {0}", "CardCollectionFactory"));
   }
+  view->SetName(key);
   view->SetParent(parent, Keep::Local);
   view->SetActive(true);
   view->SetLocalScale(Vector3(1));

@@ -9,6 +9,8 @@
 
 namespace Tarnix::Game::Bingo {
 
+REGISTER_TYPE(SlideInBingoCardsView);
+
 void SlideInBingoCardItemView::Describe(Fields<SlideInBingoCardItemView>& fields) {
   fields.Optional("startingBackgroundPosition",
                   &SlideInBingoCardItemView::_startingBackgroundPosition);

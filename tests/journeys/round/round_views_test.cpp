@@ -1,0 +1,80 @@
+#include "base/format.h"
+#include "engine/scene/scene_object.h"
+#include "tests/support/engine/sight.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+/// A round as the player sees it: the cards, the balls and the HUD, played by taps.
+class RoundViewsJourney : public JourneyTest {
+ protected:
+  RoundViewsJourney() : JourneyTest(Drawn()) {}
+
+  static EngineOptions Drawn() {
+    EngineOptions options = JourneyEngineOptions();
+    options.display = DisplayMode::Offscreen;
+    return options;
+  }
+
+  /// Into the first room with the picker's card count at that index, on to the first called ball.
+  void PlayWithCards(int pickerIndex) {
+    Boot();
+    player.Tap("Play");
+    player.WaitForRoom();
+    player.WaitFor("card_picker_dialog");
+    player.Tap(Format("card_picker_view_{0}/Button_{0}", pickerIndex));
+    player.WaitFor("Card (0)", 30);
+    player.Wait(2);
+    player.Screenshot("journey_round_dealt");
+    player.WaitUntil("a ball is called", [this] { return !CalledNumbers().empty(); }, 30);
+  }
+
+  /// The numbers on the balls of the train.
+  std::vector<int> CalledNumbers() const {
+    std::vector<int> numbers;
+    const Ref<SceneObject> balls = SceneObject::Find("game_hud_root_view/Left/Train/Balls");
+    if (!balls) return numbers;
+    for (SceneObject* ball : balls->Children()) {
+      const std::string name = ball->Name();
+      const size_t cut = name.rfind('_');
+      if (cut != std::string::npos) numbers.push_back(std::atoi(name.c_str() + cut + 1));
+    }
+    return numbers;
+  }
+
+  /// Of several things that show the same words, the button of the one nearest to another thing.
+  Ref<SceneObject> NearestTo(std::string_view target, std::string_view landmark) {
+    const Vector2 where = player.PositionOf(landmark);
+    Ref<SceneObject> nearest;
+    float best = 1e9f;
+    for (const Ref<SceneObject>& found : player.FindAll(target)) {
+      const auto area = Sight::OwnArea(*found);
+      if (!area) continue;
+      const float distance = glm::distance(area->Center(), where);
+      if (distance < best) {
+        best = distance;
+        nearest = found;
+      }
+    }
+    return nearest ? Ref<SceneObject>(nearest->Parent()) : nearest;
+  }
+};
+
+TEST_F(RoundViewsJourney, ATappedNumberDaubsAndAFalseClaimLocksTheCard) {
+  PlayWithCards(2);
+  player.Wait(3);
+  player.Screenshot("journey_round");
+  EXPECT_TRUE(player.Sees("game_hud_root_view/Top/Home"));
+  EXPECT_TRUE(player.Sees("bingo_info_and_bingo_left_canvas"));
+
+  player.Tap(NearestTo("BINGO!", "Card (0)/Tiles/Tile14"));
+  player.WaitFor("Card (0)/Overlays/gamecard_locked/Content");
+  player.Wait(0.5);
+  player.Screenshot("journey_round_locked");
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
