@@ -73,6 +73,7 @@ void LobbyAdTray::Apply() {
 void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("userNameLabel", &LobbyHUDView::_userNameLabel);
   fields.Required("userLevelLabel", &LobbyHUDView::_userLevelLabel);
+  fields.Optional("userLevelNumberLabel", &LobbyHUDView::_userLevelNumberLabel);
   fields.Optional("moreTicketAmount", &LobbyHUDView::_moreTicketAmount);
   fields.Optional("moreTicketTimer", &LobbyHUDView::_moreTicketTimer);
   fields.Optional("moreTicketReady", &LobbyHUDView::_moreTicketReady);
@@ -128,7 +129,7 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
   if (_moreTicketAmount) _moreTicketAmount->SetText(config.moreTicketAmount);
   RefreshExperienceProgress(config.experienceProgress);
   _lobbyTypeTriggerName = data.LobbyTypeTriggerName();
-  RefreshLevel(config.userLevel);
+  RefreshLevel(config.userLevel, config.userLevelNumber);
   RefreshPowerUpInventory(config.powerUpInventoryAmount);
 
   const bool scrolling = data.IsScrollingEnabled();
@@ -154,8 +155,9 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
   }
 }
 
-void LobbyHUDView::RefreshLevel(const std::string& userLevelText) {
+void LobbyHUDView::RefreshLevel(const std::string& userLevelText, int level) {
   _userLevelLabel->SetText(userLevelText);
+  if (_userLevelNumberLabel) _userLevelNumberLabel->SetText(std::to_string(level));
 }
 
 void LobbyHUDView::RefreshPowerUpInventory(const std::string& powerUpInventoryAmount) {
@@ -335,6 +337,7 @@ void LobbyHUDViewController::Refresh() {
   const int level = UserLevel();
   _lobbyHUDView->Configure({
       .userLevel = Format(AppSharedStrings::GeneralLevelFormat(), level),
+      .userLevelNumber = level,
       .moreTicketAmount =
           Format(AppSharedStrings::MoreTicketsInTime(), std::to_string(MoreTicketAmount())),
       .moreTicketRemainingTime = MoreTicketRemainingTime(),
@@ -348,7 +351,8 @@ void LobbyHUDViewController::Refresh() {
 
 void LobbyHUDViewController::HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType keyUpdated) {
   if (!_lobbyHUDView) return;
-  _lobbyHUDView->RefreshLevel(Format(AppSharedStrings::GeneralLevelFormat(), UserLevel()));
+  _lobbyHUDView->RefreshLevel(Format(AppSharedStrings::GeneralLevelFormat(), UserLevel()),
+                              UserLevel());
   if (keyUpdated == Core::UserInfo::UserInfoKeyType::Experience) HandleExperienceChanged();
 }
 

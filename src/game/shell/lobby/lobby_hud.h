@@ -100,6 +100,7 @@ class ILobbyHUDViewDelegate : public virtual Object {
 
 struct LobbyHUDViewConfig {
   std::string userLevel;
+  int userLevelNumber = 0;  // on the star, where the words don't fit
   std::string moreTicketAmount;
   int64_t moreTicketRemainingTime = 0;
   float experienceProgress = 0;
@@ -143,7 +144,7 @@ class LobbyHUDView final : public Behaviour,
   static void Describe(Fields<LobbyHUDView>& fields);
 
   void Configure(const LobbyHUDViewConfig& config) override;
-  void RefreshLevel(const std::string& userLevelText);
+  void RefreshLevel(const std::string& userLevelText, int level);
   void RefreshPowerUpInventory(const std::string& powerUpInventoryAmount);
   void RefreshUnseenQuestCompleteView();
   void RefreshMoreTicketTimer(int64_t moreTicketRemainingTime);
@@ -181,6 +182,7 @@ class LobbyHUDView final : public Behaviour,
 
   Ref<UI::FontController> _userNameLabel;
   Ref<UI::FontController> _userLevelLabel;
+  Ref<UI::FontController> _userLevelNumberLabel;
   Ref<UI::FontController> _moreTicketAmount;
   Ref<UI::CountdownLabel> _moreTicketTimer;
   Ref<SceneObject> _moreTicketReady;
