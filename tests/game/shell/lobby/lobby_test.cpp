@@ -3,6 +3,8 @@
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "game/bingo/cards/game_type.h"
 #include "game/bingo/cards/game_type_display_info.h"
 #include "game/shell/lobby/carousel/bezier_scroll_view.h"
@@ -100,6 +102,18 @@ TEST_F(LobbyTest, EveryGameTypeNamesTheTextsOfItsScreens) {
           << room->DisplayName() << ": " << screen;
     }
   }
+}
+
+TEST_F(LobbyTest, ARoomWithoutItsOwnCardShowsTheStandIn) {
+  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId == 2) room->lobbyPrefabName = "room_that_was_never_drawn";
+  }
+  ShowLobby(1, 2);
+  const auto entry = lobby->GetLobbyRoomController()->LobbyRooms()[1];
+  ASSERT_EQ(entry->Room()->RoomId(), 2);
+  ASSERT_TRUE(entry->RoomInstance());
+  EXPECT_EQ(entry->RoomInstance()->GetComponent<SpriteRenderer>()->GetSprite()->Name(),
+            "room_card_missing");
 }
 
 TEST_F(LobbyTest, AnUnknownOrForeignRoomFallsBackToTheWorldsDefault) {
