@@ -411,9 +411,11 @@ void BingoRoomController::HandleGameDataReceived(const Ref<GameData>& gameData) 
   const int autoDaubCount = _animator ? _animator->GetInteger(Graph::kAutoDaubCount) : -1;
   const auto gameType = IRoomExtensions::GetGameType(_room);
 
-  // TODO(customization): the ball look chosen for the room, or the manager's default when it
-  // isn't downloaded. Until then the game type's own balls.
-  const auto ballTrain = New<BallTrainModel>(gameData->BallTrain(), gameType, nullptr);
+  // The ball look chosen for the room, or the default while it isn't downloaded.
+  const auto ballLook =
+      GameCustomization::GameCustomizationToShowInRoom<GameCustomization::IBallGameCustomization>(
+          GameCustomization::CategoryType::Ball, _room);
+  const auto ballTrain = New<BallTrainModel>(gameData->BallTrain(), gameType, ballLook);
   const auto caller = New<BallCallerController>(
       gameType->BallsPerRelease(), gameType->SecondsPerRelease(), ballTrain,
       static_cast<float>(gameData->GetSimulatedPlayersInformation().EstimatedGameEndTime()));

@@ -271,8 +271,9 @@ float LobbyRoomViewController::MasterySliderRatio() const {
 }
 
 std::string LobbyRoomViewController::CollectiblesProgressBannerImageName() const {
-  // TODO(collections): the banner of the room's current collection level.
-  return {};
+  return Collectibles::CollectibleManagerFactory::GetManager()
+      ->GetCurrentCollectionLevel(_currentRoom->RoomId())
+      ->LobbyBannerImageName();
 }
 
 std::string LobbyRoomViewController::CollectiblesProgressText() const {

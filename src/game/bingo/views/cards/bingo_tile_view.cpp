@@ -6,6 +6,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "features/cosmetics/game_customization_hud_view.h"
 #include "game/bingo/cards/special_tile.h"
 #include "ui/behaviours/particle_manager.h"
 #include "ui/text/font_controller.h"
@@ -125,7 +126,10 @@ void BingoTileView::CreateEffect(const std::string& prefabName) {
 
 void BingoTileView::OnEffectLoaded(const Ref<SceneObject>& effect) {
   effect->SetPosition(Owner().Position());
-  // TODO(cosmetics): a daub-particle style view on the effect takes this tile's data source.
+  // An effect dressed by the daub look takes this tile's daub.
+  if (const auto look =
+          effect->GetComponent<GameCustomization::GameCustomizationDaubParticleView>())
+    look->Configure(_dataSource);
 }
 
 void BingoTileView::HandleClick() {
