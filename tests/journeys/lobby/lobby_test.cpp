@@ -4,6 +4,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "game/shell/lobby/lobby_controller.h"
+#include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
 #include "game/shell/navigation/application_controller.h"
 #include "input/audio/audio_controller.h"
@@ -92,6 +93,9 @@ TEST_F(LobbyJourney, LevellingUpUnlocksTheRoomAndOffersIt) {
 
   EXPECT_EQ(CentredName(), "Coral Cove");
   EXPECT_TRUE(player.CanTap("lobby_hud_view/Room/Play"));
+  const auto coral = Lobby()->GetLobbyRoomController()->LobbyRooms()[4];
+  ASSERT_EQ(coral->Room()->RoomId(), 5);
+  EXPECT_FALSE(coral->LockInstance()->IsActiveSelf()) << "the card's lock went at once";
 }
 
 TEST_F(LobbyJourney, ARoomWhoseTimeEndsLeavesTheCarousel) {
