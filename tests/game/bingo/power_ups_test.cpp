@@ -163,5 +163,35 @@ TEST_F(PowerUpTest, AnInstantPurchaseFiresAtTheTopLevelAndCostsTheSameOnBothSide
       [&](Server::Call& call) { EXPECT_EQ(Server::Wallet::Balance(call, 2), before - 25); });
 }
 
+// A chain of delays that re-arms itself runs back to back in the resume frame for as long as the
+// budget covers each step, as the countdown's 0.1 s checks do.
+TEST_F(PowerUpTest, DelaysThatThePauseCoveredRunAtOnce) {
+  const float start = ScaledRealtimeManager::Time();
+  int steps = 0;
+  std::vector<bool> ends;
+  Delegate<void(bool)> step;
+  step = Closure([&](bool stopped) {
+    ends.push_back(stopped);
+    if (++steps < 1000) SimulatedTimeUtil::DoAfterDelay(0.1f, step);
+  });
+  SimulatedTimeUtil::DoAfterDelay(0.1f, step);
+  RunSeconds(1.05);
+  const int beforePause = steps;
+  EXPECT_NEAR(beforePause, 10, 1);
+  PauseApp(3);
+  RunFrames(1);
+  EXPECT_NEAR(steps - beforePause, 30, 2);  // three seconds of steps in one frame
+  EXPECT_GE(ScaledRealtimeManager::Time() - start, 4.0f);
+
+  // A handle that waits can be stopped: its callback comes later, with true.
+  bool stoppedReported = false;
+  const auto waiting =
+      SimulatedTimeUtil::DoAfterDelay(2, Closure([&](bool stopped) { stoppedReported = stopped; }));
+  waiting->Stop();
+  RunSeconds(2.1);
+  EXPECT_TRUE(stoppedReported);
+  steps = 1000;
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo::Testing
