@@ -13,6 +13,7 @@
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/features/chests.h"
+#include "server/features/collections.h"
 #include "server/features/core.h"
 #include "server/features/rooms.h"
 #include "server/features/round.h"
@@ -199,6 +200,8 @@ Ref<GameDataMessage> Deal(Call& call, const RoomMessage& room, const GameTypeMes
   deal->simulatedPlayersInformation =
       DealOpponents(call, gameType, balls, PatternMasks(call, room));
   deal->mysteryChestPayoutList = Chests::MakePayoutPool(call, chestMultiplier);
+  deal->collectionLevelRewards = Collections::MakeLevelRewards(call, room.roomId);
+  deal->mysteryChestCollectibleWeightOverrides = Collections::MakeCollectibleWeightOverrides(call);
   return deal;
 }
 
