@@ -1,5 +1,6 @@
 #include "assets/cache/asset_bundle_cache_primer.h"
 #include "assets/manager/asset_manager.h"
+#include "base/format.h"
 #include "game/shell/loading/login_progress.h"
 #include "game/shell/loading/scene_preloaders.h"
 #include "platform/performance/time_trackers.h"
@@ -96,6 +97,39 @@ TEST_F(StepBarTest, StepsAdvanceTheBarAndItLetsGoOfTheTrackerWhenDestroyed) {
   RunFrames();
   EXPECT_EQ(LoadTimeTracker::GameLoadingStepCompleted().Size(), before);
   CompleteStep("FeaturePreload");
+}
+
+class CreepingBarTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    const char* bar = R"(
+EngineLifecycleHelper: {{}}
+children:
+  Bar:
+    LoginSceneProgressBar: {{onProgressBarUpdated: Percent.SetText, speedMultiplier: {0}}}
+  Percent: {{FontController: {{}}, SdfText: {{}}}}
+)";
+    Build({{"test/creeping_bar.yaml", Format(bar, 1)}, {"test/still_bar.yaml", Format(bar, 0)}});
+  }
+
+  /// The percent shown after that many seconds.
+  std::string ShownAfter(double seconds, std::string_view bar = "creeping_bar") {
+    const Ref<SceneObject> instance = Make(bar);
+    RunSeconds(seconds + 0.05);  // the marks are where a percent is just reached
+    const std::string shown =
+        instance->FindChild("Percent")->GetComponent<UI::FontController>()->Text();
+    Destroy(instance);
+    RunFrames();
+    return shown;
+  }
+};
+
+TEST_F(CreepingBarTest, TheLoginBarSlowsDownAndNeverReachesItsMaximum) {
+  EXPECT_EQ(ShownAfter(2), "15%");
+  EXPECT_EQ(ShownAfter(4), "20%");
+  EXPECT_EQ(ShownAfter(18), "27%");
+  EXPECT_EQ(ShownAfter(120), "29%");
+  EXPECT_EQ(ShownAfter(5, "still_bar"), "0%");
 }
 
 }  // namespace
