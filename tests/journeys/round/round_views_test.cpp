@@ -12,6 +12,7 @@ using namespace Testing;
 class RoundViewsJourney : public JourneyTest {
  protected:
   RoundViewsJourney() : JourneyTest(Drawn()) {}
+  explicit RoundViewsJourney(EngineOptions options) : JourneyTest(std::move(options)) {}
 
   static EngineOptions Drawn() {
     EngineOptions options = JourneyEngineOptions();
@@ -75,6 +76,35 @@ TEST_F(RoundViewsJourney, ATappedNumberDaubsAndAFalseClaimLocksTheCard) {
   player.Wait(0.5);
   player.Screenshot("journey_round_locked");
 }
+
+/// The same round on other screens: the card area keeps at least 60% of the screen.
+class RoundScreensJourney : public RoundViewsJourney,
+                            public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  RoundScreensJourney() : RoundViewsJourney(SizedAt(GetParam())) {}
+
+  static EngineOptions SizedAt(Vector2Int size) {
+    EngineOptions options = Drawn();
+    options.size = size;
+    return options;
+  }
+};
+
+TEST_P(RoundScreensJourney, TheCardsTakeMostOfTheScreen) {
+  PlayWithCards(2);
+  player.Wait(2);
+  player.Screenshot(Format("journey_round_{0}x{1}", GetParam().x, GetParam().y));
+  const auto area = Sight::Named("game_hud_root_view/Cards");
+  ASSERT_FALSE(area.empty());
+  const auto rect = Sight::OwnArea(*area.front());
+  ASSERT_TRUE(rect);
+  const float share = rect->width * rect->height / (GetParam().x * GetParam().y);
+  EXPECT_GE(share, 0.6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RoundScreensJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
 
 }  // namespace
 }  // namespace Tarnix::Game
