@@ -102,10 +102,10 @@ class GroupsWithAHole final : public IWinPatternCycleViewControllerDataSource {
     return group == 1 ? std::vector<int>{7} : std::vector<int>{};
   }
   int WinPatternGroupCount() const override { return 2; }
-  std::string ViewPrefabName() const override { return "bingo_win_patterns_small_view"; }
+  std::string WinPatternViewPrefabName() const override { return "bingo_win_patterns_small_view"; }
   std::string WinPatternContainerName() const override { return "WinPatternsCanvas"; }
-  std::string GridPrefabName() const override { return {}; }
-  std::string HighlightedTilePrefabName() const override { return {}; }
+  std::string WinPatternGridViewPrefabName() const override { return {}; }
+  std::string WinPatternHighlightedTileViewPrefabName() const override { return {}; }
 };
 
 TEST_F(RoundViewRulesTest, AnEmptyPatternGroupLightsNothingAndTheOthersStillCycle) {

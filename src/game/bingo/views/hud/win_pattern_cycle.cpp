@@ -98,7 +98,7 @@ void WinPatternCycleViewController::Present() {
       UI::ViewManagerRegistry::NamedViewManager(_dataSource->WinPatternContainerName());
   if (!manager) manager = UI::ViewManagerRegistry::MainViewManager();
   _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
-      manager, _dataSource->ViewPrefabName(),
+      manager, _dataSource->WinPatternViewPrefabName(),
       BindWeak(this, &WinPatternCycleViewController::OnViewReady));
 }
 

@@ -6,6 +6,7 @@
 #include "base/delegate.h"
 #include "engine/scene/component.h"
 #include "game/bingo/hud/hud_subview_presenter.h"
+#include "game/bingo/hud/win_pattern_cycle_view_controller.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
@@ -27,17 +28,6 @@ class ViewLoadRequest;
 namespace Tarnix::Game::Bingo {
 
 class WinPatternCycleGridViewController;
-
-class IWinPatternCycleViewControllerDataSource : public virtual Object {
- public:
-  virtual std::vector<int> TileIndicesForWinPatternId(int winPatternId) const = 0;
-  virtual std::vector<int> WinPatternForGroup(int groupIndex) const = 0;
-  virtual int WinPatternGroupCount() const = 0;
-  virtual std::string ViewPrefabName() const = 0;
-  virtual std::string WinPatternContainerName() const = 0;
-  virtual std::string GridPrefabName() const = 0;
-  virtual std::string HighlightedTilePrefabName() const = 0;
-};
 
 struct WinPatternCycleViewControllerConfig {
   Delegate<void()> OnCloseAction;
