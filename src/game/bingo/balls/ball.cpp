@@ -4,19 +4,20 @@
 #include "game/bingo/cards/game_type.h"
 
 namespace Tarnix::Game::Bingo {
+namespace {
 
-// With a ball cosmetic the ball takes its container, its letter by column (when it uses dynamic
-// letters), its image for the game type and column, and its colour by column. Without one a ball
-// is white and shows only its number.
+constexpr Color32 kWhite{255, 255, 255, 255};
+
+}  // namespace
 
 std::string Ball::ContainerPrefabName() const {
   return _customization ? _customization->PrefabName() : std::string();
 }
 
 std::string Ball::Letter() const {
-  if (!_customization || !_customization->UseDynamicLetter() || !_gameType) return {};
-  const auto& letters = _gameType->BallLetters();
-  if (_columnIndex < 0 || _columnIndex >= static_cast<int>(letters.size())) return {};
+  if (!_customization || !_gameType || !_customization->UseDynamicLetter()) return {};
+  const std::vector<std::string>& letters = _gameType->BallLetters();
+  if (letters.empty() || _columnIndex < 0 || _columnIndex >= std::ssize(letters)) return {};
   return letters[_columnIndex];
 }
 
@@ -26,10 +27,9 @@ std::string Ball::ImageName() const {
 }
 
 Color32 Ball::Color() const {
-  constexpr Color32 kWhite{255, 255, 255, 255};
   if (!_customization) return kWhite;
-  const auto& colors = _customization->Colors();
-  if (_columnIndex < 0 || _columnIndex >= static_cast<int>(colors.size())) return kWhite;
+  const std::vector<Color32>& colors = _customization->Colors();
+  if (colors.empty() || _columnIndex < 0 || _columnIndex >= std::ssize(colors)) return kWhite;
   return colors[_columnIndex];
 }
 
