@@ -179,6 +179,25 @@ TEST_F(CustomizationTest, ARoomsOverrideWinsEvenUnownedAndAMissingOneIsTheNullIt
   EXPECT_TRUE(IsDownloading(daub));
 }
 
+TEST_F(CustomizationTest, AnItemWhosePackageIsMissingShowsTheDefaultAndWarnsBeforeTheRound) {
+  for (const auto& item :
+       server.GameModel<GameCustomizationListMessage>("GameCustomizationList").values) {
+    if (item->id == kMidnightCard) item->packageName = "looks_midnight";
+  }
+  server.GameModel<RoomListMessage>("RoomList").values[0]->gameCustomizationOverrides =
+      New<IntToIntDictionaryMessage>(OrderedMap<int, int>{{kCard, kMidnightCard}});
+  Start();
+  const auto room = RoomList::Instance()->LoadById(1);
+  const auto chosen = SelectedGameCustomizationForRoom(Manager(), CategoryType::Card, room);
+  EXPECT_EQ(chosen->Id(), kMidnightCard);
+  EXPECT_FALSE(IsDownloaded(chosen));
+  EXPECT_FALSE(GameCustomizationDownloadCheckBehaviour::AreSelectedItemsDownloaded(room));
+  const auto shown =
+      GameCustomizationToShowInRoom<ICardGameCustomization>(Manager(), CategoryType::Card, room);
+  EXPECT_EQ(shown->Id(), 301);
+  EXPECT_EQ(IRoomExtensions::GetCurrentCardImageName(room), room->GameCardImage());
+}
+
 TEST_F(CustomizationTest, TheIntroductionGrantsItsItemsOnceAndTheServerKeepsThem) {
   struct Case {
     int level;
