@@ -1,42 +1,100 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "base/static.h"
+#include "client/init/progress_notifier.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/scene/component.h"
 
 namespace Tarnix {
-class SceneObject;
+class MeshRenderer;
+class PostEffect;
+class RenderTexture;
+class SpriteRenderer;
+class Texture;
+}  // namespace Tarnix
+namespace Tarnix::Core {
+class ICoroutineHelper;
 }
 
 namespace Tarnix::Game::Bingo {
 
-/// The picture behind a room, built from its name while the room loads.
-// TODO(hud): the background template "game_background" and its preparation. Until then the room
-// has none of its own.
-class GameBackground final : public Core::IDisposable {
+class IGameBackgroundViewDataSource : public virtual Object {
  public:
-  explicit GameBackground(std::string name) : _name(std::move(name)) {}
+  virtual std::string BackgroundTextureName() const = 0;
+  /// Where the picture hangs: the application's object, or nothing.
+  virtual Ref<SceneObject> ParentTransform() const = 0;
+};
 
-  const std::string& Name() const { return _name; }
-  void PrepareBackground() {}
-  void Dispose() override {}
+class IGameBackgroundDelegate : public virtual Object {
+ public:
+  virtual void HandleBackgroundLoaded() = 0;
+};
+
+struct GameBackgroundConfig {
+  Ref<IGameBackgroundViewDataSource> viewDataSource;
+  Ref<IGameBackgroundDelegate> viewDelegate;
+};
+
+/// The picture behind a room, scaled to cover the camera's view. It can swap the picture for a
+/// processed capture of the screen.
+class GameBackgroundView final : public Behaviour, public Core::IDisposable {
+ public:
+  static void Describe(Fields<GameBackgroundView>& fields);
+
+  void Configure(const GameBackgroundConfig& config);
+  void ScaleFitImage(float cameraHeightScale, float cameraAspect);
+  void ApplyPostEffects();
+  void OnTextureLoadComplete();
+  void Dispose() override;
 
  private:
-  std::string _name;
+  Ref<MeshRenderer> _backgroundImage;
+  /// The rooms' pictures are sprites; the capture goes on the mesh.
+  Ref<SpriteRenderer> _backgroundSprite;
+  float _imageAspectRatio = 1.5f;
+  std::vector<Ref<PostEffect>> _postEffects;
+  Ref<IGameBackgroundDelegate> _viewDelegate;
+  Ref<RenderTexture> _renderTexture;
+  bool _postEffectsApplied = false;
+  Ref<Core::ICoroutineHelper> _load;
+};
+
+/// The room's background: made from a picture's name, it shows the picture and reports once it is
+/// in.
+class GameBackground final : public IGameBackgroundViewDataSource,
+                             public IGameBackgroundDelegate,
+                             public Core::IProgressNotifier,
+                             public Core::IDisposable {
+ public:
+  static constexpr char kParentTagName[] = "ApplicationController";
+
+  explicit GameBackground(std::string name);
+
+  const std::string& Name() const { return _backgroundTextureName; }
+  void PrepareBackground();
+  void Dispose() override;
+
+  float Progress() const override { return _backgroundLoaded ? 1.0f : 0.0f; }
+  std::string BackgroundTextureName() const override { return _backgroundTextureName; }
+  Ref<SceneObject> ParentTransform() const override;
+  void HandleBackgroundLoaded() override;
+
+ private:
+  std::string _backgroundTextureName;
+  Ref<GameBackgroundView> _view;
+  bool _backgroundLoaded = false;
 };
 
 /// Makes the room's background from the template "game_background", from the pool first.
-// TODO(hud): MakeGameBackground, with the error "Failed to instantiate prefab from factory {0}".
 class GameBackgroundFactory final : public Object {
  public:
   static constexpr char kPrefabName[] = "game_background";
 
   /// The kept copy of the template, which is cloned when the pool has none.
-  static Ref<SceneObject>& GameBackgroundPrefab() {
-    static Static<Ref<SceneObject>> prefab;
-    return *prefab;
-  }
+  static Ref<SceneObject>& GameBackgroundPrefab();
+  static Ref<GameBackgroundView> MakeGameBackground();
 };
 
 }  // namespace Tarnix::Game::Bingo

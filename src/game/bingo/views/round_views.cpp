@@ -2,6 +2,7 @@
 
 #include "engine/content/resources.h"
 #include "game/bingo/balls/ball_train.h"
+#include "game/bingo/hud/game_background.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/views/balls/ball_called_table.h"
@@ -82,6 +83,8 @@ void Install() {
                BingoCardOverlayFactory::kLockedPrefabName);
   FillTemplate(BingoCardOverlayFactory::OverlayAutoDaubPrefab(),
                BingoCardOverlayFactory::kAutoDaubPrefabName);
+
+  FillTemplate(GameBackgroundFactory::GameBackgroundPrefab(), GameBackgroundFactory::kPrefabName);
 
   RoundViewMakers& makers = RoundViewMakers::Current();
   makers.cardCollectionView = Closure([](const Ref<SceneObject>& parent, int cardCount,

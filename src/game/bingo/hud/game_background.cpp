@@ -1,0 +1,130 @@
+#include "game/bingo/hud/game_background.h"
+
+#include "assets/pools/object_pool.h"
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/errors.h"
+#include "base/format.h"
+#include "base/static.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/authoring/fields.h"
+#include "engine/display/screen.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/post_effect.h"
+#include "engine/graphics/render_texture.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "ui/visuals/cameras/camera_utils.h"
+
+namespace Tarnix::Game::Bingo {
+
+void GameBackgroundView::Describe(Fields<GameBackgroundView>& fields) {
+  fields.Required("backgroundImage", &GameBackgroundView::_backgroundImage);
+  fields.Required("backgroundSprite", &GameBackgroundView::_backgroundSprite);
+  fields.Optional("imageAspectRatio", &GameBackgroundView::_imageAspectRatio);
+  fields.Optional("postEffects", &GameBackgroundView::_postEffects);
+}
+REGISTER_TYPE(GameBackgroundView);
+
+void GameBackgroundView::Configure(const GameBackgroundConfig& config) {
+  _viewDelegate = config.viewDelegate;
+  if (_load) _load->Stop();
+  _backgroundImage->Owner().SetActive(false);
+  _backgroundSprite->Owner().SetActive(true);
+  _backgroundSprite->SetSize(Vector2(1));
+  _load = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+      _backgroundSprite, config.viewDataSource->BackgroundTextureName(),
+      Bind(this, [this](bool) { OnTextureLoadComplete(); }));
+  // The room's camera may not be on yet while the room loads; the interface's sees the same view.
+  Ref<Camera> camera = Camera::Main();
+  if (!camera) camera = UI::CameraUtils::GetCameraByName("UI");
+  if (camera) ScaleFitImage(2 * camera->OrthographicSize(), camera->Aspect());
+  if (const Ref<SceneObject> parent = config.viewDataSource->ParentTransform()) {
+    Owner().SetParent(parent, Keep::World);
+  }
+}
+
+void GameBackgroundView::ScaleFitImage(float h, float a) {
+  // Cover the whole view, keep the picture's shape, and let the screen cut what overflows.
+  const float r = _imageAspectRatio;
+  if (r > a) {
+    Owner().SetLocalScale(Vector3(r * h, h, 1));
+  } else if (r == a) {
+    Owner().SetLocalScale(Vector3(h * a, h, 1));
+  } else {
+    Owner().SetLocalScale(Vector3(h * a, h * a / r, 1));
+  }
+}
+
+void GameBackgroundView::OnTextureLoadComplete() {
+  _load = nullptr;
+  _postEffectsApplied = false;
+  if (_viewDelegate) _viewDelegate->HandleBackgroundLoaded();
+}
+
+void GameBackgroundView::ApplyPostEffects() {
+  if (_postEffects.empty() || _postEffectsApplied) return;
+  const Ref<Camera> camera = Camera::Main();
+  if (!camera) return;
+  if (!_renderTexture) {
+    _renderTexture = New<RenderTexture>(Screen::Width() / 2, Screen::Height() / 2);
+  }
+  UI::CameraUtils::RenderCameraToTexture(camera, _renderTexture);
+  for (const Ref<PostEffect>& effect : _postEffects) {
+    if (effect) effect->Apply(*_renderTexture, *_renderTexture);
+  }
+  _postEffectsApplied = true;
+  _backgroundImage->GetMaterial()->SetMainTexture(_renderTexture);
+  _backgroundImage->Owner().SetActive(true);
+  _backgroundSprite->Owner().SetActive(false);
+  Owner().SetLocalScale(Vector3(2 * camera->OrthographicSize() * camera->Aspect(),
+                                2 * camera->OrthographicSize(), 1));
+}
+
+void GameBackgroundView::Dispose() {
+  if (const auto load = std::exchange(_load, nullptr)) load->Stop();
+  Destroy(Owner());
+}
+
+GameBackground::GameBackground(std::string name) : _backgroundTextureName(std::move(name)) {
+  _view = GameBackgroundFactory::MakeGameBackground();
+  _view->Configure({.viewDataSource = this, .viewDelegate = this});
+}
+
+Ref<SceneObject> GameBackground::ParentTransform() const {
+  return SceneObject::FindWithTag(kParentTagName);
+}
+
+void GameBackground::PrepareBackground() {
+  if (_view) _view->ApplyPostEffects();
+}
+
+void GameBackground::Dispose() {
+  if (const auto view = std::exchange(_view, nullptr)) view->Dispose();
+}
+
+void GameBackground::HandleBackgroundLoaded() {
+  _backgroundLoaded = true;
+  ProgressUpdatedEvent(*this);
+  ProgressCompleteEvent(*this);
+}
+
+Ref<SceneObject>& GameBackgroundFactory::GameBackgroundPrefab() {
+  static Static<Ref<SceneObject>> prefab;
+  return *prefab;
+}
+
+Ref<GameBackgroundView> GameBackgroundFactory::MakeGameBackground() {
+  Ref<SceneObject> view = Core::ObjectPoolFactory::GetObjectPool()->InstantiateObject(kPrefabName);
+  if (!view && GameBackgroundPrefab()) {
+    view = Instantiate(*GameBackgroundPrefab());
+    view->SetActive(true);
+  }
+  if (!view) {
+    throw InvalidOperationError(
+        Format("Failed to instantiate prefab from factory {0}", "GameBackgroundFactory"));
+  }
+  view->SetLocalPosition(Vector3(0));
+  return Core::GameObjectExtensions::GetRequiredComponent<GameBackgroundView>(view);
+}
+
+}  // namespace Tarnix::Game::Bingo
