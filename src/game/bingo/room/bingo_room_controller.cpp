@@ -229,6 +229,8 @@ void BingoRoomController::PrepareToGoToCardSelection() {
   if (_animator) {
     _animator->SetBool(Graph::kAutoStartSelected, false);
     _animator->SetInteger(Graph::kAutoStartGameCount, 0);
+    // The graph leaves card selection on a count: the last round's must not start the next one.
+    _animator->SetInteger(Graph::kCardCount, 0);
     previousBetPerCard = std::max(_animator->GetInteger(Graph::kCostModifier), 0);
     _animator->SetInteger(Graph::kCostModifier, 0);
   }

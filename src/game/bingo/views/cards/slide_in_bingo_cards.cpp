@@ -64,7 +64,9 @@ void SlideInBingoCardsViewController::Present() {
 }
 
 void SlideInBingoCardsViewController::OnViewLoaded(const Ref<SceneObject>& view) {
-  _bingoCardsView = view->GetComponent<SlideInBingoCardsView>();
+  _bingoCardsView = view ? view->GetComponent<SlideInBingoCardsView>() : nullptr;
+  // A stack that can't be shown has nothing to wait for: the round must not wait for ever.
+  if (!_bingoCardsView) return SlideInBingoCardsAnimationDone();
   Refresh();
 }
 
@@ -115,9 +117,9 @@ void SlideInBingoCardItemViewController::Present() {
 }
 
 void SlideInBingoCardItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
-  _bingoCardItemView = view->GetComponent<SlideInBingoCardItemView>();
-  if (_bingoCardItemView)
-    _bingoCardItemView->Configure({.viewDelegate = this, .viewDataSource = this});
+  _bingoCardItemView = view ? view->GetComponent<SlideInBingoCardItemView>() : nullptr;
+  if (!_bingoCardItemView) return OnBingoCardSlideInFinished();
+  _bingoCardItemView->Configure({.viewDelegate = this, .viewDataSource = this});
 }
 
 void SlideInBingoCardItemViewController::Refresh() {}

@@ -1,0 +1,113 @@
+#include "engine/animation/animator.h"
+#include "engine/scene/scene.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/game_data.h"
+#include "game/shell/navigation/application_controller.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+constexpr int kTickets = 3;
+constexpr char kStart[] = "generateAndStartBingoGame";
+
+/// From the lobby into the first room, and four cards for 8 tickets.
+class RoundStartJourney : public JourneyTest {
+ protected:
+  void PickFourCards(bool expectCountdown = true) {
+    Boot();
+    player.Tap("Play");
+    player.WaitForRoom();
+    player.WaitFor("card_picker_dialog");
+    ticketsBefore = Balance(kTickets);
+    player.Tap("card_picker_view_2/Button_2");
+    if (expectCountdown) player.WaitFor("waiting_countdown_dialog");
+  }
+
+  bool Dealt() const {
+    const auto& deal = Bingo::BingoGameData::Instance()->GetGameData();
+    return deal && deal->Cards().size() == 4;
+  }
+
+  int64_t ticketsBefore = 0;
+};
+
+TEST_F(RoundStartJourney, TheCountdownLastsAtLeastSevenSecondsAndDealsTheCards) {
+  PickFourCards();
+  player.Wait(1);
+  player.Screenshot("round_countdown");
+  EXPECT_EQ(Balance(kTickets), ticketsBefore - 8);
+  player.Wait(5.5);
+  EXPECT_TRUE(player.Sees("waiting_countdown_dialog")) << "It lasts at least 7 s.";
+  player.WaitUntilGone("waiting_countdown_dialog", 6);
+  EXPECT_TRUE(Dealt());
+  EXPECT_EQ(server.CountCalls(kStart), 1);
+  ExpectServerAgrees();
+}
+
+TEST_F(RoundStartJourney, ASlowServerHoldsTheCountdownAtFiveBehindASpinner) {
+  server.SetLatency(12);
+  PickFourCards();
+  player.Wait(4);
+  EXPECT_EQ(player.Read("waiting_countdown_dialog/Panel/Time"), "00:05");
+  EXPECT_TRUE(player.Sees("processing_view_dialog"));
+  player.Wait(5);
+  EXPECT_EQ(player.Read("waiting_countdown_dialog/Panel/Time"), "00:05");
+  player.Screenshot("round_countdown_held");
+  player.WaitUntilGone("processing_view_dialog", 10);
+  player.WaitUntilGone("waiting_countdown_dialog", 7);
+  EXPECT_TRUE(Dealt());
+}
+
+TEST_F(RoundStartJourney, AStartLostAfterTheChargeEndsInTheErrorAndRetryKeepsTheBalance) {
+  server.FailNext(Fault::DropReply, kStart);
+  PickFourCards(false);
+  player.WaitForConnectionError();
+  player.Screenshot("round_start_lost");
+  player.Retry();
+  EXPECT_TRUE(player.IsInLobby());
+  Settle();
+  EXPECT_EQ(Balance(kTickets), ticketsBefore);
+  ExpectServerAgrees();
+  EXPECT_EQ(server.CountCalls(kStart), 1) << "A start is never sent again by itself.";
+}
+
+TEST_F(RoundStartJourney, AStoppedServerEndsInTheErrorAndRetryKeepsTheBalance) {
+  Boot();
+  player.Tap("Play");
+  player.WaitForRoom();
+  player.WaitFor("card_picker_dialog");
+  ticketsBefore = Balance(kTickets);
+  server.SetFault(Fault::Unreachable);
+  player.Tap("card_picker_view_2/Button_2");
+  player.WaitForConnectionError();
+  server.SetFault(Fault::None);
+  player.Retry();
+  EXPECT_TRUE(player.IsInLobby());
+  Settle();
+  EXPECT_EQ(Balance(kTickets), ticketsBefore);
+  ExpectServerAgrees();
+}
+
+TEST_F(RoundStartJourney, ARoundThatTheOpponentsEndGoesBackToCardSelection) {
+  PickFourCards();
+  player.WaitUntilGone("waiting_countdown_dialog", 12);
+  player.Wait(20);
+  player.Screenshot("round_running");
+  const auto graph = SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
+  EXPECT_EQ(graph->CurrentStatePath(), "Base Layer.Race");
+  player.WaitUntil(
+      "the round's end", [&] { return graph->CurrentStatePath() != "Base Layer.Race"; }, 300);
+  player.WaitUntil(
+      "card selection again",
+      [&] { return graph->CurrentStatePath() == "Base Layer.CardSelection"; }, 30);
+  EXPECT_EQ(graph->GetInteger("CardCount"), 0) << "The next round waits for the player's cards.";
+  EXPECT_EQ(server.CountCalls(kStart), 1);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
