@@ -102,6 +102,9 @@ TEST_F(RoundStartJourney, ARoundThatTheOpponentsEndGoesBackToCardSelection) {
   EXPECT_EQ(graph->CurrentStatePath(), "Base Layer.Race");
   player.WaitUntil(
       "the round's end", [&] { return graph->CurrentStatePath() != "Base Layer.Race"; }, 300);
+  player.WaitFor("post_bingo_reward_dialog", 30);
+  player.Screenshot("round_result");
+  player.Tap("post_bingo_reward_dialog/Panel/Body/Buttons/Continue");
   player.WaitUntil(
       "card selection again",
       [&] { return graph->CurrentStatePath() == "Base Layer.CardSelection"; }, 30);
