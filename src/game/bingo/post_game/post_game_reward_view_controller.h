@@ -7,6 +7,7 @@
 #include "base/delegate.h"
 #include "features/economy/rewards/reward.h"
 #include "features/tournaments/tournament_id.h"
+#include "game/bingo/post_game/post_game_reward_special_info.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/view_events.h"
@@ -45,21 +46,6 @@ class IPostGameRewardBingoCalledDataSource : public virtual Object {
  public:
   virtual std::string BingoCalledText() const = 0;
   virtual std::string BingoCalledDescriptionText() const = 0;
-};
-
-/// The texts of a round played with a bet: the special layout and what each item says.
-class IPostGameRewardSpecialInfoDataSource : public virtual Object {
- public:
-  virtual bool ShowSpecialPostGameLayout() const = 0;
-  virtual std::string HeaderText() const = 0;
-  virtual std::string BannerText() const = 0;
-  /// The special reward shows only when these three are all there.
-  virtual std::string RewardAmountText() const = 0;
-  virtual std::string RewardNameText() const = 0;
-  virtual std::string RewardImageName() const = 0;
-  virtual std::string RewardItemText() const = 0;
-  virtual std::string MysteryChestText() const = 0;
-  virtual bool ShowCardsBingoedAsNumberBingos() const = 0;
 };
 
 /// The rank of the player's first bingo in the room.

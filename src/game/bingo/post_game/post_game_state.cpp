@@ -14,8 +14,8 @@
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/bingo_game_result.h"
-#include "game/bingo/setup/bet_modes_manager.h"
-#include "game/bingo/setup/energy_bet_data_source_factory.h"
+#include "game/bingo/setup/bet_modes.h"
+#include "game/bingo/setup/energy_bet_data_sources.h"
 #include "game/shell/events/progress_events.h"
 #include "game/shell/events/round_events.h"
 #include "game/shell/events/schedule_events.h"
@@ -191,7 +191,7 @@ void PostGameStateMachineBehaviour::HandleStateEntered() {
   const bool canBetEnergy = gameType && gameType->CanBetEnergy();
   const int energyBetPerCard = canBetEnergy ? costModifier : 0;
   const int betModeMultiplier =
-      !canBetEnergy && BetModesManagerLocator::GetManager()->BetModesEnabledForRoom(*room)
+      !canBetEnergy && BetModes::BetModesManagerLocator::GetManager()->BetModesEnabledForRoom(room)
           ? costModifier
           : 0;
 
@@ -284,11 +284,11 @@ Ref<PostGameRewardViewController> PostGameStateMachineBehaviour::ShowPostGameRew
 
   Ref<IPostGameRewardSpecialInfoDataSource> specialInfo;
   if (costModifier >= 1) {
-    specialInfo =
-        canBetEnergy ? EnergyBetDataSourceFactory::MakePostGameRewardSpecialInfoDataSource(
-                           room, gameResult, costModifier)
-                     : BetModesManagerLocator::GetManager()->GetPostGameRewardSpecialInfoDataSource(
-                           gameResult, costModifier);
+    specialInfo = canBetEnergy
+                      ? EnergyBetDataSourceFactory::MakePostGameRewardSpecialInfoDataSource(
+                            room, gameResult, costModifier)
+                      : BetModes::BetModesManagerLocator::GetManager()
+                            ->GetPostGameRewardSpecialInfoDataSource(gameResult, costModifier);
   }
 
   PostGameRewardRoomDataConfig config{

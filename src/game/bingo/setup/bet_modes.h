@@ -4,7 +4,7 @@
 
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
-#include "game/bingo/postgame/post_game_reward_special_info.h"
+#include "game/bingo/post_game/post_game_reward_special_info.h"
 #include "game/bingo/round/bingo_game_reward_data_source.h"
 #include "game/bingo/setup/card_costs.h"
 #include "protocol/messages/bingo/setup/bet_modes.gen.h"

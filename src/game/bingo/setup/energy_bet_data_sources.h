@@ -5,12 +5,15 @@
 
 namespace Tarnix::Game::Bingo {
 
+class BingoGameResult;
 class IBingoedWinPatternDataSource;
 class IHUDSubviewPresenter;
+class IPostGameRewardBingoCalledDataSource;
+class IPostGameRewardSpecialInfoDataSource;
 
 /// The bet of an energy-bet room: its stepper, its pay table, and what its rounds pay.
-// TODO(energy bets): the steppers, the pay table and the payout rules. Until then such a room has
-// no stepper and no pay table, and pays as an ordinary room.
+// TODO(energy bets): the steppers, the pay table, the payout rules and the post-game texts. Until
+// then such a room has no stepper and no pay table, and pays as an ordinary room.
 namespace EnergyBetDataSourceFactory {
 
 inline Ref<ICardSelectStepperDataSource> MakeCardSelectStepperDataSource(const Ref<IRoom>&, int) {
@@ -24,6 +27,15 @@ inline Ref<IBingoGameRewardDataSource> MakeBingoGameRewardDataSource(const Ref<I
   return New<BingoGameRewardDataSource>(room);
 }
 inline Ref<IBingoedWinPatternDataSource> MakeBingoedWinPatternDataSource(const Ref<IRoom>&, int) {
+  return nullptr;
+}
+/// The post-game's texts of such a room; none, and the caller shows the plain ones.
+inline Ref<IPostGameRewardBingoCalledDataSource> MakePostGameRewardBingoCalledDataSource(
+    const Ref<IRoom>&, int, const Ref<BingoGameResult>&, bool) {
+  return nullptr;
+}
+inline Ref<IPostGameRewardSpecialInfoDataSource> MakePostGameRewardSpecialInfoDataSource(
+    const Ref<IRoom>&, const Ref<BingoGameResult>&, int) {
   return nullptr;
 }
 
