@@ -1,14 +1,24 @@
 #include "app/app_model_loader.h"
+#include "engine/graphics/sprite.h"
+#include "engine/ui/image.h"
+#include "features/collections/collectible_manager.h"
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "features/economy/currency/currency_manager.h"
+#include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/core_rewards.h"
+#include "features/economy/rewards/reward_factory.h"
 #include "game/bingo/post_game/post_game_reward_items.h"
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
 #include "game/bingo/post_game/post_game_state.h"
 #include "game/bingo/round/bingo_game_result.h"
 #include "game/shell/rooms/room_list.h"
+#include "protocol/messages/bingo/round/game_data.gen.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/features/collectibles.gen.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
+#include "server/features/collections.h"
+#include "server/features/round.h"
 #include "server/features/wallet.h"
 #include "tests/support/ui/view_test.h"
 
@@ -28,6 +38,9 @@ class PostGameDialogTest : public ViewTest {
   PostGameDialogTest() : ViewTest(DrawingEngineOptions()) {}
 
   void LoadModels(Core::GameContextController& context) override {
+    // As the game's start-up does: chests can then hold the game's own kinds of reward.
+    Rewards::RewardFactoryManager::SetFactory(
+        New<Rewards::AppRewardFactory>(New<Rewards::RewardFactory>()));
     models = New<AppGameContextModelLoader>();
     models->LoadModels(context);
   }
@@ -37,19 +50,23 @@ class PostGameDialogTest : public ViewTest {
     if (models) models->CleanUpModels();
   }
 
-  /// Chests that always hold 100 coins.
-  static Ref<MysteryChestManager> Chests(int count) {
+  /// Chests that always hold 100 coins, or one of the room's missing collectibles.
+  static Ref<MysteryChestManager> Chests(int count, bool collectibles = false) {
     auto message = New<MysteryChestPayoutMessage>();
     message->weight = 1;
     message->rewardMessage = New<MysteryChestPayoutRewardMessage>();
-    message->rewardMessage->rewardedCurrencyGroupMessage = New<GameCurrencyAmountGroupMessage>();
-    message->rewardMessage->rewardedCurrencyGroupMessage->currencyAmounts = {
-        New<GameCurrencyAmountMessage>(kCoins, 100)};
+    if (collectibles) {
+      message->rewardMessage->rewardedCollectibleQuantity = 1;
+    } else {
+      message->rewardMessage->rewardedCurrencyGroupMessage = New<GameCurrencyAmountGroupMessage>();
+      message->rewardMessage->rewardedCurrencyGroupMessage->currencyAmounts = {
+          New<GameCurrencyAmountMessage>(kCoins, 100)};
+    }
     MysteryChest::ChestPayouts pool = {New<MysteryChest::MysteryChestPayout>(*message)};
     return New<MysteryChestManager>(count, 0, 1, pool, kKeys, kGems, 10, nullptr, nullptr, 1);
   }
 
-  static Ref<BingoGameResult> Round(int bingos, int chests) {
+  static Ref<BingoGameResult> Round(int bingos, int chests, bool collectibles = false) {
     auto result = New<BingoGameResult>();
     result->cardsPlayed = 2;
     result->numberOfDaubs = 14;
@@ -58,7 +75,7 @@ class PostGameDialogTest : public ViewTest {
     if (bingos > 0) result->bingoWinCalledNumbers = {2};
     result->rewards = {New<Rewards::CurrencyReward>(kCoins, 250),
                        New<Rewards::ExperienceReward>(40)};
-    result->mysteryChestManager = Chests(chests);
+    result->mysteryChestManager = Chests(chests, collectibles);
     return result;
   }
 
@@ -147,6 +164,70 @@ TEST_F(PostGameDialogTest, ARoundWithoutBingosShowsItsRewardsWholeAndWithoutKeys
   player.WaitUntilGone(kDialog);
   EXPECT_EQ(*closed, 1);
   EXPECT_EQ(dialog->NumberOfUnopenedChests(), 1);
+}
+
+TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesPays) {
+  server.WithPlayer([](Server::Call& call) {
+    // The last round's deal, which says what the room's patterns pay.
+    call.Edit(Server::kBingoGameData).collectionLevelRewards =
+        Server::Collections::MakeLevelRewards(call, 1);
+  });
+  // The whole card but its first collectible, so that the chest can only hold that one.
+  server.EditStored<UserRoomCollectionListMessage>("UserRoomCollectibles", [](auto& list) {
+    auto room = New<UserRoomCollectionMessage>();
+    room->roomId = 1;
+    room->currentLevel = 1;
+    room->collectibleCounts = New<IntToIntDictionaryMessage>();
+    for (int id = 2; id <= 25; ++id) {
+      room->ownedCollectionMask |= 1 << (id - 1);
+      room->collectibleCounts->data[id] = 1;
+    }
+    list.values = {room};
+  });
+  StartViews();
+  const auto collections = Collectibles::CollectibleManagerFactory::GetManager();
+  const auto first = collections->GetCollectibleAtIndex(1, 0);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(collections->GetCollectibleIdOwnedCount(1, 1, first->CollectibleId()), 0);
+  const int64_t coins = Balance(kCoins);
+
+  Show(Round(1, 1, true));
+  player.WaitUntil("the rewards to land", [&] { return Amounts()[0] == "+250"; });
+  player.Tap("Buttons/Continue");
+  player.Tap("KeyOffer/Open");
+  player.WaitFor("Chests/Collectibles/post_game_collection_reward_view");
+  player.Wait(1.2);
+  player.Screenshot("post_game_chest_collectible");
+  player.Tap("Buttons/Continue");
+
+  player.WaitFor("collection_bingo_card_view");
+  const auto tileIcon = [&] {
+    const auto icon = player.Find("collection_bingo_card_view/Tile0/Icon");
+    const auto sprite = icon ? icon->GetComponent<Image>()->GetSprite() : nullptr;
+    return sprite ? sprite->Name() : std::string();
+  };
+  EXPECT_EQ(tileIcon(), first->SilhouetteIcon()) << "held back until it lands";
+  player.WaitUntil("the collectible to land", [&] { return tileIcon() == first->Icon(); });
+  player.WaitFor("Side/Bingo");
+  player.Wait(0.6);
+  player.Screenshot("post_game_collection_board");
+
+  player.Tap("Side/Bingo");
+  player.WaitFor("Side/Continue");
+  player.Wait(0.6);
+  player.Screenshot("post_game_collection_rewards");
+  EXPECT_GT(Balance(kCoins), coins) << "the finished lines paid";
+  player.Tap("Side/Continue");
+  player.WaitUntilGone("post_game_collection_dialog");
+  player.WaitUntilGone(kDialog);
+  EXPECT_EQ(*closed, 1);
+  EXPECT_TRUE(collections->IsCollectionComplete(1, 1));
+
+  Flush();
+  int64_t serverCoins = 0;
+  server.WithPlayer(
+      [&](Server::Call& call) { serverCoins = Server::Wallet::Balance(call, kCoins); });
+  EXPECT_EQ(serverCoins, Balance(kCoins));
 }
 
 }  // namespace

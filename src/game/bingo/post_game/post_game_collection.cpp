@@ -301,7 +301,8 @@ void PostGameRewardCollectibleViewController::OnViewDismiss(SceneObject&) {
   _rewardViewControllerCollection->Clear();
   if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
   _postGameRewardCollectibleView = nullptr;
-  _collectibleBoardViewController->Dismiss();
+  // The board refers back to this controller; forgetting it ends that cycle.
+  if (const auto board = std::exchange(_collectibleBoardViewController, nullptr)) board->Dismiss();
   CleanupAnimations();
   _closeCallback = nullptr;
 }
