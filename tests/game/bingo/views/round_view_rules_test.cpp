@@ -3,9 +3,12 @@
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/views/balls/ball_train_view.h"
+#include "game/bingo/views/hud/exclusive_after_view_action.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/presentation/present_view_actions.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -134,6 +137,31 @@ TEST_F(RoundViewRulesTest, WithoutPagesNothingTurns) {
   EXPECT_EQ(paging->PageCount(), 0);
   EXPECT_EQ(paging->GetPageIdForCardIndex(2), 0);
   EXPECT_FALSE(paging->IsCardIndexInActivePage(0));
+}
+
+TEST_F(RoundViewRulesTest, AnActionIsExclusiveUntilSomethingIsShownOverIt) {
+  const auto manager = UI::ViewPresentationManager::Instance();
+  const auto wheel = New<ExclusiveAfterViewAction>(true, nullptr);
+  std::vector<bool> changes;
+  wheel->OnIsExclusiveAfterChanged +=
+      Closure([&changes](bool exclusive) { changes.push_back(exclusive); });
+  manager->Push(wheel, UI::ViewPresentation::Immediate);
+  player.Wait(0.2);
+
+  // Neither a placeholder nor a dialog waiting in the background covers it.
+  manager->Push(New<UI::EmptyPresentationAction>(), UI::ViewPresentation::Immediate);
+  const auto later = New<UI::PresentViewAction>(Closure([] {}));
+  manager->Push(later, UI::ViewPresentation::Background);
+  EXPECT_TRUE(wheel->IsExclusiveAfter());
+
+  const auto dialog = New<UI::PresentViewAction>(Closure([] {}));
+  manager->Push(dialog, UI::ViewPresentation::Immediate);
+  EXPECT_FALSE(wheel->IsExclusiveAfter());
+  manager->Remove(dialog);
+  EXPECT_TRUE(wheel->IsExclusiveAfter());
+  EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+  manager->Remove(later);
+  manager->Remove(wheel);
 }
 
 }  // namespace
