@@ -4,6 +4,7 @@
 #include "client/models/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
+#include "features/collections/collectible_chest_payouts.h"
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/balls/ball_caller_controller.h"
@@ -300,8 +301,8 @@ void BingoGame::UpdateGameResult() {
       chests + extra, extra, _config.room->RoomId(), _config.gameData->MysteryChestPayouts(),
       constants->KeysCurrencyId(), Core::SharedConstants::Instance()->FavorCurrencyId(),
       constants->FavorPerMysteryChestKey(), nullptr, nullptr, multiplier);
-  // TODO(collectibles): add the pool modifier over the room id and
-  // `GameData.MysteryChestCollectibleWeightOverrides`.
+  manager->AddPayoutPoolModifier(New<Collectibles::CollectibleMysteryChestPayoutPoolModifier>(
+      _config.room->RoomId(), _config.gameData->MysteryChestCollectibleWeightOverrides()));
   // TODO(events): add the events' payout modifier with `maxChestPayoutMultiplier` = multiplier.
   result.mysteryChestManager = manager;
   result.gameRewardMultiplier = rewards->GetGameRewardMultiplier();
