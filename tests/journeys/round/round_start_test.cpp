@@ -112,5 +112,16 @@ TEST_F(RoundStartJourney, ARoundThatTheOpponentsEndGoesBackToCardSelection) {
   EXPECT_EQ(server.CountCalls(kStart), 1);
 }
 
+TEST_F(RoundStartJourney, AStartTheServerRefusesLeadsToTheLobbyAndCostsNothing) {
+  server.FailNext(Fault::Refuse, kStart);
+  PickFourCards(false);
+  player.WaitFor("message_dialog");
+  player.Screenshot("round_start_refused");
+  EXPECT_EQ(Balance(kTickets), ticketsBefore);
+  player.Tap("message_dialog/Positive");
+  player.WaitForLobby();
+  ExpectServerAgrees();
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

@@ -79,6 +79,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   static constexpr int kMinimumComputedWaitTime = 7;
 
   void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    _spentCost = nullptr;
     UI::ProcessingViewController::Dismiss();
     GetDelegate()->HandleGameDataReceived(BingoGameData::Instance()->GetGameData());
     _waitingCountdown->ClearStoredTimeToPauseAt();
@@ -86,6 +87,9 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   }
 
   void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    // Whatever went wrong, the server ends without the charge: it refused and undid it, never had
+    // the request, or refunds it on the event that the handler queued.
+    GiveBackGameCost(std::exchange(_spentCost, nullptr));
     FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
   }
 
@@ -164,6 +168,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
       FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
       return false;
     }
+    _spentCost = choices.gameCost;
     BetModes::BetModesManagerLocator::GetManager()->HandleGameStartedWithMultiplier(
         choices.betModeMultiplier);
     const auto message = MakeRoundMessage(DataSource()->Room()->RoomId(), choices);
@@ -184,6 +189,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
       FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
       return false;
     }
+    _spentCost = choices.gameCost;
     // TODO(tournaments): the match and round from the user's data (a round added to the last
     // match, its scores with a 0 appended, the lifetime count on the first round of the first
     // match, and the leaderboard's rank). Until then there is no tournament to play.
@@ -210,6 +216,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
       FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
       return false;
     }
+    _spentCost = choices.gameCost;
     auto round = MakeRoundMessage(roomId, choices);
     const auto message = New<GenerateAndStartBingoFlashTournamentGameMessage>(
         0, DataSource()->GetTournamentId().FlashBracketId(), 1, 1, round);
@@ -220,9 +227,9 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   }
 
   /// The handler refused to send so soon after the last one: no answer would ever come.
-  bool DropRequest(const RoundChoices& choices) {
+  bool DropRequest(const RoundChoices&) {
     Log::Warning("A start request was dropped as a repeat; the round is not started.");
-    GiveBackGameCost(choices.gameCost);
+    GiveBackGameCost(std::exchange(_spentCost, nullptr));
     FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
     return false;
   }
@@ -240,16 +247,17 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
 
   void FailWithMessage(const std::string& message) {
     UI::ProcessingViewController::Dismiss();
-    UI::MessageViewController::Present({
+    // One button, and the back key, and both lead to the lobby.
+    const auto dialog = UI::MessageViewController::Present({
         .header = AppSharedStrings::GeneralErrorMessageHeader(),
         .message = message,
         .prefabName = "message_dialog",
         .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
-        .confirmPositiveCallback = Closure([] { ApplicationController::Instance()->GoToLobby(); }),
         .showCloseButton = false,
         .autoAssignAndroidBackButton = true,
         .shouldSnapshot = false,
     });
+    dialog->SetPostDismissCallback(Closure([] { ApplicationController::Instance()->GoToLobby(); }));
     GetAnimatorWrapper().SetTrigger(Graph::kRoomIsInactive);
     _waitingCountdown->Dispose();
   }
@@ -273,6 +281,8 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
 
   Ref<IWaitingCountdown> _waitingCountdown = New<NullWaitingCountdown>();
   Ref<IGenerateAndStartBingoGameApiRequestHandler> _handler;
+  /// What this start took from the balances, until its deal arrives.
+  Ref<ICurrencyCost> _spentCost;
 };
 REGISTER_TYPE(RequestAndCountdownStateMachineBehaviour);
 
