@@ -7,11 +7,13 @@
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/cards/card_collection_data.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
+#include "game/bingo/views/hud/exclusive_after_view_action.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/user/app_user_info.h"
 #include "input/audio/audio_controller.h"
 #include "input/touch/swipe_handler.h"
 #include "ui/behaviours/particle_manager.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
@@ -23,6 +25,7 @@ namespace Tarnix::Game::Bingo {
 void WheelView::Describe(Fields<WheelView>& fields) {
   fields.Required("pageCollectionContainer", &WheelView::_pageCollectionContainer);
   fields.Optional("tabPrefabName", &WheelView::_tabPrefabName);
+  fields.Optional("invalidator", &WheelView::_invalidator);
   fields.Method("HandleSwipeEndCycle", &WheelView::HandleSwipeEndCycle);
 }
 REGISTER_TYPE(WheelView);
@@ -233,11 +236,22 @@ void WheelViewController::OnViewDismiss(SceneObject&) {
     _pagingModel->ActivePageIdChanged -=
         BindWeak(this, &WheelViewController::HandleActivePageIdChanged);
   }
-  // TODO(card wheel): the swipe guard that stays exclusive while nothing is presented over it.
+  if (const auto action = std::exchange(_swipeAction, nullptr)) {
+    UI::ViewPresentationManager::Instance()->Remove(action);
+  }
   _wheelTabViewControllerCollection->Clear();
   if (_wheelView) _wheelView->SetDelegate(nullptr);
   _wheelView = nullptr;
   if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+}
+
+void WheelViewController::PresentSwipeInvalidator(
+    const Ref<SwipeRectExclusiveAfterTouchInvalidator>& invalidator) {
+  // Swipes on the wheel count only while nothing has been presented over it.
+  if (_swipeAction) UI::ViewPresentationManager::Instance()->Remove(_swipeAction);
+  _swipeAction = New<ExclusiveAfterViewAction>(true, nullptr);
+  invalidator->SetExclusiveAfterActionDelegate(_swipeAction);
+  UI::ViewPresentationManager::Instance()->Push(_swipeAction, UI::ViewPresentation::Immediate);
 }
 
 void WheelViewController::PresentCollectionViewController(const Ref<SceneObject>& container,

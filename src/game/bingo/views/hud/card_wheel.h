@@ -27,8 +27,13 @@ class ICardCollectionData;
 class ICardCollectionPagingModel;
 class WheelTabViewController;
 
+class ExclusiveAfterViewAction;
+class SwipeRectExclusiveAfterTouchInvalidator;
+
 class IWheelViewDelegate : public virtual Object {
  public:
+  virtual void PresentSwipeInvalidator(
+      const Ref<SwipeRectExclusiveAfterTouchInvalidator>& invalidator) = 0;
   virtual void PresentCollectionViewController(const Ref<SceneObject>& container,
                                                const std::string& tabPrefabName) = 0;
   virtual void HandleSwipeEndCycle(const Ref<Core::SwipeData>& data) = 0;
@@ -71,6 +76,7 @@ class WheelView final : public Behaviour, public UI::IViewShowBeginSubscriber {
 
   Ref<SceneObject> _pageCollectionContainer;
   std::string _tabPrefabName = "wheel_tab";
+  Ref<SwipeRectExclusiveAfterTouchInvalidator> _invalidator;
   Ref<IWheelViewDelegate> _delegate;
 };
 
@@ -163,6 +169,8 @@ class WheelViewController final
   void Dismiss() override;
   void OnViewDismiss(SceneObject& view) override;
 
+  void PresentSwipeInvalidator(
+      const Ref<SwipeRectExclusiveAfterTouchInvalidator>& invalidator) override;
   void PresentCollectionViewController(const Ref<SceneObject>& container,
                                        const std::string& tabPrefabName) override;
   void HandleSwipeEndCycle(const Ref<Core::SwipeData>& data) override;
@@ -183,6 +191,7 @@ class WheelViewController final
   Ref<WheelView> _wheelView;
   Ref<SceneObject> _wheelTabContainer;
   std::string _tabPrefabName;
+  Ref<ExclusiveAfterViewAction> _swipeAction;
   bool _listening = false;
 };
 
