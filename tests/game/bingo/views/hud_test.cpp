@@ -95,12 +95,13 @@ class HudTest : public ViewTest {
     ViewTest::TearDown();
   }
 
-  void StartRound(int cardCount, int cardsPerPage) {
+  void StartRound(int cardCount, int cardsPerPage, bool localButton = true) {
     AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
     AppUserInfo::Instance()->SetCardsShownPerPage(cardsPerPage);
     BingoGameStats::CurrentInstance().CardCount = cardCount;
     caller = New<FakeBallCaller>();
     cards = New<FakeCards>(cardCount, caller);
+    for (const auto& card : cards->cards) card->showLocalButton = localButton;
     paging = New<CardCollectionPagingModel>(cardsPerPage, cards);
     const auto info = New<SimulatedPlayersInformationMessage>();
     info->playerCount = 37;
@@ -213,13 +214,16 @@ TEST_F(HudTest, MoreCardsThanAPageTurnByTheirTabs) {
 }
 
 TEST_F(HudTest, OneCardAndNoWheel) {
-  StartRound(1, 4);
+  StartRound(1, 4, /*localButton=*/false);
   EXPECT_FALSE(player.Sees("wheel_container_single_card"));
   const Ref<FakeCard> card = cards->cards[0];
   caller->Call(card->Tile(24)->Number());
   player.Tap("Card (0)/Tiles/Tile24");
   EXPECT_TRUE(card->Tile(24)->IsCorrectlyDaubed());
+  player.Wait(0.4);
   player.Screenshot("round_hud_one_card");
+  player.Tap("BINGO!");
+  EXPECT_TRUE(card->IsLocked());
 }
 
 }  // namespace
