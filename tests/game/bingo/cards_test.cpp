@@ -315,5 +315,22 @@ TEST_F(CardTest, ADealsOverridesDressItsOwnSpecialTiles) {
             "special_tile_bomb");
 }
 
+// A second false claim during a lockout starts a new one; the first timer cannot cut it short.
+TEST_F(CardTest, ASecondFalseClaimLocksAfreshForTheWholeDelay) {
+  const auto game = MakeGame(MakeDeal({}));
+  game->StartGame(false);
+  const Ref<IBingoCardController> card = game->GetCardCollection()->GetCardForIndex(0);
+  int unlocked = 0;
+  card->CardUnlocked += Closure([&] { ++unlocked; });
+  card->Bingo();
+  RunSeconds(3);
+  card->Bingo();
+  RunSeconds(2.5);
+  EXPECT_TRUE(card->IsLocked());
+  RunSeconds(2.7);
+  EXPECT_FALSE(card->IsLocked());
+  EXPECT_EQ(unlocked, 1);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo::Testing

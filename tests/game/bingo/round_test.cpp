@@ -1,3 +1,4 @@
+#include "features/cosmetics/game_customization.h"
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/round/simulated_players.h"
@@ -266,6 +267,49 @@ TEST_F(RoundTest, TwentyRoundsInARowEndAndLeaveNothingBehind) {
     game->Dispose();
     games.clear();
   }
+}
+
+/// A ball cosmetic with letters and two colours.
+class TwoColourBalls final : public GameCustomization::IBallGameCustomization {
+ public:
+  int Id() const override { return 1; }
+  int DisplayPriority() const override { return 0; }
+  std::string DisplayImage() const override { return {}; }
+  std::string Name() const override { return {}; }
+  std::string Description() const override { return {}; }
+  int Category() const override { return 1; }
+  bool FreeToUse() const override { return true; }
+  bool HideIfUnowned() const override { return false; }
+  std::string PackageName() const override { return {}; }
+  std::string PrefabName() const override { return "ball_glass"; }
+  bool UseDynamicLetter() const override { return true; }
+  const std::vector<Color32>& Colors() const override { return _colors; }
+  std::string GetImageName(const GameType&, int index) const override {
+    return "glass_" + std::to_string(index);
+  }
+
+ private:
+  std::vector<Color32> _colors{{255, 0, 0, 255}, {0, 0, 255, 255}};
+};
+
+// 75 balls on five columns: 1 to 15 are B, 61 to 75 are O; colours run out before the columns do.
+TEST_F(RoundTest, BallsWearTheirCosmeticByColumn) {
+  const Ref<GameType> gameType = IRoomExtensions::GetGameType(RoomList::Instance()->LoadById(1));
+  std::vector<int> numbers;
+  for (int n = 1; n <= 75; ++n) numbers.push_back(n);
+  BallTrainModel dressed(numbers, gameType, New<TwoColourBalls>());
+  const Ref<Ball> b = dressed.GetBallAtIndex(14);
+  const Ref<Ball> o = dressed.GetBallAtIndex(74);
+  EXPECT_EQ(b->Letter(), "B");
+  EXPECT_EQ(o->Letter(), "O");
+  EXPECT_EQ(b->Color(), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(o->Color(), (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(o->ImageName(), "glass_4");
+  EXPECT_EQ(o->ContainerPrefabName(), "ball_glass");
+
+  BallTrainModel plain(numbers, gameType, nullptr);
+  EXPECT_EQ(plain.GetBallAtIndex(0)->Letter(), "");
+  EXPECT_EQ(plain.GetBallAtIndex(0)->Color(), (Color32{255, 255, 255, 255}));
 }
 
 }  // namespace
