@@ -3,6 +3,7 @@
 #include "features/economy/currency/user_currency_manager.h"
 #include "game/bingo/cards/game_type.h"
 #include "game/bingo/cards/special_tile_manager.h"
+#include "game/bingo/cards/win_pattern.h"
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/setup/bet_modes.h"
 #include "game/bingo/setup/card_costs.h"
@@ -51,6 +52,7 @@ class SetupTest : public ClientTest {
     RoomList::Instance()->InitGameContextModel(context, "RoomList", SDV, false);
     WorldManager::Instance()->InitGameContextModel(context, "WorldList", SDV, false);
     GameTypeList::Instance()->InitGameContextModel(context, "GameTypeList", SDV, false);
+    WinPatternList::Instance()->InitGameContextModel(context, "WinPatternList", System, false);
     CardCapSchedule::Instance()->InitGameContextModel(context, "CardCapSchedule", System, false);
     BingoGameData::Instance()->InitGameContextModel(context, "BingoGameData", User, false);
     AppUserStats::Instance()->InitGameContextModel(context, "UserStats", User, false);
@@ -304,6 +306,60 @@ TEST_F(SetupTest, TheServerRefusesAStartThePlayerCantAffordOrAPriceNotTheRooms) 
   ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 1), outcome));
   Settle();
   EXPECT_EQ(outcome->errors, 2) << "One card of room 1 costs 2 tickets, not 1.";
+}
+
+/// The deals are timed so that a player with four cards who daubs every call at once beats the
+/// last of the opponents in about half of the classic rounds.
+TEST_F(SetupTest, AnAttentivePlayerWithFourCardsWinsAboutHalfTheClassicRounds) {
+  server.WithPlayer([](Server::Call& call) { Server::Wallet::Grant(call, kTickets, 100000); });
+  StartClient();
+  const auto room = RoomList::Instance()->LoadById(1);
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  std::vector<uint32_t> masks;
+  for (const int id : room->WinPatternIds()) {
+    masks.push_back(MaskForTileIndices(
+        WinPatternList::Instance()->LoadById(id, WinPatternType::StandardBingo).TileIndices()));
+  }
+  constexpr int kRounds = 80;
+  int wins = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const auto outcome = New<Outcome>();
+    const auto handler =
+        GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(4, 8), outcome);
+    ASSERT_TRUE(handler);
+    Settle();
+    handler->CancelRequest();
+    const auto deal = BingoGameData::Instance()->GetGameData();
+    ASSERT_TRUE(deal && deal->Cards().size() == 4u);
+    const auto& opponents = deal->GetSimulatedPlayersInformation();
+    ASSERT_GE(static_cast<int>(opponents.BingoTimes().size()), opponents.BingoCount());
+    EXPECT_TRUE(std::ranges::is_sorted(opponents.BingoTimes(), std::greater<>()))
+        << "Latest first.";
+    EXPECT_GE(opponents.EstimatedGameEndTime(), opponents.BingoTimes().front());
+
+    // The first call at which one of the cards, centre free, completes a pattern.
+    std::vector<uint32_t> daubed(4, 1u << 12);
+    int firstBingo = -1;
+    for (int ball = 0; ball < static_cast<int>(deal->BallTrain().size()) && firstBingo < 0;
+         ++ball) {
+      for (int card = 0; card < 4 && firstBingo < 0; ++card) {
+        const auto& numbers = deal->Cards()[card]->Numbers();
+        const auto found = std::ranges::find(numbers, deal->BallTrain()[ball]);
+        if (found == numbers.end()) continue;
+        daubed[card] |= 1u << (found - numbers.begin());
+        for (const uint32_t mask : masks) {
+          if ((daubed[card] & mask) == mask) firstBingo = ball;
+        }
+      }
+    }
+    const float claimed = static_cast<float>(firstBingo / gameType->BallsPerRelease()) *
+                              gameType->SecondsPerRelease() +
+                          1.0f;
+    if (firstBingo >= 0 && claimed < opponents.BingoTimes().front()) ++wins;
+  }
+  RecordProperty("wins", wins);
+  EXPECT_GT(wins, kRounds * 3 / 10);
+  EXPECT_LT(wins, kRounds * 7 / 10);
 }
 
 }  // namespace
