@@ -1,3 +1,4 @@
+#include "client/change_events/change_events.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
@@ -120,6 +121,22 @@ TEST_F(RoundStartJourney, AStartTheServerRefusesLeadsToTheLobbyAndCostsNothing) 
   EXPECT_EQ(Balance(kTickets), ticketsBefore);
   player.Tap("message_dialog/Positive");
   player.WaitForLobby();
+  ExpectServerAgrees();
+}
+
+TEST_F(RoundStartJourney, LeavingMidRoundAsksFirstAndLetsTheTimedEventsGoAgain) {
+  PickFourCards();
+  player.WaitUntilGone("waiting_countdown_dialog", 12);
+  player.Wait(5);
+  EXPECT_TRUE(Core::ChangeEventControllerLocator::Get()->CantSendOnTimer())
+      << "Held from the countdown on.";
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitFor("message_two_actions_dialog");
+  player.Screenshot("round_leave_asks");
+  EXPECT_FALSE(player.IsInLobby());
+  player.Tap("message_two_actions_dialog/Positive");
+  player.WaitForLobby();
+  EXPECT_FALSE(Core::ChangeEventControllerLocator::Get()->CantSendOnTimer());
   ExpectServerAgrees();
 }
 
