@@ -129,6 +129,11 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
       _tournamentId(config.TournamentId),
       _continueTapped(std::move(continueTapped)),
       _viewShowEndAction(std::move(viewShowEndAction)) {
+  // A round's list may hold null rewards, and rewards of nothing: neither is worth an item. The
+  // list stays the result's own, as chest rewards are merged into it.
+  std::erase_if(_gameResult->rewards, [](const Ref<Rewards::IReward>& reward) {
+    return !Rewards::IsValid(reward) || reward->Count() <= 0;
+  });
   _mysteryChestManager = _gameResult->mysteryChestManager
                              ? _gameResult->mysteryChestManager
                              : MysteryChest::NullMysteryChestManager::Instance();
