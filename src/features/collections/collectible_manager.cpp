@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/static.h"
 #include "client/models/user_info.h"
+#include "features/collections/dialog/collection_levels_intro_dialog.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"
 #include "features/economy/rewards/reward_manager.h"
@@ -120,9 +121,9 @@ void CollectibleManager::ShowMultipleCollectionLevelsIntroIfNecessary() {
   if (Core::UserInfo::Instance()->Level() <
       AppConstants::Instance()->MultipleCollectionLevelsMinLevel())
     return;
-  // TODO(collections): present CollectionLevelsIntroViewController in the background; its
-  // dismissal calls this. Until the dialog exists the intro counts as shown at once.
-  HandleMultipleCollectionLevelsIntroShown();
+  // Its dismissal calls HandleMultipleCollectionLevelsIntroShown.
+  CollectionLevelsIntroViewController::Present(New<CollectionLevelsIntroViewController>(),
+                                               UI::ViewPresentation::Background);
 }
 
 void CollectibleManager::HandleMultipleCollectionLevelsIntroShown() {

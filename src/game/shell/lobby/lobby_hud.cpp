@@ -11,6 +11,7 @@
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/slider.h"
+#include "features/collections/dialog/collectibles_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/settings/help_dialog.h"
@@ -539,9 +540,9 @@ void LobbyHUDViewController::OpenTicketsStoreDialog() {
 void LobbyHUDViewController::OpenAchievementsDialog() {
   ShowComingSoon();
 }
-// TODO(collections): the current room's collection.
 void LobbyHUDViewController::OpenCollectiblesDialog() {
-  ShowComingSoon();
+  CollectiblesViewController::Present(New<CollectiblesViewController>(Room(), nullptr),
+                                      ViewPresentation::Immediate);
 }
 // TODO(ads): the watch-to-earn dialog.
 void LobbyHUDViewController::OpenWatchToEarnDialog() {

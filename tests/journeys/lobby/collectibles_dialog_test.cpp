@@ -1,0 +1,128 @@
+#include "features/collections/dialog/collectibles_dialog.h"
+
+#include <map>
+
+#include "engine/ui/controls/toggle.h"
+#include "features/collections/collectible_manager.h"
+#include "game/shell/navigation/application_controller.h"
+#include "protocol/messages/features/collectibles.gen.h"
+#include "tests/support/game/journey_test.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class CollectiblesDialogJourney : public JourneyTest {
+ protected:
+  /// The first `count` collectibles of the Moonlit Garden, once each.
+  void OwnGardenCollectibles(int count) {
+    server.EditStored<UserRoomCollectionListMessage>("UserRoomCollectibles", [&](auto& list) {
+      auto room = New<UserRoomCollectionMessage>();
+      room->roomId = 1;
+      room->currentLevel = 1;
+      room->collectibleCounts = New<IntToIntDictionaryMessage>();
+      for (int id = 1; id <= count; ++id) {
+        room->ownedCollectionMask |= 1 << (id - 1);
+        room->collectibleCounts->data[id] = 1;
+      }
+      list.values = {room};
+    });
+  }
+
+  void OpenFromLobby() {
+    player.Tap("lobby_hud_view/Bottom/Collection");
+    player.WaitFor("collectibles_dialog");
+    player.WaitFor("collection_bingo_card_view");
+    player.Wait(0.6);
+  }
+
+  std::string Title() { return player.Read("collectibles_dialog/Panel/Title/Label"); }
+  std::string Progress() { return player.Read("collectibles_dialog/Progress/Amount"); }
+};
+
+TEST_F(CollectiblesDialogJourney, TheLobbysEntryShowsTheCentredRoomsCardAndStepsThroughRooms) {
+  OwnGardenCollectibles(6);
+  Boot();
+  OpenFromLobby();
+  player.Screenshot("collectibles_dialog");
+  EXPECT_EQ(Title(), "Moonlit Garden collection");
+  const auto manager = Collectibles::CollectibleManagerFactory::GetManager();
+  EXPECT_EQ(Progress(), Format("{0} / {1}", manager->GetOwnedCollectiblesCount(1, 1),
+                               manager->GetPossibleCollectiblesCount(1, 1)));
+  EXPECT_GE(manager->GetOwnedCollectiblesCount(1, 1), 5);
+  EXPECT_TRUE(player.Sees("collectibles_dialog/CollectibleBoardCanvas/collection_bingo_card_view"));
+  EXPECT_TRUE(
+      player.Sees("collectibles_dialog/win_patterns_cycle_canvas/"
+                  "bingo_win_patterns_horizontal_view"));
+  EXPECT_TRUE(player.SeesText("Complete the collection"));
+
+  player.Tap("collectibles_dialog/Next");
+  player.Wait(0.6);
+  EXPECT_NE(Title(), "Moonlit Garden collection");
+  EXPECT_EQ(Progress().substr(0, 2), "0 ") << "nothing found in the next room yet";
+  player.Tap("collectibles_dialog/Previous");
+  player.Wait(0.6);
+  EXPECT_EQ(Title(), "Moonlit Garden collection");
+  player.Tap("collectibles_dialog/Previous");
+  player.Wait(0.6);
+  EXPECT_NE(Title(), "Moonlit Garden collection") << "the first room wraps to the last";
+
+  player.Tap("collectibles_dialog/Panel/Close");
+  player.WaitUntilGone("collectibles_dialog");
+  EXPECT_TRUE(player.IsInLobby());
+  // Shown again, the reused dialog starts over from the centred room.
+  OpenFromLobby();
+  EXPECT_EQ(Title(), "Moonlit Garden collection");
+  player.Tap("collectibles_dialog/Panel/Close");
+  player.WaitUntilGone("collectibles_dialog");
+  ExpectServerAgrees();
+}
+
+TEST_F(CollectiblesDialogJourney, PlayTakesThePlayerIntoTheShownRoom) {
+  Boot();
+  OpenFromLobby();
+  player.Tap("collectibles_dialog/Play");
+  player.WaitUntilGone("collectibles_dialog");
+  player.WaitForRoom();
+  ExpectServerAgrees();
+}
+
+TEST_F(CollectiblesDialogJourney, LevelTabsShowOnceSeveralLevelsAreOpenAndALockedOneIsInert) {
+  SetStoredLevel(6);
+  OwnGardenCollectibles(3);
+  Boot();
+  // The intro may come first; it is dismissed like any dialog.
+  if (player.Sees("collection_levels_intro_dialog")) {
+    player.Screenshot("collection_levels_intro_dialog");
+    player.Tap("collection_levels_intro_dialog/Ok");
+    player.WaitUntilGone("collection_levels_intro_dialog");
+  }
+  const auto manager = Collectibles::CollectibleManagerFactory::GetManager();
+  manager->HandleMultipleCollectionLevelsIntroShown();
+  ASSERT_TRUE(manager->MultipleCollectionLevelsEnabled());
+  OpenFromLobby();
+  player.Screenshot("collectibles_dialog_levels");
+  ASSERT_TRUE(player.Sees("collectibles_dialog/Levels/collection_level_tab_toggle"));
+  const auto tabs = player.FindAll("collectibles_dialog/Levels/collection_level_tab_toggle");
+  ASSERT_EQ(tabs.size(), 2u);
+  std::map<std::string, Ref<Toggle>> byTitle;
+  for (const auto& tab : tabs) {
+    byTitle[tab->FindChild("Label")->GetComponent<UI::FontController>()->Text()] =
+        tab->GetComponent<Toggle>();
+  }
+  ASSERT_TRUE(byTitle.contains("Bronze Collection") && byTitle.contains("Gold Collection"));
+  EXPECT_TRUE(byTitle["Bronze Collection"]->IsOn()) << "the room's own level is shown";
+  EXPECT_TRUE(byTitle["Bronze Collection"]->IsInteractable());
+  EXPECT_FALSE(byTitle["Gold Collection"]->IsInteractable())
+      << "the Gold level waits for a complete Bronze card";
+  EXPECT_FALSE(player.Sees("collectibles_dialog/LevelsOff"));
+  player.Tap("collectibles_dialog/Panel/Close");
+  player.WaitUntilGone("collectibles_dialog");
+  ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
