@@ -73,8 +73,9 @@ class PostGameDialogTest : public ViewTest {
     result->numberOfBingos = bingos;
     result->numberOfCardsBingoed = bingos;
     if (bingos > 0) result->bingoWinCalledNumbers = {2};
-    result->rewards = {New<Rewards::CurrencyReward>(kCoins, 250),
-                       New<Rewards::ExperienceReward>(40)};
+    // A round's list may hold null rewards and rewards of nothing, which get no item.
+    result->rewards = {New<Rewards::CurrencyReward>(kCoins, 250), Rewards::NullReward::Instance(),
+                       New<Rewards::ExperienceReward>(40), New<Rewards::CurrencyReward>(kGems, 0)};
     result->mysteryChestManager = Chests(chests, collectibles);
     return result;
   }
