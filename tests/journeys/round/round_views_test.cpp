@@ -77,6 +77,16 @@ TEST_F(RoundViewsJourney, ATappedNumberDaubsAndAFalseClaimLocksTheCard) {
   player.Screenshot("journey_round_locked");
 }
 
+TEST_F(RoundViewsJourney, TheRoomShowsItsWinningPatternsOnAsking) {
+  PlayWithCards(2);
+  player.Tap("game_hud_root_view/Right/Patterns");
+  player.WaitFor("bingo_win_patterns_small_view/Panel/Grids/Grid0");
+  player.Wait(1);
+  player.Screenshot("journey_round_patterns");
+  player.Tap("bingo_win_patterns_small_view/Panel/Close");
+  player.WaitFor("bingo_info_and_bingo_left_canvas/Panel");
+}
+
 /// The same round on other screens: the card area keeps at least 60% of the screen.
 class RoundScreensJourney : public RoundViewsJourney,
                             public ::testing::WithParamInterface<Vector2Int> {

@@ -28,6 +28,7 @@
 #include "game/bingo/setup/card_select_view_controller.h"
 #include "game/bingo/setup/energy_bet_data_sources.h"
 #include "game/bingo/setup/game_options.h"
+#include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/app_shared_strings.h"
 #include "game/shell/navigation/application_controller.h"
@@ -118,8 +119,13 @@ void BingoRoomController::SetupHUDPreGameSubviewControllers() {
       .gameCustomizationHUDViewPresenter = avatar,
       .gameCustomizationHUDViewConfigurable = avatar,
   };
-  // TODO(hud): the WinPatternCycleViewController over this controller, where the game type shows
-  // its win patterns.
+  if (const Ref<GameType> gameType = IRoomExtensions::GetGameType(_room);
+      gameType && gameType->ShowWinPattern()) {
+    const auto cycle =
+        New<WinPatternCycleViewController>(Ref<IWinPatternCycleViewControllerDataSource>(this));
+    config.winPatternCycleViewPresenter = cycle;
+    config.winPatternCycleViewConfigurable = cycle;
+  }
   _hudViewController->AttachPreGameSubviewControllers(config);
   _hudViewController->SetRoom(_room, _tournamentId.IsValid());
   _hudViewController->SetTournamentPregameCallback(

@@ -72,8 +72,9 @@ void WinPatternCycleGridViewController::Step(bool) {
 }
 
 void WinPatternCycleGridViewController::Refresh() {
-  if (!_view || !_config.dataSource) return;
-  _winPatternMask = _config.dataSource->WinPatternMask(_gridIndex, _currentWinPatternIndex);
+  const auto source = _config.dataSource.Lock();
+  if (!_view || !source) return;
+  _winPatternMask = source->WinPatternMask(_gridIndex, _currentWinPatternIndex);
   _view->ShowMask(_winPatternMask);
 }
 
@@ -94,11 +95,13 @@ void WinPatternCycleViewController::Configure(const WinPatternCycleViewControlle
 }
 
 void WinPatternCycleViewController::Present() {
+  const auto source = _dataSource.Lock();
+  if (!source) return;
   Ref<UI::ViewManager> manager =
-      UI::ViewManagerRegistry::NamedViewManager(_dataSource->WinPatternContainerName());
+      UI::ViewManagerRegistry::NamedViewManager(source->WinPatternContainerName());
   if (!manager) manager = UI::ViewManagerRegistry::MainViewManager();
   _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
-      manager, _dataSource->WinPatternViewPrefabName(),
+      manager, source->WinPatternViewPrefabName(),
       BindWeak(this, &WinPatternCycleViewController::OnViewReady));
 }
 
@@ -141,8 +144,9 @@ void WinPatternCycleViewController::PresentGridCells(int maxCollectionCount) {
 }
 
 int WinPatternCycleViewController::PoolCount() {
-  if (_maxCollectionCount < 1) return 0;
-  return std::min(_dataSource->WinPatternGroupCount(), _maxCollectionCount);
+  const auto source = _dataSource.Lock();
+  if (_maxCollectionCount < 1 || !source) return 0;
+  return std::min(source->WinPatternGroupCount(), _maxCollectionCount);
 }
 
 Ref<WinPatternCycleGridViewController> WinPatternCycleViewController::MakeViewController(
@@ -157,17 +161,19 @@ Ref<WinPatternCycleGridViewController> WinPatternCycleViewController::MakeViewCo
 
 void WinPatternCycleViewController::ConfigureViewController(
     WinPatternCycleGridViewController& controller, int index) {
-  controller.SetConfig(
-      {.dataSource = this,
-       .maxWinPatternIdCount = static_cast<int>(_dataSource->WinPatternForGroup(index).size())});
+  const auto source = _dataSource.Lock();
+  const int count = source ? static_cast<int>(source->WinPatternForGroup(index).size()) : 0;
+  controller.SetConfig({.dataSource = this, .maxWinPatternIdCount = count});
 }
 
 int WinPatternCycleViewController::WinPatternMask(int gridIndex, int patternIndex) const {
   // A group without patterns lights nothing, rather than reading past its end.
-  const std::vector<int> group = _dataSource->WinPatternForGroup(gridIndex);
+  const auto source = _dataSource.Lock();
+  if (!source) return 0;
+  const std::vector<int> group = source->WinPatternForGroup(gridIndex);
   if (patternIndex < 0 || patternIndex >= static_cast<int>(group.size())) return 0;
   int mask = 0;
-  for (const int tile : _dataSource->TileIndicesForWinPatternId(group[patternIndex])) {
+  for (const int tile : source->TileIndicesForWinPatternId(group[patternIndex])) {
     mask = Core::BitManipulationUtils::SetBit(mask, tile);
   }
   return mask;

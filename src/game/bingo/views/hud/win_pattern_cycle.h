@@ -85,7 +85,8 @@ class WinPatternCycleView final : public Behaviour, public UI::IViewShowBeginSub
 };
 
 struct WinPatternConfig {
-  Ref<IWinPatternCycleGridDataSource> dataSource;
+  /// The panel, which owns the grid.
+  Weak<IWinPatternCycleGridDataSource> dataSource;
   int maxWinPatternIdCount = 0;
 };
 
@@ -149,7 +150,8 @@ class WinPatternCycleViewController final
   Ref<UI::ViewControllerCollection<WinPatternCycleGridViewController>>
       _gridViewControllerCollection;
   int _maxCollectionCount = 0;
-  Ref<IWinPatternCycleViewControllerDataSource> _dataSource;
+  // The room that owns the panel, through its HUD.
+  Weak<IWinPatternCycleViewControllerDataSource> _dataSource;
   Ref<UI::ViewLoadRequest> _viewLoadRequest;
   Delegate<void()> _listenerOnClose;
   bool _isAnimatedPopup = false;
