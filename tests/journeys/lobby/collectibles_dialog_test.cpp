@@ -94,14 +94,14 @@ TEST_F(CollectiblesDialogJourney, LevelTabsShowOnceSeveralLevelsAreOpenAndALocke
   SetStoredLevel(6);
   OwnGardenCollectibles(3);
   Boot();
-  // The intro may come first; it is dismissed like any dialog.
-  if (player.Sees("collection_levels_intro_dialog")) {
-    player.Screenshot("collection_levels_intro_dialog");
-    player.Tap("collection_levels_intro_dialog/Ok");
-    player.WaitUntilGone("collection_levels_intro_dialog");
-  }
+  // Collections gained a level since the player last came: the lobby says so, once.
+  player.WaitFor("collection_levels_intro_dialog");
+  player.Wait(0.5);
+  player.Screenshot("collection_levels_intro_dialog");
   const auto manager = Collectibles::CollectibleManagerFactory::GetManager();
-  manager->HandleMultipleCollectionLevelsIntroShown();
+  EXPECT_FALSE(manager->MultipleCollectionLevelsEnabled()) << "not before the intro was seen";
+  player.Tap("collection_levels_intro_dialog/Ok");
+  player.WaitUntilGone("collection_levels_intro_dialog");
   ASSERT_TRUE(manager->MultipleCollectionLevelsEnabled());
   OpenFromLobby();
   player.Screenshot("collectibles_dialog_levels");
@@ -122,6 +122,12 @@ TEST_F(CollectiblesDialogJourney, LevelTabsShowOnceSeveralLevelsAreOpenAndALocke
   player.Tap("collectibles_dialog/Panel/Close");
   player.WaitUntilGone("collectibles_dialog");
   ExpectServerAgrees();
+
+  Restart();
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees("collection_levels_intro_dialog")) << "seen once is enough";
+  EXPECT_TRUE(
+      Collectibles::CollectibleManagerFactory::GetManager()->MultipleCollectionLevelsEnabled());
 }
 
 }  // namespace
