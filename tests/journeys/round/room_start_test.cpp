@@ -47,6 +47,10 @@ TEST_F(RoomStartJourney, ARoomOfAnUnknownGameTypeSendsThePlayerBackToTheLobby) {
 TEST_F(RoomStartJourney, ABetModeRoomsPickerRaisesEveryPriceWithItsStepper) {
   SetStoredLevel(6);
   Boot();
+  // From level 5 the lobby first tells of the collections' second level.
+  player.WaitFor("collection_levels_intro_dialog");
+  player.Tap("collection_levels_intro_dialog/Ok");
+  player.WaitUntilGone("collection_levels_intro_dialog");
   for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Velvet Skyline"; ++i) {
     player.Tap("lobby_hud_view/Right");
     Settle();
