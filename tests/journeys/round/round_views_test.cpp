@@ -87,6 +87,14 @@ TEST_F(RoundViewsJourney, TheRoomShowsItsWinningPatternsOnAsking) {
   player.WaitFor("bingo_info_and_bingo_left_canvas/Panel");
 }
 
+TEST_F(RoundViewsJourney, OneCardFillsThePageWithItsButtonBelow) {
+  PlayWithCards(0);
+  player.Wait(1);
+  player.Screenshot("journey_round_one_card");
+  EXPECT_FALSE(player.Sees("Card (1)"));
+  EXPECT_TRUE(player.CanTap("bingo_button_single_view/Normal"));
+}
+
 /// The same round on other screens: the card area keeps at least 60% of the screen.
 class RoundScreensJourney : public RoundViewsJourney,
                             public ::testing::WithParamInterface<Vector2Int> {
