@@ -10,6 +10,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
+#include "game/bingo/audio/sound_definitions.h"
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/round/bingo_game_stats.h"
 #include "game/shell/app_constants.h"
@@ -158,7 +159,7 @@ void BingoButtonViewController::Configure(const Ref<IBingoCardController>& cardC
   _cardController = cardController;
   if (_view) AddCardListeners();
   _dataSource = _cardController ? _cardController->BingoButtonDataSource() : nullptr;
-  if (!_dataSource) _dataSource = New<NullBingoButtonDataSource>();
+  if (!_dataSource) _dataSource = NullBingoButtonDataSource::Instance();
   RefreshView();
 }
 
@@ -246,9 +247,13 @@ void BingoButtonViewController::RemoveCardListeners() {
 }
 
 void BingoButtonViewController::HandleCardLocked() {
-  Core::AudioController::Instance()->PlaySFX(kBadBingoBuzzerSFXKey, 1, 0);
-  // TODO(round audio): then the announcer's take of "badBingo" in the card's voice, from the
-  // sound definition list, once that model is loaded.
+  const auto audio = Core::AudioController::Instance();
+  audio->PlaySFX(kBadBingoBuzzerSFXKey, 1, 0);
+  if (SoundDefinitionList::IsInstantiated()) {
+    const std::string announcer = SoundDefinitionList::Instance()->MapKeyToFile(
+        kBadBingoAnnouncerSFXKey, _cardController->VoicePrefix());
+    if (!announcer.empty()) audio->PlaySFX(announcer, 1, 0);
+  }
   RefreshView();
 }
 
