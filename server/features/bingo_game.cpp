@@ -12,6 +12,7 @@
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "server/features/auto_daub.h"
 #include "server/features/chests.h"
 #include "server/features/collections.h"
 #include "server/features/core.h"
@@ -214,6 +215,7 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   }
   // The price is the server's own; what the client says it spent must agree with it.
   const auto price = PriceOfCards(call, room, gameType, request);
+  AutoDaub::AddPrice(call, room, request, *price);
   if (request.cost && !request.cost->currencyAmounts.empty() &&
       !Wallet::SameAmounts(request.cost, price)) {
     throw Refusal("The client's price of the round is not the room's.");

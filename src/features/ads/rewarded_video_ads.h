@@ -12,6 +12,7 @@ namespace Tarnix::Game::Ads {
 enum class RewardedVideoAdsPlacement : int32_t {
   RewardedVideoAdsPlacementDailyBonus = 7,
   RewardedVideoAdsPlacementPostGameMoreKeys = 22,
+  RewardedVideoAdsPlacementAutoDaub = 23,
 };
 
 namespace AppRewardedVideoAdsHelper {

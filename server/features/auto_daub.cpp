@@ -1,0 +1,30 @@
+#include "server/features/auto_daub.h"
+
+#include "base/format.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/core/shared_constants.gen.h"
+#include "server/features/core.h"
+
+namespace Tarnix::Server::AutoDaub {
+
+void AddPrice(Call& call, const RoomMessage& room, const GenerateAndStartBingoGameMessage& request,
+              GameCurrencyAmountGroupMessage& price) {
+  const int count = request.autoDaubCardCount;
+  if (count <= 0) return;
+  const auto& constants = call.Get(kAppConstants);
+  if (count > request.cardCount - constants.minimumNonAutoDaubedCards) {
+    throw Refusal(Format("{0} of {1} cards can't be auto-daubed.", count, request.cardCount));
+  }
+  auto amount = New<GameCurrencyAmountMessage>();
+  if (request.chargedAutoDaubCurrency) {
+    amount->currencyId = constants.autoDaubCurrencyId;
+    amount->amount = 1;
+  } else {
+    if (room.autoDaubCardFavorCost <= 0) throw Refusal("The room sells no auto-daub.");
+    amount->currencyId = constants.sharedConstants->favorCurrencyId;
+    amount->amount = int64_t{count} * room.autoDaubCardFavorCost;
+  }
+  price.currencyAmounts.push_back(amount);
+}
+
+}  // namespace Tarnix::Server::AutoDaub

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "protocol/messages/bingo/lobby/room.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+#include "server/feature.h"
+
+// Auto-daub, bought with the start of a round: gems for each auto-daubed card, or one token for all
+// of them. At least the game's minimum of cards stays for the player to daub by hand.
+namespace Tarnix::Server::AutoDaub {
+
+/// What the start's auto-daub costs, added to `price`. A request for more cards than may be
+/// auto-daubed, or in a room that sells none, is a `Refusal`.
+void AddPrice(Call& call, const RoomMessage& room, const GenerateAndStartBingoGameMessage& request,
+              GameCurrencyAmountGroupMessage& price);
+
+}  // namespace Tarnix::Server::AutoDaub

@@ -1,0 +1,366 @@
+#include "game/bingo/auto_daub/auto_daub_purchase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/format.h"
+#include "client/models/app_strings.h"
+#include "engine/ui/image.h"
+#include "features/ads/rewarded_video_ads.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/shop/store/currency_shop_utils.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/setup/game_type_overrides.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/rooms/room.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "platform/tracking/iap_tracker.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+#include "ui/widgets/buttons/value_stepper.h"
+
+namespace Tarnix::Game::Bingo {
+
+namespace Graph = BingoRoomGraph;
+using Currency::ICurrencyCost;
+
+namespace {
+
+constexpr auto kPlacement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementAutoDaub;
+
+int MinimumManualCards() {
+  return AppConstants::Instance()->MinimumNonAutoDaubedCards();
+}
+
+bool CanAffordAll(const Ref<ICurrencyCost>& cost) {
+  return cost &&
+         Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(*cost);
+}
+
+void TrackPurchase(const ICurrencyCost& cost, bool success) {
+  const auto amount = Currency::GetSingularCurrencyAmount(cost);
+  QzLog::QzLogIAPTracker::TrackPurchase(AutoDaubViewController::kViewNameForTracking,
+                                        static_cast<int>(amount ? amount->Amount() : 0),
+                                        Currency::GetSingularCurrencyName(cost), success, 0);
+}
+
+}  // namespace
+
+// The controller
+
+AutoDaubViewController::AutoDaubViewController(int cardCount,
+                                               Ref<IAutoDaubControllerDelegate> delegate,
+                                               Ref<IAutoDaubControllerDataSource> dataSource)
+    : _cardCount(cardCount),
+      _delegate(delegate),
+      _dataSource(dataSource),
+      _requestedAutoDaubCount(cardCount - MinimumManualCards()) {
+  _rewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
+      .placement = kPlacement, .viewName = "AutoDaubView", .channelName = "AutoDaubButton"});
+  _viewLoadRequest = New<UI::ViewLoadRequest>();
+}
+
+void AutoDaubViewController::Present(const Ref<AutoDaubViewController>& controller,
+                                     UI::ViewPresentation type) {
+  UI::ViewPresentationManagerExtensions::Push(UI::ViewPresentationManager::Instance(),
+                                              Bind(controller, &AutoDaubViewController::ShowView),
+                                              type);
+}
+
+void AutoDaubViewController::ShowView() {
+  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+      UI::ViewManagerRegistry::MainViewManager(), kViewName,
+      Bind(this, &AutoDaubViewController::OnViewCreated));
+}
+
+void AutoDaubViewController::OnViewCreated(UI::ReusableView& view) {
+  _view = &view;
+  _rewardedVideoAdsModel->DidPlayVideoEvent +=
+      BindWeak(this, &AutoDaubViewController::HandleDidPlayVideoEvent);
+  _autoDaubView = view.GetComponent<AutoDaubView>();
+  if (_autoDaubView)
+    _autoDaubView->Configure({.autoDaubDataSource = this, .autoDaubDelegate = this});
+  view.SubscribeToViewEvents(this);
+  view.Show();
+  QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking);
+}
+
+void AutoDaubViewController::Dismiss() {
+  if (_viewLoadRequest) _viewLoadRequest->Cancel();
+  if (_view) {
+    _view->Hide();
+  } else {
+    // It never showed: nothing will report its dismissal.
+    UI::ViewPresentationManagerExtensions::Remove(UI::ViewPresentationManager::Instance(),
+                                                  Bind(this, &AutoDaubViewController::ShowView));
+  }
+}
+
+void AutoDaubViewController::OnViewDismiss(SceneObject&) {
+  UI::ViewPresentationManagerExtensions::Remove(UI::ViewPresentationManager::Instance(),
+                                                Bind(this, &AutoDaubViewController::ShowView));
+  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+  _rewardedVideoAdsModel->DidPlayVideoEvent -=
+      BindWeak(this, &AutoDaubViewController::HandleDidPlayVideoEvent);
+  _autoDaubView = nullptr;
+}
+
+void AutoDaubViewController::Refresh() {
+  if (_autoDaubView) _autoDaubView->Refresh();
+}
+
+int AutoDaubViewController::MaxCardsAutoDaub() const {
+  return _cardCount - MinimumManualCards();
+}
+
+std::string AutoDaubViewController::CostImage() const {
+  const auto dataSource = _dataSource.Lock();
+  if (!dataSource) return "";
+  const auto cost = dataSource->GetAutoDaubCost(_requestedAutoDaubCount);
+  return cost ? Currency::GetSingularCurrencyThumbnail(*cost) : "";
+}
+
+std::string AutoDaubViewController::CostAmountLabel() const {
+  const auto dataSource = _dataSource.Lock();
+  if (!dataSource) return "";
+  const auto cost = dataSource->GetAutoDaubCost(_requestedAutoDaubCount);
+  const auto amount = cost ? Currency::GetSingularCurrencyAmount(*cost) : nullptr;
+  return amount ? std::to_string(amount->Amount()) : "";
+}
+
+std::string AutoDaubViewController::AutoDaubCountString() const {
+  return Format("{0} / {1}", _requestedAutoDaubCount, _cardCount);
+}
+
+std::string AutoDaubViewController::CardNumberImageName() const {
+  return Format("btn_cardpicker{0:00}", _cardCount);
+}
+
+bool AutoDaubViewController::ShowRewardedVideo() const {
+  const auto dataSource = _dataSource.Lock();
+  return dataSource && dataSource->RewardedVideoEnabled() &&
+         Ads::AppRewardedVideoAdsHelper::IsVideoAvailable(kPlacement);
+}
+
+void AutoDaubViewController::OnUpdateAutoDaubCount(int requestedAutoDaubCount) {
+  _requestedAutoDaubCount = std::clamp(requestedAutoDaubCount, 1, std::max(MaxCardsAutoDaub(), 1));
+}
+
+void AutoDaubViewController::OnSelectAutoDaub() {
+  if (const auto dataSource = _dataSource.Lock()) {
+    HandleAutoDaubSelected(dataSource->GetAutoDaubCost(_requestedAutoDaubCount));
+  }
+}
+
+void AutoDaubViewController::OnSelectRewardedVideoAutoDaub() {
+  _rewardedVideoAdsModel->PlayVideo(false);
+}
+
+void AutoDaubViewController::OnSkipAutoDaub() {
+  if (const auto delegate = _delegate.Lock()) delegate->SetAutoDaubCount(0, false);
+  Dismiss();
+}
+
+void AutoDaubViewController::OnBackButtonSelected() {
+  if (const auto delegate = _delegate.Lock()) delegate->GoBack();
+  Dismiss();
+}
+
+void AutoDaubViewController::HandleAutoDaubSelected(const Ref<ICurrencyCost>& autoDaubCost) {
+  const auto delegate = _delegate.Lock();
+  const auto dataSource = _dataSource.Lock();
+  if (!delegate || !dataSource || !autoDaubCost) return;
+  const bool charged =
+      Currency::ContainsCurrency(*autoDaubCost, AppConstants::Instance()->AutoDaubCurrencyId());
+  const auto total =
+      dataSource->GetTotalGameStartCostWithAutoDaub(_requestedAutoDaubCount, charged);
+  if (CanAffordAll(total)) {
+    delegate->SetAutoDaubCount(_requestedAutoDaubCount, charged);
+    TrackPurchase(*autoDaubCost, true);
+    Dismiss();
+    return;
+  }
+  delegate->HandleUserCantAffordAutoDaubCount(_requestedAutoDaubCount, charged);
+  TrackPurchase(*autoDaubCost, false);
+}
+
+void AutoDaubViewController::HandleDidPlayVideoEvent(bool played) {
+  const auto dataSource = _dataSource.Lock();
+  if (!dataSource) return;
+  const auto token = dataSource->GetAutoDaubCurrencyAutoDaubCost();
+  const bool holdsToken = CanAffordAll(token);
+  if (holdsToken && played) {
+    HandleAutoDaubSelected(token);
+    return;
+  }
+  UI::MessageViewController::Present(
+      {.header = AppSharedStrings::GeneralErrorMessageHeader(),
+       .message = holdsToken ? _rewardedVideoAdsModel->BodyText()
+                             : Core::AppStrings::Instance()->StringForKey(
+                                   "AUTO_DAUB_DIALOG:REWARDED_VIDEO_ERROR"),
+       .positiveButtonText = AppSharedStrings::GeneralTextOk(),
+       .showCloseButton = false,
+       .autoAssignAndroidBackButton = true,
+       .shouldSnapshot = true},
+      UI::ViewPresentation::Immediate);
+  QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
+      "WatchForAutoDaub", "", "Error",
+      holdsToken ? "RewardedVideo failed" : "No auto daub currency",
+      _rewardedVideoAdsModel->ViewStateName(), "");
+  Refresh();
+}
+
+// The view
+
+void AutoDaubView::Describe(Fields<AutoDaubView>& fields) {
+  fields.Required("autoDaubCountDisplay", &AutoDaubView::_autoDaubCountDisplay);
+  fields.Required("maxAutoDaubCountDisplay", &AutoDaubView::_maxAutoDaubCountDisplay);
+  fields.Required("currencyCostLabel", &AutoDaubView::_currencyCostLabel);
+  fields.Required("image", &AutoDaubView::_image);
+  fields.Required("costCurrencyImage", &AutoDaubView::_costCurrencyImage);
+  fields.Required("noRewardedVideoContainer", &AutoDaubView::_noRewardedVideoContainer);
+  fields.Required("rewardedVideoContainer", &AutoDaubView::_rewardedVideoContainer);
+  fields.Required("autoDaubValueStepper", &AutoDaubView::_autoDaubValueStepper);
+  fields.Method("OnValueChanged", &AutoDaubView::OnValueChanged);
+  fields.Method("OnSelectAutoDaub", &AutoDaubView::OnSelectAutoDaub);
+  fields.Method("OnSelectRewardedVideoAutoDaub", &AutoDaubView::OnSelectRewardedVideoAutoDaub);
+  fields.Method("OnSkipAutoDaub", &AutoDaubView::OnSkipAutoDaub);
+  fields.Method("OnBackButtonSelected", &AutoDaubView::OnBackButtonSelected);
+}
+REGISTER_TYPE(AutoDaubView);
+
+void AutoDaubView::Configure(const AutoDaubConfig& config) {
+  _dataSource = config.autoDaubDataSource;
+  _delegate = config.autoDaubDelegate;
+  Refresh();
+}
+
+void AutoDaubView::Refresh() {
+  if (!_dataSource) return;
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, _dataSource->CardNumberImageName());
+  const int value = _dataSource->RequestedAutoDaubCount();
+  _autoDaubValueStepper->SetMaximumValue(static_cast<float>(_dataSource->MaxCardsAutoDaub()));
+  _autoDaubValueStepper->SetMinimumValue(static_cast<float>(_dataSource->MinCardsAutoDaub()));
+  _autoDaubValueStepper->SetValue(static_cast<float>(value));
+  _maxAutoDaubCountDisplay->SetText(_dataSource->AutoDaubCountString());
+  const bool video = _dataSource->ShowRewardedVideo();
+  _noRewardedVideoContainer->SetActive(!video);
+  _rewardedVideoContainer->SetActive(video);
+  RefreshCounts();
+}
+
+void AutoDaubView::RefreshCounts() {
+  if (!_dataSource) return;
+  _autoDaubCountDisplay->SetText(_dataSource->AutoDaubCountString());
+  UpdateCurrencyImage();
+  _currencyCostLabel->SetText(_dataSource->CostAmountLabel());
+}
+
+void AutoDaubView::UpdateCurrencyImage() {
+  const std::string name = _dataSource->CostImage();
+  if (name.empty()) {
+    _displayedCostCurrencyImageName.clear();
+    _costCurrencyImage->Owner().SetActive(false);
+    return;
+  }
+  if (name == _displayedCostCurrencyImageName) return;
+  _costCurrencyImage->Owner().SetActive(true);
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_costCurrencyImage, name);
+  _displayedCostCurrencyImageName = name;
+}
+
+void AutoDaubView::OnValueChanged(float value) {
+  if (!_delegate) return;
+  _delegate->OnUpdateAutoDaubCount(static_cast<int>(std::lround(value)));
+  RefreshCounts();
+}
+
+void AutoDaubView::OnSelectAutoDaub() {
+  if (_delegate) _delegate->OnSelectAutoDaub();
+}
+void AutoDaubView::OnSelectRewardedVideoAutoDaub() {
+  if (_delegate) _delegate->OnSelectRewardedVideoAutoDaub();
+}
+void AutoDaubView::OnSkipAutoDaub() {
+  if (_delegate) _delegate->OnSkipAutoDaub();
+}
+void AutoDaubView::OnBackButtonSelected() {
+  if (_delegate) _delegate->OnBackButtonSelected();
+}
+
+// The state
+
+void AutoDaubPurchaseStateMachineBehaviour::HandleStateEntered() {
+  if (!DataSource() || !DataSource()->CanPurchaseAutoDaub()) {
+    SetAutoDaubCount(0, false);
+    return;
+  }
+  _viewController =
+      New<AutoDaubViewController>(GetAnimatorWrapper().GetInteger(Graph::kCardCount), this, this);
+  AutoDaubViewController::Present(_viewController, UI::ViewPresentation::Immediate);
+}
+
+void AutoDaubPurchaseStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  if (const auto controller = std::exchange(_viewController, nullptr)) controller->Dismiss();
+}
+
+Ref<ICurrencyCost> AutoDaubPurchaseStateMachineBehaviour::CostFor(int count, bool charged) const {
+  return charged ? GetAutoDaubCurrencyAutoDaubCost() : GetAutoDaubCost(count);
+}
+
+void AutoDaubPurchaseStateMachineBehaviour::SetAutoDaubCount(int count, bool charged) {
+  if (const auto delegate = GetDelegate())
+    delegate->AddToTotalGameStartCost(CostFor(count, charged));
+  auto& graph = GetAnimatorWrapper();
+  graph.SetInteger(Graph::kAutoDaubCount, count);
+  graph.SetBool(Graph::kAutoDaubCurrencyCharged, charged);
+}
+
+void AutoDaubPurchaseStateMachineBehaviour::HandleUserCantAffordAutoDaubCount(int count,
+                                                                              bool charged) {
+  const auto cost = CostFor(count, charged);
+  if (!cost || cost->CurrencyAmounts().empty()) return;
+  const auto total = GetTotalGameStartCostWithAutoDaub(count, charged);
+  Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*total);
+}
+
+void AutoDaubPurchaseStateMachineBehaviour::GoBack() {
+  GetAnimatorWrapper().SetTrigger("Back");
+}
+
+bool AutoDaubPurchaseStateMachineBehaviour::RewardedVideoEnabled() const {
+  const auto room = DataSource() ? DataSource()->Room() : nullptr;
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  if (!gameType) return false;
+  if (room->GameTypeOverrides().RewardedVideoForAutoDaubDisabled() ||
+      gameType->RewardedVideoForAutoDaubDisabled()) {
+    return false;
+  }
+  return !gameType->AutoStartEnabled();
+}
+
+Ref<ICurrencyCost> AutoDaubPurchaseStateMachineBehaviour::GetAutoDaubCost(int count) const {
+  const auto room = DataSource() ? DataSource()->Room() : nullptr;
+  return room ? room->GetAutoDaubCostForCardCount(count) : Currency::NullCurrencyCost::Instance();
+}
+
+Ref<ICurrencyCost> AutoDaubPurchaseStateMachineBehaviour::GetAutoDaubCurrencyAutoDaubCost() const {
+  return New<Currency::GameCurrencyCost>(AppConstants::Instance()->AutoDaubCurrencyId(), 1, true);
+}
+
+Ref<ICurrencyCost> AutoDaubPurchaseStateMachineBehaviour::GetTotalGameStartCostWithAutoDaub(
+    int count, bool charged) const {
+  const auto cost = CostFor(count, charged);
+  const auto total = DataSource() ? DataSource()->TotalGameStartCost() : nullptr;
+  return Currency::IsValid(total) ? total->AddCost(*cost) : cost;
+}
+
+REGISTER_TYPE(AutoDaubPurchaseStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "ui/presentation/presentation_action.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Image;
+}
+namespace Tarnix::Currency {
+class ICurrencyCost;
+}
+namespace Tarnix::Game::Ads {
+class RewardedVideoAdsModel;
+}
+namespace Tarnix::UI {
+class FontController;
+class ReusableView;
+class ValueStepper;
+class ViewLoadRequest;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game::Bingo {
+
+/// What the auto-daub dialog's controller tells the room's state.
+class IAutoDaubControllerDelegate : public virtual Object {
+ public:
+  virtual void SetAutoDaubCount(int count, bool chargedAutoDaubCurrency) = 0;
+  virtual void HandleUserCantAffordAutoDaubCount(int count, bool chargedAutoDaubCurrency) = 0;
+  virtual void GoBack() = 0;
+};
+
+/// What the auto-daub dialog's controller asks of the room's state.
+class IAutoDaubControllerDataSource : public virtual Object {
+ public:
+  virtual bool RewardedVideoEnabled() const = 0;
+  virtual Ref<Currency::ICurrencyCost> GetAutoDaubCost(int count) const = 0;
+  /// One token, whatever the number of cards.
+  virtual Ref<Currency::ICurrencyCost> GetAutoDaubCurrencyAutoDaubCost() const = 0;
+  virtual Ref<Currency::ICurrencyCost> GetTotalGameStartCostWithAutoDaub(
+      int count, bool chargedAutoDaubCurrency) const = 0;
+};
+
+/// What the dialog's view reads.
+class IAutoDaubDataSource : public virtual Object {
+ public:
+  virtual std::string CostImage() const = 0;
+  virtual std::string CostAmountLabel() const = 0;
+  virtual std::string AutoDaubCountString() const = 0;
+  virtual std::string CardNumberImageName() const = 0;
+  virtual int MaxCardsAutoDaub() const = 0;
+  virtual int MinCardsAutoDaub() const = 0;
+  virtual int RequestedAutoDaubCount() const = 0;
+  virtual bool ShowRewardedVideo() const = 0;
+};
+
+/// What the dialog's buttons and stepper do.
+class IAutoDaubDelegate : public virtual Object {
+ public:
+  virtual void OnUpdateAutoDaubCount(int requestedAutoDaubCount) = 0;
+  virtual void OnSelectAutoDaub() = 0;
+  virtual void OnSelectRewardedVideoAutoDaub() = 0;
+  virtual void OnSkipAutoDaub() = 0;
+  virtual void OnBackButtonSelected() = 0;
+};
+
+class AutoDaubView;
+
+/// The "auto_daub_dialog": how many cards to auto-daub, paid in the favor currency or with a token
+/// won from a video. At least the room's minimum of cards stays for the player to daub.
+class AutoDaubViewController final : public IAutoDaubDataSource,
+                                     public IAutoDaubDelegate,
+                                     public UI::IViewDismissSubscriber {
+ public:
+  static constexpr char kViewNameForTracking[] = "AutoDaubOverlayView";
+  static constexpr char kViewName[] = "auto_daub_dialog";
+
+  AutoDaubViewController(int cardCount, Ref<IAutoDaubControllerDelegate> delegate,
+                         Ref<IAutoDaubControllerDataSource> dataSource);
+
+  static void Present(const Ref<AutoDaubViewController>& controller, UI::ViewPresentation type);
+  void ShowView();
+  void Dismiss();
+  void OnViewDismiss(SceneObject& view) override;
+
+  std::string CostImage() const override;
+  std::string CostAmountLabel() const override;
+  std::string AutoDaubCountString() const override;
+  std::string CardNumberImageName() const override;
+  int MaxCardsAutoDaub() const override;
+  int MinCardsAutoDaub() const override { return 1; }
+  int RequestedAutoDaubCount() const override { return _requestedAutoDaubCount; }
+  bool ShowRewardedVideo() const override;
+
+  void OnUpdateAutoDaubCount(int requestedAutoDaubCount) override;
+  void OnSelectAutoDaub() override;
+  void OnSelectRewardedVideoAutoDaub() override;
+  void OnSkipAutoDaub() override;
+  void OnBackButtonSelected() override;
+
+  /// Pays with the favor currency, or with a token when the cost names the token currency.
+  void HandleAutoDaubSelected(const Ref<Currency::ICurrencyCost>& autoDaubCost);
+  void HandleDidPlayVideoEvent(bool played);
+
+ private:
+  void OnViewCreated(UI::ReusableView& view);
+  void Refresh();
+
+  int _cardCount;
+  Weak<IAutoDaubControllerDelegate> _delegate;
+  Weak<IAutoDaubControllerDataSource> _dataSource;
+  Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
+  int _requestedAutoDaubCount;
+  Ref<UI::ReusableView> _view;
+  Ref<AutoDaubView> _autoDaubView;
+  Ref<UI::ViewLoadRequest> _viewLoadRequest;
+};
+
+struct AutoDaubConfig {
+  Ref<IAutoDaubDataSource> autoDaubDataSource;
+  Ref<IAutoDaubDelegate> autoDaubDelegate;
+};
+
+/// The dialog's component.
+class AutoDaubView final : public Behaviour, public UI::IConfigurable<AutoDaubConfig> {
+ public:
+  static void Describe(Fields<AutoDaubView>& fields);
+
+  void Configure(const AutoDaubConfig& config) override;
+  void Refresh();
+
+  void OnValueChanged(float value);
+  void OnSelectAutoDaub();
+  void OnSelectRewardedVideoAutoDaub();
+  void OnSkipAutoDaub();
+  void OnBackButtonSelected();
+
+ private:
+  void RefreshCounts();
+  void UpdateCurrencyImage();
+
+  Ref<UI::FontController> _autoDaubCountDisplay;
+  Ref<UI::FontController> _maxAutoDaubCountDisplay;
+  Ref<UI::FontController> _currencyCostLabel;
+  Ref<Image> _image;
+  Ref<Image> _costCurrencyImage;
+  Ref<SceneObject> _noRewardedVideoContainer;
+  Ref<SceneObject> _rewardedVideoContainer;
+  Ref<UI::ValueStepper> _autoDaubValueStepper;
+  Ref<IAutoDaubDelegate> _delegate;
+  Ref<IAutoDaubDataSource> _dataSource;
+  std::string _displayedCostCurrencyImageName;
+};
+
+/// The room's state after card selection that offers auto-daub. It leaves "AutoDaubCount" at 0 or
+/// more, and "AutoDaubCurrencyCharged" true when a token paid; the cost joins the start cost.
+class AutoDaubPurchaseStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                    public IBingoRoomState,
+                                                    public IAutoDaubControllerDelegate,
+                                                    public IAutoDaubControllerDataSource {
+ public:
+  void SetAutoDaubCount(int count, bool chargedAutoDaubCurrency) override;
+  void HandleUserCantAffordAutoDaubCount(int count, bool chargedAutoDaubCurrency) override;
+  void GoBack() override;
+
+  bool RewardedVideoEnabled() const override;
+  Ref<Currency::ICurrencyCost> GetAutoDaubCost(int count) const override;
+  Ref<Currency::ICurrencyCost> GetAutoDaubCurrencyAutoDaubCost() const override;
+  Ref<Currency::ICurrencyCost> GetTotalGameStartCostWithAutoDaub(
+      int count, bool chargedAutoDaubCurrency) const override;
+
+ private:
+  void HandleStateEntered() override;
+  void HandleStateExitedOrDestroyed() override;
+  Ref<Currency::ICurrencyCost> CostFor(int count, bool chargedAutoDaubCurrency) const;
+
+  Ref<AutoDaubViewController> _viewController;
+};
+
+}  // namespace Tarnix::Game::Bingo

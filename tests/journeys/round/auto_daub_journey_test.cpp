@@ -1,0 +1,153 @@
+#include "engine/animation/animator.h"
+#include "engine/scene/scene.h"
+#include "game/bingo/cards/bingo_card_controller.h"
+#include "game/bingo/cards/card_collection_data.h"
+#include "game/bingo/room/bingo_room_controller.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/game_data.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+constexpr int kGems = 2;
+constexpr int kTickets = 3;
+constexpr char kDialog[] = "auto_daub_dialog";
+constexpr char kStart[] = "generateAndStartBingoGame";
+
+/// A player past the first level picks four cards in the first room, which sells auto-daub for a
+/// gem a card; one card always stays to be daubed by hand.
+class AutoDaubJourney : public JourneyTest {
+ protected:
+  void PickFourCards() {
+    SetStoredLevel(2);
+    Boot();
+    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Moonlit Garden"; ++i) {
+      player.Tap("lobby_hud_view/Right");
+      Settle();
+    }
+    player.Tap("Play");
+    player.WaitForRoom();
+    player.WaitFor("card_picker_dialog");
+    gemsBefore = Balance(kGems);
+    ticketsBefore = Balance(kTickets);
+    player.Tap("card_picker_view_2/Button_2");
+    player.WaitFor(kDialog);
+    player.Wait(0.5);
+  }
+
+  Ref<Animator> Graph() const {
+    return SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
+  }
+
+  int AutoDaubedCards() const {
+    return Bingo::BingoGameData::Instance()->GetGameData() ? Graph()->GetInteger("AutoDaubCount")
+                                                           : -1;
+  }
+
+  int64_t gemsBefore = 0;
+  int64_t ticketsBefore = 0;
+};
+
+TEST_F(AutoDaubJourney, ThreeOfFourCardsAreAutoDaubedForThreeGemsAndOneStaysManual) {
+  PickFourCards();
+  player.Screenshot("auto_daub_dialog");
+  EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Choice/Stepper/Value"), "3 / 4");
+  EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Buy/Price"), "3");
+  EXPECT_FALSE(player.Sees("waiting_countdown_dialog")) << "Nothing is bought or started yet.";
+  EXPECT_EQ(Balance(kTickets), ticketsBefore);
+
+  // The stepper stops at three: one card stays the player's.
+  EXPECT_FALSE(player.CanTap("auto_daub_dialog/Panel/Choice/Stepper/Plus"));
+  EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Choice/Stepper/Value"), "3 / 4");
+  player.Tap("auto_daub_dialog/Panel/Buy");
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(kGems), gemsBefore - 3);
+  EXPECT_EQ(Balance(kTickets), ticketsBefore - 8);
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+  player.WaitFor("Card (0)", 30);
+  player.Wait(2);
+
+  const auto game = Bingo::BingoGameData::Instance()->GetGameData();
+  ASSERT_TRUE(game);
+  EXPECT_EQ(Graph()->GetInteger("AutoDaubCount"), 3);
+  const auto room =
+      SceneObject::Find("/Application/BingoRoom")->GetComponent<Bingo::BingoRoomController>();
+  const auto cards = room->BingoGame()->GetCardCollection();
+  ASSERT_EQ(cards->CardCount(), 4);
+  int automatic = 0;
+  for (const int index : cards->GetCardIndices()) {
+    if (cards->GetCardForIndex(index)->IsAutoDaubOn()) ++automatic;
+  }
+  EXPECT_EQ(automatic, 3) << "One card stays the player's to daub.";
+  // The round daubs the automatic cards by itself.
+  player.WaitUntil(
+      "an automatic daub",
+      [&] {
+        for (const int index : cards->GetCardIndices()) {
+          const auto card = cards->GetCardForIndex(index);
+          if (!card->IsAutoDaubOn()) continue;
+          for (int tile = 0; tile < card->TileCount(); ++tile) {
+            if (tile != 12 && card->IsTileDaubed(tile)) return true;
+          }
+        }
+        return false;
+      },
+      60);
+  player.Screenshot("auto_daub_round");
+  EXPECT_EQ(server.CountCalls(kStart), 1);
+  ExpectServerAgrees();
+}
+
+TEST_F(AutoDaubJourney, FewerCardsCostLessAndSkippingCostsNothing) {
+  PickFourCards();
+  player.Tap("auto_daub_dialog/Panel/Choice/Stepper/Minus");
+  EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Choice/Stepper/Value"), "2 / 4");
+  EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Buy/Price"), "2");
+  player.Tap("auto_daub_dialog/Panel/Skip");
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(kGems), gemsBefore);
+  EXPECT_EQ(Balance(kTickets), ticketsBefore - 8);
+  EXPECT_EQ(Graph()->GetInteger("AutoDaubCount"), 0);
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+  ExpectServerAgrees();
+}
+
+TEST_F(AutoDaubJourney, BackReturnsToThePickerWithoutCharging) {
+  PickFourCards();
+  player.Tap("auto_daub_dialog/Panel/Back");
+  player.WaitFor("card_picker_dialog");
+  player.WaitUntilGone(kDialog, 3);
+  EXPECT_EQ(Balance(kTickets), ticketsBefore);
+  EXPECT_EQ(Balance(kGems), gemsBefore);
+  // A second choice starts from the picker again and is charged once.
+  player.Tap("card_picker_view_2/Button_2");
+  player.WaitFor(kDialog);
+  player.Wait(0.5);
+  player.Tap("auto_daub_dialog/Panel/Buy");
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(kGems), gemsBefore - 3);
+  EXPECT_EQ(Balance(kTickets), ticketsBefore - 8);
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+  ExpectServerAgrees();
+}
+
+TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
+  SetStoredBalance(kGems, 2);
+  PickFourCards();
+  player.Tap("auto_daub_dialog/Panel/Buy");
+  player.Wait(1);
+  player.Screenshot("auto_daub_short");
+  EXPECT_TRUE(player.Sees("message_dialog")) << "The store tells what is missing.";
+  EXPECT_TRUE(player.Sees(kDialog));
+  EXPECT_FALSE(player.Sees("waiting_countdown_dialog"));
+  EXPECT_EQ(Balance(kGems), 2);
+  EXPECT_EQ(Balance(kTickets), ticketsBefore);
+  EXPECT_EQ(server.CountCalls(kStart), 0);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
