@@ -4,6 +4,7 @@
 
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
+#include "features/economy/scratcher/scratcher_view.h"
 #include "features/tournaments/tournament_manager.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/hud/mystery_box_hud.h"
@@ -118,13 +119,14 @@ void LobbyController::ShowLobbyHUD() {
         BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
     _lobbyHUDViewController->Dismiss();
   }
-  // TODO(economy): the scratcher's and slots' HUD controllers, (customization) the customization
+  // TODO(economy): the slots' HUD controller, (customization) the customization
   // entry over the player's choices and (events) the tray of limited-time events join these.
   _lobbyHUDViewController = New<LobbyHUDViewController>(
       this, this,
       LobbyHUDSubviewControllers{
           .lobbyRoomViewController = New<LobbyRoomViewController>(_lobbyRoomController),
           .mysteryBoxHUDViewController = New<MysteryBoxHUDViewController>(),
+          .scratcherHUDViewController = New<MysteryBox::ScratcherHUDViewController>(),
       });
   _lobbyHUDViewController->ProgressCompleteEvent +=
       BindWeak(this, &LobbyController::HandleProgressCompleteEvent);

@@ -14,6 +14,7 @@
 #include "features/collections/dialog/collectibles_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
+#include "features/economy/scratcher/scratcher_view.h"
 #include "features/settings/help_dialog.h"
 #include "features/settings/settings_dialog.h"
 #include "game/shell/app_constants.h"
@@ -95,6 +96,7 @@ void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("rightButtonContainer", &LobbyHUDView::_rightButtonContainer);
   fields.Optional("lobbyRoomView", &LobbyHUDView::_lobbyRoomView);
   fields.Optional("mysteryBoxHUDView", &LobbyHUDView::_mysteryBoxHUDView);
+  fields.Optional("scratcherHUDView", &LobbyHUDView::_scratcherHUDView);
   fields.Optional("animator", &LobbyHUDView::_animator);
   fields.Optional("adTray", &LobbyHUDView::_adTray);
   fields.Optional("adTrayCollapseRatio", &LobbyHUDView::_adTrayCollapseRatio);
@@ -209,8 +211,9 @@ void LobbyHUDView::PresentDailyBonusView() {
 void LobbyHUDView::OnViewShowBegin(SceneObject&) {
   if (_animator && !_lobbyTypeTriggerName.empty()) _animator->SetTrigger(_lobbyTypeTriggerName);
   if (!_delegate) return;
-  _delegate->PresentSubviews(
-      {.lobbyRoomView = _lobbyRoomView, .mysteryBoxHUDView = _mysteryBoxHUDView});
+  _delegate->PresentSubviews({.lobbyRoomView = _lobbyRoomView,
+                              .mysteryBoxHUDView = _mysteryBoxHUDView,
+                              .scratcherHUDView = _scratcherHUDView});
 }
 
 void LobbyHUDView::OnViewDismiss(SceneObject&) {
@@ -397,6 +400,8 @@ void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
     _subviewControllers.lobbyRoomViewController->Dispose();
   if (_subviewControllers.mysteryBoxHUDViewController)
     _subviewControllers.mysteryBoxHUDViewController->Dismiss();
+  if (_subviewControllers.scratcherHUDViewController)
+    _subviewControllers.scratcherHUDViewController->Dismiss();
   if (const auto view = std::exchange(_rootView, nullptr)) view->UnsubscribeToViewEvents(this);
   _lobbyHUDView = nullptr;
 }
@@ -563,6 +568,10 @@ void LobbyHUDViewController::PresentSubviews(const LobbyHUDSubviews& subViews) {
     _subviewControllers.lobbyRoomViewController->Present(subViews.lobbyRoomView);
   if (_subviewControllers.mysteryBoxHUDViewController && subViews.mysteryBoxHUDView)
     _subviewControllers.mysteryBoxHUDViewController->Present(subViews.mysteryBoxHUDView);
+  if (_subviewControllers.scratcherHUDViewController && subViews.scratcherHUDView) {
+    _subviewControllers.scratcherHUDViewController->Configure(subViews.scratcherHUDView);
+    _subviewControllers.scratcherHUDViewController->Present();
+  }
 }
 
 }  // namespace Tarnix::Game

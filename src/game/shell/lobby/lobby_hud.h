@@ -26,6 +26,11 @@ class ReusableRootView;
 class ViewShowHideHelper;
 }  // namespace Tarnix::UI
 
+namespace Tarnix::Game::MysteryBox {
+class ScratcherHUDView;
+class ScratcherHUDViewController;
+}  // namespace Tarnix::Game::MysteryBox
+
 namespace Tarnix::Game {
 
 class MysteryBoxHUDView;
@@ -64,17 +69,19 @@ class ILobbyHUDViewDataSource : public virtual Object {
 };
 
 // The sub-views inside the HUD, and the controllers that drive them; each may be absent.
-// TODO(economy): the scratcher's and the slots' HUD entries join these once they have screens.
+// TODO(economy): the slots' HUD entry joins these once it has its screen.
 // TODO(customization): so does the game-customization entry, (events) the tray of limited-time
 // events and (world_map) the world-map view.
 struct LobbyHUDSubviews {
   Ref<Lobby::LobbyRoomView> lobbyRoomView;
   Ref<MysteryBoxHUDView> mysteryBoxHUDView;
+  Ref<MysteryBox::ScratcherHUDView> scratcherHUDView;
 };
 
 struct LobbyHUDSubviewControllers {
   Ref<Lobby::LobbyRoomViewController> lobbyRoomViewController;
   Ref<MysteryBoxHUDViewController> mysteryBoxHUDViewController;
+  Ref<MysteryBox::ScratcherHUDViewController> scratcherHUDViewController;
 };
 
 class ILobbyHUDViewDelegate : public virtual Object {
@@ -202,6 +209,7 @@ class LobbyHUDView final : public Behaviour,
   Ref<SceneObject> _rightButtonContainer;
   Ref<Lobby::LobbyRoomView> _lobbyRoomView;
   Ref<MysteryBoxHUDView> _mysteryBoxHUDView;
+  Ref<MysteryBox::ScratcherHUDView> _scratcherHUDView;
   Ref<Animator> _animator;  // may play a look of its own for each kind of lobby
   Ref<LobbyAdTray> _adTray;
   float _adTrayCollapseRatio = 1.5f;

@@ -1,0 +1,653 @@
+#include "features/economy/scratcher/scratcher_view.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
+#include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "features/economy/currency/currency_amount.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/economy/mystery_boxes/app_mystery_box.h"
+#include "features/economy/scratcher/scratcher_payouts.h"
+#include "features/shop/store/keys_store_view_controller.h"
+#include "game/bingo/audio/sound_definitions.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/app_shared_strings.h"
+#include "input/audio/audio_controller.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/widgets/scratch/scratcher_effect.h"
+
+namespace Tarnix::Game::MysteryBox {
+
+using namespace UI;
+namespace MysteryBoxManagerFactory = Tarnix::MysteryBox::MysteryBoxManagerFactory;
+namespace ScratcherMysteryBoxExtensions = Tarnix::MysteryBox::ScratcherMysteryBoxExtensions;
+using Game::AppConstants;
+
+namespace {
+
+void PlaySound(const std::string& key) {
+  if (!Game::Bingo::SoundDefinitionList::IsInstantiated()) return;
+  const auto file = Game::Bingo::SoundDefinitionList::Instance()->MapKeyToFile(key, "");
+  if (!file.empty()) Core::AudioController::Instance()->PlaySFX(file, 1, 0, false, 1);
+}
+
+int ScratcherCurrencyId() {
+  return AppConstants::IsAvailable() ? AppConstants::Instance()->ScratcherCurrencyId() : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ScratcherView
+
+void ScratcherView::Describe(Fields<ScratcherView>& fields) {
+  fields.Required("canvasGroup", &ScratcherView::_canvasGroup);
+  fields.Required("paidButtonCurrencyImage", &ScratcherView::_paidButtonCurrencyImage);
+  fields.Required("paidButtonCostLabel", &ScratcherView::_paidButtonCostLabel);
+  fields.Required("rewardsContainer", &ScratcherView::_rewardsContainer);
+  fields.Required("scratcherEffect", &ScratcherView::_scratcherEffect);
+  fields.Required("freeButtonContainer", &ScratcherView::_freeButtonContainer);
+  fields.Required("paidButtonContainer", &ScratcherView::_paidButtonContainer);
+  fields.Required("watchToEarnButtonContainer", &ScratcherView::_watchToEarnButtonContainer);
+  fields.Optional("autoScratchButtonContainer", &ScratcherView::_autoScratchButtonContainer);
+  fields.Required("scratcherCurrencyHUD", &ScratcherView::_scratcherCurrencyHUD);
+  fields.Optional("completionThreshold", &ScratcherView::_completionThreshold);
+  fields.Optional("rewardedDelay", &ScratcherView::_rewardedDelay);
+  fields.Optional("loserDelay", &ScratcherView::_loserDelay);
+  fields.Optional("scratcherSoundProgressThreshold",
+                  &ScratcherView::_scratcherSoundProgressThreshold);
+  fields.Method("OnClosePressed", &ScratcherView::OnClosePressed);
+  fields.Method("OnPlayScratcherPressed", &ScratcherView::OnPlayScratcherPressed);
+  fields.Method("OnWatchToEarnPressed", &ScratcherView::OnWatchToEarnPressed);
+  fields.Method("OnAutoScratchPressed", &ScratcherView::OnAutoScratchPressed);
+}
+REGISTER_TYPE(ScratcherView);
+
+void ScratcherView::Configure(const ScratcherViewConfig& config) {
+  _delegate = config.Delegate;
+  _dataSource = config.DataSource;
+  SetupScratcherState();
+  _scratcherEffect->ResetScratcher();
+}
+
+void ScratcherView::Refresh() {
+  if (!_dataSource) return;
+  const bool free = _dataSource->IsFree();
+  if (!free) {
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_paidButtonCurrencyImage,
+                                                     _dataSource->PlayCostImageName());
+    _paidButtonCostLabel->SetText(_dataSource->PlayCostString());
+  }
+  _freeButtonContainer->SetActive(free);
+  _paidButtonContainer->SetActive(!free);
+  _watchToEarnButtonContainer->SetActive(!free && _dataSource->ShouldShowWatchToEarn());
+  if (_autoScratchButtonContainer) _autoScratchButtonContainer->SetActive(false);
+  _scratcherCurrencyHUD->SetActive(_dataSource->ShouldShowScratcherCurrencyHUD());
+}
+
+void ScratcherView::SetupScratcherState() {
+  Refresh();
+}
+
+void ScratcherView::StartPlaying() {
+  _freeButtonContainer->SetActive(false);
+  _paidButtonContainer->SetActive(false);
+  _watchToEarnButtonContainer->SetActive(false);
+  if (_autoScratchButtonContainer) _autoScratchButtonContainer->SetActive(true);
+  _scratcherEffect->StartScratcher(
+      _scratcherSoundProgressThreshold,
+      Bind(this, &ScratcherView::HandleScratcherProgressThresholdReached), _completionThreshold,
+      Bind(this, &ScratcherView::HandleScratcherComplete));
+}
+
+void ScratcherView::HandleScratcherComplete() {
+  _canvasGroup->SetInteractable(false);
+  if (_autoScratchButtonContainer) _autoScratchButtonContainer->SetActive(false);
+  if (_delegate) _delegate->HandleScratcherCompleted();
+}
+
+void ScratcherView::HandleScratcherProgressThresholdReached(float progress) {
+  if (_delegate) _delegate->HandleScratcherProgressThresholdReached(progress);
+}
+
+void ScratcherView::EndPlaying() {
+  _canvasGroup->SetInteractable(true);
+  SetupScratcherState();
+  _scratcherEffect->ResetScratcher();
+}
+
+void ScratcherView::InitializeScratcher() {
+  _scratcherEffect->Initialize();
+}
+void ScratcherView::DisposeScratcher() {
+  _scratcherEffect->Dispose();
+}
+bool ScratcherView::IsPlaying() const {
+  return _scratcherEffect->IsPlaying;
+}
+
+void ScratcherView::OnClosePressed() {
+  if (_delegate) _delegate->HandleClosePressed();
+}
+void ScratcherView::OnPlayScratcherPressed() {
+  if (_delegate) _delegate->HandlePlayScratcherPressed();
+}
+void ScratcherView::OnWatchToEarnPressed() {
+  if (_delegate) _delegate->HandleWatchToPlayPressed();
+}
+void ScratcherView::OnAutoScratchPressed() {
+  if (!_scratcherEffect->IsPlaying || !_canvasGroup->IsInteractable()) return;
+  _scratcherEffect->ClearScratcher();
+  _scratcherEffect->StopScratcherCoroutine();
+  HandleScratcherComplete();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells
+
+void ScratcherItemView::Describe(Fields<ScratcherItemView>& fields) {
+  fields.Required("rewardImage", &ScratcherItemView::_rewardImage);
+  fields.Required("rewardQuantityLabel", &ScratcherItemView::_rewardQuantityLabel);
+  fields.Required("loserOverlay", &ScratcherItemView::_loserOverlay);
+  fields.Required("rewardedHighlight", &ScratcherItemView::_rewardedHighlight);
+}
+REGISTER_TYPE(ScratcherItemView);
+
+void ScratcherItemView::Refresh() {
+  if (!_dataSource) return;
+  const auto image = _dataSource->RewardDisplayImage();
+  if (image != _shownImage) {
+    _shownImage = image;
+    _rewardImage->Owner().SetActive(!image.empty());
+    if (!image.empty()) Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, image);
+  }
+  _rewardQuantityLabel->SetText(_dataSource->RewardDisplayAmount());
+}
+
+void ScratcherItemView::SetAnimationState(AnimationState state) {
+  _loserOverlay->SetActive(state == AnimationState::Loser);
+  _rewardedHighlight->SetActive(state == AnimationState::Rewarded);
+}
+
+int ScratcherItemViewController::PayoutId() const {
+  const auto source = _dataSource.Lock();
+  return source ? source->GetPayoutId(Index) : -1;
+}
+
+std::string ScratcherItemViewController::RewardDisplayImage() const {
+  const auto source = _dataSource.Lock();
+  return source ? source->GetRewardDisplayImage(Index) : std::string();
+}
+
+std::string ScratcherItemViewController::RewardDisplayAmount() const {
+  const auto source = _dataSource.Lock();
+  return source ? source->GetRewardDisplayAmount(Index) : std::string();
+}
+
+void ScratcherItemViewController::Present() {
+  _loadRequest = Core::PrefabLoader::InstantiateOnObject(
+      _parent, kPrefabName, Bind(this, &ScratcherItemViewController::OnViewLoaded));
+}
+
+void ScratcherItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
+  _loadRequest = nullptr;
+  _view = view->GetComponent<ScratcherItemView>();
+  if (!_view) return;
+  _view->Configure(this);
+  _view->SetAnimationState(ScratcherItemView::AnimationState::Default);
+  _view->Refresh();
+  if (const auto source = _dataSource.Lock()) {
+    source->OnScratcherReset() += Bind(this, &ScratcherItemViewController::OnScratcherReset);
+    source->OnScratcherComplete() += Bind(this, &ScratcherItemViewController::OnScratcherComplete);
+  }
+}
+
+void ScratcherItemViewController::Refresh() {
+  if (_view) _view->Refresh();
+}
+
+void ScratcherItemViewController::OnScratcherReset() {
+  if (_view) _view->SetAnimationState(ScratcherItemView::AnimationState::Default);
+}
+
+void ScratcherItemViewController::OnScratcherComplete(int winningPayoutId) {
+  if (!_view) return;
+  _view->SetAnimationState(winningPayoutId == PayoutId()
+                               ? ScratcherItemView::AnimationState::Rewarded
+                               : ScratcherItemView::AnimationState::Loser);
+}
+
+void ScratcherItemViewController::Dismiss() {
+  if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
+  const auto source = _dataSource.Lock();
+  if (source) {
+    source->OnScratcherReset() -= Bind(this, &ScratcherItemViewController::OnScratcherReset);
+    source->OnScratcherComplete() -= Bind(this, &ScratcherItemViewController::OnScratcherComplete);
+  }
+  if (const auto view = std::exchange(_view, nullptr)) {
+    Core::PrefabLoader::DestroyObject(&view->Owner(), kPrefabName,
+                                      source ? source->GetObjectPoolCount() : 0, "");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ScratcherViewController
+
+Ref<IMysteryBoxManager> ScratcherViewController::Manager() {
+  return MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher);
+}
+
+void ScratcherViewController::Present(const Ref<ScratcherViewController>& controller,
+                                      ViewPresentation mode) {
+  ViewPresentationManagerExtensions::PushUnique<ScratcherViewController>(
+      ViewPresentationManager::Instance(), Bind(controller, &ScratcherViewController::ShowView),
+      mode);
+}
+
+void ScratcherViewController::ShowView() {
+  ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
+      ViewManagerRegistry::MainViewManager(), kDialogName,
+      Bind(this, &ScratcherViewController::OnViewCreated));
+}
+
+void ScratcherViewController::OnViewCreated(ReusableDialog& dialog) {
+  _reusableDialog = &dialog;
+  _view = dialog.GetComponent<ScratcherView>();
+  _view->Configure({.Delegate = this, .DataSource = this});
+  Core::ComponentExtensions::GetOrAddComponent<AndroidBackButtonCallbackBehaviour>(dialog)
+      ->SetCallback(Bind(this, &ScratcherViewController::Dismiss));
+  dialog.SubscribeToViewEvents(this);
+  dialog.Show();
+}
+
+void ScratcherViewController::OnViewShowEnd(SceneObject&) {
+  if (_view) _view->InitializeScratcher();
+}
+
+bool ScratcherViewController::IsFree() const {
+  return Manager()->IsFreePlayAvailable();
+}
+
+bool ScratcherViewController::ShouldShowWatchToEarn() const {
+  // TODO(ads): a rewarded video that earns a ticket, once the playback manager has videos.
+  return false;
+}
+
+bool ScratcherViewController::HasScratcherTickets() const {
+  const int id = ScratcherCurrencyId();
+  if (!id) return false;
+  const auto amount = Currency::CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(id);
+  return amount && amount->Amount() > 0;
+}
+
+std::string ScratcherViewController::PlayCostImageName() const {
+  return Currency::GetSingularCurrencyThumbnail(*Manager()->PlayCost());
+}
+
+std::string ScratcherViewController::PlayCostString() const {
+  return Currency::GetSingularFormattedAmountString(*Manager()->PlayCost());
+}
+
+void ScratcherViewController::HandlePlayScratcherPressed() {
+  if (!_view || _view->IsPlaying() || IsRevealPending()) return;
+  const auto manager = Manager();
+  if (!Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(
+          *manager->PlayCost())) {
+    Game::Shop::CurrencyStoreViewController::Present(
+        Game::Shop::CurrencyStoreViewController::ReuseOrMakeViewController(
+            Core::SharedConstants::Instance()->FavorCurrencyId()),
+        ViewPresentation::Immediate);
+    return;
+  }
+  const auto result = manager->PlayMysteryBox();
+  if (!result.success) return;
+  _selectedPayout = result.selectedPayout;
+  _grantedRewards = result.grantedRewards;
+  Rewards::RemoveFromDisplayValue(_grantedRewards);
+  _prizeHeldBack = true;
+  _selectedPayouts =
+      ScratcherMysteryBoxExtensions::SelectScratcherPayouts(result, kScratcherItemCount);
+  _viewControllerCollection.Refresh();
+  _view->StartPlaying();
+}
+
+void ScratcherViewController::HandleWatchToPlayPressed() {
+  // TODO(ads): play the scratcher's rewarded video, then play with the ticket it earns.
+}
+
+void ScratcherViewController::HandleScratcherCompleted() {
+  const bool won = ScratcherMysteryBoxExtensions::IsValidWinningPayout(_selectedPayout);
+  _onScratcherComplete(won ? _selectedPayout->PayoutId() : -1);
+  if (won) PlaySound("scratcher_win");
+  const float delay = won ? _view->RewardedDelay() : _view->LoserDelay();
+  _presentDialogCoroutineHelper =
+      Core::CoroutineHelper::DoAfterDelay(delay, BindWeak(this, [this, won](bool stopped) {
+                                            _presentDialogCoroutineHelper = nullptr;
+                                            if (!stopped) PresentResultDialog(won);
+                                          }));
+}
+
+void ScratcherViewController::PresentResultDialog(bool won) {
+  const auto onDismissed =
+      BindWeak(this, &ScratcherViewController::ScratcherCompleteDialogDismissed);
+  if (won) {
+    ScratcherWinViewController::Present(
+        New<ScratcherWinViewController>(_selectedPayout->RewardDisplayImage(),
+                                        _selectedPayout->RewardDisplayText(),
+                                        Core::AppStrings::Instance()->StringForKey(
+                                            "SCRATCHER_WIN_DIALOG:SCRATCHER_WIN_HEADER_TEXT"),
+                                        onDismissed),
+        ViewPresentation::Immediate);
+  } else {
+    ScratcherLoseViewController::Present(New<ScratcherLoseViewController>(onDismissed),
+                                         ViewPresentation::Immediate);
+  }
+}
+
+void ScratcherViewController::HandleScratcherProgressThresholdReached(float) {
+  PlaySound("scratcher");
+}
+
+void ScratcherViewController::ScratcherCompleteDialogDismissed() {
+  if (std::exchange(_prizeHeldBack, false)) Rewards::AddToDisplayValue(_grantedRewards);
+  ResetScratcher();
+}
+
+void ScratcherViewController::ResetScratcher() {
+  if (_view) _view->EndPlaying();
+  _onScratcherReset();
+}
+
+void ScratcherViewController::Dismiss() {
+  if (!_view || _view->IsPlaying()) {
+    // Scratching, or the card finished and its result is still to come: only once the reveal
+    // has begun can the player leave.
+    if (!_view || !IsRevealPending()) return;
+  }
+  if (const auto pending = std::exchange(_presentDialogCoroutineHelper, nullptr)) pending->Stop();
+  // The result dialog won't come, so the counters catch up with the prize here.
+  if (std::exchange(_prizeHeldBack, false)) Rewards::AddToDisplayValue(_grantedRewards);
+  if (ViewPresentationManager::IsInstantiated()) {
+    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
+                                              Bind(this, &ScratcherViewController::ShowView));
+  }
+  if (_reusableDialog) _reusableDialog->Hide();
+}
+
+void ScratcherViewController::OnViewDismiss(SceneObject&) {
+  _viewControllerCollection.Clear();
+  if (ViewPresentationManager::IsInstantiated()) {
+    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
+                                              Bind(this, &ScratcherViewController::ShowView));
+  }
+  if (_view) {
+    _view->EndPlaying();
+    _view->DisposeScratcher();
+  }
+  if (const auto dialog = std::exchange(_reusableDialog, nullptr))
+    dialog->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+}
+
+Ref<Payouts::IPayout> ScratcherViewController::ValidPayoutAt(int index) const {
+  if (!IsIndexOf(_selectedPayouts, index)) return nullptr;
+  const auto& payout = _selectedPayouts[index];
+  return Payouts::IsValid(payout) ? payout : nullptr;
+}
+
+int ScratcherViewController::GetPayoutId(int index) const {
+  const auto payout = ValidPayoutAt(index);
+  return payout ? payout->PayoutId() : -1;
+}
+
+std::string ScratcherViewController::GetRewardDisplayImage(int index) const {
+  const auto payout = ValidPayoutAt(index);
+  return payout ? payout->RewardDisplayImage() : std::string();
+}
+
+std::string ScratcherViewController::GetRewardDisplayAmount(int index) const {
+  const auto payout = ValidPayoutAt(index);
+  return payout ? payout->RewardDisplayText() : std::string();
+}
+
+Ref<ScratcherItemViewController> ScratcherViewController::MakeViewController(int index) {
+  return New<ScratcherItemViewController>(_view ? _view->RewardsContainer() : nullptr,
+                                          Weak<IScratcherItemViewControllerDataSource>(this),
+                                          index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Win and lose dialogs
+
+void ScratcherWinView::Describe(Fields<ScratcherWinView>& fields) {
+  fields.Required("header", &ScratcherWinView::_header);
+  fields.Required("rewardImage", &ScratcherWinView::_rewardImage);
+  fields.Required("rewardQuantityLabel", &ScratcherWinView::_rewardQuantityLabel);
+  fields.Method("OnCollectPressed", &ScratcherWinView::OnCollectPressed);
+}
+REGISTER_TYPE(ScratcherWinView);
+
+void ScratcherWinView::Configure(const ScratcherWinViewConfig& config) {
+  _delegate = config.Delegate;
+  _header->SetText(config.HeaderText);
+  _rewardQuantityLabel->SetText(config.RewardQuantityText);
+  if (!config.RewardImage.empty())
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, config.RewardImage);
+}
+
+ScratcherWinViewController::ScratcherWinViewController(std::string rewardImageName,
+                                                       std::string rewardQuantityText,
+                                                       std::string headerText,
+                                                       Delegate<void()> onDismissCallback)
+    : _rewardImageName(std::move(rewardImageName)),
+      _rewardQuantityText(std::move(rewardQuantityText)),
+      _headerText(std::move(headerText)),
+      _onDismissCallback(onDismissCallback ? std::move(onDismissCallback) : Closure([] {})) {}
+
+void ScratcherWinViewController::Present(const Ref<ScratcherWinViewController>& controller,
+                                         ViewPresentation mode) {
+  ViewPresentationManager::Instance()->Push(
+      New<PresentViewAction>(Bind(controller, &ScratcherWinViewController::ShowView)), mode);
+}
+
+void ScratcherWinViewController::ShowView() {
+  ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
+      ViewManagerRegistry::MainViewManager(), "scratcher_win_dialog",
+      Bind(this, [this](ReusableDialog& dialog) {
+        _view = &dialog;
+        dialog.GetComponent<ScratcherWinView>()->Configure(
+            {.HeaderText = _headerText,
+             .RewardImage = _rewardImageName,
+             .RewardQuantityText = _rewardQuantityText,
+             .Delegate = this});
+        dialog.SubscribeToViewEvents(this);
+        dialog.Show();
+      }));
+}
+
+void ScratcherWinViewController::Dismiss() {
+  if (_view) _view->Hide();
+}
+
+void ScratcherWinViewController::OnViewDismiss(SceneObject&) {
+  if (ViewPresentationManager::IsInstantiated()) {
+    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
+                                              Bind(this, &ScratcherWinViewController::ShowView));
+  }
+  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+  _onDismissCallback();
+}
+
+void ScratcherLoseView::Describe(Fields<ScratcherLoseView>& fields) {
+  fields.Optional("autoDismissDelay", &ScratcherLoseView::_autoDismissDelay);
+}
+REGISTER_TYPE(ScratcherLoseView);
+
+void ScratcherLoseView::OnViewShowBegin(SceneObject&) {
+  if (_autoDismissWait) _autoDismissWait->Stop();
+  _autoDismissWait =
+      Core::CoroutineHelper::DoAfterDelay(_autoDismissDelay, BindWeak(this, [this](bool stopped) {
+                                            _autoDismissWait = nullptr;
+                                            if (!stopped && _delegate) _delegate->Dismiss();
+                                          }));
+}
+
+void ScratcherLoseView::OnDisable() {
+  if (const auto wait = std::exchange(_autoDismissWait, nullptr)) wait->Stop();
+}
+
+ScratcherLoseViewController::ScratcherLoseViewController(Delegate<void()> onDismissCallback)
+    : _onDismissCallback(onDismissCallback ? std::move(onDismissCallback) : Closure([] {})) {}
+
+void ScratcherLoseViewController::Present(const Ref<ScratcherLoseViewController>& controller,
+                                          ViewPresentation mode) {
+  ViewPresentationManager::Instance()->Push(
+      New<PresentViewAction>(Bind(controller, &ScratcherLoseViewController::ShowView)), mode);
+}
+
+void ScratcherLoseViewController::ShowView() {
+  ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
+      ViewManagerRegistry::MainViewManager(), "scratcher_lose_dialog",
+      Bind(this, [this](ReusableDialog& dialog) {
+        _view = &dialog;
+        const auto loseView = dialog.GetComponent<ScratcherLoseView>();
+        loseView->Configure(this);
+        dialog.SubscribeToViewEvents(this);
+        dialog.SubscribeToViewEvents(loseView);
+        dialog.Show();
+      }));
+}
+
+void ScratcherLoseViewController::Dismiss() {
+  if (const auto view = std::exchange(_view, nullptr)) view->Hide();
+}
+
+void ScratcherLoseViewController::OnViewDismiss(SceneObject& view) {
+  if (ViewPresentationManager::IsInstantiated()) {
+    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
+                                              Bind(this, &ScratcherLoseViewController::ShowView));
+  }
+  if (const auto dialog = view.GetComponent<ReusableDialog>()) {
+    dialog->UnsubscribeToViewEvents(this);
+    if (const auto loseView = view.GetComponent<ScratcherLoseView>())
+      dialog->UnsubscribeToViewEvents(loseView);
+  }
+  _view = nullptr;
+  _onDismissCallback();
+}
+
+// ---------------------------------------------------------------------------------------------
+// HUD entry
+
+void ScratcherHUDView::Describe(Fields<ScratcherHUDView>& fields) {
+  fields.Optional("countdownLabel", &ScratcherHUDView::_countdownLabel);
+  fields.Required("label", &ScratcherHUDView::_label);
+  fields.Required("canvasGroup", &ScratcherHUDView::_canvasGroup);
+  fields.Optional("hideWhenLocked", &ScratcherHUDView::_hideWhenLocked);
+  fields.Method("OnButtonPressed", &ScratcherHUDView::OnButtonPressed);
+}
+REGISTER_TYPE(ScratcherHUDView);
+
+void ScratcherHUDView::Configure(const ScratcherHUDViewConfig& config) {
+  _delegate = config.Delegate;
+  _dataSource = config.DataSource;
+  Refresh();
+}
+
+void ScratcherHUDView::Refresh() {
+  if (!_dataSource) return;
+  const bool locked = _dataSource->IsLocked();
+  if (locked && _hideWhenLocked) {
+    _canvasGroup->Owner().SetActive(false);
+    _canvasGroup->SetInteractable(false);
+    return;
+  }
+  _canvasGroup->Owner().SetActive(true);
+  _canvasGroup->SetInteractable(!locked);
+  _canvasGroup->SetAlpha(locked ? 0.7f : 1);
+  const auto text = _dataSource->LabelText();
+  if (!text.empty()) _label->SetText(text);
+  if (!_countdownLabel) return;
+  const auto remaining = locked ? 0 : _dataSource->TimeRemaining();
+  const bool counting = remaining > 0 && text.empty();
+  _countdownLabel->Owner().SetActive(counting);
+  _label->Owner().SetActive(!counting);
+  if (remaining <= 0) {
+    _countdownLabel->StopCountdown();
+  } else {
+    _countdownLabel->SetupCountdown(remaining, nullptr, Bind(this, &ScratcherHUDView::Refresh));
+  }
+}
+
+void ScratcherHUDView::Hide() {
+  _canvasGroup->Owner().SetActive(false);
+}
+
+void ScratcherHUDView::OnButtonPressed() {
+  if (_delegate && _canvasGroup->IsInteractable()) _delegate->OnScratcherButtonPressed();
+}
+
+bool ScratcherHUDViewController::IsLocked() const {
+  return !MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)
+              ->IsMysteryBoxAvailable();
+}
+
+std::string ScratcherHUDViewController::LabelText() const {
+  const auto manager = MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher);
+  if (IsLocked()) {
+    return Core::AppStrings::Instance()->StringForKey("SCRATCHER_HUD:LOCKED_TEXT",
+                                                      manager->MinLevel());
+  }
+  if (manager->IsFreePlayAvailable()) return Game::AppSharedStrings::ScratcherHUDCollectText();
+  return {};
+}
+
+int64_t ScratcherHUDViewController::TimeRemaining() const {
+  return MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->TimeToNextFreePlay();
+}
+
+void ScratcherHUDViewController::Present() {
+  if (!_view) return;
+  if (!std::exchange(_subscribed, true)) {
+    Core::UserInfo::OnUserInfoChanged() +=
+        BindWeak(this, &ScratcherHUDViewController::HandleUserInfoChanged);
+    MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->OnMysteryBoxPlayed +=
+        BindWeak(this, &ScratcherHUDViewController::Refresh);
+  }
+  Refresh();
+}
+
+void ScratcherHUDViewController::Dismiss() {
+  if (const auto view = std::exchange(_view, nullptr)) view->Hide();
+  if (std::exchange(_subscribed, false)) {
+    Core::UserInfo::OnUserInfoChanged() -=
+        Bind(this, &ScratcherHUDViewController::HandleUserInfoChanged);
+    MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->OnMysteryBoxPlayed -=
+        Bind(this, &ScratcherHUDViewController::Refresh);
+  }
+}
+
+void ScratcherHUDViewController::HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType key) {
+  if (key == Core::UserInfo::UserInfoKeyType::Level) Refresh();
+}
+
+void ScratcherHUDViewController::Refresh() {
+  if (_view) _view->Configure({.Delegate = this, .DataSource = this});
+}
+
+void ScratcherHUDViewController::OnScratcherButtonPressed() {
+  ScratcherViewController::Present(New<ScratcherViewController>(), ViewPresentation::Immediate);
+}
+
+}  // namespace Tarnix::Game::MysteryBox

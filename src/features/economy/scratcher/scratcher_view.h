@@ -1,0 +1,389 @@
+#pragma once
+
+#include <string>
+
+#include "base/multicast.h"
+#include "client/models/user_info.h"
+#include "engine/scene/component.h"
+#include "features/economy/mystery_boxes/mystery_box_manager.h"
+#include "ui/collections/view_controller_collection.h"
+#include "ui/presentation/presentation_action.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class CanvasGroup;
+class Image;
+}  // namespace Tarnix
+namespace Tarnix::Core {
+class CoroutineHelper;
+class IPrefabLoadRequest;
+}  // namespace Tarnix::Core
+namespace Tarnix::UI {
+class CountdownLabel;
+class FontController;
+class ReusableDialog;
+class ScratcherEffect;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game::MysteryBox {
+
+using Payouts::IPayout;
+using Tarnix::MysteryBox::IMysteryBoxManager;
+
+class IScratcherViewDataSource : public virtual Object {
+ public:
+  virtual bool IsFree() const = 0;
+  virtual bool ShouldShowWatchToEarn() const = 0;
+  virtual bool ShouldShowScratcherCurrencyHUD() const = 0;
+  virtual std::string PlayCostImageName() const = 0;
+  virtual std::string PlayCostString() const = 0;
+};
+
+class IScratcherViewDelegate : public virtual Object {
+ public:
+  virtual void HandleClosePressed() = 0;
+  virtual void HandlePlayScratcherPressed() = 0;
+  virtual void HandleWatchToPlayPressed() = 0;
+  virtual void HandleScratcherCompleted() = 0;
+  virtual void HandleScratcherProgressThresholdReached(float progress) = 0;
+};
+
+struct ScratcherViewConfig {
+  Ref<IScratcherViewDelegate> Delegate;
+  Ref<IScratcherViewDataSource> DataSource;
+};
+
+/// The scratch card dialog: the cover over eight prizes, and the buttons that pay for a play.
+class ScratcherView final : public Behaviour, public UI::IConfigurable<ScratcherViewConfig> {
+ public:
+  static void Describe(Fields<ScratcherView>& fields);
+
+  void Configure(const ScratcherViewConfig& config) override;
+  void Refresh();
+  void SetupScratcherState();
+  void StartPlaying();
+  void EndPlaying();
+  /// Once the dialog stands at its final size.
+  void InitializeScratcher();
+  void DisposeScratcher();
+  bool IsPlaying() const;
+
+  const Ref<SceneObject>& RewardsContainer() const { return _rewardsContainer; }
+  float RewardedDelay() const { return _rewardedDelay; }
+  float LoserDelay() const { return _loserDelay; }
+
+  void OnClosePressed();
+  void OnPlayScratcherPressed();
+  void OnWatchToEarnPressed();
+  void OnAutoScratchPressed();
+
+ private:
+  void HandleScratcherComplete();
+  void HandleScratcherProgressThresholdReached(float progress);
+
+  Ref<CanvasGroup> _canvasGroup;
+  Ref<Image> _paidButtonCurrencyImage;
+  Ref<UI::FontController> _paidButtonCostLabel;
+  Ref<SceneObject> _rewardsContainer;
+  Ref<UI::ScratcherEffect> _scratcherEffect;
+  Ref<SceneObject> _freeButtonContainer;
+  Ref<SceneObject> _paidButtonContainer;
+  Ref<SceneObject> _watchToEarnButtonContainer;
+  Ref<SceneObject> _autoScratchButtonContainer;
+  Ref<SceneObject> _scratcherCurrencyHUD;
+  float _completionThreshold = 0.75f;
+  float _rewardedDelay = 3;
+  float _loserDelay = 1.5f;
+  float _scratcherSoundProgressThreshold = 0.2f;
+  Ref<IScratcherViewDelegate> _delegate;
+  Ref<IScratcherViewDataSource> _dataSource;
+};
+
+class IScratcherItemViewDataSource : public virtual Object {
+ public:
+  virtual std::string RewardDisplayImage() const = 0;
+  virtual std::string RewardDisplayAmount() const = 0;
+};
+
+/// One prize cell. Under the cover it looks plain; the reveal marks it a winner or a loser.
+class ScratcherItemView final : public Behaviour,
+                                public UI::IConfigurable<Ref<IScratcherItemViewDataSource>> {
+ public:
+  enum class AnimationState { Default = 0, Loser = 1, Rewarded = 2 };
+
+  static void Describe(Fields<ScratcherItemView>& fields);
+
+  void Configure(const Ref<IScratcherItemViewDataSource>& dataSource) override {
+    _dataSource = dataSource;
+  }
+  void Refresh();
+  void SetAnimationState(AnimationState state);
+
+ private:
+  Ref<Image> _rewardImage;
+  Ref<UI::FontController> _rewardQuantityLabel;
+  Ref<SceneObject> _loserOverlay;
+  Ref<SceneObject> _rewardedHighlight;
+  std::string _shownImage;
+  Ref<IScratcherItemViewDataSource> _dataSource;
+};
+
+/// What a cell shows, by its index on the card.
+class IScratcherItemViewControllerDataSource : public virtual Object {
+ public:
+  virtual Multicast<void()>& OnScratcherReset() = 0;
+  virtual Multicast<void(int)>& OnScratcherComplete() = 0;
+  virtual int GetObjectPoolCount() const = 0;
+  virtual int GetPayoutId(int index) const = 0;
+  virtual std::string GetRewardDisplayImage(int index) const = 0;
+  virtual std::string GetRewardDisplayAmount(int index) const = 0;
+};
+
+class ScratcherItemViewController final : public UI::IViewControllerCollectionElement,
+                                          public IScratcherItemViewDataSource {
+ public:
+  static constexpr char kPrefabName[] = "scratcher_item_view";
+
+  ScratcherItemViewController(Ref<SceneObject> parent,
+                              Weak<IScratcherItemViewControllerDataSource> dataSource, int index)
+      : _parent(std::move(parent)), _dataSource(std::move(dataSource)), Index(index) {}
+
+  int PayoutId() const;
+  std::string RewardDisplayImage() const override;
+  std::string RewardDisplayAmount() const override;
+
+  void Present() override;
+  void Refresh() override;
+  void Dismiss() override;
+
+  void OnScratcherReset();
+  void OnScratcherComplete(int winningPayoutId);
+
+ private:
+  void OnViewLoaded(const Ref<SceneObject>& view);
+
+  Ref<SceneObject> _parent;
+  Ref<ScratcherItemView> _view;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
+  Weak<IScratcherItemViewControllerDataSource> _dataSource;
+
+ public:
+  int Index = 0;
+};
+
+/// The scratch card. A play is over (paid, drawn, granted, reported) before the player scratches:
+/// the card only stages it, and the counters on screen wait for the reveal's dialog.
+class ScratcherViewController final
+    : public IScratcherViewDataSource,
+      public IScratcherViewDelegate,
+      public IScratcherItemViewControllerDataSource,
+      public UI::IViewShowEndSubscriber,
+      public UI::IViewDismissSubscriber,
+      public UI::IViewControllerCollectionDelegate<ScratcherItemViewController> {
+ public:
+  static constexpr int kScratcherItemCount = 8;
+  static constexpr char kDialogName[] = "scratcher_dialog";
+
+  static void Present(const Ref<ScratcherViewController>& controller, UI::ViewPresentation mode);
+
+  void ShowView();
+  void Dismiss();
+
+  bool IsFree() const override;
+  bool ShouldShowWatchToEarn() const override;
+  bool ShouldShowScratcherCurrencyHUD() const override { return HasScratcherTickets(); }
+  std::string PlayCostImageName() const override;
+  std::string PlayCostString() const override;
+  bool HasScratcherTickets() const;
+
+  void HandleClosePressed() override { Dismiss(); }
+  void HandlePlayScratcherPressed() override;
+  void HandleWatchToPlayPressed() override;
+  void HandleScratcherCompleted() override;
+  void HandleScratcherProgressThresholdReached(float progress) override;
+
+  Multicast<void()>& OnScratcherReset() override { return _onScratcherReset; }
+  Multicast<void(int)>& OnScratcherComplete() override { return _onScratcherComplete; }
+  int GetObjectPoolCount() const override { return kScratcherItemCount; }
+  int GetPayoutId(int index) const override;
+  std::string GetRewardDisplayImage(int index) const override;
+  std::string GetRewardDisplayAmount(int index) const override;
+
+  int PoolCount() override { return kScratcherItemCount; }
+  Ref<ScratcherItemViewController> MakeViewController(int index) override;
+  void ConfigureViewController(ScratcherItemViewController& cell, int index) override {
+    cell.Index = index;
+  }
+
+  void OnViewShowEnd(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
+
+  const Payouts::PayoutList& SelectedPayouts() const { return _selectedPayouts; }
+  bool IsRevealPending() const { return _presentDialogCoroutineHelper != nullptr; }
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog);
+  void PresentResultDialog(bool won);
+  void ScratcherCompleteDialogDismissed();
+  void ResetScratcher();
+  Ref<IPayout> ValidPayoutAt(int index) const;
+  static Ref<IMysteryBoxManager> Manager();
+
+  UI::ViewControllerCollection<ScratcherItemViewController> _viewControllerCollection{this};
+  Ref<ScratcherView> _view;
+  Ref<UI::ReusableDialog> _reusableDialog;
+  Ref<Payouts::IPayout> _selectedPayout;
+  Ref<Core::CoroutineHelper> _presentDialogCoroutineHelper;
+  Payouts::PayoutList _selectedPayouts;
+  Rewards::DescriptorList _grantedRewards;
+  bool _prizeHeldBack = false;  // the counters don't show the last prize yet
+  Multicast<void()> _onScratcherReset;
+  Multicast<void(int)> _onScratcherComplete;
+};
+
+class IScratcherWinViewDelegate : public virtual Object {
+ public:
+  virtual void OnCollectPressed() = 0;
+};
+
+struct ScratcherWinViewConfig {
+  std::string HeaderText;
+  std::string RewardImage;
+  std::string RewardQuantityText;
+  Ref<IScratcherWinViewDelegate> Delegate;
+};
+
+class ScratcherWinView final : public Behaviour, public UI::IConfigurable<ScratcherWinViewConfig> {
+ public:
+  static void Describe(Fields<ScratcherWinView>& fields);
+  void Configure(const ScratcherWinViewConfig& config) override;
+  void OnCollectPressed() {
+    if (_delegate) _delegate->OnCollectPressed();
+  }
+
+ private:
+  Ref<UI::FontController> _header;
+  Ref<Image> _rewardImage;
+  Ref<UI::FontController> _rewardQuantityLabel;
+  Ref<IScratcherWinViewDelegate> _delegate;
+};
+
+/// The prize of a winning card, until the player collects it.
+class ScratcherWinViewController final : public IScratcherWinViewDelegate,
+                                         public UI::IViewDismissSubscriber {
+ public:
+  ScratcherWinViewController(std::string rewardImageName, std::string rewardQuantityText,
+                             std::string headerText, Delegate<void()> onDismissCallback);
+  static void Present(const Ref<ScratcherWinViewController>& controller, UI::ViewPresentation mode);
+
+  void ShowView();
+  void OnCollectPressed() override { Dismiss(); }
+  void Dismiss();
+  void OnViewDismiss(SceneObject& view) override;
+
+ private:
+  std::string _rewardImageName;
+  std::string _rewardQuantityText;
+  std::string _headerText;
+  Delegate<void()> _onDismissCallback;
+  Ref<UI::ReusableDialog> _view;
+};
+
+class IScratcherLoseViewDelegate : public virtual Object {
+ public:
+  virtual void Dismiss() = 0;
+};
+
+/// Says the card won nothing, and goes by itself.
+class ScratcherLoseView final : public Behaviour,
+                                public UI::IConfigurable<Ref<IScratcherLoseViewDelegate>>,
+                                public UI::IViewShowBeginSubscriber {
+ public:
+  static void Describe(Fields<ScratcherLoseView>& fields);
+  void Configure(const Ref<IScratcherLoseViewDelegate>& delegate) override { _delegate = delegate; }
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnDisable() override;
+
+ private:
+  float _autoDismissDelay = 2;
+  Ref<IScratcherLoseViewDelegate> _delegate;
+  Ref<Core::CoroutineHelper> _autoDismissWait;
+};
+
+class ScratcherLoseViewController final : public IScratcherLoseViewDelegate,
+                                          public UI::IViewDismissSubscriber {
+ public:
+  explicit ScratcherLoseViewController(Delegate<void()> onDismissCallback);
+  static void Present(const Ref<ScratcherLoseViewController>& controller,
+                      UI::ViewPresentation mode);
+
+  void ShowView();
+  void Dismiss() override;
+  void OnViewDismiss(SceneObject& view) override;
+
+ private:
+  Ref<UI::ReusableDialog> _view;
+  Delegate<void()> _onDismissCallback;
+};
+
+class IScratcherHUDViewDataSource : public virtual Object {
+ public:
+  virtual bool IsLocked() const = 0;
+  /// Empty keeps the label's own text.
+  virtual std::string LabelText() const = 0;
+  /// Seconds.
+  virtual int64_t TimeRemaining() const = 0;
+};
+
+class IScratcherHUDViewDelegate : public virtual Object {
+ public:
+  virtual void OnScratcherButtonPressed() = 0;
+};
+
+struct ScratcherHUDViewConfig {
+  Ref<IScratcherHUDViewDelegate> Delegate;
+  Ref<IScratcherHUDViewDataSource> DataSource;
+};
+
+/// The HUD's way into the scratcher, with its lock and its free-play countdown.
+class ScratcherHUDView final : public Behaviour, public UI::IConfigurable<ScratcherHUDViewConfig> {
+ public:
+  static void Describe(Fields<ScratcherHUDView>& fields);
+
+  void Configure(const ScratcherHUDViewConfig& config) override;
+  void Refresh();
+  void Hide();
+  void OnButtonPressed();
+
+ private:
+  Ref<UI::CountdownLabel> _countdownLabel;
+  Ref<UI::FontController> _label;
+  Ref<CanvasGroup> _canvasGroup;
+  bool _hideWhenLocked = false;
+  Ref<IScratcherHUDViewDelegate> _delegate;
+  Ref<IScratcherHUDViewDataSource> _dataSource;
+};
+
+class ScratcherHUDViewController final : public IScratcherHUDViewDelegate,
+                                         public IScratcherHUDViewDataSource,
+                                         public UI::IConfigurable<Ref<ScratcherHUDView>> {
+ public:
+  void Configure(const Ref<ScratcherHUDView>& view) override { _view = view; }
+  void Present();
+  void Dismiss();
+
+  bool IsLocked() const override;
+  std::string LabelText() const override;
+  int64_t TimeRemaining() const override;
+  void OnScratcherButtonPressed() override;
+
+ private:
+  void Refresh();
+  void HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType key);
+
+  Ref<ScratcherHUDView> _view;
+  bool _subscribed = false;
+};
+
+}  // namespace Tarnix::Game::MysteryBox

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "features/economy/rewards/reward_group.h"
+#include "features/economy/scratcher/scratcher_payouts.h"
+
+namespace Tarnix::MysteryBox {
+namespace {
+
+using namespace ScratcherMysteryBoxExtensions;
+
+class Prize final : public Payouts::IPayout {
+ public:
+  Prize(int id, int quantity) : _id(id), _quantity(quantity) {}
+  int Weight() const override { return 1; }
+  int PayoutId() const override { return _id; }
+  Rewards::RewardGroup GetRewardGroup() const override {
+    return _quantity ? Rewards::RewardGroup(1, 0, _quantity) : Rewards::RewardGroup();
+  }
+  std::string RewardDisplayImage() const override { return "prize"; }
+  std::string RewardDisplayText() const override { return std::to_string(_quantity); }
+
+ private:
+  int _id;
+  int _quantity;
+};
+
+PlayMysteryBoxResult Play(int rewarding, int empty, int selected) {
+  PlayMysteryBoxResult result;
+  result.success = true;
+  for (int id = 1; id <= rewarding + empty; ++id)
+    result.payoutPool.push_back(New<Prize>(id, id <= rewarding ? id * 10 : 0));
+  if (selected) result.selectedPayout = result.payoutPool[selected - 1];
+  return result;
+}
+
+std::map<int, int> Counts(const Payouts::PayoutList& cells) {
+  std::map<int, int> counts;
+  for (const auto& cell : cells) ++counts[cell->PayoutId()];
+  return counts;
+}
+
+TEST(ScratcherCells, AWinShowsTwiceAndEveryCellIsFilledEvenFromASmallPool) {
+  struct Case {
+    int rewarding, empty, selected;
+    int most;  // the most times that a filler may show
+  };
+  for (const auto [rewarding, empty, selected, most] : {
+           Case{10, 1, 3, 1},   // enough prizes: all different
+           Case{3, 2, 2, 3},    // two fillers for six cells: each again
+           Case{1, 0, 1, 0},    // only the win: nothing to fill with
+           Case{10, 1, 11, 1},  // the empty payout is a loss
+           Case{8, 0, 0, 1},    // a loss from a pool of exactly eight
+           Case{2, 3, 0, 4},    // a loss from two prizes
+       }) {
+    SCOPED_TRACE(testing::Message() << rewarding << " prizes, payout " << selected);
+    const auto result = Play(rewarding, empty, selected);
+    const auto cells = SelectScratcherPayouts(result, 8);
+    const bool win = IsValidWinningPayout(result.selectedPayout);
+    const int wanted = rewarding - (win ? 1 : 0) > 0 ? 8 : (win ? 2 : 0);
+    EXPECT_EQ(static_cast<int>(cells.size()), wanted);
+    for (const auto& [id, count] : Counts(cells)) {
+      EXPECT_TRUE(HasReward(result.payoutPool[id - 1])) << id;
+      if (win && id == selected) {
+        EXPECT_EQ(count, 2);
+      } else {
+        EXPECT_LE(count, most) << id;
+      }
+    }
+    if (win) EXPECT_EQ(Counts(cells)[selected], 2);
+  }
+}
+
+TEST(ScratcherCells, NullAndWorthlessPayoutsAreNoWin) {
+  EXPECT_FALSE(IsValidWinningPayout(Payouts::NullPayout::Instance()));
+  EXPECT_FALSE(IsValidWinningPayout(New<Prize>(4, 0)));
+  EXPECT_TRUE(IsValidWinningPayout(New<Prize>(4, 1)));
+}
+
+}  // namespace
+}  // namespace Tarnix::MysteryBox

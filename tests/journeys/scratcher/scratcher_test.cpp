@@ -1,0 +1,144 @@
+#include "core/rules/display_value.h"
+#include "features/economy/scratcher/scratcher_view.h"
+#include "tests/support/game/journey_test.h"
+#include "ui/widgets/scratch/scratcher_effect.h"
+
+namespace Tarnix::Game::MysteryBox {
+namespace {
+
+using namespace Testing;
+
+constexpr int kCoins = 1;
+constexpr int kGems = 2;
+constexpr int kScratchCards = 5;
+
+// The cover measures what is really drawn, so this one draws.
+EngineOptions DrawnJourneyOptions() {
+  EngineOptions options = JourneyEngineOptions();
+  options.display = DisplayMode::Offscreen;
+  return options;
+}
+
+class ScratcherJourney : public JourneyTest {
+ protected:
+  ScratcherJourney() : JourneyTest(DrawnJourneyOptions()) {}
+
+  void OpenScratcher() {
+    player.Tap("lobby_hud_view/Bottom/Scratcher");
+    player.WaitFor("scratcher_dialog/Panel/Body/Buttons", 3);
+    player.Wait(0.5);
+  }
+
+  Ref<UI::ScratcherEffect> Foil() {
+    return player.WaitFor("scratcher_dialog/Panel/Body/Card/Cover")
+        ->GetComponent<UI::ScratcherEffect>();
+  }
+
+  /// One stroke across the card, at a height from -1 (bottom) to 1 (top).
+  void Stroke(float height) {
+    const Vector2 middle = player.PositionOf("scratcher_dialog/Panel/Body/Card");
+    player.DragAt(middle + Vector2(-310, 120 * height), middle + Vector2(310, 120 * height), 0.35);
+    player.Wait(0.2);
+  }
+
+  /// The prize's dialog, whichever came: collects a win, or waits out a loss.
+  void FinishCard() {
+    player.WaitUntil("a result", [&] { return Result(); }, 6);
+    if (player.Sees("scratcher_win_dialog")) {
+      player.Wait(0.6);
+      player.Tap("scratcher_win_dialog/Panel/Body/Collect");
+      player.WaitUntilGone("scratcher_win_dialog");
+    } else {
+      player.WaitUntilGone("scratcher_lose_dialog", 4);
+    }
+    player.Wait(0.4);
+  }
+
+  bool Result() const {
+    return player.Sees("scratcher_win_dialog") || player.Sees("scratcher_lose_dialog");
+  }
+
+  static int64_t ShownCoins() {
+    return Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(kCoins);
+  }
+};
+
+TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
+  SetStoredLevel(3);
+  SetStoredBalance(kScratchCards, 1);
+  SetStoredBalance(kGems, 40);
+  Boot();
+  const int64_t coins = Balance(kCoins);
+  EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Scratcher/Label"), "Scratch!");
+  player.Screenshot("scratcher_lobby");
+
+  // The first card is free, and its scripted prize is 500 coins.
+  OpenScratcher();
+  EXPECT_TRUE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Free"));
+  EXPECT_FALSE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Paid"));
+  player.Screenshot("scratcher_free");
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
+  EXPECT_EQ(Balance(kCoins), coins + 500) << "the play is over before the scratching";
+  const int64_t shownBefore = ShownCoins();
+  EXPECT_FALSE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Free"));
+
+  // The cover comes off only once three quarters of it are gone.
+  const auto foil = Foil();
+  player.Tap("scratcher_dialog/Panel/Close");
+  EXPECT_TRUE(player.Sees("scratcher_dialog")) << "no leaving in the middle of a card";
+  Stroke(0.75f);
+  Stroke(-0.75f);
+  player.Screenshot("scratcher_scratching");
+  EXPECT_LT(foil->GetProgress(), 0.75f);
+  EXPECT_TRUE(foil->IsPlaying);
+  EXPECT_FALSE(player.Sees("scratcher_win_dialog"));
+  Stroke(0.25f);
+  Stroke(-0.25f);
+  EXPECT_GE(foil->GetProgress(), 0.75f);
+  EXPECT_TRUE(player.WaitFor("scratcher_win_dialog", 5));
+  player.Wait(0.6);
+  player.Screenshot("scratcher_win");
+  EXPECT_EQ(player.Read("scratcher_win_dialog/Panel/Body/Prize/Amount"), "500");
+  EXPECT_EQ(ShownCoins(), shownBefore) << "the counters wait for the prize's dialog";
+  player.Tap("scratcher_win_dialog/Panel/Body/Collect");
+  player.WaitUntilGone("scratcher_win_dialog");
+  player.Wait(0.4);
+  EXPECT_EQ(ShownCoins(), shownBefore + 500);
+
+  // Then the player's one ticket.
+  EXPECT_TRUE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Paid"));
+  EXPECT_EQ(player.Read("scratcher_dialog/Panel/Body/Buttons/Paid/Cost"), "1");
+  const int64_t gems = Balance(kGems);
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Paid");
+  EXPECT_EQ(Balance(kScratchCards), 0);
+  EXPECT_EQ(Balance(kGems) >= gems, true) << "no gems while a ticket pays";
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  FinishCard();
+
+  // Then gems: 5 of them. Closing during the pause before the result still shows the prize.
+  EXPECT_EQ(player.Read("scratcher_dialog/Panel/Body/Buttons/Paid/Cost"), "5");
+  player.Screenshot("scratcher_paid");
+  const int64_t gemsBefore = Balance(kGems);
+  const int64_t coinsBefore = Balance(kCoins);
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Paid");
+  EXPECT_LE(Balance(kGems), gemsBefore - 5 + 50);
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  player.Wait(0.3);
+  player.Screenshot("scratcher_revealed");
+  player.PressBack();
+  player.WaitUntilGone("scratcher_dialog");
+  player.Wait(4);
+  EXPECT_FALSE(Result());
+  EXPECT_EQ(ShownCoins(), Balance(kCoins)) << "from " << coinsBefore;
+  ExpectServerAgrees();
+}
+
+TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
+  Boot();
+  EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Scratcher/Label"), "Level 3");
+  player.Screenshot("scratcher_lobby_locked");
+  EXPECT_FALSE(player.CanTap("lobby_hud_view/Bottom/Scratcher"));
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::MysteryBox
