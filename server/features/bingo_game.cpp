@@ -193,9 +193,9 @@ Ref<GameDataMessage> Deal(Call& call, const RoomMessage& room, const GameTypeMes
   std::vector<int32_t> balls(kFullBallCount);
   std::iota(balls.begin(), balls.end(), 1);
   std::shuffle(balls.begin(), balls.end(), call.Random());
+  // A round of few balls still gets the whole train: balls bought when those run out come from it.
   if (gameType.ballCount > 0 && gameType.ballCount < kFullBallCount) {
     deal->finiteBallCount = gameType.ballCount;
-    balls.resize(gameType.ballCount);
   }
   deal->ballTrain = balls;
   deal->simulatedPlayersInformation =

@@ -42,6 +42,7 @@ void BingoGameMessageViewController::Dismiss() {
 void BingoGameMessageViewController::OnViewDismiss(SceneObject&) {
   RemoveAction();
   if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+  _dismissed();
 }
 
 void BingoGameMessageViewController::RemoveAction() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/multicast.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/view_events.h"
 
@@ -21,6 +22,9 @@ class BingoGameMessageViewController final : public UI::IViewDismissSubscriber {
   BingoGameMessageViewController(std::string text, std::string viewName)
       : _text(std::move(text)), _viewName(std::move(viewName)) {}
 
+  /// Once the message has gone, by itself or dismissed.
+  Multicast<void()>& Dismissed() { return _dismissed; }
+
   static void Present(const Ref<BingoGameMessageViewController>& controller,
                       UI::ViewPresentation type);
   void ShowView();
@@ -39,6 +43,7 @@ class BingoGameMessageViewController final : public UI::IViewDismissSubscriber {
   std::string _viewName;
   Ref<UI::ViewLoadRequest> _viewLoadRequest;
   Ref<UI::ReusableView> _view;
+  Multicast<void()> _dismissed;
 };
 
 }  // namespace Tarnix::Game::Bingo

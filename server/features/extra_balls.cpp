@@ -1,0 +1,46 @@
+// More balls for a round that has run out. The client says which offer of the round it took; the
+// price is worked out here from the room.
+
+#include "base/format.h"
+#include "protocol/messages/bingo/round/round_events.gen.h"
+#include "server/features/core.h"
+#include "server/features/rooms.h"
+#include "server/features/round_completion.h"
+#include "server/features/wallet.h"
+
+namespace Tarnix::Server {
+namespace {
+
+/// The room's price, raised by its increment for every earlier offer of the round.
+Ref<GameCurrencyAmountGroupMessage> OfferPrice(const RoomMessage& room, int promptCount) {
+  const auto price = New<GameCurrencyAmountGroupMessage>();
+  if (!room.buyMoreBallsCurrencyCostGroup) return price;
+  price->requireAll = room.buyMoreBallsCurrencyCostGroup->requireAll;
+  const int64_t rise = static_cast<int64_t>(promptCount - 1) * room.buyMoreBallsFavorCostIncrement;
+  for (const auto& amount : room.buyMoreBallsCurrencyCostGroup->currencyAmounts) {
+    const auto raised = New<GameCurrencyAmountMessage>();
+    raised->currencyId = amount->currencyId;
+    raised->amount = amount->amount + rise;
+    price->currencyAmounts.push_back(raised);
+  }
+  return price;
+}
+
+void BuyExtraBalls(Call& call, const BuyExtraBallsChangeEventMessage& event) {
+  if (RoundsInPlay::Count(call) < 1) throw Refusal("There is no round to add balls to.");
+  if (event.promptCount < 1) throw Refusal(Format("No offer {0} was made.", event.promptCount));
+  const RoomMessage& room = FindRoom(call, event.roomId);
+  if (event.chargedExtraBallsCurrency) {
+    Wallet::Charge(call, call.Get(kAppConstants).extraBallsCurrencyId, 1);
+    return;
+  }
+  if (!room.buyMoreBallsCurrencyCostGroup ||
+      room.buyMoreBallsCurrencyCostGroup->currencyAmounts.empty()) {
+    throw Refusal(Format("Room {0} sells no balls.", event.roomId));
+  }
+  Wallet::Charge(call, OfferPrice(room, event.promptCount));
+}
+const EventHandler<BuyExtraBallsChangeEventMessage> kBuyExtraBalls{BuyExtraBalls};
+
+}  // namespace
+}  // namespace Tarnix::Server

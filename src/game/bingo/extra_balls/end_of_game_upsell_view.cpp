@@ -1,0 +1,59 @@
+#include "game/bingo/extra_balls/end_of_game_upsell_view.h"
+
+#include <cmath>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/format.h"
+#include "engine/ui/image.h"
+#include "features/economy/currency/currency_amount.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Game::Bingo {
+
+void EndOfGameUpsellView::Describe(Fields<EndOfGameUpsellView>& fields) {
+  fields.Required("countdownLabel", &EndOfGameUpsellView::_countdownLabel);
+  fields.Required("countdownImage", &EndOfGameUpsellView::_countdownImage);
+  fields.Required("extraBallsCountLabel", &EndOfGameUpsellView::_extraBallsCountLabel);
+  fields.Required("currencyAmountImage", &EndOfGameUpsellView::_currencyAmountImage);
+  fields.Required("currencyAmountLabel", &EndOfGameUpsellView::_currencyAmountLabel);
+  fields.Required("skipButtonContainer", &EndOfGameUpsellView::_skipButtonContainer);
+  fields.Required("closeButtonContainer", &EndOfGameUpsellView::_closeButtonContainer);
+  fields.Required("rewardedVideoContainer", &EndOfGameUpsellView::_rewardedVideoContainer);
+  fields.Required("rewardedVideoExtraBallsCountLabel",
+                  &EndOfGameUpsellView::_rewardedVideoExtraBallsCountLabel);
+  fields.Optional("radialCount", &EndOfGameUpsellView::_radialCount);
+  fields.Method("HandleUpsellButtonPressed", &EndOfGameUpsellView::HandleUpsellButtonPressed);
+  fields.Method("HandleDeclinedUpsellButton", &EndOfGameUpsellView::HandleDeclinedUpsellButton);
+  fields.Method("HandleWatchRewardedVideoButton",
+                &EndOfGameUpsellView::HandleWatchRewardedVideoButton);
+}
+REGISTER_TYPE(EndOfGameUpsellView);
+
+void EndOfGameUpsellView::Configure(const EndOfGameUpsellConfig& config) {
+  _countdownLabel->SetupCountdown(config.totalSeconds, config.formatter,
+                                  config.onCountingDownCallback, nullptr);
+  _extraBallsCountLabel->SetText(Format("{0}", config.extraBallsCount));
+  const bool hasAmount = Currency::IsValid(config.currencyAmount);
+  _currencyAmountLabel->SetText(hasAmount ? Format("{0}", config.currencyAmount->Amount()) : "");
+  _currencyAmountImage->Owner().SetActive(hasAmount);
+  if (hasAmount) {
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+        _currencyAmountImage, Currency::GetCurrencyThumbnail(*config.currencyAmount));
+  }
+  _skipButtonContainer->SetActive(!config.showRewardedVideo);
+  _closeButtonContainer->SetActive(config.showRewardedVideo);
+  _rewardedVideoContainer->SetActive(config.showRewardedVideo);
+  _rewardedVideoExtraBallsCountLabel->SetText(config.rewardedVideoExtraBallsCountText);
+  _upsellButtonCallback = config.upsellButtonCallback;
+  _declinedUpsellButtonCallback = config.declinedUpsellButtonCallback;
+  _rewardedVideoButtonCallback = config.rewardedVideoButtonCallback;
+}
+
+void EndOfGameUpsellView::UpdateCountdownRadialPercentage(float percentage) {
+  const int steps = std::max(_radialCount, 1);
+  _countdownImage->SetFillAmount(std::floor(static_cast<float>(steps) * percentage) /
+                                 static_cast<float>(steps));
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,231 @@
+#include "game/bingo/extra_balls/end_of_game_upsell_view_controller.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "client/change_events/change_events.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/runtime/time.h"
+#include "features/ads/rewarded_video_ads.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/shop/store/currency_shop_utils.h"
+#include "game/bingo/extra_balls/end_of_game_upsell_view.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/rooms/room.h"
+#include "game/shell/rooms/room_list.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "platform/tracking/iap_tracker.h"
+#include "protocol/messages/bingo/round/round_events.gen.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+constexpr char kRewardedVideoViewName[] = "EndOfGameUpsellView";
+constexpr char kRewardedVideoChannelName[] = "ExtraBallsDialogWatchButton";
+
+std::string CurrencyNameOf(const Currency::ICurrencyCost& cost) {
+  return Currency::GetSingularCurrencyName(cost);
+}
+
+int FirstAmountOf(const Currency::ICurrencyCost& cost) {
+  const auto amounts = cost.CurrencyAmounts();
+  return amounts.empty() ? 0 : static_cast<int>(amounts.front()->Amount());
+}
+
+}  // namespace
+
+EndOfGameUpsellViewController::EndOfGameUpsellViewController(
+    int countdownStartNumber, int extraBallsCount, int extraBallsCountForExtraBallsCurrency,
+    Delegate<void()> upsellButtonCallback, Delegate<void()> declinedUpsellButtonCallback)
+    : _upsellButtonCallback(std::move(upsellButtonCallback)),
+      _declinedUpsellButtonCallback(std::move(declinedUpsellButtonCallback)),
+      _countdownStartNumber(countdownStartNumber),
+      _extraBallsCount(extraBallsCount),
+      _extraBallsCountForExtraBallsCurrency(extraBallsCountForExtraBallsCurrency),
+      _rewardedVideoAdsModel(New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
+          .placement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementOutOfMoves,
+          .viewName = kRewardedVideoViewName,
+          .channelName = kRewardedVideoChannelName})) {}
+
+void EndOfGameUpsellViewController::Present(const Ref<EndOfGameUpsellViewController>& controller,
+                                            UI::ViewPresentation presentation) {
+  UI::ViewPresentationManagerExtensions::Push(
+      UI::ViewPresentationManager::Instance(),
+      Bind(controller, &EndOfGameUpsellViewController::ShowView), presentation);
+}
+
+void EndOfGameUpsellViewController::ShowView() {
+  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+      UI::ViewManagerRegistry::MainViewManager(), kViewName,
+      Bind(this, &EndOfGameUpsellViewController::OnViewCreated));
+}
+
+void EndOfGameUpsellViewController::OnViewCreated(UI::ReusableView& view) {
+  _dialog = &view;
+  _rewardedVideoAdsModel->DidPlayVideoEvent +=
+      BindWeak(this, &EndOfGameUpsellViewController::HandleDidPlayVideoEvent);
+  const bool showRewardedVideo = ShowRewardedVideo();
+  _view = view.GetComponent<EndOfGameUpsellView>();
+  if (_view) {
+    const Ref<Currency::ICurrencyCost> cost = GetEndOfGameUpsellCurrencyCost();
+    _view->Configure({
+        .totalSeconds = _countdownStartNumber,
+        .extraBallsCount = _extraBallsCount,
+        .formatter = [](int seconds) { return Format("{0}", seconds); },
+        .onCountingDownCallback =
+            BindWeak(this, &EndOfGameUpsellViewController::HandleCountdownUpdated),
+        .upsellButtonCallback =
+            BindWeak(this, &EndOfGameUpsellViewController::HandleUpsellButtonPressed),
+        .declinedUpsellButtonCallback =
+            BindWeak(this, &EndOfGameUpsellViewController::HandleDeclinedUpsellButtonPressed),
+        .currencyAmount = Currency::GetSingularCurrencyAmount(*cost),
+        .showRewardedVideo = showRewardedVideo,
+        .rewardedVideoExtraBallsCountText = GetRewardedVideoExtraBallsCountText(),
+        .rewardedVideoButtonCallback =
+            BindWeak(this, &EndOfGameUpsellViewController::HandleRewardedVideoButtonPressed),
+    });
+  }
+  view.SubscribeToViewEvents(this);
+  view.Show();
+  QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking, kChannelNameForTracking);
+  if (showRewardedVideo) ++BingoGameStats::CurrentInstance().VideosPromptedForExtraBallsCount;
+}
+
+void EndOfGameUpsellViewController::Dismiss() {
+  if (_viewLoadRequest && _viewLoadRequest->IsLoading()) _viewLoadRequest->Cancel();
+  if (const auto dialog = _dialog) {
+    dialog->Hide();
+    // The dialog may still be closing when its state has gone; it needs nothing more of this.
+    OnViewDismiss(dialog->Owner());
+  } else {
+    RemoveAction();
+  }
+}
+
+void EndOfGameUpsellViewController::OnViewDismiss(SceneObject&) {
+  RemoveAction();
+  StopRadialAnimation();
+  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+  _rewardedVideoAdsModel->DidPlayVideoEvent -=
+      BindWeak(this, &EndOfGameUpsellViewController::HandleDidPlayVideoEvent);
+}
+
+void EndOfGameUpsellViewController::RemoveAction() {
+  if (!UI::ViewPresentationManager::IsInstantiated()) return;
+  UI::ViewPresentationManagerExtensions::Remove(
+      UI::ViewPresentationManager::Instance(),
+      Bind(this, &EndOfGameUpsellViewController::ShowView));
+}
+
+bool EndOfGameUpsellViewController::ShowRewardedVideo() const {
+  if (_extraBallsCountForExtraBallsCurrency < 1) return false;
+  const auto& stats = BingoGameStats::CurrentInstance();
+  const auto constants = AppConstants::Instance();
+  const int promptedLimit = constants->MaxExtraBallsRewardedVideoPromptedPerGame();
+  if (promptedLimit >= 1 && stats.VideosPromptedForExtraBallsCount >= promptedLimit) return false;
+  const int watchedLimit = constants->MaxExtraBallsRewardedVideoWatchedPerGame();
+  if (watchedLimit >= 1 && stats.VideosWatchedForExtraBallsCount >= watchedLimit) return false;
+  return Ads::AppRewardedVideoAdsHelper::IsVideoAvailable(
+      Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementOutOfMoves);
+}
+
+std::string EndOfGameUpsellViewController::GetRewardedVideoExtraBallsCountText() const {
+  return Format("{0}", _extraBallsCountForExtraBallsCurrency);
+}
+
+Ref<Currency::ICurrencyCost> EndOfGameUpsellViewController::GetEndOfGameUpsellCurrencyCost() {
+  const Ref<IRoom> room = RoomList::Instance()->LoadById(BingoGameStats::CurrentInstance().RoomId);
+  return room->BuyMoreBallsCurrencyCost();
+}
+
+void EndOfGameUpsellViewController::HandleUpsellButtonPressed() {
+  HandlePurchaseExtraBalls(GetEndOfGameUpsellCurrencyCost());
+}
+
+void EndOfGameUpsellViewController::HandleDeclinedUpsellButtonPressed() {
+  _declinedUpsellButtonCallback();
+}
+
+void EndOfGameUpsellViewController::HandleRewardedVideoButtonPressed() {
+  // TODO(ads): the model plays nothing yet and reports a failed video; the error path below runs.
+  _rewardedVideoAdsModel->PlayVideo(false);
+}
+
+void EndOfGameUpsellViewController::HandlePurchaseExtraBalls(
+    const Ref<Currency::ICurrencyCost>& currencyCost) {
+  // The callbacks below end the offer's state, which lets go of this controller.
+  const Ref<EndOfGameUpsellViewController> keepAlive = this;
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  if (!Currency::IsValid(currencyCost) || !currencies->CheckIfUserCanAffordAll(*currencyCost)) {
+    const auto amounts = currencyCost ? currencyCost->CurrencyAmounts() : Currency::AmountList{};
+    Shop::CurrencyShopUtils::OpenCurrencyStore(amounts.empty() ? 0 : amounts.front()->CurrencyId());
+    QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking,
+                                          currencyCost ? FirstAmountOf(*currencyCost) : 0,
+                                          currencyCost ? CurrencyNameOf(*currencyCost) : "", false);
+    return;
+  }
+  // What the price was before spending: the tracking row reports it.
+  const int price = FirstAmountOf(*currencyCost);
+  const std::string currencyName = CurrencyNameOf(*currencyCost);
+  currencies->SpendAllCurrency(*currencyCost);
+  const bool chargedExtraBallsCurrency =
+      Currency::ContainsCurrency(*currencyCost, AppConstants::Instance()->ExtraBallsCurrencyId());
+  const auto& stats = BingoGameStats::CurrentInstance();
+  Core::ChangeEventControllerLocator::Get()->AddChangeEvent(New<BuyExtraBallsChangeEventMessage>(
+      stats.RoomId, stats.ExtraBallsUpsellShowCount, chargedExtraBallsCurrency));
+  BoughtExtraBalls(chargedExtraBallsCurrency);
+  _upsellButtonCallback();
+  QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, price, currencyName, true);
+}
+
+void EndOfGameUpsellViewController::HandleDidPlayVideoEvent(bool result) {
+  const int currencyId = AppConstants::Instance()->ExtraBallsCurrencyId();
+  const int64_t held =
+      Currency::CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(currencyId)->Amount();
+  if (held > 0 && result) {
+    HandlePurchaseExtraBalls(New<Currency::GameCurrencyCost>(currencyId, 1, true));
+    return;
+  }
+  const bool noCurrency = held <= 0;
+  UI::MessageViewController::Present(
+      {.header = AppSharedStrings::GeneralErrorMessageHeader(),
+       .message = noCurrency ? AppSharedStrings::Text("END_OF_GAME:REWARDED_VIDEO_ERROR")
+                             : _rewardedVideoAdsModel->BodyText()});
+  QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
+      "Error", "WatchForExtraBalls",
+      noCurrency ? "No extra balls currency" : "RewardedVideo failed",
+      _rewardedVideoAdsModel->ViewStateName());
+}
+
+void EndOfGameUpsellViewController::HandleCountdownUpdated(int64_t remaining) {
+  StopRadialAnimation();
+  if (!_view) return;
+  if (remaining <= 0) return _view->UpdateCountdownRadialPercentage(1);
+  _radialAnimation = Core::CoroutineHelper::StartCoroutineWithBehaviour(AnimateRadial(), _view);
+}
+
+Routine EndOfGameUpsellViewController::AnimateRadial() {
+  for (float elapsed = 0;; elapsed += Time::Delta()) {
+    if (!_view) co_return;
+    if (elapsed >= 1) {
+      _view->UpdateCountdownRadialPercentage(1);
+      co_return;
+    }
+    _view->UpdateCountdownRadialPercentage(elapsed);
+    co_await NextFrame();
+  }
+}
+
+void EndOfGameUpsellViewController::StopRadialAnimation() {
+  if (const auto animation = std::exchange(_radialAnimation, nullptr)) animation->Stop();
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/delegate.h"
+#include "base/multicast.h"
+#include "engine/runtime/routine.h"
+#include "ui/presentation/presentation_action.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+namespace Tarnix::Currency {
+class ICurrencyCost;
+}
+namespace Tarnix::UI {
+class ReusableView;
+class ViewLoadRequest;
+}  // namespace Tarnix::UI
+namespace Tarnix::Game::Ads {
+class RewardedVideoAdsModel;
+}
+
+namespace Tarnix::Game::Bingo {
+
+class EndOfGameUpsellView;
+
+/// The offer of more balls when a round has run out: one package for the room's price (dearer with
+/// every offer of the round), or, where a video is on offer, balls for watching it. It only reports
+/// the player's choice; the state that shows it adds the balls.
+class EndOfGameUpsellViewController final : public UI::IViewDismissSubscriber {
+ public:
+  static constexpr char kViewNameForTracking[] = "ExtraBingoOverlayView";
+  static constexpr char kChannelNameForTracking[] = "ExtraBalls";
+  static constexpr char kViewName[] = "end_of_game_upsell_dialog";
+
+  EndOfGameUpsellViewController(int countdownStartNumber, int extraBallsCount,
+                                int extraBallsCountForExtraBallsCurrency,
+                                Delegate<void()> upsellButtonCallback,
+                                Delegate<void()> declinedUpsellButtonCallback);
+
+  /// After a purchase, with whether it was paid in the extra-balls currency.
+  Multicast<void(bool)> BoughtExtraBalls;
+
+  static void Present(const Ref<EndOfGameUpsellViewController>& controller,
+                      UI::ViewPresentation presentation);
+  void ShowView();
+  void Dismiss();
+  void OnViewDismiss(SceneObject& view) override;
+
+  bool ShowRewardedVideo() const;
+  std::string GetRewardedVideoExtraBallsCountText() const;
+  /// The price of this offer, read through the room's hook.
+  static Ref<Currency::ICurrencyCost> GetEndOfGameUpsellCurrencyCost();
+
+  void HandleUpsellButtonPressed();
+  void HandleDeclinedUpsellButtonPressed();
+  void HandleRewardedVideoButtonPressed();
+  void HandlePurchaseExtraBalls(const Ref<Currency::ICurrencyCost>& currencyCost);
+  void HandleDidPlayVideoEvent(bool result);
+  void HandleCountdownUpdated(int64_t remaining);
+
+  const Ref<UI::ReusableView>& Dialog() const { return _dialog; }
+
+ private:
+  void OnViewCreated(UI::ReusableView& view);
+  void StopRadialAnimation();
+  Routine AnimateRadial();
+  void RemoveAction();
+
+  Ref<UI::ReusableView> _dialog;
+  Ref<EndOfGameUpsellView> _view;
+  Ref<UI::ViewLoadRequest> _viewLoadRequest;
+  Ref<Core::ICoroutineHelper> _radialAnimation;
+  Delegate<void()> _upsellButtonCallback;
+  Delegate<void()> _declinedUpsellButtonCallback;
+  int _countdownStartNumber = 0;
+  int _extraBallsCount = 0;
+  int _extraBallsCountForExtraBallsCurrency = 0;
+  Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
+};
+
+}  // namespace Tarnix::Game::Bingo

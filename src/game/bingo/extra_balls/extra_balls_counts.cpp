@@ -1,0 +1,24 @@
+#include "game/bingo/extra_balls/extra_balls_counts.h"
+
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/setup/game_type_overrides.h"
+#include "game/shell/rooms/room.h"
+
+namespace Tarnix::Game::Bingo {
+
+int ExtraBallsCounts::ForPurchase(const Ref<IRoom>& room) {
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  if (!gameType) return 0;
+  const int overridden = room->GameTypeOverrides().ExtraBallsReleaseCount();
+  const int releases = overridden >= 1 ? overridden : gameType->ExtraBallsReleaseCount();
+  return releases * gameType->BallsPerRelease();
+}
+
+int ExtraBallsCounts::ForExtraBallsCurrency(const Ref<IRoom>& room) {
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  if (!gameType) return 0;
+  const int overridden = room->GameTypeOverrides().ExtraBallsCountForExtraBallsCurrency();
+  return overridden >= 0 ? overridden : gameType->ExtraBallsCountForExtraBallsCurrency();
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,251 @@
+// The stretch of a room's graph after a round has run out of balls: a short note that more are on
+// offer, the offer, and the round played on with the balls bought. Also the balls bought before the
+// round. Only the graph names these states.
+
+#include <algorithm>
+
+#include "core/events/event_manager.h"
+#include "core/rules/criteria_notifier.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/clock/simulated_time.h"
+#include "game/bingo/extra_balls/end_of_game_upsell_view_controller.h"
+#include "game/bingo/extra_balls/extra_balls_counts.h"
+#include "game/bingo/hud/bingo_game_message_view_controller.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/bingo/room/priority_action_after_delay_handler.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/events/round_events.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/shell/rooms/room.h"
+
+namespace Tarnix::Game::Bingo {
+
+namespace Graph = BingoRoomGraph;
+
+/// A moment's note over the round that more balls are on offer.
+class ExtraBallsEntranceStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                      public IBingoRoomState {
+ public:
+  static constexpr float kSimulatedDismissDelay = 1.6f;
+
+ private:
+  void HandleStateEntered() override {
+    _leavingState = false;
+    _viewController = New<BingoGameMessageViewController>(AppSharedStrings::ExtraBallsMessageText(),
+                                                          "pre_bingo_game_message");
+    BingoGameMessageViewController::Present(_viewController, UI::ViewPresentation::Immediate);
+    _viewController->Dismissed() +=
+        Bind(this, &ExtraBallsEntranceStateMachineBehaviour::HandleMessageDismissed);
+    _wait = SimulatedTimeUtil::DoAfterDelay(
+        kSimulatedDismissDelay, Bind(this, [this](bool) {
+          _wait = nullptr;
+          if (const auto message = _viewController) {
+            message->Dismissed() -=
+                Bind(this, &ExtraBallsEntranceStateMachineBehaviour::HandleMessageDismissed);
+            message->Dismiss();
+          }
+          MoveOn();
+        }));
+  }
+
+  void HandleMessageDismissed() {
+    _viewController->Dismissed() -=
+        Bind(this, &ExtraBallsEntranceStateMachineBehaviour::HandleMessageDismissed);
+    MoveOn();
+  }
+
+  void MoveOn() {
+    if (_leavingState) return;
+    _leavingState = true;
+    GetAnimatorWrapper().SetTrigger(Graph::kExtraBallsEntranceFinished);
+  }
+
+  void HandleStateExitedOrDestroyed() override {
+    if (const auto wait = std::exchange(_wait, nullptr)) wait->Stop();
+    if (const auto message = std::exchange(_viewController, nullptr)) {
+      message->Dismissed() -=
+          Bind(this, &ExtraBallsEntranceStateMachineBehaviour::HandleMessageDismissed);
+    }
+  }
+
+  Ref<BingoGameMessageViewController> _viewController;
+  Ref<Core::ICoroutineHelper> _wait;
+  bool _leavingState = false;
+};
+REGISTER_TYPE(ExtraBallsEntranceStateMachineBehaviour);
+
+/// The offer of more balls, dearer with every offer of the round.
+class UpsellBallsStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                               public IBingoRoomState {
+ public:
+  int GetExtraBallsCount() const { return ExtraBallsCounts::ForPurchase(DataSource()->Room()); }
+  int GetExtraBallsCountForExtraBallsCurrency() const {
+    return ExtraBallsCounts::ForExtraBallsCurrency(DataSource()->Room());
+  }
+
+  void HandleUpsellButtonPressed() { GetAnimatorWrapper().SetTrigger(Graph::kBoughtBalls); }
+  void HandleDeclinedUpsellButtonPressed() {
+    GetAnimatorWrapper().SetTrigger(Graph::kDidNotBuyBalls);
+  }
+  void HandleBoughtExtraBalls(bool chargedExtraBallsCurrency) {
+    int balls = GetExtraBallsCount();
+    if (chargedExtraBallsCurrency) {
+      ++BingoGameStats::CurrentInstance().VideosWatchedForExtraBallsCount;
+      balls = GetExtraBallsCountForExtraBallsCurrency();
+    }
+    DataSource()->BingoGame()->BoughtExtraBalls(balls);
+  }
+
+ private:
+  void HandleStateEntered() override {
+    if (const auto hud = DataSource()->BingoGameHUD()) hud->CloseDialogs();
+    ++BingoGameStats::CurrentInstance().ExtraBallsUpsellShowCount;
+    _viewController = New<EndOfGameUpsellViewController>(
+        AppConstants::Instance()->ExtraBallsCountDown(), GetExtraBallsCount(),
+        GetExtraBallsCountForExtraBallsCurrency(),
+        Bind(this, &UpsellBallsStateMachineBehaviour::HandleUpsellButtonPressed),
+        Bind(this, &UpsellBallsStateMachineBehaviour::HandleDeclinedUpsellButtonPressed));
+    _viewController->BoughtExtraBalls +=
+        Bind(this, &UpsellBallsStateMachineBehaviour::HandleBoughtExtraBalls);
+    EndOfGameUpsellViewController::Present(_viewController, UI::ViewPresentation::Immediate);
+  }
+
+  void HandleStateExitedOrDestroyed() override {
+    if (const auto controller = std::exchange(_viewController, nullptr)) {
+      controller->BoughtExtraBalls -=
+          Bind(this, &UpsellBallsStateMachineBehaviour::HandleBoughtExtraBalls);
+      controller->Dismiss();
+    }
+  }
+
+  Ref<EndOfGameUpsellViewController> _viewController;
+};
+REGISTER_TYPE(UpsellBallsStateMachineBehaviour);
+
+/// The round goes on with the balls just bought, until they are called, every card is bingoed, or
+/// there are none left at all.
+class ExtraBallsStateMachineBehaviour final
+    : public AppStateMachineBehaviour,
+      public IBingoRoomState,
+      public Events::IEventListener<Events::NoMoreFiniteBallsEvent> {
+ public:
+  static constexpr int kBingoedAllCardsPriority = 10;
+  static constexpr int kRanOutOfBallsPriority = 2;
+  static constexpr int kNoMoreExtraBallsPriority = 1;
+
+  void OnEventReceived(const Events::NoMoreFiniteBallsEvent&) override {
+    AfterRelease(Bind(this, [this] {
+      const bool endsRound = DataSource()->IsTournament() ||
+                             std::ranges::find(DataSource()->SelectedGameOptions(),
+                                               GameOptionType::PrePurchaseExtraBalls) !=
+                                 DataSource()->SelectedGameOptions().end();
+      if (endsRound) return DecideWhenAllowed(&ExtraBallsStateMachineBehaviour::OfferOutOfBalls);
+      DecideWhenAllowed(&ExtraBallsStateMachineBehaviour::OfferNoMoreExtraBalls);
+    }));
+  }
+  void AttachToEvents() override {
+    Events::EventManager::AttachListener<Events::NoMoreFiniteBallsEvent>(this);
+  }
+  void DetachFromEvents() override {
+    Events::EventManager::DetachListener<Events::NoMoreFiniteBallsEvent>(this);
+  }
+
+ private:
+  using Offer = void (ExtraBallsStateMachineBehaviour::*)();
+
+  void HandleStateEntered() override {
+    _decisionHandler = PriorityActionAfterDelayHandler::CreateWaitOneFrameHandler();
+    const auto game = DataSource()->BingoGame();
+    game->BingoedAllCards += Bind(this, &ExtraBallsStateMachineBehaviour::HandleBingoedAllCards);
+    game->RanOutOfBallsToCall +=
+        Bind(this, &ExtraBallsStateMachineBehaviour::HandleRanOutOfBallsToCall);
+    // TODO(pathfinding): offer "BingoedAllCards" when a character arrives while every pathfinding
+    // card is complete.
+    AttachToEvents();
+    GetDelegate()->SetBingoTransitionName(AppSharedStrings::OutOfBallsMessageString());
+    game->ContinueGame();
+  }
+
+  void HandleBingoedAllCards(const Ref<IBingoGame>&) {
+    DecideWhenAllowed(&ExtraBallsStateMachineBehaviour::OfferBingoedAllCards);
+  }
+  void HandleRanOutOfBallsToCall(const Ref<IBingoGame>&) {
+    AfterRelease(Bind(
+        this, [this] { DecideWhenAllowed(&ExtraBallsStateMachineBehaviour::OfferOutOfBalls); }));
+  }
+
+  /// Waits as long as one release of balls takes, on the round's clock.
+  void AfterRelease(Delegate<void()> then) {
+    const auto gameType = IRoomExtensions::GetGameType(DataSource()->Room());
+    const float delay = gameType ? gameType->SecondsPerRelease() : 0;
+    SimulatedTimeUtil::DoAfterDelay(delay, Bind(this, [this, then = std::move(then)](bool) {
+                                      if (_decisionHandler) then();
+                                    }));
+  }
+
+  /// The round's interceptor may hold the end back (a bingo being claimed, say).
+  void DecideWhenAllowed(Offer offer) {
+    if (!_decisionHandler) return;
+    const auto interceptor = DataSource()->BingoGame()->AdvanceToGameEndInterceptor();
+    if (interceptor->IsCriteriaMet()) return (this->*offer)();
+    _pendingOffers.push_back(offer);
+    if (_pendingOffers.size() == 1) {
+      interceptor->CriteriaIsMetUpdated() +=
+          Bind(this, &ExtraBallsStateMachineBehaviour::HandleInterceptorUpdated);
+    }
+  }
+
+  void HandleInterceptorUpdated(Core::ICriteriaNotifier& notifier) {
+    if (!notifier.IsCriteriaMet()) return;
+    notifier.CriteriaIsMetUpdated() -=
+        Bind(this, &ExtraBallsStateMachineBehaviour::HandleInterceptorUpdated);
+    for (const Offer offer : std::exchange(_pendingOffers, {})) (this->*offer)();
+  }
+
+  void OfferBingoedAllCards() { Decide(kBingoedAllCardsPriority, Graph::kBingoedAllCards); }
+  void OfferOutOfBalls() { Decide(kRanOutOfBallsPriority, Graph::kRanOutOfBallsToCall); }
+  void OfferNoMoreExtraBalls() { Decide(kNoMoreExtraBallsPriority, Graph::kNoMoreExtraBalls); }
+
+  void Decide(int priority, const char* triggerName) {
+    if (!_decisionHandler) return;
+    DataSource()->BingoGame()->SetGameWillStop(true);
+    _decisionHandler->UpdateDelayedActionWithPriority(
+        priority,
+        Bind(this, [this, triggerName] { GetAnimatorWrapper().SetTrigger(triggerName); }));
+  }
+
+  void HandleStateExitedOrDestroyed() override {
+    if (DataSource()) {
+      const auto game = DataSource()->BingoGame();
+      game->BingoedAllCards -= Bind(this, &ExtraBallsStateMachineBehaviour::HandleBingoedAllCards);
+      game->RanOutOfBallsToCall -=
+          Bind(this, &ExtraBallsStateMachineBehaviour::HandleRanOutOfBallsToCall);
+      game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated() -=
+          Bind(this, &ExtraBallsStateMachineBehaviour::HandleInterceptorUpdated);
+      game->StopGame();
+    }
+    _pendingOffers.clear();
+    if (const auto handler = std::exchange(_decisionHandler, nullptr)) handler->Dispose();
+    DetachFromEvents();
+  }
+
+  Ref<PriorityActionAfterDelayHandler> _decisionHandler;
+  std::vector<Offer> _pendingOffers;
+};
+REGISTER_TYPE(ExtraBallsStateMachineBehaviour);
+
+/// Adds the balls that the player bought with the round.
+class HandlePrePurchasedExtraBallsStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                                public IBingoRoomState {
+  void HandleStateEntered() override {
+    DataSource()->BingoGame()->BoughtExtraBalls(
+        ExtraBallsCounts::ForPurchase(DataSource()->Room()));
+  }
+};
+REGISTER_TYPE(HandlePrePurchasedExtraBallsStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,115 @@
+#include "base/format.h"
+#include "engine/scene/scene_object.h"
+#include "game/bingo/balls/ball_train.h"
+#include "game/bingo/room/bingo_room_controller.h"
+#include "game/bingo/round/bingo_game.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+constexpr int kGems = 2;
+constexpr int kTickets = 3;
+
+/// Aurora Peaks deals forty balls, three a release; a purchase of more brings two releases, for
+/// 10 gems, and 5 more for each offer after the first in a round.
+class ExtraBallsJourney : public JourneyTest {
+ protected:
+  ExtraBallsJourney() : JourneyTest(Drawn()) {}
+
+  static EngineOptions Drawn() {
+    EngineOptions options = JourneyEngineOptions();
+    options.display = DisplayMode::Offscreen;
+    return options;
+  }
+
+  void PlayAuroraPeaksWithOneCard() {
+    SetStoredLevel(9);
+    SetStoredBalance(kGems, 100);
+    SetStoredBalance(kTickets, 100);
+    Boot();
+    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Aurora Peaks"; ++i) {
+      player.Tap("lobby_hud_view/Right");
+      Settle();
+    }
+    ASSERT_EQ(player.Read("lobby_hud_view/Room/Name"), "Aurora Peaks");
+    player.Tap("Play");
+    player.WaitForRoom();
+    player.WaitFor("card_picker_dialog");
+    player.Tap("card_picker_view_0/Button_0");
+    player.WaitFor("Card (0)", 30);
+  }
+
+  /// Through the post-game, back to the card picker.
+  void FinishRound() {
+    player.WaitFor("post_bingo_reward_dialog", 60);
+    for (int i = 0; i < 6 && !player.Sees("card_picker_dialog"); ++i) {
+      if (player.CanTap("post_bingo_reward_dialog/Continue")) {
+        player.Tap("post_bingo_reward_dialog/Continue");
+      } else if (player.CanTap("post_bingo_reward_dialog/Skip")) {
+        player.Tap("post_bingo_reward_dialog/Skip");
+      }
+      player.Wait(2);
+    }
+    player.WaitFor("card_picker_dialog", 30);
+  }
+
+  /// The balls called so far in the room's round.
+  static int CalledBalls() {
+    const Ref<SceneObject> room = SceneObject::Find("BingoRoom");
+    if (!room) return 0;
+    const auto controller = room->GetComponent<Bingo::BingoRoomController>();
+    const auto game = controller ? As<Bingo::BingoGame>(controller->BingoGame()) : nullptr;
+    if (!game || !game->GetBallTrain()) return 0;
+    return static_cast<int>(game->GetBallTrain()->GetAllCalledBallNumbers().size());
+  }
+
+  /// Waits for the offer, checks its price, and buys it. Returns the balls called before it.
+  int BuyOffer(int price, bool screenshot = false) {
+    player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy", 120);
+    player.Wait(0.8);
+    EXPECT_EQ(player.Read("end_of_game_upsell_dialog/Panel/Body/Offer/Count"), "6");
+    EXPECT_EQ(player.Read("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy/Price/Amount"),
+              Format("{0}", price));
+    const int called = CalledBalls();
+    if (screenshot) player.Screenshot("journey_extra_balls_offer");
+    const int64_t gems = Balance(kGems);
+    player.Tap("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
+    player.WaitUntilGone("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
+    EXPECT_EQ(Balance(kGems), gems - price);
+    return called;
+  }
+};
+
+TEST_F(ExtraBallsJourney, EachOfferIsDearerAndAddsTwoReleasesOfBalls) {
+  PlayAuroraPeaksWithOneCard();
+  // The last release of the forty calls three balls, as every release does.
+  const int first = BuyOffer(10, true);
+  EXPECT_EQ(first, 42);
+  EXPECT_EQ(BuyOffer(15), first + 6);
+  EXPECT_EQ(BuyOffer(20), first + 12);
+  // A fourth offer follows the third purchase's balls; it is dearer still, and is turned down.
+  player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip", 120);
+  player.Wait(0.8);
+  EXPECT_EQ(CalledBalls(), first + 18);
+  EXPECT_EQ(player.Read("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy/Price/Amount"), "25");
+  player.Tap("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip");
+  FinishRound();
+  ExpectServerAgrees();
+  EXPECT_EQ(StoredBalance(kGems), 100 - 10 - 15 - 20);
+}
+
+TEST_F(ExtraBallsJourney, DecliningEndsTheRoundWithoutCharge) {
+  PlayAuroraPeaksWithOneCard();
+  player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip", 120);
+  EXPECT_EQ(CalledBalls(), 42);
+  player.Tap("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip");
+  FinishRound();
+  ExpectServerAgrees();
+  EXPECT_EQ(StoredBalance(kGems), 100);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
