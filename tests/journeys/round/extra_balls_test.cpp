@@ -30,6 +30,10 @@ class ExtraBallsJourney : public JourneyTest {
     SetStoredBalance(kGems, 100);
     SetStoredBalance(kTickets, 100);
     Boot();
+    // From level 5 the lobby first tells of the collections' second level.
+    player.WaitFor("collection_levels_intro_dialog");
+    player.Tap("collection_levels_intro_dialog/Ok");
+    player.WaitUntilGone("collection_levels_intro_dialog");
     for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Aurora Peaks"; ++i) {
       player.Tap("lobby_hud_view/Right");
       Settle();
