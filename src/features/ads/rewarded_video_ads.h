@@ -11,6 +11,7 @@ namespace Tarnix::Game::Ads {
 
 enum class RewardedVideoAdsPlacement : int32_t {
   RewardedVideoAdsPlacementDailyBonus = 7,
+  RewardedVideoAdsPlacementScratcher = 11,
   RewardedVideoAdsPlacementOutOfMoves = 21,
   RewardedVideoAdsPlacementPostGameMoreKeys = 22,
   RewardedVideoAdsPlacementAutoDaub = 23,

@@ -19,7 +19,9 @@
 #include "game/shell/app_constants.h"
 #include "game/shell/app_shared_strings.h"
 #include "input/audio/audio_controller.h"
+#include "platform/tracking/diagnostic_rows.h"
 #include "ui/back_button/android_back_behaviours.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
@@ -280,8 +282,12 @@ bool ScratcherViewController::IsFree() const {
 }
 
 bool ScratcherViewController::ShouldShowWatchToEarn() const {
-  // TODO(ads): a rewarded video that earns a ticket, once the playback manager has videos.
-  return false;
+  if (!Ads::AppRewardedVideoAdsHelper::IsVideoAvailable(_rewardedVideoAdsModel->Config().placement))
+    return false;
+  const int ticket = ScratcherCurrencyId();
+  for (const auto& amount : Manager()->PlayCost()->CurrencyAmounts())
+    if (amount->CurrencyId() == ticket) return false;
+  return true;
 }
 
 bool ScratcherViewController::HasScratcherTickets() const {
@@ -323,7 +329,37 @@ void ScratcherViewController::HandlePlayScratcherPressed() {
 }
 
 void ScratcherViewController::HandleWatchToPlayPressed() {
-  // TODO(ads): play the scratcher's rewarded video, then play with the ticket it earns.
+  if (std::exchange(_watchingVideo, true)) return;
+  _rewardedVideoAdsModel->DidPlayVideoEvent +=
+      BindWeak(this, &ScratcherViewController::HandleDidPlayVideo);
+  _rewardedVideoAdsModel->PlayVideo(false);
+}
+
+// The video's reward is a scratcher ticket: with it, the card plays at once.
+void ScratcherViewController::HandleDidPlayVideo(bool watched) {
+  _rewardedVideoAdsModel->DidPlayVideoEvent -=
+      Bind(this, &ScratcherViewController::HandleDidPlayVideo);
+  _watchingVideo = false;
+  const bool hasTicket = HasScratcherTickets();
+  const bool reachedLimit =
+      _rewardedVideoAdsModel->ViewStateName() == "WatchSucceededAndReachedLimit";
+  if (!(watched && hasTicket) || reachedLimit) {
+    MessageViewController::Present({
+        .header = Game::AppSharedStrings::GeneralErrorMessageHeader(),
+        .message = hasTicket ? _rewardedVideoAdsModel->BodyText()
+                             : Core::AppStrings::Instance()->StringForKey(
+                                   "SCRATCHER_DIALOG:WATCH_TO_PLAY_ERROR"),
+        .positiveButtonText = Game::AppSharedStrings::GeneralTextOk(),
+    });
+  }
+  if (watched && hasTicket) {
+    HandlePlayScratcherPressed();
+    return;
+  }
+  QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
+      "ScratcherWatchToPlay", "", "Error",
+      hasTicket ? "RewardedVideo failed" : "No scratcher currency",
+      _rewardedVideoAdsModel->ViewStateName(), "");
 }
 
 void ScratcherViewController::HandleScratcherCompleted() {

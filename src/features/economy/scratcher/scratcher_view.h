@@ -5,6 +5,7 @@
 #include "base/multicast.h"
 #include "client/models/user_info.h"
 #include "engine/scene/component.h"
+#include "features/ads/rewarded_video_ads.h"
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/presentation/presentation_action.h"
@@ -224,6 +225,7 @@ class ScratcherViewController final
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog);
+  void HandleDidPlayVideo(bool watched);
   void PresentResultDialog(bool won);
   void ScratcherCompleteDialogDismissed();
   void ResetScratcher();
@@ -238,6 +240,12 @@ class ScratcherViewController final
   Payouts::PayoutList _selectedPayouts;
   Rewards::DescriptorList _grantedRewards;
   bool _prizeHeldBack = false;  // the counters don't show the last prize yet
+  Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel =
+      New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
+          .placement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementScratcher,
+          .viewName = "ScratcherView",
+          .channelName = "ScratcherDialogWatchButton"});
+  bool _watchingVideo = false;
   Multicast<void()> _onScratcherReset;
   Multicast<void(int)> _onScratcherComplete;
 };
