@@ -16,6 +16,7 @@
 #include "server/features/chests.h"
 #include "server/features/collections.h"
 #include "server/features/core.h"
+#include "server/features/game_options.h"
 #include "server/features/rooms.h"
 #include "server/features/round.h"
 #include "server/features/wallet.h"
@@ -216,6 +217,7 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   // The price is the server's own; what the client says it spent must agree with it.
   const auto price = PriceOfCards(call, room, gameType, request);
   AutoDaub::AddPrice(call, room, request, *price);
+  GameOptions::AddPrice(room, gameType, request, *price);
   if (request.cost && !request.cost->currencyAmounts.empty() &&
       !Wallet::SameAmounts(request.cost, price)) {
     throw Refusal("The client's price of the round is not the room's.");

@@ -1,0 +1,83 @@
+#include "server/features/game_options.h"
+
+#include <algorithm>
+#include <set>
+
+#include "base/format.h"
+#include "protocol/messages/bingo/setup/game_type_overrides.gen.h"
+
+namespace Tarnix::Server::GameOptions {
+namespace {
+
+constexpr int kPrePurchaseExtraBalls = 1;
+constexpr int kPowerUpChargeMultiplier = 2;
+
+/// The price of one option, or none when neither the room nor its game type sells it.
+Ref<GameCurrencyAmountGroupMessage> OptionPrice(const Ref<GameOptionCostMessage>& gameTypeCost,
+                                                const Ref<GameOptionCostMessage>& roomCost,
+                                                int multiplierBase) {
+  const auto field = [&](auto member) {
+    if (roomCost && roomCost.Get()->*member >= 1) return roomCost.Get()->*member;
+    return gameTypeCost ? gameTypeCost.Get()->*member : 0;
+  };
+  const int currencyId = field(&GameOptionCostMessage::multiplierCurrencyId);
+  const int multiplier = field(&GameOptionCostMessage::multiplier);
+  if (currencyId >= 1 && multiplier >= 1) {
+    auto price = New<GameCurrencyAmountGroupMessage>();
+    price->requireAll = true;
+    auto amount = New<GameCurrencyAmountMessage>();
+    amount->currencyId = currencyId;
+    amount->amount = int64_t{multiplier} * multiplierBase;
+    price->currencyAmounts.push_back(amount);
+    return price;
+  }
+  const auto valid = [](const Ref<GameOptionCostMessage>& cost) {
+    return cost && cost->currencyAmountGroup && !cost->currencyAmountGroup->currencyAmounts.empty();
+  };
+  if (valid(roomCost)) return roomCost->currencyAmountGroup;
+  if (valid(gameTypeCost)) return gameTypeCost->currencyAmountGroup;
+  return nullptr;
+}
+
+}  // namespace
+
+void AddPrice(const RoomMessage& room, const GameTypeMessage& gameType,
+              const GenerateAndStartBingoGameMessage& request,
+              GameCurrencyAmountGroupMessage& price) {
+  const auto& overrides = room.gameTypeOverrides;
+  const int multiplierBase = std::max({request.energyBetPerCard, request.betModeMultiplier, 0});
+  std::set<int> seen;
+  for (const int option : request.selectedGameOptions) {
+    if (!seen.insert(option).second) throw Refusal(Format("Option {0} was chosen twice.", option));
+    Ref<GameCurrencyAmountGroupMessage> optionPrice;
+    switch (option) {
+      case kPrePurchaseExtraBalls:
+        optionPrice = OptionPrice(gameType.prePurchaseExtraBallsCostMessage,
+                                  overrides ? overrides->prePurchaseExtraBallsCostMessage : nullptr,
+                                  multiplierBase);
+        break;
+      case kPowerUpChargeMultiplier: {
+        const int multiplier = overrides && overrides->powerUpChargeMultiplier >= 1
+                                   ? overrides->powerUpChargeMultiplier
+                                   : gameType.powerUpChargeMultiplier;
+        if (multiplier >= 1) {
+          optionPrice = OptionPrice(
+              gameType.powerUpChargeMultiplierCostMessage,
+              overrides ? overrides->powerUpChargeMultiplierCostMessage : nullptr, multiplierBase);
+        }
+        break;
+      }
+      default:
+        // The other kinds are priced where they are bought.
+        continue;
+    }
+    if (!optionPrice) {
+      throw Refusal(Format("Room {0} doesn't sell option {1}.", room.roomId, option));
+    }
+    for (const auto& amount : optionPrice->currencyAmounts) {
+      price.currencyAmounts.push_back(CopyOf(*amount));
+    }
+  }
+}
+
+}  // namespace Tarnix::Server::GameOptions

@@ -1,0 +1,310 @@
+#include "game/bingo/options/game_options_dialog.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
+#include "base/format.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/ui/controls/toggle.h"
+#include "engine/ui/image.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/shop/store/currency_shop_utils.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+#include "ui/widgets/buttons/toggle_extensions.h"
+
+namespace Tarnix::Game::Bingo {
+
+namespace Graph = BingoRoomGraph;
+using Currency::ICurrencyCost;
+
+namespace {
+
+void StopHelper(Ref<Core::ICoroutineHelper>& helper) {
+  if (const auto running = std::exchange(helper, nullptr)) running->Stop();
+}
+
+}  // namespace
+
+// An option's item
+
+void GameOptionItemView::Describe(Fields<GameOptionItemView>& fields) {
+  fields.Required("nameLabel", &GameOptionItemView::_nameLabel);
+  fields.Required("costLabel", &GameOptionItemView::_costLabel);
+  fields.Required("costImage", &GameOptionItemView::_costImage);
+  fields.Required("toggle", &GameOptionItemView::_toggle);
+  fields.Method("OnTogglePressed", &GameOptionItemView::OnTogglePressed);
+}
+REGISTER_TYPE(GameOptionItemView);
+
+void GameOptionItemView::Configure(const GameOptionItemViewConfig& config) {
+  _dataSource = config.dataSource;
+  _delegate = config.viewDelegate;
+  // Set from here, so that the option hears nothing of it.
+  _toggle->SetIsOnWithoutNotify(_dataSource && _dataSource->DefaultSelected());
+  Refresh();
+}
+
+void GameOptionItemView::Refresh() {
+  if (!_dataSource) return;
+  _nameLabel->SetText(_dataSource->Name());
+  _costLabel->SetText(_dataSource->CostText());
+  StopImageLoad();
+  const std::string image = _dataSource->CostImageName();
+  _costImage->Owner().SetActive(!image.empty());
+  if (!image.empty()) {
+    _imageHelper =
+        Core::SpriteBehaviourExtensions::AsyncLoadSprite(_costImage, image, nullptr, true, true);
+  }
+}
+
+void GameOptionItemView::OnTogglePressed() {
+  if (_delegate) _delegate->HandleOptionToggled(_toggle->IsOn());
+}
+
+void GameOptionItemView::StopImageLoad() {
+  StopHelper(_imageHelper);
+}
+
+void GameOptionItemView::OnDestroy() {
+  StopImageLoad();
+}
+
+void GameOptionItemViewController::Configure(const GameOptionItemViewControllerConfig& config) {
+  _parentObject = config.parentObject;
+  _gameOption = config.gameOption;
+  _defaultSelected = config.defaultSelected;
+  if (_gameOption) _gameOption->HandleOptionToggled(_defaultSelected);
+  Refresh();
+}
+
+void GameOptionItemViewController::Present() {
+  if (!_parentObject || _view || _loadRequest) return;
+  _loadRequest = Core::PrefabLoader::InstantiateOnObject(
+      _parentObject, kPrefabName, BindWeak(this, [this](const Ref<SceneObject>& object) {
+        _loadRequest = nullptr;
+        if (!object) return;
+        // Named by the option, so that each item can be told apart.
+        if (_gameOption) {
+          object->SetName(Format("Option{0}", static_cast<int>(_gameOption->Type())));
+        }
+        _view = object->GetComponent<GameOptionItemView>();
+        if (_view) _view->Configure({.dataSource = this, .viewDelegate = this});
+      }));
+}
+
+void GameOptionItemViewController::Refresh() {
+  if (_view) _view->Configure({.dataSource = this, .viewDelegate = this});
+}
+
+void GameOptionItemViewController::Dismiss() {
+  if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
+  if (const auto view = std::exchange(_view, nullptr)) {
+    Core::PrefabLoader::DestroyObject(&view->Owner(), kPrefabName, kPoolLimit, "");
+  }
+}
+
+std::string GameOptionItemViewController::Name() const {
+  return _gameOption ? _gameOption->Name() : "";
+}
+
+std::string GameOptionItemViewController::CostText() const {
+  const auto cost = _gameOption ? _gameOption->Cost() : nullptr;
+  return cost ? Currency::GetSingularFormattedAmountString(*cost, "n0") : "";
+}
+
+std::string GameOptionItemViewController::CostImageName() const {
+  const auto cost = _gameOption ? _gameOption->Cost() : nullptr;
+  return cost ? Currency::GetSingularCurrencyThumbnail(*cost) : "";
+}
+
+void GameOptionItemViewController::HandleOptionToggled(bool enabled) {
+  if (_gameOption) _gameOption->HandleOptionToggled(enabled);
+}
+
+// The dialog
+
+void GameOptionsView::Describe(Fields<GameOptionsView>& fields) {
+  fields.Optional("viewShowHideHelper", &GameOptionsView::_viewShowHideHelper);
+  fields.Required("cardCountImage", &GameOptionsView::_cardCountImage);
+  fields.Required("optionsContainer", &GameOptionsView::_optionsContainer);
+  fields.Method("OnButtonPressed", &GameOptionsView::OnButtonPressed);
+}
+REGISTER_TYPE(GameOptionsView);
+
+void GameOptionsView::OnWake() {
+  if (!_viewShowHideHelper) {
+    _viewShowHideHelper =
+        Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner());
+  }
+  _viewShowHideHelper->Subscribe(this);
+}
+
+void GameOptionsView::OnDestroy() {
+  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+  StopImageLoad();
+}
+
+void GameOptionsView::Configure(const GameOptionsViewConfig& config) {
+  _dataSource = config.dataSource;
+  _delegate = config.viewDelegate;
+  StopImageLoad();
+  if (_dataSource) {
+    _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+        _cardCountImage, _dataSource->CardCountImageName(), nullptr, true, true);
+  }
+}
+
+void GameOptionsView::OnViewShowBegin(SceneObject&) {
+  if (_delegate) _delegate->PresentGameOptions(_optionsContainer);
+}
+
+void GameOptionsView::OnViewDismiss(SceneObject&) {
+  StopImageLoad();
+}
+
+void GameOptionsView::OnButtonPressed() {
+  if (_delegate) _delegate->HandleButtonPressed();
+}
+
+void GameOptionsView::StopImageLoad() {
+  StopHelper(_imageHelper);
+}
+
+GameOptionsViewController::GameOptionsViewController(const GameOptionsViewControllerConfig& config)
+    : _dataSource(config.dataSource), _delegate(config.viewControllerDelegate) {
+  _viewControllerCollection = New<UI::ViewControllerCollection<GameOptionItemViewController>>(this);
+  _viewLoadRequest = New<UI::ViewLoadRequest>();
+}
+
+void GameOptionsViewController::Present(const Ref<GameOptionsViewController>& controller,
+                                        UI::ViewPresentation type) {
+  UI::ViewPresentationManagerExtensions::Push(
+      UI::ViewPresentationManager::Instance(),
+      Bind(controller, &GameOptionsViewController::ShowView), type);
+}
+
+void GameOptionsViewController::ShowView() {
+  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+      UI::ViewManagerRegistry::MainViewManager(), kViewName,
+      Bind(this, &GameOptionsViewController::OnViewCreated));
+}
+
+void GameOptionsViewController::OnViewCreated(UI::ReusableView& view) {
+  _view = &view;
+  if (const auto options = view.GetComponent<GameOptionsView>()) {
+    options->Configure({.dataSource = this, .viewDelegate = this});
+  }
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void GameOptionsViewController::Dismiss() {
+  if (_viewLoadRequest) _viewLoadRequest->Cancel();
+  if (_view) {
+    _view->Hide();
+  } else {
+    // It never showed: nothing will report its dismissal.
+    UI::ViewPresentationManagerExtensions::Remove(UI::ViewPresentationManager::Instance(),
+                                                  Bind(this, &GameOptionsViewController::ShowView));
+  }
+}
+
+void GameOptionsViewController::OnViewDismiss(SceneObject&) {
+  UI::ViewPresentationManagerExtensions::Remove(UI::ViewPresentationManager::Instance(),
+                                                Bind(this, &GameOptionsViewController::ShowView));
+  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+  _viewControllerCollection->Clear();
+}
+
+std::string GameOptionsViewController::CardCountImageName() const {
+  const auto dataSource = _dataSource.Lock();
+  return Format("btn_cardpicker{0:00}", dataSource ? dataSource->CardCount() : 0);
+}
+
+void GameOptionsViewController::PresentGameOptions(const Ref<SceneObject>& gameOptionsContainer) {
+  _gameOptionsContainer = gameOptionsContainer;
+  _viewControllerCollection->Refresh();
+}
+
+void GameOptionsViewController::HandleButtonPressed() {
+  const auto dataSource = _dataSource.Lock();
+  if (!dataSource) return;
+  const auto cost = dataSource->GetTotalGameStartCostWithOptions();
+  if (!Currency::IsValid(cost) ||
+      Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(*cost)) {
+    if (const auto delegate = _delegate.Lock()) delegate->HandleGameOptionsSelected();
+    return;
+  }
+  Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*cost);
+}
+
+int GameOptionsViewController::PoolCount() {
+  const auto dataSource = _dataSource.Lock();
+  return dataSource ? static_cast<int>(dataSource->GameOptions().size()) : 0;
+}
+
+Ref<GameOptionItemViewController> GameOptionsViewController::MakeViewController(int index) {
+  auto controller = New<GameOptionItemViewController>();
+  ConfigureViewController(*controller, index);
+  return controller;
+}
+
+void GameOptionsViewController::ConfigureViewController(GameOptionItemViewController& controller,
+                                                        int index) {
+  const auto dataSource = _dataSource.Lock();
+  if (!dataSource) return;
+  controller.Configure({.parentObject = _gameOptionsContainer,
+                        .gameOption = dataSource->GameOptions().at(index),
+                        .defaultSelected = false});
+}
+
+// The state
+
+void GameOptionsStateMachineBehaviour::HandleStateEntered() {
+  const int modifier = GetAnimatorWrapper().GetInteger(Graph::kCostModifier);
+  _gameOptions = GameOptionsFactory::MakeGameOptions(DataSource() ? DataSource()->Room() : nullptr,
+                                                     modifier, GameOptionTypeGroup::Generic);
+  if (_gameOptions.empty()) {
+    GetAnimatorWrapper().SetTrigger(kContinueTrigger);
+    return;
+  }
+  _viewController = New<GameOptionsViewController>(
+      GameOptionsViewControllerConfig{.dataSource = this, .viewControllerDelegate = this});
+  GameOptionsViewController::Present(_viewController, UI::ViewPresentation::Immediate);
+}
+
+void GameOptionsStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  if (const auto controller = std::exchange(_viewController, nullptr)) controller->Dismiss();
+}
+
+int GameOptionsStateMachineBehaviour::CardCount() const {
+  return GetAnimatorWrapper().GetInteger(Graph::kCardCount);
+}
+
+Ref<ICurrencyCost> GameOptionsStateMachineBehaviour::GetTotalGameStartCostWithOptions() const {
+  const auto options = GameOptionUtils::GetTotalGameOptionsCost(_gameOptions, false);
+  const auto start = DataSource() ? DataSource()->TotalGameStartCost() : nullptr;
+  if (!Currency::IsValid(start)) return options;
+  return Currency::IsValid(options) ? start->AddCost(*options) : start;
+}
+
+void GameOptionsStateMachineBehaviour::HandleGameOptionsSelected() {
+  GetDelegate()->AddToTotalGameStartCost(
+      GameOptionUtils::GetTotalGameOptionsCost(_gameOptions, false));
+  std::vector<GameOptionType> selected;
+  for (const auto& option : _gameOptions) {
+    if (option && option->Selected()) selected.push_back(option->Type());
+  }
+  const auto& earlier = DataSource()->SelectedGameOptions();
+  selected.insert(selected.end(), earlier.begin(), earlier.end());
+  GetDelegate()->SetSelectedGameOptions(selected);
+  GetAnimatorWrapper().SetTrigger(kContinueTrigger);
+}
+
+REGISTER_TYPE(GameOptionsStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo
