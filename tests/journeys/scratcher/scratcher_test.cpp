@@ -1,5 +1,7 @@
 #include "core/rules/display_value.h"
 #include "features/economy/scratcher/scratcher_view.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/features/mystery_box.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/widgets/scratch/scratcher_effect.h"
 
@@ -64,6 +66,11 @@ class ScratcherJourney : public JourneyTest {
 };
 
 TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
+  // A win, a loss, then the top prize.
+  server.EditStored<MysteryBoxDataMessage>("ScratcherData", [](MysteryBoxDataMessage& box) {
+    box.overallScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.overallScriptedOutcome->data = {{1, 2}, {2, 11}, {3, 3}};
+  });
   SetStoredLevel(3);
   SetStoredBalance(kScratchCards, 1);
   SetStoredBalance(kGems, 40);
@@ -113,6 +120,9 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   EXPECT_EQ(Balance(kScratchCards), 0);
   EXPECT_EQ(Balance(kGems) >= gems, true) << "no gems while a ticket pays";
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  EXPECT_TRUE(player.WaitFor("scratcher_lose_dialog", 3));
+  player.Wait(0.5);
+  player.Screenshot("scratcher_lose");
   FinishCard();
 
   // Then gems: 5 of them. Closing during the pause before the result still shows the prize.
@@ -121,7 +131,8 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   const int64_t gemsBefore = Balance(kGems);
   const int64_t coinsBefore = Balance(kCoins);
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Paid");
-  EXPECT_LE(Balance(kGems), gemsBefore - 5 + 50);
+  EXPECT_EQ(Balance(kGems), gemsBefore - 5);
+  EXPECT_EQ(Balance(kCoins), coinsBefore + 2500);
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
   player.Wait(0.3);
   player.Screenshot("scratcher_revealed");
@@ -129,7 +140,7 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   player.WaitUntilGone("scratcher_dialog");
   player.Wait(4);
   EXPECT_FALSE(Result());
-  EXPECT_EQ(ShownCoins(), Balance(kCoins)) << "from " << coinsBefore;
+  EXPECT_EQ(ShownCoins(), coinsBefore + 2500) << "the prize of a card closed before its result";
   ExpectServerAgrees();
 }
 
