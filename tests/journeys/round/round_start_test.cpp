@@ -140,5 +140,31 @@ TEST_F(RoundStartJourney, LeavingMidRoundAsksFirstAndLetsTheTimedEventsGoAgain) 
   ExpectServerAgrees();
 }
 
+TEST_F(RoundStartJourney, ARoundOfFortyBallsEndsWhenTheyRunOut) {
+  SetStoredLevel(9);
+  Boot();
+  for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Aurora Peaks"; ++i) {
+    player.Tap("lobby_hud_view/Right");
+    Settle();
+  }
+  player.Tap("Play");
+  player.WaitForRoom();
+  player.WaitFor("card_picker_dialog");
+  player.Tap("card_picker_view_0/Button_0");
+  player.WaitFor("waiting_countdown_dialog");
+  player.WaitUntilGone("waiting_countdown_dialog", 12);
+  const auto deal = Bingo::BingoGameData::Instance()->GetGameData();
+  EXPECT_EQ(deal->FiniteBallCount(), 40);
+  EXPECT_EQ(deal->BallTrain().size(), 40u);
+  const auto graph = SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
+  player.WaitUntil(
+      "the round's end", [&] { return graph->CurrentStatePath() != "Base Layer.Race"; }, 300);
+  player.WaitFor("post_bingo_reward_dialog", 30);
+  player.Tap("post_bingo_reward_dialog/Panel/Body/Buttons/Continue");
+  player.WaitUntil(
+      "card selection again",
+      [&] { return graph->CurrentStatePath() == "Base Layer.CardSelection"; }, 30);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game
