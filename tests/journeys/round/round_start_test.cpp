@@ -143,6 +143,10 @@ TEST_F(RoundStartJourney, LeavingMidRoundAsksFirstAndLetsTheTimedEventsGoAgain) 
 TEST_F(RoundStartJourney, ARoundOfFortyBallsEndsWhenTheyRunOut) {
   SetStoredLevel(9);
   Boot();
+  // From level 5 the lobby first tells of the collections' second level.
+  player.WaitFor("collection_levels_intro_dialog");
+  player.Tap("collection_levels_intro_dialog/Ok");
+  player.WaitUntilGone("collection_levels_intro_dialog");
   for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Aurora Peaks"; ++i) {
     player.Tap("lobby_hud_view/Right");
     Settle();
