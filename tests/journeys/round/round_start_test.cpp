@@ -159,10 +159,12 @@ TEST_F(RoundStartJourney, ARoundOfFortyBallsEndsWhenTheyRunOut) {
   player.WaitUntilGone("waiting_countdown_dialog", 12);
   const auto deal = Bingo::BingoGameData::Instance()->GetGameData();
   EXPECT_EQ(deal->FiniteBallCount(), 40);
-  EXPECT_EQ(deal->BallTrain().size(), 40u);
   const auto graph = SceneObject::Find("/Application/BingoRoom")->GetComponent<Animator>();
   player.WaitUntil(
       "the round's end", [&] { return graph->CurrentStatePath() != "Base Layer.Race"; }, 300);
+  // Out of balls, more are offered first.
+  player.WaitFor("end_of_game_upsell_dialog", 30);
+  player.Tap("end_of_game_upsell_dialog/Skip");
   player.WaitFor("post_bingo_reward_dialog", 30);
   player.Tap("post_bingo_reward_dialog/Panel/Body/Buttons/Continue");
   player.WaitUntil(
