@@ -20,7 +20,8 @@ void AddPrice(Call& call, const RoomMessage& room, const GenerateAndStartBingoGa
     amount->currencyId = constants.autoDaubCurrencyId;
     amount->amount = 1;
   } else {
-    if (room.autoDaubCardFavorCost <= 0) throw Refusal("The room sells no auto-daub.");
+    // A room without a price per card gives it away, as the client shows it.
+    if (room.autoDaubCardFavorCost <= 0) return;
     amount->currencyId = constants.sharedConstants->favorCurrencyId;
     amount->amount = int64_t{count} * room.autoDaubCardFavorCost;
   }

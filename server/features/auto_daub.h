@@ -9,8 +9,8 @@
 // of them. At least the game's minimum of cards stays for the player to daub by hand.
 namespace Tarnix::Server::AutoDaub {
 
-/// What the start's auto-daub costs, added to `price`. A request for more cards than may be
-/// auto-daubed, or in a room that sells none, is a `Refusal`.
+/// What the start's auto-daub costs, added to `price`: nothing in a room without a price per card.
+/// A request for more cards than may be auto-daubed is a `Refusal`.
 void AddPrice(Call& call, const RoomMessage& room, const GenerateAndStartBingoGameMessage& request,
               GameCurrencyAmountGroupMessage& price);
 
