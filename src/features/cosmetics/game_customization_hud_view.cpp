@@ -9,6 +9,7 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "features/cosmetics/selection/game_customization_selection_dialog.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::GameCustomization {
@@ -109,20 +110,8 @@ void GameCustomizationHUDViewController::HandleOnUserInfoChanged(
 }
 
 void GameCustomizationHUDViewController::OnGameCustomizationButtonPressed() {
-  // TODO(cosmetics): present GameCustomizationSelectionViewController at once. Until the dialog
-  // exists a plain message names the looks that are chosen.
-  const auto manager = GameCustomizationManagerLocator::GetManager();
-  std::string chosen;
-  for (const auto& category : manager->GetSortedGameCustomizationCategories()) {
-    if (!chosen.empty()) chosen += "\n";
-    chosen += category->Name() + ": " + manager->SelectedGameCustomization(category->Id())->Name();
-  }
-  const auto strings = Core::AppStrings::Instance();
-  UI::MessageViewController::Present({
-      .header = strings->StringForKey("GAME_CUSTOMIZATION:HUD:TITLE"),
-      .message = chosen,
-      .positiveButtonText = strings->StringForKey("GENERAL_TEXT:OK"),
-  });
+  GameCustomizationSelectionViewController::Present(New<GameCustomizationSelectionViewController>(),
+                                                    UI::ViewPresentation::Immediate);
 }
 
 bool UserGameCustomizationHUDViewControllerDelegate::IsLocked() const {

@@ -36,6 +36,7 @@ class CollectiblesDialogJourney : public JourneyTest {
     player.Tap("lobby_hud_view/Bottom/Collection");
     player.WaitFor("collectibles_dialog");
     player.WaitFor("collection_bingo_card_view");
+    player.WaitFor("bingo_win_patterns_horizontal_view");
     player.Wait(0.6);
   }
 

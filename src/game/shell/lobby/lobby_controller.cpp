@@ -119,14 +119,17 @@ void LobbyController::ShowLobbyHUD() {
         BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
     _lobbyHUDViewController->Dismiss();
   }
-  // TODO(economy): the slots' HUD controller, (customization) the customization
-  // entry over the player's choices and (events) the tray of limited-time events join these.
+  // TODO(economy): the slots' HUD controller and (events) the tray of limited-time events
+  // join these.
   _lobbyHUDViewController = New<LobbyHUDViewController>(
       this, this,
       LobbyHUDSubviewControllers{
           .lobbyRoomViewController = New<LobbyRoomViewController>(_lobbyRoomController),
           .mysteryBoxHUDViewController = New<MysteryBoxHUDViewController>(),
           .scratcherHUDViewController = New<MysteryBox::ScratcherHUDViewController>(),
+          .gameCustomizationHUDViewController =
+              New<GameCustomization::GameCustomizationHUDViewController>(
+                  New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>()),
       });
   _lobbyHUDViewController->ProgressCompleteEvent +=
       BindWeak(this, &LobbyController::HandleProgressCompleteEvent);

@@ -97,6 +97,7 @@ void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("lobbyRoomView", &LobbyHUDView::_lobbyRoomView);
   fields.Optional("mysteryBoxHUDView", &LobbyHUDView::_mysteryBoxHUDView);
   fields.Optional("scratcherHUDView", &LobbyHUDView::_scratcherHUDView);
+  fields.Optional("gameCustomizationHUDView", &LobbyHUDView::_gameCustomizationHUDView);
   fields.Optional("animator", &LobbyHUDView::_animator);
   fields.Optional("adTray", &LobbyHUDView::_adTray);
   fields.Optional("adTrayCollapseRatio", &LobbyHUDView::_adTrayCollapseRatio);
@@ -213,7 +214,8 @@ void LobbyHUDView::OnViewShowBegin(SceneObject&) {
   if (!_delegate) return;
   _delegate->PresentSubviews({.lobbyRoomView = _lobbyRoomView,
                               .mysteryBoxHUDView = _mysteryBoxHUDView,
-                              .scratcherHUDView = _scratcherHUDView});
+                              .scratcherHUDView = _scratcherHUDView,
+                              .gameCustomizationHUDView = _gameCustomizationHUDView});
 }
 
 void LobbyHUDView::OnViewDismiss(SceneObject&) {
@@ -402,6 +404,8 @@ void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
     _subviewControllers.mysteryBoxHUDViewController->Dismiss();
   if (_subviewControllers.scratcherHUDViewController)
     _subviewControllers.scratcherHUDViewController->Dismiss();
+  if (_subviewControllers.gameCustomizationHUDViewController)
+    _subviewControllers.gameCustomizationHUDViewController->Dismiss();
   if (const auto view = std::exchange(_rootView, nullptr)) view->UnsubscribeToViewEvents(this);
   _lobbyHUDView = nullptr;
 }
@@ -571,6 +575,12 @@ void LobbyHUDViewController::PresentSubviews(const LobbyHUDSubviews& subViews) {
   if (_subviewControllers.scratcherHUDViewController && subViews.scratcherHUDView) {
     _subviewControllers.scratcherHUDViewController->Configure(subViews.scratcherHUDView);
     _subviewControllers.scratcherHUDViewController->Present();
+  }
+  if (const auto& looks = _subviewControllers.gameCustomizationHUDViewController;
+      looks && subViews.gameCustomizationHUDView) {
+    looks->Configure(subViews.gameCustomizationHUDView);
+    looks->Present();
+    looks->Refresh();
   }
 }
 

@@ -5,6 +5,7 @@
 #include "client/init/progress_notifier.h"
 #include "client/models/user_info.h"
 #include "engine/scene/component.h"
+#include "features/cosmetics/game_customization_hud_view.h"
 #include "game/shell/rooms/room.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
@@ -70,18 +71,19 @@ class ILobbyHUDViewDataSource : public virtual Object {
 
 // The sub-views inside the HUD, and the controllers that drive them; each may be absent.
 // TODO(economy): the slots' HUD entry joins these once it has its screen.
-// TODO(customization): so does the game-customization entry, (events) the tray of limited-time
-// events and (world_map) the world-map view.
+// TODO(events): so do the tray of limited-time events and (world_map) the world-map view.
 struct LobbyHUDSubviews {
   Ref<Lobby::LobbyRoomView> lobbyRoomView;
   Ref<MysteryBoxHUDView> mysteryBoxHUDView;
   Ref<MysteryBox::ScratcherHUDView> scratcherHUDView;
+  Ref<GameCustomization::GameCustomizationHUDView> gameCustomizationHUDView;
 };
 
 struct LobbyHUDSubviewControllers {
   Ref<Lobby::LobbyRoomViewController> lobbyRoomViewController;
   Ref<MysteryBoxHUDViewController> mysteryBoxHUDViewController;
   Ref<MysteryBox::ScratcherHUDViewController> scratcherHUDViewController;
+  Ref<GameCustomization::GameCustomizationHUDViewController> gameCustomizationHUDViewController;
 };
 
 class ILobbyHUDViewDelegate : public virtual Object {
@@ -210,6 +212,7 @@ class LobbyHUDView final : public Behaviour,
   Ref<Lobby::LobbyRoomView> _lobbyRoomView;
   Ref<MysteryBoxHUDView> _mysteryBoxHUDView;
   Ref<MysteryBox::ScratcherHUDView> _scratcherHUDView;
+  Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   Ref<Animator> _animator;  // may play a look of its own for each kind of lobby
   Ref<LobbyAdTray> _adTray;
   float _adTrayCollapseRatio = 1.5f;

@@ -1,0 +1,91 @@
+#include "features/cosmetics/game_customization_manager.h"
+#include "game/shell/rooms/room_list.h"
+#include "protocol/messages/features/customization.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+using namespace GameCustomization;
+
+constexpr int kClassicDaub = 201;
+constexpr int kHeartDaub = 202;
+
+class CustomizationDialogJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    SetStoredLevel(4);
+    server.EditStored<UserGameCustomizationListMessage>(
+        "UserGameCustomizationList",
+        [](auto& owned) { owned.values = {New<UserGameCustomizationMessage>(kHeartDaub, 5)}; });
+  }
+
+  void OpenDaubs() {
+    player.Tap("lobby_hud_view/Top/Looks");
+    player.WaitFor("game_customization_dialog");
+    player.WaitFor("game_customization_item_view");
+    player.Wait(0.5);
+    for (const auto& tab :
+         player.FindAll("game_customization_dialog/game_customization_tab_toggle")) {
+      if (player.Read(tab->Path() + "/Label") == "Daubs") player.Tap(tab);
+    }
+    player.Wait(0.6);
+  }
+
+  /// The card of the look with this name.
+  Ref<SceneObject> Card(std::string_view name) {
+    for (const auto& card :
+         player.FindAll("game_customization_dialog/game_customization_item_view")) {
+      if (player.Read(card->Path() + "/Front/Name") == name) return card;
+    }
+    return nullptr;
+  }
+
+  static int DaubInRoom(int roomId) {
+    return GameCustomizationToShowInRoom<IDaubGameCustomization>(
+               CategoryType::Daub, RoomList::Instance()->LoadById(roomId))
+        ->Id();
+  }
+};
+
+TEST_F(CustomizationDialogJourney,
+       AnOwnedDaubIsUsedInTheNextRoundAndAfterARestartALockedOneIsRefused) {
+  Boot();
+  EXPECT_EQ(DaubInRoom(1), kClassicDaub);
+  OpenDaubs();
+  player.Screenshot("game_customization_dialog");
+  const auto heart = Card("Heart Daub");
+  const auto star = Card("Star Daub");
+  ASSERT_TRUE(heart && star);
+  EXPECT_TRUE(player.Sees(heart->Path() + "/Front/Use"));
+  EXPECT_TRUE(player.Sees(star->Path() + "/Front/Lock"));
+
+  player.Tap(star->Path() + "/Front/Lock");
+  player.WaitFor("message_dialog");
+  EXPECT_TRUE(player.SeesText("You don't have this look yet"));
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  EXPECT_EQ(GameCustomizationManagerLocator::GetManager()->SelectedGameCustomization(2)->Id(),
+            kClassicDaub)
+      << "the refusal kept it";
+
+  player.Tap(heart->Path() + "/Front/Use");
+  player.Wait(0.4);
+  EXPECT_TRUE(player.Sees(heart->Path() + "/Front/InUse"));
+  player.Screenshot("game_customization_dialog_chosen");
+  player.Tap("game_customization_dialog/Panel/Close");
+  player.WaitUntilGone("game_customization_dialog");
+
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitForRoom();
+  EXPECT_EQ(DaubInRoom(1), kHeartDaub);
+  ExpectServerAgrees();
+
+  Restart();
+  EXPECT_EQ(DaubInRoom(1), kHeartDaub) << "the choice outlives the session";
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
