@@ -155,8 +155,8 @@ void SetText(const Ref<FontController>& label, const std::string& text) {
 
 }  // namespace
 
-// The board and the pattern cycle keep their data source alive, and this controller keeps them:
-// they get these stand-ins, which hold it weakly.
+// The board keeps its data source alive, and this controller keeps the board: it gets this
+// stand-in, which holds the controller weakly.
 class CollectiblesViewController::BoardSource final
     : public Collectibles::ICollectibleBoardViewControllerDataSource {
  public:
@@ -186,33 +186,6 @@ class CollectiblesViewController::BoardSource final
   bool IsCollectionComplete() const override {
     const auto owner = _owner.Lock();
     return owner && owner->IsCollectionComplete();
-  }
-
- private:
-  Weak<CollectiblesViewController> _owner;
-};
-
-class CollectiblesViewController::PatternSource final
-    : public Bingo::IWinPatternCycleViewControllerDataSource {
- public:
-  explicit PatternSource(Weak<CollectiblesViewController> owner) : _owner(std::move(owner)) {}
-  std::vector<int> TileIndicesForWinPatternId(int winPatternId) const override {
-    const auto owner = _owner.Lock();
-    return owner ? owner->TileIndicesForWinPatternId(winPatternId) : std::vector<int>();
-  }
-  std::vector<int> WinPatternForGroup(int groupIndex) const override {
-    const auto owner = _owner.Lock();
-    return owner ? owner->WinPatternForGroup(groupIndex) : std::vector<int>();
-  }
-  int WinPatternGroupCount() const override {
-    const auto owner = _owner.Lock();
-    return owner ? owner->WinPatternGroupCount() : 0;
-  }
-  std::string WinPatternViewPrefabName() const override { return kWinPatternCycleViewPrefabName; }
-  std::string WinPatternContainerName() const override { return kWinPatternCycleViewContainerName; }
-  std::string WinPatternGridViewPrefabName() const override { return kWinPatternGridPrefabName; }
-  std::string WinPatternHighlightedTileViewPrefabName() const override {
-    return kWinPatternHighlightedTilePrefabName;
   }
 
  private:
@@ -346,7 +319,7 @@ void CollectiblesViewController::OnViewShowBegin(SceneObject&) {
 
 void CollectiblesViewController::PresentSubViewControllers() {
   PresentNewBoard();
-  _winPatternCycleVC = New<Bingo::WinPatternCycleViewController>(New<PatternSource>(this));
+  _winPatternCycleVC = New<Bingo::WinPatternCycleViewController>(this);
   _winPatternCycleVC->Configure({.IsAnimated = false});
   _winPatternCycleVC->Present();
 }

@@ -304,7 +304,6 @@ class CollectiblesViewController final
 
  private:
   class BoardSource;
-  class PatternSource;
 
   void HandleViewCreated(UI::ReusableDialog& dialog);
   void PresentNewBoard();
