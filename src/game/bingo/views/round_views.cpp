@@ -3,6 +3,7 @@
 #include "engine/content/resources.h"
 #include "game/bingo/balls/ball_train.h"
 #include "game/bingo/hud/game_background.h"
+#include "game/bingo/instant_power_ups/instant_power_up_purchase_view.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/views/balls/ball_called_table.h"
@@ -97,6 +98,7 @@ void Install() {
       Closure([](const Ref<PowerUps::PowerUpController>& controller) -> Ref<IHUDSubviewPresenter> {
         return New<PowerUps::PowerUpMeterViewController>(controller, controller);
       });
+  PowerUps::InstantPowerUpPurchaseViewController::Register();
   makers.wheelView =
       Closure([](const Ref<ICardCollectionData>& cards,
                  const Ref<ICardCollectionPagingModel>& paging) -> Ref<IHUDSubviewPresenter> {

@@ -1,0 +1,181 @@
+#include "game/bingo/instant_power_ups/instant_power_up_purchase_view.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/format.h"
+#include "engine/animation/animator.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/image.h"
+#include "features/economy/currency/currency_cost.h"
+#include "game/bingo/power_ups/power_up_controller.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::PowerUps {
+
+void InstantPowerUpPurchaseView::Describe(Fields<InstantPowerUpPurchaseView>& fields) {
+  fields.Required("instantBuyCostButtonText",
+                  &InstantPowerUpPurchaseView::_instantBuyCostButtonText);
+  fields.Required("costImage", &InstantPowerUpPurchaseView::_costImage);
+  fields.Required("instantPowerUpButton", &InstantPowerUpPurchaseView::_instantPowerUpButton);
+  fields.Required("instantPowerUpCannotAffordContainer",
+                  &InstantPowerUpPurchaseView::_instantPowerUpCannotAffordContainer);
+  fields.Optional("instantPowerUpAnimator", &InstantPowerUpPurchaseView::_instantPowerUpAnimator);
+  fields.Method("HandleInstantPowerUpButtonPressed",
+                &InstantPowerUpPurchaseView::HandleInstantPowerUpButtonPressed);
+}
+REGISTER_TYPE(InstantPowerUpPurchaseView);
+
+void InstantPowerUpPurchaseView::Configure(const InstantPowerUpPurchaseConfig& config) {
+  _instantDelegate = config.instantDelegate;
+  _dataSource = config.dataSource;
+  Refresh();
+}
+
+void InstantPowerUpPurchaseView::Refresh() {
+  if (!_dataSource) return;
+  _instantPowerUpButton->Owner().SetActive(_dataSource->IsInstantPowerUpButtonVisible());
+  _instantPowerUpCannotAffordContainer->SetActive(
+      _dataSource->IsInstantPowerUpCannotAffordContainerVisible());
+  _instantPowerUpButton->SetInteractable(_dataSource->IsPowerUpButtonEnabled());
+  _instantBuyCostButtonText->SetText(_dataSource->PowerUpCostText());
+  const std::string image = _dataSource->PowerUpCostImage();
+  if (!image.empty() && image != _loadedCostImage) {
+    _loadedCostImage = image;
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_costImage, image);
+  }
+}
+
+void InstantPowerUpPurchaseView::FireReadyAnimation() {
+  if (_instantPowerUpAnimator) {
+    _instantPowerUpAnimator->SetTrigger(kInstantPowerUpReadyAnimationParameter);
+  }
+}
+
+void InstantPowerUpPurchaseView::HandleInstantPowerUpButtonPressed() {
+  if (_instantDelegate) _instantDelegate->HandleInstantPowerUpButtonPressed();
+}
+
+InstantPowerUpPurchaseViewController::InstantPowerUpPurchaseViewController(
+    Ref<IInstantPowerUpViewControllerDelegate> vcDelegate,
+    Ref<IInstantPowerUpViewControllerDataSource> vcDataSource)
+    : _delegate(std::move(vcDelegate)), _dataSource(std::move(vcDataSource)) {
+  Subscribe(true);
+}
+
+void InstantPowerUpPurchaseViewController::Register() {
+  PowerUpController::InstantPurchaseViewMaker() =
+      Closure([](const Ref<PowerUpController>& controller) -> Ref<Bingo::IHUDSubviewPresenter> {
+        return New<InstantPowerUpPurchaseViewController>(controller, controller);
+      });
+}
+
+void InstantPowerUpPurchaseViewController::Subscribe(bool subscribe) {
+  const auto refresh = BindWeak(this, &InstantPowerUpPurchaseViewController::RefreshView);
+  for (Multicast<void()>* event :
+       {&_delegate->PowerUpOnCooldown, &_delegate->PowerUpCooldownComplete,
+        &_delegate->PowerUpInventoryChanged, &_delegate->MeterChargeLevelGained,
+        &_delegate->GameStateChanged}) {
+    if (subscribe) {
+      *event += refresh;
+    } else {
+      *event -= refresh;
+    }
+  }
+}
+
+void InstantPowerUpPurchaseViewController::Dispose() {
+  if (_loadRequest && _loadRequest->IsLoading()) _loadRequest->Cancel();
+  _loadRequest = nullptr;
+  if (const auto view = _reusableView) {
+    view->Hide();
+    OnViewDismiss(view->Owner());
+  }
+  Subscribe(false);
+}
+
+void InstantPowerUpPurchaseViewController::RefreshView() {
+  if (IsInstantPowerUpVisible()) return ShowView();
+  Dismiss();
+}
+
+void InstantPowerUpPurchaseViewController::ShowView() {
+  if (_loadRequest || _view) {
+    if (_view) _view->Refresh();
+    return;
+  }
+  const Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
+  if (!manager) return;
+  _loadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+      manager, kViewPrefabName, BindWeak(this, &InstantPowerUpPurchaseViewController::OnViewReady));
+}
+
+void InstantPowerUpPurchaseViewController::OnViewReady(UI::ReusableView& view) {
+  _reusableView = &view;
+  _view = view.Owner().GetComponent<InstantPowerUpPurchaseView>();
+  if (_view) _view->Configure({.instantDelegate = this, .dataSource = this});
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void InstantPowerUpPurchaseViewController::Dismiss() {
+  if (!_reusableView || !_loadRequest) return;
+  _loadRequest = nullptr;
+  _reusableView->Hide();
+}
+
+void InstantPowerUpPurchaseViewController::OnViewShowBegin(SceneObject&) {
+  if (_view && IsPowerUpButtonEnabled() && IsInstantPowerUpVisible() &&
+      CanPurchaseInstantPowerUp()) {
+    _view->FireReadyAnimation();
+  }
+  RefreshView();
+}
+
+void InstantPowerUpPurchaseViewController::OnViewDismiss(SceneObject&) {
+  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  if (const auto view = std::exchange(_view, nullptr)) view->Configure({});
+  _loadRequest = nullptr;
+}
+
+void InstantPowerUpPurchaseViewController::HandleInstantPowerUpButtonPressed() {
+  _delegate->HandleInstantPowerUpButtonPressed();
+}
+
+bool InstantPowerUpPurchaseViewController::IsInstantPowerUpVisible() const {
+  const bool started = _dataSource->GameStarted();
+  return !_dataSource->IsPowerUpOnCooldown() &&
+         _dataSource->PowerUpChargeLevel() < _dataSource->MaxPowerUpChargeLevel() && started;
+}
+
+bool InstantPowerUpPurchaseViewController::IsPowerUpButtonEnabled() const {
+  return _dataSource->HasActivePowerUp() && !_dataSource->GameStopped();
+}
+
+bool InstantPowerUpPurchaseViewController::IsInstantPowerUpButtonVisible() const {
+  return IsInstantPowerUpVisible() && CanPurchaseInstantPowerUp();
+}
+
+bool InstantPowerUpPurchaseViewController::IsInstantPowerUpCannotAffordContainerVisible() const {
+  return IsInstantPowerUpVisible() && !CanPurchaseInstantPowerUp();
+}
+
+bool InstantPowerUpPurchaseViewController::CanPurchaseInstantPowerUp() const {
+  return _dataSource->CanPurchaseInstantPowerUp();
+}
+
+std::string InstantPowerUpPurchaseViewController::PowerUpCostText() const {
+  const auto cost = _dataSource->InstantPowerUpCost();
+  if (!_dataSource->IsActive() || !Currency::IsValid(cost)) return "";
+  const auto amount = Currency::GetSingularCurrencyAmount(*cost);
+  return Currency::IsValid(amount) ? Format("{0}", amount->Amount()) : "";
+}
+
+std::string InstantPowerUpPurchaseViewController::PowerUpCostImage() const {
+  const auto cost = _dataSource->InstantPowerUpCost();
+  if (!_dataSource->IsActive() || !Currency::IsValid(cost)) return "";
+  const auto amount = Currency::GetSingularCurrencyAmount(*cost);
+  return Currency::IsValid(amount) ? Currency::GetCurrencyThumbnail(*amount) : "";
+}
+
+}  // namespace Tarnix::Game::PowerUps

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <string>
+
+#include "core/lifecycle/disposable.h"
+#include "engine/scene/component.h"
+#include "game/bingo/hud/hud_subview_presenter.h"
+#include "game/bingo/power_ups/power_up_view_contracts.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Animator;
+class Button;
+class Image;
+}  // namespace Tarnix
+namespace Tarnix::UI {
+class FontController;
+class ReusableView;
+class ViewLoadRequest;
+}  // namespace Tarnix::UI
+
+// The panel beside the power-up meter that fills it at once for currency.
+namespace Tarnix::Game::PowerUps {
+
+class IInstantPowerUpViewDatasource : public virtual Object {
+ public:
+  virtual bool IsPowerUpButtonEnabled() const = 0;
+  virtual bool IsInstantPowerUpButtonVisible() const = 0;
+  virtual bool IsInstantPowerUpCannotAffordContainerVisible() const = 0;
+  virtual bool CanPurchaseInstantPowerUp() const = 0;
+  virtual std::string PowerUpCostText() const = 0;
+  virtual std::string PowerUpCostImage() const = 0;
+};
+
+class IInstantPowerUpViewDelegate : public virtual Object {
+ public:
+  virtual void HandleInstantPowerUpButtonPressed() = 0;
+};
+
+struct InstantPowerUpPurchaseConfig {
+  Ref<IInstantPowerUpViewDelegate> instantDelegate;
+  Ref<IInstantPowerUpViewDatasource> dataSource;
+};
+
+/// The panel "instant_boost_canvas": a buy button with the price, or a note that it can't be paid.
+class InstantPowerUpPurchaseView final : public Behaviour,
+                                         public UI::IConfigurable<InstantPowerUpPurchaseConfig> {
+ public:
+  static constexpr char kInstantPowerUpReadyAnimationParameter[] = "InstantBoostReady";
+  static void Describe(Fields<InstantPowerUpPurchaseView>& fields);
+
+  void Configure(const InstantPowerUpPurchaseConfig& config) override;
+  void Refresh();
+  void FireReadyAnimation();
+  void HandleInstantPowerUpButtonPressed();
+
+ private:
+  Ref<IInstantPowerUpViewDelegate> _instantDelegate;
+  Ref<IInstantPowerUpViewDatasource> _dataSource;
+  Ref<UI::FontController> _instantBuyCostButtonText;
+  Ref<Image> _costImage;
+  Ref<Button> _instantPowerUpButton;
+  Ref<SceneObject> _instantPowerUpCannotAffordContainer;
+  Ref<Animator> _instantPowerUpAnimator;
+  std::string _loadedCostImage;
+};
+
+/// Shows the panel while the meter can be filled: the round has started, no cooldown runs and the
+/// meter is below its top level. The power-up controller makes the purchase.
+class InstantPowerUpPurchaseViewController final : public IInstantPowerUpViewDelegate,
+                                                   public IInstantPowerUpViewDatasource,
+                                                   public Bingo::IHUDSubviewPresenter,
+                                                   public UI::IViewShowBeginSubscriber,
+                                                   public UI::IViewDismissSubscriber,
+                                                   public Core::IDisposable {
+ public:
+  static constexpr char kViewManagerName[] = "InstantBoostContainer";
+  static constexpr char kViewPrefabName[] = "instant_boost_canvas";
+
+  InstantPowerUpPurchaseViewController(Ref<IInstantPowerUpViewControllerDelegate> vcDelegate,
+                                       Ref<IInstantPowerUpViewControllerDataSource> vcDataSource);
+
+  /// What the power-up controller makes when instant purchase is on. Called once at start-up.
+  static void Register();
+
+  void Dispose() override;
+  void Present() override { RefreshView(); }
+  void Dismiss() override;
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
+
+  void HandleInstantPowerUpButtonPressed() override;
+
+  bool IsInstantPowerUpVisible() const;
+  bool IsPowerUpButtonEnabled() const override;
+  bool IsInstantPowerUpButtonVisible() const override;
+  bool IsInstantPowerUpCannotAffordContainerVisible() const override;
+  bool CanPurchaseInstantPowerUp() const override;
+  std::string PowerUpCostText() const override;
+  std::string PowerUpCostImage() const override;
+
+ private:
+  void RefreshView();
+  void ShowView();
+  void OnViewReady(UI::ReusableView& view);
+  void Subscribe(bool subscribe);
+
+  Ref<IInstantPowerUpViewControllerDelegate> _delegate;
+  Ref<IInstantPowerUpViewControllerDataSource> _dataSource;
+  Ref<UI::ViewLoadRequest> _loadRequest;
+  Ref<UI::ReusableView> _reusableView;
+  Ref<InstantPowerUpPurchaseView> _view;
+};
+
+}  // namespace Tarnix::Game::PowerUps
