@@ -53,6 +53,7 @@ class CustomizationDialogJourney : public JourneyTest {
 TEST_F(CustomizationDialogJourney,
        AnOwnedDaubIsUsedInTheNextRoundAndAfterARestartALockedOneIsRefused) {
   Boot();
+  player.Screenshot("lobby_with_looks");
   EXPECT_EQ(DaubInRoom(1), kClassicDaub);
   OpenDaubs();
   player.Screenshot("game_customization_dialog");
