@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "features/economy/currency/currency_manager.h"
 #include "game/bingo/power_ups/bingo_power_up_behaviour.h"
 #include "game/bingo/power_ups/power_up_manager.h"
@@ -191,6 +193,51 @@ TEST_F(PowerUpTest, DelaysThatThePauseCoveredRunAtOnce) {
   RunSeconds(2.1);
   EXPECT_TRUE(stoppedReported);
   steps = 1000;
+}
+
+// A delay that is already due still waits for a later frame, so a chain that re-arms itself from
+// its callback, on a clock that hasn't moved, can't recurse in one call.
+TEST_F(PowerUpTest, ADelayAlreadyDueRunsOnALaterFrame) {
+  int calls = 0;
+  Delegate<void(bool)> again;
+  again = Closure([&](bool) {
+    if (++calls < 3) SimulatedTimeUtil::DoAfterDelay(0, again);
+  });
+  SimulatedTimeUtil::DoAfterDelay(0, again);
+  EXPECT_EQ(calls, 0);
+  RunFrames(1);
+  EXPECT_EQ(calls, 1);
+  RunFrames(5);
+  EXPECT_EQ(calls, 3);
+
+  // A budget of exactly the delay pays it, but the callback still comes later, with false.
+  PauseApp(2);
+  const float budget = SimulatedTime::SimulatedTimeLeftThisFrame();
+  ASSERT_GT(budget, 0);
+  std::optional<bool> stopped;
+  SimulatedTimeUtil::DoAfterDelay(budget, Closure([&](bool s) { stopped = s; }));
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(SimulatedTime::SimulatedTimeLeftThisFrame(), 0);
+  RunFrames(2);
+  EXPECT_EQ(stopped, std::optional<bool>(false));
+}
+
+// A rest that the clock can't tell apart from none, as what is left of one at its very end can be:
+// the check that finds it still running waits for the clock instead of calling itself.
+TEST_F(PowerUpTest, ACooldownTooShortForTheClockEndsOnALaterFrame) {
+  RunSeconds(20);
+  const float now = ScaledRealtimeManager::Time();
+  const float tooShort = (std::nextafter(now, 1e9f) - now) / 4;
+  PowerUps::PowerUpCooldown cooldown;
+  int completions = 0;
+  cooldown.PowerUpCooldownComplete += Closure([&] { ++completions; });
+  cooldown.SetCooldown(tooShort);
+  cooldown.HandlePowerUpUsed();
+  EXPECT_TRUE(cooldown.IsOnCooldown());
+  EXPECT_EQ(completions, 0);
+  RunFrames(2);
+  EXPECT_FALSE(cooldown.IsOnCooldown());
+  EXPECT_EQ(completions, 1);
 }
 
 }  // namespace

@@ -100,8 +100,14 @@ void HandleSimulatedTimeActiveChanged(bool active) {
   audio->SetMasterVolumeSFX(muting->oldVolume);
 }
 
+// The wait is first looked at on the next frame. Looked at in the call, a wait that is already due
+// would run its callback inside the call, and a callback that arms another such wait (a cooldown
+// re-checked on a clock that hasn't moved) would never return.
 Routine WaitOnRoundClock(float seconds) {
-  co_await Ref<IWaitable>(New<WaitForSecondsIncludingSimulated>(seconds));
+  const auto wait = New<WaitForSecondsIncludingSimulated>(seconds);
+  do {
+    co_await NextFrame();
+  } while (wait->KeepWaiting());
 }
 
 }  // namespace
