@@ -26,6 +26,24 @@ void DismissViewAfterDelay::OnDestroy() {
   if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
 }
 
+void DismissViewAfterDelay::OnViewShowBegin(SceneObject&) {
+  StopHiding();
+  if (IsActiveAndEnabled()) {
+    StartRoutine(HideLater());
+  } else {
+    _hidePending = true;
+  }
+}
+
+void DismissViewAfterDelay::OnEnable() {
+  if (std::exchange(_hidePending, false)) StartRoutine(HideLater());
+}
+
+void DismissViewAfterDelay::StopHiding() {
+  _hidePending = false;
+  StopAllRoutines();
+}
+
 Routine DismissViewAfterDelay::HideLater() {
   co_await WaitSeconds(_dismissDelay);
   _viewShowHideHelper->DoHideView();

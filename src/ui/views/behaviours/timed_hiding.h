@@ -19,18 +19,24 @@ class DismissViewAfterDelay final : public Behaviour,
   float DismissDelay() const { return _dismissDelay; }
   void SetDismissDelay(float seconds) { _dismissDelay = seconds; }
 
-  void OnViewShowBegin(SceneObject& view) override { StartRoutine(HideLater()); }
-  void OnViewHideBegin(SceneObject& view) override { StopAllRoutines(); }
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnViewHideBegin(SceneObject& view) override { StopHiding(); }
   void OnReuse() override {}
-  void OnStore() override { StopAllRoutines(); }
+  void OnStore() override { StopHiding(); }
+
+  void OnEnable() override;
 
   void OnWake() override;
   void OnDestroy() override;
 
  private:
   Routine HideLater();
+  void StopHiding();
 
   float _dismissDelay = 3;
+  // A dialog that waits for its container begins to show before it is active: the wait starts
+  // once it is.
+  bool _hidePending = false;
   Ref<ViewShowHideHelper> _viewShowHideHelper;
 };
 
