@@ -1,0 +1,125 @@
+// Rooms that exist only for a while send the player back to the lobby when they end: a time-limited
+// room, a tournament room and a flash-tournament room. The graphs say in which states.
+
+#include "core/events/event_manager.h"
+#include "features/tournaments/tournament_manager.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/events/schedule_events.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game/shell/navigation/application_state.h"
+#include "game/shell/rooms/room.h"
+#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+/// Tells the player, and goes to the lobby once they confirm.
+void PresentExpiryMessage(const std::string& message) {
+  const Ref<IApplicationController> application = ApplicationController::Instance();
+  UI::MessageViewController::Present(
+      {.header = AppSharedStrings::GeneralErrorMessageHeader(),
+       .message = message,
+       .prefabName = "room_expired_dialog",
+       .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
+       .confirmPositiveCallback = Closure([application] { application->GoToLobby(); }),
+       .showCloseButton = false,
+       .autoAssignAndroidBackButton = true,
+       .shouldSnapshot = false},
+      UI::ViewPresentation::Immediate);
+}
+
+}  // namespace
+
+/// Leaves a time-limited room that has ended.
+class GoToLobbyOnRoomExpireStateMachineBehaviour final
+    : public AppStateMachineBehaviour,
+      public IBingoRoomState,
+      public Events::IEventListener<Events::RoomChangedEvent> {
+ public:
+  void OnEventReceived(const Events::RoomChangedEvent&) override { GoToLobbyIfNecessary(); }
+  void AttachToEvents() override {
+    Events::EventManager::AttachListener<Events::RoomChangedEvent>(this);
+  }
+  void DetachFromEvents() override {
+    Events::EventManager::DetachListener<Events::RoomChangedEvent>(this);
+  }
+
+ private:
+  void HandleStateEntered() override {
+    GoToLobbyIfNecessary();
+    AttachToEvents();
+  }
+  void HandleStateExitedOrDestroyed() override { DetachFromEvents(); }
+
+  /// A room without an end date reports -1.
+  void GoToLobbyIfNecessary() {
+    if (!DataSource()) return;
+    if (DataSource()->Room()->TimeRemaining() == 0) {
+      PresentExpiryMessage(AppSharedStrings::GeneralRoomExpired());
+    }
+  }
+};
+REGISTER_TYPE(GoToLobbyOnRoomExpireStateMachineBehaviour);
+
+/// Leaves a regular tournament's room once its tournament is over.
+class GoToLobbyOnTournamentExpireStateMachineBehaviour final
+    : public AppStateMachineBehaviour,
+      public IBingoRoomState,
+      public Events::IEventListener<Events::TournamentExpiredEvent> {
+ public:
+  void OnEventReceived(const Events::TournamentExpiredEvent&) override { GoToLobbyIfNecessary(); }
+  void AttachToEvents() override {
+    Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
+  }
+  void DetachFromEvents() override {
+    Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+  }
+
+ private:
+  void HandleStateEntered() override {
+    GoToLobbyIfNecessary();
+    AttachToEvents();
+  }
+  void HandleStateExitedOrDestroyed() override { DetachFromEvents(); }
+
+  void GoToLobbyIfNecessary() {
+    const auto& source = DataSource();
+    if (!source || !source->IsTournament() || source->IsFlashTournament()) return;
+    if (!Tournament::TournamentManagerFactory::GetManager()->IsRoomIdAnActiveTournament(
+            source->Room()->RoomId())) {
+      PresentExpiryMessage(AppSharedStrings::TournamentHasExpired());
+    }
+  }
+};
+REGISTER_TYPE(GoToLobbyOnTournamentExpireStateMachineBehaviour);
+
+/// Leaves a flash tournament's room, without a word, when a flash tournament ends.
+class GoToLobbyOnFlashTournamentExpireStateMachineBehaviour final
+    : public ApplicationState,
+      public Events::IEventListener<Events::TournamentExpiredEvent> {
+ public:
+  void OnEventReceived(const Events::TournamentExpiredEvent& event) override {
+    const auto& expired = event.ExpiredTournamentIds();
+    const Tournament::TournamentId first =
+        expired.empty() ? Tournament::TournamentId{} : expired[0];
+    const auto& room = GetBingoRoomController();
+    if (first.IsFlashTournament() && room && room->GetTournamentId().IsFlashTournament()) {
+      ApplicationController::Instance()->GoToLobby();
+    }
+  }
+  void AttachToEvents() override {
+    Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
+  }
+  void DetachFromEvents() override {
+    Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+  }
+
+ private:
+  void HandleStateEntered() override { AttachToEvents(); }
+  void HandleStateExitedOrDestroyed() override { DetachFromEvents(); }
+};
+REGISTER_TYPE(GoToLobbyOnFlashTournamentExpireStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo

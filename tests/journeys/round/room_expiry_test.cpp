@@ -1,0 +1,40 @@
+#include "core/time/time_utils.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class RoomExpiryJourney : public JourneyTest {
+ protected:
+  RoomExpiryJourney() : JourneyTest(Drawn()) {}
+
+  static EngineOptions Drawn() {
+    EngineOptions options = JourneyEngineOptions();
+    options.display = DisplayMode::Offscreen;
+    return options;
+  }
+};
+
+// A time-limited room that ends while the player picks cards says so, and Continue leaves it.
+TEST_F(RoomExpiryJourney, ARoomThatEndsBetweenRoundsSendsThePlayerToTheLobby) {
+  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId == 1) room->releaseEndDate = Core::TimeUtils::Now() + 20;
+  }
+  Boot();
+  player.Tap("Play");
+  player.WaitForRoom();
+  player.WaitFor("card_picker_dialog");
+  player.WaitFor("room_expired_dialog", 40);
+  player.Wait(0.6);
+  EXPECT_TRUE(player.SeesText("This room has closed its doors for now."));
+  player.Screenshot("journey_room_expired");
+  player.Tap("room_expired_dialog/Positive");
+  player.WaitForLobby();
+  EXPECT_TRUE(player.IsInLobby());
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
