@@ -56,7 +56,7 @@ class TwoRoundsJourney : public JourneyTest {
     }
   }
 
-  void PlayARound(int round) {
+  void PlayARound(int round, int pickerIndex = 0) {
     daubed.clear();
     player.WaitFor("card_picker_dialog");
     player.Wait(0.5);
@@ -88,7 +88,12 @@ class TwoRoundsJourney : public JourneyTest {
     player.Screenshot(Format("journey_two_rounds_banner_{0}", round));
     player.WaitUntilGone("post_bingo_message/Panel/Ribbon/Label", 6);
 
-    player.WaitFor("post_bingo_reward_dialog", 30);
+    player.WaitUntil(
+        "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 30);
+    if (!player.Sees("post_bingo_reward_dialog")) {
+      ADD_FAILURE() << RoomState() << "\n" << player.DescribeScreen();
+      return;
+    }
     player.Wait(1.5);
     player.Tap("Buttons/Continue");
     player.Wait(0.6);
@@ -106,7 +111,7 @@ TEST_F(TwoRoundsJourney, ASecondRoundIsPickedAndPlayedAfterTheFirst) {
   player.Tap("Play");
   player.WaitForRoom();
   PlayARound(1);
-  PlayARound(2);
+  PlayARound(2, 2);
 
   player.WaitFor("card_picker_dialog");
   player.Wait(0.5);
