@@ -1,14 +1,11 @@
 #include "game/bingo/views/round_views.h"
 
-#include "engine/content/resources.h"
 #include "game/bingo/balls/ball_train.h"
-#include "game/bingo/hud/game_background.h"
 #include "game/bingo/instant_power_ups/instant_power_up_purchase_view.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/views/balls/ball_called_table.h"
 #include "game/bingo/views/balls/ball_train_view.h"
-#include "game/bingo/views/cards/bingo_card_overlays.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/bingo/views/cards/card_collection_view.h"
@@ -35,14 +32,6 @@ class RoundCardCollectionView final : public ICardCollectionViewController {
  private:
   Ref<CardCollectionViewController> _controller;
 };
-
-Ref<SceneObject> Template(const char* name) {
-  return Resources::Load<SceneObject>(std::string(name) + ".prefab");
-}
-
-void FillTemplate(Ref<SceneObject>& slot, const char* name) {
-  if (!slot) slot = Template(name);
-}
 
 Ref<ICardCollectionViewController> MakeCardCollectionView(
     const Ref<SceneObject>& parent, int cardCount, const Ref<ICardCollectionData>& cards,
@@ -73,20 +62,6 @@ GameHUDSubviewControllersConfig MakeHudPanels(const RoundPanelsSource& source) {
 }  // namespace
 
 void Install() {
-  FillTemplate(BingoCardFactory::TileSlotPrefab(), BingoCardFactory::kPrefabName);
-  FillTemplate(CardCollectionFactory::SingleCardCollectionPrefab(),
-               CardCollectionFactory::kSingleCardPrefabName);
-  FillTemplate(CardCollectionFactory::MultiCardCollectionPrefab(),
-               CardCollectionFactory::kMultiCardPrefabName);
-  FillTemplate(BingoCardOverlayFactory::OverlayBingoedPrefab(),
-               BingoCardOverlayFactory::kBingoedPrefabName);
-  FillTemplate(BingoCardOverlayFactory::OverlayLockedPrefab(),
-               BingoCardOverlayFactory::kLockedPrefabName);
-  FillTemplate(BingoCardOverlayFactory::OverlayAutoDaubPrefab(),
-               BingoCardOverlayFactory::kAutoDaubPrefabName);
-
-  FillTemplate(GameBackgroundFactory::GameBackgroundPrefab(), GameBackgroundFactory::kPrefabName);
-
   RoundViewMakers& makers = RoundViewMakers::Current();
   makers.cardCollectionView = Closure([](const Ref<SceneObject>& parent, int cardCount,
                                          const Ref<ICardCollectionData>& cards,

@@ -1,14 +1,12 @@
 #include "base/format.h"
 #include "core/collections/registry.h"
-#include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/round/bingo_game_stats.h"
-#include "game/bingo/views/cards/bingo_card_overlays.h"
+#include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
-#include "game/bingo/views/cards/bingo_tile_view_controller.h"
-#include "game/bingo/views/cards/card_collection_view.h"
+#include "game/bingo/views/round_views.h"
 #include "game/shell/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/engine/sight.h"
@@ -28,20 +26,10 @@ class CardViewsTest : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     StartViews("round_views");
-    BingoCardFactory::SetPrefab(BingoCardFactory::kPrefabName,
-                                Resources::Load<SceneObject>("room_gamecard.prefab"));
-    // As start-up does.
-    CardCollectionFactory::SingleCardCollectionPrefab() =
-        Resources::Load<SceneObject>("single_card_collection.prefab");
-    CardCollectionFactory::MultiCardCollectionPrefab() =
-        Resources::Load<SceneObject>("multi_card_collection.prefab");
-    BingoCardOverlayFactory::OverlayBingoedPrefab() =
-        Resources::Load<SceneObject>("gamecard_bingoed.prefab");
-    BingoCardOverlayFactory::OverlayLockedPrefab() =
-        Resources::Load<SceneObject>("gamecard_locked.prefab");
-    BingoCardOverlayFactory::OverlayAutoDaubPrefab() =
-        Resources::Load<SceneObject>("gamecard_autodaub.prefab");
-    BingoTileViewControllerFactoryLocator::SetFactory(New<BingoTileViewControllerFactory>());
+    // As start-up does: the scene pools the round's templates, and the views register their makers.
+    RoundViews::Install();
+    player.WaitUntil("the round's templates are pooled",
+                     [] { return static_cast<bool>(BingoCardFactory::TileSlotPrefab()); });
     _area = SceneObject::Create("CardArea", SceneObject::Find("MainCanvas").Get());
     const auto rect = _area->AddComponent<RectTransform>();
     rect->SetAnchors({0, 0}, {1, 1});
@@ -62,8 +50,8 @@ class CardViewsTest : public ViewTest {
     caller = New<FakeBallCaller>();
     cards = New<FakeCards>(cardCount, caller);
     paging = New<FakePaging>(cardsPerPage, cardCount);
-    _controller = New<CardCollectionViewController>(SceneObject::Find("RoundParent"), cardCount);
-    _controller->Configure({.cardCollectionData = cards, .pagingModel = paging});
+    _controller = RoundViewMakers::Current().cardCollectionView(SceneObject::Find("RoundParent"),
+                                                                cardCount, cards, paging);
     paging->SetActivePage(0);
     _controller->StartGame();
     player.Wait(0.5);
@@ -93,7 +81,7 @@ class CardViewsTest : public ViewTest {
 
  private:
   Ref<SceneObject> _area;
-  Ref<CardCollectionViewController> _controller;
+  Ref<ICardCollectionViewController> _controller;
 };
 
 TEST_F(CardViewsTest, ATapDaubsACalledNumberAndAFalseClaimLocksTheCard) {

@@ -1,20 +1,18 @@
-#include "engine/content/resources.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/hud/bingo_transition_message.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
 #include "game/bingo/round/bingo_game_stats.h"
+#include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/round/simulated_players.h"
 #include "game/bingo/views/balls/ball_called_table.h"
 #include "game/bingo/views/balls/ball_train_view.h"
-#include "game/bingo/views/cards/bingo_card_overlays.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
-#include "game/bingo/views/cards/bingo_tile_view_controller.h"
-#include "game/bingo/views/cards/card_collection_view.h"
 #include "game/bingo/views/hud/card_wheel.h"
 #include "game/bingo/views/hud/simulated_players_view.h"
 #include "game/bingo/views/power_ups/power_up_meter_view.h"
+#include "game/bingo/views/round_views.h"
 #include "game/shell/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/ui/view_test.h"
@@ -69,19 +67,10 @@ class HudTest : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     StartViews("round_views");
-    BingoCardFactory::SetPrefab(BingoCardFactory::kPrefabName,
-                                Resources::Load<SceneObject>("room_gamecard.prefab"));
-    CardCollectionFactory::SingleCardCollectionPrefab() =
-        Resources::Load<SceneObject>("single_card_collection.prefab");
-    CardCollectionFactory::MultiCardCollectionPrefab() =
-        Resources::Load<SceneObject>("multi_card_collection.prefab");
-    BingoCardOverlayFactory::OverlayBingoedPrefab() =
-        Resources::Load<SceneObject>("gamecard_bingoed.prefab");
-    BingoCardOverlayFactory::OverlayLockedPrefab() =
-        Resources::Load<SceneObject>("gamecard_locked.prefab");
-    BingoCardOverlayFactory::OverlayAutoDaubPrefab() =
-        Resources::Load<SceneObject>("gamecard_autodaub.prefab");
-    BingoTileViewControllerFactoryLocator::SetFactory(New<BingoTileViewControllerFactory>());
+    // As start-up does: the scene pools the round's templates, and the views register their makers.
+    RoundViews::Install();
+    player.WaitUntil("the round's templates are pooled",
+                     [] { return static_cast<bool>(BingoCardFactory::TileSlotPrefab()); });
 
     hud = New<GameHUDViewController>();
     GameHUDViewController::Present(hud);
@@ -118,8 +107,8 @@ class HudTest : public ViewTest {
     panels.wheelViewController = New<WheelViewController>(cards, paging);
     hud->AttachSubviewControllers(panels);
     hud->GoToInBingoGame();
-    _cards = New<CardCollectionViewController>(SceneObject::Find("RoundParent"), cardCount);
-    _cards->Configure({.cardCollectionData = cards, .pagingModel = paging});
+    _cards = RoundViewMakers::Current().cardCollectionView(SceneObject::Find("RoundParent"),
+                                                           cardCount, cards, paging);
     paging->SetActivePage(0);
     _cards->StartGame();
     player.Wait(0.5);
@@ -131,7 +120,7 @@ class HudTest : public ViewTest {
   Ref<CardCollectionPagingModel> paging;
 
  private:
-  Ref<CardCollectionViewController> _cards;
+  Ref<ICardCollectionViewController> _cards;
 };
 
 TEST_F(HudTest, CalledBallsRollIntoTheTrainAndTheTableMarksThem) {
