@@ -5,6 +5,7 @@
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/economy/scratcher/scratcher_view.h"
+#include "features/economy/slots/slots_hud_view.h"
 #include "features/tournaments/tournament_manager.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/hud/mystery_box_hud.h"
@@ -119,8 +120,7 @@ void LobbyController::ShowLobbyHUD() {
         BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
     _lobbyHUDViewController->Dismiss();
   }
-  // TODO(economy): the slots' HUD controller and (events) the tray of limited-time events
-  // join these.
+  // TODO(events): the tray of limited-time events joins these.
   _lobbyHUDViewController = New<LobbyHUDViewController>(
       this, this,
       LobbyHUDSubviewControllers{
@@ -130,6 +130,7 @@ void LobbyController::ShowLobbyHUD() {
           .gameCustomizationHUDViewController =
               New<GameCustomization::GameCustomizationHUDViewController>(
                   New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>()),
+          .slotsHUDViewController = New<Slots::SlotsHUDViewController>(),
       });
   _lobbyHUDViewController->ProgressCompleteEvent +=
       BindWeak(this, &LobbyController::HandleProgressCompleteEvent);

@@ -15,6 +15,7 @@
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/scratcher/scratcher_view.h"
+#include "features/economy/slots/slots_hud_view.h"
 #include "features/settings/help_dialog.h"
 #include "features/settings/settings_dialog.h"
 #include "game/shell/app_constants.h"
@@ -98,6 +99,7 @@ void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("mysteryBoxHUDView", &LobbyHUDView::_mysteryBoxHUDView);
   fields.Optional("scratcherHUDView", &LobbyHUDView::_scratcherHUDView);
   fields.Optional("gameCustomizationHUDView", &LobbyHUDView::_gameCustomizationHUDView);
+  fields.Optional("slotsHUDView", &LobbyHUDView::_slotsHUDView);
   fields.Optional("animator", &LobbyHUDView::_animator);
   fields.Optional("adTray", &LobbyHUDView::_adTray);
   fields.Optional("adTrayCollapseRatio", &LobbyHUDView::_adTrayCollapseRatio);
@@ -215,7 +217,8 @@ void LobbyHUDView::OnViewShowBegin(SceneObject&) {
   _delegate->PresentSubviews({.lobbyRoomView = _lobbyRoomView,
                               .mysteryBoxHUDView = _mysteryBoxHUDView,
                               .scratcherHUDView = _scratcherHUDView,
-                              .gameCustomizationHUDView = _gameCustomizationHUDView});
+                              .gameCustomizationHUDView = _gameCustomizationHUDView,
+                              .slotsHUDView = _slotsHUDView});
 }
 
 void LobbyHUDView::OnViewDismiss(SceneObject&) {
@@ -406,6 +409,8 @@ void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
     _subviewControllers.scratcherHUDViewController->Dismiss();
   if (_subviewControllers.gameCustomizationHUDViewController)
     _subviewControllers.gameCustomizationHUDViewController->Dismiss();
+  if (_subviewControllers.slotsHUDViewController)
+    _subviewControllers.slotsHUDViewController->Dismiss();
   if (const auto view = std::exchange(_rootView, nullptr)) view->UnsubscribeToViewEvents(this);
   _lobbyHUDView = nullptr;
 }
@@ -582,6 +587,8 @@ void LobbyHUDViewController::PresentSubviews(const LobbyHUDSubviews& subViews) {
     looks->Present();
     looks->Refresh();
   }
+  if (_subviewControllers.slotsHUDViewController && subViews.slotsHUDView)
+    _subviewControllers.slotsHUDViewController->Present(subViews.slotsHUDView);
 }
 
 }  // namespace Tarnix::Game

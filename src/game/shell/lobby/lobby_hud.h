@@ -32,6 +32,11 @@ class ScratcherHUDView;
 class ScratcherHUDViewController;
 }  // namespace Tarnix::Game::MysteryBox
 
+namespace Tarnix::Game::Slots {
+class SlotsHUDView;
+class SlotsHUDViewController;
+}  // namespace Tarnix::Game::Slots
+
 namespace Tarnix::Game {
 
 class MysteryBoxHUDView;
@@ -70,13 +75,13 @@ class ILobbyHUDViewDataSource : public virtual Object {
 };
 
 // The sub-views inside the HUD, and the controllers that drive them; each may be absent.
-// TODO(economy): the slots' HUD entry joins these once it has its screen.
 // TODO(events): so do the tray of limited-time events and (world_map) the world-map view.
 struct LobbyHUDSubviews {
   Ref<Lobby::LobbyRoomView> lobbyRoomView;
   Ref<MysteryBoxHUDView> mysteryBoxHUDView;
   Ref<MysteryBox::ScratcherHUDView> scratcherHUDView;
   Ref<GameCustomization::GameCustomizationHUDView> gameCustomizationHUDView;
+  Ref<Slots::SlotsHUDView> slotsHUDView;
 };
 
 struct LobbyHUDSubviewControllers {
@@ -84,6 +89,7 @@ struct LobbyHUDSubviewControllers {
   Ref<MysteryBoxHUDViewController> mysteryBoxHUDViewController;
   Ref<MysteryBox::ScratcherHUDViewController> scratcherHUDViewController;
   Ref<GameCustomization::GameCustomizationHUDViewController> gameCustomizationHUDViewController;
+  Ref<Slots::SlotsHUDViewController> slotsHUDViewController;
 };
 
 class ILobbyHUDViewDelegate : public virtual Object {
@@ -213,6 +219,7 @@ class LobbyHUDView final : public Behaviour,
   Ref<MysteryBoxHUDView> _mysteryBoxHUDView;
   Ref<MysteryBox::ScratcherHUDView> _scratcherHUDView;
   Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
+  Ref<Slots::SlotsHUDView> _slotsHUDView;
   Ref<Animator> _animator;  // may play a look of its own for each kind of lobby
   Ref<LobbyAdTray> _adTray;
   float _adTrayCollapseRatio = 1.5f;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/animation/state_behaviour.h"
+#include "engine/scene/component.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix::Game::Slots {
+
+class ISlotsHUDViewDelegate : public virtual Object {
+ public:
+  virtual void OnSlotsButtonPressed() = 0;
+};
+
+/// The slot machine's button on a HUD.
+class SlotsHUDView final : public Behaviour, public UI::IConfigurable<Ref<ISlotsHUDViewDelegate>> {
+ public:
+  static void Describe(Fields<SlotsHUDView>& fields);
+
+  void Configure(const Ref<ISlotsHUDViewDelegate>& delegate) override { _delegate = delegate; }
+  void OnSlotButtonPressed();
+
+ private:
+  Ref<ISlotsHUDViewDelegate> _delegate;
+};
+
+/// Opens the slot machine from the lobby's or the world map's HUD, which present and dismiss it.
+class SlotsHUDViewController final : public ISlotsHUDViewDelegate {
+ public:
+  void Present(const Ref<SlotsHUDView>& view);
+  void Dismiss() { _view = nullptr; }
+  void OnSlotsButtonPressed() override;
+
+ private:
+  Ref<SlotsHUDView> _view;
+};
+
+/// On a state of the application graph: offers the free spin by itself once the slots' tutorial
+/// has been played.
+class ShowSlotsStateMachineBehaviour final : public StateBehaviour {
+ public:
+  void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override;
+  void OnStateExit(Animator& animator, const AnimatorStateInfo& state, int layer) override;
+
+ private:
+  static bool FreeSpinAvailable();
+  void HandleTutorialComplete(int tutorialId);
+  void TryFreeSpin();
+
+  bool _subscribed = false;
+};
+
+}  // namespace Tarnix::Game::Slots

@@ -1,0 +1,68 @@
+#include "features/economy/slots/slots_reel_scroll.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/lists.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "game/shell/lobby/carousel/infinite_scroll_view.h"
+#include "ui/tweens/tween_reel_scroll.h"
+
+namespace Tarnix::Game::Slots {
+
+void SlotsReelScroll::Describe(Fields<SlotsReelScroll>& fields) {
+  fields.Required("tweenReel", &SlotsReelScroll::_tweenReel);
+}
+REGISTER_TYPE(SlotsReelScroll);
+
+Ref<Lobby::IInfiniteScrollView> SlotsReelScroll::ScrollView() const {
+  if (!_tweenReel) return nullptr;
+  return _tweenReel->GetComponent<Lobby::IInfiniteScrollView>();
+}
+
+void SlotsReelScroll::Configure(const SlotsReelConfig& config) {
+  Dispose();
+  _reelId = config.reelId;
+  _dataSource = config.dataSource;
+  _shownElements.clear();
+  const auto scrollView = ScrollView();
+  if (!scrollView) return;
+  scrollView->OnElementInstantiated += Bind(this, &SlotsReelScroll::HandleElementShown);
+  scrollView->OnElementShown += Bind(this, &SlotsReelScroll::HandleElementShown);
+  scrollView->OnElementHidden += Bind(this, &SlotsReelScroll::HandleElementHidden);
+  _subscribed = true;
+  scrollView->Configure(SymbolCount(), 0);
+}
+
+void SlotsReelScroll::Dispose() {
+  if (!std::exchange(_subscribed, false)) return;
+  const auto scrollView = ScrollView();
+  if (!scrollView) return;
+  scrollView->OnElementInstantiated -= Bind(this, &SlotsReelScroll::HandleElementShown);
+  scrollView->OnElementShown -= Bind(this, &SlotsReelScroll::HandleElementShown);
+  scrollView->OnElementHidden -= Bind(this, &SlotsReelScroll::HandleElementHidden);
+}
+
+int SlotsReelScroll::SymbolCount() const {
+  return _dataSource ? Count(_dataSource->GetSymbolsForReel(_reelId)) : 0;
+}
+
+Ref<SceneObject> SlotsReelScroll::GetElement(int index) const {
+  const auto found = _shownElements.find(index);
+  return found == _shownElements.end() ? nullptr : found->second.element;
+}
+
+void SlotsReelScroll::HandleElementShown(int index, const Ref<SceneObject>& element) {
+  if (!element || !_dataSource) return;
+  const Ref<Image> image = element->GetComponentInChildren<Image>(Inactive::Include);
+  _shownElements[index] = {element, image};
+  if (!image) return;
+  const SymbolList& symbols = _dataSource->GetSymbolsForReel(_reelId);
+  if (!IsIndexOf(symbols, index)) return;
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, symbols[index]->SymbolImage());
+}
+
+void SlotsReelScroll::HandleElementHidden(int index, const Ref<SceneObject>&) {
+  _shownElements.erase(index);
+}
+
+}  // namespace Tarnix::Game::Slots

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <map>
+
+#include "core/lifecycle/disposable.h"
+#include "engine/scene/component.h"
+#include "features/economy/slots/slots_manager.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class Image;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+class TweenReelScroll;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game::Lobby {
+class IInfiniteScrollView;
+}  // namespace Tarnix::Game::Lobby
+
+namespace Tarnix::Game::Slots {
+
+class ISlotsReelDataSource : public virtual Object {
+ public:
+  virtual const SymbolList& GetSymbolsForReel(int reelIndex) const = 0;
+};
+
+struct SlotsReelConfig {
+  int reelId = 0;
+  Ref<ISlotsReelDataSource> dataSource;
+};
+
+/// One reel: an endless strip of its symbol list, of which only a few elements exist. Each element
+/// is dressed with the symbol of the index that it carries as the strip turns.
+class SlotsReelScroll final : public Behaviour,
+                              public UI::IConfigurable<SlotsReelConfig>,
+                              public Core::IDisposable {
+ public:
+  static void Describe(Fields<SlotsReelScroll>& fields);
+
+  void Configure(const SlotsReelConfig& config) override;
+  void Dispose() override;
+
+  const Ref<UI::TweenReelScroll>& TweenReel() const { return _tweenReel; }
+  int SymbolCount() const;
+  /// The element that shows entry `index` of the list now, or none.
+  Ref<SceneObject> GetElement(int index) const;
+
+  void OnDestroy() override { Dispose(); }
+
+ private:
+  Ref<Lobby::IInfiniteScrollView> ScrollView() const;
+  void HandleElementShown(int index, const Ref<SceneObject>& element);
+  void HandleElementHidden(int index, const Ref<SceneObject>& element);
+
+  Ref<UI::TweenReelScroll> _tweenReel;
+  int _reelId = 0;
+  Ref<ISlotsReelDataSource> _dataSource;
+  struct ShownElement {
+    Ref<SceneObject> element;
+    Ref<Image> image;  // the first under the element
+  };
+  std::map<int, ShownElement> _shownElements;
+  bool _subscribed = false;
+};
+
+}  // namespace Tarnix::Game::Slots

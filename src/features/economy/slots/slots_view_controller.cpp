@@ -1,0 +1,179 @@
+#include "features/economy/slots/slots_view_controller.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "base/lists.h"
+#include "client/models/shared_constants.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/animation/animator.h"
+#include "engine/scene/rect_transform.h"
+#include "features/economy/currency/currency_amount.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/economy/currency/currency_reward.h"
+#include "features/economy/mystery_boxes/app_mystery_box.h"
+#include "features/shop/store/keys_store_view_controller.h"
+#include "input/audio/audio_controller.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/tweens/tween_reel_scroll.h"
+#include "ui/widgets/flying/flying_object_config.h"
+#include "ui/widgets/flying/flying_object_view_controller.h"
+
+namespace Tarnix::Game::Slots {
+namespace {
+
+using Currency::CurrencyManagerFactory::GetCurrencyManager;
+
+void PlaySound(const char* name) {
+  Core::AudioController::Instance()->PlaySFX(name, 1, 0, false, 1);
+}
+
+/// The amount of a symbol's one currency reward.
+int64_t SymbolAmount(const IWinningSymbol& symbol) {
+  return Currency::GetSingularCurrencyAmount(*symbol.GetCurrencyReward())->Amount();
+}
+
+}  // namespace
+
+Ref<Tarnix::MysteryBox::IMysteryBoxManager> SlotsViewController::Manager() {
+  return Tarnix::MysteryBox::MysteryBoxManagerFactory::GetManager(
+      MysteryBox::AppMysteryBoxType::Slots);
+}
+
+void SlotsViewController::Present(const Ref<SlotsViewController>& controller,
+                                  UI::ViewPresentation type) {
+  DialogController::Present(controller, type);
+}
+
+void SlotsViewController::OnViewCreated(UI::Dialog& dialog) {
+  dialog.GetComponent<SlotsView>()->Configure({.dataSource = this, .dataDelegate = this});
+}
+
+void SlotsViewController::OnDismissed() {
+  // A dialog that goes before its icons have flown (a connection error, say) still owes the
+  // counters the win.
+  if (std::exchange(_rewardsHeldBack, false) && _lastResult)
+    Rewards::AddToDisplayValue(_lastResult->grantedRewards);
+}
+
+bool SlotsViewController::IsNormalWin() const {
+  return _lastResult && _lastResult->success;
+}
+
+int64_t SlotsViewController::PaySpinCostAmount() const {
+  const auto cost = Manager()->PlayCost();
+  if (!cost) return 0;
+  return Currency::GetSingularCurrencyAmount(*cost)->Amount();
+}
+
+std::string SlotsViewController::PaySpinCostLabel() const {
+  const auto cost = Manager()->PlayCost();
+  return cost ? Currency::GetSingularFormattedAmountString(*cost, "n0") : std::string();
+}
+
+SymbolList SlotsViewController::PayoutSymbols() const {
+  const int payoutId = _lastResult ? _lastResult->selectedPayout->PayoutId() : 0;
+  return SlotsManager::Instance()->GetWinningSymbolsForPayout(payoutId);
+}
+
+std::vector<bool> SlotsViewController::WinningRowList(int numReel,
+                                                      int maxColumnSymbolsVisible) const {
+  std::vector<bool> rows;
+  for (int i = 0; i < maxColumnSymbolsVisible; ++i) {
+    SymbolList row;
+    for (int reel = 0; reel < numReel; ++reel) {
+      const SymbolList& symbols = GetSymbolsForReel(reel);
+      const int index = i + Count(symbols) - maxColumnSymbolsVisible;
+      if (IsIndexOf(symbols, index)) row.push_back(symbols[index]);
+    }
+    rows.push_back(!row.empty() && SlotsManager::IsWinningRow(row));
+  }
+  return rows;
+}
+
+std::string SlotsViewController::UserCurrency(int currencyId) const {
+  return std::to_string(GetCurrencyManager()->GetUserCurrency(currencyId)->Amount());
+}
+
+std::string SlotsViewController::GetCurrencyAmount(int symbolIndex) const {
+  const SymbolList& symbols = SlotsManager::Instance()->GetSymbolList();
+  if (!IsIndexOf(symbols, symbolIndex)) return {};
+  return Format("+{0}", SymbolAmount(*symbols[symbolIndex]));
+}
+
+std::string SlotsViewController::GetPayoutCurrencyAmount(int symbolIndex) const {
+  const SymbolList& symbols = SlotsManager::Instance()->GetSymbolList();
+  if (!IsIndexOf(symbols, symbolIndex)) return {};
+  const auto& symbol = symbols[symbolIndex];
+  const int amount = static_cast<int>(SymbolAmount(*symbol));
+  const SymbolList payout = PayoutSymbols();
+  const int wins = static_cast<int>(std::ranges::count_if(
+      payout, [&](const auto& won) { return won->SymbolId() == symbol->SymbolId(); }));
+  return Format("+{0}", std::max(amount * wins, amount));
+}
+
+void SlotsViewController::ConfigureSlotReel(const SlotsReels& reels, int,
+                                            const std::vector<int>& stubAmountPerReel) {
+  _reelModel = SlotsReelViewModel(stubAmountPerReel);
+  for (int i = 0; i < Count(reels); ++i) reels[i]->Configure({.reelId = i, .dataSource = this});
+}
+
+bool SlotsViewController::ConfigureSpin(const SlotsReels& reels, int maxColumnSymbolsVisible,
+                                        const std::vector<float>& delaySFXPerReelArrival) {
+  const auto manager = Manager();
+  if (!GetCurrencyManager()->CheckIfUserCanAffordAll(*manager->PlayCost())) {
+    Shop::CurrencyStoreViewController::Present(
+        Shop::CurrencyStoreViewController::ReuseOrMakeViewController(
+            Core::SharedConstants::Instance()->FavorCurrencyId()),
+        UI::ViewPresentation::Immediate);
+    return false;
+  }
+  PlaySound(kSpinSoundName);
+  for (const float delay : delaySFXPerReelArrival)
+    Core::CoroutineHelper::DoAfterDelay(delay,
+                                        Closure([](bool) { PlaySound(kReelStopSoundName); }));
+
+  // A play refused by the box (it isn't available) still spins, onto the null payout.
+  _lastResult = manager->PlayMysteryBox();
+  Rewards::RemoveFromDisplayValue(_lastResult->grantedRewards);
+  _rewardsHeldBack = true;
+  const SymbolList payoutSymbols = PayoutSymbols();
+  _isBigWin = maxColumnSymbolsVisible == Count(payoutSymbols);
+  _reelModel.RefreshWinningResult(maxColumnSymbolsVisible, payoutSymbols);
+
+  // The strip is endless: the first spin runs over the stub symbols to the window at the list's
+  // end, each later one turns a whole strip and comes to rest on the window again.
+  for (int i = 0; i < Count(reels); ++i) {
+    const int length = Count(GetSymbolsForReel(i));
+    reels[i]->TweenReel()->SetNumSymbols(_firstSpin ? length - maxColumnSymbolsVisible : length);
+  }
+  _firstSpin = false;
+  return true;
+}
+
+void SlotsViewController::PresentRewardPayoutDoobers(
+    const SlotPayoutSettingsList& rows, const Ref<RectTransform>& rewardAnimationTarget) {
+  // The rows come in the order of the payout's symbols, leaving out those without a row.
+  const SymbolList& symbols = SlotsManager::Instance()->GetSymbolList();
+  SymbolList paid;
+  for (const auto& symbol : PayoutSymbols()) {
+    if (IsIndexOf(symbols, symbol->SymbolId() - 1)) paid.push_back(symbol);
+  }
+  for (int i = 0; i < Count(rows); ++i) {
+    const SlotPayoutSettings& row = rows[i];
+    if (!row.animator || !rewardAnimationTarget) continue;
+    const auto config = New<Rewards::FlyingObject::FlyingObjectConfig>();
+    config->prefabName = kRewardItemPrefabName;
+    config->startWorldPosition = row.animator->Owner().Position();
+    config->targetWorldPosition = rewardAnimationTarget->Owner().Position();
+    config->count = row.dooberAmount;
+    config->delay = 0.2f;
+    if (IsIndexOf(paid, i)) config->imageUrl = paid[i]->RewardImage();
+    UI::FlyingObjectViewController::Present(New<UI::FlyingObjectViewController>(config));
+  }
+  if (std::exchange(_rewardsHeldBack, false) && _lastResult)
+    Rewards::AddToDisplayValue(_lastResult->grantedRewards);
+}
+
+}  // namespace Tarnix::Game::Slots

@@ -1,0 +1,155 @@
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "base/format.h"
+#include "base/lists.h"
+#include "engine/graphics/sprite.h"
+#include "engine/ui/image.h"
+#include "features/economy/slots/slots_manager.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/features/mystery_box.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game::Slots {
+namespace {
+
+using namespace Testing;
+using MysteryBox::MysteryBoxDataMessage;
+
+constexpr int kCoins = 1;
+constexpr int kGems = 2;
+constexpr int kTickets = 3;
+constexpr int kKeys = 4;
+constexpr int kReels = 3;
+
+class SlotsJourney : public JourneyTest {
+ protected:
+  void OpenSlots() {
+    player.Tap("lobby_hud_view/Bottom/Slots");
+    player.WaitFor("slots_dialog/Panel/Body/Spin", 3);
+    player.Wait(0.5);
+  }
+
+  /// What the player sees through the window: for each row from the top, the picture of each reel.
+  std::vector<std::vector<std::string>> ShownRows() {
+    std::vector<std::vector<std::string>> rows(3, std::vector<std::string>(kReels));
+    for (int reel = 0; reel < kReels; ++reel) {
+      auto symbols = player.FindAll(Format("slots_dialog/Reel{0}/Symbol", reel));
+      EXPECT_EQ(Count(symbols), 3) << "reel " << reel << " shows three symbols at rest";
+      std::ranges::sort(symbols, std::ranges::greater(),
+                        [](const Ref<SceneObject>& symbol) { return symbol->Position().y; });
+      for (int row = 0; row < std::min(3, Count(symbols)); ++row) {
+        const auto& sprite = symbols[row]->GetComponent<Image>()->GetSprite();
+        rows[row][reel] = sprite ? sprite->Name() : "";
+      }
+    }
+    return rows;
+  }
+
+  /// The pictures of the rows that show one symbol on every reel, in any order.
+  std::multiset<std::string> WinningRows() {
+    std::multiset<std::string> won;
+    for (const auto& row : ShownRows()) {
+      if (std::ranges::all_of(row, [&](const auto& picture) { return picture == row[0]; }))
+        won.insert(row[0]);
+    }
+    return won;
+  }
+
+  static std::multiset<std::string> PicturesOfPayout(int payoutId) {
+    std::multiset<std::string> pictures;
+    for (const auto& symbol : SlotsManager::Instance()->GetWinningSymbolsForPayout(payoutId))
+      pictures.insert(symbol->SymbolImage());
+    return pictures;
+  }
+
+  void WaitForRest() {
+    player.WaitUntil("the reels to stop", [&] { return player.CanTap("slots_dialog/Close"); }, 8);
+  }
+};
+
+TEST_F(SlotsJourney, AFreeSpinThenAPaidOneStopOnWhatTheyPay) {
+  // The free spin pays two rows of cherries (payout 4), the first paid one the three-row jackpot
+  // (payout 9).
+  server.EditStored<MysteryBoxDataMessage>("SlotsData", [](MysteryBoxDataMessage& box) {
+    box.freeScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.freeScriptedOutcome->data = {{1, 4}};
+    box.paidScriptedOutcome = New<IntToIntDictionaryMessage>();
+    box.paidScriptedOutcome->data = {{1, 9}};
+  });
+  SetStoredBalance(kGems, 12);
+  Boot();
+  player.Screenshot("slots_lobby_button");
+
+  OpenSlots();
+  EXPECT_TRUE(player.Sees("slots_dialog/Spin/Free"));
+  EXPECT_FALSE(player.Sees("slots_dialog/Spin/Paid"));
+  EXPECT_EQ(player.Read("slots_dialog/PayTable/Row0/Amount"), "+100");
+  EXPECT_EQ(player.Read("slots_dialog/PayTable/Row4/Amount"), "+25");
+  player.Screenshot("slots_before");
+
+  const int64_t coins = Balance(kCoins);
+  const int64_t tickets = Balance(kTickets);
+  const int64_t gems = Balance(kGems);
+  player.Tap("slots_dialog/Spin/Free");
+  EXPECT_EQ(Balance(kCoins), coins + 200) << "the play is over before the reels stop";
+  EXPECT_EQ(Balance(kTickets), tickets);
+  EXPECT_EQ(Balance(kGems), gems) << "a free spin costs nothing";
+  player.Wait(0.8);
+  player.Screenshot("slots_spinning");
+  player.PressBack();
+  EXPECT_TRUE(player.Sees("slots_dialog")) << "the back button waits for the reels";
+  player.WaitFor("slots_dialog/Banner/Win", 6);
+  EXPECT_EQ(WinningRows(), PicturesOfPayout(4));
+  EXPECT_EQ(Count(PicturesOfPayout(4)), 2);
+  EXPECT_EQ(player.Read("slots_dialog/PayTable/Row0/Amount"), "+200") << "two rows of cherries";
+  EXPECT_EQ(player.Read("slots_dialog/PayTable/Row1/Amount"), "+25");
+  player.Wait(0.35);
+  EXPECT_TRUE(player.Sees("slots_dialog/Line0") || player.Sees("slots_dialog/Line1") ||
+              player.Sees("slots_dialog/Line2"));
+  player.Screenshot("slots_won");
+  WaitForRest();
+
+  // The free spin is spent: the next costs 5 gems.
+  player.WaitFor("slots_dialog/Spin/Paid");
+  EXPECT_EQ(player.Read("slots_dialog/Spin/Paid/Cost"), "5");
+  player.Wait(1.5);
+  player.Screenshot("slots_paid");
+  player.Tap("slots_dialog/Spin/Paid");
+  EXPECT_EQ(Balance(kGems), gems - 5);
+  EXPECT_EQ(Balance(kKeys) >= 2, true);
+  player.WaitFor("slots_dialog/Banner/BigWin", 6);
+  EXPECT_EQ(WinningRows(), PicturesOfPayout(9)) << "a jackpot fills every row";
+  player.Wait(0.4);
+  player.Screenshot("slots_jackpot");
+  WaitForRest();
+
+  player.Tap("slots_dialog/Close");
+  player.WaitUntilGone("slots_dialog");
+  ExpectServerAgrees();
+}
+
+TEST_F(SlotsJourney, WithoutGemsTheStoreOpensAndNothingTurns) {
+  server.EditStored<MysteryBoxDataMessage>("SlotsData", [](MysteryBoxDataMessage& box) {
+    box.numFreeTimesPlayed = 1;
+    box.lastFreePlay = 0x7fffffff;
+  });
+  SetStoredBalance(kGems, 2);
+  Boot();
+  OpenSlots();
+  const auto before = ShownRows();
+  player.Tap("slots_dialog/Spin/Paid");
+  player.WaitFor("message_dialog");
+  EXPECT_TRUE(player.SeesText("The store is closed"));
+  EXPECT_EQ(Balance(kGems), 2);
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(ShownRows(), before) << "the reels didn't move";
+  EXPECT_FALSE(player.Sees("slots_dialog/Banner/Lose"));
+  ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Slots
