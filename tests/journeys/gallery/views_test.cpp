@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/format.h"
+#include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/ui/view_test.h"
@@ -226,12 +227,42 @@ TEST_P(TemplateJourney, ShowsFromItsTemplateAlone) {
   player.Screenshot(Format("template_{0}", GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, TemplateJourney,
-                         ::testing::Values("message_dialog", "notice_dialog", "confirmation_dialog",
-                                           "processing_view_dialog", "CustomerServiceInfoDialog",
-                                           "PreAuthorizationDialog",
-                                           "PreAuthorizationSettingDialog", "tooltip",
-                                           "TutorialHand", "bouncing_arrow", "SpotlightView"));
+INSTANTIATE_TEST_SUITE_P(
+    Views, TemplateJourney,
+    ::testing::Values("message_dialog", "notice_dialog", "confirmation_dialog",
+                      "processing_view_dialog", "CustomerServiceInfoDialog",
+                      "PreAuthorizationDialog", "PreAuthorizationSettingDialog", "tooltip",
+                      "TutorialHand", "bouncing_arrow", "SpotlightView", "TouchEatingView",
+                      "dialog_underlay", "safe_area_dialog_container", "daily_bonus_dialog",
+                      "daily_bonus_watch_to_earn_dialog", "rewards_won_dialog"));
+
+/// A template that isn't a view of its own, placed in the middle of the scene: on the main canvas
+/// when it is laid out, among the sprites when it isn't.
+using PieceJourney = TemplateJourney;
+
+TEST_P(PieceJourney, ShowsFromItsTemplateAlone) {
+  StartViews("views");
+  const Ref<SceneObject> piece = Instantiate(*Resources::Load<SceneObject>(GetParam()));
+  if (piece->GetRectTransform()) piece->SetParent(&MainViews()->Owner(), Keep::Local);
+  // A text that code fills in would show nothing: give it a sample, as its caller would.
+  for (const auto& label : piece->GetComponentsInChildren<FontController>(Inactive::Include)) {
+    if (label->Text().empty()) label->SetText("1,250");
+  }
+  for (const auto& label :
+       piece->GetComponentsInChildren<WorldSpaceFontController>(Inactive::Include)) {
+    if (label->Text().empty()) label->SetText("1,250");
+  }
+  player.Wait(0.5);
+  EXPECT_TRUE(piece->IsActiveInHierarchy());
+  player.Screenshot(Format("piece_{0}", GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, PieceJourney,
+                         ::testing::Values("LoadingSpinner", "currency_counter",
+                                           "currency_inventory_label_view", "daily_bonus_item",
+                                           "reward_item", "pill", "well", "world_label",
+                                           "animated_view", "FloatingText", "flying_sprite",
+                                           "scratcher_effect_rig", "slot_reward_item"));
 
 }  // namespace
 }  // namespace Tarnix::UI
