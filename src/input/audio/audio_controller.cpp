@@ -79,8 +79,11 @@ Ref<IAudioNode> AudioController::PlaySFX(const std::string& filename, float volu
   return PlaySFX(filename, volume, delay, false);
 }
 
-void AudioController::PlaySFXForAction(const std::string& action, float volume) {
-  if (const std::string* file = FileForAction(action)) PlaySFX(*file, volume);
+void AudioController::PlaySFXForAction(const std::string& action, float volume,
+                                       float duckMusicToVolume) {
+  if (const std::string* file = FileForAction(action)) {
+    PlaySFX(*file, volume, 0, false, duckMusicToVolume);
+  }
 }
 
 void AudioController::PlaySFXNoOverlap(const std::string& filename, int period, float volume) {

@@ -41,7 +41,7 @@ class AudioController final : public Singleton<AudioController>, public IAudioCo
   Ref<AudioHandle> PlaySFX(const std::string& filename, float volume, float delay, bool loop,
                            float duckMusicToVolume = 1);
   Ref<IAudioNode> PlaySFX(const std::string& filename, float volume = 1, float delay = 0) override;
-  void PlaySFXForAction(const std::string& action, float volume = 1);
+  void PlaySFXForAction(const std::string& action, float volume = 1, float duckMusicToVolume = 1);
   /// Plays unless this rule played the file within the last `period` frames.
   void PlaySFXNoOverlap(const std::string& filename, int period, float volume = 1);
   void PlaySFXNoOverlapForAction(const std::string& action, int period, float volume = 1);

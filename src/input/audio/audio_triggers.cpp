@@ -43,6 +43,7 @@ class ChannelName final : public Events::IEvent {
 }  // namespace
 
 REGISTER_TYPE(AudioButtonClick);
+REGISTER_TYPE(MusicButtonClick);
 REGISTER_TYPE(AudioOnAwake);
 REGISTER_TYPE(AudioOnAwakeNoOverlap);
 REGISTER_TYPE(AudioOnShow);
@@ -67,8 +68,33 @@ void AudioTrigger::Play() {
   PlaySound(ActionForAudio, AudioFilename);
 }
 
+void AudioButtonClick::Describe(Fields<AudioButtonClick>& fields) {
+  fields.Inherit<AudioTrigger>();
+  fields.Optional("duckMusicTo", &AudioButtonClick::duckMusicTo);
+}
+
 void AudioButtonClick::OnWake() {
-  GetRequiredComponent<Button>(*this)->onClick += Bind(this, &AudioButtonClick::Play);
+  GetRequiredComponent<Button>(*this)->onClick += Bind(this, &AudioButtonClick::OnClick);
+}
+
+void AudioButtonClick::OnClick() {
+  if (duckMusicTo >= 1) return Play();
+  const Ref<AudioController> audio = AudioController::Instance();
+  if (!ActionForAudio.empty()) return audio->PlaySFXForAction(ActionForAudio, 1, duckMusicTo);
+  audio->PlaySFX(AudioFilename, 1, 0, false, duckMusicTo);
+}
+
+void MusicButtonClick::Describe(Fields<MusicButtonClick>& fields) {
+  fields.Required("file", &MusicButtonClick::MusicFilename);
+  fields.Optional("crossfade", &MusicButtonClick::crossfade);
+}
+
+void MusicButtonClick::OnWake() {
+  GetRequiredComponent<Button>(*this)->onClick += Bind(this, &MusicButtonClick::OnClick);
+}
+
+void MusicButtonClick::OnClick() {
+  AudioController::Instance()->PlayBGMusic(MusicFilename, false, true, false, 0, crossfade);
 }
 
 void AudioOnAwakeNoOverlap::Describe(Fields<AudioOnAwakeNoOverlap>& fields) {

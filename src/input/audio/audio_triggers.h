@@ -31,10 +31,33 @@ class AudioTrigger : public Behaviour {
   void Play();
 };
 
-/// Plays when the button on its object is clicked.
+/// Plays when the button on its object is clicked. A `duckMusicTo` below 1 lowers the music to
+/// that volume while the sound plays, for a fanfare that must be heard over it.
 class AudioButtonClick final : public AudioTrigger {
  public:
+  static void Describe(Fields<AudioButtonClick>& fields);
+
   void OnWake() override;
+
+  float duckMusicTo = 1;
+
+ private:
+  void OnClick();
+};
+
+/// Makes its file the music when the button on its object is clicked, fading over from what
+/// played for `crossfade` seconds. The track that already plays goes on.
+class MusicButtonClick final : public Behaviour {
+ public:
+  static void Describe(Fields<MusicButtonClick>& fields);
+
+  void OnWake() override;
+
+  std::string MusicFilename;
+  float crossfade = 1;
+
+ private:
+  void OnClick();
 };
 
 class AudioOnAwake final : public AudioTrigger {
