@@ -185,5 +185,26 @@ TEST_F(DrawnWidgetsJourney, ScratchingEnoughUncoversTheCard) {
   EXPECT_FALSE(player.Sees("floating_image"));
 }
 
+TEST_F(DrawnWidgetsJourney, ASamplingDelayUnderOneFrameStillLetsTheCardBeScratched) {
+  const Ref<ScratcherEffect> foil = FindComponent<ScratcherEffect>();
+  foil->Initialize();
+  const Vector2 middle = player.PositionOf("Foil");
+  for (const int delay : {0, -3}) {
+    SCOPED_TRACE(delay);
+    *static_cast<int*>(foil->Type().FindField("samplingRateDelay")->Address(*foil)) = delay;
+    foil->ResetScratcher();
+    reports.clear();
+    foil->StartScratcher(0.2f, Closure([this](float) { reports += "."; }), 0.45f,
+                         Closure([this] { reports += "!"; }));
+    player.DragAt(middle + Vector2(-235, 50), middle + Vector2(235, 50), 0.4);
+    player.Wait(2 * kFrameSeconds);
+    EXPECT_EQ(reports, ".") << "measured every frame";
+    player.DragAt(middle + Vector2(-235, -50), middle + Vector2(235, -50), 0.4);
+    player.Wait(2 * kFrameSeconds);
+    EXPECT_EQ(reports, "..!");
+    EXPECT_FALSE(foil->IsPlaying);
+  }
+}
+
 }  // namespace
 }  // namespace Tarnix::UI
