@@ -1,0 +1,134 @@
+#include "features/economy/currency/currency_converter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/errors.h"
+#include "base/static.h"
+#include "client/models/shared_constants.h"
+#include "features/economy/currency/currency_amount.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/economy/items/item.h"
+
+namespace Tarnix::Currency {
+namespace {
+
+struct Converters {
+  Ref<ICurrencyConverter> installed;
+  Ref<ICurrencyConverter> fallback;
+  Ref<ICurrencyPackageConverter> package;
+};
+Static<Converters> converters;
+
+}  // namespace
+
+int CurrencyConverter::ProratedFertilizeCost(int maturity, int baseFertilizeCost,
+                                             int secondsToMaturity, int timeInterval) {
+  if (maturity < 1) return 0;
+  if (Core::SharedConstants::Instance()->UseCurvedProratedFertilizeCost())
+    return CurvedProratedFertilizeCost(secondsToMaturity);
+
+  // Single precision on purpose: the server prices the same way.
+  const float interval = static_cast<float>(std::max(1, timeInterval));
+  const float steps = std::ceil(static_cast<float>(maturity) / interval);
+  const float price = (static_cast<float>(secondsToMaturity) / interval) *
+                      (static_cast<float>(baseFertilizeCost) / steps);
+  return std::max(0, static_cast<int>(std::ceil(price)));
+}
+
+int CurrencyConverter::CurvedProratedFertilizeCost(int timeRemaining) {
+  const OrderedMap<int, int>& curve =
+      Core::SharedConstants::Instance()->ProratedFertilizeCostParameters();
+  if (curve.empty()) return 0;
+
+  constexpr double kUnset = -1.0;
+  int previousTime = std::numeric_limits<int32_t>::max();
+  int previousCost = 0;
+  double result = kUnset;
+  for (const auto& [time, cost] : curve) {
+    if (result != kUnset) break;
+    if (time == timeRemaining) {
+      result = cost;
+    } else if (time > timeRemaining) {
+      result = time == previousTime
+                   ? cost
+                   : previousCost + static_cast<double>(timeRemaining - previousTime) *
+                                        (cost - previousCost) / (time - previousTime);
+    }
+    previousTime = time;
+    previousCost = cost;
+  }
+  // Beyond the curve's last point.
+  if (result == kUnset) result = previousCost;
+  return std::max(0, static_cast<int>(std::floor(result)));
+}
+
+int64_t CurrencyConverter::GetFavorExchangeForCurrencyAtLevel(int64_t amountNeeded, int currencyId,
+                                                              int level, int ceilToBase) {
+  const double rate =
+      CurrencyManagerFactory::GetCurrencyManager()->GetFavorExchangeRateForCurrencyAtLevel(
+          currencyId, level);
+  if (rate == 0) return 0;
+  double favor = std::ceil(static_cast<double>(amountNeeded) / rate);
+  if (ceilToBase >= 2) favor = ceilToBase * std::ceil(favor / ceilToBase);
+  return static_cast<int64_t>(favor);
+}
+
+bool CurrencyConverter::ExchangeCurrency(int64_t amountNeeded, int currencyId, int level,
+                                         int ceilToBase) {
+  const int64_t favor =
+      GetFavorExchangeForCurrencyAtLevel(amountNeeded, currencyId, level, ceilToBase);
+  const GameCurrencyCost cost(Core::SharedConstants::Instance()->FavorCurrencyId(), favor, true);
+  const Ref<ICurrencyManager> manager = CurrencyManagerFactory::GetCurrencyManager();
+  if (!manager->CheckIfUserCanAffordAll(cost)) return false;
+  manager->SpendAllCurrency(cost);
+  manager->GainCurrency(GameCurrencyAmount(currencyId, amountNeeded));
+  return true;
+}
+
+namespace CurrencyConverterFactory {
+
+Ref<ICurrencyConverter> GetFactory() {
+  if (!converters->installed) converters->installed = GetDefaultConverter();
+  return converters->installed;
+}
+
+Ref<ICurrencyConverter> GetDefaultConverter() {
+  if (!converters->fallback) converters->fallback = New<CurrencyConverter>();
+  return converters->fallback;
+}
+
+void SetCurrencyConverter(Ref<ICurrencyConverter> converter) {
+  converters->installed = std::move(converter);
+}
+
+}  // namespace CurrencyConverterFactory
+
+int CurrencyPackageConverter::FavorCostForCurrency(int, CurrencyType) {
+  throw NotImplementedError("CurrencyPackageConverter.FavorCostForCurrency");
+}
+
+int CurrencyPackageConverter::RewardAmountForCurrency(int, CurrencyType) {
+  throw NotImplementedError("CurrencyPackageConverter.RewardAmountForCurrency");
+}
+
+std::vector<Ref<Items::IItem>> CurrencyPackageConverter::PurchaseListForCurrency(int,
+                                                                                 CurrencyType) {
+  throw NotImplementedError("CurrencyPackageConverter.PurchaseListForCurrency");
+}
+
+namespace CurrencyPackageConverterFactory {
+
+Ref<ICurrencyPackageConverter> GetCurrencyPackageConverter() {
+  if (!converters->package) converters->package = New<CurrencyPackageConverter>();
+  return converters->package;
+}
+
+void SetCurrencyPackageConverter(Ref<ICurrencyPackageConverter> converter) {
+  converters->package = std::move(converter);
+}
+
+}  // namespace CurrencyPackageConverterFactory
+}  // namespace Tarnix::Currency

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/object.h"
+#include "protocol/messages/live_ops/currency_type.h"
+
+// Prices in favor, the premium currency: a missing amount of another currency at the player's
+// level, and finishing a timed process early ("fertilizing" a building, an expansion, a craft or
+// an order's cooldown), prorated by the time left. The room-building framework is the caller.
+
+namespace Tarnix::Items {
+class IItem;
+}
+
+namespace Tarnix::Currency {
+
+class ICurrencyConverter : public virtual Object {
+ public:
+  /// 0 for a maturity below 1.
+  virtual int ProratedFertilizeCost(int maturity, int baseFertilizeCost, int secondsToMaturity,
+                                    int timeInterval) = 0;
+  /// 0 when the currency has no rate at that level.
+  virtual int64_t GetFavorExchangeForCurrencyAtLevel(int64_t amountNeeded, int currencyId,
+                                                     int level, int ceilToBase) = 0;
+  /// Spends the favor and grants the amount; false, changing nothing, when favor is short.
+  virtual bool ExchangeCurrency(int64_t amountNeeded, int currencyId, int level,
+                                int ceilToBase) = 0;
+};
+
+/// Reads its rates from the currency manager and its curve from the shared constants.
+class CurrencyConverter final : public ICurrencyConverter {
+ public:
+  int ProratedFertilizeCost(int maturity, int baseFertilizeCost, int secondsToMaturity,
+                            int timeInterval) override;
+  int64_t GetFavorExchangeForCurrencyAtLevel(int64_t amountNeeded, int currencyId, int level,
+                                             int ceilToBase) override;
+  bool ExchangeCurrency(int64_t amountNeeded, int currencyId, int level, int ceilToBase) override;
+
+  /// Along the server's curve of seconds left to cost; past its end, the last cost.
+  int CurvedProratedFertilizeCost(int timeRemaining);
+};
+
+/// The converter in use: a `CurrencyConverter` until another is set.
+namespace CurrencyConverterFactory {
+
+Ref<ICurrencyConverter> GetFactory();
+Ref<ICurrencyConverter> GetDefaultConverter();
+void SetCurrencyConverter(Ref<ICurrencyConverter> converter);
+
+}  // namespace CurrencyConverterFactory
+
+/// Prices a need of a legacy currency. No such pricing exists: the default refuses every call.
+class ICurrencyPackageConverter : public virtual Object {
+ public:
+  virtual int FavorCostForCurrency(int quantityNeeded, CurrencyType currencyType) = 0;
+  virtual int RewardAmountForCurrency(int quantityNeeded, CurrencyType currencyType) = 0;
+  virtual std::vector<Ref<Items::IItem>> PurchaseListForCurrency(int quantityNeeded,
+                                                                 CurrencyType currencyType) = 0;
+};
+
+/// Each operation throws `NotImplementedError`.
+class CurrencyPackageConverter final : public ICurrencyPackageConverter {
+ public:
+  int FavorCostForCurrency(int quantityNeeded, CurrencyType currencyType) override;
+  int RewardAmountForCurrency(int quantityNeeded, CurrencyType currencyType) override;
+  std::vector<Ref<Items::IItem>> PurchaseListForCurrency(int quantityNeeded,
+                                                         CurrencyType currencyType) override;
+};
+
+namespace CurrencyPackageConverterFactory {
+
+Ref<ICurrencyPackageConverter> GetCurrencyPackageConverter();
+void SetCurrencyPackageConverter(Ref<ICurrencyPackageConverter> converter);
+
+}  // namespace CurrencyPackageConverterFactory
+}  // namespace Tarnix::Currency
