@@ -1,0 +1,256 @@
+#include "features/economy/rewards/interactive_reward.h"
+
+#include <algorithm>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
+#include "base/static.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "core/lifecycle/scene_change_resettable.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "features/economy/rewards/flying_object_factories.h"
+#include "features/economy/rewards/reward.h"
+#include "features/economy/rewards/reward_descriptor.h"
+#include "features/economy/rewards/reward_factory.h"
+#include "input/audio/audio_controller.h"
+#include "ui/tweens/tween_controller.h"
+#include "ui/visuals/cameras/camera_utils.h"
+#include "ui/widgets/floating/floating_text.h"
+#include "ui/widgets/flying/flying_object_config.h"
+#include "ui/widgets/flying/flying_object_view_controller.h"
+
+namespace Tarnix::Rewards {
+namespace {
+
+/// How many callers have pickups disabled; every scene load sets it back to 0.
+Core::SceneChangeResettableInt& DisableCount() {
+  static Static<Core::SceneChangeResettableInt> count;
+  return *count;
+}
+
+}  // namespace
+
+void InteractiveReward::Describe(Fields<InteractiveReward>& fields) {
+  fields.Optional("tweenController", &InteractiveReward::_tweenController);
+  fields.Optional("showFloatingText", &InteractiveReward::_showFloatingText);
+  fields.Optional("transformToPlaceCollectedEffect",
+                  &InteractiveReward::_transformToPlaceCollectedEffect);
+  fields.Optional("image", &InteractiveReward::_image);
+  fields.Method("OnObjectTapEnded", &InteractiveReward::OnObjectTapEnded);
+}
+REGISTER_TYPE(InteractiveReward);
+
+void InteractiveReward::Setup(Vector3 position, Ref<IReward> reward, float dooberDuration,
+                              RewardApplyType rewardApplyType,
+                              Delegate<void()> onCollectionCompleteCallback) {
+  _position = position;
+  _reward = std::move(reward);
+  _dooberDuration = dooberDuration;
+  _rewardApplyType = rewardApplyType;
+  _onCollectionCompleteCallback = std::move(onCollectionCompleteCallback);
+  if (!_transformToPlaceCollectedEffect) _transformToPlaceCollectedEffect = &Owner();
+  InteractiveRewardManager::Instance()->RegisterInteractiveReward(this);
+}
+
+void InteractiveReward::Show() {
+  Owner().SetLocalPosition(_position);
+  if (_image && _reward) {
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+        _image, _reward->DisplayInteractiveSpriteName(), nullptr, true, true);
+  }
+  if (_rewardApplyType == RewardApplyType::PRE_COLLECT && _reward) {
+    _reward->Apply();
+    RemoveFromDisplayValue(*_reward);
+  }
+  StartRoutine(CollectWhenExpired());
+  if (_tweenController) _tweenController->PlayOneShot();
+  Core::AudioController::Instance()->PlaySFXForAction(kDooberAppearAudioAction, 1);
+}
+
+Routine InteractiveReward::CollectWhenExpired() {
+  co_await WaitSeconds(_dooberDuration);
+  Collect();
+}
+
+void InteractiveReward::OnObjectTapEnded() {
+  if (_reward && !_reward->InteractiveSoundName().empty())
+    Core::AudioController::Instance()->PlaySFX(_reward->InteractiveSoundName(), 1, 0, false);
+  InteractiveRewardManager::Instance()->CollectAllInteractiveRewards();
+}
+
+void InteractiveReward::Collect() {
+  if (InteractiveRewardsDisabled() || !IsActiveAndEnabled() || !_reward) return;
+  const Ref<SpriteRenderer> renderer = Owner().GetComponentInChildren<SpriteRenderer>();
+  if (!renderer) return;
+
+  using namespace FlyingObject;
+  const Ref<IFlyingObjectConfig> config =
+      FlyingObjectConfigFactoryManager::GetFactory()->MakeConfig(
+          *_reward, renderer->Owner().Position(), renderer->WorldBounds());
+  FlightSettings settings = config->Settings();
+  settings.viewLoadedCallback = Bind(this, [this](const Ref<SceneObject>&) { CollectionStart(); });
+  settings.completionCallback =
+      Closure([reward = _reward, mode = _rewardApplyType, done = _onCollectionCompleteCallback] {
+        CollectionComplete(reward, mode, done);
+      });
+  config->SetSettings(settings);
+
+  const Ref<IReward> reward = _reward;
+  const Ref<SceneObject> effectPlace = _transformToPlaceCollectedEffect;
+  if (!IFlyingObjectConfigExtensions::IsValid(*config)) {
+    // No flight to wait for: the pickup goes and its reward lands at once.
+    CollectionStart();
+    CollectionComplete(reward, _rewardApplyType, _onCollectionCompleteCallback);
+  } else {
+    UI::FlyingObjectViewController::Present(New<UI::FlyingObjectViewController>(config));
+  }
+
+  if (_showFloatingText && effectPlace && reward) {
+    UI::FloatingTextViewController::Present(New<UI::WorldSpaceFloatingTextViewController>(
+        kFloatingTextPrefab, effectPlace->Position(), "+" + reward->DisplayText()));
+  }
+}
+
+void InteractiveReward::CollectionStart() {
+  if (!IsActiveAndEnabled()) return;
+  Core::AudioController::Instance()->PlaySFXForAction(kDooberCollectAudioAction, 1);
+  InteractiveRewardManager::Instance()->UnregisterInteractiveReward(this);
+}
+
+void InteractiveReward::CollectionComplete(const Ref<IReward>& reward,
+                                           RewardApplyType rewardApplyType,
+                                           const Delegate<void()>& completionCallback) {
+  switch (rewardApplyType) {
+    case RewardApplyType::PRE_COLLECT:
+    case RewardApplyType::DISPLAY_VALUE_ONLY:
+      if (reward) AddToDisplayValue(*reward);
+      break;
+    case RewardApplyType::ON_COLLECT:
+      if (reward) reward->Apply();
+      break;
+    case RewardApplyType::NEVER:
+      break;
+  }
+  if (completionCallback) completionCallback();
+}
+
+void InteractiveReward::DisableInteractiveRewards() {
+  Core::SceneChangeResettableInt& count = DisableCount();
+  if (count.Value() == 0) {
+    if (const Ref<Camera> camera = Camera::Main())
+      UI::CameraExtensions::LayerCullingHide(camera, kInteractiveRewardLayerName);
+  }
+  count.SetValue(count.Value() + 1);
+}
+
+void InteractiveReward::EnableInteractiveRewards() {
+  Core::SceneChangeResettableInt& count = DisableCount();
+  count.SetValue(std::max(0, count.Value() - 1));
+  if (count.Value() != 0) return;
+  if (const Ref<Camera> camera = Camera::Main())
+    UI::CameraExtensions::LayerCullingShow(camera, kInteractiveRewardLayerName);
+}
+
+bool InteractiveReward::InteractiveRewardsDisabled() {
+  return DisableCount().Value() != 0;
+}
+
+void InteractiveRewardManager::Describe(Fields<InteractiveRewardManager>& fields) {
+  fields.Optional("interactiveRewardAutoCollectDuration",
+                  &InteractiveRewardManager::interactiveRewardAutoCollectDuration);
+}
+REGISTER_TYPE(InteractiveRewardManager);
+
+void InteractiveRewardManager::OnEnable() {
+  Core::EngineLifecycleHelper::RegisterForSceneLoaded(
+      Bind(this, &InteractiveRewardManager::HandleSceneLoaded));
+}
+
+void InteractiveRewardManager::OnDisable() {
+  Core::EngineLifecycleHelper::UnRegisterForSceneLoaded(
+      Bind(this, &InteractiveRewardManager::HandleSceneLoaded));
+}
+
+void InteractiveRewardManager::Show(const IRewardDescriptor& descriptor, Vector3 position,
+                                    RewardApplyType rewardApplyType,
+                                    Delegate<void()> onCollectionCompleteCallback) {
+  Show(descriptor, Rect{position.x, position.z, kDefaultSize.x, kDefaultSize.z}, rewardApplyType,
+       std::move(onCollectionCompleteCallback));
+}
+
+void InteractiveRewardManager::Show(const IRewardDescriptor& descriptor, const Rect& rect,
+                                    RewardApplyType rewardApplyType,
+                                    Delegate<void()> onCollectionCompleteCallback) {
+  for (const Ref<IReward>& reward :
+       RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(descriptor)) {
+    Show(reward, rect, rewardApplyType, onCollectionCompleteCallback);
+  }
+}
+
+void InteractiveRewardManager::Show(const Ref<IReward>& reward, const Rect& rect,
+                                    RewardApplyType rewardApplyType,
+                                    Delegate<void()> onCollectionCompleteCallback) {
+  const Vector3 position = positionFinder && reward
+                               ? positionFinder->PositionForReward(*reward, rect)
+                               : Vector3(rect.x, rect.y, 0);
+  AddReward(reward, position, rewardApplyType, std::move(onCollectionCompleteCallback));
+}
+
+void InteractiveRewardManager::Show(const Ref<IReward>& reward, Vector3 position,
+                                    RewardApplyType rewardApplyType,
+                                    Delegate<void()> onCollectionCompleteCallback) {
+  AddReward(reward, position, rewardApplyType, std::move(onCollectionCompleteCallback));
+}
+
+void InteractiveRewardManager::AddReward(const Ref<IReward>& reward, Vector3 position,
+                                         RewardApplyType rewardApplyType,
+                                         Delegate<void()> onCollectionCompleteCallback) {
+  const float duration = interactiveRewardAutoCollectDuration;
+  Core::PrefabObjectPoolingConfig pooling;
+  pooling.objectPoolingLimit = kPrefabPoolLimit;
+  Core::PrefabLoader::InstantiateOnObjectWithConfig(
+      &Owner(), kPrefabName,
+      Closure([reward, position, rewardApplyType, duration,
+               done = std::move(onCollectionCompleteCallback)](const Ref<SceneObject>& object) {
+        if (!object) return;
+        const Ref<InteractiveReward> pickup = object->GetComponent<InteractiveReward>();
+        if (!pickup) {
+          Destroy(object);
+          return;
+        }
+        pickup->Setup(position, reward, duration, rewardApplyType, done);
+        pickup->Show();
+      }),
+      pooling);
+}
+
+void InteractiveRewardManager::RegisterInteractiveReward(
+    const Ref<InteractiveReward>& rewardObject) {
+  _visibleRewards.push_back(rewardObject);
+}
+
+void InteractiveRewardManager::UnregisterInteractiveReward(
+    const Ref<InteractiveReward>& rewardObject) {
+  std::erase(_visibleRewards, rewardObject);
+  ReturnToPool(&rewardObject->Owner());
+}
+
+void InteractiveRewardManager::CollectAllInteractiveRewards() {
+  for (const Ref<InteractiveReward>& pickup : std::vector(_visibleRewards)) {
+    if (pickup) pickup->Collect();
+  }
+}
+
+void InteractiveRewardManager::HandleSceneLoaded(Scene&, LoadMode) {
+  for (const Ref<InteractiveReward>& pickup : std::exchange(_visibleRewards, {})) {
+    if (pickup) ReturnToPool(&pickup->Owner());
+  }
+}
+
+void InteractiveRewardManager::ReturnToPool(const Ref<SceneObject>& object) {
+  Core::PrefabLoader::DestroyObject(object, kPrefabName, kPrefabPoolLimit, "");
+}
+
+}  // namespace Tarnix::Rewards

@@ -1,0 +1,126 @@
+#include "features/economy/rewards/interactive_reward.h"
+
+#include "engine/graphics/camera.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "features/economy/rewards/reward.h"
+#include "features/economy/rewards/reward_descriptor.h"
+#include "tests/support/ui/view_test.h"
+#include "ui/visuals/cameras/camera_utils.h"
+
+namespace Tarnix::Rewards {
+namespace {
+
+/// Counts what is done to it.
+class CountedReward final : public IReward {
+ public:
+  explicit CountedReward(int count) : _count(count) {}
+  void Apply() override { ++applied; }
+  int Count() const override { return _count; }
+  std::string DisplayText() const override { return std::to_string(_count); }
+  std::string DisplaySpriteName() const override { return "currency_coins"; }
+
+  int applied = 0;
+
+ private:
+  int _count;
+};
+
+/// Pickups over the round's world camera, which draws every layer but the UI.
+class InteractiveRewardTest : public Testing::ViewTest {
+ protected:
+  InteractiveRewardTest() : ViewTest(Testing::DrawingEngineOptions()) {}
+
+  void SetUp() override {
+    ViewTest::SetUp();
+    StartViews("round_views");
+  }
+
+  static Ref<InteractiveRewardManager> Manager() { return InteractiveRewardManager::Instance(); }
+
+  Ref<CountedReward> Drop(Vector3 at, RewardApplyType mode) {
+    const auto reward = New<CountedReward>(10);
+    Manager()->Show(reward, at, mode, Closure([landed = landed] { ++*landed; }));
+    return reward;
+  }
+
+  std::shared_ptr<int> landed = std::make_shared<int>(0);
+};
+
+TEST_F(InteractiveRewardTest, ADescriptorDropsAPickupPerRewardOnItsFootprint) {
+  RewardDescriptor descriptor;
+  descriptor.SetCash(10);
+  descriptor.SetExperience(5);
+  Manager()->Show(descriptor, Vector3(3, 7, 2), RewardApplyType::NEVER, nullptr);
+  player.Wait(0.5);
+
+  ASSERT_EQ(Manager()->VisibleRewards().size(), 2u);
+  for (const auto& pickup : Manager()->VisibleRewards()) {
+    EXPECT_EQ(pickup->Owner().LocalPosition(), Vector3(3, 2, 0));
+    EXPECT_EQ(pickup->Owner().Layer(),
+              Layers::FromName(InteractiveReward::kInteractiveRewardLayerName));
+  }
+  player.Wait(10);
+  EXPECT_FALSE(Manager()->HasVisibleRewards());
+}
+
+TEST_F(InteractiveRewardTest, ATapCollectsEveryPickupAsItsModeSays) {
+  const auto early = Drop(Vector3(-2, 0, 0), RewardApplyType::PRE_COLLECT);
+  const auto late = Drop(Vector3(0, 0, 0), RewardApplyType::ON_COLLECT);
+  const auto never = Drop(Vector3(2, 0, 0), RewardApplyType::NEVER);
+  player.Wait(0.6);
+  player.Screenshot("interactive_rewards");
+  EXPECT_EQ(early->applied, 1);
+  EXPECT_EQ(late->applied, 0);
+
+  player.Tap(Ref<SceneObject>(&Manager()->VisibleRewards()[1]->Owner()));
+  player.Wait(0.2);
+  EXPECT_FALSE(Manager()->HasVisibleRewards());
+  EXPECT_EQ(early->applied, 1);
+  EXPECT_EQ(late->applied, 1);
+  EXPECT_EQ(never->applied, 0);
+  EXPECT_EQ(*landed, 3);
+  player.Screenshot("interactive_rewards_collected");
+}
+
+TEST_F(InteractiveRewardTest, WhileDisabledPickupsHideAndWaitPastTheirTime) {
+  const Ref<Camera> camera = Camera::Main();
+  ASSERT_TRUE(camera);
+  const auto hidden = [&] {
+    return !UI::CameraExtensions::LayerCullingIncludes(
+        camera, InteractiveReward::kInteractiveRewardLayerName);
+  };
+  InteractiveReward::DisableInteractiveRewards();
+  InteractiveReward::DisableInteractiveRewards();
+  const auto reward = Drop(Vector3(0, 0, 0), RewardApplyType::ON_COLLECT);
+  player.Wait(11);
+  EXPECT_TRUE(Manager()->HasVisibleRewards());
+  EXPECT_TRUE(hidden());
+
+  InteractiveReward::EnableInteractiveRewards();
+  EXPECT_TRUE(hidden());
+  InteractiveReward::EnableInteractiveRewards();
+  InteractiveReward::EnableInteractiveRewards();
+  EXPECT_FALSE(hidden());
+  EXPECT_FALSE(InteractiveReward::InteractiveRewardsDisabled());
+  EXPECT_EQ(reward->applied, 0);
+
+  Manager()->CollectAllInteractiveRewards();
+  EXPECT_EQ(reward->applied, 1);
+  EXPECT_FALSE(Manager()->HasVisibleRewards());
+}
+
+TEST_F(InteractiveRewardTest, ASceneLoadClearsThePickupsWithoutApplyingThem) {
+  const auto reward = Drop(Vector3(0, 0, 0), RewardApplyType::ON_COLLECT);
+  player.Wait(0.5);
+  ASSERT_TRUE(Manager()->HasVisibleRewards());
+  const Ref<AsyncOperation> load = Scenes::Load("round_views", LoadMode::Single);
+  player.WaitUntil("the room is loaded again", [&] { return load->IsDone(); });
+  EXPECT_FALSE(Manager()->HasVisibleRewards());
+  player.Wait(11);
+  EXPECT_EQ(reward->applied, 0);
+}
+
+}  // namespace
+}  // namespace Tarnix::Rewards
