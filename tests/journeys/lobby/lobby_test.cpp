@@ -3,6 +3,9 @@
 #include "core/time/time_utils.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "features/tutorials/tutorial_manager.h"
+#include "game/bingo/post_game/bingo_user_achievements.h"
+#include "game/shell/app_constants.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
@@ -124,6 +127,22 @@ TEST_F(LobbyJourney, MusicSwitchedOffStaysOffAfterARestart) {
   Restart();
   EXPECT_FALSE(Core::UserInfo::Instance()->MusicSoundEnabled());
   EXPECT_EQ(Core::AudioController::Instance()->MasterVolumeMusic(), 0);
+}
+
+TEST_F(LobbyJourney, TheArrowPointsAtPlayAfterTheFirstTutorialUntilACardHasBeenPlayed) {
+  Boot();
+  EXPECT_FALSE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
+  Tutorials::TutorialManager::TutorialComplete()(AppConstants::Instance()->FTUETutorialId());
+  player.Wait(0.3);
+  EXPECT_TRUE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
+
+  Bingo::BingoUserAchievements::Instance()->AddToCardsPlayed(1);
+  SwipeLeft();
+  Settle();
+  SwipeRight();
+  Settle();
+  EXPECT_EQ(CentredName(), "Moonlit Garden");
+  EXPECT_FALSE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/cards/game_type.h"
 #include "game/bingo/cards/game_type_display_info.h"
+#include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/round/visits.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/lobby/lobby_room_controller.h"
@@ -291,9 +292,7 @@ bool LobbyRoomViewController::ShouldShowTutorialArrow() const {
   const bool ftueOver =
       ftueFinishedThisSession || Tutorials::TutorialManager::Instance()->IsTutorialComplete(
                                      AppConstants::Instance()->FTUETutorialId());
-  // TODO(achievements): and the player has played no card yet; until that count exists the arrow
-  // shows only in the run that ended the first-time tutorial.
-  const bool noCardPlayedYet = ftueFinishedThisSession;
+  const bool noCardPlayedYet = Bingo::BingoUserAchievements::Instance()->CardsPlayed() < 1;
   return IsRoomUnlocked() && ftueOver && noCardPlayedYet;
 }
 
