@@ -32,29 +32,31 @@ void PresentExpiryMessage(const std::string& message) {
 
 }  // namespace
 
-/// Leaves a time-limited room that has ended.
-class GoToLobbyOnRoomExpireStateMachineBehaviour final
-    : public AppStateMachineBehaviour,
-      public IBingoRoomState,
-      public Events::IEventListener<Events::RoomChangedEvent> {
+/// A room-graph state that checks on entering, and again at each `Event`, whether the room is over.
+template <class Event>
+class GoToLobbyOnExpireStateMachineBehaviour : public AppStateMachineBehaviour,
+                                               public IBingoRoomState,
+                                               public Events::IEventListener<Event> {
  public:
-  void OnEventReceived(const Events::RoomChangedEvent&) override { GoToLobbyIfNecessary(); }
-  void AttachToEvents() override {
-    Events::EventManager::AttachListener<Events::RoomChangedEvent>(this);
-  }
-  void DetachFromEvents() override {
-    Events::EventManager::DetachListener<Events::RoomChangedEvent>(this);
-  }
+  void OnEventReceived(const Event&) override { GoToLobbyIfNecessary(); }
+  void AttachToEvents() override { Events::EventManager::AttachListener<Event>(this); }
+  void DetachFromEvents() override { Events::EventManager::DetachListener<Event>(this); }
 
  private:
+  virtual void GoToLobbyIfNecessary() = 0;
+
   void HandleStateEntered() override {
     GoToLobbyIfNecessary();
     AttachToEvents();
   }
   void HandleStateExitedOrDestroyed() override { DetachFromEvents(); }
+};
 
+/// Leaves a time-limited room that has ended.
+class GoToLobbyOnRoomExpireStateMachineBehaviour final
+    : public GoToLobbyOnExpireStateMachineBehaviour<Events::RoomChangedEvent> {
   /// A room without an end date reports -1.
-  void GoToLobbyIfNecessary() {
+  void GoToLobbyIfNecessary() override {
     if (!DataSource()) return;
     if (DataSource()->Room()->TimeRemaining() == 0) {
       PresentExpiryMessage(AppSharedStrings::GeneralRoomExpired());
@@ -65,26 +67,8 @@ REGISTER_TYPE(GoToLobbyOnRoomExpireStateMachineBehaviour);
 
 /// Leaves a regular tournament's room once its tournament is over.
 class GoToLobbyOnTournamentExpireStateMachineBehaviour final
-    : public AppStateMachineBehaviour,
-      public IBingoRoomState,
-      public Events::IEventListener<Events::TournamentExpiredEvent> {
- public:
-  void OnEventReceived(const Events::TournamentExpiredEvent&) override { GoToLobbyIfNecessary(); }
-  void AttachToEvents() override {
-    Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
-  }
-  void DetachFromEvents() override {
-    Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
-  }
-
- private:
-  void HandleStateEntered() override {
-    GoToLobbyIfNecessary();
-    AttachToEvents();
-  }
-  void HandleStateExitedOrDestroyed() override { DetachFromEvents(); }
-
-  void GoToLobbyIfNecessary() {
+    : public GoToLobbyOnExpireStateMachineBehaviour<Events::TournamentExpiredEvent> {
+  void GoToLobbyIfNecessary() override {
     const auto& source = DataSource();
     if (!source || !source->IsTournament() || source->IsFlashTournament()) return;
     if (!Tournament::TournamentManagerFactory::GetManager()->IsRoomIdAnActiveTournament(
