@@ -61,11 +61,20 @@ foreach(source IN LISTS test_sources)
   set(label unit)
   if(top STREQUAL "journeys")
     set(label journey)
+  elseif(top STREQUAL "reliability")
+    set(label reliability)
+  endif()
+  if(NOT label STREQUAL "unit")
     add_dependencies(${program} bootstrap-data)
   endif()
   gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
     PROPERTIES LABELS ${label})
 endforeach()
+
+# It runs the real programs.
+if(TARGET test-reliability-kill)
+  add_dependencies(test-reliability-kill glimmerhall glimmerhall-server)
+endif()
 
 # It runs an HTTPS server of its own.
 target_link_libraries(test-client-api PRIVATE PkgConfig::HTTPLIB)

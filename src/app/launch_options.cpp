@@ -51,6 +51,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argumentCount, const char*
       ->type_name("N");
   command.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG")
       ->type_name("FILE");
+  command.add_option("--monkey", options.monkey, "Play at random, from this seed")
+      ->type_name("SEED");
 
   try {
     command.parse(argumentCount, arguments);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ struct LaunchOptions {
   bool headless = false;
   std::optional<int> frames;
   std::filesystem::path screenshot;
+  /// Plays at random with this seed, for trials of robustness.
+  std::optional<uint64_t> monkey;
 };
 
 }  // namespace Tarnix

@@ -5,6 +5,7 @@
 #include "app/launch_options.h"
 #include "base/log.h"
 #include "client/config/app_config.h"
+#include "debug/monkey/monkey.h"
 #include "engine/display/frame_pacer.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/runtime/engine.h"
@@ -33,8 +34,12 @@ void Play(const LaunchOptions& launch) {
   }
   const Ref<AsyncOperation> firstScene = Scenes::Load(launch.scene);
 
+  std::optional<Debug::Monkey> monkey;
+  if (launch.monkey) monkey.emplace(*launch.monkey);
+
   FramePacer pacer;
   for (int64_t frame = 0; !engine.IsQuitRequested() && frame != launch.frames; ++frame) {
+    if (monkey) monkey->Act();
     const int frameRate = engine.IsPaused() ? kPausedFrameRate : engine.TargetFrameRate();
     engine.RunFrame(pacer.WaitForFrame(frameRate));
     if (firstScene->Failed()) throw Error("The scene \"" + launch.scene + "\" did not load.");

@@ -1,0 +1,301 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "base/format.h"
+#include "base/log.h"
+#include "base/strings.h"
+#include "client/change_events/change_event_queue.h"
+#include "engine/storage/files.h"
+#include "protocol/messages/bingo/app_user_info.gen.h"
+#include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+#include "server/catalog.h"
+#include "server/game_server.h"
+#include "tests/support/engine/engine_test.h"
+
+extern char** environ;
+
+namespace Tarnix::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+/// A brief trial; GLIMMERHALL_KILLS asks for more, GLIMMERHALL_KILL_SEED for other moments, and
+/// GLIMMERHALL_PROGRAMS for the folder of other builds of the two programs (such as release).
+constexpr int kBriefKills = 4;
+/// Its four kills take the client twice, once while it starts, and the server once.
+constexpr uint64_t kSeed = 1;
+/// A start that takes longer than this has failed.
+constexpr double kStartPatience = 90;
+/// How long a killed client's successor is left to flush before the last check.
+constexpr int kLastRunFrames = 900;
+
+int64_t FromEnvironment(const char* name, int64_t otherwise) {
+  const char* value = std::getenv(name);
+  return value ? std::strtoll(value, nullptr, 10) : otherwise;
+}
+
+fs::path ProgramFolder() {
+  if (const char* folder = std::getenv("GLIMMERHALL_PROGRAMS")) return fs::absolute(folder);
+  return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+/// A program of ours, run with its output gathered through a pipe.
+class Child {
+ public:
+  Child(const fs::path& program, const std::vector<std::string>& arguments) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw Error("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    std::vector<std::string> all{program.string()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int failed = posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    _output = pipeEnds[0];
+    if (failed) throw Error(Format("{0} cannot be started", program.string()));
+  }
+  Child(const Child&) = delete;
+  ~Child() {
+    if (_pid > 0) {
+      kill(_pid, SIGKILL);
+      Reap();
+    }
+    close(_output);
+  }
+
+  /// Reads what it has said until it says `words` or the time is up; returns whether it did.
+  bool WaitFor(std::string_view words, double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!Said(words)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      if (left.count() <= 0 || !Read(static_cast<int>(left.count()))) return Said(words);
+    }
+    return true;
+  }
+  /// Keeps reading for that long, so that it never blocks on a full pipe.
+  void Listen(double seconds) { WaitFor("\x01never said\x01", seconds); }
+
+  bool Said(std::string_view words) const { return _said.find(words) != std::string::npos; }
+  const std::string& Output() const { return _said; }
+
+  void Signal(int signal) const { kill(_pid, signal); }
+  /// Waits for its end and returns its exit status, or 128 and the signal that ended it.
+  int Reap() {
+    int status = 0;
+    while (waitpid(_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    _pid = -1;
+    while (Read(0)) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  /// Waits up to that long for it to end by itself; kills it after that.
+  int Finish(double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+      int status = 0;
+      if (waitpid(_pid, &status, WNOHANG) == _pid) {
+        _pid = -1;
+        while (Read(0)) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      Read(100);
+    }
+    Signal(SIGKILL);
+    return Reap();
+  }
+
+ private:
+  bool Read(int milliseconds) {
+    pollfd waiting{.fd = _output, .events = POLLIN};
+    if (poll(&waiting, 1, milliseconds) <= 0) return false;
+    char buffer[4096];
+    const ssize_t count = read(_output, buffer, sizeof buffer);
+    if (count <= 0) return false;
+    _said.append(buffer, static_cast<size_t>(count));
+    return true;
+  }
+
+  pid_t _pid = -1;
+  int _output = -1;
+  std::string _said;
+};
+
+/// The real server and the real client, each in its own process and on its own folder, killed at
+/// random moments of a monkey's play.
+class KillTrial : public ::testing::Test {
+ protected:
+  KillTrial() : _folder(fs::temp_directory_path() / Format("glimmerhall-kills-{0}", getpid())) {
+    fs::remove_all(_folder);
+    fs::create_directories(_folder);
+  }
+  ~KillTrial() override {
+    if (!HasFailure()) fs::remove_all(_folder);
+  }
+
+  fs::path ClientFolder() const { return _folder / "client"; }
+  fs::path ServerFolder() const { return _folder / "server"; }
+
+  /// On the port of the first start, so that a running client finds it again.
+  void StartServer() {
+    _server.emplace(ProgramFolder() / "glimmerhall-server",
+                    std::vector<std::string>{"--port", std::to_string(_port), "--data-dir",
+                                             ServerFolder().string()});
+    ASSERT_TRUE(_server->WaitFor("Listening on http://", 30)) << _server->Output();
+    _server->WaitFor("\n", 1);
+    const std::string& said = _server->Output();
+    const size_t start = said.find("http://");
+    _address = std::string(Trim(said.substr(start, said.find('\n', start) - start)));
+    _port = std::stoi(_address.substr(_address.rfind(':') + 1));
+  }
+
+  std::unique_ptr<Child> StartClient(std::vector<std::string> more) {
+    std::vector<std::string> arguments{
+        "--headless",           "--size", "640x360", "--server", _address, "--data-dir",
+        ClientFolder().string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return std::make_unique<Child>(ProgramFolder() / "glimmerhall", arguments);
+  }
+
+  /// The versions of the change events that the client keeps on its disk.
+  std::vector<uint32_t> VersionsOnDisk() const {
+    std::vector<uint32_t> versions;
+    const auto list = Kept<ChangeEventMessageList>("changeEvents.pb");
+    if (!list) return versions;
+    for (const auto& event : Core::ChangeEventMessageListExtensions::GetChangeEventList(*list))
+      versions.push_back(event->GetChangeEventMessage()->version);
+    return versions;
+  }
+
+  /// A user model as the client keeps it for a start without the server.
+  template <class T>
+  Ref<T> ClientModel(std::string_view key) const {
+    const auto record = Kept<SelfDescribingProtobufMessage>(Format("{0}.pb", key));
+    return record && record->messageData ? ProtobufMessage::Deserialize<T>(*record->messageData)
+                                         : nullptr;
+  }
+  /// A file of the client's, read without the cache class, which deletes what it can't decode.
+  template <class T>
+  Ref<T> Kept(const std::string& file) const {
+    const std::optional<std::string> kept = Files::Read(ClientFolder() / file);
+    if (!kept) return nullptr;
+    return ProtobufMessage::Deserialize<T>(
+        std::span(reinterpret_cast<const uint8_t*>(kept->data()), kept->size()));
+  }
+
+  fs::path _folder;
+  std::optional<Child> _server;
+  int _port = 0;
+  std::string _address;
+};
+
+TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
+  const int kills = static_cast<int>(FromEnvironment("GLIMMERHALL_KILLS", kBriefKills));
+  const auto seed = static_cast<uint64_t>(FromEnvironment("GLIMMERHALL_KILL_SEED", kSeed));
+  std::mt19937_64 random(seed);
+  const auto chance = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+
+  StartServer();
+  uint32_t highestOnDisk = 0;
+  int clientKills = 0;
+  int serverKills = 0;
+  int duringStart = 0;
+  bool lastStartWorked = true;
+  for (int kill = 0; kill < kills; ++kill) {
+    const std::unique_ptr<Child> client = StartClient({"--monkey", std::to_string(seed + kill)});
+    // A start may be cut short only after one that was seen to work, so that every kill is
+    // followed by a start that must reach the lobby.
+    const bool cutTheStart = lastStartWorked && chance(0, 1) < 0.2;
+    if (cutTheStart) {
+      client->Listen(chance(0.1, 3));
+      lastStartWorked = false;
+      ++duringStart;
+    } else {
+      ASSERT_TRUE(client->WaitFor("Monkey: ", kStartPatience))
+          << "Start " << kill + 1 << " never reached a screen:\n"
+          << client->Output();
+      lastStartWorked = true;
+      client->Listen(chance(0, 8));
+    }
+    ASSERT_FALSE(client->Said(" error ")) << client->Output();
+
+    if (!cutTheStart && chance(0, 1) < 0.3) {
+      // The server goes while the client plays on, and comes back on the same folder.
+      ++serverKills;
+      _server->Signal(SIGKILL);
+      _server->Reap();
+      client->Listen(chance(0, 3));
+      StartServer();
+      client->Listen(chance(0, 4));
+    }
+    ++clientKills;
+    client->Signal(SIGKILL);
+    EXPECT_EQ(client->Reap(), 128 + SIGKILL) << client->Output();
+    if (std::getenv("GLIMMERHALL_TEST_LOG")) std::cerr << client->Output();
+    for (const uint32_t version : VersionsOnDisk())
+      highestOnDisk = std::max(highestOnDisk, version);
+  }
+
+  // A last start without the monkey sends what is left and quits as a player would.
+  const std::unique_ptr<Child> last = StartClient({"--frames", std::to_string(kLastRunFrames)});
+  EXPECT_EQ(last->Finish(kStartPatience + 60), 0) << last->Output();
+  if (HasFailure() || std::getenv("GLIMMERHALL_TEST_LOG")) std::cerr << last->Output();
+  // What was sent as it quit stays on the disk until the next start hears that it arrived.
+  for (const uint32_t version : VersionsOnDisk()) highestOnDisk = std::max(highestOnDisk, version);
+  _server->Signal(SIGTERM);
+  EXPECT_EQ(_server->Finish(30), 0) << _server->Output();
+
+  // Both sides, read from their own files.
+  Server::GameServer server({.dataDirectory = ServerFolder(),
+                             .contentDirectory = ProgramFolder().parent_path() / "content"});
+  const std::string device(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
+  const int player = server.PlayerOf(device);
+  EXPECT_GE(server.ChangeEventVersion(player), highestOnDisk)
+      << "Change events that reached the disk never reached the server.";
+
+  const auto clientBalances = ClientModel<UserGameCurrencyListMessage>("UserCurrencyList");
+  const auto clientUser = ClientModel<AppUserInfoMessage>("UserInfo");
+  ASSERT_TRUE(clientBalances && clientUser && clientUser->baseUserInfoMessage);
+  server.WithPlayer(player, [&](Server::Call& call) {
+    EXPECT_EQ(call.User().level, clientUser->baseUserInfoMessage->level);
+    EXPECT_EQ(call.User().experience, clientUser->baseUserInfoMessage->experience);
+    const auto& stored = static_cast<UserGameCurrencyListMessage&>(
+        call.EditModel(Server::Catalog::Instance().UserModelOf("UserCurrencyList")));
+    ASSERT_EQ(stored.values.size(), clientBalances->values.size());
+    for (size_t at = 0; at < stored.values.size(); ++at) {
+      EXPECT_EQ(stored.values[at]->currencyId, clientBalances->values[at]->currencyId);
+      EXPECT_EQ(stored.values[at]->amount, clientBalances->values[at]->amount)
+          << "Currency " << stored.values[at]->currencyId;
+    }
+  });
+  Log::Info(
+      Format("{0} kills from seed {1}: {2} of the client ({3} while it started), {4} of the "
+             "server; the last change event on the disk was {5}.",
+             kills, seed, clientKills, duringStart, serverKills, highestOnDisk));
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing

@@ -1,0 +1,65 @@
+#include "debug/monkey/monkey.h"
+
+#include <cstdlib>
+
+#include "base/log.h"
+#include "engine/display/screen.h"
+#include "engine/runtime/engine.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+/// A brief run; GLIMMERHALL_MONKEY_FRAMES asks for a longer one and GLIMMERHALL_MONKEY_SEED for
+/// other moves.
+constexpr int64_t kBriefFrames = 6000;
+constexpr uint64_t kSeed = 7;
+
+int64_t FromEnvironment(const char* name, int64_t otherwise) {
+  const char* value = std::getenv(name);
+  return value ? std::strtoll(value, nullptr, 10) : otherwise;
+}
+
+class MonkeyTrial : public JourneyTest {
+ protected:
+  /// As a player who has had enough would: Escape, and whatever the dialog that it opens calls
+  /// going back, until the lobby shows.
+  void GoBackToTheLobby() {
+    for (int attempt = 0; attempt < 30 && !player.IsInLobby(); ++attempt) {
+      player.PressBack();
+      player.Wait(2);
+    }
+    EXPECT_TRUE(player.IsInLobby()) << player.DescribeScreen();
+  }
+};
+
+TEST_F(MonkeyTrial, PlaysAtRandomAndCanAlwaysGoBackToTheLobby) {
+  const auto seed = static_cast<uint64_t>(FromEnvironment("GLIMMERHALL_MONKEY_SEED", kSeed));
+  const int64_t frames = FromEnvironment("GLIMMERHALL_MONKEY_FRAMES", kBriefFrames);
+  Boot();
+
+  Debug::Monkey monkey(seed);
+  int quits = 0;
+  for (int64_t frame = 0; frame < frames; ++frame) {
+    monkey.Act();
+    RunFrames();
+    // It found the way out; a player would start the game again.
+    if (Engine::Current().IsQuitRequested()) {
+      monkey.Stop();
+      ++quits;
+      Restart();
+    }
+  }
+  monkey.Stop();
+  Log::Info(Format("The monkey played {0} frames from seed {1}: {2}; it quit {3} times.", frames,
+                   seed, monkey.Describe(), quits));
+
+  GoBackToTheLobby();
+  Screen::SetDisplay({.width = 1280, .height = 720});
+  ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
