@@ -283,7 +283,9 @@ void ChangeEventController::CacheChangeEvents() {
   std::vector<Ref<IChangeEvent>> unconfirmed = _pendingChangeEvents.ToArray();
   unconfirmed.insert(unconfirmed.end(), _changeEvents.begin(), _changeEvents.end());
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - start: {0}", Count(unconfirmed));
-  ChangeEventCache(_cachePath).WriteToCache(New<ChangeEventMessageList>(unconfirmed));
+  // They still go to the server from memory, but a crash before then would lose them.
+  if (!ChangeEventCache(_cachePath).WriteToCache(New<ChangeEventMessageList>(unconfirmed)))
+    Log::Warning("Could not keep {0} unsent change events in {1}", Count(unconfirmed), _cachePath);
   LeaveBreadcrumb("ChangeEventController#CacheChangeEvents - done: {0}", Count(unconfirmed));
 }
 

@@ -127,6 +127,13 @@ std::optional<HttpResponse> TestServer::Serve(const HttpRequest& request) {
     case Fault::DropReply:
       PassOn(request);
       return HttpResponse::Failure(HttpError::ConnectionClosed, "The reply was lost");
+    case Fault::ServerError:
+      return HttpResponse::Reply(500, "Internal Server Error");
+    case Fault::CutOff: {
+      HttpResponse reply = PassOn(request);
+      reply.body.resize(reply.body.size() / 2);
+      return reply;
+    }
   }
   return std::nullopt;
 }

@@ -22,6 +22,8 @@ enum class Fault {
   Refuse,       ///< A call-result error; nothing is applied.
   Maintenance,  ///< Code -1999.
   DropReply,    ///< Applied, and then the connection is lost.
+  ServerError,  ///< HTTP 500; nothing is applied.
+  CutOff,       ///< Applied, and the reply's body stops halfway.
 };
 
 /// The local server in this process, with its players in memory and its clock on the engine's. It

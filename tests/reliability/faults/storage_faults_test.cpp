@@ -1,0 +1,119 @@
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/game_data.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+namespace fs = std::filesystem;
+
+/// A folder that the kernel itself refuses to write can only be made in a mount namespace of this
+/// program's own, which must be entered before any thread starts, so before `main`. Empty when it
+/// worked; else why not.
+const std::string kNoPrivateMounts = [] {
+  if (unshare(CLONE_NEWNS) != 0) return std::string(std::strerror(errno));
+  // Nothing mounted here is seen outside.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return std::string(std::strerror(errno));
+  return std::string();
+}();
+
+enum class Trouble { ReadOnly, Full };
+
+struct TroubleCase {
+  const char* name;
+  Trouble trouble;
+};
+
+class StorageFaultTrial : public JourneyTest, public ::testing::WithParamInterface<TroubleCase> {
+ protected:
+  void SetUp() override {
+    if (!kNoPrivateMounts.empty())
+      GTEST_SKIP() << "This needs a mount namespace of its own: " << kNoPrivateMounts;
+    JourneyTest::SetUp();
+  }
+
+  void TearDown() override {
+    JourneyTest::TearDown();
+    if (_mounted) umount2(DataFolder().c_str(), MNT_DETACH);
+  }
+
+  /// From now on every write in the data folder fails as the trouble would have it, while what is
+  /// there can still be read.
+  void Spoil(Trouble trouble) {
+    const fs::path folder = DataFolder();
+    if (trouble == Trouble::ReadOnly) {
+      ASSERT_EQ(mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr), 0);
+      _mounted = true;
+      ASSERT_EQ(mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr),
+                0)
+          << std::strerror(errno);
+      return;
+    }
+    // A small disk of its own holding what the folder held, and then filled to the brim.
+    const fs::path copy = folder.string() + "-before";
+    fs::copy(folder, copy, fs::copy_options::recursive);
+    ASSERT_EQ(mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4m"), 0) << std::strerror(errno);
+    _mounted = true;
+    fs::copy(copy, folder, fs::copy_options::recursive);
+    fs::remove_all(copy);
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+
+  void Heal() {
+    ASSERT_EQ(umount2(DataFolder().c_str(), MNT_DETACH), 0);
+    _mounted = false;
+  }
+
+  void PlayARound() {
+    player.Tap("Play");
+    player.WaitForRoom();
+    player.WaitFor("card_picker_dialog");
+    player.Tap("card_picker_view_2/Button_2");
+    player.WaitUntil("the deal", [] {
+      const auto& deal = Bingo::BingoGameData::Instance()->GetGameData();
+      return deal && deal->Cards().size() == 4;
+    });
+  }
+
+ private:
+  bool _mounted = false;
+};
+
+// The game plays on what it holds in memory and says in its log what it could not keep; the
+// server has everything, and a start after the folder is mended finds it all there.
+TEST_P(StorageFaultTrial, TheGamePlaysOnAndTheServerKeepsEverything) {
+  Boot();
+  Spoil(GetParam().trouble);
+  const int warningsBefore = CountLogged("ould not");
+  PlayARound();
+  player.Wait(30);
+  ExpectServerAgrees();
+  EXPECT_GT(CountLogged("ould not"), warningsBefore) << "Nothing says that the cache is stale.";
+  EXPECT_GT(CountLogged("unsent change events"), 0) << "Nothing says that a crash would lose them.";
+
+  RestartEngine();
+  Heal();
+  Boot();
+  ExpectServerAgrees();
+}
+
+INSTANTIATE_TEST_SUITE_P(, StorageFaultTrial,
+                         ::testing::Values(TroubleCase{"read_only", Trouble::ReadOnly},
+                                           TroubleCase{"full", Trouble::Full}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Tarnix::Game
