@@ -144,6 +144,39 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   ExpectServerAgrees();
 }
 
+TEST_F(ScratcherJourney, TheRoomOffersItBeforeARoundAndNotDuringOne) {
+  SetStoredLevel(3);
+  Boot();
+  for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Moonlit Garden"; ++i) {
+    player.Tap("lobby_hud_view/Right");
+    Settle();
+  }
+  player.Tap("Play");
+  player.WaitForRoom();
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(player.Read("game_hud_root_view/Top/Scratcher/Label"), "Scratch!");
+  player.Screenshot("scratcher_room_hud");
+
+  const int64_t coins = Balance(kCoins);
+  player.Tap("game_hud_root_view/Top/Scratcher");
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Free", 3);
+  player.Wait(0.5);
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
+  player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
+  FinishCard();
+  player.Tap("scratcher_dialog/Panel/Close");
+  player.WaitUntilGone("scratcher_dialog");
+  EXPECT_GE(Balance(kCoins), coins);
+  EXPECT_TRUE(player.WaitFor("game_hud_root_view/Top/Scratcher/Timer"))
+      << "the next free card counts down";
+
+  player.Tap("card_picker_view_0/Button_0");
+  player.WaitFor("waiting_countdown_dialog", 5);
+  EXPECT_FALSE(player.Sees("game_hud_root_view/Top/Scratcher")) << "not during a round";
+  ExpectServerAgrees();
+}
+
 TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
   Boot();
   EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Scratcher/Label"), "Level 3");

@@ -7,6 +7,7 @@
 #include "engine/scene/component.h"
 #include "features/ads/rewarded_video_ads.h"
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
+#include "game/bingo/hud/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/configurable.h"
@@ -373,13 +374,15 @@ class ScratcherHUDView final : public Behaviour, public UI::IConfigurable<Scratc
   Ref<IScratcherHUDViewDataSource> _dataSource;
 };
 
+/// The lobby's, the world map's and the room's: each gives it its panel, then presents it.
 class ScratcherHUDViewController final : public IScratcherHUDViewDelegate,
                                          public IScratcherHUDViewDataSource,
-                                         public UI::IConfigurable<Ref<ScratcherHUDView>> {
+                                         public UI::IConfigurable<Ref<ScratcherHUDView>>,
+                                         public Bingo::IHUDSubviewPresenter {
  public:
   void Configure(const Ref<ScratcherHUDView>& view) override { _view = view; }
-  void Present();
-  void Dismiss();
+  void Present() override;
+  void Dismiss() override;
 
   bool IsLocked() const override;
   std::string LabelText() const override;

@@ -7,11 +7,13 @@
 namespace Tarnix::Game::GameCustomization {
 class GameCustomizationHUDView;
 }
+namespace Tarnix::Game::MysteryBox {
+class ScratcherHUDView;
+}
 
 namespace Tarnix::Game::Bingo {
 
 class BallTrainView;
-class ScratcherHUDView;
 struct WinPatternCycleViewControllerConfig;
 
 /// The panels that the room shows before a round. Any of them may be missing.
@@ -23,7 +25,7 @@ struct GameHUDPreGameSubviewControllersConfig {
   /// Not in tournaments.
   Ref<IHUDSubviewPresenter> scratcherHUDViewPresenter;
   Ref<IHUDSubviewPresenter> gameCustomizationHUDViewPresenter;
-  Ref<UI::IConfigurable<ScratcherHUDView>> scratcherHUDViewConfigurable;
+  Ref<UI::IConfigurable<Ref<MysteryBox::ScratcherHUDView>>> scratcherHUDViewConfigurable;
   Ref<UI::IConfigurable<Ref<GameCustomization::GameCustomizationHUDView>>>
       gameCustomizationHUDViewConfigurable;
   Ref<UI::IConfigurable<WinPatternCycleViewControllerConfig>> winPatternCycleViewConfigurable;

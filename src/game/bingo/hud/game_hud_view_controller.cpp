@@ -8,6 +8,8 @@
 #include "engine/authoring/fields.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/economy/scratcher/scratcher_view.h"
 #include "features/settings/settings_dialog.h"
 #include "game/bingo/cards/game_type.h"
 #include "game/bingo/cards/game_type_display_info.h"
@@ -54,6 +56,8 @@ void GameHUDView::Describe(Fields<GameHUDView>& fields) {
   fields.Optional("wheelPrefabToGameCardContainerValues",
                   &GameHUDView::_wheelPrefabToGameCardContainerValues);
   fields.Optional("characterImage", &GameHUDView::_characterImage);
+  fields.Optional("scratcherHUDView", &GameHUDView::_scratcherHUDView);
+  fields.Optional("gameCustomizationHUDView", &GameHUDView::_gameCustomizationHUDView);
   fields.Method("OnHomeButtonPressed", &GameHUDView::OnHomeButtonPressed);
   fields.Method("OnSettingsPressed", &GameHUDView::OnSettingsPressed);
   fields.Method("OnInfoButtonPressed", &GameHUDView::OnInfoButtonPressed);
@@ -261,8 +265,16 @@ void GameHUDViewController::AttachPreGameSubviewControllers(
   _scratcherHUDViewPresenter = config.scratcherHUDViewPresenter;
   _gameCustomizationHUDViewPresenter = config.gameCustomizationHUDViewPresenter;
   _winPatternViewConfigurable = config.winPatternCycleViewConfigurable;
-  // TODO(scratcher): configure the scratcher HUD with the HUD's own panel once it exists.
-  // TODO(cosmetics): the same for the game-customization HUD.
+  _scratcherHUDViewConfigurable = config.scratcherHUDViewConfigurable;
+  _gameCustomizationHUDViewConfigurable = config.gameCustomizationHUDViewConfigurable;
+}
+
+void GameHUDViewController::ConfigureHUDPanels() {
+  if (!_gameHUDView) return;
+  if (_scratcherHUDViewConfigurable && _gameHUDView->GetScratcherHUDView())
+    _scratcherHUDViewConfigurable->Configure(_gameHUDView->GetScratcherHUDView());
+  if (_gameCustomizationHUDViewConfigurable && _gameHUDView->GetGameCustomizationHUDView())
+    _gameCustomizationHUDViewConfigurable->Configure(_gameHUDView->GetGameCustomizationHUDView());
 }
 
 void GameHUDViewController::DisposePresenter(Ref<IHUDSubviewPresenter>& presenter) {
@@ -277,6 +289,8 @@ void GameHUDViewController::DisposePreGameSubviewControllers() {
   DisposePresenter(_gameCustomizationHUDViewPresenter);
   DisposePresenter(_energyBetPayTableViewPresenter);
   _winPatternViewConfigurable = nullptr;
+  _scratcherHUDViewConfigurable = nullptr;
+  _gameCustomizationHUDViewConfigurable = nullptr;
 }
 
 void GameHUDViewController::SetTournamentPregameCallback(Delegate<void()> callback) {
@@ -337,6 +351,7 @@ void GameHUDViewController::GoToCardSelection() {
   PresentSubview(_powerUpMeterViewPresenter);
   PresentSubview(_cardSelectViewPresenter);
   PresentSubview(_energyBetPayTableViewPresenter);
+  ConfigureHUDPanels();
   PresentSubview(_scratcherHUDViewPresenter);
   PresentSubview(_gameCustomizationHUDViewPresenter);
 }

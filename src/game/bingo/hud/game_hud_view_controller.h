@@ -89,6 +89,10 @@ class GameHUDView final : public Behaviour, public UI::IViewShowBeginSubscriber 
 
   void OnViewShowBegin(SceneObject& view) override;
   const Ref<SceneObject>& DefaultGameCardsContainer() const { return _defaultGameCardsContainer; }
+  const Ref<MysteryBox::ScratcherHUDView>& GetScratcherHUDView() const { return _scratcherHUDView; }
+  const Ref<GameCustomization::GameCustomizationHUDView>& GetGameCustomizationHUDView() const {
+    return _gameCustomizationHUDView;
+  }
   const OrderedMap<std::string, Ref<SceneObject>>& WheelPrefabToGameCardContainerMap() const {
     return _wheelPrefabToGameCardContainerMap;
   }
@@ -113,6 +117,8 @@ class GameHUDView final : public Behaviour, public UI::IViewShowBeginSubscriber 
   std::vector<std::string> _wheelPrefabToGameCardContainerKeys;
   std::vector<Ref<SceneObject>> _wheelPrefabToGameCardContainerValues;
   Ref<Image> _characterImage;
+  Ref<MysteryBox::ScratcherHUDView> _scratcherHUDView;
+  Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
 
   Ref<IGameHUDViewDatasource> _dataSource;
   Ref<IGameHUDViewDelegate> _delegate;
@@ -154,6 +160,8 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   void AttachSubviewControllers(const GameHUDSubviewControllersConfig& config);
   void DisposeGameSubviewControllers();
   static void DisposePresenter(Ref<IHUDSubviewPresenter>& presenter);
+  /// Their controllers forget the panels when dismissed, so they get them again at each showing.
+  void ConfigureHUDPanels();
 
   // Phases
   void GoToCardSelection();
@@ -217,6 +225,9 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   Ref<IHUDSubviewPresenter> _energyBetPayTableViewPresenter;
   Ref<IHUDSubviewPresenter> _autoStartHUDViewPresenter;
   Ref<UI::IConfigurable<WinPatternCycleViewControllerConfig>> _winPatternViewConfigurable;
+  Ref<UI::IConfigurable<Ref<MysteryBox::ScratcherHUDView>>> _scratcherHUDViewConfigurable;
+  Ref<UI::IConfigurable<Ref<GameCustomization::GameCustomizationHUDView>>>
+      _gameCustomizationHUDViewConfigurable;
   Ref<UI::IConfigurable<Delegate<void()>>> _ballCalledTableViewConfigurable;
   Ref<BallTrainView> _ballTrainView;
   RightSideContainerViewState _rightSideContainerViewState =

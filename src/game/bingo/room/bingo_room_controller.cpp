@@ -10,6 +10,7 @@
 #include "features/cosmetics/game_customization_hud_view.h"
 #include "features/economy/currency/currency_cost.h"
 #include "features/economy/currency/currency_manager.h"
+#include "features/economy/scratcher/scratcher_view.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/tournaments/tournament_manager.h"
 #include "game/bingo/balls/ball_caller_controller.h"
@@ -109,8 +110,6 @@ void BingoRoomController::SetupPowerUpController() {
 
 void BingoRoomController::SetupHUDPreGameSubviewControllers() {
   _cardSelectViewController = New<CardSelectViewController>();
-  // TODO(scratcher): a ScratcherHUDViewController outside tournaments, as presenter and
-  // configurable. Until then the HUD has no scratcher panel.
   const auto avatar = New<GameCustomization::GameCustomizationHUDViewController>(
       New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>());
   GameHUDPreGameSubviewControllersConfig config{
@@ -119,6 +118,11 @@ void BingoRoomController::SetupHUDPreGameSubviewControllers() {
       .gameCustomizationHUDViewPresenter = avatar,
       .gameCustomizationHUDViewConfigurable = avatar,
   };
+  if (!_tournamentId.IsValid()) {
+    const auto scratcher = New<MysteryBox::ScratcherHUDViewController>();
+    config.scratcherHUDViewPresenter = scratcher;
+    config.scratcherHUDViewConfigurable = scratcher;
+  }
   if (const Ref<GameType> gameType = IRoomExtensions::GetGameType(_room);
       gameType && gameType->ShowWinPattern()) {
     const auto cycle =
