@@ -9,6 +9,7 @@
 #include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
+#include "features/cosmetics/intro/game_customization_intro.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/rooms/room.h"
 #include "game/shell/user/app_user_stats.h"
@@ -199,14 +200,16 @@ void GameCustomizationManager::ShowIntroViewIfNecessary() {
   }
   if (unowned.empty()) return;
 
-  // TODO(cosmetics): present GameCustomizationIntroViewController (every intro item still
-  // unowned) or one GameCustomizationIndividualIntroRewardViewController per unowned item, in the
-  // background. Until those dialogs exist their dismissal runs at once.
   if (unowned.size() == ids.size()) {
-    HandleIntroViewShown();
+    GameCustomizationIntroViewController::Present(New<GameCustomizationIntroViewController>(),
+                                                  UI::ViewPresentation::Background);
     return;
   }
-  for (const int id : unowned) HandleIndividualIntroRewardViewShown(id);
+  for (const int id : unowned) {
+    GameCustomizationIndividualIntroRewardViewController::Present(
+        New<GameCustomizationIndividualIntroRewardViewController>(id),
+        UI::ViewPresentation::Background);
+  }
 }
 
 void GameCustomizationManager::HandleIntroViewShown() {

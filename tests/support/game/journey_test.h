@@ -51,6 +51,9 @@ class JourneyTest : public ServerTest {
   /// Unless this is set, every launch finds the daily bonus just claimed, and its dialog stays
   /// away.
   bool offerDailyBonus = false;
+  /// Unless this is set, every launch finds the free intro looks owned, and their dialogs stay
+  /// away.
+  bool offerLooksIntro = false;
 };
 
 }  // namespace Tarnix::Testing

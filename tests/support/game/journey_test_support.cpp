@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/launch_options.h"
@@ -9,6 +10,7 @@
 #include "features/economy/currency/currency_manager.h"
 #include "protocol/messages/core/level_schedule.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/features/customization.gen.h"
 #include "server/features/core.h"
 #include "server/features/wallet.h"
 #include "tests/support/game/journey_test.h"
@@ -37,6 +39,22 @@ void JourneyTest::Launch() {
   if (!offerDailyBonus) {
     server.WithPlayer(
         [](Server::Call& call) { call.Edit(Server::kUserInfo).prevSpecialBonusTime = call.Now(); });
+  }
+  if (!offerLooksIntro) {
+    const auto& categories =
+        server.GameModel<GameCustomizationCategoryListMessage>("GameCustomizationCategoryList");
+    server.EditStored<UserGameCustomizationListMessage>(
+        "UserGameCustomizationList", [&](UserGameCustomizationListMessage& owned) {
+          for (const auto& category : categories.values) {
+            const int id = category->introRewardGameCustomizationId;
+            if (id == 0 || std::ranges::any_of(owned.values, [&](const auto& record) {
+                  return record->customizationId == id;
+                })) {
+              continue;
+            }
+            owned.values.push_back(New<UserGameCustomizationMessage>(id, 0));
+          }
+        });
   }
   player = {};
   Scenes::Load(LaunchOptions::Current().scene);

@@ -1,0 +1,81 @@
+#include "features/cosmetics/intro/game_customization_intro.h"
+
+#include "base/format.h"
+#include "client/models/app_strings.h"
+#include "engine/authoring/fields.h"
+#include "features/cosmetics/game_customization_manager.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "features/economy/rewards/reward_item_view_list.h"
+#include "ui/presentation/present_view_actions.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Game::GameCustomization {
+
+REGISTER_TYPE(GameCustomizationIntroStateMachineBehaviour);
+
+void GameCustomizationIntroStateMachineBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo&,
+                                                               int) {
+  if (const auto manager = GameCustomizationManagerLocator::GetManager())
+    manager->ShowIntroViewIfNecessary();
+}
+
+void GameCustomizationIntroViewController::Present(
+    const Ref<GameCustomizationIntroViewController>& controller, UI::ViewPresentation type) {
+  UI::ViewPresentationManagerExtensions::PushUnique<GameCustomizationIntroViewController>(
+      UI::ViewPresentationManager::Instance(), Bind(controller, &DialogController::ShowView), type);
+}
+
+// Nothing is given before the dialog goes, so one cut short by quitting is offered again.
+void GameCustomizationIntroViewController::OnDismissed() {
+  if (const auto manager = GameCustomizationManagerLocator::GetManager())
+    manager->HandleIntroViewShown();
+}
+
+void GameCustomizationIndividualIntroRewardView::Describe(
+    Fields<GameCustomizationIndividualIntroRewardView>& fields) {
+  fields.Required("descriptionText", &GameCustomizationIndividualIntroRewardView::_descriptionText);
+  fields.Required("rewardItemViewList",
+                  &GameCustomizationIndividualIntroRewardView::_rewardItemViewList);
+}
+REGISTER_TYPE(GameCustomizationIndividualIntroRewardView);
+
+void GameCustomizationIndividualIntroRewardView::Configure(
+    const GameCustomizationIndividualIntroRewardViewConfig& config) {
+  if (config.DataSource) _descriptionText->SetText(config.DataSource->DescriptionText());
+  if (config.Delegate) config.Delegate->PresentRewardItemViewList(*_rewardItemViewList);
+}
+
+void GameCustomizationIndividualIntroRewardViewController::Present(
+    const Ref<GameCustomizationIndividualIntroRewardViewController>& controller,
+    UI::ViewPresentation type) {
+  UI::ViewPresentationManager::Instance()->Push(
+      New<UI::UniqueValuePresentViewAction<int>>(Bind(controller, &DialogController::ShowView),
+                                                 controller->GameCustomizationId()),
+      type);
+}
+
+std::string GameCustomizationIndividualIntroRewardViewController::DescriptionText() const {
+  const auto manager = GameCustomizationManagerLocator::GetManager();
+  const int category =
+      manager ? manager->LoadByCustomizationId(_gameCustomizationId)->Category() : 0;
+  return Core::AppStrings::Instance()->StringForKey(Format(kDescriptionKeyFormat, category));
+}
+
+void GameCustomizationIndividualIntroRewardViewController::PresentRewardItemViewList(
+    Rewards::RewardItemViewList& rewardItemViewList) {
+  const Rewards::RewardList rewards{New<Rewards::GameCustomizationReward>(_gameCustomizationId)};
+  rewardItemViewList.Configure(Rewards::RewardItemViewDataSource::MakeListFromRewards(rewards));
+}
+
+void GameCustomizationIndividualIntroRewardViewController::OnViewCreated(UI::Dialog& dialog) {
+  dialog.GetComponent<GameCustomizationIndividualIntroRewardView>()->Configure(
+      {.DataSource = this, .Delegate = this});
+}
+
+void GameCustomizationIndividualIntroRewardViewController::OnDismissed() {
+  if (const auto manager = GameCustomizationManagerLocator::GetManager())
+    manager->HandleIndividualIntroRewardViewShown(_gameCustomizationId);
+}
+
+}  // namespace Tarnix::Game::GameCustomization

@@ -1,0 +1,85 @@
+#include <algorithm>
+
+#include "features/cosmetics/game_customization_manager.h"
+#include "protocol/messages/features/customization.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game::GameCustomization {
+namespace {
+
+using namespace Testing;
+
+constexpr int kStarBall = 102;
+constexpr int kHeartDaub = 202;
+
+class LooksIntroJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    offerLooksIntro = true;
+    SetStoredLevel(3);
+  }
+
+  void Own(std::vector<int> ids) {
+    server.EditStored<UserGameCustomizationListMessage>(
+        "UserGameCustomizationList", [&](UserGameCustomizationListMessage& owned) {
+          owned.values.clear();
+          for (const int id : ids) owned.values.push_back(New<UserGameCustomizationMessage>(id, 5));
+        });
+  }
+
+  static bool Owns(int id) {
+    return GameCustomizationManagerLocator::GetManager()->UserOwnsGameCustomization(id);
+  }
+
+  bool ServerOwns(int id) {
+    const auto owned = server.Stored<UserGameCustomizationListMessage>("UserGameCustomizationList");
+    return std::ranges::any_of(owned->values,
+                               [&](const auto& record) { return record->customizationId == id; });
+  }
+};
+
+TEST_F(LooksIntroJourney, ANewPlayerGetsBothIntroLooksWhenTheIntroductionCloses) {
+  Own({});
+  Boot();
+  player.WaitFor("game_customization_intro_dialog", 3);
+  player.Wait(0.5);
+  player.Screenshot("looks_intro");
+  EXPECT_FALSE(Owns(kStarBall)) << "nothing is given before the dialog goes";
+  EXPECT_FALSE(player.Sees("game_customization_individual_intro_reward_dialog"));
+  player.Tap("game_customization_intro_dialog/Collect");
+  player.WaitUntilGone("game_customization_intro_dialog");
+  EXPECT_TRUE(Owns(kStarBall));
+  EXPECT_TRUE(Owns(kHeartDaub));
+  Flush();
+  EXPECT_TRUE(ServerOwns(kStarBall) && ServerOwns(kHeartDaub));
+  ExpectServerAgrees();
+
+  Restart();
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees("game_customization_intro_dialog")) << "once is enough";
+}
+
+TEST_F(LooksIntroJourney, AMissingIntroLookComesAloneWithItsKindsWordsAndTheBackButtonGivesIt) {
+  Own({kHeartDaub});
+  Boot();
+  player.WaitFor("game_customization_individual_intro_reward_dialog", 3);
+  player.Wait(0.5);
+  player.Screenshot("looks_intro_reward");
+  EXPECT_TRUE(player.SeesText("A new ball skin!"));
+  EXPECT_EQ(player.Read("game_customization_individual_intro_reward_dialog/Item/Amount"),
+            "New balls");
+  EXPECT_FALSE(player.Sees("game_customization_intro_dialog"));
+  player.PressBack();
+  player.WaitUntilGone("game_customization_individual_intro_reward_dialog");
+  EXPECT_TRUE(Owns(kStarBall));
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees("game_customization_individual_intro_reward_dialog"))
+      << "one dialog for the one missing look";
+  Flush();
+  EXPECT_TRUE(ServerOwns(kStarBall));
+  ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::GameCustomization
