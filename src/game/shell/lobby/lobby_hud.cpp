@@ -167,7 +167,7 @@ void LobbyHUDView::RefreshLevel(const std::string& userLevelText, int level) {
 }
 
 void LobbyHUDView::RefreshPowerUpInventory(const std::string& powerUpInventoryAmount) {
-  // TODO(power_ups): free power-ups swap the amount for their badge while they last.
+  // TODO(free-power-ups): free power-ups swap the amount for their badge while they last.
   if (_freePowerUpContainer) _freePowerUpContainer->SetActive(false);
   if (_powerUpInventoryAmountLabel) _powerUpInventoryAmountLabel->SetText(powerUpInventoryAmount);
 }
