@@ -45,23 +45,6 @@ class RoundViewsJourney : public JourneyTest {
     }
     return numbers;
   }
-
-  /// Of several things that show the same words, the button of the one nearest to another thing.
-  Ref<SceneObject> NearestTo(std::string_view target, std::string_view landmark) {
-    const Vector2 where = player.PositionOf(landmark);
-    Ref<SceneObject> nearest;
-    float best = 1e9f;
-    for (const Ref<SceneObject>& found : player.FindAll(target)) {
-      const auto area = Sight::OwnArea(*found);
-      if (!area) continue;
-      const float distance = glm::distance(area->Center(), where);
-      if (distance < best) {
-        best = distance;
-        nearest = found;
-      }
-    }
-    return nearest ? Ref<SceneObject>(nearest->Parent()) : nearest;
-  }
 };
 
 TEST_F(RoundViewsJourney, ATappedNumberDaubsAndAFalseClaimLocksTheCard) {
@@ -71,7 +54,7 @@ TEST_F(RoundViewsJourney, ATappedNumberDaubsAndAFalseClaimLocksTheCard) {
   EXPECT_TRUE(player.Sees("game_hud_root_view/Top/Home"));
   EXPECT_TRUE(player.Sees("bingo_info_and_bingo_left_canvas"));
 
-  player.Tap(NearestTo("BINGO!", "Card (0)/Tiles/Tile14"));
+  player.Tap(player.ButtonNearestTo("BINGO!", "Card (0)/Tiles/Tile14"));
   player.WaitFor("Card (0)/Overlays/gamecard_locked/Content");
   player.Wait(0.5);
   player.Screenshot("journey_round_locked");

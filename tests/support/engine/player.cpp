@@ -1,5 +1,7 @@
 #include "tests/support/engine/player.h"
 
+#include <limits>
+
 #include "base/format.h"
 #include "base/strings.h"
 #include "engine/display/screen.h"
@@ -256,6 +258,23 @@ Vector2 Player::WaitToTap(std::string_view target) {
 
 void Player::Fail(std::string_view message) const {
   throw PlayerError(Format("{0}\nOn the screen:\n{1}", message, DescribeScreen()));
+}
+
+Ref<SceneObject> Player::ButtonNearestTo(std::string_view target, std::string_view landmark) {
+  const Vector2 where = PositionOf(landmark);
+  Ref<SceneObject> nearest;
+  float best = std::numeric_limits<float>::max();
+  for (const Ref<SceneObject>& found : FindAll(target)) {
+    const std::optional<Rect> area = Sight::OwnArea(*found);
+    if (!area) continue;
+    const float distance = glm::distance(area->Center(), where);
+    if (distance < best) {
+      best = distance;
+      nearest = found;
+    }
+  }
+  // The words lie on the button that takes the tap.
+  return nearest ? Ref<SceneObject>(nearest->Parent()) : nearest;
 }
 
 }  // namespace Tarnix::Testing

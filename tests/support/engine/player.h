@@ -68,6 +68,9 @@ class Player {
   std::string Read(std::string_view target);
   /// Where its middle is on the screen.
   Vector2 PositionOf(std::string_view target);
+  /// Of several things that show the same words, the button under the one nearest to another
+  /// thing, such as the BINGO! button of one card among four.
+  Ref<SceneObject> ButtonNearestTo(std::string_view target, std::string_view landmark);
 
   /// The tree of what is seen, with texts and screen rectangles, for a failure's message.
   std::string DescribeScreen() const;

@@ -9,7 +9,6 @@
 #include "game/bingo/views/round_views.h"
 #include "game/shell/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
-#include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -57,24 +56,6 @@ class CardViewsTest : public ViewTest {
     player.Wait(0.5);
   }
 
-  /// Of several things that show the same words, the one nearest to another thing.
-  Ref<SceneObject> NearestTo(std::string_view target, std::string_view landmark) {
-    const Vector2 where = player.PositionOf(landmark);
-    Ref<SceneObject> nearest;
-    float best = 1e9f;
-    for (const Ref<SceneObject>& found : player.FindAll(target)) {
-      const auto area = Sight::OwnArea(*found);
-      if (!area) continue;
-      const float distance = glm::distance(area->Center(), where);
-      if (distance < best) {
-        best = distance;
-        nearest = found;
-      }
-    }
-    // The words lie on the button that takes the tap.
-    return nearest ? Ref<SceneObject>(nearest->Parent()) : nearest;
-  }
-
   Ref<FakeBallCaller> caller;
   Ref<FakeCards> cards;
   Ref<FakePaging> paging;
@@ -117,7 +98,7 @@ TEST_F(CardViewsTest, FourCardsShareThePageAndAWholeRowWinsByTaps) {
     caller->Call(card->Tile(tile)->Number());
     player.Tap(Format("Card (2)/Tiles/Tile{0}", tile));
   }
-  player.Tap(NearestTo("BINGO!", "Card (2)/Tiles/Tile14"));
+  player.Tap(player.ButtonNearestTo("BINGO!", "Card (2)/Tiles/Tile14"));
   EXPECT_TRUE(card->IsBingoed());
   EXPECT_FALSE(cards->cards[0]->IsBingoed());
   player.Wait(0.6);
