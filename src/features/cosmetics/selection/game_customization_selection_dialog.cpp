@@ -10,6 +10,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
+#include "features/cosmetics/preview/game_customization_preview.h"
 #include "game/shell/app_shared_strings.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/back_button/android_back_behaviours.h"
@@ -476,7 +477,8 @@ bool GameCustomizationSelectionViewController::SetActiveIndex(int index) {
 }
 
 void GameCustomizationSelectionViewController::HandlePreviewButtonPressed() {
-  // TODO(cosmetics): present GameCustomizationPreviewDialogViewController at once, over this one.
+  GameCustomizationPreviewDialogViewController::Present(
+      New<GameCustomizationPreviewDialogViewController>(), ViewPresentation::Immediate);
 }
 
 void GameCustomizationSelectionViewController::PresentGameCustomizationCategoryCollection(

@@ -1,0 +1,376 @@
+#include "features/cosmetics/preview/game_customization_preview.h"
+
+#include <algorithm>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/lists.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/authoring/fields.h"
+#include "engine/runtime/random.h"
+#include "engine/ui/image.h"
+#include "features/cosmetics/game_customization_manager.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/views/balls/ball_train_view.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/navigation/application_controller.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/snapshot/snapshot_behaviours.h"
+#include "ui/snapshot/snapshotter.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Game::GameCustomization {
+namespace {
+
+using Bingo::BallViewController;
+
+Routine RegenerateEvery(float delay, Delegate<void()> refresh) {
+  while (true) {
+    co_await WaitSeconds(delay);
+    refresh();
+  }
+}
+
+template <class T>
+Ref<T> SelectedForRoom(CategoryType category, const Ref<IRoom>& room) {
+  const auto manager = GameCustomizationManagerLocator::GetManager();
+  if (!manager) {
+    return DefaultGameCustomizationFactory::GetDefaultGameCustomization<T>(
+        static_cast<int>(category));
+  }
+  return SelectedGameCustomizationForRoom<T>(*manager, category, room);
+}
+
+bool IsInRoom() {
+  return ApplicationController::Instance()->IsInRoom();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The preview's view
+
+void GameCustomizationPreviewView::Describe(Fields<GameCustomizationPreviewView>& fields) {
+  fields.Required("ballContainer", &GameCustomizationPreviewView::_ballContainer);
+  fields.Required("cardImage", &GameCustomizationPreviewView::_cardImage);
+  fields.Required("daubImages", &GameCustomizationPreviewView::_daubImages);
+  fields.Required("undaubedText", &GameCustomizationPreviewView::_undaubedText);
+  fields.Required("daubedText", &GameCustomizationPreviewView::_daubedText);
+  fields.Required("viewShowHideHelper", &GameCustomizationPreviewView::_viewShowHideHelper);
+  fields.Optional("navigationButtons", &GameCustomizationPreviewView::_navigationButtons);
+  fields.Optional("shouldAnimate", &GameCustomizationPreviewView::_shouldAnimate);
+  fields.Optional("animationDelay", &GameCustomizationPreviewView::_animationDelay);
+  fields.Method("GoToPreviousRoomPressed", &GameCustomizationPreviewView::GoToPreviousRoomPressed);
+  fields.Method("GoToNextRoomPressed", &GameCustomizationPreviewView::GoToNextRoomPressed);
+}
+REGISTER_TYPE(GameCustomizationPreviewView);
+
+void GameCustomizationPreviewView::OnWake() {
+  _viewShowHideHelper->Subscribe(this);
+}
+
+void GameCustomizationPreviewView::OnDestroy() {
+  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+  StopSpriteLoads();
+}
+
+void GameCustomizationPreviewView::Configure(const GameCustomizationPreviewViewConfig& config) {
+  _dataSource = config.viewDataSource;
+  _delegate = config.viewDelegate;
+  if (_delegate) _delegate->PresentBallTrainViews(_ballContainer);
+  const bool arrows = _dataSource && _dataSource->ShouldShowNavigationButtons();
+  for (const auto& button : _navigationButtons) button->SetActive(arrows);
+  Refresh();
+}
+
+void GameCustomizationPreviewView::StopSpriteLoads() {
+  for (const auto& helper : std::exchange(_helpers, {})) {
+    if (helper) helper->Stop();
+  }
+}
+
+void GameCustomizationPreviewView::Load(const Ref<Image>& image, const std::string& spriteName) {
+  // An empty name keeps the template's picture: the room's own card, say, when it names none.
+  if (spriteName.empty()) return;
+  _helpers.push_back(
+      Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, spriteName, nullptr, true, true));
+}
+
+void GameCustomizationPreviewView::Refresh() {
+  StopSpriteLoads();
+  if (!_dataSource) return;
+  Load(_cardImage, _dataSource->CardImageName());
+  for (int index = 0; index < Count(_daubImages); ++index) {
+    const bool daubed = _dataSource->IsDaubed(index);
+    const std::string number = _dataSource->CardNumber(index);
+    _daubImages[index]->Owner().SetActive(daubed);
+    if (daubed) Load(_daubImages[index], _dataSource->DaubImageName(index));
+    if (IsIndexOf(_daubedText, index)) {
+      _daubedText[index]->Owner().SetActive(daubed);
+      if (daubed) _daubedText[index]->SetText(number);
+    }
+    if (IsIndexOf(_undaubedText, index)) {
+      _undaubedText[index]->Owner().SetActive(!daubed);
+      if (!daubed) _undaubedText[index]->SetText(number);
+    }
+  }
+}
+
+void GameCustomizationPreviewView::GoToPreviousRoomPressed() {
+  if (_delegate) _delegate->GoToPreviousRoom();
+}
+
+void GameCustomizationPreviewView::GoToNextRoomPressed() {
+  if (_delegate) _delegate->GoToNextRoom();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The preview's controller
+
+GameCustomizationPreviewViewController::GameCustomizationPreviewViewController(
+    Ref<GameCustomizationPreviewView> view)
+    : _view(std::move(view)) {
+  if (IsInRoom()) {
+    _room = RoomList::Instance()->LoadById(ApplicationController::Instance()->GetCurrentRoomId());
+  } else {
+    _roomList = RoomList::Instance()->GetUnlockedRooms();
+    const int world = AppConstants::IsAvailable() ? AppConstants::Instance()->DefaultWorldId() : 1;
+    _room = RoomList::Instance()->GetFurthestUnlockedRoomInWorld(world);
+  }
+  GenerateFakeData();
+  if (!_view) return;
+  _view->Configure({.viewDataSource = this, .viewDelegate = this});
+  const float delay = _view->AnimationDelay();
+  if (_view->ShouldAnimate() && delay > 0 && delay > 1e-5f) {
+    _refreshCoroutineHelper = Core::CoroutineHelper::StartCoroutine(
+        RegenerateEvery(delay, BindWeak(this, &GameCustomizationPreviewViewController::Refresh)));
+  }
+}
+
+void GameCustomizationPreviewViewController::Refresh() {
+  GenerateFakeData();
+  if (_view) _view->Refresh();
+  if (_ballViewControllerCollection) _ballViewControllerCollection->Refresh();
+}
+
+void GameCustomizationPreviewViewController::Dispose() {
+  if (const auto routine = std::exchange(_refreshCoroutineHelper, nullptr)) routine->Stop();
+  _standardWinPatterns.reset();
+  if (const auto balls = std::exchange(_ballViewControllerCollection, nullptr)) balls->Dispose();
+  _room = nullptr;
+  _roomList.clear();
+  _view = nullptr;
+  _ballTrainContainer = nullptr;
+  _ballData.clear();
+  _daubedTiles.clear();
+}
+
+const std::vector<Bingo::WinPattern>&
+GameCustomizationPreviewViewController::StandardWinPatterns() {
+  if (!_standardWinPatterns) {
+    _standardWinPatterns = Bingo::WinPatternList::Instance()
+                               ->GetMapForWinPatternType(Bingo::WinPatternType::StandardBingo)
+                               .WinPatterns();
+  }
+  return *_standardWinPatterns;
+}
+
+void GameCustomizationPreviewViewController::GenerateFakeData() {
+  _cardNumbers.clear();
+  _daubedTiles.clear();
+  _ballData.clear();
+  const Ref<Bingo::GameType> gameType = IRoomExtensions::GetGameType(_room);
+  const int width = gameType ? gameType->CardWidth() : 0;
+  const int height = gameType ? gameType->CardHeight() : 0;
+  if (width <= 0 || height <= 0) return;
+  const int perColumn = gameType->BallCount() / width;
+
+  // Each column's numbers come from its own range, with no repeats.
+  for (int column = 0; column < height; ++column) {
+    std::vector<int> pool;
+    for (int number = column * perColumn + 1; number <= (column + 1) * perColumn; ++number)
+      pool.push_back(number);
+    for (int draw = 0; draw < width && !pool.empty(); ++draw) {
+      const int at = Random::Range(0, Count(pool));
+      _cardNumbers.push_back(pool[at]);
+      pool.erase(pool.begin() + at);
+    }
+  }
+
+  int winPatternId = 0;
+  if (const auto& ids = _room->WinPatternIds(); !ids.empty())
+    winPatternId = ids[Random::Range(0, Count(ids))];
+  if (winPatternId == 0) {
+    const auto& standard = StandardWinPatterns();
+    if (!standard.empty())
+      winPatternId = standard[Random::Range(0, Count(standard))].WinPatternId();
+  }
+  const Bingo::WinPattern pattern = Bingo::WinPatternList::Instance()->LoadById(
+      winPatternId, Bingo::WinPatternType::StandardBingo);
+  _daubedTiles = pattern.TileIndices();
+
+  // Ball 0 is the last column's, so that the train reads from the first column at its front.
+  const auto ballSkin = SelectedForRoom<IBallGameCustomization>(CategoryType::Ball, _room);
+  for (int column = kBallCount - 1; column >= 0; --column) {
+    const auto inColumn = std::ranges::find_if(_daubedTiles, [&](int tile) {
+      return tile / width == column && IsIndexOf(_cardNumbers, tile);
+    });
+    const int number = inColumn != _daubedTiles.end()
+                           ? _cardNumbers[*inColumn]
+                           : Random::Range(column * perColumn + 1, (column + 1) * perColumn + 1);
+    _ballData.push_back(New<Bingo::Ball>(number, column, gameType, ballSkin));
+  }
+}
+
+bool GameCustomizationPreviewViewController::IsFreeTile(int index) const {
+  const Ref<Bingo::GameType> gameType = IRoomExtensions::GetGameType(_room);
+  if (!gameType) return false;
+  const int width = gameType->CardWidth();
+  const int height = gameType->CardHeight();
+  if (width <= 0 || height <= 0 || (width * height) % 2 == 0) return false;
+  return index / height == width / 2 && index % height == height / 2;
+}
+
+bool GameCustomizationPreviewViewController::ShouldShowNavigationButtons() const {
+  return SelectedForRoom<ICardGameCustomization>(CategoryType::Card, _room)->UseRoomCard() &&
+         !IsInRoom();
+}
+
+std::string GameCustomizationPreviewViewController::CardImageName() const {
+  return SelectedForRoom<ICardGameCustomization>(CategoryType::Card, _room)->GetImageName(_room);
+}
+
+std::string GameCustomizationPreviewViewController::CardNumber(int index) const {
+  if (IsFreeTile(index)) return {};
+  return IsIndexOf(_cardNumbers, index) ? std::to_string(_cardNumbers[index]) : "0";
+}
+
+std::string GameCustomizationPreviewViewController::DaubImageName(int index) const {
+  const auto daub = SelectedForRoom<IDaubGameCustomization>(CategoryType::Daub, _room);
+  return IsFreeTile(index) ? daub->ForceDaubImage() : daub->Image();
+}
+
+bool GameCustomizationPreviewViewController::IsDaubed(int index) const {
+  return IsFreeTile(index) || std::ranges::find(_daubedTiles, index) != _daubedTiles.end();
+}
+
+void GameCustomizationPreviewViewController::GoToRoomWithOffset(int offset) {
+  if (_roomList.empty() || !_room) return;
+  _room = IRoomListExtensions::GetRoomWithIndexOffset(_roomList, _room->RoomId(), offset);
+  Refresh();
+}
+
+void GameCustomizationPreviewViewController::GoToPreviousRoom() {
+  GoToRoomWithOffset(-1);
+}
+
+void GameCustomizationPreviewViewController::GoToNextRoom() {
+  GoToRoomWithOffset(1);
+}
+
+void GameCustomizationPreviewViewController::PresentBallTrainViews(
+    const Ref<SceneObject>& container) {
+  _ballTrainContainer = container;
+  _ballViewControllerCollection = New<UI::ViewControllerCollection<BallViewController>>(
+      Weak<UI::IViewControllerCollectionDelegate<BallViewController>>(this));
+  _ballViewControllerCollection->Refresh();
+}
+
+Ref<BallViewController> GameCustomizationPreviewViewController::MakeViewController(int index) {
+  const auto controller = New<BallViewController>(_ballTrainContainer);
+  ConfigureViewController(*controller, index);
+  return controller;
+}
+
+void GameCustomizationPreviewViewController::ConfigureViewController(
+    BallViewController& viewController, int index) {
+  viewController.ConfigureView(
+      {.customBallViewDataSource = IsIndexOf(_ballData, index) ? _ballData[index] : nullptr,
+       .animationParameterName = "DefaultBall"},
+      true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dialog
+
+void GameCustomizationPreviewDialogView::Describe(
+    Fields<GameCustomizationPreviewDialogView>& fields) {
+  fields.Required("previewView", &GameCustomizationPreviewDialogView::_previewView);
+  fields.Required("viewShowHideHelper", &GameCustomizationPreviewDialogView::_viewShowHideHelper);
+  fields.Method("OnCloseButtonPressed", &GameCustomizationPreviewDialogView::OnCloseButtonPressed);
+}
+REGISTER_TYPE(GameCustomizationPreviewDialogView);
+
+void GameCustomizationPreviewDialogView::OnWake() {
+  _viewShowHideHelper->Subscribe(this);
+}
+
+void GameCustomizationPreviewDialogView::OnDestroy() {
+  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+}
+
+void GameCustomizationPreviewDialogView::OnViewShowBegin(SceneObject&) {
+  if (_delegate) _delegate->PresentPreviewView(_previewView);
+}
+
+void GameCustomizationPreviewDialogView::OnCloseButtonPressed() {
+  if (_delegate) _delegate->HandleCloseButtonPressed();
+}
+
+void GameCustomizationPreviewDialogViewController::Present(
+    const Ref<GameCustomizationPreviewDialogViewController>& viewController,
+    UI::ViewPresentation mode) {
+  UI::ViewPresentationManagerExtensions::Push(
+      UI::ViewPresentationManager::Instance(),
+      Bind(viewController, &GameCustomizationPreviewDialogViewController::ShowView), mode);
+}
+
+void GameCustomizationPreviewDialogViewController::ShowView() {
+  UI::Snapshotter::FreezeMainCanvas();
+  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableDialog>(
+      UI::ViewManagerRegistry::MainViewManager(), kPrefabName,
+      Bind(this, &GameCustomizationPreviewDialogViewController::OnViewCreated),
+      Bind(this, &GameCustomizationPreviewDialogViewController::LeaveQueue));
+}
+
+void GameCustomizationPreviewDialogViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  _view = dialog.GetComponent<GameCustomizationPreviewDialogView>();
+  _view->Configure(this);
+  _reusableDialog = &dialog;
+  Core::ComponentExtensions::AddComponentIfMissing<UI::SnapshotRemovalBehavior>(dialog);
+  Core::ComponentExtensions::AddComponentIfMissing<UI::AndroidBackDefaultHideBehavior>(dialog);
+  dialog.SubscribeToViewEvents(this);
+  dialog.Show();
+}
+
+void GameCustomizationPreviewDialogViewController::Dismiss() {
+  LeaveQueue();
+  if (_reusableDialog) _reusableDialog->Hide();
+}
+
+void GameCustomizationPreviewDialogViewController::PresentPreviewView(
+    const Ref<GameCustomizationPreviewView>& previewView) {
+  if (_previewViewController) _previewViewController->Dispose();
+  _previewViewController = New<GameCustomizationPreviewViewController>(previewView);
+}
+
+void GameCustomizationPreviewDialogViewController::LeaveQueue() {
+  if (!UI::ViewPresentationManager::IsInstantiated()) return;
+  UI::ViewPresentationManagerExtensions::Remove(
+      UI::ViewPresentationManager::Instance(),
+      Bind(this, &GameCustomizationPreviewDialogViewController::ShowView));
+}
+
+void GameCustomizationPreviewDialogViewController::OnViewDismiss(SceneObject&) {
+  if (const auto preview = std::exchange(_previewViewController, nullptr)) preview->Dispose();
+  LeaveQueue();
+  if (const auto dialog = std::exchange(_reusableDialog, nullptr))
+    dialog->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+}
+
+}  // namespace Tarnix::Game::GameCustomization
