@@ -217,6 +217,9 @@ TEST_F(CustomizationTest, TheIntroductionGrantsItsItemsOnceAndTheServerKeepsThem
         });
     Start(each.level);
     Manager().ShowIntroViewIfNecessary();
+    EXPECT_EQ(Owned(), each.ownedBefore) << "nothing is given before the dialog closes";
+    // What closing the dialog does (the journeys close the real ones).
+    if (each.ownedAfter != each.ownedBefore) Manager().HandleIntroViewShown();
     Flush();
     EXPECT_EQ(Owned(), each.ownedAfter);
   }
