@@ -11,12 +11,15 @@ class TutorialManager final : public Core::ManagedSingleton<TutorialManager> {
  public:
   /// With the tutorial's id.
   static Multicast<void(int)>& TutorialComplete() { return *_tutorialComplete; }
+  /// With the tutorial's id, when the player leaves it before its end.
+  static Multicast<void(int)>& TutorialSkipped() { return *_tutorialSkipped; }
 
   bool PlayTutorial(int tutorialId) { return false; }
   bool IsTutorialComplete(int tutorialId) const { return false; }
 
  private:
   static inline Static<Multicast<void(int)>> _tutorialComplete;
+  static inline Static<Multicast<void(int)>> _tutorialSkipped;
 };
 
 class FTUE {

@@ -1,0 +1,37 @@
+#include "features/tutorials/tutorial_view_action.h"
+
+#include "features/tutorials/tutorial_manager.h"
+
+namespace Tarnix::Tutorials {
+
+// The action's own callback may not keep it alive: the queue does that.
+TutorialViewAction::TutorialViewAction(int tutorialId, OnTutorialEnd onTutorialEndCallback)
+    : PresentViewAction(BindWeak(this, &TutorialViewAction::ShowTutorial)),
+      _tutorialId(tutorialId),
+      _onTutorialEndCallback(std::move(onTutorialEndCallback)) {}
+
+bool TutorialViewAction::Equals(const Ref<UI::IPresentationAction>& other) const {
+  if (other.Get() == this) return true;
+  const auto twin = As<TutorialViewAction>(other);
+  return twin && twin->_tutorialId == _tutorialId;
+}
+
+void TutorialViewAction::ShowTutorial() {
+  TutorialManager::TutorialComplete() += BindWeak(this, &TutorialViewAction::OnTutorialEnded);
+  TutorialManager::TutorialSkipped() += BindWeak(this, &TutorialViewAction::OnTutorialEnded);
+  // A tutorial that doesn't start would never end, and would hold every dialog back with it.
+  if (!TutorialManager::Instance()->PlayTutorial(_tutorialId)) OnTutorialEnded(_tutorialId);
+}
+
+void TutorialViewAction::OnTutorialEnded(int tutorialId) {
+  if (tutorialId != _tutorialId) return;
+  Unsubscribe();
+  if (_onTutorialEndCallback) _onTutorialEndCallback(this);
+}
+
+void TutorialViewAction::Unsubscribe() {
+  TutorialManager::TutorialComplete() -= BindWeak(this, &TutorialViewAction::OnTutorialEnded);
+  TutorialManager::TutorialSkipped() -= BindWeak(this, &TutorialViewAction::OnTutorialEnded);
+}
+
+}  // namespace Tarnix::Tutorials
