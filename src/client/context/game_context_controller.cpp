@@ -359,9 +359,12 @@ bool GameContextController::TryLoadFromCache(bool useBootstrap) {
       return false;
     }
   }
-  if (isComplete) LeaveBreadcrumb("GC cache fully loaded");
+  // Models read one another as they update, so one that a damaged file left out would fail the
+  // others, and the start with them. The login brings them all.
+  if (!isComplete) return false;
+  LeaveBreadcrumb("GC cache fully loaded");
   NotifyObservers();
-  return isComplete;
+  return true;
 }
 
 bool GameContextController::TryToBootstrap() {

@@ -15,7 +15,8 @@ class ServerTest : public EngineTest {
   ~ServerTest() override;
 
   /// Quits as a player would, and starts an empty engine on the same data `secondsAway` later.
-  void RestartEngine(double secondsAway = 1);
+  /// `whileStopped` runs in between, when no engine is there to see.
+  void RestartEngine(double secondsAway = 1, const std::function<void()>& whileStopped = {});
   /// The same after a crash: nothing more is sent or written.
   void CrashEngine(double secondsAway = 1);
 

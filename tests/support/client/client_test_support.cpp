@@ -66,8 +66,10 @@ void ServerTest::StartEngine(DateTime time) {
   server.Connect();
 }
 
-void ServerTest::RestartEngine(double secondsAway) {
-  StartEngine(StopEngine().AddSeconds(secondsAway));
+void ServerTest::RestartEngine(double secondsAway, const std::function<void()>& whileStopped) {
+  const DateTime stopped = StopEngine();
+  if (whileStopped) whileStopped();
+  StartEngine(stopped.AddSeconds(secondsAway));
 }
 
 void ServerTest::CrashEngine(double secondsAway) {

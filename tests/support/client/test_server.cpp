@@ -141,6 +141,13 @@ std::optional<HttpResponse> TestServer::Serve(const HttpRequest& request) {
 HttpResponse TestServer::PassOn(const HttpRequest& request) {
   Server::WebReply reply =
       _game.Handle({request.method == HttpMethod::Post, request.url, request.body});
+  if (alterReply && request.method == HttpMethod::Post && reply.status == 200) {
+    const auto response = ProtobufMessage::Deserialize<ResponseMessage>(
+        std::span(reinterpret_cast<const uint8_t*>(reply.body.data()), reply.body.size()));
+    alterReply(*response);
+    const Bytes altered = response->Serialize();
+    reply.body.assign(altered.begin(), altered.end());
+  }
   return HttpResponse::Reply(reply.status, std::move(reply.body));
 }
 

@@ -7,6 +7,7 @@
 
 namespace Tarnix {
 class IAPIRequest;
+class ResponseMessage;
 class InProcessBackend;
 }  // namespace Tarnix
 
@@ -83,6 +84,8 @@ class TestServer {
   int64_t clockOffset = 0;
   /// Models that go with the announcement of maintenance, by key.
   std::map<std::string, Ref<ProtobufMessage>> maintenanceModels;
+  /// Sees every answer of the game server before it leaves, and may change it.
+  std::function<void(ResponseMessage&)> alterReply;
   /// Sees every download first, and may answer it in the server's place.
   std::function<std::optional<HttpResponse>(const HttpRequest&)> interceptDownload;
 

@@ -1,0 +1,159 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "base/log.h"
+#include "client/api/login_controller.h"
+#include "debug/monkey/monkey.h"
+#include "engine/runtime/engine.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/game/journey_test.h"
+#include "tests/support/protocol/spoiled_message.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+namespace fs = std::filesystem;
+
+/// GLIMMERHALL_DAMAGE_SEED changes the damage; GLIMMERHALL_DAMAGE_ALL=1 does every kind of damage
+/// to every file, and GLIMMERHALL_SPOILED_FRAMES plays longer on spoiled replies.
+constexpr uint64_t kSeed = 3;
+constexpr int64_t kBriefSpoiledFrames = 4000;
+
+int64_t FromEnvironment(const char* name, int64_t otherwise) {
+  const char* value = std::getenv(name);
+  return value ? std::strtoll(value, nullptr, 10) : otherwise;
+}
+
+enum class Damage { Truncated, Emptied, Flipped, Garbage, kCount };
+
+const char* NameOf(Damage damage) {
+  constexpr const char* kNames[] = {"cut in half", "emptied", "with bytes flipped", "garbage"};
+  return kNames[static_cast<int>(damage)];
+}
+
+void Apply(Damage damage, const fs::path& file, std::mt19937_64& random) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  switch (damage) {
+    case Damage::Truncated:
+      bytes.resize(bytes.size() / 2);
+      break;
+    case Damage::Emptied:
+      bytes.clear();
+      break;
+    case Damage::Flipped:
+      for (size_t flips = 1 + bytes.size() / 16; flips > 0 && !bytes.empty(); --flips)
+        bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
+      break;
+    case Damage::Garbage:
+      for (char& byte : bytes) byte = static_cast<char>(random());
+      if (bytes.empty()) bytes = "\xff\xff\xff\xff\x0f";
+      break;
+    case Damage::kCount:
+      break;
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class DamageTrial : public JourneyTest {
+ protected:
+  /// Every file the game keeps: caches, settings, the bundles' records.
+  std::vector<fs::path> KeptFiles() const {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(DataFolder()))
+      if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), DataFolder()));
+    std::ranges::sort(files);
+    return files;
+  }
+
+  void PlayARound() {
+    player.Tap("Play");
+    player.WaitForRoom();
+    player.WaitFor("card_picker_dialog");
+    player.Tap("card_picker_view_2/Button_2");
+    player.Wait(12);
+    player.PressBack();
+    player.Wait(2);
+  }
+};
+
+// A damaged file is read as no file: the start finds the lobby, and the server's figures.
+TEST_F(DamageTrial, EachKeptFileDamagedInTurnStillStartsTheGame) {
+  const auto seed = static_cast<uint64_t>(FromEnvironment("GLIMMERHALL_DAMAGE_SEED", kSeed));
+  const bool everyKind = FromEnvironment("GLIMMERHALL_DAMAGE_ALL", 0) != 0;
+  std::mt19937_64 random(seed);
+  Boot();
+  PlayARound();
+  Restart();
+  const std::vector<fs::path> files = KeptFiles();
+  ASSERT_GT(files.size(), 20u);
+
+  int starts = 0;
+  int retries = 0;
+  for (size_t at = 0; at < files.size(); ++at) {
+    for (int kind = 0; kind < static_cast<int>(Damage::kCount); ++kind) {
+      const auto damage = static_cast<Damage>(everyKind ? kind : (at + seed) % 4);
+      const std::string what = Format("{0} {1}", files[at].string(), NameOf(damage));
+      SCOPED_TRACE(what);
+      Log::Info(Format("Starting with {0}", what));
+      RestartEngine(1, [&] {
+        if (fs::exists(DataFolder() / files[at])) Apply(damage, DataFolder() / files[at], random);
+      });
+      Launch();
+      player.WaitUntil("the lobby or a way to it",
+                       [&] { return player.IsInLobby() || player.SeesConnectionError(); });
+      // A damaged bundle is dropped when it fails to open, and fetched again on the next try.
+      if (player.SeesConnectionError()) {
+        ++retries;
+        player.Retry();
+      }
+      Settle();
+      ++starts;
+      if (!everyKind) break;
+    }
+  }
+  ExpectServerAgrees();
+  Log::Info(Format("{0} starts on {1} damaged files from seed {2}; {3} needed a retry", starts,
+                   files.size(), seed, retries));
+}
+
+// Replies whose fields are dropped, zeroed or out of range, while a monkey plays: the game may
+// complain, but it doesn't fall over, and once the server speaks sense again it starts as before.
+TEST_F(DamageTrial, SpoiledRepliesWhileAMonkeyPlaysCrashNothing) {
+  const auto seed = static_cast<uint64_t>(FromEnvironment("GLIMMERHALL_DAMAGE_SEED", kSeed));
+  const int64_t frames = FromEnvironment("GLIMMERHALL_SPOILED_FRAMES", kBriefSpoiledFrames);
+  AllowLoggedError("");
+  Boot();
+
+  std::mt19937_64 random(seed);
+  int spoiled = 0;
+  server.alterReply = [&](ResponseMessage& reply) { spoiled += SpoilReply(reply, random, 0.02); };
+  Debug::Monkey monkey(seed);
+  for (int64_t frame = 0; frame < frames; ++frame) {
+    // A login in the background every half minute brings the whole game context, spoiled.
+    if (frame % 1800 == 0) Core::LoginController::Instance()->Login(false);
+    monkey.Act();
+    RunFrames();
+    if (Engine::Current().IsQuitRequested()) {
+      monkey.Stop();
+      RestartEngine();
+      Launch();
+    }
+  }
+  monkey.Stop();
+  const int64_t errors = Log::ErrorCount();
+  server.alterReply = nullptr;
+  Log::Info(Format("{0} fields spoiled in {1} frames from seed {2}; {3} errors logged", spoiled,
+                   frames, seed, errors));
+  EXPECT_GT(spoiled, 0);
+
+  Restart();
+  ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
