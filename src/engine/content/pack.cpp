@@ -67,6 +67,13 @@ std::shared_ptr<const Pack> Pack::Open(std::shared_ptr<const void> storage,
   if (bytes.size() < kHeaderSize || !bytes.starts_with(kMagic)) return nullptr;
   const size_t size = ReadAt<uint32_t>(bytes, kMagic.size());
   if (size > (bytes.size() - kHeaderSize) / sizeof(Row)) return nullptr;
+  // A pack cut short, as a cached copy can be, is no pack: it would fail only when an entry is
+  // read, long after whoever opened it could fetch it again.
+  for (size_t index = 0; index < size; ++index) {
+    const auto row = ReadAt<Row>(bytes, kHeaderSize + index * sizeof(Row));
+    const uint64_t end = uint64_t{row.offset} + row.keySize + row.descriptionSize + row.payloadSize;
+    if (end > bytes.size()) return nullptr;
+  }
 
   auto pack = std::make_shared<Pack>();
   pack->_storage = std::move(storage);

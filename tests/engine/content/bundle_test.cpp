@@ -117,6 +117,19 @@ TEST_F(Bundles, TheCacheEvictsWhatWasUsedLongestAgo) {
   EXPECT_EQ(BundleCache::SpaceUsed(), 0);
 }
 
+TEST_F(Bundles, APackCutShortIsNoPackAndItsCachedCopyIsDropped) {
+  const std::string whole = Pack::Encode({{"a", "", "first"}, {"b", "", "second"}});
+  EXPECT_TRUE(Pack::FromBytes(whole));
+  EXPECT_FALSE(Pack::FromBytes(whole.substr(0, whole.size() - 1)));
+
+  const auto file = content.Output() / "cdn/2.0/Android/shared.unity3d";
+  const std::string bundle = Files::Read(file).value();
+  ASSERT_FALSE(Files::WriteAtomically(BundleCache::PathOf("shared", kVersion),
+                                      bundle.substr(0, bundle.size() - 10)));
+  EXPECT_TRUE(Fetch(UrlOf("shared"))->Failed());
+  EXPECT_FALSE(BundleCache::Holds("shared", kVersion)) << "The next try fetches it again.";
+}
+
 TEST_F(Bundles, DamageIsAnErrorAndNeverACrash) {
   AllowLoggedError("");
   const std::string whole =
