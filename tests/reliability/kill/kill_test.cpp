@@ -223,6 +223,7 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   int clientKills = 0;
   int serverKills = 0;
   int duringStart = 0;
+  int quits = 0;
   bool lastStartWorked = true;
   for (int kill = 0; kill < kills; ++kill) {
     const std::unique_ptr<Child> client = StartClient({"--monkey", std::to_string(seed + kill)});
@@ -251,9 +252,15 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
       StartServer();
       client->Listen(chance(0, 4));
     }
-    ++clientKills;
     client->Signal(SIGKILL);
-    EXPECT_EQ(client->Reap(), 128 + SIGKILL) << client->Output();
+    // The monkey may have found the way out first, which ends the game as a player's quit does.
+    const int status = client->Reap();
+    if (status == 0) {
+      ++quits;
+    } else {
+      EXPECT_EQ(status, 128 + SIGKILL) << client->Output();
+      ++clientKills;
+    }
     if (std::getenv("GLIMMERHALL_TEST_LOG")) std::cerr << client->Output();
     for (const uint32_t version : VersionsOnDisk())
       highestOnDisk = std::max(highestOnDisk, version);
@@ -292,9 +299,9 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
     }
   });
   Log::Info(
-      Format("{0} kills from seed {1}: {2} of the client ({3} while it started), {4} of the "
-             "server; the last change event on the disk was {5}.",
-             kills, seed, clientKills, duringStart, serverKills, highestOnDisk));
+      Format("{0} runs from seed {1}: {2} kills of the client ({3} while it started), {4} of "
+             "the server, {5} quits; the last change event on the disk was {6}.",
+             kills, seed, clientKills, duringStart, serverKills, quits, highestOnDisk));
 }
 
 }  // namespace
