@@ -1,0 +1,151 @@
+#include "game/shell/sandbox/sandbox.h"
+
+#include <algorithm>
+
+#include "base/lists.h"
+#include "base/log.h"
+#include "client/api/api_config.h"
+#include "client/api/tarn_api.h"
+#include "client/change_events/change_event_controller.h"
+#include "client/change_events/change_event_settings.h"
+#include "client/context/game_context_controller.h"
+#include "client/context/model_loader.h"
+#include "client/init/boot_events.h"
+#include "client/models/app_strings.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "engine/authoring/fields.h"
+#include "engine/runtime/engine.h"
+#include "features/quests/quest_manager.h"
+#include "features/social/social_sign_on_manager.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/room/waiting_countdown.h"
+#include "game/bingo/round/game_data.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/rooms/room.h"
+#include "platform/notifications/push_notification_manager.h"
+#include "platform/tracking/qz_log.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/processing_dialog.h"
+
+namespace Tarnix::Game {
+
+using namespace Core;
+namespace Graph = Bingo::BingoRoomGraph;
+
+REGISTER_TYPE(SandboxInit);
+
+void SandboxInit::OnStart() {
+  Engine::Current().SetTargetFrameRate(60);
+  SharedHooks::RegisterHooks();
+  QzLog::QzLogger::Instance()->Initialize();
+  Quests::QuestManager::Instance()->Initialize();
+  PushNotificationManager::Instance()->Initialize();
+  SocialSignOnManager::Instance()->Initialize();
+  ApplicationLifecycleUtils::Initialize();
+
+  _gameContextController = GetComponentInChildren<GameContextController>();
+  if (!_gameContextController) return;
+
+  _changeEventController = New<ChangeEventController>();
+  ChangeEventControllerLocator::Set(_changeEventController);
+  TarnAPILocator::SetAPI(New<TarnAPI>());
+  const Ref<ITarnAPI> api = TarnAPILocator::GetAPI();
+  api->Init(_changeEventController, TarnAPIConfigurator::Instance()->settings);
+  _changeEventController->Init(*api, *_gameContextController,
+                               ChangeEventControllerConfigurator::Instance()->settings);
+  GameContextModelLoaderFactory::GetGameContextModelLoader()->LoadModels(*_gameContextController);
+  _gameContextController->Init(true);
+  _gameContextController->TryLoadFromCache(false);
+  // The game finishes its own set-up on this (the round's views, the reward handlers), as it does
+  // after a real start-up.
+  SharedInitEvents::OnSharedInitFinished()();
+}
+
+void SandboxInit::OnDestroy() {
+  if (!_gameContextController) return;
+  GameContextModelLoaderFactory::GetGameContextModelLoader()->CleanUpModels();
+  if (_changeEventController) _changeEventController->Dispose();
+}
+
+}  // namespace Tarnix::Game
+
+namespace Tarnix::Game::Sandbox {
+namespace {
+
+/// The round this device was dealt last, or none.
+Ref<Bingo::GameData> CachedDeal() {
+  return Bingo::BingoGameData::Instance()->GetGameData();
+}
+
+void SayThereIsNoDeal() {
+  Log::Warning("Sandbox: the offline cache holds no dealt round to play again.");
+  UI::MessageViewController::Present({
+      .header = AppSharedStrings::GeneralErrorMessageHeader(),
+      .message = AppStrings::Instance()->StringForKey("SANDBOX:NO_CACHED_ROUND"),
+      .positiveButtonText = AppSharedStrings::GeneralTextOk(),
+  });
+}
+
+}  // namespace
+
+void SandboxInitBingoRoomStateMachineBehaviour::Describe(
+    Fields<SandboxInitBingoRoomStateMachineBehaviour>& fields) {
+  fields.Optional("autoDaub", &SandboxInitBingoRoomStateMachineBehaviour::_autoDaub);
+}
+REGISTER_TYPE(SandboxInitBingoRoomStateMachineBehaviour);
+
+void SandboxInitBingoRoomStateMachineBehaviour::HandleStateEntered() {
+  const auto deal = CachedDeal();
+  if (!deal) return SayThereIsNoDeal();
+  const int cards = Count(deal->Cards());
+  auto& graph = GetAnimatorWrapper();
+  graph.SetInteger(Graph::kCardCount, cards);
+  graph.SetInteger(Graph::kAutoDaubCount, _autoDaub ? std::max(cards - 1, 0) : 0);
+  graph.SetBool(Graph::kAutoDaubCurrencyCharged, false);
+}
+
+void SandboxRequestAndCountdownStateMachineBehaviour::Describe(
+    Fields<SandboxRequestAndCountdownStateMachineBehaviour>& fields) {
+  fields.Optional("waitTime", &SandboxRequestAndCountdownStateMachineBehaviour::_waitTime);
+}
+REGISTER_TYPE(SandboxRequestAndCountdownStateMachineBehaviour);
+
+void SandboxRequestAndCountdownStateMachineBehaviour::HandleStateEntered() {
+  DataSource()->BingoGameHUD()->GoToCountDown();
+  const auto room = DataSource()->Room();
+  _waitingCountdown =
+      New<Bingo::WaitingCountdown>(static_cast<float>(_waitTime), room->CharacterImageName(),
+                                   IRoomExtensions::GetCurrentVoicePrefix(room));
+  _waitingCountdown->FinishedCountdown +=
+      Bind(this, &SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown);
+  _waitingCountdown->WaitTimeUpdated +=
+      Bind(this, &SandboxRequestAndCountdownStateMachineBehaviour::HandleWaitTimeUpdated);
+  _waitingCountdown->StartCountingDown();
+}
+
+void SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown() {
+  Unsubscribe();
+  const auto deal = CachedDeal();
+  if (!deal) return SayThereIsNoDeal();
+  GetDelegate()->HandleGameDataReceived(deal);
+  GetAnimatorWrapper().SetTrigger(Graph::kCountdownComplete);
+}
+
+void SandboxRequestAndCountdownStateMachineBehaviour::Unsubscribe() {
+  if (!_waitingCountdown) return;
+  _waitingCountdown->FinishedCountdown -=
+      Bind(this, &SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown);
+  _waitingCountdown->WaitTimeUpdated -=
+      Bind(this, &SandboxRequestAndCountdownStateMachineBehaviour::HandleWaitTimeUpdated);
+}
+
+void SandboxRequestAndCountdownStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  if (const auto countdown = _waitingCountdown) {
+    Unsubscribe();
+    countdown->Dispose();
+    _waitingCountdown = nullptr;
+  }
+  UI::ProcessingViewController::Dismiss();
+}
+
+}  // namespace Tarnix::Game::Sandbox

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+
+namespace Tarnix::Core {
+class GameContextController;
+class IChangeEventControllerInternal;
+}  // namespace Tarnix::Core
+
+namespace Tarnix::Game::Bingo {
+class IWaitingCountdown;
+}  // namespace Tarnix::Game::Bingo
+
+namespace Tarnix::Game {
+
+/// A developer's scene in which a room plays again the round that this device was dealt last,
+/// from the offline cache: no login, no start request. It brings up only the core services, in the
+/// order in which they must come up.
+class SandboxInit final : public Behaviour {
+ public:
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  Ref<Core::GameContextController> _gameContextController;
+  Ref<Core::IChangeEventControllerInternal> _changeEventController;
+};
+
+}  // namespace Tarnix::Game
+
+namespace Tarnix::Game::Sandbox {
+
+/// In place of the card picker: as many cards as the cached deal has, all but one auto-daubed
+/// unless the state says otherwise.
+class SandboxInitBingoRoomStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                        public Bingo::IBingoRoomState {
+ public:
+  static void Describe(Fields<SandboxInitBingoRoomStateMachineBehaviour>& fields);
+
+ private:
+  void HandleStateEntered() override;
+
+  bool _autoDaub = true;
+};
+
+/// In place of the start request: a short countdown, then the cached deal.
+class SandboxRequestAndCountdownStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                              public Bingo::IBingoRoomState {
+ public:
+  static void Describe(Fields<SandboxRequestAndCountdownStateMachineBehaviour>& fields);
+
+ private:
+  void HandleStateEntered() override;
+  void HandleStateExitedOrDestroyed() override;
+  void HandleFinishedCountdown();
+  void HandleWaitTimeUpdated(float) {}
+  void Unsubscribe();
+
+  Ref<Bingo::IWaitingCountdown> _waitingCountdown;
+  int _waitTime = 3;  // seconds
+};
+
+}  // namespace Tarnix::Game::Sandbox

@@ -1,0 +1,56 @@
+#include "app/launch_options.h"
+#include "base/lists.h"
+#include "game/bingo/round/game_data.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game::Sandbox {
+namespace {
+
+using namespace Testing;
+
+class SandboxJourney : public JourneyTest {
+ protected:
+  void TearDown() override {
+    LaunchOptions::Current().scene = "boot";
+    JourneyTest::TearDown();
+  }
+
+  /// A round dealt by the server in the real game, left at its first balls.
+  void PlayARound() {
+    Boot();
+    player.Tap("Play");
+    player.WaitForRoom();
+    player.WaitFor("card_picker_dialog");
+    player.Tap("card_picker_view_0/Button_0");
+    player.WaitFor("waiting_countdown_dialog", 5);
+    player.WaitFor("Card (0)", 30);
+  }
+};
+
+TEST_F(SandboxJourney, ARoomPlaysAgainTheRoundDealtLastWithoutTheServer) {
+  PlayARound();
+  const auto dealt = Bingo::BingoGameData::Instance()->GetGameData();
+  ASSERT_TRUE(dealt);
+  const int cards = Count(dealt->Cards());
+
+  server.SetFault(Fault::Unreachable);  // no login and no start request
+  RestartEngine(1);
+  LaunchOptions::Current().scene = "sandbox";
+  Boot();
+  player.Screenshot("sandbox_lobby");
+  player.Tap("Play");
+  player.WaitForRoom();
+  EXPECT_FALSE(player.Sees("card_picker_dialog")) << "the deal decides the cards";
+  player.WaitFor("waiting_countdown_dialog", 5);
+  player.Screenshot("sandbox_countdown");
+  player.WaitFor("Card (0)", 10);
+  player.Wait(2);
+  player.Screenshot("sandbox_round");
+  const auto replayed = Bingo::BingoGameData::Instance()->GetGameData();
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(Count(replayed->Cards()), cards);
+  EXPECT_FALSE(player.SeesConnectionError());
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Sandbox
