@@ -1,168 +1,178 @@
-// Our readers and writers against libprotobuf's generated code, on the same bytes: what a player
-// receives on the way into a round. Both sides start from nothing and free what they made.
+// Our readers and writers against libprotobuf's generated code, on the same bytes: the local
+// server's answer to a first login, which carries every model of the game context. Both sides read
+// the envelope, the game context and each model inside its self-describing record, and write them
+// back the same way. Both start from nothing and free what they made.
 
 #include <benchmark/benchmark.h>
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
-#include <numeric>
+#include <filesystem>
+#include <memory>
 
-#include "base/format.h"
-#include "protocol/messages/bingo/app_constants.gen.h"
-#include "protocol/messages/bingo/app_constants.pb.h"
-#include "protocol/messages/bingo/lobby/room.gen.h"
-#include "protocol/messages/bingo/lobby/room.pb.h"
+#include "client/context/game_context_controller.h"
+#include "protocol/message_factory.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/game_context.gen.h"
+#include "protocol/messages/core/game_context.pb.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/response.pb.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/self_describing.pb.h"
+#include "server/game_server.h"
 
 namespace Tarnix {
 namespace {
 
-constexpr int kRoomCount = 40;
-constexpr int kBallCount = 75;
+namespace pb = google::protobuf;
 
-Ref<GameCurrencyAmountGroupMessage> Cost(int64_t amount) {
-  auto cost = New<GameCurrencyAmountGroupMessage>();
-  cost->currencyAmounts = {New<GameCurrencyAmountMessage>(3, amount)};
-  return cost;
+/// The same type in the reference's copy of the schemas, whose packages begin "Reference".
+std::string ReferenceName(std::string_view ours) {
+  constexpr std::string_view kOurs = "Tarnix.";
+  std::string name(ours);
+  if (name.starts_with(kOurs)) name.replace(0, kOurs.size(), "Reference.");
+  return name;
 }
 
-Ref<RoomMessage> MakeRoom(int id) {
-  auto room = New<RoomMessage>();
-  room->roomId = room->displayOrder = id;
-  room->gameTypeId = 1 + id % 4;
-  room->minLevel = 3 * id;
-  room->worldId = 1 + id / 15;
-  room->color = 0x3366CC + id;
-  room->releaseEndDate = 1'800'000'000;
-  room->displayName = Format("Moonlit Garden {0}", id);
-  room->voicePrefix = "voice_owl";
-  room->backgroundImage = Format("room_{0}_background", id);
-  room->characterImageName = Format("room_{0}_host", id);
-  room->lobbyPrefabName = Format("lobby_room_card_{0}", id);
-  room->backgroundMusic = "music_garden";
-  room->packageName = Format("room_{0}", id);
-  room->winPatternIds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-  for (const int cardCount : {1, 2, 3, 4}) {
-    auto cost = New<CardCostMessage>();
-    cost->cardCount = cardCount;
-    cost->currencyCostGroup = Cost(cardCount * id * 2);
-    room->cardCostMessages.push_back(cost);
-  }
-  room->groupedWinPatterns = {New<GroupedWinPatternsMessage>()};
-  room->groupedWinPatterns[0]->patternIds = {1, 2, 3, 4, 5};
-  room->buyMoreBallsCurrencyCostGroup = Cost(5);
-  room->instantBoostStartingCurrencyCostGroup = Cost(2);
-  room->powerUpCooldownSchedule = New<IntToFloatDictionaryMessage>();
-  room->powerUpCooldownSchedule->data = {{1, 5.0f}, {2, 7.5f}, {3, 10.0f}, {4, 15.0f}};
-  room->roomReward = New<RoomRewardMessage>();
-  room->roomReward->experiencePerValidDaub = 5 + id;
-  room->roomReward->cashPerValidDaub = 10 * id;
-  room->roomReward->cashPerBingoedWinPattern = 500 * id;
-  return room;
+std::unique_ptr<pb::Message> MakeReference(std::string_view ourName) {
+  const std::string name = ReferenceName(ourName);
+  const pb::Descriptor* type = pb::DescriptorPool::generated_pool()->FindMessageTypeByName(name);
+  if (!type)
+    throw Error("The reference has no " + name + ": add its schema in cmake/protocol_tests.cmake.");
+  return std::unique_ptr<pb::Message>(
+      pb::MessageFactory::generated_factory()->GetPrototype(type)->New());
 }
 
-Ref<RoomListMessage> MakeRooms() {
-  auto rooms = New<RoomListMessage>();
-  for (int id = 1; id <= kRoomCount; ++id) {
-    rooms->values.push_back(MakeRoom(id));
-  }
-  return rooms;
+/// What the local server answers to a device that logs in for the first time.
+Bytes LoginReply() {
+  const auto content =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
+  Server::GameServer server({.contentDirectory = content, .seed = 1});
+  const auto login = New<LoginMessage>();
+  login->asid = "benchmark-device";
+  login->systemDataVersion = "0";
+  login->clientVersion = "3.4.4";
+  login->osName = "Android";
+  const Bytes request = login->Serialize();
+  const std::string target = std::string(Server::GameServer::kApiPath) +
+                             "?messageType=" + std::string(login->MetaType().fullName);
+  const Server::WebReply reply = server.Handle(
+      {.isPost = true,
+       .target = target,
+       .body = std::string_view(reinterpret_cast<const char*>(request.data()), request.size())});
+  if (reply.status != 200) throw Error("The login failed: " + reply.body);
+  return Bytes(reply.body.begin(), reply.body.end());
 }
 
-Ref<AppConstantsMessage> MakeConstants() {
-  auto constants = New<AppConstantsMessage>();
-  constants->sharedConstants = New<SharedConstantsMessage>();
-  constants->invalidBingoDelay = 5;
-  constants->dailyBonusInterval = 86'400;
-  constants->collectionIconFormat = "collection_{0}_{1}";
-  constants->lapseNotificationSchedule = {86'400, 259'200, 604'800};
-  constants->lapseMessageNotifications = {"lapse_one_day", "lapse_three_days", "lapse_one_week"};
-  constants->wheelPrefabNames = New<IntToStringDictionaryMessage>();
-  constants->wheelPrefabNames->data = {{1, "card_wheel_small"}, {2, "card_wheel_large"}};
-  return constants;
-}
-
-Ref<GameDataMessage> MakeDeal() {
-  auto deal = New<GameDataMessage>();
-  for (int i = 0; i < 4; ++i) {
-    auto card = New<GameCardMessage>();
-    for (int tile = 0; tile < 25; ++tile) {
-      card->numbers.push_back(1 + tile / 5 * 15 + (tile * 4 + i) % 15);
-    }
-    for (const int specialTileId : {1, 2}) {
-      auto tiles = New<SpecialTileDistributionMessage>();
-      tiles->specialTileId = specialTileId;
-      tiles->positions = {i + specialTileId, 9 + i, 20 - specialTileId};
-      card->specialTileDistributionList.push_back(tiles);
-    }
-    deal->cards.push_back(card);
-  }
-  deal->ballTrain.resize(kBallCount);
-  std::iota(deal->ballTrain.begin(), deal->ballTrain.end(), 1);
-  auto players = New<SimulatedPlayersInformationMessage>();
-  players->playerCount = 180;
-  players->cardsInPlay = 520;
-  players->bingoCount = 60;
-  for (int i = 0; i < players->bingoCount; ++i) {
-    players->bingoTimes.push_back(30.0f + 1.25f * static_cast<float>(i));
-  }
-  deal->simulatedPlayersInformation = players;
-  return deal;
-}
-
-/// One message as each side holds it, and as bytes.
-template <typename Ours, typename Theirs>
+/// The login reply as each side holds it once read, and as bytes.
 struct Sample {
-  explicit Sample(Ref<Ours> message) : ours(std::move(message)), bytes(ours->Serialize()) {
+  Sample() : bytes(LoginReply()) {
+    ours = ProtobufMessage::Deserialize<ResponseMessage>(bytes);
+    for (const Bytes& value : ours->modelValues) {
+      const auto record = ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(value);
+      types.push_back(record->messageType);
+      ourModels.push_back(GetContainedMessage(record));
+      std::unique_ptr<pb::Message> model = MakeReference(record->messageType);
+      model->ParseFromArray(record->messageData->data(),
+                            static_cast<int>(record->messageData->size()));
+      theirModels.push_back(std::move(model));
+    }
     theirs.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
   }
 
-  void DecodeOurs() const { benchmark::DoNotOptimize(ProtobufMessage::Deserialize<Ours>(bytes)); }
-  void EncodeOurs() const { benchmark::DoNotOptimize(ours->Serialize()); }
-  void EncodeReference() const { benchmark::DoNotOptimize(theirs.SerializeAsString()); }
-
-  void DecodeReference() const {
-    Theirs message;
-    benchmark::DoNotOptimize(message.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+  void DecodeOurs() const {
+    const auto response = ProtobufMessage::Deserialize<ResponseMessage>(bytes);
+    benchmark::DoNotOptimize(
+        ProtobufMessage::Deserialize<GameContextMessage>(*response->gameContext));
+    benchmark::DoNotOptimize(Core::GameContextController::DeserializeProtobufMessages(
+        response->modelKeys, response->modelValues));
   }
 
-  Ref<Ours> ours;
+  void DecodeReference() const {
+    Reference::Core::API::ResponseMessage response;
+    response.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
+    Reference::Core::GameContext::GameContextMessage context;
+    benchmark::DoNotOptimize(context.ParseFromString(response.gamecontext()));
+    std::vector<std::unique_ptr<pb::Message>> models;
+    for (const std::string& value : response.modelvalues()) {
+      Reference::Core::Protobuf::SelfDescribingProtobufMessage record;
+      record.ParseFromString(value);
+      std::unique_ptr<pb::Message> model = MakeReference(record.messagetype());
+      model->ParseFromString(record.messagedata());
+      models.push_back(std::move(model));
+    }
+    benchmark::DoNotOptimize(models);
+  }
+
+  void EncodeOurs() const {
+    ResponseMessage response;
+    response.callResult = ours->callResult;
+    response.gameContext = ours->gameContext;
+    response.modelKeys = ours->modelKeys;
+    for (size_t i = 0; i < ourModels.size(); ++i) {
+      SelfDescribingProtobufMessage record;
+      record.messageType = types[i];
+      record.messageData = ourModels[i]->Serialize();
+      response.modelValues.push_back(record.Serialize());
+    }
+    benchmark::DoNotOptimize(response.Serialize());
+  }
+
+  void EncodeReference() const {
+    Reference::Core::API::ResponseMessage response;
+    *response.mutable_callresult() = theirs.callresult();
+    response.set_gamecontext(theirs.gamecontext());
+    *response.mutable_modelkeys() = theirs.modelkeys();
+    for (size_t i = 0; i < theirModels.size(); ++i) {
+      Reference::Core::Protobuf::SelfDescribingProtobufMessage record;
+      record.set_messagetype(types[i]);
+      record.set_messagedata(theirModels[i]->SerializeAsString());
+      response.add_modelvalues(record.SerializeAsString());
+    }
+    benchmark::DoNotOptimize(response.SerializeAsString());
+  }
+
   Bytes bytes;
-  Theirs theirs;
+  Ref<ResponseMessage> ours;
+  Reference::Core::API::ResponseMessage theirs;
+  std::vector<std::string> types;
+  std::vector<Ref<ProtobufMessage>> ourModels;
+  std::vector<std::unique_ptr<pb::Message>> theirModels;
 };
 
 template <typename Work>
 void Measure(benchmark::State& state, Work work) {
-  const Sample<RoomListMessage, Reference::Game::RoomListMessage> rooms(MakeRooms());
-  const Sample<AppConstantsMessage, Reference::Game::AppConstantsMessage> constants(
-      MakeConstants());
-  const Sample<GameDataMessage, Reference::Game::Bingo::GameDataMessage> deal(MakeDeal());
-  for (auto _ : state) {
-    work(rooms);
-    work(constants);
-    work(deal);
+  try {
+    static const Sample sample;
+    for (auto _ : state) work(sample);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sample.bytes.size()));
+    state.counters["models"] = static_cast<double>(sample.types.size());
+    state.counters["reply_kB"] = static_cast<double>(sample.bytes.size()) / 1024;
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
   }
-  const size_t size = rooms.bytes.size() + constants.bytes.size() + deal.bytes.size();
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
 void DecodeOurs(benchmark::State& state) {
-  Measure(state, [](const auto& sample) { sample.DecodeOurs(); });
+  Measure(state, [](const Sample& sample) { sample.DecodeOurs(); });
 }
 
 void DecodeReference(benchmark::State& state) {
-  Measure(state, [](const auto& sample) { sample.DecodeReference(); });
+  Measure(state, [](const Sample& sample) { sample.DecodeReference(); });
 }
 
 void EncodeOurs(benchmark::State& state) {
-  Measure(state, [](const auto& sample) { sample.EncodeOurs(); });
+  Measure(state, [](const Sample& sample) { sample.EncodeOurs(); });
 }
 
 void EncodeReference(benchmark::State& state) {
-  Measure(state, [](const auto& sample) { sample.EncodeReference(); });
+  Measure(state, [](const Sample& sample) { sample.EncodeReference(); });
 }
 
-BENCHMARK(DecodeOurs)->Name("Wire/Decode/Ours");
-BENCHMARK(DecodeReference)->Name("Wire/Decode/Reference");
-BENCHMARK(EncodeOurs)->Name("Wire/Encode/Ours");
-BENCHMARK(EncodeReference)->Name("Wire/Encode/Reference");
+BENCHMARK(DecodeOurs)->Name("Wire/Decode/Ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeReference)->Name("Wire/Decode/Reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncodeOurs)->Name("Wire/Encode/Ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncodeReference)->Name("Wire/Encode/Reference")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Tarnix

@@ -20,11 +20,23 @@ if(GLIMMERHALL_SANITIZERS MATCHES "address")
   set_tests_properties(WireFuzzer PROPERTIES LABELS unit)
 endif()
 
-# The Wire benchmarks race libprotobuf's generated code. Its copy of the schemas is moved to the
-# package Reference, so that none of its names meets one of ours.
+# The Wire benchmarks race libprotobuf's generated code on the answer to a login. Its copy of the
+# schemas is moved to the package Reference, so that none of its names meets one of ours. These are
+# the schemas of the models that a login sends; the benchmark names any that is missing.
 set(reference ${generated}/reference)
 set(reference_schemas)
-set(wanted protocol/messages/bingo/lobby/room.proto protocol/messages/bingo/app_constants.proto)
+set(wanted)
+foreach(schema core/api/login core/game_context core/self_describing core/response
+    core/app_versions core/assets/content_packages core/assets/prefab_preload core/level_schedule
+    core/quests/quest_progress core/user/user_stats live_ops/currency live_ops/shop/store_product
+    bingo/achievements bingo/app_constants bingo/app_user_info bingo/lobby/room
+    bingo/lobby/schedules bingo/lobby/visits bingo/lobby/world bingo/power_ups/power_up
+    bingo/round/game_data bingo/round/sound_definitions bingo/round/special_tile
+    bingo/setup/bet_modes bingo/setup/game_type bingo/setup/waiting_tips bingo/shop/app_item
+    bingo/shop/app_item_list bingo/shop/slots bingo/win_pattern features/collectibles
+    features/customization features/mystery_box)
+  list(APPEND wanted protocol/messages/${schema}.proto)
+endforeach()
 while(wanted)
   list(POP_FRONT wanted schema)
   if(NOT schema IN_LIST reference_schemas)
@@ -45,7 +57,8 @@ add_custom_command(OUTPUT ${reference_sources} ${reference_headers}
   COMMAND ${PROTOC} -I${reference} --cpp_out=${reference} ${reference_schemas}
   DEPENDS ${reference_schemas}
   COMMENT "Generating the reference messages")
-add_library(reference-messages STATIC EXCLUDE_FROM_ALL ${reference_sources})
+# Objects rather than an archive: the benchmark finds the types by name, so nothing refers to them.
+add_library(reference-messages OBJECT EXCLUDE_FROM_ALL ${reference_sources})
 target_compile_options(reference-messages PRIVATE -w "$<$<CONFIG:Release>:-O2;-DNDEBUG>")
 target_include_directories(reference-messages SYSTEM PUBLIC ${reference})
 target_link_libraries(reference-messages PUBLIC PkgConfig::PROTOBUF)

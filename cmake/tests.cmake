@@ -81,10 +81,16 @@ target_link_libraries(test-client-api PRIVATE PkgConfig::HTTPLIB)
 
 add_test(NAME LayerRule COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/check_layers_test.sh)
 
+# The benchmarks play the real game against the local server, with the journeys' player.
 glimmerhall_glob(bench_sources bench)
 if(bench_sources)
-  glimmerhall_program(glimmerhall-bench SOURCES ${bench_sources} USES game
-    LINKS benchmark::benchmark_main)
+  glimmerhall_program(glimmerhall-bench TEST
+    SOURCES bench/main.cpp ${bench_sources} tests/support/engine/engine_test_support.cpp
+      tests/support/engine/player.cpp tests/support/engine/sight.cpp
+      tests/support/client/test_server.cpp tests/support/game/game_player.cpp
+    USES game server LINKS benchmark::benchmark GTest::gtest)
+  glimmerhall_needs_content(glimmerhall-bench)
+  add_dependencies(glimmerhall-bench bootstrap-data glimmerhall-server)
 endif()
 
 include(cmake/protocol_tests.cmake OPTIONAL)

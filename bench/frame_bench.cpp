@@ -1,0 +1,200 @@
+// What a frame costs: the busy round of four cards with and without the driver, a floor of plain
+// fill to hold the drawn frame against, and whether objects that are switched off cost anything.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "bench/allocation_counter.h"
+#include "bench/game_session.h"
+#include "engine/graphics/bitmap.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/texture.h"
+#include "engine/scene/scene_object.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Ten seconds of play per repetition.
+constexpr int kFramesPerRun = 600;
+/// A daub every quarter of a second, as a quick player manages on four cards.
+constexpr int kFramesPerDaub = 15;
+
+/// The times of single frames, reported as the percentiles that matter for stutter.
+class FrameRecord {
+ public:
+  void Add(Clock::duration frame, int64_t allocations) {
+    _seconds.push_back(std::chrono::duration<double>(frame).count());
+    _allocations += allocations;
+    if (allocations == 0) ++_framesWithoutAllocation;
+  }
+
+  void Report(benchmark::State& state) {
+    std::sort(_seconds.begin(), _seconds.end());
+    const auto at = [&](double share) {
+      return 1e3 *
+             _seconds[std::min(_seconds.size() - 1, static_cast<size_t>(share * _seconds.size()))];
+    };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = 1e3 * _seconds.back();
+    state.counters["allocations"] =
+        static_cast<double>(_allocations) / static_cast<double>(_seconds.size());
+    state.counters["quiet_share"] =
+        static_cast<double>(_framesWithoutAllocation) / static_cast<double>(_seconds.size());
+  }
+
+ private:
+  std::vector<double> _seconds;
+  int64_t _allocations = 0;
+  int64_t _framesWithoutAllocation = 0;
+};
+
+/// One frame as the game runs it, then its picture: batching alone without a device, and with one
+/// everything down to the last pixel.
+FrameRenderer::Statistics RunAndDrawFrame() {
+  Engine::Current().RunFrame(Testing::kFrameSeconds);
+  const FrameRenderer::Statistics statistics = FrameRenderer::Instance().DrawFrame();
+  if (GlDevice* device = GlDevice::Current()) device->Finish();
+  return statistics;
+}
+
+void PlayRound(benchmark::State& state, DisplayMode display) {
+  GameSession& session = GameSession::Shared(display);
+  FrameRecord record;
+  int drawCalls = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    // Between timed frames: a new round when the last has ended, and the player's taps.
+    if (!session.InRace()) session.StartFourCardRound();
+    if (frame % kFramesPerDaub == 0) session.PressACalledTile();
+    if (frame % kFramesPerDaub == 1) session.Release();
+    ++frame;
+
+    const int64_t allocations = AllocationCount();
+    const Clock::time_point start = Clock::now();
+    const FrameRenderer::Statistics statistics = RunAndDrawFrame();
+    const Clock::duration took = Clock::now() - start;
+    record.Add(took, AllocationCount() - allocations);
+    drawCalls = std::max(drawCalls, statistics.drawCalls);
+    state.SetIterationTime(std::chrono::duration<double>(took).count());
+  }
+  session.Release();
+  record.Report(state);
+  state.counters["draw_calls"] = drawCalls;
+}
+
+void RoundCpu(benchmark::State& state) {
+  PlayRound(state, DisplayMode::None);
+}
+
+void RoundDrawn(benchmark::State& state) {
+  PlayRound(state, DisplayMode::Offscreen);
+}
+
+/// Three translucent textured quads over the whole screen, and nothing else: what the software
+/// driver charges for filling 1280x720 three times with blending.
+void Floor(benchmark::State& state) {
+  // There is one engine at a time.
+  GameSession::EndShared();
+  EngineOptions options = Testing::TestEngineOptions();
+  options.display = DisplayMode::Offscreen;
+  Engine engine(options);
+
+  const Ref<SceneObject> view = SceneObject::Create("Camera");
+  view->SetPosition({0, 0, -10});
+  const Ref<Camera> camera = view->AddComponent<Camera>();
+  camera->SetOrthographicSize(3.6f);
+  Bitmap pattern(256, 256);
+  for (int y = 0; y < pattern.height; ++y) {
+    for (int x = 0; x < pattern.width; ++x) {
+      pattern.At(x, y) = {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 160, 255};
+    }
+  }
+  const auto sprite = New<Sprite>(New<Texture>(pattern));
+  for (int layer = 0; layer < 3; ++layer) {
+    const Ref<SceneObject> quad = SceneObject::Create("Quad");
+    quad->SetPosition({0, 0, -static_cast<float>(layer)});
+    const Ref<SpriteRenderer> renderer = quad->AddComponent<SpriteRenderer>();
+    renderer->SetSprite(sprite);
+    renderer->SetSize({12.8f, 7.2f});
+    renderer->SetColor({1, 1, 1, 0.5f});
+  }
+  RunAndDrawFrame();
+
+  FrameRecord record;
+  int drawCalls = 0;
+  for (auto _ : state) {
+    const int64_t allocations = AllocationCount();
+    const Clock::time_point start = Clock::now();
+    const FrameRenderer::Statistics statistics = RunAndDrawFrame();
+    const Clock::duration took = Clock::now() - start;
+    record.Add(took, AllocationCount() - allocations);
+    drawCalls = std::max(drawCalls, statistics.drawCalls);
+    state.SetIterationTime(std::chrono::duration<double>(took).count());
+  }
+  record.Report(state);
+  state.counters["draw_calls"] = drawCalls;
+}
+
+/// The lobby standing still, with that many switched-off copies of its play button beside it, as
+/// pools and hidden dialogs leave them. Neither the time nor the allocations may grow with them.
+void IdleLobby(benchmark::State& state) {
+  GameSession& session = GameSession::Shared(DisplayMode::None);
+  const Ref<SceneObject> button = session.player.Find("Play");
+  std::vector<Ref<SceneObject>> copies;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    copies.push_back(Instantiate(*button, button->Parent()));
+    copies.back()->SetActive(false);
+  }
+  Testing::RunFrames(10);
+
+  FrameRecord record;
+  for (auto _ : state) {
+    const int64_t allocations = AllocationCount();
+    const Clock::time_point start = Clock::now();
+    RunAndDrawFrame();
+    const Clock::duration took = Clock::now() - start;
+    record.Add(took, AllocationCount() - allocations);
+    state.SetIterationTime(std::chrono::duration<double>(took).count());
+  }
+  record.Report(state);
+  for (const Ref<SceneObject>& copy : copies) Destroy(copy);
+  Testing::RunFrames(2);
+}
+
+BENCHMARK(RoundCpu)
+    ->Name("Frame/Round/Cpu")
+    ->UseManualTime()
+    ->Iterations(kFramesPerRun)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RoundDrawn)
+    ->Name("Frame/Round/Drawn")
+    ->UseManualTime()
+    ->Iterations(kFramesPerRun)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor)
+    ->Name("Frame/Floor")
+    ->UseManualTime()
+    ->Iterations(kFramesPerRun)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleLobby)
+    ->Name("Frame/Lobby/Inactive")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(kFramesPerRun)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace Tarnix::Bench

@@ -1,0 +1,144 @@
+#include "bench/game_session.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "app/launch_options.h"
+#include "base/format.h"
+#include "client/api/tarn_api.h"
+#include "engine/animation/animator.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/navigation/application_controller.h"
+#include "server/features/core.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Bench {
+namespace {
+
+using Game::ApplicationController;
+
+constexpr int kCards = 4;
+
+struct SharedSession {
+  std::unique_ptr<GameSession> session;
+  DisplayMode display = DisplayMode::None;
+};
+
+SharedSession& Shared() {
+  static SharedSession shared;
+  return shared;
+}
+constexpr int kTiles = 25;
+
+std::string RoomState() {
+  const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
+  return room ? std::string(room->GetComponent<Animator>()->CurrentStatePath()) : "";
+}
+
+/// The numbers on the balls of the train.
+std::vector<int> CalledNumbers() {
+  std::vector<int> numbers;
+  const Ref<SceneObject> balls = SceneObject::Find("game_hud_root_view/Left/Train/Balls");
+  if (!balls) return numbers;
+  for (SceneObject* ball : balls->Children()) {
+    const std::string name = ball->Name();
+    const size_t cut = name.rfind('_');
+    if (cut != std::string::npos) numbers.push_back(std::atoi(name.c_str() + cut + 1));
+  }
+  return numbers;
+}
+
+}  // namespace
+
+GameSession::GameSession(DisplayMode display) {
+  EngineOptions options = Testing::TestEngineOptions();
+  options.display = display;
+  _engine.emplace(std::move(options));
+  _server.emplace();
+  // The daily bonus was just claimed, so that its dialog stays away.
+  _server->WithPlayer(
+      [](Server::Call& call) { call.Edit(Server::kUserInfo).prevSpecialBonusTime = call.Now(); });
+}
+
+GameSession& GameSession::Shared(DisplayMode display) {
+  SharedSession& shared = Bench::Shared();
+  if (!shared.session || shared.display != display) {
+    shared.session.reset();
+    shared.session = std::make_unique<GameSession>(display);
+    shared.display = display;
+    shared.session->Boot();
+  }
+  return *shared.session;
+}
+
+void GameSession::EndShared() {
+  Bench::Shared().session.reset();
+}
+
+GameSession::~GameSession() {
+  _engine.reset();
+}
+
+void GameSession::Boot() {
+  Scenes::Load(LaunchOptions::Current().scene);
+  player.WaitForLobby();
+  player.WaitUntil(
+      "the server's answer",
+      [] { return !Core::TarnAPILocator::GetAPI()->IsBlockingCallInProgress(); }, 130);
+}
+
+void GameSession::StartFourCardRound() {
+  Release();
+  if (player.IsInLobby()) {
+    player.Tap("Play");
+    player.WaitForRoom();
+  }
+  // The rest of a round that is still going, its banner and its rewards.
+  player.WaitUntil(
+      "the card picker",
+      [this] {
+        if (player.CanTap("Buttons/Continue")) player.Tap("Buttons/Continue");
+        if (player.CanTap("Buttons/Skip")) player.Tap("Buttons/Skip");
+        return player.CanTap("card_picker_view_2/Button_2");
+      },
+      600);
+  player.Tap("card_picker_view_2/Button_2");
+  player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
+  for (int card = 0; card < kCards; ++card) player.WaitFor(Format("Card ({0})", card), 30);
+  _daubed.clear();
+}
+
+bool GameSession::InRace() const {
+  return RoomState() == "Base Layer.Race";
+}
+
+bool GameSession::PressACalledTile() {
+  Release();
+  const std::vector<int> called = CalledNumbers();
+  for (int card = 0; card < kCards; ++card) {
+    for (int tile = 0; tile < kTiles; ++tile) {
+      const std::string path = Format("Card ({0})/Tiles/Tile{1}", card, tile);
+      if (_daubed.contains(path) || !player.Sees(path + "/Number")) continue;
+      const int number = std::atoi(player.Read(path + "/Number").c_str());
+      if (number == 0 || std::find(called.begin(), called.end(), number) == called.end()) continue;
+      _daubed.insert(path);
+      if (!player.CanTap(path)) continue;
+      _pressed = player.PositionOf(path);
+      Input::PostPointerDown(*_pressed);
+      return true;
+    }
+  }
+  return false;
+}
+
+void GameSession::Release() {
+  if (!_pressed) return;
+  Input::PostPointerUp(*_pressed);
+  _pressed.reset();
+}
+
+}  // namespace Tarnix::Bench

@@ -1,0 +1,253 @@
+// How long a player waits from starting the game until the lobby takes a tap, and how much memory
+// that start holds at its peak, each against a program that only opens an empty window. Every
+// start is a process of its own against the real local server, as `./play` runs them.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <regex>
+
+#include "app/launch_options.h"
+#include "base/errors.h"
+#include "bench/start.h"
+#include "client/config/app_config.h"
+#include "engine/display/frame_pacer.h"
+#include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/gl/gl_device.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/scene.h"
+#include "tests/support/game/game_player.h"
+
+extern char** environ;
+
+namespace Tarnix::Bench {
+namespace fs = std::filesystem;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kStartPatience = 120;  // seconds
+
+fs::path Program() {
+  return fs::read_symlink("/proc/self/exe");
+}
+
+/// A child process whose output is read line by line.
+class Child {
+ public:
+  explicit Child(std::vector<std::string> arguments) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw IoError("Cannot make a pipe.");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int failed = posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    _output = pipeEnds[0];
+    if (failed) throw IoError("Cannot start " + arguments[0]);
+  }
+
+  ~Child() {
+    if (_pid > 0) {
+      kill(_pid, SIGTERM);
+      waitpid(_pid, nullptr, 0);
+    }
+    close(_output);
+  }
+
+  /// The next line, or nothing when none comes in time.
+  std::optional<std::string> ReadLine(double seconds) {
+    const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(seconds));
+    while (true) {
+      if (const size_t end = _buffer.find('\n'); end != std::string::npos) {
+        std::string line = _buffer.substr(0, end);
+        _buffer.erase(0, end + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+      if (left.count() <= 0) return {};
+      pollfd wait{.fd = _output, .events = POLLIN};
+      if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
+      char chunk[4096];
+      const ssize_t got = read(_output, chunk, sizeof chunk);
+      if (got <= 0) return {};
+      _buffer.append(chunk, static_cast<size_t>(got));
+    }
+  }
+
+  /// Waits for it to end; returns its peak resident memory in bytes.
+  int64_t Wait() {
+    int status = 0;
+    rusage usage{};
+    wait4(_pid, &status, 0, &usage);
+    _pid = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Error("A start failed.");
+    return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+  }
+
+ private:
+  pid_t _pid = 0;
+  int _output = -1;
+  std::string _buffer;
+};
+
+/// The real local server, on a port of its own, for as long as the benchmarks run.
+class LocalServer {
+ public:
+  static LocalServer& Instance() {
+    static LocalServer server;
+    return server;
+  }
+
+  const std::string& Url() const { return _url; }
+  const fs::path& GameData() const { return _gameData; }
+
+ private:
+  LocalServer()
+      : _folder(MakeFolder()),
+        _gameData(_folder / "game"),
+        _process({(Program().parent_path() / "glimmerhall-server").string(), "--port", "0",
+                  "--data-dir", (_folder / "server").string()}) {
+    const std::optional<std::string> line = _process.ReadLine(30);
+    std::smatch found;
+    if (!line || !std::regex_search(*line, found, std::regex("http://[0-9.:]+")))
+      throw Error("The local server did not start.");
+    _url = found[0];
+  }
+
+  static fs::path MakeFolder() {
+    std::string folder = fs::temp_directory_path() / "glimmerhall-start-XXXXXX";
+    if (!mkdtemp(folder.data())) throw IoError("Cannot make " + folder);
+    return folder;
+  }
+
+  fs::path _folder;
+  fs::path _gameData;
+  Child _process;
+  std::string _url;
+};
+
+struct Start {
+  double seconds;
+  int64_t peakBytes;
+};
+
+Start TimeStart(const std::string& what) {
+  LocalServer& server = LocalServer::Instance();
+  const Clock::time_point begin = Clock::now();
+  Child child({Program().string(), "--start", what, server.Url(), server.GameData().string()});
+  const std::optional<std::string> line = child.ReadLine(kStartPatience);
+  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  if (line != "ready") throw Error("The start of \"" + what + "\" never got ready.");
+  return {seconds, child.Wait()};
+}
+
+void MeasureStart(benchmark::State& state, const std::string& what) {
+  try {
+    // The first start makes the player and fills the caches; the player's every later start is a
+    // second one.
+    static bool first = true;
+    if (std::exchange(first, false)) TimeStart("lobby");
+    int64_t peak = 0;
+    for (auto _ : state) {
+      const Start start = TimeStart(what);
+      peak = std::max(peak, start.peakBytes);
+      state.SetIterationTime(start.seconds);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+void StartLobby(benchmark::State& state) {
+  MeasureStart(state, "lobby");
+}
+
+void StartEmptyWindow(benchmark::State& state) {
+  MeasureStart(state, "window");
+}
+
+EngineOptions StartOptions(const std::string& dataDirectory) {
+  return {.title = "Glimmerhall",
+          .display = DisplayMode::Offscreen,
+          .size = {1280, 720},
+          .dataDirectory = dataDirectory};
+}
+
+void Ready() {
+  std::cout << "ready" << std::endl;
+}
+
+/// As `main` plays, until the lobby would take a tap on its play button.
+void PlayToLobby(const std::string& serverUrl, const std::string& dataDirectory) {
+  Engine engine(StartOptions(dataDirectory));
+  LaunchOptions::Current().dataDirectory = dataDirectory;
+  LaunchOptions::Current().serverUrl = serverUrl;
+  Core::Initialization::AppConfig::Instance()->UseServer(serverUrl);
+  Scenes::Load(LaunchOptions::Current().scene);
+
+  Testing::GamePlayer player;
+  FramePacer pacer;
+  const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(kStartPatience));
+  while (Clock::now() < until) {
+    engine.RunFrame(pacer.WaitForFrame(engine.TargetFrameRate()));
+    if (player.IsInLobby() && player.CanTap("Play")) {
+      Ready();
+      return;
+    }
+  }
+}
+
+void OpenEmptyWindow() {
+  Engine engine(StartOptions(""));
+  FramePacer pacer;
+  engine.RunFrame(pacer.WaitForFrame(engine.TargetFrameRate()));
+  FrameRenderer::Instance().DrawFrame();
+  if (GlDevice* device = GlDevice::Current()) device->Finish();
+  Ready();
+}
+
+BENCHMARK(StartLobby)
+    ->Name("Start/Lobby")
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(StartEmptyWindow)
+    ->Name("Start/EmptyWindow")
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int RunStartChild(const std::string& what, const std::string& serverUrl,
+                  const std::string& dataDirectory) {
+  if (what == "lobby") {
+    PlayToLobby(serverUrl, dataDirectory);
+  } else if (what == "window") {
+    OpenEmptyWindow();
+  } else {
+    std::cerr << "Unknown start: " << what << '\n';
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace Tarnix::Bench
