@@ -1,7 +1,5 @@
 #include "engine/content/baked_asset.h"
 
-#include <cstring>
-
 #include "engine/audio/audio_clip.h"
 #include "engine/graphics/sprite.h"
 #include "engine/text/font_asset.h"
@@ -24,11 +22,12 @@ Ref<Asset> ReadPage(const Data& data, const Payload& payload, ReadContext& conte
   const int width = ValueOf<uint16_t>(data, "width", context);
   const int height = ValueOf<uint16_t>(data, "height", context);
   const Ref<Texture> page = Texture::Deferred(width, height, [=] {
-    const std::string pixels = payload.Read();
-    Bitmap bitmap;
-    if (pixels.empty() || pixels.size() != sizeof(Color32) * width * height) return bitmap;
-    bitmap = Bitmap(width, height);
-    std::memcpy(bitmap.pixels.data(), pixels.data(), pixels.size());
+    // Straight into the bitmap: a page is many megabytes, and a second copy would be the peak of
+    // a start's memory.
+    Bitmap bitmap(width, height);
+    const std::span<char> texels(reinterpret_cast<char*>(bitmap.pixels.data()),
+                                 bitmap.pixels.size() * sizeof(Color32));
+    if (texels.empty() || !payload.ReadInto(texels)) return Bitmap();
     return bitmap;
   });
   if (ValueOf<bool>(data, "mipmaps", context)) page->SetFilter(TextureFilter::Mipmapped);

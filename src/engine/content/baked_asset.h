@@ -18,6 +18,8 @@ class Payload {
 
   /// Throws `std::runtime_error` when it is damaged. Any thread may call it.
   std::string Read() const { return Decompress(_compressed); }
+  /// Into memory of its exact size; false when it has another.
+  bool ReadInto(std::span<char> plain) const { return DecompressInto(_compressed, plain); }
 
  private:
   std::shared_ptr<const Pack> _pack;

@@ -163,6 +163,17 @@ std::string Decompress(std::string_view bytes) {
   return plain;
 }
 
+bool DecompressInto(std::string_view bytes, std::span<char> plain) {
+  if (bytes.empty()) return plain.empty();
+  const size_t size = ZSTD_getFrameContentSize(bytes.data(), bytes.size());
+  if (size > kLargestPayload) throw std::runtime_error("The payload is damaged");
+  if (size != plain.size()) return false;
+  if (ZSTD_decompress(plain.data(), size, bytes.data(), bytes.size()) != size) {
+    throw std::runtime_error("The payload is damaged");
+  }
+  return true;
+}
+
 uint32_t Crc32(std::string_view bytes) {
   return crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
 }

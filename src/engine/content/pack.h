@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,8 @@ class Pack {
 std::string Compress(std::string_view bytes);
 /// Throws `std::runtime_error` on damaged input.
 std::string Decompress(std::string_view bytes);
+/// The same into memory of the payload's own size, without a copy; false when the sizes differ.
+bool DecompressInto(std::string_view bytes, std::span<char> plain);
 
 /// The CRC-32 by which a manifest vouches for a bundle.
 uint32_t Crc32(std::string_view bytes);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/log.h"
+#include "engine/display/screen.h"
 #include "engine/graphics/gl/gl_texture.h"
 
 namespace Tarnix {
@@ -17,6 +18,39 @@ size_t BytesPerTexel(TextureFormat format) {
 std::span<const uint8_t> BytesOf(const Bitmap& bitmap) {
   return {reinterpret_cast<const uint8_t*>(bitmap.pixels.data()),
           bitmap.pixels.size() * sizeof(Color32)};
+}
+
+/// Deeper mipmaps would blend the neighbours in an atlas into each other.
+constexpr int kDeepestMipmap = 2;
+
+/// The screen that mipmapped art, which is baked at twice its size, was drawn for.
+constexpr float kDesignWidth = 1280;
+constexpr float kDesignHeight = 720;
+
+/// Each texel the average of a square of four, weighted by their alpha so that clear texels lend
+/// no colour. An odd last row or column counts twice.
+Bitmap Halved(const Bitmap& full) {
+  Bitmap half((full.width + 1) / 2, (full.height + 1) / 2);
+  for (int y = 0; y < half.height; ++y) {
+    for (int x = 0; x < half.width; ++x) {
+      uint32_t r = 0, g = 0, b = 0, a = 0;
+      for (const int dy : {0, 1}) {
+        for (const int dx : {0, 1}) {
+          const Color32 texel =
+              full.At(std::min(2 * x + dx, full.width - 1), std::min(2 * y + dy, full.height - 1));
+          r += texel.r * texel.a;
+          g += texel.g * texel.a;
+          b += texel.b * texel.a;
+          a += texel.a;
+        }
+      }
+      const auto share = [a](uint32_t sum) { return static_cast<uint8_t>((sum + a / 2) / a); };
+      half.At(x, y) =
+          a == 0 ? Color32{0, 0, 0, 0}
+                 : Color32{share(r), share(g), share(b), static_cast<uint8_t>((a + 2) / 4)};
+    }
+  }
+  return half;
 }
 
 }  // namespace
@@ -87,16 +121,33 @@ Texture& Texture::Storage() {
   return _atlas ? *_atlas : *this;
 }
 
+int Texture::HalvingsOnDevice() const {
+  // Art baked at twice its size shows its extra texels only where the screen has more pixels than
+  // the design. Elsewhere its first mipmap is all that is ever seen, at a quarter of the memory.
+  if (!_readPixels || _filter != TextureFilter::Mipmapped) return 0;
+  const float scale = std::min(Screen::Width() / kDesignWidth, Screen::Height() / kDesignHeight);
+  return scale <= 1 ? 1 : 0;
+}
+
 GlTexture& Texture::Uploaded() {
   if (_atlas) return _atlas->Uploaded();
 
-  if (!_uploaded || !_uploaded->IsOnCurrentDevice()) {
-    _uploaded = std::make_unique<GlTexture>(_width, _height, _format);
+  const int halvings = HalvingsOnDevice();
+  if (!_uploaded || !_uploaded->IsOnCurrentDevice() || halvings != _uploadedHalvings) {
     if (_readPixels) {
       // The texels aren't kept: an atlas would otherwise take its memory twice.
-      _uploaded->Upload(0, _height, BytesOf(ReadDeferred()));
+      Bitmap bitmap = ReadDeferred();
+      for (int i = 0; i < halvings; ++i) bitmap = Halved(bitmap);
+      // A halved texture's mipmaps start one level deeper into the full one's.
+      const int mipmaps = _filter == TextureFilter::Mipmapped ? kDeepestMipmap - halvings : 0;
+      _uploaded = std::make_unique<GlTexture>(bitmap.width, bitmap.height, _format, mipmaps);
+      _uploaded->Upload(0, bitmap.height, BytesOf(bitmap));
+      _uploadedHalvings = halvings;
       return *_uploaded;
     }
+    _uploaded = std::make_unique<GlTexture>(
+        _width, _height, _format, _filter == TextureFilter::Mipmapped ? kDeepestMipmap : 0);
+    _uploadedHalvings = 0;
     KeepTexels();
     _firstStaleRow = 0;
     _endStaleRow = _height;

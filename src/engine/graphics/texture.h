@@ -61,11 +61,14 @@ class Texture : public Asset {
   /// The part of `Storage()` that this texture covers, in texture coordinates.
   const Rect& StorageArea() const { return _storageArea; }
 
-  /// The device's copy, brought up to date. Needs a graphics device.
+  /// The device's copy, brought up to date. Needs a graphics device. Mipmapped art that is read
+  /// from the content goes there at half its size while the screen is no larger than 1280 by 720,
+  /// and is read again when the screen grows past that.
   virtual GlTexture& Uploaded();
 
  private:
   Bitmap ReadDeferred() const;
+  int HalvingsOnDevice() const;
   void KeepTexels();
 
   int _width;
@@ -79,6 +82,7 @@ class Texture : public Asset {
   int _firstStaleRow = 0;
   int _endStaleRow = 0;
   std::unique_ptr<GlTexture> _uploaded;
+  int _uploadedHalvings = 0;
 
   Ref<Texture> _atlas;
   Rect _storageArea{0, 0, 1, 1};

@@ -4,6 +4,7 @@
 #include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/gl/gl_texture.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/post_effect.h"
 #include "engine/graphics/render_texture.h"
@@ -131,6 +132,33 @@ TEST_F(DrawingTest, ADeferredTextureIsReadOnceAndOnlyWhenSeen) {
   Capture();
   Capture();
   EXPECT_EQ(reads, 1);
+}
+
+TEST_F(DrawingTest, MipmappedArtGoesUpAtHalfSizeUntilTheScreenOutgrowsTheDesign) {
+  // On the left a checker of red and clear texels, on the right solid green.
+  Bitmap art(4, 2);
+  for (const Vector2Int& texel : {Vector2Int{0, 0}, Vector2Int{1, 1}}) {
+    art.At(texel.x, texel.y) = Color32::From(kRed);
+  }
+  for (int y = 0; y < 2; ++y) art.At(2, y) = art.At(3, y) = Color32::From(kGreen);
+  int reads = 0;
+  const Ref<Texture> texture = Texture::Deferred(4, 2, [&] { return ++reads, art; });
+  texture->SetFilter(TextureFilter::Mipmapped);
+  camera->SetBackgroundColor(kWhite);
+  SpawnBox(kWhite, {0, 0, 100, 100})->SetSprite(New<Sprite>(texture));
+
+  // The clear texels lend the red no darkness.
+  const Bitmap small = Capture();
+  EXPECT_EQ(texture->Uploaded().Width(), 2);
+  EXPECT_TRUE(Shows(small, {5, 50}, {1, 0.5f, 0.5f, 1}));
+  EXPECT_TRUE(Shows(small, {95, 50}, kGreen));
+
+  Screen::SetDisplay({.width = 1920, .height = 1080});
+  Capture();
+  EXPECT_EQ(texture->Uploaded().Width(), 4);
+  EXPECT_EQ(reads, 2);
+  Capture();
+  EXPECT_EQ(reads, 2);
 }
 
 TEST_F(DrawingTest, SortingGoesByLayerThenOrderThenDistance) {

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL_surface.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/graphics/gl/gl_device.h"
@@ -38,15 +39,12 @@ GLuint MakeFramebuffer(GLuint colors) {
 
 }  // namespace
 
-GlTexture::GlTexture(int width, int height, TextureFormat format)
+GlTexture::GlTexture(int width, int height, TextureFormat format, int mipmaps)
     : _device(GlDevice::CurrentId()), _width(width), _height(height), _format(format) {
   const bool rgba = format == TextureFormat::Rgba8;
   glGenTextures(1, &_name);
   glBindTexture(GL_TEXTURE_2D, _name);
-  glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, width, height, 0, rgba ? GL_RGBA : GL_RED,
-               GL_UNSIGNED_BYTE, nullptr);
-  // Deeper levels would blend the neighbours in an atlas into each other.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
+  glTexStorage2D(GL_TEXTURE_2D, 1 + std::max(mipmaps, 0), rgba ? GL_RGBA8 : GL_R8, width, height);
   SetSampling(_filter, _wrap);
   if (rgba) return;
 

@@ -11,7 +11,9 @@ namespace Tarnix {
 /// leaves no dark fringes. It may outlive the device.
 class GlTexture {
  public:
-  GlTexture(int width, int height, TextureFormat format);
+  /// With room for that many mipmaps below the texture itself, made in one piece: a driver that
+  /// adds them later may hold the texture twice on the way.
+  GlTexture(int width, int height, TextureFormat format, int mipmaps = 0);
   GlTexture(const GlTexture&) = delete;
   GlTexture& operator=(const GlTexture&) = delete;
   ~GlTexture();
