@@ -9,6 +9,8 @@
 
 namespace Tarnix {
 
+class GlDevice;
+
 /// Turns the scene into pictures: for each camera and then for the overlay it sorts what is seen,
 /// has it fill the draw list, and hands that to the graphics device. With a window it does so in
 /// the draw phase of every frame.
@@ -29,7 +31,9 @@ class FrameRenderer {
   void DrawCamera(const Camera& camera);
 
   /// The draw phase. On a hand-stepped clock nobody is watching, so only the cameras that draw
-  /// into textures run, and the screen waits until it is captured.
+  /// into textures run, and the screen waits until it is captured. A frame that would come out as
+  /// the last one did is not drawn again: the screen keeps its picture, and an idle game leaves
+  /// the processor alone.
   void RunPhase();
 
   /// The screen as it is now. Throws in a run without drawing.
@@ -52,9 +56,17 @@ class FrameRenderer {
   void DrawScreen();
   void DrawView(const Camera& camera);
   void DrawOverlay();
-  void Collect(const Camera* camera);
+  void Collect(const Camera* camera, DrawList& list);
+
+  /// Collects every view of the frame into `_views`, in drawing order, and returns what tells
+  /// its picture from another; 0 when it changes by itself.
+  uint64_t CollectViews(GlDevice& device);
+  void PlayViews(GlDevice& device);
 
   DrawList _list;
+  std::vector<DrawList> _views;  // the cameras' of the frame, then the overlay's
+  /// Of the picture on the screen; 0 when it is unknown.
+  uint64_t _shownFingerprint = 0;
   std::vector<const Camera*> _cameras;
   std::vector<Entry> _entries;
   Statistics _statistics;

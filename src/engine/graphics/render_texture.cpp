@@ -33,6 +33,7 @@ RenderTexture::~RenderTexture() = default;
 
 void RenderTexture::Clear(const Color& color) {
   _clearColor = color;
+  NoteChange();
   if (GlDevice::Current()) Target().Clear(color);
 }
 
@@ -54,6 +55,7 @@ void RenderTexture::Blit(Texture& source, const Material* effect) {
   result->Clear({0, 0, 0, 0});
   device->Draw(list, *result, Time::Now());
   _target = std::move(result);
+  NoteChange();
 }
 
 Bitmap RenderTexture::ReadPixels() {

@@ -20,6 +20,8 @@ std::span<const uint8_t> BytesOf(const Bitmap& bitmap) {
           bitmap.pixels.size() * sizeof(Color32)};
 }
 
+uint64_t revision = 0;
+
 /// Deeper mipmaps would blend the neighbours in an atlas into each other.
 constexpr int kDeepestMipmap = 2;
 
@@ -64,6 +66,14 @@ Texture::Texture(const Bitmap& bitmap) : Texture(bitmap.width, bitmap.height) {
 
 Texture::~Texture() = default;
 
+uint64_t Texture::Revision() {
+  return revision;
+}
+
+void Texture::NoteChange() {
+  ++revision;
+}
+
 Ref<Texture> Texture::Decode(std::string_view encoded) {
   const std::optional<Bitmap> bitmap = Bitmap::Decode(encoded);
   if (!bitmap) return nullptr;
@@ -102,6 +112,7 @@ void Texture::SetPixels(int x, int y, int width, int height, std::span<const uin
     const size_t first = static_cast<size_t>(y + row) * _width + x;
     std::memcpy(&_texels[first * texelSize], &bytes[row * rowSize], rowSize);
   }
+  NoteChange();
   const bool wasStale = _firstStaleRow < _endStaleRow;
   _firstStaleRow = wasStale ? std::min(_firstStaleRow, y) : y;
   _endStaleRow = std::max(_endStaleRow, y + height);

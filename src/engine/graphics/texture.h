@@ -56,6 +56,10 @@ class Texture : public Asset {
   void SetPixels(int x, int y, int width, int height, std::span<const uint8_t> bytes);
   void Fill(const Color& color);
 
+  /// Goes up whenever the texels of any texture change, so that a picture drawn before can be
+  /// known to be out of date.
+  static uint64_t Revision();
+
   /// The texture that holds the texels: the atlas of a region, otherwise this one.
   Texture& Storage();
   /// The part of `Storage()` that this texture covers, in texture coordinates.
@@ -65,6 +69,9 @@ class Texture : public Asset {
   /// from the content goes there at half its size while the screen is no larger than 1280 by 720,
   /// and is read again when the screen grows past that.
   virtual GlTexture& Uploaded();
+
+ protected:
+  static void NoteChange();
 
  private:
   Bitmap ReadDeferred() const;

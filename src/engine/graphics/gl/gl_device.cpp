@@ -180,6 +180,10 @@ void GlDevice::Finish() {
   glFinish();
 }
 
+bool GlDevice::IsAnimated(const char* code) {
+  return ProgramFor(code).time >= 0;
+}
+
 const GlDevice::Program& GlDevice::ProgramFor(const char* code) {
   const auto known = std::ranges::find(_programs, code, &Program::code);
   if (known != _programs.end()) return *known;

@@ -31,6 +31,9 @@ class GlDevice {
 
   int MaxTextureSide() const;
 
+  /// Whether the shader reads the time, so that what it draws changes by itself.
+  bool IsAnimated(const char* code);
+
   /// Waits until everything has really been drawn.
   void Finish();
 
