@@ -106,6 +106,27 @@ class Child {
   std::string _buffer;
 };
 
+/// A folder of its own, gone with it.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string folder = fs::temp_directory_path() / "glimmerhall-start-XXXXXX";
+    if (!mkdtemp(folder.data())) throw IoError("Cannot make " + folder);
+    _path = folder;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(_path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const fs::path& Path() const { return _path; }
+
+ private:
+  fs::path _path;
+};
+
 /// The real local server, on a port of its own, for as long as the benchmarks run.
 class LocalServer {
  public:
@@ -115,14 +136,12 @@ class LocalServer {
   }
 
   const std::string& Url() const { return _url; }
-  const fs::path& GameData() const { return _gameData; }
+  fs::path GameData() const { return _folder.Path() / "game"; }
 
  private:
   LocalServer()
-      : _folder(MakeFolder()),
-        _gameData(_folder / "game"),
-        _process({(Program().parent_path() / "glimmerhall-server").string(), "--port", "0",
-                  "--data-dir", (_folder / "server").string()}) {
+      : _process({(Program().parent_path() / "glimmerhall-server").string(), "--port", "0",
+                  "--data-dir", (_folder.Path() / "server").string()}) {
     const std::optional<std::string> line = _process.ReadLine(30);
     std::smatch found;
     if (!line || !std::regex_search(*line, found, std::regex("http://[0-9.:]+")))
@@ -130,14 +149,7 @@ class LocalServer {
     _url = found[0];
   }
 
-  static fs::path MakeFolder() {
-    std::string folder = fs::temp_directory_path() / "glimmerhall-start-XXXXXX";
-    if (!mkdtemp(folder.data())) throw IoError("Cannot make " + folder);
-    return folder;
-  }
-
-  fs::path _folder;
-  fs::path _gameData;
+  ScratchFolder _folder;  // outlives the server that writes in it
   Child _process;
   std::string _url;
 };
@@ -151,9 +163,15 @@ Start TimeStart(const std::string& what) {
   LocalServer& server = LocalServer::Instance();
   const Clock::time_point begin = Clock::now();
   Child child({Program().string(), "--start", what, server.Url(), server.GameData().string()});
-  const std::optional<std::string> line = child.ReadLine(kStartPatience);
+  // Whatever else the game writes comes before.
+  std::optional<std::string> line;
+  do {
+    line = child.ReadLine(kStartPatience);
+  } while (line && *line != "ready");
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-  if (line != "ready") throw Error("The start of \"" + what + "\" never got ready.");
+  if (!line) throw Error("The start of \"" + what + "\" never got ready.");
+  while (child.ReadLine(kStartPatience)) {
+  }
   return {seconds, child.Wait()};
 }
 
