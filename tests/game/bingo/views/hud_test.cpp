@@ -200,6 +200,14 @@ TEST_F(HudTest, MoreCardsThanAPageTurnByTheirTabs) {
   player.Tap(tabs[0]);
   player.Wait(0.3);
   EXPECT_EQ(paging->ActivePageId(), 0);
+
+  // A swipe up the wheel turns to the next page, and one down back again.
+  player.Drag("wheel_container_single_card/Rail", {0, 160});
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 1);
+  player.Drag("wheel_container_single_card/Rail", {0, -160});
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 0);
 }
 
 TEST_F(HudTest, OneCardAndNoWheel) {

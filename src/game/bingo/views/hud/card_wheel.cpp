@@ -39,8 +39,10 @@ void WheelView::OnDestroy() {
 }
 
 void WheelView::OnViewShowBegin(SceneObject&) {
-  if (_delegate)
-    _delegate->PresentCollectionViewController(_pageCollectionContainer, _tabPrefabName);
+  if (!_delegate) return;
+  _delegate->PresentCollectionViewController(_pageCollectionContainer, _tabPrefabName);
+  // Until it has its action, the invalidator refuses every touch of the screen.
+  if (_invalidator) _delegate->PresentSwipeInvalidator(_invalidator);
 }
 
 void WheelView::HandleSwipeEndCycle(Ref<Core::SwipeData> data) {
