@@ -16,6 +16,7 @@ class TutorialManager final : public Core::ManagedSingleton<TutorialManager> {
 
   bool PlayTutorial(int tutorialId) { return false; }
   bool IsTutorialComplete(int tutorialId) const { return false; }
+  void CancelCurrentTutorial() {}
 
  private:
   static inline Static<Multicast<void(int)>> _tutorialComplete;

@@ -1,0 +1,61 @@
+// The room states that start a tutorial: the game mode's introduction, and the winning patterns
+// with the hints that point at a card's bingo.
+
+#include "client/models/user_info.h"
+#include "features/tutorials/tutorial_manager.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+
+namespace Tarnix::Game::Bingo {
+
+using Tutorials::TutorialManager;
+
+/// Starts the room's game-mode introduction, when it has one. It fires nothing.
+class GameModeIntroStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                 public IBingoRoomState {
+  void HandleStateEntered() override {
+    const int tutorialId = DataSource()->GameModeIntroTutorialId();
+    if (tutorialId > 0) TutorialManager::Instance()->PlayTutorial(tutorialId);
+  }
+};
+REGISTER_TYPE(GameModeIntroStateMachineBehaviour);
+
+/// Plays the winning-patterns tutorial, with hints or, above the hints' last level, without; fires
+/// "WinPatternTutorialSeen" when it is complete, or at once when it doesn't play.
+class WinPatternIntroStateMachineBehaviour final : public AppStateMachineBehaviour {
+  void HandleStateEntered() override {
+    const Ref<AppConstants> constants = AppConstants::Instance();
+    _tutorialId = Core::UserInfo::Instance()->Level() > constants->BingoHintsMaxLevel()
+                      ? constants->BingoHintsDisabledTutorialId()
+                      : constants->BingoHintsTutorialId();
+    if (!TutorialManager::Instance()->PlayTutorial(_tutorialId)) {
+      GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kWinPatternTutorialSeen);
+      return;
+    }
+    TutorialManager::TutorialComplete() +=
+        Bind(this, &WinPatternIntroStateMachineBehaviour::OnTutorialComplete);
+    BingoRoomEvents::RoomExit() += Bind(this, &WinPatternIntroStateMachineBehaviour::OnRoomExit);
+  }
+
+  void HandleStateExitedOrDestroyed() override { Unsubscribe(); }
+
+  void OnTutorialComplete(int tutorialId) {
+    if (tutorialId != _tutorialId) return;
+    Unsubscribe();
+    GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kWinPatternTutorialSeen);
+  }
+
+  void OnRoomExit(const Ref<IRoom>&) { TutorialManager::Instance()->CancelCurrentTutorial(); }
+
+  void Unsubscribe() {
+    TutorialManager::TutorialComplete() -=
+        Bind(this, &WinPatternIntroStateMachineBehaviour::OnTutorialComplete);
+    BingoRoomEvents::RoomExit() -= Bind(this, &WinPatternIntroStateMachineBehaviour::OnRoomExit);
+  }
+
+  int _tutorialId = 0;
+};
+REGISTER_TYPE(WinPatternIntroStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo
