@@ -237,9 +237,15 @@ std::filesystem::path Player::Screenshot(std::string_view name) const {
   return file;
 }
 
+void Player::SetGameSpeed(float times) {
+  Time::SetScale(times);
+}
+
 void Player::KeepPace() {
-  const double early = _lastActionTime + pace - Time::Unscaled();
-  if (early > 0) Wait(std::min(early, pace));
+  // The pace is in game time, as the game's debounce is.
+  const double gap = pace / (Time::Scale() > 0 ? Time::Scale() : 1);
+  const double early = _lastActionTime + gap - Time::Unscaled();
+  if (early > 0) Wait(std::min(early, gap));
 }
 
 Vector2 Player::WaitToTap(std::string_view what,

@@ -78,6 +78,11 @@ class Player {
   /// doesn't draw it does nothing.
   std::filesystem::path Screenshot(std::string_view name) const;
 
+  /// Lets game time run that many times as fast as the frames, through the engine's time scale, for
+  /// a journey that would otherwise spend minutes waiting on the game's clocks. The pace stays in
+  /// game time; real time, which the server and the sound keep, is unchanged.
+  void SetGameSpeed(float times);
+
   double patience = 10;  // seconds
   /// The least time between two actions, which is longer than the game's debounce.
   double pace = 0.35;
