@@ -159,25 +159,15 @@ int RoundByTaps::CardWithALine() const {
 }
 
 void RoundByTaps::ClaimBingo(int card) {
-  // Each card's button sits just below it: the one nearest to the card's bottom middle tile.
-  const Vector2 below = _player.PositionOf(TilePath(card, 2 * kSide + kSide - 1));
-  Ref<SceneObject> nearest;
-  float best = 1e9f;
-  for (const Ref<SceneObject>& found : _player.FindAll("BINGO!")) {
-    const auto area = Sight::OwnArea(*found);
-    if (!area) continue;
-    const float distance = glm::distance(area->Center(), below);
-    if (distance < best) {
-      best = distance;
-      nearest = found;
-    }
-  }
-  if (!nearest) {
+  // Each card's button sits just below it, nearest to the card's bottom middle tile.
+  const Ref<SceneObject> button =
+      _player.ButtonNearestTo("BINGO!", TilePath(card, 2 * kSide + kSide - 1));
+  if (!button) {
     ADD_FAILURE() << "no bingo button for card " << card << "\n" << _player.DescribeScreen();
     return;
   }
   _claimed.insert(card);
-  _player.Tap(Ref<SceneObject>(nearest->Parent()));
+  _player.Tap(button);
 
   // The card answers with its won look, or with the lock of a false claim.
   const std::string won = Format("Card ({0})/Overlays/gamecard_bingoed", card);
@@ -195,9 +185,8 @@ void RoundByTaps::ClaimBingo(int card) {
     _player.Wait(0.1);
   }
   _player.Screenshot("round_by_taps_unanswered_claim");
-  ADD_FAILURE() << "card " << card << " neither won nor locked after its claim at "
-                << Sight::OwnArea(*nearest)->Center().x << ","
-                << Sight::OwnArea(*nearest)->Center().y << " in " << RoomState() << "\n"
+  ADD_FAILURE() << "card " << card << " neither won nor locked after its claim, in " << RoomState()
+                << "\n"
                 << _player.DescribeScreen();
 }
 
