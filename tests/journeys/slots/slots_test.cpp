@@ -151,5 +151,24 @@ TEST_F(SlotsJourney, WithoutGemsTheStoreOpensAndNothingTurns) {
   ExpectServerAgrees();
 }
 
+TEST_F(SlotsJourney, ABoxStillLockedSpinsOntoALossAndChargesNothing) {
+  server.EditStored<MysteryBoxDataMessage>("SlotsData", [](MysteryBoxDataMessage& box) {
+    box.minLevel = 5;
+    box.numFreeTimesPlayed = 1;
+    box.lastFreePlay = 0x7fffffff;
+  });
+  SetStoredBalance(kGems, 12);
+  Boot();
+  OpenSlots();
+  const int64_t coins = Balance(kCoins);
+  player.Tap("slots_dialog/Spin/Paid");
+  player.WaitFor("slots_dialog/Banner/Lose", 6);
+  EXPECT_TRUE(WinningRows().empty()) << "no row lines up";
+  EXPECT_EQ(Balance(kGems), 12);
+  EXPECT_EQ(Balance(kCoins), coins);
+  WaitForRest();
+  ExpectServerAgrees();
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Slots
