@@ -20,6 +20,7 @@
 #include "game/shell/app_shared_strings.h"
 #include "input/audio/audio_controller.h"
 #include "platform/tracking/diagnostic_rows.h"
+#include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -55,6 +56,7 @@ int ScratcherCurrencyId() {
 
 void ScratcherView::Describe(Fields<ScratcherView>& fields) {
   fields.Required("canvasGroup", &ScratcherView::_canvasGroup);
+  fields.Optional("animator", &ScratcherView::_animator);
   fields.Required("paidButtonCurrencyImage", &ScratcherView::_paidButtonCurrencyImage);
   fields.Required("paidButtonCostLabel", &ScratcherView::_paidButtonCostLabel);
   fields.Required("rewardsContainer", &ScratcherView::_rewardsContainer);
@@ -99,6 +101,10 @@ void ScratcherView::Refresh() {
 }
 
 void ScratcherView::SetupScratcherState() {
+  if (_animator && _dataSource) {
+    _animator->SetTrigger(_dataSource->IsFree() ? kAnimationTriggerSetupFree
+                                                : kAnimationTriggerSetupPaid);
+  }
   Refresh();
 }
 
@@ -107,6 +113,10 @@ void ScratcherView::StartPlaying() {
   _paidButtonContainer->SetActive(false);
   _watchToEarnButtonContainer->SetActive(false);
   if (_autoScratchButtonContainer) _autoScratchButtonContainer->SetActive(true);
+  if (_animator) {
+    _animator->SetTrigger(kAnimatorTriggerStartPlaying);
+    _animator->LateInitialize();
+  }
   _scratcherEffect->StartScratcher(
       _scratcherSoundProgressThreshold,
       Bind(this, &ScratcherView::HandleScratcherProgressThresholdReached), _completionThreshold,
@@ -126,6 +136,7 @@ void ScratcherView::HandleScratcherProgressThresholdReached(float progress) {
 void ScratcherView::EndPlaying() {
   _canvasGroup->SetInteractable(true);
   SetupScratcherState();
+  if (_animator) _animator->LateInitialize();
   _scratcherEffect->ResetScratcher();
 }
 
@@ -163,6 +174,9 @@ void ScratcherItemView::Describe(Fields<ScratcherItemView>& fields) {
   fields.Required("rewardQuantityLabel", &ScratcherItemView::_rewardQuantityLabel);
   fields.Required("loserOverlay", &ScratcherItemView::_loserOverlay);
   fields.Required("rewardedHighlight", &ScratcherItemView::_rewardedHighlight);
+  fields.Optional("particleContainer", &ScratcherItemView::_particleContainer);
+  fields.Optional("particlePrefabName", &ScratcherItemView::_particlePrefabName);
+  fields.Method("PlayParticleEffect", &ScratcherItemView::PlayParticleEffect);
 }
 REGISTER_TYPE(ScratcherItemView);
 
@@ -180,6 +194,12 @@ void ScratcherItemView::Refresh() {
 void ScratcherItemView::SetAnimationState(AnimationState state) {
   _loserOverlay->SetActive(state == AnimationState::Loser);
   _rewardedHighlight->SetActive(state == AnimationState::Rewarded);
+  if (state == AnimationState::Rewarded) PlayParticleEffect();
+}
+
+void ScratcherItemView::PlayParticleEffect() {
+  if (!_particleContainer || _particlePrefabName.empty()) return;
+  Core::PrefabLoader::InstantiateOnObject(_particleContainer, _particlePrefabName);
 }
 
 int ScratcherItemViewController::PayoutId() const {
@@ -476,10 +496,11 @@ REGISTER_TYPE(ScratcherWinView);
 
 void ScratcherWinView::Configure(const ScratcherWinViewConfig& config) {
   _delegate = config.Delegate;
-  _header->SetText(config.HeaderText);
-  _rewardQuantityLabel->SetText(config.RewardQuantityText);
-  if (!config.RewardImage.empty())
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, config.RewardImage);
+  if (!config.DataSource) return;
+  _header->SetText(config.DataSource->HeaderText());
+  _rewardQuantityLabel->SetText(config.DataSource->RewardQuantityText());
+  if (const auto image = config.DataSource->RewardImage(); !image.empty())
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, image);
 }
 
 ScratcherWinViewController::ScratcherWinViewController(std::string rewardImageName,
@@ -502,11 +523,7 @@ void ScratcherWinViewController::ShowView() {
       ViewManagerRegistry::MainViewManager(), "scratcher_win_dialog",
       Bind(this, [this](ReusableDialog& dialog) {
         _view = &dialog;
-        dialog.GetComponent<ScratcherWinView>()->Configure(
-            {.HeaderText = _headerText,
-             .RewardImage = _rewardImageName,
-             .RewardQuantityText = _rewardQuantityText,
-             .Delegate = this});
+        dialog.GetComponent<ScratcherWinView>()->Configure({.DataSource = this, .Delegate = this});
         dialog.SubscribeToViewEvents(this);
         dialog.Show();
       }));

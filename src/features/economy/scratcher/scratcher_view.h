@@ -22,6 +22,7 @@ class CoroutineHelper;
 class IPrefabLoadRequest;
 }  // namespace Tarnix::Core
 namespace Tarnix::UI {
+class AnimatorStateMachineAdapter;
 class CountdownLabel;
 class FontController;
 class ReusableDialog;
@@ -59,6 +60,10 @@ struct ScratcherViewConfig {
 /// The scratch card dialog: the cover over eight prizes, and the buttons that pay for a play.
 class ScratcherView final : public Behaviour, public UI::IConfigurable<ScratcherViewConfig> {
  public:
+  static constexpr char kAnimatorTriggerStartPlaying[] = "StartPlaying";
+  static constexpr char kAnimationTriggerSetupFree[] = "SetupFree";
+  static constexpr char kAnimationTriggerSetupPaid[] = "SetupPaid";
+
   static void Describe(Fields<ScratcherView>& fields);
 
   void Configure(const ScratcherViewConfig& config) override;
@@ -85,6 +90,7 @@ class ScratcherView final : public Behaviour, public UI::IConfigurable<Scratcher
   void HandleScratcherProgressThresholdReached(float progress);
 
   Ref<CanvasGroup> _canvasGroup;
+  Ref<UI::AnimatorStateMachineAdapter> _animator;
   Ref<Image> _paidButtonCurrencyImage;
   Ref<UI::FontController> _paidButtonCostLabel;
   Ref<SceneObject> _rewardsContainer;
@@ -121,12 +127,15 @@ class ScratcherItemView final : public Behaviour,
   }
   void Refresh();
   void SetAnimationState(AnimationState state);
+  void PlayParticleEffect();
 
  private:
   Ref<Image> _rewardImage;
   Ref<UI::FontController> _rewardQuantityLabel;
   Ref<SceneObject> _loserOverlay;
   Ref<SceneObject> _rewardedHighlight;
+  Ref<SceneObject> _particleContainer;
+  std::string _particlePrefabName;
   std::string _shownImage;
   Ref<IScratcherItemViewDataSource> _dataSource;
 };
@@ -251,15 +260,21 @@ class ScratcherViewController final
   Multicast<void(int)> _onScratcherComplete;
 };
 
+class IScratcherWinViewDataSource : public virtual Object {
+ public:
+  virtual std::string HeaderText() const = 0;
+  /// The prize that the dialog shows.
+  virtual std::string RewardImage() const = 0;
+  virtual std::string RewardQuantityText() const = 0;
+};
+
 class IScratcherWinViewDelegate : public virtual Object {
  public:
   virtual void OnCollectPressed() = 0;
 };
 
 struct ScratcherWinViewConfig {
-  std::string HeaderText;
-  std::string RewardImage;
-  std::string RewardQuantityText;
+  Ref<IScratcherWinViewDataSource> DataSource;
   Ref<IScratcherWinViewDelegate> Delegate;
 };
 
@@ -279,7 +294,8 @@ class ScratcherWinView final : public Behaviour, public UI::IConfigurable<Scratc
 };
 
 /// The prize of a winning card, until the player collects it.
-class ScratcherWinViewController final : public IScratcherWinViewDelegate,
+class ScratcherWinViewController final : public IScratcherWinViewDataSource,
+                                         public IScratcherWinViewDelegate,
                                          public UI::IViewDismissSubscriber {
  public:
   ScratcherWinViewController(std::string rewardImageName, std::string rewardQuantityText,
@@ -287,6 +303,9 @@ class ScratcherWinViewController final : public IScratcherWinViewDelegate,
   static void Present(const Ref<ScratcherWinViewController>& controller, UI::ViewPresentation mode);
 
   void ShowView();
+  std::string HeaderText() const override { return _headerText; }
+  std::string RewardImage() const override { return _rewardImageName; }
+  std::string RewardQuantityText() const override { return _rewardQuantityText; }
   void OnCollectPressed() override { Dismiss(); }
   void Dismiss();
   void OnViewDismiss(SceneObject& view) override;
