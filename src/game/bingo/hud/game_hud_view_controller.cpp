@@ -299,6 +299,10 @@ void GameHUDViewController::SetTournamentPregameCallback(Delegate<void()> callba
 
 void GameHUDViewController::AttachEnergyBetPayTableViewPresenter(
     Ref<IHUDSubviewPresenter> presenter) {
+  // The panel of the last card selection goes with it.
+  if (_energyBetPayTableViewPresenter && _energyBetPayTableViewPresenter != presenter) {
+    _energyBetPayTableViewPresenter->Dismiss();
+  }
   _energyBetPayTableViewPresenter = std::move(presenter);
 }
 

@@ -15,7 +15,7 @@
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/bingo_game_result.h"
 #include "game/bingo/setup/bet_modes.h"
-#include "game/bingo/setup/energy_bet_data_sources.h"
+#include "game/bingo/energy_bets/energy_bet_data_sources.h"
 #include "game/shell/events/progress_events.h"
 #include "game/shell/events/round_events.h"
 #include "game/shell/events/schedule_events.h"

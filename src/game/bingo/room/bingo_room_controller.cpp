@@ -18,6 +18,9 @@
 #include "game/bingo/cards/animated_card_collection_view_controller.h"
 #include "game/bingo/cards/game_type.h"
 #include "game/bingo/cards/win_pattern.h"
+#include "game/bingo/energy_bets/energy_bet_data_sources.h"
+#include "game/bingo/energy_bets/energy_bet_pay_table_view_controller.h"
+#include "game/bingo/energy_bets/energy_bet_payouts.h"
 #include "game/bingo/hud/game_background.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/power_ups/power_up_controller.h"
@@ -27,7 +30,6 @@
 #include "game/bingo/setup/bet_modes.h"
 #include "game/bingo/setup/card_costs.h"
 #include "game/bingo/setup/card_select_view_controller.h"
-#include "game/bingo/setup/energy_bet_data_sources.h"
 #include "game/bingo/setup/game_options.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "game/shell/app_constants.h"
@@ -248,20 +250,24 @@ void BingoRoomController::PrepareToGoToCardSelection() {
   _cardCostDataSource = CardCostDataSourceFactory::MakeCardSelectCardCostDataSource(_room);
   Ref<ICardSelectStepperDataSource> stepper;
   Ref<IHUDSubviewPresenter> alternative;
+  Ref<IHUDSubviewPresenter> payTable;
   const auto gameType = IRoomExtensions::GetGameType(_room);
   if (gameType && gameType->CanBetEnergy()) {
     stepper =
         EnergyBetDataSourceFactory::MakeCardSelectStepperDataSource(_room, previousBetPerCard);
     if (_room->HasFixedCardCount()) {
-      alternative = EnergyBetDataSourceFactory::MakeEnergyBetPayTableViewPresenter(
-          _room, previousBetPerCard, true);
+      alternative = New<EnergyBetPayTableViewController>(
+          EnergyBetDataSourceFactory::MakeEnergyBetPayTableDataSource(_room, previousBetPerCard,
+                                                                      true));
     }
-    _hudViewController->AttachEnergyBetPayTableViewPresenter(
-        EnergyBetDataSourceFactory::MakeEnergyBetPayTableViewPresenter(_room, previousBetPerCard,
-                                                                       false));
+    payTable = New<EnergyBetPayTableViewController>(
+        EnergyBetDataSourceFactory::MakeEnergyBetPayTableDataSource(_room, previousBetPerCard,
+                                                                    false));
   } else if (BetModes::BetModesManagerLocator::GetManager()->BetModesEnabledForRoom(_room)) {
     stepper = New<BetModes::BetModesCardDataSource>(_room);
   }
+  // Another room's panel must not stay behind.
+  if (_hudViewController) _hudViewController->AttachEnergyBetPayTableViewPresenter(payTable);
 
   if (!_cardSelectViewController) return;
   _cardSelectViewController->Configure({

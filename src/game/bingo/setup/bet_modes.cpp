@@ -10,6 +10,7 @@
 #include "features/economy/currency/currency_cost.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/cards/game_type.h"
+#include "game/bingo/setup/bet_modes_intro.h"
 #include "game/shell/rooms/room.h"
 #include "game/shell/rooms/world.h"
 #include "game/shell/user/app_user_stats.h"
@@ -159,8 +160,9 @@ bool BetModesManager::ShouldModifyEventChestAmount() const {
 
 void BetModesManager::ShowIntroViewIfNecessary() {
   if (!UserIsEligibleForBetModes() || AppUserStats::Instance()->BetModesIntroViewSeen()) return;
-  // TODO(bet-modes intro): present BetModesIntroViewController in the background queue; it calls
-  // HandleIntroViewShown once shown.
+  // Only one waits at a time; it calls HandleIntroViewShown once it has shown.
+  BetModesIntroViewController::Present(New<BetModesIntroViewController>(),
+                                       UI::ViewPresentation::Background);
 }
 
 void BetModesManager::HandleIntroViewShown() {

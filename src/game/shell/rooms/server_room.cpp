@@ -7,7 +7,7 @@
 #include "game/bingo/null_instance.h"
 #include "game/bingo/round/repeat_price_hooks.h"
 #include "game/bingo/setup/card_cost.h"
-#include "game/bingo/setup/energy_bet_payout.h"
+#include "game/bingo/energy_bets/energy_bet_payout.h"
 #include "game/bingo/setup/game_type_overrides.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/app_items.h"

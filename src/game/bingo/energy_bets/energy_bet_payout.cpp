@@ -1,4 +1,4 @@
-#include "game/bingo/setup/energy_bet_payout.h"
+#include "game/bingo/energy_bets/energy_bet_payout.h"
 
 #include "client/models/app_strings.h"
 #include "game/bingo/null_instance.h"

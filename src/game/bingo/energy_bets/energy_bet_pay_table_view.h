@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "engine/scene/component.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix::UI {
+class FontController;
+class TweenController;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Game::Bingo {
+
+class IEnergyBetPayTableViewDataSource : public virtual Object {
+ public:
+  virtual std::string HeaderText() const = 0;
+};
+
+/// The pay-table panel: a header and the container of its rows.
+class EnergyBetPayTableView final
+    : public Behaviour,
+      public UI::IConfigurable<Ref<IEnergyBetPayTableViewDataSource>> {
+ public:
+  static void Describe(Fields<EnergyBetPayTableView>& fields);
+
+  void Configure(const Ref<IEnergyBetPayTableViewDataSource>& dataSource) override;
+  const Ref<SceneObject>& ItemContainer() const { return _itemViewContainer; }
+  int ItemViewCount() const { return _itemViewCount; }
+
+ private:
+  Ref<SceneObject> _itemViewContainer;
+  int _itemViewCount = 5;
+  Ref<UI::FontController> _headerLabel;
+};
+
+class IEnergyBetPayTableItemViewDataSource : public virtual Object {
+ public:
+  virtual std::string TitleLabelKey() const = 0;
+  virtual std::string TitleText() const = 0;
+  virtual std::string SecondaryTextLabelKey() const = 0;
+  virtual std::string SecondaryText() const = 0;
+  virtual std::string PayoutAmountText() const = 0;
+  virtual bool ShowSpecialContainer() const = 0;
+  virtual bool PlayTweenController() const = 0;
+  virtual bool IsLocked() const = 0;
+};
+
+/// One tier. A row carries several title and secondary labels, each under a key; the tier names
+/// the one that shows its text.
+class EnergyBetPayTableItemView final
+    : public Behaviour,
+      public UI::IConfigurable<Ref<IEnergyBetPayTableItemViewDataSource>> {
+ public:
+  static constexpr char kDefaultLabelKey[] = "default";
+
+  static void Describe(Fields<EnergyBetPayTableItemView>& fields);
+
+  void OnWake() override;
+  void Configure(const Ref<IEnergyBetPayTableItemViewDataSource>& dataSource) override;
+  void SetDataSource(Ref<IEnergyBetPayTableItemViewDataSource> dataSource) {
+    _dataSource = std::move(dataSource);
+  }
+  void Refresh();
+
+ private:
+  std::vector<std::string> _titleLabelKeys;
+  std::vector<Ref<UI::FontController>> _titleLabelValues;
+  Ref<UI::FontController> _payoutAmountLabel;
+  Ref<SceneObject> _lockedContainer;
+  std::vector<std::string> _secondaryTextLabelKeys;
+  std::vector<Ref<UI::FontController>> _secondaryTextLabelValues;
+  Ref<SceneObject> _specialContainer;
+  Ref<UI::TweenController> _tweenController;
+
+  OrderedMap<std::string, Ref<UI::FontController>> _titleLabels;
+  OrderedMap<std::string, Ref<UI::FontController>> _secondaryTextLabels;
+  Ref<IEnergyBetPayTableItemViewDataSource> _dataSource;
+};
+
+}  // namespace Tarnix::Game::Bingo

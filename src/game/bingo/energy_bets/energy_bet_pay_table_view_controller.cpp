@@ -1,0 +1,175 @@
+#include "game/bingo/energy_bets/energy_bet_pay_table_view_controller.h"
+
+#include "assets/templates/prefab_loader.h"
+#include "base/format.h"
+#include "game/bingo/energy_bets/energy_bet_payouts.h"
+#include "game/bingo/setup/card_select_view_controller.h"
+#include "ui/views/view_load_request.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::Bingo {
+
+// A row
+
+void EnergyBetPayTableItemViewController::Present() {
+  if (_view || _loadRequest || !_parentContainer) return;
+  _loadRequest = Core::PrefabLoader::InstantiateOnObject(
+      _parentContainer, _dataSource->ItemViewPrefabName(),
+      BindWeak(this, [this](const Ref<SceneObject>& object) {
+        _loadRequest = nullptr;
+        if (!object) return;
+        object->SetName(Format("Tier{0}", Index));
+        _view = object->GetComponent<EnergyBetPayTableItemView>();
+        if (!_view) return;
+        _view->SetDataSource(this);
+        _view->Refresh();
+      }));
+}
+
+void EnergyBetPayTableItemViewController::Refresh() {
+  if (_view) _view->Refresh();
+}
+
+void EnergyBetPayTableItemViewController::Dismiss() {
+  if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
+  if (const auto view = std::exchange(_view, nullptr)) {
+    Core::PrefabLoader::DestroyObject(&view->Owner(), _dataSource->ItemViewPrefabName(),
+                                      _dataSource->ObjectPoolLimit(), "");
+  }
+}
+
+std::string EnergyBetPayTableItemViewController::TitleLabelKey() const {
+  const std::string key = _dataSource->GetTitleLabelKey(Index);
+  return key.empty() ? EnergyBetPayTableItemView::kDefaultLabelKey : key;
+}
+
+std::string EnergyBetPayTableItemViewController::SecondaryTextLabelKey() const {
+  const std::string key = _dataSource->GetSecondaryTextLabelKey(Index);
+  return key.empty() ? EnergyBetPayTableItemView::kDefaultLabelKey : key;
+}
+
+bool EnergyBetPayTableItemViewController::PlayTweenController() const {
+  return !_dataSource->IsLocked(Index) && _dataSource->IsSpecialPayout(Index);
+}
+
+// The panel
+
+EnergyBetPayTableViewController::EnergyBetPayTableViewController(
+    Ref<IEnergyBetPayTableDataSource> dataSource)
+    : _dataSource(std::move(dataSource)),
+      _viewControllerCollection(
+          New<UI::ViewControllerCollection<EnergyBetPayTableItemViewController>>(this)) {}
+
+void EnergyBetPayTableViewController::Present() {
+  if (_reusableView || _loadRequest) return;
+  const auto manager = UI::ViewManagerRegistry::NamedViewManager(_dataSource->ViewManagerName());
+  if (!manager) return;
+  _loadRequest = UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
+      manager, _dataSource->PrefabName(),
+      BindWeak(this, &EnergyBetPayTableViewController::OnViewCreated));
+}
+
+void EnergyBetPayTableViewController::OnViewCreated(UI::ReusableView& view) {
+  _loadRequest = nullptr;
+  _reusableView = &view;
+  _view = view.GetComponent<EnergyBetPayTableView>();
+  if (_view) _view->Configure(this);
+  // Each showing starts again from the starting bet, then follows the stepper.
+  _energyBetPerCard = _dataSource->GetEnergyBetPerCardStartingValue();
+  AttachToEvents();
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void EnergyBetPayTableViewController::Dismiss() {
+  if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
+  if (const auto view = std::exchange(_reusableView, nullptr)) view->Hide();
+}
+
+void EnergyBetPayTableViewController::OnViewShowBegin(SceneObject&) {
+  _viewControllerCollection->Refresh();
+}
+
+void EnergyBetPayTableViewController::OnViewDismiss(SceneObject& view) {
+  DetachFromEvents();
+  _viewControllerCollection->Clear();
+  // `Dismiss` may have forgotten the view already.
+  if (const auto owner = view.GetComponent<UI::ReusableView>()) {
+    owner->UnsubscribeToViewEvents(this);
+  }
+  _reusableView = nullptr;
+  _view = nullptr;
+}
+
+void EnergyBetPayTableViewController::OnEventReceived(
+    const CardSelectStepperValueChangedEvent& event) {
+  _energyBetPerCard = event.SelectedStepperValue;
+  _viewControllerCollection->Refresh();
+}
+
+void EnergyBetPayTableViewController::AttachToEvents() {
+  Events::EventManager::AttachListener<CardSelectStepperValueChangedEvent>(this);
+}
+
+void EnergyBetPayTableViewController::DetachFromEvents() {
+  Events::EventManager::DetachListener<CardSelectStepperValueChangedEvent>(this);
+}
+
+std::string EnergyBetPayTableViewController::HeaderText() const {
+  return _dataSource->HeaderText();
+}
+
+int EnergyBetPayTableViewController::PoolCount() {
+  return _dataSource->PoolCount();
+}
+
+int EnergyBetPayTableViewController::ObjectPoolLimit() const {
+  return _dataSource->PoolCount();
+}
+
+std::string EnergyBetPayTableViewController::ItemViewPrefabName() const {
+  return _dataSource->ItemViewPrefabName();
+}
+
+bool EnergyBetPayTableViewController::IsSpecialPayout(int index) const {
+  return _dataSource->IsSpecialPayout(index);
+}
+
+std::string EnergyBetPayTableViewController::GetTitleLabelKey(int index) const {
+  return _dataSource->GetTitleLabelKey(index);
+}
+
+std::string EnergyBetPayTableViewController::GetTitleText(int index) const {
+  return _dataSource->GetTitleText(index);
+}
+
+std::string EnergyBetPayTableViewController::GetSecondaryTextLabelKey(int index) const {
+  return _dataSource->GetSecondaryTextLabelKey(index);
+}
+
+std::string EnergyBetPayTableViewController::GetSecondaryText(int index) const {
+  return _dataSource->GetSecondaryText(index);
+}
+
+std::string EnergyBetPayTableViewController::GetPayoutAmountText(int index) const {
+  return _dataSource->GetPayoutAmountText(index, _energyBetPerCard);
+}
+
+bool EnergyBetPayTableViewController::IsLocked(int index) const {
+  return _dataSource->IsPayoutLocked(index, _energyBetPerCard);
+}
+
+Ref<EnergyBetPayTableItemViewController> EnergyBetPayTableViewController::MakeViewController(
+    int index) {
+  return New<EnergyBetPayTableItemViewController>(_view ? _view->ItemContainer() : nullptr, this,
+                                                  index);
+}
+
+void EnergyBetPayTableViewController::ConfigureViewController(
+    EnergyBetPayTableItemViewController& row, int index) {
+  row.Index = index;
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,257 @@
+#include "game/bingo/energy_bets/energy_bet_payouts.h"
+
+#include <cmath>
+
+#include "base/format.h"
+#include "client/models/app_strings.h"
+#include "core/math/math_utils.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/economy/currency/currency_manager.h"
+#include "game/bingo/cards/card_collection.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/cards/game_type_display_info.h"
+#include "game/bingo/energy_bets/energy_bet_payout.h"
+#include "game/bingo/null_instance.h"
+#include "game/bingo/setup/card_cost.h"
+#include "game/bingo/setup/game_type_overrides.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/rooms/room.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using Core::AppStrings;
+
+/// The room's override when it names one, else the game type's value.
+int Setting(int overrideValue, int gameTypeValue) {
+  return overrideValue >= 1 ? overrideValue : gameTypeValue;
+}
+
+IRoom::PayoutFilter OpenAt(int energyBetPerCard) {
+  return Closure([energyBetPerCard](const IEnergyBetPayout& payout) {
+    return !payout.IsLocked(energyBetPerCard);
+  });
+}
+
+/// The i-th threshold; 0 past the end.
+int Threshold(const IRoom& room, int index) {
+  if (index < 0 || index >= room.EnergyBetPayoutsThresholdsCount()) return 0;
+  return room.GetEnergyBetPayoutsThresholdAtIndex(index);
+}
+
+}  // namespace
+
+int EnergyBetSettings::MinBetPerCard(const Ref<IRoom>& room) {
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  return Setting(room->GameTypeOverrides().EnergyBetPerCardMin(),
+                 gameType ? gameType->EnergyBetPerCardMin() : 0);
+}
+
+int EnergyBetSettings::MaxBetPerCard(const Ref<IRoom>& room) {
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  return Setting(room->GameTypeOverrides().EnergyBetPerCardMax(),
+                 gameType ? gameType->EnergyBetPerCardMax() : 0);
+}
+
+int EnergyBetSettings::StepValue(const Ref<IRoom>& room) {
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  return Setting(room->GameTypeOverrides().EnergyBetStepValue(),
+                 gameType ? gameType->EnergyBetPerCardStepValue() : 0);
+}
+
+int EnergyBetSettings::DefaultBetPerCard(const Ref<IRoom>& room) {
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  return Setting(room->GameTypeOverrides().EnergyBetPerCardDefault(),
+                 gameType ? gameType->EnergyBetPerCardDefault() : 0);
+}
+
+int EnergyBetSettings::StartingValuePlayableGames(const Ref<IRoom>& room) {
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  return Setting(room->GameTypeOverrides().EnergyBetPerCardStartingValuePlayablePlayableGames(),
+                 gameType ? gameType->EnergyBetPerCardStartingValuePlayablePlayableGames() : 0);
+}
+
+std::string EnergyBetSettings::DisplayInfoKey(const Ref<IRoom>& room, const std::string& keyType) {
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  if (!gameType || !gameType->DisplayInfo()) return {};
+  return gameType->DisplayInfo()->GetAppStringKey(keyType);
+}
+
+// The payouts
+
+bool EnergyBetPayoutDataSourceBase::IsPayoutLocked(int key, int energyBetPerCard) const {
+  return _room->GetEnergyBetPayoutForKey(key)->IsLocked(energyBetPerCard);
+}
+
+int64_t EnergyBetPayoutDataSourceBase::GetEnergyBetPayoutAmount(int key, int energyBetPerCard,
+                                                                bool ignoreLocked) const {
+  const auto payout = ignoreLocked ? _room->GetEnergyBetPayoutForKey(key)
+                                   : _room->GetEnergyBetPayoutForKey(key, OpenAt(energyBetPerCard));
+  // In single precision, as the server repeats it.
+  const float amount = payout->BetPayoutMultiplier() * static_cast<float>(energyBetPerCard);
+  return static_cast<int64_t>(std::trunc(amount));
+}
+
+int EnergyBetPayoutDataSourceBase::GetGameRewardMultiplier(int energyBetPerCard) const {
+  return _room->GetEnergyBetGameRewardMultiplierForKey(energyBetPerCard);
+}
+
+int EnergyBetPayoutDataSourceBase::CurrentKey(int count, int energyBetPerCard) const {
+  return _room->GetCurrentEnergyBetPayoutKey(count, OpenAt(energyBetPerCard));
+}
+
+int64_t EnergyBetBingoedCardsPayoutDataSource::GetTotalEnergyBetPayoutAmount(
+    const CardCollection& cardCollection, int energyBetPerCard) const {
+  return GetEnergyBetPayoutAmount(cardCollection.GetBingoedCardCount(), energyBetPerCard, false);
+}
+
+OrderedMap<int, int> EnergyBetBingoedCardsPayoutDataSource::GetEnergyBetPayoutCounts(
+    const CardCollection& cardCollection, int energyBetPerCard) const {
+  OrderedMap<int, int> counts;
+  const int bingoed = cardCollection.GetBingoedCardCount();
+  if (bingoed > 0) counts[CurrentKey(bingoed, energyBetPerCard)] = 1;
+  return counts;
+}
+
+int64_t EnergyBetWinPatternsPerCardPayoutDataSource::GetTotalEnergyBetPayoutAmount(
+    const CardCollection& cardCollection, int energyBetPerCard) const {
+  float sum = 0;
+  for (const int patterns : cardCollection.GetBingosPerCard()) {
+    sum += static_cast<float>(GetEnergyBetPayoutAmount(patterns, energyBetPerCard, false));
+  }
+  return static_cast<int64_t>(std::trunc(sum));
+}
+
+OrderedMap<int, int> EnergyBetWinPatternsPerCardPayoutDataSource::GetEnergyBetPayoutCounts(
+    const CardCollection& cardCollection, int energyBetPerCard) const {
+  OrderedMap<int, int> counts;
+  for (const int patterns : cardCollection.GetBingosPerCard()) {
+    if (patterns <= 0) continue;
+    const int key = CurrentKey(patterns, energyBetPerCard);
+    counts[key] = counts.GetOr(key) + 1;
+  }
+  return counts;
+}
+
+Ref<NullEnergyBetDataSource> NullEnergyBetDataSource::Instance() {
+  return BingoNullInstanceHelper<NullEnergyBetDataSource>::Instance();
+}
+
+// The pay tables
+
+EnergyBetPayTableDataSource::EnergyBetPayTableDataSource(
+    Ref<IRoom> room, bool inCardSelect, Ref<IEnergyBetPayoutDataSource> payoutDataSource,
+    int previousBetPerCard)
+    : _room(std::move(room)),
+      _inCardSelect(inCardSelect),
+      _previousBetPerCard(previousBetPerCard),
+      _payoutDataSource(std::move(payoutDataSource)) {}
+
+std::string EnergyBetPayTableDataSource::ViewManagerName() const {
+  return _inCardSelect ? kCardSelectViewManagerName : kViewManagerName;
+}
+
+std::string EnergyBetPayTableDataSource::HeaderText() const {
+  return AppStrings::Instance()->StringForKey(
+      EnergyBetSettings::DisplayInfoKey(_room, "payTableHeaderText"));
+}
+
+int EnergyBetPayTableDataSource::PoolCount() const {
+  return _room->EnergyBetPayoutsThresholdsCount();
+}
+
+std::string EnergyBetPayTableDataSource::ItemViewPrefabName() const {
+  return _inCardSelect ? kCardSelectItemPrefabName : kItemPrefabName;
+}
+
+int EnergyBetPayTableDataSource::GetEnergyBetPerCardStartingValue() const {
+  const auto& table = _room->CardCostSchedule();
+  if (table.empty()) return 0;
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  // A room of one card count starts where the last round was, while the player can pay for it.
+  if (_previousBetPerCard > 0 && _room->HasFixedCardCount()) {
+    const auto cost = _room->GetCardCostForCardCount(_room->FixedCardCountCost()->CardCount(),
+                                                     _previousBetPerCard);
+    if (currencies->CheckIfUserCanAffordAll(*cost)) return _previousBetPerCard;
+  }
+  const int playableGames = EnergyBetSettings::StartingValuePlayableGames(_room);
+  const int defaultBet = EnergyBetSettings::DefaultBetPerCard(_room);
+  const int step = EnergyBetSettings::StepValue(_room);
+  const int minimum = EnergyBetSettings::MinBetPerCard(_room);
+  const int maximum = EnergyBetSettings::MaxBetPerCard(_room);
+
+  // The largest bet on the grid that leaves enough tickets for so many rounds of the most cards.
+  const int64_t cardsNeeded = int64_t{playableGames} * table.back()->CardCount();
+  if (cardsNeeded < 1) return defaultBet;
+  const int64_t tickets =
+      currencies->GetUserCurrency(AppConstants::Instance()->TicketsCurrencyId())->Amount();
+  const int perCard =
+      static_cast<int>(std::floor(static_cast<float>(tickets) / static_cast<float>(cardsNeeded)));
+  const int bet = Core::MathUtils::FloorToValidIncrement(perCard, step, minimum);
+  if (bet < minimum) return defaultBet;
+  return std::clamp(bet, minimum, std::max(minimum, maximum));
+}
+
+bool EnergyBetPayTableDataSource::IsSpecialPayout(int index) const {
+  return index + 1 == PoolCount();
+}
+
+std::string EnergyBetPayTableDataSource::GetPayoutAmountText(int index, int betPerCard) const {
+  return ToText(
+      _payoutDataSource->GetEnergyBetPayoutAmount(Threshold(*_room, index), betPerCard, true),
+      "n0");
+}
+
+bool EnergyBetPayTableDataSource::IsPayoutLocked(int index, int betPerCard) const {
+  return _payoutDataSource->IsPayoutLocked(Threshold(*_room, index), betPerCard);
+}
+
+EnergyBetBingoedCardsPayTableDataSource::EnergyBetBingoedCardsPayTableDataSource(
+    Ref<IRoom> room, bool inCardSelect, Ref<IEnergyBetPayoutDataSource> payoutDataSource)
+    : _room(room),
+      _inner(New<EnergyBetPayTableDataSource>(std::move(room), inCardSelect,
+                                              std::move(payoutDataSource), 0)) {}
+
+std::string EnergyBetBingoedCardsPayTableDataSource::GetTitleText(int index) const {
+  const int from = Threshold(*_room, index);
+  const bool hasNext = index + 1 < _room->EnergyBetPayoutsThresholdsCount();
+  const int to = hasNext ? Threshold(*_room, index + 1) - 1 : from;
+  if (from == to) {
+    return AppStrings::Instance()->StringForKey(
+        EnergyBetSettings::DisplayInfoKey(_room, "payTableItemTitle"), from);
+  }
+  return AppStrings::Instance()->StringForKey(
+      EnergyBetSettings::DisplayInfoKey(_room, "payTableItemRangeTitle"), from, to);
+}
+
+EnergyBetWinPatternsPerCardPayTableDataSource::EnergyBetWinPatternsPerCardPayTableDataSource(
+    Ref<IRoom> room, bool inCardSelect, Ref<IEnergyBetPayoutDataSource> payoutDataSource,
+    int previousBetPerCard)
+    : _room(room),
+      _inner(New<EnergyBetPayTableDataSource>(std::move(room), inCardSelect,
+                                              std::move(payoutDataSource), previousBetPerCard)) {}
+
+std::string EnergyBetWinPatternsPerCardPayTableDataSource::GetTitleLabelKey(int index) const {
+  return AppStrings::Instance()->StringForKey(
+      _room->GetEnergyBetPayoutForKey(Threshold(*_room, index))
+          ->GetAppStringKey("payTableTitleLabelKey"));
+}
+
+std::string EnergyBetWinPatternsPerCardPayTableDataSource::GetTitleText(int index) const {
+  return _room->GetEnergyBetPayoutForKey(Threshold(*_room, index))->Name();
+}
+
+std::string EnergyBetWinPatternsPerCardPayTableDataSource::GetSecondaryTextLabelKey(
+    int index) const {
+  return AppStrings::Instance()->StringForKey(
+      _room->GetEnergyBetPayoutForKey(Threshold(*_room, index))
+          ->GetAppStringKey("payTableSecondaryTextLabelKey"));
+}
+
+std::string EnergyBetWinPatternsPerCardPayTableDataSource::GetSecondaryText(int index) const {
+  return AppStrings::Instance()->StringForKey(
+      EnergyBetSettings::DisplayInfoKey(_room, "payTableItemSecondaryText"),
+      Threshold(*_room, index));
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,109 @@
+#include "game/bingo/setup/bet_modes_intro.h"
+
+#include "client/models/app_strings.h"
+#include "engine/authoring/fields.h"
+#include "game/bingo/setup/bet_modes.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/presentation/view_type_priority.h"
+#include "ui/snapshot/snapshot_behaviours.h"
+#include "ui/snapshot/snapshotter.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+
+namespace Tarnix::Game::BetModes {
+namespace {
+
+using namespace UI;
+
+// Among the dialogs that wait for a quiet moment.
+const ViewTypePriority::Entry<BetModesIntroViewController> kPriority{6};
+
+}  // namespace
+
+REGISTER_TYPE(BetModesIntroStateMachineBehaviour);
+
+void BetModesIntroStateMachineBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
+  BetModesManagerLocator::GetManager()->ShowIntroViewIfNecessary();
+}
+
+void BetModesIntroItemView::Describe(Fields<BetModesIntroItemView>& fields) {
+  fields.Required("nameLabel", &BetModesIntroItemView::_nameLabel);
+  fields.Required("descriptionLabel", &BetModesIntroItemView::_descriptionLabel);
+  fields.Optional("multiplierLabel", &BetModesIntroItemView::_multiplierLabel);
+}
+REGISTER_TYPE(BetModesIntroItemView);
+
+void BetModesIntroItemView::Configure(const BetModesIntroItemViewConfig& config) {
+  _nameLabel->SetText(config.nameText);
+  _descriptionLabel->SetText(config.descriptionText);
+  if (_multiplierLabel) _multiplierLabel->SetText(config.multiplierText);
+}
+
+void BetModesIntroView::Describe(Fields<BetModesIntroView>& fields) {
+  fields.Required("itemViews", &BetModesIntroView::_itemViews);
+}
+REGISTER_TYPE(BetModesIntroView);
+
+void BetModesIntroView::Configure(const BetModesIntroViewConfig& config) {
+  if (config.viewDelegate) config.viewDelegate->SetUpItemViews(_itemViews);
+}
+
+void BetModesIntroViewController::Present(const Ref<BetModesIntroViewController>& controller,
+                                          ViewPresentation type) {
+  ViewPresentationManagerExtensions::PushUnique<BetModesIntroViewController>(
+      ViewPresentationManager::Instance(), Bind(controller, &BetModesIntroViewController::ShowView),
+      type);
+}
+
+void BetModesIntroViewController::ShowView() {
+  Snapshotter::FreezeMainCanvas();
+  ViewManagerExtensions::Create<Dialog>(
+      ViewManagerRegistry::MainViewManager(), kViewPrefabName,
+      Bind(this, &BetModesIntroViewController::HandleViewCreated));
+}
+
+void BetModesIntroViewController::HandleViewCreated(Dialog& dialog) {
+  _introView = dialog.GetComponent<BetModesIntroView>();
+  if (_introView) _introView->Configure({.viewDelegate = this});
+  _dialog = &dialog;
+  if (!dialog.GetComponent<SnapshotRemovalBehavior>())
+    dialog.Owner().AddComponent<SnapshotRemovalBehavior>();
+  if (!dialog.GetComponent<AndroidBackDefaultHideBehavior>())
+    dialog.Owner().AddComponent<AndroidBackDefaultHideBehavior>();
+  dialog.SubscribeToViewEvents(this);
+  dialog.Show();
+}
+
+void BetModesIntroViewController::SetUpItemViews(
+    const std::vector<Ref<BetModesIntroItemView>>& itemViews) {
+  const auto manager = BetModesManagerLocator::GetManager();
+  for (size_t i = 0; i < itemViews.size(); ++i) {
+    if (!itemViews[i]) continue;
+    // Rows past the configured modes get the null mode.
+    const auto mode = manager->GetBetModeForMultiplier(static_cast<int>(i) + 1);
+    itemViews[i]->Configure({
+        .nameText = mode->ModeName(),
+        .descriptionText = mode->Description(),
+        .multiplierText =
+            Core::AppStrings::Instance()->StringForKey(kMultiplierTextKey, mode->Multiplier()),
+    });
+  }
+}
+
+void BetModesIntroViewController::OnViewShowEnd(SceneObject&) {
+  BetModesManagerLocator::GetManager()->HandleIntroViewShown();
+}
+
+void BetModesIntroViewController::OnViewDismiss(SceneObject&) {
+  if (ViewPresentationManager::IsInstantiated()) {
+    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
+                                              Bind(this, &BetModesIntroViewController::ShowView));
+  }
+  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
+  _introView = nullptr;
+}
+
+}  // namespace Tarnix::Game::BetModes
