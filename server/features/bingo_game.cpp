@@ -16,6 +16,7 @@
 #include "server/features/chests.h"
 #include "server/features/collections.h"
 #include "server/features/core.h"
+#include "server/features/energy_bets.h"
 #include "server/features/game_options.h"
 #include "server/features/rooms.h"
 #include "server/features/round.h"
@@ -73,8 +74,7 @@ bool IsBetMode(Call& call, int multiplier) {
 Ref<GameCurrencyAmountGroupMessage> PriceOfCards(Call& call, const RoomMessage& room,
                                                  const GameTypeMessage& gameType,
                                                  const GenerateAndStartBingoGameMessage& request) {
-  const bool canBetEnergy = gameType.energyBetPerCardMin >= 1 && gameType.energyBetPerCardMax > 0;
-  if (canBetEnergy && request.energyBetPerCard >= 1) {
+  if (EnergyBets::CanBet(gameType) && request.energyBetPerCard >= 1) {
     auto price = New<GameCurrencyAmountGroupMessage>();
     price->requireAll = true;
     auto amount = New<GameCurrencyAmountMessage>();
@@ -214,6 +214,7 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   if (request.cardCount < 1 || request.cardCount > CardCap(call)) {
     throw Refusal(Format("{0} cards are more than the player may play.", request.cardCount));
   }
+  EnergyBets::OpenRound(call, room, gameType, request.energyBetPerCard);
   // The price is the server's own; what the client says it spent must agree with it.
   const auto price = PriceOfCards(call, room, gameType, request);
   AutoDaub::AddPrice(call, room, request, *price);

@@ -9,6 +9,7 @@
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/features/core.h"
+#include "server/features/energy_bets.h"
 #include "server/features/player.h"
 #include "server/features/rooms.h"
 #include "server/features/wallet.h"
@@ -85,6 +86,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   CheckCount(round.cardsBingoed, "count of bingoed cards");
   CheckCount(round.userDaubs, "daub count");
   if (round.cardsBingoed > round.cardsPlayed) throw Refusal("More cards bingoed than played.");
+  EnergyBets::CheckCompletion(call, round);
   --inPlay;
 
   Wallet::Grant(call, round.rewardedCurrencyAmountGroup);

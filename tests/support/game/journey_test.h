@@ -54,6 +54,8 @@ class JourneyTest : public ServerTest {
   /// Unless this is set, every launch finds the free intro looks owned, and their dialogs stay
   /// away.
   bool offerLooksIntro = false;
+  /// Likewise the bet modes' introduction, which a player from their level meets in the lobby.
+  bool offerBetModesIntro = false;
 };
 
 }  // namespace Tarnix::Testing

@@ -12,6 +12,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/customization.gen.h"
 #include "server/features/core.h"
+#include "server/features/player.h"
 #include "server/features/wallet.h"
 #include "tests/support/game/journey_test.h"
 
@@ -55,6 +56,10 @@ void JourneyTest::Launch() {
             owned.values.push_back(New<UserGameCustomizationMessage>(id, 0));
           }
         });
+  }
+  if (!offerBetModesIntro) {
+    server.WithPlayer(
+        [](Server::Call& call) { Server::UserStat(call, "BetModes", "IntroViewSeen") = 1; });
   }
   player = {};
   Scenes::Load(LaunchOptions::Current().scene);

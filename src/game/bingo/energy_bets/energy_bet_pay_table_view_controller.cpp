@@ -14,9 +14,10 @@ namespace Tarnix::Game::Bingo {
 // A row
 
 void EnergyBetPayTableItemViewController::Present() {
-  if (_view || _loadRequest || !_parentContainer) return;
+  const auto panel = _dataSource.Lock();
+  if (_view || _loadRequest || !_parentContainer || !panel) return;
   _loadRequest = Core::PrefabLoader::InstantiateOnObject(
-      _parentContainer, _dataSource->ItemViewPrefabName(),
+      _parentContainer, panel->ItemViewPrefabName(),
       BindWeak(this, [this](const Ref<SceneObject>& object) {
         _loadRequest = nullptr;
         if (!object) return;
@@ -34,24 +35,56 @@ void EnergyBetPayTableItemViewController::Refresh() {
 
 void EnergyBetPayTableItemViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
-  if (const auto view = std::exchange(_view, nullptr)) {
-    Core::PrefabLoader::DestroyObject(&view->Owner(), _dataSource->ItemViewPrefabName(),
-                                      _dataSource->ObjectPoolLimit(), "");
+  const auto view = std::exchange(_view, nullptr);
+  if (!view) return;
+  const auto panel = _dataSource.Lock();
+  if (!panel) {
+    Destroy(view->Owner());
+    return;
   }
+  Core::PrefabLoader::DestroyObject(&view->Owner(), panel->ItemViewPrefabName(),
+                                    panel->ObjectPoolLimit(), "");
 }
 
 std::string EnergyBetPayTableItemViewController::TitleLabelKey() const {
-  const std::string key = _dataSource->GetTitleLabelKey(Index);
+  const auto panel = _dataSource.Lock();
+  const std::string key = panel ? panel->GetTitleLabelKey(Index) : "";
   return key.empty() ? EnergyBetPayTableItemView::kDefaultLabelKey : key;
+}
+
+std::string EnergyBetPayTableItemViewController::TitleText() const {
+  const auto panel = _dataSource.Lock();
+  return panel ? panel->GetTitleText(Index) : "";
 }
 
 std::string EnergyBetPayTableItemViewController::SecondaryTextLabelKey() const {
-  const std::string key = _dataSource->GetSecondaryTextLabelKey(Index);
+  const auto panel = _dataSource.Lock();
+  const std::string key = panel ? panel->GetSecondaryTextLabelKey(Index) : "";
   return key.empty() ? EnergyBetPayTableItemView::kDefaultLabelKey : key;
 }
 
+std::string EnergyBetPayTableItemViewController::SecondaryText() const {
+  const auto panel = _dataSource.Lock();
+  return panel ? panel->GetSecondaryText(Index) : "";
+}
+
+std::string EnergyBetPayTableItemViewController::PayoutAmountText() const {
+  const auto panel = _dataSource.Lock();
+  return panel ? panel->GetPayoutAmountText(Index) : "";
+}
+
+bool EnergyBetPayTableItemViewController::ShowSpecialContainer() const {
+  const auto panel = _dataSource.Lock();
+  return panel && panel->IsSpecialPayout(Index);
+}
+
 bool EnergyBetPayTableItemViewController::PlayTweenController() const {
-  return !_dataSource->IsLocked(Index) && _dataSource->IsSpecialPayout(Index);
+  return !IsLocked() && ShowSpecialContainer();
+}
+
+bool EnergyBetPayTableItemViewController::IsLocked() const {
+  const auto panel = _dataSource.Lock();
+  return panel && panel->IsLocked(Index);
 }
 
 // The panel

@@ -42,31 +42,30 @@ class EnergyBetPayTableItemViewController final : public UI::IViewControllerColl
   EnergyBetPayTableItemViewController(
       Ref<SceneObject> parentContainer,
       Ref<IEnergyBetPayTableItemViewControllerDataSource> dataSource, int index)
-      : _parentContainer(std::move(parentContainer)),
-        _dataSource(std::move(dataSource)),
-        Index(index) {}
+      : Index(index), _parentContainer(std::move(parentContainer)), _dataSource(dataSource) {}
 
   void Present() override;
   void Refresh() override;
   void Dismiss() override;
 
   std::string TitleLabelKey() const override;
-  std::string TitleText() const override { return _dataSource->GetTitleText(Index); }
+  std::string TitleText() const override;
   std::string SecondaryTextLabelKey() const override;
-  std::string SecondaryText() const override { return _dataSource->GetSecondaryText(Index); }
-  std::string PayoutAmountText() const override { return _dataSource->GetPayoutAmountText(Index); }
-  bool ShowSpecialContainer() const override { return _dataSource->IsSpecialPayout(Index); }
+  std::string SecondaryText() const override;
+  std::string PayoutAmountText() const override;
+  bool ShowSpecialContainer() const override;
   bool PlayTweenController() const override;
-  bool IsLocked() const override { return _dataSource->IsLocked(Index); }
+  bool IsLocked() const override;
+
+  /// The tier that the row shows.
+  int Index;
 
  private:
   Ref<EnergyBetPayTableItemView> _view;
   Ref<SceneObject> _parentContainer;
-  Ref<IEnergyBetPayTableItemViewControllerDataSource> _dataSource;
+  // The panel, which owns its rows.
+  Weak<IEnergyBetPayTableItemViewControllerDataSource> _dataSource;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
-
- public:
-  int Index;
 };
 
 /// The pay table of an energy-bet room: a row a tier, with what each pays at the bet on the

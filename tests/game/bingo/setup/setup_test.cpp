@@ -79,6 +79,7 @@ class SetupTest : public ClientTest {
   }
   void SetModes(std::vector<int> multipliers) {
     auto& data = server.GameModel<BetModesDataMessage>("BetModesData");
+    data.minUserLevel = 1;  // the player of these tests is new
     data.betModes.clear();
     for (const int multiplier : multipliers) {
       auto mode = New<BetModeMessage>();

@@ -1,0 +1,197 @@
+#include "base/format.h"
+#include "engine/scene/scene_object.h"
+#include "features/economy/rewards/core_rewards.h"
+#include "game/bingo/cards/bingo_card_controller.h"
+#include "game/bingo/cards/card_collection.h"
+#include "game/bingo/room/bingo_room_controller.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/bingo_game_result.h"
+#include "server/call.h"
+#include "tests/support/engine/sight.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+constexpr int kTickets = 3;
+constexpr char kPicker[] = "card_picker_high_stake_dialog";
+constexpr char kStepper[] = "card_picker_high_stake_dialog/Panel/Stakes/Stepper";
+constexpr char kPayTable[] = "energy_bet_pay_table_view";
+/// A deal of the local server in which three of four cards finish a line well before the room's
+/// other players take their bingos, and the fourth doesn't.
+constexpr uint64_t kThreeLinesDeal = 2357;
+
+/// Sugar Lane stakes tickets on every card. Its pay table: any bingoed card pays twice the bet,
+/// two cards five times from a bet of 20, three cards ten times from a bet of 50.
+class EnergyBetJourney : public JourneyTest {
+ protected:
+  EnergyBetJourney() : JourneyTest(Drawn()) {}
+
+  static EngineOptions Drawn() {
+    EngineOptions options = JourneyEngineOptions();
+    options.display = DisplayMode::Offscreen;
+    return options;
+  }
+
+  void EnterSugarLane() {
+    Boot();
+    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Sugar Lane"; ++i) {
+      player.Tap("lobby_hud_view/Right");
+      Settle();
+    }
+    player.Tap("Play");
+    player.WaitForRoom();
+    player.WaitFor(kPicker);
+    player.WaitFor(Format("{0}/Panel/Rows/Tier2", kPayTable));
+    player.Wait(0.5);
+  }
+
+  std::string Bet() { return player.Read(Format("{0}/Value", kStepper)); }
+  std::string TierAmount(int tier) {
+    return player.Read(Format("{0}/Panel/Rows/Tier{1}/Amount/Label", kPayTable, tier));
+  }
+  bool TierLocked(int tier) {
+    return player.Sees(Format("{0}/Panel/Rows/Tier{1}/Locked", kPayTable, tier));
+  }
+  std::string CardPrice(int index) {
+    return player.Read(Format("card_picker_view_{0}/Tray/Cost", index));
+  }
+
+  Ref<Bingo::BingoGame> Round() const {
+    const auto room =
+        SceneObject::Find("/Application/BingoRoom")->GetComponent<Bingo::BingoRoomController>();
+    if (!room) return nullptr;
+    const auto game = room->BingoGame();
+    return game ? As<Bingo::BingoGame>(game) : nullptr;
+  }
+
+  /// The bingo button of a card: of the buttons that say so, the one nearest to its middle.
+  Ref<SceneObject> BingoButtonOf(int card) {
+    const Vector2 middle = player.PositionOf(Format("Card ({0})/Tiles/Tile12", card));
+    Ref<SceneObject> nearest;
+    float best = 1e9f;
+    for (const Ref<SceneObject>& found : player.FindAll("BINGO!")) {
+      const auto area = Sight::OwnArea(*found);
+      if (!area) continue;
+      const float distance = glm::distance(area->Center(), middle);
+      if (distance < best) {
+        best = distance;
+        nearest = found;
+      }
+    }
+    return nearest ? Ref<SceneObject>(nearest->Parent()) : nearest;
+  }
+
+  struct Outcome {
+    int bingoedCards = 0;
+    int64_t tickets = 0;
+    OrderedMap<int, int> payoutCounts;
+  };
+
+  /// Daubs every called number on every card, and claims each card as soon as it has a line,
+  /// until the round is over; then what it paid.
+  Outcome PlayByTaps() {
+    Ref<Bingo::BingoGame> played;
+    int claims = 0;
+    player.WaitUntil(
+        "the end of the round",
+        [&] {
+          if (player.Sees("post_bingo_reward_dialog")) return true;
+          const auto game = Round();
+          if (!game || !game->GetCardCollection()) return false;
+          played = game;
+          const auto cards = game->GetCardCollection();
+          for (const int index : cards->GetCardIndices()) {
+            const auto card = cards->GetCardForIndex(index);
+            if (!card || card->IsBingoed() || card->IsLocked()) continue;
+            const auto numbers = card->Numbers();
+            for (int tile = 0; tile < static_cast<int>(numbers.size()); ++tile) {
+              const int number = numbers[tile];
+              if (tile == 12 || !card->IsNumberCalled(number) || card->IsTileDaubed(number)) {
+                continue;
+              }
+              player.Tap(Format("Card ({0})/Tiles/Tile{1}", index, tile));
+            }
+            if (card->CanBingo()) {
+              if (const auto button = BingoButtonOf(index)) player.Tap(button);
+              if (++claims == 3) player.Screenshot("energy_bet_round");
+            }
+          }
+          return false;
+        },
+        400);
+    Outcome outcome;
+    if (const auto result = played ? played->Result() : nullptr) {
+      outcome.bingoedCards = result->numberOfCardsBingoed;
+      outcome.payoutCounts = result->energyBetPayoutCounts;
+      for (const auto& reward : result->rewards) {
+        const auto tickets = As<Rewards::CurrencyReward>(reward);
+        if (tickets && tickets->CurrencyId() == kTickets) outcome.tickets += tickets->Amount();
+      }
+    }
+    return outcome;
+  }
+};
+
+TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay100) {
+  SetStoredBalance(kTickets, 1000);
+  EnterSugarLane();
+
+  // A thousand tickets leave enough for five rounds of four cards at 50 a card.
+  EXPECT_EQ(Bet(), "50");
+  EXPECT_EQ(TierAmount(0), "100");
+  EXPECT_EQ(TierAmount(1), "250");
+  EXPECT_EQ(TierAmount(2), "500");
+  EXPECT_FALSE(TierLocked(2)) << "A bet of 50 opens the top tier.";
+  EXPECT_EQ(CardPrice(3), "200");
+  player.Screenshot("energy_bet_picker_50");
+
+  for (int step = 0; step < 6; ++step) player.Tap(Format("{0}/Minus", kStepper));
+  EXPECT_EQ(Bet(), "20");
+  EXPECT_EQ(TierAmount(0), "40");
+  EXPECT_EQ(TierAmount(1), "100");
+  EXPECT_EQ(TierAmount(2), "200") << "A locked tier still shows what it would pay.";
+  EXPECT_TRUE(TierLocked(2));
+  EXPECT_FALSE(TierLocked(1));
+  EXPECT_EQ(CardPrice(0), "20");
+  EXPECT_EQ(CardPrice(3), "80");
+  player.Screenshot("energy_bet_picker_20");
+
+  server.WithPlayer([](Server::Call& call) { call.Random().seed(kThreeLinesDeal); });
+  const int64_t before = Balance(kTickets);
+  player.Tap("card_picker_view_3/Button_3");
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(kTickets), before - 80);
+  EXPECT_FALSE(player.Sees(kPayTable)) << "The pay table goes when the countdown begins.";
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+  player.WaitFor("Card (0)", 30);
+
+  const Outcome outcome = PlayByTaps();
+  EXPECT_EQ(outcome.bingoedCards, 3);
+  EXPECT_EQ(outcome.tickets, 100)
+      << "Three cards at 20 are paid by the two-card tier: the top one is locked.";
+  ASSERT_EQ(outcome.payoutCounts.size(), 1u);
+  EXPECT_EQ(outcome.payoutCounts.GetOr(2), 1) << "paid once, by the two-card tier";
+  player.Wait(1.5);
+  player.Screenshot("energy_bet_reward");
+  EXPECT_EQ(Balance(kTickets), before - 80 + 100);
+  ExpectServerAgrees();
+
+  // The next picker starts from the tickets again, not from the last bet.
+  player.Tap("Buttons/Continue");
+  player.Wait(0.6);
+  if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
+  player.WaitUntilGone("post_bingo_reward_dialog");
+  // The round's experience reaches the next level, which opens a room.
+  player.WaitFor("level_up_dialog/Panel/Close");
+  player.Tap("level_up_dialog/Panel/Close");
+  player.WaitFor(Format("{0}/Panel/Rows/Tier2", kPayTable), 30);
+  player.Wait(0.5);
+  EXPECT_EQ(Bet(), "50");
+  EXPECT_FALSE(TierLocked(2));
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
