@@ -1,0 +1,78 @@
+#include "server/call.h"
+#include "server/features/player.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+constexpr char kDialog[] = "bet_mode_intro_dialog";
+
+/// From level 6, where the first room with bet modes opens, the lobby tells once what the modes
+/// are.
+class BetModesIntroJourney : public JourneyTest {
+ protected:
+  BetModesIntroJourney() : JourneyTest(Drawn()) { offerBetModesIntro = true; }
+
+  static EngineOptions Drawn() {
+    EngineOptions options = JourneyEngineOptions();
+    options.display = DisplayMode::Offscreen;
+    return options;
+  }
+
+  /// From level 5 the lobby also tells of the collections' second level, once.
+  void CloseTheCollectionLevelsIntro() {
+    player.WaitFor("collection_levels_intro_dialog");
+    player.Tap("collection_levels_intro_dialog/Ok");
+    player.WaitUntilGone("collection_levels_intro_dialog");
+  }
+
+  int64_t StoredSeenMark() {
+    int64_t seen = 0;
+    server.WithPlayer(
+        [&](Server::Call& call) { seen = Server::UserStat(call, "BetModes", "IntroViewSeen"); });
+    return seen;
+  }
+};
+
+TEST_F(BetModesIntroJourney, ShowsEachModeOnceAndNeverAgain) {
+  SetStoredLevel(6);
+  Boot();
+  // The two wait their turns; the collections' may come first.
+  player.WaitUntil("an introduction", [&] {
+    return player.Sees(kDialog) || player.Sees("collection_levels_intro_dialog");
+  });
+  if (!player.Sees(kDialog)) CloseTheCollectionLevelsIntro();
+  player.WaitFor(kDialog);
+  player.Wait(0.5);
+  player.Screenshot("bet_modes_intro");
+  EXPECT_EQ(player.Read("bet_mode_intro_dialog/Modes/Mode1/Name"), "Classic");
+  EXPECT_EQ(player.Read("bet_mode_intro_dialog/Modes/Mode1/Badge"), "×1 prizes");
+  EXPECT_EQ(player.Read("bet_mode_intro_dialog/Modes/Mode2/Badge"), "×2 prizes");
+  EXPECT_EQ(player.Read("bet_mode_intro_dialog/Modes/Mode3/Name"), "High roller");
+  EXPECT_EQ(player.Read("bet_mode_intro_dialog/Modes/Mode3/Badge"), "×3 prizes");
+
+  player.Tap("bet_mode_intro_dialog/Ok");
+  player.WaitUntilGone(kDialog);
+  player.Wait(1);
+  if (player.Sees("collection_levels_intro_dialog")) CloseTheCollectionLevelsIntro();
+  Flush();
+  EXPECT_EQ(StoredSeenMark(), 1) << "seen once it has shown";
+
+  Restart();
+  player.Wait(2);
+  EXPECT_FALSE(player.Sees(kDialog));
+}
+
+TEST_F(BetModesIntroJourney, APlayerBelowTheBetModesLevelDoesNotSeeIt) {
+  SetStoredLevel(5);
+  Boot();
+  CloseTheCollectionLevelsIntro();
+  player.Wait(2);
+  EXPECT_FALSE(player.Sees(kDialog));
+  EXPECT_EQ(StoredSeenMark(), 0);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
