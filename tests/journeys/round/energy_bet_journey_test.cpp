@@ -7,8 +7,8 @@
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/bingo_game_result.h"
 #include "server/call.h"
-#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/game/round_by_taps.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -67,61 +67,22 @@ class EnergyBetJourney : public JourneyTest {
     return game ? As<Bingo::BingoGame>(game) : nullptr;
   }
 
-  /// The bingo button of a card: of the buttons that say so, the one nearest to its middle.
-  Ref<SceneObject> BingoButtonOf(int card) {
-    const Vector2 middle = player.PositionOf(Format("Card ({0})/Tiles/Tile12", card));
-    Ref<SceneObject> nearest;
-    float best = 1e9f;
-    for (const Ref<SceneObject>& found : player.FindAll("BINGO!")) {
-      const auto area = Sight::OwnArea(*found);
-      if (!area) continue;
-      const float distance = glm::distance(area->Center(), middle);
-      if (distance < best) {
-        best = distance;
-        nearest = found;
-      }
-    }
-    return nearest ? Ref<SceneObject>(nearest->Parent()) : nearest;
-  }
-
   struct Outcome {
     int bingoedCards = 0;
     int64_t tickets = 0;
     OrderedMap<int, int> payoutCounts;
   };
 
-  /// Daubs every called number on every card, and claims each card as soon as it has a line,
-  /// until the round is over; then what it paid.
+  /// Plays the dealt round by taps, claiming every line, up to its reward dialog; then what it
+  /// paid.
   Outcome PlayByTaps() {
-    Ref<Bingo::BingoGame> played;
-    int claims = 0;
+    RoundByTaps round(player);
+    round.WaitForTheRace();
+    // The room lets the round go after its post-game.
+    const Ref<Bingo::BingoGame> played = Round();
+    round.PlayToTheEnd(true);
     player.WaitUntil(
-        "the end of the round",
-        [&] {
-          if (player.Sees("post_bingo_reward_dialog")) return true;
-          const auto game = Round();
-          if (!game || !game->GetCardCollection()) return false;
-          played = game;
-          const auto cards = game->GetCardCollection();
-          for (const int index : cards->GetCardIndices()) {
-            const auto card = cards->GetCardForIndex(index);
-            if (!card || card->IsBingoed() || card->IsLocked()) continue;
-            const auto numbers = card->Numbers();
-            for (int tile = 0; tile < static_cast<int>(numbers.size()); ++tile) {
-              const int number = numbers[tile];
-              if (tile == 12 || !card->IsNumberCalled(number) || card->IsTileDaubed(number)) {
-                continue;
-              }
-              player.Tap(Format("Card ({0})/Tiles/Tile{1}", index, tile));
-            }
-            if (card->CanBingo()) {
-              if (const auto button = BingoButtonOf(index)) player.Tap(button);
-              if (++claims == 3) player.Screenshot("energy_bet_round");
-            }
-          }
-          return false;
-        },
-        400);
+        "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
     Outcome outcome;
     if (const auto result = played ? played->Result() : nullptr) {
       outcome.bingoedCards = result->numberOfCardsBingoed;
@@ -166,7 +127,6 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
   EXPECT_EQ(Balance(kTickets), before - 80);
   EXPECT_FALSE(player.Sees(kPayTable)) << "The pay table goes when the countdown begins.";
   player.WaitUntilGone("waiting_countdown_dialog", 15);
-  player.WaitFor("Card (0)", 30);
 
   const Outcome outcome = PlayByTaps();
   EXPECT_EQ(outcome.bingoedCards, 3);
