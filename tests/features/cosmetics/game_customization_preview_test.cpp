@@ -1,0 +1,116 @@
+#include "features/cosmetics/preview/game_customization_preview.h"
+
+#include <algorithm>
+#include <set>
+
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/cards/win_pattern.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/rooms/room_list.h"
+#include "game/shell/rooms/world.h"
+#include "game/shell/user/app_user_info.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
+#include "tests/features/economy/feature_managers.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::Game::GameCustomization {
+namespace {
+
+using namespace Core;
+
+/// The preview's made-up round, over the sample rooms, game types and patterns, outside a room.
+class PreviewDataTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(GameContextController& context) override {
+    AppConstants::Instance()->InitGameContextModel(context, "AppConstants", CacheDataType::System,
+                                                   false);
+    AppUserInfo::Instance()->InitGameContextModel(context, "UserInfo", CacheDataType::User, false);
+    WorldManager::Instance()->InitGameContextModel(context, "WorldList", CacheDataType::SDV, false);
+    RoomList::Instance()->InitGameContextModel(context, "RoomList", CacheDataType::SDV, false);
+    Bingo::GameTypeList::Instance()->InitGameContextModel(context, "GameTypeList",
+                                                          CacheDataType::SDV, false);
+    Bingo::WinPatternList::Instance()->InitGameContextModel(context, "WinPatternList",
+                                                            CacheDataType::System, false);
+    models = Testing::InstallGameCustomizationManager(context);
+  }
+
+  Ref<GameCustomizationPreviewViewController> MakePreview() {
+    preview = New<GameCustomizationPreviewViewController>(nullptr);
+    return preview;
+  }
+
+  void TearDown() override {
+    if (preview) preview->Dispose();
+    ClientTest::TearDown();
+  }
+
+  static std::vector<std::vector<int>> StandardPatterns() {
+    std::vector<std::vector<int>> patterns;
+    for (const auto& pattern : Bingo::WinPatternList::Instance()
+                                   ->GetMapForWinPatternType(Bingo::WinPatternType::StandardBingo)
+                                   .WinPatterns())
+      patterns.push_back(pattern.TileIndices());
+    return patterns;
+  }
+
+  Testing::CustomizationModels models;
+  Ref<GameCustomizationPreviewViewController> preview;
+};
+
+TEST_F(PreviewDataTest, EachColumnHoldsItsOwnNumbersAndEachBallMatchesItsColumnsDaub) {
+  StartClient();
+  const auto data = MakePreview();
+  ASSERT_EQ(data->CardNumbers().size(), 25u);
+  for (int column = 0; column < 5; ++column) {
+    std::set<int> seen;
+    for (int row = 0; row < 5; ++row) {
+      const int number = data->CardNumbers()[column * 5 + row];
+      EXPECT_GE(number, column * 15 + 1);
+      EXPECT_LE(number, column * 15 + 15);
+      EXPECT_TRUE(seen.insert(number).second);
+    }
+  }
+  EXPECT_TRUE(data->IsDaubed(12));
+  EXPECT_EQ(data->CardNumber(12), "") << "the free centre";
+  ASSERT_EQ(data->Balls().size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    const int column = 4 - i;  // ball 0 is the last column's
+    const auto& ball = data->Balls()[i];
+    EXPECT_EQ(ball->ColumnIndex(), column);
+    const auto& daubed = data->DaubedTiles();
+    const auto tile = std::ranges::find_if(daubed, [&](int tile) { return tile / 5 == column; });
+    if (tile != daubed.end()) {
+      EXPECT_EQ(ball->Number(), data->CardNumbers()[*tile]) << "column " << column;
+    } else {
+      EXPECT_GE(ball->Number(), column * 15 + 1);
+      EXPECT_LE(ball->Number(), column * 15 + 15);
+    }
+  }
+  EXPECT_FALSE(data->IsRegenerating()) << "without a view there is nothing to animate";
+}
+
+TEST_F(PreviewDataTest, ARoomWithoutPatternsShowsAStandardOneAndAnEvenCardHasNoFreeTile) {
+  for (const auto& room : server.GameModel<RoomListMessage>("RoomList").values)
+    room->winPatternIds.clear();
+  for (const auto& type : server.GameModel<GameTypeListMessage>("GameTypeList").gameTypeMessages) {
+    type->cardWidth = 4;
+    type->cardHeight = 4;
+  }
+  StartClient();
+  const auto data = MakePreview();
+  const auto standard = StandardPatterns();
+  EXPECT_NE(std::ranges::find(standard, data->DaubedTiles()), standard.end())
+      << "a random standard pattern";
+  ASSERT_EQ(data->CardNumbers().size(), 16u);
+  for (int tile = 0; tile < 16; ++tile) {
+    EXPECT_NE(data->CardNumber(tile), "") << "no free tile on a 4 by 4 card";
+    const bool inPattern =
+        std::ranges::find(data->DaubedTiles(), tile) != data->DaubedTiles().end();
+    EXPECT_EQ(data->IsDaubed(tile), inPattern) << tile;
+  }
+  EXPECT_EQ(data->CardNumber(40), "0") << "a tile the card lacks";
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::GameCustomization
