@@ -1,16 +1,28 @@
+#include "server/features/energy_bets.h"
+
+#include "client/api/request_builder.h"
 #include "client/models/app_strings.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "game/bingo/cards/game_type.h"
+#include "game/bingo/cards/special_tile_manager.h"
+#include "game/bingo/cards/win_pattern.h"
+#include "game/bingo/round/game_data.h"
+#include "game/bingo/setup/card_costs.h"
 #include "game/bingo/energy_bets/energy_bet_data_sources.h"
 #include "game/bingo/energy_bets/energy_bet_payout.h"
 #include "game/bingo/energy_bets/energy_bet_payouts.h"
 #include "game/bingo/energy_bets/energy_bet_rewards.h"
 #include "game/bingo/energy_bets/energy_bet_steppers.h"
 #include "game/bingo/round/bingo_game_result.h"
+#include "game/bingo/setup/start_round_requests.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/rooms/room_list.h"
 #include "game/shell/rooms/world.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "server/call.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 
@@ -40,6 +52,12 @@ class EnergyBetsTest : public ClientTest {
     RoomList::Instance()->InitGameContextModel(context, "RoomList", SDV, false);
     WorldManager::Instance()->InitGameContextModel(context, "WorldList", SDV, false);
     GameTypeList::Instance()->InitGameContextModel(context, "GameTypeList", SDV, false);
+    WinPatternList::Instance()->InitGameContextModel(context, "WinPatternList", System, false);
+    CardCapSchedule::Instance()->InitGameContextModel(context, "CardCapSchedule", System, false);
+    BingoGameData::Instance()->InitGameContextModel(context, "BingoGameData", User, false);
+    const auto specialTiles = New<SpecialTileManager>();
+    specialTiles->InitGameContextModel(context);
+    SpecialTileManagerFactory::SetManager(specialTiles);
     const auto currencies = New<Currency::CurrencyManager>();
     currencies->InitGameContextModel(context);
     Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
@@ -305,6 +323,91 @@ TEST_F(EnergyBetsTest, ARoundThatReachesTheHighestCardCountGetsTheSpecialTexts) 
               Text(special ? "ENERGY_BET:REWARD:SPECIAL_HEADER" : "ENERGY_BET:REWARD:HEADER"));
     EXPECT_EQ(info->BannerText(),
               Text(special ? "ENERGY_BET:REWARD:SPECIAL_BANNER" : "ENERGY_BET:REWARD:BANNER"));
+  }
+}
+
+/// What a start request's observer hears.
+class Outcome final : public Core::IAPIRequestObserver {
+ public:
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    ++successes;
+  }
+  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    ++errors;
+  }
+  int successes = 0;
+  int errors = 0;
+};
+
+Ref<GenerateAndStartBingoGameMessage> Staking(int cardCount, int betPerCard) {
+  auto amount = New<GameCurrencyAmountMessage>();
+  amount->currencyId = kTickets;
+  amount->amount = int64_t{cardCount} * betPerCard;
+  auto cost = New<GameCurrencyAmountGroupMessage>();
+  cost->requireAll = true;
+  cost->currencyAmounts = {amount};
+  return New<GenerateAndStartBingoGameMessage>(kStakingRoom, cardCount, 0, false, cost,
+                                               New<GameCurrencyAmountGroupMessage>(), betPerCard, 0,
+                                               std::vector<int32_t>{}, 0, 0);
+}
+
+TEST_F(EnergyBetsTest, TheServerChargesABetOnTheRoomsStepsAndRefusesAnyOther) {
+  SetTickets(1000);
+  StartClient();
+  for (const int bet : {7, 3, 105}) {
+    const auto outcome = New<Outcome>();
+    ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(Staking(4, bet), outcome));
+    Settle();
+    EXPECT_EQ(outcome->errors, 1) << "a bet of " << bet;
+    RunSeconds(6);  // past the window in which a second start is dropped
+  }
+  const auto outcome = New<Outcome>();
+  ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(Staking(4, 20), outcome));
+  Settle();
+  EXPECT_EQ(outcome->successes, 1);
+  server.WithPlayer(
+      [](Server::Call& call) { EXPECT_EQ(Server::Wallet::Balance(call, kTickets), 1000 - 80); });
+}
+
+TEST_F(EnergyBetsTest, TheServerTakesOnlyPayoutsThatTheRoundsBetOpened) {
+  SetTickets(1000);
+  StartClient();
+  const auto outcome = New<Outcome>();
+  ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(Staking(4, 20), outcome));
+  Settle();
+  ASSERT_EQ(outcome->successes, 1);
+
+  const auto completion = [](int bet, int bingoed, OrderedMap<int, int> payouts) {
+    CompleteBingoGameChangeEventMessage round;
+    round.roomId = kStakingRoom;
+    round.cardsPlayed = 4;
+    round.cardsBingoed = bingoed;
+    round.energyBetPerCard = bet;
+    round.energyBetPayouts = New<IntToIntDictionaryMessage>();
+    for (const auto& [key, count] : payouts) round.energyBetPayouts->data[key] = count;
+    return round;
+  };
+  struct Case {
+    CompleteBingoGameChangeEventMessage round;
+    bool accepted;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {completion(20, 3, {{2, 1}}), true, "three cards at 20 paid by the two-card tier"},
+      {completion(20, 0, {}), true, "nothing bingoed, nothing paid"},
+      {completion(20, 3, {{3, 1}}), false, "the three-card tier opens at 50"},
+      {completion(50, 3, {{3, 1}}), false, "not the round's bet"},
+      {completion(20, 1, {{2, 1}}), false, "two-card tier with one card bingoed"},
+      {completion(20, 4, {{1, 1}, {2, 1}}), false, "a round of this room pays once"},
+  };
+  for (const auto& c : cases) {
+    server.WithPlayer([&](Server::Call& call) {
+      if (c.accepted) {
+        EXPECT_NO_THROW(Server::EnergyBets::CheckCompletion(call, c.round)) << c.why;
+      } else {
+        EXPECT_THROW(Server::EnergyBets::CheckCompletion(call, c.round), Server::Refusal) << c.why;
+      }
+    });
   }
 }
 
