@@ -52,5 +52,19 @@ TEST_F(SandboxJourney, ARoomPlaysAgainTheRoundDealtLastWithoutTheServer) {
   EXPECT_FALSE(player.SeesConnectionError());
 }
 
+TEST_F(SandboxJourney, WithNoRoundDealtYetARoomSaysSo) {
+  Boot();  // a first start, which leaves the cache that the sandbox reads
+  server.SetFault(Fault::Unreachable);
+  RestartEngine(1);
+  LaunchOptions::Current().scene = "sandbox";
+  Boot();
+  player.Tap("Play");
+  player.WaitForRoom();
+  player.WaitFor("message_dialog", 5);
+  EXPECT_TRUE(player.SeesText("hasn't been dealt a round yet"));
+  player.Wait(0.5);
+  player.Screenshot("sandbox_no_round");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Sandbox

@@ -167,6 +167,8 @@ TEST_F(SlotsJourney, ABoxStillLockedSpinsOntoALossAndChargesNothing) {
   EXPECT_EQ(Balance(kGems), 12);
   EXPECT_EQ(Balance(kCoins), coins);
   WaitForRest();
+  player.PressBack();
+  player.WaitUntilGone("slots_dialog");
   ExpectServerAgrees();
 }
 

@@ -72,9 +72,10 @@ void SandboxInit::OnDestroy() {
 namespace Tarnix::Game::Sandbox {
 namespace {
 
-/// The round this device was dealt last, or none.
+/// The round this device was dealt last, or none: a new player's record is an empty deal.
 Ref<Bingo::GameData> CachedDeal() {
-  return Bingo::BingoGameData::Instance()->GetGameData();
+  const auto cached = Bingo::BingoGameData::Instance();
+  return cached->HasPlayableDeal() ? cached->GetGameData() : nullptr;
 }
 
 void SayThereIsNoDeal() {
