@@ -15,6 +15,7 @@
 #include "game/bingo/views/round_views.h"
 #include "game/shell/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -201,11 +202,21 @@ TEST_F(HudTest, MoreCardsThanAPageTurnByTheirTabs) {
   player.Wait(0.3);
   EXPECT_EQ(paging->ActivePageId(), 0);
 
-  // A swipe up the wheel turns to the next page, and one down back again.
-  player.Drag("wheel_container_single_card/Rail", {0, 160});
+  // A finger drawn down the tabs brings up the page of each tab that it passes.
+  const auto middle = [](const Ref<SceneObject>& tab) { return Sight::OwnArea(*tab)->Center(); };
+  player.DragAt(middle(tabs[0]), middle(tabs[5]), 0.5);
   player.Wait(0.3);
   EXPECT_EQ(paging->ActivePageId(), 1);
-  player.Drag("wheel_container_single_card/Rail", {0, -160});
+  player.DragAt(middle(tabs[5]), middle(tabs[1]), 0.5);
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 0);
+
+  // A swipe on the pager turns the page, either way round.
+  player.Screenshot("round_hud_wheel_pager");
+  player.Drag("wheel_container_single_card/Rail/Pager", {0, 70});
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 1);
+  player.Drag("wheel_container_single_card/Rail/Pager", {0, -70});
   player.Wait(0.3);
   EXPECT_EQ(paging->ActivePageId(), 0);
 }

@@ -26,6 +26,7 @@ void WheelView::Describe(Fields<WheelView>& fields) {
   fields.Required("pageCollectionContainer", &WheelView::_pageCollectionContainer);
   fields.Optional("tabPrefabName", &WheelView::_tabPrefabName);
   fields.Optional("invalidator", &WheelView::_invalidator);
+  fields.Method("HandleSwipeUpdate", &WheelView::HandleSwipeUpdate);
   fields.Method("HandleSwipeEndCycle", &WheelView::HandleSwipeEndCycle);
 }
 REGISTER_TYPE(WheelView);
@@ -43,6 +44,10 @@ void WheelView::OnViewShowBegin(SceneObject&) {
   _delegate->PresentCollectionViewController(_pageCollectionContainer, _tabPrefabName);
   // Until it has its action, the invalidator refuses every touch of the screen.
   if (_invalidator) _delegate->PresentSwipeInvalidator(_invalidator);
+}
+
+void WheelView::HandleSwipeUpdate(Ref<Core::SwipeData> data) {
+  if (_delegate && data) _delegate->HandleSwipeUpdate(data);
 }
 
 void WheelView::HandleSwipeEndCycle(Ref<Core::SwipeData> data) {
@@ -281,6 +286,24 @@ void WheelViewController::ConfigureViewController(WheelTabViewController& contro
 
 void WheelViewController::HandleActivePageIdChanged() {
   _wheelTabViewControllerCollection->Refresh();
+}
+
+void WheelViewController::HandleSwipeUpdate(const Ref<Core::SwipeData>& data) {
+  const Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
+  if (!manager) return;
+  const float y = data->EndPosition.y;
+  for (int index = 0; index < _wheelTabViewControllerCollection->Count(); ++index) {
+    // A page change refreshes the tabs at once, so later tabs see the new page.
+    if (_pagingModel->IsCardIndexInActivePage(index)) continue;
+    const Ref<WheelTabView>& tab = (*_wheelTabViewControllerCollection)[index]->View();
+    const RectTransform* rect = tab ? tab->Owner().GetRectTransform() : nullptr;
+    if (!rect) continue;
+    const float bottom = UI::ViewManagerExtensions::ScreenRectMin(manager, *rect).y;
+    const float top = UI::ViewManagerExtensions::ScreenRectMax(manager, *rect).y;
+    if (y <= bottom || y >= top) continue;
+    _pagingModel->SetActivePage(_pagingModel->GetPageIdForCardIndex(index));
+    Core::AudioController::Instance()->PlaySFX(kWheelSwipingSoundName, 1, 0);
+  }
 }
 
 void WheelViewController::HandleSwipeEndCycle(const Ref<Core::SwipeData>& data) {

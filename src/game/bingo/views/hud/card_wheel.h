@@ -18,7 +18,8 @@ class ReusableView;
 }  // namespace Tarnix::UI
 
 // The tabs at the edge of the cards when a round has more cards than fit on a page: one per card,
-// lit for those on the page. A tap on a tab shows its card's page, a swipe turns the page.
+// lit for those on the page. A tap on a tab shows its card's page, a finger drawn along the tabs
+// shows the page of each tab it passes, and a swipe on the pager turns the page.
 namespace Tarnix::Game::Bingo {
 
 class IBingoCardController;
@@ -36,6 +37,9 @@ class IWheelViewDelegate : public virtual Object {
       const Ref<SwipeRectExclusiveAfterTouchInvalidator>& invalidator) = 0;
   virtual void PresentCollectionViewController(const Ref<SceneObject>& container,
                                                const std::string& tabPrefabName) = 0;
+  /// A finger moving along the tabs.
+  virtual void HandleSwipeUpdate(const Ref<Core::SwipeData>& data) = 0;
+  /// A swipe over the page-step area that has ended.
   virtual void HandleSwipeEndCycle(const Ref<Core::SwipeData>& data) = 0;
 };
 
@@ -72,6 +76,7 @@ class WheelView final : public Behaviour, public UI::IViewShowBeginSubscriber {
  private:
   void OnWake() override;
   void OnDestroy() override;
+  void HandleSwipeUpdate(Ref<Core::SwipeData> data);
   void HandleSwipeEndCycle(Ref<Core::SwipeData> data);
 
   Ref<SceneObject> _pageCollectionContainer;
@@ -117,6 +122,8 @@ class WheelTabViewController final : public UI::IViewControllerCollectionElement
         _prefabName(std::move(prefabName)) {}
 
   void SetCard(Ref<IBingoCardController> card, bool isInActivePage);
+  /// Empty until the tab's template has loaded.
+  const Ref<WheelTabView>& View() const { return _view; }
 
   void Present() override;
   void Refresh() override;
@@ -173,6 +180,7 @@ class WheelViewController final
       const Ref<SwipeRectExclusiveAfterTouchInvalidator>& invalidator) override;
   void PresentCollectionViewController(const Ref<SceneObject>& container,
                                        const std::string& tabPrefabName) override;
+  void HandleSwipeUpdate(const Ref<Core::SwipeData>& data) override;
   void HandleSwipeEndCycle(const Ref<Core::SwipeData>& data) override;
   void HandleTabTapped(int cardIndex) override;
 
