@@ -4,7 +4,8 @@
 #include "base/static.h"
 #include "core/lifecycle/managed_singleton.h"
 
-// TODO(tutorials): the manager and the first-time tutorial. Until then none ever plays.
+// TODO(tutorials): the manager and the first-time tutorial. Until then none ever plays. The
+// winning-patterns step shows Bingo::TutorialWinPatternsViewController, presented Immediate.
 namespace Tarnix::Tutorials {
 
 class TutorialManager final : public Core::ManagedSingleton<TutorialManager> {

@@ -1,7 +1,9 @@
 #include "base/format.h"
 #include "engine/scene/scene_object.h"
+#include "game/bingo/views/hud/tutorial_win_patterns.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -76,6 +78,26 @@ TEST_F(RoundViewsJourney, OneCardFillsThePageWithItsButtonBelow) {
   player.Screenshot("journey_round_one_card");
   EXPECT_FALSE(player.Sees("Card (1)"));
   EXPECT_TRUE(player.CanTap("bingo_button_single_view/Normal"));
+}
+
+TEST_F(RoundViewsJourney, TheWinningPatternsTutorialShowsTheRoomsGroupsLarge) {
+  PlayWithCards(0);
+  // As the tutorial's step would show it.
+  int shown = 0;
+  int dismissed = 0;
+  const auto tutorial = New<Bingo::TutorialWinPatternsViewController>(
+      Closure([&dismissed] { ++dismissed; }), Closure([&shown] { ++shown; }));
+  Bingo::TutorialWinPatternsViewController::Present(tutorial, UI::ViewPresentation::Immediate);
+  player.WaitFor("winning_patterns_dialog/Panel/Body/Continue");
+  player.Wait(1);
+  player.Screenshot("journey_round_patterns_tutorial");
+  EXPECT_EQ(shown, 1);
+  // Moonlit Garden's three groups: rows, columns and diagonals.
+  EXPECT_EQ(player.FindAll("bingo_win_patterns_big_horizontal_view/Grids/Grid2").size(), 1u);
+  player.Tap("winning_patterns_dialog/Panel/Body/Continue");
+  player.WaitUntilGone("winning_patterns_dialog");
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_FALSE(player.Sees("bingo_win_patterns_big_horizontal_view"));
 }
 
 /// The same round on other screens: the card area keeps at least 60% of the screen.

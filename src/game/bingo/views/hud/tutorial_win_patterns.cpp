@@ -1,0 +1,129 @@
+#include "game/bingo/views/hud/tutorial_win_patterns.h"
+
+#include <algorithm>
+
+#include "engine/authoring/fields.h"
+#include "game/bingo/cards/win_pattern.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/views/hud/win_pattern_cycle.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game/shell/rooms/room.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+/// The room of the round under way, or none.
+Ref<IRoom> CurrentRoom() {
+  const auto application = ApplicationController::Instance();
+  const auto roomController = application ? application->GetBingoRoomController() : nullptr;
+  const auto game = roomController ? roomController->BingoGame() : nullptr;
+  const auto room = game ? game->Room() : nullptr;
+  return IRoomExtensions::IsValid(room) ? room : nullptr;
+}
+
+}  // namespace
+
+void TutorialWinPatternsView::Describe(Fields<TutorialWinPatternsView>& fields) {
+  fields.Required("winPatternsContainer", &TutorialWinPatternsView::_winPatternsContainer);
+  fields.Method("OnContinueButtonPressed", &TutorialWinPatternsView::OnContinueButtonPressed);
+}
+REGISTER_TYPE(TutorialWinPatternsView);
+
+void TutorialWinPatternsView::OnWake() {
+  Owner().GetComponent<UI::ViewShowHideHelper>()->Subscribe(this);
+}
+
+void TutorialWinPatternsView::OnDestroy() {
+  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
+}
+
+void TutorialWinPatternsView::OnViewShowBegin(SceneObject&) {
+  if (_viewDelegate) _viewDelegate->PresentWinPatterns(_winPatternsContainer);
+}
+
+void TutorialWinPatternsView::OnContinueButtonPressed() {
+  if (_viewDelegate) _viewDelegate->OnContinueButtonPressed();
+}
+
+TutorialWinPatternsViewController::TutorialWinPatternsViewController(Delegate<void()> viewDismissed,
+                                                                     Delegate<void()> viewShown)
+    : _viewDismissed(viewDismissed ? std::move(viewDismissed) : Closure([] {})),
+      _viewShown(viewShown ? std::move(viewShown) : Closure([] {})) {}
+
+void TutorialWinPatternsViewController::Present(
+    const Ref<TutorialWinPatternsViewController>& controller, UI::ViewPresentation type) {
+  UI::ViewPresentationManagerExtensions::Push(
+      UI::ViewPresentationManager::Instance(),
+      Bind(controller, &TutorialWinPatternsViewController::ShowView), type);
+}
+
+void TutorialWinPatternsViewController::ShowView() {
+  UI::ViewManagerExtensions::Create<UI::Dialog>(
+      UI::ViewManagerRegistry::MainViewManager(), kPrefabName,
+      Bind(this, &TutorialWinPatternsViewController::OnDialogCreated));
+}
+
+void TutorialWinPatternsViewController::OnDialogCreated(UI::Dialog& dialog) {
+  _dialog = &dialog;
+  if (const auto view = dialog.GetComponent<TutorialWinPatternsView>()) {
+    view->SetViewDelegate(this);
+  }
+  dialog.SubscribeToViewEvents(this);
+  dialog.Show();
+}
+
+void TutorialWinPatternsViewController::Dismiss() {
+  if (_dialog) _dialog->Hide();
+}
+
+void TutorialWinPatternsViewController::PresentWinPatterns(const Ref<SceneObject>& container) {
+  _winPatternsContainerName = container ? container->Name() : std::string();
+  if (_winPatternCycleVC) _winPatternCycleVC->Dismiss();
+  _winPatternCycleVC = New<WinPatternCycleViewController>(this);
+  _winPatternCycleVC->Configure({.IsAnimated = false});
+  _winPatternCycleVC->Present();
+}
+
+void TutorialWinPatternsViewController::OnViewShowBegin(SceneObject&) {
+  _viewShown();
+}
+
+void TutorialWinPatternsViewController::OnViewDismiss(SceneObject&) {
+  if (UI::ViewPresentationManager::IsInstantiated()) {
+    UI::ViewPresentationManagerExtensions::Remove(
+        UI::ViewPresentationManager::Instance(),
+        Bind(this, &TutorialWinPatternsViewController::ShowView));
+  }
+  if (const auto panel = std::exchange(_winPatternCycleVC, nullptr)) panel->Dismiss();
+  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
+  _viewDismissed();
+}
+
+std::vector<int> TutorialWinPatternsViewController::TileIndicesForWinPatternId(
+    int winPatternId) const {
+  return WinPatternList::Instance()
+      ->LoadById(winPatternId, WinPatternType::StandardBingo)
+      .TileIndices();
+}
+
+std::vector<int> TutorialWinPatternsViewController::WinPatternForGroup(int groupIndex) const {
+  const Ref<IRoom> room = CurrentRoom();
+  return room ? room->WinPatternForGroup(groupIndex) : std::vector<int>();
+}
+
+int TutorialWinPatternsViewController::WinPatternGroupCount() const {
+  // As many grids as the collection has pattern groups, but never more than the room has.
+  const Ref<IRoom> room = CurrentRoom();
+  if (!room) return 0;
+  const int collectionGroups =
+      static_cast<int>(WinPatternList::Instance()->GroupedCollectionWinPatterns().size());
+  return std::min(collectionGroups, room->WinPatternGroupCount());
+}
+
+}  // namespace Tarnix::Game::Bingo
