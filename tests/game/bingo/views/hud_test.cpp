@@ -1,3 +1,4 @@
+#include "core/rules/criteria.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/hud/bingo_transition_message.h"
@@ -219,6 +220,31 @@ TEST_F(HudTest, MoreCardsThanAPageTurnByTheirTabs) {
   player.Drag("wheel_container_single_card/Rail/Pager", {0, -70});
   player.Wait(0.3);
   EXPECT_EQ(paging->ActivePageId(), 0);
+}
+
+/// Every card counts as won: what another game type might add to the tabs' test.
+class EveryCardWon final : public Core::ICriterion<IBingoCardController> {
+ public:
+  bool IsCriterionMet(const IBingoCardController&) const override { return true; }
+};
+
+TEST_F(HudTest, AGameTypeCanWidenWhatATabShowsAsWonUntilItResetsTheTest) {
+  StartRound(6, 4);
+  player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  const auto tabs = player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  EXPECT_FALSE(player.Sees("wheel_tab/WonSelected"));
+
+  WheelTabViewController::ShouldShowBingoTabCriteria()->Or(New<EveryCardWon>());
+  player.Tap(tabs[5]);  // the page change redraws the tabs
+  player.Wait(0.3);
+  EXPECT_EQ(player.FindAll("wheel_tab/WonSelected").size(), 2u);
+  EXPECT_EQ(player.FindAll("wheel_tab/Won").size(), 4u);
+
+  WheelTabViewController::ResetCriteria();
+  player.Tap(tabs[0]);
+  player.Wait(0.3);
+  EXPECT_FALSE(player.Sees("wheel_tab/WonSelected"));
+  EXPECT_FALSE(player.Sees("wheel_tab/Won"));
 }
 
 TEST_F(HudTest, OneCardAndNoWheel) {

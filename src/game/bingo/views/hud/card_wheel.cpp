@@ -1,7 +1,9 @@
 #include "game/bingo/views/hud/card_wheel.h"
 
 #include "assets/templates/prefab_loader.h"
+#include "base/static.h"
 #include "client/models/user_info.h"
+#include "core/rules/criteria.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
 #include "game/bingo/cards/bingo_card_controller.h"
@@ -150,8 +152,30 @@ std::string WheelTabViewController::CardNumberLabel() const {
   return std::to_string((_cardController ? _cardController->CardIndex() : 0) + 1);
 }
 
+namespace {
+
+Ref<Core::Criteria<IBingoCardController>> FreshTabCriteria() {
+  return New<Core::Criteria<IBingoCardController>>(New<IsCardBingoedCriterion>());
+}
+
+struct TabCriteria {
+  Ref<Core::Criteria<IBingoCardController>> criteria = FreshTabCriteria();
+};
+Static<TabCriteria> tabCriteria;
+
+}  // namespace
+
+const Ref<Core::Criteria<IBingoCardController>>&
+WheelTabViewController::ShouldShowBingoTabCriteria() {
+  return tabCriteria->criteria;
+}
+
+void WheelTabViewController::ResetCriteria() {
+  tabCriteria->criteria = FreshTabCriteria();
+}
+
 bool WheelTabViewController::IsCardBingoed() const {
-  return _cardController && IsCardBingoedCriterion().IsCriterionMet(*_cardController);
+  return _cardController && ShouldShowBingoTabCriteria()->IsCriterionMet(*_cardController);
 }
 
 bool WheelTabViewController::IsAutoDaubOn() const {

@@ -11,7 +11,9 @@
 
 namespace Tarnix::Core {
 class SwipeData;
-}
+template <class T>
+class Criteria;
+}  // namespace Tarnix::Core
 namespace Tarnix::UI {
 class FontController;
 class ReusableView;
@@ -114,6 +116,12 @@ class WheelTabViewController final : public UI::IViewControllerCollectionElement
                                      public Events::IEventListener<PlayerBingoCalledEvent> {
  public:
   static constexpr int kMaxPoolCount = 12;
+
+  /// Whether a card counts as won for its tab: at first, when it is bingoed. A game type with
+  /// another idea of a won card joins its own test with `Or` for its rounds, and calls
+  /// `ResetCriteria` when they end.
+  static const Ref<Core::Criteria<IBingoCardController>>& ShouldShowBingoTabCriteria();
+  static void ResetCriteria();
 
   WheelTabViewController(Ref<SceneObject> parentObject, std::string prefabName,
                          Weak<IWheelTabDelegate> wheelTabDelegate)
