@@ -50,7 +50,18 @@ double Growth(int64_t before, int64_t after) {
 /// is claimed, the banner goes by itself, and the reward dialog leads back to the picker.
 class ManyRoundsJourney : public JourneyTest {
  protected:
-  int Completions() { return Count(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>()); }
+  int Completions() {
+    return completionsForgotten +
+           Count(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>());
+  }
+
+  /// The footprint of the game alone: the local server runs in this process too, and keeps every
+  /// call it was sent for the test to look at, so those go first.
+  Footprint MeasureTheGame() {
+    completionsForgotten = Completions();
+    server.calls.clear();
+    return Measure();
+  }
 
   /// Plays that many rounds and measures the footprint at the picker after `early` rounds and at
   /// the end.
@@ -67,10 +78,10 @@ class ManyRoundsJourney : public JourneyTest {
       rounds.PlayARound(kPickers[round % 3]);
       falseClaims += rounds.FalseClaims();
       trueClaims += rounds.TrueClaims();
-      if (round + 1 == early) earlyFootprint = Measure();
+      if (round + 1 == early) earlyFootprint = MeasureTheGame();
     }
     player.Wait(1);
-    lateFootprint = Measure();
+    lateFootprint = MeasureTheGame();
     ASSERT_EQ(rounds.RoundsPlayed(), count);
     std::printf(
         "%d rounds, %d won claims; after %d: %lld objects, %lld heap bytes; after %d: "
@@ -82,6 +93,7 @@ class ManyRoundsJourney : public JourneyTest {
 
   int trueClaims = 0;
   int falseClaims = 0;
+  int completionsForgotten = 0;
   Footprint earlyFootprint;
   Footprint lateFootprint;
 };
