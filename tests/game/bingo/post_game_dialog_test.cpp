@@ -116,7 +116,11 @@ TEST_F(PostGameDialogTest, RewardsFlyInFromTheBingoChestAndTheChestsPayWhatTheyH
 
   player.WaitUntil("the rewards to land", [&] { return Amounts()[1] == "+40"; });
   EXPECT_EQ(Amounts()[0], "+250");
-  player.Wait(0.6);
+  player.WaitFor("Buttons/Continue");
+  player.Wait(0.4);
+  EXPECT_TRUE(player.Sees("Chests/Earned")) << "the chests wait in view";
+  EXPECT_FALSE(player.Sees("KeyOffer/Open"));
+  EXPECT_FALSE(player.Sees("NoChests"));
   player.Screenshot("post_game_results");
 
   player.Tap("Buttons/Continue");
@@ -142,6 +146,20 @@ TEST_F(PostGameDialogTest, RewardsFlyInFromTheBingoChestAndTheChestsPayWhatTheyH
   server.WithPlayer(
       [&](Server::Call& call) { serverCoins = Server::Wallet::Balance(call, kCoins); });
   EXPECT_EQ(serverCoins, Balance(kCoins));
+}
+
+TEST_F(PostGameDialogTest, ARoundWithoutChestsSaysHowToWinThem) {
+  StartViews();
+  Show(Round(0, 0));
+  player.WaitFor("Buttons/Continue");
+  player.Wait(0.4);
+  EXPECT_TRUE(player.Sees("NoChests"));
+  EXPECT_EQ(player.Read("NoChests"), "Daub the gift squares to win mystery chests!");
+  EXPECT_FALSE(player.Sees("Chests/Earned"));
+
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
+  EXPECT_EQ(*closed, 1);
 }
 
 TEST_F(PostGameDialogTest, ARoundWithoutBingosShowsItsRewardsWholeAndWithoutKeysOffersGems) {
