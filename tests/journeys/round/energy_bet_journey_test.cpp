@@ -1,4 +1,5 @@
 #include "base/format.h"
+#include "client/models/app_strings.h"
 #include "engine/scene/scene_object.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/cards/bingo_card_controller.h"
@@ -6,6 +7,9 @@
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/bingo_game_result.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
+#include "protocol/messages/core/collections.gen.h"
 #include "server/call.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/game/round_by_taps.h"
@@ -44,16 +48,16 @@ class EnergyBetJourney : public JourneyTest {
     player.Tap("Play");
     player.WaitForRoom();
     player.WaitFor(kPicker);
-    player.WaitFor(Format("{0}/Panel/Rows/Tier2", kPayTable));
+    player.WaitFor(Format("{0}/Rows/Tier2", kPayTable));
     player.Wait(0.5);
   }
 
   std::string Bet() { return player.Read(Format("{0}/Value", kStepper)); }
   std::string TierAmount(int tier) {
-    return player.Read(Format("{0}/Panel/Rows/Tier{1}/Amount/Label", kPayTable, tier));
+    return player.Read(Format("{0}/Rows/Tier{1}/Amount/Label", kPayTable, tier));
   }
   bool TierLocked(int tier) {
-    return player.Sees(Format("{0}/Panel/Rows/Tier{1}/Locked", kPayTable, tier));
+    return player.Sees(Format("{0}/Rows/Tier{1}/Locked", kPayTable, tier));
   }
   std::string CardPrice(int index) {
     return player.Read(Format("card_picker_view_{0}/Tray/Cost", index));
@@ -147,10 +151,56 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
   // The round's experience reaches the next level, which opens a room.
   player.WaitFor("level_up_dialog/Panel/Close");
   player.Tap("level_up_dialog/Panel/Close");
-  player.WaitFor(Format("{0}/Panel/Rows/Tier2", kPayTable), 30);
+  player.WaitFor(Format("{0}/Rows/Tier2", kPayTable), 30);
   player.Wait(0.5);
   EXPECT_EQ(Bet(), "50");
   EXPECT_FALSE(TierLocked(2));
+}
+
+// A staking room of one card count, paying by the patterns of each card: the pay table takes the
+// place of the counts, and one button plays them at the chosen bet.
+TEST_F(EnergyBetJourney, ARoomOfOneCountShowsThePayTableInThePickerAndPlaysAtTheBet) {
+  for (const auto& type : server.GameModel<GameTypeListMessage>("GameTypeList").gameTypeMessages) {
+    if (type->gameTypeId == 9) type->energyBetPayoutType = 2;
+  }
+  for (const auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId != 3) continue;
+    room->cardCostMessages.resize(1);
+    room->cardCostMessages[0]->cardCount = 4;
+    const std::vector<std::string> names = {"BETMODE:CLASSIC", "BETMODE:DOUBLE",
+                                            "BETMODE:HIGH_ROLLER"};
+    int index = 0;
+    for (auto& [key, payout] : room->roomReward->energyBetPayouts->data) {
+      payout->appStringKeys = New<StringToStringDictionaryMessage>();
+      payout->appStringKeys->data["name"] = names[index++];
+    }
+  }
+  SetStoredBalance(kTickets, 1000);
+  Boot();
+  for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Sugar Lane"; ++i) {
+    player.Tap("lobby_hud_view/Right");
+    Settle();
+  }
+  player.Tap("Play");
+  player.WaitForRoom();
+  constexpr char kInPicker[] =
+      "card_picker_speed_bingo_dialog/CardPickerEnergyBetPayTableContainer";
+  player.WaitFor(Format("{0}/energy_bet_pay_table_view/Rows/Tier2", kInPicker));
+  player.Wait(0.5);
+  player.Screenshot("energy_bet_one_count_picker");
+  EXPECT_FALSE(player.Sees("card_picker_view_0")) << "no counts to choose from";
+  EXPECT_EQ(player.Read(Format("{0}/energy_bet_pay_table_view/Rows/Tier2/Title", kInPicker)),
+            "High roller");
+  EXPECT_EQ(player.Read(Format("{0}/energy_bet_pay_table_view/Rows/Tier1/Secondary", kInPicker)),
+            Core::AppStrings::Instance()->StringForKey("GAME_TYPE:PAY_TABLE:SECONDARY", 2));
+
+  const int64_t before = Balance(kTickets);
+  player.Tap("card_picker_speed_bingo_dialog/Panel/Stakes/Stepper/Minus");
+  player.Tap("card_picker_speed_bingo_dialog/Panel/Play");
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(kTickets), before - 4 * 45);
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+  ExpectServerAgrees();
 }
 
 }  // namespace

@@ -192,8 +192,8 @@ TEST_F(EnergyBetsTest, ARoomOfOneCountStartsAtTheLastBetWhileThePlayerCanPayForI
     ASSERT_TRUE(Is<EnergyBetFixedCardCountCardSelectStepperDataSource>(stepper));
     EXPECT_EQ(stepper->CardSelectPrefabName(), "card_picker_speed_bingo_dialog");
     EXPECT_EQ(stepper->StepperStartingValue(), bet);
-    EXPECT_EQ(stepper->HeaderText(), Text("GAME_TYPE:CARD_SELECT:HEADER", 4));
-    EXPECT_EQ(stepper->GetUnlockText(bet), Text("GAME_TYPE:CARD_SELECT:BOTTOM"));
+    EXPECT_EQ(stepper->HeaderText(), Text("ENERGY_BET:CARD_SELECT:FIXED_HEADER", 4));
+    EXPECT_EQ(stepper->GetUnlockText(bet), Text("ENERGY_BET:CARD_SELECT:BOTTOM"));
   }
   StoredRoom().cardCostMessages.clear();
   RestartClient();
