@@ -200,6 +200,7 @@ TEST_F(EnergyBetJourney, ARoomOfOneCountShowsThePayTableInThePickerAndPlaysAtThe
   player.WaitFor("waiting_countdown_dialog");
   EXPECT_EQ(Balance(kTickets), before - 4 * 45);
   player.WaitUntilGone("waiting_countdown_dialog", 15);
+  player.WaitFor("Card (3)", 30);
   ExpectServerAgrees();
 }
 
