@@ -29,11 +29,12 @@ Ref<NullGameTypeDisplayInfo> NullGameTypeDisplayInfo::Instance() {
 }
 
 GameType::GameType(Ref<GameTypeMessage> message)
-    : _message(std::move(message)), _displayInfo(NullGameTypeDisplayInfo::Instance()) {
+    : GameOptionSettings(message),
+      _message(std::move(message)),
+      _displayInfo(NullGameTypeDisplayInfo::Instance()) {
   if (_message->displayInfoMessage) {
     _displayInfo = New<GameTypeDisplayInfo>(_message->displayInfoMessage);
   }
-  ReadOptionCosts(*_message);
 }
 
 float GameType::SecondsPerBall() const {

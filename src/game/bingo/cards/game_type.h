@@ -15,8 +15,8 @@ namespace Tarnix::Game::Bingo {
 enum class GameTypeEnergyBetPayoutType { None, BingoedCards, WinPatternsPerCard };
 
 /// The rules of one kind of round. These are its own values: a room's overrides are for the
-/// reader to apply.
-class GameType final : public Object, public GameOptionCosts {
+/// reader to apply. Of its options, a count, id or level below 1 switches the option off.
+class GameType final : public Object, public GameOptionSettings<GameTypeMessage> {
  public:
   static constexpr int kPathfindingGameTypeId = 6;
 
@@ -59,46 +59,13 @@ class GameType final : public Object, public GameOptionCosts {
   bool AutoPlayEnabled() const { return _message->autoPlayEnabled; }
   bool AutoStartEnabled() const { return _message->autoStartEnabled; }
 
-  // Bets
+  // Bets; the range and the options are the settings it shares with a room's overrides.
   bool BetModesEnabled() const { return _message->betModesEnabled; }
   bool CanBetEnergy() const { return EnergyBetPerCardMin() >= 1 && EnergyBetPerCardMax() > 0; }
-  int EnergyBetPerCardMin() const { return _message->energyBetPerCardMin; }
-  int EnergyBetPerCardMax() const { return _message->energyBetPerCardMax; }
-  int EnergyBetPerCardDefault() const { return _message->energyBetPerCardDefault; }
-  int EnergyBetPerCardStartingValuePlayablePlayableGames() const {
-    return _message->energyBetPerCardStartingValuePlayableGames;
-  }
   int EnergyBetPerCardStepValue() const { return _message->energyBetStepValue; }
   GameTypeEnergyBetPayoutType EnergyBetPayoutType() const {
     return static_cast<GameTypeEnergyBetPayoutType>(_message->energyBetPayoutType);
   }
-
-  // Options. A count, id or level below 1 switches its option off.
-  int PowerUpChargeMultiplier() const { return _message->powerUpChargeMultiplier; }
-  int ExtraBallsReleaseCount() const { return _message->extraBallsReleaseCount; }
-  int ExtraBallsCountForExtraBallsCurrency() const {
-    return _message->extraBallsCountForExtraBallsCurrency;
-  }
-  int ExtraBallsCountForPreGameExtraBallsCurrency() const {
-    return _message->extraBallsCountForPreGameExtraBallsCurrency;
-  }
-  int ExtraBallsCountForFreePreGameExtraBallsCurrency() const {
-    return _message->extraBallsCountForFreePreGameExtraBallsCurrency;
-  }
-  int ExtraChestsCountForPreGameExtraChestsCurrency() const {
-    return _message->extraChestsCountForPreGameExtraChestsCurrency;
-  }
-  int ExtraChestsCountForFreePreGameExtraChestsCurrency() const {
-    return _message->extraChestsCountForFreePreGameExtraChestsCurrency;
-  }
-  int PreGamePowerUpId() const { return _message->preGamePowerUpId; }
-  int PreGamePowerUpLevel() const { return _message->preGamePowerUpLevel; }
-  int FreePreGamePowerUpId() const { return _message->freePreGamePowerUpId; }
-  int FreePreGamePowerUpLevel() const { return _message->freePreGamePowerUpLevel; }
-  bool RewardedVideoForAutoDaubDisabled() const {
-    return _message->rewardedVideoForAutoDaubDisabled;
-  }
-  bool InterstitialsDisabled() const { return _message->interstitialsDisabled; }
 
   // How it is introduced
   const Ref<IGameTypeDisplayInfo>& DisplayInfo() const { return _displayInfo; }

@@ -55,4 +55,54 @@ class GameOptionCosts {
   GameOptionCost _preGamePowerUp;
 };
 
+/// What both a game type and a room's overrides of it set: the bet range, the paid options'
+/// prices, and the counts, ids and levels of the options. How a room's value overrides its game
+/// type's is for each reader to apply.
+template <class Message>
+class GameOptionSettings : public GameOptionCosts {
+ public:
+  int EnergyBetPerCardMin() const { return _settings->energyBetPerCardMin; }
+  int EnergyBetPerCardMax() const { return _settings->energyBetPerCardMax; }
+  int EnergyBetPerCardDefault() const { return _settings->energyBetPerCardDefault; }
+  int EnergyBetPerCardStartingValuePlayablePlayableGames() const {
+    return _settings->energyBetPerCardStartingValuePlayableGames;
+  }
+
+  int PowerUpChargeMultiplier() const { return _settings->powerUpChargeMultiplier; }
+  int ExtraBallsReleaseCount() const { return _settings->extraBallsReleaseCount; }
+  int ExtraBallsCountForExtraBallsCurrency() const {
+    return _settings->extraBallsCountForExtraBallsCurrency;
+  }
+  int ExtraBallsCountForPreGameExtraBallsCurrency() const {
+    return _settings->extraBallsCountForPreGameExtraBallsCurrency;
+  }
+  int ExtraBallsCountForFreePreGameExtraBallsCurrency() const {
+    return _settings->extraBallsCountForFreePreGameExtraBallsCurrency;
+  }
+  int ExtraChestsCountForPreGameExtraChestsCurrency() const {
+    return _settings->extraChestsCountForPreGameExtraChestsCurrency;
+  }
+  int ExtraChestsCountForFreePreGameExtraChestsCurrency() const {
+    return _settings->extraChestsCountForFreePreGameExtraChestsCurrency;
+  }
+  int PreGamePowerUpId() const { return _settings->preGamePowerUpId; }
+  int PreGamePowerUpLevel() const { return _settings->preGamePowerUpLevel; }
+  int FreePreGamePowerUpId() const { return _settings->freePreGamePowerUpId; }
+  int FreePreGamePowerUpLevel() const { return _settings->freePreGamePowerUpLevel; }
+  bool RewardedVideoForAutoDaubDisabled() const {
+    return _settings->rewardedVideoForAutoDaubDisabled;
+  }
+  bool InterstitialsDisabled() const { return _settings->interstitialsDisabled; }
+
+ protected:
+  explicit GameOptionSettings(const Ref<Message>& message) : _settings(message) {
+    ReadOptionCosts(*_settings);
+  }
+
+  const Ref<Message>& SettingsMessage() const { return _settings; }
+
+ private:
+  Ref<Message> _settings;
+};
+
 }  // namespace Tarnix::Game::Bingo
