@@ -1,6 +1,9 @@
+#include "protocol/messages/core/level_schedule.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
 #include "server/features/player.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/game/round_by_taps.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -72,6 +75,42 @@ TEST_F(BetModesIntroJourney, APlayerBelowTheBetModesLevelDoesNotSeeIt) {
   player.Wait(2);
   EXPECT_FALSE(player.Sees(kDialog));
   EXPECT_EQ(StoredSeenMark(), 0);
+}
+
+// A round that takes the player to level 6 brings the introduction once the room is quiet again.
+TEST_F(BetModesIntroJourney, ReachingItsLevelInARoundBringsItAfterTheRound) {
+  const auto& levels = server.GameModel<LevelScheduleMessage>("LevelSchedule").MaxExp;
+  server.WithPlayer([&](Server::Call& call) {
+    call.User().level = 5;
+    call.User().experience = levels.at(4) - 1;
+  });
+  Boot();
+  CloseTheCollectionLevelsIntro();
+  player.Tap("Play");
+  player.WaitForRoom();
+  RoundByTaps round(player);
+  round.PickCards(0);
+  round.WaitForTheRace();
+  round.PlayToTheEnd(false);
+  player.WaitUntil(
+      "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
+  EXPECT_FALSE(player.Sees(kDialog)) << "it waits for the round's own dialogs";
+  player.Wait(1.5);
+  player.Tap("Buttons/Continue");
+  player.Wait(0.6);
+  if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
+  player.WaitUntilGone("post_bingo_reward_dialog");
+  player.WaitFor("level_up_dialog/Panel/Close");
+  player.Tap("level_up_dialog/Panel/Close");
+  player.WaitFor(kDialog);
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll(kDialog).size(), 1u) << "one, however often it was asked";
+  player.Tap("bet_mode_intro_dialog/Ok");
+  player.WaitUntilGone(kDialog);
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees(kDialog));
+  Flush();
+  EXPECT_EQ(StoredSeenMark(), 1);
 }
 
 }  // namespace
