@@ -40,10 +40,13 @@ void ConnectionErrorView::OnStart() {
   _animatorDelegate->BeginViewDelegateShow();
 }
 
+// Developers get the failure and the environment too, in small print under the player's words.
 void ConnectionErrorView::UpdateErrorMessage(const std::string& message) {
   if (!kDebugBuild || !_errorMsgText) return;
-  _errorMsgText->SetText(Format(
-      "{0}\n{1}", message, Initialization::BuildEnvironmentUtils::GetCurrentEnvironmentString()));
+  if (_playerMessage.empty()) _playerMessage = _errorMsgText->Text();
+  _errorMsgText->SetText(
+      Format("{0}\n<size=80%><color=#C9B8F0>{1} · {2}</color></size>", _playerMessage, message,
+             Initialization::BuildEnvironmentUtils::GetCurrentEnvironmentString()));
 }
 
 void ConnectionErrorPresenter::Describe(Fields<ConnectionErrorPresenter>& fields) {
