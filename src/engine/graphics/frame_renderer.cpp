@@ -101,6 +101,7 @@ void FrameRenderer::RunPhase() {
   if (fingerprint != 0 && fingerprint == _shownFingerprint) return;
   PlayViews(*device);
   _shownFingerprint = fingerprint;
+  ++_shownFrames;
 }
 
 void FrameRenderer::DrawCamera(const Camera& camera) {

@@ -36,6 +36,10 @@ class FrameRenderer {
   /// the processor alone.
   void RunPhase();
 
+  /// How many frames the draw phase has put on the screen; one that would have shown the same
+  /// picture again doesn't count.
+  int64_t ShownFrames() const { return _shownFrames; }
+
   /// The screen as it is now. Throws in a run without drawing.
   Bitmap CaptureScreen();
 
@@ -67,6 +71,7 @@ class FrameRenderer {
   std::vector<DrawList> _views;  // the cameras' of the frame, then the overlay's
   /// Of the picture on the screen; 0 when it is unknown.
   uint64_t _shownFingerprint = 0;
+  int64_t _shownFrames = 0;
   std::vector<const Camera*> _cameras;
   std::vector<Entry> _entries;
   Statistics _statistics;

@@ -161,6 +161,50 @@ TEST_F(DrawingTest, MipmappedArtGoesUpAtHalfSizeUntilTheScreenOutgrowsTheDesign)
   EXPECT_EQ(reads, 2);
 }
 
+/// On the machine's clock the draw phase draws the screen itself, unless nothing would change.
+class ShownFramesTest : public EngineTest {
+ protected:
+  ShownFramesTest() : EngineTest({.display = DisplayMode::Offscreen, .size = {100, 100}}) {}
+
+  /// Frames that reached the screen out of `count`.
+  static int64_t Shown(int count = 3) {
+    const int64_t before = FrameRenderer::Instance().ShownFrames();
+    for (int i = 0; i < count; ++i) Engine::Current().RunFrame(kFrameSeconds);
+    return FrameRenderer::Instance().ShownFrames() - before;
+  }
+};
+
+TEST_F(ShownFramesTest, AnUnchangedPictureIsNotDrawnAgainButAnyChangeIs) {
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->SetOrthographicSize(50);
+  camera->Owner().SetPosition({50, 50, -100});
+  const Ref<Texture> texture = New<Texture>(Bitmap(2, 2, Color32::From(kRed)));
+  const Ref<SpriteRenderer> box = Spawn<SpriteRenderer>();
+  box->SetSprite(New<Sprite>(texture));
+  box->SetSize({40, 40});
+  EXPECT_EQ(Shown(), 1);
+  EXPECT_EQ(Shown(), 0);
+
+  box->Owner().SetPosition({10, 0, 0});
+  EXPECT_EQ(Shown(), 1) << "something moved";
+  texture->SetPixels(0, 0, 1, 1, std::array<uint8_t, 4>{0, 0, 255, 255});
+  EXPECT_EQ(Shown(), 1) << "a texture changed";
+  camera->SetBackgroundColor(kGreen);
+  EXPECT_EQ(Shown(), 1) << "the camera clears in another colour";
+  Screen::SetResolution(50, 50);
+  EXPECT_EQ(Shown(), 1) << "the screen has another size";
+
+  FrameRenderer::Instance().CaptureScreen();
+  EXPECT_EQ(Shown(), 1) << "a capture drew in between";
+
+  // A shader that reads the clock changes the picture by itself.
+  box->SetSharedMaterial(New<Material>(Shader::Find("Sprites/Sweep")));
+  EXPECT_EQ(Shown(), 3);
+  box->SetSharedMaterial(nullptr);
+  EXPECT_EQ(Shown(), 1);
+  EXPECT_EQ(Shown(), 0);
+}
+
 TEST_F(DrawingTest, SortingGoesByLayerThenOrderThenDistance) {
   const Ref<SpriteRenderer> red = SpawnBox(kRed, {0, 0, 100, 100});
   const Ref<SpriteRenderer> green = SpawnBox(kGreen, {0, 0, 100, 100});
