@@ -7,13 +7,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <regex>
 
@@ -37,6 +37,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kStartPatience = 120;  // seconds
+constexpr std::string_view kReady = "ready ";
 
 fs::path Program() {
   return fs::read_symlink("/proc/self/exe");
@@ -90,14 +91,12 @@ class Child {
     }
   }
 
-  /// Waits for it to end; returns its peak resident memory in bytes.
-  int64_t Wait() {
+  /// Waits for it to end.
+  void Wait() {
     int status = 0;
-    rusage usage{};
-    wait4(_pid, &status, 0, &usage);
+    waitpid(_pid, &status, 0);
     _pid = 0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Error("A start failed.");
-    return static_cast<int64_t>(usage.ru_maxrss) * 1024;
   }
 
  private:
@@ -167,12 +166,13 @@ Start TimeStart(const std::string& what) {
   std::optional<std::string> line;
   do {
     line = child.ReadLine(kStartPatience);
-  } while (line && *line != "ready");
+  } while (line && !line->starts_with(kReady));
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
   if (!line) throw Error("The start of \"" + what + "\" never got ready.");
   while (child.ReadLine(kStartPatience)) {
   }
-  return {seconds, child.Wait()};
+  child.Wait();
+  return {seconds, std::stoll(line->substr(kReady.size())) * 1024};
 }
 
 void MeasureStart(benchmark::State& state, const std::string& what) {
@@ -208,8 +208,16 @@ EngineOptions StartOptions(const std::string& dataDirectory) {
           .dataDirectory = dataDirectory};
 }
 
+/// Says so, with the peak of its resident memory in kilobytes. The process reads it itself: a
+/// spawned child's own resource usage also counts its parent's memory from before the exec.
 void Ready() {
-  std::cout << "ready" << std::endl;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  int64_t peak = 0;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) peak = std::stoll(line.substr(6));
+  }
+  std::cout << kReady << peak << std::endl;
 }
 
 /// As `main` plays, until the lobby would take a tap on its play button.
