@@ -1,5 +1,11 @@
+#include "base/lists.h"
+#include "engine/animation/animator.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
+#include "game/shell/navigation/application_controller.h"
+#include "protocol/messages/bingo/achievements.gen.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -55,6 +61,50 @@ INSTANTIATE_TEST_SUITE_P(, NetworkFaultTrial,
                                            FaultCase{"server_error", Fault::ServerError},
                                            FaultCase{"cut_off", Fault::CutOff},
                                            FaultCase{"empty", Fault::EmptyReply},
+                                           FaultCase{"lost_reply", Fault::DropReply}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ResultFaultTrial : public NetworkFaultTrial {
+ protected:
+  static std::string RoomState() {
+    const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
+    return room ? std::string(room->GetComponent<Animator>()->CurrentStatePath()) : "";
+  }
+};
+
+// The round's result is granted at once and sent as a change event. While the server fails, it
+// waits on the disk and in memory; once the server answers, it arrives and counts once, however
+// often it was sent.
+TEST_P(ResultFaultTrial, ARoundsResultSentIntoTheFaultArrivesOnceItClears) {
+  Boot();
+  player.Tap("Play");
+  player.WaitForRoom();
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  player.Tap("card_picker_view_0/Button_0");
+  player.WaitUntil("the round to end", [] { return RoomState() == "Base Layer.Banner"; }, 300);
+  server.SetFault(GetParam().fault);
+  // Either the post-game's own call meets the fault and the game says so at once, or the reward
+  // dialog shows and the timed flushes after it fail.
+  player.WaitUntil("the rewards or the connection error", [&] {
+    return player.Sees("post_bingo_reward_dialog") || player.SeesConnectionError();
+  });
+  if (!player.SeesConnectionError()) {
+    player.Wait(1.5);
+    player.Tap("Buttons/Continue");
+    player.Wait(60);
+  }
+
+  server.SetFault(Fault::None);
+  if (player.SeesConnectionError()) player.Retry();
+  ExpectServerAgrees();
+  EXPECT_GE(Count(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>()), 1);
+  EXPECT_EQ(server.Stored<BingoUserAchievementsMessage>("BingoUserAchievements")->cardsPlayed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ResultFaultTrial,
+                         ::testing::Values(FaultCase{"refused", Fault::Unreachable},
+                                           FaultCase{"cut_off", Fault::CutOff},
                                            FaultCase{"lost_reply", Fault::DropReply}),
                          [](const auto& info) { return std::string(info.param.name); });
 
