@@ -26,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 
 /// Ten seconds of play per repetition.
 constexpr int kFramesPerRun = 600;
-/// A daub every quarter of a second, as a quick player manages on four cards.
+/// A quick player looks for something to tap four times a second: the power-up when it is charged,
+/// else a called number on any card.
 constexpr int kFramesPerDaub = 15;
 
 /// The times of single frames, reported as the percentiles that matter for stutter.
@@ -73,10 +74,13 @@ void PlayRound(benchmark::State& state, DisplayMode display) {
   FrameRecord record;
   int drawCalls = 0;
   int frame = 0;
+  int taps = 0;
   for (auto _ : state) {
     // Between timed frames: a new round when the last has ended, and the player's taps.
     if (!session.InRace()) session.StartFourCardRound();
-    if (frame % kFramesPerDaub == 0) session.PressACalledTile();
+    if (frame % kFramesPerDaub == 0 && (session.PressACharge() || session.PressACalledTile())) {
+      ++taps;
+    }
     if (frame % kFramesPerDaub == 1) session.Release();
     ++frame;
 
@@ -91,6 +95,7 @@ void PlayRound(benchmark::State& state, DisplayMode display) {
   session.Release();
   record.Report(state);
   state.counters["draw_calls"] = drawCalls;
+  state.counters["taps"] = taps;
 }
 
 void RoundCpu(benchmark::State& state) {

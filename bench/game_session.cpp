@@ -135,6 +135,15 @@ bool GameSession::PressACalledTile() {
   return false;
 }
 
+bool GameSession::PressACharge() {
+  Release();
+  constexpr char kFire[] = "bingo_boost_meter_view/Panel/Fire/Level1";
+  if (!player.CanTap(kFire)) return false;
+  _pressed = player.PositionOf(kFire);
+  Input::PostPointerDown(*_pressed);
+  return true;
+}
+
 void GameSession::Release() {
   if (!_pressed) return;
   Input::PostPointerUp(*_pressed);

@@ -32,6 +32,8 @@ class GameSession {
   /// Puts a press on one tile whose number was called, on any card; `Release` lifts it. Runs no
   /// frame, so that a timed frame can carry the tap.
   bool PressACalledTile();
+  /// The same on the power-up meter, when it can fire.
+  bool PressACharge();
   void Release();
 
   Testing::GamePlayer player;
