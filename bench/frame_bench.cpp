@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "assets/pools/object_pool.h"
 #include "bench/allocation_counter.h"
 #include "bench/game_session.h"
 #include "engine/graphics/bitmap.h"
@@ -151,15 +152,23 @@ void Floor(benchmark::State& state) {
   state.counters["draw_calls"] = drawCalls;
 }
 
-/// The lobby standing still, with that many switched-off copies of its play button beside it, as
-/// pools and hidden dialogs leave them. Neither the time nor the allocations may grow with them.
+/// The lobby standing still, with that many copies of its play button beside it: switched off, as
+/// hidden dialogs leave them, or kept in an object pool. Neither the time nor the allocations may
+/// grow with them.
 void IdleLobby(benchmark::State& state) {
   GameSession& session = GameSession::Shared(DisplayMode::None);
   const Ref<SceneObject> button = session.player.Find("Play");
+  const bool pooled = state.range(1) != 0;
+  Ref<Core::ObjectPool> pool;
+  if (pooled) pool = SceneObject::Create("Pool")->AddComponent<Core::ObjectPool>();
   std::vector<Ref<SceneObject>> copies;
   for (int64_t i = 0; i < state.range(0); ++i) {
     copies.push_back(Instantiate(*button, button->Parent()));
-    copies.back()->SetActive(false);
+    if (pooled) {
+      pool->AddObject(copies.back(), "play_button", static_cast<int>(state.range(0)));
+    } else {
+      copies.back()->SetActive(false);
+    }
   }
   Testing::RunFrames(10);
 
@@ -174,6 +183,7 @@ void IdleLobby(benchmark::State& state) {
   }
   record.Report(state);
   for (const Ref<SceneObject>& copy : copies) Destroy(copy);
+  if (pool) Destroy(pool->Owner());
   Testing::RunFrames(2);
 }
 
@@ -193,10 +203,9 @@ BENCHMARK(Floor)
     ->Iterations(kFramesPerRun)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleLobby)
-    ->Name("Frame/Lobby/Inactive")
-    ->Arg(0)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->Name("Frame/Lobby/Idle")
+    ->ArgNames({"copies", "pooled"})
+    ->ArgsProduct({{0, 1000, 10000}, {0, 1}})
     ->UseManualTime()
     ->Iterations(kFramesPerRun)
     ->Unit(benchmark::kMillisecond);
