@@ -260,10 +260,10 @@ class CollectiblesViewController final
   std::vector<int> TileIndicesForWinPatternId(int winPatternId) const override;
   std::vector<int> WinPatternForGroup(int groupIndex) const override;
   int WinPatternGroupCount() const override;
-  std::string WinPatternViewPrefabName() const override { return kWinPatternCycleViewPrefabName; }
+  std::string ViewPrefabName() const override { return kWinPatternCycleViewPrefabName; }
   std::string WinPatternContainerName() const override { return kWinPatternCycleViewContainerName; }
-  std::string WinPatternGridViewPrefabName() const override { return kWinPatternGridPrefabName; }
-  std::string WinPatternHighlightedTileViewPrefabName() const override {
+  std::string GridPrefabName() const override { return kWinPatternGridPrefabName; }
+  std::string HighlightedTilePrefabName() const override {
     return kWinPatternHighlightedTilePrefabName;
   }
 

@@ -15,10 +15,10 @@ class IWinPatternCycleViewControllerDataSource : public virtual Object {
   /// Empty for a group out of range.
   virtual std::vector<int> WinPatternForGroup(int groupIndex) const = 0;
   virtual int WinPatternGroupCount() const = 0;
-  virtual std::string WinPatternViewPrefabName() const = 0;
+  virtual std::string ViewPrefabName() const = 0;
   virtual std::string WinPatternContainerName() const = 0;
-  virtual std::string WinPatternGridViewPrefabName() const = 0;
-  virtual std::string WinPatternHighlightedTileViewPrefabName() const = 0;
+  virtual std::string GridPrefabName() const = 0;
+  virtual std::string HighlightedTilePrefabName() const = 0;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -87,12 +87,10 @@ class BingoRoomController final : public Behaviour,
   std::vector<int> TileIndicesForWinPatternId(int winPatternId) const override;
   std::vector<int> WinPatternForGroup(int groupIndex) const override;
   int WinPatternGroupCount() const override;
-  std::string WinPatternViewPrefabName() const override { return kWinPatternViewPrefabName; }
+  std::string ViewPrefabName() const override { return kWinPatternViewPrefabName; }
   std::string WinPatternContainerName() const override { return kWinPatternContainerName; }
-  std::string WinPatternGridViewPrefabName() const override {
-    return kWinPatternGridViewPrefabName;
-  }
-  std::string WinPatternHighlightedTileViewPrefabName() const override {
+  std::string GridPrefabName() const override { return kWinPatternGridViewPrefabName; }
+  std::string HighlightedTilePrefabName() const override {
     return kWinPatternHighlightedTileViewPrefabName;
   }
 

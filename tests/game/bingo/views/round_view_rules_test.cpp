@@ -105,10 +105,10 @@ class GroupsWithAHole final : public IWinPatternCycleViewControllerDataSource {
     return group == 1 ? std::vector<int>{7} : std::vector<int>{};
   }
   int WinPatternGroupCount() const override { return 2; }
-  std::string WinPatternViewPrefabName() const override { return "bingo_win_patterns_small_view"; }
+  std::string ViewPrefabName() const override { return "bingo_win_patterns_small_view"; }
   std::string WinPatternContainerName() const override { return "WinPatternsCanvas"; }
-  std::string WinPatternGridViewPrefabName() const override { return {}; }
-  std::string WinPatternHighlightedTileViewPrefabName() const override { return {}; }
+  std::string GridPrefabName() const override { return {}; }
+  std::string HighlightedTilePrefabName() const override { return {}; }
 };
 
 TEST_F(RoundViewRulesTest, AnEmptyPatternGroupLightsNothingAndTheOthersStillCycle) {
@@ -118,7 +118,7 @@ TEST_F(RoundViewRulesTest, AnEmptyPatternGroupLightsNothingAndTheOthersStillCycl
   EXPECT_EQ(panel->WinPatternMask(1, 3), 0);
 
   const auto empty = New<WinPatternCycleGridViewController>(nullptr, 0);
-  empty->SetConfig({.dataSource = panel, .maxWinPatternIdCount = 0});
+  empty->SetConfigDelegate({.dataSource = panel, .maxWinPatternIdCount = 0});
   empty->Present();
   player.Wait(2);
   EXPECT_EQ(empty->CurrentWinPatternIndex(), 0);

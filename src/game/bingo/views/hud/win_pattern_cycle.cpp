@@ -29,7 +29,8 @@ void WinPatternCycleGridView::Describe(Fields<WinPatternCycleGridView>& fields) 
 }
 REGISTER_TYPE(WinPatternCycleGridView);
 
-void WinPatternCycleGridView::ShowMask(int mask) {
+void WinPatternCycleGridView::Configure(const IWinPatternCycleGridViewData& data) {
+  const int mask = data.WinPatternMask();
   for (int i = 0; i < static_cast<int>(_tileViews.size()); ++i) {
     _tileViews[i]->SetLit(Core::BitManipulationUtils::GetBitValue(mask, i));
   }
@@ -66,16 +67,17 @@ void WinPatternCycleGridViewController::Present() {
 void WinPatternCycleGridViewController::Step(bool) {
   if (!_cycleHelper) return;
   Refresh();
-  if (++_currentWinPatternIndex >= _config.maxWinPatternIdCount) _currentWinPatternIndex = 0;
+  if (++_currentWinPatternIndex >= _configDelegate.maxWinPatternIdCount)
+    _currentWinPatternIndex = 0;
   _cycleHelper = Core::CoroutineHelper::DoAfterDelay(
       kDelayBetweenCycle, BindWeak(this, &WinPatternCycleGridViewController::Step));
 }
 
 void WinPatternCycleGridViewController::Refresh() {
-  const auto source = _config.dataSource.Lock();
+  const auto source = _configDelegate.dataSource.Lock();
   if (!_view || !source) return;
   _winPatternMask = source->WinPatternMask(_gridIndex, _currentWinPatternIndex);
-  _view->ShowMask(_winPatternMask);
+  _view->Configure(*this);
 }
 
 void WinPatternCycleGridViewController::Dismiss() {
@@ -101,7 +103,7 @@ void WinPatternCycleViewController::Present() {
       UI::ViewManagerRegistry::NamedViewManager(source->WinPatternContainerName());
   if (!manager) manager = UI::ViewManagerRegistry::MainViewManager();
   _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
-      manager, source->WinPatternViewPrefabName(),
+      manager, source->ViewPrefabName(),
       BindWeak(this, &WinPatternCycleViewController::OnViewReady));
 }
 
@@ -163,7 +165,7 @@ void WinPatternCycleViewController::ConfigureViewController(
     WinPatternCycleGridViewController& controller, int index) {
   const auto source = _dataSource.Lock();
   const int count = source ? static_cast<int>(source->WinPatternForGroup(index).size()) : 0;
-  controller.SetConfig({.dataSource = this, .maxWinPatternIdCount = count});
+  controller.SetConfigDelegate({.dataSource = this, .maxWinPatternIdCount = count});
 }
 
 int WinPatternCycleViewController::WinPatternMask(int gridIndex, int patternIndex) const {

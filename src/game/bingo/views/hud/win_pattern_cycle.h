@@ -57,10 +57,17 @@ class WinPatternCycleTileView final : public Behaviour {
   Ref<Image> _image;
 };
 
+/// What a grid shows: the mask of its current pattern.
+class IWinPatternCycleGridViewData : public virtual Object {
+ public:
+  virtual int WinPatternMask() const = 0;
+};
+
 class WinPatternCycleGridView final : public Behaviour {
  public:
   static void Describe(Fields<WinPatternCycleGridView>& fields);
-  void ShowMask(int mask);
+  /// Lights the tiles of the data's mask.
+  void Configure(const IWinPatternCycleGridViewData& data);
 
  private:
   std::vector<Ref<WinPatternCycleTileView>> _tileViews;
@@ -91,16 +98,18 @@ struct WinPatternConfig {
 };
 
 /// Steps one grid through the patterns of its group.
-class WinPatternCycleGridViewController final : public UI::IViewControllerCollectionElement {
+class WinPatternCycleGridViewController final : public UI::IViewControllerCollectionElement,
+                                                public IWinPatternCycleGridViewData {
  public:
   static constexpr float kDelayBetweenCycle = 0.8f;
 
   WinPatternCycleGridViewController(Ref<WinPatternCycleGridView> view, int gridIndex)
       : _view(std::move(view)), _gridIndex(gridIndex) {}
 
-  void SetConfig(WinPatternConfig config) { _config = std::move(config); }
+  void SetConfigDelegate(WinPatternConfig config) { _configDelegate = std::move(config); }
+  const WinPatternConfig& ConfigDelegate() const { return _configDelegate; }
   int CurrentWinPatternIndex() const { return _currentWinPatternIndex; }
-  int WinPatternMask() const { return _winPatternMask; }
+  int WinPatternMask() const override { return _winPatternMask; }
 
   void Present() override;
   void Refresh() override;
@@ -113,7 +122,7 @@ class WinPatternCycleGridViewController final : public UI::IViewControllerCollec
   int _currentWinPatternIndex = 0;
   int _gridIndex;
   Ref<Core::ICoroutineHelper> _cycleHelper;
-  WinPatternConfig _config;
+  WinPatternConfig _configDelegate;
   int _winPatternMask = 0;
 };
 
