@@ -69,6 +69,7 @@ Bitmap RenderTexture::ReadPixels() {
 void RenderTexture::Release() {
   _target.reset();
   _clearColor = {0, 0, 0, 0};
+  NoteChange();
 }
 
 GlTexture& RenderTexture::Uploaded() {
