@@ -204,5 +204,38 @@ TEST_F(EnergyBetJourney, ARoomOfOneCountShowsThePayTableInThePickerAndPlaysAtThe
   ExpectServerAgrees();
 }
 
+// Backing out of the auto-daub offer returns to the picker with its pay table whole, and the bet
+// is charged once, when the round starts.
+TEST_F(EnergyBetJourney, BackFromTheAutoDaubOfferKeepsThePayTableAndChargesOnce) {
+  SetStoredLevel(2);
+  SetStoredBalance(kTickets, 1000);
+  EnterSugarLane();
+  player.Tap(Format("{0}/Minus", kStepper));
+  EXPECT_EQ(Bet(), "45");
+  player.Tap("card_picker_view_3/Button_3");
+  player.WaitFor("auto_daub_dialog");
+  player.Wait(0.5);
+  player.Tap("auto_daub_dialog/Panel/Back");
+  player.WaitUntilGone("auto_daub_dialog", 3);
+  player.WaitFor(Format("{0}/Rows/Tier2", kPayTable));
+  player.Wait(0.5);
+  player.Screenshot("energy_bet_picker_again");
+  EXPECT_EQ(player.FindAll(Format("{0}/Rows/Tier0", kPayTable)).size(), 1u)
+      << "one row for each tier, no more";
+  EXPECT_EQ(Bet(), "50") << "a new card selection starts from the tickets again";
+  EXPECT_EQ(TierAmount(2), "500");
+  EXPECT_EQ(Balance(kTickets), 1000);
+
+  player.Tap("card_picker_view_1/Button_1");
+  player.WaitFor("auto_daub_dialog");
+  player.Wait(0.5);
+  player.Tap("auto_daub_dialog/Panel/Skip");
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(kTickets), 1000 - 2 * 50);
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+  EXPECT_FALSE(player.Sees(kPayTable));
+  ExpectServerAgrees();
+}
+
 }  // namespace
 }  // namespace Tarnix::Game

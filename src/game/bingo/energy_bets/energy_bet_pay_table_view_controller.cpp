@@ -96,7 +96,13 @@ EnergyBetPayTableViewController::EnergyBetPayTableViewController(
           New<UI::ViewControllerCollection<EnergyBetPayTableItemViewController>>(this)) {}
 
 void EnergyBetPayTableViewController::Present() {
-  if (_reusableView || _loadRequest) return;
+  if (_reusableView) {
+    if (_view) _view->Configure(this);
+    _energyBetPerCard = _dataSource->GetEnergyBetPerCardStartingValue();
+    _viewControllerCollection->Refresh();
+    return;
+  }
+  if (_loadRequest) return;
   const auto manager = UI::ViewManagerRegistry::NamedViewManager(_dataSource->ViewManagerName());
   if (!manager) return;
   _loadRequest = UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
@@ -119,6 +125,11 @@ void EnergyBetPayTableViewController::OnViewCreated(UI::ReusableView& view) {
 void EnergyBetPayTableViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
   if (const auto view = std::exchange(_reusableView, nullptr)) view->Hide();
+}
+
+void EnergyBetPayTableViewController::SetDataSource(Ref<IEnergyBetPayTableDataSource> dataSource) {
+  _dataSource = std::move(dataSource);
+  if (_reusableView) Present();
 }
 
 void EnergyBetPayTableViewController::OnViewShowBegin(SceneObject&) {

@@ -82,8 +82,12 @@ class EnergyBetPayTableViewController final
  public:
   explicit EnergyBetPayTableViewController(Ref<IEnergyBetPayTableDataSource> dataSource);
 
+  /// Shown already, it starts again from the starting bet.
   void Present() override;
   void Dismiss() override;
+  /// The rows of the next card selection; a panel that is shown keeps showing and takes them at
+  /// once, so that a picker opened again doesn't wait for the last one's panel to go.
+  void SetDataSource(Ref<IEnergyBetPayTableDataSource> dataSource);
   void OnViewShowBegin(SceneObject& view) override;
   void OnViewDismiss(SceneObject& view) override;
   void OnEventReceived(const CardSelectStepperValueChangedEvent& event) override;

@@ -260,13 +260,20 @@ void BingoRoomController::PrepareToGoToCardSelection() {
           EnergyBetDataSourceFactory::MakeEnergyBetPayTableDataSource(_room, previousBetPerCard,
                                                                       true));
     }
-    payTable = New<EnergyBetPayTableViewController>(
-        EnergyBetDataSourceFactory::MakeEnergyBetPayTableDataSource(_room, previousBetPerCard,
-                                                                    false));
+    // One panel for the room's visit: a picker opened again takes over the one still showing.
+    const auto rows = EnergyBetDataSourceFactory::MakeEnergyBetPayTableDataSource(
+        _room, previousBetPerCard, false);
+    if (_energyBetPayTableViewController) {
+      _energyBetPayTableViewController->SetDataSource(rows);
+    } else {
+      _energyBetPayTableViewController = New<EnergyBetPayTableViewController>(rows);
+    }
+    payTable = _energyBetPayTableViewController;
   } else if (BetModes::BetModesManagerLocator::GetManager()->BetModesEnabledForRoom(_room)) {
     stepper = New<BetModes::BetModesCardDataSource>(_room);
   }
   // Another room's panel must not stay behind.
+  if (!payTable) _energyBetPayTableViewController = nullptr;
   if (_hudViewController) _hudViewController->AttachEnergyBetPayTableViewPresenter(payTable);
 
   if (!_cardSelectViewController) return;

@@ -15,6 +15,7 @@ namespace Tarnix::Game::Bingo {
 
 class AnimatedCardCollectionViewController;
 class CardSelectViewController;
+class EnergyBetPayTableViewController;
 class GameBackground;
 class ICardCostDataSource;
 
@@ -116,6 +117,8 @@ class BingoRoomController final : public Behaviour,
   Ref<Animator> _animator;
   Ref<PowerUps::PowerUpController> _powerUpController;
   Ref<GameHUDViewController> _hudViewController;
+  /// The pay table beside the picker of a staking room, while the player is in one.
+  Ref<EnergyBetPayTableViewController> _energyBetPayTableViewController;
   Ref<AnimatedCardCollectionViewController> _tempCardCollectionViewController;
   Ref<IGameHUDSubviewControllerDataProvider> _gameHUDSubviewControllerDataProvider;
   Ref<UI::MessageViewController> _presentedMessage;
