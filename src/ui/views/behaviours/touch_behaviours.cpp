@@ -1,3 +1,5 @@
+#include "ui/views/behaviours/touch_behaviours.h"
+
 #include "engine/authoring/authored_event.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/rect_transform.h"
@@ -26,58 +28,6 @@ class TouchInvalidateOnShow final : public Behaviour, public IViewShowBeginSubsc
   }
 };
 
-/// Raises `onTouchedOutside` for a touch that is in none of `insideRects`.
-class DetectTouchOutsideUIObject final : public Behaviour {
- public:
-  static void Describe(Fields<DetectTouchOutsideUIObject>& fields) {
-    fields.Optional("insideRects", &DetectTouchOutsideUIObject::_insideRects);
-    fields.Optional("onTouchedOutside", &DetectTouchOutsideUIObject::_onTouchedOutside);
-    fields.Optional("detectTouchUp", &DetectTouchOutsideUIObject::_detectTouchUp);
-    fields.Optional("cancelOnDrag", &DetectTouchOutsideUIObject::_cancelOnDrag);
-  }
-
-  bool IsTouchingOutside(Vector2 touchPosition) const {
-    const Ref<Camera> camera = GetComponentInParent<Canvas>()->WorldCamera();
-    return std::ranges::none_of(_insideRects, [&](const Ref<RectTransform>& rect) {
-      return rect && RectangleContainsScreenPoint(*rect, touchPosition, camera.Get());
-    });
-  }
-
-  void OnEnable() override {
-    WatchedEvent() += Bind(this, &DetectTouchOutsideUIObject::OnTouch);
-    if (!_detectTouchUp || !_cancelOnDrag) return;
-    TouchInput::UnvalidatedTouchMove() += Bind(this, &DetectTouchOutsideUIObject::OnTouchMove);
-  }
-
-  void OnDisable() override {
-    WatchedEvent() -= Bind(this, &DetectTouchOutsideUIObject::OnTouch);
-    TouchInput::UnvalidatedTouchMove() -= Bind(this, &DetectTouchOutsideUIObject::OnTouchMove);
-  }
-
- private:
-  static constexpr float DRAG_THRESHOLD = 0.5f;  // pixels in one move
-
-  TouchInput::TouchEvent& WatchedEvent() const {
-    return _detectTouchUp ? TouchInput::UnvalidatedTouchEnd() : TouchInput::UnvalidatedTouchBegin();
-  }
-
-  void OnTouchMove(const TouchEventData& touch) {
-    const bool moved = glm::length(touch.TouchDelta()) >= DRAG_THRESHOLD;
-    _didDrag = TouchInput::IsTouching() && (_didDrag || moved);
-  }
-
-  void OnTouch(const TouchEventData& touch) {
-    if (std::exchange(_didDrag, false)) return;
-    if (IsTouchingOutside(touch.TouchPosition())) _onTouchedOutside.Invoke();
-  }
-
-  std::vector<Ref<RectTransform>> _insideRects;
-  AuthoredEvent<> _onTouchedOutside;
-  bool _detectTouchUp = false;
-  bool _cancelOnDrag = false;
-  bool _didDrag = false;
-};
-
 /// Hides an object, such as a hint, while the control on its own object is selected.
 class DisableObjectOnUISelectionBehaviour final : public Behaviour,
                                                   public ISelectHandler,
@@ -97,5 +47,45 @@ class DisableObjectOnUISelectionBehaviour final : public Behaviour,
 REGISTER_TYPE(TouchInvalidateOnShow);
 REGISTER_TYPE(DetectTouchOutsideUIObject);
 REGISTER_TYPE(DisableObjectOnUISelectionBehaviour);
+
+void DetectTouchOutsideUIObject::Describe(Fields<DetectTouchOutsideUIObject>& fields) {
+  fields.Optional("insideRects", &DetectTouchOutsideUIObject::_insideRects);
+  fields.Optional("onTouchedOutside", &DetectTouchOutsideUIObject::_onTouchedOutside);
+  fields.Optional("detectTouchUp", &DetectTouchOutsideUIObject::_detectTouchUp);
+  fields.Optional("cancelOnDrag", &DetectTouchOutsideUIObject::_cancelOnDrag);
+}
+
+bool DetectTouchOutsideUIObject::IsTouchingOutside(Vector2 touchPosition) const {
+  const Ref<Camera> camera = GetComponentInParent<Canvas>()->WorldCamera();
+  return std::ranges::none_of(_insideRects, [&](const Ref<RectTransform>& rect) {
+    return rect && RectangleContainsScreenPoint(*rect, touchPosition, camera.Get());
+  });
+}
+
+void DetectTouchOutsideUIObject::OnEnable() {
+  WatchedEvent() += Bind(this, &DetectTouchOutsideUIObject::OnTouch);
+  if (!_detectTouchUp || !_cancelOnDrag) return;
+  TouchInput::UnvalidatedTouchMove() += Bind(this, &DetectTouchOutsideUIObject::OnTouchMove);
+}
+
+void DetectTouchOutsideUIObject::OnDisable() {
+  WatchedEvent() -= Bind(this, &DetectTouchOutsideUIObject::OnTouch);
+  TouchInput::UnvalidatedTouchMove() -= Bind(this, &DetectTouchOutsideUIObject::OnTouchMove);
+}
+
+TouchInput::TouchEvent& DetectTouchOutsideUIObject::WatchedEvent() const {
+  return _detectTouchUp ? TouchInput::UnvalidatedTouchEnd() : TouchInput::UnvalidatedTouchBegin();
+}
+
+void DetectTouchOutsideUIObject::OnTouchMove(const TouchEventData& touch) {
+  const bool moved = glm::length(touch.TouchDelta()) >= DRAG_THRESHOLD;
+  _didDrag = TouchInput::IsTouching() && (_didDrag || moved);
+}
+
+void DetectTouchOutsideUIObject::OnTouch(const TouchEventData& touch) {
+  if (TouchOutsideDetectionDisabled) return;
+  if (std::exchange(_didDrag, false)) return;
+  if (IsTouchingOutside(touch.TouchPosition())) _onTouchedOutside.Invoke();
+}
 
 }  // namespace Tarnix::UI

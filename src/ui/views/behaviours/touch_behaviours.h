@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/authoring/authored_event.h"
+#include "engine/scene/component.h"
+#include "engine/scene/rect_transform.h"
+#include "input/touch/touch_input.h"
+
+namespace Tarnix::UI {
+
+/// Raises `onTouchedOutside` for a touch that is in none of `insideRects`.
+class DetectTouchOutsideUIObject final : public Behaviour {
+ public:
+  static void Describe(Fields<DetectTouchOutsideUIObject>& fields);
+
+  /// Switches every detector off at once, for tools that must touch the screen freely.
+  static inline bool TouchOutsideDetectionDisabled = false;
+
+  bool IsTouchingOutside(Vector2 touchPosition) const;
+
+  void SetInsideRects(std::vector<Ref<RectTransform>> rects) { _insideRects = std::move(rects); }
+  AuthoredEvent<>& OnTouchedOutside() { return _onTouchedOutside; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  static constexpr float DRAG_THRESHOLD = 0.5f;  // pixels in one move
+
+  Core::TouchInput::TouchEvent& WatchedEvent() const;
+  void OnTouchMove(const Core::TouchEventData& touch);
+  void OnTouch(const Core::TouchEventData& touch);
+
+  std::vector<Ref<RectTransform>> _insideRects;
+  AuthoredEvent<> _onTouchedOutside;
+  bool _detectTouchUp = false;
+  bool _cancelOnDrag = false;
+  bool _didDrag = false;
+};
+
+}  // namespace Tarnix::UI
