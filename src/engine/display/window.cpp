@@ -12,6 +12,7 @@
 #include "engine/display/driver_leaks.h"
 #include "engine/display/quality.h"
 #include "engine/display/screen.h"
+#include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/gl/gl_device.h"
 #include "engine/runtime/engine.h"
 
@@ -140,6 +141,12 @@ void Window::Present() {
     _device->Finish();
     return;
   }
+  // Copying and swapping an unchanged picture costs a software driver as much as a small frame.
+  const int64_t shown = FrameRenderer::Instance().ShownFrames();
+  if (shown == _presentedFrame && !_windowChanged) return;
+  _presentedFrame = shown;
+  _windowChanged = false;
+
   _device->ScreenTarget().CopyToWindow(Screen::DisplayWidth(), Screen::DisplayHeight());
   if (SDL_GL_GetSwapInterval() != Quality::VSyncCount())
     SDL_GL_SetSwapInterval(Quality::VSyncCount());
@@ -149,7 +156,12 @@ void Window::Present() {
 void Window::HandleWindowEvent(const SDL_Event& event) {
   Engine& engine = Engine::Current();
   switch (event.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+      _windowChanged = true;
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      _windowChanged = true;
       const ScreenOrientation before = Screen::Orientation();
       PublishDisplay();
       if (Screen::Orientation() != before) engine.NotifyOrientationChanged();
@@ -160,6 +172,7 @@ void Window::HandleWindowEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
+      _windowChanged = true;
       engine.SetPaused(false);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -27,7 +28,8 @@ class Window {
 
   void PollEvents();
 
-  /// Shows the frame that was drawn last.
+  /// Shows the frame that was drawn last. When the screen got no new picture the window keeps the
+  /// one that it shows, unless it has been uncovered, resized or restored since.
   void Present();
 
  private:
@@ -39,6 +41,8 @@ class Window {
   std::unique_ptr<Platform> _platform;
   std::unique_ptr<GlDevice> _device;
   bool _visible;
+  int64_t _presentedFrame = -1;  // the renderer's count of shown frames at the last present
+  bool _windowChanged = true;
 };
 
 }  // namespace Tarnix

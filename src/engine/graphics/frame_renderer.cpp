@@ -145,6 +145,7 @@ void FrameRenderer::DrawTextureCameras() {
 }
 
 void FrameRenderer::DrawScreen() {
+  ++_shownFrames;
   bool anyCamera = false;
   for (const Camera* camera : _cameras) {
     if (camera->TargetTexture()) continue;

@@ -36,8 +36,8 @@ class FrameRenderer {
   /// the processor alone.
   void RunPhase();
 
-  /// How many frames the draw phase has put on the screen; one that would have shown the same
-  /// picture again doesn't count.
+  /// How many times the screen has got a new picture: from the draw phase, where a frame that
+  /// would have shown the same picture again doesn't count, and from captures.
   int64_t ShownFrames() const { return _shownFrames; }
 
   /// The screen as it is now. Throws in a run without drawing.
