@@ -1,0 +1,88 @@
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout/layout_group.h"
+#include "tests/support/engine/engine_test.h"
+#include "ui/collections/collection_wrap_view.h"
+#include "ui/collections/scroll_rect_wrap.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+using ::testing::ElementsAre;
+
+/// Ten data items shown by three objects, from item 8.
+class TenItems final : public ICollectionViewDataProvider, public ICollectionWrapViewDataProvider {
+ public:
+  int GetElementsCount() override { return 10; }
+  std::string GetElementName(int) override { return "label"; }
+  std::string GetStandinName(int) override { return ""; }
+  Size GetElementSize(int) override { return {100, 100}; }
+  int GetAllocatedElementsCount() override { return 3; }
+  int GetStartingElementIndex() override { return 8; }
+};
+
+/// A horizontal carousel three cells wide, which already holds its three objects.
+class WrapViewTest : public EngineTest {
+ protected:
+  WrapViewTest() {
+    SceneObject& canvas = Spawn<Canvas>()->Owner();
+    const Ref<SceneObject> holder = SceneObject::Create("Carousel", &canvas);
+    holder->SetActive(false);
+    holder->AddComponent<RectTransform>()->SetSize({300, 100});
+    const Ref<SceneObject> content = SceneObject::Create("Content", holder.Get());
+    const Ref<RectTransform> contentRect = content->AddComponent<RectTransform>();
+    contentRect->SetSize({300, 100});
+    content->AddComponent<GridLayout>()->SetCellSize({100, 100});
+    for (int i = 0; i < 3; ++i) {
+      SceneObject::Create("Cell", content.Get())->AddComponent<RectTransform>();
+    }
+    wrap = holder->AddComponent<ScrollRectWrap>();
+    wrap->SetRootContent(contentRect);
+    view = holder->AddComponent<CollectionWrapView>();
+    holder->SetActive(true);
+
+    const auto data = New<TenItems>();
+    view->SetDataProvider(data);
+    view->SetWrapDataProvider(data);
+    wrap->onElementHide += Closure([this](int index, SceneObject&) { heard.push_back(-index); });
+    wrap->onElementShow += Closure([this](int index, SceneObject&) { heard.push_back(index); });
+    view->ReloadData();
+    RunFrames(2);
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const SceneObject* child : view->Content()->Owner().Children()) {
+      names.push_back(child->Name());
+    }
+    return names;
+  }
+
+  Ref<ScrollRectWrap> wrap;
+  Ref<CollectionWrapView> view;
+  std::vector<int> heard;  // shown indices, and hidden ones negated
+};
+
+TEST_F(WrapViewTest, PagingRebindsTheObjectThatLeavesToTheDataBeyondTheOtherEnd) {
+  EXPECT_THAT(Names(), ElementsAre("8", "9", "0"));
+
+  view->PageForward();
+  RunSeconds(3);  // each step eases a share of the way there
+  EXPECT_THAT(heard, ElementsAre(-8, 1));
+  EXPECT_THAT(Names(), ElementsAre("1", "9", "0"));  // the first object now shows the last item
+
+  heard.clear();
+  view->PageBack();
+  view->PageBack();
+  RunSeconds(3);
+  EXPECT_THAT(heard, ElementsAre(-1, 8, -0, 7));
+  EXPECT_THAT(Names(), ElementsAre("8", "9", "7"));
+}
+
+TEST_F(WrapViewTest, ItCannotReloadOneIndex) {
+  EXPECT_THROW(view->ReloadIndex(0), NotImplementedError);
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
