@@ -25,12 +25,6 @@ class ScratcherJourney : public JourneyTest {
  protected:
   ScratcherJourney() : JourneyTest(DrawnJourneyOptions()) {}
 
-  void OpenScratcher() {
-    player.Tap("lobby_hud_view/Bottom/Scratcher");
-    player.WaitFor("scratcher_dialog/Panel/Body/Buttons", 3);
-    player.Wait(0.5);
-  }
-
   Ref<UI::ScratcherEffect> Foil() {
     return player.WaitFor("scratcher_dialog/Panel/Body/Card/Cover")
         ->GetComponent<UI::ScratcherEffect>();
@@ -74,13 +68,14 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   SetStoredLevel(3);
   SetStoredBalance(kScratchCards, 1);
   SetStoredBalance(kGems, 40);
+  offerScratcher = true;
   Boot();
   const int64_t coins = Balance(kCoins);
   EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Scratcher/Label"), "Scratch!");
-  player.Screenshot("scratcher_lobby");
 
-  // The first card is free, and its scripted prize is 500 coins.
-  OpenScratcher();
+  // The first card is free, and its scripted prize is 500 coins: the lobby opens it by itself.
+  player.WaitFor("scratcher_dialog/Panel/Body/Buttons", 5);
+  player.Wait(0.5);
   EXPECT_TRUE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Free"));
   EXPECT_FALSE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Paid"));
   player.Screenshot("scratcher_free");
@@ -146,7 +141,14 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
 
 TEST_F(ScratcherJourney, TheRoomOffersItBeforeARoundAndNotDuringOne) {
   SetStoredLevel(3);
+  offerScratcher = true;
   Boot();
+  // The lobby offers the free card once; the player keeps it for the room.
+  player.WaitFor("scratcher_dialog/Panel/Close", 5);
+  player.Wait(0.5);
+  player.Tap("scratcher_dialog/Panel/Close");
+  player.WaitUntilGone("scratcher_dialog");
+  player.Screenshot("scratcher_lobby");
   for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Moonlit Garden"; ++i) {
     player.Tap("lobby_hud_view/Right");
     Settle();

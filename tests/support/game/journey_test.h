@@ -56,6 +56,9 @@ class JourneyTest : public ServerTest {
   bool offerLooksIntro = false;
   /// Likewise the bet modes' introduction, which a player from their level meets in the lobby.
   bool offerBetModesIntro = false;
+  /// Unless this is set, every launch finds the scratcher's free card just played, so that it
+  /// doesn't open by itself in the lobby.
+  bool offerScratcher = false;
 };
 
 }  // namespace Tarnix::Testing

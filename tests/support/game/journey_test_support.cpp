@@ -11,6 +11,7 @@
 #include "protocol/messages/core/level_schedule.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/customization.gen.h"
+#include "protocol/messages/features/mystery_box.gen.h"
 #include "server/features/core.h"
 #include "server/features/player.h"
 #include "server/features/wallet.h"
@@ -60,6 +61,15 @@ void JourneyTest::Launch() {
   if (!offerBetModesIntro) {
     server.WithPlayer(
         [](Server::Call& call) { Server::UserStat(call, "BetModes", "IntroViewSeen") = 1; });
+  }
+  if (!offerScratcher) {
+    int64_t now = 0;
+    server.WithPlayer([&](Server::Call& call) { now = call.Now(); });
+    server.EditStored<Game::MysteryBox::MysteryBoxDataMessage>(
+        "ScratcherData", [&](Game::MysteryBox::MysteryBoxDataMessage& box) {
+          box.numFreeTrials = 0;
+          box.lastFreePlay = now;
+        });
   }
   player = {};
   Scenes::Load(LaunchOptions::Current().scene);

@@ -703,4 +703,18 @@ void ScratcherHUDViewController::OnScratcherButtonPressed() {
   ScratcherViewController::Present(New<ScratcherViewController>(), ViewPresentation::Immediate);
 }
 
+REGISTER_TYPE(ShowScratcherStateMachineBehaviour);
+
+void ShowScratcherStateMachineBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
+  if (_shown) return;
+  const auto manager = MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher);
+  if (!manager->IsMysteryBoxAvailable() || !manager->IsFreePlayAvailable()) return;
+  ScratcherViewController::Present(New<ScratcherViewController>(), ViewPresentation::Background);
+  _shown = true;
+}
+
+void ShowScratcherStateMachineBehaviour::OnDestroy() {
+  _shown = false;
+}
+
 }  // namespace Tarnix::Game::MysteryBox

@@ -4,6 +4,7 @@
 
 #include "base/multicast.h"
 #include "client/models/user_info.h"
+#include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"
 #include "features/ads/rewarded_video_ads.h"
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
@@ -414,6 +415,17 @@ class ScratcherHUDViewController final : public IScratcherHUDViewDelegate,
 
   Ref<ScratcherHUDView> _view;
   bool _subscribed = false;
+};
+
+/// On a state of the application graph: opens the scratcher by itself when a free card is
+/// waiting, behind any other dialog, and only once while its graph lives.
+class ShowScratcherStateMachineBehaviour final : public StateBehaviour {
+ public:
+  void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override;
+  void OnDestroy() override;
+
+ private:
+  static inline bool _shown = false;
 };
 
 }  // namespace Tarnix::Game::MysteryBox
