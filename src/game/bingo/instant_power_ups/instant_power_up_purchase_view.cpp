@@ -38,7 +38,10 @@ void InstantPowerUpPurchaseView::Refresh() {
   _instantPowerUpCannotAffordContainer->SetActive(
       _dataSource->IsInstantPowerUpCannotAffordContainerVisible());
   _instantPowerUpButton->SetInteractable(_dataSource->IsPowerUpButtonEnabled());
-  _instantBuyCostButtonText->SetText(_dataSource->PowerUpCostText());
+  const std::string cost = _dataSource->PowerUpCostText();
+  _instantBuyCostButtonText->SetText(cost);
+  // Once the round has stopped there is no price: a gem beside nothing would read as a lost number.
+  _costImage->SetEnabled(!cost.empty());
   const std::string image = _dataSource->PowerUpCostImage();
   if (!image.empty() && image != _loadedCostImage) {
     _loadedCostImage = image;
