@@ -180,6 +180,9 @@ void SettingsViewController::CloseDialog() {
 }
 
 void SettingsViewController::Commit() {
+  // A connection error takes the models down before the dialogs; what was chosen then was never
+  // applied, and there is no one left to apply it to.
+  if (!Core::UserInfo::Instance()->HasData()) return;
   const auto user = AppUserInfo::Instance();
   const auto changeEvents = Core::ChangeEventControllerLocator::Get();
   if (ShouldShowCardsPerPageSetting() && _cardsShownPerPage != user->CardsShownPerPage()) {

@@ -1,4 +1,5 @@
 #include "base/lists.h"
+#include "client/change_events/change_events.h"
 #include "engine/animation/animator.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game.h"
@@ -63,6 +64,19 @@ INSTANTIATE_TEST_SUITE_P(, NetworkFaultTrial,
                                            FaultCase{"empty", Fault::EmptyReply},
                                            FaultCase{"lost_reply", Fault::DropReply}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The kill trial found it: the server went while the settings were open, and the connection error
+// took the game down with the dialog still there.
+TEST_F(NetworkFaultTrial, AConnectionLostWithTheSettingsOpenTakesTheGameDownQuietly) {
+  Boot();
+  player.Tap("lobby_hud_view/Settings");
+  player.WaitFor("settings_dialog");
+  server.FailNext(Fault::Unreachable);
+  Core::ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
+  player.WaitForConnectionError();
+  player.Retry();
+  ExpectServerAgrees();
+}
 
 class ResultFaultTrial : public NetworkFaultTrial {
  protected:

@@ -241,7 +241,6 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
       lastStartWorked = true;
       client->Listen(chance(0, 8));
     }
-    ASSERT_FALSE(client->Said(" error ")) << client->Output();
 
     if (!cutTheStart && chance(0, 1) < 0.3) {
       // The server goes while the client plays on, and comes back on the same folder.
@@ -261,6 +260,7 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
       EXPECT_EQ(status, 128 + SIGKILL) << client->Output();
       ++clientKills;
     }
+    EXPECT_FALSE(client->Said(" error ")) << client->Output();
     if (std::getenv("GLIMMERHALL_TEST_LOG")) std::cerr << client->Output();
     for (const uint32_t version : VersionsOnDisk())
       highestOnDisk = std::max(highestOnDisk, version);
