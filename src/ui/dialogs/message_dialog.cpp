@@ -32,8 +32,8 @@ Ref<MessageViewController> MessageViewController::Present(MessageOptions options
 }
 
 bool MessageViewController::IsPlainNotice() const {
-  return _options.negativeButtonText.empty() && !_options.confirmNegativeCallback &&
-         !_options.confirmPositiveCallback;
+  // An OK that does something is still the only answer: a Cancel beside it would do the same.
+  return _options.negativeButtonText.empty() && !_options.confirmNegativeCallback;
 }
 
 void MessageViewController::OnViewCreated(Dialog& dialog) {

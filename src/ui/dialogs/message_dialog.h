@@ -18,7 +18,8 @@ class FontController;
 struct MessageOptions {
   std::string header;
   std::string message;
-  /// "message_dialog" has two buttons, but only one for a plain notice.
+  /// "message_dialog" has two buttons, but only the positive one when the negative has neither a
+  /// text nor a callback.
   std::string prefabName = "message_dialog";
   std::string positiveButtonText;
   std::string negativeButtonText;
@@ -49,7 +50,7 @@ class MessageViewController final : public DialogController {
   const std::string& PositiveButtonText() const { return _options.positiveButtonText; }
   const std::string& NegativeButtonText() const { return _options.negativeButtonText; }
   const std::string& ImageName() const { return _options.imageName; }
-  /// Whether it offers no choice: it has no callbacks, and no text for a negative button.
+  /// Whether it offers no choice: nothing for a negative button to say or to do.
   bool IsPlainNotice() const;
   bool ShowCloseButton() const { return _options.showCloseButton; }
   bool AutoAssignAndroidBackButton() const { return _options.autoAssignAndroidBackButton; }
