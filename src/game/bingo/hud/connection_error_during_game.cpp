@@ -1,0 +1,46 @@
+// The application state's last word on a connection error that a round held back and never got to
+// show, because the player left the room first.
+
+#include "core/events/event_manager.h"
+#include "engine/authoring/fields.h"
+#include "game/shell/app_shared_strings.h"
+#include "game/shell/connection/app_connection_error_handler.h"
+#include "game/shell/connection/connection_error_handler.h"
+#include "game/shell/events/round_events.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::Game::Bingo {
+
+/// When its state is left with an error held back from the round, tells the player and starts the
+/// game again at the login scene. The held error goes with it, so the game after the room hears of
+/// its own failures again.
+class HandleConnectionErrorDuringGameStateMachineBehaviour final : public AppStateMachineBehaviour {
+ public:
+  static void Describe(Fields<HandleConnectionErrorDuringGameStateMachineBehaviour>& fields) {
+    fields.Optional("loginScene",
+                    &HandleConnectionErrorDuringGameStateMachineBehaviour::_loginScene);
+  }
+
+ private:
+  void HandleStateExit() override {
+    if (!ConnectionError::AppConnectionErrorHandler::DidGetConnectionErrorInGame()) return;
+    const std::string loginScene = _loginScene;
+    UI::MessageViewController::Present(
+        {.header = AppSharedStrings::Text("COMMON:FAIL"),
+         .message = AppSharedStrings::Text("CONNECTION_ERROR:BODY_TEXT:FROM_GAME"),
+         .positiveButtonText = AppSharedStrings::Text("GENERAL_TEXT:OK"),
+         .confirmPositiveCallback =
+             Closure([loginScene] { Core::ConnectionErrorHandler::TearDownAndLoad(loginScene); }),
+         .showCloseButton = false,
+         .autoAssignAndroidBackButton = true,
+         .shouldSnapshot = true},
+        UI::ViewPresentation::Immediate);
+    Events::EventManager::Broadcast(Events::DelayedConnectionErrorHandledEvent{});
+  }
+
+  std::string _loginScene = "LoginScene";
+};
+REGISTER_TYPE(HandleConnectionErrorDuringGameStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo

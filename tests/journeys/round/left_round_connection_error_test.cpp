@@ -1,0 +1,50 @@
+#include "client/api/login_controller.h"
+#include "game/shell/connection/app_connection_error_handler.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "tests/support/game/journey_test.h"
+#include "tests/support/game/round_by_taps.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Testing;
+using ConnectionError::AppConnectionErrorHandler;
+
+/// A connection lost during a round is held back for the round's end; a player who goes home
+/// before that is told on the way out, and the game starts again from its login.
+class LeftRoundConnectionErrorJourney : public JourneyTest {};
+
+TEST_F(LeftRoundConnectionErrorJourney, LeavingTheRoundTellsOfTheHeldErrorAndStartsAgain) {
+  server.GameModel<AppConstantsMessage>("AppConstants").delayedConnectionErrorEnabled = true;
+  Boot();
+  player.Tap("Play");
+  player.WaitForRoom();
+  RoundByTaps rounds(player);
+  rounds.PickCards(0);
+  rounds.WaitForTheRace();
+
+  // A login in the background, such as one after coming back to the app, that finds no server.
+  server.FailNext(Fault::Unreachable, "login");
+  Core::LoginController::Instance()->Login(false);
+  player.Wait(1);
+  ASSERT_TRUE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
+  EXPECT_FALSE(player.SeesConnectionError()) << "held back while the round plays";
+
+  player.Tap("game_hud_root_view/Top/Home");
+  player.Tap("message_two_actions_dialog/Positive");
+  player.WaitFor("message_dialog/Positive");
+  player.Wait(0.5);
+  player.Screenshot("left_round_connection_error");
+  EXPECT_TRUE(player.SeesText("We lost touch with the parlour during your round."));
+  EXPECT_FALSE(player.Sees("message_dialog/Negative")) << "one way on";
+  EXPECT_FALSE(AppConnectionErrorHandler::DidGetConnectionErrorInGame());
+
+  const int logins = server.CountCalls("login");
+  player.Tap("message_dialog/Positive");
+  player.WaitUntil("a new login", [&] { return server.CountCalls("login") > logins; }, 30);
+  player.WaitForLobby();
+  ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
