@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 /// A brief trial; GLIMMERHALL_KILLS asks for more, GLIMMERHALL_KILL_SEED for other moments, and
 /// GLIMMERHALL_PROGRAMS for the folder of other builds of the two programs (such as release).
 constexpr int kBriefKills = 4;
-/// Its four kills take the client twice, once while it starts, and the server once.
+/// Its four runs kill the client four times, once while it starts, and the server once.
 constexpr uint64_t kSeed = 1;
 /// A start that takes longer than this has failed.
 constexpr double kStartPatience = 90;
