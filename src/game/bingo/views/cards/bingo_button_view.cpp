@@ -164,19 +164,25 @@ void BingoButtonViewController::Configure(const Ref<IBingoCardController>& cardC
 }
 
 void BingoButtonViewController::Present(const Ref<BingoButtonViewController>& controller) {
-  BingoButtonViewController& self = *controller;
-  const auto onReady = BindWeak(controller, &BingoButtonViewController::OnViewReady);
-  if (self._showUsingWorldPosition) {
-    self._viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreateAtWorldPoint<UI::ReusableView>(
-        UI::ViewManagerRegistry::MainViewManager(), kWorldViewPrefabName,
-        self._anchorTransform->Position(), onReady);
-    return;
+  if (controller->_showUsingWorldPosition) {
+    controller->PrepareViewAtWorldPoint();
+  } else {
+    controller->ShowViewAtViewManager();
   }
+}
+
+void BingoButtonViewController::PrepareViewAtWorldPoint() {
+  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreateAtWorldPoint<UI::ReusableView>(
+      UI::ViewManagerRegistry::MainViewManager(), kWorldViewPrefabName,
+      _anchorTransform->Position(), BindWeak(this, &BingoButtonViewController::OnViewReady));
+}
+
+void BingoButtonViewController::ShowViewAtViewManager() {
   const Ref<UI::ViewManager> manager =
       UI::ViewManagerRegistry::NamedViewManager(kSingleViewManagerName);
-  self._viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
       manager ? manager : UI::ViewManagerRegistry::MainViewManager(), kSingleViewPrefabName,
-      onReady);
+      BindWeak(this, &BingoButtonViewController::OnViewReady));
 }
 
 void BingoButtonViewController::OnViewReady(UI::ReusableView& view) {

@@ -161,6 +161,10 @@ class BingoButtonViewController final : public IBingoButtonViewDelegate,
   std::string GetBingoedButtonText() const override;
 
  private:
+  /// Under its card, on the main canvas.
+  void PrepareViewAtWorldPoint();
+  /// The one button of a page with one card, in "BingoButtonsCanvas".
+  void ShowViewAtViewManager();
   void OnViewReady(UI::ReusableView& view);
   void AddCardListeners();
   void RemoveCardListeners();
