@@ -148,13 +148,23 @@ void SimulatedTime::ConsumeRemainingSimulatedTime() {
   ConsumeSimulatedTime(SimulatedTimeLeftThisFrame());
 }
 
+namespace {
+Static<Ref<SimulatedTimeUtil::SilentNullCoroutineHelper>> silentHelper;
+}  // namespace
+
+Ref<SimulatedTimeUtil::SilentNullCoroutineHelper>
+SimulatedTimeUtil::SilentNullCoroutineHelper::Instance() {
+  if (!*silentHelper) *silentHelper = New<SilentNullCoroutineHelper>();
+  return *silentHelper;
+}
+
 Ref<Core::ICoroutineHelper> SimulatedTimeUtil::DoAfterDelay(float delay,
                                                             Delegate<void(bool)> callback) {
   const float budget = SimulatedTime::SimulatedTimeLeftThisFrame();
   if (budget > delay) {
     SimulatedTime::ConsumeSimulatedTime(delay);
     if (callback) callback(false);
-    return Core::NullCoroutineHelper::Instance();
+    return SilentNullCoroutineHelper::Instance();
   }
   SimulatedTime::ConsumeRemainingSimulatedTime();
   return Core::CoroutineHelper::StartCoroutine(WaitOnRoundClock(delay - budget),

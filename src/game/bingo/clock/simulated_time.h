@@ -27,6 +27,20 @@ void ConsumeRemainingSimulatedTime();
 
 namespace SimulatedTimeUtil {
 
+/// The handle of a delay that the catch-up budget covered and that has run already: it does
+/// nothing, and reads as running, as a delay just begun would.
+class SilentNullCoroutineHelper final : public Core::ICoroutineHelper {
+ public:
+  static Ref<SilentNullCoroutineHelper> Instance();
+
+  void Pause() override {}
+  void Resume() override {}
+  bool IsPaused() const override { return false; }
+  void Start() override {}
+  void Stop() override {}
+  bool IsRunning() const override { return true; }
+};
+
 /// The delay for every timed step of a round. One that the budget covers calls back inside this
 /// call. The callback's argument is whether the handle was stopped.
 Ref<Core::ICoroutineHelper> DoAfterDelay(float delay, Delegate<void(bool)> callback);

@@ -277,6 +277,10 @@ void PostGameRewardCollectibleViewController::Dismiss() {
 
 void PostGameRewardCollectibleViewController::OnViewShowBegin(SceneObject&) {
   _collectibleBoardViewController->Present();
+  PlayBingoCardSlideInSound();
+}
+
+void PostGameRewardCollectibleViewController::PlayBingoCardSlideInSound() {
   PostGameSounds::Play("collection_board_pop");
 }
 

@@ -194,6 +194,8 @@ class PostGameRewardCollectibleViewController final
   void OnViewShowBegin(SceneObject& view) override;
   void OnViewShowEnd(SceneObject& view) override;
   void OnViewDismiss(SceneObject& view) override;
+  /// The board's pop as it comes in.
+  void PlayBingoCardSlideInSound();
 
   int NumberOfCollectibleBingoRewards() const override;
   bool HasCompletionReward() const override { return static_cast<bool>(_completionReward); }

@@ -253,19 +253,20 @@ void PowerUpMeterView::StartCooldownAnimation() {
                                                 _dataSource->CooldownTimeRemaining()));
 }
 
+bool PowerUpMeterView::ShouldShowPowerUpArrow() const {
+  if (_dataSource->IsPowerUpOnCooldown()) return false;
+  // With nothing to fire, it points at the offer.
+  if (!_dataSource->HasPowerUpInventory() && _dataSource->CanUserPurchasePowerUpPackage() &&
+      !_dataSource->GameStopped()) {
+    return true;
+  }
+  return IsAtMaxPowerLevel();
+}
+
 void PowerUpMeterView::UpdatePowerUpArrow() {
   if (!_arrowTransform || !_dataSource) return;
-  bool show = false;
-  if (!_dataSource->IsPowerUpOnCooldown()) {
-    if (!_dataSource->HasPowerUpInventory() && _dataSource->CanUserPurchasePowerUpPackage() &&
-        !_dataSource->GameStopped()) {
-      show = true;
-    } else {
-      show = IsAtMaxPowerLevel();
-    }
-  }
   // TODO(tutorials): the highlight arrow of the scripted actions; until then a pointer of our own.
-  _arrowTransform->SetActive(show);
+  _arrowTransform->SetActive(ShouldShowPowerUpArrow());
 }
 
 void PowerUpMeterView::HandlePowerUpButtonPressed() {

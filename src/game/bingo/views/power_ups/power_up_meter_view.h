@@ -85,6 +85,7 @@ class PowerUpMeterView final : public Behaviour,
   void RefreshInteractable();
   void ShowCurrentLevel();
   void StartCooldownAnimation();
+  bool ShouldShowPowerUpArrow() const;
   void UpdatePowerUpArrow();
   /// Animates the shown bar once this frame's updates are done.
   void FlagBarAnimation() { _shouldAnimateCachedChargeMeter = true; }
