@@ -1,9 +1,15 @@
+#include <cmath>
+
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
+#include "game/bingo/cards/card_collection.h"
+#include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
+#include "game/shell/app_constants.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "tests/support/game/round_by_taps.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -40,6 +46,32 @@ class GameOptionsJourney : public JourneyTest {
     return SceneObject::Find("/Application/BingoRoom")->GetComponent<Bingo::BingoRoomController>();
   }
 
+  /// Daubs by taps what the first balls call, and returns the boost meter's charge for each daub.
+  int ChargePerDaub() {
+    RoundByTaps taps(player);
+    taps.WaitForTheRace();
+    player.WaitUntil("a called number on a card", [&] { return taps.DaubWhatWasCalled(); }, 60);
+    player.Wait(0.3);
+    const auto cards = Room()->BingoGame()->GetCardCollection();
+    int daubs = 0;
+    for (const int index : cards->GetCardIndices()) {
+      const auto card = cards->GetCardForIndex(index);
+      for (int tile = 0; tile < card->TileCount(); ++tile) {
+        if (tile != kFreeTile && card->IsTileDaubed(tile)) ++daubs;
+      }
+    }
+    const auto meter = Room()->GetPowerUpController();
+    const PowerUps::PowerUpMeter levels;  // the server's
+    const int level = meter->PowerUpChargeLevel();
+    const int floor = levels.GetChargeRequiredToReachLevel(level);
+    const int charge =
+        floor +
+        static_cast<int>(std::lround(meter->GetMeterChargeRatioAtLevel(level) *
+                                     (levels.GetPowerUpMeterCapacityAtLevel(level) - floor)));
+    return daubs == 0 ? 0 : charge / daubs;
+  }
+
+  static constexpr int kFreeTile = 12;
   int64_t gemsBefore = 0;
   int64_t ticketsBefore = 0;
 };
@@ -63,6 +95,8 @@ TEST_F(GameOptionsJourney, BothOptionsAreChargedOnceWithTheCardsAndReachTheRound
   EXPECT_TRUE(graph->GetBool("DidPrePurchaseExtraBalls"));
   const auto& options = Room()->SelectedGameOptions();
   EXPECT_EQ(options.size(), 2u);
+  EXPECT_EQ(ChargePerDaub(), 2 * AppConstants::Instance()->PowerUpChargeAmountPerDaub())
+      << "the boosts charge twice as fast";
   EXPECT_EQ(server.CountCalls(kStart), 1);
   ExpectServerAgrees();
 }
@@ -77,6 +111,7 @@ TEST_F(GameOptionsJourney, PlayingWithoutAnyOptionCostsOnlyTheCards) {
   EXPECT_EQ(Balance(kTickets), ticketsBefore - 4);
   EXPECT_TRUE(Room()->SelectedGameOptions().empty());
   player.WaitUntilGone("waiting_countdown_dialog", 15);
+  EXPECT_EQ(ChargePerDaub(), AppConstants::Instance()->PowerUpChargeAmountPerDaub());
   ExpectServerAgrees();
 }
 
