@@ -6,6 +6,7 @@
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/shell/navigation/application_controller.h"
+#include "ui/views/view_load_request.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
@@ -57,10 +58,11 @@ void AutoStartHUDViewController::OnToggleTapped(bool enabled) {
 }
 
 void AutoStartHUDViewController::Present() {
-  if (_reusableView) return;
+  // The HUD presents it more than once as a round begins: one view is enough.
+  if (_reusableView || (_viewLoadRequest && _viewLoadRequest->IsLoading())) return;
   const auto container = UI::ViewManagerRegistry::NamedViewManager(kContainerName);
   if (!container) return;
-  UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
+  _viewLoadRequest = UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
       container, kPrefabName, Bind(this, &AutoStartHUDViewController::HandleViewCreated));
 }
 
@@ -73,6 +75,7 @@ void AutoStartHUDViewController::HandleViewCreated(UI::ReusableView& view) {
 }
 
 void AutoStartHUDViewController::Dismiss() {
+  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
   if (_reusableView) _reusableView->Hide();
 }
 

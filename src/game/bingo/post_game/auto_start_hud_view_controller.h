@@ -11,7 +11,8 @@ class Toggle;
 }  // namespace Tarnix
 namespace Tarnix::UI {
 class ReusableView;
-}
+class ViewLoadRequest;
+}  // namespace Tarnix::UI
 
 // The HUD's auto-start toggle: on when the round ends, the next round starts by itself.
 namespace Tarnix::Game::Bingo {
@@ -65,6 +66,7 @@ class AutoStartHUDViewController final : public IAutoStartHUDViewDataSource,
  private:
   void HandleViewCreated(UI::ReusableView& view);
 
+  Ref<UI::ViewLoadRequest> _viewLoadRequest;
   Ref<UI::ReusableView> _reusableView;
   Ref<AutoStartHUDView> _view;
 };

@@ -2,6 +2,7 @@
 
 #include "game/bingo/balls/ball_train.h"
 #include "game/bingo/instant_power_ups/instant_power_up_purchase_view.h"
+#include "game/bingo/post_game/auto_start_hud_view_controller.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/views/balls/ball_called_table.h"
@@ -55,7 +56,8 @@ GameHUDSubviewControllersConfig MakeHudPanels(const RoundPanelsSource& source) {
       source.simulatedPlayers, source.ballTrain, source.simulatedPlayersInformation,
       source.showWinPattern, source.showBingoPopup);
   panels.wheelViewController = source.wheelViewController;
-  // TODO(auto-start): the auto-start HUD of the round.
+  // One for each round: it reads and sets that round's own choice.
+  panels.autoStartHUDViewPresenter = New<AutoStartHUDViewController>();
   return panels;
 }
 

@@ -1,0 +1,164 @@
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/scene/scene_object.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/navigation/application_controller.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Testing;
+
+constexpr int kTickets = 3;
+constexpr char kStart[] = "generateAndStartBingoGame";
+constexpr char kSwitch[] = "auto_start_hud_view/Panel/Switch";
+constexpr char kDialog[] = "auto_start_dialog";
+
+/// Sugar Lane plays its next round by itself while the HUD's auto-play switch is on: a short
+/// countdown after each round's rewards, with the same cards, until the player stops it.
+class AutoStartJourney : public JourneyTest {
+ protected:
+  static std::string RoomState() {
+    const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
+    return room ? std::string(room->GetComponent<Animator>()->CurrentStatePath()) : "";
+  }
+
+  void EnterSugarLane() {
+    Boot();
+    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Sugar Lane"; ++i) {
+      player.Tap("lobby_hud_view/Right");
+      Settle();
+    }
+    ASSERT_EQ(player.Read("lobby_hud_view/Room/Name"), "Sugar Lane");
+    player.Tap("Play");
+    player.WaitForRoom();
+    player.WaitFor("card_picker_dialog");
+    player.Wait(0.5);
+  }
+
+  void WaitForTheRace() {
+    player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
+    player.WaitFor(kSwitch, 10);
+  }
+
+  /// The banner, the reward dialog and its buttons, as a player closes them.
+  void CloseTheRewards() {
+    player.WaitUntil("the banner", [] { return RoomState() == "Base Layer.Banner"; }, 400);
+    player.WaitUntil(
+        "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
+    player.Wait(1.5);
+    player.Tap("Buttons/Continue");
+    player.Wait(0.6);
+    if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
+    player.WaitUntilGone("post_bingo_reward_dialog");
+    // A new level is announced over whatever comes next.
+    player.Wait(1);
+    if (player.Sees("level_up_dialog/Panel/Close")) {
+      player.Tap("level_up_dialog/Panel/Close");
+      player.WaitUntilGone("level_up_dialog");
+    }
+  }
+
+  /// The last start request that reached the server.
+  Ref<GenerateAndStartBingoGameMessage> LastStart() const {
+    for (auto call = server.calls.rbegin(); call != server.calls.rend(); ++call) {
+      if (call->method == kStart) return As<GenerateAndStartBingoGameMessage>(call->request);
+    }
+    ADD_FAILURE() << "No round was asked for.";
+    return New<GenerateAndStartBingoGameMessage>();
+  }
+};
+
+TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
+  EnterSugarLane();
+  const int64_t tickets = Balance(kTickets);
+  player.Tap("card_picker_view_2/Button_2");  // three cards, 9 tickets
+  WaitForTheRace();
+  EXPECT_EQ(Balance(kTickets), tickets - 9);
+  EXPECT_EQ(player.Read("auto_start_hud_view/Panel/Label"), "Auto-play");
+  player.Tap(kSwitch);
+  player.Wait(0.3);
+  player.Screenshot("auto_start_hud_on");
+  EXPECT_EQ(LastStart()->autoStartGameCount, 0) << "The first round was picked by hand.";
+  CloseTheRewards();
+
+  // The confirmation counts down and starts the same round without a tap.
+  player.WaitFor(kDialog, 10);
+  player.Wait(0.5);
+  player.Screenshot("auto_start_dialog");
+  EXPECT_EQ(player.Read("auto_start_dialog/Panel/Cards/Price"), "9");
+  EXPECT_TRUE(player.Sees("auto_start_dialog/Panel/Balances/currency_inventory_label_view"))
+      << "The tickets it will take are shown.";
+  EXPECT_FALSE(player.Sees("card_picker_dialog"));
+  const int64_t beforeSecond = Balance(kTickets);
+  player.WaitUntil("the second start", [this] { return server.CountCalls(kStart) == 2; }, 10);
+  EXPECT_EQ(Balance(kTickets), beforeSecond - 9) << "Charged once for the same three cards.";
+  EXPECT_EQ(server.CountCalls(kStart), 2);
+  EXPECT_EQ(LastStart()->cardCount, 3);
+  EXPECT_EQ(LastStart()->autoStartGameCount, 1);
+  const int64_t runStart = LastStart()->autoStartStartTime;
+  EXPECT_GT(runStart, 0);
+
+  // The switch stays on in the next round, so a third one follows.
+  WaitForTheRace();
+  player.Screenshot("auto_start_hud_second_round");
+  CloseTheRewards();
+  player.WaitFor(kDialog, 10);
+  player.Wait(0.5);
+  const int64_t beforeThird = Balance(kTickets);
+  player.Tap("auto_start_dialog/Panel/Start");
+  player.WaitUntil("the third start", [this] { return server.CountCalls(kStart) == 3; }, 5);
+  EXPECT_EQ(Balance(kTickets), beforeThird - 9);
+  EXPECT_EQ(LastStart()->autoStartGameCount, 2);
+  EXPECT_EQ(LastStart()->autoStartStartTime, runStart) << "One run shares its first start time.";
+
+  // Stop ends it: back to the picker, nothing more asked for or charged.
+  WaitForTheRace();
+  CloseTheRewards();
+  player.WaitFor(kDialog, 10);
+  player.Tap("auto_start_dialog/Panel/Stop");
+  player.WaitFor("card_picker_dialog", 10);
+  player.Wait(6);
+  EXPECT_EQ(server.CountCalls(kStart), 3);
+  EXPECT_TRUE(player.Sees("card_picker_dialog"));
+  ExpectServerAgrees();
+}
+
+TEST_F(AutoStartJourney, TheSwitchLeftOffEndsInThePicker) {
+  EnterSugarLane();
+  player.Tap("card_picker_view_0/Button_0");
+  WaitForTheRace();
+  player.Tap(kSwitch);
+  player.Tap(kSwitch);  // on and off again: only the state at the end counts
+  CloseTheRewards();
+  player.WaitFor("card_picker_dialog", 10);
+  EXPECT_FALSE(player.Sees(kDialog));
+  EXPECT_EQ(server.CountCalls(kStart), 1);
+  ExpectServerAgrees();
+}
+
+TEST_F(AutoStartJourney, APlayerShortOfTicketsGetsTheStoreAndNoRound) {
+  SetStoredBalance(kTickets, 5);
+  EnterSugarLane();
+  player.Tap("card_picker_view_0/Button_0");  // one card, 3 tickets
+  WaitForTheRace();
+  player.Tap(kSwitch);
+  CloseTheRewards();
+  ASSERT_LT(Balance(kTickets), 3);
+  const int64_t tickets = Balance(kTickets);
+  player.WaitFor(kDialog, 10);
+  // The countdown runs out: the store says what is missing, and the confirmation waits under it.
+  player.WaitFor("message_dialog", 10);
+  player.Wait(0.6);
+  player.Screenshot("auto_start_short_of_tickets");
+  EXPECT_TRUE(player.Sees(kDialog));
+  EXPECT_EQ(server.CountCalls(kStart), 1);
+  EXPECT_EQ(Balance(kTickets), tickets);
+  ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
