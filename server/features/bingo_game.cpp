@@ -18,6 +18,7 @@
 #include "server/features/core.h"
 #include "server/features/energy_bets.h"
 #include "server/features/game_options.h"
+#include "server/features/pre_game_options.h"
 #include "server/features/rooms.h"
 #include "server/features/round.h"
 #include "server/features/wallet.h"
@@ -219,6 +220,7 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   const auto price = PriceOfCards(call, room, gameType, request);
   AutoDaub::AddPrice(call, room, request, *price);
   GameOptions::AddPrice(room, gameType, request, *price);
+  PreGameOptions::AddPrice(call, room, gameType, request, *price);
   if (request.cost && !request.cost->currencyAmounts.empty() &&
       !Wallet::SameAmounts(request.cost, price)) {
     throw Refusal("The client's price of the round is not the room's.");

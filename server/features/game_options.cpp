@@ -12,7 +12,8 @@ namespace {
 constexpr int kPrePurchaseExtraBalls = 1;
 constexpr int kPowerUpChargeMultiplier = 2;
 
-/// The price of one option, or none when neither the room nor its game type sells it.
+}  // namespace
+
 Ref<GameCurrencyAmountGroupMessage> OptionPrice(const Ref<GameOptionCostMessage>& gameTypeCost,
                                                 const Ref<GameOptionCostMessage>& roomCost,
                                                 int multiplierBase) {
@@ -38,8 +39,6 @@ Ref<GameCurrencyAmountGroupMessage> OptionPrice(const Ref<GameOptionCostMessage>
   if (valid(gameTypeCost)) return gameTypeCost->currencyAmountGroup;
   return nullptr;
 }
-
-}  // namespace
 
 void AddPrice(const RoomMessage& room, const GameTypeMessage& gameType,
               const GenerateAndStartBingoGameMessage& request,
@@ -68,7 +67,7 @@ void AddPrice(const RoomMessage& room, const GameTypeMessage& gameType,
         break;
       }
       default:
-        // The other kinds are priced where they are bought.
+        // The pre-game kinds: see pre_game_options.h.
         continue;
     }
     if (!optionPrice) {

@@ -10,6 +10,11 @@
 // room's setting wins, and a currency with a multiplier is charged per unit of the bet.
 namespace Tarnix::Server::GameOptions {
 
+/// The price of one option, or none when neither the room nor its game type sells it.
+Ref<GameCurrencyAmountGroupMessage> OptionPrice(const Ref<GameOptionCostMessage>& gameTypeCost,
+                                                const Ref<GameOptionCostMessage>& roomCost,
+                                                int multiplierBase);
+
 /// Adds what the start's options cost to `price`. An option the room doesn't sell, or one
 /// chosen twice, is a `Refusal`.
 void AddPrice(const RoomMessage& room, const GameTypeMessage& gameType,

@@ -15,6 +15,9 @@ enum class RewardedVideoAdsPlacement : int32_t {
   RewardedVideoAdsPlacementOutOfMoves = 21,
   RewardedVideoAdsPlacementPostGameMoreKeys = 22,
   RewardedVideoAdsPlacementAutoDaub = 23,
+  RewardedVideoAdsPlacementLevelSelectMoreMoves = 28,
+  RewardedVideoAdsPlacementLevelSelectMoreChests = 29,
+  RewardedVideoAdsPlacementLevelSelectPowerUp = 30,
 };
 
 namespace AppRewardedVideoAdsHelper {
@@ -45,6 +48,10 @@ class RewardedVideoAdsModel final : public Object {
   Multicast<void(bool)> DidPlayVideoEvent;
 
   const RewardedVideoAdsModelConfig& Config() const { return _config; }
+  /// Whether the placement has a video ready.
+  bool ShouldShowRewardedVideoAdsView() const {
+    return AppRewardedVideoAdsHelper::IsVideoAvailable(_config.placement);
+  }
   std::string BodyText() const { return ""; }
   std::string ViewStateName() const { return "WatchFailed"; }
   void PlayVideo(bool hasWatchedOnce) { DidPlayVideoEvent(false); }

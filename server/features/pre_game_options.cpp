@@ -1,0 +1,99 @@
+#include "server/features/pre_game_options.h"
+
+#include "base/format.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/bingo/setup/game_type_overrides.gen.h"
+#include "server/features/core.h"
+#include "server/features/game_options.h"
+
+namespace Tarnix::Server::PreGameOptions {
+namespace {
+
+enum Option {
+  kExtraBalls = 3,
+  kFreeExtraBalls = 4,
+  kExtraChests = 5,
+  kFreeExtraChests = 6,
+  kPowerUp = 7,
+  kFreePowerUp = 8,
+};
+
+/// A count, id or level is the room's from 0 up (0 switches the offer off), else the game type's.
+bool Offered(int gameTypeValue, int roomValue) {
+  return gameTypeValue > 0 && roomValue != 0;
+}
+
+Ref<GameCurrencyAmountGroupMessage> OneToken(int currencyId) {
+  auto price = New<GameCurrencyAmountGroupMessage>();
+  price->requireAll = true;
+  price->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(currencyId, int64_t{1}));
+  return price;
+}
+
+}  // namespace
+
+void AddPrice(Call& call, const RoomMessage& room, const GameTypeMessage& gameType,
+              const GenerateAndStartBingoGameMessage& request,
+              GameCurrencyAmountGroupMessage& price) {
+  const auto& constants = call.Get(kAppConstants);
+  const int level = call.User().level;
+  const auto overrides =
+      room.gameTypeOverrides ? room.gameTypeOverrides : New<GameTypeOverridesMessage>();
+  for (const int option : request.selectedGameOptions) {
+    Ref<GameCurrencyAmountGroupMessage> optionPrice;
+    bool offered = false;
+    switch (option) {
+      case kExtraBalls:
+      case kFreeExtraBalls: {
+        const bool free = option == kFreeExtraBalls;
+        offered = level >= constants.preGameExtraBallsMinLevel &&
+                  (free ? Offered(gameType.extraBallsCountForFreePreGameExtraBallsCurrency,
+                                  overrides->extraBallsCountForFreePreGameExtraBallsCurrency)
+                        : Offered(gameType.extraBallsCountForPreGameExtraBallsCurrency,
+                                  overrides->extraBallsCountForPreGameExtraBallsCurrency));
+        optionPrice = free ? OneToken(constants.preGameExtraBallsCurrencyId)
+                           : GameOptions::OptionPrice(gameType.preGameExtraBallsCostMessage,
+                                                      overrides->preGameExtraBallsCostMessage, 1);
+        break;
+      }
+      case kExtraChests:
+      case kFreeExtraChests: {
+        const bool free = option == kFreeExtraChests;
+        offered = level >= constants.preGameExtraChestsMinLevel &&
+                  (free ? Offered(gameType.extraChestsCountForFreePreGameExtraChestsCurrency,
+                                  overrides->extraChestsCountForFreePreGameExtraChestsCurrency)
+                        : Offered(gameType.extraChestsCountForPreGameExtraChestsCurrency,
+                                  overrides->extraChestsCountForPreGameExtraChestsCurrency));
+        optionPrice = free ? OneToken(constants.preGameExtraChestsCurrencyId)
+                           : GameOptions::OptionPrice(gameType.preGameExtraChestsCostMessage,
+                                                      overrides->preGameExtraChestsCostMessage, 1);
+        break;
+      }
+      case kPowerUp:
+      case kFreePowerUp: {
+        const bool free = option == kFreePowerUp;
+        offered =
+            level >= constants.preGamePowerUpMinLevel &&
+            (free
+                 ? Offered(gameType.freePreGamePowerUpId, overrides->freePreGamePowerUpId) &&
+                       Offered(gameType.freePreGamePowerUpLevel, overrides->freePreGamePowerUpLevel)
+                 : Offered(gameType.preGamePowerUpId, overrides->preGamePowerUpId) &&
+                       Offered(gameType.preGamePowerUpLevel, overrides->preGamePowerUpLevel));
+        optionPrice = free ? OneToken(constants.preGamePowerUpCurrencyId)
+                           : GameOptions::OptionPrice(gameType.preGamePowerUpCostMessage,
+                                                      overrides->preGamePowerUpCostMessage, 1);
+        break;
+      }
+      default:
+        continue;  // the other kinds: see game_options.h
+    }
+    if (!offered || !optionPrice) {
+      throw Refusal(Format("Room {0} doesn't offer option {1}.", room.roomId, option));
+    }
+    for (const auto& amount : optionPrice->currencyAmounts) {
+      price.currencyAmounts.push_back(CopyOf(*amount));
+    }
+  }
+}
+
+}  // namespace Tarnix::Server::PreGameOptions

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "protocol/messages/bingo/lobby/room.gen.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+#include "server/feature.h"
+
+// The offers made just before a round: more balls, more chests and a power-up, each sold at the
+// price that the room or its game type sets, or given for one token that a video granted.
+namespace Tarnix::Server::PreGameOptions {
+
+/// Adds what the start's pre-game options cost to `price`. One that the room doesn't offer, or
+/// doesn't offer the player yet, is a `Refusal`.
+void AddPrice(Call& call, const RoomMessage& room, const GameTypeMessage& gameType,
+              const GenerateAndStartBingoGameMessage& request,
+              GameCurrencyAmountGroupMessage& price);
+
+}  // namespace Tarnix::Server::PreGameOptions

@@ -1,0 +1,438 @@
+#include "game/bingo/options/pre_game_option_purchase.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/format.h"
+#include "client/models/app_strings.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "features/economy/currency/currency_cost.h"
+#include "features/economy/currency/currency_manager.h"
+#include "features/shop/store/currency_shop_utils.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/power_ups/power_up_manager.h"
+#include "game/bingo/round/bingo_game_reward_data_source.h"
+#include "game/bingo/setup/bet_modes.h"
+#include "game/bingo/setup/energy_bet_data_sources.h"
+#include "game/shell/rooms/room.h"
+#include "ui/presentation/present_view_request.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Game::Bingo {
+
+namespace Graph = BingoRoomGraph;
+using Ads::RewardedVideoAdsPlacement;
+using Currency::ICurrencyCost;
+
+namespace {
+
+const PreGameOptionKind kExtraBalls{
+    .group = GameOptionTypeGroup::PreGameExtraBalls,
+    .purchaseType = GameOptionType::PreGameExtraBalls,
+    .rewardedVideoType = GameOptionType::FreePreGameExtraBalls,
+    .placement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementLevelSelectMoreMoves,
+    .headerKey = "PRE_GAME_EXTRA_BALLS:PURCHASE_DIALOG:HEADER",
+    .purchaseInfoKey = "PRE_GAME_EXTRA_BALLS:PURCHASE_DIALOG:PURCHASE_INFO_TEXT",
+    .watchInfoKey = "PRE_GAME_EXTRA_BALLS:PURCHASE_DIALOG:WATCH_INFO_TEXT",
+    .purchaseButtonKey = "PRE_GAME_EXTRA_BALLS:PURCHASE_DIALOG:PURCHASE_BUTTON",
+    .watchButtonKey = "PRE_GAME_EXTRA_BALLS:PURCHASE_DIALOG:WATCH_BUTTON",
+    .continueTrigger = Graph::kPreGameExtraBallsPurchaseContinue,
+};
+
+const PreGameOptionKind kExtraChests{
+    .group = GameOptionTypeGroup::PreGameExtraChests,
+    .purchaseType = GameOptionType::PreGameExtraChests,
+    .rewardedVideoType = GameOptionType::FreePreGameExtraChests,
+    .placement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementLevelSelectMoreChests,
+    .headerKey = "PRE_GAME_EXTRA_CHESTS:PURCHASE_DIALOG:HEADER",
+    .purchaseInfoKey = "PRE_GAME_EXTRA_CHESTS:PURCHASE_DIALOG:PURCHASE_INFO_TEXT",
+    .watchInfoKey = "PRE_GAME_EXTRA_CHESTS:PURCHASE_DIALOG:WATCH_INFO_TEXT",
+    .purchaseButtonKey = "PRE_GAME_EXTRA_CHESTS:PURCHASE_DIALOG:PURCHASE_BUTTON",
+    .watchButtonKey = "PRE_GAME_EXTRA_CHESTS:PURCHASE_DIALOG:WATCH_BUTTON",
+    .continueTrigger = Graph::kPreGameExtraChestsPurchaseContinue,
+};
+
+const PreGameOptionKind kPowerUp{
+    .group = GameOptionTypeGroup::PreGamePowerUp,
+    .purchaseType = GameOptionType::PreGamePowerUp,
+    .rewardedVideoType = GameOptionType::FreePreGamePowerUp,
+    .placement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementLevelSelectPowerUp,
+    .headerKey = "PRE_GAME_POWER_UP:PURCHASE_DIALOG:HEADER",
+    .purchaseInfoKey = "PRE_GAME_POWER_UP:PURCHASE_DIALOG:PURCHASE_INFO_TEXT",
+    .watchInfoKey = "PRE_GAME_POWER_UP:PURCHASE_DIALOG:WATCH_INFO_TEXT",
+    .purchaseButtonKey = "PRE_GAME_POWER_UP:PURCHASE_DIALOG:PURCHASE_BUTTON",
+    .watchButtonKey = "PRE_GAME_POWER_UP:PURCHASE_DIALOG:WATCH_BUTTON",
+    .continueTrigger = Graph::kPreGamePowerUpPurchaseContinue,
+};
+
+bool CanAffordAll(const Ref<ICurrencyCost>& cost) {
+  return cost &&
+         Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(*cost);
+}
+
+}  // namespace
+
+// The view
+
+void PreGameGameOptionView::Describe(Fields<PreGameGameOptionView>& fields) {
+  fields.Required("headerText", &PreGameGameOptionView::_headerText);
+  fields.Required("infoText", &PreGameGameOptionView::_infoText);
+  fields.Required("rewardedVideoContainer", &PreGameGameOptionView::_rewardedVideoContainer);
+  fields.Required("rewardedVideoButtonText", &PreGameGameOptionView::_rewardedVideoButtonText);
+  fields.Required("purchaseContainer", &PreGameGameOptionView::_purchaseContainer);
+  fields.Required("purchaseCostImage", &PreGameGameOptionView::_purchaseCostImage);
+  fields.Required("purchaseCostLabel", &PreGameGameOptionView::_purchaseCostLabel);
+  fields.Required("purchaseButtonText", &PreGameGameOptionView::_purchaseButtonText);
+  fields.Required("image", &PreGameGameOptionView::_image);
+  fields.Optional("viewShowHideHelper", &PreGameGameOptionView::_viewShowHideHelper);
+  fields.Method("OnRewardedVideoButtonPressed",
+                &PreGameGameOptionView::OnRewardedVideoButtonPressed);
+  fields.Method("OnPurchaseButtonPressed", &PreGameGameOptionView::OnPurchaseButtonPressed);
+  fields.Method("OnSkipButtonPressed", &PreGameGameOptionView::OnSkipButtonPressed);
+}
+REGISTER_TYPE(PreGameGameOptionView);
+
+void PreGameGameOptionView::Configure(const PreGameGameOptionViewConfig& config) {
+  _delegate = config.viewDelegate;
+  const auto& data = config.viewDataSource;
+  if (!data) return;
+  _headerText->SetText(data->HeaderText());
+  const bool video = data->RewardedVideoAvailable();
+  _rewardedVideoContainer->SetActive(video);
+  _purchaseContainer->SetActive(!video);
+  StopImageLoads();
+  if (video) {
+    _infoText->SetText(data->RewardedVideoInfoText());
+    _rewardedVideoButtonText->SetText(data->RewardedVideoButtonText());
+    LoadSprite(_image, data->RewardedVideoImageName());
+  } else {
+    _infoText->SetText(data->PurchaseInfoText());
+    _purchaseButtonText->SetText(data->PurchaseButtonText());
+    LoadSprite(_purchaseCostImage, data->PurchaseCostImage());
+    // Plain digits: a price here is never large enough to need separators.
+    _purchaseCostLabel->SetText(std::to_string(data->PurchaseCostAmount()));
+    LoadSprite(_image, data->PurchaseImageName());
+  }
+  if (!_viewShowHideHelper) {
+    _viewShowHideHelper =
+        Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner());
+  }
+  _viewShowHideHelper->Subscribe(this);
+}
+
+void PreGameGameOptionView::LoadSprite(const Ref<Image>& image, const std::string& name) {
+  if (name.empty()) return;
+  _imageHelpers.push_back(
+      Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, name, nullptr, true, true));
+}
+
+void PreGameGameOptionView::OnViewDismiss(SceneObject&) {
+  StopImageLoads();
+  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+}
+
+void PreGameGameOptionView::OnDestroy() {
+  StopImageLoads();
+  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+}
+
+void PreGameGameOptionView::StopImageLoads() {
+  for (const auto& helper : std::exchange(_imageHelpers, {})) {
+    if (helper) helper->Stop();
+  }
+}
+
+void PreGameGameOptionView::OnRewardedVideoButtonPressed() {
+  if (_delegate) _delegate->HandleRewardedVideoButtonPressed();
+}
+
+void PreGameGameOptionView::OnPurchaseButtonPressed() {
+  if (_delegate) _delegate->HandlePurchaseButtonPressed();
+}
+
+void PreGameGameOptionView::OnSkipButtonPressed() {
+  if (_delegate) _delegate->HandleSkipButtonPressed();
+}
+
+// The controller
+
+PreGameGameOptionViewController::PreGameGameOptionViewController(
+    Ref<IPreGameGameOptionViewControllerDataSource> dataSource,
+    Ref<IPreGameGameOptionViewControllerDelegate> delegate)
+    : _dataSource(std::move(dataSource)), _delegate(std::move(delegate)) {
+  const auto options = GameOptionsFactory::MakeGameOptions(
+      _dataSource->Room(), _dataSource->CardCostModifier(), _dataSource->GameOptionTypeGroup());
+  for (const auto& option : options) {
+    if (!_purchaseGameOption && option->Type() == _dataSource->PurchaseGameOptionType()) {
+      _purchaseGameOption = option;
+    }
+    if (!_rewardedVideoGameOption && option->Type() == _dataSource->RewardedVideoGameOptionType()) {
+      _rewardedVideoGameOption = option;
+    }
+  }
+  const std::string prefab = _dataSource->PrefabName();
+  _rewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(
+      Ads::RewardedVideoAdsModelConfig{.placement = _dataSource->RewardedVideoAdsPlacement(),
+                                       .viewName = prefab,
+                                       .channelName = Format("{0}WatchButton", prefab)});
+}
+
+void PreGameGameOptionViewController::Present(
+    const Ref<PreGameGameOptionViewController>& controller, UI::ViewPresentation presentation) {
+  if (!controller->RewardedVideoAvailable() && !controller->PurchaseAvailable()) {
+    controller->Continue(nullptr);
+    return;
+  }
+  controller->_presentViewRequest = New<UI::PresentViewRequest>(
+      Bind(controller, &PreGameGameOptionViewController::ShowView), presentation);
+  controller->_presentViewRequest->Push();
+}
+
+void PreGameGameOptionViewController::ShowView() {
+  const auto request = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+      UI::ViewManagerRegistry::MainViewManager(), _dataSource->PrefabName(),
+      Bind(this, &PreGameGameOptionViewController::OnViewCreated));
+  if (_presentViewRequest) _presentViewRequest->SetViewLoadRequest(request);
+}
+
+void PreGameGameOptionViewController::OnViewCreated(UI::ReusableView& view) {
+  if (const auto component = view.GetComponent<PreGameGameOptionView>()) {
+    component->Configure({.viewDelegate = this, .viewDataSource = this});
+  }
+  _rewardedVideoAdsModel->DidPlayVideoEvent +=
+      BindWeak(this, &PreGameGameOptionViewController::HandleDidPlayVideo);
+  _reusableView = &view;
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void PreGameGameOptionViewController::Dismiss() {
+  if (_presentViewRequest) _presentViewRequest->Cancel();
+  if (_reusableView) _reusableView->Hide();
+}
+
+void PreGameGameOptionViewController::OnViewDismiss(SceneObject&) {
+  _rewardedVideoAdsModel->DidPlayVideoEvent -=
+      BindWeak(this, &PreGameGameOptionViewController::HandleDidPlayVideo);
+  if (const auto request = std::exchange(_presentViewRequest, nullptr)) request->Remove();
+  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+}
+
+std::string PreGameGameOptionViewController::HeaderText() const {
+  return _dataSource->HeaderText();
+}
+
+std::string PreGameGameOptionViewController::PurchaseInfoText() const {
+  return _dataSource->PurchaseInfoText();
+}
+
+std::string PreGameGameOptionViewController::RewardedVideoInfoText() const {
+  return _dataSource->RewardedVideoInfoText();
+}
+
+std::string PreGameGameOptionViewController::RewardedVideoButtonText() const {
+  return _dataSource->RewardedVideoButtonText();
+}
+
+std::string PreGameGameOptionViewController::PurchaseButtonText() const {
+  return _dataSource->PurchaseButtonText();
+}
+
+bool PreGameGameOptionViewController::RewardedVideoAvailable() const {
+  return _rewardedVideoGameOption && _rewardedVideoAdsModel->ShouldShowRewardedVideoAdsView();
+}
+
+bool PreGameGameOptionViewController::PurchaseAvailable() const {
+  return _purchaseGameOption && Currency::IsValid(_purchaseGameOption->Cost());
+}
+
+std::string PreGameGameOptionViewController::PurchaseCostImage() const {
+  if (!_purchaseGameOption) return "";
+  return Currency::GetSingularCurrencyThumbnail(*_purchaseGameOption->Cost());
+}
+
+int64_t PreGameGameOptionViewController::PurchaseCostAmount() const {
+  if (!_purchaseGameOption) return 0;
+  const auto amount = Currency::GetSingularCurrencyAmount(*_purchaseGameOption->Cost());
+  return amount ? amount->Amount() : 0;
+}
+
+std::string PreGameGameOptionViewController::PurchaseImageName() const {
+  return _dataSource->PurchaseImageName();
+}
+
+std::string PreGameGameOptionViewController::RewardedVideoImageName() const {
+  return _dataSource->RewardedVideoImageName();
+}
+
+void PreGameGameOptionViewController::HandleRewardedVideoButtonPressed() {
+  if (_rewardedVideoGameOption) _rewardedVideoAdsModel->PlayVideo(false);
+}
+
+void PreGameGameOptionViewController::HandlePurchaseButtonPressed() {
+  if (!_purchaseGameOption) return;
+  const auto cost = WithStartCost(_purchaseGameOption->Cost());
+  if (CanAffordAll(cost)) {
+    Continue(_purchaseGameOption);
+    return;
+  }
+  Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*cost);
+}
+
+void PreGameGameOptionViewController::HandleSkipButtonPressed() {
+  Continue(nullptr);
+}
+
+void PreGameGameOptionViewController::HandleDidPlayVideo(bool played) {
+  if (!played || !_rewardedVideoGameOption) return;
+  // The video grants the option's token; without it there is nothing to take.
+  if (CanAffordAll(WithStartCost(_rewardedVideoGameOption->Cost()))) {
+    Continue(_rewardedVideoGameOption);
+  }
+}
+
+Ref<ICurrencyCost> PreGameGameOptionViewController::WithStartCost(
+    const Ref<ICurrencyCost>& cost) const {
+  const auto total = _dataSource->TotalGameStartCost();
+  return Currency::IsValid(total) ? total->AddCost(*cost) : cost;
+}
+
+void PreGameGameOptionViewController::Continue(const Ref<IGameOption>& option) {
+  if (_delegate) _delegate->ContinueWithGameOption(option);
+}
+
+// The states
+
+Ref<ICurrencyCost> PreGameGameOptionPurchaseStateMachineBehaviour::TotalGameStartCost() const {
+  return DataSource()->TotalGameStartCost();
+}
+
+Ref<IRoom> PreGameGameOptionPurchaseStateMachineBehaviour::Room() const {
+  return DataSource()->Room();
+}
+
+int PreGameGameOptionPurchaseStateMachineBehaviour::CardCostModifier() const {
+  return GetAnimatorWrapper().GetInteger(Graph::kCostModifier);
+}
+
+int PreGameGameOptionPurchaseStateMachineBehaviour::CardCount() const {
+  return GetAnimatorWrapper().GetInteger(Graph::kCardCount);
+}
+
+std::string PreGameGameOptionPurchaseStateMachineBehaviour::Text(
+    const char* key, const std::vector<std::string>& arguments) const {
+  const std::string text = Core::AppStrings::Instance()->StringForKey(key);
+  const std::vector<FormatArg> args(arguments.begin(), arguments.end());
+  try {
+    return FormatList(text, args);
+  } catch (const FormatError&) {
+    // A text that asks for more than there is shows as written.
+    return text;
+  }
+}
+
+std::string PreGameGameOptionPurchaseStateMachineBehaviour::HeaderText() const {
+  return Text(_kind.headerKey, {});
+}
+
+std::string PreGameGameOptionPurchaseStateMachineBehaviour::PurchaseInfoText() const {
+  return Text(_kind.purchaseInfoKey, InfoArguments(_kind.purchaseType));
+}
+
+std::string PreGameGameOptionPurchaseStateMachineBehaviour::RewardedVideoInfoText() const {
+  return Text(_kind.watchInfoKey, InfoArguments(_kind.rewardedVideoType));
+}
+
+std::string PreGameGameOptionPurchaseStateMachineBehaviour::PurchaseButtonText() const {
+  return Text(_kind.purchaseButtonKey, ButtonArguments(_kind.purchaseType));
+}
+
+std::string PreGameGameOptionPurchaseStateMachineBehaviour::RewardedVideoButtonText() const {
+  return Text(_kind.watchButtonKey, ButtonArguments(_kind.rewardedVideoType));
+}
+
+void PreGameGameOptionPurchaseStateMachineBehaviour::HandleStateEntered() {
+  PrepareForEntry();
+  _viewController =
+      New<PreGameGameOptionViewController>(Ref<IPreGameGameOptionViewControllerDataSource>(this),
+                                           Ref<IPreGameGameOptionViewControllerDelegate>(this));
+  PreGameGameOptionViewController::Present(_viewController, UI::ViewPresentation::Immediate);
+}
+
+void PreGameGameOptionPurchaseStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  if (const auto controller = std::exchange(_viewController, nullptr)) controller->Dismiss();
+}
+
+void PreGameGameOptionPurchaseStateMachineBehaviour::ContinueWithGameOption(
+    const Ref<IGameOption>& gameOption) {
+  if (gameOption) {
+    GetDelegate()->AddToTotalGameStartCost(
+        GameOptionUtils::GetTotalGameOptionsCost({gameOption}, true));
+    std::vector<GameOptionType> selected = DataSource()->SelectedGameOptions();
+    selected.push_back(gameOption->Type());
+    GetDelegate()->SetSelectedGameOptions(selected);
+  }
+  GetAnimatorWrapper().SetTrigger(_kind.continueTrigger);
+}
+
+PreGameExtraBallsPurchaseStateMachineBehaviour::PreGameExtraBallsPurchaseStateMachineBehaviour()
+    : PreGameGameOptionPurchaseStateMachineBehaviour(kExtraBalls) {}
+
+std::vector<std::string> PreGameExtraBallsPurchaseStateMachineBehaviour::ButtonArguments(
+    GameOptionType type) const {
+  return {std::to_string(GameOptionUtils::GetPreGameExtraBallsCount(type, Room()))};
+}
+
+std::string PreGameExtraBallsPurchaseStateMachineBehaviour::ImageName(GameOptionType) const {
+  return Format("btn_cardpicker{0:00}", CardCount());
+}
+
+REGISTER_TYPE(PreGameExtraBallsPurchaseStateMachineBehaviour);
+
+PreGameExtraChestsPurchaseStateMachineBehaviour::PreGameExtraChestsPurchaseStateMachineBehaviour()
+    : PreGameGameOptionPurchaseStateMachineBehaviour(kExtraChests) {}
+
+void PreGameExtraChestsPurchaseStateMachineBehaviour::PrepareForEntry() {
+  const auto room = Room();
+  const int modifier = CardCostModifier();
+  const auto gameType = IRoomExtensions::GetGameType(room);
+  if (gameType && gameType->CanBetEnergy()) {
+    _rewardDataSource = EnergyBetDataSourceFactory::MakeBingoGameRewardDataSource(room, modifier);
+  } else if (BetModes::BetModesManagerLocator::GetManager()->BetModesEnabledForRoom(room)) {
+    _rewardDataSource = New<BetModes::BetModesBingoGameRewardDataSource>(room, modifier);
+  } else {
+    _rewardDataSource = New<BingoGameRewardDataSource>(room);
+  }
+}
+
+std::vector<std::string> PreGameExtraChestsPurchaseStateMachineBehaviour::ButtonArguments(
+    GameOptionType type) const {
+  const int multiplier = _rewardDataSource ? _rewardDataSource->GetGameRewardMultiplier() : 1;
+  return {std::to_string(GameOptionUtils::GetPreGameExtraChestsCount(type, Room()) * multiplier)};
+}
+
+REGISTER_TYPE(PreGameExtraChestsPurchaseStateMachineBehaviour);
+
+PreGamePowerUpPurchaseStateMachineBehaviour::PreGamePowerUpPurchaseStateMachineBehaviour()
+    : PreGameGameOptionPurchaseStateMachineBehaviour(kPowerUp) {}
+
+std::vector<std::string> PreGamePowerUpPurchaseStateMachineBehaviour::InfoArguments(
+    GameOptionType type) const {
+  const auto powerUp = PowerUps::PowerUpManager::Instance()->GetPowerUp(
+      GameOptionUtils::GetPreGamePowerUpId(type, Room()));
+  return {std::to_string(GameOptionUtils::GetPreGamePowerUpLevel(type, Room())), powerUp->Name()};
+}
+
+std::string PreGamePowerUpPurchaseStateMachineBehaviour::ImageName(GameOptionType type) const {
+  return PowerUps::PowerUpManager::Instance()
+      ->GetPowerUp(GameOptionUtils::GetPreGamePowerUpId(type, Room()))
+      ->Thumbnail();
+}
+
+REGISTER_TYPE(PreGamePowerUpPurchaseStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo

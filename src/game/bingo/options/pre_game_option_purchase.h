@@ -1,0 +1,270 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "features/ads/rewarded_video_ads.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/bingo/setup/game_options.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Image;
+}
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+namespace Tarnix::UI {
+class FontController;
+class PresentViewRequest;
+class ReusableView;
+class ViewShowHideHelper;
+}  // namespace Tarnix::UI
+
+// Before a round: one offer for each pre-game kind (extra balls, extra chests, a power-up), either
+// free for a video or for a price, with a way to skip. A choice only adds to the round's start
+// cost and to its options; the round's request pays for it.
+namespace Tarnix::Game::Bingo {
+
+class IBingoGameRewardDataSource;
+
+class IPreGameGameOptionViewControllerDataSource : public virtual Object {
+ public:
+  /// The null cost for nothing yet.
+  virtual Ref<Currency::ICurrencyCost> TotalGameStartCost() const = 0;
+  virtual Ref<IRoom> Room() const = 0;
+  virtual int CardCostModifier() const = 0;
+  virtual std::string PrefabName() const = 0;
+  virtual std::string HeaderText() const = 0;
+  virtual std::string PurchaseInfoText() const = 0;
+  virtual std::string RewardedVideoInfoText() const = 0;
+  virtual std::string PurchaseButtonText() const = 0;
+  virtual std::string RewardedVideoButtonText() const = 0;
+  virtual std::string PurchaseImageName() const = 0;
+  virtual std::string RewardedVideoImageName() const = 0;
+  virtual Bingo::GameOptionTypeGroup GameOptionTypeGroup() const = 0;
+  virtual GameOptionType RewardedVideoGameOptionType() const = 0;
+  virtual GameOptionType PurchaseGameOptionType() const = 0;
+  virtual Ads::RewardedVideoAdsPlacement RewardedVideoAdsPlacement() const = 0;
+};
+
+class IPreGameGameOptionViewControllerDelegate : public virtual Object {
+ public:
+  /// Without an option, the player skipped.
+  virtual void ContinueWithGameOption(const Ref<IGameOption>& gameOption) = 0;
+};
+
+class IPreGameGameOptionDataSource : public virtual Object {
+ public:
+  virtual std::string HeaderText() const = 0;
+  virtual std::string PurchaseInfoText() const = 0;
+  virtual std::string RewardedVideoInfoText() const = 0;
+  virtual std::string RewardedVideoButtonText() const = 0;
+  virtual std::string PurchaseButtonText() const = 0;
+  virtual bool RewardedVideoAvailable() const = 0;
+  virtual bool PurchaseAvailable() const = 0;
+  virtual std::string PurchaseCostImage() const = 0;
+  virtual int64_t PurchaseCostAmount() const = 0;
+  virtual std::string PurchaseImageName() const = 0;
+  virtual std::string RewardedVideoImageName() const = 0;
+};
+
+class IPreGameGameOptionViewDelegate : public virtual Object {
+ public:
+  virtual void HandleRewardedVideoButtonPressed() = 0;
+  virtual void HandlePurchaseButtonPressed() = 0;
+  virtual void HandleSkipButtonPressed() = 0;
+};
+
+struct PreGameGameOptionViewConfig {
+  Ref<IPreGameGameOptionViewDelegate> viewDelegate;
+  Ref<IPreGameGameOptionDataSource> viewDataSource;
+};
+
+/// The "pre_game_game_option_view", shared by the three kinds. With a video ready it offers only
+/// the video, even where the option is also sold.
+class PreGameGameOptionView final : public Behaviour,
+                                    public UI::IConfigurable<PreGameGameOptionViewConfig>,
+                                    public UI::IViewDismissSubscriber {
+ public:
+  static void Describe(Fields<PreGameGameOptionView>& fields);
+
+  void Configure(const PreGameGameOptionViewConfig& config) override;
+  void OnViewDismiss(SceneObject& view) override;
+  void OnRewardedVideoButtonPressed();
+  void OnPurchaseButtonPressed();
+  void OnSkipButtonPressed();
+  void OnDestroy() override;
+
+ private:
+  void StopImageLoads();
+  void LoadSprite(const Ref<Image>& image, const std::string& name);
+
+  Ref<UI::FontController> _headerText;
+  Ref<UI::FontController> _infoText;
+  Ref<SceneObject> _rewardedVideoContainer;
+  Ref<UI::FontController> _rewardedVideoButtonText;
+  Ref<SceneObject> _purchaseContainer;
+  Ref<Image> _purchaseCostImage;
+  Ref<UI::FontController> _purchaseCostLabel;
+  Ref<UI::FontController> _purchaseButtonText;
+  Ref<Image> _image;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+
+  std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+  Ref<IPreGameGameOptionViewDelegate> _delegate;
+};
+
+class PreGameGameOptionViewController final : public IPreGameGameOptionDataSource,
+                                              public IPreGameGameOptionViewDelegate,
+                                              public UI::IViewDismissSubscriber {
+ public:
+  PreGameGameOptionViewController(Ref<IPreGameGameOptionViewControllerDataSource> dataSource,
+                                  Ref<IPreGameGameOptionViewControllerDelegate> delegate);
+
+  /// With nothing to offer it moves on at once and shows nothing.
+  static void Present(const Ref<PreGameGameOptionViewController>& controller,
+                      UI::ViewPresentation presentation);
+  void ShowView();
+  void Dismiss();
+  void OnViewDismiss(SceneObject& view) override;
+
+  std::string HeaderText() const override;
+  std::string PurchaseInfoText() const override;
+  std::string RewardedVideoInfoText() const override;
+  std::string RewardedVideoButtonText() const override;
+  std::string PurchaseButtonText() const override;
+  bool RewardedVideoAvailable() const override;
+  bool PurchaseAvailable() const override;
+  std::string PurchaseCostImage() const override;
+  int64_t PurchaseCostAmount() const override;
+  std::string PurchaseImageName() const override;
+  std::string RewardedVideoImageName() const override;
+
+  void HandleRewardedVideoButtonPressed() override;
+  void HandlePurchaseButtonPressed() override;
+  void HandleSkipButtonPressed() override;
+  void HandleDidPlayVideo(bool played);
+
+ private:
+  void OnViewCreated(UI::ReusableView& view);
+  /// The start cost so far with this cost added.
+  Ref<Currency::ICurrencyCost> WithStartCost(const Ref<Currency::ICurrencyCost>& cost) const;
+  void Continue(const Ref<IGameOption>& option);
+
+  Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
+  Ref<IGameOption> _rewardedVideoGameOption;
+  Ref<IGameOption> _purchaseGameOption;
+  Ref<IPreGameGameOptionViewControllerDataSource> _dataSource;
+  Ref<IPreGameGameOptionViewControllerDelegate> _delegate;
+  Ref<UI::PresentViewRequest> _presentViewRequest;
+  Ref<UI::ReusableView> _reusableView;
+};
+
+/// What sets the three purchase states apart.
+struct PreGameOptionKind {
+  Bingo::GameOptionTypeGroup group;
+  GameOptionType purchaseType;
+  GameOptionType rewardedVideoType;
+  Ads::RewardedVideoAdsPlacement placement;
+  const char* headerKey;
+  const char* purchaseInfoKey;
+  const char* watchInfoKey;
+  const char* purchaseButtonKey;
+  const char* watchButtonKey;
+  const char* continueTrigger;
+};
+
+/// One purchase state of the room's graph. It offers its kind once a round, and always leaves by
+/// its continue trigger: on a choice, a skip, or at once when there is nothing to offer.
+class PreGameGameOptionPurchaseStateMachineBehaviour
+    : public AppStateMachineBehaviour,
+      public IBingoRoomState,
+      public IPreGameGameOptionViewControllerDataSource,
+      public IPreGameGameOptionViewControllerDelegate {
+ public:
+  static constexpr char kPrefabName[] = "pre_game_game_option_view";
+
+  Ref<Currency::ICurrencyCost> TotalGameStartCost() const override;
+  Ref<IRoom> Room() const override;
+  int CardCostModifier() const override;
+  std::string PrefabName() const override { return kPrefabName; }
+  std::string HeaderText() const override;
+  std::string PurchaseInfoText() const override;
+  std::string RewardedVideoInfoText() const override;
+  std::string PurchaseButtonText() const override;
+  std::string RewardedVideoButtonText() const override;
+  std::string PurchaseImageName() const override { return ImageName(_kind.purchaseType); }
+  std::string RewardedVideoImageName() const override { return ImageName(_kind.rewardedVideoType); }
+  Bingo::GameOptionTypeGroup GameOptionTypeGroup() const override { return _kind.group; }
+  GameOptionType RewardedVideoGameOptionType() const override { return _kind.rewardedVideoType; }
+  GameOptionType PurchaseGameOptionType() const override { return _kind.purchaseType; }
+  Ads::RewardedVideoAdsPlacement RewardedVideoAdsPlacement() const override {
+    return _kind.placement;
+  }
+
+  void ContinueWithGameOption(const Ref<IGameOption>& gameOption) override;
+
+ protected:
+  explicit PreGameGameOptionPurchaseStateMachineBehaviour(const PreGameOptionKind& kind)
+      : _kind(kind) {}
+
+  /// The arguments of the info texts and of the button texts, for the paid or the free form.
+  virtual std::vector<std::string> InfoArguments(GameOptionType type) const { return {}; }
+  virtual std::vector<std::string> ButtonArguments(GameOptionType type) const = 0;
+  virtual std::string ImageName(GameOptionType type) const = 0;
+  virtual void PrepareForEntry() {}
+
+  int CardCount() const;
+
+ private:
+  void HandleStateEntered() override;
+  void HandleStateExitedOrDestroyed() override;
+  std::string Text(const char* key, const std::vector<std::string>& arguments) const;
+
+  const PreGameOptionKind& _kind;
+  Ref<PreGameGameOptionViewController> _viewController;
+};
+
+class PreGameExtraBallsPurchaseStateMachineBehaviour final
+    : public PreGameGameOptionPurchaseStateMachineBehaviour {
+ public:
+  PreGameExtraBallsPurchaseStateMachineBehaviour();
+
+ private:
+  std::vector<std::string> ButtonArguments(GameOptionType type) const override;
+  std::string ImageName(GameOptionType type) const override;
+};
+
+class PreGameExtraChestsPurchaseStateMachineBehaviour final
+    : public PreGameGameOptionPurchaseStateMachineBehaviour {
+ public:
+  static constexpr char kChestImageName[] = "chest_closed_300x300.png";
+
+  PreGameExtraChestsPurchaseStateMachineBehaviour();
+
+ private:
+  void PrepareForEntry() override;
+  std::vector<std::string> ButtonArguments(GameOptionType type) const override;
+  std::string ImageName(GameOptionType type) const override { return kChestImageName; }
+
+  Ref<IBingoGameRewardDataSource> _rewardDataSource;
+};
+
+class PreGamePowerUpPurchaseStateMachineBehaviour final
+    : public PreGameGameOptionPurchaseStateMachineBehaviour {
+ public:
+  PreGamePowerUpPurchaseStateMachineBehaviour();
+
+ private:
+  std::vector<std::string> InfoArguments(GameOptionType type) const override;
+  std::vector<std::string> ButtonArguments(GameOptionType type) const override {
+    return InfoArguments(type);
+  }
+  std::string ImageName(GameOptionType type) const override;
+};
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,143 @@
+// The states of a room's graph that give the round what was bought for it before it started: the
+// extra balls, the extra chests and the power-up. They read the parameters that the room set from
+// the chosen options, which are 0 or false when nothing was chosen. Only the graph names them.
+
+#include "client/models/app_strings.h"
+#include "core/events/event_manager.h"
+#include "core/routines/coroutine_helper.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/clock/simulated_time.h"
+#include "game/bingo/hud/bingo_game_message_view_controller.h"
+#include "game/bingo/power_ups/bingo_power_up.h"
+#include "game/bingo/power_ups/power_up_controller.h"
+#include "game/bingo/power_ups/power_up_manager.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "game/shell/events/round_events.h"
+#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/shell/rooms/room.h"
+
+namespace Tarnix::Game::Bingo {
+
+namespace Graph = BingoRoomGraph;
+
+/// Adds the bought balls. A round of a fixed number of balls simply has more of them; any other
+/// round is played here until the bought balls have been called, one release later.
+class PreGameExtraBallsStateMachineBehaviour final
+    : public AppStateMachineBehaviour,
+      public IBingoRoomState,
+      public Events::IEventListener<Events::NoMoreFiniteBallsEvent> {
+ public:
+  static constexpr char kMessagePrefabName[] = "pre_bingo_game_message";
+  static constexpr float kSimulatedDismissDelay = 1.6f;
+
+  void OnEventReceived(const Events::NoMoreFiniteBallsEvent&) override {
+    StopDelay();
+    const auto gameType = IRoomExtensions::GetGameType(DataSource()->Room());
+    _delayHelper = SimulatedTimeUtil::DoAfterDelay(
+        gameType ? gameType->SecondsPerRelease() : 0, Bind(this, [this](bool stopped) {
+          if (stopped) return;
+          _delayHelper = nullptr;
+          GetAnimatorWrapper().SetTrigger(Graph::kNoMoreExtraBalls);
+        }));
+  }
+  void AttachToEvents() override {
+    Events::EventManager::AttachListener<Events::NoMoreFiniteBallsEvent>(this);
+  }
+  void DetachFromEvents() override {
+    Events::EventManager::DetachListener<Events::NoMoreFiniteBallsEvent>(this);
+  }
+
+ private:
+  void HandleStateEntered() override {
+    AttachToEvents();
+    const int count = GetAnimatorWrapper().GetInteger(Graph::kPreGameExtraBallsCount);
+    const auto game = DataSource()->BingoGame();
+    if (count <= 0) {
+      GetAnimatorWrapper().SetTrigger(Graph::kNoMoreExtraBalls);
+      return;
+    }
+    game->BoughtExtraBalls(count);
+    _message = New<BingoGameMessageViewController>(
+        Core::AppStrings::Instance()->StringForKey("PRE_GAME_EXTRA_BALLS:IN_GAME:POP_UP_TEXT"),
+        kMessagePrefabName);
+    BingoGameMessageViewController::Present(_message, UI::ViewPresentation::Immediate);
+    _messageDelay = SimulatedTimeUtil::DoAfterDelay(
+        kSimulatedDismissDelay, Bind(this, [this](bool) {
+          _messageDelay = nullptr;
+          if (const auto message = std::exchange(_message, nullptr)) {
+            message->Dismiss();
+          }
+        }));
+    if (game->IsFiniteBallGame()) {
+      GetAnimatorWrapper().SetTrigger(Graph::kNoMoreExtraBalls);
+      return;
+    }
+    if (game->HasStarted()) {
+      game->ContinueGame();
+    } else {
+      GetDelegate()->RemoveTemporaryCards();
+      game->StartGame(true);
+    }
+  }
+
+  void HandleStateExitedOrDestroyed() override {
+    if (DataSource()) {
+      const auto game = DataSource()->BingoGame();
+      if (game && !game->IsFiniteBallGame()) game->StopGame();
+    }
+    DetachFromEvents();
+    StopDelay();
+  }
+
+  void StopDelay() {
+    if (const auto delay = std::exchange(_delayHelper, nullptr)) delay->Stop();
+  }
+
+  Ref<Core::ICoroutineHelper> _delayHelper;
+  Ref<Core::ICoroutineHelper> _messageDelay;
+  Ref<BingoGameMessageViewController> _message;
+};
+REGISTER_TYPE(PreGameExtraBallsStateMachineBehaviour);
+
+/// Records the bought chests, which the round's rewards open.
+class PreGameExtraChestsStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                      public IBingoRoomState {
+  void HandleStateEntered() override {
+    auto& graph = GetAnimatorWrapper();
+    const int count = graph.GetInteger(Graph::kPreGameExtraChestsCount);
+    if (count > 0) {
+      auto& stats = BingoGameStats::CurrentInstance();
+      stats.ExtraChestsCount += count;
+      stats.ExtraChestsAreFree = graph.GetBool(Graph::kPreGameExtraChestsAreFree);
+    }
+    graph.SetTrigger(Graph::kPreGameExtraChestsApplied);
+  }
+};
+REGISTER_TYPE(PreGameExtraChestsStateMachineBehaviour);
+
+/// Starts the round with the bought power-up already working, before the first ball.
+class PreGamePowerUpStateMachineBehaviour final : public AppStateMachineBehaviour,
+                                                  public IBingoRoomState {
+  void HandleStateEntered() override {
+    auto& graph = GetAnimatorWrapper();
+    const int id = graph.GetInteger(Graph::kPreGamePowerUpId);
+    const int level = graph.GetInteger(Graph::kPreGamePowerUpLevel);
+    if (id >= 0 && level >= 0) Apply(id, level);
+    graph.SetTrigger(Graph::kPreGamePowerUpApplied);
+  }
+
+  void Apply(int id, int level) {
+    const auto powerUp = PowerUps::PowerUpManager::Instance()->GetPowerUp(id);
+    if (!PowerUps::IPowerUpExtensions::IsValid(powerUp)) return;
+    const Ref<PowerUps::IBingoPowerUp> bingoPowerUp = New<PowerUps::BingoPowerUp>(powerUp);
+    if (!PowerUps::IBingoPowerUpExtensions::IsValid(bingoPowerUp)) return;
+    GetDelegate()->RemoveTemporaryCards();
+    DataSource()->BingoGame()->StartGame(false);
+    DataSource()->GetPowerUpController()->ApplyPowerUp(bingoPowerUp, level);
+  }
+};
+REGISTER_TYPE(PreGamePowerUpStateMachineBehaviour);
+
+}  // namespace Tarnix::Game::Bingo

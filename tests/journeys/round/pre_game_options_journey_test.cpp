@@ -1,0 +1,146 @@
+#include <cstdlib>
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/scene/scene_object.h"
+#include "game/bingo/power_ups/power_up_controller.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/bingo/round/bingo_game_stats.h"
+#include "game/shell/navigation/application_controller.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Testing;
+
+constexpr int kGems = 2;
+constexpr int kTickets = 3;
+constexpr char kStart[] = "generateAndStartBingoGame";
+constexpr char kOffer[] = "pre_game_game_option_view";
+
+/// Lantern Festival offers three extras before each round, one dialog after the other: five more
+/// of its sixty balls for 3 gems, two more chests for 4 gems, and a round that begins with a level
+/// 2 Free Daub for 5 gems. Each is paid for with the round, once.
+class PreGameOptionsJourney : public JourneyTest {
+ protected:
+  static std::string RoomState() {
+    const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
+    return room ? std::string(room->GetComponent<Animator>()->CurrentStatePath()) : "";
+  }
+
+  void PickOneCard() {
+    SetStoredLevel(2);
+    Boot();
+    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Lantern Festival"; ++i) {
+      player.Tap("lobby_hud_view/Right");
+      Settle();
+    }
+    ASSERT_EQ(player.Read("lobby_hud_view/Room/Name"), "Lantern Festival");
+    player.Tap("Play");
+    player.WaitForRoom();
+    player.WaitFor("card_picker_dialog");
+    player.Wait(0.5);
+    gems = Balance(kGems);
+    tickets = Balance(kTickets);
+    player.Tap("card_picker_view_0/Button_0");
+  }
+
+  /// The offer of one state, as it shows.
+  void WaitForOffer(const std::string& state, const std::string& header) {
+    player.WaitUntil(state, [&] { return RoomState() == "Base Layer." + state; }, 10);
+    player.WaitFor(std::string(kOffer) + "/Panel/Buy", 5);
+    player.Wait(0.5);
+    EXPECT_EQ(player.Read(std::string(kOffer) + "/Panel/Title/Label"), header);
+  }
+
+  Ref<GenerateAndStartBingoGameMessage> LastStart() const {
+    for (auto call = server.calls.rbegin(); call != server.calls.rend(); ++call) {
+      if (call->method == kStart) return As<GenerateAndStartBingoGameMessage>(call->request);
+    }
+    ADD_FAILURE() << "No round was asked for.";
+    return New<GenerateAndStartBingoGameMessage>();
+  }
+
+  int64_t gems = 0;
+  int64_t tickets = 0;
+};
+
+TEST_F(PreGameOptionsJourney, EachOfferBoughtIsChargedOnceWithTheRoundAndTakesEffect) {
+  PickOneCard();
+  WaitForOffer("PreGameExtraBallsPurchase", "More Balls");
+  player.Screenshot("pre_game_extra_balls");
+  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Price"), "3");
+  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Label"), "+5 balls");
+  EXPECT_FALSE(player.Sees("pre_game_game_option_view/Panel/Watch")) << "No video is ready.";
+  player.Tap("pre_game_game_option_view/Panel/Buy");
+
+  WaitForOffer("PreGameExtraChestsPurchase", "More Chests");
+  player.Screenshot("pre_game_extra_chests");
+  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Label"), "+2 chests");
+  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Price"), "4");
+  player.Tap("pre_game_game_option_view/Panel/Buy");
+
+  WaitForOffer("PreGamePowerUpPurchase", "Head Start");
+  player.Screenshot("pre_game_power_up");
+  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Info"),
+            "Begin this round with a level 2 Free Daub already working.");
+  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Price"), "5");
+  EXPECT_EQ(Balance(kGems), gems) << "Nothing is charged before the round is asked for.";
+  player.Tap("pre_game_game_option_view/Panel/Buy");
+
+  player.WaitUntil("the start", [this] { return server.CountCalls(kStart) == 1; }, 10);
+  EXPECT_EQ(Balance(kGems), gems - 12);
+  EXPECT_EQ(Balance(kTickets), tickets - 3);
+  EXPECT_EQ(LastStart()->selectedGameOptions, (std::vector<int32_t>{3, 5, 7}));
+
+  player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
+  player.Wait(0.5);
+  player.Screenshot("pre_game_round");
+  const auto room = ApplicationController::Instance()->GetBingoRoomController();
+  EXPECT_EQ(room->GetPowerUpController()->UsedPowerUpsForFree().GetTotalCount(1, 2), 1)
+      << "The round began with the Free Daub.";
+  EXPECT_EQ(BingoGameStats::CurrentInstance().ExtraChestsCount, 2);
+  const int ballsLeft =
+      std::atoi(player.Read("bingo_info_and_bingo_left_canvas/Panel/BallsLeft/Count").c_str());
+  EXPECT_GT(ballsLeft, 60) << "Sixty balls, and the five bought.";
+  EXPECT_LE(ballsLeft, 65);
+  EXPECT_EQ(server.CountCalls(kStart), 1);
+  ExpectServerAgrees();
+}
+
+TEST_F(PreGameOptionsJourney, SkippingEveryOfferCostsNothingButTheCards) {
+  PickOneCard();
+  for (const char* state :
+       {"PreGameExtraBallsPurchase", "PreGameExtraChestsPurchase", "PreGamePowerUpPurchase"}) {
+    player.WaitUntil(state, [&] { return RoomState() == std::string("Base Layer.") + state; }, 10);
+    player.WaitFor(std::string(kOffer) + "/Panel/Skip", 5);
+    player.Wait(0.4);
+    player.Tap(std::string(kOffer) + "/Panel/Skip");
+  }
+  player.WaitUntil("the start", [this] { return server.CountCalls(kStart) == 1; }, 10);
+  EXPECT_EQ(Balance(kGems), gems);
+  EXPECT_EQ(Balance(kTickets), tickets - 3);
+  EXPECT_TRUE(LastStart()->selectedGameOptions.empty());
+  player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
+  EXPECT_EQ(BingoGameStats::CurrentInstance().ExtraChestsCount, 0);
+  ExpectServerAgrees();
+}
+
+TEST_F(PreGameOptionsJourney, AnOfferThePlayerCantAffordKeepsItsDialog) {
+  SetStoredBalance(kGems, 2);
+  PickOneCard();
+  WaitForOffer("PreGameExtraBallsPurchase", "More Balls");
+  player.Tap("pre_game_game_option_view/Panel/Buy");
+  player.WaitFor("message_dialog", 5);
+  player.Wait(0.6);
+  player.Screenshot("pre_game_short_of_gems");
+  EXPECT_TRUE(player.Sees(kOffer));
+  EXPECT_EQ(RoomState(), "Base Layer.PreGameExtraBallsPurchase");
+  EXPECT_EQ(Balance(kGems), 2);
+  EXPECT_EQ(server.CountCalls(kStart), 0);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
