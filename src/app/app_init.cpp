@@ -16,6 +16,8 @@
 #include "features/quests/quest_ui_manager.h"
 #include "features/social/facebook_manager.h"
 #include "game/bingo/clock/simulated_time.h"
+#include "game/bingo/free_power_ups/free_power_up_manager.h"
+#include "game/bingo/free_power_ups/free_power_up_notice.h"
 #include "game/bingo/views/round_views.h"
 #include "game/shell/bingo_touch_context_delegate.h"
 #include "game/shell/user/app_display_values.h"
@@ -145,7 +147,8 @@ void AppInit::SharedInitFinishedCallback() {
   // TODO(shop): BundlePacksManager, with AppBundlePackStrategy.
   // TODO(events): BingoLimitedTimeEventManager and the registry of recent rewards.
 
-  // To come: the free power-ups' criterion and inventory hook.
+  PowerUps::InstallFreePowerUpRules();
+  DisplayNotice::FreePowerUpNoticeViewController::Register();
 
   // TODO(pathfinding): its hooks on the room controller and on the round's set-up.
 

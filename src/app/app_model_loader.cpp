@@ -18,6 +18,7 @@
 #include "game/bingo/cards/game_type.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/cards/win_pattern.h"
+#include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/power_ups/power_up_manager.h"
 #include "game/bingo/power_ups/power_up_package.h"
@@ -119,7 +120,8 @@ void AppGameContextModelLoader::LoadEconomy() {
   DisposeLater(New<MysteryBox::AppMysteryBoxes>())->InitGameContextModel(*_context);
   DisposeLater(Slots::SlotsManager::Instance())->InitGameContextModel(*_context);
 
-  // To come: FreePowerUpManager (disposed).
+  PowerUps::FreePowerUpManagerFactory::RegisterManager(
+      DisposeLater(New<PowerUps::FreePowerUpManager>()));
 }
 
 void AppGameContextModelLoader::LoadProgression() {

@@ -17,6 +17,7 @@ class TutorialManager final : public Core::ManagedSingleton<TutorialManager> {
 
   bool PlayTutorial(int tutorialId) { return false; }
   bool IsTutorialComplete(int tutorialId) const { return false; }
+  bool IsUserInTutorial(int tutorialId) const { return false; }
   void CancelCurrentTutorial() {}
 
  private:

@@ -7,6 +7,7 @@
 #include "features/economy/currency/currency_amount_group.h"
 #include "features/economy/currency/currency_manager.h"
 #include "game/bingo/cards/card_collection_data.h"
+#include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/power_ups/power_up_manager.h"
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game/bingo/round/bingo_game.h"
@@ -25,12 +26,6 @@ struct PanelMakers {
 };
 
 Static<PanelMakers> panelMakers;
-
-/// Uses in a free period take nothing from the stock.
-bool FreePowerUpsActive() {
-  // TODO(free-power-ups): `FreePowerUpManagerFactory`'s manager's `FreePowerUpsActive`.
-  return false;
-}
 
 }  // namespace
 

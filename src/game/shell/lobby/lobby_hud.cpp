@@ -18,6 +18,7 @@
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/settings/help_dialog.h"
 #include "features/settings/settings_dialog.h"
+#include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/shell/app_constants.h"
 #include "game/shell/app_shared_strings.h"
 #include "game/shell/hud/mystery_box_hud.h"
@@ -167,9 +168,13 @@ void LobbyHUDView::RefreshLevel(const std::string& userLevelText, int level) {
 }
 
 void LobbyHUDView::RefreshPowerUpInventory(const std::string& powerUpInventoryAmount) {
-  // TODO(free-power-ups): free power-ups swap the amount for their badge while they last.
-  if (_freePowerUpContainer) _freePowerUpContainer->SetActive(false);
-  if (_powerUpInventoryAmountLabel) _powerUpInventoryAmountLabel->SetText(powerUpInventoryAmount);
+  // While power-ups are free, their badge stands in for the count.
+  const bool free = PowerUps::FreePowerUpsActive();
+  if (_freePowerUpContainer) _freePowerUpContainer->SetActive(free);
+  if (_powerUpInventoryAmountLabel) {
+    _powerUpInventoryAmountLabel->Owner().SetActive(!free);
+    _powerUpInventoryAmountLabel->SetText(powerUpInventoryAmount);
+  }
 }
 
 void LobbyHUDView::RefreshUnseenQuestCompleteView() {

@@ -11,6 +11,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
+#include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/power_ups/bingo_power_up.h"
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
@@ -22,14 +23,6 @@
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game::PowerUps {
-
-namespace {
-/// Uses in a free period take nothing from the stock.
-bool FreePowerUpsActive() {
-  // TODO(free-power-ups): the free power-up manager's answer.
-  return false;
-}
-}  // namespace
 
 void PowerUpMeterBarOutlets::Describe(Fields<PowerUpMeterBarOutlets>& fields) {
   fields.Required("barContainer", &PowerUpMeterBarOutlets::barContainer);

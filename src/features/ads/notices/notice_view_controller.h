@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "protocol/messages/live_ops/notice_message.h"
+#include "ui/presentation/presentation_action.h"
+
+// TODO(notices): the notice system that reads the server's "DisplayNotices", makes the controller
+// that each notice names and presents it. Until then the controllers are registered and nothing
+// asks for them.
+namespace Tarnix::Game::DisplayNotice {
+
+/// The dialog of one kind of server notice.
+class INoticeViewController : public virtual Object {
+ public:
+  /// A notice of another kind is not kept.
+  virtual void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) = 0;
+  virtual void Present(UI::ViewPresentation type) = 0;
+};
+
+/// The controllers by the name that a notice gives (`ControllerNamespaceAndClassName`).
+namespace NoticeViewControllers {
+
+using Maker = std::function<Ref<INoticeViewController>()>;
+
+void Register(std::string name, Maker maker);
+/// Empty for a name that nothing registered.
+Ref<INoticeViewController> Make(std::string_view name);
+
+}  // namespace NoticeViewControllers
+}  // namespace Tarnix::Game::DisplayNotice

@@ -1,0 +1,106 @@
+#include "game/bingo/free_power_ups/free_power_up_manager.h"
+
+#include "base/static.h"
+#include "core/time/time_utils.h"
+#include "features/tutorials/tutorial_manager.h"
+#include "game/bingo/cards/game_type.h"
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game/shell/rooms/room.h"
+#include "game/shell/rooms/room_list.h"
+
+namespace Tarnix::Game::PowerUps {
+namespace {
+
+Static<Ref<FreePowerUpManager>> manager;
+
+}  // namespace
+
+FreePowerUpManager::FreePowerUpManager() {
+  AttachToEvents();
+}
+
+void FreePowerUpManager::AttachToEvents() {
+  Events::EventManager::AttachListener<Events::BingoGameBeginEvent>(this);
+  Events::EventManager::AttachListener<Events::BingoGameEndEvent>(this);
+  Bingo::BingoRoomEvents::RoomExit() += BindWeak(this, &FreePowerUpManager::HandleRoomExit);
+}
+
+void FreePowerUpManager::DetachFromEvents() {
+  Events::EventManager::DetachListener<Events::BingoGameBeginEvent>(this);
+  Events::EventManager::DetachListener<Events::BingoGameEndEvent>(this);
+  Bingo::BingoRoomEvents::RoomExit() -= BindWeak(this, &FreePowerUpManager::HandleRoomExit);
+}
+
+void FreePowerUpManager::OnEventReceived(const Events::BingoGameBeginEvent&) {
+  _inActiveGame = true;
+}
+
+void FreePowerUpManager::OnEventReceived(const Events::BingoGameEndEvent&) {
+  _inActiveGame = false;
+}
+
+void FreePowerUpManager::HandleRoomExit(const Ref<IRoom>&) {
+  _inActiveGame = false;
+}
+
+bool FreePowerUpManager::FreePowerUpsActive() {
+  if (_inActiveGame) return _cachedFreePowerUpsActive;
+  _cachedFreePowerUpsActive = ComputeFreePowerUpsActive();
+  return _cachedFreePowerUpsActive;
+}
+
+bool FreePowerUpManager::ComputeFreePowerUpsActive() const {
+  const auto application = ApplicationController::Instance();
+  if (application->IsInRoom()) {
+    const auto room = RoomList::Instance()->LoadById(application->GetCurrentRoomId());
+    const auto gameType =
+        IRoomExtensions::IsValid(room) ? IRoomExtensions::GetGameType(room) : nullptr;
+    if (gameType && gameType->FreePowerUpsEnabled()) return true;
+  }
+  const auto constants = AppConstants::Instance();
+  const int64_t start = constants->FreePowerUpStartTime();
+  const int64_t end = constants->FreePowerUpEndTime();
+  const int64_t now = Core::TimeUtils::Now();
+  return start > 0 && start < now && now < end &&
+         !Tutorials::TutorialManager::Instance()->IsUserInTutorial(constants->FTUETutorialId());
+}
+
+void FreePowerUpManagerFactory::RegisterManager(Ref<FreePowerUpManager> freePowerUpManager) {
+  *manager = std::move(freePowerUpManager);
+}
+
+Ref<FreePowerUpManager> FreePowerUpManagerFactory::GetManager() {
+  return *manager;
+}
+
+void FreePowerUpManagerFactory::Dispose() {
+  if (*manager) (*manager)->Dispose();
+}
+
+bool FreePowerUpsActive() {
+  const auto freePowerUps = FreePowerUpManagerFactory::GetManager();
+  return freePowerUps && freePowerUps->FreePowerUpsActive();
+}
+
+FreePowerUpListHook::FreePowerUpListHook() {
+  for (const auto& powerUp : PowerUpManager::Instance()->GetPowerUpList()) {
+    _powerUpAmounts.push_back(New<PowerUpAmount>(powerUp, 1));
+  }
+}
+
+PowerUpAmounts FreePowerUpListHook::GetValue(const PowerUpManager&, PowerUpAmounts baseValue) {
+  return FreePowerUpsActive() ? _powerUpAmounts : baseValue;
+}
+
+bool CriterionConsumePowerUp::IsCriterionMet(const PowerUpManager&) const {
+  return !FreePowerUpsActive();
+}
+
+void InstallFreePowerUpRules() {
+  PowerUpManager::SetShouldConsumePowerUpCriteria(New<CriterionConsumePowerUp>());
+  PowerUpManager::SetUserPowerUpHook(New<FreePowerUpListHook>());
+}
+
+}  // namespace Tarnix::Game::PowerUps

@@ -1,0 +1,118 @@
+#include "game/bingo/free_power_ups/free_power_up_notice.h"
+
+#include <algorithm>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "game/shell/app_constants.h"
+#include "game/shell/navigation/application_controller.h"
+#include "game/shell/rooms/room_actions.h"
+#include "protocol/messages/bingo/power_ups/free_power_up_notice.gen.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/snapshot/snapshot_behaviours.h"
+#include "ui/snapshot/snapshotter.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager_extensions.h"
+
+namespace Tarnix::Game::DisplayNotice {
+
+void FreePowerUpNoticeView::Describe(Fields<FreePowerUpNoticeView>& fields) {
+  fields.Required("headerText", &FreePowerUpNoticeView::_headerText);
+  fields.Required("backgroundImage", &FreePowerUpNoticeView::_backgroundImage);
+  fields.Required("countdownLabel", &FreePowerUpNoticeView::_countdownLabel);
+  fields.Method("OnPlayTapped", &FreePowerUpNoticeView::OnPlayTapped);
+}
+REGISTER_TYPE(FreePowerUpNoticeView);
+
+void FreePowerUpNoticeView::Configure(const FreePowerUpNoticeViewConfig& config) {
+  _delegate = config.viewDelegate;
+  const auto& data = config.viewDataSource;
+  if (!data) return;
+  _headerText->SetText(data->HeaderLabel());
+  if (const auto loading = std::exchange(_imageHelper, nullptr)) loading->Stop();
+  if (!data->BackgroundURL().empty()) {
+    _imageHelper = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+        _backgroundImage, data->BackgroundURL(), nullptr, true, true);
+  }
+  _countdownLabel->SetupCountdown(std::max<int64_t>(data->TimeLeft(), 0));
+}
+
+void FreePowerUpNoticeView::OnPlayTapped() {
+  if (_delegate) _delegate->OnPlayTapped();
+}
+
+void FreePowerUpNoticeView::OnDestroy() {
+  if (const auto loading = std::exchange(_imageHelper, nullptr)) loading->Stop();
+}
+
+void FreePowerUpNoticeViewController::Register() {
+  NoticeViewControllers::Register(
+      kName, [] { return Ref<INoticeViewController>(New<FreePowerUpNoticeViewController>()); });
+}
+
+void FreePowerUpNoticeViewController::SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) {
+  _notice = As<FreePowerUpNoticeMessage>(inputMessage);
+}
+
+void FreePowerUpNoticeViewController::Present(UI::ViewPresentation type) {
+  UI::ViewPresentationManagerExtensions::Push(
+      UI::ViewPresentationManager::Instance(),
+      Bind(this, &FreePowerUpNoticeViewController::ShowView), type);
+}
+
+void FreePowerUpNoticeViewController::ShowView() {
+  UI::Snapshotter::FreezeMainCanvas();
+  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableDialog>(
+      UI::ViewManagerRegistry::MainViewManager(), kPrefabName,
+      Bind(this, &FreePowerUpNoticeViewController::OnViewCreated));
+}
+
+void FreePowerUpNoticeViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  _dialog = &dialog;
+  if (const auto view = dialog.GetComponent<FreePowerUpNoticeView>()) {
+    view->Configure({.viewDataSource = this, .viewDelegate = this});
+  }
+  dialog.SubscribeToViewEvents(this);
+  if (!dialog.GetComponent<UI::AndroidBackDefaultHideBehavior>())
+    dialog.Owner().AddComponent<UI::AndroidBackDefaultHideBehavior>();
+  if (!dialog.GetComponent<UI::SnapshotRemovalBehavior>())
+    dialog.Owner().AddComponent<UI::SnapshotRemovalBehavior>();
+  dialog.Show();
+}
+
+void FreePowerUpNoticeViewController::OnViewDismiss(SceneObject&) {
+  if (UI::ViewPresentationManager::IsInstantiated()) {
+    UI::ViewPresentationManagerExtensions::Remove(
+        UI::ViewPresentationManager::Instance(),
+        Bind(this, &FreePowerUpNoticeViewController::ShowView));
+  }
+  _notice = nullptr;
+  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
+}
+
+std::string FreePowerUpNoticeViewController::HeaderLabel() const {
+  return _notice ? _notice->header : "";
+}
+
+std::string FreePowerUpNoticeViewController::BackgroundURL() const {
+  return _notice ? _notice->background : "";
+}
+
+int64_t FreePowerUpNoticeViewController::TimeLeft() const {
+  return AppConstants::Instance()->FreePowerUpEndTime() - Core::TimeUtils::Now();
+}
+
+void FreePowerUpNoticeViewController::OnPlayTapped() {
+  if (!ApplicationController::Instance()->IsInRoom()) {
+    GameActionGoToHighestRoomLobbyInWorld().Execute();
+  }
+  if (_dialog) _dialog->Hide();
+}
+
+}  // namespace Tarnix::Game::DisplayNotice

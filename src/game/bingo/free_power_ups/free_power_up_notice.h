@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+#include "features/ads/notices/notice_view_controller.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class FreePowerUpNoticeMessage;
+class Image;
+}  // namespace Tarnix
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+namespace Tarnix::UI {
+class CountdownLabel;
+class FontController;
+class ReusableDialog;
+}  // namespace Tarnix::UI
+
+// The server's announcement of a period of free power-ups, with the time it has left.
+namespace Tarnix::Game::DisplayNotice {
+
+class IFreePowerUpNoticeViewDataSource : public virtual Object {
+ public:
+  virtual std::string HeaderLabel() const = 0;
+  virtual std::string BackgroundURL() const = 0;
+  /// Seconds.
+  virtual int64_t TimeLeft() const = 0;
+};
+
+class IFreePowerUpNoticeViewDelegate : public virtual Object {
+ public:
+  virtual void OnPlayTapped() = 0;
+};
+
+struct FreePowerUpNoticeViewConfig {
+  Ref<IFreePowerUpNoticeViewDataSource> viewDataSource;
+  Ref<IFreePowerUpNoticeViewDelegate> viewDelegate;
+};
+
+/// The "infinite_power_up_intro_dialog".
+class FreePowerUpNoticeView final : public Behaviour,
+                                    public UI::IConfigurable<FreePowerUpNoticeViewConfig> {
+ public:
+  static void Describe(Fields<FreePowerUpNoticeView>& fields);
+
+  void Configure(const FreePowerUpNoticeViewConfig& config) override;
+  void OnPlayTapped();
+  void OnDestroy() override;
+
+ private:
+  Ref<UI::FontController> _headerText;
+  Ref<Image> _backgroundImage;
+  Ref<UI::CountdownLabel> _countdownLabel;
+  Ref<IFreePowerUpNoticeViewDelegate> _delegate;
+  Ref<Core::ICoroutineHelper> _imageHelper;
+};
+
+class FreePowerUpNoticeViewController final : public INoticeViewController,
+                                              public UI::IViewDismissSubscriber,
+                                              public IFreePowerUpNoticeViewDataSource,
+                                              public IFreePowerUpNoticeViewDelegate {
+ public:
+  static constexpr char kName[] = "Tarnix.Game.DisplayNotice.FreePowerUpNoticeViewController";
+  static constexpr char kPrefabName[] = "infinite_power_up_intro_dialog";
+
+  /// Lets the notice system make one by its name.
+  static void Register();
+
+  void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
+  void Present(UI::ViewPresentation type) override;
+  void ShowView();
+  void OnViewDismiss(SceneObject& view) override;
+
+  std::string HeaderLabel() const override;
+  std::string BackgroundURL() const override;
+  int64_t TimeLeft() const override;
+  void OnPlayTapped() override;
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog);
+
+  Ref<FreePowerUpNoticeMessage> _notice;
+  Ref<UI::ReusableDialog> _dialog;
+};
+
+}  // namespace Tarnix::Game::DisplayNotice
