@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "engine/animation/animator.h"
 #include "engine/scene/scene_object.h"
@@ -12,13 +13,16 @@ namespace {
 
 using namespace Testing;
 
+constexpr int kGems = 2;
 constexpr int kTickets = 3;
 constexpr char kStart[] = "generateAndStartBingoGame";
 constexpr char kSwitch[] = "auto_start_hud_view/Panel/Switch";
 constexpr char kDialog[] = "auto_start_dialog";
 
-/// Sugar Lane plays its next round by itself while the HUD's auto-play switch is on: a short
-/// countdown after each round's rewards, with the same cards, until the player stops it.
+/// Sunny Harbour plays its next round by itself while the HUD's auto-play switch is on: a short
+/// countdown after each round's rewards, with the same cards, until the player stops it. The
+/// room's options (extra balls ready for 5 gems, boosts twice as fast for 3) can still be switched
+/// on in the countdown.
 class AutoStartJourney : public JourneyTest {
  protected:
   static std::string RoomState() {
@@ -26,17 +30,25 @@ class AutoStartJourney : public JourneyTest {
     return room ? std::string(room->GetComponent<Animator>()->CurrentStatePath()) : "";
   }
 
-  void EnterSugarLane() {
+  void EnterSunnyHarbour() {
     Boot();
-    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Sugar Lane"; ++i) {
+    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Sunny Harbour"; ++i) {
       player.Tap("lobby_hud_view/Right");
       Settle();
     }
-    ASSERT_EQ(player.Read("lobby_hud_view/Room/Name"), "Sugar Lane");
+    ASSERT_EQ(player.Read("lobby_hud_view/Room/Name"), "Sunny Harbour");
     player.Tap("Play");
     player.WaitForRoom();
     player.WaitFor("card_picker_dialog");
     player.Wait(0.5);
+  }
+
+  /// Picks a count, and plays it without the room's options.
+  void Pick(const std::string& button) {
+    player.Tap(button);
+    player.WaitFor("game_options_view/Panel/Play", 10);
+    player.Wait(0.5);
+    player.Tap("game_options_view/Panel/Play");
   }
 
   void WaitForTheRace() {
@@ -73,11 +85,11 @@ class AutoStartJourney : public JourneyTest {
 };
 
 TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
-  EnterSugarLane();
+  EnterSunnyHarbour();
   const int64_t tickets = Balance(kTickets);
-  player.Tap("card_picker_view_2/Button_2");  // three cards, 9 tickets
+  Pick("card_picker_view_2/Button_2");  // three cards, 6 tickets
   WaitForTheRace();
-  EXPECT_EQ(Balance(kTickets), tickets - 9);
+  EXPECT_EQ(Balance(kTickets), tickets - 6);
   EXPECT_EQ(player.Read("auto_start_hud_view/Panel/Label"), "Auto-play");
   player.Tap(kSwitch);
   player.Wait(0.3);
@@ -89,13 +101,13 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   player.WaitFor(kDialog, 10);
   player.Wait(0.5);
   player.Screenshot("auto_start_dialog");
-  EXPECT_EQ(player.Read("auto_start_dialog/Panel/Cards/Price"), "9");
+  EXPECT_EQ(player.Read("auto_start_dialog/Panel/Cards/Price"), "6");
   EXPECT_TRUE(player.Sees("auto_start_dialog/Panel/Balances/currency_inventory_label_view"))
       << "The tickets it will take are shown.";
   EXPECT_FALSE(player.Sees("card_picker_dialog"));
   const int64_t beforeSecond = Balance(kTickets);
   player.WaitUntil("the second start", [this] { return server.CountCalls(kStart) == 2; }, 10);
-  EXPECT_EQ(Balance(kTickets), beforeSecond - 9) << "Charged once for the same three cards.";
+  EXPECT_EQ(Balance(kTickets), beforeSecond - 6) << "Charged once for the same three cards.";
   EXPECT_EQ(server.CountCalls(kStart), 2);
   EXPECT_EQ(LastStart()->cardCount, 3);
   EXPECT_EQ(LastStart()->autoStartGameCount, 1);
@@ -108,10 +120,17 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   CloseTheRewards();
   player.WaitFor(kDialog, 10);
   player.Wait(0.5);
+  // This time with the boosts that charge twice as fast, switched on in the countdown.
   const int64_t beforeThird = Balance(kTickets);
+  const int64_t gems = Balance(kGems);
+  player.Tap("auto_start_dialog/Panel/Details/Option2/Switch");
+  player.Wait(0.3);
+  player.Screenshot("auto_start_dialog_with_option");
   player.Tap("auto_start_dialog/Panel/Start");
   player.WaitUntil("the third start", [this] { return server.CountCalls(kStart) == 3; }, 5);
-  EXPECT_EQ(Balance(kTickets), beforeThird - 9);
+  EXPECT_EQ(Balance(kTickets), beforeThird - 6);
+  EXPECT_EQ(Balance(kGems), gems - 3);
+  EXPECT_EQ(LastStart()->selectedGameOptions, std::vector<int32_t>{2});
   EXPECT_EQ(LastStart()->autoStartGameCount, 2);
   EXPECT_EQ(LastStart()->autoStartStartTime, runStart) << "One run shares its first start time.";
 
@@ -128,8 +147,8 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
 }
 
 TEST_F(AutoStartJourney, TheSwitchLeftOffEndsInThePicker) {
-  EnterSugarLane();
-  player.Tap("card_picker_view_0/Button_0");
+  EnterSunnyHarbour();
+  Pick("card_picker_view_0/Button_0");
   WaitForTheRace();
   player.Tap(kSwitch);
   player.Tap(kSwitch);  // on and off again: only the state at the end counts
@@ -141,13 +160,13 @@ TEST_F(AutoStartJourney, TheSwitchLeftOffEndsInThePicker) {
 }
 
 TEST_F(AutoStartJourney, APlayerShortOfTicketsGetsTheStoreAndNoRound) {
-  SetStoredBalance(kTickets, 5);
-  EnterSugarLane();
-  player.Tap("card_picker_view_0/Button_0");  // one card, 3 tickets
+  SetStoredBalance(kTickets, 3);
+  EnterSunnyHarbour();
+  Pick("card_picker_view_0/Button_0");  // one card, 2 tickets
   WaitForTheRace();
   player.Tap(kSwitch);
   CloseTheRewards();
-  ASSERT_LT(Balance(kTickets), 3);
+  ASSERT_LT(Balance(kTickets), 2);
   const int64_t tickets = Balance(kTickets);
   player.WaitFor(kDialog, 10);
   // The countdown runs out: the store says what is missing, and the confirmation waits under it.
