@@ -11,6 +11,7 @@
 #include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "server/call.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/game/round_by_taps.h"
 
@@ -32,6 +33,7 @@ constexpr uint64_t kThreeLinesDeal = 2357;
 class EnergyBetJourney : public JourneyTest {
  protected:
   EnergyBetJourney() : JourneyTest(Drawn()) {}
+  explicit EnergyBetJourney(const EngineOptions& options) : JourneyTest(options) {}
 
   static EngineOptions Drawn() {
     EngineOptions options = JourneyEngineOptions();
@@ -215,6 +217,7 @@ TEST_F(EnergyBetJourney, BackFromTheAutoDaubOfferKeepsThePayTableAndChargesOnce)
   player.Tap("card_picker_view_3/Button_3");
   player.WaitFor("auto_daub_dialog");
   player.Wait(0.5);
+  player.Screenshot("energy_bet_auto_daub");
   player.Tap("auto_daub_dialog/Panel/Back");
   player.WaitUntilGone("auto_daub_dialog", 3);
   player.WaitFor(Format("{0}/Rows/Tier2", kPayTable));
@@ -236,6 +239,43 @@ TEST_F(EnergyBetJourney, BackFromTheAutoDaubOfferKeepsThePayTableAndChargesOnce)
   EXPECT_FALSE(player.Sees(kPayTable));
   ExpectServerAgrees();
 }
+
+/// The offers between the picker and the round open beside the pay table, not over it.
+class EnergyBetScreensJourney : public EnergyBetJourney,
+                                public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  EnergyBetScreensJourney() : EnergyBetJourney(Sized(GetParam())) {}
+
+  static EngineOptions Sized(Vector2Int size) {
+    EngineOptions options = Drawn();
+    options.size = size;
+    return options;
+  }
+
+  static std::optional<Rect> AreaOf(std::string_view target) {
+    const auto found = Sight::Named(target);
+    return found.empty() ? std::nullopt : Sight::OwnArea(*found.front());
+  }
+};
+
+TEST_P(EnergyBetScreensJourney, TheAutoDaubOfferSitsClearOfThePayTable) {
+  SetStoredLevel(2);
+  SetStoredBalance(kTickets, 1000);
+  EnterSugarLane();
+  player.Tap("card_picker_view_3/Button_3");
+  player.WaitFor("auto_daub_dialog");
+  player.Wait(0.5);
+  player.Screenshot(Format("energy_bet_auto_daub_{0}x{1}", GetParam().x, GetParam().y));
+  const auto panel = AreaOf("auto_daub_dialog/Panel");
+  const auto table = AreaOf(kPayTable);
+  ASSERT_TRUE(panel && table);
+  EXPECT_FALSE(panel->Overlaps(*table));
+  EXPECT_GE(panel->x, 0.f) << "and still on the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EnergyBetScreensJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
 
 }  // namespace
 }  // namespace Tarnix::Game

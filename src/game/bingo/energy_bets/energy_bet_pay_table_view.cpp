@@ -1,7 +1,10 @@
 #include "game/bingo/energy_bets/energy_bet_pay_table_view.h"
 
+#include "engine/scene/rect_transform.h"
+#include "game/bingo/energy_bets/energy_bet_payouts.h"
 #include "ui/text/font_controller.h"
 #include "ui/tweens/tween_controller.h"
+#include "ui/views/view_manager.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -34,6 +37,30 @@ void EnergyBetPayTableView::Describe(Fields<EnergyBetPayTableView>& fields) {
   fields.Optional("headerLabel", &EnergyBetPayTableView::_headerLabel);
 }
 REGISTER_TYPE(EnergyBetPayTableView);
+
+void EnergyBetPayTableClearance::Describe(Fields<EnergyBetPayTableClearance>& fields) {
+  fields.Optional("offset", &EnergyBetPayTableClearance::_offset);
+}
+REGISTER_TYPE(EnergyBetPayTableClearance);
+
+void EnergyBetPayTableClearance::OnWake() {
+  if (const auto* rect = Owner().GetRectTransform()) _home = rect->AnchoredPosition();
+}
+
+void EnergyBetPayTableClearance::OnEnable() {
+  auto* rect = Owner().GetRectTransform();
+  if (!rect) return;
+  rect->SetAnchoredPosition(PayTableShows() ? _home + _offset : _home);
+}
+
+bool EnergyBetPayTableClearance::PayTableShows() {
+  const auto manager =
+      UI::ViewManagerRegistry::NamedViewManager(EnergyBetPayTableDataSource::kViewManagerName);
+  if (!manager) return false;
+  // The HUD may be switched off behind the dialog, so ask the view itself.
+  const auto view = manager->GetChildInstance(EnergyBetPayTableDataSource::kPrefabName);
+  return view && view->IsActiveSelf();
+}
 
 void EnergyBetPayTableView::Configure(const Ref<IEnergyBetPayTableViewDataSource>& dataSource) {
   if (_headerLabel && dataSource) _headerLabel->SetText(dataSource->HeaderText());

@@ -36,6 +36,23 @@ class EnergyBetPayTableView final
   Ref<UI::FontController> _headerLabel;
 };
 
+/// On a dialog's panel that can open while the pay table stands in the HUD's right column (the
+/// pre-round offers of a staking room): each time the dialog shows, its panel moves by `offset`
+/// while the pay table is there, and stays where its template put it otherwise.
+class EnergyBetPayTableClearance final : public Behaviour {
+ public:
+  static void Describe(Fields<EnergyBetPayTableClearance>& fields);
+
+  void OnWake() override;
+  void OnEnable() override;
+
+ private:
+  static bool PayTableShows();
+
+  Vector2 _offset{0};
+  Vector2 _home{0};
+};
+
 class IEnergyBetPayTableItemViewDataSource : public virtual Object {
  public:
   virtual std::string TitleLabelKey() const = 0;
