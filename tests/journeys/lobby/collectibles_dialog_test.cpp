@@ -17,6 +17,14 @@ using namespace Testing;
 
 class CollectiblesDialogJourney : public JourneyTest {
  protected:
+  CollectiblesDialogJourney() : JourneyTest(Drawn()) {}
+
+  static EngineOptions Drawn() {
+    EngineOptions options = JourneyEngineOptions();
+    options.display = DisplayMode::Offscreen;
+    return options;
+  }
+
   /// The first `count` collectibles of the Moonlit Garden, once each.
   void OwnGardenCollectibles(int count) {
     server.EditStored<UserRoomCollectionListMessage>("UserRoomCollectibles", [&](auto& list) {
