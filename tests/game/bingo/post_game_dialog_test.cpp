@@ -51,7 +51,8 @@ class PostGameDialogTest : public ViewTest {
   }
 
   /// Chests that always hold 100 coins, or one of the room's missing collectibles.
-  static Ref<MysteryChestManager> Chests(int count, bool collectibles = false) {
+  static Ref<MysteryChestManager> Chests(int count, bool collectibles = false,
+                                         int64_t coins = 100) {
     auto message = New<MysteryChestPayoutMessage>();
     message->weight = 1;
     message->rewardMessage = New<MysteryChestPayoutRewardMessage>();
@@ -60,7 +61,7 @@ class PostGameDialogTest : public ViewTest {
     } else {
       message->rewardMessage->rewardedCurrencyGroupMessage = New<GameCurrencyAmountGroupMessage>();
       message->rewardMessage->rewardedCurrencyGroupMessage->currencyAmounts = {
-          New<GameCurrencyAmountMessage>(kCoins, 100)};
+          New<GameCurrencyAmountMessage>(kCoins, coins)};
     }
     MysteryChest::ChestPayouts pool = {New<MysteryChest::MysteryChestPayout>(*message)};
     return New<MysteryChestManager>(count, 0, 1, pool, kKeys, kGems, 10, nullptr, nullptr, 1);
@@ -146,6 +147,22 @@ TEST_F(PostGameDialogTest, RewardsFlyInFromTheBingoChestAndTheChestsPayWhatTheyH
   server.WithPlayer(
       [&](Server::Call& call) { serverCoins = Server::Wallet::Balance(call, kCoins); });
   EXPECT_EQ(serverCoins, Balance(kCoins));
+}
+
+TEST_F(PostGameDialogTest, AChestThatPaysNothingAddsNoItem) {
+  StartViews();
+  const auto round = Round(0, 1);
+  round->rewards.erase(round->rewards.begin());  // no coins of the round's own to merge with
+  round->mysteryChestManager = Chests(1, false, 0);
+  Show(round);
+  player.Tap("Buttons/Continue");
+  player.WaitFor("KeyOffer/Open");
+  player.Tap("KeyOffer/Open");
+  player.Wait(2);
+  EXPECT_EQ(Amounts(), (std::vector<std::string>{"+40"}));
+
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
 }
 
 TEST_F(PostGameDialogTest, ARoundWithoutChestsSaysHowToWinThem) {

@@ -40,6 +40,11 @@ constexpr float kFlightSpacing = 0.2f;  // seconds between two flights
 constexpr auto kMoreKeysPlacement =
     RewardedVideoAdsPlacement::RewardedVideoAdsPlacementPostGameMoreKeys;
 
+/// A null reward, or one of nothing: worth no item of its own.
+bool IsWorthless(const Ref<Rewards::IReward>& reward) {
+  return !Rewards::IsValid(reward) || reward->Count() <= 0;
+}
+
 std::string Text(std::string_view key) {
   return AppStrings::Instance()->StringForKey(key);
 }
@@ -131,9 +136,7 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
       _viewShowEndAction(std::move(viewShowEndAction)) {
   // A round's list may hold null rewards, and rewards of nothing: neither is worth an item. The
   // list stays the result's own, as chest rewards are merged into it.
-  std::erase_if(_gameResult->rewards, [](const Ref<Rewards::IReward>& reward) {
-    return !Rewards::IsValid(reward) || reward->Count() <= 0;
-  });
+  std::erase_if(_gameResult->rewards, IsWorthless);
   _mysteryChestManager = _gameResult->mysteryChestManager
                              ? _gameResult->mysteryChestManager
                              : MysteryChest::NullMysteryChestManager::Instance();
@@ -450,6 +453,8 @@ int PostGameRewardViewController::IndexOfItemCombiningWith(const Ref<IReward>& r
 void PostGameRewardViewController::SetupMysteryChestRewardItems() {
   auto& items = _gameResult->rewards;
   for (const auto& reward : *_mysteryChestRewardItems) {
+    // A chest that paid nothing of a kind adds no "+0" item.
+    if (IsWorthless(reward)) continue;
     const int index = IndexOfItemCombiningWith(reward);
     if (index >= 0) {
       items[index] = items[index]->Add(reward);
