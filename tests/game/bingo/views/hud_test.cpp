@@ -1,5 +1,8 @@
+#include "client/models/app_strings.h"
 #include "core/rules/criteria.h"
+#include "core/text/string_utils.h"
 #include "engine/scene/scene.h"
+#include "engine/text/text_graphic.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/hud/bingo_transition_message.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
@@ -258,6 +261,40 @@ TEST_F(HudTest, OneCardAndNoWheel) {
   player.Screenshot("round_hud_one_card");
   player.Tap("BINGO!");
   EXPECT_TRUE(card->IsLocked());
+}
+
+// The player's own notice is the longest one: its words stay inside the pill.
+TEST_F(HudTest, TheBingoNoticeKeepsItsWordsInsideItsPill) {
+  StartRound(4, 4);
+  const auto view = player.WaitFor("bingo_info_and_bingo_left_canvas");
+  for (const std::string key : {"GENERAL_TEXT:YOU_GOT_BINGO", "SIMULATED_PLAYERS:GENERAL_BINGO"}) {
+    const std::string words =
+        Core::AppStrings::Instance()->StringForKey(key, Core::StringUtils::GetOrdinalNumber(3));
+    view->GetComponent<SimulatedPlayersView>()->ShowPlayerGotBingoPopUp(words);
+    player.Wait(1.5);
+    if (key == "GENERAL_TEXT:YOU_GOT_BINGO") player.Screenshot("round_hud_bingo_notice");
+    const auto label = player.Find("bingo_info_and_bingo_left_canvas/Notice/Label");
+    ASSERT_TRUE(label);
+    const auto text = label->GetComponent<SdfText>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText(), words);
+    EXPECT_GE(text->FontSize(), 18.f) << "still readable";
+    const Rect box = label->GetRectTransform()->GetRect();
+    const auto& vertices = text->GetTextInfo().vertices;
+    ASSERT_FALSE(vertices.empty());
+    Rect inked = Rect::FromMinMax(vertices[0], vertices[0]);
+    for (const Vector3& vertex : vertices) {
+      inked = Rect::FromMinMax(glm::min(inked.Min(), Vector2(vertex)),
+                               glm::max(inked.Max(), Vector2(vertex)));
+    }
+    // The glyphs' quads carry a little padding of their own beyond the ink.
+    EXPECT_TRUE(inked.x >= box.x && inked.XMax() <= box.XMax())
+        << words << " spans " << inked.x << ".." << inked.XMax() << " in " << box.x << ".."
+        << box.XMax();
+    const float pill = label->Parent()->GetRectTransform()->GetRect().height;
+    EXPECT_LE(inked.height, pill) << words;
+    player.Wait(2);
+  }
 }
 
 }  // namespace
