@@ -113,6 +113,7 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
   EXPECT_EQ(TierAmount(2), "500");
   EXPECT_FALSE(TierLocked(2)) << "A bet of 50 opens the top tier.";
   EXPECT_EQ(CardPrice(3), "200");
+  EXPECT_TRUE(player.Sees(Format("{0}/Header", kPayTable))) << "beside the picker, its own ribbon";
   player.Screenshot("energy_bet_picker_50");
 
   for (int step = 0; step < 6; ++step) player.Tap(Format("{0}/Minus", kStepper));
@@ -140,7 +141,8 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
       << "Three cards at 20 are paid by the two-card tier: the top one is locked.";
   ASSERT_EQ(outcome.payoutCounts.size(), 1u);
   EXPECT_EQ(outcome.payoutCounts.GetOr(2), 1) << "paid once, by the two-card tier";
-  player.Wait(1.5);
+  // Once each reward's "+amount" has risen from it and faded.
+  player.Wait(3);
   player.Screenshot("energy_bet_reward");
   EXPECT_EQ(Balance(kTickets), before - 80 + 100);
   ExpectServerAgrees();
@@ -191,6 +193,8 @@ TEST_F(EnergyBetJourney, ARoomOfOneCountShowsThePayTableInThePickerAndPlaysAtThe
   player.Wait(0.5);
   player.Screenshot("energy_bet_one_count_picker");
   EXPECT_FALSE(player.Sees("card_picker_view_0")) << "no counts to choose from";
+  EXPECT_FALSE(player.Sees(Format("{0}/energy_bet_pay_table_view/Header", kInPicker)))
+      << "the picker's title ribbon is the only one";
   EXPECT_EQ(player.Read(Format("{0}/energy_bet_pay_table_view/Rows/Tier2/Title", kInPicker)),
             "High roller");
   EXPECT_EQ(player.Read(Format("{0}/energy_bet_pay_table_view/Rows/Tier1/Secondary", kInPicker)),

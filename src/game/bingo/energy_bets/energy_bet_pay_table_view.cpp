@@ -35,6 +35,7 @@ void EnergyBetPayTableView::Describe(Fields<EnergyBetPayTableView>& fields) {
   fields.Required("itemViewContainer", &EnergyBetPayTableView::_itemViewContainer);
   fields.Optional("itemViewCount", &EnergyBetPayTableView::_itemViewCount);
   fields.Optional("headerLabel", &EnergyBetPayTableView::_headerLabel);
+  fields.Optional("headerRibbon", &EnergyBetPayTableView::_headerRibbon);
 }
 REGISTER_TYPE(EnergyBetPayTableView);
 
@@ -64,6 +65,14 @@ bool EnergyBetPayTableClearance::PayTableShows() {
 
 void EnergyBetPayTableView::Configure(const Ref<IEnergyBetPayTableViewDataSource>& dataSource) {
   if (_headerLabel && dataSource) _headerLabel->SetText(dataSource->HeaderText());
+  if (_headerRibbon) _headerRibbon->SetActive(!InsidePicker());
+}
+
+bool EnergyBetPayTableView::InsidePicker() const {
+  for (const SceneObject* at = Owner().Parent(); at; at = at->Parent()) {
+    if (at->Name() == EnergyBetPayTableDataSource::kCardSelectViewManagerName) return true;
+  }
+  return false;
 }
 
 void EnergyBetPayTableItemView::Describe(Fields<EnergyBetPayTableItemView>& fields) {

@@ -31,9 +31,13 @@ class EnergyBetPayTableView final
   int ItemViewCount() const { return _itemViewCount; }
 
  private:
+  // Inside a picker, which has a title ribbon of its own, the panel's ribbon stays hidden.
+  bool InsidePicker() const;
+
   Ref<SceneObject> _itemViewContainer;
   int _itemViewCount = 5;
   Ref<UI::FontController> _headerLabel;
+  Ref<SceneObject> _headerRibbon;
 };
 
 /// On a dialog's panel that can open while the pay table stands in the HUD's right column (the
