@@ -228,7 +228,9 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
 
   const Ref<RequestMessage> envelope = request->GetRequestMessage();
   QzLog::SyncErrorTracker::SendSyncErrorQzLogTrackData(envelope->method, envelope->changeEvents);
-  Log::Warning("TODO: Sync Error Dialog");
+  // TODO(sync-error-dialog): the dialog that tells the player the server refused their last
+  // actions. Until it exists the refusal is only logged, and numbering restarts at the server's.
+  Log::Warning("Sync error: the server refused the change events of {0}", envelope->method);
   OnSyncError()(request, response);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "tests/support/base/expected_log.h"
+#include "tests/support/ui/row_factory.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/collections/collection_view.h"
 #include "ui/collections/element_factory.h"
@@ -144,32 +145,6 @@ TEST_F(ViewsJourney, AMessageDismissedWhileItLoadsLetsTheSceneGo) {
   MessageViewController::Present(message, ViewPresentation::Immediate);
   player.WaitFor("Hello");
 }
-
-/// An element that knows only its index, added to each row as it loads.
-class Row final : public Behaviour, public ICollectionViewElement {};
-
-/// The real factory, but every row it makes gets a `Row`.
-class RowFactory final : public Behaviour, public IElementFactory {
- public:
-  void SetDataProvider(Ref<ICollectionViewDataProvider> provider) override {
-    Inner().SetDataProvider(std::move(provider));
-  }
-  Ref<SceneObject> GetStandin(int index) override { return Inner().GetStandin(index); }
-  void LoadElement(const std::string& name, OnLoadCallback callback) override {
-    Inner().LoadElement(name, Bind(this, [callback](const Ref<SceneObject>& row) {
-                          row->AddComponent<Row>();
-                          callback(row);
-                        }));
-  }
-
- private:
-  ElementFactory& Inner() {
-    if (!_inner) _inner = SceneObject::Create("RowLoader")->AddComponent<ElementFactory>();
-    return *_inner;
-  }
-
-  Ref<ElementFactory> _inner;
-};
 
 /// A thousand rows that say their number.
 class Rows final : public ICollectionViewDataProvider, public ICollectionElementCallbackSubscriber {

@@ -2,6 +2,7 @@
 
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
+#include "tests/support/ui/row_factory.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/collections/element_factory.h"
 
@@ -22,31 +23,6 @@ class HalfMissing final : public ICollectionViewDataProvider,
   void OnCleanupElement(ICollectionViewElement&) override {}
 
   int setUp = 0;
-};
-
-struct Row final : Component, ICollectionViewElement {};
-
-/// The real factory, but what it loads becomes a row.
-class RowFactory final : public Behaviour, public IElementFactory {
- public:
-  void SetDataProvider(Ref<ICollectionViewDataProvider> provider) override {
-    Inner().SetDataProvider(std::move(provider));
-  }
-  Ref<SceneObject> GetStandin(int index) override { return Inner().GetStandin(index); }
-  void LoadElement(const std::string& name, OnLoadCallback callback) override {
-    Inner().LoadElement(name, Bind(this, [callback](const Ref<SceneObject>& row) {
-                          row->AddComponent<Row>();
-                          callback(row);
-                        }));
-  }
-
- private:
-  ElementFactory& Inner() {
-    if (!_inner) _inner = Owner().AddComponent<ElementFactory>();
-    return *_inner;
-  }
-
-  Ref<ElementFactory> _inner;
 };
 
 using CollectionViewTest = ViewTest;

@@ -24,6 +24,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "server/call.h"
 #include "server/features/wallet.h"
+#include "tests/game/bingo/setup/setup_models.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -46,22 +47,7 @@ struct Tier {
 
 class EnergyBetsTest : public ClientTest {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    using enum Core::CacheDataType;
-    AppConstants::Instance()->InitGameContextModel(context, "AppConstants", System, false);
-    RoomList::Instance()->InitGameContextModel(context, "RoomList", SDV, false);
-    WorldManager::Instance()->InitGameContextModel(context, "WorldList", SDV, false);
-    GameTypeList::Instance()->InitGameContextModel(context, "GameTypeList", SDV, false);
-    WinPatternList::Instance()->InitGameContextModel(context, "WinPatternList", System, false);
-    CardCapSchedule::Instance()->InitGameContextModel(context, "CardCapSchedule", System, false);
-    BingoGameData::Instance()->InitGameContextModel(context, "BingoGameData", User, false);
-    const auto specialTiles = New<SpecialTileManager>();
-    specialTiles->InitGameContextModel(context);
-    SpecialTileManagerFactory::SetManager(specialTiles);
-    const auto currencies = New<Currency::CurrencyManager>();
-    currencies->InitGameContextModel(context);
-    Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
-  }
+  void LoadModels(Core::GameContextController& context) override { LoadSetupModels(context); }
 
   RoomMessage& StoredRoom() {
     for (const auto& room : server.GameModel<RoomListMessage>("RoomList").values) {

@@ -18,6 +18,7 @@
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "server/features/wallet.h"
+#include "tests/game/bingo/setup/setup_models.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -47,21 +48,9 @@ std::map<int, int64_t> AmountsOf(const ICurrencyCost& cost) {
 class SetupTest : public ClientTest {
  protected:
   void LoadModels(Core::GameContextController& context) override {
-    using enum Core::CacheDataType;
-    AppConstants::Instance()->InitGameContextModel(context, "AppConstants", System, false);
-    RoomList::Instance()->InitGameContextModel(context, "RoomList", SDV, false);
-    WorldManager::Instance()->InitGameContextModel(context, "WorldList", SDV, false);
-    GameTypeList::Instance()->InitGameContextModel(context, "GameTypeList", SDV, false);
-    WinPatternList::Instance()->InitGameContextModel(context, "WinPatternList", System, false);
-    CardCapSchedule::Instance()->InitGameContextModel(context, "CardCapSchedule", System, false);
-    BingoGameData::Instance()->InitGameContextModel(context, "BingoGameData", User, false);
-    AppUserStats::Instance()->InitGameContextModel(context, "UserStats", User, false);
-    const auto specialTiles = New<SpecialTileManager>();
-    specialTiles->InitGameContextModel(context);
-    SpecialTileManagerFactory::SetManager(specialTiles);
-    const auto currencies = New<Currency::CurrencyManager>();
-    currencies->InitGameContextModel(context);
-    Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
+    LoadSetupModels(context);
+    AppUserStats::Instance()->InitGameContextModel(context, "UserStats", Core::CacheDataType::User,
+                                                   false);
     betModes = New<BetModes::BetModesManager>();
     betModes->InitGameContextModel(context);
     BetModes::BetModesManagerLocator::SetManager(betModes);
