@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "base/subscription.h"
 
 namespace Tarnix {
 
@@ -22,6 +23,13 @@ class Multicast<void(Args...)> {
     List& handlers = Edit();
     std::erase_if(handlers, [](const Handler& old) { return !old.IsCallable(); });
     handlers.push_back(std::move(handler));
+  }
+
+  /// Adds the handler until the returned subscription goes.
+  Subscription Subscribe(Handler handler) {
+    if (!handler) return {};
+    *this += handler;
+    return Subscription(_source.Life(), [this, handler = std::move(handler)] { *this -= handler; });
   }
 
   /// Removes the latest subscription of the handler, if there is one.
@@ -56,6 +64,7 @@ class Multicast<void(Args...)> {
   }
 
   std::shared_ptr<List> _handlers;
+  SubscriptionSource _source;
 };
 
 }  // namespace Tarnix

@@ -3,6 +3,7 @@
 #include "base/delegate.h"
 #include "base/function_ref.h"
 #include "base/ordered_map.h"
+#include "base/subscription.h"
 
 namespace Tarnix::Core {
 
@@ -22,6 +23,7 @@ class QzEventBase {
   void Add(AnyHandler handler);
   void Remove(const AnyHandler& handler);
   void Raise(FunctionRef<void(const AnyHandler&)> call);
+  std::weak_ptr<const void> Life() const { return _source.Life(); }
 
  private:
   struct HandlerHash {
@@ -35,6 +37,7 @@ class QzEventBase {
   HandlerSet _pendingAddHandlers;
   HandlerSet _pendingDeleteHandlers;
   bool _isInvoking = false;
+  SubscriptionSource _source;
 };
 
 /// The game's multicast event. A handler is registered at most once. Additions and removals made
@@ -51,6 +54,13 @@ class QzEvent final : public QzEventBase {
 
   void operator+=(Handler handler) { Add(std::move(handler)); }
   void operator-=(const Handler& handler) { Remove(handler); }
+
+  /// Adds the handler until the returned subscription goes.
+  Subscription Subscribe(Handler handler) {
+    if (!handler) return {};
+    Add(handler);
+    return Subscription(Life(), [this, handler = std::move(handler)] { Remove(handler); });
+  }
 
   void Invoke(Args... args) {
     Raise([&](const AnyHandler& handler) { Handler::Call(handler, args...); });

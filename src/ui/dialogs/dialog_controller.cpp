@@ -5,77 +5,102 @@
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/snapshot/snapshot_behaviours.h"
 #include "ui/snapshot/snapshotter.h"
-#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::UI {
 
 using Core::ComponentExtensions::AddComponentIfMissing;
 
-void DialogController::Present(const Ref<DialogController>& controller, ViewPresentation type) {
-  if (controller->_loading) return;
+ViewPresenter::ViewPresenter(std::string prefabName, bool shouldSnapshot)
+    : _prefabName(std::move(prefabName)), _shouldSnapshot(shouldSnapshot) {}
+
+void ViewPresenter::Present(const Ref<ViewPresenter>& controller, ViewPresentation type) {
+  if (controller->Busy()) return;
+  controller->_ended = false;
   ViewPresentationManagerExtensions::Push(ViewPresentationManager::Instance(),
-                                          Bind(controller, &DialogController::ShowView), type);
+                                          Bind(controller, &ViewPresenter::ShowView), type);
 }
 
-void DialogController::ShowView() {
+void ViewPresenter::PushAction(const Ref<IPresentationAction>& action, ViewPresentation type) {
+  ViewPresentationManager::Instance()->Push(action, type);
+}
+
+void ViewPresenter::ShowView() {
+  if (Busy()) return;
   _loading = true;
+  _ended = false;
   if (_shouldSnapshot) Snapshotter::FreezeMainCanvas();
-  _viewLoadRequest = ViewManagerExtensions::Create<Dialog>(
-      ViewManagerRegistry::MainViewManager(), _prefabName,
-      Bind(this, &DialogController::ShowDialog), Bind(this, &DialogController::OnLoadFailed));
+  _viewLoadRequest = Load();
 }
 
-void DialogController::ShowDialog(Dialog& dialog) {
+void ViewPresenter::OnLoaded(ViewOwner& view) {
   _loading = false;
-  _dialog = &dialog;
-  dialog.SubscribeToViewEvents(this);
-  if (_shouldSnapshot) AddComponentIfMissing<SnapshotRemovalBehavior>(dialog);
+  _viewLoadRequest = nullptr;
+  _view = &view;
+  view.SubscribeToViewEvents(this);
+  if (_shouldSnapshot) AddComponentIfMissing<SnapshotRemovalBehavior>(view);
   try {
-    OnViewCreated(dialog);
+    Configure(view);
   } catch (...) {
     // It would never show, and so never let go of the queue and the snapshot.
-    dialog.Hide();
-    SnapshotRemovalBehavior::ProcessSnapshotRemovals(dialog.ParentViewManager());
+    _view = nullptr;
+    view.UnsubscribeToViewEvents(this);
+    ReleaseSnapshot();
+    LeaveQueue();
+    EndOnce();
     throw;
   }
-  if (!_dialog) return SnapshotRemovalBehavior::ProcessSnapshotRemovals(dialog.ParentViewManager());
-  BindBackButton(dialog);
-  dialog.Show();
+  // Configuring may have dismissed it.
+  if (!_view) return;
+  BindBackButton(view);
+  ShowLoaded(view);
 }
 
-void DialogController::BindBackButton(Dialog& dialog) {
-  AddComponentIfMissing<AndroidBackDefaultHideBehavior>(dialog);
+void ViewPresenter::BindBackButton(ViewOwner& view) {
+  AddComponentIfMissing<AndroidBackDefaultHideBehavior>(view);
 }
 
-void DialogController::OnLoadFailed() {
+void ViewPresenter::OnLoadFailed() {
   _loading = false;
-  OnDismissed();
+  _viewLoadRequest = nullptr;
+  ReleaseSnapshot();
+  LeaveQueue();
+  EndOnce();
 }
 
-void DialogController::Hide() {
-  if (_dialog) _dialog->Hide();
+void ViewPresenter::Hide() {
+  if (const auto view = _view) view->ShowHideHelper()->DoHideView();
 }
 
-void DialogController::Dismiss() {
+void ViewPresenter::Dismiss() {
   if (std::exchange(_loading, false)) {
-    _viewLoadRequest->Cancel();
-    SnapshotRemovalBehavior::ProcessSnapshotRemovals(ViewManagerRegistry::MainViewManager());
+    if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
+    ReleaseSnapshot();
   }
   LeaveQueue();
-  Hide();
+  if (_view) return Hide();
+  EndOnce();
 }
 
-void DialogController::OnViewDismiss(SceneObject& view) {
-  if (_dialog && &_dialog->Owner() == &view) _dialog = nullptr;
+void ViewPresenter::OnViewDismiss(SceneObject& view) {
+  if (const auto owner = std::exchange(_view, nullptr)) owner->UnsubscribeToViewEvents(this);
   LeaveQueue();
-  view.GetComponent<ViewShowHideHelper>()->Unsubscribe(this);
-  OnDismissed();
+  EndOnce();
 }
 
-void DialogController::LeaveQueue() {
+void ViewPresenter::LeaveQueue() {
   if (!ViewPresentationManager::IsInstantiated()) return;
   ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                            Bind(this, &DialogController::ShowView));
+                                            Bind(this, &ViewPresenter::ShowView));
+}
+
+void ViewPresenter::ReleaseSnapshot() {
+  if (!_shouldSnapshot) return;
+  SnapshotRemovalBehavior::ProcessSnapshotRemovals(ViewManagerRegistry::MainViewManager());
+}
+
+void ViewPresenter::EndOnce() {
+  if (std::exchange(_ended, true)) return;
+  OnDismissed();
 }
 
 }  // namespace Tarnix::UI

@@ -1,60 +1,132 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
+#include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/dialog.h"
+#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::UI {
 
 class ViewLoadRequest;
 
-/// The usual life of a dialog's controller: wait in the presentation queue, freeze the scene,
-/// create the dialog, show it, and leave the queue when it is dismissed. A subclass names its
-/// template and fills the view in. Nobody needs to hold it, and it can be presented again.
+/// The one way a dialog is presented: wait in the presentation queue, freeze the scene, load the
+/// view, show it, and leave the queue when it is dismissed, fails to load or is abandoned. The
+/// queued action holds the controller, and the showing view holds it as its subscriber, so nobody
+/// else needs to; it may drop its last reference in its own handlers, and can be presented again.
+///
+/// Derive from `DialogPresenter<TView>` for the kind of view the template owns (`Dialog`,
+/// `ReusableDialog`, `Popup`, `ReusableView`), or from `DialogController` for a plain dialog.
 ///
 ///     HelpViewController::Present(New<HelpViewController>(), ViewPresentation::Immediate);
-class DialogController : public IViewDismissSubscriber {
+///     LevelUpViewController::PresentUnique<LevelUpViewController>(controller, type);
+class ViewPresenter : public IViewDismissSubscriber {
  public:
-  /// Ignored while its dialog is loading.
-  static void Present(const Ref<DialogController>& controller, ViewPresentation type);
+  /// Queues the controller's `ShowView`. Ignored while its view is loading or showing.
+  static void Present(const Ref<ViewPresenter>& controller, ViewPresentation type);
+  /// The same, refused while another action tagged `Tag` is queued or showing.
+  template <class Tag>
+  static void PresentUnique(const Ref<ViewPresenter>& controller, ViewPresentation type) {
+    if (controller->Busy()) return;
+    controller->_ended = false;
+    PushAction(New<UniquePresentViewAction<Tag>>(Bind(controller, &ViewPresenter::ShowView)), type);
+  }
 
-  /// Shows the dialog now. For a special action, bind this as its callback; called directly, it
-  /// bypasses the queue.
+  /// Shows the view now. For an action of your own, bind this as its callback; called directly,
+  /// it bypasses the queue.
   void ShowView();
-  /// Closes the dialog, if it is showing.
+  /// Closes the view, if it is showing; the dismissal follows when its hide has ended.
   void Hide();
-  /// The same, but leaves the queue at once, and also abandons a dialog that is loading or queued.
+  /// Leaves the queue at once and closes the view, or abandons it while it is queued or loading.
+  /// `OnDismissed` runs once in every case.
   void Dismiss();
+
   bool Loading() const { return _loading; }
+  bool Showing() const { return static_cast<bool>(_view); }
 
   void OnViewDismiss(SceneObject& view) override;
 
  protected:
-  explicit DialogController(std::string prefabName, bool shouldSnapshot = true)
-      : _prefabName(std::move(prefabName)), _shouldSnapshot(shouldSnapshot) {}
+  explicit ViewPresenter(std::string prefabName, bool shouldSnapshot = true);
 
-  /// The dialog exists, and is shown when this returns.
-  virtual void OnViewCreated(Dialog& dialog) = 0;
   /// By default the back button hides the dialog.
-  virtual void BindBackButton(Dialog& dialog);
-  /// The dialog has gone, or could not be loaded.
+  virtual void BindBackButton(ViewOwner& view);
+  /// The view has gone, could not be loaded, or was abandoned before it showed.
   virtual void OnDismissed() {}
 
-  /// Empty except between those two.
-  const Ref<Dialog>& GetDialog() const { return _dialog; }
+  const std::string& PrefabName() const { return _prefabName; }
   void SetShouldSnapshot(bool shouldSnapshot) { _shouldSnapshot = shouldSnapshot; }
+  /// Empty except while the view exists.
+  const Ref<ViewOwner>& GetView() const { return _view; }
 
  private:
-  void ShowDialog(Dialog& dialog);
+  template <class TView>
+  friend class DialogPresenter;
+
+  static void PushAction(const Ref<IPresentationAction>& action, ViewPresentation type);
+  bool Busy() const { return _loading || _view; }
+
+  /// Starts loading the template; the typed layer knows its kind and whether it is reused.
+  virtual Ref<ViewLoadRequest> Load() = 0;
+  /// Hands the typed view to the subclass.
+  virtual void Configure(ViewOwner& view) = 0;
+  virtual void ShowLoaded(ViewOwner& view) = 0;
+
+  void OnLoaded(ViewOwner& view);
   void OnLoadFailed();
   void LeaveQueue();
+  void ReleaseSnapshot();
+  void EndOnce();
 
   std::string _prefabName;
   bool _shouldSnapshot;
   bool _loading = false;
+  bool _ended = true;
   Ref<ViewLoadRequest> _viewLoadRequest;
-  Ref<Dialog> _dialog;
+  Ref<ViewOwner> _view;
+};
+
+/// A presenter of one kind of view. Reused kinds are taken from their manager's pool.
+template <class TView>
+class DialogPresenter : public ViewPresenter {
+  static_assert(std::is_base_of_v<ViewOwner, TView>);
+
+ protected:
+  using ViewPresenter::ViewPresenter;
+
+  /// The view exists, and is shown when this returns, unless this dismissed it.
+  virtual void OnViewCreated(TView& view) = 0;
+
+  /// Empty except while the view exists.
+  Ref<TView> GetDialog() const { return As<TView>(GetView()); }
+
+ private:
+  static constexpr bool kReused =
+      std::is_same_v<TView, ReusableDialog> || std::is_same_v<TView, ReusableView>;
+
+  Ref<ViewLoadRequest> Load() override {
+    const auto manager = ViewManagerRegistry::MainViewManager();
+    auto recipient = ViewManagerExtensions::Recipient::For<TView>(
+        Bind(this, &DialogPresenter::Loaded), Bind(this, &DialogPresenter::LoadFailed));
+    if constexpr (kReused) {
+      return ViewManagerExtensions::ReuseOrCreate(manager, PrefabName(), PrefabName(),
+                                                  std::move(recipient));
+    } else {
+      return ViewManagerExtensions::Create(manager, PrefabName(), std::move(recipient));
+    }
+  }
+  void Loaded(TView& view) { OnLoaded(view); }
+  void LoadFailed() { OnLoadFailed(); }
+  void Configure(ViewOwner& view) override { OnViewCreated(static_cast<TView&>(view)); }
+  void ShowLoaded(ViewOwner& view) override { static_cast<TView&>(view).Show(); }
+};
+
+/// A presenter of a plain dialog, destroyed once hidden.
+class DialogController : public DialogPresenter<Dialog> {
+ protected:
+  using DialogPresenter::DialogPresenter;
 };
 
 }  // namespace Tarnix::UI
