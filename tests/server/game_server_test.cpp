@@ -9,6 +9,7 @@
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/type_model.h"
 #include "server/features/core.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/engine/engine_test.h"
@@ -202,6 +203,22 @@ TEST_F(GameServerTest, BadRequestsGetAClearErrorAndChangeNothing) {
     EXPECT_EQ(response->GetErrorMessage()->message, "Unknown session token.");
     EXPECT_FALSE(response->gameContext);
   }
+  EXPECT_EQ(Coins(), 10);
+  EXPECT_EQ(server->ChangeEventVersion(server->PlayerOf("phone")), 1u);
+}
+
+TEST_F(GameServerTest, AnEventWithoutItsDataIsMalformedAndChangesNothing) {
+  int events = 0;
+  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+    if (!Is<IChangeEvent>(type->make())) continue;
+    ++events;
+    const auto empty = New<SelfDescribingProtobufMessage>();
+    empty->messageType = type->Name();
+    empty->messageData = Bytes();
+    const WebReply reply = Post(New<ApplyChangesMessage>(), {Spending(2, "1"), empty});
+    EXPECT_EQ(reply.status, 400) << type->Name() << ": " << reply.body;
+  }
+  EXPECT_GT(events, 100);
   EXPECT_EQ(Coins(), 10);
   EXPECT_EQ(server->ChangeEventVersion(server->PlayerOf("phone")), 1u);
 }

@@ -214,23 +214,35 @@ std::string DefaultLiteral(const pb::FieldDescriptor& descriptor, const Field& f
 }
 
 /// The chain of first fields that leads from `message` to one of type `target`.
-std::string PathTo(const pb::Descriptor& message, std::string_view target) {
-  std::string path;
+std::vector<const pb::FieldDescriptor*> PathTo(const pb::Descriptor& message,
+                                               std::string_view target) {
+  std::vector<const pb::FieldDescriptor*> path;
   std::set<const pb::Descriptor*> visited;
   for (const pb::Descriptor* current = &message; visited.insert(current).second;) {
     const pb::FieldDescriptor* first = current->FindFieldByNumber(1);
     if (first == nullptr || first->message_type() == nullptr || first->is_repeated()) {
       break;
     }
-    path += Identifier(first->name());
+    path.push_back(first);
     current = first->message_type();
     if (current->full_name() == target) {
       return path;
     }
-    path += "->";
   }
   Refuse(message, fmt::format("field 1 doesn't lead to a {}", target));
 }
+
+}  // namespace
+
+std::string JoinPath(const std::vector<PathLink>& path) {
+  std::string joined;
+  for (const PathLink& link : path) {
+    joined += (joined.empty() ? "" : "->") + link.member;
+  }
+  return joined;
+}
+
+namespace {
 
 /// Turns protoc's descriptors into schemas.
 class Loader {
@@ -276,6 +288,16 @@ class Loader {
     const std::unique_ptr<pb::Message> parsed(_factory.GetPrototype(type)->New());
     parsed->ParseFromString(raw.SerializeAsString());
     return Options(*parsed);
+  }
+
+  std::vector<PathLink> Links(const std::vector<const pb::FieldDescriptor*>& fields) {
+    std::vector<PathLink> links;
+    for (const pb::FieldDescriptor* field : fields) {
+      const pb::Descriptor& record = *field->message_type();
+      links.push_back({Identifier(field->name()),
+                       fmt::format("::{}::{}", NamespaceOfClass(record), record.name())});
+    }
+    return links;
   }
 
   std::string NamespaceOfClass(const pb::Descriptor& message) {
@@ -473,10 +495,10 @@ class Loader {
       message.constructors.push_back(Parameters(descriptor, message, names));
     }
     if (options.Flag("change_event")) {
-      message.headerPath = PathTo(descriptor, kChangeEventHeader);
+      message.headerPath = Links(PathTo(descriptor, kChangeEventHeader));
     }
     if (options.Has("request")) {
-      message.envelopePath = PathTo(descriptor, kRequestEnvelope);
+      message.envelopePath = Links(PathTo(descriptor, kRequestEnvelope));
     }
     for (const std::string name : {"method", "ct", "vsdrf"}) {
       if (options.Has("request." + name)) {

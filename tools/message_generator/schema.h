@@ -77,6 +77,15 @@ struct PartialClass {
   int line = 0;  ///< on which the body starts
 };
 
+/// One member on the way from a message down to a record nested in its field 1.
+struct PathLink {
+  std::string member;
+  std::string recordClass;
+};
+
+/// The members joined as C++ reads them: `a->b->c`.
+std::string JoinPath(const std::vector<PathLink>& path);
+
 struct Message {
   std::string wireName;
   std::string space;
@@ -85,8 +94,8 @@ struct Message {
   Base base = Base::Record;
   std::vector<Field> fields;  ///< by ascending number; a dictionary has the one map `data`
   std::vector<std::vector<Field>> constructors;
-  std::string headerPath;    ///< of a change event: the members that lead to its header
-  std::string envelopePath;  ///< of a request: the members that lead to its envelope
+  std::vector<PathLink> headerPath;    ///< of a change event: the members that lead to its header
+  std::vector<PathLink> envelopePath;  ///< of a request: the members that lead to its envelope
   std::vector<std::pair<std::string, std::string>> envelopeValues;  ///< field, C++ literal
   std::optional<PartialClass> partial;
   bool decodeHooks = false;

@@ -87,7 +87,7 @@ void EmitCreation(Text& out, const Message& message, const Field& field) {
   out.Line("  this->{} = New<{}>();", field.member, field.recordClass);
   if (field.number == 1) {
     for (const auto& [name, literal] : message.envelopeValues) {
-      out.Line("  this->{}->{} = {};", message.envelopePath, name, literal);
+      out.Line("  this->{}->{} = {};", JoinPath(message.envelopePath), name, literal);
     }
   }
 }
@@ -123,17 +123,33 @@ void EmitConstructors(Text& out, const Message& message) {
   out.Line("{0}::~{0}() = default;\n", message.name);
 }
 
+/// Reads the record at the end of `path`, or an empty one: a message decoded from a file or a
+/// peer may lack any record on the way, and a reader must be able to tell instead of throwing.
+void EmitPathRead(Text& out, const std::vector<PathLink>& path) {
+  std::string reached = "this";
+  for (size_t link = 0; link + 1 < path.size(); ++link) {
+    reached += "->" + path[link].member;
+    out.Line("  if (!{}) return {{}};", reached);
+  }
+  out.Line("  return this->{};\n}}\n", JoinPath(path));
+}
+
 void EmitInterfaces(Text& out, const Message& message) {
   if (!message.headerPath.empty()) {
     out.Line("Ref<ChangeEventMessage> {}::GetChangeEventMessage() const {{", message.name);
-    out.Line("  return this->{};\n}}\n", message.headerPath);
+    EmitPathRead(out, message.headerPath);
     out.Line("void {}::SetChangeEventMessage(Ref<::Tarnix::ChangeEventMessage> header) {{",
              message.name);
-    out.Line("  this->{} = std::move(header);\n}}\n", message.headerPath);
+    std::string reached = "this";
+    for (size_t link = 0; link + 1 < message.headerPath.size(); ++link) {
+      reached += "->" + message.headerPath[link].member;
+      out.Line("  if (!{0}) {0} = New<{1}>();", reached, message.headerPath[link].recordClass);
+    }
+    out.Line("  this->{} = std::move(header);\n}}\n", JoinPath(message.headerPath));
   }
   if (!message.envelopePath.empty()) {
     out.Line("Ref<RequestMessage> {}::GetRequestMessage() const {{", message.name);
-    out.Line("  return this->{};\n}}\n", message.envelopePath);
+    EmitPathRead(out, message.envelopePath);
   }
 }
 

@@ -295,7 +295,10 @@ void ChangeEventController::RestoreCachedChangeEvents() {
   std::vector<Ref<IChangeEvent>> events;
   if (const auto list = ChangeEventCache(_cachePath).ReadFromCache())
     events = ChangeEventMessageListExtensions::GetChangeEventList(*list);
-  std::erase_if(events, std::not_fn(ChangeEventQueue::CheckEvent));
+  // An event that lost its header can't be numbered or checked by the server: it goes, the rest
+  // stay.
+  if (const size_t broken = std::erase_if(events, std::not_fn(ChangeEventQueue::CheckEvent)))
+    Log::Warning("Dropped {0} kept change events that had no header", broken);
 
   // Otherwise the file stays until it is rewritten, so that a crash before then loses nothing.
   if (events.empty() || _settings->disableCECache) ClearChangeEventCache();

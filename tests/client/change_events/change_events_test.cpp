@@ -9,8 +9,11 @@
 #include "core/time/time_utils.h"
 #include "engine/runtime/time.h"
 #include "protocol/messages/change_events/account_events.gen.h"
+#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/protobuf_cache.h"
 #include "server/feature.h"
 #include "tests/support/client/client_test.h"
 
@@ -145,6 +148,25 @@ TEST_F(ChangeEventsTest, EventsOutliveTwoCrashesAndAQuitAndCountOnce) {
   Flush();
   EXPECT_EQ(Ticks(), 3);
   EXPECT_GT(server.ReceivedEvents<ConnectionErrorChangeEventMessage>().size(), 3u);
+}
+
+TEST_F(ChangeEventsTest, AKeptEventWithoutItsDataIsDroppedAndTheRestGoOut) {
+  QueueEvent(Tick());
+  const std::string path = Events().CachePath();
+  CrashEngine();
+  ProtobufCache<ChangeEventMessageList> cache(path);
+  const auto kept = cache.ReadFromCache();
+  ASSERT_TRUE(kept);
+  // The header of a building's event sits inside a record of the cell, which may be absent.
+  const auto empty = New<SelfDescribingProtobufMessage>();
+  empty->messageType = New<FertilizeBuildingChangeEventMessage>()->GetSerializationKey();
+  empty->messageData = Bytes();
+  kept->changeEvents.insert(kept->changeEvents.begin(), empty);
+  ASSERT_TRUE(cache.WriteToCache(kept));
+
+  StartClient();
+  Flush();
+  EXPECT_EQ(Ticks(), 1);
 }
 
 TEST_F(ChangeEventsTest, OnlyTheRequestThatCarriesABatchDecidesIt) {

@@ -9,6 +9,7 @@
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/change_events/social_events.gen.h"
 #include "protocol/messages/change_events/world_events.gen.h"
+#include "protocol/type_model.h"
 #include "tests/protocol/messages/wire_cases.h"
 
 namespace Tarnix {
@@ -70,6 +71,28 @@ TEST(ChangeEvents, AHeaderAloneNeedsAVersion) {
   EXPECT_THROW(header->Serialize(), EncodeError);
   header->version = 5;
   EXPECT_EQ(ToHex(header->Serialize()), "08 05 10 AC 02");
+}
+
+// A file or a peer can hold any event without its data; the header sits a record or two deep in
+// some of them, and a reader must learn that it is absent instead of throwing.
+TEST(ChangeEvents, AnEventWithoutItsDataHasNoHeaderAndTakesANewOne) {
+  int events = 0;
+  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+    const Ref<ProtobufMessage> message = type->make();
+    const auto event = As<IChangeEvent>(message);
+    if (!event) continue;
+    ++events;
+    message->Deserialize(Bytes());
+    SCOPED_TRACE(type->Name());
+    EXPECT_NO_THROW(event->GetChangeEventMessage());
+  }
+  EXPECT_GT(events, 100);
+
+  auto fertilize = New<FertilizeBuildingChangeEventMessage>();
+  fertilize->Deserialize(Bytes());
+  fertilize->SetChangeEventMessage(New<ChangeEventMessage>());
+  fertilize->GetChangeEventMessage()->version = 3;
+  EXPECT_EQ(fertilize->cellChangeEventMessage->changeEventMessage->version, 3u);
 }
 
 TEST(ChangeEvents, AListIsASnapshotOfItsEvents) {
