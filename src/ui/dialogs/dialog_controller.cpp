@@ -14,22 +14,37 @@ ViewPresenter::ViewPresenter(std::string prefabName, bool shouldSnapshot)
     : _prefabName(std::move(prefabName)), _shouldSnapshot(shouldSnapshot) {}
 
 void ViewPresenter::Present(const Ref<ViewPresenter>& controller, ViewPresentation type) {
-  if (controller->Busy()) return;
-  controller->_ended = false;
-  ViewPresentationManagerExtensions::Push(ViewPresentationManager::Instance(),
-                                          Bind(controller, &ViewPresenter::ShowView), type);
+  PresentAs<PresentViewAction>(controller, type);
 }
 
-void ViewPresenter::PushAction(const Ref<IPresentationAction>& action, ViewPresentation type) {
-  ViewPresentationManager::Instance()->Push(action, type);
+void ViewPresenter::PushAction(const Ref<ViewPresenter>& controller,
+                               const Ref<IPresentationAction>& action, ViewPresentation type) {
+  const auto manager = ViewPresentationManager::Instance();
+  // A refused push is dropped without a word; it must not leave the controller waiting for an
+  // end that never comes.
+  if (!action->ShouldPushAction(*manager)) return;
+  controller->_ended = false;
+  manager->Push(action, type);
+}
+
+bool ViewPresenter::Queued() const {
+  if (!ViewPresentationManager::IsInstantiated()) return false;
+  const auto manager = ViewPresentationManager::Instance();
+  // The stored action decides equality, so this finds every kind made from our `ShowView`.
+  const auto probe =
+      New<PresentViewAction>(Bind(const_cast<ViewPresenter*>(this), &ViewPresenter::ShowView));
+  return manager->Find(probe, ViewPresentation::Immediate) ||
+         manager->Find(probe, ViewPresentation::Background);
 }
 
 void ViewPresenter::ShowView() {
-  if (Busy()) return;
+  if (_loading || _view) return;
   _loading = true;
   _ended = false;
   if (_shouldSnapshot) Snapshotter::FreezeMainCanvas();
-  _viewLoadRequest = Load();
+  // A reused view arrives, or a failure is reported, before the load returns.
+  const auto request = Load();
+  if (_loading) _viewLoadRequest = request;
 }
 
 void ViewPresenter::OnLoaded(ViewOwner& view) {
@@ -41,16 +56,18 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
   try {
     Configure(view);
   } catch (...) {
-    // It would never show, and so never let go of the queue and the snapshot.
+    // It would never show, and so never let go of the queue and the snapshot. Hiding a view that
+    // never showed releases it at once.
     _view = nullptr;
     view.UnsubscribeToViewEvents(this);
+    view.ShowHideHelper()->DoHideView();
     ReleaseSnapshot();
     LeaveQueue();
     EndOnce();
     throw;
   }
   // Configuring may have dismissed it.
-  if (!_view) return;
+  if (_view.Get() != &view) return;
   BindBackButton(view);
   ShowLoaded(view);
 }
@@ -82,7 +99,9 @@ void ViewPresenter::Dismiss() {
 }
 
 void ViewPresenter::OnViewDismiss(SceneObject& view) {
-  if (const auto owner = std::exchange(_view, nullptr)) owner->UnsubscribeToViewEvents(this);
+  // A subclass may listen to other views as well.
+  if (!_view || &_view->Owner() != &view) return;
+  std::exchange(_view, nullptr)->UnsubscribeToViewEvents(this);
   LeaveQueue();
   EndOnce();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "ui/presentation/present_view_actions.h"
 #include "ui/presentation/presentation_action.h"
@@ -22,16 +23,26 @@ class ViewLoadRequest;
 ///
 ///     HelpViewController::Present(New<HelpViewController>(), ViewPresentation::Immediate);
 ///     LevelUpViewController::PresentUnique<LevelUpViewController>(controller, type);
+///     SpotlightViewController::PresentAs<ReplaceOnPresentViewAction<Spotlight>>(
+///         controller, type, Bind(controller, &SpotlightViewController::Dismiss));
 class ViewPresenter : public IViewDismissSubscriber {
  public:
-  /// Queues the controller's `ShowView`. Ignored while its view is loading or showing.
+  /// Queues the controller's `ShowView`. Ignored while it is queued, loading or showing.
   static void Present(const Ref<ViewPresenter>& controller, ViewPresentation type);
   /// The same, refused while another action tagged `Tag` is queued or showing.
   template <class Tag>
   static void PresentUnique(const Ref<ViewPresenter>& controller, ViewPresentation type) {
+    PresentAs<UniquePresentViewAction<Tag>>(controller, type);
+  }
+  /// The same, with an action of another kind, made from the controller's `ShowView` and `args`.
+  template <class TAction, class... Args>
+  static void PresentAs(const Ref<ViewPresenter>& controller, ViewPresentation type,
+                        Args&&... args) {
     if (controller->Busy()) return;
-    controller->_ended = false;
-    PushAction(New<UniquePresentViewAction<Tag>>(Bind(controller, &ViewPresenter::ShowView)), type);
+    PushAction(
+        controller,
+        New<TAction>(Bind(controller, &ViewPresenter::ShowView), std::forward<Args>(args)...),
+        type);
   }
 
   /// Shows the view now. For an action of your own, bind this as its callback; called directly,
@@ -45,13 +56,16 @@ class ViewPresenter : public IViewDismissSubscriber {
 
   bool Loading() const { return _loading; }
   bool Showing() const { return static_cast<bool>(_view); }
+  /// Its action is held by the presentation queue.
+  bool Queued() const;
 
-  void OnViewDismiss(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) final;
 
  protected:
   explicit ViewPresenter(std::string prefabName, bool shouldSnapshot = true);
 
-  /// By default the back button hides the dialog.
+  /// By default the back button hides the view. Override with nothing where the template, or
+  /// nobody, handles the key.
   virtual void BindBackButton(ViewOwner& view);
   /// The view has gone, could not be loaded, or was abandoned before it showed.
   virtual void OnDismissed() {}
@@ -65,8 +79,9 @@ class ViewPresenter : public IViewDismissSubscriber {
   template <class TView>
   friend class DialogPresenter;
 
-  static void PushAction(const Ref<IPresentationAction>& action, ViewPresentation type);
-  bool Busy() const { return _loading || _view; }
+  static void PushAction(const Ref<ViewPresenter>& controller,
+                         const Ref<IPresentationAction>& action, ViewPresentation type);
+  bool Busy() const { return _loading || _view || Queued(); }
 
   /// Starts loading the template; the typed layer knows its kind and whether it is reused.
   virtual Ref<ViewLoadRequest> Load() = 0;

@@ -1,0 +1,208 @@
+#include <gmock/gmock.h>
+
+#include "base/format.h"
+#include "tests/support/base/expected_log.h"
+#include "tests/support/ui/view_test.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/presentation/view_type_priority.h"
+#include "ui/snapshot/snapshotter.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+/// A notice that renames its view after itself and counts its ends.
+template <int kRank>
+class CountingDialog : public DialogController {
+ public:
+  explicit CountingDialog(std::string prefabName = "notice_dialog")
+      : DialogController(std::move(prefabName)) {}
+
+  static std::string Name() { return Format("Notice{0}", kRank); }
+  int dismissals = 0;
+
+ protected:
+  void OnViewCreated(Dialog& dialog) override { dialog.Owner().SetName(Name()); }
+  void OnDismissed() override { ++dismissals; }
+};
+
+const ViewTypePriority::Entry<CountingDialog<1>> kFirstPriority{1};
+const ViewTypePriority::Entry<CountingDialog<2>> kSecondPriority{2};
+
+/// Nobody holds it but itself, and it lets go in its own dismiss handler.
+class SelfReleasingDialog final : public CountingDialog<3> {
+ public:
+  static inline Ref<SelfReleasingDialog> self;
+  static inline bool heardAfterRelease = false;
+
+ private:
+  void OnDismissed() override {
+    self = nullptr;
+    // Still alive for the rest of the frame.
+    ++dismissals;
+    heardAfterRelease = dismissals == 1 && PrefabName() == "notice_dialog";
+  }
+};
+
+/// A pooled view, shown and hidden through its owner.
+class PooledView final : public DialogPresenter<ReusableView> {
+ public:
+  PooledView() : DialogPresenter("TouchEatingView", false) {}
+  int created = 0;
+
+ private:
+  void OnViewCreated(ReusableView& view) override {
+    ++created;
+    view.Owner().SetName("Pooled");
+  }
+  void BindBackButton(ViewOwner&) override {}
+};
+
+class DialogPresenterTest : public ViewTest {
+ protected:
+  void SetUp() override { StartViews(); }
+  void TearDown() override { SelfReleasingDialog::self = nullptr; }
+
+  static bool Frozen() { return Snapshotter::MainCanvasSnapshotter()->CamerasPaused(); }
+  static bool Presenting() { return ViewPresentationManager::Instance()->IsPresenting(); }
+
+  int Count(const std::string& name) const { return static_cast<int>(player.FindAll(name).size()); }
+
+  void Close(const std::string& name) {
+    player.Tap(name + "/Close");
+    player.WaitUntilGone(name);
+  }
+
+  /// Settled: nothing frozen, nothing held by the queue.
+  void ExpectIdle() {
+    player.Wait(0.5);
+    EXPECT_FALSE(Frozen());
+    EXPECT_FALSE(Presenting());
+  }
+};
+
+TEST_F(DialogPresenterTest, PresentingAgainWhileQueuedLoadingOrShowingShowsOne) {
+  const auto notice = New<CountingDialog<1>>();
+  DialogController::Present(notice, ViewPresentation::Background);
+  DialogController::Present(notice, ViewPresentation::Background);
+  DialogController::Present(notice, ViewPresentation::Immediate);
+  ASSERT_TRUE(notice->Queued());
+  player.WaitUntil("it loads", [&] { return notice->Loading(); });
+  DialogController::Present(notice, ViewPresentation::Immediate);
+  player.WaitFor(notice->Name());
+  DialogController::Present(notice, ViewPresentation::Immediate);
+  player.Wait(0.5);
+  EXPECT_EQ(Count(notice->Name()), 1);
+
+  Close(notice->Name());
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees(notice->Name())) << "no second copy waited under it";
+  EXPECT_EQ(notice->dismissals, 1);
+  ExpectIdle();
+
+  DialogController::Present(notice, ViewPresentation::Immediate);
+  player.WaitFor(notice->Name());
+}
+
+TEST_F(DialogPresenterTest, ADialogThatDropsItsLastReferenceInItsDismissHandlerLetsTheNextOneShow) {
+  SelfReleasingDialog::self = New<SelfReleasingDialog>();
+  const Weak<SelfReleasingDialog> weak = SelfReleasingDialog::self.Get();
+  DialogController::Present(SelfReleasingDialog::self, ViewPresentation::Immediate);
+  DialogController::Present(New<CountingDialog<2>>(), ViewPresentation::Background);
+
+  player.WaitFor(SelfReleasingDialog::Name());
+  Close(SelfReleasingDialog::Name());
+  EXPECT_TRUE(SelfReleasingDialog::heardAfterRelease);
+  player.WaitFor(CountingDialog<2>::Name());
+  EXPECT_FALSE(weak.Lock()) << "the queue and the view let go of it";
+  Close(CountingDialog<2>::Name());
+  ExpectIdle();
+}
+
+TEST_F(DialogPresenterTest, DismissedBeforeItLoadedOrWhileQueuedItEndsOnceAndNeverShows) {
+  const auto loading = New<CountingDialog<1>>();
+  DialogController::Present(loading, ViewPresentation::Immediate);
+  ASSERT_TRUE(loading->Loading());
+  loading->Dismiss();
+  loading->Dismiss();
+  EXPECT_EQ(loading->dismissals, 1);
+  ExpectIdle();
+  EXPECT_FALSE(player.Sees(loading->Name()));
+
+  const auto showing = New<CountingDialog<2>>();
+  const auto queued = New<CountingDialog<1>>();
+  DialogController::Present(showing, ViewPresentation::Immediate);
+  player.WaitFor(showing->Name());
+  DialogController::Present(queued, ViewPresentation::Background);
+  player.Wait(0.5);
+  EXPECT_TRUE(queued->Queued());
+  queued->Dismiss();
+  EXPECT_FALSE(queued->Queued());
+  EXPECT_EQ(queued->dismissals, 1);
+  Close(showing->Name());
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees(queued->Name()));
+  EXPECT_EQ(queued->dismissals, 1);
+  ExpectIdle();
+}
+
+TEST_F(DialogPresenterTest, ATemplateThatFailsToLoadEndsTheDialogAndTheQueueMovesOn) {
+  ExpectLoggedError("no_such_dialog");
+  const auto missing = New<CountingDialog<1>>("no_such_dialog");
+  DialogController::Present(missing, ViewPresentation::Immediate);
+  ExpectIdle();
+  EXPECT_EQ(missing->dismissals, 1);
+  EXPECT_FALSE(missing->Loading());
+
+  ExpectLoggedError("no_such_dialog");
+  const auto next = New<CountingDialog<2>>();
+  DialogController::Present(missing, ViewPresentation::Background);
+  DialogController::Present(next, ViewPresentation::Background);
+  player.WaitFor(next->Name());
+  EXPECT_EQ(missing->dismissals, 2);
+  Close(next->Name());
+  ExpectIdle();
+}
+
+TEST_F(DialogPresenterTest, BackgroundDialogsShowOneAtATimeInPriorityOrder) {
+  const auto second = New<CountingDialog<2>>();
+  const auto first = New<CountingDialog<1>>();
+  DialogController::Present(second, ViewPresentation::Background);
+  DialogController::Present(first, ViewPresentation::Background);
+
+  player.WaitFor(first->Name());
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees(second->Name()));
+  Close(first->Name());
+  player.WaitFor(second->Name());
+  Close(second->Name());
+  EXPECT_EQ(first->dismissals + second->dismissals, 2);
+  ExpectIdle();
+}
+
+TEST_F(DialogPresenterTest, AUniqueOneIsRefusedWhileATwinIsHeldAndAPooledViewComesBack) {
+  const auto unique = New<CountingDialog<1>>();
+  const auto twin = New<CountingDialog<1>>();
+  ViewPresenter::PresentUnique<CountingDialog<1>>(unique, ViewPresentation::Immediate);
+  ViewPresenter::PresentUnique<CountingDialog<1>>(twin, ViewPresentation::Background);
+  EXPECT_FALSE(twin->Queued());
+  player.WaitFor(unique->Name());
+  Close(unique->Name());
+  EXPECT_EQ(twin->dismissals, 0) << "a refused one never began";
+  ExpectIdle();
+
+  const auto pooled = New<PooledView>();
+  for (int round = 1; round <= 2; ++round) {
+    ViewPresenter::Present(pooled, ViewPresentation::Immediate);
+    player.WaitUntil("the pooled view shows", [&] { return pooled->Showing(); });
+    pooled->Dismiss();
+    player.WaitUntil("the pooled view is gone", [&] { return !pooled->Showing(); });
+  }
+  EXPECT_EQ(pooled->created, 2);
+  ExpectIdle();
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
