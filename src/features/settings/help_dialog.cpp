@@ -24,6 +24,17 @@ std::string Text(std::string_view key) {
   return Core::AppStrings::Instance()->StringForKey(key);
 }
 
+/// The addresses come from the server: only web addresses are handed to the browser. When none
+/// opens, the player is told where the page is instead of seeing nothing happen.
+void OpenOrSayWhere(const std::string& url) {
+  if (Core::OpenExternalUrl(url)) return;
+  MessageViewController::Present({
+      .header = Text("GENERIC_WORD:ATTENTION"),
+      .message = Core::AppStrings::Instance()->StringForKey("BROWSER:NOT_OPENED", url),
+      .positiveButtonText = Text("GENERAL_TEXT:OK"),
+  });
+}
+
 }  // namespace
 
 void HelpView::Describe(Fields<HelpView>& fields) {
@@ -46,8 +57,7 @@ void HelpView::Confirm(const std::string& url) {
       .header = Text("GENERIC_WORD:ATTENTION"),
       .message = Text("BROWSER:CONFIRMATION_MESSAGE"),
       .positiveButtonText = Text("GENERIC_WORD:CONTINUE"),
-      .confirmPositiveCallback =
-          Closure([url] { Core::DeviceBridgeLocator::GetBridge().OpenUrl(url); }),
+      .confirmPositiveCallback = Closure([url] { OpenOrSayWhere(url); }),
       .showCloseButton = true,
   });
 }

@@ -3,6 +3,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
+#include "client/models/app_strings.h"
 #include "client/models/shared_constants.h"
 #include "core/scene/animator_extensions.h"
 #include "engine/animation/animator.h"
@@ -32,6 +33,7 @@ void CardSelectItemView::Describe(Fields<CardSelectItemView>& fields) {
   fields.Required("ticketCostContainer", &CardSelectItemView::_ticketCostContainer);
   fields.Required("canvasGroup", &CardSelectItemView::_canvasGroup);
   fields.Required("lockedContainer", &CardSelectItemView::_lockedContainer);
+  fields.Optional("lockedLabel", &CardSelectItemView::_lockedLabel);
   fields.Optional("animator", &CardSelectItemView::_animator);
   fields.Required("buttonContainer", &CardSelectItemView::_buttonContainer);
   fields.Method("OnTapCardItem", &CardSelectItemView::OnTapCardItem);
@@ -58,6 +60,7 @@ void CardSelectItemView::Refresh() {
   _ticketCostContainer->SetActive(_dataSource->ShowTickets());
   _canvasGroup->SetInteractable(_dataSource->Unlocked());
   _lockedContainer->SetActive(!_dataSource->Unlocked());
+  if (_lockedLabel && !_dataSource->Unlocked()) _lockedLabel->SetText(_dataSource->UnlockText());
   // The name carries the index once, whatever the number of refreshes.
   if (_buttonContainerName.empty()) _buttonContainerName = _buttonContainer->Name();
   _buttonContainer->SetName(Format("{0}_{1}", _buttonContainerName, _dataSource->Index()));
@@ -134,6 +137,13 @@ bool CardSelectItemViewController::ShowCostTray() const {
 
 bool CardSelectItemViewController::Unlocked() const {
   return _dataSource.Lock()->GetCardUnlocked(_index);
+}
+
+std::string CardSelectItemViewController::UnlockText() const {
+  const int level = _dataSource.Lock()->GetCardUnlockLevel(_index);
+  const auto strings = Core::AppStrings::Instance();
+  return level > 0 ? strings->StringForKey("CARD_PICKER:LOCKED:LEVEL", level)
+                   : strings->StringForKey("CARD_PICKER:LOCKED");
 }
 
 void CardSelectItemViewController::OnTapCardItem() {

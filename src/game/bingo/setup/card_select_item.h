@@ -34,6 +34,8 @@ class ICardSelectItemDataSource : public virtual Object {
   virtual bool ShowTickets() const = 0;
   virtual bool ShowCostTray() const = 0;
   virtual bool Unlocked() const = 0;
+  /// What the locked face says: the level that opens the count.
+  virtual std::string UnlockText() const = 0;
   virtual int Index() const = 0;
 };
 
@@ -68,6 +70,7 @@ class CardSelectItemView final : public Behaviour, public UI::IConfigurable<Card
   Ref<SceneObject> _ticketCostContainer;
   Ref<CanvasGroup> _canvasGroup;
   Ref<SceneObject> _lockedContainer;
+  Ref<UI::FontController> _lockedLabel;
   Ref<Animator> _animator;
   Ref<SceneObject> _buttonContainer;
   std::string _buttonContainerName;
@@ -99,6 +102,7 @@ class CardSelectItemViewController final
   bool ShowTickets() const override;
   bool ShowCostTray() const override;
   bool Unlocked() const override;
+  std::string UnlockText() const override;
   int Index() const override { return _index; }
   void SetIndex(int index) { _index = index; }
 

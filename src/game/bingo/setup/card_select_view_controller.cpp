@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
+#include "client/models/user_level.h"
 #include "features/economy/currency/currency_cost.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "game/bingo/audio/sound_definitions.h"
@@ -219,6 +220,18 @@ void CardSelectViewController::ConfigureViewController(CardSelectItemViewControl
 
 bool CardSelectViewController::GetCardUnlocked(int index) const {
   return CardCap() >= GetCardCount(index);
+}
+
+int CardSelectViewController::GetCardUnlockLevel(int index) const {
+  if (!_cardCapSchedule) return 0;
+  const int count = GetCardCount(index);
+  // Without a level schedule, look a little way ahead all the same.
+  const int from = Core::UserInfo::Instance()->Level() + 1;
+  const int to = std::max(Core::LevelScheduleManager::Instance()->MaxLevel(), from + 50);
+  for (int level = from; level <= to; ++level) {
+    if (_cardCapSchedule->GetCardCap(level) >= count) return level;
+  }
+  return 0;
 }
 
 int CardSelectViewController::GetCardCount(int index) const {

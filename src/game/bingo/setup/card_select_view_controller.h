@@ -87,6 +87,8 @@ class ICardSelectViewDelegate : public virtual Object {
 class ICardSelectItemViewControllerDataSource : public virtual Object {
  public:
   virtual bool GetCardUnlocked(int index) const = 0;
+  /// The first level at which that count opens, or 0 when no level opens it.
+  virtual int GetCardUnlockLevel(int index) const = 0;
   virtual int GetCardCount(int index) const = 0;
   virtual Ref<Currency::ICurrencyCost> GetCardCost(int index) const = 0;
 };
@@ -165,6 +167,7 @@ class CardSelectViewController final
   Ref<CardSelectItemViewController> MakeViewController(int index) override;
   void ConfigureViewController(CardSelectItemViewController& controller, int index) override;
   bool GetCardUnlocked(int index) const override;
+  int GetCardUnlockLevel(int index) const override;
   int GetCardCount(int index) const override;
   Ref<Currency::ICurrencyCost> GetCardCost(int index) const override;
   void HandleItemShown() override;
