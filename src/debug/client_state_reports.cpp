@@ -4,8 +4,8 @@
 #include "client/change_events/change_event_controller.h"
 #include "client/models/user_info.h"
 #include "engine/authoring/fields.h"
-#include "features/economy/currency/currency_amount_group.h"
 #include "features/economy/currency/legacy_currency_manager.h"
+#include "game/data/currency/currency_amount_group.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
 #include "protocol/messages/live_ops/currency_type.h"
 

@@ -12,7 +12,7 @@
 #include "features/collections/collection_level_reward.h"
 #include "features/collections/user_room_collection.h"
 #include "features/economy/rewards/reward.h"
-#include "game/bingo/cards/win_pattern.h"
+#include "game/data/game_types/win_pattern.h"
 
 namespace Tarnix::Game {
 class IRoom;

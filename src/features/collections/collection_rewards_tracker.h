@@ -4,7 +4,7 @@
 
 #include "core/lifecycle/disposable.h"
 #include "features/economy/rewards/reward.h"
-#include "game/bingo/cards/win_pattern.h"
+#include "game/data/game_types/win_pattern.h"
 
 namespace Tarnix {
 class CollectionLevelRewardMessage;

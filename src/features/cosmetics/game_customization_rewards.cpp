@@ -5,8 +5,8 @@
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/events/limited_time_event_manager.h"
-#include "game/shell/app_shared_strings.h"
-#include "game/shell/rooms/room.h"
+#include "game/data/app_shared_strings.h"
+#include "game/data/rooms/room.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::GameCustomization {

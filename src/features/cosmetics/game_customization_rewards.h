@@ -2,7 +2,7 @@
 
 #include "features/economy/rewards/reward_manager.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
 
 // Winning cosmetic items, and the warning before a round whose items aren't downloaded.
 namespace Tarnix::Game::GameCustomization {

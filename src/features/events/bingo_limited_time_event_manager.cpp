@@ -1,6 +1,6 @@
 #include "features/events/bingo_limited_time_event_manager.h"
 
-#include "game/shell/events/schedule_events.h"
+#include "game/data/events/schedule_events.h"
 
 namespace Tarnix::Game::BingoEvents {
 

@@ -1,8 +1,8 @@
 #include "game/shell/bingo_touch_context_delegate.h"
 
 #include "client/models/shared_constants.h"
-#include "features/economy/currency/currency_manager.h"
-#include "game/shell/app_constants.h"
+#include "game/data/app_constants.h"
+#include "game/data/currency/currency_manager.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/navigation/application_controller.h"
 

@@ -6,7 +6,7 @@
 #include "features/collections/collection_level_reward.h"
 #include "features/collections/collection_reward.h"
 #include "features/collections/user_room_collection.h"
-#include "game/bingo/power_ups/power_up_manager.h"
+#include "game/data/power_ups/power_up_manager.h"
 #include "tests/support/client/client_test.h"
 #include "tools/message_yaml/message_yaml.h"
 

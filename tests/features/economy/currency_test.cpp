@@ -1,8 +1,8 @@
 #include "client/context/game_context_controller.h"
 #include "client/models/user_info.h"
-#include "features/economy/currency/currency_amount_group.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/currency/user_currency_manager.h"
+#include "game/data/currency/currency_amount_group.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 

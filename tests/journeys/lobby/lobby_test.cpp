@@ -5,7 +5,7 @@
 #include "engine/graphics/sprite_renderer.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
-#include "game/shell/app_constants.h"
+#include "game/data/app_constants.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"

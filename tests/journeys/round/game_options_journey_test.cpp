@@ -6,7 +6,7 @@
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/shell/app_constants.h"
+#include "game/data/app_constants.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/game/round_by_taps.h"

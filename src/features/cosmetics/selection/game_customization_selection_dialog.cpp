@@ -11,7 +11,7 @@
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
 #include "features/cosmetics/preview/game_customization_preview.h"
-#include "game/shell/app_shared_strings.h"
+#include "game/data/app_shared_strings.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/collections/scroll_spatial_handler.h"

@@ -7,10 +7,10 @@
 #include "base/errors.h"
 #include "base/static.h"
 #include "client/models/shared_constants.h"
-#include "features/economy/currency/currency_amount.h"
-#include "features/economy/currency/currency_cost.h"
-#include "features/economy/currency/currency_manager.h"
-#include "features/economy/items/item.h"
+#include "game/data/currency/currency_amount.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/currency_manager.h"
+#include "game/data/items/item.h"
 
 namespace Tarnix::Currency {
 namespace {

@@ -4,10 +4,10 @@
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/collections/collectible_manager.h"
-#include "features/economy/currency/currency_manager.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
-#include "game/shell/app_constants.h"
-#include "game/shell/user/app_user_info.h"
+#include "game/data/app_constants.h"
+#include "game/data/currency/currency_manager.h"
+#include "game/data/user/app_user_info.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 
 namespace Tarnix::Game::DailyBonus {

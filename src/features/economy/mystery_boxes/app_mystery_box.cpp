@@ -5,10 +5,10 @@
 #include "client/change_events/change_events.h"
 #include "client/models/shared_constants.h"
 #include "client/models/user_info.h"
-#include "features/economy/currency/currency_manager.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
-#include "game/bingo/power_ups/power_up_quantity.h"
-#include "game/shell/app_constants.h"
+#include "features/economy/rewards/power_up_quantity.h"
+#include "game/data/app_constants.h"
+#include "game/data/currency/currency_manager.h"
 #include "protocol/messages/change_events/mystery_box_events.gen.h"
 #include "protocol/messages/features/mystery_box_events.gen.h"
 

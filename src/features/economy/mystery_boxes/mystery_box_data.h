@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client/models/game_context_model.h"
-#include "features/economy/currency/currency_cost.h"
 #include "features/economy/payouts/payout.h"
+#include "game/data/currency/currency_cost.h"
 
 namespace Tarnix {
 class MysteryBoxUserDataMessage;

@@ -4,10 +4,10 @@
 #include "client/models/shared_constants.h"
 #include "core/rules/user_info_data_source.h"
 #include "core/time/time_utils.h"
-#include "features/economy/currency/currency_amount_group.h"
-#include "features/economy/currency/currency_manager.h"
 #include "features/economy/mystery_boxes/mystery_box_payout_pool_manager.h"
 #include "features/economy/rewards/reward_manager.h"
+#include "game/data/currency/currency_amount_group.h"
+#include "game/data/currency/currency_manager.h"
 #include "protocol/messages/change_events/mystery_box_events.gen.h"
 
 namespace Tarnix::MysteryBox {

@@ -5,9 +5,9 @@
 #include "base/multicast.h"
 #include "core/lifecycle/disposable.h"
 #include "core/random/seeded_hash.h"
-#include "features/economy/currency/currency_cost.h"
 #include "features/economy/payouts/payout.h"
 #include "features/economy/rewards/reward_descriptor.h"
+#include "game/data/currency/currency_cost.h"
 
 namespace Tarnix {
 class IChangeEvent;

@@ -4,7 +4,7 @@
 #include "client/models/app_strings.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/events/bingo_event_rewards.h"
-#include "game/bingo/power_ups/power_up_manager.h"
+#include "game/data/power_ups/power_up_manager.h"
 
 namespace Tarnix::Rewards {
 namespace {

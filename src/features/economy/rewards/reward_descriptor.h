@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "features/economy/currency/currency_reward.h"
-#include "features/economy/items/item.h"
+#include "game/data/currency/currency_reward.h"
+#include "game/data/items/item.h"
 
 namespace Tarnix::Rewards {
 

@@ -1,8 +1,8 @@
 #include "features/shop/store/currency_shop_utils.h"
 
 #include "client/models/app_strings.h"
-#include "features/economy/currency/currency_cost.h"
-#include "features/economy/currency/currency_manager.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/currency_manager.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Shop {

@@ -4,7 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"

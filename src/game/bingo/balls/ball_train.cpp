@@ -5,9 +5,9 @@
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/balls/ball_caller_controller.h"
 #include "game/bingo/cards/card_collection_data.h"
-#include "game/bingo/cards/game_type.h"
-#include "game/bingo/null_instance.h"
-#include "game/shell/rooms/room.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/null_instance.h"
+#include "game/data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -6,11 +6,11 @@
 #include "client/models/app_strings.h"
 #include "core/collections/count_map.h"
 #include "features/economy/rewards/core_rewards.h"
-#include "game/bingo/energy_bets/energy_bet_payout.h"
 #include "game/bingo/energy_bets/energy_bet_payouts.h"
 #include "game/bingo/round/bingo_game_result.h"
-#include "game/shell/app_constants.h"
-#include "game/shell/rooms/room.h"
+#include "game/data/app_constants.h"
+#include "game/data/rooms/energy_bet_payout.h"
+#include "game/data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -1,8 +1,8 @@
 #include "game/bingo/extra_balls/extra_balls_counts.h"
 
-#include "game/bingo/cards/game_type.h"
-#include "game/bingo/setup/game_type_overrides.h"
-#include "game/shell/rooms/room.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/rooms/game_type_overrides.h"
+#include "game/data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -6,7 +6,6 @@
 
 #include "core/events/event_manager.h"
 #include "core/rules/criteria_notifier.h"
-#include "game/bingo/cards/game_type.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/extra_balls/end_of_game_upsell_view_controller.h"
 #include "game/bingo/extra_balls/extra_balls_counts.h"
@@ -16,11 +15,12 @@
 #include "game/bingo/room/priority_action_after_delay_handler.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/bingo_game_stats.h"
-#include "game/shell/app_constants.h"
-#include "game/shell/app_shared_strings.h"
-#include "game/shell/events/round_events.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
-#include "game/shell/rooms/room.h"
+#include "game/data/app_constants.h"
+#include "game/data/app_shared_strings.h"
+#include "game/data/events/round_events.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game/data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 

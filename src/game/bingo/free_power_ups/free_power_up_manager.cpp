@@ -3,12 +3,12 @@
 #include "base/static.h"
 #include "core/time/time_utils.h"
 #include "features/tutorials/tutorial_manager.h"
-#include "game/bingo/cards/game_type.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
-#include "game/shell/app_constants.h"
+#include "game/data/app_constants.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/rooms/room.h"
+#include "game/data/rooms/room_list.h"
 #include "game/shell/navigation/application_controller.h"
-#include "game/shell/rooms/room.h"
-#include "game/shell/rooms/room_list.h"
 
 namespace Tarnix::Game::PowerUps {
 namespace {

@@ -4,8 +4,8 @@
 #include "core/lifecycle/disposable.h"
 #include "core/rules/criteria.h"
 #include "core/rules/hook_list.h"
-#include "game/bingo/power_ups/power_up_manager.h"
-#include "game/shell/events/round_events.h"
+#include "game/data/events/round_events.h"
+#include "game/data/power_ups/power_up_manager.h"
 
 namespace Tarnix::Game {
 class IRoom;

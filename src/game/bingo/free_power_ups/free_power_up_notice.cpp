@@ -7,7 +7,7 @@
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
-#include "game/shell/app_constants.h"
+#include "game/data/app_constants.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/rooms/room_actions.h"
 #include "protocol/messages/bingo/power_ups/free_power_up_notice.gen.h"

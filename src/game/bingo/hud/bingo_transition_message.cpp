@@ -2,10 +2,10 @@
 
 #include "assets/templates/prefab_loader.h"
 #include "engine/authoring/fields.h"
-#include "game/bingo/audio/sound_definitions.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/shell/rooms/room.h"
+#include "game/data/rooms/room.h"
+#include "game/data/sound_definitions.h"
 #include "input/audio/audio_controller.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"

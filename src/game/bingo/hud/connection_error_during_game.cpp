@@ -3,11 +3,11 @@
 
 #include "core/events/event_manager.h"
 #include "engine/authoring/fields.h"
-#include "game/shell/app_shared_strings.h"
+#include "game/data/app_shared_strings.h"
+#include "game/data/events/round_events.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
 #include "game/shell/connection/app_connection_error_handler.h"
 #include "game/shell/connection/connection_error_handler.h"
-#include "game/shell/events/round_events.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::Bingo {

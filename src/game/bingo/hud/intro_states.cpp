@@ -4,8 +4,8 @@
 #include "client/models/user_info.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
-#include "game/shell/app_constants.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/data/app_constants.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -5,7 +5,7 @@
 #include "engine/scene/component.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/setup/game_options.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/configurable.h"

@@ -7,7 +7,7 @@
 #include "features/ads/rewarded_video_ads.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/setup/game_options.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 

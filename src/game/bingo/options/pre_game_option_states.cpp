@@ -5,18 +5,18 @@
 #include "client/models/app_strings.h"
 #include "core/events/event_manager.h"
 #include "core/routines/coroutine_helper.h"
-#include "game/bingo/cards/game_type.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
 #include "game/bingo/power_ups/bingo_power_up.h"
 #include "game/bingo/power_ups/power_up_controller.h"
-#include "game/bingo/power_ups/power_up_manager.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/bingo_game_stats.h"
-#include "game/shell/events/round_events.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
-#include "game/shell/rooms/room.h"
+#include "game/data/events/round_events.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game/data/power_ups/power_up_manager.h"
+#include "game/data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -8,7 +8,7 @@
 #include "game/bingo/options/game_options_dialog.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/setup/game_options.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"

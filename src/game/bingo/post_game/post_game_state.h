@@ -8,7 +8,7 @@
 #include "features/tournaments/tournament_id.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/setup/game_option_type.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
 
 namespace Tarnix {
 class GlobalEventScoreMessage;

@@ -5,10 +5,10 @@
 #include "base/format.h"
 #include "client/change_events/change_events.h"
 #include "core/time/time_utils.h"
-#include "features/economy/currency/currency_amount_group.h"
-#include "features/economy/currency/currency_manager.h"
-#include "features/economy/items/item_factory.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
+#include "game/data/currency/currency_amount_group.h"
+#include "game/data/currency/currency_manager.h"
+#include "game/data/items/item_factory.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 
 namespace Tarnix::Game::PowerUps {

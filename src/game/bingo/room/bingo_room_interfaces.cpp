@@ -1,7 +1,7 @@
 #include "game/bingo/room/bingo_room_interfaces.h"
 
 #include "base/static.h"
-#include "game/bingo/round/room_entered.h"
+#include "game/data/rooms/room_entered.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -7,7 +7,6 @@
 #include "core/events/event_manager.h"
 #include "core/rules/criteria_notifier.h"
 #include "features/quests/quest_ui_manager.h"
-#include "game/bingo/cards/game_type.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
@@ -15,12 +14,13 @@
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/bingo_game_stats.h"
 #include "game/bingo/setup/game_options.h"
-#include "game/shell/app_constants.h"
-#include "game/shell/app_shared_strings.h"
-#include "game/shell/events/round_events.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
-#include "game/shell/rooms/room.h"
-#include "game/shell/user/app_user_info.h"
+#include "game/data/app_constants.h"
+#include "game/data/app_shared_strings.h"
+#include "game/data/events/round_events.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game/data/rooms/room.h"
+#include "game/data/user/app_user_info.h"
 
 namespace Tarnix::Game::Bingo {
 

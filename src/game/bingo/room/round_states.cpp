@@ -6,10 +6,10 @@
 #include "game/bingo/hud/game_hud_subview_controllers.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/data/events/round_events.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game/data/rooms/room.h"
 #include "game/shell/connection/app_connection_error_handler.h"
-#include "game/shell/events/round_events.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
-#include "game/shell/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 

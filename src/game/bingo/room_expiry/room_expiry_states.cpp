@@ -4,12 +4,12 @@
 #include "core/events/event_manager.h"
 #include "features/tournaments/tournament_manager.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
-#include "game/shell/app_shared_strings.h"
-#include "game/shell/events/schedule_events.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/data/app_shared_strings.h"
+#include "game/data/events/schedule_events.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game/data/rooms/room.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/navigation/application_state.h"
-#include "game/shell/rooms/room.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::Bingo {

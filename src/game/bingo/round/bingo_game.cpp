@@ -12,9 +12,7 @@
 #include "game/bingo/cards/bingo_tile.h"
 #include "game/bingo/cards/card_auto_daub_controller.h"
 #include "game/bingo/cards/card_collection.h"
-#include "game/bingo/cards/game_type.h"
 #include "game/bingo/clock/simulated_time.h"
-#include "game/bingo/null_instance.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/bingo_game_reward_data_source.h"
 #include "game/bingo/round/bingo_game_stats.h"
@@ -23,8 +21,10 @@
 #include "game/bingo/round/simulated_players.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
-#include "game/shell/app_constants.h"
-#include "game/shell/rooms/room.h"
+#include "game/data/app_constants.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/null_instance.h"
+#include "game/data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

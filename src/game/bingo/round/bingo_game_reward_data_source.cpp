@@ -4,8 +4,8 @@
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/cards/card_collection.h"
 #include "game/bingo/round/bingo_game_stats.h"
-#include "game/shell/app_constants.h"
-#include "game/shell/rooms/room.h"
+#include "game/data/app_constants.h"
+#include "game/data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/bingo/cards/card_collection_data.h"
-#include "game/bingo/round/bingo_called_event.h"
+#include "game/data/events/bingo_called_event.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -7,13 +7,13 @@
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
 #include "core/math/color_utils.h"
-#include "features/economy/currency/currency_cost.h"
 #include "features/economy/rewards/core_rewards.h"
-#include "game/bingo/cards/game_type.h"
 #include "game/bingo/setup/bet_modes_intro.h"
-#include "game/shell/rooms/room.h"
-#include "game/shell/rooms/world.h"
-#include "game/shell/user/app_user_stats.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/rooms/room.h"
+#include "game/data/rooms/world.h"
+#include "game/data/user/app_user_stats.h"
 
 namespace Tarnix::Game::BetModes {
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/animation/animator.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "features/economy/currency/currency_cost.h"
 #include "game/bingo/setup/card_select_view_controller.h"
-#include "game/shell/app_constants.h"
+#include "game/data/app_constants.h"
+#include "game/data/currency/currency_cost.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::Bingo {

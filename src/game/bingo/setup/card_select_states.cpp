@@ -2,7 +2,7 @@
 
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
 
 namespace Tarnix::Game::Bingo {
 

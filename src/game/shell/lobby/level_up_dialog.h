@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "game/shell/rooms/room.h"
+#include "game/data/rooms/room.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"

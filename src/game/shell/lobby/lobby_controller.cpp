@@ -7,7 +7,9 @@
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/tournaments/tournament_manager.h"
-#include "game/shell/app_constants.h"
+#include "game/data/app_constants.h"
+#include "game/data/rooms/room_list.h"
+#include "game/data/rooms/world.h"
 #include "game/shell/hud/mystery_box_hud.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
@@ -15,8 +17,6 @@
 #include "game/shell/navigation/application_state.h"
 #include "game/shell/navigation/camera_switcher.h"
 #include "game/shell/rooms/room_actions.h"
-#include "game/shell/rooms/room_list.h"
-#include "game/shell/rooms/world.h"
 
 namespace Tarnix::Game::Lobby {
 

@@ -5,10 +5,10 @@
 #include "client/init/progress_notifier.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
-#include "game/shell/events/schedule_events.h"
+#include "game/data/events/schedule_events.h"
+#include "game/data/rooms/room_list.h"
+#include "game/data/rooms/room_list_provider.h"
 #include "game/shell/lobby/lobby_hud.h"
-#include "game/shell/rooms/room_list.h"
-#include "game/shell/rooms/room_list_provider.h"
 
 namespace Tarnix::Game::Lobby {
 

@@ -6,7 +6,7 @@
 #include "client/models/user_info.h"
 #include "engine/scene/component.h"
 #include "features/cosmetics/game_customization_hud_view.h"
-#include "game/shell/rooms/room.h"
+#include "game/data/rooms/room.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 

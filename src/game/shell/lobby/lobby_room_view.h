@@ -8,7 +8,7 @@
 #include "core/lifecycle/disposable.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/scene/component.h"
-#include "game/shell/rooms/room.h"
+#include "game/data/rooms/room.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
 #include "game/shell/navigation/application_controller.h"
 
 namespace Tarnix::Game {

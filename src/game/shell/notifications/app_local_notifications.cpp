@@ -2,7 +2,7 @@
 
 #include "client/models/app_strings.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
-#include "game/shell/app_constants.h"
+#include "game/data/app_constants.h"
 
 namespace Tarnix::Game {
 

@@ -1,7 +1,7 @@
 #include "game/shell/notifications/app_notification_controller.h"
 
 #include "features/tutorials/tutorial_manager.h"
-#include "game/shell/app_constants.h"
+#include "game/data/app_constants.h"
 #include "platform/notifications/push_notification_manager.h"
 
 namespace Tarnix::Game {

@@ -1,9 +1,9 @@
 #include "game/shell/rooms/room_actions.h"
 
-#include "game/shell/app_constants.h"
-#include "game/shell/app_shared_strings.h"
+#include "game/data/app_constants.h"
+#include "game/data/app_shared_strings.h"
+#include "game/data/rooms/room_list.h"
 #include "game/shell/navigation/application_controller.h"
-#include "game/shell/rooms/room_list.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game {

@@ -2,7 +2,7 @@
 
 #include "engine/scene/component.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
-#include "game/shell/navigation/app_state_machine_behaviour.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
 
 namespace Tarnix::Core {
 class GameContextController;

@@ -1,13 +1,13 @@
 #include <map>
 
 #include "core/lifecycle/application_lifecycle_utils.h"
-#include "game/bingo/audio/sound_definitions.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
 #include "game/bingo/room/priority_action_after_delay_handler.h"
 #include "game/bingo/room/waiting_countdown.h"
 #include "game/bingo/room/waiting_countdown_view.h"
-#include "game/shell/app_constants.h"
+#include "game/data/app_constants.h"
+#include "game/data/sound_definitions.h"
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/ui/view_test.h"

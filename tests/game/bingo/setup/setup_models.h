@@ -4,14 +4,14 @@
 
 #include "client/context/game_context_controller.h"
 #include "features/economy/currency/user_currency_manager.h"
-#include "game/bingo/cards/game_type.h"
 #include "game/bingo/cards/special_tile_manager.h"
-#include "game/bingo/cards/win_pattern.h"
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/setup/card_costs.h"
-#include "game/shell/app_constants.h"
-#include "game/shell/rooms/room_list.h"
-#include "game/shell/rooms/world.h"
+#include "game/data/app_constants.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/game_types/win_pattern.h"
+#include "game/data/rooms/room_list.h"
+#include "game/data/rooms/world.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -7,7 +7,7 @@
 #include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/round_views.h"
-#include "game/shell/user/app_user_info.h"
+#include "game/data/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/ui/view_test.h"
 

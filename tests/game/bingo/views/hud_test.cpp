@@ -17,7 +17,7 @@
 #include "game/bingo/views/hud/simulated_players_view.h"
 #include "game/bingo/views/power_ups/power_up_meter_view.h"
 #include "game/bingo/views/round_views.h"
-#include "game/shell/user/app_user_info.h"
+#include "game/data/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"

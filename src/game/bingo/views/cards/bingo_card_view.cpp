@@ -10,13 +10,13 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "game/bingo/cards/bingo_card_controller.h"
-#include "game/bingo/cards/game_type.h"
 #include "game/bingo/round/bingo_game_stats.h"
 #include "game/bingo/views/cards/bingo_button_view.h"
 #include "game/bingo/views/cards/bingo_card_overlays.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
-#include "game/shell/rooms/room.h"
-#include "game/shell/rooms/room_list.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/rooms/room.h"
+#include "game/data/rooms/room_list.h"
 #include "ui/views/view_manager.h"
 
 namespace Tarnix::Game::Bingo {

@@ -5,7 +5,7 @@
 
 #include "engine/scene/component.h"
 #include "game/bingo/hud/hud_subview_presenter.h"
-#include "game/bingo/round/bingo_called_event.h"
+#include "game/data/events/bingo_called_event.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/view_events.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/authoring/fields.h"
-#include "game/bingo/cards/win_pattern.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
+#include "game/data/game_types/win_pattern.h"
+#include "game/data/rooms/room.h"
 #include "game/shell/navigation/application_controller.h"
-#include "game/shell/rooms/room.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_manager.h"

@@ -1,0 +1,74 @@
+#include "game/data/rooms/room.h"
+
+#include "assets/packages/package_manager.h"
+#include "base/format.h"
+#include "features/cosmetics/game_customization_manager.h"
+#include "features/tournaments/tournament_manager.h"
+#include "game/data/app_shared_strings.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/rooms/world.h"
+#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::Game::IRoomExtensions {
+
+bool IsValid(const Ref<IRoom>& room) {
+  return room && room->RoomId() > 0 && room->WorldId() > 0 && room->TimeRemaining() != 0;
+}
+
+bool IsContentDownloaded(const Ref<IRoom>& room) {
+  const std::string package = room->PackageName();
+  return package.empty() || Core::PackageManager::Instance()->IsDownloaded(package);
+}
+
+bool IsInactiveTournament(const Ref<IRoom>& room) {
+  return Tournament::TournamentManagerFactory::GetManager()->IsRoomIdAnInactiveTournament(
+      room->RoomId());
+}
+
+bool CanEnterRoom(const Ref<IRoom>& room) {
+  return IsContentDownloaded(room) && room->IsUnlocked() && !IsInactiveTournament(room);
+}
+
+void ShowEnterRoomErrorMessage(const Ref<IRoom>& room) {
+  UI::MessageOptions options{
+      .header = AppSharedStrings::GeneralErrorMessageHeader(),
+      .positiveButtonText = AppSharedStrings::GeneralTextContinue(),
+  };
+  if (!room->IsUnlocked()) {
+    options.message = Format(AppSharedStrings::GeneralLevelInsufficient(), room->MinLevel());
+    options.shouldSnapshot = false;
+  } else if (!IsContentDownloaded(room)) {
+    options.message = AppSharedStrings::RoomDownloadingMessage();
+  } else if (IsInactiveTournament(room)) {
+    options.header = AppSharedStrings::TournamentInactiveDialogHeaderText();
+    options.message = AppSharedStrings::TournamentInactiveDialogBodyText();
+    options.positiveButtonText = AppSharedStrings::TournamentInactiveDialogButtonText();
+  } else {
+    return;
+  }
+  UI::MessageViewController::Present(std::move(options));
+}
+
+Ref<IWorld> GetWorld(const Ref<IRoom>& room) {
+  return WorldManager::Instance()->LoadById(room->WorldId());
+}
+
+Ref<Bingo::GameType> GetGameType(const Ref<IRoom>& room) {
+  return Bingo::GameTypeList::Instance()->LoadById(room->GameTypeId());
+}
+
+// The selected card and voice pack, or the default ones while those aren't downloaded. The
+// defaults give the room's own.
+std::string GetCurrentCardImageName(const Ref<IRoom>& room) {
+  using namespace GameCustomization;
+  return GameCustomizationToShowInRoom<ICardGameCustomization>(CategoryType::Card, room)
+      ->GetImageName(room);
+}
+
+std::string GetCurrentVoicePrefix(const Ref<IRoom>& room) {
+  using namespace GameCustomization;
+  return GameCustomizationToShowInRoom<IVoicePackGameCustomization>(CategoryType::VoicePack, room)
+      ->GetVoicePrefix(room);
+}
+
+}  // namespace Tarnix::Game::IRoomExtensions
