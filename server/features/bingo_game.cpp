@@ -45,6 +45,7 @@ constexpr int kShadowCardCount = 4;
 // What the last start charged, so that a refund can give back exactly that, once.
 constexpr char kLastStartTime[] = "BingoGame.LastStartRequestTime";
 constexpr char kLastStartCharge[] = "BingoGame.LastStartCharge";
+constexpr char kBetModeMultiplier[] = "BingoGame.BetModeMultiplier";
 /// The rounds that were paid for and may be completed; the completion takes one.
 constexpr char kRoundsInPlay[] = "RoundsInPlay";
 
@@ -234,6 +235,7 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
   const int chestMultiplier = gameType.betModesEnabled && IsBetMode(call, request.betModeMultiplier)
                                   ? request.betModeMultiplier
                                   : 1;
+  call.Counter(kBetModeMultiplier) = chestMultiplier;
   call.Edit(kBingoGameData) = *Deal(call, room, gameType, request.cardCount, chestMultiplier);
   call.Send(kBingoGameData);
   call.Send(kBalances);
@@ -259,4 +261,14 @@ void Refund(Call& call, const BingoGameConnectionErrorRefundChangeEventMessage& 
 const EventHandler<BingoGameConnectionErrorRefundChangeEventMessage> kRefund{Refund};
 
 }  // namespace
+
+int RoundStart::BetModeMultiplier(Call& call) {
+  return static_cast<int>(std::max<int64_t>(call.Counter(kBetModeMultiplier), 1));
+}
+
+void RoundStart::ForgetCharge(Call& call) {
+  call.Counter(kLastStartTime) = 0;
+  call.Record<GameCurrencyAmountGroupMessage>(kLastStartCharge).currencyAmounts.clear();
+}
+
 }  // namespace Tarnix::Server

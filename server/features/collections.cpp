@@ -177,4 +177,17 @@ Ref<IntToIntDictionaryMessage> Collections::MakeCollectibleWeightOverrides(Call&
   return CopyOf(call.Get(kCollectibleWeights));
 }
 
+int64_t Collections::MostDailyBonusIncrease(Call& call) {
+  constexpr int kDailyBonusReward = 7;
+  int64_t most = 0;
+  for (const auto& reward : call.Get(kCompletionRewards).values) {
+    if (!reward || !reward->rewardGroupMessage) continue;
+    for (const auto& entry : reward->rewardGroupMessage->quantities) {
+      if (entry && entry->rewardMessage && entry->rewardMessage->rewardType == kDailyBonusReward)
+        most += std::max(entry->quantity, 0);
+    }
+  }
+  return most;
+}
+
 }  // namespace Tarnix::Server

@@ -13,5 +13,7 @@ Ref<CollectionLevelRewardListMessage> MakeLevelRewards(Call& call, int roomId);
 /// Collection level to the weight of the chest pool's collectible entry
 /// ("mysteryChestCollectibleWeightOverrides").
 Ref<IntToIntDictionaryMessage> MakeCollectibleWeightOverrides(Call& call);
+/// The most that completed collections can add to a daily bonus: all of them completed.
+int64_t MostDailyBonusIncrease(Call& call);
 
 }  // namespace Tarnix::Server::Collections

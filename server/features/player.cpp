@@ -37,6 +37,7 @@ const GameModel<AppItemListMessage> kItems{"Items", "items.yaml"};
 
 void GainExperience(Call& call, int64_t amount) {
   UserInfoMessage& user = call.User();
+  if (amount < 0 || amount > INT64_MAX - user.experience) throw Refusal("That is no experience.");
   user.experience += amount;
 
   const std::vector<int64_t>& levelEnds = call.Get(kLevelSchedule).MaxExp;

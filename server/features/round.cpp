@@ -10,13 +10,12 @@
 namespace Tarnix::Server {
 
 const UserModel<GameDataMessage> kBingoGameData{"BingoGameData"};
+const GameModel<SpecialTileListMessage> kSpecialTiles{"SpecialTileList", "special_tiles.yaml"};
 
 namespace {
 
 const GameModel<SoundDefinitionListMessage> kSoundDefinitions{"SoundDefinitionList",
                                                               "sound_definitions.yaml"};
-const GameModel<SpecialTileListMessage> kSpecialTiles{"SpecialTileList", "special_tiles.yaml"};
-
 /// A full meter bought in a round. The price is the room's, raised by its increment for each
 /// purchase earlier in the round; the one that the client reports is not taken on trust.
 void BuyInstantPowerUp(Call& call, const BuyInstantPowerUpChangeEventMessage& event) {

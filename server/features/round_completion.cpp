@@ -1,7 +1,10 @@
 #include "server/features/round_completion.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
+#include "base/format.h"
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
@@ -12,6 +15,7 @@
 #include "server/features/energy_bets.h"
 #include "server/features/player.h"
 #include "server/features/rooms.h"
+#include "server/features/round.h"
 #include "server/features/wallet.h"
 
 namespace Tarnix::Server {
@@ -76,18 +80,108 @@ void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round, in
   lifetime.maxCashPerGame = std::max(lifetime.maxCashPerGame, cash);
 }
 
+/// The most that one round of the deal can pay, in each currency and in experience.
+struct RoundBound {
+  std::map<int, int64_t> currencies;
+  int64_t experience = 0;
+};
+
+int64_t Positive(int64_t value) {
+  return std::max<int64_t>(value, 0);
+}
+
+/// The client scores the round, so the server can't know its sum; but it knows the deal, the room's
+/// table and the tiles. This bound is every tile of every card daubed and paying the most that a
+/// special tile pays, every pattern bingoed on every card, at the largest multiplier that the
+/// round's bet can carry: far above any real round, far below what a forged one asks.
+RoundBound BoundOfRound(Call& call, const RoomMessage& room, int betPerCard) {
+  const GameDataMessage& deal = call.Edit(kBingoGameData);
+  const auto cards = static_cast<int64_t>(deal.cards.size());
+  int64_t tiles = 0;
+  for (const auto& card : deal.cards) tiles += card ? std::ssize(card->numbers) : 0;
+  const auto patterns = static_cast<int64_t>(room.winPatternIds.size());
+  const AppConstantsMessage& constants = call.Get(kAppConstants);
+  const int cash = constants.sharedConstants->cashCurrencyId;
+  const int tickets = constants.ticketsCurrencyId;
+
+  RoundBound bound;
+  for (const auto& tile : call.Get(kSpecialTiles).values) {
+    if (!tile || !tile->rewardCurrencyAmountGroup) continue;
+    for (const auto& amount : tile->rewardCurrencyAmountGroup->currencyAmounts) {
+      int64_t& most = bound.currencies[amount->currencyId];
+      most = std::max(most, Positive(amount->amount));
+    }
+  }
+  for (auto& [currency, most] : bound.currencies) most *= tiles;
+
+  int64_t multiplier = RoundStart::BetModeMultiplier(call);
+  if (const auto& reward = room.roomReward) {
+    int64_t energyMultiplier = 1;
+    if (reward->energyBetGameRewardMultipliers) {
+      for (const auto& [bet, value] : reward->energyBetGameRewardMultipliers->data)
+        energyMultiplier = std::max<int64_t>(energyMultiplier, value);
+    }
+    multiplier *= energyMultiplier;
+    bound.currencies[cash] += Positive(reward->cashPerGame) +
+                              tiles * Positive(reward->cashPerValidDaub) +
+                              cards * patterns * Positive(reward->cashPerBingoedWinPattern) +
+                              cards * Positive(reward->roomSpecificAddCashBonusAmount);
+    bound.currencies[tickets] += cards * Positive(reward->energyPerBingoedCard);
+    bound.experience = tiles * Positive(reward->experiencePerValidDaub) +
+                       cards * Positive(reward->experiencePerGame);
+    if (reward->energyBetPayouts && betPerCard > 0) {
+      float most = 0;
+      for (const auto& [key, payout] : reward->energyBetPayouts->data) {
+        if (payout) most = std::max(most, payout->betPayoutMultiplier);
+      }
+      // Not multiplied: the pay table's tickets are the round's stake, not its reward.
+      bound.currencies[tickets] +=
+          cards * static_cast<int64_t>(std::ceil(most)) * betPerCard / multiplier + 1;
+    }
+  }
+  for (auto& [currency, most] : bound.currencies) most *= multiplier;
+  bound.experience *= multiplier;
+  return bound;
+}
+
+/// A `Refusal` for a round that reports more than its deal could pay.
+void CheckRewards(Call& call, const RoomMessage& room,
+                  const CompleteBingoGameChangeEventMessage& round) {
+  const RoundBound bound = BoundOfRound(call, room, round.energyBetPerCard);
+  if (round.rewardedExperience > bound.experience) {
+    throw Refusal(Format("A round of this deal pays at most {0} experience, not {1}.",
+                         bound.experience, round.rewardedExperience));
+  }
+  std::map<int, int64_t> paid;
+  if (round.rewardedCurrencyAmountGroup) {
+    for (const auto& amount : round.rewardedCurrencyAmountGroup->currencyAmounts) {
+      if (amount) paid[amount->currencyId] += Positive(amount->amount);
+    }
+  }
+  for (const auto& [currency, amount] : paid) {
+    const auto most = bound.currencies.find(currency);
+    const int64_t allowed = most == bound.currencies.end() ? 0 : most->second;
+    if (amount > allowed) {
+      throw Refusal(Format("A round of this deal pays at most {0} of currency {1}, not {2}.",
+                           allowed, currency, amount));
+    }
+  }
+}
+
 /// Pays the round once, and only a round that was dealt.
 void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   int64_t& inPlay = call.Counter(kRoundsInPlay);
   if (inPlay < 1) throw Refusal("No round is in play to complete.");
-  FindRoom(call, round.roomId);
+  const RoomMessage& room = FindRoom(call, round.roomId);
   CheckCount(round.rewardedExperience, "experience");
   CheckCount(round.cardsPlayed, "card count");
   CheckCount(round.cardsBingoed, "count of bingoed cards");
   CheckCount(round.userDaubs, "daub count");
   if (round.cardsBingoed > round.cardsPlayed) throw Refusal("More cards bingoed than played.");
   EnergyBets::CheckCompletion(call, round);
+  CheckRewards(call, room, round);
   --inPlay;
+  RoundStart::ForgetCharge(call);
 
   Wallet::Grant(call, round.rewardedCurrencyAmountGroup);
   if (round.rewardedExperience > 0) GainExperience(call, round.rewardedExperience);

@@ -1,5 +1,7 @@
 #include "client/change_events/change_event_controller.h"
 
+#include <limits>
+
 #include "base/lists.h"
 #include "base/log.h"
 #include "client/api/login_controller.h"
@@ -255,9 +257,20 @@ void ChangeEventController::ResetQueuesWithChangeEventVersion(uint32_t changeEve
   _hasBeenInitialized = true;
 }
 
+/// The next event would have to be numbered past the largest version there is, which would wrap
+/// to 0 and be skipped by the server as applied long ago.
+bool ChangeEventController::RefusesServerVersion(uint32_t serverChangeEventVersion) {
+  if (serverChangeEventVersion != std::numeric_limits<uint32_t>::max()) return false;
+  Log::Warning(
+      "Sync error: the server's change-event version {0} leaves no number for the next "
+      "event; the queue keeps its own",
+      serverChangeEventVersion);
+  return true;
+}
+
 void ChangeEventController::ResetQueuesWithServerChangeEventVersion(
     uint32_t serverChangeEventVersion) {
-  if (serverChangeEventVersion == 0) return;
+  if (serverChangeEventVersion == 0 || RefusesServerVersion(serverChangeEventVersion)) return;
   ResetQueuesWithChangeEventVersion(serverChangeEventVersion + 1);
   // The dropped events must not come back after a crash, under versions that are free again.
   if (_changeEvents.IsEmpty()) ClearChangeEventCache();
@@ -265,7 +278,7 @@ void ChangeEventController::ResetQueuesWithServerChangeEventVersion(
 
 void ChangeEventController::CheckForServerVersionMismatch(uint32_t serverChangeEventVersion) {
   // An answer that overtook the batch knows nothing of it, and would set the numbering back.
-  if (!_pendingChangeEvents.IsEmpty()) return;
+  if (!_pendingChangeEvents.IsEmpty() || RefusesServerVersion(serverChangeEventVersion)) return;
   _changeEvents.DiscardChangeEventsBeforeVersion(serverChangeEventVersion + 1);
   _pendingChangeEvents.SetBaseChangeEventVersion(_changeEvents.BaseChangeEventVersion());
 }

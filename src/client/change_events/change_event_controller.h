@@ -80,6 +80,7 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   void ResetPendingChangeEvents();
   void RequeuePendingEventsBeforeLastRequest();
   void ResetQueuesWithChangeEventVersion(uint32_t changeEventVersion);
+  static bool RefusesServerVersion(uint32_t serverChangeEventVersion);
   void ResetQueuesWithServerChangeEventVersion(uint32_t serverChangeEventVersion);
   void CheckForServerVersionMismatch(uint32_t serverChangeEventVersion);
   void RaiseGameContextVersion(uint32_t version, bool save);

@@ -28,6 +28,10 @@ struct HttpRequest {
   /// How long the transfer may stand still, as while waiting for the reply.
   std::chrono::milliseconds stallTimeout = std::chrono::seconds(60);
   std::chrono::milliseconds totalTimeout{0};
+
+  /// A longer reply fails as `HttpError::BadReply`, so that an endless one can't fill the memory.
+  /// Far above any real one: the login's whole game context is tens of kilobytes.
+  size_t maxReplyBytes = 8 << 20;
 };
 
 enum class HttpError {

@@ -52,7 +52,8 @@ HttpError ToHttpError(CURLcode code) {
 /// the response once `IsDone` has been seen true.
 class Job {
  public:
-  explicit Job(const HttpRequest& request) : _stallTimeout(request.stallTimeout) {
+  explicit Job(const HttpRequest& request)
+      : _stallTimeout(request.stallTimeout), _maxReplyBytes(request.maxReplyBytes) {
     Set(CURLOPT_URL, request.url.c_str());
     Set(CURLOPT_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -100,7 +101,12 @@ class Job {
   HttpResponse TakeResponse() { return std::move(_response); }
 
   void Finish(CURLcode code) {
-    if (code == CURLE_OK) {
+    if (_isTooLarge) {
+      _body = std::string();
+      _response =
+          HttpResponse::Failure(HttpError::BadReply, "The reply is longer than " +
+                                                         std::to_string(_maxReplyBytes) + " bytes");
+    } else if (code == CURLE_OK) {
       long status = 0;
       curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &status);
       _response = HttpResponse::Reply(static_cast<int>(status), std::move(_body));
@@ -117,7 +123,12 @@ class Job {
   using Clock = std::chrono::steady_clock;
 
   static size_t OnData(char* data, size_t, size_t size, void* job) {
-    static_cast<Job*>(job)->_body.append(data, size);
+    Job& self = *static_cast<Job*>(job);
+    if (size > self._maxReplyBytes - self._body.size()) {
+      self._isTooLarge = true;
+      return 0;  // which ends the transfer
+    }
+    self._body.append(data, size);
     return size;
   }
 
@@ -156,6 +167,8 @@ class Job {
   HttpResponse _response;
 
   const std::chrono::milliseconds _stallTimeout;
+  const size_t _maxReplyBytes;
+  bool _isTooLarge = false;
   int64_t _bytesMoved = -1;
   Clock::time_point _lastMovement;
 

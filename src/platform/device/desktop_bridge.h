@@ -44,7 +44,6 @@ class DesktopBridge : public IDeviceBridge {
   void UnregisterForSafeAreaUpdate(const std::string& objectName) override;
 
   bool HasPlayStoreApp() override { return false; }
-  bool OpenUrl(const std::string& url) override;
   void OpenDeviceSettings() override;
   void CrashGame() override;
 
@@ -56,6 +55,9 @@ class DesktopBridge : public IDeviceBridge {
   bool HasPermissions(const std::vector<std::string>&) override { return true; }
   void RequestPermissions(const std::vector<std::string>& permissions, const std::string& reason,
                           Delegate<void(const PermissionsResult&)> onResult) override;
+
+ protected:
+  bool OpenUrl(const std::string& url) override;
 
  private:
   void ShowDueNotifications();

@@ -85,8 +85,6 @@ class IDeviceBridge : public virtual Object {
   virtual void UnregisterForSafeAreaUpdate(const std::string& objectName) = 0;
 
   virtual bool HasPlayStoreApp() = 0;
-  /// Only `OpenExternalUrl` calls this, with an address that it has checked.
-  virtual bool OpenUrl(const std::string& url) = 0;
   virtual void OpenDeviceSettings() = 0;
   virtual void CrashGame() = 0;
 
@@ -99,6 +97,12 @@ class IDeviceBridge : public virtual Object {
   virtual void RequestPermissions(const std::vector<std::string>& permissions,
                                   const std::string& reason,
                                   Delegate<void(const PermissionsResult&)> onResult) = 0;
+
+ protected:
+  friend bool OpenExternalUrl(const std::string& url);
+  /// Opens any address at all, a local file too. Only `OpenExternalUrl` reaches it, with an address
+  /// that it has checked.
+  virtual bool OpenUrl(const std::string& url) = 0;
 };
 
 namespace DeviceBridgeLocator {

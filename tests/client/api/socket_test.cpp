@@ -1,5 +1,10 @@
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #include "base/format.h"
@@ -56,6 +61,67 @@ TEST_F(SocketTest, TheClientReachesACustomAddressAsAProxy) {
   game.WithPlayer(UserInfo::Instance()->Id(), [](Server::Call& call) {
     EXPECT_FALSE(call.User().settings->soundSettings->isMusicSoundEnabled);
   });
+}
+
+/// A peer that opens a connection and sends its request's head a byte at a time, for ever.
+class Trickler {
+ public:
+  explicit Trickler(int port) {
+    sockaddr_in address{.sin_family = AF_INET,
+                        .sin_port = htons(static_cast<uint16_t>(port)),
+                        .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    connected = connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Trickler() { close(_socket); }
+
+  /// False once the server has closed the connection.
+  bool SendAByte() {
+    const char byte = _sent++ == 0 ? 'P' : 'a';
+    if (send(_socket, &byte, 1, MSG_NOSIGNAL) != 1) return false;
+    char reply;
+    return recv(_socket, &reply, 1, MSG_DONTWAIT) != 0;
+  }
+
+  bool connected = false;
+
+ private:
+  const int _socket = socket(AF_INET, SOCK_STREAM, 0);
+  int _sent = 0;
+};
+
+TEST_F(SocketTest, SlowPeersCantKeepALoginOut) {
+  using Clock = std::chrono::steady_clock;
+  const std::string address = host->Address();
+  const int port = std::stoi(address.substr(address.rfind(':') + 1));
+  std::vector<std::unique_ptr<Trickler>> peers;
+  for (int i = 0; i < 24; ++i) {
+    peers.push_back(std::make_unique<Trickler>(port));
+    ASSERT_TRUE(peers.back()->connected);
+    peers.back()->SendAByte();
+  }
+  std::atomic<bool> stop = false;
+  std::atomic<int> open = 0;
+  const auto start = Clock::now();
+  std::thread trickle([&] {
+    while (!stop && Clock::now() - start < std::chrono::seconds(8)) {
+      int stillOpen = 0;
+      for (const auto& peer : peers) stillOpen += peer->SendAByte() ? 1 : 0;
+      open = stillOpen;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+  });
+
+  Initialization::AppConfig::Instance()->UseServer(address);
+  StartOffline();
+  LoginController::Instance()->Login(true);
+  const bool loggedIn = AwaitNetwork([] { return LoginController::Instance()->isLoggedIn; });
+  const auto loginTime = Clock::now() - start;
+  trickle.join();
+  EXPECT_TRUE(loggedIn);
+  // Well before any slow peer's request ran out of time.
+  EXPECT_LT(loginTime, std::chrono::seconds(3));
+  // And none of them outlives the time that a whole request may take.
+  EXPECT_EQ(open, 0);
 }
 
 TEST_F(SocketTest, ContentIsServedAndAnOversizedBodyIsNot) {

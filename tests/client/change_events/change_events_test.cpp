@@ -13,6 +13,7 @@
 #include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/response.gen.h"
 #include "protocol/protobuf_cache.h"
 #include "server/feature.h"
 #include "tests/support/client/client_test.h"
@@ -167,6 +168,21 @@ TEST_F(ChangeEventsTest, AKeptEventWithoutItsDataIsDroppedAndTheRestGoOut) {
   StartClient();
   Flush();
   EXPECT_EQ(Ticks(), 1);
+}
+
+TEST_F(ChangeEventsTest, AServerVersionThatLeavesNoNextNumberIsRefused) {
+  server.alterReply = [](ResponseMessage& reply) {
+    // A field read again replaces what came before: field 4, the version, as 2^32 - 1.
+    if (reply.gameContext)
+      reply.gameContext->insert(reply.gameContext->end(), {0x20, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F});
+  };
+  RestartClient();
+  server.alterReply = nullptr;
+  const uint32_t next = Events().NextChangeEventVersion();
+  EXPECT_GT(next, 1u);
+  for (int i = 0; i < 3; ++i) QueueEvent(Tick());
+  Flush();
+  EXPECT_EQ(Ticks(), 3);
 }
 
 TEST_F(ChangeEventsTest, OnlyTheRequestThatCarriesABatchDecidesIt) {

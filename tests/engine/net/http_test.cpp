@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "base/format.h"
@@ -121,6 +123,59 @@ TEST_F(HttpTest, FailuresAreToldApart) {
 TEST_F(HttpTest, ASilentServerRunsIntoTheStallTimeout) {
   const OneShotServer server(kHello, "never sent");
   EXPECT_EQ(Fetch({.url = server.Address(), .stallTimeout = 100ms}).error, HttpError::Timeout);
+}
+
+/// Pages of memory that the process holds now.
+int64_t ResidentBytes() {
+  int64_t pages = 0;
+  int64_t resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+TEST_F(HttpTest, AnEndlessReplyFailsBeforeItFillsTheMemory) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+  listen(listener, 1);
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+  int64_t sent = 0;
+  std::thread server([&] {
+    const int client = accept(listener, nullptr, nullptr);
+    for (char c, last[4] = {}; read(client, &c, 1) == 1;) {
+      std::memmove(last, last + 1, 3);
+      last[3] = c;
+      if (std::string_view(last, 4) == "\r\n\r\n") break;
+    }
+    std::string chunk = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string page(1 << 16, 'x');
+    // Until the client hangs up, or far past any cap.
+    for (; sent < (int64_t{1} << 30); sent += std::ssize(page)) {
+      chunk += Format("{0:x}\r\n", page.size()) + page + "\r\n";
+      if (send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) break;
+      chunk.clear();
+    }
+    close(client);
+  });
+
+  const int64_t before = ResidentBytes();
+  int64_t most = before;
+  const Ref<HttpTransfer> transfer =
+      Http::Send({.url = Format("http://127.0.0.1:{0}", ntohs(address.sin_port)), .proxy = ""});
+  for (int i = 0; i < 10000 && !transfer->IsDone(); ++i) {
+    RunFrames();
+    most = std::max(most, ResidentBytes());
+    std::this_thread::sleep_for(1ms);
+  }
+  server.join();
+  close(listener);
+  ASSERT_TRUE(transfer->IsDone());
+  EXPECT_EQ(transfer->Response().error, HttpError::BadReply);
+  EXPECT_THAT(transfer->Response().errorText, HasSubstr("longer than"));
+  EXPECT_LT(sent, int64_t{1} << 30);
+  EXPECT_LT(most - before, int64_t{100} << 20);
+  RecordProperty("ResidentGrowthBytes", std::to_string(most - before));
 }
 
 TEST_F(HttpTest, FileAddressesBypassTheBackend) {

@@ -8,6 +8,7 @@
 #include "game/bingo/round/bingo_game_result.h"
 #include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "server/features/round.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/support/base/expected_log.h"
@@ -55,7 +56,16 @@ class PostGameResultTest : public Testing::ClientTest {
   }
 
   void OpenRound() {
-    server.WithPlayer([](Server::Call& call) { Server::RoundsInPlay::Open(call); });
+    server.WithPlayer([](Server::Call& call) {
+      Server::RoundsInPlay::Open(call);
+      // The deal of two cards that a start leaves: the server pays no more than it allows.
+      auto& deal = call.Edit(Server::kBingoGameData);
+      deal.cards.clear();
+      for (int card = 0; card < 2; ++card) {
+        deal.cards.push_back(New<GameCardMessage>());
+        deal.cards.back()->numbers.assign(25, card + 1);
+      }
+    });
   }
 
   static int64_t Coins() {

@@ -13,6 +13,7 @@
 #include "game/shell/lobby/lobby_hud.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
+#include "platform/device/desktop_bridge.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "tests/support/client/shared_constants_editor.h"
 #include "tests/support/ui/view_test.h"
@@ -141,6 +142,42 @@ TEST_F(LobbyTest, SettingsOpenFromTheHudAndHelpFromThem) {
   player.Wait(0.5);
   player.Screenshot("help_dialog");
   EXPECT_TRUE(player.SeesText("Version"));
+}
+
+/// Keeps the addresses that it is asked to open.
+class RecordingBridge final : public Core::DesktopBridge {
+ public:
+  std::vector<std::string> opened;
+
+ protected:
+  bool OpenUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
+
+TEST_F(LobbyTest, HelpOpensOnlyWebAddressesThatTheServerGives) {
+  const auto bridge = New<RecordingBridge>();
+  Core::DeviceBridgeLocator::SetBridge(bridge);
+  ShowLobby();
+  EditSharedConstants().helpUrl = "file:///etc/passwd";
+  player.Tap("Top/Settings");
+  player.WaitFor("settings_dialog");
+  player.Tap("settings_dialog/Help");
+  player.WaitFor("help_dialog");
+  const auto confirm = [&](const char* link) {
+    player.Tap(link);
+    player.WaitFor("message_dialog");
+    player.Tap("message_dialog/Positive");
+    player.Wait(0.5);
+  };
+  confirm("help_dialog/Support");
+  // Refused, it says where the page is instead.
+  ASSERT_EQ(player.FindAll("message_dialog").size(), 1u);
+  player.Tap("message_dialog/Positive");
+  player.Wait(0.5);
+  confirm("help_dialog/Privacy");
+  EXPECT_THAT(bridge->opened, testing::ElementsAre("https://example.com/glimmerhall/privacy"));
 }
 
 TEST_F(LobbyTest, ALevelUpOffersTheRoomThatOpens) {
