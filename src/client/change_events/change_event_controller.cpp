@@ -32,6 +32,10 @@ namespace {
 using Self = ChangeEventController;
 using ChangeEventCache = ProtobufCache<ChangeEventMessageList>;
 
+/// A batch well inside the server's limit of 4 MB a request, and far beyond a day's play.
+constexpr size_t kMaxEventsPerBatch = 2000;
+constexpr size_t kMaxBytesPerBatch = 1 << 20;
+
 Static<Ref<IChangeEventController>> installedController;
 Static<APIRequestEvent> syncError;
 Static<Multicast<void()>> willSend;
@@ -178,8 +182,21 @@ void ChangeEventController::PiggybackChangeEventsOntoRequestMessage(
   if (!ShouldFlushChangeEvents() || !IAPIRequestExtensions::IsBlockingCall(*requestMessage)) return;
 
   OnWillSendChangeEvents()();
-  requestMessage->GetRequestMessage()->changeEvents = _changeEvents.GetSelfDescribedMessageList();
-  _pendingChangeEvents = std::exchange(_changeEvents, ChangeEventQueue(NextChangeEventVersion()));
+  // The server refuses a body of more than a few megabytes: a long queue, of a player who was
+  // offline for days, goes in batches, each confirmed or put back on its own.
+  std::vector<Ref<SelfDescribingProtobufMessage>> batch =
+      _changeEvents.GetSelfDescribedMessageList();
+  size_t count = 0;
+  size_t bytes = 0;
+  for (; count < batch.size() && count < kMaxEventsPerBatch; ++count) {
+    const SelfDescribingProtobufMessage& entry = *batch[count];
+    bytes += entry.messageType.size() + (entry.messageData ? entry.messageData->size() : 0) + 16;
+    if (count > 0 && bytes > kMaxBytesPerBatch) break;
+  }
+  batch.resize(count);
+  _hasMoreToSend = count < _changeEvents.ToArray().size();
+  requestMessage->GetRequestMessage()->changeEvents = std::move(batch);
+  _pendingChangeEvents = _changeEvents.TakeFirst(count);
   _carrier = requestMessage;
   LeaveBreadcrumb("ChangeEventController#PiggybackChangeEvents {0}",
                   Count(_pendingChangeEvents.ToArray()));
@@ -207,7 +224,11 @@ void ChangeEventController::HandleLoginRequestSuccess(const Ref<IAPIRequest>&,
 
 void ChangeEventController::HandleAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                                     const Ref<ResponseMessage>& response) {
-  if (request == _carrier) ResetPendingChangeEvents();
+  if (request == _carrier) {
+    ResetPendingChangeEvents();
+    // The rest of a long queue follows at once, rather than a batch at each tick of the timer.
+    if (std::exchange(_hasMoreToSend, false) && !_cantSendOnTimer) FlushChangeEvents(false);
+  }
   // What was queued meanwhile builds on the state that the server has just thrown out.
   if (response->callResult->clearLocalData)
     ResetQueuesWithServerChangeEventVersion(ServerVersionIn(*response));

@@ -97,6 +97,8 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   bool _hasBeenInitialized = false;  // the starting version is known
   bool _hasLoggedIn = false;
   bool _cantSendOnTimer = false;
+  /// The batch in flight left events behind.
+  bool _hasMoreToSend = false;
   double _lastFlushChangeEventsTime = 0;
   Ref<ChangeEventControllerSettings> _settings;
   Ref<GameContextObserver> _observer;

@@ -51,6 +51,15 @@ void ChangeEventQueue::DiscardChangeEventsBeforeVersion(uint32_t givenVersion) {
   _base = IsEmpty() ? givenVersion : VersionOf(_queue.front());
 }
 
+ChangeEventQueue ChangeEventQueue::TakeFirst(size_t count) {
+  ChangeEventQueue taken(_base);
+  count = std::min(count, _queue.size());
+  for (size_t i = 0; i < count; ++i) taken.AddChangeEventWithoutVersionChange(_queue[i]);
+  _queue.erase(_queue.begin(), _queue.begin() + static_cast<ptrdiff_t>(count));
+  _base = taken.NextChangeEventVersion();
+  return taken;
+}
+
 std::vector<Ref<SelfDescribingProtobufMessage>> ChangeEventQueue::GetSelfDescribedMessageList()
     const {
   return New<ChangeEventMessageList>(_queue)->changeEvents;

@@ -35,6 +35,9 @@ class ChangeEventQueue {
   void AddChangeEventWithoutVersionChange(const Ref<IChangeEvent>& changeEvent);
   void AddEventsFromQueue(const ChangeEventQueue& otherQueue);
   void DiscardChangeEventsBeforeVersion(uint32_t givenVersion);
+  /// Moves the first `count` events, with their versions, into a queue of their own; this one
+  /// goes on from the next version.
+  ChangeEventQueue TakeFirst(size_t count);
 
   std::vector<Ref<SelfDescribingProtobufMessage>> GetSelfDescribedMessageList() const;
   const std::vector<Ref<IChangeEvent>>& ToArray() const { return _queue; }

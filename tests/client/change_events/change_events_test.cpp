@@ -185,6 +185,20 @@ TEST_F(ChangeEventsTest, AServerVersionThatLeavesNoNextNumberIsRefused) {
   EXPECT_EQ(Ticks(), 3);
 }
 
+TEST_F(ChangeEventsTest, ALongQueueGoesInBatchesThatTheServerTakes) {
+  // Together far more than the server takes in one request, and more events than a batch holds.
+  const std::string padding(2'000, 'x');
+  // Else the whole queue is written out again after each one.
+  ChangeEventControllerConfigurator::Instance()->settings->offlineCacheUpdateMode =
+      OfflineCacheUpdateMode::UpdateOnFlush;
+  for (int i = 0; i < 2'500; ++i) QueueEvent(New<ConnectionErrorChangeEventMessage>(padding));
+  Flush();
+  EXPECT_EQ(Ticks(), 2'500);
+  EXPECT_GT(server.CountCalls("applyChanges"), 2);
+  for (const auto& call : server.calls)
+    EXPECT_LE(call.request->GetRequestMessage()->changeEvents.size(), 2'000u);
+}
+
 TEST_F(ChangeEventsTest, OnlyTheRequestThatCarriesABatchDecidesIt) {
   for (const Fault other : {Fault::None, Fault::Unavailable}) {
     const int64_t before = Ticks();

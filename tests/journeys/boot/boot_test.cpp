@@ -20,6 +20,8 @@ namespace Tarnix::Game {
 namespace {
 
 using namespace Testing;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class BootJourney : public JourneyTest {};
 
@@ -29,6 +31,10 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
   EXPECT_FALSE(SceneObject::Find("/LoginScreen"));
   EXPECT_FALSE(SceneObject::Find("/FirstLoadScreen"));
   EXPECT_TRUE(Core::LoginController::Instance()->isLoggedIn);
+  // The game's own settings ask no server to start a debugging session.
+  ASSERT_FALSE(server.calls.empty());
+  for (const auto& call : server.calls)
+    EXPECT_THAT(call.url, Not(HasSubstr("XDEBUG"))) << call.method;
   // The game's own start-up ran: the facade's dialogs are off, and particles are allowed.
   EXPECT_TRUE(Social::FacebookManager::Instance()->disableLoginFailureDialog);
   EXPECT_TRUE(ParticleManager::ShouldCreateParticles());

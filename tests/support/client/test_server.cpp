@@ -107,7 +107,7 @@ std::optional<HttpResponse> TestServer::Serve(const HttpRequest& request) {
   const Ref<IAPIRequest> message = Decode(request);
   const std::string method = message->GetRequestMessage()->method;
   const Fault fault = TakeFault(method);
-  if (fault != Fault::Unreachable) calls.push_back({method, message, Time::Real()});
+  if (fault != Fault::Unreachable) calls.push_back({method, message, Time::Real(), request.url});
 
   switch (fault) {
     case Fault::None:

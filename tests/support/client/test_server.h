@@ -36,6 +36,7 @@ class TestServer {
     std::string method;
     Ref<IAPIRequest> request;
     double realTime;
+    std::string url;
   };
 
   /// Needs a running engine, and connects to it.
