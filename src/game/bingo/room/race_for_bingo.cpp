@@ -8,6 +8,7 @@
 #include "core/rules/criteria_notifier.h"
 #include "features/quests/quest_ui_manager.h"
 #include "game/bingo/clock/simulated_time.h"
+#include "game/bingo/extra_balls/extra_balls_counts.h"
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/room/priority_action_after_delay_handler.h"
@@ -60,10 +61,13 @@ class RaceForBingoStateMachineBehaviour final
     const auto room = DataSource()->Room();
     const auto game = DataSource()->BingoGame();
     auto& graph = GetAnimatorWrapper();
+    // A game type that grants no balls for a purchase sells none: an offer would charge for
+    // nothing.
     graph.SetBool(
         Graph::kCanPurchasePostGameExtraBalls,
         !GameOptionUtils::IsValidGameOptionForRoom(room, GameOptionType::PrePurchaseExtraBalls) &&
-            Core::UserInfo::Instance()->Level() >= AppConstants::Instance()->ExtraBallsMinLevel());
+            Core::UserInfo::Instance()->Level() >= AppConstants::Instance()->ExtraBallsMinLevel() &&
+            ExtraBallsCounts::ForPurchase(room) >= 1);
     Quests::QuestUIManager::Instance()->ClearCompleteSliderViewQueue();
 
     game->NoBingosLeft += Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeft);
