@@ -1,5 +1,7 @@
 #include "base/format.h"
 #include "client/models/app_strings.h"
+#include "engine/graphics/sprite.h"
+#include "engine/ui/image.h"
 #include "engine/scene/scene_object.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/cards/bingo_card_controller.h"
@@ -159,6 +161,48 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
   player.Wait(0.5);
   EXPECT_EQ(Bet(), "50");
   EXPECT_FALSE(TierLocked(2));
+}
+
+// A stake that wins nothing says so: the round's header and picture are those of a result, not of
+// a win.
+TEST_F(EnergyBetJourney, AStakeWithoutABingoClaimsNoWin) {
+  SetStoredBalance(kTickets, 1000);
+  EnterSugarLane();
+  for (int step = 0; step < 4; ++step) player.Tap(Format("{0}/Minus", kStepper));
+  ASSERT_EQ(Bet(), "30");
+  const int64_t before = Balance(kTickets);
+  player.Tap("card_picker_view_2/Button_2");
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(kTickets), before - 90);
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+
+  RoundByTaps round(player);
+  round.WaitForTheRace();
+  round.PlayToTheEnd(/*claim=*/false);
+  player.WaitUntil(
+      "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
+  player.Wait(3);
+  player.Screenshot("energy_bet_no_bingo");
+  const std::string header = player.Read("post_bingo_reward_dialog/Special/Header");
+  EXPECT_NE(header, "Your stake paid off");
+  EXPECT_NE(header, "A bingo bonanza!");
+  const Ref<SceneObject> picture = player.Find("post_bingo_reward_dialog/Special/Picture");
+  ASSERT_TRUE(picture);
+  EXPECT_NE(picture->GetComponent<Image>()->GetSprite()->Name(), "collectibles_dialog_gold_trophy")
+      << "a first-place medal for a round that won nothing";
+  EXPECT_EQ(Balance(kTickets), before - 90);
+  for (int i = 0; i < 6 && player.Sees("post_bingo_reward_dialog"); ++i) {
+    if (player.CanTap("Buttons/Continue")) player.Tap("Buttons/Continue");
+    player.Wait(1);
+  }
+  player.WaitUntil(
+      "the next picker",
+      [this] {
+        if (player.CanTap("level_up_dialog/Close")) player.Tap("level_up_dialog/Close");
+        return player.Sees(Format("{0}/Rows/Tier2", kPayTable));
+      },
+      30);
+  ExpectServerAgrees();
 }
 
 // A staking room of one card count, paying by the patterns of each card: the pay table takes the
