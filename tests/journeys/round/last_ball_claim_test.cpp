@@ -99,8 +99,8 @@ TEST_F(LastBallClaimJourney, AClaimAsTheLastBallLandsWinsTheRound) {
       player.Tap("BINGO!");
       player.WaitFor("Card (0)/Overlays/gamecard_bingoed", 3);
     }
-    player.WaitUntil("the end of the race",
-                     [] { return RoundByTaps::RoomState() != "Base Layer.Race"; }, 20);
+    player.WaitUntil(
+        "the end of the race", [] { return RoundByTaps::RoomState() != "Base Layer.Race"; }, 20);
     // This game type sells no balls after the round: an offer would add none.
     EXPECT_EQ(RoundByTaps::RoomState(), "Base Layer.Banner");
     if (RoundByTaps::RoomState() == "Base Layer.ExtraBallsEntrance") {
