@@ -1,6 +1,8 @@
 #include "features/collections/dialog/collectibles_dialog.h"
 
 #include <map>
+#include <set>
+#include <string>
 
 #include "engine/ui/controls/toggle.h"
 #include "features/collections/collectible_manager.h"
@@ -88,6 +90,28 @@ TEST_F(CollectiblesDialogJourney, TheLobbysEntryShowsTheCentredRoomsCardAndSteps
   player.Tap("collectibles_dialog/Panel/Close");
   player.WaitUntilGone("collectibles_dialog");
   ExpectServerAgrees();
+}
+
+// Every room's page shows its board and patterns, however the player came to it.
+TEST_F(CollectiblesDialogJourney, EveryRoomsPageShowsItsBoard) {
+  Boot();
+  OpenFromLobby();
+  std::set<std::string> titles;
+  for (int page = 0; page < 12 && titles.insert(Title()).second; ++page) {
+    EXPECT_TRUE(
+        player.Sees("collectibles_dialog/CollectibleBoardCanvas/collection_bingo_card_view"))
+        << "no board on the page of " << Title();
+    EXPECT_TRUE(
+        player.Sees("collectibles_dialog/win_patterns_cycle_canvas/"
+                    "bingo_win_patterns_horizontal_view"))
+        << "no patterns on the page of " << Title();
+    if (Title() == "Lantern Festival collection") player.Screenshot("collectibles_dialog_lantern");
+    player.Tap("collectibles_dialog/Next");
+    player.Wait(0.6);
+  }
+  EXPECT_GE(titles.size(), 6u);
+  player.Tap("collectibles_dialog/Panel/Close");
+  player.WaitUntilGone("collectibles_dialog");
 }
 
 TEST_F(CollectiblesDialogJourney, PlayTakesThePlayerIntoTheShownRoom) {

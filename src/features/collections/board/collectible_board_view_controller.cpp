@@ -266,10 +266,36 @@ CollectibleBoardViewController::CollectibleBoardViewController(
   _isCollectionComplete = _dataSource->IsCollectionComplete();
 }
 
+namespace {
+
+bool IsHiding(const Ref<SceneObject>& board) {
+  const auto helper = board ? board->GetComponent<ViewShowHideHelper>() : nullptr;
+  return helper && helper->CurrentState() == ViewState::ViewStateHiding;
+}
+
+Routine WaitUntilHidden(Ref<SceneObject> board) {
+  while (IsHiding(board)) co_await NextFrame();
+}
+
+}  // namespace
+
 void CollectibleBoardViewController::Present() {
+  const Ref<ViewManager> manager =
+      ViewManagerRegistry::NamedViewManager(_dataSource->CollectibleBoardContainerName());
+  // The board of the last page may still be on its way out. Shown again now, its hide would still
+  // end afterwards and put it away, leaving this page blank: take it once it has gone.
+  if (const Ref<SceneObject> hiding =
+          manager ? manager->GetChildInstance(kViewPrefabName) : nullptr;
+      IsHiding(hiding)) {
+    _waitForHiddenBoard = Core::CoroutineHelper::StartCoroutine(WaitUntilHidden(hiding),
+                                                                Bind(this, [this](bool stopped) {
+                                                                  _waitForHiddenBoard = nullptr;
+                                                                  if (!stopped) Present();
+                                                                }));
+    return;
+  }
   _viewLoadRequest = ViewManagerExtensions::FindReuseOrCreate<ReusableView>(
-      ViewManagerRegistry::NamedViewManager(_dataSource->CollectibleBoardContainerName()),
-      kViewPrefabName, Bind(this, &CollectibleBoardViewController::HandleViewCreated));
+      manager, kViewPrefabName, Bind(this, &CollectibleBoardViewController::HandleViewCreated));
 }
 
 void CollectibleBoardViewController::HandleViewCreated(ReusableView& view) {
@@ -282,6 +308,7 @@ void CollectibleBoardViewController::HandleViewCreated(ReusableView& view) {
 }
 
 void CollectibleBoardViewController::Dismiss() {
+  if (const auto wait = std::exchange(_waitForHiddenBoard, nullptr)) wait->Stop();
   if (_viewLoadRequest) _viewLoadRequest->Cancel();
   if (_reusableView) _reusableView->Hide();
 }

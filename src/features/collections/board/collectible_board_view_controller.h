@@ -284,6 +284,8 @@ class CollectibleBoardViewController final
   Ref<UI::ReusableView> _reusableView;
   Ref<CollectibleBoardView> _collectibleBoardView;
   Ref<UI::ViewLoadRequest> _viewLoadRequest;
+  /// Waits for the board that the last controller is still hiding.
+  Ref<Core::ICoroutineHelper> _waitForHiddenBoard;
   Ref<UI::ViewControllerCollection<CollectibleItemViewController>>
       _collectibleItemViewControllerCollection;
   std::vector<Ref<CollectibleItemView>> _collectibleItemViews;
