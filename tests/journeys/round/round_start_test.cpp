@@ -37,6 +37,25 @@ class RoundStartJourney : public JourneyTest {
   int64_t ticketsBefore = 0;
 };
 
+// The picker's "+" asks for the store, whatever the balance: it doesn't tell a player with plenty
+// that they are short.
+TEST_F(RoundStartJourney, ThePickersPlusAsksForTheStoreNotForMoreTickets) {
+  SetStoredBalance(kTickets, 625);
+  Boot();
+  player.Tap("Play");
+  player.WaitForRoom();
+  player.WaitFor("card_picker_dialog/Panel/Balance/Add");
+  player.Wait(0.5);
+  player.Tap("card_picker_dialog/Panel/Balance/Add");
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  player.Screenshot("card_picker_plus");
+  EXPECT_FALSE(player.SeesText("Not enough"));
+  EXPECT_FALSE(player.SeesText("You need more"));
+  EXPECT_TRUE(player.SeesText("The store is closed"));
+  EXPECT_EQ(Balance(kTickets), 625);
+}
+
 TEST_F(RoundStartJourney, TheCountdownLastsAtLeastSevenSecondsAndDealsTheCards) {
   PickFourCards();
   player.Wait(1);

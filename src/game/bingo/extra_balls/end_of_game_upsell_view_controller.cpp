@@ -165,8 +165,11 @@ void EndOfGameUpsellViewController::HandlePurchaseExtraBalls(
   const Ref<EndOfGameUpsellViewController> keepAlive = this;
   const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
   if (!Currency::IsValid(currencyCost) || !currencies->CheckIfUserCanAffordAll(*currencyCost)) {
-    const auto amounts = currencyCost ? currencyCost->CurrencyAmounts() : Currency::AmountList{};
-    Shop::CurrencyShopUtils::OpenCurrencyStore(amounts.empty() ? 0 : amounts.front()->CurrencyId());
+    if (Currency::IsValid(currencyCost)) {
+      Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*currencyCost);
+    } else {
+      Shop::CurrencyShopUtils::OpenCurrencyStore(0);
+    }
     QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking,
                                           currencyCost ? FirstAmountOf(*currencyCost) : 0,
                                           currencyCost ? CurrencyNameOf(*currencyCost) : "", false);
