@@ -19,9 +19,8 @@ class ScreensJourney : public JourneyTest {
 
 TEST_F(ScreensJourney, ARoomTakesItsCameraAndTheWayBackReturnsToTheSameRoomInTheLobby) {
   Boot();
-  const std::string roomName = player.Read("lobby_hud_view/Room/Name");
-  player.Tap("Play");
-  player.WaitForRoom();
+  const std::string roomName = player.CentredRoom();
+  player.EnterRoom(roomName);
   const Ref<IApplicationController> application = ApplicationController::Instance();
   EXPECT_TRUE(application->IsInRoom());
   EXPECT_GT(application->GetCurrentRoomId(), 0);
@@ -34,7 +33,7 @@ TEST_F(ScreensJourney, ARoomTakesItsCameraAndTheWayBackReturnsToTheSameRoomInThe
   EXPECT_FALSE(application->IsInRoom());
   EXPECT_TRUE(IsOn(kLobbyGameCamera));
   EXPECT_FALSE(IsOn(kBingoGameCamera));
-  EXPECT_EQ(player.Read("lobby_hud_view/Room/Name"), roomName);
+  EXPECT_EQ(player.CentredRoom(), roomName);
 }
 
 }  // namespace

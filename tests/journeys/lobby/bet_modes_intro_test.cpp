@@ -1,9 +1,6 @@
-#include "protocol/messages/core/level_schedule.gen.h"
-#include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
 #include "server/features/player.h"
 #include "tests/support/game/journey_test.h"
-#include "tests/support/game/round_by_taps.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -24,13 +21,6 @@ class BetModesIntroJourney : public JourneyTest {
     return options;
   }
 
-  /// From level 5 the lobby also tells of the collections' second level, once.
-  void CloseTheCollectionLevelsIntro() {
-    player.WaitFor("collection_levels_intro_dialog");
-    player.Tap("collection_levels_intro_dialog/Ok");
-    player.WaitUntilGone("collection_levels_intro_dialog");
-  }
-
   int64_t StoredSeenMark() {
     int64_t seen = 0;
     server.WithPlayer(
@@ -42,11 +32,12 @@ class BetModesIntroJourney : public JourneyTest {
 TEST_F(BetModesIntroJourney, ShowsEachModeOnceAndNeverAgain) {
   SetStoredLevel(6);
   Boot();
-  // The two wait their turns; the collections' may come first.
+  // From level 5 the lobby also tells of the collections' second level, once. The two wait their
+  // turns; the collections' may come first.
   player.WaitUntil("an introduction", [&] {
     return player.Sees(kDialog) || player.Sees("collection_levels_intro_dialog");
   });
-  if (!player.Sees(kDialog)) CloseTheCollectionLevelsIntro();
+  if (!player.Sees(kDialog)) player.CloseCollectionLevelsIntro();
   player.WaitFor(kDialog);
   player.Wait(0.5);
   player.Screenshot("bet_modes_intro");
@@ -59,7 +50,7 @@ TEST_F(BetModesIntroJourney, ShowsEachModeOnceAndNeverAgain) {
   player.Tap("bet_mode_intro_dialog/Ok");
   player.WaitUntilGone(kDialog);
   player.Wait(1);
-  if (player.Sees("collection_levels_intro_dialog")) CloseTheCollectionLevelsIntro();
+  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
   Flush();
   EXPECT_EQ(StoredSeenMark(), 1) << "seen once it has shown";
 
@@ -71,7 +62,7 @@ TEST_F(BetModesIntroJourney, ShowsEachModeOnceAndNeverAgain) {
 TEST_F(BetModesIntroJourney, APlayerBelowTheBetModesLevelDoesNotSeeIt) {
   SetStoredLevel(5);
   Boot();
-  CloseTheCollectionLevelsIntro();
+  player.CloseCollectionLevelsIntro();
   player.Wait(2);
   EXPECT_FALSE(player.Sees(kDialog));
   EXPECT_EQ(StoredSeenMark(), 0);
@@ -79,27 +70,17 @@ TEST_F(BetModesIntroJourney, APlayerBelowTheBetModesLevelDoesNotSeeIt) {
 
 // A round that takes the player to level 6 brings the introduction once the room is quiet again.
 TEST_F(BetModesIntroJourney, ReachingItsLevelInARoundBringsItAfterTheRound) {
-  const auto& levels = server.GameModel<LevelScheduleMessage>("LevelSchedule").MaxExp;
-  server.WithPlayer([&](Server::Call& call) {
-    call.User().level = 5;
-    call.User().experience = levels.at(4) - 1;
-  });
+  SetStoredJustShortOfLevel(6);
   Boot();
-  CloseTheCollectionLevelsIntro();
-  player.Tap("Play");
-  player.WaitForRoom();
-  RoundByTaps round(player);
-  round.PickCards(0);
-  round.WaitForTheRace();
-  round.PlayToTheEnd(false);
+  player.CloseCollectionLevelsIntro();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.PlayItOut(/*claim=*/false);
   player.WaitUntil(
       "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
   EXPECT_FALSE(player.Sees(kDialog)) << "it waits for the round's own dialogs";
-  player.Wait(1.5);
-  player.Tap("Buttons/Continue");
-  player.Wait(0.6);
-  if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
-  player.WaitUntilGone("post_bingo_reward_dialog");
+  player.CollectRewards();
   player.WaitFor("level_up_dialog/Panel/Close");
   player.Tap("level_up_dialog/Panel/Close");
   player.WaitFor(kDialog);

@@ -21,8 +21,6 @@ using namespace Testing;
 
 class LobbyJourney : public JourneyTest {
  protected:
-  std::string CentredName() { return player.Read("lobby_hud_view/Room/Name"); }
-
   std::string Backdrop() {
     const auto background = Lobby()->GetLobbyBackgroundViewController();
     const auto board =
@@ -44,13 +42,13 @@ class LobbyJourney : public JourneyTest {
 TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
   Boot();
   player.Screenshot("lobby_journey");
-  EXPECT_EQ(CentredName(), "Moonlit Garden");
+  EXPECT_EQ(player.CentredRoom(), "Moonlit Garden");
   EXPECT_EQ(Backdrop(), "backdrop_garden");
   EXPECT_NE(player.Read("FreeTickets/Timer"), "") << "the time until the next free tickets";
 
   SwipeLeft();
   Settle();
-  EXPECT_EQ(CentredName(), "Sunny Harbour");
+  EXPECT_EQ(player.CentredRoom(), "Sunny Harbour");
   EXPECT_EQ(Backdrop(), "backdrop_harbour");
 
   SwipeRight();
@@ -69,7 +67,7 @@ TEST_F(LobbyJourney, ALockedRoomRefusesWithItsLevel) {
   Boot();
   player.Tap("lobby_hud_view/Left");
   Settle();
-  EXPECT_EQ(CentredName(), "Opens at level 9");
+  EXPECT_EQ(player.CentredRoom(), "Opens at level 9");
   EXPECT_FALSE(player.Sees("lobby_hud_view/Room/Play"));
 
   player.TapAt({640, 420});  // the centred card
@@ -84,7 +82,7 @@ TEST_F(LobbyJourney, LevellingUpUnlocksTheRoomAndOffersIt) {
   Boot();
   for (int page = 0; page < 3; ++page) player.Tap("lobby_hud_view/Left");
   Settle();
-  EXPECT_EQ(CentredName(), "Opens at level 4");
+  EXPECT_EQ(player.CentredRoom(), "Opens at level 4");
 
   const int64_t experience = Core::LevelScheduleManager::Instance()->GetExperienceForLevel(4);
   Core::UserInfo::Instance()->SetExperience(experience);
@@ -94,7 +92,7 @@ TEST_F(LobbyJourney, LevellingUpUnlocksTheRoomAndOffersIt) {
   player.Tap("level_up_dialog/Close");
   player.WaitUntilGone("level_up_dialog");
 
-  EXPECT_EQ(CentredName(), "Coral Cove");
+  EXPECT_EQ(player.CentredRoom(), "Coral Cove");
   EXPECT_TRUE(player.CanTap("lobby_hud_view/Room/Play"));
   const auto coral = Lobby()->GetLobbyRoomController()->LobbyRooms()[4];
   ASSERT_EQ(coral->Room()->RoomId(), 5);
@@ -141,7 +139,7 @@ TEST_F(LobbyJourney, TheArrowPointsAtPlayAfterTheFirstTutorialUntilACardHasBeenP
   Settle();
   SwipeRight();
   Settle();
-  EXPECT_EQ(CentredName(), "Moonlit Garden");
+  EXPECT_EQ(player.CentredRoom(), "Moonlit Garden");
   EXPECT_FALSE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
 }
 

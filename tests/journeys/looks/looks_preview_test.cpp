@@ -95,12 +95,7 @@ TEST_F(LooksPreviewJourney, FromTheLobbyItShowsAFreshCardEveryFewSecondsAndSteps
 
 TEST_F(LooksPreviewJourney, InARoomItShowsThatRoomWithoutArrows) {
   Boot();
-  for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Moonlit Garden"; ++i) {
-    player.Tap("lobby_hud_view/Right");
-    Settle();
-  }
-  player.Tap("Play");
-  player.WaitForRoom();
+  player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
   player.Wait(0.5);
   OpenPreview("game_hud_root_view/Top/Looks");

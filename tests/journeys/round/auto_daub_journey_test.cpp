@@ -5,7 +5,6 @@
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
-#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -13,10 +12,7 @@ namespace {
 
 using namespace Testing;
 
-constexpr int kGems = 2;
-constexpr int kTickets = 3;
 constexpr char kDialog[] = "auto_daub_dialog";
-constexpr char kStart[] = "generateAndStartBingoGame";
 
 /// A player past the first level picks four cards in the first room, which sells auto-daub for a
 /// gem a card; one card always stays to be daubed by hand.
@@ -25,16 +21,11 @@ class AutoDaubJourney : public JourneyTest {
   void PickFourCards() {
     SetStoredLevel(2);
     Boot();
-    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Moonlit Garden"; ++i) {
-      player.Tap("lobby_hud_view/Right");
-      Settle();
-    }
-    player.Tap("Play");
-    player.WaitForRoom();
+    player.EnterRoom("Moonlit Garden");
     player.WaitFor("card_picker_dialog");
-    gemsBefore = Balance(kGems);
-    ticketsBefore = Balance(kTickets);
-    player.Tap("card_picker_view_2/Button_2");
+    gemsBefore = Balance(Currencies::Gems);
+    ticketsBefore = Balance(Currencies::Tickets);
+    player.ChooseCards(4);
     player.WaitFor(kDialog);
     player.Wait(0.5);
   }
@@ -58,15 +49,15 @@ TEST_F(AutoDaubJourney, ThreeOfFourCardsAreAutoDaubedForThreeGemsAndOneStaysManu
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Choice/Stepper/Value"), "3 / 4");
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Buy/Price"), "3");
   EXPECT_FALSE(player.Sees("waiting_countdown_dialog")) << "Nothing is bought or started yet.";
-  EXPECT_EQ(Balance(kTickets), ticketsBefore);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
 
   // The stepper stops at three: one card stays the player's.
   EXPECT_FALSE(player.CanTap("auto_daub_dialog/Panel/Choice/Stepper/Plus"));
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Choice/Stepper/Value"), "3 / 4");
   player.Tap("auto_daub_dialog/Panel/Buy");
   player.WaitFor("waiting_countdown_dialog");
-  EXPECT_EQ(Balance(kGems), gemsBefore - 3);
-  EXPECT_EQ(Balance(kTickets), ticketsBefore - 8);
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 3);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
   player.WaitUntilGone("waiting_countdown_dialog", 15);
   player.WaitFor("Card (0)", 30);
   player.Wait(2);
@@ -98,7 +89,7 @@ TEST_F(AutoDaubJourney, ThreeOfFourCardsAreAutoDaubedForThreeGemsAndOneStaysManu
       },
       60);
   player.Screenshot("auto_daub_round");
-  EXPECT_EQ(server.CountCalls(kStart), 1);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
   ExpectServerAgrees();
 }
 
@@ -109,8 +100,8 @@ TEST_F(AutoDaubJourney, FewerCardsCostLessAndSkippingCostsNothing) {
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Buy/Price"), "2");
   player.Tap("auto_daub_dialog/Panel/Skip");
   player.WaitFor("waiting_countdown_dialog");
-  EXPECT_EQ(Balance(kGems), gemsBefore);
-  EXPECT_EQ(Balance(kTickets), ticketsBefore - 8);
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
   EXPECT_EQ(Graph()->GetInteger("AutoDaubCount"), 0);
   player.WaitUntilGone("waiting_countdown_dialog", 15);
   ExpectServerAgrees();
@@ -121,22 +112,22 @@ TEST_F(AutoDaubJourney, BackReturnsToThePickerWithoutCharging) {
   player.Tap("auto_daub_dialog/Panel/Back");
   player.WaitFor("card_picker_dialog");
   player.WaitUntilGone(kDialog, 3);
-  EXPECT_EQ(Balance(kTickets), ticketsBefore);
-  EXPECT_EQ(Balance(kGems), gemsBefore);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
   // A second choice starts from the picker again and is charged once.
-  player.Tap("card_picker_view_2/Button_2");
+  player.ChooseCards(4);
   player.WaitFor(kDialog);
   player.Wait(0.5);
   player.Tap("auto_daub_dialog/Panel/Buy");
   player.WaitFor("waiting_countdown_dialog");
-  EXPECT_EQ(Balance(kGems), gemsBefore - 3);
-  EXPECT_EQ(Balance(kTickets), ticketsBefore - 8);
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 3);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
   player.WaitUntilGone("waiting_countdown_dialog", 15);
   ExpectServerAgrees();
 }
 
 TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
-  SetStoredBalance(kGems, 2);
+  SetStoredBalance(Currencies::Gems, 2);
   PickFourCards();
   player.Tap("auto_daub_dialog/Panel/Buy");
   player.Wait(1);
@@ -144,9 +135,9 @@ TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
   EXPECT_TRUE(player.Sees("message_dialog")) << "The store tells what is missing.";
   EXPECT_TRUE(player.Sees(kDialog));
   EXPECT_FALSE(player.Sees("waiting_countdown_dialog"));
-  EXPECT_EQ(Balance(kGems), 2);
-  EXPECT_EQ(Balance(kTickets), ticketsBefore);
-  EXPECT_EQ(server.CountCalls(kStart), 0);
+  EXPECT_EQ(Balance(Currencies::Gems), 2);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 0);
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/animator.h"
-#include "engine/scene/scene_object.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
-#include "game/shell/navigation/application_controller.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/support/game/journey_test.h"
 
@@ -13,9 +9,6 @@ namespace {
 
 using namespace Testing;
 
-constexpr int kGems = 2;
-constexpr int kTickets = 3;
-constexpr char kStart[] = "generateAndStartBingoGame";
 constexpr char kSwitch[] = "auto_start_hud_view/Panel/Switch";
 constexpr char kDialog[] = "auto_start_dialog";
 
@@ -25,47 +18,31 @@ constexpr char kDialog[] = "auto_start_dialog";
 /// on in the countdown.
 class AutoStartJourney : public JourneyTest {
  protected:
-  static std::string RoomState() {
-    const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
-    return room ? std::string(room->GetComponent<Animator>()->CurrentStatePath()) : "";
-  }
-
   void EnterSunnyHarbour() {
     Boot();
-    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Sunny Harbour"; ++i) {
-      player.Tap("lobby_hud_view/Right");
-      Settle();
-    }
-    ASSERT_EQ(player.Read("lobby_hud_view/Room/Name"), "Sunny Harbour");
-    player.Tap("Play");
-    player.WaitForRoom();
+    player.EnterRoom("Sunny Harbour");
     player.WaitFor("card_picker_dialog");
     player.Wait(0.5);
   }
 
   /// Picks a count, and plays it without the room's options.
-  void Pick(const std::string& button) {
-    player.Tap(button);
+  void Pick(int cards) {
+    player.ChooseCards(cards);
     player.WaitFor("game_options_view/Panel/Play", 10);
     player.Wait(0.5);
     player.Tap("game_options_view/Panel/Play");
   }
 
   void WaitForTheRace() {
-    player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
+    player.WaitUntil("the race", [] { return GamePlayer::RoomState() == "Base Layer.Race"; }, 60);
     player.WaitFor(kSwitch, 10);
   }
 
   /// The banner, the reward dialog and its buttons, as a player closes them.
   void CloseTheRewards() {
-    player.WaitUntil("the banner", [] { return RoomState() == "Base Layer.Banner"; }, 400);
     player.WaitUntil(
-        "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
-    player.Wait(1.5);
-    player.Tap("Buttons/Continue");
-    player.Wait(0.6);
-    if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
-    player.WaitUntilGone("post_bingo_reward_dialog");
+        "the banner", [] { return GamePlayer::RoomState() == "Base Layer.Banner"; }, 400);
+    player.CollectRewards();
     // A new level is announced over whatever comes next.
     player.Wait(1);
     if (player.Sees("level_up_dialog/Panel/Close")) {
@@ -73,23 +50,14 @@ class AutoStartJourney : public JourneyTest {
       player.WaitUntilGone("level_up_dialog");
     }
   }
-
-  /// The last start request that reached the server.
-  Ref<GenerateAndStartBingoGameMessage> LastStart() const {
-    for (auto call = server.calls.rbegin(); call != server.calls.rend(); ++call) {
-      if (call->method == kStart) return As<GenerateAndStartBingoGameMessage>(call->request);
-    }
-    ADD_FAILURE() << "No round was asked for.";
-    return New<GenerateAndStartBingoGameMessage>();
-  }
 };
 
 TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   EnterSunnyHarbour();
-  const int64_t tickets = Balance(kTickets);
-  Pick("card_picker_view_2/Button_2");  // three cards, 6 tickets
+  const int64_t tickets = Balance(Currencies::Tickets);
+  Pick(3);  // 6 tickets
   WaitForTheRace();
-  EXPECT_EQ(Balance(kTickets), tickets - 6);
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets - 6);
   EXPECT_EQ(player.Read("auto_start_hud_view/Panel/Label"), "Auto-play");
   player.Tap(kSwitch);
   player.Wait(0.3);
@@ -105,10 +73,12 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   EXPECT_TRUE(player.Sees("auto_start_dialog/Panel/Balances/currency_inventory_label_view"))
       << "The tickets it will take are shown.";
   EXPECT_FALSE(player.Sees("card_picker_dialog"));
-  const int64_t beforeSecond = Balance(kTickets);
-  player.WaitUntil("the second start", [this] { return server.CountCalls(kStart) == 2; }, 10);
-  EXPECT_EQ(Balance(kTickets), beforeSecond - 6) << "Charged once for the same three cards.";
-  EXPECT_EQ(server.CountCalls(kStart), 2);
+  const int64_t beforeSecond = Balance(Currencies::Tickets);
+  player.WaitUntil(
+      "the second start", [this] { return server.CountCalls(kStartRoundCall) == 2; }, 10);
+  EXPECT_EQ(Balance(Currencies::Tickets), beforeSecond - 6)
+      << "Charged once for the same three cards.";
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 2);
   EXPECT_EQ(LastStart()->cardCount, 3);
   EXPECT_EQ(LastStart()->autoStartGameCount, 1);
   const int64_t runStart = LastStart()->autoStartStartTime;
@@ -121,15 +91,16 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   player.WaitFor(kDialog, 10);
   player.Wait(0.5);
   // This time with the boosts that charge twice as fast, switched on in the countdown.
-  const int64_t beforeThird = Balance(kTickets);
-  const int64_t gems = Balance(kGems);
+  const int64_t beforeThird = Balance(Currencies::Tickets);
+  const int64_t gems = Balance(Currencies::Gems);
   player.Tap("auto_start_dialog/Panel/Details/Option2/Switch");
   player.Wait(0.3);
   player.Screenshot("auto_start_dialog_with_option");
   player.Tap("auto_start_dialog/Panel/Start");
-  player.WaitUntil("the third start", [this] { return server.CountCalls(kStart) == 3; }, 5);
-  EXPECT_EQ(Balance(kTickets), beforeThird - 6);
-  EXPECT_EQ(Balance(kGems), gems - 3);
+  player.WaitUntil(
+      "the third start", [this] { return server.CountCalls(kStartRoundCall) == 3; }, 5);
+  EXPECT_EQ(Balance(Currencies::Tickets), beforeThird - 6);
+  EXPECT_EQ(Balance(Currencies::Gems), gems - 3);
   EXPECT_EQ(LastStart()->selectedGameOptions, std::vector<int32_t>{2});
   EXPECT_EQ(LastStart()->autoStartGameCount, 2);
   EXPECT_EQ(LastStart()->autoStartStartTime, runStart) << "One run shares its first start time.";
@@ -141,41 +112,41 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   player.Tap("auto_start_dialog/Panel/Stop");
   player.WaitFor("card_picker_dialog", 10);
   player.Wait(6);
-  EXPECT_EQ(server.CountCalls(kStart), 3);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 3);
   EXPECT_TRUE(player.Sees("card_picker_dialog"));
   ExpectServerAgrees();
 }
 
 TEST_F(AutoStartJourney, TheSwitchLeftOffEndsInThePicker) {
   EnterSunnyHarbour();
-  Pick("card_picker_view_0/Button_0");
+  Pick(1);
   WaitForTheRace();
   player.Tap(kSwitch);
   player.Tap(kSwitch);  // on and off again: only the state at the end counts
   CloseTheRewards();
   player.WaitFor("card_picker_dialog", 10);
   EXPECT_FALSE(player.Sees(kDialog));
-  EXPECT_EQ(server.CountCalls(kStart), 1);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
   ExpectServerAgrees();
 }
 
 TEST_F(AutoStartJourney, APlayerShortOfTicketsGetsTheStoreAndNoRound) {
-  SetStoredBalance(kTickets, 3);
+  SetStoredBalance(Currencies::Tickets, 3);
   EnterSunnyHarbour();
-  Pick("card_picker_view_0/Button_0");  // one card, 2 tickets
+  Pick(1);  // 2 tickets
   WaitForTheRace();
   player.Tap(kSwitch);
   CloseTheRewards();
-  ASSERT_LT(Balance(kTickets), 2);
-  const int64_t tickets = Balance(kTickets);
+  ASSERT_LT(Balance(Currencies::Tickets), 2);
+  const int64_t tickets = Balance(Currencies::Tickets);
   player.WaitFor(kDialog, 10);
   // The countdown runs out: the store says what is missing, and the confirmation waits under it.
   player.WaitFor("message_dialog", 10);
   player.Wait(0.6);
   player.Screenshot("auto_start_short_of_tickets");
   EXPECT_TRUE(player.Sees(kDialog));
-  EXPECT_EQ(server.CountCalls(kStart), 1);
-  EXPECT_EQ(Balance(kTickets), tickets);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   ExpectServerAgrees();
 }
 

@@ -15,14 +15,12 @@
 #include "server/call.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
-#include "tests/support/game/round_by_taps.h"
 
 namespace Tarnix::Game {
 namespace {
 
 using namespace Testing;
 
-constexpr int kTickets = 3;
 constexpr char kPicker[] = "card_picker_high_stake_dialog";
 constexpr char kStepper[] = "card_picker_high_stake_dialog/Panel/Stakes/Stepper";
 constexpr char kPayTable[] = "energy_bet_pay_table_view";
@@ -45,12 +43,7 @@ class EnergyBetJourney : public JourneyTest {
 
   void EnterSugarLane() {
     Boot();
-    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Sugar Lane"; ++i) {
-      player.Tap("lobby_hud_view/Right");
-      Settle();
-    }
-    player.Tap("Play");
-    player.WaitForRoom();
+    player.EnterRoom("Sugar Lane");
     player.WaitFor(kPicker);
     player.WaitFor(Format("{0}/Rows/Tier2", kPayTable));
     player.Wait(0.5);
@@ -84,11 +77,10 @@ class EnergyBetJourney : public JourneyTest {
   /// Plays the dealt round by taps, claiming every line, up to its reward dialog; then what it
   /// paid.
   Outcome PlayByTaps() {
-    RoundByTaps round(player);
-    round.WaitForTheRace();
+    player.WaitForTheRace();
     // The room lets the round go after its post-game.
     const Ref<Bingo::BingoGame> played = Round();
-    round.PlayToTheEnd(true);
+    player.PlayItOut();
     player.WaitUntil(
         "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
     Outcome outcome;
@@ -97,7 +89,8 @@ class EnergyBetJourney : public JourneyTest {
       outcome.payoutCounts = result->energyBetPayoutCounts;
       for (const auto& reward : result->rewards) {
         const auto tickets = As<Rewards::CurrencyReward>(reward);
-        if (tickets && tickets->CurrencyId() == kTickets) outcome.tickets += tickets->Amount();
+        if (tickets && tickets->CurrencyId() == Currencies::Tickets.id)
+          outcome.tickets += tickets->Amount();
       }
     }
     return outcome;
@@ -105,7 +98,7 @@ class EnergyBetJourney : public JourneyTest {
 };
 
 TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay100) {
-  SetStoredBalance(kTickets, 1000);
+  SetStoredBalance(Currencies::Tickets, 1000);
   EnterSugarLane();
 
   // A thousand tickets leave enough for five rounds of four cards at 50 a card.
@@ -130,10 +123,10 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
   player.Screenshot("energy_bet_picker_20");
 
   server.WithPlayer([](Server::Call& call) { call.Random().seed(kThreeLinesDeal); });
-  const int64_t before = Balance(kTickets);
-  player.Tap("card_picker_view_3/Button_3");
+  const int64_t before = Balance(Currencies::Tickets);
+  player.ChooseCards(4);
   player.WaitFor("waiting_countdown_dialog");
-  EXPECT_EQ(Balance(kTickets), before - 80);
+  EXPECT_EQ(Balance(Currencies::Tickets), before - 80);
   EXPECT_FALSE(player.Sees(kPayTable)) << "The pay table goes when the countdown begins.";
   player.WaitUntilGone("waiting_countdown_dialog", 15);
 
@@ -146,14 +139,11 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
   // Once each reward's "+amount" has risen from it and faded.
   player.Wait(3);
   player.Screenshot("energy_bet_reward");
-  EXPECT_EQ(Balance(kTickets), before - 80 + 100);
+  EXPECT_EQ(Balance(Currencies::Tickets), before - 80 + 100);
   ExpectServerAgrees();
 
   // The next picker starts from the tickets again, not from the last bet.
-  player.Tap("Buttons/Continue");
-  player.Wait(0.6);
-  if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
-  player.WaitUntilGone("post_bingo_reward_dialog");
+  player.CollectRewards();
   // The round's experience reaches the next level, which opens a room.
   player.WaitFor("level_up_dialog/Panel/Close");
   player.Tap("level_up_dialog/Panel/Close");
@@ -223,14 +213,9 @@ TEST_F(EnergyBetJourney, ARoomOfOneCountShowsThePayTableInThePickerAndPlaysAtThe
       payout->appStringKeys->data["name"] = names[index++];
     }
   }
-  SetStoredBalance(kTickets, 1000);
+  SetStoredBalance(Currencies::Tickets, 1000);
   Boot();
-  for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Sugar Lane"; ++i) {
-    player.Tap("lobby_hud_view/Right");
-    Settle();
-  }
-  player.Tap("Play");
-  player.WaitForRoom();
+  player.EnterRoom("Sugar Lane");
   constexpr char kInPicker[] =
       "card_picker_speed_bingo_dialog/CardPickerEnergyBetPayTableContainer";
   player.WaitFor(Format("{0}/energy_bet_pay_table_view/Rows/Tier2", kInPicker));
@@ -244,11 +229,11 @@ TEST_F(EnergyBetJourney, ARoomOfOneCountShowsThePayTableInThePickerAndPlaysAtThe
   EXPECT_EQ(player.Read(Format("{0}/energy_bet_pay_table_view/Rows/Tier1/Secondary", kInPicker)),
             Core::AppStrings::Instance()->StringForKey("GAME_TYPE:PAY_TABLE:SECONDARY", 2));
 
-  const int64_t before = Balance(kTickets);
+  const int64_t before = Balance(Currencies::Tickets);
   player.Tap("card_picker_speed_bingo_dialog/Panel/Stakes/Stepper/Minus");
   player.Tap("card_picker_speed_bingo_dialog/Panel/Play");
   player.WaitFor("waiting_countdown_dialog");
-  EXPECT_EQ(Balance(kTickets), before - 4 * 45);
+  EXPECT_EQ(Balance(Currencies::Tickets), before - 4 * 45);
   player.WaitUntilGone("waiting_countdown_dialog", 15);
   player.WaitFor("Card (3)", 30);
   ExpectServerAgrees();
@@ -258,11 +243,11 @@ TEST_F(EnergyBetJourney, ARoomOfOneCountShowsThePayTableInThePickerAndPlaysAtThe
 // is charged once, when the round starts.
 TEST_F(EnergyBetJourney, BackFromTheAutoDaubOfferKeepsThePayTableAndChargesOnce) {
   SetStoredLevel(2);
-  SetStoredBalance(kTickets, 1000);
+  SetStoredBalance(Currencies::Tickets, 1000);
   EnterSugarLane();
   player.Tap(Format("{0}/Minus", kStepper));
   EXPECT_EQ(Bet(), "45");
-  player.Tap("card_picker_view_3/Button_3");
+  player.ChooseCards(4);
   player.WaitFor("auto_daub_dialog");
   player.Wait(0.5);
   player.Screenshot("energy_bet_auto_daub");
@@ -275,14 +260,14 @@ TEST_F(EnergyBetJourney, BackFromTheAutoDaubOfferKeepsThePayTableAndChargesOnce)
       << "one row for each tier, no more";
   EXPECT_EQ(Bet(), "50") << "a new card selection starts from the tickets again";
   EXPECT_EQ(TierAmount(2), "500");
-  EXPECT_EQ(Balance(kTickets), 1000);
+  EXPECT_EQ(Balance(Currencies::Tickets), 1000);
 
-  player.Tap("card_picker_view_1/Button_1");
+  player.ChooseCards(2);
   player.WaitFor("auto_daub_dialog");
   player.Wait(0.5);
   player.Tap("auto_daub_dialog/Panel/Skip");
   player.WaitFor("waiting_countdown_dialog");
-  EXPECT_EQ(Balance(kTickets), 1000 - 2 * 50);
+  EXPECT_EQ(Balance(Currencies::Tickets), 1000 - 2 * 50);
   player.WaitUntilGone("waiting_countdown_dialog", 15);
   EXPECT_FALSE(player.Sees(kPayTable));
   ExpectServerAgrees();
@@ -308,9 +293,9 @@ class EnergyBetScreensJourney : public EnergyBetJourney,
 
 TEST_P(EnergyBetScreensJourney, TheAutoDaubOfferSitsClearOfThePayTable) {
   SetStoredLevel(2);
-  SetStoredBalance(kTickets, 1000);
+  SetStoredBalance(Currencies::Tickets, 1000);
   EnterSugarLane();
-  player.Tap("card_picker_view_3/Button_3");
+  player.ChooseCards(4);
   player.WaitFor("auto_daub_dialog");
   player.Wait(0.5);
   player.Screenshot(Format("energy_bet_auto_daub_{0}x{1}", GetParam().x, GetParam().y));

@@ -10,9 +10,6 @@ namespace {
 
 using namespace Testing;
 
-constexpr int kGems = 2;
-constexpr int kTickets = 3;
-
 /// Aurora Peaks deals forty balls, three a release; a purchase of more brings two releases, for
 /// 10 gems, and 5 more for each offer after the first in a round.
 class ExtraBallsJourney : public JourneyTest {
@@ -27,22 +24,13 @@ class ExtraBallsJourney : public JourneyTest {
 
   void PlayAuroraPeaksWithOneCard() {
     SetStoredLevel(9);
-    SetStoredBalance(kGems, 100);
-    SetStoredBalance(kTickets, 100);
+    SetStoredBalance(Currencies::Gems, 100);
+    SetStoredBalance(Currencies::Tickets, 100);
     Boot();
     // From level 5 the lobby first tells of the collections' second level.
-    player.WaitFor("collection_levels_intro_dialog");
-    player.Tap("collection_levels_intro_dialog/Ok");
-    player.WaitUntilGone("collection_levels_intro_dialog");
-    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Aurora Peaks"; ++i) {
-      player.Tap("lobby_hud_view/Right");
-      Settle();
-    }
-    ASSERT_EQ(player.Read("lobby_hud_view/Room/Name"), "Aurora Peaks");
-    player.Tap("Play");
-    player.WaitForRoom();
-    player.WaitFor("card_picker_dialog");
-    player.Tap("card_picker_view_0/Button_0");
+    player.CloseCollectionLevelsIntro();
+    player.EnterRoom("Aurora Peaks");
+    player.StartRound({.cards = 1});
     player.WaitFor("Card (0)", 30);
   }
 
@@ -79,10 +67,10 @@ class ExtraBallsJourney : public JourneyTest {
               Format("{0}", price));
     const int called = CalledBalls();
     if (screenshot) player.Screenshot("journey_extra_balls_offer");
-    const int64_t gems = Balance(kGems);
+    const int64_t gems = Balance(Currencies::Gems);
     player.Tap("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
     player.WaitUntilGone("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
-    EXPECT_EQ(Balance(kGems), gems - price);
+    EXPECT_EQ(Balance(Currencies::Gems), gems - price);
     return called;
   }
 };
@@ -102,7 +90,7 @@ TEST_F(ExtraBallsJourney, EachOfferIsDearerAndAddsTwoReleasesOfBalls) {
   player.Tap("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip");
   FinishRound();
   ExpectServerAgrees();
-  EXPECT_EQ(StoredBalance(kGems), 100 - 10 - 15 - 20);
+  EXPECT_EQ(StoredBalance(Currencies::Gems), 100 - 10 - 15 - 20);
 }
 
 TEST_F(ExtraBallsJourney, DecliningEndsTheRoundWithoutCharge) {
@@ -112,7 +100,7 @@ TEST_F(ExtraBallsJourney, DecliningEndsTheRoundWithoutCharge) {
   player.Tap("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip");
   FinishRound();
   ExpectServerAgrees();
-  EXPECT_EQ(StoredBalance(kGems), 100);
+  EXPECT_EQ(StoredBalance(Currencies::Gems), 100);
 }
 
 }  // namespace

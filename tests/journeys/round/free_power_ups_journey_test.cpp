@@ -1,13 +1,4 @@
-#include <algorithm>
-#include <cstdlib>
-#include <set>
-#include <string>
-#include <vector>
-
-#include "base/format.h"
 #include "core/time/time_utils.h"
-#include "engine/animation/animator.h"
-#include "engine/scene/scene_object.h"
 #include "game/bingo/free_power_ups/free_power_up_notice.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
@@ -24,50 +15,16 @@ using namespace Testing;
 
 /// Coral Cove's game type makes every power-up free: the meter says so instead of the stock, and
 /// the stock stays as it was. A free period is announced by its own dialog.
-class FreePowerUpsJourney : public JourneyTest {
- protected:
-  static std::string RoomState() {
-    const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
-    return room ? std::string(room->GetComponent<Animator>()->CurrentStatePath()) : "";
-  }
-
-  /// Taps the open tiles of the only card whose numbers have been called.
-  void DaubWhatWasCalled() {
-    std::vector<int> called;
-    if (const Ref<SceneObject> balls = SceneObject::Find("game_hud_root_view/Left/Train/Balls")) {
-      for (SceneObject* ball : balls->Children()) {
-        const std::string name = ball->Name();
-        const size_t cut = name.rfind('_');
-        if (cut != std::string::npos) called.push_back(std::atoi(name.c_str() + cut + 1));
-      }
-    }
-    for (int tile = 0; tile < 25; ++tile) {
-      const std::string path = Format("Card (0)/Tiles/Tile{0}", tile);
-      if (!player.Sees(path + "/Number")) continue;
-      const int number = std::atoi(player.Read(path + "/Number").c_str());
-      if (number == 0 || std::ranges::find(called, number) == called.end()) continue;
-      if (daubed.insert(number).second) player.Tap(path);
-    }
-  }
-
-  std::set<int> daubed;
-};
+class FreePowerUpsJourney : public JourneyTest {};
 
 TEST_F(FreePowerUpsJourney, CoralCovesMeterIsFreeAndItsRoundsTakeNothingFromTheStock) {
   SetStoredLevel(4);
   Boot();
-  for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Coral Cove"; ++i) {
-    player.Tap("lobby_hud_view/Right");
-    Settle();
-  }
-  ASSERT_EQ(player.Read("lobby_hud_view/Room/Name"), "Coral Cove");
+  player.FindRoom("Coral Cove");
   const int stock = PowerUps::PowerUpManager::Instance()->GetTotalUserPowerUpAmount();
-  player.Tap("Play");
-  player.WaitForRoom();
-  player.WaitFor("card_picker_dialog");
-  player.Wait(0.5);
-  player.Tap("card_picker_view_0/Button_0");
-  player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
+  player.EnterRoom("Coral Cove");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
   player.WaitFor("bingo_boost_meter_view/Panel/Stock/Free", 10);
   player.Wait(0.5);
   player.Screenshot("free_power_ups_meter");
@@ -80,7 +37,7 @@ TEST_F(FreePowerUpsJourney, CoralCovesMeterIsFreeAndItsRoundsTakeNothingFromTheS
   player.WaitUntil(
       "a charged meter",
       [this] {
-        DaubWhatWasCalled();
+        player.DaubWhatWasCalled();
         return player.CanTap("bingo_boost_meter_view/Panel/Fire/Level1");
       },
       120);

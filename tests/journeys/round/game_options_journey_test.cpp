@@ -7,19 +7,14 @@
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/data/app_constants.h"
-#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/support/game/journey_test.h"
-#include "tests/support/game/round_by_taps.h"
 
 namespace Tarnix::Game {
 namespace {
 
 using namespace Testing;
 
-constexpr int kGems = 2;
-constexpr int kTickets = 3;
 constexpr char kDialog[] = "game_options_view";
-constexpr char kStart[] = "generateAndStartBingoGame";
 constexpr char kExtraBalls[] = "game_options_view/Panel/Options/Option1/Switch";
 constexpr char kFasterBoosts[] = "game_options_view/Panel/Options/Option2/Switch";
 
@@ -28,16 +23,11 @@ class GameOptionsJourney : public JourneyTest {
  protected:
   void PickTwoCards() {
     Boot();
-    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Sunny Harbour"; ++i) {
-      player.Tap("lobby_hud_view/Right");
-      Settle();
-    }
-    player.Tap("Play");
-    player.WaitForRoom();
+    player.EnterRoom("Sunny Harbour");
     player.WaitFor("card_picker_dialog");
-    gemsBefore = Balance(kGems);
-    ticketsBefore = Balance(kTickets);
-    player.Tap("card_picker_view_1/Button_1");
+    gemsBefore = Balance(Currencies::Gems);
+    ticketsBefore = Balance(Currencies::Tickets);
+    player.ChooseCards(2);
     player.WaitFor(kDialog);
     player.Wait(0.5);
   }
@@ -48,9 +38,8 @@ class GameOptionsJourney : public JourneyTest {
 
   /// Daubs by taps what the first balls call, and returns the boost meter's charge for each daub.
   int ChargePerDaub() {
-    RoundByTaps taps(player);
-    taps.WaitForTheRace();
-    player.WaitUntil("a called number on a card", [&] { return taps.DaubWhatWasCalled(); }, 60);
+    player.WaitForTheRace();
+    player.WaitUntil("a called number on a card", [&] { return player.DaubWhatWasCalled(); }, 60);
     player.Wait(0.3);
     const auto cards = Room()->BingoGame()->GetCardCollection();
     int daubs = 0;
@@ -83,11 +72,12 @@ TEST_F(GameOptionsJourney, BothOptionsAreChargedOnceWithTheCardsAndReachTheRound
   player.Tap(kExtraBalls);
   player.Tap(kFasterBoosts);
   player.Screenshot("game_options_dialog");
-  EXPECT_EQ(Balance(kGems), gemsBefore) << "Nothing is charged before the round is requested.";
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore)
+      << "Nothing is charged before the round is requested.";
   player.Tap("game_options_view/Panel/Play");
   player.WaitFor("waiting_countdown_dialog");
-  EXPECT_EQ(Balance(kGems), gemsBefore - 8);
-  EXPECT_EQ(Balance(kTickets), ticketsBefore - 4);
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 8);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 4);
   player.WaitUntilGone("waiting_countdown_dialog", 15);
   player.WaitFor("Card (0)", 30);
 
@@ -97,7 +87,7 @@ TEST_F(GameOptionsJourney, BothOptionsAreChargedOnceWithTheCardsAndReachTheRound
   EXPECT_EQ(options.size(), 2u);
   EXPECT_EQ(ChargePerDaub(), 2 * AppConstants::Instance()->PowerUpChargeAmountPerDaub())
       << "the boosts charge twice as fast";
-  EXPECT_EQ(server.CountCalls(kStart), 1);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
   ExpectServerAgrees();
 }
 
@@ -107,8 +97,8 @@ TEST_F(GameOptionsJourney, PlayingWithoutAnyOptionCostsOnlyTheCards) {
   player.Tap(kExtraBalls);
   player.Tap("game_options_view/Panel/Play");
   player.WaitFor("waiting_countdown_dialog");
-  EXPECT_EQ(Balance(kGems), gemsBefore);
-  EXPECT_EQ(Balance(kTickets), ticketsBefore - 4);
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 4);
   EXPECT_TRUE(Room()->SelectedGameOptions().empty());
   player.WaitUntilGone("waiting_countdown_dialog", 15);
   EXPECT_EQ(ChargePerDaub(), AppConstants::Instance()->PowerUpChargeAmountPerDaub());
@@ -116,7 +106,7 @@ TEST_F(GameOptionsJourney, PlayingWithoutAnyOptionCostsOnlyTheCards) {
 }
 
 TEST_F(GameOptionsJourney, APlayerShortOfGemsKeepsTheDialogAndPaysNothing) {
-  SetStoredBalance(kGems, 6);
+  SetStoredBalance(Currencies::Gems, 6);
   PickTwoCards();
   player.Tap(kExtraBalls);
   player.Tap(kFasterBoosts);
@@ -124,9 +114,9 @@ TEST_F(GameOptionsJourney, APlayerShortOfGemsKeepsTheDialogAndPaysNothing) {
   player.Wait(1);
   EXPECT_TRUE(player.Sees("message_dialog"));
   EXPECT_TRUE(player.Sees(kDialog));
-  EXPECT_EQ(Balance(kGems), 6);
-  EXPECT_EQ(Balance(kTickets), ticketsBefore);
-  EXPECT_EQ(server.CountCalls(kStart), 0);
+  EXPECT_EQ(Balance(Currencies::Gems), 6);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 0);
 }
 
 }  // namespace

@@ -6,8 +6,6 @@ namespace {
 
 using namespace Testing;
 
-constexpr int kGems = 2;
-
 /// Moonlit Garden sells a full power-up meter for 10 gems, 5 more for each such purchase earlier in
 /// the round. Each purchase fires the power-up at once, and the offer comes back after the
 /// cooldown.
@@ -26,26 +24,24 @@ class InstantPowerUpsJourney : public JourneyTest {
     player.Wait(0.5);
     EXPECT_EQ(player.Read("instant_boost_canvas/Panel/Buy/Price/Amount"), Format("{0}", price));
     if (screenshot) player.Screenshot("journey_instant_power_up");
-    const int64_t gems = Balance(kGems);
+    const int64_t gems = Balance(Currencies::Gems);
     player.Tap("instant_boost_canvas/Panel/Buy");
     player.WaitUntilGone("instant_boost_canvas/Panel/Buy");
-    EXPECT_EQ(Balance(kGems), gems - price);
+    EXPECT_EQ(Balance(Currencies::Gems), gems - price);
   }
 };
 
 TEST_F(InstantPowerUpsJourney, EachPurchaseInARoundCostsFiveMore) {
-  SetStoredBalance(kGems, 100);
+  SetStoredBalance(Currencies::Gems, 100);
   Boot();
-  player.Tap("Play");
-  player.WaitForRoom();
-  player.WaitFor("card_picker_dialog");
-  player.Tap("card_picker_view_0/Button_0");
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
   player.WaitFor("Card (0)", 30);
   BuyAt(10, true);
   BuyAt(15);
   BuyAt(20);
   ExpectServerAgrees();
-  EXPECT_EQ(StoredBalance(kGems), 100 - 10 - 15 - 20);
+  EXPECT_EQ(StoredBalance(Currencies::Gems), 100 - 10 - 15 - 20);
 }
 
 }  // namespace

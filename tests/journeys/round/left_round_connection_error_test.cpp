@@ -2,7 +2,6 @@
 #include "game/shell/connection/app_connection_error_handler.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "tests/support/game/journey_test.h"
-#include "tests/support/game/round_by_taps.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -17,11 +16,9 @@ class LeftRoundConnectionErrorJourney : public JourneyTest {};
 TEST_F(LeftRoundConnectionErrorJourney, LeavingTheRoundTellsOfTheHeldErrorAndStartsAgain) {
   server.GameModel<AppConstantsMessage>("AppConstants").delayedConnectionErrorEnabled = true;
   Boot();
-  player.Tap("Play");
-  player.WaitForRoom();
-  RoundByTaps rounds(player);
-  rounds.PickCards(0);
-  rounds.WaitForTheRace();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
 
   // A login in the background, such as one after coming back to the app, that finds no server.
   server.FailNext(Fault::Unreachable, "login");

@@ -1,8 +1,4 @@
 #include "client/models/user_info.h"
-#include "engine/animation/animator.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
-#include "game/shell/navigation/application_controller.h"
-#include "protocol/messages/core/level_schedule.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
 
@@ -15,25 +11,14 @@ using namespace Testing;
 /// the round, and the level-up dialog follows it.
 class LevelUpRoundJourney : public JourneyTest {
  protected:
-  static std::string RoomState() {
-    const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
-    return room ? std::string(room->GetComponent<Animator>()->CurrentStatePath()) : "";
-  }
+  static std::string RoomState() { return GamePlayer::RoomState(); }
 };
 
 TEST_F(LevelUpRoundJourney, TheRewardDialogShowsAndTheLevelUpFollowsIt) {
-  const int64_t levelTwo = server.GameModel<LevelScheduleMessage>("LevelSchedule").MaxExp.at(0);
-  server.WithPlayer([&](Server::Call& call) {
-    call.User().level = 1;
-    call.User().experience = levelTwo - 1;
-  });
+  SetStoredJustShortOfLevel(2);
   Boot();
-  player.Tap("Play");
-  player.WaitForRoom();
-
-  player.WaitFor("card_picker_dialog");
-  player.Wait(0.5);
-  player.Tap("card_picker_view_0/Button_0");
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
   player.WaitUntil("the round to end", [] { return RoomState() == "Base Layer.Banner"; }, 300);
   for (int second = 0; second < 30 && !player.Sees("post_bingo_reward_dialog"); ++second)
     player.Wait(1);
@@ -43,11 +28,7 @@ TEST_F(LevelUpRoundJourney, TheRewardDialogShowsAndTheLevelUpFollowsIt) {
   EXPECT_EQ(Core::UserInfo::Instance()->Level(), 2) << "the round's experience is granted";
   EXPECT_FALSE(player.Sees("level_up_dialog")) << "not over the round's results";
 
-  player.Wait(1.5);
-  player.Tap("Buttons/Continue");
-  player.Wait(0.6);
-  if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
-  player.WaitUntilGone("post_bingo_reward_dialog");
+  player.CollectRewards();
   player.WaitUntil("the next card selection",
                    [] { return RoomState() == "Base Layer.CardSelection"; });
 
@@ -60,7 +41,7 @@ TEST_F(LevelUpRoundJourney, TheRewardDialogShowsAndTheLevelUpFollowsIt) {
 
   player.WaitFor("card_picker_dialog");
   player.Wait(0.5);
-  EXPECT_TRUE(player.CanTap("card_picker_view_0/Button_0"));
+  EXPECT_TRUE(player.CanChooseCards(1));
   ExpectServerAgrees();
 }
 

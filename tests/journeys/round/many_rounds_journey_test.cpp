@@ -5,11 +5,8 @@
 
 #include "base/lists.h"
 #include "base/object.h"
-#include "game/bingo/post_game/bingo_user_achievements.h"
-#include "protocol/messages/bingo/achievements.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "tests/support/game/journey_test.h"
-#include "tests/support/game/round_by_taps.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -23,7 +20,6 @@ namespace {
 
 using namespace Testing;
 
-constexpr int kTickets = 3;
 /// The round's clocks run this much faster than the frames; the player keeps pace in game time.
 constexpr float kGameSpeed = 3;
 
@@ -66,23 +62,21 @@ class ManyRoundsJourney : public JourneyTest {
   /// Plays that many rounds and measures the footprint at the picker after `early` rounds and at
   /// the end.
   void PlayRounds(int count, int early) {
-    SetStoredBalance(kTickets, 20 * count);
+    SetStoredBalance(Currencies::Tickets, 20 * count);
     Boot();
     player.SetGameSpeed(kGameSpeed);
-    player.Tap("Play");
-    player.WaitForRoom();
+    player.EnterRoom("Moonlit Garden");
 
-    RoundByTaps rounds(player);
-    constexpr int kPickers[] = {0, 1, 2};  // one, two and four cards
+    constexpr int kCards[] = {1, 2, 4};
     for (int round = 0; round < count && !HasFailure(); ++round) {
-      rounds.PlayARound(kPickers[round % 3]);
-      falseClaims += rounds.FalseClaims();
-      trueClaims += rounds.TrueClaims();
+      player.PlayARound({.cards = kCards[round % 3]});
+      falseClaims += player.FalseClaims();
+      trueClaims += player.TrueClaims();
       if (round + 1 == early) earlyFootprint = MeasureTheGame();
     }
     player.Wait(1);
     lateFootprint = MeasureTheGame();
-    ASSERT_EQ(rounds.RoundsPlayed(), count);
+    ASSERT_EQ(player.RoundsPlayed(), count);
     std::printf(
         "%d rounds, %d won claims; after %d: %lld objects, %lld heap bytes; after %d: "
         "%lld objects, %lld heap bytes\n",
@@ -107,9 +101,7 @@ TEST_F(ManyRoundsJourney, TwentyRoundsInARowLogNoErrorAndLeaveNothingBehind) {
 
   Flush();
   EXPECT_EQ(Completions(), 20);
-  ExpectServerAgrees();
-  EXPECT_EQ(server.Stored<BingoUserAchievementsMessage>("BingoUserAchievements")->cardsPlayed,
-            BingoUserAchievements::Instance()->CardsPlayed());
+  ExpectServerAgrees();  // the cards played too
 
   player.Tap("game_hud_root_view/Top/Home");
   player.WaitForLobby();

@@ -1,8 +1,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/animation/animator.h"
-#include "engine/scene/scene_object.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game_stats.h"
@@ -15,9 +13,6 @@ namespace {
 
 using namespace Testing;
 
-constexpr int kGems = 2;
-constexpr int kTickets = 3;
-constexpr char kStart[] = "generateAndStartBingoGame";
 constexpr char kOffer[] = "pre_game_game_option_view";
 
 /// Lantern Festival offers three extras before each round, one dialog after the other: five more
@@ -25,26 +20,17 @@ constexpr char kOffer[] = "pre_game_game_option_view";
 /// 2 Free Daub for 5 gems. Each is paid for with the round, once.
 class PreGameOptionsJourney : public JourneyTest {
  protected:
-  static std::string RoomState() {
-    const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
-    return room ? std::string(room->GetComponent<Animator>()->CurrentStatePath()) : "";
-  }
+  static std::string RoomState() { return GamePlayer::RoomState(); }
 
   void PickOneCard() {
     SetStoredLevel(2);
     Boot();
-    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Lantern Festival"; ++i) {
-      player.Tap("lobby_hud_view/Right");
-      Settle();
-    }
-    ASSERT_EQ(player.Read("lobby_hud_view/Room/Name"), "Lantern Festival");
-    player.Tap("Play");
-    player.WaitForRoom();
+    player.EnterRoom("Lantern Festival");
     player.WaitFor("card_picker_dialog");
     player.Wait(0.5);
-    gems = Balance(kGems);
-    tickets = Balance(kTickets);
-    player.Tap("card_picker_view_0/Button_0");
+    gems = Balance(Currencies::Gems);
+    tickets = Balance(Currencies::Tickets);
+    player.ChooseCards(1);
   }
 
   /// The offer of one state, as it shows.
@@ -53,14 +39,6 @@ class PreGameOptionsJourney : public JourneyTest {
     player.WaitFor(std::string(kOffer) + "/Panel/Buy", 5);
     player.Wait(0.5);
     EXPECT_EQ(player.Read(std::string(kOffer) + "/Panel/Title/Label"), header);
-  }
-
-  Ref<GenerateAndStartBingoGameMessage> LastStart() const {
-    for (auto call = server.calls.rbegin(); call != server.calls.rend(); ++call) {
-      if (call->method == kStart) return As<GenerateAndStartBingoGameMessage>(call->request);
-    }
-    ADD_FAILURE() << "No round was asked for.";
-    return New<GenerateAndStartBingoGameMessage>();
   }
 
   int64_t gems = 0;
@@ -87,12 +65,12 @@ TEST_F(PreGameOptionsJourney, EachOfferBoughtIsChargedOnceWithTheRoundAndTakesEf
   EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Info"),
             "Begin this round with a level 2 Free Daub already working.");
   EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Price"), "5");
-  EXPECT_EQ(Balance(kGems), gems) << "Nothing is charged before the round is asked for.";
+  EXPECT_EQ(Balance(Currencies::Gems), gems) << "Nothing is charged before the round is asked for.";
   player.Tap("pre_game_game_option_view/Panel/Buy");
 
-  player.WaitUntil("the start", [this] { return server.CountCalls(kStart) == 1; }, 10);
-  EXPECT_EQ(Balance(kGems), gems - 12);
-  EXPECT_EQ(Balance(kTickets), tickets - 3);
+  player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 10);
+  EXPECT_EQ(Balance(Currencies::Gems), gems - 12);
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets - 3);
   EXPECT_EQ(LastStart()->selectedGameOptions, (std::vector<int32_t>{3, 5, 7}));
 
   player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
@@ -106,7 +84,7 @@ TEST_F(PreGameOptionsJourney, EachOfferBoughtIsChargedOnceWithTheRoundAndTakesEf
       std::atoi(player.Read("bingo_info_and_bingo_left_canvas/Panel/BallsLeft/Count").c_str());
   EXPECT_GT(ballsLeft, 60) << "Sixty balls, and the five bought.";
   EXPECT_LE(ballsLeft, 65);
-  EXPECT_EQ(server.CountCalls(kStart), 1);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
   ExpectServerAgrees();
 }
 
@@ -119,9 +97,9 @@ TEST_F(PreGameOptionsJourney, SkippingEveryOfferCostsNothingButTheCards) {
     player.Wait(0.4);
     player.Tap(std::string(kOffer) + "/Panel/Skip");
   }
-  player.WaitUntil("the start", [this] { return server.CountCalls(kStart) == 1; }, 10);
-  EXPECT_EQ(Balance(kGems), gems);
-  EXPECT_EQ(Balance(kTickets), tickets - 3);
+  player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 10);
+  EXPECT_EQ(Balance(Currencies::Gems), gems);
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets - 3);
   EXPECT_TRUE(LastStart()->selectedGameOptions.empty());
   player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
   EXPECT_EQ(BingoGameStats::CurrentInstance().ExtraChestsCount, 0);
@@ -129,7 +107,7 @@ TEST_F(PreGameOptionsJourney, SkippingEveryOfferCostsNothingButTheCards) {
 }
 
 TEST_F(PreGameOptionsJourney, AnOfferThePlayerCantAffordKeepsItsDialog) {
-  SetStoredBalance(kGems, 2);
+  SetStoredBalance(Currencies::Gems, 2);
   PickOneCard();
   WaitForOffer("PreGameExtraBallsPurchase", "More Balls");
   player.Tap("pre_game_game_option_view/Panel/Buy");
@@ -138,8 +116,8 @@ TEST_F(PreGameOptionsJourney, AnOfferThePlayerCantAffordKeepsItsDialog) {
   player.Screenshot("pre_game_short_of_gems");
   EXPECT_TRUE(player.Sees(kOffer));
   EXPECT_EQ(RoomState(), "Base Layer.PreGameExtraBallsPurchase");
-  EXPECT_EQ(Balance(kGems), 2);
-  EXPECT_EQ(server.CountCalls(kStart), 0);
+  EXPECT_EQ(Balance(Currencies::Gems), 2);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 0);
 }
 
 }  // namespace

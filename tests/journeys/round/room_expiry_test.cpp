@@ -24,8 +24,7 @@ TEST_F(RoomExpiryJourney, ARoomThatEndsBetweenRoundsSendsThePlayerToTheLobby) {
     if (room->roomId == 1) room->releaseEndDate = Core::TimeUtils::Now() + 20;
   }
   Boot();
-  player.Tap("Play");
-  player.WaitForRoom();
+  player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
   player.WaitFor("room_expired_dialog", 40);
   player.Wait(0.6);

@@ -7,14 +7,11 @@ namespace {
 
 using namespace Testing;
 
-constexpr int kTickets = 3;
-
 class RoomStartJourney : public JourneyTest {
  protected:
   void EnterFirstRoom() {
     Boot();
-    player.Tap("Play");
-    player.WaitForRoom();
+    player.EnterRoom("Moonlit Garden");
     player.WaitFor("card_picker_dialog");
   }
 };
@@ -23,9 +20,10 @@ TEST_F(RoomStartJourney, TheCardPickerOffersTheRoomsCountsAndLocksThoseAboveTheC
   EnterFirstRoom();
   player.Wait(0.5);
   player.Screenshot("card_picker");
-  EXPECT_TRUE(player.CanTap("card_picker_view_0/Button_0"));
-  EXPECT_TRUE(player.CanTap("card_picker_view_2/Button_2"));
-  EXPECT_FALSE(player.CanTap("card_picker_view_3/Button_3")) << "Six cards need a higher level.";
+  EXPECT_EQ(player.PickerCounts(), (std::vector<int>{1, 2, 4, 6}));
+  EXPECT_TRUE(player.CanChooseCards(1));
+  EXPECT_TRUE(player.CanChooseCards(4));
+  EXPECT_FALSE(player.CanChooseCards(6)) << "Six cards need a higher level.";
   EXPECT_EQ(player.Read("card_picker_view_2/Tray/Cost"), "8");
 }
 
@@ -35,28 +33,22 @@ TEST_F(RoomStartJourney, ARoomOfAnUnknownGameTypeSendsThePlayerBackToTheLobby) {
     if (room->roomId == 1) room->gameTypeId = 99;
   }
   Boot();
-  const int64_t before = Balance(kTickets);
+  const int64_t before = Balance(Currencies::Tickets);
+  player.FindRoom("Moonlit Garden");
   player.Tap("Play");
   player.WaitForLobby();
   player.Wait(1);
   EXPECT_TRUE(player.IsInLobby());
   EXPECT_FALSE(player.Sees("card_picker_dialog"));
-  EXPECT_EQ(Balance(kTickets), before);
+  EXPECT_EQ(Balance(Currencies::Tickets), before);
 }
 
 TEST_F(RoomStartJourney, ABetModeRoomsPickerRaisesEveryPriceWithItsStepper) {
   SetStoredLevel(6);
   Boot();
   // From level 5 the lobby first tells of the collections' second level.
-  player.WaitFor("collection_levels_intro_dialog");
-  player.Tap("collection_levels_intro_dialog/Ok");
-  player.WaitUntilGone("collection_levels_intro_dialog");
-  for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Velvet Skyline"; ++i) {
-    player.Tap("lobby_hud_view/Right");
-    Settle();
-  }
-  player.Tap("Play");
-  player.WaitForRoom();
+  player.CloseCollectionLevelsIntro();
+  player.EnterRoom("Velvet Skyline");
   player.WaitFor("card_picker_bet_modes_dialog");
   player.Wait(0.5);
   EXPECT_EQ(player.Read("card_picker_view_0/Tray/Cost"), "5");

@@ -1,11 +1,7 @@
 #include "client/change_events/change_events.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
-#include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
-#include "game/shell/navigation/application_controller.h"
-#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -13,19 +9,15 @@ namespace {
 
 using namespace Testing;
 
-constexpr int kTickets = 3;
-constexpr char kStart[] = "generateAndStartBingoGame";
-
 /// From the lobby into the first room, and four cards for 8 tickets.
 class RoundStartJourney : public JourneyTest {
  protected:
   void PickFourCards(bool expectCountdown = true) {
     Boot();
-    player.Tap("Play");
-    player.WaitForRoom();
+    player.EnterRoom("Moonlit Garden");
     player.WaitFor("card_picker_dialog");
-    ticketsBefore = Balance(kTickets);
-    player.Tap("card_picker_view_2/Button_2");
+    ticketsBefore = Balance(Currencies::Tickets);
+    player.ChooseCards(4);
     if (expectCountdown) player.WaitFor("waiting_countdown_dialog");
   }
 
@@ -60,12 +52,12 @@ TEST_F(RoundStartJourney, TheCountdownLastsAtLeastSevenSecondsAndDealsTheCards) 
   PickFourCards();
   player.Wait(1);
   player.Screenshot("round_countdown");
-  EXPECT_EQ(Balance(kTickets), ticketsBefore - 8);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
   player.Wait(5.5);
   EXPECT_TRUE(player.Sees("waiting_countdown_dialog")) << "It lasts at least 7 s.";
   player.WaitUntilGone("waiting_countdown_dialog", 6);
   EXPECT_TRUE(Dealt());
-  EXPECT_EQ(server.CountCalls(kStart), 1);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
   ExpectServerAgrees();
 }
 
@@ -84,32 +76,31 @@ TEST_F(RoundStartJourney, ASlowServerHoldsTheCountdownAtFiveBehindASpinner) {
 }
 
 TEST_F(RoundStartJourney, AStartLostAfterTheChargeEndsInTheErrorAndRetryKeepsTheBalance) {
-  server.FailNext(Fault::DropReply, kStart);
+  server.FailNext(Fault::DropReply, kStartRoundCall);
   PickFourCards(false);
   player.WaitForConnectionError();
   player.Screenshot("round_start_lost");
   player.Retry();
   EXPECT_TRUE(player.IsInLobby());
   Settle();
-  EXPECT_EQ(Balance(kTickets), ticketsBefore);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
   ExpectServerAgrees();
-  EXPECT_EQ(server.CountCalls(kStart), 1) << "A start is never sent again by itself.";
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1) << "A start is never sent again by itself.";
 }
 
 TEST_F(RoundStartJourney, AStoppedServerEndsInTheErrorAndRetryKeepsTheBalance) {
   Boot();
-  player.Tap("Play");
-  player.WaitForRoom();
+  player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
-  ticketsBefore = Balance(kTickets);
+  ticketsBefore = Balance(Currencies::Tickets);
   server.SetFault(Fault::Unreachable);
-  player.Tap("card_picker_view_2/Button_2");
+  player.ChooseCards(4);
   player.WaitForConnectionError();
   server.SetFault(Fault::None);
   player.Retry();
   EXPECT_TRUE(player.IsInLobby());
   Settle();
-  EXPECT_EQ(Balance(kTickets), ticketsBefore);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
   ExpectServerAgrees();
 }
 
@@ -124,20 +115,20 @@ TEST_F(RoundStartJourney, ARoundThatTheOpponentsEndGoesBackToCardSelection) {
       "the round's end", [&] { return graph->CurrentStatePath() != "Base Layer.Race"; }, 300);
   player.WaitFor("post_bingo_reward_dialog", 30);
   player.Screenshot("round_result");
-  player.Tap("post_bingo_reward_dialog/Panel/Body/Buttons/Continue");
+  player.CollectRewards();
   player.WaitUntil(
       "card selection again",
       [&] { return graph->CurrentStatePath() == "Base Layer.CardSelection"; }, 30);
   EXPECT_EQ(graph->GetInteger("CardCount"), 0) << "The next round waits for the player's cards.";
-  EXPECT_EQ(server.CountCalls(kStart), 1);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
 }
 
 TEST_F(RoundStartJourney, AStartTheServerRefusesLeadsToTheLobbyAndCostsNothing) {
-  server.FailNext(Fault::Refuse, kStart);
+  server.FailNext(Fault::Refuse, kStartRoundCall);
   PickFourCards(false);
   player.WaitFor("message_dialog");
   player.Screenshot("round_start_refused");
-  EXPECT_EQ(Balance(kTickets), ticketsBefore);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);
   player.Tap("message_dialog/Positive");
   player.WaitForLobby();
   ExpectServerAgrees();
@@ -163,17 +154,9 @@ TEST_F(RoundStartJourney, ARoundOfFortyBallsEndsWhenTheyRunOut) {
   SetStoredLevel(9);
   Boot();
   // From level 5 the lobby first tells of the collections' second level.
-  player.WaitFor("collection_levels_intro_dialog");
-  player.Tap("collection_levels_intro_dialog/Ok");
-  player.WaitUntilGone("collection_levels_intro_dialog");
-  for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Aurora Peaks"; ++i) {
-    player.Tap("lobby_hud_view/Right");
-    Settle();
-  }
-  player.Tap("Play");
-  player.WaitForRoom();
-  player.WaitFor("card_picker_dialog");
-  player.Tap("card_picker_view_0/Button_0");
+  player.CloseCollectionLevelsIntro();
+  player.EnterRoom("Aurora Peaks");
+  player.StartRound({.cards = 1});
   player.WaitFor("waiting_countdown_dialog");
   player.WaitUntilGone("waiting_countdown_dialog", 12);
   const auto deal = Bingo::BingoGameData::Instance()->GetGameData();
@@ -184,8 +167,7 @@ TEST_F(RoundStartJourney, ARoundOfFortyBallsEndsWhenTheyRunOut) {
   // Out of balls, more are offered first.
   player.WaitFor("end_of_game_upsell_dialog", 30);
   player.Tap("end_of_game_upsell_dialog/Skip");
-  player.WaitFor("post_bingo_reward_dialog", 30);
-  player.Tap("post_bingo_reward_dialog/Panel/Body/Buttons/Continue");
+  player.CollectRewards();
   player.WaitUntil(
       "card selection again",
       [&] { return graph->CurrentStatePath() == "Base Layer.CardSelection"; }, 30);

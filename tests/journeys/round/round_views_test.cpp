@@ -22,35 +22,20 @@ class RoundViewsJourney : public JourneyTest {
     return options;
   }
 
-  /// Into the first room with the picker's card count at that index, on to the first called ball.
-  void PlayWithCards(int pickerIndex) {
+  /// Into the first room with that many cards, on to the first called ball.
+  void PlayWithCards(int cards) {
     Boot();
-    player.Tap("Play");
-    player.WaitForRoom();
-    player.WaitFor("card_picker_dialog");
-    player.Tap(Format("card_picker_view_{0}/Button_{0}", pickerIndex));
+    player.EnterRoom("Moonlit Garden");
+    player.StartRound({.cards = cards});
     player.WaitFor("Card (0)", 30);
     player.Wait(2);
     player.Screenshot("journey_round_dealt");
-    player.WaitUntil("a ball is called", [this] { return !CalledNumbers().empty(); }, 30);
-  }
-
-  /// The numbers on the balls of the train.
-  std::vector<int> CalledNumbers() const {
-    std::vector<int> numbers;
-    const Ref<SceneObject> balls = SceneObject::Find("game_hud_root_view/Left/Train/Balls");
-    if (!balls) return numbers;
-    for (SceneObject* ball : balls->Children()) {
-      const std::string name = ball->Name();
-      const size_t cut = name.rfind('_');
-      if (cut != std::string::npos) numbers.push_back(std::atoi(name.c_str() + cut + 1));
-    }
-    return numbers;
+    player.WaitUntil("a ball is called", [] { return !GamePlayer::CalledNumbers().empty(); }, 30);
   }
 };
 
 TEST_F(RoundViewsJourney, ATappedNumberDaubsAndAFalseClaimLocksTheCard) {
-  PlayWithCards(2);
+  PlayWithCards(4);
   player.Wait(3);
   player.Screenshot("journey_round");
   EXPECT_TRUE(player.Sees("game_hud_root_view/Top/Home"));
@@ -63,7 +48,7 @@ TEST_F(RoundViewsJourney, ATappedNumberDaubsAndAFalseClaimLocksTheCard) {
 }
 
 TEST_F(RoundViewsJourney, TheRoomShowsItsWinningPatternsOnAsking) {
-  PlayWithCards(2);
+  PlayWithCards(4);
   player.Tap("game_hud_root_view/Right/Patterns");
   player.WaitFor("bingo_win_patterns_small_view/Panel/Grids/Grid0");
   player.Wait(1);
@@ -73,7 +58,7 @@ TEST_F(RoundViewsJourney, TheRoomShowsItsWinningPatternsOnAsking) {
 }
 
 TEST_F(RoundViewsJourney, OneCardFillsThePageWithItsButtonBelow) {
-  PlayWithCards(0);
+  PlayWithCards(1);
   player.Wait(1);
   player.Screenshot("journey_round_one_card");
   EXPECT_FALSE(player.Sees("Card (1)"));
@@ -81,7 +66,7 @@ TEST_F(RoundViewsJourney, OneCardFillsThePageWithItsButtonBelow) {
 }
 
 TEST_F(RoundViewsJourney, TheWinningPatternsTutorialShowsTheRoomsGroupsLarge) {
-  PlayWithCards(0);
+  PlayWithCards(1);
   // As the tutorial's step would show it.
   int shown = 0;
   int dismissed = 0;
@@ -114,7 +99,7 @@ class RoundScreensJourney : public RoundViewsJourney,
 };
 
 TEST_P(RoundScreensJourney, TheCardsTakeMostOfTheScreen) {
-  PlayWithCards(2);
+  PlayWithCards(4);
   player.Wait(2);
   player.Screenshot(Format("journey_round_{0}x{1}", GetParam().x, GetParam().y));
   const auto area = Sight::Named("game_hud_root_view/Cards");

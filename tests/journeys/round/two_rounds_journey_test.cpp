@@ -1,6 +1,5 @@
 #include "base/format.h"
 #include "tests/support/game/journey_test.h"
-#include "tests/support/game/round_by_taps.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -19,16 +18,14 @@ class TwoRoundsJourney : public JourneyTest {
     return options;
   }
 
-  static std::string RoomState() { return RoundByTaps::RoomState(); }
-
-  void PlayARound(int round, int pickerIndex) {
+  void PlayARound(int round, int cards) {
     player.WaitFor("card_picker_dialog");
     player.Wait(0.5);
     EXPECT_FALSE(player.Sees("post_bingo_message/Panel/Ribbon/Label"))
         << "the banner of the last round covers the picker";
-    rounds.PickCards(pickerIndex);
-    rounds.WaitForTheRace();
-    EXPECT_EQ(rounds.CardCount(), kCardsAt[pickerIndex]);
+    player.StartRound({.cards = cards});
+    player.WaitForTheRace();
+    EXPECT_EQ(player.CardCount(), cards);
 
     // Daub until the meter can fire, then fire it.
     int looks = 0;
@@ -36,7 +33,7 @@ class TwoRoundsJourney : public JourneyTest {
         "a charged power-up",
         [this, &looks] {
           // Looking at the whole screen is dear: after a daub, and now and then.
-          if (!rounds.DaubWhatWasCalled() && ++looks % 10 != 0) return false;
+          if (!player.DaubWhatWasCalled() && ++looks % 10 != 0) return false;
           return player.CanTap("bingo_boost_meter_view/Panel/Fire/Level1");
         },
         120);
@@ -46,30 +43,27 @@ class TwoRoundsJourney : public JourneyTest {
     player.Screenshot(Format("journey_two_rounds_fired_{0}", round));
     EXPECT_FALSE(player.CanTap("bingo_boost_meter_view/Panel/Fire/Level1"));
 
-    player.WaitUntil("the banner", [] { return RoomState() == "Base Layer.Banner"; }, 300);
+    player.WaitUntil(
+        "the banner", [] { return GamePlayer::RoomState() == "Base Layer.Banner"; }, 300);
     player.WaitFor("post_bingo_message/Panel/Ribbon/Label");
     player.Wait(0.5);
     player.Screenshot(Format("journey_two_rounds_banner_{0}", round));
     player.WaitUntilGone("post_bingo_message/Panel/Ribbon/Label", 6);
-    rounds.CollectTheRewards();
+    player.CollectRewards();
   }
-
-  static constexpr int kCardsAt[] = {1, 2, 4};
-  RoundByTaps rounds{player};
 };
 
 TEST_F(TwoRoundsJourney, ASecondRoundIsPickedAndPlayedAfterTheFirst) {
   Boot();
-  player.Tap("Play");
-  player.WaitForRoom();
-  PlayARound(1, 0);
-  PlayARound(2, 2);
+  player.EnterRoom("Moonlit Garden");
+  PlayARound(1, 1);
+  PlayARound(2, 4);
 
   player.WaitFor("card_picker_dialog");
   player.Wait(0.5);
   player.Screenshot("journey_two_rounds_third_picker");
   EXPECT_FALSE(player.Sees("post_bingo_message/Panel/Ribbon/Label"));
-  EXPECT_TRUE(player.CanTap("card_picker_view_0/Button_0"));
+  EXPECT_TRUE(player.CanChooseCards(1));
 }
 
 }  // namespace

@@ -18,10 +18,8 @@ class SandboxJourney : public JourneyTest {
   /// A round dealt by the server in the real game, left at its first balls.
   void PlayARound() {
     Boot();
-    player.Tap("Play");
-    player.WaitForRoom();
-    player.WaitFor("card_picker_dialog");
-    player.Tap("card_picker_view_0/Button_0");
+    player.EnterRoom("Moonlit Garden");
+    player.StartRound({.cards = 1});
     player.WaitFor("waiting_countdown_dialog", 5);
     player.WaitFor("Card (0)", 30);
   }
@@ -38,8 +36,7 @@ TEST_F(SandboxJourney, ARoomPlaysAgainTheRoundDealtLastWithoutTheServer) {
   LaunchOptions::Current().scene = "sandbox";
   Boot();
   player.Screenshot("sandbox_lobby");
-  player.Tap("Play");
-  player.WaitForRoom();
+  player.EnterRoom("Moonlit Garden");
   EXPECT_FALSE(player.Sees("card_picker_dialog")) << "the deal decides the cards";
   player.WaitFor("waiting_countdown_dialog", 5);
   player.Screenshot("sandbox_countdown");
@@ -58,8 +55,7 @@ TEST_F(SandboxJourney, WithNoRoundDealtYetARoomSaysSo) {
   RestartEngine(1);
   LaunchOptions::Current().scene = "sandbox";
   Boot();
-  player.Tap("Play");
-  player.WaitForRoom();
+  player.EnterRoom("Moonlit Garden");
   player.WaitFor("message_dialog", 5);
   EXPECT_TRUE(player.SeesText("hasn't been dealt a round yet"));
   player.Wait(0.5);

@@ -1,4 +1,3 @@
-#include "core/rules/display_value.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
@@ -9,10 +8,6 @@ namespace Tarnix::Game::MysteryBox {
 namespace {
 
 using namespace Testing;
-
-constexpr int kCoins = 1;
-constexpr int kGems = 2;
-constexpr int kScratchCards = 5;
 
 // The cover measures what is really drawn, so this one draws.
 EngineOptions DrawnJourneyOptions() {
@@ -54,9 +49,7 @@ class ScratcherJourney : public JourneyTest {
     return player.Sees("scratcher_win_dialog") || player.Sees("scratcher_lose_dialog");
   }
 
-  static int64_t ShownCoins() {
-    return Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(kCoins);
-  }
+  int64_t ShownCoins() const { return player.Counter(Currencies::Coins); }
 };
 
 TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
@@ -66,11 +59,11 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
     box.overallScriptedOutcome->data = {{1, 2}, {2, 11}, {3, 3}};
   });
   SetStoredLevel(3);
-  SetStoredBalance(kScratchCards, 1);
-  SetStoredBalance(kGems, 40);
+  SetStoredBalance(Currencies::ScratchCards, 1);
+  SetStoredBalance(Currencies::Gems, 40);
   offerScratcher = true;
   Boot();
-  const int64_t coins = Balance(kCoins);
+  const int64_t coins = Balance(Currencies::Coins);
   EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Scratcher/Label"), "Scratch!");
 
   // The first card is free, and its scripted prize is 500 coins: the lobby opens it by itself.
@@ -80,7 +73,7 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   EXPECT_FALSE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Paid"));
   player.Screenshot("scratcher_free");
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Free");
-  EXPECT_EQ(Balance(kCoins), coins + 500) << "the play is over before the scratching";
+  EXPECT_EQ(Balance(Currencies::Coins), coins + 500) << "the play is over before the scratching";
   const int64_t shownBefore = ShownCoins();
   EXPECT_FALSE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Free"));
 
@@ -110,10 +103,10 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   // Then the player's one ticket.
   EXPECT_TRUE(player.Sees("scratcher_dialog/Panel/Body/Buttons/Paid"));
   EXPECT_EQ(player.Read("scratcher_dialog/Panel/Body/Buttons/Paid/Cost"), "1");
-  const int64_t gems = Balance(kGems);
+  const int64_t gems = Balance(Currencies::Gems);
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Paid");
-  EXPECT_EQ(Balance(kScratchCards), 0);
-  EXPECT_EQ(Balance(kGems) >= gems, true) << "no gems while a ticket pays";
+  EXPECT_EQ(Balance(Currencies::ScratchCards), 0);
+  EXPECT_EQ(Balance(Currencies::Gems) >= gems, true) << "no gems while a ticket pays";
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
   EXPECT_TRUE(player.WaitFor("scratcher_lose_dialog", 3));
   player.Wait(0.5);
@@ -123,11 +116,11 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   // Then gems: 5 of them. Closing during the pause before the result still shows the prize.
   EXPECT_EQ(player.Read("scratcher_dialog/Panel/Body/Buttons/Paid/Cost"), "5");
   player.Screenshot("scratcher_paid");
-  const int64_t gemsBefore = Balance(kGems);
-  const int64_t coinsBefore = Balance(kCoins);
+  const int64_t gemsBefore = Balance(Currencies::Gems);
+  const int64_t coinsBefore = Balance(Currencies::Coins);
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Paid");
-  EXPECT_EQ(Balance(kGems), gemsBefore - 5);
-  EXPECT_EQ(Balance(kCoins), coinsBefore + 2500);
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 5);
+  EXPECT_EQ(Balance(Currencies::Coins), coinsBefore + 2500);
   player.Tap("scratcher_dialog/Panel/Body/Buttons/Reveal/Button");
   player.Wait(0.3);
   player.Screenshot("scratcher_revealed");
@@ -149,18 +142,13 @@ TEST_F(ScratcherJourney, TheRoomOffersItBeforeARoundAndNotDuringOne) {
   player.Tap("scratcher_dialog/Panel/Close");
   player.WaitUntilGone("scratcher_dialog");
   player.Screenshot("scratcher_lobby");
-  for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != "Moonlit Garden"; ++i) {
-    player.Tap("lobby_hud_view/Right");
-    Settle();
-  }
-  player.Tap("Play");
-  player.WaitForRoom();
+  player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
   player.Wait(0.5);
   EXPECT_EQ(player.Read("game_hud_root_view/Top/Scratcher/Label"), "Scratch!");
   player.Screenshot("scratcher_room_hud");
 
-  const int64_t coins = Balance(kCoins);
+  const int64_t coins = Balance(Currencies::Coins);
   player.Tap("game_hud_root_view/Top/Scratcher");
   player.WaitFor("scratcher_dialog/Panel/Body/Buttons/Free", 3);
   player.Wait(0.5);
@@ -169,11 +157,11 @@ TEST_F(ScratcherJourney, TheRoomOffersItBeforeARoundAndNotDuringOne) {
   FinishCard();
   player.Tap("scratcher_dialog/Panel/Close");
   player.WaitUntilGone("scratcher_dialog");
-  EXPECT_GE(Balance(kCoins), coins);
+  EXPECT_GE(Balance(Currencies::Coins), coins);
   EXPECT_TRUE(player.WaitFor("game_hud_root_view/Top/Scratcher/Timer"))
       << "the next free card counts down";
 
-  player.Tap("card_picker_view_0/Button_0");
+  player.ChooseCards(1);
   player.WaitFor("waiting_countdown_dialog", 5);
   EXPECT_FALSE(player.Sees("game_hud_root_view/Top/Scratcher")) << "not during a round";
   ExpectServerAgrees();

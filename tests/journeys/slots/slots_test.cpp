@@ -17,10 +17,6 @@ namespace {
 using namespace Testing;
 using MysteryBox::MysteryBoxDataMessage;
 
-constexpr int kCoins = 1;
-constexpr int kGems = 2;
-constexpr int kTickets = 3;
-constexpr int kKeys = 4;
 constexpr int kReels = 3;
 
 class SlotsJourney : public JourneyTest {
@@ -78,7 +74,7 @@ TEST_F(SlotsJourney, AFreeSpinThenAPaidOneStopOnWhatTheyPay) {
     box.paidScriptedOutcome = New<IntToIntDictionaryMessage>();
     box.paidScriptedOutcome->data = {{1, 9}};
   });
-  SetStoredBalance(kGems, 12);
+  SetStoredBalance(Currencies::Gems, 12);
   Boot();
   player.Screenshot("slots_lobby_button");
 
@@ -89,13 +85,13 @@ TEST_F(SlotsJourney, AFreeSpinThenAPaidOneStopOnWhatTheyPay) {
   EXPECT_EQ(player.Read("slots_dialog/PayTable/Row4/Amount"), "+25");
   player.Screenshot("slots_before");
 
-  const int64_t coins = Balance(kCoins);
-  const int64_t tickets = Balance(kTickets);
-  const int64_t gems = Balance(kGems);
+  const int64_t coins = Balance(Currencies::Coins);
+  const int64_t tickets = Balance(Currencies::Tickets);
+  const int64_t gems = Balance(Currencies::Gems);
   player.Tap("slots_dialog/Spin/Free");
-  EXPECT_EQ(Balance(kCoins), coins + 200) << "the play is over before the reels stop";
-  EXPECT_EQ(Balance(kTickets), tickets);
-  EXPECT_EQ(Balance(kGems), gems) << "a free spin costs nothing";
+  EXPECT_EQ(Balance(Currencies::Coins), coins + 200) << "the play is over before the reels stop";
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets);
+  EXPECT_EQ(Balance(Currencies::Gems), gems) << "a free spin costs nothing";
   player.Wait(0.8);
   player.Screenshot("slots_spinning");
   player.PressBack();
@@ -117,8 +113,8 @@ TEST_F(SlotsJourney, AFreeSpinThenAPaidOneStopOnWhatTheyPay) {
   player.Wait(1.5);
   player.Screenshot("slots_paid");
   player.Tap("slots_dialog/Spin/Paid");
-  EXPECT_EQ(Balance(kGems), gems - 5);
-  EXPECT_EQ(Balance(kKeys) >= 2, true);
+  EXPECT_EQ(Balance(Currencies::Gems), gems - 5);
+  EXPECT_EQ(Balance(Currencies::Keys) >= 2, true);
   player.WaitFor("slots_dialog/Banner/BigWin", 6);
   EXPECT_EQ(WinningRows(), PicturesOfPayout(9)) << "a jackpot fills every row";
   player.Wait(0.4);
@@ -135,14 +131,14 @@ TEST_F(SlotsJourney, WithoutGemsTheStoreOpensAndNothingTurns) {
     box.numFreeTimesPlayed = 1;
     box.lastFreePlay = 0x7fffffff;
   });
-  SetStoredBalance(kGems, 2);
+  SetStoredBalance(Currencies::Gems, 2);
   Boot();
   OpenSlots();
   const auto before = ShownRows();
   player.Tap("slots_dialog/Spin/Paid");
   player.WaitFor("message_dialog");
   EXPECT_TRUE(player.SeesText("The store is closed"));
-  EXPECT_EQ(Balance(kGems), 2);
+  EXPECT_EQ(Balance(Currencies::Gems), 2);
   player.Tap("message_dialog/Positive");
   player.WaitUntilGone("message_dialog");
   player.Wait(0.5);
@@ -157,15 +153,15 @@ TEST_F(SlotsJourney, ABoxStillLockedSpinsOntoALossAndChargesNothing) {
     box.numFreeTimesPlayed = 1;
     box.lastFreePlay = 0x7fffffff;
   });
-  SetStoredBalance(kGems, 12);
+  SetStoredBalance(Currencies::Gems, 12);
   Boot();
   OpenSlots();
-  const int64_t coins = Balance(kCoins);
+  const int64_t coins = Balance(Currencies::Coins);
   player.Tap("slots_dialog/Spin/Paid");
   player.WaitFor("slots_dialog/Banner/Lose", 6);
   EXPECT_TRUE(WinningRows().empty()) << "no row lines up";
-  EXPECT_EQ(Balance(kGems), 12);
-  EXPECT_EQ(Balance(kCoins), coins);
+  EXPECT_EQ(Balance(Currencies::Gems), 12);
+  EXPECT_EQ(Balance(Currencies::Coins), coins);
   WaitForRest();
   player.PressBack();
   player.WaitUntilGone("slots_dialog");

@@ -14,8 +14,6 @@ namespace {
 
 using namespace Testing;
 
-constexpr int kTickets = 3;
-
 struct FaultCase {
   const char* name;
   Fault fault;
@@ -40,7 +38,7 @@ class NetworkFaultTrial : public JourneyTest, public ::testing::WithParamInterfa
 // cards comes back, and once the server answers again the next round plays.
 TEST_P(NetworkFaultTrial, ARoundStartedWhileTheServerFailsEndsInTheDialogAndTheNextOnePlays) {
   Boot();
-  const int64_t tickets = Balance(kTickets);
+  const int64_t tickets = Balance(Currencies::Tickets);
   server.SetFault(GetParam().fault);
   PickFourCards();
   player.WaitUntil("the connection error", [&] { return player.SeesConnectionError(); }, 300);
@@ -48,7 +46,8 @@ TEST_P(NetworkFaultTrial, ARoundStartedWhileTheServerFailsEndsInTheDialogAndTheN
 
   server.SetFault(Fault::None);
   player.Retry();
-  EXPECT_EQ(Balance(kTickets), tickets) << "The cards were not dealt, so they cost nothing.";
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets)
+      << "The cards were not dealt, so they cost nothing.";
   ExpectServerAgrees();
 
   PickFourCards();

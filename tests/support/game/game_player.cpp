@@ -1,7 +1,14 @@
 #include "tests/support/game/game_player.h"
 
+#include <cctype>
+
+#include "base/format.h"
+#include "base/strings.h"
 #include "engine/animation/animator.h"
+#include "engine/graphics/sprite.h"
+#include "engine/ui/image.h"
 #include "game/shell/navigation/application_controller.h"
+#include "tests/support/engine/sight.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -9,6 +16,11 @@ namespace {
 using Game::ApplicationController;
 
 constexpr char kConnectionErrorDialog[] = "connection_error_dialog";
+constexpr char kCentredRoomName[] = "lobby_hud_view/Room/Name";
+constexpr char kNextRoom[] = "lobby_hud_view/Right";
+constexpr char kCollectionLevelsIntro[] = "collection_levels_intro_dialog";
+/// More than the lobby ever holds, so that a lobby that goes round on a missing room still ends.
+constexpr size_t kMostRooms = 12;
 
 // By name, since looking at the whole screen in every frame of a wait is slow.
 bool IsCovered() {
@@ -38,6 +50,63 @@ void GamePlayer::WaitForLobby() {
 
 void GamePlayer::WaitForRoom() {
   WaitUntil("the room", [&] { return IsInRoom(); });
+}
+
+std::string GamePlayer::CentredRoom() {
+  return Read(kCentredRoomName);
+}
+
+void GamePlayer::FindRoom(std::string_view room) {
+  std::vector<std::string> passed;
+  for (std::string centred = CentredRoom(); centred != room; centred = CentredRoom()) {
+    passed.push_back(centred);
+    if (passed.size() > kMostRooms) {
+      throw PlayerError(Format("The lobby has no room \"{0}\"; it showed {1}.\nOn the screen:\n{2}",
+                               room, Join(passed, ", "), DescribeScreen()));
+    }
+    Tap(kNextRoom);
+    // The name changes as the next card takes the middle, unless two locked rooms read alike.
+    for (int look = 0; look < 10 && Read(kCentredRoomName) == centred; ++look) Wait(0.05);
+  }
+}
+
+void GamePlayer::EnterRoom(std::string_view room) {
+  FindRoom(room);
+  Tap("lobby_hud_view/Room/Play");
+  WaitForRoom();
+}
+
+void GamePlayer::CloseCollectionLevelsIntro() {
+  WaitFor(kCollectionLevelsIntro);
+  Tap(Format("{0}/Ok", kCollectionLevelsIntro));
+  WaitUntilGone(kCollectionLevelsIntro);
+}
+
+int64_t GamePlayer::Counter(NamedCurrency currency) const {
+  // A counter is an icon beside its amount.
+  const Sight sight;
+  const SceneObject* amount = nullptr;
+  for (const Ref<SceneObject>& icon : Sight::Named("Icon")) {
+    const Ref<Image> image = icon->GetComponent<Image>();
+    if (!image || !image->GetSprite() || image->GetSprite()->Name() != currency.icon) continue;
+    const Ref<SceneObject> beside = icon->Parent() ? icon->Parent()->FindChild("Amount") : nullptr;
+    if (beside && sight.SeenArea(*beside)) amount = beside.Get();
+  }
+  const std::vector<std::string> texts = amount ? sight.Texts(amount) : std::vector<std::string>{};
+  const std::string shown = texts.empty() ? "" : texts.front();
+  std::string digits;
+  for (const char c : shown) {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digits += c;
+    } else if (c != ',') {
+      break;
+    }
+  }
+  if (digits.empty()) {
+    throw PlayerError(Format("No {0} counter shows an amount (\"{1}\").\nOn the screen:\n{2}",
+                             currency.name, shown, DescribeScreen()));
+  }
+  return std::stoll(digits);
 }
 
 bool GamePlayer::SeesConnectionError() const {

@@ -1,24 +1,145 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "tests/support/engine/player.h"
 
 namespace Tarnix::Testing {
 
-/// A player who knows the game. A verb that several journeys need goes here; its body goes in a
-/// file of its feature's beside this one, and acts only through what `Player` can do.
+/// One currency of the sample data: its id, its name, and the icon that its counters show.
+struct NamedCurrency {
+  int id;
+  std::string_view name;
+  std::string_view icon;
+};
+
+/// The sample data's currencies, which every price and reward of it uses.
+namespace Currencies {
+inline constexpr NamedCurrency Coins{1, "Coins", "currency_coins"};
+inline constexpr NamedCurrency Gems{2, "Gems", "currency_gems"};
+inline constexpr NamedCurrency Tickets{3, "Tickets", "currency_tickets"};
+inline constexpr NamedCurrency Keys{4, "Keys", "currency_keys"};
+inline constexpr NamedCurrency ScratchCards{5, "Scratch Cards", "currency_scratcher"};
+}  // namespace Currencies
+
+/// What a player asks of the card picker.
+struct RoundChoice {
+  int cards = 1;
+};
+
+/// A player who knows the game: its screens, its rooms, its rounds and its counters. A verb goes
+/// here once a second journey needs it; its body goes in a file of its feature's beside this one
+/// (game_player.cpp for the screens and the lobby, round_player.cpp for a round), and acts only
+/// through what `Player` can do.
+///
+///     player.EnterRoom("Sunny Harbour");
+///     player.PlayARound({.cards = 4});
+///     EXPECT_GT(player.TrueClaims(), 0);
+///
+/// A round is played as an attentive person plays it: every called number daubed on every card in
+/// view, a card claimed as soon as its daubs make a line. The player looks at the cards only when
+/// the train gets a new ball, since looking at the whole screen in every frame of a round costs far
+/// more than the round itself.
 class GamePlayer : public Player {
  public:
   // Screens. Each wait lasts until nothing covers the screen any more.
+
   bool IsInLobby() const;
   bool IsInRoom() const;
   void WaitForLobby();
   void WaitForRoom();
 
+  // The lobby
+
+  /// The name on the room card in the middle of the carousel.
+  std::string CentredRoom();
+  /// Pages the carousel to the right until the room of that name is in the middle.
+  void FindRoom(std::string_view room);
+  /// Finds the room, taps its Play button and waits for the room.
+  void EnterRoom(std::string_view room);
+  /// The lobby's news of the collections' second level, which comes once from level 5: waits for
+  /// it and taps Ok.
+  void CloseCollectionLevelsIntro();
+
+  // Counters
+
+  /// The amount that a counter with that currency's icon shows: the last such counter that is seen.
+  int64_t Counter(NamedCurrency currency) const;
+
+  // Before a round
+
+  /// The counts that the card picker's pictures show, from its first place on.
+  std::vector<int> PickerCounts() const;
+  /// Whether the picker shows that count, and it takes a tap.
+  bool CanChooseCards(int count) const;
+  /// Waits for the card picker, closing the level-up that the last round left over it, and taps the
+  /// count that shows that many cards.
+  void ChooseCards(int count);
+  /// Chooses the cards, and turns down every offer before the round (auto-daub, the room's options,
+  /// the extras of a pre-game) until the countdown runs.
+  void StartRound(RoundChoice choice);
+
+  // A round
+
+  /// Waits through the countdown until the race has begun and the cards are dealt, and reads them.
+  void WaitForTheRace();
+  /// Daubs, and claims each line as soon as it is made when `claim` is set, until the race is over.
+  void PlayItOut(bool claim = true);
+  /// Waits for the reward dialog, taps Continue (and Skip, while chests open), and waits until the
+  /// room has gone on to the card picker or the auto-play countdown.
+  void CollectRewards();
+  /// All of the above.
+  void PlayARound(RoundChoice choice, bool claim = true);
+
+  /// Taps the called numbers that no card in view has daubed yet, and claims each line as soon as
+  /// it is made while `PlayItOut(true)` runs; true when it tapped any.
+  bool DaubWhatWasCalled();
+  /// Whether that card's daubs make a whole row, column or diagonal that it hasn't claimed.
+  bool HasALine(int card) const;
+  /// The first such card, or -1.
+  int CardWithALine() const;
+  /// Taps the BINGO! button of that card, and waits for it to show it won or is locked.
+  void ClaimBingo(int card);
+  /// The numbers on the balls of the train.
+  static std::vector<int> CalledNumbers();
+  /// The state of the room's graph, such as "Base Layer.Race"; empty outside a room. The screen
+  /// can't always tell a wait when to end (the race from the moment after it), so it may peek.
+  static std::string RoomState();
+
+  /// The cards that the last `WaitForTheRace` read.
+  int CardCount() const { return static_cast<int>(_numbers.size()); }
+  /// The claims of this round that the cards answered as won, and those they locked.
+  int TrueClaims() const { return _trueClaims; }
+  int FalseClaims() const { return _falseClaims; }
+  /// Rounds whose rewards were collected since the launch.
+  int RoundsPlayed() const { return _rounds; }
+
   // Connection errors
+
   bool SeesConnectionError() const;
   void WaitForConnectionError();
   /// Taps the dialog's button, and waits for the lobby.
   void Retry();
+
+ private:
+  bool IsDaubed(int card, int tile) const;
+  void TurnDownAnOffer();
+
+  /// The numbers of each card's tiles, 0 where a tile shows none.
+  std::vector<std::vector<int>> _numbers;
+  std::set<std::pair<int, int>> _tapped;  // card, number
+  std::set<int> _claimed;
+  int _trueClaims = 0;
+  int _falseClaims = 0;
+  bool _claiming = false;
+  size_t _seenBalls = 0;
+  int _lastBall = -1;
+  int _rounds = 0;
 };
 
 }  // namespace Tarnix::Testing

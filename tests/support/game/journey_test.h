@@ -1,9 +1,17 @@
 #pragma once
 
+#include "base/object.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/game_player.h"
 
+namespace Tarnix {
+class GenerateAndStartBingoGameMessage;
+}
+
 namespace Tarnix::Testing {
+
+/// The request that starts a round, as the server counts its calls.
+inline constexpr char kStartRoundCall[] = "generateAndStartBingoGame";
 
 /// The test engine's options. It draws only when GLIMMERHALL_SCREENSHOTS is set, to 1 or to a size
 /// such as 1024x768; without that, `player.Screenshot` does nothing.
@@ -12,11 +20,15 @@ EngineOptions JourneyEngineOptions();
 /// The whole game, booted from its real scenes against the local server in this process.
 ///
 ///     class ShopJourney : public JourneyTest {};
-///     TEST_F(ShopJourney, BuyingCoins) {
+///     TEST_F(RoundJourney, FourCardsCostEightTickets) {
 ///       SetStoredLevel(5);  // and `server.EditStored`, `server.GameModel`: before the boot
 ///       Boot();
-///       player.Tap("Shop");
-///       player.Screenshot("shop");
+///       player.CloseCollectionLevelsIntro();
+///       player.EnterRoom("Moonlit Garden");
+///       const int64_t tickets = Balance(Currencies::Tickets);
+///       player.StartRound({.cards = 4});
+///       EXPECT_EQ(Balance(Currencies::Tickets), tickets - 8);
+///       player.Screenshot("countdown");
 ///       ExpectServerAgrees();
 ///     }
 class JourneyTest : public ServerTest {
@@ -37,15 +49,23 @@ class JourneyTest : public ServerTest {
   /// Sends the queued change events, and waits until the server has confirmed them all. A refusal
   /// fails the test.
   void Flush();
-  /// Flushes, and compares every balance, the level and the experience with the server's.
+  /// Flushes, and compares every balance, the level, the experience and the cards played and won
+  /// with the server's.
   void ExpectServerAgrees();
 
-  int64_t Balance(int currencyId) const;
-  int64_t StoredBalance(int currencyId);
+  /// The client's own figure, which may be ahead of what its counters show.
+  int64_t Balance(NamedCurrency currency) const;
+  int64_t StoredBalance(NamedCurrency currency);
   // The client sees these at its next login.
-  void SetStoredBalance(int currencyId, int64_t amount);
+  void SetStoredBalance(NamedCurrency currency, int64_t amount);
   /// With the experience at which that level begins.
   void SetStoredLevel(int level);
+  /// A point of experience short of that level, which the next round's experience reaches.
+  void SetStoredJustShortOfLevel(int level);
+
+  /// The last start of a round that reached the server; a failure, and an empty request, if none
+  /// did.
+  Ref<GenerateAndStartBingoGameMessage> LastStart() const;
 
   GamePlayer player;
   /// Unless this is set, every launch finds the daily bonus just claimed, and its dialog stays
@@ -59,6 +79,11 @@ class JourneyTest : public ServerTest {
   /// Unless this is set, every launch finds the scratcher's free card just played, so that it
   /// doesn't open by itself in the lobby.
   bool offerScratcher = false;
+
+ private:
+  // By id, for the whole catalogue.
+  int64_t BalanceOf(int currencyId) const;
+  int64_t StoredBalanceOf(int currencyId);
 };
 
 }  // namespace Tarnix::Testing

@@ -6,8 +6,11 @@
 #include "client/api/tarn_api.h"
 #include "client/models/user_info.h"
 #include "engine/scene/scene.h"
+#include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/data/currency/currency_amount.h"
 #include "game/data/currency/currency_manager.h"
+#include "protocol/messages/bingo/achievements.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/level_schedule.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/customization.gen.h"
@@ -117,34 +120,48 @@ void JourneyTest::ExpectServerAgrees() {
   Settle();
   OrderedMap<int, int64_t> balances;
   for (const auto& currency : server.GameModel<GameCurrencyListMessage>("CurrencyList").values)
-    balances[currency->currencyId] = Balance(currency->currencyId);
+    balances[currency->currencyId] = BalanceOf(currency->currencyId);
   const int level = UserInfo::Instance()->Level();
   const int64_t experience = UserInfo::Instance()->Experience();
+  const auto achievements = Game::Bingo::BingoUserAchievements::Instance();
+  const int cardsPlayed = achievements->CardsPlayed();
+  const int cardsBingoed = achievements->CardsBingoed();
 
   Flush();
   for (const auto& [id, amount] : balances)
-    EXPECT_EQ(amount, StoredBalance(id)) << "Currency " << id;
+    EXPECT_EQ(amount, StoredBalanceOf(id)) << "Currency " << id;
   EXPECT_EQ(level, server.StoredUser()->level);
   EXPECT_EQ(experience, server.StoredUser()->experience);
+  const auto stored = server.Stored<BingoUserAchievementsMessage>("BingoUserAchievements");
+  EXPECT_EQ(cardsPlayed, stored->cardsPlayed) << "Cards played";
+  EXPECT_EQ(cardsBingoed, stored->cardsBingoed) << "Cards bingoed";
 }
 
-int64_t JourneyTest::Balance(int currencyId) const {
+int64_t JourneyTest::Balance(NamedCurrency currency) const {
+  return BalanceOf(currency.id);
+}
+
+int64_t JourneyTest::StoredBalance(NamedCurrency currency) {
+  return StoredBalanceOf(currency.id);
+}
+
+void JourneyTest::SetStoredBalance(NamedCurrency currency, int64_t amount) {
+  server.WithPlayer([&](Server::Call& call) {
+    Wallet::Charge(call, currency.id, Wallet::Balance(call, currency.id));
+    Wallet::Grant(call, currency.id, amount);
+  });
+}
+
+int64_t JourneyTest::BalanceOf(int currencyId) const {
   return Currency::CurrencyManagerFactory::GetCurrencyManager()
       ->GetUserCurrency(currencyId)
       ->Amount();
 }
 
-int64_t JourneyTest::StoredBalance(int currencyId) {
+int64_t JourneyTest::StoredBalanceOf(int currencyId) {
   int64_t balance = 0;
   server.WithPlayer([&](Server::Call& call) { balance = Wallet::Balance(call, currencyId); });
   return balance;
-}
-
-void JourneyTest::SetStoredBalance(int currencyId, int64_t amount) {
-  server.WithPlayer([&](Server::Call& call) {
-    Wallet::Charge(call, currencyId, Wallet::Balance(call, currencyId));
-    Wallet::Grant(call, currencyId, amount);
-  });
 }
 
 void JourneyTest::SetStoredLevel(int level) {
@@ -153,6 +170,23 @@ void JourneyTest::SetStoredLevel(int level) {
     call.User().level = level;
     call.User().experience = level > 1 ? At(schedule, level - 2) : 0;
   });
+}
+
+void JourneyTest::SetStoredJustShortOfLevel(int level) {
+  ASSERT_GT(level, 1);
+  const auto& schedule = server.GameModel<LevelScheduleMessage>("LevelSchedule").MaxExp;
+  server.WithPlayer([&](Server::Call& call) {
+    call.User().level = level - 1;
+    call.User().experience = At(schedule, level - 2) - 1;
+  });
+}
+
+Ref<GenerateAndStartBingoGameMessage> JourneyTest::LastStart() const {
+  for (auto call = server.calls.rbegin(); call != server.calls.rend(); ++call) {
+    if (call->method == kStartRoundCall) return As<GenerateAndStartBingoGameMessage>(call->request);
+  }
+  ADD_FAILURE() << "No round was asked for.";
+  return New<GenerateAndStartBingoGameMessage>();
 }
 
 }  // namespace Tarnix::Testing

@@ -1,14 +1,15 @@
-#include "tests/support/game/round_by_taps.h"
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "base/format.h"
 #include "engine/animation/animator.h"
+#include "engine/graphics/sprite.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/shell/navigation/application_controller.h"
 #include "tests/support/engine/sight.h"
+#include "tests/support/game/game_player.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -18,6 +19,33 @@ using Game::ApplicationController;
 constexpr int kSide = 5;
 constexpr int kTiles = kSide * kSide;
 constexpr int kMostCards = 12;
+/// The picker's places; none offers more.
+constexpr int kPickerPlaces = 8;
+constexpr char kRace[] = "Base Layer.Race";
+
+std::string PickerButton(int place) {
+  return Format("card_picker_view_{0}/Button_{0}", place);
+}
+
+/// The count that the picture of that place of the picker shows; 0 where there is none.
+int CountShownAt(int place) {
+  const auto found = Sight::Named(PickerButton(place) + "/Card");
+  if (found.empty()) return 0;
+  const Ref<Image> image = found.front()->GetComponent<Image>();
+  if (!image || !image->GetSprite()) return 0;
+  // The pictures are "btn_cardpicker04" and so on.
+  constexpr std::string_view kPicture = "btn_cardpicker";
+  const std::string& name = image->GetSprite()->Name();
+  return name.starts_with(kPicture) ? std::atoi(name.c_str() + kPicture.size()) : 0;
+}
+
+/// The place of the picker whose picture shows that many cards, or -1.
+int PickerPlaceShowing(int cards) {
+  for (int place = 0; place < kPickerPlaces; ++place) {
+    if (CountShownAt(place) == cards) return place;
+  }
+  return -1;
+}
 
 std::string TilePath(int card, int tile) {
   return Format("Card ({0})/Tiles/Tile{1}", card, tile);
@@ -50,13 +78,13 @@ const std::vector<std::vector<int>>& Lines() {
 
 }  // namespace
 
-std::string RoundByTaps::RoomState() {
+std::string GamePlayer::RoomState() {
   if (!ApplicationController::Instance()) return "";
   const auto room = As<Behaviour>(ApplicationController::Instance()->GetBingoRoomController());
   return room ? std::string(room->GetComponent<Animator>()->CurrentStatePath()) : "";
 }
 
-std::vector<int> RoundByTaps::CalledNumbers() {
+std::vector<int> GamePlayer::CalledNumbers() {
   std::vector<int> numbers;
   const Ref<SceneObject> balls = SceneObject::Find("game_hud_root_view/Left/Train/Balls");
   if (!balls) return numbers;
@@ -68,31 +96,62 @@ std::vector<int> RoundByTaps::CalledNumbers() {
   return numbers;
 }
 
-void RoundByTaps::PickCards(int pickerIndex) {
-  _player.WaitUntil(
-      "the card picker",
-      [this] {
-        // What the last round unlocked waits for the round's results, then covers the picker.
-        if (_player.CanTap("level_up_dialog/Close")) _player.Tap("level_up_dialog/Close");
-        return _player.CanTap("card_picker_view_0/Button_0");
-      },
-      30);
-  _player.Wait(0.5);
-  _player.Tap(Format("card_picker_view_{0}/Button_{0}", pickerIndex));
-  _player.WaitUntil(
+std::vector<int> GamePlayer::PickerCounts() const {
+  std::vector<int> counts;
+  for (int place = 0; place < kPickerPlaces; ++place) {
+    const int count = CountShownAt(place);
+    if (count == 0) break;
+    counts.push_back(count);
+  }
+  return counts;
+}
+
+bool GamePlayer::CanChooseCards(int count) const {
+  const int place = PickerPlaceShowing(count);
+  return place >= 0 && CanTap(PickerButton(place));
+}
+
+void GamePlayer::ChooseCards(int count) {
+  const auto ready = [&] {
+    // What the last round unlocked waits for the round's results, then covers the picker.
+    if (CanTap("level_up_dialog/Close")) Tap("level_up_dialog/Close");
+    return CanChooseCards(count);
+  };
+  // A picker that is only now coming in doesn't take taps until it is in place.
+  if (!ready()) {
+    WaitUntil(Format("the card picker's {0} cards", count), ready, 30);
+    Wait(0.5);
+  }
+  Tap(PickerButton(PickerPlaceShowing(count)));
+}
+
+void GamePlayer::StartRound(RoundChoice choice) {
+  ChooseCards(choice.cards);
+  WaitUntil(
       "the countdown",
       [this] {
-        if (_player.CanTap("auto_daub_dialog/Panel/Skip"))
-          _player.Tap("auto_daub_dialog/Panel/Skip");
-        return RoomState() == "Base Layer.RequestAndCountdown";
+        const std::string state = RoomState();
+        if (state == "Base Layer.RequestAndCountdown" || state == kRace) return true;
+        TurnDownAnOffer();
+        return false;
       },
       30);
 }
 
-void RoundByTaps::WaitForTheRace() {
-  _player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
-  _player.WaitFor("Card (0)", 30);
-  _player.Wait(1);
+void GamePlayer::TurnDownAnOffer() {
+  for (const char* refusal : {"auto_daub_dialog/Panel/Skip", "game_options_view/Panel/Play",
+                              "pre_game_game_option_view/Panel/Skip"}) {
+    if (CanTap(refusal)) {
+      Tap(refusal);
+      return;
+    }
+  }
+}
+
+void GamePlayer::WaitForTheRace() {
+  WaitUntil("the race", [] { return RoomState() == kRace; }, 60);
+  WaitFor("Card (0)", 30);
+  Wait(1);
 
   _numbers.clear();
   _tapped.clear();
@@ -114,11 +173,11 @@ void RoundByTaps::WaitForTheRace() {
   }
 }
 
-bool RoundByTaps::IsDaubed(int card, int tile) const {
+bool GamePlayer::IsDaubed(int card, int tile) const {
   return !Sight::Named(TilePath(card, tile) + "/Daub").empty();
 }
 
-bool RoundByTaps::DaubWhatWasCalled() {
+bool GamePlayer::DaubWhatWasCalled() {
   const std::vector<int> called = CalledNumbers();
   if (called.empty()) return false;
   // The train keeps only the latest balls: look again only when it changed.
@@ -133,9 +192,9 @@ bool RoundByTaps::DaubWhatWasCalled() {
       const int number = _numbers[card][tile];
       if (number == 0 || std::ranges::find(called, number) == called.end()) continue;
       if (!_tapped.insert({card, number}).second) continue;
-      if (IsDaubed(card, tile)) continue;                   // a power-up got there first
-      if (RoomState() != "Base Layer.Race") return tapped;  // over while the player daubed
-      _player.Tap(TilePath(card, tile));
+      if (IsDaubed(card, tile)) continue;       // a power-up got there first
+      if (RoomState() != kRace) return tapped;  // over while the player daubed
+      Tap(TilePath(card, tile));
       tapped = true;
       // The last opponents are never far behind: claim a line as soon as it is there.
       if (_claiming && HasALine(card)) ClaimBingo(card);
@@ -144,58 +203,57 @@ bool RoundByTaps::DaubWhatWasCalled() {
   return tapped;
 }
 
-bool RoundByTaps::HasALine(int card) const {
+bool GamePlayer::HasALine(int card) const {
   if (_claimed.contains(card)) return false;
   return std::ranges::any_of(Lines(), [&](const std::vector<int>& line) {
     return std::ranges::all_of(line, [&](int tile) { return IsDaubed(card, tile); });
   });
 }
 
-int RoundByTaps::CardWithALine() const {
+int GamePlayer::CardWithALine() const {
   for (int card = 0; card < CardCount(); ++card) {
     if (HasALine(card)) return card;
   }
   return -1;
 }
 
-void RoundByTaps::ClaimBingo(int card) {
+void GamePlayer::ClaimBingo(int card) {
   // Each card's button sits just below it, nearest to the card's bottom middle tile.
-  const Ref<SceneObject> button =
-      _player.ButtonNearestTo("BINGO!", TilePath(card, 2 * kSide + kSide - 1));
+  const Ref<SceneObject> button = ButtonNearestTo("BINGO!", TilePath(card, 2 * kSide + kSide - 1));
   if (!button) {
-    ADD_FAILURE() << "no bingo button for card " << card << "\n" << _player.DescribeScreen();
+    ADD_FAILURE() << "no bingo button for card " << card << "\n" << DescribeScreen();
     return;
   }
   _claimed.insert(card);
-  _player.Tap(button);
+  Tap(button);
 
   // The card answers with its won look, or with the lock of a false claim.
   const std::string won = Format("Card ({0})/Overlays/gamecard_bingoed", card);
   const std::string locked = Format("Card ({0})/Overlays/gamecard_locked", card);
   for (int look = 0; look < 20; ++look) {
-    if (RoomState() != "Base Layer.Race") return;  // the opponents took the last bingo first
-    if (_player.Sees(won)) {
+    if (RoomState() != kRace) return;  // the opponents took the last bingo first
+    if (Sees(won)) {
       ++_trueClaims;
       return;
     }
-    if (_player.Sees(locked)) {
+    if (Sees(locked)) {
       ++_falseClaims;
       return;
     }
-    _player.Wait(0.1);
+    Wait(0.1);
   }
-  _player.Screenshot("round_by_taps_unanswered_claim");
+  Screenshot("round_unanswered_claim");
   ADD_FAILURE() << "card " << card << " neither won nor locked after its claim, in " << RoomState()
                 << "\n"
-                << _player.DescribeScreen();
+                << DescribeScreen();
 }
 
-void RoundByTaps::PlayToTheEnd(bool claim) {
+void GamePlayer::PlayItOut(bool claim) {
   _claiming = claim;
-  _player.WaitUntil(
+  WaitUntil(
       "the end of the race",
       [&] {
-        if (RoomState() != "Base Layer.Race") return true;
+        if (RoomState() != kRace) return true;
         DaubWhatWasCalled();
         return false;
       },
@@ -203,26 +261,30 @@ void RoundByTaps::PlayToTheEnd(bool claim) {
   _claiming = false;
 }
 
-void RoundByTaps::CollectTheRewards() {
-  _player.WaitUntil(
-      "the reward dialog", [this] { return _player.Sees("post_bingo_reward_dialog"); }, 60);
-  EXPECT_FALSE(_player.Sees("post_bingo_message/Panel/Ribbon/Label"))
+void GamePlayer::CollectRewards() {
+  WaitUntil("the reward dialog", [this] { return Sees("post_bingo_reward_dialog"); }, 60);
+  EXPECT_FALSE(Sees("post_bingo_message/Panel/Ribbon/Label"))
       << "the banner goes before the rewards show";
-  _player.Wait(1.5);
-  _player.Tap("Buttons/Continue");
-  _player.Wait(0.6);
-  if (_player.Sees("Buttons/Skip")) _player.Tap("Buttons/Skip");
-  _player.WaitUntilGone("post_bingo_reward_dialog");
-  _player.WaitUntil("the next card selection",
-                    [] { return RoomState() == "Base Layer.CardSelection"; });
+  Wait(1.5);
+  Tap("Buttons/Continue");
+  Wait(0.6);
+  if (Sees("Buttons/Skip")) Tap("Buttons/Skip");
+  WaitUntilGone("post_bingo_reward_dialog");
+  // The room passes the states that follow the rewards at once when they have nothing to show.
+  WaitUntil("the next round's choice", [] {
+    static constexpr std::string_view kAfterTheRewards[] = {
+        "Base Layer.PostGame", "Base Layer.DelayedConnectionError", "Base Layer.Interstitial",
+        "Base Layer.LimitedTimeEvents", "Base Layer.SuperTournamentSummary"};
+    return std::ranges::find(kAfterTheRewards, RoomState()) == std::end(kAfterTheRewards);
+  });
   ++_rounds;
 }
 
-void RoundByTaps::PlayARound(int pickerIndex, bool claim) {
-  PickCards(pickerIndex);
+void GamePlayer::PlayARound(RoundChoice choice, bool claim) {
+  StartRound(choice);
   WaitForTheRace();
-  PlayToTheEnd(claim);
-  CollectTheRewards();
+  PlayItOut(claim);
+  CollectRewards();
 }
 
 }  // namespace Tarnix::Testing
