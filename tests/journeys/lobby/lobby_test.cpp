@@ -45,6 +45,8 @@ TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
   EXPECT_EQ(player.CentredRoom(), "Moonlit Garden");
   EXPECT_EQ(Backdrop(), "backdrop_garden");
   EXPECT_NE(player.Read("FreeTickets/Timer"), "") << "the time until the next free tickets";
+  for (const NamedCurrency currency : {Currencies::Coins, Currencies::Gems, Currencies::Tickets})
+    EXPECT_EQ(player.Counter(currency), Balance(currency)) << currency.name;
 
   SwipeLeft();
   Settle();

@@ -1,3 +1,4 @@
+#include "core/rules/display_value.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
@@ -49,7 +50,10 @@ class ScratcherJourney : public JourneyTest {
     return player.Sees("scratcher_win_dialog") || player.Sees("scratcher_lose_dialog");
   }
 
-  int64_t ShownCoins() const { return player.Counter(Currencies::Coins); }
+  /// What the coins counters show, or would show: the dialog hides the lobby's.
+  static int64_t ShownCoins() {
+    return Core::DisplayValueRegistry::GetDisplayValueForCurrencyId(Currencies::Coins.id);
+  }
 };
 
 TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {

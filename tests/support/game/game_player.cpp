@@ -6,7 +6,9 @@
 #include "base/strings.h"
 #include "engine/animation/animator.h"
 #include "engine/graphics/sprite.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "features/economy/currency/currency_inventory_label.h"
 #include "game/shell/navigation/application_controller.h"
 #include "tests/support/engine/sight.h"
 
@@ -83,16 +85,19 @@ void GamePlayer::CloseCollectionLevelsIntro() {
 }
 
 int64_t GamePlayer::Counter(NamedCurrency currency) const {
-  // A counter is an icon beside its amount.
+  // A counter is an icon beside its amount; other icons with amounts, such as the lobby's free
+  // tickets, are offers.
   const Sight sight;
-  const SceneObject* amount = nullptr;
-  for (const Ref<SceneObject>& icon : Sight::Named("Icon")) {
-    const Ref<Image> image = icon->GetComponent<Image>();
+  Ref<SceneObject> amount;
+  for (const auto& counter : Scenes::FindComponents<Currency::CurrencyInventoryLabel>()) {
+    const Ref<SceneObject> icon = counter->Owner().FindChild("Icon");
+    const Ref<Image> image = icon ? icon->GetComponent<Image>() : nullptr;
     if (!image || !image->GetSprite() || image->GetSprite()->Name() != currency.icon) continue;
-    const Ref<SceneObject> beside = icon->Parent() ? icon->Parent()->FindChild("Amount") : nullptr;
-    if (beside && sight.SeenArea(*beside)) amount = beside.Get();
+    const Ref<SceneObject> shown = counter->Owner().FindChild("Amount");
+    if (shown && sight.SeenArea(*shown)) amount = shown;
   }
-  const std::vector<std::string> texts = amount ? sight.Texts(amount) : std::vector<std::string>{};
+  const std::vector<std::string> texts =
+      amount ? sight.Texts(amount.Get()) : std::vector<std::string>{};
   const std::string shown = texts.empty() ? "" : texts.front();
   std::string digits;
   for (const char c : shown) {

@@ -68,7 +68,8 @@ class GamePlayer : public Player {
 
   // Counters
 
-  /// The amount that a counter with that currency's icon shows: the last such counter that is seen.
+  /// The amount that a balance's counter with that currency's icon shows: the last such counter
+  /// that is seen.
   int64_t Counter(NamedCurrency currency) const;
 
   // Before a round
