@@ -156,19 +156,18 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
 // A stake that wins nothing says so: the round's header and picture are those of a result, not of
 // a win.
 TEST_F(EnergyBetJourney, AStakeWithoutABingoClaimsNoWin) {
-  SetStoredBalance(kTickets, 1000);
+  SetStoredBalance(Currencies::Tickets, 1000);
   EnterSugarLane();
   for (int step = 0; step < 4; ++step) player.Tap(Format("{0}/Minus", kStepper));
   ASSERT_EQ(Bet(), "30");
-  const int64_t before = Balance(kTickets);
-  player.Tap("card_picker_view_2/Button_2");
+  const int64_t before = Balance(Currencies::Tickets);
+  player.ChooseCards(3);
   player.WaitFor("waiting_countdown_dialog");
-  EXPECT_EQ(Balance(kTickets), before - 90);
+  EXPECT_EQ(Balance(Currencies::Tickets), before - 90);
   player.WaitUntilGone("waiting_countdown_dialog", 15);
 
-  RoundByTaps round(player);
-  round.WaitForTheRace();
-  round.PlayToTheEnd(/*claim=*/false);
+  player.WaitForTheRace();
+  player.PlayItOut(/*claim=*/false);
   player.WaitUntil(
       "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
   player.Wait(3);
@@ -180,7 +179,7 @@ TEST_F(EnergyBetJourney, AStakeWithoutABingoClaimsNoWin) {
   ASSERT_TRUE(picture);
   EXPECT_NE(picture->GetComponent<Image>()->GetSprite()->Name(), "collectibles_dialog_gold_trophy")
       << "a first-place medal for a round that won nothing";
-  EXPECT_EQ(Balance(kTickets), before - 90);
+  EXPECT_EQ(Balance(Currencies::Tickets), before - 90);
   for (int i = 0; i < 6 && player.Sees("post_bingo_reward_dialog"); ++i) {
     if (player.CanTap("Buttons/Continue")) player.Tap("Buttons/Continue");
     player.Wait(1);

@@ -2,7 +2,6 @@
 
 #include "base/format.h"
 #include "tests/support/game/journey_test.h"
-#include "tests/support/game/round_by_taps.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -16,16 +15,6 @@ constexpr char kCycle[] = "bingo_win_patterns_small_view/Panel/Grids/Grid0";
 /// for its boosts. Nothing of the first room may stay behind in the second.
 class RoomChangeJourney : public JourneyTest {
  protected:
-  void GoToRoom(const std::string& name) {
-    for (int i = 0; i < 8 && player.Read("lobby_hud_view/Room/Name") != name; ++i) {
-      player.Tap("lobby_hud_view/Right");
-      Settle();
-    }
-    ASSERT_EQ(player.Read("lobby_hud_view/Room/Name"), name);
-    player.Tap("Play");
-    player.WaitForRoom();
-  }
-
   /// The tiles that the pattern panel beside the cards lights, in the card's order.
   std::string LitTiles() {
     std::string lit;
@@ -36,18 +25,13 @@ class RoomChangeJourney : public JourneyTest {
   }
 
   /// The patterns beside the picker, then a round of one card.
-  std::string PatternsThenARound(RoundByTaps& round) {
+  std::string PatternsThenARound() {
     player.WaitFor("card_picker_view_0/Button_0", 30);
     player.WaitFor(kCycle, 10);
     player.Wait(0.5);
     const std::string lit = LitTiles();
-    player.Tap("card_picker_view_0/Button_0");
-    player.WaitUntil("the countdown", [this] {
-      if (player.CanTap("game_options_view/Panel/Play")) player.Tap("game_options_view/Panel/Play");
-      if (player.CanTap("auto_daub_dialog/Panel/Skip")) player.Tap("auto_daub_dialog/Panel/Skip");
-      return RoundByTaps::RoomState() == "Base Layer.RequestAndCountdown";
-    });
-    round.WaitForTheRace();
+    player.StartRound({.cards = 1});
+    player.WaitForTheRace();
     return lit;
   }
 };
@@ -55,27 +39,26 @@ class RoomChangeJourney : public JourneyTest {
 TEST_F(RoomChangeJourney, LeavingARoomTakesItsPatternsAndFreeBoostsWithIt) {
   SetStoredLevel(4);
   Boot();
-  RoundByTaps round(player);
-  GoToRoom("Coral Cove");
-  EXPECT_EQ(PatternsThenARound(round).size(), std::string("0 1 2 3 4 5 6 7 8 9 ").size() + 15 * 3)
+  player.EnterRoom("Coral Cove");
+  EXPECT_EQ(PatternsThenARound().size(), std::string("0 1 2 3 4 5 6 7 8 9 ").size() + 15 * 3)
       << "blackout lights every tile";
   EXPECT_TRUE(player.Sees(kFree));
   player.SetGameSpeed(4);
-  round.PlayToTheEnd(/*claim=*/false);
+  player.PlayItOut(/*claim=*/false);
   player.SetGameSpeed(1);
-  round.CollectTheRewards();
+  player.CollectRewards();
   player.WaitUntil(
       "the card picker",
       [this] {
         if (player.CanTap("level_up_dialog/Close")) player.Tap("level_up_dialog/Close");
-        return player.CanTap("card_picker_view_0/Button_0");
+        return player.CanChooseCards(1);
       },
       30);
   player.Tap("game_hud_root_view/Top/Home");
   player.WaitForLobby();
 
-  GoToRoom("Sunny Harbour");
-  EXPECT_EQ(PatternsThenARound(round), "0 4 20 24 ") << "four corners, beside the picker";
+  player.EnterRoom("Sunny Harbour");
+  EXPECT_EQ(PatternsThenARound(), "0 4 20 24 ") << "four corners, beside the picker";
   player.Wait(1);
   player.Screenshot("room_change_sunny_harbour");
   EXPECT_FALSE(player.Sees(kFree)) << "Coral Cove's free boosts";

@@ -32,10 +32,9 @@ class RoundStartJourney : public JourneyTest {
 // The picker's "+" asks for the store, whatever the balance: it doesn't tell a player with plenty
 // that they are short.
 TEST_F(RoundStartJourney, ThePickersPlusAsksForTheStoreNotForMoreTickets) {
-  SetStoredBalance(kTickets, 625);
+  SetStoredBalance(Currencies::Tickets, 625);
   Boot();
-  player.Tap("Play");
-  player.WaitForRoom();
+  player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog/Panel/Balance/Add");
   player.Wait(0.5);
   player.Tap("card_picker_dialog/Panel/Balance/Add");
@@ -45,7 +44,7 @@ TEST_F(RoundStartJourney, ThePickersPlusAsksForTheStoreNotForMoreTickets) {
   EXPECT_FALSE(player.SeesText("Not enough"));
   EXPECT_FALSE(player.SeesText("You need more"));
   EXPECT_TRUE(player.SeesText("The store is closed"));
-  EXPECT_EQ(Balance(kTickets), 625);
+  EXPECT_EQ(Balance(Currencies::Tickets), 625);
 }
 
 TEST_F(RoundStartJourney, TheCountdownLastsAtLeastSevenSecondsAndDealsTheCards) {
