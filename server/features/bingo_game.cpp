@@ -35,7 +35,8 @@ constexpr int kCardHeight = 5;
 constexpr int kCentreTile = 12;
 constexpr int kNumbersPerColumn = 15;
 constexpr int kFullBallCount = 75;
-constexpr int kFreeDaubTileId = 8;
+/// The free centre: daubed from the start and drawn with the daub's centre picture, no number.
+constexpr int kFreeCentreTileId = 12;
 constexpr int kChestTileId = 2;
 /// How long an attentive player takes to see a call and daub it.
 constexpr float kReactionSeconds = 1.5f;
@@ -107,7 +108,7 @@ Ref<GameCardMessage> DealCard(Call& call) {
     card->numbers.insert(card->numbers.end(), pool.begin(), pool.begin() + kCardHeight);
   }
   auto centre = New<SpecialTileDistributionMessage>();
-  centre->specialTileId = kFreeDaubTileId;
+  centre->specialTileId = kFreeCentreTileId;
   centre->positions = {kCentreTile};
   card->specialTileDistributionList.push_back(centre);
 

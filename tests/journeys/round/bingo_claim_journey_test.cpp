@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "base/lists.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "tests/support/game/journey_test.h"
@@ -52,6 +53,61 @@ TEST_F(BingoClaimJourney, AFalseClaimLocksTheCardAndCostsNothing) {
   EXPECT_TRUE(player.Sees("Card (0)/Overlays/gamecard_locked"));
   EXPECT_EQ(Balance(Currencies::Tickets), tickets - 2);
   ExpectServerAgrees();
+}
+
+/// A won card bursts at once, and a round that ends on a bingo lets that burst play out on the
+/// cards before the end-of-round banner covers them.
+TEST_F(BingoClaimJourney, ABingoBurstsOnItsCardBeforeTheBanner) {
+  Boot();
+  player.SetGameSpeed(3);
+  player.Tap("Play");
+  player.WaitForRoom();
+
+  RoundByTaps rounds(player);
+  bool sawBurst = false;
+  bool sawCheer = false;
+  for (int round = 0; round < 8 && !(sawBurst && sawCheer) && !HasFailure(); ++round) {
+    rounds.PickCards(kFourCards);
+    rounds.WaitForTheRace();
+    int card = -1;
+    player.WaitUntil(
+        "a line or the end of the race",
+        [&] {
+          if (RoundByTaps::RoomState() != "Base Layer.Race") return true;
+          rounds.DaubWhatWasCalled();
+          card = rounds.CardWithALine();
+          return card >= 0;
+        },
+        400);
+    if (card >= 0 && RoundByTaps::RoomState() == "Base Layer.Race") {
+      const int before = rounds.TrueClaims();
+      rounds.ClaimBingo(card);
+      if (rounds.TrueClaims() > before) {
+        player.Wait(0.4);
+        player.Screenshot("bingo_burst");
+        EXPECT_TRUE(player.Sees(Format("Card ({0})/Overlays/gamecard_bingoed/Content/Rays", card)))
+            << "the won card bursts";
+        sawBurst = true;
+      }
+    }
+    player.WaitUntil(
+        "the end of the race",
+        [&] {
+          if (RoundByTaps::RoomState() != "Base Layer.Race") return true;
+          rounds.DaubWhatWasCalled();
+          return false;
+        },
+        400);
+    if (RoundByTaps::RoomState() == "Base Layer.Cheer") {
+      sawCheer = true;
+      EXPECT_FALSE(player.Sees("post_bingo_message/Panel/Ribbon/Label"))
+          << "the banner waits for the last bingo's burst";
+      player.WaitUntil("the banner", [] { return RoundByTaps::RoomState() == "Base Layer.Banner"; });
+    }
+    rounds.CollectTheRewards();
+  }
+  EXPECT_TRUE(sawBurst) << "no line claimed in eight rounds of four cards";
+  EXPECT_TRUE(sawCheer) << "no round ended on a bingo";
 }
 
 }  // namespace
