@@ -80,6 +80,37 @@ TEST_F(LobbyJourney, ALockedRoomRefusesWithItsLevel) {
   EXPECT_FALSE(player.IsInRoom());
 }
 
+TEST_F(LobbyJourney, TheLockedButtonSaysWhenTheRoomOpens) {
+  Boot();
+  player.Tap("lobby_hud_view/Left");
+  Settle();
+  EXPECT_TRUE(player.SeesText("Aurora Peaks")) << "a locked room's card still names it";
+
+  player.Tap("lobby_hud_view/Room/Locked");
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  player.Screenshot("lobby_locked_button");
+  EXPECT_TRUE(player.SeesText("opens at level 9"));
+  EXPECT_FALSE(player.IsInRoom());
+}
+
+// Within a run the lobby comes back on the room just left; a new run starts on the newest room
+// that the player's level opens, which is the carousel's default.
+TEST_F(LobbyJourney, LeavingARoomComesBackToItsCard) {
+  Boot();
+  const std::string first = CentredName();
+  SwipeLeft();
+  Settle();
+  const std::string played = CentredName();
+  ASSERT_NE(played, first);
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitForRoom();
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  Settle();
+  EXPECT_EQ(CentredName(), played);
+}
+
 TEST_F(LobbyJourney, LevellingUpUnlocksTheRoomAndOffersIt) {
   Boot();
   for (int page = 0; page < 3; ++page) player.Tap("lobby_hud_view/Left");

@@ -102,7 +102,8 @@ TEST_F(BingoClaimJourney, ABingoBurstsOnItsCardBeforeTheBanner) {
       sawCheer = true;
       EXPECT_FALSE(player.Sees("post_bingo_message/Panel/Ribbon/Label"))
           << "the banner waits for the last bingo's burst";
-      player.WaitUntil("the banner", [] { return RoundByTaps::RoomState() == "Base Layer.Banner"; });
+      player.WaitUntil("the banner",
+                       [] { return RoundByTaps::RoomState() == "Base Layer.Banner"; });
     }
     rounds.CollectTheRewards();
   }

@@ -175,7 +175,14 @@ TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
   Boot();
   EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Scratcher/Label"), "Level 3");
   player.Screenshot("scratcher_lobby_locked");
-  EXPECT_FALSE(player.CanTap("lobby_hud_view/Bottom/Scratcher"));
+
+  // A tap says at which level it opens, and opens nothing.
+  player.Tap("lobby_hud_view/Bottom/Scratcher");
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  player.Screenshot("scratcher_lobby_locked_tapped");
+  EXPECT_TRUE(player.SeesText("Reach level 3"));
+  EXPECT_FALSE(player.Sees("scratcher_dialog"));
 }
 
 }  // namespace

@@ -608,7 +608,9 @@ void ScratcherHUDView::Describe(Fields<ScratcherHUDView>& fields) {
   fields.Required("label", &ScratcherHUDView::_label);
   fields.Required("canvasGroup", &ScratcherHUDView::_canvasGroup);
   fields.Optional("hideWhenLocked", &ScratcherHUDView::_hideWhenLocked);
+  fields.Optional("lockedButton", &ScratcherHUDView::_lockedButton);
   fields.Method("OnButtonPressed", &ScratcherHUDView::OnButtonPressed);
+  fields.Method("OnLockedButtonPressed", &ScratcherHUDView::OnLockedButtonPressed);
 }
 REGISTER_TYPE(ScratcherHUDView);
 
@@ -622,12 +624,14 @@ void ScratcherHUDView::Refresh() {
   if (!_dataSource) return;
   const bool locked = _dataSource->IsLocked();
   if (locked && _hideWhenLocked) {
+    if (_lockedButton) _lockedButton->SetActive(false);
     _canvasGroup->Owner().SetActive(false);
     _canvasGroup->SetInteractable(false);
     return;
   }
   _canvasGroup->Owner().SetActive(true);
   _canvasGroup->SetInteractable(!locked);
+  if (_lockedButton) _lockedButton->SetActive(locked);
   _canvasGroup->SetAlpha(locked ? 0.7f : 1);
   const auto text = _dataSource->LabelText();
   if (!text.empty()) _label->SetText(text);
@@ -649,6 +653,10 @@ void ScratcherHUDView::Hide() {
 
 void ScratcherHUDView::OnButtonPressed() {
   if (_delegate && _canvasGroup->IsInteractable()) _delegate->OnScratcherButtonPressed();
+}
+
+void ScratcherHUDView::OnLockedButtonPressed() {
+  if (_delegate && _dataSource && _dataSource->IsLocked()) _delegate->OnScratcherButtonPressed();
 }
 
 bool ScratcherHUDViewController::IsLocked() const {
@@ -700,6 +708,18 @@ void ScratcherHUDViewController::Refresh() {
 }
 
 void ScratcherHUDViewController::OnScratcherButtonPressed() {
+  // A tap on the locked entry says when it opens rather than doing nothing.
+  if (IsLocked()) {
+    const int level =
+        MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->MinLevel();
+    MessageViewController::Present({
+        .header = Game::AppSharedStrings::GeneralErrorMessageHeader(),
+        .message = Core::AppStrings::Instance()->StringForKey(
+            "GENERAL_TEXT:LEVEL_INSUFFICIENT_MESSAGE", level),
+        .positiveButtonText = Core::AppStrings::Instance()->StringForKey("GENERAL_TEXT:OK"),
+    });
+    return;
+  }
   ScratcherViewController::Present(New<ScratcherViewController>(), ViewPresentation::Immediate);
 }
 

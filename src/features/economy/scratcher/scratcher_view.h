@@ -384,12 +384,15 @@ class ScratcherHUDView final : public Behaviour, public UI::IConfigurable<Scratc
   void Refresh();
   void Hide();
   void OnButtonPressed();
+  /// The locked entry's own button, which its canvas group can't answer.
+  void OnLockedButtonPressed();
 
  private:
   Ref<UI::CountdownLabel> _countdownLabel;
   Ref<UI::FontController> _label;
   Ref<CanvasGroup> _canvasGroup;
   bool _hideWhenLocked = false;
+  Ref<SceneObject> _lockedButton;
   Ref<IScratcherHUDViewDelegate> _delegate;
   Ref<IScratcherHUDViewDataSource> _dataSource;
 };
