@@ -98,17 +98,17 @@ TEST_F(LobbyJourney, TheLockedButtonSaysWhenTheRoomOpens) {
 // that the player's level opens, which is the carousel's default.
 TEST_F(LobbyJourney, LeavingARoomComesBackToItsCard) {
   Boot();
-  const std::string first = CentredName();
+  const std::string first = player.CentredRoom();
   SwipeLeft();
   Settle();
-  const std::string played = CentredName();
+  const std::string played = player.CentredRoom();
   ASSERT_NE(played, first);
   player.Tap("lobby_hud_view/Room/Play");
   player.WaitForRoom();
   player.Tap("game_hud_root_view/Top/Home");
   player.WaitForLobby();
   Settle();
-  EXPECT_EQ(CentredName(), played);
+  EXPECT_EQ(player.CentredRoom(), played);
 }
 
 TEST_F(LobbyJourney, LevellingUpUnlocksTheRoomAndOffersIt) {

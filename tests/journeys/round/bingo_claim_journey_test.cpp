@@ -60,29 +60,27 @@ TEST_F(BingoClaimJourney, AFalseClaimLocksTheCardAndCostsNothing) {
 TEST_F(BingoClaimJourney, ABingoBurstsOnItsCardBeforeTheBanner) {
   Boot();
   player.SetGameSpeed(3);
-  player.Tap("Play");
-  player.WaitForRoom();
+  player.EnterRoom("Moonlit Garden");
 
-  RoundByTaps rounds(player);
   bool sawBurst = false;
   bool sawCheer = false;
   for (int round = 0; round < 8 && !(sawBurst && sawCheer) && !HasFailure(); ++round) {
-    rounds.PickCards(kFourCards);
-    rounds.WaitForTheRace();
+    player.StartRound({.cards = 4});
+    player.WaitForTheRace();
     int card = -1;
     player.WaitUntil(
         "a line or the end of the race",
         [&] {
-          if (RoundByTaps::RoomState() != "Base Layer.Race") return true;
-          rounds.DaubWhatWasCalled();
-          card = rounds.CardWithALine();
+          if (GamePlayer::RoomState() != "Base Layer.Race") return true;
+          player.DaubWhatWasCalled();
+          card = player.CardWithALine();
           return card >= 0;
         },
         400);
-    if (card >= 0 && RoundByTaps::RoomState() == "Base Layer.Race") {
-      const int before = rounds.TrueClaims();
-      rounds.ClaimBingo(card);
-      if (rounds.TrueClaims() > before) {
+    if (card >= 0 && GamePlayer::RoomState() == "Base Layer.Race") {
+      const int before = player.TrueClaims();
+      player.ClaimBingo(card);
+      if (player.TrueClaims() > before) {
         player.Wait(0.4);
         player.Screenshot("bingo_burst");
         EXPECT_TRUE(player.Sees(Format("Card ({0})/Overlays/gamecard_bingoed/Content/Rays", card)))
@@ -93,19 +91,18 @@ TEST_F(BingoClaimJourney, ABingoBurstsOnItsCardBeforeTheBanner) {
     player.WaitUntil(
         "the end of the race",
         [&] {
-          if (RoundByTaps::RoomState() != "Base Layer.Race") return true;
-          rounds.DaubWhatWasCalled();
+          if (GamePlayer::RoomState() != "Base Layer.Race") return true;
+          player.DaubWhatWasCalled();
           return false;
         },
         400);
-    if (RoundByTaps::RoomState() == "Base Layer.Cheer") {
+    if (GamePlayer::RoomState() == "Base Layer.Cheer") {
       sawCheer = true;
       EXPECT_FALSE(player.Sees("post_bingo_message/Panel/Ribbon/Label"))
           << "the banner waits for the last bingo's burst";
-      player.WaitUntil("the banner",
-                       [] { return RoundByTaps::RoomState() == "Base Layer.Banner"; });
+      player.WaitUntil("the banner", [] { return GamePlayer::RoomState() == "Base Layer.Banner"; });
     }
-    rounds.CollectTheRewards();
+    player.CollectRewards();
   }
   EXPECT_TRUE(sawBurst) << "no line claimed in eight rounds of four cards";
   EXPECT_TRUE(sawCheer) << "no round ended on a bingo";
