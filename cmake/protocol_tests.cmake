@@ -4,8 +4,9 @@ target_link_libraries(test-protocol-reference PRIVATE PkgConfig::PROTOBUF)
 target_compile_definitions(test-protocol-reference PRIVATE
   GLIMMERHALL_MESSAGE_DESCRIPTORS="${message_descriptors}")
 
-# The fuzzer steers by coverage, so it has its own build of the library. The tests run it briefly;
-# for longer, run bin/fuzz-wire -max_total_time=600.
+# The fuzzers steer by coverage, so each has its own build of the code that it tries. The tests run
+# each briefly and replay the inputs that they once failed on; ./check runs them for a minute, and
+# docs/reliability.md says how to run them for longer.
 if(GLIMMERHALL_SANITIZERS MATCHES "address")
   glimmerhall_library(protocol-fuzzing FOLDERS src/protocol SOURCES ${message_sources} USES base)
   add_dependencies(protocol-fuzzing messages)
@@ -18,6 +19,26 @@ if(GLIMMERHALL_SANITIZERS MATCHES "address")
   add_dependencies(tests fuzz-wire)
   add_test(NAME WireFuzzer COMMAND fuzz-wire -seed=1 -runs=10000 -timeout=60 -verbosity=0)
   set_tests_properties(WireFuzzer PROPERTIES LABELS unit)
+
+  glimmerhall_library(server-fuzzing FOLDERS server USES message-yaml
+    LINKS PkgConfig::HTTPLIB PkgConfig::SQLITE OpenSSL::Crypto yaml-cpp)
+  target_compile_options(server-fuzzing PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
+  glimmerhall_program(fuzz-server USES server-fuzzing
+    SOURCES tests/fuzz/server_fuzzer.cpp tests/support/protocol/random_message.cpp
+      ${shared_with_client})
+  target_link_options(fuzz-server PRIVATE -fsanitize=fuzzer)
+  set_target_properties(fuzz-server PROPERTIES EXCLUDE_FROM_ALL ON)
+  glimmerhall_needs_content(fuzz-server)
+  add_dependencies(tests fuzz-server)
+  add_test(NAME ServerFuzzer COMMAND fuzz-server -seed=1 -runs=300 -timeout=60 -verbosity=0)
+  set_tests_properties(ServerFuzzer PROPERTIES LABELS unit)
+
+  # What the fuzzers once found, each input run once.
+  foreach(fuzzer wire server)
+    add_test(NAME KeptFuzzerInputs.${fuzzer}
+      COMMAND fuzz-${fuzzer} -runs=0 ${PROJECT_SOURCE_DIR}/tests/fuzz/inputs/${fuzzer})
+    set_tests_properties(KeptFuzzerInputs.${fuzzer} PROPERTIES LABELS unit)
+  endforeach()
 endif()
 
 # The Wire benchmarks race libprotobuf's generated code on the answer to a login. Its copy of the

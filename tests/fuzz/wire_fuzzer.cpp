@@ -1,10 +1,12 @@
 // A libFuzzer target: decodes two messages of one type, patches one with the other, and checks
-// that whatever comes of it can be written and read again.
+// that whatever comes of it can be written and read again, and that a change event among them
+// finds its header or learns that it has none.
 
 #include <cstdlib>
 #include <cstring>
 
 #include "base/log.h"
+#include "protocol/change_event.h"
 #include "protocol/patch_descriptor.h"
 #include "protocol/type_model.h"
 #include "tests/support/protocol/random_message.h"
@@ -68,6 +70,8 @@ void Run(const Header& header, std::span<const uint8_t> rest) {
                   PatchDescriptor(header.patched.Indices(), header.inserted.Indices(),
                                   header.removed.Indices()));
   TryDeserialize(*local, patchBytes);  // decoding into a record that holds values
+  // A change event kept on the device or sent by a peer may lack the records around its header.
+  if (const auto event = As<IChangeEvent>(local)) event->GetChangeEventMessage();
 
   if (const std::optional<Bytes> written = TrySerialize(*local)) {
     type.make()->Deserialize(*written);

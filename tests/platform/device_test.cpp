@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "base/format.h"
 #include "client/models/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
@@ -48,6 +50,17 @@ class DeviceTest : public EngineTest {
 
   Ref<ScriptedBridge> bridge = New<ScriptedBridge>();
 };
+
+TEST_F(DeviceTest, TheInstallationsIdOutlivesTheLossOfItsFile) {
+  const std::string id = New<DesktopBridge>()->GetASID();
+  const std::filesystem::path file = DataDirectory::Path() / "install_id";
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  EXPECT_EQ(New<DesktopBridge>()->GetASID(), id);
+  std::filesystem::remove(file);
+  EXPECT_EQ(New<DesktopBridge>()->GetASID(), id);
+  EXPECT_EQ(Files::Read(file).value_or(""), id);
+}
 
 TEST_F(DeviceTest, ChineseIsNamedByItsScript) {
   for (const auto [locale, language] : {std::pair{"zh_HK", "zh-Hant"},

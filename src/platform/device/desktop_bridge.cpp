@@ -15,6 +15,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/files.h"
+#include "engine/storage/settings.h"
 #include "platform/device/process.h"
 
 namespace Tarnix::Core {
@@ -63,15 +64,27 @@ void DesktopBridge::Poll() {
 }
 
 std::string DesktopBridge::GetASID() {
-  // A file of its own, so that wiping the settings doesn't lose the player's account.
+  // A file of its own, so that wiping the settings doesn't lose the player's account, and a copy in
+  // the settings, so that losing the file doesn't either.
+  constexpr char kCopyKey[] = "installId";
   const std::filesystem::path path = DataDirectory::Path() / "install_id";
   std::string id(Trim(Files::Read(path).value_or("")));
-  if (!id.empty()) return id;
-
-  id = NewInstallId();
-  if (const std::error_code error = Files::WriteAtomically(path, id)) {
-    Log::Warning("This installation's id cannot be stored: {0}", error.message());
+  const std::string copy = Settings::GetString(kCopyKey);
+  if (id.empty() && !copy.empty()) {
+    id = copy;
+    if (const std::error_code error = Files::WriteAtomically(path, id)) {
+      Log::Warning("This installation's id cannot be stored in {0} ({1}); the settings keep it",
+                   path.string(), error.message());
+    }
+  } else if (id.empty()) {
+    id = NewInstallId();
+    if (const std::error_code error = Files::WriteAtomically(path, id)) {
+      Log::Warning(
+          "This installation's id cannot be stored in {0} ({1}); only the settings keep it",
+          path.string(), error.message());
+    }
   }
+  if (copy != id) Settings::SetString(kCopyKey, id);
   return id;
 }
 

@@ -7,7 +7,13 @@
 #include "client/api/login_controller.h"
 #include "debug/monkey/monkey.h"
 #include "engine/runtime/engine.h"
+#include "protocol/change_event.h"
+#include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/protobuf_cache.h"
+#include "protocol/type_model.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/protocol/spoiled_message.h"
 
@@ -119,6 +125,87 @@ TEST_F(DamageTrial, EachKeptFileDamagedInTurnStillStartsTheGame) {
   ExpectServerAgrees();
   Log::Info(Format("{0} starts on {1} damaged files from seed {2}; {3} needed a retry", starts,
                    files.size(), seed, retries));
+}
+
+/// A change event of the type with nothing in it, or with its header alone, however deep that is.
+Ref<SelfDescribingProtobufMessage> Hollow(const MessageType& type, bool withHeader) {
+  const Ref<ProtobufMessage> message = type.make();
+  auto entry = New<SelfDescribingProtobufMessage>();
+  entry->messageType = message->GetSerializationKey();
+  entry->messageData = Bytes();
+  if (!withHeader) return entry;
+  for (const Bytes& records : {Bytes{}, Bytes{0x0A, 0x00}, Bytes{0x0A, 0x02, 0x0A, 0x00}}) {
+    message->Deserialize(records);
+    if (const auto header = Cast<IChangeEvent>(message)->GetChangeEventMessage()) {
+      header->version = 1;
+      header->time = 1;
+      entry->messageData = message->Serialize();
+      break;
+    }
+  }
+  return entry;
+}
+
+// Files that decode, of every kind that the game keeps, with their fields left out: each model of
+// the game context empty, and a queue of every change event with nothing in it or its header
+// alone. The start finds the lobby with nothing logged, and the server's figures.
+TEST_F(DamageTrial, KeptFilesWithTheirFieldsLeftOutStillStartTheGame) {
+  const bool eachAlone = FromEnvironment("GLIMMERHALL_DAMAGE_ALL", 0) != 0;
+  Boot();
+  PlayARound();
+  Restart();
+
+  std::vector<const MessageType*> eventTypes;
+  for (const MessageType* type : ProtobufMessage::Model().KnownTypes()) {
+    if (Is<IChangeEvent>(type->make())) eventTypes.push_back(type);
+  }
+  ASSERT_GT(eventTypes.size(), 100u);
+  const auto hollowQueue = [&](std::span<const MessageType* const> types) {
+    auto list = New<ChangeEventMessageList>();
+    for (const MessageType* type : types) {
+      list->changeEvents.push_back(Hollow(*type, false));
+      list->changeEvents.push_back(Hollow(*type, true));
+    }
+    return list;
+  };
+  const auto hollowModels = [&] {
+    for (const fs::path& file : KeptFiles()) {
+      const std::string path = DataFolder() / file;
+      if (file.extension() != ".pb" || file.filename() == "changeEvents.pb") continue;
+      if (file.filename() == "gameContext.pb") {
+        ProtobufCache<GameContextMessage>(path).WriteToCache(New<GameContextMessage>());
+        continue;
+      }
+      ProtobufCache<SelfDescribingProtobufMessage> cache(path);
+      if (const auto model = cache.ReadFromCache()) {
+        model->messageData = Bytes();
+        cache.WriteToCache(model);
+      }
+    }
+  };
+
+  int starts = 0;
+  const auto start = [&](std::span<const MessageType* const> types, bool models) {
+    RestartEngine(1, [&] {
+      ProtobufCache<ChangeEventMessageList>(DataFolder() / "changeEvents.pb")
+          .WriteToCache(hollowQueue(types));
+      if (models) hollowModels();
+    });
+    Launch();
+    player.WaitForLobby();
+    Settle();
+    ++starts;
+  };
+  start(eventTypes, true);
+  if (eachAlone) {
+    for (const MessageType* type : eventTypes) {
+      SCOPED_TRACE(type->Name());
+      start(std::span(&type, 1), false);
+    }
+  }
+  ExpectServerAgrees();
+  Log::Info(Format("{0} starts on hollow files of {1} change-event types and every model", starts,
+                   eventTypes.size()));
 }
 
 // Replies whose fields are dropped, zeroed or out of range, while a monkey plays: the game may

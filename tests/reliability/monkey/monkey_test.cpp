@@ -27,8 +27,14 @@ class MonkeyTrial : public JourneyTest {
   /// As a player who has had enough would: Escape, and whatever the dialog that it opens calls
   /// going back, until the lobby shows.
   void GoBackToTheLobby() {
+    // As a player would: Back, and in a round the Leave that Back asks for; another Back would
+    // only close that question again.
     for (int attempt = 0; attempt < 30 && !player.IsInLobby(); ++attempt) {
-      player.PressBack();
+      if (player.SeesText("Leave the round?")) {
+        player.Tap("message_two_actions_dialog/Positive");
+      } else {
+        player.PressBack();
+      }
       player.Wait(2);
     }
     EXPECT_TRUE(player.IsInLobby()) << player.DescribeScreen();
@@ -58,6 +64,15 @@ TEST_F(MonkeyTrial, PlaysAtRandomAndCanAlwaysGoBackToTheLobby) {
 
   GoBackToTheLobby();
   Screen::SetDisplay({.width = 1280, .height = 720});
+  ExpectServerAgrees();
+}
+
+TEST_F(MonkeyTrial, GoingBackFromTheMiddleOfARoundLeavesIt) {
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  GoBackToTheLobby();
   ExpectServerAgrees();
 }
 
