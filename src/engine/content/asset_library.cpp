@@ -32,6 +32,10 @@ bool CouldBe(std::string_view key, const WantedType& wanted) {
   return extension != "prefab" && extension != "scene" && extension != "page";
 }
 
+bool IsKnownKind(std::string_view kind) {
+  return kind == "asset" || BakedKinds::Find(kind) || AssetKinds::Find(kind);
+}
+
 Ref<Asset> ReadOfKind(std::string_view kind, Data& data, const Payload& payload,
                       ReadContext& context) {
   if (const BakedKind* baked = BakedKinds::Find(kind)) return baked->read(data, payload, context);
@@ -150,6 +154,12 @@ Ref<Object> AssetLibrary::Read(const PackEntry& entry) {
     }
     reader.ReadFields();
     asset = scene;
+  } else if (this != &BuiltIn() && !IsKnownKind(kind)) {
+    // Only a damaged download names a kind that no build makes: say so once, and read the rest.
+    if (!std::exchange(_hasSaidItIsDamaged, true))
+      Log::Warning("A bundle holds '{0}', of no kind that the game knows; it may be damaged",
+                   entry.key);
+    return nullptr;
   } else {
     reader.Attempt(data, [&] { asset = ReadOfKind(kind, data, {_pack, entry.payload}, reader); });
   }

@@ -53,6 +53,7 @@ class AssetLibrary final : public Object {
   std::map<std::string, Ref<Object>, std::less<>> _loaded;
   std::set<std::string_view> _beingRead;
   int _users = 0;
+  bool _hasSaidItIsDamaged = false;
 };
 
 }  // namespace Tarnix

@@ -1,3 +1,4 @@
+#include "engine/content/asset_library.h"
 #include "engine/content/bundle_request.h"
 #include "engine/content/content_layout.h"
 #include "engine/content/pack.h"
@@ -128,6 +129,14 @@ TEST_F(Bundles, APackCutShortIsNoPackAndItsCachedCopyIsDropped) {
                                       bundle.substr(0, bundle.size() - 10)));
   EXPECT_TRUE(Fetch(UrlOf("shared"))->Failed());
   EXPECT_FALSE(BundleCache::Holds("shared", kVersion)) << "The next try fetches it again.";
+}
+
+TEST_F(Bundles, ABundleOfAnUnknownKindOfAssetSaysSoOnceAsAWarning) {
+  // As a flipped bit in a downloaded pack's table leaves its keys.
+  const auto library = New<AssetLibrary>(
+      Pack::FromBytes(Pack::Encode({{"door.prefqb", "", ""}, {"quay.scenf", "", ""}})));
+  EXPECT_FALSE(library->Load("door", WantedType::Of<Object>()));
+  EXPECT_FALSE(library->Load("quay", WantedType::Of<Object>()));
 }
 
 TEST_F(Bundles, DamageIsAnErrorAndNeverACrash) {
