@@ -5,14 +5,10 @@
 #include "client/models/shared_constants.h"
 #include "engine/authoring/fields.h"
 #include "platform/device/device_bridge.h"
-#include "ui/back_button/android_back_behaviours.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_load_request.h"
-#include "ui/views/view_manager.h"
-#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::Game {
 
@@ -63,36 +59,11 @@ void HelpView::Confirm(const std::string& url) {
 }
 
 void HelpViewController::Present(const Ref<HelpViewController>& controller, ViewPresentation type) {
-  ViewPresentationManagerExtensions::PushUnique<HelpViewController>(
-      ViewPresentationManager::Instance(), Bind(controller, &HelpViewController::ShowView), type);
-}
-
-void HelpViewController::ShowView() {
-  _viewLoadRequest =
-      ViewManagerExtensions::Create<Dialog>(ViewManagerRegistry::MainViewManager(), kViewPrefabName,
-                                            Bind(this, &HelpViewController::OnViewCreated));
+  PresentUnique<HelpViewController>(controller, type);
 }
 
 void HelpViewController::OnViewCreated(Dialog& dialog) {
-  _helpView = &dialog;
   if (const auto view = dialog.GetComponent<HelpView>()) view->Configure(*this);
-  if (!dialog.GetComponent<AndroidBackDefaultHideBehavior>())
-    dialog.Owner().AddComponent<AndroidBackDefaultHideBehavior>();
-  dialog.SubscribeToViewEvents(this);
-  dialog.Show();
-}
-
-void HelpViewController::CloseDialog() {
-  if (_viewLoadRequest) _viewLoadRequest->Cancel();
-  if (_helpView) _helpView->Hide();
-}
-
-void HelpViewController::OnViewDismiss(SceneObject&) {
-  if (ViewPresentationManager::IsInstantiated()) {
-    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                              Bind(this, &HelpViewController::ShowView));
-  }
-  if (const auto view = std::exchange(_helpView, nullptr)) view->UnsubscribeToViewEvents(this);
 }
 
 std::string HelpViewController::HelpURL() const {

@@ -3,13 +3,11 @@
 #include <string>
 
 #include "engine/scene/component.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::UI {
-class Dialog;
 class FontController;
-class ViewLoadRequest;
 }  // namespace Tarnix::UI
 
 namespace Tarnix::Game {
@@ -41,14 +39,15 @@ class HelpView final : public Behaviour {
   std::string _tosURL;
 };
 
-class HelpViewController final : public UI::IViewDismissSubscriber, public IHelpViewDataSource {
+class HelpViewController final : public UI::DialogController, public IHelpViewDataSource {
  public:
   static constexpr char kViewPrefabName[] = "help_dialog";
 
+  HelpViewController() : DialogController(kViewPrefabName, false) {}
+
+  /// Refused while another one waits or shows.
   static void Present(const Ref<HelpViewController>& controller, UI::ViewPresentation type);
-  void ShowView();
-  void CloseDialog();
-  void OnViewDismiss(SceneObject& view) override;
+  void CloseDialog() { Close(); }
 
   std::string HelpURL() const override;
   std::string PrivacyURL() const override;
@@ -56,10 +55,7 @@ class HelpViewController final : public UI::IViewDismissSubscriber, public IHelp
   std::string AppVersionLabel() const override;
 
  private:
-  void OnViewCreated(UI::Dialog& dialog);
-
-  Ref<UI::Dialog> _helpView;
-  Ref<UI::ViewLoadRequest> _viewLoadRequest;
+  void OnViewCreated(UI::Dialog& dialog) override;
 };
 
 }  // namespace Tarnix::Game

@@ -12,15 +12,9 @@
 #include "game/data/user/app_user_info.h"
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
-#include "ui/back_button/android_back_behaviours.h"
-#include "ui/presentation/view_presentation_manager.h"
-#include "ui/snapshot/snapshot_behaviours.h"
-#include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_load_request.h"
-#include "ui/views/view_manager.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
 
 namespace Tarnix::Game {
@@ -138,21 +132,11 @@ void SettingsView::OnShowFlashingTilesPressed() {
 
 void SettingsViewController::Present(const Ref<SettingsViewController>& controller,
                                      ViewPresentation type) {
-  ViewPresentationManagerExtensions::PushUnique<SettingsViewController>(
-      ViewPresentationManager::Instance(), Bind(controller, &SettingsViewController::ShowView),
-      type);
-}
-
-void SettingsViewController::ShowView() {
-  Snapshotter::FreezeMainCanvas();
-  _viewLoadRequest = ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
-      ViewManagerRegistry::MainViewManager(), kViewPrefabName,
-      Bind(this, &SettingsViewController::OnViewCreated));
+  PresentUnique<SettingsViewController>(controller, type);
 }
 
 void SettingsViewController::OnViewCreated(ReusableDialog& dialog) {
   // TODO(social): sign-in and sign-out results of either network refresh the dialog.
-  _dialog = &dialog;
   _settingsView = dialog.GetComponent<SettingsView>();
   if (ShouldShowCardsPerPageSetting())
     _cardsShownPerPage = AppUserInfo::Instance()->CardsShownPerPage();
@@ -160,12 +144,6 @@ void SettingsViewController::OnViewCreated(ReusableDialog& dialog) {
     _showFlashingTiles = AppUserInfo::Instance()->ShowFlashingTiles();
   _notificationEnabled = Core::UserInfo::Instance()->AllLocalNotificationEnabled();
   Refresh();
-  if (!dialog.GetComponent<SnapshotRemovalBehavior>())
-    dialog.Owner().AddComponent<SnapshotRemovalBehavior>();
-  if (!dialog.GetComponent<AndroidBackDefaultHideBehavior>())
-    dialog.Owner().AddComponent<AndroidBackDefaultHideBehavior>();
-  dialog.SubscribeToViewEvents(this);
-  dialog.Show();
 }
 
 void SettingsViewController::Refresh() {
@@ -174,8 +152,7 @@ void SettingsViewController::Refresh() {
 }
 
 void SettingsViewController::CloseDialog() {
-  if (_viewLoadRequest) _viewLoadRequest->Cancel();
-  if (_dialog) _dialog->Hide();
+  Close();
   if (_helpViewController) _helpViewController->CloseDialog();
 }
 
@@ -201,14 +178,10 @@ void SettingsViewController::Commit() {
     Core::UserInfo::Instance()->SetAllLocalNotificationEnabled(_notificationEnabled);
 }
 
-void SettingsViewController::OnViewDismiss(SceneObject&) {
-  Commit();
+void SettingsViewController::OnDismissed() {
+  // Only a dialog that showed has choices to keep.
+  if (WasCreated()) Commit();
   _helpViewController = nullptr;
-  if (ViewPresentationManager::IsInstantiated()) {
-    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                              Bind(this, &SettingsViewController::ShowView));
-  }
-  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
   _settingsView = nullptr;
 }
 

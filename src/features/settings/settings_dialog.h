@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -15,8 +15,6 @@ class Toggle;
 
 namespace Tarnix::UI {
 class FontController;
-class ReusableDialog;
-class ViewLoadRequest;
 }  // namespace Tarnix::UI
 
 namespace Tarnix::Game {
@@ -110,20 +108,20 @@ class SettingsView final : public Behaviour, public UI::IConfigurable<SettingsVi
 };
 
 /// Opens the settings dialog: sound and music apply at once, the other choices when it closes.
-class SettingsViewController final : public UI::IViewDismissSubscriber,
+class SettingsViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
                                      public ISettingsViewDelegate,
                                      public ISettingsViewDataSource {
  public:
   static constexpr char kViewPrefabName[] = "settings_dialog";
 
   explicit SettingsViewController(bool shouldDisableInvalidInGameActions)
-      : ShouldDisableInvalidInGameActions(shouldDisableInvalidInGameActions) {}
+      : DialogPresenter(kViewPrefabName),
+        ShouldDisableInvalidInGameActions(shouldDisableInvalidInGameActions) {}
 
+  /// Refused while another one waits or shows.
   static void Present(const Ref<SettingsViewController>& controller, UI::ViewPresentation type);
-  void ShowView();
   void CloseDialog();
   void Refresh();
-  void OnViewDismiss(SceneObject& view) override;
 
   bool IsMusicOn() const override;
   bool IsSFXOn() const override;
@@ -157,13 +155,12 @@ class SettingsViewController final : public UI::IViewDismissSubscriber,
   bool ShouldDisableInvalidInGameActions = false;
 
  private:
-  void OnViewCreated(UI::ReusableDialog& dialog);
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
   void Commit();
 
-  Ref<UI::ReusableDialog> _dialog;
   Ref<SettingsView> _settingsView;
   Ref<HelpViewController> _helpViewController;
-  Ref<UI::ViewLoadRequest> _viewLoadRequest;
   bool _notificationEnabled = true;
   bool _showFlashingTiles = false;
   int _cardsShownPerPage = 1;

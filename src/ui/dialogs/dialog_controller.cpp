@@ -41,6 +41,8 @@ void ViewPresenter::ShowView() {
   if (_loading || _view) return;
   _loading = true;
   _ended = false;
+  _created = false;
+  OnWillShow();
   if (_shouldSnapshot) Snapshotter::FreezeMainCanvas();
   // A reused view arrives, or a failure is reported, before the load returns.
   const auto request = Load();
@@ -50,6 +52,7 @@ void ViewPresenter::ShowView() {
 void ViewPresenter::OnLoaded(ViewOwner& view) {
   _loading = false;
   _viewLoadRequest = nullptr;
+  _created = true;
   _view = &view;
   view.SubscribeToViewEvents(this);
   if (_shouldSnapshot) AddComponentIfMissing<SnapshotRemovalBehavior>(view);
@@ -96,6 +99,11 @@ void ViewPresenter::Dismiss() {
   LeaveQueue();
   if (_view) return Hide();
   EndOnce();
+}
+
+void ViewPresenter::Close() {
+  if (_view) return Hide();
+  Dismiss();
 }
 
 void ViewPresenter::OnViewDismiss(SceneObject& view) {

@@ -53,6 +53,9 @@ class ViewPresenter : public IViewDismissSubscriber {
   /// Leaves the queue at once and closes the view, or abandons it while it is queued or loading.
   /// `OnDismissed` runs once in every case.
   void Dismiss();
+  /// Closes the view, or abandons it while it is queued or loading. Unlike `Dismiss`, a showing
+  /// view keeps its place until it has gone, so the next dialog waits for the end of its hide.
+  void Close();
 
   bool Loading() const { return _loading; }
   bool Showing() const { return static_cast<bool>(_view); }
@@ -64,13 +67,19 @@ class ViewPresenter : public IViewDismissSubscriber {
  protected:
   explicit ViewPresenter(std::string prefabName, bool shouldSnapshot = true);
 
+  /// Its turn has come: the last moment to choose the template, or to reset what a show starts
+  /// from.
+  virtual void OnWillShow() {}
   /// By default the back button hides the view. Override with nothing where the template, or
   /// nobody, handles the key.
   virtual void BindBackButton(ViewOwner& view);
   /// The view has gone, could not be loaded, or was abandoned before it showed.
   virtual void OnDismissed() {}
+  /// In `OnDismissed`: whether a view was made this time, rather than failing or being abandoned.
+  bool WasCreated() const { return _created; }
 
   const std::string& PrefabName() const { return _prefabName; }
+  void SetPrefabName(std::string prefabName) { _prefabName = std::move(prefabName); }
   void SetShouldSnapshot(bool shouldSnapshot) { _shouldSnapshot = shouldSnapshot; }
   /// Empty except while the view exists.
   const Ref<ViewOwner>& GetView() const { return _view; }
@@ -99,6 +108,7 @@ class ViewPresenter : public IViewDismissSubscriber {
   bool _shouldSnapshot;
   bool _loading = false;
   bool _ended = true;
+  bool _created = false;
   Ref<ViewLoadRequest> _viewLoadRequest;
   Ref<ViewOwner> _view;
 };

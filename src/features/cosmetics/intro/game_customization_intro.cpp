@@ -6,8 +6,6 @@
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/reward_item_view_list.h"
-#include "ui/presentation/present_view_actions.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::GameCustomization {
@@ -22,8 +20,7 @@ void GameCustomizationIntroStateMachineBehaviour::OnStateEnter(Animator&, const 
 
 void GameCustomizationIntroViewController::Present(
     const Ref<GameCustomizationIntroViewController>& controller, UI::ViewPresentation type) {
-  UI::ViewPresentationManagerExtensions::PushUnique<GameCustomizationIntroViewController>(
-      UI::ViewPresentationManager::Instance(), Bind(controller, &DialogController::ShowView), type);
+  PresentUnique<GameCustomizationIntroViewController>(controller, type);
 }
 
 // Nothing is given before the dialog goes, so one cut short by quitting is offered again.
@@ -49,10 +46,8 @@ void GameCustomizationIndividualIntroRewardView::Configure(
 void GameCustomizationIndividualIntroRewardViewController::Present(
     const Ref<GameCustomizationIndividualIntroRewardViewController>& controller,
     UI::ViewPresentation type) {
-  UI::ViewPresentationManager::Instance()->Push(
-      New<UI::UniqueValuePresentViewAction<int>>(Bind(controller, &DialogController::ShowView),
-                                                 controller->GameCustomizationId()),
-      type);
+  PresentAs<UI::UniqueValuePresentViewAction<int>>(controller, type,
+                                                   controller->GameCustomizationId());
 }
 
 std::string GameCustomizationIndividualIntroRewardViewController::DescriptionText() const {

@@ -14,13 +14,8 @@
 #include "game/data/app_constants.h"
 #include "game/data/game_types/game_type.h"
 #include "game/shell/navigation/application_controller.h"
-#include "ui/back_button/android_back_behaviours.h"
-#include "ui/presentation/view_presentation_manager.h"
-#include "ui/snapshot/snapshot_behaviours.h"
-#include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game::GameCustomization {
@@ -321,35 +316,9 @@ void GameCustomizationPreviewDialogView::OnCloseButtonPressed() {
   if (_delegate) _delegate->HandleCloseButtonPressed();
 }
 
-void GameCustomizationPreviewDialogViewController::Present(
-    const Ref<GameCustomizationPreviewDialogViewController>& viewController,
-    UI::ViewPresentation mode) {
-  UI::ViewPresentationManagerExtensions::Push(
-      UI::ViewPresentationManager::Instance(),
-      Bind(viewController, &GameCustomizationPreviewDialogViewController::ShowView), mode);
-}
-
-void GameCustomizationPreviewDialogViewController::ShowView() {
-  UI::Snapshotter::FreezeMainCanvas();
-  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableDialog>(
-      UI::ViewManagerRegistry::MainViewManager(), kPrefabName,
-      Bind(this, &GameCustomizationPreviewDialogViewController::OnViewCreated),
-      Bind(this, &GameCustomizationPreviewDialogViewController::LeaveQueue));
-}
-
 void GameCustomizationPreviewDialogViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<GameCustomizationPreviewDialogView>();
   _view->Configure(this);
-  _reusableDialog = &dialog;
-  Core::ComponentExtensions::AddComponentIfMissing<UI::SnapshotRemovalBehavior>(dialog);
-  Core::ComponentExtensions::AddComponentIfMissing<UI::AndroidBackDefaultHideBehavior>(dialog);
-  dialog.SubscribeToViewEvents(this);
-  dialog.Show();
-}
-
-void GameCustomizationPreviewDialogViewController::Dismiss() {
-  LeaveQueue();
-  if (_reusableDialog) _reusableDialog->Hide();
 }
 
 void GameCustomizationPreviewDialogViewController::PresentPreviewView(
@@ -358,18 +327,8 @@ void GameCustomizationPreviewDialogViewController::PresentPreviewView(
   _previewViewController = New<GameCustomizationPreviewViewController>(previewView);
 }
 
-void GameCustomizationPreviewDialogViewController::LeaveQueue() {
-  if (!UI::ViewPresentationManager::IsInstantiated()) return;
-  UI::ViewPresentationManagerExtensions::Remove(
-      UI::ViewPresentationManager::Instance(),
-      Bind(this, &GameCustomizationPreviewDialogViewController::ShowView));
-}
-
-void GameCustomizationPreviewDialogViewController::OnViewDismiss(SceneObject&) {
+void GameCustomizationPreviewDialogViewController::OnDismissed() {
   if (const auto preview = std::exchange(_previewViewController, nullptr)) preview->Dispose();
-  LeaveQueue();
-  if (const auto dialog = std::exchange(_reusableDialog, nullptr))
-    dialog->UnsubscribeToViewEvents(this);
   _view = nullptr;
 }
 

@@ -10,7 +10,7 @@
 #include "game/data/game_types/win_pattern.h"
 #include "game/data/rooms/room_list.h"
 #include "ui/collections/view_controller_collection.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -24,7 +24,6 @@ class ICoroutineHelper;
 
 namespace Tarnix::UI {
 class FontController;
-class ReusableDialog;
 class ViewShowHideHelper;
 }  // namespace Tarnix::UI
 
@@ -182,32 +181,26 @@ class GameCustomizationPreviewDialogView final
 
 /// Opened by the looks dialog's Preview button, over it.
 class GameCustomizationPreviewDialogViewController final
-    : public IGameCustomizationPreviewDialogViewDelegate,
-      public UI::IViewDismissSubscriber {
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public IGameCustomizationPreviewDialogViewDelegate {
  public:
   static constexpr char kPrefabName[] = "game_customization_preview_dialog";
 
-  static void Present(const Ref<GameCustomizationPreviewDialogViewController>& viewController,
-                      UI::ViewPresentation mode);
-
-  void ShowView();
-  void Dismiss();
+  GameCustomizationPreviewDialogViewController() : DialogPresenter(kPrefabName) {}
 
   void HandleCloseButtonPressed() override { Dismiss(); }
   void PresentPreviewView(const Ref<GameCustomizationPreviewView>& previewView) override;
-  void OnViewDismiss(SceneObject& view) override;
 
   const Ref<GameCustomizationPreviewViewController>& PreviewViewController() const {
     return _previewViewController;
   }
 
  private:
-  void OnViewCreated(UI::ReusableDialog& dialog);
-  void LeaveQueue();
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
 
   Ref<GameCustomizationPreviewViewController> _previewViewController;
   Ref<GameCustomizationPreviewDialogView> _view;
-  Ref<UI::ReusableDialog> _reusableDialog;
 };
 
 }  // namespace Tarnix::Game::GameCustomization

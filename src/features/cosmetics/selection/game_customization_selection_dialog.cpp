@@ -13,16 +13,10 @@
 #include "features/cosmetics/preview/game_customization_preview.h"
 #include "game/data/app_shared_strings.h"
 #include "ui/animation/animator_state_machine_adapter.h"
-#include "ui/back_button/android_back_behaviours.h"
 #include "ui/collections/scroll_spatial_handler.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/presentation/view_presentation_manager.h"
-#include "ui/snapshot/snapshot_behaviours.h"
-#include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
-#include "ui/views/view_manager.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
 
@@ -434,38 +428,19 @@ class GameCustomizationSelectionViewController::LayoutSubscriber final
 };
 
 GameCustomizationSelectionViewController::GameCustomizationSelectionViewController()
-    : _categories(Manager()->GetSortedGameCustomizationCategories()) {
+    : DialogPresenter(kViewPrefabName),
+      _categories(Manager()->GetSortedGameCustomizationCategories()) {
   SetActiveIndex(0);
 }
 
 void GameCustomizationSelectionViewController::Present(
     const Ref<GameCustomizationSelectionViewController>& controller, ViewPresentation type) {
-  ViewPresentationManagerExtensions::PushUnique<GameCustomizationSelectionViewController>(
-      ViewPresentationManager::Instance(),
-      Bind(controller, &GameCustomizationSelectionViewController::ShowView), type);
+  PresentUnique<GameCustomizationSelectionViewController>(controller, type);
 }
 
-void GameCustomizationSelectionViewController::ShowView() {
-  Snapshotter::FreezeMainCanvas();
-  ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
-      ViewManagerRegistry::MainViewManager(), kViewPrefabName,
-      Bind(this, &GameCustomizationSelectionViewController::HandleViewCreated));
-}
-
-void GameCustomizationSelectionViewController::HandleViewCreated(ReusableDialog& dialog) {
+void GameCustomizationSelectionViewController::OnViewCreated(ReusableDialog& dialog) {
   _view = dialog.GetComponent<GameCustomizationSelectionView>();
   if (_view) _view->Configure(this);
-  _reusableDialog = &dialog;
-  if (!dialog.GetComponent<SnapshotRemovalBehavior>())
-    dialog.Owner().AddComponent<SnapshotRemovalBehavior>();
-  if (!dialog.GetComponent<AndroidBackDefaultHideBehavior>())
-    dialog.Owner().AddComponent<AndroidBackDefaultHideBehavior>();
-  dialog.SubscribeToViewEvents(this);
-  dialog.Show();
-}
-
-void GameCustomizationSelectionViewController::Dismiss() {
-  if (_reusableDialog) _reusableDialog->Hide();
 }
 
 bool GameCustomizationSelectionViewController::SetActiveIndex(int index) {
@@ -584,18 +559,12 @@ void GameCustomizationSelectionViewController::HandleGameCustomizationSelected(i
   PresentError("GAME_CUSTOMIZATION:ITEM_VIEW:SELECTION_FAILED_MESSAGE_TEXT");
 }
 
-void GameCustomizationSelectionViewController::OnViewDismiss(SceneObject&) {
-  if (ViewPresentationManager::IsInstantiated()) {
-    ViewPresentationManagerExtensions::Remove(
-        ViewPresentationManager::Instance(),
-        Bind(this, &GameCustomizationSelectionViewController::ShowView));
-  }
+void GameCustomizationSelectionViewController::OnDismissed() {
   if (const auto tabs = std::exchange(_toggleViewControllerCollection, nullptr)) tabs->Dispose();
   if (const auto items = std::exchange(_gameCustomizationViewControllerCollection, nullptr))
     items->Dispose();
-  if (const auto dialog = std::exchange(_reusableDialog, nullptr))
-    dialog->UnsubscribeToViewEvents(this);
   if (const auto view = std::exchange(_view, nullptr)) view->Configure(nullptr);
+  if (!WasCreated()) return;
   Manager()->HandleSelectionViewShown();
   Tarnix::Events::EventManager::Broadcast(GameCustomizationSelectionViewClosedEvent());
 }

@@ -6,7 +6,7 @@
 #include "core/events/event_manager.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -23,7 +23,6 @@ class IPrefabLoadRequest;
 namespace Tarnix::UI {
 class AnimatorStateMachineAdapter;
 class FontController;
-class ReusableDialog;
 class ScrollSpatialHandler;
 }  // namespace Tarnix::UI
 
@@ -284,12 +283,12 @@ class GameCustomizationSelectionView final
 };
 
 class GameCustomizationSelectionViewController final
-    : public IGameCustomizationSelectionViewDelegate,
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public IGameCustomizationSelectionViewDelegate,
       public UI::IScrollableViewControllerCollectionDelegate<
           GameCustomizationSelectionTabToggleViewController>,
       public IGameCustomizationSelectionTabToggleViewControllerDataSource,
-      public IGameCustomizationSelectionTabToggleViewControllerDelegate,
-      public UI::IViewDismissSubscriber {
+      public IGameCustomizationSelectionTabToggleViewControllerDelegate {
  public:
   static constexpr char kViewPrefabName[] = "game_customization_dialog";
 
@@ -298,8 +297,8 @@ class GameCustomizationSelectionViewController final
   /// Refused while another one waits or shows.
   static void Present(const Ref<GameCustomizationSelectionViewController>& controller,
                       UI::ViewPresentation type);
-  void ShowView();
-  void Dismiss();
+  /// Closes it; the next dialog waits until it has gone.
+  void Dismiss() { Close(); }
   bool SetActiveIndex(int index);
   int ActiveIndex() const { return _activeIndex; }
 
@@ -327,13 +326,12 @@ class GameCustomizationSelectionViewController final
   int ItemCount() const { return static_cast<int>(_currentGameCustomizations.size()); }
   Ref<RectTransform> ItemViewPrefab() const;
 
-  void OnViewDismiss(SceneObject& view) override;
-
  private:
   class ItemCollectionDelegate;
   class LayoutSubscriber;
 
-  void HandleViewCreated(UI::ReusableDialog& dialog);
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
   void HandleLayoutComplete(bool tabs);
 
   Ref<UI::ScrollableViewControllerCollection<GameCustomizationSelectionTabToggleViewController>>
@@ -343,7 +341,6 @@ class GameCustomizationSelectionViewController final
   Ref<ItemCollectionDelegate> _itemDelegate;
   Ref<LayoutSubscriber> _tabLayoutSubscriber;
   Ref<LayoutSubscriber> _itemLayoutSubscriber;
-  Ref<UI::ReusableDialog> _reusableDialog;
   Ref<GameCustomizationSelectionView> _view;
   int _activeIndex = -1;
   GameCustomizationCategories _categories;

@@ -5,11 +5,9 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "game/data/app_shared_strings.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/presentation/view_type_priority.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
-#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::Game::DailyBonus {
 
@@ -56,43 +54,27 @@ void DailyBonusView::OnClaimWatchToEarnTapped() {
 
 void DailyBonusViewController::Present(const Ref<DailyBonusViewController>& controller,
                                        ViewPresentation type) {
-  ViewPresentationManagerExtensions::PushUnique<DailyBonusViewController>(
-      ViewPresentationManager::Instance(), Bind(controller, &DailyBonusViewController::ShowView),
-      type);
+  PresentUnique<DailyBonusViewController>(controller, type);
 }
 
 bool DailyBonusViewController::ShouldShowWatchToEarn() const {
   return Ads::AppRewardedVideoAdsHelper::HasWatchToEarnRewards(kPlacement);
 }
 
-void DailyBonusViewController::ShowView() {
+void DailyBonusViewController::OnWillShow() {
   _hasClaimed = false;
   _openWatchToEarnDialogAfterAnimation = false;
-  ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
-      ViewManagerRegistry::MainViewManager(),
-      ShouldShowWatchToEarn() ? "daily_bonus_watch_to_earn_dialog" : "daily_bonus_dialog",
-      Bind(this, &DailyBonusViewController::OnViewCreated));
+  SetPrefabName(ShouldShowWatchToEarn() ? "daily_bonus_watch_to_earn_dialog"
+                                        : "daily_bonus_dialog");
 }
 
 void DailyBonusViewController::OnViewCreated(ReusableDialog& dialog) {
-  _view = &dialog;
   dialog.GetComponent<DailyBonusView>()->Configure(
       {.dailyBonusDelegate = this, .dailyBonusDatasource = this});
-  dialog.SubscribeToViewEvents(this);
-  dialog.Show();
 }
 
-void DailyBonusViewController::Dismiss() {
-  if (_view) _view->Hide();
-}
-
-void DailyBonusViewController::OnViewDismiss(SceneObject&) {
+void DailyBonusViewController::OnDismissed() {
   _itemViewControllerCollection.Clear();
-  if (ViewPresentationManager::IsInstantiated()) {
-    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                              Bind(this, &DailyBonusViewController::ShowView));
-  }
-  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
 }
 
 std::string DailyBonusViewController::LevelBonusAmount() const {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "features/economy/daily_bonus/daily_bonus_item.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::UI {
 class FontController;
-class ReusableDialog;
 }  // namespace Tarnix::UI
 
 namespace Tarnix::Game::DailyBonus {
@@ -55,21 +54,20 @@ class DailyBonusView final : public Behaviour, public UI::IConfigurable<DailyBon
 
 /// The dialog that pays the daily bonus. It closes when the last ticket has landed.
 class DailyBonusViewController final
-    : public IDailyBonusViewDelegate,
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public IDailyBonusViewDelegate,
       public IDailyBonusViewDataSource,
-      public UI::IViewDismissSubscriber,
       public UI::IViewControllerCollectionDelegate<DailyBonusItemViewController> {
  public:
   /// Ignored while another daily-bonus dialog is queued or showing.
   static void Present(const Ref<DailyBonusViewController>& controller, UI::ViewPresentation type);
 
   explicit DailyBonusViewController(Ref<IDailyBonusModel> model)
-      : _dailyBonusModel(std::move(model)) {}
+      : DialogPresenter("daily_bonus_dialog", false), _dailyBonusModel(std::move(model)) {}
 
   bool ShouldShowWatchToEarn() const;
-  void ShowView();
-  void Dismiss();
-  void OnViewDismiss(SceneObject& view) override;
+  /// Closes it; the next dialog waits until it has gone.
+  void Dismiss() { Close(); }
 
   std::string LevelBonusAmount() const override;
   std::string CollectionBonusAmount() const override;
@@ -84,11 +82,14 @@ class DailyBonusViewController final
   void ConfigureViewController(DailyBonusItemViewController&, int) override {}
 
  private:
-  void OnViewCreated(UI::ReusableDialog& dialog);
+  void OnWillShow() override;
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  // The template takes the back key itself.
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
   void ShowClaimError();
   void HandleLastItemAnimateComplete();
 
-  Ref<UI::ReusableDialog> _view;
   Ref<IDailyBonusModel> _dailyBonusModel;
   UI::ViewControllerCollection<DailyBonusItemViewController> _itemViewControllerCollection{this};
   Ref<SceneObject> _collectionContainer;

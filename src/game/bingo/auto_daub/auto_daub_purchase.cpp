@@ -19,9 +19,7 @@
 #include "platform/tracking/diagnostic_rows.h"
 #include "platform/tracking/iap_tracker.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
 #include "ui/widgets/buttons/value_stepper.h"
 
@@ -57,55 +55,25 @@ void TrackPurchase(const ICurrencyCost& cost, bool success) {
 AutoDaubViewController::AutoDaubViewController(int cardCount,
                                                Ref<IAutoDaubControllerDelegate> delegate,
                                                Ref<IAutoDaubControllerDataSource> dataSource)
-    : _cardCount(cardCount),
+    : DialogPresenter(kViewName, false),
+      _cardCount(cardCount),
       _delegate(delegate),
       _dataSource(dataSource),
       _requestedAutoDaubCount(cardCount - MinimumManualCards()) {
   _rewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
       .placement = kPlacement, .viewName = "AutoDaubView", .channelName = "AutoDaubButton"});
-  _viewLoadRequest = New<UI::ViewLoadRequest>();
-}
-
-void AutoDaubViewController::Present(const Ref<AutoDaubViewController>& controller,
-                                     UI::ViewPresentation type) {
-  UI::ViewPresentationManagerExtensions::Push(UI::ViewPresentationManager::Instance(),
-                                              Bind(controller, &AutoDaubViewController::ShowView),
-                                              type);
-}
-
-void AutoDaubViewController::ShowView() {
-  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
-      UI::ViewManagerRegistry::MainViewManager(), kViewName,
-      Bind(this, &AutoDaubViewController::OnViewCreated));
 }
 
 void AutoDaubViewController::OnViewCreated(UI::ReusableView& view) {
-  _view = &view;
   _rewardedVideoAdsModel->DidPlayVideoEvent +=
       BindWeak(this, &AutoDaubViewController::HandleDidPlayVideoEvent);
   _autoDaubView = view.GetComponent<AutoDaubView>();
   if (_autoDaubView)
     _autoDaubView->Configure({.autoDaubDataSource = this, .autoDaubDelegate = this});
-  view.SubscribeToViewEvents(this);
-  view.Show();
   QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking);
 }
 
-void AutoDaubViewController::Dismiss() {
-  if (_viewLoadRequest) _viewLoadRequest->Cancel();
-  if (_view) {
-    _view->Hide();
-  } else {
-    // It never showed: nothing will report its dismissal.
-    UI::ViewPresentationManagerExtensions::Remove(UI::ViewPresentationManager::Instance(),
-                                                  Bind(this, &AutoDaubViewController::ShowView));
-  }
-}
-
-void AutoDaubViewController::OnViewDismiss(SceneObject&) {
-  UI::ViewPresentationManagerExtensions::Remove(UI::ViewPresentationManager::Instance(),
-                                                Bind(this, &AutoDaubViewController::ShowView));
-  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+void AutoDaubViewController::OnDismissed() {
   _rewardedVideoAdsModel->DidPlayVideoEvent -=
       BindWeak(this, &AutoDaubViewController::HandleDidPlayVideoEvent);
   _autoDaubView = nullptr;

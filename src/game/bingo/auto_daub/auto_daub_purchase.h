@@ -5,7 +5,7 @@
 #include "engine/scene/component.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -20,9 +20,7 @@ class RewardedVideoAdsModel;
 }
 namespace Tarnix::UI {
 class FontController;
-class ReusableView;
 class ValueStepper;
-class ViewLoadRequest;
 }  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
@@ -73,20 +71,17 @@ class AutoDaubView;
 
 /// The "auto_daub_dialog": how many cards to auto-daub, paid in the favor currency or with a token
 /// won from a video. At least the room's minimum of cards stays for the player to daub.
-class AutoDaubViewController final : public IAutoDaubDataSource,
-                                     public IAutoDaubDelegate,
-                                     public UI::IViewDismissSubscriber {
+class AutoDaubViewController final : public UI::DialogPresenter<UI::ReusableView>,
+                                     public IAutoDaubDataSource,
+                                     public IAutoDaubDelegate {
  public:
   static constexpr char kViewNameForTracking[] = "AutoDaubOverlayView";
   static constexpr char kViewName[] = "auto_daub_dialog";
 
   AutoDaubViewController(int cardCount, Ref<IAutoDaubControllerDelegate> delegate,
                          Ref<IAutoDaubControllerDataSource> dataSource);
-
-  static void Present(const Ref<AutoDaubViewController>& controller, UI::ViewPresentation type);
-  void ShowView();
-  void Dismiss();
-  void OnViewDismiss(SceneObject& view) override;
+  /// Closes it; the next dialog waits until it has gone.
+  void Dismiss() { Close(); }
 
   std::string CostImage() const override;
   std::string CostAmountLabel() const override;
@@ -108,7 +103,10 @@ class AutoDaubViewController final : public IAutoDaubDataSource,
   void HandleDidPlayVideoEvent(bool played);
 
  private:
-  void OnViewCreated(UI::ReusableView& view);
+  void OnViewCreated(UI::ReusableView& view) override;
+  // The view takes the back key itself.
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
   void Refresh();
 
   int _cardCount;
@@ -116,9 +114,7 @@ class AutoDaubViewController final : public IAutoDaubDataSource,
   Weak<IAutoDaubControllerDataSource> _dataSource;
   Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
   int _requestedAutoDaubCount;
-  Ref<UI::ReusableView> _view;
   Ref<AutoDaubView> _autoDaubView;
-  Ref<UI::ViewLoadRequest> _viewLoadRequest;
 };
 
 struct AutoDaubConfig {

@@ -11,14 +11,9 @@
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/rooms/room_actions.h"
 #include "protocol/messages/bingo/power_ups/free_power_up_notice.gen.h"
-#include "ui/back_button/android_back_behaviours.h"
-#include "ui/presentation/view_presentation_manager.h"
-#include "ui/snapshot/snapshot_behaviours.h"
-#include "ui/snapshot/snapshotter.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
-#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::Game::DisplayNotice {
 
@@ -61,39 +56,17 @@ void FreePowerUpNoticeViewController::SetNoticeMessage(const Ref<INoticeMessage>
 }
 
 void FreePowerUpNoticeViewController::Present(UI::ViewPresentation type) {
-  UI::ViewPresentationManagerExtensions::Push(
-      UI::ViewPresentationManager::Instance(),
-      Bind(this, &FreePowerUpNoticeViewController::ShowView), type);
-}
-
-void FreePowerUpNoticeViewController::ShowView() {
-  UI::Snapshotter::FreezeMainCanvas();
-  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableDialog>(
-      UI::ViewManagerRegistry::MainViewManager(), kPrefabName,
-      Bind(this, &FreePowerUpNoticeViewController::OnViewCreated));
+  ViewPresenter::Present(this, type);
 }
 
 void FreePowerUpNoticeViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  _dialog = &dialog;
   if (const auto view = dialog.GetComponent<FreePowerUpNoticeView>()) {
     view->Configure({.viewDataSource = this, .viewDelegate = this});
   }
-  dialog.SubscribeToViewEvents(this);
-  if (!dialog.GetComponent<UI::AndroidBackDefaultHideBehavior>())
-    dialog.Owner().AddComponent<UI::AndroidBackDefaultHideBehavior>();
-  if (!dialog.GetComponent<UI::SnapshotRemovalBehavior>())
-    dialog.Owner().AddComponent<UI::SnapshotRemovalBehavior>();
-  dialog.Show();
 }
 
-void FreePowerUpNoticeViewController::OnViewDismiss(SceneObject&) {
-  if (UI::ViewPresentationManager::IsInstantiated()) {
-    UI::ViewPresentationManagerExtensions::Remove(
-        UI::ViewPresentationManager::Instance(),
-        Bind(this, &FreePowerUpNoticeViewController::ShowView));
-  }
+void FreePowerUpNoticeViewController::OnDismissed() {
   _notice = nullptr;
-  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
 }
 
 std::string FreePowerUpNoticeViewController::HeaderLabel() const {
@@ -112,7 +85,7 @@ void FreePowerUpNoticeViewController::OnPlayTapped() {
   if (!ApplicationController::Instance()->IsInRoom()) {
     GameActionGoToHighestRoomLobbyInWorld().Execute();
   }
-  if (_dialog) _dialog->Hide();
+  Hide();
 }
 
 }  // namespace Tarnix::Game::DisplayNotice

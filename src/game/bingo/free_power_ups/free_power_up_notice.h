@@ -4,6 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "features/ads/notices/notice_view_controller.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -17,7 +18,6 @@ class ICoroutineHelper;
 namespace Tarnix::UI {
 class CountdownLabel;
 class FontController;
-class ReusableDialog;
 }  // namespace Tarnix::UI
 
 // The server's announcement of a period of free power-ups, with the time it has left.
@@ -59,21 +59,21 @@ class FreePowerUpNoticeView final : public Behaviour,
   Ref<Core::ICoroutineHelper> _imageHelper;
 };
 
-class FreePowerUpNoticeViewController final : public INoticeViewController,
-                                              public UI::IViewDismissSubscriber,
+class FreePowerUpNoticeViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                              public INoticeViewController,
                                               public IFreePowerUpNoticeViewDataSource,
                                               public IFreePowerUpNoticeViewDelegate {
  public:
   static constexpr char kName[] = "Tarnix.Game.DisplayNotice.FreePowerUpNoticeViewController";
   static constexpr char kPrefabName[] = "infinite_power_up_intro_dialog";
 
+  FreePowerUpNoticeViewController() : DialogPresenter(kPrefabName) {}
+
   /// Lets the notice system make one by its name.
   static void Register();
 
   void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
   void Present(UI::ViewPresentation type) override;
-  void ShowView();
-  void OnViewDismiss(SceneObject& view) override;
 
   std::string HeaderLabel() const override;
   std::string BackgroundURL() const override;
@@ -81,10 +81,10 @@ class FreePowerUpNoticeViewController final : public INoticeViewController,
   void OnPlayTapped() override;
 
  private:
-  void OnViewCreated(UI::ReusableDialog& dialog);
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
 
   Ref<FreePowerUpNoticeMessage> _notice;
-  Ref<UI::ReusableDialog> _dialog;
 };
 
 }  // namespace Tarnix::Game::DisplayNotice

@@ -10,9 +10,7 @@
 #include "features/shop/store/currency_shop_utils.h"
 #include "game/data/currency/currency_cost.h"
 #include "game/data/currency/currency_manager.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
 
@@ -175,48 +173,19 @@ void GameOptionsView::StopImageLoad() {
 }
 
 GameOptionsViewController::GameOptionsViewController(const GameOptionsViewControllerConfig& config)
-    : _dataSource(config.dataSource), _delegate(config.viewControllerDelegate) {
+    : DialogPresenter(kViewName, false),
+      _dataSource(config.dataSource),
+      _delegate(config.viewControllerDelegate) {
   _viewControllerCollection = New<UI::ViewControllerCollection<GameOptionItemViewController>>(this);
-  _viewLoadRequest = New<UI::ViewLoadRequest>();
-}
-
-void GameOptionsViewController::Present(const Ref<GameOptionsViewController>& controller,
-                                        UI::ViewPresentation type) {
-  UI::ViewPresentationManagerExtensions::Push(
-      UI::ViewPresentationManager::Instance(),
-      Bind(controller, &GameOptionsViewController::ShowView), type);
-}
-
-void GameOptionsViewController::ShowView() {
-  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
-      UI::ViewManagerRegistry::MainViewManager(), kViewName,
-      Bind(this, &GameOptionsViewController::OnViewCreated));
 }
 
 void GameOptionsViewController::OnViewCreated(UI::ReusableView& view) {
-  _view = &view;
   if (const auto options = view.GetComponent<GameOptionsView>()) {
     options->Configure({.dataSource = this, .viewDelegate = this});
   }
-  view.SubscribeToViewEvents(this);
-  view.Show();
 }
 
-void GameOptionsViewController::Dismiss() {
-  if (_viewLoadRequest) _viewLoadRequest->Cancel();
-  if (_view) {
-    _view->Hide();
-  } else {
-    // It never showed: nothing will report its dismissal.
-    UI::ViewPresentationManagerExtensions::Remove(UI::ViewPresentationManager::Instance(),
-                                                  Bind(this, &GameOptionsViewController::ShowView));
-  }
-}
-
-void GameOptionsViewController::OnViewDismiss(SceneObject&) {
-  UI::ViewPresentationManagerExtensions::Remove(UI::ViewPresentationManager::Instance(),
-                                                Bind(this, &GameOptionsViewController::ShowView));
-  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+void GameOptionsViewController::OnDismissed() {
   _viewControllerCollection->Clear();
 }
 

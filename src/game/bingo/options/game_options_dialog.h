@@ -7,7 +7,7 @@
 #include "game/bingo/setup/game_options.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
 #include "ui/collections/view_controller_collection.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -21,8 +21,6 @@ class IPrefabLoadRequest;
 }  // namespace Tarnix::Core
 namespace Tarnix::UI {
 class FontController;
-class ReusableView;
-class ViewLoadRequest;
 class ViewShowHideHelper;
 }  // namespace Tarnix::UI
 
@@ -168,19 +166,16 @@ struct GameOptionsViewControllerConfig {
 /// The "game_options_view": a toggle for each option, all off whenever it begins to show, and one
 /// button that buys the chosen ones with the round.
 class GameOptionsViewController final
-    : public UI::IViewControllerCollectionDelegate<GameOptionItemViewController>,
+    : public UI::DialogPresenter<UI::ReusableView>,
+      public UI::IViewControllerCollectionDelegate<GameOptionItemViewController>,
       public IGameOptionsViewDataSource,
-      public IGameOptionsViewDelegate,
-      public UI::IViewDismissSubscriber {
+      public IGameOptionsViewDelegate {
  public:
   static constexpr char kViewName[] = "game_options_view";
 
   explicit GameOptionsViewController(const GameOptionsViewControllerConfig& config);
-
-  static void Present(const Ref<GameOptionsViewController>& controller, UI::ViewPresentation type);
-  void ShowView();
-  void Dismiss();
-  void OnViewDismiss(SceneObject& view) override;
+  /// Closes it; the next dialog waits until it has gone.
+  void Dismiss() { Close(); }
 
   std::string CardCountImageName() const override;
   void PresentGameOptions(const Ref<SceneObject>& gameOptionsContainer) override;
@@ -191,13 +186,14 @@ class GameOptionsViewController final
   void ConfigureViewController(GameOptionItemViewController& controller, int index) override;
 
  private:
-  void OnViewCreated(UI::ReusableView& view);
+  void OnViewCreated(UI::ReusableView& view) override;
+  // Nothing closes it but its state.
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
 
   Weak<IGameOptionsViewControllerDataSource> _dataSource;
   Weak<IGameOptionsViewControllerDelegate> _delegate;
   Ref<UI::ViewControllerCollection<GameOptionItemViewController>> _viewControllerCollection;
-  Ref<UI::ViewLoadRequest> _viewLoadRequest;
-  Ref<UI::ReusableView> _view;
   Ref<SceneObject> _gameOptionsContainer;
 };
 

@@ -3,15 +3,9 @@
 #include "client/models/app_strings.h"
 #include "engine/authoring/fields.h"
 #include "game/bingo/setup/bet_modes.h"
-#include "ui/back_button/android_back_behaviours.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/presentation/view_type_priority.h"
-#include "ui/snapshot/snapshot_behaviours.h"
-#include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
-#include "ui/views/view_manager.h"
-#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::Game::BetModes {
 namespace {
@@ -53,28 +47,12 @@ void BetModesIntroView::Configure(const BetModesIntroViewConfig& config) {
 
 void BetModesIntroViewController::Present(const Ref<BetModesIntroViewController>& controller,
                                           ViewPresentation type) {
-  ViewPresentationManagerExtensions::PushUnique<BetModesIntroViewController>(
-      ViewPresentationManager::Instance(), Bind(controller, &BetModesIntroViewController::ShowView),
-      type);
+  PresentUnique<BetModesIntroViewController>(controller, type);
 }
 
-void BetModesIntroViewController::ShowView() {
-  Snapshotter::FreezeMainCanvas();
-  ViewManagerExtensions::Create<Dialog>(
-      ViewManagerRegistry::MainViewManager(), kViewPrefabName,
-      Bind(this, &BetModesIntroViewController::HandleViewCreated));
-}
-
-void BetModesIntroViewController::HandleViewCreated(Dialog& dialog) {
+void BetModesIntroViewController::OnViewCreated(Dialog& dialog) {
   _introView = dialog.GetComponent<BetModesIntroView>();
   if (_introView) _introView->Configure({.viewDelegate = this});
-  _dialog = &dialog;
-  if (!dialog.GetComponent<SnapshotRemovalBehavior>())
-    dialog.Owner().AddComponent<SnapshotRemovalBehavior>();
-  if (!dialog.GetComponent<AndroidBackDefaultHideBehavior>())
-    dialog.Owner().AddComponent<AndroidBackDefaultHideBehavior>();
-  dialog.SubscribeToViewEvents(this);
-  dialog.Show();
 }
 
 void BetModesIntroViewController::SetUpItemViews(
@@ -95,15 +73,6 @@ void BetModesIntroViewController::SetUpItemViews(
 
 void BetModesIntroViewController::OnViewShowEnd(SceneObject&) {
   BetModesManagerLocator::GetManager()->HandleIntroViewShown();
-}
-
-void BetModesIntroViewController::OnViewDismiss(SceneObject&) {
-  if (ViewPresentationManager::IsInstantiated()) {
-    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                              Bind(this, &BetModesIntroViewController::ShowView));
-  }
-  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
-  _introView = nullptr;
 }
 
 }  // namespace Tarnix::Game::BetModes

@@ -5,7 +5,7 @@
 
 #include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -66,26 +66,26 @@ class BetModesIntroView final : public Behaviour,
   std::vector<Ref<BetModesIntroItemView>> _itemViews;
 };
 
-class BetModesIntroViewController final : public IBetModesIntroViewDelegate,
-                                          public UI::IViewShowEndSubscriber,
-                                          public UI::IViewDismissSubscriber {
+class BetModesIntroViewController final : public UI::DialogController,
+                                          public IBetModesIntroViewDelegate,
+                                          public UI::IViewShowEndSubscriber {
  public:
   static constexpr char kViewPrefabName[] = "bet_mode_intro_dialog";
   static constexpr char kMultiplierTextKey[] = "BETMODE:MOTD_DIALOG:MULTIPLIER_TEXT";
 
+  BetModesIntroViewController() : DialogController(kViewPrefabName) {}
+
   /// Refused while another one waits or shows.
   static void Present(const Ref<BetModesIntroViewController>& controller,
                       UI::ViewPresentation type);
-  void ShowView();
 
   void SetUpItemViews(const std::vector<Ref<BetModesIntroItemView>>& itemViews) override;
   void OnViewShowEnd(SceneObject& view) override;
-  void OnViewDismiss(SceneObject& view) override;
 
  private:
-  void HandleViewCreated(UI::Dialog& dialog);
+  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnDismissed() override { _introView = nullptr; }
 
-  Ref<UI::Dialog> _dialog;
   Ref<BetModesIntroView> _introView;
 };
 

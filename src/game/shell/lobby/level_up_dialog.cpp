@@ -12,15 +12,9 @@
 #include "game/data/rooms/featured_room.h"
 #include "game/data/rooms/room_list.h"
 #include "game/shell/rooms/room_actions.h"
-#include "ui/back_button/android_back_behaviours.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/presentation/view_type_priority.h"
-#include "ui/snapshot/snapshot_behaviours.h"
-#include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
-#include "ui/views/view_manager.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game {
@@ -106,21 +100,11 @@ void LevelUpView::CloseDialog() {
 
 void LevelUpViewController::Present(const Ref<LevelUpViewController>& controller,
                                     ViewPresentation type) {
-  ViewPresentationManagerExtensions::PushUnique<LevelUpViewController>(
-      ViewPresentationManager::Instance(), Bind(controller, &LevelUpViewController::ShowView),
-      type);
-}
-
-void LevelUpViewController::ShowView() {
-  Snapshotter::FreezeMainCanvas();
-  ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
-      ViewManagerRegistry::MainViewManager(), kViewPrefabName,
-      Bind(this, &LevelUpViewController::OnViewCreated));
+  PresentUnique<LevelUpViewController>(controller, type);
 }
 
 void LevelUpViewController::OnViewCreated(ReusableDialog& dialog) {
   _levelUpView = dialog.GetComponent<LevelUpView>();
-  _dialog = &dialog;
   _level = Core::UserInfo::Instance()->Level();
 
   bool featured = false;
@@ -143,31 +127,12 @@ void LevelUpViewController::OnViewCreated(ReusableDialog& dialog) {
     config.roomName = _room->DisplayName();
   }
   if (_levelUpView) _levelUpView->Configure(config);
-
-  if (!dialog.GetComponent<SnapshotRemovalBehavior>())
-    dialog.Owner().AddComponent<SnapshotRemovalBehavior>();
-  if (!dialog.GetComponent<AndroidBackDefaultHideBehavior>())
-    dialog.Owner().AddComponent<AndroidBackDefaultHideBehavior>();
-  dialog.SubscribeToViewEvents(this);
-  dialog.Show();
 }
 
 void LevelUpViewController::GoToRoom() {
   if (!_room) return;
   GameActionGoToRoom(_room->RoomId()).Execute();
   Dismiss();
-}
-
-void LevelUpViewController::Dismiss() {
-  if (_dialog) _dialog->Hide();
-}
-
-void LevelUpViewController::OnViewDismiss(SceneObject&) {
-  if (ViewPresentationManager::IsInstantiated()) {
-    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                              Bind(this, &LevelUpViewController::ShowView));
-  }
-  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
 }
 
 void LevelUpDialogCreator::OnWake() {

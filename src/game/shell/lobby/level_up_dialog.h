@@ -5,7 +5,7 @@
 
 #include "engine/scene/component.h"
 #include "game/data/rooms/room.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -83,26 +83,28 @@ class LevelUpView final : public Behaviour,
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
 };
 
-class LevelUpViewController final : public ILevelUpDelegate, public UI::IViewDismissSubscriber {
+class LevelUpViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                    public ILevelUpDelegate {
  public:
   static constexpr char kViewPrefabName[] = "level_up_dialog";
 
+  LevelUpViewController() : DialogPresenter(kViewPrefabName) {}
+
+  /// Refused while another one waits or shows.
   static void Present(const Ref<LevelUpViewController>& controller, UI::ViewPresentation type);
-  void ShowView();
   void GoToRoom() override;
   void CloseDialog() override { Dismiss(); }
-  void Dismiss();
-  void OnViewDismiss(SceneObject& view) override;
+  /// Closes it; the next dialog waits until it has gone.
+  void Dismiss() { Close(); }
 
   const Ref<IRoom>& OfferedRoom() const { return _room; }
 
  private:
-  void OnViewCreated(UI::ReusableDialog& dialog);
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
 
   Ref<LevelUpView> _levelUpView;
   int _level = 0;
   Ref<IRoom> _room;
-  Ref<UI::ReusableDialog> _dialog;
 };
 
 /// Queues the level-up dialog whenever the player reaches a level that deserves one.
