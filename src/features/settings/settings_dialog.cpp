@@ -180,7 +180,7 @@ void SettingsViewController::Commit() {
 
 void SettingsViewController::OnDismissed() {
   // Only a dialog that showed has choices to keep.
-  if (WasCreated()) Commit();
+  if (HowItEnded() == Ending::Dismissed) Commit();
   _helpViewController = nullptr;
   _settingsView = nullptr;
 }

@@ -41,7 +41,6 @@ void ViewPresenter::ShowView() {
   if (_loading || _view) return;
   _loading = true;
   _ended = false;
-  _created = false;
   OnWillShow();
   if (_shouldSnapshot) Snapshotter::FreezeMainCanvas();
   // A reused view arrives, or a failure is reported, before the load returns.
@@ -52,7 +51,6 @@ void ViewPresenter::ShowView() {
 void ViewPresenter::OnLoaded(ViewOwner& view) {
   _loading = false;
   _viewLoadRequest = nullptr;
-  _created = true;
   _view = &view;
   view.SubscribeToViewEvents(this);
   if (_shouldSnapshot) AddComponentIfMissing<SnapshotRemovalBehavior>(view);
@@ -66,7 +64,7 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
     view.ShowHideHelper()->DoHideView();
     ReleaseSnapshot();
     LeaveQueue();
-    EndOnce();
+    EndOnce(Ending::Failed);
     throw;
   }
   // Configuring may have dismissed it.
@@ -84,11 +82,18 @@ void ViewPresenter::OnLoadFailed() {
   _viewLoadRequest = nullptr;
   ReleaseSnapshot();
   LeaveQueue();
-  EndOnce();
+  EndOnce(Ending::Failed);
 }
 
 void ViewPresenter::Hide() {
-  if (const auto view = _view) view->ShowHideHelper()->DoHideView();
+  if (const auto view = _view) HideView(*view);
+}
+
+void ViewPresenter::HideView(ViewOwner& view) {
+  const auto helper = view.ShowHideHelper();
+  // A second close, by a timer or a double tap, would start the hide over.
+  if (helper->CurrentState() >= ViewState::ViewStateHiding) return;
+  helper->DoHideView();
 }
 
 void ViewPresenter::Dismiss() {
@@ -98,7 +103,7 @@ void ViewPresenter::Dismiss() {
   }
   LeaveQueue();
   if (_view) return Hide();
-  EndOnce();
+  EndOnce(Ending::Abandoned);
 }
 
 void ViewPresenter::Close() {
@@ -106,12 +111,21 @@ void ViewPresenter::Close() {
   Dismiss();
 }
 
+void ViewPresenter::DismissNow() {
+  const auto view = std::exchange(_view, nullptr);
+  if (!view) return Dismiss();
+  view->UnsubscribeToViewEvents(this);
+  LeaveQueue();
+  HideView(*view);
+  EndOnce(Ending::Dismissed);
+}
+
 void ViewPresenter::OnViewDismiss(SceneObject& view) {
   // A subclass may listen to other views as well.
   if (!_view || &_view->Owner() != &view) return;
   std::exchange(_view, nullptr)->UnsubscribeToViewEvents(this);
   LeaveQueue();
-  EndOnce();
+  EndOnce(Ending::Dismissed);
 }
 
 void ViewPresenter::LeaveQueue() {
@@ -125,8 +139,9 @@ void ViewPresenter::ReleaseSnapshot() {
   SnapshotRemovalBehavior::ProcessSnapshotRemovals(ViewManagerRegistry::MainViewManager());
 }
 
-void ViewPresenter::EndOnce() {
+void ViewPresenter::EndOnce(Ending ending) {
   if (std::exchange(_ended, true)) return;
+  _ending = ending;
   OnDismissed();
 }
 

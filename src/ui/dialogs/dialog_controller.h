@@ -56,6 +56,9 @@ class ViewPresenter : public IViewDismissSubscriber {
   /// Closes the view, or abandons it while it is queued or loading. Unlike `Dismiss`, a showing
   /// view keeps its place until it has gone, so the next dialog waits for the end of its hide.
   void Close();
+  /// As `Dismiss`, but lets go of a showing view at once: it hides unheard, `OnDismissed` runs
+  /// now, and the controller can be presented again before the old view has gone.
+  void DismissNow();
 
   bool Loading() const { return _loading; }
   bool Showing() const { return static_cast<bool>(_view); }
@@ -75,8 +78,10 @@ class ViewPresenter : public IViewDismissSubscriber {
   virtual void BindBackButton(ViewOwner& view);
   /// The view has gone, could not be loaded, or was abandoned before it showed.
   virtual void OnDismissed() {}
-  /// In `OnDismissed`: whether a view was made this time, rather than failing or being abandoned.
-  bool WasCreated() const { return _created; }
+  /// How the last presentation ended, for `OnDismissed`: its view went, it could not be made, or
+  /// it was dismissed before it showed.
+  enum class Ending { Dismissed, Failed, Abandoned };
+  Ending HowItEnded() const { return _ending; }
 
   const std::string& PrefabName() const { return _prefabName; }
   void SetPrefabName(std::string prefabName) { _prefabName = std::move(prefabName); }
@@ -98,17 +103,18 @@ class ViewPresenter : public IViewDismissSubscriber {
   virtual void Configure(ViewOwner& view) = 0;
   virtual void ShowLoaded(ViewOwner& view) = 0;
 
+  static void HideView(ViewOwner& view);
   void OnLoaded(ViewOwner& view);
   void OnLoadFailed();
   void LeaveQueue();
   void ReleaseSnapshot();
-  void EndOnce();
+  void EndOnce(Ending ending);
 
   std::string _prefabName;
   bool _shouldSnapshot;
   bool _loading = false;
   bool _ended = true;
-  bool _created = false;
+  Ending _ending = Ending::Abandoned;
   Ref<ViewLoadRequest> _viewLoadRequest;
   Ref<ViewOwner> _view;
 };

@@ -4,11 +4,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "ui/back_button/android_back_behaviours.h"
-#include "ui/presentation/view_presentation_manager.h"
-#include "ui/snapshot/snapshot_behaviours.h"
-#include "ui/snapshot/snapshotter.h"
 #include "ui/views/dialog.h"
-#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::UI {
 
@@ -29,59 +25,35 @@ void ProcessingViewController::Present(const Ref<ProcessingViewController>& cont
   if (*current) return;
   *current = controller;
   controller->_doNotShow = false;
-  ViewPresentationManagerExtensions::Push(ViewPresentationManager::Instance(),
-                                          Bind(controller, &ProcessingViewController::ShowView),
-                                          type);
+  ViewPresenter::Present(controller, type);
 }
 
 void ProcessingViewController::Dismiss() {
   const Ref<ProcessingViewController> controller = current->Lock();
   if (!controller) return;
-  if (controller->_dialog) {
-    controller->_dialog->Hide();
+  if (controller->Showing()) {
+    controller->Hide();
   } else {
     controller->_doNotShow = true;
   }
 }
 
-void ProcessingViewController::ShowView() {
-  Snapshotter::FreezeMainCanvas();
-  ViewManagerExtensions::Create<Dialog>(ViewManagerRegistry::MainViewManager(), _dialogName,
-                                        Bind(this, &ProcessingViewController::OnViewCreated),
-                                        Bind(this, &ProcessingViewController::Finish));
+void ProcessingViewController::OnViewCreated(Dialog& dialog) {
+  // Its end was asked for while it loaded or waited: it goes at once.
+  if (_doNotShow) ViewPresenter::Dismiss();
 }
 
-void ProcessingViewController::OnViewCreated(Dialog& dialog) {
-  using Core::ComponentExtensions::AddComponentIfMissing;
-
-  if (_doNotShow) {
-    SnapshotRemovalBehavior::ProcessSnapshotRemovals(ViewManagerRegistry::MainViewManager());
-    dialog.Hide();
-    return Finish();
-  }
-
-  _dialog = &dialog;
-  dialog.SubscribeToViewEvents(this);
-  AddComponentIfMissing<AndroidBackNoOpBehavior>(dialog);
-  if (Snapshotter::MainCanvasSnapshotter()) AddComponentIfMissing<SnapshotRemovalBehavior>(dialog);
-  dialog.Show();
+void ProcessingViewController::BindBackButton(ViewOwner& view) {
+  Core::ComponentExtensions::AddComponentIfMissing<AndroidBackNoOpBehavior>(view);
 }
 
 void ProcessingViewController::OnViewShowBegin(SceneObject&) {
   if (!_autoDismissTime) return;
-  Core::CoroutineHelper::StartCoroutine(HideAfter(_dialog, *_autoDismissTime));
+  Core::CoroutineHelper::StartCoroutine(HideAfter(GetDialog(), *_autoDismissTime));
 }
 
-void ProcessingViewController::OnViewDismiss(SceneObject&) {
-  std::exchange(_dialog, nullptr)->UnsubscribeToViewEvents(this);
-  Finish();
-}
-
-void ProcessingViewController::Finish() {
+void ProcessingViewController::OnDismissed() {
   if (current->Get() == this) *current = nullptr;
-  if (!ViewPresentationManager::IsInstantiated()) return;
-  ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                            Bind(this, &ProcessingViewController::ShowView));
 }
 
 }  // namespace Tarnix::UI

@@ -4,8 +4,6 @@
 #include "core/scene/game_object_extensions.h"
 #include "engine/ui/image.h"
 #include "ui/presentation/present_view_actions.h"
-#include "ui/presentation/present_view_request.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
 
 namespace Tarnix::UI {
@@ -34,44 +32,23 @@ Delegate<Ref<Texture>()>& SpotlightViewController::SpotlightTextureHook() {
 void SpotlightViewController::Present() {
   // Its own earlier overlay goes first, so that the dismissal can't take the new request with it.
   Dismiss();
-  const auto action = New<ReplaceOnPresentViewAction<SpotlightViewController>>(
-      Bind(this, &SpotlightViewController::ShowView),
-      Bind(this, &SpotlightViewController::Dismiss));
-  _viewPresentationRequest = New<PresentViewRequest>(action, ViewPresentation::Immediate);
-  _viewPresentationRequest->Push();
+  PresentAs<ReplaceOnPresentViewAction<SpotlightViewController>>(
+      this, ViewPresentation::Immediate, Bind(this, &SpotlightViewController::Dismiss));
 }
 
-void SpotlightViewController::ShowView() {
+void SpotlightViewController::OnWillShow() {
   _isViewShown = false;
-  _viewPresentationRequest->SetViewLoadRequest(ViewManagerExtensions::ReuseOrCreate<ReusableView>(
-      ViewManagerRegistry::MainViewManager(), "SpotlightView",
-      Bind(this, &SpotlightViewController::OnViewCreated)));
 }
 
-void SpotlightViewController::OnViewCreated(ReusableView& view) {
-  _view = &view;
+void SpotlightViewController::OnViewCreated(ReusableView&) {
   Refresh();
-  view.SubscribeToViewEvents(this);
-  view.Show();
 }
 
 void SpotlightViewController::Refresh() {
-  if (!_view || !textureHook->IsCallable()) return;
-  Core::ComponentExtensions::GetRequiredComponent<SpotlightView>(_view)->Configure(
+  const auto view = GetDialog();
+  if (!view || !textureHook->IsCallable()) return;
+  Core::ComponentExtensions::GetRequiredComponent<SpotlightView>(view)->Configure(
       {(*textureHook)(), _spotlightMaterial});
-}
-
-void SpotlightViewController::Dismiss() {
-  if (const auto request = std::exchange(_viewPresentationRequest, nullptr)) request->Cancel();
-  const Ref<ReusableView> view = std::exchange(_view, nullptr);
-  if (!view) return;
-  view->UnsubscribeToViewEvents(this);
-  view->Hide();
-}
-
-void SpotlightViewController::OnViewDismiss(SceneObject&) {
-  std::exchange(_view, nullptr)->UnsubscribeToViewEvents(this);
-  if (const auto request = std::exchange(_viewPresentationRequest, nullptr)) request->Remove();
 }
 
 }  // namespace Tarnix::UI

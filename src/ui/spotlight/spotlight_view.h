@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -11,9 +12,6 @@ class Texture;
 }  // namespace Tarnix
 
 namespace Tarnix::UI {
-
-class PresentViewRequest;
-class ReusableView;
 
 struct SpotlightViewConfig {
   Ref<Texture> texture;
@@ -43,10 +41,12 @@ class ISpotlightViewController : public virtual Object {
   virtual void Dismiss() = 0;
 };
 
-class SpotlightViewController final : public ISpotlightViewController,
-                                      public IViewShowEndSubscriber,
-                                      public IViewDismissSubscriber {
+class SpotlightViewController final : public DialogPresenter<ReusableView>,
+                                      public ISpotlightViewController,
+                                      public IViewShowEndSubscriber {
  public:
+  SpotlightViewController() : DialogPresenter("SpotlightView", false) {}
+
   /// Renders the holes. While it is unset, the overlay keeps its template's picture.
   // TODO(tutorials): point this at the spotlight manager's GetAndUpdateSpotlightTexture.
   static Delegate<Ref<Texture>()>& SpotlightTextureHook();
@@ -57,17 +57,16 @@ class SpotlightViewController final : public ISpotlightViewController,
   }
   void Refresh() override;
   void Present() override;
-  void Dismiss() override;
+  /// Lets go of its overlay at once, which hides by itself.
+  void Dismiss() override { DismissNow(); }
 
   void OnViewShowEnd(SceneObject& view) override { _isViewShown = true; }
-  void OnViewDismiss(SceneObject& view) override;
 
  private:
-  void ShowView();
-  void OnViewCreated(ReusableView& view);
+  void OnWillShow() override;
+  void OnViewCreated(ReusableView& view) override;
+  void BindBackButton(ViewOwner&) override {}
 
-  Ref<ReusableView> _view;
-  Ref<PresentViewRequest> _viewPresentationRequest;
   Ref<Material> _spotlightMaterial;
   bool _isViewShown = false;
 };

@@ -2,17 +2,14 @@
 
 #include <optional>
 
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::UI {
 
-class ReusableView;
-class ViewLoadRequest;
-
 /// Puts up an invisible view that swallows touches, above the interface or between it and the
 /// world.
-class TouchEatingViewController final : public IViewDismissSubscriber {
+class TouchEatingViewController final : public DialogPresenter<ReusableView> {
  public:
   enum class Type { AboveUI, BelowUI };
 
@@ -21,21 +18,17 @@ class TouchEatingViewController final : public IViewDismissSubscriber {
                                      std::optional<ViewPresentation> presentationType = {});
 
   static void Present(const Ref<TouchEatingViewController>& controller);
-  void ShowView();
-  void Dismiss();
-  bool IsViewShown() const { return static_cast<bool>(_touchEatingView); }
-
-  void OnViewDismiss(SceneObject& view) override;
+  /// Closes it, or keeps it from coming: it would block the game with nobody to end it.
+  void Dismiss() { Close(); }
+  bool IsViewShown() const { return Showing(); }
 
  private:
-  void OnViewCreated(ReusableView& view);
-  void RemoveAction();
+  void OnViewCreated(ReusableView& view) override;
+  void BindBackButton(ViewOwner&) override {}
 
   Type _blockingType;
   float _dismissAfterDelay;
   std::optional<ViewPresentation> _viewPresentationType;
-  Ref<ReusableView> _touchEatingView;
-  Ref<ViewLoadRequest> _viewLoadRequest;
 };
 
 }  // namespace Tarnix::UI

@@ -12,14 +12,8 @@
 #include "game/data/rooms/world.h"
 #include "game/shell/navigation/application_controller.h"
 #include "ui/animation/animator_state_machine_adapter.h"
-#include "ui/back_button/android_back_behaviours.h"
-#include "ui/presentation/view_presentation_manager.h"
-#include "ui/snapshot/snapshot_behaviours.h"
-#include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
-#include "ui/views/view_manager.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_show_hide_helper.h"
 #include "ui/widgets/buttons/toggle_extensions.h"
 
@@ -270,7 +264,8 @@ void CollectiblesView::OnNextCollectionButtonPressed() {
 
 CollectiblesViewController::CollectiblesViewController(
     Ref<IRoom> room, Ref<ICollectiblesViewControllerDelegate> collectiblesViewDelegate)
-    : _collectiblesViewDelegate(collectiblesViewDelegate
+    : DialogPresenter(kViewPrefabName),
+      _collectiblesViewDelegate(collectiblesViewDelegate
                                     ? std::move(collectiblesViewDelegate)
                                     : Ref<ICollectiblesViewControllerDelegate>(
                                           New<NullCollectiblesViewControllerDelegate>())),
@@ -281,35 +276,10 @@ CollectiblesViewController::CollectiblesViewController(
       _room(room ? std::move(room) : NullRoom::Instance()),
       _displayedCollectionLevel(Manager()->GetCurrentCollectionLevel(_room->RoomId())) {}
 
-void CollectiblesViewController::Present(const Ref<CollectiblesViewController>& collectiblesVC,
-                                         ViewPresentation type) {
-  ViewPresentationManagerExtensions::Push(
-      ViewPresentationManager::Instance(),
-      Bind(collectiblesVC, &CollectiblesViewController::ShowView), type);
-}
-
-void CollectiblesViewController::ShowView() {
-  Snapshotter::FreezeMainCanvas();
-  ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
-      ViewManagerRegistry::MainViewManager(), kViewPrefabName,
-      Bind(this, &CollectiblesViewController::HandleViewCreated));
-}
-
-void CollectiblesViewController::HandleViewCreated(ReusableDialog& dialog) {
-  _dialog = &dialog;
+void CollectiblesViewController::OnViewCreated(ReusableDialog& dialog) {
   _view = dialog.GetComponent<CollectiblesView>();
   if (_view)
     _view->Configure({.collectiblesViewDelegate = this, .collectiblesViewDatasource = this});
-  if (!dialog.GetComponent<SnapshotRemovalBehavior>())
-    dialog.Owner().AddComponent<SnapshotRemovalBehavior>();
-  if (!dialog.GetComponent<AndroidBackDefaultHideBehavior>())
-    dialog.Owner().AddComponent<AndroidBackDefaultHideBehavior>();
-  dialog.SubscribeToViewEvents(this);
-  dialog.Show();
-}
-
-void CollectiblesViewController::Dismiss() {
-  if (_dialog) _dialog->Hide();
 }
 
 void CollectiblesViewController::OnViewShowBegin(SceneObject&) {
@@ -346,12 +316,7 @@ void CollectiblesViewController::DismissWinPatterCycleView() {
   if (_winPatternCycleVC) _winPatternCycleVC->Dismiss();
 }
 
-void CollectiblesViewController::OnViewDismiss(SceneObject&) {
-  if (ViewPresentationManager::IsInstantiated()) {
-    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                              Bind(this, &CollectiblesViewController::ShowView));
-  }
-  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
+void CollectiblesViewController::OnDismissed() {
   if (const auto view = std::exchange(_view, nullptr)) {
     view->ClearImageHelpers();
     view->Configure({});

@@ -9,7 +9,7 @@
 #include "game/data/rooms/room.h"
 #include "game/data/rooms/room_list.h"
 #include "ui/collections/view_controller_collection.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -24,7 +24,6 @@ class IPrefabLoadRequest;
 namespace Tarnix::UI {
 class AnimatorStateMachineAdapter;
 class FontController;
-class ReusableDialog;
 }  // namespace Tarnix::UI
 namespace Tarnix::Game::Bingo {
 class WinPatternCycleViewController;
@@ -204,9 +203,9 @@ class CollectiblesView final : public Behaviour,
 };
 
 class CollectiblesViewController final
-    : public ICollectiblesViewDelegate,
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public ICollectiblesViewDelegate,
       public ICollectiblesViewDatasource,
-      public UI::IViewDismissSubscriber,
       public UI::IViewShowBeginSubscriber,
       public Bingo::IWinPatternCycleViewControllerDataSource,
       public Collectibles::ICollectibleBoardViewControllerDataSource,
@@ -227,10 +226,8 @@ class CollectiblesViewController final
   CollectiblesViewController(Ref<IRoom> room,
                              Ref<ICollectiblesViewControllerDelegate> collectiblesViewDelegate);
 
-  static void Present(const Ref<CollectiblesViewController>& collectiblesVC,
-                      UI::ViewPresentation type);
-  void ShowView();
-  void Dismiss();
+  /// Closes it; the next dialog waits until it has gone.
+  void Dismiss() { Close(); }
   void Refresh();
   void PresentSubViewControllers();
   void DismissCollectibleBoardView();
@@ -253,7 +250,6 @@ class CollectiblesViewController final
   void OnPreviousCollectionButtonPressed() override;
   void OnNextCollectionButtonPressed() override;
 
-  void OnViewDismiss(SceneObject& view) override;
   void OnViewShowBegin(SceneObject& view) override;
 
   // The collection's patterns.
@@ -305,7 +301,8 @@ class CollectiblesViewController final
  private:
   class BoardSource;
 
-  void HandleViewCreated(UI::ReusableDialog& dialog);
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
   void PresentNewBoard();
   void ShowRoom(Ref<IRoom> room);
   int DisplayedLevel() const;
@@ -318,7 +315,6 @@ class CollectiblesViewController final
       _collectionLevelViewControllerCollection;
   Ref<IRoom> _room;
   Ref<Collectibles::ICollectionLevel> _displayedCollectionLevel;
-  Ref<UI::ReusableDialog> _dialog;
   Ref<CollectiblesView> _view;
   Ref<Collectibles::CollectibleBoardViewController> _collectibleBoardVC;
   bool _playCollectibleBoardIntroAnimation = false;

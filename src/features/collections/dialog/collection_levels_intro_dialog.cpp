@@ -12,7 +12,7 @@ void CollectionLevelsIntroViewController::Present(
 }
 
 void CollectionLevelsIntroViewController::OnDismissed() {
-  if (WasCreated())
+  if (HowItEnded() == Ending::Dismissed)
     CollectibleManagerFactory::GetManager()->HandleMultipleCollectionLevelsIntroShown();
 }
 

@@ -564,7 +564,7 @@ void GameCustomizationSelectionViewController::OnDismissed() {
   if (const auto items = std::exchange(_gameCustomizationViewControllerCollection, nullptr))
     items->Dispose();
   if (const auto view = std::exchange(_view, nullptr)) view->Configure(nullptr);
-  if (!WasCreated()) return;
+  if (HowItEnded() != Ending::Dismissed) return;
   Manager()->HandleSelectionViewShown();
   Tarnix::Events::EventManager::Broadcast(GameCustomizationSelectionViewClosedEvent());
 }

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "features/economy/rewards/reward_item_view_list.h"
-#include "ui/presentation/present_view_request.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix::UI {
-class ReusableDialog;
-}
+namespace Tarnix::UI {}
 
 namespace Tarnix::Rewards {
 
@@ -40,32 +38,27 @@ class RewardsWonView final : public Behaviour, public UI::IConfigurable<RewardsW
 };
 
 /// Shows what the player has just won, once. Granting it is the caller's business.
-class RewardsWonViewController final : public IRewardsWonViewDataSource,
-                                       public IRewardsWonViewDelegate,
-                                       public UI::IViewDismissSubscriber {
+/// `Dismiss` before the dialog has loaded cancels it, and the callback never runs.
+class RewardsWonViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                       public IRewardsWonViewDataSource,
+                                       public IRewardsWonViewDelegate {
  public:
-  static void Present(const Ref<RewardsWonViewController>& controller, UI::ViewPresentation mode);
+  static constexpr char kViewPrefabName[] = "rewards_won_dialog";
 
   RewardsWonViewController(std::string headerText, RewardList rewards,
                            Delegate<void()> onDismissCallback = nullptr);
 
-  void ShowView();
-  /// Before the dialog has loaded this cancels it, and the callback never runs.
-  void Dismiss();
-
   std::string HeaderText() const override { return _headerText; }
   void PresentRewardItemViewList(RewardItemViewList& list) override;
   void OnCollectPressed() override { Dismiss(); }
-  void OnViewDismiss(SceneObject& view) override;
 
  private:
-  void OnViewCreated(UI::ReusableDialog& dialog);
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
 
   std::string _headerText;
   RewardList _rewards;
   Delegate<void()> _onDismissCallback;
-  Ref<UI::PresentViewRequest> _presentRequest;
-  Ref<UI::ReusableDialog> _dialog;
 };
 
 }  // namespace Tarnix::Rewards

@@ -23,11 +23,9 @@
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/widgets/scratch/scratcher_effect.h"
 
 namespace Tarnix::Game::MysteryBox {
@@ -272,25 +270,17 @@ Ref<IMysteryBoxManager> ScratcherViewController::Manager() {
 
 void ScratcherViewController::Present(const Ref<ScratcherViewController>& controller,
                                       ViewPresentation mode) {
-  ViewPresentationManagerExtensions::PushUnique<ScratcherViewController>(
-      ViewPresentationManager::Instance(), Bind(controller, &ScratcherViewController::ShowView),
-      mode);
-}
-
-void ScratcherViewController::ShowView() {
-  ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
-      ViewManagerRegistry::MainViewManager(), kDialogName,
-      Bind(this, &ScratcherViewController::OnViewCreated));
+  PresentUnique<ScratcherViewController>(controller, mode);
 }
 
 void ScratcherViewController::OnViewCreated(ReusableDialog& dialog) {
-  _reusableDialog = &dialog;
   _view = dialog.GetComponent<ScratcherView>();
   _view->Configure({.Delegate = this, .DataSource = this});
-  Core::ComponentExtensions::GetOrAddComponent<AndroidBackButtonCallbackBehaviour>(dialog)
+}
+
+void ScratcherViewController::BindBackButton(ViewOwner& view) {
+  Core::ComponentExtensions::GetOrAddComponent<AndroidBackButtonCallbackBehaviour>(view)
       ->SetCallback(Bind(this, &ScratcherViewController::Dismiss));
-  dialog.SubscribeToViewEvents(this);
-  dialog.Show();
 }
 
 void ScratcherViewController::OnViewShowEnd(SceneObject&) {
@@ -434,26 +424,15 @@ void ScratcherViewController::Dismiss() {
   if (const auto pending = std::exchange(_presentDialogCoroutineHelper, nullptr)) pending->Stop();
   // The result dialog won't come, so the counters catch up with the prize here.
   if (std::exchange(_prizeHeldBack, false)) Rewards::AddToDisplayValue(_grantedRewards);
-  if (ViewPresentationManager::IsInstantiated()) {
-    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                              Bind(this, &ScratcherViewController::ShowView));
-  }
-  if (_reusableDialog) _reusableDialog->Hide();
+  ViewPresenter::Dismiss();
 }
 
-void ScratcherViewController::OnViewDismiss(SceneObject&) {
+void ScratcherViewController::OnDismissed() {
   _viewControllerCollection.Clear();
-  if (ViewPresentationManager::IsInstantiated()) {
-    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                              Bind(this, &ScratcherViewController::ShowView));
+  if (const auto view = std::exchange(_view, nullptr)) {
+    view->EndPlaying();
+    view->DisposeScratcher();
   }
-  if (_view) {
-    _view->EndPlaying();
-    _view->DisposeScratcher();
-  }
-  if (const auto dialog = std::exchange(_reusableDialog, nullptr))
-    dialog->UnsubscribeToViewEvents(this);
-  _view = nullptr;
 }
 
 Ref<Payouts::IPayout> ScratcherViewController::ValidPayoutAt(int index) const {
@@ -507,39 +486,19 @@ ScratcherWinViewController::ScratcherWinViewController(std::string rewardImageNa
                                                        std::string rewardQuantityText,
                                                        std::string headerText,
                                                        Delegate<void()> onDismissCallback)
-    : _rewardImageName(std::move(rewardImageName)),
+    : DialogPresenter("scratcher_win_dialog", false),
+      _rewardImageName(std::move(rewardImageName)),
       _rewardQuantityText(std::move(rewardQuantityText)),
       _headerText(std::move(headerText)),
       _onDismissCallback(onDismissCallback ? std::move(onDismissCallback) : Closure([] {})) {}
 
-void ScratcherWinViewController::Present(const Ref<ScratcherWinViewController>& controller,
-                                         ViewPresentation mode) {
-  ViewPresentationManager::Instance()->Push(
-      New<PresentViewAction>(Bind(controller, &ScratcherWinViewController::ShowView)), mode);
+void ScratcherWinViewController::OnViewCreated(ReusableDialog& dialog) {
+  dialog.GetComponent<ScratcherWinView>()->Configure({.DataSource = this, .Delegate = this});
 }
 
-void ScratcherWinViewController::ShowView() {
-  ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
-      ViewManagerRegistry::MainViewManager(), "scratcher_win_dialog",
-      Bind(this, [this](ReusableDialog& dialog) {
-        _view = &dialog;
-        dialog.GetComponent<ScratcherWinView>()->Configure({.DataSource = this, .Delegate = this});
-        dialog.SubscribeToViewEvents(this);
-        dialog.Show();
-      }));
-}
-
-void ScratcherWinViewController::Dismiss() {
-  if (_view) _view->Hide();
-}
-
-void ScratcherWinViewController::OnViewDismiss(SceneObject&) {
-  if (ViewPresentationManager::IsInstantiated()) {
-    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                              Bind(this, &ScratcherWinViewController::ShowView));
-  }
-  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
-  _onDismissCallback();
+void ScratcherWinViewController::OnDismissed() {
+  // A prize that could not be shown still lets the card go on.
+  if (HowItEnded() != Ending::Abandoned) _onDismissCallback();
 }
 
 void ScratcherLoseView::Describe(Fields<ScratcherLoseView>& fields) {
@@ -561,43 +520,22 @@ void ScratcherLoseView::OnDisable() {
 }
 
 ScratcherLoseViewController::ScratcherLoseViewController(Delegate<void()> onDismissCallback)
-    : _onDismissCallback(onDismissCallback ? std::move(onDismissCallback) : Closure([] {})) {}
+    : DialogPresenter("scratcher_lose_dialog", false),
+      _onDismissCallback(onDismissCallback ? std::move(onDismissCallback) : Closure([] {})) {}
 
-void ScratcherLoseViewController::Present(const Ref<ScratcherLoseViewController>& controller,
-                                          ViewPresentation mode) {
-  ViewPresentationManager::Instance()->Push(
-      New<PresentViewAction>(Bind(controller, &ScratcherLoseViewController::ShowView)), mode);
+void ScratcherLoseViewController::OnViewCreated(ReusableDialog& dialog) {
+  _loseView = dialog.GetComponent<ScratcherLoseView>();
+  _loseView->Configure(this);
+  dialog.SubscribeToViewEvents(_loseView);
 }
 
-void ScratcherLoseViewController::ShowView() {
-  ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
-      ViewManagerRegistry::MainViewManager(), "scratcher_lose_dialog",
-      Bind(this, [this](ReusableDialog& dialog) {
-        _view = &dialog;
-        const auto loseView = dialog.GetComponent<ScratcherLoseView>();
-        loseView->Configure(this);
-        dialog.SubscribeToViewEvents(this);
-        dialog.SubscribeToViewEvents(loseView);
-        dialog.Show();
-      }));
-}
-
-void ScratcherLoseViewController::Dismiss() {
-  if (const auto view = std::exchange(_view, nullptr)) view->Hide();
-}
-
-void ScratcherLoseViewController::OnViewDismiss(SceneObject& view) {
-  if (ViewPresentationManager::IsInstantiated()) {
-    ViewPresentationManagerExtensions::Remove(ViewPresentationManager::Instance(),
-                                              Bind(this, &ScratcherLoseViewController::ShowView));
+void ScratcherLoseViewController::OnDismissed() {
+  // The pooled view keeps its subscribers: take ours back.
+  if (const auto loseView = std::exchange(_loseView, nullptr)) {
+    if (const auto helper = loseView->GetComponent<ViewShowHideHelper>())
+      helper->Unsubscribe(loseView);
   }
-  if (const auto dialog = view.GetComponent<ReusableDialog>()) {
-    dialog->UnsubscribeToViewEvents(this);
-    if (const auto loseView = view.GetComponent<ScratcherLoseView>())
-      dialog->UnsubscribeToViewEvents(loseView);
-  }
-  _view = nullptr;
-  _onDismissCallback();
+  if (HowItEnded() != Ending::Abandoned) _onDismissCallback();
 }
 
 // ---------------------------------------------------------------------------------------------

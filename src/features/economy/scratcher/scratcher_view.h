@@ -10,7 +10,7 @@
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
 #include "game/bingo/hud/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -26,7 +26,6 @@ namespace Tarnix::UI {
 class AnimatorStateMachineAdapter;
 class CountdownLabel;
 class FontController;
-class ReusableDialog;
 class ScratcherEffect;
 }  // namespace Tarnix::UI
 
@@ -187,19 +186,21 @@ class ScratcherItemViewController final : public UI::IViewControllerCollectionEl
 /// The scratch card. A play is over (paid, drawn, granted, reported) before the player scratches:
 /// the card only stages it, and the counters on screen wait for the reveal's dialog.
 class ScratcherViewController final
-    : public IScratcherViewDataSource,
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public IScratcherViewDataSource,
       public IScratcherViewDelegate,
       public IScratcherItemViewControllerDataSource,
       public UI::IViewShowEndSubscriber,
-      public UI::IViewDismissSubscriber,
       public UI::IViewControllerCollectionDelegate<ScratcherItemViewController> {
  public:
   static constexpr int kScratcherItemCount = 8;
   static constexpr char kDialogName[] = "scratcher_dialog";
 
-  static void Present(const Ref<ScratcherViewController>& controller, UI::ViewPresentation mode);
+  ScratcherViewController() : DialogPresenter(kDialogName, false) {}
 
-  void ShowView();
+  /// Refused while another one waits or shows.
+  static void Present(const Ref<ScratcherViewController>& controller, UI::ViewPresentation mode);
+  /// Refused while the card is being scratched; otherwise leaves the queue and closes.
   void Dismiss();
 
   bool IsFree() const override;
@@ -229,13 +230,14 @@ class ScratcherViewController final
   }
 
   void OnViewShowEnd(SceneObject& view) override;
-  void OnViewDismiss(SceneObject& view) override;
 
   const Payouts::PayoutList& SelectedPayouts() const { return _selectedPayouts; }
   bool IsRevealPending() const { return _presentDialogCoroutineHelper != nullptr; }
 
  private:
-  void OnViewCreated(UI::ReusableDialog& dialog);
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void BindBackButton(UI::ViewOwner& view) override;
+  void OnDismissed() override;
   void HandleDidPlayVideo(bool watched);
   void PresentResultDialog(bool won);
   void ScratcherCompleteDialogDismissed();
@@ -245,7 +247,6 @@ class ScratcherViewController final
 
   UI::ViewControllerCollection<ScratcherItemViewController> _viewControllerCollection{this};
   Ref<ScratcherView> _view;
-  Ref<UI::ReusableDialog> _reusableDialog;
   Ref<Payouts::IPayout> _selectedPayout;
   Ref<Core::CoroutineHelper> _presentDialogCoroutineHelper;
   Payouts::PayoutList _selectedPayouts;
@@ -295,28 +296,29 @@ class ScratcherWinView final : public Behaviour, public UI::IConfigurable<Scratc
 };
 
 /// The prize of a winning card, until the player collects it.
-class ScratcherWinViewController final : public IScratcherWinViewDataSource,
-                                         public IScratcherWinViewDelegate,
-                                         public UI::IViewDismissSubscriber {
+class ScratcherWinViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                         public IScratcherWinViewDataSource,
+                                         public IScratcherWinViewDelegate {
  public:
   ScratcherWinViewController(std::string rewardImageName, std::string rewardQuantityText,
                              std::string headerText, Delegate<void()> onDismissCallback);
-  static void Present(const Ref<ScratcherWinViewController>& controller, UI::ViewPresentation mode);
 
-  void ShowView();
   std::string HeaderText() const override { return _headerText; }
   std::string RewardImage() const override { return _rewardImageName; }
   std::string RewardQuantityText() const override { return _rewardQuantityText; }
   void OnCollectPressed() override { Dismiss(); }
-  void Dismiss();
-  void OnViewDismiss(SceneObject& view) override;
+  /// Closes it; the next dialog waits until it has gone.
+  void Dismiss() { Close(); }
 
  private:
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
+
   std::string _rewardImageName;
   std::string _rewardQuantityText;
   std::string _headerText;
   Delegate<void()> _onDismissCallback;
-  Ref<UI::ReusableDialog> _view;
 };
 
 class IScratcherLoseViewDelegate : public virtual Object {
@@ -340,19 +342,20 @@ class ScratcherLoseView final : public Behaviour,
   Ref<Core::CoroutineHelper> _autoDismissWait;
 };
 
-class ScratcherLoseViewController final : public IScratcherLoseViewDelegate,
-                                          public UI::IViewDismissSubscriber {
+class ScratcherLoseViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                          public IScratcherLoseViewDelegate {
  public:
   explicit ScratcherLoseViewController(Delegate<void()> onDismissCallback);
-  static void Present(const Ref<ScratcherLoseViewController>& controller,
-                      UI::ViewPresentation mode);
 
-  void ShowView();
-  void Dismiss() override;
-  void OnViewDismiss(SceneObject& view) override;
+  /// Closes it; a second call, by the timer or the player, does nothing.
+  void Dismiss() override { Close(); }
 
  private:
-  Ref<UI::ReusableDialog> _view;
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
+
+  Ref<ScratcherLoseView> _loseView;
   Delegate<void()> _onDismissCallback;
 };
 

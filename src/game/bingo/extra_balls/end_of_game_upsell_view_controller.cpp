@@ -20,8 +20,6 @@
 #include "platform/tracking/iap_tracker.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/presentation/view_presentation_manager.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Bingo {
@@ -44,7 +42,8 @@ int FirstAmountOf(const Currency::ICurrencyCost& cost) {
 EndOfGameUpsellViewController::EndOfGameUpsellViewController(
     int countdownStartNumber, int extraBallsCount, int extraBallsCountForExtraBallsCurrency,
     Delegate<void()> upsellButtonCallback, Delegate<void()> declinedUpsellButtonCallback)
-    : _upsellButtonCallback(std::move(upsellButtonCallback)),
+    : DialogPresenter(kViewName, false),
+      _upsellButtonCallback(std::move(upsellButtonCallback)),
       _declinedUpsellButtonCallback(std::move(declinedUpsellButtonCallback)),
       _countdownStartNumber(countdownStartNumber),
       _extraBallsCount(extraBallsCount),
@@ -54,21 +53,7 @@ EndOfGameUpsellViewController::EndOfGameUpsellViewController(
           .viewName = kRewardedVideoViewName,
           .channelName = kRewardedVideoChannelName})) {}
 
-void EndOfGameUpsellViewController::Present(const Ref<EndOfGameUpsellViewController>& controller,
-                                            UI::ViewPresentation presentation) {
-  UI::ViewPresentationManagerExtensions::Push(
-      UI::ViewPresentationManager::Instance(),
-      Bind(controller, &EndOfGameUpsellViewController::ShowView), presentation);
-}
-
-void EndOfGameUpsellViewController::ShowView() {
-  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
-      UI::ViewManagerRegistry::MainViewManager(), kViewName,
-      Bind(this, &EndOfGameUpsellViewController::OnViewCreated));
-}
-
 void EndOfGameUpsellViewController::OnViewCreated(UI::ReusableView& view) {
-  _dialog = &view;
   _rewardedVideoAdsModel->DidPlayVideoEvent +=
       BindWeak(this, &EndOfGameUpsellViewController::HandleDidPlayVideoEvent);
   const bool showRewardedVideo = ShowRewardedVideo();
@@ -92,37 +77,15 @@ void EndOfGameUpsellViewController::OnViewCreated(UI::ReusableView& view) {
             BindWeak(this, &EndOfGameUpsellViewController::HandleRewardedVideoButtonPressed),
     });
   }
-  view.SubscribeToViewEvents(this);
-  view.Show();
   QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking, kChannelNameForTracking);
   if (showRewardedVideo) ++BingoGameStats::CurrentInstance().VideosPromptedForExtraBallsCount;
 }
 
-void EndOfGameUpsellViewController::Dismiss() {
-  if (_viewLoadRequest && _viewLoadRequest->IsLoading()) _viewLoadRequest->Cancel();
-  if (const auto dialog = _dialog) {
-    dialog->Hide();
-    // The dialog may still be closing when its state has gone; it needs nothing more of this.
-    OnViewDismiss(dialog->Owner());
-  } else {
-    RemoveAction();
-  }
-}
-
-void EndOfGameUpsellViewController::OnViewDismiss(SceneObject&) {
-  RemoveAction();
+void EndOfGameUpsellViewController::OnDismissed() {
   StopRadialAnimation();
-  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
   _view = nullptr;
   _rewardedVideoAdsModel->DidPlayVideoEvent -=
       BindWeak(this, &EndOfGameUpsellViewController::HandleDidPlayVideoEvent);
-}
-
-void EndOfGameUpsellViewController::RemoveAction() {
-  if (!UI::ViewPresentationManager::IsInstantiated()) return;
-  UI::ViewPresentationManagerExtensions::Remove(
-      UI::ViewPresentationManager::Instance(),
-      Bind(this, &EndOfGameUpsellViewController::ShowView));
 }
 
 bool EndOfGameUpsellViewController::ShowRewardedVideo() const {

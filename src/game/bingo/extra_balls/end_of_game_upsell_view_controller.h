@@ -6,7 +6,7 @@
 #include "base/delegate.h"
 #include "base/multicast.h"
 #include "engine/runtime/routine.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::Core {
@@ -15,10 +15,7 @@ class ICoroutineHelper;
 namespace Tarnix::Currency {
 class ICurrencyCost;
 }
-namespace Tarnix::UI {
-class ReusableView;
-class ViewLoadRequest;
-}  // namespace Tarnix::UI
+namespace Tarnix::UI {}  // namespace Tarnix::UI
 namespace Tarnix::Game::Ads {
 class RewardedVideoAdsModel;
 }
@@ -30,7 +27,7 @@ class EndOfGameUpsellView;
 /// The offer of more balls when a round has run out: one package for the room's price (dearer with
 /// every offer of the round), or, where a video is on offer, balls for watching it. It only reports
 /// the player's choice; the state that shows it adds the balls.
-class EndOfGameUpsellViewController final : public UI::IViewDismissSubscriber {
+class EndOfGameUpsellViewController final : public UI::DialogPresenter<UI::ReusableView> {
  public:
   static constexpr char kViewNameForTracking[] = "ExtraBingoOverlayView";
   static constexpr char kChannelNameForTracking[] = "ExtraBalls";
@@ -44,11 +41,8 @@ class EndOfGameUpsellViewController final : public UI::IViewDismissSubscriber {
   /// After a purchase, with whether it was paid in the extra-balls currency.
   Multicast<void(bool)> BoughtExtraBalls;
 
-  static void Present(const Ref<EndOfGameUpsellViewController>& controller,
-                      UI::ViewPresentation presentation);
-  void ShowView();
-  void Dismiss();
-  void OnViewDismiss(SceneObject& view) override;
+  /// The dialog may still be closing when its state has gone; it needs nothing more of this.
+  void Dismiss() { DismissNow(); }
 
   bool ShowRewardedVideo() const;
   std::string GetRewardedVideoExtraBallsCountText() const;
@@ -62,17 +56,16 @@ class EndOfGameUpsellViewController final : public UI::IViewDismissSubscriber {
   void HandleDidPlayVideoEvent(bool result);
   void HandleCountdownUpdated(int64_t remaining);
 
-  const Ref<UI::ReusableView>& Dialog() const { return _dialog; }
+  Ref<UI::ReusableView> Dialog() const { return GetDialog(); }
 
  private:
-  void OnViewCreated(UI::ReusableView& view);
+  void OnViewCreated(UI::ReusableView& view) override;
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
   void StopRadialAnimation();
   Routine AnimateRadial();
-  void RemoveAction();
 
-  Ref<UI::ReusableView> _dialog;
   Ref<EndOfGameUpsellView> _view;
-  Ref<UI::ViewLoadRequest> _viewLoadRequest;
   Ref<Core::ICoroutineHelper> _radialAnimation;
   Delegate<void()> _upsellButtonCallback;
   Delegate<void()> _declinedUpsellButtonCallback;

@@ -7,11 +7,8 @@
 #include "game/data/rooms/room.h"
 #include "game/data/sound_definitions.h"
 #include "input/audio/audio_controller.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
-#include "ui/views/view_manager.h"
-#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::Game::Bingo {
 
@@ -24,25 +21,9 @@ void BingoGameMessageView::Configure(const BingoGameMessageConfig& config) {
   _messageLabel->SetText(config.messageText);
 }
 
-void BingoTransitionMessageViewController::Present(
-    const Ref<BingoTransitionMessageViewController>& controller, UI::ViewPresentation type) {
-  UI::ViewPresentationManagerExtensions::Push(
-      UI::ViewPresentationManager::Instance(),
-      Bind(controller, &BingoTransitionMessageViewController::ShowView), type);
-}
-
-void BingoTransitionMessageViewController::ShowView() {
-  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableDialog>(
-      UI::ViewManagerRegistry::MainViewManager(), kViewPrefabName,
-      Bind(this, &BingoTransitionMessageViewController::OnViewReady));
-}
-
-void BingoTransitionMessageViewController::OnViewReady(UI::ReusableDialog& dialog) {
-  _dialog = &dialog;
+void BingoTransitionMessageViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.Owner().GetComponent<BingoGameMessageView>();
   if (_view) _view->Configure({.messageText = _messageString});
-  dialog.SubscribeToViewEvents(this);
-  dialog.Show();
 }
 
 void BingoTransitionMessageViewController::OnViewShowBegin(SceneObject&) {
@@ -63,13 +44,10 @@ void BingoTransitionMessageViewController::PlaySoundForPostBingo() {
   if (!announcer.empty()) audio->PlaySFX(announcer, 1, 0);
 }
 
-void BingoTransitionMessageViewController::OnViewDismiss(SceneObject&) {
+void BingoTransitionMessageViewController::OnDismissed() {
   if (const auto container = std::exchange(_particleContainer, nullptr)) Destroy(*container);
-  UI::ViewPresentationManagerExtensions::Remove(
-      UI::ViewPresentationManager::Instance(),
-      Bind(this, &BingoTransitionMessageViewController::ShowView));
-  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
   _view = nullptr;
+  // Also when the banner could not be made: the round waits for this.
   ViewControllerDismissed(this);
 }
 

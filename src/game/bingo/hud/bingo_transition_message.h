@@ -6,7 +6,7 @@
 #include "engine/scene/component.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::UI {
@@ -33,8 +33,8 @@ class BingoGameMessageView final : public Behaviour {
 
 /// "No more bingos" or "Out of balls", with confetti and the host's voice. The banner's own
 /// animation decides how long it stays; then it hides itself.
-class BingoTransitionMessageViewController final : public UI::IViewShowBeginSubscriber,
-                                                   public UI::IViewDismissSubscriber {
+class BingoTransitionMessageViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                                   public UI::IViewShowBeginSubscriber {
  public:
   static constexpr char kNoMoreBingoSound[] = "no_more_bingos";
   static constexpr char kEndGameSound[] = "end_game";
@@ -43,24 +43,23 @@ class BingoTransitionMessageViewController final : public UI::IViewShowBeginSubs
   static constexpr char kViewPrefabName[] = "post_bingo_message";
 
   BingoTransitionMessageViewController(std::string messageString, std::string voicePrefix)
-      : _messageString(std::move(messageString)), _voicePrefix(std::move(voicePrefix)) {}
+      : DialogPresenter(kViewPrefabName, false),
+        _messageString(std::move(messageString)),
+        _voicePrefix(std::move(voicePrefix)) {}
 
   /// Once, when the banner has gone.
   Multicast<void(const Ref<BingoTransitionMessageViewController>&)> ViewControllerDismissed;
 
-  static void Present(const Ref<BingoTransitionMessageViewController>& controller,
-                      UI::ViewPresentation type);
-  void ShowView();
   void OnViewShowBegin(SceneObject& view) override;
-  void OnViewDismiss(SceneObject& view) override;
 
  private:
-  void OnViewReady(UI::ReusableDialog& dialog);
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
   void PlaySoundForPostBingo();
 
   Ref<SceneObject> _particleContainer;
   Ref<BingoGameMessageView> _view;
-  Ref<UI::ReusableDialog> _dialog;
   std::string _messageString;
   std::string _voicePrefix;
 };

@@ -16,9 +16,7 @@
 #include "game/data/game_types/game_type.h"
 #include "game/data/power_ups/power_up_manager.h"
 #include "game/data/rooms/room.h"
-#include "ui/presentation/present_view_request.h"
 #include "ui/text/font_controller.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 
@@ -163,7 +161,9 @@ void PreGameGameOptionView::OnSkipButtonPressed() {
 PreGameGameOptionViewController::PreGameGameOptionViewController(
     Ref<IPreGameGameOptionViewControllerDataSource> dataSource,
     Ref<IPreGameGameOptionViewControllerDelegate> delegate)
-    : _dataSource(std::move(dataSource)), _delegate(std::move(delegate)) {
+    : DialogPresenter(dataSource->PrefabName(), false),
+      _dataSource(std::move(dataSource)),
+      _delegate(std::move(delegate)) {
   const auto options = GameOptionsFactory::MakeGameOptions(
       _dataSource->Room(), _dataSource->CardCostModifier(), _dataSource->GameOptionTypeGroup());
   for (const auto& option : options) {
@@ -187,16 +187,7 @@ void PreGameGameOptionViewController::Present(
     controller->Continue(nullptr);
     return;
   }
-  controller->_presentViewRequest = New<UI::PresentViewRequest>(
-      Bind(controller, &PreGameGameOptionViewController::ShowView), presentation);
-  controller->_presentViewRequest->Push();
-}
-
-void PreGameGameOptionViewController::ShowView() {
-  const auto request = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
-      UI::ViewManagerRegistry::MainViewManager(), _dataSource->PrefabName(),
-      Bind(this, &PreGameGameOptionViewController::OnViewCreated));
-  if (_presentViewRequest) _presentViewRequest->SetViewLoadRequest(request);
+  ViewPresenter::Present(controller, presentation);
 }
 
 void PreGameGameOptionViewController::OnViewCreated(UI::ReusableView& view) {
@@ -205,21 +196,11 @@ void PreGameGameOptionViewController::OnViewCreated(UI::ReusableView& view) {
   }
   _rewardedVideoAdsModel->DidPlayVideoEvent +=
       BindWeak(this, &PreGameGameOptionViewController::HandleDidPlayVideo);
-  _reusableView = &view;
-  view.SubscribeToViewEvents(this);
-  view.Show();
 }
 
-void PreGameGameOptionViewController::Dismiss() {
-  if (_presentViewRequest) _presentViewRequest->Cancel();
-  if (_reusableView) _reusableView->Hide();
-}
-
-void PreGameGameOptionViewController::OnViewDismiss(SceneObject&) {
+void PreGameGameOptionViewController::OnDismissed() {
   _rewardedVideoAdsModel->DidPlayVideoEvent -=
       BindWeak(this, &PreGameGameOptionViewController::HandleDidPlayVideo);
-  if (const auto request = std::exchange(_presentViewRequest, nullptr)) request->Remove();
-  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
 }
 
 std::string PreGameGameOptionViewController::HeaderText() const {

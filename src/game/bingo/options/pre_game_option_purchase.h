@@ -8,6 +8,7 @@
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/setup/game_options.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -19,8 +20,6 @@ class ICoroutineHelper;
 }
 namespace Tarnix::UI {
 class FontController;
-class PresentViewRequest;
-class ReusableView;
 class ViewShowHideHelper;
 }  // namespace Tarnix::UI
 
@@ -118,9 +117,9 @@ class PreGameGameOptionView final : public Behaviour,
   Ref<IPreGameGameOptionViewDelegate> _delegate;
 };
 
-class PreGameGameOptionViewController final : public IPreGameGameOptionDataSource,
-                                              public IPreGameGameOptionViewDelegate,
-                                              public UI::IViewDismissSubscriber {
+class PreGameGameOptionViewController final : public UI::DialogPresenter<UI::ReusableView>,
+                                              public IPreGameGameOptionDataSource,
+                                              public IPreGameGameOptionViewDelegate {
  public:
   PreGameGameOptionViewController(Ref<IPreGameGameOptionViewControllerDataSource> dataSource,
                                   Ref<IPreGameGameOptionViewControllerDelegate> delegate);
@@ -128,9 +127,6 @@ class PreGameGameOptionViewController final : public IPreGameGameOptionDataSourc
   /// With nothing to offer it moves on at once and shows nothing.
   static void Present(const Ref<PreGameGameOptionViewController>& controller,
                       UI::ViewPresentation presentation);
-  void ShowView();
-  void Dismiss();
-  void OnViewDismiss(SceneObject& view) override;
 
   std::string HeaderText() const override;
   std::string PurchaseInfoText() const override;
@@ -150,7 +146,9 @@ class PreGameGameOptionViewController final : public IPreGameGameOptionDataSourc
   void HandleDidPlayVideo(bool played);
 
  private:
-  void OnViewCreated(UI::ReusableView& view);
+  void OnViewCreated(UI::ReusableView& view) override;
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
   /// The start cost so far with this cost added.
   Ref<Currency::ICurrencyCost> WithStartCost(const Ref<Currency::ICurrencyCost>& cost) const;
   void Continue(const Ref<IGameOption>& option);
@@ -160,8 +158,6 @@ class PreGameGameOptionViewController final : public IPreGameGameOptionDataSourc
   Ref<IGameOption> _purchaseGameOption;
   Ref<IPreGameGameOptionViewControllerDataSource> _dataSource;
   Ref<IPreGameGameOptionViewControllerDelegate> _delegate;
-  Ref<UI::PresentViewRequest> _presentViewRequest;
-  Ref<UI::ReusableView> _reusableView;
 };
 
 /// What sets the three purchase states apart.

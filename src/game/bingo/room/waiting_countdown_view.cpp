@@ -14,10 +14,8 @@
 #include "game/data/app_constants.h"
 #include "game/data/sound_definitions.h"
 #include "input/audio/audio_controller.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 #include "ui/text/localizable_text.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Bingo {
@@ -55,30 +53,16 @@ std::optional<WaitingTip> WaitingTipList::GetRandomWaitingTip() const {
 WaitingCountdownViewController::WaitingCountdownViewController(
     Ref<IWaitingCountdown> waitingCountdown, std::string characterImageName,
     std::string voicePrefix)
-    : _waitingCountdown(waitingCountdown),
+    : DialogPresenter(kViewName, false),
+      _waitingCountdown(waitingCountdown),
       _characterImageName(std::move(characterImageName)),
       _voicePrefix(std::move(voicePrefix)) {
-  _viewLoadRequest = New<UI::ViewLoadRequest>();
   _waitingTip = WaitingTipList::Instance()->GetRandomWaitingTip();
   waitingCountdown->FinishedCountdown +=
       BindWeak(this, &WaitingCountdownViewController::HandleFinishedCountdown);
 }
 
-void WaitingCountdownViewController::Present(const Ref<WaitingCountdownViewController>& controller,
-                                             UI::ViewPresentation type) {
-  UI::ViewPresentationManagerExtensions::Push(
-      UI::ViewPresentationManager::Instance(),
-      Bind(controller, &WaitingCountdownViewController::ShowView), type);
-}
-
-void WaitingCountdownViewController::ShowView() {
-  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
-      UI::ViewManagerRegistry::MainViewManager(), kViewName,
-      Bind(this, &WaitingCountdownViewController::OnViewCreated));
-}
-
 void WaitingCountdownViewController::OnViewCreated(UI::ReusableView& view) {
-  _view = &view;
   _waitingCountdownView = view.GetComponent<WaitingCountdownView>();
   if (_waitingCountdownView) {
     _waitingCountdownView->SetTipTextLocalizationKey(_waitingTip ? _waitingTip->LocalizationKey
@@ -89,9 +73,11 @@ void WaitingCountdownViewController::OnViewCreated(UI::ReusableView& view) {
     countdown->WaitTimeUpdated +=
         BindWeak(this, &WaitingCountdownViewController::HandleWaitTimeUpdated);
   }
-  view.SubscribeToViewEvents(this);
-  view.Show();
+}
+
+void WaitingCountdownViewController::OnViewShowBegin(SceneObject&) {
   // The view arrives inactive, and a routine needs its owner to be running.
+  if (_tipImageRotationCoroutineHelper) return;
   if (_waitingCountdownView && _waitingTip && !_waitingTip->TipStates.empty()) {
     _tipImageRotationCoroutineHelper = Core::CoroutineHelper::StartCoroutineWithBehaviour(
         RotateTipImages(*_waitingTip), _waitingCountdownView);
@@ -127,18 +113,10 @@ void WaitingCountdownViewController::Dismiss() {
     countdown->FinishedCountdown -=
         BindWeak(this, &WaitingCountdownViewController::HandleFinishedCountdown);
   }
-  if (_viewLoadRequest) _viewLoadRequest->Cancel();
-  if (_view) {
-    _view->Hide();
-  } else {
-    // It never showed: nothing will report its dismissal.
-    UI::ViewPresentationManagerExtensions::Remove(
-        UI::ViewPresentationManager::Instance(),
-        Bind(this, &WaitingCountdownViewController::ShowView));
-  }
+  Close();
 }
 
-void WaitingCountdownViewController::OnViewDismiss(SceneObject&) {
+void WaitingCountdownViewController::OnDismissed() {
   if (const auto countdown = _waitingCountdown.Lock()) {
     countdown->WaitTimeUpdated -=
         BindWeak(this, &WaitingCountdownViewController::HandleWaitTimeUpdated);
@@ -146,10 +124,6 @@ void WaitingCountdownViewController::OnViewDismiss(SceneObject&) {
   if (const auto rotation = std::exchange(_tipImageRotationCoroutineHelper, nullptr)) {
     rotation->Stop();
   }
-  UI::ViewPresentationManagerExtensions::Remove(
-      UI::ViewPresentationManager::Instance(),
-      Bind(this, &WaitingCountdownViewController::ShowView));
-  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
   _waitingCountdownView = nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "client/models/game_context_model.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix {
@@ -19,8 +19,6 @@ class CoroutineHelper;
 namespace Tarnix::UI {
 class FontController;
 class LocalizableText;
-class ReusableView;
-class ViewLoadRequest;
 }  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
@@ -64,33 +62,32 @@ class WaitingCountdownView;
 
 /// The countdown dialog: the seconds left as 00:07, the room's host sliding in for the last ones,
 /// each of those spoken, and a tip.
-class WaitingCountdownViewController final : public UI::IViewDismissSubscriber {
+class WaitingCountdownViewController final : public UI::DialogPresenter<UI::ReusableView>,
+                                             public UI::IViewShowBeginSubscriber {
  public:
   static constexpr char kViewName[] = "waiting_countdown_dialog";
 
   WaitingCountdownViewController(Ref<IWaitingCountdown> waitingCountdown,
                                  std::string characterImageName, std::string voicePrefix);
 
-  static void Present(const Ref<WaitingCountdownViewController>& controller,
-                      UI::ViewPresentation type);
-  void ShowView();
+  /// Stops listening to the countdown and closes the view, or keeps it from coming.
   void Dismiss();
 
-  void OnViewDismiss(SceneObject& view) override;
+  void OnViewShowBegin(SceneObject& view) override;
 
   const std::optional<WaitingTip>& Tip() const { return _waitingTip; }
 
  private:
-  void OnViewCreated(UI::ReusableView& view);
+  void OnViewCreated(UI::ReusableView& view) override;
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
   void HandleWaitTimeUpdated(float updatedWaitTime);
   void HandleFinishedCountdown() { Dismiss(); }
   Routine RotateTipImages(WaitingTip tip);
 
-  Ref<UI::ReusableView> _view;
   Ref<WaitingCountdownView> _waitingCountdownView;
   std::optional<WaitingTip> _waitingTip;
   Weak<IWaitingCountdown> _waitingCountdown;
-  Ref<UI::ViewLoadRequest> _viewLoadRequest;
   Ref<Core::CoroutineHelper> _tipImageRotationCoroutineHelper;
   std::string _characterImageName;
   int _cachedCountdownNumber = 0;

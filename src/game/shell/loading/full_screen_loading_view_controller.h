@@ -3,20 +3,16 @@
 #include <string>
 
 #include "base/delegate.h"
-#include "ui/views/view_events.h"
-
-namespace Tarnix::UI {
-class ReusableView;
-class ViewLoadRequest;
-}  // namespace Tarnix::UI
+#include "ui/dialogs/dialog_controller.h"
 
 namespace Tarnix::Game {
 
 /// Covers the screen while one screen makes way for another. Both callbacks are optional: the
 /// first says that the screen is covered, the second that it is clear again.
-class FullScreenLoadingViewController final : public Tarnix::UI::IViewShowEndSubscriber,
-                                              public Tarnix::UI::IViewHideEndSubscriber,
-                                              public Tarnix::UI::IViewDismissSubscriber {
+class FullScreenLoadingViewController final
+    : public Tarnix::UI::DialogPresenter<Tarnix::UI::ReusableView>,
+      public Tarnix::UI::IViewShowEndSubscriber,
+      public Tarnix::UI::IViewHideEndSubscriber {
  public:
   FullScreenLoadingViewController(std::string prefabName, Delegate<void()> showEndCallback,
                                   Delegate<void()> hideEndCallback = nullptr);
@@ -27,19 +23,14 @@ class FullScreenLoadingViewController final : public Tarnix::UI::IViewShowEndSub
 
   void OnViewShowEnd(SceneObject& view) override { _showEndCallback(); }
   void OnViewHideEnd(SceneObject& view) override { std::exchange(_hideEndCallback, nullptr)(); }
-  void OnViewDismiss(SceneObject& view) override;
 
  private:
-  void ShowView();
-  void OnViewCreated(Tarnix::UI::ReusableView& view);
-  void OnLoadFailed();
-  void LeaveQueue();
+  void OnViewCreated(Tarnix::UI::ReusableView&) override {}
+  void BindBackButton(Tarnix::UI::ViewOwner&) override {}
+  void OnDismissed() override;
 
-  std::string _prefabName;
   Delegate<void()> _showEndCallback;
   Delegate<void()> _hideEndCallback;
-  Ref<Tarnix::UI::ReusableView> _view;
-  Ref<Tarnix::UI::ViewLoadRequest> _viewLoadRequest;
   bool _loadFailed = false;
 };
 

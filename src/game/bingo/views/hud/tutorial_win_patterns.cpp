@@ -9,10 +9,7 @@
 #include "game/data/game_types/win_pattern.h"
 #include "game/data/rooms/room.h"
 #include "game/shell/navigation/application_controller.h"
-#include "ui/presentation/view_presentation_manager.h"
 #include "ui/views/dialog.h"
-#include "ui/views/view_manager.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game::Bingo {
@@ -53,33 +50,14 @@ void TutorialWinPatternsView::OnContinueButtonPressed() {
 
 TutorialWinPatternsViewController::TutorialWinPatternsViewController(Delegate<void()> viewDismissed,
                                                                      Delegate<void()> viewShown)
-    : _viewDismissed(viewDismissed ? std::move(viewDismissed) : Closure([] {})),
+    : DialogController(kPrefabName, false),
+      _viewDismissed(viewDismissed ? std::move(viewDismissed) : Closure([] {})),
       _viewShown(viewShown ? std::move(viewShown) : Closure([] {})) {}
 
-void TutorialWinPatternsViewController::Present(
-    const Ref<TutorialWinPatternsViewController>& controller, UI::ViewPresentation type) {
-  UI::ViewPresentationManagerExtensions::Push(
-      UI::ViewPresentationManager::Instance(),
-      Bind(controller, &TutorialWinPatternsViewController::ShowView), type);
-}
-
-void TutorialWinPatternsViewController::ShowView() {
-  UI::ViewManagerExtensions::Create<UI::Dialog>(
-      UI::ViewManagerRegistry::MainViewManager(), kPrefabName,
-      Bind(this, &TutorialWinPatternsViewController::OnDialogCreated));
-}
-
-void TutorialWinPatternsViewController::OnDialogCreated(UI::Dialog& dialog) {
-  _dialog = &dialog;
+void TutorialWinPatternsViewController::OnViewCreated(UI::Dialog& dialog) {
   if (const auto view = dialog.GetComponent<TutorialWinPatternsView>()) {
     view->SetViewDelegate(this);
   }
-  dialog.SubscribeToViewEvents(this);
-  dialog.Show();
-}
-
-void TutorialWinPatternsViewController::Dismiss() {
-  if (_dialog) _dialog->Hide();
 }
 
 void TutorialWinPatternsViewController::PresentWinPatterns(const Ref<SceneObject>& container) {
@@ -94,15 +72,9 @@ void TutorialWinPatternsViewController::OnViewShowBegin(SceneObject&) {
   _viewShown();
 }
 
-void TutorialWinPatternsViewController::OnViewDismiss(SceneObject&) {
-  if (UI::ViewPresentationManager::IsInstantiated()) {
-    UI::ViewPresentationManagerExtensions::Remove(
-        UI::ViewPresentationManager::Instance(),
-        Bind(this, &TutorialWinPatternsViewController::ShowView));
-  }
+void TutorialWinPatternsViewController::OnDismissed() {
   if (const auto panel = std::exchange(_winPatternCycleVC, nullptr)) panel->Dismiss();
-  if (const auto dialog = std::exchange(_dialog, nullptr)) dialog->UnsubscribeToViewEvents(this);
-  _viewDismissed();
+  if (HowItEnded() != Ending::Abandoned) _viewDismissed();
 }
 
 std::vector<int> TutorialWinPatternsViewController::TileIndicesForWinPatternId(

@@ -5,12 +5,10 @@
 #include "base/delegate.h"
 #include "engine/scene/component.h"
 #include "game/bingo/hud/win_pattern_cycle_view_controller.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix::UI {
-class Dialog;
-}
+namespace Tarnix::UI {}
 
 // The winning patterns shown large in a dialog, for the tutorial that teaches them.
 namespace Tarnix::Game::Bingo {
@@ -44,10 +42,10 @@ class TutorialWinPatternsView final : public Behaviour, public UI::IViewShowBegi
 
 /// The dialog "winning_patterns_dialog": the current room's pattern groups, each stepping through
 /// its patterns, until the player goes on.
-class TutorialWinPatternsViewController final : public IWinPatternCycleViewControllerDataSource,
+class TutorialWinPatternsViewController final : public UI::DialogController,
+                                                public IWinPatternCycleViewControllerDataSource,
                                                 public ITutorialWinPatternsViewDelegate,
-                                                public UI::IViewShowBeginSubscriber,
-                                                public UI::IViewDismissSubscriber {
+                                                public UI::IViewShowBeginSubscriber {
  public:
   static constexpr char kPrefabName[] = "winning_patterns_dialog";
   static constexpr char kWinPatternCycleViewPrefabName[] = "bingo_win_patterns_big_horizontal_view";
@@ -58,15 +56,12 @@ class TutorialWinPatternsViewController final : public IWinPatternCycleViewContr
   /// Either may be empty.
   TutorialWinPatternsViewController(Delegate<void()> viewDismissed, Delegate<void()> viewShown);
 
-  static void Present(const Ref<TutorialWinPatternsViewController>& controller,
-                      UI::ViewPresentation type);
-  void ShowView();
-  void Dismiss();
+  /// Closes it; the next dialog waits until it has gone.
+  void Dismiss() { Close(); }
 
   void OnContinueButtonPressed() override { Dismiss(); }
   void PresentWinPatterns(const Ref<SceneObject>& container) override;
   void OnViewShowBegin(SceneObject& view) override;
-  void OnViewDismiss(SceneObject& view) override;
 
   std::vector<int> TileIndicesForWinPatternId(int winPatternId) const override;
   std::vector<int> WinPatternForGroup(int groupIndex) const override;
@@ -79,9 +74,10 @@ class TutorialWinPatternsViewController final : public IWinPatternCycleViewContr
   }
 
  private:
-  void OnDialogCreated(UI::Dialog& dialog);
+  void OnViewCreated(UI::Dialog& dialog) override;
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
 
-  Ref<UI::Dialog> _dialog;
   Ref<WinPatternCycleViewController> _winPatternCycleVC;
   std::string _winPatternsContainerName;
   Delegate<void()> _viewDismissed;
