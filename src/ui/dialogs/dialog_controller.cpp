@@ -17,8 +17,9 @@ void ViewPresenter::Present(const Ref<ViewPresenter>& controller, ViewPresentati
   PresentAs<PresentViewAction>(controller, type);
 }
 
-void ViewPresenter::PushAction(const Ref<ViewPresenter>& controller,
-                               const Ref<IPresentationAction>& action, ViewPresentation type) {
+void ViewPresenter::PresentWith(const Ref<ViewPresenter>& controller,
+                                const Ref<IPresentationAction>& action, ViewPresentation type) {
+  if (controller->Busy()) return;
   const auto manager = ViewPresentationManager::Instance();
   // A refused push is dropped without a word; it must not leave the controller waiting for an
   // end that never comes.

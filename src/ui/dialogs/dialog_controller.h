@@ -38,12 +38,14 @@ class ViewPresenter : public IViewDismissSubscriber {
   template <class TAction, class... Args>
   static void PresentAs(const Ref<ViewPresenter>& controller, ViewPresentation type,
                         Args&&... args) {
-    if (controller->Busy()) return;
-    PushAction(
+    PresentWith(
         controller,
         New<TAction>(Bind(controller, &ViewPresenter::ShowView), std::forward<Args>(args)...),
         type);
   }
+  /// The same, with an action of your own whose callback is the controller's `ShowView`.
+  static void PresentWith(const Ref<ViewPresenter>& controller,
+                          const Ref<IPresentationAction>& action, ViewPresentation type);
 
   /// Shows the view now. For an action of your own, bind this as its callback; called directly,
   /// it bypasses the queue.
@@ -64,6 +66,10 @@ class ViewPresenter : public IViewDismissSubscriber {
   bool Showing() const { return static_cast<bool>(_view); }
   /// Its action is held by the presentation queue.
   bool Queued() const;
+  /// How the last presentation ended, for `OnDismissed`: its view went, it could not be made, or
+  /// it was dismissed before it showed.
+  enum class Ending { Dismissed, Failed, Abandoned };
+  Ending HowItEnded() const { return _ending; }
 
   void OnViewDismiss(SceneObject& view) final;
 
@@ -78,10 +84,6 @@ class ViewPresenter : public IViewDismissSubscriber {
   virtual void BindBackButton(ViewOwner& view);
   /// The view has gone, could not be loaded, or was abandoned before it showed.
   virtual void OnDismissed() {}
-  /// How the last presentation ended, for `OnDismissed`: its view went, it could not be made, or
-  /// it was dismissed before it showed.
-  enum class Ending { Dismissed, Failed, Abandoned };
-  Ending HowItEnded() const { return _ending; }
 
   const std::string& PrefabName() const { return _prefabName; }
   void SetPrefabName(std::string prefabName) { _prefabName = std::move(prefabName); }
@@ -93,8 +95,6 @@ class ViewPresenter : public IViewDismissSubscriber {
   template <class TView>
   friend class DialogPresenter;
 
-  static void PushAction(const Ref<ViewPresenter>& controller,
-                         const Ref<IPresentationAction>& action, ViewPresentation type);
   bool Busy() const { return _loading || _view || Queued(); }
 
   /// Starts loading the template; the typed layer knows its kind and whether it is reused.

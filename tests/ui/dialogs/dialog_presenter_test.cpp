@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <vector>
+
 #include "base/format.h"
 #include "tests/support/base/expected_log.h"
 #include "tests/support/ui/view_test.h"
@@ -22,10 +24,14 @@ class CountingDialog : public DialogController {
 
   static std::string Name() { return Format("Notice{0}", kRank); }
   int dismissals = 0;
+  std::vector<Ending> endings;
 
  protected:
   void OnViewCreated(Dialog& dialog) override { dialog.Owner().SetName(Name()); }
-  void OnDismissed() override { ++dismissals; }
+  void OnDismissed() override {
+    ++dismissals;
+    endings.push_back(HowItEnded());
+  }
 };
 
 const ViewTypePriority::Entry<CountingDialog<1>> kFirstPriority{1};
@@ -128,6 +134,7 @@ TEST_F(DialogPresenterTest, DismissedBeforeItLoadedOrWhileQueuedItEndsOnceAndNev
   loading->Dismiss();
   loading->Dismiss();
   EXPECT_EQ(loading->dismissals, 1);
+  EXPECT_EQ(loading->HowItEnded(), ViewPresenter::Ending::Abandoned);
   ExpectIdle();
   EXPECT_FALSE(player.Sees(loading->Name()));
 
@@ -154,6 +161,7 @@ TEST_F(DialogPresenterTest, ATemplateThatFailsToLoadEndsTheDialogAndTheQueueMove
   DialogController::Present(missing, ViewPresentation::Immediate);
   ExpectIdle();
   EXPECT_EQ(missing->dismissals, 1);
+  EXPECT_EQ(missing->HowItEnded(), ViewPresenter::Ending::Failed);
   EXPECT_FALSE(missing->Loading());
 
   ExpectLoggedError("no_such_dialog");
@@ -180,6 +188,31 @@ TEST_F(DialogPresenterTest, BackgroundDialogsShowOneAtATimeInPriorityOrder) {
   Close(second->Name());
   EXPECT_EQ(first->dismissals + second->dismissals, 2);
   ExpectIdle();
+}
+
+TEST_F(DialogPresenterTest, CloseHoldsTheQueueUntilTheViewHasGoneAndDismissNowLetsGoAtOnce) {
+  const auto closing = New<CountingDialog<1>>();
+  const auto next = New<CountingDialog<2>>();
+  DialogController::Present(closing, ViewPresentation::Immediate);
+  player.WaitFor(closing->Name());
+  DialogController::Present(next, ViewPresentation::Background);
+  closing->Close();
+  closing->Close();
+  EXPECT_TRUE(closing->Queued()) << "until its hide has ended";
+  player.WaitFor(next->Name());
+  EXPECT_FALSE(player.Sees(closing->Name()));
+  EXPECT_EQ(closing->endings, std::vector{ViewPresenter::Ending::Dismissed});
+
+  next->DismissNow();
+  EXPECT_EQ(next->endings, std::vector{ViewPresenter::Ending::Dismissed});
+  EXPECT_FALSE(next->Showing());
+  DialogController::Present(next, ViewPresentation::Immediate);
+  EXPECT_TRUE(next->Queued()) << "again, while the old view still hides";
+  player.Wait(1);
+  EXPECT_EQ(Count(next->Name()), 1);
+  next->Dismiss();
+  ExpectIdle();
+  EXPECT_EQ(next->dismissals, 2);
 }
 
 TEST_F(DialogPresenterTest, AUniqueOneIsRefusedWhileATwinIsHeldAndAPooledViewComesBack) {

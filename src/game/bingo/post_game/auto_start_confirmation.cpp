@@ -21,7 +21,6 @@
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 #include "ui/tweens/tween_controller.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
 #include "ui/views/view_show_hide_helper.h"
 
@@ -152,8 +151,9 @@ void AutoStartConfirmationView::StopImageLoads() {
 AutoStartConfirmationViewController::AutoStartConfirmationViewController(
     Ref<IAutoStartConfirmationViewControllerDataSource> dataSource,
     Ref<IAutoStartConfirmationViewControllerDelegate> delegate)
-    : _dataSource(std::move(dataSource)), _delegate(std::move(delegate)) {
-  _viewLoadRequest = New<UI::ViewLoadRequest>();
+    : DialogPresenter(kPrefabName, false),
+      _dataSource(std::move(dataSource)),
+      _delegate(std::move(delegate)) {
   _currencyLabelsViewControllerCollection = New<
       UI::ViewControllerCollection<Currency::CurrencyInventoryLabelViewController>>(
       Weak<UI::IViewControllerCollectionDelegate<Currency::CurrencyInventoryLabelViewController>>(
@@ -170,20 +170,12 @@ void AutoStartConfirmationViewController::Present(
   const auto action = New<ExclusiveAfterViewAction>(
       true, Bind(controller, &AutoStartConfirmationViewController::ShowView));
   controller->_exclusiveAfterAction = action;
-  UI::ViewPresentationManager::Instance()->Push(action, UI::ViewPresentation::Immediate);
-}
-
-void AutoStartConfirmationViewController::ShowView() {
-  _viewLoadRequest = UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
-      UI::ViewManagerRegistry::MainViewManager(), kPrefabName,
-      Bind(this, &AutoStartConfirmationViewController::OnViewCreated));
+  PresentWith(controller, action, UI::ViewPresentation::Immediate);
 }
 
 void AutoStartConfirmationViewController::OnViewCreated(UI::ReusableView& view) {
-  _reusableDialog = &view;
   _view = view.GetComponent<AutoStartConfirmationView>();
   if (_view) _view->Configure({.viewDataSource = this, .viewDelegate = this});
-  view.SubscribeToViewEvents(this);
   if (const auto action = _exclusiveAfterAction.Lock()) {
     action->OnIsExclusiveAfterChanged +=
         BindWeak(this, &AutoStartConfirmationViewController::HandleIsExclusiveAfterChanged);
@@ -191,24 +183,11 @@ void AutoStartConfirmationViewController::OnViewCreated(UI::ReusableView& view) 
   Core::ApplicationLifecycleUtils::RegisterForApplicationFocus(
       BindWeak(this, &AutoStartConfirmationViewController::HandleApplicationFocus));
   _listening = true;
-  view.Show();
 }
 
-void AutoStartConfirmationViewController::Dismiss() {
-  if (_viewLoadRequest) _viewLoadRequest->Cancel();
-  if (_reusableDialog) {
-    _reusableDialog->Hide();
-  } else if (const auto action = std::exchange(_exclusiveAfterAction, nullptr).Lock()) {
-    // It never showed: nothing will report its dismissal.
-    UI::ViewPresentationManager::Instance()->Remove(action);
-  }
-}
-
-void AutoStartConfirmationViewController::OnViewDismiss(SceneObject&) {
+void AutoStartConfirmationViewController::OnDismissed() {
   RemoveListeners();
-  if (const auto action = std::exchange(_exclusiveAfterAction, nullptr).Lock()) {
-    UI::ViewPresentationManager::Instance()->Remove(action);
-  }
+  _exclusiveAfterAction = nullptr;
   if (_view) _view->HandleDismiss();
   _view = nullptr;
   _currencyLabelsViewControllerCollection->Clear();
@@ -217,9 +196,6 @@ void AutoStartConfirmationViewController::OnViewDismiss(SceneObject&) {
 
 void AutoStartConfirmationViewController::RemoveListeners() {
   if (!std::exchange(_listening, false)) return;
-  if (const auto view = std::exchange(_reusableDialog, nullptr)) {
-    view->UnsubscribeToViewEvents(this);
-  }
   if (const auto action = _exclusiveAfterAction.Lock()) {
     action->OnIsExclusiveAfterChanged -=
         BindWeak(this, &AutoStartConfirmationViewController::HandleIsExclusiveAfterChanged);

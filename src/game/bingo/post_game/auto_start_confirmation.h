@@ -10,6 +10,7 @@
 #include "game/bingo/setup/game_options.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -22,9 +23,7 @@ class ICoroutineHelper;
 namespace Tarnix::UI {
 class CountdownLabel;
 class FontController;
-class ReusableView;
 class TweenController;
-class ViewLoadRequest;
 class ViewShowHideHelper;
 }  // namespace Tarnix::UI
 
@@ -131,11 +130,11 @@ class AutoStartConfirmationView final : public Behaviour,
 };
 
 class AutoStartConfirmationViewController final
-    : public IAutoStartConfirmationViewDataSource,
+    : public UI::DialogPresenter<UI::ReusableView>,
+      public IAutoStartConfirmationViewDataSource,
       public IAutoStartConfirmationViewDelegate,
       public Currency::ICurrencyInventoryLabelViewControllerDelegate,
-      public UI::IViewControllerCollectionDelegate<Currency::CurrencyInventoryLabelViewController>,
-      public UI::IViewDismissSubscriber {
+      public UI::IViewControllerCollectionDelegate<Currency::CurrencyInventoryLabelViewController> {
  public:
   static constexpr char kPrefabName[] = "auto_start_dialog";
 
@@ -144,8 +143,8 @@ class AutoStartConfirmationViewController final
       Ref<IAutoStartConfirmationViewControllerDelegate> delegate);
 
   static void Present(const Ref<AutoStartConfirmationViewController>& controller);
-  void Dismiss();
-  void OnViewDismiss(SceneObject& view) override;
+  /// Closes it, or keeps it from coming.
+  void Dismiss() { Close(); }
 
   std::string CardCountImageName() const override;
   std::string CardCostAmountString() const override;
@@ -189,8 +188,9 @@ class AutoStartConfirmationViewController final
   Ref<GameOptionItemViewController> MakeOptionItem(int index);
   void ConfigureOptionItem(GameOptionItemViewController& controller, int index);
 
-  void ShowView();
-  void OnViewCreated(UI::ReusableView& view);
+  void OnViewCreated(UI::ReusableView& view) override;
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
   void TryToAutoStart();
   void HandleIsExclusiveAfterChanged(bool isExclusiveAfter);
   void HandleApplicationFocus(bool focused);
@@ -203,8 +203,6 @@ class AutoStartConfirmationViewController final
       _gameOptionViewControllerCollection;
   // The queue keeps it alive, and it keeps this controller: held weakly, there is no cycle.
   Weak<ExclusiveAfterViewAction> _exclusiveAfterAction;
-  Ref<UI::ViewLoadRequest> _viewLoadRequest;
-  Ref<UI::ReusableView> _reusableDialog;
   Ref<AutoStartConfirmationView> _view;
   Ref<IAutoStartConfirmationViewControllerDataSource> _dataSource;
   Ref<IAutoStartConfirmationViewControllerDelegate> _delegate;

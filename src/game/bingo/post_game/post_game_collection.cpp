@@ -14,11 +14,8 @@
 #include "game/bingo/post_game/post_game_sounds.h"
 #include "game/data/app_shared_strings.h"
 #include "ui/animation/animator_state_machine_adapter.h"
-#include "ui/presentation/present_view_request.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
-#include "ui/views/view_manager.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game::Bingo {
@@ -201,7 +198,8 @@ PostGameRewardCollectibleViewController::PostGameRewardCollectibleViewController
     std::vector<Ref<Collectibles::WinPatternCompletionReward>> collectibleBingoRewards,
     std::string collectionCardImageName, int roomId, std::string voicePrefix,
     Delegate<void()> closeCallback)
-    : _rewardedCollectibleItems(collectibleItems),
+    : DialogPresenter(kPrefabName, false),
+      _rewardedCollectibleItems(collectibleItems),
       _closeCallback(std::move(closeCallback)),
       _collectionCardImageName(std::move(collectionCardImageName)),
       _roomId(roomId),
@@ -247,32 +245,15 @@ void PostGameRewardCollectibleViewController::FilterCombinedCollectibleBingoRewa
   _rewardItemList = Rewards::CombineRewards(_rewardItemList);
 }
 
-void PostGameRewardCollectibleViewController::Present(
-    const Ref<PostGameRewardCollectibleViewController>& controller, ViewPresentation presentation) {
-  controller->_presentRequest = New<PresentViewRequest>(
-      Bind(controller, &PostGameRewardCollectibleViewController::ShowView), presentation);
-  controller->_presentRequest->Push();
-}
-
-void PostGameRewardCollectibleViewController::ShowView() {
-  const auto load = ViewManagerExtensions::ReuseOrCreate<ReusableDialog>(
-      ViewManagerRegistry::MainViewManager(), kPrefabName,
-      Bind(this, &PostGameRewardCollectibleViewController::HandleViewCreated));
-  if (_presentRequest) _presentRequest->SetViewLoadRequest(load);
-}
-
-void PostGameRewardCollectibleViewController::HandleViewCreated(ReusableDialog& dialog) {
-  _view = &dialog;
+void PostGameRewardCollectibleViewController::OnViewCreated(ReusableDialog& dialog) {
   _postGameRewardCollectibleView = dialog.GetComponent<PostGameRewardCollectibleView>();
   _postGameRewardCollectibleView->Configure({.dataSource = this, .viewDelegate = this});
-  dialog.SubscribeToViewEvents(this);
-  dialog.Show();
 }
 
 void PostGameRewardCollectibleViewController::Dismiss() {
   // The reward dialog goes on while this one is still hiding.
-  _closeCallback();
-  if (_view) _view->Hide();
+  std::exchange(_closeCallback, nullptr)();
+  Close();
 }
 
 void PostGameRewardCollectibleViewController::OnViewShowBegin(SceneObject&) {
@@ -299,15 +280,15 @@ void PostGameRewardCollectibleViewController::CheckBothShown() {
     _postGameRewardCollectibleView->HandleViewFinishedShowing();
 }
 
-void PostGameRewardCollectibleViewController::OnViewDismiss(SceneObject&) {
-  if (const auto request = std::exchange(_presentRequest, nullptr)) request->Remove();
+void PostGameRewardCollectibleViewController::OnDismissed() {
   _collectibleViewControllerCollection->Clear();
   _rewardViewControllerCollection->Clear();
-  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
   _postGameRewardCollectibleView = nullptr;
   // The board refers back to this controller; forgetting it ends that cycle.
   if (const auto board = std::exchange(_collectibleBoardViewController, nullptr)) board->Dismiss();
   CleanupAnimations();
+  // A board that could not be made lets the reward dialog go on all the same.
+  if (HowItEnded() == Ending::Failed) std::exchange(_closeCallback, nullptr)();
   _closeCallback = nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "features/collections/board/collectible_board_view_controller.h"
 #include "features/economy/rewards/reward.h"
 #include "ui/collections/view_controller_collection.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -19,8 +19,6 @@ class ICoroutineHelper;
 namespace Tarnix::UI {
 class AnimatorStateMachineAdapter;
 class FontController;
-class PresentViewRequest;
-class ReusableDialog;
 }  // namespace Tarnix::UI
 namespace Tarnix::Game::Collectibles {
 class WinPatternCompletionReward;
@@ -166,9 +164,9 @@ class PostGameRewardCollectibleView final
 /// Shows the room's collection board with the round's collectibles flying onto it, the bingo of
 /// the win patterns they completed, those patterns' rewards and the change of level.
 class PostGameRewardCollectibleViewController final
-    : public UI::IViewShowBeginSubscriber,
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public UI::IViewShowBeginSubscriber,
       public UI::IViewShowEndSubscriber,
-      public UI::IViewDismissSubscriber,
       public IPostGameRewardCollectibleViewDataSource,
       public IPostGameRewardCollectibleViewDelegate,
       public UI::IViewControllerCollectionDelegate<PostGameRewardItemViewController>,
@@ -186,14 +184,11 @@ class PostGameRewardCollectibleViewController final
       std::string collectionCardImageName, int roomId, std::string voicePrefix,
       Delegate<void()> closeCallback);
 
-  static void Present(const Ref<PostGameRewardCollectibleViewController>& controller,
-                      UI::ViewPresentation presentation);
-  void ShowView();
+  /// Lets the reward dialog go on at once, and closes.
   void Dismiss();
 
   void OnViewShowBegin(SceneObject& view) override;
   void OnViewShowEnd(SceneObject& view) override;
-  void OnViewDismiss(SceneObject& view) override;
   /// The board's pop as it comes in.
   void PlayBingoCardSlideInSound();
 
@@ -238,14 +233,14 @@ class PostGameRewardCollectibleViewController final
 
   void FilterCombinedCollectibleBingoRewardInfo(
       const std::vector<Ref<Collectibles::WinPatternCompletionReward>>& rewards);
-  void HandleViewCreated(UI::ReusableDialog& dialog);
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
   void HandleCollectibleViewShowEnded();
   void CheckBothShown();
   void CleanupAnimations();
 
-  Ref<UI::ReusableDialog> _view;
   Ref<PostGameRewardCollectibleView> _postGameRewardCollectibleView;
-  Ref<UI::PresentViewRequest> _presentRequest;
   std::vector<Ref<Collectibles::ICollectible>>* _rewardedCollectibleItems;
   Rewards::RewardList _rewardItemList;
   Ref<Rewards::IReward> _completionReward;

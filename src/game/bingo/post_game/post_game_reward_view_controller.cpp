@@ -21,9 +21,6 @@
 #include "platform/tracking/diagnostic_rows.h"
 #include "platform/tracking/iap_tracker.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/presentation/present_view_request.h"
-#include "ui/views/view_manager.h"
-#include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
 
 namespace Tarnix::Game::Bingo {
@@ -123,7 +120,8 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
                                                            PostGameRewardRoomDataConfig config,
                                                            Delegate<void()> continueTapped,
                                                            Delegate<void()> viewShowEndAction)
-    : _gameResult(std::move(gameResult)),
+    : DialogPresenter(kPrefabName, false),
+      _gameResult(std::move(gameResult)),
       _voicePrefix(std::move(config.VoicePrefix)),
       _characterImageName(std::move(config.CharacterImageName)),
       _collectionCardImageName(std::move(config.CollectionCardImageName)),
@@ -154,49 +152,26 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
                                        .channelName = "PostGameMoreKeysWatchButton"});
 }
 
-void PostGameRewardViewController::Present(const Ref<PostGameRewardViewController>& controller,
-                                           ViewPresentation presentation) {
-  controller->_presentRequest = New<PresentViewRequest>(
-      Bind(controller, &PostGameRewardViewController::ShowView), presentation);
-  controller->_presentRequest->Push();
-}
-
-void PostGameRewardViewController::ShowView() {
-  const auto load = ViewManagerExtensions::ReuseOrCreate<ReusableView>(
-      ViewManagerRegistry::MainViewManager(), kPrefabName,
-      Bind(this, &PostGameRewardViewController::HandleViewCreated));
-  if (_presentRequest) _presentRequest->SetViewLoadRequest(load);
-}
-
-void PostGameRewardViewController::HandleViewCreated(ReusableView& view) {
-  _view = &view;
+void PostGameRewardViewController::OnViewCreated(ReusableView& view) {
   _moreKeysRewardedVideoAdsModel->DidPlayVideoEvent +=
       Bind(this, &PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent);
   _postGameRewardView = view.GetComponent<PostGameRewardView>();
   _postGameRewardView->Configure({.dataSource = this, .viewDelegate = this});
-  view.SubscribeToViewEvents(this);
-  view.Show();
-}
-
-void PostGameRewardViewController::Dismiss() {
-  if (_presentRequest) _presentRequest->Cancel();
-  if (_view) _view->Hide();
 }
 
 void PostGameRewardViewController::OnViewShowEnd(SceneObject&) {
   _viewShowEndAction();
 }
 
-void PostGameRewardViewController::OnViewDismiss(SceneObject&) {
-  if (const auto request = std::exchange(_presentRequest, nullptr)) request->Remove();
+void PostGameRewardViewController::OnDismissed() {
   _rewardViewControllerCollection->Clear();
   _collectibleViewControllerCollection->Clear();
   CleanupAnimations();
   _moreKeysRewardedVideoAdsModel->DidPlayVideoEvent -=
       Bind(this, &PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent);
-  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
   _postGameRewardView = nullptr;
-  _continueTapped();
+  // Also when the dialog could not be made: the room waits for this to go on.
+  if (HowItEnded() != Ending::Abandoned) _continueTapped();
 }
 
 void PostGameRewardViewController::CleanupAnimations() {

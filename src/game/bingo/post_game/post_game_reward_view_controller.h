@@ -9,16 +9,13 @@
 #include "features/tournaments/tournament_id.h"
 #include "game/bingo/post_game/post_game_reward_special_info.h"
 #include "ui/collections/view_controller_collection.h"
-#include "ui/presentation/presentation_action.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::Core {
 class ICoroutineHelper;
 }
-namespace Tarnix::UI {
-class PresentViewRequest;
-class ReusableView;
-}  // namespace Tarnix::UI
+namespace Tarnix::UI {}  // namespace Tarnix::UI
 namespace Tarnix::Game::Ads {
 class RewardedVideoAdsModel;
 }
@@ -151,11 +148,11 @@ struct PostGameRewardViewConfiguration {
 /// the mystery chests to open, and the collectibles they held. The rewards of the round are
 /// granted before it opens; those of the chests when they are opened.
 class PostGameRewardViewController final
-    : public UI::IViewControllerCollectionDelegate<PostGameRewardItemViewController>,
+    : public UI::DialogPresenter<UI::ReusableView>,
+      public UI::IViewControllerCollectionDelegate<PostGameRewardItemViewController>,
       public IPostGameRewardViewDataSource,
       public IPostGameRewardViewDelegate,
-      public UI::IViewShowEndSubscriber,
-      public UI::IViewDismissSubscriber {
+      public UI::IViewShowEndSubscriber {
  public:
   static constexpr char kViewNameForTracking[] = "PostGameDialogView";
   static constexpr char kChannelNameForTracking[] = "OpenChests";
@@ -165,13 +162,7 @@ class PostGameRewardViewController final
   PostGameRewardViewController(Ref<BingoGameResult> gameResult, PostGameRewardRoomDataConfig config,
                                Delegate<void()> continueTapped, Delegate<void()> viewShowEndAction);
 
-  static void Present(const Ref<PostGameRewardViewController>& controller,
-                      UI::ViewPresentation presentation);
-  void ShowView();
-  void Dismiss();
-
   void OnViewShowEnd(SceneObject& view) override;
-  void OnViewDismiss(SceneObject& view) override;
 
   // The reward items; a helper of its own serves the collectible items.
   int PoolCount() override;
@@ -246,7 +237,9 @@ class PostGameRewardViewController final
 
   bool ShouldResetAnimRewardAmount() const;
   bool ShouldShowRewardItemSpecialInfo() const;
-  void HandleViewCreated(UI::ReusableView& view);
+  void OnViewCreated(UI::ReusableView& view) override;
+  void BindBackButton(UI::ViewOwner&) override {}
+  void OnDismissed() override;
   void HandleDidPlayMoreKeysVideoEvent(bool success);
   void CleanupAnimations();
   void AnimateRewardItem(const Ref<SceneObject>& startTransform, int index, int animatingAmount,
@@ -280,8 +273,6 @@ class PostGameRewardViewController final
   Delegate<void()> _viewShowEndAction;
   Ref<MysteryChest::IMysteryChestManager> _mysteryChestManager;
   Ref<Ads::RewardedVideoAdsModel> _moreKeysRewardedVideoAdsModel;
-  Ref<UI::PresentViewRequest> _presentRequest;
-  Ref<UI::ReusableView> _view;
   Ref<PostGameRewardView> _postGameRewardView;
 
   /// Empty until chests have been opened.
