@@ -130,34 +130,37 @@ class Fields {
 
 namespace Detail {
 
-template <class Pointer>
-concept NotOverridden = std::is_same_v<Pointer, void (Behaviour::*)()>;
+// Whether `T` leaves a frame callback as `Behaviour` has it. One that `T` overrides, publicly or
+// not, fails the test, as it should.
+template <class T>
+concept KeepsFixedStep = std::is_same_v<decltype(&T::OnFixedStep), void (Behaviour::*)()>;
+template <class T>
+concept KeepsFrame = std::is_same_v<decltype(&T::OnFrame), void (Behaviour::*)()>;
+template <class T>
+concept KeepsAfterAnimator = std::is_same_v<decltype(&T::OnAfterAnimator), void (Behaviour::*)()>;
+template <class T>
+concept KeepsLateFrame = std::is_same_v<decltype(&T::OnLateFrame), void (Behaviour::*)()>;
 
 template <class T>
 void BuildTypeInfo(TypeInfo& info) {
   Fields<T> fields(info);
   if constexpr (std::is_base_of_v<Behaviour, T>) {
     if constexpr (!std::is_same_v<T, Behaviour>) fields.template Inherit<Behaviour>();
-    // An override that isn't public fails the test too, as it should.
-    info.hasCallback = {!requires {requires NotOverridden<decltype(&T::OnFixedStep)>;
+    info.hasCallback = {!KeepsFixedStep<T>, !KeepsFrame<T>, !KeepsAfterAnimator<T>,
+                        !KeepsLateFrame<T>};
   }
-  , !requires { requires NotOverridden<decltype(&T::OnFrame)>; }, !requires {
-    requires NotOverridden<decltype(&T::OnAfterAnimator)>;
-  }, !requires { requires NotOverridden<decltype(&T::OnLateFrame)>; }
-};
-}  // namespace Detail
-if constexpr (Described<T>) {
-  using Class = std::remove_pointer_t<decltype(DescribedClass(&T::Describe))>;
-  if constexpr (std::is_same_v<Class, T>) {
-    T::Describe(fields);
-  } else {
-    fields.template Inherit<Class>();
+  if constexpr (Described<T>) {
+    using Class = std::remove_pointer_t<decltype(DescribedClass(&T::Describe))>;
+    if constexpr (std::is_same_v<Class, T>) {
+      T::Describe(fields);
+    } else {
+      fields.template Inherit<Class>();
+    }
+  }
+  if constexpr (std::is_base_of_v<Object, T> && std::is_default_constructible_v<T>) {
+    info.create = []() -> Ref<Object> { return New<T>(); };
   }
 }
-if constexpr (std::is_base_of_v<Object, T> && std::is_default_constructible_v<T>) {
-  info.create = []() -> Ref<Object> { return New<T>(); };
-}
-}  // namespace Tarnix
 
 }  // namespace Detail
 
