@@ -4,7 +4,8 @@
 #include "ui/back_button/android_back_button_callbacks.h"
 #include "ui/views/view_events.h"
 
-// Components that take the back key while they are the newest to want it.
+// Components that take the back key while they are the newest to want it. Templates name two of
+// them with the spelling "Behavior", so those two keep it.
 
 namespace Tarnix::UI {
 
