@@ -19,9 +19,10 @@ class ItemRequirement final : public Object {
   int GetFulfilledCount() const { return _data->fulfilledCount; }
   bool IsFulfilled() const { return GetFulfilledCount() >= GetRequiredCount(); }
 
-  /// Takes as many as are still needed, and returns the rest.
+  /// Takes as many as are still needed, and returns the rest. It never takes any back: not from
+  /// a requirement filled past its need, nor for a count below zero.
   int Fulfill(int count) {
-    const int taken = std::min(count, GetRequiredCount() - GetFulfilledCount());
+    const int taken = std::max(0, std::min(count, GetRequiredCount() - GetFulfilledCount()));
     _data->fulfilledCount += taken;
     return count - taken;
   }
