@@ -1,6 +1,7 @@
 #include "client/context/game_context_controller.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/shop/items/coin_package.h"
+#include "features/shop/items/currency_package_factory.h"
 #include "features/shop/items/store_packages.h"
 #include "features/shop/store/store_product_manager.h"
 #include "protocol/messages/live_ops/shop/store_product.gen.h"
@@ -73,11 +74,12 @@ TEST_F(StoreProductTest, OnlyWhatBothSidesKnowIsSoldInTheStoresOrder) {
 
 class CoinRecord final : public ICoinPackageMessage {
  public:
+  explicit CoinRecord(const char* yaml = "{_itemId: 8, _favorCost: 1200}")
+      : _record(MessageYaml::Parse<CoinPackageMessage>(yaml)) {}
   CoinPackageMessage& BaseCoinPackage() override { return *_record; }
 
  private:
-  Ref<CoinPackageMessage> _record =
-      MessageYaml::Parse<CoinPackageMessage>("{_itemId: 8, _favorCost: 1200}");
+  Ref<CoinPackageMessage> _record;
 };
 
 TEST_F(StoreProductTest, ACoinPackageTakesGemsOrSaysThatTheyAreMissing) {
@@ -91,6 +93,26 @@ TEST_F(StoreProductTest, ACoinPackageTakesGemsOrSaysThatTheyAreMissing) {
   package.Purchase(note, note, nullptr);
   EXPECT_EQ(messages, (std::vector<std::string>{"Got 1200 coins. Spent 1,200 gems",
                                                 "You do not have enough gems."}));
+}
+
+TEST_F(StoreProductTest, AnUpsellOffersOnlyPackagesThatGiveMoreOfWhatIsMissing) {
+  const ShopItems items{New<CoinPackage>(New<CoinRecord>("{_itemId: 1, _favorCost: 500}")),
+                        New<CoinPackage>(New<CoinRecord>("{_itemId: 2, _favorCost: 1200}")),
+                        New<CoinPackage>(New<CoinRecord>("{_itemId: 3, _favorCost: 1000}"))};
+  const auto factory = CurrencyPackageFactory::Instance();
+  std::vector<int> offered;
+  const auto collect = Closure([&](const ShopItems& kept) {
+    for (const auto& item : kept) offered.push_back(item->ItemId());
+  });
+
+  factory->GetUpsellPurchaseablesForPredicate(
+      items, factory->CreateStandardUpsellPredicate(1000, Currency::CurrencyType::CASH), collect);
+  EXPECT_EQ(offered, std::vector{2});
+  offered.clear();
+  factory->GetUpsellPurchaseablesForPredicate(
+      items, factory->CreateStandardUpsellPredicate(0, Currency::CurrencyType::FAVORPOINTS),
+      collect);
+  EXPECT_TRUE(offered.empty()) << "coins are no gems";
 }
 
 }  // namespace
