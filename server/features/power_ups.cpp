@@ -99,6 +99,10 @@ void PowerUpStock::Spend(Call& call, int powerUpId, int count) {
   stock -= count;
 }
 
+int PowerUpStock::Held(Call& call, int powerUpId) {
+  return StockOf(call, powerUpId);
+}
+
 PowerUpStock::Counts PowerUpStock::Draw(Call& call, const std::string& hashBase, int count,
                                         Odds odds) {
   std::map<int, int> weightById;

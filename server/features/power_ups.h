@@ -19,6 +19,8 @@ using Counts = OrderedMap<int, int>;
 void Grant(Call& call, int powerUpId, int count);
 void Grant(Call& call, const Counts& counts);
 void Spend(Call& call, int powerUpId, int count);
+/// How many the player holds.
+int Held(Call& call, int powerUpId);
 
 enum class Odds { PurchaseWeights, Equal };
 /// Repeats the client's draw from that hash text. It grants nothing.

@@ -14,6 +14,7 @@
 #include "server/features/core.h"
 #include "server/features/energy_bets.h"
 #include "server/features/player.h"
+#include "server/features/power_ups.h"
 #include "server/features/rooms.h"
 #include "server/features/round.h"
 #include "server/features/wallet.h"
@@ -168,6 +169,17 @@ void CheckRewards(Call& call, const RoomMessage& room,
   }
 }
 
+/// The round's own uses of the player's power-ups leave the stock, as they left the client's. A
+/// free use takes nothing; a use of one that the client no longer held took nothing there either.
+void SpendUsedPowerUps(Call& call, const CompleteBingoGameChangeEventMessage& round) {
+  if (!round.usedPowerUpMessage) return;
+  for (const auto& use : round.usedPowerUpMessage->values) {
+    if (!use || use->free || use->useCount <= 0) continue;
+    PowerUpStock::Spend(call, use->powerUpId,
+                        std::min(use->useCount, PowerUpStock::Held(call, use->powerUpId)));
+  }
+}
+
 /// Pays the round once, and only a round that was dealt.
 void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   int64_t& inPlay = call.Counter(kRoundsInPlay);
@@ -184,6 +196,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   RoundStart::ForgetCharge(call);
 
   Wallet::Grant(call, round.rewardedCurrencyAmountGroup);
+  SpendUsedPowerUps(call, round);
   if (round.rewardedExperience > 0) GainExperience(call, round.rewardedExperience);
   CountRound(call, round, call.Get(kAppConstants).sharedConstants->cashCurrencyId);
 }
