@@ -70,6 +70,8 @@ TEST_F(AutoStartJourney, RoundsStartBySelfUntilThePlayerStops) {
   player.Wait(0.5);
   player.Screenshot("auto_start_dialog");
   EXPECT_EQ(player.Read("auto_start_dialog/Panel/Cards/Price"), "6");
+  // Every round is dealt new cards: what stays is how many.
+  EXPECT_EQ(player.Read("auto_start_dialog/Panel/Cards/Caption"), "Same card count");
   EXPECT_TRUE(player.Sees("auto_start_dialog/Panel/Balances/currency_inventory_label_view"))
       << "The tickets it will take are shown.";
   EXPECT_FALSE(player.Sees("card_picker_dialog"));
