@@ -1,7 +1,6 @@
 #include "base/format.h"
 #include "game/data/power_ups/power_up_manager.h"
 #include "tests/support/game/journey_test.h"
-#include "tests/support/game/round_by_taps.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -23,13 +22,12 @@ TEST_F(PowerUpStockJourney, ABoostUsedInARoundIsGoneAfterARestart) {
   ASSERT_GT(before, 0);
   player.Tap("Play");
   player.WaitForRoom();
-  RoundByTaps round(player);
-  round.PickCards(0);
-  round.WaitForTheRace();
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
   player.WaitUntil(
       "a charged meter",
       [&] {
-        round.DaubWhatWasCalled();
+        player.DaubWhatWasCalled();
         return player.CanTap(kFire);
       },
       120);
@@ -37,8 +35,8 @@ TEST_F(PowerUpStockJourney, ABoostUsedInARoundIsGoneAfterARestart) {
   player.Wait(0.5);
   EXPECT_EQ(Stock(), before - 1);
   EXPECT_EQ(player.Read(kStock), Format("{0}", before - 1));
-  round.PlayToTheEnd(/*claim=*/true);
-  round.CollectTheRewards();
+  player.PlayItOut();
+  player.CollectRewards();
   Flush();
   // The round's chests may have added some.
   const int afterRound = Stock();
