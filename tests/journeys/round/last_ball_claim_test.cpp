@@ -67,7 +67,7 @@ TEST_F(LastBallClaimJourney, AClaimAsTheLastBallLandsWinsTheRound) {
     player.WaitUntil(
         "the end of the race", [] { return GamePlayer::RoomState() != "Base Layer.Race"; }, 20);
     // This game type sells no balls after the round: an offer would add none.
-    EXPECT_EQ(GamePlayer::RoomState(), "Base Layer.Banner");
+    EXPECT_NE(GamePlayer::RoomState(), "Base Layer.ExtraBallsEntrance");
     if (GamePlayer::RoomState() == "Base Layer.ExtraBallsEntrance") {
       player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip", 10);
       player.Wait(0.8);

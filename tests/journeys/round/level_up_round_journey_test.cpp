@@ -45,5 +45,26 @@ TEST_F(LevelUpRoundJourney, TheRewardDialogShowsAndTheLevelUpFollowsIt) {
   ExpectServerAgrees();
 }
 
+// Escape over the level-up and on the picker that it uncovers backs out; it never plays a round.
+TEST_F(LevelUpRoundJourney, EscapeAfterTheLevelUpNeverStartsARound) {
+  SetStoredJustShortOfLevel(2);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitUntil("the round to end", [] { return RoomState() == "Base Layer.Banner"; }, 300);
+  player.CollectRewards();
+  const int64_t tickets = Balance(Currencies::Tickets);
+  const int starts = server.CountCalls("generateAndStartBingoGame");
+  player.WaitFor("level_up_dialog", 30);
+  player.PressKey(KeyCode::Escape);
+  player.Wait(0.2);
+  player.PressKey(KeyCode::Escape);
+  player.Wait(5);
+  player.Screenshot("level_up_escape");
+  EXPECT_EQ(server.CountCalls("generateAndStartBingoGame"), starts) << RoomState();
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets);
+  EXPECT_NE(RoomState(), "Base Layer.RequestAndCountdown");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo
