@@ -108,6 +108,24 @@ TEST_F(EconomyTest, ReelsWithOneKindOfSymbolAcceptARowThatLooksLikeAWin) {
   for (int reel = 0; reel < 3; ++reel) EXPECT_GE(reels.GetSymbolsForReel(reel).size(), 3u);
 }
 
+// Before the first spin the reels rest on symbols of chance, which never line up as a win.
+TEST_F(EconomyTest, RestingReelsShowNoWinningRow) {
+  auto& symbols = server.GameModel<WinningSymbolListMessage>("SlotsWinningSymbols").values;
+  symbols.resize(2);  // two kinds: three reels line up by chance a quarter of the time
+  StartClient();
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    Slots::SlotsReelViewModel reels({6, 9, 12});
+    for (int fromEnd = 1; fromEnd <= 6; ++fromEnd) {
+      Slots::SymbolList row;
+      for (int reel = 0; reel < 3; ++reel) {
+        const auto& symbols = reels.GetSymbolsForReel(reel);
+        row.push_back(symbols[symbols.size() - fromEnd]);
+      }
+      ASSERT_FALSE(Slots::SlotsManager::IsWinningRow(row)) << "row " << fromEnd << " from the end";
+    }
+  }
+}
+
 // Five chests and three keys: the keys open three, and the other two cost twice the gems of a key.
 TEST_F(EconomyTest, KeysOpenWhatTheyCanAndGemsTheRest) {
   server.WithPlayer([](Server::Call& call) {

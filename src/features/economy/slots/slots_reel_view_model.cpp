@@ -1,5 +1,7 @@
 #include "features/economy/slots/slots_reel_view_model.h"
 
+#include <algorithm>
+
 #include "core/collections/list_extensions.h"
 
 namespace Tarnix::Game::Slots {
@@ -48,6 +50,20 @@ std::vector<SymbolList> GenerateResultWindow(int numReel, int maxColumnSymbolsVi
 
 SlotsReelViewModel::SlotsReelViewModel(const std::vector<int>& stubAmountPerReel) {
   for (const int amount : stubAmountPerReel) _reels.push_back(GenerateStubSymbolList(amount));
+  if (_reels.size() < 2 || SlotsManager::IsWinningRow(SlotsManager::Instance()->GetSymbolList()))
+    return;
+  // The reels rest on their last symbols before the first spin: a row that looked like a win there
+  // would promise a prize that nobody has won. Rows line up from the reels' ends.
+  const size_t shortest = std::ranges::min(_reels, {}, &SymbolList::size).size();
+  for (size_t fromEnd = 1; fromEnd <= shortest; ++fromEnd) {
+    const auto row = [&] {
+      SymbolList symbols;
+      for (const SymbolList& reel : _reels) symbols.push_back(reel[reel.size() - fromEnd]);
+      return symbols;
+    };
+    SymbolList& last = _reels.back();
+    while (SlotsManager::IsWinningRow(row())) last[last.size() - fromEnd] = RandomSymbolTexture();
+  }
 }
 
 const SymbolList& SlotsReelViewModel::GetSymbolsForReel(int reelIndex) const {
