@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "base/format.h"
@@ -49,6 +50,15 @@ class SelfReleasingDialog final : public CountingDialog<3> {
     // Still alive for the rest of the frame.
     ++dismissals;
     heardAfterRelease = dismissals == 1 && PrefabName() == "notice_dialog";
+  }
+};
+
+/// Its setup fails, as code with a fault would.
+class FaultyDialog final : public CountingDialog<4> {
+ private:
+  void OnViewCreated(Dialog& dialog) override {
+    CountingDialog::OnViewCreated(dialog);
+    throw std::runtime_error("faulty setup");
   }
 };
 
@@ -170,6 +180,19 @@ TEST_F(DialogPresenterTest, ATemplateThatFailsToLoadEndsTheDialogAndTheQueueMove
   DialogController::Present(next, ViewPresentation::Background);
   player.WaitFor(next->Name());
   EXPECT_EQ(missing->dismissals, 2);
+  Close(next->Name());
+  ExpectIdle();
+}
+
+TEST_F(DialogPresenterTest, ADialogWhoseSetupFailsIsReleasedAndLetsTheQueueGo) {
+  ExpectLoggedError("faulty setup");
+  const auto faulty = New<FaultyDialog>();
+  DialogController::Present(faulty, ViewPresentation::Immediate);
+  const auto next = New<CountingDialog<2>>();
+  DialogController::Present(next, ViewPresentation::Background);
+  player.WaitFor(next->Name());
+  EXPECT_EQ(faulty->endings, std::vector{ViewPresenter::Ending::Failed});
+  EXPECT_FALSE(MainViews()->GetChildInstance(FaultyDialog::Name())) << "not left behind, unseen";
   Close(next->Name());
   ExpectIdle();
 }
