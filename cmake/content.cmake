@@ -46,12 +46,17 @@ add_custom_command(OUTPUT ${bootstrap}
 add_custom_target(bootstrap-data DEPENDS ${bootstrap})
 add_dependencies(bootstrap-data content-pack)
 
-glimmerhall_program(content-checker SOURCES tools/content_checker/main.cpp USES game LINKS yaml-cpp)
+glimmerhall_program(content-checker
+  SOURCES tools/content_checker/main.cpp tools/content_checker/code_references.cpp
+  USES game LINKS yaml-cpp)
+# The code is checked too, for the names that it passes, so it is run again when a source changes.
+file(GLOB_RECURSE code_sources CONFIGURE_DEPENDS src/*.h src/*.cpp)
 set(content_checked ${PROJECT_BINARY_DIR}/content-checked.stamp)
 add_custom_command(OUTPUT ${content_checked}
   COMMAND content-checker ${PROJECT_BINARY_DIR}/content ${content_report}
+          --code ${PROJECT_SOURCE_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${content_checked}
-  DEPENDS content-checker ${content_report}
+  DEPENDS content-checker ${content_report} ${code_sources}
   COMMENT "Checking the content")
 add_custom_target(content ALL DEPENDS ${content_checked})
 add_dependencies(content content-pack)

@@ -80,6 +80,8 @@ endif()
 target_link_libraries(test-client-api PRIVATE PkgConfig::HTTPLIB)
 
 add_test(NAME LayerRule COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/check_layers_test.sh)
+add_test(NAME ContentReferences COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/content_references_test.sh
+  $<TARGET_FILE:content-checker> ${PROJECT_BINARY_DIR}/content)
 
 # The benchmarks play the real game against the local server, with the journeys' player.
 glimmerhall_glob(bench_sources bench)

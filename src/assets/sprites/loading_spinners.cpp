@@ -8,7 +8,7 @@
 namespace Tarnix::Core::LoadingSpinners {
 namespace {
 
-constexpr char kLoadingSpinnerPrefabName[] = "loading_spinner.prefab";  // its key in the pool
+constexpr char kLoadingSpinnerPoolKey[] = "loading_spinner.prefab";
 constexpr char kSpinnerAssetKey[] = "LoadingSpinner.prefab";
 constexpr int kSpareSpinners = 10;
 
@@ -33,7 +33,7 @@ Routine GetLoadingSpinnerPrefabCoroutine(Ref<Component> component) {
 
 void AddLoadingSpinner(const Ref<Component>& component) {
   const Ref<SceneObject> spare = ObjectPoolFactory::GetObjectPool()->InstantiateOnObject(
-      &component->Owner(), kLoadingSpinnerPrefabName);
+      &component->Owner(), kLoadingSpinnerPoolKey);
   (*imagesWithActiveLoadingSpinnerLoads)[component] = spare;
   if (!spare) CoroutineHelper::StartCoroutine(GetLoadingSpinnerPrefabCoroutine(component));
 }
@@ -43,7 +43,7 @@ void RemoveLoadingSpinner(const Ref<Component>& component) {
   imagesWithActiveLoadingSpinnerLoads->Remove(component);
   if (!spinner) return;
   IObjectPoolExtensions::PoolOrDestroy(*ObjectPoolFactory::GetObjectPool(), spinner,
-                                       kLoadingSpinnerPrefabName, kSpareSpinners);
+                                       kLoadingSpinnerPoolKey, kSpareSpinners);
 }
 
 }  // namespace Tarnix::Core::LoadingSpinners

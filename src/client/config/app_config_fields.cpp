@@ -10,6 +10,9 @@
 namespace Tarnix::Core::Initialization {
 namespace {
 
+// A debug build may carry this built-in template to start in another environment; content has none.
+constexpr char kOptionalConfigResource[] = "AppConfig";
+
 bool TryDecode(const std::string& text, AppConfigFieldsMessage& message) {
   const auto bytes = Base64::Decode(text);
   if (!bytes) return false;
@@ -67,7 +70,7 @@ std::string GetCustomSerializedFields() {
   std::string stored = Settings::GetString(AppConfigFieldsMessage::kSettingKey);
   if (!stored.empty()) return stored;
 
-  const Ref<SceneObject> resource = Resources::Load<SceneObject>("AppConfig");
+  const Ref<SceneObject> resource = Resources::Load<SceneObject>(kOptionalConfigResource);
   const Ref<AppConfigFields> fields =
       resource ? resource->GetComponent<AppConfigFields>() : nullptr;
   return fields ? Base64::Encode(fields->ToMessage()->Serialize()) : "";

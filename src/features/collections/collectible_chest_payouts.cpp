@@ -1,5 +1,6 @@
 #include "features/collections/collectible_chest_payouts.h"
 
+#include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "features/collections/collectible_manager.h"
 #include "features/economy/chests/mystery_chest_payout_reward.h"
@@ -7,7 +8,7 @@
 
 namespace Tarnix::Game::Collectibles {
 
-REGISTER_TYPE(MultipleCollectionLevelsIntroStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(MultipleCollectionLevelsIntroStateMachineBehaviour, "application");
 
 MysteryChest::ChestPayouts CollectibleMysteryChestPayoutPoolModifier::ModifyPayoutPoolBeforeSelect(
     const MysteryChest::ChestPayouts& payouts) {

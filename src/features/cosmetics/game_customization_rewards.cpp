@@ -1,6 +1,7 @@
 #include "features/cosmetics/game_customization_rewards.h"
 
 #include "client/models/app_strings.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
@@ -11,7 +12,7 @@
 
 namespace Tarnix::Game::GameCustomization {
 
-REGISTER_TYPE(GameCustomizationDownloadCheckBehaviour);
+REGISTER_STATE_BEHAVIOUR(GameCustomizationDownloadCheckBehaviour, "bingo_room");
 
 Rewards::DescriptorList GameCustomizationRewardHandler::GrantReward(
     const Rewards::RewardQuantity& rewardQuantity) {

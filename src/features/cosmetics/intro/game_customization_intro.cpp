@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "client/models/app_strings.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/economy/rewards/app_rewards.h"
@@ -10,7 +11,7 @@
 
 namespace Tarnix::Game::GameCustomization {
 
-REGISTER_TYPE(GameCustomizationIntroStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(GameCustomizationIntroStateMachineBehaviour, "application");
 
 void GameCustomizationIntroStateMachineBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo&,
                                                                int) {

@@ -1,5 +1,6 @@
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/routines/coroutine_helper.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
@@ -59,6 +60,6 @@ class HandleDailyBonusStateMachineBehaviour final : public AppStateMachineBehavi
   bool _dailyBonusViewQueued = false;
 };
 
-REGISTER_TYPE(HandleDailyBonusStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(HandleDailyBonusStateMachineBehaviour, "application");
 
 }  // namespace Tarnix::Game::DailyBonus

@@ -6,6 +6,7 @@
 #include "client/models/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -661,7 +662,7 @@ void ScratcherHUDViewController::OnScratcherButtonPressed() {
   ScratcherViewController::Present(New<ScratcherViewController>(), ViewPresentation::Immediate);
 }
 
-REGISTER_TYPE(ShowScratcherStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(ShowScratcherStateMachineBehaviour, "application");
 
 void ShowScratcherStateMachineBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
   if (_shown) return;

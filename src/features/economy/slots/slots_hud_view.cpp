@@ -1,5 +1,6 @@
 #include "features/economy/slots/slots_hud_view.h"
 
+#include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/slots/slots_view_controller.h"
@@ -36,7 +37,7 @@ void SlotsHUDViewController::OnSlotsButtonPressed() {
   SlotsViewController::Present(New<SlotsViewController>(), UI::ViewPresentation::Immediate);
 }
 
-REGISTER_TYPE(ShowSlotsStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(ShowSlotsStateMachineBehaviour, "application");
 
 bool ShowSlotsStateMachineBehaviour::FreeSpinAvailable() {
   const auto manager = Tarnix::MysteryBox::MysteryBoxManagerFactory::GetManager(

@@ -6,6 +6,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
 #include "client/models/app_strings.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/ui/image.h"
 #include "features/ads/rewarded_video_ads.h"
 #include "features/shop/store/currency_shop_utils.h"
@@ -329,6 +330,6 @@ Ref<ICurrencyCost> AutoDaubPurchaseStateMachineBehaviour::GetTotalGameStartCostW
   return Currency::IsValid(total) ? total->AddCost(*cost) : cost;
 }
 
-REGISTER_TYPE(AutoDaubPurchaseStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(AutoDaubPurchaseStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

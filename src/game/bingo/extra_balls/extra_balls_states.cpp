@@ -6,6 +6,7 @@
 
 #include "core/events/event_manager.h"
 #include "core/rules/criteria_notifier.h"
+#include "engine/animation/graph_placement.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/extra_balls/end_of_game_upsell_view_controller.h"
 #include "game/bingo/extra_balls/extra_balls_counts.h"
@@ -76,7 +77,7 @@ class ExtraBallsEntranceStateMachineBehaviour final : public AppStateMachineBeha
   Ref<Core::ICoroutineHelper> _wait;
   bool _leavingState = false;
 };
-REGISTER_TYPE(ExtraBallsEntranceStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(ExtraBallsEntranceStateMachineBehaviour, "bingo_room");
 
 /// The offer of more balls, dearer with every offer of the round.
 class UpsellBallsStateMachineBehaviour final : public AppStateMachineBehaviour,
@@ -124,7 +125,7 @@ class UpsellBallsStateMachineBehaviour final : public AppStateMachineBehaviour,
 
   Ref<EndOfGameUpsellViewController> _viewController;
 };
-REGISTER_TYPE(UpsellBallsStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(UpsellBallsStateMachineBehaviour, "bingo_room");
 
 /// The round goes on with the balls just bought, until they are called, every card is bingoed, or
 /// there are none left at all.
@@ -236,7 +237,7 @@ class ExtraBallsStateMachineBehaviour final
   Ref<PriorityActionAfterDelayHandler> _decisionHandler;
   std::vector<Offer> _pendingOffers;
 };
-REGISTER_TYPE(ExtraBallsStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(ExtraBallsStateMachineBehaviour, "bingo_room");
 
 /// Adds the balls that the player bought with the round.
 class HandlePrePurchasedExtraBallsStateMachineBehaviour final : public AppStateMachineBehaviour,
@@ -246,6 +247,6 @@ class HandlePrePurchasedExtraBallsStateMachineBehaviour final : public AppStateM
         ExtraBallsCounts::ForPurchase(DataSource()->Room()));
   }
 };
-REGISTER_TYPE(HandlePrePurchasedExtraBallsStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(HandlePrePurchasedExtraBallsStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

@@ -1,6 +1,7 @@
 #include "game/bingo/hud/bingo_transition_message.h"
 
 #include "assets/templates/prefab_loader.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/round/bingo_game.h"
@@ -51,7 +52,7 @@ void BingoTransitionMessageViewController::OnDismissed() {
   ViewControllerDismissed(this);
 }
 
-REGISTER_TYPE(BingoTransitionStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(BingoTransitionStateMachineBehaviour, "bingo_room");
 
 void BingoTransitionStateMachineBehaviour::HandleStateEntered() {
   const auto& source = DataSource();

@@ -2,6 +2,7 @@
 // show, because the player left the room first.
 
 #include "core/events/event_manager.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/events/round_events.h"
@@ -41,6 +42,6 @@ class HandleConnectionErrorDuringGameStateMachineBehaviour final : public AppSta
 
   std::string _loginScene = "LoginScene";
 };
-REGISTER_TYPE(HandleConnectionErrorDuringGameStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(HandleConnectionErrorDuringGameStateMachineBehaviour, "application");
 
 }  // namespace Tarnix::Game::Bingo

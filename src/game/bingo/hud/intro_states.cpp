@@ -2,6 +2,7 @@
 // with the hints that point at a card's bingo.
 
 #include "client/models/user_info.h"
+#include "engine/animation/graph_placement.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/app_constants.h"
@@ -19,7 +20,7 @@ class GameModeIntroStateMachineBehaviour final : public AppStateMachineBehaviour
     if (tutorialId > 0) TutorialManager::Instance()->PlayTutorial(tutorialId);
   }
 };
-REGISTER_TYPE(GameModeIntroStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(GameModeIntroStateMachineBehaviour, "bingo_room");
 
 /// Plays the winning-patterns tutorial, with hints or, above the hints' last level, without; fires
 /// "WinPatternTutorialSeen" when it is complete, or at once when it doesn't play.
@@ -56,6 +57,6 @@ class WinPatternIntroStateMachineBehaviour final : public AppStateMachineBehavio
 
   int _tutorialId = 0;
 };
-REGISTER_TYPE(WinPatternIntroStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(WinPatternIntroStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

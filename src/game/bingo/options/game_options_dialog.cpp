@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
 #include "features/shop/store/currency_shop_utils.h"
@@ -274,6 +275,6 @@ void GameOptionsStateMachineBehaviour::HandleGameOptionsSelected() {
   GetAnimatorWrapper().SetTrigger(kContinueTrigger);
 }
 
-REGISTER_TYPE(GameOptionsStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(GameOptionsStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

@@ -5,6 +5,7 @@
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
 #include "features/shop/store/currency_shop_utils.h"
@@ -372,7 +373,7 @@ std::string PreGameExtraBallsPurchaseStateMachineBehaviour::ImageName(GameOption
   return Format("btn_cardpicker{0:00}", CardCount());
 }
 
-REGISTER_TYPE(PreGameExtraBallsPurchaseStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(PreGameExtraBallsPurchaseStateMachineBehaviour, "bingo_room");
 
 PreGameExtraChestsPurchaseStateMachineBehaviour::PreGameExtraChestsPurchaseStateMachineBehaviour()
     : PreGameGameOptionPurchaseStateMachineBehaviour(kExtraChests) {}
@@ -396,7 +397,7 @@ std::vector<std::string> PreGameExtraChestsPurchaseStateMachineBehaviour::Button
   return {std::to_string(GameOptionUtils::GetPreGameExtraChestsCount(type, Room()) * multiplier)};
 }
 
-REGISTER_TYPE(PreGameExtraChestsPurchaseStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(PreGameExtraChestsPurchaseStateMachineBehaviour, "bingo_room");
 
 PreGamePowerUpPurchaseStateMachineBehaviour::PreGamePowerUpPurchaseStateMachineBehaviour()
     : PreGameGameOptionPurchaseStateMachineBehaviour(kPowerUp) {}
@@ -414,6 +415,6 @@ std::string PreGamePowerUpPurchaseStateMachineBehaviour::ImageName(GameOptionTyp
       ->Thumbnail();
 }
 
-REGISTER_TYPE(PreGamePowerUpPurchaseStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(PreGamePowerUpPurchaseStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

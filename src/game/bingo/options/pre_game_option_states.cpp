@@ -5,6 +5,7 @@
 #include "client/models/app_strings.h"
 #include "core/events/event_manager.h"
 #include "core/routines/coroutine_helper.h"
+#include "engine/animation/graph_placement.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
 #include "game/bingo/power_ups/bingo_power_up.h"
@@ -99,7 +100,7 @@ class PreGameExtraBallsStateMachineBehaviour final
   Ref<Core::ICoroutineHelper> _messageDelay;
   Ref<BingoGameMessageViewController> _message;
 };
-REGISTER_TYPE(PreGameExtraBallsStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(PreGameExtraBallsStateMachineBehaviour, "bingo_room");
 
 /// Records the bought chests, which the round's rewards open.
 class PreGameExtraChestsStateMachineBehaviour final : public AppStateMachineBehaviour,
@@ -115,7 +116,7 @@ class PreGameExtraChestsStateMachineBehaviour final : public AppStateMachineBeha
     graph.SetTrigger(Graph::kPreGameExtraChestsApplied);
   }
 };
-REGISTER_TYPE(PreGameExtraChestsStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(PreGameExtraChestsStateMachineBehaviour, "bingo_room");
 
 /// Starts the round with the bought power-up already working, before the first ball.
 class PreGamePowerUpStateMachineBehaviour final : public AppStateMachineBehaviour,
@@ -138,6 +139,6 @@ class PreGamePowerUpStateMachineBehaviour final : public AppStateMachineBehaviou
     DataSource()->GetPowerUpController()->ApplyPowerUp(bingoPowerUp, level);
   }
 };
-REGISTER_TYPE(PreGamePowerUpStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(PreGamePowerUpStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

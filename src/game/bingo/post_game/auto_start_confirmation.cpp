@@ -8,6 +8,7 @@
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/game_object_extensions.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
 #include "features/shop/store/currency_shop_utils.h"
@@ -456,6 +457,6 @@ void AutoStartConfirmationStateMachineBehaviour::HandleAutoStartCanceled() {
   GetAnimatorWrapper().SetTrigger(kCompleteTrigger);
 }
 
-REGISTER_TYPE(AutoStartConfirmationStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(AutoStartConfirmationStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

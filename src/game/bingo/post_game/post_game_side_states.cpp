@@ -1,6 +1,7 @@
 #include "game/bingo/post_game/post_game_side_states.h"
 
 #include "core/routines/coroutine_helper.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "features/events/bingo_limited_time_event_manager.h"
 #include "features/tournaments/super_tournament_manager.h"
@@ -39,14 +40,14 @@ void PostGameViewDelayStateMachineBehaviour::HandleStateEntered() {
 void PostGameViewDelayStateMachineBehaviour::HandleStateExitedOrDestroyed() {
   if (const auto delay = std::exchange(_delay, nullptr)) delay->Stop();
 }
-REGISTER_TYPE(PostGameViewDelayStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(PostGameViewDelayStateMachineBehaviour, "bingo_room");
 
 void RequestInterstitialAdsStateMachineBehaviour::HandleStateEntered() {
   if (InterstitialsDisabled(DataSource()->Room())) return;
   const auto ads = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
   if (ads->IsUserEligibleForInterstitialAds()) ads->RequestInterstitialAd();
 }
-REGISTER_TYPE(RequestInterstitialAdsStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(RequestInterstitialAdsStateMachineBehaviour, "bingo_room");
 
 void ShowInterstitialAdsStateMachineBehaviour::Describe(
     Fields<ShowInterstitialAdsStateMachineBehaviour>& fields) {
@@ -65,7 +66,7 @@ void ShowInterstitialAdsStateMachineBehaviour::HandleStateEntered() {
 void ShowInterstitialAdsStateMachineBehaviour::DidShowInterstitial(bool) {
   GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kShowInterstitialAdsComplete);
 }
-REGISTER_TYPE(ShowInterstitialAdsStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(ShowInterstitialAdsStateMachineBehaviour, "bingo_room");
 
 void ShowPostGameLimitedTimeEventDialogs::HandleStateEntered() {
   for (const auto& payout :
@@ -114,7 +115,7 @@ void ShowPostGameLimitedTimeEventDialogs::HandleStateExitedOrDestroyed() {
   DetachFromEvents();
   _eventIds.Clear();
 }
-REGISTER_TYPE(ShowPostGameLimitedTimeEventDialogs);
+REGISTER_STATE_BEHAVIOUR(ShowPostGameLimitedTimeEventDialogs, "bingo_room");
 
 void ShowSuperTournamentSummaryStateMachineBehaviour::HandleStateEntered() {
   const int bracketId = DataSource()->SuperTournamentBracketId();
@@ -129,7 +130,7 @@ void ShowSuperTournamentSummaryStateMachineBehaviour::HandleStateEntered() {
 void ShowSuperTournamentSummaryStateMachineBehaviour::HandleDismissed() {
   GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kShowSuperTournamentSummaryComplete);
 }
-REGISTER_TYPE(ShowSuperTournamentSummaryStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(ShowSuperTournamentSummaryStateMachineBehaviour, "bingo_room");
 
 BlockQuestCompleteViewStateMachineBehaviour::BlockQuestCompleteViewStateMachineBehaviour()
     : _emptyAction(New<UI::EmptyPresentationAction>()) {}
@@ -141,6 +142,6 @@ void BlockQuestCompleteViewStateMachineBehaviour::HandleStateEntered() {
 void BlockQuestCompleteViewStateMachineBehaviour::HandleStateExitedOrDestroyed() {
   UI::ViewPresentationManager::Instance()->Remove(_emptyAction);
 }
-REGISTER_TYPE(BlockQuestCompleteViewStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(BlockQuestCompleteViewStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

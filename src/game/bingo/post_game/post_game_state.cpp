@@ -2,6 +2,7 @@
 
 #include "client/change_events/change_events.h"
 #include "client/models/shared_constants.h"
+#include "engine/animation/graph_placement.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/events/global_event_manager.h"
 #include "features/tournaments/super_tournament_manager.h"
@@ -384,6 +385,6 @@ std::vector<Ref<PowerUpUseMessage>> PostGameStateMachineBehaviour::GetPowerUpUse
   return uses;
 }
 
-REGISTER_TYPE(PostGameStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(PostGameStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

@@ -6,6 +6,7 @@
 #include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/rules/criteria_notifier.h"
+#include "engine/animation/graph_placement.h"
 #include "features/quests/quest_ui_manager.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/extra_balls/extra_balls_counts.h"
@@ -183,6 +184,6 @@ class RaceForBingoStateMachineBehaviour final
 
   Ref<PriorityActionAfterDelayHandler> _decisionHandler;
 };
-REGISTER_TYPE(RaceForBingoStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(RaceForBingoStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "client/change_events/change_events.h"
 #include "client/models/app_strings.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/runtime/random.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "features/tournaments/tournament_manager.h"
@@ -284,6 +285,6 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   /// What this start took from the balances, until its deal arrives.
   Ref<ICurrencyCost> _spentCost;
 };
-REGISTER_TYPE(RequestAndCountdownStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(RequestAndCountdownStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

@@ -2,6 +2,7 @@
 // them.
 
 #include "core/events/event_manager.h"
+#include "engine/animation/graph_placement.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/bingo/hud/game_hud_subview_controllers.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
@@ -38,7 +39,7 @@ class PrepareCardsStateMachineBehaviour final : public AppStateMachineBehaviour,
     }
   }
 };
-REGISTER_TYPE(PrepareCardsStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(PrepareCardsStateMachineBehaviour, "bingo_room");
 
 class BingoGameBeginStateMachineBehaviour final : public AppStateMachineBehaviour,
                                                   public IBingoRoomState {
@@ -46,13 +47,13 @@ class BingoGameBeginStateMachineBehaviour final : public AppStateMachineBehaviou
     Events::EventManager::Broadcast(Events::BingoGameBeginEvent(DataSource()->Room()->RoomId()));
   }
 };
-REGISTER_TYPE(BingoGameBeginStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(BingoGameBeginStateMachineBehaviour, "bingo_room");
 
 class BingoGameEndStateMachineBehaviour final : public AppStateMachineBehaviour {
   // Not when the room is torn down in this state.
   void HandleStateExit() override { Events::EventManager::Broadcast(Events::BingoGameEndEvent{}); }
 };
-REGISTER_TYPE(BingoGameEndStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(BingoGameEndStateMachineBehaviour, "bingo_room");
 
 /// The HUD takes the round's panels and turns to its in-round layout.
 class ShowBingoGameHUDStateMachineBehaviour final : public AppStateMachineBehaviour,
@@ -64,7 +65,7 @@ class ShowBingoGameHUDStateMachineBehaviour final : public AppStateMachineBehavi
     hud->GoToInBingoGame();
   }
 };
-REGISTER_TYPE(ShowBingoGameHUDStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(ShowBingoGameHUDStateMachineBehaviour, "bingo_room");
 
 /// Shows a connection error that was held back during the round; the connection-error screen then
 /// replaces the room. Without one it moves on at once.
@@ -78,7 +79,7 @@ class ShowDelayedConnectionErrorStateMachineBehaviour final : public AppStateMac
     Events::EventManager::Broadcast(Events::DelayedConnectionErrorHandledEvent{});
   }
 };
-REGISTER_TYPE(ShowDelayedConnectionErrorStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(ShowDelayedConnectionErrorStateMachineBehaviour, "bingo_room");
 
 class DisableHUDButtonsStateMachineBehaviour final : public AppStateMachineBehaviour,
                                                      public IBingoRoomState {
@@ -90,6 +91,6 @@ class DisableHUDButtonsStateMachineBehaviour final : public AppStateMachineBehav
     if (const auto hud = DataSource()->BingoGameHUD()) hud->SetAreHUDButtonsInteractable(true);
   }
 };
-REGISTER_TYPE(DisableHUDButtonsStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(DisableHUDButtonsStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

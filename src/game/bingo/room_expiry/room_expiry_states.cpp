@@ -2,6 +2,7 @@
 // room, a tournament room and a flash-tournament room. The graphs say in which states.
 
 #include "core/events/event_manager.h"
+#include "engine/animation/graph_placement.h"
 #include "features/tournaments/tournament_manager.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/app_shared_strings.h"
@@ -63,7 +64,7 @@ class GoToLobbyOnRoomExpireStateMachineBehaviour final
     }
   }
 };
-REGISTER_TYPE(GoToLobbyOnRoomExpireStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(GoToLobbyOnRoomExpireStateMachineBehaviour, "bingo_room");
 
 /// Leaves a regular tournament's room once its tournament is over.
 class GoToLobbyOnTournamentExpireStateMachineBehaviour final
@@ -77,7 +78,7 @@ class GoToLobbyOnTournamentExpireStateMachineBehaviour final
     }
   }
 };
-REGISTER_TYPE(GoToLobbyOnTournamentExpireStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(GoToLobbyOnTournamentExpireStateMachineBehaviour, "bingo_room");
 
 /// Leaves a flash tournament's room, without a word, when a flash tournament ends.
 class GoToLobbyOnFlashTournamentExpireStateMachineBehaviour final
@@ -104,6 +105,6 @@ class GoToLobbyOnFlashTournamentExpireStateMachineBehaviour final
   void HandleStateEntered() override { AttachToEvents(); }
   void HandleStateExitedOrDestroyed() override { DetachFromEvents(); }
 };
-REGISTER_TYPE(GoToLobbyOnFlashTournamentExpireStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(GoToLobbyOnFlashTournamentExpireStateMachineBehaviour, "application");
 
 }  // namespace Tarnix::Game::Bingo

@@ -1,6 +1,7 @@
 #include "game/bingo/setup/bet_modes_intro.h"
 
 #include "client/models/app_strings.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "game/bingo/setup/bet_modes.h"
 #include "ui/presentation/view_type_priority.h"
@@ -17,7 +18,7 @@ const ViewTypePriority::Entry<BetModesIntroViewController> kPriority{6};
 
 }  // namespace
 
-REGISTER_TYPE(BetModesIntroStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(BetModesIntroStateMachineBehaviour, "application");
 
 void BetModesIntroStateMachineBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
   BetModesManagerLocator::GetManager()->ShowIntroViewIfNecessary();

@@ -1,5 +1,6 @@
 // The states of a room's graph in which cards are chosen. Only the graph names them.
 
+#include "engine/animation/graph_placement.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
@@ -20,7 +21,7 @@ class CardSelectStateMachineBehaviour final : public AppStateMachineBehaviour,
     if (const auto hud = DataSource()->BingoGameHUD()) hud->LeaveCardSelection();
   }
 };
-REGISTER_TYPE(CardSelectStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(CardSelectStateMachineBehaviour, "bingo_room");
 
 class BackOutCardSelectionBehaviour final : public AppStateMachineBehaviour,
                                             public IBingoRoomState {
@@ -29,6 +30,6 @@ class BackOutCardSelectionBehaviour final : public AppStateMachineBehaviour,
     if (const auto hud = DataSource()->BingoGameHUD()) hud->BackOutCardSelection();
   }
 };
-REGISTER_TYPE(BackOutCardSelectionBehaviour);
+REGISTER_STATE_BEHAVIOUR(BackOutCardSelectionBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo

@@ -4,6 +4,7 @@
 
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
+#include "engine/animation/graph_placement.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/tournaments/tournament_manager.h"
@@ -223,6 +224,6 @@ class LobbyStateMachineBehaviour final : public ApplicationState {
     CameraSwitcherLocator::GetCameraSwitcher()->SwitchToCameraWithName(kLobbyGameCamera);
   }
 };
-REGISTER_TYPE(LobbyStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(LobbyStateMachineBehaviour, "application");
 
 }  // namespace Tarnix::Game

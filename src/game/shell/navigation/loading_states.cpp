@@ -1,6 +1,7 @@
 // The states of the application's graph that stand between two screens. Only the graph names them.
 
 #include "assets/manager/asset_manager.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/runtime/random.h"
 #include "features/cosmetics/game_customization.h"
 #include "features/world_map/world_map_controller.h"
@@ -63,7 +64,7 @@ class ApplicationLoadingStateMachineBehaviour final : public ApplicationState {
 
   Ref<FeaturePreloader> _featurePreloader = New<FeaturePreloader>();
 };
-REGISTER_TYPE(ApplicationLoadingStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(ApplicationLoadingStateMachineBehaviour, "application");
 
 /// Base of the states that cover the screen while they prepare the next one.
 class CoveringState : public ApplicationState {
@@ -121,7 +122,7 @@ class LoadingLobbyStateMachineBehaviour final : public CoveringState {
     Uncover();
   }
 };
-REGISTER_TYPE(LoadingLobbyStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(LoadingLobbyStateMachineBehaviour, "application");
 
 class LoadingWorldMapStateMachineBehaviour final : public CoveringState {
  public:
@@ -147,7 +148,7 @@ class LoadingWorldMapStateMachineBehaviour final : public CoveringState {
 
   bool _preloadComplete = false;
 };
-REGISTER_TYPE(LoadingWorldMapStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(LoadingWorldMapStateMachineBehaviour, "application");
 
 /// Unlike the other two it uncovers the screen first, on the room's background, and then moves on.
 class LoadingRoomStateMachineBehaviour final : public CoveringState {
@@ -180,6 +181,6 @@ class LoadingRoomStateMachineBehaviour final : public CoveringState {
 
   Ref<Core::AssetLoadRequest> _backgroundRequest;
 };
-REGISTER_TYPE(LoadingRoomStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(LoadingRoomStateMachineBehaviour, "application");
 
 }  // namespace Tarnix::Game

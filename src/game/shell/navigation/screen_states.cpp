@@ -2,6 +2,7 @@
 // of them. The lobby's state is with the lobby. Only the graph names them.
 
 #include "client/models/user_info.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/runtime/engine.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "features/tournaments/tournament_manager.h"
@@ -34,7 +35,7 @@ class DecideInitialStateStateMachineBehaviour final : public ApplicationState {
     }
   }
 };
-REGISTER_TYPE(DecideInitialStateStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(DecideInitialStateStateMachineBehaviour, "application");
 
 class WorldMapStateMachineBehaviour final : public ApplicationState {
   void HandleStateEntered() override {
@@ -45,7 +46,7 @@ class WorldMapStateMachineBehaviour final : public ApplicationState {
     CameraSwitcherLocator::GetCameraSwitcher()->SwitchToCameraWithName(kBingoGameCamera);
   }
 };
-REGISTER_TYPE(WorldMapStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(WorldMapStateMachineBehaviour, "application");
 
 class WorldMapIntroStateMachineBehavior final : public ApplicationState {
   void HandleStateEntered() override {
@@ -56,7 +57,7 @@ class WorldMapIntroStateMachineBehavior final : public ApplicationState {
         AppConstants::Instance()->WorldMapIntroTutorialId());
   }
 };
-REGISTER_TYPE(WorldMapIntroStateMachineBehavior);
+REGISTER_STATE_BEHAVIOUR(WorldMapIntroStateMachineBehavior, "application");
 
 /// Brackets one visit of the room controller.
 class BingoRoomStateMachineBehaviour final : public ApplicationState {
@@ -88,7 +89,7 @@ class BingoRoomStateMachineBehaviour final : public ApplicationState {
         ->GetTournamentId();
   }
 };
-REGISTER_TYPE(BingoRoomStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(BingoRoomStateMachineBehaviour, "application");
 
 /// Plays the lobby's music, but not before the first screen has loaded.
 class BackgroundMusicStateMachineBehaviour final : public ApplicationState {
@@ -113,7 +114,7 @@ class BackgroundMusicStateMachineBehaviour final : public ApplicationState {
       GetApplicationController()->ProgressCompleteEvent -= Bind(this, &Self::PlayMusic);
   }
 };
-REGISTER_TYPE(BackgroundMusicStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(BackgroundMusicStateMachineBehaviour, "application");
 
 /// Back leads from the lobby to the world map, if the player has one, and else out of the game.
 class ApplicationBackButtonStateMachineBehaviour final : public ApplicationState {
@@ -157,7 +158,7 @@ class ApplicationBackButtonStateMachineBehaviour final : public ApplicationState
   bool _isWorldMap = false;
   Ref<AndroidBackButtonManager> _manager;
 };
-REGISTER_TYPE(ApplicationBackButtonStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(ApplicationBackButtonStateMachineBehaviour, "application");
 
 /// Labels the frame-rate samples with what the player is doing. It works in a room's graph too.
 class FPSContextStateMachineBehaviour final : public ApplicationState,
@@ -191,6 +192,6 @@ class FPSContextStateMachineBehaviour final : public ApplicationState,
   ContextKey _contextKey = ContextKey::ContextKey2;
   std::string _contextValue;
 };
-REGISTER_TYPE(FPSContextStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(FPSContextStateMachineBehaviour, "application");
 
 }  // namespace Tarnix::Game

@@ -1,4 +1,5 @@
 #include "assets/packages/package_manager.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/animation/state_behaviour.h"
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/game_customization_manager.h"
@@ -37,6 +38,6 @@ class PackageManagerDownloadStateMachineBehaviour final : public StateBehaviour 
       Core::PackageManager::Instance()->PauseDownloadsForGroupKey(group);
   }
 };
-REGISTER_TYPE(PackageManagerDownloadStateMachineBehaviour);
+REGISTER_STATE_BEHAVIOUR(PackageManagerDownloadStateMachineBehaviour, "application");
 
 }  // namespace Tarnix::Game::Packages

@@ -1,0 +1,522 @@
+#include "tools/content_checker/code_references.h"
+
+#include <fmt/core.h>
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <thread>
+#include <tuple>
+
+#include "engine/content/asset_library.h"
+#include "engine/content/content_layout.h"
+
+namespace Tarnix::ContentChecker {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- Reading the code as tokens: names (with their qualifiers), texts and punctuation. Comments
+// and preprocessor lines are dropped, so an example in a comment is never taken for a use.
+
+struct Token {
+  enum class Kind { Name, Text, Punctuation };
+
+  Kind kind;
+  std::string text;
+  int line;
+};
+
+bool IsNameStart(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IsNamePart(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+/// Walks the text with a bare pointer: this runs over every source in every build, under the
+/// sanitizers of a debug one.
+class Lexer {
+ public:
+  explicit Lexer(std::string_view code) : _at(code.data()), _end(code.data() + code.size()) {}
+
+  std::vector<Token> Tokens() {
+    std::vector<Token> tokens;
+    bool lineStart = true;
+    while (_at < _end) {
+      const char c = *_at;
+      if (c == '\n') {
+        ++_line;
+        ++_at;
+        lineStart = true;
+      } else if (c == ' ' || c == '\t' || c == '\r') {
+        ++_at;
+      } else if (lineStart && c == '#') {
+        SkipDirective();
+      } else {
+        lineStart = false;
+        Read(tokens, c);
+      }
+    }
+    return tokens;
+  }
+
+ private:
+  void Read(std::vector<Token>& tokens, char c) {
+    const char next = _at + 1 < _end ? _at[1] : '\0';
+    if (c == '/' && next == '/') {
+      while (_at < _end && *_at != '\n') ++_at;
+    } else if (c == '/' && next == '*') {
+      SkipBlockComment();
+    } else if (c == '"') {
+      AddText(tokens, ReadQuoted('"'));
+    } else if (c == '\'') {
+      ReadQuoted('\'');
+    } else if (c == 'R' && next == '"') {
+      ++_at;
+      AddText(tokens, ReadRaw());
+    } else if (IsNameStart(c)) {
+      tokens.push_back({Token::Kind::Name, ReadName(), _line});
+    } else if (c >= '0' && c <= '9') {
+      while (_at < _end && (IsNamePart(*_at) || *_at == '.' || *_at == '\'')) ++_at;
+    } else {
+      tokens.push_back({Token::Kind::Punctuation, std::string(1, c), _line});
+      ++_at;
+    }
+  }
+
+  void SkipDirective() {
+    while (_at < _end && *_at != '\n') {
+      if (*_at == '\\' && _at + 1 < _end && _at[1] == '\n') {
+        ++_line;
+        ++_at;
+      }
+      ++_at;
+    }
+  }
+
+  void SkipBlockComment() {
+    _at += 2;
+    while (_at + 1 < _end && !(*_at == '*' && _at[1] == '/')) {
+      if (*_at == '\n') ++_line;
+      ++_at;
+    }
+    _at = std::min(_at + 2, _end);
+  }
+
+  std::string ReadQuoted(char quote) {
+    const char* begin = ++_at;
+    bool escaped = false;
+    while (_at < _end && *_at != quote && *_at != '\n') {
+      if (*_at == '\\' && _at + 1 < _end) {
+        escaped = true;
+        ++_at;
+      }
+      ++_at;
+    }
+    std::string text(begin, _at);
+    if (_at < _end && *_at == quote) ++_at;
+    if (!escaped) return text;
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\\' && i + 1 < text.size()) ++i;
+      plain += text[i];
+    }
+    return plain;
+  }
+
+  std::string ReadRaw() {
+    const std::string_view rest(_at, _end - _at);
+    const size_t open = rest.find('(');
+    if (open == std::string_view::npos) {
+      _at = _end;
+      return {};
+    }
+    const std::string close = ")" + std::string(rest.substr(1, open - 1)) + "\"";
+    const size_t end = std::min(rest.find(close, open), rest.size());
+    const std::string text(rest.substr(open + 1, end - open - 1));
+    _line += static_cast<int>(std::ranges::count(text, '\n'));
+    _at += std::min(end + close.size(), rest.size());
+    return text;
+  }
+
+  /// `Audio::Controller::Play` is one name; so is `::Tarnix::Format`.
+  std::string ReadName() {
+    const char* begin = _at;
+    while (true) {
+      while (_at < _end && IsNamePart(*_at)) ++_at;
+      if (_at + 2 >= _end || _at[0] != ':' || _at[1] != ':' || !IsNameStart(_at[2])) break;
+      _at += 2;
+    }
+    return std::string(begin, _at);
+  }
+
+  /// Texts written side by side are one.
+  void AddText(std::vector<Token>& tokens, std::string text) {
+    if (!tokens.empty() && tokens.back().kind == Token::Kind::Text) {
+      tokens.back().text += text;
+      return;
+    }
+    tokens.push_back({Token::Kind::Text, std::move(text), _line});
+  }
+
+  const char* _at;
+  const char* _end;
+  int _line = 1;
+};
+
+// ---- What code asks for.
+
+enum class Wanted { Template, Sound, SoundKey, String };
+
+/// A function that takes a name, and which of its arguments that is. A rule with a qualifier
+/// matches only a call written with it.
+struct Rule {
+  std::string_view function;
+  size_t argument;
+  Wanted wanted;
+};
+
+constexpr Rule kRules[] = {
+    {"PlaySFX", 0, Wanted::Sound},
+    {"PlayBGMusic", 0, Wanted::Sound},
+    {"StopSFX", 0, Wanted::Sound},
+    {"MapKeyToFile", 0, Wanted::SoundKey},
+    {"PostGameSounds::Play", 0, Wanted::SoundKey},
+    {"StringForKey", 0, Wanted::String},
+    {"PrefabLoader::Instantiate", 0, Wanted::Template},
+    {"InstantiateOnObject", 1, Wanted::Template},
+    {"InstantiateOnObjectWithConfig", 1, Wanted::Template},
+    {"InstantiateObject", 1, Wanted::Template},
+    {"PoolPrefab", 0, Wanted::Template},
+    {"ViewManagerExtensions::Create", 1, Wanted::Template},
+    {"CreateAtWorldPoint", 1, Wanted::Template},
+    {"CreateAtScreenPoint", 1, Wanted::Template},
+    {"ReuseOrCreate", 1, Wanted::Template},
+    {"ReuseOrCreateAtWorldPoint", 1, Wanted::Template},
+    {"ReuseOrCreateAtScreenPoint", 1, Wanted::Template},
+    {"FindReuseOrCreate", 1, Wanted::Template},
+    // The presenters of dialogs are made with the name of their template.
+    {"DialogController", 0, Wanted::Template},
+    {"DialogPresenter", 0, Wanted::Template},
+    {"ViewPresenter", 0, Wanted::Template},
+};
+
+std::string_view LastPart(std::string_view name) {
+  const size_t colons = name.rfind("::");
+  return colons == std::string_view::npos ? name : name.substr(colons + 2);
+}
+
+const Rule* RuleFor(std::string_view callee) {
+  const std::string_view last = LastPart(callee);
+  for (const Rule& rule : kRules) {
+    if (LastPart(rule.function) != last) continue;
+    if (rule.function.size() == last.size()) return &rule;
+    // The qualifier must be written out, wholly.
+    if (callee.ends_with(rule.function) &&
+        (callee.size() == rule.function.size() ||
+         callee.substr(0, callee.size() - rule.function.size()).ends_with("::"))) {
+      return &rule;
+    }
+  }
+  return nullptr;
+}
+
+/// "MYSTERY_BOX_HUD:LOCKED_LABEL": capitals, digits, '_' and '-', in two or more parts. No other
+/// text of the code looks like that, so every one is taken for a string key.
+bool LooksLikeStringKey(std::string_view text) {
+  if (text.empty() || !std::isupper(static_cast<unsigned char>(text[0]))) return false;
+  bool part = false;
+  int parts = 1;
+  for (const char c : text) {
+    if (c == ':') {
+      if (!part) return false;
+      part = false;
+      ++parts;
+    } else if (std::isupper(static_cast<unsigned char>(c)) ||
+               std::isdigit(static_cast<unsigned char>(c)) || c == '_' || c == '-') {
+      part = true;
+    } else {
+      return false;
+    }
+  }
+  return part && parts > 1;
+}
+
+/// A constant that holds a template's name, by the house's way of naming it.
+bool NamesTemplate(std::string_view constant) {
+  if (constant.find("Prefab") == std::string_view::npos) return false;
+  for (std::string_view other : {"Loader", "Loading", "Pool", "Path", "Format", "Key", "Prefix"}) {
+    if (constant.find(other) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+struct Source {
+  fs::path file;
+  std::string shown;  // as reported
+  std::vector<Token> tokens;
+};
+
+struct Constant {
+  std::string value;
+  const Source* source;
+  int line;
+};
+
+/// `kName[] = "text"`, `kName = "text"` and `kName{"text"}`, of any type.
+std::multimap<std::string, Constant> FindConstants(const std::vector<Source>& sources) {
+  std::multimap<std::string, Constant> constants;
+  for (const Source& source : sources) {
+    const auto& t = source.tokens;
+    for (size_t i = 0; i + 2 < t.size(); ++i) {
+      const std::string_view name = t[i].text;
+      if (t[i].kind != Token::Kind::Name || name.size() < 2 || name[0] != 'k' ||
+          !std::isupper(static_cast<unsigned char>(name[1]))) {
+        continue;
+      }
+      size_t at = i + 1;
+      if (t[at].text == "[" && at + 1 < t.size() && t[at + 1].text == "]") at += 2;
+      if (at + 1 >= t.size() || (t[at].text != "=" && t[at].text != "{")) continue;
+      if (t[at + 1].kind != Token::Kind::Text) continue;
+      if (at + 2 < t.size() && t[at + 2].kind == Token::Kind::Punctuation &&
+          t[at + 2].text != ";" && t[at + 2].text != "}" && t[at + 2].text != ",") {
+        continue;
+      }
+      constants.emplace(std::string(name), Constant{t[at + 1].text, &source, t[at + 1].line});
+    }
+  }
+  return constants;
+}
+
+bool SameUnit(const Source& a, const Source& b) {
+  return a.file.parent_path() == b.file.parent_path() && a.file.stem() == b.file.stem();
+}
+
+class Finder {
+ public:
+  Finder(const KnownContent& known, const std::vector<Source>& sources)
+      : _known(known), _constants(FindConstants(sources)) {
+    for (const Rule& rule : kRules) _callees.insert(LastPart(rule.function));
+    _callees.insert("Load");
+  }
+
+  void Check(const Source& source) {
+    const auto& t = source.tokens;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i].kind == Token::Kind::Text && LooksLikeStringKey(t[i].text)) {
+        Want(Wanted::String, t[i].text, source, t[i].line);
+      }
+      if (t[i].kind == Token::Kind::Name) CheckCall(source, i);
+    }
+  }
+
+  void CheckTemplateConstants() {
+    for (const auto& [name, constant] : _constants) {
+      if (NamesTemplate(name))
+        Want(Wanted::Template, constant.value, *constant.source, constant.line);
+    }
+  }
+
+  std::vector<std::string> Problems() const {
+    std::vector<std::string> lines;
+    for (const auto& [shown, line, what] : _found)
+      lines.push_back(fmt::format("{}:{}: {}", shown, line, what));
+    return lines;
+  }
+
+ private:
+  void CheckCall(const Source& source, size_t at) {
+    const auto& t = source.tokens;
+    if (at + 1 >= t.size() || (t[at + 1].text != "(" && t[at + 1].text != "<")) return;
+    const std::string& callee = t[at].text;
+    if (!_callees.contains(LastPart(callee))) return;
+    size_t open = at + 1;
+    std::string templateArgument;
+    if (open < t.size() && t[open].text == "<") {
+      const size_t close = open + 2;
+      if (close >= t.size() || t[close].text != ">" || t[open + 1].kind != Token::Kind::Name) {
+        return;
+      }
+      templateArgument = LastPart(t[open + 1].text);
+      open = close + 1;
+    }
+    if (open >= t.size() || t[open].text != "(") return;
+
+    std::optional<Wanted> wanted;
+    size_t argument = 0;
+    if (LastPart(callee) == "Load" && !templateArgument.empty()) {
+      if (templateArgument == "AudioClip") wanted = Wanted::Sound;
+      if (templateArgument == "SceneObject") wanted = Wanted::Template;
+    } else if (const Rule* rule = RuleFor(callee)) {
+      wanted = rule->wanted;
+      argument = rule->argument;
+    }
+    if (!wanted) return;
+    // A pool's own operations of the same names take the key of a pool, not a template.
+    if (*wanted == Wanted::Template && at > 0 && (t[at - 1].text == "." || t[at - 1].text == ">")) {
+      return;
+    }
+
+    const std::vector<Token> tokens = Argument(t, open, argument);
+    if (tokens.size() != 1) return;
+    if (tokens[0].kind == Token::Kind::Text) {
+      Want(*wanted, tokens[0].text, source, tokens[0].line);
+    } else if (tokens[0].kind == Token::Kind::Name) {
+      if (const Constant* constant = Resolve(LastPart(tokens[0].text), source)) {
+        Want(*wanted, constant->value, source, tokens[0].line);
+      }
+    }
+  }
+
+  /// The tokens of one argument of the call whose '(' is at `open`.
+  static std::vector<Token> Argument(const std::vector<Token>& t, size_t open, size_t wanted) {
+    std::vector<Token> argument;
+    size_t index = 0;
+    int depth = 0;
+    for (size_t i = open + 1; i < t.size(); ++i) {
+      const std::string& text = t[i].text;
+      if (t[i].kind == Token::Kind::Punctuation) {
+        if (text == "(" || text == "[" || text == "{") ++depth;
+        if (text == ")" || text == "]" || text == "}") {
+          if (depth-- == 0) break;
+        }
+        if (text == ";") break;
+        if (text == "," && depth == 0) {
+          if (index++ == wanted) break;
+          continue;
+        }
+      }
+      if (index == wanted) argument.push_back(t[i]);
+    }
+    return index >= wanted ? argument : std::vector<Token>();
+  }
+
+  /// The constant of that name: the one defined beside the use, else the only value it has. One
+  /// named `kOptional...` holds a name that content may lack, and isn't checked.
+  const Constant* Resolve(std::string_view name, const Source& use) const {
+    if (name.size() < 2 || name[0] != 'k' || name.starts_with("kOptional")) return nullptr;
+    const auto [first, last] = _constants.equal_range(std::string(name));
+    const Constant* any = nullptr;
+    bool oneValue = true;
+    for (auto it = first; it != last; ++it) {
+      if (SameUnit(*it->second.source, use)) return &it->second;
+      if (any && any->value != it->second.value) oneValue = false;
+      any = &it->second;
+    }
+    return oneValue ? any : nullptr;
+  }
+
+  void Want(Wanted wanted, std::string_view name, const Source& source, int line) {
+    // Names assembled with a pattern can't be checked here.
+    if (name.empty() || name.find('{') != std::string_view::npos) return;
+    std::string bare(name);
+    if (wanted == Wanted::Template || wanted == Wanted::Sound) {
+      bare = bare.substr(bare.rfind('/') + 1);
+      for (std::string_view extension : {".prefab", ".wav", ".mp3", ".ogg"}) {
+        if (bare.ends_with(extension)) bare.resize(bare.size() - extension.size());
+      }
+    }
+    switch (wanted) {
+      case Wanted::Template:
+        if (!_known.templates.contains(bare))
+          Note(source, line, fmt::format("no template '{}'", bare));
+        break;
+      case Wanted::Sound:
+        if (!_known.sounds.contains(bare)) Note(source, line, fmt::format("no sound '{}'", bare));
+        break;
+      case Wanted::SoundKey:
+        if (!_known.soundDefinitions.contains(bare)) {
+          Note(source, line, fmt::format("no sound key '{}' in the round's sound list", bare));
+        }
+        break;
+      case Wanted::String:
+        if (!_known.strings.contains(bare)) Note(source, line, fmt::format("no string '{}'", bare));
+        break;
+    }
+  }
+
+  void Note(const Source& source, int line, std::string what) {
+    _found.emplace(source.shown, line, std::move(what));
+  }
+
+  const KnownContent& _known;
+  std::set<std::string_view> _callees;
+  std::multimap<std::string, Constant> _constants;
+  std::set<std::tuple<std::string, int, std::string>> _found;
+};
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void AddSoundDefinitions(const YAML::Node& node, std::set<std::string>& keys) {
+  if (!node.IsMap() || !node["soundDefinitions"]) return;
+  for (const YAML::Node& definition : node["soundDefinitions"]) {
+    if (definition.IsMap() && definition["key"]) keys.insert(definition["key"].Scalar());
+  }
+}
+
+}  // namespace
+
+KnownContent ReadKnownContent(const fs::path& content) {
+  KnownContent known;
+  for (const std::string& key : AssetLibrary::BuiltIn().Keys()) {
+    const size_t dot = key.rfind('.');
+    if (dot == std::string::npos) continue;
+    const std::string stem = key.substr(0, dot);
+    const std::string_view extension = std::string_view(key).substr(dot);
+    if (extension == ".prefab") known.templates.insert(stem);
+    if (extension == ".wav") known.sounds.insert(stem);
+  }
+  for (const auto& entry : YAML::LoadFile((content / ContentLayout::kStrings).string())) {
+    known.strings.insert(entry.first.Scalar());
+  }
+  const fs::path server = content / "server";
+  if (fs::is_directory(server)) {
+    for (const auto& entry : fs::recursive_directory_iterator(server)) {
+      if (entry.path().extension() != ".yaml") continue;
+      AddSoundDefinitions(YAML::LoadFile(entry.path().string()), known.soundDefinitions);
+    }
+  }
+  return known;
+}
+
+std::vector<std::string> FindMissingReferences(const fs::path& root, const KnownContent& known) {
+  std::vector<Source> sources;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "src")) {
+    const fs::path& file = entry.path();
+    if (file.extension() != ".h" && file.extension() != ".cpp") continue;
+    std::string shown = file.generic_string();
+    shown.erase(0, root.generic_string().size());
+    while (shown.starts_with('/')) shown.erase(0, 1);
+    sources.push_back({file, std::move(shown), {}});
+  }
+  // Each worker reads every n-th file.
+  constexpr size_t kWorkers = 4;
+  std::vector<std::thread> workers;
+  for (size_t first = 0; first < kWorkers; ++first) {
+    workers.emplace_back([&sources, first] {
+      for (size_t i = first; i < sources.size(); i += kWorkers) {
+        sources[i].tokens = Lexer(ReadFile(sources[i].file)).Tokens();
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  std::ranges::sort(sources, {}, &Source::shown);
+
+  Finder finder(known, sources);
+  for (const Source& source : sources) finder.Check(source);
+  finder.CheckTemplateConstants();
+  return finder.Problems();
+}
+
+}  // namespace Tarnix::ContentChecker

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tarnix::ContentChecker {
+
+/// What the built content offers to code that names things.
+struct KnownContent {
+  std::set<std::string> templates;
+  std::set<std::string> sounds;
+  std::set<std::string> strings;
+  /// The keys of the round's sound list, which turns a key and a voice into a sound.
+  std::set<std::string> soundDefinitions;
+};
+
+/// Reads them from a built content folder.
+KnownContent ReadKnownContent(const std::filesystem::path& content);
+
+/// The names that the code under `root`/src passes as text, or through a constant of text, where
+/// a template, sound, sound key or string is wanted, and that `known` lacks: one
+/// "src/file:line: ..." for each. Text assembled at run time isn't looked at.
+std::vector<std::string> FindMissingReferences(const std::filesystem::path& root,
+                                               const KnownContent& known);
+
+}  // namespace Tarnix::ContentChecker
