@@ -68,7 +68,8 @@ TEST_F(ScratcherJourney, AFreeCardThenATicketThenGems) {
   offerScratcher = true;
   Boot();
   const int64_t coins = Balance(Currencies::Coins);
-  EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Scratcher/Label"), "Scratch!");
+  player.Tap("lobby_hud_view/Bottom/Games");
+  EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Games/Menu/Scratcher/Label"), "Scratch!");
 
   // The first card is free, and its scripted prize is 500 coins: the lobby opens it by itself.
   player.WaitFor("scratcher_dialog/Panel/Body/Buttons", 5);
@@ -173,11 +174,13 @@ TEST_F(ScratcherJourney, TheRoomOffersItBeforeARoundAndNotDuringOne) {
 
 TEST_F(ScratcherJourney, ItStaysLockedBelowItsLevel) {
   Boot();
-  EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Scratcher/Label"), "Level 3");
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.3);
+  EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Games/Menu/Scratcher/Label"), "Level 3");
   player.Screenshot("scratcher_lobby_locked");
 
   // A tap says at which level it opens, and opens nothing.
-  player.Tap("lobby_hud_view/Bottom/Scratcher");
+  player.Tap("lobby_hud_view/Bottom/Games/Menu/Scratcher");
   player.WaitFor("message_dialog");
   player.Wait(0.5);
   player.Screenshot("scratcher_lobby_locked_tapped");

@@ -22,7 +22,8 @@ constexpr int kReels = 3;
 class SlotsJourney : public JourneyTest {
  protected:
   void OpenSlots() {
-    player.Tap("lobby_hud_view/Bottom/Slots");
+    player.Tap("lobby_hud_view/Bottom/Games");
+    player.Tap("lobby_hud_view/Bottom/Games/Menu/Slots");
     player.WaitFor("slots_dialog/Panel/Body/Spin", 3);
     player.Wait(0.5);
   }
@@ -153,6 +154,8 @@ TEST_F(SlotsJourney, ABoxStillLockedSpinsOntoALossAndChargesNothing) {
     box.numFreeTimesPlayed = 1;
     box.lastFreePlay = 0x7fffffff;
   });
+  // The lobby's games button opens with the scratcher, at level 3.
+  SetStoredLevel(3);
   SetStoredBalance(Currencies::Gems, 12);
   Boot();
   OpenSlots();

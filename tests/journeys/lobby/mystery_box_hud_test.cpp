@@ -1,0 +1,40 @@
+#include "protocol/messages/features/mystery_box.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class MysteryBoxHUDJourney : public JourneyTest {};
+
+TEST_F(MysteryBoxHUDJourney, TheGamesButtonSaysFromWhichLevelUntilTheFirstGameOpens) {
+  for (const char* box : {"SlotsData", "ScratcherData"}) {
+    server.EditStored<MysteryBox::MysteryBoxDataMessage>(
+        box, [](MysteryBox::MysteryBoxDataMessage& data) { data.minLevel = 4; });
+  }
+  Boot();
+  EXPECT_EQ(player.Read("lobby_hud_view/Bottom/Games/Button/Locked/Label"), "Level 4");
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.5);
+  EXPECT_FALSE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots")) << "locked, it stays shut";
+}
+
+TEST_F(MysteryBoxHUDJourney, ItOpensIntoTheGamesAndFoldsOnATapElsewhere) {
+  Boot();
+  EXPECT_FALSE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots"));
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots"));
+  player.Screenshot("lobby_games_open");
+  player.TapAt({900, 160});
+  player.Wait(0.5);
+  EXPECT_FALSE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots"));
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Tap("lobby_hud_view/Bottom/Games");
+  player.Wait(0.5);
+  EXPECT_FALSE(player.CanTap("lobby_hud_view/Bottom/Games/Menu/Slots")) << "a second tap folds it";
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
