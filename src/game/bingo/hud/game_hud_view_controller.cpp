@@ -1,6 +1,7 @@
 #include "game/bingo/hud/game_hud_view_controller.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/strings.h"
 #include "client/models/app_strings.h"
 #include "core/collections/registry.h"
 #include "core/scene/game_object_extensions.h"
@@ -106,7 +107,11 @@ void GameHUDView::Refresh() {
 
 void GameHUDView::RefreshInstantBoost() {
   if (_instantBoostButtonCanvasGroup && _dataSource) {
-    _instantBoostButtonCanvasGroup->SetAlpha(_dataSource->ShouldShowInstantBoost() ? 1 : 0);
+    // A hidden offer must not take taps either: it would spend the player's gems unseen.
+    const bool shown = _dataSource->ShouldShowInstantBoost();
+    _instantBoostButtonCanvasGroup->SetAlpha(shown ? 1 : 0);
+    _instantBoostButtonCanvasGroup->SetInteractable(shown);
+    _instantBoostButtonCanvasGroup->SetBlocksRaycasts(shown);
   }
 }
 
@@ -506,7 +511,19 @@ void GameHUDViewController::OpenSettingsDialog() {
 void GameHUDViewController::OnInfoButtonPressed() {
   if (!_areHUDButtonsInteractable) return;
   // TODO(tutorials): the game type's introduction: the pathfinding intro, the plain game-type
-  // intro, or the dialog named by the game type's intro template.
+  // intro, or the dialog named by the game type's intro template. Until then, the game type's own
+  // lines on how it is played, in a plain message.
+  const Ref<GameType> gameType = _room ? IRoomExtensions::GetGameType(_room) : nullptr;
+  const Ref<IGameTypeDisplayInfo> info = gameType ? gameType->DisplayInfo() : nullptr;
+  const auto strings = Core::AppStrings::Instance();
+  const std::string title = info ? info->Title() : std::string();
+  const std::vector<std::string> lines = info ? info->Content() : std::vector<std::string>();
+  UI::MessageViewController::Present(
+      {.header = title.empty() ? strings->StringForKey("GAME_HUD:INFO:HEADER") : title,
+       .message =
+           lines.empty() ? strings->StringForKey("GAME_HUD:INFO:MESSAGE") : Join(lines, "\n"),
+       .positiveButtonText = strings->StringForKey("GENERAL_TEXT:OK")},
+      UI::ViewPresentation::Immediate);
 }
 
 std::string GameHUDViewController::GameRoomName() const {

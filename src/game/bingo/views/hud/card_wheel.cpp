@@ -68,6 +68,10 @@ void WheelTabView::Describe(Fields<WheelTabView>& fields) {
 }
 REGISTER_TYPE(WheelTabView);
 
+void WheelTabView::OnWake() {
+  Core::PrefabLoader::InstantiateOnObject(_hintSpawnPoint, kPrefabHintEffect);
+}
+
 void WheelTabView::Configure(const WheelTabConfig& config) {
   _config = config;
   const IWheelTabViewDataSource& data = *config.wheelTabDataSource;

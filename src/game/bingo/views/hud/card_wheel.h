@@ -93,6 +93,8 @@ class WheelTabView final : public Behaviour {
   static constexpr char kPrefabHintEffect[] = "bingohintwheeltab_ui";
   static void Describe(Fields<WheelTabView>& fields);
 
+  /// Loads the hint's glow into its slot, once.
+  void OnWake() override;
   void Configure(const WheelTabConfig& config);
   void PlayEffect(const std::string& prefabName);
 
