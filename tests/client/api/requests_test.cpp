@@ -110,8 +110,8 @@ TEST_F(RequestsTest, EachTransportTimesOutInItsOwnWords) {
       .Perform();
   Settle();
   EXPECT_THAT(outcomes.heard,
-              ElementsAre("200 1 RequestCanceled", "500 0 Empty Response from Server.",
-                          "0 1 Timed out", "200 1 Timeout"));
+              ElementsAre("0 1 RequestCanceled", "500 0 Empty Response from Server.",
+                          "0 1 Timed out", "0 1 Timeout"));
 }
 
 TEST_F(RequestsTest, TheTimeoutFollowsTheConnectionAndOutlivesARun) {
@@ -172,7 +172,7 @@ TEST_F(RequestsTest, AnAddressThatCannotBeParsedIsAnHttpError) {
         .Perform();
     Settle();
   }
-  EXPECT_THAT(outcomes.heard, ElementsAre("200 1 UnknownError", "200 1 UnknownError"));
+  EXPECT_THAT(outcomes.heard, ElementsAre("0 1 UnknownError", "0 1 UnknownError"));
 }
 
 TEST_F(RequestsTest, ABanIsRememberedUntilALoginSucceeds) {

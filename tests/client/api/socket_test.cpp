@@ -186,6 +186,7 @@ TEST_P(TransportTest, CarriesACallAndReportsItsFailures) {
   const auto refused = Post(address);
   EXPECT_TRUE(refused->HasError());
   if (IsDirect()) EXPECT_EQ(refused->ErrorMessage(), "ConnectFailure");
+  EXPECT_EQ(refused->StatusCode(), 0) << "no reply, so no HTTP status";
 }
 
 TEST_P(TransportTest, SendsNothingToAnUntrustedCertificate) {

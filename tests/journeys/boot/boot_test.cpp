@@ -82,6 +82,8 @@ TEST_F(BootJourney, StartWithNoUsableDataAndNoServerEndsInTheErrorDialog) {
   server.SetFault(Fault::Unreachable);
   Launch();
   player.WaitForConnectionError();
+  // A debug build says what failed in place of the player's words; no reply means no status.
+  EXPECT_EQ(player.Read("connection_error_dialog/Panel/Body/Message"), "0: ConnectFailure\nPROD");
 
   server.SetFault(Fault::None);
   player.Retry();
@@ -105,6 +107,7 @@ TEST_F(BootJourney, UnavailableServerOpensTheErrorDialogAndRetryBootsAgain) {
   player.WaitForConnectionError();
   player.Wait(0.5);
   player.Screenshot("boot_connection_error");
+  EXPECT_EQ(player.Read("connection_error_dialog/Panel/Body/Message"), "503: ProtocolError\nPROD");
 
   player.Retry();
   Settle();

@@ -98,7 +98,9 @@ void HttpRequestState::Complete(const HttpResponse& response, TransportStatus st
   const bool isIoError =
       status == TransportStatus::SendFailure || status == TransportStatus::ReceiveFailure;
   Log::Warning(isIoError ? "I/O exception: {0}" : "Web exception: {0}", response.errorText);
-  if (response.status != 0) _statusCode = response.status;
+  // A failure before any reply, such as a refused connection, has no HTTP status: it reads 0, not
+  // the 200 that the state starts with.
+  _statusCode = response.status;
 }
 
 void HttpAsynchronousRequest::Start() {

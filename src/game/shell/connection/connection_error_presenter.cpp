@@ -40,13 +40,12 @@ void ConnectionErrorView::OnStart() {
   _animatorDelegate->BeginViewDelegateShow();
 }
 
-// Developers get the failure and the environment too, in small print under the player's words.
+// A debug build says instead what failed, and against which environment; a release build keeps
+// the template's words for the player.
 void ConnectionErrorView::UpdateErrorMessage(const std::string& message) {
   if (!kDebugBuild || !_errorMsgText) return;
-  if (_playerMessage.empty()) _playerMessage = _errorMsgText->Text();
-  _errorMsgText->SetText(
-      Format("{0}\n<size=80%><color=#C9B8F0>{1} · {2}</color></size>", _playerMessage, message,
-             Initialization::BuildEnvironmentUtils::GetCurrentEnvironmentString()));
+  _errorMsgText->SetText(Format(
+      "{0}\n{1}", message, Initialization::BuildEnvironmentUtils::GetCurrentEnvironmentString()));
 }
 
 void ConnectionErrorPresenter::Describe(Fields<ConnectionErrorPresenter>& fields) {

@@ -30,7 +30,6 @@ class ConnectionErrorView final : public Behaviour {
 
  private:
   Ref<UI::FontController> _errorMsgText;
-  std::string _playerMessage;  // the authored text, before any detail was added
   Ref<UI::AnimatorShowHideDelegate> _animatorDelegate;
 };
 
