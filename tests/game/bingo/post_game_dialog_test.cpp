@@ -107,7 +107,7 @@ class PostGameDialogTest : public ViewTest {
 };
 
 TEST_F(PostGameDialogTest, RewardsFlyInFromTheBingoChestAndTheChestsPayWhatTheyHeld) {
-  StartViews();
+  StartViews("round_views");
   const int64_t keys = Balance(kKeys);
   const int64_t coins = Balance(kCoins);
   Show(Round(1, 2));
@@ -150,7 +150,7 @@ TEST_F(PostGameDialogTest, RewardsFlyInFromTheBingoChestAndTheChestsPayWhatTheyH
 }
 
 TEST_F(PostGameDialogTest, AChestThatPaysNothingAddsNoItem) {
-  StartViews();
+  StartViews("round_views");
   const auto round = Round(0, 1);
   round->rewards.erase(round->rewards.begin());  // no coins of the round's own to merge with
   round->mysteryChestManager = Chests(1, false, 0);
@@ -166,7 +166,7 @@ TEST_F(PostGameDialogTest, AChestThatPaysNothingAddsNoItem) {
 }
 
 TEST_F(PostGameDialogTest, ARoundWithoutChestsSaysHowToWinThem) {
-  StartViews();
+  StartViews("round_views");
   Show(Round(0, 0));
   player.WaitFor("Buttons/Continue");
   player.Wait(0.4);
@@ -180,7 +180,7 @@ TEST_F(PostGameDialogTest, ARoundWithoutChestsSaysHowToWinThem) {
 }
 
 TEST_F(PostGameDialogTest, ARoundWithoutBingosShowsItsRewardsWholeAndWithoutKeysOffersGems) {
-  StartViews();
+  StartViews("round_views");
   Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(
       Currency::GameCurrencyCost(kKeys, Balance(kKeys), true));
   Show(Round(0, 1));
@@ -220,7 +220,7 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
     }
     list.values = {room};
   });
-  StartViews();
+  StartViews("round_views");
   const auto collections = Collectibles::CollectibleManagerFactory::GetManager();
   const auto first = collections->GetCollectibleAtIndex(1, 0);
   ASSERT_TRUE(first);
