@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/format.h"
 #include "engine/scene/scene_object.h"
 #include "game/bingo/balls/ball_train.h"
@@ -91,6 +93,24 @@ TEST_F(ExtraBallsJourney, EachOfferIsDearerAndAddsTwoReleasesOfBalls) {
   FinishRound();
   ExpectServerAgrees();
   EXPECT_EQ(StoredBalance(Currencies::Gems), 100 - 10 - 15 - 20);
+}
+
+TEST_F(ExtraBallsJourney, ThreeBallsAReleaseStandInAColumnOfTheirOwn) {
+  PlayAuroraPeaksWithOneCard();
+  player.WaitUntil("two releases", [] { return CalledBalls() >= 6; }, 60);
+  player.Wait(0.6);
+  player.Screenshot("journey_aurora_peaks_train");
+  // The latest release fills the column's first three places, one ball on each.
+  const auto train = SceneObject::Find("game_hud_root_view/Left/Train");
+  ASSERT_TRUE(train);
+  const auto balls = train->FindChild("Balls");
+  ASSERT_TRUE(balls);
+  for (const char* place : {"Multi1", "Multi2", "Multi3"}) {
+    const Vector3 anchor = train->FindChild(place)->Position();
+    EXPECT_TRUE(std::ranges::any_of(balls->Children(), [&](const SceneObject* ball) {
+      return glm::distance(ball->Position(), anchor) < 0.01f;
+    })) << "no ball on " << place;
+  }
 }
 
 TEST_F(ExtraBallsJourney, DecliningEndsTheRoundWithoutCharge) {
