@@ -11,8 +11,6 @@ using namespace Testing;
 
 class DailyBonusJourney : public JourneyTest {
  protected:
-  static int Tickets() { return AppConstants::Instance()->TicketsCurrencyId(); }
-
   /// As if the last claim were a whole interval ago, for the server too.
   void MakeTheBonusDue() {
     const int64_t interval = AppConstants::Instance()->DailyBonusInterval();
@@ -26,14 +24,14 @@ class DailyBonusJourney : public JourneyTest {
 TEST_F(DailyBonusJourney, ANewPlayerIsOfferedTheBonusOnReachingTheLobbyAndClaimsItOnce) {
   offerDailyBonus = true;
   Boot();
-  const int64_t before = Balance(Tickets());
+  const int64_t before = Balance(Currencies::Tickets);
   player.WaitFor("daily_bonus_dialog", 5);
   player.Wait(1);
   player.Screenshot("daily_bonus_offered_in_the_lobby");
 
   player.Tap("daily_bonus_dialog/Claim");
   player.WaitUntilGone("daily_bonus_dialog", 8);
-  EXPECT_EQ(Balance(Tickets()), before + AppConstants::Instance()->InitialDailyBonus());
+  EXPECT_EQ(Balance(Currencies::Tickets), before + AppConstants::Instance()->InitialDailyBonus());
   player.Wait(3);
   EXPECT_FALSE(player.Sees("daily_bonus_dialog")) << "the next one is a whole interval away";
   ExpectServerAgrees();

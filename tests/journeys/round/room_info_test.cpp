@@ -9,8 +9,7 @@ class RoomInfoJourney : public JourneyTest {};
 
 TEST_F(RoomInfoJourney, TheInfoButtonSaysHowTheRoomsGameIsPlayed) {
   Boot();
-  player.Tap("Play");
-  player.WaitForRoom();
+  player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
   player.Tap("game_hud_root_view/Top/Info");
   player.WaitFor("message_dialog", 3);
