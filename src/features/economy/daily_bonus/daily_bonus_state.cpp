@@ -1,3 +1,4 @@
+#include "client/api/login_controller.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/graph_placement.h"
@@ -30,7 +31,7 @@ class HandleDailyBonusStateMachineBehaviour final : public AppStateMachineBehavi
   }
 
   void HandleApplicationPause(bool startPause) {
-    if (startPause || _dailyBonusViewQueued || !DailyBonusModel::CanClaimBonus()) return;
+    if (startPause || _dailyBonusViewQueued || !IsDue()) return;
     StopTimer();
     ShowView();
   }
@@ -45,8 +46,14 @@ class HandleDailyBonusStateMachineBehaviour final : public AppStateMachineBehavi
     if (const auto poll = std::exchange(_dailyBonusCoroutine, nullptr)) poll->Stop();
   }
 
+  // Until the login has answered, the last claim may be the built-in data's "never": a bonus offered
+  // on it would be refused by the server, and the refusal clears the player's local changes.
+  static bool IsDue() {
+    return LoginController::Instance()->isLoggedIn && DailyBonusModel::CanClaimBonus();
+  }
+
   Routine ShowViewWhenDue() {
-    while (!DailyBonusModel::CanClaimBonus()) co_await WaitSeconds(1);
+    while (!IsDue()) co_await WaitSeconds(1);
     ShowView();
   }
 
