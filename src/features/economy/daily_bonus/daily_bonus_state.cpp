@@ -46,8 +46,9 @@ class HandleDailyBonusStateMachineBehaviour final : public AppStateMachineBehavi
     if (const auto poll = std::exchange(_dailyBonusCoroutine, nullptr)) poll->Stop();
   }
 
-  // Until the login has answered, the last claim may be the built-in data's "never": a bonus offered
-  // on it would be refused by the server, and the refusal clears the player's local changes.
+  // Until the login has answered, the last claim may be the built-in data's "never": a bonus
+  // offered on it would be refused by the server, and the refusal clears the player's local
+  // changes.
   static bool IsDue() {
     return LoginController::Instance()->isLoggedIn && DailyBonusModel::CanClaimBonus();
   }
