@@ -107,9 +107,10 @@ TEST_F(ExtraBallsJourney, ThreeBallsAReleaseStandInAColumnOfTheirOwn) {
   ASSERT_TRUE(balls);
   for (const char* place : {"Multi1", "Multi2", "Multi3"}) {
     const Vector3 anchor = train->FindChild(place)->Position();
-    EXPECT_TRUE(std::ranges::any_of(balls->Children(), [&](const SceneObject* ball) {
-      return glm::distance(ball->Position(), anchor) < 0.01f;
-    })) << "no ball on " << place;
+    EXPECT_TRUE(std::ranges::any_of(
+        balls->Children(),
+        [&](const SceneObject* ball) { return glm::distance(ball->Position(), anchor) < 0.01f; }))
+        << "no ball on " << place;
   }
 }
 
