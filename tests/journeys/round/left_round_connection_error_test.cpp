@@ -1,4 +1,5 @@
 #include "client/api/login_controller.h"
+#include "client/models/user_info.h"
 #include "game/shell/connection/app_connection_error_handler.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "tests/support/game/journey_test.h"
@@ -41,6 +42,39 @@ TEST_F(LeftRoundConnectionErrorJourney, LeavingTheRoundTellsOfTheHeldErrorAndSta
   player.WaitUntil("a new login", [&] { return server.CountCalls("login") > logins; }, 30);
   player.WaitForLobby();
   ExpectServerAgrees();
+}
+
+// The server goes away in mid-round: the round plays on, its results and the level it reaches are
+// shown, and then the player hears of the lost connection and starts again, paid.
+TEST_F(LeftRoundConnectionErrorJourney, AServerLostInARoundShowsItsResultsAndLevelFirst) {
+  SetStoredJustShortOfLevel(2);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  server.SetFault(Fault::Unreachable);
+  player.PlayItOut();
+  player.WaitFor("post_bingo_reward_dialog", 60);
+  player.Wait(1);
+  player.Screenshot("server_lost_results");
+  EXPECT_FALSE(player.SeesConnectionError()) << "not over the round's results";
+  EXPECT_EQ(Core::UserInfo::Instance()->Level(), 2);
+  player.Tap("Buttons/Continue");
+  player.Wait(0.6);
+  if (player.Sees("Buttons/Skip")) player.Tap("Buttons/Skip");
+  player.WaitUntil(
+      "the level and the lost connection",
+      [this] { return player.Sees("level_up_dialog") || player.SeesConnectionError(); }, 30);
+  player.Screenshot("server_lost_next");
+  EXPECT_TRUE(player.Sees("level_up_dialog")) << "the level comes before the bad news";
+  player.Tap("level_up_dialog/Close");
+  player.WaitForConnectionError();
+  player.Screenshot("server_lost_error");
+
+  server.SetFault(Fault::None);
+  player.Retry();
+  ExpectServerAgrees();  // the round was paid, level and all
+  EXPECT_EQ(Core::UserInfo::Instance()->Level(), 2);
 }
 
 }  // namespace

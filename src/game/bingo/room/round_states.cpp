@@ -2,6 +2,7 @@
 // them.
 
 #include "core/events/event_manager.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/animation/graph_placement.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/bingo/hud/game_hud_subview_controllers.h"
@@ -11,6 +12,7 @@
 #include "game/data/navigation/app_state_machine_behaviour.h"
 #include "game/data/rooms/room.h"
 #include "game/shell/connection/app_connection_error_handler.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game::Bingo {
 
@@ -71,13 +73,36 @@ REGISTER_STATE_BEHAVIOUR(ShowBingoGameHUDStateMachineBehaviour, "bingo_room");
 /// replaces the room. Without one it moves on at once.
 class ShowDelayedConnectionErrorStateMachineBehaviour final : public AppStateMachineBehaviour {
   void HandleStateEntered() override {
-    if (!ConnectionError::AppConnectionErrorHandler::HandleDelayedConnectionError()) {
+    if (!ConnectionError::AppConnectionErrorHandler::DidGetConnectionErrorInGame()) {
       GetAnimatorWrapper().SetTrigger(Graph::kHandleDelayedConnectionErrorComplete);
+      return;
     }
+    StopWaiting();
+    _wait = Core::CoroutineHelper::StartCoroutine(
+        WaitUntilQuiet(), Bind(this, [this](bool stopped) {
+          _wait = nullptr;
+          if (!stopped) ConnectionError::AppConnectionErrorHandler::HandleDelayedConnectionError();
+        }));
   }
   void HandleStateExit() override {
+    StopWaiting();
     Events::EventManager::Broadcast(Events::DelayedConnectionErrorHandledEvent{});
   }
+
+  void StopWaiting() {
+    if (const auto wait = std::exchange(_wait, nullptr)) wait->Stop();
+  }
+
+  // The screen that replaces the room takes every dialog with it: what the round paid, such as a
+  // new level, is shown first.
+  static Routine WaitUntilQuiet() {
+    while (UI::ViewPresentationManager::IsInstantiated() &&
+           UI::ViewPresentationManager::Instance()->IsPresenting()) {
+      co_await NextFrame();
+    }
+  }
+
+  Ref<Core::ICoroutineHelper> _wait;
 };
 REGISTER_STATE_BEHAVIOUR(ShowDelayedConnectionErrorStateMachineBehaviour, "bingo_room");
 
