@@ -90,6 +90,12 @@ TEST_F(RoundViewRulesTest, RevealedBallsWaitAtTheFrontUntilTheyAreCalled) {
   EXPECT_EQ(train->State(), BallTrainViewController::BallTrainState::CrystalBall);
   EXPECT_EQ(TriggerOf(*train, 18), "CrystalBall_RevealBall");
   EXPECT_EQ(TriggerOf(*train, 3), "CrystalBall_MoveFirstBallToMakeRoomForCrystalBall");
+  player.Wait(0.2);
+  for (const char* revealed : {"bingo_ball_called_view_18", "bingo_ball_called_view_33"}) {
+    EXPECT_TRUE(container->FindChild(std::string(revealed) + "/Particles/crystalball(Clone)"))
+        << revealed << " doesn't shimmer";
+  }
+  EXPECT_FALSE(container->FindChild("bingo_ball_called_view_3/Particles/crystalball(Clone)"));
   train->HandleBallsCalled({next}, 2);
   EXPECT_EQ(TriggerOf(*train, 18), "CrystalBall_CallFirstRevealedBall");
   EXPECT_EQ(train->State(), BallTrainViewController::BallTrainState::Normal);
