@@ -44,5 +44,20 @@ TEST_F(InstantPowerUpsJourney, EachPurchaseInARoundCostsFiveMore) {
   EXPECT_EQ(StoredBalance(Currencies::Gems), 100 - 10 - 15 - 20);
 }
 
+TEST_F(InstantPowerUpsJourney, TheCalledNumbersHideTheOfferAndAHiddenOfferTakesNoTap) {
+  SetStoredBalance(Currencies::Gems, 100);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitFor("instant_boost_canvas/Panel/Buy", 30);
+  player.Tap("game_hud_root_view/Left/Table");
+  player.Wait(0.5);
+  EXPECT_FALSE(player.CanTap("instant_boost_canvas/Panel/Buy"));
+  player.Tap("game_hud_root_view/Left/Table");
+  player.Wait(0.5);
+  EXPECT_TRUE(player.CanTap("instant_boost_canvas/Panel/Buy"));
+  EXPECT_EQ(Balance(Currencies::Gems), 100);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game
