@@ -96,11 +96,16 @@ void LobbyGameTypeView::ClearImageHelper() {
 
 void LobbyRoomIconView::Describe(Fields<LobbyRoomIconView>& fields) {
   fields.Required("displayName", &LobbyRoomIconView::_displayName);
+  fields.Optional("lockedPlate", &LobbyRoomIconView::_lockedPlate);
 }
 REGISTER_TYPE(LobbyRoomIconView);
 
 void LobbyRoomIconView::SetDisplayName(const std::string& name) {
   _displayName->SetText(name);
+}
+
+void LobbyRoomIconView::SetLocked(bool locked) {
+  if (_lockedPlate) _lockedPlate->SetActive(locked);
 }
 
 void LobbyRoomTapBehaviour::Describe(Fields<LobbyRoomTapBehaviour>& fields) {
@@ -154,9 +159,11 @@ void LobbyRoom::Show(const Ref<SceneObject>& parent) {
       _room->LobbyPrefabName(), element,
       Bind(this,
            [this, element](const Ref<SceneObject>& instance) {
-             if (!_room->PrefabDisplayName().empty()) {
-               if (const auto icon = instance->GetComponent<LobbyRoomIconView>())
+             if (const auto icon = instance->GetComponent<LobbyRoomIconView>()) {
+               if (!_room->PrefabDisplayName().empty())
                  icon->SetDisplayName(_room->PrefabDisplayName());
+               // Before the sorting offsets, which only reach what is active.
+               icon->SetLocked(!_room->IsUnlocked());
              }
              TakeRoomObject(element, instance, _room->LobbyPrefabName());
            }),
@@ -228,7 +235,14 @@ void LobbyRoom::SetupLoadingView(const Ref<SceneObject>& loadingObject,
   loadingObject->SetActive(ShouldShowLoadingPrefab());
 }
 
+void LobbyRoom::RefreshNamePlate() {
+  if (!_roomInstance) return;
+  if (const auto icon = _roomInstance->GetComponent<LobbyRoomIconView>())
+    icon->SetLocked(!_room->IsUnlocked());
+}
+
 void LobbyRoom::OnUserLevelChanged(int) {
+  RefreshNamePlate();
   if (_lockInstance) _lockInstance->SetActive(!_room->IsUnlocked());
 }
 

@@ -59,14 +59,18 @@ class LobbyGameTypeView final : public Behaviour {
   Ref<Core::ICoroutineHelper> _imageHelper;
 };
 
-/// The name written on a room's lobby card, for rooms whose card is shared with others.
+/// The name written on a room's lobby card, for rooms whose card is shared with others. With a
+/// plate of its own, the name shows only while the room is locked, when the lobby's title says
+/// the level instead of the name.
 class LobbyRoomIconView final : public Behaviour {
  public:
   static void Describe(Fields<LobbyRoomIconView>& fields);
   void SetDisplayName(const std::string& name);
+  void SetLocked(bool locked);
 
  private:
   Ref<UI::IFontController> _displayName;
+  Ref<SceneObject> _lockedPlate;
 };
 
 struct LobbyRoomTapConfig {
@@ -123,6 +127,7 @@ class LobbyRoom final : public Core::IDisposable {
 
  private:
   void Track(const Ref<Core::IPrefabLoadRequest>& request);
+  void RefreshNamePlate();
   void TakeRoomObject(const Ref<SceneObject>& parent, const Ref<SceneObject>& instance,
                       const std::string& prefabName);
   void SubscribeToLevelAndPackages();
