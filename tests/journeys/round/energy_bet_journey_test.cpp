@@ -180,10 +180,7 @@ TEST_F(EnergyBetJourney, AStakeWithoutABingoClaimsNoWin) {
   EXPECT_NE(picture->GetComponent<Image>()->GetSprite()->Name(), "collectibles_dialog_gold_trophy")
       << "a first-place medal for a round that won nothing";
   EXPECT_EQ(Balance(Currencies::Tickets), before - 90);
-  for (int i = 0; i < 6 && player.Sees("post_bingo_reward_dialog"); ++i) {
-    if (player.CanTap("Buttons/Continue")) player.Tap("Buttons/Continue");
-    player.Wait(1);
-  }
+  player.CollectRewards();
   player.WaitUntil(
       "the next picker",
       [this] {

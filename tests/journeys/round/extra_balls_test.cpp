@@ -38,15 +38,7 @@ class ExtraBallsJourney : public JourneyTest {
 
   /// Through the post-game, back to the card picker.
   void FinishRound() {
-    player.WaitFor("post_bingo_reward_dialog", 60);
-    for (int i = 0; i < 6 && !player.Sees("card_picker_dialog"); ++i) {
-      if (player.CanTap("post_bingo_reward_dialog/Continue")) {
-        player.Tap("post_bingo_reward_dialog/Continue");
-      } else if (player.CanTap("post_bingo_reward_dialog/Skip")) {
-        player.Tap("post_bingo_reward_dialog/Skip");
-      }
-      player.Wait(2);
-    }
+    player.CollectRewards();
     player.WaitFor("card_picker_dialog", 30);
   }
 

@@ -26,7 +26,7 @@ class RoomChangeJourney : public JourneyTest {
 
   /// The patterns beside the picker, then a round of one card.
   std::string PatternsThenARound() {
-    player.WaitFor("card_picker_view_0/Button_0", 30);
+    player.WaitUntil("the card picker", [this] { return player.CanChooseCards(1); }, 30);
     player.WaitFor(kCycle, 10);
     player.Wait(0.5);
     const std::string lit = LitTiles();

@@ -268,8 +268,19 @@ void GamePlayer::CollectRewards() {
   Wait(1.5);
   Tap("Buttons/Continue");
   Wait(0.6);
-  if (Sees("Buttons/Skip")) Tap("Buttons/Skip");
-  WaitUntilGone("post_bingo_reward_dialog");
+  // Continue may first finish what is still counting up, and Skip the chests that open after it.
+  WaitUntil(
+      "the reward dialog to go",
+      [this] {
+        if (!Sees("post_bingo_reward_dialog")) return true;
+        if (CanTap("Buttons/Skip")) {
+          Tap("Buttons/Skip");
+        } else if (CanTap("Buttons/Continue")) {
+          Tap("Buttons/Continue");
+        }
+        return false;
+      },
+      20);
   // The room passes the states that follow the rewards at once when they have nothing to show.
   WaitUntil("the next round's choice", [] {
     static constexpr std::string_view kAfterTheRewards[] = {
