@@ -54,14 +54,14 @@ TEST_F(LevelUpRoundJourney, EscapeAfterTheLevelUpNeverStartsARound) {
   player.WaitUntil("the round to end", [] { return RoomState() == "Base Layer.Banner"; }, 300);
   player.CollectRewards();
   const int64_t tickets = Balance(Currencies::Tickets);
-  const int starts = server.CountCalls("generateAndStartBingoGame");
+  const int starts = server.CountCalls(kStartRoundCall);
   player.WaitFor("level_up_dialog", 30);
   player.PressKey(KeyCode::Escape);
   player.Wait(0.2);
   player.PressKey(KeyCode::Escape);
   player.Wait(5);
   player.Screenshot("level_up_escape");
-  EXPECT_EQ(server.CountCalls("generateAndStartBingoGame"), starts) << RoomState();
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), starts) << RoomState();
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   EXPECT_NE(RoomState(), "Base Layer.RequestAndCountdown");
 }

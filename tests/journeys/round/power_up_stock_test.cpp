@@ -20,8 +20,7 @@ TEST_F(PowerUpStockJourney, ABoostUsedInARoundIsGoneAfterARestart) {
   Boot();
   const int before = Stock();
   ASSERT_GT(before, 0);
-  player.Tap("Play");
-  player.WaitForRoom();
+  player.EnterRoom("Moonlit Garden");
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
   player.WaitUntil(
