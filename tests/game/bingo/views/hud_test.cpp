@@ -1,4 +1,5 @@
 #include "client/models/app_strings.h"
+#include "core/events/event_manager.h"
 #include "core/rules/criteria.h"
 #include "core/text/string_utils.h"
 #include "engine/scene/scene.h"
@@ -17,6 +18,8 @@
 #include "game/bingo/views/hud/simulated_players_view.h"
 #include "game/bingo/views/power_ups/power_up_meter_view.h"
 #include "game/bingo/views/round_views.h"
+#include "game/data/app_constants.h"
+#include "game/data/events/bingo_called_event.h"
 #include "game/data/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/engine/sight.h"
@@ -295,6 +298,31 @@ TEST_F(HudTest, TheBingoNoticeKeepsItsWordsInsideItsPill) {
     EXPECT_LE(inked.height, pill) << words;
     player.Wait(2);
   }
+}
+
+// Once the others have taken most of the bingos, a card that can claim beats with a ring round
+// its button; a card that can't stays as it is.
+TEST_F(HudTest, ACardThatCanClaimGetsItsRingWhenTheBingosRunLow) {
+  const auto constants = New<AppConstantsMessage>();
+  constants->bingoHintsMaxLevel = 15;
+  constants->bingoHintsStartsAtRemainingPercentage = 40;
+  AppConstants::Instance()->SetData(constants);
+  StartRound(4, 4);
+  for (const int number : {1, 16, 31, 46, 61}) {  // the first card's top row
+    caller->Call(number);
+    cards->cards[0]->DaubTile(number);
+  }
+  player.Wait(0.5);
+  const auto rings = [&] { return player.FindAll("bingo_button_view/Hint"); };
+  EXPECT_TRUE(rings().empty());
+  Events::EventManager::Broadcast(BingoCalledEvent(3, 1));
+  player.Wait(0.6);
+  player.Screenshot("round_hud_bingo_ring");
+  ASSERT_EQ(rings().size(), 1u) << "only the card with a line";
+  EXPECT_LT(glm::distance(player.PositionOf("bingo_button_view/Hint"),
+                          player.PositionOf("Card (0)/Tiles/Tile2")),
+            glm::distance(player.PositionOf("bingo_button_view/Hint"),
+                          player.PositionOf("Card (1)/Tiles/Tile2")));
 }
 
 }  // namespace
