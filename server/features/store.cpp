@@ -1,11 +1,119 @@
-#include "protocol/messages/live_ops/shop/store_product.gen.h"
-#include "server/feature.h"
+#include "server/features/store.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <yaml-cpp/yaml.h>
+
+#include <map>
+#include <memory>
+
+#include "protocol/messages/live_ops/shop/purchase.gen.h"
+#include "server/features/core.h"
+#include "server/features/wallet.h"
+#include "server/game_data.h"
 
 namespace Tarnix::Server {
+
+const GameModel<StoreProductListMessage> kStoreProducts{"StoreProductList", "store_products.yaml"};
+
 namespace {
 
-// TODO(shop): products, once they can be bought.
-const GameModel<StoreProductListMessage> kStoreProducts{"StoreProductList"};
+using Json = nlohmann::json;
+using GrantFunction = std::function<void(Call&, const StoreProductMessage&)>;
+
+// Product types, as the catalogue gives them.
+constexpr int kFavorV1 = 1;
+constexpr int kFavor = 10;
+// The store's purchase-state value of a purchase that is paid for.
+constexpr int kPurchasedState = 0;
+
+std::map<int, GrantFunction>& ProductGrants() {
+  static std::map<int, GrantFunction> grants;
+  return grants;
+}
+
+std::vector<uint8_t> DecodeBase64(const std::string& text) {
+  std::vector<uint8_t> bytes(text.size() / 4 * 3 + 3);
+  const int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const uint8_t*>(text.data()),
+                                     static_cast<int>(text.size()));
+  if (length < 0 || text.size() % 4 != 0) return {};
+  // The block decoder counts the padding as bytes.
+  size_t padding = 0;
+  while (padding < 2 && text.size() > padding && text[text.size() - 1 - padding] == '=') ++padding;
+  bytes.resize(length - padding);
+  return bytes;
+}
+
+/// Whether the store's key signed exactly these bytes.
+bool IsSignedByStore(const std::string& publicKey, const std::string& data,
+                     const std::string& signature) {
+  const std::unique_ptr<BIO, void (*)(BIO*)> pem(
+      BIO_new_mem_buf(publicKey.data(), static_cast<int>(publicKey.size())), BIO_free_all);
+  const std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(
+      PEM_read_bio_PUBKEY(pem.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+  const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(),
+                                                                   EVP_MD_CTX_free);
+  const std::vector<uint8_t> bytes = DecodeBase64(signature);
+  if (!key || bytes.empty()) return false;
+  if (EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
+  return EVP_DigestVerify(context.get(), bytes.data(), bytes.size(),
+                          reinterpret_cast<const uint8_t*>(data.data()), data.size()) == 1;
+}
+
+const StoreProductMessage* FindProduct(Call& call, const std::string& productId) {
+  for (const auto& product : call.Get(kStoreProducts).products) {
+    if (product->productId == productId) return product.Get();
+  }
+  return nullptr;
+}
+
+/// Gems: the sale's amounts while one is on.
+void GrantCurrencies(Call& call, const StoreProductMessage& product) {
+  Wallet::Grant(call, product.saleCurrencyRewardGroupMessage
+                          ? product.saleCurrencyRewardGroupMessage
+                          : product.currencyRewardGroupMessage);
+}
+const ProductGrant kFavorGrant{kFavor, GrantCurrencies};
+const ProductGrant kFavorV1Grant{kFavorV1, GrantCurrencies};
+
+void CompletePurchase(Call& call, const CompletePurchaseMessage& request) {
+  const YAML::Node& settings = call.Data().Yaml("store.yaml");
+  const std::string publicKey = settings["purchasePublicKey"].as<std::string>("");
+  if (!IsSignedByStore(publicKey, request.purchaseData, request.signature))
+    throw Refusal("The store's signature doesn't match the purchase.", 403);
+
+  const Json record = Json::parse(request.purchaseData, nullptr, false);
+  if (!record.is_object()) throw Refusal("The purchase can't be read.");
+  const std::string orderId = record.value("orderId", "");
+  const std::string productId = record.value("productId", "");
+  if (orderId.empty() || orderId != request.orderId || productId != request.productId)
+    throw Refusal("The purchase is not the one signed.");
+  if (record.value("purchaseState", -1) != kPurchasedState)
+    throw Refusal("The purchase is not paid for.");
+
+  const StoreProductMessage* product = FindProduct(call, productId);
+  if (!product) throw Refusal("There is no such product.");
+  const auto grant = ProductGrants().find(product->productType);
+  if (grant == ProductGrants().end()) throw Refusal("That product can't be bought here.");
+
+  // An order is granted once; sent again, it is answered as it was, with the player's models.
+  int64_t& completed = call.Counter("completedPurchase:" + orderId);
+  if (!completed) {
+    completed = 1;
+    grant->second(call, *product);
+    UserInfoMessage& user = call.User();
+    user.isPayer = true;
+    user.lastPurchaseTime = static_cast<int32_t>(call.Now());
+  }
+  call.SendAllUserModels();
+}
+const Method<CompletePurchaseMessage> kCompletePurchase{"completePurchase", CompletePurchase};
 
 }  // namespace
+
+ProductGrant::ProductGrant(int productType, GrantFunction grant) {
+  ProductGrants()[productType] = std::move(grant);
+}
+
 }  // namespace Tarnix::Server

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "features/shop/billing/google_iab.h"
 
 namespace Tarnix::CurrencyShop {
 
@@ -15,18 +16,40 @@ struct IAPProduct {
   std::string price;
   std::string description;
   std::string currencyCode;
+  /// Empty on this platform: `price` is the text to show.
   std::string formattedPrice;
 };
 
-/// The way to the app store.
-// TODO(shop): the store's bridge. Until then the store knows no product.
+/// A purchase that the store reports as made.
+struct QzGooglePurchase {
+  Android::GoogleIABPurchase GooglePurchase;
+
+  const std::string& ProductId() const { return GooglePurchase.ProductId; }
+};
+
+using TransactionCompleteCallback = Delegate<void(const QzGooglePurchase& storePurchase)>;
+using TransactionFailedCallback =
+    Delegate<void(const std::string& error, Android::GoogleIAB::ResponseCode errorCode)>;
+
+/// Between the game and the app store: the product data of the catalogue, and one purchase at a
+/// time, whose outcome it reports as bought, failed or cancelled. It also hands purchases that
+/// the store still holds from an earlier run to `UnfinishedPurchases`, so that they can be
+/// completed.
 namespace IAPAdapter {
 
-inline void RequestProductData(
-    const std::vector<std::string>& productIdentifiers,
-    const Delegate<void(const std::vector<IAPProduct>&)>& completionHandler) {
-  completionHandler({});
-}
+/// Answered once, on a later frame; empty when the store couldn't be asked.
+void RequestProductData(const std::vector<std::string>& productIdentifiers,
+                        Delegate<void(const std::vector<IAPProduct>&)> completionHandler);
+
+/// A later purchase replaces the callbacks of one that is still waiting.
+void PurchaseStoreProduct(const std::string& productId, TransactionCompleteCallback successCallback,
+                          TransactionFailedCallback errorCallback, Delegate<void()> cancelCallback);
+
+/// Bought and not yet consumed, as the store lists them each time it is asked for products.
+Multicast<void(const std::vector<QzGooglePurchase>&)>& UnfinishedPurchases();
+
+/// The product id of the purchase in progress; empty when none is.
+const std::string& PurchaseInProgress();
 
 }  // namespace IAPAdapter
 }  // namespace Tarnix::CurrencyShop

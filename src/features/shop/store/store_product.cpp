@@ -1,6 +1,7 @@
 #include "features/shop/store/store_product.h"
 
 #include "features/shop/store/price_text.h"
+#include "features/shop/store/purchase_completion.h"
 #include "protocol/messages/live_ops/shop/store_product.gen.h"
 
 namespace Tarnix::CurrencyShop {
@@ -33,6 +34,75 @@ std::string StoreProduct::PriceStringBeforeDiscount() const {
 
 float StoreProduct::NumericPrice() const {
   return static_cast<float>(PriceText(Price()).Amount());
+}
+
+class StoreProductDevice::Transaction final : public Object {
+ public:
+  Transaction(SuccessCallback successCallback, PurchaseErrorCallback errorCallback,
+              PurchaseCancelCallback cancelCallback)
+      : _successCallback(std::move(successCallback)),
+        _errorCallback(std::move(errorCallback)),
+        _cancelCallback(std::move(cancelCallback)) {}
+
+  void HandleTransactionSuccess(const QzGooglePurchase& storePurchase) {
+    PurchaseCompletion::Instance()->Complete(
+        storePurchase, Bind(this, [this, storePurchase](bool completed, const std::string& error) {
+          HandleCompletion(storePurchase, completed, error);
+        }));
+  }
+
+  void HandleTransactionError(const std::string& errorMsg, Android::GoogleIAB::ResponseCode) {
+    // Also an answer that couldn't be read: whatever the store took is listed again at the next
+    // start and completed then, and the screen must not wait for it meanwhile. A failure to
+    // consume after the purchase has been reported reaches nobody: the store lists that one again
+    // too.
+    const auto fail = _errorCallback;
+    End();
+    fail(errorMsg);
+  }
+
+  void HandleTransactionCancelled() {
+    const auto cancel = _cancelCallback;
+    End();
+    cancel();
+  }
+
+ private:
+  void HandleCompletion(const QzGooglePurchase& storePurchase, bool completed,
+                        const std::string& error) {
+    if (!completed) {
+      // The store keeps what it took the money for, and it is completed at the next start.
+      const auto fail = _errorCallback;
+      End();
+      fail(error);
+      return;
+    }
+    const auto succeed = _successCallback;
+    End();
+    succeed({storePurchase.ProductId()}, {storePurchase.GooglePurchase.OrderId});
+  }
+
+  /// Each purchase ends once: a late report reaches nobody.
+  void End() {
+    _successCallback = nullptr;
+    _errorCallback = nullptr;
+    _cancelCallback = nullptr;
+  }
+
+  SuccessCallback _successCallback;
+  PurchaseErrorCallback _errorCallback;
+  PurchaseCancelCallback _cancelCallback;
+};
+
+void StoreProductDevice::Purchase(SuccessCallback successCallback,
+                                  PurchaseErrorCallback errorCallback,
+                                  PurchaseCancelCallback cancelCallback) {
+  const auto transaction = New<Transaction>(std::move(successCallback), std::move(errorCallback),
+                                            std::move(cancelCallback));
+  IAPAdapter::PurchaseStoreProduct(ProductId(),
+                                   Bind(transaction, &Transaction::HandleTransactionSuccess),
+                                   Bind(transaction, &Transaction::HandleTransactionError),
+                                   Bind(transaction, &Transaction::HandleTransactionCancelled));
 }
 
 Ref<IStoreProduct> StoreProductFactory::MakeStoreProduct(const StoreProductMessage& message,

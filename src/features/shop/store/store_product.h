@@ -129,16 +129,21 @@ class StoreProduct : public IStoreProduct {
   mutable std::string _priceBeforeDiscount;
 };
 
-/// A product that is bought through the device's app store.
+/// A product that is bought through the device's app store. A purchase that the store reports
+/// as bought succeeds once the server has granted it (`PurchaseCompletion`).
 class StoreProductDevice : public StoreProduct {
  public:
   using StoreProduct::StoreProduct;
 
-  // TODO(shop): the purchase itself, through `IAPAdapter`. Until then each one is cancelled.
-  void Purchase(SuccessCallback, PurchaseErrorCallback,
-                PurchaseCancelCallback cancelCallback) override {
-    cancelCallback();
-  }
+  /// Ends with exactly one of the three; a later purchase replaces the callbacks of one that is
+  /// still waiting.
+  void Purchase(SuccessCallback successCallback, PurchaseErrorCallback errorCallback,
+                PurchaseCancelCallback cancelCallback) override;
+
+ private:
+  /// One purchase's callbacks and the store's reports to it. The store holds it, not the product,
+  /// so that a purchase that is never answered keeps nothing alive in a cycle.
+  class Transaction;
 };
 
 class StoreProductAndroid final : public StoreProductDevice {

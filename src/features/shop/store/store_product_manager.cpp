@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "client/models/shared_constants.h"
+#include "features/shop/store/purchase_completion.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "protocol/messages/live_ops/shop/store_product.gen.h"
 
@@ -30,6 +31,8 @@ void StoreProductManager::InitGameContextModel(IGameContextController& gcControl
   _productList = New<ProductListModel>();
   _productList->ListUpdated = Bind(this, &StoreProductManager::ReloadStoreProducts);
   _productList->InitGameContextModel(gcController, "StoreProductList", CacheDataType::System, true);
+  // Ready before the store is first asked, as it then lists what an earlier run left unfinished.
+  PurchaseCompletion::Instance();
 }
 
 void StoreProductManager::OnDestroy() {

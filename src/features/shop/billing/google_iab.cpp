@@ -1,0 +1,287 @@
+#include "features/shop/billing/google_iab.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+#include "base/format.h"
+#include "base/static.h"
+#include "base/strings.h"
+#include "platform/device/platform_object.h"
+
+namespace Tarnix::Android::GoogleIAB {
+namespace {
+
+using Json = nlohmann::json;
+
+/// The platforms that have a billing object register it; this is what the others are called.
+constexpr char kPlatformName[] = "LinuxPlayer";
+
+struct Events {
+  Multicast<void()> billingSupported;
+  Multicast<void(const std::string&)> billingNotSupported;
+  Multicast<void(const std::vector<GoogleIABPurchase>&, const std::vector<GoogleIABSkuInfo>&)>
+      queryInventorySucceeded;
+  Multicast<void(const std::string&)> queryInventoryFailed;
+  Multicast<void(const std::vector<GoogleIABPurchase>&)> purchaseSucceeded;
+  Multicast<void(const std::string&, ResponseCode)> purchaseFailed;
+  Multicast<void(const GoogleIABPurchase&)> consumePurchaseSucceeded;
+  Multicast<void(const std::string&)> consumePurchaseFailed;
+};
+
+struct Bridge {
+  Bridge() {
+    platformObject = Core::PlatformObjects::Create(kAndroidClassName,
+                                                   GoogleIABListener::Instance()->ListenerName());
+  }
+  Ref<Core::IPlatformObject> platformObject;  // empty on a platform without billing
+};
+
+Static<Events> events;
+Static<std::optional<Bridge>> bridge;
+
+Bridge& TheBridge() {
+  if (!*bridge) bridge->emplace();
+  return **bridge;
+}
+
+void CallPlatform(std::string_view method, std::vector<Core::PlatformArgument> args = {}) {
+  if (const auto& object = TheBridge().platformObject) object->Call(method, args);
+}
+
+std::optional<Json> ReadDocument(const std::string& text) {
+  Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return std::nullopt;
+  return json;
+}
+
+std::string TextOf(const Json& json, const char* key) {
+  const auto found = json.find(key);
+  return found != json.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+/// None for an empty or unreadable document.
+std::optional<GoogleIABPurchase> ReadPurchase(const std::string& text) {
+  std::optional<Json> document = ReadDocument(text);
+  if (!document || document->empty()) return std::nullopt;
+  GoogleIABPurchase purchase;
+  purchase.Signature = TextOf(*document, "signature");
+  // The store's own record, when it is wrapped, is the one to read.
+  if (const std::string original = TextOf(*document, "originalJson"); !original.empty()) {
+    purchase.OriginalJson = original;
+    document = ReadDocument(original);
+    if (!document) return std::nullopt;
+  }
+  purchase.ProductId = TextOf(*document, "productId");
+  purchase.OrderId = TextOf(*document, "orderId");
+  const auto state = document->find("purchaseState");
+  if (state != document->end() && state->is_number_integer())
+    purchase.OriginalPurchaseState = state->get<int32_t>();
+  return purchase;
+}
+
+std::optional<GoogleIABSkuInfo> ReadSku(const std::string& text) {
+  const std::optional<Json> document = ReadDocument(text);
+  if (!document) return std::nullopt;
+  GoogleIABSkuInfo sku{.Title = TextOf(*document, "title"),
+                       .Price = TextOf(*document, "price"),
+                       .Type = TextOf(*document, "type"),
+                       .Description = TextOf(*document, "description"),
+                       .ProductId = TextOf(*document, "productId"),
+                       .PriceCurrencyCode = TextOf(*document, "price_currency_code")};
+  const auto micros = document->find("price_amount_micros");
+  if (micros != document->end() && micros->is_number_integer())
+    sku.PriceAmountMicros = micros->get<int64_t>();
+  return sku;
+}
+
+/// Each text of the list that reads; none when the list is missing.
+template <class T>
+std::vector<T> ReadList(const Json& document, const char* key,
+                        std::optional<T> (*read)(const std::string&)) {
+  std::vector<T> list;
+  const auto found = document.find(key);
+  if (found == document.end() || !found->is_array()) return list;
+  for (const Json& each : *found) {
+    if (!each.is_string()) continue;
+    if (auto value = read(each.get<std::string>())) list.push_back(std::move(*value));
+  }
+  return list;
+}
+
+ResponseCode ToResponseCode(const std::string& text) {
+  const std::optional<int> code = ParseInt(text);
+  if (!code) return ResponseCode::Error;
+  switch (static_cast<ResponseCode>(*code)) {
+    case ResponseCode::BadResponse:
+    case ResponseCode::ServiceTimeout:
+    case ResponseCode::FeatureNotSupported:
+    case ResponseCode::ServiceDisconnected:
+    case ResponseCode::Ok:
+    case ResponseCode::UserCanceled:
+    case ResponseCode::ServiceUnavailable:
+    case ResponseCode::BillingUnavailable:
+    case ResponseCode::ItemUnavailable:
+    case ResponseCode::DeveloperError:
+    case ResponseCode::Error:
+    case ResponseCode::ItemAlreadyOwned:
+    case ResponseCode::ItemNotOwned:
+      return static_cast<ResponseCode>(*code);
+  }
+  return ResponseCode::Error;
+}
+
+}  // namespace
+
+Multicast<void()>& BillingSupportedEvent() {
+  return events->billingSupported;
+}
+Multicast<void(const std::string&)>& BillingNotSupportedEvent() {
+  return events->billingNotSupported;
+}
+Multicast<void(const std::vector<GoogleIABPurchase>&, const std::vector<GoogleIABSkuInfo>&)>&
+QueryInventorySucceededEvent() {
+  return events->queryInventorySucceeded;
+}
+Multicast<void(const std::string&)>& QueryInventoryFailedEvent() {
+  return events->queryInventoryFailed;
+}
+Multicast<void(const std::vector<GoogleIABPurchase>&)>& PurchaseSucceededEvent() {
+  return events->purchaseSucceeded;
+}
+Multicast<void(const std::string&, ResponseCode)>& PurchaseFailedEvent() {
+  return events->purchaseFailed;
+}
+Multicast<void(const GoogleIABPurchase&)>& ConsumePurchaseSucceededEvent() {
+  return events->consumePurchaseSucceeded;
+}
+Multicast<void(const std::string&)>& ConsumePurchaseFailedEvent() {
+  return events->consumePurchaseFailed;
+}
+
+void Init() {
+  if (!TheBridge().platformObject) {
+    events->billingNotSupported(
+        Format("GoogleIAB not supported on this platform: {0}", kPlatformName));
+    return;
+  }
+  CallPlatform("init");
+}
+
+void QueryInventory(const std::vector<std::string>& skus) {
+  CallPlatform("queryInventory", {skus});
+}
+
+void PurchaseProduct(const std::string& productId) {
+  CallPlatform("purchaseProduct", {productId});
+}
+
+void ConsumeProduct(const std::string& productId) {
+  CallPlatform("consumeProduct", {productId});
+}
+
+void EnableLogging(bool loggingEnabled) {
+  CallPlatform("enableLogging", {loggingEnabled});
+}
+
+REGISTER_TYPE(GoogleIABListener);
+
+void GoogleIABListener::Describe(Fields<GoogleIABListener>& fields) {
+  fields.Method("OnBillingSupported", &GoogleIABListener::OnBillingSupported);
+  fields.Method("OnBillingNotSupported", &GoogleIABListener::OnBillingNotSupported);
+  fields.Method("OnQueryInventorySucceeded", &GoogleIABListener::OnQueryInventorySucceeded);
+  fields.Method("OnQueryInventoryFailed", &GoogleIABListener::OnQueryInventoryFailed);
+  fields.Method("OnPurchaseSucceeded", &GoogleIABListener::OnPurchaseSucceeded);
+  fields.Method("OnPurchaseFailed", &GoogleIABListener::OnPurchaseFailed);
+  fields.Method("OnPurchaseFailedWithBadResponse",
+                &GoogleIABListener::OnPurchaseFailedWithBadResponse);
+  fields.Method("OnConsumePurchaseSucceeded", &GoogleIABListener::OnConsumePurchaseSucceeded);
+  fields.Method("OnConsumePurchaseFailed", &GoogleIABListener::OnConsumePurchaseFailed);
+}
+
+void GoogleIABListener::OnBillingSupported() {
+  events->billingSupported();
+}
+
+void GoogleIABListener::OnBillingNotSupported(const std::string& error) {
+  events->billingNotSupported(error);
+}
+
+void GoogleIABListener::OnQueryInventorySucceeded(const std::string& json) {
+  if (json.empty()) {
+    events->queryInventoryFailed("Null or empty callback json.");
+    return;
+  }
+  const std::optional<Json> document = ReadDocument(json);
+  if (!document) {
+    events->queryInventoryFailed("Unable to parse callback json.");
+    return;
+  }
+  events->queryInventorySucceeded(ReadList(*document, "purchases", &ReadPurchase),
+                                  ReadList(*document, "skus", &ReadSku));
+}
+
+void GoogleIABListener::OnQueryInventoryFailed(const std::string& error) {
+  events->queryInventoryFailed(error);
+}
+
+void GoogleIABListener::OnPurchaseSucceeded(const std::string& json) {
+  if (json.empty()) {
+    events->purchaseFailed("Null or empty purchase succeeded json.", ResponseCode::BadResponse);
+    return;
+  }
+  const std::optional<Json> document = ReadDocument(json);
+  if (!document) {
+    events->purchaseFailed("Unable to parse purchase succeeded json.", ResponseCode::BadResponse);
+    return;
+  }
+  events->purchaseSucceeded(ReadList(*document, "purchases", &ReadPurchase));
+}
+
+void GoogleIABListener::OnPurchaseFailed(const std::string& json) {
+  if (json.empty()) {
+    events->purchaseFailed("Null or empty purchase failed json.", ResponseCode::BadResponse);
+    return;
+  }
+  const std::optional<Json> document = ReadDocument(json);
+  if (!document) {
+    events->purchaseFailed("Failed to parse purchase failed json.", ResponseCode::BadResponse);
+    return;
+  }
+  events->purchaseFailed(TextOf(*document, "message"),
+                         ToResponseCode(TextOf(*document, "responseCode")));
+}
+
+void GoogleIABListener::OnPurchaseFailedWithBadResponse(const std::string& error) {
+  events->purchaseFailed(error, ResponseCode::BadResponse);
+}
+
+void GoogleIABListener::OnConsumePurchaseSucceeded(const std::string& json) {
+  if (json.empty()) {
+    events->consumePurchaseFailed("Null or empty callback json.");
+    return;
+  }
+  const std::optional<GoogleIABPurchase> purchase = ReadPurchase(json);
+  if (!purchase) {
+    events->consumePurchaseFailed("Failed to parse callback json.");
+    return;
+  }
+  events->consumePurchaseSucceeded(*purchase);
+}
+
+void GoogleIABListener::OnConsumePurchaseFailed(const std::string& error) {
+  events->consumePurchaseFailed(error);
+}
+
+}  // namespace Tarnix::Android::GoogleIAB
+
+namespace Tarnix::Android {
+
+std::string GoogleIABSkuInfo::ToString() const {
+  return Format(
+      "<GoogleSkuInfo> title: {0}, price: {1}, type: {2}, description: {3}, productId: {4}, "
+      "priceCurrencyCode: {5}",
+      Title, Price, Type, Description, ProductId, PriceCurrencyCode);
+}
+
+}  // namespace Tarnix::Android

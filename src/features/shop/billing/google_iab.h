@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/multicast.h"
+#include "core/lifecycle/singleton.h"
+
+namespace Tarnix::Android {
+
+/// A purchase as the app store reports it.
+struct GoogleIABPurchase {
+  enum class State : int32_t { Unspecified = 0, Purchased = 1, Pending = 2 };
+
+  std::string ProductId;
+  /// The store's own purchase-state value.
+  int32_t OriginalPurchaseState = 0;
+  std::string OrderId;
+  /// The record exactly as the store signed it, and the store's signature over it.
+  std::string OriginalJson;
+  std::string Signature;
+
+  State PurchaseState() const {
+    return OriginalPurchaseState == 4 ? State::Pending : State::Purchased;
+  }
+};
+
+using GoogleIABPurchaseState = GoogleIABPurchase::State;
+
+/// A product as the app store describes it.
+struct GoogleIABSkuInfo {
+  std::string Title;
+  /// Formatted for the player, such as "$1.99".
+  std::string Price;
+  std::string Type;
+  std::string Description;
+  std::string ProductId;
+  std::string PriceCurrencyCode;
+  int64_t PriceAmountMicros = 0;
+
+  std::string ToString() const;
+};
+
+/// The game's side of the phone's billing service: it calls the platform's billing object by
+/// method name, and turns the documents that come back into events. Everything happens on the
+/// main thread; each answer comes on a later frame than its call.
+namespace GoogleIAB {
+
+enum class ResponseCode : int32_t {
+  BadResponse = -1002,  // the bridge's own: an answer that couldn't be read
+  ServiceTimeout = -3,
+  FeatureNotSupported = -2,
+  ServiceDisconnected = -1,
+  Ok = 0,
+  UserCanceled = 1,
+  ServiceUnavailable = 2,
+  BillingUnavailable = 3,
+  ItemUnavailable = 4,
+  DeveloperError = 5,
+  Error = 6,
+  ItemAlreadyOwned = 7,
+  ItemNotOwned = 8,
+};
+
+inline constexpr char kAndroidClassName[] = "com.tarnix.QzGoogleIAB";
+
+Multicast<void()>& BillingSupportedEvent();
+Multicast<void(const std::string& error)>& BillingNotSupportedEvent();
+Multicast<void(const std::vector<GoogleIABPurchase>& purchases,
+               const std::vector<GoogleIABSkuInfo>& skus)>&
+QueryInventorySucceededEvent();
+Multicast<void(const std::string& error)>& QueryInventoryFailedEvent();
+Multicast<void(const std::vector<GoogleIABPurchase>& purchases)>& PurchaseSucceededEvent();
+Multicast<void(const std::string& error, ResponseCode code)>& PurchaseFailedEvent();
+Multicast<void(const GoogleIABPurchase& purchase)>& ConsumePurchaseSucceededEvent();
+Multicast<void(const std::string& error)>& ConsumePurchaseFailedEvent();
+
+/// Without the platform's billing object this sends nothing and reports billing unsupported.
+void Init();
+void QueryInventory(const std::vector<std::string>& skus);
+void PurchaseProduct(const std::string& productId);
+void ConsumeProduct(const std::string& productId);
+void EnableLogging(bool loggingEnabled);
+
+/// The scene object that the platform's billing object answers.
+class GoogleIABListener final : public Core::Singleton<GoogleIABListener> {
+ public:
+  static void Describe(Fields<GoogleIABListener>& fields);
+
+  std::string ListenerName() const { return Name(); }
+
+  void OnBillingSupported();
+  void OnBillingNotSupported(const std::string& error);
+  void OnQueryInventorySucceeded(const std::string& json);
+  void OnQueryInventoryFailed(const std::string& error);
+  void OnPurchaseSucceeded(const std::string& json);
+  void OnPurchaseFailed(const std::string& json);
+  void OnPurchaseFailedWithBadResponse(const std::string& error);
+  void OnConsumePurchaseSucceeded(const std::string& json);
+  void OnConsumePurchaseFailed(const std::string& error);
+};
+
+}  // namespace GoogleIAB
+}  // namespace Tarnix::Android

@@ -1,0 +1,170 @@
+#include "features/shop/store/iap_adapter.h"
+
+#include <deque>
+
+#include "base/static.h"
+
+namespace Tarnix::CurrencyShop {
+namespace {
+
+using namespace Android;
+using GoogleIAB::ResponseCode;
+
+/// The purchasing package: it starts billing once, and asks the store for products when billing
+/// is up.
+struct Package {
+  enum class Billing { Starting, Supported, NotSupported };
+
+  struct ProductRequest {
+    std::vector<std::string> ids;
+    Delegate<void(const std::vector<IAPProduct>&)> completion;
+  };
+
+  Billing billing = Billing::Starting;
+  std::vector<ProductRequest> waitingForBilling;
+  std::deque<ProductRequest> asked;  // in the order the store answers them
+};
+
+struct Adapter {
+  std::string cachedProductId;
+  TransactionCompleteCallback purchaseSuccessCallback;
+  TransactionFailedCallback purchaseErrorCallback;
+  Delegate<void()> cancelCallback;
+  Multicast<void(const std::vector<QzGooglePurchase>&)> unfinishedPurchases;
+  Package package;
+  bool started = false;
+};
+
+Static<Adapter> adapter;
+
+void Ask(Package::ProductRequest request) {
+  const std::vector<std::string> ids = request.ids;
+  adapter->package.asked.push_back(std::move(request));
+  GoogleIAB::QueryInventory(ids);
+}
+
+void HandleBillingSupported() {
+  adapter->package.billing = Package::Billing::Supported;
+  for (auto& request : std::exchange(adapter->package.waitingForBilling, {}))
+    Ask(std::move(request));
+}
+
+void HandleBillingNotSupported(const std::string&) {
+  adapter->package.billing = Package::Billing::NotSupported;
+  for (auto& request : std::exchange(adapter->package.waitingForBilling, {}))
+    request.completion({});
+}
+
+void HandleQueryInventorySucceeded(const std::vector<GoogleIABPurchase>& purchases,
+                                   const std::vector<GoogleIABSkuInfo>& skus) {
+  std::vector<QzGooglePurchase> unfinished;
+  for (const GoogleIABPurchase& purchase : purchases) {
+    if (purchase.PurchaseState() == GoogleIABPurchaseState::Purchased)
+      unfinished.push_back({purchase});
+  }
+  if (!unfinished.empty()) adapter->unfinishedPurchases(unfinished);
+
+  if (adapter->package.asked.empty()) return;
+  const auto completion = std::move(adapter->package.asked.front().completion);
+  adapter->package.asked.pop_front();
+  std::vector<IAPProduct> products;
+  for (const GoogleIABSkuInfo& sku : skus) {
+    products.push_back({.productId = sku.ProductId,
+                        .title = sku.Title,
+                        .price = sku.Price,
+                        .description = sku.Description,
+                        .currencyCode = sku.PriceCurrencyCode});
+  }
+  completion(products);
+}
+
+void HandleQueryInventoryFailed(const std::string&) {
+  if (adapter->package.asked.empty()) return;
+  const auto completion = std::move(adapter->package.asked.front().completion);
+  adapter->package.asked.pop_front();
+  completion({});
+}
+
+void HandlePurchaseSucceededEvent(const std::vector<GoogleIABPurchase>& storePurchases) {
+  if (adapter->cachedProductId.empty()) return;
+  const std::string productId = std::exchange(adapter->cachedProductId, {});
+  const auto found = std::ranges::find(storePurchases, productId, &GoogleIABPurchase::ProductId);
+  if (found == storePurchases.end()) {
+    // Left alone, whoever waits for this purchase would wait for ever.
+    adapter->purchaseErrorCallback("The store reported the purchase of another product.",
+                                   ResponseCode::Error);
+    return;
+  }
+  if (found->PurchaseState() == GoogleIABPurchaseState::Pending) {
+    adapter->cancelCallback();
+    return;
+  }
+  adapter->purchaseSuccessCallback({*found});
+}
+
+void HandlePurchaseFailedEvent(const std::string& error, ResponseCode errorCode) {
+  adapter->cachedProductId.clear();
+  if (errorCode == ResponseCode::UserCanceled) {
+    adapter->cancelCallback();
+    return;
+  }
+  adapter->purchaseErrorCallback(error, errorCode);
+}
+
+void HandleConsumePurchaseFailedEvent(const std::string& error) {
+  adapter->purchaseErrorCallback(error, ResponseCode::Error);
+}
+
+void Start() {
+  if (adapter->started) return;
+  adapter->started = true;
+  GoogleIAB::PurchaseSucceededEvent() += &HandlePurchaseSucceededEvent;
+  GoogleIAB::PurchaseFailedEvent() += &HandlePurchaseFailedEvent;
+  GoogleIAB::ConsumePurchaseFailedEvent() += &HandleConsumePurchaseFailedEvent;
+  GoogleIAB::BillingSupportedEvent() += &HandleBillingSupported;
+  GoogleIAB::BillingNotSupportedEvent() += &HandleBillingNotSupported;
+  GoogleIAB::QueryInventorySucceededEvent() += &HandleQueryInventorySucceeded;
+  GoogleIAB::QueryInventoryFailedEvent() += &HandleQueryInventoryFailed;
+  GoogleIAB::Init();
+}
+
+}  // namespace
+
+void IAPAdapter::RequestProductData(const std::vector<std::string>& productIdentifiers,
+                                    Delegate<void(const std::vector<IAPProduct>&)> completion) {
+  Start();
+  Package::ProductRequest request{productIdentifiers, std::move(completion)};
+  switch (adapter->package.billing) {
+    case Package::Billing::Starting:
+      adapter->package.waitingForBilling.push_back(std::move(request));
+      return;
+    case Package::Billing::Supported:
+      Ask(std::move(request));
+      return;
+    case Package::Billing::NotSupported:
+      request.completion({});
+      return;
+  }
+}
+
+void IAPAdapter::PurchaseStoreProduct(const std::string& productId,
+                                      TransactionCompleteCallback successCallback,
+                                      TransactionFailedCallback errorCallback,
+                                      Delegate<void()> cancelCallback) {
+  Start();
+  adapter->purchaseSuccessCallback = std::move(successCallback);
+  adapter->purchaseErrorCallback = std::move(errorCallback);
+  adapter->cancelCallback = std::move(cancelCallback);
+  adapter->cachedProductId = productId;
+  GoogleIAB::PurchaseProduct(productId);
+}
+
+Multicast<void(const std::vector<QzGooglePurchase>&)>& IAPAdapter::UnfinishedPurchases() {
+  return adapter->unfinishedPurchases;
+}
+
+const std::string& IAPAdapter::PurchaseInProgress() {
+  return adapter->cachedProductId;
+}
+
+}  // namespace Tarnix::CurrencyShop

@@ -1,0 +1,96 @@
+#include "features/shop/store/purchase_completion.h"
+
+#include "base/log.h"
+#include "base/static.h"
+#include "client/api/login_controller.h"
+#include "client/api/request_builder.h"
+#include "client/api/request_observer.h"
+#include "client/api/tarn_api.h"
+#include "platform/diagnostics/crash_reporter.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/live_ops/shop/purchase.gen.h"
+
+namespace Tarnix::CurrencyShop {
+
+using namespace Core;
+
+class PurchaseCompletion::Request final : public IAPIRequestObserver {
+ public:
+  Request(Ref<PurchaseCompletion> owner, QzGooglePurchase purchase, Outcome outcome)
+      : _owner(std::move(owner)), _purchase(std::move(purchase)), _outcome(std::move(outcome)) {}
+
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    _owner->Finish(_purchase, true);
+    _outcome(true, "");
+  }
+
+  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) override {
+    const Ref<ErrorMessage> error = response ? response->GetErrorMessage() : nullptr;
+    const std::string message = error ? error->message : "The purchase could not be completed.";
+    CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + message);
+    _owner->Finish(_purchase, false);
+    _outcome(false, message);
+  }
+
+ private:
+  Ref<PurchaseCompletion> _owner;
+  QzGooglePurchase _purchase;
+  Outcome _outcome;
+};
+
+namespace {
+Static<Ref<PurchaseCompletion>> instance;
+}  // namespace
+
+Ref<PurchaseCompletion> PurchaseCompletion::Instance() {
+  if (!*instance) *instance = New<PurchaseCompletion>();
+  return *instance;
+}
+
+PurchaseCompletion::PurchaseCompletion() {
+  IAPAdapter::UnfinishedPurchases() += BindWeak(this, &PurchaseCompletion::CompleteUnfinished);
+  LoginController::OnLoginSuccess() += BindWeak(this, &PurchaseCompletion::HandleLoginSuccess);
+}
+
+void PurchaseCompletion::CompleteUnfinished(const std::vector<QzGooglePurchase>& purchases) {
+  for (const QzGooglePurchase& purchase : purchases) {
+    // The purchase under way is completed by its own report.
+    if (purchase.ProductId() == IAPAdapter::PurchaseInProgress()) continue;
+    Complete(purchase);
+  }
+}
+
+void PurchaseCompletion::Complete(const QzGooglePurchase& purchase, Outcome outcome) {
+  const std::string& orderId = purchase.GooglePurchase.OrderId;
+  if (!_ordersInFlight.insert(orderId).second) {
+    outcome(false, "This purchase is already being completed.");
+    return;
+  }
+  if (TarnAPILocator::HasAPI() && TarnAPILocator::GetAPI()->IsSessionEstablished()) {
+    Send(purchase, outcome);
+    return;
+  }
+  // Sent at the next login.
+  _waitingForLogin.push_back({purchase, std::move(outcome)});
+}
+
+void PurchaseCompletion::HandleLoginSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+  for (auto& [purchase, outcome] : std::exchange(_waitingForLogin, {})) Send(purchase, outcome);
+}
+
+void PurchaseCompletion::Send(const QzGooglePurchase& purchase, const Outcome& outcome) {
+  const auto message = New<CompletePurchaseMessage>();
+  message->productId = purchase.ProductId();
+  message->orderId = purchase.GooglePurchase.OrderId;
+  message->purchaseData = purchase.GooglePurchase.OriginalJson;
+  message->signature = purchase.GooglePurchase.Signature;
+  RequestBuilder(message).WithObserver(New<Request>(this, purchase, outcome)).Perform();
+}
+
+void PurchaseCompletion::Finish(const QzGooglePurchase& purchase, bool completed) {
+  _ordersInFlight.erase(purchase.GooglePurchase.OrderId);
+  // What the server hasn't granted stays with the store, to be sent again at the next start.
+  if (completed) Android::GoogleIAB::ConsumeProduct(purchase.ProductId());
+}
+
+}  // namespace Tarnix::CurrencyShop

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "features/shop/store/iap_adapter.h"
+
+namespace Tarnix {
+class IAPIRequest;
+class ResponseMessage;
+}  // namespace Tarnix
+
+namespace Tarnix::CurrencyShop {
+
+/// Completes what the app store has taken the money for. The server checks the store's signed
+/// record and grants the product, once per order, and answers with the changed user models; only
+/// then is the purchase consumed. A purchase that isn't completed (a lost answer, a refusal, a
+/// store answer that couldn't be read) stays with the store, which lists it again the next time
+/// it is asked for products, at the next start; it is then sent again, and the server, which has
+/// seen the order, grants nothing twice.
+class PurchaseCompletion final : public Object {
+ public:
+  /// Whether the server granted it, and the reason when it didn't.
+  using Outcome = Delegate<void(bool completed, const std::string& error)>;
+
+  static Ref<PurchaseCompletion> Instance();
+
+  PurchaseCompletion();
+
+  /// Waits for the login when there is no session yet. A purchase of an order that is already
+  /// being completed answers at once that it wasn't.
+  void Complete(const QzGooglePurchase& purchase, Outcome outcome = nullptr);
+
+ private:
+  class Request;
+
+  void CompleteUnfinished(const std::vector<QzGooglePurchase>& purchases);
+  void Send(const QzGooglePurchase& purchase, const Outcome& outcome);
+  void Finish(const QzGooglePurchase& purchase, bool completed);
+  void HandleLoginSuccess(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
+
+  std::set<std::string> _ordersInFlight;
+  std::vector<std::pair<QzGooglePurchase, Outcome>> _waitingForLogin;
+};
+
+}  // namespace Tarnix::CurrencyShop

@@ -1,0 +1,276 @@
+#include "app/app_model_loader.h"
+#include "client/api/request_builder.h"
+#include "client/api/request_observer.h"
+#include "features/shop/billing/google_iab.h"
+#include "features/shop/items/store_packages.h"
+#include "features/shop/store/iap_adapter.h"
+#include "features/shop/store/store_product_manager.h"
+#include "game/data/currency/currency_manager.h"
+#include "platform/billing/stand_in_store.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/live_ops/shop/purchase.gen.h"
+#include "server/features/wallet.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::CurrencyShop {
+namespace {
+
+using Android::GoogleIABPurchase;
+using Core::StandInStore;
+using Core::StandInStoreAnswer;
+using ResponseCode = Android::GoogleIAB::ResponseCode;
+
+constexpr int kGems = 2;
+constexpr char kBag[] = "com.tarnix.glimmerhall.favor.2";  // 55 gems, "$4.99"
+
+/// How a purchase ended, as a shop screen hears it.
+struct Outcome {
+  int successes = 0;
+  int errors = 0;
+  int cancels = 0;
+  std::string message;
+
+  int Count() const { return successes + errors + cancels; }
+};
+
+class PurchaseTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    StoreProductManager::Instance()->InitGameContextModel(context);
+    if (_loader) _loader->CleanUpModels();
+    _loader = New<Game::AppGameContextModelLoader>();
+    _loader->LoadModels(context);
+  }
+
+  void TearDown() override {
+    if (_loader) _loader->CleanUpModels();
+    StandInStore::SetAnswer(StandInStoreAnswer::Ask);
+    StandInStore::SetConsumeFails(false);
+  }
+
+  Ref<IStoreProduct> Product(const std::string& productId) {
+    bool answered = false;
+    StoreProductManager::Instance()->RequestStoreProductList(
+        Closure([&answered](const StoreProducts&) { answered = true; }),
+        Closure([&answered] { answered = true; }));
+    EXPECT_TRUE(Testing::RunUntil([&] { return answered; }));
+    return StoreProductManager::Instance()->ProductForProductId(productId);
+  }
+
+  /// Buys the bag of gems as the gems tab does, and runs until it has ended or nothing more comes.
+  Outcome Buy(StandInStoreAnswer answer, int errorCode = 6) {
+    StandInStore::SetAnswer(answer, errorCode);
+    Outcome outcome;
+    const auto package = New<FavorPackage>(Product(kBag));
+    package->Purchase(Closure([&outcome](const std::string& message) {
+                        ++outcome.successes;
+                        outcome.message = message;
+                      }),
+                      Closure([&outcome](const std::string& error) {
+                        ++outcome.errors;
+                        outcome.message = error;
+                      }),
+                      Closure([&outcome] { ++outcome.cancels; }));
+    (void)Testing::RunUntil([&] { return outcome.Count() > 0; }, 3);
+    Settle();
+    Testing::RunFrames(5);
+    return outcome;
+  }
+
+  int64_t ClientGems() const {
+    return Currency::CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(kGems)->Amount();
+  }
+
+  int64_t ServerGems() {
+    int64_t gems = 0;
+    server.WithPlayer([&](Server::Call& call) { gems = Server::Wallet::Balance(call, kGems); });
+    return gems;
+  }
+
+  Ref<Game::AppGameContextModelLoader> _loader;
+};
+
+TEST_F(PurchaseTest, ATestPurchaseIsGrantedByTheServerThenConsumedThenReported) {
+  StartClient();
+  const int64_t gems = ServerGems();
+  ASSERT_EQ(Product(kBag)->PriceString(), "$4.99");
+
+  const Outcome outcome = Buy(StandInStoreAnswer::Purchased);
+  EXPECT_EQ(outcome.successes, 1);
+  EXPECT_EQ(outcome.Count(), 1);
+  EXPECT_EQ(outcome.message, "55");
+  EXPECT_EQ(ServerGems(), gems + 55);
+  EXPECT_EQ(ClientGems(), gems + 55);
+  EXPECT_TRUE(StandInStore::OwnedProductIds().empty());
+
+  RestartClient();
+  (void)Product(kBag);  // the store is asked again, and has nothing left to complete
+  Settle();
+  EXPECT_EQ(ServerGems(), gems + 55);
+  EXPECT_EQ(ClientGems(), gems + 55);
+}
+
+TEST_F(PurchaseTest, WhatTheStoreTookIsCompletedAtTheNextStartAndGrantedOnce) {
+  const struct {
+    const char* name;
+    StandInStoreAnswer answer;
+    std::optional<Testing::Fault> fault;
+  } kCases[] = {
+      {"the completion's reply is lost", StandInStoreAnswer::Purchased, Testing::Fault::DropReply},
+      {"the store's answer can't be read", StandInStoreAnswer::BadResponse, std::nullopt},
+  };
+  for (const auto& [name, answer, fault] : kCases) {
+    StartClient();
+    const int64_t gems = ServerGems();
+    if (fault) server.FailNext(*fault, "completePurchase");
+
+    const Outcome outcome = Buy(answer);
+    EXPECT_EQ(outcome.errors, 1) << name;
+    EXPECT_EQ(outcome.Count(), 1) << name;
+    EXPECT_EQ(StandInStore::OwnedProductIds(), std::vector<std::string>{kBag}) << name;
+
+    RestartClient();
+    (void)Product(kBag);
+    ASSERT_TRUE(Testing::RunUntil([] { return StandInStore::OwnedProductIds().empty(); })) << name;
+    Settle();
+    EXPECT_EQ(ServerGems(), gems + 55) << name;
+    EXPECT_EQ(ClientGems(), gems + 55) << name;
+  }
+}
+
+TEST_F(PurchaseTest, APurchaseThatIsNotMadeChangesNothingAndEndsOnce) {
+  const struct {
+    StandInStoreAnswer answer;
+    int errorCode;
+    int cancels;
+    int errors;
+  } kCases[] = {
+      {StandInStoreAnswer::Pending, 0, 1, 0}, {StandInStoreAnswer::Cancelled, 0, 1, 0},
+      {StandInStoreAnswer::Error, 3, 0, 1},   {StandInStoreAnswer::Error, 4, 0, 1},
+      {StandInStoreAnswer::Error, 42, 0, 1},
+  };
+  StartClient();
+  const int64_t gems = ServerGems();
+  for (const auto& [answer, errorCode, cancels, errors] : kCases) {
+    const Outcome outcome = Buy(answer, errorCode);
+    EXPECT_EQ(outcome.cancels, cancels) << errorCode;
+    EXPECT_EQ(outcome.errors, errors) << errorCode;
+    EXPECT_EQ(outcome.successes, 0);
+  }
+  EXPECT_EQ(Buy(StandInStoreAnswer::NoAnswer).Count(), 0);
+  EXPECT_TRUE(StandInStore::OwnedProductIds().empty());
+  EXPECT_EQ(ServerGems(), gems);
+  EXPECT_EQ(ClientGems(), gems);
+}
+
+TEST_F(PurchaseTest, AFailedConsumeStillEndsThePurchaseOnceAndIsRetriedWithoutASecondGrant) {
+  StartClient();
+  const int64_t gems = ServerGems();
+  StandInStore::SetConsumeFails(true);
+  const Outcome outcome = Buy(StandInStoreAnswer::Purchased);
+  EXPECT_EQ(outcome.successes, 1);
+  EXPECT_EQ(outcome.Count(), 1);
+  EXPECT_EQ(StandInStore::OwnedProductIds(), std::vector<std::string>{kBag});
+
+  StandInStore::SetConsumeFails(false);
+  RestartClient();
+  (void)Product(kBag);
+  ASSERT_TRUE(Testing::RunUntil([] { return StandInStore::OwnedProductIds().empty(); }));
+  Settle();
+  EXPECT_EQ(ServerGems(), gems + 55);
+}
+
+TEST_F(PurchaseTest, TheServerGrantsOnlyWhatTheStoreSignedAndEachOrderOnce) {
+  StartClient();
+  const int64_t gems = ServerGems();
+  StandInStore::SetConsumeFails(true);  // so that the record can be sent again
+  GoogleIABPurchase signedPurchase;
+  Android::GoogleIAB::PurchaseSucceededEvent() +=
+      Closure([&signedPurchase](const std::vector<GoogleIABPurchase>& purchases) {
+        signedPurchase = purchases.at(0);
+      });
+  ASSERT_EQ(Buy(StandInStoreAnswer::Purchased).successes, 1);
+  ASSERT_EQ(ServerGems(), gems + 55);
+
+  const auto send = [&](std::string data, std::string orderId) {
+    const auto message = New<CompletePurchaseMessage>();
+    message->productId = kBag;
+    message->orderId = std::move(orderId);
+    message->purchaseData = std::move(data);
+    message->signature = signedPurchase.Signature;
+    int answers = 0;
+    bool failed = false;
+    struct Observer final : Core::IAPIRequestObserver {
+      int* answers;
+      bool* failed;
+      void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+        ++*answers;
+      }
+      void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+        ++*answers;
+        *failed = true;
+      }
+    };
+    const auto observer = New<Observer>();
+    observer->answers = &answers;
+    observer->failed = &failed;
+    Core::RequestBuilder(message).WithObserver(observer).Perform();
+    EXPECT_TRUE(Testing::RunUntil([&] { return answers > 0; }));
+    return !failed;
+  };
+
+  EXPECT_TRUE(send(signedPurchase.OriginalJson, signedPurchase.OrderId)) << "a replay is answered";
+  std::string forged = signedPurchase.OriginalJson;
+  forged.replace(forged.find("favor.2"), 7, "favor.5");
+  EXPECT_FALSE(send(forged, signedPurchase.OrderId));
+  std::string otherOrder = signedPurchase.OriginalJson;
+  otherOrder.replace(otherOrder.find("GPA."), 4, "GPB.");
+  EXPECT_FALSE(send(otherOrder, "GPB." + signedPurchase.OrderId.substr(4)));
+  EXPECT_EQ(ServerGems(), gems + 55);
+}
+
+class GoogleIABTest : public Testing::EngineTest {};
+
+TEST_F(GoogleIABTest, TheStoresDocumentsAreReadAsTheyAreMeant) {
+  using namespace Android::GoogleIAB;
+  std::vector<std::pair<std::string, ResponseCode>> failures;
+  std::vector<std::vector<GoogleIABPurchase>> successes;
+  PurchaseFailedEvent() += Closure([&failures](const std::string& error, ResponseCode code) {
+    failures.emplace_back(error, code);
+  });
+  PurchaseSucceededEvent() +=
+      Closure([&successes](const std::vector<GoogleIABPurchase>& purchases) {
+        successes.push_back(purchases);
+      });
+  const auto listener = GoogleIABListener::Instance();
+
+  listener->OnPurchaseFailed(R"({"message": "No.", "responseCode": "1"})");
+  listener->OnPurchaseFailed(R"({"message": "Odd.", "responseCode": "42"})");
+  listener->OnPurchaseFailed(R"({"message": "Odd.", "responseCode": "one"})");
+  listener->OnPurchaseFailed("");
+  listener->OnPurchaseFailed("{not json");
+  listener->OnPurchaseSucceeded("");
+  const std::vector<std::pair<std::string, ResponseCode>> expected = {
+      {"No.", ResponseCode::UserCanceled},
+      {"Odd.", ResponseCode::Error},
+      {"Odd.", ResponseCode::Error},
+      {"Null or empty purchase failed json.", ResponseCode::BadResponse},
+      {"Failed to parse purchase failed json.", ResponseCode::BadResponse},
+      {"Null or empty purchase succeeded json.", ResponseCode::BadResponse}};
+  EXPECT_EQ(failures, expected);
+
+  listener->OnPurchaseSucceeded("{}");
+  listener->OnPurchaseSucceeded(
+      R"({"purchases": ["{\"originalJson\": \"{\\\"productId\\\": \\\"a\\\", \\\"purchaseState\\\": 4}\"}",)"
+      R"( "{\"productId\": \"b\", \"purchaseState\": 2}"]})");
+  ASSERT_EQ(successes.size(), 2u);
+  EXPECT_TRUE(successes[0].empty());
+  ASSERT_EQ(successes[1].size(), 2u);
+  EXPECT_EQ(successes[1][0].ProductId, "a");
+  EXPECT_EQ(successes[1][0].PurchaseState(), Android::GoogleIABPurchaseState::Pending);
+  EXPECT_EQ(successes[1][1].PurchaseState(), Android::GoogleIABPurchaseState::Purchased);
+}
+
+}  // namespace
+}  // namespace Tarnix::CurrencyShop
