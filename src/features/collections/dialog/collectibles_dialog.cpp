@@ -9,8 +9,8 @@
 #include "features/collections/collectible_manager.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "game/data/game_types/win_pattern.h"
+#include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/world.h"
-#include "game/shell/navigation/application_controller.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
@@ -397,7 +397,7 @@ void CollectiblesViewController::OnPlayThemeButtonPressed() {
   const Ref<IRoom> room = _room;
   Dismiss();
   _collectiblesViewDelegate->OnPlayThemePressed();
-  const auto app = ApplicationController::Instance();
+  const auto app = ApplicationControllerLocator::Get();
   if (IRoomExtensions::CanEnterRoom(room)) {
     app->GoToBingoRoom(room->RoomId());
     return;

@@ -13,7 +13,7 @@
 #include "game/bingo/views/balls/ball_train_view.h"
 #include "game/data/app_constants.h"
 #include "game/data/game_types/game_type.h"
-#include "game/shell/navigation/application_controller.h"
+#include "game/data/navigation/application_controller_locator.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_show_hide_helper.h"
@@ -41,7 +41,7 @@ Ref<T> SelectedForRoom(CategoryType category, const Ref<IRoom>& room) {
 }
 
 bool IsInRoom() {
-  return ApplicationController::Instance()->IsInRoom();
+  return ApplicationControllerLocator::Get()->IsInRoom();
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ GameCustomizationPreviewViewController::GameCustomizationPreviewViewController(
     Ref<GameCustomizationPreviewView> view)
     : _view(std::move(view)) {
   if (IsInRoom()) {
-    _room = RoomList::Instance()->LoadById(ApplicationController::Instance()->GetCurrentRoomId());
+    _room = RoomList::Instance()->LoadById(ApplicationControllerLocator::Get()->GetCurrentRoomId());
   } else {
     _roomList = RoomList::Instance()->GetUnlockedRooms();
     const int world = AppConstants::IsAvailable() ? AppConstants::Instance()->DefaultWorldId() : 1;

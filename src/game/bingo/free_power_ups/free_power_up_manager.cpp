@@ -6,9 +6,9 @@
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/app_constants.h"
 #include "game/data/game_types/game_type.h"
+#include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/room.h"
 #include "game/data/rooms/room_list.h"
-#include "game/shell/navigation/application_controller.h"
 
 namespace Tarnix::Game::PowerUps {
 namespace {
@@ -52,7 +52,7 @@ bool FreePowerUpManager::FreePowerUpsActive() {
 }
 
 bool FreePowerUpManager::ComputeFreePowerUpsActive() const {
-  const auto application = ApplicationController::Instance();
+  const auto application = ApplicationControllerLocator::Get();
   if (application->IsInRoom()) {
     const auto room = RoomList::Instance()->LoadById(application->GetCurrentRoomId());
     const auto gameType =

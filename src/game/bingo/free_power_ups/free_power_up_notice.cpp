@@ -8,8 +8,8 @@
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
 #include "game/data/app_constants.h"
-#include "game/shell/navigation/application_controller.h"
-#include "game/shell/rooms/room_actions.h"
+#include "game/data/navigation/application_controller_locator.h"
+#include "game/data/rooms/room_actions.h"
 #include "protocol/messages/bingo/power_ups/free_power_up_notice.gen.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
@@ -82,7 +82,7 @@ int64_t FreePowerUpNoticeViewController::TimeLeft() const {
 }
 
 void FreePowerUpNoticeViewController::OnPlayTapped() {
-  if (!ApplicationController::Instance()->IsInRoom()) {
+  if (!ApplicationControllerLocator::Get()->IsInRoom()) {
     GameActionGoToHighestRoomLobbyInWorld().Execute();
   }
   Hide();

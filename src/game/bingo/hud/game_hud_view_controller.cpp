@@ -17,8 +17,8 @@
 #include "game/data/app_constants.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/game_types/game_type_display_info.h"
+#include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/room.h"
-#include "game/shell/navigation/application_controller.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/font_controller.h"
@@ -481,7 +481,7 @@ void GameHUDViewController::OnBallCalledTableToggleButtonClicked() {
 void GameHUDViewController::OnHomeButtonPressed() {
   if (!_areHUDButtonsInteractable) return;
   if (!_showExitConfirm) {
-    ApplicationController::Instance()->GoToLobby();
+    ApplicationControllerLocator::Get()->GoToLobby();
     return;
   }
   if (!_confirmViewController) {
@@ -491,7 +491,8 @@ void GameHUDViewController::OnHomeButtonPressed() {
         .prefabName = "message_two_actions_dialog",
         .positiveButtonText = Text("GAME_EXIT_CONFIRM_DIALOG:POSITIVE_BUTTON:TEXT"),
         .negativeButtonText = Text("GAME_EXIT_CONFIRM_DIALOG:NEGATIVE_BUTTON:TEXT"),
-        .confirmPositiveCallback = Closure([] { ApplicationController::Instance()->GoToLobby(); }),
+        .confirmPositiveCallback =
+            Closure([] { ApplicationControllerLocator::Get()->GoToLobby(); }),
         .confirmNegativeCallback = Closure([] {}),
         .showCloseButton = false,
         .autoAssignAndroidBackButton = true,

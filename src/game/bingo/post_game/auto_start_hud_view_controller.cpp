@@ -5,7 +5,7 @@
 #include "engine/ui/controls/toggle.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/shell/navigation/application_controller.h"
+#include "game/data/navigation/application_controller_locator.h"
 #include "ui/views/view_load_request.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
@@ -17,7 +17,7 @@ namespace {
 
 /// The round of the room that is open; the null round between rounds and outside a room.
 Ref<IBingoGame> CurrentGame() {
-  const auto room = ApplicationController::Instance()->GetBingoRoomController();
+  const auto room = ApplicationControllerLocator::Get()->GetBingoRoomController();
   return room ? room->BingoGame() : nullptr;
 }
 

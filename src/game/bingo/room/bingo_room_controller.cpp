@@ -33,10 +33,10 @@
 #include "game/data/currency/currency_manager.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/game_types/win_pattern.h"
+#include "game/data/navigation/application_controller_locator.h"
 #include "game/data/power_ups/power_up_manager.h"
 #include "game/data/rooms/room.h"
 #include "game/data/rooms/room_list.h"
-#include "game/shell/navigation/application_controller.h"
 #include "input/audio/audio_controller.h"
 #include "platform/tracking/iap_tracker.h"
 #include "ui/dialogs/message_dialog.h"
@@ -82,7 +82,7 @@ void BingoRoomController::SetCurrentRoomId(int roomId) {
   // A room whose game type is unknown can't be played, or even set up.
   if (!IRoomExtensions::GetGameType(_room)) {
     Log::Warning("Room {0} has no known game type; back to the lobby.", roomId);
-    ApplicationController::Instance()->GoToLobby();
+    ApplicationControllerLocator::Get()->GoToLobby();
     return;
   }
   if (!_gameBackground) CreateRoomBackground(_room->Background());

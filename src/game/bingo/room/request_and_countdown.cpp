@@ -24,8 +24,8 @@
 #include "game/data/currency/currency_manager.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/room.h"
-#include "game/shell/navigation/application_controller.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/processing_dialog.h"
@@ -258,7 +258,8 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
         .autoAssignAndroidBackButton = true,
         .shouldSnapshot = false,
     });
-    dialog->SetPostDismissCallback(Closure([] { ApplicationController::Instance()->GoToLobby(); }));
+    dialog->SetPostDismissCallback(
+        Closure([] { ApplicationControllerLocator::Get()->GoToLobby(); }));
     GetAnimatorWrapper().SetTrigger(Graph::kRoomIsInactive);
     _waitingCountdown->Dispose();
   }

@@ -8,9 +8,9 @@
 #include "game/data/app_shared_strings.h"
 #include "game/data/events/schedule_events.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game/data/navigation/application_controller_locator.h"
+#include "game/data/navigation/application_state.h"
 #include "game/data/rooms/room.h"
-#include "game/shell/navigation/application_controller.h"
-#include "game/shell/navigation/application_state.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::Bingo {
@@ -18,7 +18,7 @@ namespace {
 
 /// Tells the player, and goes to the lobby once they confirm.
 void PresentExpiryMessage(const std::string& message) {
-  const Ref<IApplicationController> application = ApplicationController::Instance();
+  const Ref<IApplicationController> application = ApplicationControllerLocator::Get();
   UI::MessageViewController::Present(
       {.header = AppSharedStrings::GeneralErrorMessageHeader(),
        .message = message,
@@ -91,7 +91,7 @@ class GoToLobbyOnFlashTournamentExpireStateMachineBehaviour final
         expired.empty() ? Tournament::TournamentId{} : expired[0];
     const auto& room = GetBingoRoomController();
     if (first.IsFlashTournament() && room && room->GetTournamentId().IsFlashTournament()) {
-      ApplicationController::Instance()->GoToLobby();
+      ApplicationControllerLocator::Get()->GoToLobby();
     }
   }
   void AttachToEvents() override {

@@ -4,9 +4,9 @@
 #include "game/data/app_shared_strings.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/null_instance.h"
+#include "game/data/rooms/room_actions.h"
 #include "game/data/rooms/room_list.h"
 #include "game/data/rooms/visits.h"
-#include "game/shell/rooms/room_actions.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game {

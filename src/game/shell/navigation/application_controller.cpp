@@ -7,10 +7,10 @@
 #include "features/tutorials/tutorial_manager.h"
 #include "features/world_map/world_map_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/data/navigation/application_state.h"
 #include "game/data/rooms/room_list.h"
 #include "game/data/rooms/world.h"
 #include "game/shell/lobby/lobby_controller.h"
-#include "game/shell/navigation/application_state.h"
 #include "game/shell/notifications/app_notification_controller.h"
 #include "input/audio/audio_controller.h"
 #include "platform/performance/performance_tracker.h"
@@ -21,8 +21,6 @@ namespace {
 
 using Tarnix::UI::ViewPresentationManager;
 
-Static<Ref<IApplicationController>> instance;
-
 }  // namespace
 
 void ApplicationController::Describe(Fields<ApplicationController>& fields) {
@@ -31,11 +29,6 @@ void ApplicationController::Describe(Fields<ApplicationController>& fields) {
                 &ApplicationController::HandlePrefabPreloaderFinishedLoading);
 }
 REGISTER_TYPE(ApplicationController);
-
-Ref<IApplicationController> ApplicationController::Instance() {
-  if (!*instance) *instance = New<NullApplicationController>();
-  return *instance;
-}
 
 InitialApplicationState ApplicationController::GetInitialApplicationState() {
   const int level = Core::UserInfo::Instance()->Level();
@@ -56,7 +49,7 @@ Ref<Core::IProgressNotifier> ApplicationController::FirstScreenFor(
 }
 
 void ApplicationController::OnWake() {
-  *instance = this;
+  ApplicationControllerLocator::Set(this);
   _lobbyController = New<Lobby::LobbyController>();
   _worldMapController = New<WorldMapController>();
   _notificationController = New<AppNotificationController>();
@@ -79,7 +72,7 @@ void ApplicationController::OnStart() {
 }
 
 void ApplicationController::OnDestroy() {
-  if (*instance == this) *instance = nullptr;
+  ApplicationControllerLocator::Remove(*this);
   StopFollowingFirstScreen();
   if (_questUIDisposer) std::exchange(_questUIDisposer, nullptr)->Dispose();
   _notificationController->Dispose();

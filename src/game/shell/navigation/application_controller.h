@@ -2,6 +2,7 @@
 
 #include "client/init/progress_notifier.h"
 #include "engine/scene/component.h"
+#include "game/data/navigation/application_controller_locator.h"
 
 namespace Tarnix {
 class Animator;
@@ -14,63 +15,8 @@ namespace Tarnix::Game {
 
 class AppNotificationController;
 class WorldMapController;
-namespace Bingo {
-class IBingoRoomController;
-}
-namespace Lobby {
-class LobbyController;
-}
 
 enum class InitialApplicationState { WorldMap, Lobby };
-
-/// The way from screen to screen: `ApplicationController::Instance()->GoToBingoRoom(roomId)`.
-class IApplicationController : public virtual Object {
- public:
-  /// The room that is shown, or was last; 0 for none.
-  virtual int GetCurrentRoomId() const = 0;
-  virtual int GetCurrentWorldId() const = 0;
-  virtual bool IsInWorldMap() const = 0;
-  virtual bool IsInRoom() const = 0;
-
-  virtual void GoToLobby(int worldId) = 0;
-  virtual void GoToLobby(int worldId, int roomId) = 0;
-  virtual void GoToLobby() = 0;
-  virtual void GoToBingoRoom(int roomId) = 0;
-  virtual void GoToWorldMap() = 0;
-
-  /// Puts the scene's own room controller back.
-  virtual void ResetBingoRoomController() = 0;
-  virtual Ref<Bingo::IBingoRoomController> GetBingoRoomController() const = 0;
-  virtual void SetBingoRoomController(Ref<Bingo::IBingoRoomController> controller) = 0;
-  virtual Ref<Lobby::LobbyController> GetLobbyController() const = 0;
-  virtual Ref<SceneObject> ApplicationTransform() const = 0;
-};
-
-/// Stands in while the game's scene isn't loaded, and goes nowhere.
-class NullApplicationController final : public IApplicationController {
- public:
-  int GetCurrentRoomId() const override { return 0; }
-  int GetCurrentWorldId() const override { return 0; }
-  bool IsInWorldMap() const override { return false; }
-  bool IsInRoom() const override { return false; }
-
-  void GoToLobby(int) override {}
-  void GoToLobby(int, int) override {}
-  void GoToLobby() override {}
-  void GoToBingoRoom(int) override {}
-  void GoToWorldMap() override {}
-
-  void ResetBingoRoomController() override {}
-  Ref<Bingo::IBingoRoomController> GetBingoRoomController() const override { return _room; }
-  void SetBingoRoomController(Ref<Bingo::IBingoRoomController> controller) override {
-    _room = std::move(controller);
-  }
-  Ref<Lobby::LobbyController> GetLobbyController() const override { return nullptr; }
-  Ref<SceneObject> ApplicationTransform() const override { return nullptr; }
-
- private:
-  Ref<Bingo::IBingoRoomController> _room;
-};
 
 /// Drives the application's graph, which is the animator on its object, and owns the controllers
 /// of the screens. Its progress is that of the first screen.
@@ -94,8 +40,8 @@ class ApplicationController final : public Behaviour,
 
   static void Describe(Fields<ApplicationController>& fields);
 
-  /// Never empty.
-  static Ref<IApplicationController> Instance();
+  /// The installed controller; never empty.
+  static Ref<IApplicationController> Instance() { return ApplicationControllerLocator::Get(); }
   static InitialApplicationState GetInitialApplicationState();
 
   int GetCurrentRoomId() const override;

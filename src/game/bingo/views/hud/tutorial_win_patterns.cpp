@@ -7,8 +7,8 @@
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "game/data/game_types/win_pattern.h"
+#include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/room.h"
-#include "game/shell/navigation/application_controller.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_show_hide_helper.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 /// The room of the round under way, or none.
 Ref<IRoom> CurrentRoom() {
-  const auto application = ApplicationController::Instance();
+  const auto application = ApplicationControllerLocator::Get();
   const auto roomController = application ? application->GetBingoRoomController() : nullptr;
   const auto game = roomController ? roomController->BingoGame() : nullptr;
   const auto room = game ? game->Room() : nullptr;

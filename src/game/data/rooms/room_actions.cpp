@@ -1,9 +1,9 @@
-#include "game/shell/rooms/room_actions.h"
+#include "game/data/rooms/room_actions.h"
 
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
+#include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/room_list.h"
-#include "game/shell/navigation/application_controller.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game {
@@ -13,10 +13,10 @@ void GameActionGoToRoom::Execute() {
   if (room->RoomId() <= 0) return;
 
   if (IRoomExtensions::CanEnterRoom(room)) {
-    ApplicationController::Instance()->GoToBingoRoom(_roomId);
+    ApplicationControllerLocator::Get()->GoToBingoRoom(_roomId);
     return;
   }
-  ApplicationController::Instance()->GoToLobby(room->WorldId(), room->RoomId());
+  ApplicationControllerLocator::Get()->GoToLobby(room->WorldId(), room->RoomId());
   IRoomExtensions::ShowEnterRoomErrorMessage(room);
 }
 
@@ -25,7 +25,8 @@ GameActionGoToHighestRoomInWorld::GameActionGoToHighestRoomInWorld()
 
 void GameActionGoToHighestRoomInWorld::Execute() {
   const Ref<IRoom> room = RoomList::Instance()->GetFurthestUnlockedRoomInWorld(_worldId);
-  if (room && room->RoomId() > 0) ApplicationController::Instance()->GoToBingoRoom(room->RoomId());
+  if (room && room->RoomId() > 0)
+    ApplicationControllerLocator::Get()->GoToBingoRoom(room->RoomId());
 }
 
 GameActionGoToHighestRoomLobbyInWorld::GameActionGoToHighestRoomLobbyInWorld()
@@ -34,7 +35,7 @@ GameActionGoToHighestRoomLobbyInWorld::GameActionGoToHighestRoomLobbyInWorld()
 void GameActionGoToHighestRoomLobbyInWorld::Execute() {
   const Ref<IRoom> room = RoomList::Instance()->GetFurthestUnlockedRoomInWorld(_worldId);
   if (IRoomExtensions::IsValid(room)) {
-    ApplicationController::Instance()->GoToLobby(room->WorldId(), room->RoomId());
+    ApplicationControllerLocator::Get()->GoToLobby(room->WorldId(), room->RoomId());
   } else {
     ShowCouldNotFindRoomMessage();
   }

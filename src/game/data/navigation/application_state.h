@@ -1,9 +1,12 @@
 #pragma once
 
 #include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/shell/navigation/application_controller.h"
+#include "game/data/navigation/application_controller_locator.h"
 
 namespace Tarnix::Game {
+
+class ApplicationController;
+class WorldMapController;
 
 /// A state of the application's graph. The application controller hands it its collaborators when
 /// it starts, and again whenever the room controller is replaced; until then they are empty.

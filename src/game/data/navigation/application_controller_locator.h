@@ -1,0 +1,77 @@
+#pragma once
+
+#include "base/object.h"
+
+namespace Tarnix {
+class SceneObject;
+}
+
+namespace Tarnix::Game {
+
+namespace Bingo {
+class IBingoRoomController;
+}
+namespace Lobby {
+class LobbyController;
+}
+
+/// The way from screen to screen: `ApplicationControllerLocator::Get()->GoToBingoRoom(roomId)`.
+/// The application controller installs itself while its scene is loaded, so that the round and the
+/// features can move the player without knowing the shell.
+class IApplicationController : public virtual Object {
+ public:
+  /// The room that is shown, or was last; 0 for none.
+  virtual int GetCurrentRoomId() const = 0;
+  virtual int GetCurrentWorldId() const = 0;
+  virtual bool IsInWorldMap() const = 0;
+  virtual bool IsInRoom() const = 0;
+
+  virtual void GoToLobby(int worldId) = 0;
+  virtual void GoToLobby(int worldId, int roomId) = 0;
+  virtual void GoToLobby() = 0;
+  virtual void GoToBingoRoom(int roomId) = 0;
+  virtual void GoToWorldMap() = 0;
+
+  /// Puts the scene's own room controller back.
+  virtual void ResetBingoRoomController() = 0;
+  virtual Ref<Bingo::IBingoRoomController> GetBingoRoomController() const = 0;
+  virtual void SetBingoRoomController(Ref<Bingo::IBingoRoomController> controller) = 0;
+  virtual Ref<Lobby::LobbyController> GetLobbyController() const = 0;
+  virtual Ref<SceneObject> ApplicationTransform() const = 0;
+};
+
+/// Stands in while the game's scene isn't loaded, and goes nowhere.
+class NullApplicationController final : public IApplicationController {
+ public:
+  int GetCurrentRoomId() const override { return 0; }
+  int GetCurrentWorldId() const override { return 0; }
+  bool IsInWorldMap() const override { return false; }
+  bool IsInRoom() const override { return false; }
+
+  void GoToLobby(int) override {}
+  void GoToLobby(int, int) override {}
+  void GoToLobby() override {}
+  void GoToBingoRoom(int) override {}
+  void GoToWorldMap() override {}
+
+  void ResetBingoRoomController() override {}
+  Ref<Bingo::IBingoRoomController> GetBingoRoomController() const override { return _room; }
+  void SetBingoRoomController(Ref<Bingo::IBingoRoomController> controller) override {
+    _room = std::move(controller);
+  }
+  Ref<Lobby::LobbyController> GetLobbyController() const override { return nullptr; }
+  Ref<SceneObject> ApplicationTransform() const override { return nullptr; }
+
+ private:
+  Ref<Bingo::IBingoRoomController> _room;
+};
+
+namespace ApplicationControllerLocator {
+/// The installed controller, or a null one; never empty.
+Ref<IApplicationController> Get();
+void Set(Ref<IApplicationController> controller);
+/// Forgets the controller if it is still the installed one.
+void Remove(const IApplicationController& controller);
+}  // namespace ApplicationControllerLocator
+
+}  // namespace Tarnix::Game
