@@ -20,7 +20,7 @@
 #include "engine/runtime/time.h"
 #include "features/quests/quest_manager.h"
 #include "features/social/social_sign_on_manager.h"
-#include "game/shell/connection/connection_error_handler.h"
+#include "game/data/connection/connection_error_handler.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/notifications/push_notification_manager.h"
 #include "platform/performance/performance_tracker.h"

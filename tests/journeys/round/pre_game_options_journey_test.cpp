@@ -3,7 +3,7 @@
 
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
-#include "game/bingo/round/bingo_game_stats.h"
+#include "game/data/round/bingo_game_stats.h"
 #include "game/shell/navigation/application_controller.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/support/game/journey_test.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/cosmetics/room_customization.h"
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/balls/ball_caller_controller.h"
 #include "game/bingo/cards/card_collection_data.h"

@@ -15,13 +15,13 @@
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/room/priority_action_after_delay_handler.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/bingo/round/bingo_game_stats.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/events/round_events.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
 #include "game/data/rooms/room.h"
+#include "game/data/round/bingo_game_stats.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -3,6 +3,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
+#include "features/cosmetics/room_customization.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/data/rooms/room.h"

@@ -5,10 +5,10 @@
 #include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "game/data/app_shared_strings.h"
+#include "game/data/connection/app_connection_error_handler.h"
+#include "game/data/connection/connection_error_handler.h"
 #include "game/data/events/round_events.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/shell/connection/app_connection_error_handler.h"
-#include "game/shell/connection/connection_error_handler.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::Bingo {

@@ -12,12 +12,12 @@
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/bingo/round/bingo_game_stats.h"
 #include "game/data/events/round_events.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
 #include "game/data/power_ups/power_up_manager.h"
 #include "game/data/rooms/room.h"
+#include "game/data/round/bingo_game_stats.h"
 
 namespace Tarnix::Game::Bingo {
 

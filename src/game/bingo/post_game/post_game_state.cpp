@@ -3,6 +3,7 @@
 #include "client/change_events/change_events.h"
 #include "client/models/shared_constants.h"
 #include "engine/animation/graph_placement.h"
+#include "features/cosmetics/room_customization.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/events/global_event_manager.h"
 #include "features/tournaments/super_tournament_manager.h"

@@ -8,12 +8,12 @@
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/bingo/round/bingo_game_stats.h"
 #include "game/data/app_constants.h"
 #include "game/data/currency/currency_amount_group.h"
 #include "game/data/currency/currency_manager.h"
 #include "game/data/power_ups/power_up_manager.h"
 #include "game/data/rooms/room.h"
+#include "game/data/round/bingo_game_stats.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 

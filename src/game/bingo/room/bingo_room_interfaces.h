@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "base/delegate.h"
-#include "base/multicast.h"
-#include "core/rules/hook_list.h"
 #include "features/tournaments/tournament_id.h"
 #include "game/bingo/setup/game_option_type.h"
+#include "game/data/events/bingo_room_events.h"
 
 namespace Tarnix::Currency {
 class ICurrencyCost;
@@ -178,16 +177,4 @@ inline constexpr int kBingoGameLostPriority = 1;
 
 }  // namespace BingoRoomGraph
 
-/// What the room controller announces to the whole game.
-namespace BingoRoomEvents {
-
-/// A round exists, and is about to be configured.
-Multicast<void()>& GameCreated();
-Multicast<void(const Ref<IRoom>&)>& RoomEntered();
-/// It may come more than once for a visit.
-Multicast<void(const Ref<IRoom>&)>& RoomExit();
-/// May replace a room's intro-tutorial id. Start-up fills it.
-Core::HookList<IRoom, int>& IntroTutorialIdHooks();
-
-}  // namespace BingoRoomEvents
 }  // namespace Tarnix::Game::Bingo

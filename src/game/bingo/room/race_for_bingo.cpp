@@ -14,7 +14,6 @@
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/room/priority_action_after_delay_handler.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/bingo/round/bingo_game_stats.h"
 #include "game/bingo/setup/game_options.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
@@ -22,6 +21,7 @@
 #include "game/data/game_types/game_type.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
 #include "game/data/rooms/room.h"
+#include "game/data/round/bingo_game_stats.h"
 #include "game/data/user/app_user_info.h"
 
 namespace Tarnix::Game::Bingo {

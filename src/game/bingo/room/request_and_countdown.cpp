@@ -9,6 +9,7 @@
 #include "client/models/app_strings.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/runtime/random.h"
+#include "features/cosmetics/room_customization.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "features/tournaments/tournament_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"

@@ -5,6 +5,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "features/collections/collectible_chest_payouts.h"
+#include "features/cosmetics/room_customization.h"
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/balls/ball_caller_controller.h"
@@ -15,7 +16,6 @@
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/bingo_game_reward_data_source.h"
-#include "game/bingo/round/bingo_game_stats.h"
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/round/simulated_players.h"
@@ -25,6 +25,7 @@
 #include "game/data/game_types/game_type.h"
 #include "game/data/null_instance.h"
 #include "game/data/rooms/room.h"
+#include "game/data/round/bingo_game_stats.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

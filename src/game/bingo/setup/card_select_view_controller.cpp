@@ -4,6 +4,7 @@
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
+#include "features/cosmetics/room_customization.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "game/bingo/setup/card_costs.h"
 #include "game/bingo/setup/card_select_item.h"

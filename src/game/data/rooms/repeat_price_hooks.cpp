@@ -1,7 +1,7 @@
 #include "game/data/rooms/repeat_price_hooks.h"
 
-#include "game/bingo/round/bingo_game_stats.h"
 #include "game/data/rooms/room_list.h"
+#include "game/data/round/bingo_game_stats.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "assets/packages/package_manager.h"
 #include "base/format.h"
-#include "features/cosmetics/game_customization_manager.h"
 #include "features/tournaments/tournament_manager.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/game_types/game_type.h"
@@ -55,20 +54,6 @@ Ref<IWorld> GetWorld(const Ref<IRoom>& room) {
 
 Ref<Bingo::GameType> GetGameType(const Ref<IRoom>& room) {
   return Bingo::GameTypeList::Instance()->LoadById(room->GameTypeId());
-}
-
-// The selected card and voice pack, or the default ones while those aren't downloaded. The
-// defaults give the room's own.
-std::string GetCurrentCardImageName(const Ref<IRoom>& room) {
-  using namespace GameCustomization;
-  return GameCustomizationToShowInRoom<ICardGameCustomization>(CategoryType::Card, room)
-      ->GetImageName(room);
-}
-
-std::string GetCurrentVoicePrefix(const Ref<IRoom>& room) {
-  using namespace GameCustomization;
-  return GameCustomizationToShowInRoom<IVoicePackGameCustomization>(CategoryType::VoicePack, room)
-      ->GetVoicePrefix(room);
 }
 
 }  // namespace Tarnix::Game::IRoomExtensions

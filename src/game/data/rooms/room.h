@@ -135,9 +135,5 @@ Ref<IWorld> GetWorld(const Ref<IRoom>& room);
 /// Empty when it is unknown.
 Ref<Bingo::GameType> GetGameType(const Ref<IRoom>& room);
 
-// What a round uses once the player's cosmetics are applied.
-std::string GetCurrentCardImageName(const Ref<IRoom>& room);
-std::string GetCurrentVoicePrefix(const Ref<IRoom>& room);
-
 }  // namespace IRoomExtensions
 }  // namespace Tarnix::Game

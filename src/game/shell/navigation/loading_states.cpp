@@ -4,6 +4,7 @@
 #include "engine/animation/graph_placement.h"
 #include "engine/runtime/random.h"
 #include "features/cosmetics/game_customization.h"
+#include "features/cosmetics/room_customization.h"
 #include "features/world_map/world_map_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/app_constants.h"

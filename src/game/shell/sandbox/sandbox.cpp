@@ -15,6 +15,7 @@
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/runtime/engine.h"
+#include "features/cosmetics/room_customization.h"
 #include "features/quests/quest_manager.h"
 #include "features/social/social_sign_on_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"

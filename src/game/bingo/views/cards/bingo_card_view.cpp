@@ -9,14 +9,15 @@
 #include "engine/authoring/fields.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "features/cosmetics/game_customization_manager.h"
+#include "features/cosmetics/room_customization.h"
 #include "game/bingo/cards/bingo_card_controller.h"
-#include "game/bingo/round/bingo_game_stats.h"
 #include "game/bingo/views/cards/bingo_button_view.h"
 #include "game/bingo/views/cards/bingo_card_overlays.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/rooms/room.h"
 #include "game/data/rooms/room_list.h"
+#include "game/data/round/bingo_game_stats.h"
 #include "ui/views/view_manager.h"
 
 namespace Tarnix::Game::Bingo {

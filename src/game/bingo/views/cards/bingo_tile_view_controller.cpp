@@ -5,8 +5,8 @@
 #include "features/cosmetics/game_customization_manager.h"
 #include "game/bingo/balls/ball_train.h"
 #include "game/bingo/cards/bingo_card_controller.h"
-#include "game/bingo/round/bingo_game_stats.h"
 #include "game/data/game_types/game_type.h"
+#include "game/data/round/bingo_game_stats.h"
 #include "game/data/user/app_user_info.h"
 
 namespace Tarnix::Game::Bingo {

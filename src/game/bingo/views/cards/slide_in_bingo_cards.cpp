@@ -4,6 +4,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "features/cosmetics/room_customization.h"
 #include "game/data/rooms/room.h"
 #include "input/audio/audio_controller.h"
 

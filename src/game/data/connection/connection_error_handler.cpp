@@ -1,4 +1,4 @@
-#include "game/shell/connection/connection_error_handler.h"
+#include "game/data/connection/connection_error_handler.h"
 
 #include "client/api/tarn_api.h"
 #include "client/init/boot_events.h"

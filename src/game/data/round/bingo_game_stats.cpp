@@ -1,7 +1,7 @@
-#include "game/bingo/round/bingo_game_stats.h"
+#include "game/data/round/bingo_game_stats.h"
 
 #include "base/static.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/data/events/bingo_room_events.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/data/connection/connection_error_handler.h"
 #include "game/data/events/event_bus.h"
 #include "game/data/events/round_events.h"
-#include "game/shell/connection/connection_error_handler.h"
 
 namespace Tarnix::Game::ConnectionError {
 

@@ -1,7 +1,7 @@
-#include "game/shell/connection/app_connection_error_handler.h"
+#include "game/data/connection/app_connection_error_handler.h"
 
-#include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/app_constants.h"
+#include "game/data/events/bingo_room_events.h"
 #include "platform/tracking/diagnostic_rows.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"

@@ -1,4 +1,4 @@
-#include "game/shell/connection/connection_error_presenter.h"
+#include "game/data/connection/connection_error_presenter.h"
 
 #include "base/build_config.h"
 #include "base/log.h"
@@ -7,7 +7,7 @@
 #include "engine/content/resources.h"
 #include "engine/ui/canvas.h"
 #include "features/ads/notices/mandatory_notice_view.h"
-#include "game/shell/connection/connection_error_handler.h"
+#include "game/data/connection/connection_error_handler.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"

@@ -1,4 +1,4 @@
-#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/data/events/bingo_room_events.h"
 
 #include "base/static.h"
 #include "game/data/rooms/room_entered.h"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "base/multicast.h"
+#include "core/rules/hook_list.h"
+
+namespace Tarnix::Game {
+class IRoom;
+}
+
+namespace Tarnix::Game::Bingo {
+
+/// What the room controller announces to the whole game.
+namespace BingoRoomEvents {
+
+/// A round exists, and is about to be configured.
+Multicast<void()>& GameCreated();
+Multicast<void(const Ref<IRoom>&)>& RoomEntered();
+/// It may come more than once for a visit.
+Multicast<void(const Ref<IRoom>&)>& RoomExit();
+/// May replace a room's intro-tutorial id. Start-up fills it.
+Core::HookList<IRoom, int>& IntroTutorialIdHooks();
+
+}  // namespace BingoRoomEvents
+
+}  // namespace Tarnix::Game::Bingo
