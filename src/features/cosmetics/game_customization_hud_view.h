@@ -9,8 +9,8 @@
 #include "core/routines/coroutine_helper.h"
 #include "engine/scene/component.h"
 #include "features/cosmetics/game_customization_manager.h"
-#include "game/bingo/hud/hud_subview_presenter.h"
 #include "game/bingo/views/cards/bingo_tile_view.h"
+#include "game/data/round/hud_subview_presenter.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix {

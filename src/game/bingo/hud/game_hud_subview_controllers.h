@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/delegate.h"
-#include "game/bingo/hud/hud_subview_presenter.h"
+#include "game/data/round/hud_subview_presenter.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix::Game::GameCustomization {

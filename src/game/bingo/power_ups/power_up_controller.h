@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "game/bingo/hud/hud_subview_presenter.h"
 #include "game/bingo/power_ups/power_up_cooldown.h"
 #include "game/bingo/power_ups/power_up_level_count_map.h"
 #include "game/bingo/power_ups/power_up_meter.h"
 #include "game/bingo/power_ups/power_up_queue.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
+#include "game/data/round/hud_subview_presenter.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix::Game::Bingo {

@@ -17,10 +17,10 @@
 #include "game/data/app_constants.h"
 #include "game/data/game_types/game_type.h"
 #include "game/shell/loading/package_download_progress_label.h"
-#include "game/shell/lobby/carousel/infinite_scroll_view.h"
 #include "game/shell/lobby/lobby_scroll_locator.h"
 #include "game/shell/navigation/application_controller.h"
 #include "input/touch/debounce_manager.h"
+#include "ui/collections/infinite_scroll_view.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::Lobby {

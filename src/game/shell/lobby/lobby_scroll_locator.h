@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/multicast.h"
-#include "game/shell/lobby/carousel/infinite_scroll_view.h"
+#include "ui/collections/infinite_scroll_view.h"
 
 namespace Tarnix::Game::Lobby {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "game/bingo/hud/hud_subview_presenter.h"
 #include "game/data/events/bingo_called_event.h"
+#include "game/data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/view_events.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "game/bingo/hud/hud_subview_presenter.h"
 #include "game/bingo/round/game_data.h"
+#include "game/data/round/hud_subview_presenter.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::UI {

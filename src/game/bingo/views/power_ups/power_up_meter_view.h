@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "game/bingo/hud/hud_subview_presenter.h"
+#include "game/data/round/hud_subview_presenter.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "game/shell/lobby/carousel/infinite_scroll_view.h"
+#include "ui/collections/infinite_scroll_view.h"
 #include "ui/tweens/tween_reel_scroll.h"
 
 namespace Tarnix::Core {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "game/shell/lobby/carousel/infinite_scroll_view.h"
+#include "ui/collections/infinite_scroll_view.h"
 
 namespace Tarnix::Core {
 class SwipeData;
