@@ -1,6 +1,12 @@
 #!/usr/bin/env python3
-"""Fails, with file and line, on an include that points up a layer (see docs/architecture.md)."""
+"""Fails, with file and line, on an include that points up a layer (see docs/architecture.md).
 
+Inside the game's row the folders have rows of their own, and no two of them include each other.
+The includes that still point up there, until they are untied, are listed one a line, as the
+including file and the included header, in tools/layer_knots.txt of the checkout; a listed include
+that is gone must leave the list too."""
+
+import collections
 import pathlib
 import re
 import sys
@@ -17,7 +23,33 @@ ROWS = [
 ]
 STRANGERS = {"engine", "protocol"}
 ROW_OF = {folder: row for row, folders in enumerate(ROWS) for folder in folders}
-INCLUDE = re.compile(r'\s*#\s*include\s*["<]([^/">]+)/')
+
+# The game's own rows, lowest first: a folder may include its own row and those below.
+GAME_ROWS = [
+    # Features that need nothing else of the game, and the dormant code.
+    {"features/ads", "features/social", "features/tournaments", "features/tutorials",
+     "features/world_map", "legacy"},
+    # What the whole game shares: rooms, game types, costs, currencies, items, power-ups, constants,
+    # strings, user models, the game's events, navigation and the connection flow.
+    {"game/data"},
+    {"features/economy"},
+    {"features/collections", "features/cosmetics", "features/events", "features/quests",
+     "features/settings", "features/shop"},
+    # The round, then the shell that starts the game and leads from the lobby into a room.
+    {"game/bingo"},
+    {"game/shell"},
+    {"debug"},
+]
+GAME_ROW_OF = {folder: row for row, folders in enumerate(GAME_ROWS) for folder in folders}
+INCLUDE = re.compile(r'\s*#\s*include\s*["<]([^">]+)[">]')
+
+
+def game_folder(path):
+    """The folder of the game's row that a path under src/ lies in, or None."""
+    parts = path.split("/")
+    if ROW_OF.get(parts[0]) != ROW_OF["game"]:
+        return None
+    return "/".join(parts[:2]) if parts[0] in ("game", "features") and len(parts) > 2 else parts[0]
 
 
 def fault(folder, included):
@@ -28,19 +60,69 @@ def fault(folder, included):
     return None
 
 
+def game_fault(folder, included):
+    if included not in GAME_ROW_OF or folder not in GAME_ROW_OF:
+        return None
+    if GAME_ROW_OF[included] > GAME_ROW_OF[folder]:
+        return f"{folder}/ may not include {included}/, which is on a higher row of the game"
+    return None
+
+
+def read_knots(root):
+    listed = root / "tools" / "layer_knots.txt"
+    if not listed.exists():
+        return {}
+    knots = {}
+    for number, line in enumerate(listed.read_text().splitlines(), 1):
+        words = line.split("#", 1)[0].split()
+        if words:
+            knots[(words[0], words[1])] = number
+    return knots
+
+
 def faults(root):
+    knots = read_knots(root)
+    seen_knots = set()
+    between = collections.defaultdict(list)  # (from, to) -> [(file, line)] inside the game's row
     for path in sorted((root / "src").rglob("*")):
         if path.suffix not in (".h", ".cpp", ".inc"):
             continue
         name = path.relative_to(root)
+        source = str(path.relative_to(root / "src"))
         folder = name.parts[1]
         if folder not in ROW_OF:
             yield f"{name}:1: src/{folder} belongs to no layer"
             continue
+        own = game_folder(source)
+        if own and own not in GAME_ROW_OF:
+            yield f"{name}:1: src/{own} belongs to no row of the game"
+            own = None
         for number, line in enumerate(path.read_text().splitlines(), 1):
             include = INCLUDE.match(line)
-            if include and (why := fault(folder, include[1])):
+            if not include:
+                continue
+            target = include[1]
+            if "/" not in target:
+                continue
+            if why := fault(folder, target.split("/")[0]):
                 yield f"{name}:{number}: {why}"
+                continue
+            other = game_folder(target)
+            if not own or not other or other == own:
+                continue
+            if (str(name), target) in knots:
+                seen_knots.add((str(name), target))
+                continue
+            between[(own, other)].append((name, number))
+            if why := game_fault(own, other):
+                yield f"{name}:{number}: {why}"
+    for (one, two), places in sorted(between.items()):
+        if (two, one) in between and GAME_ROW_OF.get(one) == GAME_ROW_OF.get(two):
+            for name, number in places:
+                yield f"{name}:{number}: {one}/ and {two}/ include each other"
+    for (name, target), number in sorted(knots.items(), key=lambda knot: knot[1]):
+        if (name, target) not in seen_knots:
+            yield f"tools/layer_knots.txt:{number}: {name} no longer includes {target}: strike it"
 
 
 if __name__ == "__main__":

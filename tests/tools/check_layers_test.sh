@@ -3,13 +3,37 @@
 set -eu
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/src/{core,engine}
+mkdir -p "$tree"/src/{core,engine} "$tree"/src/game/{data,bingo,shell} \
+  "$tree"/src/features/{economy,shop,quests,jackpots} "$tree"/tools
 printf '#include "base/log.h"\n#include "ui/view.h"\n#include "server/store.h"\n' >"$tree/src/core/a.h"
 printf '#include "protocol/message.h"\n' >"$tree/src/engine/b.cpp"
+
+# The game's rows: the data below the features, the round below the shell.
+printf '#include "game/data/room.h"\n#include "features/economy/cost.h"\n' >"$tree/src/game/data/room.cpp"
+printf '#include "game/data/room.h"\n#include "game/shell/lobby.h"\n' >"$tree/src/game/bingo/round.cpp"
+printf '#include "game/bingo/round.h"\n#include "features/shop/store.h"\n' >"$tree/src/game/shell/lobby.cpp"
+# Two folders of one row may lean one way, not both.
+printf '#include "features/quests/task.h"\n#include "game/data/room.h"\n' >"$tree/src/features/shop/store.cpp"
+printf '#include "features/shop/store.h"\n' >"$tree/src/features/quests/task.cpp"
+printf '#include "features/shop/store.h"\n' >"$tree/src/features/quests/task.h"
+printf '#include "game/data/room.h"\n' >"$tree/src/features/jackpots/jackpot.h"
+printf '#include "game/shell/lobby.h"\n' >"$tree/src/features/economy/wallet.cpp"
+printf '#include "game/bingo/round.h"\n' >"$tree/src/features/economy/cost.cpp"
+# A listed knot passes; a knot that is gone must be struck.
+printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/economy/cost.cpp game/data/gone.h\n' \
+  >"$tree/tools/layer_knots.txt"
 
 if report=$("$(dirname "$0")/../../tools/check_layers.py" "$tree" 2>&1); then exit 1; fi
 diff - <(echo "$report") <<'TEXT'
 src/core/a.h:2: core/ may not include ui/
 src/core/a.h:3: core/ may not include server/
 src/engine/b.cpp:1: engine/ may not include protocol/
+src/features/economy/cost.cpp:1: features/economy/ may not include game/bingo/, which is on a higher row of the game
+src/features/jackpots/jackpot.h:1: src/features/jackpots belongs to no row of the game
+src/game/bingo/round.cpp:2: game/bingo/ may not include game/shell/, which is on a higher row of the game
+src/game/data/room.cpp:2: game/data/ may not include features/economy/, which is on a higher row of the game
+src/features/quests/task.cpp:1: features/quests/ and features/shop/ include each other
+src/features/quests/task.h:1: features/quests/ and features/shop/ include each other
+src/features/shop/store.cpp:1: features/shop/ and features/quests/ include each other
+tools/layer_knots.txt:3: src/features/economy/cost.cpp no longer includes game/data/gone.h: strike it
 TEXT
