@@ -14,6 +14,7 @@
 #include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/quests/quest_ui_manager.h"
+#include "features/shop/bundle_packs/app_bundle_pack_strategy.h"
 #include "features/social/facebook_manager.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
@@ -144,7 +145,7 @@ void AppInit::SharedInitFinishedCallback() {
   AppDisplayValueRegistry::Initialize();
   AssetRegistry::Instance()->Initialize();
   SetupRewardedVideoAdsPlaybackManager();
-  // TODO(shop): BundlePacksManager, with AppBundlePackStrategy.
+  BundlePacks::BundlePacksManager::Instance()->Initialize(New<AppBundlePackStrategy>());
   // TODO(events): BingoLimitedTimeEventManager and the registry of recent rewards.
 
   PowerUps::InstallFreePowerUpRules();

@@ -14,6 +14,7 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/slots/slots_manager.h"
+#include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
@@ -89,7 +90,8 @@ void AppGameContextModelLoader::LoadGameData() {
   Load(Bingo::SoundDefinitionList::Instance(), "SoundDefinitionList", System, kRequired);
 
   Load(LevelScheduleManager::Instance(), "LevelSchedule", SDV, kRequired);
-  // TODO(shop): "BundlePacksInfo".
+  DisposeLater(
+      Load(BundlePacks::BundlePacksInfo::Instance(), "BundlePacksInfo", System, kOptional));
   Load(Bingo::VisitedRooms::Instance(), "VisitedRoomIdList", User, kRequired);
   Load(Bingo::VisitedTournamentGroups::Instance(), "VisitedTournamentGroupIdList", User, kRequired);
 

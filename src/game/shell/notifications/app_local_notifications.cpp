@@ -1,7 +1,10 @@
 #include "game/shell/notifications/app_local_notifications.h"
 
 #include "client/models/app_strings.h"
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
+#include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "game/data/app_constants.h"
 
 namespace Tarnix::Game {
@@ -31,6 +34,19 @@ LocalNotifications ScratcherNotifications::GetScheduledNotification() const {
   return {New<AppScheduledLocalNotification>(LocalNotificationCategory::kScratchers,
                                              scratcher->TimeToNextFreePlay(), "",
                                              "LOCALNOTIF:CLAIM_FREE_SCRATCHER_TEXT")};
+}
+
+LocalNotifications BundlePackNotifications::GetScheduledNotification() const {
+  const auto info = BundlePacks::BundlePacksInfo::Instance();
+  const int64_t cooldown = info->RepeatableBundlePackNoPaymentCooldown();
+  if (cooldown == 0 || !Core::UserInfo::IsAvailable()) return {};
+  const int64_t since =
+      Core::TimeUtils::Now() - int64_t{Core::UserInfo::Instance()->LastPurchaseTime()};
+  const int64_t delay =
+      !info->IsUserBundlePackPurchased() && since > cooldown ? info->TimeLeft() : cooldown - since;
+  if (delay <= 0) return {};
+  return {New<AppScheduledLocalNotification>(LocalNotificationCategory::kBundlePack, delay, "",
+                                             "LOCALNOTIF:NEW_BUNDLE_MESSAGE")};
 }
 
 LocalNotifications AppLapsedNotifications::GetScheduledNotification() const {

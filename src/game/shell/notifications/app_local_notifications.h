@@ -46,10 +46,10 @@ class ScratcherNotifications final : public IAppNotificationDataSource {
   LocalNotifications GetScheduledNotification() const override;
 };
 
-// TODO(shop): the reminder of the next bundle pack.
+/// That a new bundle pack is on offer, for a player who hasn't paid for a while.
 class BundlePackNotifications final : public IAppNotificationDataSource {
  public:
-  LocalNotifications GetScheduledNotification() const override { return {}; }
+  LocalNotifications GetScheduledNotification() const override;
 };
 
 /// The server's schedule of reminders for a player who stays away.

@@ -1,0 +1,200 @@
+#include "features/shop/bundle_packs/bundle_packs_manager.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "client/change_events/change_events.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/app_strings.h"
+#include "core/time/time_utils.h"
+#include "features/shop/bundle_packs/bundle_packs_info.h"
+#include "features/shop/store/store_product_manager.h"
+#include "game/data/items/item.h"
+#include "game/data/items/item_factory.h"
+#include "protocol/messages/change_events/offer_events.gen.h"
+
+namespace Tarnix::BundlePacks {
+namespace {
+
+std::string Text(std::string_view key) {
+  return Core::AppStrings::Instance()->StringForKey(key);
+}
+
+}  // namespace
+
+BundlePackItem::BundlePackItem(const BundlePackContentMessage& message, bool isFeatured) {
+  const auto item = Items::ItemFactory::LoadById<Items::IItem>(message.itemId);
+  _itemId = item->ItemId();
+  _prefabName = isFeatured ? "BundlePackFeaturedItemCell" : "BundlePackItemCell";
+  _fallbackSprite = item->Icon();
+  const auto strings = Core::AppStrings::Instance();
+  const std::string replacement = item->LabelReplacement();
+  _quantityLabelText =
+      replacement.empty()
+          ? strings->StringForKey("BUNDLEPACKS:X", message.quantity)
+          : strings->StringForKey(replacement,
+                                  Core::TimeUtils::FormatLongTimeString(item->BonusAmount()));
+  _nameLabelText = item->Name();
+}
+
+std::string BundlePackStrategy::Title() {
+  return Text(BundlePacksInfo::Instance()->Title());
+}
+
+std::string BundlePackStrategy::PriceString() {
+  return _product ? _product->PriceString() : std::string();
+}
+
+std::string BundlePackStrategy::PriceStringBeforeDiscount() {
+  return _baseProduct ? _baseProduct->PriceString() : std::string();
+}
+
+int BundlePackStrategy::DisplayedDiscount() {
+  if (!_product) return 0;
+  if (_product->Discount() != 0) return _product->Discount();
+  return BundlePacksInfo::Instance()->DisplayedDiscount();
+}
+
+bool BundlePackStrategy::ShouldShowTimer() {
+  return BundlePacksInfo::Instance()->ShouldShowTimer();
+}
+
+int32_t BundlePackStrategy::TimeLeft() {
+  return static_cast<int32_t>(BundlePacksInfo::Instance()->TimeLeft());
+}
+
+std::string BundlePackStrategy::LabelInPlaceOfTimer() {
+  const std::string key = BundlePacksInfo::Instance()->LabelInPlaceOfTimer();
+  return key.empty() ? std::string() : Text(key);
+}
+
+std::vector<Ref<IBundlePackItem>> BundlePackStrategy::Items() {
+  const auto info = BundlePacksInfo::Instance();
+  const auto featured = info->FeaturedItemIds();
+  std::vector<Ref<IBundlePackItem>> items;
+  for (const auto& content : info->Content()) {
+    if (!content) continue;
+    const bool isFeatured =
+        std::find(featured.begin(), featured.end(), content->itemId) != featured.end();
+    items.push_back(MakeItem(*content, isFeatured));
+  }
+  return items;
+}
+
+Ref<IBundlePackItem> BundlePackStrategy::MakeItem(const BundlePackContentMessage& content,
+                                                  bool isFeatured) {
+  return New<BundlePackItem>(content, isFeatured);
+}
+
+Ref<UI::IBundlePackItemTouchResponder> BundlePackStrategy::BundlePackItemTouchResponder() {
+  if (!_bundlePackItemTouchResponder) {
+    _bundlePackItemTouchResponder = New<NullBundlePackItemTouchResponder>();
+  }
+  return _bundlePackItemTouchResponder;
+}
+
+void BundlePackStrategy::RequestProducts(BundlePackProductsCallback successCallback,
+                                         Delegate<void()> errorCallback) {
+  CurrencyShop::StoreProductManager::Instance()->RequestStoreProductList(
+      Bind(this,
+           [this, successCallback](const CurrencyShop::StoreProducts&) {
+             const auto manager = CurrencyShop::StoreProductManager::Instance();
+             const auto info = BundlePacksInfo::Instance();
+             _product = manager->ProductForProductId(info->ProductId());
+             const std::string oldProductId = info->OldProductId();
+             _baseProduct =
+                 oldProductId.empty() ? nullptr : manager->ProductForProductId(oldProductId);
+             if (successCallback) successCallback(_product, _baseProduct);
+           }),
+      Bind(this, [errorCallback] {
+        if (errorCallback) errorCallback();
+      }));
+}
+
+std::string BundlePackStrategy::FormatTimeLeftString(int remainingSeconds) {
+  return Core::TimeUtils::FormatInHMS(remainingSeconds);
+}
+
+Ref<BundlePacksManager> BundlePacksManager::Instance() {
+  static Static<Ref<BundlePacksManager>> instance;
+  if (!*instance) *instance = New<BundlePacksManager>();
+  return *instance;
+}
+
+Core::QzEvent<>& BundlePacksManager::OnBundlePacksUpdated() {
+  static Static<Core::QzEvent<>> event;
+  return *event;
+}
+
+void BundlePacksManager::Initialize(Ref<IBundlePackStrategy> strategy) {
+  _strategy = std::move(strategy);
+  _contextUpdates = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &BundlePacksManager::HandleGameContextUpdated));
+  _userInfoChanges = Core::UserInfo::OnUserInfoChanged().Subscribe(
+      BindWeak(this, &BundlePacksManager::HandleUserInfoChanged));
+}
+
+const Ref<IBundlePackStrategy>& BundlePacksManager::Strategy() {
+  if (!_strategy) _strategy = New<BundlePackStrategy>();
+  return _strategy;
+}
+
+void BundlePacksManager::HandleGameContextUpdated(const Core::GameContextData& updated) {
+  if (updated.Contains(BundlePacksInfo::Instance()->PropertyName())) RefreshUserBundlePack();
+}
+
+void BundlePacksManager::HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType kind) {
+  if (kind == Core::UserInfo::UserInfoKeyType::Level) RefreshUserBundlePack();
+}
+
+void BundlePacksManager::RefreshUserBundlePack() {
+  AssignNewBundlePackToUserIfNeeded();
+  OnBundlePacksUpdated().Invoke();
+}
+
+void BundlePacksManager::AssignNewBundlePackToUserIfNeeded() {
+  const auto info = BundlePacksInfo::Instance();
+  if (!info->HasData() || !info->IsUserReadyForNextBundle()) return;
+  if (const int32_t next = info->GetNextBundlePackId(); next != 0) MarkBundlePackAsSeen(next);
+}
+
+void BundlePacksManager::MarkBundlePackAsSeen(int32_t bundlePackId) {
+  const auto info = BundlePacksInfo::Instance();
+  if (!info->HasData()) return;
+  const int64_t seenTime = Core::TimeUtils::Now();
+  info->SetUserBundlePack(bundlePackId, seenTime);
+  UserBundlePackOfferCountManager::Instance()->IncrementOfferCountFor(bundlePackId);
+  auto event = New<ShownPackChangeEventMessage>();
+  event->packId = bundlePackId;
+  event->seenTime = seenTime;
+  Core::ChangeEventControllerLocator::Get()->AddChangeEvent(event);
+  OnBundlePacksUpdated().Invoke();
+}
+
+bool BundlePacksManager::ShouldShowBundlePack() const {
+  const auto info = BundlePacksInfo::Instance();
+  return info->HasData() && info->HasUserBundlePack() && info->TimeLeft() > 0 &&
+         !info->IsUserBundlePackPurchased();
+}
+
+void BundlePacksManager::MarkUserBundlePackAsPurchased() {
+  const auto info = BundlePacksInfo::Instance();
+  if (!info->HasData()) return;
+  info->MarkUserBundlePackAsPurchased();
+  OnBundlePacksUpdated().Invoke();
+}
+
+void BundlePacksManager::RequestProducts(BundlePackProductsCallback callback,
+                                         Delegate<void()> errorCallback) {
+  Strategy()->RequestProducts(std::move(callback), std::move(errorCallback));
+}
+
+std::string BundlePacksManager::ProductId() const {
+  return BundlePacksInfo::Instance()->ProductId();
+}
+
+std::string BundlePacksManager::OldProductId() const {
+  return BundlePacksInfo::Instance()->OldProductId();
+}
+
+}  // namespace Tarnix::BundlePacks

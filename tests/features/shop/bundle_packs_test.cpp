@@ -1,0 +1,225 @@
+#include "client/context/game_context_controller.h"
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
+#include "features/shop/bundle_packs/app_bundle_pack_strategy.h"
+#include "features/shop/bundle_packs/bundle_packs_info.h"
+#include "features/shop/bundle_packs/bundle_packs_manager.h"
+#include "game/shell/notifications/app_local_notifications.h"
+#include "protocol/messages/bingo/app_user_info.gen.h"
+#include "protocol/messages/change_events/offer_events.gen.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "tests/support/base/expected_log.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::BundlePacks {
+namespace {
+
+using Core::TimeUtils::Now;
+
+struct PackSpec {
+  int32_t id = 1;
+  int32_t priority = 0;
+  int64_t start = -1000;  // relative to now
+  int64_t end = 100000;
+  int64_t duration = 86400;
+  int64_t cooldown = 3600;
+  int32_t flags = 0;
+  std::vector<int32_t> previous = {};
+  int32_t secondsSincePurchase = 0;
+  bool hasCriteria = true;
+};
+
+Ref<BundlePackMessage> MakePack(const PackSpec& spec) {
+  auto pack = New<BundlePackMessage>();
+  pack->bundleId = spec.id;
+  pack->productId = "bundle." + std::to_string(spec.id);
+  pack->priority = spec.priority;
+  pack->startTime = Now() + spec.start;
+  pack->endTime = Now() + spec.end;
+  pack->duration = spec.duration;
+  pack->cooldown = spec.cooldown;
+  pack->minLevel = 1;
+  pack->maxLevel = 100;
+  pack->flags = spec.flags;
+  if (spec.hasCriteria) {
+    pack->criteria = New<BundlePackCriteriaMessage>();
+    pack->criteria->NonPayer = true;
+    pack->criteria->Payer = true;
+    pack->criteria->previousPurchaseIds = spec.previous;
+    pack->criteria->numberOfSecondsSinceLastPurchase = spec.secondsSincePurchase;
+  }
+  pack->displayInfo = New<BundlePackDisplayInfoMessage>();
+  pack->displayInfo->title = "Pack " + std::to_string(spec.id);
+  return pack;
+}
+
+class BundlePacksTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    BundlePacksInfo::Instance()->InitGameContextModel(context, "BundlePacksInfo",
+                                                      Core::CacheDataType::System, true);
+  }
+
+  /// A catalogue of these packs, with the player holding `current` (0 for none).
+  static void Give(const std::vector<PackSpec>& specs, int32_t current = 0, int64_t endIn = 0,
+                   int32_t flags = 0) {
+    auto info = New<BundlePacksInfoMessage>();
+    info->bundlePacks = New<BundlePacksDictionaryMessage>();
+    for (const auto& spec : specs) info->bundlePacks->data[spec.id] = MakePack(spec);
+    if (current != 0) {
+      info->userBundlePack = New<UserBundlePackMessage>();
+      info->userBundlePack->bundleId = current;
+      info->userBundlePack->endTime = Now() + endIn;
+      info->userBundlePack->bundleFlags = flags;
+    }
+    BundlePacksInfo::Instance()->SetData(info);
+  }
+
+  static void SetLastPurchase(int64_t secondsAgo) {
+    Core::UserInfo::Instance()->SetLastPurchaseTime(static_cast<int32_t>(Now() - secondsAgo));
+  }
+
+  void SetStoredLevel(int level) {
+    server.EditStored<AppUserInfoMessage>(
+        "UserInfo", [&](AppUserInfoMessage& user) { user.baseUserInfoMessage->level = level; });
+  }
+
+  static Ref<BundlePacksInfo> Info() { return BundlePacksInfo::Instance(); }
+};
+
+TEST_F(BundlePacksTest, TheChoiceTakesTheFirstOfTheHighestPriorityAmongTheEligible) {
+  StartClient();
+  SetLastPurchase(100000);
+  Give({{.id = 3, .priority = 3}, {.id = 4, .priority = 5}, {.id = 5, .priority = 5}});
+  EXPECT_EQ(Info()->GetNextBundlePackId(), 4);
+
+  // A window that ends now still counts; one that opens in a second doesn't.
+  Give({{.id = 1, .priority = 1, .end = 0}, {.id = 2, .priority = 9, .start = 1}});
+  EXPECT_EQ(Info()->GetNextBundlePackId(), 1);
+
+  // Without criteria, a pack is for nobody.
+  Give({{.id = 1, .hasCriteria = false}});
+  EXPECT_EQ(Info()->GetNextBundlePackId(), 0);
+
+  Give({{.id = 1, .secondsSincePurchase = 3600}});
+  SetLastPurchase(3600);
+  EXPECT_EQ(Info()->GetNextBundlePackId(), 0);
+  SetLastPurchase(3601);
+  EXPECT_EQ(Info()->GetNextBundlePackId(), 1);
+}
+
+TEST_F(BundlePacksTest, AChainPackFollowsOnlyAPurchaseOfTheOneItNames) {
+  StartClient();
+  SetLastPurchase(100000);
+  const std::vector<PackSpec> packs = {{.id = 7}, {.id = 8, .flags = 4, .previous = {7}}};
+  const auto chain = MakePack(packs[1]);
+  const struct {
+    int32_t current;
+    int32_t flags;
+    bool blocked;
+  } kCases[] = {
+      {0, 0, true},   // no current pack
+      {7, 0, true},   // 7 seen, not bought
+      {7, 1, false},  // 7 bought
+      {8, 0, false},  // itself, on offer
+      {8, 1, true},   // itself, bought
+  };
+  for (const auto& [current, flags, blocked] : kCases) {
+    Give(packs, current, 1000, flags);
+    EXPECT_EQ(Info()->IsBundlePackBlockedByChain(*chain), blocked) << current << "/" << flags;
+  }
+}
+
+TEST_F(BundlePacksTest, APackRunsForItsDurationAndTheNextWaitsForTheCooldown) {
+  // The server holds the sample catalogue, whose first pack is for level 2 on.
+  SetStoredLevel(2);
+  StartClient();
+  SetLastPurchase(100000);
+  BundlePacksManager::Instance()->Initialize(New<BundlePackStrategy>());
+  const auto manager = BundlePacksManager::Instance();
+  Give({{.id = 1, .duration = 86400, .cooldown = 3600}});
+  manager->RefreshUserBundlePack();
+  ASSERT_TRUE(manager->ShouldShowBundlePack());
+  EXPECT_EQ(Info()->TimeLeft(), 86400);
+  EXPECT_EQ(manager->ProductId(), "bundle.1");
+
+  const auto shown = server.ReceivedEvents<ShownPackChangeEventMessage>();
+  Flush();
+  const auto sent = server.ReceivedEvents<ShownPackChangeEventMessage>();
+  ASSERT_EQ(sent.size(), shown.size() + 1);
+  EXPECT_EQ(sent.back()->packId, 1);
+
+  // Bought: the offer ends now, and the cooldown runs from the purchase.
+  manager->MarkUserBundlePackAsPurchased();
+  EXPECT_FALSE(manager->ShouldShowBundlePack());
+  EXPECT_TRUE(Info()->IsUserBundlePackPurchased());
+  EXPECT_FALSE(Info()->IsUserReadyForNextBundle());
+  Give({{.id = 1, .cooldown = 3600}}, 1, -3600, 1);
+  EXPECT_FALSE(Info()->IsUserReadyForNextBundle());
+  Give({{.id = 1, .cooldown = 3600}}, 1, -3601, 1);
+  EXPECT_TRUE(Info()->IsUserReadyForNextBundle());
+
+  // The same pack, still in its window, is offered again, from now.
+  manager->RefreshUserBundlePack();
+  EXPECT_TRUE(manager->ShouldShowBundlePack());
+  EXPECT_EQ(Info()->TimeLeft(), 86400);
+}
+
+TEST_F(BundlePacksTest, AServerUpdateOfTheCurrentPackIsWhatTheOfferShows) {
+  SetStoredLevel(2);
+  StartClient();
+  Give({{.id = 1}, {.id = 2}}, 1, 1000);
+  EXPECT_EQ(Info()->Title(), "Pack 1");
+
+  // The server moves the player to pack 2: the kept entry mustn't go on showing pack 1.
+  auto update = ProtobufMessage::Deserialize<BundlePacksInfoMessage>(Info()->Data()->Serialize());
+  update->userBundlePack->bundleId = 2;
+  server.alterReply = [&](ResponseMessage& reply) {
+    reply.modelKeys.push_back("BundlePacksInfo");
+    reply.modelValues.push_back(New<SelfDescribingProtobufMessage>(*update)->Serialize());
+  };
+  auto event = New<ShownPackChangeEventMessage>();
+  event->packId = 1;
+  event->seenTime = Now();
+  Events().AddChangeEvent(event);
+  Flush();
+  server.alterReply = nullptr;
+  EXPECT_EQ(Info()->Title(), "Pack 2");
+  EXPECT_EQ(Info()->ProductId(), "bundle.2");
+}
+
+TEST_F(BundlePacksTest, WithoutDataThereIsNoPackAndOfferCountsWarn) {
+  StartClient();
+  EXPECT_FALSE(BundlePacksManager::Instance()->ShouldShowBundlePack());
+  EXPECT_EQ(Info()->TimeLeft(), 0);
+  EXPECT_EQ(Info()->GetNextBundlePackId(), 0);
+  BundlePacksManager::Instance()->MarkUserBundlePackAsPurchased();
+
+  auto pack = MakePack({.id = 1});
+  pack->criteria->offerCountRequirements = New<IntToIntDictionaryMessage>();
+  EXPECT_TRUE(Info()->IsBundlePackOfferCountRequirementFulfilled(*pack));
+  pack->criteria->offerCountRequirements->data[3] = 1;
+  EXPECT_FALSE(Info()->IsBundlePackOfferCountRequirementFulfilled(*pack));
+  EXPECT_EQ(UserBundlePackOfferCountManager::Instance()->OfferCountFor(3), 0);
+}
+
+TEST_F(BundlePacksTest, TheReminderComesAfterTheNoPaymentCooldownOrAtTheEndOfThePack) {
+  StartClient();
+  Give({{.id = 1}}, 1, 5000);
+  Info()->Data()->repeatableBundlePackNoPaymentCooldown = 3600;
+  const auto delay = [] {
+    const auto reminders = Game::BundlePackNotifications().GetScheduledNotification();
+    return reminders.empty() ? -1 : reminders.front()->TimeRemaining();
+  };
+  SetLastPurchase(1000);
+  EXPECT_EQ(delay(), 2600);
+  SetLastPurchase(5000);
+  EXPECT_EQ(delay(), 5000);
+  Info()->Data()->repeatableBundlePackNoPaymentCooldown = 0;
+  EXPECT_EQ(delay(), -1);
+}
+
+}  // namespace
+}  // namespace Tarnix::BundlePacks
