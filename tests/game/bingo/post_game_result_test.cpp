@@ -45,9 +45,9 @@ class PostGameResultTest : public Testing::ClientTest {
     result->bingoBallsCalledCounts = {21, 30};
     result->winPatternList[7] = 2;
     result->daubedBonusTileList[4] = 3;
-    result->usedPowerUpList.Increment(11, 1);
-    result->usedPowerUpList.Increment(11, 2);
-    result->freeUsedPowerUpList.Increment(11, 1);
+    result->usedPowerUpList.Increment(3, 1);
+    result->usedPowerUpList.Increment(3, 2);
+    result->freeUsedPowerUpList.Increment(3, 1);
     result->rewards = {New<Rewards::CurrencyReward>(kCoins, 250),
                        New<Rewards::ExperienceReward>(40),
                        New<Rewards::CurrencyReward>(kCoins, 50)};
@@ -118,7 +118,7 @@ TEST_F(PostGameResultTest, ARoundIsReportedOnceAndTheServerEndsWhereTheClientDid
   EXPECT_EQ(Core::UserInfo::Instance()->Experience(), experienceBefore + 40);
   EXPECT_EQ(BingoUserAchievements::Instance()->CardsPlayed(), cardsBefore + 2);
   EXPECT_EQ(BingoUserAchievements::Instance()->GetBingosAtLeastAtRank(3), 1);
-  EXPECT_EQ(BingoUserAchievements::Instance()->GetBoostsUsedByType(11, 1), 2);
+  EXPECT_EQ(BingoUserAchievements::Instance()->GetBoostsUsedByType(3, 1), 2);
 
   Flush();
   EXPECT_EQ(ServerCoins(), Coins());
