@@ -15,6 +15,7 @@
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/slots/slots_manager.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
+#include "features/shop/packages/currency_package.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
@@ -117,7 +118,7 @@ void AppGameContextModelLoader::LoadEconomy() {
   PowerUps::RandomPowerUpGenerator::SetDefaultPowerUpHandler(PowerUps::PowerUpManager::Instance());
   Load(PowerUps::PowerUpPackageManager::Instance(), "PowerUpPackagesLists", SDV, kRequired);
 
-  // To come: CurrencyPackageManager.
+  CurrencyShop::CurrencyPackageManager::Instance()->InitGameContextModel(*_context);
 
   DisposeLater(New<MysteryBox::AppMysteryBoxes>())->InitGameContextModel(*_context);
   DisposeLater(Slots::SlotsManager::Instance())->InitGameContextModel(*_context);

@@ -1,0 +1,173 @@
+#include "features/shop/packages/currency_package.h"
+
+#include "app/app_model_loader.h"
+#include "features/shop/store/store_product_manager.h"
+#include "game/data/currency/currency_manager.h"
+#include "server/features/wallet.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::CurrencyShop {
+namespace {
+
+constexpr int kCoins = 1;
+constexpr int kGems = 2;
+constexpr int kTickets = 3;
+
+class CurrencyPackageTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    StoreProductManager::Instance()->InitGameContextModel(context);
+    if (_loader) _loader->CleanUpModels();
+    _loader = New<Game::AppGameContextModelLoader>();
+    _loader->LoadModels(context);
+  }
+
+  void TearDown() override {
+    if (_loader) _loader->CleanUpModels();
+  }
+
+  ShopItems ItemsOf(int currencyId) {
+    ShopItems items;
+    bool answered = false;
+    CurrencyPackageManager::Instance()->GetCurrencyShopItems(
+        currencyId, Closure([&](const ShopItems& given) {
+          items = given;
+          answered = true;
+        }),
+        Closure([&](const std::string&) { answered = true; }));
+    EXPECT_TRUE(Testing::RunUntil([&] { return answered; }));
+    return items;
+  }
+
+  Ref<CurrencyPackage> Named(int currencyId, const std::string& name) {
+    for (const auto& item : ItemsOf(currencyId)) {
+      if (item->Name() == name) return Cast<CurrencyPackage>(item);
+    }
+    ADD_FAILURE() << name;
+    return nullptr;
+  }
+
+  void SetGems(int64_t gems) {
+    server.WithPlayer([gems](Server::Call& call) {
+      Server::Wallet::Charge(call, kGems, Server::Wallet::Balance(call, kGems));
+      Server::Wallet::Grant(call, kGems, gems);
+    });
+  }
+
+  int64_t ClientBalance(int currencyId) const {
+    return Currency::CurrencyManagerFactory::GetCurrencyManager()
+        ->GetUserCurrency(currencyId)
+        ->Amount();
+  }
+
+  void ExpectServerAgrees() {
+    server.WithPlayer([this](Server::Call& call) {
+      for (const int id : {kCoins, kGems, kTickets})
+        EXPECT_EQ(ClientBalance(id), Server::Wallet::Balance(call, id)) << "currency " << id;
+    });
+  }
+
+  Ref<Game::AppGameContextModelLoader> _loader;
+};
+
+TEST_F(CurrencyPackageTest, EachTabListsItsPackagesCheapestFirstWithTheirDiscount) {
+  StartClient();
+  const ShopItems coins = ItemsOf(kCoins);
+  ASSERT_EQ(coins.size(), 4u);
+  for (size_t i = 1; i < coins.size(); ++i) EXPECT_LE(coins[i - 1]->Price(), coins[i]->Price());
+
+  const auto sack = Named(kCoins, "Sack of Coins");
+  EXPECT_EQ(sack->Price(), 45);
+  EXPECT_EQ(sack->PriceStringBeforeDiscount(), "60");
+  EXPECT_EQ(sack->Discount(), 25);
+  EXPECT_EQ(sack->PriceCurrencyName(), "Gems");
+  EXPECT_EQ(sack->ProductId(), "");
+
+  // A package with two prices is offered in each currency; a sale shows what it adds.
+  int books = 0;
+  for (const auto& item : ItemsOf(kTickets)) books += item->Name() == "Book of Tickets";
+  EXPECT_EQ(books, 2);
+  const auto bundle = Named(kTickets, "Bundle of Tickets");
+  EXPECT_EQ(bundle->RewardAmount(), 120);
+  EXPECT_EQ(bundle->RewardAmountBeforeSale(), 100);
+  EXPECT_EQ(SalePercent(*bundle), 20);
+
+  // Gems are sold for real money, by the store catalogue.
+  const ShopItems gems = ItemsOf(kGems);
+  ASSERT_EQ(gems.size(), 5u);
+  EXPECT_EQ(gems[0]->PriceString(), "$1.99");
+  EXPECT_EQ(gems[0]->PriceStringBeforeDiscount(), "$3.98");
+}
+
+TEST_F(CurrencyPackageTest, BuyingTakesTheDiscountedPriceAndTheServerAgreesAfterARestart) {
+  SetGems(45);
+  StartClient();
+  const int64_t coins = ClientBalance(kCoins);
+  const size_t queued = Events().ChangeEvents().ToArray().size();
+  std::string result;
+  Named(kCoins, "Sack of Coins")
+      ->Purchase(Closure([&](const std::string& message) { result = message; }),
+                 Closure([&](const std::string& error) { result = error; }), nullptr);
+  EXPECT_EQ(result, "Success");
+  EXPECT_EQ(ClientBalance(kGems), 0);
+  EXPECT_EQ(ClientBalance(kCoins), coins + 6500);
+  EXPECT_EQ(Events().ChangeEvents().ToArray().size(), queued + 1);
+  Flush();
+  ExpectServerAgrees();
+  RestartClient();
+  EXPECT_EQ(ClientBalance(kCoins), coins + 6500);
+  ExpectServerAgrees();
+}
+
+TEST_F(CurrencyPackageTest, APackageThePlayerCantPayChangesNothing) {
+  SetGems(44);
+  StartClient();
+  const int64_t coins = ClientBalance(kCoins);
+  std::string result;
+  const auto sack = Named(kCoins, "Sack of Coins");
+  EXPECT_FALSE(sack->CanPurchase());
+  sack->Purchase(Closure([&](const std::string& message) { result = message; }),
+                 Closure([&](const std::string& error) { result = error; }), nullptr);
+  EXPECT_EQ(result, "UserCannotAfford");
+  EXPECT_EQ(ClientBalance(kGems), 44);
+  EXPECT_EQ(ClientBalance(kCoins), coins);
+  Flush();
+  ExpectServerAgrees();
+}
+
+/// A gem package as the discount map sees it.
+class FakeFavorItem final : public ICurrencyShopItem {
+ public:
+  FakeFavorItem(std::string name, int reward, int discount, int price)
+      : _name(std::move(name)), _reward(reward), _discount(discount), _price(price) {}
+  std::string Name() const override { return _name; }
+  StoreProductType ProductType() const override { return StoreProductType::FavorPackage; }
+  int Price() const override { return _price; }
+  std::string PriceString() const override { return ""; }
+  std::string PriceCurrencyName() const override { return ""; }
+  int Discount() const override { return _discount; }
+  int RewardAmount() const override { return _reward; }
+  Currency::CurrencyType RewardType() const override { return Currency::CurrencyType::FAVORPOINTS; }
+  void Purchase(PurchaseSuccessCallback, PurchaseErrorCallback, PurchaseCancelCallback) override {}
+
+ private:
+  std::string _name;
+  int _reward, _discount, _price;
+};
+
+TEST(FavorPackageDiscountMapTest, EachRewardShowsItsCheapestDiscountedTwin) {
+  const Ref<ICurrencyShopItem> a = New<FakeFavorItem>("A", 100, 0, 5);
+  const Ref<ICurrencyShopItem> b = New<FakeFavorItem>("B", 100, 20, 4);
+  const Ref<ICurrencyShopItem> c = New<FakeFavorItem>("C", 100, 30, 4);
+  const Ref<ICurrencyShopItem> d = New<FakeFavorItem>("D", 200, 0, 9);
+  const Ref<ICurrencyShopItem> lone = New<FakeFavorItem>("E", 300, 10, 9);
+  FavorPackageDiscountMap map({a, b, c, d, lone});
+  EXPECT_EQ(map.GetMergedDiscountedElements(), (ShopItems{b, d}));
+  EXPECT_EQ(map.GetElementBeforeDiscount(b), a);
+  EXPECT_EQ(map.GetElementAfterDiscount(a), b);
+  EXPECT_EQ(map.GetElementAfterDiscount(d), d);
+}
+
+}  // namespace
+}  // namespace Tarnix::CurrencyShop
