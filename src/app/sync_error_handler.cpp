@@ -44,14 +44,15 @@ void SyncErrorHandler::OnSyncError(const Ref<IAPIRequest>&, const Ref<ResponseMe
 
 void SyncErrorHandler::RefreshScene() {
   if (!_inGameScene) return;
-  _reloading = true;
+  // Once the loading scene is on its way, the running scene can no longer be asked for its name.
+  _sceneToReload = SceneManagerUtils::LoadedScenePath();
   SceneLoader::Instance()->ShowLoadingScene();
 }
 
 void SyncErrorHandler::GameContextUpadated(const GameContextData&) {
-  // The same answer brings the fresh state, so the active scene is still the one that was running.
-  if (std::exchange(_reloading, false))
-    SceneLoader::Instance()->FinishLoading(SceneManagerUtils::LoadedScenePath());
+  // The same answer brings the fresh state: go back to the scene that was running.
+  if (auto scene = std::exchange(_sceneToReload, std::nullopt))
+    SceneLoader::Instance()->FinishLoading(std::move(*scene));
 }
 
 }  // namespace Tarnix::Core

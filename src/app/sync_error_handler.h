@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "client/api/request_observer.h"
 #include "client/models/game_context_data.h"
 #include "engine/scene/component.h"
@@ -23,7 +26,7 @@ class SyncErrorHandler final : public Behaviour {
   void RefreshScene();
   void GameContextUpadated(const GameContextData& updatedKeys);
 
-  bool _reloading = false;
+  std::optional<std::string> _sceneToReload;
   bool _inGameScene = false;
 };
 

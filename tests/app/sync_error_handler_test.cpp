@@ -24,12 +24,13 @@ struct SceneLoads final : CrashReportDelegate {
 };
 
 TEST_F(SyncErrorHandlerTest, ReloadsTheRunningSceneOnceInTheGame) {
-  AllowLoggedError("Nowhere");
-  AllowLoggedError(Scenes::Active().Name());
+  const std::string running = Scenes::Active().Name();
+  AllowLoggedError(running);
   const auto loads = New<SceneLoads>();
   StartClient();
   CrashReporterController::Instance()->SetDelegate(loads);
-  SceneLoader::Instance()->loadingScene = "Nowhere";
+  // A real scene: once its load has begun, the running one can't be asked for its name.
+  SceneLoader::Instance()->loadingScene = "ConnectionErrorScene";
   Spawn<SyncErrorHandler>();
   Events().DebugForceSyncError();
   Settle();
@@ -39,8 +40,8 @@ TEST_F(SyncErrorHandlerTest, ReloadsTheRunningSceneOnceInTheGame) {
   Events().DebugForceSyncError();
   Settle();
   EXPECT_THAT(loads->asked,
-              ::testing::ElementsAre("SceneLoader#ShowLoadingScene: Nowhere",
-                                     "SceneLoader#FinishLoading: " + Scenes::Active().Name()));
+              ::testing::ElementsAre("SceneLoader#ShowLoadingScene: ConnectionErrorScene",
+                                     "SceneLoader#FinishLoading: " + running));
 }
 
 }  // namespace
