@@ -24,6 +24,17 @@ class RoomChangeJourney : public JourneyTest {
     return lit;
   }
 
+  /// Closes a level-up on the way, as a player would.
+  void WaitForThePicker() {
+    player.WaitUntil(
+        "the card picker",
+        [this] {
+          if (player.CanTap("level_up_dialog/Close")) player.Tap("level_up_dialog/Close");
+          return player.CanChooseCards(1);
+        },
+        30);
+  }
+
   /// The patterns beside the picker, then a round of one card.
   std::string PatternsThenARound() {
     player.WaitUntil("the card picker", [this] { return player.CanChooseCards(1); }, 30);
@@ -47,13 +58,7 @@ TEST_F(RoomChangeJourney, LeavingARoomTakesItsPatternsAndFreeBoostsWithIt) {
   player.PlayItOut(/*claim=*/false);
   player.SetGameSpeed(1);
   player.CollectRewards();
-  player.WaitUntil(
-      "the card picker",
-      [this] {
-        if (player.CanTap("level_up_dialog/Close")) player.Tap("level_up_dialog/Close");
-        return player.CanChooseCards(1);
-      },
-      30);
+  WaitForThePicker();
   player.Tap("game_hud_root_view/Top/Home");
   player.WaitForLobby();
 
@@ -63,6 +68,38 @@ TEST_F(RoomChangeJourney, LeavingARoomTakesItsPatternsAndFreeBoostsWithIt) {
   player.Screenshot("room_change_sunny_harbour");
   EXPECT_FALSE(player.Sees(kFree)) << "Coral Cove's free boosts";
   EXPECT_TRUE(player.Sees("bingo_boost_meter_view/Panel/Stock/Count"));
+  ExpectServerAgrees();
+}
+
+// The reward dialog is pooled: a stake round's layout must not stay for the next room's round.
+TEST_F(RoomChangeJourney, AStakeRoundsResultsLayoutStaysInItsRoom) {
+  SetStoredLevel(4);
+  SetStoredBalance(Currencies::Tickets, 1000);
+  Boot();
+  const auto roundToItsResults = [this](std::string_view room) {
+    player.EnterRoom(room);
+    player.StartRound({.cards = 1});
+    player.WaitForTheRace();
+    player.SetGameSpeed(4);
+    player.PlayItOut(/*claim=*/false);
+    player.SetGameSpeed(1);
+    player.WaitUntil(
+        "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
+    player.Wait(3);
+  };
+  roundToItsResults("Sugar Lane");
+  EXPECT_TRUE(player.Sees("post_bingo_reward_dialog/Special")) << "a stake round's own layout";
+  player.CollectRewards();
+  WaitForThePicker();
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+
+  roundToItsResults("Moonlit Garden");
+  player.Screenshot("room_change_results_after_a_stake");
+  EXPECT_FALSE(player.Sees("post_bingo_reward_dialog/Special")) << "Sugar Lane's stake layout";
+  EXPECT_TRUE(player.Sees("post_bingo_reward_dialog/Results"));
+  player.CollectRewards();
+  WaitForThePicker();
   ExpectServerAgrees();
 }
 
