@@ -85,17 +85,20 @@ ProtobufMessage& GameData::Model(const GameModelInfo& model) {
 Ref<ProtobufMessage> GameData::Read(std::string_view fileName, const MessageType& type) const {
   Ref<ProtobufMessage> message = type.make();
   if (fileName.empty()) return message;
+  // Every feature can add to a model that is a list: their entries are read as one list, since
+  // decoding a list replaces the one before.
+  YAML::Node entries(YAML::NodeType::Sequence);
+  std::string firstListPath;
   for (const File& file : FilesNamed(fileName)) {
     const YAML::Node& node = Parse(file);
     if (node.IsSequence()) {
-      // Decoding appends, so every feature can add to a model that is a list.
-      const Ref<ProtobufMessage> entries = type.make();
-      MessageYaml::Merge(node, *entries, file.path);
-      message->Deserialize(entries->Serialize());
+      if (firstListPath.empty()) firstListPath = file.path;
+      for (const YAML::Node& entry : node) entries.push_back(entry);
     } else if (!node.IsNull()) {
       MessageYaml::Merge(node, *message, file.path);
     }
   }
+  if (entries.size() > 0) MessageYaml::Merge(entries, *message, firstListPath);
   return message;
 }
 

@@ -5,6 +5,7 @@
 #include "protocol/messages/live_ops/shop/bundle_pack.gen.h"
 #include "server/features/core.h"
 #include "server/features/power_ups.h"
+#include "server/features/store.h"
 #include "server/features/wallet.h"
 
 // Time-limited packs of items for one store product. The client picks the next pack itself and
@@ -16,6 +17,8 @@ namespace {
 
 /// How far ahead of ours the client's corrected clock may be, in seconds.
 constexpr int64_t kClockTolerance = 300;
+constexpr int32_t kPurchasedFlag = 1;
+constexpr int kBundleProductType = 2;
 const std::string kCurrentPack = "bundlePack";
 
 /// The catalogue and its cooldown; the player's pack is added for each login.
@@ -57,6 +60,39 @@ void Shown(Call& call, const ShownPackChangeEventMessage& event) {
   current.bundleFlags = 0;
 }
 const EventHandler<ShownPackChangeEventMessage> kShown{Shown};
+
+/// Only the pack that is on offer, and only once: what the player was shown is what is sold.
+void GrantPack(Call& call, const StoreProductMessage& product) {
+  auto& current = call.Record<UserBundlePackMessage>(kCurrentPack);
+  const auto pack = FindPack(call, current.bundleId);
+  if (!pack || pack->productId != product.productId) {
+    throw Refusal("That bundle pack is not on offer.");
+  }
+  if ((current.bundleFlags & kPurchasedFlag) != 0 || current.endTime < call.Now()) {
+    throw Refusal("That bundle pack is over.");
+  }
+  const auto& currencyItems = call.Get(kCurrencyItems).data;
+  for (const auto& content : pack->content) {
+    if (!content) continue;
+    if (const auto* currencyId = currencyItems.Find(content->itemId)) {
+      Wallet::Grant(call, *currencyId, content->quantity);
+      continue;
+    }
+    const auto& powerUps = call.Get(kPowerUps).values;
+    const auto powerUp = std::find_if(powerUps.begin(), powerUps.end(), [&](const auto& each) {
+      return each && each->itemId == content->itemId;
+    });
+    if (powerUp == powerUps.end()) {
+      throw Refusal(
+          Format("Bundle pack {0} holds an unknown item {1}.", pack->bundleId, content->itemId));
+    }
+    PowerUpStock::Grant(call, (*powerUp)->powerUpId, content->quantity);
+  }
+  current.endTime = call.Now();
+  current.bundleFlags |= kPurchasedFlag;
+  call.Send(kInfo);
+}
+const ProductGrant kBundleGrant{kBundleProductType, GrantPack};
 
 }  // namespace
 }  // namespace Tarnix::Server

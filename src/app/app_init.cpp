@@ -15,6 +15,7 @@
 #include "features/economy/rewards/app_rewards.h"
 #include "features/quests/quest_ui_manager.h"
 #include "features/shop/bundle_packs/app_bundle_pack_strategy.h"
+#include "features/shop/bundle_packs/bundle_pack_dialog.h"
 #include "features/social/facebook_manager.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
@@ -146,6 +147,7 @@ void AppInit::SharedInitFinishedCallback() {
   AssetRegistry::Instance()->Initialize();
   SetupRewardedVideoAdsPlaybackManager();
   BundlePacks::BundlePacksManager::Instance()->Initialize(New<AppBundlePackStrategy>());
+  BundlePacks::UI::BundlePackViewController::Register();
   // TODO(events): BingoLimitedTimeEventManager and the registry of recent rewards.
 
   PowerUps::InstallFreePowerUpRules();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace Tarnix::UI {
+class CountdownLabel;
+class FontController;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::BundlePacks {
+
+/// The HUD's way to the bundle-pack offer: hidden unless a pack is on offer and its products are
+/// known, with the time left (or a text in its place) and the discount.
+class BundlePackButton final : public Behaviour {
+ public:
+  static void Describe(Fields<BundlePackButton>& fields);
+
+  void OnStart() override;
+  void OnDestroy() override;
+
+  void Refresh();
+  void OnButtonPressed();
+
+ private:
+  void HandleProductsReceived();
+  Routine WaitForTheEndOfTheOffer();
+  void Hide();
+
+  Ref<SceneObject> _content;
+  Ref<SceneObject> _saleTimer;
+  Ref<UI::CountdownLabel> _saleCountdown;
+  Ref<UI::FontController> _noTimerLabel;
+  Ref<UI::FontController> _discountLabel;
+  bool _isDestroyed = false;
+};
+
+}  // namespace Tarnix::BundlePacks

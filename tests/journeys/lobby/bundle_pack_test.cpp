@@ -1,0 +1,67 @@
+#include "features/shop/bundle_packs/bundle_packs_manager.h"
+#include "platform/billing/stand_in_store.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class BundlePackJourney : public JourneyTest {
+ protected:
+  void TearDown() override {
+    Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Ask);
+    JourneyTest::TearDown();
+  }
+};
+
+TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndGoes) {
+  // The sample catalogue's first pack is for level 2 on, which the first round reaches.
+  SetStoredJustShortOfLevel(2);
+  Boot();
+  EXPECT_FALSE(player.Sees("BundlePack/Content")) << "nothing is on offer at level 1";
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 1});
+  Restart();
+
+  player.WaitFor("BundlePack/Content");
+  const std::string before = player.Read("BundlePack/Content/Button/Timer/Countdown");
+  EXPECT_EQ(before.substr(0, 3), "23:") << before;
+  EXPECT_EQ(player.Read("BundlePack/Content/Discount/Label"), "60% off");
+  player.Wait(2.2);
+  EXPECT_NE(player.Read("BundlePack/Content/Button/Timer/Countdown"), before) << "it counts down";
+  player.Screenshot("bundle_pack_hud_button");
+
+  player.Tap("BundlePack/Content/Button");
+  player.WaitFor("bundle_pack_dialog");
+  player.Wait(0.6);
+  EXPECT_EQ(player.Read("bundle_pack_dialog/Panel/Title/Label"), "Starter Parlour Pack");
+  EXPECT_EQ(player.Read("bundle_pack_dialog/Panel/Body/Price/Buy/New"), "$4.99");
+  EXPECT_EQ(player.Read("bundle_pack_dialog/Panel/Body/Price/Old/Label"), "$12.48");
+  EXPECT_TRUE(player.SeesText("x40"));
+  player.Screenshot("bundle_pack_dialog");
+
+  const int64_t gems = Balance(Currencies::Gems);
+  const int64_t coins = Balance(Currencies::Coins);
+  Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Purchased);
+  player.Tap("bundle_pack_dialog/Panel/Body/Price/Buy");
+  player.WaitFor("bundle_pack_purchased_dialog");
+  player.Wait(0.6);
+  EXPECT_TRUE(player.SeesText("x5,000"));
+  player.Screenshot("bundle_pack_purchased_dialog");
+  player.Tap("bundle_pack_purchased_dialog/Panel/Body/Collect");
+  player.WaitUntilGone("bundle_pack_purchased_dialog");
+
+  EXPECT_FALSE(player.Sees("BundlePack/Content")) << "the bought pack is no longer offered";
+  EXPECT_EQ(Balance(Currencies::Gems), gems + 40);
+  EXPECT_EQ(Balance(Currencies::Coins), coins + 5000);
+  ExpectServerAgrees();
+
+  Restart();
+  EXPECT_FALSE(player.Sees("BundlePack/Content"));
+  EXPECT_EQ(Balance(Currencies::Gems), gems + 40);
+  ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
