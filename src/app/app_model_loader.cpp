@@ -16,6 +16,8 @@
 #include "features/economy/slots/slots_manager.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/packages/currency_package.h"
+#include "features/shop/reward_group_bundles/reward_group_bundle.h"
+#include "features/shop/store/store_product_manager.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
@@ -170,7 +172,13 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
   // TODO(tournaments): the reward, progress and leaderboard models, and the three managers.
   // TODO(events): "BingoEventList" and "EventProgress".
   // TODO(pathfinding): "PathfindingRoomList", PathfindingManager and the card generator.
-  // TODO(shop): RewardGroupBundleManager, with "RewardGroupBundleList".
+  {
+    using namespace RewardGroupBundles;
+    const auto bundles =
+        DisposeLater(New<RewardGroupBundleManager>(CurrencyShop::StoreProductManager::Instance()));
+    bundles->InitGameContextModel(*_context);
+    RewardGroupManagerLocator::SetManager(bundles);
+  }
 
   const auto betModes = DisposeLater(New<BetModes::BetModesManager>());
   betModes->InitGameContextModel(*_context);

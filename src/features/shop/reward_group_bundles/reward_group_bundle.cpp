@@ -1,0 +1,119 @@
+#include "features/shop/reward_group_bundles/reward_group_bundle.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "client/context/game_context_controller.h"
+#include "features/economy/rewards/reward_manager.h"
+#include "features/shop/store/store_product_manager.h"
+
+namespace Tarnix::RewardGroupBundles {
+
+using namespace CurrencyShop;
+
+RewardGroupBundle::RewardGroupBundle(Ref<RewardGroupBundleMessage> message)
+    : _message(std::move(message)),
+      _rewardGroup(_message->rewardGroupMessage ? Rewards::RewardGroup(_message->rewardGroupMessage)
+                                                : Rewards::RewardGroup()) {}
+
+Ref<NullRewardGroupBundle> NullRewardGroupBundle::Instance() {
+  static Static<Ref<NullRewardGroupBundle>> instance;
+  if (!*instance) *instance = New<NullRewardGroupBundle>();
+  return *instance;
+}
+
+bool RewardGroupBundleList::HasRewardGroupBundle(const std::string& storeProductId) const {
+  return _bundles.Contains(storeProductId);
+}
+
+Ref<IRewardGroupBundle> RewardGroupBundleList::LoadByStoreProductId(
+    const std::string& storeProductId) const {
+  if (const auto* bundle = _bundles.Find(storeProductId)) return *bundle;
+  return NullRewardGroupBundle::Instance();
+}
+
+void RewardGroupBundleList::HandleDataUpdated(const Ref<RewardGroupBundleListMessage>& data) {
+  _bundles.Clear();
+  if (!data) return;
+  for (const auto& record : data->values) {
+    if (!record || record->storeProductId.empty()) continue;
+    _bundles[record->storeProductId] = New<RewardGroupBundle>(record);
+  }
+}
+
+RewardGroupBundleShopItem::RewardGroupBundleShopItem(Ref<IRewardGroupBundle> rewardGroupBundle,
+                                                     Ref<IStoreProduct> storeProduct)
+    : StorePackage(std::move(storeProduct)), _bundle(std::move(rewardGroupBundle)) {
+  if (const auto* group = _bundle->RewardGroup()) {
+    _rewardDescriptors = Rewards::RewardManager::GetRewardDescriptors(*group);
+  }
+}
+
+std::string RewardGroupBundleShopItem::Name() const {
+  if (!_bundle->Name().empty()) return _bundle->Name();
+  return Product().Title();
+}
+
+void RewardGroupBundleShopItem::Purchase(PurchaseSuccessCallback successCallback,
+                                         PurchaseErrorCallback errorCallback,
+                                         PurchaseCancelCallback cancelCallback) {
+  // What the bundle gives comes back from the server with the purchase's completion.
+  StorePackage::Purchase(
+      Closure([successCallback](const std::string&) { successCallback(kPurchaseSuccessString); }),
+      std::move(errorCallback), std::move(cancelCallback));
+}
+
+RewardGroupBundleManager::RewardGroupBundleManager(Ref<StoreProductManager> storeProducts)
+    : _storeProducts(std::move(storeProducts)) {}
+
+void RewardGroupBundleManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  _bundleList = New<RewardGroupBundleList>();
+  _bundleList->InitGameContextModel(gcController, "RewardGroupBundleList", Core::CacheDataType::SDV,
+                                    true);
+}
+
+void RewardGroupBundleManager::Dispose() {
+  if (const auto list = std::exchange(_bundleList, nullptr)) list->Dispose();
+}
+
+void RewardGroupBundleManager::GetCurrencyShopItems(int,
+                                                    CurrencyShopItemRequestSuccess successCallback,
+                                                    CurrencyShopItemRequestError errorCallback) {
+  _storeProducts->RequestStoreProductList(
+      Bind(this,
+           [this, successCallback](const StoreProducts& products) {
+             std::vector<Ref<RewardGroupBundleShopItem>> bundles;
+             for (const auto& product : products) {
+               if (!product->IsRewardGroupBundle() || !_bundleList ||
+                   !_bundleList->HasRewardGroupBundle(product->ProductId())) {
+                 continue;
+               }
+               bundles.push_back(New<RewardGroupBundleShopItem>(
+                   _bundleList->LoadByStoreProductId(product->ProductId()), product));
+             }
+             std::stable_sort(bundles.begin(), bundles.end(), [](const auto& a, const auto& b) {
+               return a->DisplayPriority() < b->DisplayPriority();
+             });
+             successCallback(ShopItems(bundles.begin(), bundles.end()));
+           }),
+      Closure([errorCallback] { errorCallback("Invalid IAP request sent to the server."); }));
+}
+
+namespace {
+Static<Ref<IRewardGroupBundleManager>> manager;
+}  // namespace
+
+void RewardGroupManagerLocator::SetManager(Ref<IRewardGroupBundleManager> newManager) {
+  *manager = std::move(newManager);
+}
+
+Ref<IRewardGroupBundleManager> RewardGroupManagerLocator::GetManager() {
+  if (!*manager) {
+    throw InvalidOperationError(
+        "manager not set for RewardGroupManagerLocator. Please make sure to call SetManager on "
+        "initialization.");
+  }
+  return *manager;
+}
+
+}  // namespace Tarnix::RewardGroupBundles

@@ -1,0 +1,91 @@
+#include <algorithm>
+
+#include "app/app_model_loader.h"
+#include "features/shop/reward_group_bundles/reward_group_bundle.h"
+#include "features/shop/store/store_product_manager.h"
+#include "platform/billing/stand_in_store.h"
+#include "protocol/messages/live_ops/shop/reward_group_bundle.gen.h"
+#include "server/features/wallet.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::RewardGroupBundles {
+namespace {
+
+using CurrencyShop::ShopItems;
+
+class RewardGroupBundlesTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    if (_loader) _loader->CleanUpModels();
+    _loader = New<Game::AppGameContextModelLoader>();
+    _loader->LoadModels(context);
+  }
+
+  void TearDown() override {
+    if (_loader) _loader->CleanUpModels();
+    Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Ask);
+  }
+
+  static ShopItems Offered() {
+    ShopItems items;
+    bool answered = false;
+    RewardGroupManagerLocator::GetManager()->GetCurrencyShopItems(
+        0, Closure([&](const ShopItems& offered) {
+          items = offered;
+          answered = true;
+        }),
+        Closure([&](const std::string&) { answered = true; }));
+    EXPECT_TRUE(Testing::RunUntil([&] { return answered; }));
+    return items;
+  }
+
+  int64_t ServerBalance(int currencyId) {
+    int64_t amount = 0;
+    server.WithPlayer(
+        [&](Server::Call& call) { amount = Server::Wallet::Balance(call, currencyId); });
+    return amount;
+  }
+
+  Ref<Game::AppGameContextModelLoader> _loader;
+};
+
+TEST_F(RewardGroupBundlesTest, TheStoresBundlesAreOfferedCheapestFirstWhateverTheServersOrder) {
+  auto& bundles = server.GameModel<RewardGroupBundleListMessage>("RewardGroupBundleList").values;
+  std::reverse(bundles.begin(), bundles.end());
+  bundles.front()->name.clear();  // the dearer one, now first
+  auto nameless = New<RewardGroupBundleMessage>();
+  nameless->name = "Never offered";
+  bundles.push_back(nameless);  // no store product
+  EXPECT_THROW(RewardGroupManagerLocator::GetManager(), InvalidOperationError) << "before start-up";
+  StartClient();
+
+  const ShopItems items = Offered();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]->Name(), "Lantern Light Bundle");
+  EXPECT_EQ(items[0]->PriceString(), "$2.99");
+  EXPECT_EQ(items[0]->Discount(), 40);
+  EXPECT_EQ(items[1]->Name(), "Midnight Treasure Bundle") << "the product's title";
+  EXPECT_EQ(items[1]->ProductType(), CurrencyShop::StoreProductType::RewardGroupBundle);
+  EXPECT_FALSE(items[0]->RewardDescriptors().empty());
+}
+
+TEST_F(RewardGroupBundlesTest, ABoughtBundleIsGrantedByTheServerAndReportsSuccess) {
+  StartClient();
+  const int64_t coins = ServerBalance(1);
+  const int64_t tickets = ServerBalance(3);
+  const auto bundle = Offered().front();
+  Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Purchased);
+  std::string outcome;
+  bundle->Purchase(Closure([&](const std::string& message) { outcome = message; }),
+                   Closure([&](const std::string& error) { outcome = "error " + error; }),
+                   Closure([&] { outcome = "cancel"; }));
+  ASSERT_TRUE(Testing::RunUntil([&] { return !outcome.empty(); }));
+  Settle();
+  EXPECT_EQ(outcome, "Success");
+  EXPECT_EQ(ServerBalance(1), coins + 3000);
+  EXPECT_EQ(ServerBalance(3), tickets + 25);
+}
+
+}  // namespace
+}  // namespace Tarnix::RewardGroupBundles
