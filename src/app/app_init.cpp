@@ -14,6 +14,7 @@
 #include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/quests/quest_ui_manager.h"
+#include "features/shop/billing/test_purchase_dialog.h"
 #include "features/shop/bundle_packs/app_bundle_pack_strategy.h"
 #include "features/shop/bundle_packs/bundle_pack_dialog.h"
 #include "features/social/facebook_manager.h"
@@ -148,6 +149,7 @@ void AppInit::SharedInitFinishedCallback() {
   SetupRewardedVideoAdsPlaybackManager();
   BundlePacks::BundlePacksManager::Instance()->Initialize(New<AppBundlePackStrategy>());
   BundlePacks::UI::BundlePackViewController::Register();
+  CurrencyShop::InstallTestPurchaseDialog();
   // TODO(events): BingoLimitedTimeEventManager and the registry of recent rewards.
 
   PowerUps::InstallFreePowerUpRules();

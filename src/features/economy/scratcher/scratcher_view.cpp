@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/scratcher/scratcher_payouts.h"
-#include "features/shop/store/keys_store_view_controller.h"
+#include "features/shop/store/currency_store_view_controller.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/currency/currency_amount.h"
@@ -321,8 +321,8 @@ void ScratcherViewController::HandlePlayScratcherPressed() {
   const auto manager = Manager();
   if (!Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(
           *manager->PlayCost())) {
-    Game::Shop::CurrencyStoreViewController::Present(
-        Game::Shop::CurrencyStoreViewController::ReuseOrMakeViewController(
+    CurrencyShop::CurrencyStoreViewController::Present(
+        CurrencyShop::CurrencyStoreViewController::ReuseOrMakeViewController(
             Core::SharedConstants::Instance()->FavorCurrencyId()),
         ViewPresentation::Immediate);
     return;

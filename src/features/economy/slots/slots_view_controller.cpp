@@ -9,7 +9,7 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
-#include "features/shop/store/keys_store_view_controller.h"
+#include "features/shop/store/currency_store_view_controller.h"
 #include "game/data/currency/currency_amount.h"
 #include "game/data/currency/currency_cost.h"
 #include "game/data/currency/currency_manager.h"
@@ -123,8 +123,8 @@ bool SlotsViewController::ConfigureSpin(const SlotsReels& reels, int maxColumnSy
                                         const std::vector<float>& delaySFXPerReelArrival) {
   const auto manager = Manager();
   if (!GetCurrencyManager()->CheckIfUserCanAffordAll(*manager->PlayCost())) {
-    Shop::CurrencyStoreViewController::Present(
-        Shop::CurrencyStoreViewController::ReuseOrMakeViewController(
+    CurrencyShop::CurrencyStoreViewController::Present(
+        CurrencyShop::CurrencyStoreViewController::ReuseOrMakeViewController(
             Core::SharedConstants::Instance()->FavorCurrencyId()),
         UI::ViewPresentation::Immediate);
     return false;

@@ -1,6 +1,7 @@
 #include "features/shop/store/currency_shop_utils.h"
 
 #include "client/models/app_strings.h"
+#include "features/shop/store/currency_store_view_controller.h"
 #include "features/shop/store/keys_store_view_controller.h"
 #include "game/data/app_constants.h"
 #include "game/data/currency/currency_cost.h"
@@ -9,13 +10,6 @@
 
 namespace Tarnix::Shop {
 namespace {
-
-void TellWhatIsMissing(const std::string& currencyName) {
-  const auto strings = Core::AppStrings::Instance();
-  UI::MessageViewController::Present(
-      {.header = strings->StringForKey("CURRENCY_STORE:NOT_ENOUGH:HEADER"),
-       .message = strings->StringForKey("CURRENCY_STORE:NOT_ENOUGH:TEXT", currencyName)});
-}
 
 bool CanSpend(int currencyId, int64_t amount) {
   return Currency::CurrencyManagerFactory::GetCurrencyManager()
@@ -42,22 +36,27 @@ int LackedCurrency(const Currency::ICurrencyCost& cost) {
 void CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost& cost) {
   const int lacked = LackedCurrency(cost);
   if (lacked < 1) return;
-  // TODO(shop): the store of that currency. While it is closed, the player learns what is short.
-  const auto currency = Currency::CurrencyManagerFactory::GetCurrencyManager()->GetCurrency(lacked);
-  TellWhatIsMissing(currency ? currency->Name() : std::string());
+  OpenCurrencyStore(lacked);
 }
 
 void CurrencyShopUtils::OpenCurrencyStore(int currencyId) {
-  // Asked for by the player, who may well have plenty: the store itself, or its keys store.
-  // TODO(shop): only a currency that the store model has a tab for; others get
-  // "CURRENCY_SHOP_UTIL:CURRENCY_NOT_FOUND".
+  using CurrencyShop::CurrencyStoreViewController;
+  if (CurrencyShop::CurrencyStoreViewModel().GetIndexForCurrencyId(currencyId) >= 0) {
+    CurrencyStoreViewController::Present(
+        CurrencyStoreViewController::ReuseOrMakeViewController(currencyId),
+        UI::ViewPresentation::Immediate);
+    return;
+  }
   if (currencyId == Game::AppConstants::Instance()->KeysCurrencyId()) {
     Game::Shop::KeysStoreViewController::Present(New<Game::Shop::KeysStoreViewController>(),
                                                  UI::ViewPresentation::Immediate);
     return;
   }
-  Game::Shop::CurrencyStoreViewController::Present(
-      Game::Shop::CurrencyStoreViewController::ReuseOrMakeViewController(currencyId),
+  const auto strings = Core::AppStrings::Instance();
+  UI::MessageViewController::Present(
+      {.header = strings->StringForKey("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
+       .message = strings->StringForKey("CURRENCY_SHOP_UTIL:CURRENCY_NOT_FOUND"),
+       .positiveButtonText = strings->StringForKey("GENERAL_TEXT:OK")},
       UI::ViewPresentation::Immediate);
 }
 

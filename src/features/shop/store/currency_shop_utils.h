@@ -8,8 +8,6 @@ namespace Tarnix::Shop {
 
 /// The ways into the currency store: from a price that the player can't pay, and from a button
 /// that asks for it.
-// TODO(shop): the currency store itself. Until then a price not paid tells the player what is
-// missing, and a button shows that the store is closed.
 namespace CurrencyShopUtils {
 /// For the currency of the cost that the player lacks; nothing when none is lacking.
 void OpenCurrencyStoreForCostNotAfforded(const Currency::ICurrencyCost& cost);

@@ -22,13 +22,4 @@ void KeysStoreViewController::Present(const Ref<KeysStoreViewController>&,
   ShowStoreClosed(type);
 }
 
-Ref<CurrencyStoreViewController> CurrencyStoreViewController::ReuseOrMakeViewController(int) {
-  return New<CurrencyStoreViewController>();
-}
-
-void CurrencyStoreViewController::Present(const Ref<CurrencyStoreViewController>&,
-                                          UI::ViewPresentation type) {
-  ShowStoreClosed(type);
-}
-
 }  // namespace Tarnix::Game::Shop

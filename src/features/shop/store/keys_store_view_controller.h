@@ -10,12 +10,4 @@ class KeysStoreViewController final : public Object {
   static void Present(const Ref<KeysStoreViewController>& controller, UI::ViewPresentation type);
 };
 
-/// The store of one currency's packages.
-class CurrencyStoreViewController final : public Object {
- public:
-  static Ref<CurrencyStoreViewController> ReuseOrMakeViewController(int currencyId);
-  static void Present(const Ref<CurrencyStoreViewController>& controller,
-                      UI::ViewPresentation type);
-};
-
 }  // namespace Tarnix::Game::Shop

@@ -8,6 +8,7 @@
 #include "features/collections/collectible_manager.h"
 #include "features/collections/collection_rewards_tracker.h"
 #include "features/economy/chests/mystery_chest_manager.h"
+#include "features/shop/store/currency_store_view_controller.h"
 #include "features/shop/store/keys_store_view_controller.h"
 #include "features/tournaments/tournament_manager.h"
 #include "game/bingo/post_game/post_game_collection.h"
@@ -522,8 +523,8 @@ void PostGameRewardViewController::OpenGemMysteryChests(Delegate<void()> success
   const int64_t price = FirstAmount(package.Cost());
   const std::string currencyName = CurrencyNameOf(package.Cost());
   if (package.Quantity() >= 1 && !currencies->CheckIfUserCanAffordAll(*package.Cost())) {
-    Shop::CurrencyStoreViewController::Present(
-        Shop::CurrencyStoreViewController::ReuseOrMakeViewController(
+    CurrencyShop::CurrencyStoreViewController::Present(
+        CurrencyShop::CurrencyStoreViewController::ReuseOrMakeViewController(
             Core::SharedConstants::Instance()->FavorCurrencyId()),
         ViewPresentation::Immediate);
     QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking, static_cast<int>(price),

@@ -18,6 +18,8 @@
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/settings/help_dialog.h"
 #include "features/settings/settings_dialog.h"
+#include "features/shop/store/currency_shop_utils.h"
+#include "features/shop/store/store_product_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
@@ -460,8 +462,7 @@ bool LobbyHUDViewController::ShouldShowAdsText() {
 }
 
 bool LobbyHUDViewController::ShouldShowGemSaleContainer() const {
-  // TODO(shop): or whether the store has products on sale.
-  return ShouldShowAdsText();
+  return ShouldShowAdsText() || CurrencyShop::StoreProductManager::Instance()->HasProductsOnSale();
 }
 
 std::string LobbyHUDViewController::GemSaleText() const {
@@ -539,21 +540,21 @@ void LobbyHUDViewController::OnLeftButtonPressed() {
   if (const auto owner = _lobbyHUDViewControllerDelegate.Lock()) owner->OnLeftButtonPressed();
 }
 
-// TODO(shop): the power-up, keys and currency stores.
+// TODO(shop): the power-up store.
 void LobbyHUDViewController::OpenPowerUpStoreDialog() {
   ShowComingSoon();
 }
 void LobbyHUDViewController::OpenKeysStoreDialog() {
-  ShowComingSoon();
+  Shop::CurrencyShopUtils::OpenCurrencyStore(AppConstants::Instance()->KeysCurrencyId());
 }
 void LobbyHUDViewController::OpenCoinsStoreDialog() {
-  ShowComingSoon();
+  Shop::CurrencyShopUtils::OpenCurrencyStore(Core::SharedConstants::Instance()->CashCurrencyId());
 }
 void LobbyHUDViewController::OpenGemsStoreDialog() {
-  ShowComingSoon();
+  Shop::CurrencyShopUtils::OpenCurrencyStore(Core::SharedConstants::Instance()->FavorCurrencyId());
 }
 void LobbyHUDViewController::OpenTicketsStoreDialog() {
-  ShowComingSoon();
+  Shop::CurrencyShopUtils::OpenCurrencyStore(AppConstants::Instance()->TicketsCurrencyId());
 }
 // TODO(quests): the quest dialog.
 void LobbyHUDViewController::OpenAchievementsDialog() {

@@ -1,0 +1,469 @@
+#include "features/shop/store/currency_package_collection.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
+#include "base/format.h"
+#include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "engine/ui/controls/selectable.h"
+#include "engine/ui/image.h"
+#include "features/shop/packages/currency_package.h"
+#include "features/shop/store/purchase_confirmation.h"
+#include "game/data/app_constants.h"
+#include "input/audio/audio_controller.h"
+#include "platform/tracking/iap_tracker.h"
+#include "ui/dialogs/processing_dialog.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::CurrencyShop {
+namespace {
+
+constexpr char kGemsCurrencyName[] = "Gems";
+constexpr char kGemPurchaseSound[] = "purchase_with_gems";
+
+/// Offers nothing.
+class NullCurrencyShopItemProvider final : public ICurrencyShopItemProvider {
+ public:
+  void GetCurrencyShopItems(int, CurrencyShopItemRequestSuccess successCallback,
+                            CurrencyShopItemRequestError) override {
+    successCallback({});
+  }
+};
+
+std::string Text(const std::string& key) {
+  return Core::AppStrings::Instance()->StringForKey(key);
+}
+
+void LoadSprite(const Ref<Image>& image, const std::string& sprite) {
+  if (!image) return;
+  image->Owner().SetActive(!sprite.empty());
+  if (!sprite.empty() && image->Owner().IsActiveInHierarchy())
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, sprite);
+}
+
+void SetText(const Ref<UI::FontController>& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+// The store's lists.
+
+std::string CurrencyStoreItemModel::CurrencyItemPurchaseDescription() const {
+  return Text(_values.descriptionKey);
+}
+
+Ref<ICurrencyShopItemProvider> CurrencyStoreItemModel::ShopItemProvider() const {
+  return CurrencyPackageManager::Instance();
+}
+
+CoinsCurrencyStoreItemModel::CoinsCurrencyStoreItemModel()
+    : CurrencyStoreItemModel({.descriptionKey = "COIN_PURCHASE_DESCRIPTION:TEXT",
+                              .regularPrefabName = kCoinsStoreRegularPrefabName,
+                              .specialPrefabName = kCoinsStoreSpecialPrefabName,
+                              .viewNameForTracking = "CoinStoreDialogView",
+                              .amountNumberFormat = "n0"}) {}
+
+int CoinsCurrencyStoreItemModel::CurrencyId() const {
+  return Core::SharedConstants::Instance()->CashCurrencyId();
+}
+
+GemsCurrencyStoreItemModel::GemsCurrencyStoreItemModel()
+    : CurrencyStoreItemModel({.isFavorPackage = true,
+                              .descriptionKey = "GEM_PURCHASE_DESCRIPTION:TEXT",
+                              .regularPrefabName = kGemsStoreRegularPrefabName,
+                              .specialPrefabName = kGemsStoreSpecialPrefabName,
+                              .viewNameForTracking = "GemStoreDialogView"}) {}
+
+int GemsCurrencyStoreItemModel::CurrencyId() const {
+  return Core::SharedConstants::Instance()->FavorCurrencyId();
+}
+
+TicketsCurrencyStoreItemModel::TicketsCurrencyStoreItemModel()
+    : CurrencyStoreItemModel({.descriptionKey = "TICKET_PURCHASE_DESCRIPTION:TEXT",
+                              .regularPrefabName = kTicketsStoreRegularPrefabName,
+                              .specialPrefabName = kTicketsStoreSpecialPrefabName,
+                              .viewNameForTracking = "TicketStoreDialogView"}) {}
+
+int TicketsCurrencyStoreItemModel::CurrencyId() const {
+  return Game::AppConstants::Instance()->TicketsCurrencyId();
+}
+
+KeysCurrencyStoreItemModel::KeysCurrencyStoreItemModel()
+    : CurrencyStoreItemModel({.descriptionKey = "KEY_PURCHASE_DESCRIPTION:TEXT",
+                              .regularPrefabName = kKeysStoreRegularPrefabName,
+                              .specialPrefabName = kKeysStoreSpecialPrefabName,
+                              .viewNameForTracking = "KeyMarketView"}) {}
+
+int KeysCurrencyStoreItemModel::CurrencyId() const {
+  return Game::AppConstants::Instance()->KeysCurrencyId();
+}
+
+RewardGroupBundleStoreItemModel::RewardGroupBundleStoreItemModel()
+    : CurrencyStoreItemModel({.isFavorPackage = true,
+                              .useRewardDescriptorImages = true,
+                              .descriptionKey = "REWARD_GROUP_BUNDLE_DESCRIPTION:TEXT",
+                              .regularPrefabName = kSpecialSaleRegularPrefabName,
+                              .specialPrefabName = kSpecialSaleSpecialPrefabName,
+                              .viewNameForTracking = "SpecialSaleDialogView"}) {}
+
+Ref<ICurrencyShopItemProvider> RewardGroupBundleStoreItemModel::ShopItemProvider() const {
+  // TODO(shop): the reward-group bundle manager, through RewardGroupManagerLocator. Until then
+  // there is no bundle to list.
+  return New<NullCurrencyShopItemProvider>();
+}
+
+// The places of a list.
+
+REGISTER_TYPE(CurrencyPackageCollectionView);
+
+void CurrencyPackageCollectionView::Describe(Fields<CurrencyPackageCollectionView>& fields) {
+  fields.Required("packageItemViews", &CurrencyPackageCollectionView::_packageItemViews);
+}
+
+void CurrencyPackageCollectionView::Configure(const CurrencyPackageCollectionViewConfig& config) {
+  _delegate = config.viewDelegate;
+  _currencyId = config.currencyId;
+  if (_delegate) _delegate->PresentPackageList(_currencyId, _packageItemViews);
+}
+
+// A package.
+
+REGISTER_TYPE(CurrencyPackageView);
+
+void CurrencyPackageView::Describe(Fields<CurrencyPackageView>& fields) {
+  fields.Required("itemPriceIcons", &CurrencyPackageView::_itemPriceIcons);
+  fields.Optional("itemNameLabel", &CurrencyPackageView::_itemNameLabel);
+  fields.Required("noDiscountPurchaseButtons", &CurrencyPackageView::_noDiscountPurchaseButtons);
+  fields.Required("discountedPurchaseButtons", &CurrencyPackageView::_discountedPurchaseButtons);
+  fields.Required("priceBeforeDiscountLabels", &CurrencyPackageView::_priceBeforeDiscountLabels);
+  fields.Optional("discountedItemPriceLabel", &CurrencyPackageView::_discountedItemPriceLabel);
+  fields.Optional("bestValueBanner", &CurrencyPackageView::_bestValueBanner);
+  fields.Optional("mostPopularBanner", &CurrencyPackageView::_mostPopularBanner);
+  fields.Optional("bonusSaleBanner", &CurrencyPackageView::_bonusSaleBanner);
+  fields.Optional("discountContainer", &CurrencyPackageView::_discountContainer);
+  fields.Optional("discountLabel", &CurrencyPackageView::_discountLabel);
+  fields.Optional("adsTag", &CurrencyPackageView::_adsTag);
+  fields.Method("OnBuyButtonPressed", &CurrencyPackageView::OnBuyButtonPressed);
+}
+
+std::vector<CurrencyPackageView::BannerInfo> CurrencyPackageView::BannerTypes() const {
+  return {{StoreProductBannerType::BestValue, _bestValueBanner},
+          {StoreProductBannerType::MostPopular, _mostPopularBanner},
+          {StoreProductBannerType::BonusSale, _bonusSaleBanner}};
+}
+
+void CurrencyPackageView::Configure(const CurrencyPackageConfig& config) {
+  SetText(_itemNameLabel, config.itemName);
+  SetActive(_discountContainer, config.hasDiscount);
+  for (const auto& button : _discountedPurchaseButtons) SetActive(button, config.hasDiscount);
+  for (const auto& button : _noDiscountPurchaseButtons) SetActive(button, !config.hasDiscount);
+  if (config.hasDiscount) {
+    SetText(_discountedItemPriceLabel, config.discountedPrice);
+    SetText(_discountLabel, config.discountLabelText);
+  }
+  for (const auto& label : _priceBeforeDiscountLabels) SetText(label, config.originalPrice);
+  for (const auto& icon : _itemPriceIcons) LoadSprite(icon, config.itemPriceIcon);
+  for (const auto& [bannerType, container] : BannerTypes())
+    SetActive(container, bannerType == config.bannerType);
+  SetActive(_adsTag, config.shouldShowAdsTag);
+  _delegate = config.storeItemViewDelegate;
+}
+
+void CurrencyPackageView::SetInteractable(bool interactable) {
+  for (const auto& buttons : {_discountedPurchaseButtons, _noDiscountPurchaseButtons}) {
+    for (const auto& button : buttons) {
+      if (const auto selectable = button ? button->GetComponent<Selectable>() : nullptr)
+        selectable->SetInteractable(interactable);
+    }
+  }
+}
+
+void CurrencyPackageView::OnBuyButtonPressed() {
+  if (_delegate) _delegate->OnBuyButtonPressed();
+}
+
+REGISTER_TYPE(CurrencyPackageRewardView);
+
+void CurrencyPackageRewardView::Describe(Fields<CurrencyPackageRewardView>& fields) {
+  fields.Required("itemIcon", &CurrencyPackageRewardView::_itemIcon);
+  fields.Required("itemAmountLabel", &CurrencyPackageRewardView::_itemAmountLabel);
+  fields.Optional("saleContainer", &CurrencyPackageRewardView::_saleContainer);
+  fields.Optional("saleLabel", &CurrencyPackageRewardView::_saleLabel);
+  fields.Optional("amountBeforeSaleLabel", &CurrencyPackageRewardView::_amountBeforeSaleLabel);
+  fields.Optional("amountAfterSaleLabel", &CurrencyPackageRewardView::_amountAfterSaleLabel);
+}
+
+void CurrencyPackageRewardView::Configure(const CurrencyPackageRewardConfig& config) {
+  SetText(_itemAmountLabel, config.itemAmountAfterSale);
+  LoadSprite(_itemIcon, config.itemImage);
+  if (!_saleContainer) return;
+  _saleContainer->SetActive(config.hasSale);
+  if (config.hasSale) {
+    _itemAmountLabel->Owner().SetActive(false);
+    SetText(_saleLabel, config.saleLabelText);
+    SetText(_amountBeforeSaleLabel, config.itemAmountBeforeSale);
+    SetText(_amountAfterSaleLabel, config.itemAmountAfterSale);
+  } else {
+    _itemAmountLabel->Owner().SetActive(true);
+    SetText(_itemAmountLabel, config.itemAmountBeforeSale);
+  }
+}
+
+CurrencyPackageViewController::CurrencyPackageViewController(
+    Ref<SceneObject> parentObject, Ref<ICurrencyShopItem> packageItem, std::string prefabName,
+    std::string amountFormat, Delegate<void(const Ref<ICurrencyShopItem>&)> purchaseCallback,
+    std::string amountNumberFormat)
+    : _parentObject(std::move(parentObject)),
+      _packageItem(std::move(packageItem)),
+      _prefabName(std::move(prefabName)),
+      _amountFormat(std::move(amountFormat)),
+      _amountNumberFormat(std::move(amountNumberFormat)),
+      _purchaseCallback(std::move(purchaseCallback)) {}
+
+void CurrencyPackageViewController::ShowView() {
+  Core::PrefabObjectPoolingConfig pooling;
+  pooling.objectPoolingLimit = kPoolCount;
+  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
+      _parentObject, _prefabName, Bind(this, &CurrencyPackageViewController::HandleLoaded),
+      pooling);
+}
+
+void CurrencyPackageViewController::HandleLoaded(const Ref<SceneObject>& instance) {
+  if (!instance) return;
+  _instance = instance;
+  _packageItemView = instance->GetComponentInChildren<CurrencyPackageView>(Inactive::Include);
+  _packageRewardView =
+      instance->GetComponentInChildren<CurrencyPackageRewardView>(Inactive::Include);
+  Refresh();
+}
+
+std::string CurrencyPackageViewController::FormatAmount(int amount) const {
+  return Format(_amountFormat, ToText(amount, _amountNumberFormat));
+}
+
+void CurrencyPackageViewController::Refresh() {
+  const ICurrencyShopItem& item = *_packageItem;
+  if (_packageRewardView) {
+    const int salePercent = SalePercent(item);
+    _packageRewardView->Configure(
+        {.itemImage = item.Image(),
+         .hasSale = salePercent > 0,
+         .itemAmountBeforeSale = FormatAmount(item.RewardAmountBeforeSale()),
+         .itemAmountAfterSale = FormatAmount(item.RewardAmount()),
+         .saleLabelText =
+             Core::AppStrings::Instance()->StringForKey("CURRENCY_STORE:SALE_LABEL", salePercent)});
+  }
+  if (_packageItemView) {
+    // Only real-money packages carry the tag, for players who would otherwise see ads.
+    // TODO(ads): whether the interstitial manager finds the player eligible for its ads.
+    const bool eligibleForInterstitialAds = false;
+    const auto constants = Core::SharedConstants::Instance();
+    _packageItemView->Configure({.itemPriceIcon = item.PriceImage(),
+                                 .itemName = item.Name(),
+                                 .originalPrice = item.PriceStringBeforeDiscount(),
+                                 .discountedPrice = item.PriceString(),
+                                 .discountLabelText = Core::AppStrings::Instance()->StringForKey(
+                                     "CURRENCY_STORE:DISCOUNT_LABEL", item.Discount()),
+                                 .shouldShowAdsTag = !item.ProductId().empty() &&
+                                                     eligibleForInterstitialAds &&
+                                                     constants->InterstitialAdsForNonPayerOnly() &&
+                                                     constants->ShowNoAdsBanner(),
+                                 .hasDiscount = item.Discount() > 0,
+                                 .bannerType = item.BannerType(),
+                                 .storeItemViewDelegate = this});
+  }
+}
+
+void CurrencyPackageViewController::Dismiss() {
+  if (_loadRequest) _loadRequest->Cancel();
+  _loadRequest = nullptr;
+  if (_instance) {
+    Core::PrefabObjectPoolingConfig pooling;
+    pooling.objectPoolingLimit = kPoolCount;
+    Core::PrefabLoader::DestroyObject(_instance, _prefabName, pooling);
+  }
+  _instance = nullptr;
+  _packageItemView = nullptr;
+  _packageRewardView = nullptr;
+}
+
+void CurrencyPackageViewController::HandlePurchasePending() {
+  if (_packageItemView) _packageItemView->SetInteractable(false);
+}
+
+void CurrencyPackageViewController::HandlePurchaseComplete() {
+  if (_packageItemView) _packageItemView->SetInteractable(true);
+}
+
+// The list.
+
+CurrencyPackageCollectionViewController::CurrencyPackageCollectionViewController(
+    CurrencyPackageCollectionViewControllerConfig config)
+    : _storeItemViewControllerCollection(
+          New<UI::ViewControllerCollection<ICurrencyPackageItemViewController>>(
+              Weak<UI::IViewControllerCollectionDelegate<ICurrencyPackageItemViewController>>(
+                  this))) {
+  Configure(std::move(config));
+}
+
+void CurrencyPackageCollectionViewController::Configure(
+    CurrencyPackageCollectionViewControllerConfig config) {
+  _dataSource = std::move(config.dataSource);
+  _delegate = config.delegate;
+  _currencyPackageViews = std::move(config.packageItemViews);
+}
+
+void CurrencyPackageCollectionViewController::ShowView() {
+  if (!_dataSource) return;
+  const int request = ++_request;
+  _dataSource->ShopItemProvider()->GetCurrencyShopItems(
+      _dataSource->CurrencyId(),
+      Bind(this,
+           [this, request](const ShopItems& items) {
+             if (request == _request) HandleItemsReceived(items);
+           }),
+      Closure([](const std::string&) {}));  // an empty tab says enough
+}
+
+void CurrencyPackageCollectionViewController::HandleItemsReceived(const ShopItems& items) {
+  _currencyShopItems = items;
+  // Places left empty take no room, so that a short list stays centred.
+  const int shown = PoolCount();
+  for (int index = 0; index < Count(_currencyPackageViews); ++index)
+    SetActive(_currencyPackageViews[index], index < shown);
+  _storeItemViewControllerCollection->Refresh();
+  QzLog::QzLogIAPTracker::TrackPageView(_dataSource->ViewNameForTracking());
+}
+
+void CurrencyPackageCollectionViewController::ReloadView() {
+  _storeItemViewControllerCollection->Clear();
+  ShowView();
+}
+
+void CurrencyPackageCollectionViewController::Dismiss() {
+  if (_purchaseConfirmationController) {
+    _purchaseConfirmationController->OnViewDismissed -=
+        BindWeak(this, &CurrencyPackageCollectionViewController::HandleConfirmationDismissed);
+    _purchaseConfirmationController = nullptr;
+    CompletePurchase();
+  }
+  ++_request;
+  _storeItemViewControllerCollection->Clear();
+}
+
+int CurrencyPackageCollectionViewController::PoolCount() {
+  return std::min(Count(_currencyShopItems), Count(_currencyPackageViews));
+}
+
+Ref<ICurrencyPackageItemViewController> CurrencyPackageCollectionViewController::MakeViewController(
+    int index) {
+  const bool last = index == Count(_currencyPackageViews) - 1;
+  const std::string prefab =
+      last ? _dataSource->SpecialPrefabName() : _dataSource->RegularPrefabName();
+  const Ref<ICurrencyShopItem>& item = _currencyShopItems[index];
+  // TODO(shop): a reward-group bundle gets a SpecialSalePackageViewController, which shows its
+  // rewards. Until that exists it shows as any other package.
+  return New<CurrencyPackageViewController>(
+      _currencyPackageViews[index], item, prefab, "{0}",
+      BindWeak(this, &CurrencyPackageCollectionViewController::OnPurchasePressed),
+      _dataSource->AmountNumberFormat());
+}
+
+void CurrencyPackageCollectionViewController::SetItemsInteractable(bool interactable) {
+  for (const auto& controller : _storeItemViewControllerCollection->Controllers()) {
+    if (interactable) {
+      controller->HandlePurchaseComplete();
+    } else {
+      controller->HandlePurchasePending();
+    }
+  }
+}
+
+void CurrencyPackageCollectionViewController::OnPurchasePressed(
+    const Ref<ICurrencyShopItem>& item) {
+  _purchasedItem = item;
+  UI::ProcessingViewController::Present(New<UI::ProcessingViewController>(),
+                                        UI::ViewPresentation::Immediate);
+  SetItemsInteractable(false);
+  const auto success =
+      item->PriceCurrencyName() == kGemsCurrencyName
+          ? Bind(this, &CurrencyPackageCollectionViewController::HandleGemPurchaseSucceeded)
+          : Bind(this, &CurrencyPackageCollectionViewController::HandlePurchaseSucceeded);
+  item->Purchase(success,
+                 Bind(this, &CurrencyPackageCollectionViewController::HandlePurchaseFailed),
+                 Bind(this, &CurrencyPackageCollectionViewController::HandlePurchaseCancelled));
+}
+
+void CurrencyPackageCollectionViewController::HandleGemPurchaseSucceeded(
+    const std::string& message) {
+  Core::AudioController::Instance()->PlaySFX(kGemPurchaseSound, 1, 0);
+  HandlePurchaseSucceeded(message);
+}
+
+void CurrencyPackageCollectionViewController::HandlePurchaseSucceeded(const std::string&) {
+  const Ref<ICurrencyShopItem> item = _purchasedItem;
+  ReloadView();
+  UI::ProcessingViewController::Dismiss();
+
+  const std::string description =
+      Format(_dataSource->CurrencyItemPurchaseDescription(), item->RewardAmount(),
+             item->PriceString(), item->PriceCurrencyName());
+  PurchaseConfirmationItemViewConfig config =
+      _dataSource->UseRewardDescriptorImages()
+          ? PurchaseConfirmationItemViewConfig(description, item->RewardDescriptors())
+          : PurchaseConfirmationItemViewConfig(description, item->Image(),
+                                               ToText(item->RewardAmount(), "n0"));
+  _purchaseConfirmationController = New<PurchaseConfirmationViewController>(std::move(config));
+  _purchaseConfirmationController->OnViewDismissed +=
+      BindWeak(this, &CurrencyPackageCollectionViewController::HandleConfirmationDismissed);
+  PurchaseConfirmationViewController::Present(_purchaseConfirmationController,
+                                              UI::ViewPresentation::Immediate);
+  TrackPurchase(true);
+}
+
+void CurrencyPackageCollectionViewController::HandleConfirmationDismissed() {
+  if (_purchaseConfirmationController) {
+    _purchaseConfirmationController->OnViewDismissed -=
+        BindWeak(this, &CurrencyPackageCollectionViewController::HandleConfirmationDismissed);
+  }
+  _purchaseConfirmationController = nullptr;
+  CompletePurchase();
+}
+
+void CurrencyPackageCollectionViewController::HandlePurchaseFailed(const std::string&) {
+  CompletePurchase();
+  if (const auto owner = _delegate.Lock())
+    owner->HandleNotEnoughCurrency(_dataSource->CurrencyId());
+  TrackPurchase(false);
+}
+
+void CurrencyPackageCollectionViewController::HandlePurchaseCancelled() {
+  CompletePurchase();
+}
+
+void CurrencyPackageCollectionViewController::CompletePurchase() {
+  UI::ProcessingViewController::Dismiss();
+  SetItemsInteractable(true);
+}
+
+void CurrencyPackageCollectionViewController::TrackPurchase(bool success) {
+  const Ref<ICurrencyShopItem>& item = _purchasedItem;
+  if (!item) return;
+  if (!_dataSource->IsFavorPackage()) {
+    QzLog::QzLogIAPTracker::TrackPurchase(_dataSource->ViewNameForTracking(), item->Price(),
+                                          item->PriceCurrencyName(), success, 0);
+    return;
+  }
+  std::vector<std::string> surfaced;
+  for (const auto& each : _currencyShopItems) surfaced.push_back(each->ProductId());
+  QzLog::QzLogIAPTracker::TrackFavorPurchase(_dataSource->ViewNameForTracking(), item->ProductId(),
+                                             surfaced, item->Price(), item->PriceCurrencyName(),
+                                             success, 0);
+}
+
+}  // namespace Tarnix::CurrencyShop

@@ -1,0 +1,317 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "features/shop/items/currency_shop_item.h"
+#include "ui/collections/view_controller_collection.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class Image;
+}
+
+namespace Tarnix::Core {
+class IPrefabLoadRequest;
+}
+
+namespace Tarnix::UI {
+class FontController;
+}
+
+namespace Tarnix::CurrencyShop {
+
+class PurchaseConfirmationViewController;
+
+/// What one list of packages sells, and how it shows and records it.
+class ICurrencyPackageCollectionViewControllerDataSource : public virtual Object {
+ public:
+  virtual int CurrencyId() const = 0;
+  virtual bool IsFavorPackage() const = 0;
+  virtual bool UseRewardDescriptorImages() const = 0;
+  /// A format: {0} the amount, {1} the price, {2} the price's currency.
+  virtual std::string CurrencyItemPurchaseDescription() const = 0;
+  virtual std::string RegularPrefabName() const = 0;
+  /// For the last place of the list.
+  virtual std::string SpecialPrefabName() const = 0;
+  virtual std::string ViewNameForTracking() const = 0;
+  /// Empty for the general format.
+  virtual std::string AmountNumberFormat() const = 0;
+  virtual Ref<ICurrencyShopItemProvider> ShopItemProvider() const = 0;
+};
+
+/// The store's lists. They differ in their values only.
+class CurrencyStoreItemModel : public ICurrencyPackageCollectionViewControllerDataSource {
+ public:
+  struct Values {
+    bool isFavorPackage = false;
+    bool useRewardDescriptorImages = false;
+    const char* descriptionKey;
+    const char* regularPrefabName;
+    const char* specialPrefabName;
+    const char* viewNameForTracking;
+    const char* amountNumberFormat = "";
+  };
+
+  bool IsFavorPackage() const override { return _values.isFavorPackage; }
+  bool UseRewardDescriptorImages() const override { return _values.useRewardDescriptorImages; }
+  std::string CurrencyItemPurchaseDescription() const override;
+  std::string RegularPrefabName() const override { return _values.regularPrefabName; }
+  std::string SpecialPrefabName() const override { return _values.specialPrefabName; }
+  std::string ViewNameForTracking() const override { return _values.viewNameForTracking; }
+  std::string AmountNumberFormat() const override { return _values.amountNumberFormat; }
+  Ref<ICurrencyShopItemProvider> ShopItemProvider() const override;
+
+ protected:
+  explicit CurrencyStoreItemModel(Values values) : _values(values) {}
+
+ private:
+  Values _values;
+};
+
+class CoinsCurrencyStoreItemModel final : public CurrencyStoreItemModel {
+ public:
+  static constexpr char kCoinsStoreRegularPrefabName[] = "currency_store_package_normal";
+  static constexpr char kCoinsStoreSpecialPrefabName[] = "currency_store_package_special";
+  CoinsCurrencyStoreItemModel();
+  int CurrencyId() const override;
+};
+
+class GemsCurrencyStoreItemModel final : public CurrencyStoreItemModel {
+ public:
+  static constexpr char kGemsStoreRegularPrefabName[] = "currency_store_package_normal";
+  static constexpr char kGemsStoreSpecialPrefabName[] = "currency_store_package_special";
+  GemsCurrencyStoreItemModel();
+  int CurrencyId() const override;
+};
+
+class TicketsCurrencyStoreItemModel final : public CurrencyStoreItemModel {
+ public:
+  static constexpr char kTicketsStoreRegularPrefabName[] = "currency_store_package_normal";
+  static constexpr char kTicketsStoreSpecialPrefabName[] = "currency_store_package_special";
+  TicketsCurrencyStoreItemModel();
+  int CurrencyId() const override;
+};
+
+class KeysCurrencyStoreItemModel final : public CurrencyStoreItemModel {
+ public:
+  static constexpr char kKeysStoreRegularPrefabName[] = "keys_store_package_regular";
+  static constexpr char kKeysStoreSpecialPrefabName[] = "keys_store_package_special";
+  KeysCurrencyStoreItemModel();
+  int CurrencyId() const override;
+};
+
+/// The reward-group bundles of the special-sales dialog.
+class RewardGroupBundleStoreItemModel final : public CurrencyStoreItemModel {
+ public:
+  static constexpr char kSpecialSaleRegularPrefabName[] = "special_sale_item_view_small";
+  static constexpr char kSpecialSaleSpecialPrefabName[] = "special_sale_item_view_tall";
+  RewardGroupBundleStoreItemModel();
+  int CurrencyId() const override { return 0; }
+  Ref<ICurrencyShopItemProvider> ShopItemProvider() const override;
+};
+
+/// Whoever shows a list: told when a purchase failed.
+class ICurrencyPackageCollectionViewControllerDelegate : public virtual Object {
+ public:
+  virtual void HandleNotEnoughCurrency(int currencyId) = 0;
+};
+
+/// Where a list's places are: told by the list's component.
+class ICurrencyPackageCollectionViewDelegate : public virtual Object {
+ public:
+  virtual void PresentPackageList(int currencyId,
+                                  const std::vector<Ref<SceneObject>>& packageItemViews) = 0;
+};
+
+struct CurrencyPackageCollectionViewConfig {
+  Ref<ICurrencyPackageCollectionViewDelegate> viewDelegate;
+  int currencyId = -1;
+};
+
+/// The places of one list, in display order. Configuring it reports them.
+class CurrencyPackageCollectionView final
+    : public Behaviour,
+      public UI::IConfigurable<CurrencyPackageCollectionViewConfig> {
+ public:
+  static void Describe(Fields<CurrencyPackageCollectionView>& fields);
+
+  void Configure(const CurrencyPackageCollectionViewConfig& config) override;
+  int CurrencyId() const { return _currencyId; }
+
+ private:
+  std::vector<Ref<SceneObject>> _packageItemViews;
+  Ref<ICurrencyPackageCollectionViewDelegate> _delegate;
+  int _currencyId = -1;
+};
+
+/// A package's place in a list.
+class ICurrencyPackageItemViewController : public UI::IViewControllerCollectionElement {
+ public:
+  virtual void HandlePurchasePending() = 0;
+  virtual void HandlePurchaseComplete() = 0;
+};
+
+class ICurrencyPackageViewDelegate : public virtual Object {
+ public:
+  virtual void OnBuyButtonPressed() = 0;
+};
+
+struct CurrencyPackageConfig {
+  std::string itemPriceIcon;
+  std::string itemName;
+  std::string originalPrice;
+  std::string discountedPrice;
+  std::string discountLabelText;
+  bool shouldShowAdsTag = false;
+  bool hasDiscount = false;
+  StoreProductBannerType bannerType = StoreProductBannerType::None;
+  Ref<ICurrencyPackageViewDelegate> storeItemViewDelegate;
+};
+
+struct CurrencyPackageRewardConfig {
+  std::string itemImage;
+  bool hasSale = false;
+  std::string itemAmountBeforeSale;
+  std::string itemAmountAfterSale;
+  std::string saleLabelText;
+};
+
+/// A package's name, price and buy buttons, its discount and its ribbon.
+class CurrencyPackageView final : public Behaviour,
+                                  public UI::IConfigurable<CurrencyPackageConfig> {
+ public:
+  struct BannerInfo {
+    StoreProductBannerType bannerType;
+    Ref<SceneObject> bannerContainer;
+  };
+
+  static void Describe(Fields<CurrencyPackageView>& fields);
+
+  void Configure(const CurrencyPackageConfig& config) override;
+  void SetInteractable(bool interactable);
+  void OnBuyButtonPressed();
+
+ private:
+  std::vector<BannerInfo> BannerTypes() const;
+
+  std::vector<Ref<Image>> _itemPriceIcons;
+  Ref<UI::FontController> _itemNameLabel;
+  std::vector<Ref<SceneObject>> _noDiscountPurchaseButtons;
+  std::vector<Ref<SceneObject>> _discountedPurchaseButtons;
+  std::vector<Ref<UI::FontController>> _priceBeforeDiscountLabels;
+  Ref<UI::FontController> _discountedItemPriceLabel;
+  Ref<SceneObject> _bestValueBanner;
+  Ref<SceneObject> _mostPopularBanner;
+  Ref<SceneObject> _bonusSaleBanner;
+  Ref<SceneObject> _discountContainer;
+  Ref<UI::FontController> _discountLabel;
+  Ref<SceneObject> _adsTag;
+  Ref<ICurrencyPackageViewDelegate> _delegate;
+};
+
+/// What a package gives, with its sale.
+class CurrencyPackageRewardView final : public Behaviour,
+                                        public UI::IConfigurable<CurrencyPackageRewardConfig> {
+ public:
+  static void Describe(Fields<CurrencyPackageRewardView>& fields);
+
+  void Configure(const CurrencyPackageRewardConfig& config) override;
+
+ private:
+  Ref<Image> _itemIcon;
+  Ref<UI::FontController> _itemAmountLabel;
+  Ref<SceneObject> _saleContainer;
+  Ref<UI::FontController> _saleLabel;
+  Ref<UI::FontController> _amountBeforeSaleLabel;
+  Ref<UI::FontController> _amountAfterSaleLabel;
+};
+
+/// One package in its place.
+class CurrencyPackageViewController final : public ICurrencyPackageItemViewController,
+                                            public ICurrencyPackageViewDelegate {
+ public:
+  static constexpr int kPoolCount = 5;
+
+  CurrencyPackageViewController(Ref<SceneObject> parentObject, Ref<ICurrencyShopItem> packageItem,
+                                std::string prefabName, std::string amountFormat,
+                                Delegate<void(const Ref<ICurrencyShopItem>&)> purchaseCallback,
+                                std::string amountNumberFormat);
+
+  void Present() override { ShowView(); }
+  void ShowView();
+  void Refresh() override;
+  void Dismiss() override;
+  void HandlePurchasePending() override;
+  void HandlePurchaseComplete() override;
+  void OnBuyButtonPressed() override { _purchaseCallback(_packageItem); }
+  std::string FormatAmount(int amount) const;
+
+ private:
+  void HandleLoaded(const Ref<SceneObject>& instance);
+
+  Ref<SceneObject> _parentObject;
+  Ref<ICurrencyShopItem> _packageItem;
+  std::string _prefabName;
+  std::string _amountFormat;
+  std::string _amountNumberFormat;
+  Delegate<void(const Ref<ICurrencyShopItem>&)> _purchaseCallback;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
+  Ref<SceneObject> _instance;
+  Ref<CurrencyPackageView> _packageItemView;
+  Ref<CurrencyPackageRewardView> _packageRewardView;
+};
+
+struct CurrencyPackageCollectionViewControllerConfig {
+  Ref<ICurrencyPackageCollectionViewControllerDataSource> dataSource;
+  Ref<ICurrencyPackageCollectionViewControllerDelegate> delegate;
+  std::vector<Ref<SceneObject>> packageItemViews;
+};
+
+/// One list of packages in its places, and the purchase of one of them: the processing dialog,
+/// the purchase, then the confirmation or the delegate's word that the player lacks the price.
+class CurrencyPackageCollectionViewController final
+    : public UI::IViewControllerCollectionDelegate<ICurrencyPackageItemViewController> {
+ public:
+  explicit CurrencyPackageCollectionViewController(
+      CurrencyPackageCollectionViewControllerConfig config);
+
+  void Configure(CurrencyPackageCollectionViewControllerConfig config);
+  /// Asks for the items and shows them.
+  void ShowView();
+  void ReloadView();
+  void Dismiss();
+  void OnPurchasePressed(const Ref<ICurrencyShopItem>& item);
+
+  int PoolCount() override;
+  Ref<ICurrencyPackageItemViewController> MakeViewController(int index) override;
+  void ConfigureViewController(ICurrencyPackageItemViewController&, int) override {}
+
+  const ShopItems& Items() const { return _currencyShopItems; }
+
+ private:
+  void HandleItemsReceived(const ShopItems& items);
+  void HandlePurchaseSucceeded(const std::string& message);
+  void HandleGemPurchaseSucceeded(const std::string& message);
+  void HandlePurchaseFailed(const std::string& error);
+  void HandlePurchaseCancelled();
+  void HandleConfirmationDismissed();
+  void CompletePurchase();
+  void TrackPurchase(bool success);
+  void SetItemsInteractable(bool interactable);
+
+  Ref<UI::ViewControllerCollection<ICurrencyPackageItemViewController>>
+      _storeItemViewControllerCollection;
+  ShopItems _currencyShopItems;
+  std::vector<Ref<SceneObject>> _currencyPackageViews;
+  Ref<ICurrencyShopItem> _purchasedItem;
+  Ref<PurchaseConfirmationViewController> _purchaseConfirmationController;
+  Ref<ICurrencyPackageCollectionViewControllerDataSource> _dataSource;
+  /// The store that shows the list owns it.
+  Weak<ICurrencyPackageCollectionViewControllerDelegate> _delegate;
+  /// Bumped by each request, so that an answer to an earlier one is dropped.
+  int _request = 0;
+};
+
+}  // namespace Tarnix::CurrencyShop

@@ -1,0 +1,181 @@
+#include "features/shop/store/currency_store_view_controller.h"
+
+#include "base/static.h"
+#include "base/strings.h"
+#include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::CurrencyShop {
+namespace {
+
+Static<Ref<CurrencyStoreViewController>> instance;
+
+std::string Text(const std::string& key) {
+  return Core::AppStrings::Instance()->StringForKey(key);
+}
+
+}  // namespace
+
+CurrencyStoreViewModel::CurrencyStoreViewModel()
+    : _tabs{New<CoinsCurrencyStoreItemModel>(), New<GemsCurrencyStoreItemModel>(),
+            New<TicketsCurrencyStoreItemModel>()} {}
+
+int CurrencyStoreViewModel::GetIndexForCurrencyId(int currencyId) const {
+  for (int index = 0; index < Count(); ++index) {
+    if (_tabs[index]->CurrencyId() == currencyId) return index;
+  }
+  return -1;
+}
+
+int CurrencyStoreViewModel::GetCurrencyIdAtIndex(int index) const {
+  const auto tab = GetDataSourceAtIndex(index);
+  return tab ? tab->CurrencyId() : -1;
+}
+
+Ref<ICurrencyPackageCollectionViewControllerDataSource>
+CurrencyStoreViewModel::GetDataSourceAtIndex(int index) const {
+  return index >= 0 && index < Count() ? _tabs[index] : nullptr;
+}
+
+REGISTER_TYPE(CurrencyStoreView);
+
+void CurrencyStoreView::Describe(Fields<CurrencyStoreView>& fields) {
+  fields.Required("currencyPackageCollectionViews",
+                  &CurrencyStoreView::_currencyPackageCollectionViews);
+  fields.Required("tabNavigatedView", &CurrencyStoreView::_tabNavigatedView);
+  fields.Method("OnSpecialSaleButtonPressed", &CurrencyStoreView::OnSpecialSaleButtonPressed);
+}
+
+void CurrencyStoreView::Configure(const CurrencyStoreViewConfig& config) {
+  _delegate = config.viewDelegate;
+  _dataSource = config.viewDataSource;
+  _tabNavigatedView->Configure(config.tabViewConfig);
+  _currencyIds.clear();
+  for (int index = 0; index < static_cast<int>(_currencyPackageCollectionViews.size()); ++index) {
+    _currencyIds.push_back(_dataSource->GetCurrencyIdAtIndex(index));
+  }
+  for (int index = 0; index < static_cast<int>(_currencyPackageCollectionViews.size()); ++index) {
+    _currencyPackageCollectionViews[index]->Configure({this, _currencyIds[index]});
+  }
+  Refresh();
+}
+
+void CurrencyStoreView::Refresh() {
+  _tabNavigatedView->Refresh();
+}
+
+void CurrencyStoreView::OnSpecialSaleButtonPressed() {
+  if (_delegate) _delegate->HandleSpecialSaleButtonPressed();
+}
+
+void CurrencyStoreView::PresentPackageList(int currencyId,
+                                           const std::vector<Ref<SceneObject>>& packageItemViews) {
+  if (_delegate) _delegate->PresentPackageList(currencyId, packageItemViews);
+}
+
+Ref<CurrencyStoreViewController> CurrencyStoreViewController::Current() {
+  return *instance;
+}
+
+Ref<CurrencyStoreViewController> CurrencyStoreViewController::ReuseOrMakeViewController(
+    int currencyId) {
+  if (*instance) {
+    (*instance)->SetActiveCurrencyId(currencyId);
+    return *instance;
+  }
+  return New<CurrencyStoreViewController>(
+      CurrencyStoreViewModel().GetIndexForCurrencyId(currencyId));
+}
+
+void CurrencyStoreViewController::Present(const Ref<CurrencyStoreViewController>& controller,
+                                          UI::ViewPresentation type) {
+  PresentUnique<CurrencyStoreViewController>(controller, type);
+}
+
+CurrencyStoreViewController::CurrencyStoreViewController(int activeIndex)
+    : DialogPresenter(kPrefabName), _activeIndex(activeIndex) {}
+
+void CurrencyStoreViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  *instance = this;
+  _packageItemViews.clear();
+  _storeView = dialog.GetComponent<CurrencyStoreView>();
+  _storeView->Configure({.viewDelegate = this,
+                         .viewDataSource = this,
+                         .tabViewConfig = {.viewDelegate = this, .viewDataSource = this}});
+}
+
+void CurrencyStoreViewController::OnDismissed() {
+  if (*instance == this) *instance = nullptr;
+  if (_currencyPackageCollectionViewController) _currencyPackageCollectionViewController->Dismiss();
+  _storeView = nullptr;
+}
+
+void CurrencyStoreViewController::PresentPackageList(
+    int currencyId, const std::vector<Ref<SceneObject>>& packageItemViews) {
+  const bool isNew = !_packageItemViews.contains(currencyId);
+  _packageItemViews[currencyId] = packageItemViews;
+  if (isNew && currencyId == _model.GetCurrencyIdAtIndex(_activeIndex)) PresentActiveCollection();
+}
+
+void CurrencyStoreViewController::PresentActiveCollection() {
+  const auto dataSource = _model.GetDataSourceAtIndex(_activeIndex);
+  if (!dataSource) return;
+  if (_storeView) _storeView->Refresh();
+  if (_currencyPackageCollectionViewController) _currencyPackageCollectionViewController->Dismiss();
+  const auto containers = _packageItemViews.find(dataSource->CurrencyId());
+  if (containers == _packageItemViews.end()) return;  // told when its list shows
+  CurrencyPackageCollectionViewControllerConfig config{dataSource, this, containers->second};
+  if (_currencyPackageCollectionViewController) {
+    _currencyPackageCollectionViewController->Configure(std::move(config));
+  } else {
+    _currencyPackageCollectionViewController =
+        New<CurrencyPackageCollectionViewController>(std::move(config));
+  }
+  _currencyPackageCollectionViewController->ShowView();
+}
+
+void CurrencyStoreViewController::SetActiveIndex(int index) {
+  if (index == _activeIndex) return;
+  _activeIndex = index;
+  PresentActiveCollection();
+}
+
+void CurrencyStoreViewController::SetActiveCurrencyId(int currencyId) {
+  SetActiveIndex(_model.GetIndexForCurrencyId(currencyId));
+}
+
+void CurrencyStoreViewController::HandleSpecialSaleButtonPressed() {
+  // TODO(shop): the special-sales dialog (SpecialSalesViewController). Until then the button
+  // says that it is not open yet.
+  UI::MessageViewController::Present({.header = Text("STORE:CLOSED:HEADER"),
+                                      .message = Text("STORE:CLOSED:MESSAGE"),
+                                      .positiveButtonText = Text("GENERAL_TEXT:OK")},
+                                     UI::ViewPresentation::Immediate);
+}
+
+void CurrencyStoreViewController::HandleNotEnoughCurrency(int currencyId) {
+  const int gems = Core::SharedConstants::Instance()->FavorCurrencyId();
+  if (currencyId != gems) {
+    SetActiveCurrencyId(gems);
+    return;
+  }
+  UI::MessageViewController::Present(
+      {.header = Text("CURRENCY_SHOP:ERROR:HEADER"),
+       .message = Text("CURRENCY_SHOP:ERROR:BODY"),
+       .positiveButtonText = Text("CURRENCY_SHOP:ERROR:CONTINUE_BUTTON:LABEL"),
+       .showCloseButton = true},
+      UI::ViewPresentation::Immediate);
+}
+
+bool GoToCurrencyStoreAction::Perform(const std::vector<std::string>& commandComponents) {
+  int currencyId = Core::SharedConstants::Instance()->FavorCurrencyId();
+  if (static_cast<int>(commandComponents.size()) > kCurrencyIdIndex)
+    currencyId = ParseInt(commandComponents[kCurrencyIdIndex]).value_or(0);
+  CurrencyStoreViewController::Present(
+      CurrencyStoreViewController::ReuseOrMakeViewController(currencyId),
+      UI::ViewPresentation::Immediate);
+  return true;
+}
+
+}  // namespace Tarnix::CurrencyShop

@@ -1,0 +1,174 @@
+#include "base/format.h"
+#include "platform/billing/stand_in_store.h"
+#include "tests/support/client/test_server.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+using Core::StandInStore;
+using Core::StandInStoreAnswer;
+
+constexpr char kStore[] = "currency_store_dialog";
+constexpr char kCoinsTab[] = "currency_store_dialog/Panel/Body/Tabs/Coins";
+constexpr char kGemsTab[] = "currency_store_dialog/Panel/Body/Tabs/Gems";
+constexpr char kCoinsPage[] = "currency_store_dialog/Panel/Body/Pages/Coins";
+constexpr char kGemsPage[] = "currency_store_dialog/Panel/Body/Pages/Gems";
+
+EngineOptions DrawnAt(Vector2Int size) {
+  EngineOptions options = JourneyEngineOptions();
+  options.display = DisplayMode::Offscreen;
+  options.size = size;
+  return options;
+}
+
+class CurrencyStoreJourney : public JourneyTest {
+ protected:
+  explicit CurrencyStoreJourney(Vector2Int size = {1280, 720}) : JourneyTest(DrawnAt(size)) {}
+
+  void TearDown() override {
+    StandInStore::SetAnswer(StandInStoreAnswer::Ask);
+    JourneyTest::TearDown();
+  }
+
+  void OpenStoreFromTheLobby(const char* counter) {
+    player.Tap(Format("lobby_hud_view/Top/{0}", counter));
+    player.WaitFor(kStore);
+    player.Wait(0.6);
+  }
+
+  /// The place of a tab's list that shows the package of that name.
+  std::string SlotOf(const char* page, const std::string& name) {
+    for (int slot = 0; slot < 5; ++slot) {
+      const std::string path = Format("{0}/Slot{1}", page, slot);
+      if (player.Sees(path + "/Name") && player.Read(path + "/Name") == name) return path;
+    }
+    ADD_FAILURE() << "no package " << name;
+    return "";
+  }
+
+  void BuyIn(const std::string& slot, bool discounted = false) {
+    player.Tap(slot + (discounted ? "/BuyDiscounted" : "/Buy"));
+  }
+
+  void ConfirmThePurchase() {
+    player.WaitFor("purchase_confirmation_dialog", 5);
+    player.Wait(0.5);
+  }
+};
+
+TEST_F(CurrencyStoreJourney, ACoinPackageCutFrom60To45GemsIsBoughtAndSurvivesARestart) {
+  SetStoredBalance(Currencies::Gems, 45);
+  Boot();
+  OpenStoreFromTheLobby("Coins");
+  const std::string sack = SlotOf(kCoinsPage, "Sack of Coins");
+  EXPECT_EQ(player.Read(sack + "/Discount/Label"), "25% off");
+  EXPECT_EQ(player.Read(sack + "/BuyDiscounted/Label"), "45");
+  EXPECT_EQ(player.Read(sack + "/BuyDiscounted/Was/Text"), "60");
+  player.Screenshot("currency_store_coins");
+
+  const int64_t coins = Balance(Currencies::Coins);
+  BuyIn(sack, true);
+  ConfirmThePurchase();
+  player.Screenshot("currency_store_confirmation");
+  player.Tap("purchase_confirmation_dialog/Panel/Body/Ok");
+  player.WaitUntilGone("purchase_confirmation_dialog");
+  EXPECT_EQ(Balance(Currencies::Gems), 0);
+  EXPECT_EQ(Balance(Currencies::Coins), coins + 6500);
+  ExpectServerAgrees();
+
+  Restart();
+  EXPECT_EQ(Balance(Currencies::Coins), coins + 6500);
+  EXPECT_EQ(Balance(Currencies::Gems), 0);
+  ExpectServerAgrees();
+}
+
+TEST_F(CurrencyStoreJourney, WithTooFewGemsTheGemsTabOpensInstead) {
+  SetStoredBalance(Currencies::Gems, 44);
+  Boot();
+  OpenStoreFromTheLobby("Coins");
+  const int64_t coins = Balance(Currencies::Coins);
+  BuyIn(SlotOf(kCoinsPage, "Sack of Coins"), true);
+  player.WaitFor(kGemsPage + std::string("/Slot0/Name"), 5);
+  EXPECT_TRUE(player.Sees(kGemsPage));
+  EXPECT_FALSE(player.Sees(kCoinsPage));
+  EXPECT_FALSE(player.Sees("purchase_confirmation_dialog"));
+  EXPECT_EQ(Balance(Currencies::Gems), 44);
+  EXPECT_EQ(Balance(Currencies::Coins), coins);
+  ExpectServerAgrees();
+}
+
+TEST_F(CurrencyStoreJourney, GemsBoughtWithATestCardAreCreditedOnceEvenWhenTheReplyIsLost) {
+  Boot();
+  OpenStoreFromTheLobby("Gems");
+  const std::string pouch = SlotOf(kGemsPage, "Pouch of Gems");
+  EXPECT_EQ(player.Read(pouch + "/BuyDiscounted/Label"), "$1.99");
+  EXPECT_EQ(player.Read(pouch + "/BuyDiscounted/Was/Text"), "$3.98");
+  player.Screenshot("currency_store_gems");
+
+  // The test card asks; this time the server's reply is lost.
+  const int64_t gems = Balance(Currencies::Gems);
+  server.FailNext(Fault::DropReply, "completePurchase");
+  BuyIn(SlotOf(kGemsPage, "Bag of Gems"));
+  player.WaitFor("message_dialog", 5);
+  player.Wait(0.4);
+  player.Screenshot("currency_store_test_card");
+  EXPECT_TRUE(player.SeesText("$4.99"));
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  // A lost reply is a lost connection.
+  player.WaitFor("connection_error_dialog", 8);
+  EXPECT_EQ(StoredBalance(Currencies::Gems), gems + 55) << "granted, though the reply was lost";
+
+  Restart();
+  Settle();
+  player.Wait(1);
+  Settle();
+  EXPECT_EQ(Balance(Currencies::Gems), gems + 55);
+  EXPECT_TRUE(StandInStore::OwnedProductIds().empty()) << "completed at the start, and consumed";
+  ExpectServerAgrees();
+}
+
+TEST_F(CurrencyStoreJourney, APendingOrCancelledTestPurchaseChangesNothingAndFreesTheTiles) {
+  Boot();
+  OpenStoreFromTheLobby("Gems");
+  const int64_t gems = Balance(Currencies::Gems);
+  for (const StandInStoreAnswer answer :
+       {StandInStoreAnswer::Pending, StandInStoreAnswer::Cancelled}) {
+    StandInStore::SetAnswer(answer);
+    BuyIn(SlotOf(kGemsPage, "Bag of Gems"));
+    player.Wait(1);
+    EXPECT_FALSE(player.Sees("processing_view_dialog"));
+    EXPECT_FALSE(player.Sees("purchase_confirmation_dialog"));
+    EXPECT_TRUE(player.CanTap(SlotOf(kGemsPage, "Bag of Gems") + "/Buy"));
+  }
+  EXPECT_EQ(Balance(Currencies::Gems), gems);
+  ExpectServerAgrees();
+}
+
+class CurrencyStoreScreensJourney : public CurrencyStoreJourney,
+                                    public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  CurrencyStoreScreensJourney() : CurrencyStoreJourney(GetParam()) {}
+};
+
+TEST_P(CurrencyStoreScreensJourney, EachTabShowsItsPackagesWhole) {
+  SetStoredBalance(Currencies::Gems, 500);
+  Boot();
+  const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
+  OpenStoreFromTheLobby("Tickets");
+  player.Screenshot("currency_store_tickets_" + size);
+  player.Tap(kCoinsTab);
+  player.Wait(0.6);
+  player.Screenshot("currency_store_coins_" + size);
+  player.Tap(kGemsTab);
+  player.Wait(0.6);
+  player.Screenshot("currency_store_gems_" + size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CurrencyStoreScreensJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
+
+}  // namespace
+}  // namespace Tarnix::Game
