@@ -1,0 +1,76 @@
+#include "features/shop/currency_group_bundles/currency_group_bundle.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "features/economy/rewards/reward_descriptor.h"
+#include "game/data/currency/currency_reward.h"
+
+namespace Tarnix::CurrencyGroupBundles {
+
+int64_t CurrencyGroupBundleData::AmountForCurrencyId(int currencyId) const {
+  if (!_message->currencyAmounts) return 0;
+  for (const auto& amount : _message->currencyAmounts->currencyAmounts) {
+    if (amount && amount->currencyId == currencyId) return amount->amount;
+  }
+  return 0;
+}
+
+CurrencyGroupBundleDataList::CurrencyGroupBundleDataList(
+    const Ref<CurrencyGroupBundleDataListMessage>& list) {
+  SetData(list);
+  HandleDataUpdated(list);
+}
+
+Ref<CurrencyGroupBundleData> CurrencyGroupBundleDataList::GetDataForProductId(
+    const std::string& productId) const {
+  return _bundles.GetOr(productId);
+}
+
+int CurrencyGroupBundleDataList::GetMaxDisplayBonusAmount() const {
+  int most = 1;
+  for (const auto& [id, bundle] : _bundles) most = std::max(most, bundle->DisplayBonusAmount());
+  return most;
+}
+
+void CurrencyGroupBundleDataList::HandleDataUpdated(
+    const Ref<CurrencyGroupBundleDataListMessage>& data) {
+  _bundles.Clear();
+  if (!data) return;
+  for (const auto& record : data->values) {
+    if (record) _bundles[record->storeProductId] = New<CurrencyGroupBundleData>(record);
+  }
+}
+
+namespace {
+Static<Ref<ICurrencyGroupBundleDataList>> list;
+}  // namespace
+
+Ref<ICurrencyGroupBundleDataList> CurrencyGroupBundleFactory::GetCurrencyGroupBundleDataList() {
+  if (!*list) *list = New<NullCurrencyGroupBundleDataList>();
+  return *list;
+}
+
+void CurrencyGroupBundleFactory::SetCurrencyGroupBundleDataList(
+    Ref<ICurrencyGroupBundleDataList> newList) {
+  *list = std::move(newList);
+}
+
+CurrencyGroupBundleShopItem::CurrencyGroupBundleShopItem(
+    Ref<CurrencyGroupBundleData> bundleData, Ref<CurrencyShop::IStoreProduct> storeProduct)
+    : StorePackage(std::move(storeProduct)), _bundleData(std::move(bundleData)) {
+  auto descriptor = New<Rewards::RewardDescriptor>();
+  descriptor->SetCurrencyReward(Currency::GameCurrencyReward::CreateGameCurrencyReward(
+      _bundleData->GameCurrencyAmountGroupMessage()));
+  _rewardDescriptors = {descriptor};
+}
+
+void CurrencyGroupBundleShopItem::Purchase(CurrencyShop::PurchaseSuccessCallback successCallback,
+                                           CurrencyShop::PurchaseErrorCallback errorCallback,
+                                           CurrencyShop::PurchaseCancelCallback cancelCallback) {
+  StorePackage::Purchase(
+      Closure([successCallback](const std::string&) { successCallback(std::string()); }),
+      std::move(errorCallback), std::move(cancelCallback));
+}
+
+}  // namespace Tarnix::CurrencyGroupBundles
