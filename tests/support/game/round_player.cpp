@@ -22,6 +22,14 @@ constexpr int kMostCards = 12;
 /// The picker's places; none offers more.
 constexpr int kPickerPlaces = 8;
 constexpr char kRace[] = "Base Layer.Race";
+/// About two seconds of a player's glances.
+constexpr int kLooksBeforeTappingAgain = 40;
+
+/// Whether something of that name is there at all, which is cheap to see; whether it takes a tap
+/// is not, so a player who looks out for a button checks this first.
+bool IsThere(std::string_view target) {
+  return !Sight::Named(target).empty();
+}
 
 std::string PickerButton(int place) {
   return Format("card_picker_view_{0}/Button_{0}", place);
@@ -114,7 +122,8 @@ bool GamePlayer::CanChooseCards(int count) const {
 void GamePlayer::ChooseCards(int count) {
   const auto ready = [&] {
     // What the last round unlocked waits for the round's results, then covers the picker.
-    if (CanTap("level_up_dialog/Close")) Tap("level_up_dialog/Close");
+    if (IsThere("level_up_dialog/Close") && CanTap("level_up_dialog/Close"))
+      Tap("level_up_dialog/Close");
     return CanChooseCards(count);
   };
   // A picker that is only now coming in doesn't take taps until it is in place.
@@ -141,7 +150,7 @@ void GamePlayer::StartRound(RoundChoice choice) {
 void GamePlayer::TurnDownAnOffer() {
   for (const char* refusal : {"auto_daub_dialog/Panel/Skip", "game_options_view/Panel/Play",
                               "pre_game_game_option_view/Panel/Skip"}) {
-    if (CanTap(refusal)) {
+    if (IsThere(refusal) && CanTap(refusal)) {
       Tap(refusal);
       return;
     }
@@ -268,14 +277,16 @@ void GamePlayer::CollectRewards() {
   Wait(1.5);
   Tap("Buttons/Continue");
   Wait(0.6);
-  // Continue may first finish what is still counting up, and Skip the chests that open after it.
+  // Skip opens the chests that come after Continue. A Continue that only finished what was still
+  // counting up leaves the dialog in place a while later: then it takes another tap.
+  int looks = 0;
   WaitUntil(
       "the reward dialog to go",
-      [this] {
+      [&] {
         if (!Sees("post_bingo_reward_dialog")) return true;
-        if (CanTap("Buttons/Skip")) {
+        if (IsThere("Buttons/Skip") && CanTap("Buttons/Skip")) {
           Tap("Buttons/Skip");
-        } else if (CanTap("Buttons/Continue")) {
+        } else if (++looks % kLooksBeforeTappingAgain == 0 && CanTap("Buttons/Continue")) {
           Tap("Buttons/Continue");
         }
         return false;
