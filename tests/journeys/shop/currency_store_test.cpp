@@ -1,5 +1,10 @@
 #include "base/format.h"
+#include "features/shop/store/currency_shop_utils.h"
+#include "features/shop/store/currency_store_view_controller.h"
+#include "game/data/app_constants.h"
+#include "game/data/currency/currency_cost.h"
 #include "platform/billing/stand_in_store.h"
+#include "protocol/messages/live_ops/currency.gen.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"
 
@@ -144,6 +149,32 @@ TEST_F(CurrencyStoreJourney, APendingOrCancelledTestPurchaseChangesNothingAndFre
   }
   EXPECT_EQ(Balance(Currencies::Gems), gems);
   ExpectServerAgrees();
+}
+
+TEST_F(CurrencyStoreJourney, AskingForAnotherCurrencySwitchesTheTabOfTheStoreThatShows) {
+  Boot();
+  OpenStoreFromTheLobby("Gems");
+  CurrencyShop::GoToCurrencyStoreAction().Perform({"goToCurrencyStore", "1"});
+  player.Wait(0.6);
+  EXPECT_TRUE(player.Sees(kCoinsPage));
+  EXPECT_FALSE(player.Sees(kGemsPage));
+  EXPECT_EQ(player.FindAll(kStore).size(), 1u);
+
+  // A price short of coins and gems opens the tab of the first that the server's order lists.
+  const auto group = New<GameCurrencyAmountGroupMessage>();
+  group->requireAll = true;
+  group->currencyAmounts = {New<GameCurrencyAmountMessage>(3, 1000000),
+                            New<GameCurrencyAmountMessage>(2, 1000000)};
+  const auto cost = New<Currency::GameCurrencyCost>(group);
+  Shop::CurrencyShopUtils::OpenCurrencyStoreForCostNotAfforded(*cost);
+  player.Wait(0.6);
+  const std::vector<int> order = AppConstants::Instance()->CurrencyIdPriorityList();
+  const auto gems = std::ranges::find(order, 2);
+  const auto tickets = std::ranges::find(order, 3);
+  EXPECT_TRUE(
+      player.Sees(gems < tickets ? kGemsPage : "currency_store_dialog/Panel/Body/Pages/Tickets"));
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone(kStore);
 }
 
 class CurrencyStoreScreensJourney : public CurrencyStoreJourney,

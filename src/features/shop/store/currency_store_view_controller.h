@@ -112,6 +112,7 @@ class CurrencyStoreViewController final : public UI::DialogPresenter<UI::Reusabl
 };
 
 /// The quest action "goToCurrencyStore", optionally followed by ":" and a currency id.
+// TODO(quests): registered with the quest action manager, which runs it by its command.
 class GoToCurrencyStoreAction final : public Object {
  public:
   static constexpr int kCurrencyIdIndex = 1;
