@@ -272,5 +272,22 @@ TEST_F(GoogleIABTest, TheStoresDocumentsAreReadAsTheyAreMeant) {
   EXPECT_EQ(successes[1][1].PurchaseState(), Android::GoogleIABPurchaseState::Purchased);
 }
 
+TEST_F(GoogleIABTest, AReportNamingOnlyAnotherProductEndsThePurchaseWithAnError) {
+  Outcome outcome;
+  IAPAdapter::PurchaseStoreProduct(
+      "a", Closure([&outcome](const QzGooglePurchase&) { ++outcome.successes; }),
+      Closure([&outcome](const std::string&, ResponseCode) { ++outcome.errors; }),
+      Closure([&outcome] { ++outcome.cancels; }));
+  const auto listener = Android::GoogleIAB::GoogleIABListener::Instance();
+  listener->OnPurchaseSucceeded(R"({"purchases": ["{\"productId\": \"b\"}"]})");
+  EXPECT_EQ(outcome.errors, 1);
+  EXPECT_EQ(outcome.Count(), 1);
+  EXPECT_EQ(IAPAdapter::PurchaseInProgress(), "");
+
+  // Once it has ended, a late report of it changes nothing.
+  listener->OnPurchaseSucceeded(R"({"purchases": ["{\"productId\": \"a\"}"]})");
+  EXPECT_EQ(outcome.Count(), 1);
+}
+
 }  // namespace
 }  // namespace Tarnix::CurrencyShop
