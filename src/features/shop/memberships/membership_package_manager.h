@@ -3,40 +3,179 @@
 #include <string>
 #include <vector>
 
-#include "base/object.h"
+#include "client/api/request_observer.h"
+#include "features/shop/memberships/membership_package.h"
 
-// TODO(memberships): the packages and their manager. Until then none is on offer.
+namespace Tarnix::Core {
+class ISharedConstantsDataSource;
+class ICoroutineHelper;
+}  // namespace Tarnix::Core
 
-namespace Tarnix {
-class ItemQuantityMessage;
-}
-
+// Whether a membership runs, may be collected or bought, and how long until then. No start-up of
+// this game sets a manager, so the factory answers with the null one: none is on offer.
 namespace Tarnix::Membership {
 
-class IMembershipPackage : public virtual Object {
- public:
-  /// What joining gives.
-  virtual std::vector<Ref<ItemQuantityMessage>> InitialRewards() const = 0;
-};
+using CollectSuccess = Delegate<void()>;
+using CollectError = Delegate<void(const std::string& error)>;
 
+/// Every time is in Unix seconds, normally the server's corrected now.
 class IMembershipPackageManager : public virtual Object {
  public:
+  virtual Core::QzEvent<>& OnUserMembershipUpdated() = 0;
+  virtual Core::QzEvent<const Ref<IMembershipPackage>&>& OnActiveMembershipExpired() = 0;
+  virtual bool IsMembershipPurchasingEnabled() const = 0;
+  virtual int NumberOfActiveMemberships() const = 0;
+  virtual std::string MembershipProductIdentifierTemplate(MembershipType type) const = 0;
   virtual Ref<IMembershipPackage> MembershipPackageForProductId(
       const std::string& productId) const = 0;
+  virtual Ref<IMembershipPackage> MembershipPackageForMembershipId(int membershipId) const = 0;
+  virtual Ref<IMembershipPackage> MembershipPackageWithShortestCoolDownRemaining(
+      int64_t time) const = 0;
+  virtual Ref<IMembershipPackage> ActiveMembershipWithType(MembershipType type,
+                                                           int64_t time) const = 0;
+  virtual Ref<IMembershipPackage> CollectableMembershipWithType(MembershipType type,
+                                                                int64_t time) const = 0;
+  virtual bool CanPurchaseMembership(int64_t time) const = 0;
+  virtual bool IsMembershipPackageActive(const IMembershipPackage& package, int64_t time) const = 0;
+  virtual bool IsMembershipPackageAvailableForPurchase(const IMembershipPackage& package,
+                                                       int64_t time) const = 0;
+  virtual bool IsMembershipReadyToCollect(const IMembershipPackage& package,
+                                          int64_t time) const = 0;
+  virtual int64_t IntervalCountForMembershipPackage(const IMembershipPackage& package) const = 0;
+  virtual int64_t CurrentIntervalForMembershipPackage(const IMembershipPackage& package,
+                                                      int64_t time) const = 0;
+  virtual int64_t CollectionCooldownTimeRemaining(const IMembershipPackage& package,
+                                                  int64_t time) const = 0;
+  /// What it pays is the server's to decide.
+  virtual void CollectMembership(const Ref<IMembershipPackage>& package, int64_t time,
+                                 CollectSuccess successCallback, CollectError errorCallback) = 0;
+  virtual int64_t LongestMembershipExpirationTimeRemaining(int64_t time) const = 0;
+  virtual int64_t ExpirationTimeRemaining(const IMembershipPackage& package,
+                                          int64_t time) const = 0;
+  virtual int64_t ShortestCollectionCooldownTimeRemaining(int64_t time) const = 0;
+  /// The seconds from now to every collection still to come.
+  virtual std::vector<int64_t> CollectionCooldownTimeRemainingForAllMemberships(
+      int64_t time) const = 0;
+};
+
+class MembershipPackageManager final : public IMembershipPackageManager,
+                                       public Core::IAPIRequestObserver,
+                                       public Core::IDisposable {
+ public:
+  MembershipPackageManager(Ref<IMembershipData> membershipData,
+                           Ref<IMembershipUserData> membershipUserData,
+                           Ref<Core::ISharedConstantsDataSource> sharedConstants);
+  void Dispose() override;
+
+  Core::QzEvent<>& OnUserMembershipUpdated() override { return _onUserMembershipUpdated; }
+  Core::QzEvent<const Ref<IMembershipPackage>&>& OnActiveMembershipExpired() override {
+    return _onActiveMembershipExpired;
+  }
+  bool IsMembershipPurchasingEnabled() const override;
+  int NumberOfActiveMemberships() const override;
+  std::string MembershipProductIdentifierTemplate(MembershipType type) const override;
+  Ref<IMembershipPackage> MembershipPackageForProductId(
+      const std::string& productId) const override;
+  Ref<IMembershipPackage> MembershipPackageForMembershipId(int membershipId) const override;
+  Ref<IMembershipPackage> MembershipPackageWithShortestCoolDownRemaining(
+      int64_t time) const override;
+  Ref<IMembershipPackage> ActiveMembershipWithType(MembershipType type,
+                                                   int64_t time) const override;
+  Ref<IMembershipPackage> CollectableMembershipWithType(MembershipType type,
+                                                        int64_t time) const override;
+  bool CanPurchaseMembership(int64_t) const override { return IsMembershipPurchasingEnabled(); }
+  bool IsMembershipPackageActive(const IMembershipPackage& package, int64_t time) const override;
+  bool IsMembershipPackageAvailableForPurchase(const IMembershipPackage& package,
+                                               int64_t time) const override;
+  bool IsMembershipReadyToCollect(const IMembershipPackage& package, int64_t time) const override;
+  int64_t IntervalCountForMembershipPackage(const IMembershipPackage& package) const override;
+  int64_t CurrentIntervalForMembershipPackage(const IMembershipPackage& package,
+                                              int64_t time) const override;
+  int64_t CollectionCooldownTimeRemaining(const IMembershipPackage& package,
+                                          int64_t time) const override;
+  void CollectMembership(const Ref<IMembershipPackage>& package, int64_t time,
+                         CollectSuccess successCallback, CollectError errorCallback) override;
+  int64_t LongestMembershipExpirationTimeRemaining(int64_t time) const override;
+  int64_t ExpirationTimeRemaining(const IMembershipPackage& package, int64_t time) const override;
+  int64_t ShortestCollectionCooldownTimeRemaining(int64_t time) const override;
+  std::vector<int64_t> CollectionCooldownTimeRemainingForAllMemberships(
+      int64_t time) const override;
+
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                           const Ref<ResponseMessage>& response) override;
+  void OnAPIRequestError(const Ref<IAPIRequest>& request,
+                         const Ref<ResponseMessage>& response) override;
+
+ private:
+  std::vector<Ref<IMembershipPackage>> ActiveMemberships(int64_t time) const;
+  int64_t CollectionDate(const IMembershipPackage& package, int64_t time) const;
+  void HandleUserMembershipUpdated();
+  void StartExpiryTimer();
+  Routine ExpireAfter(int64_t seconds, Ref<IMembershipPackage> package);
+
+  Ref<IMembershipData> _membershipData;
+  Ref<IMembershipUserData> _membershipUserData;
+  Ref<Core::ISharedConstantsDataSource> _sharedConstants;
+  CollectSuccess _successCallback;
+  CollectError _errorCallback;
+  Core::QzEvent<> _onUserMembershipUpdated;
+  Core::QzEvent<const Ref<IMembershipPackage>&> _onActiveMembershipExpired;
+  Ref<Core::ICoroutineHelper> _expiryTimer;
 };
 
 class NullMembershipPackageManager final : public IMembershipPackageManager {
  public:
+  Core::QzEvent<>& OnUserMembershipUpdated() override;
+  Core::QzEvent<const Ref<IMembershipPackage>&>& OnActiveMembershipExpired() override;
+  bool IsMembershipPurchasingEnabled() const override { return false; }
+  int NumberOfActiveMemberships() const override { return 0; }
+  std::string MembershipProductIdentifierTemplate(MembershipType) const override { return {}; }
   Ref<IMembershipPackage> MembershipPackageForProductId(const std::string&) const override {
-    return nullptr;
+    return New<NullMembershipPackage>();
+  }
+  Ref<IMembershipPackage> MembershipPackageForMembershipId(int) const override {
+    return New<NullMembershipPackage>();
+  }
+  Ref<IMembershipPackage> MembershipPackageWithShortestCoolDownRemaining(int64_t) const override {
+    return New<NullMembershipPackage>();
+  }
+  Ref<IMembershipPackage> ActiveMembershipWithType(MembershipType, int64_t) const override {
+    return New<NullMembershipPackage>();
+  }
+  Ref<IMembershipPackage> CollectableMembershipWithType(MembershipType, int64_t) const override {
+    return New<NullMembershipPackage>();
+  }
+  bool CanPurchaseMembership(int64_t) const override { return false; }
+  bool IsMembershipPackageActive(const IMembershipPackage&, int64_t) const override {
+    return false;
+  }
+  bool IsMembershipPackageAvailableForPurchase(const IMembershipPackage&, int64_t) const override {
+    return false;
+  }
+  bool IsMembershipReadyToCollect(const IMembershipPackage&, int64_t) const override {
+    return false;
+  }
+  int64_t IntervalCountForMembershipPackage(const IMembershipPackage&) const override { return 0; }
+  int64_t CurrentIntervalForMembershipPackage(const IMembershipPackage&, int64_t) const override {
+    return 0;
+  }
+  int64_t CollectionCooldownTimeRemaining(const IMembershipPackage&, int64_t) const override {
+    return 0;
+  }
+  void CollectMembership(const Ref<IMembershipPackage>&, int64_t, CollectSuccess,
+                         CollectError) override {}
+  int64_t LongestMembershipExpirationTimeRemaining(int64_t) const override { return 0; }
+  int64_t ExpirationTimeRemaining(const IMembershipPackage&, int64_t) const override { return 0; }
+  int64_t ShortestCollectionCooldownTimeRemaining(int64_t) const override { return 0; }
+  std::vector<int64_t> CollectionCooldownTimeRemainingForAllMemberships(int64_t) const override {
+    return {};
   }
 };
 
 namespace MembershipPackageManagerFactory {
-
-inline Ref<IMembershipPackageManager> GetMembershipPackageManager() {
-  return New<NullMembershipPackageManager>();
-}
-
+/// The null manager until one is set.
+Ref<IMembershipPackageManager> GetMembershipPackageManager();
+void SetMembershipPackageManager(Ref<IMembershipPackageManager> manager);
 }  // namespace MembershipPackageManagerFactory
+
 }  // namespace Tarnix::Membership

@@ -1,0 +1,313 @@
+#include "features/shop/memberships/membership_package_manager.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "client/api/request_builder.h"
+#include "client/models/shared_constants.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/time/time_utils.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/response.gen.h"
+
+namespace Tarnix::Membership {
+namespace {
+
+constexpr int64_t kDay = Core::TimeUtils::kSecondsInDay;
+
+int64_t Day(int64_t time) {
+  return Core::TimeUtils::UTCDateTimestamp(time);
+}
+
+bool IsDayInterval(const IMembershipPackage& package) {
+  return package.CollectionInterval() >= kDay;
+}
+
+}  // namespace
+
+MembershipPackageManager::MembershipPackageManager(
+    Ref<IMembershipData> membershipData, Ref<IMembershipUserData> membershipUserData,
+    Ref<Core::ISharedConstantsDataSource> sharedConstants)
+    : _membershipData(std::move(membershipData)),
+      _membershipUserData(std::move(membershipUserData)),
+      _sharedConstants(std::move(sharedConstants)) {
+  _membershipUserData->OnUserMembershipUpdated() +=
+      BindWeak(this, &MembershipPackageManager::HandleUserMembershipUpdated);
+}
+
+void MembershipPackageManager::Dispose() {
+  if (const auto data = std::exchange(_membershipData, nullptr)) data->Dispose();
+  if (const auto user = std::exchange(_membershipUserData, nullptr)) {
+    user->OnUserMembershipUpdated() -=
+        BindWeak(this, &MembershipPackageManager::HandleUserMembershipUpdated);
+    user->Dispose();
+  }
+  if (const auto timer = std::exchange(_expiryTimer, nullptr)) timer->Stop();
+}
+
+bool MembershipPackageManager::IsMembershipPurchasingEnabled() const {
+  return _sharedConstants->IsMembershipPurchasingEnabled();
+}
+
+int MembershipPackageManager::NumberOfActiveMemberships() const {
+  return _sharedConstants->NumberOfActiveMemberships();
+}
+
+std::string MembershipPackageManager::MembershipProductIdentifierTemplate(
+    MembershipType type) const {
+  const auto* byType =
+      _sharedConstants->MembershipProductIdentifierTemplateByType().Find(static_cast<int>(type));
+  return byType ? *byType : _sharedConstants->MembershipProductIdentifierTemplate();
+}
+
+Ref<IMembershipPackage> MembershipPackageManager::MembershipPackageForProductId(
+    const std::string& productId) const {
+  return _membershipData->MembershipPackageForProductId(productId);
+}
+
+Ref<IMembershipPackage> MembershipPackageManager::MembershipPackageForMembershipId(
+    int membershipId) const {
+  return _membershipData->MembershipPackageForMembershipId(membershipId);
+}
+
+int64_t MembershipPackageManager::CollectionDate(const IMembershipPackage& package,
+                                                 int64_t time) const {
+  return IsDayInterval(package) ? Day(time - package.CollectionTimeOffset()) : time;
+}
+
+bool MembershipPackageManager::IsMembershipPackageActive(const IMembershipPackage& package,
+                                                         int64_t now) const {
+  if (!package.IsValid()) return false;
+  const auto user = _membershipUserData->GetUserMembership(package);
+  const int64_t start = user->StartTime();
+  const int64_t end = user->EndTime();
+  const int64_t last = user->LastCollectedTime();
+  const int64_t interval = package.CollectionInterval();
+  if (!IsDayInterval(package)) return start <= now && now <= end + interval && last < end;
+  const int64_t collected = CollectionDate(package, last);
+  return Day(start) <= Day(now) && Day(now) <= Day(end) && collected < Day(end) &&
+         end - collected - package.CollectionTimeOffset() >= interval;
+}
+
+bool MembershipPackageManager::IsMembershipReadyToCollect(const IMembershipPackage& package,
+                                                          int64_t now) const {
+  if (!IsMembershipPackageActive(package, now)) return false;
+  const auto user = _membershipUserData->GetUserMembership(package);
+  return CollectionDate(package, now) - CollectionDate(package, user->LastCollectedTime()) >=
+         package.CollectionInterval();
+}
+
+int64_t MembershipPackageManager::CollectionCooldownTimeRemaining(const IMembershipPackage& package,
+                                                                  int64_t now) const {
+  if (IsMembershipReadyToCollect(package, now) || !IsMembershipPackageActive(package, now)) {
+    return 0;
+  }
+  const int64_t last = _membershipUserData->GetUserMembership(package)->LastCollectedTime();
+  if (!IsDayInterval(package)) return last + package.CollectionInterval() - now;
+  // One day from the last collection's day, whatever the interval.
+  return CollectionDate(package, last) + package.CollectionTimeOffset() + kDay - now;
+}
+
+int64_t MembershipPackageManager::ExpirationTimeRemaining(const IMembershipPackage& package,
+                                                          int64_t now) const {
+  if (!IsMembershipPackageActive(package, now)) return 0;
+  const auto user = _membershipUserData->GetUserMembership(package);
+  const int64_t end = user->EndTime();
+  const int64_t interval = package.CollectionInterval();
+  if (!IsDayInterval(package)) return std::max<int64_t>(0, end + interval - now);
+  const int64_t collected = CollectionDate(package, user->LastCollectedTime());
+  const int64_t dayEnd = Day(now) == now ? std::max<int64_t>(0, Day(end) - now)
+                                         : std::max<int64_t>(0, Day(end) + kDay - now);
+  return std::min(
+      {dayEnd, std::max<int64_t>(0, Day(end) - collected),
+       std::max<int64_t>(0, end - collected - package.CollectionTimeOffset() - interval)});
+}
+
+int64_t MembershipPackageManager::IntervalCountForMembershipPackage(
+    const IMembershipPackage& package) const {
+  if (package.CollectionInterval() <= 0) return 0;
+  const auto user = _membershipUserData->GetUserMembership(package);
+  return (CollectionDate(package, user->EndTime()) - CollectionDate(package, user->StartTime())) /
+         package.CollectionInterval();
+}
+
+int64_t MembershipPackageManager::CurrentIntervalForMembershipPackage(
+    const IMembershipPackage& package, int64_t now) const {
+  if (package.CollectionInterval() <= 0) return 0;
+  const auto user = _membershipUserData->GetUserMembership(package);
+  return (CollectionDate(package, now) - CollectionDate(package, user->StartTime())) /
+         package.CollectionInterval();
+}
+
+std::vector<Ref<IMembershipPackage>> MembershipPackageManager::ActiveMemberships(
+    int64_t now) const {
+  std::vector<Ref<IMembershipPackage>> active;
+  for (const auto& package : _membershipData->AllMembershipPackages()) {
+    if (IsMembershipPackageActive(*package, now)) active.push_back(package);
+  }
+  return active;
+}
+
+Ref<IMembershipPackage> MembershipPackageManager::MembershipPackageWithShortestCoolDownRemaining(
+    int64_t now) const {
+  Ref<IMembershipPackage> best;
+  for (const auto& package : ActiveMemberships(now)) {
+    if (!best || CollectionCooldownTimeRemaining(*package, now) <
+                     CollectionCooldownTimeRemaining(*best, now)) {
+      best = package;
+    }
+  }
+  return best ? best : Ref<IMembershipPackage>(New<NullMembershipPackage>());
+}
+
+Ref<IMembershipPackage> MembershipPackageManager::ActiveMembershipWithType(MembershipType type,
+                                                                           int64_t now) const {
+  Ref<IMembershipPackage> best;
+  for (const auto& package : ActiveMemberships(now)) {
+    if (package->MembershipType() != type) continue;
+    if (!best || CollectionCooldownTimeRemaining(*package, now) <
+                     CollectionCooldownTimeRemaining(*best, now)) {
+      best = package;
+    }
+  }
+  return best ? best : Ref<IMembershipPackage>(New<NullMembershipPackage>());
+}
+
+Ref<IMembershipPackage> MembershipPackageManager::CollectableMembershipWithType(MembershipType type,
+                                                                                int64_t now) const {
+  Ref<IMembershipPackage> last;
+  for (const auto& package : _membershipData->AllMembershipPackages()) {
+    if (package->MembershipType() == type && IsMembershipReadyToCollect(*package, now)) {
+      last = package;
+    }
+  }
+  return last ? last : Ref<IMembershipPackage>(New<NullMembershipPackage>());
+}
+
+bool MembershipPackageManager::IsMembershipPackageAvailableForPurchase(
+    const IMembershipPackage& package, int64_t now) const {
+  const auto active = ActiveMemberships(now);
+  const auto sameType = std::count_if(active.begin(), active.end(), [&](const auto& each) {
+    return each->MembershipType() == package.MembershipType();
+  });
+  return sameType < NumberOfActiveMemberships() && package.IsUserEligible();
+}
+
+int64_t MembershipPackageManager::LongestMembershipExpirationTimeRemaining(int64_t now) const {
+  int64_t longest = 0;
+  for (const auto& package : ActiveMemberships(now)) {
+    longest = std::max(longest, ExpirationTimeRemaining(*package, now));
+  }
+  return longest;
+}
+
+int64_t MembershipPackageManager::ShortestCollectionCooldownTimeRemaining(int64_t now) const {
+  const auto active = ActiveMemberships(now);
+  if (active.empty()) return 0;
+  int64_t shortest = CollectionCooldownTimeRemaining(*active.front(), now);
+  for (const auto& package : active) {
+    shortest = std::min(shortest, CollectionCooldownTimeRemaining(*package, now));
+  }
+  return std::max<int64_t>(0, shortest);
+}
+
+std::vector<int64_t> MembershipPackageManager::CollectionCooldownTimeRemainingForAllMemberships(
+    int64_t now) const {
+  std::vector<int64_t> times;
+  for (const auto& package : ActiveMemberships(now)) {
+    const int64_t interval = package->CollectionInterval();
+    const int64_t expiry = ExpirationTimeRemaining(*package, now);
+    int64_t next = CollectionCooldownTimeRemaining(*package, now);
+    if (next > 0) times.push_back(next);
+    if (interval <= 0) continue;
+    for (next += interval; next < expiry; next += interval) times.push_back(next);
+  }
+  return times;
+}
+
+void MembershipPackageManager::CollectMembership(const Ref<IMembershipPackage>& package,
+                                                 int64_t time, CollectSuccess successCallback,
+                                                 CollectError errorCallback) {
+  _successCallback = std::move(successCallback);
+  _errorCallback = std::move(errorCallback);
+  Core::RequestBuilder(New<CollectMembershipMessage>(package->MembershipId(), time))
+      .WithObserver(this)
+      .Perform();
+}
+
+void MembershipPackageManager::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                                                   const Ref<ResponseMessage>&) {
+  if (const auto callback = std::exchange(_successCallback, nullptr)) callback();
+  _errorCallback = nullptr;
+  const auto collect = As<CollectMembershipMessage>(request);
+  if (!collect || !_membershipData) return;
+  const auto package = MembershipPackageForMembershipId(collect->membershipId);
+  if (package->IsValid() && !IsMembershipPackageActive(*package, Core::TimeUtils::Now())) {
+    _onActiveMembershipExpired.Invoke(package);
+  }
+}
+
+void MembershipPackageManager::OnAPIRequestError(const Ref<IAPIRequest>&,
+                                                 const Ref<ResponseMessage>& response) {
+  const auto error = response ? response->GetErrorMessage() : nullptr;
+  if (const auto callback = std::exchange(_errorCallback, nullptr)) {
+    callback(error ? error->message : std::string());
+  }
+  _successCallback = nullptr;
+}
+
+void MembershipPackageManager::HandleUserMembershipUpdated() {
+  StartExpiryTimer();
+  _onUserMembershipUpdated.Invoke();
+}
+
+void MembershipPackageManager::StartExpiryTimer() {
+  if (const auto timer = std::exchange(_expiryTimer, nullptr)) timer->Stop();
+  const int64_t now = Core::TimeUtils::Now();
+  Ref<IMembershipPackage> soonest;
+  int64_t soonestExpiry = 0;
+  for (const auto& package : ActiveMemberships(now)) {
+    const int64_t expiry = ExpirationTimeRemaining(*package, now);
+    if (!soonest || expiry < soonestExpiry) {
+      soonest = package;
+      soonestExpiry = expiry;
+    }
+  }
+  if (!soonest || soonestExpiry <= 0) return;
+  _expiryTimer = Core::CoroutineHelper::StartCoroutine(ExpireAfter(soonestExpiry, soonest));
+}
+
+Routine MembershipPackageManager::ExpireAfter(int64_t seconds, Ref<IMembershipPackage> package) {
+  const Ref<MembershipPackageManager> self = this;
+  co_await WaitSeconds(static_cast<double>(seconds));
+  _expiryTimer = nullptr;
+  _onActiveMembershipExpired.Invoke(package);
+  StartExpiryTimer();
+}
+
+Core::QzEvent<>& NullMembershipPackageManager::OnUserMembershipUpdated() {
+  static Static<Core::QzEvent<>> event;
+  return *event;
+}
+
+Core::QzEvent<const Ref<IMembershipPackage>&>&
+NullMembershipPackageManager::OnActiveMembershipExpired() {
+  static Static<Core::QzEvent<const Ref<IMembershipPackage>&>> event;
+  return *event;
+}
+
+namespace {
+Static<Ref<IMembershipPackageManager>> manager;
+}  // namespace
+
+Ref<IMembershipPackageManager> MembershipPackageManagerFactory::GetMembershipPackageManager() {
+  if (!*manager) *manager = New<NullMembershipPackageManager>();
+  return *manager;
+}
+
+void MembershipPackageManagerFactory::SetMembershipPackageManager(
+    Ref<IMembershipPackageManager> newManager) {
+  *manager = std::move(newManager);
+}
+
+}  // namespace Tarnix::Membership

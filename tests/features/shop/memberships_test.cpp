@@ -1,0 +1,137 @@
+#include "client/context/game_context_controller.h"
+#include "client/models/shared_constants.h"
+#include "core/time/time_utils.h"
+#include "features/shop/memberships/membership_package_manager.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "tests/support/client/client_test.h"
+#include "tools/message_yaml/message_yaml.h"
+
+namespace Tarnix::Membership {
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int64_t kMonday = 20 * 365 * kDay;  // a UTC midnight
+
+// Five packages: an hourly favor one, a daily favor one, a daily one with a day that starts at
+// 01:00, an energy one, and a favor one that nobody holds.
+constexpr char kPackages[] = R"(
+  - {membershipId: 1, membershipType: 1, priceTier: 1, collectionInterval: 3600, isUserEligible: true}
+  - {membershipId: 2, membershipType: 1, priceTier: 2, collectionInterval: 86400, isUserEligible: true}
+  - {membershipId: 3, membershipType: 1, priceTier: 3, collectionInterval: 86400, collectionTimeOffset: 3600}
+  - {membershipId: 4, membershipType: 2, priceTier: 5, collectionInterval: 86400, isUserEligible: true}
+  - {membershipId: 5, membershipType: 1, priceTier: 4, collectionInterval: 86400, isUserEligible: true,
+     displayTextInfo: {TITLE: "{0} days of {1}"}}
+)";
+
+class MembershipsTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    const auto packages = New<MembershipPackageList>();
+    packages->InitGameContextModel(context,
+                                   MembershipPackageList::kMembershipPackageListPropertyName,
+                                   Core::CacheDataType::SDV, true);
+    const auto users = New<UserMembershipInfo>();
+    users->InitGameContextModel(context, UserMembershipInfo::kUserMembershipInfoPropertyName,
+                                Core::CacheDataType::User, true);
+    _manager = New<MembershipPackageManager>(packages, users, Core::SharedConstants::Instance());
+    MembershipPackageManagerFactory::SetMembershipPackageManager(_manager);
+  }
+
+  void TearDown() override {
+    if (_manager) _manager->Dispose();
+  }
+
+  /// Starts with these user memberships, the packages above, and the template "T" for type 2.
+  void Start(const std::string& memberships) {
+    auto& shared = *server.GameModel<AppConstantsMessage>("AppConstants").sharedConstants;
+    shared.isMembershipPurchasingEnabled = true;
+    shared.numberOfActiveMemberships = 1;
+    shared.membershipProductIdentifierTemplate = "member";
+    shared.membershipProductIdentifierTemplateByType = New<IntToStringDictionaryMessage>();
+    shared.membershipProductIdentifierTemplateByType->data[2] = "T";
+    const auto packages = MessageYaml::Parse<MembershipPackageListMessage>(kPackages);
+    const auto users = MessageYaml::Parse<UserMembershipListMessage>(memberships);
+    server.alterReply = [packages, users](ResponseMessage& reply) {
+      reply.modelKeys.push_back("MembershipPackageList");
+      reply.modelValues.push_back(New<SelfDescribingProtobufMessage>(*packages)->Serialize());
+      reply.modelKeys.push_back("UserMembershipList");
+      reply.modelValues.push_back(New<SelfDescribingProtobufMessage>(*users)->Serialize());
+    };
+    StartClient();
+    server.alterReply = nullptr;
+  }
+
+  Ref<IMembershipPackage> Package(int id) const {
+    return _manager->MembershipPackageForMembershipId(id);
+  }
+
+  Ref<MembershipPackageManager> _manager;
+};
+
+TEST_F(MembershipsTest, AnHourlyMembershipRunsOneIntervalPastItsEnd) {
+  Start("[{membershipId: 1, startTime: 0, endTime: 7200, lastCollectedTime: 3600}]");
+  const auto hourly = Package(1);
+  EXPECT_TRUE(_manager->IsMembershipPackageActive(*hourly, 7200));
+  EXPECT_TRUE(_manager->IsMembershipReadyToCollect(*hourly, 7200));
+  EXPECT_EQ(_manager->CollectionCooldownTimeRemaining(*hourly, 5000), 2200);
+  EXPECT_EQ(_manager->ExpirationTimeRemaining(*hourly, 7200), 3600);
+  EXPECT_FALSE(_manager->IsMembershipPackageActive(*hourly, 10801));
+  EXPECT_EQ(_manager->IntervalCountForMembershipPackage(*hourly), 2);
+}
+
+TEST_F(MembershipsTest, ADailyMembershipCountsUtcDaysShiftedByItsOffset) {
+  const int64_t tenOClock = kMonday + 10 * 3600;
+  const int64_t halfPastMidnight = kMonday + 1800;
+  Start(
+      Format("[{{membershipId: 2, startTime: {0}, endTime: {1}, lastCollectedTime: {2}}},"
+             " {{membershipId: 3, startTime: {0}, endTime: {1}, lastCollectedTime: {3}}}]",
+             kMonday - kDay, kMonday + 10 * kDay, tenOClock, halfPastMidnight));
+  const auto daily = Package(2);
+  EXPECT_FALSE(_manager->IsMembershipReadyToCollect(*daily, kMonday + 12 * 3600));
+  EXPECT_EQ(_manager->CollectionCooldownTimeRemaining(*daily, kMonday + 12 * 3600), 43200);
+  EXPECT_TRUE(_manager->IsMembershipReadyToCollect(*daily, kMonday + kDay));
+
+  // Collected at 00:30 with a day that begins at 01:00: that was Sunday's, so Monday's is due.
+  EXPECT_TRUE(_manager->IsMembershipReadyToCollect(*Package(3), kMonday + 2 * 3600));
+}
+
+TEST_F(MembershipsTest, OnlyAsManyOfOneKindAsTheServerAllowsMayBeBought) {
+  Start(Format("[{{membershipId: 2, startTime: {0}, endTime: {1}, lastCollectedTime: {0}}}]",
+               kMonday, kMonday + 10 * kDay));
+  const int64_t now = kMonday + 3600;
+  EXPECT_FALSE(_manager->IsMembershipPackageAvailableForPurchase(*Package(5), now));
+  EXPECT_TRUE(_manager->IsMembershipPackageAvailableForPurchase(*Package(4), now));
+  EXPECT_FALSE(_manager->IsMembershipPackageAvailableForPurchase(*Package(3), now))
+      << "not eligible";
+  EXPECT_EQ(_manager->MembershipPackageForProductId("T.5")->MembershipId(), 4);
+  EXPECT_EQ(_manager->MembershipPackageForProductId("member.4")->MembershipId(), 5);
+  EXPECT_FALSE(_manager->MembershipPackageForProductId("member.9")->IsValid());
+  EXPECT_EQ(Package(5)->StringForDisplayTextInfoKey("TITLE"), "{0} days of {1}");
+  const FormatArg args[] = {FormatArg(30), FormatArg("gems")};
+  EXPECT_EQ(Package(5)->StringForDisplayTextInfoKey("TITLE", args), "30 days of gems");
+}
+
+TEST_F(MembershipsTest, OfTwoCollectableMembershipsOfAKindTheLaterInTheListIsGiven) {
+  const int64_t now = kMonday + 2 * kDay + 3 * 3600;
+  Start(
+      Format("[{{membershipId: 2, startTime: {0}, endTime: {1}, lastCollectedTime: {0}}},"
+             " {{membershipId: 5, startTime: {0}, endTime: {1}, lastCollectedTime: {0}}}]",
+             kMonday, kMonday + 10 * kDay));
+  EXPECT_EQ(_manager->CollectableMembershipWithType(MembershipType::Favor, now)->MembershipId(), 5);
+  EXPECT_FALSE(_manager->CollectableMembershipWithType(MembershipType::Energy, now)->IsValid());
+  EXPECT_EQ(_manager->NumberOfActiveMemberships(), 1);
+}
+
+TEST_F(MembershipsTest, WithoutAManagerNothingIsOffered) {
+  MembershipPackageManagerFactory::SetMembershipPackageManager(nullptr);
+  const auto none = MembershipPackageManagerFactory::GetMembershipPackageManager();
+  EXPECT_FALSE(none->CanPurchaseMembership(0));
+  EXPECT_FALSE(none->MembershipPackageForProductId("T.5")->IsValid());
+  EXPECT_TRUE(none->CollectionCooldownTimeRemainingForAllMemberships(0).empty());
+}
+
+}  // namespace
+}  // namespace Tarnix::Membership
