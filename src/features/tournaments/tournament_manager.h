@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/lifecycle/disposable.h"
@@ -79,6 +80,12 @@ class ITournamentManager : public virtual Object {
     return New<ITournamentUserData>();
   }
   virtual void MarkTournamentWinPatternsAsSeen(TournamentId tournamentId) {}
+  virtual bool HasTournamentRewards() { return false; }
+  virtual int GetNumberOfTournamentRewards() { return 0; }
+  /// Shows the countdown of the manager's tournament in the view manager of that name, until the
+  /// result is disposed of.
+  virtual Ref<Core::IDisposable> PresentTournamentWorldMapTimerView(
+      const std::string& viewManagerName);
 };
 
 class TournamentManagerFactory {

@@ -26,6 +26,7 @@
 #include "game/data/rooms/world.h"
 #include "game/data/user/app_user_info.h"
 #include "game/shell/hud/mystery_box_hud.h"
+#include "game/shell/hud/world_map_view.h"
 #include "game/shell/lobby/lobby_room_view.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/user/app_display_values.h"
@@ -103,6 +104,7 @@ void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("scratcherHUDView", &LobbyHUDView::_scratcherHUDView);
   fields.Optional("gameCustomizationHUDView", &LobbyHUDView::_gameCustomizationHUDView);
   fields.Optional("slotsHUDView", &LobbyHUDView::_slotsHUDView);
+  fields.Optional("worldMapView", &LobbyHUDView::_worldMapView);
   fields.Optional("animator", &LobbyHUDView::_animator);
   fields.Optional("adTray", &LobbyHUDView::_adTray);
   fields.Optional("adTrayCollapseRatio", &LobbyHUDView::_adTrayCollapseRatio);
@@ -141,6 +143,10 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
   RefreshLevel(config.userLevel, config.userLevelNumber);
   RefreshPowerUpInventory(config.powerUpInventoryAmount);
 
+  const bool worldMap = _lobbyTypeTriggerName == LobbyHUDViewController::worldMapLobbyTriggerName;
+  if (_worldMapView) _worldMapView->Owner().SetActive(worldMap);
+  if (_lobbyRoomView) _lobbyRoomView->Owner().SetActive(!worldMap);
+
   const bool scrolling = data.IsScrollingEnabled();
   if (_swipeRectHandler) _swipeRectHandler->SetEnabled(scrolling);
   if (_leftButtonContainer) _leftButtonContainer->SetActive(scrolling);
@@ -154,7 +160,8 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
   RefreshUnseenQuestCompleteView();
   RefreshMoreTicketTimer(config.moreTicketRemainingTime);
   RefreshSocialBadgeView();
-  if (_backToWorldContainer) _backToWorldContainer->SetActive(config.showWorldContainer);
+  if (_backToWorldContainer)
+    _backToWorldContainer->SetActive(config.showWorldContainer && !worldMap);
   // TODO(social): the player's picture, once a signed-in player has one.
 
   if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
@@ -225,7 +232,8 @@ void LobbyHUDView::OnViewShowBegin(SceneObject&) {
                               .mysteryBoxHUDView = _mysteryBoxHUDView,
                               .scratcherHUDView = _scratcherHUDView,
                               .gameCustomizationHUDView = _gameCustomizationHUDView,
-                              .slotsHUDView = _slotsHUDView});
+                              .slotsHUDView = _slotsHUDView,
+                              .worldMapView = _worldMapView});
 }
 
 void LobbyHUDView::OnViewDismiss(SceneObject&) {
@@ -418,6 +426,8 @@ void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
     _subviewControllers.gameCustomizationHUDViewController->Dismiss();
   if (_subviewControllers.slotsHUDViewController)
     _subviewControllers.slotsHUDViewController->Dismiss();
+  if (_subviewControllers.worldMapViewController)
+    _subviewControllers.worldMapViewController->Dismiss();
   if (const auto view = std::exchange(_rootView, nullptr)) view->UnsubscribeToViewEvents(this);
   _lobbyHUDView = nullptr;
 }
@@ -595,6 +605,8 @@ void LobbyHUDViewController::PresentSubviews(const LobbyHUDSubviews& subViews) {
   }
   if (_subviewControllers.slotsHUDViewController && subViews.slotsHUDView)
     _subviewControllers.slotsHUDViewController->Present(subViews.slotsHUDView);
+  if (_subviewControllers.worldMapViewController && subViews.worldMapView)
+    _subviewControllers.worldMapViewController->Present(subViews.worldMapView);
 }
 
 }  // namespace Tarnix::Game

@@ -47,6 +47,11 @@ class LobbyRoomView;
 class LobbyRoomViewController;
 }  // namespace Lobby
 
+namespace WorldMap {
+class WorldMapView;
+class WorldMapViewController;
+}  // namespace WorldMap
+
 class ILobbyHUDViewControllerDataSource : public virtual Object {
  public:
   virtual Ref<IRoom> Room() const = 0;
@@ -75,13 +80,14 @@ class ILobbyHUDViewDataSource : public virtual Object {
 };
 
 // The sub-views inside the HUD, and the controllers that drive them; each may be absent.
-// TODO(events): so do the tray of limited-time events and (world_map) the world-map view.
+// TODO(events): so does the tray of limited-time events.
 struct LobbyHUDSubviews {
   Ref<Lobby::LobbyRoomView> lobbyRoomView;
   Ref<MysteryBoxHUDView> mysteryBoxHUDView;
   Ref<MysteryBox::ScratcherHUDView> scratcherHUDView;
   Ref<GameCustomization::GameCustomizationHUDView> gameCustomizationHUDView;
   Ref<Slots::SlotsHUDView> slotsHUDView;
+  Ref<WorldMap::WorldMapView> worldMapView;
 };
 
 struct LobbyHUDSubviewControllers {
@@ -90,6 +96,7 @@ struct LobbyHUDSubviewControllers {
   Ref<MysteryBox::ScratcherHUDViewController> scratcherHUDViewController;
   Ref<GameCustomization::GameCustomizationHUDViewController> gameCustomizationHUDViewController;
   Ref<Slots::SlotsHUDViewController> slotsHUDViewController;
+  Ref<WorldMap::WorldMapViewController> worldMapViewController;
 };
 
 class ILobbyHUDViewDelegate : public virtual Object {
@@ -220,6 +227,8 @@ class LobbyHUDView final : public Behaviour,
   Ref<MysteryBox::ScratcherHUDView> _scratcherHUDView;
   Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   Ref<Slots::SlotsHUDView> _slotsHUDView;
+  // Shown only in the HUD's "World" form, in place of the room's details.
+  Ref<WorldMap::WorldMapView> _worldMapView;
   Ref<Animator> _animator;  // may play a look of its own for each kind of lobby
   Ref<LobbyAdTray> _adTray;
   float _adTrayCollapseRatio = 1.5f;

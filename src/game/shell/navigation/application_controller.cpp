@@ -5,13 +5,13 @@
 #include "core/scene/game_object_extensions.h"
 #include "features/quests/quest_ui_manager.h"
 #include "features/tutorials/tutorial_manager.h"
-#include "features/world_map/world_map_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/navigation/application_state.h"
 #include "game/data/rooms/room_list.h"
 #include "game/data/rooms/world.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/notifications/app_notification_controller.h"
+#include "game/shell/world_map/world_map_controller.h"
 #include "input/audio/audio_controller.h"
 #include "platform/performance/performance_tracker.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -54,11 +54,7 @@ void ApplicationController::OnWake() {
   _worldMapController = New<WorldMapController>();
   _notificationController = New<AppNotificationController>();
 
-  _firstScreen = FirstScreenFor(GetInitialApplicationState());
-  _firstScreen->ProgressUpdatedEvent +=
-      Bind(this, &ApplicationController::HandleProgressUpdatedEvent);
-  _firstScreen->ProgressCompleteEvent +=
-      Bind(this, &ApplicationController::HandleProgressCompleteEvent);
+  FollowFirstScreen(GetInitialApplicationState());
 
   Core::AudioController::Instance()->UpdateMusicVolumeWithUserSettings();
   Core::AudioController::Instance()->UpdateSFXVolumeWithUserSettings();
@@ -78,7 +74,20 @@ void ApplicationController::OnDestroy() {
   _notificationController->Dispose();
 }
 
+void ApplicationController::FollowFirstScreen(InitialApplicationState state) {
+  if (_firstScreenLoaded) return;
+  const Ref<Core::IProgressNotifier> screen = FirstScreenFor(state);
+  if (screen == _firstScreen) return;
+  StopFollowingFirstScreen();
+  _firstScreen = screen;
+  _firstScreen->ProgressUpdatedEvent +=
+      Bind(this, &ApplicationController::HandleProgressUpdatedEvent);
+  _firstScreen->ProgressCompleteEvent +=
+      Bind(this, &ApplicationController::HandleProgressCompleteEvent);
+}
+
 void ApplicationController::HandleProgressCompleteEvent(Core::IProgressNotifier&) {
+  _firstScreenLoaded = true;
   StopFollowingFirstScreen();
   ProgressCompleteEvent(*this);
   if (const auto tracker = PerformanceTracking::PerformanceTracker::PerfTracker())

@@ -78,6 +78,10 @@ class ApplicationController final : public Behaviour,
     return _firstScreen;
   }
   float Progress() const override { return _firstScreen ? _firstScreen->Progress() : 0; }
+  /// The first load ends with the screen that the game opens on. The player's level may change
+  /// between the scene's waking and that choice, when the login that was running behind the start
+  /// brings the stored player.
+  void FollowFirstScreen(InitialApplicationState state);
 
   void OnWake() override;
   void OnStart() override;
@@ -97,6 +101,7 @@ class ApplicationController final : public Behaviour,
   Ref<AppNotificationController> _notificationController;
   Ref<Core::IDisposable> _questUIDisposer;
   Ref<Core::IProgressNotifier> _firstScreen;
+  bool _firstScreenLoaded = false;
 };
 
 }  // namespace Tarnix::Game

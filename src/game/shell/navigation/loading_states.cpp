@@ -5,7 +5,6 @@
 #include "engine/runtime/random.h"
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/room_customization.h"
-#include "features/world_map/world_map_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/app_constants.h"
 #include "game/data/navigation/application_state.h"
@@ -16,6 +15,7 @@
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/navigation/camera_switcher.h"
+#include "game/shell/world_map/world_map_controller.h"
 #include "input/audio/audio_controller.h"
 #include "platform/performance/performance_tracker.h"
 

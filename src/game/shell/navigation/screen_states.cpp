@@ -7,7 +7,6 @@
 #include "features/tournaments/super_tournament_manager.h"
 #include "features/tournaments/tournament_manager.h"
 #include "features/tutorials/tutorial_manager.h"
-#include "features/world_map/world_map_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
@@ -17,6 +16,7 @@
 #include "game/data/user/app_user_info.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/navigation/camera_switcher.h"
+#include "game/shell/world_map/world_map_controller.h"
 #include "input/audio/audio_controller.h"
 #include "platform/performance/performance_tracker.h"
 #include "ui/back_button/android_back_button_manager.h"
@@ -29,7 +29,9 @@ using Tarnix::UI::AndroidBackButtonManager;
 
 class DecideInitialStateStateMachineBehaviour final : public ApplicationState {
   void HandleStateEntered() override {
-    if (ApplicationController::GetInitialApplicationState() == InitialApplicationState::Lobby) {
+    const InitialApplicationState state = ApplicationController::GetInitialApplicationState();
+    GetApplicationController()->FollowFirstScreen(state);
+    if (state == InitialApplicationState::Lobby) {
       GetApplicationController()->GoToLobby();
     } else {
       GetApplicationController()->GoToWorldMap();

@@ -1,0 +1,112 @@
+#include "features/tournaments/tournament_world_map_timer.h"
+
+#include "client/models/app_strings.h"
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "features/tournaments/tournament_manager.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::Tournament {
+
+using UI::ReusableView;
+
+Ref<Core::IDisposable> ITournamentManager::PresentTournamentWorldMapTimerView(
+    const std::string& viewManagerName) {
+  // TODO(tournaments): the regular manager's room of the group AppConstants'
+  // DefaultTournamentTimerGroupId, and the flash manager's own room on
+  // "flash_tournament_timer_canvas". With no tournament there is no room, and the timer says that
+  // it is loading.
+  auto controller = New<TournamentWorldMapTimerViewController>(
+      viewManagerName, TournamentWorldMapTimerViewController::kTimerPrefabName,
+      LoadTournamentDataByRoomId(0));
+  TournamentWorldMapTimerViewController::Present(controller);
+  return controller;
+}
+
+void TournamentWorldMapTimerView::Describe(Fields<TournamentWorldMapTimerView>& fields) {
+  fields.Optional("timerContainer", &TournamentWorldMapTimerView::_timerContainer);
+  fields.Required("timerCountdownLabel", &TournamentWorldMapTimerView::_timerCountdownLabel);
+  fields.Required("loadingLabel", &TournamentWorldMapTimerView::_loadingLabel);
+}
+REGISTER_TYPE(TournamentWorldMapTimerView);
+
+void TournamentWorldMapTimerView::Configure(
+    const Ref<ITournamentWorldMapTimerViewDataSource>& dataSource) {
+  _dataSource = dataSource;
+}
+
+void TournamentWorldMapTimerView::RefreshTimer() {
+  _timerCountdownLabel->StopCountdown();
+  if (!_dataSource) return;
+  const int64_t remaining = _dataSource->RemainingTime();
+  if (_dataSource->ShouldShowLoadingText()) return SetLoadingText();
+  _timerCountdownLabel->Owner().SetActive(true);
+  _loadingLabel->Owner().SetActive(false);
+  _timerCountdownLabel->SetupCountdown(
+      remaining,
+      Closure([](int seconds) { return Core::TimeUtils::FormatDayOrHMSString(seconds); }), nullptr,
+      Bind(this, &TournamentWorldMapTimerView::SetLoadingText));
+}
+
+void TournamentWorldMapTimerView::SetLoadingText() {
+  _timerCountdownLabel->StopCountdown();
+  _timerCountdownLabel->Owner().SetActive(false);
+  _loadingLabel->Owner().SetActive(true);
+  _loadingLabel->SetText(Core::AppStrings::Instance()->StringForKey(kLoadingTextKey));
+}
+
+TournamentWorldMapTimerViewController::TournamentWorldMapTimerViewController(
+    std::string viewManagerName, std::string prefabName,
+    Ref<ITournamentRoomData> tournamentRoomData)
+    : _viewManagerName(std::move(viewManagerName)),
+      _prefabName(std::move(prefabName)),
+      _tournamentRoomData(std::move(tournamentRoomData)) {}
+
+void TournamentWorldMapTimerViewController::ShowView() {
+  _dismissed = false;
+  const Ref<UI::ViewManager> viewManager =
+      UI::ViewManagerRegistry::NamedViewManager(_viewManagerName);
+  if (!viewManager) return;
+  UI::ViewManagerExtensions::ReuseOrCreate<ReusableView>(
+      viewManager, _prefabName, Bind(this, &TournamentWorldMapTimerViewController::OnViewReady));
+}
+
+void TournamentWorldMapTimerViewController::OnViewReady(ReusableView& view) {
+  _reusableView = &view;
+  // Disposed of while it loaded: it goes straight back to the pool.
+  if (_dismissed) return Dismiss();
+  _view = view.GetComponent<TournamentWorldMapTimerView>();
+  if (!_view) return;
+  _view->Configure(this);
+  _view->RefreshTimer();
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void TournamentWorldMapTimerViewController::Dismiss() {
+  _dismissed = true;
+  if (const auto view = std::exchange(_reusableView, nullptr)) {
+    view->Hide();
+  }
+}
+
+bool TournamentWorldMapTimerViewController::ShouldShowLoadingText() const {
+  const int roomId = _tournamentRoomData ? _tournamentRoomData->RoomId() : 0;
+  return TournamentManagerFactory::GetManager()->IsRoomIdAnInactiveTournament(roomId);
+}
+
+int64_t TournamentWorldMapTimerViewController::RemainingTime() const {
+  return _tournamentRoomData ? _tournamentRoomData->TimeRemaining(Core::TimeUtils::Now()) : 0;
+}
+
+void TournamentWorldMapTimerViewController::OnViewDismiss(SceneObject& view) {
+  if (const auto owner = view.GetComponent<ReusableView>()) owner->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+  _reusableView = nullptr;
+}
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,124 @@
+#include "game/shell/world_map/world_map_controller.h"
+
+#include <limits>
+
+#include "assets/manager/asset_manager.h"
+#include "core/routines/coroutine_helper.h"
+#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/economy/scratcher/scratcher_view.h"
+#include "features/economy/slots/slots_hud_view.h"
+#include "game/bingo/hud/game_background.h"
+#include "game/data/rooms/room.h"
+#include "game/data/rooms/world.h"
+#include "game/shell/hud/mystery_box_hud.h"
+#include "game/shell/hud/world_map_view.h"
+
+namespace Tarnix::Game {
+
+void WorldMapController::PreloadBackground(Delegate<void()> handlePreloadComplete) {
+  if (!handlePreloadComplete) handlePreloadComplete = Closure([] {});
+  Core::CoroutineHelper::StartCoroutine(
+      PreLoadWorldMapBackground(std::move(handlePreloadComplete)));
+}
+
+Routine WorldMapController::PreLoadWorldMapBackground(Delegate<void()> handlePreloadComplete) {
+  const Ref<Core::AssetLoadRequest> request =
+      Core::AssetManager::Load<Object>(kBackgroundImageName, true);
+  while (true) {
+    if (!request || request->IsFinished()) {
+      handlePreloadComplete();
+      co_return;
+    }
+    co_await NextFrame();
+  }
+}
+
+bool WorldMapController::ShouldPlayWorldMapIntroTutorial(int level) const {
+  return WorldManager::Instance()->HasMultipleWorldsUnlockedAtLevel(level);
+}
+
+Ref<IRoom> WorldMapController::Room() const {
+  return NullRoom::Instance();
+}
+
+float WorldMapController::Progress() const {
+  if (_totalElementsToLoad == 0) return 1;
+  return static_cast<float>(_elementsLoaded) / static_cast<float>(_totalElementsToLoad);
+}
+
+void WorldMapController::ShowWorldMap() {
+  ShowLobbyHUD();
+  ShowWorldMapBackground();
+}
+
+void WorldMapController::ShowLobbyHUD() {
+  if (const auto old = std::exchange(_lobbyHUDViewController, nullptr)) {
+    old->ProgressCompleteEvent -= BindWeak(this, &WorldMapController::HandleProgressCompleteEvent);
+    old->Dismiss();
+  }
+  // TODO(events): the tray of limited-time events joins these.
+  _lobbyHUDViewController = New<LobbyHUDViewController>(
+      this, nullptr,
+      LobbyHUDSubviewControllers{
+          .mysteryBoxHUDViewController = New<MysteryBoxHUDViewController>(),
+          .scratcherHUDViewController = New<MysteryBox::ScratcherHUDViewController>(),
+          .gameCustomizationHUDViewController =
+              New<GameCustomization::GameCustomizationHUDViewController>(
+                  New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>()),
+          .slotsHUDViewController = New<Slots::SlotsHUDViewController>(),
+          .worldMapViewController = New<WorldMap::WorldMapViewController>(),
+      });
+  _lobbyHUDViewController->ProgressCompleteEvent +=
+      BindWeak(this, &WorldMapController::HandleProgressCompleteEvent);
+  LobbyHUDViewController::Present(_lobbyHUDViewController);
+}
+
+void WorldMapController::ShowWorldMapBackground() {
+  if (const auto old = std::exchange(_gameBackground, nullptr)) {
+    old->ProgressCompleteEvent -= BindWeak(this, &WorldMapController::HandleProgressCompleteEvent);
+    old->Dispose();
+  }
+  if (const auto wait = std::exchange(_backgroundWait, nullptr)) wait->Stop();
+  if (!Bingo::GameBackgroundFactory::GameBackgroundPrefab()) {
+    _backgroundWait = Core::CoroutineHelper::StartCoroutine(WaitForBackgroundTemplate());
+    return;
+  }
+  CreateBackground();
+}
+
+Routine WorldMapController::WaitForBackgroundTemplate() {
+  while (!Bingo::GameBackgroundFactory::GameBackgroundPrefab()) co_await NextFrame();
+  _backgroundWait = nullptr;
+  CreateBackground();
+}
+
+void WorldMapController::CreateBackground() {
+  _gameBackground = New<Bingo::GameBackground>(kBackgroundImageName);
+  if (Core::IProgressNotifierExtensions::IsProgressComplete(*_gameBackground)) {
+    HandleProgressCompleteEvent(*_gameBackground);
+    return;
+  }
+  _gameBackground->ProgressCompleteEvent +=
+      BindWeak(this, &WorldMapController::HandleProgressCompleteEvent);
+}
+
+void WorldMapController::HandleProgressCompleteEvent(Core::IProgressNotifier& n) {
+  ++_elementsLoaded;
+  ProgressUpdatedEvent(*this);
+  if (Progress() >= 1.0f - std::numeric_limits<float>::epsilon()) ProgressCompleteEvent(*this);
+}
+
+void WorldMapController::Dispose() {
+  if (const auto wait = std::exchange(_backgroundWait, nullptr)) wait->Stop();
+  if (const auto hud = std::exchange(_lobbyHUDViewController, nullptr)) {
+    hud->ProgressCompleteEvent -= BindWeak(this, &WorldMapController::HandleProgressCompleteEvent);
+    hud->Dismiss();
+  }
+  if (const auto background = std::exchange(_gameBackground, nullptr)) {
+    background->ProgressCompleteEvent -=
+        BindWeak(this, &WorldMapController::HandleProgressCompleteEvent);
+    background->Dispose();
+  }
+}
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,119 @@
+#include "base/format.h"
+#include "tests/support/engine/sight.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+constexpr char kMap[] = "lobby_hud_view/WorldMap";
+
+/// With the second world at level 10, a player below it starts in the lobby and one at it on the
+/// world map, whose cards lead to their worlds or say at which level they open.
+class WorldMapJourney : public JourneyTest {
+ protected:
+  WorldMapJourney() : JourneyTest(Drawn()) {}
+
+  static EngineOptions Drawn() {
+    EngineOptions options = JourneyEngineOptions();
+    options.display = DisplayMode::Offscreen;
+    return options;
+  }
+};
+
+TEST_F(WorldMapJourney, BelowTheSecondWorldsLevelThePlayerStartsInTheLobby) {
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  player.WaitFor("lobby_hud_view/Room/Play");
+  EXPECT_FALSE(player.Sees(kMap));
+  EXPECT_FALSE(player.Sees("lobby_hud_view/Bottom/WorldMapButton"));
+}
+
+TEST_F(WorldMapJourney, AtItThePlayerStartsOnTheMapAndALockedWorldNamesItsLevel) {
+  SetStoredLevel(10);
+  Launch();
+  player.WaitFor(kMap);
+  player.WaitUntilGone("FirstLoadScreen/Title");
+  Settle();
+  player.Wait(1);
+  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+  player.Screenshot("world_map");
+  EXPECT_FALSE(player.Sees("lobby_hud_view/Room"));
+  EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Classic/Active"));
+  EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Tournament/Active"));
+  EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Special/Inactive"));
+  EXPECT_EQ(player.Read("lobby_hud_view/WorldMap/Special/Inactive/Message"),
+            "This world opens at level 15");
+
+  player.Tap("lobby_hud_view/WorldMap/Special");
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  player.Screenshot("world_map_locked_world");
+  EXPECT_EQ(player.Read("message_dialog/Message"), "Reach level 15 to open this.");
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  EXPECT_TRUE(player.Sees(kMap)) << "a locked world goes nowhere";
+
+  player.Tap("lobby_hud_view/WorldMap/Classic");
+  player.WaitFor("lobby_hud_view/Room/Play");
+  player.Wait(1);
+  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+  EXPECT_FALSE(player.Sees(kMap));
+  player.Wait(0.5);
+  player.Screenshot("lobby_with_map_button");
+
+  player.Tap("lobby_hud_view/Bottom/WorldMapButton");
+  player.WaitFor(kMap);
+}
+
+/// The map whole at other shapes of screen.
+class WorldMapScreensJourney : public JourneyTest,
+                               public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  WorldMapScreensJourney() : JourneyTest(Sized(GetParam())) {}
+
+  static EngineOptions Sized(Vector2Int size) {
+    EngineOptions options = JourneyEngineOptions();
+    options.display = DisplayMode::Offscreen;
+    options.size = size;
+    return options;
+  }
+};
+
+TEST_P(WorldMapScreensJourney, EveryCardIsOnTheScreen) {
+  SetStoredLevel(10);
+  Launch();
+  player.WaitFor(kMap);
+  player.WaitUntilGone("FirstLoadScreen/Title");
+  Settle();
+  player.Wait(1);
+  player.Screenshot(Format("world_map_{0}x{1}", GetParam().x, GetParam().y));
+  for (const char* card : {"Classic", "Special", "Tournament", "Featured"}) {
+    const auto found = Sight::Named(Format("lobby_hud_view/WorldMap/{0}", card));
+    ASSERT_FALSE(found.empty()) << card;
+    const std::optional<Rect> area = Sight::OwnArea(*found.front());
+    ASSERT_TRUE(area) << card;
+    EXPECT_GE(area->x, 0.f) << card;
+    EXPECT_LE(area->x + area->width, static_cast<float>(GetParam().x)) << card;
+  }
+
+  // Back in the lobby, its way to the map keeps clear of the Play button.
+  player.Tap("lobby_hud_view/WorldMap/Classic");
+  player.WaitFor("lobby_hud_view/Room/Play");
+  player.Wait(1);
+  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+  player.Screenshot(Format("lobby_map_button_{0}x{1}", GetParam().x, GetParam().y));
+  const auto button = Sight::OwnArea(*Sight::Named("lobby_hud_view/Bottom/WorldMapButton").front());
+  const auto play = Sight::OwnArea(*Sight::Named("lobby_hud_view/Room/Play").front());
+  ASSERT_TRUE(button && play);
+  EXPECT_FALSE(button->Overlaps(*play));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WorldMapScreensJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
+
+}  // namespace
+}  // namespace Tarnix::Game
