@@ -132,7 +132,8 @@ TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
   player.Tap("auto_daub_dialog/Panel/Buy");
   player.Wait(1);
   player.Screenshot("auto_daub_short");
-  EXPECT_TRUE(player.Sees("message_dialog")) << "The store tells what is missing.";
+  EXPECT_TRUE(player.Sees("currency_store_dialog/Pages/Gems"))
+      << "The store sells what is missing.";
   EXPECT_TRUE(player.Sees(kDialog));
   EXPECT_FALSE(player.Sees("waiting_countdown_dialog"));
   EXPECT_EQ(Balance(Currencies::Gems), 2);

@@ -142,8 +142,9 @@ TEST_F(AutoStartJourney, APlayerShortOfTicketsGetsTheStoreAndNoRound) {
   ASSERT_LT(Balance(Currencies::Tickets), 2);
   const int64_t tickets = Balance(Currencies::Tickets);
   player.WaitFor(kDialog, 10);
-  // The countdown runs out: the store says what is missing, and the confirmation waits under it.
-  player.WaitFor("message_dialog", 10);
+  // The countdown runs out: the store opens on what is missing, and the confirmation waits under
+  // it.
+  player.WaitFor("currency_store_dialog/Pages/Tickets", 10);
   player.Wait(0.6);
   player.Screenshot("auto_start_short_of_tickets");
   EXPECT_TRUE(player.Sees(kDialog));

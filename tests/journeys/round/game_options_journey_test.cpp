@@ -112,7 +112,7 @@ TEST_F(GameOptionsJourney, APlayerShortOfGemsKeepsTheDialogAndPaysNothing) {
   player.Tap(kFasterBoosts);
   player.Tap("game_options_view/Panel/Play");
   player.Wait(1);
-  EXPECT_TRUE(player.Sees("message_dialog"));
+  EXPECT_TRUE(player.Sees("currency_store_dialog/Pages/Gems"));
   EXPECT_TRUE(player.Sees(kDialog));
   EXPECT_EQ(Balance(Currencies::Gems), 6);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore);

@@ -111,7 +111,7 @@ TEST_F(PreGameOptionsJourney, AnOfferThePlayerCantAffordKeepsItsDialog) {
   PickOneCard();
   WaitForOffer("PreGameExtraBallsPurchase", "More Balls");
   player.Tap("pre_game_game_option_view/Panel/Buy");
-  player.WaitFor("message_dialog", 5);
+  player.WaitFor("currency_store_dialog/Pages/Gems", 5);
   player.Wait(0.6);
   player.Screenshot("pre_game_short_of_gems");
   EXPECT_TRUE(player.Sees(kOffer));

@@ -29,21 +29,20 @@ class RoundStartJourney : public JourneyTest {
   int64_t ticketsBefore = 0;
 };
 
-// The picker's "+" asks for the store, whatever the balance: it doesn't tell a player with plenty
-// that they are short.
-TEST_F(RoundStartJourney, ThePickersPlusAsksForTheStoreNotForMoreTickets) {
+// The picker's "+" opens the store's tickets, whatever the balance: it doesn't tell a player with
+// plenty that they are short.
+TEST_F(RoundStartJourney, ThePickersPlusOpensTheTicketsOfTheStore) {
   SetStoredBalance(Currencies::Tickets, 625);
   Boot();
   player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog/Panel/Balance/Add");
   player.Wait(0.5);
   player.Tap("card_picker_dialog/Panel/Balance/Add");
-  player.WaitFor("message_dialog");
-  player.Wait(0.5);
+  player.WaitFor("currency_store_dialog/Pages/Tickets");
+  player.Wait(0.6);
   player.Screenshot("card_picker_plus");
   EXPECT_FALSE(player.SeesText("Not enough"));
   EXPECT_FALSE(player.SeesText("You need more"));
-  EXPECT_TRUE(player.SeesText("The store is closed"));
   EXPECT_EQ(Balance(Currencies::Tickets), 625);
 }
 

@@ -137,11 +137,11 @@ TEST_F(SlotsJourney, WithoutGemsTheStoreOpensAndNothingTurns) {
   OpenSlots();
   const auto before = ShownRows();
   player.Tap("slots_dialog/Spin/Paid");
-  player.WaitFor("message_dialog");
-  EXPECT_TRUE(player.SeesText("The store is closed"));
+  player.WaitFor("currency_store_dialog/Pages/Gems");
+  player.Wait(0.6);
   EXPECT_EQ(Balance(Currencies::Gems), 2);
-  player.Tap("message_dialog/Positive");
-  player.WaitUntilGone("message_dialog");
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog");
   player.Wait(0.5);
   EXPECT_EQ(ShownRows(), before) << "the reels didn't move";
   EXPECT_FALSE(player.Sees("slots_dialog/Banner/Lose"));
