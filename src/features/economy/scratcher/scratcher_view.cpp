@@ -12,12 +12,12 @@
 #include "engine/ui/image.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/scratcher/scratcher_payouts.h"
-#include "features/shop/store/currency_store_view_controller.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/currency/currency_amount.h"
 #include "game/data/currency/currency_cost.h"
 #include "game/data/currency/currency_manager.h"
+#include "game/data/navigation/store_locator.h"
 #include "game/data/sound_definitions.h"
 #include "input/audio/audio_controller.h"
 #include "platform/tracking/diagnostic_rows.h"
@@ -321,10 +321,8 @@ void ScratcherViewController::HandlePlayScratcherPressed() {
   const auto manager = Manager();
   if (!Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(
           *manager->PlayCost())) {
-    CurrencyShop::CurrencyStoreViewController::Present(
-        CurrencyShop::CurrencyStoreViewController::ReuseOrMakeViewController(
-            Core::SharedConstants::Instance()->FavorCurrencyId()),
-        ViewPresentation::Immediate);
+    StoreLocator::Get()->OpenCurrencyStore(Core::SharedConstants::Instance()->FavorCurrencyId(),
+                                           ViewPresentation::Immediate);
     return;
   }
   const auto result = manager->PlayMysteryBox();

@@ -9,11 +9,11 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/rect_transform.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
-#include "features/shop/store/currency_store_view_controller.h"
 #include "game/data/currency/currency_amount.h"
 #include "game/data/currency/currency_cost.h"
 #include "game/data/currency/currency_manager.h"
 #include "game/data/currency/currency_reward.h"
+#include "game/data/navigation/store_locator.h"
 #include "input/audio/audio_controller.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/tweens/tween_reel_scroll.h"
@@ -123,10 +123,8 @@ bool SlotsViewController::ConfigureSpin(const SlotsReels& reels, int maxColumnSy
                                         const std::vector<float>& delaySFXPerReelArrival) {
   const auto manager = Manager();
   if (!GetCurrencyManager()->CheckIfUserCanAffordAll(*manager->PlayCost())) {
-    CurrencyShop::CurrencyStoreViewController::Present(
-        CurrencyShop::CurrencyStoreViewController::ReuseOrMakeViewController(
-            Core::SharedConstants::Instance()->FavorCurrencyId()),
-        UI::ViewPresentation::Immediate);
+    StoreLocator::Get()->OpenCurrencyStore(Core::SharedConstants::Instance()->FavorCurrencyId(),
+                                           UI::ViewPresentation::Immediate);
     return false;
   }
   PlaySound(kSpinSoundName);
