@@ -20,11 +20,12 @@
 #include "server/features/wallet.h"
 
 namespace Tarnix::Server {
+
+const UserModel<BingoUserAchievementsMessage> kAchievements{"BingoUserAchievements"};
+
 namespace {
 
 constexpr char kRoundsInPlay[] = "RoundsInPlay";
-
-const UserModel<BingoUserAchievementsMessage> kAchievements{"BingoUserAchievements"};
 
 void AddTo(Ref<IntToIntDictionaryMessage>& record, int key, int amount) {
   if (!record) record = New<IntToIntDictionaryMessage>();

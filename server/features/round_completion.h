@@ -1,9 +1,17 @@
 #pragma once
 
+#include "protocol/messages/bingo/achievements.gen.h"
 #include "server/feature.h"
 
 // The end of a round: the client grants its rewards itself and reports them in one completion
 // event, which is paid only for a round that the server dealt.
+namespace Tarnix::Server {
+
+/// The player's lifetime counters, which the rounds add to.
+extern const UserModel<BingoUserAchievementsMessage> kAchievements;
+
+}  // namespace Tarnix::Server
+
 namespace Tarnix::Server::RoundsInPlay {
 
 /// A round has been dealt and charged; its completion may now be reported once.

@@ -13,6 +13,7 @@
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
+#include "features/quests/quest_actions.h"
 #include "features/quests/quest_ui_manager.h"
 #include "features/shop/billing/test_purchase_dialog.h"
 #include "features/shop/bundle_packs/app_bundle_pack_strategy.h"
@@ -32,6 +33,7 @@
 #include "platform/tracking/timing_rows.h"
 #include "platform/tracking/touch_tracker.h"
 #include "ui/behaviours/particle_manager.h"
+#include "ui/widgets/behaviours/ui_string_to_quest_action.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -135,6 +137,9 @@ void AppInit::OnWake() {
   Rewards::RewardFactoryManager::SetFactory(
       New<Rewards::AppRewardFactory>(New<Rewards::RewardFactory>()));
   QzLogger::OnQzLogInitialized() += Bind(this, &AppInit::SetupQzLogTrackers);
+  UI::UIStringToQuestAction::PerformActionHook() = Closure([](const std::string& action) {
+    QuestActions::QuestActionManager::Instance()->PerformAction(action);
+  });
 }
 
 void AppInit::OnStart() {

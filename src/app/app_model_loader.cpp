@@ -14,6 +14,7 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/slots/slots_manager.h"
+#include "features/quests/quest_list.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/packages/currency_package.h"
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
@@ -158,8 +159,9 @@ void AppGameContextModelLoader::LoadProgression() {
 
   Load(DailyBonus::DailyBonusManager::Instance(), "DailyBonusSchedule", System, kRequired);
 
-  // TODO(quests): "Quests".
+  // The quests are rebuilt on an update of either, so the progress must be known first.
   DisposeLater(Load(QuestProgressDictionary::Instance(), "QuestProgress", User, kRequired));
+  DisposeLater(Load(Game::Quests::AppQuestList::Instance(), "Quests", System, kRequired));
 }
 
 void AppGameContextModelLoader::LoadLiveFeatures() {

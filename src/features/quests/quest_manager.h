@@ -1,16 +1,135 @@
 #pragma once
 
+#include <set>
 #include <vector>
 
+#include "base/ordered_map.h"
+#include "base/subscription.h"
+#include "client/models/game_context_data.h"
+#include "client/models/user_info.h"
+#include "core/events/qz_event.h"
 #include "core/lifecycle/managed_singleton.h"
+#include "engine/runtime/routine.h"
+#include "engine/scene/component.h"
+#include "features/quests/quest.h"
+#include "features/quests/quest_chain.h"
+
+namespace Tarnix::Core {
+class CoroutineHelper;
+}
 
 namespace Tarnix::Quests {
 
-// TODO(quests): the manager itself. Until then there are no quests.
-class QuestManager final : public Core::ManagedSingleton<QuestManager> {
+/// What features and screens ask of the quests.
+class IQuestManager : public virtual Object {
  public:
-  void Initialize() {}
-  std::vector<int> GetQuestIdsForMutuallyExclusiveGroupId(int groupId) const { return {}; }
+  /// After every rebuild of the active and completed quests.
+  Core::QzEvent<>& QuestMapReset() { return _questMapReset; }
+  /// Every quest of the quest data, by id, in the data's order.
+  virtual OrderedMap<int, Ref<IQuest>>& QuestMap() = 0;
+
+ private:
+  Core::QzEvent<> _questMapReset;
+};
+
+/// Owns every quest by id, starts the ones whose conditions hold, completes them once their tasks
+/// are done, starts the children that a completion unlocks, and tells the server.
+class QuestManager final : public Core::ManagedSingleton<QuestManager>,
+                           public IQuestManager,
+                           public Tasks::ITaskDelegate {
+ public:
+  static constexpr char kQuestManagerFeature[] = "QuestManager";
+
+  // Raised for every quest; the argument is the task or quest concerned.
+  static Core::QzEvent<const Ref<IQuestTask>&>& OnQuestTaskStarted();
+  static Core::QzEvent<const Ref<IQuestTask>&>& OnQuestTaskProgress();
+  static Core::QzEvent<const Ref<IQuestTask>&>& OnQuestTaskComplete();
+  static Core::QzEvent<const Ref<IQuestTask>&>& OnQuestTaskStopped();
+  /// Only the first start of a quest, when it had no progress yet.
+  static Core::QzEvent<const Ref<IQuest>&>& OnQuestStarted();
+  /// Last step of a completion, after the rewards.
+  static Core::QzEvent<const Ref<IQuest>&>& OnQuestComplete();
+  static Core::QzEvent<const Ref<IQuest>&>& OnExpiredQuestComplete();
+  /// Before `QuestMapReset`, at the end of every rebuild.
+  static Core::QzEvent<>& OnQuestMapReset();
+
+  QuestManager();
+
+  void Initialize();
+  void Dispose() override;
+
+  OrderedMap<int, Ref<IQuest>>& QuestMap() override { return _questMap; }
+  /// Empty for an unknown id.
+  Ref<IQuest> LoadQuestById(int questId) const;
+  void AddQuestToMap(const Ref<IQuest>& quest);
+  void PreQuestMapUpdate();
+  void PostQuestMapUpdate();
+  bool ReadyForQuests() const;
+  void ResetQuestMaps();
+
+  const OrderedMap<int, Ref<IQuest>>& GetActiveQuests() const { return _activeQuests; }
+  const OrderedMap<int, Ref<IQuest>>& GetCompletedQuests() const { return _completedQuests; }
+  bool IsActiveQuest(int questId) const;
+  bool IsQuestIdCompleted(int questId) const;
+
+  void QuestStarted(const Ref<IQuest>& quest);
+  /// Completes it a frame later, once no blocking request is out; a second report replaces the
+  /// first.
+  void QuestComplete(const Ref<IQuest>& quest);
+
+  void OnTaskProgressUpdate(Tasks::ITask& task) override;
+  void OnTaskComplete(Tasks::ITask& task) override;
+  void QuestTaskStarted(IQuestTask& task);
+  void QuestTaskStopped(IQuestTask& task);
+
+  /// Pays the task's skip price; false when it couldn't be paid or there is no such task.
+  bool SkipQuestTask(int questId, int taskIndex);
+
+  bool IsChainQuest(const IQuest& quest) const;
+  /// Empty when the quest is in no chain.
+  Ref<QuestChain> FindQuestChain(const IQuest& quest) const;
+  int GetFinalChainExpirationRewardFavorCost(const IQuest& quest) const;
+  bool CanCompleteExpiredQuest(const IQuest& quest, bool buyReward) const;
+  bool CompleteExpiredQuest(int questId, bool buyReward);
+
+  std::vector<int> GetQuestIdsForMutuallyExclusiveGroupId(int groupId);
+  /// 0 when no quest unlocks the craft.
+  int QuestIdLockingCraftId(int craftId);
+  bool IsCraftIdLockedByUncompletedQuest(int craftId);
+  const std::set<int>& AllParentsForQuestId(int questId);
+  bool IsQuestIdInRecursiveParentsForQuestId(int parentQuestId, int questId);
+
+ private:
+  void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
+  static Routine DelayedQuestComplete(Weak<QuestManager> manager, Ref<IQuest> quest);
+  void FinishQuestCompletion(const Ref<IQuest>& quest);
+  void CleanUpQuestMaps();
+  void CompleteQuestProgress(const Ref<IQuest>& quest);
+  void CompleteExpiredQuestProgress(const Ref<IQuest>& quest);
+  Ref<IQuestTask> AsQuestTask(Tasks::ITask& task) const;
+
+  OrderedMap<int, Ref<Core::CoroutineHelper>> _coroutines;
+  OrderedMap<int, Ref<IQuest>> _completedQuests;
+  OrderedMap<int, Ref<IQuest>> _activeQuests;
+  OrderedMap<int, Ref<IQuest>> _questMap;
+  Ref<QuestChainManager> _questChainManager;
+  std::optional<OrderedMap<int, std::vector<int>>> _mutuallyExclusiveGroupIdMapping;
+  std::optional<OrderedMap<int, int>> _craftIdToQuestIdLockingMapping;
+  OrderedMap<int, std::set<int>> _allParentsMapping;
+  Subscription _gameContextUpdated;
+};
+
+/// Re-evaluates the quests when the player levels up, and tells experience tasks the new total.
+/// Scenes carry one, or a level-up starts no quests.
+class QuestUserLevelListener final : public Behaviour {
+ public:
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  void HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType key);
+
+  Subscription _userInfoChanged;
 };
 
 }  // namespace Tarnix::Quests

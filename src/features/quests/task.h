@@ -54,6 +54,7 @@ class CountingTask : public virtual ITask, public virtual Events::IEventListener
   virtual bool CanStop() const { return _started; }
   virtual void CompleteTask();
 
+  bool IsStarted() const { return _started; }
   void SetProgress(double newValue);
   void AddToProgress(double delta) { SetProgress(GetProgress() + delta); }
   /// Reports the progress, and then the completion if it is reached.
@@ -66,24 +67,27 @@ class CountingTask : public virtual ITask, public virtual Events::IEventListener
   bool _started = false;
 };
 
-/// A task that counts the events of type `T` while it is started.
-template <class T>
-class TaskBase : public CountingTask, public Events::IEventListener<T> {
+/// A task that counts the events of type `T` while it is started. `Base` is the counting part,
+/// which a family of tasks may extend with what doesn't depend on `T`.
+template <class T, class Base = CountingTask>
+class TaskBase : public Base, public Events::IEventListener<T> {
  public:
-  using CountingTask::CountingTask;
+  using Base::Base;
 
   void AttachToEvents() override { Events::EventManager::AttachListener<T>(this); }
   void DetachFromEvents() override { Events::EventManager::DetachListener<T>(this); }
 
   void OnEventReceived(const T& eventReceived) final {
-    if (IsEventValid(eventReceived) && HandleReceivedEvent(eventReceived)) OnTaskProgressUpdate();
+    if (IsEventValid(eventReceived) && HandleReceivedEvent(eventReceived)) {
+      this->OnTaskProgressUpdate();
+    }
   }
 
  protected:
   /// An event that criteria cannot look into always is.
   virtual bool IsEventValid(const T& eventReceived) const {
     if constexpr (std::is_base_of_v<Core::IMatchable, T>) {
-      return MatchesCriteria(eventReceived);
+      return this->MatchesCriteria(eventReceived);
     } else {
       return true;
     }
@@ -91,7 +95,7 @@ class TaskBase : public CountingTask, public Events::IEventListener<T> {
 
   /// Changes the progress, by default by one. False ignores the event.
   virtual bool HandleReceivedEvent(const T& eventReceived) {
-    AddToProgress(1);
+    this->AddToProgress(1);
     return true;
   }
 };

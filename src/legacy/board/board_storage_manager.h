@@ -11,6 +11,7 @@ class BoardStorageManager final : public Core::ManagedSingleton<BoardStorageMana
   bool StoreBoardItem(int itemId, int quantity, bool checkStorageCapacity, bool sendEvent) {
     return false;
   }
+  int GetItemCountInStorage(int itemId) const { return 0; }
 };
 
 }  // namespace Tarnix::CellBoard

@@ -39,7 +39,7 @@ void SandboxInit::OnStart() {
   Engine::Current().SetTargetFrameRate(60);
   SharedHooks::RegisterHooks();
   QzLog::QzLogger::Instance()->Initialize();
-  Quests::QuestManager::Instance()->Initialize();
+  Tarnix::Quests::QuestManager::Instance()->Initialize();
   PushNotificationManager::Instance()->Initialize();
   SocialSignOnManager::Instance()->Initialize();
   ApplicationLifecycleUtils::Initialize();

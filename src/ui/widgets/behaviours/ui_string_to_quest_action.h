@@ -11,8 +11,8 @@ class UIStringToQuestAction final : public Behaviour {
  public:
   static void Describe(Fields<UIStringToQuestAction>& fields);
 
-  /// How the quests run an action. While unset, nothing happens.
-  // TODO(quests): point this at QuestActionManager::PerformAction.
+  /// How the quests run an action; the game points it at its quest action manager. While unset,
+  /// nothing happens.
   static Delegate<void(const std::string&)>& PerformActionHook();
 
   const std::string& StringAction() const { return _stringAction; }

@@ -1,0 +1,117 @@
+#include "features/quests/quest_list.h"
+
+#include "client/context/game_context_controller.h"
+#include "engine/authoring/fields.h"
+#include "features/quests/quest_chain.h"
+#include "features/quests/quest_manager.h"
+
+namespace Tarnix::Game::Quests {
+
+using Tarnix::Quests::QuestManager;
+
+AppQuestList::AppQuestList() {
+  _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &AppQuestList::HandleGameContextUpdated));
+}
+
+void AppQuestList::HandleOnDispose() {
+  _gameContextUpdated.Reset();
+  SharedModel::HandleOnDispose();
+}
+
+void AppQuestList::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  if (!updatedKeys.Contains("Quests") && !updatedKeys.Contains("QuestProgress")) return;
+  const auto manager = QuestManager::Instance();
+  manager->PreQuestMapUpdate();
+  if (const auto data = Data()) {
+    for (const auto& record : data->values) {
+      if (record) manager->AddQuestToMap(AppQuest::Create(record));
+    }
+  }
+  manager->PostQuestMapUpdate();
+}
+
+}  // namespace Tarnix::Game::Quests
+
+namespace Tarnix::Quests {
+
+REGISTER_TYPE(VisibleQuestList);
+
+Core::QzEvent<>& VisibleQuestList::OnVisibleQuestListReset() {
+  static Static<Core::QzEvent<>> event;
+  return *event;
+}
+
+void VisibleQuestList::OnWake() {
+  _subscriptions.push_back(Core::GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &VisibleQuestList::HandleGameContextUpdated)));
+  _subscriptions.push_back(
+      QuestManager::OnQuestComplete().Subscribe(Bind(this, &VisibleQuestList::HandleQuestChanged)));
+  _subscriptions.push_back(
+      QuestManager::OnQuestStarted().Subscribe(Bind(this, &VisibleQuestList::HandleQuestChanged)));
+  _subscriptions.push_back(QuestManager::OnQuestMapReset().Subscribe(
+      Bind(this, &VisibleQuestList::HandleQuestMapReset)));
+  _subscriptions.push_back(QuestManager::OnExpiredQuestComplete().Subscribe(
+      Bind(this, &VisibleQuestList::HandleQuestChanged)));
+  UpdateQuestList();
+}
+
+void VisibleQuestList::OnDestroy() {
+  _subscriptions.clear();
+}
+
+void VisibleQuestList::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  if (updatedKeys.Contains("Quests")) UpdateQuestList();
+}
+
+void VisibleQuestList::HandleQuestChanged(const Ref<IQuest>&) {
+  UpdateQuestList();
+}
+
+void VisibleQuestList::HandleQuestMapReset() {
+  UpdateQuestList();
+  OnVisibleQuestListReset().Invoke();
+}
+
+bool VisibleQuestList::ShouldQuestBeVisible(const IQuest& quest) {
+  return quest.IsVisible() || quest.IsGuided() || quest.IsTutorial();
+}
+
+void VisibleQuestList::UpdateQuestList() {
+  _questList.clear();
+  for (const auto& [id, quest] : QuestManager::Instance()->GetActiveQuests()) {
+    if (ShouldQuestBeVisible(*quest)) _questList.push_back(quest);
+  }
+  SortCurrentQuestList();
+}
+
+void VisibleQuestList::FilterCurrentQuestList() {
+  for (int i = static_cast<int>(_questList.size()) - 1; i >= 0; --i) {
+    if (!ShouldQuestBeVisible(*_questList[i])) _questList.erase(_questList.begin() + i);
+  }
+}
+
+void VisibleQuestList::SortCurrentQuestList() {
+  QuestInterfaceComparer::SortQuests(_questList);
+}
+
+int VisibleQuestList::NewVisibleQuestCount() const {
+  int count = 0;
+  for (const auto& quest : _questList) count += quest->IsNew() ? 1 : 0;
+  return count;
+}
+
+bool VisibleQuestList::IsQuestIdOrParentVisible(int questId, int& visibleQuestId) const {
+  const auto manager = QuestManager::Instance();
+  for (const auto& listed : _questList) {
+    if (listed->Id() == questId ||
+        manager->IsQuestIdInRecursiveParentsForQuestId(listed->Id(), questId)) {
+      visibleQuestId = listed->Id();
+      return true;
+    }
+  }
+  visibleQuestId = 0;
+  return false;
+}
+
+}  // namespace Tarnix::Quests

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include "base/subscription.h"
+#include "client/models/game_context_data.h"
+#include "client/models/game_context_model.h"
+#include "core/events/qz_event.h"
+#include "core/lifecycle/singleton.h"
+#include "features/quests/quest.h"
+
+namespace Tarnix::Game::Quests {
+
+/// Model "Quests": the quest data. Every update of it or of the quest progress rebuilds the quest
+/// manager's quests, and with them every task.
+class AppQuestList final : public Core::SharedModel<QuestListMessage, AppQuestList> {
+ public:
+  AppQuestList();
+  void HandleOnDispose() override;
+
+ private:
+  void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
+
+  Subscription _gameContextUpdated;
+};
+
+}  // namespace Tarnix::Game::Quests
+
+namespace Tarnix::Quests {
+
+/// The quests that the quest screens list, in display order.
+class VisibleQuestList final : public Core::Singleton<VisibleQuestList> {
+ public:
+  /// After every rebuild of the quest map, once the list is rebuilt.
+  static Core::QzEvent<>& OnVisibleQuestListReset();
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+  const std::vector<Ref<IQuest>>& QuestList() const { return _questList; }
+  void UpdateQuestList();
+  /// The listed quest that is the quest or one of its ancestors; 0 and false when none is.
+  bool IsQuestIdOrParentVisible(int questId, int& visibleQuestId) const;
+  int NewVisibleQuestCount() const;
+  void FilterCurrentQuestList();
+  void SortCurrentQuestList();
+  static bool ShouldQuestBeVisible(const IQuest& quest);
+
+ private:
+  void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
+  void HandleQuestChanged(const Ref<IQuest>& quest);
+  void HandleQuestMapReset();
+
+  std::vector<Ref<IQuest>> _questList;
+  std::vector<Subscription> _subscriptions;
+};
+
+}  // namespace Tarnix::Quests

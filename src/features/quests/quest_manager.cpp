@@ -1,0 +1,383 @@
+#include "features/quests/quest_manager.h"
+
+#include <deque>
+
+#include "client/api/tarn_api.h"
+#include "client/change_events/change_events.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/quest_progress_dictionary.h"
+#include "client/models/user_info.h"
+#include "core/events/event_manager.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/authoring/fields.h"
+#include "features/economy/currency/legacy_currency_manager.h"
+#include "features/quests/quest_task_factory.h"
+#include "game/data/events/game_events.h"
+#include "protocol/messages/change_events/quest_events.gen.h"
+
+namespace Tarnix::Quests {
+namespace {
+
+using Core::QuestProgressDictionary;
+
+template <class T>
+T& StaticEvent() {
+  static Static<T> event;
+  return *event;
+}
+
+void Queue(Ref<IChangeEvent> changeEvent) {
+  Core::ChangeEventControllerLocator::Get()->AddChangeEvent(std::move(changeEvent));
+}
+
+bool BlockingCallInProgress() {
+  return Core::TarnAPILocator::HasAPI() &&
+         Core::TarnAPILocator::GetAPI()->IsBlockingCallInProgress();
+}
+
+}  // namespace
+
+Core::QzEvent<const Ref<IQuestTask>&>& QuestManager::OnQuestTaskStarted() {
+  return StaticEvent<Core::QzEvent<const Ref<IQuestTask>&>>();
+}
+Core::QzEvent<const Ref<IQuestTask>&>& QuestManager::OnQuestTaskProgress() {
+  static Static<Core::QzEvent<const Ref<IQuestTask>&>> event;
+  return *event;
+}
+Core::QzEvent<const Ref<IQuestTask>&>& QuestManager::OnQuestTaskComplete() {
+  static Static<Core::QzEvent<const Ref<IQuestTask>&>> event;
+  return *event;
+}
+Core::QzEvent<const Ref<IQuestTask>&>& QuestManager::OnQuestTaskStopped() {
+  static Static<Core::QzEvent<const Ref<IQuestTask>&>> event;
+  return *event;
+}
+Core::QzEvent<const Ref<IQuest>&>& QuestManager::OnQuestStarted() {
+  return StaticEvent<Core::QzEvent<const Ref<IQuest>&>>();
+}
+Core::QzEvent<const Ref<IQuest>&>& QuestManager::OnQuestComplete() {
+  static Static<Core::QzEvent<const Ref<IQuest>&>> event;
+  return *event;
+}
+Core::QzEvent<const Ref<IQuest>&>& QuestManager::OnExpiredQuestComplete() {
+  static Static<Core::QzEvent<const Ref<IQuest>&>> event;
+  return *event;
+}
+Core::QzEvent<>& QuestManager::OnQuestMapReset() {
+  return StaticEvent<Core::QzEvent<>>();
+}
+
+QuestManager::QuestManager() : _questChainManager(New<QuestChainManager>()) {}
+
+void QuestManager::Initialize() {
+  QuestTaskFactory::InitializeQuestTasks();
+  _questMap.Clear();
+  _completedQuests.Clear();
+  _activeQuests.Clear();
+  _questChainManager = New<QuestChainManager>();
+  _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &QuestManager::HandleGameContextUpdated));
+}
+
+void QuestManager::Dispose() {
+  CleanUpQuestMaps();
+  _gameContextUpdated.Reset();
+  for (const auto& [questId, routine] : _coroutines) routine->Stop();
+  _coroutines.Clear();
+}
+
+void QuestManager::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  if (!updatedKeys.Contains("QuestProgress")) return;
+  for (const auto& [id, quest] : _questMap) {
+    for (const auto& task : quest->Tasks()) task->SyncProgress();
+  }
+}
+
+Ref<IQuest> QuestManager::LoadQuestById(int questId) const {
+  return _questMap.GetOr(questId);
+}
+
+void QuestManager::AddQuestToMap(const Ref<IQuest>& quest) {
+  _questMap[quest->Id()] = quest;
+}
+
+void QuestManager::PreQuestMapUpdate() {
+  _questMap.Clear();
+}
+
+void QuestManager::PostQuestMapUpdate() {
+  if (ReadyForQuests()) ResetQuestMaps();
+}
+
+bool QuestManager::ReadyForQuests() const {
+  return Core::UserInfo::IsAvailable();
+}
+
+void QuestManager::CleanUpQuestMaps() {
+  _mutuallyExclusiveGroupIdMapping.reset();
+  _craftIdToQuestIdLockingMapping.reset();
+  _allParentsMapping.Clear();
+  // Stopping can't change the maps, but copy them all the same: a quest may call back.
+  for (const auto& quest : _completedQuests.Values()) quest->Stop();
+  _completedQuests.Clear();
+  for (const auto& quest : _activeQuests.Values()) quest->Stop();
+  _activeQuests.Clear();
+  _questChainManager->CleanUp();
+}
+
+void QuestManager::ResetQuestMaps() {
+  CleanUpQuestMaps();
+  for (const auto& quest : _questMap.Values()) {
+    if (quest->IsComplete()) {
+      _completedQuests[quest->Id()] = quest;
+    } else if (quest->CanStart()) {
+      _activeQuests[quest->Id()] = quest;
+      quest->Start();
+    }
+    for (const auto& task : quest->Tasks()) task->SyncProgress();
+    _questChainManager->AddQuest(quest);
+  }
+  OnQuestMapReset().Invoke();
+  QuestMapReset().Invoke();
+  _questChainManager->ValidateChains();
+}
+
+bool QuestManager::IsActiveQuest(int questId) const {
+  const auto* quest = _activeQuests.Find(questId);
+  return quest && !(*quest)->IsExpired();
+}
+
+bool QuestManager::IsQuestIdCompleted(int questId) const {
+  return _completedQuests.Contains(questId);
+}
+
+void QuestManager::QuestStarted(const Ref<IQuest>& quest) {
+  const auto progress = QuestProgressDictionary::Instance();
+  if (progress->HasQuestIdBeenStarted(quest->Id())) {
+    for (const auto& task : quest->Tasks()) task->UpdateProgressAndCompleteIfNeeded();
+    return;
+  }
+  Queue(New<StartQuestChangeEventMessage>(quest->Id()));
+  if (progress->HasData()) progress->StartQuest(quest->Id());
+  for (const auto& task : quest->Tasks()) {
+    task->SyncProgress();
+    task->UpdateProgressAndCompleteIfNeeded();
+  }
+  quest->Touch();
+  OnQuestStarted().Invoke(quest);
+}
+
+void QuestManager::QuestComplete(const Ref<IQuest>& quest) {
+  const int questId = quest->Id();
+  if (const auto* pending = _coroutines.Find(questId)) (*pending)->Stop();
+
+  const Weak<QuestManager> self = this;
+  const auto helper = Core::CoroutineHelper::StartCoroutine(DelayedQuestComplete(self, quest),
+                                                            Closure([self, questId](bool stopped) {
+                                                              // A routine stopped by a later report
+                                                              // leaves the newer entry alone.
+                                                              if (stopped) return;
+                                                              if (const auto owner = self.Lock())
+                                                                owner->_coroutines.Remove(questId);
+                                                            }));
+  if (helper && helper->IsRunning()) _coroutines[questId] = helper;
+}
+
+Routine QuestManager::DelayedQuestComplete(Weak<QuestManager> manager, Ref<IQuest> quest) {
+  co_await NextFrame();
+  while (BlockingCallInProgress()) co_await NextFrame();
+  if (const auto owner = manager.Lock()) owner->FinishQuestCompletion(quest);
+}
+
+void QuestManager::FinishQuestCompletion(const Ref<IQuest>& quest) {
+  if (!quest->CanComplete()) return;
+  _activeQuests.Remove(quest->Id());
+  if (_completedQuests.Contains(quest->Id())) return;
+  Queue(New<QuestCompleteChangeEventMessage>(quest->Id()));
+  CompleteQuestProgress(quest);
+  for (const int childId : quest->GetData()->childIds) {
+    const auto child = LoadQuestById(childId);
+    if (!child || !child->CanStart()) continue;
+    _activeQuests[childId] = child;
+    child->Start();
+  }
+  quest->OnQuestCompleted();
+  OnQuestComplete().Invoke(quest);
+}
+
+void QuestManager::CompleteQuestProgress(const Ref<IQuest>& quest) {
+  _activeQuests.Remove(quest->Id());
+  _completedQuests[quest->Id()] = quest;
+  QuestProgressDictionary::Instance()->CompleteQuest(quest->Id());
+}
+
+void QuestManager::CompleteExpiredQuestProgress(const Ref<IQuest>& quest) {
+  const auto progress = QuestProgressDictionary::Instance();
+  if (!progress->HasQuestIdBeenStarted(quest->Id())) progress->StartQuest(quest->Id());
+  CompleteQuestProgress(quest);
+}
+
+Ref<IQuestTask> QuestManager::AsQuestTask(Tasks::ITask& task) const {
+  return Ref<IQuestTask>(dynamic_cast<IQuestTask*>(&task));
+}
+
+void QuestManager::OnTaskProgressUpdate(Tasks::ITask& task) {
+  const auto questTask = AsQuestTask(task);
+  if (!questTask) return;
+  if (questTask->ShouldSendChangeEventOnProgress()) {
+    Queue(New<QuestTaskChangeEventMessage>(questTask->QuestId(), questTask->GetProgress(),
+                                           questTask->TaskIndex(),
+                                           questTask->GetTaskType().GetIntValue()));
+  }
+  const auto quest = LoadQuestById(questTask->QuestId());
+  if (!quest) return;
+  quest->Touch();
+  OnQuestTaskProgress().Invoke(questTask);
+}
+
+void QuestManager::OnTaskComplete(Tasks::ITask& task) {
+  if (const auto questTask = AsQuestTask(task)) OnQuestTaskComplete().Invoke(questTask);
+}
+
+void QuestManager::QuestTaskStarted(IQuestTask& task) {
+  OnQuestTaskStarted().Invoke(Ref<IQuestTask>(&task));
+}
+
+void QuestManager::QuestTaskStopped(IQuestTask& task) {
+  OnQuestTaskStopped().Invoke(Ref<IQuestTask>(&task));
+}
+
+bool QuestManager::SkipQuestTask(int questId, int taskIndex) {
+  const auto quest = LoadQuestById(questId);
+  if (!quest) return false;
+  const auto task = quest->GetTaskWithIndex(taskIndex);
+  if (!task || !task->Skip()) return false;
+  quest->Touch();
+  return true;
+}
+
+Ref<QuestChain> QuestManager::FindQuestChain(const IQuest& quest) const {
+  return _questChainManager->NamedQuestChain(quest.ChainName());
+}
+
+bool QuestManager::IsChainQuest(const IQuest& quest) const {
+  return static_cast<bool>(FindQuestChain(quest));
+}
+
+int QuestManager::GetFinalChainExpirationRewardFavorCost(const IQuest& quest) const {
+  if (const auto chain = FindQuestChain(quest)) return chain->FinalChainExpirationRewardCost();
+  return quest.GetData()->expirationRewardFavorCost;
+}
+
+bool QuestManager::CanCompleteExpiredQuest(const IQuest& quest, bool buyReward) const {
+  if (!buyReward) return true;
+  const int cost = GetFinalChainExpirationRewardFavorCost(quest);
+  if (cost < 1) return false;
+  return Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAfford(
+      cost, Currency::CurrencyType::FAVORPOINTS);
+}
+
+bool QuestManager::CompleteExpiredQuest(int questId, bool buyReward) {
+  const auto quest = LoadQuestById(questId);
+  if (!quest || !CanCompleteExpiredQuest(*quest, buyReward)) return false;
+  CompleteExpiredQuestProgress(quest);
+  int cost = 0;
+  if (buyReward) {
+    cost = GetFinalChainExpirationRewardFavorCost(*quest);
+    Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->SpendCurrency(
+        cost, Currency::CurrencyType::FAVORPOINTS);
+    if (const auto chain = FindQuestChain(*quest)) {
+      for (int i = 0; i < chain->ChainQuestLength(); ++i) {
+        const auto member = chain->GetQuestByIndex(i);
+        if (member->Id() != questId) CompleteExpiredQuestProgress(member);
+      }
+      chain->FinalQuest()->OnQuestCompleted();
+    } else {
+      quest->OnQuestCompleted();
+    }
+  }
+  Queue(New<CompleteExpiredQuestChangeEventMessage>(questId, cost));
+  OnExpiredQuestComplete().Invoke(quest);
+  ResetQuestMaps();
+  return true;
+}
+
+std::vector<int> QuestManager::GetQuestIdsForMutuallyExclusiveGroupId(int groupId) {
+  if (!_mutuallyExclusiveGroupIdMapping) {
+    _mutuallyExclusiveGroupIdMapping.emplace();
+    for (const auto& [id, quest] : _questMap) {
+      (*_mutuallyExclusiveGroupIdMapping)[quest->GetData()->mutuallyExclusiveGroupId].push_back(id);
+    }
+  }
+  return _mutuallyExclusiveGroupIdMapping->GetOr(groupId);
+}
+
+int QuestManager::QuestIdLockingCraftId(int craftId) {
+  if (!_craftIdToQuestIdLockingMapping) {
+    _craftIdToQuestIdLockingMapping.emplace();
+    for (const auto& [id, quest] : _questMap) {
+      const int craft = quest->GetData()->rewardUnlockCraftId;
+      if (craft > 0) (*_craftIdToQuestIdLockingMapping)[craft] = id;
+    }
+  }
+  return _craftIdToQuestIdLockingMapping->GetOr(craftId, 0);
+}
+
+bool QuestManager::IsCraftIdLockedByUncompletedQuest(int craftId) {
+  const int questId = QuestIdLockingCraftId(craftId);
+  return questId >= 1 && !_completedQuests.Contains(questId);
+}
+
+const std::set<int>& QuestManager::AllParentsForQuestId(int questId) {
+  if (const auto* known = _allParentsMapping.Find(questId)) return *known;
+  std::set<int> parents;
+  std::deque<int> queue;
+  const auto enqueueParents = [&](const QuestMessage& data) {
+    for (const int id : data.parentIds) {
+      if (!parents.contains(id)) queue.push_back(id);
+    }
+    for (const int id : data.orParentIds) {
+      if (!parents.contains(id)) queue.push_back(id);
+    }
+  };
+  if (const auto quest = LoadQuestById(questId)) enqueueParents(*quest->GetData());
+  while (!queue.empty()) {
+    const int id = queue.front();
+    queue.pop_front();
+    // A quest reached twice before it was added is walked once.
+    if (parents.contains(id)) continue;
+    const auto parent = LoadQuestById(id);
+    if (!parent) continue;
+    enqueueParents(*parent->GetData());
+    parents.insert(id);
+  }
+  return _allParentsMapping[questId] = std::move(parents);
+}
+
+bool QuestManager::IsQuestIdInRecursiveParentsForQuestId(int parentQuestId, int questId) {
+  return AllParentsForQuestId(questId).contains(parentQuestId);
+}
+
+REGISTER_TYPE(QuestUserLevelListener);
+
+void QuestUserLevelListener::OnWake() {
+  _userInfoChanged = Core::UserInfo::OnUserInfoChanged().Subscribe(
+      Bind(this, &QuestUserLevelListener::HandleUserInfoChanged));
+}
+
+void QuestUserLevelListener::OnDestroy() {
+  _userInfoChanged.Reset();
+}
+
+void QuestUserLevelListener::HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType key) {
+  using Key = Core::UserInfo::UserInfoKeyType;
+  if (key == Key::Experience) {
+    if (!Core::UserInfo::IsAvailable()) return;
+    Events::EventManager::Broadcast(Events::HaveExpEvent{Core::UserInfo::Instance()->Experience()});
+  } else if (key == Key::Level) {
+    const auto manager = QuestManager::Instance();
+    if (manager->ReadyForQuests()) manager->ResetQuestMaps();
+  }
+}
+
+}  // namespace Tarnix::Quests

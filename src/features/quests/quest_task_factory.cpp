@@ -1,0 +1,127 @@
+#include "features/quests/quest_task_factory.h"
+
+#include "base/log.h"
+#include "engine/authoring/fields.h"
+#include "features/quests/quest.h"
+#include "features/quests/quest_manager.h"
+
+namespace Tarnix::Quests {
+namespace QuestTaskFactory {
+namespace {
+
+// Filled before main by the task classes, and constant afterwards.
+OrderedMap<QuestTaskType, Maker>& CompiledTable() {
+  static OrderedMap<QuestTaskType, Maker> table;
+  return table;
+}
+
+struct FactoryState {
+  OrderedMap<QuestTaskType, Maker> taskTypeToClassMap;
+  bool initialized = false;
+};
+
+Static<FactoryState> state;
+
+}  // namespace
+
+bool Detail::Register(QuestTaskType type, Maker maker) {
+  CompiledTable()[type] = maker;
+  return true;
+}
+
+const OrderedMap<QuestTaskType, Maker>& RegisteredTaskTypes() {
+  return CompiledTable();
+}
+
+void InitializeQuestTasks() {
+  if (state->initialized) return;
+  if (CompiledTable().size() == 0) {
+    Log::Error("Could not deserialize map of quest tasks");
+    return;
+  }
+  state->taskTypeToClassMap = CompiledTable();
+  state->initialized = true;
+}
+
+Ref<IQuestTask> MakeQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest) {
+  if (!message) return nullptr;
+  const Maker* maker = state->taskTypeToClassMap.Find(QuestTaskType(message->taskType));
+  if (!maker) return nullptr;
+  return (*maker)(std::move(message), quest);
+}
+
+}  // namespace QuestTaskFactory
+
+REGISTER_QUEST_TASK(NotImplementedQuestTask, QuestTaskType::QuestTaskNone);
+
+REGISTER_TYPE(QuestTaskRegistry);
+
+void QuestTaskRegistry::OnWake() {
+  _subscriptions.push_back(QuestManager::OnQuestTaskStarted().Subscribe(
+      Bind(this, &QuestTaskRegistry::HandleTaskStarted)));
+  _subscriptions.push_back(QuestManager::OnQuestTaskStopped().Subscribe(
+      Bind(this, &QuestTaskRegistry::HandleTaskStoppedOrComplete)));
+  _subscriptions.push_back(QuestManager::OnQuestTaskComplete().Subscribe(
+      Bind(this, &QuestTaskRegistry::HandleTaskStoppedOrComplete)));
+}
+
+void QuestTaskRegistry::OnDestroy() {
+  _subscriptions.clear();
+}
+
+void QuestTaskRegistry::HandleTaskStarted(const Ref<IQuestTask>& task) {
+  _questTasks[task->GetTaskType()][GetTaskHashCode(*task)] = task;
+}
+
+void QuestTaskRegistry::HandleTaskStoppedOrComplete(const Ref<IQuestTask>& task) {
+  if (auto* tasks = _questTasks.Find(task->GetTaskType())) tasks->Remove(GetTaskHashCode(*task));
+}
+
+std::vector<Ref<IQuestTask>> QuestTaskRegistry::GetActiveTasks(QuestTaskType taskType) const {
+  const auto* tasks = _questTasks.Find(taskType);
+  return tasks ? tasks->Values() : std::vector<Ref<IQuestTask>>();
+}
+
+std::vector<Ref<IQuestTask>> QuestTaskRegistry::GetActiveTasksMatchingCondition(
+    QuestTaskType taskType, const Predicate& predicate) const {
+  return GetActiveTasksMatchingCondition(std::span(&taskType, 1), predicate);
+}
+
+std::vector<Ref<IQuestTask>> QuestTaskRegistry::GetActiveTasksMatchingCondition(
+    std::span<const QuestTaskType> taskTypes, const Predicate& predicate) const {
+  std::vector<Ref<IQuestTask>> result;
+  for (const QuestTaskType type : taskTypes) {
+    const auto* tasks = _questTasks.Find(type);
+    if (!tasks) continue;
+    for (const auto& [key, task] : *tasks) {
+      if (predicate(*task)) result.push_back(task);
+    }
+  }
+  return result;
+}
+
+namespace {
+
+bool CraftTaskRequires(const IQuestTask& task, int id) {
+  const auto* craftTask = dynamic_cast<const ICraftQuestTask*>(&task);
+  if (!craftTask) return false;
+  const auto quest = QuestManager::Instance()->LoadQuestById(task.QuestId());
+  if (!quest) return false;
+  return RequiresItemId(*craftTask, id) && !quest->IsExpired() && quest->IsVisible();
+}
+
+}  // namespace
+
+std::vector<Ref<IQuestTask>> QuestTaskRegistry::GetActiveCraftTasksRequiringCraftId(
+    std::span<const QuestTaskType> taskTypes, int craftId) const {
+  return GetActiveTasksMatchingCondition(
+      taskTypes, [craftId](const IQuestTask& task) { return CraftTaskRequires(task, craftId); });
+}
+
+std::vector<Ref<IQuestTask>> QuestTaskRegistry::GetActiveCraftTasksRequiringProductItemId(
+    std::span<const QuestTaskType> taskTypes, int itemId) const {
+  return GetActiveTasksMatchingCondition(
+      taskTypes, [itemId](const IQuestTask& task) { return CraftTaskRequires(task, itemId); });
+}
+
+}  // namespace Tarnix::Quests

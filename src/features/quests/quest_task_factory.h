@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "base/subscription.h"
+#include "core/lifecycle/singleton.h"
+#include "features/quests/quest_task.h"
+
+namespace Tarnix::Quests {
+
+/// Makes the task object of the class that is registered for a task message's type.
+///
+///     REGISTER_QUEST_TASK(TotalDaubQuestTask, AppQuestTaskType::QuestTaskBingoTotalDaub);
+namespace QuestTaskFactory {
+
+using Maker = Ref<QuestTask> (*)(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+
+/// Takes the registered table once; logs and makes no tasks while it is empty.
+void InitializeQuestTasks();
+/// Empty for a type that has no class, or before the table was taken.
+Ref<IQuestTask> MakeQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+/// The registered type of every task class, in registration order.
+const OrderedMap<QuestTaskType, Maker>& RegisteredTaskTypes();
+
+namespace Detail {
+bool Register(QuestTaskType type, Maker maker);
+
+template <class T>
+Ref<QuestTask> Make(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest) {
+  Ref<T> task = New<T>(std::move(message), quest);
+  task->Setup();
+  return task;
+}
+}  // namespace Detail
+
+}  // namespace QuestTaskFactory
+
+/// Indexes the started quest tasks by type, for features that ask which tasks want something.
+class QuestTaskRegistry final : public Core::Singleton<QuestTaskRegistry> {
+ public:
+  using Predicate = std::function<bool(const IQuestTask&)>;
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+  std::vector<Ref<IQuestTask>> GetActiveTasks(QuestTaskType taskType) const;
+  std::vector<Ref<IQuestTask>> GetActiveTasksMatchingCondition(QuestTaskType taskType,
+                                                               const Predicate& predicate) const;
+  std::vector<Ref<IQuestTask>> GetActiveTasksMatchingCondition(
+      std::span<const QuestTaskType> taskTypes, const Predicate& predicate) const;
+
+  // Of the craft tasks among those types, the ones whose quest is visible and unexpired and whose
+  // criteria accept the craft or item.
+  std::vector<Ref<IQuestTask>> GetActiveCraftTasksRequiringCraftId(
+      std::span<const QuestTaskType> taskTypes, int craftId) const;
+  std::vector<Ref<IQuestTask>> GetActiveCraftTasksRequiringProductItemId(
+      std::span<const QuestTaskType> taskTypes, int itemId) const;
+
+ private:
+  void HandleTaskStarted(const Ref<IQuestTask>& task);
+  void HandleTaskStoppedOrComplete(const Ref<IQuestTask>& task);
+
+  OrderedMap<QuestTaskType, OrderedMap<std::string, Ref<IQuestTask>>> _questTasks;
+  std::vector<Subscription> _subscriptions;
+};
+
+}  // namespace Tarnix::Quests
+
+#define REGISTER_QUEST_TASK(Class, taskType)                       \
+  [[maybe_unused]] static const bool kRegisteredQuestTask##Class = \
+      ::Tarnix::Quests::QuestTaskFactory::Detail::Register(        \
+          taskType, &::Tarnix::Quests::QuestTaskFactory::Detail::Make<Class>)

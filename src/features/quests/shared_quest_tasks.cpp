@@ -1,0 +1,167 @@
+#include "features/quests/shared_quest_tasks.h"
+
+#include "base/strings.h"
+#include "client/models/user_info.h"
+#include "core/events/event_manager.h"
+#include "features/economy/currency/legacy_currency_manager.h"
+#include "features/quests/quest_task_factory.h"
+
+namespace Tarnix::Quests {
+
+using Type = QuestTaskType;
+using Mode = SendQTChangeEventMode;
+
+PlaceItemQuestTask::PlaceItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : CountingQuestTask(std::move(message), quest, Type::QuestTaskItemPlace) {}
+UpgradeItemQuestTask::UpgradeItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : CountingQuestTask(std::move(message), quest, Type::QuestTaskItemUpgrade) {}
+ExpandBlockQuestTask::ExpandBlockQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : CountingQuestTask(std::move(message), quest, Type::QuestTaskExpandBlock) {}
+HarvestGlobalCraftProductQuestTask::HarvestGlobalCraftProductQuestTask(
+    Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : CountingQuestTask(std::move(message), quest, Type::QuestTaskHarvestGlobalCraftProduct) {}
+CompletePuzzleLevelWithRatingQuestTask::CompletePuzzleLevelWithRatingQuestTask(
+    Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : OnceQuestTask(std::move(message), quest, Type::QuestTaskCompletePuzzleLevelWithRating) {}
+FinishPuzzleLevelQuestTask::FinishPuzzleLevelQuestTask(Ref<QuestTaskMessage> message,
+                                                       const Ref<IQuest>& quest)
+    : OnceQuestTask(std::move(message), quest, Type::QuestTaskPlayAnyLevel) {}
+GiftSendQuestTask::GiftSendQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : CountingQuestTask(std::move(message), quest, Type::QuestTaskGiftSend) {}
+GiftReceiveQuestTask::GiftReceiveQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : CountingQuestTask(std::move(message), quest, Type::QuestTaskGiftReceive) {}
+SpendCoinsOnItemQuestTask::SpendCoinsOnItemQuestTask(Ref<QuestTaskMessage> message,
+                                                     const Ref<IQuest>& quest)
+    : CountingQuestTask(std::move(message), quest, Type::QuestTaskSpendCoinsOnItem) {}
+CompleteOrderQuestTask::CompleteOrderQuestTask(Ref<QuestTaskMessage> message,
+                                               const Ref<IQuest>& quest)
+    : CountingQuestTask(std::move(message), quest, Type::QuestTaskSubmitOrder) {}
+EarnCoinsQuestTask::EarnCoinsQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : CountingQuestTask(std::move(message), quest, Type::QuestTaskEarnCoins) {}
+StartCraftQuestTask::StartCraftQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : CountingQuestTask(std::move(message), quest, Type::QuestTaskStartCraft) {}
+HarvestCraftQuestTask::HarvestCraftQuestTask(Ref<QuestTaskMessage> message,
+                                             const Ref<IQuest>& quest)
+    : CountingQuestTask(std::move(message), quest, Type::QuestTaskHarvestCraft) {}
+DestroyTilesQuestTask::DestroyTilesQuestTask(Ref<QuestTaskMessage> message,
+                                             const Ref<IQuest>& quest)
+    : TilesOnceQuestTask(std::move(message), quest, Type::QuestTaskDestroyTiles) {}
+DestroyTilesSingleMoveQuestTask::DestroyTilesSingleMoveQuestTask(Ref<QuestTaskMessage> message,
+                                                                 const Ref<IQuest>& quest)
+    : TilesOnceQuestTask(std::move(message), quest, Type::QuestTaskDestroyTilesSingleMove) {}
+DestroyTilesAndWinQuestTask::DestroyTilesAndWinQuestTask(Ref<QuestTaskMessage> message,
+                                                         const Ref<IQuest>& quest)
+    : TilesOnceQuestTask(std::move(message), quest, Type::QuestTaskDestroyTilesAndWin) {}
+HaveStarsOnWorldQuestTask::HaveStarsOnWorldQuestTask(Ref<QuestTaskMessage> message,
+                                                     const Ref<IQuest>& quest)
+    : WorldCountQuestTask(std::move(message), quest, Type::QuestTaskHaveStarsOnWorld) {}
+CollectBabiesQuestTask::CollectBabiesQuestTask(Ref<QuestTaskMessage> message,
+                                               const Ref<IQuest>& quest)
+    : WorldCountQuestTask(std::move(message), quest, Type::QuestTaskCollectBabies) {}
+
+template <class T>
+void WorldCountQuestTask<T>::SetupCriteria() {
+  this->_criteria = MakeKeyValueCriteria(*this->_taskMessage, false);
+}
+
+GainItemQuestTask::GainItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : CountingQuestTask(std::move(message), quest, Type::QuestTaskItemGain) {}
+
+void GainItemQuestTask::AttachToEvents() {
+  Events::EventManager::AttachListener<Events::GainItemEvent>(this);
+  Events::EventManager::AttachListener<Events::UpgradeItemEvent>(this);
+}
+
+void GainItemQuestTask::DetachFromEvents() {
+  Events::EventManager::DetachListener<Events::GainItemEvent>(this);
+  Events::EventManager::DetachListener<Events::UpgradeItemEvent>(this);
+}
+
+void GainItemQuestTask::OnEventReceived(const Events::UpgradeItemEvent& eventReceived) {
+  if (QuestHasExpired() || !MatchesCriteria(eventReceived)) return;
+  AddToProgress(1);
+  OnTaskProgressUpdate();
+}
+
+HaveExpQuestTask::HaveExpQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : QuestTaskBase(std::move(message), quest, Type::QuestTaskHaveExp, Mode::SendOnCompletion) {}
+
+bool HaveExpQuestTask::UpdateProgress() {
+  if (!Core::UserInfo::IsAvailable()) return false;
+  const auto experience = static_cast<double>(Core::UserInfo::Instance()->Experience());
+  if (experience == GetProgress()) return false;
+  SetProgress(experience);
+  return true;
+}
+
+bool HaveExpQuestTask::HandleReceivedEvent(const Events::HaveExpEvent& eventReceived) {
+  SetProgress(static_cast<double>(eventReceived.Exp));
+  return eventReceived.Exp >= static_cast<int64_t>(GetData()->value);
+}
+
+SpendCoinsQuestTask::SpendCoinsQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : QuestTaskBase(std::move(message), quest, Type::QuestTaskSpendCoins, Mode::AlwaysSend) {}
+
+bool SpendCoinsQuestTask::HandleReceivedEvent(const Events::SpendCoinsOnQuestEvent& eventReceived) {
+  if (eventReceived.questId != QuestId() || eventReceived.taskIndex != TaskIndex()) return false;
+  if (eventReceived.coinsSpent < 1) return false;
+  // Coins that the player can't afford are not spent, and so don't count.
+  const bool spent = Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->SpendCurrency(
+      eventReceived.coinsSpent, Currency::CurrencyType::CASH);
+  if (!spent) return false;
+  AddToProgress(eventReceived.coinsSpent);
+  return true;
+}
+
+InstallBinaryQuestTask::InstallBinaryQuestTask(Ref<QuestTaskMessage> message,
+                                               const Ref<IQuest>& quest)
+    : QuestTaskBase(std::move(message), quest, Type::QuestTaskInstallBinary,
+                    Mode::SendOnCompletion) {}
+
+bool InstallBinaryQuestTask::HandleReceivedEvent(const Events::InstallBinaryEvent& eventReceived) {
+  const int value = GetData()->value;
+  if (eventReceived.BinaryId != value) return false;
+  AddToProgress(value);
+  return true;
+}
+
+LevelUpBinaryQuestTask::LevelUpBinaryQuestTask(Ref<QuestTaskMessage> message,
+                                               const Ref<IQuest>& quest)
+    : QuestTaskBase(std::move(message), quest, Type::QuestTaskLevelUpBinary,
+                    Mode::SendOnCompletion) {}
+
+bool LevelUpBinaryQuestTask::HandleReceivedEvent(const Events::LevelUpBinaryEvent& eventReceived) {
+  const auto data = GetData();
+  if (eventReceived.BinaryId != data->value || eventReceived.BinaryLevel < data->delta) {
+    return false;
+  }
+  AddToProgress(eventReceived.BinaryId);
+  return true;
+}
+
+REGISTER_QUEST_TASK(GainItemQuestTask, Type::QuestTaskItemGain);
+REGISTER_QUEST_TASK(PlaceItemQuestTask, Type::QuestTaskItemPlace);
+REGISTER_QUEST_TASK(UpgradeItemQuestTask, Type::QuestTaskItemUpgrade);
+REGISTER_QUEST_TASK(GiftSendQuestTask, Type::QuestTaskGiftSend);
+REGISTER_QUEST_TASK(GiftReceiveQuestTask, Type::QuestTaskGiftReceive);
+REGISTER_QUEST_TASK(HaveExpQuestTask, Type::QuestTaskHaveExp);
+REGISTER_QUEST_TASK(ExpandBlockQuestTask, Type::QuestTaskExpandBlock);
+REGISTER_QUEST_TASK(SpendCoinsQuestTask, Type::QuestTaskSpendCoins);
+REGISTER_QUEST_TASK(SpendCoinsOnItemQuestTask, Type::QuestTaskSpendCoinsOnItem);
+REGISTER_QUEST_TASK(InstallBinaryQuestTask, Type::QuestTaskInstallBinary);
+REGISTER_QUEST_TASK(LevelUpBinaryQuestTask, Type::QuestTaskLevelUpBinary);
+REGISTER_QUEST_TASK(CompletePuzzleLevelWithRatingQuestTask,
+                    Type::QuestTaskCompletePuzzleLevelWithRating);
+REGISTER_QUEST_TASK(FinishPuzzleLevelQuestTask, Type::QuestTaskPlayAnyLevel);
+REGISTER_QUEST_TASK(StartCraftQuestTask, Type::QuestTaskStartCraft);
+REGISTER_QUEST_TASK(HarvestCraftQuestTask, Type::QuestTaskHarvestCraft);
+REGISTER_QUEST_TASK(CompleteOrderQuestTask, Type::QuestTaskSubmitOrder);
+REGISTER_QUEST_TASK(EarnCoinsQuestTask, Type::QuestTaskEarnCoins);
+REGISTER_QUEST_TASK(DestroyTilesQuestTask, Type::QuestTaskDestroyTiles);
+REGISTER_QUEST_TASK(DestroyTilesSingleMoveQuestTask, Type::QuestTaskDestroyTilesSingleMove);
+REGISTER_QUEST_TASK(DestroyTilesAndWinQuestTask, Type::QuestTaskDestroyTilesAndWin);
+REGISTER_QUEST_TASK(HaveStarsOnWorldQuestTask, Type::QuestTaskHaveStarsOnWorld);
+REGISTER_QUEST_TASK(CollectBabiesQuestTask, Type::QuestTaskCollectBabies);
+REGISTER_QUEST_TASK(HarvestGlobalCraftProductQuestTask, Type::QuestTaskHarvestGlobalCraftProduct);
+
+}  // namespace Tarnix::Quests

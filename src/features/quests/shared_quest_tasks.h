@@ -1,0 +1,241 @@
+#pragma once
+
+#include "features/quests/quest_task.h"
+#include "game/data/events/game_events.h"
+
+// The quest tasks of the shared quest code: items, gifts, experience, coins, cross-promoted apps,
+// crafts, orders and the puzzle game. Many are fed only by the room-building board or the puzzle
+// game, which this game doesn't run; they are here so that any quest of theirs is understood.
+
+namespace Tarnix::Quests {
+
+/// A task that adds a fixed or carried amount for each event that passes its criteria.
+template <class T, SendQTChangeEventMode kMode = SendQTChangeEventMode::NeverSend>
+class CountingQuestTask : public QuestTaskBase<T> {
+ public:
+  CountingQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest, QuestTaskType type)
+      : QuestTaskBase<T>(std::move(message), quest, type, kMode) {}
+
+ protected:
+  /// One by default.
+  virtual double Amount(const T& eventReceived) const { return 1; }
+  bool HandleReceivedEvent(const T& eventReceived) override {
+    const double amount = Amount(eventReceived);
+    if (amount <= 0) return false;
+    this->AddToProgress(amount);
+    return true;
+  }
+};
+
+/// A task that is done with the first event that passes its criteria.
+template <class T, SendQTChangeEventMode kMode = SendQTChangeEventMode::NeverSend>
+class OnceQuestTask : public QuestTaskBase<T> {
+ public:
+  OnceQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest, QuestTaskType type)
+      : QuestTaskBase<T>(std::move(message), quest, type, kMode) {}
+
+ protected:
+  bool HandleReceivedEvent(const T&) override {
+    this->SetProgress(1);
+    return true;
+  }
+};
+
+class PlaceItemQuestTask final : public CountingQuestTask<Events::PlaceItemEvent> {
+ public:
+  PlaceItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+};
+
+class UpgradeItemQuestTask final : public CountingQuestTask<Events::UpgradeItemEvent> {
+ public:
+  UpgradeItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+};
+
+class ExpandBlockQuestTask final : public CountingQuestTask<Events::ExpandBlockEvent> {
+ public:
+  ExpandBlockQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+};
+
+class HarvestGlobalCraftProductQuestTask final
+    : public CountingQuestTask<Events::HarvestGlobalCraftProductEvent> {
+ public:
+  HarvestGlobalCraftProductQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+};
+
+class CompletePuzzleLevelWithRatingQuestTask final
+    : public OnceQuestTask<Events::CompletePuzzleLevelEvent> {
+ public:
+  CompletePuzzleLevelWithRatingQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+};
+
+class FinishPuzzleLevelQuestTask final : public OnceQuestTask<Events::FinishPuzzleLevelEvent> {
+ public:
+  FinishPuzzleLevelQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+};
+
+class GiftSendQuestTask final : public CountingQuestTask<Events::GiftSendEvent> {
+ public:
+  GiftSendQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+
+ protected:
+  double Amount(const Events::GiftSendEvent& event) const override { return event.Quantity(); }
+};
+
+class GiftReceiveQuestTask final : public CountingQuestTask<Events::GiftReceiveEvent> {
+ public:
+  GiftReceiveQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+
+ protected:
+  double Amount(const Events::GiftReceiveEvent& event) const override { return event.Quantity(); }
+};
+
+class SpendCoinsOnItemQuestTask final
+    : public CountingQuestTask<Events::SpendCoinsOnItemQuestEvent> {
+ public:
+  SpendCoinsOnItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+
+ protected:
+  double Amount(const Events::SpendCoinsOnItemQuestEvent& event) const override {
+    return event.CoinAmount();
+  }
+};
+
+class CompleteOrderQuestTask final : public CountingQuestTask<Events::CompleteOrderEvent> {
+ public:
+  CompleteOrderQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+
+ protected:
+  double Amount(const Events::CompleteOrderEvent& event) const override {
+    return event.OrdersComplete;
+  }
+};
+
+class EarnCoinsQuestTask final : public CountingQuestTask<Events::EarnCoinsEvent> {
+ public:
+  EarnCoinsQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+
+ protected:
+  double Amount(const Events::EarnCoinsEvent& event) const override { return event.CoinsEarned; }
+};
+
+/// Crafting on the board; the craft queries of the task registry look into their criteria.
+class StartCraftQuestTask final : public CountingQuestTask<Events::StartCraftEvent>,
+                                  public ICraftQuestTask {
+ public:
+  StartCraftQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+  const std::optional<MatcherList>& Criteria() const override { return QuestTask::Criteria(); }
+};
+
+class HarvestCraftQuestTask final : public CountingQuestTask<Events::HarvestCraftEvent>,
+                                    public ICraftQuestTask {
+ public:
+  HarvestCraftQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+  const std::optional<MatcherList>& Criteria() const override { return QuestTask::Criteria(); }
+};
+
+/// Counts gained items by their quantity, and upgrades by one.
+class GainItemQuestTask final : public CountingQuestTask<Events::GainItemEvent>,
+                                public Events::IEventListener<Events::UpgradeItemEvent>,
+                                public ICraftQuestTask {
+ public:
+  GainItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+  const std::optional<MatcherList>& Criteria() const override { return QuestTask::Criteria(); }
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+  void OnEventReceived(const Events::UpgradeItemEvent& eventReceived) override;
+  using CountingQuestTask::OnEventReceived;
+
+ protected:
+  QuestTaskCriterionType CriterionType() const override { return QuestTaskCriterionType::OR; }
+  double Amount(const Events::GainItemEvent& event) const override { return event.Quantity(); }
+};
+
+/// The tiles that a puzzle level destroyed; the first event that passes the criteria completes it.
+template <class T>
+class TilesOnceQuestTask : public TilesQuestTask<T> {
+ public:
+  TilesOnceQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest, QuestTaskType type)
+      : TilesQuestTask<T>(std::move(message), quest, type,
+                          SendQTChangeEventMode::SendOnCompletion) {}
+
+ protected:
+  bool HandleReceivedEvent(const T&) override {
+    this->SetProgress(1);
+    return true;
+  }
+};
+
+class DestroyTilesQuestTask final : public TilesOnceQuestTask<Events::DestroyTilesEvent> {
+ public:
+  DestroyTilesQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+};
+class DestroyTilesSingleMoveQuestTask final
+    : public TilesOnceQuestTask<Events::DestroyTilesSingleMoveEvent> {
+ public:
+  DestroyTilesSingleMoveQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+};
+class DestroyTilesAndWinQuestTask final
+    : public TilesOnceQuestTask<Events::DestroyTilesAndWinEvent> {
+ public:
+  DestroyTilesAndWinQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+};
+
+/// A world's stars or babies: the name and the least count, by key.
+template <class T>
+class WorldCountQuestTask : public OnceQuestTask<T, SendQTChangeEventMode::SendOnCompletion> {
+ public:
+  using OnceQuestTask<T, SendQTChangeEventMode::SendOnCompletion>::OnceQuestTask;
+
+ protected:
+  void SetupCriteria() override;
+};
+
+class HaveStarsOnWorldQuestTask final : public WorldCountQuestTask<Events::HaveStarsOnWorldEvent> {
+ public:
+  HaveStarsOnWorldQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+};
+class CollectBabiesQuestTask final : public WorldCountQuestTask<Events::CollectBabiesEvent> {
+ public:
+  CollectBabiesQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+};
+
+/// The player's experience; it is reported only once it reaches the target.
+class HaveExpQuestTask final : public QuestTaskBase<Events::HaveExpEvent> {
+ public:
+  HaveExpQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+  bool UpdateProgress() override;
+
+ protected:
+  bool HandleReceivedEvent(const Events::HaveExpEvent& eventReceived) override;
+};
+
+/// Coins that the player hands to this task through its "spendCash" action. Only coins that were
+/// actually spent count.
+class SpendCoinsQuestTask final : public QuestTaskBase<Events::SpendCoinsOnQuestEvent> {
+ public:
+  SpendCoinsQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+  bool ActionButtonShouldDismissQuestView() const override { return false; }
+
+ protected:
+  bool HandleReceivedEvent(const Events::SpendCoinsOnQuestEvent& eventReceived) override;
+};
+
+/// Another of our games installed on the device; its id is the task's target.
+class InstallBinaryQuestTask final : public QuestTaskBase<Events::InstallBinaryEvent> {
+ public:
+  InstallBinaryQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+
+ protected:
+  bool HandleReceivedEvent(const Events::InstallBinaryEvent& eventReceived) override;
+};
+
+/// A level reached in another of our games: the message's `delta` is the level.
+class LevelUpBinaryQuestTask final : public QuestTaskBase<Events::LevelUpBinaryEvent> {
+ public:
+  LevelUpBinaryQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+
+ protected:
+  bool HandleReceivedEvent(const Events::LevelUpBinaryEvent& eventReceived) override;
+};
+
+}  // namespace Tarnix::Quests

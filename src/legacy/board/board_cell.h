@@ -1,0 +1,17 @@
+#pragma once
+
+#include "base/object.h"
+
+namespace Tarnix::CellBoard {
+
+/// One square of the room-building board.
+// TODO(room-building): the board itself. Until then no cell holds anything.
+class Cell final : public Object {
+ public:
+  /// The first valid cell that holds the item; empty when none does.
+  static Ref<Cell> GetCellWithItemId(int itemId) { return nullptr; }
+  /// The first valid cell whose item is a level of that base item.
+  static Ref<Cell> GetCellWithBaseItemId(int baseItemId) { return nullptr; }
+};
+
+}  // namespace Tarnix::CellBoard

@@ -1,0 +1,121 @@
+#include "client/models/quest_progress_dictionary.h"
+#include "core/events/event_manager.h"
+#include "features/quests/quest_chain.h"
+#include "features/quests/quest_manager.h"
+#include "game/bingo/quests/bingo_quest_tasks.h"
+#include "tests/game/bingo/quests/quest_journal.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Quests {
+namespace {
+
+using Game::Events::CardsPlayedEvent;
+using Testing::QuestEventJournal;
+
+Ref<QuestMessage> MakeQuest(int questId, int taskType, int target, std::vector<int> parents = {},
+                            std::vector<int> children = {}) {
+  auto quest = New<QuestMessage>();
+  quest->questId = questId;
+  quest->parentIds = std::move(parents);
+  quest->childIds = std::move(children);
+  auto task = New<QuestTaskMessage>();
+  task->questId = questId;
+  task->taskType = taskType;
+  task->value = target;
+  quest->tasks.push_back(task);
+  return quest;
+}
+
+class QuestFlowTest : public Testing::EngineTest {
+ protected:
+  void SetUp() override {
+    Core::ChangeEventControllerLocator::Set(journal);
+    Core::QuestProgressDictionary::Instance()->SetData(New<SharedQuestProgressMapMessage>());
+    manager->Initialize();
+  }
+  void TearDown() override {
+    Core::ManagedSingletonDictionary::DestroyAllManagedSingletons();
+    EngineTest::TearDown();
+  }
+
+  void Rebuild(std::initializer_list<Ref<QuestMessage>> quests) {
+    manager->PreQuestMapUpdate();
+    for (const auto& quest : quests) manager->AddQuestToMap(Game::Quests::AppQuest::Create(quest));
+    manager->ResetQuestMaps();
+  }
+
+  Ref<QuestEventJournal> journal = New<QuestEventJournal>();
+  Ref<QuestManager> manager = QuestManager::Instance();
+};
+
+TEST_F(QuestFlowTest, APlayFourCardsQuestCompletesOnceAndStartsItsChild) {
+  Rebuild({MakeQuest(1, 285, 4, {}, {2}), MakeQuest(2, 285, 10, {1})});
+  // A new player's lifetime count is 0; the start reading is reported all the same.
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"start 1", "task 1/0=0"}));
+  EXPECT_TRUE(manager->IsActiveQuest(1));
+  EXPECT_FALSE(manager->IsActiveQuest(2));
+
+  int completions = 0;
+  const auto heard = QuestManager::OnQuestComplete().Subscribe(
+      Closure([&completions](const Ref<IQuest>&) { ++completions; }));
+  journal->lines.clear();
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  Events::EventManager::Broadcast(CardsPlayedEvent(2, 1));
+  // The completion waits for the next frame.
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 1/0=2", "task 1/0=4"}));
+  EXPECT_EQ(completions, 0);
+
+  Testing::RunFrames(2);
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 1/0=2", "task 1/0=4", "complete 1",
+                                                      "start 2", "task 2/0=0"}));
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(manager->IsQuestIdCompleted(1));
+  EXPECT_TRUE(manager->IsActiveQuest(2));
+
+  // The completed quest's task has stopped; only the child counts now.
+  journal->lines.clear();
+  Events::EventManager::Broadcast(CardsPlayedEvent(1, 1));
+  Testing::RunFrames(2);
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 2/0=1"}));
+  EXPECT_EQ(completions, 1);
+
+  // A rebuild from the same progress keeps it complete and resumes the child without a new start.
+  journal->lines.clear();
+  Rebuild({MakeQuest(1, 285, 4, {}, {2}), MakeQuest(2, 285, 10, {1})});
+  EXPECT_TRUE(manager->IsQuestIdCompleted(1));
+  EXPECT_TRUE(manager->IsActiveQuest(2));
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 2/0=0"}));
+}
+
+TEST_F(QuestFlowTest, AQuestWithoutTasksOrOfAnUnknownTypeStartsAsItShould) {
+  auto empty = New<QuestMessage>();
+  empty->questId = 5;
+  Rebuild({empty, MakeQuest(6, 152, 1)});
+  Testing::RunFrames(2);
+  EXPECT_TRUE(manager->IsQuestIdCompleted(5));
+  // A type that the client can't run never completes.
+  EXPECT_TRUE(manager->IsActiveQuest(6));
+  EXPECT_FALSE(manager->LoadQuestById(6)->CanComplete());
+}
+
+TEST_F(QuestFlowTest, ChainsFormFromAnyOrderOfArrival) {
+  auto a = MakeQuest(1, 285, 99, {}, {2});
+  auto b = MakeQuest(2, 285, 99, {1}, {3});
+  auto c = MakeQuest(3, 285, 99, {2});
+  auto lone = MakeQuest(4, 285, 99);
+  for (const auto& quest : {a, b, c}) quest->chainName = "starter";
+  lone->chainName = "alone";
+  Rebuild({c, b, a, lone});
+  const auto chain = manager->FindQuestChain(*manager->LoadQuestById(2));
+  ASSERT_TRUE(chain);
+  EXPECT_EQ(chain->ChainQuestLength(), 3);
+  EXPECT_EQ(chain->FirstQuest()->Id(), 1);
+  EXPECT_EQ(chain->GetQuestByIndex(1)->Id(), 2);
+  EXPECT_EQ(chain->FinalQuest()->Id(), 3);
+  EXPECT_EQ(chain->GetQuestByIndex(7)->Id(), 0);
+  EXPECT_FALSE(manager->IsChainQuest(*manager->LoadQuestById(4)));
+  EXPECT_TRUE(manager->IsQuestIdInRecursiveParentsForQuestId(1, 3));
+}
+
+}  // namespace
+}  // namespace Tarnix::Quests
