@@ -8,6 +8,7 @@
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/image.h"
 #include "features/shop/packages/currency_package.h"
+#include "features/shop/reward_group_bundles/reward_group_bundle.h"
 #include "features/shop/store/purchase_confirmation.h"
 #include "game/data/app_constants.h"
 #include "input/audio/audio_controller.h"
@@ -20,15 +21,6 @@ namespace {
 
 constexpr char kGemsCurrencyName[] = "Gems";
 constexpr char kGemPurchaseSound[] = "purchase_with_gems";
-
-/// Offers nothing.
-class NullCurrencyShopItemProvider final : public ICurrencyShopItemProvider {
- public:
-  void GetCurrencyShopItems(int, CurrencyShopItemRequestSuccess successCallback,
-                            CurrencyShopItemRequestError) override {
-    successCallback({});
-  }
-};
 
 std::string Text(const std::string& key) {
   return Core::AppStrings::Instance()->StringForKey(key);
@@ -112,9 +104,7 @@ RewardGroupBundleStoreItemModel::RewardGroupBundleStoreItemModel()
                               .viewNameForTracking = "SpecialSaleDialogView"}) {}
 
 Ref<ICurrencyShopItemProvider> RewardGroupBundleStoreItemModel::ShopItemProvider() const {
-  // TODO(shop): the reward-group bundle manager, through RewardGroupManagerLocator. Until then
-  // there is no bundle to list.
-  return New<NullCurrencyShopItemProvider>();
+  return RewardGroupBundles::RewardGroupManagerLocator::GetManager();
 }
 
 // The places of a list.
