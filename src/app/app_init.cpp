@@ -9,6 +9,8 @@
 #include "client/config/app_config.h"
 #include "client/init/boot_events.h"
 #include "core/lifecycle/scene_change_resettable.h"
+#include "features/ads/ad_tracking.h"
+#include "features/ads/rewarded_video_ads.h"
 #include "features/cosmetics/game_customization_rewards.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/app_reward_handlers.h"
@@ -96,9 +98,10 @@ void RegisterTrackers() {
   RegisterTracker<DownloadClientTracker>("Initialize Download Tracker",
                                          "com.tarnix.prod.downloads");
   RegisterTracker<QzLogIAPTracker>("Initialize IAP Tracker", "com.tarnix.prod.iapv2");
-  // TODO(ads): QzLogRewardedVideoAdsTracker as "Initialize Rewarded Video Ads Tracker" in
-  // "com.tarnix.prod.rewardedVideoAdsV3", and QzLogInterstitialAdsTracker as "Initialize
-  // Interstitial Ads Tracker" in "com.tarnix.prod.interstitialAds".
+  RegisterTracker<Ads::QzLogRewardedVideoAdsTracker>("Initialize Rewarded Video Ads Tracker",
+                                                     Ads::kCatRewardedVideoAds);
+  RegisterTracker<Ads::QzLogInterstitialAdsTracker>("Initialize Interstitial Ads Tracker",
+                                                    Ads::kCatInterstitialAds);
   RegisterTracker<UptimeQzLogTracker>("Initialize Uptime Tracker", "com.tarnix.prod.uptime");
   RegisterTracker<DiskSpaceQzLogTracker>("Initialize Disk Space Tracker",
                                          "com.tarnix.prod.diskspace");
@@ -170,17 +173,13 @@ void AppInit::SharedInitFinishedCallback() {
 }
 
 void AppInit::SetupRewardedVideoAdsPlaybackManager() {
-  // TODO(ads): in this order, AppRewardedVideoAdsRewardsGranterFactory into its locator;
-  // AppRewardedVideoAdsCurrencyRewardManager as the rewards manager of "Currency"; over
-  // RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig() a
-  // MediationRewardedVideoAdsPlaybackManager and a MediationInterstitialAdsManager; a
-  // RewardedVideoAdsBGMMuter over both, kept by this component and disposed with it; then each
-  // manager into its factory.
+  if (_bgmMuter) _bgmMuter->Dispose();
+  _bgmMuter = Ads::InstallRewardedVideoAds();
 }
 
 void AppInit::AdvancedToGameCallback() {
   SharedInitEvents::OnAdvancedToGame() -= Bind(this, &AppInit::AdvancedToGameCallback);
-  // TODO(ads): InterstitialAdsConfig::PostLoginSetup.
+  Ads::InterstitialAdsConfig::PostLoginSetup();
 }
 
 void AppInit::SetupQzLogTrackers() {
@@ -199,6 +198,7 @@ void AppInit::SetupQzLogTrackers() {
 void AppInit::OnDestroy() {
   SharedInitEvents::OnSharedInitFinished() -= Bind(this, &AppInit::SharedInitFinishedCallback);
   // TODO(events): BingoEventRecentRewardsRegistry::CleanUp.
+  if (const auto muter = std::exchange(_bgmMuter, nullptr)) muter->Dispose();
 }
 
 }  // namespace Tarnix::Game

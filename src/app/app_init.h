@@ -2,6 +2,10 @@
 
 #include "engine/scene/component.h"
 
+namespace Tarnix::Game::Ads {
+class RewardedVideoAdsBGMMuter;
+}
+
 namespace Tarnix::Game {
 
 /// The game's side of start-up, beside `SharedInit` in the boot scene. It installs the game's
@@ -23,6 +27,8 @@ class AppInit final : public Behaviour {
   /// Videos and interstitials, and the music's muting while one plays.
   void SetupRewardedVideoAdsPlaybackManager();
   void SetupQzLogTrackers();
+
+  Ref<Ads::RewardedVideoAdsBGMMuter> _bgmMuter;
 };
 
 }  // namespace Tarnix::Game

@@ -8,6 +8,7 @@
 #include "client/models/news.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "client/models/user_level.h"
+#include "features/ads/rewarded_video_config.h"
 #include "features/collections/collectible_manager.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/economy/currency/user_currency_manager.h"
@@ -165,7 +166,10 @@ void AppGameContextModelLoader::LoadProgression() {
 }
 
 void AppGameContextModelLoader::LoadLiveFeatures() {
-  // TODO(ads): "RewardedVideoAdsConfig" and "RewardedVideoAdsUserViews", each with its factory.
+  DisposeLater(
+      Load(Ads::RewardedVideoAdsConfig::Create(), "RewardedVideoAdsConfig", System, kOptional));
+  DisposeLater(
+      Load(Ads::RewardedVideoAdsUserViews::Create(), "RewardedVideoAdsUserViews", User, kOptional));
   DisposeLater(Load(FacebookFriendsPlayingGame::Instance(), "FacebookFriendsPlayingGame", System,
                     kOptional));
   // TODO(social): "AppFacebookFriendData".

@@ -6,6 +6,7 @@
 #include "client/models/system_data.h"
 #include "client/models/user_info.h"
 #include "engine/scene/scene.h"
+#include "features/ads/mediation.h"
 #include "features/shop/store/store_product_manager.h"
 
 namespace Tarnix::Core {
@@ -45,10 +46,11 @@ void GameContextModelLoaderCore::LoadModels(GameContextController& gameContextCo
   load(SystemDataVersion::Instance(), "SystemDataVersion", None, kOptional);
   load(SystemDataPatchId::Instance(), "SystemDataPatchId", None, kRequired);
   load(SharedConstants::Instance(), "AppConstants", System, kRequired);
-  // TODO(ads): the instances of DisplayNotices, PromotionAds and MediationConstants.
+  // TODO(notices): the instance of DisplayNotices.
+  // TODO(cross-promotion): the instance of PromotionAds.
   load(Unread(), "DisplayNotices", None, kRequired);
   load(Unread(), "PromotionAds", System, kOptional);
-  load(Unread(), "MediationConstants", SDV, kOptional);
+  load(Game::Ads::MediationConstants::Instance(), "MediationConstants", SDV, kOptional);
   CurrencyShop::StoreProductManager::Instance()->InitGameContextModel(gameContextController);
 }
 

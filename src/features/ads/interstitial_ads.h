@@ -1,8 +1,12 @@
 #pragma once
 
-#include "base/object.h"
+#include <cstdint>
 
-// TODO(ads): interstitials and their pacing rules. Until then the player is never eligible.
+#include "base/multicast.h"
+#include "core/lifecycle/disposable.h"
+#include "core/routines/coroutine_helper.h"
+
+// Full-screen ads that the game shows by itself at one point of a round, paced by the server.
 namespace Tarnix::Game::Ads {
 
 enum class InterstitialAdsPlacement : int {
@@ -18,20 +22,136 @@ class IInterstitialAdsManagerDelegate : public virtual Object {
   virtual void DidShowInterstitial(bool shown) = 0;
 };
 
-class IInterstitialAdsManager : public virtual Object {
+class IInterstitialAdsManager : public virtual Core::IDisposable {
  public:
-  virtual bool IsUserEligibleForInterstitialAds() const { return false; }
-  virtual void RequestInterstitialAd() {}
+  virtual Multicast<void()>& WillShowInterstitial() = 0;
+  virtual Multicast<void(bool)>& DidShowInterstitial() = 0;
+  virtual bool SdkFailed() const = 0;
+  virtual bool IsUserEligibleForInterstitialAds() const = 0;
+  virtual bool IsInterstitialAdsAvailableForPlacement(InterstitialAdsPlacement placement) = 0;
+  virtual bool HasPassedTimePeriod() const = 0;
+  /// Whether a load began or one is ready already.
+  virtual bool RequestInterstitialAd() = 0;
+  virtual void ShowInterstitialAd(InterstitialAdsPlacement placement) = 0;
   virtual void ShowInterstitialAdWithDelegate(const Ref<IInterstitialAdsManagerDelegate>& delegate,
-                                              InterstitialAdsPlacement placement) {
-    delegate->DidShowInterstitial(false);
-  }
+                                              InterstitialAdsPlacement placement) = 0;
+};
+
+/// The server's pacing of interstitials, and its bookkeeping in the player's record, the device
+/// and change events.
+namespace InterstitialAdsConfig {
+bool Enabled();
+int MinLevel();
+bool NonPayerOnly();
+InterstitialAdsPlacement ConfiguredPlacement();
+int TimePeriod();
+int DayCap();
+/// The next time itself while it is negative (switched off); else the wait, never below 0.
+int64_t TimeRemaining();
+
+inline constexpr char kPendingKey[] = "interstitialAdsPending";
+inline constexpr char kPendingPlacementKey[] = "interstitialAdsPendingPlacement";
+inline constexpr char kLegacyLastSeenKey[] = "lastTimeSeenInterstitialAds";
+
+/// Once, when the game takes over after login.
+void PostLoginSetup();
+void LoadLegacyLastSeenTimestamp();
+void UpdateInterstitialLastSeenTimestamp(int64_t seenTime);
+void ResetInterstitialAdsSeenTimestamp();
+void OnInterstitialFlowStartForPlacement(InterstitialAdsPlacement placement);
+void OnInterstitialFlowEnd();
+void SuppressInterstitialAds();
+}  // namespace InterstitialAdsConfig
+
+class NullInterstitialAdsManager final : public IInterstitialAdsManager {
+ public:
+  Multicast<void()>& WillShowInterstitial() override { return _willShow; }
+  Multicast<void(bool)>& DidShowInterstitial() override { return _didShow; }
+  bool SdkFailed() const override { return _sdkFailed; }
+  void SetSdkFailed(bool failed) { _sdkFailed = failed; }
+  bool IsUserEligibleForInterstitialAds() const override { return false; }
+  bool IsInterstitialAdsAvailableForPlacement(InterstitialAdsPlacement) override { return false; }
+  bool HasPassedTimePeriod() const override { return false; }
+  bool RequestInterstitialAd() override { return false; }
+  void ShowInterstitialAd(InterstitialAdsPlacement) override {}
+  void ShowInterstitialAdWithDelegate(const Ref<IInterstitialAdsManagerDelegate>&,
+                                      InterstitialAdsPlacement) override {}
+  void Dispose() override {}
+
+ private:
+  Multicast<void()> _willShow;
+  Multicast<void(bool)> _didShow;
+  bool _sdkFailed = false;
+};
+
+/// Interstitials through the ad service.
+class MediationInterstitialAdsManager final : public IInterstitialAdsManager {
+ public:
+  static constexpr char kInterstitialTrackingStartKey[] = "interstitialPlayStart";
+  static constexpr char kInterstitialTrackingEndReasonKey[] = "interstitialPlayEndReason";
+
+  static Ref<MediationInterstitialAdsManager> Create();
+  MediationInterstitialAdsManager();
+
+  Multicast<void()>& WillShowInterstitial() override { return _willShow; }
+  Multicast<void(bool)>& DidShowInterstitial() override { return _didShow; }
+  bool SdkFailed() const override { return _sdkFailed; }
+  bool IsUserEligibleForInterstitialAds() const override;
+  bool IsInterstitialAdsAvailableForPlacement(InterstitialAdsPlacement placement) override;
+  bool HasPassedTimePeriod() const override;
+  bool RequestInterstitialAd() override;
+  void ShowInterstitialAd(InterstitialAdsPlacement placement) override;
+  void ShowInterstitialAdWithDelegate(const Ref<IInterstitialAdsManagerDelegate>& delegate,
+                                      InterstitialAdsPlacement placement) override;
+  void Dispose() override;
+
+  bool IsRequestPending() const { return _requestPending; }
+  bool IsShowPending() const { return _showPending; }
+  bool IsShowing() const { return _showing; }
+
+ private:
+  void Subscribe();
+  bool IsAvailableNow() const;
+  void StartShow();
+  void EndShow();
+  void HandleLoadAnswered();
+  void HandleLoadFailed(int code);
+  void HandleOpened();
+  void HandleClicked();
+  void HandleClosed();
+  void HandleShowFailed(int code);
+  void StartTimer(float seconds, void (MediationInterstitialAdsManager::*action)());
+  void StopTimer();
+  void HandleRequestTimeout();
+  void HandleShowTimeout();
+  /// Winds a flow down that the ad service left hanging, so that no spinner stays and no ad
+  /// opens after the room has moved on.
+  void WindDown();
+  void NotifyDidShowInterstitial(bool result, const std::string& reason);
+  void SendTracking(const std::string& key, const std::string& message = {});
+
+  float _requestTimeout = 5;
+  float _showTimeout = 5;
+  int _requestCooldown = 300;
+  Ref<IInterstitialAdsManagerDelegate> _delegate;
+  Ref<Core::CoroutineHelper> _timer;
+  bool _clicked = false;
+  bool _requestPending = false;
+  bool _showPending = false;
+  bool _showing = false;
+  bool _showAsked = false;  // the ad service was asked to show and hasn't opened it
+  int64_t _lastRequestTime = 0;
+  Multicast<void()> _willShow;
+  Multicast<void(bool)> _didShow;
+  bool _sdkFailed = false;
+  bool _subscribed = false;
 };
 
 namespace InterstitialAdsManagerFactory {
-inline Ref<IInterstitialAdsManager> GetInterstitialAdsManager() {
-  return New<IInterstitialAdsManager>();
-}
+Ref<IInterstitialAdsManager> GetInterstitialAdsManager();
+/// Doesn't dispose of the one before.
+void SetInterstitialAdsManager(Ref<IInterstitialAdsManager> manager);
+Ref<IInterstitialAdsManager> GetDefaultInterstitialAdsManager();
 }  // namespace InterstitialAdsManagerFactory
 
 }  // namespace Tarnix::Game::Ads

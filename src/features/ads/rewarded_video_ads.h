@@ -1,68 +1,197 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/multicast.h"
+#include "engine/scene/component.h"
+#include "features/ads/mediation.h"
+#include "features/ads/rewarded_video_config.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/presentation/presentation_action.h"
 
-// TODO(ads): rewarded videos and their dialog. Until then none is on offer.
+namespace Tarnix {
+class Image;
+}
+namespace Tarnix::UI {
+class FontController;
+}
 
+// The game's watch-to-earn offers: each pays the currency of its placement's next reward.
 namespace Tarnix::Game::Ads {
 
-enum class RewardedVideoAdsPlacement : int32_t {
-  RewardedVideoAdsPlacementDailyBonus = 7,
-  RewardedVideoAdsPlacementScratcher = 11,
-  RewardedVideoAdsPlacementOutOfMoves = 21,
-  RewardedVideoAdsPlacementPostGameMoreKeys = 22,
-  RewardedVideoAdsPlacementAutoDaub = 23,
-  RewardedVideoAdsPlacementLevelSelectMoreMoves = 28,
-  RewardedVideoAdsPlacementLevelSelectMoreChests = 29,
-  RewardedVideoAdsPlacementLevelSelectPowerUp = 30,
+enum class VideoAdState : int32_t {
+  Watch = 0,
+  WatchFailed = 1,
+  WatchSucceeded = 2,
+  WatchSucceededAndReachedLimit = 3,
 };
 
-namespace AppRewardedVideoAdsHelper {
-inline bool HasWatchToEarnRewards(RewardedVideoAdsPlacement placement) {
-  return false;
-}
-/// The amount that a video of the placement grants, as shown on its button.
-inline std::string GetRewardedItemAmountLabel(RewardedVideoAdsPlacement placement) {
-  return "";
-}
-inline bool IsVideoAvailable(RewardedVideoAdsPlacement placement) {
-  return false;
-}
-}  // namespace AppRewardedVideoAdsHelper
-
 struct RewardedVideoAdsModelConfig {
-  RewardedVideoAdsPlacement placement;
+  RewardedVideoAdsPlacement placement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
   std::string viewName;
   std::string channelName;
 };
 
-/// Plays the videos of one placement and grants their reward. Announces each end, with whether it
-/// was watched.
-class RewardedVideoAdsModel final : public Object {
- public:
-  explicit RewardedVideoAdsModel(RewardedVideoAdsModelConfig config) : _config(std::move(config)) {}
+/// What the next view of a placement pays, for the buttons that offer it.
+namespace AppRewardedVideoAdsHelper {
+SequenceEntry GetNextWatchToEarnMessage(RewardedVideoAdsPlacement placement);
+/// Empty without a reward.
+std::string GetRewardedItemAmountLabel(RewardedVideoAdsPlacement placement);
+std::string GetRewardedItemImage(RewardedVideoAdsPlacement placement);
+std::string GetRewardedItemName(RewardedVideoAdsPlacement placement);
+/// Whether a video may play there now.
+bool HasWatchToEarnRewards(RewardedVideoAdsPlacement placement);
+inline bool IsVideoAvailable(RewardedVideoAdsPlacement placement) {
+  return HasWatchToEarnRewards(placement);
+}
+}  // namespace AppRewardedVideoAdsHelper
 
+class IRewardedVideoAdsViewDataSource : public virtual Object {
+ public:
+  virtual VideoAdState ViewState() const = 0;
+  virtual int32_t SecondsUntilNextVideo() const = 0;
+  virtual std::string BodyText() const = 0;
+  virtual std::string RewardTokenString() const = 0;
+  virtual std::string RewardImage() const = 0;
+  virtual std::string WatchNowButtonText() const = 0;
+  virtual std::string WatchAgainButtonText() const = 0;
+  virtual bool ShouldShowRewardedVideoAdsView() const = 0;
+};
+
+class IRewardedVideoAdsViewDelegate : public virtual Object {
+ public:
+  virtual void PlayVideo(bool hasWatchedOnce) = 0;
+  virtual void TrackAfterRefresh() = 0;
+};
+
+/// The offer behind a watch button: plays the placement's video and pays its reward once.
+class RewardedVideoAdsModel final : public IRewardedVideoAdsViewDataSource,
+                                    public IRewardedVideoAdsViewDelegate,
+                                    public IRewardedVideoAdsPlaybackManagerDelegate {
+ public:
+  explicit RewardedVideoAdsModel(RewardedVideoAdsModelConfig config);
+  void Configure(const RewardedVideoAdsModelConfig& config) { _config = config; }
+
+  Multicast<void()> WillPlayVideoEvent;
   Multicast<void(bool)> DidPlayVideoEvent;
 
   const RewardedVideoAdsModelConfig& Config() const { return _config; }
-  /// Whether the placement has a video ready.
-  bool ShouldShowRewardedVideoAdsView() const {
-    return AppRewardedVideoAdsHelper::IsVideoAvailable(_config.placement);
-  }
-  std::string BodyText() const { return ""; }
-  std::string ViewStateName() const { return "WatchFailed"; }
-  void PlayVideo(bool hasWatchedOnce) { DidPlayVideoEvent(false); }
+  /// The state's name, for diagnostics.
+  std::string ViewStateName() const;
+
+  VideoAdState ViewState() const override { return _viewState; }
+  int32_t SecondsUntilNextVideo() const override;
+  std::string BodyText() const override;
+  std::string RewardTokenString() const override;
+  std::string RewardImage() const override;
+  std::string WatchNowButtonText() const override;
+  std::string WatchAgainButtonText() const override;
+  bool ShouldShowRewardedVideoAdsView() const override;
+
+  void PlayVideo(bool hasWatchedOnce) override;
+  void TrackAfterRefresh() override;
+  void DidPlayVideo(bool success) override;
 
  private:
   RewardedVideoAdsModelConfig _config;
+  VideoAdState _viewState = VideoAdState::Watch;
 };
 
-class RewardedVideoAdsViewController {
- public:
-  static void Present(const RewardedVideoAdsModelConfig& config, UI::ViewPresentation type) {}
+struct RewardedVideoAdsViewConfig {
+  Ref<IRewardedVideoAdsViewDataSource> DataSource;
+  Ref<IRewardedVideoAdsViewDelegate> Delegate;
+  bool HasWatchedOnce = false;
 };
+
+/// The watch-to-earn dialog's contents.
+class RewardedVideoAdsView final : public Behaviour {
+ public:
+  static void Describe(Fields<RewardedVideoAdsView>& fields);
+  void Configure(const RewardedVideoAdsViewConfig& config);
+  void Refresh();
+  void PlayVideo();
+
+ private:
+  Ref<UI::FontController> _bodyText;
+  Ref<UI::FontController> _rewardCountText;
+  Ref<Image> _rewardImage;
+  Ref<SceneObject> _watchNowContainer;
+  Ref<UI::FontController> _watchNowText;
+  Ref<SceneObject> _earnedBadge;  // shown once a video has paid
+  Ref<IRewardedVideoAdsViewDataSource> _dataSource;
+  Ref<IRewardedVideoAdsViewDelegate> _delegate;
+  bool _hasWatchedOnce = false;
+};
+
+/// Offers a placement's video in a dialog of its own, and says what it paid.
+class RewardedVideoAdsViewController final : public UI::DialogController {
+ public:
+  explicit RewardedVideoAdsViewController(RewardedVideoAdsModelConfig config);
+  /// One at a time.
+  static void Present(const Ref<RewardedVideoAdsViewController>& controller);
+  static void Present(const RewardedVideoAdsModelConfig& config, UI::ViewPresentation type);
+
+  const Ref<RewardedVideoAdsModel>& Model() const { return _model; }
+
+ private:
+  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnDismissed() override;
+  void HandleDidPlayVideo(bool);
+
+  Ref<RewardedVideoAdsModel> _model;
+  Ref<RewardedVideoAdsView> _view;
+};
+
+/// A HUD button that is there while its placement has a video, and says what it pays.
+class RewardedVideoAdsIcon final : public Behaviour {
+ public:
+  static void Describe(Fields<RewardedVideoAdsIcon>& fields);
+
+  Multicast<void(bool)> VisibilityUpdated;
+  bool IsVisible() const { return _isVisible; }
+  void SetPlacement(RewardedVideoAdsPlacement placement) {
+    _placement = static_cast<int>(placement);
+  }
+  void Refresh();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void HandleDidPlayVideo(bool) { Refresh(); }
+  void HandleAvailabilityChanged(bool available);
+
+  int _placement = 0;
+  Ref<SceneObject> _container;
+  Ref<UI::FontController> _rewardAmountText;
+  std::string _rewardAmountFormat;
+  Ref<Image> _rewardImage;
+  bool _isVisible = false;
+  Ref<IRewardedVideoAdsPlaybackManager> _subscribedTo;
+};
+
+class AppRewardedVideoAdsCurrencyRewardManager final : public IRewardedVideoAdsRewardsManager {
+ public:
+  bool CanGrantReward(const SequenceEntry&) override { return true; }
+};
+
+/// Pays the entry's currencies and tells the server which step of the sequence paid.
+class AppRewardedVideoAdsCurrencyRewardGranter final : public IRewardedVideoAdsRewardsGranter {
+ public:
+  void GrantRewards(const SequenceEntry& entry, const SequenceProgress& progress,
+                    RewardedVideoAdsPlacement placement, int32_t bucketId) override;
+};
+
+class AppRewardedVideoAdsRewardsGranterFactory final
+    : public IRewardedVideoAdsRewardsGranterFactory {
+ public:
+  Ref<IRewardedVideoAdsRewardsGranter> MakeRewardedVideoAdsRewardsGranter(
+      const SequenceEntry& entry) override;
+};
+
+/// At the end of shared start-up: the granter and the currency manager, the playback and
+/// interstitial managers, and the muter, which the caller keeps and disposes of.
+Ref<RewardedVideoAdsBGMMuter> InstallRewardedVideoAds();
 
 }  // namespace Tarnix::Game::Ads

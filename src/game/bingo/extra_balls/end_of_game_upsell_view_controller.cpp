@@ -118,7 +118,6 @@ void EndOfGameUpsellViewController::HandleDeclinedUpsellButtonPressed() {
 }
 
 void EndOfGameUpsellViewController::HandleRewardedVideoButtonPressed() {
-  // TODO(ads): the model plays nothing yet and reports a failed video; the error path below runs.
   _rewardedVideoAdsModel->PlayVideo(false);
 }
 

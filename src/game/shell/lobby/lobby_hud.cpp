@@ -11,6 +11,7 @@
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/slider.h"
+#include "features/ads/rewarded_video_ads.h"
 #include "features/collections/dialog/collectibles_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
@@ -464,8 +465,9 @@ bool LobbyHUDViewController::ShowSocialBadge() const {
 }
 
 bool LobbyHUDViewController::ShouldShowAdsText() {
-  // TODO(ads): whether the player may be shown interstitials; nobody may while there are none.
-  const bool eligibleForInterstitials = false;
+  const bool eligibleForInterstitials =
+      Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
+          ->IsUserEligibleForInterstitialAds();
   const auto constants = Core::SharedConstants::Instance();
   return eligibleForInterstitials && constants->InterstitialAdsForNonPayerOnly() &&
          constants->ShowNoAdsBanner();
@@ -574,9 +576,12 @@ void LobbyHUDViewController::OpenCollectiblesDialog() {
   CollectiblesViewController::Present(New<CollectiblesViewController>(Room(), nullptr),
                                       ViewPresentation::Immediate);
 }
-// TODO(ads): the watch-to-earn dialog.
 void LobbyHUDViewController::OpenWatchToEarnDialog() {
-  ShowComingSoon();
+  Ads::RewardedVideoAdsViewController::Present(
+      {.placement = Ads::RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD,
+       .viewName = "HUDWatchToEarn",
+       .channelName = "HUDWatchToEarnDialogWatchButton"},
+      ViewPresentation::Immediate);
 }
 
 void LobbyHUDViewController::OnWorldMapButtonPressed() {

@@ -1,0 +1,366 @@
+#include "features/ads/interstitial_ads.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "base/static.h"
+#include "client/change_events/change_events.h"
+#include "client/models/shared_constants.h"
+#include "client/models/user_info.h"
+#include "core/storage/player_prefs_x.h"
+#include "core/time/time_utils.h"
+#include "engine/runtime/routine.h"
+#include "engine/storage/settings.h"
+#include "features/ads/ad_tracking.h"
+#include "features/ads/mediation.h"
+#include "platform/ads/ad_network.h"
+#include "protocol/messages/change_events/ad_events.gen.h"
+#include "ui/dialogs/processing_dialog.h"
+
+namespace Tarnix::Game::Ads {
+namespace {
+
+namespace AdNetworkLocator = Core::AdNetworkLocator;
+using UI::ProcessingViewController;
+namespace PlayerPrefsX = Core::PlayerPrefsX;
+
+constexpr int64_t kDay = 86400;
+
+struct Installed {
+  Ref<IInterstitialAdsManager> manager;
+  Ref<IInterstitialAdsManager> fallback;
+};
+Static<Installed> installed;
+
+Ref<Core::UserInfo> User() {
+  return Core::UserInfo::Instance();
+}
+
+Routine AfterSeconds(float seconds, Ref<MediationInterstitialAdsManager> manager,
+                     void (MediationInterstitialAdsManager::*action)()) {
+  co_await WaitSeconds(seconds);
+  ((*manager).*action)();
+}
+
+void PresentProcessing() {
+  ProcessingViewController::Present(New<ProcessingViewController>("processing_view_dialog"),
+                                    UI::ViewPresentation::Immediate);
+}
+
+}  // namespace
+
+// Pacing
+
+bool InterstitialAdsConfig::Enabled() {
+  const auto constants = Core::SharedConstants::Instance();
+  return constants->HasData() && constants->InterstitialAdsEnabled();
+}
+int InterstitialAdsConfig::MinLevel() {
+  return Core::SharedConstants::Instance()->MinLevelForInterstitialAds();
+}
+bool InterstitialAdsConfig::NonPayerOnly() {
+  const auto constants = Core::SharedConstants::Instance();
+  return constants->HasData() && constants->InterstitialAdsForNonPayerOnly();
+}
+InterstitialAdsPlacement InterstitialAdsConfig::ConfiguredPlacement() {
+  return static_cast<InterstitialAdsPlacement>(
+      Core::SharedConstants::Instance()->InterstitialAdsPlacement());
+}
+int InterstitialAdsConfig::TimePeriod() {
+  return Core::SharedConstants::Instance()->InterstitialAdsTimePeriod();
+}
+int InterstitialAdsConfig::DayCap() {
+  return Core::SharedConstants::Instance()->InterstitialAdsDayCap();
+}
+
+int64_t InterstitialAdsConfig::TimeRemaining() {
+  const int64_t next = User()->InterstitialAdsNextAvailableTimestamp();
+  if (next < 0) return next;
+  return std::max<int64_t>(next - Core::TimeUtils::Now(), 0);
+}
+
+void InterstitialAdsConfig::UpdateInterstitialLastSeenTimestamp(int64_t seenTime) {
+  Core::QueueEvent(New<InterstitialAdsSeenChangeEventMessage>(seenTime));
+  const auto user = User();
+  user->SetInterstitialAdsNextAvailableTimestamp(seenTime + TimePeriod());
+  if (DayCap() <= 0) return;
+  const int64_t day = Core::TimeUtils::UTCDateTimestamp(seenTime);
+  int32_t count = user->InterstitialAdsViewCountToday();
+  if (day != user->InterstitialAdsLastSeenDayTimestamp()) {
+    user->SetInterstitialAdsLastSeenDayTimestamp(day);
+    count = 1;
+  } else if (++count >= DayCap()) {
+    user->SetInterstitialAdsNextAvailableTimestamp(day + kDay);
+    user->SetInterstitialAdsLastSeenDayTimestamp(day + kDay);
+    count = 0;
+  }
+  user->SetInterstitialAdsViewCountToday(count);
+}
+
+void InterstitialAdsConfig::LoadLegacyLastSeenTimestamp() {
+  const int64_t legacy = PlayerPrefsX::GetLong(kLegacyLastSeenKey, -1);
+  if (legacy < 0) return;
+  UpdateInterstitialLastSeenTimestamp(legacy);
+  Settings::DeleteKey(kLegacyLastSeenKey);
+}
+
+void InterstitialAdsConfig::PostLoginSetup() {
+  LoadLegacyLastSeenTimestamp();
+  if (!PlayerPrefsX::GetBool(kPendingKey)) return;
+  SuppressInterstitialAds();
+  PlayerPrefsX::SetBool(kPendingKey, false);
+}
+
+void InterstitialAdsConfig::SuppressInterstitialAds() {
+  const int placement =
+      Settings::HasKey(kPendingPlacementKey) ? PlayerPrefsX::GetInt(kPendingPlacementKey) : 0;
+  const auto event = New<SuppressInterstitialAdsChangeEventMessage>(placement);
+  Core::QueueEvent(event);
+  User()->SetInterstitialAdsNextAvailableTimestamp(
+      event->changeEventMessage->time +
+      Core::SharedConstants::Instance()->InterstitialAdsSuppressDuration());
+}
+
+void InterstitialAdsConfig::ResetInterstitialAdsSeenTimestamp() {
+  Core::QueueEvent(New<ResetInterstitialAdsSeenChangeEventMessage>());
+  const auto user = User();
+  user->SetInterstitialAdsNextAvailableTimestamp(0);
+  user->SetInterstitialAdsLastSeenDayTimestamp(0);
+  user->SetInterstitialAdsViewCountToday(0);
+}
+
+void InterstitialAdsConfig::OnInterstitialFlowStartForPlacement(
+    InterstitialAdsPlacement placement) {
+  PlayerPrefsX::SetBool(kPendingKey, true);
+  PlayerPrefsX::SetInt(kPendingPlacementKey, static_cast<int>(placement));
+}
+
+void InterstitialAdsConfig::OnInterstitialFlowEnd() {
+  PlayerPrefsX::SetBool(kPendingKey, false);
+}
+
+// The manager
+
+Ref<MediationInterstitialAdsManager> MediationInterstitialAdsManager::Create() {
+  const auto manager = New<MediationInterstitialAdsManager>();
+  manager->Subscribe();
+  return manager;
+}
+
+MediationInterstitialAdsManager::MediationInterstitialAdsManager() {
+  const auto constants = Core::SharedConstants::Instance();
+  _requestTimeout = static_cast<float>(constants->InterstitialAdsRequestTimeout());
+  _showTimeout = static_cast<float>(constants->InterstitialAdsShowTimeout());
+  _requestCooldown = constants->InterstitialAdsRequestCooldown();
+  if (!MediationAdsManager::Instance()->IsInitialized())
+    MediationAdsManager::Instance()->Initialize();
+}
+
+void MediationInterstitialAdsManager::Subscribe() {
+  if (std::exchange(_subscribed, true)) return;
+  Core::IAdNetwork& network = AdNetworkLocator::Get();
+  network.InterstitialReady += Bind(this, &MediationInterstitialAdsManager::HandleLoadAnswered);
+  network.InterstitialClosed += Bind(this, &MediationInterstitialAdsManager::HandleClosed);
+  network.InterstitialOpened += Bind(this, &MediationInterstitialAdsManager::HandleOpened);
+  network.InterstitialClicked += Bind(this, &MediationInterstitialAdsManager::HandleClicked);
+  network.InterstitialLoadFailed += Bind(this, &MediationInterstitialAdsManager::HandleLoadFailed);
+  network.InterstitialShowFailed += Bind(this, &MediationInterstitialAdsManager::HandleShowFailed);
+}
+
+void MediationInterstitialAdsManager::Dispose() {
+  StopTimer();
+  if (!std::exchange(_subscribed, false)) return;
+  Core::IAdNetwork& network = AdNetworkLocator::Get();
+  network.InterstitialReady -= Bind(this, &MediationInterstitialAdsManager::HandleLoadAnswered);
+  network.InterstitialClosed -= Bind(this, &MediationInterstitialAdsManager::HandleClosed);
+  network.InterstitialOpened -= Bind(this, &MediationInterstitialAdsManager::HandleOpened);
+  network.InterstitialClicked -= Bind(this, &MediationInterstitialAdsManager::HandleClicked);
+  network.InterstitialLoadFailed -= Bind(this, &MediationInterstitialAdsManager::HandleLoadFailed);
+  network.InterstitialShowFailed -= Bind(this, &MediationInterstitialAdsManager::HandleShowFailed);
+}
+
+bool MediationInterstitialAdsManager::IsUserEligibleForInterstitialAds() const {
+  if (!MediationAdsManager::Instance()->IsInitialized()) return false;
+  if (!InterstitialAdsConfig::Enabled()) return false;
+  const auto user = User();
+  if (InterstitialAdsConfig::MinLevel() > 0 && user->Level() < InterstitialAdsConfig::MinLevel())
+    return false;
+  return !user->IsPayer() || !InterstitialAdsConfig::NonPayerOnly();
+}
+
+bool MediationInterstitialAdsManager::IsAvailableNow() const {
+  return IsUserEligibleForInterstitialAds() && InterstitialAdsConfig::TimeRemaining() == 0;
+}
+
+bool MediationInterstitialAdsManager::HasPassedTimePeriod() const {
+  return InterstitialAdsConfig::TimeRemaining() == 0;
+}
+
+bool MediationInterstitialAdsManager::IsInterstitialAdsAvailableForPlacement(
+    InterstitialAdsPlacement placement) {
+  if (!IsAvailableNow() || placement != InterstitialAdsConfig::ConfiguredPlacement()) return false;
+  const auto name = MediationConstants::Instance()->PlacementNameForPlacement(placement);
+  if (!name || name->empty()) return false;
+  return !AdNetworkLocator::Get().IsInterstitialPlacementCapped(*name);
+}
+
+bool MediationInterstitialAdsManager::RequestInterstitialAd() {
+  if (_requestPending) return false;
+  const int64_t now = Core::TimeUtils::Now();
+  if (_lastRequestTime != 0 && _lastRequestTime >= now - _requestCooldown) return false;
+  if (!IsAvailableNow()) return false;
+  Core::IAdNetwork& network = AdNetworkLocator::Get();
+  if (network.IsInterstitialReady() && !_showing) return true;
+  _requestPending = true;
+  _lastRequestTime = now;
+  network.LoadInterstitial();
+  StartTimer(_requestTimeout, &MediationInterstitialAdsManager::HandleRequestTimeout);
+  return true;
+}
+
+void MediationInterstitialAdsManager::ShowInterstitialAdWithDelegate(
+    const Ref<IInterstitialAdsManagerDelegate>& delegate, InterstitialAdsPlacement placement) {
+  _delegate = delegate;
+  ShowInterstitialAd(placement);
+}
+
+void MediationInterstitialAdsManager::ShowInterstitialAd(InterstitialAdsPlacement placement) {
+  if (!IsInterstitialAdsAvailableForPlacement(placement))
+    return NotifyDidShowInterstitial(false, "Error#NotAvailable");
+  if (AdNetworkLocator::Get().IsInterstitialReady() && !_showing) {
+    StartShow();
+  } else {
+    if (!RequestInterstitialAd())
+      return NotifyDidShowInterstitial(false, "Error#ShowRequestFailed");
+    _showPending = true;
+    PresentProcessing();
+  }
+  QzLogInterstitialAdsTracker::LogInterstitialAd(InterstitialAdsAction::Started);
+}
+
+void MediationInterstitialAdsManager::StartShow() {
+  _showPending = false;
+  _clicked = false;
+  _requestPending = false;
+  _showAsked = true;
+  const auto placement = InterstitialAdsConfig::ConfiguredPlacement();
+  InterstitialAdsConfig::OnInterstitialFlowStartForPlacement(placement);
+  const auto name = MediationConstants::Instance()->PlacementNameForPlacement(placement);
+  AdNetworkLocator::Get().ShowInterstitial(name.value_or(""));
+  PresentProcessing();
+  StartTimer(_showTimeout, &MediationInterstitialAdsManager::HandleShowTimeout);
+}
+
+void MediationInterstitialAdsManager::EndShow() {
+  if (!_showing) return;
+  InterstitialAdsConfig::OnInterstitialFlowEnd();
+  ProcessingViewController::Dismiss();
+  _showing = false;
+}
+
+void MediationInterstitialAdsManager::HandleLoadAnswered() {
+  if (!_requestPending) return;
+  StopTimer();
+  ProcessingViewController::Dismiss();
+  _requestPending = false;
+  if (!_showPending) return;
+  if (AdNetworkLocator::Get().IsInterstitialReady() && !_showing) return StartShow();
+  _showPending = false;
+  NotifyDidShowInterstitial(false, "Error#ProcessRequestFailed");
+}
+
+void MediationInterstitialAdsManager::HandleLoadFailed(int) {
+  HandleLoadAnswered();
+}
+
+void MediationInterstitialAdsManager::HandleOpened() {
+  // An ad that opens after its flow was given up is the player's to close; it counts for nothing.
+  if (!std::exchange(_showAsked, false)) return;
+  StopTimer();
+  InterstitialAdsConfig::UpdateInterstitialLastSeenTimestamp(Core::TimeUtils::Now());
+  SendTracking(kInterstitialTrackingStartKey);
+  _showing = true;
+  _willShow();
+}
+
+void MediationInterstitialAdsManager::HandleClicked() {
+  if (_showing) _clicked = true;
+}
+
+void MediationInterstitialAdsManager::HandleClosed() {
+  if (!_showing) return;
+  StopTimer();
+  NotifyDidShowInterstitial(true, _clicked ? "UserEngaged" : "VideoEnded");
+  EndShow();
+}
+
+void MediationInterstitialAdsManager::HandleShowFailed(int code) {
+  // Also after the service was asked to show: the flow would otherwise wait for its time-out.
+  if (!_showPending && !_showAsked) return;
+  WindDown();
+  NotifyDidShowInterstitial(false, Format("Error#ShowFailed#{0}", code));
+}
+
+void MediationInterstitialAdsManager::StartTimer(
+    float seconds, void (MediationInterstitialAdsManager::*action)()) {
+  StopTimer();
+  _timer = Core::CoroutineHelper::StartCoroutine(AfterSeconds(seconds, this, action));
+}
+
+void MediationInterstitialAdsManager::StopTimer() {
+  if (const auto timer = std::exchange(_timer, nullptr)) timer->Stop();
+}
+
+void MediationInterstitialAdsManager::WindDown() {
+  StopTimer();
+  ProcessingViewController::Dismiss();
+  _requestPending = false;
+  _showPending = false;
+  if (std::exchange(_showAsked, false)) InterstitialAdsConfig::OnInterstitialFlowEnd();
+  if (_showing) EndShow();
+}
+
+void MediationInterstitialAdsManager::HandleRequestTimeout() {
+  _timer = nullptr;
+  WindDown();
+  NotifyDidShowInterstitial(false, "Error#RequestTimeout");
+}
+
+void MediationInterstitialAdsManager::HandleShowTimeout() {
+  _timer = nullptr;
+  _sdkFailed = true;
+  WindDown();
+  NotifyDidShowInterstitial(false, "Error#ShowTimeout");
+}
+
+void MediationInterstitialAdsManager::NotifyDidShowInterstitial(bool result,
+                                                                const std::string& reason) {
+  SendTracking(kInterstitialTrackingEndReasonKey, reason);
+  if (const auto delegate = std::exchange(_delegate, nullptr))
+    delegate->DidShowInterstitial(result);
+  _didShow(result);
+}
+
+void MediationInterstitialAdsManager::SendTracking(const std::string& key,
+                                                   const std::string& message) {
+  AdTracking::SendTracking(key, static_cast<int>(InterstitialAdsConfig::ConfiguredPlacement()),
+                           message);
+}
+
+// The locator
+
+Ref<IInterstitialAdsManager> InterstitialAdsManagerFactory::GetInterstitialAdsManager() {
+  return installed->manager ? installed->manager : GetDefaultInterstitialAdsManager();
+}
+
+void InterstitialAdsManagerFactory::SetInterstitialAdsManager(
+    Ref<IInterstitialAdsManager> manager) {
+  installed->manager = std::move(manager);
+}
+
+Ref<IInterstitialAdsManager> InterstitialAdsManagerFactory::GetDefaultInterstitialAdsManager() {
+  if (!installed->fallback) installed->fallback = New<NullInterstitialAdsManager>();
+  return installed->fallback;
+}
+
+}  // namespace Tarnix::Game::Ads

@@ -1,0 +1,469 @@
+#include "features/ads/mediation.h"
+
+#include "base/format.h"
+#include "base/static.h"
+#include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "client/models/user_info.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/time/time_utils.h"
+#include "engine/runtime/routine.h"
+#include "features/ads/ad_tracking.h"
+#include "input/audio/audio_controller.h"
+#include "platform/ads/ad_network.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/processing_dialog.h"
+
+namespace Tarnix::Game::Ads {
+namespace {
+
+namespace AdNetworkLocator = Core::AdNetworkLocator;
+using UI::ProcessingViewController;
+
+constexpr char kPlayStartKey[] = "rewardedVideoPlayStart";
+constexpr char kPlayEndReasonKey[] = "rewardedVideoPlayEndReason";
+
+struct Process {
+  bool sdkInitialized = false;  // the ad service is initialised once for the whole run
+  Ref<IRewardedVideoAdsPlaybackManager> installed;
+  Ref<IRewardedVideoAdsPlaybackManager> fallback;
+};
+Static<Process> process;
+
+template <class Map>
+const std::string* NameIn(const Ref<Map>& map, int key) {
+  if (!map) return nullptr;
+  return map->data.Find(key);
+}
+
+void PresentProcessing() {
+  ProcessingViewController::Present(New<ProcessingViewController>("processing_view_dialog"),
+                                    UI::ViewPresentation::Immediate);
+}
+
+template <class Manager>
+Routine AfterSeconds(float seconds, Ref<Manager> manager, void (Manager::*action)()) {
+  co_await WaitSeconds(seconds);
+  ((*manager).*action)();
+}
+
+}  // namespace
+
+// The server's constants
+
+float MediationConstants::AbortDelay() const {
+  return HasData() ? Data()->abortDelay : 0;
+}
+
+bool MediationConstants::TrackingEnabled() const {
+  return HasData() && Data()->trackingEnabled;
+}
+
+std::optional<std::string> MediationConstants::PlacementNameForPlacement(
+    RewardedVideoAdsPlacement placement) const {
+  if (!HasData() || !Data()->rewardedVideoPlacementMap ||
+      Data()->rewardedVideoPlacementMap->data.empty())
+    return std::string();
+  const std::string* name = NameIn(Data()->rewardedVideoPlacementMap, static_cast<int>(placement));
+  if (!name) return std::nullopt;
+  return *name;
+}
+
+std::optional<std::string> MediationConstants::PlacementNameForPlacement(
+    InterstitialAdsPlacement placement) const {
+  if (!HasData() || !Data()->interstitialPlacementMap ||
+      Data()->interstitialPlacementMap->data.empty())
+    return std::string();
+  const std::string* name = NameIn(Data()->interstitialPlacementMap, static_cast<int>(placement));
+  if (!name) return std::nullopt;
+  return *name;
+}
+
+RewardedVideoAdsPlacement MediationConstants::RewardedVideoAdsPlacementForPlacementName(
+    const std::string& name) const {
+  if (HasData() && Data()->rewardedVideoPlacementMap) {
+    for (const auto& [key, value] : Data()->rewardedVideoPlacementMap->data) {
+      if (value == name) return static_cast<RewardedVideoAdsPlacement>(key);
+    }
+  }
+  return RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
+}
+
+InterstitialAdsPlacement MediationConstants::InterstitialAdsPlacementForPlacementName(
+    const std::string& name) const {
+  if (HasData() && Data()->interstitialPlacementMap) {
+    for (const auto& [key, value] : Data()->interstitialPlacementMap->data) {
+      if (value == name) return static_cast<InterstitialAdsPlacement>(key);
+    }
+  }
+  return InterstitialAdsPlacement::Generic;
+}
+
+void MediationConstants::HandleDataUpdated(const Ref<MediationConstantsMessage>& data) {
+  if (data && !MediationAdsManager::Instance()->IsInitialized())
+    MediationAdsManager::Instance()->Initialize();
+}
+
+// Telling the ad service who plays
+
+void MediationAdsManager::Initialize() {
+  if (_initialized || !MediationConstants::Instance()->HasData()) return;
+  _initialized = true;
+  _config = RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig();
+  _config->ConfigUpdated() += BindWeak(this, &MediationAdsManager::HandleConfigUpdated);
+
+  const std::string appId = _config->AppId();
+  if (appId.empty()) return;
+
+  Core::IAdNetwork& network = AdNetworkLocator::Get();
+  network.SetUserId(_config->UserId());
+  network.SetDynamicUserId(_config->UserId());
+  network.SetMetaData("AdMob_TFCD", "false");
+  network.SetMetaData("AdMob_TFUA", "false");
+  network.SetMetaData("AppLovin_AgeRestrictedUser", "false");
+  const auto user = Core::UserInfo::Instance();
+  Core::AdUserSegment segment{.level = user->Level(),
+                              .paying = user->IsPayer() ? 1 : 0,
+                              .userCreationDate = user->CreatedTime(),
+                              .iapTotal = user->LifetimeRevenue()};
+  if (!_config->Segment().empty()) segment.customs["Segment"] = _config->Segment();
+  network.SetSegment(segment);
+  Core::AdParameters parameters;
+  parameters["bucketId"] = Format("{0}", _config->BucketId());
+  network.SetRewardedVideoServerParameters(parameters);
+  network.SetOfferwallCustomParameters(parameters);
+
+  Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
+      Bind(this, &MediationAdsManager::HandlePause));
+  _pauseRegistered = true;
+
+  if (!std::exchange(process->sdkInitialized, true))
+    network.Init(appId, {Core::AdUnit::RewardedVideo, Core::AdUnit::Interstitial});
+}
+
+void MediationAdsManager::HandlePause(bool paused) {
+  AdNetworkLocator::Get().OnApplicationPause(paused);
+}
+
+void MediationAdsManager::HandleConfigUpdated() {
+  Dispose();
+  Initialize();
+}
+
+void MediationAdsManager::Dispose() {
+  _initialized = false;
+  if (_config)
+    _config->ConfigUpdated() -= BindWeak(this, &MediationAdsManager::HandleConfigUpdated);
+  _config = nullptr;
+  Core::IAdNetwork& network = AdNetworkLocator::Get();
+  network.SetUserId("");
+  network.SetDynamicUserId("");
+  network.ClearRewardedVideoServerParameters();
+  network.SetOfferwallCustomParameters({});
+  if (std::exchange(_pauseRegistered, false)) {
+    Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
+        Bind(this, &MediationAdsManager::HandlePause));
+  }
+}
+
+// Playing without an ad service
+
+bool EditorRewardedAdsPlaybackManager::IsVideoAvailableForPlacement(
+    RewardedVideoAdsPlacement placement) {
+  return RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews()->SecondsUntilNextVideo() <
+             1 &&
+         RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig()->IsPlacementAvailable(
+             placement);
+}
+
+void EditorRewardedAdsPlaybackManager::PlayVideo(RewardedVideoAdsPlacement placement) {
+  _willPlay();
+  const bool success = IsVideoAvailableForPlacement(placement);
+  if (success) {
+    RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews()->AddSeenVideoTimestamp(
+        static_cast<int32_t>(Core::TimeUtils::Now()));
+  }
+  if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidPlayVideo(success);
+  _didPlay(success);
+}
+
+void EditorRewardedAdsPlaybackManager::PlayVideoWithDelegate(
+    RewardedVideoAdsPlacement placement,
+    const Ref<IRewardedVideoAdsPlaybackManagerDelegate>& delegate) {
+  _delegate = delegate;
+  PlayVideo(placement);
+}
+
+// Playing through the ad service
+
+Ref<MediationRewardedVideoAdsPlaybackManager> MediationRewardedVideoAdsPlaybackManager::Create(
+    const Ref<IRewardedVideoAdsConfig>& config) {
+  const auto manager = New<MediationRewardedVideoAdsPlaybackManager>(config);
+  manager->Subscribe();
+  return manager;
+}
+
+MediationRewardedVideoAdsPlaybackManager::MediationRewardedVideoAdsPlaybackManager(
+    Ref<IRewardedVideoAdsConfig> config)
+    : _config(std::move(config)) {
+  const auto constants = Core::SharedConstants::Instance();
+  _requestTimeout = static_cast<float>(constants->RewardedVideoAdsRequestTimeout());
+  _playTimeout = static_cast<float>(constants->RewardedVideoAdsPlayTimeout());
+  _abortDelay = MediationConstants::Instance()->AbortDelay();
+  if (!MediationAdsManager::Instance()->IsInitialized())
+    MediationAdsManager::Instance()->Initialize();
+}
+
+void MediationRewardedVideoAdsPlaybackManager::Subscribe() {
+  if (std::exchange(_subscribed, true)) return;
+  Core::IAdNetwork& network = AdNetworkLocator::Get();
+  network.RewardedVideoAvailabilityChanged +=
+      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleAvailabilityChanged);
+  network.RewardedVideoAdOpened +=
+      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleOpened);
+  network.RewardedVideoAdShowFailed +=
+      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleShowFailed);
+  network.RewardedVideoAdClosed +=
+      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleClosed);
+  network.RewardedVideoAdRewarded +=
+      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleRewarded);
+}
+
+void MediationRewardedVideoAdsPlaybackManager::Dispose() {
+  StopTimer();
+  if (!std::exchange(_subscribed, false)) return;
+  Core::IAdNetwork& network = AdNetworkLocator::Get();
+  network.RewardedVideoAvailabilityChanged -=
+      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleAvailabilityChanged);
+  network.RewardedVideoAdOpened -=
+      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleOpened);
+  network.RewardedVideoAdShowFailed -=
+      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleShowFailed);
+  network.RewardedVideoAdClosed -=
+      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleClosed);
+  network.RewardedVideoAdRewarded -=
+      Bind(this, &MediationRewardedVideoAdsPlaybackManager::HandleRewarded);
+}
+
+bool MediationRewardedVideoAdsPlaybackManager::IsVideoAvailableForPlacement(
+    RewardedVideoAdsPlacement placement) {
+  if (!MediationAdsManager::Instance()->IsInitialized()) return false;
+  if (RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews()->SecondsUntilNextVideo() >=
+      1)
+    return false;
+  if (!_config->IsPlacementAvailable(placement)) return false;
+  const auto name = MediationConstants::Instance()->PlacementNameForPlacement(placement);
+  if (!name || name->empty()) return false;
+  Core::IAdNetwork& network = AdNetworkLocator::Get();
+  const auto known = network.GetPlacementInfo(*name);
+  if (!known || *known != *name) return false;
+  return !network.IsRewardedVideoPlacementCapped(*name);
+}
+
+void MediationRewardedVideoAdsPlaybackManager::PlayVideo(RewardedVideoAdsPlacement placement) {
+  Play(placement, nullptr);
+}
+
+void MediationRewardedVideoAdsPlaybackManager::PlayVideoWithDelegate(
+    RewardedVideoAdsPlacement placement,
+    const Ref<IRewardedVideoAdsPlaybackManagerDelegate>& delegate) {
+  Play(placement, delegate);
+}
+
+void MediationRewardedVideoAdsPlaybackManager::Play(
+    RewardedVideoAdsPlacement placement,
+    const Ref<IRewardedVideoAdsPlaybackManagerDelegate>& delegate) {
+  // The play under way keeps its own delegate: only the one who asked now hears no.
+  if (_playPending || _playing) return Refuse(placement, delegate, "Error#AlreadyPlaying");
+  if (delegate) _delegate = delegate;
+  _placement = placement;
+  if (!IsVideoAvailableForPlacement(placement))
+    return NotifyDidPlayVideo(placement, false, "Error#PlacementUnavailable");
+  _playPending = true;
+  if (AdNetworkLocator::Get().IsRewardedVideoAvailable()) return StartPlay();
+  PresentProcessing();
+  _requestPending = true;
+  StartTimer(_requestTimeout, &MediationRewardedVideoAdsPlaybackManager::HandleRequestTimeout);
+}
+
+void MediationRewardedVideoAdsPlaybackManager::StartPlay() {
+  if (!_playPending || _playing) return;
+  _requestPending = false;
+  _playPending = false;
+  _playing = true;
+  _videoEnded = false;
+  _videoRewarded = false;
+  PresentProcessing();
+  const auto name = MediationConstants::Instance()->PlacementNameForPlacement(_placement);
+  AdNetworkLocator::Get().ShowRewardedVideo(name.value_or(""));
+  AdTracking::SendTracking(kPlayStartKey, static_cast<int>(_placement));
+  StartTimer(_playTimeout, &MediationRewardedVideoAdsPlaybackManager::HandlePlayTimeout);
+}
+
+void MediationRewardedVideoAdsPlaybackManager::StopPlay() {
+  if (!_playing) return;
+  ProcessingViewController::Dismiss();
+  _playing = false;
+  _placement = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementNone;
+}
+
+void MediationRewardedVideoAdsPlaybackManager::HandleAvailabilityChanged(bool available) {
+  _availability(available);
+  if (available && _playPending) StartPlay();
+}
+
+void MediationRewardedVideoAdsPlaybackManager::HandleOpened() {
+  if (!_playing) return;
+  StopTimer();
+  _willPlay();
+}
+
+void MediationRewardedVideoAdsPlaybackManager::HandleShowFailed(int code) {
+  if (!_playing) return;
+  StopTimer();
+  const auto placement = _placement;
+  StopPlay();
+  NotifyDidPlayVideo(placement, false, Format("Error#ShowFailed#{0}", code));
+}
+
+void MediationRewardedVideoAdsPlaybackManager::HandleClosed() {
+  if (!_playing) return;
+  _videoEnded = true;
+  if (_videoRewarded) {
+    StopTimer();
+    const auto placement = _placement;
+    StopPlay();
+    return NotifyDidPlayVideo(placement, true, "UserEngaged");
+  }
+  StartTimer(_abortDelay, &MediationRewardedVideoAdsPlaybackManager::HandleAbortTimeout);
+}
+
+void MediationRewardedVideoAdsPlaybackManager::HandleRewarded(std::string placementName) {
+  const auto placement =
+      MediationConstants::Instance()->RewardedVideoAdsPlacementForPlacementName(placementName);
+  if (!_playing) {
+    AdTracking::SendTracking(kPlayEndReasonKey, static_cast<int>(placement),
+                             "Error#RewardedTooLate");
+    return;
+  }
+  _videoRewarded = true;
+  if (!_videoEnded) return;
+  StopTimer();
+  StopPlay();
+  NotifyDidPlayVideo(placement, true, "UserEngaged");
+}
+
+void MediationRewardedVideoAdsPlaybackManager::StartTimer(
+    float seconds, void (MediationRewardedVideoAdsPlaybackManager::*action)()) {
+  StopTimer();
+  _timer = Core::CoroutineHelper::StartCoroutine(
+      AfterSeconds<MediationRewardedVideoAdsPlaybackManager>(seconds, this, action));
+}
+
+void MediationRewardedVideoAdsPlaybackManager::StopTimer() {
+  if (const auto timer = std::exchange(_timer, nullptr)) timer->Stop();
+}
+
+void MediationRewardedVideoAdsPlaybackManager::HandleRequestTimeout() {
+  _timer = nullptr;
+  if (_requestPending) {
+    ProcessingViewController::Dismiss();
+    _requestPending = false;
+  }
+  if (!_playPending) return;
+  if (AdNetworkLocator::Get().IsRewardedVideoAvailable()) return StartPlay();
+  _playPending = false;
+  const auto strings = Core::AppStrings::Instance();
+  UI::MessageViewController::Present(
+      {.header = strings->StringForKey("COMMON:FAIL"),
+       .message = strings->StringForKey(_sdkFailed ? "REWARDED_VIDEO_ADS:SDK_FAILED"
+                                                   : "REWARDED_VIDEO_ADS:ERROR_MESSAGE"),
+       .showCloseButton = true},
+      UI::ViewPresentation::Immediate);
+}
+
+void MediationRewardedVideoAdsPlaybackManager::HandlePlayTimeout() {
+  _timer = nullptr;
+  _sdkFailed = true;
+  const auto placement = _placement;
+  StopPlay();
+  NotifyDidPlayVideo(placement, false, "Error#PlayTimeout");
+}
+
+void MediationRewardedVideoAdsPlaybackManager::HandleAbortTimeout() {
+  _timer = nullptr;
+  const auto placement = _placement;
+  StopPlay();
+  NotifyDidPlayVideo(placement, false, "Aborted");
+}
+
+void MediationRewardedVideoAdsPlaybackManager::NotifyDidPlayVideo(
+    RewardedVideoAdsPlacement placement, bool result, const std::string& reason) {
+  AdTracking::SendTracking(kPlayEndReasonKey, static_cast<int>(placement), reason);
+  if (result) {
+    RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews()->AddSeenVideoTimestamp(
+        static_cast<int32_t>(Core::TimeUtils::Now()));
+  }
+  if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidPlayVideo(result);
+  _didPlay(result);
+}
+
+void MediationRewardedVideoAdsPlaybackManager::Refuse(
+    RewardedVideoAdsPlacement placement,
+    const Ref<IRewardedVideoAdsPlaybackManagerDelegate>& delegate, const std::string& reason) {
+  AdTracking::SendTracking(kPlayEndReasonKey, static_cast<int>(placement), reason);
+  if (delegate) delegate->DidPlayVideo(false);
+}
+
+// The music
+
+RewardedVideoAdsBGMMuter::RewardedVideoAdsBGMMuter(Ref<IRewardedVideoAdsPlaybackManager> playback,
+                                                   Ref<IInterstitialAdsManager> interstitials)
+    : _playback(std::move(playback)),
+      _interstitials(interstitials
+                         ? std::move(interstitials)
+                         : Ref<IInterstitialAdsManager>(New<NullInterstitialAdsManager>())) {
+  _playback->WillPlayVideo() += BindWeak(this, &RewardedVideoAdsBGMMuter::Mute);
+  _interstitials->WillShowInterstitial() += BindWeak(this, &RewardedVideoAdsBGMMuter::Mute);
+  _playback->DidPlayVideo() += BindWeak(this, &RewardedVideoAdsBGMMuter::Restore);
+  _interstitials->DidShowInterstitial() += BindWeak(this, &RewardedVideoAdsBGMMuter::Restore);
+}
+
+void RewardedVideoAdsBGMMuter::Dispose() {
+  _playback->WillPlayVideo() -= BindWeak(this, &RewardedVideoAdsBGMMuter::Mute);
+  _interstitials->WillShowInterstitial() -= BindWeak(this, &RewardedVideoAdsBGMMuter::Mute);
+  _playback->DidPlayVideo() -= BindWeak(this, &RewardedVideoAdsBGMMuter::Restore);
+  _interstitials->DidShowInterstitial() -= BindWeak(this, &RewardedVideoAdsBGMMuter::Restore);
+}
+
+void RewardedVideoAdsBGMMuter::Mute() {
+  Core::AudioController::Instance()->SetMasterVolumeMusic(0);
+}
+
+void RewardedVideoAdsBGMMuter::Restore(bool) {
+  Core::AudioController::Instance()->SetMasterVolumeMusic(
+      Core::UserInfo::Instance()->MusicSoundEnabled() ? 1 : 0);
+}
+
+// The locator
+
+Ref<IRewardedVideoAdsPlaybackManager>
+RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager() {
+  return process->installed ? process->installed : GetDefaultRewardedVideoAdsPlaybackManager();
+}
+
+void RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(
+    Ref<IRewardedVideoAdsPlaybackManager> manager) {
+  if (const auto old = std::exchange(process->installed, std::move(manager));
+      old && old != process->installed)
+    old->Dispose();
+}
+
+Ref<IRewardedVideoAdsPlaybackManager>
+RewardedVideoAdsPlaybackManagerFactory::GetDefaultRewardedVideoAdsPlaybackManager() {
+  if (!process->fallback) process->fallback = New<NullRewardedVideoAdsPlaybackManager>();
+  return process->fallback;
+}
+
+}  // namespace Tarnix::Game::Ads

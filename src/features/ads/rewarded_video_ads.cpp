@@ -1,0 +1,330 @@
+#include "features/ads/rewarded_video_ads.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/format.h"
+#include "client/change_events/change_events.h"
+#include "client/models/app_strings.h"
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
+#include "features/ads/ad_tracking.h"
+#include "game/data/currency/currency_manager.h"
+#include "game/data/currency/currency_reward.h"
+#include "protocol/messages/change_events/ad_events.gen.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Game::Ads {
+namespace {
+
+using Core::AppStrings;
+
+Ref<IRewardedVideoAdsPlaybackManager> Playback() {
+  return RewardedVideoAdsPlaybackManagerFactory::GetRewardedVideoAdsPlaybackManager();
+}
+
+Ref<Currency::ICurrencyAmount> AmountOf(const SequenceEntry& entry) {
+  if (!entry) return nullptr;
+  const auto reward =
+      Currency::GameCurrencyReward::CreateGameCurrencyReward(entry->currencyRewardGroup);
+  return Currency::GetSingularCurrencyAmount(*reward);
+}
+
+std::string StringFor(std::string_view key) {
+  return AppStrings::Instance()->StringForKey(key);
+}
+
+}  // namespace
+
+// What the next reward is
+
+SequenceEntry AppRewardedVideoAdsHelper::GetNextWatchToEarnMessage(
+    RewardedVideoAdsPlacement placement) {
+  return RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig()->NextReward(placement);
+}
+
+std::string AppRewardedVideoAdsHelper::GetRewardedItemAmountLabel(
+    RewardedVideoAdsPlacement placement) {
+  const auto amount = AmountOf(GetNextWatchToEarnMessage(placement));
+  return amount ? Format("{0}", amount->Amount()) : std::string();
+}
+
+std::string AppRewardedVideoAdsHelper::GetRewardedItemImage(RewardedVideoAdsPlacement placement) {
+  const auto amount = AmountOf(GetNextWatchToEarnMessage(placement));
+  return amount ? Currency::GetCurrencyThumbnail(*amount) : std::string();
+}
+
+std::string AppRewardedVideoAdsHelper::GetRewardedItemName(RewardedVideoAdsPlacement placement) {
+  const auto amount = AmountOf(GetNextWatchToEarnMessage(placement));
+  return amount ? Currency::GetCurrencyName(*amount) : std::string();
+}
+
+bool AppRewardedVideoAdsHelper::HasWatchToEarnRewards(RewardedVideoAdsPlacement placement) {
+  return Playback()->IsVideoAvailableForPlacement(placement);
+}
+
+// The offer
+
+RewardedVideoAdsModel::RewardedVideoAdsModel(RewardedVideoAdsModelConfig config)
+    : _config(std::move(config)) {}
+
+std::string RewardedVideoAdsModel::ViewStateName() const {
+  switch (_viewState) {
+    case VideoAdState::Watch:
+      return "Watch";
+    case VideoAdState::WatchFailed:
+      return "WatchFailed";
+    case VideoAdState::WatchSucceeded:
+      return "WatchSucceeded";
+    case VideoAdState::WatchSucceededAndReachedLimit:
+      return "WatchSucceededAndReachedLimit";
+  }
+  return Format("{0}", static_cast<int>(_viewState));
+}
+
+int32_t RewardedVideoAdsModel::SecondsUntilNextVideo() const {
+  return RewardedVideoAdsUserViewsFactory::GetRewardedVideoAdsUserViews()->SecondsUntilNextVideo();
+}
+
+std::string RewardedVideoAdsModel::BodyText() const {
+  const auto strings = AppStrings::Instance();
+  switch (_viewState) {
+    case VideoAdState::Watch:
+      return strings->StringForKey(
+          "REWARDED_VIDEO_ADS:PROMPT_WATCH",
+          AppRewardedVideoAdsHelper::GetRewardedItemName(_config.placement));
+    case VideoAdState::WatchFailed:
+      return StringFor(Playback()->SdkFailed() ? "REWARDED_VIDEO_ADS:SDK_FAILED"
+                                               : "REWARDED_VIDEO_ADS:ERROR_MESSAGE");
+    case VideoAdState::WatchSucceeded:
+      return StringFor("REWARDED_VIDEO_ADS:EARNED_REWARD");
+    case VideoAdState::WatchSucceededAndReachedLimit:
+      return strings->StringForKey("REWARDED_VIDEO_ADS:VIDEO_PLAYED_LIMIT_REACHED",
+                                   Core::TimeUtils::FormatInHMS(SecondsUntilNextVideo()));
+  }
+  return {};
+}
+
+std::string RewardedVideoAdsModel::RewardTokenString() const {
+  return AppStrings::Instance()->StringForKey(
+      "GENERAL:X_AMOUNT_STRING",
+      AppRewardedVideoAdsHelper::GetRewardedItemAmountLabel(_config.placement));
+}
+
+std::string RewardedVideoAdsModel::RewardImage() const {
+  return AppRewardedVideoAdsHelper::GetRewardedItemImage(_config.placement);
+}
+
+std::string RewardedVideoAdsModel::WatchNowButtonText() const {
+  return StringFor("REWARDED_VIDEO_ADS:WATCH_NOW");
+}
+
+std::string RewardedVideoAdsModel::WatchAgainButtonText() const {
+  return StringFor("REWARDED_VIDEO_ADS:WATCH_AGAIN");
+}
+
+bool RewardedVideoAdsModel::ShouldShowRewardedVideoAdsView() const {
+  return Playback()->IsVideoAvailableForPlacement(_config.placement);
+}
+
+void RewardedVideoAdsModel::PlayVideo(bool hasWatchedOnce) {
+  WillPlayVideoEvent();
+  QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(2, "Click", _config.channelName,
+                                                    _config.viewName, hasWatchedOnce);
+  Playback()->PlayVideoWithDelegate(_config.placement, this);
+}
+
+void RewardedVideoAdsModel::DidPlayVideo(bool success) {
+  if (!success) {
+    _viewState = VideoAdState::WatchFailed;
+    DidPlayVideoEvent(false);
+    return;
+  }
+  // Asked after the limiter counted this view, before the grant moves the sequence and balance.
+  _viewState = Playback()->IsVideoAvailableForPlacement(_config.placement)
+                   ? VideoAdState::WatchSucceeded
+                   : VideoAdState::WatchSucceededAndReachedLimit;
+  const auto config = RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig();
+  if (const SequenceEntry entry = config->NextReward(_config.placement)) {
+    QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(
+        3, "Collect", "RepeatableCurrency", entry->rewardId, entry->quantity, entry->rewardId);
+    const auto granter = RewardedVideoAdsRewardsGranterFactoryLocator::GetFactory()
+                             ->MakeRewardedVideoAdsRewardsGranter(entry);
+    config->GrantRewardsForPlacement(_config.placement, granter);
+  }
+  DidPlayVideoEvent(true);
+}
+
+void RewardedVideoAdsModel::TrackAfterRefresh() {
+  if (_viewState == VideoAdState::WatchSucceededAndReachedLimit)
+    QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(4, "ViewLimitReached");
+}
+
+// Paying
+
+void AppRewardedVideoAdsCurrencyRewardGranter::GrantRewards(const SequenceEntry& entry,
+                                                            const SequenceProgress& progress,
+                                                            RewardedVideoAdsPlacement placement,
+                                                            int32_t bucketId) {
+  const auto reward =
+      Currency::GameCurrencyReward::CreateGameCurrencyReward(entry->currencyRewardGroup);
+  Currency::CurrencyManagerFactory::GetCurrencyManager()->GainCurrency(*reward);
+  const auto event = New<GrantRewardedVideoAdsRewardChangeEventMessage>();
+  event->bucketId = bucketId;
+  event->placementId = static_cast<int32_t>(placement);
+  event->sequenceId = entry->sequenceId;
+  event->startTimestamp = progress ? progress->startTimestamp : 0;
+  event->sequenceIndex = progress ? progress->lastSequenceIndex : entry->sequenceIndex;
+  event->rewardType = CURRENCY_REWARD;
+  event->rewardId = entry->rewardId;
+  event->quantity = entry->quantity;
+  event->rewardTime = static_cast<int32_t>(Core::TimeUtils::Now());
+  Core::QueueEvent(event);
+}
+
+Ref<IRewardedVideoAdsRewardsGranter>
+AppRewardedVideoAdsRewardsGranterFactory::MakeRewardedVideoAdsRewardsGranter(
+    const SequenceEntry& entry) {
+  if (entry && entry->rewardType == CURRENCY_REWARD)
+    return New<AppRewardedVideoAdsCurrencyRewardGranter>();
+  return New<NullRewardedVideoAdsRewardsGranter>();
+}
+
+Ref<RewardedVideoAdsBGMMuter> InstallRewardedVideoAds() {
+  RewardedVideoAdsRewardsGranterFactoryLocator::SetFactory(
+      New<AppRewardedVideoAdsRewardsGranterFactory>());
+  RewardedVideoAdsRewardsManagerFactory::SetRewardedVideoAdsRewardsManager(
+      CURRENCY_REWARD, New<AppRewardedVideoAdsCurrencyRewardManager>());
+  const auto playback = MediationRewardedVideoAdsPlaybackManager::Create(
+      RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig());
+  const auto interstitials = MediationInterstitialAdsManager::Create();
+  const auto muter = New<RewardedVideoAdsBGMMuter>(playback, interstitials);
+  RewardedVideoAdsPlaybackManagerFactory::SetRewardedVideoAdsPlaybackManager(playback);
+  InterstitialAdsManagerFactory::SetInterstitialAdsManager(interstitials);
+  return muter;
+}
+
+// The watch-to-earn dialog
+
+void RewardedVideoAdsView::Describe(Fields<RewardedVideoAdsView>& fields) {
+  fields.Required("bodyText", &RewardedVideoAdsView::_bodyText);
+  fields.Required("rewardCountText", &RewardedVideoAdsView::_rewardCountText);
+  fields.Optional("rewardImage", &RewardedVideoAdsView::_rewardImage);
+  fields.Required("watchNowContainer", &RewardedVideoAdsView::_watchNowContainer);
+  fields.Required("watchNowText", &RewardedVideoAdsView::_watchNowText);
+  fields.Optional("earnedBadge", &RewardedVideoAdsView::_earnedBadge);
+  fields.Method("PlayVideo", &RewardedVideoAdsView::PlayVideo);
+}
+REGISTER_TYPE(RewardedVideoAdsView);
+
+void RewardedVideoAdsView::Configure(const RewardedVideoAdsViewConfig& config) {
+  _dataSource = config.DataSource;
+  _delegate = config.Delegate;
+  _hasWatchedOnce = config.HasWatchedOnce;
+  Refresh();
+}
+
+void RewardedVideoAdsView::Refresh() {
+  if (!_dataSource) return;
+  _bodyText->SetText(_dataSource->BodyText());
+  _rewardCountText->SetText(_dataSource->RewardTokenString());
+  const VideoAdState state = _dataSource->ViewState();
+  if (_earnedBadge) {
+    _earnedBadge->SetActive(state == VideoAdState::WatchSucceeded ||
+                            state == VideoAdState::WatchSucceededAndReachedLimit);
+  }
+  const std::string image = _dataSource->RewardImage();
+  if (_rewardImage && !image.empty())
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, image, nullptr, true, true);
+  _watchNowContainer->SetActive(_dataSource->ShouldShowRewardedVideoAdsView());
+  _watchNowText->SetText(_hasWatchedOnce ? _dataSource->WatchAgainButtonText()
+                                         : _dataSource->WatchNowButtonText());
+  if (_delegate) _delegate->TrackAfterRefresh();
+}
+
+void RewardedVideoAdsView::PlayVideo() {
+  if (_delegate) _delegate->PlayVideo(_hasWatchedOnce);
+}
+
+RewardedVideoAdsViewController::RewardedVideoAdsViewController(RewardedVideoAdsModelConfig config)
+    : DialogController("watch_to_earn_dialog"),
+      _model(New<RewardedVideoAdsModel>(std::move(config))) {}
+
+void RewardedVideoAdsViewController::Present(
+    const Ref<RewardedVideoAdsViewController>& controller) {
+  PresentUnique<RewardedVideoAdsViewController>(controller, UI::ViewPresentation::Immediate);
+}
+
+void RewardedVideoAdsViewController::Present(const RewardedVideoAdsModelConfig& config,
+                                             UI::ViewPresentation) {
+  Present(New<RewardedVideoAdsViewController>(config));
+}
+
+void RewardedVideoAdsViewController::OnViewCreated(UI::Dialog& dialog) {
+  _view = dialog.Owner().GetComponentInChildren<RewardedVideoAdsView>();
+  if (!_view) return;
+  _model->DidPlayVideoEvent += BindWeak(this, &RewardedVideoAdsViewController::HandleDidPlayVideo);
+  _view->Configure({.DataSource = _model, .Delegate = _model, .HasWatchedOnce = false});
+}
+
+void RewardedVideoAdsViewController::HandleDidPlayVideo(bool) {
+  if (_view) _view->Configure({.DataSource = _model, .Delegate = _model, .HasWatchedOnce = true});
+}
+
+void RewardedVideoAdsViewController::OnDismissed() {
+  _model->DidPlayVideoEvent -= BindWeak(this, &RewardedVideoAdsViewController::HandleDidPlayVideo);
+  _view = nullptr;
+}
+
+// The HUD icon
+
+void RewardedVideoAdsIcon::Describe(Fields<RewardedVideoAdsIcon>& fields) {
+  fields.Optional("placement", &RewardedVideoAdsIcon::_placement);
+  fields.Optional("container", &RewardedVideoAdsIcon::_container);
+  fields.Optional("rewardAmountText", &RewardedVideoAdsIcon::_rewardAmountText);
+  fields.Optional("rewardAmountFormat", &RewardedVideoAdsIcon::_rewardAmountFormat);
+  fields.Optional("rewardImage", &RewardedVideoAdsIcon::_rewardImage);
+}
+REGISTER_TYPE(RewardedVideoAdsIcon);
+
+void RewardedVideoAdsIcon::OnEnable() {
+  if (_placement == 0) return Destroy(*this);
+  Refresh();
+  _subscribedTo = Playback();
+  _subscribedTo->DidPlayVideo() += Bind(this, &RewardedVideoAdsIcon::HandleDidPlayVideo);
+  _subscribedTo->AvailabilityChanged() +=
+      Bind(this, &RewardedVideoAdsIcon::HandleAvailabilityChanged);
+}
+
+void RewardedVideoAdsIcon::OnDisable() {
+  if (const auto playback = std::exchange(_subscribedTo, nullptr)) {
+    playback->DidPlayVideo() -= Bind(this, &RewardedVideoAdsIcon::HandleDidPlayVideo);
+    playback->AvailabilityChanged() -= Bind(this, &RewardedVideoAdsIcon::HandleAvailabilityChanged);
+  }
+}
+
+void RewardedVideoAdsIcon::HandleAvailabilityChanged(bool available) {
+  if (available && !_isVisible) Refresh();
+}
+
+void RewardedVideoAdsIcon::Refresh() {
+  const auto placement = static_cast<RewardedVideoAdsPlacement>(_placement);
+  if (_container) {
+    const bool available = AppRewardedVideoAdsHelper::HasWatchToEarnRewards(placement);
+    _container->SetActive(available);
+    if (!available) {
+      if (std::exchange(_isVisible, false)) VisibilityUpdated(false);
+      return;
+    }
+    if (!std::exchange(_isVisible, true)) VisibilityUpdated(true);
+  }
+  std::string label = AppRewardedVideoAdsHelper::GetRewardedItemAmountLabel(placement);
+  if (!_rewardAmountFormat.empty())
+    label = AppStrings::Instance()->StringForKey(_rewardAmountFormat, label);
+  if (_rewardAmountText) _rewardAmountText->SetText(label);
+  const std::string image = AppRewardedVideoAdsHelper::GetRewardedItemImage(placement);
+  if (_rewardImage && !image.empty())
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, image, nullptr, true, true);
+}
+
+}  // namespace Tarnix::Game::Ads

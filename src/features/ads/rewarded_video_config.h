@@ -1,0 +1,242 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/multicast.h"
+#include "client/models/game_context_model.h"
+#include "protocol/messages/live_ops/rewarded_video.gen.h"
+
+// What the server decides of rewarded videos: which places may offer one, what each view pays and
+// how many may be watched in a while. None of it knows the ad service.
+namespace Tarnix::Game::Ads {
+
+/// The places that can offer a video. The numbers are the server's.
+enum class RewardedVideoAdsPlacement : int32_t {
+  RewardedVideoAdsPlacementNone = 0,
+  RewardedVideoAdsPlacementHUD = 1,
+  RewardedVideoAdsPlacementTimerSpeedup = 2,
+  RewardedVideoAdsPlacementLevelSelect = 3,
+  RewardedVideoAdsPlacementLevelComplete = 4,
+  RewardedVideoAdsPlacementFreeDart = 5,
+  RewardedVideoAdsPlacementCallHotAirBalloon = 6,
+  RewardedVideoAdsPlacementDailyBonus = 7,
+  RewardedVideoAdsPlacementGameLobbyHUD = 8,
+  RewardedVideoAdsPlacementSpin = 9,
+  RewardedVideoAdsPlacementBattleSpeedUp = 10,
+  RewardedVideoAdsPlacementScratcher = 11,
+  RewardedVideoAdsPlacementMoreEnergy = 12,
+  RewardedVideoAdsPlacementMoreTime = 13,
+  RewardedVideoAdsPlacementNoDoomPlusResources = 14,
+  RewardedVideoAdsPlacementAntiChocolatePlusResources = 15,
+  RewardedVideoAdsPlacementOutOfEnergy = 20,
+  RewardedVideoAdsPlacementOutOfMoves = 21,
+  RewardedVideoAdsPlacementPostGameMoreKeys = 22,
+  RewardedVideoAdsPlacementAutoDaub = 23,
+  RewardedVideoAdsPlacementEnterTournament = 24,
+  RewardedVideoAdsPlacementReplayTournament = 25,
+  RewardedVideoAdsPlacementCashMultiplierBoost = 26,
+  RewardedVideoAdsPlacementDoubleWelcomeBonus = 27,
+  RewardedVideoAdsPlacementLevelSelectMoreMoves = 28,
+  RewardedVideoAdsPlacementLevelSelectMoreChests = 29,
+  RewardedVideoAdsPlacementLevelSelectPowerUp = 30,
+};
+
+inline constexpr char GEM_REWARD[] = "Gem";
+inline constexpr char ITEM_REWARD[] = "Item";
+inline constexpr char LOOT_REWARD[] = "Loot";
+inline constexpr char CURRENCY_REWARD[] = "Currency";
+
+using SequenceEntry = Ref<RewardedVideoAdsRewardSequenceEntryMessage>;
+using SequenceProgress = Ref<UserRewardedVideoAdsRewardSequenceDataMessage>;
+
+class IRewardedVideoAdsRewardsGranter : public virtual Object {
+ public:
+  /// `progress` is the sequence's, already moved on by this grant.
+  virtual void GrantRewards(const SequenceEntry& entry, const SequenceProgress& progress,
+                            RewardedVideoAdsPlacement placement, int32_t bucketId) = 0;
+};
+
+class IRewardedVideoAdsRewardsManager : public virtual Object {
+ public:
+  virtual bool CanGrantReward(const SequenceEntry& entry) = 0;
+};
+
+class IRewardedVideoAdsRewardsGranterFactory : public virtual Object {
+ public:
+  virtual Ref<IRewardedVideoAdsRewardsGranter> MakeRewardedVideoAdsRewardsGranter(
+      const SequenceEntry& entry) = 0;
+};
+
+class IRewardedVideoAdsConfig : public virtual Object {
+ public:
+  /// After every update of the server's data.
+  virtual Multicast<void()>& ConfigUpdated() = 0;
+  virtual std::string AppId() const = 0;
+  virtual std::string SecurityToken() const = 0;
+  virtual std::string UserId() const = 0;
+  virtual int32_t BucketId() const = 0;
+  virtual int32_t ConditionGroupId() const = 0;
+  virtual std::string Segment() const = 0;
+  virtual std::vector<Ref<RewardedVideoAdsLimiterMessage>> Limiter() const = 0;
+  /// The longest window of the limiter's rules; 0 without any.
+  virtual int32_t MaxInterval() const = 0;
+  /// By the balance, the sequence and its next reward; the limiter and the ad service aside.
+  virtual bool IsPlacementAvailable(RewardedVideoAdsPlacement placement) = 0;
+  /// Once for each video watched to the end. Without a granter only the progress moves.
+  virtual void GrantRewardsForPlacement(RewardedVideoAdsPlacement placement,
+                                        const Ref<IRewardedVideoAdsRewardsGranter>& granter) = 0;
+  /// What the next view of the placement would pay.
+  virtual SequenceEntry NextReward(RewardedVideoAdsPlacement placement) = 0;
+};
+
+class IRewardedVideoAdsUserViews : public virtual Object {
+ public:
+  /// Made and kept when missing; empty without data.
+  virtual SequenceProgress UserViewsForSequence(int32_t sequenceId) = 0;
+  /// Made with no balance and kept when missing; empty without data or without a balance map.
+  virtual Ref<UserRewardedVideoAdsRewardPlacementDataMessage> UserViewsForPlacement(
+      RewardedVideoAdsPlacement placement) = 0;
+  virtual int32_t VideosSeenInTimePeriod(int32_t timePeriod) = 0;
+  /// 0 when a video may play now.
+  virtual int32_t SecondsUntilNextVideo() = 0;
+  virtual void AddSeenVideoTimestamp(int32_t time) = 0;
+};
+
+/// The server's "RewardedVideoAdsConfig". It installs itself in its factory when made.
+class RewardedVideoAdsConfig final : public Core::GameContextModel<RewardedVideoAdsConfigMessage>,
+                                     public IRewardedVideoAdsConfig {
+ public:
+  static Ref<RewardedVideoAdsConfig> Create();
+
+  Multicast<void()>& ConfigUpdated() override { return _configUpdated; }
+  std::string AppId() const override;
+  std::string SecurityToken() const override;
+  std::string UserId() const override;
+  int32_t BucketId() const override;
+  int32_t ConditionGroupId() const override;
+  std::string Segment() const override;
+  std::vector<Ref<RewardedVideoAdsLimiterMessage>> Limiter() const override;
+  int32_t MaxInterval() const override;
+  bool IsPlacementAvailable(RewardedVideoAdsPlacement placement) override;
+  void GrantRewardsForPlacement(RewardedVideoAdsPlacement placement,
+                                const Ref<IRewardedVideoAdsRewardsGranter>& granter) override;
+  SequenceEntry NextReward(RewardedVideoAdsPlacement placement) override;
+
+  /// No flow reads it: the player's balance counts instead.
+  int32_t ViewCapForPlacement(RewardedVideoAdsPlacement placement) const;
+  Ref<RewardedVideoAdsRewardSequenceMessage> SequenceForPlacement(
+      RewardedVideoAdsPlacement placement) const;
+  SequenceEntry NextEntryForSequence(const Ref<RewardedVideoAdsRewardSequenceMessage>& sequence);
+  static bool IsPastCooldown(const SequenceProgress& progress,
+                             const RewardedVideoAdsRewardSequenceMessage& sequence);
+  bool UserViewsAvailableForPlacement(RewardedVideoAdsPlacement placement);
+
+ private:
+  void HandleDataUpdated(const Ref<RewardedVideoAdsConfigMessage>& data) override;
+
+  Multicast<void()> _configUpdated;
+};
+
+/// The player's "RewardedVideoAdsUserViews": views seen, progress and balances. Changed here in
+/// place; the server hears of it through the grants' change events.
+class RewardedVideoAdsUserViews final
+    : public Core::GameContextModel<RewardedVideoAdsUserViewsMessage>,
+      public IRewardedVideoAdsUserViews {
+ public:
+  static Ref<RewardedVideoAdsUserViews> Create();
+
+  SequenceProgress UserViewsForSequence(int32_t sequenceId) override;
+  Ref<UserRewardedVideoAdsRewardPlacementDataMessage> UserViewsForPlacement(
+      RewardedVideoAdsPlacement placement) override;
+  int32_t VideosSeenInTimePeriod(int32_t timePeriod) override;
+  int32_t SecondsUntilNextVideo() override;
+  void AddSeenVideoTimestamp(int32_t time) override;
+
+  /// Empty without data.
+  const std::vector<int32_t>* SeenVideoTimestamps() const;
+
+ private:
+  void HandleDataUpdated(const Ref<RewardedVideoAdsUserViewsMessage>& data) override;
+  void Prune(int32_t now);
+};
+
+class NullRewardedVideoAdsConfig final : public IRewardedVideoAdsConfig {
+ public:
+  Multicast<void()>& ConfigUpdated() override { return _configUpdated; }
+  std::string AppId() const override { return {}; }
+  std::string SecurityToken() const override { return {}; }
+  std::string UserId() const override { return {}; }
+  int32_t BucketId() const override { return 0; }
+  int32_t ConditionGroupId() const override { return 0; }
+  std::string Segment() const override { return {}; }
+  std::vector<Ref<RewardedVideoAdsLimiterMessage>> Limiter() const override { return {}; }
+  int32_t MaxInterval() const override;
+  bool IsPlacementAvailable(RewardedVideoAdsPlacement) override;
+  void GrantRewardsForPlacement(RewardedVideoAdsPlacement,
+                                const Ref<IRewardedVideoAdsRewardsGranter>&) override;
+  SequenceEntry NextReward(RewardedVideoAdsPlacement) override;
+
+ private:
+  Multicast<void()> _configUpdated;
+};
+
+class NullRewardedVideoAdsUserViews final : public IRewardedVideoAdsUserViews {
+ public:
+  SequenceProgress UserViewsForSequence(int32_t) override;
+  Ref<UserRewardedVideoAdsRewardPlacementDataMessage> UserViewsForPlacement(
+      RewardedVideoAdsPlacement) override;
+  int32_t VideosSeenInTimePeriod(int32_t) override { return 0; }
+  int32_t SecondsUntilNextVideo() override;
+  void AddSeenVideoTimestamp(int32_t) override;
+};
+
+class NullRewardedVideoAdsRewardsManager final : public IRewardedVideoAdsRewardsManager {
+ public:
+  static Ref<NullRewardedVideoAdsRewardsManager> Instance();
+  bool CanGrantReward(const SequenceEntry&) override;
+};
+
+class NullRewardedVideoAdsRewardsGranter final : public IRewardedVideoAdsRewardsGranter {
+ public:
+  static Ref<NullRewardedVideoAdsRewardsGranter> Instance();
+  void GrantRewards(const SequenceEntry&, const SequenceProgress&, RewardedVideoAdsPlacement,
+                    int32_t) override {}
+};
+
+class NullRewardedVideoAdsRewardsGranterFactory final
+    : public IRewardedVideoAdsRewardsGranterFactory {
+ public:
+  static Ref<NullRewardedVideoAdsRewardsGranterFactory> Instance();
+  Ref<IRewardedVideoAdsRewardsGranter> MakeRewardedVideoAdsRewardsGranter(
+      const SequenceEntry&) override {
+    return NullRewardedVideoAdsRewardsGranter::Instance();
+  }
+};
+
+namespace RewardedVideoAdsConfigFactory {
+Ref<IRewardedVideoAdsConfig> GetRewardedVideoAdsConfig();
+void SetRewardedVideoAdsConfig(Ref<IRewardedVideoAdsConfig> config);
+Ref<IRewardedVideoAdsConfig> GetDefaultRewardedVideoAdsConfig();
+}  // namespace RewardedVideoAdsConfigFactory
+
+namespace RewardedVideoAdsUserViewsFactory {
+Ref<IRewardedVideoAdsUserViews> GetRewardedVideoAdsUserViews();
+void SetRewardedVideoAdsUserViews(Ref<IRewardedVideoAdsUserViews> views);
+Ref<IRewardedVideoAdsUserViews> GetDefaultRewardedVideoAdsUserViews();
+}  // namespace RewardedVideoAdsUserViewsFactory
+
+namespace RewardedVideoAdsRewardsManagerFactory {
+void SetRewardedVideoAdsRewardsManager(const std::string& rewardType,
+                                       Ref<IRewardedVideoAdsRewardsManager> manager);
+/// The null manager for a type that has none.
+Ref<IRewardedVideoAdsRewardsManager> GetRewardedVideoAdsRewardsManager(const SequenceEntry& entry);
+}  // namespace RewardedVideoAdsRewardsManagerFactory
+
+namespace RewardedVideoAdsRewardsGranterFactoryLocator {
+void SetFactory(Ref<IRewardedVideoAdsRewardsGranterFactory> factory);
+Ref<IRewardedVideoAdsRewardsGranterFactory> GetFactory();
+}  // namespace RewardedVideoAdsRewardsGranterFactoryLocator
+
+}  // namespace Tarnix::Game::Ads

@@ -1,0 +1,106 @@
+#include "features/ads/mediation.h"
+#include "input/audio/audio_controller.h"
+#include "platform/ads/house_ad_network.h"
+#include "protocol/messages/live_ops/rewarded_video.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game::Ads {
+namespace {
+
+using namespace Testing;
+
+constexpr char kLobbyButton[] = "lobby_hud_view/Bottom/WatchToEarn/Pill";
+constexpr char kWatch[] = "watch_to_earn_dialog/Panel/Body/Buttons/Watch";
+
+class RewardedVideoJourney : public JourneyTest {
+ protected:
+  /// The lobby's video pays scratch cards: one, two, three, and three after.
+  void PayScratchCardsInTheLobby() {
+    auto& config = server.GameModel<RewardedVideoAdsConfigMessage>("RewardedVideoAdsConfig");
+    (*config.placements->data.Find(1))->sequenceId = 1;
+  }
+
+  static float Music() { return Core::AudioController::Instance()->MasterVolumeMusic(); }
+
+  /// Watches the house ad to its end and closes it.
+  void WatchToTheEnd(bool screenshot = false) {
+    player.Tap(kWatch);
+    player.WaitFor("house_ad/Countdown", 5);
+    if (screenshot) {
+      player.Wait(1);
+      player.Screenshot("house_ad");
+    }
+    EXPECT_EQ(Music(), 0) << "the music plays under the ad";
+    EXPECT_FALSE(player.Sees("house_ad/Close")) << "a rewarded ad can't be closed before it pays";
+    player.WaitFor("house_ad/Close", 8);
+    if (screenshot) player.Screenshot("house_ad_earned");
+    player.Tap("house_ad/Close");
+    player.WaitUntilGone("house_ad", 3);
+    player.Wait(0.3);
+  }
+};
+
+TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
+  PayScratchCardsInTheLobby();
+  Boot();
+  const float music = Music();
+  const int64_t cards = Balance(Currencies::ScratchCards);
+  player.WaitFor(kLobbyButton, 5);
+  EXPECT_EQ(player.Read("lobby_hud_view/Bottom/WatchToEarn/Pill/Amount"), "+1");
+  player.Screenshot("lobby_watch_to_earn");
+  player.Tap(kLobbyButton);
+  player.WaitFor(kWatch, 3);
+  player.Screenshot("watch_to_earn_dialog");
+
+  int64_t paid = 0;
+  int step = 0;
+  for (const int amount : {1, 2, 3, 3}) {
+    WatchToTheEnd(step++ == 1);
+    paid += amount;
+    EXPECT_EQ(Balance(Currencies::ScratchCards), cards + paid) << "after video " << step;
+    EXPECT_EQ(Music(), music) << "the music is back after video " << step;
+  }
+  // The limiter allows four in ten minutes: the dialog says so and offers no fifth.
+  EXPECT_FALSE(player.Sees(kWatch));
+  player.Screenshot("watch_to_earn_limit");
+  Flush();
+  EXPECT_EQ(StoredBalance(Currencies::ScratchCards), cards + paid);
+  ExpectServerAgrees();
+}
+
+TEST_F(RewardedVideoJourney, AnAdClosedEarlyPaysNothing) {
+  PayScratchCardsInTheLobby();
+  Boot();
+  const int64_t cards = Balance(Currencies::ScratchCards);
+  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::CloseEarly);
+  player.Tap(kLobbyButton);
+  player.Tap(kWatch);
+  player.WaitFor("house_ad/Countdown", 5);
+  player.WaitUntilGone("house_ad", 8);
+  player.Wait(3);  // past the wait for a late reward
+  EXPECT_EQ(Balance(Currencies::ScratchCards), cards);
+  EXPECT_TRUE(player.SeesText("The video couldn't play. Please try again in a little while."));
+  Flush();
+  EXPECT_EQ(StoredBalance(Currencies::ScratchCards), cards);
+}
+
+TEST_F(RewardedVideoJourney, AnAdServiceThatNeverAnswersLetsThePlayerGo) {
+  PayScratchCardsInTheLobby();
+  Boot();
+  const int64_t cards = Balance(Currencies::ScratchCards);
+  player.Tap(kLobbyButton);
+  player.WaitFor(kWatch, 3);
+  // The ad that loaded at login is used up by a first video; the next never comes.
+  WatchToTheEnd();
+  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
+  player.Wait(2);
+  player.Tap(kWatch);
+  player.WaitFor("processing_view_dialog", 2);
+  player.WaitFor("message_dialog", 7);
+  EXPECT_FALSE(player.Sees("processing_view_dialog"));
+  EXPECT_TRUE(player.SeesText("The video couldn't play. Please try again in a little while."));
+  EXPECT_EQ(Balance(Currencies::ScratchCards), cards + 1);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Ads
