@@ -14,6 +14,8 @@ constexpr char kWatch[] = "watch_to_earn_dialog/Panel/Body/Buttons/Watch";
 
 class RewardedVideoJourney : public JourneyTest {
  protected:
+  RewardedVideoJourney() { offerVideos = true; }
+
   /// The lobby's video pays scratch cards: one, two, three, and three after.
   void PayScratchCardsInTheLobby() {
     auto& config = server.GameModel<RewardedVideoAdsConfigMessage>("RewardedVideoAdsConfig");

@@ -79,6 +79,10 @@ class JourneyTest : public ServerTest {
   /// Unless this is set, every launch finds the scratcher's free card just played, so that it
   /// doesn't open by itself in the lobby.
   bool offerScratcher = false;
+  /// Unless this is set, the server shows no interstitials, which would come after any round.
+  bool offerInterstitials = false;
+  /// Unless this is set, no button offers a video, whose offer replaces some buttons to buy.
+  bool offerVideos = false;
 
  private:
   // By id, for the whole catalogue.

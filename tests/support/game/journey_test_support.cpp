@@ -10,11 +10,14 @@
 #include "game/data/currency/currency_amount.h"
 #include "game/data/currency/currency_manager.h"
 #include "protocol/messages/bingo/achievements.gen.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/level_schedule.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/messages/features/customization.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
+#include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "server/features/core.h"
 #include "server/features/player.h"
 #include "server/features/wallet.h"
@@ -41,6 +44,14 @@ EngineOptions JourneyEngineOptions() {
 }
 
 void JourneyTest::Launch() {
+  if (!offerInterstitials) {
+    server.GameModel<AppConstantsMessage>("AppConstants").sharedConstants->interstitialAdsEnabled =
+        false;
+  }
+  if (!offerVideos) {
+    server.GameModel<MediationConstantsMessage>("MediationConstants").rewardedVideoPlacementMap =
+        nullptr;
+  }
   if (!offerDailyBonus) {
     server.WithPlayer(
         [](Server::Call& call) { call.Edit(Server::kUserInfo).prevSpecialBonusTime = call.Now(); });

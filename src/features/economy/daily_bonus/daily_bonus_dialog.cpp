@@ -1,7 +1,7 @@
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 
 #include "engine/authoring/fields.h"
-#include "features/ads/rewarded_video_ads.h"
+#include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "game/data/app_shared_strings.h"
 #include "ui/dialogs/message_dialog.h"

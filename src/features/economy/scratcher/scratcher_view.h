@@ -6,7 +6,7 @@
 #include "client/models/user_info.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"
-#include "features/ads/rewarded_video_ads.h"
+#include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
 #include "game/data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"

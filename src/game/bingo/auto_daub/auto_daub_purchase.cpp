@@ -8,7 +8,7 @@
 #include "client/models/app_strings.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/ui/image.h"
-#include "features/ads/rewarded_video_ads.h"
+#include "features/economy/ads/rewarded_video_ads.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"

@@ -6,7 +6,7 @@
 #include "client/change_events/change_events.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/runtime/time.h"
-#include "features/ads/rewarded_video_ads.h"
+#include "features/economy/ads/rewarded_video_ads.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "game/bingo/extra_balls/end_of_game_upsell_view.h"
 #include "game/data/app_constants.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "features/ads/rewarded_video_ads.h"
+#include "features/economy/ads/rewarded_video_ads.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/setup/game_options.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"

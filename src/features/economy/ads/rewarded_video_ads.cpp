@@ -1,4 +1,4 @@
-#include "features/ads/rewarded_video_ads.h"
+#include "features/economy/ads/rewarded_video_ads.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
