@@ -1,25 +1,120 @@
 #include "features/shop/store/keys_store_view_controller.h"
 
 #include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "engine/authoring/fields.h"
+#include "features/shop/store/currency_shop_utils.h"
+#include "game/data/app_constants.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::Shop {
 namespace {
 
-void ShowStoreClosed(UI::ViewPresentation type) {
-  // TODO(shop): the store's own dialog.
-  UI::MessageViewController::Present(
-      {.header = Core::AppStrings::Instance()->StringForKey("STORE:CLOSED:HEADER"),
-       .message = Core::AppStrings::Instance()->StringForKey("STORE:CLOSED:MESSAGE"),
-       .positiveButtonText = Core::AppStrings::Instance()->StringForKey("GENERAL_TEXT:OK")},
-      type);
+std::string Text(std::string_view key) {
+  return Core::AppStrings::Instance()->StringForKey(key);
 }
 
 }  // namespace
 
-void KeysStoreViewController::Present(const Ref<KeysStoreViewController>&,
+void KeysStoreView::Describe(Fields<KeysStoreView>& fields) {
+  fields.Optional("inventoryAmountLabel", &KeysStoreView::_inventoryAmountLabel);
+  fields.Required("askFriendsButtonContainer", &KeysStoreView::_askFriendsButtonContainer);
+  fields.Method("OnInfoPressed", &KeysStoreView::OnInfoPressed);
+  fields.Method("OnAskFriendsPressed", &KeysStoreView::OnAskFriendsPressed);
+  fields.Method("OnClosePressed", &KeysStoreView::OnClosePressed);
+}
+REGISTER_TYPE(KeysStoreView);
+
+void KeysStoreView::Configure(const KeysStoreViewConfig& config) {
+  _delegate = config.viewDelegate;
+  _askFriendsButtonContainer->SetActive(config.dataSource->IsFacebookSupported());
+}
+
+KeysStoreViewController::KeysStoreViewController() : DialogPresenter(kPrefabName, false) {}
+
+void KeysStoreViewController::Present(const Ref<KeysStoreViewController>& controller,
                                       UI::ViewPresentation type) {
-  ShowStoreClosed(type);
+  ViewPresenter::Present(controller, type);
+}
+
+void KeysStoreViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  dialog.GetComponent<KeysStoreView>()->Configure({.viewDelegate = this, .dataSource = this});
+  dialog.GetComponentInChildren<CurrencyShop::CurrencyPackageCollectionView>()->Configure(
+      {.viewDelegate = this, .currencyId = AppConstants::Instance()->KeysCurrencyId()});
+}
+
+void KeysStoreViewController::PresentPackageList(
+    int, const std::vector<Ref<SceneObject>>& packageItemViews) {
+  CurrencyShop::CurrencyPackageCollectionViewControllerConfig config{
+      .dataSource = New<CurrencyShop::KeysCurrencyStoreItemModel>(),
+      .delegate = this,
+      .packageItemViews = packageItemViews};
+  if (_currencyPackageCollectionViewController) {
+    _currencyPackageCollectionViewController->Configure(std::move(config));
+  } else {
+    _currencyPackageCollectionViewController =
+        New<CurrencyShop::CurrencyPackageCollectionViewController>(std::move(config));
+  }
+  _currencyPackageCollectionViewController->ShowView();
+}
+
+void KeysStoreViewController::HandleNotEnoughCurrency(int) {
+  Tarnix::Shop::CurrencyShopUtils::OpenCurrencyStore(
+      Core::SharedConstants::Instance()->CashCurrencyId());
+}
+
+void KeysStoreViewController::OpenKeysInfoDialog() {
+  KeysStoreInfoViewController::Present(New<KeysStoreInfoViewController>(),
+                                       UI::ViewPresentation::Immediate);
+}
+
+bool KeysStoreViewController::IsFacebookSupported() const {
+  return AppConstants::Instance()->IsFacebookSupported();
+}
+
+int KeysStoreViewController::SocialRequestItemId() const {
+  return AppConstants::Instance()->FbGiftKeysItemId();
+}
+
+std::string KeysStoreViewController::SocialRequestItemName() const {
+  return Text("KEYS_STORE_DIALOG:HEADER");
+}
+
+void KeysStoreViewController::OpenSocialItemRequestDialog() {
+  // TODO(social): the limit of requests, the friends who play, and the request dialog. Until
+  // then nobody is connected to Facebook, so the player is asked to connect.
+  OpenFbConnectDialog();
+}
+
+void KeysStoreViewController::OpenFbConnectDialog() {
+  UI::MessageViewController::Present(
+      {.header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
+       .message = Text("SOCIAL:FB_NOT_CONNECTED:ERROR_MESSAGE:LABEL"),
+       .prefabName = "facebook_message_dialog",
+       // TODO(social): the positive action starts the Facebook log-in.
+       .showCloseButton = true});
+}
+
+void KeysStoreViewController::OpenLimitReachedErrorDialog() {
+  UI::MessageViewController::Present(
+      {.header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
+       .message = Core::AppStrings::Instance()->StringForKey(
+           "APP_REQUEST_LIMIT_REACHED_DIALOG:BODY", SocialRequestItemName()),
+       .showCloseButton = true});
+}
+
+void KeysStoreViewController::OpenYouHaveNoFriendsErrorDialog() {
+  UI::MessageViewController::Present({.header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
+                                      .message = Text("APP_REQUEST_NO_FRIENDS:BODY"),
+                                      .positiveButtonText = Text("GENERAL_TEXT:CONTINUE"),
+                                      .showCloseButton = true});
+}
+
+void KeysStoreViewController::OnDismissed() {
+  if (const auto collection = std::exchange(_currencyPackageCollectionViewController, nullptr)) {
+    collection->Dismiss();
+  }
 }
 
 }  // namespace Tarnix::Game::Shop

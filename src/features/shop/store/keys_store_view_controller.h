@@ -1,13 +1,98 @@
 #pragma once
 
-#include "ui/presentation/presentation_action.h"
+#include "features/shop/store/currency_package_collection.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/dialog.h"
 
-// TODO(shop): the keys store. Until then asking for it shows a plain message.
+namespace Tarnix::UI {
+class FontController;
+}
+
+// The keys store: the keys packages of the currency store in a dialog of their own, with what keys
+// are for and a way to ask friends for them.
 namespace Tarnix::Game::Shop {
 
-class KeysStoreViewController final : public Object {
+class IKeysStoreViewDelegate : public virtual Object {
  public:
+  virtual void HandleCloseButtonPressed() = 0;
+  virtual void OpenKeysInfoDialog() = 0;
+  virtual void OpenSocialItemRequestDialog() = 0;
+};
+
+class IKeysStoreViewDataSource : public virtual Object {
+ public:
+  virtual bool IsFacebookSupported() const = 0;
+};
+
+struct KeysStoreViewConfig {
+  Ref<IKeysStoreViewDelegate> viewDelegate;
+  Ref<IKeysStoreViewDataSource> dataSource;
+};
+
+class KeysStoreView final : public Behaviour, public UI::IConfigurable<KeysStoreViewConfig> {
+ public:
+  static void Describe(Fields<KeysStoreView>& fields);
+
+  void Configure(const KeysStoreViewConfig& config) override;
+  void OnInfoPressed() { _delegate->OpenKeysInfoDialog(); }
+  void OnAskFriendsPressed() { _delegate->OpenSocialItemRequestDialog(); }
+  void OnClosePressed() { _delegate->HandleCloseButtonPressed(); }
+
+ private:
+  // No code of the store fills it: the template shows the balance itself.
+  Ref<UI::FontController> _inventoryAmountLabel;
+  Ref<SceneObject> _askFriendsButtonContainer;
+  Ref<IKeysStoreViewDelegate> _delegate;
+};
+
+class KeysStoreViewController final
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public IKeysStoreViewDelegate,
+      public IKeysStoreViewDataSource,
+      public CurrencyShop::ICurrencyPackageCollectionViewDelegate,
+      public CurrencyShop::ICurrencyPackageCollectionViewControllerDelegate {
+ public:
+  static constexpr char kPrefabName[] = "keys_store_dialog";
+
+  KeysStoreViewController();
   static void Present(const Ref<KeysStoreViewController>& controller, UI::ViewPresentation type);
+
+  void HandleCloseButtonPressed() override { Hide(); }
+  void OpenKeysInfoDialog() override;
+  void OpenSocialItemRequestDialog() override;
+  bool IsFacebookSupported() const override;
+
+  void PresentPackageList(int currencyId,
+                          const std::vector<Ref<SceneObject>>& packageItemViews) override;
+  void HandleNotEnoughCurrency(int currencyId) override;
+
+  void OpenFbConnectDialog();
+  void OpenLimitReachedErrorDialog();
+  void OpenYouHaveNoFriendsErrorDialog();
+
+  int SocialRequestItemId() const;
+  std::string SocialRequestItemName() const;
+  std::string SocialRequestItemImage() const { return "icon_package_keys_store.png"; }
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
+
+  Ref<CurrencyShop::CurrencyPackageCollectionViewController>
+      _currencyPackageCollectionViewController;
+};
+
+/// What keys open.
+class KeysStoreInfoViewController final : public UI::DialogController {
+ public:
+  KeysStoreInfoViewController() : DialogController("keys_store_info_dialog") {}
+  static void Present(const Ref<KeysStoreInfoViewController>& controller,
+                      UI::ViewPresentation type) {
+    ViewPresenter::Present(controller, type);
+  }
+
+ private:
+  void OnViewCreated(UI::Dialog&) override {}
 };
 
 }  // namespace Tarnix::Game::Shop
