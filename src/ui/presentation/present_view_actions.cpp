@@ -37,8 +37,4 @@ void InterruptablePresentViewAction::OnWillPushOtherAction(IViewPresentationMana
 
 EmptyPresentationAction::EmptyPresentationAction() : PresentViewAction(&DoNothing) {}
 
-// TODO(quests): QuestPresentViewAction, once quests exist: equal to another for the same quest id,
-// ordered among its kind by the quests' own comparer, and on its push it takes a queued action for
-// the same quest out, so the newer announcement replaces the older.
-
 }  // namespace Tarnix::UI

@@ -1,0 +1,145 @@
+#include "core/events/event_manager.h"
+#include "features/quests/quest.h"
+#include "features/quests/quest_actions.h"
+#include "features/quests/quest_chain.h"
+#include "features/quests/quest_present_view_action.h"
+#include "game/data/events/game_events.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Quests {
+namespace {
+
+using QuestPartsTest = Testing::EngineTest;
+
+/// A task whose progress the test sets.
+class ProbeTask final : public QuestTaskBase<Events::GainItemEvent> {
+ public:
+  explicit ProbeTask(Ref<QuestTaskMessage> message) : QuestTaskBase(std::move(message), nullptr) {
+    _record = New<QuestProgressMessage>();
+    _progress = New<UserQuestProgress>(_record, 0);
+  }
+  void Set(double progress) { _record->SetProgressForTaskIndex(0, progress); }
+
+ private:
+  Ref<QuestProgressMessage> _record;
+};
+
+Ref<QuestTaskMessage> SkippableTask(int target, int skipCost, int delta) {
+  auto task = New<QuestTaskMessage>();
+  task->value = target;
+  task->skipCost = skipCost;
+  task->delta = delta;
+  return task;
+}
+
+TEST_F(QuestPartsTest, TheSkipPriceIsTheShareStillToGoRoundedUp) {
+  struct Case {
+    int target, skipCost, delta;
+    double progress;
+    int price;
+  } cases[] = {
+      {8, 10, 0, 3, 7},    // 5 / 8 of 10 is 6.25
+      {8, 10, 0, 3.9, 7},  // the progress counts whole
+      {8, 10, 2, 3, 10},   // 25 by steps of 2, capped at the full price
+      {8, 10, 4, 4, 10},  {8, 12, 4, 6, 6}, {8, 0, 0, 3, 0},  // not for sale
+      {8, 10, 0, 8, 0},                                       // done
+  };
+  for (const Case& c : cases) {
+    const auto task = New<ProbeTask>(SkippableTask(c.target, c.skipCost, c.delta));
+    task->Set(c.progress);
+    EXPECT_EQ(task->SkipCost(), c.price)
+        << c.target << " " << c.skipCost << " " << c.delta << " " << c.progress;
+  }
+}
+
+TEST_F(QuestPartsTest, ATaskOfTargetZeroIsDoneAtOnceAndAQuestWithoutDataIsEmpty) {
+  const auto task = New<ProbeTask>(SkippableTask(0, 10, 0));
+  EXPECT_TRUE(task->IsComplete());
+  EXPECT_EQ(task->SkipCost(), 0);
+
+  const auto quest = New<NullQuest>();
+  EXPECT_EQ(quest->GetData()->questId, 0);
+  EXPECT_EQ(quest->GetTaskWithIndex(0)->GetTaskType(), QuestTaskType::QuestTaskNone);
+  EXPECT_FALSE(quest->GetTaskWithIndex(0)->IsComplete());
+}
+
+Ref<QuestMessage> Listed(int id, int customType, int64_t timeLimit = 0, int priority = 0) {
+  auto message = New<QuestMessage>();
+  message->questId = id;
+  message->customType = customType;
+  message->timeLimit = timeLimit;
+  message->displayPriority = priority;
+  return message;
+}
+
+TEST_F(QuestPartsTest, QuestsAreListedByFlagsThenTimeThenPriorityThenId) {
+  // Each is seen, so that none counts as new.
+  std::vector<Ref<IQuest>> quests;
+  for (const auto& message : {Listed(1, 0, 0, 5), Listed(2, 0, 300), Listed(3, 0, 120),
+                              Listed(4, 3), Listed(5, 0, 0, 1), Listed(6, 11)}) {
+    const auto quest = Quest::Create(message);
+    quest->SetIsNew(false);
+    quests.push_back(quest);
+  }
+  QuestInterfaceComparer::SortQuests(quests);
+  std::vector<int> order;
+  for (const auto& quest : quests) order.push_back(quest->Id());
+  // Guided (64), featured (8), the timed by time left, then the ordinary by priority.
+  EXPECT_EQ(order, (std::vector<int>{4, 6, 3, 2, 5, 1}));
+
+  const auto fresh = Quest::Create(Listed(7, 11, 60));
+  fresh->SetIsNew(true);
+  EXPECT_EQ(fresh->DisplayOrderFlag(), 16 + 8 + 2);
+  fresh->SetIsNew(false);
+  EXPECT_FALSE(Quest::Create(Listed(7, 11, 60))->IsNew()) << "the flag outlives the object";
+}
+
+TEST_F(QuestPartsTest, ANewerDialogForAQuestIsEqualToTheOlderAndQuestsKeepTheirOrder) {
+  const auto first = Quest::Create(Listed(1, 3));
+  const auto second = Quest::Create(Listed(2, 0));
+  const auto a = New<QuestPresentViewAction>(Closure([] {}), first);
+  const auto b = New<QuestPresentViewAction>(Closure([] {}), first);
+  const auto c = New<QuestPresentViewAction>(Closure([] {}), second);
+  EXPECT_TRUE(a->Equals(b));
+  EXPECT_FALSE(a->Equals(c));
+  EXPECT_FALSE(a->Equals(nullptr));
+  EXPECT_EQ(a->CompareTo(nullptr), 0);
+  EXPECT_LT(a->CompareTo(c), 0);
+}
+
+TEST_F(QuestPartsTest, ActionStringsKeepEveryPieceAndSpendCashNeedsAllItsNumbers) {
+  EXPECT_EQ(QuestActions::QuestActionManager::GetCommandComponents("goToUrl:https://a.b:8080/x"),
+            (std::vector<std::string>{"goToUrl", "https", "//a.b", "8080/x"}));
+  EXPECT_EQ(QuestActions::QuestActionManager::GetCommandComponents("room::"),
+            (std::vector<std::string>{"room", "", ""}));
+
+  const auto actions = QuestActions::QuestActionManager::Instance();
+  actions->Initialize();
+  for (const char* command :
+       {"room", "goToUrl", "goToUrlWithTracking", "goToAppleAppId", "goToAppIdWithTracking",
+        "highLightItem", "highLightUpgradedItem", "spendCash"}) {
+    EXPECT_TRUE(actions->IsValidAction(command)) << command;
+  }
+  EXPECT_FALSE(actions->IsValidAction(""));
+  EXPECT_FALSE(actions->IsValidAction("dance:1"));
+
+  struct Heard final : Events::IEventListener<Events::SpendCoinsOnQuestEvent> {
+    void AttachToEvents() override {}
+    void DetachFromEvents() override {}
+    void OnEventReceived(const Events::SpendCoinsOnQuestEvent& event) override {
+      text += std::to_string(event.coinsSpent) + "/" + std::to_string(event.questId) + "/" +
+              std::to_string(event.taskIndex) + " ";
+    }
+    std::string text;
+  };
+  const auto heard = New<Heard>();
+  Events::EventManager::AttachListener<Events::SpendCoinsOnQuestEvent>(heard);
+  actions->PerformAction("spendCash:50:7:2");
+  actions->PerformAction("spendCash:50:7");
+  actions->PerformAction("spendCash:fifty:7:2");
+  EXPECT_EQ(heard->text, "50/7/2 ");
+  Events::EventManager::DetachListener<Events::SpendCoinsOnQuestEvent>(heard);
+}
+
+}  // namespace
+}  // namespace Tarnix::Quests
