@@ -4,6 +4,7 @@
 #include "base/strings.h"
 #include "client/models/app_strings.h"
 #include "client/models/shared_constants.h"
+#include "features/shop/store/special_sales_view_controller.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::CurrencyShop {
@@ -146,12 +147,8 @@ void CurrencyStoreViewController::SetActiveCurrencyId(int currencyId) {
 }
 
 void CurrencyStoreViewController::HandleSpecialSaleButtonPressed() {
-  // TODO(shop): the special-sales dialog (SpecialSalesViewController). Until then the button
-  // says that it is not open yet.
-  UI::MessageViewController::Present({.header = Text("STORE:CLOSED:HEADER"),
-                                      .message = Text("STORE:CLOSED:MESSAGE"),
-                                      .positiveButtonText = Text("GENERAL_TEXT:OK")},
-                                     UI::ViewPresentation::Immediate);
+  SpecialSalesViewController::Present(New<SpecialSalesViewController>(),
+                                      UI::ViewPresentation::Immediate);
 }
 
 void CurrencyStoreViewController::HandleNotEnoughCurrency(int currencyId) {

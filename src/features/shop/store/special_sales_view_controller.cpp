@@ -1,0 +1,98 @@
+#include "features/shop/store/special_sales_view_controller.h"
+
+#include "base/static.h"
+#include "client/models/app_strings.h"
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/text/countdown_label.h"
+
+namespace Tarnix::CurrencyShop {
+namespace {
+
+constexpr int64_t kSaleLength = 86399;
+
+std::string Text(std::string_view key) {
+  return Core::AppStrings::Instance()->StringForKey(key);
+}
+
+/// When the player first opened the offers in this run.
+std::optional<int64_t>& TimeFirstSeen() {
+  static Static<std::optional<int64_t>> time;
+  return *time;
+}
+
+}  // namespace
+
+void SpecialSalesView::Describe(Fields<SpecialSalesView>& fields) {
+  fields.Required("currencyPackageCollectionView",
+                  &SpecialSalesView::_currencyPackageCollectionView);
+  fields.Required("timerLabel", &SpecialSalesView::_timerLabel);
+}
+REGISTER_TYPE(SpecialSalesView);
+
+void SpecialSalesView::Configure(const SpecialSalesViewConfig& config) {
+  _dataSource = config.viewDataSource;
+  _delegate = config.viewDelegate;
+  _timerLabel->SetupCountdown(_dataSource->TimeLeft(), Closure([](int seconds) {
+                                return Core::TimeUtils::FormatDayOrHMSString(seconds);
+                              }),
+                              nullptr, nullptr);
+  _timerLabel->RestartCountdown();
+  _currencyPackageCollectionView->Configure({.viewDelegate = this, .currencyId = 0});
+}
+
+void SpecialSalesView::PresentPackageList(int, const std::vector<Ref<SceneObject>>& views) {
+  if (_delegate) _delegate->PresentPackageList(views);
+}
+
+SpecialSalesViewController::SpecialSalesViewController() : DialogPresenter(kPrefabName) {}
+
+void SpecialSalesViewController::Present(const Ref<SpecialSalesViewController>& controller,
+                                         UI::ViewPresentation type) {
+  PresentUnique<SpecialSalesViewController>(controller, type);
+}
+
+int64_t SpecialSalesViewController::TimeLeft() const {
+  if (!TimeFirstSeen()) TimeFirstSeen() = Core::TimeUtils::Now();
+  return *TimeFirstSeen() + kSaleLength - Core::TimeUtils::Now();
+}
+
+void SpecialSalesViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  dialog.GetComponent<SpecialSalesView>()->Configure(
+      {.viewDataSource = this, .viewDelegate = this});
+}
+
+void SpecialSalesViewController::PresentPackageList(
+    const std::vector<Ref<SceneObject>>& packageItemViews) {
+  _packageItemViews = packageItemViews;
+  CurrencyPackageCollectionViewControllerConfig config{
+      .dataSource = New<RewardGroupBundleStoreItemModel>(),
+      .delegate = this,
+      .packageItemViews = packageItemViews};
+  if (_currencyPackageCollectionViewController) {
+    _currencyPackageCollectionViewController->Dismiss();
+    _currencyPackageCollectionViewController->Configure(std::move(config));
+  } else {
+    _currencyPackageCollectionViewController =
+        New<CurrencyPackageCollectionViewController>(std::move(config));
+  }
+  _currencyPackageCollectionViewController->ShowView();
+}
+
+void SpecialSalesViewController::HandleNotEnoughCurrency(int) {
+  UI::MessageViewController::Present(
+      {.header = Text("CURRENCY_SHOP:ERROR:HEADER"),
+       .message = Text("CURRENCY_SHOP:ERROR:BODY"),
+       .positiveButtonText = Text("CURRENCY_SHOP:ERROR:CONTINUE_BUTTON:LABEL"),
+       .showCloseButton = true},
+      UI::ViewPresentation::Immediate);
+}
+
+void SpecialSalesViewController::OnDismissed() {
+  if (const auto collection = std::exchange(_currencyPackageCollectionViewController, nullptr)) {
+    collection->Dismiss();
+  }
+}
+
+}  // namespace Tarnix::CurrencyShop
