@@ -7,6 +7,13 @@
 
 namespace Tarnix::Server {
 
+namespace {
+
+/// No player has this id: the players' rows count from 1.
+constexpr int kSharedPlayerId = 0;
+
+}  // namespace
+
 Call::Call(GameData& data, PlayerStore& store, std::mt19937_64& random, int playerId, int64_t now)
     : _data(data), _store(store), _random(random), _playerId(playerId), _now(now) {}
 
@@ -28,6 +35,14 @@ int64_t& Call::Counter(const std::string& name) {
     _counters[name] = {stored, stored};
   }
   return _counters[name].value;
+}
+
+int64_t& Call::SharedCounter(const std::string& name) {
+  if (!_sharedCounters.contains(name)) {
+    const int64_t stored = _store.Counter(kSharedPlayerId, name);
+    _sharedCounters[name] = {stored, stored};
+  }
+  return _sharedCounters[name].value;
 }
 
 ProtobufMessage* Call::FindRecord(const std::string& name, const MessageType& type) {
@@ -73,11 +88,15 @@ void Call::Save() {
   for (const auto& [name, counter] : std::exchange(_counters, {})) {
     if (counter.value != counter.stored) _store.SetCounter(_playerId, name, counter.value);
   }
+  for (const auto& [name, counter] : std::exchange(_sharedCounters, {})) {
+    if (counter.value != counter.stored) _store.SetCounter(kSharedPlayerId, name, counter.value);
+  }
 }
 
 void Call::Revert() {
   _records.clear();
   _counters.clear();
+  _sharedCounters.clear();
   _reply = {};
 }
 

@@ -63,6 +63,8 @@ class Call {
   bool IsTestingUser();
   /// A number that the client never sees, 0 at first.
   int64_t& Counter(const std::string& name);
+  /// The same, shared by every player, for what must hold across accounts (a purchase's order).
+  int64_t& SharedCounter(const std::string& name);
   /// A message that the client never sees, empty at first.
   template <class T>
   T& Record(const std::string& name) {
@@ -123,6 +125,7 @@ class Call {
   int64_t _now;
   std::map<std::string, Loaded<Ref<ProtobufMessage>, std::optional<Bytes>>> _records;
   std::map<std::string, Loaded<int64_t, int64_t>> _counters;
+  std::map<std::string, Loaded<int64_t, int64_t>> _sharedCounters;
   Reply _reply;
 };
 

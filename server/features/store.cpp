@@ -97,10 +97,13 @@ void CompletePurchase(Call& call, const CompletePurchaseMessage& request) {
   const auto grant = ProductGrants().find(product->productType);
   if (grant == ProductGrants().end()) throw Refusal("That product can't be bought here.");
 
-  // An order is granted once; sent again, it is answered as it was, with the player's models.
-  int64_t& completed = call.Counter("completedPurchase:" + orderId);
-  if (!completed) {
-    completed = 1;
+  // An order is granted once, to the player who sent it first; sent again by them, it is answered
+  // as it was, with their models. A signed record is no voucher for another account.
+  int64_t& buyer = call.SharedCounter("purchaseOrder:" + orderId);
+  if (buyer && buyer != call.PlayerId())
+    throw Refusal("That purchase was completed by another player.", 403);
+  if (!buyer) {
+    buyer = call.PlayerId();
     grant->second(call, *product);
     UserInfoMessage& user = call.User();
     user.isPayer = true;

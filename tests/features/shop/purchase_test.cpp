@@ -9,6 +9,7 @@
 #include "platform/billing/stand_in_store.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/live_ops/shop/purchase.gen.h"
+#include "server/catalog.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/engine/engine_test.h"
@@ -228,6 +229,22 @@ TEST_F(PurchaseTest, TheServerGrantsOnlyWhatTheStoreSignedAndEachOrderOnce) {
   otherOrder.replace(otherOrder.find("GPA."), 4, "GPB.");
   EXPECT_FALSE(send(otherOrder, "GPB." + signedPurchase.OrderId.substr(4)));
   EXPECT_EQ(ServerGems(), gems + 55);
+
+  // The same signed record, sent by another account.
+  const auto replay = New<CompletePurchaseMessage>();
+  replay->productId = kBag;
+  replay->orderId = signedPurchase.OrderId;
+  replay->purchaseData = signedPurchase.OriginalJson;
+  replay->signature = signedPurchase.Signature;
+  const auto* complete =
+      Server::Catalog::Instance().FindMethod("completePurchase", CompletePurchaseMessage::kType);
+  ASSERT_TRUE(complete);
+  const int other = server.Game().PlayerOf("another-device");
+  server.Game().WithPlayer(other, [&](Server::Call& call) {
+    const int64_t otherGems = Server::Wallet::Balance(call, kGems);
+    EXPECT_THROW(complete->handle(call, *replay), Server::Refusal);
+    EXPECT_EQ(Server::Wallet::Balance(call, kGems), otherGems);
+  });
 }
 
 class GoogleIABTest : public Testing::EngineTest {};
