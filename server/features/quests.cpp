@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "protocol/messages/change_events/quest_events.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "server/feature.h"
@@ -241,6 +243,13 @@ void CompleteExpiredQuest(Call& call, const CompleteExpiredQuestChangeEventMessa
 }
 const EventHandler<CompleteExpiredQuestChangeEventMessage> kCompleteExpiredQuest{
     CompleteExpiredQuest};
+
+/// Asked at every resume. This server sees no device, so it knows of none of our other games.
+void GetInstalledBinaryList(Call& call, const GetInstalledBinaryListMessage&) {
+  call.Send("InstalledBinaryList", InstalledBinaryListMessage());
+}
+const Method<GetInstalledBinaryListMessage> kGetInstalledBinaryList{
+    "getInstalledAppleBinaryListProtobuf", GetInstalledBinaryList};
 
 }  // namespace
 }  // namespace Tarnix::Server

@@ -15,6 +15,7 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/slots/slots_manager.h"
+#include "features/quests/installed_binary_list.h"
 #include "features/quests/quest_list.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/packages/currency_package.h"
@@ -67,7 +68,8 @@ void AppGameContextModelLoader::LoadModels(GameContextController& context) {
 }
 
 void AppGameContextModelLoader::LoadGameData() {
-  // TODO(cross-promotion): "InstalledBinaryList".
+  DisposeLater(Load(Tarnix::Quests::InstalledBinaryList::Instance(), "InstalledBinaryList", System,
+                    kOptional));
   DisposeLater(Load(AppStrings::Instance(), "AppStrings", System, kOptional));
   Load(AppConstants::Instance(), "AppConstants", System, kRequired);
   Load(AppUserInfo::Instance(), "UserInfo", User, kRequired);
