@@ -15,6 +15,7 @@ class TournamentId {
 
   int Id() const { return _tournamentId.value_or(0); }
   int FlashBracketId() const { return _flashBracketId.value_or(0); }
+  bool HasTournamentId() const { return _tournamentId.has_value(); }
   bool IsValid() const { return _tournamentId || _flashBracketId; }
   bool IsFlashTournament() const { return _flashBracketId.has_value(); }
   /// A flash tournament in which the server hasn't given the player a bracket yet.
@@ -32,6 +33,11 @@ class TournamentId {
 template <>
 struct std::hash<Tarnix::Game::Tournament::TournamentId> {
   size_t operator()(const Tarnix::Game::Tournament::TournamentId& id) const noexcept {
-    return static_cast<size_t>(id.Id()) * 31 + id.FlashBracketId();
+    // Presence counts, as in equality: the regular id 0 and no id at all are two keys.
+    const size_t kind = (id.HasTournamentId() ? 1 : 0) | (id.IsFlashTournament() ? 2 : 0);
+    return (static_cast<size_t>(static_cast<unsigned>(id.Id())) * 31 +
+            static_cast<unsigned>(id.FlashBracketId())) *
+               4 +
+           kind;
   }
 };

@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "base/delegate.h"
+#include "base/static.h"
 #include "core/lifecycle/disposable.h"
 #include "features/tournaments/tournament_id.h"
 
-// TODO(tournaments): the managers, and the rest of these classes. Until then there is no
-// tournament.
+namespace Tarnix::Currency {
+class ICurrencyCost;
+}
+
+// TODO(tournaments): the rest of these data classes.
 namespace Tarnix::Game::Tournament {
 
 /// How a tournament weighs the parts of a round's score. Every factor is 1 without one.
@@ -59,38 +64,218 @@ class ITournamentUserData : public virtual Object {
   virtual bool HasWinPatternsShown() const { return true; }
 };
 
+/// The player's choice in a tournament's hub: the entry cost of the match to play.
+using PlayTournamentCallback = Delegate<void(Ref<Currency::ICurrencyCost>)>;
+
+/// What the rest of the game asks of regular and flash tournaments alike. Every answer here is
+/// the one with no tournament at all.
 class ITournamentManager : public virtual Object {
  public:
+  /// The name the player chose for the leaderboards.
+  virtual std::string CustomUserName() const { return {}; }
   virtual Ref<ITournamentRoomData> LoadTournamentDataByRoomId(int roomId) {
     return New<ITournamentRoomData>();
   }
+  virtual Ref<ITournamentRoomData> LoadTournamentDataById(TournamentId tournamentId) {
+    return New<ITournamentRoomData>();
+  }
+  /// The running tournament of a group.
+  virtual Ref<ITournamentRoomData> LoadTournamentRoomByGroupId(int groupId) {
+    return New<ITournamentRoomData>();
+  }
+  virtual std::vector<Ref<ITournamentRoomData>> GetActiveTournaments() { return {}; }
+  virtual bool IsRoomIdAnActiveTournament(int roomId) { return false; }
+  virtual bool IsRoomIdAnInactiveTournament(int roomId) { return false; }
   /// Empty when the player has no data for it.
   virtual Ref<IUserTournamentData> LoadUserTournamentDataByTournamentId(
       const TournamentId& tournamentId) {
     return nullptr;
   }
+  /// Pays for a match and opens it; false when it can't be played.
+  virtual bool StartTournament(const TournamentId& tournamentId, int matchId,
+                               Ref<Currency::ICurrencyCost> enterTournamentCost) {
+    return false;
+  }
   virtual void AddRoundResult(const TournamentId& tournamentId, int score, int cardsPlayed) {}
-  virtual std::vector<Ref<ITournamentRoomData>> GetActiveTournaments() { return {}; }
-  virtual bool IsRoomIdAnActiveTournament(int roomId) { return false; }
-  virtual bool IsRoomIdAnInactiveTournament(int roomId) { return false; }
-  virtual Ref<ITournamentRoomData> LoadTournamentDataById(TournamentId tournamentId) {
-    return New<ITournamentRoomData>();
-  }
-  virtual Ref<ITournamentUserData> LoadUserDataForTournament(TournamentId tournamentId) {
-    return New<ITournamentUserData>();
-  }
+  virtual void MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) {}
   virtual void MarkTournamentWinPatternsAsSeen(TournamentId tournamentId) {}
-  virtual bool HasTournamentRewards() { return false; }
   virtual int GetNumberOfTournamentRewards() { return 0; }
+  virtual int GetNumberOfTournamentRewardsForGroupId(int groupId) { return 0; }
+  virtual bool HasTournamentRewards() { return GetNumberOfTournamentRewards() != 0; }
+  virtual bool HasTournamentRewardsForGroupId(int groupId) {
+    return GetNumberOfTournamentRewardsForGroupId(groupId) != 0;
+  }
+  virtual void CollectTournamentRewards(TournamentId tournamentId) {}
+  /// Disposing the handle takes the panel away again.
+  virtual Ref<Core::IDisposable> PresentTournamentLobbyView(int roomId) {
+    return New<NothingPresented>();
+  }
+  virtual void PresentTournamentLeaderboardDialog(int tournamentGroupId,
+                                                  Delegate<void()> onDismissCallback) {
+    if (onDismissCallback) onDismissCallback();
+  }
   /// Shows the countdown of the manager's tournament in the view manager of that name, until the
   /// result is disposed of.
   virtual Ref<Core::IDisposable> PresentTournamentWorldMapTimerView(
       const std::string& viewManagerName);
+  virtual Ref<Core::IDisposable> PresentTournamentHubDialog(TournamentId tournamentId,
+                                                            const std::string& roomName,
+                                                            PlayTournamentCallback playTournament,
+                                                            bool isHubViewAnimated) {
+    return New<NothingPresented>();
+  }
+
+  virtual Ref<ITournamentUserData> LoadUserDataForTournament(TournamentId tournamentId) {
+    return New<ITournamentUserData>();
+  }
+
+ protected:
+  class NothingPresented final : public Core::IDisposable {
+   public:
+    void Dispose() override {}
+  };
 };
 
+/// The regular tournaments.
+// TODO(tournaments): the manager over the tournament, progress and leaderboard models. Until
+// then it knows no tournament.
+class TournamentManager : public ITournamentManager {
+ public:
+  /// Whether one of its tournaments is played in the room; the router asks it first.
+  virtual bool HasRoomId(int roomId) const { return false; }
+};
+
+/// The flash tournaments.
+// TODO(tournaments): the manager over the flash models. Until then no bracket opens.
+class FlashTournamentManager : public ITournamentManager {};
+
+/// The group that holds the flash tournament.
+inline constexpr int kFlashTournamentGroupId = 100;
+
+/// Sends every call to the regular or the flash manager: by the id's kind where there is one,
+/// otherwise by who knows the room or group. It decides nothing else.
+class RoutingTournamentManager final : public ITournamentManager {
+ public:
+  void Add(Ref<TournamentManager> tournamentManager) { _tournamentManager = tournamentManager; }
+  void Add(Ref<FlashTournamentManager> flashManager) { _flashTournamentManager = flashManager; }
+  void Reset() {
+    _tournamentManager = nullptr;
+    _flashTournamentManager = nullptr;
+  }
+
+  std::string CustomUserName() const override { return Regular().CustomUserName(); }
+  Ref<ITournamentRoomData> LoadTournamentDataByRoomId(int roomId) override {
+    return RegularHasRoom(roomId) ? Regular().LoadTournamentDataByRoomId(roomId)
+                                  : Flash().LoadTournamentDataByRoomId(roomId);
+  }
+  Ref<ITournamentRoomData> LoadTournamentDataById(TournamentId id) override {
+    return ByKind(id).LoadTournamentDataById(id);
+  }
+  Ref<ITournamentRoomData> LoadTournamentRoomByGroupId(int groupId) override {
+    return groupId == kFlashTournamentGroupId ? Flash().LoadTournamentRoomByGroupId(groupId)
+                                              : Regular().LoadTournamentRoomByGroupId(groupId);
+  }
+  std::vector<Ref<ITournamentRoomData>> GetActiveTournaments() override {
+    auto active = Regular().GetActiveTournaments();
+    for (auto& room : Flash().GetActiveTournaments()) active.push_back(room);
+    return active;
+  }
+  bool IsRoomIdAnActiveTournament(int roomId) override {
+    return Regular().IsRoomIdAnActiveTournament(roomId) ||
+           Flash().IsRoomIdAnActiveTournament(roomId);
+  }
+  bool IsRoomIdAnInactiveTournament(int roomId) override {
+    return Regular().IsRoomIdAnInactiveTournament(roomId) ||
+           Flash().IsRoomIdAnInactiveTournament(roomId);
+  }
+  Ref<IUserTournamentData> LoadUserTournamentDataByTournamentId(const TournamentId& id) override {
+    return ByKind(id).LoadUserTournamentDataByTournamentId(id);
+  }
+  bool StartTournament(const TournamentId& id, int matchId,
+                       Ref<Currency::ICurrencyCost> cost) override {
+    return ByKind(id).StartTournament(id, matchId, cost);
+  }
+  void AddRoundResult(const TournamentId& id, int score, int cardsPlayed) override {
+    ByKind(id).AddRoundResult(id, score, cardsPlayed);
+  }
+  void MarkTournamentGrandPrizeAsSeen(TournamentId id) override {
+    ByKind(id).MarkTournamentGrandPrizeAsSeen(id);
+  }
+  void MarkTournamentWinPatternsAsSeen(TournamentId id) override {
+    ByKind(id).MarkTournamentWinPatternsAsSeen(id);
+  }
+  int GetNumberOfTournamentRewards() override {
+    return Regular().GetNumberOfTournamentRewards() + Flash().GetNumberOfTournamentRewards();
+  }
+  int GetNumberOfTournamentRewardsForGroupId(int groupId) override {
+    return Regular().GetNumberOfTournamentRewardsForGroupId(groupId) +
+           Flash().GetNumberOfTournamentRewardsForGroupId(groupId);
+  }
+  void CollectTournamentRewards(TournamentId id) override {
+    ByKind(id).CollectTournamentRewards(id);
+  }
+  Ref<Core::IDisposable> PresentTournamentLobbyView(int roomId) override {
+    return RegularHasRoom(roomId) ? Regular().PresentTournamentLobbyView(roomId)
+                                  : Flash().PresentTournamentLobbyView(roomId);
+  }
+  void PresentTournamentLeaderboardDialog(int groupId, Delegate<void()> onDismiss) override {
+    const auto room = LoadTournamentRoomByGroupId(groupId);
+    const bool flash = room && room->GetTournamentId().IsFlashTournament();
+    (flash ? Flash() : Regular()).PresentTournamentLeaderboardDialog(groupId, onDismiss);
+  }
+  Ref<Core::IDisposable> PresentTournamentWorldMapTimerView(
+      const std::string& viewManagerName) override {
+    return Flash().GetActiveTournaments().empty()
+               ? Regular().PresentTournamentWorldMapTimerView(viewManagerName)
+               : Flash().PresentTournamentWorldMapTimerView(viewManagerName);
+  }
+  Ref<Core::IDisposable> PresentTournamentHubDialog(TournamentId id, const std::string& roomName,
+                                                    PlayTournamentCallback playTournament,
+                                                    bool isHubViewAnimated) override {
+    return ByKind(id).PresentTournamentHubDialog(id, roomName, playTournament, isHubViewAnimated);
+  }
+  Ref<ITournamentUserData> LoadUserDataForTournament(TournamentId id) override {
+    return ByKind(id).LoadUserDataForTournament(id);
+  }
+
+ private:
+  // Before a manager is installed its side answers as a manager with no tournaments.
+  ITournamentManager& Regular() const {
+    return _tournamentManager ? *_tournamentManager : NoTournaments();
+  }
+  ITournamentManager& Flash() const {
+    return _flashTournamentManager ? *_flashTournamentManager : NoTournaments();
+  }
+  ITournamentManager& ByKind(const TournamentId& id) const {
+    return id.IsFlashTournament() ? Flash() : Regular();
+  }
+  bool RegularHasRoom(int roomId) const {
+    return _tournamentManager && _tournamentManager->HasRoomId(roomId);
+  }
+  static ITournamentManager& NoTournaments() {
+    static Static<Ref<ITournamentManager>> none;
+    if (!*none) *none = New<ITournamentManager>();
+    return **none;
+  }
+
+  Ref<TournamentManager> _tournamentManager;
+  Ref<FlashTournamentManager> _flashTournamentManager;
+};
+
+/// Holds the one router through which the game reaches every tournament.
 class TournamentManagerFactory {
  public:
-  static Ref<ITournamentManager> GetManager() { return New<ITournamentManager>(); }
+  static Ref<ITournamentManager> GetManager() { return Router(); }
+  static void SetManager(Ref<TournamentManager> manager) { Router()->Add(manager); }
+  static void SetManager(Ref<FlashTournamentManager> manager) { Router()->Add(manager); }
+  static void Reset() { Router()->Reset(); }
+
+ private:
+  static Ref<RoutingTournamentManager> Router() {
+    static Static<Ref<RoutingTournamentManager>> router;
+    if (!*router) *router = New<RoutingTournamentManager>();
+    return *router;
+  }
 };
 
 /// The flash tournaments' manager speaks the same language.
