@@ -1,10 +1,12 @@
 #include "features/quests/shared_quest_tasks.h"
 
 #include "base/strings.h"
+#include "client/context/game_context_controller.h"
 #include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/quests/quest_task_factory.h"
+#include "legacy/board/board_item_counts.h"
 
 namespace Tarnix::Quests {
 
@@ -139,6 +141,99 @@ bool LevelUpBinaryQuestTask::HandleReceivedEvent(const Events::LevelUpBinaryEven
   return true;
 }
 
+HaveItemQuestTask::HaveItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest,
+                                     QuestTaskType type, bool onBoardOnly)
+    : QuestTaskBase(std::move(message), quest, type, Mode::SendOnCompletion),
+      _onBoardOnly(onBoardOnly) {}
+
+HaveItemOnceQuestTask::HaveItemOnceQuestTask(Ref<QuestTaskMessage> message,
+                                             const Ref<IQuest>& quest)
+    : HaveItemQuestTask(std::move(message), quest, Type::QuestTaskItemHaveOnce) {}
+
+HaveItemOnBoardQuestTask::HaveItemOnBoardQuestTask(Ref<QuestTaskMessage> message,
+                                                   const Ref<IQuest>& quest)
+    : HaveItemQuestTask(std::move(message), quest, Type::QuestTaskOnBoardCompleteItemHave, true) {}
+
+bool HaveItemQuestTask::UpdateProgress() {
+  if (IsComplete() && !CanStillUpdateWhenComplete()) return false;
+  const auto counts = _onBoardOnly ? CellBoard::BoardUtilities::ItemCountsOnBoard()
+                                   : CellBoard::BoardUtilities::ItemCountsOnAndOffBoard();
+  int count = 0;
+  // A task without criteria counts nothing, rather than every item.
+  if (_criteria) {
+    for (const auto& [itemId, held] : counts) {
+      struct Probe final : Core::IItemMatchable {
+        explicit Probe(int id) : id(id) {}
+        int ItemId() const override { return id; }
+        int id;
+      };
+      const auto probe = New<Probe>(itemId);
+      const bool wanted = std::ranges::any_of(
+          *_criteria, [&](const auto& matcher) { return matcher->Matches(*probe); });
+      if (wanted) count += held;
+    }
+  }
+  if (count == static_cast<int>(GetProgress())) return false;
+  SetProgress(count);
+  return true;
+}
+
+void HaveItemQuestTask::Recount(const Core::IMatchable& eventReceived) {
+  if (QuestHasExpired() || !MatchesCriteria(eventReceived)) return;
+  if (UpdateProgress()) OnTaskProgressUpdate();
+}
+
+void HaveItemQuestTask::OnEventReceived(const Events::UpdateHaveItemEvent& eventReceived) {
+  Recount(eventReceived);
+}
+
+void HaveItemQuestTask::OnEventReceived(const Events::UpgradeItemEvent& eventReceived) {
+  Recount(eventReceived);
+}
+
+void HaveItemQuestTask::AttachToEvents() {
+  Events::EventManager::AttachListener<Events::GainItemEvent>(this);
+  Events::EventManager::AttachListener<Events::UpdateHaveItemEvent>(this);
+  Events::EventManager::AttachListener<Events::UpgradeItemEvent>(this);
+  _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &HaveItemQuestTask::HandleGameContextUpdated));
+}
+
+void HaveItemQuestTask::DetachFromEvents() {
+  Events::EventManager::DetachListener<Events::GainItemEvent>(this);
+  Events::EventManager::DetachListener<Events::UpdateHaveItemEvent>(this);
+  Events::EventManager::DetachListener<Events::UpgradeItemEvent>(this);
+  _gameContextUpdated.Reset();
+}
+
+void HaveItemQuestTask::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  const bool relevant =
+      updatedKeys.Contains("Board") || (!_onBoardOnly && updatedKeys.Contains("UserItems"));
+  if (relevant && UpdateProgress()) OnTaskProgressUpdate();
+}
+
+SpendInventoryItemQuestTask::SpendInventoryItemQuestTask(Ref<QuestTaskMessage> message,
+                                                         const Ref<IQuest>& quest)
+    : QuestTaskBase(std::move(message), quest, Type::QuestTaskSpendInventoryItems,
+                    Mode::AlwaysSend) {}
+
+bool SpendInventoryItemQuestTask::HandleReceivedEvent(
+    const Events::SpendInventoryItemOnQuestEvent& eventReceived) {
+  if (eventReceived.questId != QuestId() || eventReceived.taskIndex != TaskIndex()) return false;
+  if (eventReceived.itemQuantity < 1) return false;
+  // Only items that were really taken out of storage count.
+  if (!CellBoard::BoardUtilities::TakeFromStorage(eventReceived.ItemId(),
+                                                  eventReceived.itemQuantity)) {
+    return false;
+  }
+  AddToProgress(eventReceived.itemQuantity);
+  return true;
+}
+
+REGISTER_QUEST_TASK(HaveItemQuestTask, Type::QuestTaskItemHave);
+REGISTER_QUEST_TASK(HaveItemOnceQuestTask, Type::QuestTaskItemHaveOnce);
+REGISTER_QUEST_TASK(HaveItemOnBoardQuestTask, Type::QuestTaskOnBoardCompleteItemHave);
+REGISTER_QUEST_TASK(SpendInventoryItemQuestTask, Type::QuestTaskSpendInventoryItems);
 REGISTER_QUEST_TASK(GainItemQuestTask, Type::QuestTaskItemGain);
 REGISTER_QUEST_TASK(PlaceItemQuestTask, Type::QuestTaskItemPlace);
 REGISTER_QUEST_TASK(UpgradeItemQuestTask, Type::QuestTaskItemUpgrade);

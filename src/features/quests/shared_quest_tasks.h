@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/subscription.h"
+#include "client/models/game_context_data.h"
 #include "features/quests/quest_task.h"
 #include "game/data/events/game_events.h"
 
@@ -236,6 +238,68 @@ class LevelUpBinaryQuestTask final : public QuestTaskBase<Events::LevelUpBinaryE
 
  protected:
   bool HandleReceivedEvent(const Events::LevelUpBinaryEvent& eventReceived) override;
+};
+
+}  // namespace Tarnix::Quests
+
+namespace Tarnix::Quests {
+
+/// How many of the items that its criteria name the player holds, on the board and off it. It
+/// follows the count down as well as up until its quest is complete.
+class HaveItemQuestTask : public QuestTaskBase<Events::GainItemEvent>,
+                          public Events::IEventListener<Events::UpdateHaveItemEvent>,
+                          public Events::IEventListener<Events::UpgradeItemEvent>,
+                          public ICraftQuestTask {
+ public:
+  HaveItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest,
+                    QuestTaskType type = QuestTaskType::QuestTaskItemHave,
+                    bool onBoardOnly = false);
+  const std::optional<MatcherList>& Criteria() const override { return QuestTask::Criteria(); }
+  bool UpdateProgress() override;
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+  void OnEventReceived(const Events::UpdateHaveItemEvent& eventReceived) override;
+  void OnEventReceived(const Events::UpgradeItemEvent& eventReceived) override;
+  using QuestTaskBase::OnEventReceived;
+
+ protected:
+  bool CanStillUpdateWhenComplete() const override { return true; }
+  bool HandleReceivedEvent(const Events::GainItemEvent&) override { return UpdateProgress(); }
+  void Recount(const Core::IMatchable& eventReceived);
+
+ private:
+  void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
+
+  bool _onBoardOnly;
+  Subscription _gameContextUpdated;
+};
+
+/// As `HaveItemQuestTask`, but once reached it stays reached.
+class HaveItemOnceQuestTask final : public HaveItemQuestTask {
+ public:
+  HaveItemOnceQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+
+ protected:
+  bool CanStillUpdateWhenComplete() const override { return false; }
+};
+
+/// Items standing finished on the board; any criterion will do.
+class HaveItemOnBoardQuestTask final : public HaveItemQuestTask {
+ public:
+  HaveItemOnBoardQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+
+ protected:
+  QuestTaskCriterionType CriterionType() const override { return QuestTaskCriterionType::OR; }
+};
+
+/// Items that the player hands to this task out of storage.
+class SpendInventoryItemQuestTask final
+    : public QuestTaskBase<Events::SpendInventoryItemOnQuestEvent> {
+ public:
+  SpendInventoryItemQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+
+ protected:
+  bool HandleReceivedEvent(const Events::SpendInventoryItemOnQuestEvent& eventReceived) override;
 };
 
 }  // namespace Tarnix::Quests

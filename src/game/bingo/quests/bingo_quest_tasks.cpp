@@ -212,12 +212,14 @@ RoomCollectionQuestTask::RoomCollectionQuestTask(Ref<QuestTaskMessage> message,
 
 void RoomCollectionQuestTask::SetupCriteria() {
   Tarnix::Quests::MatcherList criteria;
-  const auto lowest =
-      Collectibles::CollectibleManagerFactory::GetManager()->GetLowestCollectionLevel();
-  const int lowestLevel = lowest ? lowest->Level() : 0;
+  const auto lowestLevel = [] {
+    const auto lowest =
+        Collectibles::CollectibleManagerFactory::GetManager()->GetLowestCollectionLevel();
+    return lowest ? lowest->Level() : 0;
+  };
   ForEachNumberedCriterion(*_taskMessage, [&](const QuestCriterionMessage& criterion, int roomId) {
-    criteria.push_back(New<RoomCollectionLevelMatcher>(
-        roomId, criterion.level < 1 ? lowestLevel : criterion.level));
+    const int level = criterion.level < 1 ? lowestLevel() : criterion.level;
+    criteria.push_back(New<RoomCollectionLevelMatcher>(roomId, level));
   });
   _criteria = std::move(criteria);
 }

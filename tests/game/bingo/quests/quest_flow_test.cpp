@@ -1,7 +1,9 @@
 #include "client/models/quest_progress_dictionary.h"
 #include "core/events/event_manager.h"
+#include "features/economy/currency/legacy_currency_manager.h"
 #include "features/quests/quest_chain.h"
 #include "features/quests/quest_manager.h"
+#include "features/quests/quest_task_factory.h"
 #include "game/bingo/quests/bingo_quest_tasks.h"
 #include "tests/game/bingo/quests/quest_journal.h"
 #include "tests/support/engine/engine_test.h"
@@ -115,6 +117,60 @@ TEST_F(QuestFlowTest, ChainsFormFromAnyOrderOfArrival) {
   EXPECT_EQ(chain->GetQuestByIndex(7)->Id(), 0);
   EXPECT_FALSE(manager->IsChainQuest(*manager->LoadQuestById(4)));
   EXPECT_TRUE(manager->IsQuestIdInRecursiveParentsForQuestId(1, 3));
+}
+
+/// A purse of coins.
+class Purse final : public Currency::ILegacyCurrencyManager {
+ public:
+  int coins = 0;
+  bool CheckIfUserCanAfford(int cost, Currency::CurrencyType) const override {
+    return coins >= cost;
+  }
+  int CurrencyMissing(int cost, Currency::CurrencyType) const override { return cost - coins; }
+  bool SpendCurrency(int cost, Currency::CurrencyType type) override {
+    if (type != Currency::CurrencyType::CASH || coins < cost) return false;
+    coins -= cost;
+    return true;
+  }
+  void AddCurrency(int value, Currency::CurrencyType) override { coins += value; }
+  int CurrencyAmount(Currency::CurrencyType) const override { return coins; }
+  void Dispose() override {}
+};
+
+TEST_F(QuestFlowTest, OnlyCoinsThatWereSpentCountForASpendingTask) {
+  const auto purse = New<Purse>();
+  purse->coins = 30;
+  Currency::LegacyCurrencyManagerFactory::SetCurrencyManager(purse);
+  Rebuild({MakeQuest(7, 100, 50)});
+  journal->lines.clear();
+
+  Events::EventManager::Broadcast(Events::SpendCoinsOnQuestEvent{50, 7, 0});  // can't afford it
+  Events::EventManager::Broadcast(Events::SpendCoinsOnQuestEvent{20, 7, 1});  // another task
+  EXPECT_TRUE(journal->lines.empty());
+  EXPECT_EQ(purse->coins, 30);
+
+  purse->coins = 60;
+  Events::EventManager::Broadcast(Events::SpendCoinsOnQuestEvent{50, 7, 0});
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 7/0=50"}));
+  EXPECT_EQ(purse->coins, 10);
+}
+
+TEST_F(QuestFlowTest, EveryTaskClassReportsTheTypeItIsMadeFor) {
+  const auto& table = QuestTaskFactory::RegisteredTaskTypes();
+  for (const auto& [type, make] : table) {
+    auto message = New<QuestTaskMessage>();
+    message->taskType = type.GetIntValue();
+    message->criteria.push_back(New<QuestCriterionMessage>());
+    const auto task = QuestTaskFactory::MakeQuestTask(message, nullptr);
+    ASSERT_TRUE(task) << type.GetIntValue();
+    EXPECT_EQ(task->GetTaskType(), type) << type.GetIntValue();
+  }
+  for (const int unrun : {152, 153, 680, 681}) {
+    auto message = New<QuestTaskMessage>();
+    message->taskType = unrun;
+    EXPECT_FALSE(QuestTaskFactory::MakeQuestTask(message, nullptr)) << unrun;
+  }
+  EXPECT_EQ(QuestTaskType(290), AppQuestTaskType::QuestTaskBingoRoomMastery);
 }
 
 }  // namespace
