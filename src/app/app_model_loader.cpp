@@ -21,6 +21,7 @@
 #include "features/shop/packages/currency_package.h"
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
 #include "features/shop/store/store_product_manager.h"
+#include "features/tournaments/tournament_score_multiplier_data.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
@@ -72,6 +73,8 @@ void AppGameContextModelLoader::LoadGameData() {
                     kOptional));
   DisposeLater(Load(AppStrings::Instance(), "AppStrings", System, kOptional));
   Load(AppConstants::Instance(), "AppConstants", System, kRequired);
+  Game::Tournament::TournamentScoreMultiplierData::SetTicketsCurrencyIdSource(
+      [] { return AppConstants::Instance()->TicketsCurrencyId(); });
   Load(AppUserInfo::Instance(), "UserInfo", User, kRequired);
 
   const auto packages =

@@ -8,6 +8,7 @@
 #include "base/static.h"
 #include "core/lifecycle/disposable.h"
 #include "features/tournaments/tournament_id.h"
+#include "features/tournaments/tournament_score_multiplier_data.h"
 
 namespace Tarnix::Currency {
 class ICurrencyCost;
@@ -15,15 +16,6 @@ class ICurrencyCost;
 
 // TODO(tournaments): the rest of these data classes.
 namespace Tarnix::Game::Tournament {
-
-/// How a tournament weighs the parts of a round's score. Every factor is 1 without one.
-class TournamentScoreMultiplierData : public virtual Object {
- public:
-  virtual int GetMultiplierForCurrency(int currencyId) const { return 1; }
-  virtual int ExperienceMultiplier() const { return 1; }
-  virtual int BingoMultiplier() const { return 1; }
-  virtual int GetMultiplierForRank(int rank) const { return 1; }
-};
 
 /// A round the player has played in a match.
 class IRoundUserData : public virtual Object {
