@@ -17,6 +17,7 @@
 #include "features/economy/slots/slots_manager.h"
 #include "features/quests/installed_binary_list.h"
 #include "features/quests/quest_list.h"
+#include "features/quests/quest_room_mastery_schedule.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/packages/currency_package.h"
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
@@ -137,7 +138,14 @@ void AppGameContextModelLoader::LoadEconomy() {
 }
 
 void AppGameContextModelLoader::LoadProgression() {
-  // TODO(room-mastery): "UserRoomMastery", with its schedule and RoomMasteryManager.
+  {
+    using namespace RoomMastery;
+    const auto schedule = DisposeLater(QuestBasedRoomMasterySchedule::Create());
+    const auto userMastery =
+        Load(New<UserRoomMasteryMap>(), UserRoomMasteryMap::kModelKey, User, kRequired);
+    RoomMasteryManagerFactory::SetRoomMasteryManager(
+        DisposeLater(RoomMasteryManager::Create(schedule, userMastery)));
+  }
 
   {
     using namespace Collectibles;

@@ -40,7 +40,6 @@ class ICurrentRoomDataSource : public virtual Object {
  public:
   virtual Ref<IRoom> CurrentRoom() const = 0;
   virtual Ref<Tournament::ITournamentManager> TournamentManager() const = 0;
-  // TODO(quests): the room-mastery manager joins these once room mastery exists.
 
   Multicast<void(const Ref<IRoom>&)> CurrentRoomChanged;
 };

@@ -23,6 +23,7 @@
 #include "game/data/app_constants.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/game_types/game_type_display_info.h"
+#include "game/data/rooms/room_mastery.h"
 #include "game/data/rooms/visits.h"
 #include "game/data/rooms/world.h"
 #include "game/shell/lobby/lobby_room_controller.h"
@@ -267,8 +268,14 @@ std::string LobbyRoomViewController::CharacterImageName() const {
 }
 
 float LobbyRoomViewController::MasterySliderRatio() const {
-  // TODO(quests): the share of the current mastery level that the room's progress has reached.
-  return 0;
+  // The share of the way from the room's mastery level to the next.
+  const auto mastery = RoomMastery::RoomMasteryManagerFactory::GetRoomMasteryManager();
+  const int roomId = _currentRoom->RoomId();
+  const int needed = mastery->GetProgressNeededForNextMasteryLevel(roomId);
+  if (needed <= 0) return mastery->GetMasteryLevel(roomId) > 0 ? 1.0f : 0.0f;
+  const float share = static_cast<float>(mastery->GetProgressInCurrentMasteryLevel(roomId)) /
+                      static_cast<float>(needed);
+  return std::clamp(share, 0.0f, 1.0f);
 }
 
 std::string LobbyRoomViewController::CollectiblesProgressBannerImageName() const {
@@ -315,12 +322,14 @@ std::string LobbyRoomViewController::TimeLeftText() const {
                                   static_cast<int>(std::min<int64_t>(left, INT32_MAX))));
 }
 
-bool LobbyRoomViewController::IsStarActiveAtIndex(int) const {
-  return false;  // TODO(quests): below the room's mastery level.
+bool LobbyRoomViewController::IsStarActiveAtIndex(int index) const {
+  return index < RoomMastery::RoomMasteryManagerFactory::GetRoomMasteryManager()->GetMasteryLevel(
+                     _currentRoom->RoomId());
 }
 
 bool LobbyRoomViewController::IsNextMasteryStarProgressBarIconActiveAtIndex(int index) const {
-  return index == 0;  // TODO(quests): at the room's mastery level.
+  return index == RoomMastery::RoomMasteryManagerFactory::GetRoomMasteryManager()->GetMasteryLevel(
+                      _currentRoom->RoomId());
 }
 
 void LobbyRoomViewController::Dispose() {

@@ -1,0 +1,49 @@
+// How much the player has played each room: the client never reports it, so the server counts it
+// from the rounds it has paid.
+#include <algorithm>
+#include <cstdint>
+
+#include "protocol/messages/bingo/lobby/room_mastery.gen.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "server/feature.h"
+
+namespace Tarnix::Server {
+namespace {
+
+const UserModel<UserRoomMasteryListMessage> kRoomMastery{"UserRoomMastery"};
+
+void AddMastery(Call& call, int roomId, int32_t experience) {
+  if (experience <= 0) return;
+  auto& list = call.Edit(kRoomMastery);
+  for (const auto& entry : list.values) {
+    if (!entry || entry->roomId != roomId) continue;
+    // A total that would pass the largest value stays there.
+    entry->mastery =
+        static_cast<int32_t>(std::min<int64_t>(int64_t{entry->mastery} + experience, INT32_MAX));
+    return;
+  }
+  auto entry = New<UserRoomMasteryMessage>();
+  entry->roomId = roomId;
+  entry->mastery = experience;
+  list.values.push_back(entry);
+}
+
+// These run after the completion's own handlers, which refuse a round that wasn't dealt or pays
+// more experience than it could.
+void CountRound(Call& call, const CompleteBingoGameChangeEventMessage& round) {
+  AddMastery(call, round.roomId, round.rewardedExperience);
+}
+void CountTournamentRound(Call& call, const CompleteTournamentRoundChangeEventMessage& event) {
+  if (event.completeGameMessage) CountRound(call, *event.completeGameMessage);
+}
+void CountFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEventMessage& event) {
+  if (event.completeGameMessage) CountRound(call, *event.completeGameMessage);
+}
+
+const EventHandler<CompleteBingoGameChangeEventMessage> kCountRound{CountRound, 2};
+const EventHandler<CompleteTournamentRoundChangeEventMessage> kCountTournament{CountTournamentRound,
+                                                                               2};
+const EventHandler<CompleteFlashTournamentRoundChangeEventMessage> kCountFlash{CountFlashRound, 2};
+
+}  // namespace
+}  // namespace Tarnix::Server
