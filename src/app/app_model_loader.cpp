@@ -17,7 +17,7 @@
 #include "features/economy/slots/slots_manager.h"
 #include "features/quests/installed_binary_list.h"
 #include "features/quests/quest_list.h"
-#include "features/quests/quest_room_mastery_schedule.h"
+#include "features/quests/quest_manager.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/packages/currency_package.h"
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
@@ -27,6 +27,7 @@
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/power_ups/power_up_package.h"
+#include "game/bingo/quests/quest_room_mastery_schedule.h"
 #include "game/bingo/room/waiting_countdown_view.h"
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/setup/bet_modes.h"
@@ -140,7 +141,8 @@ void AppGameContextModelLoader::LoadEconomy() {
 void AppGameContextModelLoader::LoadProgression() {
   {
     using namespace RoomMastery;
-    const auto schedule = DisposeLater(QuestBasedRoomMasterySchedule::Create());
+    const auto schedule = DisposeLater(
+        QuestBasedRoomMasterySchedule::Create(Tarnix::Quests::QuestManager::Instance()));
     const auto userMastery =
         Load(New<UserRoomMasteryMap>(), UserRoomMasteryMap::kModelKey, User, kRequired);
     RoomMasteryManagerFactory::SetRoomMasteryManager(

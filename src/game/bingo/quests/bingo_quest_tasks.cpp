@@ -4,6 +4,7 @@
 #include "features/collections/collectible_manager.h"
 #include "features/quests/quest_task_factory.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
+#include "game/data/rooms/room_mastery.h"
 
 namespace Tarnix::Game::Quests {
 namespace {
@@ -186,9 +187,9 @@ bool RoomMasteryQuestTask::UpdateProgress() {
   for (const auto& matcher : *_criteria) {
     const auto* room = dynamic_cast<const RoomMatcher*>(matcher.Get());
     if (!room) continue;
-    // TODO(room-mastery): IRoomMasteryManager::GetTotalProgress(room->RoomId()) through
-    // RoomMasteryManagerFactory::GetRoomMasteryManager(); without mastery every total is 0.
-    const int total = 0;
+    const int total =
+        RoomMastery::RoomMasteryManagerFactory::GetRoomMasteryManager()->GetTotalProgress(
+            room->RoomId());
     if (total != static_cast<int>(GetProgress())) {
       SetProgress(total);
       return true;

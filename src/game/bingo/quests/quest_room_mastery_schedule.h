@@ -3,8 +3,15 @@
 #include <set>
 
 #include "base/ordered_map.h"
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "game/data/rooms/room_mastery.h"
+
+namespace Tarnix::Quests {
+class IQuest;
+class IQuestManager;
+class IQuestTask;
+}  // namespace Tarnix::Quests
 
 namespace Tarnix::Game::RoomMastery {
 
@@ -13,20 +20,22 @@ namespace Tarnix::Game::RoomMastery {
 /// whenever the quests are.
 class QuestBasedRoomMasterySchedule final : public IRoomMasterySchedule, public Core::IDisposable {
  public:
-  static Ref<QuestBasedRoomMasterySchedule> Create();
+  static Ref<QuestBasedRoomMasterySchedule> Create(Ref<Tarnix::Quests::IQuestManager> questManager);
+  explicit QuestBasedRoomMasterySchedule(Ref<Tarnix::Quests::IQuestManager> questManager);
 
   const Core::IntToIntSchedule& GetRoomMasterySchedule(int roomId) override;
-  void Dispose() override;
-
-  /// Sets one level's threshold: a later entry for the same room and level replaces an earlier one.
-  void EnterThreshold(int roomId, int level, int target);
+  void Dispose() override { _questMapReset = {}; }
 
  private:
   void BuildMap();
+  void Visit(Tarnix::Quests::IQuest& quest, int level);
+  void Enter(const Tarnix::Quests::IQuestTask& task, int level);
 
   OrderedMap<int, Core::IntToIntSchedule> _scheduleMap;
   Core::IntToIntSchedule _nullSchedule;
   std::set<int> _parsedQuests;
+  Ref<Tarnix::Quests::IQuestManager> _questManager;
+  Subscription _questMapReset;
 };
 
 }  // namespace Tarnix::Game::RoomMastery

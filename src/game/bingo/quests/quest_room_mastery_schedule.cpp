@@ -1,0 +1,61 @@
+#include "game/bingo/quests/quest_room_mastery_schedule.h"
+
+#include "base/strings.h"
+#include "features/quests/quest.h"
+#include "features/quests/quest_manager.h"
+#include "game/bingo/quests/app_quest_task_type.h"
+
+namespace Tarnix::Game::RoomMastery {
+
+Ref<QuestBasedRoomMasterySchedule> QuestBasedRoomMasterySchedule::Create(
+    Ref<Tarnix::Quests::IQuestManager> questManager) {
+  auto schedule = New<QuestBasedRoomMasterySchedule>(questManager);
+  schedule->BuildMap();
+  if (questManager) {
+    schedule->_questMapReset = questManager->QuestMapReset().Subscribe(
+        BindWeak(schedule, &QuestBasedRoomMasterySchedule::BuildMap));
+  }
+  return schedule;
+}
+
+QuestBasedRoomMasterySchedule::QuestBasedRoomMasterySchedule(
+    Ref<Tarnix::Quests::IQuestManager> questManager)
+    : _questManager(std::move(questManager)) {}
+
+const Core::IntToIntSchedule& QuestBasedRoomMasterySchedule::GetRoomMasterySchedule(int roomId) {
+  const Core::IntToIntSchedule* schedule = _scheduleMap.Find(roomId);
+  return schedule ? *schedule : _nullSchedule;
+}
+
+void QuestBasedRoomMasterySchedule::BuildMap() {
+  _scheduleMap.Clear();
+  _parsedQuests.clear();
+  if (!_questManager) return;
+  // A copy: visiting a quest may build its children, which must not disturb the walk.
+  for (const Ref<Tarnix::Quests::IQuest>& quest : _questManager->QuestMap().Values()) {
+    if (quest && quest->IsRoot()) Visit(*quest, 1);
+  }
+}
+
+void QuestBasedRoomMasterySchedule::Visit(Tarnix::Quests::IQuest& quest, int level) {
+  if (!_parsedQuests.insert(quest.Id()).second) return;
+  const auto tasks = quest.GetTasksWithType(AppQuestTaskType::QuestTaskBingoRoomMastery);
+  // A quest without a mastery task ends its chain's levels, whatever follows it.
+  if (tasks.empty()) return;
+  for (const Ref<Tarnix::Quests::IQuest>& child : std::vector(quest.Children())) {
+    if (child) Visit(*child, level + 1);
+  }
+  if (tasks.front()) Enter(*tasks.front(), level);
+}
+
+void QuestBasedRoomMasterySchedule::Enter(const Tarnix::Quests::IQuestTask& task, int level) {
+  const Ref<QuestTaskMessage> message = task.GetData();
+  if (!message || message->criteria.empty() || !message->criteria.front()) return;
+  const std::optional<int32_t> roomId = ParseInt(message->criteria.front()->exactTarget);
+  if (!roomId) return;
+  const int target = static_cast<int>(task.GetTarget());
+  if (!_scheduleMap.Find(*roomId)) _scheduleMap[*roomId] = {};
+  _scheduleMap[*roomId].UpdateStepValue(level, target);
+}
+
+}  // namespace Tarnix::Game::RoomMastery
