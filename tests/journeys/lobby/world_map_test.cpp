@@ -89,6 +89,7 @@ TEST_P(WorldMapScreensJourney, EveryCardIsOnTheScreen) {
   player.WaitUntilGone("FirstLoadScreen/Title");
   Settle();
   player.Wait(1);
+  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
   player.Screenshot(Format("world_map_{0}x{1}", GetParam().x, GetParam().y));
   for (const char* card : {"Classic", "Special", "Tournament", "Featured"}) {
     const auto found = Sight::Named(Format("lobby_hud_view/WorldMap/{0}", card));

@@ -145,6 +145,7 @@ bool ApplicationController::IsInRoom() const {
 }
 
 void ApplicationController::GoToLobby() {
+  FollowFirstScreen(InitialApplicationState::Lobby);
   GetAnimator().SetTrigger(kGoToLobbyTriggerName);
 }
 
@@ -159,6 +160,8 @@ void ApplicationController::GoToLobby(int worldId, int roomId) {
 }
 
 void ApplicationController::GoToWorldMap() {
+  // A lobby that the login's level sends on to the map hands the first load to the map.
+  FollowFirstScreen(InitialApplicationState::WorldMap);
   GetAnimator().SetTrigger(kGoToWorldMapTriggerName);
 }
 
