@@ -230,6 +230,53 @@ bool SpendInventoryItemQuestTask::HandleReceivedEvent(
   return true;
 }
 
+ExpandHaveQuestTask::ExpandHaveQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest)
+    : QuestTaskBase(std::move(message), quest, Type::QuestTaskExpandHave, Mode::SendOnCompletion) {}
+
+bool ExpandHaveQuestTask::UpdateProgress() {
+  bool finished = false;
+  if (_criteria && !_criteria->empty()) {
+    for (const int expansionId : CellBoard::BoardUtilities::CompletedExpansionIds()) {
+      const Events::ExpandHaveEvent probe(expansionId);
+      finished = finished || std::ranges::any_of(*_criteria, [&](const auto& matcher) {
+                   return matcher->Matches(probe);
+                 });
+    }
+  }
+  const double value = finished ? 1 : 0;
+  if (value == GetProgress()) return false;
+  SetProgress(value);
+  return true;
+}
+
+void ExpandHaveQuestTask::AttachToEvents() {
+  QuestTaskBase::AttachToEvents();
+  _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &ExpandHaveQuestTask::HandleGameContextUpdated));
+}
+
+void ExpandHaveQuestTask::DetachFromEvents() {
+  QuestTaskBase::DetachFromEvents();
+  _gameContextUpdated.Reset();
+}
+
+void ExpandHaveQuestTask::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  if (updatedKeys.Contains("Board") && UpdateProgress()) OnTaskProgressUpdate();
+}
+
+OwnExpansionQuestTask::OwnExpansionQuestTask(Ref<QuestTaskMessage> message,
+                                             const Ref<IQuest>& quest)
+    : QuestTaskBase(std::move(message), quest, Type::QuestTaskExpandOwn, Mode::NeverSend) {}
+
+bool OwnExpansionQuestTask::UpdateProgress() {
+  const auto count = CellBoard::BoardUtilities::ExpansionCount();
+  if (!count || *count == static_cast<int>(GetProgress())) return false;
+  SetProgress(*count);
+  return true;
+}
+
+REGISTER_QUEST_TASK(ExpandHaveQuestTask, Type::QuestTaskExpandHave);
+REGISTER_QUEST_TASK(OwnExpansionQuestTask, Type::QuestTaskExpandOwn);
 REGISTER_QUEST_TASK(HaveItemQuestTask, Type::QuestTaskItemHave);
 REGISTER_QUEST_TASK(HaveItemOnceQuestTask, Type::QuestTaskItemHaveOnce);
 REGISTER_QUEST_TASK(HaveItemOnBoardQuestTask, Type::QuestTaskOnBoardCompleteItemHave);

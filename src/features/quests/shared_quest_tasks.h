@@ -302,4 +302,31 @@ class SpendInventoryItemQuestTask final
   bool HandleReceivedEvent(const Events::SpendInventoryItemOnQuestEvent& eventReceived) override;
 };
 
+/// Whether an expansion that the criteria name is finished: 1 or 0.
+class ExpandHaveQuestTask final : public QuestTaskBase<Events::ExpandHaveEvent> {
+ public:
+  ExpandHaveQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+  bool UpdateProgress() override;
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+
+ protected:
+  bool HandleReceivedEvent(const Events::ExpandHaveEvent&) override { return UpdateProgress(); }
+
+ private:
+  void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
+
+  Subscription _gameContextUpdated;
+};
+
+/// How many expansions the player owns.
+class OwnExpansionQuestTask final : public QuestTaskBase<Events::ExpandBlockEvent> {
+ public:
+  OwnExpansionQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest);
+  bool UpdateProgress() override;
+
+ protected:
+  bool HandleReceivedEvent(const Events::ExpandBlockEvent&) override { return UpdateProgress(); }
+};
+
 }  // namespace Tarnix::Quests

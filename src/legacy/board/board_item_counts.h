@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "base/ordered_map.h"
 
 namespace Tarnix::CellBoard {
@@ -17,6 +20,14 @@ inline OrderedMap<int, int> ItemCountsOnBoard() {
 /// Takes items out of storage; false when there aren't enough.
 inline bool TakeFromStorage(int itemId, int quantity) {
   return false;
+}
+/// The ids of the player's expansions that are finished.
+inline std::vector<int> CompletedExpansionIds() {
+  return {};
+}
+/// The number of the player's expansions; empty while no board is loaded.
+inline std::optional<int> ExpansionCount() {
+  return std::nullopt;
 }
 }  // namespace BoardUtilities
 
