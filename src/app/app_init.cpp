@@ -10,6 +10,7 @@
 #include "client/init/boot_events.h"
 #include "core/lifecycle/scene_change_resettable.h"
 #include "features/ads/ad_tracking.h"
+#include "features/ads/notices/notice_dialogs.h"
 #include "features/cosmetics/game_customization_rewards.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
@@ -162,6 +163,7 @@ void AppInit::SharedInitFinishedCallback() {
 
   PowerUps::InstallFreePowerUpRules();
   DisplayNotice::FreePowerUpNoticeViewController::Register();
+  DisplayNotice::RegisterNoticeViewControllers();
 
   // TODO(pathfinding): its hooks on the room controller and on the round's set-up.
 

@@ -7,6 +7,7 @@
 #include "client/models/user_info.h"
 #include "engine/scene/scene.h"
 #include "features/ads/mediation.h"
+#include "features/ads/notices/display_notices.h"
 #include "features/shop/store/store_product_manager.h"
 
 namespace Tarnix::Core {
@@ -46,9 +47,8 @@ void GameContextModelLoaderCore::LoadModels(GameContextController& gameContextCo
   load(SystemDataVersion::Instance(), "SystemDataVersion", None, kOptional);
   load(SystemDataPatchId::Instance(), "SystemDataPatchId", None, kRequired);
   load(SharedConstants::Instance(), "AppConstants", System, kRequired);
-  // TODO(notices): the instance of DisplayNotices.
   // TODO(cross-promotion): the instance of PromotionAds.
-  load(Unread(), "DisplayNotices", None, kRequired);
+  load(Game::DisplayNotice::DisplayNotices::Instance(), "DisplayNotices", None, kRequired);
   load(Unread(), "PromotionAds", System, kOptional);
   load(Game::Ads::MediationConstants::Instance(), "MediationConstants", SDV, kOptional);
   CurrencyShop::StoreProductManager::Instance()->InitGameContextModel(gameContextController);

@@ -52,6 +52,12 @@ void JourneyTest::Launch() {
     server.GameModel<MediationConstantsMessage>("MediationConstants").rewardedVideoPlacementMap =
         nullptr;
   }
+  if (!offerNotices) {
+    server.WithPlayer([](Server::Call& call) {
+      call.Counter("notice:announcement0") = 1;
+      call.Counter("notice:rate") = 1;
+    });
+  }
   if (!offerDailyBonus) {
     server.WithPlayer(
         [](Server::Call& call) { call.Edit(Server::kUserInfo).prevSpecialBonusTime = call.Now(); });

@@ -1,18 +1,48 @@
 #pragma once
 
-#include "engine/scene/component.h"
+#include <string>
 
-namespace Tarnix {
-class MandatoryNoticeMessage;
+#include "engine/scene/component.h"
+#include "features/ads/notices/notice_view_controller.h"
+#include "protocol/messages/live_ops/notice_kinds.gen.h"
+#include "ui/dialogs/dialog_controller.h"
+
+namespace Tarnix::UI {
+class FontController;
 }
 
-// TODO(notices): these classes, and the template "MandatoryNoticeDialog", without which maintenance
-// shows the connection-error dialog alone.
+// A notice that the player must read: maintenance, or an update that the game needs. The
+// connection-error flow shows it without the dialog queue.
 namespace Tarnix::Core {
 
-class MandatoryNoticeViewController final : public Object {
+class MandatoryNoticeViewController final : public UI::DialogController,
+                                            public Game::DisplayNotice::INoticeViewController {
  public:
-  explicit MandatoryNoticeViewController(const Ref<MandatoryNoticeMessage>& notice) {}
+  static constexpr char kName[] = "Tarnix.DisplayNotice.MandatoryNoticeViewController";
+  static constexpr char kReconnect[] = "tryToReconnect";
+
+  MandatoryNoticeViewController() : DialogController("mandatory_notice_dialog") {}
+  explicit MandatoryNoticeViewController(const Ref<MandatoryNoticeMessage>& notice)
+      : MandatoryNoticeViewController() {
+    _notice = notice;
+  }
+
+  void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
+  void Present(UI::ViewPresentation type) override;
+  /// A link opens and the notice stays; "tryToReconnect" starts the game again.
+  void PerformNoticeAction();
+  void DismissDialog();
+  const Ref<MandatoryNoticeMessage>& Notice() const { return _notice; }
+
+  std::string loginScene = "LoginScene";
+
+ private:
+  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnDismissed() override { _notice = nullptr; }
+  /// Without a close button the back key does nothing either.
+  void BindBackButton(UI::ViewOwner& view) override;
+
+  Ref<MandatoryNoticeMessage> _notice;
 };
 
 struct MandatoryNoticeViewConfig {
@@ -22,7 +52,18 @@ struct MandatoryNoticeViewConfig {
 
 class MandatoryNoticeView final : public Behaviour {
  public:
-  void Configure(const MandatoryNoticeViewConfig& config) {}
+  static void Describe(Fields<MandatoryNoticeView>& fields);
+  void Configure(const MandatoryNoticeViewConfig& config);
+  void ButtonPressed();
+  void ExitPressed();
+
+ private:
+  Ref<UI::FontController> _headerText;
+  Ref<UI::FontController> _bodyText;
+  Ref<UI::FontController> _buttonText;
+  Ref<SceneObject> _mainButton;
+  Ref<SceneObject> _exitButton;
+  Ref<MandatoryNoticeViewController> _controller;
 };
 
 }  // namespace Tarnix::Core

@@ -47,7 +47,7 @@ class ConnectionErrorPresenter final : public Behaviour {
   Ref<Canvas> canvas;
   Ref<ConnectionErrorView> dialogPrefab;
   std::string loginScene = "LoginScene";
-  std::string mandatoryNoticeDialogPrefab = "Prefabs/Dialogs/MandatoryNoticeDialog";
+  std::string mandatoryNoticeDialogPrefab = "mandatory_notice_dialog";
 
  private:
   Routine RetryOnDelay();

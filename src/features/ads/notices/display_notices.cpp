@@ -1,0 +1,50 @@
+#include "features/ads/notices/display_notices.h"
+
+#include "base/log.h"
+#include "client/context/game_context_controller.h"
+#include "features/ads/notices/notice_view_controller.h"
+#include "protocol/messages/live_ops/notice_message.h"
+
+namespace Tarnix::Game::DisplayNotice {
+
+std::vector<Ref<ProtobufMessage>> DisplayNotices::GetNoticesToProcess(bool clearNotices) {
+  if (!HasData()) return {};
+  std::vector<Ref<ProtobufMessage>> notices = Data()->displayNotices;
+  if (clearNotices) Data()->displayNotices.clear();
+  return notices;
+}
+
+void NoticeManager::OnWake() {
+  Core::GameContextController::OnGameContextUpdated() +=
+      Bind(this, &NoticeManager::HandleOnGameContextUpdated);
+  ProcessDisplayNotices();
+}
+
+void NoticeManager::OnDestroy() {
+  Core::GameContextController::OnGameContextUpdated() -=
+      Bind(this, &NoticeManager::HandleOnGameContextUpdated);
+}
+
+void NoticeManager::HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  if (updatedKeys.Contains("DisplayNotices")) ProcessDisplayNotices();
+}
+
+void NoticeManager::ProcessDisplayNotices() {
+  for (const Ref<ProtobufMessage>& entry : DisplayNotices::Instance()->GetNoticesToProcess(true)) {
+    const auto notice = As<INoticeMessage>(entry);
+    if (!notice) continue;
+    try {
+      const auto controller =
+          NoticeViewControllers::Make(notice->ControllerNamespaceAndClassName());
+      if (!controller) continue;
+      controller->SetNoticeMessage(notice);
+      controller->Present(UI::ViewPresentation::Background);
+    } catch (const Error& error) {
+      Log::Debug("A notice was dropped: {0}", error.what());
+    }
+  }
+}
+
+REGISTER_TYPE(NoticeManager);
+
+}  // namespace Tarnix::Game::DisplayNotice

@@ -1,0 +1,80 @@
+#include "features/ads/notices/mandatory_notice_view.h"
+#include "features/ads/notices/notice_dialogs.h"
+#include "protocol/messages/live_ops/notice.gen.h"
+#include "protocol/messages/live_ops/notice_kinds.gen.h"
+#include "tests/support/game/journey_test.h"
+#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::Game::DisplayNotice {
+namespace {
+
+using namespace Testing;
+
+Ref<AnnouncementNoticeMessage> Announcement(std::string text) {
+  auto notice = New<AnnouncementNoticeMessage>();
+  notice->displayNotice = New<DisplayNoticeMessage>();
+  notice->text = std::move(text);
+  return notice;
+}
+
+void PresentNotice(const Ref<INoticeMessage>& notice) {
+  const auto controller = NoticeViewControllers::Make(notice->ControllerNamespaceAndClassName());
+  ASSERT_TRUE(controller);
+  controller->SetNoticeMessage(notice);
+  controller->Present(UI::ViewPresentation::Background);
+}
+
+class NoticesJourney : public JourneyTest {};
+
+TEST_F(NoticesJourney, AnnouncementsGoInOrderAheadOfTheDialogsThatWait) {
+  Boot();
+  player.Wait(0.5);
+
+  // A dialog that waits, then two notices behind it, while another dialog holds the screen.
+  UI::MessageViewController::Present({.header = "Hold", .message = "Holding the screen."});
+  UI::MessageViewController::Present({.header = "Later", .message = "A dialog that waits."},
+                                     UI::ViewPresentation::Background);
+  PresentNotice(Announcement("The first announcement."));
+  PresentNotice(Announcement("The second announcement."));
+  player.WaitFor("message_dialog", 3);
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 3);
+  EXPECT_EQ(player.Read("announcement_notice_dialog/Panel/Body/Message"),
+            "The first announcement.");
+  player.Tap("announcement_notice_dialog/Panel/Body/Buttons/Go");
+  player.WaitUntilGone("announcement_notice_dialog");
+  player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 3);
+  EXPECT_EQ(player.Read("announcement_notice_dialog/Panel/Body/Message"),
+            "The second announcement.");
+  player.Tap("announcement_notice_dialog/Panel/Body/Buttons/Go");
+  player.WaitUntilGone("announcement_notice_dialog");
+  player.WaitFor("message_dialog", 3);
+  EXPECT_TRUE(player.SeesText("A dialog that waits."));
+}
+
+TEST_F(NoticesJourney, AMandatoryNoticeCantBeClosedAndABadLinkOpensNothing) {
+  Boot();
+
+  auto notice = New<MandatoryNoticeMessage>();
+  notice->displayNotice = New<DisplayNoticeMessage>();
+  notice->displayNotice->action = "openFile:goToUrl:file:///etc/passwd";
+  notice->headerText = "Down for maintenance";
+  notice->text = "We'll be back shortly.";
+  notice->buttonText = "Retry";
+  notice->hasButton = true;
+  notice->hideCloseButton = true;
+  PresentNotice(notice);
+  player.WaitFor("mandatory_notice_dialog/Panel/Body/Buttons/Go", 3);
+  player.Screenshot("notice_mandatory");
+  EXPECT_FALSE(player.Sees("mandatory_notice_dialog/Panel/Close"));
+  player.PressBack();
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("mandatory_notice_dialog")) << "the back key closed it";
+  player.Tap("mandatory_notice_dialog/Panel/Body/Buttons/Go");
+  player.Wait(0.5);
+  // The action merely contains the link's prefix: it is no link, and goes to the quests' actions.
+  EXPECT_FALSE(player.Sees("mandatory_notice_dialog"));
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::DisplayNotice
