@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,22 +35,50 @@ class IUserTournamentData : public virtual Object {
   virtual std::vector<Ref<IUserTournamentMatchData>> Matches() const { return {}; }
 };
 
+/// One tournament: where and when it runs, for whom, and how it scores. Every `now` of 0 stands
+/// for the current time.
 class ITournamentRoomData : public virtual Object {
  public:
-  /// Empty for plain scoring.
-  virtual Ref<TournamentScoreMultiplierData> MultiplierData() const { return nullptr; }
   virtual TournamentId GetTournamentId() const { return {}; }
   virtual int TournamentGroupId() const { return 0; }
+  /// Unix seconds.
+  virtual int64_t StartTime() const { return 0; }
+  virtual int64_t EndTime() const { return 0; }
+  /// Below this many seconds left a round needs the player's confirmation.
+  virtual int64_t AlmostExpiredBeforeGameTime() const { return 0; }
+  /// The bingo room it is played in.
   virtual int RoomId() const { return 0; }
   virtual int DisplayOrder() const { return 0; }
   virtual int MinLevel() const { return 0; }
   virtual bool IsUnlocked() const { return false; }
-  /// Seconds.
-  virtual int64_t TimeRemaining(int64_t now) const { return 0; }
-  /// Below this many seconds left a round needs the player's confirmation.
-  virtual int64_t AlmostExpiredBeforeGameTime() const { return 0; }
   virtual int TutorialId() const { return 0; }
+  /// Empty for plain scoring.
+  virtual Ref<TournamentScoreMultiplierData> MultiplierData() const { return nullptr; }
+  virtual bool IsActive(int64_t now) const { return false; }
+  virtual bool IsExpired(int64_t now) const { return false; }
+  /// Seconds.
+  virtual int64_t GetTimeRemaining(int64_t now) const { return 0; }
 };
+
+/// The answer for a room, id or group that names no tournament.
+class NullTournamentRoom final : public ITournamentRoomData {
+ public:
+  static Ref<NullTournamentRoom> Instance() {
+    static Static<Ref<NullTournamentRoom>> instance;
+    if (!*instance) *instance = New<NullTournamentRoom>();
+    return *instance;
+  }
+
+  int MinLevel() const override { return std::numeric_limits<int32_t>::max(); }
+  Ref<TournamentScoreMultiplierData> MultiplierData() const override {
+    return New<TournamentScoreMultiplierData>(nullptr);
+  }
+};
+
+/// False for an absent room and for the null tournament.
+inline bool IsValid(const Ref<ITournamentRoomData>& room) {
+  return room && room.Get() != NullTournamentRoom::Instance().Get();
+}
 
 class ITournamentUserData : public virtual Object {
  public:
@@ -66,14 +95,14 @@ class ITournamentManager : public virtual Object {
   /// The name the player chose for the leaderboards.
   virtual std::string CustomUserName() const { return {}; }
   virtual Ref<ITournamentRoomData> LoadTournamentDataByRoomId(int roomId) {
-    return New<ITournamentRoomData>();
+    return NullTournamentRoom::Instance();
   }
   virtual Ref<ITournamentRoomData> LoadTournamentDataById(TournamentId tournamentId) {
-    return New<ITournamentRoomData>();
+    return NullTournamentRoom::Instance();
   }
   /// The running tournament of a group.
   virtual Ref<ITournamentRoomData> LoadTournamentRoomByGroupId(int groupId) {
-    return New<ITournamentRoomData>();
+    return NullTournamentRoom::Instance();
   }
   virtual std::vector<Ref<ITournamentRoomData>> GetActiveTournaments() { return {}; }
   virtual bool IsRoomIdAnActiveTournament(int roomId) { return false; }

@@ -100,7 +100,7 @@ bool TournamentWorldMapTimerViewController::ShouldShowLoadingText() const {
 }
 
 int64_t TournamentWorldMapTimerViewController::RemainingTime() const {
-  return _tournamentRoomData ? _tournamentRoomData->TimeRemaining(Core::TimeUtils::Now()) : 0;
+  return _tournamentRoomData ? _tournamentRoomData->GetTimeRemaining(Core::TimeUtils::Now()) : 0;
 }
 
 void TournamentWorldMapTimerViewController::OnViewDismiss(SceneObject& view) {

@@ -200,3 +200,28 @@ TEST_F(RouterTest, WithoutManagersItAnswersAsWithNoTournament) {
 
 }  // namespace
 }  // namespace Tarnix::Game::Tournament
+
+namespace Tarnix::Game::Tournament {
+namespace {
+
+TEST(NullTournamentRoomTest, NamesNoTournamentAndIsNeverValid) {
+  const auto none = NullTournamentRoom::Instance();
+  EXPECT_EQ(NullTournamentRoom::Instance(), none);
+  EXPECT_FALSE(none->GetTournamentId().IsValid());
+  EXPECT_EQ(none->MinLevel(), 2147483647);
+  EXPECT_FALSE(none->IsUnlocked());
+  EXPECT_FALSE(none->IsActive(0));
+  EXPECT_FALSE(none->IsExpired(0));
+  EXPECT_EQ(none->GetTimeRemaining(0), 0);
+  EXPECT_EQ(none->MultiplierData()->GetMultiplierForRank(1), 0);
+
+  EXPECT_FALSE(IsValid(none));
+  EXPECT_FALSE(IsValid(nullptr));
+  EXPECT_TRUE(IsValid(New<ITournamentRoomData>()));
+  // With no tournaments installed, lookups answer the null tournament, never an empty one.
+  EXPECT_FALSE(IsValid(TournamentManagerFactory::GetManager()->LoadTournamentDataByRoomId(4)));
+  EXPECT_TRUE(TournamentManagerFactory::GetManager()->LoadTournamentRoomByGroupId(1));
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Tournament

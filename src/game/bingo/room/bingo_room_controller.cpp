@@ -296,7 +296,7 @@ void BingoRoomController::HandleCardCountSelected(int cardCount, int costModifie
   if (_tournamentId.IsFlashTournament()) {
     const auto data =
         Tournament::TournamentManagerFactory::GetManager()->LoadTournamentDataById(_tournamentId);
-    if (data->TimeRemaining(Core::TimeUtils::Now()) <= data->AlmostExpiredBeforeGameTime()) {
+    if (data->GetTimeRemaining(Core::TimeUtils::Now()) <= data->AlmostExpiredBeforeGameTime()) {
       _presentedMessage = UI::MessageViewController::Present({
           .header = AppSharedStrings::GameExitConfirmDialogHeader(),
           .message = AppSharedStrings::FlashTournamentAlmostExpiredBeforeGameDescription(),
