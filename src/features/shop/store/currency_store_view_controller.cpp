@@ -165,6 +165,8 @@ void CurrencyStoreViewController::HandleNotEnoughCurrency(int currencyId) {
       UI::ViewPresentation::Immediate);
 }
 
+REGISTER_QUEST_ACTION(GoToCurrencyStoreAction);
+
 bool GoToCurrencyStoreAction::Perform(const std::vector<std::string>& commandComponents) {
   int currencyId = Core::SharedConstants::Instance()->FavorCurrencyId();
   if (static_cast<int>(commandComponents.size()) > kCurrencyIdIndex)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "features/quests/quest_actions.h"
 #include "features/shop/store/currency_package_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/tab_navigated_view.h"
@@ -112,15 +113,15 @@ class CurrencyStoreViewController final : public UI::DialogPresenter<UI::Reusabl
 };
 
 /// The quest action "goToCurrencyStore", optionally followed by ":" and a currency id.
-// TODO(quests): registered with the quest action manager, which runs it by its command.
-class GoToCurrencyStoreAction final : public Object {
+class GoToCurrencyStoreAction final : public QuestActions::IQuestAction {
  public:
   static constexpr int kCurrencyIdIndex = 1;
-  static constexpr int kGameSpecificPriority = 0;
 
-  bool Perform(const std::vector<std::string>& commandComponents);
-  std::string GetCommand() const { return "goToCurrencyStore"; }
-  int GetPriority() const { return kGameSpecificPriority; }
+  bool Perform(const std::vector<std::string>& commandComponents) override;
+  std::string GetCommand() const override { return "goToCurrencyStore"; }
+  QuestActions::QuestActionPriority GetPriority() const override {
+    return QuestActions::QuestActionPriority::GameSpecific;
+  }
 };
 
 }  // namespace Tarnix::CurrencyShop
