@@ -16,6 +16,7 @@
 #include "ui/presentation/view_type_priority.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
+#include "ui/widgets/behaviours/ui_string_to_quest_action.h"
 
 namespace Tarnix::Game::DisplayNotice {
 namespace {
@@ -52,8 +53,8 @@ bool OpenNoticeLink(const std::string& action) {
 }
 
 void PerformQuestAction(const std::string& action) {
-  // TODO(quests): QuestActionManager::PerformAction(action).
-  Log::Info("The notice's action \"{0}\" waits for the quests' actions.", action);
+  // The quests sit above the notices; the game points this hook at their action manager.
+  UI::UIStringToQuestAction::PerformActionHook()(action);
 }
 
 void RegisterNoticeViewControllers() {
