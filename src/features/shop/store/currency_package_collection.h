@@ -247,6 +247,7 @@ class CurrencyPackageViewController final : public ICurrencyPackageItemViewContr
   void HandlePurchaseComplete() override;
   void OnBuyButtonPressed() override { _purchaseCallback(_packageItem); }
   std::string FormatAmount(int amount) const;
+  const std::string& PrefabName() const { return _prefabName; }
 
  private:
   void HandleLoaded(const Ref<SceneObject>& instance);

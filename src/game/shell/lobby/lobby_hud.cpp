@@ -22,6 +22,7 @@
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/store_product_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
+#include "game/bingo/power_ups/power_up_store.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/rooms/world.h"
@@ -552,9 +553,9 @@ void LobbyHUDViewController::OnLeftButtonPressed() {
   if (const auto owner = _lobbyHUDViewControllerDelegate.Lock()) owner->OnLeftButtonPressed();
 }
 
-// TODO(shop): the power-up store.
 void LobbyHUDViewController::OpenPowerUpStoreDialog() {
-  ShowComingSoon();
+  PowerUps::PowerUpStoreViewController::Present(New<PowerUps::PowerUpStoreViewController>(),
+                                                ViewPresentation::Immediate);
 }
 void LobbyHUDViewController::OpenKeysStoreDialog() {
   Shop::CurrencyShopUtils::OpenCurrencyStore(AppConstants::Instance()->KeysCurrencyId());

@@ -1,0 +1,321 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/routines/coroutine_helper.h"
+#include "features/shop/store/currency_package_collection.h"
+#include "game/bingo/power_ups/power_up_package.h"
+#include "game/data/power_ups/power_up_manager.h"
+#include "game/data/power_ups/random_power_up_generator.h"
+#include "ui/collections/view_controller_collection.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/configurable.h"
+#include "ui/views/dialog.h"
+
+namespace Tarnix {
+class Animator;
+class Image;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+class IPrefabLoadRequest;
+}
+
+namespace Tarnix::UI {
+class FontController;
+}
+
+namespace Tarnix::CurrencyShop {
+class PurchaseConfirmationViewController;
+}
+
+// The power-up store: the player's stock of each power-up, the power-up packages sold for coins
+// or gems, and what each power-up does.
+namespace Tarnix::Game::PowerUps {
+
+// The stock.
+
+class IPowerUpInventoryItemDelegate : public virtual Object {
+ public:
+  virtual void OnPowerUpItemPressed() = 0;
+};
+
+struct PowerUpInventoryItemConfig {
+  std::string powerUpImage;
+  std::string powerUpCount;
+  bool triggerRefreshAnimation = false;
+  Ref<IPowerUpInventoryItemDelegate> PowerUpInventoryItemDelegate;
+};
+
+/// One power-up and how many the player has.
+class PowerUpInventoryItemView final : public Behaviour,
+                                       public UI::IConfigurable<PowerUpInventoryItemConfig> {
+ public:
+  static constexpr char kRefreshTrigger[] = "PowerUpAdded";
+  static void Describe(Fields<PowerUpInventoryItemView>& fields);
+
+  void Configure(const PowerUpInventoryItemConfig& config) override;
+  void OnPowerUpItemPressed();
+  std::string CountText() const;
+
+ private:
+  Ref<Image> _powerUpImage;
+  Ref<UI::FontController> _powerUpCount;
+  Ref<Animator> _refreshAnimationController;
+  Ref<IPowerUpInventoryItemDelegate> _delegate;
+};
+
+class PowerUpInventoryItemViewController final : public UI::IViewControllerCollectionElement,
+                                                 public IPowerUpInventoryItemDelegate {
+ public:
+  static constexpr char kPrefabName[] = "power_up_store_inventory_view";
+
+  PowerUpInventoryItemViewController(Ref<SceneObject> parentObject,
+                                     Delegate<void()> itemTappedCallback);
+
+  void Present() override;
+  void Refresh() override { Refresh(false); }
+  void Refresh(bool triggerAnimation);
+  void Dismiss() override;
+  void OnPowerUpItemPressed() override { _itemTappedCallback(); }
+  void Configure(std::string powerUpImage, std::string powerUpCount);
+
+  int PowerUpId() const { return _powerUpId; }
+  void SetPowerUpId(int id) { _powerUpId = id; }
+  const std::string& CountText() const { return _powerUpCount; }
+  const std::string& PowerUpImage() const { return _powerUpImage; }
+
+ private:
+  void HandleLoaded(const Ref<SceneObject>& instance);
+
+  Ref<SceneObject> _parentObject;
+  Ref<SceneObject> _instance;
+  Ref<PowerUpInventoryItemView> _itemView;
+  Delegate<void()> _itemTappedCallback;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
+  std::string _powerUpImage;
+  std::string _powerUpCount;
+  int _powerUpId = 0;
+};
+
+// The store.
+
+class IPowerUpStoreViewDelegate : public virtual Object {
+ public:
+  virtual void OpenPowerUpInfoDialog() = 0;
+  virtual void OpenSocialItemRequestDialog() = 0;
+  virtual void PresentPowerUpInventoryList(const Ref<SceneObject>& inventoryContainer) = 0;
+  virtual void PresentPowerUpPackageList(const std::vector<Ref<SceneObject>>& packageItemViews) = 0;
+  virtual void HandleCloseButtonPressed() = 0;
+};
+
+class IPowerUpStoreViewDataSource : public virtual Object {
+ public:
+  virtual bool IsFacebookSupported() const = 0;
+};
+
+struct PowerUpStoreViewConfig {
+  Ref<IPowerUpStoreViewDelegate> viewDelegate;
+  Ref<IPowerUpStoreViewDataSource> dataSource;
+};
+
+class PowerUpStoreView final : public Behaviour, public UI::IConfigurable<PowerUpStoreViewConfig> {
+ public:
+  static void Describe(Fields<PowerUpStoreView>& fields);
+
+  /// Keeps the delegate and hands it the places of the stock and of the packages.
+  void Configure(const PowerUpStoreViewConfig& config) override;
+  void OnPowerUpInfoPressed() { _delegate->OpenPowerUpInfoDialog(); }
+  void OnAskFriendsPressed() { _delegate->OpenSocialItemRequestDialog(); }
+  void OnClosePressed() { _delegate->HandleCloseButtonPressed(); }
+
+ private:
+  Ref<SceneObject> _inventoryContainer;
+  Ref<SceneObject> _askFriendsButtonContainer;
+  std::vector<Ref<SceneObject>> _packageItemViews;
+  Ref<IPowerUpStoreViewDelegate> _delegate;
+};
+
+class PowerUpStoreViewController;
+
+/// The store as the delegate of its inventory's tiles.
+class PowerUpInventoryCollectionDelegate final
+    : public UI::IViewControllerCollectionDelegate<PowerUpInventoryItemViewController> {
+ public:
+  explicit PowerUpInventoryCollectionDelegate(PowerUpStoreViewController& store) : _store(store) {}
+  int PoolCount() override;
+  Ref<PowerUpInventoryItemViewController> MakeViewController(int index) override;
+  void ConfigureViewController(PowerUpInventoryItemViewController& tile, int index) override;
+
+ private:
+  PowerUpStoreViewController& _store;
+};
+
+/// The store as the delegate of its package tiles.
+class PowerUpPackageCollectionDelegate final
+    : public UI::IViewControllerCollectionDelegate<CurrencyShop::CurrencyPackageViewController> {
+ public:
+  explicit PowerUpPackageCollectionDelegate(PowerUpStoreViewController& store) : _store(store) {}
+  int PoolCount() override;
+  Ref<CurrencyShop::CurrencyPackageViewController> MakeViewController(int index) override;
+  /// An existing tile keeps its package.
+  void ConfigureViewController(CurrencyShop::CurrencyPackageViewController&, int) override {}
+
+ private:
+  PowerUpStoreViewController& _store;
+};
+
+class PowerUpStoreViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                         public IPowerUpStoreViewDelegate,
+                                         public IPowerUpStoreViewDataSource {
+ public:
+  static constexpr char kPrefabName[] = "power_up_store_dialog";
+  static constexpr float kDisplayPowerUpRewardViewDelay = 0.5f;
+  static constexpr char kViewNameForTracking[] = "PowerupMarketView";
+  static constexpr char kChannelNameForTracking[] = "BuyPowerups";
+  static constexpr char kRegularPackagePrefabName[] = "power_up_store_package_regular";
+  static constexpr char kSpecialPackagePrefabName[] = "power_up_store_package_special";
+
+  PowerUpStoreViewController();
+  static void Present(const Ref<PowerUpStoreViewController>& controller, UI::ViewPresentation type);
+
+  void OpenPowerUpInfoDialog() override;
+  void OpenSocialItemRequestDialog() override;
+  void PresentPowerUpInventoryList(const Ref<SceneObject>& inventoryContainer) override;
+  void PresentPowerUpPackageList(const std::vector<Ref<SceneObject>>& packageItemViews) override;
+  void HandleCloseButtonPressed() override { Hide(); }
+  bool IsFacebookSupported() const override;
+
+  void RefreshPowerUpInventory();
+  void RefreshRewardedPowerUpInventory(const PowerUpCounts& powerUpRewards);
+  void RefreshHandlePurchasePending();
+  void RefreshHandlePurchaseComplete();
+  void OnPurchasePressed(const Ref<CurrencyShop::ICurrencyShopItem>& item);
+
+  int SocialRequestItemId() const;
+  std::string SocialRequestItemName() const;
+  std::string SocialRequestItemImage() const { return "boost_crate_150x150.png"; }
+
+  // The two collections.
+  int InventoryPoolCount();
+  Ref<PowerUpInventoryItemViewController> MakeInventoryViewController(int index);
+  void ConfigureInventoryViewController(PowerUpInventoryItemViewController& tile, int index);
+  int PackagePoolCount();
+  Ref<CurrencyShop::CurrencyPackageViewController> MakePackageViewController(int index);
+
+  std::vector<Ref<PowerUpInventoryItemViewController>> InventoryTiles() const;
+  std::vector<Ref<CurrencyShop::CurrencyPackageViewController>> PackageTiles() const;
+  /// The template of the package tile in each place.
+  std::vector<std::string> PackagePrefabNames() const;
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
+
+  void HandlePurchaseSucceeded(const std::string& message);
+  void HandlePurchaseFailed(const std::string& error);
+  void HandlePurchaseCancelled();
+  void ShowPurchaseConfirmation();
+  void HandleConfirmationDismissed();
+
+  Ref<SceneObject> _powerUpInventoryContainer;
+  std::vector<Ref<SceneObject>> _powerUpItemViews;
+  PowerUpAmounts _powerUpInventoryList;
+  PowerUpPackages _powerUpPackageList;
+  Ref<UI::ViewControllerCollection<PowerUpInventoryItemViewController>>
+      _inventoryViewControllerCollection;
+  Ref<UI::ViewControllerCollection<CurrencyShop::CurrencyPackageViewController>>
+      _storeItemViewControllerCollection;
+  Ref<CurrencyShop::PurchaseConfirmationViewController> _purchaseConfirmationController;
+  Ref<CurrencyShop::ICurrencyShopItem> _purchasedPowerUp;
+  Ref<PowerUpInventoryCollectionDelegate> _inventoryDelegate;
+  Ref<PowerUpPackageCollectionDelegate> _packageDelegate;
+  Ref<Core::CoroutineHelper> _confirmationDelay;
+};
+
+// What each power-up does.
+
+struct PowerUpInfoItemConfig {
+  std::string powerUpImage;
+  std::string powerUpName;
+  std::string powerUpDescription;
+};
+
+class PowerUpInfoItemView final : public Behaviour,
+                                  public UI::IConfigurable<PowerUpInfoItemConfig> {
+ public:
+  static void Describe(Fields<PowerUpInfoItemView>& fields);
+  void Configure(const PowerUpInfoItemConfig& config) override;
+
+ private:
+  Ref<Image> _powerUpImage;
+  Ref<UI::FontController> _powerUpName;
+  Ref<UI::FontController> _powerUpDescription;
+};
+
+class PowerUpInfoItemViewController final : public UI::IViewControllerCollectionElement {
+ public:
+  static constexpr char kPrefabName[] = "power_up_info_row_view";
+
+  PowerUpInfoItemViewController(Ref<SceneObject> parentObject, PowerUpInfoItemConfig config);
+  void Present() override;
+  void Refresh() override;
+  void Dismiss() override;
+  void Configure(PowerUpInfoItemConfig config) { _config = std::move(config); }
+
+ private:
+  Ref<SceneObject> _parentObject;
+  Ref<SceneObject> _instance;
+  Ref<PowerUpInfoItemView> _itemView;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
+  PowerUpInfoItemConfig _config;
+};
+
+class IPowerUpInfoViewDelegate : public virtual Object {
+ public:
+  virtual void PresentPowerUpInfoList(const Ref<SceneObject>& itemViewContainer) = 0;
+};
+
+struct PowerUpInfoViewConfig {
+  Ref<IPowerUpInfoViewDelegate> PowerUpInfoViewDelegate;
+};
+
+class PowerUpInfoView final : public Behaviour, public UI::IConfigurable<PowerUpInfoViewConfig> {
+ public:
+  static void Describe(Fields<PowerUpInfoView>& fields);
+  void Configure(const PowerUpInfoViewConfig& config) override;
+
+ private:
+  Ref<SceneObject> _infoViewContainer;
+  Ref<IPowerUpInfoViewDelegate> _delegate;
+};
+
+class PowerUpInfoViewController final
+    : public UI::DialogController,
+      public IPowerUpInfoViewDelegate,
+      public UI::IViewControllerCollectionDelegate<PowerUpInfoItemViewController> {
+ public:
+  static constexpr char kPrefabName[] = "power_up_info_dialog";
+
+  PowerUpInfoViewController();
+  static void Present(const Ref<PowerUpInfoViewController>& controller, UI::ViewPresentation type) {
+    ViewPresenter::Present(controller, type);
+  }
+
+  void PresentPowerUpInfoList(const Ref<SceneObject>& itemViewContainer) override;
+  int PoolCount() override { return Count(_powerUpInfoList); }
+  Ref<PowerUpInfoItemViewController> MakeViewController(int index) override;
+  void ConfigureViewController(PowerUpInfoItemViewController& row, int index) override;
+
+ private:
+  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnDismissed() override;
+  PowerUpInfoItemConfig ConfigFor(int index) const;
+
+  Ref<SceneObject> _powerUpInfoContainer;
+  std::vector<Ref<IPowerUp>> _powerUpInfoList;
+  Ref<UI::ViewControllerCollection<PowerUpInfoItemViewController>> _infoViewControllerCollection;
+};
+
+}  // namespace Tarnix::Game::PowerUps
