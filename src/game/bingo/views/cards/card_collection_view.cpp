@@ -53,8 +53,10 @@ BingoCardCollectionViewData BingoCardCollectionViewData::ForCardCount(int cardCo
   BingoCardCollectionViewData data;
   data.cardCount = cardCount;
   const int columns = cardsShownPerPage > kCardsPerPageRowThreshold ? kRowsMax : kRowsMin;
-  data.rowCount = cardCount < 2 ? std::max(cardCount, 1)
-                                : std::max((cardsShownPerPage + columns - 1) / columns, 1);
+  // Only as many rows as the cards fill: two cards on a four-card page sit in one row, at the
+  // size the whole area allows, instead of in the top half of an empty grid.
+  const int shown = std::max(std::min(cardCount, cardsShownPerPage), 1);
+  data.rowCount = std::max((shown + columns - 1) / columns, 1);
   data.columnCount = std::max(std::min(columns, cardCount), 1);
   data.numberOfCardsShowingPerPage = std::min(cardCount, data.rowCount * data.columnCount);
   if (cardCount == 1) {
