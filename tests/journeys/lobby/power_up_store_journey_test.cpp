@@ -70,6 +70,32 @@ TEST_P(PowerUpStoreJourney, APackageBoughtInTheStoreReachesTheNextRoundsMeter) {
   EXPECT_EQ(player.Read("bingo_boost_meter_view/Panel/Stock/Count"), std::to_string(stock + 5));
 }
 
+// The last of the three places takes the special tile. A player short of coins is sent to the
+// coins tab above the store, and its tiles can be used again once it closes.
+TEST_P(PowerUpStoreJourney, APackageThePlayerCantPayForOpensTheCoinsStore) {
+  SetStoredBalance(Currencies::Coins, 100);
+  Boot();
+  const int stock = PowerUps::PowerUpManager::Instance()->GetTotalUserPowerUpAmount();
+  player.Tap("lobby_hud_view/PowerUpStore");
+  player.WaitFor("power_up_store_dialog");
+  player.Wait(1.2);
+  constexpr char kPage[] = "power_up_store_dialog/Panel/Body/Packages/Page/";
+  EXPECT_TRUE(player.Sees(Format("{0}Slot2/power_up_store_package_special", kPage)));
+  EXPECT_TRUE(player.Sees(Format("{0}Slot1/power_up_store_package_regular", kPage)));
+
+  const std::string buy = Format("{0}Slot0/power_up_store_package_regular/Buy", kPage);
+  player.Tap(buy);
+  player.WaitFor("currency_store_dialog", 5);
+  player.Wait(0.8);
+  player.Screenshot(Shot("power_up_store_not_enough_coins"));
+  EXPECT_EQ(Balance(Currencies::Coins), 100);
+  EXPECT_EQ(PowerUps::PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog");
+  EXPECT_TRUE(player.CanTap(buy));
+  ExpectServerAgrees();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, PowerUpStoreJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
