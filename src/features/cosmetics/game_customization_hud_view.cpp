@@ -1,12 +1,9 @@
 #include "features/cosmetics/game_customization_hud_view.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
-#include "assets/surfaces/texture_loader.h"
-#include "base/static.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/app_strings.h"
 #include "engine/authoring/fields.h"
-#include "engine/graphics/particle_system.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "features/cosmetics/selection/game_customization_selection_dialog.h"
@@ -15,7 +12,6 @@
 namespace Tarnix::Game::GameCustomization {
 
 REGISTER_TYPE(GameCustomizationHUDView);
-REGISTER_TYPE(GameCustomizationDaubParticleView);
 
 using Tarnix::Events::EventManager;
 
@@ -139,42 +135,6 @@ std::string OtherPlayerCustomizationHUDViewControllerDelegate::ImageName() const
   const auto& categories = manager->GetSortedGameCustomizationCategories();
   const int first = categories.empty() ? 0 : categories.front()->Id();
   return manager->LoadDefaultGameCustomization(first)->DisplayImage();
-}
-
-void GameCustomizationDaubParticleView::Describe(
-    Fields<GameCustomizationDaubParticleView>& fields) {
-  fields.Required("particleSystemRenderers",
-                  &GameCustomizationDaubParticleView::_particleSystemRenderers);
-}
-
-const Ref<Texture>& GameCustomizationDaubParticleView::ClearTexture() {
-  static Static<Ref<Texture>> clear;
-  if (!*clear) *clear = Core::Texture2DUtils::CreateTextureWithColor(Color{0, 0, 0, 0}, 1, 1);
-  return *clear;
-}
-
-void GameCustomizationDaubParticleView::StopLoading() {
-  for (const auto& loader : std::exchange(_imageLoaders, {})) {
-    if (loader) loader->Stop();
-  }
-}
-
-void GameCustomizationDaubParticleView::Configure(
-    const Ref<Bingo::IBingoTileViewDataSource>& dataSource) {
-  StopLoading();
-  if (_particleSystemRenderers.empty()) return;
-  const std::string texture = dataSource ? dataSource->ParticleDaubImage() : std::string();
-  for (const auto& renderer : _particleSystemRenderers) {
-    if (!renderer) continue;
-    if (texture.empty()) {
-      renderer->GetMaterial()->SetMainTexture(ClearTexture());
-      continue;
-    }
-    _imageLoaders.push_back(Core::TextureLoader::LoadTextureOnObject(
-        &renderer->Owner(), texture, Bind(renderer, [renderer](const Ref<Texture>& loaded) {
-          if (loaded) renderer->GetMaterial()->SetMainTexture(loaded);
-        })));
-  }
 }
 
 }  // namespace Tarnix::Game::GameCustomization

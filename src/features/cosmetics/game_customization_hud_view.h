@@ -9,20 +9,16 @@
 #include "core/routines/coroutine_helper.h"
 #include "engine/scene/component.h"
 #include "features/cosmetics/game_customization_manager.h"
-#include "game/bingo/views/cards/bingo_tile_view.h"
 #include "game/data/round/hud_subview_presenter.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix {
 class CanvasGroup;
 class Image;
-class ParticleSystem;
-class Texture;
 }  // namespace Tarnix
 
 // The customization avatar: a button showing the item that stands for a player's looks, with a
-// badge while a gained item hasn't been looked at. And the daub effect dressed as the player's
-// daub.
+// badge while a gained item hasn't been looked at.
 namespace Tarnix::Game::GameCustomization {
 
 class IGameCustomizationHUDViewDataSource : public virtual Object {
@@ -140,25 +136,6 @@ class OtherPlayerCustomizationHUDViewControllerDelegate final
 
  private:
   int _gameCustomizationId;
-};
-
-/// Gives a daub effect's particles the texture of the tile's daub.
-class GameCustomizationDaubParticleView final
-    : public Behaviour,
-      public UI::IConfigurable<Ref<Bingo::IBingoTileViewDataSource>> {
- public:
-  static void Describe(Fields<GameCustomizationDaubParticleView>& fields);
-  /// A 1 by 1 texture of no colour at all, shared for the whole run.
-  static const Ref<Texture>& ClearTexture();
-
-  void Configure(const Ref<Bingo::IBingoTileViewDataSource>& dataSource) override;
-  void OnDisable() override { StopLoading(); }
-
- private:
-  void StopLoading();
-
-  std::vector<Ref<ParticleSystem>> _particleSystemRenderers;
-  std::vector<Ref<Core::ICoroutineHelper>> _imageLoaders;
 };
 
 }  // namespace Tarnix::Game::GameCustomization

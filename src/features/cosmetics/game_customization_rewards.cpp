@@ -1,18 +1,46 @@
 #include "features/cosmetics/game_customization_rewards.h"
 
+#include "base/format.h"
 #include "client/models/app_strings.h"
-#include "engine/animation/graph_placement.h"
-#include "engine/authoring/fields.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
+#include "features/economy/rewards/app_rewards.h"
 #include "features/events/limited_time_event_manager.h"
-#include "game/data/app_shared_strings.h"
-#include "game/data/rooms/room.h"
-#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::Rewards {
+namespace {
+
+auto LoadCustomization(int customizationId) {
+  return Game::GameCustomization::GameCustomizationManagerLocator::GetManager()
+      ->LoadByCustomizationId(customizationId);
+}
+
+void AddGameCustomizationReward(const IAppRewardDescriptor& descriptor, RewardList& rewards) {
+  const int id = descriptor.GameCustomizationId();
+  if (id > 0 && IsValid(LoadCustomization(id))) rewards.push_back(New<GameCustomizationReward>(id));
+}
+
+bool IsGameCustomizationReward(const IReward& reward) {
+  return Is<GameCustomizationReward>(&reward);
+}
+
+const AppRewardFactory::Kind kLooks{2, &AddGameCustomizationReward, &IsGameCustomizationReward};
+
+}  // namespace
+
+std::string GameCustomizationReward::DisplayText() const {
+  const int category = static_cast<int>(LoadCustomization(_customizationId)->Category());
+  return Core::AppStrings::Instance()->StringForKey(
+      Format("GAME_CUSTOMIZATION:CATEGORY:{0}:REWARD_DISPLAY_TEXT", category));
+}
+
+std::string GameCustomizationReward::DisplaySpriteName() const {
+  return LoadCustomization(_customizationId)->DisplayImage();
+}
+
+}  // namespace Tarnix::Rewards
 
 namespace Tarnix::Game::GameCustomization {
-
-REGISTER_STATE_BEHAVIOUR(GameCustomizationDownloadCheckBehaviour, "bingo_room");
 
 Rewards::DescriptorList GameCustomizationRewardHandler::GrantReward(
     const Rewards::RewardQuantity& rewardQuantity) {
@@ -42,39 +70,6 @@ Rewards::DescriptorList GameCustomizationRewardHandler::GetRewardDescriptor(
       return describe();
   }
   return {};
-}
-
-bool GameCustomizationDownloadCheckBehaviour::AreSelectedItemsDownloaded(const Ref<IRoom>& room) {
-  const auto manager = GameCustomizationManagerLocator::GetManager();
-  for (const auto& category : manager->GetSortedGameCustomizationCategories()) {
-    if (!IsDownloaded(SelectedGameCustomizationForRoom(*manager, category->Type(), room)))
-      return false;
-  }
-  return true;
-}
-
-void GameCustomizationDownloadCheckBehaviour::HandleStateEntered() {
-  AppStateMachineBehaviour::HandleStateEntered();
-  const Ref<IRoom> room = DataSource() ? DataSource()->Room() : nullptr;
-  if (AreSelectedItemsDownloaded(room)) {
-    Continue();
-  } else {
-    ShowErrorDialog();
-  }
-}
-
-void GameCustomizationDownloadCheckBehaviour::ShowErrorDialog() {
-  UI::MessageViewController::Present({
-      .header = AppSharedStrings::GeneralErrorMessageHeader(),
-      .message = Core::AppStrings::Instance()->StringForKey(
-          "GAME_CUSTOMIZATION:GAME_START:DOWNLOAD_ERROR_MESSAGE_TEXT"),
-      .positiveButtonText = AppSharedStrings::GeneralTextOk(),
-      .confirmPositiveCallback = Bind(this, &GameCustomizationDownloadCheckBehaviour::Continue),
-  });
-}
-
-void GameCustomizationDownloadCheckBehaviour::Continue() {
-  GetAnimatorWrapper().SetTrigger(kGameCustomizationDownloadCheckComplete);
 }
 
 }  // namespace Tarnix::Game::GameCustomization

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "features/economy/rewards/bingo_event_payout.h"
 #include "features/economy/rewards/reward.h"
-#include "features/events/bingo_event_payout.h"
 
 namespace Tarnix::Game::BingoEvents {
 

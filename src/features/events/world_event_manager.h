@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lifecycle/managed_singleton.h"
+#include "features/economy/rewards/reward.h"
 
 namespace Tarnix::WorldEvents {
 
@@ -17,3 +18,10 @@ class WorldEventManager final : public Core::ManagedSingleton<WorldEventManager>
 };
 
 }  // namespace Tarnix::WorldEvents
+
+namespace Tarnix::Rewards {
+inline namespace IRewardExtensions {
+/// Whether it is the item that the running world event collects.
+bool IsWorldEventReward(const Ref<IReward>& reward);
+}  // namespace IRewardExtensions
+}  // namespace Tarnix::Rewards

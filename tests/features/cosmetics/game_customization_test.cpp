@@ -3,6 +3,9 @@
 #include "features/cosmetics/game_customization_rewards.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "features/economy/rewards/reward_factory.h"
+#include "game/bingo/room/game_customization_download_check.h"
 #include "game/data/app_constants.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/rooms/room_list.h"
@@ -264,6 +267,33 @@ TEST_F(CustomizationTest, AWonItemIsDescribedOnlyWhileNewAndNotAtAllWhileTheFeat
   // No event is running, so an item just gained is owned but no longer described.
   EXPECT_TRUE(handler.GrantReward(prize).empty());
   EXPECT_TRUE(Manager().UserOwnsGameCustomization(kMidnightCard));
+}
+
+// The looks register their reward with the game's factory: it comes between the power-ups and the
+// daily bonus, and its label shows its name.
+TEST_F(CustomizationTest, TheFactoryMakesAWonItemInItsPlaceAndNamesIt) {
+  Start();
+  Rewards::RewardFactoryManager::SetFactory(
+      New<Rewards::AppRewardFactory>(New<Rewards::RewardFactory>()));
+  Rewards::AppRewardDescriptor descriptor;
+  descriptor.SetPowerUpQuantities({{7, 1}});
+  descriptor.SetGameCustomizationId(kMidnightCard);
+  descriptor.SetDailyBonusIncrease(1);
+  const auto rewards =
+      Rewards::RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(descriptor);
+  ASSERT_EQ(rewards.size(), 3u);
+  EXPECT_TRUE(Is<Rewards::PowerUpReward>(rewards[0]));
+  EXPECT_TRUE(Is<Rewards::GameCustomizationReward>(rewards[1]));
+  EXPECT_TRUE(Is<Rewards::DailyBonusReward>(rewards[2]));
+  EXPECT_EQ(Rewards::GetRewardDisplayTextType(rewards[1]),
+            Rewards::RewardItemViewDisplayTextType::RewardName);
+  EXPECT_EQ(Rewards::GetRewardDisplayTextType(rewards[0]),
+            Rewards::RewardItemViewDisplayTextType::RewardAmount);
+
+  descriptor.SetGameCustomizationId(987654);  // in no catalogue
+  EXPECT_EQ(
+      Rewards::RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(descriptor).size(),
+      2u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "features/cosmetics/game_customization_manager.h"
+#include "features/cosmetics/game_customization_rewards.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "ui/text/font_controller.h"

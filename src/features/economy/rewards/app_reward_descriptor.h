@@ -1,9 +1,9 @@
 #pragma once
 
+#include "features/economy/rewards/bingo_event_payout.h"
 #include "features/economy/rewards/power_up_quantity.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_group.h"
-#include "features/events/bingo_event_payout.h"
 
 namespace Tarnix::Game::Collectibles {
 class ICollectible;

@@ -1,9 +1,10 @@
 #include "features/economy/rewards/app_rewards.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/type_name.h"
 #include "client/models/app_strings.h"
-#include "features/cosmetics/game_customization_manager.h"
-#include "features/events/bingo_event_rewards.h"
 #include "game/data/power_ups/power_up_manager.h"
 
 namespace Tarnix::Rewards {
@@ -18,9 +19,23 @@ std::string Text(std::string_view key) {
   return Core::AppStrings::Instance()->StringForKey(key);
 }
 
-auto LoadCustomization(int customizationId) {
-  return Game::GameCustomization::GameCustomizationManagerLocator::GetManager()
-      ->LoadByCustomizationId(customizationId);
+struct RegisteredKind {
+  int order;
+  AppRewardFactory::MakeKind make;
+  AppRewardFactory::IsNamed isNamed;
+};
+
+// Filled before main, so it is constant while the game runs.
+std::vector<RegisteredKind>& RegisteredKinds() {
+  static std::vector<RegisteredKind> kinds;
+  return kinds;
+}
+
+void MakeRegisteredKinds(const IAppRewardDescriptor& descriptor, RewardList& rewards) {
+  std::vector<const RegisteredKind*> kinds;
+  for (const auto& kind : RegisteredKinds()) kinds.push_back(&kind);
+  std::ranges::stable_sort(kinds, {}, &RegisteredKind::order);
+  for (const auto* kind : kinds) kind->make(descriptor, rewards);
 }
 
 std::string ClassName(const IReward& reward) {
@@ -80,13 +95,8 @@ std::string DailyBonusReward::DisplayText() const {
   return Text("DAILY_BONUS_REWARD:TEXT");
 }
 
-std::string GameCustomizationReward::DisplayText() const {
-  const int category = static_cast<int>(LoadCustomization(_customizationId)->Category());
-  return Text(Format("GAME_CUSTOMIZATION:CATEGORY:{0}:REWARD_DISPLAY_TEXT", category));
-}
-
-std::string GameCustomizationReward::DisplaySpriteName() const {
-  return LoadCustomization(_customizationId)->DisplayImage();
+AppRewardFactory::Kind::Kind(int order, MakeKind make, IsNamed isNamed) {
+  RegisteredKinds().push_back({order, make, isNamed});
 }
 
 RewardList AppRewardFactory::MakeRewardsWithDescriptor(const IRewardDescriptor& descriptor) const {
@@ -99,12 +109,7 @@ RewardList AppRewardFactory::MakeRewardsWithDescriptor(const IRewardDescriptor& 
     rewards.push_back(New<PowerUpReward>(powerUp));
   if (app->RandomPowerUpCount() > 0)
     rewards.push_back(New<RandomPowerUpReward>(app->RandomPowerUpCount()));
-  if (const auto& payout = app->GetBingoEventPayout(); payout.eventId > 0) {
-    if (auto reward = Game::BingoEvents::MakePayoutReward(payout)) rewards.push_back(reward);
-  }
-  if (const int id = app->GameCustomizationId(); id > 0 && IsValid(LoadCustomization(id))) {
-    rewards.push_back(New<GameCustomizationReward>(id));
-  }
+  MakeRegisteredKinds(*app, rewards);
   if (app->DailyBonusIncrease() > 0)
     rewards.push_back(New<DailyBonusReward>(app->DailyBonusIncrease()));
   return rewards;
@@ -121,7 +126,11 @@ int AppRewardUtils::RewardComparer(const IReward& first, const IReward& second) 
 RewardItemViewDisplayTextType IRewardExtensions::GetRewardDisplayTextType(
     const Ref<IReward>& reward) {
   using enum RewardItemViewDisplayTextType;
-  return Is<GameCustomizationReward>(reward) ? RewardName : RewardAmount;
+  if (!reward) return RewardAmount;
+  for (const auto& kind : RegisteredKinds()) {
+    if (kind.isNamed && kind.isNamed(*reward)) return RewardName;
+  }
+  return RewardAmount;
 }
 
 }  // namespace Tarnix::Rewards

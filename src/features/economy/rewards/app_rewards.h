@@ -72,22 +72,25 @@ class DailyBonusReward final : public CountedReward<DailyBonusReward> {
   std::string DisplayText() const override;
 };
 
-class GameCustomizationReward final : public IReward {
- public:
-  explicit GameCustomizationReward(int customizationId) : _customizationId(customizationId) {}
-
-  void Apply() override {}
-  int Count() const override { return 1; }
-  std::string DisplayText() const override;
-  std::string DisplaySpriteName() const override;
-
- private:
-  int _customizationId;
-};
-
-/// Adds these kinds to what another factory makes.
+/// Adds these kinds to what another factory makes, and those that the features above the economy
+/// register.
 class AppRewardFactory final : public IRewardFactory {
  public:
+  /// Adds a feature's own rewards for a descriptor.
+  using MakeKind = void (*)(const IAppRewardDescriptor& descriptor, RewardList& rewards);
+  /// Whether a reward is of the feature's kind and its label shows its name, not an amount.
+  using IsNamed = bool (*)(const IReward& reward);
+
+  /// One constant beside the feature's kind of reward:
+  ///
+  ///     const Rewards::AppRewardFactory::Kind kPayouts{1, &AddPayoutReward};
+  ///
+  /// The registered kinds are made after the factory's random power-ups and before its daily
+  /// bonus, by ascending `order`: the event payouts 1, the looks 2.
+  struct Kind {
+    Kind(int order, MakeKind make, IsNamed isNamed = nullptr);
+  };
+
   explicit AppRewardFactory(Ref<IRewardFactory> rewardFactory)
       : _rewardFactory(std::move(rewardFactory)) {}
 

@@ -2,7 +2,6 @@
 
 #include "core/rules/display_value.h"
 #include "features/economy/rewards/core_rewards.h"
-#include "features/events/world_event_manager.h"
 
 namespace Tarnix::Rewards {
 namespace {
@@ -52,13 +51,6 @@ RewardList CombineRewards(const RewardList& rewards) {
     if (!MergeInto(combined, reward)) combined.push_back(reward);
   }
   return combined;
-}
-
-bool IsWorldEventReward(const Ref<IReward>& reward) {
-  const auto item = As<ItemReward>(reward);
-  if (!item) return false;
-  const auto event = WorldEvents::WorldEventManager::Instance()->ActiveWorldEvent();
-  return event && event->ItemId() == item->ItemId();
 }
 
 void AddToDisplayValue(const IReward& reward) {

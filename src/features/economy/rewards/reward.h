@@ -62,8 +62,8 @@ RewardList CombineRewards(const std::vector<Ref<T>>& rewards) {
   return CombineRewards(RewardList(rewards.begin(), rewards.end()));
 }
 
-/// Whether it is the item that the running world event collects.
-bool IsWorldEventReward(const Ref<IReward>& reward);
+// Whether a reward is the running world event's item: IsWorldEventReward, beside the world event's
+// manager in features/events.
 
 // A screen removes a reward from its counter when it is granted, and adds it when it has flown in.
 void AddToDisplayValue(const IReward& reward);

@@ -6,8 +6,8 @@
 #include "engine/authoring/fields.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
-#include "features/cosmetics/game_customization_hud_view.h"
 #include "game/bingo/cards/special_tile.h"
+#include "game/bingo/views/cards/game_customization_daub_particle_view.h"
 #include "ui/behaviours/particle_manager.h"
 #include "ui/text/font_controller.h"
 

@@ -5,7 +5,8 @@
 
 namespace Tarnix::Game {
 
-/// Letters or puzzle pieces for one task of a limited-time event.
+/// Letters or puzzle pieces for one task of a limited-time event, as a reward descriptor and a
+/// chest carry them; the events turn it into their own reward.
 struct BingoEventPayout {
   BingoEventPayout() = default;
   BingoEventPayout(int eventId, int taskId, std::vector<std::string> payoutRewards)

@@ -1,4 +1,4 @@
-#include "features/collections/dialog/collectibles_dialog.h"
+#include "game/shell/collections/collectibles_dialog.h"
 
 #include "assets/templates/prefab_load_request.h"
 #include "assets/templates/prefab_loader.h"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
+
+namespace Tarnix::Game {
+class IRoom;
+}
+
+// The warning before a round whose cosmetic items aren't downloaded.
+namespace Tarnix::Game::GameCustomization {
+
+/// A state of the room's graph: it warns once when an item that the round would show isn't
+/// downloaded, and leaves on "GameCustomizationDownloadCheckComplete" either way.
+class GameCustomizationDownloadCheckBehaviour final : public AppStateMachineBehaviour,
+                                                      public Bingo::IBingoRoomState {
+ public:
+  static constexpr char kGameCustomizationDownloadCheckComplete[] =
+      "GameCustomizationDownloadCheckComplete";
+
+  /// Whether the room shows only downloaded items (an override missing from the catalogue counts).
+  static bool AreSelectedItemsDownloaded(const Ref<IRoom>& room);
+
+  void ShowErrorDialog();
+  void Continue();
+
+ private:
+  void HandleStateEntered() override;
+};
+
+}  // namespace Tarnix::Game::GameCustomization
