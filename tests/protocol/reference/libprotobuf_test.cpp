@@ -252,8 +252,10 @@ TEST(Libprotobuf, TheSchemasHaveTheServersCountsOfTypesFieldsAndGaps) {
     fields += file->enum_type_count();
   }
 
-  EXPECT_EQ(types, 664u);
-  EXPECT_EQ(fields, 2889u);
+  // The server's own counts, and the purchase completion that this game adds to them (one type of
+  // five fields).
+  EXPECT_EQ(types, 664u + 1);
+  EXPECT_EQ(fields, 2889u + 5);
   EXPECT_THAT(empty, ::testing::ElementsAre("QuestRewardsMessage", "UserProgressMessage"));
   EXPECT_THAT(
       gapped,
