@@ -1,17 +1,135 @@
 #pragma once
 
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "base/subscription.h"
+#include "core/events/qz_event.h"
 #include "core/lifecycle/managed_singleton.h"
+#include "features/quests/quest.h"
 
 namespace Tarnix::Quests {
 
-// TODO(quests): the manager itself, which announces completed quests.
-class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager> {
+/// The quests whose completion has been shown, by identity of the quest object: a quest update
+/// replaces every quest, and the set keeps the old ones alive until the quest list closes.
+using QuestSet = std::unordered_set<Ref<IQuest>>;
+
+class IQuestUIManager : public virtual Object {
  public:
-  void PreInitialzeSetup() {}
-  /// Disposing of the result ends the announcements.
-  Ref<Core::IDisposable> Initialize() { return this; }
-  /// Forgets the completion sliders still to be shown.
-  void ClearCompleteSliderViewQueue() {}
+  virtual const QuestSet& NewlyCompletedQuests() const = 0;
+  virtual void PreInitialzeSetup() = 0;
+  virtual void MarkQuestSeen(const Ref<IQuest>& quest) = 0;
+  virtual void MarkQuestCompleteSeen(const Ref<IQuest>& quest) = 0;
+  virtual Ref<Core::IDisposable> Initialize() = 0;
+  virtual void ClearCompletedQuests() = 0;
+  virtual void ClearCompleteSliderViewQueue() = 0;
+};
+
+/// Collects the completed quests announced through `QuestUIManager::OnQuestNewlyCompleted`.
+class QuestCacheTracker final : public virtual Object {
+ public:
+  QuestSet& CompletedQuests() { return _completedQuests; }
+  const QuestSet& CompletedQuests() const { return _completedQuests; }
+  void StartListeningForQuestCompletion();
+  void StopListentingForQuestCompletion();
+  void AddListeners();
+  void RemoveListeners();
+  void HandleOnShowQuestComplete(const Ref<IQuest>& quest);
+  void ClearCompletedQuests() { _completedQuests.clear(); }
+
+ private:
+  QuestSet _completedQuests;
+  Subscription _newlyCompleted;
+};
+
+/// Decides which quest dialog to queue for which quest, keeps the seen marks up to date and counts
+/// the completions shown since the quest list was last closed (the lobby's badge).
+class QuestUIManager final : public Core::ManagedSingleton<QuestUIManager>,
+                             public virtual IQuestUIManager {
+ public:
+  /// Raised with a quest whose completion was shown, and with a null quest once the set is cleared.
+  static Core::QzEvent<const Ref<IQuest>&>& OnQuestNewlyCompleted();
+
+  const QuestSet& NewlyCompletedQuests() const override {
+    return _questCacheTracker->CompletedQuests();
+  }
+  QuestSet& NewlyCompletedQuests() { return _questCacheTracker->CompletedQuests(); }
+  void PreInitialzeSetup() override;
+  void MarkQuestSeen(const Ref<IQuest>& quest) override;
+  void MarkQuestCompleteSeen(const Ref<IQuest>& quest) override;
+  /// Queues the intros due at start-up, marks earlier completions seen and starts listening.
+  /// Disposing of the result ends the listening.
+  Ref<Core::IDisposable> Initialize() override;
+  void ClearCompletedQuests() override;
+  /// Forgets the completion banners still waiting; those already queued still show.
+  void ClearCompleteSliderViewQueue() override;
+  void Dispose() override;
+
+  /// Announces a completion; false when it isn't announced at all.
+  bool ShowQuestCompleted(const Ref<IQuest>& quest);
+  /// Quests waiting for their banner, the newest first.
+  const std::vector<Ref<IQuest>>& CompleteSliderQueue() const { return _completeSliderQuestList; }
+  /// Presents the banner of the oldest waiting quest; each banner's dismissal calls this again.
+  void ShowCompleteSliderView();
+
+  static bool CanShowQuestCompleted(const IQuest& quest);
+  static bool HasIntroView(const IQuest* quest);
+  static bool HasMandatoryIntroView(const IQuest* quest);
+  static bool HasNewIncompleteMandatoryIntroView(const IQuest* quest);
+
+ private:
+  class Unsubscriber;
+
+  void AddListeners();
+  void RemoveListeners();
+  void OnQuestStarted(const Ref<IQuest>& quest);
+  void OnQuestCompleted(const Ref<IQuest>& quest);
+  void OnQuestListUpdated();
+  void ShowIntroView(const Ref<IQuest>& quest);
+  void ShowCompleteView(const Ref<IQuest>& quest);
+
+  Ref<QuestCacheTracker> _questCacheTracker = New<QuestCacheTracker>();
+  std::vector<Ref<IQuest>> _completeSliderQuestList;
+  Subscriptions _subscriptions;
+};
+
+struct QuestStateInfo {
+  std::string stateTrigger;
+  Ref<IQuest> quest;
+};
+
+/// The rows of the quest list, each with its display state (also the row's animation trigger).
+class QuestStateListModel final {
+ public:
+  static constexpr const char* kActiveState = "Active";
+  static constexpr const char* kCompletedState = "Completed";
+  static constexpr const char* kJustCompletedState = "JustCompleted";
+  static constexpr const char* kInActiveState = "Inactive";
+  static constexpr const char* kCrossPromo = "CrossPromo";
+  static constexpr const char* kCrossPromoInstall = "CrossPromoInstall";
+  static constexpr const char* kLimitedTimeActiveState = "LimitedTimeActive";
+  static constexpr const char* kLimitedTimeInactiveState = "LimitedTimeInactive";
+
+  /// Cross-promotion quests leave `newlyCompletedQuests` itself.
+  std::vector<QuestStateInfo> GenerateQuestList(
+      const std::vector<Ref<IQuest>>& activeQuests, QuestSet& newlyCompletedQuests,
+      const OrderedMap<int, Ref<IQuest>>& completedQuests);
+
+  /// The first task's progress and target; 0 for a quest without tasks.
+  static double TaskProgress(const IQuest& quest);
+  static double TaskTargetProgress(const IQuest& quest);
+  /// Lower display priority first, then lower id.
+  static int QuestDisplayComparison(const IQuest& a, const IQuest& b);
+
+  static bool QuestIsCrossPromo(const IQuest& quest) { return quest.IsCrossPromoQuest(); }
+  static bool QuestHasInstallQuest(const IQuest& quest);
+  static bool QuestHasLevelUpQuest(const IQuest& quest);
+  static bool QuestIsLimitedTime(const IQuest& quest);
+  static bool QuestHasProgress(const IQuest& quest) { return TaskProgress(quest) > 0; }
+  static std::string GetCrossPromoStateForQuest(const IQuest& quest);
+  static std::string GetQuestLimitedTimeActiveState(const IQuest& quest);
+  static std::string GetQuestActiveState(const IQuest& quest);
 };
 
 }  // namespace Tarnix::Quests

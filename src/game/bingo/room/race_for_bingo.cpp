@@ -69,7 +69,7 @@ class RaceForBingoStateMachineBehaviour final
         !GameOptionUtils::IsValidGameOptionForRoom(room, GameOptionType::PrePurchaseExtraBalls) &&
             Core::UserInfo::Instance()->Level() >= AppConstants::Instance()->ExtraBallsMinLevel() &&
             ExtraBallsCounts::ForPurchase(room) >= 1);
-    Quests::QuestUIManager::Instance()->ClearCompleteSliderViewQueue();
+    Tarnix::Quests::QuestUIManager::Instance()->ClearCompleteSliderViewQueue();
 
     game->NoBingosLeft += Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeft);
     game->BingoedAllCards += Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCards);

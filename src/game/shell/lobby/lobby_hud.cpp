@@ -16,6 +16,7 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/economy/slots/slots_hud_view.h"
+#include "features/quests/quest_ui_manager.h"
 #include "features/settings/help_dialog.h"
 #include "features/settings/settings_dialog.h"
 #include "features/shop/store/currency_shop_utils.h"
@@ -398,13 +399,20 @@ void LobbyHUDViewController::AttachListeners() {
       Bind(this, &LobbyHUDViewController::HandleLevelChanged);
   // A claim starts the wait for the next free tickets.
   DailyBonus::DailyBonusModel::OnClaimBonus() += Bind(this, &LobbyHUDViewController::Refresh);
-  // TODO(quests): newly completed quests and (social) gifts and requests refresh their badges.
+  _questSubscriptions += Tarnix::Quests::QuestUIManager::OnQuestNewlyCompleted().Subscribe(
+      BindWeak(this, &LobbyHUDViewController::HandleQuestNewlyCompleted));
+  // TODO(social): gifts and requests refresh their badge.
+}
+
+void LobbyHUDViewController::HandleQuestNewlyCompleted(const Ref<Tarnix::Quests::IQuest>&) {
+  Refresh();
 }
 
 void LobbyHUDViewController::DetachListeners() {
   Core::UserLevelManager::OnUserLevelChanged() -=
       Bind(this, &LobbyHUDViewController::HandleLevelChanged);
   DailyBonus::DailyBonusModel::OnClaimBonus() -= Bind(this, &LobbyHUDViewController::Refresh);
+  _questSubscriptions.Clear();
 }
 
 void LobbyHUDViewController::OnViewShowEnd(SceneObject&) {
@@ -450,11 +458,11 @@ bool LobbyHUDViewController::IsScrollingEnabled() const {
 }
 
 std::string LobbyHUDViewController::UnseenQuestCompleteString() const {
-  return "0";  // TODO(quests): the count of newly completed quests.
+  return std::to_string(Tarnix::Quests::QuestUIManager::Instance()->NewlyCompletedQuests().size());
 }
 
 bool LobbyHUDViewController::ShowUnseenQuestComplete() const {
-  return false;
+  return !Tarnix::Quests::QuestUIManager::Instance()->NewlyCompletedQuests().empty();
 }
 
 std::string LobbyHUDViewController::SocialBadgeCountString() const {

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "client/init/progress_notifier.h"
 #include "client/models/user_info.h"
 #include "engine/scene/component.h"
 #include "features/cosmetics/game_customization_hud_view.h"
+#include "features/quests/quest.h"
 #include "game/data/rooms/room.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
@@ -312,9 +314,11 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   void OnViewReady(UI::ReusableRootView& view);
   void HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType keyUpdated);
   void HandleLevelChanged(int level);
+  void HandleQuestNewlyCompleted(const Ref<Tarnix::Quests::IQuest>& quest);
   void HandleExperienceChanged();
 
   bool _viewShown = false;
+  Subscriptions _questSubscriptions;
   bool _dismissed = false;
   Ref<UI::ReusableRootView> _rootView;
   Ref<LobbyHUDView> _lobbyHUDView;

@@ -1,0 +1,309 @@
+#include "features/quests/quest_ui_manager.h"
+
+#include <algorithm>
+
+#include "client/models/quest_progress_dictionary.h"
+#include "core/time/time_utils.h"
+#include "features/quests/quest_list.h"
+#include "features/quests/quest_manager.h"
+#include "features/quests/shared_quest_tasks.h"
+#include "game/data/app_constants.h"
+
+namespace Tarnix::Quests {
+
+// --- QuestCacheTracker -------------------------------------------------------------------------
+
+void QuestCacheTracker::StartListeningForQuestCompletion() {
+  AddListeners();
+}
+
+void QuestCacheTracker::StopListentingForQuestCompletion() {
+  RemoveListeners();
+}
+
+void QuestCacheTracker::AddListeners() {
+  // Replacing the subscription ends the earlier one, so the tracker never hears a quest twice.
+  _newlyCompleted = QuestUIManager::OnQuestNewlyCompleted().Subscribe(
+      BindWeak(this, &QuestCacheTracker::HandleOnShowQuestComplete));
+}
+
+void QuestCacheTracker::RemoveListeners() {
+  _newlyCompleted.Reset();
+}
+
+void QuestCacheTracker::HandleOnShowQuestComplete(const Ref<IQuest>& quest) {
+  if (quest && quest->IsComplete()) _completedQuests.insert(quest);
+}
+
+// --- QuestUIManager ----------------------------------------------------------------------------
+
+class QuestUIManager::Unsubscriber final : public Core::IDisposable {
+ public:
+  Unsubscriber(Delegate<void()> onRemoveListeners, Ref<QuestCacheTracker> tracker)
+      : _onRemoveListeners(std::move(onRemoveListeners)),
+        _questCompleteTracker(std::move(tracker)) {}
+
+  void Dispose() override {
+    if (_onRemoveListeners) std::exchange(_onRemoveListeners, {})();
+    if (const auto tracker = std::exchange(_questCompleteTracker, nullptr))
+      tracker->StopListentingForQuestCompletion();
+  }
+
+ private:
+  Delegate<void()> _onRemoveListeners;
+  Ref<QuestCacheTracker> _questCompleteTracker;
+};
+
+Core::QzEvent<const Ref<IQuest>&>& QuestUIManager::OnQuestNewlyCompleted() {
+  static Core::QzEvent<const Ref<IQuest>&> event;
+  return event;
+}
+
+void QuestUIManager::PreInitialzeSetup() {
+  _questCacheTracker->ClearCompletedQuests();
+  _questCacheTracker->StartListeningForQuestCompletion();
+}
+
+void QuestUIManager::MarkQuestSeen(const Ref<IQuest>& quest) {
+  if (quest) quest->SetIsNew(false);
+}
+
+void QuestUIManager::MarkQuestCompleteSeen(const Ref<IQuest>& quest) {
+  if (!quest) return;
+  quest->SetSeenComplete(true);
+  OnQuestNewlyCompleted().Invoke(quest);
+}
+
+Ref<Core::IDisposable> QuestUIManager::Initialize() {
+  const int64_t cutoff =
+      Game::AppConstants::IsAvailable()
+          ? static_cast<int64_t>(Game::AppConstants::Instance()->QuestIntroPopupTimeCutoff())
+          : 0;
+  const auto visible = VisibleQuestList::Instance()->QuestList();
+  for (const auto& quest : visible) {
+    if (!quest || quest->IsCrossPromoQuest() || !HasNewIncompleteMandatoryIntroView(quest.Get()))
+      continue;
+    // A quest without a progress record hasn't started: its intro is not overdue.
+    const auto progress =
+        Core::QuestProgressDictionary::Instance()->GetProgressForQuest(quest->Id());
+    const int64_t startTime = progress ? progress->startTime : Core::TimeUtils::Now();
+    if (Core::TimeUtils::Now() - startTime < cutoff)
+      ShowIntroView(quest);
+    else
+      quest->SetSeenComplete(true);
+  }
+  for (const auto& [id, quest] : QuestManager::Instance()->GetCompletedQuests())
+    if (quest && !quest->SeenComplete()) quest->SetSeenComplete(true);
+  AddListeners();
+  return New<Unsubscriber>(BindWeak(this, &QuestUIManager::RemoveListeners), _questCacheTracker);
+}
+
+void QuestUIManager::ClearCompletedQuests() {
+  _questCacheTracker->ClearCompletedQuests();
+  OnQuestNewlyCompleted().Invoke(New<NullQuest>());
+}
+
+void QuestUIManager::ClearCompleteSliderViewQueue() {
+  _completeSliderQuestList.clear();
+}
+
+void QuestUIManager::Dispose() {
+  RemoveListeners();
+  _questCacheTracker->StopListentingForQuestCompletion();
+  _completeSliderQuestList.clear();
+}
+
+void QuestUIManager::AddListeners() {
+  _subscriptions.Clear();
+  _subscriptions +=
+      QuestManager::OnQuestComplete().Subscribe(BindWeak(this, &QuestUIManager::OnQuestCompleted));
+  _subscriptions +=
+      QuestManager::OnQuestStarted().Subscribe(BindWeak(this, &QuestUIManager::OnQuestStarted));
+  _subscriptions += VisibleQuestList::OnVisibleQuestListReset().Subscribe(
+      BindWeak(this, &QuestUIManager::OnQuestListUpdated));
+}
+
+void QuestUIManager::RemoveListeners() {
+  _subscriptions.Clear();
+}
+
+void QuestUIManager::OnQuestStarted(const Ref<IQuest>& quest) {
+  if (HasNewIncompleteMandatoryIntroView(quest.Get())) ShowIntroView(quest);
+}
+
+void QuestUIManager::OnQuestCompleted(const Ref<IQuest>& quest) {
+  ShowQuestCompleted(quest);
+}
+
+void QuestUIManager::OnQuestListUpdated() {
+  const auto visible = VisibleQuestList::Instance()->QuestList();
+  for (const auto& quest : visible)
+    if (quest && quest->IsCrossPromoQuest() && HasNewIncompleteMandatoryIntroView(quest.Get()))
+      ShowIntroView(quest);
+}
+
+bool QuestUIManager::ShowQuestCompleted(const Ref<IQuest>& quest) {
+  if (!quest || !CanShowQuestCompleted(*quest)) return false;
+  if (HasMandatoryIntroView(quest.Get())) {
+    ShowCompleteView(quest);
+    return true;
+  }
+  const size_t countBefore = _completeSliderQuestList.size();
+  _completeSliderQuestList.insert(_completeSliderQuestList.begin(), quest);
+  if (countBefore == 0) ShowCompleteSliderView();
+  return true;
+}
+
+void QuestUIManager::ShowCompleteSliderView() {
+  if (_completeSliderQuestList.empty()) return;
+  const Ref<IQuest> quest = _completeSliderQuestList.back();
+  // TODO(quests): present QuestCompleteSliderViewController ("achievements_banner_slider",
+  // Background, after every other background dialog) for the quest, dismissed into
+  // ShowCompleteSliderView; the banner marks the completion seen as it appears.
+  _completeSliderQuestList.pop_back();
+}
+
+void QuestUIManager::ShowIntroView(const Ref<IQuest>& quest) {
+  // TODO(quests): present QuestIntroViewController ("achievement_new_goal_dialog", Background);
+  // it marks the intro seen once it has appeared.
+  (void)quest;
+}
+
+void QuestUIManager::ShowCompleteView(const Ref<IQuest>& quest) {
+  // TODO(quests): present QuestCompleteViewController ("achievements_completed_dialog",
+  // Background); it marks the completion seen as it appears.
+  (void)quest;
+}
+
+bool QuestUIManager::CanShowQuestCompleted(const IQuest& quest) {
+  return quest.IsRoot() || !quest.IsExpired() || quest.HasExpiredView();
+}
+
+bool QuestUIManager::HasIntroView(const IQuest* quest) {
+  if (!quest) return false;
+  const auto data = quest->GetData();
+  return data && data->introView;
+}
+
+bool QuestUIManager::HasMandatoryIntroView(const IQuest* quest) {
+  return HasIntroView(quest) && quest->GetData()->introView->mandatory;
+}
+
+bool QuestUIManager::HasNewIncompleteMandatoryIntroView(const IQuest* quest) {
+  return quest && quest->IsNew() && HasIntroView(quest) && !quest->CanComplete() &&
+         quest->GetData()->introView->mandatory;
+}
+
+// --- QuestStateListModel -----------------------------------------------------------------------
+
+namespace {
+
+/// Takes the quests that match out of the list, keeping the order of both parts.
+template <class Predicate>
+std::vector<Ref<IQuest>> Prune(std::vector<Ref<IQuest>>& list, Predicate matches) {
+  std::vector<Ref<IQuest>> taken;
+  std::vector<Ref<IQuest>> kept;
+  for (auto& quest : list) (matches(*quest) ? taken : kept).push_back(std::move(quest));
+  list = std::move(kept);
+  return taken;
+}
+
+/// Stable, so quests that compare equal keep their order.
+void SortForDisplay(std::vector<Ref<IQuest>>& quests) {
+  std::stable_sort(quests.begin(), quests.end(), [](const Ref<IQuest>& a, const Ref<IQuest>& b) {
+    return QuestStateListModel::QuestDisplayComparison(*a, *b) < 0;
+  });
+}
+
+}  // namespace
+
+std::vector<QuestStateInfo> QuestStateListModel::GenerateQuestList(
+    const std::vector<Ref<IQuest>>& activeQuests, QuestSet& newlyCompletedQuests,
+    const OrderedMap<int, Ref<IQuest>>& completedQuests) {
+  std::vector<Ref<IQuest>> work;
+  for (const auto& quest : activeQuests)
+    if (quest) work.push_back(quest);
+  SortForDisplay(work);
+  OrderedMap<int, Ref<IQuest>> completed = completedQuests;
+  std::vector<QuestStateInfo> result;
+
+  std::erase_if(newlyCompletedQuests,
+                [](const Ref<IQuest>& quest) { return !quest || quest->IsCrossPromoQuest(); });
+  std::vector<Ref<IQuest>> justCompleted(newlyCompletedQuests.begin(), newlyCompletedQuests.end());
+  SortForDisplay(justCompleted);
+  for (const auto& quest : justCompleted) {
+    result.push_back({kJustCompletedState, quest});
+    completed.Remove(quest->Id());
+  }
+
+  for (const auto& quest : Prune(work, QuestIsCrossPromo))
+    result.push_back({GetCrossPromoStateForQuest(*quest), quest});
+  for (const auto& quest : Prune(work, QuestIsLimitedTime))
+    result.push_back({GetQuestLimitedTimeActiveState(*quest), quest});
+  for (const auto& quest : Prune(work, QuestHasProgress)) result.push_back({kActiveState, quest});
+  for (const auto& quest : work) result.push_back({GetQuestActiveState(*quest), quest});
+
+  std::vector<Ref<IQuest>> done;
+  for (const auto& [id, quest] : completed)
+    if (quest && !quest->IsCrossPromoQuest()) done.push_back(quest);
+  SortForDisplay(done);
+  for (const auto& quest : done) result.push_back({kCompletedState, quest});
+  return result;
+}
+
+double QuestStateListModel::TaskProgress(const IQuest& quest) {
+  const auto& tasks = quest.Tasks();
+  if (tasks.empty() || !tasks.front()) return 0;
+  const auto& task = tasks.front();
+  if (task->IsCrossPromoQuestTask()) return task->GetProgress() > 0 ? 1.0 : 0.0;
+  return task->GetProgress();
+}
+
+double QuestStateListModel::TaskTargetProgress(const IQuest& quest) {
+  const auto& tasks = quest.Tasks();
+  if (tasks.empty() || !tasks.front()) return 0;
+  const auto& task = tasks.front();
+  return task->IsCrossPromoQuestTask() ? 1.0 : task->GetTarget();
+}
+
+int QuestStateListModel::QuestDisplayComparison(const IQuest& a, const IQuest& b) {
+  const int priorityA = a.GetData()->displayPriority;
+  const int priorityB = b.GetData()->displayPriority;
+  if (priorityA != priorityB) return priorityA < priorityB ? -1 : 1;
+  return a.Id() - b.Id();
+}
+
+bool QuestStateListModel::QuestHasInstallQuest(const IQuest& quest) {
+  return std::ranges::any_of(quest.Tasks(), [](const Ref<IQuestTask>& task) {
+    return task && Cast<InstallBinaryQuestTask>(task);
+  });
+}
+
+bool QuestStateListModel::QuestHasLevelUpQuest(const IQuest& quest) {
+  return std::ranges::any_of(quest.Tasks(), [](const Ref<IQuestTask>& task) {
+    return task && Cast<LevelUpBinaryQuestTask>(task);
+  });
+}
+
+bool QuestStateListModel::QuestIsLimitedTime(const IQuest& quest) {
+  const auto& tasks = quest.Tasks();
+  const bool crossPromoTask =
+      !tasks.empty() && tasks.front() && tasks.front()->IsCrossPromoQuestTask();
+  return !crossPromoTask && quest.IsTimeDependent();
+}
+
+std::string QuestStateListModel::GetCrossPromoStateForQuest(const IQuest& quest) {
+  if (QuestHasInstallQuest(quest)) return kCrossPromoInstall;
+  if (QuestHasLevelUpQuest(quest)) return kCrossPromo;
+  return kLimitedTimeActiveState;
+}
+
+std::string QuestStateListModel::GetQuestLimitedTimeActiveState(const IQuest& quest) {
+  return QuestHasProgress(quest) ? kLimitedTimeActiveState : kLimitedTimeInactiveState;
+}
+
+std::string QuestStateListModel::GetQuestActiveState(const IQuest& quest) {
+  return QuestHasProgress(quest) ? kActiveState : kInActiveState;
+}
+
+}  // namespace Tarnix::Quests

@@ -1,0 +1,120 @@
+#include "client/models/quest_progress_dictionary.h"
+#include "core/events/event_manager.h"
+#include "features/quests/quest_manager.h"
+#include "features/quests/quest_ui_manager.h"
+#include "game/bingo/quests/bingo_quest_tasks.h"
+#include "tests/game/bingo/quests/quest_journal.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Quests {
+namespace {
+
+using Game::Events::CardsPlayedEvent;
+
+Ref<QuestMessage> PlayCards(int questId, int target, int priority = 0, int64_t timeLimit = 0) {
+  auto quest = New<QuestMessage>();
+  quest->questId = questId;
+  quest->displayPriority = priority;
+  quest->timeLimit = timeLimit;
+  auto task = New<QuestTaskMessage>();
+  task->questId = questId;
+  task->taskType = 285;
+  task->value = target;
+  quest->tasks.push_back(task);
+  return quest;
+}
+
+class QuestUITest : public Testing::EngineTest {
+ protected:
+  void SetUp() override {
+    Core::ChangeEventControllerLocator::Set(journal);
+    Core::QuestProgressDictionary::Instance()->SetData(New<SharedQuestProgressMapMessage>());
+    manager->Initialize();
+    ui->PreInitialzeSetup();
+    disposer = ui->Initialize();
+  }
+  void TearDown() override {
+    disposer->Dispose();
+    Core::ManagedSingletonDictionary::DestroyAllManagedSingletons();
+    EngineTest::TearDown();
+  }
+
+  void Rebuild(std::initializer_list<Ref<QuestMessage>> quests) {
+    manager->PreQuestMapUpdate();
+    for (const auto& quest : quests) manager->AddQuestToMap(Game::Quests::AppQuest::Create(quest));
+    manager->ResetQuestMaps();
+  }
+
+  Ref<Testing::QuestEventJournal> journal = New<Testing::QuestEventJournal>();
+  Ref<QuestManager> manager = QuestManager::Instance();
+  Ref<QuestUIManager> ui = QuestUIManager::Instance();
+  Ref<Core::IDisposable> disposer;
+};
+
+TEST_F(QuestUITest, AShownCompletionCountsOnceAndOutlivesAQuestUpdateUntilTheListCloses) {
+  Rebuild({PlayCards(1, 4)});
+  std::vector<int> heard;
+  const auto listener = QuestUIManager::OnQuestNewlyCompleted().Subscribe(
+      Closure([&heard](const Ref<IQuest>& quest) { heard.push_back(quest->Id()); }));
+
+  Events::EventManager::Broadcast(CardsPlayedEvent(4, 1));
+  Testing::RunFrames(2);
+  ASSERT_TRUE(manager->IsQuestIdCompleted(1));
+  const Ref<IQuest> completed = *manager->GetCompletedQuests().Find(1);
+  // A quest without a mandatory intro goes to the banner queue, which hands it on at once.
+  EXPECT_TRUE(ui->CompleteSliderQueue().empty());
+
+  // What the banner does as it appears; an incomplete quest is heard but not counted.
+  ui->MarkQuestCompleteSeen(completed);
+  ui->MarkQuestCompleteSeen(completed);
+  ui->MarkQuestCompleteSeen(Game::Quests::AppQuest::Create(PlayCards(9, 4)));
+  EXPECT_TRUE(completed->SeenComplete());
+  EXPECT_EQ(ui->NewlyCompletedQuests().size(), 1u);
+  EXPECT_EQ(heard, (std::vector<int>{1, 1, 9}));
+
+  // An update replaces every quest object; the set keeps the one that was shown.
+  Rebuild({PlayCards(1, 4), PlayCards(2, 10)});
+  ASSERT_EQ(ui->NewlyCompletedQuests().size(), 1u);
+  EXPECT_EQ(*ui->NewlyCompletedQuests().begin(), completed);
+
+  ui->ClearCompletedQuests();
+  EXPECT_TRUE(ui->NewlyCompletedQuests().empty());
+  EXPECT_EQ(heard.back(), 0) << "the clear is announced with a null quest";
+
+  // Once disposed, the tracker hears nothing more.
+  disposer->Dispose();
+  ui->MarkQuestCompleteSeen(completed);
+  EXPECT_TRUE(ui->NewlyCompletedQuests().empty());
+  disposer = ui->Initialize();
+}
+
+TEST_F(QuestUITest, TheListShowsJustCompletedThenTimedThenStartedThenIdleThenCompleted) {
+  Rebuild({PlayCards(1, 4, 5), PlayCards(2, 10, 1), PlayCards(3, 10, 1), PlayCards(4, 10, 0, 600),
+           PlayCards(5, 10, 0), PlayCards(6, 1, 0)});
+  Events::EventManager::Broadcast(CardsPlayedEvent(4, 1));
+  Testing::RunFrames(2);
+  ASSERT_TRUE(manager->IsQuestIdCompleted(1));
+  ASSERT_TRUE(manager->IsQuestIdCompleted(6));
+
+  std::vector<Ref<IQuest>> active;
+  for (const auto& [id, quest] : manager->GetActiveQuests()) active.push_back(quest);
+  QuestSet newly{*manager->GetCompletedQuests().Find(1)};
+  const auto rows =
+      QuestStateListModel().GenerateQuestList(active, newly, manager->GetCompletedQuests());
+  std::vector<std::string> listed;
+  for (const auto& row : rows) listed.push_back(std::to_string(row.quest->Id()) + row.stateTrigger);
+  // Quest 1 is both newly completed and completed: it is listed once. 2 and 3 have equal
+  // priorities and go by id; every active quest has 4 of 10 but 4 is timed.
+  EXPECT_EQ(listed, (std::vector<std::string>{"1JustCompleted", "4LimitedTimeActive", "5Active",
+                                              "2Active", "3Active", "6Completed"}));
+  EXPECT_DOUBLE_EQ(QuestStateListModel::TaskProgress(*rows[2].quest), 4);
+  EXPECT_DOUBLE_EQ(QuestStateListModel::TaskTargetProgress(*rows[2].quest), 10);
+
+  QuestSet none;
+  EXPECT_TRUE(QuestStateListModel().GenerateQuestList({}, none, {}).empty());
+  EXPECT_DOUBLE_EQ(QuestStateListModel::TaskProgress(*New<NullQuest>()), 0)
+      << "a quest without tasks has no progress";
+}
+
+}  // namespace
+}  // namespace Tarnix::Quests
