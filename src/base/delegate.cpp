@@ -57,4 +57,25 @@ bool DelegateBase::operator==(const DelegateBase& other) const {
          std::memcmp(_code.bytes, other._code.bytes, sizeof _code.bytes) == 0;
 }
 
+DelegateKey::DelegateKey(const DelegateBase& delegate)
+    : _lambda(delegate._lambda), _hasLambda(delegate._lambda != nullptr) {
+  _delegate._thunk = delegate._thunk;
+  _delegate._self = delegate._self;
+  _delegate._code = delegate._code;
+  if (delegate._target) {
+    _delegate._target = delegate._target;
+    _delegate._weak = true;
+    RetainWeak(_delegate._target);
+  }
+}
+
+DelegateBase DelegateKey::Find() const {
+  DelegateBase found(_delegate);
+  if (!_delegate._thunk) return found;
+  found._lambda = _lambda.lock();
+  // A lambda's storage is its identity: once it is freed, another lambda may take its address.
+  if (_hasLambda && !found._lambda) return {};
+  return found;
+}
+
 }  // namespace Tarnix::Detail

@@ -39,6 +39,7 @@ class DelegateBase {
  private:
   template <class Signature>
   friend class Tarnix::Delegate;
+  friend class DelegateKey;
 
   using Thunk = void (*)();
   struct Code {
@@ -53,6 +54,24 @@ class DelegateBase {
   std::shared_ptr<void> _lambda;
   Cell* _target = nullptr;
   bool _weak = false;
+};
+
+/// Finds a delegate again without keeping any of it alive: the target is held weakly and a lambda
+/// not at all. A subscription keeps one, so that a subscriber holding its own subscription is no
+/// cycle through its handler, and so that it never outlives the objects that a lambda captured.
+class DelegateKey {
+ public:
+  DelegateKey() = default;
+  explicit DelegateKey(const DelegateBase& delegate);
+
+  /// The delegate, holding its target weakly, as long as its lambda exists. Once the lambda has
+  /// gone, no event can still hold the delegate, and this is empty.
+  DelegateBase Find() const;
+
+ private:
+  DelegateBase _delegate;  // without its lambda: only ever compared
+  std::weak_ptr<void> _lambda;
+  bool _hasLambda = false;
 };
 
 template <class Class, class Method>

@@ -18,6 +18,28 @@ class Multicast<void(Args...)> {
  public:
   using Handler = Delegate<void(Args...)>;
 
+  Multicast() = default;
+  /// A copy has the same handlers, and none of the original's subscriptions.
+  Multicast(const Multicast& other) : _handlers(other._handlers) {}
+  /// A move takes the subscriptions along with the handlers.
+  Multicast(Multicast&& other) noexcept
+      : _handlers(std::move(other._handlers)), _life(std::move(other._life)) {
+    if (_life) _life->event = this;
+  }
+  Multicast& operator=(const Multicast& other) {
+    if (this == &other) return *this;
+    _handlers = other._handlers;
+    _life.reset();
+    return *this;
+  }
+  Multicast& operator=(Multicast&& other) noexcept {
+    if (this == &other) return *this;
+    _handlers = std::move(other._handlers);
+    _life = std::move(other._life);
+    if (_life) _life->event = this;
+    return *this;
+  }
+
   void operator+=(Handler handler) {
     if (!handler) return;
     List& handlers = Edit();
@@ -28,19 +50,16 @@ class Multicast<void(Args...)> {
   /// Adds the handler until the returned subscription goes.
   Subscription Subscribe(Handler handler) {
     if (!handler) return {};
-    *this += handler;
-    return Subscription(_source.Life(), [this, handler = std::move(handler)] { *this -= handler; });
+    if (!_life) _life = std::make_shared<Life>(this);
+    Detail::DelegateKey key(handler);
+    *this += std::move(handler);
+    return Subscription(_life, [life = _life.get(), key = std::move(key)] {
+      life->event->Remove(key.Find());
+    });
   }
 
   /// Removes the latest subscription of the handler, if there is one.
-  void operator-=(const Handler& handler) {
-    for (size_t i = Size(); i-- > 0;) {
-      if ((*_handlers)[i] != handler) continue;
-      List& handlers = Edit();
-      handlers.erase(handlers.begin() + i);
-      return;
-    }
-  }
+  void operator-=(const Handler& handler) { Remove(handler); }
 
   void operator()(Args... args) const {
     if (!_handlers) return;
@@ -55,6 +74,22 @@ class Multicast<void(Args...)> {
  private:
   using List = std::vector<Handler>;
 
+  /// Where the subscriptions find the event, wherever a move has put it.
+  struct Life {
+    explicit Life(Multicast* event) : event(event) {}
+    Multicast* event;
+  };
+
+  void Remove(const Detail::DelegateBase& handler) {
+    if (!handler) return;
+    for (size_t i = Size(); i-- > 0;) {
+      if (!(static_cast<const Detail::DelegateBase&>((*_handlers)[i]) == handler)) continue;
+      List& handlers = Edit();
+      handlers.erase(handlers.begin() + i);
+      return;
+    }
+  }
+
   /// The list, copied first if a raise or another multicast shares it.
   List& Edit() {
     if (_handlers.use_count() != 1) {
@@ -64,7 +99,7 @@ class Multicast<void(Args...)> {
   }
 
   std::shared_ptr<List> _handlers;
-  SubscriptionSource _source;
+  std::shared_ptr<Life> _life;
 };
 
 }  // namespace Tarnix

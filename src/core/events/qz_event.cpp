@@ -23,6 +23,23 @@ void QzEventBase::Remove(const AnyHandler& handler) {
   _pendingDeleteHandlers.Add(handler);
 }
 
+Subscription QzEventBase::Subscribe(AnyHandler handler) {
+  if (!handler) return {};
+  Detail::DelegateKey key(handler);
+  ++_subscriptionCounts[key.Find()];
+  Add(std::move(handler));
+  return Subscription(_source.Life(), [this, key = std::move(key)] { Unsubscribe(key); });
+}
+
+void QzEventBase::Unsubscribe(const Detail::DelegateKey& key) {
+  const AnyHandler handler = key.Find();
+  if (!handler) return;
+  int* count = _subscriptionCounts.Find(handler);
+  if (count && --*count > 0) return;
+  _subscriptionCounts.Remove(handler);
+  Remove(handler);
+}
+
 void QzEventBase::Raise(FunctionRef<void(const AnyHandler&)> call) {
   // A handler that throws leaves this set: changes then wait for the next complete raise.
   _isInvoking = true;

@@ -23,7 +23,8 @@ class QzEventBase {
   void Add(AnyHandler handler);
   void Remove(const AnyHandler& handler);
   void Raise(FunctionRef<void(const AnyHandler&)> call);
-  std::weak_ptr<const void> Life() const { return _source.Life(); }
+  /// Adds the handler for a subscription, whose end is `Unsubscribe`.
+  Subscription Subscribe(AnyHandler handler);
 
  private:
   struct HandlerHash {
@@ -31,18 +32,23 @@ class QzEventBase {
   };
   using HandlerSet = OrderedSet<AnyHandler, HandlerHash>;
 
+  void Unsubscribe(const Detail::DelegateKey& key);
+
   void ApplyPendingChanges(bool sawInvalid);
 
   HandlerSet _handlerSet;
   HandlerSet _pendingAddHandlers;
   HandlerSet _pendingDeleteHandlers;
   bool _isInvoking = false;
+  // How many living subscriptions share each handler, held weakly: the last one to end removes it.
+  OrderedMap<AnyHandler, int, HandlerHash> _subscriptionCounts;
   SubscriptionSource _source;
 };
 
-/// The game's multicast event. A handler is registered at most once. Additions and removals made
-/// during a raise take effect when it ends, and a handler whose target has been destroyed is
-/// skipped and dropped.
+/// The game's multicast event. A handler is registered at most once: subscriptions of one handler
+/// share its place, and the last of them to end removes it. Additions and removals made during a
+/// raise take effect when it ends, and a handler whose target has been destroyed is skipped and
+/// dropped.
 ///
 ///     userInfo.LevelUp += Bind(this, &Lobby::OnLevelUp);
 template <class... Args>
@@ -56,11 +62,7 @@ class QzEvent final : public QzEventBase {
   void operator-=(const Handler& handler) { Remove(handler); }
 
   /// Adds the handler until the returned subscription goes.
-  Subscription Subscribe(Handler handler) {
-    if (!handler) return {};
-    Add(handler);
-    return Subscription(Life(), [this, handler = std::move(handler)] { Remove(handler); });
-  }
+  Subscription Subscribe(Handler handler) { return QzEventBase::Subscribe(std::move(handler)); }
 
   void Invoke(Args... args) {
     Raise([&](const AnyHandler& handler) { Handler::Call(handler, args...); });

@@ -50,6 +50,8 @@ class AuthoredEvent {
 
   void operator+=(Handler handler) { _added += std::move(handler); }
   void operator-=(const Handler& handler) { _added -= handler; }
+  /// Adds the handler until the returned subscription goes.
+  Subscription Subscribe(Handler handler) { return _added.Subscribe(std::move(handler)); }
   /// Removes the listeners added in code.
   void RemoveAllListeners() { _added.Clear(); }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "core/events/action_extensions.h"
 
 namespace Tarnix::Core {
@@ -29,7 +32,12 @@ class QzEventTest : public ::testing::Test {
   std::string heard;
 };
 
-struct Target : Object {};
+struct Target : Object {
+  void Hear() { ++heard; }
+
+  int heard = 0;
+  Subscription subscription;
+};
 
 TEST_F(QzEventTest, RegistersAHandlerOnceAndReusesFreedPlaces) {
   const Handler a = Say('a');
@@ -89,6 +97,74 @@ TEST_F(QzEventTest, AfterAThrowAdditionsWaitForTheNextCompleteRaise) {
   event += Say('b');
   EXPECT_EQ(Raise(), "a");
   EXPECT_EQ(Raise(), "ab");
+}
+
+TEST_F(QzEventTest, AHandlerThatRemovesItselfRunsOnce) {
+  Handler self;
+  self = Say('a', [&] { event -= self; });
+  event += self;
+  Subscription own;
+  own = event.Subscribe(Say('b', [&] { own.Reset(); }));
+  EXPECT_EQ(Raise(), "ab");
+  EXPECT_EQ(Raise(), "");
+  EXPECT_EQ(event.HandlerCount(), 0u);
+}
+
+TEST_F(QzEventTest, ATargetDestroyedDuringTheRaiseIsSkippedAndDropped) {
+  std::optional<Target> target(std::in_place);
+  const Handler added = Say('n');
+  event += Say('a', [&] {
+    target.reset();
+    event += added;
+  });
+  event += BindWeak(&*target, &Target::Hear);
+  event += Say('b');
+  EXPECT_EQ(Raise(), "ab");
+  EXPECT_EQ(event.HandlerCount(), 3u);
+  EXPECT_EQ(Raise(), "nab") << "newcomers first after a drop";
+}
+
+TEST_F(QzEventTest, SubscriptionsOfOneHandlerShareItsPlace) {
+  Target target;
+  Subscription first = event.Subscribe(Bind(&target, &Target::Hear));
+  // Subscribing again before the old one ends, as a subscriber that moves to a new source does.
+  first = event.Subscribe(BindWeak(&target, &Target::Hear));
+  event.Invoke();
+  EXPECT_EQ(target.heard, 1);
+  Subscription second = event.Subscribe(Bind(&target, &Target::Hear));
+  first.Reset();
+  event.Invoke();
+  EXPECT_EQ(target.heard, 2);
+  second.Reset();
+  EXPECT_EQ(event.HandlerCount(), 0u);
+}
+
+TEST_F(QzEventTest, ASubscriptionEndsWithItsHolderAndOutlivesTheEvent) {
+  Weak<Target> gone;
+  auto local = std::make_unique<QzEvent<>>();
+  {
+    const auto target = New<Target>();
+    gone = target;
+    target->subscription = local->Subscribe(Bind(target, &Target::Hear));
+    local->Invoke();
+    EXPECT_EQ(target->heard, 1);
+  }
+  CollectReleasedObjects();
+  ASSERT_TRUE(gone) << "the event holds its target";
+  const Ref<Target> target = gone.Lock();
+  local.reset();
+  target->subscription.Reset();
+  EXPECT_FALSE(target->subscription.Active());
+
+  Subscription ended;
+  {
+    QzEvent<> other;
+    other += Say('a', [&] { ended.Reset(); });
+    ended = other.Subscribe(Say('b'));
+    other.Invoke();
+    other.Invoke();
+    EXPECT_EQ(heard, "aba") << "an end during a raise waits for it, as a removal does";
+  }
 }
 
 }  // namespace
