@@ -133,14 +133,17 @@ void AppInit::OnWake() {
   crashReporter->SetDelegate(New<CrashReportDelegate>());
   crashReporter->BeginUserflow(CrashReporterController::kAppStartUserFlowName);
 
-  SharedInitEvents::OnSharedInitFinished() += Bind(this, &AppInit::SharedInitFinishedCallback);
-  SharedInitEvents::OnAdvancedToGame() += Bind(this, &AppInit::AdvancedToGameCallback);
+  _sharedInitFinished = SharedInitEvents::OnSharedInitFinished().Subscribe(
+      Bind(this, &AppInit::SharedInitFinishedCallback));
+  _advancedToGame =
+      SharedInitEvents::OnAdvancedToGame().Subscribe(Bind(this, &AppInit::AdvancedToGameCallback));
 
   StartClockServices();
   GameContextModelLoaderFactory::SetGameContextModelLoader(New<AppGameContextModelLoader>());
   Rewards::RewardFactoryManager::SetFactory(
       New<Rewards::AppRewardFactory>(New<Rewards::RewardFactory>()));
-  QzLogger::OnQzLogInitialized() += Bind(this, &AppInit::SetupQzLogTrackers);
+  _qzLogInitialized =
+      QzLogger::OnQzLogInitialized().Subscribe(Bind(this, &AppInit::SetupQzLogTrackers));
   UI::UIStringToQuestAction::PerformActionHook() = Closure([](const std::string& action) {
     QuestActions::QuestActionManager::Instance()->PerformAction(action);
   });
@@ -180,12 +183,12 @@ void AppInit::SetupRewardedVideoAdsPlaybackManager() {
 }
 
 void AppInit::AdvancedToGameCallback() {
-  SharedInitEvents::OnAdvancedToGame() -= Bind(this, &AppInit::AdvancedToGameCallback);
+  _advancedToGame.Reset();
   Ads::InterstitialAdsConfig::PostLoginSetup();
 }
 
 void AppInit::SetupQzLogTrackers() {
-  QzLogger::OnQzLogInitialized() -= Bind(this, &AppInit::SetupQzLogTrackers);
+  _qzLogInitialized.Reset();
   const bool isProduction = Initialization::AppConfig::Instance()->Environment() ==
                             Initialization::BuildEnvironment::PROD;
   QzLogger::Instance()->SetupWithEnvironment(isProduction ? QzLogEnv::QzLogEnvProd
@@ -198,7 +201,6 @@ void AppInit::SetupQzLogTrackers() {
 }
 
 void AppInit::OnDestroy() {
-  SharedInitEvents::OnSharedInitFinished() -= Bind(this, &AppInit::SharedInitFinishedCallback);
   // TODO(events): BingoEventRecentRewardsRegistry::CleanUp.
   if (const auto muter = std::exchange(_bgmMuter, nullptr)) muter->Dispose();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Game::Ads {
@@ -29,6 +30,9 @@ class AppInit final : public Behaviour {
   void SetupQzLogTrackers();
 
   Ref<Ads::RewardedVideoAdsBGMMuter> _bgmMuter;
+  Subscription _sharedInitFinished;
+  Subscription _advancedToGame;
+  Subscription _qzLogInitialized;
 };
 
 }  // namespace Tarnix::Game

@@ -135,8 +135,6 @@ void SharedInit::OnStart() {
 }
 
 void SharedInit::OnDestroy() {
-  LoginController::OnLoginSuccess() -= Bind(this, &SharedInit::HandleOnLoginSuccess);
-  LoginController::OnLoginError() -= Bind(this, &SharedInit::HandleOnLoginError);
   GameContextModelLoaderFactory::GetGameContextModelLoader()->CleanUpModels();
   _changeEventController->Dispose();
 }
@@ -162,8 +160,9 @@ void SharedInit::LoadOfflineCache() {
 
 void SharedInit::LogIn() {
   StartTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit);
-  LoginController::OnLoginSuccess() += Bind(this, &SharedInit::HandleOnLoginSuccess);
-  LoginController::OnLoginError() += Bind(this, &SharedInit::HandleOnLoginError);
+  _loginSuccess =
+      LoginController::OnLoginSuccess().Subscribe(Bind(this, &SharedInit::HandleOnLoginSuccess));
+  _loginError = LoginController::OnLoginError().Subscribe(Bind(this, &SharedInit::HandleOnLoginError));
   if (!IsEligibleForAsyncLogin()) return LoginController::Instance()->Login(true);
 
   LeaveBreadcrumb("SharedInitAsyncLoginFinished");

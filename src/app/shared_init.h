@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "engine/scene/component.h"
 
@@ -55,6 +56,8 @@ class SharedInit final : public Behaviour {
   bool _postLoginInitFinished = false;
   bool _sharedInitFinished = false;
   bool _advancedToGame = false;
+  Subscription _loginSuccess;
+  Subscription _loginError;
 };
 
 }  // namespace Tarnix::Core

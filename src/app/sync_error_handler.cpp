@@ -19,18 +19,12 @@ void SyncErrorHandler::Describe(Fields<SyncErrorHandler>& fields) {
 REGISTER_TYPE(SyncErrorHandler);
 
 void SyncErrorHandler::OnStart() {
-  GameContextController::OnGameContextUpdated() +=
-      Bind(this, &SyncErrorHandler::GameContextUpadated);
-  TarnAPILocator::GetAPI()->SyncError() += Bind(this, &SyncErrorHandler::OnSyncError);
-  SharedInitEvents::OnAdvancedToGame() += Bind(this, &SyncErrorHandler::HandleOnAdvancedToGame);
-}
-
-void SyncErrorHandler::OnDestroy() {
-  GameContextController::OnGameContextUpdated() -=
-      Bind(this, &SyncErrorHandler::GameContextUpadated);
-  if (TarnAPILocator::HasAPI())
-    TarnAPILocator::GetAPI()->SyncError() -= Bind(this, &SyncErrorHandler::OnSyncError);
-  SharedInitEvents::OnAdvancedToGame() -= Bind(this, &SyncErrorHandler::HandleOnAdvancedToGame);
+  _subscriptions += GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &SyncErrorHandler::GameContextUpadated));
+  _subscriptions +=
+      TarnAPILocator::GetAPI()->SyncError().Subscribe(Bind(this, &SyncErrorHandler::OnSyncError));
+  _subscriptions += SharedInitEvents::OnAdvancedToGame().Subscribe(
+      Bind(this, &SyncErrorHandler::HandleOnAdvancedToGame));
 }
 
 void SyncErrorHandler::OnSyncError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {

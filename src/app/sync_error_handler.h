@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "client/models/game_context_data.h"
 #include "engine/scene/component.h"
@@ -15,7 +16,6 @@ class SyncErrorHandler final : public Behaviour {
   static void Describe(Fields<SyncErrorHandler>& fields);
 
   void OnStart() override;
-  void OnDestroy() override;
 
   /// Without it, a debug build shows the error instead.
   bool reloadSceneOnSyncError = true;
@@ -28,6 +28,7 @@ class SyncErrorHandler final : public Behaviour {
 
   std::optional<std::string> _sceneToReload;
   bool _inGameScene = false;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Core

@@ -68,13 +68,8 @@ void RequestHarness::ReportIfFinished() const {
 REGISTER_TYPE(LoginHarness);
 
 void LoginHarness::OnWake() {
-  LoginController::OnLoginSuccess() += Bind(this, &LoginHarness::HandleLoginEnded);
-  LoginController::OnLoginError() += Bind(this, &LoginHarness::HandleLoginEnded);
-}
-
-void LoginHarness::OnDestroy() {
-  LoginController::OnLoginSuccess() -= Bind(this, &LoginHarness::HandleLoginEnded);
-  LoginController::OnLoginError() -= Bind(this, &LoginHarness::HandleLoginEnded);
+  _subscriptions += LoginController::OnLoginSuccess().Subscribe(Bind(this, &LoginHarness::HandleLoginEnded));
+  _subscriptions += LoginController::OnLoginError().Subscribe(Bind(this, &LoginHarness::HandleLoginEnded));
 }
 
 void LoginHarness::HandleLoginEnded(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {

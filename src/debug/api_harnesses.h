@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "engine/scene/component.h"
 
@@ -42,10 +43,11 @@ class RequestHarness final : public Behaviour, public IAPIRequestObserver {
 class LoginHarness final : public Behaviour {
  public:
   void OnWake() override;
-  void OnDestroy() override;
 
  private:
   void HandleLoginEnded(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
+
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Core

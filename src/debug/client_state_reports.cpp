@@ -17,13 +17,8 @@ REGISTER_TYPE(SendClientPuzzleInventoryState);
 
 void ClientStateReport::OnStart() {
   if (!UserInfo::Instance()->IsTestingUser()) return Destroy(*this);
-  ChangeEventController::OnWillSendChangeEventsOnTimerInterval() +=
-      Bind(this, &ClientStateReport::HandleOnWillSendChangeEvents);
-}
-
-void ClientStateReport::OnDestroy() {
-  ChangeEventController::OnWillSendChangeEventsOnTimerInterval() -=
-      Bind(this, &ClientStateReport::HandleOnWillSendChangeEvents);
+  _willSend = ChangeEventController::OnWillSendChangeEventsOnTimerInterval().Subscribe(
+      Bind(this, &ClientStateReport::HandleOnWillSendChangeEvents));
 }
 
 void ClientStateReport::HandleOnWillSendChangeEvents() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "protocol/change_event.h"
 
@@ -10,11 +11,12 @@ namespace Tarnix::Core {
 class ClientStateReport : public Behaviour {
  public:
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   virtual Ref<IChangeEvent> MakeReport() const = 0;
   void HandleOnWillSendChangeEvents();
+
+  Subscription _willSend;
 };
 
 class SendClientCurrencyState final : public ClientStateReport {

@@ -34,16 +34,10 @@ void AssetBundleCachePrimer::SetPrimingFinished() {
 }
 
 void AssetBundleCachePrimer::OnWake() {
-  SharedInitEvents::OnConnectionError() +=
-      Bind(this, &AssetBundleCachePrimer::HandleConnectionError);
-  CachePrimingStartInterceptor().CriteriaIsMetUpdated() +=
-      Bind(this, &AssetBundleCachePrimer::HandleInterceptorUpdated);
-}
-
-void AssetBundleCachePrimer::OnDestroy() {
-  SharedInitEvents::OnConnectionError() -=
-      Bind(this, &AssetBundleCachePrimer::HandleConnectionError);
-  StopWaitingToStart();
+  _connectionError = SharedInitEvents::OnConnectionError().Subscribe(
+      Bind(this, &AssetBundleCachePrimer::HandleConnectionError));
+  _waitingToStart += CachePrimingStartInterceptor().CriteriaIsMetUpdated().Subscribe(
+      Bind(this, &AssetBundleCachePrimer::HandleInterceptorUpdated));
 }
 
 void AssetBundleCachePrimer::HandleConnectionError() {
@@ -57,10 +51,10 @@ bool AssetBundleCachePrimer::IsInitialized() const {
 void AssetBundleCachePrimer::Initialize() {
   if (IsInitialized() || std::exchange(_alreadyStartedInitializing, true)) return;
   // A start from cached manifests, as after an update of the client, raises only the second.
-  AssetManager::OnClientManifestPreloaded() +=
-      Bind(this, &AssetBundleCachePrimer::TryStartCachePriming);
-  AssetManager::OnServerManifestLoaded() +=
-      Bind(this, &AssetBundleCachePrimer::TryStartCachePriming);
+  _waitingToStart += AssetManager::OnClientManifestPreloaded().Subscribe(
+      Bind(this, &AssetBundleCachePrimer::TryStartCachePriming));
+  _waitingToStart += AssetManager::OnServerManifestLoaded().Subscribe(
+      Bind(this, &AssetBundleCachePrimer::TryStartCachePriming));
   TryStartCachePriming();
 }
 
@@ -77,12 +71,7 @@ void AssetBundleCachePrimer::TryStartCachePriming() {
 }
 
 void AssetBundleCachePrimer::StopWaitingToStart() {
-  CachePrimingStartInterceptor().CriteriaIsMetUpdated() -=
-      Bind(this, &AssetBundleCachePrimer::HandleInterceptorUpdated);
-  AssetManager::OnClientManifestPreloaded() -=
-      Bind(this, &AssetBundleCachePrimer::TryStartCachePriming);
-  AssetManager::OnServerManifestLoaded() -=
-      Bind(this, &AssetBundleCachePrimer::TryStartCachePriming);
+  _waitingToStart.Clear();
 }
 
 Routine AssetBundleCachePrimer::PrimeAssetBundles() {

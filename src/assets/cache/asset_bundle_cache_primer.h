@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "base/subscription.h"
 #include "client/init/initializable.h"
 #include "core/rules/criteria_notifier.h"
 #include "engine/scene/component.h"
@@ -28,7 +29,6 @@ class AssetBundleCachePrimer final : public Behaviour, public IInitializable {
   std::string InitializeErrorMessage() const override { return {}; }
 
   void OnWake() override;
-  void OnDestroy() override;
 
  private:
   void HandleConnectionError();
@@ -41,6 +41,8 @@ class AssetBundleCachePrimer final : public Behaviour, public IInitializable {
 
   bool _alreadyStartedInitializing = false;
   std::deque<std::string> _assetBundlesToPrime;
+  Subscription _connectionError;
+  Subscriptions _waitingToStart;  // until priming can start
 };
 
 }  // namespace Tarnix::Core

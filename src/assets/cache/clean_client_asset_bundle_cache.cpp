@@ -19,16 +19,13 @@ std::string CleanClientAssetBundleCache::CachePath() {
 }
 
 void CleanClientAssetBundleCache::OnWake() {
-  GameContextController::OnGameContextUpdated() +=
-      Bind(this, &CleanClientAssetBundleCache::HandleGameContextUpdated);
+  _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &CleanClientAssetBundleCache::HandleGameContextUpdated));
   ReadCachedMessage();
   if (ShouldCleanCache()) ForceCleanCache();
 }
 
-void CleanClientAssetBundleCache::OnDestroy() {
-  GameContextController::OnGameContextUpdated() -=
-      Bind(this, &CleanClientAssetBundleCache::HandleGameContextUpdated);
-}
+
 
 void CleanClientAssetBundleCache::HandleGameContextUpdated(const GameContextData& updated) {
   const Ref<SharedConstantsMessage> constants = SharedConstants::RecordIn(updated);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/subscription.h"
 #include "client/models/game_context_data.h"
 #include "engine/scene/component.h"
 
@@ -27,7 +28,6 @@ class CleanClientAssetBundleCache final : public Behaviour {
   void UnsetLimits();
 
   void OnWake() override;
-  void OnDestroy() override;
 
  private:
   void HandleGameContextUpdated(const GameContextData& updated);
@@ -38,6 +38,7 @@ class CleanClientAssetBundleCache final : public Behaviour {
   std::optional<int64_t> _savedMaximumAvailableDiskSpace;
   std::optional<int> _savedExpirationDelay;
   bool _cacheMessageExists = false;
+  Subscription _gameContextUpdated;
 };
 
 }  // namespace Tarnix::Core

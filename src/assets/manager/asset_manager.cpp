@@ -64,10 +64,10 @@ Ref<AssetLoadRequest> AssetManager::Load(const std::string& assetKey, const Want
 void AssetManager::OnWake() {
   *instance = this;
   _LODRegistry = New<AssetLODRegistry>();
-  GameContextController::OnGameContextUpdated() +=
-      Bind(this, &AssetManager::HandleGameContextUpdated);
-  DeviceUtils::DidReceiveMemoryWarning() +=
-      Bind(this, &AssetManager::HandleDidReceiveMemoryWarning);
+  _subscriptions += GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &AssetManager::HandleGameContextUpdated));
+  _subscriptions += DeviceUtils::DidReceiveMemoryWarning().Subscribe(
+      Bind(this, &AssetManager::HandleDidReceiveMemoryWarning));
 }
 
 void AssetManager::OnStart() {
@@ -76,10 +76,7 @@ void AssetManager::OnStart() {
 
 void AssetManager::OnDestroy() {
   UnloadAllAssetBundles(false, false);
-  GameContextController::OnGameContextUpdated() -=
-      Bind(this, &AssetManager::HandleGameContextUpdated);
-  DeviceUtils::DidReceiveMemoryWarning() -=
-      Bind(this, &AssetManager::HandleDidReceiveMemoryWarning);
+
   if (*instance == this) *instance = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "assets/loaders/asset_load_request.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
@@ -227,6 +228,7 @@ class AssetManager final : public Behaviour, public IInitializable {
   RoutineHandle _collectionTimer;
   bool _isUnloadingUnusedAssets = false;
   float _lastResourceUnloadTime = 0;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Core

@@ -28,11 +28,8 @@ void MoveToObjectPool::OnWake() {
     if (AssetManager::Instance()->IsPrefabServerAsset(key)) continue;
     ObjectPoolFactory::GetObjectPool()->AddObject(child, key, INT32_MAX);
   }
-  SharedInitEvents::AllFeaturesLoaded() += Bind(this, &MoveToObjectPool::HandleAllFeaturesLoaded);
-}
-
-void MoveToObjectPool::OnDestroy() {
-  SharedInitEvents::AllFeaturesLoaded() -= Bind(this, &MoveToObjectPool::HandleAllFeaturesLoaded);
+  _allFeaturesLoaded = SharedInitEvents::AllFeaturesLoaded().Subscribe(
+      Bind(this, &MoveToObjectPool::HandleAllFeaturesLoaded));
 }
 
 void MoveToObjectPool::HandleAllFeaturesLoaded() {

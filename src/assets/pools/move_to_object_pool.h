@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::Core {
@@ -14,13 +15,13 @@ class MoveToObjectPool final : public Behaviour {
   static void Describe(Fields<MoveToObjectPool>& fields);
 
   void OnWake() override;
-  void OnDestroy() override;
 
  private:
   void HandleAllFeaturesLoaded();
 
   /// For each of these, one pooled instance of its name is destroyed in the end.
   std::vector<Ref<SceneObject>> _listOfGameObjectsToCleanup;
+  Subscription _allFeaturesLoaded;
 };
 
 }  // namespace Tarnix::Core

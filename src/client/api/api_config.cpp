@@ -23,11 +23,11 @@ void TarnAPIConfigurator::Describe(Fields<TarnAPIConfigurator>& fields) {
 REGISTER_TYPE(TarnAPIConfigurator);
 
 TarnAPIConfig::TarnAPIConfig(int apiBaseTimeout, ITarnAPI& tarnAPI)
-    : _baseTimeout(std::max(apiBaseTimeout, kBaseTimeout)), _tarnAPI(&tarnAPI) {
+    : _baseTimeout(std::max(apiBaseTimeout, kBaseTimeout)) {
   const int stored = Settings::GetInt(kTimeoutKey);
   if (stored >= _baseTimeout && stored <= kMaxTimeout) _requestTimeout = stored;
-  tarnAPI.APIRequestSuccess() += BindWeak(this, &TarnAPIConfig::HandleSuccess);
-  tarnAPI.APIRequestError() += BindWeak(this, &TarnAPIConfig::HandleError);
+  _subscriptions += tarnAPI.APIRequestSuccess().Subscribe(BindWeak(this, &TarnAPIConfig::HandleSuccess));
+  _subscriptions += tarnAPI.APIRequestError().Subscribe(BindWeak(this, &TarnAPIConfig::HandleError));
 }
 
 void TarnAPIConfig::UpdateTimeout(bool shouldIncrease) {
@@ -37,9 +37,7 @@ void TarnAPIConfig::UpdateTimeout(bool shouldIncrease) {
 }
 
 void TarnAPIConfig::Dispose() {
-  if (!_tarnAPI) return;
-  _tarnAPI->APIRequestSuccess() -= Bind(this, &TarnAPIConfig::HandleSuccess);
-  _tarnAPI->APIRequestError() -= Bind(this, &TarnAPIConfig::HandleError);
+  _subscriptions.Clear();
 }
 
 void TarnAPIConfig::HandleSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {

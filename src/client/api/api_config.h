@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/api/request.h"
 #include "core/lifecycle/disposable.h"
 #include "core/lifecycle/singleton.h"
@@ -62,7 +63,7 @@ class TarnAPIConfig final : public IAPIConfig, public IDisposable {
 
   int _baseTimeout;
   int _requestTimeout = kBaseTimeout;
-  Weak<ITarnAPI> _tarnAPI;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Core

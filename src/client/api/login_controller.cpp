@@ -87,15 +87,12 @@ Delegate<void(LoginMessage&)>& LoginController::SocialSignOnHook() {
 }
 
 void LoginController::OnWake() {
-  GameContextController::OnGameContextUpdated() +=
-      Bind(this, &LoginController::HandleOnGameContextUpdated);
+  _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &LoginController::HandleOnGameContextUpdated));
   _isUserBanned = Settings::GetInt(kBannedPlayerPrefsKey) == 1;
 }
 
-void LoginController::OnDestroy() {
-  GameContextController::OnGameContextUpdated() -=
-      Bind(this, &LoginController::HandleOnGameContextUpdated);
-}
+
 
 void LoginController::OnFrame() {
   if (ShouldPerformTimedOutLogin()) PerformTimedOutLogin();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "client/init/progress_notifier.h"
 #include "client/models/game_context_data.h"
@@ -60,7 +61,7 @@ class LoginController final : public Singleton<LoginController>,
 
   void OnWake() override;
   void OnFrame() override;
-  void OnDestroy() override;
+
 
   /// The first login may run while the game goes ahead on cached data.
   bool supportsAsyncLogin = false;
@@ -90,6 +91,7 @@ class LoginController final : public Singleton<LoginController>,
   int _lastLoginTime = 0;
   int _lastTimedOutLoginAttemptTime = 0;
   int _timedOutLoginRetryDelay = kDefaultTimedOutLoginRetryDelay;
+  Subscription _gameContextUpdated;
 };
 
 namespace LoginMessageExtensions {

@@ -71,7 +71,7 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _observer->GameContextUpdated += BindWeak(this, &Self::HandleObserverGameContextUpdated);
   _observer->Subscribe();
 
-  _tarnAPI = &tarnAPI;
+
   _gameContextController = &gameContextController;
   _settings = std::move(settings);
   _cantSendOnTimer = _settings->cantSendOnTimer;
@@ -79,11 +79,12 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _pendingChangeEvents = ChangeEventQueue(1);
   _cachePath = DeviceUtils::Instance()->PersistentDataPath() + "/changeEvents.pb";
 
-  GameContextController::OnGameContextUpdatedFromServer() +=
-      Bind(this, &Self::GameContextUpdatedFromServer);
-  tarnAPI.APIRequestSuccess() += Bind(this, &Self::HandleAPIRequestSuccess);
-  tarnAPI.APIRequestError() += Bind(this, &Self::HandleAPIRequestError);
-  LoginController::OnLoginSuccess() += Bind(this, &Self::HandleLoginRequestSuccess);
+  _subscriptions += GameContextController::OnGameContextUpdatedFromServer().Subscribe(
+      Bind(this, &Self::GameContextUpdatedFromServer));
+  _subscriptions += tarnAPI.APIRequestSuccess().Subscribe(Bind(this, &Self::HandleAPIRequestSuccess));
+  _subscriptions += tarnAPI.APIRequestError().Subscribe(Bind(this, &Self::HandleAPIRequestError));
+  _subscriptions +=
+      LoginController::OnLoginSuccess().Subscribe(Bind(this, &Self::HandleLoginRequestSuccess));
   EngineLifecycleHelper::RegisterForUpdate(Bind(this, &Self::Update));
   ApplicationLifecycleUtils::RegisterForApplicationPause(
       Bind(this, &Self::HandleOnApplicationPause));
@@ -96,13 +97,7 @@ void ChangeEventController::Dispose() {
   if (!_observer) return;
 
   EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &Self::Update));
-  GameContextController::OnGameContextUpdatedFromServer() -=
-      Bind(this, &Self::GameContextUpdatedFromServer);
-  if (_tarnAPI) {
-    _tarnAPI->APIRequestSuccess() -= Bind(this, &Self::HandleAPIRequestSuccess);
-    _tarnAPI->APIRequestError() -= Bind(this, &Self::HandleAPIRequestError);
-  }
-  LoginController::OnLoginSuccess() -= Bind(this, &Self::HandleLoginRequestSuccess);
+  _subscriptions.Clear();
   ApplicationLifecycleUtils::UnregisterForApplicationPause(
       Bind(this, &Self::HandleOnApplicationPause));
   ApplicationLifecycleUtils::UnregisterForApplicationQuit(

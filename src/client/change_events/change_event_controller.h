@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "client/change_events/change_event_queue.h"
 #include "client/change_events/change_events.h"
@@ -103,7 +104,8 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   Ref<ChangeEventControllerSettings> _settings;
   Ref<GameContextObserver> _observer;
   Ref<IGameContextControllerInternal> _gameContextController;
-  Weak<ITarnAPI> _tarnAPI;
+
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Core

@@ -96,8 +96,10 @@ void GameContextController::Init(bool useOfflineCache) {
     shared->offlineCacheWriter = New<GCOfflineCacheWriter>(*this, _gameContextCache);
   }
   _tarnAPI = TarnAPILocator::GetAPI();
-  _tarnAPI->APIRequestSuccess() += Bind(this, &GameContextController::HandleAPIRequestSuccess);
-  _tarnAPI->APIRequestError() += Bind(this, &GameContextController::HandleAPIRequestError);
+  _subscriptions += _tarnAPI->APIRequestSuccess().Subscribe(
+      Bind(this, &GameContextController::HandleAPIRequestSuccess));
+  _subscriptions +=
+      _tarnAPI->APIRequestError().Subscribe(Bind(this, &GameContextController::HandleAPIRequestError));
   EngineLifecycleHelper::RegisterForSceneLoaded(
       Bind(this, &GameContextController::OnLevelFinishLoading));
 }
@@ -105,8 +107,6 @@ void GameContextController::Init(bool useOfflineCache) {
 void GameContextController::OnDestroy() {
   ClearObservers();
   if (!_tarnAPI) return;
-  _tarnAPI->APIRequestSuccess() -= Bind(this, &GameContextController::HandleAPIRequestSuccess);
-  _tarnAPI->APIRequestError() -= Bind(this, &GameContextController::HandleAPIRequestError);
   EngineLifecycleHelper::UnRegisterForSceneLoaded(
       Bind(this, &GameContextController::OnLevelFinishLoading));
 }

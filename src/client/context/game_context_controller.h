@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/context/game_context_cache_component.h"
 #include "client/context/game_context_observer.h"
 #include "core/events/qz_event.h"
@@ -115,6 +116,7 @@ class GameContextController final : public Behaviour, public IGameContextControl
   OrderedMap<std::string, Ref<GameContextCacheComponent>> _cacheComponents;
   std::shared_ptr<IProtobufCache<GameContextMessage>> _gameContextCache;
   Ref<ITarnAPI> _tarnAPI;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Core

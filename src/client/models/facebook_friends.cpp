@@ -24,13 +24,12 @@ FacebookHooks& FacebookHooks::Current() {
 }
 
 FacebookFriendsPlayingGame::FacebookFriendsPlayingGame() {
-  GameContextController::OnGameContextUpdated() +=
-      BindWeak(this, &FacebookFriendsPlayingGame::HandleGameContextUpdated);
+  _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &FacebookFriendsPlayingGame::HandleGameContextUpdated));
 }
 
 void FacebookFriendsPlayingGame::HandleOnDispose() {
-  GameContextController::OnGameContextUpdated() -=
-      BindWeak(this, &FacebookFriendsPlayingGame::HandleGameContextUpdated);
+  _gameContextUpdated.Reset();
 }
 
 void FacebookFriendsPlayingGame::HandleGameContextUpdated(const GameContextData& gameContextData) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/models/game_context_model.h"
 #include "protocol/messages/core/user/friends.gen.h"
 
@@ -52,6 +53,7 @@ class FacebookFriendsPlayingGame final
 
   int64_t _lastUpdatedTime = 0;
   Profiles _allFriends;
+  Subscription _gameContextUpdated;
 };
 
 namespace IFBUserProfileExtensions {

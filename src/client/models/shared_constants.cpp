@@ -15,13 +15,12 @@ Ref<SharedConstantsMessage> SharedConstants::RecordIn(const GameContextData& upd
 }
 
 SharedConstants::SharedConstants() {
-  GameContextController::OnGameContextUpdated() +=
-      BindWeak(this, &SharedConstants::HandleGameContextUpdated);
+  _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &SharedConstants::HandleGameContextUpdated));
 }
 
 void SharedConstants::HandleOnDispose() {
-  GameContextController::OnGameContextUpdated() -=
-      BindWeak(this, &SharedConstants::HandleGameContextUpdated);
+  _gameContextUpdated.Reset();
 }
 
 const SharedConstantsMessage& SharedConstants::Record() const {

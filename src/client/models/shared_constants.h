@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/models/game_context_model.h"
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/messages/core/shared_constants_source.h"
@@ -342,6 +343,7 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
 
   Ref<SharedConstantsMessage> _blank = New<SharedConstantsMessage>();
   bool _isFontsDowngradeRequired = false;
+  Subscription _gameContextUpdated;
 };
 
 namespace TrackingPreferencesMessageExtensions {

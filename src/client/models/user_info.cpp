@@ -23,13 +23,12 @@ QzEvent<UserInfo::UserInfoKeyType>& UserInfo::OnUserInfoChanged() {
 }
 
 UserInfo::UserInfo() {
-  GameContextController::OnGameContextUpdated() +=
-      BindWeak(this, &UserInfo::HandleGameContextUpdated);
+  _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &UserInfo::HandleGameContextUpdated));
 }
 
 void UserInfo::HandleOnDispose() {
-  GameContextController::OnGameContextUpdated() -=
-      BindWeak(this, &UserInfo::HandleGameContextUpdated);
+  _gameContextUpdated.Reset();
 }
 
 void UserInfo::HandleGameContextUpdated(const GameContextData& gameContextData) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/models/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "core/rules/user_info_data_source.h"
@@ -106,6 +107,8 @@ class UserInfo final : public SharedModel<IUserInfoMessage, UserInfo>, public IU
   void ChangeSoundSetting(bool SoundSettingsMessage::* setting, bool enabled);
   void HandleGameContextUpdated(const GameContextData& gameContextData);
   void HandleOnDispose() override;
+
+  Subscription _gameContextUpdated;
 };
 
 }  // namespace Tarnix::Core

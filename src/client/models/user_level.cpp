@@ -48,11 +48,8 @@ QzEvent<int>& UserLevelManager::OnUserLevelChanged() {
 }
 
 void UserLevelManager::OnWake() {
-  UserInfo::OnUserInfoChanged() += Bind(this, &UserLevelManager::HandleOnUserInfoChanged);
-}
-
-void UserLevelManager::OnDestroy() {
-  UserInfo::OnUserInfoChanged() -= Bind(this, &UserLevelManager::HandleOnUserInfoChanged);
+  _userInfoChanged =
+      UserInfo::OnUserInfoChanged().Subscribe(Bind(this, &UserLevelManager::HandleOnUserInfoChanged));
 }
 
 void UserLevelManager::HandleOnUserInfoChanged(UserInfo::UserInfoKeyType keyUpdated) {

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "base/subscription.h"
 #include "client/models/user_info.h"
 #include "protocol/messages/core/level_schedule.gen.h"
 
@@ -34,10 +35,12 @@ class UserLevelManager : public Behaviour {
   static void TriggerOnUserLevelChanged(int level) { OnUserLevelChanged().Invoke(level); }
 
   void OnWake() override;
-  void OnDestroy() override;
 
  protected:
   virtual void HandleOnUserInfoChanged(UserInfo::UserInfoKeyType keyUpdated);
+
+ private:
+  Subscription _userInfoChanged;
 };
 
 }  // namespace Tarnix::Core

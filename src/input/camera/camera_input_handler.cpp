@@ -25,15 +25,14 @@ void CameraInputHandler::OnWake() {
 
 void CameraInputHandler::OnEnable() {
   TouchInput::Instance();  // nothing is raised without it
-  TouchInput::TouchMove() += Bind(this, &CameraInputHandler::HandleTouchMove);
-  TouchInput::TouchEnd() += Bind(this, &CameraInputHandler::HandleTouchEnd);
-  TouchInput::UnvalidatedTouchMove() += Bind(this, &CameraInputHandler::HandleUnvalidatedTouchMove);
+  _touches += TouchInput::TouchMove().Subscribe(Bind(this, &CameraInputHandler::HandleTouchMove));
+  _touches += TouchInput::TouchEnd().Subscribe(Bind(this, &CameraInputHandler::HandleTouchEnd));
+  _touches += TouchInput::UnvalidatedTouchMove().Subscribe(
+      Bind(this, &CameraInputHandler::HandleUnvalidatedTouchMove));
 }
 
 void CameraInputHandler::OnDisable() {
-  TouchInput::TouchMove() -= Bind(this, &CameraInputHandler::HandleTouchMove);
-  TouchInput::TouchEnd() -= Bind(this, &CameraInputHandler::HandleTouchEnd);
-  TouchInput::UnvalidatedTouchMove() -= Bind(this, &CameraInputHandler::HandleUnvalidatedTouchMove);
+  _touches.Clear();
 }
 
 std::optional<Vector3> CameraInputHandler::Raycast(const Ray& lookAtRay) const {

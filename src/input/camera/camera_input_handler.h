@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/subscription.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"
 
@@ -39,6 +40,7 @@ class CameraInputHandler final : public Behaviour, public IScrollHandler {
   Ref<CameraController> _cameraController;
   Ref<BoxCollider> _groundCollider;
   float _screenResolutionMultipiler = 1;
+  Subscriptions _touches;
 };
 
 }  // namespace Tarnix::Core

@@ -26,12 +26,12 @@ void RaycastResultFilter::Reset() {
 
 void RaycastResultFilter::OnEnable() {
   Reset();
-  Scenes::Loaded() += Bind(this, &RaycastResultFilter::OnSceneLoaded);
+  _sceneLoaded = Scenes::Loaded().Subscribe(Bind(this, &RaycastResultFilter::OnSceneLoaded));
 }
 
 void RaycastResultFilter::OnDisable() {
   Reset();
-  Scenes::Loaded() -= Bind(this, &RaycastResultFilter::OnSceneLoaded);
+  _sceneLoaded.Reset();
 }
 
 void RaycastResultFilter::FilterRaycastResults(std::vector<RaycastResult>& results) const {

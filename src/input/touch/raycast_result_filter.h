@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "base/ordered_map.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -57,6 +58,7 @@ class RaycastResultFilter final : public Singleton<RaycastResultFilter> {
   OrderedSet<Ref<SceneObject>> _whiteList;
   OrderedSet<Ref<SceneObject>> _blackList;
   OrderedSet<int> _layerWhiteList;
+  Subscription _sceneLoaded;
 };
 
 /// A canvas's raycaster that obeys the filter.

@@ -58,11 +58,11 @@ void SelectionManager::Reset() {
 }
 
 void SelectionManager::OnEnable() {
-  Scenes::Loaded() += Bind(this, &SelectionManager::OnSceneLoaded);
+  _sceneLoaded = Scenes::Loaded().Subscribe(Bind(this, &SelectionManager::OnSceneLoaded));
 }
 
 void SelectionManager::OnDisable() {
-  Scenes::Loaded() -= Bind(this, &SelectionManager::OnSceneLoaded);
+  _sceneLoaded.Reset();
 }
 
 void SelectionManager::OnSelection(const Ref<SceneObject>& selected) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "base/ordered_map.h"
 #include "core/lifecycle/disposable.h"
 #include "core/lifecycle/singleton.h"
@@ -69,6 +70,7 @@ class SelectionManager final : public Singleton<SelectionManager> {
   std::vector<Ref<SceneObject>> _selectedObjects;
   OrderedSet<Ref<SceneObject>> _whitelistedObjects;
   std::vector<Ref<ISelectionSubscriber>> _subscriberList;
+  Subscription _sceneLoaded;
 };
 
 class ISelectionMode : public virtual Object {

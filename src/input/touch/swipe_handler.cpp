@@ -53,15 +53,13 @@ void SwipeHandler::Describe(Fields<SwipeHandler>& fields) {
 
 void SwipeHandler::OnEnable() {
   TouchInput::Instance();  // nothing is raised without it
-  TouchInput::TouchMove() += Bind(this, &SwipeHandler::HandleTouchMove);
-  TouchInput::TouchEnd() += Bind(this, &SwipeHandler::HandleTouchEnd);
-  TouchInput::TouchCancel() += Bind(this, &SwipeHandler::HandleTouchCancel);
+  _touches += TouchInput::TouchMove().Subscribe(Bind(this, &SwipeHandler::HandleTouchMove));
+  _touches += TouchInput::TouchEnd().Subscribe(Bind(this, &SwipeHandler::HandleTouchEnd));
+  _touches += TouchInput::TouchCancel().Subscribe(Bind(this, &SwipeHandler::HandleTouchCancel));
 }
 
 void SwipeHandler::OnDisable() {
-  TouchInput::TouchMove() -= Bind(this, &SwipeHandler::HandleTouchMove);
-  TouchInput::TouchEnd() -= Bind(this, &SwipeHandler::HandleTouchEnd);
-  TouchInput::TouchCancel() -= Bind(this, &SwipeHandler::HandleTouchCancel);
+  _touches.Clear();
 }
 
 void SwipeHandler::HandleTouchMove(const TouchEventData& eventData) {

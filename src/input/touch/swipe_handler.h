@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/subscription.h"
 #include "engine/authoring/authored_event.h"
 #include "engine/scene/component.h"
 
@@ -76,6 +77,7 @@ class SwipeHandler : public Behaviour {
 
  private:
   Ref<SwipeData> _swipe = New<SwipeData>();
+  Subscriptions _touches;
 };
 
 /// Handles only touches that are inside a rectangle, or whose swipe began there.

@@ -20,16 +20,10 @@ void SwipeHandlerDebug::OnWake() {
 
   _lineRenderer = ComponentExtensions::GetRequiredComponent<LineRenderer>(*this);
   _lineRenderer->SetWorldSpace(false);
-  _swipeHandler->SwipeUpdated += Bind(this, &SwipeHandlerDebug::HandleSwipeUpdated);
-  _swipeHandler->SwipeEnded += Bind(this, &SwipeHandlerDebug::HandleSwipeEnded);
-  _swipeHandler->SwipeCancelled += Bind(this, &SwipeHandlerDebug::HandleSwipeCancelled);
-}
-
-void SwipeHandlerDebug::OnDestroy() {
-  if (!_swipeHandler) return;
-  _swipeHandler->SwipeUpdated -= Bind(this, &SwipeHandlerDebug::HandleSwipeUpdated);
-  _swipeHandler->SwipeEnded -= Bind(this, &SwipeHandlerDebug::HandleSwipeEnded);
-  _swipeHandler->SwipeCancelled -= Bind(this, &SwipeHandlerDebug::HandleSwipeCancelled);
+  _swipes += _swipeHandler->SwipeUpdated.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeUpdated));
+  _swipes += _swipeHandler->SwipeEnded.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeEnded));
+  _swipes +=
+      _swipeHandler->SwipeCancelled.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeCancelled));
 }
 
 void SwipeHandlerDebug::HandleSwipeUpdated(const Ref<SwipeData>& swipeData) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "input/touch/swipe_handler.h"
 
 namespace Tarnix {
@@ -20,12 +21,12 @@ class SwipeHandlerDebug final : public Component {
   void ClearPoints();
 
   void OnWake() override;
-  void OnDestroy() override;
 
  private:
   float _trailZPosition = 5;
   Ref<SwipeHandler> _swipeHandler;
   Ref<LineRenderer> _lineRenderer;
+  Subscriptions _swipes;
 };
 
 }  // namespace Tarnix::Core

@@ -57,13 +57,14 @@ int LocalNotificationManager::CalculateTimeRemainingForDebug(
 
 void LocalNotificationManager::OnWake() {
   WithdrawAll();
-  UserInfo::OnUserInfoChanged() += Bind(this, &Self::OnNotificationSettingsChanged);
+  _userInfoChanged =
+      UserInfo::OnUserInfoChanged().Subscribe(Bind(this, &Self::OnNotificationSettingsChanged));
   ApplicationLifecycleUtils::RegisterForApplicationWillPause(Bind(this, &Self::HandleWillPause));
   ApplicationLifecycleUtils::RegisterForApplicationWillQuit(Bind(this, &Self::HandleWillQuit));
 }
 
 void LocalNotificationManager::OnDestroy() {
-  UserInfo::OnUserInfoChanged() -= Bind(this, &Self::OnNotificationSettingsChanged);
+
   ApplicationLifecycleUtils::UnregisterForApplicationWillPause(Bind(this, &Self::HandleWillPause));
   ApplicationLifecycleUtils::UnregisterForApplicationWillQuit(Bind(this, &Self::HandleWillQuit));
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "client/models/user_info.h"
 
 namespace Tarnix::Core {
@@ -60,6 +61,7 @@ class LocalNotificationManager final : public Behaviour {
   void ScheduleLocalNotifications();
 
   Ref<ILocalNotificationCollector> _collector;
+  Subscription _userInfoChanged;
 };
 
 }  // namespace Tarnix::Core

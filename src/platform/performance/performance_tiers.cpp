@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "base/lists.h"
+#include "base/subscription.h"
 #include "client/models/shared_constants.h"
 #include "platform/performance/fps_tracker.h"
 
@@ -12,6 +13,7 @@ namespace {
 using enum PerformanceTier;
 
 Static<Ref<PerformanceFuzzyHandler>> sharedHandler;
+Static<Subscription> sharedHandlerSamples;
 
 }  // namespace
 
@@ -85,9 +87,10 @@ Ref<PerformanceFuzzyHandler> PerformanceHandlerFactory::GetInstance() {
 
 void PerformanceHandlerFactory::SetHandler(Ref<PerformanceFuzzyHandler> handler) {
   constexpr auto kOnSample = &PerformanceFuzzyHandler::UpdateOnTrackPerformance;
-  if (*sharedHandler) FPSServerTracker::OnSampleTaken() -= Bind(*sharedHandler, kOnSample);
+  sharedHandlerSamples->Reset();
   *sharedHandler = std::move(handler);
-  if (*sharedHandler) FPSServerTracker::OnSampleTaken() += Bind(*sharedHandler, kOnSample);
+  if (!*sharedHandler) return;
+  *sharedHandlerSamples = FPSServerTracker::OnSampleTaken().Subscribe(Bind(*sharedHandler, kOnSample));
 }
 
 }  // namespace Tarnix::PerformanceTracking

@@ -133,8 +133,8 @@ void PerformanceTracker::Describe(Fields<PerformanceTracker>& fields) {
 }
 
 void PerformanceTracker::OnWake() {
-  GameContextController::OnGameContextUpdated() +=
-      Bind(this, &PerformanceTracker::HandleOnGameContextUpdated);
+  _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &PerformanceTracker::HandleOnGameContextUpdated));
   EngineLifecycleHelper::RegisterForUpdate(Bind(this, &PerformanceTracker::HandleUpdate));
 
   using ComponentExtensions::GetOrAddComponent;
@@ -157,9 +157,6 @@ void PerformanceTracker::OnWake() {
 void PerformanceTracker::OnDestroy() {
   if (_fpsBucketTracker) _fpsBucketTracker->StopTracking();
   EngineLifecycleHelper::UnregisterForUpdate(Bind(this, &PerformanceTracker::HandleUpdate));
-  SharedInitEvents::OnAdvancedToGame() -= Bind(this, &PerformanceTracker::HandleAdvancedToGame);
-  GameContextController::OnGameContextUpdated() -=
-      Bind(this, &PerformanceTracker::HandleOnGameContextUpdated);
 }
 
 void PerformanceTracker::SetFlushInterval(int seconds) {
@@ -191,13 +188,13 @@ void PerformanceTracker::EnablePerformanceTracking(bool enabled) {
   if (_hasAdvancedToGame && !_delayTrackersUntilFeaturesLoaded) {
     PostAdvancedToGameTrackersStart();
   } else {
-    SharedInitEvents::OnAdvancedToGame() -= Bind(this, &PerformanceTracker::HandleAdvancedToGame);
-    SharedInitEvents::OnAdvancedToGame() += Bind(this, &PerformanceTracker::HandleAdvancedToGame);
+    _advancedToGame = SharedInitEvents::OnAdvancedToGame().Subscribe(
+        Bind(this, &PerformanceTracker::HandleAdvancedToGame));
   }
 }
 
 void PerformanceTracker::HandleAdvancedToGame() {
-  SharedInitEvents::OnAdvancedToGame() -= Bind(this, &PerformanceTracker::HandleAdvancedToGame);
+  _advancedToGame.Reset();
   _hasAdvancedToGame = true;
   if (_isTrackingEnabled && !_delayTrackersUntilFeaturesLoaded) _fpsBucketTracker->StartTracking();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/models/game_context_data.h"
 #include "core/lifecycle/singleton.h"
 #include "platform/performance/fps_bucket_tracker.h"
@@ -119,6 +120,8 @@ class PerformanceTracker final : public Core::Singleton<PerformanceTracker> {
   Ref<DialogShowTimeTracker> _dialogTracker;
   Ref<UptimeTracker> _uptimeTracker;
   Ref<Core::FailureTracker> _failureTracker;
+  Subscription _gameContextUpdated;
+  Subscription _advancedToGame;
 };
 
 }  // namespace Tarnix::PerformanceTracking

@@ -49,15 +49,13 @@ void Tooltip::OnWake() {
 }
 
 void Tooltip::OnEnable() {
-  TouchInput::UnvalidatedTouchBegin() += Bind(this, &Tooltip::OnTouchBegin);
-  TouchInput::UnvalidatedTouchMove() += Bind(this, &Tooltip::OnTouchMove);
-  TouchInput::UnvalidatedTouchEnd() += Bind(this, &Tooltip::OnTouchEnd);
+  _touches += TouchInput::UnvalidatedTouchBegin().Subscribe(Bind(this, &Tooltip::OnTouchBegin));
+  _touches += TouchInput::UnvalidatedTouchMove().Subscribe(Bind(this, &Tooltip::OnTouchMove));
+  _touches += TouchInput::UnvalidatedTouchEnd().Subscribe(Bind(this, &Tooltip::OnTouchEnd));
 }
 
 void Tooltip::OnDisable() {
-  TouchInput::UnvalidatedTouchBegin() -= Bind(this, &Tooltip::OnTouchBegin);
-  TouchInput::UnvalidatedTouchMove() -= Bind(this, &Tooltip::OnTouchMove);
-  TouchInput::UnvalidatedTouchEnd() -= Bind(this, &Tooltip::OnTouchEnd);
+  _touches.Clear();
 }
 
 void Tooltip::ShowOnView(const Ref<RectTransform>& target,

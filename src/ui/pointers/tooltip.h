@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/subscription.h"
 #include "protocol/messages/live_ops/placement.gen.h"
 #include "ui/views/view_owner.h"
 
@@ -56,6 +57,7 @@ class Tooltip final : public ViewOwner {
   std::vector<Ref<RectTransform>> _ignoreTouchAreas;
   std::optional<Core::Direction> _direction;
   Ref<RectTransform> _targetView;
+  Subscriptions _touches;
 };
 
 }  // namespace Tarnix::UI

@@ -125,16 +125,10 @@ REGISTER_TYPE(TweenShaderTint);
 
 void TweenShaderTint::OnWake() {
   TweenBase::OnWake();
-  ParentController()->OnCompleteEvent += Bind(this, &TweenShaderTint::HandleOnComplete);
-  ParentController()->OnResetEvent += Bind(this, &TweenShaderTint::HandleOnComplete);
-}
-
-void TweenShaderTint::OnDestroy() {
-  if (ParentController()) {
-    ParentController()->OnCompleteEvent -= Bind(this, &TweenShaderTint::HandleOnComplete);
-    ParentController()->OnResetEvent -= Bind(this, &TweenShaderTint::HandleOnComplete);
-  }
-  TweenBase::OnDestroy();
+  _subscriptions +=
+      ParentController()->OnCompleteEvent.Subscribe(Bind(this, &TweenShaderTint::HandleOnComplete));
+  _subscriptions +=
+      ParentController()->OnResetEvent.Subscribe(Bind(this, &TweenShaderTint::HandleOnComplete));
 }
 
 Color TweenShaderTint::LerpUnclamped(ColorSpace colorSpace, Color start, Color end, float t) {

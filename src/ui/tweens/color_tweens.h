@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "base/color.h"
 #include "core/curves/base_curve.h"
 #include "ui/tweens/tween_base.h"
@@ -128,7 +129,6 @@ class TweenShaderTint final : public TweenBase, public Core::ITargetable<Color> 
 
   void UpdateTween(float clipTime) override;
   void OnWake() override;
-  void OnDestroy() override;
 
   AnimationCurve TweenColorOverTime = AnimationCurve::Linear();
 
@@ -142,6 +142,7 @@ class TweenShaderTint final : public TweenBase, public Core::ITargetable<Color> 
   ColorSpace _colorSpace = ColorSpace::RGB;
   bool _smoothTweenFromSubsequentPlays = false;
   std::string _targetColorProperty = "_Color";
+  Subscriptions _subscriptions;
 };
 
 /// Its curve is the "_Alpha" of the shared material of its object's renderer, which it requires.

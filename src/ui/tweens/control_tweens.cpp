@@ -19,17 +19,14 @@ REGISTER_TYPE(TweenEvent);
 
 void TweenEvent::OnWake() {
   TweenBase::OnWake();
-  ParentController()->OnResetEvent += Bind(this, &TweenEvent::HandleReset);
+  _reset = ParentController()->OnResetEvent.Subscribe(Bind(this, &TweenEvent::HandleReset));
 }
 
 void TweenEvent::OnEnable() {
   if (_repeatMode != RepeatMode::Once) _triggered = false;
 }
 
-void TweenEvent::OnDestroy() {
-  if (ParentController()) ParentController()->OnResetEvent -= Bind(this, &TweenEvent::HandleReset);
-  TweenBase::OnDestroy();
-}
+
 
 void TweenEvent::HandleReset() {
   _triggered = false;

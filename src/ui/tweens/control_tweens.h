@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "engine/authoring/authored_event.h"
 #include "ui/tweens/tween_base.h"
 
@@ -26,7 +27,6 @@ class TweenEvent final : public TweenBase {
   void UpdateTween(float clipTime) override;
   void OnWake() override;
   void OnEnable() override;
-  void OnDestroy() override;
 
  private:
   void HandleReset();
@@ -41,6 +41,7 @@ class TweenEvent final : public TweenBase {
   float _previousClipTime = 0;
   bool _triggered = false;
   bool _resetting = false;
+  Subscription _reset;
 };
 
 /// Destroys its object at the end, or pools it if it names a pool entry that has room.

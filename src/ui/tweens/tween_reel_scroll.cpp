@@ -15,14 +15,8 @@ REGISTER_TYPE(TweenReelScroll);
 void TweenReelScroll::OnWake() {
   TweenBase::OnWake();
   _cachedScrollView = Core::ComponentExtensions::GetRequiredComponent<IReelScrollView>(*this);
-  ParentController()->OnCompleteEvent += Bind(this, &TweenReelScroll::HandleOnComplete);
-}
-
-void TweenReelScroll::OnDestroy() {
-  if (ParentController()) {
-    ParentController()->OnCompleteEvent -= Bind(this, &TweenReelScroll::HandleOnComplete);
-  }
-  TweenBase::OnDestroy();
+  _complete =
+      ParentController()->OnCompleteEvent.Subscribe(Bind(this, &TweenReelScroll::HandleOnComplete));
 }
 
 void TweenReelScroll::UpdateScrollPositions(float clipTime) {

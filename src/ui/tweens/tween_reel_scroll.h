@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "ui/tweens/tween_base.h"
 
 // The spin of a slot machine's reel.
@@ -27,7 +28,6 @@ class TweenReelScroll final : public TweenBase {
 
   void UpdateTween(float clipTime) override;
   void OnWake() override;
-  void OnDestroy() override;
 
   AnimationCurve TweenScroll = AnimationCurve::Linear();
 
@@ -39,6 +39,7 @@ class TweenReelScroll final : public TweenBase {
   Ref<IReelScrollView> _cachedScrollView;
   float _prevDistance = 0;
   float _startOffset = 0;
+  Subscription _complete;
 };
 
 }  // namespace Tarnix::UI

@@ -63,14 +63,14 @@ bool DetectTouchOutsideUIObject::IsTouchingOutside(Vector2 touchPosition) const 
 }
 
 void DetectTouchOutsideUIObject::OnEnable() {
-  WatchedEvent() += Bind(this, &DetectTouchOutsideUIObject::OnTouch);
+  _touches += WatchedEvent().Subscribe(Bind(this, &DetectTouchOutsideUIObject::OnTouch));
   if (!_detectTouchUp || !_cancelOnDrag) return;
-  TouchInput::UnvalidatedTouchMove() += Bind(this, &DetectTouchOutsideUIObject::OnTouchMove);
+  _touches += TouchInput::UnvalidatedTouchMove().Subscribe(
+      Bind(this, &DetectTouchOutsideUIObject::OnTouchMove));
 }
 
 void DetectTouchOutsideUIObject::OnDisable() {
-  WatchedEvent() -= Bind(this, &DetectTouchOutsideUIObject::OnTouch);
-  TouchInput::UnvalidatedTouchMove() -= Bind(this, &DetectTouchOutsideUIObject::OnTouchMove);
+  _touches.Clear();
 }
 
 TouchInput::TouchEvent& DetectTouchOutsideUIObject::WatchedEvent() const {

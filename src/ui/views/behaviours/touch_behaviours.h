@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/authoring/authored_event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/rect_transform.h"
@@ -37,6 +38,7 @@ class DetectTouchOutsideUIObject final : public Behaviour {
   bool _detectTouchUp = false;
   bool _cancelOnDrag = false;
   bool _didDrag = false;
+  Subscriptions _touches;
 };
 
 }  // namespace Tarnix::UI

@@ -41,13 +41,8 @@ void ModeToggle::Describe(Fields<ModeToggle>& fields) {
 }
 
 void ModeToggle::OnWake() {
-  *willEnterGameMode += Bind(this, &ModeToggle::HandleWillEnterGameMode);
-  *willLeaveGameMode += Bind(this, &ModeToggle::HandleWillLeaveGameMode);
-}
-
-void ModeToggle::OnDestroy() {
-  *willEnterGameMode -= Bind(this, &ModeToggle::HandleWillEnterGameMode);
-  *willLeaveGameMode -= Bind(this, &ModeToggle::HandleWillLeaveGameMode);
+  _subscriptions += willEnterGameMode->Subscribe(Bind(this, &ModeToggle::HandleWillEnterGameMode));
+  _subscriptions += willLeaveGameMode->Subscribe(Bind(this, &ModeToggle::HandleWillLeaveGameMode));
 }
 
 bool ModeToggle::IsGameModeConsidered(const std::string& gameModeType) const {

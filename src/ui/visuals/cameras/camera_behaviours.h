@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "base/multicast.h"
 #include "engine/graphics/camera.h"
 #include "input/touch/selection_manager.h"
@@ -52,13 +53,14 @@ class ToggleCullingMaskOnGameModeEntered final : public Component {
   bool IsGameModeConsidered(const std::string& gameModeType) const;
 
   void OnWake() override;
-  void OnDestroy() override;
 
   LayerMask cullingMask;
   std::vector<std::string> gameModes;
 
  private:
   void Flip(const std::string& gameModeType);
+
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::UI

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "engine/scene/component.h"
 #include "platform/performance/performance_tiers.h"
@@ -76,6 +77,7 @@ class UI3DCameraController final : public Behaviour,
   RenderMode _renderMode = RenderMode::Constant;
   RoutineHandle _refreshCoroutine;
   RoutineHandle _renderCoroutine;
+  Subscription _meshUpdated;
 };
 
 }  // namespace Tarnix::UI

@@ -72,11 +72,12 @@ Vector2 UI3DImage::ImageWorldSize() {
 
 void UI3DImage::OnEnable() {
   AssignTargetTexture();
-  UI3DCameraController::OnInitializationComplete() += Bind(this, &UI3DImage::AssignTargetTexture);
+  _initializationComplete = UI3DCameraController::OnInitializationComplete().Subscribe(
+      Bind(this, &UI3DImage::AssignTargetTexture));
 }
 
 void UI3DImage::OnDisable() {
-  UI3DCameraController::OnInitializationComplete() -= Bind(this, &UI3DImage::AssignTargetTexture);
+  _initializationComplete.Reset();
   Cleanup();
 }
 

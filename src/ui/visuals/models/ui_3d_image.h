@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/subscription.h"
 #include "base/multicast.h"
 #include "ui/visuals/models/ui_3d_model.h"
 
@@ -83,6 +84,7 @@ class UI3DImage final : public Behaviour, public IUI3DModelDelegate {
   Matrix4 _lastPlacement;
   Ref<SceneObject> _spinner;
   Ref<Core::IPrefabLoadRequest> _spinnerLoadRequest;
+  Subscription _initializationComplete;
 };
 
 }  // namespace Tarnix::UI

@@ -13,15 +13,10 @@ void DeviceOrientationGameObjectSwitcher::Describe(
 REGISTER_TYPE(DeviceOrientationGameObjectSwitcher);
 
 void DeviceOrientationGameObjectSwitcher::OnWake() {
-  Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged +=
-      Bind(this, &DeviceOrientationGameObjectSwitcher::OnDeviceOrientationChanged);
+  _orientationChanged =
+      Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(
+          Bind(this, &DeviceOrientationGameObjectSwitcher::OnDeviceOrientationChanged));
   OnDeviceOrientationChanged();
-}
-
-void DeviceOrientationGameObjectSwitcher::OnDestroy() {
-  if (!Core::DeviceOrientationEventManager::IsInstantiated()) return;
-  Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged -=
-      Bind(this, &DeviceOrientationGameObjectSwitcher::OnDeviceOrientationChanged);
 }
 
 void DeviceOrientationGameObjectSwitcher::OnDeviceOrientationChanged() {

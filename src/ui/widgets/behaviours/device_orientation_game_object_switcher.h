@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::UI {
@@ -12,11 +13,11 @@ class DeviceOrientationGameObjectSwitcher final : public Behaviour {
   void OnDeviceOrientationChanged();
 
   void OnWake() override;
-  void OnDestroy() override;
 
  private:
   Ref<SceneObject> _landscapeObject;
   Ref<SceneObject> _portraitObject;
+  Subscription _orientationChanged;
 };
 
 }  // namespace Tarnix::UI

@@ -118,18 +118,14 @@ void ScratcherEffectManager::Fill(Color color) {
 
 void ScratcherEffectManager::RegisterForInputEvents(RawImage& targetImage) {
   UnregisterForInputEvents();
-  _targetEventTrigger = Core::ComponentExtensions::GetOrAddComponent<EventTrigger>(targetImage);
-  _targetEventTrigger->onBeginDrag += Bind(this, &ScratcherEffectManager::OnBeginDrag);
-  _targetEventTrigger->onDrag += Bind(this, &ScratcherEffectManager::OnDrag);
-  _targetEventTrigger->onEndDrag += Bind(this, &ScratcherEffectManager::OnEndDrag);
+  const auto trigger = Core::ComponentExtensions::GetOrAddComponent<EventTrigger>(targetImage);
+  _inputEvents += trigger->onBeginDrag.Subscribe(Bind(this, &ScratcherEffectManager::OnBeginDrag));
+  _inputEvents += trigger->onDrag.Subscribe(Bind(this, &ScratcherEffectManager::OnDrag));
+  _inputEvents += trigger->onEndDrag.Subscribe(Bind(this, &ScratcherEffectManager::OnEndDrag));
 }
 
 void ScratcherEffectManager::UnregisterForInputEvents() {
-  const Ref<EventTrigger> trigger = std::exchange(_targetEventTrigger, nullptr);
-  if (!trigger) return;
-  trigger->onBeginDrag -= Bind(this, &ScratcherEffectManager::OnBeginDrag);
-  trigger->onDrag -= Bind(this, &ScratcherEffectManager::OnDrag);
-  trigger->onEndDrag -= Bind(this, &ScratcherEffectManager::OnEndDrag);
+  _inputEvents.Clear();
 }
 
 void ScratcherEffectManager::OnBeginDrag(const Ref<Object>& event) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "base/color.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix {
 class Camera;
-class EventTrigger;
 class Material;
 class RawImage;
 class RenderTexture;
@@ -65,7 +65,7 @@ class ScratcherEffectManager final : public Behaviour, public IConfigurable<Ref<
   Ref<SceneObject> _parent;
   Ref<RenderTexture> _renderTexture;
   Ref<RawImage> _targetImage;
-  Ref<EventTrigger> _targetEventTrigger;
+  Subscriptions _inputEvents;  // the drags on the target image
   RoutineHandle _cameraToggleCoroutine;
 };
 
