@@ -103,8 +103,8 @@ CardBingoSoundController::CardBingoSoundController(
       _playerBingoDataSource(playerBingoDataSource),
       _simulatedPlayers(std::move(simulatedPlayers)),
       _voicePrefix(std::move(voicePrefix)) {
-  _playerBingoedDelegate->PlayerBingoedCard +=
-      BindWeak(this, &CardBingoSoundController::HandlePlayerBingoedCard);
+  _playerBingoed = _playerBingoedDelegate->PlayerBingoedCard.Subscribe(
+      BindWeak(this, &CardBingoSoundController::HandlePlayerBingoedCard));
 }
 
 void CardBingoSoundController::HandlePlayerBingoedCard(int) {
@@ -119,9 +119,7 @@ void CardBingoSoundController::HandlePlayerBingoedCard(int) {
 }
 
 void CardBingoSoundController::Dispose() {
-  if (!_playerBingoedDelegate) return;
-  _playerBingoedDelegate->PlayerBingoedCard -=
-      BindWeak(this, &CardBingoSoundController::HandlePlayerBingoedCard);
+  _playerBingoed.Reset();
   _playerBingoedDelegate = nullptr;
 }
 
@@ -133,11 +131,12 @@ SimulatedPlayersSoundController::SimulatedPlayersSoundController(
       _ballCaller(std::move(ballCaller)),
       _simulatedPlayers(std::move(simulatedPlayers)) {
   if (_ballCaller) {
-    _ballCaller->BallsCalled += BindWeak(this, &SimulatedPlayersSoundController::HandleBallsCalled);
+    _subscriptions += _ballCaller->BallsCalled.Subscribe(
+        BindWeak(this, &SimulatedPlayersSoundController::HandleBallsCalled));
   }
   if (_simulatedPlayers) {
-    _simulatedPlayers->NumberOfBingosLeftChanged +=
-        BindWeak(this, &SimulatedPlayersSoundController::HandleNumberOfBingosLeftChanged);
+    _subscriptions += _simulatedPlayers->NumberOfBingosLeftChanged.Subscribe(
+        BindWeak(this, &SimulatedPlayersSoundController::HandleNumberOfBingosLeftChanged));
   }
 }
 
@@ -171,15 +170,9 @@ void SimulatedPlayersSoundController::HandleNumberOfBingosLeftChanged(int bingos
 }
 
 void SimulatedPlayersSoundController::Dispose() {
-  if (_ballCaller) {
-    _ballCaller->BallsCalled -= BindWeak(this, &SimulatedPlayersSoundController::HandleBallsCalled);
-    _ballCaller = nullptr;
-  }
-  if (_simulatedPlayers) {
-    _simulatedPlayers->NumberOfBingosLeftChanged -=
-        BindWeak(this, &SimulatedPlayersSoundController::HandleNumberOfBingosLeftChanged);
-    _simulatedPlayers = nullptr;
-  }
+  _subscriptions.Clear();
+  _ballCaller = nullptr;
+  _simulatedPlayers = nullptr;
 }
 
 }  // namespace Tarnix::Game::Bingo

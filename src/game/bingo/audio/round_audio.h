@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/clock/round_ticker.h"
@@ -77,6 +78,7 @@ class CardBingoSoundController final : public Core::IDisposable {
   Weak<IPlayerBingoedDataSource> _playerBingoDataSource;
   Ref<ISimulatedPlayers> _simulatedPlayers;
   std::string _voicePrefix;
+  Subscription _playerBingoed;
 };
 
 /// Counts down the last bingos, and once a round warns that few are left, between two calls.
@@ -101,6 +103,7 @@ class SimulatedPlayersSoundController final : public Core::IDisposable {
   Ref<GameType> _gameType;
   Ref<IBallCaller> _ballCaller;
   Ref<ISimulatedPlayers> _simulatedPlayers;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -66,8 +66,8 @@ AutoDaubViewController::AutoDaubViewController(int cardCount,
 }
 
 void AutoDaubViewController::OnViewCreated(UI::ReusableView& view) {
-  _rewardedVideoAdsModel->DidPlayVideoEvent +=
-      BindWeak(this, &AutoDaubViewController::HandleDidPlayVideoEvent);
+  _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
+      BindWeak(this, &AutoDaubViewController::HandleDidPlayVideoEvent));
   _autoDaubView = view.GetComponent<AutoDaubView>();
   if (_autoDaubView)
     _autoDaubView->Configure({.autoDaubDataSource = this, .autoDaubDelegate = this});
@@ -75,8 +75,7 @@ void AutoDaubViewController::OnViewCreated(UI::ReusableView& view) {
 }
 
 void AutoDaubViewController::OnDismissed() {
-  _rewardedVideoAdsModel->DidPlayVideoEvent -=
-      BindWeak(this, &AutoDaubViewController::HandleDidPlayVideoEvent);
+  _didPlayVideo.Reset();
   _autoDaubView = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
@@ -113,6 +114,7 @@ class AutoDaubViewController final : public UI::DialogPresenter<UI::ReusableView
   Weak<IAutoDaubControllerDelegate> _delegate;
   Weak<IAutoDaubControllerDataSource> _dataSource;
   Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
+  Subscription _didPlayVideo;
   int _requestedAutoDaubCount;
   Ref<AutoDaubView> _autoDaubView;
 };

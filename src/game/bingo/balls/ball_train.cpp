@@ -18,14 +18,17 @@ BallTrain::BallTrain(const Ref<IRoom>& room, const GameType& gameType,
     : _model(std::move(model)),
       _caller(std::move(caller)),
       _playerBingoedDelegate(std::move(playerBingoedDelegate)) {
-  _model->BallsCalled += BindWeak(this, &BallTrain::HandleBallsCalled);
-  _model->RanOutOfBallsToCall += BindWeak(this, &BallTrain::HandleRanOutOfBallsToCall);
-  _model->BallsRevealed += BindWeak(this, &BallTrain::HandleBallsRevealed);
+  _subscriptions += _model->BallsCalled.Subscribe(BindWeak(this, &BallTrain::HandleBallsCalled));
+  _subscriptions += _model->RanOutOfBallsToCall.Subscribe(
+      BindWeak(this, &BallTrain::HandleRanOutOfBallsToCall));
+  _subscriptions +=
+      _model->BallsRevealed.Subscribe(BindWeak(this, &BallTrain::HandleBallsRevealed));
   if (_playerBingoedDelegate) {
-    _playerBingoedDelegate->PlayerBingoedCard +=
-        BindWeak(this, &BallTrain::HandlePlayerBingoedCard);
+    _subscriptions += _playerBingoedDelegate->PlayerBingoedCard.Subscribe(
+        BindWeak(this, &BallTrain::HandlePlayerBingoedCard));
   }
-  _caller->FiniteNumberOfBallsToCallChanged += BindWeak(this, &BallTrain::HandleFiniteCountChanged);
+  _subscriptions += _caller->FiniteNumberOfBallsToCallChanged.Subscribe(
+      BindWeak(this, &BallTrain::HandleFiniteCountChanged));
   if (!gameType.BallCallingDisabled()) {
     _soundController =
         New<BallCallerSoundController>(gameType.SecondsPerBall(), gameType.BallSoundsPrefix(),
@@ -88,15 +91,9 @@ BallList BallTrain::GetAllCalledBalls() const {
 }
 
 void BallTrain::Dispose() {
-  if (_model) {
-    _model->BallsCalled -= BindWeak(this, &BallTrain::HandleBallsCalled);
-    _model->RanOutOfBallsToCall -= BindWeak(this, &BallTrain::HandleRanOutOfBallsToCall);
-    _model->BallsRevealed -= BindWeak(this, &BallTrain::HandleBallsRevealed);
-    _model = nullptr;
-  }
+  _subscriptions.Clear();
+  _model = nullptr;
   if (_caller) {
-    _caller->FiniteNumberOfBallsToCallChanged -=
-        BindWeak(this, &BallTrain::HandleFiniteCountChanged);
     _caller->Dispose();
     _caller = nullptr;
   }
@@ -105,11 +102,7 @@ void BallTrain::Dispose() {
     _soundController->Dispose();
     _soundController = nullptr;
   }
-  if (_playerBingoedDelegate) {
-    _playerBingoedDelegate->PlayerBingoedCard -=
-        BindWeak(this, &BallTrain::HandlePlayerBingoedCard);
-    _playerBingoedDelegate = nullptr;
-  }
+  _playerBingoedDelegate = nullptr;
 }
 
 Ref<IBallCallerViewDataSource> NullBallTrain::Instance() {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "game/bingo/balls/ball_train_model.h"
 
@@ -79,6 +80,7 @@ class BallTrain final : public IBallCallerViewDataSource,
   int _finiteBallCount = -1;
   int _extraBallCount = -1;
   std::vector<int> _bingoBallsCalledCounts;
+  Subscriptions _subscriptions;
 };
 
 class NullBallTrain final : public IBallCallerViewDataSource {

@@ -94,9 +94,10 @@ BingoCardController::BingoCardController(
       winPatternIds, specialTiles, *_gameType, this);
   _winPatternModel =
       WinPatternModelFactory::MakeWinPatternModel(winPatternIds, specialTiles, *_gameType, this);
-  _cardModel->TileCorrectlyDaubed +=
-      BindWeak(this, &BingoCardController::HandleModelTileCorrectlyDaubed);
-  _cardModel->CardBingoed += BindWeak(this, &BingoCardController::HandleModelBingoCalled);
+  _modelEvents += _cardModel->TileCorrectlyDaubed.Subscribe(
+      BindWeak(this, &BingoCardController::HandleModelTileCorrectlyDaubed));
+  _modelEvents +=
+      _cardModel->CardBingoed.Subscribe(BindWeak(this, &BingoCardController::HandleModelBingoCalled));
 }
 
 void BingoCardController::StartAutoDaub(
@@ -335,9 +336,7 @@ void BingoCardController::Dispose() {
   }
   // The model stays, so that views on their way out can still read the card; it only stops
   // talking to this controller.
-  _cardModel->CardBingoed -= BindWeak(this, &BingoCardController::HandleModelBingoCalled);
-  _cardModel->TileCorrectlyDaubed -=
-      BindWeak(this, &BingoCardController::HandleModelTileCorrectlyDaubed);
+  _modelEvents.Clear();
   _cardModel->Dispose();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "core/rules/criteria.h"
 #include "game/bingo/cards/special_tile.h"
 
@@ -227,6 +228,7 @@ class BingoCardController final : public IBingoCardController,
   OrderedSet<int> _bingoedWinPatterns;
   int _cachedInstantBingoCount = 0;
   int _lastBingoedWinPatternOverlaySeen = 0;
+  Subscriptions _modelEvents;
 };
 
 /// Stands for no card: it has no tiles and takes no taps.

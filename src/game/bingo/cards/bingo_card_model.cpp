@@ -48,7 +48,8 @@ BingoCardModel::BingoCardModel(std::span<const int> numbers, int cardIndex, int 
 
   // Subscribing only now keeps the deal's own daubs out of the player's count.
   for (const Ref<IBingoTile>& tile : _tiles) {
-    tile->TileCorrectlyDaubed += BindWeak(this, &BingoCardModel::HandleTileCorrectlyDaubed);
+    _tileDaubs +=
+        tile->TileCorrectlyDaubed.Subscribe(BindWeak(this, &BingoCardModel::HandleTileCorrectlyDaubed));
     if (tile->IsCorrectlyDaubed()) ++_initialCorrectlyDaubedTileCount;
   }
 }
@@ -174,10 +175,8 @@ void BingoCardModel::InstantBingo() {
 }
 
 void BingoCardModel::Dispose() {
-  for (const Ref<IBingoTile>& tile : _tiles) {
-    tile->TileCorrectlyDaubed -= BindWeak(this, &BingoCardModel::HandleTileCorrectlyDaubed);
-    tile->Dispose();
-  }
+  _tileDaubs.Clear();
+  for (const Ref<IBingoTile>& tile : _tiles) tile->Dispose();
 }
 
 }  // namespace Tarnix::Game::Bingo

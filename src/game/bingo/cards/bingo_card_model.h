@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "base/subscription.h"
 #include "game/bingo/cards/card_auto_daub_controller.h"
 #include "game/bingo/cards/special_tile.h"
 
@@ -72,6 +73,7 @@ class BingoCardModel final : public Core::IDisposable,
   int _initialCorrectlyDaubedTileCount = 0;
   int _instantBingoCount = 0;
   bool _hasBingoed = false;
+  Subscriptions _tileDaubs;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -13,12 +13,14 @@ CardAutoDaubController::CardAutoDaubController(Ref<IBallCaller> ballCaller,
       _winPatternContext(std::move(winPatternContext)),
       _winPatternBingoLockThreshold(winPatternBingoLockThreshold) {
   if (_ballCaller) {
-    _ballCaller->BallsCalled += BindWeak(this, &CardAutoDaubController::CheckBallsToDaub);
-    _ballCaller->BallsRevealed += BindWeak(this, &CardAutoDaubController::CheckBallsToDaub);
+    _subscriptions +=
+        _ballCaller->BallsCalled.Subscribe(BindWeak(this, &CardAutoDaubController::CheckBallsToDaub));
+    _subscriptions += _ballCaller->BallsRevealed.Subscribe(
+        BindWeak(this, &CardAutoDaubController::CheckBallsToDaub));
   }
   if (_cardContext) {
-    _cardContext->TileCorrectlyDaubed +=
-        BindWeak(this, &CardAutoDaubController::HandleTileCorrectlyDaubed);
+    _subscriptions += _cardContext->TileCorrectlyDaubed.Subscribe(
+        BindWeak(this, &CardAutoDaubController::HandleTileCorrectlyDaubed));
   }
 }
 
@@ -51,16 +53,9 @@ void CardAutoDaubController::HandleTileCorrectlyDaubed(const Ref<IBingoTileData>
 }
 
 void CardAutoDaubController::Dispose() {
-  if (_ballCaller) {
-    _ballCaller->BallsCalled -= BindWeak(this, &CardAutoDaubController::CheckBallsToDaub);
-    _ballCaller->BallsRevealed -= BindWeak(this, &CardAutoDaubController::CheckBallsToDaub);
-    _ballCaller = nullptr;
-  }
-  if (_cardContext) {
-    _cardContext->TileCorrectlyDaubed -=
-        BindWeak(this, &CardAutoDaubController::HandleTileCorrectlyDaubed);
-    _cardContext = nullptr;
-  }
+  _subscriptions.Clear();
+  _ballCaller = nullptr;
+  _cardContext = nullptr;
 }
 
 Ref<CardAutoDaubController> AutoDaubControllerFactory::MakeCardAutoDaubController(

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/subscription.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/cards/bingo_tile.h"
 
@@ -45,6 +46,7 @@ class CardAutoDaubController final : public Core::IDisposable {
   Ref<IAutoDaubWinPatternContext> _winPatternContext;
   int _winPatternBingoLockThreshold;
   int _cachedWinPatternCount = 0;
+  Subscriptions _subscriptions;
 };
 
 class AutoDaubControllerFactory {

@@ -36,8 +36,9 @@ CardCollection::CardCollection(
     const auto card =
         New<BingoCardController>(i, cards[i]->Numbers(), cards[i]->SpecialTiles(), winPatternIds,
                                  gameType, dataSource, bingoedWinPatternDataSource);
-    card->TileCorrectlyDaubed += BindWeak(this, &CardCollection::HandleTileCorrectlyDaubed);
-    card->CardBingoed += BindWeak(this, &CardCollection::HandleCardBingoed);
+    _subscriptions +=
+        card->TileCorrectlyDaubed.Subscribe(BindWeak(this, &CardCollection::HandleTileCorrectlyDaubed));
+    _subscriptions += card->CardBingoed.Subscribe(BindWeak(this, &CardCollection::HandleCardBingoed));
     _cards.push_back(card);
   }
   _pagingModel = New<CardCollectionPagingModel>(AppUserInfo::Instance()->CardsShownPerPage(), this);
@@ -56,7 +57,8 @@ void CardCollection::StartAutoDaubingLastNCards(const AutoDaubControllerFactory&
 
 void CardCollection::StartGame() {
   _pagingModel->SetActivePage(0);
-  _pagingModel->ActivePageIdChanged += BindWeak(this, &CardCollection::HandleActivePageIdChanged);
+  _subscriptions += _pagingModel->ActivePageIdChanged.Subscribe(
+      BindWeak(this, &CardCollection::HandleActivePageIdChanged));
   if (_viewController) _viewController->StartGame();
   for (const auto& card : _cards) card->StartGame();
 }
@@ -150,14 +152,8 @@ void CardCollection::Dispose() {
     _viewController->Dispose();
     _viewController = nullptr;
   }
-  for (const auto& card : _cards) {
-    card->TileCorrectlyDaubed -= BindWeak(this, &CardCollection::HandleTileCorrectlyDaubed);
-    card->CardBingoed -= BindWeak(this, &CardCollection::HandleCardBingoed);
-    card->Dispose();
-  }
-  if (_pagingModel) {
-    _pagingModel->ActivePageIdChanged -= BindWeak(this, &CardCollection::HandleActivePageIdChanged);
-  }
+  _subscriptions.Clear();
+  for (const auto& card : _cards) card->Dispose();
 }
 
 }  // namespace Tarnix::Game::Bingo

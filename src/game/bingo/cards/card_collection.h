@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "base/subscription.h"
 #include "core/collections/count_map.h"
 #include "core/rules/hook_list.h"
 #include "game/bingo/cards/card_collection_data.h"
@@ -75,6 +76,7 @@ class CardCollection final : public ICardCollectionData,
   Ref<CardCollectionPagingModel> _pagingModel;
   Ref<ICardCollectionViewController> _viewController;
   Core::CountMap<int> _daubedBonusTileMap;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -54,8 +54,8 @@ EndOfGameUpsellViewController::EndOfGameUpsellViewController(
           .channelName = kRewardedVideoChannelName})) {}
 
 void EndOfGameUpsellViewController::OnViewCreated(UI::ReusableView& view) {
-  _rewardedVideoAdsModel->DidPlayVideoEvent +=
-      BindWeak(this, &EndOfGameUpsellViewController::HandleDidPlayVideoEvent);
+  _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
+      BindWeak(this, &EndOfGameUpsellViewController::HandleDidPlayVideoEvent));
   const bool showRewardedVideo = ShowRewardedVideo();
   _view = view.GetComponent<EndOfGameUpsellView>();
   if (_view) {
@@ -84,8 +84,7 @@ void EndOfGameUpsellViewController::OnViewCreated(UI::ReusableView& view) {
 void EndOfGameUpsellViewController::OnDismissed() {
   StopRadialAnimation();
   _view = nullptr;
-  _rewardedVideoAdsModel->DidPlayVideoEvent -=
-      BindWeak(this, &EndOfGameUpsellViewController::HandleDidPlayVideoEvent);
+  _didPlayVideo.Reset();
 }
 
 bool EndOfGameUpsellViewController::ShowRewardedVideo() const {

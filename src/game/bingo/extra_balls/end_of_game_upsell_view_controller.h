@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/subscription.h"
 #include "base/delegate.h"
 #include "base/multicast.h"
 #include "engine/runtime/routine.h"
@@ -73,6 +74,7 @@ class EndOfGameUpsellViewController final : public UI::DialogPresenter<UI::Reusa
   int _extraBallsCount = 0;
   int _extraBallsCountForExtraBallsCurrency = 0;
   Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
+  Subscription _didPlayVideo;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -39,23 +39,19 @@ class ExtraBallsEntranceStateMachineBehaviour final : public AppStateMachineBeha
     _viewController = New<BingoGameMessageViewController>(AppSharedStrings::ExtraBallsMessageText(),
                                                           "pre_bingo_game_message");
     BingoGameMessageViewController::Present(_viewController, UI::ViewPresentation::Immediate);
-    _viewController->Dismissed() +=
-        Bind(this, &ExtraBallsEntranceStateMachineBehaviour::HandleMessageDismissed);
+    _messageDismissed = _viewController->Dismissed().Subscribe(
+        Bind(this, &ExtraBallsEntranceStateMachineBehaviour::HandleMessageDismissed));
     _wait = SimulatedTimeUtil::DoAfterDelay(
         kSimulatedDismissDelay, Bind(this, [this](bool) {
           _wait = nullptr;
-          if (const auto message = _viewController) {
-            message->Dismissed() -=
-                Bind(this, &ExtraBallsEntranceStateMachineBehaviour::HandleMessageDismissed);
-            message->Dismiss();
-          }
+          _messageDismissed.Reset();
+          if (const auto message = _viewController) message->Dismiss();
           MoveOn();
         }));
   }
 
   void HandleMessageDismissed() {
-    _viewController->Dismissed() -=
-        Bind(this, &ExtraBallsEntranceStateMachineBehaviour::HandleMessageDismissed);
+    _messageDismissed.Reset();
     MoveOn();
   }
 
@@ -67,13 +63,12 @@ class ExtraBallsEntranceStateMachineBehaviour final : public AppStateMachineBeha
 
   void HandleStateExitedOrDestroyed() override {
     if (const auto wait = std::exchange(_wait, nullptr)) wait->Stop();
-    if (const auto message = std::exchange(_viewController, nullptr)) {
-      message->Dismissed() -=
-          Bind(this, &ExtraBallsEntranceStateMachineBehaviour::HandleMessageDismissed);
-    }
+    _messageDismissed.Reset();
+    _viewController = nullptr;
   }
 
   Ref<BingoGameMessageViewController> _viewController;
+  Subscription _messageDismissed;
   Ref<Core::ICoroutineHelper> _wait;
   bool _leavingState = false;
 };
@@ -110,20 +105,18 @@ class UpsellBallsStateMachineBehaviour final : public AppStateMachineBehaviour,
         GetExtraBallsCountForExtraBallsCurrency(),
         Bind(this, &UpsellBallsStateMachineBehaviour::HandleUpsellButtonPressed),
         Bind(this, &UpsellBallsStateMachineBehaviour::HandleDeclinedUpsellButtonPressed));
-    _viewController->BoughtExtraBalls +=
-        Bind(this, &UpsellBallsStateMachineBehaviour::HandleBoughtExtraBalls);
+    _boughtExtraBalls = _viewController->BoughtExtraBalls.Subscribe(
+        Bind(this, &UpsellBallsStateMachineBehaviour::HandleBoughtExtraBalls));
     EndOfGameUpsellViewController::Present(_viewController, UI::ViewPresentation::Immediate);
   }
 
   void HandleStateExitedOrDestroyed() override {
-    if (const auto controller = std::exchange(_viewController, nullptr)) {
-      controller->BoughtExtraBalls -=
-          Bind(this, &UpsellBallsStateMachineBehaviour::HandleBoughtExtraBalls);
-      controller->Dismiss();
-    }
+    _boughtExtraBalls.Reset();
+    if (const auto controller = std::exchange(_viewController, nullptr)) controller->Dismiss();
   }
 
   Ref<EndOfGameUpsellViewController> _viewController;
+  Subscription _boughtExtraBalls;
 };
 REGISTER_STATE_BEHAVIOUR(UpsellBallsStateMachineBehaviour, "bingo_room");
 
@@ -161,9 +154,10 @@ class ExtraBallsStateMachineBehaviour final
   void HandleStateEntered() override {
     _decisionHandler = PriorityActionAfterDelayHandler::CreateWaitOneFrameHandler();
     const auto game = DataSource()->BingoGame();
-    game->BingoedAllCards += Bind(this, &ExtraBallsStateMachineBehaviour::HandleBingoedAllCards);
-    game->RanOutOfBallsToCall +=
-        Bind(this, &ExtraBallsStateMachineBehaviour::HandleRanOutOfBallsToCall);
+    _roundEvents += game->BingoedAllCards.Subscribe(
+        Bind(this, &ExtraBallsStateMachineBehaviour::HandleBingoedAllCards));
+    _roundEvents += game->RanOutOfBallsToCall.Subscribe(
+        Bind(this, &ExtraBallsStateMachineBehaviour::HandleRanOutOfBallsToCall));
     // TODO(pathfinding): offer "BingoedAllCards" when a character arrives while every pathfinding
     // card is complete.
     AttachToEvents();
@@ -195,15 +189,14 @@ class ExtraBallsStateMachineBehaviour final
     if (interceptor->IsCriteriaMet()) return (this->*offer)();
     _pendingOffers.push_back(offer);
     if (_pendingOffers.size() == 1) {
-      interceptor->CriteriaIsMetUpdated() +=
-          Bind(this, &ExtraBallsStateMachineBehaviour::HandleInterceptorUpdated);
+      _interceptorWait = interceptor->CriteriaIsMetUpdated().Subscribe(
+          Bind(this, &ExtraBallsStateMachineBehaviour::HandleInterceptorUpdated));
     }
   }
 
   void HandleInterceptorUpdated(Core::ICriteriaNotifier& notifier) {
     if (!notifier.IsCriteriaMet()) return;
-    notifier.CriteriaIsMetUpdated() -=
-        Bind(this, &ExtraBallsStateMachineBehaviour::HandleInterceptorUpdated);
+    _interceptorWait.Reset();
     for (const Offer offer : std::exchange(_pendingOffers, {})) (this->*offer)();
   }
 
@@ -220,15 +213,9 @@ class ExtraBallsStateMachineBehaviour final
   }
 
   void HandleStateExitedOrDestroyed() override {
-    if (DataSource()) {
-      const auto game = DataSource()->BingoGame();
-      game->BingoedAllCards -= Bind(this, &ExtraBallsStateMachineBehaviour::HandleBingoedAllCards);
-      game->RanOutOfBallsToCall -=
-          Bind(this, &ExtraBallsStateMachineBehaviour::HandleRanOutOfBallsToCall);
-      game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated() -=
-          Bind(this, &ExtraBallsStateMachineBehaviour::HandleInterceptorUpdated);
-      game->StopGame();
-    }
+    _roundEvents.Clear();
+    _interceptorWait.Reset();
+    if (DataSource()) DataSource()->BingoGame()->StopGame();
     _pendingOffers.clear();
     if (const auto handler = std::exchange(_decisionHandler, nullptr)) handler->Dispose();
     DetachFromEvents();
@@ -236,6 +223,8 @@ class ExtraBallsStateMachineBehaviour final
 
   Ref<PriorityActionAfterDelayHandler> _decisionHandler;
   std::vector<Offer> _pendingOffers;
+  Subscriptions _roundEvents;
+  Subscription _interceptorWait;  // while offers wait for the round's end to be allowed
 };
 REGISTER_STATE_BEHAVIOUR(ExtraBallsStateMachineBehaviour, "bingo_room");
 

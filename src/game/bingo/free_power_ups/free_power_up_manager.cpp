@@ -24,13 +24,14 @@ FreePowerUpManager::FreePowerUpManager() {
 void FreePowerUpManager::AttachToEvents() {
   Events::EventManager::AttachListener<Events::BingoGameBeginEvent>(this);
   Events::EventManager::AttachListener<Events::BingoGameEndEvent>(this);
-  Bingo::BingoRoomEvents::RoomExit() += BindWeak(this, &FreePowerUpManager::HandleRoomExit);
+  _roomExit =
+      Bingo::BingoRoomEvents::RoomExit().Subscribe(BindWeak(this, &FreePowerUpManager::HandleRoomExit));
 }
 
 void FreePowerUpManager::DetachFromEvents() {
   Events::EventManager::DetachListener<Events::BingoGameBeginEvent>(this);
   Events::EventManager::DetachListener<Events::BingoGameEndEvent>(this);
-  Bingo::BingoRoomEvents::RoomExit() -= BindWeak(this, &FreePowerUpManager::HandleRoomExit);
+  _roomExit.Reset();
 }
 
 void FreePowerUpManager::OnEventReceived(const Events::BingoGameBeginEvent&) {

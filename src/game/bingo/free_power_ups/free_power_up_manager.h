@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
 #include "core/rules/criteria.h"
@@ -37,6 +38,7 @@ class FreePowerUpManager final : public Core::IDisposable,
 
   bool _inActiveGame = false;
   bool _cachedFreePowerUpsActive = false;
+  Subscription _roomExit;
 };
 
 /// Holds the one manager. Without one, power-ups are never free.

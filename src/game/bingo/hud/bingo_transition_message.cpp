@@ -67,24 +67,21 @@ void BingoTransitionStateMachineBehaviour::HandleStateEntered() {
   _banner = New<BingoTransitionMessageViewController>(
       message, IRoomExtensions::IsValid(room) ? IRoomExtensions::GetCurrentVoicePrefix(room)
                                               : std::string());
-  _banner->ViewControllerDismissed +=
-      Bind(this, &BingoTransitionStateMachineBehaviour::HandleBannerDismissed);
+  _bannerDismissed = _banner->ViewControllerDismissed.Subscribe(
+      Bind(this, &BingoTransitionStateMachineBehaviour::HandleBannerDismissed));
   BingoTransitionMessageViewController::Present(_banner, UI::ViewPresentation::Immediate);
 }
 
 void BingoTransitionStateMachineBehaviour::HandleBannerDismissed(
-    const Ref<BingoTransitionMessageViewController>& banner) {
-  banner->ViewControllerDismissed -=
-      Bind(this, &BingoTransitionStateMachineBehaviour::HandleBannerDismissed);
+    const Ref<BingoTransitionMessageViewController>&) {
+  _bannerDismissed.Reset();
   _banner = nullptr;
   GetAnimatorWrapper().SetTrigger(kFinishedTrigger);
 }
 
 void BingoTransitionStateMachineBehaviour::HandleStateExitedOrDestroyed() {
-  if (const auto banner = std::exchange(_banner, nullptr)) {
-    banner->ViewControllerDismissed -=
-        Bind(this, &BingoTransitionStateMachineBehaviour::HandleBannerDismissed);
-  }
+  _bannerDismissed.Reset();
+  _banner = nullptr;
 }
 
 }  // namespace Tarnix::Game::Bingo

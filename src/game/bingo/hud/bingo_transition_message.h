@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "base/multicast.h"
 #include "engine/scene/component.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
@@ -78,6 +79,7 @@ class BingoTransitionStateMachineBehaviour final : public AppStateMachineBehavio
   void HandleBannerDismissed(const Ref<BingoTransitionMessageViewController>& banner);
 
   Ref<BingoTransitionMessageViewController> _banner;
+  Subscription _bannerDismissed;
 };
 
 }  // namespace Tarnix::Game::Bingo

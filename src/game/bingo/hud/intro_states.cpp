@@ -34,28 +34,24 @@ class WinPatternIntroStateMachineBehaviour final : public AppStateMachineBehavio
       GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kWinPatternTutorialSeen);
       return;
     }
-    TutorialManager::TutorialComplete() +=
-        Bind(this, &WinPatternIntroStateMachineBehaviour::OnTutorialComplete);
-    BingoRoomEvents::RoomExit() += Bind(this, &WinPatternIntroStateMachineBehaviour::OnRoomExit);
+    _tutorialEvents += TutorialManager::TutorialComplete().Subscribe(
+        Bind(this, &WinPatternIntroStateMachineBehaviour::OnTutorialComplete));
+    _tutorialEvents += BingoRoomEvents::RoomExit().Subscribe(
+        Bind(this, &WinPatternIntroStateMachineBehaviour::OnRoomExit));
   }
 
-  void HandleStateExitedOrDestroyed() override { Unsubscribe(); }
+  void HandleStateExitedOrDestroyed() override { _tutorialEvents.Clear(); }
 
   void OnTutorialComplete(int tutorialId) {
     if (tutorialId != _tutorialId) return;
-    Unsubscribe();
+    _tutorialEvents.Clear();
     GetAnimatorWrapper().SetTrigger(BingoRoomGraph::kWinPatternTutorialSeen);
   }
 
   void OnRoomExit(const Ref<IRoom>&) { TutorialManager::Instance()->CancelCurrentTutorial(); }
 
-  void Unsubscribe() {
-    TutorialManager::TutorialComplete() -=
-        Bind(this, &WinPatternIntroStateMachineBehaviour::OnTutorialComplete);
-    BingoRoomEvents::RoomExit() -= Bind(this, &WinPatternIntroStateMachineBehaviour::OnRoomExit);
-  }
-
   int _tutorialId = 0;
+  Subscriptions _tutorialEvents;
 };
 REGISTER_STATE_BEHAVIOUR(WinPatternIntroStateMachineBehaviour, "bingo_room");
 

@@ -195,13 +195,12 @@ void PreGameGameOptionViewController::OnViewCreated(UI::ReusableView& view) {
   if (const auto component = view.GetComponent<PreGameGameOptionView>()) {
     component->Configure({.viewDelegate = this, .viewDataSource = this});
   }
-  _rewardedVideoAdsModel->DidPlayVideoEvent +=
-      BindWeak(this, &PreGameGameOptionViewController::HandleDidPlayVideo);
+  _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
+      BindWeak(this, &PreGameGameOptionViewController::HandleDidPlayVideo));
 }
 
 void PreGameGameOptionViewController::OnDismissed() {
-  _rewardedVideoAdsModel->DidPlayVideoEvent -=
-      BindWeak(this, &PreGameGameOptionViewController::HandleDidPlayVideo);
+  _didPlayVideo.Reset();
 }
 
 std::string PreGameGameOptionViewController::HeaderText() const {

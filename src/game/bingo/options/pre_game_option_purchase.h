@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
@@ -154,6 +155,7 @@ class PreGameGameOptionViewController final : public UI::DialogPresenter<UI::Reu
   void Continue(const Ref<IGameOption>& option);
 
   Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
+  Subscription _didPlayVideo;
   Ref<IGameOption> _rewardedVideoGameOption;
   Ref<IGameOption> _purchaseGameOption;
   Ref<IPreGameGameOptionViewControllerDataSource> _dataSource;

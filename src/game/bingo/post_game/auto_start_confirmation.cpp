@@ -178,8 +178,8 @@ void AutoStartConfirmationViewController::OnViewCreated(UI::ReusableView& view) 
   _view = view.GetComponent<AutoStartConfirmationView>();
   if (_view) _view->Configure({.viewDataSource = this, .viewDelegate = this});
   if (const auto action = _exclusiveAfterAction.Lock()) {
-    action->OnIsExclusiveAfterChanged +=
-        BindWeak(this, &AutoStartConfirmationViewController::HandleIsExclusiveAfterChanged);
+    _exclusiveAfterChanged = action->OnIsExclusiveAfterChanged.Subscribe(
+        BindWeak(this, &AutoStartConfirmationViewController::HandleIsExclusiveAfterChanged));
   }
   Core::ApplicationLifecycleUtils::RegisterForApplicationFocus(
       BindWeak(this, &AutoStartConfirmationViewController::HandleApplicationFocus));
@@ -197,10 +197,7 @@ void AutoStartConfirmationViewController::OnDismissed() {
 
 void AutoStartConfirmationViewController::RemoveListeners() {
   if (!std::exchange(_listening, false)) return;
-  if (const auto action = _exclusiveAfterAction.Lock()) {
-    action->OnIsExclusiveAfterChanged -=
-        BindWeak(this, &AutoStartConfirmationViewController::HandleIsExclusiveAfterChanged);
-  }
+  _exclusiveAfterChanged.Reset();
   Core::ApplicationLifecycleUtils::UnregisterForApplicationFocus(
       BindWeak(this, &AutoStartConfirmationViewController::HandleApplicationFocus));
 }

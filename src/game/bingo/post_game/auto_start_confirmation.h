@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "features/economy/currency/currency_inventory_label.h"
 #include "game/bingo/options/game_options_dialog.h"
@@ -209,6 +210,7 @@ class AutoStartConfirmationViewController final
   Ref<SceneObject> _currencyLabelsContainer;
   Ref<SceneObject> _gameOptionsContainer;
   bool _listening = false;
+  Subscription _exclusiveAfterChanged;
 };
 
 /// Entered after a round that ended with auto-start on: it offers the same round again. The graph

@@ -154,8 +154,8 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
 }
 
 void PostGameRewardViewController::OnViewCreated(ReusableView& view) {
-  _moreKeysRewardedVideoAdsModel->DidPlayVideoEvent +=
-      Bind(this, &PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent);
+  _didPlayMoreKeysVideo = _moreKeysRewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
+      Bind(this, &PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent));
   _postGameRewardView = view.GetComponent<PostGameRewardView>();
   _postGameRewardView->Configure({.dataSource = this, .viewDelegate = this});
 }
@@ -168,8 +168,7 @@ void PostGameRewardViewController::OnDismissed() {
   _rewardViewControllerCollection->Clear();
   _collectibleViewControllerCollection->Clear();
   CleanupAnimations();
-  _moreKeysRewardedVideoAdsModel->DidPlayVideoEvent -=
-      Bind(this, &PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent);
+  _didPlayMoreKeysVideo.Reset();
   _postGameRewardView = nullptr;
   // Also when the dialog could not be made: the room waits for this to go on.
   if (HowItEnded() != Ending::Abandoned) _continueTapped();

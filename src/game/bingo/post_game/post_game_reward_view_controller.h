@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "base/delegate.h"
 #include "features/economy/rewards/reward.h"
 #include "features/tournaments/tournament_id.h"
@@ -273,6 +274,7 @@ class PostGameRewardViewController final
   Delegate<void()> _viewShowEndAction;
   Ref<MysteryChest::IMysteryChestManager> _mysteryChestManager;
   Ref<Ads::RewardedVideoAdsModel> _moreKeysRewardedVideoAdsModel;
+  Subscription _didPlayMoreKeysVideo;
   Ref<PostGameRewardView> _postGameRewardView;
 
   /// Empty until chests have been opened.

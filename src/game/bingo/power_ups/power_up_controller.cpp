@@ -42,8 +42,8 @@ PowerUpController::PowerUpController(const PowerUpControllerConfig& config)
   _powerUpBehaviourContext.CardCollection = Bingo::NullCardCollection::Instance();
   Configure(config);
   if (MeterViewMaker()) _powerUpMeterViewController = MeterViewMaker()(this);
-  PowerUpManager::PowerUpInventoryChanged() +=
-      BindWeak(this, &PowerUpController::HandlePowerUpInventoryChanged);
+  _subscriptions += PowerUpManager::PowerUpInventoryChanged().Subscribe(
+      BindWeak(this, &PowerUpController::HandlePowerUpInventoryChanged));
   GameStateChanged();
 }
 
@@ -82,25 +82,18 @@ void PowerUpController::HandleGameStarted(Ref<Bingo::IBingoGame> bingoGame,
 }
 
 void PowerUpController::Subscribe() {
-  _powerUpBehaviourContext.CardCollection->TileCorrectlyDaubed +=
-      BindWeak(this, &PowerUpController::HandleTileCorrectlyDaubed);
-  _powerUpCooldown->PowerUpCooldownComplete +=
-      BindWeak(this, &PowerUpController::HandlePowerUpCooldownComplete);
-  PowerUpManager::PowerUpInventoryChanged() +=
-      BindWeak(this, &PowerUpController::HandlePowerUpInventoryChanged);
-  Core::UserLevelManager::OnUserLevelChanged() += BindWeak(this, &PowerUpController::HandleLevelUp);
+  _subscriptions += _powerUpBehaviourContext.CardCollection->TileCorrectlyDaubed.Subscribe(
+      BindWeak(this, &PowerUpController::HandleTileCorrectlyDaubed));
+  _subscriptions += _powerUpCooldown->PowerUpCooldownComplete.Subscribe(
+      BindWeak(this, &PowerUpController::HandlePowerUpCooldownComplete));
+  _subscriptions += PowerUpManager::PowerUpInventoryChanged().Subscribe(
+      BindWeak(this, &PowerUpController::HandlePowerUpInventoryChanged));
+  _subscriptions += Core::UserLevelManager::OnUserLevelChanged().Subscribe(
+      BindWeak(this, &PowerUpController::HandleLevelUp));
 }
 
 void PowerUpController::Unsubscribe() {
-  if (_powerUpBehaviourContext.CardCollection) {
-    _powerUpBehaviourContext.CardCollection->TileCorrectlyDaubed -=
-        BindWeak(this, &PowerUpController::HandleTileCorrectlyDaubed);
-  }
-  _powerUpCooldown->PowerUpCooldownComplete -=
-      BindWeak(this, &PowerUpController::HandlePowerUpCooldownComplete);
-  PowerUpManager::PowerUpInventoryChanged() -=
-      BindWeak(this, &PowerUpController::HandlePowerUpInventoryChanged);
-  Core::UserLevelManager::OnUserLevelChanged() -= BindWeak(this, &PowerUpController::HandleLevelUp);
+  _subscriptions.Clear();
 }
 
 void PowerUpController::HandleGameResumed() {

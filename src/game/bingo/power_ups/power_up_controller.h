@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/subscription.h"
 #include "game/bingo/power_ups/power_up_cooldown.h"
 #include "game/bingo/power_ups/power_up_level_count_map.h"
 #include "game/bingo/power_ups/power_up_meter.h"
@@ -121,6 +122,7 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
   bool _isFiring = false;
   PowerUpLevelCountMap _usedPowerUps;
   PowerUpLevelCountMap _usedPowerUpsForFree;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Game::PowerUps

@@ -44,9 +44,9 @@ class RaceForBingoStateMachineBehaviour final
           if (game->AdvanceToGameEndInterceptor()->IsCriteriaMet()) {
             OfferOutOfBalls();
           } else {
-            game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated() +=
+            _outOfBallsWait = game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated().Subscribe(
                 Bind(this, &RaceForBingoStateMachineBehaviour::
-                               HandleAdvanceToGameEndInterceptorUpdatedOutOfBalls);
+                               HandleAdvanceToGameEndInterceptorUpdatedOutOfBalls));
           }
         }));
   }
@@ -71,8 +71,10 @@ class RaceForBingoStateMachineBehaviour final
             ExtraBallsCounts::ForPurchase(room) >= 1);
     Tarnix::Quests::QuestUIManager::Instance()->ClearCompleteSliderViewQueue();
 
-    game->NoBingosLeft += Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeft);
-    game->BingoedAllCards += Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCards);
+    _roundEvents +=
+        game->NoBingosLeft.Subscribe(Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeft));
+    _roundEvents += game->BingoedAllCards.Subscribe(
+        Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCards));
     // TODO(pathfinding): HandleCharacterTileArrivedToTarget on the pathfinding game manager's
     // CharacterTileArrivedToTarget, which offers "BingoedAllCards" once every pathfinding card is
     // complete.
@@ -112,35 +114,31 @@ class RaceForBingoStateMachineBehaviour final
 
   void HandleBingoedAllCards(const Ref<IBingoGame>& game) {
     if (game->AdvanceToGameEndInterceptor()->IsCriteriaMet()) return OfferWin();
-    game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated() +=
-        Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCardsInterceptorUpdated);
+    _bingoedAllCardsWait = game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated().Subscribe(
+        Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCardsInterceptorUpdated));
   }
 
   void HandleNoBingosLeft(const Ref<IBingoGame>& game) {
     if (game->AdvanceToGameEndInterceptor()->IsCriteriaMet()) return OfferLoss();
-    game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated() +=
-        Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeftInterceptorUpdated);
+    _noBingosLeftWait = game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated().Subscribe(
+        Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeftInterceptorUpdated));
   }
 
   void HandleBingoedAllCardsInterceptorUpdated(Core::ICriteriaNotifier& notifier) {
     if (!notifier.IsCriteriaMet()) return;
-    notifier.CriteriaIsMetUpdated() -=
-        Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCardsInterceptorUpdated);
+    _bingoedAllCardsWait.Reset();
     OfferWin();
   }
 
   void HandleNoBingosLeftInterceptorUpdated(Core::ICriteriaNotifier& notifier) {
     if (!notifier.IsCriteriaMet()) return;
-    notifier.CriteriaIsMetUpdated() -=
-        Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeftInterceptorUpdated);
+    _noBingosLeftWait.Reset();
     OfferLoss();
   }
 
   void HandleAdvanceToGameEndInterceptorUpdatedOutOfBalls(Core::ICriteriaNotifier& notifier) {
     if (!notifier.IsCriteriaMet()) return;
-    notifier.CriteriaIsMetUpdated() -= Bind(
-        this,
-        &RaceForBingoStateMachineBehaviour::HandleAdvanceToGameEndInterceptorUpdatedOutOfBalls);
+    _outOfBallsWait.Reset();
     OfferOutOfBalls();
   }
 
@@ -166,23 +164,21 @@ class RaceForBingoStateMachineBehaviour final
     if (DataSource()) {
       const auto game = DataSource()->BingoGame();
       game->StopGame();
-      game->NoBingosLeft -= Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeft);
-      game->BingoedAllCards -=
-          Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCards);
-      auto& updated = game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated();
-      updated -=
-          Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCardsInterceptorUpdated);
-      updated -=
-          Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeftInterceptorUpdated);
-      updated -= Bind(
-          this,
-          &RaceForBingoStateMachineBehaviour::HandleAdvanceToGameEndInterceptorUpdatedOutOfBalls);
     }
+    _roundEvents.Clear();
+    _bingoedAllCardsWait.Reset();
+    _noBingosLeftWait.Reset();
+    _outOfBallsWait.Reset();
     DetachFromEvents();
     if (const auto handler = std::exchange(_decisionHandler, nullptr)) handler->Dispose();
   }
 
   Ref<PriorityActionAfterDelayHandler> _decisionHandler;
+  Subscriptions _roundEvents;
+  // Each until the round may end as it asked.
+  Subscription _bingoedAllCardsWait;
+  Subscription _noBingosLeftWait;
+  Subscription _outOfBallsWait;
 };
 REGISTER_STATE_BEHAVIOUR(RaceForBingoStateMachineBehaviour, "bingo_room");
 

@@ -157,10 +157,10 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     _waitingCountdown = waitingCountdown;
     waitingCountdown->PauseAtTime(kGameDataNotReceivedPauseTime);
     waitingCountdown->StartCountingDown();
-    waitingCountdown->FinishedCountdown +=
-        Bind(this, &RequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown);
-    waitingCountdown->Paused +=
-        Bind(this, &RequestAndCountdownStateMachineBehaviour::HandleCountdownPaused);
+    _countdownEvents += waitingCountdown->FinishedCountdown.Subscribe(
+        Bind(this, &RequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown));
+    _countdownEvents += waitingCountdown->Paused.Subscribe(
+        Bind(this, &RequestAndCountdownStateMachineBehaviour::HandleCountdownPaused));
 
     Core::ChangeEventControllerLocator::Get()->SetCantSendOnTimer(true);
   }
@@ -243,7 +243,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   }
 
   void HandleFinishedCountdown() {
-    Unsubscribe();
+    _countdownEvents.Clear();
     GetAnimatorWrapper().SetTrigger(Graph::kCountdownComplete);
   }
 
@@ -265,17 +265,12 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     _waitingCountdown->Dispose();
   }
 
-  void Unsubscribe() {
-    _waitingCountdown->FinishedCountdown -=
-        Bind(this, &RequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown);
-    _waitingCountdown->Paused -=
-        Bind(this, &RequestAndCountdownStateMachineBehaviour::HandleCountdownPaused);
-  }
+
 
   void HandleStateExit() override { GetAnimatorWrapper().ResetTrigger(Graph::kCountdownComplete); }
 
   void HandleStateExitedOrDestroyed() override {
-    Unsubscribe();
+    _countdownEvents.Clear();
     _waitingCountdown->Dispose();
     _waitingCountdown = New<NullWaitingCountdown>();
     UI::ProcessingViewController::Dismiss();
@@ -286,6 +281,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   Ref<IGenerateAndStartBingoGameApiRequestHandler> _handler;
   /// What this start took from the balances, until its deal arrives.
   Ref<ICurrencyCost> _spentCost;
+  Subscriptions _countdownEvents;
 };
 REGISTER_STATE_BEHAVIOUR(RequestAndCountdownStateMachineBehaviour, "bingo_room");
 

@@ -58,8 +58,8 @@ WaitingCountdownViewController::WaitingCountdownViewController(
       _characterImageName(std::move(characterImageName)),
       _voicePrefix(std::move(voicePrefix)) {
   _waitingTip = WaitingTipList::Instance()->GetRandomWaitingTip();
-  waitingCountdown->FinishedCountdown +=
-      BindWeak(this, &WaitingCountdownViewController::HandleFinishedCountdown);
+  _finishedCountdown = waitingCountdown->FinishedCountdown.Subscribe(
+      BindWeak(this, &WaitingCountdownViewController::HandleFinishedCountdown));
 }
 
 void WaitingCountdownViewController::OnViewCreated(UI::ReusableView& view) {
@@ -70,8 +70,8 @@ void WaitingCountdownViewController::OnViewCreated(UI::ReusableView& view) {
     _waitingCountdownView->SetCharacterImage(_characterImageName);
   }
   if (const auto countdown = _waitingCountdown.Lock()) {
-    countdown->WaitTimeUpdated +=
-        BindWeak(this, &WaitingCountdownViewController::HandleWaitTimeUpdated);
+    _waitTimeUpdated = countdown->WaitTimeUpdated.Subscribe(
+        BindWeak(this, &WaitingCountdownViewController::HandleWaitTimeUpdated));
   }
 }
 
@@ -109,18 +109,12 @@ void WaitingCountdownViewController::HandleWaitTimeUpdated(float updatedWaitTime
 }
 
 void WaitingCountdownViewController::Dismiss() {
-  if (const auto countdown = _waitingCountdown.Lock()) {
-    countdown->FinishedCountdown -=
-        BindWeak(this, &WaitingCountdownViewController::HandleFinishedCountdown);
-  }
+  _finishedCountdown.Reset();
   Close();
 }
 
 void WaitingCountdownViewController::OnDismissed() {
-  if (const auto countdown = _waitingCountdown.Lock()) {
-    countdown->WaitTimeUpdated -=
-        BindWeak(this, &WaitingCountdownViewController::HandleWaitTimeUpdated);
-  }
+  _waitTimeUpdated.Reset();
   if (const auto rotation = std::exchange(_tipImageRotationCoroutineHelper, nullptr)) {
     rotation->Stop();
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "client/models/game_context_model.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
@@ -88,6 +89,8 @@ class WaitingCountdownViewController final : public UI::DialogPresenter<UI::Reus
   Ref<WaitingCountdownView> _waitingCountdownView;
   std::optional<WaitingTip> _waitingTip;
   Weak<IWaitingCountdown> _waitingCountdown;
+  Subscription _finishedCountdown;
+  Subscription _waitTimeUpdated;
   Ref<Core::CoroutineHelper> _tipImageRotationCoroutineHelper;
   std::string _characterImageName;
   int _cachedCountdownNumber = 0;

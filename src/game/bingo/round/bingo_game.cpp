@@ -231,7 +231,7 @@ void BingoGame::StopGame() {
   _simulatedPlayers->StopSimulatingPlayers();
   _ballTrain->StopCallingBalls();
   _config.powerUpController->HandleGameStopped();
-  UnsubscribeEndRelays();
+  _endRelays.Clear();
   UpdateGameResult();
   GameStoppedEvent().Invoke(this);
 }
@@ -244,19 +244,16 @@ void BingoGame::CancelInitialDelay() {
 }
 
 void BingoGame::SubscribeEndRelays() {
-  UnsubscribeEndRelays();
-  if (_ballTrain) _ballTrain->RanOutOfBallsToCall += BindWeak(this, &BingoGame::RelayRanOutOfBalls);
-  _simulatedPlayers->NoBingosLeft += BindWeak(this, &BingoGame::RelayNoBingosLeft);
-  if (_cardCollection) {
-    _cardCollection->PlayerBingoedAllCards += BindWeak(this, &BingoGame::RelayBingoedAllCards);
+  _endRelays.Clear();
+  if (_ballTrain) {
+    _endRelays +=
+        _ballTrain->RanOutOfBallsToCall.Subscribe(BindWeak(this, &BingoGame::RelayRanOutOfBalls));
   }
-}
-
-void BingoGame::UnsubscribeEndRelays() {
-  if (_ballTrain) _ballTrain->RanOutOfBallsToCall -= BindWeak(this, &BingoGame::RelayRanOutOfBalls);
-  _simulatedPlayers->NoBingosLeft -= BindWeak(this, &BingoGame::RelayNoBingosLeft);
+  _endRelays +=
+      _simulatedPlayers->NoBingosLeft.Subscribe(BindWeak(this, &BingoGame::RelayNoBingosLeft));
   if (_cardCollection) {
-    _cardCollection->PlayerBingoedAllCards -= BindWeak(this, &BingoGame::RelayBingoedAllCards);
+    _endRelays += _cardCollection->PlayerBingoedAllCards.Subscribe(
+        BindWeak(this, &BingoGame::RelayBingoedAllCards));
   }
 }
 
@@ -311,13 +308,12 @@ void BingoGame::UpdateGameResult() {
 
 void BingoGame::Dispose() {
   GameWillBeDisposed().Invoke(this);
+  _endRelays.Clear();
   if (_cardCollection) {
-    _cardCollection->PlayerBingoedAllCards -= BindWeak(this, &BingoGame::RelayBingoedAllCards);
     _cardCollection->Dispose();
     _cardCollection = nullptr;
   }
   if (_simulatedPlayers) {
-    _simulatedPlayers->NoBingosLeft -= BindWeak(this, &BingoGame::RelayNoBingosLeft);
     _simulatedPlayers->Dispose();
     _simulatedPlayers = New<NullSimulatedPlayers>();
   }
@@ -326,7 +322,6 @@ void BingoGame::Dispose() {
     _simulatedPlayersSoundController = nullptr;
   }
   if (_ballTrain) {
-    _ballTrain->RanOutOfBallsToCall -= BindWeak(this, &BingoGame::RelayRanOutOfBalls);
     _ballTrain->Dispose();
     _ballTrain = nullptr;
   }

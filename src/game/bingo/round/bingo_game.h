@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "core/rules/criteria_notifier.h"
 #include "core/rules/hook_list.h"
@@ -152,7 +153,6 @@ class BingoGame final : public IBingoCardControllerDataSource,
   void HandleInitialDelayEnded(bool stopped);
   void StartGameAndSimulateUpTillNow();
   void SubscribeEndRelays();
-  void UnsubscribeEndRelays();
   void RelayRanOutOfBalls() { RanOutOfBallsToCall(this); }
   void RelayNoBingosLeft() { NoBingosLeft(this); }
   void RelayBingoedAllCards() { BingoedAllCards(this); }
@@ -178,6 +178,7 @@ class BingoGame final : public IBingoCardControllerDataSource,
   bool _hasStarted = false;
   bool _isActive = false;
   bool _gameStopped = false;
+  Subscriptions _endRelays;  // the round's ends, told again as its own
 };
 
 /// Stands in between rounds.

@@ -39,13 +39,13 @@ SimulatedPlayers::SimulatedPlayers(int bingoCount, const std::vector<float>& bin
       _bingosLeftCount(bingoCount),
       _playerBingoedDelegate(std::move(playerBingoedDelegate)) {
   if (_playerBingoedDelegate) {
-    _playerBingoedDelegate->PlayerBingoedCard +=
-        BindWeak(this, &SimulatedPlayers::HandlePlayerBingo);
+    _subscriptions += _playerBingoedDelegate->PlayerBingoedCard.Subscribe(
+        BindWeak(this, &SimulatedPlayers::HandlePlayerBingo));
   }
   _simulatedPlayersModel =
       makeModel ? makeModel(bingoTimes) : New<SimulatedPlayersModel>(bingoTimes);
-  _simulatedPlayersModel->SimulatedPlayerBingoed +=
-      BindWeak(this, &SimulatedPlayers::HandleSimulatedPlayerBingoed);
+  _subscriptions += _simulatedPlayersModel->SimulatedPlayerBingoed.Subscribe(
+      BindWeak(this, &SimulatedPlayers::HandleSimulatedPlayerBingoed));
 }
 
 void SimulatedPlayers::StartSimulatingPlayers(float timeStarted, bool startCoroutine) {
@@ -77,16 +77,9 @@ void SimulatedPlayers::DecrementBingosLeft() {
 }
 
 void SimulatedPlayers::Dispose() {
-  if (_playerBingoedDelegate) {
-    _playerBingoedDelegate->PlayerBingoedCard -=
-        BindWeak(this, &SimulatedPlayers::HandlePlayerBingo);
-    _playerBingoedDelegate = nullptr;
-  }
-  if (_simulatedPlayersModel) {
-    _simulatedPlayersModel->SimulatedPlayerBingoed -=
-        BindWeak(this, &SimulatedPlayers::HandleSimulatedPlayerBingoed);
-    _simulatedPlayersModel->Dispose();
-  }
+  _subscriptions.Clear();
+  _playerBingoedDelegate = nullptr;
+  if (_simulatedPlayersModel) _simulatedPlayersModel->Dispose();
 }
 
 }  // namespace Tarnix::Game::Bingo

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/subscription.h"
 #include "base/multicast.h"
 #include "core/lifecycle/disposable.h"
 #include "game/bingo/clock/round_ticker.h"
@@ -96,6 +97,7 @@ class SimulatedPlayers final : public ISimulatedPlayers {
   std::vector<int> _playerBingoCards;
   Ref<IPlayerBingoedDelegate> _playerBingoedDelegate;
   Ref<ISimulatedPlayersModel> _simulatedPlayersModel;
+  Subscriptions _subscriptions;
 };
 
 class NullSimulatedPlayers final : public ISimulatedPlayers {

@@ -81,8 +81,8 @@ void BetModesData::HandleDataUpdated(const Ref<BetModesDataMessage>& data) {
 }
 
 BetModesManager::BetModesManager() {
-  Core::UserLevelManager::OnUserLevelChanged() +=
-      BindWeak(this, &BetModesManager::HandleUserLevelChanged);
+  _userLevelChanged = Core::UserLevelManager::OnUserLevelChanged().Subscribe(
+      BindWeak(this, &BetModesManager::HandleUserLevelChanged));
 }
 
 void BetModesManager::InitGameContextModel(Core::IGameContextController& gcController) {
@@ -172,8 +172,7 @@ void BetModesManager::HandleIntroViewShown() {
 }
 
 void BetModesManager::Dispose() {
-  Core::UserLevelManager::OnUserLevelChanged() -=
-      BindWeak(this, &BetModesManager::HandleUserLevelChanged);
+  _userLevelChanged.Reset();
   if (_betModesData) _betModesData->Dispose();
   _betModesData = New<BetModesData>();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
 #include "game/bingo/post_game/post_game_reward_special_info.h"
@@ -141,6 +142,7 @@ class BetModesManager final : public Core::IGameContextModel, public IBetModesMa
   void HandleUserLevelChanged(int level);
 
   Ref<BetModesData> _betModesData = New<BetModesData>();
+  Subscription _userLevelChanged;
 };
 
 class NullBetModesManager final : public IBetModesManager {

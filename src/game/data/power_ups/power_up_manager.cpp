@@ -65,14 +65,12 @@ void PowerUpManager::SetShouldConsumePowerUpCriteria(
 
 void PowerUpManager::InitGameContextModel(Core::IGameContextController& gcController) {
   _powerUpList->InitGameContextModel(gcController, "PowerUpList", Core::CacheDataType::SDV, false);
-  GameContextController::OnGameContextUpdated() +=
-      Bind(this, &PowerUpManager::HandleGameContextUpdated);
+  _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &PowerUpManager::HandleGameContextUpdated));
   _userPowerUpMap = UserPowerUpMap(AppUserItemManager::Instance());
 }
 
 void PowerUpManager::OnDestroy() {
-  GameContextController::OnGameContextUpdated() -=
-      Bind(this, &PowerUpManager::HandleGameContextUpdated);
   _powerUpList->Dispose();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/models/game_context_model.h"
 #include "core/rules/criteria.h"
 #include "core/rules/hook_list.h"
@@ -86,6 +87,7 @@ class PowerUpManager final : public Core::Singleton<PowerUpManager>,
 
   Ref<PowerUpList> _powerUpList = New<PowerUpList>();
   UserPowerUpMap _userPowerUpMap{nullptr};
+  Subscription _gameContextUpdated;
 };
 
 }  // namespace Tarnix::Game::PowerUps

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
 #include "game/data/rooms/room_entered.h"
@@ -12,8 +13,10 @@ namespace Tarnix::Game::Bingo {
 template <class Message, class Self>
 class VisitedIds : public Core::GameContextModel<Message, Self> {
  public:
-  void OnEnable() override { RoomEntered() += Bind(this, &VisitedIds::HandleRoomEntered); }
-  void OnDisable() override { RoomEntered() -= Bind(this, &VisitedIds::HandleRoomEntered); }
+  void OnEnable() override {
+    _roomEntered = RoomEntered().Subscribe(Bind(this, &VisitedIds::HandleRoomEntered));
+  }
+  void OnDisable() override { _roomEntered.Reset(); }
 
  protected:
   virtual void HandleRoomEntered(const Ref<IRoom>& room) = 0;
@@ -34,6 +37,7 @@ class VisitedIds : public Core::GameContextModel<Message, Self> {
   }
 
   OrderedSet<int> _set;
+  Subscription _roomEntered;
 };
 
 /// Model "VisitedRoomIdList".

@@ -113,9 +113,9 @@ void BallCalledTableViewController::OnViewReady(UI::ReusableView& view) {
   _view = &view;
   _ballCalledTableView = view.Owner().GetComponent<BallCalledTableView>();
   if (_ballCalledTableView) _ballCalledTableView->SetDelegate(this);
-  if (!std::exchange(_subscribed, true)) {
-    _viewDataSource->BallsCalled +=
-        BindWeak(this, &BallCalledTableViewController::HandleBallsCalled);
+  if (!_ballsCalled.Active()) {
+    _ballsCalled = _viewDataSource->BallsCalled.Subscribe(
+        BindWeak(this, &BallCalledTableViewController::HandleBallsCalled));
   }
   view.SubscribeToViewEvents(this);
   view.Show();
@@ -137,10 +137,7 @@ void BallCalledTableViewController::HandleBallsCalled(const BallList& balls, int
 }
 
 void BallCalledTableViewController::Unsubscribe() {
-  if (std::exchange(_subscribed, false)) {
-    _viewDataSource->BallsCalled -=
-        BindWeak(this, &BallCalledTableViewController::HandleBallsCalled);
-  }
+  _ballsCalled.Reset();
 }
 
 void BallCalledTableViewController::OnCloseButtonPressed() {

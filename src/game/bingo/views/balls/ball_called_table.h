@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "base/delegate.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
@@ -141,7 +142,7 @@ class BallCalledTableViewController final : public IHUDSubviewPresenter,
   Ref<BallCalledTableView> _ballCalledTableView;
   Ref<UI::ReusableView> _view;
   Delegate<void()> _listenerOnClose;
-  bool _subscribed = false;
+  Subscription _ballsCalled;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -207,10 +207,7 @@ void BallTrainViewController::Present() {
 
 void BallTrainViewController::Dismiss() {
   _ballViewControllerCollection->Clear();
-  if (std::exchange(_subscribed, false)) {
-    _viewDataSource->BallsCalled -= BindWeak(this, &BallTrainViewController::HandleBallsCalled);
-    _viewDataSource->BallsRevealed -= BindWeak(this, &BallTrainViewController::HandleBallsRevealed);
-  }
+  _balls.Clear();
   _ballTrainView = nullptr;
 }
 
@@ -218,9 +215,11 @@ void BallTrainViewController::InitializeBallViews(const Ref<SceneObject>& contai
                                                   const std::vector<Ref<SceneObject>>& anchors) {
   _ballsViewContainer = container;
   _ballPositions = anchors;
-  if (!std::exchange(_subscribed, true)) {
-    _viewDataSource->BallsCalled += BindWeak(this, &BallTrainViewController::HandleBallsCalled);
-    _viewDataSource->BallsRevealed += BindWeak(this, &BallTrainViewController::HandleBallsRevealed);
+  if (_balls.Empty()) {
+    _balls += _viewDataSource->BallsCalled.Subscribe(
+        BindWeak(this, &BallTrainViewController::HandleBallsCalled));
+    _balls += _viewDataSource->BallsRevealed.Subscribe(
+        BindWeak(this, &BallTrainViewController::HandleBallsRevealed));
   }
   ConfigureInitialCalledBalls();
 }

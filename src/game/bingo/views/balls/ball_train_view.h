@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/authoring/authored_event.h"
 #include "engine/scene/component.h"
 #include "game/bingo/balls/ball.h"
@@ -207,7 +208,7 @@ class BallTrainViewController final
   Ref<BallTrainView> _ballTrainView;
   Ref<SceneObject> _ballsViewContainer;
   std::vector<Ref<SceneObject>> _ballPositions;
-  bool _subscribed = false;
+  Subscriptions _balls;
 };
 
 }  // namespace Tarnix::Game::Bingo

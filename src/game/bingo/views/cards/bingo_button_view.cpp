@@ -230,26 +230,21 @@ void BingoButtonViewController::DetachFromEvents() {
 }
 
 void BingoButtonViewController::AddCardListeners() {
-  if (!_cardController || _listeningToCard) return;
-  _listeningToCard = true;
-  _cardController->CardBingoed += BindWeak(this, &BingoButtonViewController::HandleCardBingoed);
-  _cardController->CardLocked += BindWeak(this, &BingoButtonViewController::HandleCardLocked);
-  _cardController->CardUnlocked += BindWeak(this, &BingoButtonViewController::HandleCardUnlocked);
-  _cardController->TileCorrectlyDaubed +=
-      BindWeak(this, &BingoButtonViewController::HandleTileCorrectlyDaubed);
-  _cardController->AutoDaubStarted +=
-      BindWeak(this, &BingoButtonViewController::HandleAutoDaubStarted);
+  if (!_cardController || !_cardListeners.Empty()) return;
+  _cardListeners += _cardController->CardBingoed.Subscribe(
+      BindWeak(this, &BingoButtonViewController::HandleCardBingoed));
+  _cardListeners += _cardController->CardLocked.Subscribe(
+      BindWeak(this, &BingoButtonViewController::HandleCardLocked));
+  _cardListeners += _cardController->CardUnlocked.Subscribe(
+      BindWeak(this, &BingoButtonViewController::HandleCardUnlocked));
+  _cardListeners += _cardController->TileCorrectlyDaubed.Subscribe(
+      BindWeak(this, &BingoButtonViewController::HandleTileCorrectlyDaubed));
+  _cardListeners += _cardController->AutoDaubStarted.Subscribe(
+      BindWeak(this, &BingoButtonViewController::HandleAutoDaubStarted));
 }
 
 void BingoButtonViewController::RemoveCardListeners() {
-  if (!_cardController || !std::exchange(_listeningToCard, false)) return;
-  _cardController->CardBingoed -= BindWeak(this, &BingoButtonViewController::HandleCardBingoed);
-  _cardController->CardLocked -= BindWeak(this, &BingoButtonViewController::HandleCardLocked);
-  _cardController->CardUnlocked -= BindWeak(this, &BingoButtonViewController::HandleCardUnlocked);
-  _cardController->TileCorrectlyDaubed -=
-      BindWeak(this, &BingoButtonViewController::HandleTileCorrectlyDaubed);
-  _cardController->AutoDaubStarted -=
-      BindWeak(this, &BingoButtonViewController::HandleAutoDaubStarted);
+  _cardListeners.Clear();
 }
 
 void BingoButtonViewController::HandleCardLocked() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "base/color.h"
 #include "engine/scene/component.h"
 #include "game/data/events/bingo_called_event.h"
@@ -186,7 +187,7 @@ class BingoButtonViewController final : public IBingoButtonViewDelegate,
   Ref<SceneObject> _cardTransform;
   Ref<IBingoCardController> _cardController;
   Ref<IBingoButtonDataSource> _dataSource;
-  bool _listeningToCard = false;
+  Subscriptions _cardListeners;
 };
 
 /// A round's countdown, which stands still while the game is paused.

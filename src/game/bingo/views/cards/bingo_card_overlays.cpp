@@ -228,7 +228,8 @@ BingoBingoedViewController::BingoBingoedViewController(Ref<SceneObject> overlayC
 
 void BingoBingoedViewController::Present() {
   if (_cardController->CanBingoMultipleTimes()) return;
-  _cardController->CardBingoed += BindWeak(this, &BingoBingoedViewController::HandleCardBingoed);
+  _cardBingoed = _cardController->CardBingoed.Subscribe(
+      BindWeak(this, &BingoBingoedViewController::HandleCardBingoed));
   _view = OverlayFactory().MakeBingoedOverlay(_overlayContainer);
   // A card that won before it was shown shows its overlay at once, quietly.
   _view->Configure({.isBingoed = _cardController->IsLockedByBingo(), .isPlayEffects = false});
@@ -241,7 +242,7 @@ void BingoBingoedViewController::HandleCardBingoed(int) {
 
 void BingoBingoedViewController::Dismiss() {
   if (!_view) return;
-  _cardController->CardBingoed -= BindWeak(this, &BingoBingoedViewController::HandleCardBingoed);
+  _cardBingoed.Reset();
   OverlayFactory().RemoveBingoedOverlay(std::exchange(_view, nullptr));
 }
 
@@ -251,9 +252,8 @@ BingoBingoedWinPatternsViewController::BingoBingoedWinPatternsViewController(
 
 void BingoBingoedWinPatternsViewController::Present() {
   if (!_cardController->CanBingoMultipleTimes()) return;
-  _cardController->CardBingoed +=
-      BindWeak(this, &BingoBingoedWinPatternsViewController::HandleCardBingoed);
-  _listening = true;
+  _cardBingoed = _cardController->CardBingoed.Subscribe(
+      BindWeak(this, &BingoBingoedWinPatternsViewController::HandleCardBingoed));
   if (_cardController->NeedsToShowNewWinPatternOverlay()) {
     ShowView(true);
   } else if (_cardController->IsLockedByBingo()) {
@@ -300,10 +300,7 @@ void BingoBingoedWinPatternsViewController::HideView() {
 }
 
 void BingoBingoedWinPatternsViewController::Dismiss() {
-  if (std::exchange(_listening, false)) {
-    _cardController->CardBingoed -=
-        BindWeak(this, &BingoBingoedWinPatternsViewController::HandleCardBingoed);
-  }
+  _cardBingoed.Reset();
   HideView();
 }
 
@@ -313,10 +310,10 @@ BingoLockoutViewController::BingoLockoutViewController(Ref<SceneObject> overlayC
 
 void BingoLockoutViewController::Present(const Ref<BingoLockoutViewController>& controller) {
   BingoLockoutViewController& self = *controller;
-  self._cardController->CardLocked +=
-      BindWeak(controller, &BingoLockoutViewController::HandleCardLocked);
-  self._cardController->CardUnlocked +=
-      BindWeak(controller, &BingoLockoutViewController::HandleCardUnlocked);
+  self._cardEvents += self._cardController->CardLocked.Subscribe(
+      BindWeak(controller, &BingoLockoutViewController::HandleCardLocked));
+  self._cardEvents += self._cardController->CardUnlocked.Subscribe(
+      BindWeak(controller, &BingoLockoutViewController::HandleCardUnlocked));
   self._view = OverlayFactory().MakeLockedOverlay(self._overlayContainer);
   self._view->Configure({.data = self._cardController, .isPlayEffects = false});
 }
@@ -330,8 +327,7 @@ void BingoLockoutViewController::HandleCardUnlocked() {
 }
 
 void BingoLockoutViewController::Dismiss() {
-  _cardController->CardLocked -= BindWeak(this, &BingoLockoutViewController::HandleCardLocked);
-  _cardController->CardUnlocked -= BindWeak(this, &BingoLockoutViewController::HandleCardUnlocked);
+  _cardEvents.Clear();
   if (const auto view = std::exchange(_view, nullptr)) OverlayFactory().RemoveLockedOverlay(view);
 }
 
@@ -341,8 +337,8 @@ BingoAutoDaubViewController::BingoAutoDaubViewController(Ref<SceneObject> overla
 
 void BingoAutoDaubViewController::Present(const Ref<BingoAutoDaubViewController>& controller) {
   BingoAutoDaubViewController& self = *controller;
-  self._cardController->GameStarted +=
-      BindWeak(controller, &BingoAutoDaubViewController::HandleGameStarted);
+  self._gameStarted = self._cardController->GameStarted.Subscribe(
+      BindWeak(controller, &BingoAutoDaubViewController::HandleGameStarted));
   self._view = OverlayFactory().MakeAutoDaubOverlay(self._overlayContainer);
   self._view->Configure();
 }
@@ -352,7 +348,7 @@ void BingoAutoDaubViewController::HandleGameStarted() {
 }
 
 void BingoAutoDaubViewController::Dismiss() {
-  _cardController->GameStarted -= BindWeak(this, &BingoAutoDaubViewController::HandleGameStarted);
+  _gameStarted.Reset();
   if (const auto view = std::exchange(_view, nullptr)) OverlayFactory().RemoveAutoDaubOverlay(view);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix {
@@ -152,6 +153,7 @@ class BingoBingoedViewController final : public Object {
   Ref<SceneObject> _overlayContainer;
   Ref<IBingoCardController> _cardController;
   Ref<BingoBingoedView> _view;
+  Subscription _cardBingoed;
 };
 
 class BingoBingoedWinPatternsViewController final : public IBingoBingoedWinPatternsViewDelegate {
@@ -176,7 +178,7 @@ class BingoBingoedWinPatternsViewController final : public IBingoBingoedWinPatte
   Ref<BingoBingoedWinPatternsView> _view;
   std::string _lastShownPrefabName;
   bool _hideAfterShown = false;
-  bool _listening = false;
+  Subscription _cardBingoed;
 };
 
 class BingoLockoutViewController final : public Object {
@@ -193,6 +195,7 @@ class BingoLockoutViewController final : public Object {
   Ref<SceneObject> _overlayContainer;
   Ref<IBingoCardController> _cardController;
   Ref<BingoLockoutView> _view;
+  Subscriptions _cardEvents;
 };
 
 class BingoAutoDaubViewController final : public Object {
@@ -208,6 +211,7 @@ class BingoAutoDaubViewController final : public Object {
   Ref<SceneObject> _overlayContainer;
   Ref<IBingoCardController> _cardController;
   Ref<BingoAutoDaubView> _view;
+  Subscription _gameStarted;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -128,43 +128,29 @@ void BingoTileViewController::SetDelegate(Ref<IBingoTileViewControllerDelegate> 
 }
 
 void BingoTileViewController::AddListeners() {
-  _tile->TileCorrectlyDaubed += BindWeak(this, &BingoTileViewController::HandleTileCorrectlyDaubed);
-  _tile->TileIncorrectlyDaubed +=
-      BindWeak(this, &BingoTileViewController::HandleTileIncorrectlyDaubed);
-  _tile->TileUndaubed += BindWeak(this, &BingoTileViewController::HandleTileUndaubed);
-  _tile->SpecialTileActivated +=
-      BindWeak(this, &BingoTileViewController::HandleSpecialTileActivated);
-  _tile->SpecialTileCollected +=
-      BindWeak(this, &BingoTileViewController::HandleSpecialTileCollected);
-  _cardController->InvalidDaubPrevented +=
-      BindWeak(this, &BingoTileViewController::HandleInvalidDaubPrevented);
-  _cardController->CardBingoed += BindWeak(this, &BingoTileViewController::HandleCardBingoed);
+  using Self = BingoTileViewController;
+  _listeners += _tile->TileCorrectlyDaubed.Subscribe(BindWeak(this, &Self::HandleTileCorrectlyDaubed));
+  _listeners +=
+      _tile->TileIncorrectlyDaubed.Subscribe(BindWeak(this, &Self::HandleTileIncorrectlyDaubed));
+  _listeners += _tile->TileUndaubed.Subscribe(BindWeak(this, &Self::HandleTileUndaubed));
+  _listeners +=
+      _tile->SpecialTileActivated.Subscribe(BindWeak(this, &Self::HandleSpecialTileActivated));
+  _listeners +=
+      _tile->SpecialTileCollected.Subscribe(BindWeak(this, &Self::HandleSpecialTileCollected));
+  _listeners += _cardController->InvalidDaubPrevented.Subscribe(
+      BindWeak(this, &Self::HandleInvalidDaubPrevented));
+  _listeners += _cardController->CardBingoed.Subscribe(BindWeak(this, &Self::HandleCardBingoed));
   // Once a tile hints, the daubs and the refreshes keep its hint up to date.
   if (!_viewDataSource->ShouldShowHints()) {
     if (const Ref<IBallCallerViewDataSource> caller = _cardController->BallCaller()) {
-      caller->BallsCalled += BindWeak(this, &BingoTileViewController::HandleBallsCalled);
-      _listeningToBalls = true;
+      _ballsCalled = caller->BallsCalled.Subscribe(BindWeak(this, &Self::HandleBallsCalled));
     }
   }
 }
 
 void BingoTileViewController::RemoveListeners() {
-  _tile->TileCorrectlyDaubed -= BindWeak(this, &BingoTileViewController::HandleTileCorrectlyDaubed);
-  _tile->TileIncorrectlyDaubed -=
-      BindWeak(this, &BingoTileViewController::HandleTileIncorrectlyDaubed);
-  _tile->TileUndaubed -= BindWeak(this, &BingoTileViewController::HandleTileUndaubed);
-  _tile->SpecialTileActivated -=
-      BindWeak(this, &BingoTileViewController::HandleSpecialTileActivated);
-  _tile->SpecialTileCollected -=
-      BindWeak(this, &BingoTileViewController::HandleSpecialTileCollected);
-  _cardController->InvalidDaubPrevented -=
-      BindWeak(this, &BingoTileViewController::HandleInvalidDaubPrevented);
-  _cardController->CardBingoed -= BindWeak(this, &BingoTileViewController::HandleCardBingoed);
-  if (std::exchange(_listeningToBalls, false)) {
-    if (const Ref<IBallCallerViewDataSource> caller = _cardController->BallCaller()) {
-      caller->BallsCalled -= BindWeak(this, &BingoTileViewController::HandleBallsCalled);
-    }
-  }
+  _listeners.Clear();
+  _ballsCalled.Reset();
 }
 
 void BingoTileViewController::HandleTileClicked() {
@@ -178,11 +164,7 @@ void BingoTileViewController::HandleTileClicked() {
 
 void BingoTileViewController::HandleBallsCalled(const BallList&, int) {
   if (!_viewDataSource->ShouldShowHints()) return;
-  if (std::exchange(_listeningToBalls, false)) {
-    if (const Ref<IBallCallerViewDataSource> caller = _cardController->BallCaller()) {
-      caller->BallsCalled -= BindWeak(this, &BingoTileViewController::HandleBallsCalled);
-    }
-  }
+  _ballsCalled.Reset();
   RefreshView();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "game/bingo/views/cards/bingo_tile_view.h"
 
@@ -91,7 +92,8 @@ class BingoTileViewController final : public IBingoTileViewDelegate, public Core
   Ref<BingoTileView> _view;
   Ref<BingoTileViewData> _viewDataSource;
   Ref<IBingoTileViewControllerDelegate> _delegate;
-  bool _listeningToBalls = false;
+  Subscriptions _listeners;
+  Subscription _ballsCalled;  // until the tile hints
 };
 
 class IBingoTileViewControllerFactory : public Core::IDisposable {

@@ -159,8 +159,8 @@ CardCollectionViewController::CardCollectionViewController(const Ref<SceneObject
   _view = CollectionFactory().MakeCardCollectionView(parent, cardCount);
   _view->SetVisibility(false);
   _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage);
-  _view->Layout()->OnLayoutChanged +=
-      BindWeak(this, &CardCollectionViewController::HandleLayoutChanged);
+  _subscriptions += _view->Layout()->OnLayoutChanged.Subscribe(
+      BindWeak(this, &CardCollectionViewController::HandleLayoutChanged));
   _cardIndicesShowing.assign(_viewData.numberOfCardsShowingPerPage, 0);
   _collection = New<UI::ViewControllerCollection<BingoCardViewController>>(this);
   RefreshPool();
@@ -170,8 +170,8 @@ void CardCollectionViewController::Configure(const CardCollectionConfig& config)
   _cardData = config.cardCollectionData;
   _pagingModel = config.pagingModel;
   if (_pagingModel) {
-    _pagingModel->CardsInActivePageChanged +=
-        BindWeak(this, &CardCollectionViewController::HandleCardsInActivePageChanged);
+    _subscriptions += _pagingModel->CardsInActivePageChanged.Subscribe(
+        BindWeak(this, &CardCollectionViewController::HandleCardsInActivePageChanged));
   }
   if (UI::SafeAreaUtils::ShouldHandleSafeArea()) {
     UI::SafeAreaUtils::Instance()->RegisterForSafeAreaUpdate(
@@ -228,12 +228,7 @@ std::vector<Ref<BingoCardViewController>> CardCollectionViewController::CardView
 
 void CardCollectionViewController::Dispose() {
   if (!_view) return;
-  _view->Layout()->OnLayoutChanged -=
-      BindWeak(this, &CardCollectionViewController::HandleLayoutChanged);
-  if (_pagingModel) {
-    _pagingModel->CardsInActivePageChanged -=
-        BindWeak(this, &CardCollectionViewController::HandleCardsInActivePageChanged);
-  }
+  _subscriptions.Clear();
   if (std::exchange(_listeningToSafeArea, false)) {
     UI::SafeAreaUtils::Instance()->UnregisterForSafeAreaUpdate(
         BindWeak(this, &CardCollectionViewController::HandleSafeAreaUpdated));

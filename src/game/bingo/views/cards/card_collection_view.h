@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
@@ -105,6 +106,7 @@ class CardCollectionViewController final
   std::vector<int> _cardIndicesShowing;
   BingoCardCollectionViewData _viewData;
   bool _listeningToSafeArea = false;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Game::Bingo

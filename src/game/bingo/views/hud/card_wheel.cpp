@@ -129,17 +129,15 @@ void WheelTabViewController::Dismiss() {
 }
 
 void WheelTabViewController::AttachCard() {
-  if (!_cardController || std::exchange(_attached, true)) return;
-  _cardController->TileCorrectlyDaubed +=
-      BindWeak(this, &WheelTabViewController::HandleTileCorrectlyDaubed);
-  _cardController->CardBingoed += BindWeak(this, &WheelTabViewController::HandleCardBingoed);
+  if (!_cardController || !_cardEvents.Empty()) return;
+  _cardEvents += _cardController->TileCorrectlyDaubed.Subscribe(
+      BindWeak(this, &WheelTabViewController::HandleTileCorrectlyDaubed));
+  _cardEvents += _cardController->CardBingoed.Subscribe(
+      BindWeak(this, &WheelTabViewController::HandleCardBingoed));
 }
 
 void WheelTabViewController::DetachCard() {
-  if (!_cardController || !std::exchange(_attached, false)) return;
-  _cardController->TileCorrectlyDaubed -=
-      BindWeak(this, &WheelTabViewController::HandleTileCorrectlyDaubed);
-  _cardController->CardBingoed -= BindWeak(this, &WheelTabViewController::HandleCardBingoed);
+  _cardEvents.Clear();
 }
 
 void WheelTabViewController::AttachToEvents() {
@@ -254,9 +252,9 @@ void WheelViewController::OnViewReady(UI::ReusableView& view) {
   _view = &view;
   _wheelView = view.Owner().GetComponent<WheelView>();
   if (_wheelView) _wheelView->SetDelegate(this);
-  if (!std::exchange(_listening, true)) {
-    _pagingModel->ActivePageIdChanged +=
-        BindWeak(this, &WheelViewController::HandleActivePageIdChanged);
+  if (!_activePageChanged.Active()) {
+    _activePageChanged = _pagingModel->ActivePageIdChanged.Subscribe(
+        BindWeak(this, &WheelViewController::HandleActivePageIdChanged));
   }
   view.SubscribeToViewEvents(this);
   view.Show();
@@ -267,10 +265,7 @@ void WheelViewController::Dismiss() {
 }
 
 void WheelViewController::OnViewDismiss(SceneObject&) {
-  if (std::exchange(_listening, false)) {
-    _pagingModel->ActivePageIdChanged -=
-        BindWeak(this, &WheelViewController::HandleActivePageIdChanged);
-  }
+  _activePageChanged.Reset();
   if (const auto action = std::exchange(_swipeAction, nullptr)) {
     UI::ViewPresentationManager::Instance()->Remove(action);
   }

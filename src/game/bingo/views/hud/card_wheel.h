@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "game/data/events/bingo_called_event.h"
 #include "game/data/round/hud_subview_presenter.h"
@@ -165,7 +166,7 @@ class WheelTabViewController final : public UI::IViewControllerCollectionElement
   bool _showingHints = false;
   Ref<IBingoCardController> _cardController;
   bool _isCardIndexInActivePage = false;
-  bool _attached = false;
+  Subscriptions _cardEvents;
 };
 
 class WheelViewController final
@@ -210,7 +211,7 @@ class WheelViewController final
   Ref<SceneObject> _wheelTabContainer;
   std::string _tabPrefabName;
   Ref<ExclusiveAfterViewAction> _swipeAction;
-  bool _listening = false;
+  Subscription _activePageChanged;
 };
 
 }  // namespace Tarnix::Game::Bingo

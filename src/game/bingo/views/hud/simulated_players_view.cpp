@@ -110,31 +110,19 @@ void SimulatedPlayersViewController::Refresh(int bingosLeftCount, int finiteBall
 }
 
 void SimulatedPlayersViewController::Subscribe() {
+  using Self = SimulatedPlayersViewController;
   // Presenting again must not add a second set of handlers.
-  Unsubscribe();
-  _simulatedPlayers->SimulatedPlayerBingoed +=
-      BindWeak(this, &SimulatedPlayersViewController::HandleSimulatedPlayerBingoed);
-  _simulatedPlayers->NumberOfBingosLeftChanged +=
-      BindWeak(this, &SimulatedPlayersViewController::HandleNumberOfBingosLeftChanged);
-  _simulatedPlayers->PlayerBingoed +=
-      BindWeak(this, &SimulatedPlayersViewController::HandlePlayerBingoed);
-  _simulatedPlayers->StartSimulating +=
-      BindWeak(this, &SimulatedPlayersViewController::HandleStartSimulating);
-  _ballCallerDataSource->FiniteBallCountChanged +=
-      BindWeak(this, &SimulatedPlayersViewController::HandleFiniteBallCountChanged);
-}
-
-void SimulatedPlayersViewController::Unsubscribe() {
-  _simulatedPlayers->SimulatedPlayerBingoed -=
-      BindWeak(this, &SimulatedPlayersViewController::HandleSimulatedPlayerBingoed);
-  _simulatedPlayers->NumberOfBingosLeftChanged -=
-      BindWeak(this, &SimulatedPlayersViewController::HandleNumberOfBingosLeftChanged);
-  _simulatedPlayers->PlayerBingoed -=
-      BindWeak(this, &SimulatedPlayersViewController::HandlePlayerBingoed);
-  _simulatedPlayers->StartSimulating -=
-      BindWeak(this, &SimulatedPlayersViewController::HandleStartSimulating);
-  _ballCallerDataSource->FiniteBallCountChanged -=
-      BindWeak(this, &SimulatedPlayersViewController::HandleFiniteBallCountChanged);
+  _subscriptions.Clear();
+  _subscriptions += _simulatedPlayers->SimulatedPlayerBingoed.Subscribe(
+      BindWeak(this, &Self::HandleSimulatedPlayerBingoed));
+  _subscriptions += _simulatedPlayers->NumberOfBingosLeftChanged.Subscribe(
+      BindWeak(this, &Self::HandleNumberOfBingosLeftChanged));
+  _subscriptions +=
+      _simulatedPlayers->PlayerBingoed.Subscribe(BindWeak(this, &Self::HandlePlayerBingoed));
+  _subscriptions +=
+      _simulatedPlayers->StartSimulating.Subscribe(BindWeak(this, &Self::HandleStartSimulating));
+  _subscriptions += _ballCallerDataSource->FiniteBallCountChanged.Subscribe(
+      BindWeak(this, &Self::HandleFiniteBallCountChanged));
 }
 
 void SimulatedPlayersViewController::Dismiss() {
@@ -142,7 +130,7 @@ void SimulatedPlayersViewController::Dismiss() {
 }
 
 void SimulatedPlayersViewController::OnViewDismiss(SceneObject&) {
-  Unsubscribe();
+  _subscriptions.Clear();
   if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
   _simulatedPlayersView = nullptr;
 }

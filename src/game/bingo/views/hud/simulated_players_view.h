@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "game/bingo/round/game_data.h"
 #include "game/data/round/hud_subview_presenter.h"
@@ -77,7 +78,6 @@ class SimulatedPlayersViewController final : public IHUDSubviewPresenter,
   void OnViewReady(UI::ReusableView& view);
   void Refresh(int bingosLeftCount, int finiteBallsCount);
   void Subscribe();
-  void Unsubscribe();
   void HandleNumberOfBingosLeftChanged(int left);
   void HandleFiniteBallCountChanged(int count);
   void HandleStartSimulating();
@@ -92,6 +92,7 @@ class SimulatedPlayersViewController final : public IHUDSubviewPresenter,
   int _cardsInPlay;
   bool _showWinPatterns;
   bool _showBingoPopup;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Game::Bingo

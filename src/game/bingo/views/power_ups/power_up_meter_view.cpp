@@ -311,38 +311,26 @@ void PowerUpMeterViewController::OnViewDismiss(SceneObject&) {
 }
 
 void PowerUpMeterViewController::Subscribe() {
+  using Self = PowerUpMeterViewController;
   const Ref<IPowerUpMeterViewControllerDelegate> events = _delegate.Lock();
   if (!events || std::exchange(_subscribed, true)) return;
-  events->ActivePowerUpUpdated +=
-      BindWeak(this, &PowerUpMeterViewController::HandleActivePowerUpUpdated);
-  events->MeterChargeUpdated +=
-      BindWeak(this, &PowerUpMeterViewController::HandleMeterChargeGained);
-  events->PowerUpOnCooldown += BindWeak(this, &PowerUpMeterViewController::HandlePowerUpOnCooldown);
-  events->PowerUpCooldownComplete +=
-      BindWeak(this, &PowerUpMeterViewController::HandlePowerUpCooldownComplete);
-  events->PowerUpInventoryChanged +=
-      BindWeak(this, &PowerUpMeterViewController::HandlePowerUpInventoryChanged);
-  events->GameStateChanged += BindWeak(this, &PowerUpMeterViewController::HandleGameStateChanged);
+  _events += events->ActivePowerUpUpdated.Subscribe(BindWeak(this, &Self::HandleActivePowerUpUpdated));
+  _events += events->MeterChargeUpdated.Subscribe(BindWeak(this, &Self::HandleMeterChargeGained));
+  _events += events->PowerUpOnCooldown.Subscribe(BindWeak(this, &Self::HandlePowerUpOnCooldown));
+  _events += events->PowerUpCooldownComplete.Subscribe(
+      BindWeak(this, &Self::HandlePowerUpCooldownComplete));
+  _events += events->PowerUpInventoryChanged.Subscribe(
+      BindWeak(this, &Self::HandlePowerUpInventoryChanged));
+  _events += events->GameStateChanged.Subscribe(BindWeak(this, &Self::HandleGameStateChanged));
   Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
-      BindWeak(this, &PowerUpMeterViewController::HandleApplicationPause));
+      BindWeak(this, &Self::HandleApplicationPause));
 }
 
 void PowerUpMeterViewController::Unsubscribe() {
   if (!std::exchange(_subscribed, false)) return;
   Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
       BindWeak(this, &PowerUpMeterViewController::HandleApplicationPause));
-  const Ref<IPowerUpMeterViewControllerDelegate> events = _delegate.Lock();
-  if (!events) return;
-  events->ActivePowerUpUpdated -=
-      BindWeak(this, &PowerUpMeterViewController::HandleActivePowerUpUpdated);
-  events->MeterChargeUpdated -=
-      BindWeak(this, &PowerUpMeterViewController::HandleMeterChargeGained);
-  events->PowerUpOnCooldown -= BindWeak(this, &PowerUpMeterViewController::HandlePowerUpOnCooldown);
-  events->PowerUpCooldownComplete -=
-      BindWeak(this, &PowerUpMeterViewController::HandlePowerUpCooldownComplete);
-  events->PowerUpInventoryChanged -=
-      BindWeak(this, &PowerUpMeterViewController::HandlePowerUpInventoryChanged);
-  events->GameStateChanged -= BindWeak(this, &PowerUpMeterViewController::HandleGameStateChanged);
+  _events.Clear();
 }
 
 bool PowerUpMeterViewController::ShouldAnimateFromEmpty() const {

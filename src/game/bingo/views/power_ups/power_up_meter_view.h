@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "game/data/round/hud_subview_presenter.h"
 #include "ui/views/view_events.h"
@@ -195,6 +196,7 @@ class PowerUpMeterViewController final : public IPowerUpMeterViewDelegate,
   Ref<UI::ReusableView> _reusableView;
   Ref<PowerUpMeterView> _view;
   bool _subscribed = false;
+  Subscriptions _events;  // the delegate's
 };
 
 }  // namespace Tarnix::Game::PowerUps
