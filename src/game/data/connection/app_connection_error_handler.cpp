@@ -30,14 +30,13 @@ bool AppConnectionErrorHandler::HandleDelayedConnectionError() {
 void AppConnectionErrorHandler::HandleAwake() {
   ConnectionErrorHandler::HandleAwake();
   *firstFailedResponse = nullptr;
-  Bingo::BingoRoomEvents::GameCreated() +=
-      Bind(this, &AppConnectionErrorHandler::HandleGameCreated);
+  _gameCreated = Bingo::BingoRoomEvents::GameCreated().Subscribe(
+      Bind(this, &AppConnectionErrorHandler::HandleGameCreated));
   AttachToEvents();
 }
 
 void AppConnectionErrorHandler::HandleOnDestroy() {
-  Bingo::BingoRoomEvents::GameCreated() -=
-      Bind(this, &AppConnectionErrorHandler::HandleGameCreated);
+  _gameCreated.Reset();
   DetachFromEvents();
   ConnectionErrorHandler::HandleOnDestroy();
 }

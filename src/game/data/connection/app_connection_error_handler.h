@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "game/data/connection/connection_error_handler.h"
 #include "game/data/events/event_bus.h"
 #include "game/data/events/round_events.h"
@@ -28,6 +29,7 @@ class AppConnectionErrorHandler final
   void HandleGameCreated();
 
   bool _inBingoGame = false;
+  Subscription _gameCreated;
 };
 
 }  // namespace Tarnix::Game::ConnectionError

@@ -67,18 +67,16 @@ void ConnectionErrorHandler::TearDownAndLoad(const std::string& sceneName) {
 }
 
 void ConnectionErrorHandler::HandleAwake() {
-  _api = TarnAPILocator::GetAPI();
-  _api->APIRequestError() += Bind(this, &ConnectionErrorHandler::HandleOnAPIRequestError);
-  SharedInitEvents::OnFailedToAdvancedToGame() +=
-      Bind(this, &ConnectionErrorHandler::HandleFailedToAdvanceToGame);
+  _subscriptions += TarnAPILocator::GetAPI()->APIRequestError().Subscribe(
+      Bind(this, &ConnectionErrorHandler::HandleOnAPIRequestError));
+  _subscriptions += SharedInitEvents::OnFailedToAdvancedToGame().Subscribe(
+      Bind(this, &ConnectionErrorHandler::HandleFailedToAdvanceToGame));
   ApplicationLifecycleUtils::RegisterForApplicationPause(
       Bind(this, &ConnectionErrorHandler::HandleApplicationPause));
 }
 
 void ConnectionErrorHandler::HandleOnDestroy() {
-  if (_api) _api->APIRequestError() -= Bind(this, &ConnectionErrorHandler::HandleOnAPIRequestError);
-  SharedInitEvents::OnFailedToAdvancedToGame() -=
-      Bind(this, &ConnectionErrorHandler::HandleFailedToAdvanceToGame);
+  _subscriptions.Clear();
   ApplicationLifecycleUtils::UnregisterForApplicationPause(
       Bind(this, &ConnectionErrorHandler::HandleApplicationPause));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "engine/scene/component.h"
 
@@ -52,7 +53,7 @@ class ConnectionErrorHandler : public Behaviour {
   bool _autoReconnectAfterResume = false;
   bool _autoReconnectOnNextError = false;
   Ref<ICoroutineHelper> _autoReconnectResetCoroutine;
-  Ref<ITarnAPI> _api;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Core

@@ -65,7 +65,7 @@ void ConnectionErrorPresenter::OnWake() {
   }
 
   _dialog = Instantiate(*dialogPrefab, &canvas->Owner());
-  _dialog->RetryButtonPressed += Bind(this, &ConnectionErrorPresenter::Retry);
+  _retryPressed = _dialog->RetryButtonPressed.Subscribe(Bind(this, &ConnectionErrorPresenter::Retry));
 
   const Ref<ErrorMessage> error = ConnectionErrorHandler::LastErrorMessage();
   if (!error) return;
@@ -73,9 +73,7 @@ void ConnectionErrorPresenter::OnWake() {
   DisplayMaintenanceErrorIfNeeded();
 }
 
-void ConnectionErrorPresenter::OnDestroy() {
-  if (_dialog) _dialog->RetryButtonPressed -= Bind(this, &ConnectionErrorPresenter::Retry);
-}
+
 
 void ConnectionErrorPresenter::Retry() {
   ConnectionErrorHandler::TearDownAndLoad(loginScene);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "base/multicast.h"
 #include "engine/scene/component.h"
 
@@ -42,7 +43,6 @@ class ConnectionErrorPresenter final : public Behaviour {
   void Retry();
 
   void OnWake() override;
-  void OnDestroy() override;
 
   Ref<Canvas> canvas;
   Ref<ConnectionErrorView> dialogPrefab;
@@ -54,6 +54,7 @@ class ConnectionErrorPresenter final : public Behaviour {
   void DisplayMaintenanceErrorIfNeeded();
 
   Ref<ConnectionErrorView> _dialog;
+  Subscription _retryPressed;
 };
 
 }  // namespace Tarnix::Core

@@ -37,13 +37,13 @@ void MysteryBoxHUDView::UpdateAnimator() {
 void MysteryBoxHUDViewController::Present(Ref<MysteryBoxHUDView> view) {
   _view = std::move(view);
   Refresh();
-  UserInfo::OnUserInfoChanged() +=
-      BindWeak(this, &MysteryBoxHUDViewController::HandleUserInfoChanged);
+  _userInfoChanged = UserInfo::OnUserInfoChanged().Subscribe(
+      BindWeak(this, &MysteryBoxHUDViewController::HandleUserInfoChanged));
 }
 
 void MysteryBoxHUDViewController::Dismiss() {
   _view = nullptr;
-  UserInfo::OnUserInfoChanged() -= Bind(this, &MysteryBoxHUDViewController::HandleUserInfoChanged);
+  _userInfoChanged.Reset();
 }
 
 int MysteryBoxHUDViewController::MinLevel() const {

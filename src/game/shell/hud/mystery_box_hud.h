@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "client/models/user_info.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
@@ -66,6 +67,7 @@ class MysteryBoxHUDViewController final : public IMysteryBoxHUDViewDataSource {
   void Refresh();
 
   Ref<MysteryBoxHUDView> _view;
+  Subscription _userInfoChanged;
 };
 
 }  // namespace Tarnix::Game

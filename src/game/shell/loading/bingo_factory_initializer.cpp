@@ -39,10 +39,10 @@ void BingoFactoryInitializer::OnStart() {
     ProgressCompleteEvent(*this);
     return;
   }
-  _preloader->ProgressCompleteEvent +=
-      Bind(this, &BingoFactoryInitializer::HandlePreloaderProgressComplete);
-  _preloader->ProgressUpdatedEvent +=
-      Bind(this, &BingoFactoryInitializer::HandlePreloaderProgressUpdated);
+  _preloaderEvents += _preloader->ProgressCompleteEvent.Subscribe(
+      Bind(this, &BingoFactoryInitializer::HandlePreloaderProgressComplete));
+  _preloaderEvents += _preloader->ProgressUpdatedEvent.Subscribe(
+      Bind(this, &BingoFactoryInitializer::HandlePreloaderProgressUpdated));
   _preloader->PreloadPrefabs();
 }
 
@@ -64,12 +64,6 @@ void BingoFactoryInitializer::HandlePreloaderProgressComplete(Core::IProgressNot
   ProgressCompleteEvent(*this);
 }
 
-void BingoFactoryInitializer::OnDestroy() {
-  if (!_preloader) return;
-  _preloader->ProgressCompleteEvent -=
-      Bind(this, &BingoFactoryInitializer::HandlePreloaderProgressComplete);
-  _preloader->ProgressUpdatedEvent -=
-      Bind(this, &BingoFactoryInitializer::HandlePreloaderProgressUpdated);
-}
+
 
 }  // namespace Tarnix::Game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/init/progress_notifier.h"
 #include "engine/scene/component.h"
 
@@ -19,13 +20,13 @@ class BingoFactoryInitializer final : public Behaviour, public Core::IProgressNo
   float Progress() const override;
 
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   void HandlePreloaderProgressUpdated(Core::IProgressNotifier&) { ProgressUpdatedEvent(*this); }
   void HandlePreloaderProgressComplete(Core::IProgressNotifier&);
 
   Ref<Core::Initialization::PrefabPreloader> _preloader;
+  Subscriptions _preloaderEvents;
 };
 
 }  // namespace Tarnix::Game

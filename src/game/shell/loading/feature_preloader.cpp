@@ -145,19 +145,13 @@ REGISTER_TYPE(UnloadUnusedAssetsAfterStartup);
 
 void UnloadUnusedAssetsAfterStartup::OnStart() {
   if (!_featurePreloader) return Destroy(*this);
-  _featurePreloader->OnFeaturesFinishedLoading +=
-      Bind(this, &UnloadUnusedAssetsAfterStartup::HandleFeaturesFinishedLoading);
+  _featuresFinishedLoading = _featurePreloader->OnFeaturesFinishedLoading.Subscribe(
+      Bind(this, &UnloadUnusedAssetsAfterStartup::HandleFeaturesFinishedLoading));
 }
 
 void UnloadUnusedAssetsAfterStartup::HandleFeaturesFinishedLoading() {
-  StopWaiting();
+  _featuresFinishedLoading.Reset();
   StartRoutine(Unload());
-}
-
-void UnloadUnusedAssetsAfterStartup::StopWaiting() {
-  if (!_featurePreloader) return;
-  _featurePreloader->OnFeaturesFinishedLoading -=
-      Bind(this, &UnloadUnusedAssetsAfterStartup::HandleFeaturesFinishedLoading);
 }
 
 Routine UnloadUnusedAssetsAfterStartup::Unload() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "base/ordered_map.h"
 #include "client/init/progress_notifier.h"
 #include "engine/authoring/authored_event.h"
@@ -78,15 +79,14 @@ class UnloadUnusedAssetsAfterStartup final : public Behaviour {
   static void Describe(Fields<UnloadUnusedAssetsAfterStartup>& fields);
 
   void OnStart() override;
-  void OnDestroy() override { StopWaiting(); }
 
  private:
   void HandleFeaturesFinishedLoading();
-  void StopWaiting();
   Routine Unload();
 
   Ref<FeaturePreloadingBehaviour> _featurePreloader;
   int64_t _timeOutSeconds = 120;
+  Subscription _featuresFinishedLoading;
 };
 
 }  // namespace Tarnix::Core::Initialization

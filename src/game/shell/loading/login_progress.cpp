@@ -54,15 +54,12 @@ void LoginStatusText::Describe(Fields<LoginStatusText>& fields) {
 REGISTER_TYPE(LoginStatusText);
 
 void LoginStatusText::OnWake() {
-  DownloadsContainer::DownloadStarted() += Bind(this, &LoginStatusText::HandleDownloadStarted);
-  LoginController::OnLoginStart() += Bind(this, &LoginStatusText::HandleOnLoginStart);
-  LoginController::OnLoginSuccess() += Bind(this, &LoginStatusText::HandleOnLoginSuccess);
-}
-
-void LoginStatusText::OnDestroy() {
-  DownloadsContainer::DownloadStarted() -= Bind(this, &LoginStatusText::HandleDownloadStarted);
-  LoginController::OnLoginStart() -= Bind(this, &LoginStatusText::HandleOnLoginStart);
-  LoginController::OnLoginSuccess() -= Bind(this, &LoginStatusText::HandleOnLoginSuccess);
+  _subscriptions +=
+      DownloadsContainer::DownloadStarted().Subscribe(Bind(this, &LoginStatusText::HandleDownloadStarted));
+  _subscriptions +=
+      LoginController::OnLoginStart().Subscribe(Bind(this, &LoginStatusText::HandleOnLoginStart));
+  _subscriptions +=
+      LoginController::OnLoginSuccess().Subscribe(Bind(this, &LoginStatusText::HandleOnLoginSuccess));
 }
 
 void LoginStatusText::HandleOnLoginStart() {
@@ -94,17 +91,14 @@ void LoadTimeTrackerProgressBar::Describe(Fields<LoadTimeTrackerProgressBar>& fi
 REGISTER_TYPE(LoadTimeTrackerProgressBar);
 
 void LoadTimeTrackerProgressBar::OnWake() {
-  LoadTimeTracker::GameLoadingStepCompleted() +=
-      Bind(this, &LoadTimeTrackerProgressBar::OnGameLoadingStepCompleted);
+  _stepCompleted = LoadTimeTracker::GameLoadingStepCompleted().Subscribe(
+      Bind(this, &LoadTimeTrackerProgressBar::OnGameLoadingStepCompleted));
   _progressBarHeight = _progressBarFillTransform->Size().y;
   _maxProgressBarWidth = _progressBarContainerTransform->Size().x;
   StartRoutine(Animate());
 }
 
-void LoadTimeTrackerProgressBar::OnDestroy() {
-  LoadTimeTracker::GameLoadingStepCompleted() -=
-      Bind(this, &LoadTimeTrackerProgressBar::OnGameLoadingStepCompleted);
-}
+
 
 Routine LoadTimeTrackerProgressBar::Animate() {
   constexpr double kPause = 0.01;

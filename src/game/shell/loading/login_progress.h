@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "engine/authoring/authored_event.h"
 #include "platform/performance/time_trackers.h"
@@ -44,7 +45,6 @@ class LoginStatusText final : public Behaviour {
   static void Describe(Fields<LoginStatusText>& fields);
 
   void OnWake() override;
-  void OnDestroy() override;
 
  private:
   void HandleOnLoginStart();
@@ -55,6 +55,7 @@ class LoginStatusText final : public Behaviour {
   std::string _downloadText = "Updating game data...";
   std::string _postLoginText = "Preparing game assets...";
   Ref<UI::FontController> _text;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Initialization
@@ -69,7 +70,6 @@ class LoadTimeTrackerProgressBar final : public Behaviour {
   void SetStepNames(std::vector<std::string> names) { _stepNames = std::move(names); }
 
   void OnWake() override;
-  void OnDestroy() override;
 
  private:
   void OnGameLoadingStepCompleted(
@@ -99,6 +99,7 @@ class LoadTimeTrackerProgressBar final : public Behaviour {
   float _currentProgress = 1;
   float _progressBarHeight = 45;
   float _maxProgressBarWidth = 0;
+  Subscription _stepCompleted;
 };
 
 }  // namespace Tarnix::Core

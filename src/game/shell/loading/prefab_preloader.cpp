@@ -130,8 +130,8 @@ void PrefabPreloaderStateMachineBehaviour::OnStateEnter(Animator& animator,
   if (!preloadData.preloadPrefabsOnStart) return;
   _animator = &animator;
   _preloader = GameObjectExtensions::GetOrAddComponent<PrefabPreloader>(animator);
-  _preloader->ProgressCompleteEvent +=
-      Bind(this, &PrefabPreloaderStateMachineBehaviour::HandleProgressComplete);
+  _progressComplete = _preloader->ProgressCompleteEvent.Subscribe(
+      Bind(this, &PrefabPreloaderStateMachineBehaviour::HandleProgressComplete));
   _preloader->PreloadData = preloadData;
   _preloader->PreloadPrefabs();
 }
@@ -142,8 +142,7 @@ void PrefabPreloaderStateMachineBehaviour::HandleProgressComplete(IProgressNotif
 
 void PrefabPreloaderStateMachineBehaviour::DropPreloader() {
   if (!_preloader) return;
-  _preloader->ProgressCompleteEvent -=
-      Bind(this, &PrefabPreloaderStateMachineBehaviour::HandleProgressComplete);
+  _progressComplete.Reset();
   // At once, or the next state's preloading would take over a component that is about to go.
   DestroyImmediate(std::exchange(_preloader, nullptr));
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "client/init/progress_notifier.h"
 #include "client/models/game_context_model.h"
 #include "engine/animation/state_behaviour.h"
@@ -91,6 +92,7 @@ class PrefabPreloaderStateMachineBehaviour final : public StateBehaviour {
   void DropPreloader();
 
   Ref<PrefabPreloader> _preloader;
+  Subscription _progressComplete;
   Ref<Animator> _animator;
 };
 

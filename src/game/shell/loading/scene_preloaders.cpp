@@ -38,17 +38,14 @@ void ScenePreloader::OnDestroy() {
 void ScenePreloader::LoadWhenManifestArrives() {
   StopWaitingForManifest();
   // A start from cached manifests raises only the second.
-  AssetManager::OnClientManifestPreloaded() +=
-      Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded);
-  AssetManager::OnServerManifestLoaded() +=
-      Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded);
+  _waitingForManifest += AssetManager::OnClientManifestPreloaded().Subscribe(
+      Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded));
+  _waitingForManifest += AssetManager::OnServerManifestLoaded().Subscribe(
+      Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded));
 }
 
 void ScenePreloader::StopWaitingForManifest() {
-  AssetManager::OnClientManifestPreloaded() -=
-      Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded);
-  AssetManager::OnServerManifestLoaded() -=
-      Bind(this, &ScenePreloader::HandleOnClientManifestPreloaded);
+  _waitingForManifest.Clear();
 }
 
 void ScenePreloader::HandleOnClientManifestPreloaded() {
@@ -119,18 +116,14 @@ Routine PreloginPreloadScenes::LoadSceneFromBundle() {
 
 void PreloginPreloadScenesAsync::Initialize() {
   _hadConnectionError = false;
-  SharedInitEvents::OnConnectionError() +=
-      Bind(this, &PreloginPreloadScenesAsync::HandleOnConnectionError);
+  _connectionError = SharedInitEvents::OnConnectionError().Subscribe(
+      Bind(this, &PreloginPreloadScenesAsync::HandleOnConnectionError));
   if (AssetManager::IsInstantiated() && AssetManager::Instance()->HasManifest())
     return LoadPreloadScenes();
   LoadWhenManifestArrives();
 }
 
-void PreloginPreloadScenesAsync::OnDestroy() {
-  SharedInitEvents::OnConnectionError() -=
-      Bind(this, &PreloginPreloadScenesAsync::HandleOnConnectionError);
-  ScenePreloader::OnDestroy();
-}
+
 
 void PreloginPreloadScenesAsync::LoadPreloadScenes() {
   _resourcesSceneLoaded = _hadConnectionError || resourcesPreloadScene.empty();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "client/init/initializable.h"
 #include "core/rules/criteria_notifier.h"
 #include "engine/scene/component.h"
@@ -37,6 +38,7 @@ class ScenePreloader : public Behaviour, public IInitializable {
   void StopWaitingForManifest();
 
   std::string _error;
+  Subscriptions _waitingForManifest;
 };
 
 /// Holds back the priming of the bundle cache until its scenes have loaded, or have failed to.
@@ -74,7 +76,6 @@ class PreloginPreloadScenesAsync final : public ScenePreloader {
     return _resourcesSceneLoaded && _streamingAssetsSceneLoaded;
   }
 
-  void OnDestroy() override;
 
  private:
   void LoadPreloadScenes() override;
@@ -85,6 +86,7 @@ class PreloginPreloadScenesAsync final : public ScenePreloader {
   bool _hadConnectionError = false;
   bool _resourcesSceneLoaded = false;
   bool _streamingAssetsSceneLoaded = false;
+  Subscription _connectionError;
 };
 
 }  // namespace Tarnix::Core::Initialization

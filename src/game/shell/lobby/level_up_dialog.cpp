@@ -136,13 +136,8 @@ void LevelUpViewController::GoToRoom() {
 }
 
 void LevelUpDialogCreator::OnWake() {
-  Core::UserLevelManager::OnUserLevelChanged() +=
-      Bind(this, &LevelUpDialogCreator::PopLevelUpDialog);
-}
-
-void LevelUpDialogCreator::OnDestroy() {
-  Core::UserLevelManager::OnUserLevelChanged() -=
-      Bind(this, &LevelUpDialogCreator::PopLevelUpDialog);
+  _userLevelChanged = Core::UserLevelManager::OnUserLevelChanged().Subscribe(
+      Bind(this, &LevelUpDialogCreator::PopLevelUpDialog));
 }
 
 void LevelUpDialogCreator::PopLevelUpDialog(int level) {

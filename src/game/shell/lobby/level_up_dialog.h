@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "game/data/rooms/room.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -112,7 +113,9 @@ class LevelUpDialogCreator final : public Behaviour {
  public:
   void PopLevelUpDialog(int level);
   void OnWake() override;
-  void OnDestroy() override;
+
+ private:
+  Subscription _userLevelChanged;
 };
 
 }  // namespace Tarnix::Game

@@ -110,15 +110,14 @@ void LobbyController::ShowLobbyBackground(const Ref<IRoom>& room) {
   }
   _lobbyBackgroundViewController =
       New<LobbyBackgroundViewController>(LobbyBackgroundViewControllerConfig{LobbyView(), room});
-  _lobbyBackgroundViewController->ProgressCompleteEvent +=
-      BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
+  _backgroundProgress = _lobbyBackgroundViewController->ProgressCompleteEvent.Subscribe(
+      BindWeak(this, &LobbyController::HandleProgressCompleteEvent));
   _lobbyBackgroundViewController->ShowView();
 }
 
 void LobbyController::ShowLobbyHUD() {
   if (_lobbyHUDViewController) {
-    _lobbyHUDViewController->ProgressCompleteEvent -=
-        BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
+    _hudProgress.Reset();
     _lobbyHUDViewController->Dismiss();
   }
   // TODO(events): the tray of limited-time events joins these.
@@ -133,8 +132,8 @@ void LobbyController::ShowLobbyHUD() {
                   New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>()),
           .slotsHUDViewController = New<Slots::SlotsHUDViewController>(),
       });
-  _lobbyHUDViewController->ProgressCompleteEvent +=
-      BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
+  _hudProgress = _lobbyHUDViewController->ProgressCompleteEvent.Subscribe(
+      BindWeak(this, &LobbyController::HandleProgressCompleteEvent));
   _lobbyHUDViewController->ShowView();
 }
 
@@ -168,14 +167,8 @@ void LobbyController::HandleProgressCompleteEvent(Core::IProgressNotifier&) {
 
 void LobbyController::Dispose() {
   DetachFromEvents();
-  if (_lobbyBackgroundViewController) {
-    _lobbyBackgroundViewController->ProgressCompleteEvent -=
-        BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
-  }
-  if (_lobbyHUDViewController) {
-    _lobbyHUDViewController->ProgressCompleteEvent -=
-        BindWeak(this, &LobbyController::HandleProgressCompleteEvent);
-  }
+  _backgroundProgress.Reset();
+  _hudProgress.Reset();
   if (const auto rooms = std::exchange(_lobbyRoomController, nullptr)) rooms->Dispose();
   if (const auto hud = std::exchange(_lobbyHUDViewController, nullptr)) hud->Dismiss();
   if (const auto background = std::exchange(_lobbyBackgroundViewController, nullptr))

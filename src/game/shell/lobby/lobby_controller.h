@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "client/init/progress_notifier.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
@@ -78,6 +79,8 @@ class LobbyController final : public ILobbyHUDViewControllerDataSource,
   bool _redirecting = false;
   Ref<LobbyHUDViewController> _lobbyHUDViewController;
   Ref<LobbyBackgroundViewController> _lobbyBackgroundViewController;
+  Subscription _hudProgress;
+  Subscription _backgroundProgress;
   Ref<LobbyRoomController> _lobbyRoomController;
   Ref<SceneObject> _lobbyView;
 };

@@ -344,8 +344,8 @@ void LobbyHUDViewController::OnViewReady(ReusableRootView& view) {
     return;
   }
   // TODO(social): a sign-in or sign-out refreshes the HUD, whose name then changes.
-  Core::UserInfo::OnUserInfoChanged() +=
-      Bind(this, &LobbyHUDViewController::HandleOnUserInfoChanged);
+  _listeners += Core::UserInfo::OnUserInfoChanged().Subscribe(
+      Bind(this, &LobbyHUDViewController::HandleOnUserInfoChanged));
   _lobbyHUDView = view.GetComponent<LobbyHUDView>();
   Refresh();
   AttachListeners();
@@ -395,24 +395,18 @@ void LobbyHUDViewController::HandleLevelChanged(int) {
 }
 
 void LobbyHUDViewController::AttachListeners() {
-  Core::UserLevelManager::OnUserLevelChanged() +=
-      Bind(this, &LobbyHUDViewController::HandleLevelChanged);
+  _listeners += Core::UserLevelManager::OnUserLevelChanged().Subscribe(
+      Bind(this, &LobbyHUDViewController::HandleLevelChanged));
   // A claim starts the wait for the next free tickets.
-  DailyBonus::DailyBonusModel::OnClaimBonus() += Bind(this, &LobbyHUDViewController::Refresh);
-  _questSubscriptions += Tarnix::Quests::QuestUIManager::OnQuestNewlyCompleted().Subscribe(
+  _listeners += DailyBonus::DailyBonusModel::OnClaimBonus().Subscribe(
+      Bind(this, &LobbyHUDViewController::Refresh));
+  _listeners += Tarnix::Quests::QuestUIManager::OnQuestNewlyCompleted().Subscribe(
       BindWeak(this, &LobbyHUDViewController::HandleQuestNewlyCompleted));
   // TODO(social): gifts and requests refresh their badge.
 }
 
 void LobbyHUDViewController::HandleQuestNewlyCompleted(const Ref<Tarnix::Quests::IQuest>&) {
   Refresh();
-}
-
-void LobbyHUDViewController::DetachListeners() {
-  Core::UserLevelManager::OnUserLevelChanged() -=
-      Bind(this, &LobbyHUDViewController::HandleLevelChanged);
-  DailyBonus::DailyBonusModel::OnClaimBonus() -= Bind(this, &LobbyHUDViewController::Refresh);
-  _questSubscriptions.Clear();
 }
 
 void LobbyHUDViewController::OnViewShowEnd(SceneObject&) {
@@ -423,9 +417,7 @@ void LobbyHUDViewController::OnViewShowEnd(SceneObject&) {
 
 void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
   _viewShown = false;
-  Core::UserInfo::OnUserInfoChanged() -=
-      Bind(this, &LobbyHUDViewController::HandleOnUserInfoChanged);
-  DetachListeners();
+  _listeners.Clear();
   if (_subviewControllers.lobbyRoomViewController)
     _subviewControllers.lobbyRoomViewController->Dispose();
   if (_subviewControllers.mysteryBoxHUDViewController)

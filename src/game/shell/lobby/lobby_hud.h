@@ -270,7 +270,6 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   void OnViewShowEnd(SceneObject& view) override;
   void OnViewDismiss(SceneObject& view) override;
   void AttachListeners();
-  void DetachListeners();
 
   // What the view shows
   std::string UserNameText() const override;
@@ -318,7 +317,6 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   void HandleExperienceChanged();
 
   bool _viewShown = false;
-  Subscriptions _questSubscriptions;
   bool _dismissed = false;
   Ref<UI::ReusableRootView> _rootView;
   Ref<LobbyHUDView> _lobbyHUDView;
@@ -326,6 +324,7 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   Weak<ILobbyHUDViewControllerDataSource> _lobbyHUDViewControllerDataSource;
   Weak<ILobbyHUDViewControllerDelegate> _lobbyHUDViewControllerDelegate;
   LobbyHUDSubviewControllers _subviewControllers;
+  Subscriptions _listeners;  // while the view shows
 };
 
 }  // namespace Tarnix::Game

@@ -194,9 +194,10 @@ void LobbyRoom::Show(const Ref<SceneObject>& parent) {
 }
 
 void LobbyRoom::SubscribeToLevelAndPackages() {
-  Core::UserLevelManager::OnUserLevelChanged() += Bind(this, &LobbyRoom::OnUserLevelChanged);
-  Core::PackageManager::PackageDownloadCompleted() +=
-      Bind(this, &LobbyRoom::OnPackageFinishedDownloading);
+  _shownEvents +=
+      Core::UserLevelManager::OnUserLevelChanged().Subscribe(Bind(this, &LobbyRoom::OnUserLevelChanged));
+  _shownEvents += Core::PackageManager::PackageDownloadCompleted().Subscribe(
+      Bind(this, &LobbyRoom::OnPackageFinishedDownloading));
 }
 
 void LobbyRoom::ShowRoomNotFoundPrefab(const Ref<SceneObject>& parent) {
@@ -212,8 +213,8 @@ bool LobbyRoom::ShouldShowLoadingPrefab() const {
 
 void LobbyRoom::ShowLoadingPrefab(const Ref<SceneObject>& parent) {
   if (!ShouldShowLoadingPrefab()) return;
-  Core::PackageManager::PackageDownloadCompleted() +=
-      Bind(this, &LobbyRoom::OnPackageFinishedDownloading);
+  _shownEvents += Core::PackageManager::PackageDownloadCompleted().Subscribe(
+      Bind(this, &LobbyRoom::OnPackageFinishedDownloading));
   Core::PackageManager::Instance()->AddPackageNameAndStartDownloading(_room->PackageName());
   Track(BingoPrefabLoader::InstantiateObject(
       kLoadingPrefabName, parent, Bind(this, [this, parent](const Ref<SceneObject>& instance) {
@@ -257,9 +258,7 @@ void LobbyRoom::OnPackageFinishedDownloading(const std::string& packageName) {
 }
 
 void LobbyRoom::Hide() {
-  Core::PackageManager::PackageDownloadCompleted() -=
-      Bind(this, &LobbyRoom::OnPackageFinishedDownloading);
-  Core::UserLevelManager::OnUserLevelChanged() -= Bind(this, &LobbyRoom::OnUserLevelChanged);
+  _shownEvents.Clear();
 
   for (const auto& request : _activeLoadRequests) request->Cancel();
   _activeLoadRequests.clear();
@@ -329,11 +328,12 @@ void LobbyRoomController::HandleScrollViewLoaded(const Ref<SceneObject>& view) {
   view->SetName(kSelectionObjectName);
   _lobbyScrollView = view->GetComponent<IInfiniteScrollView>();
   if (!_lobbyScrollView) return;
-  _lobbyScrollView->OnElementInstantiated +=
-      Bind(this, &LobbyRoomController::HandleOnScrollElementInstantiated);
-  _lobbyScrollView->OnElementShown += Bind(this, &LobbyRoomController::HandleOnScrollElementShown);
-  _lobbyScrollView->OnElementHidden +=
-      Bind(this, &LobbyRoomController::HandleOnScrollElementHidden);
+  _scrollEvents += _lobbyScrollView->OnElementInstantiated.Subscribe(
+      Bind(this, &LobbyRoomController::HandleOnScrollElementInstantiated));
+  _scrollEvents += _lobbyScrollView->OnElementShown.Subscribe(
+      Bind(this, &LobbyRoomController::HandleOnScrollElementShown));
+  _scrollEvents += _lobbyScrollView->OnElementHidden.Subscribe(
+      Bind(this, &LobbyRoomController::HandleOnScrollElementHidden));
   _lobbyScrollView->Configure(static_cast<int>(_lobbyRooms.size()), _currentRoomIndex);
   LobbyScrollLocator::SetLobbyScrollView(_lobbyScrollView);
 }
@@ -413,14 +413,7 @@ Ref<Tournament::ITournamentManager> LobbyRoomController::TournamentManager() con
 void LobbyRoomController::Dispose() {
   for (const auto& entry : _lobbyRooms) entry->Hide();
   _lobbyRooms.clear();
-  if (_lobbyScrollView) {
-    _lobbyScrollView->OnElementInstantiated -=
-        Bind(this, &LobbyRoomController::HandleOnScrollElementInstantiated);
-    _lobbyScrollView->OnElementShown -=
-        Bind(this, &LobbyRoomController::HandleOnScrollElementShown);
-    _lobbyScrollView->OnElementHidden -=
-        Bind(this, &LobbyRoomController::HandleOnScrollElementHidden);
-  }
+  _scrollEvents.Clear();
   if (const auto view = std::exchange(_lobbyRoomSelectionView, nullptr)) Destroy(*view);
   _lobbyScrollView = nullptr;
   _loadRequest->Cancel();

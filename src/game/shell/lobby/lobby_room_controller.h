@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "assets/templates/prefab_load_request.h"
 #include "base/multicast.h"
 #include "core/lifecycle/disposable.h"
@@ -143,6 +144,7 @@ class LobbyRoom final : public Core::IDisposable {
   Ref<PackageDownloadProgressLabel> _packageDownloadProgressLabel;
   bool _packageLoaded = false;
   std::vector<Ref<Core::IPrefabLoadRequest>> _activeLoadRequests;
+  Subscriptions _shownEvents;  // until it hides
 };
 
 /// Turns a world's rooms into carousel entries, loads the carousel, turns its pages and enters the
@@ -187,6 +189,7 @@ class LobbyRoomController final : public Core::IDisposable, public ICurrentRoomD
   std::vector<Ref<LobbyRoom>> _lobbyRooms;
   Ref<SceneObject> _lobbyRoomSelectionView;
   Ref<IInfiniteScrollView> _lobbyScrollView;
+  Subscriptions _scrollEvents;
   Ref<SceneObject> _parentView;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
 };

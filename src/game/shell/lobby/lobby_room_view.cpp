@@ -138,8 +138,8 @@ LobbyRoomViewController::LobbyRoomViewController(Ref<ICurrentRoomDataSource> cur
     : _currentRoomDataSource(std::move(currentRoomDataSource)), _currentRoom(NullRoom::Instance()) {
   if (_currentRoomDataSource) {
     // Weak: the carousel must not keep the room details, which keep the carousel.
-    _currentRoomDataSource->CurrentRoomChanged +=
-        BindWeak(this, &LobbyRoomViewController::HandleCurrentRoomChanged);
+    _currentRoomChanged = _currentRoomDataSource->CurrentRoomChanged.Subscribe(
+        BindWeak(this, &LobbyRoomViewController::HandleCurrentRoomChanged));
   }
 }
 
@@ -150,10 +150,10 @@ void LobbyRoomViewController::Present(const Ref<LobbyRoomView>& view) {
   // Its end, finished or declined, lets the tutorial arrow show in this run at once.
   const int ftue = AppConstants::Instance()->FTUETutorialId();
   if (Tutorials::TutorialManager::Instance()->IsTutorialComplete(ftue)) return;
-  Tutorials::TutorialManager::TutorialComplete() +=
-      BindWeak(this, &LobbyRoomViewController::HandleTutorialComplete);
-  Tutorials::FTUE::OnCancelTutorial() +=
-      BindWeak(this, &LobbyRoomViewController::HandleTutorialFinished);
+  _tutorialEnds += Tutorials::TutorialManager::TutorialComplete().Subscribe(
+      BindWeak(this, &LobbyRoomViewController::HandleTutorialComplete));
+  _tutorialEnds += Tutorials::FTUE::OnCancelTutorial().Subscribe(
+      BindWeak(this, &LobbyRoomViewController::HandleTutorialFinished));
 }
 
 void LobbyRoomViewController::HandleTutorialComplete(int tutorialId) {
@@ -167,10 +167,7 @@ void LobbyRoomViewController::HandleTutorialFinished() {
 }
 
 void LobbyRoomViewController::StopFollowingTutorial() {
-  Tutorials::TutorialManager::TutorialComplete() -=
-      BindWeak(this, &LobbyRoomViewController::HandleTutorialComplete);
-  Tutorials::FTUE::OnCancelTutorial() -=
-      BindWeak(this, &LobbyRoomViewController::HandleTutorialFinished);
+  _tutorialEnds.Clear();
 }
 
 void LobbyRoomViewController::ConfigureViews(bool shouldAnimate) {
@@ -333,10 +330,7 @@ bool LobbyRoomViewController::IsNextMasteryStarProgressBarIconActiveAtIndex(int 
 }
 
 void LobbyRoomViewController::Dispose() {
-  if (_currentRoomDataSource) {
-    _currentRoomDataSource->CurrentRoomChanged -=
-        BindWeak(this, &LobbyRoomViewController::HandleCurrentRoomChanged);
-  }
+  _currentRoomChanged.Reset();
   _currentRoomDataSource = nullptr;
   StopFollowingTutorial();
   if (const auto view = std::exchange(_view, nullptr)) view->Release();

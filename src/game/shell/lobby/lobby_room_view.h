@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "base/color.h"
 #include "client/init/progress_notifier.h"
 #include "core/lifecycle/disposable.h"
@@ -146,6 +147,8 @@ class LobbyRoomViewController final : public Core::IDisposable,
   Ref<Core::CoroutineHelper> _presentSubviewHelper;
   Ref<LobbyRoomView> _view;
   Ref<ICurrentRoomDataSource> _currentRoomDataSource;
+  Subscription _currentRoomChanged;
+  Subscriptions _tutorialEnds;
   Ref<IRoom> _currentRoom;
   Ref<Core::IDisposable> _subViewDisposable;
 };

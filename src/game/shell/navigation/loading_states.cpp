@@ -32,13 +32,13 @@ class ApplicationLoadingStateMachineBehaviour final : public ApplicationState {
   void HandleStateEntered() override {
     if (const auto tracker = PerformanceTracker::PerfTracker())
       tracker->StartTrackingKey(TrackingKey::kLoadTrackingKey);
-    _featurePreloader->ProgressCompleteEvent += BindWeak(this, &Self::HandleLoaded);
+    _loaded = _featurePreloader->ProgressCompleteEvent.Subscribe(BindWeak(this, &Self::HandleLoaded));
     _featurePreloader->AddProgressNotifier(GetApplicationController());
     _featurePreloader->StartListening();
   }
 
   void HandleLoaded(Core::IProgressNotifier&) {
-    _featurePreloader->ProgressCompleteEvent -= Bind(this, &Self::HandleLoaded);
+    _loaded.Reset();
     if (const auto tracker = PerformanceTracker::PerfTracker())
       tracker->EndTrackingKey(TrackingKey::kLoadTrackingKey);
   }
@@ -65,6 +65,7 @@ class ApplicationLoadingStateMachineBehaviour final : public ApplicationState {
       static_cast<int>(GameCustomization::CategoryType::VoicePack);
 
   Ref<FeaturePreloader> _featurePreloader = New<FeaturePreloader>();
+  Subscription _loaded;
 };
 REGISTER_STATE_BEHAVIOUR(ApplicationLoadingStateMachineBehaviour, "application");
 

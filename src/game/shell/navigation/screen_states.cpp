@@ -102,20 +102,17 @@ class BackgroundMusicStateMachineBehaviour final : public ApplicationState {
     ApplicationController& application = *GetApplicationController();
     if (Core::IProgressNotifierExtensions::IsProgressComplete(application))
       return PlayMusic(application);
-    application.ProgressCompleteEvent += Bind(this, &Self::PlayMusic);
+    _loaded = application.ProgressCompleteEvent.Subscribe(Bind(this, &Self::PlayMusic));
   }
 
-  void HandleStateExitedOrDestroyed() override { StopWaiting(); }
+  void HandleStateExitedOrDestroyed() override { _loaded.Reset(); }
 
   void PlayMusic(Core::IProgressNotifier&) {
-    StopWaiting();
+    _loaded.Reset();
     Core::AudioController::Instance()->PlayBGMusic("lobby_background");
   }
 
-  void StopWaiting() {
-    if (GetApplicationController())
-      GetApplicationController()->ProgressCompleteEvent -= Bind(this, &Self::PlayMusic);
-  }
+  Subscription _loaded;
 };
 REGISTER_STATE_BEHAVIOUR(BackgroundMusicStateMachineBehaviour, "application");
 

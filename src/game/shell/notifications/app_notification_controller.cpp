@@ -10,15 +10,14 @@ using Tarnix::Tutorials::FTUE;
 using Tarnix::Tutorials::TutorialManager;
 
 AppNotificationController::AppNotificationController() {
-  TutorialManager::TutorialComplete() +=
-      BindWeak(this, &AppNotificationController::HandleTutorialComplete);
-  FTUE::OnCancelTutorial() += BindWeak(this, &AppNotificationController::HandleCancelTutorial);
+  _tutorialEnds += TutorialManager::TutorialComplete().Subscribe(
+      BindWeak(this, &AppNotificationController::HandleTutorialComplete));
+  _tutorialEnds += FTUE::OnCancelTutorial().Subscribe(
+      BindWeak(this, &AppNotificationController::HandleCancelTutorial));
 }
 
 void AppNotificationController::Dispose() {
-  TutorialManager::TutorialComplete() -=
-      BindWeak(this, &AppNotificationController::HandleTutorialComplete);
-  FTUE::OnCancelTutorial() -= BindWeak(this, &AppNotificationController::HandleCancelTutorial);
+  _tutorialEnds.Clear();
 }
 
 void AppNotificationController::PromptPreAuthNotification() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "base/object.h"
 
 namespace Tarnix::Game {
@@ -19,6 +20,8 @@ class AppNotificationController final : public Object {
   void HandleTutorialComplete(int tutorialId);
   void HandleCancelTutorial() { RegisterForPush(); }
   void RegisterForPush();
+  
+  Subscriptions _tutorialEnds;
 };
 
 }  // namespace Tarnix::Game

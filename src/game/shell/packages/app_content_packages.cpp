@@ -32,17 +32,14 @@ AppCriteriaFilteredPackageReporter::AppCriteriaFilteredPackageReporter(
     Ref<Core::Packages::IPackageProvider> provider)
     : _reporter(New<Core::Packages::CriteriaFilteredPackageReporter>(std::move(provider))) {
   _reporter->DownloadCriteria().Or(New<CriterionUserMeetsPackageLevel>());
-  GameContextController::OnGameContextUpdated() +=
-      Bind(this, &AppCriteriaFilteredPackageReporter::HandleGameContextUpdated);
-  UserLevelManager::OnUserLevelChanged() +=
-      Bind(this, &AppCriteriaFilteredPackageReporter::HandleUserLevelChanged);
+  _subscriptions += GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &AppCriteriaFilteredPackageReporter::HandleGameContextUpdated));
+  _subscriptions += UserLevelManager::OnUserLevelChanged().Subscribe(
+      Bind(this, &AppCriteriaFilteredPackageReporter::HandleUserLevelChanged));
 }
 
 void AppCriteriaFilteredPackageReporter::Dispose() {
-  GameContextController::OnGameContextUpdated() -=
-      Bind(this, &AppCriteriaFilteredPackageReporter::HandleGameContextUpdated);
-  UserLevelManager::OnUserLevelChanged() -=
-      Bind(this, &AppCriteriaFilteredPackageReporter::HandleUserLevelChanged);
+  _subscriptions.Clear();
 }
 
 void AppCriteriaFilteredPackageReporter::HandleGameContextUpdated(const GameContextData& updated) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "assets/packages/package_reporter.h"
 
 namespace Tarnix::Game::Packages {
@@ -45,6 +46,7 @@ class AppCriteriaFilteredPackageReporter final : public Core::IPackageReporter,
   void HandleUserLevelChanged(int) { _reporter->UpdateEligiblePackages(); }
 
   Ref<Core::Packages::CriteriaFilteredPackageReporter> _reporter;
+  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Game::Packages

@@ -118,32 +118,26 @@ void SandboxRequestAndCountdownStateMachineBehaviour::HandleStateEntered() {
   _waitingCountdown =
       New<Bingo::WaitingCountdown>(static_cast<float>(_waitTime), room->CharacterImageName(),
                                    IRoomExtensions::GetCurrentVoicePrefix(room));
-  _waitingCountdown->FinishedCountdown +=
-      Bind(this, &SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown);
-  _waitingCountdown->WaitTimeUpdated +=
-      Bind(this, &SandboxRequestAndCountdownStateMachineBehaviour::HandleWaitTimeUpdated);
+  _countdownEvents += _waitingCountdown->FinishedCountdown.Subscribe(
+      Bind(this, &SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown));
+  _countdownEvents += _waitingCountdown->WaitTimeUpdated.Subscribe(
+      Bind(this, &SandboxRequestAndCountdownStateMachineBehaviour::HandleWaitTimeUpdated));
   _waitingCountdown->StartCountingDown();
 }
 
 void SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown() {
-  Unsubscribe();
+  _countdownEvents.Clear();
   const auto deal = CachedDeal();
   if (!deal) return SayThereIsNoDeal();
   GetDelegate()->HandleGameDataReceived(deal);
   GetAnimatorWrapper().SetTrigger(Graph::kCountdownComplete);
 }
 
-void SandboxRequestAndCountdownStateMachineBehaviour::Unsubscribe() {
-  if (!_waitingCountdown) return;
-  _waitingCountdown->FinishedCountdown -=
-      Bind(this, &SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown);
-  _waitingCountdown->WaitTimeUpdated -=
-      Bind(this, &SandboxRequestAndCountdownStateMachineBehaviour::HandleWaitTimeUpdated);
-}
+
 
 void SandboxRequestAndCountdownStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  _countdownEvents.Clear();
   if (const auto countdown = _waitingCountdown) {
-    Unsubscribe();
     countdown->Dispose();
     _waitingCountdown = nullptr;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
@@ -56,9 +57,9 @@ class SandboxRequestAndCountdownStateMachineBehaviour final : public AppStateMac
   void HandleStateExitedOrDestroyed() override;
   void HandleFinishedCountdown();
   void HandleWaitTimeUpdated(float) {}
-  void Unsubscribe();
 
   Ref<Bingo::IWaitingCountdown> _waitingCountdown;
+  Subscriptions _countdownEvents;
   int _waitTime = 3;  // seconds
 };
 

@@ -17,12 +17,11 @@ class ExperienceWatcher final : public Object {
  public:
   void Subscribe(Delegate<void()> handler) {
     _handler = std::move(handler);
-    UserInfo::OnUserInfoChanged() += Bind(this, &ExperienceWatcher::HandleChange);
+    _userInfoChanged =
+        UserInfo::OnUserInfoChanged().Subscribe(Bind(this, &ExperienceWatcher::HandleChange));
   }
 
-  void Unsubscribe(Delegate<void()>) {
-    UserInfo::OnUserInfoChanged() -= Bind(this, &ExperienceWatcher::HandleChange);
-  }
+  void Unsubscribe(Delegate<void()>) { _userInfoChanged.Reset(); }
 
  private:
   void HandleChange(UserInfo::UserInfoKeyType key) {
@@ -30,6 +29,7 @@ class ExperienceWatcher final : public Object {
   }
 
   Delegate<void()> _handler;
+  Subscription _userInfoChanged;
 };
 
 }  // namespace

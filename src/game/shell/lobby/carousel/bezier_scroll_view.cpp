@@ -44,13 +44,10 @@ REGISTER_TYPE(BezierScrollView);
 void BezierScrollView::OnWake() {
   DirtyData();
   _swipeHandler = GetComponent<Core::SwipeHandler>();
-  if (_swipeHandler)
-    _swipeHandler->SwipeUpdated += Bind(this, &BezierScrollView::HandleSwipeUpdated);
-}
-
-void BezierScrollView::OnDestroy() {
-  if (_swipeHandler)
-    _swipeHandler->SwipeUpdated -= Bind(this, &BezierScrollView::HandleSwipeUpdated);
+  if (_swipeHandler) {
+    _swipeUpdated =
+        _swipeHandler->SwipeUpdated.Subscribe(Bind(this, &BezierScrollView::HandleSwipeUpdated));
+  }
 }
 
 void BezierScrollView::OnFrame() {
@@ -288,13 +285,14 @@ void BezierScrollFollower::Configure(const Ref<IInfiniteScrollView>& followView)
 
 void BezierScrollFollower::Follow(const Ref<IInfiniteScrollView>& view) {
   _sourceView = view;
-  if (_sourceView)
-    _sourceView->OnScrollDeltaChanged += Bind(this, &BezierScrollFollower::OnScrollDeltaChanged);
+  if (_sourceView) {
+    _scrollDeltas += _sourceView->OnScrollDeltaChanged.Subscribe(
+        Bind(this, &BezierScrollFollower::OnScrollDeltaChanged));
+  }
 }
 
 void BezierScrollFollower::StopFollowing() {
-  if (_sourceView)
-    _sourceView->OnScrollDeltaChanged -= Bind(this, &BezierScrollFollower::OnScrollDeltaChanged);
+  _scrollDeltas.Clear();
   _sourceView = nullptr;
 }
 
@@ -337,15 +335,12 @@ void BezierScrollFollowerGroupPresenter::Describe(
 REGISTER_TYPE(BezierScrollFollowerGroupPresenter);
 
 void BezierScrollFollowerGroupPresenter::OnStart() {
-  LobbyScrollLocator::OnScrollViewSet() +=
-      Bind(this, &BezierScrollFollowerGroupPresenter::PresentScrollViewFollowers);
+  _scrollViewSet = LobbyScrollLocator::OnScrollViewSet().Subscribe(
+      Bind(this, &BezierScrollFollowerGroupPresenter::PresentScrollViewFollowers));
   if (const auto view = LobbyScrollLocator::GetLobbyScrollView()) PresentScrollViewFollowers(view);
 }
 
-void BezierScrollFollowerGroupPresenter::OnDestroy() {
-  LobbyScrollLocator::OnScrollViewSet() -=
-      Bind(this, &BezierScrollFollowerGroupPresenter::PresentScrollViewFollowers);
-}
+
 
 void BezierScrollFollowerGroupPresenter::PresentScrollViewFollowers(
     const Ref<IInfiniteScrollView>& scrollView) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "ui/collections/infinite_scroll_view.h"
 #include "ui/tweens/tween_reel_scroll.h"
@@ -67,7 +68,6 @@ class BezierScrollView final : public Behaviour,
   void SetCurve(Ref<Core::BaseCurve> curve) { _curve = std::move(curve); }
 
   void OnWake() override;
-  void OnDestroy() override;
   void OnFrame() override;
 
  private:
@@ -90,6 +90,7 @@ class BezierScrollView final : public Behaviour,
   float _endScale = 1;
   Ref<Core::BaseCurve> _curve;
   Ref<Core::SwipeHandler> _swipeHandler;
+  Subscription _swipeUpdated;
 
   std::vector<BezierScrollData> _data;
   float _pageVelocity = 0;
@@ -131,6 +132,7 @@ class BezierScrollFollower final : public Behaviour {
   float _followMagnitude = 1;
   Ref<BezierScrollView> _bezierScrollView;
   Ref<IInfiniteScrollView> _sourceView;
+  Subscriptions _scrollDeltas;
 };
 
 /// Points a group of followers at whichever lobby carousel is current.
@@ -141,10 +143,10 @@ class BezierScrollFollowerGroupPresenter final : public Behaviour {
   void PresentScrollViewFollowers(const Ref<IInfiniteScrollView>& scrollView);
 
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   std::vector<Ref<BezierScrollFollower>> _followers;
+  Subscription _scrollViewSet;
 };
 
 }  // namespace Tarnix::Game::Lobby

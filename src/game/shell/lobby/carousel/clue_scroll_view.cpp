@@ -38,12 +38,11 @@ REGISTER_TYPE(ClueScrollView);
 
 void ClueScrollView::OnWake() {
   _swipeHandler = GetComponent<Core::SwipeHandler>();
-  if (_swipeHandler) _swipeHandler->SwipeUpdated += Bind(this, &ClueScrollView::HandleSwipeUpdated);
+  if (_swipeHandler) {
+    _swipeUpdated =
+        _swipeHandler->SwipeUpdated.Subscribe(Bind(this, &ClueScrollView::HandleSwipeUpdated));
+  }
   Layout();
-}
-
-void ClueScrollView::OnDestroy() {
-  if (_swipeHandler) _swipeHandler->SwipeUpdated -= Bind(this, &ClueScrollView::HandleSwipeUpdated);
 }
 
 SceneObject& ClueScrollView::Container() const {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "ui/collections/infinite_scroll_view.h"
 
@@ -47,7 +48,6 @@ class ClueScrollView final : public Behaviour, public IInfiniteScrollView {
   PivotScrollData ClosestToFront() const;
 
   void OnWake() override;
-  void OnDestroy() override;
   void OnFrame() override;
 
  private:
@@ -72,6 +72,7 @@ class ClueScrollView final : public Behaviour, public IInfiniteScrollView {
   float _angleDegreePerPage = 0;
   float _angleSign = 1;
   Ref<Core::SwipeHandler> _swipeHandler;
+  Subscription _swipeUpdated;
   std::vector<PivotScrollData> _data;
   float _pageVelocity = 0;
   float _targetCurveAmount = 0;
