@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/game_context_model.h"
 #include "protocol/messages/core/user/user_stats.gen.h"
@@ -61,19 +62,19 @@ class UserStats : public Core::GameContextModel<SharedUserStatDictionaryMessage,
 
  protected:
   virtual void HandleAwake() {
-    Core::GameContextController::OnGameContextUpdated() += UpdateHandler();
+    _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+        Bind(this, &UserStats::HandleGameContextUpdated));
   }
-  virtual void HandleOnDestroy() {
-    Core::GameContextController::OnGameContextUpdated() -= UpdateHandler();
-  }
+  virtual void HandleOnDestroy() { _gameContextUpdated.Reset(); }
   /// The server has sent new stats.
   virtual void RefreshUserStats() {}
 
  private:
-  auto UpdateHandler() { return Bind(this, &UserStats::HandleGameContextUpdated); }
   void HandleGameContextUpdated(const Core::GameContextData& gameContextData) {
     if (gameContextData.Contains(kuserStatsGameContextKey)) RefreshUserStats();
   }
+
+  Subscription _gameContextUpdated;
 };
 
 }  // namespace Tarnix::UserStat

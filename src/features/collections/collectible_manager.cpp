@@ -70,16 +70,15 @@ Ref<CollectibleManager> CollectibleManager::Create(
 void CollectibleManager::AttachToEvents() {
   if (_attached) return;
   _attached = true;
-  _winPatternDataProvider->CollectionWinPatternsUpdated() +=
-      BindWeak(this, &CollectibleManager::HandleCollectionWinPatternsUpdated);
+  _winPatternsUpdated = _winPatternDataProvider->CollectionWinPatternsUpdated().Subscribe(
+      BindWeak(this, &CollectibleManager::HandleCollectionWinPatternsUpdated));
   EventManager::AttachListener<Events::BingoGameBeginEvent>(this);
 }
 
 void CollectibleManager::DetachFromEvents() {
   if (!_attached) return;
   _attached = false;
-  _winPatternDataProvider->CollectionWinPatternsUpdated() -=
-      BindWeak(this, &CollectibleManager::HandleCollectionWinPatternsUpdated);
+  _winPatternsUpdated.Reset();
   EventManager::DetachListener<Events::BingoGameBeginEvent>(this);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/subscription.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
 #include "core/events/event_manager.h"
@@ -155,6 +156,7 @@ class CollectibleManager final : public ICollectibleManager,
   int _lastGameBeginRoomId = 0;
   int _lastGameBeginLevel = 0;
   bool _attached = false;
+  Subscription _winPatternsUpdated;
 };
 
 /// The installed manager. There is no null one: asking before one is set is a programming error.

@@ -10,23 +10,19 @@ namespace Tarnix::Game::Collectibles {
 
 CollectionRewardsTracker::CollectionRewardsTracker()
     : _manager(CollectibleManagerFactory::GetManager()) {
-  _manager->WinPatternCompleted() +=
-      BindWeak(this, &CollectionRewardsTracker::HandleWinPatternCompleted);
-  _subscribed = true;
+  _winPatternCompleted = _manager->WinPatternCompleted().Subscribe(
+      BindWeak(this, &CollectionRewardsTracker::HandleWinPatternCompleted));
 }
 
 void CollectionRewardsTracker::Dispose() {
-  if (!_subscribed) return;
-  _subscribed = false;
-  _manager->WinPatternCompleted() -=
-      BindWeak(this, &CollectionRewardsTracker::HandleWinPatternCompleted);
+  _winPatternCompleted.Reset();
 }
 
 void CollectionRewardsTracker::HandleWinPatternCompleted(
     int roomId, int, const Bingo::WinPattern& winPattern,
     const Ref<ICollectionLevelReward>& collectionLevelReward, const Rewards::RewardList& rewards,
     bool isCompletionReward) {
-  if (!_subscribed) return;
+  if (!_winPatternCompleted.Active()) return;  // disposed during this raise
   const auto manager = CollectibleManagerFactory::GetManager();
   std::vector<Ref<ICollectible>> collectibles;
   for (const int tileIndex : winPattern.TileIndices())

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "features/economy/rewards/reward.h"
 #include "game/data/game_types/win_pattern.h"
@@ -71,7 +72,7 @@ class CollectionRewardsTracker final : public Core::IDisposable {
  private:
   Ref<ICollectibleManager> _manager;
   std::vector<Ref<WinPatternCompletionReward>> _winPatternCompletionRewards;
-  bool _subscribed = false;
+  Subscription _winPatternCompleted;
 };
 
 }  // namespace Tarnix::Game::Collectibles

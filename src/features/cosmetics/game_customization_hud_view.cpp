@@ -77,9 +77,10 @@ void GameCustomizationHUDViewController::AttachToEvents() {
   if (_attached) return;
   _attached = true;
   using Self = GameCustomizationHUDViewController;
-  Core::GameContextController::OnGameContextUpdated() +=
-      BindWeak(this, &Self::HandleOnGameContextUpdated);
-  Core::UserInfo::OnUserInfoChanged() += BindWeak(this, &Self::HandleOnUserInfoChanged);
+  _modelEvents += Core::GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &Self::HandleOnGameContextUpdated));
+  _modelEvents +=
+      Core::UserInfo::OnUserInfoChanged().Subscribe(BindWeak(this, &Self::HandleOnUserInfoChanged));
   EventManager::AttachListener<GameCustomizationInventoryChangedEvent>(this);
   EventManager::AttachListener<GameCustomizationSelectionViewClosedEvent>(this);
 }
@@ -87,10 +88,7 @@ void GameCustomizationHUDViewController::AttachToEvents() {
 void GameCustomizationHUDViewController::DetachFromEvents() {
   if (!_attached) return;
   _attached = false;
-  using Self = GameCustomizationHUDViewController;
-  Core::GameContextController::OnGameContextUpdated() -=
-      BindWeak(this, &Self::HandleOnGameContextUpdated);
-  Core::UserInfo::OnUserInfoChanged() -= BindWeak(this, &Self::HandleOnUserInfoChanged);
+  _modelEvents.Clear();
   EventManager::DetachListener<GameCustomizationInventoryChangedEvent>(this);
   EventManager::DetachListener<GameCustomizationSelectionViewClosedEvent>(this);
 }

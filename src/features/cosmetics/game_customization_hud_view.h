@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "client/models/game_context_data.h"
 #include "client/models/user_info.h"
 #include "core/events/event_manager.h"
@@ -111,6 +112,7 @@ class GameCustomizationHUDViewController final
 
   Ref<GameCustomizationHUDView> _view;
   bool _attached = false;
+  Subscriptions _modelEvents;
 };
 
 /// The player's own avatar.

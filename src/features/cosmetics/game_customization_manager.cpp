@@ -41,13 +41,12 @@ GameCustomizationManager::GameCustomizationManager(Ref<GameCustomizationCategory
     : _gameCustomizationCategoryList(std::move(categories)),
       _gameCustomizationList(std::move(catalogue)),
       _userGameCustomizationList(std::move(owned)) {
-  Core::GameContextController::OnGameContextUpdated() +=
-      BindWeak(this, &GameCustomizationManager::HandleOnGameContextUpdated);
+  _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &GameCustomizationManager::HandleOnGameContextUpdated));
 }
 
 void GameCustomizationManager::Dispose() {
-  Core::GameContextController::OnGameContextUpdated() -=
-      BindWeak(this, &GameCustomizationManager::HandleOnGameContextUpdated);
+  _gameContextUpdated.Reset();
 }
 
 void GameCustomizationManager::HandleOnGameContextUpdated(

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/subscription.h"
 #include "client/models/game_context_data.h"
 #include "core/lifecycle/disposable.h"
 #include "features/cosmetics/game_customization.h"
@@ -117,6 +118,7 @@ class GameCustomizationManager final : public IGameCustomizationManager, public 
   Ref<UserGameCustomizationList> _userGameCustomizationList;
   /// Most recently used first.
   std::vector<std::pair<int, GameCustomizations>> _cachedSortedGameCustomizationsByCategory;
+  Subscription _gameContextUpdated;
 };
 
 /// The installed manager. There is no null one: before `SetManager` it answers nothing.

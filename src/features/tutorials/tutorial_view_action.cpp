@@ -17,21 +17,20 @@ bool TutorialViewAction::Equals(const Ref<UI::IPresentationAction>& other) const
 }
 
 void TutorialViewAction::ShowTutorial() {
-  TutorialManager::TutorialComplete() += BindWeak(this, &TutorialViewAction::OnTutorialEnded);
-  TutorialManager::TutorialSkipped() += BindWeak(this, &TutorialViewAction::OnTutorialEnded);
+  _tutorialEnds +=
+      TutorialManager::TutorialComplete().Subscribe(BindWeak(this, &TutorialViewAction::OnTutorialEnded));
+  _tutorialEnds +=
+      TutorialManager::TutorialSkipped().Subscribe(BindWeak(this, &TutorialViewAction::OnTutorialEnded));
   // A tutorial that doesn't start would never end, and would hold every dialog back with it.
   if (!TutorialManager::Instance()->PlayTutorial(_tutorialId)) OnTutorialEnded(_tutorialId);
 }
 
 void TutorialViewAction::OnTutorialEnded(int tutorialId) {
   if (tutorialId != _tutorialId) return;
-  Unsubscribe();
+  _tutorialEnds.Clear();
   if (_onTutorialEndCallback) _onTutorialEndCallback(this);
 }
 
-void TutorialViewAction::Unsubscribe() {
-  TutorialManager::TutorialComplete() -= BindWeak(this, &TutorialViewAction::OnTutorialEnded);
-  TutorialManager::TutorialSkipped() -= BindWeak(this, &TutorialViewAction::OnTutorialEnded);
-}
+
 
 }  // namespace Tarnix::Tutorials

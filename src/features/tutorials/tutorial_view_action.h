@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "ui/presentation/present_view_actions.h"
 
 namespace Tarnix::Tutorials {
@@ -19,10 +20,10 @@ class TutorialViewAction final : public UI::PresentViewAction {
  private:
   void ShowTutorial();
   void OnTutorialEnded(int tutorialId);
-  void Unsubscribe();
 
   int _tutorialId;
   OnTutorialEnd _onTutorialEndCallback;
+  Subscriptions _tutorialEnds;
 };
 
 }  // namespace Tarnix::Tutorials

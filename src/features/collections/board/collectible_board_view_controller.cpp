@@ -396,9 +396,7 @@ void CollectibleBoardViewController::OnViewDismiss(SceneObject& view) {
   if (const auto owner = std::exchange(_reusableView, nullptr))
     owner->UnsubscribeToViewEvents(this);
   _collectibleBoardView = nullptr;
-  if (_collectibleTweenController)
-    _collectibleTweenController->OnCompleteEvent -=
-        Bind(this, &CollectibleBoardViewController::PlayNextWinPattern);
+  _tweenComplete.Reset();
 }
 
 void CollectibleBoardViewController::PresentCollectibleCollection(
@@ -406,8 +404,8 @@ void CollectibleBoardViewController::PresentCollectibleCollection(
     const std::vector<Ref<CollectibleItemView>>& views) {
   _collectibleTweenController = tweenController;
   _collectibleItemViews = views;
-  _collectibleTweenController->OnCompleteEvent +=
-      Bind(this, &CollectibleBoardViewController::PlayNextWinPattern);
+  _tweenComplete = _collectibleTweenController->OnCompleteEvent.Subscribe(
+      Bind(this, &CollectibleBoardViewController::PlayNextWinPattern));
   _collectibleItemViewControllerCollection->Refresh();
 }
 

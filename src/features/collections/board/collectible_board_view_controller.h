@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "base/color.h"
 #include "core/collections/count_map.h"
 #include "game/data/game_types/win_pattern.h"
@@ -293,6 +294,7 @@ class CollectibleBoardViewController final
   std::vector<Ref<ICollectible>> _ownRewardedList;
   std::vector<Ref<ICollectible>>* _rewardedCollectibleList;
   Ref<UI::TweenController> _collectibleTweenController;
+  Subscription _tweenComplete;
   int _winPatternPlayedIndex = 0;
   bool _hasNewCollectibleBingo = false;
   bool _isCollectionComplete = false;

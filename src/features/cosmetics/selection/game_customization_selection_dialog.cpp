@@ -200,16 +200,15 @@ void GameCustomizationItemViewController::OnEventReceived(
 void GameCustomizationItemViewController::AttachToEvents() {
   if (_attached) return;
   _attached = true;
-  Core::PackageManager::PackageDownloadCompleted() +=
-      BindWeak(this, &GameCustomizationItemViewController::HandlePackageDownloadComplete);
+  _packageDownloaded = Core::PackageManager::PackageDownloadCompleted().Subscribe(
+      BindWeak(this, &GameCustomizationItemViewController::HandlePackageDownloadComplete));
   Tarnix::Events::EventManager::AttachListener<GameCustomizationSelectionUpdatedEvent>(this);
 }
 
 void GameCustomizationItemViewController::DetachFromEvents() {
   if (!_attached) return;
   _attached = false;
-  Core::PackageManager::PackageDownloadCompleted() -=
-      BindWeak(this, &GameCustomizationItemViewController::HandlePackageDownloadComplete);
+  _packageDownloaded.Reset();
   Tarnix::Events::EventManager::DetachListener<GameCustomizationSelectionUpdatedEvent>(this);
 }
 

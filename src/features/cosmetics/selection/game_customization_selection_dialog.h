@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "core/events/event_manager.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
@@ -145,6 +146,7 @@ class GameCustomizationItemViewController final
   Ref<GameCustomizationItemView> _view;
   bool _pendingDownloadCallback = false;
   bool _attached = false;
+  Subscription _packageDownloaded;
 };
 
 // A category's tab.

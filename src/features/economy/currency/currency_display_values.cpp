@@ -19,12 +19,11 @@ class CurrencySource final : public Object {
 
   void Attach(Delegate<void()> onChanged) {
     _onChanged = std::move(onChanged);
-    _manager->OnUserCurrencyChanged() += BindWeak(this, &CurrencySource::HandleCurrenciesChanged);
+    _currencyChanged = _manager->OnUserCurrencyChanged().Subscribe(
+        BindWeak(this, &CurrencySource::HandleCurrenciesChanged));
   }
 
-  void Detach(Delegate<void()>) {
-    _manager->OnUserCurrencyChanged() -= BindWeak(this, &CurrencySource::HandleCurrenciesChanged);
-  }
+  void Detach(Delegate<void()>) { _currencyChanged.Reset(); }
 
  private:
   void HandleCurrenciesChanged(const OrderedSet<int>& currencyIds) {
@@ -34,6 +33,7 @@ class CurrencySource final : public Object {
   const int _currencyId;
   const Ref<ICurrencyManager> _manager = CurrencyManagerFactory::GetCurrencyManager();
   Delegate<void()> _onChanged;
+  Subscription _currencyChanged;
 };
 
 }  // namespace

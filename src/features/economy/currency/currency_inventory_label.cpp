@@ -28,21 +28,24 @@ class CurrencyManagerCurrencyInventoryLabelModel final : public ICurrencyInvento
   }
 
   void Initialize() override {
-    CurrencyManagerFactory::OnCurrencyManagerChanged() += Bind(this, &Self::Follow);
-    GameContextController::OnGameContextUpdated() += Bind(this, &Self::HandleGameContextUpdated);
+    _subscriptions +=
+        CurrencyManagerFactory::OnCurrencyManagerChanged().Subscribe(Bind(this, &Self::Follow));
+    _subscriptions += GameContextController::OnGameContextUpdated().Subscribe(
+        Bind(this, &Self::HandleGameContextUpdated));
     Follow(nullptr, CurrencyManagerFactory::GetCurrencyManager());
   }
 
   void Dispose() override {
-    CurrencyManagerFactory::OnCurrencyManagerChanged() -= Bind(this, &Self::Follow);
-    GameContextController::OnGameContextUpdated() -= Bind(this, &Self::HandleGameContextUpdated);
-    Follow(CurrencyManagerFactory::GetCurrencyManager(), nullptr);
+    _subscriptions.Clear();
+    _currencyChanged.Reset();
   }
 
  private:
-  void Follow(const Ref<ICurrencyManager>& previous, const Ref<ICurrencyManager>& current) {
-    if (previous) previous->OnUserCurrencyChanged() -= Bind(this, &Self::HandleCurrenciesChanged);
-    if (current) current->OnUserCurrencyChanged() += Bind(this, &Self::HandleCurrenciesChanged);
+  /// Listens to the manager in use, which the factory may replace.
+  void Follow(const Ref<ICurrencyManager>&, const Ref<ICurrencyManager>& current) {
+    _currencyChanged = current ? current->OnUserCurrencyChanged().Subscribe(
+                                     Bind(this, &Self::HandleCurrenciesChanged))
+                               : Subscription();
   }
 
   void HandleCurrenciesChanged(const OrderedSet<int>& currencyIds) {
@@ -54,6 +57,8 @@ class CurrencyManagerCurrencyInventoryLabelModel final : public ICurrencyInvento
   }
 
   int _currencyId;
+  Subscriptions _subscriptions;
+  Subscription _currencyChanged;  // the manager's
 };
 
 class DisplayValueCurrencyInventoryLabelModel final : public ICurrencyInventoryLabelModel {

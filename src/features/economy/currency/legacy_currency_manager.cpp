@@ -28,13 +28,12 @@ std::string ILegacyCurrencyManager::FormatCurrencyString(int amount) const {
 }
 
 LegacyCurrencyManager::LegacyCurrencyManager() {
-  GameContextController::OnGameContextUpdated() +=
-      Bind(this, &LegacyCurrencyManager::OnGameContextUpdated);
+  _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &LegacyCurrencyManager::OnGameContextUpdated));
 }
 
 void LegacyCurrencyManager::Dispose() {
-  GameContextController::OnGameContextUpdated() -=
-      Bind(this, &LegacyCurrencyManager::OnGameContextUpdated);
+  _gameContextUpdated.Reset();
 }
 
 bool LegacyCurrencyManager::CheckIfUserCanAfford(int cost, CurrencyType currencyType) const {
@@ -90,13 +89,12 @@ int LegacyToFlexibleCurrencyManager::CurrencyIdForCurrencyType(CurrencyType curr
 }
 
 LegacyToFlexibleCurrencyManager::LegacyToFlexibleCurrencyManager() {
-  Flexible()->OnUserCurrencyChanged() +=
-      Bind(this, &LegacyToFlexibleCurrencyManager::HandleOnUserCurrencyChanged);
+  _currencyChanged = Flexible()->OnUserCurrencyChanged().Subscribe(
+      Bind(this, &LegacyToFlexibleCurrencyManager::HandleOnUserCurrencyChanged));
 }
 
 void LegacyToFlexibleCurrencyManager::Dispose() {
-  Flexible()->OnUserCurrencyChanged() -=
-      Bind(this, &LegacyToFlexibleCurrencyManager::HandleOnUserCurrencyChanged);
+  _currencyChanged.Reset();
 }
 
 bool LegacyToFlexibleCurrencyManager::CheckIfUserCanAfford(int cost,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "base/ordered_map.h"
 #include "client/models/game_context_data.h"
 #include "core/events/qz_event.h"
@@ -47,6 +48,7 @@ class LegacyCurrencyManager final : public ILegacyCurrencyManager {
 
  private:
   void OnGameContextUpdated(const Core::GameContextData& updatedKeys);
+  Subscription _gameContextUpdated;
 };
 
 /// Answers from the currency manager, through the ids that the server gives each kind.
@@ -66,6 +68,7 @@ class LegacyToFlexibleCurrencyManager final : public ILegacyCurrencyManager {
 
  private:
   void HandleOnUserCurrencyChanged(const OrderedSet<int>& currencyIds);
+  Subscription _currencyChanged;
 };
 
 namespace LegacyCurrencyManagerFactory {

@@ -82,13 +82,12 @@ void CurrencyManager::InitGameContextModel(IGameContextController& gcController)
                                          CacheDataType::User, true);
   _exchangeMap->InitGameContextModel(gcController, kCurrencyExchangeListPropertyName,
                                      CacheDataType::System, true);
-  GameContextController::OnGameContextUpdated() +=
-      Bind(this, &CurrencyManager::HandleOnGameContextUpdated);
+  _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &CurrencyManager::HandleOnGameContextUpdated));
 }
 
 void CurrencyManager::Dispose() {
-  GameContextController::OnGameContextUpdated() -=
-      Bind(this, &CurrencyManager::HandleOnGameContextUpdated);
+  _gameContextUpdated.Reset();
 }
 
 std::vector<Ref<ICurrency>> CurrencyManager::GetAvailableCurrencies() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "client/models/game_context_model.h"
 #include "game/data/currency/currency_manager.h"
 
@@ -48,6 +49,7 @@ class CurrencyManager final : public ICurrencyManager,
   Ref<UserCurrencyMap> _userCurrencyMap;
   Ref<CurrencyExchangeRateMap> _exchangeMap;
   CurrencyChangedEvent _onUserCurrencyChanged;
+  Subscription _gameContextUpdated;
 };
 
 }  // namespace Tarnix::Currency

@@ -17,7 +17,7 @@ class HandleDailyBonusStateMachineBehaviour final : public AppStateMachineBehavi
   using Self = HandleDailyBonusStateMachineBehaviour;
 
   void HandleStateEntered() override {
-    DailyBonusModel::OnClaimBonus() += Bind(this, &Self::StartTimer);
+    _claimBonus = DailyBonusModel::OnClaimBonus().Subscribe(Bind(this, &Self::StartTimer));
     ApplicationLifecycleUtils::RegisterForApplicationPause(
         Bind(this, &Self::HandleApplicationPause));
     StartTimer();
@@ -25,7 +25,7 @@ class HandleDailyBonusStateMachineBehaviour final : public AppStateMachineBehavi
 
   void HandleStateExitedOrDestroyed() override {
     StopTimer();
-    DailyBonusModel::OnClaimBonus() -= Bind(this, &Self::StartTimer);
+    _claimBonus.Reset();
     ApplicationLifecycleUtils::UnregisterForApplicationPause(
         Bind(this, &Self::HandleApplicationPause));
   }
@@ -66,6 +66,7 @@ class HandleDailyBonusStateMachineBehaviour final : public AppStateMachineBehavi
 
   Ref<ICoroutineHelper> _dailyBonusCoroutine;
   bool _dailyBonusViewQueued = false;
+  Subscription _claimBonus;
 };
 
 REGISTER_STATE_BEHAVIOUR(HandleDailyBonusStateMachineBehaviour, "application");

@@ -36,13 +36,12 @@ MysteryBoxManager::MysteryBoxManager(
       _currencyManager(std::move(currencyManager)),
       _changeEventController(std::move(changeEventController)) {
   if (_dataProvider->HasData()) HandleMysteryBoxDataUpdated(*_dataProvider);
-  _dataProvider->MysteryBoxDataUpdated +=
-      BindWeak(this, &MysteryBoxManager::HandleMysteryBoxDataUpdated);
+  _dataUpdated = _dataProvider->MysteryBoxDataUpdated.Subscribe(
+      BindWeak(this, &MysteryBoxManager::HandleMysteryBoxDataUpdated));
 }
 
 void MysteryBoxManager::Dispose() {
-  _dataProvider->MysteryBoxDataUpdated -=
-      Bind(this, &MysteryBoxManager::HandleMysteryBoxDataUpdated);
+  _dataUpdated.Reset();
 }
 
 void MysteryBoxManager::HandleMysteryBoxDataUpdated(IMysteryBoxDataProvider& dataProvider) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/subscription.h"
 #include "base/multicast.h"
 #include "core/lifecycle/disposable.h"
 #include "core/random/seeded_hash.h"
@@ -132,6 +133,7 @@ class MysteryBoxManager : public IMysteryBoxManager, public virtual Core::IDispo
 
   MysteryBoxType _mysteryBoxType;
   Ref<IMysteryBoxDataProvider> _dataProvider;
+  Subscription _dataUpdated;
   Ref<IMysteryBoxUserDataProvider> _userDataProvider;
   Ref<Core::IUserInfoDataSource> _userInfoDataSource;
   Ref<Core::ISharedConstantsDataSource> _sharedConstantsDataSource;

@@ -229,8 +229,10 @@ void ScratcherItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
   _view->SetAnimationState(ScratcherItemView::AnimationState::Default);
   _view->Refresh();
   if (const auto source = _dataSource.Lock()) {
-    source->OnScratcherReset() += Bind(this, &ScratcherItemViewController::OnScratcherReset);
-    source->OnScratcherComplete() += Bind(this, &ScratcherItemViewController::OnScratcherComplete);
+    _sourceEvents +=
+        source->OnScratcherReset().Subscribe(Bind(this, &ScratcherItemViewController::OnScratcherReset));
+    _sourceEvents += source->OnScratcherComplete().Subscribe(
+        Bind(this, &ScratcherItemViewController::OnScratcherComplete));
   }
 }
 
@@ -251,11 +253,8 @@ void ScratcherItemViewController::OnScratcherComplete(int winningPayoutId) {
 
 void ScratcherItemViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
+  _sourceEvents.Clear();
   const auto source = _dataSource.Lock();
-  if (source) {
-    source->OnScratcherReset() -= Bind(this, &ScratcherItemViewController::OnScratcherReset);
-    source->OnScratcherComplete() -= Bind(this, &ScratcherItemViewController::OnScratcherComplete);
-  }
   if (const auto view = std::exchange(_view, nullptr)) {
     Core::PrefabLoader::DestroyObject(&view->Owner(), kPrefabName,
                                       source ? source->GetObjectPoolCount() : 0, "");
@@ -339,15 +338,14 @@ void ScratcherViewController::HandlePlayScratcherPressed() {
 
 void ScratcherViewController::HandleWatchToPlayPressed() {
   if (std::exchange(_watchingVideo, true)) return;
-  _rewardedVideoAdsModel->DidPlayVideoEvent +=
-      BindWeak(this, &ScratcherViewController::HandleDidPlayVideo);
+  _didPlayVideo = _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
+      BindWeak(this, &ScratcherViewController::HandleDidPlayVideo));
   _rewardedVideoAdsModel->PlayVideo(false);
 }
 
 // The video's reward is a scratcher ticket: with it, the card plays at once.
 void ScratcherViewController::HandleDidPlayVideo(bool watched) {
-  _rewardedVideoAdsModel->DidPlayVideoEvent -=
-      Bind(this, &ScratcherViewController::HandleDidPlayVideo);
+  _didPlayVideo.Reset();
   _watchingVideo = false;
   const bool hasTicket = HasScratcherTickets();
   const bool reachedLimit =
@@ -617,23 +615,19 @@ int64_t ScratcherHUDViewController::TimeRemaining() const {
 
 void ScratcherHUDViewController::Present() {
   if (!_view) return;
-  if (!std::exchange(_subscribed, true)) {
-    Core::UserInfo::OnUserInfoChanged() +=
-        BindWeak(this, &ScratcherHUDViewController::HandleUserInfoChanged);
-    MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->OnMysteryBoxPlayed +=
-        BindWeak(this, &ScratcherHUDViewController::Refresh);
+  if (_shownEvents.Empty()) {
+    _shownEvents += Core::UserInfo::OnUserInfoChanged().Subscribe(
+        BindWeak(this, &ScratcherHUDViewController::HandleUserInfoChanged));
+    _shownEvents +=
+        MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->OnMysteryBoxPlayed.Subscribe(
+            BindWeak(this, &ScratcherHUDViewController::Refresh));
   }
   Refresh();
 }
 
 void ScratcherHUDViewController::Dismiss() {
   if (const auto view = std::exchange(_view, nullptr)) view->Hide();
-  if (std::exchange(_subscribed, false)) {
-    Core::UserInfo::OnUserInfoChanged() -=
-        Bind(this, &ScratcherHUDViewController::HandleUserInfoChanged);
-    MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->OnMysteryBoxPlayed -=
-        Bind(this, &ScratcherHUDViewController::Refresh);
-  }
+  _shownEvents.Clear();
 }
 
 void ScratcherHUDViewController::HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType key) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "base/multicast.h"
 #include "client/models/user_info.h"
 #include "engine/animation/state_behaviour.h"
@@ -178,6 +179,7 @@ class ScratcherItemViewController final : public UI::IViewControllerCollectionEl
   Ref<ScratcherItemView> _view;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
   Weak<IScratcherItemViewControllerDataSource> _dataSource;
+  Subscriptions _sourceEvents;
 
  public:
   int Index = 0;
@@ -258,6 +260,7 @@ class ScratcherViewController final
           .viewName = "ScratcherView",
           .channelName = "ScratcherDialogWatchButton"});
   bool _watchingVideo = false;
+  Subscription _didPlayVideo;
   Multicast<void()> _onScratcherReset;
   Multicast<void(int)> _onScratcherComplete;
 };
@@ -420,7 +423,7 @@ class ScratcherHUDViewController final : public IScratcherHUDViewDelegate,
   void HandleUserInfoChanged(Core::UserInfo::UserInfoKeyType key);
 
   Ref<ScratcherHUDView> _view;
-  bool _subscribed = false;
+  Subscriptions _shownEvents;
 };
 
 /// On a state of the application graph: opens the scratcher by itself when a free card is

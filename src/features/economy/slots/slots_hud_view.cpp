@@ -46,17 +46,15 @@ bool ShowSlotsStateMachineBehaviour::FreeSpinAvailable() {
 }
 
 void ShowSlotsStateMachineBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
-  if (!std::exchange(_subscribed, true)) {
-    TutorialManager::TutorialComplete() +=
-        BindWeak(this, &ShowSlotsStateMachineBehaviour::HandleTutorialComplete);
+  if (!_tutorialComplete.Active()) {
+    _tutorialComplete = TutorialManager::TutorialComplete().Subscribe(
+        BindWeak(this, &ShowSlotsStateMachineBehaviour::HandleTutorialComplete));
   }
   if (FreeSpinAvailable()) TutorialManager::Instance()->PlayTutorial(SlotsIntroTutorialId());
 }
 
 void ShowSlotsStateMachineBehaviour::OnStateExit(Animator&, const AnimatorStateInfo&, int) {
-  if (!std::exchange(_subscribed, false)) return;
-  TutorialManager::TutorialComplete() -=
-      Bind(this, &ShowSlotsStateMachineBehaviour::HandleTutorialComplete);
+  _tutorialComplete.Reset();
 }
 
 void ShowSlotsStateMachineBehaviour::HandleTutorialComplete(int tutorialId) {

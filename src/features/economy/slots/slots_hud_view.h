@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
@@ -46,7 +47,7 @@ class ShowSlotsStateMachineBehaviour final : public StateBehaviour {
   void HandleTutorialComplete(int tutorialId);
   void TryFreeSpin();
 
-  bool _subscribed = false;
+  Subscription _tutorialComplete;
 };
 
 }  // namespace Tarnix::Game::Slots

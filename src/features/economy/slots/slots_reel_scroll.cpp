@@ -26,20 +26,16 @@ void SlotsReelScroll::Configure(const SlotsReelConfig& config) {
   _shownElements.clear();
   const auto scrollView = ScrollView();
   if (!scrollView) return;
-  scrollView->OnElementInstantiated += Bind(this, &SlotsReelScroll::HandleElementShown);
-  scrollView->OnElementShown += Bind(this, &SlotsReelScroll::HandleElementShown);
-  scrollView->OnElementHidden += Bind(this, &SlotsReelScroll::HandleElementHidden);
-  _subscribed = true;
+  _scrollEvents +=
+      scrollView->OnElementInstantiated.Subscribe(Bind(this, &SlotsReelScroll::HandleElementShown));
+  _scrollEvents += scrollView->OnElementShown.Subscribe(Bind(this, &SlotsReelScroll::HandleElementShown));
+  _scrollEvents +=
+      scrollView->OnElementHidden.Subscribe(Bind(this, &SlotsReelScroll::HandleElementHidden));
   scrollView->Configure(SymbolCount(), 0);
 }
 
 void SlotsReelScroll::Dispose() {
-  if (!std::exchange(_subscribed, false)) return;
-  const auto scrollView = ScrollView();
-  if (!scrollView) return;
-  scrollView->OnElementInstantiated -= Bind(this, &SlotsReelScroll::HandleElementShown);
-  scrollView->OnElementShown -= Bind(this, &SlotsReelScroll::HandleElementShown);
-  scrollView->OnElementHidden -= Bind(this, &SlotsReelScroll::HandleElementHidden);
+  _scrollEvents.Clear();
 }
 
 int SlotsReelScroll::SymbolCount() const {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
 #include "features/economy/slots/slots_manager.h"
@@ -62,7 +63,7 @@ class SlotsReelScroll final : public Behaviour,
     Ref<Image> image;  // the first under the element
   };
   std::map<int, ShownElement> _shownElements;
-  bool _subscribed = false;
+  Subscriptions _scrollEvents;
 };
 
 }  // namespace Tarnix::Game::Slots
