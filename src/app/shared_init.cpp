@@ -162,7 +162,8 @@ void SharedInit::LogIn() {
   StartTrackingLoadTimeComponent(LoadStep::CallLoginAndFinishSharedInit);
   _loginSuccess =
       LoginController::OnLoginSuccess().Subscribe(Bind(this, &SharedInit::HandleOnLoginSuccess));
-  _loginError = LoginController::OnLoginError().Subscribe(Bind(this, &SharedInit::HandleOnLoginError));
+  _loginError =
+      LoginController::OnLoginError().Subscribe(Bind(this, &SharedInit::HandleOnLoginError));
   if (!IsEligibleForAsyncLogin()) return LoginController::Instance()->Login(true);
 
   LeaveBreadcrumb("SharedInitAsyncLoginFinished");

@@ -53,9 +53,8 @@ class Multicast<void(Args...)> {
     if (!_life) _life = std::make_shared<Life>(this);
     Detail::DelegateKey key(handler);
     *this += std::move(handler);
-    return Subscription(_life, [life = _life.get(), key = std::move(key)] {
-      life->event->Remove(key.Find());
-    });
+    return Subscription(
+        _life, [life = _life.get(), key = std::move(key)] { life->event->Remove(key.Find()); });
   }
 
   /// Removes the latest subscription of the handler, if there is one.

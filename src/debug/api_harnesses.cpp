@@ -68,8 +68,10 @@ void RequestHarness::ReportIfFinished() const {
 REGISTER_TYPE(LoginHarness);
 
 void LoginHarness::OnWake() {
-  _subscriptions += LoginController::OnLoginSuccess().Subscribe(Bind(this, &LoginHarness::HandleLoginEnded));
-  _subscriptions += LoginController::OnLoginError().Subscribe(Bind(this, &LoginHarness::HandleLoginEnded));
+  _subscriptions +=
+      LoginController::OnLoginSuccess().Subscribe(Bind(this, &LoginHarness::HandleLoginEnded));
+  _subscriptions +=
+      LoginController::OnLoginError().Subscribe(Bind(this, &LoginHarness::HandleLoginEnded));
 }
 
 void LoginHarness::HandleLoginEnded(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response) {

@@ -25,8 +25,6 @@ void CleanClientAssetBundleCache::OnWake() {
   if (ShouldCleanCache()) ForceCleanCache();
 }
 
-
-
 void CleanClientAssetBundleCache::HandleGameContextUpdated(const GameContextData& updated) {
   const Ref<SharedConstantsMessage> constants = SharedConstants::RecordIn(updated);
   if (!constants || constants->scheduledClientCacheResetTimestamp <= _scheduledCacheResetTimestamp)

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "base/subscription.h"
 #include "assets/loaders/asset_load_request.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/subscription.h"
 #include "client/init/initializable.h"
 #include "client/models/game_context_data.h"
 #include "engine/content/bundle_cache.h"

@@ -26,8 +26,10 @@ TarnAPIConfig::TarnAPIConfig(int apiBaseTimeout, ITarnAPI& tarnAPI)
     : _baseTimeout(std::max(apiBaseTimeout, kBaseTimeout)) {
   const int stored = Settings::GetInt(kTimeoutKey);
   if (stored >= _baseTimeout && stored <= kMaxTimeout) _requestTimeout = stored;
-  _subscriptions += tarnAPI.APIRequestSuccess().Subscribe(BindWeak(this, &TarnAPIConfig::HandleSuccess));
-  _subscriptions += tarnAPI.APIRequestError().Subscribe(BindWeak(this, &TarnAPIConfig::HandleError));
+  _subscriptions +=
+      tarnAPI.APIRequestSuccess().Subscribe(BindWeak(this, &TarnAPIConfig::HandleSuccess));
+  _subscriptions +=
+      tarnAPI.APIRequestError().Subscribe(BindWeak(this, &TarnAPIConfig::HandleError));
 }
 
 void TarnAPIConfig::UpdateTimeout(bool shouldIncrease) {

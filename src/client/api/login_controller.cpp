@@ -92,8 +92,6 @@ void LoginController::OnWake() {
   _isUserBanned = Settings::GetInt(kBannedPlayerPrefsKey) == 1;
 }
 
-
-
 void LoginController::OnFrame() {
   if (ShouldPerformTimedOutLogin()) PerformTimedOutLogin();
 }

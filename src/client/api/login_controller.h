@@ -62,7 +62,6 @@ class LoginController final : public Singleton<LoginController>,
   void OnWake() override;
   void OnFrame() override;
 
-
   /// The first login may run while the game goes ahead on cached data.
   bool supportsAsyncLogin = false;
   bool dontUseBootstrap = false;

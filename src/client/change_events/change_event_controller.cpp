@@ -71,7 +71,6 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
   _observer->GameContextUpdated += BindWeak(this, &Self::HandleObserverGameContextUpdated);
   _observer->Subscribe();
 
-
   _gameContextController = &gameContextController;
   _settings = std::move(settings);
   _cantSendOnTimer = _settings->cantSendOnTimer;
@@ -81,7 +80,8 @@ void ChangeEventController::Init(ITarnAPI& tarnAPI,
 
   _subscriptions += GameContextController::OnGameContextUpdatedFromServer().Subscribe(
       Bind(this, &Self::GameContextUpdatedFromServer));
-  _subscriptions += tarnAPI.APIRequestSuccess().Subscribe(Bind(this, &Self::HandleAPIRequestSuccess));
+  _subscriptions +=
+      tarnAPI.APIRequestSuccess().Subscribe(Bind(this, &Self::HandleAPIRequestSuccess));
   _subscriptions += tarnAPI.APIRequestError().Subscribe(Bind(this, &Self::HandleAPIRequestError));
   _subscriptions +=
       LoginController::OnLoginSuccess().Subscribe(Bind(this, &Self::HandleLoginRequestSuccess));

@@ -98,8 +98,8 @@ void GameContextController::Init(bool useOfflineCache) {
   _tarnAPI = TarnAPILocator::GetAPI();
   _subscriptions += _tarnAPI->APIRequestSuccess().Subscribe(
       Bind(this, &GameContextController::HandleAPIRequestSuccess));
-  _subscriptions +=
-      _tarnAPI->APIRequestError().Subscribe(Bind(this, &GameContextController::HandleAPIRequestError));
+  _subscriptions += _tarnAPI->APIRequestError().Subscribe(
+      Bind(this, &GameContextController::HandleAPIRequestError));
   EngineLifecycleHelper::RegisterForSceneLoaded(
       Bind(this, &GameContextController::OnLevelFinishLoading));
 }

@@ -48,8 +48,8 @@ QzEvent<int>& UserLevelManager::OnUserLevelChanged() {
 }
 
 void UserLevelManager::OnWake() {
-  _userInfoChanged =
-      UserInfo::OnUserInfoChanged().Subscribe(Bind(this, &UserLevelManager::HandleOnUserInfoChanged));
+  _userInfoChanged = UserInfo::OnUserInfoChanged().Subscribe(
+      Bind(this, &UserLevelManager::HandleOnUserInfoChanged));
 }
 
 void UserLevelManager::HandleOnUserInfoChanged(UserInfo::UserInfoKeyType keyUpdated) {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/subscription.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
+#include "base/subscription.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
 #include "features/collections/collectible.h"

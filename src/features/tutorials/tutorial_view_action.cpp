@@ -17,10 +17,10 @@ bool TutorialViewAction::Equals(const Ref<UI::IPresentationAction>& other) const
 }
 
 void TutorialViewAction::ShowTutorial() {
-  _tutorialEnds +=
-      TutorialManager::TutorialComplete().Subscribe(BindWeak(this, &TutorialViewAction::OnTutorialEnded));
-  _tutorialEnds +=
-      TutorialManager::TutorialSkipped().Subscribe(BindWeak(this, &TutorialViewAction::OnTutorialEnded));
+  _tutorialEnds += TutorialManager::TutorialComplete().Subscribe(
+      BindWeak(this, &TutorialViewAction::OnTutorialEnded));
+  _tutorialEnds += TutorialManager::TutorialSkipped().Subscribe(
+      BindWeak(this, &TutorialViewAction::OnTutorialEnded));
   // A tutorial that doesn't start would never end, and would hold every dialog back with it.
   if (!TutorialManager::Instance()->PlayTutorial(_tutorialId)) OnTutorialEnded(_tutorialId);
 }
@@ -30,7 +30,5 @@ void TutorialViewAction::OnTutorialEnded(int tutorialId) {
   _tutorialEnds.Clear();
   if (_onTutorialEndCallback) _onTutorialEndCallback(this);
 }
-
-
 
 }  // namespace Tarnix::Tutorials

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/subscription.h"
 #include "base/ordered_map.h"
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "core/lifecycle/singleton.h"
 

@@ -20,7 +20,8 @@ void SwipeHandlerDebug::OnWake() {
 
   _lineRenderer = ComponentExtensions::GetRequiredComponent<LineRenderer>(*this);
   _lineRenderer->SetWorldSpace(false);
-  _swipes += _swipeHandler->SwipeUpdated.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeUpdated));
+  _swipes +=
+      _swipeHandler->SwipeUpdated.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeUpdated));
   _swipes += _swipeHandler->SwipeEnded.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeEnded));
   _swipes +=
       _swipeHandler->SwipeCancelled.Subscribe(Bind(this, &SwipeHandlerDebug::HandleSwipeCancelled));

@@ -64,7 +64,6 @@ void LocalNotificationManager::OnWake() {
 }
 
 void LocalNotificationManager::OnDestroy() {
-
   ApplicationLifecycleUtils::UnregisterForApplicationWillPause(Bind(this, &Self::HandleWillPause));
   ApplicationLifecycleUtils::UnregisterForApplicationWillQuit(Bind(this, &Self::HandleWillQuit));
 }

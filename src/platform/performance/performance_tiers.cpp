@@ -90,7 +90,8 @@ void PerformanceHandlerFactory::SetHandler(Ref<PerformanceFuzzyHandler> handler)
   sharedHandlerSamples->Reset();
   *sharedHandler = std::move(handler);
   if (!*sharedHandler) return;
-  *sharedHandlerSamples = FPSServerTracker::OnSampleTaken().Subscribe(Bind(*sharedHandler, kOnSample));
+  *sharedHandlerSamples =
+      FPSServerTracker::OnSampleTaken().Subscribe(Bind(*sharedHandler, kOnSample));
 }
 
 }  // namespace Tarnix::PerformanceTracking

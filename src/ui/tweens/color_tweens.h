@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/subscription.h"
 #include "base/color.h"
+#include "base/subscription.h"
 #include "core/curves/base_curve.h"
 #include "ui/tweens/tween_base.h"
 

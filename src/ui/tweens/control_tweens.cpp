@@ -26,8 +26,6 @@ void TweenEvent::OnEnable() {
   if (_repeatMode != RepeatMode::Once) _triggered = false;
 }
 
-
-
 void TweenEvent::HandleReset() {
   _triggered = false;
   _resetting = true;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/subscription.h"
 #include "base/color.h"
+#include "base/subscription.h"
 #include "core/collections/count_map.h"
 #include "game/data/game_types/win_pattern.h"
 #include "ui/collections/view_controller_collection.h"

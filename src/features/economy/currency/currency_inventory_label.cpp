@@ -43,9 +43,10 @@ class CurrencyManagerCurrencyInventoryLabelModel final : public ICurrencyInvento
  private:
   /// Listens to the manager in use, which the factory may replace.
   void Follow(const Ref<ICurrencyManager>&, const Ref<ICurrencyManager>& current) {
-    _currencyChanged = current ? current->OnUserCurrencyChanged().Subscribe(
-                                     Bind(this, &Self::HandleCurrenciesChanged))
-                               : Subscription();
+    _currencyChanged =
+        current
+            ? current->OnUserCurrencyChanged().Subscribe(Bind(this, &Self::HandleCurrenciesChanged))
+            : Subscription();
   }
 
   void HandleCurrenciesChanged(const OrderedSet<int>& currencyIds) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/subscription.h"
 #include "base/ordered_map.h"
+#include "base/subscription.h"
 #include "client/models/game_context_data.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/disposable.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "base/subscription.h"
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "core/random/seeded_hash.h"
 #include "features/economy/payouts/payout.h"

@@ -229,8 +229,8 @@ void ScratcherItemViewController::OnViewLoaded(const Ref<SceneObject>& view) {
   _view->SetAnimationState(ScratcherItemView::AnimationState::Default);
   _view->Refresh();
   if (const auto source = _dataSource.Lock()) {
-    _sourceEvents +=
-        source->OnScratcherReset().Subscribe(Bind(this, &ScratcherItemViewController::OnScratcherReset));
+    _sourceEvents += source->OnScratcherReset().Subscribe(
+        Bind(this, &ScratcherItemViewController::OnScratcherReset));
     _sourceEvents += source->OnScratcherComplete().Subscribe(
         Bind(this, &ScratcherItemViewController::OnScratcherComplete));
   }
@@ -619,8 +619,8 @@ void ScratcherHUDViewController::Present() {
     _shownEvents += Core::UserInfo::OnUserInfoChanged().Subscribe(
         BindWeak(this, &ScratcherHUDViewController::HandleUserInfoChanged));
     _shownEvents +=
-        MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)->OnMysteryBoxPlayed.Subscribe(
-            BindWeak(this, &ScratcherHUDViewController::Refresh));
+        MysteryBoxManagerFactory::GetManager(AppMysteryBoxType::Scratcher)
+            ->OnMysteryBoxPlayed.Subscribe(BindWeak(this, &ScratcherHUDViewController::Refresh));
   }
   Refresh();
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/subscription.h"
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "client/models/user_info.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"

@@ -28,7 +28,8 @@ void SlotsReelScroll::Configure(const SlotsReelConfig& config) {
   if (!scrollView) return;
   _scrollEvents +=
       scrollView->OnElementInstantiated.Subscribe(Bind(this, &SlotsReelScroll::HandleElementShown));
-  _scrollEvents += scrollView->OnElementShown.Subscribe(Bind(this, &SlotsReelScroll::HandleElementShown));
+  _scrollEvents +=
+      scrollView->OnElementShown.Subscribe(Bind(this, &SlotsReelScroll::HandleElementShown));
   _scrollEvents +=
       scrollView->OnElementHidden.Subscribe(Bind(this, &SlotsReelScroll::HandleElementHidden));
   scrollView->Configure(SymbolCount(), 0);

@@ -19,8 +19,8 @@ BallTrain::BallTrain(const Ref<IRoom>& room, const GameType& gameType,
       _caller(std::move(caller)),
       _playerBingoedDelegate(std::move(playerBingoedDelegate)) {
   _subscriptions += _model->BallsCalled.Subscribe(BindWeak(this, &BallTrain::HandleBallsCalled));
-  _subscriptions += _model->RanOutOfBallsToCall.Subscribe(
-      BindWeak(this, &BallTrain::HandleRanOutOfBallsToCall));
+  _subscriptions +=
+      _model->RanOutOfBallsToCall.Subscribe(BindWeak(this, &BallTrain::HandleRanOutOfBallsToCall));
   _subscriptions +=
       _model->BallsRevealed.Subscribe(BindWeak(this, &BallTrain::HandleBallsRevealed));
   if (_playerBingoedDelegate) {

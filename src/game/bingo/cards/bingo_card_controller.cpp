@@ -96,8 +96,8 @@ BingoCardController::BingoCardController(
       WinPatternModelFactory::MakeWinPatternModel(winPatternIds, specialTiles, *_gameType, this);
   _modelEvents += _cardModel->TileCorrectlyDaubed.Subscribe(
       BindWeak(this, &BingoCardController::HandleModelTileCorrectlyDaubed));
-  _modelEvents +=
-      _cardModel->CardBingoed.Subscribe(BindWeak(this, &BingoCardController::HandleModelBingoCalled));
+  _modelEvents += _cardModel->CardBingoed.Subscribe(
+      BindWeak(this, &BingoCardController::HandleModelBingoCalled));
 }
 
 void BingoCardController::StartAutoDaub(

@@ -48,8 +48,8 @@ BingoCardModel::BingoCardModel(std::span<const int> numbers, int cardIndex, int 
 
   // Subscribing only now keeps the deal's own daubs out of the player's count.
   for (const Ref<IBingoTile>& tile : _tiles) {
-    _tileDaubs +=
-        tile->TileCorrectlyDaubed.Subscribe(BindWeak(this, &BingoCardModel::HandleTileCorrectlyDaubed));
+    _tileDaubs += tile->TileCorrectlyDaubed.Subscribe(
+        BindWeak(this, &BingoCardModel::HandleTileCorrectlyDaubed));
     if (tile->IsCorrectlyDaubed()) ++_initialCorrectlyDaubedTileCount;
   }
 }

@@ -13,8 +13,8 @@ CardAutoDaubController::CardAutoDaubController(Ref<IBallCaller> ballCaller,
       _winPatternContext(std::move(winPatternContext)),
       _winPatternBingoLockThreshold(winPatternBingoLockThreshold) {
   if (_ballCaller) {
-    _subscriptions +=
-        _ballCaller->BallsCalled.Subscribe(BindWeak(this, &CardAutoDaubController::CheckBallsToDaub));
+    _subscriptions += _ballCaller->BallsCalled.Subscribe(
+        BindWeak(this, &CardAutoDaubController::CheckBallsToDaub));
     _subscriptions += _ballCaller->BallsRevealed.Subscribe(
         BindWeak(this, &CardAutoDaubController::CheckBallsToDaub));
   }

@@ -36,9 +36,10 @@ CardCollection::CardCollection(
     const auto card =
         New<BingoCardController>(i, cards[i]->Numbers(), cards[i]->SpecialTiles(), winPatternIds,
                                  gameType, dataSource, bingoedWinPatternDataSource);
+    _subscriptions += card->TileCorrectlyDaubed.Subscribe(
+        BindWeak(this, &CardCollection::HandleTileCorrectlyDaubed));
     _subscriptions +=
-        card->TileCorrectlyDaubed.Subscribe(BindWeak(this, &CardCollection::HandleTileCorrectlyDaubed));
-    _subscriptions += card->CardBingoed.Subscribe(BindWeak(this, &CardCollection::HandleCardBingoed));
+        card->CardBingoed.Subscribe(BindWeak(this, &CardCollection::HandleCardBingoed));
     _cards.push_back(card);
   }
   _pagingModel = New<CardCollectionPagingModel>(AppUserInfo::Instance()->CardsShownPerPage(), this);

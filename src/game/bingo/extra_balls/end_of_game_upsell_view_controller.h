@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "base/subscription.h"
 #include "base/delegate.h"
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "engine/runtime/routine.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"

@@ -41,13 +41,13 @@ class ExtraBallsEntranceStateMachineBehaviour final : public AppStateMachineBeha
     BingoGameMessageViewController::Present(_viewController, UI::ViewPresentation::Immediate);
     _messageDismissed = _viewController->Dismissed().Subscribe(
         Bind(this, &ExtraBallsEntranceStateMachineBehaviour::HandleMessageDismissed));
-    _wait = SimulatedTimeUtil::DoAfterDelay(
-        kSimulatedDismissDelay, Bind(this, [this](bool) {
-          _wait = nullptr;
-          _messageDismissed.Reset();
-          if (const auto message = _viewController) message->Dismiss();
-          MoveOn();
-        }));
+    _wait = SimulatedTimeUtil::DoAfterDelay(kSimulatedDismissDelay, Bind(this, [this](bool) {
+                                              _wait = nullptr;
+                                              _messageDismissed.Reset();
+                                              if (const auto message = _viewController)
+                                                message->Dismiss();
+                                              MoveOn();
+                                            }));
   }
 
   void HandleMessageDismissed() {

@@ -24,8 +24,8 @@ FreePowerUpManager::FreePowerUpManager() {
 void FreePowerUpManager::AttachToEvents() {
   Events::EventManager::AttachListener<Events::BingoGameBeginEvent>(this);
   Events::EventManager::AttachListener<Events::BingoGameEndEvent>(this);
-  _roomExit =
-      Bingo::BingoRoomEvents::RoomExit().Subscribe(BindWeak(this, &FreePowerUpManager::HandleRoomExit));
+  _roomExit = Bingo::BingoRoomEvents::RoomExit().Subscribe(
+      BindWeak(this, &FreePowerUpManager::HandleRoomExit));
 }
 
 void FreePowerUpManager::DetachFromEvents() {

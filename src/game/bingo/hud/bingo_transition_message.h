@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/subscription.h"
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/subscription.h"
 #include "base/delegate.h"
+#include "base/subscription.h"
 #include "features/economy/rewards/reward.h"
 #include "features/tournaments/tournament_id.h"
 #include "game/bingo/post_game/post_game_reward_special_info.h"

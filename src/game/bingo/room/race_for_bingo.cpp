@@ -71,8 +71,8 @@ class RaceForBingoStateMachineBehaviour final
             ExtraBallsCounts::ForPurchase(room) >= 1);
     Tarnix::Quests::QuestUIManager::Instance()->ClearCompleteSliderViewQueue();
 
-    _roundEvents +=
-        game->NoBingosLeft.Subscribe(Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeft));
+    _roundEvents += game->NoBingosLeft.Subscribe(
+        Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeft));
     _roundEvents += game->BingoedAllCards.Subscribe(
         Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCards));
     // TODO(pathfinding): HandleCharacterTileArrivedToTarget on the pathfinding game manager's

@@ -265,8 +265,6 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     _waitingCountdown->Dispose();
   }
 
-
-
   void HandleStateExit() override { GetAnimatorWrapper().ResetTrigger(Graph::kCountdownComplete); }
 
   void HandleStateExitedOrDestroyed() override {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "base/subscription.h"
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "game/bingo/clock/round_ticker.h"
 

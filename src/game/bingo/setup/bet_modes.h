@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/subscription.h"
 #include "base/ordered_map.h"
+#include "base/subscription.h"
 #include "client/models/game_context_model.h"
 #include "game/bingo/post_game/post_game_reward_special_info.h"
 #include "game/bingo/round/bingo_game_reward_data_source.h"

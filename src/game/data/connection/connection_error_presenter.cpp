@@ -65,15 +65,14 @@ void ConnectionErrorPresenter::OnWake() {
   }
 
   _dialog = Instantiate(*dialogPrefab, &canvas->Owner());
-  _retryPressed = _dialog->RetryButtonPressed.Subscribe(Bind(this, &ConnectionErrorPresenter::Retry));
+  _retryPressed =
+      _dialog->RetryButtonPressed.Subscribe(Bind(this, &ConnectionErrorPresenter::Retry));
 
   const Ref<ErrorMessage> error = ConnectionErrorHandler::LastErrorMessage();
   if (!error) return;
   _dialog->UpdateErrorMessage(Format("{0}: {1}", error->code, error->message));
   DisplayMaintenanceErrorIfNeeded();
 }
-
-
 
 void ConnectionErrorPresenter::Retry() {
   ConnectionErrorHandler::TearDownAndLoad(loginScene);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/subscription.h"
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix {

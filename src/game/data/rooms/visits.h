@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/subscription.h"
 #include "base/ordered_map.h"
+#include "base/subscription.h"
 #include "client/models/game_context_model.h"
 #include "game/data/rooms/room_entered.h"
 #include "protocol/messages/bingo/lobby/visits.gen.h"

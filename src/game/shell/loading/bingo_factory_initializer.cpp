@@ -64,6 +64,4 @@ void BingoFactoryInitializer::HandlePreloaderProgressComplete(Core::IProgressNot
   ProgressCompleteEvent(*this);
 }
 
-
-
 }  // namespace Tarnix::Game

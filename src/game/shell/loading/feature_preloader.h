@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/subscription.h"
 #include "base/ordered_map.h"
+#include "base/subscription.h"
 #include "client/init/progress_notifier.h"
 #include "engine/authoring/authored_event.h"
 #include "engine/scene/component.h"

@@ -54,12 +54,12 @@ void LoginStatusText::Describe(Fields<LoginStatusText>& fields) {
 REGISTER_TYPE(LoginStatusText);
 
 void LoginStatusText::OnWake() {
-  _subscriptions +=
-      DownloadsContainer::DownloadStarted().Subscribe(Bind(this, &LoginStatusText::HandleDownloadStarted));
+  _subscriptions += DownloadsContainer::DownloadStarted().Subscribe(
+      Bind(this, &LoginStatusText::HandleDownloadStarted));
   _subscriptions +=
       LoginController::OnLoginStart().Subscribe(Bind(this, &LoginStatusText::HandleOnLoginStart));
-  _subscriptions +=
-      LoginController::OnLoginSuccess().Subscribe(Bind(this, &LoginStatusText::HandleOnLoginSuccess));
+  _subscriptions += LoginController::OnLoginSuccess().Subscribe(
+      Bind(this, &LoginStatusText::HandleOnLoginSuccess));
 }
 
 void LoginStatusText::HandleOnLoginStart() {
@@ -97,8 +97,6 @@ void LoadTimeTrackerProgressBar::OnWake() {
   _maxProgressBarWidth = _progressBarContainerTransform->Size().x;
   StartRoutine(Animate());
 }
-
-
 
 Routine LoadTimeTrackerProgressBar::Animate() {
   constexpr double kPause = 0.01;

@@ -123,8 +123,6 @@ void PreloginPreloadScenesAsync::Initialize() {
   LoadWhenManifestArrives();
 }
 
-
-
 void PreloginPreloadScenesAsync::LoadPreloadScenes() {
   _resourcesSceneLoaded = _hadConnectionError || resourcesPreloadScene.empty();
   _streamingAssetsSceneLoaded = _hadConnectionError || streamingAssetsPreloadScene.empty();

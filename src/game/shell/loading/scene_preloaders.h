@@ -76,7 +76,6 @@ class PreloginPreloadScenesAsync final : public ScenePreloader {
     return _resourcesSceneLoaded && _streamingAssetsSceneLoaded;
   }
 
-
  private:
   void LoadPreloadScenes() override;
   void HandleOnConnectionError() { _hadConnectionError = true; }

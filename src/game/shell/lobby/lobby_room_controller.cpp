@@ -194,8 +194,8 @@ void LobbyRoom::Show(const Ref<SceneObject>& parent) {
 }
 
 void LobbyRoom::SubscribeToLevelAndPackages() {
-  _shownEvents +=
-      Core::UserLevelManager::OnUserLevelChanged().Subscribe(Bind(this, &LobbyRoom::OnUserLevelChanged));
+  _shownEvents += Core::UserLevelManager::OnUserLevelChanged().Subscribe(
+      Bind(this, &LobbyRoom::OnUserLevelChanged));
   _shownEvents += Core::PackageManager::PackageDownloadCompleted().Subscribe(
       Bind(this, &LobbyRoom::OnPackageFinishedDownloading));
 }

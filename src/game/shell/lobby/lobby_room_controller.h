@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "base/subscription.h"
 #include "assets/templates/prefab_load_request.h"
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"

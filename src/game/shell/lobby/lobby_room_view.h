@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/subscription.h"
 #include "base/color.h"
+#include "base/subscription.h"
 #include "client/init/progress_notifier.h"
 #include "core/lifecycle/disposable.h"
 #include "core/routines/coroutine_helper.h"

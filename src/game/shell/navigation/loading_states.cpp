@@ -32,7 +32,8 @@ class ApplicationLoadingStateMachineBehaviour final : public ApplicationState {
   void HandleStateEntered() override {
     if (const auto tracker = PerformanceTracker::PerfTracker())
       tracker->StartTrackingKey(TrackingKey::kLoadTrackingKey);
-    _loaded = _featurePreloader->ProgressCompleteEvent.Subscribe(BindWeak(this, &Self::HandleLoaded));
+    _loaded =
+        _featurePreloader->ProgressCompleteEvent.Subscribe(BindWeak(this, &Self::HandleLoaded));
     _featurePreloader->AddProgressNotifier(GetApplicationController());
     _featurePreloader->StartListening();
   }

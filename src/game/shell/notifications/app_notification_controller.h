@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/subscription.h"
 #include "base/object.h"
+#include "base/subscription.h"
 
 namespace Tarnix::Game {
 
@@ -20,7 +20,7 @@ class AppNotificationController final : public Object {
   void HandleTutorialComplete(int tutorialId);
   void HandleCancelTutorial() { RegisterForPush(); }
   void RegisterForPush();
-  
+
   Subscriptions _tutorialEnds;
 };
 

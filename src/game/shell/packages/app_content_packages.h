@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/subscription.h"
 #include "assets/packages/package_reporter.h"
+#include "base/subscription.h"
 
 namespace Tarnix::Game::Packages {
 

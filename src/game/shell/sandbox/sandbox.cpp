@@ -133,8 +133,6 @@ void SandboxRequestAndCountdownStateMachineBehaviour::HandleFinishedCountdown() 
   GetAnimatorWrapper().SetTrigger(Graph::kCountdownComplete);
 }
 
-
-
 void SandboxRequestAndCountdownStateMachineBehaviour::HandleStateExitedOrDestroyed() {
   _countdownEvents.Clear();
   if (const auto countdown = _waitingCountdown) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/subscription.h"
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "engine/graphics/camera.h"
 #include "input/touch/selection_manager.h"
 

@@ -66,8 +66,8 @@ void UI3DCameraController::Setup() {
   const Vector2 size = MainCanvasSize();
   if (size.x < 1 || size.y < 1) return;
   Performance::GetInstance()->AddListener(this);
-  _meshUpdated =
-      MeshCombinerManager::MeshUpdated().Subscribe(Bind(this, &UI3DCameraController::RenderOneFrame));
+  _meshUpdated = MeshCombinerManager::MeshUpdated().Subscribe(
+      Bind(this, &UI3DCameraController::RenderOneFrame));
   Initialize(TruncateToInt(size.x), TruncateToInt(size.y));
 }
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "base/subscription.h"
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "ui/visuals/models/ui_3d_model.h"
 
 namespace Tarnix {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/subscription.h"
 #include "base/color.h"
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/subscription.h"
 #include "base/delegate.h"
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
 #include "game/bingo/balls/ball.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/subscription.h"
 #include "base/color.h"
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "game/data/events/bingo_called_event.h"
 #include "ui/text/countdown_label.h"

@@ -129,7 +129,8 @@ void BingoTileViewController::SetDelegate(Ref<IBingoTileViewControllerDelegate> 
 
 void BingoTileViewController::AddListeners() {
   using Self = BingoTileViewController;
-  _listeners += _tile->TileCorrectlyDaubed.Subscribe(BindWeak(this, &Self::HandleTileCorrectlyDaubed));
+  _listeners +=
+      _tile->TileCorrectlyDaubed.Subscribe(BindWeak(this, &Self::HandleTileCorrectlyDaubed));
   _listeners +=
       _tile->TileIncorrectlyDaubed.Subscribe(BindWeak(this, &Self::HandleTileIncorrectlyDaubed));
   _listeners += _tile->TileUndaubed.Subscribe(BindWeak(this, &Self::HandleTileUndaubed));

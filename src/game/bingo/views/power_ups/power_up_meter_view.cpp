@@ -314,7 +314,8 @@ void PowerUpMeterViewController::Subscribe() {
   using Self = PowerUpMeterViewController;
   const Ref<IPowerUpMeterViewControllerDelegate> events = _delegate.Lock();
   if (!events || std::exchange(_subscribed, true)) return;
-  _events += events->ActivePowerUpUpdated.Subscribe(BindWeak(this, &Self::HandleActivePowerUpUpdated));
+  _events +=
+      events->ActivePowerUpUpdated.Subscribe(BindWeak(this, &Self::HandleActivePowerUpUpdated));
   _events += events->MeterChargeUpdated.Subscribe(BindWeak(this, &Self::HandleMeterChargeGained));
   _events += events->PowerUpOnCooldown.Subscribe(BindWeak(this, &Self::HandlePowerUpOnCooldown));
   _events += events->PowerUpCooldownComplete.Subscribe(

@@ -340,8 +340,6 @@ void BezierScrollFollowerGroupPresenter::OnStart() {
   if (const auto view = LobbyScrollLocator::GetLobbyScrollView()) PresentScrollViewFollowers(view);
 }
 
-
-
 void BezierScrollFollowerGroupPresenter::PresentScrollViewFollowers(
     const Ref<IInfiniteScrollView>& scrollView) {
   for (const auto& follower : _followers) follower->Configure(scrollView);
