@@ -4,7 +4,7 @@
 
 #include "base/delegate.h"
 #include "core/lifecycle/managed_singleton.h"
-#include "features/tournaments/tournament_manager.h"
+#include "game/data/tournaments/tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 

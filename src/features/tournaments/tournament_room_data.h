@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/tournaments/tournament_manager.h"
+#include "game/data/tournaments/tournament_manager.h"
 #include "protocol/messages/features/tournament_config.gen.h"
 
 namespace Tarnix::Game::Tournament {

@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "features/tournaments/tournament_id.h"
-#include "features/tournaments/tournament_manager.h"
+#include "game/data/tournaments/tournament_id.h"
+#include "game/data/tournaments/tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
@@ -108,13 +108,13 @@ class Side : public Base {
   int _rewards;
 };
 
-class Regular final : public Side<TournamentManager> {
+class Regular final : public Side<ITournamentManager> {
  public:
   using Side::Side;
   bool HasRoomId(int roomId) const override { return roomId == 21; }
 };
 
-class Flash final : public Side<FlashTournamentManager> {
+class Flash final : public Side<ITournamentManager> {
  public:
   using Side::Side;
 };
@@ -124,10 +124,9 @@ class RouterTest : public testing::Test {
   void TearDown() override { TournamentManagerFactory::Reset(); }
 
   void Install(int regularRooms, int flashRooms, int regularRewards = 0, int flashRewards = 0) {
-    TournamentManagerFactory::SetManager(
-        Ref<TournamentManager>(New<Regular>("regular", log, regularRooms, regularRewards)));
-    TournamentManagerFactory::SetManager(
-        Ref<FlashTournamentManager>(New<Flash>("flash", log, flashRooms, flashRewards)));
+    TournamentManagerFactory::SetRegularManager(
+        New<Regular>("regular", log, regularRooms, regularRewards));
+    TournamentManagerFactory::SetFlashManager(New<Flash>("flash", log, flashRooms, flashRewards));
   }
 
   std::string log;

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "features/tournaments/tournament_id.h"
 #include "game/data/events/event_bus.h"
+#include "game/data/tournaments/tournament_id.h"
 
 namespace Tarnix::Rewards {
 class IReward;

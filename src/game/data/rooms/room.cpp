@@ -2,10 +2,10 @@
 
 #include "assets/packages/package_manager.h"
 #include "base/format.h"
-#include "features/tournaments/tournament_manager.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/rooms/world.h"
+#include "game/data/tournaments/tournament_manager.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::IRoomExtensions {

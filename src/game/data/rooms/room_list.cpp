@@ -6,12 +6,12 @@
 #include "client/models/user_info.h"
 #include "core/math/math_utils.h"
 #include "core/time/time_utils.h"
-#include "features/tournaments/tournament_manager.h"
 #include "game/data/events/schedule_events.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/rooms/featured_room.h"
 #include "game/data/rooms/server_room.h"
 #include "game/data/rooms/world.h"
+#include "game/data/tournaments/tournament_manager.h"
 
 namespace Tarnix::Game {
 namespace {

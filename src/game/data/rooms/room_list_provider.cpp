@@ -1,9 +1,9 @@
 #include "game/data/rooms/room_list_provider.h"
 
 #include "base/lists.h"
-#include "features/tournaments/tournament_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/rooms/room_list.h"
+#include "game/data/tournaments/tournament_manager.h"
 
 namespace Tarnix::Game {
 namespace {

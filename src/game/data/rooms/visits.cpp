@@ -1,8 +1,8 @@
 #include "game/data/rooms/visits.h"
 
 #include "client/change_events/change_events.h"
-#include "features/tournaments/tournament_manager.h"
 #include "game/data/rooms/room.h"
+#include "game/data/tournaments/tournament_manager.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
 

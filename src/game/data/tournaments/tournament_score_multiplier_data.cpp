@@ -1,4 +1,4 @@
-#include "features/tournaments/tournament_score_multiplier_data.h"
+#include "game/data/tournaments/tournament_score_multiplier_data.h"
 
 #include "base/static.h"
 #include "client/models/shared_constants.h"

@@ -8,14 +8,16 @@
 #include "base/delegate.h"
 #include "base/static.h"
 #include "core/lifecycle/disposable.h"
-#include "features/tournaments/tournament_id.h"
-#include "features/tournaments/tournament_score_multiplier_data.h"
+#include "game/data/tournaments/tournament_id.h"
+#include "game/data/tournaments/tournament_score_multiplier_data.h"
 
 namespace Tarnix::Currency {
 class ICurrencyCost;
 }
 
-// TODO(tournaments): the rest of these data classes.
+// The game's contract with its tournaments. It lives here because rooms, the room list and the
+// lobby ask it; the managers, their models and their screens are the tournaments' own
+// (features/tournaments), which install themselves in the router when the models load.
 namespace Tarnix::Game::Tournament {
 
 /// A round the player has played in a match.
@@ -150,25 +152,16 @@ class ITournamentManager : public virtual Object {
     return New<ITournamentUserData>();
   }
 
+  /// Whether one of this manager's tournaments is played in the room. Only the router asks it, of
+  /// the regular manager, to choose between the regular and the flash side.
+  virtual bool HasRoomId(int roomId) const { return false; }
+
  protected:
   class NothingPresented final : public Core::IDisposable {
    public:
     void Dispose() override {}
   };
 };
-
-/// The regular tournaments.
-// TODO(tournaments): the manager over the tournament, progress and leaderboard models. Until
-// then it knows no tournament.
-class TournamentManager : public ITournamentManager {
- public:
-  /// Whether one of its tournaments is played in the room; the router asks it first.
-  virtual bool HasRoomId(int roomId) const { return false; }
-};
-
-/// The flash tournaments.
-// TODO(tournaments): the manager over the flash models. Until then no bracket opens.
-class FlashTournamentManager : public ITournamentManager {};
 
 /// The group that holds the flash tournament.
 inline constexpr int kFlashTournamentGroupId = 100;
@@ -177,8 +170,12 @@ inline constexpr int kFlashTournamentGroupId = 100;
 /// otherwise by who knows the room or group. It decides nothing else.
 class RoutingTournamentManager final : public ITournamentManager {
  public:
-  void Add(Ref<TournamentManager> tournamentManager) { _tournamentManager = tournamentManager; }
-  void Add(Ref<FlashTournamentManager> flashManager) { _flashTournamentManager = flashManager; }
+  /// The regular tournaments' manager (features/tournaments), asked first about a room.
+  void AddRegular(Ref<ITournamentManager> tournamentManager) {
+    _tournamentManager = tournamentManager;
+  }
+  /// The flash tournaments' manager.
+  void AddFlash(Ref<ITournamentManager> flashManager) { _flashTournamentManager = flashManager; }
   void Reset() {
     _tournamentManager = nullptr;
     _flashTournamentManager = nullptr;
@@ -279,16 +276,16 @@ class RoutingTournamentManager final : public ITournamentManager {
     return **none;
   }
 
-  Ref<TournamentManager> _tournamentManager;
-  Ref<FlashTournamentManager> _flashTournamentManager;
+  Ref<ITournamentManager> _tournamentManager;
+  Ref<ITournamentManager> _flashTournamentManager;
 };
 
 /// Holds the one router through which the game reaches every tournament.
 class TournamentManagerFactory {
  public:
   static Ref<ITournamentManager> GetManager() { return Router(); }
-  static void SetManager(Ref<TournamentManager> manager) { Router()->Add(manager); }
-  static void SetManager(Ref<FlashTournamentManager> manager) { Router()->Add(manager); }
+  static void SetRegularManager(Ref<ITournamentManager> manager) { Router()->AddRegular(manager); }
+  static void SetFlashManager(Ref<ITournamentManager> manager) { Router()->AddFlash(manager); }
   static void Reset() { Router()->Reset(); }
 
  private:
@@ -297,12 +294,6 @@ class TournamentManagerFactory {
     if (!*router) *router = New<RoutingTournamentManager>();
     return *router;
   }
-};
-
-/// The flash tournaments' manager speaks the same language.
-class FlashTournamentManagerFactory {
- public:
-  static Ref<ITournamentManager> GetManager() { return New<ITournamentManager>(); }
 };
 
 }  // namespace Tarnix::Game::Tournament
