@@ -12,8 +12,8 @@ bool CriteriaNotifier::IsCriteriaMet() const {
 void CriteriaNotifier::AddCriteriaNotifier(const Ref<ICriteriaNotifier>& criteriaNotifier) {
   _criteriaNotifiers.Add(criteriaNotifier);
   _criteriaIsMetUpdated.Invoke(*this);
-  criteriaNotifier->CriteriaIsMetUpdated() +=
-      BindWeak(this, &CriteriaNotifier::HandleCriteriaIsMetUpdated);
+  _listening[criteriaNotifier.Get()] = criteriaNotifier->CriteriaIsMetUpdated().Subscribe(
+      BindWeak(this, &CriteriaNotifier::HandleCriteriaIsMetUpdated));
 }
 
 void CriteriaNotifier::AddCriteriaNotifiers(
@@ -38,8 +38,7 @@ void CriteriaNotifier::HandleCriteriaIsMetUpdated(ICriteriaNotifier&) {
 }
 
 void CriteriaNotifier::StopListeningTo(const Ref<ICriteriaNotifier>& child) {
-  if (!child) return;
-  child->CriteriaIsMetUpdated() -= Bind(this, &CriteriaNotifier::HandleCriteriaIsMetUpdated);
+  if (child) _listening.erase(child.Get());
 }
 
 }  // namespace Tarnix::Core

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "base/object.h"
 #include "base/ordered_map.h"
+#include "base/subscription.h"
 #include "core/events/qz_event.h"
 
 namespace Tarnix::Core {
@@ -36,6 +38,7 @@ class CriteriaNotifier final : public ICriteriaNotifier {
 
   QzEvent<ICriteriaNotifier&> _criteriaIsMetUpdated;
   OrderedSet<Ref<ICriteriaNotifier>> _criteriaNotifiers;
+  std::unordered_map<const ICriteriaNotifier*, Subscription> _listening;
 };
 
 }  // namespace Tarnix::Core

@@ -159,24 +159,24 @@ MediationInterstitialAdsManager::MediationInterstitialAdsManager() {
 void MediationInterstitialAdsManager::Subscribe() {
   if (std::exchange(_subscribed, true)) return;
   Core::IAdNetwork& network = AdNetworkLocator::Get();
-  network.InterstitialReady += Bind(this, &MediationInterstitialAdsManager::HandleLoadAnswered);
-  network.InterstitialClosed += Bind(this, &MediationInterstitialAdsManager::HandleClosed);
-  network.InterstitialOpened += Bind(this, &MediationInterstitialAdsManager::HandleOpened);
-  network.InterstitialClicked += Bind(this, &MediationInterstitialAdsManager::HandleClicked);
-  network.InterstitialLoadFailed += Bind(this, &MediationInterstitialAdsManager::HandleLoadFailed);
-  network.InterstitialShowFailed += Bind(this, &MediationInterstitialAdsManager::HandleShowFailed);
+  _networkEvents += network.InterstitialReady.Subscribe(
+      Bind(this, &MediationInterstitialAdsManager::HandleLoadAnswered));
+  _networkEvents += network.InterstitialClosed.Subscribe(
+      Bind(this, &MediationInterstitialAdsManager::HandleClosed));
+  _networkEvents += network.InterstitialOpened.Subscribe(
+      Bind(this, &MediationInterstitialAdsManager::HandleOpened));
+  _networkEvents += network.InterstitialClicked.Subscribe(
+      Bind(this, &MediationInterstitialAdsManager::HandleClicked));
+  _networkEvents += network.InterstitialLoadFailed.Subscribe(
+      Bind(this, &MediationInterstitialAdsManager::HandleLoadFailed));
+  _networkEvents += network.InterstitialShowFailed.Subscribe(
+      Bind(this, &MediationInterstitialAdsManager::HandleShowFailed));
 }
 
 void MediationInterstitialAdsManager::Dispose() {
   StopTimer();
-  if (!std::exchange(_subscribed, false)) return;
-  Core::IAdNetwork& network = AdNetworkLocator::Get();
-  network.InterstitialReady -= Bind(this, &MediationInterstitialAdsManager::HandleLoadAnswered);
-  network.InterstitialClosed -= Bind(this, &MediationInterstitialAdsManager::HandleClosed);
-  network.InterstitialOpened -= Bind(this, &MediationInterstitialAdsManager::HandleOpened);
-  network.InterstitialClicked -= Bind(this, &MediationInterstitialAdsManager::HandleClicked);
-  network.InterstitialLoadFailed -= Bind(this, &MediationInterstitialAdsManager::HandleLoadFailed);
-  network.InterstitialShowFailed -= Bind(this, &MediationInterstitialAdsManager::HandleShowFailed);
+  _subscribed = false;
+  _networkEvents.Clear();
 }
 
 bool MediationInterstitialAdsManager::IsUserEligibleForInterstitialAds() const {

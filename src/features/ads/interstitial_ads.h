@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "core/routines/coroutine_helper.h"
 
@@ -145,6 +146,7 @@ class MediationInterstitialAdsManager final : public IInterstitialAdsManager {
   Multicast<void(bool)> _didShow;
   bool _sdkFailed = false;
   bool _subscribed = false;
+  Subscriptions _networkEvents;
 };
 
 namespace InterstitialAdsManagerFactory {

@@ -111,7 +111,8 @@ void MediationAdsManager::Initialize() {
   if (_initialized || !MediationConstants::Instance()->HasData()) return;
   _initialized = true;
   _config = RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig();
-  _config->ConfigUpdated() += BindWeak(this, &MediationAdsManager::HandleConfigUpdated);
+  _configUpdated =
+      _config->ConfigUpdated().Subscribe(BindWeak(this, &MediationAdsManager::HandleConfigUpdated));
 
   const std::string appId = _config->AppId();
   if (appId.empty()) return;
@@ -153,8 +154,7 @@ void MediationAdsManager::HandleConfigUpdated() {
 
 void MediationAdsManager::Dispose() {
   _initialized = false;
-  if (_config)
-    _config->ConfigUpdated() -= BindWeak(this, &MediationAdsManager::HandleConfigUpdated);
+  _configUpdated.Reset();
   _config = nullptr;
   Core::IAdNetwork& network = AdNetworkLocator::Get();
   network.SetUserId("");
@@ -424,17 +424,18 @@ RewardedVideoAdsBGMMuter::RewardedVideoAdsBGMMuter(Ref<IRewardedVideoAdsPlayback
       _interstitials(interstitials
                          ? std::move(interstitials)
                          : Ref<IInterstitialAdsManager>(New<NullInterstitialAdsManager>())) {
-  _playback->WillPlayVideo() += BindWeak(this, &RewardedVideoAdsBGMMuter::Mute);
-  _interstitials->WillShowInterstitial() += BindWeak(this, &RewardedVideoAdsBGMMuter::Mute);
-  _playback->DidPlayVideo() += BindWeak(this, &RewardedVideoAdsBGMMuter::Restore);
-  _interstitials->DidShowInterstitial() += BindWeak(this, &RewardedVideoAdsBGMMuter::Restore);
+  _subscriptions +=
+      _playback->WillPlayVideo().Subscribe(BindWeak(this, &RewardedVideoAdsBGMMuter::Mute));
+  _subscriptions += _interstitials->WillShowInterstitial().Subscribe(
+      BindWeak(this, &RewardedVideoAdsBGMMuter::Mute));
+  _subscriptions +=
+      _playback->DidPlayVideo().Subscribe(BindWeak(this, &RewardedVideoAdsBGMMuter::Restore));
+  _subscriptions += _interstitials->DidShowInterstitial().Subscribe(
+      BindWeak(this, &RewardedVideoAdsBGMMuter::Restore));
 }
 
 void RewardedVideoAdsBGMMuter::Dispose() {
-  _playback->WillPlayVideo() -= BindWeak(this, &RewardedVideoAdsBGMMuter::Mute);
-  _interstitials->WillShowInterstitial() -= BindWeak(this, &RewardedVideoAdsBGMMuter::Mute);
-  _playback->DidPlayVideo() -= BindWeak(this, &RewardedVideoAdsBGMMuter::Restore);
-  _interstitials->DidShowInterstitial() -= BindWeak(this, &RewardedVideoAdsBGMMuter::Restore);
+  _subscriptions.Clear();
 }
 
 void RewardedVideoAdsBGMMuter::Mute() {

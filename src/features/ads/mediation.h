@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "client/models/game_context_model.h"
 #include "core/lifecycle/disposable.h"
 #include "core/lifecycle/managed_singleton.h"
@@ -47,6 +48,7 @@ class MediationAdsManager final : public Core::ManagedSingleton<MediationAdsMana
   void HandlePause(bool paused);
 
   Ref<IRewardedVideoAdsConfig> _config;
+  Subscription _configUpdated;
   bool _initialized = false;
   bool _pauseRegistered = false;
 };
@@ -194,6 +196,7 @@ class RewardedVideoAdsBGMMuter final : public Core::IDisposable {
 
   Ref<IRewardedVideoAdsPlaybackManager> _playback;
   Ref<IInterstitialAdsManager> _interstitials;
+  Subscriptions _subscriptions;
 };
 
 namespace RewardedVideoAdsPlaybackManagerFactory {

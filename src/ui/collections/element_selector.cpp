@@ -36,11 +36,12 @@ void ElementSelector::OnElementSelected(ISelectableElement& element, bool select
 
 void ElementSelector::SetupSelectionObject(ISelectableElement& element) {
   UpdateElementSelection(element, element.Index() == _selectedIndex);
-  element.OnElementSelected += Bind(this, &ElementSelector::OnElementSelected);
+  _listening[&element] =
+      element.OnElementSelected.Subscribe(Bind(this, &ElementSelector::OnElementSelected));
 }
 
 void ElementSelector::CleanupSelectionObject(ISelectableElement& element) {
-  element.OnElementSelected -= Bind(this, &ElementSelector::OnElementSelected);
+  _listening.erase(&element);
   UpdateElementSelection(element, false);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <unordered_map>
+
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "ui/collections/collection_view_interfaces.h"
 
@@ -54,6 +57,7 @@ class ElementSelector final : public Behaviour, public IElementSelector {
   bool _allowMultiselection = false;
   Ref<RectTransform> _elementsContainer;
   int _selectedIndex = -1;
+  std::unordered_map<const ISelectableElement*, Subscription> _listening;
 };
 
 }  // namespace Tarnix::UI

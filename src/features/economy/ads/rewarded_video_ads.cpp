@@ -263,7 +263,8 @@ void RewardedVideoAdsViewController::Present(const RewardedVideoAdsModelConfig& 
 void RewardedVideoAdsViewController::OnViewCreated(UI::Dialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<RewardedVideoAdsView>();
   if (!_view) return;
-  _model->DidPlayVideoEvent += BindWeak(this, &RewardedVideoAdsViewController::HandleDidPlayVideo);
+  _videoPlayed = _model->DidPlayVideoEvent.Subscribe(
+      BindWeak(this, &RewardedVideoAdsViewController::HandleDidPlayVideo));
   _view->Configure({.DataSource = _model, .Delegate = _model, .HasWatchedOnce = false});
 }
 
@@ -272,7 +273,7 @@ void RewardedVideoAdsViewController::HandleDidPlayVideo(bool) {
 }
 
 void RewardedVideoAdsViewController::OnDismissed() {
-  _model->DidPlayVideoEvent -= BindWeak(this, &RewardedVideoAdsViewController::HandleDidPlayVideo);
+  _videoPlayed.Reset();
   _view = nullptr;
 }
 
@@ -290,17 +291,15 @@ REGISTER_TYPE(RewardedVideoAdsIcon);
 void RewardedVideoAdsIcon::OnEnable() {
   if (_placement == 0) return Destroy(*this);
   Refresh();
-  _subscribedTo = Playback();
-  _subscribedTo->DidPlayVideo() += Bind(this, &RewardedVideoAdsIcon::HandleDidPlayVideo);
-  _subscribedTo->AvailabilityChanged() +=
-      Bind(this, &RewardedVideoAdsIcon::HandleAvailabilityChanged);
+  const auto playback = Playback();
+  _playbackEvents +=
+      playback->DidPlayVideo().Subscribe(Bind(this, &RewardedVideoAdsIcon::HandleDidPlayVideo));
+  _playbackEvents += playback->AvailabilityChanged().Subscribe(
+      Bind(this, &RewardedVideoAdsIcon::HandleAvailabilityChanged));
 }
 
 void RewardedVideoAdsIcon::OnDisable() {
-  if (const auto playback = std::exchange(_subscribedTo, nullptr)) {
-    playback->DidPlayVideo() -= Bind(this, &RewardedVideoAdsIcon::HandleDidPlayVideo);
-    playback->AvailabilityChanged() -= Bind(this, &RewardedVideoAdsIcon::HandleAvailabilityChanged);
-  }
+  _playbackEvents.Clear();
 }
 
 void RewardedVideoAdsIcon::HandleAvailabilityChanged(bool available) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "features/ads/mediation.h"
 #include "features/ads/rewarded_video_config.h"
@@ -140,6 +141,7 @@ class RewardedVideoAdsViewController final : public UI::DialogController {
   void HandleDidPlayVideo(bool);
 
   Ref<RewardedVideoAdsModel> _model;
+  Subscription _videoPlayed;
   Ref<RewardedVideoAdsView> _view;
 };
 
@@ -168,7 +170,7 @@ class RewardedVideoAdsIcon final : public Behaviour {
   std::string _rewardAmountFormat;
   Ref<Image> _rewardImage;
   bool _isVisible = false;
-  Ref<IRewardedVideoAdsPlaybackManager> _subscribedTo;
+  Subscriptions _playbackEvents;
 };
 
 class AppRewardedVideoAdsCurrencyRewardManager final : public IRewardedVideoAdsRewardsManager {

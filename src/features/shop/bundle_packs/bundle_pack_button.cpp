@@ -23,13 +23,14 @@ REGISTER_TYPE(BundlePackButton);
 
 void BundlePackButton::OnStart() {
   Hide();
-  BundlePacksManager::OnBundlePacksUpdated() += Bind(this, &BundlePackButton::Refresh);
+  _packsUpdated =
+      BundlePacksManager::OnBundlePacksUpdated().Subscribe(Bind(this, &BundlePackButton::Refresh));
   Refresh();
 }
 
 void BundlePackButton::OnDestroy() {
   _isDestroyed = true;
-  BundlePacksManager::OnBundlePacksUpdated() -= Bind(this, &BundlePackButton::Refresh);
+  _packsUpdated.Reset();
 }
 
 void BundlePackButton::Hide() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix::UI {
@@ -32,6 +33,7 @@ class BundlePackButton final : public Behaviour {
   Ref<UI::FontController> _noTimerLabel;
   Ref<UI::FontController> _discountLabel;
   bool _isDestroyed = false;
+  Subscription _packsUpdated;
 };
 
 }  // namespace Tarnix::BundlePacks

@@ -51,21 +51,21 @@ void FeaturePreloader::StartListening() {
       HandleProgressComplete(*notifier);
       continue;
     }
-    notifier->ProgressUpdatedEvent += BindWeak(this, &FeaturePreloader::HandleProgressUpdated);
-    notifier->ProgressCompleteEvent += BindWeak(this, &FeaturePreloader::HandleProgressComplete);
+    auto& listening = _listening[notifier.Get()];
+    listening += notifier->ProgressUpdatedEvent.Subscribe(
+        BindWeak(this, &FeaturePreloader::HandleProgressUpdated));
+    listening += notifier->ProgressCompleteEvent.Subscribe(
+        BindWeak(this, &FeaturePreloader::HandleProgressComplete));
   }
   CheckForCompletion();
 }
 
 void FeaturePreloader::StopListening() {
-  for (const Ref<IProgressNotifier>& notifier : _progressNotifiers) {
-    if (notifier) StopListeningTo(*notifier);
-  }
+  _listening.clear();
 }
 
 void FeaturePreloader::StopListeningTo(IProgressNotifier& notifier) {
-  notifier.ProgressUpdatedEvent -= Bind(this, &FeaturePreloader::HandleProgressUpdated);
-  notifier.ProgressCompleteEvent -= Bind(this, &FeaturePreloader::HandleProgressComplete);
+  _listening.erase(&notifier);
 }
 
 void FeaturePreloader::Reset() {

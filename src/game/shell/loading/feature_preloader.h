@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/ordered_map.h"
@@ -43,6 +44,8 @@ class FeaturePreloader final : public IProgressNotifier {
   void CheckForCompletion();
 
   OrderedSet<Ref<IProgressNotifier>> _progressNotifiers;
+  /// What it hears from each notifier while it listens.
+  std::unordered_map<const IProgressNotifier*, Subscriptions> _listening;
   bool _isStarted = false;
 };
 

@@ -52,10 +52,8 @@ void WorldMapController::ShowWorldMap() {
 }
 
 void WorldMapController::ShowLobbyHUD() {
-  if (const auto old = std::exchange(_lobbyHUDViewController, nullptr)) {
-    old->ProgressCompleteEvent -= BindWeak(this, &WorldMapController::HandleProgressCompleteEvent);
-    old->Dismiss();
-  }
+  _lobbyHUDLoaded.Reset();
+  if (const auto old = std::exchange(_lobbyHUDViewController, nullptr)) old->Dismiss();
   // TODO(events): the tray of limited-time events joins these.
   _lobbyHUDViewController = New<LobbyHUDViewController>(
       this, nullptr,
@@ -68,16 +66,14 @@ void WorldMapController::ShowLobbyHUD() {
           .slotsHUDViewController = New<Slots::SlotsHUDViewController>(),
           .worldMapViewController = New<WorldMap::WorldMapViewController>(),
       });
-  _lobbyHUDViewController->ProgressCompleteEvent +=
-      BindWeak(this, &WorldMapController::HandleProgressCompleteEvent);
+  _lobbyHUDLoaded = _lobbyHUDViewController->ProgressCompleteEvent.Subscribe(
+      BindWeak(this, &WorldMapController::HandleProgressCompleteEvent));
   LobbyHUDViewController::Present(_lobbyHUDViewController);
 }
 
 void WorldMapController::ShowWorldMapBackground() {
-  if (const auto old = std::exchange(_gameBackground, nullptr)) {
-    old->ProgressCompleteEvent -= BindWeak(this, &WorldMapController::HandleProgressCompleteEvent);
-    old->Dispose();
-  }
+  _backgroundLoaded.Reset();
+  if (const auto old = std::exchange(_gameBackground, nullptr)) old->Dispose();
   if (const auto wait = std::exchange(_backgroundWait, nullptr)) wait->Stop();
   if (!Bingo::GameBackgroundFactory::GameBackgroundPrefab()) {
     _backgroundWait = Core::CoroutineHelper::StartCoroutine(WaitForBackgroundTemplate());
@@ -98,8 +94,8 @@ void WorldMapController::CreateBackground() {
     HandleProgressCompleteEvent(*_gameBackground);
     return;
   }
-  _gameBackground->ProgressCompleteEvent +=
-      BindWeak(this, &WorldMapController::HandleProgressCompleteEvent);
+  _backgroundLoaded = _gameBackground->ProgressCompleteEvent.Subscribe(
+      BindWeak(this, &WorldMapController::HandleProgressCompleteEvent));
 }
 
 void WorldMapController::HandleProgressCompleteEvent(Core::IProgressNotifier& n) {
@@ -110,15 +106,10 @@ void WorldMapController::HandleProgressCompleteEvent(Core::IProgressNotifier& n)
 
 void WorldMapController::Dispose() {
   if (const auto wait = std::exchange(_backgroundWait, nullptr)) wait->Stop();
-  if (const auto hud = std::exchange(_lobbyHUDViewController, nullptr)) {
-    hud->ProgressCompleteEvent -= BindWeak(this, &WorldMapController::HandleProgressCompleteEvent);
-    hud->Dismiss();
-  }
-  if (const auto background = std::exchange(_gameBackground, nullptr)) {
-    background->ProgressCompleteEvent -=
-        BindWeak(this, &WorldMapController::HandleProgressCompleteEvent);
-    background->Dispose();
-  }
+  _lobbyHUDLoaded.Reset();
+  if (const auto hud = std::exchange(_lobbyHUDViewController, nullptr)) hud->Dismiss();
+  _backgroundLoaded.Reset();
+  if (const auto background = std::exchange(_gameBackground, nullptr)) background->Dispose();
 }
 
 }  // namespace Tarnix::Game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "client/init/progress_notifier.h"
 #include "core/lifecycle/disposable.h"
 #include "core/routines/coroutine_helper.h"
@@ -52,6 +53,8 @@ class WorldMapController final : public Core::IDisposable,
 
   Ref<LobbyHUDViewController> _lobbyHUDViewController;
   Ref<Bingo::GameBackground> _gameBackground;
+  Subscription _lobbyHUDLoaded;
+  Subscription _backgroundLoaded;
   Ref<Core::CoroutineHelper> _backgroundWait;
   int _elementsLoaded = 0;
   int _totalElementsToLoad = 2;  // the HUD and the background
