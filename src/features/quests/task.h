@@ -100,7 +100,8 @@ class TaskBase : public Base, public Events::IEventListener<T> {
   }
 };
 
-class NullTask final : public ITask {
+/// Other families' null tasks derive from it, so that `IsValid` knows them too.
+class NullTask : public virtual ITask {
  public:
   static Ref<ITask> Instance();
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "features/events/limited_time_event_manager.h"
+#include "ui/dialogs/dialog_controller.h"
+
+namespace Tarnix::Game::TaskChain {
+
+class TaskChainTokenViewController;
+
+class ITaskChainIntroViewDataSource : public virtual Object {
+ public:
+  /// Seconds; negative once the event has ended.
+  virtual int64_t EventTimeRemaining() const = 0;
+  virtual std::string IntroText() const = 0;
+  virtual std::string IntroImageName() const = 0;
+};
+
+class ITaskChainIntroViewDelegate : public virtual Object {
+ public:
+  virtual void PresentTaskChainToken(SceneObject& parent) = 0;
+  virtual void HandlePlayButtonPressed() = 0;
+  virtual void HandleCloseButtonPressed() = 0;
+  virtual void HandleCountdownComplete() = 0;
+};
+
+/// The first notice of a chain: its story, the time left, the grand prize and the token. Play
+/// opens the chain.
+class TaskChainIntroViewController final : public UI::DialogController,
+                                           public ITaskChainIntroViewDataSource,
+                                           public ITaskChainIntroViewDelegate {
+ public:
+  static constexpr char kPrefabName[] = "task_chain_intro_dialog";
+
+  explicit TaskChainIntroViewController(Ref<LimitedTimeEvents::ILimitedTimeEvent> event);
+  /// Dropped while waiting when the event ends or a round begins.
+  static void Present(const Ref<TaskChainIntroViewController>& controller,
+                      UI::ViewPresentation presentation);
+
+  int64_t EventTimeRemaining() const override;
+  std::string IntroText() const override;
+  std::string IntroImageName() const override;
+  void PresentTaskChainToken(SceneObject& parent) override;
+  void HandlePlayButtonPressed() override;
+  void HandleCloseButtonPressed() override;
+  void HandleCountdownComplete() override;
+
+ private:
+  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnDismissed() override;
+
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> _event;
+  Ref<TaskChainTokenViewController> _token;
+};
+
+}  // namespace Tarnix::Game::TaskChain

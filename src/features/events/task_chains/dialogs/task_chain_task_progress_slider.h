@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::TaskChain {
+
+class ITaskChainTaskProgressSliderViewDelegate : public virtual Object {
+ public:
+  virtual void HandleSliderPressed() = 0;
+};
+
+/// A small banner that shows a task's progress after a game event moved it; it goes when tapped
+/// or when its animation ends. Shows nothing for a task that completed while it waited.
+class TaskChainTaskProgressSliderViewController final
+    : public UI::DialogPresenter<UI::ReusableView>,
+      public ITaskChainTaskProgressSliderViewDelegate {
+ public:
+  static constexpr char kPrefabName[] = "task_chain_task_progress_slider_view";
+
+  /// The manager's current task when no index is given.
+  explicit TaskChainTaskProgressSliderViewController(std::optional<int> taskIndex = {});
+  /// At most one waits in the queue; it is dropped when its event ends or a round begins.
+  static void Present(const Ref<TaskChainTaskProgressSliderViewController>& controller,
+                      UI::ViewPresentation presentation);
+
+  int TaskIndex() const { return _taskIndex; }
+  void HandleSliderPressed() override;
+
+ private:
+  void OnWillShow() override;
+  void OnViewCreated(UI::ReusableView& view) override;
+
+  int _taskIndex;
+};
+
+}  // namespace Tarnix::Game::TaskChain

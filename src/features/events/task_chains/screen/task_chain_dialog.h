@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/delegate.h"
+#include "base/subscription.h"
+#include "features/events/limited_time_event_manager.h"
+#include "ui/dialogs/dialog_controller.h"
+
+namespace Tarnix::Game::TaskChain {
+
+class ITaskChainTaskUIDataSource;
+class TaskChainTokenViewController;
+class TaskChainView;
+class TaskChainTaskSummaryView;
+class TaskChainItemViewController;
+
+enum class TaskChainViewState : int { Summary = 0, Help = 1, GrandPrize = 2 };
+
+class ITaskChainViewDataSource : public virtual Object {
+ public:
+  virtual std::string HeaderText() const = 0;
+  virtual int EventProgress() const = 0;
+  /// The grand prize doesn't count.
+  virtual int EventTarget() const = 0;
+  virtual int64_t TimeLeft() const = 0;
+  virtual bool IsComplete() const = 0;
+  virtual std::string GrandPrizeText() const = 0;
+  virtual std::string GrandPrizeNarrativeText() const = 0;
+  virtual std::string GrandPrizeNarrativeImageName() const = 0;
+  /// While the selected task waits to be collected, only the summary takes taps.
+  virtual bool DisableInteraction() const = 0;
+  virtual TaskChainViewState ViewState() const = 0;
+};
+
+class ITaskChainViewDelegate : public virtual Object {
+ public:
+  virtual void PresentTaskItemViews(SceneObject& layoutContainer,
+                                    SceneObject& boundaryContainer) = 0;
+  virtual void PresentHelpItemViews(SceneObject& container) = 0;
+  virtual void PresentTaskSummaryView(TaskChainTaskSummaryView& summaryView) = 0;
+  virtual void HandleCloseButtonPressed() = 0;
+  virtual void HandleInfoButtonPressed() = 0;
+  virtual void HandleGrandPrizeInfoButtonPressed() = 0;
+};
+
+class ITaskChainTaskSummaryViewDataSource : public virtual Object {
+ public:
+  /// The same for the same task of the same event.
+  virtual int RandomRewardItemViewOffset() const = 0;
+  virtual bool ForceInteractionEnabled() const = 0;
+  virtual Ref<ITaskChainTaskUIDataSource> UIDataSource() const = 0;
+};
+
+class ITaskChainTaskSummaryViewDelegate : public virtual Object {
+ public:
+  virtual void HandlePlayButtonPressed() = 0;
+  virtual void HandleCollectButtonPressed() = 0;
+};
+
+class ITaskChainItemViewControllerDelegate : public virtual Object {
+ public:
+  virtual void HandleItemViewSelected(int displayIndex) = 0;
+  virtual std::string GetPrefabName(int displayIndex) const = 0;
+  virtual bool IsSelected(int displayIndex) const = 0;
+};
+
+/// The chain's main screen: a row of its tasks with the token on the selected one, the selected
+/// task's summary with Play and Collect, the time left, the help page and the way to the grand
+/// prize, which it collects when the grand-prize dialog closes.
+class TaskChainViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                      public ITaskChainViewDataSource,
+                                      public ITaskChainViewDelegate,
+                                      public ITaskChainTaskSummaryViewDataSource,
+                                      public ITaskChainTaskSummaryViewDelegate,
+                                      public ITaskChainItemViewControllerDelegate {
+ public:
+  static constexpr char kPrefabName[] = "task_chain_dialog";
+
+  explicit TaskChainViewController(Delegate<void()> onDismissCallback = {});
+  /// At most one waits in the queue; a waiting one is dropped when a round begins.
+  static void Present(const Ref<TaskChainViewController>& controller,
+                      UI::ViewPresentation presentation);
+
+  std::string HeaderText() const override;
+  int EventProgress() const override;
+  int EventTarget() const override;
+  int64_t TimeLeft() const override;
+  bool IsComplete() const override;
+  std::string GrandPrizeText() const override;
+  std::string GrandPrizeNarrativeText() const override;
+  std::string GrandPrizeNarrativeImageName() const override;
+  bool DisableInteraction() const override;
+  TaskChainViewState ViewState() const override;
+
+  void PresentTaskItemViews(SceneObject& layoutContainer, SceneObject& boundaryContainer) override;
+  void PresentHelpItemViews(SceneObject& container) override;
+  void PresentTaskSummaryView(TaskChainTaskSummaryView& summaryView) override;
+  void HandleCloseButtonPressed() override;
+  void HandleInfoButtonPressed() override;
+  void HandleGrandPrizeInfoButtonPressed() override;
+
+  int RandomRewardItemViewOffset() const override;
+  bool ForceInteractionEnabled() const override;
+  Ref<ITaskChainTaskUIDataSource> UIDataSource() const override;
+  void HandlePlayButtonPressed() override;
+  void HandleCollectButtonPressed() override;
+
+  void HandleItemViewSelected(int displayIndex) override;
+  std::string GetPrefabName(int displayIndex) const override;
+  bool IsSelected(int displayIndex) const override;
+
+  int SelectedTaskDataIndex() const { return _selectedTaskDataIndex; }
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void BindBackButton(UI::ViewOwner& view) override;
+  void OnDismissed() override;
+
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> LimitedTimeEvent() const;
+  int DataIndex(int displayIndex) const;
+  int DisplayIndex(int dataIndex) const;
+  bool IsGrandPrizeDue() const;
+  void RefreshItems();
+  void PlaceToken(bool animated);
+  void HandleTokenMoveComplete();
+  void HandleGrandPrizeClosed();
+  void HandleLimitedTimeEventEnded(int eventId);
+  void HandleBackButton();
+  void Close();
+
+  Delegate<void()> _onDismissCallback;
+  Ref<TaskChainView> _view;
+  Ref<TaskChainTaskSummaryView> _taskSummaryView;
+  Ref<TaskChainTokenViewController> _token;
+  std::vector<Ref<TaskChainItemViewController>> _items;
+  std::vector<Ref<SceneObject>> _helpItems;
+  mutable Ref<LimitedTimeEvents::ILimitedTimeEvent> _limitedTimeEvent;
+  int _selectedTaskDataIndex = 0;
+  bool _showingHelpView = false;
+  Subscription _eventEnded;
+};
+
+}  // namespace Tarnix::Game::TaskChain

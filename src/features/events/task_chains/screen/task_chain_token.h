@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "base/delegate.h"
+#include "base/object.h"
+
+namespace Tarnix {
+class SceneObject;
+class RectTransform;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+class IPrefabLoadRequest;
+}
+
+namespace Tarnix::Game::TaskChain {
+
+class TaskChainTokenView;
+
+/// The marker of the current task: the chain's own token template, loaded under a parent and
+/// moved to the top edge of a target.
+class TaskChainTokenViewController final : public Object {
+ public:
+  TaskChainTokenViewController(SceneObject& parent, Delegate<void()> onMoveComplete = {});
+
+  void Show();
+  /// Remembered until the view has loaded; a late view places itself without animation.
+  void Move(RectTransform& target, bool animated);
+  void Dismiss();
+  void HandleMoveComplete();
+
+ private:
+  void OnLoaded(const Ref<SceneObject>& token);
+
+  std::string _prefabName;
+  Weak<SceneObject> _parent;
+  Ref<Core::IPrefabLoadRequest> _load;
+  Ref<TaskChainTokenView> _view;
+  Weak<RectTransform> _targetTransform;
+  Delegate<void()> _onMoveComplete;
+};
+
+}  // namespace Tarnix::Game::TaskChain
