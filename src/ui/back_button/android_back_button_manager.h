@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "base/subscription.h"
 #include "core/lifecycle/singleton.h"
 
 namespace Tarnix::UI {
@@ -16,11 +17,17 @@ class AndroidBackButtonManager final : public Core::Singleton<AndroidBackButtonM
     void operator+=(Delegate<void()> handler) { _handlers.push_back(std::move(handler)); }
     /// Removes the latest registration of the handler, if there is one.
     void operator-=(const Delegate<void()>& handler);
+    /// Registers the handler until the result goes.
+    Subscription Subscribe(Delegate<void()> handler) {
+      *this += handler;
+      return Subscription(_source.Life(), [this, handler] { *this -= handler; });
+    }
 
    private:
     friend class AndroidBackButtonManager;
 
     std::vector<Delegate<void()>> _handlers;
+    SubscriptionSource _source;
   };
 
   std::string ToString() const override;

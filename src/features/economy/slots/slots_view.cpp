@@ -167,12 +167,10 @@ void SlotsView::SwallowBackButton(bool swallow) {
     return;
   }
   _backButtonSwallowed = swallow;
-  auto& stack = AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack;
-  if (swallow) {
-    stack += Bind(this, &SlotsView::IgnoreBackButton);
-  } else {
-    stack -= Bind(this, &SlotsView::IgnoreBackButton);
-  }
+  _backButton = swallow
+                    ? AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack.Subscribe(
+                          Bind(this, &SlotsView::IgnoreBackButton))
+                    : Subscription();
 }
 
 }  // namespace Tarnix::Game::Slots

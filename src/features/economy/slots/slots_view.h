@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "features/economy/slots/slots_manager.h"
 #include "ui/views/configurable.h"
@@ -129,6 +130,7 @@ class SlotsView final : public Behaviour, public UI::IConfigurable<SlotsViewConf
   bool _sparklesStillActive = false;
   bool _isSpinning = false;
   bool _backButtonSwallowed = false;
+  Subscription _backButton;
 };
 
 }  // namespace Tarnix::Game::Slots

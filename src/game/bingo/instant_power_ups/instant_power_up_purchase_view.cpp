@@ -63,7 +63,12 @@ InstantPowerUpPurchaseViewController::InstantPowerUpPurchaseViewController(
     Ref<IInstantPowerUpViewControllerDelegate> vcDelegate,
     Ref<IInstantPowerUpViewControllerDataSource> vcDataSource)
     : _delegate(std::move(vcDelegate)), _dataSource(std::move(vcDataSource)) {
-  Subscribe(true);
+  const auto refresh = BindWeak(this, &InstantPowerUpPurchaseViewController::RefreshView);
+  for (Multicast<void()>* event :
+       {&_delegate->PowerUpOnCooldown, &_delegate->PowerUpCooldownComplete,
+        &_delegate->PowerUpInventoryChanged, &_delegate->MeterChargeLevelGained,
+        &_delegate->GameStateChanged})
+    _delegateEvents += event->Subscribe(refresh);
 }
 
 void InstantPowerUpPurchaseViewController::Register() {
@@ -73,20 +78,6 @@ void InstantPowerUpPurchaseViewController::Register() {
       });
 }
 
-void InstantPowerUpPurchaseViewController::Subscribe(bool subscribe) {
-  const auto refresh = BindWeak(this, &InstantPowerUpPurchaseViewController::RefreshView);
-  for (Multicast<void()>* event :
-       {&_delegate->PowerUpOnCooldown, &_delegate->PowerUpCooldownComplete,
-        &_delegate->PowerUpInventoryChanged, &_delegate->MeterChargeLevelGained,
-        &_delegate->GameStateChanged}) {
-    if (subscribe) {
-      *event += refresh;
-    } else {
-      *event -= refresh;
-    }
-  }
-}
-
 void InstantPowerUpPurchaseViewController::Dispose() {
   if (_loadRequest && _loadRequest->IsLoading()) _loadRequest->Cancel();
   _loadRequest = nullptr;
@@ -94,7 +85,7 @@ void InstantPowerUpPurchaseViewController::Dispose() {
     view->Hide();
     OnViewDismiss(view->Owner());
   }
-  Subscribe(false);
+  _delegateEvents.Clear();
 }
 
 void InstantPowerUpPurchaseViewController::RefreshView() {

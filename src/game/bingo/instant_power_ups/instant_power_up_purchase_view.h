@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
@@ -104,13 +105,13 @@ class InstantPowerUpPurchaseViewController final : public IInstantPowerUpViewDel
   void RefreshView();
   void ShowView();
   void OnViewReady(UI::ReusableView& view);
-  void Subscribe(bool subscribe);
 
   Ref<IInstantPowerUpViewControllerDelegate> _delegate;
   Ref<IInstantPowerUpViewControllerDataSource> _dataSource;
   Ref<UI::ViewLoadRequest> _loadRequest;
   Ref<UI::ReusableView> _reusableView;
   Ref<InstantPowerUpPurchaseView> _view;
+  Subscriptions _delegateEvents;
 };
 
 }  // namespace Tarnix::Game::PowerUps

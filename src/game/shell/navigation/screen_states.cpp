@@ -125,13 +125,11 @@ class ApplicationBackButtonStateMachineBehaviour final : public ApplicationState
 
  private:
   void HandleStateEntered() override {
-    _manager = AndroidBackButtonManager::Instance();
-    _manager->AndroidBackButtonPressedStack += Handler();
+    _backButton =
+        AndroidBackButtonManager::Instance()->AndroidBackButtonPressedStack.Subscribe(Handler());
   }
 
-  void HandleStateExitedOrDestroyed() override {
-    if (_manager) _manager->AndroidBackButtonPressedStack -= Handler();
-  }
+  void HandleStateExitedOrDestroyed() override { _backButton.Reset(); }
 
   Delegate<void()> Handler() {
     return _isWorldMap ? Bind(this, &Self::ExitGameDialog) : Bind(this, &Self::HandleLobbyBack);
@@ -156,7 +154,7 @@ class ApplicationBackButtonStateMachineBehaviour final : public ApplicationState
   }
 
   bool _isWorldMap = false;
-  Ref<AndroidBackButtonManager> _manager;
+  Subscription _backButton;
 };
 REGISTER_STATE_BEHAVIOUR(ApplicationBackButtonStateMachineBehaviour, "application");
 
