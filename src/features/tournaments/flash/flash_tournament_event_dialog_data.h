@@ -1,0 +1,216 @@
+#pragma once
+
+#include "features/events/limited_time_event_manager.h"
+#include "features/tournaments/flash/flash_tournament_bracket_expired.h"
+#include "features/tournaments/flash/flash_tournament_event_dialogs.h"
+#include "game/data/tournaments/tournament_manager.h"
+
+// What the event notices show and do for a flash tournament, which always speaks of the flash
+// manager's current bracket, and for a super tournament, which speaks of the bracket it was given.
+namespace Tarnix::Game::Tournament {
+
+/// The flash tournament's room, whose rewards the notices show.
+Ref<ITournamentRoomData> FlashTournamentRoom();
+
+class FlashTournamentIntroViewDataSource final : public IFlashTournamentIntroViewDataSource {
+ public:
+  std::string BracketName() const override;
+  std::string Title() const override;
+  std::string Body() const override;
+  std::string TeamLeftName() const override;
+  std::string TeamRightName() const override;
+  bool IsFlashTournament() const override { return true; }
+  int64_t TimeLeft() const override;
+  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+};
+
+class SuperTournamentIntroViewDataSource final : public IFlashTournamentIntroViewDataSource {
+ public:
+  explicit SuperTournamentIntroViewDataSource(int bracketId) : _bracketId(bracketId) {}
+  int BracketId() const { return _bracketId; }
+  void SetBracketId(int bracketId) { _bracketId = bracketId; }
+
+  std::string BracketName() const override;
+  std::string Title() const override;
+  std::string Body() const override;
+  std::string TeamLeftName() const override;
+  std::string TeamRightName() const override;
+  bool IsFlashTournament() const override { return false; }
+  int64_t TimeLeft() const override;
+  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+
+ private:
+  int _bracketId;
+};
+
+class FlashTournamentAlmostExpiredViewDataSource final
+    : public IFlashTournamentAlmostExpiredViewDataSource {
+ public:
+  std::string Header() const override;
+  std::string Body() const override;
+  int64_t TimeLeft() const override;
+  bool HasPlayed() const override;
+  bool IsTeamOneWinning() const override;
+  bool IsTeamTwoWinning() const override;
+  std::string TeamOneScore() const override;
+  std::string TeamTwoScore() const override;
+  bool IsFlashTournament() const override { return true; }
+  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+};
+
+class SuperTournamentAlmostExpiredViewDataSource final
+    : public IFlashTournamentAlmostExpiredViewDataSource {
+ public:
+  explicit SuperTournamentAlmostExpiredViewDataSource(int bracketId) : _bracketId(bracketId) {}
+  int BracketId() const { return _bracketId; }
+  void SetBracketId(int bracketId) { _bracketId = bracketId; }
+
+  std::string Header() const override;
+  std::string Body() const override;
+  int64_t TimeLeft() const override;
+  bool HasPlayed() const override;
+  bool IsTeamOneWinning() const override;
+  bool IsTeamTwoWinning() const override;
+  std::string TeamOneScore() const override;
+  std::string TeamTwoScore() const override;
+  bool IsFlashTournament() const override { return false; }
+  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+
+ private:
+  int _bracketId;
+};
+
+class FlashTournamentExpiredViewDataSource final : public IFlashTournamentExpiredViewDataSource {
+ public:
+  std::string Header() const override;
+  std::string Body() const override;
+  bool HasUserPlayedInEvent() const override;
+  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+};
+
+class SuperTournamentExpiredViewDataSource final : public IFlashTournamentExpiredViewDataSource {
+ public:
+  explicit SuperTournamentExpiredViewDataSource(int bracketId) : _bracketId(bracketId) {}
+  int BracketId() const { return _bracketId; }
+  void SetBracketId(int bracketId) { _bracketId = bracketId; }
+
+  std::string Header() const override;
+  std::string Body() const override;
+  bool HasUserPlayedInEvent() const override;
+  std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
+
+ private:
+  int _bracketId;
+};
+
+/// Finds its event once: the one it was given, else the running event of its kind.
+class TournamentEventHolder {
+ public:
+  explicit TournamentEventHolder(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent)
+      : _bingoEvent(std::move(bingoEvent)) {}
+
+ protected:
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> FindEvent(
+      const Ref<LimitedTimeEvents::ILimitedTimeEventFilter>& filter);
+  /// Whether the event is found and still runs.
+  bool IsEventRunning(const Ref<LimitedTimeEvents::ILimitedTimeEventFilter>& filter);
+
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> _bingoEvent;
+};
+
+class FlashTournamentIntroViewDelegate final : public IFlashTournamentIntroViewDelegate,
+                                               TournamentEventHolder {
+ public:
+  explicit FlashTournamentIntroViewDelegate(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent)
+      : TournamentEventHolder(std::move(bingoEvent)) {}
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
+  Ref<ITournamentRoomData> TournamentData() const { return FlashTournamentRoom(); }
+
+  /// Only on the world map, while the event runs: into the flash tournament's room.
+  void HandlePlayNowPressed() override;
+  void OnEventIntroDialogSeen() override;
+};
+
+class SuperTournamentIntroViewDelegate final : public IFlashTournamentIntroViewDelegate,
+                                               TournamentEventHolder {
+ public:
+  SuperTournamentIntroViewDelegate(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent,
+                                   int bracketId)
+      : TournamentEventHolder(std::move(bingoEvent)), _bracketId(bracketId) {}
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
+  int BracketId() const { return _bracketId; }
+  Ref<ITournamentRoomData> TournamentData() const;
+
+  /// Opens the bracket's hub.
+  void HandlePlayNowPressed() override;
+  void OnEventIntroDialogSeen() override;
+
+ private:
+  int _bracketId;
+};
+
+class FlashTournamentAlmostExpiredViewDelegate final
+    : public IFlashTournamentAlmostExpiredViewDelegate,
+      TournamentEventHolder {
+ public:
+  explicit FlashTournamentAlmostExpiredViewDelegate(
+      Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent)
+      : TournamentEventHolder(std::move(bingoEvent)) {}
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
+  Ref<ITournamentRoomData> TournamentData() const { return FlashTournamentRoom(); }
+
+  /// As the intro's.
+  void HandlePlayNowPressed() override;
+  void OnEventAlmostExpiredDialogSeen() override;
+};
+
+class SuperTournamentAlmostExpiredViewDelegate final
+    : public IFlashTournamentAlmostExpiredViewDelegate,
+      TournamentEventHolder {
+ public:
+  SuperTournamentAlmostExpiredViewDelegate(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent,
+                                           int bracketId)
+      : TournamentEventHolder(std::move(bingoEvent)), _bracketId(bracketId) {}
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
+  int BracketId() const { return _bracketId; }
+  Ref<ITournamentRoomData> TournamentData() const;
+
+  /// Only on the world map, while the event runs: to the furthest room's lobby.
+  void HandlePlayNowPressed() override;
+  void OnEventAlmostExpiredDialogSeen() override;
+
+ private:
+  int _bracketId;
+};
+
+class FlashTournamentExpiredViewDelegate final : public IFlashTournamentExpiredViewDelegate,
+                                                 TournamentEventHolder {
+ public:
+  explicit FlashTournamentExpiredViewDelegate(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent)
+      : TournamentEventHolder(std::move(bingoEvent)) {}
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
+  Ref<ITournamentRoomData> TournamentData() const { return FlashTournamentRoom(); }
+
+  /// Away from the world map, back to it.
+  void HandlePlayNowPressed() override;
+  void OnEventExpiredDialogSeen() override;
+};
+
+class SuperTournamentExpiredViewDelegate final : public IFlashTournamentExpiredViewDelegate,
+                                                 TournamentEventHolder {
+ public:
+  SuperTournamentExpiredViewDelegate(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent,
+                                     int bracketId)
+      : TournamentEventHolder(std::move(bingoEvent)), _bracketId(bracketId) {}
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
+  int BracketId() const { return _bracketId; }
+  Ref<ITournamentRoomData> TournamentData() const;
+
+  void HandlePlayNowPressed() override;
+  void OnEventExpiredDialogSeen() override;
+
+ private:
+  int _bracketId;
+};
+
+}  // namespace Tarnix::Game::Tournament

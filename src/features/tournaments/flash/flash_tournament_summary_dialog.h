@@ -1,0 +1,151 @@
+#pragma once
+
+#include <string>
+
+#include "core/events/event_manager.h"
+#include "engine/scene/component.h"
+#include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "game/data/events/schedule_events.h"
+#include "game/data/tournaments/tournament_manager.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Animator;
+class Image;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+class IDisposable;
+}  // namespace Tarnix::Core
+
+namespace Tarnix::UI {
+class FontController;
+class TweenController;
+class TweenTextNumber;
+class ViewManager;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Rewards {
+class RewardItemViewList;
+}  // namespace Tarnix::Rewards
+
+// The end of a flash match: the player's place in the bracket, the team's total counted up, then
+// whether the team is winning, what the player's rank would earn, and the way to play again.
+namespace Tarnix::Game::Tournament {
+
+class IUserTournamentRoomData;
+class ITournamentHubHeaderViewControllerDataSource;
+class ITournamentHubHeaderViewControllerDelegate;
+
+class IFlashTournamentSummaryViewDataSource : public virtual Object {
+ public:
+  virtual std::string ReplayCostAmount() const = 0;
+  virtual bool ShowRewardedVideo() const = 0;
+  virtual int UserTeamScore() const = 0;
+  virtual bool IsUserTeamWinning() const = 0;
+  virtual std::string UserPlacementLabel() const = 0;
+  virtual std::string UserLevelLabel() const = 0;
+};
+
+class IFlashTournamentSummaryViewDelegate : public virtual Object {
+ public:
+  virtual void HandlePurchaseReplayButtonPressed() = 0;
+  virtual void HandleRewardedVideoButtonPressed() = 0;
+  virtual void PresentHeader(const Ref<UI::ViewManager>& viewManager) = 0;
+  virtual void ConfigureRewardItemViewList(Rewards::RewardItemViewList& list) = 0;
+};
+
+struct FlashTournamentSummaryViewConfig {
+  Ref<IFlashTournamentSummaryViewDataSource> dataSource;
+  Ref<IFlashTournamentSummaryViewDelegate> viewDelegate;
+};
+
+/// Opened by the flash hub when a match's rounds are played. Its buttons run the hub's replay and
+/// video actions, then close it.
+class FlashTournamentSummaryViewController final
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public IFlashTournamentSummaryViewDataSource,
+      public IFlashTournamentSummaryViewDelegate,
+      public Events::IEventListener<Events::TournamentExpiredEvent> {
+ public:
+  FlashTournamentSummaryViewController(
+      Ref<ITournamentHubHeaderViewControllerDataSource> headerViewDataSource,
+      Ref<ITournamentHubHeaderViewControllerDelegate> headerViewDelegate, TournamentId tournamentId,
+      bool showRewardedVideo, Delegate<void()> replayTournamentCallback,
+      Delegate<void()> watchRewardedVideoCallback);
+
+  static void Present(const Ref<FlashTournamentSummaryViewController>& controller,
+                      UI::ViewPresentation mode);
+  void Dismiss();
+
+  std::string ReplayCostAmount() const override;
+  bool ShowRewardedVideo() const override { return _showRewardedVideo; }
+  int UserTeamScore() const override;
+  bool IsUserTeamWinning() const override;
+  std::string UserPlacementLabel() const override;
+  std::string UserLevelLabel() const override;
+
+  void HandlePurchaseReplayButtonPressed() override;
+  void HandleRewardedVideoButtonPressed() override;
+  void PresentHeader(const Ref<UI::ViewManager>& viewManager) override;
+  void ConfigureRewardItemViewList(Rewards::RewardItemViewList& list) override;
+
+  void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
+  int BracketId() const;
+
+  Ref<ITournamentHubHeaderViewControllerDataSource> _headerViewDataSource;
+  Ref<ITournamentHubHeaderViewControllerDelegate> _headerViewDelegate;
+  Ref<class FlashTournamentSummaryView> _view;
+  Ref<Core::IDisposable> _hubHeaderDisposable;
+  Delegate<void()> _replayTournamentCallback;
+  Delegate<void()> _watchRewardedVideoCallback;
+  Ref<ITournamentRoomData> _tournamentData;
+  Ref<IUserTournamentRoomData> _userTournamentData;
+  Ref<IUserFlashTournamentLeaderboardData> _userLeaderboardData;
+  bool _showRewardedVideo;
+};
+
+class FlashTournamentSummaryView final : public Behaviour,
+                                         public UI::IConfigurable<FlashTournamentSummaryViewConfig>,
+                                         public UI::IViewShowBeginSubscriber,
+                                         public UI::IViewDismissSubscriber {
+ public:
+  static constexpr char kAnimatorTriggerYourTeamWon[] = "YourTeamWon";
+  static constexpr char kAnimatorTriggerYourTeamLost[] = "YourTeamLost";
+
+  static void Describe(Fields<FlashTournamentSummaryView>& fields);
+  void Configure(const FlashTournamentSummaryViewConfig& config) override;
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
+
+ private:
+  void OnScoreTweenComplete();
+  void OnReplayPressed();
+  void OnRewardedVideoPressed();
+
+  Ref<UI::FontController> _replayCostLabel;
+  Ref<UI::FontController> _userPlacementLabel;
+  Ref<UI::FontController> _userLevelLabel;
+  Ref<SceneObject> _rewardedVideoButtonContainer;
+  Ref<Animator> _animator;
+  std::string _defaultTournamentAvatarImageName;
+  Ref<UI::ViewManager> _headerViewManager;
+  Ref<Image> _facebookProfileImage;
+  Ref<Rewards::RewardItemViewList> _userRewardList;
+  Ref<UI::TweenController> _userScoreTweenController;
+  Ref<UI::TweenTextNumber> _userScoreTweenTarget;
+  Ref<Core::ICoroutineHelper> _profileImageLoad;
+  Ref<IFlashTournamentSummaryViewDelegate> _delegate;
+  Ref<IFlashTournamentSummaryViewDataSource> _dataSource;
+};
+
+}  // namespace Tarnix::Game::Tournament
