@@ -1,0 +1,158 @@
+#pragma once
+
+#include <string>
+
+#include "base/delegate.h"
+#include "base/subscription.h"
+#include "client/api/request_observer.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/configurable.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Animator;
+class Image;
+class InputField;
+}  // namespace Tarnix
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+namespace Tarnix::UI {
+class FontController;
+}
+
+// The name under which the leaderboards show a player who hasn't connected a social account, and
+// its confirmation.
+namespace Tarnix::Game::Tournament {
+
+using NameFailedCallback = Delegate<void(const std::string& errorMessage)>;
+
+class ITournamentEnterNameViewDelegate : public virtual Object {
+ public:
+  virtual void HandleFacebookTapped() = 0;
+  virtual void HandleSubmitName(const std::string& nameEntered,
+                                NameFailedCallback failCallback) = 0;
+};
+
+class TournamentEnterNameView final : public Behaviour {
+ public:
+  static constexpr char kEditingTextBool[] = "EditingText";
+
+  static void Describe(Fields<TournamentEnterNameView>& fields);
+  /// Refuses each half of a character outside the basic plane, such as an emoji.
+  static char16_t ValidateCharacter(char16_t character);
+
+  void Configure(Ref<ITournamentEnterNameViewDelegate> viewDelegate);
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnSubmitPressed();
+  void OnFacebookPressed();
+  void ShowBadName(const std::string& errorMessage);
+
+  bool BadNameShown() const;
+  std::string BadNameText() const;
+
+ private:
+  void UpdateEditingState();
+
+  Ref<InputField> _inputField;
+  Ref<Animator> _animator;
+  Ref<SceneObject> _invalidNameContainer;
+  Ref<UI::FontController> _invalidNameMessageLabel;
+  Ref<ITournamentEnterNameViewDelegate> _delegate;
+  Subscriptions _frameUpdates;
+};
+
+/// Asks for the name; a social login instead confirms with the profile's name.
+class TournamentEnterNameViewController final : public UI::DialogController,
+                                                public ITournamentEnterNameViewDelegate,
+                                                public Core::IAPIRequestObserver {
+ public:
+  TournamentEnterNameViewController(Delegate<void()> nameSetAction,
+                                    Delegate<void()> visitLeaderboardAction);
+
+  /// Refused while another one waits or shows.
+  static void Present(const Ref<TournamentEnterNameViewController>& controller,
+                      UI::ViewPresentation type);
+  void Dismiss() { ViewPresenter::Dismiss(); }
+
+  void HandleFacebookTapped() override;
+  void HandleSubmitName(const std::string& nameEntered, NameFailedCallback failCallback) override;
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                           const Ref<ResponseMessage>& response) override;
+  void OnAPIRequestError(const Ref<IAPIRequest>& request,
+                         const Ref<ResponseMessage>& response) override;
+  void HandleVisitLeaderboard();
+
+ private:
+  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnDismissed() override;
+  void OnSocialLoginSucceeded();
+  void NameSet(const std::string& userName, const std::string& fbUserId);
+
+  Delegate<void()> _nameSetAction;
+  NameFailedCallback _nameFailedCallback;
+  Delegate<void()> _visitLeaderboardAction;
+  Subscription _socialLogin;
+};
+
+class ITournamentNameConfirmViewDataSource : public virtual Object {
+ public:
+  virtual std::string UserName() const = 0;
+  /// Empty without a social account.
+  virtual std::string FbUserId() const = 0;
+};
+
+class ITournamentNameConfirmViewDelegate : public virtual Object {
+ public:
+  virtual void HandleVisitLeaderboard() = 0;
+};
+
+struct TournamentNameConfirmViewConfig {
+  Ref<ITournamentNameConfirmViewDataSource> dataSource;
+  Ref<ITournamentNameConfirmViewDelegate> viewDelegate;
+};
+
+class TournamentNameConfirmView final : public Behaviour,
+                                        public UI::IConfigurable<TournamentNameConfirmViewConfig>,
+                                        public UI::IViewDismissSubscriber {
+ public:
+  static constexpr char kDefaultPicture[] = "profile_default_picture.png";
+
+  static void Describe(Fields<TournamentNameConfirmView>& fields);
+  void Configure(const TournamentNameConfirmViewConfig& config) override;
+  void OnViewDismiss(SceneObject& view) override;
+  void OnVisitLeaderboardPressed();
+
+ private:
+  Ref<UI::FontController> _nameLabel;
+  Ref<Image> _userImage;
+  Ref<ITournamentNameConfirmViewDelegate> _delegate;
+  Ref<Core::ICoroutineHelper> _pictureDownload;
+};
+
+class TournamentNameConfirmViewController final : public UI::DialogController,
+                                                  public ITournamentNameConfirmViewDelegate,
+                                                  public ITournamentNameConfirmViewDataSource {
+ public:
+  TournamentNameConfirmViewController(std::string userName, std::string fbUserId,
+                                      Delegate<void()> visitLeaderboardAction);
+  static void Present(const Ref<TournamentNameConfirmViewController>& controller,
+                      UI::ViewPresentation type) {
+    ViewPresenter::Present(controller, type);
+  }
+
+  std::string UserName() const override { return _userName; }
+  std::string FbUserId() const override { return _fbUserId; }
+  void HandleVisitLeaderboard() override;
+
+ private:
+  void OnViewCreated(UI::Dialog& dialog) override;
+
+  std::string _userName;
+  std::string _fbUserId;
+  Delegate<void()> _visitLeaderboardAction;
+};
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,427 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/collections/schedule.h"
+#include "core/events/event_manager.h"
+#include "features/economy/rewards/reward.h"
+#include "features/economy/rewards/reward_item_view_list.h"
+#include "game/data/events/schedule_events.h"
+#include "game/data/tournaments/tournament_manager.h"
+#include "ui/collections/element_recycler.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/configurable.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Animator;
+}
+namespace Tarnix::UI {
+class AnimatorStateMachineAdapter;
+class FontController;
+}  // namespace Tarnix::UI
+
+// What tournaments pay, and the dialogs that hand it out: the regular collect dialog and prize
+// table, and the flash and super prize table, rank browser and collect dialog.
+namespace Tarnix::Game::Tournament {
+
+class IUserTournamentRewardData;
+class IUserFlashTournamentRewardData;
+
+using RewardRows = std::vector<Rewards::RewardItemViewDataSource>;
+using RewardSchedule = Core::Schedule<int, Rewards::RewardList>;
+
+/// The large tournament forms of the small coin, gem, key and ticket icons.
+namespace TournamentRewardListExtensions {
+RewardRows SwapToUpscaledTournamentIcons(RewardRows rows);
+}
+
+// The regular collect dialog.
+
+class ITournamentRewardViewDataSource : public virtual Object {
+ public:
+  virtual std::string RankString() const = 0;
+  virtual const RewardRows& TournamentRewards() const = 0;
+};
+
+class ITournamentRewardViewDelegate : public virtual Object {
+ public:
+  virtual void CollectRewards() = 0;
+};
+
+class TournamentRewardView final : public Behaviour {
+ public:
+  static void Describe(Fields<TournamentRewardView>& fields);
+  void Configure(Ref<ITournamentRewardViewDataSource> dataSource,
+                 Ref<ITournamentRewardViewDelegate> viewDelegate);
+  void OnCollectPressed();
+
+ private:
+  Ref<ITournamentRewardViewDelegate> _viewDelegate;
+  Ref<UI::FontController> _rankLabel;
+  Ref<Rewards::RewardItemViewList> _rewardList;
+};
+
+/// One uncollected reward of a finished regular tournament; the back button does nothing.
+class TournamentRewardViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                             public ITournamentRewardViewDataSource,
+                                             public ITournamentRewardViewDelegate {
+ public:
+  static constexpr char kClaimSoundKey[] = "claimTournamentRewards";
+
+  TournamentRewardViewController(const Ref<IUserTournamentRewardData>& reward,
+                                 std::string voicePrefix);
+  static void Present(const Ref<TournamentRewardViewController>& controller,
+                      UI::ViewPresentation type) {
+    ViewPresenter::Present(controller, type);
+  }
+
+  std::string RankString() const override;
+  const RewardRows& TournamentRewards() const override { return _rewards; }
+  void CollectRewards() override;
+  TournamentId GetTournamentId() const { return _tournamentId; }
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void BindBackButton(UI::ViewOwner&) override {}
+
+  TournamentId _tournamentId;
+  int _rank = 0;
+  RewardRows _rewards;
+  std::string _voicePrefix;
+};
+
+// The regular prize table.
+
+class TournamentPayoutView final : public Behaviour {
+ public:
+  static void Describe(Fields<TournamentPayoutView>& fields);
+  const std::vector<Ref<Rewards::RewardItemViewList>>& PlaceRewardLists() const {
+    return _placeRewardLists;
+  }
+
+ private:
+  std::vector<Ref<Rewards::RewardItemViewList>> _placeRewardLists;
+};
+
+/// What ranks 1, 2 and 3 win.
+class TournamentPayoutViewController final : public UI::DialogController {
+ public:
+  static constexpr int kPlaces = 3;
+
+  explicit TournamentPayoutViewController(const RewardSchedule& rewardSchedule);
+  static void Present(const Ref<TournamentPayoutViewController>& controller,
+                      UI::ViewPresentation type) {
+    ViewPresenter::Present(controller, type);
+  }
+  const std::vector<RewardRows>& PlaceRows() const { return _placeRows; }
+
+ private:
+  void OnViewCreated(UI::Dialog& dialog) override;
+
+  std::vector<RewardRows> _placeRows;
+};
+
+// The flash and super prize table.
+
+class IFlashTournamentPayoutViewDataSource : public virtual Object {
+ public:
+  virtual RewardRows TeamRewardItemDataSourceList() const = 0;
+  virtual std::vector<RewardRows> PlaceRewardItemDataSourceLists() const = 0;
+  virtual Ref<ITournamentRoomData> TournamentData() const = 0;
+  virtual std::string HeaderText() const = 0;
+  virtual std::string GetOrdinalRankText(int index) const = 0;
+};
+
+class IFlashTournamentPayoutViewDelegate : public virtual Object {
+ public:
+  virtual void HandleCloseButtonPressed() = 0;
+  virtual void HandleRankButtonPressed(int rank) = 0;
+  virtual void MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) = 0;
+};
+
+/// The flash tournament's table. Its header names the running bracket.
+class FlashTournamentPayoutViewDataSource : public IFlashTournamentPayoutViewDataSource {
+ public:
+  explicit FlashTournamentPayoutViewDataSource(Ref<ITournamentRoomData> roomData)
+      : _roomData(std::move(roomData)) {}
+  RewardRows TeamRewardItemDataSourceList() const override;
+  std::vector<RewardRows> PlaceRewardItemDataSourceLists() const override;
+  Ref<ITournamentRoomData> TournamentData() const override { return _roomData; }
+  std::string HeaderText() const override;
+  std::string GetOrdinalRankText(int index) const override;
+
+ protected:
+  Ref<ITournamentRoomData> _roomData;
+};
+
+/// The super tournament's table: the same, with the bracket of its own id in the header.
+class SuperTournamentPayoutViewDataSource final : public FlashTournamentPayoutViewDataSource {
+ public:
+  using FlashTournamentPayoutViewDataSource::FlashTournamentPayoutViewDataSource;
+  std::string HeaderText() const override;
+};
+
+/// Closing marks the flash grand prize as seen.
+class FlashTournamentPayoutViewDelegate final : public IFlashTournamentPayoutViewDelegate {
+ public:
+  void HandleCloseButtonPressed() override {}
+  void HandleRankButtonPressed(int) override {}
+  void MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) override;
+};
+
+class SuperTournamentPayoutViewDelegate final : public IFlashTournamentPayoutViewDelegate {
+ public:
+  void HandleCloseButtonPressed() override {}
+  void HandleRankButtonPressed(int) override {}
+  void MarkTournamentGrandPrizeAsSeen(TournamentId) override {}
+};
+
+struct FlashTournamentPayoutViewConfig {
+  Ref<IFlashTournamentPayoutViewDelegate> viewDelegate;
+  Ref<IFlashTournamentPayoutViewDataSource> viewDataSource;
+};
+
+class FlashTournamentPayoutView final : public Behaviour,
+                                        public UI::IConfigurable<FlashTournamentPayoutViewConfig> {
+ public:
+  static void Describe(Fields<FlashTournamentPayoutView>& fields);
+  void Configure(const FlashTournamentPayoutViewConfig& config) override;
+  void OnClosePressed();
+  /// Each rank button names its rank.
+  void OnRankPressed(int rank);
+  void OnRank1Pressed() { OnRankPressed(_rankButtonRanks.size() > 0 ? _rankButtonRanks[0] : 1); }
+  void OnRank2Pressed() { OnRankPressed(_rankButtonRanks.size() > 1 ? _rankButtonRanks[1] : 2); }
+  void OnRank3Pressed() { OnRankPressed(_rankButtonRanks.size() > 2 ? _rankButtonRanks[2] : 3); }
+
+ private:
+  Ref<IFlashTournamentPayoutViewDelegate> _viewDelegate;
+  Ref<Rewards::RewardItemViewList> _teamRewardList;
+  std::vector<Ref<UI::FontController>> _ordinalRankLabels;
+  std::vector<Ref<Rewards::RewardItemViewList>> _placeRewardLists;
+  Ref<UI::FontController> _headerLabel;
+  std::vector<int> _rankButtonRanks;
+};
+
+class FlashTournamentPayoutViewController final
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public IFlashTournamentPayoutViewDelegate,
+      public Events::IEventListener<Events::TournamentExpiredEvent> {
+ public:
+  FlashTournamentPayoutViewController(TournamentId tournamentId,
+                                      Ref<IFlashTournamentPayoutViewDataSource> dataSource,
+                                      Ref<IFlashTournamentPayoutViewDelegate> viewDelegate);
+  ~FlashTournamentPayoutViewController() override;
+  static void Present(const Ref<FlashTournamentPayoutViewController>& controller,
+                      UI::ViewPresentation type) {
+    ViewPresenter::Present(controller, type);
+  }
+  void Dismiss() { ViewPresenter::Dismiss(); }
+
+  void HandleCloseButtonPressed() override;
+  void HandleRankButtonPressed(int rank) override;
+  void MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) override;
+
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+  void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
+
+  TournamentId _tournamentId;
+  Ref<IFlashTournamentPayoutViewDataSource> _viewDataSource;
+  Ref<IFlashTournamentPayoutViewDelegate> _viewDelegate;
+};
+
+// The rank browser.
+
+class IFlashTournamentRankRewardsViewDataSource : public virtual Object {
+ public:
+  virtual std::string RankLabelText() const = 0;
+};
+
+class IFlashTournamentRankRewardsViewDelegate : public virtual Object {
+ public:
+  virtual void ConfigureRewardItemViewList(Rewards::RewardItemViewList& list) = 0;
+  virtual void HandlePreviousButtonPressed() = 0;
+  virtual void HandleNextButtonPressed() = 0;
+  virtual void HandleCloseButtonPressed() = 0;
+};
+
+class FlashTournamentRankRewardsView final : public Behaviour, public UI::IRecyclable {
+ public:
+  static void Describe(Fields<FlashTournamentRankRewardsView>& fields);
+  void SetDataSourceAndDelegate(Ref<IFlashTournamentRankRewardsViewDataSource> dataSource,
+                                Ref<IFlashTournamentRankRewardsViewDelegate> viewDelegate);
+  void Refresh();
+  void OnReuse() override {}
+  void OnStore() override;
+  void OnPreviousPressed();
+  void OnNextPressed();
+  void OnClosePressed();
+
+ private:
+  Ref<Rewards::RewardItemViewList> _rewardList;
+  Ref<UI::FontController> _rankLabel;
+  Ref<IFlashTournamentRankRewardsViewDataSource> _dataSource;
+  Ref<IFlashTournamentRankRewardsViewDelegate> _delegate;
+};
+
+/// One bracket of the reward schedule at a time, with Previous and Next going round.
+class FlashTournamentRankRewardsViewController final
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public IFlashTournamentRankRewardsViewDataSource,
+      public IFlashTournamentRankRewardsViewDelegate,
+      public Events::IEventListener<Events::TournamentExpiredEvent> {
+ public:
+  FlashTournamentRankRewardsViewController(int startingRank,
+                                           Ref<ITournamentRoomData> tournamentData);
+  ~FlashTournamentRankRewardsViewController() override;
+  static void Present(const Ref<FlashTournamentRankRewardsViewController>& controller,
+                      UI::ViewPresentation type) {
+    ViewPresenter::Present(controller, type);
+  }
+  void Dismiss();
+
+  /// The bracket whose rewards a rank gets; below the first, the last before the final key.
+  static int RewardIndexForRank(const std::vector<int>& keys, int rank);
+  /// Previous and Next, going round the brackets; with fewer than two keys it stays.
+  static int MoveRewardIndex(int index, int step, int keyCount);
+
+  std::string RankLabelText() const override;
+  void ConfigureRewardItemViewList(Rewards::RewardItemViewList& list) override;
+  void HandlePreviousButtonPressed() override;
+  void HandleNextButtonPressed() override;
+  void HandleCloseButtonPressed() override { Dismiss(); }
+
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+  void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
+
+  int CurrentRewardIndex() const { return _currentRewardIndex; }
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
+  std::vector<int> Keys() const;
+  void RefreshView();
+
+  Ref<FlashTournamentRankRewardsView> _view;
+  int _currentRewardIndex = 0;
+  Ref<ITournamentRoomData> _tournamentData;
+};
+
+// The flash and super collect dialog.
+
+class IFlashTournamentRewardViewDataSource : public virtual Object {
+ public:
+  virtual std::string Title() const = 0;
+  virtual std::string BracketName() const = 0;
+  virtual std::string RankString() const = 0;
+  virtual std::string RewardDescription() const = 0;
+  virtual bool IsWinningTeam() const = 0;
+  virtual RewardRows TeamRewards() const = 0;
+  virtual RewardRows IndividualRewards() const = 0;
+};
+
+class IFlashTournamentRewardViewDelegate : public virtual Object {
+ public:
+  virtual void CollectRewards() = 0;
+};
+
+class FlashTournamentRewardViewDataSource final : public IFlashTournamentRewardViewDataSource {
+ public:
+  /// The managers pass the flash or the super tournament's title.
+  FlashTournamentRewardViewDataSource(const Ref<IUserFlashTournamentRewardData>& reward,
+                                      std::string title);
+
+  std::string Title() const override { return _title; }
+  std::string BracketName() const override { return _bracketName; }
+  std::string RankString() const override;
+  std::string RewardDescription() const override { return _rewardDescription; }
+  bool IsWinningTeam() const override { return _isWinningTeam; }
+  RewardRows TeamRewards() const override { return _teamRewards; }
+  RewardRows IndividualRewards() const override { return _individualRewards; }
+
+ private:
+  int _rank = 0;
+  bool _isWinningTeam = false;
+  std::string _bracketName;
+  std::string _rewardDescription;
+  std::string _title;
+  RewardRows _teamRewards;
+  RewardRows _individualRewards;
+};
+
+/// Collects a flash bracket's reward through the router.
+class FlashTournamentRewardViewDelegate final : public IFlashTournamentRewardViewDelegate {
+ public:
+  explicit FlashTournamentRewardViewDelegate(int bracketId) : _bracketId(bracketId) {}
+  void CollectRewards() override;
+
+ private:
+  int _bracketId = 0;
+};
+
+/// Collects a super bracket's reward through the super tournaments' manager.
+class SuperTournamentRewardViewDelegate final : public IFlashTournamentRewardViewDelegate {
+ public:
+  explicit SuperTournamentRewardViewDelegate(int bracketId) : _bracketId(bracketId) {}
+  void CollectRewards() override;
+
+ private:
+  int _bracketId = 0;
+};
+
+class FlashTournamentRewardView final : public Behaviour, public UI::IViewShowBeginSubscriber {
+ public:
+  static constexpr char kIsWinningTeamBool[] = "IsWinningTeam";
+
+  static void Describe(Fields<FlashTournamentRewardView>& fields);
+  void Configure(const Ref<IFlashTournamentRewardViewDataSource>& dataSource,
+                 Ref<IFlashTournamentRewardViewDelegate> viewDelegate);
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnCollectPressed();
+
+ private:
+  Ref<IFlashTournamentRewardViewDelegate> _viewDelegate;
+  bool _isWinningTeam = false;
+  Ref<UI::FontController> _titlePrefixLabel;
+  Ref<UI::FontController> _titleLabel;
+  Ref<UI::FontController> _rankLabel;
+  Ref<UI::FontController> _descriptionLabel;
+  Ref<Rewards::RewardItemViewList> _teamRewardList;
+  Ref<Rewards::RewardItemViewList> _individualWinRewardList;
+  Ref<Rewards::RewardItemViewList> _individualLoseRewardList;
+  Ref<UI::AnimatorStateMachineAdapter> _animator;
+};
+
+/// One uncollected flash or super reward; the back button does nothing.
+class FlashTournamentRewardViewController final : public UI::DialogController,
+                                                  public IFlashTournamentRewardViewDelegate {
+ public:
+  static constexpr char kClaimSoundKey[] = "claimTournamentRewards";
+
+  FlashTournamentRewardViewController(Ref<IFlashTournamentRewardViewDataSource> dataSource,
+                                      Ref<IFlashTournamentRewardViewDelegate> viewDelegate,
+                                      std::string voicePrefix);
+  static void Present(const Ref<FlashTournamentRewardViewController>& controller,
+                      UI::ViewPresentation type) {
+    ViewPresenter::Present(controller, type);
+  }
+  void CollectRewards() override;
+
+ private:
+  void OnViewCreated(UI::Dialog& dialog) override;
+  void BindBackButton(UI::ViewOwner&) override {}
+
+  std::string _voicePrefix;
+  Ref<IFlashTournamentRewardViewDataSource> _viewDataSource;
+  Ref<IFlashTournamentRewardViewDelegate> _viewDelegate;
+};
+
+}  // namespace Tarnix::Game::Tournament

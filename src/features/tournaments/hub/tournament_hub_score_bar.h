@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "features/tournaments/hub/player_profiles_view.h"
+#include "features/tournaments/hub/tournament_hub_interfaces.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Animator;
+class Image;
+}  // namespace Tarnix
+namespace Tarnix::UI {
+class FontController;
+class NumberTween;
+class ReusableView;
+class TweenController;
+}  // namespace Tarnix::UI
+
+// The player's bar in the hub: avatar, rank, the match's score, the best earlier match, and the
+// leading players; after a round it counts the score and the rank up.
+namespace Tarnix::Game::Tournament {
+
+class ITournamentHubScoreBarViewDataSource : public virtual Object {
+ public:
+  virtual Ref<IPlayerProfilesViewDataSource> PlayerProfilesViewDataSource() = 0;
+  virtual Ref<IPlayerProfilesViewDelegate> PlayerProfilesViewDelegate() = 0;
+  virtual std::string RankLabel() const = 0;
+  virtual std::string GetMatchScore() const = 0;
+  virtual bool HasPreviousHighScore() const = 0;
+  virtual std::string GetPreviousHighScore() const = 0;
+  virtual bool ShouldShowCurrentHighScoreBadge() const = 0;
+  virtual std::string FacebookUserId() const = 0;
+};
+
+class TournamentHubScoreBarView final : public Behaviour, public UI::IViewShowBeginSubscriber {
+ public:
+  static constexpr char kPlayNewHighScoreAnimationTrigger[] = "PlayNewHighScoreAnimation";
+  static constexpr char kShowHighScoreTrigger[] = "ShowHighScore";
+
+  static void Describe(Fields<TournamentHubScoreBarView>& fields);
+
+  void Configure(Ref<ITournamentHubScoreBarViewDataSource> dataSource);
+  void Refresh();
+  void OnViewShowBegin(SceneObject& view) override;
+  void PlayNewHighScoreAnimation();
+  void PlayScoreAnimation(int64_t startScore, int64_t endScore);
+  void PlayRankAnimation(int64_t startRank, int64_t endRank);
+  const std::string& GetDefaultTournamentAvatarImageName() const {
+    return _defaultTournamentAvatarImageName;
+  }
+
+ private:
+  Ref<PlayerProfilesView> _playerProfilesView;
+  std::string _defaultTournamentAvatarImageName;
+  Ref<UI::FontController> _rankLabel;
+  Ref<UI::FontController> _scoreLabel;
+  Ref<Animator> _animator;
+  Ref<UI::TweenController> _scoreTweenController;
+  Ref<UI::NumberTween> _scoreNumberTween;
+  Ref<UI::TweenController> _rankTweenController;
+  Ref<UI::NumberTween> _rankNumberTween;
+  Ref<UI::FontController> _highScoreLabel;
+  Ref<SceneObject> _currentHighScoreBadgeContainer;
+  Ref<Image> _avatarImage;
+  bool _hasHighScore = false;
+  Ref<ITournamentHubScoreBarViewDataSource> _dataSource;
+};
+
+class TournamentHubScoreBarViewController final : public UI::IViewDismissSubscriber,
+                                                  public IPlayerProfilesViewDelegate,
+                                                  public IPlayerProfilesViewDataSource,
+                                                  public ITournamentHubScoreBarViewDataSource,
+                                                  public ITournamentHubScoreBar {
+ public:
+  TournamentHubScoreBarViewController(Ref<UI::ViewManager> viewManager,
+                                      Ref<ITournamentHubViewControllerDataSource> hubDataSource);
+
+  static void Present(const Ref<TournamentHubScoreBarViewController>& controller) {
+    controller->ShowView();
+  }
+  void Dismiss();
+  void Dispose() override { Dismiss(); }
+  void PlayAnimation() override;
+  void Refresh() override;
+
+  Ref<IPlayerProfilesViewDataSource> PlayerProfilesViewDataSource() override { return this; }
+  Ref<IPlayerProfilesViewDelegate> PlayerProfilesViewDelegate() override { return this; }
+  std::string RankLabel() const override;
+  std::string GetMatchScore() const override;
+  bool HasPreviousHighScore() const override;
+  std::string GetPreviousHighScore() const override;
+  bool ShouldShowCurrentHighScoreBadge() const override;
+  std::string FacebookUserId() const override;
+
+  bool ShouldShowBadge(int index) const override { return true; }
+  std::string GetBadgeText(int index) const override;
+  std::string GetName(int index) const override { return {}; }
+  void ConfigureAvatarImage(const Ref<Image>& image, int index) override;
+
+  void OnViewDismiss(SceneObject& view) override;
+
+  bool IsAnimated() const { return _isHubViewAnimated; }
+
+ private:
+  void ShowView();
+  void OnViewReady(UI::ReusableView& view);
+  int ShownRoundCount() const;
+  int64_t ScoreOfRounds(int count) const;
+  int64_t PreviousHighScore() const;
+  int PlayerRank() const;
+  int64_t PlayerScore() const;
+  int GroupId() const;
+
+  Ref<ITournamentHubViewControllerDataSource> _hubDataSource;
+  Ref<IUserTournamentRoomData> _userRoomData;
+  TournamentId _tournamentId;
+  bool _isHubViewAnimated = false;
+  int _currentRoundNumber = 0;
+  Ref<TournamentHubScoreBarView> _view;
+  Ref<UI::ReusableView> _reusableView;
+  Ref<UI::ViewManager> _viewManager;
+  bool _dismissed = false;
+};
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "features/tournaments/hub/tournament_hub_header.h"
+#include "features/tournaments/hub/tournament_hub_interfaces.h"
+
+// The regular tournament's side of the hub: what it shows, and which dialogs it opens.
+namespace Tarnix::Game::Tournament {
+
+class IUserTournamentRewardData;
+
+class TournamentHubViewControllerData final : public ITournamentHubViewControllerDataSource,
+                                              public ITournamentHubViewControllerDelegate,
+                                              public ITournamentHubHeaderViewControllerDataSource,
+                                              public ITournamentHubHeaderViewControllerDelegate {
+ public:
+  static constexpr char kRewardedVideoViewName[] = "TournamentHubView";
+  static constexpr char kPlayChannelName[] = "PlayTournamentWatchButton";
+  static constexpr char kReplayChannelName[] = "ReplayTournamentWatchButton";
+
+  /// `userRewardData`: the player's uncollected rewards of this tournament.
+  TournamentHubViewControllerData(TournamentId tournamentId, std::string roomName,
+                                  PlayTournamentCallback playTournament, bool isHubViewAnimated,
+                                  std::vector<Ref<IUserTournamentRewardData>> userRewardData);
+
+  TournamentId GetTournamentId() const override { return _tournamentId; }
+  int RoomdId() const override;
+  std::string RoomName() const override { return _roomName; }
+  bool IsHubViewAnimated() const override { return _isHubViewAnimated; }
+  PlayTournamentCallback PlayTournament() const override { return _playTournament; }
+  Ref<ITournamentRoomData> TournamentRoomData() const override;
+  Ref<IUserTournamentRoomData> UserTournamentRoomData() const override;
+  std::vector<Ref<TournamentRoundUserData>> RoundUserDataList() const override;
+  std::string RewardedVideoViewName() const override { return kRewardedVideoViewName; }
+  std::string RewardedVideoPlayChannelName() const override { return kPlayChannelName; }
+  std::string RewardedVideoReplayChannelName() const override { return kReplayChannelName; }
+  bool ShowPlayRewardedVideo() const override;
+  bool ShowReplayRewardedVideo() const override;
+
+  Ref<Core::IDisposable> PresentHeader(const Ref<UI::ViewManager>& viewManager) override;
+  void PresentGrandPrizeInfo() override;
+  void PresentPrizeInfo() override;
+  void PresentSummaryDialog(Delegate<void()> replayTournamentAction,
+                            Delegate<void()> watchRewardedVideoAction) override;
+  void PresentRewards() override;
+  Ref<ITournamentHubScoreBar> PresentScoreBar(const Ref<UI::ViewManager>& viewManager) override;
+
+  std::string TournamentName() const override { return _roomName; }
+  std::string TournamentTitle() const override;
+
+  int CurrentRoundNumber() const { return _currentRoundNumber; }
+
+ private:
+  std::string _roomName;
+  TournamentId _tournamentId;
+  PlayTournamentCallback _playTournament;
+  bool _isHubViewAnimated = false;
+  int _currentRoundNumber = 0;
+  Ref<ITournamentRoomData> _tournamentData;
+  Ref<IUserTournamentRoomData> _userData;
+  std::vector<Ref<IUserTournamentRewardData>> _userRewardData;
+};
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <string>
+
+#include "base/delegate.h"
+#include "engine/scene/component.h"
+#include "ui/collections/view_controller_collection.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class Animator;
+}
+namespace Tarnix::Core {
+class IPrefabLoadRequest;
+}
+namespace Tarnix::UI {
+class AnimatorStateMachineAdapter;
+class FontController;
+}  // namespace Tarnix::UI
+
+// A round's tile in the tournament hub: completed, available or locked, with the score and the
+// cards of a finished round, and the two one-shot animations between those states.
+namespace Tarnix::Game::Tournament {
+
+/// Each name is the animator trigger that puts the tile in that state.
+enum class TournamentRoundAnimationState {
+  RoundCompletedIdle = 0,
+  RoundCompleted = 1,
+  RoundAvailableIdle = 2,
+  RoundAvailable = 3,
+  RoundLockedIdle = 4,
+};
+const char* TriggerName(TournamentRoundAnimationState state);
+
+/// The hub's answers for each tile, by the round's index from 0.
+class ITournamentRoundItemViewControllerDataSource : public virtual Object {
+ public:
+  virtual std::string GetRoundHeaderLabel(int index) const = 0;
+  virtual std::string GetRoundUnlockedLabel(int index) const = 0;
+  virtual std::string GetRoundLockedLabel(int index) const = 0;
+  virtual int GetObjectPoolCount() const = 0;
+  virtual TournamentRoundAnimationState GetAnimationState(int index) const = 0;
+  virtual std::string GetScore(int index) const = 0;
+  virtual std::string GetCardsPlayed(int index) const = 0;
+};
+
+class ITournamentRoundItemViewDataSource : public virtual Object {
+ public:
+  virtual std::string RoundHeaderLabel() const = 0;
+  virtual std::string RoundAvailableLabel() const = 0;
+  virtual std::string RoundLockedLabel() const = 0;
+  virtual std::string Score() const = 0;
+  virtual std::string CardsPlayed() const = 0;
+  virtual TournamentRoundAnimationState AnimationState() const = 0;
+};
+
+class ITournamentRoundItemViewDelegate : public virtual Object {
+ public:
+  virtual void OnRoundCompleteAnimationDone() = 0;
+  virtual void OnRoundUnlockedAnimationDone() = 0;
+};
+
+struct TournamentRoundItemViewConfig {
+  Ref<ITournamentRoundItemViewDataSource> dataSource;
+  Ref<ITournamentRoundItemViewDelegate> viewDelegate;
+};
+
+class TournamentRoundItemView final : public Behaviour,
+                                      public UI::IConfigurable<TournamentRoundItemViewConfig> {
+ public:
+  static void Describe(Fields<TournamentRoundItemView>& fields);
+
+  void OnWake() override;
+  void OnDestroy() override;
+  void Configure(const TournamentRoundItemViewConfig& config) override;
+  void SetAnimationState(TournamentRoundAnimationState state);
+
+ private:
+  void OnRoundAvailableExited();
+  void OnRoundCompletedExited();
+
+  Ref<UI::FontController> _headerLabel;
+  Ref<UI::FontController> _availableLabel;
+  Ref<UI::FontController> _lockedLabel;
+  Ref<UI::FontController> _scoreLabel;
+  Ref<UI::FontController> _cardsPlayedLabel;
+  Ref<Animator> _animator;
+  Ref<UI::AnimatorStateMachineAdapter> _animatorStateAdapter;
+  Ref<ITournamentRoundItemViewDelegate> _viewDelegate;
+};
+
+/// One tile. An animation asked for before the tile's view has arrived plays when it arrives.
+class TournamentRoundItemViewController final : public UI::IViewControllerCollectionElement,
+                                                public ITournamentRoundItemViewDataSource,
+                                                public ITournamentRoundItemViewDelegate {
+ public:
+  TournamentRoundItemViewController(Ref<SceneObject> parentContainer,
+                                    Weak<ITournamentRoundItemViewControllerDataSource> dataSource);
+
+  void Present() override;
+  void Refresh() override;
+  void Dismiss() override;
+
+  std::string RoundHeaderLabel() const override;
+  std::string RoundAvailableLabel() const override;
+  std::string RoundLockedLabel() const override;
+  std::string Score() const override;
+  std::string CardsPlayed() const override;
+  TournamentRoundAnimationState AnimationState() const override;
+
+  /// Each callback runs at most once; a second request replaces a pending one.
+  void PlayCompleteAnimation(Delegate<void()> onComplete);
+  void PlayUnlockedAnimation(Delegate<void()> onUnlocked);
+  void OnRoundCompleteAnimationDone() override;
+  void OnRoundUnlockedAnimationDone() override;
+
+  int Index = 0;
+  Ref<TournamentRoundItemView> View() const { return _view; }
+
+ private:
+  void HandleLoaded(const Ref<SceneObject>& instance);
+  void PlayPendingAnimation();
+
+  Delegate<void()> _roundCompleteCallback;
+  Delegate<void()> _roundUnlockedCallback;
+  Ref<SceneObject> _parentContainer;
+  Ref<SceneObject> _instance;
+  Ref<TournamentRoundItemView> _view;
+  Weak<ITournamentRoundItemViewControllerDataSource> _dataSource;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
+  // Asked for before the view arrived.
+  bool _pendingState = false;
+  TournamentRoundAnimationState _pendingAnimation = TournamentRoundAnimationState::RoundLockedIdle;
+};
+
+}  // namespace Tarnix::Game::Tournament

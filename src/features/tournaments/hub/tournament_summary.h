@@ -1,0 +1,152 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/events/event_manager.h"
+#include "features/tournaments/hub/player_profiles_view.h"
+#include "game/data/events/schedule_events.h"
+#include "game/data/tournaments/tournament_manager.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/configurable.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+namespace Tarnix::UI {
+class FontController;
+class ViewManager;
+}  // namespace Tarnix::UI
+
+// The end of a match: the tournament's header, the leading players, the player's own rank when
+// not among the first three, and the cost of the next match with Replay, video and Close.
+namespace Tarnix::Game::Tournament {
+
+class ITournamentHubHeaderViewControllerDataSource;
+class ITournamentHubHeaderViewControllerDelegate;
+class IUserTournamentRoomData;
+class UserTournamentLeaderboardData;
+
+class ITournamentSummaryViewDataSource : public virtual Object {
+ public:
+  virtual std::string TournamentCost() const = 0;
+  virtual bool ShowRewardedVideo() const = 0;
+  virtual int GetRank(int index) const = 0;
+  virtual bool ShouldShowPlayerProfile() const = 0;
+  virtual std::string PlayerLevelLabel() const = 0;
+  virtual std::string PlayerRankLabel() const = 0;
+  virtual std::string PlayerFBUserId() const = 0;
+};
+
+class ITournamentSummaryViewDelegate : public virtual Object {
+ public:
+  virtual void HandleReplayButtonPressed() = 0;
+  virtual void HandleRewardedVideoButtonPressed() = 0;
+  virtual void HandleCloseButtonPressed() = 0;
+  virtual void PresentHeader(const Ref<UI::ViewManager>& viewManager) = 0;
+};
+
+struct TournamentSummaryViewConfig {
+  Ref<ITournamentSummaryViewDelegate> Delegate;
+  Ref<ITournamentSummaryViewDataSource> DataSource;
+};
+
+class TournamentSummaryView final : public Behaviour,
+                                    public UI::IConfigurable<TournamentSummaryViewConfig>,
+                                    public UI::IViewShowBeginSubscriber,
+                                    public UI::IViewDismissSubscriber {
+ public:
+  static void Describe(Fields<TournamentSummaryView>& fields);
+
+  void Configure(const TournamentSummaryViewConfig& config) override;
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
+  void OnReplayPressed();
+  void OnRewardedVideoPressed();
+  void OnClosePressed();
+
+  /// The frame sprite that each rank frame was given.
+  const std::vector<std::string>& FrameSpritesShown() const { return _frameSpritesShown; }
+  const std::string& DefaultTournamentAvatarImageName() const {
+    return _defaultTournamentAvatarImageName;
+  }
+
+ private:
+  Ref<UI::FontController> _costLabel;
+  Ref<SceneObject> _rewardedVideoButtonContainer;
+  std::vector<Ref<Image>> _rankFrameImages;
+  std::vector<std::string> _rankFrameSpriteNames;
+  Ref<SceneObject> _playerProfileContainer;
+  Ref<UI::FontController> _playerRankLabel;
+  Ref<UI::FontController> _playerLevelLabel;
+  Ref<Image> _playerAvatarImage;
+  std::string _defaultTournamentAvatarImageName;
+  Ref<UI::ViewManager> _headerViewManager;
+  std::vector<Ref<Core::ICoroutineHelper>> _frameSpriteLoads;
+  std::vector<std::string> _frameSpritesShown;
+  Ref<ITournamentSummaryViewDelegate> _viewDelegate;
+  Ref<Core::ICoroutineHelper> _playerAvatarDownload;
+};
+
+class TournamentSummaryViewController final
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public ITournamentSummaryViewDataSource,
+      public ITournamentSummaryViewDelegate,
+      public IPlayerProfilesViewDataSource,
+      public IPlayerProfilesViewDelegate,
+      public Events::IEventListener<Events::TournamentExpiredEvent> {
+ public:
+  TournamentSummaryViewController(
+      Ref<ITournamentHubHeaderViewControllerDataSource> headerDataSource,
+      Ref<ITournamentHubHeaderViewControllerDelegate> headerDelegate, TournamentId tournamentId,
+      bool showRewardedVideo, Delegate<void()> replayAction, Delegate<void()> watchVideoAction);
+  ~TournamentSummaryViewController() override;
+
+  static void Present(const Ref<TournamentSummaryViewController>& controller,
+                      UI::ViewPresentation type);
+  void Dismiss() { ViewPresenter::Dismiss(); }
+
+  std::string TournamentCost() const override;
+  bool ShowRewardedVideo() const override { return _showRewardedVideo; }
+  int GetRank(int index) const override;
+  bool ShouldShowPlayerProfile() const override;
+  std::string PlayerLevelLabel() const override;
+  std::string PlayerRankLabel() const override;
+  std::string PlayerFBUserId() const override;
+
+  void HandleReplayButtonPressed() override;
+  void HandleRewardedVideoButtonPressed() override;
+  void HandleCloseButtonPressed() override { Dismiss(); }
+  void PresentHeader(const Ref<UI::ViewManager>& viewManager) override;
+
+  bool ShouldShowBadge(int index) const override { return true; }
+  std::string GetBadgeText(int index) const override;
+  std::string GetName(int index) const override;
+  void ConfigureAvatarImage(const Ref<Image>& image, int index) override;
+
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+  void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
+  void BindBackButton(UI::ViewOwner& view) override;
+
+  Ref<TournamentSummaryView> _view;
+  Ref<ITournamentHubHeaderViewControllerDataSource> _headerDataSource;
+  Ref<ITournamentHubHeaderViewControllerDelegate> _headerDelegate;
+  std::vector<Ref<Core::ICoroutineHelper>> _avatarDownloads;
+  Ref<Core::IDisposable> _header;
+  Delegate<void()> _replayAction;
+  Delegate<void()> _watchVideoAction;
+  Ref<ITournamentRoomData> _tournamentData;
+  Ref<IUserTournamentRoomData> _userTournamentData;
+  Ref<UserTournamentLeaderboardData> _userLeaderboardData;
+  std::vector<Ref<UserTournamentLeaderboardData>> _leaderboardData;
+  bool _showRewardedVideo = false;
+};
+
+}  // namespace Tarnix::Game::Tournament

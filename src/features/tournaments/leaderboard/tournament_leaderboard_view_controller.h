@@ -1,0 +1,295 @@
+#pragma once
+
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "core/events/event_manager.h"
+#include "game/data/events/schedule_events.h"
+#include "ui/collections/scrollable_view_controller_collection.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/configurable.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Image;
+class Toggle;
+}  // namespace Tarnix
+namespace Tarnix::Core {
+class ICoroutineHelper;
+class IPrefabLoadRequest;
+}  // namespace Tarnix::Core
+namespace Tarnix::UI {
+class AnimatorStateMachineAdapter;
+class FontController;
+}  // namespace Tarnix::UI
+
+// The leaderboard of a regular tournament group: the current or the previous tournament, the
+// global or the friends board, a scrolling list with the player's own row pinned apart.
+namespace Tarnix::Game::Tournament {
+
+class UserTournamentLeaderboardData;
+
+enum class TournamentLeaderboardContainerState {
+  Available = 0,
+  Unavailable = 1,
+  ConnectToFacebook = 2,
+  Loading = 3,
+};
+
+enum class TournamentLeaderboardRowType { UserRow = 0, LargeRow = 1, MiniRow = 2 };
+
+class ITournamentLeaderboardViewDataSource : public virtual Object {
+ public:
+  virtual TournamentLeaderboardContainerState ContainerState() const = 0;
+  virtual bool ShowLeaderboardFilters() const = 0;
+};
+
+class ITournamentLeaderboardViewDelegate : public virtual Object {
+ public:
+  virtual void HandleLeaderboardSelected(bool isCurrent) = 0;
+  virtual void HandleLeaderboardFilterSelected(bool isFriendsOnly) = 0;
+  virtual void HandleCloseButtonPressed() = 0;
+  virtual void HandleConnectToFacebookButtonPressed() = 0;
+  virtual void DismissItemViews() = 0;
+  virtual void PresentOrRefreshItemViews(const Ref<SceneObject>& userItemViewContainer,
+                                         const Ref<RectTransform>& itemViewCollectionContainer,
+                                         const Ref<RectTransform>& boundaryRect) = 0;
+};
+
+class ITournamentLeaderboardItemViewControllerDataSource : public virtual Object {
+ public:
+  virtual bool GetIsCurrentTournamentDisplayed() const = 0;
+  virtual TournamentLeaderboardRowType GetRowType(int index) const = 0;
+  virtual bool GetIsUser(int index) const = 0;
+  virtual bool GetIsInTournament(int index) const = 0;
+  virtual Ref<UserTournamentLeaderboardData> GetUserLeaderboardData(int index) const = 0;
+};
+
+class ITournamentLeaderboardItemViewDataSource : public virtual Object {
+ public:
+  virtual std::string GetRoundScore(int roundIndex) const = 0;
+  virtual std::string UserName() const = 0;
+  virtual std::string UserRankText() const = 0;
+  virtual std::string FbUserId() const = 0;
+  virtual std::string UserScore() const = 0;
+  virtual std::string UserLevel() const = 0;
+  virtual std::string CardsPlayed() const = 0;
+  virtual std::string NotInTournamentText() const = 0;
+  virtual bool IsInTournament() const = 0;
+  virtual bool IsUser() const = 0;
+  virtual int CompletedRounds() const = 0;
+  virtual int UserRank() const = 0;
+};
+
+struct TournamentLeaderboardItemViewConfig {
+  Ref<ITournamentLeaderboardItemViewDataSource> DataSource;
+};
+
+/// One row, in one of three templates. A tap flips it between its two faces.
+class TournamentLeaderboardItemView final
+    : public Behaviour,
+      public UI::IConfigurable<TournamentLeaderboardItemViewConfig> {
+ public:
+  static constexpr char kAnimatorBoolFlipped[] = "Flipped";
+  static constexpr char kAnimatorTriggerReset[] = "Reset";
+
+  static void Describe(Fields<TournamentLeaderboardItemView>& fields);
+
+  void Configure(const TournamentLeaderboardItemViewConfig& config) override;
+  void Refresh();
+  void OnItemViewClick() { ToggleFlip(); }
+  void ToggleFlip();
+  void ResetFlip();
+  int ObjectPoolLimit() const { return _objectPoolLimit; }
+  bool Flipped() const { return _flipped; }
+
+ private:
+  Ref<UI::AnimatorStateMachineAdapter> _animatorAdapter;
+  Ref<Image> _avatarImage;
+  std::string _defaultProfileImageName;
+  int _objectPoolLimit = 10;
+  Ref<UI::FontController> _frontUserNameLabel;
+  Ref<UI::FontController> _frontUserScoreLabel;
+  std::vector<Ref<SceneObject>> _frontRoundToggles;
+  Ref<Image> _rankBadgeImage;
+  Ref<UI::FontController> _frontUserLevelLabel;
+  Ref<UI::FontController> _frontUserRankLabel;
+  Ref<SceneObject> _meTagContainer;
+  Ref<SceneObject> _inTournamentContainer;
+  Ref<SceneObject> _notInTournamentContainer;
+  Ref<UI::FontController> _notInTournamentLabel;
+  std::vector<Ref<UI::FontController>> _roundScoreLabels;
+  Ref<UI::FontController> _cardsPlayedLabel;
+  std::vector<std::string> _rankSpriteNames;
+  Ref<ITournamentLeaderboardItemViewDataSource> _dataSource;
+  Ref<Core::ICoroutineHelper> _loadRankImageCoroutineHelper;
+  Ref<Core::ICoroutineHelper> _loadProfileImageCoroutine;
+  bool _flipped = false;
+};
+
+class TournamentLeaderboardItemViewController final
+    : public UI::IScrollableViewControllerCollectionElement,
+      public ITournamentLeaderboardItemViewDataSource {
+ public:
+  explicit TournamentLeaderboardItemViewController(
+      Weak<ITournamentLeaderboardItemViewControllerDataSource> dataSource);
+
+  /// Empty for a value that is no row type.
+  static std::optional<UI::LayoutElementConfig> GetViewLayoutConfig(
+      TournamentLeaderboardRowType rowType);
+  std::string PrefabName();
+
+  void Present() override;
+  void Refresh() override;
+  void Dismiss() override;
+
+  std::string GetRoundScore(int roundIndex) const override;
+  std::string UserName() const override;
+  std::string UserRankText() const override;
+  std::string FbUserId() const override;
+  std::string UserScore() const override;
+  std::string UserLevel() const override;
+  std::string CardsPlayed() const override;
+  std::string NotInTournamentText() const override;
+  bool IsInTournament() const override;
+  bool IsUser() const override;
+  int CompletedRounds() const override;
+  int UserRank() const override;
+
+  Ref<TournamentLeaderboardItemView> View() const { return _view; }
+
+ private:
+  Ref<UserTournamentLeaderboardData> Row() const;
+  void HandleLoaded(const Ref<SceneObject>& instance);
+
+  Weak<ITournamentLeaderboardItemViewControllerDataSource> _dataSource;
+  Ref<TournamentLeaderboardItemView> _view;
+  Ref<SceneObject> _instance;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
+  std::string _prefabName;
+};
+
+struct TournamentLeaderboardViewConfig {
+  Ref<ITournamentLeaderboardViewDataSource> DataSource;
+  Ref<ITournamentLeaderboardViewDelegate> Delegate;
+};
+
+class TournamentLeaderboardView final : public Behaviour,
+                                        public UI::IConfigurable<TournamentLeaderboardViewConfig>,
+                                        public UI::IViewShowBeginSubscriber {
+ public:
+  static void Describe(Fields<TournamentLeaderboardView>& fields);
+
+  void Configure(const TournamentLeaderboardViewConfig& config) override;
+  void OnViewShowBegin(SceneObject& view) override;
+  void Refresh();
+  void ResetToggles();
+  void ResetScrollPosition();
+
+  void OnClosePressed() { _delegate->HandleCloseButtonPressed(); }
+  void OnConnectToFacebookPressed() { _delegate->HandleConnectToFacebookButtonPressed(); }
+  void OnGlobalToggleChanged(bool isOn);
+  void OnFriendsToggleChanged(bool isOn);
+  void OnCurrentToggleChanged(bool isOn);
+  void OnPreviousToggleChanged(bool isOn);
+
+ private:
+  Ref<RectTransform> _boundaryRect;
+  Ref<RectTransform> _itemViewCollectionContainer;
+  Ref<SceneObject> _userItemViewContainer;
+  Ref<SceneObject> _availableContainer;
+  Ref<SceneObject> _unavailableContainer;
+  Ref<SceneObject> _facebookNotConnectedContainer;
+  Ref<SceneObject> _loadingContainer;
+  Ref<SceneObject> _filtersContainer;
+  Ref<Toggle> _globalLeaderboardToggle;
+  Ref<Toggle> _friendsLeaderboardToggle;
+  Ref<Toggle> _currentLeaderboardToggle;
+  Ref<Toggle> _previousLeaderboardToggle;
+  Ref<ITournamentLeaderboardViewDataSource> _dataSource;
+  Ref<ITournamentLeaderboardViewDelegate> _delegate;
+  bool _currentToggleValue = true;
+  bool _globalToggleValue = true;
+  bool _friendsToggleValue = false;
+};
+
+class TournamentLeaderboardViewController final
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public Events::IEventListener<Events::TournamentExpiredEvent>,
+      public ITournamentLeaderboardViewDataSource,
+      public ITournamentLeaderboardViewDelegate,
+      public ITournamentLeaderboardItemViewControllerDataSource,
+      public UI::IScrollableViewControllerCollectionDelegate<
+          TournamentLeaderboardItemViewController>,
+      public UI::IScrollableViewControllerCollectionCallbackSubscriber<
+          TournamentLeaderboardItemViewController> {
+ public:
+  static constexpr int kUserRowIndex = -1;
+  static constexpr int kMaxRankForLargeViews = 3;
+
+  TournamentLeaderboardViewController(int tournamentGroupId, std::string voicePrefix,
+                                      Delegate<void()> onDismissCallback);
+  ~TournamentLeaderboardViewController() override;
+
+  static void Present(const Ref<TournamentLeaderboardViewController>& controller,
+                      UI::ViewPresentation mode);
+  void Dismiss() { ViewPresenter::Dismiss(); }
+
+  TournamentLeaderboardContainerState ContainerState() const override;
+  bool ShowLeaderboardFilters() const override;
+
+  void HandleLeaderboardSelected(bool isCurrent) override;
+  void HandleLeaderboardFilterSelected(bool isFriendsOnly) override;
+  void HandleCloseButtonPressed() override { Dismiss(); }
+  void HandleConnectToFacebookButtonPressed() override;
+  void DismissItemViews() override;
+  void PresentOrRefreshItemViews(const Ref<SceneObject>& userItemViewContainer,
+                                 const Ref<RectTransform>& itemViewCollectionContainer,
+                                 const Ref<RectTransform>& boundaryRect) override;
+
+  bool GetIsCurrentTournamentDisplayed() const override { return _currentLeaderboardSelected; }
+  TournamentLeaderboardRowType GetRowType(int index) const override;
+  bool GetIsUser(int index) const override;
+  bool GetIsInTournament(int index) const override;
+  Ref<UserTournamentLeaderboardData> GetUserLeaderboardData(int index) const override;
+
+  int PoolCount() override;
+  Ref<TournamentLeaderboardItemViewController> MakeViewController(int index) override;
+  void ConfigureViewController(TournamentLeaderboardItemViewController&, int) override {}
+  std::type_index GetViewControllerType(int index) override;
+  UI::LayoutElementConfig GetViewLayoutConfig(int index) override;
+  void OnLayoutComplete() override;
+
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
+  void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
+
+  int ProcessingViewCount() const { return _processingViewCount; }
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
+  void StartLoading();
+  void EndOneLoad();
+  void RefreshDialog();
+  std::vector<Ref<UserTournamentLeaderboardData>> Board() const;
+  Ref<UserTournamentLeaderboardData> PlayerRow() const;
+
+  Ref<TournamentLeaderboardView> _view;
+  Ref<TournamentLeaderboardItemViewController> _userRowViewController;
+  Ref<UI::ScrollableViewControllerCollection<TournamentLeaderboardItemViewController>>
+      _viewControllerCollection;
+  bool _currentLeaderboardSelected = true;
+  bool _friendLeaderboardSelected = false;
+  int _tournamentGroupId = 0;
+  int _processingViewCount = 0;
+  std::string _voicePrefix;
+  bool _globalTabSelectedOnce = false;
+  bool _friendsTabSelectedOnce = false;
+  Delegate<void()> _onDismissCallback;
+  Subscriptions _facebookEvents;
+};
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/lifecycle/disposable.h"
+#include "features/tournaments/hub/player_profiles_view.h"
+#include "game/data/tournaments/tournament_manager.h"
+#include "ui/collections/element_recycler.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}
+namespace Tarnix::UI {
+class CountdownLabel;
+class FontController;
+class ReusableView;
+}  // namespace Tarnix::UI
+
+// The panel beside a tournament room in the lobby: the time left, the player's rank and avatar,
+// a badge with the rewards waiting, and the leading players.
+namespace Tarnix::Game::Tournament {
+
+class UserTournamentLeaderboardData;
+
+class ITournamentLobbyViewDataSource : public virtual Object {
+ public:
+  virtual bool ShouldShowTournamentTimer() const = 0;
+  virtual int64_t TournamentRemainingTime() const = 0;
+  virtual bool ShouldShowUserRankContainer() const = 0;
+  virtual bool ShouldShowTournamentReward() const = 0;
+  virtual std::string TournamentRewardCount() const = 0;
+  virtual std::string UserRankText() const = 0;
+  virtual std::string FBUserId() const = 0;
+  virtual Ref<IPlayerProfilesViewDataSource> PlayerProfilesViewDataSource() = 0;
+  virtual Ref<IPlayerProfilesViewDelegate> PlayerProfilesViewDelegate() = 0;
+};
+
+class TournamentLobbyView final : public Behaviour, public UI::IRecyclable {
+ public:
+  static void Describe(Fields<TournamentLobbyView>& fields);
+
+  void Configure(const Ref<ITournamentLobbyViewDataSource>& dataSource);
+  void OnReuse() override {}
+  void OnStore() override;
+
+ private:
+  Ref<SceneObject> _timerContainer;
+  Ref<UI::CountdownLabel> _countdownLabel;
+  std::string _defaultTournamentAvatarImageName;
+  Ref<SceneObject> _userRankContainer;
+  Ref<UI::FontController> _userRankLabel;
+  Ref<SceneObject> _rewardBadgeContainer;
+  Ref<UI::FontController> _rewardBadgeCountLabel;
+  Ref<Image> _userAvatarImage;
+  Ref<PlayerProfilesView> _playerProfilesView;
+  Ref<Core::ICoroutineHelper> _avatarDownload;
+};
+
+/// Shown at once in the lobby's "TournamentViewContainer"; disposing of it hides it.
+class TournamentLobbyViewController final : public IPlayerProfilesViewDataSource,
+                                            public IPlayerProfilesViewDelegate,
+                                            public ITournamentLobbyViewDataSource,
+                                            public Core::IDisposable,
+                                            public UI::IViewDismissSubscriber {
+ public:
+  static constexpr char kViewManagerName[] = "TournamentViewContainer";
+
+  explicit TournamentLobbyViewController(int roomId);
+
+  static void Present(const Ref<TournamentLobbyViewController>& controller) {
+    controller->ShowView();
+  }
+  void ShowView();
+  void Dismiss();
+  void Dispose() override { Dismiss(); }
+
+  bool ShouldShowTournamentTimer() const override;
+  int64_t TournamentRemainingTime() const override;
+  bool ShouldShowUserRankContainer() const override;
+  bool ShouldShowTournamentReward() const override;
+  std::string TournamentRewardCount() const override;
+  std::string UserRankText() const override;
+  std::string FBUserId() const override;
+  Ref<IPlayerProfilesViewDataSource> PlayerProfilesViewDataSource() override { return this; }
+  Ref<IPlayerProfilesViewDelegate> PlayerProfilesViewDelegate() override { return this; }
+
+  bool ShouldShowBadge(int index) const override { return true; }
+  std::string GetBadgeText(int index) const override;
+  std::string GetName(int index) const override { return {}; }
+  void ConfigureAvatarImage(const Ref<Image>& image, int index) override;
+
+  void OnViewDismiss(SceneObject& view) override;
+
+ private:
+  void OnViewReady(UI::ReusableView& view);
+  Ref<UserTournamentLeaderboardData> PlayerEntry() const;
+
+  Ref<TournamentLobbyView> _view;
+  Ref<UI::ReusableView> _reusuableView;
+  Ref<ITournamentRoomData> _currentTournament;
+  Ref<ITournamentManager> _tournamentManager;
+  std::vector<Ref<Core::ICoroutineHelper>> _avatarDownloads;
+  bool _dismissed = false;
+};
+
+}  // namespace Tarnix::Game::Tournament
