@@ -1,10 +1,14 @@
+#include <algorithm>
+
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
 #include "server/features/core.h"
 
 // The dialogs that the server asks for: news after a player's first login, a request for a rating
-// after their fifth round, and an update notice while the sample data asks for one.
+// after their fifth round, the login streak on each day's first login, and an update notice while
+// the sample data asks for one.
 namespace Tarnix::Server {
 namespace {
 
@@ -12,6 +16,29 @@ constexpr int kRoundsBeforeRating = 5;
 
 /// The notices of the sample data, by what they are for; none is sent as it stands.
 const GameModel<DisplayNoticesMessage> kSamples{kUnpublished, "notice_samples.yaml"};
+
+/// The streak notice's calendar of amounts, day 1 first.
+const GameModel<DailyBonusNoticeMessage> kStreakSample{kUnpublished, "daily_bonus_notice.yaml"};
+
+constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+
+/// The first login of a day carries the streak on from yesterday's, or starts it again after a
+/// day away or at the end of the calendar, and tells the player how far it has come.
+void AddStreakNotice(Call& call, DisplayNoticesMessage& notices) {
+  const int64_t today = call.Now() / kSecondsPerDay;
+  int64_t& lastDay = call.Counter("notice:dailyBonusDay");
+  if (lastDay == today) return;
+  int64_t& streak = call.Counter("dailyBonusStreak");
+  const auto& shared = call.Get(kAppConstants).sharedConstants;
+  const int64_t days = std::max(1, shared ? shared->maxDailyBonusCount : 0);
+  streak = lastDay == today - 1 && streak < days ? streak + 1 : 1;
+  lastDay = today;
+  const auto notice = CopyOf(call.Get(kStreakSample));
+  notice->dailyBonusCount = static_cast<int32_t>(streak);
+  const auto& amounts = notice->dailyBonusArray;
+  notice->bonusAmount = streak <= static_cast<int64_t>(amounts.size()) ? amounts[streak - 1] : 0;
+  notices.displayNotices.push_back(notice);
+}
 
 /// Each notice once: the counter remembers that it went.
 bool Once(Call& call, const std::string& name) {
@@ -33,6 +60,7 @@ Ref<ProtobufMessage> MakeNotices(Call& call) {
     if (As<AnnouncementNoticeMessage>(sample) && Once(call, "announcement" + std::to_string(index)))
       notices->displayNotices.push_back(sample);
   }
+  AddStreakNotice(call, *notices);
   if (call.Counter("roundsCompleted") >= kRoundsBeforeRating && Once(call, "rate")) {
     for (const auto& sample : samples)
       if (As<RateThisGameNoticeMessage>(sample)) notices->displayNotices.push_back(sample);

@@ -10,6 +10,7 @@
 #include "client/init/boot_events.h"
 #include "core/lifecycle/scene_change_resettable.h"
 #include "features/ads/ad_tracking.h"
+#include "features/ads/notices/daily_bonus_notice.h"
 #include "features/ads/notices/notice_dialogs.h"
 #include "features/cosmetics/game_customization_rewards.h"
 #include "features/economy/ads/rewarded_video_ads.h"
@@ -167,6 +168,7 @@ void AppInit::SharedInitFinishedCallback() {
   PowerUps::InstallFreePowerUpRules();
   DisplayNotice::FreePowerUpNoticeViewController::Register();
   DisplayNotice::RegisterNoticeViewControllers();
+  ::Tarnix::DailyBonus::RegisterDailyBonusNotice();
 
   // TODO(pathfinding): its hooks on the room controller and on the round's set-up.
 

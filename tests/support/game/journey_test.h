@@ -83,8 +83,8 @@ class JourneyTest : public ServerTest {
   bool offerInterstitials = false;
   /// Unless this is set, no button offers a video, whose offer replaces some buttons to buy.
   bool offerVideos = false;
-  /// Unless this is set, every launch finds the server's news and its rating request already
-  /// shown.
+  /// Unless this is set, every launch finds the server's news, its rating request and the day's
+  /// login streak already shown.
   bool offerNotices = false;
 
  private:

@@ -56,6 +56,7 @@ void JourneyTest::Launch() {
     server.WithPlayer([](Server::Call& call) {
       call.Counter("notice:announcement0") = 1;
       call.Counter("notice:rate") = 1;
+      call.Counter("notice:dailyBonusDay") = call.Now() / (24 * 60 * 60);
     });
   }
   if (!offerDailyBonus) {

@@ -1,0 +1,61 @@
+#include "features/ads/notices/daily_bonus_notice.h"
+
+#include "base/format.h"
+#include "protocol/messages/live_ops/notice.gen.h"
+#include "server/call.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::DailyBonus {
+namespace {
+
+using namespace Testing;
+
+constexpr int64_t kDay = 24 * 60 * 60;
+constexpr char kDays[] = "DailyBonusDialog/Panel/Body/Days/";
+
+class DailyBonusNoticeJourney : public JourneyTest {
+ protected:
+  DailyBonusNoticeJourney() { offerNotices = true; }
+
+  /// The news and the rating request went long ago; the streak reached `streak` yesterday.
+  void StreakReachedYesterday(int streak) {
+    server.WithPlayer([&](Server::Call& call) {
+      call.Counter("notice:announcement0") = 1;
+      call.Counter("notice:rate") = 1;
+      call.Counter("notice:dailyBonusDay") = call.Now() / kDay - 1;
+      call.Counter("dailyBonusStreak") = streak;
+    });
+  }
+
+  std::string Cell(int day, std::string_view part) {
+    return Format("{0}Day{1}/{2}", kDays, day, part);
+  }
+};
+
+TEST_F(DailyBonusNoticeJourney, ACalendarShorterThanTheDaysShowsTheMissingOnesEmpty) {
+  offerNotices = false;
+  Boot();
+
+  // A record of today's day 3 whose list of amounts stops at day 2.
+  auto notice = New<DailyBonusNoticeMessage>();
+  notice->displayNotice = New<DisplayNoticeMessage>();
+  notice->dailyBonusCount = 3;
+  notice->bonusAmount = 0;
+  notice->dailyBonusArray = {10, 20};
+  const auto controller =
+      Game::DisplayNotice::NoticeViewControllers::Make(DailyBonusNoticeViewController::kName);
+  ASSERT_TRUE(controller);
+  controller->SetNoticeMessage(notice);
+  controller->Present(UI::ViewPresentation::Background);
+  player.WaitFor(Cell(7, "Next"), 5);
+  EXPECT_EQ(player.Read("DailyBonusDialog/Panel/Body/Today/Amount"), "0");
+  player.Wait(0.5);
+  player.Screenshot("daily_bonus_notice_short_calendar");
+  // The days past the end of the list, today among them, have no amount to show.
+  EXPECT_EQ(player.Read(Cell(2, "Previous")), "Day2");
+  EXPECT_EQ(player.Read(Cell(3, "Current")), "Day3");
+  EXPECT_EQ(player.Read(Cell(7, "Next")), "Day7");
+}
+
+}  // namespace
+}  // namespace Tarnix::DailyBonus
