@@ -10,7 +10,6 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
-#include "features/cosmetics/preview/game_customization_preview.h"
 #include "game/data/app_shared_strings.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/collections/scroll_spatial_handler.h"
@@ -21,6 +20,23 @@
 #include "ui/widgets/buttons/toggle_extensions.h"
 
 namespace Tarnix::Game::GameCustomization {
+
+namespace GameCustomizationPreviewOpener {
+namespace {
+Open& Registered() {
+  static Open open = nullptr;
+  return open;
+}
+}  // namespace
+
+void Register(Open open) {
+  Registered() = open;
+}
+
+void OpenPreview() {
+  if (const Open open = Registered()) open();
+}
+}  // namespace GameCustomizationPreviewOpener
 
 using namespace UI;
 
@@ -451,8 +467,7 @@ bool GameCustomizationSelectionViewController::SetActiveIndex(int index) {
 }
 
 void GameCustomizationSelectionViewController::HandlePreviewButtonPressed() {
-  GameCustomizationPreviewDialogViewController::Present(
-      New<GameCustomizationPreviewDialogViewController>(), ViewPresentation::Immediate);
+  GameCustomizationPreviewOpener::OpenPreview();
 }
 
 void GameCustomizationSelectionViewController::PresentGameCustomizationCategoryCollection(

@@ -30,6 +30,14 @@ class ScrollSpatialHandler;
 // Where the player chooses the looks used in rounds: one tab per category, and a card per item.
 namespace Tarnix::Game::GameCustomization {
 
+/// The preview shows the round's own card and ball train in the chosen looks, so it lives with the
+/// round, which registers how to open it. With nothing registered, Preview does nothing.
+namespace GameCustomizationPreviewOpener {
+using Open = void (*)();
+void Register(Open open);
+void OpenPreview();
+}  // namespace GameCustomizationPreviewOpener
+
 // One item's card.
 
 class IGameCustomizationItemViewDataSource : public virtual Object {

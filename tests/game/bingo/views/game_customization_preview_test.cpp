@@ -1,4 +1,4 @@
-#include "features/cosmetics/preview/game_customization_preview.h"
+#include "game/bingo/views/looks_preview/game_customization_preview.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,4 @@
-#include "features/cosmetics/preview/game_customization_preview.h"
+#include "game/bingo/views/looks_preview/game_customization_preview.h"
 
 #include <algorithm>
 
@@ -10,6 +10,7 @@
 #include "engine/runtime/random.h"
 #include "engine/ui/image.h"
 #include "features/cosmetics/game_customization_manager.h"
+#include "features/cosmetics/selection/game_customization_selection_dialog.h"
 #include "game/bingo/views/balls/ball_train_view.h"
 #include "game/data/app_constants.h"
 #include "game/data/game_types/game_type.h"
@@ -43,6 +44,15 @@ Ref<T> SelectedForRoom(CategoryType category, const Ref<IRoom>& room) {
 bool IsInRoom() {
   return ApplicationControllerLocator::Get()->IsInRoom();
 }
+
+// The looks' dialog opens the preview through the opener that this registers.
+const bool kOpenerRegistered = [] {
+  GameCustomizationPreviewOpener::Register([] {
+    GameCustomizationPreviewDialogViewController::Present(
+        New<GameCustomizationPreviewDialogViewController>(), UI::ViewPresentation::Immediate);
+  });
+  return true;
+}();
 
 }  // namespace
 
