@@ -33,11 +33,6 @@ class IUserFlashTournamentRewardData;
 using RewardRows = std::vector<Rewards::RewardItemViewDataSource>;
 using RewardSchedule = Core::Schedule<int, Rewards::RewardList>;
 
-/// The large tournament forms of the small coin, gem, key and ticket icons.
-namespace TournamentRewardListExtensions {
-RewardRows SwapToUpscaledTournamentIcons(RewardRows rows);
-}
-
 // The regular collect dialog.
 
 class ITournamentRewardViewDataSource : public virtual Object {
