@@ -1,8 +1,114 @@
 #include "features/events/bingo_event_rewards.h"
 
+#include <optional>
+
+#include "base/static.h"
 #include "features/economy/rewards/app_rewards.h"
+#include "features/events/bingo_event.h"
+#include "features/events/limited_time_event_manager.h"
 
 namespace Tarnix::Game::BingoEvents {
+
+namespace LimitedTimeEventManagerLocator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
+
+Core::QzEvent<int, int, const std::vector<std::string>&>& BingoEventPayoutReward::RewardApplied() {
+  static Static<Core::QzEvent<int, int, const std::vector<std::string>&>> event;
+  return *event;
+}
+
+void BingoEventPayoutReward::Apply() {
+  const auto event =
+      LimitedTimeEventManagerLocator::GetManager()->ActiveEventUserCanParticipateIn(_eventId);
+  if (!LimitedTimeEvents::IsValid(event)) return;  // dropped: no longer the player's
+  const auto task = As<BingoEventTask>(event->GetTaskAtIndex(_taskId));
+  if (!task) return;
+
+  auto& owned = task->PayoutsOwned();
+  owned.insert(owned.end(), _payouts.begin(), _payouts.end());
+  RewardApplied().Invoke(_eventId, _taskId, _payouts);
+}
+
+std::string BingoEventPayoutReward::DisplayText() const {
+  std::string text;
+  for (const auto& payout : _payouts) text += payout;
+  return text;
+}
+
+WordsOfTheWeekReward::WordsOfTheWeekReward(const BingoEventPayout& payout)
+    : BingoEventPayoutReward(payout) {
+  SetDisplaySpriteNameLarge(kDisplayIconName);
+}
+
+MysteryPuzzleReward::MysteryPuzzleReward(const BingoEventPayout& payout)
+    : BingoEventPayoutReward(payout) {
+  SetDisplaySpriteNameLarge(kDisplayIconName);
+}
+
+Ref<Rewards::IReward> MakePayoutReward(const BingoEventPayout& payout) {
+  const auto event =
+      LimitedTimeEventManagerLocator::GetManager()->ActiveEventUserCanParticipateIn(payout.eventId);
+  if (!LimitedTimeEvents::IsValid(event)) return nullptr;
+  switch (static_cast<EventTaskType>(event->GetTaskAtIndex(payout.taskId)->TaskType())) {
+    case EventTaskType::WordsOfTheWeek:
+      return New<WordsOfTheWeekReward>(payout);
+    case EventTaskType::MysteryPuzzle:
+      return New<MysteryPuzzleReward>(payout);
+    default:
+      return nullptr;
+  }
+}
+
+namespace BingoEventRecentRewardsRegistry {
+namespace {
+
+struct Registry {
+  std::optional<std::vector<BingoEventPayout>> recentPayouts;  // empty before Init
+  Subscription rewardApplied;
+};
+Static<Registry> registry;
+
+void HandleRewardApplied(int eventId, int taskId, const std::vector<std::string>& payouts) {
+  if (registry->recentPayouts) registry->recentPayouts->emplace_back(eventId, taskId, payouts);
+}
+
+}  // namespace
+
+void Init() {
+  registry->recentPayouts.emplace();
+  registry->rewardApplied = BingoEventPayoutReward::RewardApplied().Subscribe(
+      Closure([](int eventId, int taskId, const std::vector<std::string>& payouts) {
+        HandleRewardApplied(eventId, taskId, payouts);
+      }));
+}
+
+void CleanUp() {
+  registry->rewardApplied.Reset();
+}
+
+bool HasRecentlyRewardedPayouts(int eventId) {
+  if (!registry->recentPayouts) return false;
+  for (const auto& payout : *registry->recentPayouts) {
+    if (payout.eventId == eventId) return true;
+  }
+  return false;
+}
+
+std::vector<BingoEventPayout> GetRecentlyRewardedPayouts(int eventId) {
+  if (!registry->recentPayouts) return {};
+  if (eventId == 0) return *registry->recentPayouts;
+  std::vector<BingoEventPayout> payouts;
+  for (const auto& payout : *registry->recentPayouts) {
+    if (payout.eventId == eventId) payouts.push_back(payout);
+  }
+  return payouts;
+}
+
+void ClearRecentlyRewardedPayouts() {
+  if (registry->recentPayouts) registry->recentPayouts->clear();
+}
+
+}  // namespace BingoEventRecentRewardsRegistry
+
 namespace {
 
 void AddPayoutReward(const Rewards::IAppRewardDescriptor& descriptor,

@@ -1,16 +1,93 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "base/delegate.h"
+#include "core/events/qz_event.h"
 #include "features/economy/rewards/bingo_event_payout.h"
 #include "features/economy/rewards/reward.h"
 
+// Letters and puzzle pieces as rewards. Applying one adds its payouts to the task's owned list;
+// the server hears of them from the chest opening that carried them.
 namespace Tarnix::Game::BingoEvents {
+
+class BingoEventPayoutReward : public Rewards::IReward {
+ public:
+  /// After every applied payout reward: event id, task index, payout names.
+  static Core::QzEvent<int, int, const std::vector<std::string>&>& RewardApplied();
+
+  void Apply() override;
+  int Count() const override { return static_cast<int>(_payouts.size()); }
+  /// The names run together.
+  std::string DisplayText() const override;
+  std::string DisplaySpriteName() const override { return DisplaySpriteNameLarge(); }
+  std::string DisplayInteractiveSpriteName() const override { return DisplaySpriteNameLarge(); }
+
+  int EventId() const { return _eventId; }
+  int TaskId() const { return _taskId; }
+  const std::vector<std::string>& Payouts() const { return _payouts; }
+
+  virtual std::string GetDisplaySpriteName() const = 0;
+
+ protected:
+  explicit BingoEventPayoutReward(const BingoEventPayout& payout)
+      : _payouts(payout.payoutRewards), _taskId(payout.taskId), _eventId(payout.eventId) {}
+
+  /// Merges with another of the same class, task and event.
+  template <class T>
+  Ref<Rewards::IReward> AddSame(const Ref<Rewards::IReward>& otherReward) const {
+    const auto other = As<T>(otherReward);
+    if (!other || other->_taskId != _taskId || other->_eventId != _eventId) return nullptr;
+    BingoEventPayout sum(_eventId, _taskId, _payouts);
+    sum.payoutRewards.insert(sum.payoutRewards.end(), other->_payouts.begin(),
+                             other->_payouts.end());
+    return New<T>(sum);
+  }
+
+ private:
+  std::vector<std::string> _payouts;
+  int _taskId;
+  int _eventId;
+};
+
+class WordsOfTheWeekReward final : public BingoEventPayoutReward {
+ public:
+  static constexpr char kDisplayIconName[] = "icon_wotw.png";
+
+  explicit WordsOfTheWeekReward(const BingoEventPayout& payout);
+  std::string GetDisplaySpriteName() const override { return kDisplayIconName; }
+  Ref<Rewards::IReward> Add(const Ref<Rewards::IReward>& otherReward) const override {
+    return AddSame<WordsOfTheWeekReward>(otherReward);
+  }
+};
+
+class MysteryPuzzleReward final : public BingoEventPayoutReward {
+ public:
+  static constexpr char kDisplayIconName[] = "icon_puzzles.png";
+
+  explicit MysteryPuzzleReward(const BingoEventPayout& payout);
+  std::string GetDisplaySpriteName() const override { return kDisplayIconName; }
+  Ref<Rewards::IReward> Add(const Ref<Rewards::IReward>& otherReward) const override {
+    return AddSame<MysteryPuzzleReward>(otherReward);
+  }
+};
 
 /// A `WordsOfTheWeekReward` or a `MysteryPuzzleReward`, by the type of the payout's task. Empty for
 /// another type, and unless the player can take part in the event.
-// TODO(events): ask `ActiveEventUserCanParticipateIn`, then `GetTaskAtIndex`. Until then no event
-// runs.
-inline Ref<Rewards::IReward> MakePayoutReward(const BingoEventPayout& payout) {
-  return nullptr;
-}
+Ref<Rewards::IReward> MakePayoutReward(const BingoEventPayout& payout);
+
+/// The payouts applied since the post-game last cleared it, in the order applied. The post-game
+/// shows a dialog for each event in it; the puzzle's task screen reads its own.
+namespace BingoEventRecentRewardsRegistry {
+/// When shared initialisation has finished.
+void Init();
+/// When the start-up behaviour goes; the list stays.
+void CleanUp();
+bool HasRecentlyRewardedPayouts(int eventId);
+/// Event id 0: every event's. Empty before `Init`.
+std::vector<BingoEventPayout> GetRecentlyRewardedPayouts(int eventId);
+void ClearRecentlyRewardedPayouts();
+}  // namespace BingoEventRecentRewardsRegistry
 
 }  // namespace Tarnix::Game::BingoEvents

@@ -1,13 +1,423 @@
 #include "features/events/bingo_limited_time_event_manager.h"
 
+#include <cstdlib>
+
+#include "base/format.h"
+#include "base/static.h"
+#include "client/change_events/change_events.h"
+#include "client/models/app_strings.h"
+#include "client/models/user_info.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/runtime/routine.h"
+#include "features/economy/rewards/reward_manager.h"
+#include "features/events/bingo_event.h"
+#include "features/events/global_event_manager.h"
+#include "features/events/task_chains/task_chain_manager.h"
+#include "features/social/social_sign_on_manager.h"
+#include "game/data/app_constants.h"
+#include "game/data/connection/connection_error_handler.h"
 #include "game/data/events/schedule_events.h"
+#include "game/data/navigation/application_controller_locator.h"
+#include "game/data/rooms/room.h"
+#include "game/data/rooms/room_list.h"
+#include "game/data/tournaments/tournament_manager.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "protocol/messages/core/response.gen.h"
 
 namespace Tarnix::Game::BingoEvents {
 
-void BingoLimitedTimeEventManager::PresentDialogForEvent(
-    const Ref<LimitedTimeEvents::ILimitedTimeEvent>&, EventNoticeType, bool) {
-  // TODO(events): the event's dialog. Without one it is closed at once.
-  Tarnix::Events::EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
+using LimitedTimeEvents::DialogSeenState;
+using LimitedTimeEvents::GetCurrentTask;
+using LimitedTimeEvents::HasSeen;
+using LimitedTimeEvents::IsValid;
+namespace LimitedTimeEventListFactory = LimitedTimeEvents::LimitedTimeEventListFactory;
+namespace LimitedTimeEventManagerLocator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
+using LimitedTimeEvents::NullLimitedTimeEvent;
+using enum LimitedTimeEventNoticeType;
+
+namespace {
+
+constexpr auto kIntro = DialogSeenState::DialogSeenStateIntro;
+constexpr auto kComplete = DialogSeenState::DialogSeenStateComplete;
+constexpr auto kAlmostExpired = DialogSeenState::DialogSeenStateAlmostExpired;
+constexpr auto kExpired = DialogSeenState::DialogSeenStateExpired;
+
+bool IsTaskChainEvent(const ILimitedTimeEvent& e) {
+  return e.EventType() == static_cast<int>(LimitedTimeEventType::TaskChain);
+}
+
+int FirstTaskType(const ILimitedTimeEvent& e) {
+  return e.GetTaskAtIndex(0)->TaskType();
+}
+
+Ref<TaskChain::ITaskChainManager> TaskChains() {
+  // TODO(events): TaskChain::TaskChainManagerLocator::GetManager() once the manager is built.
+  return nullptr;
+}
+
+Routine UpdateLoop(Ref<BingoLimitedTimeEventManager> manager) {
+  // Hold the manager only weakly: its disposal stops this routine.
+  Weak<BingoLimitedTimeEventManager> weak(manager);
+  manager = nullptr;
+  co_await WaitSeconds(BingoLimitedTimeEventManager::kRefreshInterval);
+  while (true) {
+    if (const Ref<BingoLimitedTimeEventManager> alive = weak.Lock())
+      alive->RefreshEventsAndNoticePeriodically(false);
+    else
+      co_return;
+    co_await WaitSeconds(BingoLimitedTimeEventManager::kRefreshInterval);
+  }
+}
+
+}  // namespace
+
+Core::QzEvent<>& BingoLimitedTimeEventManager::OnLimitedTimeEventsChanged() {
+  static Static<Core::QzEvent<>> event;
+  return *event;
+}
+
+Core::QzEvent<int>& BingoLimitedTimeEventManager::OnLimitedTimeEventEnded() {
+  static Static<Core::QzEvent<int>> event;
+  return *event;
+}
+
+Core::QzEvent<bool, const Ref<LimitedTimeEvents::ILimitedTimeEventManager>&>&
+BingoLimitedTimeEventManager::OnLimitedTimeEventUpdated() {
+  static Static<Core::QzEvent<bool, const Ref<LimitedTimeEvents::ILimitedTimeEventManager>&>> event;
+  return *event;
+}
+
+Ref<BingoLimitedTimeEventManager> BingoLimitedTimeEventManager::Create(
+    Ref<Core::IChangeEventController> controller) {
+  auto manager = New<BingoLimitedTimeEventManager>(std::move(controller));
+  manager->StartUpdateLoop();
+  manager->_userChanged = Core::SocialSignOnManager::OnDidChangeUserFromSocialSignIn().Subscribe(
+      BindWeak(manager, &BingoLimitedTimeEventManager::HandleUserChanged));
+  manager->AttachToEvents();
+  return manager;
+}
+
+BingoLimitedTimeEventManager::BingoLimitedTimeEventManager(
+    Ref<Core::IChangeEventController> controller)
+    : _changeEventController(std::move(controller)) {}
+
+void BingoLimitedTimeEventManager::StartUpdateLoop() {
+  _updateCoroutine = Core::CoroutineHelper::StartCoroutine(UpdateLoop(this));
+}
+
+bool BingoLimitedTimeEventManager::EventEnabledForCurrentUserLevel(
+    const Ref<ILimitedTimeEvent>& e) {
+  if (!e) return false;
+  const auto user = Core::UserInfo::Instance();
+  const int level = user->HasData() ? user->Level() : 0;
+  return level >= e->MinLevel();
+}
+
+bool BingoLimitedTimeEventManager::IsEligibleForEvent(const Ref<ILimitedTimeEvent>& e) {
+  return IsValid(e) && EventEnabledForCurrentUserLevel(e) && !HasSeen(*e, kExpired);
+}
+
+bool BingoLimitedTimeEventManager::CanParticipateInEvent(const Ref<ILimitedTimeEvent>& e) {
+  return IsValid(e) && EventEnabledForCurrentUserLevel(e) && e->HasUserStarted() &&
+         !HasSeen(*e, kComplete) && !HasSeen(*e, kExpired);
+}
+
+bool BingoLimitedTimeEventManager::CanCompleteEvent(const Ref<ILimitedTimeEvent>& e) {
+  if (!CanParticipateInEvent(e) || HasSeen(*e, kComplete)) return false;
+  const auto task = GetCurrentTask(*e);
+  if (e->GetTaskCount() == 1 && task && task->CanCompleteTask()) return true;
+  return !LimitedTimeEvents::IsValid(task);
+}
+
+void BingoLimitedTimeEventManager::AddNoticeDialogForEvent(const Ref<ILimitedTimeEvent>& e,
+                                                           LimitedTimeEventNoticeType noticeType) {
+  if (!CanShowEventIcon(e)) return;
+  // TODO(events): log the global event's MOTD row through GlobalEventTracker::LogGlobalEvent
+  // ("MOTD", "GEMOTDPromoDialog", "View", the bracket id, quantity 1 for an intro) once it lands.
+  NotifyEventExpiredIfNecessary(e->EventId());
+  PresentDialogForEvent(e, noticeType, UI::ViewPresentation::Background);
+}
+
+void BingoLimitedTimeEventManager::AddEventCompleteDialogForEvent(const Ref<ILimitedTimeEvent>& e) {
+  AddNoticeDialogForEvent(e, EventNoticeTypeCompleted);
+}
+
+void BingoLimitedTimeEventManager::HandleEventCompleted(const Ref<ILimitedTimeEvent>& e) {
+  if (CanCompleteEvent(e)) AddEventCompleteDialogForEvent(e);
+}
+
+void BingoLimitedTimeEventManager::HandleTaskCompletedInEvent(const Ref<ILimitedTimeEvent>& e) {
+  if (!CanCompleteCurrentTaskOfEvent(e)) return;
+  const auto task = As<BingoEventTask>(GetCurrentTask(*e));
+  if (!task) return;
+
+  if (const auto& reward = task->RewardGroup()) Rewards::RewardManager::GrantReward(*reward);
+  auto message = New<EventTaskFinishedChangeEventMessage>();
+  message->eventId = e->EventId();
+  message->taskIndex = task->TaskIndex();
+  e->GetEventProgress()->FinishCurrentTask();
+  _changeEventController->AddChangeEvent(message);
+}
+
+void BingoLimitedTimeEventManager::SendSeenStateChangeEventMessage(int eventId, int state) {
+  _changeEventController->AddChangeEvent(New<EventStateFinishedChangeEventMessage>(eventId, state));
+}
+
+void BingoLimitedTimeEventManager::OnEventIntroDialogSeen(const Ref<ILimitedTimeEvent>& e) {
+  DefaultLimitedTimeEventManager::OnEventIntroDialogSeen(e);
+  OnLimitedTimeEventsChanged().Invoke();
+}
+
+void BingoLimitedTimeEventManager::OnEventExpiredDialogSeen(const Ref<ILimitedTimeEvent>& e) {
+  DefaultLimitedTimeEventManager::OnEventExpiredDialogSeen(e);
+  OnLimitedTimeEventsChanged().Invoke();
+}
+
+void BingoLimitedTimeEventManager::OnEventCompleteDialogSeen(const Ref<ILimitedTimeEvent>& e) {
+  if (!IsValid(e)) return;
+  UpdateEventProgress(e, kComplete);
+  OnLimitedTimeEventsChanged().Invoke();
+}
+
+void BingoLimitedTimeEventManager::AddConnectionDialogForEvent(const Ref<ILimitedTimeEvent>&) {
+  auto error = New<ErrorMessage>(
+      Core::AppStrings::Instance()->StringForKey("CONNECTION_ERROR:BODY_TEXT"), 500);
+  error->errorType = ErrorMessage::ErrorType::HTTPError;
+  auto response = New<ResponseMessage>();
+  response->callResult = New<CallResultMessage>();
+  response->callResult->error = error;
+  Core::ConnectionErrorHandler::ShowConnectionError(response, false);
+}
+
+void BingoLimitedTimeEventManager::HandleTimerIconViewHudIconTapped(int eventId) {
+  const auto e = EventWithId(eventId);
+  if (!IsValid(e) || !EventEnabledForCurrentUserLevel(e)) return;
+
+  if (e->IsGlobalEvent()) {
+    // TODO(events): when GlobalEventManager::IsGlobalEventActive, log the "MainMapHUD" "GEHUDIcon"
+    // "Click" row and open ShowGlobalEventDialog; until the global events land, none is active.
+    QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
+        "FailedHUDAction", "", "GlobalEventNotActive", Format("{0}", eventId), "", "");
+    return;
+  }
+
+  const auto task = GetCurrentTask(*e);
+  const int taskType = task ? task->TaskType() : -1;
+  if (taskType == static_cast<int>(EventTaskType::FlashTournament)) {
+    const int groupId = AppConstants::Instance()->FlashTournamentGroupId();
+    const auto roomData =
+        Tournament::TournamentManagerFactory::GetManager()->LoadTournamentRoomByGroupId(groupId);
+    if (!Tournament::IsValid(roomData)) return;
+    const auto room = RoomList::Instance()->LoadById(roomData->RoomId());
+    if (!IRoomExtensions::CanEnterRoom(room)) {
+      IRoomExtensions::ShowEnterRoomErrorMessage(room);
+      return;
+    }
+    ApplicationControllerLocator::Get()->GoToBingoRoom(roomData->RoomId());
+    return;
+  }
+  if (taskType == static_cast<int>(EventTaskType::SuperTournament)) {
+    // TODO(events): SuperTournamentHubViewController::Present(bracket -1, no callback) once the
+    // super tournament's hub lands.
+    return;
+  }
+  if (CanCompleteEvent(e)) return;  // the loop queues the Completed notice
+  PresentDialogForEvent(e,
+                        CanParticipateInEvent(e) ? EventNoticeTypeMainDialog : EventNoticeTypeIntro,
+                        UI::ViewPresentation::Immediate);
+}
+
+void BingoLimitedTimeEventManager::PresentDialogForEvent(const Ref<ILimitedTimeEvent>& e,
+                                                         LimitedTimeEventNoticeType noticeType,
+                                                         UI::ViewPresentation presentation) {
+  bool presented = false;
+  if (IsValid(e)) {
+    switch (static_cast<EventTaskType>(FirstTaskType(*e))) {
+      case EventTaskType::WordsOfTheWeek:
+        // TODO(events): WordsOfTheWeekViewController::Present(e, noticeType, presentation).
+        break;
+      case EventTaskType::MysteryPuzzle:
+        // TODO(events): MysteryPuzzleCompleteViewController for Completed,
+        // MysteryPuzzleTaskViewController for MainDialog, else MysteryPuzzleEventViewController.
+        break;
+      case EventTaskType::FlashTournament:
+      case EventTaskType::SuperTournament:
+        // TODO(events): the flash tournament's intro, almost-expired and expired dialogs (the
+        // super tournament's through its current bracket when its event id is at least 1).
+        break;
+      case EventTaskType::TaskChain:
+        // TODO(events): once the task chains' dialogs are built: TaskChainIntroViewController,
+        // TaskChainExpiredViewController, TaskChainAlmostExpiredViewController for those notices,
+        // else TaskChainViewController made without an event, each Present(controller,
+        // presentation).
+        break;
+      default:
+        break;
+    }
+  }
+  // Whoever waits for the dialog to close must not wait for one that never opens.
+  if (!presented)
+    Tarnix::Events::EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
+}
+
+void BingoLimitedTimeEventManager::RefreshEventsAndNoticePeriodically(bool forceUpdate) {
+  if (_shouldSuppressRefresh) {
+    if (forceUpdate) _didGetForceUpdateWhileSuppressingRefresh = true;
+    return;
+  }
+  if (!_hasDoneInitialRefresh) {
+    _hasDoneInitialRefresh = true;
+    forceUpdate = true;
+  }
+
+  const bool changed = RefreshEvents(forceUpdate);
+  HandleCompleteEventsIfNecessary();
+  AddNoticeDialogForEvent(EventToShowExpiredDialogFor(), EventNoticeTypeExpired);
+  for (const auto& e : GetActiveEvents()) {
+    if (ShouldShowEventAlmostExpiredDialog(e))
+      AddNoticeDialogForEvent(e, EventNoticeTypeAlmostExpired);
+    if (ShouldShowIntroDialog(e)) AddNoticeDialogForEvent(e, EventNoticeTypeIntro);
+    if (ShouldShowEventMainDialog(e)) AddNoticeDialogForEvent(e, EventNoticeTypeMainDialog);
+  }
+  if (changed) OnLimitedTimeEventsChanged().Invoke();
+}
+
+std::vector<Ref<ILimitedTimeEvent>> BingoLimitedTimeEventManager::GetActiveEvents() {
+  std::vector<Ref<ILimitedTimeEvent>> events;
+  for (const auto& [id, e] : expiredWithDialogToShowEvents) {
+    if (!HasSeen(*e, kIntro)) continue;
+    const bool owesNotice = CanCompleteEvent(e) ? !HasSeen(*e, kComplete) : !HasSeen(*e, kExpired);
+    if (owesNotice) events.push_back(e);
+  }
+  for (const auto& [id, e] : activeEvents) {
+    if (!HasSeen(*e, kComplete)) events.push_back(e);
+  }
+  return events;
+}
+
+Ref<ILimitedTimeEvent> BingoLimitedTimeEventManager::EventToShowExpiredDialogFor() {
+  for (const auto& e : LimitedTimeEventListFactory::GetEventsList()->Events()) {
+    if (!e || !e->IsExpiredEvent() || HasSeen(*e, kComplete) || CanCompleteEvent(e)) continue;
+    if (!HasSeen(*e, kIntro) || HasSeen(*e, kExpired)) continue;
+    if (IsCompleteTaskChain(*e)) continue;
+    return e;
+  }
+  return NullLimitedTimeEvent::Instance();
+}
+
+bool BingoLimitedTimeEventManager::IsCompleteTaskChain(const ILimitedTimeEvent& e) {
+  if (!IsTaskChainEvent(e)) return false;
+  const auto chains = TaskChains();
+  return chains && chains->IsComplete();
+}
+
+bool BingoLimitedTimeEventManager::ShouldShowIntroDialog(const Ref<ILimitedTimeEvent>& e) {
+  if (!IsValid(e) || HasSeen(*e, kIntro) || !EventEnabledForCurrentUserLevel(e)) return false;
+  if (!IsTaskChainEvent(*e)) return true;
+  const auto chains = TaskChains();
+  return chains && chains->NumberOfTasks() > 0;
+}
+
+bool BingoLimitedTimeEventManager::ShouldShowEventMainDialog(const Ref<ILimitedTimeEvent>& e) {
+  if (!IsValid(e) || !HasSeen(*e, kIntro) || HasSeen(*e, kComplete)) return false;
+  if (e->IsExpiredEvent() || e->IsAlmostExpiredEvent()) return false;
+  if (CanCompleteEvent(e)) return false;
+  if (CanCompleteCurrentTaskOfEvent(e) && e->GetTaskCount() > 1) return true;
+  if (IsCompleteTaskChain(*e)) return false;
+
+  const int lastSeen = e->GetEventProgress()->LastEventDialogSeenTime();
+  if (lastSeen == 0) return true;
+  const int64_t since = std::llabs(int64_t{LimitedTimeEvents::Now32()} - int64_t{lastSeen});
+  return since >= AppConstants::Instance()->LTEDialogPopupCooldown();
+}
+
+bool BingoLimitedTimeEventManager::ShouldShowEventAlmostExpiredDialog(
+    const Ref<ILimitedTimeEvent>& e) {
+  if (!IsValid(e) || !HasSeen(*e, kIntro)) return false;
+  if (HasSeen(*e, kExpired) || HasSeen(*e, kComplete) || HasSeen(*e, kAlmostExpired)) return false;
+  return e->IsAlmostExpiredEvent() && !IsCompleteTaskChain(*e);
+}
+
+void BingoLimitedTimeEventManager::AddEventIntroDialogIfNecessary(const Ref<ILimitedTimeEvent>& e) {
+  if (ShouldShowIntroDialog(e)) AddNoticeDialogForEvent(e, EventNoticeTypeIntro);
+}
+
+void BingoLimitedTimeEventManager::AddEventMainDialogIfNecessary(const Ref<ILimitedTimeEvent>& e) {
+  if (ShouldShowEventMainDialog(e)) AddNoticeDialogForEvent(e, EventNoticeTypeMainDialog);
+}
+
+void BingoLimitedTimeEventManager::AddEventAlmostExpiredDialogIfNecessary(
+    const Ref<ILimitedTimeEvent>& e) {
+  if (ShouldShowEventAlmostExpiredDialog(e))
+    AddNoticeDialogForEvent(e, EventNoticeTypeAlmostExpired);
+}
+
+void BingoLimitedTimeEventManager::AddEventExpiredDialogIfNecessary() {
+  AddNoticeDialogForEvent(EventToShowExpiredDialogFor(), EventNoticeTypeExpired);
+}
+
+void BingoLimitedTimeEventManager::HandleCompleteEventsIfNecessary() {
+  for (const auto& e : LimitedTimeEventListFactory::GetEventsList()->Events()) {
+    if (!e || !(e->IsExpiredEvent() || e->IsActiveEvent()) || HasSeen(*e, kComplete)) continue;
+    HandleEventCompleted(e);
+  }
+}
+
+void BingoLimitedTimeEventManager::NotifyEventExpiredIfNecessary(int eventId) {
+  if (_expiredEvents.contains(eventId)) return;
+  const auto e = LimitedTimeEventListFactory::GetEventById(eventId);
+  if (!IsValid(e) || !e->IsExpiredEvent()) return;
+  _expiredEvents.insert(eventId);
+  OnLimitedTimeEventEnded().Invoke(eventId);
+}
+
+void BingoLimitedTimeEventManager::OnEventReceived(
+    const Events::LimitedTimeEventsSuppressStartEvent&) {
+  _shouldSuppressRefresh = true;
+  _didGetForceUpdateWhileSuppressingRefresh = false;
+}
+
+void BingoLimitedTimeEventManager::OnEventReceived(
+    const Events::LimitedTimeEventsSuppressEndEvent&) {
+  _shouldSuppressRefresh = false;
+  if (!_didGetForceUpdateWhileSuppressingRefresh) return;
+  _didGetForceUpdateWhileSuppressingRefresh = false;
+  RefreshEventsAndNoticePeriodically(true);
+}
+
+void BingoLimitedTimeEventManager::AttachToEvents() {
+  Tarnix::Events::EventManager::AttachListener<Events::LimitedTimeEventsSuppressStartEvent>(this);
+  Tarnix::Events::EventManager::AttachListener<Events::LimitedTimeEventsSuppressEndEvent>(this);
+}
+
+void BingoLimitedTimeEventManager::DetachFromEvents() {
+  Tarnix::Events::EventManager::DetachListener<Events::LimitedTimeEventsSuppressStartEvent>(this);
+  Tarnix::Events::EventManager::DetachListener<Events::LimitedTimeEventsSuppressEndEvent>(this);
+}
+
+void BingoLimitedTimeEventManager::HandleUserChanged() {
+  Cleanup();
+  LimitedTimeEventManagerLocator::SetManager(Create(_changeEventController));
+}
+
+void BingoLimitedTimeEventManager::Cleanup() {
+  if (_updateCoroutine) _updateCoroutine->Stop();
+  _updateCoroutine = nullptr;
+  _userChanged.Reset();
+  DetachFromEvents();
+}
+
+void BingoLimitedTimeEventManager::Dispose() {
+  Cleanup();
+  DefaultLimitedTimeEventManager::Dispose();
+}
+
+void LimitedTimeEventsSuppressStartStateMachineBehaviour::HandleStateEntered() {
+  Tarnix::Events::EventManager::Broadcast(Events::LimitedTimeEventsSuppressStartEvent{});
+}
+
+void LimitedTimeEventsSuppressEndStateMachineBehaviour::HandleStateExitedOrDestroyed() {
+  Tarnix::Events::EventManager::Broadcast(Events::LimitedTimeEventsSuppressEndEvent{});
 }
 
 }  // namespace Tarnix::Game::BingoEvents

@@ -16,6 +16,7 @@ class GlobalEventManager final : public ILimitedTimeEventFilter {
  public:
   static Ref<GlobalEventManager> Instance() { return New<GlobalEventManager>(); }
 
+  bool IsValid(const ILimitedTimeEvent& event) const override { return false; }
   bool HasGlobalEventData(const ILimitedTimeEvent& event) const { return false; }
   /// Empty while the player has none.
   Ref<GlobalEventProgress> GetCurrentGlobalEventProgress() const { return nullptr; }

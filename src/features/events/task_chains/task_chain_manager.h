@@ -104,7 +104,7 @@ class TaskChainManager final : public ITaskChainManager,
 
   void OnTaskProgressUpdate(Tasks::ITask& task) override;
   void OnTaskComplete(Tasks::ITask& task) override;
-  bool IsValid(const LimitedTimeEvents::ILimitedTimeEvent& event) const;
+  bool IsValid(const LimitedTimeEvents::ILimitedTimeEvent& event) const override;
   void Dispose() override;
 
   /// For the debug menu.

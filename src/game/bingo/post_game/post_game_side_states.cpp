@@ -3,6 +3,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
+#include "features/events/bingo_event_rewards.h"
 #include "features/events/bingo_limited_time_event_manager.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/bingo/clock/simulated_time.h"
@@ -87,10 +88,8 @@ void ShowPostGameLimitedTimeEventDialogs::ShowNextDialog() {
     using enum BingoEvents::EventNoticeType;
     BingoEvents::BingoLimitedTimeEventManager::PresentDialogForEvent(
         event,
-        BingoEvents::BingoLimitedTimeEventManager::CanCompleteEvent(*event)
-            ? EventNoticeTypeCompleted
-            : EventNoticeTypeMainDialog,
-        true);
+        manager->CanCompleteEvent(event) ? EventNoticeTypeCompleted : EventNoticeTypeMainDialog,
+        UI::ViewPresentation::Immediate);
     return;
   }
   GetAnimatorWrapper().SetTrigger(kContinueTrigger);
@@ -111,7 +110,7 @@ void ShowPostGameLimitedTimeEventDialogs::DetachFromEvents() {
 }
 
 void ShowPostGameLimitedTimeEventDialogs::HandleStateExitedOrDestroyed() {
-  BingoEvents::BingoEventRecentRewardsRegistry::ClearRecentPayouts();
+  BingoEvents::BingoEventRecentRewardsRegistry::ClearRecentlyRewardedPayouts();
   DetachFromEvents();
   _eventIds.Clear();
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/object.h"
+
+namespace Tarnix {
+class GlobalEventMessage;
+}
+
+// The global part of an event's definition: its kind and its point multipliers.
+namespace Tarnix::LimitedTimeEvents::GlobalEvents {
+
+enum class GlobalEventType : int32_t {
+  EventTypeNone = 0,
+  EventTypePersonal = 1,
+  EventTypeCommunity = 2,
+  EventTypeLeaderboard = 3,
+  EventTypeTeam = 4,
+};
+
+class IGlobalEvent : public virtual Object {
+ public:
+  virtual GlobalEventType EventType() const = 0;
+  /// By tier, from tier 0.
+  virtual std::vector<int32_t> PointMultiplierTiers() const = 0;
+};
+
+/// Reads the very record inside the event's data; it is never copied.
+class GlobalEvent final : public IGlobalEvent {
+ public:
+  /// The null description when there is no record.
+  static Ref<IGlobalEvent> MakeWithMessage(const Ref<GlobalEventMessage>& message);
+
+  explicit GlobalEvent(Ref<GlobalEventMessage> message) : _message(std::move(message)) {}
+
+  GlobalEventType EventType() const override;
+  std::vector<int32_t> PointMultiplierTiers() const override;
+
+ private:
+  Ref<GlobalEventMessage> _message;
+};
+
+class NullGlobalEvent final : public IGlobalEvent {
+ public:
+  static Ref<IGlobalEvent> Instance();
+
+  GlobalEventType EventType() const override { return GlobalEventType::EventTypeNone; }
+  std::vector<int32_t> PointMultiplierTiers() const override { return {}; }
+};
+
+}  // namespace Tarnix::LimitedTimeEvents::GlobalEvents

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "base/subscription.h"
+#include "features/events/bingo_limited_time_event_manager.h"
+#include "game/data/events/event_bus.h"
+#include "game/data/events/round_events.h"
+#include "ui/presentation/present_view_actions.h"
+
+namespace Tarnix::Game::BingoEvents {
+
+/// The presentation of every event dialog, for one event and one controller class `T`. One of a
+/// `T` waits or shows at a time: a second is refused when pushed, whatever its event. While it
+/// waits it drops itself when a round begins, and, if asked, when its event ends. Once shown,
+/// only its controller removes it.
+///
+///     ViewPresenter::PresentAs<LimitedTimeEventsPresentCompleteViewAction<T>>(
+///         controller, presentation, event->EventId(), removeOnEventExpire);
+template <class T>
+class LimitedTimeEventsPresentCompleteViewAction final
+    : public UI::PresentViewAction,
+      public UI::IPresentationEventSubscriber,
+      public Events::IEventListener<Events::BingoGameBeginEvent> {
+ public:
+  LimitedTimeEventsPresentCompleteViewAction(Delegate<void()> action, int eventId,
+                                             bool removeOnEventExpire)
+      : PresentViewAction(std::move(action)),
+        _eventId(eventId),
+        _removeOnEventExpire(removeOnEventExpire) {}
+
+  int EventId() const { return _eventId; }
+
+  bool ShouldPushAction(UI::IViewPresentationManager& manager) override {
+    return !HasTwinIn(manager);
+  }
+  bool Equals(const Ref<UI::IPresentationAction>& other) const override {
+    if (!other) return false;
+    return Is<LimitedTimeEventsPresentCompleteViewAction>(other) ||
+           PresentViewAction::Equals(other);
+  }
+
+  void OnWillPushAction(UI::IViewPresentationManager& manager) override {
+    _viewPresentationManager = &manager;
+    AttachToEvents();
+  }
+  void OnDidRemoveAction(UI::IViewPresentationManager&) override {
+    _viewPresentationManager = nullptr;
+    DetachFromEvents();
+  }
+
+  void OnEventReceived(const Events::BingoGameBeginEvent&) override { HandleRemovingAction(); }
+
+  void AttachToEvents() override {
+    _eventEnded = BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
+        BindWeak(this, &LimitedTimeEventsPresentCompleteViewAction::HandleLimitedTimeEventEnded));
+    Events::EventManager::AttachListener<Events::BingoGameBeginEvent>(this);
+  }
+  void DetachFromEvents() override {
+    Events::EventManager::DetachListener<Events::BingoGameBeginEvent>(this);
+    _eventEnded.Reset();
+  }
+
+ private:
+  void HandleLimitedTimeEventEnded(int eventId) {
+    if (_removeOnEventExpire && eventId == _eventId) HandleRemovingAction();
+  }
+  void HandleRemovingAction() {
+    if (!_viewPresentationManager || WasStarted()) return;
+    // Keep this alive through its own removal.
+    const Ref<UI::IPresentationAction> self(this);
+    _viewPresentationManager->Remove(self);
+  }
+
+  int _eventId;
+  bool _removeOnEventExpire;
+  // The queue that holds it, while it does; the queue outlives what it holds.
+  UI::IViewPresentationManager* _viewPresentationManager = nullptr;
+  Subscription _eventEnded;
+};
+
+}  // namespace Tarnix::Game::BingoEvents

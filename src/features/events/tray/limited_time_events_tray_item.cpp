@@ -1,0 +1,34 @@
+#include "features/events/tray/limited_time_events_tray_item.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_group.h"
+
+namespace Tarnix::Game::BingoEvents {
+inline namespace ILimitedTimeEventTrayItemViewControllerExtensions {
+
+void UpdateAlpha(ILimitedTimeEventsTrayItemViewController* item) {
+  if (!item) return;
+  const auto group = item->GetCanvasGroup();
+  if (!group) return;
+
+  const FadeConfig config = item->GetFadeConfig();
+  Vector3 here = group->Owner().Position();
+  Vector3 from = item->FadePosition();
+  here.z = 0;
+  from.z = 0;
+  const float span = std::abs(config.endDistance - config.startDistance);
+  const float low = std::min(config.startDistance, config.endDistance);
+  const float high = std::max(config.startDistance, config.endDistance);
+  const float distance = std::clamp(glm::distance(here, from), low, high);
+  const float t = span > 0 ? (distance - config.startDistance) / span : 0;
+  const float blend = std::clamp(config.animationCurve.Evaluate(t), 0.0f, 1.0f);
+  const float alpha = config.startAlpha + (config.endAlpha - config.startAlpha) * blend;
+  group->SetAlpha(alpha);
+  group->SetInteractable(alpha > config.interactableAlphaThreshold);
+}
+
+}  // namespace ILimitedTimeEventTrayItemViewControllerExtensions
+}  // namespace Tarnix::Game::BingoEvents

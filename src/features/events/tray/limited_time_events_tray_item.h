@@ -1,0 +1,53 @@
+#pragma once
+
+#include "base/geometry.h"
+#include "core/events/qz_event.h"
+#include "engine/animation/animation_curve.h"
+#include "features/events/limited_time_event.h"
+#include "ui/collections/scrollable_view_controller_collection.h"
+
+namespace Tarnix {
+class CanvasGroup;
+}
+
+namespace Tarnix::Game::BingoEvents {
+
+inline namespace ILimitedTimeEventTrayItemViewControllerExtensions {
+
+/// How an icon fades with its distance from the tray's window.
+struct FadeConfig {
+  AnimationCurve animationCurve = AnimationCurve::Linear();
+  float startDistance = 0;
+  float endDistance = 1;  // must differ from startDistance
+  float startAlpha = 1;
+  float endAlpha = 0;
+  /// Taps count only while the opacity is above this.
+  float interactableAlphaThreshold = 0.5f;
+};
+
+}  // namespace ILimitedTimeEventTrayItemViewControllerExtensions
+
+/// One icon of the tray of events. The bingo events' icon and the task chain's both are one.
+class ILimitedTimeEventsTrayItemViewController
+    : public virtual UI::IScrollableViewControllerCollectionElement {
+ public:
+  virtual Ref<LimitedTimeEvents::ILimitedTimeEvent> LimitedTimeEvent() const = 0;
+  virtual void SetLimitedTimeEvent(Ref<LimitedTimeEvents::ILimitedTimeEvent> event) = 0;
+  /// Empty while no view is loaded.
+  virtual Ref<CanvasGroup> GetCanvasGroup() const = 0;
+  /// Where the fade distance is measured from, in world space.
+  virtual Vector3 FadePosition() const = 0;
+  virtual void SetFadePosition(Vector3 position) = 0;
+  virtual FadeConfig GetFadeConfig() const = 0;
+  virtual void SetFadeConfig(FadeConfig config) = 0;
+  /// The tray rebuilds its items when this is raised.
+  virtual Core::QzEvent<>& OnForceUpdate() = 0;
+};
+
+inline namespace ILimitedTimeEventTrayItemViewControllerExtensions {
+/// Sets the icon's opacity from its distance to the fade position, in the x-y plane, and lets it
+/// take taps only while it is opaque enough.
+void UpdateAlpha(ILimitedTimeEventsTrayItemViewController* item);
+}  // namespace ILimitedTimeEventTrayItemViewControllerExtensions
+
+}  // namespace Tarnix::Game::BingoEvents
