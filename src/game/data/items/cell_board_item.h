@@ -16,6 +16,8 @@ class ICellBoardItem : public virtual IItemIdInfo {
   virtual int SubCategory() const = 0;
   virtual std::string Thumbnail() const = 0;
   virtual std::string InteractiveThumbnail() const = 0;
+  /// Its price in favor points, per unit.
+  virtual int FavorCost() const = 0;
   /// What the item stands for when it is a reward; may be empty.
   virtual Ref<RewardItemMessage> RewardItem() const = 0;
 };
@@ -33,6 +35,7 @@ class NullCellBoardItem final : public ICellBoardItem {
   int SubCategory() const override { return 0; }
   std::string Thumbnail() const override { return ""; }
   std::string InteractiveThumbnail() const override { return ""; }
+  int FavorCost() const override { return 0; }
   Ref<RewardItemMessage> RewardItem() const override { return nullptr; }
 };
 

@@ -1,0 +1,281 @@
+#include "features/events/world_event/world_event_manager.h"
+
+#include <cmath>
+
+#include "client/change_events/change_events.h"
+#include "client/context/game_context_controller.h"
+#include "core/time/time_utils.h"
+#include "features/economy/currency/legacy_currency_manager.h"
+#include "features/economy/rewards/core_rewards.h"
+#include "features/economy/rewards/reward_factory.h"
+#include "game/data/items/cell_board_item.h"
+#include "game/data/items/item_factory.h"
+#include "legacy/board/board_storage_manager.h"
+#include "protocol/messages/change_events/world_events.gen.h"
+#include "protocol/messages/live_ops/events/world_event.gen.h"
+
+namespace Tarnix::WorldEvent {
+
+using Currency::CurrencyType;
+
+Ref<WorldEventManager> WorldEventManager::Create() {
+  auto manager = New<WorldEventManager>();
+  manager->AttachToEvents();
+  return manager;
+}
+
+Ref<IWorldEventModel> WorldEventManager::ActiveWorldEvent() const {
+  if (!_activeWorldEvent) return nullptr;
+  const auto definition = _activeWorldEvent->GetBaseWorldEvent();
+  return definition && definition->IsActive() ? _activeWorldEvent : nullptr;
+}
+
+void WorldEventManager::SetActiveWorldEvent(Ref<IWorldEventModel> worldEvent) {
+  _activeWorldEvent = std::move(worldEvent);
+}
+
+bool WorldEventManager::IsWorldEventActive(int worldEventId) const {
+  const auto event = ActiveWorldEvent();
+  return event && event->GetBaseWorldEvent()->Id() == worldEventId;
+}
+
+void WorldEventManager::Dispose() {
+  DetachFromEvents();
+}
+
+void WorldEventManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  _userWorldEvent = New<UserWorldEvent>();
+  _userWorldEvent->InitGameContextModel(gcController, kUserWorldEventGCModelKey,
+                                        Core::CacheDataType::User, true);
+}
+
+void WorldEventManager::AttachToEvents() {
+  Events::EventManager::AttachListener<Events::GainItemEvent>(this);
+  _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &WorldEventManager::HandleGameContextUpdated));
+}
+
+void WorldEventManager::DetachFromEvents() {
+  Events::EventManager::DetachListener<Events::GainItemEvent>(this);
+  _gameContextUpdated.Reset();
+}
+
+void WorldEventManager::HandleGameContextUpdated(const Core::GameContextData& keys) {
+  if (keys.Contains("ActiveWorldEvent")) HandleWorldEventUpdated();
+}
+
+void WorldEventManager::OnEventReceived(const Events::GainItemEvent& gainItemEvent) {
+  const auto event = ActiveWorldEvent();
+  if (!event || gainItemEvent.ItemId() != event->GetBaseWorldEvent()->ItemId()) return;
+  IncrementWorldEventUserCount(gainItemEvent.Quantity());
+}
+
+int WorldEventManager::UserCount() const {
+  return _userWorldEvent ? _userWorldEvent->UserCount() : 0;
+}
+
+void WorldEventManager::IncrementWorldEventUserCount(int increment) {
+  // A host that counts must bind the player's record first; without it there is nowhere to count.
+  if (!_userWorldEvent) return;
+  _userWorldEvent->SetUserCount(_userWorldEvent->UserCount() + increment);
+  TryGiveUserRewardsForActiveWorldEvent();
+}
+
+void WorldEventManager::TryGiveUserRewardsForActiveWorldEvent() {
+  if (!_activeWorldEvent || !_userWorldEvent) return;
+  // A reward of the collected item itself is a gain that counts. Paying from inside the payment
+  // would pay the thresholds still in hand twice, or for ever: settle it after the loop instead.
+  if (_givingRewards) {
+    _countChangedWhileGiving = true;
+    return;
+  }
+  _givingRewards = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{_givingRewards};
+  do {
+    _countChangedWhileGiving = false;
+    const auto definition = _activeWorldEvent->GetBaseWorldEvent();
+    if (!definition) return;
+    auto& completed = _userWorldEvent->CompletedUserRewards();
+    const auto owed = FindRewards(UserCount(), definition->UserThresholds(),
+                                  definition->UserRewards(), completed);
+    GiveRewards(owed, _activeWorldEvent, completed, UserCount(), false);
+  } while (_countChangedWhileGiving);
+}
+
+std::optional<int> WorldEventManager::GetNextThresholdIndex() const {
+  const auto event = ActiveWorldEvent();
+  if (!event) return std::nullopt;
+  const auto& thresholds = event->GetBaseWorldEvent()->UserThresholds();
+  for (size_t i = 0; i < thresholds.size(); ++i) {
+    if (thresholds[i] > UserCount()) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+std::optional<int> WorldEventManager::GetNextThreshold() const {
+  const auto index = GetNextThresholdIndex();
+  if (!index) return std::nullopt;
+  return ActiveWorldEvent()->GetBaseWorldEvent()->UserThresholds()[*index];
+}
+
+int WorldEventManager::GetNumberOfResourceNeededToThreshold(int threshold) const {
+  return std::max(threshold - UserCount(), 0);
+}
+
+int WorldEventManager::GetFavorCostToBuyResourceNeededToNextThreshold() const {
+  const auto event = ActiveWorldEvent();
+  if (!event) return 0;
+  const auto definition = event->GetBaseWorldEvent();
+  const auto& thresholds = definition->UserThresholds();
+  const auto& schedule = definition->InstantCompleteFavorSchedule();
+  const int count = UserCount();
+  int previous = 0;
+  for (size_t i = 0; i < thresholds.size(); ++i) {
+    const int threshold = thresholds[i];
+    if (count < threshold) {
+      const int segment = threshold - previous;
+      const int segmentPrice =
+          i < schedule.size()
+              ? schedule[i]
+              : Items::ItemFactory::LoadById<Items::ICellBoardItem>(definition->ItemId())
+                        ->FavorCost() *
+                    segment;
+      // Thresholds that don't rise would make an empty segment: its whole price is due.
+      if (segment <= 0) return segmentPrice;
+      const float price = static_cast<float>(threshold - count) * static_cast<float>(segmentPrice) /
+                          static_cast<float>(segment);
+      return static_cast<int>(std::ceil(price));
+    }
+    previous = threshold;
+  }
+  return 0;
+}
+
+bool WorldEventManager::CanBuyWorldEventResource(const Ref<IWorldEventModel>& worldEvent,
+                                                 int itemId, int quantity, int favorCost, bool) {
+  if (!worldEvent || quantity <= 0) return false;
+  const auto definition = worldEvent->GetBaseWorldEvent();
+  if (!definition || itemId != definition->ItemId()) return false;
+  return Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAfford(
+      favorCost, CurrencyType::FAVORPOINTS);
+}
+
+bool WorldEventManager::BuyWorldEventResource(bool isBuyThreshold) {
+  const auto event = ActiveWorldEvent();
+  if (!event || !isBuyThreshold) return false;
+  const auto threshold = GetNextThreshold();
+  if (!threshold) return false;
+  return BuyWorldEventResource(event->GetBaseWorldEvent()->ItemId(),
+                               GetNumberOfResourceNeededToThreshold(*threshold),
+                               GetFavorCostToBuyResourceNeededToNextThreshold(), true);
+}
+
+bool WorldEventManager::BuyWorldEventResource(int itemId, int quantity, int favorCost,
+                                              bool isBuyThreshold) {
+  const int64_t now = Core::TimeUtils::Now();
+  const auto event = ActiveWorldEvent();
+  const auto threshold = GetNextThreshold();
+  if (!CanBuyWorldEventResource(event, itemId, quantity, favorCost, isBuyThreshold) || !threshold)
+    return false;
+
+  auto purchase = New<BuyWorldEventResourceChangeEventMessage>(
+      event->GetBaseWorldEvent()->Id(), itemId, quantity, *threshold, favorCost, isBuyThreshold);
+  purchase->changeEventMessage->time = now;
+  Core::ChangeEventControllerLocator::Get()->AddChangeEvent(purchase);
+  Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->SpendCurrency(
+      favorCost, CurrencyType::FAVORPOINTS);
+  CellBoard::BoardStorageManager::Instance()->StoreBoardItem(itemId, quantity, false, true);
+  // The manager hears this like any other gain, and pays what the count now reaches.
+  Events::EventManager::Broadcast(Events::GainItemEvent(itemId, quantity));
+  return true;
+}
+
+OrderedMap<int, Ref<WorldEventItemReward>> WorldEventManager::FindRewards(
+    int userCount, const std::vector<int32_t>& userThresholds,
+    const std::vector<Ref<WorldEventItemReward>>& userRewards,
+    const CompletedRewardsMap& completedRewards) {
+  CompletedRewardsMap remaining;
+  for (const auto& [key, reward] : completedRewards) remaining[key] = reward->Clone();
+
+  OrderedMap<int, Ref<WorldEventItemReward>> owed;
+  for (size_t i = 0; i < userThresholds.size(); ++i) {
+    if (userCount < userThresholds[i] || i >= userRewards.size() || !userRewards[i]) continue;
+    const auto& reward = userRewards[i];
+    const auto* received = remaining.Find(reward->ItemRewardKey());
+    if (!received) {
+      owed[static_cast<int>(i)] = reward;
+    } else if ((*received)->ItemQuantity() >= reward->ItemQuantity()) {
+      (*received)->SetItemQuantity((*received)->ItemQuantity() - reward->ItemQuantity());
+    } else {
+      // The part received is not used up here, so a later threshold of the same key takes it off
+      // again.
+      owed[static_cast<int>(i)] = New<WorldEventItemReward>(New<WorldEventItemRewardMessage>(
+          reward->ItemId(), reward->ItemQuantity() - (*received)->ItemQuantity(),
+          reward->IsUnlock()));
+    }
+  }
+  return owed;
+}
+
+void WorldEventManager::GiveRewards(const OrderedMap<int, Ref<WorldEventItemReward>>& rewardsToGive,
+                                    const Ref<IWorldEventModel>& worldEvent,
+                                    CompletedRewardsMap& completedRewards, int userCount,
+                                    bool forCommunity) {
+  const int64_t now = Core::TimeUtils::Now();
+  const auto definition = worldEvent->GetBaseWorldEvent();
+  const auto& thresholds =
+      forCommunity ? definition->CommunityThresholds() : definition->UserThresholds();
+  for (const auto& [index, reward] : rewardsToGive) {
+    ApplyRewardDescriptor(*reward->GetReward());
+    const int threshold =
+        index < static_cast<int>(thresholds.size()) ? thresholds[static_cast<size_t>(index)] : 0;
+    auto record = New<WorldEventItemRewardMessage>(reward->ItemId(), reward->ItemQuantity(),
+                                                   reward->IsUnlock());
+    auto prize = New<ReceiveWorldEventPrizeChangeEventMessage>(definition->Id(), record, threshold,
+                                                               userCount, forCommunity);
+    prize->changeEventMessage->time = now;
+    Core::ChangeEventControllerLocator::Get()->AddChangeEvent(prize);
+    if (UserWorldEvent::GainCompletedRewards(completedRewards, record))
+      HandleGainCompletedReward(index);
+  }
+}
+
+void WorldEventManager::ApplyRewardDescriptor(const Rewards::IRewardDescriptor& rewardDescriptor) {
+  const auto factory = Rewards::RewardFactoryManager::GetFactory();
+  for (const auto& reward : factory->MakeRewardsWithDescriptor(rewardDescriptor)) reward->Apply();
+}
+
+namespace WorldEventManagerFactory {
+namespace {
+Static<Ref<IWorldEventManager>> instance;
+}
+
+Ref<IWorldEventManager> GetWorldEventManager() {
+  if (!*instance) SetWorldEventManager(WorldEventManager::Create());
+  return *instance;
+}
+
+void SetWorldEventManager(Ref<IWorldEventManager> worldEventManager) {
+  if (*instance && *instance != worldEventManager) (*instance)->Dispose();
+  *instance = std::move(worldEventManager);
+}
+
+}  // namespace WorldEventManagerFactory
+}  // namespace Tarnix::WorldEvent
+
+namespace Tarnix::Rewards {
+inline namespace IRewardExtensions {
+
+bool IsWorldEventReward(const Ref<IReward>& reward) {
+  const auto item = As<ItemReward>(reward);
+  if (!item) return false;
+  const auto event =
+      WorldEvent::WorldEventManagerFactory::GetWorldEventManager()->ActiveWorldEvent();
+  return event && event->GetBaseWorldEvent()->ItemId() == item->ItemId();
+}
+
+}  // namespace IRewardExtensions
+}  // namespace Tarnix::Rewards

@@ -1,0 +1,214 @@
+#include "client/change_events/change_events.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
+#include "engine/scene/scene_object.h"
+#include "features/economy/currency/legacy_currency_manager.h"
+#include "features/events/world_event/world_event_manager.h"
+#include "protocol/messages/change_events/world_events.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/messages/live_ops/events/world_event.gen.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::WorldEvent {
+namespace {
+
+using Events::EventManager;
+using Events::GainItemEvent;
+
+/// Writes the world event's change events as "prize 10: 7x1 at 30" and "buy 20 of 7 to 50 for 80".
+class WorldEventJournal final : public Core::IChangeEventController {
+ public:
+  std::vector<std::string> lines;
+
+  void AddChangeEvent(Ref<IChangeEvent> changeEvent) override {
+    if (const auto prize = As<ReceiveWorldEventPrizeChangeEventMessage>(changeEvent)) {
+      const auto& reward = *prize->itemReward;
+      lines.push_back("prize " + std::to_string(prize->threshold) + ": " +
+                      (reward.isUnlock ? "unlock " : "") + std::to_string(reward.itemId) + "x" +
+                      std::to_string(reward.itemQuantity) + " at " +
+                      std::to_string(prize->userCount));
+    } else if (const auto buy = As<BuyWorldEventResourceChangeEventMessage>(changeEvent)) {
+      lines.push_back("buy " + std::to_string(buy->itemQuantity->quantity) + " of " +
+                      std::to_string(buy->itemQuantity->itemId) + " to " +
+                      std::to_string(buy->threshold) + " for " + std::to_string(buy->favorCost));
+    }
+  }
+  uint32_t NextChangeEventVersion() const override { return 1; }
+  std::string ChangeEventQueueDescription() const override { return {}; }
+  bool CantSendOnTimer() const override { return false; }
+  void SetCantSendOnTimer(bool) override {}
+  void Init(Core::ITarnAPI&, Core::IGameContextControllerInternal&,
+            Ref<Core::ChangeEventControllerSettings>) override {}
+  void FlushChangeEvents(bool, bool) override {}
+  void AddPreCommitHook(Ref<Core::IChangeEventPreCommitHook>) override {}
+  void AddPostCommitHook(Ref<Core::IChangeEventPostCommitHook>) override {}
+  void ClearChangeEventCache() override {}
+  void ResetChangeEventController() override {}
+  void DebugForceSyncError() override {}
+  void DebugSubmitChangeEvents() override {}
+  void DebugForceSDVUpdate() override {}
+  void Dispose() override {}
+};
+
+constexpr int kItem = 7;   // the item to collect
+constexpr int kOther = 8;  // reward items
+constexpr int kThird = 9;
+
+Ref<WorldEventItemRewardMessage> Reward(int itemId, int quantity, bool unlock = false) {
+  return New<WorldEventItemRewardMessage>(itemId, quantity, unlock);
+}
+
+class WorldEventTest : public Testing::EngineTest {
+ protected:
+  void SetUp() override {
+    Core::ChangeEventControllerLocator::Set(journal);
+    auto user = New<UserInfoMessage>();
+    user->level = 5;
+    user->favorAmount = 100;
+    Core::UserInfo::Instance()->SetData(user);
+    const Ref<SceneObject> owner = SceneObject::Create("Context");
+    manager->InitGameContextModel(*owner->AddComponent<Core::GameContextController>());
+    manager->GetUserWorldEvent()->SetData(New<UserWorldEventMessage>());
+  }
+
+  /// Thresholds 10, 25, 50 paying 9x1, 8x2 and 9x3, open from a minute ago for an hour.
+  Ref<WorldEventModel> Definition(std::vector<int32_t> schedule = {40, 60, 100},
+                                  int rewardItem = kThird) {
+    auto message = New<WorldEventMessage>();
+    message->id = 3;
+    message->itemId = kItem;
+    message->minLevel = 5;
+    message->startTime = Core::TimeUtils::Now() - 60;
+    message->endAccumulationTime = Core::TimeUtils::Now() + 3600;
+    message->userThresholds = {10, 25, 50};
+    message->userRewards = {Reward(rewardItem, 1), Reward(kOther, 2), Reward(rewardItem, 3)};
+    message->instantCompleteFavorSchedule = std::move(schedule);
+    auto model = New<WorldEventModel>();
+    model->SetData(message);
+    return model;
+  }
+
+  std::string Completed() {
+    std::string text;
+    for (const auto& [key, reward] : manager->GetUserWorldEvent()->CompletedUserRewards())
+      text += key + "=" + std::to_string(reward->ItemQuantity()) + " ";
+    return text;
+  }
+
+  Ref<WorldEventJournal> journal = New<WorldEventJournal>();
+  Ref<WorldEventManager> manager = WorldEventManager::Create();
+};
+
+TEST_F(WorldEventTest, ReachedThresholdsPayOnceEachInOrder) {
+  manager->SetActiveWorldEvent(Definition());
+  EventManager::Broadcast(GainItemEvent(kOther, 40));  // another item counts for nothing
+  EventManager::Broadcast(GainItemEvent(kItem, 30));
+  EXPECT_EQ(manager->GetUserWorldEvent()->UserCount(), 30);
+  EXPECT_EQ(journal->lines,
+            (std::vector<std::string>{"prize 10: 9x1 at 30", "prize 25: 8x2 at 30"}));
+  EXPECT_EQ(Completed(), "9=1 8=2 ");
+
+  EventManager::Broadcast(GainItemEvent(kItem, 25));
+  EXPECT_EQ(journal->lines.back(), "prize 50: 9x3 at 55");
+  EXPECT_EQ(journal->lines.size(), 3u);
+  EXPECT_EQ(Completed(), "9=4 8=2 ");
+}
+
+TEST_F(WorldEventTest, ARewardOfTheCollectedItemCountsAndPaysNothingTwice) {
+  manager->SetActiveWorldEvent(Definition({40, 60, 100}, kItem));
+  EventManager::Broadcast(GainItemEvent(kItem, 24));
+  // 10 pays one more of the item, which reaches 25.
+  EXPECT_EQ(journal->lines,
+            (std::vector<std::string>{"prize 10: 7x1 at 24", "prize 25: 8x2 at 25"}));
+  EXPECT_EQ(manager->GetUserWorldEvent()->UserCount(), 25);
+}
+
+TEST_F(WorldEventTest, ReceivedRewardsAreTakenOffPerThresholdWithoutBeingUsedUp) {
+  const std::vector<int32_t> thresholds{10, 50};
+  const std::vector<Ref<WorldEventItemReward>> rewards{New<WorldEventItemReward>(Reward(kItem, 3)),
+                                                       New<WorldEventItemReward>(Reward(kItem, 3))};
+  CompletedRewardsMap received{{"7", New<WorldEventItemReward>(Reward(kItem, 2))}};
+  const auto owed = WorldEventManager::FindRewards(60, thresholds, rewards, received);
+  ASSERT_EQ(owed.size(), 2u);
+  EXPECT_EQ(owed.Find(0)->Get()->ItemQuantity(), 1);
+  EXPECT_EQ(owed.Find(1)->Get()->ItemQuantity(), 1);
+  EXPECT_EQ(received.Find("7")->Get()->ItemQuantity(), 2);  // the record itself is untouched
+
+  // An unlock and a quantity of one item never merge.
+  auto unlock = New<WorldEventItemReward>(Reward(kItem, 1, true));
+  EXPECT_EQ(unlock->ItemRewardKey(), "unlock:7");
+  EXPECT_FALSE(unlock->Add(New<WorldEventItemReward>(Reward(kItem, 1))));
+  EXPECT_EQ(unlock->ItemQuantity(), 1);
+}
+
+TEST_F(WorldEventTest, PricesTheMissingShareOfTheSegment) {
+  struct Case {
+    std::vector<int32_t> schedule;
+    int count;
+    int price;
+  };
+  // The item's own favor cost is 0 here: without a scheduled price the segment is free.
+  for (const auto& [schedule, count, price] : std::vector<Case>{
+           {{40, 60, 100}, 30, 80}, {{15}, 8, 3}, {{40, 60, 100}, 50, 0}, {{40, 60}, 30, 0}}) {
+    manager->SetActiveWorldEvent(Definition(schedule));
+    manager->GetUserWorldEvent()->SetUserCount(count);
+    EXPECT_EQ(manager->GetFavorCostToBuyResourceNeededToNextThreshold(), price) << count;
+  }
+}
+
+TEST_F(WorldEventTest, BuyingUpToTheNextThresholdReportsThePurchaseBeforeThePrize) {
+  manager->SetActiveWorldEvent(Definition());
+  EventManager::Broadcast(GainItemEvent(kItem, 30));
+  journal->lines.clear();
+
+  EXPECT_FALSE(manager->BuyWorldEventResource(false));
+  EXPECT_TRUE(manager->BuyWorldEventResource(true));
+  EXPECT_EQ(journal->lines,
+            (std::vector<std::string>{"buy 20 of 7 to 50 for 80", "prize 50: 9x3 at 50"}));
+  EXPECT_EQ(Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->CurrencyAmount(
+                Currency::CurrencyType::FAVORPOINTS),
+            20);
+
+  EXPECT_FALSE(manager->BuyWorldEventResource(true));  // every threshold is reached
+}
+
+TEST_F(WorldEventTest, TooLittleFavorBuysNothing) {
+  Core::UserInfo::Instance()->SetFavorAmount(79);
+  manager->SetActiveWorldEvent(Definition());
+  EventManager::Broadcast(GainItemEvent(kItem, 30));
+  journal->lines.clear();
+  EXPECT_FALSE(manager->BuyWorldEventResource(true));
+  EXPECT_TRUE(journal->lines.empty());
+  EXPECT_EQ(manager->GetUserWorldEvent()->UserCount(), 30);
+}
+
+TEST_F(WorldEventTest, IsActiveOnlyStrictlyInsideItsWindowAndFromItsLevel) {
+  const auto model = Definition();
+  manager->SetActiveWorldEvent(model);
+  EXPECT_TRUE(manager->IsWorldEventActive(3));
+  EXPECT_FALSE(manager->IsWorldEventActive(4));
+
+  model->Data()->startTime = Core::TimeUtils::Now();
+  model->SetData(model->Data());
+  EXPECT_FALSE(manager->IsWorldEventActive(3));
+  model->Data()->startTime = 0;
+  model->Data()->endAccumulationTime = Core::TimeUtils::Now();
+  EXPECT_FALSE(manager->IsWorldEventActive(3));
+  model->Data()->endAccumulationTime = Core::TimeUtils::Now() + 60;
+  Core::UserInfo::Instance()->SetLevel(4);
+  EXPECT_FALSE(manager->IsWorldEventActive(3));
+
+  EventManager::Broadcast(GainItemEvent(kItem, 30));
+  EXPECT_EQ(manager->GetUserWorldEvent()->UserCount(), 0);
+}
+
+TEST_F(WorldEventTest, TheGameSetsNoWorldEvent) {
+  const auto game = WorldEventManagerFactory::GetWorldEventManager();
+  EXPECT_FALSE(game->IsWorldEventActive(3));
+  EXPECT_FALSE(game->BuyWorldEventResource(true));
+  WorldEventManagerFactory::SetWorldEventManager(nullptr);
+}
+
+}  // namespace
+}  // namespace Tarnix::WorldEvent
