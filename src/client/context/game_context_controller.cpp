@@ -195,7 +195,10 @@ void GameContextController::UpdateGameContext(const ResponseMessage& response,
   if (!wasBootstrapped && LoginController::Instance()->supportsAsyncLogin) {
     const Ref<ProtobufMessage> user = incoming.GetOr(UserInfo::kGameContextKey);
     shouldUseServerUserData = static_cast<bool>(user);
-    if (user && !clear && GetChangeEventVersion() < localVersion) return LogInAgain(localVersion);
+    if (user && !clear && GetChangeEventVersion() < localVersion) {
+      KeepOneOffModels(incoming);
+      return LogInAgain(localVersion);
+    }
     if (user && UserInfo::Instance()->WasBootstrapped())
       PatchBootstrappedUserInfoFromServerData(As<IUserInfoMessage>(user));
   }
@@ -231,6 +234,24 @@ void GameContextController::LogInAgain(uint32_t localVersion) {
   const Ref<LoginController> login = LoginController::Instance();
   login->isLoggedIn = false;
   login->forceTimedOutLogin = true;
+}
+
+void GameContextController::KeepOneOffModels(const Models& incoming) {
+  GameContextData kept;
+  for (const auto& [key, record] : incoming) {
+    const Ref<GameContextCacheComponent> component = _cacheComponents.GetOr(key);
+    if (!component || !component->ShouldNotCache() || component->IsUserData()) continue;
+    component->ModelMessage = record;
+    _gameContext->DeserializedProperties()[key] = record;
+    kept[key] = record;
+  }
+  if (kept.empty()) return;
+  for (const auto& observer : _observers.ToVector()) {
+    if (!observer) continue;
+    const std::string name = observer->GetObservedProperty();
+    if (kept.Contains(name)) observer->OnNext(*_gameContext, GetPropertyValue(name));
+  }
+  OnGameContextUpdated().Invoke(kept);
 }
 
 void GameContextController::PatchBootstrappedUserInfoFromServerData(

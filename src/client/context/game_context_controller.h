@@ -105,6 +105,9 @@ class GameContextController final : public Behaviour, public IGameContextControl
 
   void ReplaceHeader(std::span<const uint8_t> bytes);
   void LogInAgain(uint32_t localVersion);
+  /// What an answer made for that answer alone, such as the server's notices, is never sent again:
+  /// it is taken even from an answer whose user data is dropped.
+  void KeepOneOffModels(const Models& incoming);
   void PatchBootstrappedUserInfoFromServerData(const Ref<IUserInfoMessage>& receivedUserInfo);
   void ApplyPatches(const ResponseMessage& response, Models& incoming);
   void ApplyPatch(const PatchingMessage& patches, const std::string& key,

@@ -76,5 +76,21 @@ TEST_F(NoticesJourney, AMandatoryNoticeCantBeClosedAndABadLinkOpensNothing) {
   EXPECT_FALSE(player.Sees("mandatory_notice_dialog"));
 }
 
+// The first start logs in while the player already plays on the built-in data, so that the
+// login's answer is older than the player's actions and is dropped; its news must still show.
+TEST_F(NoticesJourney, TheServersNewsShowsAfterTheFirstLoginAndOnlyThen) {
+  offerNotices = true;
+  Launch();
+  player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 30);
+  EXPECT_TRUE(player.SeesText("Welcome to Glimmerhall!"));
+  player.Screenshot("notice_announcement");
+  player.Tap("announcement_notice_dialog/Panel/Body/Buttons/Go");
+  player.WaitForLobby();
+
+  Restart();
+  player.Wait(2);
+  EXPECT_FALSE(player.Sees("announcement_notice_dialog"));
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::DisplayNotice
