@@ -17,6 +17,7 @@
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
+#include "features/events/global/global_event_manager.h"
 #include "features/quests/quest_actions.h"
 #include "features/quests/quest_ui_manager.h"
 #include "features/shop/billing/test_purchase_dialog.h"
@@ -26,6 +27,7 @@
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_notice.h"
+#include "game/bingo/post_game/app_global_event_delegate.h"
 #include "game/bingo/views/round_views.h"
 #include "game/shell/bingo_touch_context_delegate.h"
 #include "game/shell/user/app_display_values.h"
@@ -174,7 +176,9 @@ void AppInit::SharedInitFinishedCallback() {
 
   Bingo::RoundViews::Install();
   RegisterRewardHandlers();
-  // TODO(events): GlobalEventManager's delegate, and the task chains' start.
+  LimitedTimeEvents::GlobalEvents::GlobalEventManager::Instance()->Configure(
+      Bingo::AppGlobalEventDelegate::Create());
+  // TODO(events): the task chains' start.
   Tarnix::Social::AppleSignInManager::Instance()->Initialize();
   SetupQzLogTrackers();
 }

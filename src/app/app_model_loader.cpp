@@ -15,6 +15,9 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/slots/slots_manager.h"
+#include "features/events/global/global_event_leaderboard.h"
+#include "features/events/global/global_event_progress.h"
+#include "features/events/global/global_event_rewards.h"
 #include "features/quests/installed_binary_list.h"
 #include "features/quests/quest_list.h"
 #include "features/quests/quest_manager.h"
@@ -207,7 +210,17 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
 
   Load(AppUserStats::Instance(), "UserStats", User, kRequired);
 
-  // TODO(events): the three global-event models, the three task-chain models and TaskChainManager.
+  {
+    using namespace LimitedTimeEvents::GlobalEvents;
+    DisposeLater(Load(GlobalEventProgressDictionary::Instance(),
+                      GlobalEventProgressDictionary::kGameContextKey, System, kOptional));
+    DisposeLater(Load(GlobalEventLeaderboard::Instance(), GlobalEventLeaderboard::kGameContextKey,
+                      System, kOptional));
+    const auto rewards = New<GlobalEventRewardsV2>();
+    GlobalEventRewardsLocator::SetGlobalEventRewards(rewards);
+    DisposeLater(Load(rewards, "GlobalEventRewards", System, kOptional));
+  }
+  // TODO(events): the three task-chain models and TaskChainManager.
 
   {
     using namespace GameCustomization;

@@ -5,6 +5,7 @@
 #include "client/models/user_info.h"
 #include "engine/authoring/fields.h"
 #include "features/economy/currency/legacy_currency_manager.h"
+#include "features/events/global/global_event_manager.h"
 #include "game/data/currency/currency_amount_group.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
 #include "protocol/messages/live_ops/currency_type.h"
@@ -38,9 +39,10 @@ Ref<IChangeEvent> SendClientCurrencyState::MakeReport() const {
 }
 
 Ref<IChangeEvent> SendClientGlobalEventProgressState::MakeReport() const {
-  // TODO(events): a clone of GlobalEventManager's current progress.
+  using namespace LimitedTimeEvents::GlobalEvents;
+  const auto progress = GlobalEventManager::Instance()->GetCurrentGlobalEventProgress();
   return New<SendClientGlobalEventProgressStateChangeEventMessage>(
-      New<GlobalEventProgressMessage>());
+      Clone(*progress->EventProgressMessage()));
 }
 
 Ref<IChangeEvent> SendClientPuzzleInventoryState::MakeReport() const {

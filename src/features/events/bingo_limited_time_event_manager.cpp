@@ -11,7 +11,8 @@
 #include "engine/runtime/routine.h"
 #include "features/economy/rewards/reward_manager.h"
 #include "features/events/bingo_event.h"
-#include "features/events/global_event_manager.h"
+#include "features/events/global/global_event_manager.h"
+#include "features/events/global/global_event_tracker.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/social/social_sign_on_manager.h"
 #include "game/data/app_constants.h"
@@ -132,8 +133,14 @@ bool BingoLimitedTimeEventManager::CanCompleteEvent(const Ref<ILimitedTimeEvent>
 void BingoLimitedTimeEventManager::AddNoticeDialogForEvent(const Ref<ILimitedTimeEvent>& e,
                                                            LimitedTimeEventNoticeType noticeType) {
   if (!CanShowEventIcon(e)) return;
-  // TODO(events): log the global event's MOTD row through GlobalEventTracker::LogGlobalEvent
-  // ("MOTD", "GEMOTDPromoDialog", "View", the bracket id, quantity 1 for an intro) once it lands.
+  if (e->IsGlobalEvent() && e->IsActiveEvent()) {
+    using LimitedTimeEvents::GlobalEvents::GlobalEventTracker;
+    GlobalEventTracker::LogGlobalEvent(
+        GlobalEventTracker::CHANNEL_NAME_MOTD, "GEMOTDPromoDialog", "View",
+        LimitedTimeEvents::GlobalEvents::GlobalEventManager::Instance()
+            ->GetCurrentGlobalEventBracketId(),
+        0, 0, noticeType == LimitedTimeEventNoticeType::EventNoticeTypeIntro ? 1 : 0, "");
+  }
   NotifyEventExpiredIfNecessary(e->EventId());
   PresentDialogForEvent(e, noticeType, UI::ViewPresentation::Background);
 }
@@ -194,8 +201,17 @@ void BingoLimitedTimeEventManager::HandleTimerIconViewHudIconTapped(int eventId)
   if (!IsValid(e) || !EventEnabledForCurrentUserLevel(e)) return;
 
   if (e->IsGlobalEvent()) {
-    // TODO(events): when GlobalEventManager::IsGlobalEventActive, log the "MainMapHUD" "GEHUDIcon"
-    // "Click" row and open ShowGlobalEventDialog; until the global events land, none is active.
+    using LimitedTimeEvents::GlobalEvents::GlobalEventManager;
+    using LimitedTimeEvents::GlobalEvents::GlobalEventTracker;
+    const auto globalEvents = GlobalEventManager::Instance();
+    if (globalEvents->IsGlobalEventActive()) {
+      GlobalEventTracker::LogGlobalEvent(
+          GlobalEventTracker::CHANNEL_NAME_MAIN_MAP_HUD, "GEHUDIcon", "Click",
+          globalEvents->GetCurrentGlobalEventBracketId(), 0, 0,
+          std::max<int64_t>(0, int64_t{e->EndTime()} - LimitedTimeEvents::Now32()), "");
+      globalEvents->ShowGlobalEventDialog();
+      return;
+    }
     QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
         "FailedHUDAction", "", "GlobalEventNotActive", Format("{0}", eventId), "", "");
     return;

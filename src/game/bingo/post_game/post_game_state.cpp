@@ -5,7 +5,8 @@
 #include "engine/animation/graph_placement.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/economy/rewards/core_rewards.h"
-#include "features/events/global_event_manager.h"
+#include "features/events/global/global_event_manager.h"
+#include "features/events/limited_time_event_manager.h"
 #include "features/tournaments/flash_tournament_manager.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/bingo/energy_bets/energy_bet_data_sources.h"
@@ -357,18 +358,18 @@ Ref<SuperTournamentScoreMessage> PostGameStateMachineBehaviour::CalculateSuperTo
 
 Ref<GlobalEventScoreMessage> PostGameStateMachineBehaviour::CalculateGlobalEventScore() {
   auto message = New<GlobalEventScoreMessage>();
-  const auto globalEvents = LimitedTimeEvents::GlobalEventManager::Instance();
+  const auto globalEvents = LimitedTimeEvents::GlobalEvents::GlobalEventManager::Instance();
   const auto event = LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager()
                          ->ActiveEventUserCanParticipateInForFilter(globalEvents);
-  if (!event || !globalEvents->HasGlobalEventData(*event) || event->IsExpiredEvent())
-    return message;
+  // Without a global event the manager's answer is the null event, which never expires: the
+  // points then go to the placeholder progress, where no threshold is paid, under event id 0.
+  if (!event || event->IsExpiredEvent()) return message;
 
-  if (const auto progress = globalEvents->GetCurrentGlobalEventProgress()) {
-    const int points = globalEvents->GlobalEventPointsEarnedInGame();
-    progress->AddPoints(points);
-    message->pointsEarned = points;
-    message->rewardedPoints = globalEvents->GrantThresholdRewards(progress);
-  }
+  const auto progress = globalEvents->GetCurrentGlobalEventProgress();
+  const int points = globalEvents->GlobalEventPointsEarnedInGame();
+  progress->AddPoints(points);
+  message->pointsEarned = points;
+  message->rewardedPoints = globalEvents->GrantThresholdRewards(*progress);
   message->promotionEventId = event->EventId();
   return message;
 }

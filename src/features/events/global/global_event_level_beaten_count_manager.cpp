@@ -1,0 +1,42 @@
+#include "features/events/global/global_event_level_beaten_count_manager.h"
+
+#include "platform/device/device_utils.h"
+#include "protocol/messages/core/assets/device_caches.gen.h"
+#include "protocol/messages/core/collections.gen.h"
+
+namespace Tarnix::LimitedTimeEvents::GlobalEvents {
+
+std::string GlobalEventClientLevelBeatenCountManager::CachePath() {
+  return Core::DeviceUtils::Instance()->PersistentDataPath() +
+         "/globalEventClientLevelBeatenCount.pb";
+}
+
+GlobalEventClientLevelBeatenCountManager::GlobalEventClientLevelBeatenCountManager()
+    : _messageCache(CachePath()) {}
+
+Ref<GlobalEventClientLevelBeatenCountMessage>
+GlobalEventClientLevelBeatenCountManager::LevelBeatenCountMessage(int promotionEventId) {
+  if (_message && _message->promotionEventId == promotionEventId) return _message;
+  if (!_message && _messageCache.CacheExists()) {
+    _message = _messageCache.ReadFromCache();
+    if (_message && _message->promotionEventId == promotionEventId) return _message;
+  }
+  _message = New<GlobalEventClientLevelBeatenCountMessage>(promotionEventId);
+  return _message;
+}
+
+int GlobalEventClientLevelBeatenCountManager::LevelBeatenCount(int promotionEventId, int levelId) {
+  const auto counts = LevelBeatenCountMessage(promotionEventId)->levelBeatenCountDictionary;
+  return counts ? counts->data.GetOr(levelId, 0) : 0;
+}
+
+void GlobalEventClientLevelBeatenCountManager::IncrementLevelBeatenCount(int promotionEventId,
+                                                                         int levelId) {
+  const auto message = LevelBeatenCountMessage(promotionEventId);
+  if (!message->levelBeatenCountDictionary)
+    message->levelBeatenCountDictionary = New<IntToIntDictionaryMessage>();
+  ++message->levelBeatenCountDictionary->data[levelId];
+  _messageCache.WriteToCache(message);
+}
+
+}  // namespace Tarnix::LimitedTimeEvents::GlobalEvents

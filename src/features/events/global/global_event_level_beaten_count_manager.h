@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "core/lifecycle/managed_singleton.h"
+#include "protocol/protobuf_cache.h"
+
+namespace Tarnix {
+class GlobalEventClientLevelBeatenCountMessage;
+}
+
+namespace Tarnix::LimitedTimeEvents::GlobalEvents {
+
+/// How often the player beat each level during one global event, kept in a file of the device.
+/// The file holds one event: counting for another event replaces it.
+class GlobalEventClientLevelBeatenCountManager final
+    : public Core::ManagedSingleton<GlobalEventClientLevelBeatenCountManager> {
+ public:
+  static std::string CachePath();
+
+  GlobalEventClientLevelBeatenCountManager();
+
+  /// The event's record; read from the file at most once, else a new one.
+  Ref<GlobalEventClientLevelBeatenCountMessage> LevelBeatenCountMessage(int promotionEventId);
+  int LevelBeatenCount(int promotionEventId, int levelId);
+  /// Writes the whole record afterwards.
+  void IncrementLevelBeatenCount(int promotionEventId, int levelId);
+
+ private:
+  Ref<GlobalEventClientLevelBeatenCountMessage> _message;
+  ProtobufCache<GlobalEventClientLevelBeatenCountMessage> _messageCache;
+};
+
+}  // namespace Tarnix::LimitedTimeEvents::GlobalEvents

@@ -1,0 +1,207 @@
+#include "features/events/global/global_event_manager.h"
+
+#include "base/static.h"
+#include "client/api/request_builder.h"
+#include "client/models/shared_constants.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/time/time_utils.h"
+#include "features/events/global/global_event_rewards.h"
+#include "features/events/limited_time_event_manager.h"
+#include "protocol/messages/live_ops/events/global_event.gen.h"
+#include "ui/dialogs/processing_dialog.h"
+
+namespace Tarnix::LimitedTimeEvents::GlobalEvents {
+
+Ref<GlobalEventProgress> GlobalEventManager::EmptyProgress() {
+  static Static<Ref<GlobalEventProgress>> empty;
+  if (!*empty) *empty = New<GlobalEventProgress>(New<GlobalEventProgressMessage>());
+  return *empty;
+}
+
+void GlobalEventManager::Configure(Ref<IGlobalEventDelegate> globalEventDelegate) {
+  if (_delegate == globalEventDelegate) return;
+  if (_delegate) _delegate->Dispose();
+  _delegate = std::move(globalEventDelegate);
+}
+
+void GlobalEventManager::Dispose() {
+  if (_delegate) _delegate->Dispose();
+}
+
+bool GlobalEventManager::IsValid(const ILimitedTimeEvent& limitedTimeEvent) const {
+  return limitedTimeEvent.IsGlobalEvent();
+}
+
+Ref<ILimitedTimeEvent> GlobalEventManager::CurrentEvent() {
+  return LimitedTimeEventManagerLocator::GetManager()->ActiveEventUserCanParticipateInForFilter(
+      this);
+}
+
+int GlobalEventManager::GetCurrentGlobalEventId() {
+  const auto event = CurrentEvent();
+  return event ? event->EventId() : 0;
+}
+
+GlobalEventType GlobalEventManager::GetGlobalEventEventTypeByEventId(int eventId) {
+  const auto event = LimitedTimeEventManagerLocator::GetManager()->EventWithId(eventId);
+  return event ? event->GlobalEventType() : GlobalEventType::EventTypeNone;
+}
+
+bool GlobalEventManager::IsGlobalEventActive() {
+  const auto event = CurrentEvent();
+  return !event || !event->IsExpiredEvent();
+}
+
+Ref<GlobalEventProgress> GlobalEventManager::GetCurrentGlobalEventProgress() {
+  const auto progress =
+      GlobalEventProgressDictionary::Instance()->GetProgressByEventId(GetCurrentGlobalEventId());
+  return progress ? progress : EmptyProgress();
+}
+
+int GlobalEventManager::GetCurrentGlobalEventBracketId() {
+  return GetCurrentGlobalEventProgress()->BracketId();
+}
+
+int GlobalEventManager::GetTeamIdForCurrentUser() {
+  return GetCurrentGlobalEventProgress()->TeamId();
+}
+
+bool GlobalEventManager::IsValidUserProgress() {
+  const auto type = GetGlobalEventEventTypeByEventId(GetCurrentGlobalEventId());
+  const auto progress = GetCurrentGlobalEventProgress();
+  return (type == GlobalEventType::EventTypePersonal || progress->BracketId() > 0) &&
+         progress->PromotionEventId() > 0;
+}
+
+void GlobalEventManager::ShowGlobalEventDialog() {
+  const int eventId = GetCurrentGlobalEventId();
+  const auto type = GetGlobalEventEventTypeByEventId(eventId);
+  if (IsValidUserProgress()) {
+    _delegate->ShowGlobalEventDialog(eventId);
+    if (type != GlobalEventType::EventTypePersonal) RefreshLeaderboard();
+  } else if (type != GlobalEventType::EventTypeNone) {
+    _openingDialog = true;
+    CheckMatchmaking();
+  }
+}
+
+void GlobalEventManager::RefreshLeaderboard() {
+  const int64_t now = Core::TimeUtils::UnixTime();
+  const int64_t interval =
+      Core::SharedConstants::Instance()->GlobalEventLeaderboardMinRefreshInterval();
+  if (now > _lastRefreshLeaderboardTime + interval && !_checkingMatchmaking)
+    GetLeaderboardRequest();
+}
+
+void GlobalEventManager::GetLeaderboardRequest() {
+  _lastRefreshLeaderboardTime = Core::TimeUtils::UnixTime();
+  Core::RequestBuilder::WithMessage<GlobalEventGetLeaderboardMessage>()
+      .WithObserver(this)
+      .Perform();
+}
+
+void GlobalEventManager::CheckMatchmaking() {
+  if (_checkingMatchmaking) return;
+  _checkingMatchmaking = true;
+  _checkingMatchmakingStartTime = Core::TimeUtils::UnixTime();
+  UI::ProcessingViewController::Present(New<UI::ProcessingViewController>("processing_view_dialog"),
+                                        UI::ViewPresentation::Immediate);
+  GetLeaderboardRequest();
+}
+
+void GlobalEventManager::CheckMatchmakingResponse() {
+  if (IsValidUserProgress()) {
+    UI::ProcessingViewController::Dismiss();
+    _checkingMatchmaking = false;
+    if (_openingDialog) {
+      _openingDialog = false;
+      _delegate->ShowGlobalEventDialog(GetCurrentGlobalEventId());
+    }
+    return;
+  }
+  const int64_t timeout = Core::SharedConstants::Instance()->GlobalEventMatchmakerPollingTimeout();
+  if (_checkingMatchmakingStartTime + timeout < Core::TimeUtils::UnixTime()) {
+    UI::ProcessingViewController::Dismiss();
+    _checkingMatchmaking = false;
+    _openingDialog = false;
+    const auto manager = LimitedTimeEventManagerLocator::GetManager();
+    manager->AddConnectionDialogForEvent(manager->ActiveEventUserIsEligibleForForFilter(this));
+    return;
+  }
+  Core::CoroutineHelper::StartCoroutine(RepeatCheckMatchmaking(this));
+}
+
+Routine GlobalEventManager::RepeatCheckMatchmaking(Ref<GlobalEventManager> self) {
+  co_await WaitSeconds(kCheckMatchmakingDelay);
+  self->GetLeaderboardRequest();
+}
+
+void GlobalEventManager::OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+  if (_checkingMatchmaking) CheckMatchmakingResponse();
+}
+
+void GlobalEventManager::OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+  if (_checkingMatchmaking) CheckMatchmakingResponse();
+}
+
+int GlobalEventManager::GlobalEventPointsEarnedInGame() const {
+  return _delegate ? _delegate->GlobalEventPointsEarnedInGame() : 0;
+}
+int GlobalEventManager::GlobalEventPointsEarnedInMatch() const {
+  return _delegate ? _delegate->GlobalEventPointsEarnedInMatch() : 0;
+}
+int GlobalEventManager::GlobalEventPointsMultiplier() const {
+  return _delegate ? _delegate->GlobalEventPointsMultiplier() : 0;
+}
+void GlobalEventManager::GainGlobalEventPoints() {
+  if (_delegate) _delegate->GainGlobalEventPoints();
+}
+bool GlobalEventManager::TryUpdatePointsMultiplier(int newMultiplier) {
+  return _delegate && _delegate->TryUpdatePointsMultiplier(newMultiplier);
+}
+std::optional<Rewards::RewardList> GlobalEventManager::CreateItemRewardList(
+    const Ref<ItemQuantityListMessage>& rewardMessage, bool applyItemRewards,
+    const std::vector<int>& multipliers) {
+  if (!_delegate) return Rewards::RewardList{};
+  return _delegate->CreateItemRewardList(rewardMessage, applyItemRewards, multipliers);
+}
+void GlobalEventManager::ShowThresholdRewardsDialog(const Rewards::RewardList& rewards,
+                                                    int prizeNumber, GlobalEventType eventType) {
+  if (_delegate) _delegate->ShowThresholdRewardsDialog(rewards, prizeNumber, eventType);
+}
+void GlobalEventManager::IncrementGlobalEventPointsEarnedInMatch(bool isNormalMatchedWithSpecial) {
+  if (_delegate) _delegate->IncrementGlobalEventPointsEarnedInMatch(isNormalMatchedWithSpecial);
+}
+int GlobalEventManager::GetGlobalEventMultiplierForTier(int tier) {
+  return _delegate->GetGlobalEventMultiplierForTier(tier);
+}
+
+int64_t GlobalEventManager::GrantThresholdRewards(GlobalEventProgress& progress) {
+  const auto type = GetGlobalEventEventTypeByEventId(GetCurrentGlobalEventId());
+  int64_t points = 0;
+  if (type == GlobalEventType::EventTypeCommunity) {
+    points = progress.CommunityPoints();
+  } else if (type == GlobalEventType::EventTypePersonal) {
+    points = progress.Points();
+  } else {
+    return 0;
+  }
+
+  const auto rewards = GlobalEventRewardsLocator::GetGlobalEventRewards();
+  int prizeNumber = 1;
+  bool granted = false;
+  for (const int threshold : rewards->ThresholdTiers().value_or(std::vector<int>{})) {
+    if (points >= threshold && progress.RewardedPoints() < threshold) {
+      progress.SetRewardedPoints(threshold);
+      const auto tierRewards =
+          rewards->ThresholdRewardsForTier(threshold).value_or(Rewards::RewardList{});
+      for (const auto& reward : tierRewards) reward->Apply();
+      ShowThresholdRewardsDialog(tierRewards, prizeNumber, type);
+      granted = true;
+    }
+    ++prizeNumber;
+  }
+  return granted ? progress.RewardedPoints() : 0;
+}
+
+}  // namespace Tarnix::LimitedTimeEvents::GlobalEvents

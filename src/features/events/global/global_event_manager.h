@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "client/api/request_observer.h"
+#include "core/lifecycle/managed_singleton.h"
+#include "engine/runtime/routine.h"
+#include "features/economy/rewards/reward.h"
+#include "features/events/global/global_event_progress.h"
+#include "features/events/global_event.h"
+#include "features/events/limited_time_event.h"
+
+namespace Tarnix {
+class ItemQuantityListMessage;
+}
+
+namespace Tarnix::LimitedTimeEvents::GlobalEvents {
+
+/// What the game supplies to global events: the points of a round and their multiplier, and the
+/// dialogs.
+class IGlobalEventDelegate : public virtual Core::IDisposable {
+ public:
+  /// The multiplied points of the current round.
+  virtual int GlobalEventPointsEarnedInGame() const = 0;
+  /// The round's score, waiting to be multiplied.
+  virtual int GlobalEventPointsEarnedInMatch() const = 0;
+  virtual int GlobalEventPointsMultiplier() const = 0;
+  virtual void GainGlobalEventPoints() = 0;
+  /// Raises the multiplier only.
+  virtual bool TryUpdatePointsMultiplier(int newMultiplier) = 0;
+  /// Absent when the delegate makes none.
+  virtual std::optional<Rewards::RewardList> CreateItemRewardList(
+      const Ref<ItemQuantityListMessage>& rewardMessage, bool applyItemRewards,
+      const std::vector<int>& multipliers) = 0;
+  virtual void ShowGlobalEventDialog(int eventId) = 0;
+  virtual void ShowThresholdRewardsDialog(const Rewards::RewardList& rewards, int prizeNumber,
+                                          GlobalEventType eventType) = 0;
+  virtual void IncrementGlobalEventPointsEarnedInMatch(bool isNormalMatchedWithSpecial) = 0;
+  /// Tiers count from 0; beyond the list the last one holds.
+  virtual int GetGlobalEventMultiplierForTier(int tier) = 0;
+};
+
+/// The global event that the player can take part in, the player's progress in it, the placement
+/// check (matchmaking) that polls the server once a second until the player has a bracket, and the
+/// throttled leaderboard refresh. It is the filter of its own queries.
+class GlobalEventManager final : public Core::ManagedSingleton<GlobalEventManager>,
+                                 public Core::IAPIRequestObserver,
+                                 public ILimitedTimeEventFilter {
+ public:
+  /// A different delegate than the installed one disposes of that one first.
+  void Configure(Ref<IGlobalEventDelegate> globalEventDelegate);
+  void Dispose() override;
+
+  bool IsValid(const ILimitedTimeEvent& limitedTimeEvent) const override;
+
+  /// 0 when there is none.
+  int GetCurrentGlobalEventId();
+  GlobalEventType GetGlobalEventEventTypeByEventId(int eventId);
+  /// False only when the current global event has expired: with none, it is true.
+  bool IsGlobalEventActive();
+  /// A shared record of zeros when the player has none; never empty.
+  Ref<GlobalEventProgress> GetCurrentGlobalEventProgress();
+  int GetCurrentGlobalEventBracketId();
+  int GetTeamIdForCurrentUser();
+  /// The player has a record for the event, and a bracket unless the event is personal.
+  bool IsValidUserProgress();
+
+  /// Opens the event once the player is placed, checking the placement first if need be.
+  void ShowGlobalEventDialog();
+  /// At most once per the server's interval, and never during a placement check.
+  void RefreshLeaderboard();
+  void CheckMatchmaking();
+  void GetLeaderboardRequest();
+  void CheckMatchmakingResponse();
+  bool IsCheckingMatchmaking() const { return _checkingMatchmaking; }
+
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                           const Ref<ResponseMessage>& response) override;
+  void OnAPIRequestError(const Ref<IAPIRequest>& request,
+                         const Ref<ResponseMessage>& response) override;
+
+  int GlobalEventPointsEarnedInGame() const;
+  int GlobalEventPointsEarnedInMatch() const;
+  int GlobalEventPointsMultiplier() const;
+  void GainGlobalEventPoints();
+  bool TryUpdatePointsMultiplier(int newMultiplier);
+  std::optional<Rewards::RewardList> CreateItemRewardList(
+      const Ref<ItemQuantityListMessage>& rewardMessage, bool applyItemRewards,
+      const std::vector<int>& multipliers);
+  void ShowThresholdRewardsDialog(const Rewards::RewardList& rewards, int prizeNumber,
+                                  GlobalEventType eventType);
+  void IncrementGlobalEventPointsEarnedInMatch(bool isNormalMatchedWithSpecial);
+  /// Needs a delegate.
+  int GetGlobalEventMultiplierForTier(int tier);
+
+  /// Pays every threshold that the points have newly reached, lowest first. The new rewarded
+  /// points when one was paid, else 0.
+  int64_t GrantThresholdRewards(GlobalEventProgress& progress);
+
+ private:
+  Ref<ILimitedTimeEvent> CurrentEvent();
+  static Routine RepeatCheckMatchmaking(Ref<GlobalEventManager> self);
+
+  static Ref<GlobalEventProgress> EmptyProgress();
+
+  Ref<IGlobalEventDelegate> _delegate;
+  bool _checkingMatchmaking = false;
+  bool _openingDialog = false;
+  int64_t _checkingMatchmakingStartTime = 0;
+  int64_t _lastRefreshLeaderboardTime = 0;
+  static constexpr double kCheckMatchmakingDelay = 1;  // seconds
+};
+
+}  // namespace Tarnix::LimitedTimeEvents::GlobalEvents

@@ -1,0 +1,92 @@
+#include "game/bingo/post_game/app_global_event_delegate.h"
+
+#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/limited_time_event_manager.h"
+#include "game/bingo/post_game/post_game_state.h"
+#include "game/bingo/round/bingo_game.h"
+
+namespace Tarnix::Game::Bingo {
+
+using LimitedTimeEvents::GlobalEvents::GlobalEventManager;
+
+Ref<AppGlobalEventDelegate> AppGlobalEventDelegate::Create() {
+  auto instance = New<AppGlobalEventDelegate>();
+  instance->Subscribe();
+  return instance;
+}
+
+void AppGlobalEventDelegate::Subscribe() {
+  _subscriptions += BingoGame::GameStartedEvent().Subscribe(
+      BindWeak(this, &AppGlobalEventDelegate::HandleGameStartedEvent));
+  _subscriptions += PostGameStateMachineBehaviour::GameEndedWithScore().Subscribe(
+      BindWeak(this, &AppGlobalEventDelegate::HandleGameEndedWithScore));
+  _subscriptions += BingoEvents::BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
+      BindWeak(this, &AppGlobalEventDelegate::HandleOnLimitedTimeEventEnded));
+}
+
+void AppGlobalEventDelegate::Dispose() {
+  _subscriptions.Clear();
+}
+
+Ref<LimitedTimeEvents::ILimitedTimeEvent> AppGlobalEventDelegate::CurrentEvent() const {
+  return LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager()
+      ->ActiveEventUserCanParticipateInForFilter(GlobalEventManager::Instance());
+}
+
+bool AppGlobalEventDelegate::IsCurrentEventGlobal() const {
+  const auto event = CurrentEvent();
+  return event && event->IsGlobalEvent();
+}
+
+int AppGlobalEventDelegate::GetGlobalEventMultiplierForTier(int tier) {
+  const auto event = CurrentEvent();
+  if (!event || !event->IsGlobalEvent()) return 1;
+  const auto tiers = event->GlobalEventData()->PointMultiplierTiers();
+  if (tiers.empty()) return 1;
+  return tier >= 0 && tier < static_cast<int>(tiers.size()) ? tiers[static_cast<size_t>(tier)]
+                                                            : tiers.back();
+}
+
+void AppGlobalEventDelegate::GainGlobalEventPoints() {
+  const auto event = CurrentEvent();
+  if (event && event->IsGlobalEvent() && !event->IsExpiredEvent())
+    _pointsEarnedInGame += _pointsEarnedInMatch * _pointsMultiplier;
+  ResetMatch();
+}
+
+bool AppGlobalEventDelegate::TryUpdatePointsMultiplier(int newMultiplier) {
+  if (_pointsMultiplier >= newMultiplier) return false;
+  _pointsMultiplier = newMultiplier;
+  return true;
+}
+
+// This game has no screen for a global event: opening one shows nothing.
+void AppGlobalEventDelegate::ShowGlobalEventDialog(int) {}
+
+void AppGlobalEventDelegate::Reset() {
+  _pointsEarnedInGame = 0;
+  ResetMatch();
+}
+
+void AppGlobalEventDelegate::ResetMatch() {
+  _pointsEarnedInMatch = 0;
+  _pointsMultiplier = GetGlobalEventMultiplierForTier(0);
+}
+
+void AppGlobalEventDelegate::HandleGameStartedEvent(const Ref<IBingoGame>&) {
+  if (IsCurrentEventGlobal()) Reset();
+}
+
+void AppGlobalEventDelegate::HandleGameEndedWithScore(const Ref<BingoGameResult>&, int score) {
+  if (!IsCurrentEventGlobal()) return;
+  _pointsEarnedInMatch = score;
+  GainGlobalEventPoints();
+}
+
+void AppGlobalEventDelegate::HandleOnLimitedTimeEventEnded(int eventId) {
+  const auto event =
+      LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager()->EventWithId(eventId);
+  if (event && event->IsGlobalEvent()) Reset();
+}
+
+}  // namespace Tarnix::Game::Bingo
