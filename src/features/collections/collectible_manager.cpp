@@ -21,8 +21,6 @@ namespace {
 
 using Tarnix::Events::EventManager;
 
-Static<Ref<ICollectibleManager>> installedManager;
-
 }  // namespace
 
 std::string CollectibleInferredIcon::Icon() const {
@@ -374,22 +372,5 @@ bool CollectibleManager::HasDailyBonusCompletionReward(int roomId, int level) co
   }
   return false;
 }
-
-namespace CollectibleManagerFactory {
-
-void SetManager(Ref<ICollectibleManager> manager) {
-  *installedManager = std::move(manager);
-}
-
-Ref<ICollectibleManager> GetManager() {
-  if (!*installedManager) {
-    throw InvalidOperationError(
-        "Manager not set for CollectibleManagerFactory. Please make sure to call SetManager on "
-        "initialization.");
-  }
-  return *installedManager;
-}
-
-}  // namespace CollectibleManagerFactory
 
 }  // namespace Tarnix::Game::Collectibles

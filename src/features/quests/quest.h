@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "features/economy/rewards/reward.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/quests/quest_task.h"
+#include "game/data/currency/reward.h"
 
 namespace Tarnix::Quests {
 

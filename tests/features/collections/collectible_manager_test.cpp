@@ -1,6 +1,6 @@
 #include "client/context/game_context_controller.h"
 #include "features/collections/collectible_chest_payouts.h"
-#include "features/collections/collection_rewards_tracker.h"
+#include "features/economy/chests/collection_rewards_tracker.h"
 #include "features/economy/chests/mystery_chest_manager.h"
 #include "features/economy/chests/mystery_chest_payout_reward.h"
 #include "features/economy/currency/user_currency_manager.h"

@@ -4,8 +4,8 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "features/economy/rewards/reward.h"
 #include "features/economy/rewards/reward_descriptor.h"
+#include "game/data/currency/reward.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/visuals/cameras/camera_utils.h"
 

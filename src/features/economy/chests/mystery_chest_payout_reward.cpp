@@ -4,9 +4,9 @@
 #include "client/models/user_info.h"
 #include "core/random/seeded_hash.h"
 #include "core/random/weighted_selection.h"
-#include "features/collections/collectible_manager.h"
 #include "features/economy/rewards/reward_factory.h"
 #include "features/events/limited_time_event_manager.h"
+#include "game/data/collections/collectible_manager.h"
 #include "game/data/currency/currency_amount_group.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "features/economy/rewards/reward.h"
+#include "game/data/currency/reward.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix {

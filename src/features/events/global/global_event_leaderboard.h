@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "client/models/game_context_model.h"
-#include "features/economy/rewards/reward.h"
 #include "features/social/foreign_user_info.h"
+#include "game/data/currency/reward.h"
 
 namespace Tarnix {
 class GlobalEventLeaderboardMessage;

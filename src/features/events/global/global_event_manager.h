@@ -7,10 +7,10 @@
 #include "client/api/request_observer.h"
 #include "core/lifecycle/managed_singleton.h"
 #include "engine/runtime/routine.h"
-#include "features/economy/rewards/reward.h"
 #include "features/events/global/global_event_progress.h"
 #include "features/events/global_event.h"
 #include "features/events/limited_time_event.h"
+#include "game/data/currency/reward.h"
 
 namespace Tarnix {
 class ItemQuantityListMessage;

@@ -5,8 +5,8 @@
 
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
-#include "features/economy/rewards/reward.h"
 #include "features/economy/rewards/reward_group.h"
+#include "game/data/currency/reward.h"
 
 namespace Tarnix {
 class GlobalEventRewardsV2Message;

@@ -7,9 +7,9 @@
 #include "base/subscription.h"
 #include "client/models/game_context_data.h"
 #include "core/events/event_manager.h"
-#include "features/economy/rewards/reward.h"
 #include "features/events/world_event/user_world_event.h"
 #include "features/events/world_event/world_event_model.h"
+#include "game/data/currency/reward.h"
 #include "game/data/events/game_events.h"
 
 namespace Tarnix::WorldEvent {

@@ -5,8 +5,8 @@
 
 #include "core/collections/schedule.h"
 #include "core/events/event_manager.h"
-#include "features/economy/rewards/reward.h"
 #include "features/economy/rewards/reward_item_view_list.h"
+#include "game/data/currency/reward.h"
 #include "game/data/events/schedule_events.h"
 #include "game/data/tournaments/tournament_manager.h"
 #include "ui/collections/element_recycler.h"

@@ -8,7 +8,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
 #include "features/collections/collectible_manager.h"
-#include "features/collections/collection_rewards_tracker.h"
+#include "features/economy/chests/collection_rewards_tracker.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "game/bingo/post_game/post_game_reward_items.h"
 #include "game/bingo/post_game/post_game_sounds.h"

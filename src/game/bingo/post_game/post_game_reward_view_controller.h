@@ -6,8 +6,8 @@
 
 #include "base/delegate.h"
 #include "base/subscription.h"
-#include "features/economy/rewards/reward.h"
 #include "game/bingo/post_game/post_game_reward_special_info.h"
+#include "game/data/currency/reward.h"
 #include "game/data/tournaments/tournament_id.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"

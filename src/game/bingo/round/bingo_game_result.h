@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "features/economy/rewards/reward.h"
 #include "game/bingo/power_ups/power_up_level_count_map.h"
+#include "game/data/currency/reward.h"
 
 namespace Tarnix::Game::MysteryChest {
 class IMysteryChestManager;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
-#include "features/economy/rewards/reward.h"
+#include "game/data/currency/reward.h"
 
 namespace Tarnix::Game {
 class IRoom;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "features/collections/board/collectible_board_view_controller.h"
-#include "features/collections/collection_level.h"
 #include "game/bingo/hud/win_pattern_cycle_view_controller.h"
+#include "game/data/collections/collection_level.h"
 #include "game/data/rooms/room.h"
 #include "game/data/rooms/room_list.h"
 #include "ui/collections/view_controller_collection.h"

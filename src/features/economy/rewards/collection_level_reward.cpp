@@ -1,4 +1,4 @@
-#include "features/collections/collection_level_reward.h"
+#include "features/economy/rewards/collection_level_reward.h"
 
 #include "base/format.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"

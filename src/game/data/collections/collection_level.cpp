@@ -1,4 +1,4 @@
-#include "features/collections/collection_level.h"
+#include "game/data/collections/collection_level.h"
 
 #include "base/static.h"
 #include "client/models/app_strings.h"

@@ -1,7 +1,8 @@
-#include "features/collections/collection_rewards_tracker.h"
+#include "features/economy/chests/collection_rewards_tracker.h"
 
-#include "features/collections/collectible_manager.h"
 #include "features/economy/rewards/app_rewards.h"
+#include "features/economy/rewards/collection_level_reward.h"
+#include "game/data/collections/collectible_manager.h"
 #include "protocol/messages/bingo/power_up_quantity.gen.h"
 #include "protocol/messages/bingo/win_pattern.gen.h"
 #include "protocol/messages/features/collectibles.gen.h"

@@ -4,7 +4,7 @@
 
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
-#include "features/economy/rewards/reward.h"
+#include "game/data/currency/reward.h"
 #include "game/data/game_types/win_pattern.h"
 
 namespace Tarnix {

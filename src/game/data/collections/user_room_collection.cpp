@@ -1,10 +1,10 @@
-#include "features/collections/user_room_collection.h"
+#include "game/data/collections/user_room_collection.h"
 
 #include <algorithm>
 #include <bit>
 
 #include "base/static.h"
-#include "features/collections/collection_level.h"
+#include "game/data/collections/collection_level.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/collectibles.gen.h"
 
