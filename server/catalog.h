@@ -63,6 +63,9 @@ struct Catalog {
   // By order.
   std::multimap<int, EventHandlerInfo> eventHandlers;
   std::multimap<int, std::function<void(Call&)>> loginHooks;
+  /// Each may close the server to every call, while it has put what goes with that into the
+  /// reply: true refuses the call as down for maintenance, and applies none of its events.
+  std::vector<std::function<bool(Call&)>> gates;
 };
 
 }  // namespace Tarnix::Server

@@ -48,6 +48,14 @@ class ComputedModel : public ComputedModelInfo {
   ComputedModel(const ComputedModel&) = delete;
 };
 
+/// Closes the server to every call while `closed` says so, for maintenance; `closed` adds what the
+/// refusal carries to the reply.
+struct Gate {
+  explicit Gate(std::function<bool(Call&)> closed) {
+    Catalog::Instance().gates.push_back(std::move(closed));
+  }
+};
+
 /// Answers a request, whose change events have been applied by then.
 template <class Request>
 struct Method {

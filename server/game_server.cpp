@@ -214,6 +214,13 @@ Ref<ResponseMessage> GameServer::Answer(const ProtobufMessage& request, const Ev
   if (!playerId) return Refused(Refusal("Unknown session token.", kUnauthorized));
 
   Call call(*_data, *_store, _random, *playerId, _options.clock());
+  for (const auto& closed : Catalog::Instance().gates) {
+    if (!closed(call)) continue;
+    const Ref<ResponseMessage> response =
+        Refused(Refusal("The game is down for maintenance.", ErrorMessage::kMaintenanceCode));
+    call.FillReply(*response);
+    return response;
+  }
   const std::optional<Refusal> syncError = ApplyEvents(call, *_store, events);
   std::optional<Refusal> refusal = syncError;
   // A login goes ahead all the same: it is how a client gets back in step.

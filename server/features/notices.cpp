@@ -1,16 +1,31 @@
+#include "server/features/notices.h"
+
 #include <algorithm>
 
 #include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/bingo/power_ups/free_power_up_notice.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
-#include "protocol/messages/live_ops/notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
 #include "server/features/core.h"
 
 // The dialogs that the server asks for: news after a player's first login, a request for a rating
-// after their fifth round, the login streak on each day's first login, and an update notice while
-// the sample data asks for one.
+// after their fifth round, the login streak on each day's first login, the news of a period of free
+// power-ups while one runs, an update notice while the sample data asks for one, and the
+// maintenance notice while the game is down.
 namespace Tarnix::Server {
+
+const GameModel<DisplayNoticesMessage> kMaintenance{kUnpublished, "maintenance_notice.yaml"};
+
 namespace {
+
+/// Down for maintenance, the server answers nothing else.
+bool DownForMaintenance(Call& call) {
+  const DisplayNoticesMessage& notices = call.Get(kMaintenance);
+  if (notices.displayNotices.empty()) return false;
+  call.Send("DisplayNotices", notices);
+  return true;
+}
+const Gate kMaintenanceGate{DownForMaintenance};
 
 constexpr int kRoundsBeforeRating = 5;
 
@@ -59,6 +74,12 @@ Ref<ProtobufMessage> MakeNotices(Call& call) {
     }
     if (As<AnnouncementNoticeMessage>(sample) && Once(call, "announcement" + std::to_string(index)))
       notices->displayNotices.push_back(sample);
+    // Once in each period of free power-ups, while it runs.
+    const int64_t freeUntil = call.Get(kAppConstants).freePowerUpEndTime;
+    if (As<FreePowerUpNoticeMessage>(sample) && freeUntil > call.Now() &&
+        Once(call, "freePowerUps" + std::to_string(freeUntil))) {
+      notices->displayNotices.push_back(sample);
+    }
   }
   AddStreakNotice(call, *notices);
   if (call.Counter("roundsCompleted") >= kRoundsBeforeRating && Once(call, "rate")) {

@@ -1,3 +1,6 @@
+#include "server/features/notices.h"
+
+#include "client/api/login_controller.h"
 #include "features/ads/notices/mandatory_notice_view.h"
 #include "features/ads/notices/notice_dialogs.h"
 #include "protocol/messages/live_ops/notice.gen.h"
@@ -83,6 +86,7 @@ TEST_F(NoticesJourney, TheServersNewsShowsAfterTheFirstLoginAndOnlyThen) {
   Launch();
   player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 30);
   EXPECT_TRUE(player.SeesText("Welcome to Glimmerhall!"));
+  player.Wait(0.6);
   player.Screenshot("notice_announcement");
   player.Tap("announcement_notice_dialog/Panel/Body/Buttons/Go");
   player.WaitForLobby();
@@ -90,6 +94,37 @@ TEST_F(NoticesJourney, TheServersNewsShowsAfterTheFirstLoginAndOnlyThen) {
   Restart();
   player.Wait(2);
   EXPECT_FALSE(player.Sees("announcement_notice_dialog"));
+}
+
+// The server's own maintenance: every call is refused, and its notice shows over the connection
+// dialog until the game is back and the player tries again.
+TEST_F(NoticesJourney, WhileTheServerIsDownForMaintenanceItsNoticeShowsAndTryingAgainComesBack) {
+  Boot();
+  auto& maintenance =
+      *Cast<DisplayNoticesMessage>(&server.Game().Data().Model(Server::kMaintenance));
+  auto notice = New<MandatoryNoticeMessage>();
+  notice->displayNotice = New<DisplayNoticeMessage>();
+  notice->displayNotice->action = Core::MandatoryNoticeViewController::kReconnect;
+  notice->headerText = "Down for maintenance";
+  notice->text = "Glimmerhall is being polished. We'll be back within the hour.";
+  notice->buttonText = "Try again";
+  notice->hasButton = true;
+  notice->hideCloseButton = true;
+  maintenance.displayNotices = {notice};
+
+  Core::LoginController::Instance()->Login(true);
+  player.WaitForConnectionError();
+  player.WaitFor("mandatory_notice_dialog/Panel/Body/Buttons/Go", 5);
+  player.Wait(0.5);
+  player.Screenshot("notice_maintenance");
+  EXPECT_EQ(player.Read("mandatory_notice_dialog/Panel/Body/Header"), "Down for maintenance");
+  EXPECT_FALSE(player.Sees("mandatory_notice_dialog/Panel/Close"));
+
+  maintenance.displayNotices.clear();
+  player.Tap("mandatory_notice_dialog/Panel/Body/Buttons/Go");
+  player.WaitForLobby();
+  EXPECT_FALSE(player.SeesConnectionError());
+  ExpectServerAgrees();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/data/power_ups/power_up_manager.h"
 #include "game/shell/navigation/application_controller.h"
 #include "protocol/messages/bingo/power_ups/free_power_up_notice.gen.h"
+#include "server/call.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -49,18 +50,12 @@ TEST_F(FreePowerUpsJourney, CoralCovesMeterIsFreeAndItsRoundsTakeNothingFromTheS
   ExpectServerAgrees();
 }
 
-TEST_F(FreePowerUpsJourney, TheFreePeriodsNoticeCountsDownToItsEnd) {
-  server.GameModel<AppConstantsMessage>("AppConstants").freePowerUpEndTime = 0;
-  Boot();
-  AppConstants::Instance()->Data()->freePowerUpEndTime = Core::TimeUtils::Now() + 3 * 3600 + 125;
-  auto notice = New<FreePowerUpNoticeMessage>();
-  notice->header = "Boosts on the house";
-  const auto controller = DisplayNotice::NoticeViewControllers::Make(
-      DisplayNotice::FreePowerUpNoticeViewController::kName);
-  ASSERT_TRUE(controller) << "The notice's controller is known by the name that it carries.";
-  controller->SetNoticeMessage(notice);
-  controller->Present(UI::ViewPresentation::Immediate);
-  player.WaitFor("infinite_power_up_intro_dialog/Panel/Body/Play", 5);
+TEST_F(FreePowerUpsJourney, TheServerAnnouncesAFreePeriodOnceAndItsNoticeCountsDownToItsEnd) {
+  int64_t now = 0;
+  server.WithPlayer([&](Server::Call& call) { now = call.Now(); });
+  server.GameModel<AppConstantsMessage>("AppConstants").freePowerUpEndTime = now + 3 * 3600 + 125;
+  Launch();
+  player.WaitFor("infinite_power_up_intro_dialog/Panel/Body/Play", 30);
   player.Wait(0.6);
   player.Screenshot("free_power_ups_notice");
   EXPECT_EQ(player.Read("infinite_power_up_intro_dialog/Panel/Title/Label"), "Boosts on the house");
@@ -70,6 +65,11 @@ TEST_F(FreePowerUpsJourney, TheFreePeriodsNoticeCountsDownToItsEnd) {
   player.WaitUntilGone("infinite_power_up_intro_dialog", 5);
   // Play from the lobby goes to the lobby of the furthest room open to the player.
   player.WaitFor("lobby_hud_view/Room/Play", 30);
+  EXPECT_FALSE(player.Sees("infinite_power_up_intro_dialog"));
+
+  // One period, one notice.
+  Restart();
+  player.Wait(2);
   EXPECT_FALSE(player.Sees("infinite_power_up_intro_dialog"));
 }
 

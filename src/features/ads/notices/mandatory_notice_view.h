@@ -34,7 +34,8 @@ class MandatoryNoticeViewController final : public UI::DialogController,
   void DismissDialog();
   const Ref<MandatoryNoticeMessage>& Notice() const { return _notice; }
 
-  std::string loginScene = "LoginScene";
+  /// The scene that a restart loads: the game's login.
+  std::string loginScene = "boot";
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;

@@ -92,8 +92,9 @@ void ConnectionErrorPresenter::DisplayMaintenanceErrorIfNeeded() {
   const Ref<SceneObject> object = Instantiate(*original, &canvas->Owner());
   try {
     ComponentExtensions::AddComponentIfMissing<UI::ViewManager>(object);
-    object->GetComponent<MandatoryNoticeView>()->Configure(
-        {New<MandatoryNoticeViewController>(notice), notice});
+    const auto controller = New<MandatoryNoticeViewController>(notice);
+    controller->loginScene = loginScene;
+    object->GetComponent<MandatoryNoticeView>()->Configure({controller, notice});
     if (const auto animation = object->GetComponent<UI::AnimatorShowHideDelegate>())
       animation->BeginViewDelegateShow();
   } catch (const Error& error) {
