@@ -25,6 +25,13 @@
 #include "features/shop/packages/currency_package.h"
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
 #include "features/shop/store/store_product_manager.h"
+#include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "features/tournaments/flash/flash_tournament_data.h"
+#include "features/tournaments/flash/flash_tournament_rewards.h"
+#include "features/tournaments/flash_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_data.h"
+#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/tournament_manager.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
@@ -193,7 +200,47 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
   // TODO(social): "AppFacebookFriendData".
   DisposeLater(Load(News::Instance(), "News", System, kOptional));
   // TODO(social): the gifting model's change-event factory, and "AppRequestUserInfo".
-  // TODO(tournaments): the reward, progress and leaderboard models, and the three managers.
+  {
+    using namespace Game::Tournament;
+    const auto rewards = DisposeLater(Load(
+        New<UserTournamentRewardMap>(), UserTournamentRewardMap::kPropertyName, User, kRequired));
+    const auto progress = DisposeLater(
+        Load(New<UserTournamentRoomMap>(), UserTournamentRoomMap::kPropertyName, User, kRequired));
+    const auto catalogue = DisposeLater(
+        Load(New<TournamentRoomDataMap>(), TournamentRoomDataMap::kPropertyName, SDV, kRequired));
+    const auto leaderboards = New<TournamentLeaderboardManager>();
+    TournamentLeaderboardManagerLocator::SetManager(leaderboards);
+    DisposeLater(Load(leaderboards, TournamentLeaderboardManager::kPropertyName, User, kRequired));
+    TournamentManagerFactory::SetRegularManager(
+        New<TournamentManager>(catalogue, progress, rewards));
+
+    const auto flashRewards =
+        DisposeLater(Load(New<UserFlashTournamentRewardMap>(),
+                          UserFlashTournamentRewardMap::kPropertyName, User, kOptional));
+    const auto superRewards =
+        DisposeLater(Load(New<UserSuperTournamentRewardMap>(),
+                          UserSuperTournamentRewardMap::kPropertyName, User, kOptional));
+    const auto flashData =
+        DisposeLater(Load(New<UserFlashTournamentDataMap>(),
+                          UserFlashTournamentDataMap::kPropertyName, User, kOptional));
+    const auto superData =
+        DisposeLater(Load(New<UserSuperTournamentDataMap>(),
+                          UserSuperTournamentDataMap::kPropertyName, User, kOptional));
+    const auto flashBoard = New<FlashTournamentLeaderboardManager>();
+    FlashTournamentLeaderboardManagerLocator::SetManager(flashBoard);
+    DisposeLater(
+        Load(flashBoard, FlashTournamentLeaderboardManager::kPropertyName, User, kOptional));
+    const auto superBoard = New<SuperTournamentLeaderboardManager>();
+    SuperTournamentLeaderboardManagerLocator::SetManager(superBoard);
+    DisposeLater(
+        Load(superBoard, SuperTournamentLeaderboardManager::kPropertyName, User, kOptional));
+
+    const auto flash = New<FlashTournamentManager>(flashData, flashRewards);
+    TournamentManagerFactory::SetFlashManager(flash);
+    FlashTournamentManagerFactory::SetManager(flash);
+    SuperTournamentManager::Instance()->SetContextData(superData, superRewards);
+    // TODO(tournaments): the bracket-over dialog's controller, kept among the disposables.
+  }
   // TODO(events): "BingoEventList" and "EventProgress".
   // TODO(pathfinding): "PathfindingRoomList", PathfindingManager and the card generator.
   {

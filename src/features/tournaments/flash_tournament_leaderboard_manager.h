@@ -1,100 +1,258 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/delegate.h"
-#include "base/static.h"
+#include "client/api/request_observer.h"
+#include "client/models/game_context_model.h"
+#include "core/collections/ranked_data.h"
+#include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
+#include "protocol/messages/features/tournament_leaderboard.gen.h"
 
-// The two-team board of a bracket, shared by flash and super brackets: the screens read either
-// through this contract.
 namespace Tarnix::Game::Tournament {
 
-/// One player's row on a bracket's board. Every answer here is that of no row at all.
-// TODO(tournaments): the rows of the flash and super boards over their messages.
-class IUserFlashTournamentLeaderboardData : public virtual Object {
+/// A row of a two-team board, flash or super.
+class IUserFlashTournamentLeaderboardData : public Core::IRankedData {
  public:
-  virtual int Score() const { return 0; }
-  virtual int Rank() const { return 0; }
-  virtual void SetRank(int rank) {}
-  virtual int UserId() const { return 0; }
-  virtual int EventId() const { return 0; }
-  virtual int BracketId() const { return 0; }
-  virtual int TeamId() const { return 0; }
-  virtual bool HasPlayed() const { return false; }
-  virtual int CardsPlayed() const { return 0; }
-  virtual int UserLevel() const { return 0; }
-  /// Absent for no row.
-  virtual std::optional<std::string> UserName() const { return std::nullopt; }
-  virtual std::optional<std::string> FbUserId() const { return std::nullopt; }
-  virtual bool IsPlayer() const { return false; }
-  /// Flash rows keep a score per round; super rows only a total.
-  virtual bool HasRoundLimit() const { return false; }
-  virtual int SelectedGameCustomizationId() const { return 0; }
-  virtual std::vector<int> RoundScores() const { return {}; }
-  /// No value past the rounds played.
-  virtual std::optional<int> GetRoundScore(int round) const { return std::nullopt; }
-  virtual int GamesPlayed() const { return 0; }
+  virtual int UserId() const = 0;
+  virtual int EventId() const = 0;
+  virtual int BracketId() const = 0;
+  virtual int TeamId() const = 0;
+  virtual int IndividualRewardScheduleId() const = 0;
+  virtual bool HasPlayed() const = 0;
+  virtual int CardsPlayed() const = 0;
+  virtual int RewardState() const = 0;
+  virtual int UserLevel() const = 0;
+  /// Absent for the null row.
+  virtual std::optional<std::string> UserName() const = 0;
+  virtual std::optional<std::string> FbUserId() const = 0;
+  virtual bool IsPlayer() const = 0;
+  /// Whether the row shows a score per round.
+  virtual bool HasRoundLimit() const = 0;
+  virtual int SelectedGameCustomizationId() const = 0;
+  virtual std::vector<int> RoundScores() const = 0;
+  virtual std::optional<int> GetRoundScore(int round) const = 0;
+  /// A flash row takes a match's round scores, when their total doesn't fall.
+  virtual bool UpdateMatchData(const std::vector<int>& scores, int totalCardsPlayed) = 0;
+  virtual int GamesPlayed() const = 0;
+  /// A super row takes a running total.
+  virtual bool UpdateMatchData(int totalScore, int totalGamesPlayed) = 0;
 };
 
-/// The row of nobody.
+using BracketLeaderboardRows = std::vector<Ref<IUserFlashTournamentLeaderboardData>>;
+
 class NullUserFlashTournamentLeaderboardData final : public IUserFlashTournamentLeaderboardData {
  public:
-  static Ref<IUserFlashTournamentLeaderboardData> Instance() {
-    static Static<Ref<IUserFlashTournamentLeaderboardData>> instance;
-    if (!*instance) *instance = New<NullUserFlashTournamentLeaderboardData>();
-    return *instance;
-  }
+  static Ref<NullUserFlashTournamentLeaderboardData> Instance();
+
+  int Score() const override { return 0; }
+  int Rank() const override { return 0; }
+  void SetRank(int) override {}
+  int Id() const override { return 0; }
+  int UserId() const override { return 0; }
+  int EventId() const override { return 0; }
+  int BracketId() const override { return 0; }
+  int TeamId() const override { return 0; }
+  int IndividualRewardScheduleId() const override { return 0; }
+  bool HasPlayed() const override { return false; }
+  int CardsPlayed() const override { return 0; }
+  int RewardState() const override { return 0; }
+  int UserLevel() const override { return 0; }
+  std::optional<std::string> UserName() const override { return std::nullopt; }
+  std::optional<std::string> FbUserId() const override { return std::nullopt; }
+  bool IsPlayer() const override { return false; }
+  bool HasRoundLimit() const override { return false; }
+  int SelectedGameCustomizationId() const override { return 0; }
+  std::vector<int> RoundScores() const override { return {}; }
+  std::optional<int> GetRoundScore(int) const override { return std::nullopt; }
+  bool UpdateMatchData(const std::vector<int>&, int) override { return false; }
+  int GamesPlayed() const override { return 0; }
+  bool UpdateMatchData(int, int) override { return false; }
 };
 
-/// A bracket's two teams, numbered 1 and 2, and the player's place in them. Every answer here is
-/// that of a board with no data.
-// TODO(tournaments): the flash board over its model and request, and the super board.
+/// One row of a flash board, with a score per round of the shown match.
+class UserFlashTournamentLeaderboardData final : public IUserFlashTournamentLeaderboardData {
+ public:
+  explicit UserFlashTournamentLeaderboardData(Ref<UserFlashTournamentLeaderboardMessage> message);
+
+  int Score() const override;
+  int Rank() const override { return _message->rank; }
+  void SetRank(int rank) override { _message->rank = rank; }
+  int Id() const override { return _message->userId; }
+  int UserId() const override { return _message->userId; }
+  int EventId() const override { return _message->eventId; }
+  int BracketId() const override { return _message->bracketId; }
+  int TeamId() const override { return _message->teamId; }
+  int IndividualRewardScheduleId() const override { return _message->individualRewardScheduleId; }
+  bool HasPlayed() const override { return !_message->scores.empty(); }
+  int CardsPlayed() const override { return _message->cardsPlayed; }
+  int RewardState() const override { return _message->rewardState; }
+  int UserLevel() const override;
+  std::optional<std::string> UserName() const override;
+  std::optional<std::string> FbUserId() const override;
+  bool IsPlayer() const override;
+  bool HasRoundLimit() const override { return true; }
+  int SelectedGameCustomizationId() const override;
+  std::vector<int> RoundScores() const override;
+  std::optional<int> GetRoundScore(int round) const override;
+  /// Refused, with nothing changed, when the new total is below the shown one.
+  bool UpdateMatchData(const std::vector<int>& scores, int totalCardsPlayed) override;
+  int GamesPlayed() const override { return static_cast<int>(_message->scores.size()); }
+  bool UpdateMatchData(int, int) override { return false; }
+
+ private:
+  Ref<UserFlashTournamentLeaderboardMessage> _message;
+};
+
+/// The two teams' boards of flash or super brackets.
 class IFlashTournamentLeaderboardManager : public virtual Object {
  public:
-  virtual int GetUserTeamId(int bracketId) { return 0; }
-  virtual int GetOtherTeamId(int bracketId) { return 0; }
+  /// 1 or 2; 1 without a row.
+  virtual int GetUserTeamId(int bracketId) = 0;
+  virtual int GetOtherTeamId(int bracketId) = 0;
   /// A tie goes to the player's team.
-  virtual int GetWinningTeamId(int bracketId) { return 0; }
-  virtual int GetTotalScoreForTeam(int bracketId, int teamId) { return 0; }
-  virtual Ref<IUserFlashTournamentLeaderboardData> GetUserLeaderboardData(int bracketId) {
-    return NullUserFlashTournamentLeaderboardData::Instance();
-  }
-  /// Highest score first.
-  virtual std::vector<Ref<IUserFlashTournamentLeaderboardData>> GetLeaderboardData(int bracketId,
-                                                                                   int teamId) {
-    return {};
-  }
-  /// Asks the server for a fresh board. False when nothing was asked; the callback then never
-  /// comes.
-  virtual bool UpdateLeaderboard(Delegate<void()> callback, bool forceRefresh) { return false; }
-  virtual bool IsFlashTournament() const { return false; }
+  virtual int GetWinningTeamId(int bracketId) = 0;
+  virtual int GetTotalScoreForTeam(int bracketId, int teamId) = 0;
+  /// Never empty: the null row without one.
+  virtual Ref<IUserFlashTournamentLeaderboardData> GetUserLeaderboardData(int bracketId) = 0;
+  /// Best first; never absent.
+  virtual BracketLeaderboardRows& GetLeaderboardData(int bracketId, int teamId) = 0;
+  /// After a flash round: the round scores of the player's last match and the cards of all.
+  virtual void UpdatePlayerRank(int bracketId, const std::vector<int>& scores,
+                                int totalCardsPlayed) = 0;
+  /// After a super round: the running total.
+  virtual void UpdatePlayerRank(int bracketId, int score, int totalGamesPlayed) = 0;
+  /// Asks the server when the board is older than the buffer time, or always with
+  /// `forceRefresh`. False when nothing was asked: then `callback` doesn't come.
+  virtual bool UpdateLeaderboard(Delegate<void()> callback, bool forceRefresh) = 0;
+  virtual bool IsFlashTournament() const = 0;
 };
 
 class NullFlashTournamentLeaderboardManager final : public IFlashTournamentLeaderboardManager {
  public:
-  static Ref<IFlashTournamentLeaderboardManager> Instance() {
-    static Static<Ref<IFlashTournamentLeaderboardManager>> instance;
-    if (!*instance) *instance = New<NullFlashTournamentLeaderboardManager>();
-    return *instance;
-  }
-};
+  static Ref<NullFlashTournamentLeaderboardManager> Instance();
 
-/// Holds the flash board, which the model loader installs.
-class FlashTournamentLeaderboardManagerLocator {
- public:
-  static Ref<IFlashTournamentLeaderboardManager> GetManager() {
-    if (!*Slot()) *Slot() = New<NullFlashTournamentLeaderboardManager>();
-    return *Slot();
+  int GetUserTeamId(int) override { return 0; }
+  int GetOtherTeamId(int) override { return 0; }
+  int GetWinningTeamId(int) override { return 0; }
+  int GetTotalScoreForTeam(int, int) override { return 0; }
+  Ref<IUserFlashTournamentLeaderboardData> GetUserLeaderboardData(int) override {
+    return NullUserFlashTournamentLeaderboardData::Instance();
   }
-  static void SetManager(Ref<IFlashTournamentLeaderboardManager> manager) { *Slot() = manager; }
+  BracketLeaderboardRows& GetLeaderboardData(int, int) override {
+    _empty.clear();
+    return _empty;
+  }
+  void UpdatePlayerRank(int, const std::vector<int>&, int) override {}
+  void UpdatePlayerRank(int, int, int) override {}
+  bool UpdateLeaderboard(Delegate<void()>, bool) override { return false; }
+  bool IsFlashTournament() const override { return false; }
 
  private:
-  static Static<Ref<IFlashTournamentLeaderboardManager>>& Slot() {
-    static Static<Ref<IFlashTournamentLeaderboardManager>> manager;
-    return manager;
+  BracketLeaderboardRows _empty;
+};
+
+/// What the flash and the super board share: rows by bracket and team, and the player's row.
+class BracketLeaderboardCache {
+ public:
+  int GetUserTeamId(int bracketId);
+  int GetOtherTeamId(int bracketId) { return GetUserTeamId(bracketId) % 2 + 1; }
+  int GetWinningTeamId(int bracketId);
+  int GetTotalScoreForTeam(int bracketId, int teamId);
+  Ref<IUserFlashTournamentLeaderboardData> GetUserLeaderboardData(int bracketId);
+  BracketLeaderboardRows& GetLeaderboardData(int bracketId, int teamId);
+
+ protected:
+  void Clear();
+  void ClearBracket(int bracketId);
+  void Place(const Ref<IUserFlashTournamentLeaderboardData>& row);
+  void SetPlayerRow(const Ref<IUserFlashTournamentLeaderboardData>& row);
+
+ private:
+  std::unordered_map<int, std::unordered_map<int, BracketLeaderboardRows>> _cachedData;
+  std::unordered_map<int, Ref<IUserFlashTournamentLeaderboardData>> _userLeaderboardData;
+};
+
+/// The model "UserFlashTournamentLeaderboardData". Each copy replaces every bracket.
+class FlashTournamentLeaderboardManager final
+    : public Core::GameContextModel<FlashTournamentLeaderboardMessage>,
+      public IFlashTournamentLeaderboardManager,
+      private BracketLeaderboardCache {
+ public:
+  static constexpr char kPropertyName[] = "UserFlashTournamentLeaderboardData";
+
+  class CallbackWrapper final : public Core::IAPIRequestObserver {
+   public:
+    explicit CallbackWrapper(Delegate<void()> callback) : _callback(std::move(callback)) {}
+    void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+      if (_callback) _callback();
+    }
+    void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+      if (_callback) _callback();
+    }
+
+   private:
+    Delegate<void()> _callback;
+  };
+
+  int GetUserTeamId(int bracketId) override { return BracketLeaderboardCache::GetUserTeamId(bracketId); }
+  int GetOtherTeamId(int bracketId) override {
+    return BracketLeaderboardCache::GetOtherTeamId(bracketId);
   }
+  int GetWinningTeamId(int bracketId) override {
+    return BracketLeaderboardCache::GetWinningTeamId(bracketId);
+  }
+  int GetTotalScoreForTeam(int bracketId, int teamId) override {
+    return BracketLeaderboardCache::GetTotalScoreForTeam(bracketId, teamId);
+  }
+  Ref<IUserFlashTournamentLeaderboardData> GetUserLeaderboardData(int bracketId) override {
+    return BracketLeaderboardCache::GetUserLeaderboardData(bracketId);
+  }
+  BracketLeaderboardRows& GetLeaderboardData(int bracketId, int teamId) override {
+    return BracketLeaderboardCache::GetLeaderboardData(bracketId, teamId);
+  }
+  void UpdatePlayerRank(int bracketId, const std::vector<int>& scores,
+                        int totalCardsPlayed) override;
+  void UpdatePlayerRank(int, int, int) override {}
+  bool UpdateLeaderboard(Delegate<void()> callback, bool forceRefresh) override;
+  bool IsFlashTournament() const override { return true; }
+  int64_t LastUpdateTime() const { return _lastUpdateTime; }
+
+ protected:
+  void HandleDataUpdated(const Ref<FlashTournamentLeaderboardMessage>& message) override;
+
+ private:
+  int64_t _lastUpdateTime = 0;
+};
+
+namespace FlashTournamentLeaderboardManagerLocator {
+void SetManager(Ref<IFlashTournamentLeaderboardManager> manager);
+/// The null board until one is set.
+Ref<IFlashTournamentLeaderboardManager> GetManager();
+}  // namespace FlashTournamentLeaderboardManagerLocator
+
+/// Sends the flash board's request at most once in more than five seconds.
+class GetFlashTournamentLeaderboardApiRequestHandler final : public Core::IAPIRequestObserver {
+ public:
+  static constexpr int64_t kTimeout = 5;
+
+  static bool MakeRequest(Ref<GetFlashTournamentLeaderboardMessage> msg,
+                          Ref<Core::IAPIRequestObserver> chainedObserver);
+  static void ResetLastRequest();
+
+  explicit GetFlashTournamentLeaderboardApiRequestHandler(Ref<Core::IAPIRequestObserver> observer)
+      : _chainedObserver(std::move(observer)) {}
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                           const Ref<ResponseMessage>& response) override;
+  void OnAPIRequestError(const Ref<IAPIRequest>& request,
+                         const Ref<ResponseMessage>& response) override;
+
+ private:
+  Ref<Core::IAPIRequestObserver> _chainedObserver;
 };
 
 }  // namespace Tarnix::Game::Tournament

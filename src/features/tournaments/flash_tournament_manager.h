@@ -1,14 +1,112 @@
 #pragma once
 
+#include <string>
+
 #include "base/static.h"
+#include "client/api/request_observer.h"
 #include "game/data/tournaments/tournament_manager.h"
+
+namespace Tarnix::Core {
+class IChangeEventController;
+}
 
 namespace Tarnix::Game::Tournament {
 
+class UserFlashTournamentDataMap;
+class IUserFlashTournamentRewardMap;
+
 /// What only the flash tournaments offer, beside the common contract that the router routes.
-// TODO(tournaments): the flash manager over the bracket and reward models, and the rest of its
-// own contract. Until then no bracket opens.
-class IFlashTournamentManager : public virtual ITournamentManager {};
+/// Every answer here is the one with no flash event.
+class IFlashTournamentManager : public virtual ITournamentManager {
+ public:
+  virtual int EventId() const { return 0; }
+  virtual std::string BracketName() const { return {}; }
+  virtual std::string BracketNameInnerShadowColor() const { return {}; }
+  virtual std::string MostRecentBracketName() const { return {}; }
+  virtual std::string MostRecentBracketNameInnerShadowColor() const { return {}; }
+  virtual bool HasPlayedInEvent() const { return false; }
+  virtual bool HasPlayedInMostRecentTournament() const { return false; }
+  virtual bool HasPlayedInFinalBracket() const { return false; }
+  virtual bool HasActiveTournament() const { return false; }
+  virtual int64_t EventEndTime() const { return 0; }
+  /// Negative after the event.
+  virtual int64_t EventTimeLeft() const { return 0; }
+  /// Pays for a match. The first match is entered on the server, whose answer reaches
+  /// `chainedObserver`; a later match answers it at once.
+  virtual bool StartTournament(const TournamentId& tournamentId, int matchId,
+                               Ref<Currency::ICurrencyCost> enterTournamentCost,
+                               Ref<Core::IAPIRequestObserver> chainedObserver) {
+    return false;
+  }
+  using ITournamentManager::StartTournament;
+  /// Queues a dialog for each unclaimed bracket reward.
+  virtual void PresentRewards() {}
+};
+
+/// The flash tournaments: the player's current bracket and the unclaimed bracket rewards. There is
+/// one bracket at a time, so every lookup by room, group or id answers it.
+class FlashTournamentManager final : public IFlashTournamentManager {
+ public:
+  /// Without a change-event controller it takes the game's.
+  FlashTournamentManager(Ref<UserFlashTournamentDataMap> flashTournamentData,
+                         Ref<IUserFlashTournamentRewardMap> rewardMap,
+                         Ref<Core::IChangeEventController> changeEventController = nullptr);
+
+  int EventId() const override;
+  std::string BracketName() const override;
+  std::string BracketNameInnerShadowColor() const override;
+  std::string MostRecentBracketName() const override;
+  std::string MostRecentBracketNameInnerShadowColor() const override;
+  bool HasPlayedInEvent() const override;
+  bool HasPlayedInMostRecentTournament() const override;
+  bool HasPlayedInFinalBracket() const override;
+  bool HasActiveTournament() const override;
+  int64_t EventEndTime() const override;
+  int64_t EventTimeLeft() const override;
+
+  std::string CustomUserName() const override;
+  Ref<ITournamentRoomData> LoadTournamentDataByRoomId(int roomId) override;
+  Ref<ITournamentRoomData> LoadTournamentDataById(TournamentId tournamentId) override;
+  Ref<ITournamentRoomData> LoadTournamentRoomByGroupId(int groupId) override;
+  std::vector<Ref<ITournamentRoomData>> GetActiveTournaments() override;
+  bool IsRoomIdAnActiveTournament(int roomId) override;
+  bool IsRoomIdAnInactiveTournament(int roomId) override;
+  Ref<IUserTournamentRoomData> LoadUserTournamentDataByTournamentId(
+      const TournamentId& tournamentId) override;
+  bool StartTournament(const TournamentId& tournamentId, int matchId,
+                       Ref<Currency::ICurrencyCost> enterTournamentCost) override;
+  /// False, with nothing paid, when the cost can't be paid. A first match's entry that comes too
+  /// soon after the last one goes out once the gap has passed.
+  bool StartTournament(const TournamentId& tournamentId, int matchId,
+                       Ref<Currency::ICurrencyCost> enterTournamentCost,
+                       Ref<Core::IAPIRequestObserver> chainedObserver) override;
+  void AddRoundResult(const TournamentId& tournamentId, int score, int cardsPlayed) override;
+  void MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) override;
+  void MarkTournamentWinPatternsAsSeen(TournamentId tournamentId) override;
+  /// Bracket rewards are shown by `PresentRewards`, never counted with the regular ones.
+  int GetNumberOfTournamentRewards() override { return 0; }
+  int GetNumberOfTournamentRewardsForGroupId(int) override { return 0; }
+  bool HasTournamentRewards() override { return false; }
+  bool HasTournamentRewardsForGroupId(int) override { return false; }
+  void CollectTournamentRewards(TournamentId tournamentId) override;
+  Ref<Core::IDisposable> PresentTournamentLobbyView(int roomId) override;
+  void PresentTournamentLeaderboardDialog(int tournamentGroupId,
+                                          Delegate<void()> onDismissCallback) override;
+  Ref<Core::IDisposable> PresentTournamentWorldMapTimerView(
+      const std::string& viewManagerName) override;
+  Ref<Core::IDisposable> PresentTournamentHubDialog(TournamentId tournamentId,
+                                                    const std::string& roomName,
+                                                    PlayTournamentCallback playTournament,
+                                                    bool isHubViewAnimated) override;
+  void PresentRewards() override;
+
+  bool HasRoomId(int roomId) const override;
+
+ private:
+  Ref<UserFlashTournamentDataMap> _flashTournamentData;
+  Ref<IUserFlashTournamentRewardMap> _rewardMap;
+  Ref<Core::IChangeEventController> _changeEventController;
+};
 
 /// Holds the flash tournaments' manager, which the model loader installs.
 class FlashTournamentManagerFactory {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/tournaments/tournament_room_data.h"
+#include "features/tournaments/data/tournament_room_data.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {

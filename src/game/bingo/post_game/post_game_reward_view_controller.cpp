@@ -313,14 +313,15 @@ std::string PostGameRewardViewController::SpecialMysteryChestText() const {
   return _specialInfoDataSource ? _specialInfoDataSource->MysteryChestText() : "";
 }
 
-std::vector<Ref<Tournament::IRoundUserData>> PostGameRewardViewController::RoundUserDataList()
+std::vector<Ref<Tournament::TournamentRoundUserData>> PostGameRewardViewController::RoundUserDataList()
     const {
   const auto manager = _tournamentId.IsFlashTournament()
                            ? Tournament::FlashTournamentManagerFactory::GetManager()
                            : Tournament::TournamentManagerFactory::GetManager();
   const auto data = manager->LoadUserTournamentDataByTournamentId(_tournamentId);
-  if (!data || data->Matches().empty()) return {};
-  return data->Matches().back()->RoundData();
+  const auto matches = data->MatchData();
+  if (matches.empty()) return {};
+  return matches.back()->RoundData();
 }
 
 std::string PostGameRewardViewController::TournamentRoundText() const {

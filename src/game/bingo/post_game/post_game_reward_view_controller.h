@@ -28,7 +28,7 @@ namespace Tarnix::Game::MysteryChest {
 class IMysteryChestManager;
 }
 namespace Tarnix::Game::Tournament {
-class IRoundUserData;
+class TournamentRoundUserData;
 }
 
 namespace Tarnix::Game::Bingo {
@@ -252,7 +252,7 @@ class PostGameRewardViewController final
   void SetupMysteryChestRewardItems();
   /// The index of the first item that `reward` merges into, or -1.
   int IndexOfItemCombiningWith(const Ref<Rewards::IReward>& reward) const;
-  std::vector<Ref<Tournament::IRoundUserData>> RoundUserDataList() const;
+  std::vector<Ref<Tournament::TournamentRoundUserData>> RoundUserDataList() const;
 
   Ref<BingoGameResult> _gameResult;
   Ref<UI::ViewControllerCollection<PostGameRewardItemViewController>>

@@ -60,13 +60,13 @@ RewardTotals SumRewards(const BingoGameResult& result) {
 }
 
 /// The last match's rounds, of the player's data for that tournament.
-int RoundsOfLastMatch(const Ref<Tournament::IUserTournamentData>& data) {
-  if (!data || data->Matches().empty()) return 0;
-  return static_cast<int>(data->Matches().back()->RoundData().size());
+int RoundsOfLastMatch(const Ref<Tournament::IUserTournamentRoomData>& data) {
+  const auto matches = data->MatchData();
+  return matches.empty() ? 0 : static_cast<int>(matches.back()->RoundData().size());
 }
 
-int MatchCount(const Ref<Tournament::IUserTournamentData>& data) {
-  return data ? static_cast<int>(data->Matches().size()) : 0;
+int MatchCount(const Ref<Tournament::IUserTournamentRoomData>& data) {
+  return static_cast<int>(data->MatchData().size());
 }
 
 RoundReport MakeReport(const BingoGameResult& result, int roomId, const RewardTotals& totals,
@@ -347,7 +347,7 @@ Ref<SuperTournamentScoreMessage> PostGameStateMachineBehaviour::CalculateSuperTo
 
   const auto manager = Tournament::SuperTournamentManager::Instance();
   const auto roomData = manager->LoadTournamentRoomData(superTournamentBracketId);
-  if (!roomData) return message;
+  if (!Tournament::IsValid(roomData)) return message;
 
   message->bracketId = isUserInSuperTournamentBracket ? superTournamentBracketId : 0;
   message->score = CalculateRoundScoreForGameResult(gameResult, rewardedAmount, experience,

@@ -341,7 +341,7 @@ void BingoRoomController::HandleCardSelectDoneLoading() {
   PrepareBackground();
   if (!_tournamentId.IsValid()) return;
   const auto manager = Tournament::TournamentManagerFactory::GetManager();
-  if (!manager->LoadUserDataForTournament(_tournamentId)->HasWinPatternsShown()) {
+  if (!manager->LoadUserTournamentDataByTournamentId(_tournamentId)->HasWinPatternsShown()) {
     manager->MarkTournamentWinPatternsAsSeen(_tournamentId);
   }
 }
@@ -349,7 +349,7 @@ void BingoRoomController::HandleCardSelectDoneLoading() {
 bool BingoRoomController::ShouldShowTournamentWinPatternInfo() {
   if (!_tournamentId.IsValid()) return false;
   return !Tournament::TournamentManagerFactory::GetManager()
-              ->LoadUserDataForTournament(_tournamentId)
+              ->LoadUserTournamentDataByTournamentId(_tournamentId)
               ->HasWinPatternsShown();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/animation/graph_placement.h"
 #include "engine/runtime/random.h"
 #include "features/cosmetics/room_customization.h"
+#include "features/tournaments/super/super_tournament_data.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
@@ -142,7 +143,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
       const auto progress =
           Tournament::SuperTournamentManager::Instance()->TournamentProgress(bracketId);
       Tournament::SuperTournamentLeaderboardManagerLocator::GetManager()->UpdatePlayerRank(
-          bracketId, progress.Score, progress.GamesPlayed);
+          bracketId, progress->Score(), progress->GamesPlayed());
     }
     if (!countdown) return;
 

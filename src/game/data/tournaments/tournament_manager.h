@@ -7,12 +7,19 @@
 
 #include "base/delegate.h"
 #include "base/static.h"
+#include "core/collections/schedule.h"
 #include "core/lifecycle/disposable.h"
+#include "game/data/game_types/game_type_display_info.h"
 #include "game/data/tournaments/tournament_id.h"
+#include "game/data/tournaments/tournament_match_user_data.h"
 #include "game/data/tournaments/tournament_score_multiplier_data.h"
 
 namespace Tarnix::Currency {
 class ICurrencyCost;
+}
+
+namespace Tarnix::Rewards {
+class IReward;
 }
 
 // The game's contract with its tournaments. It lives here because rooms, the room list and the
@@ -20,22 +27,9 @@ class ICurrencyCost;
 // (features/tournaments), which install themselves in the router when the models load.
 namespace Tarnix::Game::Tournament {
 
-/// A round the player has played in a match.
-class IRoundUserData : public virtual Object {
- public:
-  virtual int Score() const { return 0; }
-};
-
-class IUserTournamentMatchData : public virtual Object {
- public:
-  virtual std::vector<Ref<IRoundUserData>> RoundData() const { return {}; }
-};
-
-/// What the player has played of one tournament.
-class IUserTournamentData : public virtual Object {
- public:
-  virtual std::vector<Ref<IUserTournamentMatchData>> Matches() const { return {}; }
-};
+using RewardList = std::vector<Ref<Rewards::IReward>>;
+using TournamentCostSchedule = Core::Schedule<int, Ref<Currency::ICurrencyCost>>;
+using TournamentRewardSchedule = Core::Schedule<int, RewardList>;
 
 /// One tournament: where and when it runs, for whom, and how it scores. Every `now` of 0 stands
 /// for the current time.
@@ -54,8 +48,19 @@ class ITournamentRoomData : public virtual Object {
   virtual int MinLevel() const { return 0; }
   virtual bool IsUnlocked() const { return false; }
   virtual int TutorialId() const { return 0; }
+  virtual Ref<Bingo::IGameTypeDisplayInfo> DisplayInfo() const {
+    return Bingo::NullGameTypeDisplayInfo::Instance();
+  }
   /// Empty for plain scoring.
   virtual Ref<TournamentScoreMultiplierData> MultiplierData() const { return nullptr; }
+  /// Entry cost by match number: a cost holds from its match on, until the next key.
+  virtual TournamentCostSchedule CostSchedule() const { return {}; }
+  /// Rewards by final rank: a reward holds from its rank on, until the next key.
+  virtual TournamentRewardSchedule RewardSchedule() const { return {}; }
+  /// The first rank's rewards.
+  virtual RewardList GrandPrizeReward() const { return {}; }
+  /// Empty for a position of 0 or less; absent when every rank of the schedule lies above it.
+  virtual std::optional<RewardList> RewardForPosition(int position) const { return RewardList{}; }
   virtual bool IsActive(int64_t now) const { return false; }
   virtual bool IsExpired(int64_t now) const { return false; }
   /// Seconds.
@@ -82,9 +87,35 @@ inline bool IsValid(const Ref<ITournamentRoomData>& room) {
   return room && room.Get() != NullTournamentRoom::Instance().Get();
 }
 
-class ITournamentUserData : public virtual Object {
+/// What the player has played of one tournament: seen marks and matches, the last one current.
+/// Every answer here is the one with no record at all.
+class IUserTournamentRoomData : public virtual Object {
  public:
-  virtual bool HasWinPatternsShown() const { return true; }
+  virtual TournamentId GetTournamentId() const { return {}; }
+  virtual bool HasGrandPrizeShown() const { return false; }
+  virtual void SetHasGrandPrizeShown(bool shown) {}
+  virtual bool HasWinPatternsShown() const { return false; }
+  virtual void SetHasWinPatternsShown(bool shown) {}
+  /// The number of the match to play next, from 1.
+  virtual int CurrentMatchNumber() const { return 0; }
+  virtual void SetCurrentMatchNumber(int matchNumber) {}
+  virtual std::vector<Ref<TournamentMatchUserData>> MatchData() const { return {}; }
+  /// Writes a finished round's result into the last round of the last match.
+  virtual void AddRoundResult(int score, int cardsPlayed) {}
+  /// Appends an unpaid match without rounds.
+  virtual Ref<TournamentMatchUserData> AddNewMatchData() {
+    return New<TournamentMatchUserData>(nullptr);
+  }
+};
+
+/// The record of a tournament the player has none for; it keeps nothing.
+class NullUserTournamentRoomData final : public IUserTournamentRoomData {
+ public:
+  static Ref<NullUserTournamentRoomData> Instance() {
+    static Static<Ref<NullUserTournamentRoomData>> instance;
+    if (!*instance) *instance = New<NullUserTournamentRoomData>();
+    return *instance;
+  }
 };
 
 /// The player's choice in a tournament's hub: the entry cost of the match to play.
@@ -109,10 +140,10 @@ class ITournamentManager : public virtual Object {
   virtual std::vector<Ref<ITournamentRoomData>> GetActiveTournaments() { return {}; }
   virtual bool IsRoomIdAnActiveTournament(int roomId) { return false; }
   virtual bool IsRoomIdAnInactiveTournament(int roomId) { return false; }
-  /// Empty when the player has no data for it.
-  virtual Ref<IUserTournamentData> LoadUserTournamentDataByTournamentId(
+  /// Never empty: the null record when the player has none.
+  virtual Ref<IUserTournamentRoomData> LoadUserTournamentDataByTournamentId(
       const TournamentId& tournamentId) {
-    return nullptr;
+    return NullUserTournamentRoomData::Instance();
   }
   /// Pays for a match and opens it; false when it can't be played.
   virtual bool StartTournament(const TournamentId& tournamentId, int matchId,
@@ -146,10 +177,6 @@ class ITournamentManager : public virtual Object {
                                                             PlayTournamentCallback playTournament,
                                                             bool isHubViewAnimated) {
     return New<NothingPresented>();
-  }
-
-  virtual Ref<ITournamentUserData> LoadUserDataForTournament(TournamentId tournamentId) {
-    return New<ITournamentUserData>();
   }
 
   /// Whether one of this manager's tournaments is played in the room. Only the router asks it, of
@@ -206,7 +233,8 @@ class RoutingTournamentManager final : public ITournamentManager {
     return Regular().IsRoomIdAnInactiveTournament(roomId) ||
            Flash().IsRoomIdAnInactiveTournament(roomId);
   }
-  Ref<IUserTournamentData> LoadUserTournamentDataByTournamentId(const TournamentId& id) override {
+  Ref<IUserTournamentRoomData> LoadUserTournamentDataByTournamentId(
+      const TournamentId& id) override {
     return ByKind(id).LoadUserTournamentDataByTournamentId(id);
   }
   bool StartTournament(const TournamentId& id, int matchId,
@@ -251,9 +279,6 @@ class RoutingTournamentManager final : public ITournamentManager {
                                                     PlayTournamentCallback playTournament,
                                                     bool isHubViewAnimated) override {
     return ByKind(id).PresentTournamentHubDialog(id, roomName, playTournament, isHubViewAnimated);
-  }
-  Ref<ITournamentUserData> LoadUserDataForTournament(TournamentId id) override {
-    return ByKind(id).LoadUserDataForTournament(id);
   }
 
  private:

@@ -1,0 +1,357 @@
+#include "features/tournaments/data/tournament_leaderboard_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "base/static.h"
+#include "client/api/request_builder.h"
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
+#include "features/cosmetics/game_customization.h"
+#include "features/cosmetics/game_customization_manager.h"
+#include "game/data/app_constants.h"
+#include "game/data/app_shared_strings.h"
+#include "game/data/tournaments/tournament_manager.h"
+#include "platform/diagnostics/crash_reporter.h"
+#include "protocol/messages/core/response.gen.h"
+
+namespace Tarnix::Game::Tournament {
+namespace {
+
+int Sum(const std::vector<int32_t>& scores) {
+  return std::accumulate(scores.begin(), scores.end(), 0);
+}
+
+bool IsPlayerId(int userId) {
+  return userId == Core::UserInfo::Instance()->Id();
+}
+
+// The friends board needs the social network's friends permission, which this build never has.
+// TODO(social): ask the social network for it once signing in there is built.
+bool HasFriendPermission() {
+  return false;
+}
+
+std::string Key(char kind, int tournamentId) {
+  return std::string(1, kind) + std::to_string(tournamentId);
+}
+
+Ref<ITournamentRoomData> TournamentOf(const Ref<TournamentLeaderboardMessage>& board) {
+  return TournamentManagerFactory::GetManager()->LoadTournamentDataById(
+      TournamentId(board->tournamentId, std::nullopt));
+}
+
+Static<int64_t> boardsLastRequest;
+Static<int64_t> nameLastRequest;
+
+void LeaveErrorBreadcrumb(const Ref<ResponseMessage>& response) {
+  const Ref<ErrorMessage> error = response ? response->GetErrorMessage() : nullptr;
+  if (error)
+    Core::CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + error->message);
+}
+
+}  // namespace
+
+UserTournamentLeaderboardData::UserTournamentLeaderboardData(
+    Ref<UserTournamentLeaderboardMessage> message)
+    : _message(message ? std::move(message) : New<UserTournamentLeaderboardMessage>()) {}
+
+int UserTournamentLeaderboardData::Score() const {
+  return Sum(_message->scores);
+}
+
+bool UserTournamentLeaderboardData::IsPlayer() const {
+  return IsPlayerId(_message->userId);
+}
+
+std::string UserTournamentLeaderboardData::DisplayName() const {
+  if (!IsPlayer()) {
+    return _message->userName.empty() ? AppSharedStrings::GeneralGuest() : _message->userName;
+  }
+  // TODO(social): the profile's full name while the player is signed in to the social network.
+  const std::string custom = TournamentManagerFactory::GetManager()->CustomUserName();
+  if (!custom.empty()) return custom;
+  if (!_message->userName.empty()) return _message->userName;
+  return AppSharedStrings::GeneralMe();
+}
+
+std::string UserTournamentLeaderboardData::FbUserId() const {
+  // TODO(social): the player's own id on the social network, once signing in there is built.
+  return IsPlayer() ? std::string() : _message->fbuid;
+}
+
+int UserTournamentLeaderboardData::UserLevel() const {
+  return IsPlayer() ? Core::UserInfo::Instance()->Level() : _message->level;
+}
+
+int UserTournamentLeaderboardData::SelectedGameCustomizationId() const {
+  if (!IsPlayer()) return _message->selectedGameCustomizationId;
+  const auto manager = GameCustomization::GameCustomizationManagerLocator::GetManager();
+  const auto selected = manager ? manager->GetSelectedGameCustomizationToDisplay() : nullptr;
+  return selected ? selected->Id() : 0;
+}
+
+std::optional<int> UserTournamentLeaderboardData::GetRoundScore(int round) const {
+  if (round < 0 || round >= static_cast<int>(_message->scores.size())) return std::nullopt;
+  return _message->scores[round];
+}
+
+TournamentRankGuessScheduleManager::TournamentRankGuessScheduleManager(
+    const Ref<IntToIntDictionaryMessage>& dict) {
+  if (dict) _schedule = Core::Schedule<int, int>(dict->data);
+}
+
+int TournamentRankGuessScheduleManager::GetValueForKey(int key) const {
+  std::pair<int, int> lower{0, 0};
+  std::pair<int, int> upper{0, 0};
+  bool first = true;
+  for (const auto& [step, value] : _schedule) {
+    if (first) lower = {step, value};
+    first = false;
+    upper = {step, value};
+    if (key < step) break;
+    lower = {step, value};
+  }
+  if (lower.first == upper.first) return std::max(lower.second, 1);
+  float t = static_cast<float>(key - lower.first) / static_cast<float>(upper.first - lower.first);
+  t = std::clamp(t, 0.0f, 1.0f);
+  return static_cast<int>(lower.second + (upper.second - lower.second) * t);
+}
+
+std::vector<Ref<TournamentLeaderboardMessage>> TournamentLeaderboardManager::Boards() const {
+  return Data() ? Data()->values : std::vector<Ref<TournamentLeaderboardMessage>>{};
+}
+
+Ref<TournamentLeaderboardMessage> TournamentLeaderboardManager::BoardOf(int tournamentId) const {
+  for (const auto& board : Boards()) {
+    if (board && board->tournamentId == tournamentId) return board;
+  }
+  return nullptr;
+}
+
+Ref<TournamentLeaderboardMessage> TournamentLeaderboardManager::CurrentBoard(int groupId) const {
+  for (const auto& board : Boards()) {
+    if (!board) continue;
+    const auto tournament = TournamentOf(board);
+    if (tournament->TournamentGroupId() == groupId && tournament->IsActive(0)) return board;
+  }
+  return nullptr;
+}
+
+Ref<TournamentLeaderboardMessage> TournamentLeaderboardManager::PreviousBoard(int groupId) const {
+  const int64_t now = Core::TimeUtils::Now();
+  Ref<TournamentLeaderboardMessage> previous;
+  int64_t latestEnd = 0;
+  for (const auto& board : Boards()) {
+    if (!board) continue;
+    const auto tournament = TournamentOf(board);
+    if (tournament->TournamentGroupId() != groupId || tournament->IsActive(now) ||
+        tournament->StartTime() >= now) {
+      continue;
+    }
+    if (!previous || tournament->EndTime() > latestEnd) {
+      previous = board;
+      latestEnd = tournament->EndTime();
+    }
+  }
+  return previous;
+}
+
+bool TournamentLeaderboardManager::UpdateLeaderboards(Delegate<void()> callback,
+                                                      bool forceRefresh) {
+  const int64_t buffer = AppConstants::Instance()->TournamentLeaderboardsUpdateBufferTime();
+  if (Core::TimeUtils::Now() < _lastUpdateTime + buffer && !forceRefresh) return false;
+  // A request dropped by the handler's gap brings no answer, so it is no refresh either.
+  return GetTournamentLeaderboardsApiRequestHandler::MakeRequest(
+      New<GetTournamentLeaderboardsMessage>(), New<CallbackWrapper>(std::move(callback)));
+}
+
+void TournamentLeaderboardManager::HandleDataUpdated(
+    const Ref<TournamentLeaderboardListMessage>& data) {
+  _cachedData.clear();
+  _cachedRankGuessSchedules.clear();
+  _previousRankCache.clear();
+  _lastUpdateTime = Core::TimeUtils::Now();
+  if (!data) return;
+  for (const auto& board : data->values) {
+    if (!board) continue;
+    _previousRankCache[board->tournamentId] =
+        board->playerGlobalInfo ? board->playerGlobalInfo->rank : 0;
+  }
+}
+
+TournamentLeaderboardRows& TournamentLeaderboardManager::GetLeaderboardForTournament(
+    int tournamentId, bool isFriendList, bool ignoreFriendPermission) {
+  const auto board = BoardOf(tournamentId);
+  if (!board) {
+    _noBoard.clear();
+    return _noBoard;
+  }
+  const bool playerOnly = isFriendList && !ignoreFriendPermission && !HasFriendPermission();
+  const std::string key = Key(!isFriendList ? 'g' : playerOnly ? 'u' : 'f', tournamentId);
+  auto& list = _cachedData[key];
+  if (!list.empty()) return list;
+  if (playerOnly) {
+    if (board->playerFriendInfo) {
+      board->playerFriendInfo->rank = 1;
+      list.push_back(New<UserTournamentLeaderboardData>(board->playerFriendInfo));
+    }
+  } else {
+    for (const auto& row : isFriendList ? board->friendLeaderboard : board->globalLeaderboard) {
+      if (row) list.push_back(New<UserTournamentLeaderboardData>(row));
+    }
+  }
+  return list;
+}
+
+void TournamentLeaderboardManager::UpdatePlayerRank(int tournamentId,
+                                                    const std::vector<int>& scores,
+                                                    int totalCardsPlayed) {
+  const auto board = BoardOf(tournamentId);
+  if (!board) return;
+  _previousRankCache[tournamentId] = board->playerGlobalInfo ? board->playerGlobalInfo->rank : 0;
+  const int total = std::accumulate(scores.begin(), scores.end(), 0);
+  if (board->playerGlobalInfo && Sum(board->playerGlobalInfo->scores) >= total) return;
+
+  const auto& global = board->globalLeaderboard;
+  const bool estimate =
+      !global.empty() && global.back() && total < Sum(global.back()->scores) &&
+      static_cast<int>(global.size()) >= AppConstants::Instance()->TournamentMaxRanksShown();
+
+  const auto writeRow = [&](Ref<UserTournamentLeaderboardMessage>& row) {
+    if (!row) row = New<UserTournamentLeaderboardMessage>();
+    row->userId = Core::UserInfo::Instance()->Id();
+    row->level = Core::UserInfo::Instance()->Level();
+    row->cardsPlayed = totalCardsPlayed;
+    row->scores.assign(scores.begin(), scores.end());
+  };
+  writeRow(board->playerGlobalInfo);
+  if (estimate) {
+    auto& schedule = _cachedRankGuessSchedules[Key('g', tournamentId)];
+    if (!schedule) schedule = New<TournamentRankGuessScheduleManager>(board->rankSchedule);
+    board->playerGlobalInfo->rank = schedule->GetValueForKey(total);
+  } else {
+    Core::IRankedDataExtensions::UpdateRankedEntry(
+        GetLeaderboardForTournament(tournamentId, false, false),
+        New<UserTournamentLeaderboardData>(board->playerGlobalInfo));
+  }
+
+  writeRow(board->playerFriendInfo);
+  Core::IRankedDataExtensions::UpdateRankedEntry(
+      GetLeaderboardForTournament(tournamentId, true, true),
+      New<UserTournamentLeaderboardData>(board->playerFriendInfo));
+  _cachedData.erase(Key('u', tournamentId));
+  _lastUpdateTime = 0;
+}
+
+int TournamentLeaderboardManager::GetPreviousRankForTournament(int tournamentId) {
+  const auto found = _previousRankCache.find(tournamentId);
+  return found == _previousRankCache.end() ? 0 : found->second;
+}
+
+bool TournamentLeaderboardManager::HasCurrentLeaderboardForTournamentGroup(int tournamentGroupId) {
+  return static_cast<bool>(CurrentBoard(tournamentGroupId));
+}
+
+bool TournamentLeaderboardManager::HasPreviousLeaderboardForTournamentGroup(int tournamentGroupId) {
+  return static_cast<bool>(PreviousBoard(tournamentGroupId));
+}
+
+TournamentLeaderboardRows TournamentLeaderboardManager::GetCurrentLeaderboardForTournamentGroup(
+    int tournamentGroupId, bool isFriendList) {
+  const auto board = CurrentBoard(tournamentGroupId);
+  if (!board) return {};
+  return GetLeaderboardForTournament(board->tournamentId, isFriendList, false);
+}
+
+TournamentLeaderboardRows TournamentLeaderboardManager::GetPreviousLeaderboardForTournamentGroup(
+    int tournamentGroupId, bool isFriendList) {
+  const auto board = PreviousBoard(tournamentGroupId);
+  if (!board) return {};
+  return GetLeaderboardForTournament(board->tournamentId, isFriendList, false);
+}
+
+Ref<UserTournamentLeaderboardData> TournamentLeaderboardManager::PlayerRow(
+    const Ref<TournamentLeaderboardMessage>& board, bool isFriend) const {
+  Ref<UserTournamentLeaderboardMessage> row;
+  if (board) row = isFriend ? board->playerFriendInfo : board->playerGlobalInfo;
+  if (!row) row = New<UserTournamentLeaderboardMessage>();
+  row->userId = Core::UserInfo::Instance()->Id();
+  return New<UserTournamentLeaderboardData>(row);
+}
+
+Ref<UserTournamentLeaderboardData> TournamentLeaderboardManager::GetCurrentLeaderboardPlayerData(
+    int tournamentGroupId, bool isFriend) {
+  return PlayerRow(CurrentBoard(tournamentGroupId), isFriend);
+}
+
+Ref<UserTournamentLeaderboardData> TournamentLeaderboardManager::GetPreviousLeaderboardPlayerData(
+    int tournamentGroupId, bool isFriend) {
+  return PlayerRow(PreviousBoard(tournamentGroupId), isFriend);
+}
+
+namespace TournamentLeaderboardManagerLocator {
+namespace {
+Static<Ref<ITournamentLeaderboardManager>> instance;
+}
+void SetManager(Ref<ITournamentLeaderboardManager> manager) {
+  *instance = std::move(manager);
+}
+Ref<ITournamentLeaderboardManager> GetManager() {
+  return *instance;
+}
+}  // namespace TournamentLeaderboardManagerLocator
+
+bool GetTournamentLeaderboardsApiRequestHandler::MakeRequest(
+    Ref<GetTournamentLeaderboardsMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
+  const int64_t now = Core::TimeUtils::Now();
+  if (now - *boardsLastRequest <= kTimeout) return false;
+  Core::RequestBuilder(msg)
+      .WithObserver(New<GetTournamentLeaderboardsApiRequestHandler>(std::move(chainedObserver)))
+      .Perform();
+  *boardsLastRequest = now;
+  return true;
+}
+
+void GetTournamentLeaderboardsApiRequestHandler::ResetLastRequest() {
+  *boardsLastRequest = 0;
+}
+
+void GetTournamentLeaderboardsApiRequestHandler::OnAPIRequestSuccess(
+    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
+  if (_chainedObserver) _chainedObserver->OnAPIRequestSuccess(request, response);
+}
+
+void GetTournamentLeaderboardsApiRequestHandler::OnAPIRequestError(
+    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
+  LeaveErrorBreadcrumb(response);
+  if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
+}
+
+bool SetTournamentUserNameApiRequestHandler::MakeRequest(
+    Ref<SetTournamentUserNameMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
+  const int64_t now = Core::TimeUtils::Now();
+  if (now - *nameLastRequest <= kTimeout) return false;
+  Core::RequestBuilder(msg)
+      .WithObserver(New<SetTournamentUserNameApiRequestHandler>(std::move(chainedObserver)))
+      .Perform();
+  *nameLastRequest = now;
+  return true;
+}
+
+void SetTournamentUserNameApiRequestHandler::ResetLastRequest() {
+  *nameLastRequest = 0;
+}
+
+void SetTournamentUserNameApiRequestHandler::OnAPIRequestSuccess(
+    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
+  if (_chainedObserver) _chainedObserver->OnAPIRequestSuccess(request, response);
+}
+
+void SetTournamentUserNameApiRequestHandler::OnAPIRequestError(
+    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
+  if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
+}
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,201 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/delegate.h"
+#include "client/api/request_observer.h"
+#include "client/models/game_context_model.h"
+#include "core/collections/ranked_data.h"
+#include "core/collections/schedule.h"
+#include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
+#include "protocol/messages/features/tournament_leaderboard.gen.h"
+
+namespace Tarnix::Game::Tournament {
+
+/// One row of a regular tournament's board. It writes through to the row it wraps; the player's
+/// own row shows the player's current name, level and looks.
+class UserTournamentLeaderboardData final : public Core::IRankedData {
+ public:
+  /// A new empty row without one.
+  explicit UserTournamentLeaderboardData(Ref<UserTournamentLeaderboardMessage> message = nullptr);
+
+  const Ref<UserTournamentLeaderboardMessage>& Message() const { return _message; }
+
+  /// The sum of its round scores.
+  int Score() const override;
+  int Rank() const override { return _message->rank; }
+  void SetRank(int rank) override { _message->rank = rank; }
+  int Id() const override { return _message->userId; }
+
+  int TournamentId() const { return _message->tournamentId; }
+  bool IsPlayer() const;
+  std::string DisplayName() const;
+  std::string FbUserId() const;
+  int UserLevel() const;
+  int CardsPlayed() const { return _message->cardsPlayed; }
+  /// The rounds of its scores; the row's own count isn't read.
+  int RoundsPlayed() const { return static_cast<int>(_message->scores.size()); }
+  bool HasPlayed() const { return RoundsPlayed() > 0; }
+  int SelectedGameCustomizationId() const;
+  /// Absent outside its rounds.
+  std::optional<int> GetRoundScore(int round) const;
+
+ private:
+  Ref<UserTournamentLeaderboardMessage> _message;
+};
+
+using TournamentLeaderboardRows = std::vector<Ref<UserTournamentLeaderboardData>>;
+
+/// A player's approximate global rank by total score, between the steps that the server sent.
+class TournamentRankGuessScheduleManager final : public virtual Object {
+ public:
+  /// Empty without a map.
+  explicit TournamentRankGuessScheduleManager(const Ref<IntToIntDictionaryMessage>& dict);
+
+  void UpdateStepValue(int key, int value) { _schedule.UpdateStepValue(key, value); }
+  /// Interpolated between the steps around `key`; outside them the nearest step, at least 1.
+  int GetValueForKey(int key) const;
+
+ private:
+  Core::Schedule<int, int> _schedule;
+};
+
+/// The regular tournaments' boards: each tournament's global and friends board and the player's
+/// rows, which move as soon as a round ends.
+class ITournamentLeaderboardManager : public virtual Object {
+ public:
+  /// Asks the server for new boards when they are older than the buffer time, or always with
+  /// `forceRefresh`. False when nothing was asked: then `callback` doesn't come.
+  virtual bool UpdateLeaderboards(Delegate<void()> callback, bool forceRefresh) = 0;
+  /// The scores of the player's last match, by round, and that match's cards.
+  virtual void UpdatePlayerRank(int tournamentId, const std::vector<int>& scores,
+                                int totalCardsPlayed) = 0;
+  /// The player's global rank before the latest change; 0 when unknown.
+  virtual int GetPreviousRankForTournament(int tournamentId) = 0;
+  virtual bool HasCurrentLeaderboardForTournamentGroup(int tournamentGroupId) = 0;
+  virtual bool HasPreviousLeaderboardForTournamentGroup(int tournamentGroupId) = 0;
+  virtual TournamentLeaderboardRows GetCurrentLeaderboardForTournamentGroup(int tournamentGroupId,
+                                                                            bool isFriendList) = 0;
+  virtual TournamentLeaderboardRows GetPreviousLeaderboardForTournamentGroup(int tournamentGroupId,
+                                                                             bool isFriendList) = 0;
+  virtual Ref<UserTournamentLeaderboardData> GetCurrentLeaderboardPlayerData(int tournamentGroupId,
+                                                                             bool isFriend) = 0;
+  virtual Ref<UserTournamentLeaderboardData> GetPreviousLeaderboardPlayerData(
+      int tournamentGroupId, bool isFriend) = 0;
+};
+
+/// The model "TournamentLeaderboards".
+class TournamentLeaderboardManager final
+    : public Core::GameContextModel<TournamentLeaderboardListMessage>,
+      public ITournamentLeaderboardManager {
+ public:
+  static constexpr char kPropertyName[] = "TournamentLeaderboards";
+
+  /// Tells the caller of a refresh, on either answer.
+  class CallbackWrapper final : public Core::IAPIRequestObserver {
+   public:
+    explicit CallbackWrapper(Delegate<void()> callback) : _callback(std::move(callback)) {}
+    void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+      if (_callback) _callback();
+    }
+    void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+      if (_callback) _callback();
+    }
+
+   private:
+    Delegate<void()> _callback;
+  };
+
+  bool UpdateLeaderboards(Delegate<void()> callback, bool forceRefresh) override;
+  void UpdatePlayerRank(int tournamentId, const std::vector<int>& scores,
+                        int totalCardsPlayed) override;
+  int GetPreviousRankForTournament(int tournamentId) override;
+  bool HasCurrentLeaderboardForTournamentGroup(int tournamentGroupId) override;
+  bool HasPreviousLeaderboardForTournamentGroup(int tournamentGroupId) override;
+  TournamentLeaderboardRows GetCurrentLeaderboardForTournamentGroup(int tournamentGroupId,
+                                                                    bool isFriendList) override;
+  TournamentLeaderboardRows GetPreviousLeaderboardForTournamentGroup(int tournamentGroupId,
+                                                                     bool isFriendList) override;
+  Ref<UserTournamentLeaderboardData> GetCurrentLeaderboardPlayerData(int tournamentGroupId,
+                                                                     bool isFriend) override;
+  Ref<UserTournamentLeaderboardData> GetPreviousLeaderboardPlayerData(int tournamentGroupId,
+                                                                      bool isFriend) override;
+
+  /// The shared list of a board: global, friends or, without the friends permission, the player
+  /// alone. Empty, and not kept, for a tournament without boards.
+  TournamentLeaderboardRows& GetLeaderboardForTournament(int tournamentId, bool isFriendList,
+                                                         bool ignoreFriendPermission);
+  int64_t LastUpdateTime() const { return _lastUpdateTime; }
+
+ protected:
+  void HandleDataUpdated(const Ref<TournamentLeaderboardListMessage>& data) override;
+
+ private:
+  std::vector<Ref<TournamentLeaderboardMessage>> Boards() const;
+  Ref<TournamentLeaderboardMessage> BoardOf(int tournamentId) const;
+  Ref<TournamentLeaderboardMessage> CurrentBoard(int groupId) const;
+  Ref<TournamentLeaderboardMessage> PreviousBoard(int groupId) const;
+  Ref<UserTournamentLeaderboardData> PlayerRow(const Ref<TournamentLeaderboardMessage>& board,
+                                               bool isFriend) const;
+
+  std::unordered_map<std::string, TournamentLeaderboardRows> _cachedData;
+  std::unordered_map<std::string, Ref<TournamentRankGuessScheduleManager>>
+      _cachedRankGuessSchedules;
+  std::unordered_map<int, int> _previousRankCache;
+  int64_t _lastUpdateTime = 0;
+  TournamentLeaderboardRows _noBoard;
+};
+
+namespace TournamentLeaderboardManagerLocator {
+void SetManager(Ref<ITournamentLeaderboardManager> manager);
+/// Empty until set.
+Ref<ITournamentLeaderboardManager> GetManager();
+}  // namespace TournamentLeaderboardManagerLocator
+
+/// Sends the boards' request at most once in more than five seconds; a request inside the gap is
+/// dropped, and calls nobody.
+class GetTournamentLeaderboardsApiRequestHandler final : public Core::IAPIRequestObserver {
+ public:
+  static constexpr int64_t kTimeout = 5;
+
+  static bool MakeRequest(Ref<GetTournamentLeaderboardsMessage> msg,
+                          Ref<Core::IAPIRequestObserver> chainedObserver);
+  /// Forgets the last request; for tests.
+  static void ResetLastRequest();
+
+  explicit GetTournamentLeaderboardsApiRequestHandler(Ref<Core::IAPIRequestObserver> observer)
+      : _chainedObserver(std::move(observer)) {}
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                           const Ref<ResponseMessage>& response) override;
+  void OnAPIRequestError(const Ref<IAPIRequest>& request,
+                         const Ref<ResponseMessage>& response) override;
+
+ private:
+  Ref<Core::IAPIRequestObserver> _chainedObserver;
+};
+
+/// Sends the player's chosen leaderboard name, with the same gap.
+class SetTournamentUserNameApiRequestHandler final : public Core::IAPIRequestObserver {
+ public:
+  static constexpr int64_t kTimeout = 5;
+
+  static bool MakeRequest(Ref<SetTournamentUserNameMessage> msg,
+                          Ref<Core::IAPIRequestObserver> chainedObserver);
+  static void ResetLastRequest();
+
+  explicit SetTournamentUserNameApiRequestHandler(Ref<Core::IAPIRequestObserver> observer)
+      : _chainedObserver(std::move(observer)) {}
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                           const Ref<ResponseMessage>& response) override;
+  void OnAPIRequestError(const Ref<IAPIRequest>& request,
+                         const Ref<ResponseMessage>& response) override;
+
+ private:
+  Ref<Core::IAPIRequestObserver> _chainedObserver;
+};
+
+}  // namespace Tarnix::Game::Tournament

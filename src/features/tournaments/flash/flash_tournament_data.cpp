@@ -1,0 +1,206 @@
+#include "features/tournaments/flash/flash_tournament_data.h"
+
+#include <algorithm>
+
+#include "client/context/game_context_controller.h"
+#include "client/models/user_info.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/time/time_utils.h"
+#include "features/tournaments/data/tournament_room_data.h"
+#include "features/tournaments/flash/flash_tournament_requests.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/events/event_bus.h"
+#include "game/data/events/schedule_events.h"
+#include "game/data/rooms/world.h"
+
+namespace Tarnix::Game::Tournament {
+namespace {
+
+int64_t Current(int64_t now) {
+  return now == 0 ? Core::TimeUtils::Now() : now;
+}
+
+}  // namespace
+
+UserFlashTournamentData::UserFlashTournamentData(Ref<UserFlashTournamentDataMessage> data)
+    : _data(data ? std::move(data) : New<UserFlashTournamentDataMessage>()),
+      _tournamentId(std::nullopt, _data->bracketId) {
+  if (_data->scoreMultipliers) {
+    _multiplierData = New<TournamentScoreMultiplierData>(_data->scoreMultipliers);
+  }
+  if (_data->costSchedule) {
+    for (const auto& [match, group] : _data->costSchedule->data) {
+      _costSchedule.UpdateStepValue(match, New<Currency::GameCurrencyCost>(group));
+    }
+  }
+  ITournamentRoomDataUtils::SortRewardCurrencies(_data->bracketRewards);
+  _rewardSchedule = ITournamentRoomDataUtils::GenerateRewardSchedule(_data->bracketRewards);
+}
+
+int64_t UserFlashTournamentData::StartTime() const {
+  return _data->bracketEndTimes.empty() ? 0 : _data->bracketEndTimes.front();
+}
+
+int64_t UserFlashTournamentData::EndTime() const {
+  return _data->bracketEndTimes.empty() ? 0 : _data->bracketEndTimes.back();
+}
+
+bool UserFlashTournamentData::IsUnlocked() const {
+  return Core::UserInfo::Instance()->Level() >= _data->minLevel;
+}
+
+Ref<Bingo::IGameTypeDisplayInfo> UserFlashTournamentData::DisplayInfo() const {
+  return New<Bingo::GameTypeDisplayInfo>(_data->gameTypeDisplayInfo);
+}
+
+RewardList UserFlashTournamentData::GrandPrizeReward() const {
+  return ITournamentRoomDataUtils::CreateReward(_data->groupRewards);
+}
+
+std::optional<RewardList> UserFlashTournamentData::RewardForPosition(int position) const {
+  if (position <= 0) return RewardList{};
+  return _rewardSchedule.GetCurrentValue(position);
+}
+
+bool UserFlashTournamentData::IsActive(int64_t now) const {
+  now = Current(now);
+  return StartTime() <= now && now < EndTime();
+}
+
+bool UserFlashTournamentData::IsExpired(int64_t now) const {
+  return Current(now) > EndTime();
+}
+
+int64_t UserFlashTournamentData::GetTimeRemaining(int64_t now) const {
+  return EndTime() - Current(now);
+}
+
+UserFlashTournamentRoomData::UserFlashTournamentRoomData(Ref<UserFlashTournamentDataMessage> data)
+    : _data(data ? data : New<UserFlashTournamentDataMessage>()),
+      _tournamentId(data ? TournamentId(std::nullopt, data->bracketId) : TournamentId()) {
+  for (const auto& match : _data->matchesPlayed) {
+    _matchData.push_back(New<TournamentMatchUserData>(match));
+  }
+}
+
+void UserFlashTournamentRoomData::AddRoundResult(int score, int cardsPlayed) {
+  // The round was added when it started; a result without one has nowhere to go.
+  if (_matchData.empty() || _matchData.back()->RoundData().empty()) return;
+  const auto& round = _matchData.back()->RoundData().back();
+  round->SetScore(score);
+  round->SetCardsPlayed(cardsPlayed);
+}
+
+Ref<TournamentMatchUserData> UserFlashTournamentRoomData::AddNewMatchData() {
+  auto message = New<UserTournamentMatchMessage>();
+  _data->matchesPlayed.push_back(message);
+  auto match = New<TournamentMatchUserData>(message);
+  _matchData.push_back(match);
+  return match;
+}
+
+UserFlashTournamentDataMap::UserFlashTournamentDataMap() {
+  Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
+      BindWeak(this, &UserFlashTournamentDataMap::HandleApplicationPause));
+  _subscriptions += Core::GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &UserFlashTournamentDataMap::HandleGameContextUpdated));
+  _subscriptions += Core::UserInfo::OnUserInfoChanged().Subscribe(
+      BindWeak(this, [this](Core::UserInfo::UserInfoKeyType key) {
+        HandleUserInfoChanged(static_cast<int>(key));
+      }));
+}
+
+bool UserFlashTournamentDataMap::HasActiveFlashTournament() const {
+  return _data && Core::TimeUtils::Now() < _data->EventEndTime();
+}
+
+bool UserFlashTournamentDataMap::ShouldUpdateFlashTournaments() const {
+  return HasActiveFlashTournament() && WorldManager::Instance()->IsUnlocked(
+                                           kTournamentWorldId, Core::UserInfo::Instance()->Level());
+}
+
+Ref<ITournamentRoomData> UserFlashTournamentDataMap::TournamentRoomData() const {
+  if (!_data) return NullTournamentRoom::Instance();
+  return _data;
+}
+
+Ref<IUserTournamentRoomData> UserFlashTournamentDataMap::UserTournamentRoomData() const {
+  if (!_roomData) return NullUserTournamentRoomData::Instance();
+  return _roomData;
+}
+
+void UserFlashTournamentDataMap::HandleDataUpdated(
+    const Ref<UserFlashTournamentDataMessage>& data) {
+  const auto message = data ? data : New<UserFlashTournamentDataMessage>();
+  _mostRecentBracketName = "";
+  _mostRecentBracketNameInnerShadowColor = "#FFFFFF";
+  if (_data) {
+    const int64_t oldEnd = _data->EndTime();
+    const int oldRoom = _data->RoomId();
+    _mostRecentBracketName = _data->BracketName();
+    _mostRecentBracketNameInnerShadowColor = _data->BracketNameInnerShadowColor();
+    _data = New<UserFlashTournamentData>(message);
+    if (HasActiveFlashTournament() && (_data->EndTime() != oldEnd || _data->RoomId() != oldRoom)) {
+      _activeTournamentUpdated = true;
+    }
+  } else {
+    _data = New<UserFlashTournamentData>(message);
+  }
+  _roomData = New<UserFlashTournamentRoomData>(message);
+}
+
+void UserFlashTournamentDataMap::HandleOnDispose() {
+  Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
+      BindWeak(this, &UserFlashTournamentDataMap::HandleApplicationPause));
+  _subscriptions.Clear();
+  if (const auto timer = std::exchange(_updateTimer, nullptr)) timer->Stop();
+  _pendingDelay.reset();
+}
+
+void UserFlashTournamentDataMap::StartUpdateTimer(float minDelay) {
+  if (const auto timer = std::exchange(_updateTimer, nullptr)) timer->Stop();
+  _pendingDelay.reset();
+  if (!ShouldUpdateFlashTournaments()) return;
+  const float remaining = static_cast<float>(_data->GetTimeRemaining(0));
+  const float delay =
+      std::max(0.0f, std::clamp(remaining, minDelay, std::max(minDelay, kUpdateTime)));
+  _pendingDelay = delay;
+  _updateTimer = Core::CoroutineHelper::DoAfterDelay(
+      delay, BindWeak(this, &UserFlashTournamentDataMap::UpdateIfNecessary));
+}
+
+void UserFlashTournamentDataMap::UpdateIfNecessary(bool manuallyStopped) {
+  if (manuallyStopped) return;
+  _pendingDelay.reset();
+  if (!_data) return;
+  if (Core::TimeUtils::Now() < _data->EndTime()) {
+    StartUpdateTimer(0);
+    return;
+  }
+  Events::EventManager::Broadcast(Events::TournamentExpiredEvent(_data->GetTournamentId()));
+  if (!UpdateFlashTournamentsApiRequestHandler::MakeRequest(New<UpdateFlashTournamentsMessage>(),
+                                                            nullptr)) {
+    StartUpdateTimer(5);
+  }
+}
+
+void UserFlashTournamentDataMap::HandleApplicationPause(bool paused) {
+  if (!paused && HasData()) StartUpdateTimer(0);
+}
+
+void UserFlashTournamentDataMap::HandleGameContextUpdated(
+    const Core::GameContextData& updatedKeys) {
+  if (!updatedKeys.Find(kPropertyName) || !ShouldUpdateFlashTournaments()) return;
+  if (std::exchange(_activeTournamentUpdated, false)) {
+    Events::EventManager::Broadcast(Events::TournamentChangedEvent(_data->GetTournamentId()));
+  }
+  if (HasActiveFlashTournament()) StartUpdateTimer(0);
+}
+
+void UserFlashTournamentDataMap::HandleUserInfoChanged(int keyType) {
+  if (keyType != static_cast<int>(Core::UserInfo::UserInfoKeyType::Level)) return;
+  if (HasData() && ShouldUpdateFlashTournaments() && HasActiveFlashTournament())
+    StartUpdateTimer(0);
+}
+
+}  // namespace Tarnix::Game::Tournament

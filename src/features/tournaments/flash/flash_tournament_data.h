@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/subscription.h"
+#include "client/models/game_context_model.h"
+#include "core/routines/coroutine_helper.h"
+#include "game/data/tournaments/tournament_manager.h"
+#include "protocol/messages/features/tournament_bracket.gen.h"
+
+namespace Tarnix::Game::Tournament {
+
+/// The player's current flash bracket, as a tournament room. A bracket id of 0 is a potential
+/// bracket: the player is in the event but not yet placed. It runs from the first bracket time up
+/// to the last, and is expired only after that.
+class UserFlashTournamentData final : public ITournamentRoomData {
+ public:
+  /// An absent message is an empty bracket.
+  explicit UserFlashTournamentData(Ref<UserFlashTournamentDataMessage> data);
+
+  const Ref<UserFlashTournamentDataMessage>& Message() const { return _data; }
+
+  TournamentId GetTournamentId() const override { return _tournamentId; }
+  int TournamentGroupId() const override { return _data->tournamentGroupId; }
+  int64_t StartTime() const override;
+  int64_t EndTime() const override;
+  int64_t AlmostExpiredBeforeGameTime() const override {
+    return _data->almostExpiredBeforeGameTime;
+  }
+  int RoomId() const override { return _data->roomId; }
+  int DisplayOrder() const override { return _data->displayOrder; }
+  int MinLevel() const override { return _data->minLevel; }
+  bool IsUnlocked() const override;
+  int TutorialId() const override { return _data->tutorialId; }
+  Ref<Bingo::IGameTypeDisplayInfo> DisplayInfo() const override;
+  Ref<TournamentScoreMultiplierData> MultiplierData() const override { return _multiplierData; }
+  TournamentCostSchedule CostSchedule() const override { return _costSchedule; }
+  TournamentRewardSchedule RewardSchedule() const override { return _rewardSchedule; }
+  RewardList GrandPrizeReward() const override;
+  std::optional<RewardList> RewardForPosition(int position) const override;
+  bool IsActive(int64_t now) const override;
+  /// Only after its end: at exactly its end it is neither running nor expired.
+  bool IsExpired(int64_t now) const override;
+  /// Negative once it has closed.
+  int64_t GetTimeRemaining(int64_t now) const override;
+
+  std::string UserName() const { return _data->userName; }
+  int BracketId() const { return _data->bracketId; }
+  int EventId() const { return _data->eventId; }
+  std::string BracketName() const { return _data->bracketName; }
+  std::string BracketNameInnerShadowColor() const { return _data->bracketNameInnerShadowColor; }
+  int64_t EventStartTime() const { return _data->startTime; }
+  int64_t EventEndTime() const { return _data->endTime; }
+  bool HasPlayedInEvent() const { return _data->hasPlayedInEvent; }
+  bool HasPlayedInMostRecentTournament() const { return _data->hasPlayedInMostRecentTournament; }
+  bool HasPlayedInFinalBracket() const { return _data->hasPlayedInFinalBracket; }
+  bool HasSeenIntroDialog() const { return _data->hasSeenIntroDialog; }
+  bool HasSeenAlmostExpiredDialog() const { return _data->hasSeenAlmostExpiredDialog; }
+  bool HasSeenExpiredDialog() const { return _data->hasSeenExpiredDialog; }
+  bool HasSeenGrandPrizeDialog() const { return _data->hasSeenGrandPrizeDialog; }
+  bool HasSeenWinPatternDialog() const { return _data->hasSeenWinPatternDialog; }
+
+ private:
+  Ref<UserFlashTournamentDataMessage> _data;
+  TournamentId _tournamentId;
+  Ref<TournamentScoreMultiplierData> _multiplierData;
+  TournamentCostSchedule _costSchedule;
+  TournamentRewardSchedule _rewardSchedule;
+};
+
+/// The player's matches in the current flash bracket. Writes go into the cached message.
+class UserFlashTournamentRoomData final : public IUserTournamentRoomData {
+ public:
+  explicit UserFlashTournamentRoomData(Ref<UserFlashTournamentDataMessage> data);
+
+  TournamentId GetTournamentId() const override { return _tournamentId; }
+  bool HasGrandPrizeShown() const override { return _data->hasSeenGrandPrizeDialog; }
+  void SetHasGrandPrizeShown(bool shown) override { _data->hasSeenGrandPrizeDialog = shown; }
+  bool HasWinPatternsShown() const override { return _data->hasSeenWinPatternDialog; }
+  void SetHasWinPatternsShown(bool shown) override { _data->hasSeenWinPatternDialog = shown; }
+  int CurrentMatchNumber() const override { return _data->currentMatchNumber; }
+  void SetCurrentMatchNumber(int matchNumber) override { _data->currentMatchNumber = matchNumber; }
+  std::vector<Ref<TournamentMatchUserData>> MatchData() const override { return _matchData; }
+  /// Ignored while the last match has no round to take it.
+  void AddRoundResult(int score, int cardsPlayed) override;
+  Ref<TournamentMatchUserData> AddNewMatchData() override;
+
+ private:
+  Ref<UserFlashTournamentDataMessage> _data;
+  TournamentId _tournamentId;
+  std::vector<Ref<TournamentMatchUserData>> _matchData;
+};
+
+/// The model "UserFlashTournamentData". While a bracket is open it checks at least every ten
+/// seconds whether it has closed; then it announces the end and asks the server for the next.
+class UserFlashTournamentDataMap final : public Core::GameContextModel<UserFlashTournamentDataMessage> {
+ public:
+  static constexpr char kPropertyName[] = "UserFlashTournamentData";
+  /// The longest wait between two checks, in seconds.
+  static constexpr float kUpdateTime = 10.0f;
+  /// The tournament world.
+  static constexpr int kTournamentWorldId = 2;
+
+  UserFlashTournamentDataMap();
+
+  bool HasActiveFlashTournament() const;
+  bool ShouldUpdateFlashTournaments() const;
+  int TournamentGroupId() const { return _data ? _data->TournamentGroupId() : -1; }
+  int RoomId() const { return _data ? _data->RoomId() : -1; }
+  int BracketId() const { return _data ? _data->BracketId() : -1; }
+  TournamentId GetTournamentId() const { return _data ? _data->GetTournamentId() : TournamentId{}; }
+  std::string UserName() const { return _data ? _data->UserName() : ""; }
+  std::string BracketName() const { return _data ? _data->BracketName() : ""; }
+  std::string BracketNameInnerShadowColor() const {
+    return _data ? _data->BracketNameInnerShadowColor() : "";
+  }
+  bool HasPlayedInEvent() const { return _data && _data->HasPlayedInEvent(); }
+  bool HasPlayedInMostRecentTournament() const {
+    return _data && _data->HasPlayedInMostRecentTournament();
+  }
+  bool HasPlayedInFinalBracket() const { return _data && _data->HasPlayedInFinalBracket(); }
+  bool HasSeenIntroDialog() const { return _data && _data->HasSeenIntroDialog(); }
+  bool HasSeenAlmostExpiredDialog() const { return _data && _data->HasSeenAlmostExpiredDialog(); }
+  bool HasSeenExpiredDialog() const { return _data && _data->HasSeenExpiredDialog(); }
+  bool HasSeenGrandPrizeDialog() const { return _data && _data->HasSeenGrandPrizeDialog(); }
+  bool HasSeenWinPatternDialog() const { return _data && _data->HasSeenWinPatternDialog(); }
+  int64_t EventEndTime() const { return _data ? _data->EventEndTime() : 0; }
+  int EventId() const { return _data ? _data->EventId() : 0; }
+  /// The current bracket, or the null tournament.
+  Ref<ITournamentRoomData> TournamentRoomData() const;
+  Ref<IUserTournamentRoomData> UserTournamentRoomData() const;
+  /// The bracket the player was in before the last update.
+  const std::string& MostRecentBracketName() const { return _mostRecentBracketName; }
+  const std::string& MostRecentBracketNameInnerShadowColor() const {
+    return _mostRecentBracketNameInnerShadowColor;
+  }
+
+  /// Stops the pending check and, while refreshing is due, arms the next one after the bracket's
+  /// remaining time, kept between `minDelay` and ten seconds.
+  void StartUpdateTimer(float minDelay);
+  /// The delay of the armed check; absent when none is armed.
+  std::optional<float> PendingDelay() const { return _pendingDelay; }
+  /// The armed check, run now; for tests.
+  void UpdateIfNecessary(bool manuallyStopped);
+
+ protected:
+  void HandleDataUpdated(const Ref<UserFlashTournamentDataMessage>& data) override;
+  void HandleOnDispose() override;
+
+ private:
+  void HandleApplicationPause(bool paused);
+  void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
+  void HandleUserInfoChanged(int keyType);
+
+  Ref<UserFlashTournamentData> _data;
+  Ref<UserFlashTournamentRoomData> _roomData;
+  Ref<Core::ICoroutineHelper> _updateTimer;
+  std::optional<float> _pendingDelay;
+  bool _activeTournamentUpdated = false;
+  std::string _mostRecentBracketName;
+  std::string _mostRecentBracketNameInnerShadowColor;
+  Subscriptions _subscriptions;
+};
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,132 @@
+#include "features/tournaments/flash/flash_tournament_requests.h"
+
+#include "base/static.h"
+#include "client/api/request_builder.h"
+#include "client/api/tarn_api.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/time/time_utils.h"
+#include "platform/diagnostics/crash_reporter.h"
+#include "protocol/message_factory.h"
+#include "protocol/messages/bingo/tournaments/polling.gen.h"
+#include "protocol/messages/core/response.gen.h"
+
+namespace Tarnix::Game::Tournament {
+namespace {
+
+void LeaveErrorBreadcrumb(const Ref<ResponseMessage>& response) {
+  const Ref<ErrorMessage> error = response ? response->GetErrorMessage() : nullptr;
+  if (error)
+    Core::CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + error->message);
+}
+
+bool IsSessionEstablished() {
+  return Core::TarnAPILocator::HasAPI() && Core::TarnAPILocator::GetAPI()->IsSessionEstablished();
+}
+
+Static<int64_t> enterLastRequest;
+
+}  // namespace
+
+bool UpdateTournamentsApiRequestHandler::Send(Guard& guard, int64_t timeout,
+                                              Ref<UpdateFlashTournamentsMessage> msg,
+                                              Ref<UpdateTournamentsApiRequestHandler> handler) {
+  const int64_t now = Core::TimeUtils::Now();
+  if (guard.isPerformingRequest) return false;
+  if (now - guard.lastRequest <= timeout) return false;
+  if (!IsSessionEstablished()) return false;
+  guard.lastRequest = now;
+  guard.isPerformingRequest = true;
+  Core::RequestBuilder(std::move(msg)).WithObserver(std::move(handler)).Perform();
+  return true;
+}
+
+void UpdateTournamentsApiRequestHandler::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                                                             const Ref<ResponseMessage>& response) {
+  OwnGuard().isPerformingRequest = false;
+  if (_chainedObserver) _chainedObserver->OnAPIRequestSuccess(request, response);
+}
+
+void UpdateTournamentsApiRequestHandler::OnAPIRequestError(const Ref<IAPIRequest>& request,
+                                                           const Ref<ResponseMessage>& response) {
+  OwnGuard().isPerformingRequest = false;
+  LeaveErrorBreadcrumb(response);
+  if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
+}
+
+UpdateTournamentsApiRequestHandler::Guard& UpdateFlashTournamentsApiRequestHandler::Shared() {
+  static Static<Guard> guard;
+  return *guard;
+}
+
+bool UpdateFlashTournamentsApiRequestHandler::MakeRequest(
+    Ref<UpdateFlashTournamentsMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
+  return Send(Shared(), kTimeout, std::move(msg),
+              New<UpdateFlashTournamentsApiRequestHandler>(std::move(chainedObserver)));
+}
+
+UpdateTournamentsApiRequestHandler::Guard& UpdateSuperTournamentsApiRequestHandler::Shared() {
+  static Static<Guard> guard;
+  return *guard;
+}
+
+bool UpdateSuperTournamentsApiRequestHandler::MakeRequest(
+    Ref<UpdateFlashTournamentsMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
+  return Send(Shared(), kTimeout, std::move(msg),
+              New<UpdateSuperTournamentsApiRequestHandler>(std::move(chainedObserver)));
+}
+
+bool EnterFlashTournamentApiRequestHandler::MakeRequest(
+    Ref<EnterFlashTournamentMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
+  return MakeRequestInternal(std::move(msg), std::move(chainedObserver), 3);
+}
+
+bool EnterFlashTournamentApiRequestHandler::MakeRequestInternal(
+    Ref<EnterFlashTournamentMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver,
+    int retryCount) {
+  const int64_t now = Core::TimeUtils::Now();
+  if (now - *enterLastRequest <= kTimeout) return false;
+  auto handler =
+      New<EnterFlashTournamentApiRequestHandler>(msg, std::move(chainedObserver), retryCount);
+  Core::RequestBuilder(msg).WithObserver(handler).Perform();
+  *enterLastRequest = now;
+  return true;
+}
+
+int64_t EnterFlashTournamentApiRequestHandler::SecondsUntilAllowed() {
+  const int64_t wait = *enterLastRequest + kTimeout + 1 - Core::TimeUtils::Now();
+  return wait > 0 ? wait : 0;
+}
+
+void EnterFlashTournamentApiRequestHandler::ResetLastRequest() {
+  *enterLastRequest = 0;
+}
+
+void EnterFlashTournamentApiRequestHandler::OnAPIRequestSuccess(
+    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
+  const auto returned =
+      response && response->callResult
+          ? As<PollingResponseMessage>(GetContainedMessage(response->callResult->returnMessage))
+          : nullptr;
+  if (returned && !returned->success) {
+    if (_retryCount > 0) {
+      // The handler holds itself until the retry is made.
+      Ref<EnterFlashTournamentApiRequestHandler> self = this;
+      Core::CoroutineHelper::DoAfterDelay(kRetryDelay, Closure([self](bool) {
+                                            MakeRequestInternal(self->_msg, self->_chainedObserver,
+                                                                self->_retryCount - 1);
+                                          }));
+      return;
+    }
+    OnAPIRequestError(request, response);
+    return;
+  }
+  if (_chainedObserver) _chainedObserver->OnAPIRequestSuccess(request, response);
+}
+
+void EnterFlashTournamentApiRequestHandler::OnAPIRequestError(
+    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
+  LeaveErrorBreadcrumb(response);
+  if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
+}
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+
+#include "client/api/request_observer.h"
+#include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
+
+namespace Tarnix::Game::Tournament {
+
+/// Asks the server for the next flash or super bracket. One request at a time, more than its
+/// gap after the last one, and only with a session.
+class UpdateTournamentsApiRequestHandler : public Core::IAPIRequestObserver {
+ public:
+  explicit UpdateTournamentsApiRequestHandler(Ref<Core::IAPIRequestObserver> observer)
+      : _chainedObserver(std::move(observer)) {}
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                           const Ref<ResponseMessage>& response) override;
+  void OnAPIRequestError(const Ref<IAPIRequest>& request,
+                         const Ref<ResponseMessage>& response) override;
+
+ protected:
+  struct Guard {
+    int64_t lastRequest = 0;
+    bool isPerformingRequest = false;
+  };
+  static bool Send(Guard& guard, int64_t timeout, Ref<UpdateFlashTournamentsMessage> msg,
+                   Ref<UpdateTournamentsApiRequestHandler> handler);
+
+ private:
+  virtual Guard& OwnGuard() = 0;
+  Ref<Core::IAPIRequestObserver> _chainedObserver;
+};
+
+class UpdateFlashTournamentsApiRequestHandler final : public UpdateTournamentsApiRequestHandler {
+ public:
+  static constexpr int64_t kTimeout = 5;
+
+  /// Whether it went out.
+  static bool MakeRequest(Ref<UpdateFlashTournamentsMessage> msg,
+                          Ref<Core::IAPIRequestObserver> chainedObserver);
+  static bool IsPerformingRequest() { return Shared().isPerformingRequest; }
+  static void ResetLastRequest() { Shared() = {}; }
+
+  using UpdateTournamentsApiRequestHandler::UpdateTournamentsApiRequestHandler;
+
+ private:
+  static Guard& Shared();
+  Guard& OwnGuard() override { return Shared(); }
+};
+
+class UpdateSuperTournamentsApiRequestHandler final : public UpdateTournamentsApiRequestHandler {
+ public:
+  static constexpr int64_t kTimeout = 10;
+
+  static bool MakeRequest(Ref<UpdateFlashTournamentsMessage> msg,
+                          Ref<Core::IAPIRequestObserver> chainedObserver);
+  static bool IsPerformingRequest() { return Shared().isPerformingRequest; }
+  static void ResetLastRequest() { Shared() = {}; }
+
+  using UpdateTournamentsApiRequestHandler::UpdateTournamentsApiRequestHandler;
+
+ private:
+  static Guard& Shared();
+  Guard& OwnGuard() override { return Shared(); }
+};
+
+/// Enters the first match of a flash bracket. While the server answers that the entry isn't done
+/// yet it asks again, 15 seconds later, up to three more times.
+class EnterFlashTournamentApiRequestHandler final : public Core::IAPIRequestObserver {
+ public:
+  static constexpr int64_t kTimeout = 10;
+  static constexpr float kRetryDelay = 15.0f;
+
+  static bool MakeRequest(Ref<EnterFlashTournamentMessage> msg,
+                          Ref<Core::IAPIRequestObserver> chainedObserver);
+  /// One attempt; refused within the gap of the last one.
+  static bool MakeRequestInternal(Ref<EnterFlashTournamentMessage> msg,
+                                  Ref<Core::IAPIRequestObserver> chainedObserver, int retryCount);
+  /// Seconds until an attempt may go out.
+  static int64_t SecondsUntilAllowed();
+  static void ResetLastRequest();
+
+  EnterFlashTournamentApiRequestHandler(Ref<EnterFlashTournamentMessage> msg,
+                                        Ref<Core::IAPIRequestObserver> observer, int retryCount)
+      : _retryCount(retryCount), _msg(std::move(msg)), _chainedObserver(std::move(observer)) {}
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                           const Ref<ResponseMessage>& response) override;
+  void OnAPIRequestError(const Ref<IAPIRequest>& request,
+                         const Ref<ResponseMessage>& response) override;
+
+ private:
+  int _retryCount;
+  Ref<EnterFlashTournamentMessage> _msg;
+  Ref<Core::IAPIRequestObserver> _chainedObserver;
+};
+
+}  // namespace Tarnix::Game::Tournament

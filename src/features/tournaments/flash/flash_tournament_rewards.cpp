@@ -1,0 +1,90 @@
+#include "features/tournaments/flash/flash_tournament_rewards.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "client/change_events/change_events.h"
+#include "protocol/messages/features/tournament_reward_events.gen.h"
+
+namespace Tarnix::Game::Tournament {
+
+Ref<NullUserFlashTournamentRewardData> NullUserFlashTournamentRewardData::Instance() {
+  static Static<Ref<NullUserFlashTournamentRewardData>> instance;
+  if (!*instance) *instance = New<NullUserFlashTournamentRewardData>();
+  return *instance;
+}
+
+UserFlashTournamentRewardData::UserFlashTournamentRewardData(
+    Ref<UserFlashTournamentRewardMessage> message,
+    Ref<PowerUps::IPowerUpGenerator> powerUpGenerator, int tournamentEventType)
+    : _message(message ? std::move(message) : New<UserFlashTournamentRewardMessage>()),
+      _teamRewardItems(New<UserTournamentRewardItems>(_message->teamRewards, powerUpGenerator)),
+      _individualRewardItems(
+          New<UserTournamentRewardItems>(_message->individualRewards, powerUpGenerator)),
+      _tournamentEventType(tournamentEventType) {}
+
+bool UserFlashTournamentRewardData::CollectRewards() {
+  const auto combined =
+      UserTournamentRewardItems::CreateCombinedRewards(*_teamRewardItems, *_individualRewardItems);
+  Ref<IChangeEvent> event;
+  UserTournamentRewardItems::SetRewardsCallback setRewards;
+  if (_tournamentEventType == kSuperTournamentEventType) {
+    auto claim = New<CollectSuperTournamentRewardChangeEventMessage>(_message->bracketId);
+    setRewards = [claim](auto currencies, const auto& powerUps, int64_t time) {
+      claim->SetRewards(std::move(currencies), powerUps, time);
+    };
+    event = claim;
+  } else if (_tournamentEventType == kFlashTournamentEventType) {
+    auto claim = New<CollectFlashTournamentRewardChangeEventMessage>(_message->bracketId);
+    setRewards = [claim](auto currencies, const auto& powerUps, int64_t time) {
+      claim->SetRewards(std::move(currencies), powerUps, time);
+    };
+    event = claim;
+  } else {
+    return false;
+  }
+  if (!combined->CollectRewards(setRewards)) return false;
+  Core::QueueEvent(event);
+  return true;
+}
+
+Ref<IUserFlashTournamentRewardData> BracketRewardMap::LoadRewardDataByBracketId(int bracketId) {
+  const auto found = _map.find(bracketId);
+  if (found == _map.end()) return NullUserFlashTournamentRewardData::Instance();
+  return found->second;
+}
+
+std::vector<Ref<IUserFlashTournamentRewardData>> BracketRewardMap::LoadRewards() {
+  std::vector<Ref<IUserFlashTournamentRewardData>> rewards;
+  for (const int bracketId : _order) rewards.push_back(_map.at(bracketId));
+  return rewards;
+}
+
+void BracketRewardMap::RemoveTournamentReward(
+    const Ref<IUserFlashTournamentRewardData>& rewardData) {
+  const int bracketId = rewardData->BracketId();
+  if (const auto& data = Data()) {
+    auto& values = data->values;
+    const auto first = std::find_if(values.begin(), values.end(), [&](const auto& value) {
+      return value && value->bracketId == bracketId;
+    });
+    if (first != values.end()) values.erase(first);
+  }
+  _map.erase(bracketId);
+  std::erase(_order, bracketId);
+}
+
+void BracketRewardMap::HandleDataUpdated(const Ref<UserFlashTournamentRewardListMessage>& data) {
+  _map.clear();
+  _order.clear();
+  if (!data) return;
+  const auto generator = New<PowerUps::RandomPowerUpGenerator>(0);
+  for (const auto& value : data->values) {
+    if (!value) continue;
+    if (!_map.contains(value->bracketId)) _order.push_back(value->bracketId);
+    _map[value->bracketId] =
+        New<UserFlashTournamentRewardData>(value, generator, _tournamentEventType);
+  }
+}
+
+}  // namespace Tarnix::Game::Tournament

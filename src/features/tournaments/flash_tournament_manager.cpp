@@ -1,0 +1,232 @@
+#include "features/tournaments/flash_tournament_manager.h"
+
+#include "client/change_events/change_events.h"
+#include "client/models/app_strings.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/time/time_utils.h"
+#include "features/tournaments/flash/flash_tournament_data.h"
+#include "features/tournaments/flash/flash_tournament_requests.h"
+#include "features/tournaments/flash/flash_tournament_rewards.h"
+#include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/tournament_world_map_timer.h"
+#include "game/data/currency/currency_amount_group.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/currency_manager.h"
+#include "game/data/rooms/room.h"
+#include "game/data/rooms/room_list.h"
+#include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
+
+namespace Tarnix::Game::Tournament {
+namespace {
+
+constexpr char kRewardsTitleKey[] = "FLASH_TOURNAMENT:HEADER:TOURNAMENT";
+constexpr char kDefaultVoicePrefix[] = "female";
+
+// Sends the first match's entry, now or, when the last entry went out too recently, as soon as the
+// gap allows: the cost is spent already, so the entry must not be lost.
+void SendEntry(Ref<EnterFlashTournamentMessage> msg, Ref<Core::IAPIRequestObserver> observer) {
+  if (EnterFlashTournamentApiRequestHandler::MakeRequest(msg, observer)) return;
+  const auto wait =
+      static_cast<float>(EnterFlashTournamentApiRequestHandler::SecondsUntilAllowed());
+  Core::CoroutineHelper::DoAfterDelay(wait,
+                                      Closure([msg, observer](bool) { SendEntry(msg, observer); }));
+}
+
+}  // namespace
+
+FlashTournamentManager::FlashTournamentManager(
+    Ref<UserFlashTournamentDataMap> flashTournamentData,
+    Ref<IUserFlashTournamentRewardMap> rewardMap,
+    Ref<Core::IChangeEventController> changeEventController)
+    : _flashTournamentData(std::move(flashTournamentData)),
+      _rewardMap(std::move(rewardMap)),
+      _changeEventController(std::move(changeEventController)) {}
+
+int FlashTournamentManager::EventId() const {
+  return _flashTournamentData->EventId();
+}
+std::string FlashTournamentManager::BracketName() const {
+  return _flashTournamentData->BracketName();
+}
+std::string FlashTournamentManager::BracketNameInnerShadowColor() const {
+  return _flashTournamentData->BracketNameInnerShadowColor();
+}
+std::string FlashTournamentManager::MostRecentBracketName() const {
+  return _flashTournamentData->MostRecentBracketName();
+}
+std::string FlashTournamentManager::MostRecentBracketNameInnerShadowColor() const {
+  return _flashTournamentData->MostRecentBracketNameInnerShadowColor();
+}
+bool FlashTournamentManager::HasPlayedInEvent() const {
+  return _flashTournamentData->HasPlayedInEvent();
+}
+bool FlashTournamentManager::HasPlayedInMostRecentTournament() const {
+  return _flashTournamentData->HasPlayedInMostRecentTournament();
+}
+bool FlashTournamentManager::HasPlayedInFinalBracket() const {
+  return _flashTournamentData->HasPlayedInFinalBracket();
+}
+bool FlashTournamentManager::HasActiveTournament() const {
+  return _flashTournamentData->HasActiveFlashTournament();
+}
+int64_t FlashTournamentManager::EventEndTime() const {
+  return _flashTournamentData->EventEndTime();
+}
+int64_t FlashTournamentManager::EventTimeLeft() const {
+  return EventEndTime() - Core::TimeUtils::Now();
+}
+
+std::string FlashTournamentManager::CustomUserName() const {
+  return _flashTournamentData->UserName();
+}
+
+Ref<ITournamentRoomData> FlashTournamentManager::LoadTournamentDataByRoomId(int) {
+  return _flashTournamentData->TournamentRoomData();
+}
+
+Ref<ITournamentRoomData> FlashTournamentManager::LoadTournamentDataById(TournamentId) {
+  return _flashTournamentData->TournamentRoomData();
+}
+
+Ref<ITournamentRoomData> FlashTournamentManager::LoadTournamentRoomByGroupId(int) {
+  return _flashTournamentData->TournamentRoomData();
+}
+
+std::vector<Ref<ITournamentRoomData>> FlashTournamentManager::GetActiveTournaments() {
+  if (!_flashTournamentData->HasActiveFlashTournament()) return {};
+  return {_flashTournamentData->TournamentRoomData()};
+}
+
+bool FlashTournamentManager::IsRoomIdAnActiveTournament(int roomId) {
+  const auto bracket = _flashTournamentData->TournamentRoomData();
+  return _flashTournamentData->HasActiveFlashTournament() && IsValid(bracket) &&
+         bracket->RoomId() == roomId && bracket->IsActive(0);
+}
+
+bool FlashTournamentManager::IsRoomIdAnInactiveTournament(int roomId) {
+  const auto bracket = _flashTournamentData->TournamentRoomData();
+  return IsValid(bracket) && bracket->RoomId() == roomId && !bracket->IsActive(0);
+}
+
+Ref<IUserTournamentRoomData> FlashTournamentManager::LoadUserTournamentDataByTournamentId(
+    const TournamentId&) {
+  return _flashTournamentData->UserTournamentRoomData();
+}
+
+bool FlashTournamentManager::StartTournament(const TournamentId& tournamentId, int matchId,
+                                             Ref<Currency::ICurrencyCost> enterTournamentCost) {
+  return StartTournament(tournamentId, matchId, std::move(enterTournamentCost), nullptr);
+}
+
+bool FlashTournamentManager::StartTournament(const TournamentId& tournamentId, int matchId,
+                                             Ref<Currency::ICurrencyCost> enterTournamentCost,
+                                             Ref<Core::IAPIRequestObserver> chainedObserver) {
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  const bool costIsValid = Currency::IsValid(enterTournamentCost);
+  if (costIsValid && !currencies->CheckIfUserCanAffordAll(*enterTournamentCost)) return false;
+  if (costIsValid) currencies->SpendAllCurrency(*enterTournamentCost);
+  auto costGroup = New<GameCurrencyAmountGroupMessage>();
+  if (costIsValid) Currency::InitializeFromICurrencyCost(*costGroup, enterTournamentCost);
+
+  const auto record = _flashTournamentData->UserTournamentRoomData();
+  const auto matches = record->MatchData();
+  const auto match =
+      static_cast<int>(matches.size()) < matchId ? record->AddNewMatchData() : matches[matchId - 1];
+  match->SetIsPaid(true);
+
+  const int roomId = _flashTournamentData->TournamentRoomData()->RoomId();
+  const int bracketId = tournamentId.FlashBracketId();
+  Core::QueueEvent(
+      New<EnterBingoFlashTournamentChangeEventMessage>(roomId, bracketId, matchId, costGroup));
+  if (matchId == 1) {
+    SendEntry(New<EnterFlashTournamentMessage>(roomId, bracketId, 1, costGroup), chainedObserver);
+  } else if (chainedObserver) {
+    chainedObserver->OnAPIRequestSuccess(nullptr, nullptr);
+  }
+  return true;
+}
+
+void FlashTournamentManager::AddRoundResult(const TournamentId&, int score, int cardsPlayed) {
+  const auto record = _flashTournamentData->UserTournamentRoomData();
+  const auto matches = record->MatchData();
+  // A result before any round has no match to land in, nor a board to move.
+  if (matches.empty() || matches.back()->RoundData().empty()) return;
+  record->AddRoundResult(score, cardsPlayed);
+  int totalCards = 0;
+  for (const auto& match : matches) totalCards += match->GetCardsPlayed();
+  FlashTournamentLeaderboardManagerLocator::GetManager()->UpdatePlayerRank(
+      _flashTournamentData->BracketId(), matches.back()->Scores(), totalCards);
+}
+
+void FlashTournamentManager::MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) {
+  Core::QueueEvent(
+      New<MarkFlashTournamentGrandPrizeSeenChangeEventMessage>(tournamentId.FlashBracketId()));
+  _flashTournamentData->UserTournamentRoomData()->SetHasGrandPrizeShown(true);
+}
+
+void FlashTournamentManager::MarkTournamentWinPatternsAsSeen(TournamentId tournamentId) {
+  Core::QueueEvent(
+      New<MarkFlashTournamentWinPatternsSeenChangeEventMessage>(tournamentId.FlashBracketId()));
+  _flashTournamentData->UserTournamentRoomData()->SetHasWinPatternsShown(true);
+}
+
+void FlashTournamentManager::CollectTournamentRewards(TournamentId tournamentId) {
+  const auto reward = _rewardMap->LoadRewardDataByBracketId(tournamentId.FlashBracketId());
+  if (reward->CollectRewards()) _rewardMap->RemoveTournamentReward(reward);
+}
+
+Ref<Core::IDisposable> FlashTournamentManager::PresentTournamentLobbyView(int roomId) {
+  // TODO(tournaments): New<FlashTournamentLobbyViewController>(roomId), shown at once and handed
+  // back as the handle, once the flash lobby panel is built.
+  return ITournamentManager::PresentTournamentLobbyView(roomId);
+}
+
+void FlashTournamentManager::PresentTournamentLeaderboardDialog(
+    int, Delegate<void()> onDismissCallback) {
+  // TODO(tournaments): New<FlashTournamentLeaderboardViewController>(the current bracket, the flash
+  // board of FlashTournamentLeaderboardManagerLocator, onDismissCallback), presented at once, once
+  // the flash leaderboard is built.
+  ITournamentManager::PresentTournamentLeaderboardDialog(0, std::move(onDismissCallback));
+}
+
+Ref<Core::IDisposable> FlashTournamentManager::PresentTournamentWorldMapTimerView(
+    const std::string& viewManagerName) {
+  const auto controller = New<TournamentWorldMapTimerViewController>(
+      viewManagerName, TournamentWorldMapTimerViewController::kFlashTimerPrefabName,
+      _flashTournamentData->TournamentRoomData());
+  TournamentWorldMapTimerViewController::Present(controller);
+  return controller;
+}
+
+Ref<Core::IDisposable> FlashTournamentManager::PresentTournamentHubDialog(
+    TournamentId tournamentId, const std::string& roomName, PlayTournamentCallback playTournament,
+    bool isHubViewAnimated) {
+  // TODO(tournaments): the flash hub's data object, which gives the hub the bracket's name and
+  // colour and this manager's PresentRewards to show the rewards; with it the regular hub's
+  // controller presents the bracket, at once, and is the handle.
+  return ITournamentManager::PresentTournamentHubDialog(
+      tournamentId, roomName, std::move(playTournament), isHubViewAnimated);
+}
+
+void FlashTournamentManager::PresentRewards() {
+  std::string voicePrefix = kDefaultVoicePrefix;
+  if (_flashTournamentData->HasData()) {
+    const auto room = RoomList::Instance()->LoadById(_flashTournamentData->RoomId());
+    if (room && !room->VoicePrefix().empty()) voicePrefix = room->VoicePrefix();
+  }
+  const std::string title = Core::AppStrings::Instance()->StringForKey(kRewardsTitleKey);
+  for (const auto& reward : _rewardMap->LoadRewards()) {
+    // TODO(tournaments): a FlashTournamentRewardViewController over a
+    // FlashTournamentRewardViewDataSource(reward, title) and a
+    // FlashTournamentRewardViewDelegate(reward->BracketId()) with the voice prefix, queued in the
+    // background, once the reward dialog is built.
+    (void)reward;
+  }
+  (void)title;
+}
+
+bool FlashTournamentManager::HasRoomId(int roomId) const {
+  return roomId == _flashTournamentData->RoomId();
+}
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,182 @@
+#include "features/tournaments/super/super_tournament_data.h"
+
+#include <algorithm>
+
+#include "client/context/game_context_controller.h"
+#include "client/models/user_info.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/time/time_utils.h"
+#include "features/tournaments/data/tournament_room_data.h"
+#include "features/tournaments/flash/flash_tournament_requests.h"
+#include "game/data/events/event_bus.h"
+#include "game/data/events/schedule_events.h"
+
+namespace Tarnix::Game::Tournament {
+namespace {
+
+int64_t Current(int64_t now) {
+  return now == 0 ? Core::TimeUtils::Now() : now;
+}
+
+}  // namespace
+
+UserSuperTournamentData::UserSuperTournamentData(Ref<UserSuperTournamentDataMessage> data)
+    : _data(data ? std::move(data) : New<UserSuperTournamentDataMessage>()),
+      _tournamentId(std::nullopt, _data->bracketId),
+      _multiplierData(New<TournamentScoreMultiplierData>(_data->scoreMultipliers)) {
+  ITournamentRoomDataUtils::SortRewardCurrencies(_data->bracketRewards);
+  _rewardSchedule = ITournamentRoomDataUtils::GenerateRewardSchedule(_data->bracketRewards);
+}
+
+int64_t UserSuperTournamentData::StartTime() const {
+  return _data->bracketEndTimes.empty() ? 0 : _data->bracketEndTimes.front();
+}
+
+int64_t UserSuperTournamentData::EndTime() const {
+  return _data->bracketEndTimes.empty() ? 0 : _data->bracketEndTimes.back();
+}
+
+bool UserSuperTournamentData::IsUnlocked() const {
+  return Core::UserInfo::Instance()->Level() >= _data->minLevel;
+}
+
+Ref<Bingo::IGameTypeDisplayInfo> UserSuperTournamentData::DisplayInfo() const {
+  return New<Bingo::GameTypeDisplayInfo>(_data->gameTypeDisplayInfo);
+}
+
+RewardList UserSuperTournamentData::GrandPrizeReward() const {
+  return ITournamentRoomDataUtils::CreateReward(_data->groupRewards);
+}
+
+std::optional<RewardList> UserSuperTournamentData::RewardForPosition(int position) const {
+  if (position <= 0) return RewardList{};
+  return _rewardSchedule.GetCurrentValue(position);
+}
+
+bool UserSuperTournamentData::IsActive(int64_t now) const {
+  now = Current(now);
+  return StartTime() <= now && now < EndTime();
+}
+
+bool UserSuperTournamentData::IsExpired(int64_t now) const {
+  return Current(now) > EndTime();
+}
+
+int64_t UserSuperTournamentData::GetTimeRemaining(int64_t now) const {
+  return EndTime() - Current(now);
+}
+
+UserSuperTournamentProgress::UserSuperTournamentProgress(
+    const Ref<UserSuperTournamentProgressMessage>& message) {
+  if (!message) return;
+  _score = message->score;
+  _gamesPlayed = message->gamesPlayed;
+}
+
+UserSuperTournamentDataMap::UserSuperTournamentDataMap() {
+  Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
+      BindWeak(this, &UserSuperTournamentDataMap::HandleApplicationPause));
+  _subscriptions += Core::GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, &UserSuperTournamentDataMap::HandleGameContextUpdated));
+}
+
+bool UserSuperTournamentDataMap::HasActiveSuperTournament() const {
+  return _data && Core::TimeUtils::Now() < _data->EventEndTime();
+}
+
+std::string UserSuperTournamentDataMap::BracketName(int bracketId) const {
+  if (_data && _data->BracketId() == bracketId) return _data->BracketName();
+  const auto earlier = _datas.find(bracketId);
+  return earlier == _datas.end() ? "" : earlier->second->BracketName();
+}
+
+std::string UserSuperTournamentDataMap::BracketNameInnerShadowColor(int bracketId) const {
+  if (_data && _data->BracketId() == bracketId) return _data->BracketNameInnerShadowColor();
+  const auto earlier = _datas.find(bracketId);
+  return earlier == _datas.end() ? "" : earlier->second->BracketNameInnerShadowColor();
+}
+
+Ref<ITournamentRoomData> UserSuperTournamentDataMap::TournamentRoomData(int bracketId) const {
+  if (_data && _data->BracketId() == bracketId) return _data;
+  const auto earlier = _datas.find(bracketId);
+  if (earlier == _datas.end()) return NullTournamentRoom::Instance();
+  return earlier->second;
+}
+
+Ref<IUserSuperTournamentProgress> UserSuperTournamentDataMap::TournamentProgress(
+    int bracketId) const {
+  if (_data && _data->BracketId() == bracketId && _progress) return _progress;
+  const auto earlier = _progresses.find(bracketId);
+  if (earlier == _progresses.end()) return New<UserSuperTournamentProgress>(nullptr);
+  return earlier->second;
+}
+
+void UserSuperTournamentDataMap::HandleDataUpdated(
+    const Ref<UserSuperTournamentDataMessage>& data) {
+  const auto message = data ? data : New<UserSuperTournamentDataMessage>();
+  const int64_t newEnd = message->bracketEndTimes.empty() ? 0 : message->bracketEndTimes.back();
+  const bool continuation = !_data || _data->EventId() < 1 ||
+                            (_data->BracketId() == message->bracketId && _data->EndTime() == newEnd);
+  bool bracketChanged = false;
+  if (!continuation) {
+    if (_data->EventId() == message->eventId && _data->EndTime() != newEnd) {
+      _mostRecentBracketName = _data->BracketName();
+      _mostRecentBracketNameInnerShadowColor = _data->BracketNameInnerShadowColor();
+      bracketChanged = true;
+    }
+    _datas[_data->BracketId()] = _data;
+    if (_progress) _progresses[_data->BracketId()] = _progress;
+  }
+  _data = New<UserSuperTournamentData>(message);
+  _progress = New<UserSuperTournamentProgress>(message->progress);
+  if (bracketChanged && HasActiveSuperTournament()) _activeTournamentUpdated = true;
+}
+
+void UserSuperTournamentDataMap::HandleOnDispose() {
+  Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
+      BindWeak(this, &UserSuperTournamentDataMap::HandleApplicationPause));
+  _subscriptions.Clear();
+  if (const auto timer = std::exchange(_updateTimer, nullptr)) timer->Stop();
+  _pendingDelay.reset();
+}
+
+void UserSuperTournamentDataMap::StartUpdateTimer(float minDelay) {
+  if (const auto timer = std::exchange(_updateTimer, nullptr)) timer->Stop();
+  _pendingDelay.reset();
+  if (!ShouldUpdateSuperTournaments()) return;
+  const float remaining = static_cast<float>(_data->GetTimeRemaining(0));
+  const float delay = std::max(0.0f, std::clamp(remaining, minDelay, std::max(minDelay, kUpdateTime)));
+  _pendingDelay = delay;
+  _updateTimer = Core::CoroutineHelper::DoAfterDelay(
+      delay, BindWeak(this, &UserSuperTournamentDataMap::UpdateIfNecessary));
+}
+
+void UserSuperTournamentDataMap::UpdateIfNecessary(bool manuallyStopped) {
+  if (manuallyStopped) return;
+  _pendingDelay.reset();
+  if (!_data) return;
+  if (Core::TimeUtils::Now() < _data->EndTime()) {
+    StartUpdateTimer(0);
+    return;
+  }
+  Events::EventManager::Broadcast(Events::TournamentExpiredEvent(_data->GetTournamentId()));
+  // A refused request comes again after exactly ten seconds.
+  if (!UpdateSuperTournamentsApiRequestHandler::MakeRequest(New<UpdateFlashTournamentsMessage>(),
+                                                            nullptr)) {
+    StartUpdateTimer(static_cast<float>(UpdateSuperTournamentsApiRequestHandler::kTimeout));
+  }
+}
+
+void UserSuperTournamentDataMap::HandleApplicationPause(bool paused) {
+  if (!paused && HasData()) StartUpdateTimer(0);
+}
+
+void UserSuperTournamentDataMap::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  if (!updatedKeys.Find(kPropertyName) || !ShouldUpdateSuperTournaments()) return;
+  if (std::exchange(_activeTournamentUpdated, false)) {
+    Events::EventManager::Broadcast(Events::TournamentChangedEvent(_data->GetTournamentId()));
+  }
+  if (HasActiveSuperTournament()) StartUpdateTimer(0);
+}
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "base/subscription.h"
+#include "client/models/game_context_model.h"
+#include "core/routines/coroutine_helper.h"
+#include "game/data/tournaments/tournament_manager.h"
+#include "protocol/messages/features/tournament_bracket.gen.h"
+#include "protocol/messages/features/tournament_leaderboard.gen.h"
+
+namespace Tarnix::Game::Tournament {
+
+/// A super bracket as a tournament room: no room and no entry cost of its own, since ordinary
+/// rounds score into it.
+class UserSuperTournamentData final : public ITournamentRoomData {
+ public:
+  explicit UserSuperTournamentData(Ref<UserSuperTournamentDataMessage> data);
+
+  const Ref<UserSuperTournamentDataMessage>& Message() const { return _data; }
+
+  TournamentId GetTournamentId() const override { return _tournamentId; }
+  int TournamentGroupId() const override { return 0; }
+  int64_t StartTime() const override;
+  int64_t EndTime() const override;
+  int64_t AlmostExpiredBeforeGameTime() const override {
+    return _data->almostExpiredBeforeGameTime;
+  }
+  int RoomId() const override { return 0; }
+  int DisplayOrder() const override { return 0; }
+  int MinLevel() const override { return _data->minLevel; }
+  bool IsUnlocked() const override;
+  int TutorialId() const override { return 0; }
+  Ref<Bingo::IGameTypeDisplayInfo> DisplayInfo() const override;
+  Ref<TournamentScoreMultiplierData> MultiplierData() const override { return _multiplierData; }
+  TournamentCostSchedule CostSchedule() const override { return {}; }
+  TournamentRewardSchedule RewardSchedule() const override { return _rewardSchedule; }
+  RewardList GrandPrizeReward() const override;
+  std::optional<RewardList> RewardForPosition(int position) const override;
+  bool IsActive(int64_t now) const override;
+  bool IsExpired(int64_t now) const override;
+  int64_t GetTimeRemaining(int64_t now) const override;
+
+  int BracketId() const { return _data->bracketId; }
+  int EventId() const { return _data->eventId; }
+  std::string UserName() const { return _data->userName; }
+  std::string BracketName() const { return _data->bracketName; }
+  std::string BracketNameInnerShadowColor() const { return _data->bracketNameInnerShadowColor; }
+  int64_t EventStartTime() const { return _data->startTime; }
+  int64_t EventEndTime() const { return _data->endTime; }
+  bool IsUserInBracket() const { return _data->isUserInBracket; }
+  bool HasPlayedInEvent() const { return _data->hasPlayedInEvent; }
+  bool HasPlayedInMostRecentTournament() const { return _data->hasPlayedInMostRecentTournament; }
+  bool HasPlayedInFinalBracket() const { return _data->hasPlayedInFinalBracket; }
+  bool HasSeenIntroDialog() const { return _data->hasSeenIntroDialog; }
+  void SetHasSeenIntroDialog(bool seen) { _data->hasSeenIntroDialog = seen; }
+
+ private:
+  Ref<UserSuperTournamentDataMessage> _data;
+  TournamentId _tournamentId;
+  Ref<TournamentScoreMultiplierData> _multiplierData;
+  TournamentRewardSchedule _rewardSchedule;
+};
+
+class IUserSuperTournamentProgress : public virtual Object {
+ public:
+  virtual int Score() const = 0;
+  virtual int GamesPlayed() const = 0;
+  /// Adds a round's score and one game.
+  virtual void UpdateProgress(int score) = 0;
+};
+
+class UserSuperTournamentProgress final : public IUserSuperTournamentProgress {
+ public:
+  /// Zeros without a message.
+  explicit UserSuperTournamentProgress(const Ref<UserSuperTournamentProgressMessage>& message);
+
+  int Score() const override { return _score; }
+  int GamesPlayed() const override { return _gamesPlayed; }
+  void UpdateProgress(int score) override {
+    _score += score;
+    ++_gamesPlayed;
+  }
+
+ private:
+  int _score = 0;
+  int _gamesPlayed = 0;
+};
+
+/// The model "UserSuperTournamentData": the current super bracket and the player's progress, and
+/// for the run the earlier brackets, by id. It asks for the next bracket when one closes.
+class UserSuperTournamentDataMap final : public Core::GameContextModel<UserSuperTournamentDataMessage> {
+ public:
+  static constexpr char kPropertyName[] = "UserSuperTournamentData";
+  static constexpr float kUpdateTime = 10.0f;
+
+  UserSuperTournamentDataMap();
+
+  bool HasActiveSuperTournament() const;
+  bool ShouldUpdateSuperTournaments() const { return HasActiveSuperTournament(); }
+  TournamentId GetTournamentId() const { return _data ? _data->GetTournamentId() : TournamentId{}; }
+  int BracketId() const { return _data ? _data->BracketId() : -1; }
+  int EventId() const { return _data ? _data->EventId() : 0; }
+  std::string UserName() const { return _data ? _data->UserName() : ""; }
+  bool HasPlayedInEvent() const { return _data && _data->HasPlayedInEvent(); }
+  bool HasPlayedInMostRecentTournament() const {
+    return _data && _data->HasPlayedInMostRecentTournament();
+  }
+  bool HasPlayedInFinalBracket() const { return _data && _data->HasPlayedInFinalBracket(); }
+  bool HasSeenIntroDialog() const { return _data && _data->HasSeenIntroDialog(); }
+  void SetHasSeenIntroDialog(bool seen) {
+    if (_data) _data->SetHasSeenIntroDialog(seen);
+  }
+  bool IsUserInBracket() const { return _data && _data->IsUserInBracket(); }
+  int64_t EventEndTime() const { return _data ? _data->EventEndTime() : 0; }
+  int64_t BracketEndTime() const { return _data ? _data->EndTime() : 0; }
+  const std::string& MostRecentBracketName() const { return _mostRecentBracketName; }
+  const std::string& MostRecentBracketNameInnerShadowColor() const {
+    return _mostRecentBracketNameInnerShadowColor;
+  }
+  /// The current bracket's, or an earlier one's of this run; empty for any other.
+  std::string BracketName(int bracketId) const;
+  std::string BracketNameInnerShadowColor(int bracketId) const;
+  /// The null tournament for a bracket neither current nor earlier.
+  Ref<ITournamentRoomData> TournamentRoomData(int bracketId) const;
+  /// A fresh zero progress, kept nowhere, for a bracket neither current nor earlier.
+  Ref<IUserSuperTournamentProgress> TournamentProgress(int bracketId) const;
+
+  void StartUpdateTimer(float minDelay);
+  std::optional<float> PendingDelay() const { return _pendingDelay; }
+  void UpdateIfNecessary(bool manuallyStopped);
+
+ protected:
+  void HandleDataUpdated(const Ref<UserSuperTournamentDataMessage>& data) override;
+  void HandleOnDispose() override;
+
+ private:
+  void HandleApplicationPause(bool paused);
+  void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
+
+  std::unordered_map<int, Ref<UserSuperTournamentData>> _datas;
+  std::unordered_map<int, Ref<IUserSuperTournamentProgress>> _progresses;
+  Ref<UserSuperTournamentData> _data;
+  Ref<IUserSuperTournamentProgress> _progress;
+  Ref<Core::ICoroutineHelper> _updateTimer;
+  std::optional<float> _pendingDelay;
+  bool _activeTournamentUpdated = false;
+  std::string _mostRecentBracketName;
+  std::string _mostRecentBracketNameInnerShadowColor = "#FFFFFF";
+  Subscriptions _subscriptions;
+};
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,146 @@
+#include "features/tournaments/super_tournament_manager.h"
+
+#include "client/change_events/change_events.h"
+#include "client/models/app_strings.h"
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
+#include "features/tournaments/flash/flash_tournament_rewards.h"
+#include "features/tournaments/super/super_tournament_data.h"
+#include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
+
+namespace Tarnix::Game::Tournament {
+
+void SuperTournamentManager::SetContextData(Ref<UserSuperTournamentDataMap> tournamentData,
+                                            Ref<IUserFlashTournamentRewardMap> rewardMap) {
+  _superTournamentData = std::move(tournamentData);
+  _rewardMap = std::move(rewardMap);
+}
+
+int SuperTournamentManager::EventId() const {
+  return _superTournamentData ? _superTournamentData->EventId() : 0;
+}
+
+bool SuperTournamentManager::HasActiveTournament() const {
+  return _superTournamentData && _superTournamentData->HasActiveSuperTournament();
+}
+
+int64_t SuperTournamentManager::EventEndTime() const {
+  return _superTournamentData ? _superTournamentData->EventEndTime() : 0;
+}
+
+int64_t SuperTournamentManager::BracketEndTime() const {
+  return _superTournamentData ? _superTournamentData->BracketEndTime() : 0;
+}
+
+int SuperTournamentManager::BracketId() const {
+  return _superTournamentData ? _superTournamentData->BracketId() : -1;
+}
+
+bool SuperTournamentManager::HasSeenIntroDialog() const {
+  return _superTournamentData && _superTournamentData->HasSeenIntroDialog();
+}
+
+void SuperTournamentManager::SetHasSeenIntroDialog(bool seen) {
+  if (_superTournamentData) _superTournamentData->SetHasSeenIntroDialog(seen);
+}
+
+bool SuperTournamentManager::HasPlayedInEvent() const {
+  return _superTournamentData && _superTournamentData->HasPlayedInEvent();
+}
+
+bool SuperTournamentManager::HasPlayedInMostRecentTournament() const {
+  return _superTournamentData && _superTournamentData->HasPlayedInMostRecentTournament();
+}
+
+bool SuperTournamentManager::HasPlayedInFinalBracket() const {
+  return _superTournamentData && _superTournamentData->HasPlayedInFinalBracket();
+}
+
+std::string SuperTournamentManager::MostRecentBracketName() const {
+  return _superTournamentData ? _superTournamentData->MostRecentBracketName() : "";
+}
+
+std::string SuperTournamentManager::MostRecentBracketNameInnerShadowColor() const {
+  return _superTournamentData ? _superTournamentData->MostRecentBracketNameInnerShadowColor()
+                              : "#FFFFFF";
+}
+
+int64_t SuperTournamentManager::EventTimeLeft() const {
+  return EventEndTime() - Core::TimeUtils::Now();
+}
+
+bool SuperTournamentManager::IsUserParticipating() const {
+  return BracketId() >= 1 && _superTournamentData->IsUserInBracket();
+}
+
+bool SuperTournamentManager::CanUserParticipate() const {
+  if (!HasActiveTournament()) return false;
+  const auto room = LoadTournamentRoomData(BracketId());
+  return IsValid(room) && Core::UserInfo::Instance()->Level() >= room->MinLevel();
+}
+
+std::string SuperTournamentManager::BracketName(int bracketId) const {
+  return _superTournamentData ? _superTournamentData->BracketName(bracketId) : "";
+}
+
+std::string SuperTournamentManager::BracketNameInnerShadowColor(int bracketId) const {
+  return _superTournamentData ? _superTournamentData->BracketNameInnerShadowColor(bracketId) : "";
+}
+
+Ref<ITournamentRoomData> SuperTournamentManager::LoadTournamentRoomData(int bracketId) const {
+  return _superTournamentData ? _superTournamentData->TournamentRoomData(bracketId)
+                              : NullTournamentRoom::Instance();
+}
+
+Ref<IUserSuperTournamentProgress> SuperTournamentManager::TournamentProgress(int bracketId) const {
+  return _superTournamentData ? _superTournamentData->TournamentProgress(bracketId)
+                              : New<UserSuperTournamentProgress>(nullptr);
+}
+
+void SuperTournamentManager::AddGameResult(int bracketId, int score) {
+  const auto progress = TournamentProgress(bracketId);
+  progress->UpdateProgress(score);
+  _scoreDelta = score;
+  SuperTournamentLeaderboardManagerLocator::GetManager()->UpdatePlayerRank(
+      bracketId, progress->Score(), progress->GamesPlayed());
+}
+
+void SuperTournamentManager::MarkTournamentIntroAsSeen() {
+  Core::QueueEvent(New<MarkSuperTournamentIntroSeenChangeEventMessage>(EventId()));
+  SetHasSeenIntroDialog(true);
+}
+
+void SuperTournamentManager::CollectTournamentRewards(TournamentId tournamentId) {
+  if (!_rewardMap) return;
+  const auto reward = _rewardMap->LoadRewardDataByBracketId(tournamentId.FlashBracketId());
+  if (reward->CollectRewards()) _rewardMap->RemoveTournamentReward(reward);
+}
+
+void SuperTournamentManager::PresentRewards() {
+  if (!_rewardMap) return;
+  const std::string title = Core::AppStrings::Instance()->StringForKey(kRewardsTitleKey);
+  for (const auto& reward : _rewardMap->LoadRewards()) {
+    // TODO(tournaments): a FlashTournamentRewardViewController over a
+    // FlashTournamentRewardViewDataSource(reward, title) and a
+    // SuperTournamentRewardViewDelegate(reward->BracketId()) with kRewardsVoicePrefix, queued in
+    // the background, once the reward dialog is built.
+    (void)reward;
+  }
+  (void)title;
+}
+
+void SuperTournamentManager::PresentHubDialog(int bracketId, Delegate<void()> onDismissCallback) {
+  if (bracketId == -1) bracketId = BracketId();
+  // TODO(tournaments): New<SuperTournamentHubViewControllerData>(BracketName(bracketId),
+  // BracketNameInnerShadowColor(bracketId), LoadTournamentRoomData(bracketId),
+  // HasSeenIntroDialog(), ScoreDelta()) for a SuperTournamentHubViewController with the callback
+  // and EventId(), presented at once, once the super hub is built. Until then the round goes on.
+  if (onDismissCallback) onDismissCallback();
+}
+
+void SuperTournamentManager::Dispose() {
+  _superTournamentData = nullptr;
+  _rewardMap = nullptr;
+}
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,178 @@
+#include "features/tournaments/tournament_manager.h"
+
+#include <algorithm>
+
+#include "client/change_events/change_events.h"
+#include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "features/tournaments/tournament_world_map_timer.h"
+#include "game/data/app_constants.h"
+#include "game/data/currency/currency_amount_group.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/currency_manager.h"
+#include "game/data/events/event_bus.h"
+#include "game/data/events/schedule_events.h"
+#include "game/data/rooms/room.h"
+#include "game/data/rooms/room_list.h"
+#include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
+
+namespace Tarnix::Game::Tournament {
+
+TournamentManager::TournamentManager(Ref<ITournamentRoomDataMap> tournamentMap,
+                                     Ref<IUserTournamentRoomDataMap> userTournamentDataMap,
+                                     Ref<IUserTournamentRewardMap> rewardMap)
+    : _tournamentMap(std::move(tournamentMap)),
+      _userTournamentDataMap(std::move(userTournamentDataMap)),
+      _userTournamentRewardMap(std::move(rewardMap)) {}
+
+std::string TournamentManager::CustomUserName() const {
+  return _userTournamentDataMap ? _userTournamentDataMap->CustomUserName() : "";
+}
+
+Ref<ITournamentRoomData> TournamentManager::LoadTournamentDataByRoomId(int roomId) {
+  return _tournamentMap->LoadTournamentRoomByRoomId(roomId);
+}
+
+Ref<ITournamentRoomData> TournamentManager::LoadTournamentDataById(TournamentId tournamentId) {
+  return _tournamentMap->LoadTournamentRoomByTournamentId(tournamentId);
+}
+
+Ref<ITournamentRoomData> TournamentManager::LoadTournamentRoomByGroupId(int groupId) {
+  return _tournamentMap->LoadTournamentRoomByGroupId(groupId);
+}
+
+std::vector<Ref<ITournamentRoomData>> TournamentManager::GetActiveTournaments() {
+  return _tournamentMap->GetActiveTournaments();
+}
+
+bool TournamentManager::IsRoomIdAnActiveTournament(int roomId) {
+  const auto room = LoadTournamentDataByRoomId(roomId);
+  const auto& active = _tournamentMap->GetActiveTournaments();
+  return std::find(active.begin(), active.end(), room) != active.end();
+}
+
+bool TournamentManager::IsRoomIdAnInactiveTournament(int roomId) {
+  const auto room = LoadTournamentDataByRoomId(roomId);
+  return IsValid(room) && room->RoomId() == roomId && !room->IsActive(0);
+}
+
+Ref<IUserTournamentRoomData> TournamentManager::LoadUserTournamentDataByTournamentId(
+    const TournamentId& tournamentId) {
+  return _userTournamentDataMap->LoadRoomDataByTournamentId(tournamentId);
+}
+
+bool TournamentManager::StartTournament(const TournamentId& tournamentId, int matchId,
+                                        Ref<Currency::ICurrencyCost> enterTournamentCost) {
+  // An unknown tournament would be paid for and entered with no room: refuse it first.
+  const auto tournament = LoadTournamentDataById(tournamentId);
+  if (!IsValid(tournament)) return false;
+
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  const bool costIsValid = Currency::IsValid(enterTournamentCost);
+  if (costIsValid && !currencies->CheckIfUserCanAffordAll(*enterTournamentCost)) return false;
+  if (costIsValid) currencies->SpendAllCurrency(*enterTournamentCost);
+  auto costGroup = New<GameCurrencyAmountGroupMessage>();
+  if (costIsValid) Currency::InitializeFromICurrencyCost(*costGroup, enterTournamentCost);
+
+  const auto record = LoadUserTournamentDataByTournamentId(tournamentId);
+  const auto matches = record->MatchData();
+  const auto match = matchId >= 1 && matchId <= static_cast<int>(matches.size())
+                         ? matches[matchId - 1]
+                         : record->AddNewMatchData();
+  match->SetIsPaid(true);
+
+  Core::QueueEvent(New<EnterBingoTournamentChangeEventMessage>(
+      tournament->RoomId(), tournamentId.Id(), matchId, costGroup));
+  return true;
+}
+
+void TournamentManager::AddRoundResult(const TournamentId& tournamentId, int score,
+                                       int cardsPlayed) {
+  const auto record = LoadUserTournamentDataByTournamentId(tournamentId);
+  const auto matches = record->MatchData();
+  // A result before any round has no match to land in, nor a board to move.
+  if (matches.empty() || matches.back()->RoundData().empty()) return;
+  record->AddRoundResult(score, cardsPlayed);
+  const auto& last = matches.back();
+  if (const auto leaderboards = TournamentLeaderboardManagerLocator::GetManager()) {
+    leaderboards->UpdatePlayerRank(tournamentId.Id(), last->Scores(), last->GetCardsPlayed());
+  }
+}
+
+void TournamentManager::MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) {
+  Core::QueueEvent(New<MarkTournamentGrandPrizeSeenChangeEventMessage>(tournamentId.Id()));
+  LoadUserTournamentDataByTournamentId(tournamentId)->SetHasGrandPrizeShown(true);
+}
+
+void TournamentManager::MarkTournamentWinPatternsAsSeen(TournamentId tournamentId) {
+  Core::QueueEvent(New<MarkTournamentWinPatternsSeenChangeEventMessage>(tournamentId.Id()));
+  LoadUserTournamentDataByTournamentId(tournamentId)->SetHasWinPatternsShown(true);
+}
+
+int TournamentManager::GetNumberOfTournamentRewards() {
+  return _userTournamentRewardMap->GetNumberOfTournamentRewards();
+}
+
+int TournamentManager::GetNumberOfTournamentRewardsForGroupId(int groupId) {
+  return _userTournamentRewardMap->GetNumberOfTournamentRewardsForGroupId(groupId);
+}
+
+void TournamentManager::CollectTournamentRewards(TournamentId tournamentId) {
+  const auto reward = _userTournamentRewardMap->LoadRewardDataByTournamentId(tournamentId.Id());
+  if (!reward->CollectRewards()) return;
+  Events::EventManager::Broadcast(
+      Events::TournamentRewardCollectedEvent(tournamentId.Id(), reward->TournamentGroupId(),
+                                             reward->Rank(), reward->GetRewardsForDisplay()));
+  _userTournamentRewardMap->RemoveTournamentReward(reward);
+}
+
+Ref<Core::IDisposable> TournamentManager::PresentTournamentLobbyView(int roomId) {
+  // TODO(tournaments): New<TournamentLobbyViewController>(roomId), shown at once and handed back
+  // as the handle, once the lobby panel is built.
+  return ITournamentManager::PresentTournamentLobbyView(roomId);
+}
+
+void TournamentManager::PresentTournamentLeaderboardDialog(int tournamentGroupId,
+                                                           Delegate<void()> onDismissCallback) {
+  const auto tournament = LoadTournamentRoomByGroupId(tournamentGroupId);
+  const auto room = RoomList::Instance()->LoadById(tournament->RoomId());
+  const std::string voicePrefix = room ? room->VoicePrefix() : "";
+  // TODO(tournaments): New<TournamentLeaderboardViewController>(tournamentGroupId, voicePrefix,
+  // onDismissCallback), presented at once, once the leaderboard screen is built.
+  (void)voicePrefix;
+  ITournamentManager::PresentTournamentLeaderboardDialog(tournamentGroupId,
+                                                         std::move(onDismissCallback));
+}
+
+Ref<Core::IDisposable> TournamentManager::PresentTournamentWorldMapTimerView(
+    const std::string& viewManagerName) {
+  const auto controller = New<TournamentWorldMapTimerViewController>(
+      viewManagerName, TournamentWorldMapTimerViewController::kTimerPrefabName,
+      LoadTournamentRoomByGroupId(AppConstants::Instance()->DefaultTournamentTimerGroupId()));
+  TournamentWorldMapTimerViewController::Present(controller);
+  return controller;
+}
+
+Ref<Core::IDisposable> TournamentManager::PresentTournamentHubDialog(
+    TournamentId tournamentId, const std::string& roomName, PlayTournamentCallback playTournament,
+    bool isHubViewAnimated) {
+  const auto rewards = GetRewardList(tournamentId);
+  // TODO(tournaments): New<TournamentHubViewControllerData>(tournamentId, roomName, playTournament,
+  // isHubViewAnimated, rewards) as both data source and delegate of a TournamentHubViewController,
+  // presented at once and handed back as the handle, once the hub is built.
+  (void)rewards;
+  return ITournamentManager::PresentTournamentHubDialog(
+      tournamentId, roomName, std::move(playTournament), isHubViewAnimated);
+}
+
+bool TournamentManager::HasRoomId(int roomId) const {
+  const auto room = _tournamentMap->LoadTournamentRoomByRoomId(roomId);
+  return !room || room.Get() != NullTournamentRoom::Instance().Get();
+}
+
+std::vector<Ref<IUserTournamentRewardData>> TournamentManager::GetRewardList(
+    TournamentId tournamentId) {
+  return _userTournamentRewardMap->LoadRewardsForGroupId(
+      LoadTournamentDataById(tournamentId)->TournamentGroupId());
+}
+
+}  // namespace Tarnix::Game::Tournament
