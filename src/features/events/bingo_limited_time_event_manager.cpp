@@ -14,6 +14,7 @@
 #include "features/events/global/global_event_manager.h"
 #include "features/events/global/global_event_tracker.h"
 #include "features/events/task_chains/task_chain_manager.h"
+#include "features/events/words/words_of_the_week_dialog.h"
 #include "features/social/social_sign_on_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/connection/connection_error_handler.h"
@@ -250,7 +251,9 @@ void BingoLimitedTimeEventManager::PresentDialogForEvent(const Ref<ILimitedTimeE
   if (IsValid(e)) {
     switch (static_cast<EventTaskType>(FirstTaskType(*e))) {
       case EventTaskType::WordsOfTheWeek:
-        // TODO(events): WordsOfTheWeekViewController::Present(e, noticeType, presentation).
+        WordsOfTheWeekViewController::Present(New<WordsOfTheWeekViewController>(e, noticeType),
+                                              presentation);
+        presented = true;
         break;
       case EventTaskType::MysteryPuzzle:
         // TODO(events): MysteryPuzzleCompleteViewController for Completed,

@@ -1,0 +1,134 @@
+#include "base/format.h"
+#include "core/time/time_utils.h"
+#include "features/events/words/words_of_the_week_dialog.h"
+#include "protocol/messages/features/bingo_event.gen.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/live_ops/events/limited_time_event.gen.h"
+#include "protocol/messages/live_ops/reward.gen.h"
+#include "tests/support/ui/view_test.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Game::BingoEvents {
+namespace {
+
+using enum LimitedTimeEventNoticeType;
+
+/// A words event that ends in a day and a half, with the sentence and the letters owned, paying
+/// 500 coins.
+Ref<BingoEvent> WordsEvent(std::string sentence, std::vector<std::string> owned) {
+  auto event = New<LimitedTimeEventMessage>();
+  event->eventId = 41;
+  event->eventType = static_cast<int>(EventTaskType::WordsOfTheWeek);
+  event->startTime = static_cast<int32_t>(Core::TimeUtils::Now() - 60);
+  event->endTime = static_cast<int32_t>(Core::TimeUtils::Now() + 36 * 3600);
+  auto task = New<BingoEventTaskMessage>();
+  task->taskMessage = New<LimitedTimeEventTaskMessage>();
+  task->taskMessage->taskType = static_cast<int>(EventTaskType::WordsOfTheWeek);
+  task->wordsOfWeekSentence = std::move(sentence);
+  task->payoutsOwned = std::move(owned);
+  task->payerRewards = New<RewardGroupMessage>();
+  task->payerRewards->rewardedCurrency = New<GameCurrencyAmountGroupMessage>();
+  task->payerRewards->rewardedCurrency->currencyAmounts.push_back(
+      New<GameCurrencyAmountMessage>(1, 500));
+  task->nonPayerRewards = task->payerRewards;
+  auto message = New<BingoEventMessage>();
+  message->eventMessage = event;
+  message->tasks.push_back(task);
+  return New<BingoEvent>(message);
+}
+
+std::string Row(const std::vector<std::string>& letters) {
+  std::string text;
+  for (const auto& letter : letters) text += letter == " " ? "_" : letter;
+  return text;
+}
+
+TEST(WordsOfTheWeekLetters, OwnedLettersFillTheEarliestPlacesOnceEach) {
+  struct Case {
+    std::string sentence;
+    std::vector<std::string> owned;
+    std::vector<std::string> rows;  // "_" for a space
+  };
+  // "?" is the placeholder's text without strings: the key itself is never shown, so compare
+  // against what the table gives.
+  for (const auto& [sentence, owned, rows] : std::vector<Case>{
+           {"AB A", {"A", "B"}, {"AB_?"}},
+           {"AAB", {"A"}, {"A??"}},
+           {"TWO\nLINES", {"O", "S"}, {"??O", "????S"}},
+           {"Ab", {"a", "B"}, {"??"}},
+           {"caf\xC3\xA9", {"\xC3\xA9"}, {"???\xC3\xA9"}},
+       }) {
+    const auto event = WordsEvent(sentence, owned);
+    auto letters = WordsOfTheWeekViewController::MakeLetterRows(event->Tasks().front().Get());
+    std::vector<std::string> shown;
+    for (auto& row : letters) {
+      for (auto& letter : row) {
+        if (letter != " " && std::find(owned.begin(), owned.end(), letter) == owned.end())
+          letter = "?";
+      }
+      shown.push_back(Row(row));
+    }
+    EXPECT_EQ(shown, rows) << sentence;
+  }
+}
+
+/// Drawn, at the size that GLIMMERHALL_SCREENSHOTS asks for.
+EngineOptions ScreenOptions() {
+  EngineOptions options = Testing::DrawingEngineOptions();
+  if (const char* wish = std::getenv("GLIMMERHALL_SCREENSHOTS")) {
+    if (Vector2Int size; std::sscanf(wish, "%dx%d", &size.x, &size.y) == 2) options.size = size;
+  }
+  return options;
+}
+
+/// Each notice of the dialog as the player sees it.
+class WordsScreenJourney : public Testing::ViewTest {
+ protected:
+  WordsScreenJourney() : ViewTest(ScreenOptions()) {}
+
+  Ref<WordsOfTheWeekViewController> Show(LimitedTimeEventNoticeType notice) {
+    auto controller = New<WordsOfTheWeekViewController>(
+        WordsEvent("GLIMMER HALL\nBINGO NIGHTS", {"G", "L", "I", "M", "B", "N", "O", "G", "H"}),
+        notice);
+    WordsOfTheWeekViewController::Present(controller, UI::ViewPresentation::Immediate);
+    player.WaitFor("words_of_the_week_dialog");
+    player.Wait(0.6);
+    return controller;
+  }
+};
+
+TEST_F(WordsScreenJourney, TheIntroExplainsAndTheExpiredNoticeStrikesThePrize) {
+  StartViews();
+  const auto intro = Show(EventNoticeTypeIntro);
+  EXPECT_TRUE(player.Sees("Instructions"));
+  EXPECT_FALSE(player.Sees("Slash"));
+  EXPECT_TRUE(player.Sees("TimeLeft"));
+  EXPECT_TRUE(player.CanTap("Panel/Close"));
+  EXPECT_FALSE(player.Sees("Row2"));  // two lines of words
+  player.Screenshot("words_of_the_week_intro");
+  player.Tap("Panel/Close");
+  player.WaitUntilGone("words_of_the_week_dialog");
+
+  Show(EventNoticeTypeExpired);
+  EXPECT_TRUE(player.Sees("Slash"));
+  EXPECT_FALSE(player.Sees("Instructions"));
+  player.Screenshot("words_of_the_week_expired");
+  player.Tap("Main");
+  player.WaitUntilGone("words_of_the_week_dialog");
+}
+
+TEST_F(WordsScreenJourney, TheCompletedNoticeCanOnlyBeCollected) {
+  StartViews();
+  const auto completed = Show(EventNoticeTypeCompleted);
+  EXPECT_FALSE(player.Sees("TimeLeft"));
+  EXPECT_FALSE(player.CanTap("Panel/Close"));
+  player.Screenshot("words_of_the_week_completed");
+  player.Tap("Main");
+  player.WaitFor("rewards_won_dialog");
+  EXPECT_TRUE(completed->Showing());  // under the prize until it is collected
+  player.Tap("Collect");
+  player.WaitUntilGone("words_of_the_week_dialog");
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::BingoEvents
