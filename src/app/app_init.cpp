@@ -18,6 +18,7 @@
 #include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/events/global/global_event_manager.h"
+#include "features/events/task_chains/task_chain_manager.h"
 #include "features/quests/quest_actions.h"
 #include "features/quests/quest_ui_manager.h"
 #include "features/shop/billing/test_purchase_dialog.h"
@@ -178,7 +179,7 @@ void AppInit::SharedInitFinishedCallback() {
   RegisterRewardHandlers();
   LimitedTimeEvents::GlobalEvents::GlobalEventManager::Instance()->Configure(
       Bingo::AppGlobalEventDelegate::Create());
-  // TODO(events): the task chains' start.
+  if (const auto chains = TaskChain::TaskChainManagerLocator::GetManager()) chains->Init();
   Tarnix::Social::AppleSignInManager::Instance()->Initialize();
   SetupQzLogTrackers();
 }

@@ -18,6 +18,10 @@
 #include "features/events/global/global_event_leaderboard.h"
 #include "features/events/global/global_event_progress.h"
 #include "features/events/global/global_event_rewards.h"
+#include "features/events/task_chains/task_chain_display_info.h"
+#include "features/events/task_chains/task_chain_manager.h"
+#include "features/events/task_chains/task_templates.h"
+#include "features/events/task_chains/user_task_chain_progress.h"
 #include "features/quests/installed_binary_list.h"
 #include "features/quests/quest_list.h"
 #include "features/quests/quest_manager.h"
@@ -267,7 +271,19 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
     GlobalEventRewardsLocator::SetGlobalEventRewards(rewards);
     DisposeLater(Load(rewards, "GlobalEventRewards", System, kOptional));
   }
-  // TODO(events): the three task-chain models and TaskChainManager.
+
+  {
+    using namespace TaskChain;
+    const auto displayInfo = DisposeLater(
+        Load(New<TaskChainDisplayInfo>(), TaskChainDisplayInfo::kPropertyName, System, kOptional));
+    const auto templates = DisposeLater(
+        Load(New<TaskTemplateList>(), TaskTemplateList::kPropertyName, User, kOptional));
+    const auto progress = DisposeLater(
+        Load(New<UserTaskChainProgress>(), UserTaskChainProgress::kPropertyName, User, kOptional));
+    const auto manager = New<TaskChainManager>(templates, progress, displayInfo);
+    TaskChainManagerLocator::SetManager(manager);
+    DisposeLater(manager);
+  }
 
   {
     using namespace GameCustomization;

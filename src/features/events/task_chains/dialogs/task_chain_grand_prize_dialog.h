@@ -45,7 +45,8 @@ class TaskChainGrandPrizeViewController final : public UI::DialogController,
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
-  void BindBackButton(UI::ViewOwner& view) override {}
+  /// Only Okay closes it.
+  void BindBackButton(UI::ViewOwner& view) override;
   void OnDismissed() override;
 
   Delegate<void()> _onDismiss;

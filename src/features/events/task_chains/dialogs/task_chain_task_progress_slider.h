@@ -30,7 +30,6 @@ class TaskChainTaskProgressSliderViewController final
   void HandleSliderPressed() override;
 
  private:
-  void OnWillShow() override;
   void OnViewCreated(UI::ReusableView& view) override;
 
   int _taskIndex;

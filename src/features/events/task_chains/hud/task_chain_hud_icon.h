@@ -5,7 +5,7 @@
 
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
-#include "features/events/limited_time_event_manager.h"
+#include "features/events/tray/limited_time_events_tray_item.h"
 
 namespace Tarnix {
 class CanvasGroup;
@@ -37,8 +37,10 @@ class ITaskChainHUDIconViewDelegate : public virtual Object {
 
 /// The chain's icon in the tray of events: the time left and the current task's picture and
 /// progress, or a finished look. A tap goes to the event.
-class TaskChainHUDIconViewController final : public ITaskChainHUDIconViewDataSource,
-                                             public ITaskChainHUDIconViewDelegate {
+class TaskChainHUDIconViewController final
+    : public BingoEvents::ILimitedTimeEventsTrayItemViewController,
+      public ITaskChainHUDIconViewDataSource,
+      public ITaskChainHUDIconViewDelegate {
  public:
   static constexpr char kPrefabName[] = "task_chain_hud_view";
 
@@ -49,23 +51,28 @@ class TaskChainHUDIconViewController final : public ITaskChainHUDIconViewDataSou
   bool ShouldShowTaskProgress() const override;
   void HandleIconPressed() override;
 
-  const Ref<LimitedTimeEvents::ILimitedTimeEvent>& LimitedTimeEvent() const { return _event; }
-  void SetLimitedTimeEvent(Ref<LimitedTimeEvents::ILimitedTimeEvent> event) {
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> LimitedTimeEvent() const override { return _event; }
+  void SetLimitedTimeEvent(Ref<LimitedTimeEvents::ILimitedTimeEvent> event) override {
     _event = std::move(event);
   }
-  /// Loads the icon under `parent`.
-  void Present(SceneObject& parent);
-  void Refresh();
-  void Dismiss();
-  /// Empty until the view has loaded.
-  Ref<CanvasGroup> GetCanvasGroup() const;
-  /// The tray rebuilds its items when this is raised.
-  Core::QzEvent<>& OnForceUpdate() { return _onForceUpdate; }
+  Ref<CanvasGroup> GetCanvasGroup() const override;
+  Vector3 FadePosition() const override { return _fadePosition; }
+  void SetFadePosition(Vector3 position) override { _fadePosition = position; }
+  BingoEvents::FadeConfig GetFadeConfig() const override { return _fadeConfig; }
+  void SetFadeConfig(BingoEvents::FadeConfig config) override { _fadeConfig = config; }
+  Core::QzEvent<>& OnForceUpdate() override { return _onForceUpdate; }
+
+  /// Loads the icon under the parent container.
+  void Present() override;
+  void Refresh() override;
+  void Dismiss() override;
 
  private:
   void OnLoaded(const Ref<SceneObject>& icon);
   void HandleCurrentTaskRefreshed();
 
+  Vector3 _fadePosition{0};
+  BingoEvents::FadeConfig _fadeConfig;
   Ref<Core::IPrefabLoadRequest> _load;
   Ref<TaskChainHUDIconView> _view;
   Core::QzEvent<> _onForceUpdate;

@@ -124,6 +124,7 @@ class TaskChainViewController final : public UI::DialogPresenter<UI::ReusableDia
   int DisplayIndex(int dataIndex) const;
   bool IsGrandPrizeDue() const;
   void RefreshItems();
+  void ClearHelp();
   void PlaceToken(bool animated);
   void HandleTokenMoveComplete();
   void HandleGrandPrizeClosed();

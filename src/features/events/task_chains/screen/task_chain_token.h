@@ -34,10 +34,10 @@ class TaskChainTokenViewController final : public Object {
   void OnLoaded(const Ref<SceneObject>& token);
 
   std::string _prefabName;
-  Weak<SceneObject> _parent;
+  Ref<SceneObject> _parent;
   Ref<Core::IPrefabLoadRequest> _load;
   Ref<TaskChainTokenView> _view;
-  Weak<RectTransform> _targetTransform;
+  Ref<RectTransform> _targetTransform;
   Delegate<void()> _onMoveComplete;
 };
 

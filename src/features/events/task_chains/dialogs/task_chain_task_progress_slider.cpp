@@ -1,0 +1,96 @@
+#include "features/events/task_chains/dialogs/task_chain_task_progress_slider.h"
+
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "features/events/task_chains/dialogs/task_chain_dialog_support.h"
+#include "features/events/task_chains/sprite_loads.h"
+#include "features/events/task_chains/task_chain_manager.h"
+#include "features/events/task_chains/user_task_chain_progress.h"
+#include "ui/text/font_controller.h"
+#include "ui/widgets/progress/progress_bar.h"
+
+namespace Tarnix::Game::TaskChain {
+namespace {
+
+Ref<ITaskChainTaskUIDataSource> TaskAt(int index) {
+  const auto manager = TaskChainManagerLocator::GetManager();
+  return manager ? manager->GetTaskUIDataSourceAtIndex(index)
+                 : NullTaskChainTaskUIDataSource::Instance();
+}
+
+}  // namespace
+
+class TaskChainTaskProgressSliderView final : public Behaviour {
+ public:
+  static void Describe(Fields<TaskChainTaskProgressSliderView>& fields) {
+    fields.Required("progressBar", &TaskChainTaskProgressSliderView::_progressBar);
+    fields.Optional("image", &TaskChainTaskProgressSliderView::_image);
+    fields.Optional("taskName", &TaskChainTaskProgressSliderView::_taskName);
+    fields.Optional("showSeconds", &TaskChainTaskProgressSliderView::_showSeconds);
+    fields.Method("OnSliderTapped", &TaskChainTaskProgressSliderView::OnSliderTapped);
+  }
+
+  void Configure(const ITaskChainTaskUIDataSource& task,
+                 const Ref<ITaskChainTaskProgressSliderViewDelegate>& viewDelegate) {
+    _delegate = viewDelegate;
+    _progressBar->Configure(task.Progress(), task.Target());
+    if (_taskName) _taskName->SetText(task.TaskTitle());
+    _sprites.Stop();
+    _sprites.Load(_image, task.TaskImage());
+    StopAllRoutines();
+    if (_showSeconds > 0) StartRoutine(GoAfterAWhile());
+  }
+
+  void OnDisable() override {
+    _delegate = nullptr;
+    _sprites.Stop();
+  }
+
+ private:
+  void OnSliderTapped() {
+    if (_delegate) _delegate->HandleSliderPressed();
+  }
+  Routine GoAfterAWhile() {
+    co_await WaitSeconds(_showSeconds);
+    OnSliderTapped();
+  }
+
+  Ref<UI::ProgressBar> _progressBar;
+  Ref<Image> _image;
+  Ref<UI::FontController> _taskName;
+  float _showSeconds = 0;  // 0 stays until tapped
+  Ref<ITaskChainTaskProgressSliderViewDelegate> _delegate;
+  SpriteLoads _sprites;
+};
+
+REGISTER_TYPE(TaskChainTaskProgressSliderView);
+
+TaskChainTaskProgressSliderViewController::TaskChainTaskProgressSliderViewController(
+    std::optional<int> taskIndex)
+    : DialogPresenter(kPrefabName, false) {
+  const auto manager = TaskChainManagerLocator::GetManager();
+  _taskIndex = taskIndex.value_or(manager ? manager->CurrentTaskIndex() : -1);
+}
+
+void TaskChainTaskProgressSliderViewController::Present(
+    const Ref<TaskChainTaskProgressSliderViewController>& controller,
+    UI::ViewPresentation presentation) {
+  const auto manager = TaskChainManagerLocator::GetManager();
+  const int eventId = manager ? DialogSupport::EventIdOf(manager->GetEvent()) : 0;
+  DialogSupport::PresentForEvent(controller, eventId, true, presentation);
+}
+
+void TaskChainTaskProgressSliderViewController::OnViewCreated(UI::ReusableView& view) {
+  // A task that completed while the slider waited has nothing left to show.
+  if (TaskAt(_taskIndex)->IsCompleted()) {
+    Dismiss();
+    return;
+  }
+  view.GetComponent<TaskChainTaskProgressSliderView>()->Configure(*TaskAt(_taskIndex), this);
+}
+
+void TaskChainTaskProgressSliderViewController::HandleSliderPressed() {
+  Dismiss();
+}
+
+}  // namespace Tarnix::Game::TaskChain

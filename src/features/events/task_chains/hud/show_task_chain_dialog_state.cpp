@@ -1,0 +1,47 @@
+#include "engine/animation/graph_placement.h"
+#include "engine/authoring/fields.h"
+#include "features/events/task_chains/screen/task_chain_dialog.h"
+#include "features/events/task_chains/task_chain_manager.h"
+#include "features/events/task_chains/user_task_chain_progress.h"
+#include "game/data/navigation/app_state_machine_behaviour.h"
+
+namespace Tarnix::Game::TaskChain {
+
+/// Opens the chain screen when the state is entered just after the current task was completed,
+/// and then lets the graph go on; it never holds the graph when there is nothing to show.
+class ShowTaskChainDialogStateMachineBehaviour final : public AppStateMachineBehaviour {
+ public:
+  static constexpr char kShowTaskChainTaskCompleteTrigger[] = "ShowTaskChainTaskCompleteTrigger";
+
+  static void Describe(Fields<ShowTaskChainDialogStateMachineBehaviour>& fields) {
+    fields.Optional("setTrigger", &ShowTaskChainDialogStateMachineBehaviour::_setTrigger);
+    fields.Optional("viewPresentationType",
+                    &ShowTaskChainDialogStateMachineBehaviour::_viewPresentationType);
+  }
+
+ private:
+  void HandleStateEntered() override {
+    const auto manager = TaskChainManagerLocator::GetManager();
+    if (manager && manager->IsCurrentEventValid() &&
+        manager->GetTaskUIDataSourceAtIndex(manager->CurrentTaskIndex())->IsCompleted()) {
+      const auto chain = New<TaskChainViewController>(
+          Bind(this, &ShowTaskChainDialogStateMachineBehaviour::HandleHudDialogDismissed));
+      TaskChainViewController::Present(chain,
+                                       static_cast<UI::ViewPresentation>(_viewPresentationType));
+      // Refused, as when another chain screen waits already: the graph must not wait for it.
+      if (chain->Queued() || chain->Loading() || chain->Showing()) return;
+    }
+    HandleHudDialogDismissed();
+  }
+
+  void HandleHudDialogDismissed() {
+    if (_setTrigger) GetAnimatorWrapper().SetTrigger(kShowTaskChainTaskCompleteTrigger);
+  }
+
+  bool _setTrigger = false;
+  int _viewPresentationType = static_cast<int>(UI::ViewPresentation::Immediate);
+};
+
+REGISTER_STATE_BEHAVIOUR(ShowTaskChainDialogStateMachineBehaviour, "bingo_room");
+
+}  // namespace Tarnix::Game::TaskChain

@@ -1,0 +1,169 @@
+#include "features/events/task_chains/hud/task_chain_hud_icon.h"
+
+#include "assets/templates/prefab_loader.h"
+#include "base/format.h"
+#include "core/text/string_utils.h"
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "features/events/task_chains/sprite_loads.h"
+#include "features/events/task_chains/task_chain_manager.h"
+#include "features/events/task_chains/user_task_chain_progress.h"
+#include "ui/text/countdown_label.h"
+#include "ui/widgets/progress/progress_bar.h"
+
+namespace Tarnix::Game::TaskChain {
+namespace {
+
+Ref<ITaskChainTaskUIDataSource> CurrentTask() {
+  const auto manager = TaskChainManagerLocator::GetManager();
+  return manager ? manager->GetTaskUIDataSourceAtIndex(manager->CurrentTaskIndex())
+                 : NullTaskChainTaskUIDataSource::Instance();
+}
+
+std::string Shortened(int number) {
+  return Core::StringUtils::FormatInBMK(static_cast<float>(number), "n1", false);
+}
+
+}  // namespace
+
+class TaskChainHUDIconView final : public Behaviour {
+ public:
+  static void Describe(Fields<TaskChainHUDIconView>& fields) {
+    fields.Required("canvasGroup", &TaskChainHUDIconView::_canvasGroup);
+    fields.Required("countdownLabel", &TaskChainHUDIconView::_countdownLabel);
+    fields.Required("taskImage", &TaskChainHUDIconView::_taskImage);
+    fields.Required("taskProgressBar", &TaskChainHUDIconView::_taskProgressBar);
+    fields.Required("taskProgressContainer", &TaskChainHUDIconView::_taskProgressContainer);
+    fields.Required("completedContainer", &TaskChainHUDIconView::_completedContainer);
+    fields.Method("OnIconTapped", &TaskChainHUDIconView::OnIconTapped);
+  }
+
+  void Bind(Ref<ITaskChainHUDIconViewDataSource> dataSource,
+            Ref<ITaskChainHUDIconViewDelegate> viewDelegate) {
+    _dataSource = std::move(dataSource);
+    _delegate = std::move(viewDelegate);
+  }
+
+  void Refresh() {
+    if (!_dataSource) return;
+    const int64_t remaining = _dataSource->EventTimeRemaining();
+    if (remaining <= 0) {
+      _countdownLabel->StopCountdown();
+    } else {
+      _countdownLabel->SetupCountdown(remaining, &Core::TimeUtils::FormatDayOrHMSString, nullptr,
+                                      nullptr);
+    }
+    _sprites.Stop();
+    const bool showProgress = _dataSource->ShouldShowTaskProgress();
+    _taskProgressContainer->SetActive(showProgress);
+    _completedContainer->SetActive(!showProgress);
+    if (!showProgress) return;
+    _sprites.Load(_taskImage, _dataSource->TaskImage());
+    const int progress = _dataSource->TaskProgress();
+    const int target = _dataSource->TaskTarget();
+    // An undrawn target shows an empty bar rather than a division by nothing.
+    const float share = target > 0 ? static_cast<float>(progress) / static_cast<float>(target) : 0;
+    _taskProgressBar->Configure(share,
+                                Tarnix::Format("{0}/{1}", Shortened(progress), Shortened(target)));
+  }
+
+  const Ref<CanvasGroup>& GetCanvasGroup() const { return _canvasGroup; }
+
+  void OnDisable() override {
+    _dataSource = nullptr;
+    _delegate = nullptr;
+    _sprites.Stop();
+  }
+
+ private:
+  void OnIconTapped() {
+    if (_delegate) _delegate->HandleIconPressed();
+  }
+
+  Ref<CanvasGroup> _canvasGroup;
+  Ref<UI::CountdownLabel> _countdownLabel;
+  Ref<Image> _taskImage;
+  Ref<UI::ProgressBar> _taskProgressBar;
+  Ref<SceneObject> _taskProgressContainer;
+  Ref<SceneObject> _completedContainer;
+  Ref<ITaskChainHUDIconViewDataSource> _dataSource;
+  Ref<ITaskChainHUDIconViewDelegate> _delegate;
+  SpriteLoads _sprites;
+};
+
+REGISTER_TYPE(TaskChainHUDIconView);
+
+std::string TaskChainHUDIconViewController::TaskImage() const {
+  return CurrentTask()->TaskImage();
+}
+
+int TaskChainHUDIconViewController::TaskProgress() const {
+  return CurrentTask()->Progress();
+}
+
+int TaskChainHUDIconViewController::TaskTarget() const {
+  return CurrentTask()->Target();
+}
+
+int64_t TaskChainHUDIconViewController::EventTimeRemaining() const {
+  return LimitedTimeEvents::GetRemainingTime(_event);
+}
+
+bool TaskChainHUDIconViewController::ShouldShowTaskProgress() const {
+  const auto manager = TaskChainManagerLocator::GetManager();
+  return manager && !manager->IsComplete();
+}
+
+void TaskChainHUDIconViewController::HandleIconPressed() {
+  if (!_event) return;
+  LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager()->HandleTimerIconViewHudIconTapped(
+      _event->EventId());
+}
+
+Ref<CanvasGroup> TaskChainHUDIconViewController::GetCanvasGroup() const {
+  return _view ? _view->GetCanvasGroup() : nullptr;
+}
+
+void TaskChainHUDIconViewController::Present() {
+  if (_load || _view || !ParentContainer()) return;
+  _load = Core::PrefabLoader::InstantiateOnObject(
+      ParentContainer(), kPrefabName, Bind(this, &TaskChainHUDIconViewController::OnLoaded));
+}
+
+void TaskChainHUDIconViewController::OnLoaded(const Ref<SceneObject>& icon) {
+  _load = nullptr;
+  _view = icon ? icon->GetComponent<TaskChainHUDIconView>() : nullptr;
+  if (!_view) return;
+  _view->Bind(this, this);
+  _view->Refresh();
+  BingoEvents::UpdateAlpha(this);
+  if (const auto manager = TaskChainManagerLocator::GetManager()) {
+    _taskRefreshed = manager->OnCurrentTaskRefreshed().Subscribe(
+        Bind(this, &TaskChainHUDIconViewController::HandleCurrentTaskRefreshed));
+  }
+}
+
+void TaskChainHUDIconViewController::HandleCurrentTaskRefreshed() {
+  const auto manager = TaskChainManagerLocator::GetManager();
+  if (manager && manager->IsComplete()) {
+    _onForceUpdate.Invoke();
+    return;
+  }
+  Refresh();
+}
+
+void TaskChainHUDIconViewController::Refresh() {
+  if (_view) _view->Refresh();
+}
+
+void TaskChainHUDIconViewController::Dismiss() {
+  if (const auto load = std::exchange(_load, nullptr)) load->Cancel();
+  if (const auto view = std::exchange(_view, nullptr)) {
+    Core::PrefabLoader::DestroyObject(&view->Owner(), kPrefabName);
+  }
+  _taskRefreshed = {};
+}
+
+}  // namespace Tarnix::Game::TaskChain

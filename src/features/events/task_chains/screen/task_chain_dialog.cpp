@@ -1,0 +1,780 @@
+#include "features/events/task_chains/screen/task_chain_dialog.h"
+
+#include <algorithm>
+
+#include "assets/templates/prefab_loader.h"
+#include "base/build_config.h"
+#include "client/models/app_strings.h"
+#include "core/events/event_manager.h"
+#include "core/scene/game_object_extensions.h"
+#include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "engine/runtime/random.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/scroll_view.h"
+#include "engine/ui/controls/slider.h"
+#include "engine/ui/image.h"
+#include "features/economy/rewards/reward_item_view_list.h"
+#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/task_chains/dialogs/task_chain_dialog_support.h"
+#include "features/events/task_chains/dialogs/task_chain_grand_prize_dialog.h"
+#include "features/events/task_chains/dialogs/task_chain_grand_prize_info_dialog.h"
+#include "features/events/task_chains/screen/task_chain_token.h"
+#include "features/events/task_chains/sprite_loads.h"
+#include "features/events/task_chains/task_chain_manager.h"
+#include "features/events/task_chains/user_task_chain_progress.h"
+#include "game/data/events/schedule_events.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
+#include "ui/widgets/progress/progress_bar.h"
+
+namespace Tarnix::Game::TaskChain {
+namespace {
+
+Ref<ITaskChainManager> Manager() {
+  return TaskChainManagerLocator::GetManager();
+}
+
+Ref<ITaskChainTaskUIDataSource> TaskAt(int dataIndex) {
+  const auto manager = Manager();
+  return manager ? manager->GetTaskUIDataSourceAtIndex(dataIndex)
+                 : NullTaskChainTaskUIDataSource::Instance();
+}
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+constexpr char kDifficultyFormat[] = "Difficulty: {0}";
+
+}  // namespace
+
+/// One entry of the chain's row: a task, the leading picture, or the grand prize.
+class TaskChainItemView final : public Behaviour {
+ public:
+  static constexpr char kAnimatorTriggerReset[] = "Reset";
+  static constexpr char kAnimatorBoolLocked[] = "Locked";
+  static constexpr char kAnimatorBoolSelected[] = "Selected";
+  static constexpr char kAnimatorBoolCompleted[] = "Completed";
+  static constexpr char kAnimatorBoolConfigured[] = "Configured";
+
+  static void Describe(Fields<TaskChainItemView>& fields) {
+    fields.Optional("button", &TaskChainItemView::_button);
+    fields.Optional("taskName", &TaskChainItemView::_taskName);
+    fields.Optional("additionalText", &TaskChainItemView::_additionalText);
+    fields.Optional("animatorAdapter", &TaskChainItemView::_animatorAdapter);
+    fields.Optional("showTaskImageWhenLocked", &TaskChainItemView::_showTaskImageWhenLocked);
+    fields.Optional("showTaskImageAndDisplayImage",
+                    &TaskChainItemView::_showTaskImageAndDisplayImage);
+    fields.Optional("setNativeSizeOnImage", &TaskChainItemView::_setNativeSizeOnImage);
+    fields.Optional("taskImage", &TaskChainItemView::_taskImage);
+    fields.Optional("displayImage", &TaskChainItemView::_displayImage);
+    fields.Optional("selectedMarker", &TaskChainItemView::_selectedMarker);
+    fields.Optional("completedMarker", &TaskChainItemView::_completedMarker);
+    fields.Optional("lockedMarker", &TaskChainItemView::_lockedMarker);
+    fields.Method("OnItemTapped", &TaskChainItemView::OnItemTapped);
+  }
+
+  void Configure(Ref<TaskChainItemViewController> controller) {
+    _controller = std::move(controller);
+    Refresh(false);
+    if (_animatorAdapter) _animatorAdapter->SetBool(kAnimatorBoolConfigured, true);
+  }
+
+  void Refresh(bool reset);
+
+  void OnDisable() override {
+    _controller = nullptr;
+    _sprites.Stop();
+  }
+
+ private:
+  void OnItemTapped();
+
+  Ref<Selectable> _button;
+  Ref<UI::FontController> _taskName;
+  Ref<UI::FontController> _additionalText;
+  Ref<Animator> _animatorAdapter;
+  bool _showTaskImageWhenLocked = false;
+  bool _showTaskImageAndDisplayImage = false;
+  bool _setNativeSizeOnImage = true;
+  Ref<Image> _taskImage;
+  Ref<Image> _displayImage;
+  // Without an animator graph of its own, an item shows its states through these.
+  Ref<SceneObject> _selectedMarker;
+  Ref<SceneObject> _completedMarker;
+  Ref<SceneObject> _lockedMarker;
+  Ref<TaskChainItemViewController> _controller;
+  SpriteLoads _sprites;
+};
+
+REGISTER_TYPE(TaskChainItemView);
+
+/// Loads one item of the row and answers it for its task.
+class TaskChainItemViewController final : public Object {
+ public:
+  static constexpr int kPoolCount = 5;
+
+  TaskChainItemViewController(Ref<ITaskChainItemViewControllerDelegate> owner, int index,
+                              Ref<ITaskChainTaskUIDataSource> task, Ref<SceneObject> parent)
+      : _delegate(std::move(owner)),
+        Task(std::move(task)),
+        Index(index),
+        ParentContainer(std::move(parent)) {}
+
+  void Present() {
+    if (_load || _view) return;
+    _prefabName = _delegate->GetPrefabName(Index);
+    _load = Core::PrefabLoader::InstantiateOnObjectWithConfig(
+        ParentContainer, _prefabName, Bind(this, &TaskChainItemViewController::OnLoaded),
+        PoolConfig());
+  }
+
+  void Refresh(bool reset) {
+    if (_view) _view->Refresh(reset);
+  }
+
+  void Dismiss() {
+    if (const auto load = std::exchange(_load, nullptr)) load->Cancel();
+    if (const auto view = std::exchange(_view, nullptr)) {
+      Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, PoolConfig());
+    }
+  }
+
+  bool IsSelected() const { return _delegate->IsSelected(Index); }
+  void HandleItemViewPressed() { _delegate->HandleItemViewSelected(Index); }
+  /// Empty until it has loaded.
+  RectTransform* Rect() const { return _view ? _view->Owner().GetRectTransform() : nullptr; }
+
+ private:
+  static Core::PrefabObjectPoolingConfig PoolConfig() { return {.objectPoolingLimit = kPoolCount}; }
+
+  void OnLoaded(const Ref<SceneObject>& item) {
+    _load = nullptr;
+    _view = item ? item->GetComponent<TaskChainItemView>() : nullptr;
+    if (_view) _view->Configure(this);
+  }
+
+  Ref<ITaskChainItemViewControllerDelegate> _delegate;
+  Ref<Core::IPrefabLoadRequest> _load;
+  Ref<TaskChainItemView> _view;
+  std::string _prefabName;
+
+ public:
+  Ref<ITaskChainTaskUIDataSource> Task;
+  int Index;
+  Ref<SceneObject> ParentContainer;
+};
+
+void TaskChainItemView::Refresh(bool reset) {
+  if (!_controller) return;
+  const ITaskChainTaskUIDataSource& task = *_controller->Task;
+  const bool locked = task.IsLocked();
+  const bool completed = task.IsCompleted() && !task.IsReadyToCollect();
+  const bool selected = _controller->IsSelected();
+  if (_animatorAdapter) {
+    _animatorAdapter->SetBool(kAnimatorBoolLocked, locked);
+    _animatorAdapter->SetBool(kAnimatorBoolCompleted, completed);
+    _animatorAdapter->SetBool(kAnimatorBoolSelected, selected);
+    if (reset) _animatorAdapter->SetTrigger(kAnimatorTriggerReset);
+  }
+  SetActive(_selectedMarker, selected);
+  SetActive(_completedMarker, completed || task.IsReadyToCollect());
+  SetActive(_lockedMarker, locked);
+  if (_button) _button->SetInteractable(!locked);
+  if (_taskName) _taskName->SetText(task.TaskTitle());
+  if (_additionalText) _additionalText->SetText(task.TaskAdditionalText());
+
+  _sprites.Stop();
+  const bool loadTaskImage = !locked || _showTaskImageWhenLocked;
+  if (loadTaskImage) _sprites.Load(_taskImage, task.TaskImage());
+  if (!loadTaskImage || _showTaskImageAndDisplayImage) {
+    _sprites.Load(_displayImage, task.TaskDisplayImage(), Bind(this, [this](bool applied) {
+                    if (applied && _setNativeSizeOnImage && _displayImage)
+                      _displayImage->SetNativeSize();
+                  }));
+  }
+  Owner().SendMessage("OnCanvasGroupChanged");
+}
+
+void TaskChainItemView::OnItemTapped() {
+  if (_controller) _controller->HandleItemViewPressed();
+}
+
+/// The selected task: what it asks, its progress and reward, and Play or Collect.
+class TaskChainTaskSummaryView final : public Behaviour {
+ public:
+  static constexpr char kCompleteAnimatorConfiguredTrigger[] = "Configured";
+  static constexpr char kCompelteAnimatorShouldAnimateBool[] = "ShouldAnimate";
+
+  static void Describe(Fields<TaskChainTaskSummaryView>& fields) {
+    fields.Required("title", &TaskChainTaskSummaryView::_title);
+    fields.Required("description", &TaskChainTaskSummaryView::_description);
+    fields.Optional("additionalText", &TaskChainTaskSummaryView::_additionalText);
+    fields.Optional("narrativeText", &TaskChainTaskSummaryView::_narrativeText);
+    fields.Required("rewardItemViewList", &TaskChainTaskSummaryView::_rewardItemViewList);
+    fields.Required("inProgressContainer", &TaskChainTaskSummaryView::_inProgressContainer);
+    fields.Required("completedContainer", &TaskChainTaskSummaryView::_completedContainer);
+    fields.Required("collectContainer", &TaskChainTaskSummaryView::_collectContainer);
+    fields.Optional("debugDifficulty", &TaskChainTaskSummaryView::_debugDifficulty);
+    fields.Required("canvasGroup", &TaskChainTaskSummaryView::_canvasGroup);
+    fields.Optional("completeAnimator", &TaskChainTaskSummaryView::_completeAnimator);
+    fields.Optional("progressImage", &TaskChainTaskSummaryView::_progressImage);
+    fields.Required("progressBar", &TaskChainTaskSummaryView::_progressBar);
+    fields.Optional("hostImage", &TaskChainTaskSummaryView::_hostImage);
+    fields.Optional("randomizeRewardItemViews",
+                    &TaskChainTaskSummaryView::_randomizeRewardItemViews);
+    fields.Method("OnPlayTapped", &TaskChainTaskSummaryView::OnPlayTapped);
+    fields.Method("OnCollectTapped", &TaskChainTaskSummaryView::OnCollectTapped);
+  }
+
+  void Bind(Ref<ITaskChainTaskSummaryViewDataSource> dataSource,
+            Ref<ITaskChainTaskSummaryViewDelegate> viewDelegate) {
+    _dataSource = std::move(dataSource);
+    _delegate = std::move(viewDelegate);
+  }
+  bool IsBound() const { return static_cast<bool>(_dataSource); }
+
+  void Refresh(bool playCompleteAnimation) {
+    if (!_dataSource) return;
+    _sprites.Stop();
+    const Ref<ITaskChainTaskUIDataSource> task = _dataSource->UIDataSource();
+    _title->SetText(task->TaskTitle());
+    _description->SetText(task->TaskDescription());
+    if (_additionalText) _additionalText->SetText(task->TaskAdditionalText());
+    if (_narrativeText) _narrativeText->SetText(task->TaskNarrativeText());
+    _sprites.Load(_hostImage, task->TaskHostImage());
+    _progressBar->Configure(task->Progress(), task->Target());
+
+    const bool ready = task->IsReadyToCollect();
+    _inProgressContainer->SetActive(!task->IsCompleted() && !ready);
+    _completedContainer->SetActive(task->IsCompleted() && !ready);
+    _collectContainer->SetActive(ready);
+    if (_completeAnimator) {
+      _completeAnimator->SetBool(kCompelteAnimatorShouldAnimateBool, playCompleteAnimation);
+      _completeAnimator->SetTrigger(kCompleteAnimatorConfiguredTrigger);
+    }
+    _canvasGroup->SetIgnoreParentGroups(_dataSource->ForceInteractionEnabled());
+    _sprites.Load(_progressImage, task->TaskImage());
+
+    if (_randomizeRewardItemViews) {
+      _rewardItemViewList->ItemViewOffset = _dataSource->RandomRewardItemViewOffset();
+    }
+    _rewardItemViewList->Configure(
+        Rewards::RewardItemViewDataSource::MakeListFromRewards(task->Rewards()));
+    if (_debugDifficulty) {
+      _debugDifficulty->Owner().SetActive(kDebugBuild);
+      _debugDifficulty->SetText(Format(kDifficultyFormat, task->Difficulty()));
+    }
+  }
+
+  void OnDisable() override {
+    _dataSource = nullptr;
+    _delegate = nullptr;
+    _sprites.Stop();
+  }
+
+ private:
+  void OnPlayTapped() {
+    if (_delegate) _delegate->HandlePlayButtonPressed();
+  }
+  void OnCollectTapped() {
+    if (_delegate) _delegate->HandleCollectButtonPressed();
+  }
+
+  Ref<UI::FontController> _title;
+  Ref<UI::FontController> _description;
+  Ref<UI::FontController> _additionalText;
+  Ref<UI::FontController> _narrativeText;
+  Ref<Rewards::RewardItemViewList> _rewardItemViewList;
+  Ref<SceneObject> _inProgressContainer;
+  Ref<SceneObject> _completedContainer;
+  Ref<SceneObject> _collectContainer;
+  Ref<UI::FontController> _debugDifficulty;
+  Ref<CanvasGroup> _canvasGroup;
+  Ref<Animator> _completeAnimator;
+  Ref<Image> _progressImage;
+  Ref<UI::ProgressBar> _progressBar;
+  Ref<Image> _hostImage;
+  bool _randomizeRewardItemViews = false;
+  Ref<ITaskChainTaskSummaryViewDataSource> _dataSource;
+  Ref<ITaskChainTaskSummaryViewDelegate> _delegate;
+  SpriteLoads _sprites;
+};
+
+REGISTER_TYPE(TaskChainTaskSummaryView);
+
+/// A numbered line of the help page.
+class TaskChainHelpItemView final : public Behaviour {
+ public:
+  static void Describe(Fields<TaskChainHelpItemView>& fields) {
+    fields.Required("bodyText", &TaskChainHelpItemView::_bodyText);
+    fields.Optional("numberText", &TaskChainHelpItemView::_numberText);
+  }
+  void Configure(int index, const std::string& bodyText) {
+    _bodyText->SetText(bodyText);
+    if (_numberText) _numberText->SetText(ToText(index + 1));
+  }
+
+ private:
+  Ref<UI::FontController> _bodyText;
+  Ref<UI::FontController> _numberText;
+};
+
+REGISTER_TYPE(TaskChainHelpItemView);
+
+/// The bar over the whole chain; its button has nothing to do.
+class TaskChainGrandPrizeProgressView final : public Behaviour {
+ public:
+  static void Describe(Fields<TaskChainGrandPrizeProgressView>& fields) {
+    fields.Optional("slider", &TaskChainGrandPrizeProgressView::_slider);
+    fields.Optional("progressText", &TaskChainGrandPrizeProgressView::_progressText);
+    fields.Method("HandleGrandPrizeButtonPressed",
+                  &TaskChainGrandPrizeProgressView::HandleGrandPrizeButtonPressed);
+  }
+
+ private:
+  void HandleGrandPrizeButtonPressed() {}
+
+  Ref<Slider> _slider;
+  Ref<UI::FontController> _progressText;
+};
+
+REGISTER_TYPE(TaskChainGrandPrizeProgressView);
+
+/// The dialog's own component: it lays the parts out by the screen's state.
+class TaskChainView final : public Behaviour {
+ public:
+  static void Describe(Fields<TaskChainView>& fields) {
+    fields.Required("canvasGroup", &TaskChainView::_canvasGroup);
+    fields.Optional("headerLabel", &TaskChainView::_headerLabel);
+    fields.Required("grandPrizeProgressBar", &TaskChainView::_grandPrizeProgressBar);
+    fields.Required("countDownLabel", &TaskChainView::_countDownLabel);
+    fields.Optional("grandPrizeContainerIncomplete",
+                    &TaskChainView::_grandPrizeContainerIncomplete);
+    fields.Optional("grandPrizeContainerComplete", &TaskChainView::_grandPrizeContainerComplete);
+    fields.Required("layoutContainer", &TaskChainView::_layoutContainer);
+    fields.Required("boundaryContainer", &TaskChainView::_boundaryContainer);
+    fields.Required("normalPrefab", &TaskChainView::_normalPrefab);
+    fields.Optional("specialPrefab", &TaskChainView::_specialPrefab);
+    fields.Required("grandPrizePrefab", &TaskChainView::_grandPrizePrefab);
+    fields.Optional("firstPrefab", &TaskChainView::_firstPrefab);
+    fields.Optional("scrollView", &TaskChainView::_scrollView);
+    fields.Optional("grandPrizeContainer", &TaskChainView::_grandPrizeContainer);
+    fields.Optional("grandPrizeText", &TaskChainView::_grandPrizeText);
+    fields.Optional("grandPrizeNarrative", &TaskChainView::_grandPrizeNarrative);
+    fields.Optional("grandPrizeNarrativeImage", &TaskChainView::_grandPrizeNarrativeImage);
+    fields.Required("taskSummaryView", &TaskChainView::_taskSummaryView);
+    fields.Required("helpContainer", &TaskChainView::_helpContainer);
+    fields.Required("helpItemViewPrefab", &TaskChainView::_helpItemViewPrefab);
+    fields.Required("helpLayoutContainer", &TaskChainView::_helpLayoutContainer);
+    fields.Method("OnCloseTapped", &TaskChainView::OnCloseTapped);
+    fields.Method("OnInfoTapped", &TaskChainView::OnInfoTapped);
+    fields.Method("OnGrandPrizeInfoTapped", &TaskChainView::OnGrandPrizeInfoTapped);
+  }
+
+  void Bind(Ref<ITaskChainViewDataSource> dataSource, Ref<ITaskChainViewDelegate> viewDelegate) {
+    _dataSource = std::move(dataSource);
+    _delegate = std::move(viewDelegate);
+  }
+
+  void Refresh() {
+    if (!_dataSource) return;
+    _sprites.Stop();
+    if (_headerLabel) _headerLabel->SetText(_dataSource->HeaderText());
+    _grandPrizeProgressBar->Configure(_dataSource->EventProgress(), _dataSource->EventTarget());
+    _countDownLabel->SetupCountdown(_dataSource->TimeLeft(), &Core::TimeUtils::FormatDayOrHMSString,
+                                    nullptr, nullptr);
+    SetActive(_grandPrizeContainerIncomplete, !_dataSource->IsComplete());
+    SetActive(_grandPrizeContainerComplete, _dataSource->IsComplete());
+    RefreshInteraction();
+
+    const TaskChainViewState state = _dataSource->ViewState();
+    _helpContainer->SetActive(state == TaskChainViewState::Help);
+    SetActive(_grandPrizeContainer, state == TaskChainViewState::GrandPrize);
+    _taskSummaryView->Owner().SetActive(state == TaskChainViewState::Summary);
+    switch (state) {
+      case TaskChainViewState::Summary:
+        _delegate->PresentTaskSummaryView(*_taskSummaryView);
+        break;
+      case TaskChainViewState::Help:
+        _delegate->PresentHelpItemViews(*_helpLayoutContainer);
+        break;
+      case TaskChainViewState::GrandPrize:
+        if (_grandPrizeText) _grandPrizeText->SetText(_dataSource->GrandPrizeText());
+        if (_grandPrizeNarrative) {
+          _grandPrizeNarrative->SetText(_dataSource->GrandPrizeNarrativeText());
+        }
+        _sprites.Load(_grandPrizeNarrativeImage, _dataSource->GrandPrizeNarrativeImageName());
+        break;
+    }
+  }
+
+  void RefreshInteraction() {
+    if (_dataSource) _canvasGroup->SetInteractable(!_dataSource->DisableInteraction());
+  }
+
+  void PresentItems() { _delegate->PresentTaskItemViews(*_layoutContainer, *_boundaryContainer); }
+
+  /// The template of the entry: the leading one, the grand prize, a special task or a plain one.
+  std::string PrefabFor(int dataIndex, int grandPrizeIndex,
+                        const ITaskChainTaskUIDataSource& task) const {
+    if (dataIndex < 0) return Name(_firstPrefab);
+    if (dataIndex >= grandPrizeIndex) return Name(_grandPrizePrefab);
+    if (_specialPrefab && !task.TaskDisplayImage().empty()) return Name(_specialPrefab);
+    return Name(_normalPrefab);
+  }
+  bool HasFirstPrefab() const { return static_cast<bool>(_firstPrefab); }
+  const Ref<SceneObject>& HelpItemPrefab() const { return _helpItemViewPrefab; }
+
+  /// Brings the entry into the row's window.
+  void ScrollTo(int displayIndex, int count) {
+    if (!_scrollView || count <= 1) return;
+    _scrollView->SetHorizontalNormalizedPosition(static_cast<float>(displayIndex) / (count - 1));
+  }
+
+  /// The routine waits for the frame's layout, so that the entries stand where they will show.
+  void AfterLayout(Delegate<void()> then) { StartRoutine(WaitForLayout(std::move(then))); }
+
+  void OnDisable() override {
+    _dataSource = nullptr;
+    _delegate = nullptr;
+    _sprites.Stop();
+  }
+
+ private:
+  static std::string Name(const Ref<SceneObject>& prefab) {
+    return prefab ? prefab->Name() : std::string();
+  }
+  Routine WaitForLayout(Delegate<void()> then) {
+    co_await NextFrame();
+    then();
+  }
+  void OnCloseTapped() {
+    if (_delegate) _delegate->HandleCloseButtonPressed();
+  }
+  void OnInfoTapped() {
+    if (_delegate) _delegate->HandleInfoButtonPressed();
+  }
+  void OnGrandPrizeInfoTapped() {
+    if (_delegate) _delegate->HandleGrandPrizeInfoButtonPressed();
+  }
+
+  Ref<CanvasGroup> _canvasGroup;
+  Ref<UI::FontController> _headerLabel;
+  Ref<UI::ProgressBar> _grandPrizeProgressBar;
+  Ref<UI::CountdownLabel> _countDownLabel;
+  Ref<SceneObject> _grandPrizeContainerIncomplete;
+  Ref<SceneObject> _grandPrizeContainerComplete;
+  Ref<SceneObject> _layoutContainer;
+  Ref<SceneObject> _boundaryContainer;
+  Ref<SceneObject> _normalPrefab;
+  Ref<SceneObject> _specialPrefab;
+  Ref<SceneObject> _grandPrizePrefab;
+  Ref<SceneObject> _firstPrefab;
+  Ref<ScrollView> _scrollView;
+  Ref<SceneObject> _grandPrizeContainer;
+  Ref<UI::FontController> _grandPrizeText;
+  Ref<UI::FontController> _grandPrizeNarrative;
+  Ref<Image> _grandPrizeNarrativeImage;
+  Ref<TaskChainTaskSummaryView> _taskSummaryView;
+  Ref<SceneObject> _helpContainer;
+  Ref<SceneObject> _helpItemViewPrefab;
+  Ref<SceneObject> _helpLayoutContainer;
+  Ref<ITaskChainViewDataSource> _dataSource;
+  Ref<ITaskChainViewDelegate> _delegate;
+  SpriteLoads _sprites;
+};
+
+REGISTER_TYPE(TaskChainView);
+
+TaskChainViewController::TaskChainViewController(Delegate<void()> onDismissCallback)
+    : DialogPresenter(kPrefabName), _onDismissCallback(std::move(onDismissCallback)) {
+  if (const auto manager = Manager()) {
+    _selectedTaskDataIndex = std::min(manager->CurrentTaskIndex(), manager->NumberOfTasks() - 1);
+  }
+}
+
+void TaskChainViewController::Present(const Ref<TaskChainViewController>& controller,
+                                      UI::ViewPresentation presentation) {
+  DialogSupport::PresentForEvent(
+      controller, DialogSupport::EventIdOf(controller->LimitedTimeEvent()), false, presentation);
+}
+
+Ref<LimitedTimeEvents::ILimitedTimeEvent> TaskChainViewController::LimitedTimeEvent() const {
+  if (!_limitedTimeEvent) {
+    const auto manager = Manager();
+    if (manager) _limitedTimeEvent = manager->GetEvent();
+  }
+  return _limitedTimeEvent;
+}
+
+std::string TaskChainViewController::HeaderText() const {
+  return Manager() ? Manager()->MainHeaderText() : std::string();
+}
+
+int TaskChainViewController::EventProgress() const {
+  return Manager() ? Manager()->CurrentTaskIndex() : 0;
+}
+
+int TaskChainViewController::EventTarget() const {
+  return Manager() ? Manager()->NumberOfTasks() - 1 : 0;
+}
+
+int64_t TaskChainViewController::TimeLeft() const {
+  return DialogSupport::RemainingSeconds(LimitedTimeEvent());
+}
+
+bool TaskChainViewController::IsComplete() const {
+  return Manager() && Manager()->IsComplete();
+}
+
+std::string TaskChainViewController::GrandPrizeText() const {
+  return Manager() ? Manager()->GrandPrizeText() : std::string();
+}
+
+std::string TaskChainViewController::GrandPrizeNarrativeText() const {
+  return Manager() ? Manager()->GrandPrizeNarrativeText() : std::string();
+}
+
+std::string TaskChainViewController::GrandPrizeNarrativeImageName() const {
+  return Manager() ? Manager()->GrandPrizeNarrativeImageName() : std::string();
+}
+
+bool TaskChainViewController::DisableInteraction() const {
+  return TaskAt(_selectedTaskDataIndex)->IsReadyToCollect();
+}
+
+TaskChainViewState TaskChainViewController::ViewState() const {
+  if (_showingHelpView) return TaskChainViewState::Help;
+  const int last = Manager() ? Manager()->NumberOfTasks() - 1 : 0;
+  return _selectedTaskDataIndex < last ? TaskChainViewState::Summary
+                                       : TaskChainViewState::GrandPrize;
+}
+
+int TaskChainViewController::DataIndex(int displayIndex) const {
+  return _view && _view->HasFirstPrefab() ? displayIndex - 1 : displayIndex;
+}
+
+int TaskChainViewController::DisplayIndex(int dataIndex) const {
+  return _view && _view->HasFirstPrefab() ? dataIndex + 1 : dataIndex;
+}
+
+bool TaskChainViewController::IsGrandPrizeDue() const {
+  const auto manager = Manager();
+  return manager && _selectedTaskDataIndex == manager->NumberOfTasks() - 1 &&
+         !manager->IsComplete();
+}
+
+void TaskChainViewController::PresentTaskItemViews(SceneObject& layoutContainer,
+                                                   SceneObject& boundaryContainer) {
+  const auto manager = Manager();
+  if (!manager || !_view) return;
+  if (!_token) {
+    _token = New<TaskChainTokenViewController>(
+        layoutContainer, Bind(this, &TaskChainViewController::HandleTokenMoveComplete));
+    _token->Show();
+  }
+  if (_items.empty()) {
+    const int count = manager->NumberOfTasks() + (_view->HasFirstPrefab() ? 1 : 0);
+    for (int displayIndex = 0; displayIndex < count; ++displayIndex) {
+      const int dataIndex = DataIndex(displayIndex);
+      const auto task =
+          dataIndex < 0 ? NullTaskChainTaskUIDataSource::Instance() : TaskAt(dataIndex);
+      auto item = New<TaskChainItemViewController>(this, displayIndex, task, &layoutContainer);
+      _items.push_back(item);
+      item->Present();
+    }
+    _view->AfterLayout(Bind(this, [this] { PlaceToken(false); }));
+  }
+}
+
+void TaskChainViewController::PresentHelpItemViews(SceneObject& container) {
+  _taskSummaryView = nullptr;
+  const auto manager = Manager();
+  if (!manager || !_view || !_helpItems.empty() || !_view->HelpItemPrefab()) return;
+  const std::string prefab = _view->HelpItemPrefab()->Name();
+  for (int i = 0; i < manager->NumberOfHelpStrings(); ++i) {
+    const std::string body =
+        Core::AppStrings::Instance()->StringForKey(manager->GetHelpStringKey(i).value_or(""));
+    Core::PrefabLoader::InstantiateOnObject(
+        &container, prefab, Bind(this, [this, i, body](const Ref<SceneObject>& item) {
+          if (!item) return;
+          _helpItems.push_back(item);
+          if (const auto view = item->GetComponent<TaskChainHelpItemView>())
+            view->Configure(i, body);
+        }));
+  }
+}
+
+void TaskChainViewController::PresentTaskSummaryView(TaskChainTaskSummaryView& summaryView) {
+  ClearHelp();
+  if (_taskSummaryView && _taskSummaryView->IsBound()) return;
+  _taskSummaryView = &summaryView;
+  summaryView.Bind(this, this);
+  summaryView.Refresh(false);
+}
+
+void TaskChainViewController::ClearHelp() {
+  const std::string prefab =
+      _view && _view->HelpItemPrefab() ? _view->HelpItemPrefab()->Name() : std::string();
+  for (const Ref<SceneObject>& item : std::exchange(_helpItems, {})) {
+    if (item) Core::PrefabLoader::DestroyObject(item, prefab);
+  }
+}
+
+void TaskChainViewController::HandleCloseButtonPressed() {
+  Close();
+}
+
+void TaskChainViewController::HandleInfoButtonPressed() {
+  _showingHelpView = !_showingHelpView;
+  if (_view) _view->Refresh();
+}
+
+void TaskChainViewController::HandleGrandPrizeInfoButtonPressed() {
+  TaskChainGrandPrizeInfoViewController::Present(New<TaskChainGrandPrizeInfoViewController>(),
+                                                 UI::ViewPresentation::Immediate);
+}
+
+int TaskChainViewController::RandomRewardItemViewOffset() const {
+  // The same task of the same event always gets the same offset, and the generator's other users
+  // don't notice.
+  const Random::State saved = Random::Save();
+  Random::Seed(
+      static_cast<uint64_t>(DialogSupport::EventIdOf(LimitedTimeEvent()) + _selectedTaskDataIndex));
+  const int offset = Random::Range(0, 100);
+  Random::Restore(saved);
+  return offset;
+}
+
+bool TaskChainViewController::ForceInteractionEnabled() const {
+  return TaskAt(_selectedTaskDataIndex)->IsReadyToCollect();
+}
+
+Ref<ITaskChainTaskUIDataSource> TaskChainViewController::UIDataSource() const {
+  return TaskAt(_selectedTaskDataIndex);
+}
+
+void TaskChainViewController::HandlePlayButtonPressed() {
+  Close();
+  if (const auto manager = Manager()) manager->TriggerCurrentTaskAction();
+}
+
+void TaskChainViewController::HandleCollectButtonPressed() {
+  const auto manager = Manager();
+  if (!manager || !TaskAt(_selectedTaskDataIndex)->IsReadyToCollect()) return;
+  manager->AdvanceToNextTask();
+  if (_taskSummaryView) _taskSummaryView->Refresh(true);
+  _selectedTaskDataIndex = std::min(manager->CurrentTaskIndex(), manager->NumberOfTasks() - 1);
+  RefreshItems();
+  if (!IsGrandPrizeDue() && _view) _view->Refresh();
+  PlaceToken(true);
+}
+
+void TaskChainViewController::HandleItemViewSelected(int displayIndex) {
+  const auto manager = Manager();
+  if (!manager) return;
+  const int dataIndex = DataIndex(displayIndex);
+  if (dataIndex >= manager->GrandPrizeIndex()) {
+    HandleGrandPrizeInfoButtonPressed();
+    return;
+  }
+  if (TaskAt(dataIndex)->IsLocked()) return;
+  _selectedTaskDataIndex = dataIndex;
+  _showingHelpView = false;
+  if (_view) _view->Refresh();
+  if (_taskSummaryView) _taskSummaryView->Refresh(false);
+  RefreshItems();
+}
+
+std::string TaskChainViewController::GetPrefabName(int displayIndex) const {
+  const auto manager = Manager();
+  if (!_view || !manager) return {};
+  const int dataIndex = DataIndex(displayIndex);
+  const auto task = dataIndex < 0 ? NullTaskChainTaskUIDataSource::Instance() : TaskAt(dataIndex);
+  return _view->PrefabFor(dataIndex, manager->GrandPrizeIndex(), *task);
+}
+
+bool TaskChainViewController::IsSelected(int displayIndex) const {
+  return DataIndex(displayIndex) == _selectedTaskDataIndex;
+}
+
+void TaskChainViewController::RefreshItems() {
+  for (const auto& item : _items) {
+    const int dataIndex = DataIndex(item->Index);
+    item->Task = dataIndex < 0 ? NullTaskChainTaskUIDataSource::Instance() : TaskAt(dataIndex);
+    item->Refresh(false);
+  }
+}
+
+void TaskChainViewController::PlaceToken(bool animated) {
+  const int displayIndex = DisplayIndex(_selectedTaskDataIndex);
+  if (displayIndex < 0 || displayIndex >= static_cast<int>(_items.size())) return;
+  if (_view) _view->ScrollTo(displayIndex, static_cast<int>(_items.size()));
+  RectTransform* target = _items[displayIndex]->Rect();
+  if (!target || !_token) return;
+  _token->Move(*target, animated);
+}
+
+void TaskChainViewController::HandleTokenMoveComplete() {
+  if (_taskSummaryView) _taskSummaryView->Refresh(false);
+  if (!IsGrandPrizeDue()) return;
+  TaskChainGrandPrizeViewController::Present(
+      New<TaskChainGrandPrizeViewController>(
+          Bind(this, &TaskChainViewController::HandleGrandPrizeClosed)),
+      UI::ViewPresentation::Immediate);
+}
+
+void TaskChainViewController::HandleGrandPrizeClosed() {
+  if (const auto manager = Manager()) manager->AdvanceToNextTask();
+  Close();
+}
+
+void TaskChainViewController::HandleLimitedTimeEventEnded(int eventId) {
+  if (eventId == DialogSupport::EventIdOf(LimitedTimeEvent()) && !IsGrandPrizeDue()) Close();
+}
+
+void TaskChainViewController::Close() {
+  ViewPresenter::Close();
+  if (const auto callback = std::exchange(_onDismissCallback, nullptr)) callback();
+}
+
+void TaskChainViewController::BindBackButton(UI::ViewOwner& view) {
+  Core::ComponentExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(view)
+      ->SetCallback(Bind(this, &TaskChainViewController::HandleBackButton));
+}
+
+void TaskChainViewController::HandleBackButton() {
+  if (TaskAt(_selectedTaskDataIndex)->IsReadyToCollect()) return;
+  Close();
+}
+
+void TaskChainViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  _view = dialog.GetComponent<TaskChainView>();
+  _view->Bind(this, this);
+  _view->Refresh();
+  _view->PresentItems();
+  _eventEnded = BingoEvents::BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
+      Bind(this, &TaskChainViewController::HandleLimitedTimeEventEnded));
+}
+
+void TaskChainViewController::OnDismissed() {
+  if (HowItEnded() == Ending::Dismissed) DialogSupport::ReportMainDialogSeen(LimitedTimeEvent());
+  for (const auto& item : std::exchange(_items, {})) item->Dismiss();
+  ClearHelp();
+  if (const auto token = std::exchange(_token, nullptr)) token->Dismiss();
+  _taskSummaryView = nullptr;
+  _view = nullptr;
+  _eventEnded = {};
+  if (HowItEnded() == Ending::Dismissed) {
+    Events::EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
+  }
+  if (const auto callback = std::exchange(_onDismissCallback, nullptr)) callback();
+}
+
+}  // namespace Tarnix::Game::TaskChain

@@ -1,0 +1,88 @@
+#include "features/events/task_chains/task_templates.h"
+
+#include <algorithm>
+
+#include "client/models/app_strings.h"
+#include "engine/runtime/random.h"
+#include "protocol/messages/features/app_reward.gen.h"
+#include "protocol/messages/live_ops/reward.gen.h"
+
+namespace Tarnix::Game::TaskChain {
+namespace {
+
+Static<Ref<ITaskTemplate>> nullTemplate;
+
+}  // namespace
+
+TaskChainTaskType TaskTemplate::TaskType() const {
+  return static_cast<TaskChainTaskType>(_message->taskType);
+}
+
+std::vector<int> TaskTemplate::Values() const {
+  return {_message->values.begin(), _message->values.end()};
+}
+
+int TaskTemplate::Difficulty() const {
+  return _message->difficulty;
+}
+
+bool TaskTemplate::AllowsValue(int value) const {
+  return _message->values.empty() ||
+         std::ranges::find(_message->values, value) != _message->values.end();
+}
+
+int TaskTemplate::PickPossibleTarget() const {
+  const int delta = _message->targetDelta;
+  return _message->target + Random::Range(-delta, delta);
+}
+
+int TaskTemplate::PickRandomRewardGroupId() const {
+  // A template without groups draws none; the caller then finds no group under the id.
+  if (!_message->rewardGroups || _message->rewardGroups->data.empty()) return 0;
+  const std::vector<int> ids = _message->rewardGroups->data.Keys();
+  return ids[Random::Range(0, static_cast<int>(ids.size()))];
+}
+
+Ref<RewardGroupMessage> TaskTemplate::GetRewardGroupMessage(int rewardGroupId) const {
+  if (!_message->rewardGroups) return nullptr;
+  return _message->rewardGroups->data.GetOr(rewardGroupId);
+}
+
+std::string TaskTemplate::Image() const {
+  if (!_message->image.empty()) return _message->image;
+  return Core::AppStrings::Instance()->StringForKey(kDefaultTaskImage);
+}
+
+std::string TaskTemplate::Description() const {
+  const std::string& key =
+      _message->description.empty() ? std::string(kDefaultTaskDescription) : _message->description;
+  return Core::AppStrings::Instance()->StringForKey(key);
+}
+
+Ref<ITaskTemplate> NullTaskTemplate::Instance() {
+  if (!*nullTemplate) *nullTemplate = New<NullTaskTemplate>();
+  return *nullTemplate;
+}
+
+Ref<RewardGroupMessage> NullTaskTemplate::GetRewardGroupMessage(int) const {
+  return New<RewardGroupMessage>();
+}
+
+bool ITaskTemplateExtensions::IsValid(const Ref<ITaskTemplate>& taskTemplate) {
+  return taskTemplate && !Is<NullTaskTemplate>(taskTemplate);
+}
+
+Ref<ITaskTemplate> TaskTemplateList::LoadByTaskId(int taskId) const {
+  const auto found = _map.find(taskId);
+  return found == _map.end() ? NullTaskTemplate::Instance() : found->second;
+}
+
+void TaskTemplateList::HandleDataUpdated(const Ref<TaskTemplateListMessage>& data) {
+  _map.clear();
+  if (!data) return;
+  for (const Ref<TaskTemplateMessage>& record : data->values) {
+    if (record) _map[record->id] = New<TaskTemplate>(record);
+  }
+}
+
+}  // namespace Tarnix::Game::TaskChain
