@@ -18,6 +18,12 @@ TEST_F(SpecialSalesJourney, TheCurrencyStoresSpecialOffersListTheBundlesWithADay
   player.Wait(1.2);
   EXPECT_TRUE(player.SeesText("Lantern Light Bundle")) << player.DescribeScreen();
   EXPECT_TRUE(player.SeesText("Midnight Treasure Bundle"));
+  // Four rewards take the layout of four, in the rewards' own order: currencies first.
+  const std::string lantern = "special_sale_dialog/Slot0/Rewards/";
+  EXPECT_FALSE(player.Sees(lantern + "Three"));
+  EXPECT_EQ(player.Read(lantern + "Four/Reward0/Amount"), "3000");
+  EXPECT_EQ(player.Read(lantern + "Four/Reward1/Amount"), "25");
+  EXPECT_EQ(player.Read(lantern + "Four/Reward2/Amount"), "3");
   EXPECT_EQ(player.Read("special_sale_dialog/Panel/Body/Timer/Countdown").substr(0, 5), "23:59");
   player.Screenshot("special_sale_dialog");
   player.Tap("special_sale_dialog/Panel/Close");

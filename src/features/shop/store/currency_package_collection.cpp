@@ -1,5 +1,7 @@
 #include "features/shop/store/currency_package_collection.h"
 
+#include <algorithm>
+
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
@@ -7,6 +9,8 @@
 #include "client/models/shared_constants.h"
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/image.h"
+#include "features/economy/rewards/app_rewards.h"
+#include "features/economy/rewards/reward_factory.h"
 #include "features/shop/packages/currency_package.h"
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
 #include "features/shop/store/purchase_confirmation.h"
@@ -232,6 +236,144 @@ void CurrencyPackageViewController::HandleLoaded(const Ref<SceneObject>& instanc
   Refresh();
 }
 
+// A bundle among the special offers.
+
+REGISTER_TYPE(SpecialSalePackageRewardCollectionView);
+
+void SpecialSalePackageRewardCollectionView::Describe(
+    Fields<SpecialSalePackageRewardCollectionView>& fields) {
+  fields.Required("currencyPackageRewardViews",
+                  &SpecialSalePackageRewardCollectionView::_currencyPackageRewardViews);
+}
+
+void SpecialSalePackageRewardCollectionView::Configure(const std::vector<std::string>& images,
+                                                       const std::vector<std::string>& amounts) {
+  const size_t shown =
+      std::min({images.size(), amounts.size(), _currencyPackageRewardViews.size()});
+  for (size_t index = 0; index < _currencyPackageRewardViews.size(); ++index) {
+    const Ref<CurrencyPackageRewardView>& view = _currencyPackageRewardViews[index];
+    if (!view) continue;
+    view->Owner().SetActive(index < shown);
+    if (index >= shown) continue;
+    view->Configure({.itemImage = images[index],
+                     .hasSale = false,
+                     .itemAmountBeforeSale = amounts[index],
+                     .itemAmountAfterSale = amounts[index],
+                     .saleLabelText = ""});
+  }
+}
+
+void SpecialSalePackageRewardCollectionView::SetVisible(bool visible) {
+  Owner().SetActive(visible);
+}
+
+REGISTER_TYPE(SpecialSalePackageView);
+
+void SpecialSalePackageView::Describe(Fields<SpecialSalePackageView>& fields) {
+  fields.Required("currencyPackageView", &SpecialSalePackageView::_currencyPackageView);
+  fields.Required("rewardViews", &SpecialSalePackageView::_rewardViews);
+}
+
+void SpecialSalePackageView::Configure(const CurrencyPackageConfig& config) {
+  _currencyPackageView->Configure(config);
+}
+
+std::string SpecialSalePackageView::FormatAmount(int amount, const std::string& amountFormat,
+                                                 const std::string& amountNumberFormat) {
+  return Format(amountFormat, ToText(amount, amountNumberFormat));
+}
+
+void SpecialSalePackageView::ConfigureRewards(const ICurrencyShopItem& shopItem,
+                                              const std::string& amountFormat,
+                                              const std::string& amountNumberFormat) {
+  Rewards::RewardList rewards = Rewards::MakeRewardsWithDescriptorList(
+      *Rewards::RewardFactoryManager::GetFactory(), shopItem.RewardDescriptors());
+  std::ranges::stable_sort(rewards, [](const auto& a, const auto& b) {
+    return Rewards::AppRewardUtils::RewardComparer(*a, *b) < 0;
+  });
+  const int chosen = std::min(Count(rewards), Count(_rewardViews)) - 1;
+  for (int index = 0; index < Count(_rewardViews); ++index) {
+    if (_rewardViews[index]) _rewardViews[index]->SetVisible(index == chosen);
+  }
+  if (chosen < 0 || !_rewardViews[chosen]) return;
+  std::vector<std::string> images;
+  std::vector<std::string> amounts;
+  for (const Ref<Rewards::IReward>& reward : rewards) {
+    images.push_back(reward->DisplaySpriteName());
+    amounts.push_back(FormatAmount(reward->Count(), amountFormat, amountNumberFormat));
+  }
+  _rewardViews[chosen]->Configure(images, amounts);
+}
+
+void SpecialSalePackageView::SetInteractable(bool interactable) {
+  _currencyPackageView->SetInteractable(interactable);
+}
+
+SpecialSalePackageViewController::SpecialSalePackageViewController(
+    Ref<SceneObject> parentObject, Ref<ICurrencyShopItem> packageItem, std::string prefabName,
+    std::string amountFormat, Delegate<void(const Ref<ICurrencyShopItem>&)> purchaseCallback,
+    std::string amountNumberFormat)
+    : _parentObject(std::move(parentObject)),
+      _packageItem(std::move(packageItem)),
+      _prefabName(std::move(prefabName)),
+      _amountFormat(std::move(amountFormat)),
+      _amountNumberFormat(std::move(amountNumberFormat)),
+      _purchaseCallback(std::move(purchaseCallback)) {}
+
+void SpecialSalePackageViewController::Present() {
+  Core::PrefabObjectPoolingConfig pooling;
+  pooling.objectPoolingLimit = kPoolCount;
+  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
+      _parentObject, _prefabName, Bind(this, &SpecialSalePackageViewController::HandleLoaded),
+      pooling);
+}
+
+void SpecialSalePackageViewController::HandleLoaded(const Ref<SceneObject>& instance) {
+  if (!instance) return;
+  _instance = instance;
+  _specialSalePackageView =
+      instance->GetComponentInChildren<SpecialSalePackageView>(Inactive::Include);
+  Refresh();
+}
+
+void SpecialSalePackageViewController::Refresh() {
+  if (!_specialSalePackageView) return;
+  const ICurrencyShopItem& item = *_packageItem;
+  // A bundle never carries the no-ads tag.
+  _specialSalePackageView->Configure(
+      {.itemPriceIcon = item.PriceImage(),
+       .itemName = item.Name(),
+       .originalPrice = item.PriceStringBeforeDiscount(),
+       .discountedPrice = item.PriceString(),
+       .discountLabelText = Core::AppStrings::Instance()->StringForKey(
+           "CURRENCY_STORE:DISCOUNT_LABEL", item.Discount()),
+       .shouldShowAdsTag = false,
+       .hasDiscount = item.Discount() > 0,
+       .bannerType = item.BannerType(),
+       .storeItemViewDelegate = this});
+  _specialSalePackageView->ConfigureRewards(item, _amountFormat, _amountNumberFormat);
+}
+
+void SpecialSalePackageViewController::Dismiss() {
+  if (_loadRequest) _loadRequest->Cancel();
+  _loadRequest = nullptr;
+  if (_instance) {
+    Core::PrefabObjectPoolingConfig pooling;
+    pooling.objectPoolingLimit = kPoolCount;
+    Core::PrefabLoader::DestroyObject(_instance, _prefabName, pooling);
+  }
+  _instance = nullptr;
+  _specialSalePackageView = nullptr;
+}
+
+void SpecialSalePackageViewController::HandlePurchasePending() {
+  if (_specialSalePackageView) _specialSalePackageView->SetInteractable(false);
+}
+
+void SpecialSalePackageViewController::HandlePurchaseComplete() {
+  if (_specialSalePackageView) _specialSalePackageView->SetInteractable(true);
+}
+
 std::string CurrencyPackageViewController::FormatAmount(int amount) const {
   return Format(_amountFormat, ToText(amount, _amountNumberFormat));
 }
@@ -356,12 +498,13 @@ Ref<ICurrencyPackageItemViewController> CurrencyPackageCollectionViewController:
   const std::string prefab =
       last ? _dataSource->SpecialPrefabName() : _dataSource->RegularPrefabName();
   const Ref<ICurrencyShopItem>& item = _currencyShopItems[index];
-  // TODO(shop): a reward-group bundle gets a SpecialSalePackageViewController, which shows its
-  // rewards. Until that exists it shows as any other package.
-  return New<CurrencyPackageViewController>(
-      _currencyPackageViews[index], item, prefab, "{0}",
-      BindWeak(this, &CurrencyPackageCollectionViewController::OnPurchasePressed),
-      _dataSource->AmountNumberFormat());
+  const auto purchase = BindWeak(this, &CurrencyPackageCollectionViewController::OnPurchasePressed);
+  if (item->ProductType() == StoreProductType::RewardGroupBundle) {
+    return New<SpecialSalePackageViewController>(_currencyPackageViews[index], item, prefab, "{0}",
+                                                 purchase, _dataSource->AmountNumberFormat());
+  }
+  return New<CurrencyPackageViewController>(_currencyPackageViews[index], item, prefab, "{0}",
+                                            purchase, _dataSource->AmountNumberFormat());
 }
 
 void CurrencyPackageCollectionViewController::SetItemsInteractable(bool interactable) {

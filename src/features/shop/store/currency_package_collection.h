@@ -264,6 +264,73 @@ class CurrencyPackageViewController final : public ICurrencyPackageItemViewContr
   Ref<CurrencyPackageRewardView> _packageRewardView;
 };
 
+/// One way of laying out a bundle's rewards, for a given number of them: each place shows a
+/// reward's picture and its amount.
+class SpecialSalePackageRewardCollectionView final : public Behaviour {
+ public:
+  static void Describe(Fields<SpecialSalePackageRewardCollectionView>& fields);
+
+  /// Fills as many places as there are pictures, amounts and places, and hides the rest.
+  void Configure(const std::vector<std::string>& images, const std::vector<std::string>& amounts);
+  void SetVisible(bool visible);
+
+ private:
+  std::vector<Ref<CurrencyPackageRewardView>> _currencyPackageRewardViews;
+};
+
+/// A reward-group bundle among the special offers: the package's name, price and buy buttons,
+/// and its rewards in the layout made for their number.
+class SpecialSalePackageView final : public Behaviour,
+                                     public UI::IConfigurable<CurrencyPackageConfig> {
+ public:
+  static void Describe(Fields<SpecialSalePackageView>& fields);
+
+  void Configure(const CurrencyPackageConfig& config) override;
+  /// Layout i is for bundles of i + 1 rewards, the last one for bigger bundles too.
+  void ConfigureRewards(const ICurrencyShopItem& shopItem, const std::string& amountFormat,
+                        const std::string& amountNumberFormat);
+  static std::string FormatAmount(int amount, const std::string& amountFormat,
+                                  const std::string& amountNumberFormat);
+  void SetInteractable(bool interactable);
+
+ private:
+  Ref<CurrencyPackageView> _currencyPackageView;
+  std::vector<Ref<SpecialSalePackageRewardCollectionView>> _rewardViews;
+};
+
+/// One reward-group bundle in its place.
+class SpecialSalePackageViewController final : public ICurrencyPackageItemViewController,
+                                               public ICurrencyPackageViewDelegate {
+ public:
+  static constexpr int kPoolCount = 5;
+
+  SpecialSalePackageViewController(Ref<SceneObject> parentObject,
+                                   Ref<ICurrencyShopItem> packageItem, std::string prefabName,
+                                   std::string amountFormat,
+                                   Delegate<void(const Ref<ICurrencyShopItem>&)> purchaseCallback,
+                                   std::string amountNumberFormat);
+
+  void Present() override;
+  void Refresh() override;
+  void Dismiss() override;
+  void HandlePurchasePending() override;
+  void HandlePurchaseComplete() override;
+  void OnBuyButtonPressed() override { _purchaseCallback(_packageItem); }
+
+ private:
+  void HandleLoaded(const Ref<SceneObject>& instance);
+
+  Ref<SceneObject> _parentObject;
+  Ref<ICurrencyShopItem> _packageItem;
+  std::string _prefabName;
+  std::string _amountFormat;
+  std::string _amountNumberFormat;
+  Delegate<void(const Ref<ICurrencyShopItem>&)> _purchaseCallback;
+  Ref<Core::IPrefabLoadRequest> _loadRequest;
+  Ref<SceneObject> _instance;
+  Ref<SpecialSalePackageView> _specialSalePackageView;
+};
+
 struct CurrencyPackageCollectionViewControllerConfig {
   Ref<ICurrencyPackageCollectionViewControllerDataSource> dataSource;
   Ref<ICurrencyPackageCollectionViewControllerDelegate> delegate;
