@@ -6,6 +6,7 @@
 #include "assets/sprites/packed_sprite_codex.h"
 #include "base/static.h"
 #include "client/api/connection_tracking.h"
+#include "client/change_events/change_events.h"
 #include "client/config/app_config.h"
 #include "client/init/boot_events.h"
 #include "core/lifecycle/scene_change_resettable.h"
@@ -17,6 +18,8 @@
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
+#include "features/events/bingo_event_rewards.h"
+#include "features/events/bingo_limited_time_event_manager.h"
 #include "features/events/global/global_event_manager.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/quests/quest_actions.h"
@@ -166,7 +169,9 @@ void AppInit::SharedInitFinishedCallback() {
   BundlePacks::BundlePacksManager::Instance()->Initialize(New<AppBundlePackStrategy>());
   BundlePacks::UI::BundlePackViewController::Register();
   CurrencyShop::InstallTestPurchaseDialog();
-  // TODO(events): BingoLimitedTimeEventManager and the registry of recent rewards.
+  LimitedTimeEvents::LimitedTimeEventManagerLocator::SetManager(
+      BingoEvents::BingoLimitedTimeEventManager::Create(Core::ChangeEventControllerLocator::Get()));
+  BingoEvents::BingoEventRecentRewardsRegistry::Init();
 
   PowerUps::InstallFreePowerUpRules();
   DisplayNotice::FreePowerUpNoticeViewController::Register();
@@ -208,7 +213,7 @@ void AppInit::SetupQzLogTrackers() {
 }
 
 void AppInit::OnDestroy() {
-  // TODO(events): BingoEventRecentRewardsRegistry::CleanUp.
+  BingoEvents::BingoEventRecentRewardsRegistry::CleanUp();
   if (const auto muter = std::exchange(_bgmMuter, nullptr)) muter->Dispose();
 }
 

@@ -15,6 +15,7 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/slots/slots_manager.h"
+#include "features/events/bingo_event.h"
 #include "features/events/global/global_event_leaderboard.h"
 #include "features/events/global/global_event_progress.h"
 #include "features/events/global/global_event_rewards.h"
@@ -245,7 +246,16 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
     SuperTournamentManager::Instance()->SetContextData(superData, superRewards);
     // TODO(tournaments): the bracket-over dialog's controller, kept among the disposables.
   }
-  // TODO(events): "BingoEventList" and "EventProgress".
+  {
+    using namespace BingoEvents;
+    // Progress first: building the event list makes a progress record for each event.
+    DisposeLater(Load(LimitedTimeEvents::LimitedTimeEventProgressDictionary::Instance(),
+                      LimitedTimeEvents::LimitedTimeEventProgressDictionary::kGameContextKey, User,
+                      kRequired));
+    const auto events = DisposeLater(
+        Load(BingoEventList::Instance(), BingoEventList::kGameContextKey, User, kRequired));
+    LimitedTimeEvents::LimitedTimeEventListFactory::SetEventsList(events);
+  }
   // TODO(pathfinding): "PathfindingRoomList", PathfindingManager and the card generator.
   {
     using namespace RewardGroupBundles;

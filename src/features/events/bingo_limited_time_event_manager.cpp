@@ -8,6 +8,7 @@
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "core/routines/coroutine_helper.h"
+#include "engine/animation/graph_placement.h"
 #include "engine/runtime/routine.h"
 #include "features/economy/rewards/reward_manager.h"
 #include "features/events/bingo_event.h"
@@ -434,9 +435,11 @@ void BingoLimitedTimeEventManager::Dispose() {
 void LimitedTimeEventsSuppressStartStateMachineBehaviour::HandleStateEntered() {
   Tarnix::Events::EventManager::Broadcast(Events::LimitedTimeEventsSuppressStartEvent{});
 }
+REGISTER_STATE_BEHAVIOUR(LimitedTimeEventsSuppressStartStateMachineBehaviour, "bingo_room");
 
 void LimitedTimeEventsSuppressEndStateMachineBehaviour::HandleStateExitedOrDestroyed() {
   Tarnix::Events::EventManager::Broadcast(Events::LimitedTimeEventsSuppressEndEvent{});
 }
+REGISTER_STATE_BEHAVIOUR(LimitedTimeEventsSuppressEndStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::BingoEvents

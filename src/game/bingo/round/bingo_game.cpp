@@ -7,6 +7,7 @@
 #include "features/collections/collectible_chest_payouts.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/economy/chests/mystery_chest_manager.h"
+#include "features/events/bingo_events_mystery_chest_payout_modifier.h"
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/balls/ball_caller_controller.h"
 #include "game/bingo/balls/ball_train.h"
@@ -301,7 +302,8 @@ void BingoGame::UpdateGameResult() {
       constants->FavorPerMysteryChestKey(), nullptr, nullptr, multiplier);
   manager->AddPayoutPoolModifier(New<Collectibles::CollectibleMysteryChestPayoutPoolModifier>(
       _config.room->RoomId(), _config.gameData->MysteryChestCollectibleWeightOverrides()));
-  // TODO(events): add the events' payout modifier with `maxChestPayoutMultiplier` = multiplier.
+  manager->AddPayoutModifier(
+      New<BingoEvents::BingoEventsMysteryChestPayoutModifier>(nullptr, multiplier));
   result.mysteryChestManager = manager;
   result.gameRewardMultiplier = rewards->GetGameRewardMultiplier();
 }

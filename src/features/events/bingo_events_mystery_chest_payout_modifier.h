@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/collections/count_map.h"
+#include "core/random/random_providers.h"
+#include "features/economy/chests/mystery_chest_payout.h"
+#include "features/events/limited_time_event.h"
+
+namespace Tarnix::Game::BingoEvents {
+
+/// Adds to a round's chests the letters and puzzle pieces that the player's current event tasks
+/// still need: each chest rolls once per event against the task's drop rate, never drops what the
+/// task no longer needs, and stops at the event's cap per round times the round's multiplier. One
+/// lives for one round's chests, and counts across all of them.
+class BingoEventsMysteryChestPayoutModifier final
+    : public MysteryChest::IMysteryChestPayoutModifier {
+ public:
+  /// Without a random source, the engine's shared one.
+  BingoEventsMysteryChestPayoutModifier(Ref<Core::IRandomProvider> dropRateRandomProvider,
+                                        int maxChestPayoutMultiplier);
+
+  MysteryChest::ChestPayoutRewards ModifyPayoutsBeforeApply(
+      int chestsOpened, const MysteryChest::ChestPayoutRewards& payoutList) override;
+  /// The event's current task is a bingo-event task that still needs something.
+  static bool CanModifyPayoutsBeforeApply(const Ref<LimitedTimeEvents::ILimitedTimeEvent>& e);
+
+ private:
+  Ref<Core::IRandomProvider> _dropRateRandomProvider;
+  int _maxChestPayoutMultiplier;
+  Core::CountMap<int> _payoutsEarnedSoFarByEventId;
+};
+
+}  // namespace Tarnix::Game::BingoEvents
