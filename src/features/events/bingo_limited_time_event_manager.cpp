@@ -14,6 +14,10 @@
 #include "features/events/bingo_event.h"
 #include "features/events/global/global_event_manager.h"
 #include "features/events/global/global_event_tracker.h"
+#include "features/events/task_chains/dialogs/task_chain_almost_expired_dialog.h"
+#include "features/events/task_chains/dialogs/task_chain_expired_dialog.h"
+#include "features/events/task_chains/dialogs/task_chain_intro_dialog.h"
+#include "features/events/task_chains/screen/task_chain_dialog.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/words/words_of_the_week_dialog.h"
 #include "features/social/social_sign_on_manager.h"
@@ -54,8 +58,7 @@ int FirstTaskType(const ILimitedTimeEvent& e) {
 }
 
 Ref<TaskChain::ITaskChainManager> TaskChains() {
-  // TODO(events): TaskChain::TaskChainManagerLocator::GetManager() once the manager is built.
-  return nullptr;
+  return TaskChain::TaskChainManagerLocator::GetManager();
 }
 
 Routine UpdateLoop(Ref<BingoLimitedTimeEventManager> manager) {
@@ -266,10 +269,21 @@ void BingoLimitedTimeEventManager::PresentDialogForEvent(const Ref<ILimitedTimeE
         // super tournament's through its current bracket when its event id is at least 1).
         break;
       case EventTaskType::TaskChain:
-        // TODO(events): once the task chains' dialogs are built: TaskChainIntroViewController,
-        // TaskChainExpiredViewController, TaskChainAlmostExpiredViewController for those notices,
-        // else TaskChainViewController made without an event, each Present(controller,
-        // presentation).
+        presented = true;
+        if (noticeType == EventNoticeTypeIntro) {
+          TaskChain::TaskChainIntroViewController::Present(
+              New<TaskChain::TaskChainIntroViewController>(e), presentation);
+        } else if (noticeType == EventNoticeTypeExpired) {
+          TaskChain::TaskChainExpiredViewController::Present(
+              New<TaskChain::TaskChainExpiredViewController>(e), presentation);
+        } else if (noticeType == EventNoticeTypeAlmostExpired) {
+          TaskChain::TaskChainAlmostExpiredViewController::Present(
+              New<TaskChain::TaskChainAlmostExpiredViewController>(e), presentation);
+        } else {
+          // It finds its own event.
+          TaskChain::TaskChainViewController::Present(New<TaskChain::TaskChainViewController>(),
+                                                      presentation);
+        }
         break;
       default:
         break;

@@ -19,6 +19,7 @@
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "server/features/core.h"
+#include "server/features/events.h"
 #include "server/features/player.h"
 #include "server/features/wallet.h"
 #include "tests/support/game/journey_test.h"
@@ -91,6 +92,10 @@ void JourneyTest::Launch() {
           box.numFreeTrials = 0;
           box.lastFreePlay = now;
         });
+  }
+  if (!offerEvents) {
+    Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation))
+        ->values.clear();
   }
   player = {};
   Scenes::Load(LaunchOptions::Current().scene);
