@@ -31,6 +31,7 @@
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
 #include "features/shop/store/store_product_manager.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "features/tournaments/flash/flash_tournament_bracket_expired.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
 #include "features/tournaments/flash/flash_tournament_rewards.h"
 #include "features/tournaments/flash_tournament_manager.h"
@@ -244,7 +245,7 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
     TournamentManagerFactory::SetFlashManager(flash);
     FlashTournamentManagerFactory::SetManager(flash);
     SuperTournamentManager::Instance()->SetContextData(superData, superRewards);
-    // TODO(tournaments): the bracket-over dialog's controller, kept among the disposables.
+    DisposeLater(FlashTournamentBracketExpiredController::Create());
   }
   {
     using namespace BingoEvents;

@@ -5,6 +5,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
+#include "features/tournaments/flash/flash_tournament_lobby_view.h"
 #include "features/tournaments/flash/flash_tournament_requests.h"
 #include "features/tournaments/flash/flash_tournament_rewards.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
@@ -176,9 +177,9 @@ void FlashTournamentManager::CollectTournamentRewards(TournamentId tournamentId)
 }
 
 Ref<Core::IDisposable> FlashTournamentManager::PresentTournamentLobbyView(int roomId) {
-  // TODO(tournaments): New<FlashTournamentLobbyViewController>(roomId), shown at once and handed
-  // back as the handle, once the flash lobby panel is built.
-  return ITournamentManager::PresentTournamentLobbyView(roomId);
+  const auto panel = New<FlashTournamentLobbyViewController>(roomId);
+  FlashTournamentLobbyViewController::Present(panel);
+  return panel;
 }
 
 void FlashTournamentManager::PresentTournamentLeaderboardDialog(

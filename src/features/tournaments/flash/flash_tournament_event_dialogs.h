@@ -144,16 +144,14 @@ class FlashTournamentIntroViewController final
 
   void OnEventIntroDialogSeen() override;
   void OnViewShowBegin(SceneObject& view) override;
-
- private:
-  void OnViewCreated(UI::ReusableDialog& dialog) override;
 };
 
 /// The warning that the event is almost over. Seen when it has gone.
 class FlashTournamentAlmostExpiredViewController final
     : public FlashTournamentEventDialogController<IFlashTournamentAlmostExpiredViewDataSource,
                                                   IFlashTournamentAlmostExpiredViewDelegate,
-                                                  FlashTournamentAlmostExpiredView> {
+                                                  FlashTournamentAlmostExpiredView>,
+      public UI::IViewShowBeginSubscriber {
  public:
   FlashTournamentAlmostExpiredViewController(
       Ref<IFlashTournamentAlmostExpiredViewDataSource> dataSource,
@@ -164,6 +162,8 @@ class FlashTournamentAlmostExpiredViewController final
                       UI::ViewPresentation viewPresentation);
 
   void OnEventAlmostExpiredDialogSeen() override;
+  /// Marks the standing.
+  void OnViewShowBegin(SceneObject& view) override;
 
  private:
   void ReportSeenOnDismiss() override { OnEventAlmostExpiredDialogSeen(); }

@@ -7,6 +7,7 @@
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "ui/collections/element_recycler.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
@@ -94,12 +95,14 @@ class FlashTournamentLobbyViewController final : public IFlashTournamentLobbyVie
 };
 
 class FlashTournamentLobbyView final : public Behaviour,
-                                       public UI::IConfigurable<FlashTournamentLobbyViewConfig> {
+                                       public UI::IConfigurable<FlashTournamentLobbyViewConfig>,
+                                       public UI::IRecyclable {
  public:
   static void Describe(Fields<FlashTournamentLobbyView>& fields);
   void Configure(const FlashTournamentLobbyViewConfig& config) override;
-  /// Stored for reuse: the badge goes.
-  void HideRewardBadge();
+  /// Stored for reuse, the badge goes.
+  void OnStore() override;
+  void OnReuse() override {}
 
  private:
   void OnCountdownComplete();

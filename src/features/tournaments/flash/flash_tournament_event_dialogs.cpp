@@ -1,0 +1,238 @@
+#include "features/tournaments/flash/flash_tournament_event_dialogs.h"
+
+#include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "features/events/presentation/limited_time_events_present_complete_view_action.h"
+#include "game/data/events/event_bus.h"
+#include "game/data/events/schedule_events.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Game::Tournament {
+
+using Events::EventManager;
+
+namespace {
+
+constexpr char kIntroPrefabName[] = "flash_tournament_event_intro_dialog";
+constexpr char kAlmostExpiredPrefabName[] = "flash_tournament_almost_over_dialog";
+constexpr char kExpiredPrefabName[] = "flash_tournament_event_over_dialog";
+
+void SetText(const Ref<UI::FontController>& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+void SetShown(const Ref<SceneObject>& container, bool shown) {
+  if (container) container->SetActive(shown);
+}
+
+template <class T>
+void PresentForEvent(const Ref<T>& controller, UI::ViewPresentation presentation,
+                     bool removeOnEventExpire) {
+  UI::ViewPresenter::PresentAs<BingoEvents::LimitedTimeEventsPresentCompleteViewAction<T>>(
+      controller, presentation, controller->EventId(), removeOnEventExpire);
+}
+
+}  // namespace
+
+template <class TDataSource, class TDelegate, class TView>
+void FlashTournamentEventDialogController<TDataSource, TDelegate, TView>::HandlePlayNowPressed() {
+  _delegate->HandlePlayNowPressed();
+  Hide();
+}
+
+template <class TDataSource, class TDelegate, class TView>
+void FlashTournamentEventDialogController<TDataSource, TDelegate, TView>::OnViewCreated(
+    UI::ReusableDialog& dialog) {
+  _view = dialog.GetComponent<TView>();
+  _view->Configure({.dataSource = _dataSource, .viewDelegate = this});
+}
+
+template <class TDataSource, class TDelegate, class TView>
+void FlashTournamentEventDialogController<TDataSource, TDelegate, TView>::OnDismissed() {
+  const bool shown = HowItEnded() == Ending::Dismissed;
+  _view = nullptr;
+  if (!shown) return;
+  ReportSeenOnDismiss();
+  EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
+}
+
+template class FlashTournamentEventDialogController<IFlashTournamentIntroViewDataSource,
+                                                    IFlashTournamentIntroViewDelegate,
+                                                    FlashTournamentIntroView>;
+template class FlashTournamentEventDialogController<IFlashTournamentAlmostExpiredViewDataSource,
+                                                    IFlashTournamentAlmostExpiredViewDelegate,
+                                                    FlashTournamentAlmostExpiredView>;
+template class FlashTournamentEventDialogController<IFlashTournamentExpiredViewDataSource,
+                                                    IFlashTournamentExpiredViewDelegate,
+                                                    FlashTournamentExpiredView>;
+
+FlashTournamentIntroViewController::FlashTournamentIntroViewController(
+    Ref<IFlashTournamentIntroViewDataSource> dataSource,
+    Ref<IFlashTournamentIntroViewDelegate> viewDelegate, int eventId)
+    : FlashTournamentEventDialogController(kIntroPrefabName, std::move(dataSource),
+                                           std::move(viewDelegate), eventId) {}
+
+void FlashTournamentIntroViewController::Present(
+    const Ref<FlashTournamentIntroViewController>& controller,
+    UI::ViewPresentation viewPresentation) {
+  PresentForEvent(controller, viewPresentation, true);
+}
+
+void FlashTournamentIntroViewController::OnEventIntroDialogSeen() {
+  _delegate->OnEventIntroDialogSeen();
+}
+
+// Seen as soon as it begins to show, even if the player backs out of it at once.
+void FlashTournamentIntroViewController::OnViewShowBegin(SceneObject&) {
+  OnEventIntroDialogSeen();
+}
+
+FlashTournamentAlmostExpiredViewController::FlashTournamentAlmostExpiredViewController(
+    Ref<IFlashTournamentAlmostExpiredViewDataSource> dataSource,
+    Ref<IFlashTournamentAlmostExpiredViewDelegate> viewDelegate, int eventId)
+    : FlashTournamentEventDialogController(kAlmostExpiredPrefabName, std::move(dataSource),
+                                           std::move(viewDelegate), eventId) {}
+
+void FlashTournamentAlmostExpiredViewController::Present(
+    const Ref<FlashTournamentAlmostExpiredViewController>& controller,
+    UI::ViewPresentation viewPresentation) {
+  PresentForEvent(controller, viewPresentation, true);
+}
+
+void FlashTournamentAlmostExpiredViewController::OnEventAlmostExpiredDialogSeen() {
+  _delegate->OnEventAlmostExpiredDialogSeen();
+}
+
+FlashTournamentExpiredViewController::FlashTournamentExpiredViewController(
+    Ref<IFlashTournamentExpiredViewDataSource> dataSource,
+    Ref<IFlashTournamentExpiredViewDelegate> viewDelegate, int eventId)
+    : FlashTournamentEventDialogController(kExpiredPrefabName, std::move(dataSource),
+                                           std::move(viewDelegate), eventId) {}
+
+void FlashTournamentAlmostExpiredViewController::OnViewShowBegin(SceneObject&) {
+  if (_view) _view->ShowStanding();
+}
+
+void FlashTournamentExpiredViewController::Present(
+    const Ref<FlashTournamentExpiredViewController>& controller,
+    UI::ViewPresentation viewPresentation) {
+  PresentForEvent(controller, viewPresentation, false);
+}
+
+void FlashTournamentExpiredViewController::OnEventExpiredDialogSeen() {
+  _delegate->OnEventExpiredDialogSeen();
+}
+
+void FlashTournamentIntroView::Describe(Fields<FlashTournamentIntroView>& fields) {
+  using V = FlashTournamentIntroView;
+  fields.Required("body", &V::_body);
+  fields.Required("timer", &V::_timer);
+  fields.Required("rewardItemList", &V::_rewardItemList);
+  fields.Optional("titlePrefixLabel", &V::_titlePrefixLabel);
+  fields.Optional("titleLabel", &V::_titleLabel);
+  fields.Optional("teamLeftLabel", &V::_teamLeftLabel);
+  fields.Optional("teamRightLabel", &V::_teamRightLabel);
+  fields.Optional("flashTimeContainer", &V::_flashTimeContainer);
+  fields.Optional("superTimeContainer", &V::_superTimeContainer);
+  fields.Method("OnPlayNowPressed", &V::OnPlayNowPressed);
+}
+REGISTER_TYPE(FlashTournamentIntroView);
+
+void FlashTournamentIntroView::Configure(const FlashTournamentIntroViewConfig& config) {
+  _viewDelegate = config.viewDelegate;
+  const auto& data = config.dataSource;
+  if (!data) return;
+  SetText(_titlePrefixLabel, data->BracketName());
+  SetText(_titleLabel, data->Title());
+  SetText(_teamLeftLabel, data->TeamLeftName());
+  SetText(_teamRightLabel, data->TeamRightName());
+  SetShown(_flashTimeContainer, data->IsFlashTournament());
+  SetShown(_superTimeContainer, !data->IsFlashTournament());
+  _body->SetText(data->Body());
+  _timer->SetupCountdown(data->TimeLeft(), Closure([](int seconds) {
+                           return Core::TimeUtils::FormatDayOrHMSString(seconds);
+                         }),
+                         nullptr, nullptr);
+  _rewardItemList->Configure(data->RewardItemDataSourceList());
+}
+
+void FlashTournamentIntroView::OnPlayNowPressed() {
+  if (_viewDelegate) _viewDelegate->HandlePlayNowPressed();
+}
+
+void FlashTournamentAlmostExpiredView::Describe(Fields<FlashTournamentAlmostExpiredView>& fields) {
+  using V = FlashTournamentAlmostExpiredView;
+  fields.Required("header", &V::_header);
+  fields.Required("body", &V::_body);
+  fields.Required("timer", &V::_timer);
+  fields.Required("teamOneScoreLabel", &V::_teamOneScoreLabel);
+  fields.Required("teamTwoScoreLabel", &V::_teamTwoScoreLabel);
+  fields.Required("rewardItemList", &V::_rewardItemList);
+  fields.Required("animator", &V::_animator);
+  fields.Required("teamContainer", &V::_teamContainer);
+  fields.Required("superTeamContainer", &V::_superTeamContainer);
+  fields.Method("OnPlayNowPressed", &V::OnPlayNowPressed);
+}
+REGISTER_TYPE(FlashTournamentAlmostExpiredView);
+
+void FlashTournamentAlmostExpiredView::Configure(
+    const FlashTournamentAlmostExpiredViewConfig& config) {
+  _dataSource = config.dataSource;
+  _viewDelegate = config.viewDelegate;
+  if (!_dataSource) return;
+  _header->SetText(_dataSource->Header());
+  _body->SetText(_dataSource->Body());
+  _timer->SetupCountdown(_dataSource->TimeLeft());
+  _teamOneScoreLabel->SetText(_dataSource->TeamOneScore());
+  _teamTwoScoreLabel->SetText(_dataSource->TeamTwoScore());
+  _rewardItemList->Configure(_dataSource->RewardItemDataSourceList());
+  _teamContainer->SetActive(_dataSource->IsFlashTournament());
+  _superTeamContainer->SetActive(!_dataSource->IsFlashTournament());
+}
+
+void FlashTournamentAlmostExpiredView::ShowStanding() {
+  if (!_dataSource) return;
+  if (!_dataSource->HasPlayed()) {
+    _animator->SetTrigger(kAnimationStateNoScore);
+  } else if (_dataSource->IsTeamOneWinning()) {
+    _animator->SetTrigger(kAnimationStateTeamOneWin);
+  } else if (_dataSource->IsTeamTwoWinning()) {
+    _animator->SetTrigger(kAnimationStateTeamTwoWin);
+  }
+  // The dialog's object has only now been switched on: take the trigger in this frame.
+  _animator->Update(0);
+}
+
+void FlashTournamentAlmostExpiredView::OnPlayNowPressed() {
+  if (_viewDelegate) _viewDelegate->HandlePlayNowPressed();
+}
+
+void FlashTournamentExpiredView::Describe(Fields<FlashTournamentExpiredView>& fields) {
+  using V = FlashTournamentExpiredView;
+  fields.Required("header", &V::_header);
+  fields.Required("body", &V::_body);
+  fields.Required("rewardItemList", &V::_rewardItemList);
+  fields.Required("userPlayedContainer", &V::_userPlayedContainer);
+  fields.Required("userNeverPlayedContainer", &V::_userNeverPlayedContainer);
+  fields.Method("OnPlayNowPressed", &V::OnPlayNowPressed);
+}
+REGISTER_TYPE(FlashTournamentExpiredView);
+
+void FlashTournamentExpiredView::Configure(const FlashTournamentExpiredViewConfig& config) {
+  _viewDelegate = config.viewDelegate;
+  const auto& data = config.dataSource;
+  if (!data) return;
+  _header->SetText(data->Header());
+  _body->SetText(data->Body());
+  _userPlayedContainer->SetActive(data->HasUserPlayedInEvent());
+  _userNeverPlayedContainer->SetActive(!data->HasUserPlayedInEvent());
+  _rewardItemList->Configure(data->RewardItemDataSourceList());
+}
+
+void FlashTournamentExpiredView::OnPlayNowPressed() {
+  if (_viewDelegate) _viewDelegate->HandlePlayNowPressed();
+}
+
+}  // namespace Tarnix::Game::Tournament
