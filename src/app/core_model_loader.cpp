@@ -6,6 +6,7 @@
 #include "client/models/system_data.h"
 #include "client/models/user_info.h"
 #include "engine/scene/scene.h"
+#include "features/ads/cross_promotion/promotion_ads.h"
 #include "features/ads/mediation.h"
 #include "features/ads/notices/display_notices.h"
 #include "features/shop/store/store_product_manager.h"
@@ -17,11 +18,6 @@ constexpr bool kRequired = false;
 constexpr bool kOptional = true;
 
 Static<Ref<SceneObject>> parent;
-
-/// Keeps the record of a key for which no feature has a model yet.
-Ref<GameContextBinding> Unread() {
-  return New<GameContextModel<ProtobufMessage>>();
-}
 
 }  // namespace
 
@@ -47,9 +43,8 @@ void GameContextModelLoaderCore::LoadModels(GameContextController& gameContextCo
   load(SystemDataVersion::Instance(), "SystemDataVersion", None, kOptional);
   load(SystemDataPatchId::Instance(), "SystemDataPatchId", None, kRequired);
   load(SharedConstants::Instance(), "AppConstants", System, kRequired);
-  // TODO(cross-promotion): the instance of PromotionAds.
   load(Game::DisplayNotice::DisplayNotices::Instance(), "DisplayNotices", None, kRequired);
-  load(Unread(), "PromotionAds", System, kOptional);
+  load(Ads::PromotionAds::Instance(), "PromotionAds", System, kOptional);
   load(Game::Ads::MediationConstants::Instance(), "MediationConstants", SDV, kOptional);
   CurrencyShop::StoreProductManager::Instance()->InitGameContextModel(gameContextController);
 }

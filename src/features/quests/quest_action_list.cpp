@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "core/events/event_manager.h"
+#include "features/ads/cross_promotion/promotion_ads_launcher.h"
 #include "game/data/events/game_events.h"
 #include "game/data/rooms/room_actions.h"
 #include "game/data/rooms/room_list.h"
@@ -66,9 +67,9 @@ std::string ArgumentText(const std::vector<std::string>& commandComponents) {
 bool GoToAppIdWithTrackingQuestAction::Perform(const std::vector<std::string>& commandComponents) {
   const auto parts = SplitAtCommas(ArgumentText(commandComponents));
   if (parts.size() < 3) return false;
-  // TODO(cross-promotion): PromotionAdsNativeAppStoreHandler::OpenAppInStore(parts[0], parts[1],
-  // parts[2]), which answers false while an earlier store request is pending.
-  return false;
+  // False while an earlier store request is still under way.
+  return Ads::PromotionAdsNativeAppStoreHandler::Instance()->OpenAppInStore(parts[0], parts[1],
+                                                                            parts[2]);
 }
 
 bool GoToAppleAppIdQuestAction::Perform(const std::vector<std::string>& commandComponents) {

@@ -36,6 +36,14 @@ bool LaunchForPlayer(const std::string& program, const std::vector<std::string>&
          Process::Launch(program, args);
 }
 
+std::string StorePageOnTheWeb(const std::string& url) {
+  // Without a store app, the store's own address for an app is its page on the web.
+  constexpr std::string_view kStoreApp = "market://details?";
+  if (ToLower(url).starts_with(kStoreApp))
+    return "https://play.google.com/store/apps/details?" + url.substr(kStoreApp.size());
+  return url;
+}
+
 /// What follows `key` on the first line of a system file that starts with it.
 std::string SystemText(const char* path, std::string_view key = {}) {
   std::ifstream file(path);
@@ -181,7 +189,7 @@ void DesktopBridge::ReportSafeArea() {
 }
 
 bool DesktopBridge::OpenUrl(const std::string& url) {
-  return LaunchForPlayer("xdg-open", {url});
+  return LaunchForPlayer("xdg-open", {StorePageOnTheWeb(url)});
 }
 
 void DesktopBridge::OpenDeviceSettings() {

@@ -7,7 +7,7 @@ namespace Tarnix::Core {
 
 /// A Linux desktop as the device. It has no advertising id, store app or permission prompts, and
 /// shows a notification only while the game is still running, as when minimised. A run without a
-/// window starts no other program.
+/// window starts no other program. A store address opens the store's web page in the browser.
 class DesktopBridge : public IDeviceBridge {
  public:
   struct PendingNotification {
@@ -44,6 +44,8 @@ class DesktopBridge : public IDeviceBridge {
   void UnregisterForSafeAreaUpdate(const std::string& objectName) override;
 
   bool HasPlayStoreApp() override { return false; }
+  /// The desktop runs none of the phone apps that the game may promote.
+  bool CheckAppInstalled(const std::string&, bool) override { return false; }
   void OpenDeviceSettings() override;
   void CrashGame() override;
 

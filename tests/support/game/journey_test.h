@@ -88,6 +88,8 @@ class JourneyTest : public ServerTest {
   bool offerNotices = false;
   /// Unless this is set, the server runs no limited-time events, whose notices open by themselves.
   bool offerEvents = false;
+  /// Unless this is set, the server promotes none of the maker's other games after the login.
+  bool offerPromotion = false;
 
  private:
   // By id, for the whole catalogue.

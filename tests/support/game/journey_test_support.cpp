@@ -17,9 +17,11 @@
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/messages/features/customization.gen.h"
 #include "protocol/messages/features/mystery_box.gen.h"
+#include "protocol/messages/live_ops/promotion_ads.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
 #include "server/features/core.h"
 #include "server/features/events.h"
+#include "server/features/cross_promotion.h"
 #include "server/features/player.h"
 #include "server/features/wallet.h"
 #include "tests/support/game/journey_test.h"
@@ -59,6 +61,10 @@ void JourneyTest::Launch() {
       call.Counter("notice:rate") = 1;
       call.Counter("notice:dailyBonusDay") = call.Now() / (24 * 60 * 60);
     });
+  }
+  if (!offerPromotion) {
+    Cast<PromotionAdsMessage>(&server.Game().Data().Model(Server::CrossPromotion::kSamples))
+        ->dialog = nullptr;
   }
   if (!offerDailyBonus) {
     server.WithPlayer(

@@ -1,0 +1,358 @@
+#include "features/ads/cross_promotion/promotion_ad_dialogs.h"
+
+#include <algorithm>
+
+#include "assets/downloads/download_manager.h"
+#include "assets/manager/asset_manager.h"
+#include "assets/sprites/packed_sprite_codex.h"
+#include "base/log.h"
+#include "client/api/login_controller.h"
+#include "client/context/game_context_controller.h"
+#include "core/routines/coroutine_helper.h"
+#include "engine/authoring/fields.h"
+#include "engine/graphics/sprite.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/controls/selectable.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout/fitters.h"
+#include "platform/device/device_orientation_event_manager.h"
+#include "platform/device/device_utils.h"
+#include "ui/views/dialog.h"
+
+namespace Tarnix::Ads::UI {
+namespace {
+
+/// The game's orientation is landscape unless the game allows portrait alone or is held so.
+bool GameIsPortrait() {
+  return Core::DeviceUtils::IsGamePortraitOrientation();
+}
+
+// Kept false: the creative's own placement of its buttons always holds.
+constexpr bool kIgnorePromotionCreativeSettingsForWrongOrientation = false;
+
+bool IsWebAddress(const std::string& address) {
+  return address.starts_with("http://") || address.starts_with("https://");
+}
+
+Routine LoadPicture(std::string address, Delegate<void(const Ref<Sprite>&)> callback) {
+  if (address.empty()) co_return callback(nullptr);
+  if (IsWebAddress(address)) {
+    const auto request = Core::DownloadManager::Instance()->DownloadAsset<Texture>(address, false);
+    co_await request;
+    const Ref<Texture> texture = request->DownloadAsset();
+    co_return callback(texture ? New<Sprite>(texture) : nullptr);
+  }
+  if (const auto packed =
+          Core::PackedSpriteCodex::Instance().GetPackedSpriteReferenceIfAvailable(address))
+    co_return callback(packed);
+  const auto request = Core::AssetManager::Load<Sprite>(address);
+  co_await request;
+  callback(request->Asset<Sprite>());
+}
+
+}  // namespace
+
+Ref<Core::ICoroutineHelper> LoadPromotionPicture(const std::string& address,
+                                                 Delegate<void(const Ref<Sprite>&)> callback) {
+  return Core::CoroutineHelper::StartCoroutine(LoadPicture(address, std::move(callback)));
+}
+
+// The presenter
+
+bool PromotionAdDialogPresenter::Prepares(bool portrait) const {
+  if (Orientation == DialogOrientation::LandscapeAndPortrait) return true;
+  return portrait == (Orientation == DialogOrientation::Portrait);
+}
+
+void PromotionAdDialogPresenter::LoadAdDialog() {
+  if (IsLoading()) return;
+  Reset();
+  if (!_dialogData) {
+    StopLoading();
+    DialogFailedLoading();
+    return;
+  }
+  // Each slot is filled once its picture is in; the last one in shows the dialog if it waits.
+  if (Prepares(true)) {
+    StartLoading(kBackgroundPortrait, _dialogData->BackgroundImageUrlPortrait);
+    StartLoading(kClosePortrait, _dialogData->CloseButtonImageUrlPortrait);
+  }
+  if (Prepares(false)) {
+    StartLoading(kBackgroundLandscape, _dialogData->BackgroundImageUrlLandscape);
+    StartLoading(kCloseLandscape, _dialogData->CloseButtonImageUrlLandscape);
+  }
+}
+
+void PromotionAdDialogPresenter::StartLoading(Slot slot, const std::string& address) {
+  _spriteLoadingTasks.push_back(LoadPromotionPicture(
+      address,
+      BindWeak(this, [this, slot](const Ref<Sprite>& sprite) { OnLoaded(slot, sprite); })));
+}
+
+void PromotionAdDialogPresenter::OnLoaded(Slot slot, const Ref<Sprite>& sprite) {
+  if (!sprite) {
+    StopLoading();
+    DialogFailedLoading();
+    return;
+  }
+  _sprites[slot] = sprite;
+  CheckCompletion();
+}
+
+void PromotionAdDialogPresenter::CheckCompletion() {
+  if (!HasFinishedLoading()) return;
+  _spriteLoadingTasks.clear();
+  if (std::exchange(_showWhenLoaded, false)) PresentDialog();
+  DialogFinishedLoading();
+}
+
+bool PromotionAdDialogPresenter::HasFinishedLoading() const {
+  const bool portrait =
+      !Prepares(true) || (_sprites[kBackgroundPortrait] && _sprites[kClosePortrait]);
+  const bool landscape =
+      !Prepares(false) || (_sprites[kBackgroundLandscape] && _sprites[kCloseLandscape]);
+  return _dialogData && portrait && landscape;
+}
+
+void PromotionAdDialogPresenter::StopLoading() {
+  for (const auto& task : std::exchange(_spriteLoadingTasks, {}))
+    if (task) task->Stop();
+}
+
+void PromotionAdDialogPresenter::Reset() {
+  StopLoading();
+  if (const auto controller = std::exchange(_controller, nullptr)) controller->Dismiss();
+  RemoveSpriteReferences();
+}
+
+void PromotionAdDialogPresenter::RemoveSpriteReferences() {
+  for (auto& sprite : _sprites) sprite = nullptr;
+}
+
+void PromotionAdDialogPresenter::ShowAdDialog() {
+  if (HasFinishedLoading()) return PresentDialog();
+  _showWhenLoaded = true;
+  LoadAdDialog();
+}
+
+bool PromotionAdDialogPresenter::IsLoading() const {
+  return std::ranges::any_of(_spriteLoadingTasks,
+                             [](const auto& task) { return task && task->IsRunning(); });
+}
+
+void PromotionAdDialogPresenter::PresentDialog() {
+  _controller = New<FullScreenPromotionAdsViewController>(
+      _dialogData, _sprites[kBackgroundPortrait], _sprites[kClosePortrait],
+      _sprites[kBackgroundLandscape], _sprites[kCloseLandscape]);
+  _controller->shouldUnloadSpriteTextures = shouldRemoveSpriteReferences;
+  Tarnix::UI::ViewPresenter::Present(_controller, Tarnix::UI::ViewPresentation::Background);
+  if (shouldRemoveSpriteReferences) RemoveSpriteReferences();
+}
+
+// The dialog's controller
+
+FullScreenPromotionAdsViewController::FullScreenPromotionAdsViewController(
+    Ref<PromotionAdDialog> dialog, Ref<Sprite> portraitBackground, Ref<Sprite> portraitCloseButton,
+    Ref<Sprite> landscapeBackground, Ref<Sprite> landscapeCloseButton)
+    : DialogController(kPrefabName),
+      _promotionAdDialog(std::move(dialog)),
+      _portraitBackground(std::move(portraitBackground)),
+      _portraitCloseButton(std::move(portraitCloseButton)),
+      _landscapeBackground(std::move(landscapeBackground)),
+      _landscapeCloseButton(std::move(landscapeCloseButton)) {}
+
+Ref<Sprite> FullScreenPromotionAdsViewController::BackgroundSprite() {
+  return IsPortrait() ? _portraitBackground : _landscapeBackground;
+}
+
+Ref<Sprite> FullScreenPromotionAdsViewController::CloseButtonSprite() {
+  return IsPortrait() ? _portraitCloseButton : _landscapeCloseButton;
+}
+
+bool FullScreenPromotionAdsViewController::IgnoreCreativeSettings() {
+  return kIgnorePromotionCreativeSettingsForWrongOrientation && _promotionAdDialog &&
+         IsPortrait() != _promotionAdDialog->IsPortrait;
+}
+
+bool FullScreenPromotionAdsViewController::IsPortrait() {
+  return GameIsPortrait();
+}
+
+CreativeRect FullScreenPromotionAdsViewController::Button() {
+  return _promotionAdDialog ? _promotionAdDialog->Button : CreativeRect();
+}
+
+CreativeRect FullScreenPromotionAdsViewController::CloseButton() {
+  return _promotionAdDialog ? _promotionAdDialog->CloseButton : CreativeRect();
+}
+
+Vector2 FullScreenPromotionAdsViewController::Size() {
+  return _promotionAdDialog ? _promotionAdDialog->Size : Vector2();
+}
+
+void FullScreenPromotionAdsViewController::OnViewCreated(Tarnix::UI::Dialog& dialog) {
+  _view = dialog.Owner().GetComponentInChildren<FullScreenPromotionAdsView>();
+  Reconfigure();
+  _orientationChanged =
+      Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(
+          Bind(this, &FullScreenPromotionAdsViewController::Reconfigure));
+}
+
+void FullScreenPromotionAdsViewController::Reconfigure() {
+  if (_view) _view->Configure({this, this});
+}
+
+void FullScreenPromotionAdsViewController::HandleGoToAdButtonPressed() {
+  const Ref<PromotionAdDialog> data =
+      _promotionAdDialog ? _promotionAdDialog : PromotionAds::Instance()->Dialog();
+  if (!data || !Showing() || !_view) return;
+  _view->LaunchOrInstall(data->AppHandler, data->InstallUrl, data->AppId(), data->DirectInstallUrl,
+                         data->DirectInstallTrackingUrl);
+}
+
+void FullScreenPromotionAdsViewController::OnDismissed() {
+  if (shouldUnloadSpriteTextures) {
+    _portraitBackground = nullptr;
+    _portraitCloseButton = nullptr;
+    _landscapeBackground = nullptr;
+    _landscapeCloseButton = nullptr;
+  }
+  if (const auto view = std::exchange(_view, nullptr)) view->CleanUp();
+  _orientationChanged = {};
+}
+
+// The dialog's view
+
+void FullScreenPromotionAdsView::Describe(Fields<FullScreenPromotionAdsView>& fields) {
+  fields.Required("backgroundImage", &FullScreenPromotionAdsView::_backgroundImage);
+  fields.Required("closeButton", &FullScreenPromotionAdsView::_closeButton);
+  fields.Required("goToAdButton", &FullScreenPromotionAdsView::_goToAdButton);
+  fields.Optional("backgroundAspectRatioFitter",
+                  &FullScreenPromotionAdsView::_backgroundAspectRatioFitter);
+  fields.Required("closeButtonPortrait", &FullScreenPromotionAdsView::_closeButtonPortrait);
+  fields.Required("closeButtonLandscape", &FullScreenPromotionAdsView::_closeButtonLandscape);
+  fields.Required("goToAdButtonFullScreen", &FullScreenPromotionAdsView::_goToAdButtonFullScreen);
+  fields.Method("GoToApp", &FullScreenPromotionAdsView::GoToApp);
+}
+REGISTER_TYPE(FullScreenPromotionAdsView);
+
+void FullScreenPromotionAdsView::Configure(const FullScreenPromotionAdsViewConfig& config) {
+  _dataSource = config.viewDataSource;
+  _delegate = config.viewDelegate;
+  if (!_dataSource) return;
+  const Ref<Sprite> background = _dataSource->BackgroundSprite();
+  _backgroundImage->SetSprite(background);
+  if (_backgroundAspectRatioFitter && background) {
+    const Vector2 size = background->CanvasSize();
+    if (size.y > 0) _backgroundAspectRatioFitter->SetAspectRatio(size.x / size.y);
+  }
+
+  const bool ignore = _dataSource->IgnoreCreativeSettings();
+  const bool portrait = _dataSource->IsPortrait();
+  Ref<SceneObject> goButton = _goToAdButton;
+  Ref<SceneObject> closeButton = _closeButton;
+  for (const auto& each : {_closeButton, _goToAdButton, _closeButtonPortrait, _closeButtonLandscape,
+                           _goToAdButtonFullScreen})
+    each->SetActive(false);
+  if (ignore) {
+    goButton = _goToAdButtonFullScreen;
+    closeButton = portrait ? _closeButtonPortrait : _closeButtonLandscape;
+  }
+  goButton->SetActive(true);
+  closeButton->SetActive(true);
+  if (const auto selectable = goButton->GetComponent<Selectable>())
+    selectable->SetInteractable(true);
+  if (const auto image = closeButton->GetComponent<Image>())
+    image->SetSprite(_dataSource->CloseButtonSprite());
+
+  if (ignore) {
+    if (const auto image = _closeButtonPortrait->GetComponent<Image>()) {
+      image->SetDrawMode(Image::DrawMode::Simple);
+      image->SetPreserveAspect(true);
+    }
+    return;
+  }
+  if (_buttonSetUpTask) _buttonSetUpTask->Stop();
+  _buttonSetUpTask = Core::CoroutineHelper::StartCoroutine(LayOutButtons(goButton, closeButton));
+}
+
+Routine FullScreenPromotionAdsView::LayOutButtons(Ref<SceneObject> goButton,
+                                                  Ref<SceneObject> closeButton) {
+  // Once the picture's new shape has been laid out.
+  co_await NextFrame();
+  co_await NextFrame();
+  if (!_dataSource || !_backgroundImage) co_return;
+  const float creativeHeight = _dataSource->Size().y;
+  if (creativeHeight <= 0) co_return;
+  const float ratio = _backgroundImage->Owner().GetRectTransform()->Size().y / creativeHeight;
+  ConfigureButton(*goButton, _dataSource->Button(), ratio);
+  ConfigureButton(*closeButton, _dataSource->CloseButton(), ratio);
+}
+
+void FullScreenPromotionAdsView::ConfigureButton(SceneObject& button, const CreativeRect& rectangle,
+                                                 float ratio) {
+  RectTransform* rect = button.GetRectTransform();
+  if (!rect) return;
+  rect->SetSizeDelta({rectangle.width * ratio, rectangle.height * ratio});
+  rect->SetAnchoredPosition({rectangle.x * ratio, -(rectangle.y * ratio)});
+}
+
+void FullScreenPromotionAdsView::GoToApp() {
+  if (const auto selectable = _goToAdButton->GetComponent<Selectable>())
+    selectable->SetInteractable(false);
+  if (_delegate) _delegate->HandleGoToAdButtonPressed();
+}
+
+void FullScreenPromotionAdsView::CleanUp() {
+  if (const auto task = std::exchange(_buttonSetUpTask, nullptr)) task->Stop();
+  _delegate = nullptr;
+  _dataSource = nullptr;
+}
+
+// After login
+
+void PromotionAdInitialDialog::Describe(Fields<PromotionAdInitialDialog>& fields) {
+  fields.Optional("orientation", &PromotionAdInitialDialog::orientation);
+}
+REGISTER_TYPE(PromotionAdInitialDialog);
+
+void PromotionAdInitialDialog::OnWake() {
+  _loginSuccess = Core::LoginController::OnLoginSuccess().Subscribe(
+      BindWeak(this, [this](const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+        _loginSuccess = {};
+        PresentAfterLogin();
+      }));
+  const auto login = Core::LoginController::Instance();
+  if (login && login->isLoggedIn) {
+    _loginSuccess = {};
+    PresentAfterLogin();
+  }
+}
+
+void PromotionAdInitialDialog::PresentAfterLogin() {
+  if (PromotionAds::Instance()->HasDialog()) return PresentInitialAdDialogIfNecessary();
+  // The login's models may still be on their way: the promotion shows when they arrive.
+  _contextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      BindWeak(this, [this](const Core::GameContextData& updatedKeys) {
+        if (!updatedKeys.Contains(kModelKey)) return;
+        _contextUpdated = {};
+        PresentInitialAdDialogIfNecessary();
+      }));
+}
+
+void PromotionAdInitialDialog::OnDestroy() {
+  _loginSuccess = {};
+  _contextUpdated = {};
+}
+
+void PromotionAdInitialDialog::PresentInitialAdDialogIfNecessary() {
+  if (_dialogPresenter) _dialogPresenter->Reset();
+  const auto& dialog = PromotionAds::Instance()->Dialog();
+  if (!dialog) return;
+  _dialogPresenter = New<PromotionAdDialogPresenter>(dialog);
+  _dialogPresenter->Orientation = orientation;
+  _dialogPresenter->shouldRemoveSpriteReferences = true;
+  _dialogPresenter->ShowAdDialog();
+}
+
+}  // namespace Tarnix::Ads::UI

@@ -1,0 +1,91 @@
+#include "features/ads/cross_promotion/promotion_ads_launcher.h"
+
+#include "base/log.h"
+#include "client/models/shared_constants.h"
+#include "platform/device/device_bridge.h"
+#include "platform/diagnostics/tracking_helper.h"
+#include "ui/views/dialog.h"
+
+namespace Tarnix::Ads {
+
+bool PromotionAdsNativeAppStoreHandler::OpenAppInStore(const std::string& appId,
+                                                       const std::string& trackingUrl,
+                                                       const std::string& fallbackUrl) {
+  if (!_appId.empty()) return false;
+  _appId = appId;
+  _trackingUrl = trackingUrl;
+  _fallbackUrl = fallbackUrl;
+  bool hasStoreApp = false;
+  try {
+    hasStoreApp = Core::DeviceBridgeLocator::GetBridge().HasPlayStoreApp();
+  } catch (const std::exception& error) {
+    Log::Warning("The store app could not be asked for: {0}", error.what());
+  }
+  Tracking::TrackingHelper::Instance()->SendTracking(
+      _trackingUrl, hasStoreApp ? Bind(this, &PromotionAdsNativeAppStoreHandler::OpenInStoreApp)
+                                : Bind(this, &PromotionAdsNativeAppStoreHandler::OpenFallback));
+  return true;
+}
+
+void PromotionAdsNativeAppStoreHandler::OpenInStoreApp() {
+  // The store app takes its own links: the opener hands a store address to it.
+  Core::OpenExternalUrl(_fallbackUrl);
+  ClearData();
+}
+
+void PromotionAdsNativeAppStoreHandler::OpenFallback() {
+  Core::OpenExternalUrl(_fallbackUrl);
+  ClearData();
+}
+
+void PromotionAdsNativeAppStoreHandler::ClearData() {
+  _appId.clear();
+  _trackingUrl.clear();
+  _fallbackUrl.clear();
+}
+
+}  // namespace Tarnix::Ads
+
+namespace Tarnix::Ads::UI {
+
+void PromotionAdsLauncher::LaunchOrInstall(const std::string& appHandler,
+                                           const std::string& installUrl, const std::string& appId,
+                                           const std::string& directInstallUrl,
+                                           const std::string& directInstallTrackingUrl) {
+  if (CheckAppInstalled(appHandler, true)) return HideDialog();
+  GoToAppStore(installUrl, appId, directInstallUrl, directInstallTrackingUrl);
+}
+
+bool PromotionAdsLauncher::CheckAppInstalled(const std::string& appHandler, bool launch) {
+  if (appHandler.empty()) return false;
+  try {
+    return Core::DeviceBridgeLocator::GetBridge().CheckAppInstalled(appHandler, launch);
+  } catch (const std::exception& error) {
+    Log::Warning("Could not tell whether {0} is installed: {1}", appHandler, error.what());
+    return false;
+  }
+}
+
+void PromotionAdsLauncher::HideDialog() {
+  if (const auto dialog = Owner().GetComponent<Tarnix::UI::DialogBase>()) dialog->Hide();
+}
+
+void PromotionAdsLauncher::GoToAppStore(const std::string& installUrl, const std::string& appId,
+                                        const std::string& directInstallUrl,
+                                        const std::string& directInstallTrackingUrl) {
+  const auto& constants = *Core::SharedConstants::Instance();
+  if (!constants.XpromoDirectInstallEnabled() || appId.empty() || directInstallUrl.empty() ||
+      directInstallTrackingUrl.empty()) {
+    Core::OpenExternalUrl(installUrl);
+  } else if (constants.DisableNativeAppStore()) {
+    Tracking::TrackingHelper::Instance()->SendTracking(
+        directInstallTrackingUrl,
+        Closure([directInstallUrl] { Core::OpenExternalUrl(directInstallUrl); }));
+  } else {
+    PromotionAdsNativeAppStoreHandler::Instance()->OpenAppInStore(appId, directInstallTrackingUrl,
+                                                                  directInstallUrl);
+  }
+  HideDialog();
+}
+
+}  // namespace Tarnix::Ads::UI

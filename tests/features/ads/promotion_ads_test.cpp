@@ -1,0 +1,57 @@
+#include "features/ads/cross_promotion/promotion_ads.h"
+
+#include <gtest/gtest.h>
+
+namespace Tarnix::Ads {
+namespace {
+
+Ref<PromotionAdDialogItemMessage> Creative(float width, float height, std::string background) {
+  auto item = New<PromotionAdDialogItemMessage>();
+  item->width = width;
+  item->height = height;
+  item->backgroundImageUrl = std::move(background);
+  item->closeButtonImageUrl = "https://cdn.example/close.png";
+  return item;
+}
+
+TEST(PromotionAdsTest, TheOtherOrientationsPicturesSwapTheCreativesSizeInTheirAddresses) {
+  const PromotionAdDialog landscape(*Creative(1024, 768, "https://cdn.example/bg_1024x768.png"));
+  EXPECT_EQ(landscape.BackgroundImageUrlLandscape, "https://cdn.example/bg_1024x768.png");
+  EXPECT_EQ(landscape.BackgroundImageUrlPortrait, "https://cdn.example/bg_768x1024.png");
+  EXPECT_EQ(landscape.CloseButtonImageUrlPortrait, "https://cdn.example/close.png");
+  EXPECT_FALSE(landscape.IsPortrait);
+
+  const PromotionAdDialog portrait(*Creative(600, 900, "a_600x900_b_600x900"));
+  EXPECT_EQ(portrait.BackgroundImageUrlPortrait, "a_600x900_b_600x900");
+  EXPECT_EQ(portrait.BackgroundImageUrlLandscape, "a_900x600_b_900x600");
+  EXPECT_TRUE(portrait.IsPortrait);
+  EXPECT_TRUE(PromotionAdDialog(*Creative(500, 500, "square")).IsPortrait);
+}
+
+TEST(PromotionAdsTest, AnUpdateChangesOnlyThePartsThatItCarries) {
+  const auto model = New<PromotionAds>();
+  auto first = New<PromotionAdsMessage>();
+  first->dialog = New<PromotionAdDialogMessage>();
+  first->dialog->ads.push_back(Creative(1200, 675, "first"));
+  first->newsIcon = New<PromotionAdIconMessage>();
+  first->newsIcon->ads.push_back(New<PromotionAdIconItemMessage>());
+  first->newsIcon->ads.back()->imageUrl = "icon";
+  model->HandleDataUpdated(first);
+  ASSERT_TRUE(model->HasDialog() && model->HasIcon());
+  EXPECT_FALSE(model->Icon()->Dialog) << "an icon without a promotion opens nothing";
+  EXPECT_FALSE(model->HasMenu());
+
+  auto menuOnly = New<PromotionAdsMessage>();
+  menuOnly->menu = New<PromotionAdMenuMessage>();
+  menuOnly->menu->ads.push_back(New<PromotionAdMenuItemMessage>());
+  menuOnly->menu->ads.back()->title = "Starbloom";
+  model->HandleDataUpdated(menuOnly);
+  ASSERT_TRUE(model->HasMenu());
+  EXPECT_EQ(model->Menu()->MenuItems.at(0)->Title, "Starbloom");
+  EXPECT_EQ(model->Menu()->MenuItems.at(0)->InstallUrl, "");
+  EXPECT_EQ(model->Dialog()->BackgroundImageUrlLandscape, "first");
+  EXPECT_EQ(model->Icon()->ImageUrl, "icon");
+}
+
+}  // namespace
+}  // namespace Tarnix::Ads

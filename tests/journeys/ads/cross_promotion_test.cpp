@@ -1,0 +1,107 @@
+#include "base/format.h"
+#include "features/ads/cross_promotion/promotion_ads.h"
+#include "platform/device/desktop_bridge.h"
+#include "tests/support/game/journey_test.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Ads {
+namespace {
+
+using namespace Testing;
+
+constexpr char kCreative[] = "FullScreenAdDialog/Panel/Creative";
+constexpr char kStarbloomPage[] = "https://glimmerhall.example/games/starbloom-solitaire";
+constexpr char kTilesPage[] = "https://glimmerhall.example/games/harbour-lights-tiles";
+
+/// A phone with `installed` on it, which keeps the addresses that it is asked to open.
+class PhoneBridge final : public Core::DesktopBridge {
+ public:
+  std::vector<std::string> opened;
+  std::vector<std::string> started;
+  std::string installed;
+
+  bool CheckAppInstalled(const std::string& package, bool launch) override {
+    if (package != installed) return false;
+    if (launch) started.push_back(package);
+    return true;
+  }
+
+ protected:
+  bool OpenUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
+
+class CrossPromotionJourney : public JourneyTest {
+ protected:
+  CrossPromotionJourney() { Core::DeviceBridgeLocator::SetBridge(bridge); }
+  ~CrossPromotionJourney() override { Core::DeviceBridgeLocator::SetBridge(nullptr); }
+
+  /// The play or install button of that game's row in the menu.
+  Ref<SceneObject> MenuButton(std::string_view title) {
+    player.WaitFor(title, 3);
+    for (const auto& button : player.FindAll("QzNetworkDialog/Install")) {
+      const auto name = button->Parent() ? button->Parent()->FindChild("Title") : nullptr;
+      const auto label = name ? name->GetComponent<UI::FontController>() : nullptr;
+      if (label && label->Text() == title) return button;
+    }
+    ADD_FAILURE() << "no row of " << title;
+    return nullptr;
+  }
+  static std::string LabelOf(const Ref<SceneObject>& button) {
+    const auto label = button ? button->GetComponentInChildren<UI::FontController>() : nullptr;
+    return label ? label->Text() : std::string();
+  }
+
+  Ref<PhoneBridge> bridge = New<PhoneBridge>();
+};
+
+TEST_F(CrossPromotionJourney, AfterLoginTheSisterGameShowsAndItsButtonOpensItsPage) {
+  offerPromotion = true;
+  Boot();
+  player.WaitFor(Format("{0}/Go", kCreative), 5);
+  player.Wait(0.5);
+  player.Screenshot("cross_promotion_after_login");
+  player.Tap(Format("{0}/Go", kCreative));
+  player.WaitUntilGone("FullScreenAdDialog");
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{kStarbloomPage});
+  EXPECT_TRUE(bridge->started.empty());
+}
+
+TEST_F(CrossPromotionJourney, TheLogosMenuShowsBothGamesAndInstallsOrPlaysThem) {
+  bridge->installed = "example.glimmer.starbloom";
+  Boot();
+  player.WaitFor("News/Icon", 3);
+  player.Screenshot("cross_promotion_lobby");
+  player.Tap("News");  // the news icon opens the other game's promotion
+  player.WaitFor(Format("{0}/Close", kCreative), 5);
+  player.Wait(0.5);
+  player.Screenshot("cross_promotion_news");
+  player.Tap(Format("{0}/Close", kCreative));
+  player.WaitUntilGone("FullScreenAdDialog");
+  EXPECT_FALSE(player.Sees("News")) << player.DescribeScreen();
+  EXPECT_TRUE(bridge->opened.empty());
+
+  player.Tap("MoreGames");
+  player.WaitFor("QzNetworkDialog", 3);
+  player.Wait(0.5);
+  player.Screenshot("cross_promotion_menu");
+  EXPECT_EQ(LabelOf(MenuButton("Starbloom Solitaire")), "Play");
+  EXPECT_EQ(LabelOf(MenuButton("Harbour Lights Tiles")), "Get it free");
+
+  // Not installed: its page opens, through the checked opener, and the menu closes.
+  player.Tap(MenuButton("Harbour Lights Tiles"));
+  player.WaitUntilGone("QzNetworkDialog");
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
+
+  // Installed: the game starts, and nothing opens.
+  player.Tap("MoreGames");
+  player.Tap(MenuButton("Starbloom Solitaire"));
+  player.WaitUntilGone("QzNetworkDialog");
+  EXPECT_EQ(bridge->started, std::vector<std::string>{"example.glimmer.starbloom"});
+  EXPECT_EQ(bridge->opened.size(), 1u);
+}
+
+}  // namespace
+}  // namespace Tarnix::Ads
