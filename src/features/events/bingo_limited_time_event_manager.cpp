@@ -14,6 +14,7 @@
 #include "features/events/bingo_event.h"
 #include "features/events/global/global_event_manager.h"
 #include "features/events/global/global_event_tracker.h"
+#include "features/events/puzzle/mystery_puzzle_dialogs.h"
 #include "features/events/task_chains/dialogs/task_chain_almost_expired_dialog.h"
 #include "features/events/task_chains/dialogs/task_chain_expired_dialog.h"
 #include "features/events/task_chains/dialogs/task_chain_intro_dialog.h"
@@ -260,8 +261,17 @@ void BingoLimitedTimeEventManager::PresentDialogForEvent(const Ref<ILimitedTimeE
         presented = true;
         break;
       case EventTaskType::MysteryPuzzle:
-        // TODO(events): MysteryPuzzleCompleteViewController for Completed,
-        // MysteryPuzzleTaskViewController for MainDialog, else MysteryPuzzleEventViewController.
+        if (noticeType == EventNoticeTypeCompleted) {
+          MysteryPuzzleCompleteViewController::Present(New<MysteryPuzzleCompleteViewController>(e),
+                                                       presentation);
+        } else if (noticeType == EventNoticeTypeMainDialog) {
+          MysteryPuzzleTaskViewController::Present(New<MysteryPuzzleTaskViewController>(e),
+                                                   presentation);
+        } else {
+          MysteryPuzzleEventViewController::Present(
+              New<MysteryPuzzleEventViewController>(e, noticeType), presentation);
+        }
+        presented = true;
         break;
       case EventTaskType::FlashTournament:
       case EventTaskType::SuperTournament:

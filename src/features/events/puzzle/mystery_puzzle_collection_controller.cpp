@@ -1,0 +1,66 @@
+#include "features/events/puzzle/mystery_puzzle_collection_controller.h"
+
+#include <algorithm>
+
+#include "assets/surfaces/texture_loader.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/canvas_mesh.h"
+#include "ui/tweens/tween_controller.h"
+
+namespace Tarnix::Game::BingoEvents {
+
+void MysteryPuzzleCollectionController::Describe(
+    Fields<MysteryPuzzleCollectionController>& fields) {
+  fields.Required("unownedShader", &MysteryPuzzleCollectionController::_unownedShader);
+  fields.Required("ownedShader", &MysteryPuzzleCollectionController::_ownedShader);
+  fields.Required("recentlyOwnedShader", &MysteryPuzzleCollectionController::_recentlyOwnedShader);
+  fields.Optional("unownedColor", &MysteryPuzzleCollectionController::_unownedColor);
+  fields.Required("puzzlePieces", &MysteryPuzzleCollectionController::_puzzlePieces);
+  fields.Required("pulseTweenController",
+                  &MysteryPuzzleCollectionController::_pulseTweenController);
+  fields.Required("puzzle", &MysteryPuzzleCollectionController::_puzzle);
+  fields.Required("loadingObject", &MysteryPuzzleCollectionController::_loadingObject);
+}
+REGISTER_TYPE(MysteryPuzzleCollectionController);
+
+void MysteryPuzzleCollectionController::Configure(MysteryPuzzleCollectionControllerConfig config) {
+  _ownedMaterial = New<Material>(_ownedShader);
+  _recentlyOwnedMaterial = New<Material>(_recentlyOwnedShader);
+  _unownedMaterial = New<Material>(_unownedShader);
+  _unownedMaterial->SetColor(_unownedColor);
+
+  for (size_t i = 0; i < _puzzlePieces.size(); ++i) {
+    const std::string key = std::to_string(i + 1);
+    const bool recent = std::ranges::any_of(config.recentPayoutRewards, [&](const auto& payout) {
+      return std::ranges::find(payout.payoutRewards, key) != payout.payoutRewards.end();
+    });
+    const bool owned = std::ranges::find(config.payoutsOwned, key) != config.payoutsOwned.end();
+    _puzzlePieces[i]->SetMaterial(recent  ? _recentlyOwnedMaterial
+                                  : owned ? _ownedMaterial
+                                          : _unownedMaterial);
+  }
+
+  _puzzle->SetActive(false);
+  _loadingObject->SetActive(true);
+  const int load = ++_textureLoad;
+  Core::TextureLoader::LoadTextureOnObject(&Owner(), config.puzzleTextureName,
+                                           Bind(this, [this, load](const Ref<Texture>& texture) {
+                                             if (load == _textureLoad) HandleTextureLoaded(texture);
+                                           }));
+
+  if (config.recentPayoutRewards.empty() || !config.showEndComplete) {
+    if (config.showEndComplete) config.showEndComplete();
+    return;
+  }
+  _pulseTweenController->PlayOneShot(std::move(config.showEndComplete));
+}
+
+void MysteryPuzzleCollectionController::HandleTextureLoaded(const Ref<Texture>& texture) {
+  _loadingObject->SetActive(false);
+  _puzzle->SetActive(true);
+  // Missing pieces never get the picture: they show only their colour.
+  _ownedMaterial->SetMainTexture(texture);
+  _recentlyOwnedMaterial->SetMainTexture(texture);
+}
+
+}  // namespace Tarnix::Game::BingoEvents

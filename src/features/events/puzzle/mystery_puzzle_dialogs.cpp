@@ -1,0 +1,506 @@
+#include "features/events/puzzle/mystery_puzzle_dialogs.h"
+
+#include <algorithm>
+
+#include "assets/surfaces/texture_loader.h"
+#include "base/format.h"
+#include "client/models/app_strings.h"
+#include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/toggle.h"
+#include "engine/ui/image.h"
+#include "features/economy/rewards/reward_factory.h"
+#include "features/economy/rewards/reward_item_view_list.h"
+#include "features/economy/rewards/reward_manager.h"
+#include "features/economy/rewards/rewards_won_dialog.h"
+#include "features/events/bingo_event_rewards.h"
+#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/presentation/limited_time_events_present_complete_view_action.h"
+#include "features/events/puzzle/mystery_puzzle_collection_controller.h"
+#include "features/events/puzzle/mystery_puzzle_tab.h"
+#include "game/data/app_constants.h"
+#include "game/data/events/event_bus.h"
+#include "game/data/events/schedule_events.h"
+#include "game/data/navigation/application_controller_locator.h"
+#include "game/data/rooms/room_list.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+
+namespace Tarnix::Game::BingoEvents {
+namespace {
+
+using enum LimitedTimeEventNoticeType;
+namespace Locator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
+
+std::string Text(std::string_view key) {
+  return Core::AppStrings::Instance()->StringForKey(key);
+}
+
+constexpr const char* kNoticeTriggers[] = {"EventNoticeTypeIntro",
+                                           "EventNoticeTypeMainDialog",
+                                           "EventNoticeTypeCompleted",
+                                           "EventNoticeTypeExpired",
+                                           "EventNoticeTypeCurrentTaskCompleted",
+                                           "EventNoticeTypeAlmostExpired",
+                                           "EventNoticeTypeOfflineSuccess"};
+
+Rewards::RewardList RewardsOf(const BingoEventTask* task) {
+  if (!task || !task->RewardGroup()) return {};
+  return Rewards::MakeRewardsWithDescriptorList(
+      *Rewards::RewardFactoryManager::GetFactory(),
+      Rewards::RewardManager::GetRewardDescriptors(*task->RewardGroup()));
+}
+
+void BroadcastDialogClosed() {
+  Tarnix::Events::EventManager::Broadcast(Events::AppLimitedTimeDialogClosedEvent{});
+}
+
+/// From the world map, Play leads to the lobby of the furthest room the player has opened.
+void GoToLobbyFromWorldMap() {
+  const auto application = ApplicationControllerLocator::Get();
+  if (!application->IsInWorldMap()) return;
+  const int world = AppConstants::Instance()->DefaultWorldId();
+  if (const auto room = RoomList::Instance()->GetFurthestUnlockedRoomInWorld(world)) {
+    application->GoToLobby(world, room->RoomId());
+  } else {
+    application->GoToLobby(world);
+  }
+}
+
+std::string FormatClock(int seconds) {
+  return Core::TimeUtils::FormatDayOrHMSString(seconds);
+}
+
+}  // namespace
+
+MysteryPuzzleEventHolder::MysteryPuzzleEventHolder(Ref<ILimitedTimeEvent> event)
+    : _event(As<BingoEvent>(event)) {}
+
+bool MysteryPuzzleEventHolder::IsValid(const ILimitedTimeEvent& limitedTimeEvent) const {
+  const auto task = limitedTimeEvent.GetTaskAtIndex(0);
+  return task && task->TaskType() == static_cast<int>(EventTaskType::MysteryPuzzle);
+}
+
+Ref<BingoEvent> MysteryPuzzleEventHolder::Event() const {
+  if (!_event) {
+    _event = As<BingoEvent>(Locator::GetManager()->ActiveEventUserCanParticipateInForFilter(
+        const_cast<MysteryPuzzleEventHolder*>(this)));
+  }
+  return _event;
+}
+
+int MysteryPuzzleEventHolder::EventId() const {
+  const auto event = Event();
+  return event ? event->EventId() : 0;
+}
+
+int64_t MysteryPuzzleEventHolder::TimeLeft() const {
+  const auto event = Event();
+  if (!event) return 0;
+  return std::max<int64_t>(0, int64_t{event->EndTime()} - Core::TimeUtils::Now());
+}
+
+void BingoEventNoticeTypeViewObject::Describe(Fields<BingoEventNoticeTypeViewObject>& fields) {
+  fields.Required("viewObject", &BingoEventNoticeTypeViewObject::viewObject);
+  fields.Required("noticeType", &BingoEventNoticeTypeViewObject::noticeType);
+}
+
+// The notice dialog.
+
+void MysteryPuzzleEventView::Describe(Fields<MysteryPuzzleEventView>& fields) {
+  fields.Optional("countdownLabels", &MysteryPuzzleEventView::_countdownLabels);
+  fields.Optional("noticeTypeViewMap", &MysteryPuzzleEventView::_noticeTypeViewMap);
+  fields.Optional("incompleteBodyTexts", &MysteryPuzzleEventView::_incompleteBodyTexts);
+  fields.Required("buttonText", &MysteryPuzzleEventView::_buttonText);
+  fields.Optional("animator", &MysteryPuzzleEventView::_animtor);
+  fields.Method("OnMainButtonPressed", &MysteryPuzzleEventView::OnMainButtonPressed);
+}
+REGISTER_TYPE(MysteryPuzzleEventView);
+
+void MysteryPuzzleEventView::Configure(const MysteryPuzzleEventViewConfig& config) {
+  _dataSource = config.viewDataSource;
+  _delegate = config.viewDelegate;
+  if (!_dataSource) return;
+  _buttonText->SetText(_dataSource->ButtonText());
+  for (const auto& text : _incompleteBodyTexts) text->SetText(_dataSource->BodyTextIncomplete());
+  for (const auto& label : _countdownLabels)
+    label->SetupCountdown(_dataSource->TimeLeft(), Closure(&FormatClock), nullptr, nullptr);
+  for (const auto& entry : _noticeTypeViewMap) {
+    entry.viewObject->SetActive(
+        _dataSource->IsNoticeTypeActive(static_cast<LimitedTimeEventNoticeType>(entry.noticeType)));
+  }
+}
+
+void MysteryPuzzleEventView::PlayNoticeAnimation() {
+  if (!_animtor || !_dataSource) return;
+  const int type = static_cast<int>(_dataSource->CurrentState());
+  if (type >= 0 && type < static_cast<int>(std::size(kNoticeTriggers)))
+    _animtor->SetTrigger(kNoticeTriggers[type]);
+}
+
+void MysteryPuzzleEventView::OnMainButtonPressed() {
+  if (_delegate) _delegate->HandleMainButtonPressed();
+}
+
+MysteryPuzzleEventViewController::MysteryPuzzleEventViewController(
+    Ref<ILimitedTimeEvent> event, LimitedTimeEventNoticeType noticeType)
+    : DialogPresenter(kPrefabName),
+      MysteryPuzzleEventHolder(std::move(event)),
+      _noticeType(noticeType) {}
+
+void MysteryPuzzleEventViewController::Present(
+    const Ref<MysteryPuzzleEventViewController>& controller,
+    UI::ViewPresentation viewPresentation) {
+  const auto type = controller->_noticeType;
+  PresentAs<LimitedTimeEventsPresentCompleteViewAction<MysteryPuzzleEventViewController>>(
+      controller, viewPresentation, controller->EventId(),
+      type == EventNoticeTypeIntro || type == EventNoticeTypeAlmostExpired);
+}
+
+std::string MysteryPuzzleEventViewController::BodyTextIncomplete() const {
+  const auto event = Event();
+  return event ? event->BodyTextIncomplete() : std::string();
+}
+
+std::string MysteryPuzzleEventViewController::ButtonText() const {
+  return Text(_noticeType == EventNoticeTypeExpired ? "GENERAL_TEXT:CONTINUE"
+                                                    : "GENERAL_WORD:PLAY_NOW");
+}
+
+void MysteryPuzzleEventViewController::HandleMainButtonPressed() {
+  Locator::GetManager()->OnEventNoticeOKButtonPressed(Event());
+  Hide();
+  if (_noticeType != EventNoticeTypeExpired) GoToLobbyFromWorldMap();
+}
+
+void MysteryPuzzleEventViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  _view = dialog.GetComponent<MysteryPuzzleEventView>();
+  _view->Configure({this, this});
+  dialog.SubscribeToViewEvents(this);
+  _subscriptions += BingoLimitedTimeEventManager::OnLimitedTimeEventUpdated().Subscribe(
+      Bind(this, &MysteryPuzzleEventViewController::HandleEventUpdated));
+}
+
+void MysteryPuzzleEventViewController::OnViewShowEnd(SceneObject&) {
+  if (_view) _view->PlayNoticeAnimation();
+}
+
+void MysteryPuzzleEventViewController::HandleEventUpdated(
+    bool, const Ref<LimitedTimeEvents::ILimitedTimeEventManager>&) {
+  if (!_view) return;
+  _view->Configure({this, this});
+  UpdateDialogSeenState();
+}
+
+void MysteryPuzzleEventViewController::UpdateDialogSeenState() {
+  const auto event = Event();
+  if (!event) return;
+  const auto manager = Locator::GetManager();
+  if (_noticeType == EventNoticeTypeIntro) manager->OnEventIntroDialogSeen(event);
+  if (_noticeType == EventNoticeTypeAlmostExpired) manager->OnEventAlmostExpiredDialogSeen(event);
+  if (_noticeType == EventNoticeTypeExpired) manager->OnEventExpiredDialogSeen(event);
+}
+
+void MysteryPuzzleEventViewController::OnDismissed() {
+  _subscriptions.Clear();
+  if (std::exchange(_view, nullptr)) UpdateDialogSeenState();
+}
+
+// The main dialog.
+
+void MysteryPuzzleTaskView::Describe(Fields<MysteryPuzzleTaskView>& fields) {
+  fields.Required("puzzleController", &MysteryPuzzleTaskView::_puzzleController);
+  fields.Required("clueLabel", &MysteryPuzzleTaskView::_clueLabel);
+  fields.Required("countdownLabel", &MysteryPuzzleTaskView::_countdownLabel);
+  fields.Required("completePuzzleImage", &MysteryPuzzleTaskView::_completePuzzleImage);
+  fields.Required("incompletePuzzleContainer", &MysteryPuzzleTaskView::_incompletePuzzleContainer);
+  fields.Required("taskTabs", &MysteryPuzzleTaskView::_taskTabs);
+  fields.Required("rewardItemViewLists", &MysteryPuzzleTaskView::_rewardItemViewLists);
+  fields.Optional("interactableCanvas", &MysteryPuzzleTaskView::_interactableCanvas);
+  fields.Method("OnMainButtonPressed", &MysteryPuzzleTaskView::OnMainButtonPressed);
+}
+REGISTER_TYPE(MysteryPuzzleTaskView);
+
+void MysteryPuzzleTaskView::Configure(const MysteryPuzzleTaskViewConfig& config) {
+  _dataSource = config.viewDataSource;
+  _delegate = config.viewDelegate;
+  for (size_t i = 0; i < _taskTabs.size(); ++i) {
+    _taskTabs[i]->SetOnTouched(Bind(this, [this, i] { HandleTabTouched(static_cast<int>(i)); }));
+  }
+  Refresh();
+}
+
+void MysteryPuzzleTaskView::Refresh() {
+  if (!_dataSource || !_delegate) return;
+  _countdownLabel->SetupCountdown(_dataSource->TimeLeft(), Closure(&FormatClock), nullptr, nullptr);
+  _clueLabel->SetText(_dataSource->ClueLabel());
+  const bool showPuzzle = _dataSource->ShouldShowPuzzle();
+  _incompletePuzzleContainer->SetActive(showPuzzle);
+  _completePuzzleImage->Owner().SetActive(!showPuzzle);
+  if (!showPuzzle) {
+    const std::string picture = _dataSource->CompletePuzzleImage();
+    if (picture != _loadedPicture) {
+      _loadedPicture = picture;
+      Core::TextureLoader::LoadTextureOnObject(&Owner(), picture,
+                                               Bind(this, [this](const Ref<Texture>& texture) {
+                                                 _completePuzzleImage->SetTexture(texture);
+                                                 _completePuzzleImage->SetVerticesDirty();
+                                               }));
+    }
+  }
+  _delegate->RefreshTabs(_taskTabs);
+  _delegate->PresentRewardItemViewLists(_rewardItemViewLists);
+  SetInteractable(true);
+}
+
+void MysteryPuzzleTaskView::ShowPuzzle() {
+  if (!_dataSource || !_delegate) return;
+  if (!_dataSource->ShouldShowPuzzle()) {
+    _delegate->HandleTaskCompletedIfNecessary();
+    return;
+  }
+  SetInteractable(false);
+  _delegate->RefreshPuzzle(*_puzzleController, Bind(this, &MysteryPuzzleTaskView::Refresh));
+}
+
+void MysteryPuzzleTaskView::SetInteractable(bool interactable) {
+  for (const auto& group : _interactableCanvas) group->SetInteractable(interactable);
+}
+
+void MysteryPuzzleTaskView::OnMainButtonPressed() {
+  if (_delegate) _delegate->HandleMainButtonPressed();
+}
+
+void MysteryPuzzleTaskView::HandleTabTouched(int tabIndex) {
+  if (_delegate) _delegate->HandleTabButtonPressed(tabIndex);
+}
+
+MysteryPuzzleTaskViewController::MysteryPuzzleTaskViewController(Ref<ILimitedTimeEvent> event)
+    : DialogPresenter(kPrefabName), MysteryPuzzleEventHolder(std::move(event)) {}
+
+void MysteryPuzzleTaskViewController::Present(
+    const Ref<MysteryPuzzleTaskViewController>& controller, UI::ViewPresentation viewPresentation) {
+  PresentAs<LimitedTimeEventsPresentCompleteViewAction<MysteryPuzzleTaskViewController>>(
+      controller, viewPresentation, controller->EventId(), false);
+}
+
+const BingoEventTask* MysteryPuzzleTaskViewController::TaskAt(int index) const {
+  const auto event = Event();
+  if (!event || index < 0 || index >= static_cast<int>(event->Tasks().size())) return nullptr;
+  return event->Tasks()[static_cast<size_t>(index)].Get();
+}
+
+std::string MysteryPuzzleTaskViewController::ClueLabel() const {
+  const auto* task = TaskAt(_currentTaskIndex);
+  if (!task) return "";
+  return task->CanCompleteTask() ? task->BodyTextComplete() : task->BodyTextIncomplete();
+}
+
+std::string MysteryPuzzleTaskViewController::CompletePuzzleImage() const {
+  const auto* task = TaskAt(_currentTaskIndex);
+  return task ? task->MysteryPuzzleImageName() : "";
+}
+
+bool MysteryPuzzleTaskViewController::ShouldShowPuzzle() const {
+  const auto* task = TaskAt(_currentTaskIndex);
+  if (task && task->CanCompleteTask()) return !_recentlyRewardedPayouts.empty();
+  return true;
+}
+
+void MysteryPuzzleTaskViewController::RefreshTabs(const std::vector<Ref<MysteryPuzzleTab>>& tabs) {
+  const auto event = Event();
+  const auto progress = event ? event->GetEventProgress() : nullptr;
+  const int current = progress ? progress->CurrentTaskIndex() : 0;
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    const auto* task = TaskAt(static_cast<int>(i));
+    if (!task) {
+      tabs[i]->Owner().SetActive(false);
+      continue;
+    }
+    tabs[i]->Owner().SetActive(true);
+    tabs[i]->Configure({.IsSelected = static_cast<int>(i) == _currentTaskIndex,
+                        .IsComplete = task->CanCompleteTask(),
+                        .IsLocked = current < static_cast<int>(i),
+                        .ShouldShowProgressText = false,
+                        .ProgressText = Format("{0}/{1}", task->PayoutsOwned().size(),
+                                               task->PayoutsNeeded().size())});
+  }
+}
+
+void MysteryPuzzleTaskViewController::PresentRewardItemViewLists(
+    const std::vector<Ref<Rewards::RewardItemViewList>>& rewardItemViewLists) {
+  for (size_t i = 0; i < rewardItemViewLists.size(); ++i) {
+    rewardItemViewLists[i]->Configure(Rewards::RewardItemViewDataSource::MakeListFromRewards(
+        RewardsOf(TaskAt(static_cast<int>(i)))));
+  }
+}
+
+void MysteryPuzzleTaskViewController::RefreshPuzzle(
+    MysteryPuzzleCollectionController& puzzleController,
+    Delegate<void()> handlePuzzleShowEndComplete) {
+  const auto* task = TaskAt(_currentTaskIndex);
+  if (!task) return;
+  auto done = Bind(this, [this, callback = std::move(handlePuzzleShowEndComplete)] {
+    if (callback) callback();
+    HandleTaskCompletedIfNecessary();
+  });
+  puzzleController.Configure({.payoutsOwned = task->PayoutsOwned(),
+                              .recentPayoutRewards = _recentlyRewardedPayouts,
+                              .puzzleTextureName = task->MysteryPuzzleImageName(),
+                              .showEndComplete = std::move(done)});
+  // The puzzle has decided its materials and whether to pulse: what was new is new no more.
+  _recentlyRewardedPayouts.clear();
+}
+
+void MysteryPuzzleTaskViewController::HandleTaskCompletedIfNecessary() {
+  const auto event = Event();
+  if (!event) return;
+  const auto task = LimitedTimeEvents::GetCurrentTask(*event);
+  if (!task || !task->CanCompleteTask()) return;
+  const auto prize = New<Rewards::RewardsWonViewController>(
+      Text("GENERAL_TEXT:CONGRATULATIONS"), RewardsOf(As<BingoEventTask>(task).Get()),
+      Bind(this, &MysteryPuzzleTaskViewController::HandleRewardsDismissed));
+  UI::ViewPresenter::Present(prize, UI::ViewPresentation::Immediate);
+}
+
+void MysteryPuzzleTaskViewController::HandleRewardsDismissed() {
+  const auto manager = Locator::GetManager();
+  const auto event = Event();
+  manager->HandleTaskCompletedInEvent(event);
+  if (manager->CanCompleteEvent(event)) {
+    Hide();
+    return;
+  }
+  HandleTabButtonPressed(_currentTaskIndex + 1);
+}
+
+void MysteryPuzzleTaskViewController::HandleTabButtonPressed(int tabIndex) {
+  const auto event = Event();
+  const auto progress = event ? event->GetEventProgress() : nullptr;
+  if (!progress || progress->CurrentTaskIndex() < tabIndex) {
+    // A locked tab: put the selection back where it was.
+    if (_view) _view->Refresh();
+    return;
+  }
+  _currentTaskIndex = tabIndex;
+  if (!_view) return;
+  _view->Refresh();
+  _view->ShowPuzzle();
+}
+
+void MysteryPuzzleTaskViewController::HandleMainButtonPressed() {
+  Hide();
+  Locator::GetManager()->OnEventNoticeOKButtonPressed(Event());
+  GoToLobbyFromWorldMap();
+}
+
+void MysteryPuzzleTaskViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  const auto event = Event();
+  const auto progress = event ? event->GetEventProgress() : nullptr;
+  _currentTaskIndex =
+      progress ? std::min(progress->CurrentTaskIndex(), std::max(0, event->GetTaskCount() - 1)) : 0;
+  _recentlyRewardedPayouts = BingoEventRecentRewardsRegistry::GetRecentlyRewardedPayouts(EventId());
+  _shownOnce = false;
+  _view = dialog.GetComponent<MysteryPuzzleTaskView>();
+  _view->Configure({this, this});
+  dialog.SubscribeToViewEvents(this);
+}
+
+void MysteryPuzzleTaskViewController::OnViewShowEnd(SceneObject&) {
+  // A dialog over this one ends in a show of this one again: the puzzle plays only the first.
+  if (_view && !std::exchange(_shownOnce, true)) _view->ShowPuzzle();
+}
+
+void MysteryPuzzleTaskViewController::OnDismissed() {
+  _recentlyRewardedPayouts.clear();
+  _subscriptions.Clear();
+  const bool shown = std::exchange(_view, nullptr) != nullptr;
+  if (!shown) return;
+  const auto manager = Locator::GetManager();
+  const auto event = Event();
+  manager->OnEventMainDialogSeen(event);
+  if (manager->CanCompleteEvent(event)) {
+    BingoLimitedTimeEventManager::PresentDialogForEvent(event, EventNoticeTypeCompleted,
+                                                        UI::ViewPresentation::Immediate);
+  } else {
+    BroadcastDialogClosed();
+  }
+}
+
+// The end.
+
+void MysteryPuzzleCompleteView::Describe(Fields<MysteryPuzzleCompleteView>& fields) {
+  fields.Required("solvedPuzzleText", &MysteryPuzzleCompleteView::_solvedPuzzleText);
+  fields.Required("tableauImage", &MysteryPuzzleCompleteView::_tableauImage);
+  fields.Method("OnMainButtonPressed", &MysteryPuzzleCompleteView::OnMainButtonPressed);
+}
+REGISTER_TYPE(MysteryPuzzleCompleteView);
+
+void MysteryPuzzleCompleteView::Configure(const MysteryPuzzleCompleteViewConfig& config) {
+  _dataSource = config.viewDataSource;
+  _delegate = config.viewDelegate;
+  if (_dataSource) _solvedPuzzleText->SetText(_dataSource->SolvedPuzzleText());
+}
+
+void MysteryPuzzleCompleteView::ShowTableau() {
+  if (!_dataSource) return;
+  Core::TextureLoader::LoadTextureOnObject(&Owner(), _dataSource->TableauImage(),
+                                           Bind(this, [this](const Ref<Texture>& texture) {
+                                             _tableauImage->SetTexture(texture);
+                                             _tableauImage->SetVerticesDirty();
+                                           }));
+}
+
+void MysteryPuzzleCompleteView::OnMainButtonPressed() {
+  if (_delegate) _delegate->HandleMainButtonPressed();
+}
+
+MysteryPuzzleCompleteViewController::MysteryPuzzleCompleteViewController(
+    Ref<ILimitedTimeEvent> event)
+    : DialogPresenter(kPrefabName), MysteryPuzzleEventHolder(std::move(event)) {}
+
+void MysteryPuzzleCompleteViewController::Present(
+    const Ref<MysteryPuzzleCompleteViewController>& controller,
+    UI::ViewPresentation viewPresentation) {
+  PresentAs<LimitedTimeEventsPresentCompleteViewAction<MysteryPuzzleCompleteViewController>>(
+      controller, viewPresentation, controller->EventId(), false);
+}
+
+std::string MysteryPuzzleCompleteViewController::SolvedPuzzleText() const {
+  const auto event = Event();
+  return event ? event->BodyTextComplete() : "";
+}
+
+std::string MysteryPuzzleCompleteViewController::TableauImage() const {
+  const auto event = Event();
+  return event ? event->MysteryPuzzleTableauImage() : "";
+}
+
+void MysteryPuzzleCompleteViewController::HandleMainButtonPressed() {
+  const auto manager = Locator::GetManager();
+  const auto event = Event();
+  manager->OnEventNoticeOKButtonPressed(event);
+  manager->OnEventCompleteDialogSeen(event);
+  Hide();
+}
+
+void MysteryPuzzleCompleteViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  _view = dialog.GetComponent<MysteryPuzzleCompleteView>();
+  _view->Configure({this, this});
+  dialog.SubscribeToViewEvents(this);
+}
+
+void MysteryPuzzleCompleteViewController::OnViewShowEnd(SceneObject&) {
+  if (_view) _view->ShowTableau();
+}
+
+void MysteryPuzzleCompleteViewController::OnDismissed() {
+  _subscriptions.Clear();
+  _view = nullptr;
+  BroadcastDialogClosed();
+}
+
+}  // namespace Tarnix::Game::BingoEvents

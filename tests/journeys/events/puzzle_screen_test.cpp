@@ -1,0 +1,157 @@
+#include "core/time/time_utils.h"
+#include "engine/ui/canvas_mesh.h"
+#include "features/events/puzzle/mystery_puzzle_collection_controller.h"
+#include "features/events/puzzle/mystery_puzzle_dialogs.h"
+#include "protocol/messages/features/bingo_event.gen.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+#include "protocol/messages/live_ops/events/limited_time_event.gen.h"
+#include "protocol/messages/live_ops/reward.gen.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::Game::BingoEvents {
+namespace {
+
+using enum LimitedTimeEventNoticeType;
+
+Ref<BingoEventTaskMessage> PuzzleTask(int index, std::string picture,
+                                      std::vector<std::string> owned, int coins) {
+  auto task = New<BingoEventTaskMessage>();
+  task->taskMessage = New<LimitedTimeEventTaskMessage>();
+  task->taskMessage->taskId = index;
+  task->taskMessage->taskType = static_cast<int>(EventTaskType::MysteryPuzzle);
+  task->bodyTextIncomplete = "Find all six pieces of the garden gate.";
+  task->bodyTextComplete = "The gate is whole!";
+  task->puzzleImage = std::move(picture);
+  task->payoutsNeeded = {"1", "2", "3", "4", "5", "6"};
+  task->payoutsOwned = std::move(owned);
+  task->payerRewards = New<RewardGroupMessage>();
+  task->payerRewards->rewardedCurrency = New<GameCurrencyAmountGroupMessage>();
+  task->payerRewards->rewardedCurrency->currencyAmounts.push_back(
+      New<GameCurrencyAmountMessage>(1, coins));
+  task->nonPayerRewards = task->payerRewards;
+  return task;
+}
+
+/// A puzzle of two pictures ending in two days; the first has pieces 1, 3 and 4.
+Ref<BingoEvent> PuzzleEvent(std::vector<std::string> firstOwned = {"1", "3", "4"}) {
+  auto event = New<LimitedTimeEventMessage>();
+  event->eventId = 43;
+  event->eventType = static_cast<int>(EventTaskType::MysteryPuzzle);
+  event->startTime = static_cast<int32_t>(Core::TimeUtils::Now() - 60);
+  event->endTime = static_cast<int32_t>(Core::TimeUtils::Now() + 50 * 3600);
+  auto message = New<BingoEventMessage>();
+  message->eventMessage = event;
+  message->bodyTextIncomplete = "Chests hide the pieces of this week's pictures.";
+  message->bodyTextComplete = "Every picture is whole!";
+  message->tableauImage = "puzzle_tableau_garden";
+  message->tasks = {PuzzleTask(0, "puzzle_garden_gate", std::move(firstOwned), 1500),
+                    PuzzleTask(1, "puzzle_rose_arch", {}, 2500)};
+  return New<BingoEvent>(message);
+}
+
+EngineOptions ScreenOptions() {
+  EngineOptions options = Testing::DrawingEngineOptions();
+  if (const char* wish = std::getenv("GLIMMERHALL_SCREENSHOTS")) {
+    if (Vector2Int size; std::sscanf(wish, "%dx%d", &size.x, &size.y) == 2) options.size = size;
+  }
+  return options;
+}
+
+class PuzzleScreenJourney : public Testing::ViewTest {
+ protected:
+  PuzzleScreenJourney() : ViewTest(ScreenOptions()) {}
+};
+
+TEST_F(PuzzleScreenJourney, PiecesJustWonStandOutAndPulseBeforeTheScreenGoesOn) {
+  StartViews();
+  const Ref<SceneObject> dialog = ShowView("mystery_puzzle_dialog");
+  const auto puzzle =
+      dialog->GetComponentInChildren<MysteryPuzzleCollectionController>(Inactive::Include);
+  ASSERT_TRUE(puzzle);
+  bool ended = false;
+  puzzle->Configure({.payoutsOwned = {"1", "3"},
+                     .recentPayoutRewards = {BingoEventPayout(43, 0, "3")},
+                     .puzzleTextureName = "puzzle_garden_gate",
+                     .showEndComplete = Closure([&ended] { ended = true; })});
+  const auto& pieces = puzzle->PuzzlePieces();
+  ASSERT_EQ(pieces.size(), 6u);
+  EXPECT_EQ(pieces[0]->GetMaterial(), puzzle->OwnedMaterial());
+  EXPECT_EQ(pieces[2]->GetMaterial(), puzzle->RecentlyOwnedMaterial());
+  for (const int missing : {1, 3, 4, 5})
+    EXPECT_EQ(pieces[static_cast<size_t>(missing)]->GetMaterial(), puzzle->UnownedMaterial());
+  EXPECT_FALSE(ended);  // the pulse plays first
+  player.WaitUntil("the pulse", [&] { return ended; });
+  // Only pieces that are owned show the picture.
+  EXPECT_TRUE(puzzle->OwnedMaterial()->MainTexture());
+  EXPECT_FALSE(puzzle->UnownedMaterial()->MainTexture());
+
+  ended = false;
+  puzzle->Configure({.payoutsOwned = {"1"},
+                     .puzzleTextureName = "puzzle_garden_gate",
+                     .showEndComplete = Closure([&ended] { ended = true; })});
+  EXPECT_TRUE(ended);  // nothing new: no pulse
+}
+
+TEST_F(PuzzleScreenJourney, TheMainDialogShowsThePictureOfEachTabThatIsOpen) {
+  StartViews();
+  const auto controller = New<MysteryPuzzleTaskViewController>(PuzzleEvent());
+  MysteryPuzzleTaskViewController::Present(controller, UI::ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_dialog");
+  player.Wait(1.2);
+  EXPECT_EQ(player.Read("Tab0/Off/Progress"), "3/6");
+  EXPECT_TRUE(player.Sees("Tab1/Off/Lock"));
+  EXPECT_TRUE(player.Sees("Picture/Incomplete"));
+  player.Screenshot("mystery_puzzle_main");
+
+  EXPECT_FALSE(player.CanTap("Tab1"));  // locked until the first picture is done
+  EXPECT_EQ(controller->CurrentTaskIndex(), 0);
+  player.Tap("Main");
+  player.WaitUntilGone("mystery_puzzle_dialog");
+}
+
+TEST_F(PuzzleScreenJourney, AFinishedPictureShowsWhole) {
+  StartViews();
+  const auto controller =
+      New<MysteryPuzzleTaskViewController>(PuzzleEvent({"1", "2", "3", "4", "5", "6"}));
+  // Collecting is the manager's: without one, the prize dialog opens and leaves the task as it is.
+  MysteryPuzzleTaskViewController::Present(controller, UI::ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_dialog");
+  player.WaitFor("rewards_won_dialog");
+  player.Wait(0.6);
+  player.Screenshot("mystery_puzzle_prize");
+  player.Tap("Collect");
+  player.Wait(1);
+  EXPECT_TRUE(player.Sees("Picture/Complete"));
+  EXPECT_FALSE(player.Sees("Picture/Incomplete"));
+  player.Screenshot("mystery_puzzle_picture_whole");
+}
+
+TEST_F(PuzzleScreenJourney, NoticesAndTheEnd) {
+  StartViews();
+  for (const auto notice : {EventNoticeTypeIntro, EventNoticeTypeExpired}) {
+    MysteryPuzzleEventViewController::Present(
+        New<MysteryPuzzleEventViewController>(PuzzleEvent(), notice),
+        UI::ViewPresentation::Immediate);
+    player.WaitFor("mystery_puzzle_event_dialog");
+    player.Wait(0.8);
+    EXPECT_EQ(player.Sees("Art/Strike"), notice == EventNoticeTypeExpired);
+    player.Screenshot(notice == EventNoticeTypeIntro ? "mystery_puzzle_intro"
+                                                     : "mystery_puzzle_expired");
+    player.Tap("Main");
+    player.WaitUntilGone("mystery_puzzle_event_dialog");
+  }
+
+  MysteryPuzzleCompleteViewController::Present(
+      New<MysteryPuzzleCompleteViewController>(PuzzleEvent()), UI::ViewPresentation::Immediate);
+  player.WaitFor("mystery_puzzle_final_tableau_dialog");
+  player.Wait(1);
+  player.PressBack();  // only its button closes it
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("mystery_puzzle_final_tableau_dialog"));
+  player.Screenshot("mystery_puzzle_solved");
+  player.Tap("Main");
+  player.WaitUntilGone("mystery_puzzle_final_tableau_dialog");
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::BingoEvents
