@@ -267,6 +267,10 @@ int RoundStart::BetModeMultiplier(Call& call) {
   return static_cast<int>(std::max<int64_t>(call.Counter(kBetModeMultiplier), 1));
 }
 
+void RoundStart::Start(Call& call, const GenerateAndStartBingoGameMessage& request) {
+  GenerateAndStartBingoGame(call, request);
+}
+
 void RoundStart::ForgetCharge(Call& call) {
   call.Counter(kLastStartTime) = 0;
   call.Record<GameCurrencyAmountGroupMessage>(kLastStartCharge).currencyAmounts.clear();

@@ -2,6 +2,7 @@
 
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/special_tile.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "server/feature.h"
 
 // The round that the player was last dealt, which the start of a round fills and sends.
@@ -18,6 +19,9 @@ namespace RoundStart {
 int BetModeMultiplier(Call& call);
 /// The round was completed, so its start can no longer be refunded.
 void ForgetCharge(Call& call);
+/// Charges and deals a round as "generateAndStartBingoGame" does; a tournament's start asks it
+/// after its own checks.
+void Start(Call& call, const GenerateAndStartBingoGameMessage& request);
 
 }  // namespace RoundStart
 }  // namespace Tarnix::Server

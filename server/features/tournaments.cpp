@@ -1,0 +1,375 @@
+// The regular tournaments: a schedule of one-hour tournaments in the tournament room, one always
+// open, each played in paid matches of three rounds and ranked among invented rivals. When one
+// has ended, each player who played in it is given the reward of the rank reached.
+
+#include "server/features/tournaments.h"
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+
+#include "base/format.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
+#include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
+#include "protocol/messages/features/tournament_leaderboard.gen.h"
+#include "protocol/messages/features/tournament_reward_events.gen.h"
+#include "protocol/messages/features/tournament_user.gen.h"
+#include "server/features/core.h"
+#include "server/features/round.h"
+#include "server/features/wallet.h"
+
+namespace Tarnix::Server {
+namespace {
+
+using namespace Tournaments;
+
+/// Each tournament runs this long, from a multiple of it; its id is the number of that multiple.
+constexpr int64_t kPeriod = 3600;
+/// The catalogue shows the tournament before the current one and this many after it.
+constexpr int64_t kScheduledAhead = 3;
+constexpr int kRoundsPerMatch = 3;
+constexpr int kRivalCount = 24;
+/// The best rival scores about this much more by the end.
+constexpr int kHighestRivalScore = 6000;
+/// How late after a tournament's end its entries and rounds still count, for a client offline.
+constexpr int64_t kLateTolerance = 300;
+constexpr size_t kShortestName = 3;
+constexpr size_t kLongestName = 16;
+
+/// One group and one tournament, whose times the schedule sets.
+const GameModel<TournamentDataMessage> kTemplate{kUnpublished, "tournament_catalogue.yaml"};
+const UserModel<UserTournamentDataMessage> kUserTournaments{"UserTournamentData"};
+const UserModel<UserTournamentRewardListMessage> kRewards{"UserTournamentRewardData"};
+
+struct Run {
+  int id = 0;
+  int64_t start = 0;
+  int64_t end = 0;
+};
+
+Run RunOf(int id) {
+  return {id, id * kPeriod, (id + 1) * kPeriod};
+}
+
+int CurrentId(int64_t now) {
+  return static_cast<int>(now / kPeriod);
+}
+
+const TournamentRoomDataMessage& Template(Call& call) {
+  const auto& rooms = call.Get(kTemplate).tournamentRoomData;
+  if (rooms.empty() || !rooms.front()) throw Refusal("No tournament is on the schedule.");
+  return *rooms.front();
+}
+
+Ref<TournamentRoomDataMessage> MakeTournament(Call& call, int id) {
+  auto room = CopyOf(Template(call));
+  const Run run = RunOf(id);
+  room->tournamentId = id;
+  room->startTime = run.start;
+  room->endTime = run.end;
+  return room;
+}
+
+Ref<ProtobufMessage> MakeCatalogue(Call& call) {
+  auto catalogue = New<TournamentDataMessage>();
+  for (const auto& group : call.Get(kTemplate).tournamentGroupData)
+    catalogue->tournamentGroupData.push_back(CopyOf(*group));
+  const int current = CurrentId(call.Now());
+  for (int id = current - 1; id <= current + kScheduledAhead; ++id)
+    catalogue->tournamentRoomData.push_back(MakeTournament(call, id));
+  return catalogue;
+}
+const ComputedModel kCatalogue{"TournamentData", MakeCatalogue};
+
+std::vector<Rival> RivalsOf(int tournamentId) {
+  return MakeRivals(static_cast<uint64_t>(tournamentId) * 2654435761u, kRivalCount,
+                    kHighestRivalScore);
+}
+
+UserTournamentRoomDataMessage* RecordOf(Call& call, int tournamentId) {
+  for (auto& record : call.Edit(kUserTournaments).activeTournamentsData) {
+    if (record && record->tournamentId == tournamentId) return record.Get();
+  }
+  return nullptr;
+}
+
+/// The best match's score: a tournament ranks its players by their best match.
+int BestScore(const UserTournamentRoomDataMessage& record) {
+  int best = 0;
+  for (const auto& match : record.matchesPlayed) {
+    if (match)
+      best = std::max(best, std::accumulate(match->scores.begin(), match->scores.end(), 0));
+  }
+  return best;
+}
+
+bool HasPlayed(const UserTournamentRoomDataMessage& record) {
+  return std::ranges::any_of(record.matchesPlayed,
+                             [](const auto& match) { return match && !match->scores.empty(); });
+}
+
+std::vector<int32_t> SplitIntoRounds(int score) {
+  const int round = score / kRoundsPerMatch;
+  return {round, round, score - 2 * round};
+}
+
+Ref<UserTournamentLeaderboardMessage> RowOf(const Rival& rival, const Run& run, int64_t now) {
+  auto row = New<UserTournamentLeaderboardMessage>();
+  row->tournamentId = run.id;
+  row->tournamentGroupId = 1;
+  row->userId = rival.userId;
+  row->userName = rival.name;
+  row->level = rival.level;
+  row->scores = SplitIntoRounds(ScoreAt(rival, run.start, run.end, now));
+  row->cardsPlayed = 4 * kRoundsPerMatch;
+  row->roundsPlayed = kRoundsPerMatch;
+  return row;
+}
+
+Ref<TournamentLeaderboardMessage> BoardOf(Call& call, int tournamentId) {
+  const Run run = RunOf(tournamentId);
+  const int64_t at = std::min(call.Now(), run.end);
+  const auto rivals = RivalsOf(tournamentId);
+  auto board = New<TournamentLeaderboardMessage>();
+  board->tournamentId = tournamentId;
+
+  std::vector<Ref<UserTournamentLeaderboardMessage>> rows;
+  for (const auto& rival : rivals) rows.push_back(RowOf(rival, run, at));
+  const auto* record = RecordOf(call, tournamentId);
+  if (record && HasPlayed(*record)) {
+    auto own = New<UserTournamentLeaderboardMessage>();
+    own->tournamentId = tournamentId;
+    own->tournamentGroupId = record->tournamentGroupId;
+    own->userId = call.User().id;
+    own->userName = call.Edit(kUserTournaments).customUserName;
+    own->level = call.User().level;
+    for (const auto& match : record->matchesPlayed) {
+      if (match &&
+          std::accumulate(match->scores.begin(), match->scores.end(), 0) == BestScore(*record)) {
+        own->scores = match->scores;
+        own->cardsPlayed = std::accumulate(match->cardsPlayed.begin(), match->cardsPlayed.end(), 0);
+        break;
+      }
+    }
+    own->roundsPlayed = static_cast<int32_t>(own->scores.size());
+    rows.push_back(own);
+  }
+  // Best first; the player goes ahead of those that it ties with.
+  const int playerId = call.User().id;
+  std::ranges::stable_sort(rows, [playerId](const auto& a, const auto& b) {
+    const int sa = std::accumulate(a->scores.begin(), a->scores.end(), 0);
+    const int sb = std::accumulate(b->scores.begin(), b->scores.end(), 0);
+    if (sa != sb) return sa > sb;
+    return a->userId == playerId && b->userId != playerId;
+  });
+  int rank = 0;
+  int lastScore = -1;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int score = std::accumulate(rows[i]->scores.begin(), rows[i]->scores.end(), 0);
+    if (score != lastScore) rank = static_cast<int>(i) + 1;
+    lastScore = score;
+    rows[i]->rank = rank;
+    if (rows[i]->userId == playerId) {
+      board->playerGlobalInfo = CopyOf(*rows[i]);
+      board->playerFriendInfo = CopyOf(*rows[i]);
+      board->playerFriendInfo->rank = 1;
+    }
+  }
+  const int shown = std::max(1, call.Get(kAppConstants).tournamentMaxRanksShown);
+  for (size_t i = 0; i < rows.size() && static_cast<int>(i) < shown; ++i)
+    board->globalLeaderboard.push_back(rows[i]);
+  if (board->playerFriendInfo) board->friendLeaderboard.push_back(board->playerFriendInfo);
+  // Total score to rank, from the whole field, for a player below the rows shown.
+  board->rankSchedule = New<IntToIntDictionaryMessage>();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    board->rankSchedule->data[std::accumulate(rows[i]->scores.begin(), rows[i]->scores.end(), 0)] =
+        rows[i]->rank;
+  }
+  return board;
+}
+
+Ref<ProtobufMessage> MakeLeaderboards(Call& call) {
+  auto boards = New<TournamentLeaderboardListMessage>();
+  const int current = CurrentId(call.Now());
+  boards->values.push_back(BoardOf(call, current - 1));
+  boards->values.push_back(BoardOf(call, current));
+  return boards;
+}
+const ComputedModel kLeaderboards{"TournamentLeaderboards", MakeLeaderboards};
+
+/// Gives each tournament that has ended, and that the player played in, its reward by rank: once,
+/// however often this runs.
+void CloseEndedTournaments(Call& call) {
+  bool changed = false;
+  for (const auto& record : call.Edit(kUserTournaments).activeTournamentsData) {
+    if (!record || !HasPlayed(*record)) continue;
+    const Run run = RunOf(record->tournamentId);
+    if (call.Now() < run.end + kLateTolerance) continue;
+    int64_t& closed = call.Counter(Format("tournamentClosed:{0}", run.id));
+    if (closed) continue;
+    closed = 1;
+    const int rank = RankAmong(RivalsOf(run.id), BestScore(*record), run.start, run.end, run.end);
+    const auto reward = RewardForRank(Template(call).rewardSchedule, rank);
+    if (!reward) continue;
+    auto message = New<UserTournamentRewardMessage>();
+    message->tournamentId = run.id;
+    message->tournamentGroupId = record->tournamentGroupId;
+    message->rank = rank;
+    message->rewards = CopyOf(*reward);
+    call.Edit(kRewards).values.push_back(message);
+    changed = true;
+  }
+  if (changed) call.Send(kRewards);
+}
+const LoginHook kCloseAtLogin{CloseEndedTournaments};
+
+/// A tournament that is open, or ended so recently that a late event of it still counts.
+Run OpenRun(Call& call, int tournamentId) {
+  const Run run = RunOf(tournamentId);
+  const int current = CurrentId(call.Now());
+  if (tournamentId < current - 1 || tournamentId > current || call.Now() < run.start ||
+      call.Now() >= run.end + kLateTolerance) {
+    throw Refusal("That tournament is not open.");
+  }
+  return run;
+}
+
+UserTournamentRoomDataMessage& EnsureRecord(Call& call, int tournamentId) {
+  if (auto* record = RecordOf(call, tournamentId)) return *record;
+  auto& data = call.Edit(kUserTournaments);
+  data.activeTournamentsData.push_back(New<UserTournamentRoomDataMessage>(
+      tournamentId, call.Get(kTemplate).tournamentGroupData.empty()
+                        ? 1
+                        : call.Get(kTemplate).tournamentGroupData.front()->tournamentGroupId));
+  if (std::ranges::find(data.playedTournamentGroups,
+                        data.activeTournamentsData.back()->tournamentGroupId) ==
+      data.playedTournamentGroups.end()) {
+    data.playedTournamentGroups.push_back(data.activeTournamentsData.back()->tournamentGroupId);
+  }
+  return *data.activeTournamentsData.back();
+}
+
+/// A match is paid here, once: the schedule's cost for its number, and the player's own count of
+/// matches must reach it.
+void Enter(Call& call, const EnterBingoTournamentChangeEventMessage& event) {
+  OpenRun(call, event.tournamentId);
+  auto& record = EnsureRecord(call, event.tournamentId);
+  const int match = event.matchNumber;
+  const int played = static_cast<int>(record.matchesPlayed.size());
+  if (match < 1 || match > played + 1) throw Refusal("Matches are entered in order.");
+  if (match <= played && record.matchesPlayed[match - 1]->isPaid) {
+    throw Refusal("That match is paid for already.");
+  }
+  const auto cost = CostOfMatch(Template(call).tournamentCostSchedule, match);
+  if (cost && event.cost && !event.cost->currencyAmounts.empty() &&
+      !Wallet::SameAmounts(cost, event.cost)) {
+    throw Refusal("The entry's cost is not the schedule's.");
+  }
+  Wallet::Charge(call, cost);
+  if (match > played) record.matchesPlayed.push_back(New<UserTournamentMatchMessage>());
+  record.matchesPlayed[match - 1]->isPaid = true;
+}
+const EventHandler<EnterBingoTournamentChangeEventMessage> kEnter{Enter};
+
+void MarkGrandPrizeSeen(Call& call, const MarkTournamentGrandPrizeSeenChangeEventMessage& event) {
+  if (auto* record = RecordOf(call, event.tournamentId)) record->grandPrizeShown = true;
+}
+const EventHandler<MarkTournamentGrandPrizeSeenChangeEventMessage> kGrandPrizeSeen{
+    MarkGrandPrizeSeen};
+
+void MarkWinPatternsSeen(Call& call, const MarkTournamentWinPatternsSeenChangeEventMessage& event) {
+  if (auto* record = RecordOf(call, event.tournamentId)) record->winPatternsShown = true;
+}
+const EventHandler<MarkTournamentWinPatternsSeenChangeEventMessage> kWinPatternsSeen{
+    MarkWinPatternsSeen};
+
+/// After the round's own handler has paid it: the score goes into its match.
+void RecordRound(Call& call, const CompleteTournamentRoundChangeEventMessage& event) {
+  OpenRun(call, event.tournamentId);
+  auto* record = RecordOf(call, event.tournamentId);
+  const int match = event.matchNumber;
+  const int round = event.roundNumber;
+  if (!record || match < 1 || match > static_cast<int>(record->matchesPlayed.size()) ||
+      !record->matchesPlayed[match - 1]->isPaid) {
+    throw Refusal("A tournament round is played in a paid match.");
+  }
+  auto& played = *record->matchesPlayed[match - 1];
+  if (round < 1 || round > kRoundsPerMatch || round > static_cast<int>(played.scores.size()) + 1) {
+    throw Refusal("A match has three rounds, played in order.");
+  }
+  if (event.score < 0) throw Refusal("A score is not negative.");
+  if (round > static_cast<int>(played.scores.size())) {
+    played.scores.push_back(0);
+    played.cardsPlayed.push_back(0);
+  }
+  played.scores[round - 1] = event.score;
+  played.cardsPlayed[round - 1] =
+      event.completeGameMessage ? event.completeGameMessage->cardsPlayed : 0;
+}
+const EventHandler<CompleteTournamentRoundChangeEventMessage> kRecordRound{RecordRound, 1};
+
+void Collect(Call& call, const CollectTournamentRewardChangeEventMessage& event) {
+  auto& values = call.Edit(kRewards).values;
+  const auto found = std::ranges::find_if(values, [&](const auto& reward) {
+    return reward && reward->tournamentId == event.tournamentId;
+  });
+  if (found == values.end()) throw Refusal("No reward of that tournament is waiting.");
+  const auto header = event.baseChangeEvent;
+  PayClaim(call, (*found)->rewards, header ? header->version : 0, header ? header->time : 0,
+           event.currencyRewarded, event.powerUpsRewarded);
+  values.erase(found);
+}
+const EventHandler<CollectTournamentRewardChangeEventMessage> kCollect{Collect};
+
+/// A round of a paid match, dealt like any other.
+void StartRound(Call& call, const GenerateAndStartBingoTournamentGameMessage& request) {
+  OpenRun(call, request.tournamentId);
+  const auto* record = RecordOf(call, request.tournamentId);
+  const int match = request.matchId;
+  if (!record || match < 1 || match > static_cast<int>(record->matchesPlayed.size()) ||
+      !record->matchesPlayed[match - 1]->isPaid) {
+    throw Refusal("A tournament round is played in a paid match.");
+  }
+  if (static_cast<int>(record->matchesPlayed[match - 1]->scores.size()) >= kRoundsPerMatch)
+    throw Refusal("That match has had its three rounds.");
+  if (!request.generateGameRequest) throw Refusal("A tournament round names its cards.");
+  RoundStart::Start(call, *request.generateGameRequest);
+}
+const Method<GenerateAndStartBingoTournamentGameMessage> kStartRound{
+    "generateAndStartBingoTournamentGame", StartRound};
+
+void GetLeaderboards(Call& call, const GetTournamentLeaderboardsMessage&) {
+  CloseEndedTournaments(call);
+  call.Send(kCatalogue);
+  call.Send(kLeaderboards);
+}
+const Method<GetTournamentLeaderboardsMessage> kGetLeaderboards{"getTournamentLeaderboards",
+                                                                GetLeaderboards};
+
+/// Letters, digits, spaces, hyphens and underscores, 3 to 16 of them, not only spaces. The name
+/// is never put into the refusal's text.
+bool IsAcceptableName(const std::string& name) {
+  if (name.size() < kShortestName || name.size() > kLongestName) return false;
+  if (name.front() == ' ' || name.back() == ' ') return false;
+  return std::ranges::all_of(name, [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == ' ' || c == '-' || c == '_';
+  });
+}
+
+void SetUserName(Call& call, const SetTournamentUserNameMessage& request) {
+  const std::string name = request.customUserName.value_or("");
+  if (!IsAcceptableName(name)) {
+    throw Refusal(
+        "A name has 3 to 16 letters, digits, spaces, hyphens or underscores, and doesn't begin "
+        "or end with a space.");
+  }
+  call.Edit(kUserTournaments).customUserName = name;
+  call.Send(kUserTournaments);
+}
+const Method<SetTournamentUserNameMessage> kSetUserName{"setTournamentUserName", SetUserName};
+
+}  // namespace
+}  // namespace Tarnix::Server

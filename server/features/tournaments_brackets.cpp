@@ -1,0 +1,471 @@
+// The flash tournament, five-minute brackets of two teams played match by match in their own
+// room, and the super tournament, one-hour brackets scored by ordinary rounds. Both run all day,
+// every day; the player is placed in each bracket as it opens, among invented rivals, and is given
+// the reward of the rank and team when it has closed.
+
+#include <algorithm>
+#include <numeric>
+
+#include "base/format.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/bingo/tournaments/polling.gen.h"
+#include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
+#include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
+#include "protocol/messages/features/tournament_bracket.gen.h"
+#include "protocol/messages/features/tournament_leaderboard.gen.h"
+#include "protocol/messages/features/tournament_reward_events.gen.h"
+#include "server/features/core.h"
+#include "server/features/round.h"
+#include "server/features/tournaments.h"
+#include "server/features/wallet.h"
+
+namespace Tarnix::Server {
+namespace {
+
+using namespace Tournaments;
+
+constexpr int64_t kEventLength = 24 * 3600;
+constexpr int64_t kFlashBracketLength = 300;
+constexpr int64_t kSuperBracketLength = 3600;
+constexpr int kRoundsPerMatch = 3;
+constexpr int kRivalsPerBracket = 15;
+constexpr int kHighestFlashScore = 3000;
+constexpr int kHighestSuperScore = 9000;
+constexpr int64_t kLateTolerance = 60;
+
+/// The looks, costs and rewards of every bracket; the schedule sets the times and ids.
+const GameModel<UserFlashTournamentDataMessage> kFlashTemplate{kUnpublished, "flash_bracket.yaml"};
+const GameModel<UserSuperTournamentDataMessage> kSuperTemplate{kUnpublished, "super_bracket.yaml"};
+
+const UserModel<UserFlashTournamentDataMessage> kFlash{"UserFlashTournamentData"};
+const UserModel<UserFlashTournamentRewardListMessage> kFlashRewards{
+    "UserFlashTournamentRewardData"};
+const UserModel<UserSuperTournamentDataMessage> kSuper{"UserSuperTournamentData"};
+const UserModel<UserFlashTournamentRewardListMessage> kSuperRewards{
+    "UserSuperTournamentRewardData"};
+
+struct Bracket {
+  int id = 0;
+  int eventId = 0;
+  int64_t start = 0;
+  int64_t end = 0;
+};
+
+Bracket BracketAt(int64_t now, int64_t length) {
+  const int64_t index = now / length;
+  return {static_cast<int>(index), static_cast<int>(now / kEventLength), index * length,
+          (index + 1) * length};
+}
+
+Bracket BracketOf(int id, int64_t length) {
+  return {id, static_cast<int>(id * length / kEventLength), id * length, (id + 1) * length};
+}
+
+std::vector<Rival> RivalsOf(int bracketId, int highest, uint64_t salt) {
+  return MakeRivals(static_cast<uint64_t>(bracketId) * 40503u + salt, kRivalsPerBracket, highest);
+}
+
+int PlayerTeam(Call& call) {
+  return 1 + call.User().id % 2;
+}
+
+/// The player's rank in the team, and whether the team is ahead, at `now`.
+struct Standing {
+  int rank = 1;
+  bool winningTeam = false;
+};
+
+Standing StandingOf(Call& call, const std::vector<Rival>& rivals, int score, const Bracket& bracket,
+                    int64_t now) {
+  const int team = PlayerTeam(call);
+  std::vector<Rival> mates;
+  int own = score;
+  int other = 0;
+  for (const auto& rival : rivals) {
+    if (rival.team == team) {
+      mates.push_back(rival);
+      own += ScoreAt(rival, bracket.start, bracket.end, now);
+    } else {
+      other += ScoreAt(rival, bracket.start, bracket.end, now);
+    }
+  }
+  return {RankAmong(mates, score, bracket.start, bracket.end, now), own >= other};
+}
+
+Ref<UserFlashTournamentRewardMessage> RewardOf(const Standing& standing, int bracketId,
+                                               const std::string& name, const std::string& colour,
+                                               const Ref<TournamentRewardScheduleMessage>& byRank,
+                                               const Ref<AppRewardMessage>& teamPrize) {
+  auto reward = New<UserFlashTournamentRewardMessage>();
+  reward->bracketId = bracketId;
+  reward->rank = standing.rank;
+  reward->winningTeam = standing.winningTeam;
+  reward->name = name;
+  reward->innerShadowColor = colour;
+  const auto individual = RewardForRank(byRank, standing.rank);
+  reward->individualRewards = individual ? CopyOf(*individual) : New<AppRewardMessage>();
+  reward->teamRewards =
+      standing.winningTeam && teamPrize ? CopyOf(*teamPrize) : New<AppRewardMessage>();
+  return reward;
+}
+
+// ---- Flash.
+
+int FlashScore(const UserFlashTournamentDataMessage& data) {
+  int best = 0;
+  for (const auto& match : data.matchesPlayed) {
+    if (match)
+      best = std::max(best, std::accumulate(match->scores.begin(), match->scores.end(), 0));
+  }
+  return best;
+}
+
+bool PlayedFlash(const UserFlashTournamentDataMessage& data) {
+  return std::ranges::any_of(data.matchesPlayed,
+                             [](const auto& match) { return match && !match->scores.empty(); });
+}
+
+/// Closes the bracket that the player was in when it has ended, with its reward, and places the
+/// player in the one that runs now.
+bool RefreshFlash(Call& call) {
+  auto& data = call.Edit(kFlash);
+  const Bracket now = BracketAt(call.Now(), kFlashBracketLength);
+  if (data.bracketId == now.id && !data.bracketEndTimes.empty()) return false;
+  if (data.bracketId > 0 && call.Now() >= BracketOf(data.bracketId, kFlashBracketLength).end) {
+    const Bracket old = BracketOf(data.bracketId, kFlashBracketLength);
+    const bool played = PlayedFlash(data);
+    if (played) {
+      const auto standing =
+          StandingOf(call, RivalsOf(old.id, kHighestFlashScore, 1), FlashScore(data), old, old.end);
+      call.Edit(kFlashRewards)
+          .values.push_back(RewardOf(standing, old.id, data.bracketName,
+                                     data.bracketNameInnerShadowColor, data.bracketRewards,
+                                     data.groupRewards));
+    }
+    data.hasPlayedInMostRecentTournament = played;
+  }
+  const bool playedInEvent = data.eventId == now.eventId && data.hasPlayedInEvent;
+  const bool playedRecently = data.hasPlayedInMostRecentTournament;
+  const bool seenIntro = data.eventId == now.eventId && data.hasSeenIntroDialog;
+  data = *CopyOf(call.Get(kFlashTemplate));
+  data.bracketId = now.id;
+  data.eventId = now.eventId;
+  data.startTime = static_cast<int64_t>(now.eventId) * kEventLength;
+  data.endTime = data.startTime + kEventLength;
+  data.bracketEndTimes = {static_cast<int32_t>(now.start), static_cast<int32_t>(now.end)};
+  data.currentMatchNumber = 1;
+  data.hasPlayedInEvent = playedInEvent;
+  data.hasPlayedInMostRecentTournament = playedRecently;
+  data.hasPlayedInFinalBracket = false;
+  data.hasSeenIntroDialog = seenIntro;
+  data.bracketName = Format("{0} {1}", data.bracketName, now.id % 1000);
+  return true;
+}
+
+void SendFlash(Call& call) {
+  call.Send(kFlash);
+  call.Send(kFlashRewards);
+}
+
+Ref<ProtobufMessage> MakeFlashBoard(Call& call) {
+  const auto& data = call.Edit(kFlash);
+  const Bracket bracket = BracketOf(data.bracketId, kFlashBracketLength);
+  const int64_t at = std::min(call.Now(), bracket.end);
+  auto board = New<FlashTournamentLeaderboardMessage>();
+  for (const auto& rival : RivalsOf(bracket.id, kHighestFlashScore, 1)) {
+    auto row = New<UserFlashTournamentLeaderboardMessage>();
+    row->userId = rival.userId;
+    row->userName = rival.name;
+    row->userLevel = rival.level;
+    row->eventId = bracket.eventId;
+    row->bracketId = bracket.id;
+    row->teamId = rival.team;
+    const int score = ScoreAt(rival, bracket.start, bracket.end, at);
+    const int round = score / kRoundsPerMatch;
+    if (score > 0) row->scores = {round, round, score - 2 * round};
+    row->cardsPlayed = 4 * kRoundsPerMatch;
+    board->leaderboardInfo.push_back(row);
+  }
+  auto own = New<UserFlashTournamentLeaderboardMessage>();
+  own->userId = call.User().id;
+  own->userLevel = call.User().level;
+  own->eventId = bracket.eventId;
+  own->bracketId = bracket.id;
+  own->teamId = PlayerTeam(call);
+  for (const auto& match : data.matchesPlayed) {
+    if (match &&
+        std::accumulate(match->scores.begin(), match->scores.end(), 0) == FlashScore(data) &&
+        !match->scores.empty()) {
+      own->scores = match->scores;
+      break;
+    }
+  }
+  own->rank =
+      StandingOf(call, RivalsOf(bracket.id, kHighestFlashScore, 1), FlashScore(data), bracket, at)
+          .rank;
+  board->userLeaderboardInfo = own;
+  return board;
+}
+const ComputedModel kFlashBoard{"UserFlashTournamentLeaderboardData", MakeFlashBoard};
+
+// ---- Super.
+
+/// Closes the super bracket that has ended, with its reward, and places the player in the next.
+bool RefreshSuper(Call& call) {
+  auto& data = call.Edit(kSuper);
+  const Bracket now = BracketAt(call.Now(), kSuperBracketLength);
+  if (data.bracketId == now.id && !data.bracketEndTimes.empty()) return false;
+  const int score = data.progress ? data.progress->score : 0;
+  const int games = data.progress ? data.progress->gamesPlayed : 0;
+  if (data.bracketId > 0 && games > 0 &&
+      call.Now() >= BracketOf(data.bracketId, kSuperBracketLength).end) {
+    const Bracket old = BracketOf(data.bracketId, kSuperBracketLength);
+    const auto standing =
+        StandingOf(call, RivalsOf(old.id, kHighestSuperScore, 2), score, old, old.end);
+    call.Edit(kSuperRewards)
+        .values.push_back(RewardOf(standing, old.id, data.bracketName,
+                                   data.bracketNameInnerShadowColor, data.bracketRewards,
+                                   data.groupRewards));
+  }
+  const bool playedInEvent = data.eventId == now.eventId && data.hasPlayedInEvent;
+  const bool seenIntro = data.eventId == now.eventId && data.hasSeenIntroDialog;
+  data = *CopyOf(call.Get(kSuperTemplate));
+  data.bracketId = now.id;
+  data.eventId = now.eventId;
+  data.startTime = static_cast<int64_t>(now.eventId) * kEventLength;
+  data.endTime = data.startTime + kEventLength;
+  data.bracketEndTimes = {static_cast<int32_t>(now.start), static_cast<int32_t>(now.end)};
+  data.isUserInBracket = true;
+  data.progress = New<UserSuperTournamentProgressMessage>();
+  data.hasPlayedInEvent = playedInEvent;
+  data.hasPlayedInMostRecentTournament = games > 0;
+  data.hasSeenIntroDialog = seenIntro;
+  data.bracketName = Format("{0} {1}", data.bracketName, now.id % 1000);
+  return true;
+}
+
+void SendSuper(Call& call) {
+  call.Send(kSuper);
+  call.Send(kSuperRewards);
+}
+
+Ref<ProtobufMessage> MakeSuperBoard(Call& call) {
+  const auto& data = call.Edit(kSuper);
+  const Bracket bracket = BracketOf(data.bracketId, kSuperBracketLength);
+  const int64_t at = std::min(call.Now(), bracket.end);
+  auto board = New<SuperTournamentLeaderboardMessage>();
+  board->bracketId = bracket.id;
+  const auto rivals = RivalsOf(bracket.id, kHighestSuperScore, 2);
+  for (const auto& rival : rivals) {
+    auto row = New<UserSuperTournamentLeaderboardMessage>();
+    row->userId = rival.userId;
+    row->userName = rival.name;
+    row->userLevel = rival.level;
+    row->eventId = bracket.eventId;
+    row->bracketId = bracket.id;
+    row->teamId = rival.team;
+    row->progress = New<UserSuperTournamentProgressMessage>();
+    row->progress->score = ScoreAt(rival, bracket.start, bracket.end, at);
+    row->progress->gamesPlayed = row->progress->score > 0 ? 1 + row->progress->score / 800 : 0;
+    board->leaderboardInfo.push_back(row);
+  }
+  auto own = New<UserSuperTournamentLeaderboardMessage>();
+  own->userId = call.User().id;
+  own->userLevel = call.User().level;
+  own->eventId = bracket.eventId;
+  own->bracketId = bracket.id;
+  own->teamId = PlayerTeam(call);
+  own->progress =
+      data.progress ? CopyOf(*data.progress) : New<UserSuperTournamentProgressMessage>();
+  own->rank = StandingOf(call, rivals, own->progress->score, bracket, at).rank;
+  board->userLeaderboardInfo = own;
+  return board;
+}
+const ComputedModel kSuperBoard{"UserSuperTournamentLeaderboardData", MakeSuperBoard};
+
+void RefreshAtLogin(Call& call) {
+  RefreshFlash(call);
+  RefreshSuper(call);
+}
+const LoginHook kRefreshAtLogin{RefreshAtLogin};
+
+/// The client asks when a flash or super bracket has closed; the answer carries the next.
+void UpdateBrackets(Call& call, const UpdateFlashTournamentsMessage&) {
+  RefreshFlash(call);
+  RefreshSuper(call);
+  SendFlash(call);
+  SendSuper(call);
+  call.Send(kFlashBoard);
+  call.Send(kSuperBoard);
+}
+const Method<UpdateFlashTournamentsMessage> kUpdate{"updateFlashTournaments", UpdateBrackets};
+
+/// The bracket that an event names must be the player's, open or just closed.
+void CheckBracket(Call& call, int bracketId) {
+  const auto& data = call.Edit(kFlash);
+  const Bracket bracket = BracketOf(bracketId, kFlashBracketLength);
+  if (bracketId != data.bracketId || call.Now() >= bracket.end + kLateTolerance) {
+    throw Refusal("That flash bracket is not open.");
+  }
+}
+
+/// The entry is paid here, once; the request that follows for the first match pays nothing.
+void EnterFlash(Call& call, const EnterBingoFlashTournamentChangeEventMessage& event) {
+  RefreshFlash(call);
+  CheckBracket(call, event.tournamentId);
+  auto& data = call.Edit(kFlash);
+  const int match = event.matchNumber;
+  const int played = static_cast<int>(data.matchesPlayed.size());
+  if (match < 1 || match > played + 1) throw Refusal("Matches are entered in order.");
+  if (match <= played && data.matchesPlayed[match - 1]->isPaid)
+    throw Refusal("That match is paid for already.");
+  const auto cost = CostOfMatch(data.costSchedule, match);
+  if (cost && event.costGroupMessage && !event.costGroupMessage->currencyAmounts.empty() &&
+      !Wallet::SameAmounts(cost, event.costGroupMessage)) {
+    throw Refusal("The entry's cost is not the schedule's.");
+  }
+  Wallet::Charge(call, cost);
+  if (match > played) data.matchesPlayed.push_back(New<UserTournamentMatchMessage>());
+  data.matchesPlayed[match - 1]->isPaid = true;
+  data.hasPlayedInEvent = true;
+}
+const EventHandler<EnterBingoFlashTournamentChangeEventMessage> kEnterFlash{EnterFlash};
+
+/// Answered with "poll again" until the entry's event has arrived and been paid.
+void EnterFlashRequest(Call& call, const EnterFlashTournamentMessage& request) {
+  CheckBracket(call, request.tournamentId);
+  const auto& data = call.Edit(kFlash);
+  PollingResponseMessage answer;
+  answer.success = !data.matchesPlayed.empty() && data.matchesPlayed.front()->isPaid;
+  call.Return(answer);
+  SendFlash(call);
+}
+const Method<EnterFlashTournamentMessage> kEnterFlashRequest{"enterFlashTournament",
+                                                             EnterFlashRequest};
+
+void StartFlashRound(Call& call, const GenerateAndStartBingoFlashTournamentGameMessage& request) {
+  CheckBracket(call, request.bracketId);
+  const auto& data = call.Edit(kFlash);
+  const int match = request.matchId;
+  if (match < 1 || match > static_cast<int>(data.matchesPlayed.size()) ||
+      !data.matchesPlayed[match - 1]->isPaid) {
+    throw Refusal("A flash round is played in a paid match.");
+  }
+  if (static_cast<int>(data.matchesPlayed[match - 1]->scores.size()) >= kRoundsPerMatch)
+    throw Refusal("That match has had its three rounds.");
+  if (!request.generateGameRequest) throw Refusal("A flash round names its cards.");
+  RoundStart::Start(call, *request.generateGameRequest);
+}
+const Method<GenerateAndStartBingoFlashTournamentGameMessage> kStartFlashRound{
+    "generateAndStartBingoFlashTournamentGame", StartFlashRound};
+
+void RecordFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEventMessage& event) {
+  CheckBracket(call, event.bracketId);
+  auto& data = call.Edit(kFlash);
+  const int match = event.matchNumber;
+  const int round = event.roundNumber;
+  if (match < 1 || match > static_cast<int>(data.matchesPlayed.size()) ||
+      !data.matchesPlayed[match - 1]->isPaid) {
+    throw Refusal("A flash round is played in a paid match.");
+  }
+  auto& played = *data.matchesPlayed[match - 1];
+  if (round < 1 || round > kRoundsPerMatch || round > static_cast<int>(played.scores.size()) + 1)
+    throw Refusal("A match has three rounds, played in order.");
+  if (event.score < 0) throw Refusal("A score is not negative.");
+  if (round > static_cast<int>(played.scores.size())) {
+    played.scores.push_back(0);
+    played.cardsPlayed.push_back(0);
+  }
+  played.scores[round - 1] = event.score;
+  played.cardsPlayed[round - 1] =
+      event.completeGameMessage ? event.completeGameMessage->cardsPlayed : 0;
+  if (round == kRoundsPerMatch) data.currentMatchNumber = match + 1;
+}
+const EventHandler<CompleteFlashTournamentRoundChangeEventMessage> kRecordFlashRound{
+    RecordFlashRound, 1};
+
+/// Ordinary rounds, and regular tournament rounds, add their score to the super bracket.
+void AddSuperScore(Call& call, const CompleteBingoGameChangeEventMessage& round) {
+  if (!round.superTournamentScore || round.superTournamentScore->bracketId <= 0) return;
+  RefreshSuper(call);
+  auto& data = call.Edit(kSuper);
+  if (round.superTournamentScore->bracketId != data.bracketId) return;
+  if (round.superTournamentScore->score < 0) throw Refusal("A score is not negative.");
+  if (!data.progress) data.progress = New<UserSuperTournamentProgressMessage>();
+  data.progress->score += round.superTournamentScore->score;
+  ++data.progress->gamesPlayed;
+  data.hasPlayedInEvent = true;
+}
+const EventHandler<CompleteBingoGameChangeEventMessage> kSuperScore{AddSuperScore, 1};
+
+void AddSuperScoreOfTournamentRound(Call& call,
+                                    const CompleteTournamentRoundChangeEventMessage& event) {
+  if (event.completeGameMessage) AddSuperScore(call, *event.completeGameMessage);
+}
+const EventHandler<CompleteTournamentRoundChangeEventMessage> kSuperScoreOfTournament{
+    AddSuperScoreOfTournamentRound, 2};
+
+void MarkFlashGrandPrizeSeen(Call& call,
+                             const MarkFlashTournamentGrandPrizeSeenChangeEventMessage& event) {
+  auto& data = call.Edit(kFlash);
+  if (data.bracketId == event.bracketId) data.hasSeenGrandPrizeDialog = true;
+}
+const EventHandler<MarkFlashTournamentGrandPrizeSeenChangeEventMessage> kFlashGrandPrizeSeen{
+    MarkFlashGrandPrizeSeen};
+
+void MarkFlashWinPatternsSeen(Call& call,
+                              const MarkFlashTournamentWinPatternsSeenChangeEventMessage& event) {
+  auto& data = call.Edit(kFlash);
+  if (data.bracketId == event.bracketId) data.hasSeenWinPatternDialog = true;
+}
+const EventHandler<MarkFlashTournamentWinPatternsSeenChangeEventMessage> kFlashWinPatternsSeen{
+    MarkFlashWinPatternsSeen};
+
+void MarkSuperIntroSeen(Call& call, const MarkSuperTournamentIntroSeenChangeEventMessage& event) {
+  auto& data = call.Edit(kSuper);
+  if (data.eventId == event.eventId) data.hasSeenIntroDialog = true;
+}
+const EventHandler<MarkSuperTournamentIntroSeenChangeEventMessage> kSuperIntroSeen{
+    MarkSuperIntroSeen};
+
+template <class Event>
+void CollectFrom(Call& call, const UserModel<UserFlashTournamentRewardListMessage>& model,
+                 const Event& event) {
+  auto& values = call.Edit(model).values;
+  const auto found = std::ranges::find_if(
+      values, [&](const auto& reward) { return reward && reward->bracketId == event.bracketId; });
+  if (found == values.end()) throw Refusal("No reward of that bracket is waiting.");
+  const auto header = event.baseChangeEvent;
+  PayClaim(call, Combine((*found)->teamRewards, (*found)->individualRewards),
+           header ? header->version : 0, header ? header->time : 0, event.currencyRewarded,
+           event.powerUpsRewarded);
+  values.erase(found);
+}
+
+void CollectFlash(Call& call, const CollectFlashTournamentRewardChangeEventMessage& event) {
+  CollectFrom(call, kFlashRewards, event);
+}
+const EventHandler<CollectFlashTournamentRewardChangeEventMessage> kCollectFlash{CollectFlash};
+
+void CollectSuper(Call& call, const CollectSuperTournamentRewardChangeEventMessage& event) {
+  CollectFrom(call, kSuperRewards, event);
+}
+const EventHandler<CollectSuperTournamentRewardChangeEventMessage> kCollectSuper{CollectSuper};
+
+void GetFlashBoard(Call& call, const GetFlashTournamentLeaderboardMessage&) {
+  if (RefreshFlash(call)) SendFlash(call);
+  call.Send(kFlashBoard);
+}
+const Method<GetFlashTournamentLeaderboardMessage> kGetFlashBoard{"getFlashTournamentLeaderboard",
+                                                                  GetFlashBoard};
+
+void GetSuperBoard(Call& call, const GetSuperTournamentLeaderboardMessage&) {
+  if (RefreshSuper(call)) SendSuper(call);
+  call.Send(kSuperBoard);
+}
+const Method<GetSuperTournamentLeaderboardMessage> kGetSuperBoard{"getSuperTournamentLeaderboard",
+                                                                  GetSuperBoard};
+
+}  // namespace
+}  // namespace Tarnix::Server

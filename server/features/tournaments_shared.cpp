@@ -1,0 +1,138 @@
+#include <algorithm>
+
+#include "base/format.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "server/features/power_ups.h"
+#include "server/features/tournaments.h"
+#include "server/features/wallet.h"
+
+namespace Tarnix::Server::Tournaments {
+namespace {
+
+constexpr const char* kNames[] = {"Mabel",    "Otis",   "Juniper",  "Rosalind", "Felix",  "Imogen",
+                                  "Barnaby",  "Clover", "Dashiell", "Esme",     "Gideon", "Hazel",
+                                  "Ignatius", "Lark",   "Marigold", "Nettie",   "Orla",   "Percy",
+                                  "Quill",    "Rue",    "Silas",    "Tansy",    "Wren",   "Zinnia"};
+
+bool SameCounts(const PowerUpStock::Counts& a, const PowerUpStock::Counts& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& [powerUpId, count] : a) {
+    const int* other = b.Find(powerUpId);
+    if (!other || *other != count) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<Rival> MakeRivals(uint64_t seed, int count, int highestScore) {
+  // A generator of our own over the seed, and no library distribution: the same seed invents the
+  // same rivals on every build.
+  uint64_t state = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<uint32_t>(state >> 33);
+  };
+  std::vector<Rival> rivals;
+  constexpr int kNameCount = static_cast<int>(std::size(kNames));
+  for (int i = 0; i < count; ++i) {
+    Rival rival;
+    rival.userId = 100000000 + i;
+    rival.name = Format("{0} {1}", kNames[(next() + i) % kNameCount], 10 + next() % 90);
+    rival.level = 1 + static_cast<int>(next() % 40);
+    rival.team = 1 + i % 2;
+    rival.finalScore = highestScore / 10 + static_cast<int>(next() % std::max(1, highestScore));
+    rivals.push_back(rival);
+  }
+  return rivals;
+}
+
+int ScoreAt(const Rival& rival, int64_t start, int64_t end, int64_t now) {
+  if (end <= start) return rival.finalScore;
+  const double done =
+      std::clamp(static_cast<double>(now - start) / static_cast<double>(end - start), 0.0, 1.0);
+  return static_cast<int>(rival.finalScore * done);
+}
+
+int RankAmong(const std::vector<Rival>& rivals, int score, int64_t start, int64_t end,
+              int64_t now) {
+  int rank = 1;
+  for (const auto& rival : rivals) {
+    if (ScoreAt(rival, start, end, now) > score) ++rank;
+  }
+  return rank;
+}
+
+Ref<AppRewardMessage> RewardForRank(const Ref<TournamentRewardScheduleMessage>& schedule,
+                                    int rank) {
+  Ref<AppRewardMessage> reward;
+  int best = 0;
+  if (!schedule || rank <= 0) return reward;
+  for (const auto& [key, value] : schedule->data) {
+    if (key <= rank && (!reward || key > best)) {
+      reward = value;
+      best = key;
+    }
+  }
+  return reward;
+}
+
+Ref<GameCurrencyAmountGroupMessage> CostOfMatch(const Ref<TournamentCostScheduleMessage>& schedule,
+                                                int match) {
+  Ref<GameCurrencyAmountGroupMessage> cost;
+  int best = 0;
+  if (!schedule) return cost;
+  for (const auto& [key, value] : schedule->data) {
+    if (key <= match && (!cost || key > best)) {
+      cost = value;
+      best = key;
+    }
+  }
+  return cost;
+}
+
+Ref<AppRewardMessage> Combine(const Ref<AppRewardMessage>& a, const Ref<AppRewardMessage>& b) {
+  auto sum = New<AppRewardMessage>();
+  sum->currencyReward = New<GameCurrencyAmountGroupMessage>();
+  for (const auto& part : {a, b}) {
+    if (!part) continue;
+    sum->powerUpRewardQuantity += std::max(0, part->powerUpRewardQuantity);
+    if (!part->currencyReward) continue;
+    for (const auto& amount : part->currencyReward->currencyAmounts) {
+      if (!amount) continue;
+      auto& amounts = sum->currencyReward->currencyAmounts;
+      const auto same = std::find_if(amounts.begin(), amounts.end(), [&](const auto& line) {
+        return line->currencyId == amount->currencyId;
+      });
+      if (same == amounts.end()) {
+        amounts.push_back(New<GameCurrencyAmountMessage>(amount->currencyId, amount->amount));
+      } else {
+        (*same)->amount += amount->amount;
+      }
+    }
+  }
+  return sum;
+}
+
+void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, uint32_t version, int64_t time,
+              const Ref<GameCurrencyAmountGroupMessage>& currencyRewarded,
+              const Ref<IntToIntDictionaryMessage>& powerUpsRewarded) {
+  const auto owed = reward && reward->currencyReward ? reward->currencyReward
+                                                     : New<GameCurrencyAmountGroupMessage>();
+  if (!Wallet::SameAmounts(owed, currencyRewarded)) {
+    throw Refusal("The claim's amounts are not the reward's.");
+  }
+  const int quantity = reward ? std::max(0, reward->powerUpRewardQuantity) : 0;
+  const auto drawn = PowerUpStock::Draw(call, Format("{0}:{1}", version, time), quantity,
+                                        PowerUpStock::Odds::PurchaseWeights);
+  PowerUpStock::Counts claimed;
+  if (powerUpsRewarded) {
+    for (const auto& [powerUpId, count] : powerUpsRewarded->data) claimed[powerUpId] = count;
+  }
+  if (!SameCounts(claimed, drawn))
+    throw Refusal("The claim's power-ups are not the reward's draw.");
+  Wallet::Grant(call, owed);
+  PowerUpStock::Grant(call, drawn);
+}
+
+}  // namespace Tarnix::Server::Tournaments

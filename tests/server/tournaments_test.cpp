@@ -1,0 +1,361 @@
+// The local server's tournaments: a match is charged once, by its own schedule; the player is
+// ranked among the invented rivals; a tournament closes at its end with the reward of the rank,
+// which is paid once, also after the server has restarted.
+
+#include <gmock/gmock.h>
+
+#include <numeric>
+
+#include "base/format.h"
+#include "engine/storage/data_directory.h"
+#include "protocol/message_factory.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/bingo/tournaments/polling.gen.h"
+#include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
+#include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/features/tournament_bracket.gen.h"
+#include "protocol/messages/features/tournament_leaderboard.gen.h"
+#include "protocol/messages/features/tournament_reward_events.gen.h"
+#include "protocol/messages/features/tournament_user.gen.h"
+#include "server/features/power_ups.h"
+#include "server/features/wallet.h"
+#include "server/game_server.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Server;
+
+constexpr int kCoins = 1;
+constexpr int kTickets = 3;
+constexpr int64_t kPeriod = 3600;
+
+Ref<GameCurrencyAmountGroupMessage> Tickets(int64_t amount) {
+  auto group = New<GameCurrencyAmountGroupMessage>();
+  group->requireAll = true;
+  group->currencyAmounts.push_back(New<GameCurrencyAmountMessage>(kTickets, amount));
+  return group;
+}
+
+template <class T>
+Ref<T> Request(const char* method) {
+  auto request = New<T>();
+  request->requestMessage = New<RequestMessage>(method);
+  request->requestMessage->ct = "b";
+  return request;
+}
+
+class TournamentServerTest : public EngineTest {
+ protected:
+  TournamentServerTest() {
+    StartServer();
+    token = LogIn()->SessionToken();
+  }
+
+  Ref<ResponseMessage> LogIn() {
+    const auto login = New<LoginMessage>();
+    login->asid = "phone";
+    return Send(login);
+  }
+
+  void TearDown() override {
+    server.reset();
+    EngineTest::TearDown();
+  }
+
+  void StartServer() {
+    server.emplace(ServerOptions{.dataDirectory = DataDirectory::Path() / "players",
+                                 .contentDirectory = engine->Options().contentDirectory,
+                                 .clock = [this] { return now; }});
+  }
+
+  Ref<ResponseMessage> Send(const Ref<IAPIRequest>& request,
+                            std::vector<Ref<IChangeEvent>> events = {}) {
+    request->GetRequestMessage()->st = token;
+    for (const auto& event : events) {
+      event->GetChangeEventMessage()->version = ++version;
+      if (event->GetChangeEventMessage()->time == 0) event->GetChangeEventMessage()->time = now;
+      request->GetRequestMessage()->changeEvents.push_back(
+          New<SelfDescribingProtobufMessage>(*event));
+    }
+    const Bytes bytes = request->Serialize();
+    const WebReply reply =
+        server->Handle({true, "/unity_api.php?messageType=" + request->GetSerializationKey(),
+                        std::string(bytes.begin(), bytes.end())});
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return ProtobufMessage::Deserialize<ResponseMessage>(
+        Bytes(reply.body.begin(), reply.body.end()));
+  }
+
+  bool Apply(const Ref<IChangeEvent>& event) {
+    const auto response = Send(New<ApplyChangesMessage>(), {event});
+    const bool applied = !response->callResult || !response->callResult->clearLocalData;
+    if (!applied) --version;
+    return applied;
+  }
+
+  template <class T>
+  static Ref<T> Model(const Ref<ResponseMessage>& response, std::string_view key) {
+    for (size_t i = 0; i < response->modelKeys.size(); ++i) {
+      if (response->modelKeys[i] != key) continue;
+      const auto wrapped =
+          ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(response->modelValues[i]);
+      return As<T>(GetContainedMessage(wrapped));
+    }
+    return nullptr;
+  }
+
+  int64_t Balance(int currency) {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, currency); });
+    return balance;
+  }
+
+  int TournamentId() const { return static_cast<int>(now / kPeriod); }
+
+  Ref<TournamentLeaderboardListMessage> Boards() {
+    const auto response =
+        Send(Request<GetTournamentLeaderboardsMessage>("getTournamentLeaderboards"));
+    return Model<TournamentLeaderboardListMessage>(response, "TournamentLeaderboards");
+  }
+
+  Ref<UserTournamentRewardListMessage> Rewards() {
+    const auto response = LogIn();
+    return Model<UserTournamentRewardListMessage>(response, "UserTournamentRewardData");
+  }
+
+  Ref<EnterBingoTournamentChangeEventMessage> Entry(int match, int64_t tickets) {
+    return New<EnterBingoTournamentChangeEventMessage>(101, TournamentId(), match,
+                                                       Tickets(tickets));
+  }
+
+  /// Deals the round of a paid match, as the room asks before each one.
+  bool StartRound(int match, int round) {
+    auto start =
+        Request<GenerateAndStartBingoTournamentGameMessage>("generateAndStartBingoTournamentGame");
+    start->tournamentId = TournamentId();
+    start->matchId = match;
+    start->roundId = round;
+    start->generateGameRequest = New<GenerateAndStartBingoGameMessage>();
+    start->generateGameRequest->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
+    start->generateGameRequest->roomId = 101;
+    start->generateGameRequest->cardCount = 1;
+    return !Send(start)->HasError();
+  }
+
+  Ref<CompleteTournamentRoundChangeEventMessage> Round(int match, int round, int score) {
+    auto event = New<CompleteTournamentRoundChangeEventMessage>();
+    event->changeEventMessage = New<ChangeEventMessage>();
+    event->completeGameMessage = New<CompleteBingoGameChangeEventMessage>();
+    event->completeGameMessage->changeEventMessage = New<ChangeEventMessage>();
+    event->completeGameMessage->roomId = 101;
+    event->completeGameMessage->cardsPlayed = 1;
+    event->tournamentId = TournamentId();
+    event->matchNumber = match;
+    event->roundNumber = round;
+    event->score = score;
+    return event;
+  }
+
+  /// The three rounds of a match, recorded as the rounds' own completions would.
+  void PlayMatch(int match, int total) {
+    for (int round = 1; round <= 3; ++round) {
+      ASSERT_TRUE(StartRound(match, round));
+      ASSERT_TRUE(Apply(Round(match, round, round == 3 ? total - 2 * (total / 3) : total / 3)));
+    }
+  }
+
+  int64_t now = 472222 * kPeriod + 600;
+  uint32_t version = 1;
+  std::optional<GameServer> server;
+  std::string token;
+};
+
+TEST_F(TournamentServerTest, EachMatchIsChargedOnceAtItsScheduledCost) {
+  const int64_t tickets = Balance(kTickets);
+  // Matches 1 and 2 cost the first entry of the schedule, match 3 the second.
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  EXPECT_EQ(Balance(kTickets), tickets - 20);
+  EXPECT_FALSE(Apply(Entry(1, 20))) << "a paid match is paid again";
+  EXPECT_FALSE(Apply(Entry(3, 40))) << "a match is entered before the one ahead of it";
+  EXPECT_FALSE(Apply(Entry(2, 5))) << "an entry at a price of the client's own";
+  ASSERT_TRUE(Apply(Entry(2, 20)));
+  ASSERT_TRUE(Apply(Entry(3, 40)));
+  EXPECT_EQ(Balance(kTickets), tickets - 80);
+
+  // A tournament that isn't running takes no entry.
+  now += 2 * kPeriod;
+  auto stale = Entry(1, 20);
+  stale->tournamentId = TournamentId() - 2;
+  EXPECT_FALSE(Apply(stale));
+  EXPECT_EQ(Balance(kTickets), tickets - 80);
+}
+
+TEST_F(TournamentServerTest, TheFlashEntryIsChargedByItsEventAloneAndTheRequestPollsUntilThen) {
+  Ref<UserFlashTournamentDataMessage> bracket =
+      Model<UserFlashTournamentDataMessage>(LogIn(), "UserFlashTournamentData");
+  ASSERT_TRUE(bracket);
+  ASSERT_GT(bracket->bracketId, 0);
+  ASSERT_EQ(bracket->bracketEndTimes.size(), 2u);
+  EXPECT_LE(bracket->bracketEndTimes.front(), now);
+  EXPECT_GT(bracket->bracketEndTimes.back(), now);
+  const int64_t tickets = Balance(kTickets);
+
+  const auto enter = [&] {
+    auto request = Request<EnterFlashTournamentMessage>("enterFlashTournament");
+    request->roomId = 102;
+    request->tournamentId = bracket->bracketId;
+    request->matchNumber = 1;
+    request->cost = Tickets(10);
+    return request;
+  };
+  const auto answer = [](const Ref<ResponseMessage>& response) {
+    return As<PollingResponseMessage>(GetContainedMessage(response->callResult->returnMessage));
+  };
+  // Without its event the entry isn't done yet: poll again.
+  const auto early = Send(enter());
+  ASSERT_TRUE(answer(early));
+  EXPECT_FALSE(answer(early)->success);
+  // The event and the request carry the same cost; it is paid once.
+  const auto paid = Send(enter(), {New<EnterBingoFlashTournamentChangeEventMessage>(
+                                      102, bracket->bracketId, 1, Tickets(10))});
+  ASSERT_TRUE(answer(paid));
+  EXPECT_TRUE(answer(paid)->success);
+  EXPECT_EQ(Balance(kTickets), tickets - 10);
+  EXPECT_TRUE(answer(Send(enter()))->success);
+  EXPECT_EQ(Balance(kTickets), tickets - 10);
+}
+
+TEST_F(TournamentServerTest, ThePlayerIsRankedByTheBestMatchAmongRivalsThatGrowOverTime) {
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  PlayMatch(1, 900);
+  ASSERT_TRUE(Apply(Entry(2, 20)));
+  PlayMatch(2, 300);
+
+  const auto boards = Boards();
+  ASSERT_TRUE(boards);
+  const auto current = std::ranges::find_if(
+      boards->values, [&](const auto& board) { return board->tournamentId == TournamentId(); });
+  ASSERT_NE(current, boards->values.end());
+  const auto& board = **current;
+  ASSERT_TRUE(board.playerGlobalInfo);
+  EXPECT_EQ(std::accumulate(board.playerGlobalInfo->scores.begin(),
+                            board.playerGlobalInfo->scores.end(), 0),
+            900)
+      << "the best match counts, not the last";
+  EXPECT_EQ(board.globalLeaderboard.size(), 10u);
+  // The rows are best first, with ranks that follow their scores.
+  for (size_t i = 1; i < board.globalLeaderboard.size(); ++i) {
+    const auto sum = [](const auto& row) {
+      return std::accumulate(row->scores.begin(), row->scores.end(), 0);
+    };
+    EXPECT_GE(sum(board.globalLeaderboard[i - 1]), sum(board.globalLeaderboard[i]));
+    EXPECT_LE(board.globalLeaderboard[i - 1]->rank, board.globalLeaderboard[i]->rank);
+  }
+
+  // The rivals score on as the tournament runs, so the same score ranks lower later.
+  const int early = board.playerGlobalInfo->rank;
+  now += 45 * 60;
+  const auto later = Boards();
+  ASSERT_TRUE(later);
+  const auto again = std::ranges::find_if(
+      later->values, [&](const auto& b) { return b->tournamentId == TournamentId(); });
+  ASSERT_NE(again, later->values.end());
+  ASSERT_TRUE((*again)->playerGlobalInfo);
+  EXPECT_GT((*again)->playerGlobalInfo->rank, early);
+  // The same tournament, the same rivals.
+  EXPECT_EQ((*again)->globalLeaderboard.front()->userName,
+            board.globalLeaderboard.front()->userName);
+}
+
+TEST_F(TournamentServerTest, ATournamentClosesWithTheRewardOfItsRankWhichIsPaidOnceAcrossRestarts) {
+  const int tournament = TournamentId();
+  const int64_t end = (tournament + 1) * kPeriod;
+  // The rivals' final scores, read just before the end: a total between the sixth and the
+  // seventh ends seventh, which the schedule's keys 1, 2, 3 and 11 pay as key 3.
+  now = end - 1;
+  const auto boards = Boards();
+  const auto board = std::ranges::find_if(
+      boards->values, [&](const auto& b) { return b->tournamentId == tournament; });
+  const auto sum = [](const auto& row) {
+    return std::accumulate(row->scores.begin(), row->scores.end(), 0);
+  };
+  const int sixth = sum((*board)->globalLeaderboard[5]);
+  const int seventh = sum((*board)->globalLeaderboard[6]);
+  ASSERT_GT(sixth - seventh, 20);
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  PlayMatch(1, (sixth + seventh) / 2);
+
+  EXPECT_TRUE(Rewards() == nullptr || Rewards()->values.empty()) << "no reward before the end";
+  now = end + 600;
+  auto rewards = Rewards();
+  ASSERT_TRUE(rewards);
+  ASSERT_EQ(rewards->values.size(), 1u);
+  const auto reward = rewards->values.front();
+  EXPECT_EQ(reward->tournamentId, tournament);
+  EXPECT_EQ(reward->rank, 7);
+  ASSERT_TRUE(reward->rewards);
+  EXPECT_EQ(reward->rewards->powerUpRewardQuantity, 2);
+  EXPECT_EQ(Rewards()->values.size(), 1u) << "closing again gives no second reward";
+
+  // The claim names what the client drew from its version and time; the server draws it again.
+  const auto claim = [&] {
+    auto event = New<CollectTournamentRewardChangeEventMessage>(tournament);
+    event->baseChangeEvent->version = version + 1;
+    event->baseChangeEvent->time = now;
+    auto powerUps = New<IntToIntDictionaryMessage>();
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      for (const auto& [id, count] : PowerUpStock::Draw(call, Format("{0}:{1}", version + 1, now),
+                                                        2, PowerUpStock::Odds::PurchaseWeights)) {
+        powerUps->data[id] = count;
+      }
+    });
+    event->SetRewards(CopyOf(*reward->rewards->currencyReward), powerUps->data, now);
+    return event;
+  };
+  const int64_t coins = Balance(kCoins);
+  ASSERT_TRUE(Apply(claim()));
+  EXPECT_EQ(Balance(kCoins), coins + 1500);
+  EXPECT_FALSE(Apply(claim())) << "a reward is collected once";
+
+  server.reset();
+  StartServer();
+  token = LogIn()->SessionToken();
+  const auto after = Rewards();
+  EXPECT_TRUE(after == nullptr || after->values.empty());
+  EXPECT_FALSE(Apply(claim())) << "nor again after a restart";
+  EXPECT_EQ(Balance(kCoins), coins + 1500);
+}
+
+TEST_F(TournamentServerTest, ALeaderboardNameIsCheckedAndARefusalDoesNotRepeatIt) {
+  const auto setName = [&](std::string name) {
+    auto request = Request<SetTournamentUserNameMessage>("setTournamentUserName");
+    request->customUserName = std::move(name);
+    return Send(request);
+  };
+  for (const std::string& bad :
+       std::vector<std::string>{"ab", "<script>alert(1)</script>", "Seventeen letters", " Lead",
+                                "name;DROP TABLE", std::string("nul\0l", 5)}) {
+    SCOPED_TRACE(bad);
+    const auto response = setName(bad);
+    ASSERT_TRUE(response->HasError());
+    EXPECT_THAT(response->GetErrorMessage()->message, testing::HasSubstr("3 to 16"));
+    EXPECT_THAT(response->GetErrorMessage()->message, testing::Not(testing::HasSubstr(bad)));
+  }
+  const auto accepted = setName("Star Caller_7");
+  ASSERT_FALSE(accepted->HasError());
+  const auto data = Model<UserTournamentDataMessage>(accepted, "UserTournamentData");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->customUserName, "Star Caller_7");
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
