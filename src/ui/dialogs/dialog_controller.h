@@ -90,6 +90,9 @@ class ViewPresenter : public IViewDismissSubscriber {
   void SetShouldSnapshot(bool shouldSnapshot) { _shouldSnapshot = shouldSnapshot; }
   /// Empty except while the view exists.
   const Ref<ViewOwner>& GetView() const { return _view; }
+  /// Lets the queue go on while the view stays, for a dialog that shows others over itself, such
+  /// as a hub whose rewards queue behind it.
+  void ReleaseQueue() { LeaveQueue(); }
 
  private:
   template <class TView>

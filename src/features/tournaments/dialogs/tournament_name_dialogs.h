@@ -46,12 +46,14 @@ class TournamentEnterNameView final : public Behaviour {
   void Configure(Ref<ITournamentEnterNameViewDelegate> viewDelegate);
   void OnEnable() override;
   void OnDisable() override;
+  void OnFrame() override;
   void OnSubmitPressed();
   void OnFacebookPressed();
   void ShowBadName(const std::string& errorMessage);
 
   bool BadNameShown() const;
   std::string BadNameText() const;
+  void SetNameText(const std::string& text);
 
  private:
   void UpdateEditingState();
@@ -60,8 +62,9 @@ class TournamentEnterNameView final : public Behaviour {
   Ref<Animator> _animator;
   Ref<SceneObject> _invalidNameContainer;
   Ref<UI::FontController> _invalidNameMessageLabel;
+  // Shown only where the social network is supported.
+  Ref<SceneObject> _facebookButton;
   Ref<ITournamentEnterNameViewDelegate> _delegate;
-  Subscriptions _frameUpdates;
 };
 
 /// Asks for the name; a social login instead confirms with the profile's name.
@@ -69,6 +72,9 @@ class TournamentEnterNameViewController final : public UI::DialogController,
                                                 public ITournamentEnterNameViewDelegate,
                                                 public Core::IAPIRequestObserver {
  public:
+  static constexpr char kPrefabName[] = "tournament_enter_name_view";
+  /// Shown under the field when a name was sent too soon after the last one.
+  static constexpr char kNameRequestDroppedKey[] = "TOURNAMENT_ENTER_NAME:TRY_AGAIN";
   TournamentEnterNameViewController(Delegate<void()> nameSetAction,
                                     Delegate<void()> visitLeaderboardAction);
 
@@ -136,6 +142,7 @@ class TournamentNameConfirmViewController final : public UI::DialogController,
                                                   public ITournamentNameConfirmViewDelegate,
                                                   public ITournamentNameConfirmViewDataSource {
  public:
+  static constexpr char kPrefabName[] = "tournament_name_confirm_dialog";
   TournamentNameConfirmViewController(std::string userName, std::string fbUserId,
                                       Delegate<void()> visitLeaderboardAction);
   static void Present(const Ref<TournamentNameConfirmViewController>& controller,

@@ -64,6 +64,7 @@ class TournamentRewardViewController final : public UI::DialogPresenter<UI::Reus
                                              public ITournamentRewardViewDataSource,
                                              public ITournamentRewardViewDelegate {
  public:
+  static constexpr char kPrefabName[] = "tournament_reward_dialog";
   static constexpr char kClaimSoundKey[] = "claimTournamentRewards";
 
   TournamentRewardViewController(const Ref<IUserTournamentRewardData>& reward,
@@ -104,6 +105,7 @@ class TournamentPayoutView final : public Behaviour {
 /// What ranks 1, 2 and 3 win.
 class TournamentPayoutViewController final : public UI::DialogController {
  public:
+  static constexpr char kPrefabName[] = "tournament_payout_dialog";
   static constexpr int kPlaces = 3;
 
   explicit TournamentPayoutViewController(const RewardSchedule& rewardSchedule);
@@ -205,6 +207,8 @@ class FlashTournamentPayoutViewController final
       public IFlashTournamentPayoutViewDelegate,
       public Events::IEventListener<Events::TournamentExpiredEvent> {
  public:
+  static constexpr char kPrefabName[] = "flash_tournament_reward_dialog";
+
   FlashTournamentPayoutViewController(TournamentId tournamentId,
                                       Ref<IFlashTournamentPayoutViewDataSource> dataSource,
                                       Ref<IFlashTournamentPayoutViewDelegate> viewDelegate);
@@ -273,6 +277,8 @@ class FlashTournamentRankRewardsViewController final
       public IFlashTournamentRankRewardsViewDelegate,
       public Events::IEventListener<Events::TournamentExpiredEvent> {
  public:
+  static constexpr char kPrefabName[] = "flash_tournament_rank_rewards_dialog";
+
   FlashTournamentRankRewardsViewController(int startingRank,
                                            Ref<ITournamentRoomData> tournamentData);
   ~FlashTournamentRankRewardsViewController() override;
@@ -399,6 +405,7 @@ class FlashTournamentRewardView final : public Behaviour, public UI::IViewShowBe
 class FlashTournamentRewardViewController final : public UI::DialogController,
                                                   public IFlashTournamentRewardViewDelegate {
  public:
+  static constexpr char kPrefabName[] = "flash_tournament_collect_reward_dialog";
   static constexpr char kClaimSoundKey[] = "claimTournamentRewards";
 
   FlashTournamentRewardViewController(Ref<IFlashTournamentRewardViewDataSource> dataSource,

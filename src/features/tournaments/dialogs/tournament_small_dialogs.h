@@ -32,7 +32,9 @@ class TournamentNeedMoreCoinsView final : public Behaviour {
 class TournamentNeedMoreCoinsViewController final : public UI::DialogController,
                                                     public ITournamentNeedMoreCoinsViewDelegate {
  public:
-  TournamentNeedMoreCoinsViewController();
+  static constexpr char kPrefabName[] = "tournament_need_more_coins_dialog";
+
+  TournamentNeedMoreCoinsViewController() : DialogController(kPrefabName) {}
   static void Present(const Ref<TournamentNeedMoreCoinsViewController>& controller,
                       UI::ViewPresentation type) {
     ViewPresenter::Present(controller, type);
@@ -47,6 +49,7 @@ class TournamentNeedMoreCoinsViewController final : public UI::DialogController,
 /// A tournament's grand prize, once per tournament: dismissing it marks it as seen.
 class TournamentGrandPrizeInfoViewController final : public UI::DialogController {
  public:
+  static constexpr char kPrefabName[] = "tournament_grand_prize_dialog";
   TournamentGrandPrizeInfoViewController(const Rewards::RewardList& grandPrizeRewards,
                                          TournamentId tournamentId);
   static void Present(const Ref<TournamentGrandPrizeInfoViewController>& controller,

@@ -72,6 +72,8 @@ class TournamentHubHeaderViewController final : public Core::IDisposable,
                                                 public UI::IViewDismissSubscriber {
  public:
   /// The regular hub's header; the summary's is "hub_header_tournament_info_container".
+  static constexpr char kHubHeaderName[] = "TournamentInfoContainer";
+  static constexpr char kSummaryHeaderName[] = "hub_header_tournament_info_container";
 
   TournamentHubHeaderViewController(Ref<UI::ViewManager> viewManager, std::string headerName,
                                     Ref<ITournamentHubHeaderViewControllerDataSource> dataSource,

@@ -14,7 +14,7 @@ class Image;
 }  // namespace Tarnix
 namespace Tarnix::UI {
 class FontController;
-class NumberTween;
+class TweenTextNumber;
 class ReusableView;
 class TweenController;
 }  // namespace Tarnix::UI
@@ -59,9 +59,9 @@ class TournamentHubScoreBarView final : public Behaviour, public UI::IViewShowBe
   Ref<UI::FontController> _scoreLabel;
   Ref<Animator> _animator;
   Ref<UI::TweenController> _scoreTweenController;
-  Ref<UI::NumberTween> _scoreNumberTween;
+  Ref<UI::TweenTextNumber> _scoreNumberTween;
   Ref<UI::TweenController> _rankTweenController;
-  Ref<UI::NumberTween> _rankNumberTween;
+  Ref<UI::TweenTextNumber> _rankNumberTween;
   Ref<UI::FontController> _highScoreLabel;
   Ref<SceneObject> _currentHighScoreBadgeContainer;
   Ref<Image> _avatarImage;
@@ -75,6 +75,8 @@ class TournamentHubScoreBarViewController final : public UI::IViewDismissSubscri
                                                   public ITournamentHubScoreBarViewDataSource,
                                                   public ITournamentHubScoreBar {
  public:
+  static constexpr char kPrefabName[] = "user_info_canvas";
+
   TournamentHubScoreBarViewController(Ref<UI::ViewManager> viewManager,
                                       Ref<ITournamentHubViewControllerDataSource> hubDataSource);
 

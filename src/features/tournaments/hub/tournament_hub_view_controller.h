@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
 #include "features/tournaments/hub/tournament_hub_interfaces.h"
@@ -125,6 +126,8 @@ class TournamentHubViewController final
       public Core::IDisposable {
  public:
   static constexpr int kTotalTournamentRounds = 3;
+  static constexpr char kPrefabName[] = "tournament_hub_dialog";
+  static constexpr char kViewNameForTracking[] = "TournamentEnterTournamentDialog";
   /// From the end of the last round's animation to the summary.
   static constexpr float kSummaryDelay = 1.5f;
 
@@ -202,6 +205,7 @@ class TournamentHubViewController final
   void WatchRewardedVideo();
   void OnDidPlayVideo(bool success);
   void OnRoundCompleteAnimationDone();
+  void OnDelayedStepFinished(bool stopped);
   void OnSummaryDelayElapsed();
   void OnRoundUnlockedAnimationDone();
   void PauseViewPresentation();

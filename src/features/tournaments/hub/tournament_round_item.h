@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/delegate.h"
@@ -72,10 +73,13 @@ class TournamentRoundItemView final : public Behaviour,
 
   void OnWake() override;
   void OnDestroy() override;
+  /// A state set while the tile is off is set again when it comes on.
+  void OnEnable() override;
   void Configure(const TournamentRoundItemViewConfig& config) override;
   void SetAnimationState(TournamentRoundAnimationState state);
 
  private:
+  std::optional<TournamentRoundAnimationState> _animationState;
   void OnRoundAvailableExited();
   void OnRoundCompletedExited();
 
@@ -90,10 +94,13 @@ class TournamentRoundItemView final : public Behaviour,
 };
 
 /// One tile. An animation asked for before the tile's view has arrived plays when it arrives.
+/// Its tiles are pooled under the template's name alone, which is also where they go back.
 class TournamentRoundItemViewController final : public UI::IViewControllerCollectionElement,
                                                 public ITournamentRoundItemViewDataSource,
                                                 public ITournamentRoundItemViewDelegate {
  public:
+  static constexpr char kPrefabName[] = "tournament_round_view";
+
   TournamentRoundItemViewController(Ref<SceneObject> parentContainer,
                                     Weak<ITournamentRoundItemViewControllerDataSource> dataSource);
 
@@ -119,7 +126,6 @@ class TournamentRoundItemViewController final : public UI::IViewControllerCollec
 
  private:
   void HandleLoaded(const Ref<SceneObject>& instance);
-  void PlayPendingAnimation();
 
   Delegate<void()> _roundCompleteCallback;
   Delegate<void()> _roundUnlockedCallback;
@@ -129,8 +135,7 @@ class TournamentRoundItemViewController final : public UI::IViewControllerCollec
   Weak<ITournamentRoundItemViewControllerDataSource> _dataSource;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
   // Asked for before the view arrived.
-  bool _pendingState = false;
-  TournamentRoundAnimationState _pendingAnimation = TournamentRoundAnimationState::RoundLockedIdle;
+  std::optional<TournamentRoundAnimationState> _pendingAnimation;
 };
 
 }  // namespace Tarnix::Game::Tournament

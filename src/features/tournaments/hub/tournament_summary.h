@@ -98,6 +98,8 @@ class TournamentSummaryViewController final
       public IPlayerProfilesViewDelegate,
       public Events::IEventListener<Events::TournamentExpiredEvent> {
  public:
+  static constexpr char kPrefabName[] = "tournament_final_rank_dialog";
+
   TournamentSummaryViewController(
       Ref<ITournamentHubHeaderViewControllerDataSource> headerDataSource,
       Ref<ITournamentHubHeaderViewControllerDelegate> headerDelegate, TournamentId tournamentId,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -14,6 +15,7 @@
 
 namespace Tarnix {
 class Image;
+class ScrollView;
 class Toggle;
 }  // namespace Tarnix
 namespace Tarnix::Core {
@@ -24,6 +26,10 @@ namespace Tarnix::UI {
 class AnimatorStateMachineAdapter;
 class FontController;
 }  // namespace Tarnix::UI
+namespace Tarnix::Game::GameCustomization {
+class GameCustomizationHUDView;
+class GameCustomizationHUDViewController;
+}  // namespace Tarnix::Game::GameCustomization
 
 // The leaderboard of a regular tournament group: the current or the previous tournament, the
 // global or the friends board, a scrolling list with the player's own row pinned apart.
@@ -103,6 +109,9 @@ class TournamentLeaderboardItemView final
   void ToggleFlip();
   void ResetFlip();
   int ObjectPoolLimit() const { return _objectPoolLimit; }
+  const Ref<GameCustomization::GameCustomizationHUDView>& GameCustomizationHUDView() const {
+    return _gameCustomizationHUDView;
+  }
   bool Flipped() const { return _flipped; }
 
  private:
@@ -113,6 +122,7 @@ class TournamentLeaderboardItemView final
   Ref<UI::FontController> _frontUserNameLabel;
   Ref<UI::FontController> _frontUserScoreLabel;
   std::vector<Ref<SceneObject>> _frontRoundToggles;
+  Ref<SceneObject> _rankBadgeContainer;
   Ref<Image> _rankBadgeImage;
   Ref<UI::FontController> _frontUserLevelLabel;
   Ref<UI::FontController> _frontUserRankLabel;
@@ -123,6 +133,7 @@ class TournamentLeaderboardItemView final
   std::vector<Ref<UI::FontController>> _roundScoreLabels;
   Ref<UI::FontController> _cardsPlayedLabel;
   std::vector<std::string> _rankSpriteNames;
+  Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   Ref<ITournamentLeaderboardItemViewDataSource> _dataSource;
   Ref<Core::ICoroutineHelper> _loadRankImageCoroutineHelper;
   Ref<Core::ICoroutineHelper> _loadProfileImageCoroutine;
@@ -133,6 +144,9 @@ class TournamentLeaderboardItemViewController final
     : public UI::IScrollableViewControllerCollectionElement,
       public ITournamentLeaderboardItemViewDataSource {
  public:
+  static constexpr char kUserPrefabName[] = "leaderboard_user_row";
+  static constexpr char kLargePrefabName[] = "leaderboard_others_row";
+  static constexpr char kMiniPrefabName[] = "leaderboard_mini_row";
   explicit TournamentLeaderboardItemViewController(
       Weak<ITournamentLeaderboardItemViewControllerDataSource> dataSource);
 
@@ -165,6 +179,7 @@ class TournamentLeaderboardItemViewController final
   void HandleLoaded(const Ref<SceneObject>& instance);
 
   Weak<ITournamentLeaderboardItemViewControllerDataSource> _dataSource;
+  Ref<GameCustomization::GameCustomizationHUDViewController> _gameCustomizationHUDViewController;
   Ref<TournamentLeaderboardItemView> _view;
   Ref<SceneObject> _instance;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
@@ -208,6 +223,7 @@ class TournamentLeaderboardView final : public Behaviour,
   Ref<Toggle> _friendsLeaderboardToggle;
   Ref<Toggle> _currentLeaderboardToggle;
   Ref<Toggle> _previousLeaderboardToggle;
+  Ref<ScrollView> _scrollView;
   Ref<ITournamentLeaderboardViewDataSource> _dataSource;
   Ref<ITournamentLeaderboardViewDelegate> _delegate;
   bool _currentToggleValue = true;
@@ -226,6 +242,7 @@ class TournamentLeaderboardViewController final
       public UI::IScrollableViewControllerCollectionCallbackSubscriber<
           TournamentLeaderboardItemViewController> {
  public:
+  static constexpr char kPrefabName[] = "leaderboard_dialog";
   static constexpr int kUserRowIndex = -1;
   static constexpr int kMaxRankForLargeViews = 3;
 

@@ -45,6 +45,7 @@ class TournamentLobbyView final : public Behaviour, public UI::IRecyclable {
   void Configure(const Ref<ITournamentLobbyViewDataSource>& dataSource);
   void OnReuse() override {}
   void OnStore() override;
+  const std::string& DefaultTournamentAvatarImageName() const;
 
  private:
   Ref<SceneObject> _timerContainer;
@@ -66,6 +67,7 @@ class TournamentLobbyViewController final : public IPlayerProfilesViewDataSource
                                             public Core::IDisposable,
                                             public UI::IViewDismissSubscriber {
  public:
+  static constexpr char kPrefabName[] = "tournament_view";
   static constexpr char kViewManagerName[] = "TournamentViewContainer";
 
   explicit TournamentLobbyViewController(int roomId);
@@ -97,6 +99,7 @@ class TournamentLobbyViewController final : public IPlayerProfilesViewDataSource
  private:
   void OnViewReady(UI::ReusableView& view);
   Ref<UserTournamentLeaderboardData> PlayerEntry() const;
+  int GroupId() const;
 
   Ref<TournamentLobbyView> _view;
   Ref<UI::ReusableView> _reusuableView;

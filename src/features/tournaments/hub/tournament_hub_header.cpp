@@ -1,0 +1,143 @@
+#include "features/tournaments/hub/tournament_hub_header.h"
+
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "game/data/app_shared_strings.h"
+#include "game/data/game_types/game_type_display_info.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::Tournament {
+
+using UI::ReusableView;
+
+void TournamentHubHeaderView::Describe(Fields<TournamentHubHeaderView>& fields) {
+  fields.Required("headerLabel", &TournamentHubHeaderView::_headerLabel);
+  fields.Required("timerCountdownLabel", &TournamentHubHeaderView::_timerCountdownLabel);
+  fields.Optional("titleLabel", &TournamentHubHeaderView::_titleLabel);
+  fields.Method("OnInfoPressed", &TournamentHubHeaderView::OnInfoPressed);
+  fields.Method("OnPrizePressed", &TournamentHubHeaderView::OnPrizePressed);
+}
+REGISTER_TYPE(TournamentHubHeaderView);
+
+void TournamentHubHeaderView::Configure(Ref<ITournamentHubHeaderViewDataSource> dataSource,
+                                        Ref<ITournamentHubHeaderViewDelegate> viewDelegate) {
+  _dataSource = std::move(dataSource);
+  _viewDelegate = std::move(viewDelegate);
+}
+
+void TournamentHubHeaderView::Refresh() {
+  if (!_dataSource) return;
+  _headerLabel->SetText(_dataSource->TournamentNameLabel());
+  if (_titleLabel) _titleLabel->SetText(_dataSource->TournamentTitleLabel());
+  _timerCountdownLabel->StopCountdown();
+  _timerCountdownLabel->SetupCountdown(
+      _dataSource->RemainingTournamentTime(),
+      Closure([](int seconds) { return Core::TimeUtils::FormatInHMS(seconds); }), nullptr,
+      nullptr);
+}
+
+void TournamentHubHeaderView::OnInfoPressed() {
+  if (_viewDelegate) _viewDelegate->HandleTournamentInfoButtonPressed();
+}
+
+void TournamentHubHeaderView::OnPrizePressed() {
+  if (_viewDelegate) _viewDelegate->HandlePayoutInfoButtonPressed();
+}
+
+TournamentHubHeaderViewController::TournamentHubHeaderViewController(
+    Ref<UI::ViewManager> viewManager, std::string headerName,
+    Ref<ITournamentHubHeaderViewControllerDataSource> dataSource,
+    Ref<ITournamentHubHeaderViewControllerDelegate> viewDelegate)
+    : _headerName(std::move(headerName)),
+      _viewManager(std::move(viewManager)),
+      _headerViewDataSource(std::move(dataSource)),
+      _headerViewDelegate(std::move(viewDelegate)) {}
+
+void TournamentHubHeaderViewController::ShowView() {
+  if (!_viewManager || !_headerViewDataSource) return;
+  _dismissed = false;
+  // One already in place under the view manager is used as it is.
+  if (const auto existing = _viewManager->Owner().FindChild(_headerName)) {
+    if (const auto view = existing->GetComponent<ReusableView>()) {
+      UI::ViewManagerExtensions::ManageReuse(
+          _viewManager, existing, _headerName,
+          UI::ViewManagerExtensions::Recipient::For<ReusableView>(
+              Bind(this, &TournamentHubHeaderViewController::OnViewReady)));
+      return;
+    }
+  }
+  UI::ViewManagerExtensions::ReuseOrCreate<ReusableView>(
+      _viewManager, _headerName, Bind(this, &TournamentHubHeaderViewController::OnViewReady));
+}
+
+void TournamentHubHeaderViewController::OnViewReady(ReusableView& view) {
+  _reusableView = &view;
+  if (_dismissed) return Dismiss();
+  _view = view.GetComponent<TournamentHubHeaderView>();
+  if (_view) _view->Configure(this, this);
+  view.SubscribeToViewEvents(this);
+  if (_view) view.SubscribeToViewEvents(_view);
+  view.Show();
+}
+
+void TournamentHubHeaderViewController::Dismiss() {
+  _dismissed = true;
+  if (const auto view = std::exchange(_reusableView, nullptr)) view->Hide();
+}
+
+void TournamentHubHeaderViewController::OnViewDismiss(SceneObject& view) {
+  if (const auto owner = view.GetComponent<ReusableView>()) {
+    owner->UnsubscribeToViewEvents(this);
+    if (_view) owner->UnsubscribeToViewEvents(_view);
+  }
+  _reusableView = nullptr;
+  _view = nullptr;
+  _headerViewDataSource = nullptr;
+  _headerViewDelegate = nullptr;
+}
+
+std::string TournamentHubHeaderViewController::TournamentNameLabel() const {
+  return _headerViewDataSource ? _headerViewDataSource->TournamentName() : std::string();
+}
+
+std::string TournamentHubHeaderViewController::TournamentTitleLabel() const {
+  return _headerViewDataSource ? _headerViewDataSource->TournamentTitle() : std::string();
+}
+
+int64_t TournamentHubHeaderViewController::RemainingTournamentTime() const {
+  const auto room = _headerViewDataSource ? _headerViewDataSource->TournamentRoomData() : nullptr;
+  return room ? room->GetTimeRemaining(Core::TimeUtils::Now()) : 0;
+}
+
+TournamentId TournamentHubHeaderViewController::GetTournamentId() const {
+  const auto room = _headerViewDataSource ? _headerViewDataSource->TournamentRoomData() : nullptr;
+  return room ? room->GetTournamentId() : TournamentId();
+}
+
+void TournamentHubHeaderViewController::HandleTournamentInfoButtonPressed() {
+  const auto room = _headerViewDataSource ? _headerViewDataSource->TournamentRoomData() : nullptr;
+  if (!room) return;
+  const auto info = room->DisplayInfo();
+  // TODO(tutorials): the game type's introduction dialog for the room's display info, without a
+  // character. Until then its texts show in a plain message.
+  std::string text;
+  for (const auto& line : info->Content()) text += (text.empty() ? "" : "\n") + line;
+  UI::MessageViewController::Present(
+      {.header = info->Title(),
+       .message = text.empty() ? info->Subtitle() : text,
+       .positiveButtonText = AppSharedStrings::GeneralTextOk(),
+       .autoAssignAndroidBackButton = true,
+       .shouldSnapshot = true},
+      UI::ViewPresentation::Immediate);
+}
+
+void TournamentHubHeaderViewController::HandlePayoutInfoButtonPressed() {
+  if (_headerViewDelegate) _headerViewDelegate->PresentPrizeInfo();
+}
+
+}  // namespace Tarnix::Game::Tournament

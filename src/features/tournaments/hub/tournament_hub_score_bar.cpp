@@ -1,0 +1,248 @@
+#include "features/tournaments/hub/tournament_hub_score_bar.h"
+
+#include <algorithm>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/format.h"
+#include "client/models/app_strings.h"
+#include "core/text/string_utils.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "game/data/tournaments/tournament_match_user_data.h"
+#include "ui/text/font_controller.h"
+#include "ui/tweens/tween_controller.h"
+#include "ui/tweens/value_tweens.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::Tournament {
+
+using UI::ReusableView;
+
+namespace {
+
+std::string N0(int64_t value) {
+  return ToText(value, "n0");
+}
+
+Ref<ITournamentLeaderboardManager> Leaderboards() {
+  return TournamentLeaderboardManagerLocator::GetManager();
+}
+
+}  // namespace
+
+// The view
+
+void TournamentHubScoreBarView::Describe(Fields<TournamentHubScoreBarView>& fields) {
+  fields.Required("playerProfilesView", &TournamentHubScoreBarView::_playerProfilesView);
+  fields.Required("defaultTournamentAvatarImageName",
+                  &TournamentHubScoreBarView::_defaultTournamentAvatarImageName);
+  fields.Required("rankLabel", &TournamentHubScoreBarView::_rankLabel);
+  fields.Required("scoreLabel", &TournamentHubScoreBarView::_scoreLabel);
+  fields.Required("animator", &TournamentHubScoreBarView::_animator);
+  fields.Required("scoreTweenController", &TournamentHubScoreBarView::_scoreTweenController);
+  fields.Required("scoreNumberTween", &TournamentHubScoreBarView::_scoreNumberTween);
+  fields.Required("rankTweenController", &TournamentHubScoreBarView::_rankTweenController);
+  fields.Required("rankNumberTween", &TournamentHubScoreBarView::_rankNumberTween);
+  fields.Required("highScoreLabel", &TournamentHubScoreBarView::_highScoreLabel);
+  fields.Required("currentHighScoreBadgeContainer",
+                  &TournamentHubScoreBarView::_currentHighScoreBadgeContainer);
+  fields.Required("avatarImage", &TournamentHubScoreBarView::_avatarImage);
+}
+REGISTER_TYPE(TournamentHubScoreBarView);
+
+void TournamentHubScoreBarView::Configure(Ref<ITournamentHubScoreBarViewDataSource> dataSource) {
+  _dataSource = std::move(dataSource);
+  Refresh();
+}
+
+void TournamentHubScoreBarView::Refresh() {
+  if (!_dataSource) return;
+  _rankLabel->SetText(_dataSource->RankLabel());
+  _scoreLabel->SetText(_dataSource->GetMatchScore());
+  _hasHighScore = _dataSource->HasPreviousHighScore();
+  if (_hasHighScore) _highScoreLabel->SetText(_dataSource->GetPreviousHighScore());
+  _currentHighScoreBadgeContainer->SetActive(_dataSource->ShouldShowCurrentHighScoreBadge());
+  Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
+      _avatarImage, _dataSource->FacebookUserId(), _defaultTournamentAvatarImageName, "normal");
+  _playerProfilesView->Configure(_dataSource->PlayerProfilesViewDataSource(),
+                                 _dataSource->PlayerProfilesViewDelegate());
+}
+
+void TournamentHubScoreBarView::OnViewShowBegin(SceneObject&) {
+  if (_hasHighScore) _animator->SetTrigger(kShowHighScoreTrigger);
+}
+
+void TournamentHubScoreBarView::PlayNewHighScoreAnimation() {
+  _animator->SetTrigger(kPlayNewHighScoreAnimationTrigger);
+}
+
+void TournamentHubScoreBarView::PlayScoreAnimation(int64_t startScore, int64_t endScore) {
+  _scoreNumberTween->SetSource(static_cast<int>(startScore));
+  _scoreNumberTween->SetTarget(static_cast<int>(endScore));
+  _scoreNumberTween->textFormatter =
+      Closure([](float value) { return ToText(static_cast<int64_t>(value), "n0"); });
+  _scoreTweenController->PlayOneShotWithoutReset();
+}
+
+void TournamentHubScoreBarView::PlayRankAnimation(int64_t startRank, int64_t endRank) {
+  _rankNumberTween->SetSource(static_cast<int>(startRank));
+  _rankNumberTween->SetTarget(static_cast<int>(endRank));
+  _rankNumberTween->textFormatter =
+      Closure([](float value) { return ToText(static_cast<int64_t>(value), "n0"); });
+  _rankTweenController->PlayOneShotWithoutReset();
+}
+
+// The controller
+
+TournamentHubScoreBarViewController::TournamentHubScoreBarViewController(
+    Ref<UI::ViewManager> viewManager, Ref<ITournamentHubViewControllerDataSource> hubDataSource)
+    : _hubDataSource(std::move(hubDataSource)), _viewManager(std::move(viewManager)) {
+  _userRoomData = _hubDataSource->UserTournamentRoomData();
+  _tournamentId = _hubDataSource->GetTournamentId();
+  _isHubViewAnimated = _hubDataSource->IsHubViewAnimated();
+  _currentRoundNumber = static_cast<int>(_hubDataSource->RoundUserDataList().size());
+  if (_currentRoundNumber == 0) _isHubViewAnimated = false;
+}
+
+void TournamentHubScoreBarViewController::ShowView() {
+  if (!_viewManager) return;
+  _dismissed = false;
+  UI::ViewManagerExtensions::ReuseOrCreate<ReusableView>(
+      _viewManager, kPrefabName, Bind(this, &TournamentHubScoreBarViewController::OnViewReady));
+}
+
+void TournamentHubScoreBarViewController::OnViewReady(ReusableView& view) {
+  _reusableView = &view;
+  if (_dismissed) return Dismiss();
+  _view = view.GetComponent<TournamentHubScoreBarView>();
+  if (_view) _view->Configure(this);
+  view.SubscribeToViewEvents(this);
+  if (_view) view.SubscribeToViewEvents(_view);
+  view.Show();
+}
+
+void TournamentHubScoreBarViewController::Dismiss() {
+  _dismissed = true;
+  if (const auto view = std::exchange(_reusableView, nullptr)) view->Hide();
+}
+
+void TournamentHubScoreBarViewController::OnViewDismiss(SceneObject& view) {
+  if (const auto owner = view.GetComponent<ReusableView>()) {
+    owner->UnsubscribeToViewEvents(this);
+    if (_view) owner->UnsubscribeToViewEvents(_view);
+  }
+  _view = nullptr;
+  _reusableView = nullptr;
+}
+
+void TournamentHubScoreBarViewController::PlayAnimation() {
+  if (!_view) return;
+  const int64_t start = ScoreOfRounds(ShownRoundCount());
+  const int64_t end = ScoreOfRounds(_currentRoundNumber);
+  _view->PlayScoreAnimation(start, end);
+  if (PreviousHighScore() < end) _view->PlayNewHighScoreAnimation();
+  const auto leaderboards = Leaderboards();
+  const int previous = leaderboards ? leaderboards->GetPreviousRankForTournament(_tournamentId.Id()) : 0;
+  const int rank = PlayerRank();
+  _view->PlayRankAnimation(previous != 0 ? previous : rank, rank);
+}
+
+void TournamentHubScoreBarViewController::Refresh() {
+  _isHubViewAnimated = false;
+  if (_view) _view->Refresh();
+}
+
+int TournamentHubScoreBarViewController::ShownRoundCount() const {
+  return _isHubViewAnimated ? _currentRoundNumber - 1 : _currentRoundNumber;
+}
+
+int64_t TournamentHubScoreBarViewController::ScoreOfRounds(int count) const {
+  const auto rounds = _hubDataSource ? _hubDataSource->RoundUserDataList()
+                                     : std::vector<Ref<TournamentRoundUserData>>{};
+  int64_t sum = 0;
+  for (int index = 0; index < count && index < static_cast<int>(rounds.size()); ++index)
+    sum += rounds[index]->Score();
+  return sum;
+}
+
+int64_t TournamentHubScoreBarViewController::PreviousHighScore() const {
+  if (!_userRoomData) return 0;
+  const auto matches = _userRoomData->MatchData();
+  int64_t best = 0;
+  for (size_t index = 0; index + 1 < matches.size(); ++index)
+    best = std::max<int64_t>(best, matches[index]->GetScore());
+  return best;
+}
+
+int TournamentHubScoreBarViewController::GroupId() const {
+  const auto room = _hubDataSource ? _hubDataSource->TournamentRoomData() : nullptr;
+  return room ? room->TournamentGroupId() : 0;
+}
+
+static Ref<UserTournamentLeaderboardData> PlayerEntryOf(int groupId) {
+  const auto leaderboards = Leaderboards();
+  const auto entry = leaderboards ? leaderboards->GetCurrentLeaderboardPlayerData(groupId, false)
+                                  : nullptr;
+  return entry ? entry : New<UserTournamentLeaderboardData>();
+}
+
+int TournamentHubScoreBarViewController::PlayerRank() const {
+  return PlayerEntryOf(GroupId())->Rank();
+}
+
+int64_t TournamentHubScoreBarViewController::PlayerScore() const {
+  return PlayerEntryOf(GroupId())->Score();
+}
+
+std::string TournamentHubScoreBarViewController::RankLabel() const {
+  const int rank = PlayerRank();
+  if (rank < 1) return Core::AppStrings::Instance()->StringForKey("TOURNAMENT:NO_RANK:LABEL");
+  const auto leaderboards = Leaderboards();
+  const int previous =
+      _isHubViewAnimated && leaderboards ? leaderboards->GetPreviousRankForTournament(_tournamentId.Id()) : 0;
+  return N0(previous != 0 ? previous : rank);
+}
+
+std::string TournamentHubScoreBarViewController::GetMatchScore() const {
+  return N0(ScoreOfRounds(ShownRoundCount()));
+}
+
+bool TournamentHubScoreBarViewController::HasPreviousHighScore() const {
+  return ScoreOfRounds(ShownRoundCount()) < PreviousHighScore();
+}
+
+std::string TournamentHubScoreBarViewController::GetPreviousHighScore() const {
+  return N0(PreviousHighScore());
+}
+
+bool TournamentHubScoreBarViewController::ShouldShowCurrentHighScoreBadge() const {
+  return _currentRoundNumber > 0 && ScoreOfRounds(_currentRoundNumber) >= PlayerScore();
+}
+
+std::string TournamentHubScoreBarViewController::FacebookUserId() const {
+  // TODO(social): the signed-in social network's user id.
+  return {};
+}
+
+std::string TournamentHubScoreBarViewController::GetBadgeText(int index) const {
+  const auto leaderboards = Leaderboards();
+  const auto board = leaderboards ? leaderboards->GetCurrentLeaderboardForTournamentGroup(GroupId(), false)
+                                  : TournamentLeaderboardRows{};
+  const int rank = index < static_cast<int>(board.size()) ? board[index]->Rank() : index + 1;
+  return Core::StringUtils::GetOrdinalNumber(rank);
+}
+
+void TournamentHubScoreBarViewController::ConfigureAvatarImage(const Ref<Image>& image, int index) {
+  const auto leaderboards = Leaderboards();
+  const auto board = leaderboards ? leaderboards->GetCurrentLeaderboardForTournamentGroup(GroupId(), false)
+                                  : TournamentLeaderboardRows{};
+  const std::string fbuid = index < static_cast<int>(board.size()) ? board[index]->FbUserId() : "";
+  Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
+      image, fbuid, _view ? _view->GetDefaultTournamentAvatarImageName() : std::string(), "large");
+}
+
+}  // namespace Tarnix::Game::Tournament

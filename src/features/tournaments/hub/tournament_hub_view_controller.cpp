@@ -1,0 +1,576 @@
+#include "features/tournaments/hub/tournament_hub_view_controller.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/format.h"
+#include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/game_object_extensions.h"
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "features/economy/ads/rewarded_video_ads.h"
+#include "features/tournaments/dialogs/tournament_name_dialogs.h"
+#include "features/tournaments/dialogs/tournament_small_dialogs.h"
+#include "features/tutorials/tutorial_manager.h"
+#include "game/data/app_constants.h"
+#include "game/data/app_shared_strings.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/currency_manager.h"
+#include "game/data/navigation/application_controller_locator.h"
+#include "game/data/navigation/store_locator.h"
+#include "game/data/tournaments/tournament_match_user_data.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "platform/tracking/iap_tracker.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::Tournament {
+
+using Ads::RewardedVideoAdsPlacement;
+using Core::AppStrings;
+using Currency::ICurrencyCost;
+
+namespace {
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+std::string Text(std::string_view key) {
+  return AppStrings::Instance()->StringForKey(key);
+}
+
+bool HasCostAmount(const Ref<ICurrencyCost>& cost) {
+  if (!cost) return false;
+  for (const auto& amount : cost->CurrencyAmounts())
+    if (amount && amount->Amount() > 0) return true;
+  return false;
+}
+
+int64_t Now() {
+  return Core::TimeUtils::Now();
+}
+
+Routine Pause(float seconds) {
+  co_await WaitSeconds(seconds);
+}
+
+}  // namespace
+
+// The view
+
+void TournamentHubView::Describe(Fields<TournamentHubView>& fields) {
+  fields.Required("roundsContainer", &TournamentHubView::_roundsContainer);
+  fields.Required("playButtonContainer", &TournamentHubView::_playButtonContainer);
+  fields.Required("replayButtonContainer", &TournamentHubView::_replayButtonContainer);
+  fields.Required("replayTextContainer", &TournamentHubView::_replayTextContainer);
+  fields.Required("newTournamentTextContainer", &TournamentHubView::_newTournamentTextContainer);
+  fields.Required("rewardedVideoButtonContainer",
+                  &TournamentHubView::_rewardedVideoButtonContainer);
+  fields.Optional("rewardedVideoReplayTextContainer",
+                  &TournamentHubView::_rewardedVideoReplayTextContainer);
+  fields.Optional("rewardedVideoNewTournamentTextContainer",
+                  &TournamentHubView::_rewardedVideoNewTournamentTextContainer);
+  fields.Required("costLabel", &TournamentHubView::_costLabel);
+  fields.Required("currencyIconImage", &TournamentHubView::_currencyIconImage);
+  fields.Optional("defaultAvatarImageName", &TournamentHubView::_defaultAvatarImageName);
+  fields.Optional("defaultTournamentAvatarImageName",
+                  &TournamentHubView::_defaultTournamentAvatarImageName);
+  fields.Required("scoreBarViewManager", &TournamentHubView::_scoreBarViewManager);
+  fields.Required("headerViewManager", &TournamentHubView::_headerViewManager);
+  fields.Required("canvasGroup", &TournamentHubView::_canvasGroup);
+  fields.Method("OnPlayPressed", &TournamentHubView::OnPlayPressed);
+  fields.Method("OnReplayPressed", &TournamentHubView::OnReplayPressed);
+  fields.Method("OnRewardedVideoPressed", &TournamentHubView::OnRewardedVideoPressed);
+  fields.Method("OnClosePressed", &TournamentHubView::OnClosePressed);
+  fields.Method("OnLeaderboardPressed", &TournamentHubView::OnLeaderboardPressed);
+}
+REGISTER_TYPE(TournamentHubView);
+
+void TournamentHubView::Configure(Ref<ITournamentHubViewDelegate> viewDelegate,
+                                  Ref<ITournamentHubViewDataSource> dataSource) {
+  _viewDelegate = std::move(viewDelegate);
+  _dataSource = std::move(dataSource);
+  Refresh();
+}
+
+void TournamentHubView::Refresh() {
+  if (!_dataSource) return;
+  const bool replay = _dataSource->ShouldShowReplayTournamentButton();
+  SetActive(_replayButtonContainer, replay);
+  SetActive(_playButtonContainer, !replay);
+  if (replay) {
+    const bool isNew = _dataSource->IsNewTournament();
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_currencyIconImage,
+                                                     _dataSource->CurrencyIconImageName());
+    _costLabel->SetText(_dataSource->TournamentCost());
+    SetActive(_replayTextContainer, !isNew);
+    SetActive(_newTournamentTextContainer, isNew);
+    SetActive(_rewardedVideoButtonContainer, _dataSource->ShowRewardedVideo());
+    SetActive(_rewardedVideoReplayTextContainer, !isNew);
+    SetActive(_rewardedVideoNewTournamentTextContainer, isNew);
+  } else {
+    SetActive(_rewardedVideoButtonContainer, false);
+  }
+  SetInteractability(true);
+}
+
+void TournamentHubView::SetInteractability(bool interactable) {
+  _interactable = interactable;
+  if (const auto group = _canvasGroup ? _canvasGroup->GetComponent<CanvasGroup>() : nullptr)
+    group->SetInteractable(interactable);
+}
+
+bool TournamentHubView::IsInteractable() const {
+  return _interactable;
+}
+bool TournamentHubView::PlayShown() const {
+  return _playButtonContainer && _playButtonContainer->IsActiveSelf();
+}
+bool TournamentHubView::ReplayShown() const {
+  return _replayButtonContainer && _replayButtonContainer->IsActiveSelf();
+}
+bool TournamentHubView::RewardedVideoShown() const {
+  return _rewardedVideoButtonContainer && _rewardedVideoButtonContainer->IsActiveSelf();
+}
+
+void TournamentHubView::OnViewShowBegin(SceneObject&) {
+  if (!_viewDelegate) return;
+  _viewDelegate->PresentTournamentRounds(_roundsContainer);
+  if (_viewDelegate) _viewDelegate->PresentSubViews(_scoreBarViewManager, _headerViewManager);
+}
+
+void TournamentHubView::OnPlayPressed() {
+  if (_viewDelegate && _interactable) _viewDelegate->OnPlayButtonPressed();
+}
+void TournamentHubView::OnReplayPressed() {
+  if (_viewDelegate && _interactable) _viewDelegate->OnReplayButtonPressed();
+}
+void TournamentHubView::OnRewardedVideoPressed() {
+  if (_viewDelegate && _interactable) _viewDelegate->OnRewardedVideoReplayButtonPressed();
+}
+void TournamentHubView::OnClosePressed() {
+  if (_viewDelegate) _viewDelegate->OnCloseButtonPressed();
+}
+void TournamentHubView::OnLeaderboardPressed() {
+  if (_viewDelegate && _interactable) _viewDelegate->OnTournamentLeaderboardButtonPressed();
+}
+
+// The controller
+
+TournamentHubViewController::TournamentHubViewController(
+    Ref<ITournamentHubViewControllerDataSource> dataSource,
+    Ref<ITournamentHubViewControllerDelegate> viewControllerDelegate)
+    : DialogPresenter(kPrefabName),
+      _enterTournamentCost(Currency::NullCurrencyCost::Instance()),
+      _viewControllerDataSource(std::move(dataSource)),
+      _viewControllerDelegate(std::move(viewControllerDelegate)) {
+  const auto& data = _viewControllerDataSource;
+  _tournamentId = data->GetTournamentId();
+  _playTournament = data->PlayTournament();
+  _roomName = data->RoomName();
+  _tournamentData = data->TournamentRoomData();
+  _userData = data->UserTournamentRoomData();
+  _isHubViewAnimated = data->IsHubViewAnimated();
+
+  _currentRoundNumber = static_cast<int>(RoundList().size());
+  if (_isHubViewAnimated) {
+    if (_currentRoundNumber == 0) {
+      _isHubViewAnimated = false;
+    } else {
+      --_currentRoundNumber;
+    }
+  }
+
+  _tournamentRoundViewControllerCollection =
+      New<UI::ViewControllerCollection<TournamentRoundItemViewController>>(
+          Weak<UI::IViewControllerCollectionDelegate<TournamentRoundItemViewController>>(
+              Ref<UI::IViewControllerCollectionDelegate<TournamentRoundItemViewController>>(this)));
+
+  const bool isNew = IsNewTournament();
+  const auto placement = isNew ? RewardedVideoAdsPlacement::RewardedVideoAdsPlacementEnterTournament
+                               : RewardedVideoAdsPlacement::RewardedVideoAdsPlacementReplayTournament;
+  _rewardedVideoPlacement = static_cast<int>(placement);
+  _rewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
+      .placement = placement,
+      .viewName = data->RewardedVideoViewName(),
+      .channelName = isNew ? data->RewardedVideoPlayChannelName()
+                           : data->RewardedVideoReplayChannelName()});
+}
+
+TournamentHubViewController::~TournamentHubViewController() = default;
+
+void TournamentHubViewController::Present(const Ref<TournamentHubViewController>& controller,
+                                          UI::ViewPresentation type) {
+  ViewPresenter::Present(controller, type);
+}
+
+void TournamentHubViewController::Dismiss() {
+  ViewPresenter::Dismiss();
+}
+
+std::vector<Ref<TournamentRoundUserData>> TournamentHubViewController::RoundList() const {
+  return _viewControllerDataSource ? _viewControllerDataSource->RoundUserDataList()
+                                   : std::vector<Ref<TournamentRoundUserData>>{};
+}
+
+// The dialog's life
+
+void TournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
+  _subscriptions += _rewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
+      BindWeak(this, &TournamentHubViewController::OnDidPlayVideo));
+  _view = dialog.GetComponent<TournamentHubView>();
+  if (_view) _view->Configure(this, this);
+  dialog.SubscribeToViewEvents(this);
+  if (_view) dialog.SubscribeToViewEvents(_view);
+}
+
+void TournamentHubViewController::BindBackButton(UI::ViewOwner& view) {
+  Core::ComponentExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(view)
+      ->SetCallback(Bind(this, &TournamentHubViewController::OnCloseButtonPressed));
+}
+
+void TournamentHubViewController::OnViewShowBegin(SceneObject&) {
+  if (_tournamentData && _tournamentData->TutorialId() > 0)
+    Tutorials::TutorialManager::Instance()->PlayTutorial(_tournamentData->TutorialId());
+}
+
+void TournamentHubViewController::OnViewShowEnd(SceneObject&) {
+  // Queued dialogs may follow from here on.
+  ReleaseQueue();
+  if (_viewControllerDelegate) {
+    _viewControllerDelegate->PresentRewards();
+    if (_userData && !_userData->HasGrandPrizeShown())
+      _viewControllerDelegate->PresentGrandPrizeInfo();
+  }
+  if (_viewPresentationPaused) SetInteractability(false);
+}
+
+void TournamentHubViewController::OnViewHideBegin(SceneObject&) {
+  if (const auto coins = std::exchange(_needMoreCoinsViewController, nullptr)) coins->Dismiss();
+}
+
+void TournamentHubViewController::OnDismissed() {
+  Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+  _subscriptions.Clear();
+  if (_viewPresentationPaused) ResumeViewPresentation();
+  if (const auto step = std::exchange(_delayedStep, nullptr)) step->Stop();
+  _view = nullptr;
+  _tournamentRoundViewControllerCollection->Clear();
+  _itemViewControllers.clear();
+  if (const auto bar = std::exchange(_scoreBar, nullptr)) bar->Dispose();
+  if (const auto header = std::exchange(_headerDisposable, nullptr)) header->Dispose();
+  _viewControllerDataSource = nullptr;
+  _viewControllerDelegate = nullptr;
+}
+
+void TournamentHubViewController::AttachToEvents() {}
+void TournamentHubViewController::DetachFromEvents() {}
+
+void TournamentHubViewController::OnEventReceived(const Events::TournamentExpiredEvent& event) {
+  const auto& ids = event.ExpiredTournamentIds();
+  const TournamentId expired = ids.empty() ? TournamentId() : ids.front();
+  if (expired.IsFlashTournament() && !_tournamentId.IsFlashTournament()) return;
+  Dismiss();
+}
+
+// What the view shows
+
+bool TournamentHubViewController::IsNewTournament() const {
+  return !_userData || _userData->MatchData().empty();
+}
+
+Ref<ICurrencyCost> TournamentHubViewController::CostOfMatch(int matchNumber) const {
+  if (!_tournamentData) return Currency::NullCurrencyCost::Instance();
+  const auto cost = _tournamentData->CostSchedule().GetCurrentValue(matchNumber);
+  return cost ? cost : Currency::NullCurrencyCost::Instance();
+}
+
+Ref<ICurrencyCost> TournamentHubViewController::EnterTournamentCurrencyCost() const {
+  return CostOfMatch(_userData ? _userData->CurrentMatchNumber() : 0);
+}
+
+bool TournamentHubViewController::ShouldShowReplayTournamentButton() const {
+  return (IsNewTournament() && HasCostAmount(EnterTournamentCurrencyCost())) ||
+         RoundList().size() == kTotalTournamentRounds;
+}
+
+std::string TournamentHubViewController::TournamentCost() const {
+  return Currency::GetSingularFormattedAmountString(*EnterTournamentCurrencyCost(), "n0");
+}
+
+std::string TournamentHubViewController::FacebookUserId() const {
+  // TODO(social): the signed-in social network's user id.
+  return {};
+}
+
+int64_t TournamentHubViewController::RemainingTournamentTime() const {
+  const auto room = TournamentManagerFactory::GetManager()->LoadTournamentDataById(_tournamentId);
+  return room ? room->GetTimeRemaining(Now()) : 0;
+}
+
+std::string TournamentHubViewController::CurrencyIconImageName() const {
+  return Currency::GetSingularCurrencyThumbnail(*EnterTournamentCurrencyCost());
+}
+
+bool TournamentHubViewController::ShowRewardedVideo() const {
+  if (!_viewControllerDataSource) return false;
+  return IsNewTournament() ? _viewControllerDataSource->ShowPlayRewardedVideo()
+                           : _viewControllerDataSource->ShowReplayRewardedVideo();
+}
+
+// The buttons
+
+void TournamentHubViewController::OnPlayButtonPressed() {
+  if (CanStartTournament() && _playTournament) _playTournament(_enterTournamentCost);
+}
+
+bool TournamentHubViewController::CanStartTournament() {
+  if (!_tournamentData || _tournamentData->IsExpired(Now())) return false;
+  const auto matches = _userData ? _userData->MatchData() : std::vector<Ref<TournamentMatchUserData>>{};
+  const bool unpaid = matches.empty() || (matches.size() == 1 && !matches.front()->IsPaid());
+  if (unpaid && !_tournamentId.IsFlashTournament()) {
+    _enterTournamentCost = CostOfMatch(1);
+    return StartTournament(1);
+  }
+  if (matches.empty() || matches.front()->RoundData().empty()) return true;
+  return !SetCustomizedNameIfNecessary();
+}
+
+void TournamentHubViewController::OnReplayButtonPressed() {
+  ReplayTournament();
+}
+
+void TournamentHubViewController::ReplayTournament() {
+  const int matchNumber = _userData ? _userData->CurrentMatchNumber() : 0;
+  _enterTournamentCost = CostOfMatch(matchNumber);
+  if (StartTournament(matchNumber) && _playTournament) _playTournament(_enterTournamentCost);
+}
+
+bool TournamentHubViewController::StartTournament(int matchNumber) {
+  const auto& cost = _enterTournamentCost;
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  if (currencies->CheckIfUserCanAffordAll(*cost))
+    return TournamentManagerFactory::GetManager()->StartTournament(_tournamentId, matchNumber, cost);
+
+  if (Currency::ContainsCurrency(*cost, Core::SharedConstants::Instance()->CashCurrencyId())) {
+    _needMoreCoinsViewController = New<TournamentNeedMoreCoinsViewController>();
+    TournamentNeedMoreCoinsViewController::Present(_needMoreCoinsViewController,
+                                                   UI::ViewPresentation::Immediate);
+  } else {
+    StoreLocator::Get()->OpenCurrencyStoreForCostNotAfforded(*cost);
+  }
+  const auto amount = Currency::GetSingularCurrencyAmount(*cost);
+  QzLog::QzLogIAPTracker::TrackPurchase(kViewNameForTracking,
+                                        static_cast<int>(amount ? amount->Amount() : 0),
+                                        Currency::GetSingularCurrencyName(*cost), false, 0);
+  return false;
+}
+
+void TournamentHubViewController::OnRewardedVideoReplayButtonPressed() {
+  WatchRewardedVideo();
+}
+
+void TournamentHubViewController::WatchRewardedVideo() {
+  _rewardedVideoAdsModel->PlayVideo(false);
+}
+
+void TournamentHubViewController::OnDidPlayVideo(bool success) {
+  const bool entering = _rewardedVideoPlacement ==
+                        static_cast<int>(RewardedVideoAdsPlacement::RewardedVideoAdsPlacementEnterTournament);
+  const auto constants = AppConstants::Instance();
+  const int ticketId =
+      entering ? constants->EnterTournamentCurrencyId() : constants->ReplayTournamentCurrencyId();
+  const auto held = Currency::CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(ticketId);
+  const bool hasTicket = held && held->Amount() > 0;
+  if (!hasTicket || !success) {
+    UI::MessageViewController::Present(
+        {.header = AppSharedStrings::GeneralErrorMessageHeader(),
+         .message = hasTicket ? _rewardedVideoAdsModel->BodyText()
+                              : Text("TOURNAMENT_DIALOG:REWARDED_VIDEO_ERROR"),
+         .positiveButtonText = AppSharedStrings::GeneralTextOk(),
+         .showCloseButton = false,
+         .autoAssignAndroidBackButton = true,
+         .shouldSnapshot = true},
+        UI::ViewPresentation::Immediate);
+    QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
+        entering ? "WatchToEnterTournament" : "WatchToReplayTournament", "", "Error",
+        hasTicket ? "RewardedVideo failed"
+                  : (entering ? "No enter tournament currency" : "No replay tournament currency"),
+        _rewardedVideoAdsModel->ViewStateName(), "");
+    RefreshView();
+    return;
+  }
+  _enterTournamentCost = New<Currency::GameCurrencyCost>(ticketId, 1, true);
+  if (StartTournament(_userData ? _userData->CurrentMatchNumber() : 0) && _playTournament) {
+    _playTournament(_enterTournamentCost);
+  } else {
+    RefreshView();
+  }
+}
+
+void TournamentHubViewController::OnCloseButtonPressed() {
+  if (_viewPresentationPaused) return;
+  ApplicationControllerLocator::Get()->GoToLobby();
+}
+
+void TournamentHubViewController::OnTournamentLeaderboardButtonPressed() {
+  if (!_tournamentData) return;
+  TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(
+      _tournamentData->TournamentGroupId(), Closure([weak = Weak<TournamentHubViewController>(
+                                                         Ref<TournamentHubViewController>(this))] {
+        if (const auto self = weak.Lock())
+          if (self->_scoreBar) self->_scoreBar->Refresh();
+      }));
+}
+
+bool TournamentHubViewController::SetCustomizedNameIfNecessary() {
+  // TODO(social): a player connected to the social network keeps its profile's name.
+  if (!TournamentManagerFactory::GetManager()->CustomUserName().empty()) return false;
+  const Weak<TournamentHubViewController> weak(Ref<TournamentHubViewController>(this));
+  TournamentEnterNameViewController::Present(
+      New<TournamentEnterNameViewController>(
+          Closure([weak] {
+            if (const auto self = weak.Lock())
+              if (self->_playTournament) self->_playTournament(self->_enterTournamentCost);
+          }),
+          Closure([weak] {
+            if (const auto self = weak.Lock()) self->OnTournamentLeaderboardButtonPressed();
+          })),
+      UI::ViewPresentation::Immediate);
+  return true;
+}
+
+// The rounds and the sequence after a round
+
+void TournamentHubViewController::PresentTournamentRounds(const Ref<SceneObject>& container) {
+  _tournamentRoundContainer = container;
+  _tournamentRoundViewControllerCollection->Refresh();
+  if (!_isHubViewAnimated) return;
+  if (_currentRoundNumber == kTotalTournamentRounds - 1) {
+    PauseViewPresentation();
+    SetInteractability(false);
+  }
+  if (IsIndexOf(_itemViewControllers, _currentRoundNumber))
+    _itemViewControllers[_currentRoundNumber]->PlayCompleteAnimation(
+        Bind(this, &TournamentHubViewController::OnRoundCompleteAnimationDone));
+}
+
+void TournamentHubViewController::OnRoundCompleteAnimationDone() {
+  if (_scoreBar) _scoreBar->PlayAnimation();
+  ++_currentRoundNumber;
+  if (_delayedStep) _delayedStep->Stop();
+  _delayedStep = Core::CoroutineHelper::StartCoroutine(
+      Pause(kSummaryDelay), BindWeak(this, &TournamentHubViewController::OnDelayedStepFinished));
+}
+
+void TournamentHubViewController::OnDelayedStepFinished(bool stopped) {
+  _delayedStep = nullptr;
+  if (stopped) return;
+  OnSummaryDelayElapsed();
+}
+
+void TournamentHubViewController::OnSummaryDelayElapsed() {
+  if (_currentRoundNumber == kTotalTournamentRounds) {
+    if (_viewControllerDelegate)
+      _viewControllerDelegate->PresentSummaryDialog(
+          Bind(this, &TournamentHubViewController::ReplayTournament),
+          Bind(this, &TournamentHubViewController::WatchRewardedVideo));
+    if (_viewPresentationPaused) {
+      ResumeViewPresentation();
+      SetInteractability(true);
+    }
+    return;
+  }
+  if (IsIndexOf(_itemViewControllers, _currentRoundNumber))
+    _itemViewControllers[_currentRoundNumber]->PlayUnlockedAnimation(
+        Bind(this, &TournamentHubViewController::OnRoundUnlockedAnimationDone));
+}
+
+void TournamentHubViewController::OnRoundUnlockedAnimationDone() {
+  SetCustomizedNameIfNecessary();
+}
+
+void TournamentHubViewController::PresentSubViews(const Ref<UI::ViewManager>& scoreBarViewManager,
+                                                  const Ref<UI::ViewManager>& headerViewManager) {
+  if (!_viewControllerDelegate) return;
+  if (const auto bar = std::exchange(_scoreBar, nullptr)) bar->Dispose();
+  if (const auto header = std::exchange(_headerDisposable, nullptr)) header->Dispose();
+  _scoreBar = _viewControllerDelegate->PresentScoreBar(scoreBarViewManager);
+  _headerDisposable = _viewControllerDelegate->PresentHeader(headerViewManager);
+}
+
+void TournamentHubViewController::PauseViewPresentation() {
+  if (_viewPresentationPaused) return;
+  UI::ViewPresentationManager::Instance()->PauseBackgroundViewPresentation();
+  _viewPresentationPaused = true;
+}
+
+void TournamentHubViewController::ResumeViewPresentation() {
+  if (!_viewPresentationPaused) return;
+  UI::ViewPresentationManager::Instance()->ResumeBackgroundViewPresentation();
+  _viewPresentationPaused = false;
+  SetInteractability(true);
+}
+
+void TournamentHubViewController::SetInteractability(bool interactable) {
+  if (_view) _view->SetInteractability(interactable);
+}
+
+void TournamentHubViewController::RefreshView() {
+  if (_view) _view->Refresh();
+}
+
+// The tiles
+
+Ref<TournamentRoundItemViewController> TournamentHubViewController::MakeViewController(int index) {
+  auto tile = New<TournamentRoundItemViewController>(
+      _tournamentRoundContainer,
+      Weak<ITournamentRoundItemViewControllerDataSource>(
+          Ref<ITournamentRoundItemViewControllerDataSource>(this)));
+  tile->Index = index;
+  _itemViewControllers.push_back(tile);
+  return tile;
+}
+
+void TournamentHubViewController::ConfigureViewController(
+    TournamentRoundItemViewController& controller, int index) {
+  controller.Index = index;
+}
+
+std::string TournamentHubViewController::GetRoundHeaderLabel(int index) const {
+  return Format(Text("TOURNAMENT_PREGAME:ROUND_HEADER:LABEL"), index + 1);
+}
+
+std::string TournamentHubViewController::GetRoundUnlockedLabel(int index) const {
+  return Format(Text("TOURNAMENT_PREGAME:ROUND_UNLOCKED:LABEL"), index + 1);
+}
+
+std::string TournamentHubViewController::GetRoundLockedLabel(int index) const {
+  return Format(Text("TOURNAMENT_PREGAME:ROUND_LOCKED:LABEL"), index);
+}
+
+TournamentRoundAnimationState TournamentHubViewController::GetAnimationState(int index) const {
+  if (index == _currentRoundNumber) return TournamentRoundAnimationState::RoundAvailableIdle;
+  return index < _currentRoundNumber ? TournamentRoundAnimationState::RoundCompletedIdle
+                                     : TournamentRoundAnimationState::RoundLockedIdle;
+}
+
+std::string TournamentHubViewController::GetScore(int index) const {
+  const auto rounds = RoundList();
+  return IsIndexOf(rounds, index) ? ToText(rounds[index]->Score()) : std::string();
+}
+
+std::string TournamentHubViewController::GetCardsPlayed(int index) const {
+  const auto rounds = RoundList();
+  return IsIndexOf(rounds, index) ? ToText(rounds[index]->CardsPlayed()) : std::string();
+}
+
+}  // namespace Tarnix::Game::Tournament

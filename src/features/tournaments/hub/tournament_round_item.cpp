@@ -1,0 +1,198 @@
+#include "features/tournaments/hub/tournament_round_item.h"
+
+#include "assets/templates/prefab_loader.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "ui/animation/animator_state_machine_adapter.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Game::Tournament {
+
+using UI::AnimatorStateEventBitmask;
+
+const char* TriggerName(TournamentRoundAnimationState state) {
+  switch (state) {
+    case TournamentRoundAnimationState::RoundCompletedIdle:
+      return "RoundCompletedIdle";
+    case TournamentRoundAnimationState::RoundCompleted:
+      return "RoundCompleted";
+    case TournamentRoundAnimationState::RoundAvailableIdle:
+      return "RoundAvailableIdle";
+    case TournamentRoundAnimationState::RoundAvailable:
+      return "RoundAvailable";
+    case TournamentRoundAnimationState::RoundLockedIdle:
+      return "RoundLockedIdle";
+  }
+  return "RoundLockedIdle";
+}
+
+namespace {
+
+constexpr char kRoundAvailableState[] = "RoundAvailable";
+constexpr char kRoundCompletedState[] = "RoundCompleted";
+
+void SetText(const Ref<UI::FontController>& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+// One key for taking a tile from the pool and for giving it back.
+Core::PrefabObjectPoolingConfig PoolingConfig(int limit) {
+  Core::PrefabObjectPoolingConfig config;
+  config.objectPoolingLimit = limit;
+  return config;
+}
+
+}  // namespace
+
+void TournamentRoundItemView::Describe(Fields<TournamentRoundItemView>& fields) {
+  fields.Required("headerLabel", &TournamentRoundItemView::_headerLabel);
+  fields.Required("availableLabel", &TournamentRoundItemView::_availableLabel);
+  fields.Required("lockedLabel", &TournamentRoundItemView::_lockedLabel);
+  fields.Required("scoreLabel", &TournamentRoundItemView::_scoreLabel);
+  fields.Required("cardsPlayedLabel", &TournamentRoundItemView::_cardsPlayedLabel);
+  fields.Required("animator", &TournamentRoundItemView::_animator);
+  fields.Required("animatorStateAdapter", &TournamentRoundItemView::_animatorStateAdapter);
+}
+REGISTER_TYPE(TournamentRoundItemView);
+
+void TournamentRoundItemView::OnWake() {
+  _animatorStateAdapter->AddAnimatorStateCallback(
+      kRoundAvailableState, AnimatorStateEventBitmask::StateExit,
+      Bind(this, &TournamentRoundItemView::OnRoundAvailableExited));
+  _animatorStateAdapter->AddAnimatorStateCallback(
+      kRoundCompletedState, AnimatorStateEventBitmask::StateExit,
+      Bind(this, &TournamentRoundItemView::OnRoundCompletedExited));
+}
+
+void TournamentRoundItemView::OnDestroy() {
+  if (_animatorStateAdapter) _animatorStateAdapter->RemoveAllAnimatorStateEventCallbacks();
+}
+
+void TournamentRoundItemView::OnEnable() {
+  if (_animationState) SetAnimationState(*_animationState);
+}
+
+void TournamentRoundItemView::Configure(const TournamentRoundItemViewConfig& config) {
+  _viewDelegate = config.viewDelegate;
+  const auto& data = config.dataSource;
+  SetText(_headerLabel, data->RoundHeaderLabel());
+  SetText(_availableLabel, data->RoundAvailableLabel());
+  SetText(_lockedLabel, data->RoundLockedLabel());
+  SetText(_scoreLabel, data->Score());
+  SetText(_cardsPlayedLabel, data->CardsPlayed());
+  SetAnimationState(data->AnimationState());
+}
+
+void TournamentRoundItemView::SetAnimationState(TournamentRoundAnimationState state) {
+  // Kept, so that a tile that isn't on yet still gets it, and the one-shot animations can't be
+  // lost before the hub hears their end.
+  _animationState = state;
+  if (_animator && IsActiveAndEnabled()) _animator->SetTrigger(TriggerName(state));
+}
+
+void TournamentRoundItemView::OnRoundAvailableExited() {
+  if (_animationState == TournamentRoundAnimationState::RoundAvailable)
+    _animationState = TournamentRoundAnimationState::RoundAvailableIdle;
+  if (_viewDelegate) _viewDelegate->OnRoundUnlockedAnimationDone();
+}
+
+void TournamentRoundItemView::OnRoundCompletedExited() {
+  if (_animationState == TournamentRoundAnimationState::RoundCompleted)
+    _animationState = TournamentRoundAnimationState::RoundCompletedIdle;
+  if (_viewDelegate) _viewDelegate->OnRoundCompleteAnimationDone();
+}
+
+TournamentRoundItemViewController::TournamentRoundItemViewController(
+    Ref<SceneObject> parentContainer, Weak<ITournamentRoundItemViewControllerDataSource> dataSource)
+    : _roundCompleteCallback(Closure([] {})),
+      _roundUnlockedCallback(Closure([] {})),
+      _parentContainer(std::move(parentContainer)),
+      _dataSource(std::move(dataSource)) {}
+
+void TournamentRoundItemViewController::Present() {
+  if (_loadRequest || _view) return;
+  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
+      _parentContainer, kPrefabName, Bind(this, &TournamentRoundItemViewController::HandleLoaded),
+      PoolingConfig(1));
+}
+
+void TournamentRoundItemViewController::HandleLoaded(const Ref<SceneObject>& instance) {
+  _loadRequest = nullptr;
+  if (!instance) return;
+  _instance = instance;
+  _view = instance->GetComponentInChildren<TournamentRoundItemView>(Inactive::Include);
+  Refresh();
+  if (_view && _pendingAnimation) _view->SetAnimationState(*_pendingAnimation);
+  _pendingAnimation.reset();
+}
+
+void TournamentRoundItemViewController::Refresh() {
+  if (_view) _view->Configure({.dataSource = this, .viewDelegate = this});
+}
+
+void TournamentRoundItemViewController::Dismiss() {
+  if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
+  if (const auto instance = std::exchange(_instance, nullptr)) {
+    const auto dataSource = _dataSource.Lock();
+    Core::PrefabLoader::DestroyObject(instance, kPrefabName,
+                                      PoolingConfig(dataSource ? dataSource->GetObjectPoolCount()
+                                                               : 1));
+  }
+  _view = nullptr;
+  _pendingAnimation.reset();
+}
+
+std::string TournamentRoundItemViewController::RoundHeaderLabel() const {
+  const auto data = _dataSource.Lock();
+  return data ? data->GetRoundHeaderLabel(Index) : std::string();
+}
+std::string TournamentRoundItemViewController::RoundAvailableLabel() const {
+  const auto data = _dataSource.Lock();
+  return data ? data->GetRoundUnlockedLabel(Index) : std::string();
+}
+std::string TournamentRoundItemViewController::RoundLockedLabel() const {
+  const auto data = _dataSource.Lock();
+  return data ? data->GetRoundLockedLabel(Index) : std::string();
+}
+std::string TournamentRoundItemViewController::Score() const {
+  const auto data = _dataSource.Lock();
+  return data ? data->GetScore(Index) : std::string();
+}
+std::string TournamentRoundItemViewController::CardsPlayed() const {
+  const auto data = _dataSource.Lock();
+  return data ? data->GetCardsPlayed(Index) : std::string();
+}
+TournamentRoundAnimationState TournamentRoundItemViewController::AnimationState() const {
+  const auto data = _dataSource.Lock();
+  return data ? data->GetAnimationState(Index) : TournamentRoundAnimationState::RoundLockedIdle;
+}
+
+void TournamentRoundItemViewController::PlayCompleteAnimation(Delegate<void()> onComplete) {
+  _roundCompleteCallback = onComplete ? std::move(onComplete) : Closure([] {});
+  if (_view) {
+    _view->SetAnimationState(TournamentRoundAnimationState::RoundCompleted);
+  } else {
+    _pendingAnimation = TournamentRoundAnimationState::RoundCompleted;
+  }
+}
+
+void TournamentRoundItemViewController::PlayUnlockedAnimation(Delegate<void()> onUnlocked) {
+  _roundUnlockedCallback = onUnlocked ? std::move(onUnlocked) : Closure([] {});
+  if (_view) {
+    _view->SetAnimationState(TournamentRoundAnimationState::RoundAvailable);
+  } else {
+    _pendingAnimation = TournamentRoundAnimationState::RoundAvailable;
+  }
+}
+
+void TournamentRoundItemViewController::OnRoundCompleteAnimationDone() {
+  auto callback = std::exchange(_roundCompleteCallback, Closure([] {}));
+  callback();
+}
+
+void TournamentRoundItemViewController::OnRoundUnlockedAnimationDone() {
+  auto callback = std::exchange(_roundUnlockedCallback, Closure([] {}));
+  callback();
+}
+
+}  // namespace Tarnix::Game::Tournament

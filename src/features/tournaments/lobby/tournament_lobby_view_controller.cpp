@@ -1,0 +1,161 @@
+#include "features/tournaments/lobby/tournament_lobby_view_controller.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "base/format.h"
+#include "core/text/string_utils.h"
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::Tournament {
+
+using UI::ReusableView;
+
+namespace {
+
+TournamentLeaderboardRows BoardOf(int groupId) {
+  const auto leaderboards = TournamentLeaderboardManagerLocator::GetManager();
+  return leaderboards ? leaderboards->GetCurrentLeaderboardForTournamentGroup(groupId, false)
+                      : TournamentLeaderboardRows{};
+}
+
+}  // namespace
+
+void TournamentLobbyView::Describe(Fields<TournamentLobbyView>& fields) {
+  fields.Required("timerContainer", &TournamentLobbyView::_timerContainer);
+  fields.Required("countdownLabel", &TournamentLobbyView::_countdownLabel);
+  fields.Required("defaultTournamentAvatarImageName",
+                  &TournamentLobbyView::_defaultTournamentAvatarImageName);
+  fields.Required("userRankContainer", &TournamentLobbyView::_userRankContainer);
+  fields.Required("userRankLabel", &TournamentLobbyView::_userRankLabel);
+  fields.Required("rewardBadgeContainer", &TournamentLobbyView::_rewardBadgeContainer);
+  fields.Required("rewardBadgeCountLabel", &TournamentLobbyView::_rewardBadgeCountLabel);
+  fields.Required("userAvatarImage", &TournamentLobbyView::_userAvatarImage);
+  fields.Required("playerProfilesView", &TournamentLobbyView::_playerProfilesView);
+}
+REGISTER_TYPE(TournamentLobbyView);
+
+void TournamentLobbyView::Configure(const Ref<ITournamentLobbyViewDataSource>& dataSource) {
+  const bool reward = dataSource->ShouldShowTournamentReward();
+  _rewardBadgeContainer->SetActive(reward);
+  if (reward) _rewardBadgeCountLabel->SetText(dataSource->TournamentRewardCount());
+  _timerContainer->SetActive(dataSource->ShouldShowTournamentTimer());
+  _countdownLabel->StopCountdown();
+  _countdownLabel->SetupCountdown(
+      dataSource->TournamentRemainingTime(),
+      Closure([](int seconds) { return Core::TimeUtils::FormatDayOrHMSString(seconds); }), nullptr,
+      nullptr);
+  const bool ranked = dataSource->ShouldShowUserRankContainer();
+  _userRankContainer->SetActive(ranked);
+  if (ranked) _userRankLabel->SetText(dataSource->UserRankText());
+  if (_avatarDownload) _avatarDownload->Stop();
+  _avatarDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
+      _userAvatarImage, dataSource->FBUserId(), _defaultTournamentAvatarImageName, "normal");
+  _playerProfilesView->Configure(dataSource->PlayerProfilesViewDataSource(),
+                                 dataSource->PlayerProfilesViewDelegate());
+}
+
+void TournamentLobbyView::OnStore() {
+  _rewardBadgeContainer->SetActive(false);
+}
+
+const std::string& TournamentLobbyView::DefaultTournamentAvatarImageName() const {
+  return _defaultTournamentAvatarImageName;
+}
+
+TournamentLobbyViewController::TournamentLobbyViewController(int roomId)
+    : _tournamentManager(TournamentManagerFactory::GetManager()) {
+  _currentTournament = _tournamentManager->LoadTournamentDataByRoomId(roomId);
+}
+
+void TournamentLobbyViewController::ShowView() {
+  const auto manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
+  if (!manager) return;
+  _dismissed = false;
+  UI::ViewManagerExtensions::ReuseOrCreate<ReusableView>(
+      manager, kPrefabName, Bind(this, &TournamentLobbyViewController::OnViewReady));
+}
+
+void TournamentLobbyViewController::OnViewReady(ReusableView& view) {
+  _reusuableView = &view;
+  if (_dismissed) return Dismiss();
+  _view = view.GetComponent<TournamentLobbyView>();
+  if (_view) _view->Configure(this);
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void TournamentLobbyViewController::Dismiss() {
+  _dismissed = true;
+  if (const auto view = std::exchange(_reusuableView, nullptr)) view->Hide();
+}
+
+void TournamentLobbyViewController::OnViewDismiss(SceneObject& view) {
+  for (const auto& download : _avatarDownloads)
+    if (download) download->Stop();
+  _avatarDownloads.clear();
+  if (const auto owner = view.GetComponent<ReusableView>()) owner->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+  _reusuableView = nullptr;
+}
+
+int TournamentLobbyViewController::GroupId() const {
+  return _currentTournament ? _currentTournament->TournamentGroupId() : 0;
+}
+
+Ref<UserTournamentLeaderboardData> TournamentLobbyViewController::PlayerEntry() const {
+  const auto leaderboards = TournamentLeaderboardManagerLocator::GetManager();
+  const auto entry =
+      leaderboards ? leaderboards->GetCurrentLeaderboardPlayerData(GroupId(), false) : nullptr;
+  return entry ? entry : New<UserTournamentLeaderboardData>();
+}
+
+bool TournamentLobbyViewController::ShouldShowTournamentTimer() const {
+  return _currentTournament && _currentTournament->IsActive(Core::TimeUtils::Now());
+}
+
+int64_t TournamentLobbyViewController::TournamentRemainingTime() const {
+  return _currentTournament ? _currentTournament->GetTimeRemaining(Core::TimeUtils::Now()) : 0;
+}
+
+bool TournamentLobbyViewController::ShouldShowUserRankContainer() const {
+  return PlayerEntry()->Rank() > 0;
+}
+
+std::string TournamentLobbyViewController::UserRankText() const {
+  return Core::StringUtils::GetOrdinalNumber(PlayerEntry()->Rank());
+}
+
+std::string TournamentLobbyViewController::FBUserId() const {
+  return PlayerEntry()->FbUserId();
+}
+
+bool TournamentLobbyViewController::ShouldShowTournamentReward() const {
+  return _tournamentManager->HasTournamentRewardsForGroupId(GroupId());
+}
+
+std::string TournamentLobbyViewController::TournamentRewardCount() const {
+  return ToText(_tournamentManager->GetNumberOfTournamentRewardsForGroupId(GroupId()));
+}
+
+std::string TournamentLobbyViewController::GetBadgeText(int index) const {
+  const auto board = BoardOf(GroupId());
+  return Core::StringUtils::GetOrdinalNumber(
+      index >= 0 && index < static_cast<int>(board.size()) ? board[index]->Rank() : index + 1);
+}
+
+void TournamentLobbyViewController::ConfigureAvatarImage(const Ref<Image>& image, int index) {
+  const auto board = BoardOf(GroupId());
+  const std::string fbuid =
+      index >= 0 && index < static_cast<int>(board.size()) ? board[index]->FbUserId() : "";
+  _avatarDownloads.push_back(Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
+      image, fbuid, _view ? _view->DefaultTournamentAvatarImageName() : std::string(), "normal"));
+}
+
+}  // namespace Tarnix::Game::Tournament
