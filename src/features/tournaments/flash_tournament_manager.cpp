@@ -4,6 +4,7 @@
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
+#include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
 #include "features/tournaments/flash/flash_tournament_lobby_view.h"
 #include "features/tournaments/flash/flash_tournament_requests.h"
@@ -217,13 +218,12 @@ void FlashTournamentManager::PresentRewards() {
   }
   const std::string title = Core::AppStrings::Instance()->StringForKey(kRewardsTitleKey);
   for (const auto& reward : _rewardMap->LoadRewards()) {
-    // TODO(tournaments): a FlashTournamentRewardViewController over a
-    // FlashTournamentRewardViewDataSource(reward, title) and a
-    // FlashTournamentRewardViewDelegate(reward->BracketId()) with the voice prefix, queued in the
-    // background, once the reward dialog is built.
-    (void)reward;
+    FlashTournamentRewardViewController::Present(
+        New<FlashTournamentRewardViewController>(
+            New<FlashTournamentRewardViewDataSource>(reward, title),
+            New<FlashTournamentRewardViewDelegate>(reward->BracketId()), voicePrefix),
+        UI::ViewPresentation::Background);
   }
-  (void)title;
 }
 
 bool FlashTournamentManager::HasRoomId(int roomId) const {

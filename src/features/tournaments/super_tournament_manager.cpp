@@ -4,6 +4,7 @@
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
+#include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_rewards.h"
 #include "features/tournaments/super/super_tournament_data.h"
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
@@ -120,13 +121,12 @@ void SuperTournamentManager::PresentRewards() {
   if (!_rewardMap) return;
   const std::string title = Core::AppStrings::Instance()->StringForKey(kRewardsTitleKey);
   for (const auto& reward : _rewardMap->LoadRewards()) {
-    // TODO(tournaments): a FlashTournamentRewardViewController over a
-    // FlashTournamentRewardViewDataSource(reward, title) and a
-    // SuperTournamentRewardViewDelegate(reward->BracketId()) with kRewardsVoicePrefix, queued in
-    // the background, once the reward dialog is built.
-    (void)reward;
+    FlashTournamentRewardViewController::Present(
+        New<FlashTournamentRewardViewController>(
+            New<FlashTournamentRewardViewDataSource>(reward, title),
+            New<SuperTournamentRewardViewDelegate>(reward->BracketId()), kRewardsVoicePrefix),
+        UI::ViewPresentation::Background);
   }
-  (void)title;
 }
 
 void SuperTournamentManager::PresentHubDialog(int bracketId, Delegate<void()> onDismissCallback) {

@@ -4,6 +4,10 @@
 
 #include "client/change_events/change_events.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "features/tournaments/hub/tournament_hub_view_controller.h"
+#include "features/tournaments/hub/tournament_hub_view_controller_data.h"
+#include "features/tournaments/leaderboard/tournament_leaderboard_view_controller.h"
+#include "features/tournaments/lobby/tournament_lobby_view_controller.h"
 #include "features/tournaments/tournament_world_map_timer.h"
 #include "game/data/app_constants.h"
 #include "game/data/currency/currency_amount_group.h"
@@ -126,9 +130,9 @@ void TournamentManager::CollectTournamentRewards(TournamentId tournamentId) {
 }
 
 Ref<Core::IDisposable> TournamentManager::PresentTournamentLobbyView(int roomId) {
-  // TODO(tournaments): New<TournamentLobbyViewController>(roomId), shown at once and handed back
-  // as the handle, once the lobby panel is built.
-  return ITournamentManager::PresentTournamentLobbyView(roomId);
+  auto panel = New<TournamentLobbyViewController>(roomId);
+  TournamentLobbyViewController::Present(panel);
+  return panel;
 }
 
 void TournamentManager::PresentTournamentLeaderboardDialog(int tournamentGroupId,
@@ -136,11 +140,10 @@ void TournamentManager::PresentTournamentLeaderboardDialog(int tournamentGroupId
   const auto tournament = LoadTournamentRoomByGroupId(tournamentGroupId);
   const auto room = RoomList::Instance()->LoadById(tournament->RoomId());
   const std::string voicePrefix = room ? room->VoicePrefix() : "";
-  // TODO(tournaments): New<TournamentLeaderboardViewController>(tournamentGroupId, voicePrefix,
-  // onDismissCallback), presented at once, once the leaderboard screen is built.
-  (void)voicePrefix;
-  ITournamentManager::PresentTournamentLeaderboardDialog(tournamentGroupId,
-                                                         std::move(onDismissCallback));
+  TournamentLeaderboardViewController::Present(
+      New<TournamentLeaderboardViewController>(tournamentGroupId, voicePrefix,
+                                               std::move(onDismissCallback)),
+      UI::ViewPresentation::Immediate);
 }
 
 Ref<Core::IDisposable> TournamentManager::PresentTournamentWorldMapTimerView(
@@ -156,12 +159,11 @@ Ref<Core::IDisposable> TournamentManager::PresentTournamentHubDialog(
     TournamentId tournamentId, const std::string& roomName, PlayTournamentCallback playTournament,
     bool isHubViewAnimated) {
   const auto rewards = GetRewardList(tournamentId);
-  // TODO(tournaments): New<TournamentHubViewControllerData>(tournamentId, roomName, playTournament,
-  // isHubViewAnimated, rewards) as both data source and delegate of a TournamentHubViewController,
-  // presented at once and handed back as the handle, once the hub is built.
-  (void)rewards;
-  return ITournamentManager::PresentTournamentHubDialog(
-      tournamentId, roomName, std::move(playTournament), isHubViewAnimated);
+  const auto data = New<TournamentHubViewControllerData>(
+      tournamentId, roomName, std::move(playTournament), isHubViewAnimated, rewards);
+  auto hub = New<TournamentHubViewController>(data, data);
+  TournamentHubViewController::Present(hub, UI::ViewPresentation::Immediate);
+  return hub;
 }
 
 bool TournamentManager::HasRoomId(int roomId) const {

@@ -87,7 +87,12 @@ void TournamentRoundItemView::SetAnimationState(TournamentRoundAnimationState st
   // Kept, so that a tile that isn't on yet still gets it, and the one-shot animations can't be
   // lost before the hub hears their end.
   _animationState = state;
-  if (_animator && IsActiveAndEnabled()) _animator->SetTrigger(TriggerName(state));
+  if (!_animator || !IsActiveAndEnabled()) return;
+  // Only the latest state counts: a trigger left from an earlier one would cut its clip short.
+  for (int other = 0; other <= static_cast<int>(TournamentRoundAnimationState::RoundLockedIdle);
+       ++other)
+    _animator->ResetTrigger(TriggerName(static_cast<TournamentRoundAnimationState>(other)));
+  _animator->SetTrigger(TriggerName(state));
 }
 
 void TournamentRoundItemView::OnRoundAvailableExited() {
@@ -134,9 +139,8 @@ void TournamentRoundItemViewController::Dismiss() {
   if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
   if (const auto instance = std::exchange(_instance, nullptr)) {
     const auto dataSource = _dataSource.Lock();
-    Core::PrefabLoader::DestroyObject(instance, kPrefabName,
-                                      PoolingConfig(dataSource ? dataSource->GetObjectPoolCount()
-                                                               : 1));
+    Core::PrefabLoader::DestroyObject(
+        instance, kPrefabName, PoolingConfig(dataSource ? dataSource->GetObjectPoolCount() : 1));
   }
   _view = nullptr;
   _pendingAnimation.reset();

@@ -50,9 +50,11 @@ bool FacebookSupported() {
 void TournamentLeaderboardItemView::Describe(Fields<TournamentLeaderboardItemView>& fields) {
   fields.Optional("animatorAdapter", &TournamentLeaderboardItemView::_animatorAdapter);
   fields.Required("avatarImage", &TournamentLeaderboardItemView::_avatarImage);
-  fields.Required("defaultProfileImageName", &TournamentLeaderboardItemView::_defaultProfileImageName);
+  fields.Required("defaultProfileImageName",
+                  &TournamentLeaderboardItemView::_defaultProfileImageName);
   fields.Optional("objectPoolLimit", &TournamentLeaderboardItemView::_objectPoolLimit);
-  fields.Optional("gameCustomizationHUDView", &TournamentLeaderboardItemView::_gameCustomizationHUDView);
+  fields.Optional("gameCustomizationHUDView",
+                  &TournamentLeaderboardItemView::_gameCustomizationHUDView);
   fields.Required("frontUserNameLabel", &TournamentLeaderboardItemView::_frontUserNameLabel);
   fields.Required("frontUserScoreLabel", &TournamentLeaderboardItemView::_frontUserScoreLabel);
   fields.Optional("frontRoundToggles", &TournamentLeaderboardItemView::_frontRoundToggles);
@@ -282,12 +284,15 @@ void TournamentLeaderboardView::Describe(Fields<TournamentLeaderboardView>& fiel
   fields.Required("filtersContainer", &TournamentLeaderboardView::_filtersContainer);
   fields.Optional("scrollView", &TournamentLeaderboardView::_scrollView);
   fields.Required("globalLeaderboardToggle", &TournamentLeaderboardView::_globalLeaderboardToggle);
-  fields.Required("friendsLeaderboardToggle", &TournamentLeaderboardView::_friendsLeaderboardToggle);
-  fields.Required("currentLeaderboardToggle", &TournamentLeaderboardView::_currentLeaderboardToggle);
+  fields.Required("friendsLeaderboardToggle",
+                  &TournamentLeaderboardView::_friendsLeaderboardToggle);
+  fields.Required("currentLeaderboardToggle",
+                  &TournamentLeaderboardView::_currentLeaderboardToggle);
   fields.Required("previousLeaderboardToggle",
                   &TournamentLeaderboardView::_previousLeaderboardToggle);
   fields.Method("OnClosePressed", &TournamentLeaderboardView::OnClosePressed);
-  fields.Method("OnConnectToFacebookPressed", &TournamentLeaderboardView::OnConnectToFacebookPressed);
+  fields.Method("OnConnectToFacebookPressed",
+                &TournamentLeaderboardView::OnConnectToFacebookPressed);
   fields.Method("OnGlobalToggleChanged", &TournamentLeaderboardView::OnGlobalToggleChanged);
   fields.Method("OnFriendsToggleChanged", &TournamentLeaderboardView::OnFriendsToggleChanged);
   fields.Method("OnCurrentToggleChanged", &TournamentLeaderboardView::OnCurrentToggleChanged);
@@ -319,8 +324,16 @@ void TournamentLeaderboardView::ResetScrollPosition() {
   if (_scrollView) _scrollView->SetVerticalNormalizedPosition(1);
 }
 
+void TournamentLeaderboardView::OnEnable() {
+  if (std::exchange(_refreshPending, false)) Refresh();
+}
+
 void TournamentLeaderboardView::Refresh() {
-  if (!_dataSource || !_delegate || !IsActiveAndEnabled()) return;
+  if (!_dataSource || !_delegate) return;
+  if (!IsActiveAndEnabled()) {
+    _refreshPending = true;
+    return;
+  }
   SetActive(_filtersContainer, _dataSource->ShowLeaderboardFilters());
   const auto state = _dataSource->ContainerState();
   SetActive(_availableContainer, state == TournamentLeaderboardContainerState::Available);
@@ -445,10 +458,10 @@ TournamentLeaderboardContainerState TournamentLeaderboardViewController::Contain
     return TournamentLeaderboardContainerState::ConnectToFacebook;
   const auto leaderboards = Leaderboards();
   const bool exists =
-      leaderboards && (_currentLeaderboardSelected
-                           ? leaderboards->HasCurrentLeaderboardForTournamentGroup(_tournamentGroupId)
-                           : leaderboards->HasPreviousLeaderboardForTournamentGroup(
-                                 _tournamentGroupId));
+      leaderboards &&
+      (_currentLeaderboardSelected
+           ? leaderboards->HasCurrentLeaderboardForTournamentGroup(_tournamentGroupId)
+           : leaderboards->HasPreviousLeaderboardForTournamentGroup(_tournamentGroupId));
   if (!exists || Board().empty()) return TournamentLeaderboardContainerState::Unavailable;
   return TournamentLeaderboardContainerState::Available;
 }
@@ -456,21 +469,19 @@ TournamentLeaderboardContainerState TournamentLeaderboardViewController::Contain
 std::vector<Ref<UserTournamentLeaderboardData>> TournamentLeaderboardViewController::Board() const {
   const auto leaderboards = Leaderboards();
   if (!leaderboards) return {};
-  return _currentLeaderboardSelected
-             ? leaderboards->GetCurrentLeaderboardForTournamentGroup(_tournamentGroupId,
-                                                                     _friendLeaderboardSelected)
-             : leaderboards->GetPreviousLeaderboardForTournamentGroup(_tournamentGroupId,
-                                                                      _friendLeaderboardSelected);
+  return _currentLeaderboardSelected ? leaderboards->GetCurrentLeaderboardForTournamentGroup(
+                                           _tournamentGroupId, _friendLeaderboardSelected)
+                                     : leaderboards->GetPreviousLeaderboardForTournamentGroup(
+                                           _tournamentGroupId, _friendLeaderboardSelected);
 }
 
 Ref<UserTournamentLeaderboardData> TournamentLeaderboardViewController::PlayerRow() const {
   const auto leaderboards = Leaderboards();
   if (!leaderboards) return nullptr;
-  return _currentLeaderboardSelected
-             ? leaderboards->GetCurrentLeaderboardPlayerData(_tournamentGroupId,
-                                                             _friendLeaderboardSelected)
-             : leaderboards->GetPreviousLeaderboardPlayerData(_tournamentGroupId,
-                                                              _friendLeaderboardSelected);
+  return _currentLeaderboardSelected ? leaderboards->GetCurrentLeaderboardPlayerData(
+                                           _tournamentGroupId, _friendLeaderboardSelected)
+                                     : leaderboards->GetPreviousLeaderboardPlayerData(
+                                           _tournamentGroupId, _friendLeaderboardSelected);
 }
 
 void TournamentLeaderboardViewController::HandleLeaderboardSelected(bool isCurrent) {
@@ -546,8 +557,9 @@ Ref<UserTournamentLeaderboardData> TournamentLeaderboardViewController::GetUserL
     return row ? row : New<UserTournamentLeaderboardData>();
   }
   const auto board = Board();
-  return index >= 0 && index < static_cast<int>(board.size()) ? board[index]
-                                                              : New<UserTournamentLeaderboardData>();
+  return index >= 0 && index < static_cast<int>(board.size())
+             ? board[index]
+             : New<UserTournamentLeaderboardData>();
 }
 
 bool TournamentLeaderboardViewController::GetIsUser(int index) const {

@@ -199,6 +199,8 @@ class TournamentLeaderboardView final : public Behaviour,
 
   void Configure(const TournamentLeaderboardViewConfig& config) override;
   void OnViewShowBegin(SceneObject& view) override;
+  /// A refresh asked for while the dialog was still off is made when it comes on.
+  void OnEnable() override;
   void Refresh();
   void ResetToggles();
   void ResetScrollPosition();
@@ -229,6 +231,7 @@ class TournamentLeaderboardView final : public Behaviour,
   bool _currentToggleValue = true;
   bool _globalToggleValue = true;
   bool _friendsToggleValue = false;
+  bool _refreshPending = false;
 };
 
 class TournamentLeaderboardViewController final

@@ -221,10 +221,14 @@ void LobbyRoomViewController::SwapSubview(bool tournament) {
 void LobbyRoomViewController::FinishSwap(bool tournament) {
   _presentSubviewHelper = nullptr;
   if (const auto old = std::exchange(_subViewDisposable, nullptr)) old->Dispose();
-  // TODO(tournaments): the tournament world's lobby view, from the tournament manager.
+  if (tournament) {
+    _subViewDisposable =
+        Tournament::TournamentManagerFactory::GetManager()->PresentTournamentLobbyView(
+            _currentRoom->RoomId());
+    return;
+  }
   // TODO(events): the countdown view of a limited-time room; until it exists the room details
   // show the time left themselves.
-  (void)tournament;
 }
 
 bool LobbyRoomViewController::IsTournament() const {

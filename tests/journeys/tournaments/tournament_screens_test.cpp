@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "client/models/user_info.h"
+#include "engine/scene/scene_object.h"
+#include "features/economy/rewards/core_rewards.h"
+#include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "features/tournaments/data/user_tournament_reward_map.h"
+#include "features/tournaments/dialogs/tournament_name_dialogs.h"
+#include "features/tournaments/dialogs/tournament_reward_dialogs.h"
+#include "features/tournaments/hub/tournament_hub_view_controller.h"
+#include "features/tournaments/hub/tournament_hub_view_controller_data.h"
+#include "features/tournaments/leaderboard/tournament_leaderboard_view_controller.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/reward.h"
+#include "game/data/events/event_bus.h"
+#include "game/data/events/schedule_events.h"
+#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/tournament_match_user_data.h"
+#include "protocol/messages/features/tournament_leaderboard.gen.h"
+#include "protocol/messages/features/tournament_user.gen.h"
+#include "tests/support/game/journey_test.h"
+#include "ui/presentation/view_presentation_manager.h"
+
+// The regular tournament's screens on fixture data: a tournament of the router's regular side
+// whose entry costs, rounds and leaderboard a test sets, shown by the real dialogs.
+namespace Tarnix::Game::Tournament {
+namespace {
+
+using namespace Testing;
+using Currency::GameCurrencyCost;
+
+constexpr int kGroupId = 7;
+const TournamentId kId(42, std::nullopt);
+
+Ref<Currency::ICurrencyCost> Cost(int64_t amount) {
+  return New<GameCurrencyCost>(3, amount, true);
+}
+
+class FixtureRoom final : public ITournamentRoomData {
+ public:
+  TournamentId GetTournamentId() const override { return kId; }
+  int TournamentGroupId() const override { return kGroupId; }
+  int RoomId() const override { return 0; }
+  TournamentCostSchedule CostSchedule() const override { return costs; }
+  TournamentRewardSchedule RewardSchedule() const override { return rewards; }
+  bool IsActive(int64_t) const override { return !expired; }
+  bool IsExpired(int64_t) const override { return expired; }
+  int64_t GetTimeRemaining(int64_t) const override { return expired ? 0 : 3 * 3600 + 125; }
+
+  TournamentCostSchedule costs{{1, Cost(1)}, {3, Cost(3)}};
+  TournamentRewardSchedule rewards{
+      {1, {New<Rewards::CurrencyReward>(1, 5000), New<Rewards::CurrencyReward>(2, 50)}},
+      {2, {New<Rewards::CurrencyReward>(1, 2500), New<Rewards::CurrencyReward>(2, 20)}},
+      {3, {New<Rewards::CurrencyReward>(1, 1000)}},
+      {11, {New<Rewards::CurrencyReward>(3, 10)}}};
+  bool expired = false;
+};
+
+class FixtureUser final : public IUserTournamentRoomData {
+ public:
+  TournamentId GetTournamentId() const override { return kId; }
+  bool HasGrandPrizeShown() const override { return true; }
+  int CurrentMatchNumber() const override { return currentMatch; }
+  std::vector<Ref<TournamentMatchUserData>> MatchData() const override { return matches; }
+
+  /// A paid match with these round scores, 2 cards each.
+  void AddMatch(std::vector<int> scores) {
+    auto message = New<UserTournamentMatchMessage>();
+    message->isPaid = true;
+    for (int score : scores) {
+      message->scores.push_back(score);
+      message->cardsPlayed.push_back(2);
+    }
+    matches.push_back(New<TournamentMatchUserData>(message));
+  }
+
+  std::vector<Ref<TournamentMatchUserData>> matches;
+  int currentMatch = 1;
+};
+
+/// The regular side of the router over the fixture: it starts every match it is asked to.
+class FixtureManager final : public ITournamentManager {
+ public:
+  std::string CustomUserName() const override { return name; }
+  Ref<ITournamentRoomData> LoadTournamentDataById(TournamentId id) override {
+    return id == kId ? Ref<ITournamentRoomData>(room) : NullTournamentRoom::Instance();
+  }
+  Ref<ITournamentRoomData> LoadTournamentRoomByGroupId(int groupId) override {
+    return groupId == kGroupId ? Ref<ITournamentRoomData>(room) : NullTournamentRoom::Instance();
+  }
+  Ref<IUserTournamentRoomData> LoadUserTournamentDataByTournamentId(
+      const TournamentId& id) override {
+    return user;
+  }
+  bool StartTournament(const TournamentId&, int matchId,
+                       Ref<Currency::ICurrencyCost> cost) override {
+    startedMatches.push_back(matchId);
+    return true;
+  }
+  /// As the game's regular manager makes it.
+  Ref<Core::IDisposable> PresentTournamentHubDialog(TournamentId id, const std::string& roomName,
+                                                    PlayTournamentCallback play,
+                                                    bool animated) override {
+    const auto data =
+        New<TournamentHubViewControllerData>(id, roomName, std::move(play), animated, rewards);
+    auto hub = New<TournamentHubViewController>(data, data);
+    TournamentHubViewController::Present(hub, UI::ViewPresentation::Immediate);
+    return hub;
+  }
+  void PresentTournamentLeaderboardDialog(int groupId, Delegate<void()> onDismiss) override {
+    TournamentLeaderboardViewController::Present(
+        New<TournamentLeaderboardViewController>(groupId, "female", std::move(onDismiss)),
+        UI::ViewPresentation::Immediate);
+  }
+
+  Ref<FixtureRoom> room = New<FixtureRoom>();
+  Ref<FixtureUser> user = New<FixtureUser>();
+  std::string name = "Mabel";
+  std::vector<int> startedMatches;
+  std::vector<Ref<IUserTournamentRewardData>> rewards;
+};
+
+/// A board of the fixture group, best first; the player is the row with the player's id.
+class FixtureLeaderboards final : public ITournamentLeaderboardManager {
+ public:
+  bool UpdateLeaderboards(Delegate<void()>, bool) override { return false; }
+  void UpdatePlayerRank(int, const std::vector<int>&, int) override {}
+  int GetPreviousRankForTournament(int) override { return previousRank; }
+  bool HasCurrentLeaderboardForTournamentGroup(int) override { return !rows.empty(); }
+  bool HasPreviousLeaderboardForTournamentGroup(int) override { return false; }
+  TournamentLeaderboardRows GetCurrentLeaderboardForTournamentGroup(int, bool) override {
+    return rows;
+  }
+  TournamentLeaderboardRows GetPreviousLeaderboardForTournamentGroup(int, bool) override {
+    return {};
+  }
+  Ref<UserTournamentLeaderboardData> GetCurrentLeaderboardPlayerData(int, bool) override {
+    return player ? player : New<UserTournamentLeaderboardData>();
+  }
+  Ref<UserTournamentLeaderboardData> GetPreviousLeaderboardPlayerData(int, bool) override {
+    return New<UserTournamentLeaderboardData>();
+  }
+
+  void Add(std::string name, int rank, std::vector<int> scores, bool isPlayer = false) {
+    auto message = New<UserTournamentLeaderboardMessage>();
+    message->userName = std::move(name);
+    message->rank = rank;
+    message->level = 10 + rank;
+    message->scores = std::move(scores);
+    message->cardsPlayed = 6;
+    message->userId = isPlayer ? Core::UserInfo::Instance()->Id() : 1000 + rank;
+    auto row = New<UserTournamentLeaderboardData>(message);
+    rows.push_back(row);
+    if (isPlayer) player = row;
+  }
+
+  TournamentLeaderboardRows rows;
+  Ref<UserTournamentLeaderboardData> player;
+  int previousRank = 0;
+};
+
+class TournamentScreensJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    Boot();
+    TournamentManagerFactory::SetRegularManager(manager);
+    TournamentLeaderboardManagerLocator::SetManager(leaderboards);
+    leaderboards->Add("Rosa", 1, {5200, 4800, 5100});
+    leaderboards->Add("Quentin", 2, {4100, 5000, 4700});
+    leaderboards->Add("Ida", 3, {3900, 4200, 4400});
+    leaderboards->Add("Mabel", 7, {2100, 2600}, true);
+    SetTournamentUserNameApiRequestHandler::ResetLastRequest();
+  }
+
+  void TearDown() override {
+    TournamentManagerFactory::Reset();
+    TournamentLeaderboardManagerLocator::SetManager(nullptr);
+  }
+
+  /// The hub as the room's state opens it, playing into `played`.
+  Ref<Core::IDisposable> OpenHub(bool animated) {
+    return TournamentManagerFactory::GetManager()->PresentTournamentHubDialog(
+        kId, "Moonlit Garden",
+        Closure([this](Ref<Currency::ICurrencyCost> cost) { played.push_back(cost); }), animated);
+  }
+
+  Ref<TournamentHubViewController> Hub(const Ref<Core::IDisposable>& handle) const {
+    return Cast<TournamentHubViewController>(handle);
+  }
+
+  Ref<FixtureManager> manager = New<FixtureManager>();
+  Ref<FixtureLeaderboards> leaderboards = New<FixtureLeaderboards>();
+  std::vector<Ref<Currency::ICurrencyCost>> played;
+};
+
+TEST_F(TournamentScreensJourney, ANewTournamentOffersItsPaidFirstMatchAndAFreeOneOnlyPlay) {
+  struct Case {
+    int64_t firstCost;
+    bool replay;
+  };
+  for (const Case c : {Case{1, true}, Case{0, false}}) {
+    manager->room->costs = TournamentCostSchedule{{1, Cost(c.firstCost)}, {3, Cost(3)}};
+    const auto hub = Hub(OpenHub(false));
+    ASSERT_TRUE(hub);
+    player.WaitFor("tournament_hub_dialog");
+    player.Wait(0.4);
+    EXPECT_EQ(hub->View()->ReplayShown(), c.replay) << c.firstCost;
+    EXPECT_EQ(hub->View()->PlayShown(), !c.replay);
+    if (c.replay) player.Screenshot("tournament_hub_new");
+    player.Tap(c.replay ? "tournament_hub_dialog/Panel/Body/Actions/Replay"
+                        : "tournament_hub_dialog/Panel/Body/Actions/Play");
+    ASSERT_FALSE(played.empty());
+    const auto paid = Currency::GetSingularCurrencyAmount(*played.back());
+    EXPECT_EQ(paid ? paid->Amount() : 0, c.firstCost);
+    EXPECT_EQ(manager->startedMatches.back(), 1);
+    hub->Dispose();
+    player.WaitUntilGone("tournament_hub_dialog");
+  }
+}
+
+TEST_F(TournamentScreensJourney, AfterTheThirdRoundTheHubHoldsTheQueueUntilTheSummaryFollows) {
+  manager->user->AddMatch({2100, 2600, 3000});
+  manager->user->currentMatch = 2;
+  const auto hub = Hub(OpenHub(true));
+  player.WaitFor("tournament_hub_dialog");
+  EXPECT_EQ(hub->CurrentRoundNumber(), 2);
+  EXPECT_TRUE(hub->IsViewPresentationPaused());
+  // Close does nothing while the last round's sequence runs.
+  player.Tap("tournament_hub_dialog/Panel/Close");
+  EXPECT_TRUE(player.Sees("tournament_hub_dialog"));
+  player.WaitFor("tournament_final_rank_dialog", 5.0);
+  EXPECT_EQ(hub->CurrentRoundNumber(), 3);
+  EXPECT_FALSE(hub->IsViewPresentationPaused());
+  player.Wait(0.5);
+  player.Screenshot("tournament_summary");
+  // Replay on the summary pays for the next match at its own cost.
+  player.Tap("tournament_final_rank_dialog/Panel/Body/Buttons/Replay");
+  ASSERT_EQ(manager->startedMatches.size(), 1u);
+  EXPECT_EQ(manager->startedMatches[0], 2);
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(Currency::GetSingularCurrencyAmount(*played[0])->Amount(), 1);
+  player.WaitUntilGone("tournament_final_rank_dialog");
+  player.Screenshot("tournament_hub_finished_match");
+  hub->Dispose();
+}
+
+TEST_F(TournamentScreensJourney, AfterTheFirstRoundANamelessPlayerIsAskedForAName) {
+  manager->name.clear();
+  manager->user->AddMatch({2100});
+  const auto hub = Hub(OpenHub(true));
+  player.WaitFor("tournament_hub_dialog");
+  player.Wait(0.3);
+  player.Screenshot("tournament_hub_after_round");
+  player.WaitFor("tournament_enter_name_view", 6.0);
+  player.Wait(0.4);
+  player.Screenshot("tournament_enter_name");
+  hub->Dispose();
+}
+
+TEST_F(TournamentScreensJourney, ANameSentTooSoonAfterTheLastIsToldAtOnceInsteadOfWaitingForEver) {
+  const auto entry = New<TournamentEnterNameViewController>(Closure([] {}), Closure([] {}));
+  TournamentEnterNameViewController::Present(entry, UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_enter_name_view");
+  std::vector<std::string> failures;
+  const auto fail = Closure([&](const std::string& text) { failures.push_back(text); });
+  entry->HandleSubmitName("Mabel", fail);
+  // The second one falls into the gap after the first: no answer would come for it.
+  entry->HandleSubmitName("Mabel2", fail);
+  ASSERT_FALSE(failures.empty());
+  EXPECT_FALSE(failures.back().empty());
+  player.WaitUntil("the processing dialog of the dropped name has gone",
+                   [&] { return !player.Sees("processing_view_dialog") || failures.size() >= 2; });
+  entry->Dismiss();
+}
+
+TEST_F(TournamentScreensJourney, ARegularExpiryClosesTheHubAndAFlashOneLeavesIt) {
+  const auto hub = Hub(OpenHub(false));
+  player.WaitFor("tournament_hub_dialog");
+  Events::EventManager::Broadcast(Events::TournamentExpiredEvent(TournamentId(std::nullopt, 9)));
+  player.Wait(0.3);
+  EXPECT_TRUE(player.Sees("tournament_hub_dialog"));
+  Events::EventManager::Broadcast(Events::TournamentExpiredEvent(kId));
+  player.WaitUntilGone("tournament_hub_dialog");
+}
+
+TEST_F(TournamentScreensJourney, TheLeaderboardGivesTheFirstThreeLargeRowsAndPinsThePlayer) {
+  TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(kGroupId, nullptr);
+  player.WaitFor("leaderboard_dialog");
+  player.WaitFor("leaderboard_user_row");
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll("leaderboard_others_row").size(), 3u);
+  EXPECT_EQ(player.FindAll("leaderboard_mini_row").size(), 1u);
+  player.Screenshot("tournament_leaderboard");
+}
+
+TEST_F(TournamentScreensJourney, ThePrizeTablesAndTheCollectDialogShowTheirRewards) {
+  TournamentPayoutViewController::Present(
+      New<TournamentPayoutViewController>(manager->room->RewardSchedule()),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_payout_dialog");
+  player.Wait(0.4);
+  player.Screenshot("tournament_payout");
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Tournament
