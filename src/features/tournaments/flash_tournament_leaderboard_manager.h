@@ -199,7 +199,9 @@ class FlashTournamentLeaderboardManager final
     Delegate<void()> _callback;
   };
 
-  int GetUserTeamId(int bracketId) override { return BracketLeaderboardCache::GetUserTeamId(bracketId); }
+  int GetUserTeamId(int bracketId) override {
+    return BracketLeaderboardCache::GetUserTeamId(bracketId);
+  }
   int GetOtherTeamId(int bracketId) override {
     return BracketLeaderboardCache::GetOtherTeamId(bracketId);
   }
@@ -222,7 +224,8 @@ class FlashTournamentLeaderboardManager final
   bool IsFlashTournament() const override { return true; }
   int64_t LastUpdateTime() const { return _lastUpdateTime; }
 
- protected:
+ public:
+  /// The model's new data: the game context hands it over, and tests their own.
   void HandleDataUpdated(const Ref<FlashTournamentLeaderboardMessage>& message) override;
 
  private:

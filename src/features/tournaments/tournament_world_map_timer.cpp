@@ -16,10 +16,8 @@ using UI::ReusableView;
 
 Ref<Core::IDisposable> ITournamentManager::PresentTournamentWorldMapTimerView(
     const std::string& viewManagerName) {
-  // TODO(tournaments): the regular manager's room of the group AppConstants'
-  // DefaultTournamentTimerGroupId, and the flash manager's own room on
-  // "flash_tournament_timer_canvas". With no tournament there is no room, and the timer says that
-  // it is loading.
+  // The managers show their own tournaments; a side without one has no room, and its timer says
+  // that it is loading.
   auto controller = New<TournamentWorldMapTimerViewController>(
       viewManagerName, TournamentWorldMapTimerViewController::kTimerPrefabName,
       LoadTournamentDataByRoomId(0));

@@ -84,8 +84,8 @@ class ITournamentLeaderboardManager : public virtual Object {
                                                                              bool isFriendList) = 0;
   virtual Ref<UserTournamentLeaderboardData> GetCurrentLeaderboardPlayerData(int tournamentGroupId,
                                                                              bool isFriend) = 0;
-  virtual Ref<UserTournamentLeaderboardData> GetPreviousLeaderboardPlayerData(
-      int tournamentGroupId, bool isFriend) = 0;
+  virtual Ref<UserTournamentLeaderboardData> GetPreviousLeaderboardPlayerData(int tournamentGroupId,
+                                                                              bool isFriend) = 0;
 };
 
 /// The model "TournamentLeaderboards".
@@ -131,7 +131,8 @@ class TournamentLeaderboardManager final
                                                          bool ignoreFriendPermission);
   int64_t LastUpdateTime() const { return _lastUpdateTime; }
 
- protected:
+ public:
+  /// The model's new data: the game context hands it over, and tests their own.
   void HandleDataUpdated(const Ref<TournamentLeaderboardListMessage>& data) override;
 
  private:

@@ -63,8 +63,11 @@ class TournamentRoomDataMap final : public Core::GameContextModel<TournamentData
 
   void Dispose() override { Core::GameContextModel<TournamentDataMessage>::Dispose(); }
 
- protected:
+ public:
+  /// The model's new data: the game context hands it over, and tests their own.
   void HandleDataUpdated(const Ref<TournamentDataMessage>& data) override;
+
+ protected:
   void HandleOnDispose() override;
 
  private:

@@ -114,7 +114,8 @@ class UserTournamentRewardMap final
   int GetNumberOfTournamentRewards() override { return static_cast<int>(_map.size()); }
   void RemoveTournamentReward(const Ref<IUserTournamentRewardData>& rewardData) override;
 
- protected:
+ public:
+  /// The model's new data: the game context hands it over, and tests their own.
   void HandleDataUpdated(const Ref<UserTournamentRewardListMessage>& data) override;
 
  private:

@@ -60,7 +60,8 @@ class UserTournamentRoomMap final : public Core::GameContextModel<UserTournament
     return _playedTournamentGroups.contains(groupId);
   }
 
- protected:
+ public:
+  /// The model's new data: the game context hands it over, and tests their own.
   void HandleDataUpdated(const Ref<UserTournamentDataMessage>& data) override;
 
  private:

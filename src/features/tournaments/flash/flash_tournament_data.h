@@ -95,7 +95,8 @@ class UserFlashTournamentRoomData final : public IUserTournamentRoomData {
 
 /// The model "UserFlashTournamentData". While a bracket is open it checks at least every ten
 /// seconds whether it has closed; then it announces the end and asks the server for the next.
-class UserFlashTournamentDataMap final : public Core::GameContextModel<UserFlashTournamentDataMessage> {
+class UserFlashTournamentDataMap final
+    : public Core::GameContextModel<UserFlashTournamentDataMessage> {
  public:
   static constexpr char kPropertyName[] = "UserFlashTournamentData";
   /// The longest wait between two checks, in seconds.
@@ -145,8 +146,11 @@ class UserFlashTournamentDataMap final : public Core::GameContextModel<UserFlash
   /// The armed check, run now; for tests.
   void UpdateIfNecessary(bool manuallyStopped);
 
- protected:
+ public:
+  /// The model's new data: the game context hands it over, and tests their own.
   void HandleDataUpdated(const Ref<UserFlashTournamentDataMessage>& data) override;
+
+ protected:
   void HandleOnDispose() override;
 
  private:

@@ -96,7 +96,8 @@ class BracketRewardMap : public Core::GameContextModel<UserFlashTournamentReward
   int GetNumberOfTournamentRewards() override { return static_cast<int>(_order.size()); }
   void RemoveTournamentReward(const Ref<IUserFlashTournamentRewardData>& rewardData) override;
 
- protected:
+ public:
+  /// The model's new data: the game context hands it over, and tests their own.
   void HandleDataUpdated(const Ref<UserFlashTournamentRewardListMessage>& data) override;
 
  private:

@@ -92,7 +92,8 @@ class UserSuperTournamentProgress final : public IUserSuperTournamentProgress {
 
 /// The model "UserSuperTournamentData": the current super bracket and the player's progress, and
 /// for the run the earlier brackets, by id. It asks for the next bracket when one closes.
-class UserSuperTournamentDataMap final : public Core::GameContextModel<UserSuperTournamentDataMessage> {
+class UserSuperTournamentDataMap final
+    : public Core::GameContextModel<UserSuperTournamentDataMessage> {
  public:
   static constexpr char kPropertyName[] = "UserSuperTournamentData";
   static constexpr float kUpdateTime = 10.0f;
@@ -133,8 +134,11 @@ class UserSuperTournamentDataMap final : public Core::GameContextModel<UserSuper
   std::optional<float> PendingDelay() const { return _pendingDelay; }
   void UpdateIfNecessary(bool manuallyStopped);
 
- protected:
+ public:
+  /// The model's new data: the game context hands it over, and tests their own.
   void HandleDataUpdated(const Ref<UserSuperTournamentDataMessage>& data) override;
+
+ protected:
   void HandleOnDispose() override;
 
  private:

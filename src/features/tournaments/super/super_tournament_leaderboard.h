@@ -50,7 +50,9 @@ class SuperTournamentLeaderboardManager final
 
   using CallbackWrapper = FlashTournamentLeaderboardManager::CallbackWrapper;
 
-  int GetUserTeamId(int bracketId) override { return BracketLeaderboardCache::GetUserTeamId(bracketId); }
+  int GetUserTeamId(int bracketId) override {
+    return BracketLeaderboardCache::GetUserTeamId(bracketId);
+  }
   int GetOtherTeamId(int bracketId) override {
     return BracketLeaderboardCache::GetOtherTeamId(bracketId);
   }
@@ -72,7 +74,8 @@ class SuperTournamentLeaderboardManager final
   bool IsFlashTournament() const override { return false; }
   int64_t LastUpdateTime() const { return _lastUpdateTime; }
 
- protected:
+ public:
+  /// The model's new data: the game context hands it over, and tests their own.
   void HandleDataUpdated(const Ref<SuperTournamentLeaderboardMessage>& message) override;
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/animation/graph_placement.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/economy/slots/slots_hud_view.h"
+#include "features/tournaments/flash_tournament_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/navigation/application_state.h"
 #include "game/data/rooms/room_actions.h"
@@ -186,9 +187,8 @@ void LobbyController::OnEventReceived(const Events::TournamentExpiredEvent& even
   const auto& ids = event.ExpiredTournamentIds();
   const Tournament::TournamentId id = ids.empty() ? Tournament::TournamentId() : ids.front();
   if (!id.IsFlashTournament()) return;
-  // TODO(tournaments): the end of the flash event, from the flash-tournament manager; with none
-  // running it has ended.
-  const int64_t flashEventEnd = 0;
+  const int64_t flashEventEnd =
+      Tournament::FlashTournamentManagerFactory::GetManager()->EventEndTime();
   if (Core::TimeUtils::Now() < flashEventEnd) return;
   if (!WorldManager::Instance()->LoadById(_currentWorldId)->IsTournament()) return;
   RefreshRoomSelection();

@@ -26,6 +26,7 @@
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/rooms/world.h"
+#include "game/data/tournaments/tournament_manager.h"
 #include "game/data/user/app_user_info.h"
 #include "game/shell/collections/collectibles_dialog.h"
 #include "game/shell/hud/mystery_box_hud.h"
@@ -589,9 +590,9 @@ void LobbyHUDViewController::OnWorldMapButtonPressed() {
   ApplicationController::Instance()->GoToWorldMap();
 }
 
-// TODO(tournaments): the leaderboard of the running tournament.
 void LobbyHUDViewController::OnLeaderboardButtonPressed() {
-  ShowComingSoon();
+  Tournament::TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(
+      AppConstants::Instance()->DefaultTournamentGroupId(), nullptr);
 }
 
 void LobbyHUDViewController::PresentSubviews(const LobbyHUDSubviews& subViews) {

@@ -247,7 +247,10 @@ bool LobbyRoomViewController::IsRoomUnlocked() const {
 bool LobbyRoomViewController::ShouldShowNewTag() const {
   const auto tournaments = Tournament::TournamentManagerFactory::GetManager();
   if (tournaments->IsRoomIdAnActiveTournament(_currentRoom->RoomId())) {
-    // TODO(tournaments): a visited tournament group has no tag.
+    const int group =
+        tournaments->LoadTournamentDataByRoomId(_currentRoom->RoomId())->TournamentGroupId();
+    if (Bingo::VisitedTournamentGroups::Instance()->HasTournamentGroupBeenVisited(group))
+      return false;
     return IsRoomUnlocked();
   }
   if (Bingo::VisitedRooms::Instance()->HasRoomBeenVisited(_currentRoom->RoomId())) return false;

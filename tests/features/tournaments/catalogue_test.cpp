@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "core/events/event_manager.h"
+#include "core/time/time_utils.h"
+#include "features/tournaments/data/tournament_room_data.h"
+#include "features/tournaments/data/tournament_room_data_map.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/reward.h"
+#include "game/data/events/schedule_events.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/game/tournament_fixture.h"
+
+namespace Tarnix::Game::Tournament {
+namespace {
+
+namespace Fixture = Testing::TournamentFixture;
+using Core::TimeUtils::Now;
+
+TournamentId Regular(int id) {
+  return {id, std::nullopt};
+}
+
+/// What the catalogue announced, in order.
+class Announcements final : public Tarnix::Events::IEventListener<Events::TournamentExpiredEvent>,
+                            public Tarnix::Events::IEventListener<Events::TournamentChangedEvent> {
+ public:
+  void OnEventReceived(const Events::TournamentExpiredEvent& event) override {
+    log.push_back({"expired", event.ExpiredTournamentIds()});
+  }
+  void OnEventReceived(const Events::TournamentChangedEvent& event) override {
+    log.push_back({"changed", event.NewTournamentIds()});
+  }
+  void AttachToEvents() override {}
+  void DetachFromEvents() override {}
+  std::vector<std::pair<std::string, std::vector<TournamentId>>> log;
+};
+
+class CatalogueTest : public Testing::EngineTest {
+ protected:
+  CatalogueTest() {
+    Tarnix::Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(heard);
+    Tarnix::Events::EventManager::AttachListener<Events::TournamentChangedEvent>(heard);
+  }
+  ~CatalogueTest() override {
+    Tarnix::Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(heard);
+    Tarnix::Events::EventManager::DetachListener<Events::TournamentChangedEvent>(heard);
+  }
+
+  /// A catalogue whose timer runs on the engine's routines, as the game's does.
+  Ref<TournamentRoomDataMap> Load(Ref<TournamentDataMessage> data) {
+    auto map = New<TournamentRoomDataMap>(std::move(data), [](Routine routine) {
+      return Ref<Core::ICoroutineHelper>(Core::CoroutineHelper::StartCoroutine(std::move(routine)));
+    });
+    map->HandleGameContextUpdated({});
+    return map;
+  }
+
+  Ref<Announcements> heard = New<Announcements>();
+};
+
+TEST_F(CatalogueTest, CostsAndRewardsFollowTheirScheduleKeys) {
+  const auto tournament = Load(Fixture::Catalogue(Now()))
+                              ->LoadTournamentRoomByTournamentId(Regular(Fixture::kTournamentId));
+  ASSERT_TRUE(IsValid(tournament));
+  const auto ticketsFor = [&](int match) {
+    const auto cost = tournament->CostSchedule().GetCurrentValue(match);
+    return cost ? Currency::GetCurrencyAmount(*cost, Fixture::kTickets)->Amount() : -1;
+  };
+  EXPECT_EQ(ticketsFor(1), 20);
+  EXPECT_EQ(ticketsFor(2), 20);
+  EXPECT_EQ(ticketsFor(3), 40);
+  EXPECT_EQ(ticketsFor(9), 40);
+
+  const auto coinsFor = [&](int rank) -> int64_t {
+    const auto rewards = tournament->RewardForPosition(rank);
+    if (!rewards) return -1;
+    int64_t coins = 0;
+    for (const auto& reward : *rewards) {
+      if (reward->DisplaySpriteName() != TournamentPowerUpReward::kSpriteName)
+        coins = reward->Count();
+    }
+    return coins;
+  };
+  EXPECT_EQ(coinsFor(7), 1500) << "rank 7 is paid key 3's reward";
+  EXPECT_EQ(coinsFor(10), 1500);
+  EXPECT_EQ(coinsFor(11), 500);
+  EXPECT_EQ(coinsFor(40), 500);
+  EXPECT_TRUE(tournament->RewardForPosition(0)->empty());
+  EXPECT_TRUE(tournament->RewardForPosition(-1)->empty());
+  // Key 3 pays two random power-ups, shown as one crate until they are drawn.
+  const auto third = *tournament->RewardForPosition(3);
+  ASSERT_EQ(third.size(), 2u);
+  EXPECT_EQ(third.back()->Count(), 2);
+  EXPECT_EQ(third.back()->DisplaySpriteName(), "boost_crate_tournament_reward.png");
+}
+
+TEST_F(CatalogueTest, ARoomAnswersItsRunningTournamentAndAGroupItsLatestActiveOne) {
+  auto data = Fixture::Catalogue(Now());
+  // A second running tournament of the group, in another room: the later one wins the group.
+  data->tournamentRoomData.push_back(Fixture::Tournament(9, Now() - 10, Now() + 100, 103));
+  // A tournament whose group the catalogue doesn't have is left out.
+  auto stray = Fixture::Tournament(11, Now() - 10, Now() + 100, 104);
+  stray->tournamentGroupId = 77;
+  data->tournamentRoomData.push_back(stray);
+  const auto map = Load(data);
+
+  EXPECT_EQ(map->LoadTournamentRoomByRoomId(Fixture::kRoomId)->GetTournamentId(),
+            Regular(Fixture::kTournamentId))
+      << "the running tournament wins its room over the ended one";
+  EXPECT_EQ(map->LoadTournamentRoomByGroupId(Fixture::kGroupId)->GetTournamentId(), Regular(9));
+  EXPECT_EQ(map->GetActiveTournaments().size(), 2u);
+  EXPECT_FALSE(IsValid(map->LoadTournamentRoomByRoomId(104)));
+  EXPECT_FALSE(IsValid(map->LoadTournamentRoomByRoomId(1)));
+  EXPECT_FALSE(IsValid(map->LoadTournamentRoomByGroupId(5)));
+}
+
+TEST_F(CatalogueTest, AChangeOfTheRunningSetIsAnnouncedOnceByUpdateAndByTheClock) {
+  const auto map = Load(Fixture::Catalogue(Now(), /*endsIn=*/3));
+  ASSERT_EQ(heard->log.size(), 2u);
+  EXPECT_EQ(heard->log[0].first, "expired");
+  EXPECT_TRUE(heard->log[0].second.empty());
+  EXPECT_EQ(heard->log[1].second, std::vector{Regular(Fixture::kTournamentId)});
+
+  // The same set again announces nothing.
+  heard->log.clear();
+  map->SetData(Fixture::Catalogue(Now(), 3));
+  map->HandleDataUpdated(map->Data());
+  map->HandleGameContextUpdated({});
+  EXPECT_TRUE(heard->log.empty());
+
+  // The clock passes the end: the timer notices within a second, without any data.
+  Testing::RunSeconds(4.5);
+  ASSERT_EQ(heard->log.size(), 2u);
+  EXPECT_EQ(heard->log[0].second, std::vector{Regular(Fixture::kTournamentId)});
+  EXPECT_TRUE(heard->log[1].second.empty());
+  EXPECT_TRUE(map->GetActiveTournaments().empty());
+  EXPECT_TRUE(map->LoadTournamentRoomByTournamentId(Regular(Fixture::kTournamentId))->IsExpired(0));
+
+  // An update without data empties the catalogue.
+  heard->log.clear();
+  map->SetData(nullptr);
+  map->HandleDataUpdated(nullptr);
+  map->HandleGameContextUpdated({});
+  EXPECT_FALSE(IsValid(map->LoadTournamentRoomByRoomId(Fixture::kRoomId)));
+}
+
+TEST(TournamentPowerUpRewardTest, AddsOnlyItsOwnKind) {
+  const auto two = New<TournamentPowerUpReward>(2);
+  EXPECT_EQ(two->Add(New<TournamentPowerUpReward>(3))->Count(), 5);
+  EXPECT_EQ(two->Add(Rewards::NullReward::Instance()).Get(), Rewards::NullReward::Instance().Get());
+}
+
+TEST(TournamentRewardUtilsTest, FlashRewardsAreSortedByCurrencyAndRegularOnesAreNot) {
+  auto schedule = New<TournamentRewardScheduleMessage>();
+  schedule->data[1] = Fixture::Reward({{3, 5}, {1, 7}, {2, 9}, {1, 8}}, 0);
+  const auto regular = ITournamentRoomDataUtils::CreateReward(schedule->data[1]);
+  ASSERT_EQ(regular.size(), 4u);
+  EXPECT_EQ(regular[0]->Count(), 5) << "the regular catalogue keeps the server's order";
+  ITournamentRoomDataUtils::SortRewardCurrencies(schedule);
+  std::vector<int> ids;
+  for (const auto& amount : schedule->data[1]->currencyReward->currencyAmounts) {
+    ids.push_back(static_cast<int>(amount->amount));
+  }
+  EXPECT_EQ(ids, (std::vector<int>{7, 8, 9, 5})) << "by currency, equal ones in their order";
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Tournament
