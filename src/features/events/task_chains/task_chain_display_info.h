@@ -63,6 +63,9 @@ bool IsValid(const Ref<ITaskChainTaskDisplayInfo>& info);
 class TaskChainDisplayInfo final : public Core::GameContextModel<TaskChainDisplayInfoMessage> {
  public:
   static constexpr char kPropertyName[] = "TaskChainDisplayInfo";
+
+  /// Rebuilds its objects over the new data.
+  void HandleDataUpdated(const Ref<TaskChainDisplayInfoMessage>& data) override;
   static constexpr char kDefaultMainHeaderText[] = "TASK_CHAIN:MAIN:HEADER_TEXT";
 
   /// A debug build honours the override of the debug menu.
@@ -80,9 +83,6 @@ class TaskChainDisplayInfo final : public Core::GameContextModel<TaskChainDispla
   bool ShouldShowEventAfterCompletion() const;
   /// The null display info outside the list.
   Ref<ITaskChainTaskDisplayInfo> GetDisplayInfoForIndex(int index) const;
-
- protected:
-  void HandleDataUpdated(const Ref<TaskChainDisplayInfoMessage>& data) override;
 
  private:
   std::vector<Ref<ITaskChainTaskDisplayInfo>> _taskDisplayInfos;

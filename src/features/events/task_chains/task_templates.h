@@ -75,11 +75,11 @@ class TaskTemplateList final : public Core::GameContextModel<TaskTemplateListMes
  public:
   static constexpr char kPropertyName[] = "TaskTemplateList";
 
+  /// Rebuilds its objects over the new data.
+  void HandleDataUpdated(const Ref<TaskTemplateListMessage>& data) override;
+
   /// The null template for an id that none has.
   Ref<ITaskTemplate> LoadByTaskId(int taskId) const;
-
- protected:
-  void HandleDataUpdated(const Ref<TaskTemplateListMessage>& data) override;
 
  private:
   std::map<int, Ref<ITaskTemplate>> _map;

@@ -115,6 +115,9 @@ class UserTaskChainProgress final : public Core::GameContextModel<UserTaskChainP
  public:
   static constexpr char kPropertyName[] = "UserTaskChainProgress";
 
+  /// Rebuilds its objects over the new data.
+  void HandleDataUpdated(const Ref<UserTaskChainProgressMessage>& data) override;
+
   /// -1 without data; the number of tasks once the chain is finished.
   int TaskIndex() const;
   int NumberOfTasks() const { return static_cast<int>(_tasks.size()); }
@@ -135,9 +138,6 @@ class UserTaskChainProgress final : public Core::GameContextModel<UserTaskChainP
   bool PickValuesForCurrentTask(UpdateTaskChainChangeEventMessage& changeEvent);
   /// Grants the current task's reward, moves on, draws for the next task and tells the server.
   void AdvanceToNextTask();
-
- protected:
-  void HandleDataUpdated(const Ref<UserTaskChainProgressMessage>& data) override;
 
  private:
   std::vector<Ref<UserTaskChainTaskProgress>> _tasks;

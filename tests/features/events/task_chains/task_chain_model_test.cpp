@@ -1,0 +1,215 @@
+#include <set>
+
+#include "base/format.h"
+#include "client/change_events/change_events.h"
+#include "engine/runtime/random.h"
+#include "features/events/task_chains/task_chain_display_info.h"
+#include "features/events/task_chains/task_chain_manager.h"
+#include "features/events/task_chains/task_chain_tasks.h"
+#include "features/events/task_chains/task_templates.h"
+#include "features/events/task_chains/user_task_chain_progress.h"
+#include "game/data/events/game_events.h"
+#include "protocol/messages/features/task_chain_events.gen.h"
+#include "tests/support/engine/engine_test.h"
+#include "tools/message_yaml/message_yaml.h"
+
+namespace Tarnix::Game::TaskChain {
+namespace {
+
+/// Keeps the chain's change events as "draw 1: task 101 target 9 group 2" and
+/// "collect to 2: task 0 target 0 group 0".
+class ChainJournal final : public Core::IChangeEventController {
+ public:
+  std::vector<std::string> lines;
+
+  void AddChangeEvent(Ref<IChangeEvent> changeEvent) override {
+    const auto update = As<UpdateTaskChainChangeEventMessage>(changeEvent);
+    if (!update) return;
+    lines.push_back(Tarnix::Format("{0} {1}: task {2} target {3} group {4}",
+                                   update->shouldAdvanceToNextTask ? "collect to" : "draw",
+                                   update->taskIndex, update->taskId, update->target,
+                                   update->rewardGroupId));
+  }
+  uint32_t NextChangeEventVersion() const override { return 1; }
+  std::string ChangeEventQueueDescription() const override { return {}; }
+  bool CantSendOnTimer() const override { return false; }
+  void SetCantSendOnTimer(bool) override {}
+  void Init(Core::ITarnAPI&, Core::IGameContextControllerInternal&,
+            Ref<Core::ChangeEventControllerSettings>) override {}
+  void FlushChangeEvents(bool, bool) override {}
+  void AddPreCommitHook(Ref<Core::IChangeEventPreCommitHook>) override {}
+  void AddPostCommitHook(Ref<Core::IChangeEventPostCommitHook>) override {}
+  void ClearChangeEventCache() override {}
+  void ResetChangeEventController() override {}
+  void DebugForceSyncError() override {}
+  void DebugSubmitChangeEvents() override {}
+  void DebugForceSDVUpdate() override {}
+  void Dispose() override {}
+};
+
+/// Two templates of cards played, one with three reward groups and one without any, an automatic
+/// one, and a chain of them.
+class TaskChainModelTest : public Testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Core::ChangeEventControllerLocator::Set(journal);
+    templates->HandleDataUpdated(MessageYaml::Parse<TaskTemplateListMessage>(R"(
+      - {id: 1, taskType: 6, target: 10, targetDelta: 2,
+         rewardGroups: {1: {}, 2: {}, 3: {}}}
+      - {id: 2, taskType: 6, target: 5}
+      - {id: 3, taskType: 99, target: 1, values: [4, 5]}
+    )"));
+    manager = New<TaskChainManager>(templates, progress, display);
+    TaskChainManagerLocator::SetManager(manager);
+  }
+
+  void TearDown() override {
+    manager->Dispose();
+    TaskChainManagerLocator::SetManager(nullptr);
+    EngineTest::TearDown();
+  }
+
+  void Chain(const std::string& yaml) {
+    progress->SetData(MessageYaml::Parse<UserTaskChainProgressMessage>(yaml));
+    progress->HandleDataUpdated(progress->Data());
+  }
+
+  Ref<ChainJournal> journal = New<ChainJournal>();
+  Ref<Game::TaskChain::TaskTemplateList> templates = New<Game::TaskChain::TaskTemplateList>();
+  Ref<UserTaskChainProgress> progress = New<UserTaskChainProgress>();
+  Ref<TaskChainDisplayInfo> display = New<TaskChainDisplayInfo>();
+  Ref<TaskChainManager> manager;
+};
+
+TEST_F(TaskChainModelTest, ATargetIsDrawnBelowTheUpperEndOfItsSpread) {
+  struct Case {
+    int templateId;
+    std::set<int> drawn;
+  };
+  for (const Case& each : {Case{1, {8, 9, 10, 11}}, Case{2, {5}}}) {
+    const auto taskTemplate = templates->LoadByTaskId(each.templateId);
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) seen.insert(taskTemplate->PickPossibleTarget());
+    EXPECT_EQ(seen, each.drawn) << "template " << each.templateId;
+  }
+}
+
+TEST_F(TaskChainModelTest, EveryRewardGroupCanBeDrawnAndNoneFromATemplateWithout) {
+  std::set<int> seen;
+  for (int i = 0; i < 200; ++i) seen.insert(templates->LoadByTaskId(1)->PickRandomRewardGroupId());
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
+  EXPECT_FALSE(templates->LoadByTaskId(2)->GetRewardGroupMessage(
+      templates->LoadByTaskId(2)->PickRandomRewardGroupId()));
+  EXPECT_FALSE(IsValid(templates->LoadByTaskId(77)));
+  EXPECT_EQ(templates->LoadByTaskId(77)->PickPossibleTarget(), -1);
+}
+
+TEST_F(TaskChainModelTest, AnEmptyListOfValuesAllowsEveryOne) {
+  EXPECT_TRUE(templates->LoadByTaskId(1)->AllowsValue(9));
+  EXPECT_TRUE(templates->LoadByTaskId(3)->AllowsValue(5));
+  EXPECT_FALSE(templates->LoadByTaskId(3)->AllowsValue(6));
+  EXPECT_FALSE(NullTaskTemplate::Instance()->AllowsValue(1));
+}
+
+TEST_F(TaskChainModelTest, TheFirstFillDrawsOnceAndAFixedRewardIsNotDrawnAgain) {
+  Chain(R"({eventId: 7, taskIndex: 0, taskProgress: [{taskId: 1}, {taskId: 2, rewardGroup: {}}]})");
+  Random::Seed(3);
+  progress->TryFillCurrentTask();
+  progress->TryFillCurrentTask();
+  ASSERT_EQ(journal->lines.size(), 1u);
+  const auto first = progress->GetTaskProgress(0);
+  EXPECT_GE(first->Target(), 8);
+  EXPECT_LE(first->Target(), 11);
+  EXPECT_TRUE(first->RewardGroup());
+  EXPECT_FALSE(first->IsLocked());
+  EXPECT_EQ(journal->lines[0].substr(0, 14), "draw 0: task 1");
+
+  // Collecting without progress is the screen's business: the model grants and moves on, and
+  // draws the next task's target only, as its reward is fixed.
+  progress->AdvanceToNextTask();
+  ASSERT_EQ(journal->lines.size(), 2u);
+  EXPECT_EQ(journal->lines[1], "collect to 1: task 2 target 5 group 0");
+  EXPECT_EQ(progress->TaskIndex(), 1);
+}
+
+TEST_F(TaskChainModelTest, CollectingTheLastTaskCompletesTheChainWithNothingDrawn) {
+  Chain(R"({eventId: 7, taskIndex: 0, taskProgress: [{taskId: 2, target: 5, progress: 5}]})");
+  EXPECT_TRUE(progress->GetTaskProgress(0)->IsReadyToCollect());
+  EXPECT_FALSE(manager->IsComplete());
+  manager->AdvanceToNextTask();
+  EXPECT_TRUE(manager->IsComplete());
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"collect to 1: task 0 target 0 group 0"}));
+  manager->AdvanceToNextTask();  // nothing is left to collect
+  EXPECT_EQ(journal->lines.size(), 1u);
+}
+
+TEST_F(TaskChainModelTest, ProgressBeyondTheTargetReadsAsTheTarget) {
+  Chain(R"({eventId: 7, taskIndex: 0, taskProgress: [{taskId: 2, target: 10, progress: 15},
+                                                     {taskId: 2, target: 0}]})");
+  const auto first = progress->GetTaskProgress(0);
+  EXPECT_EQ(first->Progress(), 10);
+  EXPECT_TRUE(first->IsCompleted());
+  EXPECT_EQ(progress->GetProgress(), 10);
+  EXPECT_TRUE(progress->GetTaskProgress(1)->IsLocked());
+  EXPECT_FALSE(progress->GetTaskProgress(5));
+  EXPECT_TRUE(manager->GetTaskUIDataSourceAtIndex(5)->IsLocked());
+}
+
+TEST_F(TaskChainModelTest, WithoutDataTheChainIsNeitherStartedNorComplete) {
+  EXPECT_EQ(manager->CurrentTaskIndex(), -1);
+  EXPECT_FALSE(manager->IsComplete());
+  EXPECT_EQ(manager->GrandPrizeIndex(), 0);
+  Chain(R"({eventId: 7, taskIndex: 0, taskProgress: [{taskId: 2}]})");
+  EXPECT_EQ(manager->GrandPrizeIndex(), 0);
+}
+
+TEST_F(TaskChainModelTest, ARebuildWithoutARunningChainEventStartsNoTask) {
+  Chain(R"({eventId: 7, taskIndex: 0, taskProgress: [{taskId: 1}]})");
+  int refreshed = 0;
+  const auto subscription =
+      manager->OnCurrentTaskRefreshed().Subscribe(Closure([&refreshed] { ++refreshed; }));
+  manager->RefreshCurrentTask();
+  EXPECT_FALSE(manager->CurrentTask());
+  EXPECT_EQ(refreshed, 0);
+  EXPECT_TRUE(journal->lines.empty());
+}
+
+TEST_F(TaskChainModelTest, APackedColourUnpacksFromTheTopByteDown) {
+  display->HandleDataUpdated(MessageYaml::Parse<TaskChainDisplayInfoMessage>(R"(
+    {taskDisplayInfo: [{packedColor: -16777088}]}
+  )"));
+  EXPECT_EQ(display->GetDisplayInfoForIndex(0)->Color(), (Color32{255, 0, 0, 128}));
+  EXPECT_FALSE(IsValid(display->GetDisplayInfoForIndex(1)));
+}
+
+/// Stores the progress of the chain's current task, and notes each report.
+class TaskJournal final : public Tasks::ITaskDelegate {
+ public:
+  void OnTaskProgressUpdate(Tasks::ITask& task) override {
+    reports += std::to_string(task.GetProgressAsInt());
+  }
+  void OnTaskComplete(Tasks::ITask&) override { reports += '!'; }
+  std::string reports;
+};
+
+TEST_F(TaskChainModelTest, TasksCountOnlyTheirOwnEvents) {
+  Chain(R"({eventId: 7, taskIndex: 0, taskProgress: [{taskId: 1, target: 10}]})");
+  const auto tasks = New<TaskJournal>();
+  const auto exp = New<GainExpTask>(progress, tasks);
+  exp->Start();
+  Events::EventManager::Broadcast(Events::ExperienceGainedEvent(4, 1, true));
+  Events::EventManager::Broadcast(Events::ExperienceGainedEvent(50, 1, false));  // from a chest
+  Events::EventManager::Broadcast(Events::ExperienceGainedEvent(7, 1, true));
+  EXPECT_EQ(tasks->reports, "410!");
+  exp->Stop();
+
+  const auto automatic =
+      TaskChainTaskFactory::MakeTaskChainTask(templates->LoadByTaskId(3), progress, tasks);
+  EXPECT_TRUE(automatic->IsComplete());
+  EXPECT_EQ(TaskChainTaskFactory::MakeTaskChainTask(templates->LoadByTaskId(77), progress, tasks),
+            NullTaskChainTask::Instance());
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::TaskChain
