@@ -292,11 +292,19 @@ void GamePlayer::CollectRewards() {
         return false;
       },
       20);
-  // The room passes the states that follow the rewards at once when they have nothing to show.
-  WaitUntil("the next round's choice", [] {
-    static constexpr std::string_view kAfterTheRewards[] = {
-        "Base Layer.PostGame", "Base Layer.DelayedConnectionError", "Base Layer.Interstitial",
-        "Base Layer.LimitedTimeEvents", "Base Layer.SuperTournamentSummary"};
+  // The room passes the states that follow the rewards at once when they have nothing to show. The
+  // task chain's screen, when the round finished its task, waits for the player.
+  WaitUntil("the next round's choice", [this] {
+    if (Sees("task_chain_dialog")) return true;
+    // A new level's dialog covers the chain's screen, which waits for it.
+    if (IsThere("level_up_dialog/Close") && CanTap("level_up_dialog/Close"))
+      Tap("level_up_dialog/Close");
+    static constexpr std::string_view kAfterTheRewards[] = {"Base Layer.PostGame",
+                                                            "Base Layer.DelayedConnectionError",
+                                                            "Base Layer.Interstitial",
+                                                            "Base Layer.LimitedTimeEvents",
+                                                            "Base Layer.TaskChainTaskComplete",
+                                                            "Base Layer.SuperTournamentSummary"};
     return std::ranges::find(kAfterTheRewards, RoomState()) == std::end(kAfterTheRewards);
   });
   ++_rounds;

@@ -37,7 +37,10 @@ class TaskChainTaskProgressSliderView final : public Behaviour {
     if (_taskName) _taskName->SetText(task.TaskTitle());
     _sprites.Stop();
     _sprites.Load(_image, task.TaskImage());
-    StopAllRoutines();
+  }
+
+  // A view arrives inactive: its time on screen starts when it shows.
+  void OnEnable() override {
     if (_showSeconds > 0) StartRoutine(GoAfterAWhile());
   }
 
@@ -87,6 +90,15 @@ void TaskChainTaskProgressSliderViewController::OnViewCreated(UI::ReusableView& 
     return;
   }
   view.GetComponent<TaskChainTaskProgressSliderView>()->Configure(*TaskAt(_taskIndex), this);
+  AttachToEvents();
+}
+
+void TaskChainTaskProgressSliderViewController::AttachToEvents() {
+  Events::EventManager::AttachListener<Events::BingoGameBeginEvent>(this);
+}
+
+void TaskChainTaskProgressSliderViewController::DetachFromEvents() {
+  Events::EventManager::DetachListener<Events::BingoGameBeginEvent>(this);
 }
 
 void TaskChainTaskProgressSliderViewController::HandleSliderPressed() {

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "game/data/events/event_bus.h"
+#include "game/data/events/round_events.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_owner.h"
 
@@ -12,11 +14,13 @@ class ITaskChainTaskProgressSliderViewDelegate : public virtual Object {
   virtual void HandleSliderPressed() = 0;
 };
 
-/// A small banner that shows a task's progress after a game event moved it; it goes when tapped
-/// or when its animation ends. Shows nothing for a task that completed while it waited.
+/// A small banner that shows a task's progress after a game event moved it; it goes when tapped,
+/// after a while, or when a round begins, so that it never covers the cards. Shows nothing for a
+/// task that completed while it waited.
 class TaskChainTaskProgressSliderViewController final
     : public UI::DialogPresenter<UI::ReusableView>,
-      public ITaskChainTaskProgressSliderViewDelegate {
+      public ITaskChainTaskProgressSliderViewDelegate,
+      public Events::IEventListener<Events::BingoGameBeginEvent> {
  public:
   static constexpr char kPrefabName[] = "task_chain_task_progress_slider_view";
 
@@ -28,8 +32,12 @@ class TaskChainTaskProgressSliderViewController final
 
   int TaskIndex() const { return _taskIndex; }
   void HandleSliderPressed() override;
+  void OnEventReceived(const Events::BingoGameBeginEvent&) override { Dismiss(); }
+  void AttachToEvents() override;
+  void DetachFromEvents() override;
 
  private:
+  void OnDismissed() override { DetachFromEvents(); }
   void OnViewCreated(UI::ReusableView& view) override;
 
   int _taskIndex;

@@ -119,16 +119,14 @@ class TaskChainItemViewController final : public Object {
  public:
   static constexpr int kPoolCount = 5;
 
-  TaskChainItemViewController(Ref<ITaskChainItemViewControllerDelegate> owner, int index,
+  TaskChainItemViewController(const Ref<ITaskChainItemViewControllerDelegate>& owner, int index,
                               Ref<ITaskChainTaskUIDataSource> task, Ref<SceneObject> parent)
-      : _delegate(std::move(owner)),
-        Task(std::move(task)),
-        Index(index),
-        ParentContainer(std::move(parent)) {}
+      : _delegate(owner), Task(std::move(task)), Index(index), ParentContainer(std::move(parent)) {}
 
   void Present() {
-    if (_load || _view) return;
-    _prefabName = _delegate->GetPrefabName(Index);
+    const auto owner = _delegate.Lock();
+    if (_load || _view || !owner) return;
+    _prefabName = owner->GetPrefabName(Index);
     _load = Core::PrefabLoader::InstantiateOnObjectWithConfig(
         ParentContainer, _prefabName, Bind(this, &TaskChainItemViewController::OnLoaded),
         PoolConfig());
@@ -145,8 +143,13 @@ class TaskChainItemViewController final : public Object {
     }
   }
 
-  bool IsSelected() const { return _delegate->IsSelected(Index); }
-  void HandleItemViewPressed() { _delegate->HandleItemViewSelected(Index); }
+  bool IsSelected() const {
+    const auto owner = _delegate.Lock();
+    return owner && owner->IsSelected(Index);
+  }
+  void HandleItemViewPressed() {
+    if (const auto owner = _delegate.Lock()) owner->HandleItemViewSelected(Index);
+  }
   /// Empty until it has loaded.
   RectTransform* Rect() const { return _view ? _view->Owner().GetRectTransform() : nullptr; }
 
@@ -159,7 +162,8 @@ class TaskChainItemViewController final : public Object {
     if (_view) _view->Configure(this);
   }
 
-  Ref<ITaskChainItemViewControllerDelegate> _delegate;
+  // Its owner, the chain's controller, holds it.
+  Weak<ITaskChainItemViewControllerDelegate> _delegate;
   Ref<Core::IPrefabLoadRequest> _load;
   Ref<TaskChainItemView> _view;
   std::string _prefabName;
@@ -437,10 +441,23 @@ class TaskChainView final : public Behaviour {
     _scrollView->SetHorizontalNormalizedPosition(static_cast<float>(displayIndex) / (count - 1));
   }
 
-  /// The routine waits for the frame's layout, so that the entries stand where they will show.
-  void AfterLayout(Delegate<void()> then) { StartRoutine(WaitForLayout(std::move(then))); }
+  /// The routine waits for the frame's layout, so that the entries stand where they will show. A
+  /// view arrives inactive: then it waits until it shows.
+  void AfterLayout(Delegate<void()> then) {
+    if (!IsActiveAndEnabled()) {
+      _afterLayout = std::move(then);
+      return;
+    }
+    StartRoutine(WaitForLayout(std::move(then)));
+  }
+
+  void OnEnable() override {
+    if (auto then = std::exchange(_afterLayout, nullptr))
+      StartRoutine(WaitForLayout(std::move(then)));
+  }
 
   void OnDisable() override {
+    _afterLayout = nullptr;
     _dataSource = nullptr;
     _delegate = nullptr;
     _sprites.Stop();
@@ -487,6 +504,7 @@ class TaskChainView final : public Behaviour {
   Ref<SceneObject> _helpLayoutContainer;
   Ref<ITaskChainViewDataSource> _dataSource;
   Ref<ITaskChainViewDelegate> _delegate;
+  Delegate<void()> _afterLayout;
   SpriteLoads _sprites;
 };
 
@@ -576,7 +594,7 @@ void TaskChainViewController::PresentTaskItemViews(SceneObject& layoutContainer,
   if (!manager || !_view) return;
   if (!_token) {
     _token = New<TaskChainTokenViewController>(
-        layoutContainer, Bind(this, &TaskChainViewController::HandleTokenMoveComplete));
+        layoutContainer, BindWeak(this, &TaskChainViewController::HandleTokenMoveComplete));
     _token->Show();
   }
   if (_items.empty()) {
@@ -589,7 +607,7 @@ void TaskChainViewController::PresentTaskItemViews(SceneObject& layoutContainer,
       _items.push_back(item);
       item->Present();
     }
-    _view->AfterLayout(Bind(this, [this] { PlaceToken(false); }));
+    _view->AfterLayout(BindWeak(this, &TaskChainViewController::PlaceTokenAtOnce));
   }
 }
 
@@ -710,6 +728,10 @@ void TaskChainViewController::RefreshItems() {
     item->Task = dataIndex < 0 ? NullTaskChainTaskUIDataSource::Instance() : TaskAt(dataIndex);
     item->Refresh(false);
   }
+}
+
+void TaskChainViewController::PlaceTokenAtOnce() {
+  PlaceToken(false);
 }
 
 void TaskChainViewController::PlaceToken(bool animated) {

@@ -126,6 +126,7 @@ class TaskChainViewController final : public UI::DialogPresenter<UI::ReusableDia
   void RefreshItems();
   void ClearHelp();
   void PlaceToken(bool animated);
+  void PlaceTokenAtOnce();
   void HandleTokenMoveComplete();
   void HandleGrandPrizeClosed();
   void HandleLimitedTimeEventEnded(int eventId);

@@ -1,0 +1,161 @@
+#include "base/format.h"
+#include "features/events/task_chains/task_chain_manager.h"
+#include "features/events/task_chains/user_task_chain_progress.h"
+#include "protocol/messages/features/bingo_event.gen.h"
+#include "protocol/messages/features/task_chain.gen.h"
+#include "server/features/events.h"
+#include "server/features/task_chains.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game::TaskChain {
+namespace {
+
+using namespace Testing;
+
+constexpr int kCardsTemplate = 101;  // cards played: target 10, spread 2
+constexpr int kGrandPrizeTemplate = 199;
+
+/// Only the task chain runs, and it is two entries long: ten cards or so to play, then the grand
+/// prize of 5000 coins and 10 gems.
+class TaskChainJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    offerEvents = true;
+    auto& rotation =
+        *Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation));
+    std::erase_if(rotation.values, [](const Ref<BingoEventMessage>& event) {
+      return event->tasks.empty() || event->tasks.front()->taskMessage->taskType !=
+                                         static_cast<int>(EventTaskType::TaskChain);
+    });
+    auto& chain = *Cast<UserTaskChainProgressMessage>(
+        &server.Game().Data().Model(Server::TaskChains::kChain));
+    std::erase_if(chain.taskProgress, [](const Ref<UserTaskChainTaskProgressMessage>& entry) {
+      return entry->taskId != kCardsTemplate && entry->taskId != kGrandPrizeTemplate;
+    });
+  }
+
+  /// A round may bring a new level, whose dialog goes before the chain's.
+  void CloseTheLevelUp() {
+    player.Wait(0.5);
+    if (player.CanTap("level_up_dialog/Panel/Close")) {
+      player.Tap("level_up_dialog/Panel/Close");
+      player.WaitUntilGone("level_up_dialog");
+    }
+  }
+
+  static Ref<ITaskChainManager> Chain() { return TaskChainManagerLocator::GetManager(); }
+  static Ref<ITaskChainTaskUIDataSource> Task(int index) {
+    return Chain()->GetTaskUIDataSourceAtIndex(index);
+  }
+
+  Ref<UserTaskChainProgressMessage> StoredChain() {
+    Ref<UserTaskChainProgressMessage> stored;
+    server.WithPlayer([&](Server::Call& call) {
+      stored = Server::CopyOf(call.Edit(Server::TaskChains::kProgress));
+    });
+    return stored;
+  }
+
+  /// The client's chain and the server's stand at the same task, with the same targets and
+  /// progress.
+  void ExpectTheServerHasTheChain() {
+    ExpectServerAgrees();
+    const auto stored = StoredChain();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->taskIndex, Chain()->CurrentTaskIndex());
+    ASSERT_EQ(static_cast<int>(stored->taskProgress.size()), Chain()->NumberOfTasks());
+    for (int i = 0; i < Chain()->NumberOfTasks(); ++i) {
+      EXPECT_EQ(stored->taskProgress[i]->target, Task(i)->Target()) << "task " << i;
+      EXPECT_EQ(std::min(stored->taskProgress[i]->progress, stored->taskProgress[i]->target),
+                Task(i)->Progress())
+          << "task " << i;
+    }
+  }
+};
+
+TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDialogCloses) {
+  Boot();
+  // The chain's intro opens by itself, and its Play button opens the chain.
+  player.WaitFor("task_chain_intro_dialog");
+  player.Wait(0.6);
+  player.Screenshot("task_chain_intro");
+  player.Tap("task_chain_intro_dialog/Panel/Body/Play");
+  player.WaitFor("task_chain_dialog");
+  player.Wait(0.8);
+  player.Screenshot("task_chain_first_task");
+
+  // The first task's target is drawn from 8 to 11, and the server holds the same.
+  const int target = Task(0)->Target();
+  EXPECT_GE(target, 8);
+  EXPECT_LE(target, 11);
+  EXPECT_TRUE(player.Sees("task_chain_dialog/Panel/Body/Bottom/Summary/Play"));
+  EXPECT_FALSE(player.Sees("task_chain_dialog/Panel/Body/Bottom/Summary/Collect"));
+  player.Tap("task_chain_dialog/Panel/Body/Top/Info");
+  player.Wait(0.4);
+  EXPECT_TRUE(player.Sees("task_chain_dialog/Panel/Body/Bottom/Help"));
+  player.Screenshot("task_chain_help");
+  player.Tap("task_chain_dialog/Panel/Body/Top/Info");
+  player.Tap("task_chain_dialog/Panel/Close");
+  player.WaitUntilGone("task_chain_dialog");
+  ExpectTheServerHasTheChain();
+
+  // Four cards move the task forward without finishing it: the slider tells.
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 4});
+  EXPECT_EQ(Task(0)->Progress(), 4);
+  CloseTheLevelUp();
+  player.WaitFor("task_chain_task_progress_slider_view");
+  player.Wait(0.5);
+  EXPECT_EQ(player.Read("task_chain_task_progress_slider_view/Banner/Progress/Label"),
+            Format("4/{0}", target));
+  player.Screenshot("task_chain_progress_slider");
+  player.Tap("task_chain_task_progress_slider_view/Banner");
+  player.WaitUntilGone("task_chain_task_progress_slider_view");
+  ExpectTheServerHasTheChain();
+
+  // The rounds that finish it open the chain's screen with Collect.
+  int64_t coins = 0;
+  while (!player.Sees("task_chain_dialog")) {
+    ASSERT_LT(Task(0)->Progress(), target) << "the task is done, and no chain screen opened";
+    player.PlayARound({.cards = 4});
+    CloseTheLevelUp();
+  }
+  EXPECT_FALSE(player.Sees("task_chain_task_progress_slider_view"))
+      << "the round that finishes the task moves no slider";
+  EXPECT_TRUE(Task(0)->IsReadyToCollect());
+  player.WaitFor("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+  player.Wait(0.6);
+  player.Screenshot("task_chain_ready_to_collect");
+  coins = Balance(Currencies::Coins);
+  const int64_t tickets = Balance(Currencies::Tickets);
+  player.Tap("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
+
+  // Collecting pays the task, and the token goes to the grand prize, whose dialog opens.
+  EXPECT_TRUE(Balance(Currencies::Coins) == coins + 500 ||
+              Balance(Currencies::Tickets) == tickets + 15);
+  EXPECT_EQ(Chain()->CurrentTaskIndex(), 1);
+  player.WaitFor("task_chain_grand_prize_dialog");
+  player.Wait(0.8);
+  player.Screenshot("task_chain_grand_prize");
+  const int64_t beforePrize = Balance(Currencies::Coins);
+  const int64_t gems = Balance(Currencies::Gems);
+  player.Tap("task_chain_grand_prize_dialog/Panel/Body/Collect");
+  player.Wait(0.8);
+  EXPECT_EQ(Balance(Currencies::Coins), beforePrize) << "the animation pays nothing";
+  player.Tap("task_chain_grand_prize_dialog/Panel/Body/Okay");
+  player.WaitUntilGone("task_chain_grand_prize_dialog");
+  player.WaitUntilGone("task_chain_dialog");
+  EXPECT_EQ(Balance(Currencies::Coins), beforePrize + 5000);
+  EXPECT_EQ(Balance(Currencies::Gems), gems + 10);
+  EXPECT_TRUE(Chain()->IsComplete());
+  ExpectTheServerHasTheChain();
+
+  Restart();
+  EXPECT_TRUE(Chain()->IsComplete());
+  EXPECT_EQ(Balance(Currencies::Coins), beforePrize + 5000);
+  ExpectTheServerHasTheChain();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::TaskChain
