@@ -7,6 +7,7 @@
 #include "engine/animation/graph_placement.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/economy/slots/slots_hud_view.h"
+#include "features/events/tray/limited_time_events_tray.h"
 #include "features/tournaments/flash_tournament_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/navigation/application_state.h"
@@ -121,7 +122,6 @@ void LobbyController::ShowLobbyHUD() {
     _hudProgress.Reset();
     _lobbyHUDViewController->Dismiss();
   }
-  // TODO(events): the tray of limited-time events joins these.
   _lobbyHUDViewController = New<LobbyHUDViewController>(
       this, this,
       LobbyHUDSubviewControllers{
@@ -132,6 +132,8 @@ void LobbyController::ShowLobbyHUD() {
               New<GameCustomization::GameCustomizationHUDViewController>(
                   New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>()),
           .slotsHUDViewController = New<Slots::SlotsHUDViewController>(),
+          .limitedTimeEventsTrayViewController =
+              New<BingoEvents::LimitedTimeEventsTrayViewController>(),
       });
   _hudProgress = _lobbyHUDViewController->ProgressCompleteEvent.Subscribe(
       BindWeak(this, &LobbyController::HandleProgressCompleteEvent));

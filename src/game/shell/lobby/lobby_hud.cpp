@@ -10,12 +10,15 @@
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
+#include "engine/graphics/camera.h"
 #include "engine/ui/controls/slider.h"
+#include "engine/ui/rect_conversions.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/economy/slots/slots_hud_view.h"
+#include "features/events/tray/limited_time_events_tray.h"
 #include "features/quests/quest_ui_manager.h"
 #include "features/settings/help_dialog.h"
 #include "features/settings/settings_dialog.h"
@@ -81,6 +84,18 @@ void LobbyAdTray::Apply() {
   if (_animator) _animator->SetBool(kExpanded, _expanded);
 }
 
+namespace {
+
+bool SwipeBeganIn(const Component& area, const Core::SwipeData& swipe) {
+  Ref<Camera> camera;  // the last one tagged "UICamera", as the swipe handler's
+  for (const Ref<Camera>& each : Camera::All()) {
+    if (each->Owner().Tag() == "UICamera") camera = each;
+  }
+  return RectangleContainsScreenPoint(area.GetRectTransform(), swipe.StartPosition, camera.Get());
+}
+
+}  // namespace
+
 void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("userNameLabel", &LobbyHUDView::_userNameLabel);
   fields.Required("userLevelLabel", &LobbyHUDView::_userLevelLabel);
@@ -108,6 +123,7 @@ void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("scratcherHUDView", &LobbyHUDView::_scratcherHUDView);
   fields.Optional("gameCustomizationHUDView", &LobbyHUDView::_gameCustomizationHUDView);
   fields.Optional("slotsHUDView", &LobbyHUDView::_slotsHUDView);
+  fields.Optional("limitedTimeEventsTrayView", &LobbyHUDView::_limitedTimeEventsTrayView);
   fields.Optional("worldMapView", &LobbyHUDView::_worldMapView);
   fields.Optional("animator", &LobbyHUDView::_animator);
   fields.Optional("adTray", &LobbyHUDView::_adTray);
@@ -237,7 +253,8 @@ void LobbyHUDView::OnViewShowBegin(SceneObject&) {
                               .scratcherHUDView = _scratcherHUDView,
                               .gameCustomizationHUDView = _gameCustomizationHUDView,
                               .slotsHUDView = _slotsHUDView,
-                              .worldMapView = _worldMapView});
+                              .worldMapView = _worldMapView,
+                              .limitedTimeEventsTrayView = _limitedTimeEventsTrayView});
 }
 
 void LobbyHUDView::OnViewDismiss(SceneObject&) {
@@ -304,6 +321,8 @@ void LobbyHUDView::OnLeaderboardButtonPressed() {
 
 void LobbyHUDView::HandleSwipeEnded(const Ref<Core::SwipeData>& swipeData) {
   if (!swipeData) return;
+  // A drag along the tray of events scrolls the tray, not the rooms.
+  if (_limitedTimeEventsTrayView && SwipeBeganIn(*_limitedTimeEventsTrayView, *swipeData)) return;
   if (swipeData->IsLeft()) {
     OnRightButtonPressed();
   } else if (swipeData->IsRight()) {
@@ -431,6 +450,8 @@ void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
     _subviewControllers.slotsHUDViewController->Dismiss();
   if (_subviewControllers.worldMapViewController)
     _subviewControllers.worldMapViewController->Dismiss();
+  if (_subviewControllers.limitedTimeEventsTrayViewController)
+    _subviewControllers.limitedTimeEventsTrayViewController->Dismiss();
   if (const auto view = std::exchange(_rootView, nullptr)) view->UnsubscribeToViewEvents(this);
   _lobbyHUDView = nullptr;
 }
@@ -614,6 +635,11 @@ void LobbyHUDViewController::PresentSubviews(const LobbyHUDSubviews& subViews) {
     _subviewControllers.slotsHUDViewController->Present(subViews.slotsHUDView);
   if (_subviewControllers.worldMapViewController && subViews.worldMapView)
     _subviewControllers.worldMapViewController->Present(subViews.worldMapView);
+  if (const auto& tray = _subviewControllers.limitedTimeEventsTrayViewController;
+      tray && subViews.limitedTimeEventsTrayView) {
+    tray->Configure(subViews.limitedTimeEventsTrayView);
+    tray->Present();
+  }
 }
 
 }  // namespace Tarnix::Game

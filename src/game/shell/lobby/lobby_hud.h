@@ -34,6 +34,11 @@ class ScratcherHUDView;
 class ScratcherHUDViewController;
 }  // namespace Tarnix::Game::MysteryBox
 
+namespace Tarnix::Game::BingoEvents {
+class LimitedTimeEventsTrayView;
+class LimitedTimeEventsTrayViewController;
+}  // namespace Tarnix::Game::BingoEvents
+
 namespace Tarnix::Game::Slots {
 class SlotsHUDView;
 class SlotsHUDViewController;
@@ -82,7 +87,6 @@ class ILobbyHUDViewDataSource : public virtual Object {
 };
 
 // The sub-views inside the HUD, and the controllers that drive them; each may be absent.
-// TODO(events): so does the tray of limited-time events.
 struct LobbyHUDSubviews {
   Ref<Lobby::LobbyRoomView> lobbyRoomView;
   Ref<MysteryBoxHUDView> mysteryBoxHUDView;
@@ -90,6 +94,7 @@ struct LobbyHUDSubviews {
   Ref<GameCustomization::GameCustomizationHUDView> gameCustomizationHUDView;
   Ref<Slots::SlotsHUDView> slotsHUDView;
   Ref<WorldMap::WorldMapView> worldMapView;
+  Ref<BingoEvents::LimitedTimeEventsTrayView> limitedTimeEventsTrayView;
 };
 
 struct LobbyHUDSubviewControllers {
@@ -99,6 +104,7 @@ struct LobbyHUDSubviewControllers {
   Ref<GameCustomization::GameCustomizationHUDViewController> gameCustomizationHUDViewController;
   Ref<Slots::SlotsHUDViewController> slotsHUDViewController;
   Ref<WorldMap::WorldMapViewController> worldMapViewController;
+  Ref<BingoEvents::LimitedTimeEventsTrayViewController> limitedTimeEventsTrayViewController;
 };
 
 class ILobbyHUDViewDelegate : public virtual Object {
@@ -231,6 +237,7 @@ class LobbyHUDView final : public Behaviour,
   Ref<Slots::SlotsHUDView> _slotsHUDView;
   // Shown only in the HUD's "World" form, in place of the room's details.
   Ref<WorldMap::WorldMapView> _worldMapView;
+  Ref<BingoEvents::LimitedTimeEventsTrayView> _limitedTimeEventsTrayView;
   Ref<Animator> _animator;  // may play a look of its own for each kind of lobby
   Ref<LobbyAdTray> _adTray;
   float _adTrayCollapseRatio = 1.5f;

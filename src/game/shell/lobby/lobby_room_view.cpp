@@ -17,6 +17,7 @@
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
 #include "features/collections/collectible_manager.h"
+#include "features/events/tray/limited_time_lobby_view.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/data/app_constants.h"
@@ -227,8 +228,10 @@ void LobbyRoomViewController::FinishSwap(bool tournament) {
             _currentRoom->RoomId());
     return;
   }
-  // TODO(events): the countdown view of a limited-time room; until it exists the room details
-  // show the time left themselves.
+  if (!IsLimitedTimeRoom()) return;
+  auto countdown = New<BingoEvents::LimitedTimeLobbyViewController>(_currentRoom);
+  BingoEvents::LimitedTimeLobbyViewController::Present(countdown);
+  _subViewDisposable = countdown;
 }
 
 bool LobbyRoomViewController::IsTournament() const {
@@ -319,6 +322,8 @@ std::string LobbyRoomViewController::GameTypeTitle() const {
 }
 
 std::string LobbyRoomViewController::TimeLeftText() const {
+  // A limited-time room outside the tournaments has its own countdown view in this place.
+  if (!IsTournament()) return {};
   const int64_t left = _currentRoom->TimeRemaining();
   if (left <= 0) return {};
   return Core::AppStrings::Instance()->StringForKey(

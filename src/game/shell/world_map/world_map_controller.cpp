@@ -7,6 +7,7 @@
 #include "features/cosmetics/game_customization_hud_view.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/economy/slots/slots_hud_view.h"
+#include "features/events/tray/limited_time_events_tray.h"
 #include "game/bingo/hud/game_background.h"
 #include "game/data/rooms/room.h"
 #include "game/data/rooms/world.h"
@@ -54,7 +55,6 @@ void WorldMapController::ShowWorldMap() {
 void WorldMapController::ShowLobbyHUD() {
   _lobbyHUDLoaded.Reset();
   if (const auto old = std::exchange(_lobbyHUDViewController, nullptr)) old->Dismiss();
-  // TODO(events): the tray of limited-time events joins these.
   _lobbyHUDViewController = New<LobbyHUDViewController>(
       this, nullptr,
       LobbyHUDSubviewControllers{
@@ -65,6 +65,8 @@ void WorldMapController::ShowLobbyHUD() {
                   New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>()),
           .slotsHUDViewController = New<Slots::SlotsHUDViewController>(),
           .worldMapViewController = New<WorldMap::WorldMapViewController>(),
+          .limitedTimeEventsTrayViewController =
+              New<BingoEvents::LimitedTimeEventsTrayViewController>(),
       });
   _lobbyHUDLoaded = _lobbyHUDViewController->ProgressCompleteEvent.Subscribe(
       BindWeak(this, &WorldMapController::HandleProgressCompleteEvent));

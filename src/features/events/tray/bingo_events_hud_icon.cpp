@@ -1,0 +1,112 @@
+#include "features/events/tray/bingo_events_hud_icon.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/templates/prefab_loader.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "features/events/bingo_event.h"
+#include "features/events/limited_time_event_manager.h"
+#include "ui/text/countdown_label.h"
+
+namespace Tarnix::Game::BingoEvents {
+
+/// The icon's view: the event's picture and a countdown. Taps go to its delegate.
+class BingoEventsHUDIconView final : public Behaviour {
+ public:
+  static void Describe(Fields<BingoEventsHUDIconView>& fields) {
+    fields.Required("countdownLabel", &BingoEventsHUDIconView::_countdownLabel);
+    fields.Required("image", &BingoEventsHUDIconView::_image);
+    fields.Required("canvasGroup", &BingoEventsHUDIconView::_canvasGroup);
+    fields.Method("OnButtonPressed", &BingoEventsHUDIconView::OnButtonPressed);
+  }
+
+  void Configure(Ref<IBingoEventsHUDIconViewDelegate> viewDelegate,
+                 Ref<IBingoEventsHUDIconViewDataSource> dataSource) {
+    _delegate = std::move(viewDelegate);
+    _dataSource = std::move(dataSource);
+    Refresh();
+  }
+
+  void Refresh() {
+    if (!_dataSource) return;
+    StopSpriteLoad();
+    _spriteLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(_image, _dataSource->IconImage(),
+                                                                   nullptr, true, true);
+    const int64_t remaining = _dataSource->TimeRemaining();
+    if (remaining <= 0) {
+      _countdownLabel->StopCountdown();
+    } else {
+      _countdownLabel->SetupCountdown(remaining, &Core::TimeUtils::FormatDayOrHMSString, nullptr,
+                                      nullptr);
+    }
+  }
+
+  const Ref<CanvasGroup>& GetCanvasGroup() const { return _canvasGroup; }
+
+  void OnDisable() override { StopSpriteLoad(); }
+
+ private:
+  void OnButtonPressed() {
+    if (_delegate) _delegate->HandleButtonPressed();
+  }
+  void StopSpriteLoad() {
+    if (const auto load = std::exchange(_spriteLoad, nullptr)) load->Stop();
+  }
+
+  Ref<UI::CountdownLabel> _countdownLabel;
+  Ref<Image> _image;
+  Ref<CanvasGroup> _canvasGroup;
+  Ref<IBingoEventsHUDIconViewDelegate> _delegate;
+  Ref<IBingoEventsHUDIconViewDataSource> _dataSource;
+  Ref<Core::ICoroutineHelper> _spriteLoad;
+};
+
+REGISTER_TYPE(BingoEventsHUDIconView);
+
+std::string BingoEventsHUDIconViewController::IconImage() const {
+  const auto event = As<BingoEvent>(_event);
+  return event ? event->IconImage() : std::string();
+}
+
+int64_t BingoEventsHUDIconViewController::TimeRemaining() const {
+  return LimitedTimeEvents::GetRemainingTime(_event);
+}
+
+void BingoEventsHUDIconViewController::HandleButtonPressed() {
+  if (!_event) return;
+  LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager()->HandleTimerIconViewHudIconTapped(
+      _event->EventId());
+}
+
+Ref<CanvasGroup> BingoEventsHUDIconViewController::GetCanvasGroup() const {
+  return _view ? _view->GetCanvasGroup() : nullptr;
+}
+
+void BingoEventsHUDIconViewController::Present() {
+  if (_load || _view || !ParentContainer()) return;
+  _load = Core::PrefabLoader::InstantiateOnObject(
+      ParentContainer(), kPrefabName, Bind(this, &BingoEventsHUDIconViewController::OnLoaded));
+}
+
+void BingoEventsHUDIconViewController::OnLoaded(const Ref<SceneObject>& icon) {
+  _load = nullptr;
+  _view = icon ? icon->GetComponent<BingoEventsHUDIconView>() : nullptr;
+  if (!_view) return;
+  _view->Configure(this, this);
+  UpdateAlpha(this);
+}
+
+void BingoEventsHUDIconViewController::Refresh() {
+  if (_view) _view->Refresh();
+}
+
+void BingoEventsHUDIconViewController::Dismiss() {
+  if (const auto load = std::exchange(_load, nullptr)) load->Cancel();
+  if (const auto view = std::exchange(_view, nullptr))
+    Core::PrefabLoader::DestroyObject(&view->Owner(), kPrefabName);
+}
+
+}  // namespace Tarnix::Game::BingoEvents

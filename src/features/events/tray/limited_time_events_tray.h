@@ -1,0 +1,101 @@
+#pragma once
+
+#include <typeindex>
+#include <vector>
+
+#include "base/subscription.h"
+#include "engine/authoring/authored_event.h"
+#include "engine/scene/component.h"
+#include "features/events/tray/limited_time_events_tray_item.h"
+#include "ui/collections/scrollable_view_controller_collection.h"
+#include "ui/widgets/layout/layout_element_config.h"
+
+namespace Tarnix {
+class Image;
+class RectTransform;
+class ScrollView;
+}  // namespace Tarnix
+
+namespace Tarnix::Game::BingoEvents {
+
+class ILimitedTimeEventsTrayViewDataSource : public virtual Object {
+ public:
+  virtual bool IsScrollingEnabled() const = 0;
+};
+
+/// The lobby's strip of event icons. Scrolling and its background are on from three icons; icons
+/// outside the visible window are not made, and those near its edges fade.
+class LimitedTimeEventsTrayView final : public Behaviour {
+ public:
+  static void Describe(Fields<LimitedTimeEventsTrayView>& fields);
+
+  void SetDataSource(Ref<ILimitedTimeEventsTrayViewDataSource> dataSource) {
+    _dataSource = std::move(dataSource);
+  }
+  /// Turns scrolling and the background on or off and goes back to the start.
+  void Refresh();
+
+  const Ref<RectTransform>& LayoutContainer() const { return _layoutContainer; }
+  const Ref<RectTransform>& BoundaryRect() const { return _boundaryRect; }
+  UI::LayoutElementConfig GetLayoutElementConfig() const;
+  FadeConfig GetFadeConfig() const;
+  /// The scroll position, normalised.
+  AuthoredEvent<Vector2>& OnScrollUpdated();
+
+ private:
+  Ref<ScrollView> _scrollRect;
+  Ref<RectTransform> _layoutContainer;
+  Ref<RectTransform> _boundaryRect;
+  Ref<Image> _background;
+  float _cellWidth = 136;
+  float _cellHeight = 136;
+  AnimationCurve _fadeCurve = AnimationCurve::Linear();
+  float _fadeStartDistance = 110;
+  float _fadeEndDistance = 200;
+  float _fadeStartAlpha = 1;
+  float _fadeEndAlpha = 0.35f;
+  float _interactableAlphaThreshold = 0.6f;
+  Ref<ILimitedTimeEventsTrayViewDataSource> _dataSource;
+};
+
+/// Lists the events that the player can take part in now, soonest end first, a finished task
+/// chain last, with an icon each: the task chain's own, or the bingo events' one.
+class LimitedTimeEventsTrayViewController final
+    : public ILimitedTimeEventsTrayViewDataSource,
+      public UI::IScrollableViewControllerCollectionDelegate<
+          ILimitedTimeEventsTrayItemViewController> {
+ public:
+  static constexpr int kMinForScrolling = 3;
+
+  void Configure(Ref<LimitedTimeEventsTrayView> trayView) { _trayView = std::move(trayView); }
+  void Present();
+  void Dismiss();
+  void Refresh();
+
+  bool IsScrollingEnabled() const override;
+  /// Only a task chain can be complete and still listed.
+  static bool IsEventComplete(const LimitedTimeEvents::ILimitedTimeEvent& e);
+  /// The sort of the tray, stable: incomplete first, then by end time, then by id.
+  static void SortEvents(std::vector<Ref<LimitedTimeEvents::ILimitedTimeEvent>>& events);
+  const std::vector<Ref<LimitedTimeEvents::ILimitedTimeEvent>>& LimitedTimeEvents() const;
+
+  int PoolCount() override;
+  std::type_index GetViewControllerType(int index) override;
+  Ref<ILimitedTimeEventsTrayItemViewController> MakeViewController(int index) override;
+  void ConfigureViewController(ILimitedTimeEventsTrayItemViewController& item, int index) override;
+  UI::LayoutElementConfig GetViewLayoutConfig(int index) override;
+
+ private:
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> EventAt(int index) const;
+  void HandleScrollUpdated(Vector2 position);
+  void UpdateItemViewAlpha();
+
+  Ref<UI::ScrollableViewControllerCollection<ILimitedTimeEventsTrayItemViewController>> _collection;
+  Ref<LimitedTimeEventsTrayView> _trayView;
+  mutable std::optional<std::vector<Ref<LimitedTimeEvents::ILimitedTimeEvent>>> _events;
+  Subscription _scrolled;
+  Subscription _eventsChanged;
+  Subscriptions _forceUpdates;
+};
+
+}  // namespace Tarnix::Game::BingoEvents

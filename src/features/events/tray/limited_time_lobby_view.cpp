@@ -1,0 +1,56 @@
+#include "features/events/tray/limited_time_lobby_view.h"
+
+#include <algorithm>
+
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "game/data/rooms/room.h"
+#include "ui/text/countdown_label.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+
+namespace Tarnix::Game::BingoEvents {
+
+void LimitedTimeLobbyView::Describe(Fields<LimitedTimeLobbyView>& fields) {
+  fields.Required("countdownLabel", &LimitedTimeLobbyView::_countdownLabel);
+}
+REGISTER_TYPE(LimitedTimeLobbyView);
+
+void LimitedTimeLobbyView::Configure(const int64_t& timeRemaining) {
+  _countdownLabel->SetupCountdown(std::max<int64_t>(0, timeRemaining),
+                                  &Core::TimeUtils::FormatDayOrHMSString, nullptr, nullptr);
+}
+
+void LimitedTimeLobbyViewController::ShowView() {
+  _dismissed = false;
+  const auto viewManager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
+  if (!viewManager) return;
+  UI::ViewManagerExtensions::ReuseOrCreate<UI::ReusableView>(
+      viewManager, kPrefabName, Bind(this, &LimitedTimeLobbyViewController::OnViewReady));
+}
+
+void LimitedTimeLobbyViewController::OnViewReady(UI::ReusableView& view) {
+  _reusableView = &view;
+  // Disposed of while it loaded: back to the pool at once.
+  if (_dismissed) return Dismiss();
+  _view = view.GetComponent<LimitedTimeLobbyView>();
+  if (!_view) return;
+  _view->Configure(_room ? _room->TimeRemaining() : 0);
+  view.SubscribeToViewEvents(this);
+  view.Show();
+}
+
+void LimitedTimeLobbyViewController::Dismiss() {
+  _dismissed = true;
+  if (const auto view = std::exchange(_reusableView, nullptr)) view->Hide();
+}
+
+void LimitedTimeLobbyViewController::OnViewDismiss(SceneObject& view) {
+  if (const auto owner = view.GetComponent<UI::ReusableView>())
+    owner->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+  _reusableView = nullptr;
+}
+
+}  // namespace Tarnix::Game::BingoEvents

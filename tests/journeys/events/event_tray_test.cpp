@@ -1,0 +1,128 @@
+#include <algorithm>
+
+#include "base/format.h"
+#include "protocol/messages/features/bingo_event.gen.h"
+#include "protocol/messages/live_ops/events/limited_time_event.gen.h"
+#include "server/features/events.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game::BingoEvents {
+namespace {
+
+constexpr char kCells[] = "EventTray/Viewport/Content";
+constexpr int kWords = 1;  // the rotation's templates
+constexpr int kPuzzle = 3;
+constexpr int kGlobal = 5;
+
+/// The lobby's tray of events, against the server's rotation.
+class EventTrayJourney : public Testing::JourneyTest {
+ protected:
+  EventTrayJourney() { offerEvents = true; }
+
+  int64_t ServerNow() {
+    int64_t now = 0;
+    server.WithPlayer([&](Server::Call& call) { now = call.Now(); });
+    return now;
+  }
+
+  /// Keeps only these templates of the rotation, each with one run of a day that ends the given
+  /// seconds from now.
+  void RunOnly(std::vector<std::pair<int, int64_t>> endsIn) {
+    auto& rotation =
+        *Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation));
+    const int64_t now = ServerNow();
+    constexpr int64_t kLength = 86400;
+    std::erase_if(rotation.values, [&](const Ref<BingoEventMessage>& event) {
+      return std::ranges::none_of(
+          endsIn, [&](const auto& wanted) { return wanted.first == event->eventMessage->eventId; });
+    });
+    for (const auto& event : rotation.values) {
+      for (const auto& [id, seconds] : endsIn) {
+        if (id != event->eventMessage->eventId) continue;
+        event->eventMessage->startTime = static_cast<int32_t>(now + seconds + 1 - kLength);
+        event->eventMessage->endTime = static_cast<int32_t>(kLength);
+      }
+    }
+  }
+
+  /// As if the player had seen every intro a moment ago.
+  void StartEveryEvent() {
+    server.WithPlayer([](Server::Call& call) {
+      Server::Events::Rotate(call);
+      for (const auto& record : call.Edit(Server::Events::kEventProgress).values) {
+        record->eventDialogSeenFlag |= 1;
+        record->lastEventDialogSeenTime = static_cast<int32_t>(call.Now());
+      }
+    });
+  }
+
+  std::string Cell(int index) const { return Format("{0}/Container_{1}", kCells, index); }
+
+  int StoredSeenFlags(int templateId) {
+    const auto stored = server.Stored<LimitedTimeEventProgressListMessage>("EventProgress");
+    for (const auto& record : stored->values) {
+      if (record->eventId / 10000 == templateId) return record->eventDialogSeenFlag;
+    }
+    return -1;
+  }
+};
+
+TEST_F(EventTrayJourney, ANewEventShowsItsIntroFirstAndThenItsIcon) {
+  RunOnly({{kWords, 2 * 3600}});
+  Boot();
+  player.WaitFor("words_of_the_week_dialog", 3);
+  EXPECT_FALSE(player.Sees(Cell(1)));  // not the player's until the intro is seen
+  player.Wait(0.6);
+  player.Screenshot("event_words_intro");
+  player.Tap("Panel/Close");
+  player.WaitUntilGone("words_of_the_week_dialog");
+
+  player.WaitFor(Cell(1) + "/limited_time_event_button_view");
+  EXPECT_FALSE(player.Sees(Cell(2)));
+  EXPECT_EQ(player.Read(Cell(1) + "/limited_time_event_button_view/Timer/Time").substr(0, 2), "01");
+  player.Wait(0.5);  // its badge loads
+  player.Screenshot("event_tray_one");
+  Flush();
+  EXPECT_EQ(StoredSeenFlags(kWords) & 1, 1);
+  ExpectServerAgrees();
+
+  Restart();
+  player.WaitFor(Cell(1) + "/limited_time_event_button_view");
+  player.Wait(2);
+  EXPECT_FALSE(player.Sees("words_of_the_week_dialog"));  // seen, and its main dialog waits
+}
+
+TEST_F(EventTrayJourney, ThreeEventsScrollWithTheSoonestEndFirst) {
+  RunOnly({{kWords, 150 * 60}, {kPuzzle, 50 * 60}, {kGlobal, 290 * 60}});
+  StartEveryEvent();
+  Boot();
+  player.WaitFor(Cell(3) + "/limited_time_event_button_view");
+  std::vector<std::string> times;
+  for (int cell = 1; cell <= 3; ++cell)
+    times.push_back(player.Read(Cell(cell) + "/limited_time_event_button_view/Timer/Time"));
+  EXPECT_EQ(times[0].substr(0, 2), "00");
+  EXPECT_EQ(times[1].substr(0, 2), "02");
+  EXPECT_EQ(times[2].substr(0, 2), "04");
+  EXPECT_TRUE(player.Sees("EventTray/Plate"));
+  player.Screenshot("event_tray_three");
+
+  // The last one lies past the window's edge until the tray is dragged; the rooms stay put.
+  const std::string room = player.CentredRoom();
+  player.Drag("EventTray", {-200, 0});
+  player.Wait(0.5);
+  EXPECT_EQ(player.CentredRoom(), room);
+  player.Screenshot("event_tray_three_scrolled");
+  EXPECT_TRUE(player.Sees(Cell(3) + "/limited_time_event_button_view"));
+}
+
+TEST_F(EventTrayJourney, TwoEventsNeitherScrollNorSitOnAPlate) {
+  RunOnly({{kWords, 3 * 3600}, {kGlobal, 5 * 3600}});
+  StartEveryEvent();
+  Boot();
+  player.WaitFor(Cell(2) + "/limited_time_event_button_view");
+  EXPECT_FALSE(player.Sees(Cell(3)));
+  EXPECT_FALSE(player.Sees("EventTray/Plate"));
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::BingoEvents
