@@ -1,4 +1,8 @@
 #include "base/format.h"
+#include "engine/scene/scene_object.h"
+#include "features/events/task_chains/dialogs/task_chain_almost_expired_dialog.h"
+#include "features/events/task_chains/dialogs/task_chain_expired_dialog.h"
+#include "features/events/task_chains/hud/task_chain_hud_icon.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
 #include "protocol/messages/features/bingo_event.gen.h"
@@ -154,6 +158,58 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   Restart();
   EXPECT_TRUE(Chain()->IsComplete());
   EXPECT_EQ(Balance(Currencies::Coins), beforePrize + 5000);
+  ExpectTheServerHasTheChain();
+}
+
+TEST_F(TaskChainJourney, TheNoticesShowTheChainsProgressAndTheIconItsCurrentTask) {
+  Boot();
+  player.WaitFor("task_chain_intro_dialog");
+  player.Wait(0.6);
+  player.Tap("task_chain_intro_dialog/Panel/Close");
+  player.WaitUntilGone("task_chain_intro_dialog");
+  const auto event = Chain()->GetEvent();
+  ASSERT_TRUE(LimitedTimeEvents::IsValid(event));
+
+  // The tray's icon: the current task's picture and progress, and the time left.
+  const auto icon = New<TaskChainHUDIconViewController>();
+  icon->SetParentContainer(SceneObject::Find("/MainCanvas"));
+  icon->SetLimitedTimeEvent(event);
+  icon->Present();
+  player.WaitFor("task_chain_hud_view/Progress/Bar");
+  EXPECT_EQ(player.Read("task_chain_hud_view/Progress/Bar/Label"),
+            Format("0/{0}", Task(0)->Target()));
+  player.Screenshot("task_chain_hud_icon");
+  icon->Dismiss();
+
+  // Warned that the chain ends soon, the player plays on into the chain's screen, and its
+  // grand prize tells what it is.
+  TaskChainAlmostExpiredViewController::Present(New<TaskChainAlmostExpiredViewController>(event),
+                                                UI::ViewPresentation::Immediate);
+  player.WaitFor("task_chain_almost_expired_dialog");
+  player.Wait(0.6);
+  EXPECT_EQ(player.Read("task_chain_almost_expired_dialog/Panel/Body/Progress/Label"), "0/1");
+  player.Screenshot("task_chain_almost_expired");
+  player.Tap("task_chain_almost_expired_dialog/Panel/Body/Play");
+  player.WaitFor("task_chain_dialog");
+  player.Wait(0.8);
+  player.Tap("task_chain_dialog/Panel/Body/Row/Viewport/Content/task_chain_item_grand_prize");
+  player.WaitFor("task_chain_grand_prize_info_dialog");
+  player.Wait(0.6);
+  EXPECT_TRUE(player.Sees("task_chain_grand_prize_info_dialog/Panel/Body/Incomplete"));
+  EXPECT_FALSE(player.Sees("task_chain_grand_prize_info_dialog/Panel/Body/Complete"));
+  player.Screenshot("task_chain_grand_prize_info");
+  player.Tap("task_chain_grand_prize_info_dialog/Panel/Body/Okay");
+  player.WaitUntilGone("task_chain_grand_prize_info_dialog");
+  player.Tap("task_chain_dialog/Panel/Close");
+  player.WaitUntilGone("task_chain_dialog");
+
+  TaskChainExpiredViewController::Present(New<TaskChainExpiredViewController>(event),
+                                          UI::ViewPresentation::Immediate);
+  player.WaitFor("task_chain_expired_dialog");
+  player.Wait(0.6);
+  player.Screenshot("task_chain_expired");
+  player.Tap("task_chain_expired_dialog/Panel/Body/Okay");
+  player.WaitUntilGone("task_chain_expired_dialog");
   ExpectTheServerHasTheChain();
 }
 
