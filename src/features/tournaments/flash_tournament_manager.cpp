@@ -6,10 +6,13 @@
 #include "core/time/time_utils.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
+#include "features/tournaments/flash/flash_tournament_hub_data.h"
+#include "features/tournaments/flash/flash_tournament_leaderboard_dialog.h"
 #include "features/tournaments/flash/flash_tournament_lobby_view.h"
 #include "features/tournaments/flash/flash_tournament_requests.h"
 #include "features/tournaments/flash/flash_tournament_rewards.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/hub/tournament_hub_view_controller.h"
 #include "features/tournaments/tournament_world_map_timer.h"
 #include "game/data/currency/currency_amount_group.h"
 #include "game/data/currency/currency_cost.h"
@@ -185,10 +188,11 @@ Ref<Core::IDisposable> FlashTournamentManager::PresentTournamentLobbyView(int ro
 
 void FlashTournamentManager::PresentTournamentLeaderboardDialog(
     int, Delegate<void()> onDismissCallback) {
-  // TODO(tournaments): New<FlashTournamentLeaderboardViewController>(the current bracket, the flash
-  // board of FlashTournamentLeaderboardManagerLocator, onDismissCallback), presented at once, once
-  // the flash leaderboard is built.
-  ITournamentManager::PresentTournamentLeaderboardDialog(0, std::move(onDismissCallback));
+  FlashTournamentLeaderboardViewController::Present(
+      New<FlashTournamentLeaderboardViewController>(
+          _flashTournamentData->TournamentRoomData(),
+          FlashTournamentLeaderboardManagerLocator::GetManager(), std::move(onDismissCallback)),
+      UI::ViewPresentation::Immediate);
 }
 
 Ref<Core::IDisposable> FlashTournamentManager::PresentTournamentWorldMapTimerView(
@@ -203,11 +207,12 @@ Ref<Core::IDisposable> FlashTournamentManager::PresentTournamentWorldMapTimerVie
 Ref<Core::IDisposable> FlashTournamentManager::PresentTournamentHubDialog(
     TournamentId tournamentId, const std::string& roomName, PlayTournamentCallback playTournament,
     bool isHubViewAnimated) {
-  // TODO(tournaments): the flash hub's data object, which gives the hub the bracket's name and
-  // colour and this manager's PresentRewards to show the rewards; with it the regular hub's
-  // controller presents the bracket, at once, and is the handle.
-  return ITournamentManager::PresentTournamentHubDialog(
-      tournamentId, roomName, std::move(playTournament), isHubViewAnimated);
+  const auto data = New<FlashTournamentHubViewControllerData>(
+      tournamentId, roomName, std::move(playTournament), isHubViewAnimated, BracketName(),
+      BracketNameInnerShadowColor(), Bind(this, &FlashTournamentManager::PresentRewards));
+  const auto hub = New<TournamentHubViewController>(data, data);
+  TournamentHubViewController::Present(hub, UI::ViewPresentation::Immediate);
+  return hub;
 }
 
 void FlashTournamentManager::PresentRewards() {

@@ -7,6 +7,7 @@
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_rewards.h"
 #include "features/tournaments/super/super_tournament_data.h"
+#include "features/tournaments/super/super_tournament_hub_dialog.h"
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
 
 namespace Tarnix::Game::Tournament {
@@ -131,11 +132,12 @@ void SuperTournamentManager::PresentRewards() {
 
 void SuperTournamentManager::PresentHubDialog(int bracketId, Delegate<void()> onDismissCallback) {
   if (bracketId == -1) bracketId = BracketId();
-  // TODO(tournaments): New<SuperTournamentHubViewControllerData>(BracketName(bracketId),
-  // BracketNameInnerShadowColor(bracketId), LoadTournamentRoomData(bracketId),
-  // HasSeenIntroDialog(), ScoreDelta()) for a SuperTournamentHubViewController with the callback
-  // and EventId(), presented at once, once the super hub is built. Until then the round goes on.
-  if (onDismissCallback) onDismissCallback();
+  const auto data = New<SuperTournamentHubViewControllerData>(
+      BracketName(bracketId), BracketNameInnerShadowColor(bracketId),
+      LoadTournamentRoomData(bracketId), HasSeenIntroDialog(), ScoreDelta());
+  SuperTournamentHubViewController::Present(
+      New<SuperTournamentHubViewController>(data, std::move(onDismissCallback), EventId()),
+      UI::ViewPresentation::Immediate);
 }
 
 void SuperTournamentManager::Dispose() {

@@ -27,6 +27,7 @@ class IPrefabLoadRequest;
 namespace Tarnix::UI {
 class CountdownLabel;
 class FontController;
+class ScrollSpatialHandler;
 }  // namespace Tarnix::UI
 
 namespace Tarnix::Rewards {
@@ -292,6 +293,7 @@ class FlashTournamentLeaderboardTeamView final : public Behaviour {
   Ref<RectTransform> _itemViewContainer;
   Ref<RectTransform> _boundaryRect;
   Ref<UI::FontController> _teamScoreLabel;
+  Ref<UI::ScrollSpatialHandler> _scrollSpatialHandler;
 };
 
 class FlashTournamentLeaderboardItemView final

@@ -123,6 +123,8 @@ class FlashTournamentSummaryView final : public Behaviour,
   static constexpr char kAnimatorTriggerYourTeamLost[] = "YourTeamLost";
 
   static void Describe(Fields<FlashTournamentSummaryView>& fields);
+  void OnWake() override;
+  void OnDestroy() override;
   void Configure(const FlashTournamentSummaryViewConfig& config) override;
   void OnViewShowBegin(SceneObject& view) override;
   void OnViewDismiss(SceneObject& view) override;

@@ -7,6 +7,7 @@
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/hub/tournament_hub_header.h"
 #include "game/data/events/schedule_events.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
@@ -37,20 +38,22 @@ class ITournamentHubScoreBar;
 
 /// What the super manager knows when it opens the hub. Whether the first-visit dialogs follow is
 /// settled here, once.
-class SuperTournamentHubViewControllerData final : public virtual Object {
+class SuperTournamentHubViewControllerData final
+    : public ITournamentHubHeaderViewControllerDataSource,
+      public ITournamentHubHeaderViewControllerDelegate {
  public:
   SuperTournamentHubViewControllerData(std::string tournamentName, std::string tournamentNameColor,
                                        Ref<ITournamentRoomData> tournamentRoomData,
                                        bool hasSeenIntro, int scoreDelta);
 
-  const Ref<ITournamentRoomData>& TournamentRoomData() const { return _tournamentData; }
+  Ref<ITournamentRoomData> TournamentRoomData() const override { return _tournamentData; }
   bool ShowTournamentIntro() const { return _showTournamentIntro; }
   int ScoreDelta() const { return _scoreDelta; }
 
   // What the hub's header shows and does.
-  std::string TournamentName() const;
-  std::string TournamentTitle() const;
-  void PresentPrizeInfo();
+  std::string TournamentName() const override;
+  std::string TournamentTitle() const override;
+  void PresentPrizeInfo() override;
 
  private:
   std::string _tournamentName;
@@ -178,6 +181,7 @@ class SuperTournamentHubViewController final
   void OnDismissed() override;
   void BindBackButton(UI::ViewOwner& view) override;
   void RefreshScoreBar();
+  Ref<ITournamentRoomData> RoomData() const;
 
   Ref<class SuperTournamentHubView> _view;
   Ref<SuperTournamentSummaryHubViewController> _summaryHubViewController;
@@ -187,7 +191,6 @@ class SuperTournamentHubViewController final
   Ref<ITournamentHubScoreBar> _scoreBar;
   Ref<Core::IDisposable> _headerDisposable;
   int _eventId;
-  bool _dismissed = false;
 };
 
 struct SuperTournamentHubViewConfig {
@@ -200,6 +203,8 @@ class SuperTournamentHubView final : public Behaviour,
                                      public UI::IViewShowBeginSubscriber {
  public:
   static void Describe(Fields<SuperTournamentHubView>& fields);
+  void OnWake() override;
+  void OnDestroy() override;
   void Configure(const SuperTournamentHubViewConfig& config) override;
   void OnViewShowBegin(SceneObject& view) override;
 

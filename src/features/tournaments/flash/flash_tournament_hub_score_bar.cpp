@@ -1,0 +1,178 @@
+#include "features/tournaments/flash/flash_tournament_hub_score_bar.h"
+
+#include <algorithm>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "core/text/string_utils.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "features/social/facebook_manager.h"
+#include "features/tournaments/dialogs/tournament_reward_dialogs.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_manager_extensions.h"
+#include "ui/views/view_owner.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Game::Tournament {
+
+namespace {
+
+constexpr char kPrefabName[] = "teams_info_canvas";
+
+}  // namespace
+
+FlashTournamentHubScoreBarViewDataSource::FlashTournamentHubScoreBarViewDataSource(
+    int bracketId, Ref<IFlashTournamentLeaderboardManager> leaderboardManager)
+    : _bracketId(bracketId),
+      _leaderboardManager(leaderboardManager ? std::move(leaderboardManager)
+                                             : NullFlashTournamentLeaderboardManager::Instance()) {}
+
+int FlashTournamentHubScoreBarViewDataSource::UserRank() const {
+  return _leaderboardManager->GetUserLeaderboardData(_bracketId)->Rank();
+}
+
+std::string FlashTournamentHubScoreBarViewDataSource::UserRankText() const {
+  return Core::StringUtils::GetOrdinalNumber(UserRank());
+}
+
+std::string FlashTournamentHubScoreBarViewDataSource::UserTeamScoreText() const {
+  return std::to_string(_leaderboardManager->GetTotalScoreForTeam(
+      _bracketId, _leaderboardManager->GetUserTeamId(_bracketId)));
+}
+
+std::string FlashTournamentHubScoreBarViewDataSource::OtherTeamScoreText() const {
+  return std::to_string(_leaderboardManager->GetTotalScoreForTeam(
+      _bracketId, _leaderboardManager->GetOtherTeamId(_bracketId)));
+}
+
+bool FlashTournamentHubScoreBarViewDataSource::IsUserTeamWinning() const {
+  return _leaderboardManager->GetUserTeamId(_bracketId) ==
+         _leaderboardManager->GetWinningTeamId(_bracketId);
+}
+
+FlashTournamentHubScoreBarViewDelegate::FlashTournamentHubScoreBarViewDelegate(
+    int bracketId, Ref<ITournamentRoomData> tournamentData,
+    Ref<IFlashTournamentLeaderboardManager> leaderboardManager)
+    : _bracketId(bracketId),
+      _tournamentData(std::move(tournamentData)),
+      _leaderboardManager(leaderboardManager ? std::move(leaderboardManager)
+                                             : NullFlashTournamentLeaderboardManager::Instance()) {}
+
+void FlashTournamentHubScoreBarViewDelegate::HandleTeamPrizeButtonPressed() {
+  FlashTournamentRankRewardsViewController::Present(
+      New<FlashTournamentRankRewardsViewController>(
+          _leaderboardManager->GetUserLeaderboardData(_bracketId)->Rank(), _tournamentData),
+      UI::ViewPresentation::Immediate);
+}
+
+void FlashTournamentHubScoreBarViewDelegate::ConfigureAvatarImage(
+    const Ref<Image>& avatarImage, const std::string& defaultImageName) {
+  HandleViewDismissed();
+  _avatarDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
+      avatarImage, Social::FacebookManager::Instance()->GetMyUserId(), defaultImageName, "normal");
+}
+
+void FlashTournamentHubScoreBarViewDelegate::HandleViewDismissed() {
+  if (const auto download = std::exchange(_avatarDownload, nullptr)) download->Stop();
+}
+
+FlashTournamentHubScoreBarViewController::FlashTournamentHubScoreBarViewController(
+    Ref<UI::ViewManager> viewManager, Ref<IFlashTournamentHubScoreBarViewDataSource> dataSource,
+    Ref<IFlashTournamentHubScoreBarViewDelegate> viewDelegate)
+    : _viewManager(std::move(viewManager)),
+      _viewDataSource(std::move(dataSource)),
+      _viewDelegate(std::move(viewDelegate)) {}
+
+void FlashTournamentHubScoreBarViewController::ShowView() {
+  if (!_viewManager) return;
+  _dismissed = false;
+  UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
+      _viewManager, kPrefabName,
+      Bind(this, &FlashTournamentHubScoreBarViewController::OnViewReady));
+}
+
+void FlashTournamentHubScoreBarViewController::OnViewReady(UI::ReusableView& view) {
+  _reusableView = &view;
+  _view = view.GetComponent<FlashTournamentHubScoreBarView>();
+  if (_view) _view->Configure({.dataSource = _viewDataSource, .viewDelegate = _viewDelegate});
+  view.SubscribeToViewEvents(this);
+  // Dismissed while it loaded: it shows no more.
+  if (_dismissed) {
+    view.Hide();
+    return;
+  }
+  view.Show();
+}
+
+void FlashTournamentHubScoreBarViewController::Refresh() {
+  if (_view) _view->Refresh();
+}
+
+void FlashTournamentHubScoreBarViewController::Dismiss() {
+  _dismissed = true;
+  if (_reusableView) _reusableView->Hide();
+}
+
+void FlashTournamentHubScoreBarViewController::OnViewDismiss(SceneObject&) {
+  if (_viewDelegate) _viewDelegate->HandleViewDismissed();
+  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+}
+
+void FlashTournamentHubScoreBarView::Describe(Fields<FlashTournamentHubScoreBarView>& fields) {
+  using V = FlashTournamentHubScoreBarView;
+  fields.Required("animator", &V::_animator);
+  fields.Required("userTeamScoreLabel", &V::_userTeamScoreLabel);
+  fields.Required("otherTeamScoreLabel", &V::_otherTeamScoreLabel);
+  fields.Required("rankLabel", &V::_rankLabel);
+  fields.Required("avatarImage", &V::_avatarImage);
+  fields.Required("rewardImage", &V::_rewardImage);
+  fields.Optional("rewardSpriteNames", &V::_rewardSpriteNames);
+  fields.Optional("defaultTournamentAvatarImageName", &V::_defaultTournamentAvatarImageName);
+  fields.Method("OnTeamPrizePressed", &V::OnTeamPrizePressed);
+}
+REGISTER_TYPE(FlashTournamentHubScoreBarView);
+
+void FlashTournamentHubScoreBarView::OnWake() {
+  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Subscribe(this);
+}
+
+void FlashTournamentHubScoreBarView::OnDestroy() {
+  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
+  if (const auto load = std::exchange(_rewardSpriteLoad, nullptr)) load->Stop();
+}
+
+void FlashTournamentHubScoreBarView::Configure(const FlashTournamentHubScoreBarViewConfig& config) {
+  _dataSource = config.dataSource;
+  _delegate = config.viewDelegate;
+  Refresh();
+}
+
+void FlashTournamentHubScoreBarView::Refresh() {
+  if (!_dataSource || !_delegate) return;
+  _rankLabel->SetText(_dataSource->UserRankText());
+  _userTeamScoreLabel->SetText(_dataSource->UserTeamScoreText());
+  _otherTeamScoreLabel->SetText(_dataSource->OtherTeamScoreText());
+  if (const auto load = std::exchange(_rewardSpriteLoad, nullptr)) load->Stop();
+  if (!_rewardSpriteNames.empty()) {
+    const int last = static_cast<int>(_rewardSpriteNames.size()) - 1;
+    const int index = std::clamp(_dataSource->UserRank() - 1, 0, last);
+    _rewardSpriteLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+        _rewardImage, _rewardSpriteNames[index], nullptr, true, true);
+  }
+  _delegate->ConfigureAvatarImage(_avatarImage, _defaultTournamentAvatarImageName);
+}
+
+void FlashTournamentHubScoreBarView::OnViewShowBegin(SceneObject&) {
+  if (!_dataSource) return;
+  _animator->SetTrigger(_dataSource->IsUserTeamWinning() ? kAnimationLeftWinningName
+                                                         : kAnimationRightWinningName);
+}
+
+void FlashTournamentHubScoreBarView::OnTeamPrizePressed() {
+  if (_delegate) _delegate->HandleTeamPrizeButtonPressed();
+}
+
+}  // namespace Tarnix::Game::Tournament

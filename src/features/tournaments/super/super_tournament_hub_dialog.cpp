@@ -1,0 +1,409 @@
+#include "features/tournaments/super/super_tournament_hub_dialog.h"
+
+#include "assets/templates/prefab_loader.h"
+#include "base/format.h"
+#include "client/models/app_strings.h"
+#include "core/scene/game_object_extensions.h"
+#include "core/time/time_utils.h"
+#include "engine/authoring/fields.h"
+#include "features/economy/rewards/reward_item_view_list.h"
+#include "features/events/presentation/limited_time_events_present_complete_view_action.h"
+#include "features/tournaments/dialogs/tournament_reward_dialogs.h"
+#include "features/tournaments/flash/flash_tournament_hub_score_bar.h"
+#include "features/tournaments/flash/flash_tournament_leaderboard_dialog.h"
+#include "features/tournaments/hub/tournament_hub_header.h"
+#include "features/tournaments/super/super_tournament_leaderboard.h"
+#include "features/tournaments/super_tournament_manager.h"
+#include "game/data/app_shared_strings.h"
+#include "game/data/currency/reward.h"
+#include "game/data/navigation/application_controller_locator.h"
+#include "game/data/rooms/room_actions.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/text/font_controller.h"
+#include "ui/tweens/tween_controller.h"
+#include "ui/tweens/value_tweens.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Game::Tournament {
+
+using Events::EventManager;
+
+namespace {
+
+constexpr char kPrefabName[] = "super_tournament_hub_dialog";
+constexpr char kHeaderPrefabName[] = "FlashTournamentInfoContainer";
+constexpr char kSummaryPrefabName[] = "super_tournament_hub_view";
+
+bool InRoom() {
+  return ApplicationControllerLocator::Get()->IsInRoom();
+}
+
+int BracketOf(const Ref<ITournamentRoomData>& room) {
+  return room ? room->GetTournamentId().FlashBracketId() : 0;
+}
+
+// One pool entry, the same on the way out as on the way back, so that the panel is reused.
+Core::PrefabObjectPoolingConfig SummaryPooling() {
+  Core::PrefabObjectPoolingConfig pooling;
+  pooling.objectPoolingLimit = 1;
+  return pooling;
+}
+
+std::string Grouped(int value) {
+  return Format("{0:n0}", value);
+}
+
+}  // namespace
+
+// The data.
+
+SuperTournamentHubViewControllerData::SuperTournamentHubViewControllerData(
+    std::string tournamentName, std::string tournamentNameColor,
+    Ref<ITournamentRoomData> tournamentRoomData, bool hasSeenIntro, int scoreDelta)
+    : _tournamentName(std::move(tournamentName)),
+      _tournamentNameColor(std::move(tournamentNameColor)),
+      _tournamentData(tournamentRoomData
+                          ? std::move(tournamentRoomData)
+                          : Ref<ITournamentRoomData>(NullTournamentRoom::Instance())),
+      _showTournamentIntro(!hasSeenIntro && !InRoom()),
+      _scoreDelta(scoreDelta) {}
+
+std::string SuperTournamentHubViewControllerData::TournamentName() const {
+  return Format(AppSharedStrings::FlashTournamentHeaderName(), _tournamentNameColor,
+                _tournamentName);
+}
+
+std::string SuperTournamentHubViewControllerData::TournamentTitle() const {
+  return AppSharedStrings::SuperTournamentHeaderTitle();
+}
+
+void SuperTournamentHubViewControllerData::PresentPrizeInfo() {
+  FlashTournamentPayoutViewController::Present(
+      New<FlashTournamentPayoutViewController>(
+          _tournamentData->GetTournamentId(),
+          New<SuperTournamentPayoutViewDataSource>(_tournamentData),
+          New<SuperTournamentPayoutViewDelegate>()),
+      UI::ViewPresentation::Immediate);
+}
+
+// The summary panel.
+
+SuperTournamentSummaryHubViewController::SuperTournamentSummaryHubViewController(
+    Ref<SceneObject> parentContainer, Ref<ITournamentRoomData> tournamentData, int scoreDelta)
+    : _parentContainer(std::move(parentContainer)),
+      _tournamentData(tournamentData ? std::move(tournamentData)
+                                     : Ref<ITournamentRoomData>(NullTournamentRoom::Instance())),
+      _userLeaderboardData(
+          SuperTournamentLeaderboardManagerLocator::GetManager()->GetUserLeaderboardData(
+              BracketOf(_tournamentData))),
+      _afterGamePlay(InRoom()),
+      _scoreDelta(scoreDelta) {}
+
+void SuperTournamentSummaryHubViewController::ShowView() {
+  if (_loadRequest || _view || !_parentContainer) return;
+  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
+      _parentContainer, kSummaryPrefabName,
+      BindWeak(this, &SuperTournamentSummaryHubViewController::HandleLoaded), SummaryPooling());
+}
+
+void SuperTournamentSummaryHubViewController::HandleLoaded(const Ref<SceneObject>& instance) {
+  _loadRequest = nullptr;
+  _instance = instance;
+  _view = instance->GetComponent<SuperTournamentSummaryHubView>();
+  Refresh();
+}
+
+void SuperTournamentSummaryHubViewController::Refresh() {
+  if (_view) _view->Configure({.dataSource = this, .viewDelegate = this});
+}
+
+void SuperTournamentSummaryHubViewController::Dismiss() {
+  if (const auto request = std::exchange(_loadRequest, nullptr)) request->Cancel();
+  if (const auto view = std::exchange(_view, nullptr)) view->CleanUp();
+  if (const auto instance = std::exchange(_instance, nullptr))
+    Core::PrefabLoader::DestroyObject(instance, kSummaryPrefabName, SummaryPooling());
+}
+
+int SuperTournamentSummaryHubViewController::UserScore() const {
+  return _userLeaderboardData->Score();
+}
+
+int SuperTournamentSummaryHubViewController::UserGamesPlayed() const {
+  return _userLeaderboardData->GamesPlayed();
+}
+
+std::string SuperTournamentSummaryHubViewController::DescriptionText() const {
+  return Core::AppStrings::Instance()->StringForKey(
+      _afterGamePlay ? "SUPER_TOURNAMENT:HUB:DESCRIPTION:AFTER_GAME"
+                     : "SUPER_TOURNAMENT:HUB:DESCRIPTION:GENERAL");
+}
+
+// What the player's rank would earn, then the grand prize.
+void SuperTournamentSummaryHubViewController::ConfigureRewardItemViewList(
+    Rewards::RewardItemViewList& list) {
+  Rewards::RewardList rewards;
+  if (const auto forRank = _tournamentData->RewardForPosition(_userLeaderboardData->Rank()))
+    rewards = *forRank;
+  const auto grand = _tournamentData->GrandPrizeReward();
+  rewards.insert(rewards.end(), grand.begin(), grand.end());
+  list.Configure(
+      Rewards::RewardItemViewDataSource::MakeListFromRewards(Rewards::CombineRewards(rewards)));
+}
+
+// The hub.
+
+SuperTournamentHubViewController::SuperTournamentHubViewController(
+    Ref<SuperTournamentHubViewControllerData> controllerData, Delegate<void()> onDismissCallback,
+    int eventId)
+    : DialogPresenter(kPrefabName),
+      _controllerData(std::move(controllerData)),
+      _onDismissCallback(std::move(onDismissCallback)),
+      _eventId(eventId) {}
+
+void SuperTournamentHubViewController::Present(
+    const Ref<SuperTournamentHubViewController>& controller, UI::ViewPresentation type) {
+  PresentAs<
+      BingoEvents::LimitedTimeEventsPresentCompleteViewAction<SuperTournamentHubViewController>>(
+      controller, type, controller->EventId(), false);
+}
+
+Ref<ITournamentRoomData> SuperTournamentHubViewController::RoomData() const {
+  return _controllerData->TournamentRoomData();
+}
+
+bool SuperTournamentHubViewController::ShouldShowPlayButton() const {
+  return !InRoom();
+}
+
+int64_t SuperTournamentHubViewController::RemainingTournamentTime() const {
+  return RoomData()->GetTimeRemaining(Core::TimeUtils::Now());
+}
+
+void SuperTournamentHubViewController::OnPlayButtonPressed() {
+  if (ApplicationControllerLocator::Get()->IsInWorldMap())
+    GameActionGoToHighestRoomLobbyInWorld().Execute();
+  Dismiss();
+}
+
+void SuperTournamentHubViewController::OnLeaderboardButtonPressed() {
+  FlashTournamentLeaderboardViewController::Present(
+      New<FlashTournamentLeaderboardViewController>(
+          RoomData(), SuperTournamentLeaderboardManagerLocator::GetManager(),
+          Bind(this, &SuperTournamentHubViewController::RefreshScoreBar)),
+      UI::ViewPresentation::Immediate);
+}
+
+void SuperTournamentHubViewController::RefreshScoreBar() {
+  if (_scoreBar) _scoreBar->Refresh();
+}
+
+void SuperTournamentHubViewController::PresentSummaryView(const Ref<SceneObject>& container) {
+  _summaryHubViewContainer = container;
+  if (_summaryHubViewController) _summaryHubViewController->Dismiss();
+  _summaryHubViewController = New<SuperTournamentSummaryHubViewController>(
+      container, RoomData(), _controllerData->ScoreDelta());
+  _summaryHubViewController->ShowView();
+}
+
+void SuperTournamentHubViewController::PresentSubViews(
+    const Ref<UI::ViewManager>& scoreBarViewManager,
+    const Ref<UI::ViewManager>& headerViewManager) {
+  PresentScoreBar(scoreBarViewManager);
+  PresentHeader(headerViewManager);
+}
+
+void SuperTournamentHubViewController::PresentScoreBar(const Ref<UI::ViewManager>& viewManager) {
+  if (const auto old = std::exchange(_scoreBar, nullptr)) old->Dispose();
+  if (!viewManager) return;
+  const int bracket = BracketOf(RoomData());
+  const auto board = SuperTournamentLeaderboardManagerLocator::GetManager();
+  auto scoreBar = New<FlashTournamentHubScoreBarViewController>(
+      viewManager, New<FlashTournamentHubScoreBarViewDataSource>(bracket, board),
+      New<FlashTournamentHubScoreBarViewDelegate>(bracket, RoomData(), board));
+  FlashTournamentHubScoreBarViewController::Present(scoreBar);
+  _scoreBar = scoreBar;
+}
+
+void SuperTournamentHubViewController::PresentHeader(const Ref<UI::ViewManager>& viewManager) {
+  if (const auto old = std::exchange(_headerDisposable, nullptr)) old->Dispose();
+  if (!viewManager) return;
+  auto header = New<TournamentHubHeaderViewController>(viewManager, kHeaderPrefabName,
+                                                       _controllerData, _controllerData);
+  TournamentHubHeaderViewController::Present(header);
+  _headerDisposable = header;
+}
+
+void SuperTournamentHubViewController::PresentTournamentInfo() {
+  const auto info = RoomData()->DisplayInfo();
+  // TODO(tutorials): the game type's introduction dialog for the room's display info. Until then
+  // its texts show in a plain message.
+  std::string text;
+  for (const auto& line : info->Content()) text += (text.empty() ? "" : "\n") + line;
+  UI::MessageViewController::Present({.header = info->Title(),
+                                      .message = text.empty() ? info->Subtitle() : text,
+                                      .positiveButtonText = AppSharedStrings::GeneralTextOk(),
+                                      .autoAssignAndroidBackButton = true,
+                                      .shouldSnapshot = true},
+                                     UI::ViewPresentation::Immediate);
+}
+
+void SuperTournamentHubViewController::Dismiss() {
+  if (const auto scoreBar = std::exchange(_scoreBar, nullptr)) scoreBar->Dispose();
+  if (const auto header = std::exchange(_headerDisposable, nullptr)) header->Dispose();
+  if (const auto summary = std::exchange(_summaryHubViewController, nullptr)) summary->Dismiss();
+  ViewPresenter::Dismiss();
+  // The room's post-game state waits for this to go on.
+  if (const auto callback = std::exchange(_onDismissCallback, nullptr)) callback();
+}
+
+void SuperTournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  AttachToEvents();
+  _view = dialog.GetComponent<SuperTournamentHubView>();
+  _view->Configure({.viewDelegate = this, .dataSource = this});
+}
+
+void SuperTournamentHubViewController::BindBackButton(UI::ViewOwner& view) {
+  Core::ComponentExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(view)
+      ->SetCallback(Bind(this, &SuperTournamentHubViewController::OnCloseButtonPressed));
+}
+
+void SuperTournamentHubViewController::OnViewShowEnd(SceneObject&) {
+  if (!_controllerData->ShowTournamentIntro()) return;
+  _controllerData->PresentPrizeInfo();
+  PresentTournamentInfo();
+  SuperTournamentManager::Instance()->MarkTournamentIntroAsSeen();
+}
+
+void SuperTournamentHubViewController::OnDismissed() {
+  DetachFromEvents();
+  _view = nullptr;
+  // Closed by the player's back key or its own hide: the room still waits for the callback.
+  if (const auto callback = std::exchange(_onDismissCallback, nullptr)) callback();
+}
+
+// In a room the hub closes with the round's own flow; on the map the tournament's end closes it.
+void SuperTournamentHubViewController::OnEventReceived(
+    const Events::TournamentExpiredEvent& event) {
+  const auto& ids = event.ExpiredTournamentIds();
+  if (!ids.empty() && ids.front().IsFlashTournament() && !InRoom()) Dismiss();
+}
+
+void SuperTournamentHubViewController::AttachToEvents() {
+  EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
+}
+
+void SuperTournamentHubViewController::DetachFromEvents() {
+  EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+}
+
+// The views.
+
+void SuperTournamentHubView::Describe(Fields<SuperTournamentHubView>& fields) {
+  using V = SuperTournamentHubView;
+  fields.Required("summaryViewContainer", &V::_summaryViewContainer);
+  fields.Required("playButtonContainer", &V::_playButtonContainer);
+  fields.Required("continueButtonContainer", &V::_continueButtonContainer);
+  fields.Required("scoreBarViewManager", &V::_scoreBarViewManager);
+  fields.Required("headerViewManager", &V::_headerViewManager);
+  fields.Method("OnPlayPressed", &V::OnPlayPressed);
+  fields.Method("OnContinuePressed", &V::OnContinuePressed);
+  fields.Method("OnClosePressed", &V::OnClosePressed);
+  fields.Method("OnLeaderboardPressed", &V::OnLeaderboardPressed);
+}
+REGISTER_TYPE(SuperTournamentHubView);
+
+void SuperTournamentHubView::OnWake() {
+  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Subscribe(this);
+}
+
+void SuperTournamentHubView::OnDestroy() {
+  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
+  _viewDelegate = nullptr;
+}
+
+void SuperTournamentHubView::Configure(const SuperTournamentHubViewConfig& config) {
+  _viewDelegate = config.viewDelegate;
+  const bool play = config.dataSource && config.dataSource->ShouldShowPlayButton();
+  _playButtonContainer->SetActive(play);
+  _continueButtonContainer->SetActive(!play);
+}
+
+void SuperTournamentHubView::OnViewShowBegin(SceneObject&) {
+  if (!_viewDelegate) return;
+  _viewDelegate->PresentSummaryView(_summaryViewContainer);
+  _viewDelegate->PresentSubViews(_scoreBarViewManager, _headerViewManager);
+}
+
+void SuperTournamentHubView::OnPlayPressed() {
+  if (_viewDelegate) _viewDelegate->OnPlayButtonPressed();
+}
+void SuperTournamentHubView::OnContinuePressed() {
+  if (_viewDelegate) _viewDelegate->OnContinueButtonPressed();
+}
+void SuperTournamentHubView::OnClosePressed() {
+  if (_viewDelegate) _viewDelegate->OnCloseButtonPressed();
+}
+void SuperTournamentHubView::OnLeaderboardPressed() {
+  if (_viewDelegate) _viewDelegate->OnLeaderboardButtonPressed();
+}
+
+void SuperTournamentSummaryHubView::Describe(Fields<SuperTournamentSummaryHubView>& fields) {
+  using V = SuperTournamentSummaryHubView;
+  fields.Required("userRewardList", &V::_userRewardList);
+  fields.Required("userGamePlayedLabel", &V::_userGamePlayedLabel);
+  fields.Required("userScoreLabel", &V::_userScoreLabel);
+  fields.Required("descriptionText", &V::_descriptionText);
+  fields.Required("userGamePlayedTweenController", &V::_userGamePlayedTweenController);
+  fields.Required("userGamePlayedTweenTarget", &V::_userGamePlayedTweenTarget);
+  fields.Required("userScoreTweenController", &V::_userScoreTweenController);
+  fields.Required("userScoreTweenTarget", &V::_userScoreTweenTarget);
+}
+REGISTER_TYPE(SuperTournamentSummaryHubView);
+
+void SuperTournamentSummaryHubView::Configure(const SuperTournamentSummaryHubViewConfig& config) {
+  _dataSource = config.dataSource;
+  _delegate = config.viewDelegate;
+  if (!_dataSource) return;
+  const int games = _dataSource->UserGamesPlayed();
+  const int score = _dataSource->UserScore();
+  CleanUp();
+  for (const auto& tween : {_userGamePlayedTweenTarget, _userScoreTweenTarget}) {
+    tween->textFormatter = Closure([](float value) { return Grouped(static_cast<int>(value)); });
+  }
+  if (_dataSource->ShowTweenEffect()) {
+    _userGamePlayedTweenTarget->SetSource(games - 1);
+    _userGamePlayedTweenTarget->SetTarget(games);
+    _userScoreTweenTarget->SetSource(score - _dataSource->ScoreDelta());
+    _userScoreTweenTarget->SetTarget(score);
+    _userGamePlayedLabel->SetText(Grouped(games - 1));
+    _userScoreLabel->SetText(Grouped(score - _dataSource->ScoreDelta()));
+    _tweenPending = true;
+    StartRoutine(StartTweensAfterDelay());
+  } else {
+    _userScoreLabel->SetText(Grouped(score));
+    _userGamePlayedLabel->SetText(Grouped(games));
+  }
+  _descriptionText->SetText(_dataSource->DescriptionText());
+  if (_delegate) _delegate->ConfigureRewardItemViewList(*_userRewardList);
+}
+
+Routine SuperTournamentSummaryHubView::StartTweensAfterDelay() {
+  co_await WaitSeconds(kTweenDelay);
+  if (!_tweenPending) co_return;
+  _tweenPending = false;
+  for (const auto& controller : {_userGamePlayedTweenController, _userScoreTweenController}) {
+    controller->ResetController();
+    controller->SetStyle(UI::TweenStyle::Once);
+    controller->PlayOneShot();
+  }
+}
+
+void SuperTournamentSummaryHubView::CleanUp() {
+  _tweenPending = false;
+  StopAllRoutines();
+}
+
+}  // namespace Tarnix::Game::Tournament

@@ -1,0 +1,396 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/format.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/user_info.h"
+#include "core/events/event_manager.h"
+#include "core/time/time_utils.h"
+#include "features/economy/currency/user_currency_manager.h"
+#include "features/tournaments/flash/flash_tournament_bracket_expired.h"
+#include "features/tournaments/flash/flash_tournament_data.h"
+#include "features/tournaments/flash/flash_tournament_event_dialog_data.h"
+#include "features/tournaments/flash/flash_tournament_event_dialogs.h"
+#include "features/tournaments/flash/flash_tournament_hub_data.h"
+#include "features/tournaments/flash/flash_tournament_leaderboard_dialog.h"
+#include "features/tournaments/flash/flash_tournament_rewards.h"
+#include "features/tournaments/flash/flash_tournament_summary_dialog.h"
+#include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/flash_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_data.h"
+#include "features/tournaments/super/super_tournament_hub_dialog.h"
+#include "features/tournaments/super/super_tournament_leaderboard.h"
+#include "features/tournaments/super_tournament_manager.h"
+#include "game/data/app_constants.h"
+#include "game/data/events/schedule_events.h"
+#include "game/data/tournaments/tournament_manager.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/features/tournament_leaderboard.gen.h"
+#include "tests/support/ui/view_test.h"
+#include "tools/message_yaml/message_yaml.h"
+
+// The flash and super tournament screens on one open flash bracket and one super bracket, each
+// with two teams of which the player leads the first.
+namespace Tarnix::Game::Tournament {
+namespace {
+
+using Events::EventManager;
+using UI::ViewPresentation;
+
+constexpr int kFlashBracket = 42;
+constexpr int kSuperBracket = 77;
+
+class FlashScreensTest : public Testing::ViewTest {
+ protected:
+  FlashScreensTest() : ViewTest(Options()) {}
+
+  /// Drawn, at the size that GLIMMERHALL_SCREENSHOTS asks for, such as 1024x768.
+  static EngineOptions Options() {
+    EngineOptions options = Testing::DrawingEngineOptions();
+    if (const char* wish = std::getenv("GLIMMERHALL_SCREENSHOTS")) {
+      if (Vector2Int size; std::sscanf(wish, "%dx%d", &size.x, &size.y) == 2) options.size = size;
+    }
+    return options;
+  }
+
+  void LoadModels(Core::GameContextController& context) override {
+    using Core::CacheDataType;
+    const auto currencies = New<Currency::CurrencyManager>();
+    currencies->InitGameContextModel(context);
+    Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
+    AppConstants::Instance()->InitGameContextModel(context, "AppConstants", CacheDataType::System,
+                                                   false);
+    const auto Load = [&](auto model, const char* name) {
+      model->InitGameContextModel(context, name, CacheDataType::User, true);
+      return model;
+    };
+    const auto flashData =
+        Load(New<UserFlashTournamentDataMap>(), UserFlashTournamentDataMap::kPropertyName);
+    const auto superData =
+        Load(New<UserSuperTournamentDataMap>(), UserSuperTournamentDataMap::kPropertyName);
+    const auto flashRewards =
+        Load(New<UserFlashTournamentRewardMap>(), UserFlashTournamentRewardMap::kPropertyName);
+    const auto superRewards =
+        Load(New<UserSuperTournamentRewardMap>(), UserSuperTournamentRewardMap::kPropertyName);
+    const auto flashBoard = Load(New<FlashTournamentLeaderboardManager>(),
+                                 FlashTournamentLeaderboardManager::kPropertyName);
+    const auto superBoard = Load(New<SuperTournamentLeaderboardManager>(),
+                                 SuperTournamentLeaderboardManager::kPropertyName);
+    FlashTournamentLeaderboardManagerLocator::SetManager(flashBoard);
+    SuperTournamentLeaderboardManagerLocator::SetManager(superBoard);
+    const auto flash = New<FlashTournamentManager>(flashData, flashRewards);
+    TournamentManagerFactory::SetFlashManager(flash);
+    FlashTournamentManagerFactory::SetManager(flash);
+    SuperTournamentManager::Instance()->SetContextData(superData, superRewards);
+  }
+
+  void TearDown() override {
+    TournamentManagerFactory::Reset();
+    ViewTest::TearDown();
+  }
+
+  /// As the server sends them: with the player's record, which user models travel beside.
+  void Deliver(const std::string& name, const Ref<ProtobufMessage>& model) {
+    const auto answer = New<ResponseMessage>();
+    answer->gameContext = Bytes();
+    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
+                                         {name, model}};
+    Context().UpdateGameContext(*answer, false);
+  }
+
+  /// A flash bracket of event 7 in room 102 that ends `endsIn` seconds from now.
+  void DeliverFlashBracket(int bracketId, const std::string& name, int64_t endsIn,
+                           bool playedInLast = false) {
+    const int64_t now = Core::TimeUtils::Now();
+    Deliver(UserFlashTournamentDataMap::kPropertyName,
+            MessageYaml::Parse<UserFlashTournamentDataMessage>(
+                Format(R"(
+              eventId: 7
+              bracketId: {0}
+              bracketName: {1}
+              bracketNameInnerShadowColor: "#FF6B2B"
+              roomId: 102
+              tournamentGroupId: 100
+              minLevel: 1
+              startTime: {2}
+              endTime: {3}
+              bracketEndTimes: [{3}]
+              currentMatchNumber: 2
+              hasPlayedInEvent: true
+              hasPlayedInMostRecentTournament: {4}
+              costSchedule: {{1: {{currencyAmounts: [{{currencyId: 3, amount: 10}}]}}, 2: {{currencyAmounts: [{{currencyId: 3, amount: 25}}]}}}}
+              groupRewards: {{currencyReward: {{currencyAmounts: [{{currencyId: 2, amount: 10}}]}}}}
+              bracketRewards:
+                1: {{currencyReward: {{currencyAmounts: [{{currencyId: 1, amount: 2000}}]}}}}
+                2: {{currencyReward: {{currencyAmounts: [{{currencyId: 1, amount: 1000}}]}}}}
+                3: {{currencyReward: {{currencyAmounts: [{{currencyId: 1, amount: 500}}]}}}}
+            )",
+                       bracketId, name, now - 600, now + endsIn, playedInLast ? "true" : "false")));
+  }
+
+  /// A super bracket of event 9 that ends `endsIn` seconds from now.
+  void DeliverSuperBracket(int bracketId, const std::string& name, int64_t endsIn) {
+    const int64_t now = Core::TimeUtils::Now();
+    Deliver(UserSuperTournamentDataMap::kPropertyName,
+            MessageYaml::Parse<UserSuperTournamentDataMessage>(Format(R"(
+              eventId: 9
+              bracketId: {0}
+              bracketName: {1}
+              bracketNameInnerShadowColor: "#5AD1FF"
+              minLevel: 1
+              startTime: {2}
+              endTime: {3}
+              bracketEndTimes: [{3}]
+              isUserInBracket: true
+              progress: {{score: 1800, gamesPlayed: 4}}
+              groupRewards: {{currencyReward: {{currencyAmounts: [{{currencyId: 2, amount: 20}}]}}}}
+              bracketRewards:
+                1: {{currencyReward: {{currencyAmounts: [{{currencyId: 1, amount: 3000}}]}}}}
+                4: {{currencyReward: {{currencyAmounts: [{{currencyId: 1, amount: 600}}]}}}}
+            )",
+                                                                      bracketId, name, now - 600,
+                                                                      now + endsIn)));
+  }
+
+  /// Both brackets and both boards: the flash bracket ends in an hour, the player has played two
+  /// rounds of match 2 and ranks second on the leading team.
+  void StartWithBrackets() {
+    StartViews();
+    const int player = Core::UserInfo::Instance()->Id();
+    DeliverFlashBracket(kFlashBracket, "Comet", 3600);
+    DeliverSuperBracket(kSuperBracket, "Nova", 7200);
+    Deliver(FlashTournamentLeaderboardManager::kPropertyName,
+            MessageYaml::Parse<FlashTournamentLeaderboardMessage>(Format(R"(
+              leaderboardInfo:
+                - {{userId: 501, userName: Marigold, userLevel: 31, bracketId: {0}, teamId: 1, scores: [900, 700, 650]}}
+                - {{userId: 502, userName: Pip, userLevel: 12, bracketId: {0}, teamId: 1, scores: [300]}}
+                - {{userId: 601, userName: Rowan, userLevel: 44, bracketId: {0}, teamId: 2, scores: [800, 600]}}
+                - {{userId: 602, userName: Juniper, userLevel: 8, bracketId: {0}, teamId: 2, scores: [400, 350, 100]}}
+              userLeaderboardInfo: {{userId: {1}, userName: Me, userLevel: 5, bracketId: {0}, teamId: 1, scores: [1200, 950]}}
+            )",
+                                                                         kFlashBracket, player)));
+    Deliver(SuperTournamentLeaderboardManager::kPropertyName,
+            MessageYaml::Parse<SuperTournamentLeaderboardMessage>(Format(R"(
+              bracketId: {0}
+              leaderboardInfo:
+                - {{userId: 701, userName: Tansy, userLevel: 20, bracketId: {0}, teamId: 2, progress: {{score: 5200, gamesPlayed: 9}}}}
+                - {{userId: 702, userName: Wren, userLevel: 17, bracketId: {0}, teamId: 1, progress: {{score: 2400, gamesPlayed: 5}}}}
+              userLeaderboardInfo: {{userId: {1}, userName: Me, userLevel: 5, bracketId: {0}, teamId: 1, progress: {{score: 1800, gamesPlayed: 4}}}}
+            )",
+                                                                         kSuperBracket, player)));
+  }
+
+  static Ref<ITournamentRoomData> FlashRoom() {
+    return FlashTournamentManagerFactory::GetManager()->LoadTournamentRoomByGroupId(
+        kFlashTournamentGroupId);
+  }
+  static Ref<ITournamentRoomData> SuperRoom() {
+    return SuperTournamentManager::Instance()->LoadTournamentRoomData(kSuperBracket);
+  }
+};
+
+TEST_F(FlashScreensTest, TheLeaderboardPutsThePlayersTeamLeftAndFlipsAFlashRowToItsRounds) {
+  StartWithBrackets();
+  const auto closed = std::make_shared<int>(0);
+  FlashTournamentLeaderboardViewController::Present(
+      New<FlashTournamentLeaderboardViewController>(
+          FlashRoom(), FlashTournamentLeaderboardManagerLocator::GetManager(),
+          Closure([closed] { ++*closed; })),
+      ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_leaderboard_user_row");
+  player.Wait(1);
+  player.Screenshot("flash_tournament_leaderboard");
+
+  // Mine: 2,150 + 2,250 + 300; theirs: 1,400 + 850.
+  EXPECT_EQ(player.Read("Teams/Left/Header/Score"), "4,700");
+  EXPECT_EQ(player.Read("Teams/Right/Header/Score"), "2,250");
+  EXPECT_EQ(player.FindAll("flash_tournament_leaderboard_user_row").size(), 1u);
+  EXPECT_EQ(player.FindAll("flash_tournament_leaderboard_team_a_row").size(), 2u);
+  EXPECT_EQ(player.FindAll("flash_tournament_leaderboard_team_b_row").size(), 2u);
+
+  player.Tap("flash_tournament_leaderboard_user_row");
+  player.Wait(0.5);
+  player.Screenshot("flash_tournament_leaderboard_flipped");
+  // Two rounds played: the third is empty.
+  EXPECT_EQ(player.Read("flash_tournament_leaderboard_user_row/Back"), "R1 1,200 R2 950 R3");
+
+  player.Tap("flash_tournament_leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_leaderboard_dialog");
+  EXPECT_EQ(*closed, 1);
+}
+
+TEST_F(FlashScreensTest, ATournamentsEndClosesTheLeaderboardAndItsAnswerStillArrivesAfterwards) {
+  StartWithBrackets();
+  // A board that answers later: the answer holds the dialog that asked, which has gone by then.
+  class SlowBoard final : public IFlashTournamentLeaderboardManager {
+   public:
+    int GetUserTeamId(int) override { return 1; }
+    int GetOtherTeamId(int) override { return 2; }
+    int GetWinningTeamId(int) override { return 1; }
+    int GetTotalScoreForTeam(int, int) override { return 0; }
+    Ref<IUserFlashTournamentLeaderboardData> GetUserLeaderboardData(int) override {
+      return NullUserFlashTournamentLeaderboardData::Instance();
+    }
+    BracketLeaderboardRows& GetLeaderboardData(int, int) override { return _rows; }
+    void UpdatePlayerRank(int, const std::vector<int>&, int) override {}
+    void UpdatePlayerRank(int, int, int) override {}
+    bool UpdateLeaderboard(Delegate<void()> callback, bool) override {
+      pending = std::move(callback);
+      return true;
+    }
+    bool IsFlashTournament() const override { return true; }
+    Delegate<void()> pending;
+
+   private:
+    BracketLeaderboardRows _rows;
+  };
+  const auto board = New<SlowBoard>();
+  const auto controller = New<FlashTournamentLeaderboardViewController>(FlashRoom(), board);
+  FlashTournamentLeaderboardViewController::Present(controller, ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_leaderboard_dialog/Panel/Body/Loading");
+  EXPECT_TRUE(controller->IsLoading());
+
+  EventManager::Broadcast(Events::TournamentExpiredEvent(TournamentId(std::nullopt, 1)));
+  player.WaitUntilGone("flash_tournament_leaderboard_dialog");
+  ASSERT_TRUE(board->pending);
+  std::exchange(board->pending, nullptr)();
+  EXPECT_FALSE(controller->IsLoading());
+}
+
+TEST_F(FlashScreensTest, TheEventNoticesNameTheBracketAndShowTheStanding) {
+  StartWithBrackets();
+  FlashTournamentIntroViewController::Present(
+      New<FlashTournamentIntroViewController>(New<FlashTournamentIntroViewDataSource>(),
+                                              New<FlashTournamentIntroViewDelegate>(nullptr), 7),
+      ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_event_intro_dialog");
+  player.Wait(0.6);
+  player.Screenshot("flash_tournament_event_intro");
+  EXPECT_EQ(player.Read("flash_tournament_event_intro_dialog/Panel/Body/Bracket"), "Comet");
+  EXPECT_TRUE(player.SeesText("Team up for Comet"));
+  player.Tap("flash_tournament_event_intro_dialog/Panel/Body/Play");
+  player.WaitUntilGone("flash_tournament_event_intro_dialog");
+
+  FlashTournamentAlmostExpiredViewController::Present(
+      New<FlashTournamentAlmostExpiredViewController>(
+          New<SuperTournamentAlmostExpiredViewDataSource>(kSuperBracket),
+          New<SuperTournamentAlmostExpiredViewDelegate>(nullptr, kSuperBracket), 9),
+      ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_almost_over_dialog");
+  player.Wait(0.6);
+  player.Screenshot("super_tournament_almost_over");
+  EXPECT_EQ(player.Read("Standing/A/Score"), "4200");
+  EXPECT_EQ(player.Read("Standing/B/Score"), "5200");
+  EXPECT_TRUE(player.SeesText("Nova is almost over"));
+  player.PressBack();
+  player.WaitUntilGone("flash_tournament_almost_over_dialog");
+
+  FlashTournamentExpiredViewController::Present(
+      New<FlashTournamentExpiredViewController>(New<FlashTournamentExpiredViewDataSource>(),
+                                                New<FlashTournamentExpiredViewDelegate>(nullptr),
+                                                7),
+      ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_event_over_dialog");
+  player.Wait(0.6);
+  player.Screenshot("flash_tournament_event_over");
+  // Played in the event, not in its final bracket.
+  EXPECT_TRUE(player.SeesText("Thanks for playing"));
+  EXPECT_TRUE(player.Sees("flash_tournament_event_over_dialog/Panel/Body/Played"));
+}
+
+TEST_F(FlashScreensTest, ANewBracketShowsTheBracketOverDialogOfTheModelThatHoldsIt) {
+  StartWithBrackets();
+  const auto controller = FlashTournamentBracketExpiredController::Create();
+  // The super tournament runs, but the new bracket is a flash one: the flash dialog, once.
+  DeliverFlashBracket(kFlashBracket + 1, "Aurora", 3900, true);
+  EventManager::Broadcast(
+      Events::TournamentChangedEvent(TournamentId(std::nullopt, kFlashBracket + 1)));
+  player.WaitFor("flash_tournament_bracket_over_dialog");
+  player.Wait(0.6);
+  player.Screenshot("flash_tournament_bracket_over");
+  EXPECT_TRUE(player.SeesText("Comet has ended and your results are in. Aurora has just begun"));
+  EXPECT_EQ(player.FindAll("flash_tournament_bracket_over_dialog").size(), 1u);
+  player.Tap("flash_tournament_bracket_over_dialog/Panel/Body/Buttons/Close");
+  player.WaitUntilGone("flash_tournament_bracket_over_dialog");
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees("flash_tournament_bracket_over_dialog"));
+
+  DeliverSuperBracket(kSuperBracket + 1, "Vega", 9000);
+  player.WaitFor("flash_tournament_bracket_over_dialog");
+  player.Wait(0.6);
+  player.Screenshot("super_tournament_bracket_over");
+  EXPECT_TRUE(player.SeesText("Nova has ended. Vega has just begun"));
+  player.Tap("flash_tournament_bracket_over_dialog/Panel/Body/Buttons/Close");
+  player.WaitUntilGone("flash_tournament_bracket_over_dialog");
+
+  // A regular tournament's change is none of its business.
+  EventManager::Broadcast(Events::TournamentChangedEvent(TournamentId(3, std::nullopt)));
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees("flash_tournament_bracket_over_dialog"));
+  controller->Dispose();
+}
+
+TEST_F(FlashScreensTest, TheSummaryCountsTheTeamUpAndReplaysBeforeItCloses) {
+  StartWithBrackets();
+  const auto id = FlashRoom()->GetTournamentId();
+  const auto data = New<FlashTournamentHubViewControllerData>(id, "Comet", PlayTournamentCallback(),
+                                                              true, "Comet", "#FF6B2B", nullptr);
+  EXPECT_EQ(data->RoundUserDataList().size(), 0u);
+  EXPECT_FALSE(data->IsHubViewAnimated());
+
+  const auto order = std::make_shared<std::string>();
+  const auto summary = New<FlashTournamentSummaryViewController>(
+      data, data, id, false, Closure([order] { *order += "replay;"; }), nullptr);
+  EXPECT_EQ(summary->ReplayCostAmount(), "25");
+  EXPECT_EQ(summary->UserPlacementLabel(), "2nd");
+  FlashTournamentSummaryViewController::Present(summary, ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_final_rank_dialog");
+  player.Wait(2);
+  player.Screenshot("flash_tournament_final_rank");
+  EXPECT_EQ(player.Read("Team/Score"), "4,700");
+  EXPECT_FALSE(player.Sees("Buttons/Watch"));
+  EXPECT_TRUE(player.SeesText("Your team is winning"));
+
+  player.Tap("Buttons/Replay");
+  player.WaitUntilGone("flash_tournament_final_rank_dialog");
+  EXPECT_EQ(*order, "replay;");
+}
+
+TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBackOnce) {
+  StartWithBrackets();
+  const auto called = std::make_shared<int>(0);
+  const auto data =
+      New<SuperTournamentHubViewControllerData>("Nova", "#5AD1FF", SuperRoom(), true, 0);
+  EXPECT_FALSE(data->ShowTournamentIntro());
+  SuperTournamentHubViewController::Present(
+      New<SuperTournamentHubViewController>(data, Closure([called] { ++*called; }), 9),
+      ViewPresentation::Immediate);
+  player.WaitFor("super_tournament_hub_view");
+  player.WaitFor("teams_info_canvas");
+  player.Wait(1);
+  player.Screenshot("super_tournament_hub");
+  EXPECT_EQ(player.Read("Stats/Score/Value"), "1,800");
+  EXPECT_EQ(player.Read("Stats/Games/Value"), "4");
+  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Mine/Score"), "4200");
+  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Theirs/Score"), "5200");
+  EXPECT_TRUE(player.Sees("Buttons/Play"));
+  EXPECT_FALSE(player.Sees("Buttons/Continue"));
+
+  player.Tap("Buttons/Leaderboard");
+  player.WaitFor("flash_tournament_leaderboard_dialog");
+  player.Wait(1);
+  player.Screenshot("super_tournament_leaderboard");
+  EXPECT_TRUE(player.Sees("Prize/Super"));
+  EXPECT_FALSE(player.Sees("Prize/Flash"));
+  player.Tap("flash_tournament_leaderboard_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_leaderboard_dialog");
+
+  player.Tap("super_tournament_hub_dialog/Panel/Close");
+  player.WaitUntilGone("super_tournament_hub_dialog");
+  player.Wait(0.3);
+  EXPECT_EQ(*called, 1);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Tournament
