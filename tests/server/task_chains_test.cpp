@@ -1,0 +1,158 @@
+// The task chain on the server: every draw within its template, a task paid only when the rounds
+// finished it, and progress that the server derives itself.
+
+#include "server/features/task_chains.h"
+
+#include "engine/storage/data_directory.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/features/task_chain_events.gen.h"
+#include "server/features/wallet.h"
+#include "server/game_server.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Server;
+
+constexpr int kCoins = 1;
+constexpr int kTickets = 3;
+
+/// A player logged in while the evening's chain runs: cards played first, target 10 and spread 2,
+/// paying 500 coins (group 1) or 15 tickets (group 2).
+class TaskChainServerTest : public EngineTest {
+ protected:
+  TaskChainServerTest() {
+    server.emplace(ServerOptions{.dataDirectory = DataDirectory::Path() / "players",
+                                 .contentDirectory = engine->Options().contentDirectory,
+                                 .clock = [this] { return now; }});
+    const auto login = New<LoginMessage>();
+    login->asid = "phone";
+    token = Send(login)->SessionToken();
+  }
+
+  void TearDown() override {
+    server.reset();
+    EngineTest::TearDown();
+  }
+
+  Ref<ResponseMessage> Send(const Ref<IAPIRequest>& request,
+                            std::vector<Ref<IChangeEvent>> events = {}) {
+    request->GetRequestMessage()->st = token;
+    for (const auto& event : events) {
+      event->GetChangeEventMessage()->version = ++version;
+      event->GetChangeEventMessage()->time = now;
+      request->GetRequestMessage()->changeEvents.push_back(
+          New<SelfDescribingProtobufMessage>(*event));
+    }
+    const Bytes bytes = request->Serialize();
+    const WebReply reply =
+        server->Handle({true, "/unity_api.php?messageType=" + request->GetSerializationKey(),
+                        std::string(bytes.begin(), bytes.end())});
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return ProtobufMessage::Deserialize<ResponseMessage>(
+        Bytes(reply.body.begin(), reply.body.end()));
+  }
+
+  bool Apply(const Ref<IChangeEvent>& event) {
+    const auto response = Send(New<ApplyChangesMessage>(), {event});
+    const bool applied = !response->callResult || !response->callResult->clearLocalData;
+    if (!applied) --version;
+    return applied;
+  }
+
+  Ref<UserTaskChainProgressMessage> Chain() {
+    Ref<UserTaskChainProgressMessage> chain;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { chain = CopyOf(call.Edit(TaskChains::kProgress)); });
+    return chain;
+  }
+
+  int64_t Balance(int currency) {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, currency); });
+    return balance;
+  }
+
+  Ref<UpdateTaskChainChangeEventMessage> Update(int taskIndex, int taskId, int target, int group,
+                                                bool advance = false) {
+    auto update = New<UpdateTaskChainChangeEventMessage>(Chain()->eventId, taskIndex);
+    update->taskId = taskId;
+    update->target = target;
+    update->rewardGroupId = group;
+    update->shouldAdvanceToNextTask = advance;
+    return update;
+  }
+
+  /// A dealt round of four cards, reported done.
+  void PlayARound() {
+    const auto start = New<GenerateAndStartBingoGameMessage>();
+    start->requestMessage = New<RequestMessage>();
+    start->requestMessage->method = "generateAndStartBingoGame";
+    start->requestMessage->ct = "b";
+    start->roomId = 1;
+    start->cardCount = 4;
+    start->requestMessage->requestTime = ++requestTime;
+    ASSERT_FALSE(Send(start)->HasError());
+    auto round = New<CompleteBingoGameChangeEventMessage>();
+    round->changeEventMessage = New<ChangeEventMessage>();
+    round->roomId = 1;
+    round->cardsPlayed = 4;
+    ASSERT_TRUE(Apply(round));
+  }
+
+  int64_t now = 1'700'000'000;
+  int64_t requestTime = 1'700'000'000'000;
+  uint32_t version = 1;
+  std::optional<GameServer> server;
+  std::string token;
+};
+
+TEST_F(TaskChainServerTest, ADrawOutsideItsTemplateOrForAnotherTaskIsRefused) {
+  const auto chain = Chain();
+  ASSERT_GT(chain->eventId, 0) << "the evening's chain runs";
+  ASSERT_EQ(chain->taskIndex, 0);
+  const int task = chain->taskProgress[0]->taskId;
+  for (const auto& [what, update] : std::vector<std::pair<const char*, Ref<IChangeEvent>>>{
+           {"the upper end of the spread", Update(0, task, 12, 1)},
+           {"below the spread", Update(0, task, 7, 1)},
+           {"a group the template lacks", Update(0, task, 10, 9)},
+           {"another task", Update(0, task + 1, 10, 1)},
+           {"a task further on", Update(1, task, 10, 1)},
+           {"collecting what isn't done", Update(1, 0, 0, 0, true)},
+       }) {
+    EXPECT_FALSE(Apply(update)) << what;
+  }
+  EXPECT_TRUE(Apply(Update(0, task, 11, 2)));
+  EXPECT_EQ(Chain()->taskProgress[0]->target, 11);
+  EXPECT_FALSE(Apply(Update(0, task, 9, 1))) << "a second draw";
+}
+
+TEST_F(TaskChainServerTest, TheRoundsMakeTheProgressAndTheCollectPaysOnce) {
+  const int task = Chain()->taskProgress[0]->taskId;
+  ASSERT_TRUE(Apply(Update(0, task, 8, 2)));  // 15 tickets
+  PlayARound();
+  EXPECT_EQ(Chain()->taskProgress[0]->progress, 4);
+  EXPECT_FALSE(Apply(Update(1, 0, 0, 0, true))) << "four of eight";
+  PlayARound();
+  EXPECT_EQ(Chain()->taskProgress[0]->progress, 8);
+
+  const int64_t tickets = Balance(kTickets);
+  const int64_t coins = Balance(kCoins);
+  const int next = Chain()->taskProgress[1]->taskId;
+  ASSERT_TRUE(Apply(Update(1, next, 60, 2, true)));
+  EXPECT_EQ(Balance(kTickets), tickets + 15);
+  EXPECT_EQ(Balance(kCoins), coins);
+  EXPECT_EQ(Chain()->taskIndex, 1);
+  EXPECT_EQ(Chain()->taskProgress[1]->target, 60);
+  EXPECT_FALSE(Apply(Update(2, 0, 0, 0, true))) << "the next task has only begun";
+  EXPECT_EQ(Balance(kTickets), tickets + 15);
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
