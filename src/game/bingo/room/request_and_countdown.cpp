@@ -10,9 +10,13 @@
 #include "engine/animation/graph_placement.h"
 #include "engine/runtime/random.h"
 #include "features/cosmetics/room_customization.h"
+#include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/flash_tournament_manager.h"
 #include "features/tournaments/super/super_tournament_data.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/room/waiting_countdown.h"
 #include "game/bingo/round/game_data.h"
@@ -80,6 +84,7 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
  public:
   static constexpr float kGameDataNotReceivedPauseTime = 5.0f;
   static constexpr int kMinimumComputedWaitTime = 7;
+  static constexpr int kRoundsPerFlashMatch = 3;
 
   void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
     _spentCost = nullptr;
@@ -193,14 +198,26 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
       return false;
     }
     _spentCost = choices.gameCost;
-    // TODO(tournaments): the match and round from the user's data (a round added to the last
-    // match, its scores with a 0 appended, the lifetime count on the first round of the first
-    // match, and the leaderboard's rank). Until then there is no tournament to play.
-    const int matchNumber = 1;
-    const int roundNumber = 1;
+    const auto tournament = tournaments->LoadTournamentDataById(DataSource()->GetTournamentId());
+    const auto record =
+        tournaments->LoadUserTournamentDataByTournamentId(tournament->GetTournamentId());
+    const auto matches = record->MatchData();
+    // The hub pays for the match before the room gets here; without one there is none to play.
+    if (matches.empty()) return DropRequest(choices);
+    const int matchNumber = static_cast<int>(matches.size());
+    const auto& match = matches.back();
+    match->AddRound();
+    const int roundNumber = static_cast<int>(match->RoundData().size());
+    if (matchNumber == 1 && roundNumber == 1) {
+      BingoUserAchievements::Instance()->IncrementTournamentsPlayed();
+    }
+    if (const auto boards = Tournament::TournamentLeaderboardManagerLocator::GetManager()) {
+      boards->UpdatePlayerRank(DataSource()->GetTournamentId().Id(), match->Scores(),
+                               choices.cardCount);
+    }
     auto round = MakeRoundMessage(roomId, choices);
     const auto message = New<GenerateAndStartBingoTournamentGameMessage>(
-        DataSource()->GetTournamentId().Id(), matchNumber, roundNumber, round);
+        tournament->GetTournamentId().Id(), matchNumber, roundNumber, round);
     _handler = GenerateAndStartBingoTournamentGameApiRequestHandler::MakeRequest(message, this);
     if (!_handler) return DropRequest(choices);
     return true;
@@ -212,22 +229,85 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
       FailWithMessage(AppSharedStrings::TournamentHasExpired());
       return false;
     }
-    // TODO(tournaments): entering the match first through the flash manager's StartTournament,
-    // whose refusal takes the failure path, and the match, round and bracket from the user's
-    // data. Until then there is no flash tournament to play.
+    const auto flash = Tournament::FlashTournamentManagerFactory::GetManager();
+    const auto tournament = flash->LoadTournamentDataById(DataSource()->GetTournamentId());
+    const auto record = flash->LoadUserTournamentDataByTournamentId(tournament->GetTournamentId());
+    const auto matches = record->MatchData();
+    // The board shows the round as begun, at 0, from now on.
+    std::vector<int> scores = matches.empty() ? std::vector<int>{} : matches.back()->Scores();
+    scores.push_back(0);
+    Tournament::FlashTournamentLeaderboardManagerLocator::GetManager()->UpdatePlayerRank(
+        DataSource()->GetTournamentId().FlashBracketId(), scores, choices.cardCount);
+
+    const bool mustEnter =
+        matches.empty() || (matches.back()->RoundData().empty() && !matches.back()->IsPaid());
+    if (!mustEnter) return ExecuteFlashTournamentRequest(choices);
+    // The match is entered first; its answer, or at once for a later match, starts the round.
+    const bool entered = flash->StartTournament(
+        tournament->GetTournamentId(), record->CurrentMatchNumber(),
+        DataSource()->EnterTournamentCost(),
+        New<EntryObserver>(Ref<RequestAndCountdownStateMachineBehaviour>(this), choices));
+    if (!entered) {
+      FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
+      return false;
+    }
+    return true;
+  }
+
+  /// Pays the round and asks for it, entering a new match once the last has had its rounds.
+  bool ExecuteFlashTournamentRequest(const RoundChoices& choices) {
     if (!SpendGameCost(choices.gameCost)) {
       FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
       return false;
     }
     _spentCost = choices.gameCost;
+    const auto flash = Tournament::FlashTournamentManagerFactory::GetManager();
+    const int roomId = DataSource()->Room()->RoomId();
+    const auto tournament = flash->LoadTournamentDataByRoomId(roomId);
+    const auto record = flash->LoadUserTournamentDataByTournamentId(tournament->GetTournamentId());
+    const int matchNumber = record->CurrentMatchNumber();
+    auto matches = record->MatchData();
+    if (matches.empty() ||
+        static_cast<int>(matches.back()->RoundData().size()) >= kRoundsPerFlashMatch) {
+      if (!flash->StartTournament(record->GetTournamentId(), matchNumber,
+                                  DataSource()->EnterTournamentCost())) {
+        GiveBackGameCost(std::exchange(_spentCost, nullptr));
+        FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
+        return false;
+      }
+      matches = record->MatchData();
+    }
+    const auto& match = matches.back();
+    const int roundNumber = static_cast<int>(match->RoundData().size()) + 1;
+    match->AddRound()->SetCardsPlayed(choices.cardCount);
     auto round = MakeRoundMessage(roomId, choices);
     const auto message = New<GenerateAndStartBingoFlashTournamentGameMessage>(
-        0, DataSource()->GetTournamentId().FlashBracketId(), 1, 1, round);
+        flash->EventId(), record->GetTournamentId().FlashBracketId(), matchNumber, roundNumber,
+        round);
+    if (roundNumber >= kRoundsPerFlashMatch) record->SetCurrentMatchNumber(matchNumber + 1);
     _handler =
         GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(message, this);
     if (!_handler) return DropRequest(choices);
     return true;
   }
+
+  /// Hears the first match's entry: success starts the round, failure ends as a failed start.
+  class EntryObserver final : public Core::IAPIRequestObserver {
+   public:
+    EntryObserver(Ref<RequestAndCountdownStateMachineBehaviour> state, RoundChoices choices)
+        : _state(std::move(state)), _choices(std::move(choices)) {}
+    void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+      _state->ExecuteFlashTournamentRequest(_choices);
+    }
+    void OnAPIRequestError(const Ref<IAPIRequest>& request,
+                           const Ref<ResponseMessage>& response) override {
+      _state->OnAPIRequestError(request, response);
+    }
+
+   private:
+    Ref<RequestAndCountdownStateMachineBehaviour> _state;
+    RoundChoices _choices;
+  };
 
   /// The handler refused to send so soon after the last one: no answer would ever come.
   bool DropRequest(const RoundChoices&) {
