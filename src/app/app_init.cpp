@@ -1,6 +1,7 @@
 #include "app/app_init.h"
 
 #include "app/app_model_loader.h"
+#include "app/tournament_event_notices.h"
 #include "assets/downloads/download_error_tracker.h"
 #include "assets/manager/asset_registry.h"
 #include "assets/sprites/packed_sprite_codex.h"
@@ -169,6 +170,7 @@ void AppInit::SharedInitFinishedCallback() {
   BundlePacks::BundlePacksManager::Instance()->Initialize(New<AppBundlePackStrategy>());
   BundlePacks::UI::BundlePackViewController::Register();
   CurrencyShop::InstallTestPurchaseDialog();
+  RegisterTournamentEventNotices();
   LimitedTimeEvents::LimitedTimeEventManagerLocator::SetManager(
       BingoEvents::BingoLimitedTimeEventManager::Create(Core::ChangeEventControllerLocator::Get()));
   BingoEvents::BingoEventRecentRewardsRegistry::Init();

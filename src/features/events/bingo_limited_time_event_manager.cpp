@@ -78,6 +78,17 @@ Routine UpdateLoop(Ref<BingoLimitedTimeEventManager> manager) {
 
 }  // namespace
 
+OrderedMap<int, BingoLimitedTimeEventManager::TournamentNoticePresenter>&
+BingoLimitedTimeEventManager::TournamentNoticePresenters() {
+  static Static<OrderedMap<int, TournamentNoticePresenter>> presenters;
+  return *presenters;
+}
+
+void BingoLimitedTimeEventManager::SetTournamentNoticePresenter(
+    EventTaskType kind, TournamentNoticePresenter presenter) {
+  TournamentNoticePresenters()[static_cast<int>(kind)] = std::move(presenter);
+}
+
 Core::QzEvent<>& BingoLimitedTimeEventManager::OnLimitedTimeEventsChanged() {
   static Static<Core::QzEvent<>> event;
   return *event;
@@ -275,8 +286,8 @@ void BingoLimitedTimeEventManager::PresentDialogForEvent(const Ref<ILimitedTimeE
         break;
       case EventTaskType::FlashTournament:
       case EventTaskType::SuperTournament:
-        // TODO(events): the flash tournament's intro, almost-expired and expired dialogs (the
-        // super tournament's through its current bracket when its event id is at least 1).
+        if (const auto* presenter = TournamentNoticePresenters().Find(FirstTaskType(*e)))
+          presented = (*presenter)(e, noticeType, presentation);
         break;
       case EventTaskType::TaskChain:
         presented = true;

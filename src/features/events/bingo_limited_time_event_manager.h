@@ -2,8 +2,10 @@
 
 #include <unordered_set>
 
+#include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
+#include "features/events/bingo_event.h"
 #include "features/events/limited_time_event_manager.h"
 #include "game/data/events/event_bus.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
@@ -49,6 +51,13 @@ class BingoLimitedTimeEventManager final
   /// Starts its loop; the first step, 0.8 s on, is a forced one.
   static Ref<BingoLimitedTimeEventManager> Create(Ref<Core::IChangeEventController> controller);
   explicit BingoLimitedTimeEventManager(Ref<Core::IChangeEventController> controller);
+
+  /// Opens a tournament event's notice, and says whether it had a dialog for it. The tournaments'
+  /// dialogs live with the tournaments, so the game registers them for the flash (3) and super (5)
+  /// kinds.
+  using TournamentNoticePresenter = Delegate<bool(
+      const Ref<ILimitedTimeEvent>&, LimitedTimeEventNoticeType, UI::ViewPresentation)>;
+  static void SetTournamentNoticePresenter(EventTaskType kind, TournamentNoticePresenter presenter);
 
   /// Opens the event's dialog for a notice, by the type of its first task. Raises
   /// `AppLimitedTimeDialogClosedEvent` at once when the kind has no dialog for it.
@@ -110,6 +119,7 @@ class BingoLimitedTimeEventManager final
  private:
   void StartUpdateLoop();
   void HandleUserChanged();
+  static OrderedMap<int, TournamentNoticePresenter>& TournamentNoticePresenters();
   /// A task chain whose every task is done.
   static bool IsCompleteTaskChain(const ILimitedTimeEvent& e);
 

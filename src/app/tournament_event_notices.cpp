@@ -1,0 +1,93 @@
+#include "app/tournament_event_notices.h"
+
+#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/tournaments/flash/flash_tournament_event_dialog_data.h"
+#include "features/tournaments/flash/flash_tournament_event_dialogs.h"
+#include "features/tournaments/super_tournament_manager.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using BingoEvents::ILimitedTimeEvent;
+using BingoEvents::LimitedTimeEventNoticeType;
+using enum LimitedTimeEventNoticeType;
+
+/// The flash tournament's three notices; its other notices have no dialog.
+bool PresentFlashTournamentNotice(const Ref<ILimitedTimeEvent>& e,
+                                  LimitedTimeEventNoticeType noticeType,
+                                  UI::ViewPresentation presentation) {
+  using namespace Tournament;
+  switch (noticeType) {
+    case EventNoticeTypeIntro:
+      FlashTournamentIntroViewController::Present(
+          New<FlashTournamentIntroViewController>(New<FlashTournamentIntroViewDataSource>(),
+                                                  New<FlashTournamentIntroViewDelegate>(e),
+                                                  e->EventId()),
+          presentation);
+      return true;
+    case EventNoticeTypeAlmostExpired:
+      FlashTournamentAlmostExpiredViewController::Present(
+          New<FlashTournamentAlmostExpiredViewController>(
+              New<FlashTournamentAlmostExpiredViewDataSource>(),
+              New<FlashTournamentAlmostExpiredViewDelegate>(e), e->EventId()),
+          presentation);
+      return true;
+    case EventNoticeTypeExpired:
+      FlashTournamentExpiredViewController::Present(
+          New<FlashTournamentExpiredViewController>(New<FlashTournamentExpiredViewDataSource>(),
+                                                    New<FlashTournamentExpiredViewDelegate>(e),
+                                                    e->EventId()),
+          presentation);
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// The same dialogs for the super tournament's current bracket, while it has an event.
+bool PresentSuperTournamentNotice(const Ref<ILimitedTimeEvent>& e,
+                                  LimitedTimeEventNoticeType noticeType,
+                                  UI::ViewPresentation presentation) {
+  using namespace Tournament;
+  const auto super = SuperTournamentManager::Instance();
+  if (super->EventId() < 1) return false;
+  const int bracket = super->BracketId();
+  switch (noticeType) {
+    case EventNoticeTypeIntro:
+      FlashTournamentIntroViewController::Present(
+          New<FlashTournamentIntroViewController>(New<SuperTournamentIntroViewDataSource>(bracket),
+                                                  New<SuperTournamentIntroViewDelegate>(e, bracket),
+                                                  e->EventId()),
+          presentation);
+      return true;
+    case EventNoticeTypeAlmostExpired:
+      FlashTournamentAlmostExpiredViewController::Present(
+          New<FlashTournamentAlmostExpiredViewController>(
+              New<SuperTournamentAlmostExpiredViewDataSource>(bracket),
+              New<SuperTournamentAlmostExpiredViewDelegate>(e, bracket), e->EventId()),
+          presentation);
+      return true;
+    case EventNoticeTypeExpired:
+      FlashTournamentExpiredViewController::Present(
+          New<FlashTournamentExpiredViewController>(
+              New<SuperTournamentExpiredViewDataSource>(bracket),
+              New<SuperTournamentExpiredViewDelegate>(e, bracket), e->EventId()),
+          presentation);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void RegisterTournamentEventNotices() {
+  using BingoEvents::BingoLimitedTimeEventManager;
+  using BingoEvents::EventTaskType;
+  BingoLimitedTimeEventManager::SetTournamentNoticePresenter(
+      EventTaskType::FlashTournament, Closure(&PresentFlashTournamentNotice));
+  BingoLimitedTimeEventManager::SetTournamentNoticePresenter(
+      EventTaskType::SuperTournament, Closure(&PresentSuperTournamentNotice));
+}
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Tarnix::Game {
+
+/// Lets the event manager open the flash and super tournaments' event notices, which live with
+/// the tournaments.
+void RegisterTournamentEventNotices();
+
+}  // namespace Tarnix::Game
