@@ -1,0 +1,90 @@
+#include "core/time/time_utils.h"
+#include "features/tournaments/flash_tournament_manager.h"
+#include "features/tournaments/super_tournament_manager.h"
+#include "game/data/tournaments/tournament_manager.h"
+#include "protocol/messages/features/tournament_bracket.gen.h"
+#include "tests/support/client/test_server.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game::Tournament {
+namespace {
+
+using namespace Testing;
+
+constexpr char kBracketOver[] = "flash_tournament_bracket_over_dialog";
+
+class FlashBracketJourney : public JourneyTest {
+ protected:
+  /// At the tournament world's level the game opens on the world map.
+  void BootOnTheMap() {
+    SetStoredLevel(10);
+    Launch();
+    player.WaitFor("lobby_hud_view/WorldMap");
+    player.WaitUntilGone("FirstLoadScreen/Title");
+    Settle();
+    CloseWhatOpensAtStart();
+  }
+
+  /// The collection levels' intro, and a bracket-over dialog when the bracket that the built-in
+  /// data knew had ended before the first login. They wait for each other.
+  void CloseWhatOpensAtStart() {
+    for (int i = 0; i < 3; ++i) {
+      player.Wait(1);
+      if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+      if (player.Sees(kBracketOver)) {
+        player.Tap(std::string(kBracketOver) + "/Panel/Body/Buttons/Close");
+        player.WaitUntilGone(kBracketOver);
+      }
+    }
+  }
+
+  static TournamentId ClientBracket() {
+    return FlashTournamentManagerFactory::GetManager()
+        ->LoadTournamentRoomByGroupId(kFlashTournamentGroupId)
+        ->GetTournamentId();
+  }
+  int ServerBracket() {
+    return server.Stored<UserFlashTournamentDataMessage>("UserFlashTournamentData")->bracketId;
+  }
+};
+
+TEST_F(FlashBracketJourney, AClosingBracketBringsTheNextAndTheBracketOverDialog) {
+  BootOnTheMap();
+  const TournamentId first = ClientBracket();
+  ASSERT_TRUE(first.IsFlashTournament());
+  EXPECT_EQ(first.FlashBracketId(), ServerBracket());
+  const auto room = FlashTournamentManagerFactory::GetManager()->LoadTournamentRoomByGroupId(
+      kFlashTournamentGroupId);
+  const int64_t left = room->GetTimeRemaining(Core::TimeUtils::Now());
+  ASSERT_GT(left, 0);
+
+  // Wait out the bracket: the client asks for the next one when it has closed.
+  player.WaitFor(kBracketOver, static_cast<double>(left) + 30);
+  player.Wait(0.8);
+  player.Screenshot("flash_bracket_over");
+  const TournamentId next = ClientBracket();
+  EXPECT_GT(next.FlashBracketId(), first.FlashBracketId());
+  EXPECT_EQ(next.FlashBracketId(), ServerBracket());
+  const auto flash = FlashTournamentManagerFactory::GetManager();
+  EXPECT_TRUE(player.SeesText(flash->MostRecentBracketName() + " has ended"));
+  EXPECT_TRUE(player.SeesText(flash->BracketName() + " has just begun"));
+  EXPECT_GT(FlashTournamentManagerFactory::GetManager()
+                ->LoadTournamentRoomByGroupId(kFlashTournamentGroupId)
+                ->GetTimeRemaining(Core::TimeUtils::Now()),
+            0);
+
+  player.Tap(std::string(kBracketOver) + "/Panel/Body/Buttons/Close");
+  player.WaitUntilGone(kBracketOver);
+  Flush();
+  ExpectServerAgrees();
+
+  // After a restart the client opens on the same, new bracket, and says nothing more of it.
+  RestartEngine();
+  BootOnTheMap();
+  EXPECT_EQ(ClientBracket().FlashBracketId(), next.FlashBracketId());
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees(kBracketOver));
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Tournament
