@@ -4,10 +4,12 @@
 
 #include "client/models/quest_progress_dictionary.h"
 #include "core/time/time_utils.h"
+#include "features/quests/dialogs/quest_dialogs.h"
 #include "features/quests/quest_list.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/shared_quest_tasks.h"
 #include "game/data/app_constants.h"
+#include "ui/presentation/view_type_priority.h"
 
 namespace Tarnix::Quests {
 
@@ -157,22 +159,21 @@ bool QuestUIManager::ShowQuestCompleted(const Ref<IQuest>& quest) {
 void QuestUIManager::ShowCompleteSliderView() {
   if (_completeSliderQuestList.empty()) return;
   const Ref<IQuest> quest = _completeSliderQuestList.back();
-  // TODO(quests): present QuestCompleteSliderViewController ("achievements_banner_slider",
-  // Background, after every other background dialog) for the quest, dismissed into
-  // ShowCompleteSliderView; the banner marks the completion seen as it appears.
   _completeSliderQuestList.pop_back();
+  // Each banner's dismissal brings the next one waiting.
+  UI::ViewPresenter::Present(New<QuestCompleteSliderViewController>(
+                                 quest, BindWeak(this, &QuestUIManager::ShowCompleteSliderView)),
+                             UI::ViewPresentation::Background);
 }
 
 void QuestUIManager::ShowIntroView(const Ref<IQuest>& quest) {
-  // TODO(quests): present QuestIntroViewController ("achievement_new_goal_dialog", Background);
-  // it marks the intro seen once it has appeared.
-  (void)quest;
+  UI::ViewPresenter::Present(New<QuestIntroViewController>(quest),
+                             UI::ViewPresentation::Background);
 }
 
 void QuestUIManager::ShowCompleteView(const Ref<IQuest>& quest) {
-  // TODO(quests): present QuestCompleteViewController ("achievements_completed_dialog",
-  // Background); it marks the completion seen as it appears.
-  (void)quest;
+  UI::ViewPresenter::Present(New<QuestCompleteViewController>(quest),
+                             UI::ViewPresentation::Background);
 }
 
 bool QuestUIManager::CanShowQuestCompleted(const IQuest& quest) {
@@ -275,13 +276,13 @@ int QuestStateListModel::QuestDisplayComparison(const IQuest& a, const IQuest& b
 
 bool QuestStateListModel::QuestHasInstallQuest(const IQuest& quest) {
   return std::ranges::any_of(quest.Tasks(), [](const Ref<IQuestTask>& task) {
-    return task && Cast<InstallBinaryQuestTask>(task);
+    return task && As<InstallBinaryQuestTask>(task);
   });
 }
 
 bool QuestStateListModel::QuestHasLevelUpQuest(const IQuest& quest) {
   return std::ranges::any_of(quest.Tasks(), [](const Ref<IQuestTask>& task) {
-    return task && Cast<LevelUpBinaryQuestTask>(task);
+    return task && As<LevelUpBinaryQuestTask>(task);
   });
 }
 

@@ -19,6 +19,7 @@
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/events/tray/limited_time_events_tray.h"
+#include "features/quests/dialogs/quest_dialogs.h"
 #include "features/quests/quest_ui_manager.h"
 #include "features/settings/help_dialog.h"
 #include "features/settings/settings_dialog.h"
@@ -591,9 +592,9 @@ void LobbyHUDViewController::OpenGemsStoreDialog() {
 void LobbyHUDViewController::OpenTicketsStoreDialog() {
   Shop::CurrencyShopUtils::OpenCurrencyStore(AppConstants::Instance()->TicketsCurrencyId());
 }
-// TODO(quests): the quest dialog.
 void LobbyHUDViewController::OpenAchievementsDialog() {
-  ShowComingSoon();
+  ::Tarnix::Quests::QuestViewController::Present(New<::Tarnix::Quests::QuestViewController>(),
+                                                 ViewPresentation::Immediate);
 }
 void LobbyHUDViewController::OpenCollectiblesDialog() {
   CollectiblesViewController::Present(New<CollectiblesViewController>(Room(), nullptr),

@@ -13,6 +13,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/runtime/time.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
@@ -115,8 +116,21 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
   LoadInto(_gameTypeBadgeImage, badge);
 }
 
-void LobbyRoomView::AnimateMasterySlider(float, float toValue) {
-  // TODO(quests): the slider eases to its new value once room mastery is earned somewhere.
+void LobbyRoomView::AnimateMasterySlider(float fromValue, float toValue) {
+  if (!_masterySlider) return;
+  if (!Owner().IsActiveInHierarchy()) return _masterySlider->SetValueWithoutNotify(toValue);
+  StartRoutine(EaseMasterySlider(fromValue, toValue));
+}
+
+Routine LobbyRoomView::EaseMasterySlider(float fromValue, float toValue) {
+  // The room's mastery grows in front of the player: out of a quick start into a soft landing.
+  constexpr float kSeconds = 0.6f;
+  for (float elapsed = 0; elapsed < kSeconds && _masterySlider; elapsed += Time::Delta()) {
+    const float t = elapsed / kSeconds;
+    const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
+    _masterySlider->SetValueWithoutNotify(fromValue + (toValue - fromValue) * eased);
+    co_await NextFrame();
+  }
   if (_masterySlider) _masterySlider->SetValueWithoutNotify(toValue);
 }
 

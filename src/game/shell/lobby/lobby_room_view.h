@@ -68,6 +68,7 @@ class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoom
   void ClearImageHelpers();
   /// Lets go of the controller, as the view waits to be reused.
   void Release();
+  Routine EaseMasterySlider(float fromValue, float toValue);
   void AnimateMasterySlider(float fromValue, float toValue);
   void HandlePlayButtonTapped();
 

@@ -1,0 +1,558 @@
+#include "features/quests/dialogs/quest_dialogs.h"
+
+#include <cctype>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/surfaces/texture_loader.h"
+#include "base/format.h"
+#include "client/models/app_strings.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/animator_extensions.h"
+#include "core/text/string_utils.h"
+#include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "features/economy/rewards/reward_descriptor.h"
+#include "features/quests/quest_actions.h"
+#include "features/quests/quest_list.h"
+#include "features/quests/quest_manager.h"
+#include "game/data/currency/currency_amount.h"
+#include "game/data/currency/currency_reward.h"
+#include "ui/collections/collection_view.h"
+#include "ui/presentation/view_type_priority.h"
+#include "ui/text/countdown_label.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_owner.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Quests {
+namespace {
+
+// The banner waits for every other dialog; a new goal and a goal complete go with the notices.
+const UI::ViewTypePriority::Entry<QuestCompleteSliderViewController> kBannerPriority{
+    UI::ViewTypePriority::DEFAULT_PRIORITY + 1};
+
+}  // namespace
+
+using Core::AppStrings;
+
+// --- What a quest shows -------------------------------------------------------------------------
+
+namespace QuestDisplay {
+namespace {
+
+Ref<Currency::ICurrencyReward> CurrencyReward(const IQuest& quest) {
+  const auto descriptor = dynamic_cast<const Rewards::IRewardDescriptor*>(&quest);
+  return descriptor ? descriptor->GetCurrencyReward() : nullptr;
+}
+
+Ref<Currency::ICurrencyAmount> SingleAmount(const IQuest& quest) {
+  const auto reward = CurrencyReward(quest);
+  return reward ? Currency::GetSingularCurrencyAmount(*reward) : nullptr;
+}
+
+}  // namespace
+
+std::string IconName(const IQuest& quest) {
+  const auto data = quest.GetData();
+  const std::string icon = data ? data->icon : std::string();
+  if (quest.IsCrossPromoQuest() && (QuestStateListModel::QuestHasInstallQuest(quest) ||
+                                    QuestStateListModel::QuestHasLevelUpQuest(quest)))
+    return Core::LegacyImageUtils::CrossPromoQuestThumbnailImageUrlWithFileName(icon);
+  return icon;
+}
+
+bool IsWebAddress(const std::string& name) {
+  return Core::StringExtensions::CheckValidURL(name);
+}
+
+bool ShowsCurrencyReward(const IQuest& quest) {
+  return Currency::IsValid(CurrencyReward(quest));
+}
+
+std::string CurrencyRewardAmount(const IQuest& quest) {
+  if (!ShowsCurrencyReward(quest)) return {};
+  const auto amount = SingleAmount(quest);
+  return std::to_string(amount ? amount->Amount() : 0);
+}
+
+std::string CurrencyRewardImage(const IQuest& quest) {
+  if (!ShowsCurrencyReward(quest)) return {};
+  const auto amount = SingleAmount(quest);
+  return amount ? Currency::GetCurrencyThumbnail(*amount) : std::string();
+}
+
+std::string ProgressNumber(double value) {
+  return ToText(value, "0.##");
+}
+
+Ref<QuestTaskMessage> FirstTask(const IQuest& quest) {
+  const auto data = quest.GetData();
+  return data && !data->tasks.empty() ? data->tasks.front() : nullptr;
+}
+
+void StopLoads(std::vector<Ref<Core::ICoroutineHelper>>& loads) {
+  for (const auto& load : std::exchange(loads, {}))
+    if (load) load->Stop();
+}
+
+void LoadPicture(std::vector<Ref<Core::ICoroutineHelper>>& loads, const Ref<Image>& image,
+                 const std::string& name) {
+  if (!image) return;
+  namespace Sprites = Core::SpriteBehaviourExtensions;
+  loads.push_back(IsWebAddress(name) ? Sprites::AsyncLoadSpriteFromURL(image, name, nullptr, true)
+                                     : Sprites::AsyncLoadSprite(image, name, nullptr, true));
+}
+
+}  // namespace QuestDisplay
+
+namespace {
+
+using namespace QuestDisplay;
+
+void PerformFirstTaskAction(const Ref<IQuest>& quest) {
+  const auto task = quest ? FirstTask(*quest) : nullptr;
+  if (task && !task->action.empty())
+    QuestActions::QuestActionManager::Instance()->PerformAction(task->action);
+}
+
+std::string Upper(std::string text) {
+  for (char& each : text) each = static_cast<char>(std::toupper(static_cast<unsigned char>(each)));
+  return text;
+}
+
+}  // namespace
+
+// --- The list -----------------------------------------------------------------------------------
+
+void QuestCollectionView::Describe(Fields<QuestCollectionView>& fields) {
+  fields.Required("collectionView", &QuestCollectionView::_collectionView);
+}
+REGISTER_TYPE(QuestCollectionView);
+
+void QuestCollectionView::Configure(const QuestCollectionViewConfig& config) {
+  _collectionView->SetElementCallbackSubscriber(config.elementCallbackSubscriber);
+  _collectionView->SetDataProvider(config.dataProvider);
+  _collectionView->ReloadData();
+}
+
+void QuestCollectionView::ResetScrollView() {
+  if (const auto spatial = As<UI::ICollectionSpatialHandler>(_collectionView))
+    spatial->MoveToIndex(0, std::nullopt, std::nullopt, false);
+}
+
+void QuestCollectionView::Subscribe(Ref<UI::ICollectionViewCallbackSubscriber> subscriber) {
+  _collectionView->Subscribe(std::move(subscriber));
+}
+
+void QuestCollectionView::Unsubscribe(
+    const Ref<UI::ICollectionViewCallbackSubscriber>& subscriber) {
+  _collectionView->Unsubscribe(subscriber);
+}
+
+void QuestView::Describe(Fields<QuestView>& fields) {
+  fields.Required("collectionView", &QuestView::_collectionView);
+  fields.Method("OnCloseClicked", &QuestView::OnCloseClicked);
+}
+REGISTER_TYPE(QuestView);
+
+void QuestView::OnWake() {
+  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Subscribe(this);
+}
+
+void QuestView::OnDestroy() {
+  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>())
+    helper->Unsubscribe(Ref<UI::IViewEventSubscriber>(this));
+}
+
+void QuestView::OnViewShowBegin(SceneObject&) {
+  if (const auto delegate = _delegate.Lock())
+    delegate->PresentCollectionViewController(*_collectionView);
+}
+
+void QuestView::OnCloseClicked() {
+  if (const auto delegate = _delegate.Lock()) delegate->HandleCloseClicked();
+}
+
+void QuestViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  _view = dialog.Owner().GetComponentInChildren<QuestView>();
+  if (_view) _view->Configure(this);
+  _questCompleted = QuestManager::OnQuestComplete().Subscribe(
+      Bind(this, &QuestViewController::HandleQuestCompleted));
+}
+
+void QuestViewController::PresentCollectionViewController(QuestCollectionView& view) {
+  if (_collectionViewController) _collectionViewController->Unsubscribe();
+  _collectionViewController = New<QuestCollectionViewController>(Ref(&view));
+  _collectionViewController->ReloadData();
+}
+
+void QuestViewController::HandleQuestCompleted(const Ref<IQuest>&) {
+  Hide();
+}
+
+void QuestViewController::OnDismissed() {
+  if (const auto rows = std::exchange(_collectionViewController, nullptr)) {
+    rows->Unsubscribe();
+    QuestUIManager::Instance()->ClearCompletedQuests();
+  }
+  if (_view) _view->Configure(nullptr);
+  _view = nullptr;
+  _questCompleted = {};
+}
+
+QuestCollectionViewController::QuestCollectionViewController(Ref<QuestCollectionView> view)
+    : _collectionView(std::move(view)) {
+  if (_collectionView) _collectionView->Subscribe(this);
+  _questList = QuestStateListModel().GenerateQuestList(
+      VisibleQuestList::Instance()->QuestList(), QuestUIManager::Instance()->NewlyCompletedQuests(),
+      QuestManager::Instance()->GetCompletedQuests());
+}
+
+void QuestCollectionViewController::ReloadData() {
+  if (_collectionView) _collectionView->Configure({this, this});
+}
+
+void QuestCollectionViewController::Unsubscribe() {
+  if (_collectionView)
+    _collectionView->Unsubscribe(Ref<UI::ICollectionViewCallbackSubscriber>(this));
+}
+
+void QuestCollectionViewController::OnCollectionLayoutComplete(UI::ICollectionView&) {
+  if (_collectionView) _collectionView->ResetScrollView();
+}
+
+QuestStateInfo QuestCollectionViewController::GetElementData(int index) const {
+  if (index < 0 || index >= static_cast<int>(_questList.size())) return {};
+  return _questList[index];
+}
+
+QuestItemViewConfig QuestCollectionViewController::RowConfig(const QuestStateInfo& row) {
+  QuestItemViewConfig config;
+  if (!row.quest) return config;
+  const IQuest& quest = *row.quest;
+  const auto data = quest.GetData();
+  config.Title = data ? data->title : std::string();
+  config.DetailInfo = data && data->detailsView ? data->detailsView->text : std::string();
+  config.ShowRewardInfo = ShowsCurrencyReward(quest);
+  config.RewardAmount = CurrencyRewardAmount(quest);
+  config.RewardImageName = CurrencyRewardImage(quest);
+  config.ImageOrUrlName = IconName(quest);
+  config.ShouldLoadImageFromUrl = IsWebAddress(config.ImageOrUrlName);
+  config.Progress =
+      quest.IsCrossPromoQuest()
+          ? AppStrings::Instance()->StringForKey("ACHIEVEMENTS_ROW_VIEW:XPROMO_INCOMPLETE:LABEL")
+          : AppStrings::Instance()->StringForKey(
+                "GENERAL_TEXT:PROGRESS", ProgressNumber(QuestStateListModel::TaskProgress(quest)),
+                ProgressNumber(QuestStateListModel::TaskTargetProgress(quest)));
+  config.StateTrigger = row.stateTrigger;
+  config.LimitedTimeRemaining = quest.IsTimeDependent() ? quest.GetTimeRemaining() : 0;
+  return config;
+}
+
+void QuestCollectionViewController::OnSetupElement(UI::ICollectionViewElement& element) {
+  const auto row = dynamic_cast<QuestItemView*>(&element);
+  if (!row) return;
+  QuestItemViewConfig config = RowConfig(GetElementData(element.Index()));
+  config.ViewDelegate = this;
+  row->Configure(config);
+}
+
+void QuestCollectionViewController::OnCleanupElement(UI::ICollectionViewElement& element) {
+  if (const auto row = dynamic_cast<QuestItemView*>(&element)) row->Cleanup();
+}
+
+void QuestCollectionViewController::OnActionPressed(int rowPressedIndex) {
+  PerformFirstTaskAction(GetElementData(rowPressedIndex).quest);
+}
+
+void QuestItemView::Describe(Fields<QuestItemView>& fields) {
+  fields.Required("titleLabel", &QuestItemView::_titleLabel);
+  fields.Required("detailLabel", &QuestItemView::_detailLabel);
+  fields.Required("rewardContainer", &QuestItemView::_rewardContainer);
+  fields.Required("rewardAmountLabel", &QuestItemView::_rewardAmountLabel);
+  fields.Required("rewardIcon", &QuestItemView::_rewardIcon);
+  fields.Required("progressionLabel", &QuestItemView::_progressionLabel);
+  fields.Required("icon", &QuestItemView::_icon);
+  fields.Required("timeRemainingCountdownLabel", &QuestItemView::_timeRemainingCountdownLabel);
+  fields.Required("timeRemainingLabel", &QuestItemView::_timeRemainingLabel);
+  fields.Required("animator", &QuestItemView::_animator);
+  fields.Method("OnActionButtonPressed", &QuestItemView::OnActionButtonPressed);
+}
+REGISTER_TYPE(QuestItemView);
+
+void QuestItemView::Configure(const QuestItemViewConfig& config) {
+  _viewDelegate = config.ViewDelegate;
+  StopLoads(_imageHelpers);
+  _titleLabel->SetText(config.Title);
+  _detailLabel->SetText(config.DetailInfo);
+  _rewardContainer->SetActive(config.ShowRewardInfo);
+  if (config.ShowRewardInfo) {
+    _rewardAmountLabel->SetText(config.RewardAmount);
+    LoadPicture(_imageHelpers, _rewardIcon, config.RewardImageName);
+  }
+  _progressionLabel->SetText(config.Progress);
+  LoadPicture(_imageHelpers, _icon, config.ImageOrUrlName);
+  _timeRemainingCountdownLabel->SetupCountdown(
+      config.LimitedTimeRemaining,
+      [](int seconds) { return Core::TimeUtils::FormatDayOrHMSString(seconds); }, nullptr,
+      Bind(this, &QuestItemView::ExpireCountdown));
+  if (!config.StateTrigger.empty()) _animator->SetTrigger(config.StateTrigger);
+  Core::AnimatorExtensions::LateInitialize(*_animator);
+}
+
+void QuestItemView::Cleanup() {
+  if (_timeRemainingCountdownLabel) _timeRemainingCountdownLabel->StopCountdown();
+  StopLoads(_imageHelpers);
+}
+
+void QuestItemView::OnActionButtonPressed() {
+  if (_viewDelegate) _viewDelegate->OnActionPressed(Index());
+}
+
+void QuestItemView::ExpireCountdown() {
+  _timeRemainingLabel->SetText(AppStrings::Instance()->StringForKey("TIME:EXPIRED"));
+}
+
+// --- A new goal ---------------------------------------------------------------------------------
+
+void QuestIntroView::Describe(Fields<QuestIntroView>& fields) {
+  fields.Required("goalMessage", &QuestIntroView::_goalMessage);
+  fields.Required("actionButtonLabel", &QuestIntroView::_actionButtonLabel);
+  fields.Required("goalIconImage", &QuestIntroView::_goalIconImage);
+  fields.Required("goalInstructions", &QuestIntroView::_goalInstructions);
+  fields.Required("timerContainer", &QuestIntroView::_timerContainer);
+  fields.Required("timerLabel", &QuestIntroView::_timerLabel);
+  fields.Required("timerText", &QuestIntroView::_timerText);
+  fields.Required("rewardContainer", &QuestIntroView::_rewardContainer);
+  fields.Required("rewardAmount", &QuestIntroView::_rewardAmount);
+  fields.Required("rewardImage", &QuestIntroView::_rewardImage);
+  fields.Method("OnCloseButtonClicked", &QuestIntroView::OnCloseButtonClicked);
+  fields.Method("OnActionButtonClicked", &QuestIntroView::OnActionButtonClicked);
+}
+REGISTER_TYPE(QuestIntroView);
+
+void QuestIntroView::Configure(const QuestIntroViewConfig& config) {
+  _viewDelegate = config.questIntroViewDelegate;
+  const auto& source = config.questIntroViewDataSource;
+  CleanUp();
+  if (!source) return;
+  _goalMessage->SetText(source->GoalMessage());
+  LoadPicture(_imageHelpers, _goalIconImage, source->GoalIconImageOrUrlName());
+  _goalInstructions->SetText(source->GoalInstructions());
+  _actionButtonLabel->SetText(source->GoalActionButtonLabel());
+  const bool limited = source->IsLimitedTimeEvent();
+  _timerContainer->SetActive(limited);
+  if (limited) RefreshQuestTimer(source->QuestRemainingTime());
+  const bool reward = source->ShowReward();
+  _rewardContainer->SetActive(reward);
+  if (reward) {
+    _rewardAmount->SetText(source->RewardAmount());
+    LoadPicture(_imageHelpers, _rewardImage, source->RewardImageName());
+  }
+}
+
+void QuestIntroView::RefreshQuestTimer(int64_t remainingSeconds) {
+  _timerLabel->StopCountdown();
+  _timerLabel->SetupCountdown(
+      remainingSeconds, [](int seconds) { return Core::TimeUtils::FormatDayOrHMSString(seconds); },
+      nullptr, Bind(this, &QuestIntroView::HandleTimerComplete));
+}
+
+void QuestIntroView::HandleTimerComplete() {
+  _timerText->SetText(
+      AppStrings::Instance()->StringForKey("ACHIEVEMENT_NEW_GOAL_DIALOG:TIMER_EXPIRED:TEXT"));
+}
+
+void QuestIntroView::OnCloseButtonClicked() {
+  if (_viewDelegate) _viewDelegate->OnCloseButtonClicked();
+}
+
+void QuestIntroView::OnActionButtonClicked() {
+  if (_viewDelegate) _viewDelegate->OnActionButtonClicked();
+}
+
+bool QuestIntroViewController::ShowReward() {
+  return _quest && ShowsCurrencyReward(*_quest);
+}
+std::string QuestIntroViewController::RewardAmount() {
+  return _quest ? CurrencyRewardAmount(*_quest) : std::string();
+}
+std::string QuestIntroViewController::RewardImageName() {
+  return _quest ? CurrencyRewardImage(*_quest) : std::string();
+}
+std::string QuestIntroViewController::GoalMessage() {
+  const auto data = _quest ? _quest->GetData() : nullptr;
+  return data && data->introView ? data->introView->text : std::string();
+}
+std::string QuestIntroViewController::GoalIconImageOrUrlName() {
+  return _quest ? IconName(*_quest) : std::string();
+}
+std::string QuestIntroViewController::GoalInstructions() {
+  const auto task = _quest ? FirstTask(*_quest) : nullptr;
+  return task ? task->text : std::string();
+}
+std::string QuestIntroViewController::GoalActionButtonLabel() {
+  const auto task = _quest ? FirstTask(*_quest) : nullptr;
+  if (task && !task->actionButtonText.empty()) return Upper(task->actionButtonText);
+  return AppStrings::Instance()->StringForKey(task && !task->action.empty()
+                                                  ? "ACHIEVEMENT_NEW_GOAL_DIALOG:GO_BUTTON:LABEL"
+                                                  : "ACHIEVEMENT_NEW_GOAL_DIALOG:OK_BUTTON:LABEL");
+}
+bool QuestIntroViewController::IsLimitedTimeEvent() {
+  return _quest && _quest->IsTimeDependent();
+}
+int64_t QuestIntroViewController::QuestRemainingTime() {
+  return _quest ? _quest->GetTimeRemaining() : 0;
+}
+
+void QuestIntroViewController::OnActionButtonClicked() {
+  const Ref<IQuest> quest = _quest;
+  Dismiss();
+  PerformFirstTaskAction(quest);
+}
+
+void QuestIntroViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  _view = dialog.Owner().GetComponentInChildren<QuestIntroView>();
+  if (_view) _view->Configure({this, this});
+  dialog.SubscribeToViewEvents(this);
+}
+
+void QuestIntroViewController::OnViewShowEnd(SceneObject&) {
+  if (_quest) QuestUIManager::Instance()->MarkQuestSeen(_quest);
+}
+
+void QuestIntroViewController::OnDismissed() {
+  if (const auto view = std::exchange(_view, nullptr)) view->CleanUp();
+}
+
+// --- A goal complete ----------------------------------------------------------------------------
+
+void QuestCompleteView::Describe(Fields<QuestCompleteView>& fields) {
+  fields.Required("questCompleteInfo", &QuestCompleteView::_questCompleteInfo);
+  fields.Required("questRewardLabel", &QuestCompleteView::_questRewardLabel);
+  fields.Required("rewardIcon", &QuestCompleteView::_rewardIcon);
+  fields.Required("questIcon", &QuestCompleteView::_questIcon);
+  fields.Required("rewardsContainer", &QuestCompleteView::_rewardsContainer);
+  fields.Method("OnCloseButtonClicked", &QuestCompleteView::OnCloseButtonClicked);
+}
+REGISTER_TYPE(QuestCompleteView);
+
+void QuestCompleteView::Configure(const QuestCompleteViewConfig& config) {
+  _viewDelegate = config.questCompleteViewDelegate;
+  const auto& source = config.questCompleteViewDataSource;
+  StopLoads(_imageHelpers);
+  if (!source) return;
+  _questCompleteInfo->SetText(source->QuestCompleteInfo());
+  LoadPicture(_imageHelpers, _questIcon, source->QuestIconImageOrUrlName());
+  const bool rewards = source->HasRewards();
+  _rewardsContainer->SetActive(rewards);
+  if (!rewards) return;
+  _questRewardLabel->SetText(source->QuestRewardLabel());
+  LoadPicture(_imageHelpers, _rewardIcon, source->QuestRewardIconName());
+}
+
+void QuestCompleteView::OnCloseButtonClicked() {
+  if (_viewDelegate) _viewDelegate->OnCloseButtonClicked();
+}
+
+bool QuestCompleteViewController::HasRewards() {
+  return _quest && !_quest->Rewards().empty();
+}
+std::string QuestCompleteViewController::QuestCompleteInfo() {
+  const auto data = _quest ? _quest->GetData() : nullptr;
+  return AppStrings::Instance()->StringForKey("ACHIEVEMENTS_COMPLETE_DIALOG:INFO:LABEL",
+                                              data ? data->title : std::string());
+}
+std::string QuestCompleteViewController::QuestRewardLabel() {
+  // A quest with rewards and no words for them says so with an empty text.
+  const auto data = _quest ? _quest->GetData() : nullptr;
+  return AppStrings::Instance()->StringForKey(
+      "ACHIEVEMENTS_COMPLETE_DIALOG:REWARD:LABEL",
+      data && data->rewardView ? data->rewardView->text : std::string());
+}
+std::string QuestCompleteViewController::QuestRewardIconName() {
+  if (!_quest || _quest->Rewards().empty() || !_quest->Rewards().front()) return {};
+  return _quest->Rewards().front()->DisplaySpriteName();
+}
+std::string QuestCompleteViewController::QuestIconImageOrUrlName() {
+  return _quest ? IconName(*_quest) : std::string();
+}
+
+void QuestCompleteViewController::OnViewCreated(UI::ReusableDialog& dialog) {
+  if (const auto view = dialog.Owner().GetComponentInChildren<QuestCompleteView>())
+    view->Configure({this, this});
+  dialog.SubscribeToViewEvents(this);
+}
+
+void QuestCompleteViewController::OnViewShowBegin(SceneObject&) {
+  if (_quest) QuestUIManager::Instance()->MarkQuestCompleteSeen(_quest);
+}
+
+// --- The banner ---------------------------------------------------------------------------------
+
+void QuestCompleteSliderView::Describe(Fields<QuestCompleteSliderView>& fields) {
+  fields.Required("questIcon", &QuestCompleteSliderView::_questIcon);
+  fields.Required("questName", &QuestCompleteSliderView::_questName);
+  fields.Required("rewardContainer", &QuestCompleteSliderView::_rewardContainer);
+  fields.Required("rewardAmountLabel", &QuestCompleteSliderView::_rewardAmountLabel);
+  fields.Required("rewardImage", &QuestCompleteSliderView::_rewardImage);
+  fields.Method("OnCloseButtonClicked", &QuestCompleteSliderView::OnCloseButtonClicked);
+}
+REGISTER_TYPE(QuestCompleteSliderView);
+
+void QuestCompleteSliderView::Configure(const QuestCompleteSliderViewConfig& config) {
+  _viewDelegate = config.sliderViewDelegate;
+  const auto& source = config.sliderViewDataSource;
+  CleanUp();
+  if (!source) return;
+  _imageHelpers.push_back(
+      Core::SpriteBehaviourExtensions::AsyncLoadSprite(_questIcon, source->QuestIcon()));
+  _questName->SetText(source->QuestName());
+  const bool reward = source->ShowRewardInfo();
+  _rewardContainer->SetActive(reward);
+  if (!reward) return;
+  _rewardAmountLabel->SetText(source->RewardAmountText());
+  LoadPicture(_imageHelpers, _rewardImage, source->RewardImageName());
+}
+
+void QuestCompleteSliderView::OnCloseButtonClicked() {
+  if (_viewDelegate) _viewDelegate->OnCloseButtonClicked();
+}
+
+std::string QuestCompleteSliderViewController::QuestIcon() {
+  const auto data = _quest ? _quest->GetData() : nullptr;
+  return data ? data->icon : std::string();
+}
+std::string QuestCompleteSliderViewController::QuestName() {
+  const auto data = _quest ? _quest->GetData() : nullptr;
+  return data ? data->title : std::string();
+}
+bool QuestCompleteSliderViewController::ShowRewardInfo() {
+  return _quest && ShowsCurrencyReward(*_quest);
+}
+std::string QuestCompleteSliderViewController::RewardAmountText() {
+  return _quest ? CurrencyRewardAmount(*_quest) : std::string();
+}
+std::string QuestCompleteSliderViewController::RewardImageName() {
+  return _quest ? CurrencyRewardImage(*_quest) : std::string();
+}
+
+void QuestCompleteSliderViewController::OnViewCreated(UI::ReusableView& view) {
+  _view = view.Owner().GetComponentInChildren<QuestCompleteSliderView>();
+  if (_view) _view->Configure({this, this});
+  view.SubscribeToViewEvents(this);
+}
+
+void QuestCompleteSliderViewController::OnViewShowBegin(SceneObject&) {
+  if (_quest) QuestUIManager::Instance()->MarkQuestCompleteSeen(_quest);
+}
+
+void QuestCompleteSliderViewController::OnDismissed() {
+  if (const auto view = std::exchange(_view, nullptr)) view->CleanUp();
+  if (const auto onDismissed = std::exchange(_onDismissed, nullptr)) onDismissed();
+}
+
+}  // namespace Tarnix::Quests

@@ -1,0 +1,131 @@
+#include "features/quests/quest_manager.h"
+#include "features/quests/quest_ui_manager.h"
+#include "protocol/messages/core/quests/quest.gen.h"
+#include "protocol/messages/core/quests/quest_progress.gen.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+#include "tests/support/game/journey_test.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Quests {
+namespace {
+
+using namespace Testing;
+using Testing::Currencies::Keys;
+
+constexpr int kWarmUp = 101;   // play 4 cards
+constexpr int kDabHand = 102;  // its child
+constexpr int kQuestKeys = 7;  // what the test has it pay: nothing else in a round pays keys
+
+class QuestsJourney : public JourneyTest {
+ protected:
+  /// The first goal pays keys alone, so that what it pays can be told from the round's own payout.
+  void FirstGoalPaysKeys() {
+    // Only the starter chain, so that no other goal completes in the same round.
+    auto& quests = server.GameModel<QuestListMessage>("Quests").values;
+    std::erase_if(quests,
+                  [](const auto& quest) { return !quest || quest->chainName != "starter"; });
+    for (const auto& quest : server.GameModel<QuestListMessage>("Quests").values) {
+      if (!quest || quest->questId != kWarmUp) continue;
+      auto amount = New<GameCurrencyAmountMessage>();
+      amount->currencyId = Keys.id;
+      amount->amount = kQuestKeys;
+      quest->rewardCurrencyGroup = New<GameCurrencyAmountGroupMessage>();
+      quest->rewardCurrencyGroup->currencyAmounts = {amount};
+    }
+  }
+
+  /// The quest as the server stores it: whether it is complete, or absent.
+  std::optional<bool> StoredComplete(int questId) {
+    const auto stored = server.Stored<SharedQuestProgressMapMessage>("QuestProgress");
+    const auto* progress = stored->data.Find(questId);
+    if (!progress || !*progress) return std::nullopt;
+    return (*progress)->isComplete;
+  }
+
+  /// The Go button of the goal's row in the list.
+  Ref<SceneObject> GoButtonOf(std::string_view title) {
+    player.WaitFor(title, 3);
+    for (const auto& row : player.Find("achievements_dialog/Viewport/Content")->CopyOfChildren()) {
+      const auto name = row->FindChild("Body/Title");
+      const auto label = name ? name->GetComponent<UI::FontController>() : nullptr;
+      if (label && label->Text() == title) return row->FindChild("Go");
+    }
+    ADD_FAILURE() << "no row of " << title;
+    return nullptr;
+  }
+
+  static bool ClientComplete(int questId) {
+    return QuestManager::Instance()->GetCompletedQuests().Contains(questId);
+  }
+  static bool ClientActive(int questId) {
+    return QuestManager::Instance()->GetActiveQuests().Contains(questId);
+  }
+};
+
+TEST_F(QuestsJourney, FourCardsCompleteTheFirstGoalWhichPaysOnceAndStartsTheNext) {
+  FirstGoalPaysKeys();
+  Boot();
+
+  // The goals before any round: the first one waits for four cards.
+  player.Tap("Goals");
+  player.WaitFor("Warm Up", 3);
+  player.Wait(0.5);
+  player.Screenshot("quests_list_before");
+  EXPECT_TRUE(player.SeesText("0 / 4"));
+  player.Tap("achievements_dialog/Panel/Close");
+  player.WaitUntilGone("achievements_dialog");
+
+  const int64_t keys = Balance(Keys);
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 4});
+  // The round's level-up comes first; the banner waits for every other dialog.
+  player.Tap("level_up_dialog/Close");
+  player.WaitFor("achievements_banner_slider/Panel/Name", 15);
+  EXPECT_EQ(player.Read("achievements_banner_slider/Panel/Name"), "Warm Up");
+  player.Wait(0.4);
+  player.Screenshot("quests_banner");
+  player.WaitUntilGone("achievements_banner_slider", 10);  // it goes by itself
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+
+  EXPECT_TRUE(ClientComplete(kWarmUp));
+  EXPECT_TRUE(ClientActive(kDabHand)) << "its child has started";
+  EXPECT_EQ(player.Read("Goals/Badge/Count"), "1");
+  player.Screenshot("quests_lobby_badge");
+  ExpectServerAgrees();
+  EXPECT_EQ(Balance(Keys), keys + kQuestKeys) << "paid once";
+  EXPECT_EQ(StoredComplete(kWarmUp), true);
+
+  // The list shows the goal just met first, and the next one beneath it; closing it clears the
+  // badge.
+  player.Tap("Goals");
+  player.WaitFor("Dab Hand", 3);
+  player.Wait(0.5);
+  player.Screenshot("quests_list_after");
+  player.Tap("achievements_dialog/Panel/Close");
+  player.WaitUntilGone("achievements_dialog");
+  EXPECT_FALSE(player.Sees("Goals/Badge"));
+
+  Restart();
+  player.WaitForLobby();
+  EXPECT_TRUE(ClientComplete(kWarmUp)) << "still complete after a restart";
+  EXPECT_TRUE(ClientActive(kDabHand));
+  ExpectServerAgrees();
+  EXPECT_EQ(Balance(Keys), keys + kQuestKeys) << "paid once, after a restart too";
+  EXPECT_EQ(StoredComplete(kWarmUp), true);
+}
+
+TEST_F(QuestsJourney, AGoalsButtonTakesThePlayerWhereItSays) {
+  Boot();
+  player.Tap("Goals");
+  player.WaitFor("Warm Up", 3);
+  // "room:1": Moonlit Garden.
+  player.Tap(GoButtonOf("Warm Up"));
+  player.Wait(1);
+  player.Screenshot("quests_go");
+  player.WaitForRoom();
+  EXPECT_TRUE(player.SeesText("Moonlit Garden")) << player.DescribeScreen();
+}
+
+}  // namespace
+}  // namespace Tarnix::Quests
