@@ -78,9 +78,16 @@ TEST_F(QuestsJourney, FourCardsCompleteTheFirstGoalWhichPaysOnceAndStartsTheNext
   const int64_t keys = Balance(Keys);
   player.EnterRoom("Moonlit Garden");
   player.PlayARound({.cards = 4});
-  // The round's level-up comes first; the banner waits for every other dialog.
-  player.Tap("level_up_dialog/Close");
-  player.WaitFor("achievements_banner_slider/Panel/Name", 15);
+  // The round's other dialogs come first, as its level-up: the banner waits for all of them.
+  player.WaitUntil(
+      "the goal's banner",
+      [&] {
+        for (const char* close : {"level_up_dialog/Close", "super_tournament_hub_dialog/Close",
+                                  "flash_tournament_hub_dialog/Close"})
+          if (player.CanTap(close)) player.Tap(close);
+        return player.Sees("achievements_banner_slider/Panel/Name");
+      },
+      30);
   EXPECT_EQ(player.Read("achievements_banner_slider/Panel/Name"), "Warm Up");
   player.Wait(0.4);
   player.Screenshot("quests_banner");
