@@ -62,8 +62,9 @@ std::vector<Run> RunsAround(Call& call, int64_t now) {
         const int64_t start = first + n * cycle;
         if (start < 0) continue;
         auto copy = CopyOf(*event);
-        copy->eventMessage->eventId = static_cast<int32_t>(
-            event->eventMessage->eventId * kRunsPerTemplate + (n % kRunsPerTemplate));
+        copy->eventMessage->eventId =
+            static_cast<int32_t>(event->eventMessage->eventId * kRunsPerTemplate +
+                                 (n % kRunsPerTemplate + kRunsPerTemplate) % kRunsPerTemplate);
         copy->eventMessage->startTime = static_cast<int32_t>(start);
         copy->eventMessage->endTime = static_cast<int32_t>(start + length - 1);
         runs.push_back({copy, start, start + length - 1});

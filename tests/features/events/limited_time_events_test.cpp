@@ -1,0 +1,297 @@
+#include <algorithm>
+#include <set>
+
+#include "client/change_events/change_events.h"
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
+#include "features/economy/chests/mystery_chest_payout_reward.h"
+#include "features/events/bingo_event.h"
+#include "features/events/bingo_events_mystery_chest_payout_modifier.h"
+#include "features/events/bingo_limited_time_event_manager.h"
+#include "features/events/presentation/limited_time_events_present_complete_view_action.h"
+#include "game/data/app_constants.h"
+#include "game/data/events/round_events.h"
+#include "game/data/user/app_user_info.h"
+#include "protocol/messages/features/bingo_event.gen.h"
+#include "server/features/events.h"
+#include "tests/support/client/client_test.h"
+#include "ui/presentation/view_presentation_manager.h"
+
+namespace Tarnix::Game::BingoEvents {
+namespace {
+
+using namespace LimitedTimeEvents;
+using enum LimitedTimeEventNoticeType;
+using Core::CacheDataType;
+
+constexpr int kWords = 1;  // templates of the server's rotation
+constexpr int kPuzzle = 3;
+
+int TemplateOf(int eventId) {
+  return eventId / 10000;
+}
+
+/// The events' models and the game's manager, against the local server's rotation.
+class LimitedTimeEventsTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    AppConstants::Instance()->InitGameContextModel(context, "AppConstants", CacheDataType::System,
+                                                   false);
+    AppUserInfo::Instance()->InitGameContextModel(context, "UserInfo", CacheDataType::User, false);
+    LimitedTimeEventProgressDictionary::Instance()->InitGameContextModel(
+        context, LimitedTimeEventProgressDictionary::kGameContextKey, CacheDataType::User, false);
+    BingoEventList::Instance()->InitGameContextModel(context, BingoEventList::kGameContextKey,
+                                                     CacheDataType::User, false);
+    LimitedTimeEventListFactory::SetEventsList(BingoEventList::Instance());
+  }
+
+  void TearDown() override {
+    LimitedTimeEventManagerLocator::SetManager(nullptr);
+    ClientTest::TearDown();
+  }
+
+  BingoEventMessage& Template(int id) {
+    auto& rotation =
+        *Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation));
+    for (const auto& event : rotation.values) {
+      if (event->eventMessage->eventId == id) return *event;
+    }
+    throw std::runtime_error("no such template");
+  }
+
+  /// Keeps only these templates, each running once for a day that ends the given seconds from
+  /// the server's now.
+  void RunOnly(std::vector<std::pair<int, int64_t>> endsIn) {
+    auto& rotation =
+        *Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation));
+    int64_t now = 0;
+    server.WithPlayer([&](Server::Call& call) { now = call.Now(); });
+    std::erase_if(rotation.values, [&](const Ref<BingoEventMessage>& event) {
+      return std::ranges::none_of(
+          endsIn, [&](const auto& wanted) { return wanted.first == event->eventMessage->eventId; });
+    });
+    for (const auto& [id, seconds] : endsIn) {
+      auto& event = *Template(id).eventMessage;
+      event.startTime = static_cast<int32_t>(now + seconds + 1 - 86400);
+      event.endTime = 86400;
+    }
+  }
+
+  /// The player has seen every intro, a while ago; `owned` payouts of the first task are found.
+  void StartEvents(std::vector<std::string> owned = {}) {
+    server.WithPlayer([&](Server::Call& call) {
+      Server::Events::Rotate(call);
+      for (const auto& record : call.Edit(Server::Events::kEventProgress).values)
+        record->eventDialogSeenFlag |= 1;
+      for (const auto& event : call.Edit(Server::Events::kEventList).values)
+        event->tasks.front()->payoutsOwned = owned;
+    });
+  }
+
+  Ref<BingoLimitedTimeEventManager> Install() {
+    auto manager = BingoLimitedTimeEventManager::Create(Core::ChangeEventControllerLocator::Get());
+    LimitedTimeEventManagerLocator::SetManager(manager);
+    return manager;
+  }
+
+  /// The running one of the template.
+  Ref<ILimitedTimeEvent> Listed(int templateId) {
+    for (const auto& event : BingoEventList::Instance()->Events()) {
+      if (TemplateOf(event->EventId()) == templateId && !event->IsExpiredEvent()) return event;
+    }
+    return NullLimitedTimeEvent::Instance();
+  }
+
+  int StoredFlags(const ILimitedTimeEvent& event) {
+    const auto stored = server.Stored<LimitedTimeEventProgressListMessage>("EventProgress");
+    for (const auto& record : stored->values) {
+      if (record->eventId == event.EventId()) return record->eventDialogSeenFlag;
+    }
+    return -1;
+  }
+};
+
+TEST_F(LimitedTimeEventsTest, TheFirstStepWaitsAndThenMarksReachTheServerAsWholeBitSets) {
+  RunOnly({{kWords, 7200}});
+  StartClient();
+  const auto manager = Install();
+  const auto words = Listed(kWords);
+  ASSERT_TRUE(IsValid(words));
+  EXPECT_TRUE(manager->ShouldShowIntroDialog(words));
+  EXPECT_FALSE(manager->CanParticipateInEvent(words));  // not until the intro is seen
+
+  Testing::RunSeconds(0.5);
+  EXPECT_TRUE(manager->ActiveEventsUserCanParticipateIn().empty());
+  EXPECT_FALSE(manager->RefreshEvents(false));  // nothing sorted yet, nothing changed
+  Testing::RunSeconds(0.5);                     // the first, forced step has run
+
+  manager->OnEventIntroDialogSeen(words);
+  EXPECT_EQ(manager->ActiveEventsUserCanParticipateIn(), std::vector{words});
+  EXPECT_FALSE(manager->ShouldShowIntroDialog(words));
+  // Seen just now: the main dialog waits for its cooldown.
+  EXPECT_FALSE(manager->ShouldShowEventMainDialog(words));
+  manager->OnEventExpiredDialogSeen(words);
+  EXPECT_FALSE(manager->CanParticipateInEvent(words));
+  EXPECT_FALSE(manager->IsEligibleForEvent(words));
+
+  Flush();
+  EXPECT_EQ(StoredFlags(*words), 9);  // 1 | 8, as one set
+  RestartClient();
+  EXPECT_EQ(SeenFlags(*Listed(kWords)), 9);
+}
+
+TEST_F(LimitedTimeEventsTest, ThreeChestsDropExactlyWhatTheTaskStillNeeds) {
+  RunOnly({{kWords, 7200}, {kPuzzle, 7200}});
+  auto& words = *Template(kWords).tasks.front();
+  words.payoutsNeeded = {"A", "A", "B"};
+  words.payerDropRate = words.nonPayerDropRate = 100;
+  Template(kWords).maxChestPayoutPerGame = -1;
+  auto& puzzle = Template(kPuzzle);
+  puzzle.tasks.resize(1);
+  puzzle.tasks.front()->payoutsNeeded = {"1", "2", "3", "4", "5", "6"};
+  puzzle.tasks.front()->payerDropRate = puzzle.tasks.front()->nonPayerDropRate = 100;
+  puzzle.maxChestPayoutPerGame = 2;
+  StartEvents({"A"});
+  StartClient();
+  Install();
+  Testing::RunSeconds(1);  // the manager's first step sorts the events
+
+  BingoEventsMysteryChestPayoutModifier modifier(nullptr, 1);
+  EXPECT_TRUE(modifier.ModifyPayoutsBeforeApply(0, {}).empty());
+  const auto first = modifier.ModifyPayoutsBeforeApply(3, {});
+  std::multiset<std::string> letters;
+  int pieces = 0;
+  for (const auto& payout : first) {
+    const auto drop = Cast<MysteryChest::MysteryChestPayoutRewardEvent>(payout);
+    ASSERT_EQ(drop->PayoutsEarned().size(), 1u);
+    if (TemplateOf(drop->EventId()) == kWords) letters.insert(drop->PayoutsEarned().front());
+    if (TemplateOf(drop->EventId()) == kPuzzle) ++pieces;
+  }
+  EXPECT_EQ(letters, (std::multiset<std::string>{"A", "B"}));
+  EXPECT_EQ(pieces, 2);  // the puzzle's cap for the round
+  // The cap counts across the round's packages; the letters aren't owned until applied.
+  for (const auto& payout : modifier.ModifyPayoutsBeforeApply(3, {})) {
+    EXPECT_EQ(TemplateOf(Cast<MysteryChest::MysteryChestPayoutRewardEvent>(payout)->EventId()),
+              kWords);
+  }
+}
+
+TEST_F(LimitedTimeEventsTest, AFinishedTaskIsPaidOnceAndItsEndIsAnnouncedOnce) {
+  RunOnly({{kWords, 3}});
+  Template(kWords).tasks.front()->payoutsNeeded = {"A"};
+  StartEvents({"A"});
+  StartClient();
+  const auto manager = Install();
+  const auto words = Listed(kWords);
+  EXPECT_TRUE(manager->CanCompleteEvent(words));  // one task, its goal met
+  EXPECT_FALSE(manager->ShouldShowEventMainDialog(words));
+
+  manager->HandleTaskCompletedInEvent(words);
+  manager->HandleTaskCompletedInEvent(words);  // nothing is left to finish
+  EXPECT_EQ(words->GetEventProgress()->CurrentTaskIndex(), 1);
+  Flush();
+  const auto stored = server.Stored<LimitedTimeEventProgressListMessage>("EventProgress");
+  const auto record = std::ranges::find_if(
+      stored->values, [&](const auto& progress) { return progress->eventId == words->EventId(); });
+  ASSERT_NE(record, stored->values.end());
+  EXPECT_EQ((*record)->currentTaskId, 1);
+
+  int ends = 0;
+  const auto counted = BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Subscribe(
+      Closure([&ends](int) { ++ends; }));
+  Testing::RunSeconds(6);  // past its end, through several steps
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(words->IsExpiredEvent());
+}
+
+TEST(LimitedTimeEventModel, TimesCountThroughTheEndOnTheClockCutTo32Bits) {
+  struct Case {
+    int start, end, threshold;  // seconds from now
+    bool upcoming, active, expired, almostExpired;
+  };
+  for (const auto& [start, end, threshold, upcoming, active, expired, almost] : std::vector<Case>{
+           {0, 100, 0, false, true, false, false},     // starting now is running
+           {-100, 0, 50, false, true, false, false},   // ending now is running, not almost over
+           {-100, -1, 50, false, false, true, false},  // over
+           {1, 100, 0, true, false, false, false},     // not yet
+           {-100, 30, 50, false, true, false, true},   // inside its last 50 s
+           {-100, 30, 0, false, true, false, false},   // no threshold, never almost over
+       }) {
+    auto message = New<LimitedTimeEventMessage>();
+    const int32_t now = Now32();
+    message->eventId = 4;
+    message->startTime = now + start;
+    message->endTime = now + end;
+    message->almostExpiredThreshold = threshold;
+    const LimitedTimeEvent event(message);
+    EXPECT_EQ(event.IsUpcomingEvent(), upcoming) << start << ".." << end;
+    EXPECT_EQ(event.IsActiveEvent(), active) << start << ".." << end;
+    EXPECT_EQ(event.IsExpiredEvent(), expired) << start << ".." << end;
+    EXPECT_EQ(event.IsAlmostExpiredEvent(), almost) << start << ".." << end;
+  }
+  EXPECT_FALSE(LimitedTimeEvent(New<LimitedTimeEventMessage>()).IsGlobalEvent());
+  EXPECT_EQ(GetRemainingTime(NullLimitedTimeEvent::Instance()), 0);
+  EXPECT_FALSE(IsValid(NullLimitedTimeEvent::Instance()->GetTaskAtIndex(0)));
+}
+
+/// A dialog controller class for the action's uniqueness.
+class NoticeController final : public Object {
+ public:
+  void Show() { ++shown; }
+  int shown = 0;
+};
+class OtherController final : public Object {
+ public:
+  void Show() {}
+};
+
+class EventDialogActionTest : public Testing::EngineTest {
+ protected:
+  using Action = LimitedTimeEventsPresentCompleteViewAction<NoticeController>;
+
+  void SetUp() override {
+    queue = UI::ViewPresentationManager::Instance();
+    queue->PauseBackgroundViewPresentation();  // they wait
+  }
+
+  Ref<Action> Push(int eventId, bool dropOnEnd) {
+    const auto controller = New<NoticeController>();
+    controllers.push_back(controller);
+    auto action = New<Action>(Bind(controller, &NoticeController::Show), eventId, dropOnEnd);
+    queue->Push(action, UI::ViewPresentation::Background);
+    return action;
+  }
+  bool Waits(const Ref<UI::IPresentationAction>& action) {
+    return queue->Find(action, UI::ViewPresentation::Background) == action;
+  }
+
+  Ref<UI::ViewPresentationManager> queue;
+  std::vector<Ref<NoticeController>> controllers;
+};
+
+TEST_F(EventDialogActionTest, OneOfAKindWaitsAndLeavesWhenItsEventEndsOrARoundBegins) {
+  const auto intro = Push(7, true);
+  const auto refused = Push(8, true);  // another event, same kind of dialog
+  EXPECT_TRUE(Waits(intro));
+  EXPECT_FALSE(queue->Find(refused, UI::ViewPresentation::Background) == refused);
+  const auto other = New<LimitedTimeEventsPresentCompleteViewAction<OtherController>>(
+      Bind(New<OtherController>(), &OtherController::Show), 7, false);
+  queue->Push(other, UI::ViewPresentation::Background);
+  EXPECT_TRUE(Waits(other));  // another kind waits beside it
+
+  BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Invoke(8);
+  EXPECT_TRUE(Waits(intro));
+  BingoLimitedTimeEventManager::OnLimitedTimeEventEnded().Invoke(7);
+  EXPECT_FALSE(Waits(intro));
+  EXPECT_TRUE(Waits(other));  // built to stay when its event ends
+
+  const auto again = Push(7, false);  // the kind is free again
+  EXPECT_TRUE(Waits(again));
+  Tarnix::Events::EventManager::Broadcast(Events::BingoGameBeginEvent(1));
+  EXPECT_FALSE(Waits(again));
+  EXPECT_FALSE(Waits(other));
+  EXPECT_EQ(controllers[0]->shown + controllers[2]->shown, 0);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::BingoEvents
