@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "client/models/user_info.h"
+#include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/super/super_tournament_leaderboard.h"
+#include "game/data/app_constants.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/game/tournament_fixture.h"
+
+namespace Tarnix::Game::Tournament {
+namespace {
+
+namespace Fixture = Testing::TournamentFixture;
+
+TEST(RankGuessTest, InterpolatesBetweenStepsAndHoldsOutsideThem) {
+  const auto schedule =
+      New<IntToIntDictionaryMessage>(OrderedMap<int32_t, int32_t>{{1000, 500}, {2000, 100}});
+  const TournamentRankGuessScheduleManager guess(schedule);
+  const struct {
+    int total, rank;
+  } kCases[] = {{1500, 300}, {1750, 200}, {500, 500}, {2500, 100}, {1000, 500}, {2000, 100}};
+  for (const auto& c : kCases) EXPECT_EQ(guess.GetValueForKey(c.total), c.rank) << c.total;
+
+  EXPECT_EQ(TournamentRankGuessScheduleManager(nullptr).GetValueForKey(1234), 1);
+  const TournamentRankGuessScheduleManager single(
+      New<IntToIntDictionaryMessage>(OrderedMap<int32_t, int32_t>{{800, 40}}));
+  EXPECT_EQ(single.GetValueForKey(10), 40);
+  EXPECT_EQ(single.GetValueForKey(9000), 40);
+}
+
+class RegularBoardTest : public Testing::EngineTest {
+ protected:
+  RegularBoardTest() {
+    auto constants = New<AppConstantsMessage>();
+    constants->tournamentMaxRanksShown = 10;
+    AppConstants::Instance()->SetData(constants);
+    auto player = New<UserInfoMessage>();
+    player->id = kPlayerId;
+    player->level = 12;
+    Core::UserInfo::Instance()->SetData(player);
+  }
+  void TearDown() override {
+    AppConstants::Instance()->SetData(nullptr);
+    Core::UserInfo::Instance()->Dispose();
+    EngineTest::TearDown();
+  }
+
+  static constexpr int kPlayerId = 5;
+
+  Ref<TournamentLeaderboardManager> Boards(int rows) {
+    auto boards = New<TournamentLeaderboardManager>();
+    const auto data = Fixture::Boards(rows);
+    boards->SetData(data);
+    boards->HandleDataUpdated(data);
+    return boards;
+  }
+
+  static int Rank(TournamentLeaderboardManager& boards) {
+    return boards.Data()->values.front()->playerGlobalInfo->rank;
+  }
+};
+
+TEST_F(RegularBoardTest, ABetterMatchIsPlacedOnAFullBoardOnlyWhenItReachesTheShownRows) {
+  const auto boards = Boards(10);
+  auto& shown = boards->GetLeaderboardForTournament(Fixture::kTournamentId, false, false);
+  ASSERT_EQ(shown.size(), 10u);
+  // Below the last shown row (100): the rank comes from the schedule, the list stays.
+  boards->UpdatePlayerRank(Fixture::kTournamentId, {20, 30}, 4);
+  EXPECT_EQ(Rank(*boards), 10);
+  EXPECT_EQ(shown.size(), 10u);
+  EXPECT_EQ(boards->LastUpdateTime(), 0) << "the next refresh goes to the server";
+
+  // Between 500 and 400: inserted at rank 7, and those behind it move down.
+  boards->UpdatePlayerRank(Fixture::kTournamentId, {200, 250}, 6);
+  EXPECT_EQ(Rank(*boards), 7);
+  ASSERT_EQ(shown.size(), 11u);
+  EXPECT_TRUE(shown[6]->IsPlayer());
+  EXPECT_EQ(shown[7]->Rank(), 8);
+  EXPECT_EQ(boards->GetPreviousRankForTournament(Fixture::kTournamentId), 10);
+
+  // A match that doesn't beat the best changes nothing but the previous rank.
+  boards->UpdatePlayerRank(Fixture::kTournamentId, {100, 100}, 6);
+  EXPECT_EQ(Rank(*boards), 7);
+  EXPECT_EQ(boards->GetPreviousRankForTournament(Fixture::kTournamentId), 7);
+}
+
+TEST_F(RegularBoardTest, AShortBoardTakesThePlayerByInsertionAtItsEnd) {
+  const auto boards = Boards(3);
+  boards->UpdatePlayerRank(Fixture::kTournamentId, {1, 1}, 1);
+  EXPECT_EQ(Rank(*boards), 4);
+  // Without the friends permission the friends board is the player alone, first.
+  const auto& friends = boards->GetLeaderboardForTournament(Fixture::kTournamentId, true, false);
+  ASSERT_EQ(friends.size(), 1u);
+  EXPECT_EQ(friends.front()->Rank(), 1);
+  EXPECT_TRUE(boards->GetLeaderboardForTournament(99, false, false).empty());
+}
+
+Ref<FlashTournamentLeaderboardManager> FlashBoards(int playerId) {
+  auto boards = New<FlashTournamentLeaderboardManager>();
+  const auto data = Fixture::FlashBoard(playerId);
+  boards->SetData(data);
+  boards->HandleDataUpdated(data);
+  return boards;
+}
+
+TEST(FlashBoardTest, TeamsTotalTheirRowsAndATieGoesToThePlayersTeam) {
+  const auto none = New<FlashTournamentLeaderboardManager>();
+  EXPECT_EQ(none->GetUserTeamId(Fixture::kFlashBracketId), 1);
+  EXPECT_EQ(none->GetOtherTeamId(Fixture::kFlashBracketId), 2);
+  EXPECT_EQ(none->GetWinningTeamId(Fixture::kFlashBracketId), 1);
+
+  // Team 1: 400 and the player's 300; team 2: 500 and 150.
+  const auto boards = FlashBoards(5);
+  const int bracket = Fixture::kFlashBracketId;
+  EXPECT_EQ(boards->GetTotalScoreForTeam(bracket, 1), 700);
+  EXPECT_EQ(boards->GetTotalScoreForTeam(bracket, 2), 650);
+  EXPECT_EQ(boards->GetWinningTeamId(bracket), 1);
+  EXPECT_EQ(boards->GetLeaderboardData(bracket, 1).size(), 2u) << "the player's row once";
+
+  // A lower match leaves the row; an equal one replaces it and its cards.
+  boards->UpdatePlayerRank(bracket, std::vector<int>{100, 100}, 9);
+  EXPECT_EQ(boards->GetUserLeaderboardData(bracket)->Score(), 300);
+  boards->UpdatePlayerRank(bracket, std::vector<int>{50, 50, 200}, 9);
+  EXPECT_EQ(boards->GetUserLeaderboardData(bracket)->RoundScores(),
+            (std::vector<int>{50, 50, 200}));
+  EXPECT_EQ(boards->GetUserLeaderboardData(bracket)->CardsPlayed(), 9);
+  EXPECT_FALSE(boards->GetUserLeaderboardData(bracket)->GetRoundScore(3));
+  boards->UpdatePlayerRank(bracket, std::vector<int>{400}, 2);
+  EXPECT_EQ(boards->GetUserLeaderboardData(bracket)->Rank(), 1) << "it overtakes the 400";
+  EXPECT_EQ(boards->GetTotalScoreForTeam(bracket, 1), 800);
+}
+
+TEST(SuperBoardTest, ACopyReplacesItsOwnBracketAndARowTakesItsLatestTotal) {
+  const auto boards = New<SuperTournamentLeaderboardManager>();
+  const auto copy = [&](int bracketId, int rivalScore) {
+    auto message = New<SuperTournamentLeaderboardMessage>();
+    message->bracketId = bracketId;
+    auto rival = New<UserSuperTournamentLeaderboardMessage>();
+    rival->userId = 800;
+    rival->bracketId = bracketId;
+    rival->teamId = 2;
+    rival->progress = New<UserSuperTournamentProgressMessage>();
+    rival->progress->score = rivalScore;
+    message->leaderboardInfo.push_back(rival);
+    auto own = New<UserSuperTournamentLeaderboardMessage>();
+    own->userId = 5;
+    own->bracketId = bracketId;
+    own->teamId = 1;
+    own->progress = New<UserSuperTournamentProgressMessage>();
+    own->progress->score = 100;
+    message->userLeaderboardInfo = own;
+    boards->SetData(message);
+    boards->HandleDataUpdated(message);
+  };
+  copy(6, 900);
+  copy(7, 300);
+  EXPECT_EQ(boards->GetTotalScoreForTeam(6, 2), 900) << "bracket 6 stays when 7 arrives";
+  EXPECT_EQ(boards->GetTotalScoreForTeam(7, 2), 300);
+
+  boards->UpdatePlayerRank(7, 50, 3);
+  const auto own = boards->GetUserLeaderboardData(7);
+  EXPECT_EQ(own->Score(), 50) << "a lower total is taken too";
+  EXPECT_EQ(own->GamesPlayed(), 3);
+  EXPECT_EQ(own->GetRoundScore(2), 50);
+  EXPECT_FALSE(own->UpdateMatchData(std::vector<int>{1, 2}, 1));
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Tournament

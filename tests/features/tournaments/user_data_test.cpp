@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "features/tournaments/data/user_tournament_room_map.h"
+#include "features/tournaments/flash/flash_tournament_data.h"
+#include "tests/support/game/tournament_fixture.h"
+
+namespace Tarnix::Game::Tournament {
+namespace {
+
+namespace Fixture = Testing::TournamentFixture;
+
+Ref<UserTournamentMatchMessage> Match(std::vector<int32_t> scores, std::vector<int32_t> cards) {
+  auto match = New<UserTournamentMatchMessage>();
+  match->isPaid = true;
+  match->scores = std::move(scores);
+  match->cardsPlayed = std::move(cards);
+  return match;
+}
+
+TEST(TournamentMatchTest, RoundsAreViewsOfTheMatchesListsAndAddAtTheEnd) {
+  const auto message = Match({100, 300}, {2, 4});
+  TournamentMatchUserData match(message);
+  ASSERT_EQ(match.RoundData().size(), 2u);
+  EXPECT_EQ(match.GetScore(), 400);
+  EXPECT_EQ(match.GetCardsPlayed(), 6);
+
+  const auto third = match.AddRound();
+  EXPECT_EQ(third->Index(), 2);
+  EXPECT_EQ(match.Scores(), (std::vector<int>{100, 300, 0}));
+  third->SetScore(500);
+  third->SetCardsPlayed(3);
+  EXPECT_EQ(message->scores, (std::vector<int32_t>{100, 300, 500}));
+  EXPECT_EQ(message->cardsPlayed, (std::vector<int32_t>{2, 4, 3}));
+}
+
+TEST(UserTournamentRoomMapTest, ARecordIsMadeOnceAndLivesInTheModelsMessage) {
+  auto data = New<UserTournamentDataMessage>();
+  data->customUserName = "Star Caller";
+  auto entered = New<UserTournamentRoomDataMessage>(Fixture::kTournamentId, Fixture::kGroupId);
+  entered->matchesPlayed = {Match({1, 2, 3}, {1, 1, 1}), Match({4}, {1})};
+  data->activeTournamentsData.push_back(entered);
+  const auto map = New<UserTournamentRoomMap>(data);
+  EXPECT_EQ(map->CustomUserName(), "Star Caller");
+
+  const auto record = map->LoadRoomDataByTournamentId({Fixture::kTournamentId, std::nullopt});
+  EXPECT_EQ(record->CurrentMatchNumber(), 3);
+  record->SetCurrentMatchNumber(9);
+  EXPECT_EQ(record->CurrentMatchNumber(), 3) << "the match number follows the matches";
+
+  // A tournament never entered gets a record, unpaid and without matches, in the model's data.
+  const TournamentId other{99, std::nullopt};
+  const auto fresh = map->LoadRoomDataByTournamentId(other);
+  EXPECT_TRUE(fresh->MatchData().empty());
+  EXPECT_EQ(data->activeTournamentsData.size(), 2u);
+  EXPECT_EQ(map->LoadRoomDataByTournamentId(other).Get(), fresh.Get());
+}
+
+TEST(UserTournamentRoomMapTest, AResultWithoutARoundToTakeItIsIgnored) {
+  auto record = New<UserTournamentRoomData>(
+      New<UserTournamentRoomDataMessage>(Fixture::kTournamentId, Fixture::kGroupId));
+  record->AddRoundResult(500, 3);
+  EXPECT_TRUE(record->MatchData().empty()) << "no match is made up for it";
+  const auto match = record->AddNewMatchData();
+  record->AddRoundResult(500, 3);
+  EXPECT_TRUE(match->Scores().empty()) << "a paid match without a round takes no result";
+  match->AddRound();
+  record->AddRoundResult(500, 3);
+  EXPECT_EQ(match->Scores(), std::vector<int>{500});
+  EXPECT_EQ(match->CardsPlayed(), std::vector<int>{3});
+
+  // The flash record behaves alike.
+  auto flash = New<UserFlashTournamentRoomData>(Fixture::FlashBracket(1000));
+  flash->AddRoundResult(10, 1);
+  EXPECT_TRUE(flash->MatchData().empty());
+}
+
+TEST(UserFlashTournamentDataTest, ABracketEndsAtItsLastTimeButExpiresOnlyAfterIt) {
+  const int64_t now = 1'700'000'000;
+  const UserFlashTournamentData bracket(Fixture::FlashBracket(now, 240));
+  EXPECT_EQ(bracket.GetTournamentId(), TournamentId(std::nullopt, Fixture::kFlashBracketId));
+  EXPECT_EQ(bracket.StartTime(), now - 60);
+  EXPECT_EQ(bracket.EndTime(), now + 240);
+  EXPECT_TRUE(bracket.IsActive(now));
+  const int64_t end = now + 240;
+  EXPECT_FALSE(bracket.IsActive(end));
+  EXPECT_FALSE(bracket.IsExpired(end));
+  EXPECT_TRUE(bracket.IsExpired(end + 1));
+  EXPECT_EQ(bracket.GetTimeRemaining(end + 10), -10);
+  EXPECT_TRUE(bracket.RewardForPosition(0)->empty());
+  EXPECT_EQ(bracket.CostSchedule().Count(), 1);
+
+  // No bracket times: never running, expired for any positive time.
+  auto empty = Fixture::FlashBracket(now);
+  empty->bracketEndTimes.clear();
+  const UserFlashTournamentData none(empty);
+  EXPECT_EQ(none.StartTime(), 0);
+  EXPECT_FALSE(none.IsActive(now));
+  EXPECT_TRUE(none.IsExpired(now));
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Tournament
