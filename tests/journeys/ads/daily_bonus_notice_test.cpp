@@ -32,6 +32,48 @@ class DailyBonusNoticeJourney : public JourneyTest {
   }
 };
 
+TEST_F(DailyBonusNoticeJourney, TheDaysFirstLoginShowsHowFarTheStreakHasComeAndCollectPaysNothing) {
+  StreakReachedYesterday(2);
+  Boot();
+  player.WaitFor(Cell(7, "Next"), 5);
+  player.Wait(0.5);
+  player.Screenshot("daily_bonus_notice");
+
+  // Day 3 of the sample calendar: 100, 150, 200, ...
+  EXPECT_EQ(player.Read("DailyBonusDialog/Panel/Body/Today/Amount"), "200");
+  for (int day : {1, 2}) {
+    EXPECT_TRUE(player.Sees(Cell(day, "Previous"))) << day;
+    EXPECT_FALSE(player.Sees(Cell(day, "Current"))) << day;
+  }
+  EXPECT_EQ(player.Read(Cell(3, "Current/Day")), "Day3");
+  EXPECT_EQ(player.Read(Cell(3, "Current/Amount")), "200");
+  EXPECT_EQ(player.Read(Cell(7, "Next/Amount")), "1000");
+
+  const int64_t coins = Balance(Currencies::Coins);
+  player.Tap("DailyBonusDialog/Panel/Body/Collect");
+  player.WaitUntilGone("DailyBonusDialog");
+  EXPECT_EQ(Balance(Currencies::Coins), coins);
+  ExpectServerAgrees();
+
+  // The same day, once more: the streak has been shown.
+  Restart();
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees("DailyBonusDialog"));
+}
+
+TEST_F(DailyBonusNoticeJourney, ADayAwayStartsTheStreakAgain) {
+  server.WithPlayer([&](Server::Call& call) {
+    call.Counter("notice:announcement0") = 1;
+    call.Counter("notice:rate") = 1;
+    call.Counter("notice:dailyBonusDay") = call.Now() / kDay - 2;
+    call.Counter("dailyBonusStreak") = 5;
+  });
+  Boot();
+  player.WaitFor(Cell(1, "Current"), 5);
+  EXPECT_EQ(player.Read("DailyBonusDialog/Panel/Body/Today/Amount"), "100");
+  EXPECT_TRUE(player.Sees(Cell(2, "Next")));
+}
+
 TEST_F(DailyBonusNoticeJourney, ACalendarShorterThanTheDaysShowsTheMissingOnesEmpty) {
   offerNotices = false;
   Boot();

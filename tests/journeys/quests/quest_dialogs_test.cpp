@@ -1,0 +1,106 @@
+#include "features/quests/dialogs/quest_dialogs.h"
+
+#include "features/quests/quest_manager.h"
+#include "protocol/messages/core/quests/quest.gen.h"
+#include "protocol/messages/core/quests/quest_views.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Quests {
+namespace {
+
+using namespace Testing;
+
+constexpr int kWarmUp = 101;  // play 4 cards in Moonlit Garden, for two power boosts
+
+class QuestDialogsJourney : public JourneyTest {
+ protected:
+  static Ref<IQuest> WarmUp() {
+    const auto* quest = QuestManager::Instance()->GetActiveQuests().Find(kWarmUp);
+    return quest ? *quest : nullptr;
+  }
+};
+
+TEST_F(QuestDialogsJourney, ANewGoalSaysWhatToDoAndItsButtonGoesThere) {
+  Boot();
+  const auto quest = WarmUp();
+  ASSERT_TRUE(quest);
+  quest->GetData()->introView = New<IntroViewMessage>();
+  quest->GetData()->introView->text = "Your first goal in Glimmerhall:";
+  UI::ViewPresenter::Present(New<QuestIntroViewController>(quest),
+                             UI::ViewPresentation::Background);
+  player.WaitFor("achievement_new_goal_dialog/Panel/Body/Go", 3);
+  player.Wait(0.5);
+  player.Screenshot("quest_new_goal");
+  EXPECT_EQ(player.Read("achievement_new_goal_dialog/Panel/Body/Instructions"), "Play 4 cards");
+  EXPECT_EQ(player.Read("achievement_new_goal_dialog/Panel/Body/Go"), "PLAY");
+  EXPECT_EQ(player.Read("achievement_new_goal_dialog/Panel/Body/Extras/Reward/Amount"), "2");
+  EXPECT_FALSE(player.Sees("achievement_new_goal_dialog/Panel/Body/Extras/Timer"))
+      << "no time limit";
+  player.Tap("achievement_new_goal_dialog/Panel/Body/Go");
+  player.WaitForRoom();
+  player.WaitFor("Moonlit Garden", 5);
+  EXPECT_FALSE(quest->IsNew()) << "its intro has been seen";
+}
+
+TEST_F(QuestDialogsJourney, TheNewGoalsButtonSaysWhatItsTaskAsks) {
+  Boot();
+  const auto quest = WarmUp();
+  ASSERT_TRUE(quest);
+  const auto task = quest->GetData()->tasks.at(0);
+  const auto controller = New<QuestIntroViewController>(quest);
+  struct Case {
+    std::string buttonText, action, label;
+  };
+  for (const Case& each : std::vector<Case>{
+           {"play now", "room:1", "PLAY NOW"}, {"", "room:1", "Let's go"}, {"", "", "OK"}}) {
+    task->actionButtonText = each.buttonText;
+    task->action = each.action;
+    EXPECT_EQ(controller->GoalActionButtonLabel(), each.label) << each.buttonText;
+  }
+  quest->GetData()->tasks.clear();
+  EXPECT_EQ(controller->GoalInstructions(), "") << "a quest without tasks";
+  EXPECT_EQ(controller->GoalActionButtonLabel(), "OK");
+}
+
+TEST_F(QuestDialogsJourney, AGoalCompleteShowsItsRewardAndMarksItSeen) {
+  Boot();
+  const auto quest = WarmUp();
+  ASSERT_TRUE(quest);
+  quest->GetData()->rewardView = New<RewardViewMessage>();
+  quest->GetData()->rewardView->text = "2 power boosts";
+  UI::ViewPresenter::Present(New<QuestCompleteViewController>(quest),
+                             UI::ViewPresentation::Background);
+  player.WaitFor("achievements_completed_dialog/Panel/Body/Collect", 3);
+  player.Wait(0.5);
+  player.Screenshot("quest_complete");
+  EXPECT_EQ(player.Read("achievements_completed_dialog/Panel/Body/Info"), "Warm Up: done!");
+  EXPECT_EQ(player.Read("achievements_completed_dialog/Panel/Body/Rewards/Label"),
+            "2 power boosts");
+  EXPECT_TRUE(quest->SeenComplete());
+  player.Tap("achievements_completed_dialog/Panel/Body/Collect");
+  player.WaitUntilGone("achievements_completed_dialog");
+
+  // Without a reward view the label is empty, and without rewards the reward goes.
+  quest->GetData()->rewardView = nullptr;
+  const auto controller = New<QuestCompleteViewController>(quest);
+  EXPECT_EQ(controller->QuestRewardLabel(), "");
+}
+
+TEST_F(QuestDialogsJourney, ARowsProgressIsWholeNumbersAndANonTimedRowsTimerHasEnded) {
+  Boot();
+  const auto quest = WarmUp();
+  ASSERT_TRUE(quest);
+  const QuestItemViewConfig row =
+      QuestCollectionViewController::RowConfig({QuestStateListModel::kInActiveState, quest});
+  EXPECT_EQ(row.Progress, "0 / 4");
+  EXPECT_EQ(row.Title, "Warm Up");
+  EXPECT_EQ(row.DetailInfo, "");
+  EXPECT_TRUE(row.ShowRewardInfo);
+  EXPECT_EQ(row.RewardAmount, "2");
+  EXPECT_EQ(row.LimitedTimeRemaining, 0);
+  EXPECT_EQ(QuestDisplay::ProgressNumber(2.5), "2.5");
+  EXPECT_EQ(QuestCollectionViewController::RowConfig({}).Title, "") << "a row outside the list";
+}
+
+}  // namespace
+}  // namespace Tarnix::Quests
