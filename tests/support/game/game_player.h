@@ -120,6 +120,15 @@ class GamePlayer : public Player {
   /// Rounds whose rewards were collected since the launch.
   int RoundsPlayed() const { return _rounds; }
 
+  // Tournaments
+
+  /// Waits for the tournament's hub over its room, until its buttons answer.
+  void WaitForTournamentHub();
+  /// Taps the hub's main button: Play, or the one that pays to enter or replay a match.
+  void PlayTournament();
+  /// Types the name that the hub asks for, saves it, and closes its confirmation.
+  void ChooseTournamentName(std::string_view name);
+
   // Connection errors
 
   bool SeesConnectionError() const;

@@ -194,14 +194,15 @@ TournamentHubViewController::TournamentHubViewController(
               Ref<UI::IViewControllerCollectionDelegate<TournamentRoundItemViewController>>(this)));
 
   const bool isNew = IsNewTournament();
-  const auto placement = isNew ? RewardedVideoAdsPlacement::RewardedVideoAdsPlacementEnterTournament
-                               : RewardedVideoAdsPlacement::RewardedVideoAdsPlacementReplayTournament;
+  const auto placement = isNew
+                             ? RewardedVideoAdsPlacement::RewardedVideoAdsPlacementEnterTournament
+                             : RewardedVideoAdsPlacement::RewardedVideoAdsPlacementReplayTournament;
   _rewardedVideoPlacement = static_cast<int>(placement);
   _rewardedVideoAdsModel = New<Ads::RewardedVideoAdsModel>(Ads::RewardedVideoAdsModelConfig{
       .placement = placement,
       .viewName = data->RewardedVideoViewName(),
-      .channelName = isNew ? data->RewardedVideoPlayChannelName()
-                           : data->RewardedVideoReplayChannelName()});
+      .channelName =
+          isNew ? data->RewardedVideoPlayChannelName() : data->RewardedVideoReplayChannelName()});
 }
 
 TournamentHubViewController::~TournamentHubViewController() = default;
@@ -247,7 +248,8 @@ void TournamentHubViewController::OnViewShowEnd(SceneObject&) {
   ReleaseQueue();
   if (_viewControllerDelegate) {
     _viewControllerDelegate->PresentRewards();
-    if (_userData && !_userData->HasGrandPrizeShown())
+    // Once for this hub, whatever the record says: a player without one keeps no seen mark yet.
+    if (_userData && !_userData->HasGrandPrizeShown() && !std::exchange(_grandPrizePresented, true))
       _viewControllerDelegate->PresentGrandPrizeInfo();
   }
   if (_viewPresentationPaused) SetInteractability(false);
@@ -334,7 +336,8 @@ void TournamentHubViewController::OnPlayButtonPressed() {
 
 bool TournamentHubViewController::CanStartTournament() {
   if (!_tournamentData || _tournamentData->IsExpired(Now())) return false;
-  const auto matches = _userData ? _userData->MatchData() : std::vector<Ref<TournamentMatchUserData>>{};
+  const auto matches =
+      _userData ? _userData->MatchData() : std::vector<Ref<TournamentMatchUserData>>{};
   const bool unpaid = matches.empty() || (matches.size() == 1 && !matches.front()->IsPaid());
   if (unpaid && !_tournamentId.IsFlashTournament()) {
     _enterTournamentCost = CostOfMatch(1);
@@ -358,7 +361,8 @@ bool TournamentHubViewController::StartTournament(int matchNumber) {
   const auto& cost = _enterTournamentCost;
   const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
   if (currencies->CheckIfUserCanAffordAll(*cost))
-    return TournamentManagerFactory::GetManager()->StartTournament(_tournamentId, matchNumber, cost);
+    return TournamentManagerFactory::GetManager()->StartTournament(_tournamentId, matchNumber,
+                                                                   cost);
 
   if (Currency::ContainsCurrency(*cost, Core::SharedConstants::Instance()->CashCurrencyId())) {
     _needMoreCoinsViewController = New<TournamentNeedMoreCoinsViewController>();
@@ -383,12 +387,14 @@ void TournamentHubViewController::WatchRewardedVideo() {
 }
 
 void TournamentHubViewController::OnDidPlayVideo(bool success) {
-  const bool entering = _rewardedVideoPlacement ==
-                        static_cast<int>(RewardedVideoAdsPlacement::RewardedVideoAdsPlacementEnterTournament);
+  const bool entering =
+      _rewardedVideoPlacement ==
+      static_cast<int>(RewardedVideoAdsPlacement::RewardedVideoAdsPlacementEnterTournament);
   const auto constants = AppConstants::Instance();
   const int ticketId =
       entering ? constants->EnterTournamentCurrencyId() : constants->ReplayTournamentCurrencyId();
-  const auto held = Currency::CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(ticketId);
+  const auto held =
+      Currency::CurrencyManagerFactory::GetCurrencyManager()->GetUserCurrency(ticketId);
   const bool hasTicket = held && held->Amount() > 0;
   if (!hasTicket || !success) {
     UI::MessageViewController::Present(
@@ -424,8 +430,8 @@ void TournamentHubViewController::OnCloseButtonPressed() {
 void TournamentHubViewController::OnTournamentLeaderboardButtonPressed() {
   if (!_tournamentData) return;
   TournamentManagerFactory::GetManager()->PresentTournamentLeaderboardDialog(
-      _tournamentData->TournamentGroupId(), Closure([weak = Weak<TournamentHubViewController>(
-                                                         Ref<TournamentHubViewController>(this))] {
+      _tournamentData->TournamentGroupId(),
+      Closure([weak = Weak<TournamentHubViewController>(Ref<TournamentHubViewController>(this))] {
         if (const auto self = weak.Lock())
           if (self->_scoreBar) self->_scoreBar->Refresh();
       }));
@@ -436,14 +442,16 @@ bool TournamentHubViewController::SetCustomizedNameIfNecessary() {
   if (!TournamentManagerFactory::GetManager()->CustomUserName().empty()) return false;
   const Weak<TournamentHubViewController> weak(Ref<TournamentHubViewController>(this));
   TournamentEnterNameViewController::Present(
-      New<TournamentEnterNameViewController>(
-          Closure([weak] {
-            if (const auto self = weak.Lock())
-              if (self->_playTournament) self->_playTournament(self->_enterTournamentCost);
-          }),
-          Closure([weak] {
-            if (const auto self = weak.Lock()) self->OnTournamentLeaderboardButtonPressed();
-          })),
+      New<TournamentEnterNameViewController>(Closure([weak] {
+                                               if (const auto self = weak.Lock())
+                                                 if (self->_playTournament)
+                                                   self->_playTournament(
+                                                       self->_enterTournamentCost);
+                                             }),
+                                             Closure([weak] {
+                                               if (const auto self = weak.Lock())
+                                                 self->OnTournamentLeaderboardButtonPressed();
+                                             })),
       UI::ViewPresentation::Immediate);
   return true;
 }
@@ -532,9 +540,8 @@ void TournamentHubViewController::RefreshView() {
 
 Ref<TournamentRoundItemViewController> TournamentHubViewController::MakeViewController(int index) {
   auto tile = New<TournamentRoundItemViewController>(
-      _tournamentRoundContainer,
-      Weak<ITournamentRoundItemViewControllerDataSource>(
-          Ref<ITournamentRoundItemViewControllerDataSource>(this)));
+      _tournamentRoundContainer, Weak<ITournamentRoundItemViewControllerDataSource>(
+                                     Ref<ITournamentRoundItemViewControllerDataSource>(this)));
   tile->Index = index;
   _itemViewControllers.push_back(tile);
   return tile;

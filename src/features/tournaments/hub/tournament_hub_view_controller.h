@@ -235,6 +235,7 @@ class TournamentHubViewController final
   Ref<Ads::RewardedVideoAdsModel> _rewardedVideoAdsModel;
   int _rewardedVideoPlacement = 0;
   bool _viewPresentationPaused = false;
+  bool _grandPrizePresented = false;
   Subscriptions _subscriptions;
 };
 

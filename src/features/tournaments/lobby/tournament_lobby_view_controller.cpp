@@ -47,10 +47,10 @@ void TournamentLobbyView::Configure(const Ref<ITournamentLobbyViewDataSource>& d
   if (reward) _rewardBadgeCountLabel->SetText(dataSource->TournamentRewardCount());
   _timerContainer->SetActive(dataSource->ShouldShowTournamentTimer());
   _countdownLabel->StopCountdown();
-  _countdownLabel->SetupCountdown(
-      dataSource->TournamentRemainingTime(),
-      Closure([](int seconds) { return Core::TimeUtils::FormatDayOrHMSString(seconds); }), nullptr,
-      nullptr);
+  _countdownLabel->SetupCountdown(dataSource->TournamentRemainingTime(), Closure([](int seconds) {
+                                    return Core::TimeUtils::FormatDayOrHMSString(seconds);
+                                  }),
+                                  nullptr, nullptr);
   const bool ranked = dataSource->ShouldShowUserRankContainer();
   _userRankContainer->SetActive(ranked);
   if (ranked) _userRankLabel->SetText(dataSource->UserRankText());
@@ -75,7 +75,14 @@ TournamentLobbyViewController::TournamentLobbyViewController(int roomId)
 }
 
 void TournamentLobbyViewController::ShowView() {
-  const auto manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
+  auto manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
+  // The lobby's HUD is pooled: the name may stand for a stored copy, while the one on the screen
+  // has its own manager of that name.
+  if (!manager || !manager->Owner().IsActiveInHierarchy()) {
+    const auto shown = SceneObject::Find(kViewManagerName);
+    if (const auto other = shown ? shown->GetComponent<UI::ViewManager>() : nullptr)
+      manager = other;
+  }
   if (!manager) return;
   _dismissed = false;
   UI::ViewManagerExtensions::ReuseOrCreate<ReusableView>(

@@ -1,0 +1,47 @@
+#include "base/format.h"
+#include "tests/support/game/game_player.h"
+
+// The player's words for a regular tournament's hub and its name dialogs.
+namespace Tarnix::Testing {
+
+namespace {
+
+constexpr char kHub[] = "tournament_hub_dialog";
+constexpr char kPlay[] = "tournament_hub_dialog/Panel/Body/Actions/Play";
+constexpr char kPay[] = "tournament_hub_dialog/Panel/Body/Actions/Replay";
+constexpr char kGrandPrize[] = "tournament_grand_prize_dialog";
+constexpr char kNameEntry[] = "tournament_enter_name_view";
+constexpr char kNameConfirm[] = "tournament_name_confirm_dialog";
+
+}  // namespace
+
+void GamePlayer::WaitForTournamentHub() {
+  WaitFor(kHub, 30);
+  WaitUntil("the hub's buttons", [this] { return CanTap(kPlay) || CanTap(kPay); }, 20);
+}
+
+void GamePlayer::PlayTournament() {
+  WaitForTournamentHub();
+  // The grand prize shows once per tournament, over the hub as it opens.
+  for (int look = 0; look < 25; ++look) {
+    Wait(0.1);
+    if (!Sees(kGrandPrize)) continue;
+    Wait(0.5);
+    Tap(Format("{0}/Panel/Close", kGrandPrize));
+    WaitUntilGone(kGrandPrize);
+  }
+  Tap(CanTap(kPlay) ? kPlay : kPay);
+}
+
+void GamePlayer::ChooseTournamentName(std::string_view name) {
+  WaitFor(kNameEntry, 20);
+  Wait(0.4);
+  Type(Format("{0}/Panel/Body/Field", kNameEntry), name);
+  Tap(Format("{0}/Panel/Body/Buttons/Submit", kNameEntry));
+  WaitFor(kNameConfirm, 20);
+  Wait(0.4);
+  Tap(Format("{0}/Panel/Close", kNameConfirm));
+  WaitUntilGone(kNameConfirm);
+}
+
+}  // namespace Tarnix::Testing
