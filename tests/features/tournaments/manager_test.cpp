@@ -1,0 +1,167 @@
+// The managers over the game's models and the local server: what they charge, send and pay is
+// what the server ends up with, after a flush and after a restart.
+
+#include <gtest/gtest.h>
+
+#include "app/app_model_loader.h"
+#include "core/time/time_utils.h"
+#include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "features/tournaments/flash/flash_tournament_requests.h"
+#include "features/tournaments/flash_tournament_manager.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/currency_manager.h"
+#include "game/data/tournaments/tournament_manager.h"
+#include "protocol/messages/core/response.gen.h"
+#include "server/features/wallet.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/game/tournament_fixture.h"
+
+namespace Tarnix::Game::Tournament {
+namespace {
+
+namespace Fixture = Testing::TournamentFixture;
+
+class Answers final : public Core::IAPIRequestObserver {
+ public:
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    ++successes;
+  }
+  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    ++errors;
+  }
+  int successes = 0;
+  int errors = 0;
+};
+
+class TournamentManagerTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    if (_loader) _loader->CleanUpModels();
+    _loader = New<AppGameContextModelLoader>();
+    _loader->LoadModels(context);
+  }
+
+  void SetUp() override {
+    GetTournamentLeaderboardsApiRequestHandler::ResetLastRequest();
+    EnterFlashTournamentApiRequestHandler::ResetLastRequest();
+  }
+
+  void TearDown() override {
+    if (_loader) _loader->CleanUpModels();
+    TournamentManagerFactory::Reset();
+    FlashTournamentManagerFactory::SetManager(nullptr);
+    ClientTest::TearDown();
+  }
+
+  static int64_t Tickets() {
+    return Currency::CurrencyManagerFactory::GetCurrencyManager()
+        ->GetUserCurrency(Fixture::kTickets)
+        ->Amount();
+  }
+  int64_t ServerBalance(int currency) {
+    int64_t balance = 0;
+    server.WithPlayer(
+        [&](Server::Call& call) { balance = Server::Wallet::Balance(call, currency); });
+    return balance;
+  }
+
+  static Ref<ITournamentRoomData> Running() {
+    return TournamentManagerFactory::GetManager()->LoadTournamentRoomByGroupId(Fixture::kGroupId);
+  }
+
+  Ref<AppGameContextModelLoader> _loader;
+};
+
+TEST_F(TournamentManagerTest, MatchesAreChargedByTheirScheduleOnceAndTheServerAgrees) {
+  StartClient();
+  const auto manager = TournamentManagerFactory::GetManager();
+  const auto tournament = Running();
+  ASSERT_TRUE(IsValid(tournament)) << "one tournament is always open";
+  const TournamentId id = tournament->GetTournamentId();
+  const int64_t tickets = Tickets();
+  for (int match = 1; match <= 3; ++match) {
+    const auto cost = tournament->CostSchedule().GetCurrentValue(match);
+    ASSERT_TRUE(manager->StartTournament(id, match, cost));
+  }
+  EXPECT_EQ(Tickets(), tickets - 20 - 20 - 40);
+  EXPECT_EQ(manager->LoadUserTournamentDataByTournamentId(id)->MatchData().size(), 3u);
+  Flush();
+  EXPECT_EQ(ServerBalance(Fixture::kTickets), tickets - 80);
+
+  // A tournament the catalogue doesn't have is neither paid nor entered.
+  const TournamentId unknown{12345, std::nullopt};
+  EXPECT_FALSE(manager->StartTournament(unknown, 1, tournament->CostSchedule().GetCurrentValue(1)));
+  EXPECT_EQ(Tickets(), tickets - 80);
+  EXPECT_TRUE(manager->LoadUserTournamentDataByTournamentId(unknown)->MatchData().empty());
+  // Nor is a match that the player can't pay.
+  const auto tooDear = New<Currency::GameCurrencyCost>(Fixture::kTickets, 1'000'000, true);
+  EXPECT_FALSE(manager->StartTournament(id, 4, tooDear));
+  EXPECT_EQ(manager->LoadUserTournamentDataByTournamentId(id)->MatchData().size(), 3u);
+  Flush();
+  EXPECT_EQ(ServerBalance(Fixture::kTickets), tickets - 80);
+}
+
+TEST_F(TournamentManagerTest, ARefreshInsideTheGapSaysSoInsteadOfLeavingItsCallerWaiting) {
+  StartClient();
+  const auto boards = TournamentLeaderboardManagerLocator::GetManager();
+  int answers = 0;
+  ASSERT_TRUE(boards->UpdateLeaderboards(Closure([&answers] { ++answers; }), true));
+  EXPECT_FALSE(boards->UpdateLeaderboards(Closure([&answers] { ++answers; }), true));
+  EXPECT_TRUE(Testing::RunUntil([&] { return answers == 1; }));
+  Testing::RunSeconds(1);
+  EXPECT_EQ(answers, 1);
+  EXPECT_TRUE(boards->HasCurrentLeaderboardForTournamentGroup(Fixture::kGroupId));
+}
+
+TEST_F(TournamentManagerTest, AFlashEntryInsideTheGapIsSentOnceTheGapHasPassed) {
+  StartClient();
+  const auto flash = FlashTournamentManagerFactory::GetManager();
+  ASSERT_TRUE(flash->HasActiveTournament());
+  const auto bracket = flash->LoadTournamentRoomByGroupId(Fixture::kFlashGroupId);
+  const auto cost = bracket->CostSchedule().GetCurrentValue(1);
+  // Another entry went out just now.
+  ASSERT_TRUE(EnterFlashTournamentApiRequestHandler::MakeRequest(
+      New<EnterFlashTournamentMessage>(bracket->RoomId(),
+                                       bracket->GetTournamentId().FlashBracketId(), 1,
+                                       New<GameCurrencyAmountGroupMessage>()),
+      nullptr));
+  const int64_t tickets = Tickets();
+  const auto answers = New<Answers>();
+  ASSERT_TRUE(flash->StartTournament(bracket->GetTournamentId(), 1, cost, answers));
+  EXPECT_EQ(Tickets(), tickets - 10);
+  Testing::RunSeconds(2);
+  EXPECT_EQ(answers->successes + answers->errors, 0) << "not yet: the gap holds it back";
+  EXPECT_TRUE(Testing::RunUntil([&] { return answers->successes == 1; }, 20));
+  EXPECT_EQ(answers->errors, 0);
+  Flush();
+  EXPECT_EQ(ServerBalance(Fixture::kTickets), tickets - 10) << "charged once";
+}
+
+TEST_F(TournamentManagerTest, AWaitingRewardIsPaidOnceAlsoAcrossARestart) {
+  server.EditStored<UserTournamentRewardListMessage>(
+      "UserTournamentRewardData",
+      [](UserTournamentRewardListMessage& rewards) { rewards = *Fixture::Rewards(7); });
+  StartClient();
+  const auto manager = TournamentManagerFactory::GetManager();
+  ASSERT_EQ(manager->GetNumberOfTournamentRewardsForGroupId(Fixture::kGroupId), 1);
+  const int64_t coins = ServerBalance(Fixture::kCoins);
+  const TournamentId finished{Fixture::kTournamentId - 1, std::nullopt};
+  manager->CollectTournamentRewards(finished);
+  EXPECT_FALSE(manager->HasTournamentRewards());
+  EXPECT_EQ(Currency::CurrencyManagerFactory::GetCurrencyManager()
+                ->GetUserCurrency(Fixture::kCoins)
+                ->Amount(),
+            coins + 1500);
+  Flush();
+  EXPECT_EQ(ServerBalance(Fixture::kCoins), coins + 1500);
+
+  RestartClient();
+  const auto again = TournamentManagerFactory::GetManager();
+  EXPECT_EQ(again->GetNumberOfTournamentRewards(), 0);
+  again->CollectTournamentRewards(finished);
+  Flush();
+  EXPECT_EQ(ServerBalance(Fixture::kCoins), coins + 1500);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Tournament
