@@ -299,6 +299,9 @@ void GamePlayer::CollectRewards() {
     // A new level's dialog covers the chain's screen, which waits for it.
     if (IsThere("level_up_dialog/Close") && CanTap("level_up_dialog/Close"))
       Tap("level_up_dialog/Close");
+    // A super tournament's room shows its hub after each round, until the player closes it.
+    if (IsThere("super_tournament_hub_dialog/Close") && CanTap("super_tournament_hub_dialog/Close"))
+      Tap("super_tournament_hub_dialog/Close");
     static constexpr std::string_view kAfterTheRewards[] = {"Base Layer.PostGame",
                                                             "Base Layer.DelayedConnectionError",
                                                             "Base Layer.Interstitial",
