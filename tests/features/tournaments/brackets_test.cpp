@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
+#include "features/tournaments/flash/flash_tournament_data.h"
+#include "features/tournaments/super/super_tournament_data.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/game/tournament_fixture.h"
+
+namespace Tarnix::Game::Tournament {
+namespace {
+
+namespace Fixture = Testing::TournamentFixture;
+using Core::TimeUtils::Now;
+
+class BracketsTest : public Testing::EngineTest {
+ protected:
+  BracketsTest() {
+    auto player = New<UserInfoMessage>();
+    player->id = 5;
+    player->level = 3;
+    Core::UserInfo::Instance()->SetData(player);
+  }
+  void TearDown() override {
+    Core::UserInfo::Instance()->Dispose();
+    EngineTest::TearDown();
+  }
+};
+
+TEST_F(BracketsTest, AFlashUpdateRemembersThePreviousBracketAndNotesARealChange) {
+  const auto map = New<UserFlashTournamentDataMap>();
+  EXPECT_EQ(map->BracketId(), -1);
+  EXPECT_FALSE(IsValid(map->TournamentRoomData()));
+
+  auto first = Fixture::FlashBracket(Now());
+  map->SetData(first);
+  map->HandleDataUpdated(first);
+  EXPECT_EQ(map->MostRecentBracketName(), "");
+  EXPECT_EQ(map->MostRecentBracketNameInnerShadowColor(), "#FFFFFF");
+  EXPECT_TRUE(map->HasActiveFlashTournament());
+  EXPECT_EQ(map->BracketId(), Fixture::kFlashBracketId);
+  // The tournament world is locked for this player: no refresh is armed, even while it runs.
+  map->StartUpdateTimer(0);
+  EXPECT_FALSE(map->PendingDelay());
+
+  auto next = Fixture::FlashBracket(Now(), 540);
+  next->bracketId = Fixture::kFlashBracketId + 1;
+  next->bracketName = "Comet 13";
+  map->SetData(next);
+  map->HandleDataUpdated(next);
+  EXPECT_EQ(map->MostRecentBracketName(), "Comet 12");
+  EXPECT_EQ(map->MostRecentBracketNameInnerShadowColor(), "#FF6B2B");
+  EXPECT_EQ(map->TournamentRoomData()->GetTournamentId(),
+            TournamentId(std::nullopt, Fixture::kFlashBracketId + 1));
+}
+
+TEST_F(BracketsTest, ASuperUpdateOfANewBracketKeepsTheOldOneWithItsProgress) {
+  const auto map = New<UserSuperTournamentDataMap>();
+  EXPECT_EQ(map->BracketId(), -1);
+  auto first = Fixture::SuperBracket(Now());
+  first->progress->score = 700;
+  first->progress->gamesPlayed = 2;
+  map->SetData(first);
+  map->HandleDataUpdated(first);
+  map->TournamentProgress(Fixture::kSuperBracketId)->UpdateProgress(300);
+  EXPECT_EQ(map->TournamentProgress(Fixture::kSuperBracketId)->Score(), 1000);
+
+  // The same bracket and end: nothing is kept apart.
+  auto same = Fixture::SuperBracket(Now());
+  map->SetData(same);
+  map->HandleDataUpdated(same);
+  EXPECT_EQ(map->MostRecentBracketName(), "");
+
+  auto next = Fixture::SuperBracket(Now(), 5400, Fixture::kSuperBracketId + 1);
+  next->bracketName = "Nova 31";
+  map->SetData(next);
+  map->HandleDataUpdated(next);
+  EXPECT_EQ(map->MostRecentBracketName(), "Nova 30");
+  EXPECT_EQ(map->BracketName(Fixture::kSuperBracketId), "Nova 30");
+  EXPECT_TRUE(IsValid(map->TournamentRoomData(Fixture::kSuperBracketId)));
+  EXPECT_EQ(map->TournamentProgress(Fixture::kSuperBracketId + 1)->Score(), 0);
+  // A bracket neither current nor earlier gets a fresh progress that is kept nowhere.
+  map->TournamentProgress(99)->UpdateProgress(50);
+  EXPECT_EQ(map->TournamentProgress(99)->Score(), 0);
+  EXPECT_FALSE(IsValid(map->TournamentRoomData(99)));
+
+  // A new event keeps the old bracket but not as the most recent name.
+  auto other = Fixture::SuperBracket(Now(), 600, 40);
+  other->eventId = Fixture::kSuperEventId + 1;
+  other->bracketName = "Nova 40";
+  map->SetData(other);
+  map->HandleDataUpdated(other);
+  EXPECT_EQ(map->MostRecentBracketName(), "Nova 30");
+  EXPECT_EQ(map->BracketName(Fixture::kSuperBracketId + 1), "Nova 31");
+}
+
+TEST_F(BracketsTest, TheSuperRefreshWaitsTheTimeLeftAtMostTenSeconds) {
+  const auto map = New<UserSuperTournamentDataMap>();
+  auto soon = Fixture::SuperBracket(Now(), 3);
+  map->SetData(soon);
+  map->HandleDataUpdated(soon);
+  map->StartUpdateTimer(0);
+  ASSERT_TRUE(map->PendingDelay());
+  EXPECT_NEAR(*map->PendingDelay(), 3, 0.01);
+
+  auto later = Fixture::SuperBracket(Now(), 3600);
+  map->SetData(later);
+  map->HandleDataUpdated(later);
+  map->StartUpdateTimer(0);
+  EXPECT_NEAR(*map->PendingDelay(), 10, 0.01);
+  // After the refresh was refused, the retry comes after exactly ten seconds.
+  map->StartUpdateTimer(10);
+  EXPECT_NEAR(*map->PendingDelay(), 10, 0.01);
+  // With the event over, nothing is armed.
+  auto over = Fixture::SuperBracket(Now());
+  over->endTime = Now() - 1;
+  map->SetData(over);
+  map->HandleDataUpdated(over);
+  map->StartUpdateTimer(0);
+  EXPECT_FALSE(map->PendingDelay());
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Tournament
