@@ -7,6 +7,7 @@
 #include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
+#include "engine/scene/rect_transform.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/tournaments/flash/flash_tournament_bracket_expired.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
@@ -115,7 +116,7 @@ class FlashScreensTest : public Testing::ViewTest {
               minLevel: 1
               startTime: {2}
               endTime: {3}
-              bracketEndTimes: [{3}]
+              bracketEndTimes: [{2}, {3}]
               currentMatchNumber: 2
               hasPlayedInEvent: true
               hasPlayedInMostRecentTournament: {4}
@@ -141,7 +142,7 @@ class FlashScreensTest : public Testing::ViewTest {
               minLevel: 1
               startTime: {2}
               endTime: {3}
-              bracketEndTimes: [{3}]
+              bracketEndTimes: [{2}, {3}]
               isUserInBracket: true
               progress: {{score: 1800, gamesPlayed: 4}}
               groupRewards: {{currencyReward: {{currencyAmounts: [{{currencyId: 2, amount: 20}}]}}}}
@@ -390,6 +391,43 @@ TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBac
   player.WaitUntilGone("super_tournament_hub_dialog");
   player.Wait(0.3);
   EXPECT_EQ(*called, 1);
+}
+
+TEST_F(FlashScreensTest, TheLobbyPanelShowsTheTimeTheBestTeammateAndTheRivals) {
+  StartWithBrackets();
+  // The lobby's place for the panel, on the stage.
+  const auto place = SceneObject::Create("FlashTournamentViewContainer", &MainViews()->Owner());
+  place->AddComponent<RectTransform>()->SetSize({360, 128});
+  place->AddComponent<UI::ViewManager>();
+  const auto panel = TournamentManagerFactory::GetManager()->PresentTournamentLobbyView(102);
+  player.WaitFor("flash_tournament_view_canvas");
+  player.Wait(1);
+  player.Screenshot("flash_tournament_lobby_panel");
+  EXPECT_EQ(player.Read("flash_tournament_view_canvas/Panel/Time/Pill/Time"), "00:59:59");
+  EXPECT_FALSE(player.Sees("flash_tournament_view_canvas/Panel/Badge"));
+  panel->Dispose();
+  player.WaitUntilGone("flash_tournament_view_canvas");
+}
+
+TEST_F(FlashScreensTest, TheFlashHubShowsTheBracketAndTheTwoTeamBar) {
+  StartWithBrackets();
+  const auto hub = TournamentManagerFactory::GetManager()->PresentTournamentHubDialog(
+      FlashRoom()->GetTournamentId(), "Comet", PlayTournamentCallback(), false);
+  // A first visit shows the prizes over the hub.
+  player.WaitFor("flash_tournament_reward_dialog");
+  player.WaitUntil("the prizes to go", [&] {
+    if (!player.Sees("flash_tournament_reward_dialog")) return true;
+    if (player.CanTap("flash_tournament_reward_dialog/Panel/Close"))
+      player.Tap("flash_tournament_reward_dialog/Panel/Close");
+    return false;
+  });
+  player.WaitFor("teams_info_canvas");
+  player.Wait(1);
+  player.Screenshot("flash_tournament_hub");
+  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Rank/Text"), "2nd");
+  EXPECT_EQ(player.Read("teams_info_canvas/Bar/Mine/Score"), "4700");
+  EXPECT_EQ(player.Read("FlashTournamentInfoContainer/Bar/Name"), "Comet");
+  hub->Dispose();
 }
 
 }  // namespace

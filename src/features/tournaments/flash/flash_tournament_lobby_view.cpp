@@ -138,6 +138,7 @@ void FlashTournamentLobbyViewController::ConfigureAvatarImages(
 void FlashTournamentLobbyView::Describe(Fields<FlashTournamentLobbyView>& fields) {
   using V = FlashTournamentLobbyView;
   fields.Required("remainingTimeCountdownLabel", &V::_remainingTimeCountdownLabel);
+  fields.Optional("remainingTimeContainer", &V::_remainingTimeContainer);
   fields.Required("loadingLabel", &V::_loadingLabel);
   fields.Required("rewardBadgeCountLabel", &V::_rewardBadgeCountLabel);
   fields.Required("rewardBadgeContainer", &V::_rewardBadgeContainer);
@@ -156,7 +157,7 @@ void FlashTournamentLobbyView::Configure(const FlashTournamentLobbyViewConfig& c
   _remainingTimeCountdownLabel->StopCountdown();
   const bool waiting = data->ShouldShowLoadingText();
   _loadingLabel->Owner().SetActive(waiting);
-  _remainingTimeCountdownLabel->Owner().SetActive(!waiting);
+  TimeContainer().SetActive(!waiting);
   if (waiting) {
     _loadingLabel->SetText(data->LoadingText());
   } else {
@@ -171,9 +172,13 @@ void FlashTournamentLobbyView::Configure(const FlashTournamentLobbyViewConfig& c
 }
 
 void FlashTournamentLobbyView::OnCountdownComplete() {
-  _remainingTimeCountdownLabel->Owner().SetActive(false);
+  TimeContainer().SetActive(false);
   _loadingLabel->Owner().SetActive(true);
   _loadingLabel->SetText(AppSharedStrings::TournamentInactiveLoadingText());
+}
+
+SceneObject& FlashTournamentLobbyView::TimeContainer() const {
+  return _remainingTimeContainer ? *_remainingTimeContainer : _remainingTimeCountdownLabel->Owner();
 }
 
 void FlashTournamentLobbyView::OnStore() {

@@ -106,8 +106,11 @@ class FlashTournamentLobbyView final : public Behaviour,
 
  private:
   void OnCountdownComplete();
+  /// What the countdown shows on, which the waiting text replaces.
+  SceneObject& TimeContainer() const;
 
   Ref<UI::CountdownLabel> _remainingTimeCountdownLabel;
+  Ref<SceneObject> _remainingTimeContainer;
   Ref<UI::FontController> _loadingLabel;
   Ref<UI::FontController> _rewardBadgeCountLabel;
   Ref<SceneObject> _rewardBadgeContainer;
