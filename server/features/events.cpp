@@ -22,6 +22,8 @@ constexpr int kIntroBit = 1;
 constexpr int kCompleteBit = 2;
 constexpr int kExpiredBit = 8;
 constexpr int kRunsPerTemplate = 10000;
+// A change event queued while an event ran may arrive after its end.
+constexpr int64_t kLateEventGrace = 3600;
 
 int FirstTaskType(const BingoEventMessage& event) {
   if (event.tasks.empty() || !event.tasks.front() || !event.tasks.front()->taskMessage) return 0;
@@ -187,11 +189,16 @@ Ref<BingoEventMessage> FindEvent(Call& call, int eventId) {
 
 Ref<BingoEventMessage> RunningEvent(Call& call, EventTaskType kind) {
   const int64_t now = call.Now();
+  Ref<BingoEventMessage> lastEnded;
   for (const auto& event : call.Edit(kEventList).values) {
     if (!event || FirstTaskType(*event) != static_cast<int>(kind)) continue;
-    if (event->eventMessage->startTime <= now && now <= event->eventMessage->endTime) return event;
+    const LimitedTimeEventMessage& times = *event->eventMessage;
+    if (times.startTime <= now && now <= times.endTime) return event;
+    if (times.endTime < now && now - times.endTime <= kLateEventGrace &&
+        (!lastEnded || lastEnded->eventMessage->endTime < times.endTime))
+      lastEnded = event;
   }
-  return nullptr;
+  return lastEnded;
 }
 
 LimitedTimeEventProgressMessage& ProgressOf(Call& call, int eventId) {

@@ -24,7 +24,8 @@ inline const UserModel<LimitedTimeEventProgressListMessage> kEventProgress{"Even
 /// with a progress record each, and runs over for more than a run's length leave it.
 void Rotate(Call& call);
 
-/// The player's running event of that kind (the type of its first task), or nothing.
+/// The player's running event of that kind (the type of its first task); else the one that ended
+/// last, within the hour, for the change events that were queued while it ran; else nothing.
 Ref<BingoEventMessage> RunningEvent(Call& call, EventTaskType kind);
 Ref<BingoEventMessage> FindEvent(Call& call, int eventId);
 /// Made when the player has none for the event.

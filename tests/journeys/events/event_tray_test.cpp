@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "features/events/bingo_event.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "server/features/events.h"
@@ -13,6 +14,7 @@ constexpr char kCells[] = "EventTray/Viewport/Content";
 constexpr int kWords = 1;  // the rotation's templates
 constexpr int kPuzzle = 3;
 constexpr int kGlobal = 5;
+constexpr int kTaskChain = 6;
 
 /// The lobby's tray of events, against the server's rotation.
 class EventTrayJourney : public Testing::JourneyTest {
@@ -58,12 +60,20 @@ class EventTrayJourney : public Testing::JourneyTest {
 
   std::string Cell(int index) const { return Format("{0}/Container_{1}", kCells, index); }
 
+  /// The server's seen bits of the template's latest run that the client lists.
   int StoredSeenFlags(int templateId) {
+    int eventId = 0;
+    int32_t end = INT32_MIN;
+    for (const auto& event : BingoEventList::Instance()->Events()) {
+      if (event->EventId() / 10000 != templateId || event->EndTime() < end) continue;
+      eventId = event->EventId();
+      end = event->EndTime();
+    }
     const auto stored = server.Stored<LimitedTimeEventProgressListMessage>("EventProgress");
     for (const auto& record : stored->values) {
-      if (record->eventId / 10000 == templateId) return record->eventDialogSeenFlag;
+      if (record->eventId == eventId) return record->eventDialogSeenFlag;
     }
-    return -1;
+    return 0;
   }
 };
 
@@ -122,6 +132,45 @@ TEST_F(EventTrayJourney, TwoEventsNeitherScrollNorSitOnAPlate) {
   player.WaitFor(Cell(2) + "/limited_time_event_button_view");
   EXPECT_FALSE(player.Sees(Cell(3)));
   EXPECT_FALSE(player.Sees("EventTray/Plate"));
+}
+
+TEST_F(EventTrayJourney, AnEventThatEndsWhileItsDialogIsOpenClosesItAndOwesNothingMore) {
+  RunOnly({{kTaskChain, 12}});
+  auto& rotation =
+      *Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation));
+  rotation.values.front()->eventMessage->almostExpiredThreshold = 6;
+  server.WithPlayer([](Server::Call& call) {
+    Server::Events::Rotate(call);
+    for (const auto& record : call.Edit(Server::Events::kEventProgress).values)
+      record->eventDialogSeenFlag |= 1;  // started, its main dialog not seen yet
+  });
+  Boot();
+  player.WaitFor("task_chain_dialog", 3);  // the chain's screen opens by itself
+  const int64_t coins = Balance(Testing::Currencies::Coins);
+
+  // Its almost-over notice waits behind the screen, and leaves the queue when the event ends;
+  // the screen goes too, and the news that it is over comes once.
+  player.WaitUntilGone("task_chain_dialog", 20);
+  EXPECT_FALSE(player.Sees("task_chain_almost_expired_dialog"));
+  player.WaitFor("task_chain_expired_dialog", 3);
+  player.Wait(0.6);
+  player.Screenshot("event_ended_notice");
+  player.Tap("task_chain_expired_dialog/Panel/Body/Okay");
+  player.WaitUntilGone("task_chain_expired_dialog");
+  player.Wait(2);
+  EXPECT_FALSE(player.Sees("task_chain_expired_dialog"));
+  EXPECT_FALSE(player.Sees(Cell(1)));
+  EXPECT_EQ(Balance(Testing::Currencies::Coins), coins);
+  Flush();
+  EXPECT_EQ(StoredSeenFlags(kTaskChain) & 8, 8);
+  ExpectServerAgrees();
+
+  Restart();
+  player.Wait(2);
+  EXPECT_FALSE(player.Sees("task_chain_dialog"));
+  EXPECT_FALSE(player.Sees("task_chain_expired_dialog"));
+  EXPECT_FALSE(player.Sees(Cell(1)));
+  EXPECT_EQ(StoredBalance(Testing::Currencies::Coins), coins);
 }
 
 }  // namespace
