@@ -104,13 +104,13 @@ std::vector<Ref<ITournamentRoomData>> FlashTournamentManager::GetActiveTournamen
 
 bool FlashTournamentManager::IsRoomIdAnActiveTournament(int roomId) {
   const auto bracket = _flashTournamentData->TournamentRoomData();
-  return _flashTournamentData->HasActiveFlashTournament() && IsValid(bracket) &&
+  return _flashTournamentData->HasActiveFlashTournament() && Tournament::IsValid(bracket) &&
          bracket->RoomId() == roomId && bracket->IsActive(0);
 }
 
 bool FlashTournamentManager::IsRoomIdAnInactiveTournament(int roomId) {
   const auto bracket = _flashTournamentData->TournamentRoomData();
-  return IsValid(bracket) && bracket->RoomId() == roomId && !bracket->IsActive(0);
+  return Tournament::IsValid(bracket) && bracket->RoomId() == roomId && !bracket->IsActive(0);
 }
 
 Ref<IUserTournamentRoomData> FlashTournamentManager::LoadUserTournamentDataByTournamentId(
@@ -229,6 +229,12 @@ void FlashTournamentManager::PresentRewards() {
             New<FlashTournamentRewardViewDelegate>(reward->BracketId()), voicePrefix),
         UI::ViewPresentation::Background);
   }
+}
+
+bool FlashTournamentManager::IsValid(
+    const LimitedTimeEvents::ILimitedTimeEvent& limitedTimeEvent) const {
+  const auto task = limitedTimeEvent.GetTaskAtIndex(0);
+  return task && task->TaskType() == static_cast<int>(EventTaskType::FlashTournament);
 }
 
 bool FlashTournamentManager::HasRoomId(int roomId) const {

@@ -4,6 +4,7 @@
 
 #include "base/static.h"
 #include "client/api/request_observer.h"
+#include "features/events/limited_time_event.h"
 #include "game/data/tournaments/tournament_manager.h"
 
 namespace Tarnix::Core {
@@ -45,7 +46,8 @@ class IFlashTournamentManager : public virtual ITournamentManager {
 
 /// The flash tournaments: the player's current bracket and the unclaimed bracket rewards. There is
 /// one bracket at a time, so every lookup by room, group or id answers it.
-class FlashTournamentManager final : public IFlashTournamentManager {
+class FlashTournamentManager final : public IFlashTournamentManager,
+                                     public LimitedTimeEvents::ILimitedTimeEventFilter {
  public:
   /// Without a change-event controller it takes the game's.
   FlashTournamentManager(Ref<UserFlashTournamentDataMap> flashTournamentData,
@@ -101,6 +103,8 @@ class FlashTournamentManager final : public IFlashTournamentManager {
   void PresentRewards() override;
 
   bool HasRoomId(int roomId) const override;
+  /// A flash tournament's event: its first task is of that kind.
+  bool IsValid(const LimitedTimeEvents::ILimitedTimeEvent& limitedTimeEvent) const override;
 
  private:
   Ref<UserFlashTournamentDataMap> _flashTournamentData;

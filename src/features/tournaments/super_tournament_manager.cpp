@@ -78,7 +78,7 @@ bool SuperTournamentManager::IsUserParticipating() const {
 bool SuperTournamentManager::CanUserParticipate() const {
   if (!HasActiveTournament()) return false;
   const auto room = LoadTournamentRoomData(BracketId());
-  return IsValid(room) && Core::UserInfo::Instance()->Level() >= room->MinLevel();
+  return Tournament::IsValid(room) && Core::UserInfo::Instance()->Level() >= room->MinLevel();
 }
 
 std::string SuperTournamentManager::BracketName(int bracketId) const {
@@ -138,6 +138,12 @@ void SuperTournamentManager::PresentHubDialog(int bracketId, Delegate<void()> on
   SuperTournamentHubViewController::Present(
       New<SuperTournamentHubViewController>(data, std::move(onDismissCallback), EventId()),
       UI::ViewPresentation::Immediate);
+}
+
+bool SuperTournamentManager::IsValid(
+    const LimitedTimeEvents::ILimitedTimeEvent& limitedTimeEvent) const {
+  const auto task = limitedTimeEvent.GetTaskAtIndex(0);
+  return task && task->TaskType() == static_cast<int>(EventTaskType::SuperTournament);
 }
 
 void SuperTournamentManager::Dispose() {

@@ -5,6 +5,7 @@
 
 #include "base/delegate.h"
 #include "core/lifecycle/managed_singleton.h"
+#include "features/events/limited_time_event.h"
 #include "features/tournaments/super/super_tournament_leaderboard.h"
 #include "game/data/tournaments/tournament_manager.h"
 
@@ -17,7 +18,8 @@ class IUserFlashTournamentRewardMap;
 /// The super tournament: every round outside a flash tournament adds its score to the player's
 /// progress in the current super bracket. Until the models are handed over it answers as with no
 /// event.
-class SuperTournamentManager final : public Core::ManagedSingleton<SuperTournamentManager> {
+class SuperTournamentManager final : public Core::ManagedSingleton<SuperTournamentManager>,
+                                     public LimitedTimeEvents::ILimitedTimeEventFilter {
  public:
   static constexpr char kRewardsTitleKey[] = "SUPER_TOURNAMENT:HEADER:TOURNAMENT";
   static constexpr char kRewardsVoicePrefix[] = "female";
@@ -59,6 +61,9 @@ class SuperTournamentManager final : public Core::ManagedSingleton<SuperTourname
   void PresentRewards();
   /// Opens the super hub of a bracket; −1 stands for the current one.
   void PresentHubDialog(int bracketId, Delegate<void()> onDismissCallback);
+
+  /// A super tournament's event: its first task is of that kind.
+  bool IsValid(const LimitedTimeEvents::ILimitedTimeEvent& limitedTimeEvent) const override;
 
   void Dispose() override;
 
