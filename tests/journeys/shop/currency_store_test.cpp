@@ -1,4 +1,5 @@
 #include "base/format.h"
+#include "features/ads/interstitial_ads.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/currency_store_view_controller.h"
 #include "game/data/app_constants.h"
@@ -131,6 +132,40 @@ TEST_F(CurrencyStoreJourney, GemsBoughtWithATestCardAreCreditedOnceEvenWhenTheRe
   Settle();
   EXPECT_EQ(Balance(Currencies::Gems), gems + 55);
   EXPECT_TRUE(StandInStore::OwnedProductIds().empty()) << "completed at the start, and consumed";
+  ExpectServerAgrees();
+}
+
+// A player who sees ads is told on each real-money tile that buying ends them; a purchase makes
+// them a payer, whom the game shows no ads.
+TEST_F(CurrencyStoreJourney, RealMoneyTilesSayNoAdsUntilThePlayerHasBought) {
+  offerInterstitials = true;
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  OpenStoreFromTheLobby("Gems");
+  const std::string bag = SlotOf(kGemsPage, "Bag of Gems");
+  EXPECT_TRUE(player.Sees(bag + "/NoAds"));
+  player.Screenshot("currency_store_no_ads");
+  player.Tap(kCoinsTab);
+  player.Wait(0.6);
+  EXPECT_FALSE(player.Sees(kCoinsPage + std::string("/Slot0/NoAds"))) << "bought with gems";
+  player.Tap(kGemsTab);
+  player.Wait(0.6);
+
+  const int64_t gems = Balance(Currencies::Gems);
+  StandInStore::SetAnswer(StandInStoreAnswer::Purchased);
+  BuyIn(bag);
+  ConfirmThePurchase();
+  player.Tap("purchase_confirmation_dialog/Panel/Body/Ok");
+  player.WaitUntilGone("purchase_confirmation_dialog");
+  EXPECT_EQ(Balance(Currencies::Gems), gems + 55);
+  EXPECT_FALSE(Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
+                   ->IsUserEligibleForInterstitialAds());
+  EXPECT_FALSE(player.Sees(SlotOf(kGemsPage, "Bag of Gems") + "/NoAds"));
+  ExpectServerAgrees();
+  Restart();
+  EXPECT_FALSE(Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
+                   ->IsUserEligibleForInterstitialAds());
   ExpectServerAgrees();
 }
 

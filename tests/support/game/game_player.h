@@ -92,7 +92,8 @@ class GamePlayer : public Player {
   /// Daubs, and claims each line as soon as it is made when `claim` is set, until the race is over.
   void PlayItOut(bool claim = true);
   /// Waits for the reward dialog, taps Continue (and Skip, while chests open), and waits until the
-  /// room has gone on to the card picker or the auto-play countdown.
+  /// room has gone on to the card picker or the auto-play countdown, closing an advertisement that
+  /// shows on the way once it can be closed.
   void CollectRewards();
   /// All of the above.
   void PlayARound(RoundChoice choice, bool claim = true);
@@ -119,6 +120,8 @@ class GamePlayer : public Player {
   int FalseClaims() const { return _falseClaims; }
   /// Rounds whose rewards were collected since the launch.
   int RoundsPlayed() const { return _rounds; }
+  /// Those of them after which the game showed an advertisement.
+  int AdsAfterRounds() const { return _adsAfterRounds; }
 
   // Tournaments
 
@@ -150,6 +153,7 @@ class GamePlayer : public Player {
   size_t _seenBalls = 0;
   int _lastBall = -1;
   int _rounds = 0;
+  int _adsAfterRounds = 0;
 };
 
 }  // namespace Tarnix::Testing

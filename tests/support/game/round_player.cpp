@@ -293,8 +293,10 @@ void GamePlayer::CollectRewards() {
       },
       20);
   // The room passes the states that follow the rewards at once when they have nothing to show. The
-  // task chain's screen, when the round finished its task, waits for the player.
-  WaitUntil("the next round's choice", [this] {
+  // task chain's screen, when the round finished its task, waits for the player. An advertisement
+  // that the game shows by itself there is closed as soon as it may be.
+  bool sawAnAd = false;
+  WaitUntil("the next round's choice", [&] {
     if (Sees("task_chain_dialog")) return true;
     // A new level's dialog covers the chain's screen, which waits for it.
     if (IsThere("level_up_dialog/Close") && CanTap("level_up_dialog/Close"))
@@ -302,6 +304,11 @@ void GamePlayer::CollectRewards() {
     // A super tournament's room shows its hub after each round, until the player closes it.
     if (IsThere("super_tournament_hub_dialog/Close") && CanTap("super_tournament_hub_dialog/Close"))
       Tap("super_tournament_hub_dialog/Close");
+    if (IsThere("house_ad")) {
+      sawAnAd = true;
+      if (CanTap("house_ad/Close")) Tap("house_ad/Close");
+      return false;
+    }
     static constexpr std::string_view kAfterTheRewards[] = {"Base Layer.PostGame",
                                                             "Base Layer.DelayedConnectionError",
                                                             "Base Layer.Interstitial",
@@ -310,6 +317,7 @@ void GamePlayer::CollectRewards() {
                                                             "Base Layer.SuperTournamentSummary"};
     return std::ranges::find(kAfterTheRewards, RoomState()) == std::end(kAfterTheRewards);
   });
+  if (sawAnAd) ++_adsAfterRounds;
   ++_rounds;
 }
 

@@ -9,6 +9,7 @@
 #include "client/models/shared_constants.h"
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/image.h"
+#include "features/ads/interstitial_ads.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/reward_factory.h"
 #include "features/shop/packages/currency_package.h"
@@ -392,8 +393,9 @@ void CurrencyPackageViewController::Refresh() {
   }
   if (_packageItemView) {
     // Only real-money packages carry the tag, for players who would otherwise see ads.
-    // TODO(ads): whether the interstitial manager finds the player eligible for its ads.
-    const bool eligibleForInterstitialAds = false;
+    const bool eligibleForInterstitialAds =
+        Game::Ads::InterstitialAdsManagerFactory::GetInterstitialAdsManager()
+            ->IsUserEligibleForInterstitialAds();
     const auto constants = Core::SharedConstants::Instance();
     _packageItemView->Configure({.itemPriceIcon = item.PriceImage(),
                                  .itemName = item.Name(),

@@ -1,0 +1,84 @@
+#include "engine/runtime/time.h"
+#include "platform/ads/house_ad_network.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/change_events/ad_events.gen.h"
+#include "protocol/messages/core/shared_constants.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game::Ads {
+namespace {
+
+using namespace Testing;
+
+/// After each round the game shows an advertisement of its own accord, paced by the server.
+class InterstitialJourney : public JourneyTest {
+ protected:
+  InterstitialJourney() { offerInterstitials = true; }
+
+  /// No wait between two ads, and no pause between two loads: only the day's cap holds them back.
+  /// The ads take their pause when they start, which the first launch does on the built-in data:
+  /// a second launch has the server's.
+  SharedConstantsMessage& Pacing() {
+    auto& constants = *server.GameModel<AppConstantsMessage>("AppConstants").sharedConstants;
+    constants.minTimeUntilNextInterstitialAdInSeconds = 0;
+    constants.interstitialAdsRequestCooldown = 1;
+    return constants;
+  }
+};
+
+TEST_F(InterstitialJourney, WithADayCapOfThreeTheFourthRoundShowsNone) {
+  Pacing().interstitialAdsDayCap = 3;
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  Restart();
+  player.EnterRoom("Moonlit Garden");
+  for (int round = 1; round <= 4; ++round) {
+    player.PlayARound({.cards = 1});
+    EXPECT_EQ(player.AdsAfterRounds(), std::min(round, 3)) << "after round " << round;
+  }
+  EXPECT_EQ(server.ReceivedEvents<InterstitialAdsSeenChangeEventMessage>().size(), 3u);
+  ExpectServerAgrees();
+}
+
+TEST_F(InterstitialJourney, AnAdServiceThatNeverAnswersFreesTheRoomAfterFiveSeconds) {
+  Pacing();
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  Restart();
+  Core::HouseAdNetwork::Current()->SetFill(Core::HouseAdFill::NeverAnswer);
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  // Through the rewards to the wait for the ad, which shows the processing dialog.
+  player.WaitUntil(
+      "the wait for the ad",
+      [&] {
+        if (GamePlayer::RoomState() == "Base Layer.Interstitial") return true;
+        for (const char* button : {"Buttons/Skip", "Buttons/Continue"}) {
+          if (player.Sees("post_bingo_reward_dialog") && player.CanTap(button)) {
+            player.Tap(button);
+            break;
+          }
+        }
+        return false;
+      },
+      60);
+  const double waitStarted = Time::Unscaled();
+  player.WaitFor("processing_view_dialog", 2);
+  player.WaitUntil(
+      "the room to go on", [&] { return GamePlayer::RoomState() != "Base Layer.Interstitial"; }, 8);
+  EXPECT_NEAR(Time::Unscaled() - waitStarted, 5, 1);
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees("processing_view_dialog"));
+  EXPECT_FALSE(player.Sees("house_ad"));
+  // The next round can be chosen and played.
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Ads
