@@ -74,7 +74,14 @@ TEST_F(InterstitialJourney, AnAdServiceThatNeverAnswersFreesTheRoomAfterFiveSeco
   player.Wait(0.5);
   EXPECT_FALSE(player.Sees("processing_view_dialog"));
   EXPECT_FALSE(player.Sees("house_ad"));
-  // The next round can be chosen and played.
+  // The next round can be chosen and played, once the super tournament's summary is closed.
+  player.WaitUntil("the card picker", [&] {
+    if (player.Sees("super_tournament_hub_dialog") &&
+        player.CanTap("super_tournament_hub_dialog/Panel/Close")) {
+      player.Tap("super_tournament_hub_dialog/Panel/Close");
+    }
+    return player.CanChooseCards(1);
+  });
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
   ExpectServerAgrees();
