@@ -1,0 +1,175 @@
+// The limited-time events on the server: letters and pieces only from chests and only while the
+// task needs them, a task's prize paid once, and the global event started for the player.
+
+#include "server/features/events.h"
+
+#include "engine/storage/data_directory.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "server/features/wallet.h"
+#include "server/game_server.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Server;
+
+constexpr int kCoins = 1;
+constexpr int kKeys = 4;
+constexpr int kRoom = 1;
+
+/// A player logged in during the sample rotation, with its words event.
+class EventsServerTest : public EngineTest {
+ protected:
+  EventsServerTest() {
+    server.emplace(ServerOptions{.dataDirectory = DataDirectory::Path() / "players",
+                                 .contentDirectory = engine->Options().contentDirectory,
+                                 .clock = [this] { return now; }});
+    const auto login = New<LoginMessage>();
+    login->asid = "phone";
+    token = Send(login)->SessionToken();
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      words = CopyOf(*Events::RunningEvent(call, EventTaskType::WordsOfTheWeek));
+      global = CopyOf(*Events::RunningEvent(call, EventTaskType::GlobalEvent));
+    });
+  }
+
+  void TearDown() override {
+    server.reset();
+    EngineTest::TearDown();
+  }
+
+  Ref<ResponseMessage> Send(const Ref<IAPIRequest>& request,
+                            std::vector<Ref<IChangeEvent>> events = {}) {
+    request->GetRequestMessage()->st = token;
+    for (const auto& event : events) {
+      event->GetChangeEventMessage()->version = ++version;
+      event->GetChangeEventMessage()->time = now;
+      request->GetRequestMessage()->changeEvents.push_back(
+          New<SelfDescribingProtobufMessage>(*event));
+    }
+    const Bytes bytes = request->Serialize();
+    const WebReply reply =
+        server->Handle({true, "/unity_api.php?messageType=" + request->GetSerializationKey(),
+                        std::string(bytes.begin(), bytes.end())});
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return ProtobufMessage::Deserialize<ResponseMessage>(
+        Bytes(reply.body.begin(), reply.body.end()));
+  }
+
+  bool Apply(const Ref<IChangeEvent>& event) {
+    const auto response = Send(New<ApplyChangesMessage>(), {event});
+    const bool applied = !response->callResult || !response->callResult->clearLocalData;
+    if (!applied) --version;
+    return applied;
+  }
+
+  void StartRound() {
+    const auto start = New<GenerateAndStartBingoGameMessage>();
+    start->requestMessage = New<RequestMessage>();
+    start->requestMessage->method = "generateAndStartBingoGame";
+    start->requestMessage->ct = "b";
+    start->roomId = kRoom;
+    start->cardCount = 1;
+    start->requestMessage->requestTime = ++requestTime;
+    ASSERT_FALSE(Send(start)->HasError());
+  }
+
+  int Id(const Ref<BingoEventMessage>& event) const { return event->eventMessage->eventId; }
+
+  Ref<EventTaskFinishedChangeEventMessage> Finished(int taskIndex) {
+    auto event = New<EventTaskFinishedChangeEventMessage>();
+    event->eventId = Id(words);
+    event->taskIndex = taskIndex;
+    return event;
+  }
+
+  /// One chest opened for a key, dropping these letters for the words event.
+  Ref<OpenChestsChangeEventMessage> Chest(std::vector<std::string> letters, int chests = 1) {
+    auto event = New<OpenChestsChangeEventMessage>(chests, kRoom);
+    event->currencyCostGroupMessage = New<GameCurrencyAmountGroupMessage>();
+    event->currencyCostGroupMessage->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kKeys, chests));
+    auto payout = New<MysteryChestPayoutRewardMessage>();
+    payout->eventRewards = New<BingoEventPayoutRewardsMessage>();
+    payout->eventRewards->eventId = Id(words);
+    payout->eventRewards->payoutsEarned = std::move(letters);
+    event->payoutRewards.push_back(payout);
+    return event;
+  }
+
+  Ref<LimitedTimeEventProgressMessage> Progress(int eventId) {
+    Ref<LimitedTimeEventProgressMessage> progress;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { progress = CopyOf(Events::ProgressOf(call, eventId)); });
+    return progress;
+  }
+  std::vector<std::string> Owned() {
+    std::vector<std::string> owned;
+    server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+      owned = Events::FindEvent(call, Id(words))->tasks.front()->payoutsOwned;
+    });
+    return owned;
+  }
+  int64_t Coins() {
+    int64_t coins = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { coins = Wallet::Balance(call, kCoins); });
+    return coins;
+  }
+
+  int64_t now = 1'700'000'000;
+  int64_t requestTime = 1'700'000'000'000;
+  uint32_t version = 1;
+  std::optional<GameServer> server;
+  std::string token;
+  Ref<BingoEventMessage> words;
+  Ref<BingoEventMessage> global;
+};
+
+TEST_F(EventsServerTest, EveryKindRunsAndTheGlobalEventNeedsNoIntro) {
+  ASSERT_TRUE(words && global);
+  EXPECT_EQ(Progress(Id(global))->eventDialogSeenFlag, 1);
+  EXPECT_EQ(Progress(Id(words))->eventDialogSeenFlag, 0);
+  EXPECT_EQ(Progress(Id(words))->lastEventDialogSeenTime, 0);
+}
+
+TEST_F(EventsServerTest, ChestsDropOnlyWhatTheStartedTaskStillNeeds) {
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    Events::FindEvent(call, Id(words))->tasks.front()->payoutsNeeded = {"L", "U", "C", "K"};
+  });
+  StartRound();
+  EXPECT_FALSE(Apply(Chest({"L"}))) << "before the intro was seen";
+  ASSERT_TRUE(Apply(New<EventStateFinishedChangeEventMessage>(Id(words), 1)));
+  EXPECT_TRUE(Apply(Chest({"L"})));
+  EXPECT_FALSE(Apply(Chest({"L"}))) << "it needs one L";
+  EXPECT_FALSE(Apply(Chest({"Z"}))) << "not in the words";
+  EXPECT_FALSE(Apply(Chest({"U", "C"}))) << "two letters from one chest";
+  EXPECT_TRUE(Apply(Chest({"U", "C"}, 2)));
+  EXPECT_EQ(Owned(), (std::vector<std::string>{"L", "U", "C"}));
+}
+
+TEST_F(EventsServerTest, AFinishedTaskPaysOnceAndSeenBitsOnlyGrow) {
+  ASSERT_TRUE(Apply(New<EventStateFinishedChangeEventMessage>(Id(words), 1)));
+  EXPECT_FALSE(Apply(Finished(0))) << "no letter found yet";
+  server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
+    auto& task = *Events::FindEvent(call, Id(words))->tasks.front();
+    task.payoutsOwned = task.payoutsNeeded;
+  });
+  const int64_t coins = Coins();
+  EXPECT_TRUE(Apply(Finished(0)));
+  EXPECT_EQ(Coins(), coins + 2000);
+  EXPECT_FALSE(Apply(Finished(0))) << "paid already";
+  EXPECT_EQ(Coins(), coins + 2000);
+
+  ASSERT_TRUE(Apply(New<EventStateFinishedChangeEventMessage>(Id(words), 2)));
+  EXPECT_EQ(Progress(Id(words))->eventDialogSeenFlag, 3);  // a late, smaller set takes nothing back
+  EXPECT_EQ(Progress(Id(words))->currentTaskId, 1);
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
