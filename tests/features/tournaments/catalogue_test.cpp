@@ -2,6 +2,7 @@
 
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
+#include "features/economy/rewards/core_rewards.h"
 #include "features/tournaments/data/tournament_room_data.h"
 #include "features/tournaments/data/tournament_room_data_map.h"
 #include "game/data/currency/currency_cost.h"
@@ -147,7 +148,13 @@ TEST_F(CatalogueTest, AChangeOfTheRunningSetIsAnnouncedOnceByUpdateAndByTheClock
 TEST(TournamentPowerUpRewardTest, AddsOnlyItsOwnKind) {
   const auto two = New<TournamentPowerUpReward>(2);
   EXPECT_EQ(two->Add(New<TournamentPowerUpReward>(3))->Count(), 5);
-  EXPECT_EQ(two->Add(Rewards::NullReward::Instance()).Get(), Rewards::NullReward::Instance().Get());
+  // Another kind doesn't merge, so a list of prizes keeps both.
+  const Ref<Rewards::IReward> gems = New<Rewards::CurrencyReward>(2, 20);
+  EXPECT_FALSE(two->Add(gems));
+  const auto combined = Rewards::CombineRewards(Rewards::RewardList{two, gems});
+  ASSERT_EQ(combined.size(), 2u);
+  EXPECT_EQ(combined[0]->Count(), 2);
+  EXPECT_EQ(combined[1]->Count(), 20);
 }
 
 TEST(TournamentRewardUtilsTest, FlashRewardsAreSortedByCurrencyAndRegularOnesAreNot) {

@@ -34,7 +34,8 @@ TournamentRoomData::TournamentRoomData(Ref<TournamentRoomDataMessage> roomMessag
                      : Bingo::NullGameTypeDisplayInfo::Instance();
   if (_roomMessage->tournamentCostSchedule) {
     for (const auto& [match, group] : _roomMessage->tournamentCostSchedule->data) {
-      _costSchedule.UpdateStepValue(match, Currency::GameCurrencyCost::CreateGameCurrencyCost(group));
+      _costSchedule.UpdateStepValue(match,
+                                    Currency::GameCurrencyCost::CreateGameCurrencyCost(group));
     }
   }
   _rewardSchedule = ITournamentRoomDataUtils::GenerateRewardSchedule(_roomMessage->rewardSchedule);
@@ -72,7 +73,8 @@ int64_t TournamentRoomData::GetTimeRemaining(int64_t now) const {
 
 Ref<Rewards::IReward> TournamentPowerUpReward::Add(const Ref<Rewards::IReward>& otherReward) const {
   const auto other = As<TournamentPowerUpReward>(otherReward);
-  if (!other || other->Count() < 0) return Rewards::NullReward::Instance();
+  // Another kind of reward doesn't merge: an answer of the null reward would take its place.
+  if (!other || other->Count() < 0) return nullptr;
   return New<TournamentPowerUpReward>(_count + other->Count());
 }
 
@@ -82,7 +84,8 @@ TournamentRewardSchedule GenerateRewardSchedule(
     const Ref<TournamentRewardScheduleMessage>& message) {
   TournamentRewardSchedule schedule;
   if (!message) return schedule;
-  for (const auto& [rank, reward] : message->data) schedule.UpdateStepValue(rank, CreateReward(reward));
+  for (const auto& [rank, reward] : message->data)
+    schedule.UpdateStepValue(rank, CreateReward(reward));
   return schedule;
 }
 
@@ -91,7 +94,8 @@ RewardList CreateReward(const Ref<AppRewardMessage>& message) {
   if (!message) return rewards;
   if (message->currencyReward) {
     for (const auto& amount : message->currencyReward->currencyAmounts) {
-      if (amount) rewards.push_back(New<Rewards::CurrencyReward>(amount->currencyId, amount->amount));
+      if (amount)
+        rewards.push_back(New<Rewards::CurrencyReward>(amount->currencyId, amount->amount));
     }
   }
   if (message->powerUpRewardQuantity > 0) {
@@ -109,7 +113,9 @@ void SortRewardCurrencies(const Ref<TournamentRewardScheduleMessage>& bracketRew
     for (size_t i = 1; i < amounts.size(); ++i) {
       auto moving = amounts[i];
       size_t j = i;
-      const auto idOf = [](const Ref<GameCurrencyAmountMessage>& a) { return a ? a->currencyId : 0; };
+      const auto idOf = [](const Ref<GameCurrencyAmountMessage>& a) {
+        return a ? a->currencyId : 0;
+      };
       while (j > 0 && idOf(amounts[j - 1]) > idOf(moving)) {
         amounts[j] = amounts[j - 1];
         --j;

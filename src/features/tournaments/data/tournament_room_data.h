@@ -64,7 +64,7 @@ class TournamentPowerUpReward final : public Rewards::IReward {
   explicit TournamentPowerUpReward(int count) : _count(count) {}
 
   void Apply() override {}
-  /// The sum, for another of its kind; otherwise the null reward.
+  /// The sum, for another of its kind; otherwise empty.
   Ref<Rewards::IReward> Add(const Ref<Rewards::IReward>& otherReward) const override;
   int Count() const override { return _count; }
   std::string DisplaySpriteName() const override { return kSpriteName; }
