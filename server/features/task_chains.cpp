@@ -122,7 +122,9 @@ void ApplyDraw(Call& call, UserTaskChainProgressMessage& progress,
                const UpdateTaskChainChangeEventMessage& event) {
   UserTaskChainTaskProgressMessage& entry = EntryAt(progress, progress.taskIndex);
   if (event.taskId != entry.taskId) throw Refusal("The draw names another task.");
-  if (entry.target > 0) throw Refusal("The task's values are drawn already.");
+  // A client that drew again before it heard of its first draw keeps the first: the chain that
+  // goes back with this answer tells it so.
+  if (entry.target > 0) return;
   const TaskTemplateMessage* found = FindTemplate(call, entry.taskId);
   if (!found) throw Refusal(Format("No task template {0}.", entry.taskId));
   // The client draws in [target - delta, target + delta): the upper end is never drawn.

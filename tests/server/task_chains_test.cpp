@@ -1,5 +1,5 @@
-// The task chain on the server: every draw within its template, a task paid only when the rounds
-// finished it, and progress that the server derives itself.
+// The task chain on the server: every draw within its template and the first draw kept, a task
+// paid only when the rounds finished it, and progress that the server derives itself.
 
 #include "server/features/task_chains.h"
 
@@ -130,7 +130,9 @@ TEST_F(TaskChainServerTest, ADrawOutsideItsTemplateOrForAnotherTaskIsRefused) {
   }
   EXPECT_TRUE(Apply(Update(0, task, 11, 2)));
   EXPECT_EQ(Chain()->taskProgress[0]->target, 11);
-  EXPECT_FALSE(Apply(Update(0, task, 9, 1))) << "a second draw";
+  // A second draw changes nothing: the first stands, and the answer carries it back.
+  EXPECT_TRUE(Apply(Update(0, task, 9, 1)));
+  EXPECT_EQ(Chain()->taskProgress[0]->target, 11);
 }
 
 TEST_F(TaskChainServerTest, TheRoundsMakeTheProgressAndTheCollectPaysOnce) {
