@@ -131,6 +131,11 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   player.WaitFor("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");
   player.Wait(0.6);
   player.Screenshot("task_chain_ready_to_collect");
+  // Only the summary takes taps now, and the back button can't lose the collect.
+  EXPECT_FALSE(player.CanTap("task_chain_dialog/Panel/Body/Top/Info"));
+  player.PressBack();
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("task_chain_dialog/Panel/Body/Bottom/Summary/Collect"));
   coins = Balance(Currencies::Coins);
   const int64_t tickets = Balance(Currencies::Tickets);
   player.Tap("task_chain_dialog/Panel/Body/Bottom/Summary/Collect");

@@ -351,7 +351,7 @@ class TaskChainGrandPrizeProgressView final : public Behaviour {
 REGISTER_TYPE(TaskChainGrandPrizeProgressView);
 
 /// The dialog's own component: it lays the parts out by the screen's state.
-class TaskChainView final : public Behaviour {
+class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber {
  public:
   static void Describe(Fields<TaskChainView>& fields) {
     fields.Required("canvasGroup", &TaskChainView::_canvasGroup);
@@ -384,7 +384,14 @@ class TaskChainView final : public Behaviour {
   void Bind(Ref<ITaskChainViewDataSource> dataSource, Ref<ITaskChainViewDelegate> viewDelegate) {
     _dataSource = std::move(dataSource);
     _delegate = std::move(viewDelegate);
+    // The show makes the dialog's group interactable when it ends: then it is set again.
+    if (const auto owner = Owner().GetComponent<UI::ViewOwner>()) {
+      owner->UnsubscribeToViewEvents(this);
+      owner->SubscribeToViewEvents(this);
+    }
   }
+
+  void OnViewShowEnd(SceneObject&) override { RefreshInteraction(); }
 
   void Refresh() {
     if (!_dataSource) return;
