@@ -7,7 +7,9 @@
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/flash/flash_tournament_requests.h"
+#include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "features/tournaments/flash_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_leaderboard.h"
 #include "game/data/currency/currency_cost.h"
 #include "game/data/currency/currency_manager.h"
 #include "game/data/tournaments/tournament_manager.h"
@@ -43,6 +45,8 @@ class TournamentManagerTest : public Testing::ClientTest {
 
   void SetUp() override {
     GetTournamentLeaderboardsApiRequestHandler::ResetLastRequest();
+    GetFlashTournamentLeaderboardApiRequestHandler::ResetLastRequest();
+    GetSuperTournamentLeaderboardApiRequestHandler::ResetLastRequest();
     EnterFlashTournamentApiRequestHandler::ResetLastRequest();
   }
 
@@ -111,6 +115,15 @@ TEST_F(TournamentManagerTest, ARefreshInsideTheGapSaysSoInsteadOfLeavingItsCalle
   Testing::RunSeconds(1);
   EXPECT_EQ(answers, 1);
   EXPECT_TRUE(boards->HasCurrentLeaderboardForTournamentGroup(Fixture::kGroupId));
+
+  // The flash and the super board alike.
+  for (const auto& board : {FlashTournamentLeaderboardManagerLocator::GetManager(),
+                            SuperTournamentLeaderboardManagerLocator::GetManager()}) {
+    int answered = 0;
+    ASSERT_TRUE(board->UpdateLeaderboard(Closure([&answered] { ++answered; }), true));
+    EXPECT_FALSE(board->UpdateLeaderboard(Closure([&answered] { ++answered; }), true));
+    EXPECT_TRUE(Testing::RunUntil([&] { return answered == 1; }));
+  }
 }
 
 TEST_F(TournamentManagerTest, AFlashEntryInsideTheGapIsSentOnceTheGapHasPassed) {
