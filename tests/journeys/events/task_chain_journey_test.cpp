@@ -118,6 +118,17 @@ TEST_F(TaskChainJourney, TheChainIsPlayedCollectedAndItsGrandPrizePaidWhenItsDia
   player.WaitUntilGone("task_chain_task_progress_slider_view");
   ExpectTheServerHasTheChain();
 
+  // One card more reaches five, which the slider tells again.
+  player.PlayARound({.cards = 1});
+  CloseTheLevelUp();
+  EXPECT_EQ(Task(0)->Progress(), 5);
+  player.WaitFor("task_chain_task_progress_slider_view");
+  player.Wait(0.5);
+  EXPECT_EQ(player.Read("task_chain_task_progress_slider_view/Banner/Progress/Label"),
+            Format("5/{0}", target));
+  player.Tap("task_chain_task_progress_slider_view/Banner");
+  player.WaitUntilGone("task_chain_task_progress_slider_view");
+
   // The rounds that finish it open the chain's screen with Collect.
   int64_t coins = 0;
   while (!player.Sees("task_chain_dialog")) {
