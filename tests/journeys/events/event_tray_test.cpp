@@ -173,5 +173,20 @@ TEST_F(EventTrayJourney, AnEventThatEndsWhileItsDialogIsOpenClosesItAndOwesNothi
   EXPECT_EQ(StoredBalance(Testing::Currencies::Coins), coins);
 }
 
+TEST_F(EventTrayJourney, ALimitedTimeRoomCountsDownOnItsCard) {
+  RunOnly({});
+  SetStoredLevel(2);  // the room opens at level 2
+  Boot();
+  player.FindRoom("Moonlit Garden");  // open for good: no countdown
+  player.WaitUntilGone("LimitedTimeLobbyContainer/limited_time_view");
+  player.FindRoom("Lantern Festival");
+  player.WaitFor("LimitedTimeLobbyContainer/limited_time_view");
+  // About two weeks left: counted in days.
+  EXPECT_NE(player.Read("LimitedTimeLobbyContainer/limited_time_view/Label").find("day"),
+            std::string::npos);
+  player.Wait(0.5);
+  player.Screenshot("limited_time_room_countdown");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::BingoEvents
