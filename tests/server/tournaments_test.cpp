@@ -335,6 +335,56 @@ TEST_F(TournamentServerTest, ATournamentClosesWithTheRewardOfItsRankWhichIsPaidO
   EXPECT_EQ(Balance(kCoins), coins + 1500);
 }
 
+TEST_F(TournamentServerTest, AClosedFlashBracketGivesItsRewardOnceAndTheNextOneOpens) {
+  const auto bracket = Model<UserFlashTournamentDataMessage>(LogIn(), "UserFlashTournamentData");
+  ASSERT_TRUE(bracket);
+  ASSERT_TRUE(Apply(
+      New<EnterBingoFlashTournamentChangeEventMessage>(102, bracket->bracketId, 1, Tickets(10))));
+  auto start = Request<GenerateAndStartBingoFlashTournamentGameMessage>(
+      "generateAndStartBingoFlashTournamentGame");
+  start->bracketId = bracket->bracketId;
+  start->matchId = 1;
+  start->roundId = 1;
+  start->generateGameRequest = New<GenerateAndStartBingoGameMessage>();
+  start->generateGameRequest->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
+  start->generateGameRequest->roomId = 102;
+  start->generateGameRequest->cardCount = 1;
+  ASSERT_FALSE(Send(start)->HasError());
+  auto round = New<CompleteFlashTournamentRoundChangeEventMessage>();
+  round->changeEventMessage = New<ChangeEventMessage>();
+  round->completeGameMessage = New<CompleteBingoGameChangeEventMessage>();
+  round->completeGameMessage->changeEventMessage = New<ChangeEventMessage>();
+  round->completeGameMessage->roomId = 102;
+  round->completeGameMessage->cardsPlayed = 1;
+  round->bracketId = bracket->bracketId;
+  round->matchNumber = 1;
+  round->roundNumber = 1;
+  round->score = 800;
+  ASSERT_TRUE(Apply(round));
+
+  // The bracket closes; the client asks for the next.
+  now = bracket->bracketEndTimes.back() + 1;
+  const auto update = [&] {
+    return Send(Request<UpdateFlashTournamentsMessage>("updateFlashTournaments"));
+  };
+  const auto answer = update();
+  const auto next = Model<UserFlashTournamentDataMessage>(answer, "UserFlashTournamentData");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->bracketId, bracket->bracketId + 1);
+  EXPECT_TRUE(next->matchesPlayed.empty());
+  EXPECT_TRUE(next->hasPlayedInMostRecentTournament);
+  const auto rewards =
+      Model<UserFlashTournamentRewardListMessage>(answer, "UserFlashTournamentRewardData");
+  ASSERT_TRUE(rewards);
+  ASSERT_EQ(rewards->values.size(), 1u);
+  EXPECT_EQ(rewards->values.front()->bracketId, bracket->bracketId);
+  EXPECT_GE(rewards->values.front()->rank, 1);
+  EXPECT_EQ(Model<UserFlashTournamentRewardListMessage>(update(), "UserFlashTournamentRewardData")
+                ->values.size(),
+            1u)
+      << "asking again gives no second reward";
+}
+
 TEST_F(TournamentServerTest, ALeaderboardNameIsCheckedAndARefusalDoesNotRepeatIt) {
   const auto setName = [&](std::string name) {
     auto request = Request<SetTournamentUserNameMessage>("setTournamentUserName");
