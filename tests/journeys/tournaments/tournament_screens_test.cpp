@@ -10,6 +10,7 @@
 #include "features/tournaments/data/user_tournament_reward_map.h"
 #include "features/tournaments/dialogs/tournament_name_dialogs.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
+#include "features/tournaments/dialogs/tournament_small_dialogs.h"
 #include "features/tournaments/hub/tournament_hub_view_controller.h"
 #include "features/tournaments/hub/tournament_hub_view_controller_data.h"
 #include "features/tournaments/leaderboard/tournament_leaderboard_view_controller.h"
@@ -46,16 +47,18 @@ class FixtureRoom final : public ITournamentRoomData {
   int RoomId() const override { return 0; }
   TournamentCostSchedule CostSchedule() const override { return costs; }
   TournamentRewardSchedule RewardSchedule() const override { return rewards; }
+  RewardList GrandPrizeReward() const override { return rewards.GetCurrentValue(1); }
+  std::optional<RewardList> RewardForPosition(int position) const override {
+    if (position < 1) return RewardList{};
+    return rewards.GetCurrentValue(position);
+  }
   bool IsActive(int64_t) const override { return !expired; }
   bool IsExpired(int64_t) const override { return expired; }
   int64_t GetTimeRemaining(int64_t) const override { return expired ? 0 : 3 * 3600 + 125; }
 
   TournamentCostSchedule costs{{1, Cost(1)}, {3, Cost(3)}};
-  TournamentRewardSchedule rewards{
-      {1, {New<Rewards::CurrencyReward>(1, 5000), New<Rewards::CurrencyReward>(2, 50)}},
-      {2, {New<Rewards::CurrencyReward>(1, 2500), New<Rewards::CurrencyReward>(2, 20)}},
-      {3, {New<Rewards::CurrencyReward>(1, 1000)}},
-      {11, {New<Rewards::CurrencyReward>(3, 10)}}};
+  /// Made once the catalogue has loaded, which gives each reward its picture.
+  TournamentRewardSchedule rewards;
   bool expired = false;
 };
 
@@ -81,6 +84,18 @@ class FixtureUser final : public IUserTournamentRoomData {
   int currentMatch = 1;
 };
 
+/// A finished tournament's prize for 7th place.
+class FixtureReward final : public IUserTournamentRewardData {
+ public:
+  int TournamentId() const override { return kId.Id(); }
+  int TournamentGroupId() const override { return kGroupId; }
+  int Rank() const override { return 7; }
+  RewardList GetRewardsForDisplay() const override {
+    return {New<Rewards::CurrencyReward>(1, 500), New<Rewards::CurrencyReward>(3, 10)};
+  }
+  bool CollectRewards() override { return true; }
+};
+
 /// The regular side of the router over the fixture: it starts every match it is asked to.
 class FixtureManager final : public ITournamentManager {
  public:
@@ -95,6 +110,7 @@ class FixtureManager final : public ITournamentManager {
       const TournamentId& id) override {
     return user;
   }
+  void CollectTournamentRewards(TournamentId id) override { collected.push_back(id); }
   bool StartTournament(const TournamentId&, int matchId,
                        Ref<Currency::ICurrencyCost> cost) override {
     startedMatches.push_back(matchId);
@@ -121,6 +137,7 @@ class FixtureManager final : public ITournamentManager {
   std::string name = "Mabel";
   std::vector<int> startedMatches;
   std::vector<Ref<IUserTournamentRewardData>> rewards;
+  std::vector<TournamentId> collected;
 };
 
 /// A board of the fixture group, best first; the player is the row with the player's id.
@@ -166,6 +183,11 @@ class TournamentScreensJourney : public JourneyTest {
  protected:
   void SetUp() override {
     Boot();
+    manager->room->rewards = TournamentRewardSchedule{
+        {1, {New<Rewards::CurrencyReward>(1, 5000), New<Rewards::CurrencyReward>(2, 50)}},
+        {2, {New<Rewards::CurrencyReward>(1, 2500), New<Rewards::CurrencyReward>(2, 20)}},
+        {3, {New<Rewards::CurrencyReward>(1, 1000)}},
+        {11, {New<Rewards::CurrencyReward>(3, 10)}}};
     TournamentManagerFactory::SetRegularManager(manager);
     TournamentLeaderboardManagerLocator::SetManager(leaderboards);
     leaderboards->Add("Rosa", 1, {5200, 4800, 5100});
@@ -303,6 +325,78 @@ TEST_F(TournamentScreensJourney, ThePrizeTablesAndTheCollectDialogShowTheirRewar
   player.WaitFor("tournament_payout_dialog");
   player.Wait(0.4);
   player.Screenshot("tournament_payout");
+  player.Tap("tournament_payout_dialog/Panel/Close");
+  player.WaitUntilGone("tournament_payout_dialog");
+
+  // The flash table and its rank browser, over the same schedule: keys 1, 2, 3 and 11.
+  FlashTournamentPayoutViewController::Present(
+      New<FlashTournamentPayoutViewController>(
+          kId, New<FlashTournamentPayoutViewDataSource>(manager->room),
+          New<SuperTournamentPayoutViewDelegate>()),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_reward_dialog");
+  player.Wait(0.4);
+  player.Screenshot("tournament_flash_payout");
+  player.Tap("flash_tournament_reward_dialog/Panel/Body/Places/Place2");
+  player.WaitFor("flash_tournament_rank_rewards_dialog");
+  player.Wait(0.4);
+  EXPECT_EQ(player.Read("flash_tournament_rank_rewards_dialog/Panel/Body/Rank/Label"),
+            "3rd to 10th place");
+  player.Screenshot("tournament_rank_browser");
+  player.Tap("flash_tournament_rank_rewards_dialog/Panel/Body/Next");
+  player.Wait(0.2);
+  EXPECT_EQ(player.Read("flash_tournament_rank_rewards_dialog/Panel/Body/Rank/Label"), "1st place")
+      << "the last key is no page of its own";
+  player.Tap("flash_tournament_rank_rewards_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_rank_rewards_dialog");
+  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_reward_dialog");
+}
+
+TEST_F(TournamentScreensJourney, AFinishedTournamentsPrizeIsCollectedOnceByItsOnlyButton) {
+  manager->rewards = {New<FixtureReward>()};
+  manager->user->AddMatch({2100});
+  const auto hub = Hub(OpenHub(false));
+  player.WaitFor("tournament_reward_dialog", 10.0);
+  player.Wait(0.6);
+  player.Screenshot("tournament_reward");
+  EXPECT_EQ(player.Read("tournament_reward_dialog/Panel/Body/Place/Rank"), "7");
+  player.PressBack();
+  player.Wait(0.3);
+  EXPECT_TRUE(player.Sees("tournament_reward_dialog")) << "only Collect closes it";
+  player.Tap("tournament_reward_dialog/Panel/Body/Collect");
+  player.Wait(1.0);
+  ASSERT_EQ(manager->collected.size(), 1u);
+  player.WaitUntilGone("tournament_reward_dialog");
+  EXPECT_EQ(manager->collected[0], kId);
+  hub->Dispose();
+}
+
+TEST_F(TournamentScreensJourney, TheSmallDialogsShowTheirWords) {
+  TournamentNameConfirmViewController::Present(
+      New<TournamentNameConfirmViewController>("Mabel", "", Closure([] {})),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_name_confirm_dialog");
+  player.Wait(0.4);
+  player.Screenshot("tournament_name_confirm");
+  EXPECT_EQ(player.Read("tournament_name_confirm_dialog/Panel/Body/Name"), "Mabel");
+  player.Tap("tournament_name_confirm_dialog/Panel/Close");
+  player.WaitUntilGone("tournament_name_confirm_dialog");
+
+  TournamentNeedMoreCoinsViewController::Present(New<TournamentNeedMoreCoinsViewController>(),
+                                                 UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_need_more_coins_dialog");
+  player.Wait(0.4);
+  player.Screenshot("tournament_need_more_coins");
+  player.Tap("tournament_need_more_coins_dialog/Panel/Close");
+  player.WaitUntilGone("tournament_need_more_coins_dialog");
+
+  TournamentGrandPrizeInfoViewController::Present(
+      New<TournamentGrandPrizeInfoViewController>(manager->room->rewards.GetCurrentValue(1), kId),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_grand_prize_dialog");
+  player.Wait(0.4);
+  player.Screenshot("tournament_grand_prize");
 }
 
 }  // namespace

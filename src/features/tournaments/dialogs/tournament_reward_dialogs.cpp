@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "client/models/app_strings.h"
+#include "core/scene/game_object_extensions.h"
 #include "core/text/string_utils.h"
 #include "engine/authoring/fields.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
@@ -90,6 +91,10 @@ void TournamentRewardViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   if (const auto view = dialog.GetComponent<TournamentRewardView>()) view->Configure(this, this);
 }
 
+void TournamentRewardViewController::BindBackButton(UI::ViewOwner& view) {
+  Core::ComponentExtensions::AddComponentIfMissing<UI::AndroidBackNoOpBehavior>(view);
+}
+
 void TournamentRewardViewController::CollectRewards() {
   TournamentManagerFactory::GetManager()->CollectTournamentRewards(_tournamentId);
   PlayClaimSound(kClaimSoundKey, _voicePrefix);
@@ -103,8 +108,7 @@ void TournamentPayoutView::Describe(Fields<TournamentPayoutView>& fields) {
 }
 REGISTER_TYPE(TournamentPayoutView);
 
-TournamentPayoutViewController::TournamentPayoutViewController(
-    const RewardSchedule& rewardSchedule)
+TournamentPayoutViewController::TournamentPayoutViewController(const RewardSchedule& rewardSchedule)
     : DialogController(kPrefabName) {
   for (int rank = 1; rank <= kPlaces; ++rank)
     _placeRows.push_back(RowsOf(rewardSchedule.GetCurrentValue(rank), true));
@@ -145,14 +149,15 @@ std::string FlashTournamentPayoutViewDataSource::HeaderText() const {
 std::string FlashTournamentPayoutViewDataSource::GetOrdinalRankText(int index) const {
   const auto keys = KeysOf(_roomData);
   return Core::StringUtils::GetOrdinalNumber(index < static_cast<int>(keys.size()) ? keys[index]
-                                                                                 : 1);
+                                                                                   : 1);
 }
 
 std::string SuperTournamentPayoutViewDataSource::HeaderText() const {
   const auto super = SuperTournamentManager::Instance();
   const int bracketId = _roomData ? _roomData->GetTournamentId().FlashBracketId() : 0;
-  return Format(Text("FLASH_TOURNAMENT:REWARDS:HEADER"), super->BracketNameInnerShadowColor(bracketId),
-                super->BracketName(bracketId), Text("SUPER_TOURNAMENT:REWARDS:TITLE"));
+  return Format(Text("FLASH_TOURNAMENT:REWARDS:HEADER"),
+                super->BracketNameInnerShadowColor(bracketId), super->BracketName(bracketId),
+                Text("SUPER_TOURNAMENT:REWARDS:TITLE"));
 }
 
 void FlashTournamentPayoutViewDelegate::MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) {
@@ -182,7 +187,8 @@ void FlashTournamentPayoutView::Configure(const FlashTournamentPayoutViewConfig&
       _placeRewardLists[index]->Configure(index < static_cast<int>(lists.size()) ? lists[index]
                                                                                  : RewardRows{});
   for (int index = 0; index < static_cast<int>(_ordinalRankLabels.size()); ++index)
-    if (_ordinalRankLabels[index]) _ordinalRankLabels[index]->SetText(data->GetOrdinalRankText(index));
+    if (_ordinalRankLabels[index])
+      _ordinalRankLabels[index]->SetText(data->GetOrdinalRankText(index));
   _headerLabel->SetText(data->HeaderText());
 }
 
@@ -450,6 +456,10 @@ void FlashTournamentRewardViewController::OnViewCreated(UI::Dialog& dialog) {
     view->Configure(_viewDataSource, this);
     dialog.SubscribeToViewEvents(view);
   }
+}
+
+void FlashTournamentRewardViewController::BindBackButton(UI::ViewOwner& view) {
+  Core::ComponentExtensions::AddComponentIfMissing<UI::AndroidBackNoOpBehavior>(view);
 }
 
 void FlashTournamentRewardViewController::CollectRewards() {

@@ -81,7 +81,8 @@ class TournamentRewardViewController final : public UI::DialogPresenter<UI::Reus
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
-  void BindBackButton(UI::ViewOwner&) override {}
+  /// The back button does nothing here: only Collect closes it.
+  void BindBackButton(UI::ViewOwner& view) override;
 
   TournamentId _tournamentId;
   int _rank = 0;
@@ -419,7 +420,8 @@ class FlashTournamentRewardViewController final : public UI::DialogController,
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
-  void BindBackButton(UI::ViewOwner&) override {}
+  /// The back button does nothing here: only Collect closes it.
+  void BindBackButton(UI::ViewOwner& view) override;
 
   std::string _voicePrefix;
   Ref<IFlashTournamentRewardViewDataSource> _viewDataSource;

@@ -229,7 +229,6 @@ void TournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog) {
       BindWeak(this, &TournamentHubViewController::OnDidPlayVideo));
   _view = dialog.GetComponent<TournamentHubView>();
   if (_view) _view->Configure(this, this);
-  dialog.SubscribeToViewEvents(this);
   if (_view) dialog.SubscribeToViewEvents(_view);
 }
 
