@@ -88,6 +88,9 @@ void RegisterTournamentEventNotices() {
       EventTaskType::FlashTournament, Closure(&PresentFlashTournamentNotice));
   BingoLimitedTimeEventManager::SetTournamentNoticePresenter(
       EventTaskType::SuperTournament, Closure(&PresentSuperTournamentNotice));
+  // Any bracket, and nobody waits for it to close.
+  BingoLimitedTimeEventManager::SetSuperTournamentHubOpener(Closure(
+      [] { Tournament::SuperTournamentManager::Instance()->PresentHubDialog(-1, nullptr); }));
 }
 
 }  // namespace Tarnix::Game

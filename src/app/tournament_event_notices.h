@@ -2,8 +2,8 @@
 
 namespace Tarnix::Game {
 
-/// Lets the event manager open the flash and super tournaments' event notices, which live with
-/// the tournaments.
+/// Lets the event manager open the flash and super tournaments' event notices and the super
+/// tournament's hub, which live with the tournaments.
 void RegisterTournamentEventNotices();
 
 }  // namespace Tarnix::Game

@@ -84,6 +84,15 @@ BingoLimitedTimeEventManager::TournamentNoticePresenters() {
   return *presenters;
 }
 
+Delegate<void()>& BingoLimitedTimeEventManager::SuperTournamentHubOpener() {
+  static Static<Delegate<void()>> opener;
+  return *opener;
+}
+
+void BingoLimitedTimeEventManager::SetSuperTournamentHubOpener(Delegate<void()> opener) {
+  SuperTournamentHubOpener() = std::move(opener);
+}
+
 void BingoLimitedTimeEventManager::SetTournamentNoticePresenter(
     EventTaskType kind, TournamentNoticePresenter presenter) {
   TournamentNoticePresenters()[static_cast<int>(kind)] = std::move(presenter);
@@ -250,8 +259,7 @@ void BingoLimitedTimeEventManager::HandleTimerIconViewHudIconTapped(int eventId)
     return;
   }
   if (taskType == static_cast<int>(EventTaskType::SuperTournament)) {
-    // TODO(events): SuperTournamentHubViewController::Present(bracket -1, no callback) once the
-    // super tournament's hub lands.
+    if (const auto& open = SuperTournamentHubOpener()) open();
     return;
   }
   if (CanCompleteEvent(e)) return;  // the loop queues the Completed notice

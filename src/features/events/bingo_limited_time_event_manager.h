@@ -58,6 +58,8 @@ class BingoLimitedTimeEventManager final
   using TournamentNoticePresenter = Delegate<bool(
       const Ref<ILimitedTimeEvent>&, LimitedTimeEventNoticeType, UI::ViewPresentation)>;
   static void SetTournamentNoticePresenter(EventTaskType kind, TournamentNoticePresenter presenter);
+  /// What a tap on a super tournament's icon opens: its hub, which the game registers.
+  static void SetSuperTournamentHubOpener(Delegate<void()> opener);
 
   /// Opens the event's dialog for a notice, by the type of its first task. Raises
   /// `AppLimitedTimeDialogClosedEvent` at once when the kind has no dialog for it.
@@ -120,6 +122,7 @@ class BingoLimitedTimeEventManager final
   void StartUpdateLoop();
   void HandleUserChanged();
   static OrderedMap<int, TournamentNoticePresenter>& TournamentNoticePresenters();
+  static Delegate<void()>& SuperTournamentHubOpener();
   /// A task chain whose every task is done.
   static bool IsCompleteTaskChain(const ILimitedTimeEvent& e);
 
