@@ -1,0 +1,214 @@
+#include <algorithm>
+
+#include "base/format.h"
+#include "features/events/limited_time_event.h"
+#include "protocol/messages/features/bingo_event.gen.h"
+#include "protocol/messages/features/mystery_chest.gen.h"
+#include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "protocol/messages/live_ops/events/limited_time_event.gen.h"
+#include "server/features/events.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game::BingoEvents {
+namespace {
+
+using namespace Testing;
+using namespace Testing::Currencies;
+
+constexpr char kWordsDialog[] = "words_of_the_week_dialog";
+
+/// The server's rotation holds only words events here: each needs A, A and B, the player starts
+/// with one A, and every chest drops a letter that is still missing.
+class WordsJourney : public JourneyTest {
+ protected:
+  WordsJourney() { offerEvents = true; }
+
+  void NeedAAndB() {
+    auto& rotation =
+        static_cast<BingoEventListMessage&>(server.Game().Data().Model(Server::Events::kRotation));
+    std::erase_if(rotation.values, [](const Ref<BingoEventMessage>& event) {
+      return event->tasks.empty() || event->tasks.front()->taskMessage->taskType !=
+                                         static_cast<int>(EventTaskType::WordsOfTheWeek);
+    });
+    for (const auto& event : rotation.values) {
+      event->maxChestPayoutPerGame = -1;
+      const auto& task = event->tasks.front();
+      task->wordsOfWeekSentence = "ABA";
+      task->payoutsNeeded = {"A", "A", "B"};
+      task->payoutsOwned = {"A"};
+      task->payerDropRate = 100;
+      task->nonPayerDropRate = 100;
+    }
+  }
+
+  Ref<BingoEventMessage> StoredEvent(int eventId) {
+    const auto list = server.Stored<BingoEventListMessage>("BingoEventList");
+    for (const auto& event : list->values) {
+      if (event->eventMessage->eventId == eventId) return event;
+    }
+    return nullptr;
+  }
+
+  /// The event that the chests dropped letters for.
+  int DropEventId() const {
+    for (const auto& opening : server.ReceivedEvents<OpenChestsChangeEventMessage>()) {
+      for (const auto& payout : opening->payoutRewards) {
+        if (payout && payout->eventRewards) return payout->eventRewards->eventId;
+      }
+    }
+    return 0;
+  }
+
+  /// What the chests that the server heard of dropped, sorted.
+  std::vector<std::string> DroppedLetters() const {
+    std::vector<std::string> letters;
+    for (const auto& opening : server.ReceivedEvents<OpenChestsChangeEventMessage>()) {
+      for (const auto& payout : opening->payoutRewards) {
+        if (!payout || !payout->eventRewards) continue;
+        for (const auto& letter : payout->eventRewards->payoutsEarned) letters.push_back(letter);
+      }
+    }
+    std::ranges::sort(letters);
+    return letters;
+  }
+
+  int ChestsOpened() const {
+    int chests = 0;
+    for (const auto& opening : server.ReceivedEvents<OpenChestsChangeEventMessage>())
+      chests += opening->chestCount;
+    return chests;
+  }
+
+  /// The reward dialog, with its chests, and then whatever words dialog the round brings.
+  void CollectTheRound() {
+    player.WaitUntil(
+        "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
+    player.Wait(1.5);
+    player.Tap("Buttons/Continue");
+    player.Wait(1.5);
+    int looks = 0;
+    player.WaitUntil(
+        "the reward dialog to go",
+        [&] {
+          if (!player.Sees("post_bingo_reward_dialog")) return true;
+          // A collectible from a chest shows its collection first.
+          if (player.Sees("post_game_collection_dialog")) {
+            if (player.CanTap("post_game_collection_dialog/Panel/Body/Side/Continue"))
+              player.Tap("post_game_collection_dialog/Panel/Body/Side/Continue");
+            return false;
+          }
+          if (player.CanTap("Chests/KeyOffer/Open")) {
+            player.Tap("Chests/KeyOffer/Open");
+            return false;
+          }
+          if (player.CanTap("Buttons/Skip")) {
+            player.Tap("Buttons/Skip");
+          } else if (++looks % 20 == 0 && player.CanTap("Buttons/Continue")) {
+            player.Tap("Buttons/Continue");
+          }
+          return false;
+        },
+        30);
+    player.Wait(1.5);
+    if (!player.Sees(kWordsDialog)) return;
+    player.Wait(0.6);
+    player.Screenshot("words_of_the_week_after_round");
+    if (player.Read("words_of_the_week_dialog/Panel/Body/Main/Label") == "Collect") {
+      ++collects;
+      player.Tap("Main");
+      player.WaitFor("rewards_won_dialog");
+      player.Wait(0.8);
+      player.Tap("Collect");
+    } else {
+      player.Tap("Panel/Close");
+    }
+    player.WaitUntilGone(kWordsDialog, 10);
+  }
+
+  /// A round can bring a level up, which offers the next room, and the tournaments' screens.
+  void CloseWhatTheRoundOpened() {
+    for (int look = 0; look < 6; ++look) {
+      player.Wait(0.8);
+      bool closed = false;
+      for (const std::string dialog : {"level_up_dialog", "super_tournament_hub_dialog"}) {
+        if (!player.Sees(dialog)) continue;
+        for (const std::string button : {"/Panel/Body/Later", "/Panel/Close"}) {
+          if (!player.CanTap(dialog + button)) continue;
+          player.Tap(dialog + button);
+          closed = true;
+          break;
+        }
+      }
+      if (!closed) return;
+    }
+  }
+
+  /// The task that the event is at, on the server and on the client; they must agree.
+  void ExpectTaskIndex(int eventId, int index) {
+    int stored = -1;
+    const auto progress = server.Stored<LimitedTimeEventProgressListMessage>("EventProgress");
+    for (const auto& record : progress->values) {
+      if (record->eventId == eventId) stored = record->currentTaskId;
+    }
+    EXPECT_EQ(stored, index);
+    const auto local =
+        LimitedTimeEvents::LimitedTimeEventProgressDictionary::Instance()->GetEventProgressById(
+            eventId);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->CurrentTaskIndex(), index);
+  }
+
+  int collects = 0;
+};
+
+TEST_F(WordsJourney, ChestsDropExactlyTheMissingLettersAndTheWordsPayOnce) {
+  NeedAAndB();
+  SetStoredBalance(Keys, 60);
+  Boot();
+  player.WaitFor(kWordsDialog, 10);  // the intro of a new event
+  player.Wait(0.6);
+  player.Tap("Main");
+  player.WaitUntilGone(kWordsDialog);
+
+  player.EnterRoom("Moonlit Garden");
+  const int64_t coins = Balance(Coins);
+  int64_t roundCoins = 0;
+  // Until three chests have opened: the words are done by then, and a third chest finds nothing.
+  for (int round = 0; round < 12 && ChestsOpened() < 3; ++round) {
+    const int64_t before = Balance(Coins);
+    const int collectsBefore = collects;
+    CloseWhatTheRoundOpened();
+    player.StartRound({.cards = 4});
+    player.WaitForTheRace();
+    player.PlayItOut();
+    CollectTheRound();
+    if (collects == collectsBefore) roundCoins += Balance(Coins) - before;
+    Flush();
+  }
+  ASSERT_GE(ChestsOpened(), 3);
+  EXPECT_EQ(collects, 1) << "the words are collected once";
+  EXPECT_EQ(DroppedLetters(), (std::vector<std::string>{"A", "B"}))
+      << "chests drop only what the words still need";
+  const auto stored = StoredEvent(DropEventId());
+  ASSERT_TRUE(stored);
+  auto owned = stored->tasks.front()->payoutsOwned;
+  std::ranges::sort(owned);
+  EXPECT_EQ(owned, (std::vector<std::string>{"A", "A", "B"}));
+  EXPECT_GT(Balance(Coins), coins + roundCoins);
+  ExpectTaskIndex(DropEventId(), 1);
+  ExpectServerAgrees();
+  const int64_t paid = StoredBalance(Coins);
+
+  Restart();
+  player.Wait(2);
+  player.Screenshot("words_after_restart");
+  EXPECT_FALSE(player.Sees(kWordsDialog))
+      << player.Read("words_of_the_week_dialog/Panel/Body/Body");
+  EXPECT_EQ(StoredBalance(Coins), paid) << "the prize is paid once";
+  EXPECT_EQ(Balance(Coins), paid);
+  ExpectTaskIndex(DropEventId(), 1);
+  ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::BingoEvents
