@@ -1,0 +1,135 @@
+#include "client/models/user_info.h"
+#include "features/events/global/global_event_leaderboard.h"
+#include "features/events/global/global_event_manager.h"
+#include "features/events/global/global_event_progress.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/messages/live_ops/events/global_event.gen.h"
+#include "protocol/messages/live_ops/foreign_user.gen.h"
+#include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::LimitedTimeEvents::GlobalEvents {
+namespace {
+
+constexpr int kPlayer = 77;
+
+Ref<GlobalEventLeaderboardUserMessage> Row(int64_t userId, int64_t points) {
+  auto row = New<GlobalEventLeaderboardUserMessage>();
+  row->userInfo = New<ForeignUserInfoMessage>();
+  row->userInfo->userId = userId;
+  row->userInfo->name = "Player " + std::to_string(userId);
+  row->points = points;
+  return row;
+}
+
+class GlobalEventTest : public Testing::EngineTest {
+ protected:
+  void SetUp() override {
+    auto user = New<UserInfoMessage>();
+    user->id = kPlayer;
+    user->name = "Me";
+    Core::UserInfo::Instance()->SetData(user);
+  }
+
+  /// The player's own progress: there is no global event running, so it is the placeholder's.
+  static GlobalEventProgress& Progress() {
+    return *GlobalEventManager::Instance()->GetCurrentGlobalEventProgress();
+  }
+
+  /// Ranks the server's rows with the player's own, as a screen would ask.
+  static std::string Ranked(std::vector<Ref<GlobalEventLeaderboardUserMessage>> rows) {
+    auto data = New<GlobalEventLeaderboardMessage>();
+    data->userList = New<GlobalEventLeaderboardUserListMessage>();
+    data->userList->values = std::move(rows);
+    const auto board = GlobalEventLeaderboard::Instance();
+    board->SetData(data);
+    board->RankUserList();
+    std::string text;
+    for (const auto& row : board->UserList()) {
+      text += std::to_string(row->Rank()) + ":" +
+              (row->IsPlayer() ? "me" : std::to_string(row->LeaderboardUserInfo()->UserId())) +
+              "=" + std::to_string(row->Points());
+      if (row->BarType() == LeaderboardBarType::PointDelimiter)
+        text += "|" + std::to_string(row->PointDelimiter());
+      text += " ";
+    }
+    return text;
+  }
+};
+
+TEST_F(GlobalEventTest, ThePlayersOwnRowCarriesTheirLatestPointsAndTiesPutThemFirst) {
+  Progress().SetPoints(950);
+  EXPECT_EQ(Ranked({Row(1, 1000), Row(kPlayer, 900), Row(2, 950)}), "1:1=1000 2:me=950 2:2=950 ");
+
+  // With no points of their own, the player goes below the others with none.
+  Progress().SetPoints(0);
+  EXPECT_EQ(Ranked({Row(1, 100), Row(2, 0), Row(3, 0)}), "1:1=100 2:2=0 2:3=0 2:me=0 ");
+
+  Testing::EditSharedConstants().shouldSkipRanksForTiesInGlobalEventLeaderboard = true;
+  Progress().SetPoints(30);
+  EXPECT_EQ(Ranked({Row(1, 50), Row(2, 40), Row(3, 40)}), "1:1=50 2:2=40 2:3=40 4:me=30 ");
+}
+
+TEST_F(GlobalEventTest, ABarStandsBelowTheLastRowThatReachesEachDelimiter) {
+  struct Case {
+    std::vector<int> delimiters;
+    std::vector<int64_t> others;  // the player has 0 and is last
+    std::string ranked;
+  };
+  for (const auto& [delimiters, others, ranked] : std::vector<Case>{
+           {{100, 500, 1000},
+            {1200, 800, 450, 90},
+            "1:1=1200|1000 2:2=800|500 3:3=450|100 4:4=90 5:me=0 "},
+           {{1000, 900}, {1200, 800}, "1:1=1200|1000 2:2=800 3:me=0 "},
+           {{5000}, {1200, 800}, "1:1=1200 2:2=800 3:me=0 "},
+       }) {
+    Testing::EditSharedConstants().globalEventLeaderboardUserPointDelimiters = delimiters;
+    std::vector<Ref<GlobalEventLeaderboardUserMessage>> rows;
+    int64_t id = 1;
+    for (const int64_t points : others) rows.push_back(Row(id++, points));
+    Progress().SetPoints(0);
+    EXPECT_EQ(Ranked(rows), ranked);
+  }
+
+  // Every row reaches both: the last row alone takes the higher one.
+  Testing::EditSharedConstants().globalEventLeaderboardUserPointDelimiters = {10, 20};
+  Progress().SetPoints(40);
+  EXPECT_EQ(Ranked({Row(1, 50)}), "1:1=50 2:me=40|20 ");
+}
+
+TEST_F(GlobalEventTest, TheBottomRowOfThePlayerTakesTheServersWorseRank) {
+  Progress().SetPoints(5);
+  Progress().EventProgressMessage()->rank = 340;
+  EXPECT_EQ(Ranked({Row(1, 100), Row(2, 50)}), "1:1=100 2:2=50 340:me=5 ");
+  Progress().EventProgressMessage()->rank = 0;
+}
+
+TEST_F(GlobalEventTest, AProgressWritesIntoItsRecordAndACopyIsApart) {
+  auto list = New<GlobalEventProgressListMessage>();
+  auto record = New<GlobalEventProgressMessage>();
+  record->promotionEventId = 12;
+  record->communityPoints = 1000;
+  list->values.push_back(record);
+
+  GlobalEventProgress progress(list->values[0]);
+  progress.AddPoints(40);
+  EXPECT_EQ(progress.CommunityPoints(), 1040);
+  const auto copy = Clone(*progress.EventProgressMessage());
+  progress.AddPoints(5);
+  EXPECT_EQ(copy->points, 40);
+  EXPECT_EQ(list->values[0]->points, 45) << "the wrapper writes into the model's own record";
+}
+
+TEST_F(GlobalEventTest, WithoutAGlobalEventNothingIsCurrentAndNoThresholdPays) {
+  const auto manager = GlobalEventManager::Instance();
+  EXPECT_EQ(manager->GetCurrentGlobalEventId(), 0);
+  EXPECT_TRUE(manager->IsGlobalEventActive());
+  EXPECT_FALSE(manager->IsValidUserProgress());
+  Progress().SetPoints(1'000'000);
+  EXPECT_EQ(manager->GrantThresholdRewards(Progress()), 0);
+  manager->ShowGlobalEventDialog();  // no kind: no dialog, no request
+  EXPECT_FALSE(manager->IsCheckingMatchmaking());
+}
+
+}  // namespace
+}  // namespace Tarnix::LimitedTimeEvents::GlobalEvents
