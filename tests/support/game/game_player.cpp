@@ -78,6 +78,15 @@ void GamePlayer::EnterRoom(std::string_view room) {
   WaitForRoom();
 }
 
+void GamePlayer::WatchTheVideo() {
+  WaitFor("house_ad/Countdown", 8);
+  // A rewarded video offers its close only once it has paid.
+  WaitFor("house_ad/Close", 15);
+  Tap("house_ad/Close");
+  WaitUntilGone("house_ad", 3);
+  Wait(0.3);
+}
+
 void GamePlayer::CloseCollectionLevelsIntro() {
   WaitFor(kCollectionLevelsIntro);
   Tap(Format("{0}/Ok", kCollectionLevelsIntro));

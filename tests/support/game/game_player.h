@@ -132,6 +132,12 @@ class GamePlayer : public Player {
   /// Types the name that the hub asks for, saves it, and closes its confirmation.
   void ChooseTournamentName(std::string_view name);
 
+  // Advertisements
+
+  /// Waits for the stand-in advertisement that a watch button started, watches it until it may be
+  /// closed, and closes it.
+  void WatchTheVideo();
+
   // Connection errors
 
   bool SeesConnectionError() const;

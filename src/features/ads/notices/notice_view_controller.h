@@ -7,9 +7,8 @@
 #include "protocol/messages/live_ops/notice_message.h"
 #include "ui/presentation/presentation_action.h"
 
-// TODO(notices): the notice system that reads the server's "DisplayNotices", makes the controller
-// that each notice names and presents it. Until then the controllers are registered and nothing
-// asks for them.
+// Each kind of server notice has a dialog of its own, which the notice manager makes by the name
+// that the notice gives and queues ahead of the other dialogs that wait.
 namespace Tarnix::Game::DisplayNotice {
 
 /// The dialog of one kind of server notice.
