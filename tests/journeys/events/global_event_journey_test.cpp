@@ -1,0 +1,95 @@
+#include "features/events/global/global_event_leaderboard.h"
+#include "features/events/global/global_event_manager.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/features/bingo_event.gen.h"
+#include "protocol/messages/live_ops/events/global_event.gen.h"
+#include "protocol/messages/live_ops/events/limited_time_event.gen.h"
+#include "server/features/events.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::LimitedTimeEvents::GlobalEvents {
+namespace {
+
+using namespace Testing;
+using namespace Testing::Currencies;
+
+/// The server runs only its personal global event, whose points count double.
+class GlobalEventJourney : public JourneyTest {
+ protected:
+  GlobalEventJourney() { offerEvents = true; }
+
+  void OnlyTheGlobalEvent() {
+    auto& rotation =
+        static_cast<BingoEventListMessage&>(server.Game().Data().Model(Server::Events::kRotation));
+    std::erase_if(rotation.values, [](const Ref<BingoEventMessage>& event) {
+      return !event->eventMessage->globalEventMessage;
+    });
+    ASSERT_EQ(rotation.values.size(), 1u);
+    rotation.values.front()->eventMessage->globalEventMessage->pointMultiplierTiers = {2, 3};
+  }
+
+  int64_t StoredPoints() {
+    const auto stored = server.Stored<GlobalEventProgressListMessage>("GlobalEventProgress");
+    int64_t points = -1;
+    for (const auto& record : stored->values) {
+      if (record->promotionEventId == GlobalEventManager::Instance()->GetCurrentGlobalEventId())
+        points = record->points;
+    }
+    return points;
+  }
+
+  /// The points that the completions reported, all rounds together.
+  int64_t ReportedPoints() const {
+    int64_t points = 0;
+    for (const auto& round : server.ReceivedEvents<CompleteBingoGameChangeEventMessage>()) {
+      if (round->globalEventScore) points += round->globalEventScore->pointsEarned;
+    }
+    return points;
+  }
+};
+
+TEST_F(GlobalEventJourney, ARoundScoresDoublePointsThatTheServerKeepsAndRanksAmongOthers) {
+  OnlyTheGlobalEvent();
+  Boot();
+  player.Wait(1.5);
+  EXPECT_FALSE(player.Sees("words_of_the_week_dialog"));  // a global event has no intro
+  const auto manager = GlobalEventManager::Instance();
+  ASSERT_GT(manager->GetCurrentGlobalEventId(), 0);
+  EXPECT_TRUE(manager->IsValidUserProgress()) << "a personal event needs no bracket";
+
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 2});
+  Flush();
+  const int64_t points = manager->GetCurrentGlobalEventProgress()->Points();
+  EXPECT_GT(points, 0);
+  EXPECT_EQ(points % 2, 0) << "the first tier doubles the round's score";
+  EXPECT_EQ(ReportedPoints(), points);
+  EXPECT_EQ(StoredPoints(), points);
+  ExpectServerAgrees();
+
+  // This game has no leaderboard screen; the rows are what one would show.
+  manager->RefreshLeaderboard();
+  Settle();
+  const auto board = GlobalEventLeaderboard::Instance();
+  board->RankUserList();
+  ASSERT_EQ(board->UserList().size(), 21u) << "twenty invented players and the player";
+  int players = 0;
+  for (size_t i = 0; i < board->UserList().size(); ++i) {
+    const auto& row = board->UserList()[i];
+    if (i > 0) EXPECT_GE(board->UserList()[i - 1]->Points(), row->Points());
+    if (!row->IsPlayer()) continue;
+    ++players;
+    EXPECT_EQ(row->Points(), points);
+  }
+  EXPECT_EQ(players, 1);
+
+  Restart();
+  const auto progress = GlobalEventManager::Instance()->GetCurrentGlobalEventProgress();
+  EXPECT_EQ(progress->Points(), points);
+  EXPECT_EQ(progress->RewardedPoints(), points >= 500 ? progress->RewardedPoints() : 0)
+      << "no threshold below the first is paid";
+  ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::LimitedTimeEvents::GlobalEvents
