@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/data/events/event_bus.h"
+#include "game/data/events/schedule_events.h"
+#include "game/data/tournaments/tournament_manager.h"
 #include "tests/support/game/journey_test.h"
 
 // A regular tournament reached by taps against the local server's schedule.
@@ -55,6 +58,27 @@ TEST_F(TournamentJourney, ANewPlayerMeetsTheTournamentInTheLobbyAndItsHubInTheRo
   player.Tap("tournament_hub_dialog/Panel/Close");
   player.WaitForLobby();
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
+}
+
+TEST_F(TournamentJourney, ATournamentEndingWhileItsHubIsOpenClosesTheHubAndNothingElse) {
+  GoToTheTournaments();
+  player.EnterRoom(kTournamentRoom);
+  player.WaitForTournamentHub();
+  CloseNotices();
+  const int64_t tickets = Balance(Currencies::Tickets);
+  const auto room =
+      Game::Tournament::TournamentManagerFactory::GetManager()->LoadTournamentDataByRoomId(101);
+  ASSERT_TRUE(Game::Tournament::IsValid(room));
+  ::Tarnix::Events::EventManager::Broadcast(
+      ::Tarnix::Game::Events::TournamentExpiredEvent(room->GetTournamentId()));
+  player.WaitUntilGone("tournament_hub_dialog");
+  player.Wait(0.5);
+  // The player stays in the room, with its HUD's way home.
+  EXPECT_TRUE(player.IsInRoom());
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets);
+  player.Screenshot("tournament_expired_in_room");
+  player.Tap("Top/Home");
+  player.WaitForLobby();
 }
 
 }  // namespace
