@@ -1,4 +1,5 @@
 #include "input/audio/audio_controller.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
 #include "tests/support/game/journey_test.h"
 
@@ -59,6 +60,50 @@ TEST_F(WatchButtonsJourney, TheScratchersVideoPaysACardThatPlaysAtOnce) {
   EXPECT_EQ(Balance(Currencies::ScratchCards), cards);
   ExpectServerAgrees();
   EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 1u);
+}
+
+// The auto-daub offer's video pays a token, which auto-daubs the round's cards for nothing else.
+TEST_F(WatchButtonsJourney, TheAutoDaubVideoPaysATokenThatAutoDaubsTheRound) {
+  SetStoredLevel(2);
+  BootWithAVideoReady();
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  const int64_t gems = Balance(Currencies::Gems);
+  player.ChooseCards(4);
+  player.WaitFor("auto_daub_dialog/Panel/Video", 10);
+  player.Wait(0.5);
+  player.Screenshot("auto_daub_watch");
+  Watch("auto_daub_dialog/Panel/Video");
+  player.WaitFor("waiting_countdown_dialog", 10);
+  EXPECT_EQ(Balance(Currencies::Gems), gems) << "the video paid, not the gems";
+  ExpectServerAgrees();
+  EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 1u);
+}
+
+// Lantern Festival's three offers before a round, balls, chests and a head start, each offer its
+// free form for a video: the videos pay for all three, and the gems stay.
+TEST_F(WatchButtonsJourney, ThePreGameOffersVideosPayForTheirExtras) {
+  SetStoredLevel(2);
+  BootWithAVideoReady();
+  player.EnterRoom("Lantern Festival");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  const int64_t gems = Balance(Currencies::Gems);
+  player.ChooseCards(1);
+  for (const char* state :
+       {"PreGameExtraBallsPurchase", "PreGameExtraChestsPurchase", "PreGamePowerUpPurchase"}) {
+    player.WaitUntil(
+        state, [&] { return GamePlayer::RoomState() == std::string("Base Layer.") + state; }, 10);
+    player.WaitFor("pre_game_game_option_view/Panel/Watch", 5);
+    player.Wait(0.5);
+    if (std::string(state) == "PreGameExtraBallsPurchase") player.Screenshot("pre_game_watch");
+    Watch("pre_game_game_option_view/Panel/Watch");
+  }
+  player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 20);
+  EXPECT_EQ(LastStart()->selectedGameOptions.size(), 3u);
+  EXPECT_EQ(Balance(Currencies::Gems), gems);
+  ExpectServerAgrees();
+  EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 3u);
 }
 
 }  // namespace
