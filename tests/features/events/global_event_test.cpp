@@ -1,5 +1,8 @@
+#include <filesystem>
+
 #include "client/models/user_info.h"
 #include "features/events/global/global_event_leaderboard.h"
+#include "features/events/global/global_event_level_beaten_count_manager.h"
 #include "features/events/global/global_event_manager.h"
 #include "features/events/global/global_event_progress.h"
 #include "protocol/messages/core/user/user_info.gen.h"
@@ -129,6 +132,31 @@ TEST_F(GlobalEventTest, WithoutAGlobalEventNothingIsCurrentAndNoThresholdPays) {
   EXPECT_EQ(manager->GrantThresholdRewards(Progress()), 0);
   manager->ShowGlobalEventDialog();  // no kind: no dialog, no request
   EXPECT_FALSE(manager->IsCheckingMatchmaking());
+}
+
+}  // namespace
+}  // namespace Tarnix::LimitedTimeEvents::GlobalEvents
+
+namespace Tarnix::LimitedTimeEvents::GlobalEvents {
+namespace {
+
+using GlobalEventCountsTest = Testing::EngineTest;
+
+TEST_F(GlobalEventCountsTest, LevelCountsKeepOneEventInTheirFile) {
+  std::filesystem::remove(GlobalEventClientLevelBeatenCountManager::CachePath());
+  {
+    GlobalEventClientLevelBeatenCountManager counts;
+    counts.IncrementLevelBeatenCount(7, 3);
+    counts.IncrementLevelBeatenCount(7, 3);
+    EXPECT_EQ(counts.LevelBeatenCount(7, 3), 2);
+    EXPECT_EQ(counts.LevelBeatenCount(7, 4), 0);
+  }
+  GlobalEventClientLevelBeatenCountManager reread;
+  EXPECT_EQ(reread.LevelBeatenCount(7, 3), 2) << "read back from the file";
+  EXPECT_EQ(reread.LevelBeatenCount(8, 3), 0);  // another event starts empty
+  reread.IncrementLevelBeatenCount(8, 1);
+  GlobalEventClientLevelBeatenCountManager third;
+  EXPECT_EQ(third.LevelBeatenCount(8, 1), 1) << "the file now holds event 8 alone";
 }
 
 }  // namespace

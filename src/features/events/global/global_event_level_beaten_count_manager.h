@@ -3,11 +3,8 @@
 #include <string>
 
 #include "core/lifecycle/managed_singleton.h"
+#include "protocol/messages/core/assets/device_caches.gen.h"
 #include "protocol/protobuf_cache.h"
-
-namespace Tarnix {
-class GlobalEventClientLevelBeatenCountMessage;
-}
 
 namespace Tarnix::LimitedTimeEvents::GlobalEvents {
 
