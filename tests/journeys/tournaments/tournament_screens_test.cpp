@@ -11,6 +11,7 @@
 #include "features/tournaments/dialogs/tournament_name_dialogs.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/dialogs/tournament_small_dialogs.h"
+#include "features/tournaments/flash/flash_tournament_rewards.h"
 #include "features/tournaments/hub/tournament_hub_view_controller.h"
 #include "features/tournaments/hub/tournament_hub_view_controller_data.h"
 #include "features/tournaments/leaderboard/tournament_leaderboard_view_controller.h"
@@ -92,6 +93,25 @@ class FixtureReward final : public IUserTournamentRewardData {
   int Rank() const override { return 7; }
   RewardList GetRewardsForDisplay() const override {
     return {New<Rewards::CurrencyReward>(1, 500), New<Rewards::CurrencyReward>(3, 10)};
+  }
+  bool CollectRewards() override { return true; }
+};
+
+/// A flash bracket's prizes for 4th place in the winning team.
+class FixtureFlashReward final : public IUserFlashTournamentRewardData {
+ public:
+  int BracketId() const override { return 9; }
+  int Rank() const override { return 4; }
+  bool IsWinningTeam() const override { return true; }
+  std::string TournamentNameColor() const override { return "#FF6B2B"; }
+  std::string TournamentName() const override { return "Comet"; }
+  std::string TournamentNameTitle() const override { return "Comet"; }
+  std::string RewardDescription() const override { return "Your team won the bracket!"; }
+  RewardList GetTeamRewardsForDisplay() const override {
+    return {New<Rewards::CurrencyReward>(2, 10)};
+  }
+  RewardList GetIndividualRewardsForDisplay() const override {
+    return {New<Rewards::CurrencyReward>(1, 1000), New<Rewards::CurrencyReward>(3, 5)};
   }
   bool CollectRewards() override { return true; }
 };
@@ -397,6 +417,18 @@ TEST_F(TournamentScreensJourney, TheSmallDialogsShowTheirWords) {
   player.WaitFor("tournament_grand_prize_dialog");
   player.Wait(0.4);
   player.Screenshot("tournament_grand_prize");
+  player.Tap("tournament_grand_prize_dialog/Panel/Close");
+  player.WaitUntilGone("tournament_grand_prize_dialog");
+
+  FlashTournamentRewardViewController::Present(
+      New<FlashTournamentRewardViewController>(
+          New<FlashTournamentRewardViewDataSource>(New<FixtureFlashReward>(), "Flash tournament"),
+          New<SuperTournamentRewardViewDelegate>(9), "female"),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_collect_reward_dialog");
+  player.Wait(0.5);
+  player.Screenshot("tournament_flash_collect");
+  EXPECT_EQ(player.Read("flash_tournament_collect_reward_dialog/Panel/Body/Rank/Value"), "4th");
 }
 
 }  // namespace
