@@ -329,6 +329,20 @@ TEST_F(FlashScreensTest, ANewBracketShowsTheBracketOverDialogOfTheModelThatHolds
   EventManager::Broadcast(Events::TournamentChangedEvent(TournamentId(3, std::nullopt)));
   player.Wait(0.5);
   EXPECT_FALSE(player.Sees("flash_tournament_bracket_over_dialog"));
+
+  // A bracket that takes over from one without a name, as the built-in data's is at a first
+  // login, ends nothing that the player knew of.
+  DeliverFlashBracket(kFlashBracket + 2, "''", 3900);
+  EventManager::Broadcast(
+      Events::TournamentChangedEvent(TournamentId(std::nullopt, kFlashBracket + 2)));
+  player.WaitFor("flash_tournament_bracket_over_dialog");
+  player.Tap("flash_tournament_bracket_over_dialog/Panel/Body/Buttons/Close");
+  player.WaitUntilGone("flash_tournament_bracket_over_dialog");
+  DeliverFlashBracket(kFlashBracket + 3, "Borealis", 3900);
+  EventManager::Broadcast(
+      Events::TournamentChangedEvent(TournamentId(std::nullopt, kFlashBracket + 3)));
+  player.Wait(0.5);
+  EXPECT_FALSE(player.Sees("flash_tournament_bracket_over_dialog"));
   controller->Dispose();
 }
 

@@ -139,6 +139,12 @@ void FlashTournamentBracketExpiredController::OnEventReceived(
   const auto superRoom = SuperRoomOf(bracketId);
   const auto room = superRoom ? superRoom : FlashTournamentRoom();
   if (Core::UserInfo::Instance()->Level() < room->MinLevel()) return;
+  // Without the name of the bracket that ended, the player knew of none: the first bracket of a
+  // run, or the one that replaces the built-in data's at a first login.
+  const std::string ended =
+      superRoom ? SuperTournamentManager::Instance()->MostRecentBracketName()
+                : FlashTournamentManagerFactory::GetManager()->MostRecentBracketName();
+  if (ended.empty()) return;
 
   Ref<IFlashTournamentBracketExpiredViewDataSource> dataSource;
   Ref<IFlashTournamentBracketExpiredViewDelegate> viewDelegate;
