@@ -106,5 +106,56 @@ TEST_F(WatchButtonsJourney, ThePreGameOffersVideosPayForTheirExtras) {
   EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 3u);
 }
 
+// A round's locked chests, with no key to open them, offer the keys store and a video for a key.
+TEST_F(WatchButtonsJourney, TheRewardScreensMoreKeysOpenTheKeysStoreAndItsVideoPaysAKey) {
+  SetStoredLevel(2);
+  SetStoredBalance(Currencies::Keys, 0);
+  BootWithAVideoReady();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 4});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  player.WaitUntil(
+      "the reward dialog", [&] { return player.Sees("post_bingo_reward_dialog"); }, 60);
+  player.Wait(1.5);
+  player.Tap("Buttons/Continue");
+  player.WaitUntil(
+      "the offer of more keys",
+      [&] {
+        if (player.CanTap("Chests/GemOffer/MoreKeys")) return true;
+        if (player.CanTap("Buttons/Skip")) player.Tap("Buttons/Skip");
+        return false;
+      },
+      20);
+  player.Wait(0.5);
+  player.Screenshot("post_game_more_keys");
+  player.Tap("Chests/GemOffer/MoreKeys");
+  player.WaitFor("keys_store_dialog", 5);
+  player.Wait(0.8);
+  player.Tap("keys_store_dialog/Panel/Close");
+  player.WaitUntilGone("keys_store_dialog");
+
+  const int64_t keys = Balance(Currencies::Keys);
+  player.WaitFor("Chests/GemOffer/Video", 5);
+  Watch("Chests/GemOffer/Video");
+  EXPECT_EQ(Balance(Currencies::Keys), keys + 1);
+  // The key opens a chest; the rest of the rewards are collected.
+  player.WaitUntil(
+      "the reward dialog to go",
+      [&] {
+        if (!player.Sees("post_bingo_reward_dialog")) return true;
+        for (const char* button : {"Chests/KeyOffer/Open", "Buttons/Skip", "Buttons/Continue"}) {
+          if (player.CanTap(button)) {
+            player.Tap(button);
+            break;
+          }
+        }
+        return false;
+      },
+      30);
+  ExpectServerAgrees();
+  EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 1u);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Ads
