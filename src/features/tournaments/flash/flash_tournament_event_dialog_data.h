@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/events/limited_time_event_manager.h"
 #include "features/tournaments/flash/flash_tournament_bracket_expired.h"
 #include "features/tournaments/flash/flash_tournament_event_dialogs.h"
+#include "game/data/limited_time_events/limited_time_event_manager.h"
 #include "game/data/tournaments/tournament_manager.h"
 
 // What the event notices show and do for a flash tournament, which always speaks of the flash

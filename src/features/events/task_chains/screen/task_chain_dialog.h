@@ -6,7 +6,7 @@
 
 #include "base/delegate.h"
 #include "base/subscription.h"
-#include "features/events/limited_time_event_manager.h"
+#include "game/data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 
 namespace Tarnix::Game::TaskChain {

@@ -1,4 +1,4 @@
-#include "features/events/global_event.h"
+#include "game/data/limited_time_events/global_event.h"
 
 #include "base/static.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"

@@ -4,7 +4,7 @@
 
 #include "base/ordered_map.h"
 #include "core/lifecycle/disposable.h"
-#include "features/events/limited_time_event.h"
+#include "game/data/limited_time_events/limited_time_event.h"
 
 // The one service that tells which events run and which the player may take part in, marks their
 // notices seen, finishes their tasks and opens their dialogs.

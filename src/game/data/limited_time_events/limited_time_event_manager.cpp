@@ -1,4 +1,4 @@
-#include "features/events/limited_time_event_manager.h"
+#include "game/data/limited_time_events/limited_time_event_manager.h"
 
 #include "base/static.h"
 

@@ -6,7 +6,7 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "client/models/game_context_model.h"
-#include "features/events/global_event.h"
+#include "game/data/limited_time_events/global_event.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 
 namespace Tarnix::Core {
