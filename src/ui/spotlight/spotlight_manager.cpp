@@ -1,0 +1,142 @@
+#include "ui/spotlight/spotlight_manager.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/render_texture.h"
+#include "engine/ui/canvas.h"
+#include "platform/device/device_orientation_event_manager.h"
+#include "platform/device/device_utils.h"
+#include "ui/visuals/cameras/camera_utils.h"
+
+namespace Tarnix::Spotlight {
+
+namespace {
+
+Static<Ref<ISpotlightManager>> installedManager;
+
+}  // namespace
+
+SpotlightManager::SpotlightManager() {
+  CreateRenderTexture();
+  _viewController = New<UI::SpotlightViewController>();
+  _orientationChanges +=
+      Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(
+          Closure([this] { _viewController->Refresh(); }));
+}
+
+void SpotlightManager::Configure(const SpotlightManagerConfig& config) {
+  _customLayer = config.spotlightCustomLayer;
+  _customBackgroundColor = config.spotlightCustomBackgroundColor;
+  _spotlightCamera = config.spotlightCamera;
+  _uiCanvas = config.spotlightUICanvas;
+  _viewController->SetSpotlightMaterial(config.spotlightMaterial);
+}
+
+void SpotlightManager::AddSpotlight(Ref<ISpotlightObject> spotlight) {
+  _spotlights.push_back(std::move(spotlight));
+}
+
+void SpotlightManager::RemoveSpotlight(const Ref<ISpotlightObject>& spotlight) {
+  const auto found = std::ranges::find(_spotlights, spotlight);
+  if (found != _spotlights.end()) _spotlights.erase(found);
+}
+
+Ref<Texture> SpotlightManager::GetAndUpdateSpotlightTexture() {
+  if (_renderTexture && (Core::DeviceUtils::ScreenWidth() != _cachedScreenWidth ||
+                         Core::DeviceUtils::ScreenHeight() != _cachedScreenHeight)) {
+    _renderTexture = nullptr;
+  }
+  CreateRenderTexture();
+  RenderSpotlightTexture();
+  return _renderTexture;
+}
+
+void SpotlightManager::CreateRenderTexture() {
+  if (_renderTexture) return;
+  _cachedScreenWidth = Core::DeviceUtils::ScreenWidth();
+  _cachedScreenHeight = Core::DeviceUtils::ScreenHeight();
+  _renderTexture = New<RenderTexture>(_cachedScreenWidth / kDownsizeFactor,
+                                      _cachedScreenHeight / kDownsizeFactor);
+}
+
+void SpotlightManager::RenderSpotlightTexture() {
+  if (!_spotlightCamera || !_spotlightCamera->IsActiveAndEnabled() || !_uiCanvas) return;
+
+  const Ref<Camera> canvasCamera = _uiCanvas->WorldCamera();
+  const LayerMask cullingMask = _spotlightCamera->CullingMask();
+  const Color backgroundColor = _spotlightCamera->BackgroundColor();
+  const ClearMode clearMode = _spotlightCamera->GetClearMode();
+
+  const int layer = _customLayer.valueIndex();
+  _spotlightCamera->SetCullingMask(LayerMask::Only(layer));
+  _spotlightCamera->SetClearMode(ClearMode::SolidColor);
+  _spotlightCamera->SetBackgroundColor(_customBackgroundColor);
+  _uiCanvas->SetWorldCamera(_spotlightCamera);
+
+  for (const auto& spotlight : _spotlights) {
+    if (spotlight) spotlight->EnableSpotlight(layer, *_uiCanvas);
+  }
+  UI::CameraUtils::RenderCameraToTexture(_spotlightCamera, _renderTexture);
+  for (const auto& spotlight : _spotlights) {
+    if (spotlight) spotlight->DisableSpotlight(layer, *_uiCanvas);
+  }
+
+  _spotlightCamera->SetCullingMask(cullingMask);
+  _spotlightCamera->SetClearMode(clearMode);
+  _spotlightCamera->SetBackgroundColor(backgroundColor);
+  _uiCanvas->SetWorldCamera(canvasCamera);
+}
+
+namespace SpotlightManagerFactory {
+
+void SetManager(Ref<ISpotlightManager> spotlightManager) {
+  *installedManager = std::move(spotlightManager);
+}
+
+Ref<ISpotlightManager> GetManager() {
+  if (!*installedManager) {
+    throw InvalidOperationError(
+        "Manager not set for SpotlightManagerFactory. Please make sure to call SetManager on "
+        "initialization.");
+  }
+  return *installedManager;
+}
+
+bool HasManager() {
+  return static_cast<bool>(*installedManager);
+}
+
+}  // namespace SpotlightManagerFactory
+
+REGISTER_TYPE(SpotlightManagerConfiguration);
+
+void SpotlightManagerConfiguration::Describe(Fields<SpotlightManagerConfiguration>& fields) {
+  fields.Optional("spotlightCustomLayer", &SpotlightManagerConfiguration::_spotlightCustomLayer);
+  fields.Optional("spotlightCustomBackgroundColor",
+                  &SpotlightManagerConfiguration::_spotlightCustomBackgroundColor);
+  fields.Optional("spotlightCamera", &SpotlightManagerConfiguration::_spotlightCamera);
+  fields.Optional("spotlightUICanvas", &SpotlightManagerConfiguration::_spotlightUICanvas);
+  fields.Optional("spotlightMaterial", &SpotlightManagerConfiguration::_spotlightMaterial);
+}
+
+void SpotlightManagerConfiguration::OnWake() {
+  if (!_spotlightCamera || !_spotlightUICanvas) return;
+  _manager = New<SpotlightManager>();
+  _manager->Configure({_spotlightCustomLayer, _spotlightCustomBackgroundColor, _spotlightCamera,
+                       _spotlightUICanvas, _spotlightMaterial});
+  SpotlightManagerFactory::SetManager(_manager);
+  // The overlay asks the scene's manager for its holes.
+  UI::SpotlightViewController::SpotlightTextureHook() =
+      Closure([] { return SpotlightManagerFactory::GetManager()->GetAndUpdateSpotlightTexture(); });
+}
+
+void SpotlightManagerConfiguration::OnDestroy() {
+  if (!_manager) return;
+  _manager->Dispose();
+  _manager = nullptr;
+}
+
+}  // namespace Tarnix::Spotlight

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <vector>
+
+#include "base/color.h"
+#include "base/subscription.h"
+#include "core/scene/layer_masks.h"
+#include "engine/scene/component.h"
+#include "ui/spotlight/spotlight_image.h"
+#include "ui/spotlight/spotlight_view.h"
+
+namespace Tarnix {
+class Camera;
+class Canvas;
+class Material;
+class RenderTexture;
+}  // namespace Tarnix
+
+namespace Tarnix::Spotlight {
+
+using UI::ISpotlightObject;
+using UI::ISpotlightViewController;
+
+/// Keeps the objects that make holes in the overlay, and renders them into its texture on request.
+class ISpotlightManager : public virtual Object {
+ public:
+  virtual Ref<ISpotlightViewController> SpotlightViewController() const = 0;
+  virtual int CurrentSpotlightCount() const = 0;
+  virtual void AddSpotlight(Ref<ISpotlightObject> spotlight) = 0;
+  virtual void RemoveSpotlight(const Ref<ISpotlightObject>& spotlight) = 0;
+  /// Rendered afresh.
+  virtual Ref<Texture> GetAndUpdateSpotlightTexture() = 0;
+};
+
+struct SpotlightManagerConfig {
+  Core::LayerMaskSingle spotlightCustomLayer;
+  Color spotlightCustomBackgroundColor{0.5f, 0.5f, 0.5f, 0.5f};
+  Ref<Camera> spotlightCamera;
+  Ref<Canvas> spotlightUICanvas;
+  Ref<Material> spotlightMaterial;
+};
+
+/// Renders its objects alone, on a layer of their own, against a solid colour, into a texture a
+/// quarter of the screen's size each way; the overlay shows it through its dimming material.
+class SpotlightManager final : public ISpotlightManager {
+ public:
+  static constexpr int kDownsizeFactor = 4;
+
+  SpotlightManager();
+
+  void Configure(const SpotlightManagerConfig& config);
+  /// Stops following the device's turns.
+  void Dispose() { _orientationChanges.Clear(); }
+
+  Ref<ISpotlightViewController> SpotlightViewController() const override { return _viewController; }
+  int CurrentSpotlightCount() const override { return static_cast<int>(_spotlights.size()); }
+  /// The same object may come twice, and then makes its hole twice.
+  void AddSpotlight(Ref<ISpotlightObject> spotlight) override;
+  /// The first entry alone.
+  void RemoveSpotlight(const Ref<ISpotlightObject>& spotlight) override;
+  Ref<Texture> GetAndUpdateSpotlightTexture() override;
+
+ private:
+  void CreateRenderTexture();
+  /// Leaves the texture as it was without a camera that is on, or without a canvas.
+  void RenderSpotlightTexture();
+
+  std::vector<Ref<ISpotlightObject>> _spotlights;
+  Ref<RenderTexture> _renderTexture;
+  Ref<ISpotlightViewController> _viewController;
+  Core::LayerMaskSingle _customLayer;
+  Color _customBackgroundColor{0.5f, 0.5f, 0.5f, 0.5f};
+  Ref<Canvas> _uiCanvas;
+  Ref<Camera> _spotlightCamera;
+  int _cachedScreenWidth = 0;
+  int _cachedScreenHeight = 0;
+  Subscriptions _orientationChanges;
+};
+
+/// Where the scene's spotlight manager is found.
+namespace SpotlightManagerFactory {
+/// Replaces any earlier one; empty is allowed.
+void SetManager(Ref<ISpotlightManager> spotlightManager);
+/// Throws `InvalidOperationError` before one is set.
+Ref<ISpotlightManager> GetManager();
+/// Whether one is set, for callers that can do without.
+bool HasManager();
+}  // namespace SpotlightManagerFactory
+
+/// Makes the scene's spotlight manager from the scene's camera, canvas, layer and colour, and
+/// installs it. Without a camera or a canvas it makes none.
+class SpotlightManagerConfiguration final : public Component {
+ public:
+  static void Describe(Fields<SpotlightManagerConfiguration>& fields);
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  // The scene's settings, which make the manager's configuration.
+  Core::LayerMaskSingle _spotlightCustomLayer{"Spotlight"};
+  Color _spotlightCustomBackgroundColor{0.5f, 0.5f, 0.5f, 0.5f};
+  Ref<Camera> _spotlightCamera;
+  Ref<Canvas> _spotlightUICanvas;
+  Ref<Material> _spotlightMaterial;
+
+  Ref<SpotlightManager> _manager;
+};
+
+}  // namespace Tarnix::Spotlight
