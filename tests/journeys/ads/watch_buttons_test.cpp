@@ -157,5 +157,30 @@ TEST_F(WatchButtonsJourney, TheRewardScreensMoreKeysOpenTheKeysStoreAndItsVideoP
   EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 1u);
 }
 
+// Aurora Peaks offers more balls when its forty have run out; with a video ready the offer can be
+// watched for: the balls come for nothing, once.
+TEST_F(WatchButtonsJourney, TheExtraBallsVideoCallsMoreBallsForNothing) {
+  SetStoredLevel(9);
+  BootWithAVideoReady();
+  player.CloseCollectionLevelsIntro();
+  player.EnterRoom("Aurora Peaks");
+  const int64_t gems = Balance(Currencies::Gems);
+  player.StartRound({.cards = 1});
+  player.WaitFor("Card (0)", 30);
+  player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Video/Watch", 120);
+  player.Wait(0.8);
+  player.Screenshot("extra_balls_watch");
+  Watch("end_of_game_upsell_dialog/Panel/Body/Video/Watch");
+  player.WaitUntilGone("end_of_game_upsell_dialog/Panel/Body/Video/Watch", 5);
+  EXPECT_EQ(Balance(Currencies::Gems), gems) << "the video paid for the balls";
+  // A second offer follows the watched balls; it is turned down, and the round ends.
+  player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip", 120);
+  player.Wait(0.8);
+  player.Tap("end_of_game_upsell_dialog/Panel/Body/Buttons/Skip");
+  player.CollectRewards();
+  ExpectServerAgrees();
+  EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 1u);
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Ads
