@@ -38,6 +38,7 @@
 #include "features/tournaments/super/super_tournament_data.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "features/tournaments/tournament_manager.h"
+#include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
@@ -129,7 +130,7 @@ void AppGameContextModelLoader::LoadGameData() {
 
   Load(Bingo::CardCapSchedule::Instance(), "CardCapSchedule", System, kRequired);
 
-  // TODO(tutorials): TutorialManager, with "Tutorials" and "TutorialProgress".
+  Tutorials::TutorialManager::Instance()->InitGameContextModel(*_context);
 }
 
 void AppGameContextModelLoader::LoadEconomy() {

@@ -1,30 +1,153 @@
 #pragma once
 
-#include "base/multicast.h"
-#include "base/static.h"
-#include "core/lifecycle/managed_singleton.h"
+#include <optional>
 
-// TODO(tutorials): the manager and the first-time tutorial. Until then none ever plays. The
-// winning-patterns step shows Bingo::TutorialWinPatternsViewController, presented Immediate.
+#include "base/multicast.h"
+#include "base/ordered_map.h"
+#include "base/static.h"
+#include "base/subscription.h"
+#include "client/models/game_context_model.h"
+#include "core/lifecycle/managed_singleton.h"
+#include "features/tutorials/tutorial.h"
+
+namespace Tarnix {
+class IAPIRequest;
+class ResponseMessage;
+class TutorialListMessage;
+class TutorialMessage;
+class UserTutorialProgressDictionaryMessage;
+class UserTutorialProgressMessage;
+}  // namespace Tarnix
+
 namespace Tarnix::Tutorials {
 
-class TutorialManager final : public Core::ManagedSingleton<TutorialManager> {
+/// Tells the server of a tutorial's steps, its completion and its skip, each on a flush of its own.
+class ITutorialChangeEventController : public virtual Object {
  public:
+  virtual void OnTutorialStart(const ITutorial& tutorial) = 0;
+  virtual void OnTutorialProgressUpdate(const ITutorial& tutorial, const ITutorialStep& step) = 0;
+  virtual void OnTutorialComplete(const ITutorial& tutorial) = 0;
+  virtual void OnTutorialSkip(const ITutorial& tutorial) = 0;
+};
+
+/// The tutorials that the server publishes ("Tutorials"), built into runtime tutorials by id. A
+/// tutorial that plays while the data changes goes on with its old object.
+class TutorialListModel final : public Core::GameContextModel<TutorialListMessage> {
+ public:
+  std::vector<Ref<TutorialMessage>> TutorialList() const;
+  bool TutorialExists(int tutorialId) const { return _tutorialMap.Contains(tutorialId); }
+  /// `NullTutorial` when absent.
+  Ref<ITutorial> LoadById(int tutorialId) const;
+
+ protected:
+  void HandleDataUpdated(const Ref<TutorialListMessage>& data) override;
+
+ private:
+  OrderedMap<int, Ref<Tutorial>> _tutorialMap;
+};
+
+/// The player's progress through the tutorials ("TutorialProgress"), by tutorial id.
+class UserProgressMapModel final
+    : public Core::GameContextModel<UserTutorialProgressDictionaryMessage> {
+ public:
+  /// A new record, not stored, when there is none.
+  Ref<UserTutorialProgressMessage> LoadById(int tutorialId) const;
+  /// Makes the map when the server sent none.
+  void SaveProgress(const Ref<UserTutorialProgressMessage>& record);
+  bool IsUserInTutorial(int tutorialId) const;
+  bool HasUserCompletedTutorial(int tutorialId) const;
+  int StepIdForTutorial(int tutorialId) const;
+  void UpdateTutorialProgress(int tutorialId, int stepId);
+  void SetTutorialComplete(int tutorialId);
+  void SetTutorialSkipped(int tutorialId);
+  void ClearProgress();
+};
+
+/// Plays at most one tutorial at a time, records its progress, tells the server, and repeats the
+/// life of the current tutorial as static events.
+class TutorialManager final : public Core::ManagedSingleton<TutorialManager>,
+                              public Core::IGameContextModel {
+ public:
+  enum class ChangeEventSendMode { SendOnEveryStep };
+
+  static Multicast<void(int)>& TutorialStarted() { return *_tutorialStarted; }
+  static Multicast<void(int, int)>& TutorialAdvancedToStep() { return *_tutorialAdvancedToStep; }
   /// With the tutorial's id.
   static Multicast<void(int)>& TutorialComplete() { return *_tutorialComplete; }
   /// With the tutorial's id, when the player leaves it before its end.
   static Multicast<void(int)>& TutorialSkipped() { return *_tutorialSkipped; }
+  static Multicast<void(int)>& TutorialCancelled() { return *_tutorialCancelled; }
 
-  bool PlayTutorial(int tutorialId) { return false; }
-  bool IsTutorialComplete(int tutorialId) const { return false; }
-  bool IsUserInTutorial(int tutorialId) const { return false; }
-  void CancelCurrentTutorial() {}
+  TutorialManager();
+
+  /// Binds "Tutorials" and "TutorialProgress", and listens for sync errors.
+  void InitGameContextModel(Core::IGameContextController& gcController) override;
+  void Dispose() override;
+
+  /// Whether it started or resumed.
+  bool PlayTutorial(int tutorialId);
+  bool CanPlayTutorial(int tutorialId) const;
+  /// Its own record, or that of one of its predecessors, is completed or skipped.
+  bool IsTutorialComplete(int tutorialId) const;
+  /// Whether the current tutorial plays.
+  bool IsUserInTutorial() const;
+  /// Whether the record of that tutorial is in progress, playing or not.
+  bool IsUserInTutorial(int tutorialId) const;
+  bool IsUserInTutorialId(int tutorialId) const;
+  /// The tutorial is reported skipped a frame later; the manager lets go at once.
+  void SkipCurrentTutorial();
+  void CancelCurrentTutorial();
+  /// Runs through the remaining steps, a step a frame as soon as each has loaded.
+  void FastForwardCurrentTutorial();
+
+  bool DisableTutorials() const { return _disableTutorials; }
+  void SetDisableTutorials(bool disable) { _disableTutorials = disable; }
+
+  const Ref<TutorialListModel>& TutorialList() const { return _tutorialListModel; }
+  const Ref<UserProgressMapModel>& UserProgress() const { return _userProgressMapModel; }
+  const Ref<ITutorial>& CurrentTutorial() const { return _currentTutorial; }
+
+  int DebugGetCurrentTutorialId() const { return _currentTutorial->TutorialId(); }
+  void DebugPlayTutorial(int tutorialId, int stepId);
+  void DebugClearProgess();
+
+  void HandleOnSyncError(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
 
  private:
+  class TutorialChangeEventController;
+
+  void Attach(const Ref<ITutorial>& tutorial);
+  void Detach();
+  void LetGo(const Ref<ITutorial>& tutorial);
+  void OnStarted(const Ref<ITutorial>& tutorial);
+  void OnAdvancedToStep(const Ref<ITutorial>& tutorial, const Ref<ITutorialStep>& step);
+  void OnComplete(const Ref<ITutorial>& tutorial);
+  void OnSkipped(const Ref<ITutorial>& tutorial);
+  void OnCancelled(const Ref<ITutorial>& tutorial);
+  Routine FastForwardCurrentTutorialInternal();
+
+  static inline Static<Multicast<void(int)>> _tutorialStarted;
+  static inline Static<Multicast<void(int, int)>> _tutorialAdvancedToStep;
   static inline Static<Multicast<void(int)>> _tutorialComplete;
   static inline Static<Multicast<void(int)>> _tutorialSkipped;
+  static inline Static<Multicast<void(int)>> _tutorialCancelled;
+
+  Ref<ITutorial> _currentTutorial;
+  /// A skipped tutorial until it reports its skip, which may come after the data that built it has
+  /// been replaced.
+  Ref<ITutorial> _stoppingTutorial;
+  Ref<TutorialListModel> _tutorialListModel;
+  Ref<UserProgressMapModel> _userProgressMapModel;
+  bool _disableTutorials = false;
+  ChangeEventSendMode _changeEventSendMode = ChangeEventSendMode::SendOnEveryStep;
+  std::optional<int> _autocompleteTutorialIdAfterSyncError;
+  Ref<ITutorialChangeEventController> _tutorialChangeEventController;
+  /// The handlers on the current tutorial's events, attached once a play.
+  Subscriptions _tutorialEvents;
+  Subscription _syncError;
 };
 
+// TODO(tutorials): the first-time tutorial's start, on a higher row.
 class FTUE {
  public:
   static Multicast<void()>& OnCancelTutorial() { return *_onCancelTutorial; }

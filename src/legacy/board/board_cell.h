@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "base/object.h"
 
 namespace Tarnix::CellBoard {
@@ -8,6 +10,8 @@ namespace Tarnix::CellBoard {
 // TODO(room-building): the board itself. Until then no cell holds anything.
 class Cell final : public Object {
  public:
+  static Ref<Cell> GetCellWithCellId(uint64_t cellId) { return nullptr; }
+  static Ref<Cell> GetCellWithCategory(int category, int subcategory) { return nullptr; }
   /// The first valid cell that holds the item; empty when none does.
   static Ref<Cell> GetCellWithItemId(int itemId) { return nullptr; }
   /// The first valid cell whose item is a level of that base item.

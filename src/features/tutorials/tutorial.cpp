@@ -1,0 +1,172 @@
+#include "features/tutorials/tutorial.h"
+
+#include <string>
+
+#include "base/static.h"
+#include "engine/scene/scene_object.h"
+
+namespace Tarnix::Tutorials {
+
+Tutorial::Tutorial(int tutorialId, std::vector<int> predecessorTutorialIds)
+    : _tutorialId(tutorialId), _predecessors(std::move(predecessorTutorialIds)) {}
+
+void Tutorial::AddStep(Ref<ITutorialStep> step) {
+  _steps.push_back(std::move(step));
+}
+
+void Tutorial::AddAction(Ref<ITutorialAction> action) {
+  _actions.push_back(std::move(action));
+}
+
+Ref<ITutorialStep> Tutorial::CurrentStep() const {
+  if (_currentStepIndex < 0 || _currentStepIndex >= static_cast<int>(_steps.size())) {
+    return NullTutorialStep::Instance();
+  }
+  return _steps[_currentStepIndex];
+}
+
+bool Tutorial::IsPlaying() const {
+  if (_stoppedDuringPlay) return false;
+  return _inTutorialWideActionSetup ||
+         (_currentStepIndex >= 0 && _currentStepIndex < static_cast<int>(_steps.size()));
+}
+
+void Tutorial::Play() {
+  const Ref<ITutorial> self = this;
+  _tutorialStarted(self);
+  _stoppedDuringPlay = false;
+  _hasEnded = false;
+
+  const Ref<SceneObject> host = SceneObject::Create("Tutorial_" + std::to_string(_tutorialId));
+  _behaviour = host->AddComponent<TutorialBehaviour>();
+  _behaviourEvents.Clear();
+  _behaviourEvents +=
+      _behaviour->OnUpdateEvent().Subscribe(BindWeak(this, &Tutorial::HandleBehaviourUpdate));
+  _behaviourEvents +=
+      _behaviour->OnDestroyEvent().Subscribe(BindWeak(this, &Tutorial::HandleBehaviourDestroy));
+
+  _inTutorialWideActionSetup = true;
+  for (const Ref<ITutorialAction>& action : _actions) action->OnActionStarted();
+  _inTutorialWideActionSetup = false;
+
+  if (_stoppedDuringPlay) {
+    Stop();
+  } else {
+    GoToNextStep();
+  }
+}
+
+bool Tutorial::PlayFromStep(int stepId) {
+  int checkpoint = -1;
+  for (int index = 0; index < static_cast<int>(_steps.size()); ++index) {
+    if (_steps[index]->IsCheckpoint()) checkpoint = index;
+    if (_steps[index]->StepId() != stepId) continue;
+    if (checkpoint < 0) break;
+    _currentStepIndex = checkpoint - 1;
+    Play();
+    return true;
+  }
+  _tutorialSkipped(Ref<ITutorial>(this));
+  return false;
+}
+
+void Tutorial::GoToNextStep() {
+  CurrentStep()->OnStepExit();
+  ++_currentStepIndex;
+  if (_currentStepIndex < static_cast<int>(_steps.size())) {
+    PlayStepAfterDelay();
+    _tutorialAdvancedToStep(Ref<ITutorial>(this), CurrentStep());
+    return;
+  }
+  HandleTutorialEnded();
+  _tutorialComplete(Ref<ITutorial>(this));
+}
+
+void Tutorial::Stop() {
+  if (IsPlaying()) {
+    _stoppedDuringPlay = true;
+    return;
+  }
+  CurrentStep()->OnStepExit();
+  HandleTutorialEnded();
+  _tutorialSkipped(Ref<ITutorial>(this));
+}
+
+void Tutorial::Cancel() {
+  CurrentStep()->OnStepExit();
+  HandleTutorialEnded();
+  _tutorialCancelled(Ref<ITutorial>(this));
+}
+
+void Tutorial::ReloadCurrentStep() {
+  const Ref<ITutorialStep> step = CurrentStep();
+  step->OnStepExit();
+  step->OnStepEnter();
+}
+
+void Tutorial::PlayStepAfterDelay() {
+  const float delay = CurrentStep()->Delay();
+  if (delay == 0.0f || !_behaviour) {
+    CurrentStep()->OnStepEnter();
+    return;
+  }
+  _behaviour->StartRoutine(PlayStepAfterDelayAsync(delay));
+}
+
+Routine Tutorial::PlayStepAfterDelayAsync(float delay) {
+  co_await WaitSeconds(delay);
+  CurrentStep()->OnStepEnter();
+}
+
+void Tutorial::HandleBehaviourUpdate() {
+  if (IsPlaying()) {
+    const Ref<ITutorialStep> step = CurrentStep();
+    step->OnUpdate();
+    if (step == CurrentStep() && step->IsFinished()) GoToNextStep();
+    return;
+  }
+  if (_stoppedDuringPlay) Stop();
+}
+
+// The scene went away under the tutorial: its step is exited, so that no gate of it stays up.
+void Tutorial::HandleBehaviourDestroy() {
+  if (!_hasEnded) CurrentStep()->OnStepExit();
+  HandleTutorialEnded();
+}
+
+// The ended flag goes up first and the per-frame object is let go before it is destroyed: a destroy
+// hook that runs at once must find the work done, and a late one of an earlier play must not end a
+// new play.
+void Tutorial::HandleTutorialEnded() {
+  if (_hasEnded) return;
+  _hasEnded = true;
+  for (const Ref<ITutorialAction>& action : _actions) {
+    if (action->RevertsOnEnded()) action->OnActionEnded();
+    action->NotifyOnActionEnded();
+  }
+  _behaviourEvents.Clear();
+  if (const Ref<TutorialBehaviour> behaviour = std::exchange(_behaviour, nullptr)) {
+    Destroy(behaviour->Owner());
+  }
+  _currentStepIndex = -1;
+}
+
+Ref<ITutorial> NullTutorial::Instance() {
+  static Static<Ref<ITutorial>> instance;
+  if (!*instance) *instance = New<NullTutorial>();
+  return *instance;
+}
+
+TutorialEvent& NullTutorial::Unheard() {
+  static Static<TutorialEvent> unheard;
+  unheard->Clear();
+  return *unheard;
+}
+
+TutorialStepEvent& NullTutorial::TutorialAdvancedToStep() {
+  static Static<TutorialStepEvent> unheard;
+  unheard->Clear();
+  return *unheard;
+}
+
+}  // namespace Tarnix::Tutorials

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "base/multicast.h"
+#include "base/subscription.h"
+#include "engine/scene/component.h"
+#include "features/tutorials/tutorial_step.h"
+
+namespace Tarnix::Tutorials {
+
+class ITutorial;
+using TutorialEvent = Multicast<void(const Ref<ITutorial>&)>;
+using TutorialStepEvent = Multicast<void(const Ref<ITutorial>&, const Ref<ITutorialStep>&)>;
+
+/// A server-defined script: steps played in order, and tutorial-wide actions that last from its
+/// start to its end. It ends complete, skipped (stopped) or cancelled; a scene change ends it
+/// silently, with its current step exited.
+class ITutorial : public virtual Object {
+ public:
+  virtual TutorialEvent& TutorialStarted() = 0;
+  virtual TutorialStepEvent& TutorialAdvancedToStep() = 0;
+  virtual TutorialEvent& TutorialSkipped() = 0;
+  virtual TutorialEvent& TutorialCancelled() = 0;
+  virtual TutorialEvent& TutorialComplete() = 0;
+  virtual int TutorialId() const = 0;
+  virtual std::span<const int> PredecessorTutorialIds() const = 0;
+
+  virtual void Play() = 0;
+  /// Resumes at the last checkpoint at or before that step; reports itself skipped and answers
+  /// false when there is none.
+  virtual bool PlayFromStep(int stepId) = 0;
+  virtual void GoToNextStep() = 0;
+  /// Deferred to the next frame while playing; always reported as skipped.
+  virtual void Stop() = 0;
+  /// At once.
+  virtual void Cancel() = 0;
+  virtual void AddStep(Ref<ITutorialStep> step) = 0;
+  virtual void AddAction(Ref<ITutorialAction> action) = 0;
+  virtual bool IsPlaying() const = 0;
+  virtual bool IsCurrentStepFullyLoaded() const = 0;
+};
+
+/// The per-frame object of one play, on a scene object named "Tutorial_" and the id. It dies with
+/// its scene.
+class TutorialBehaviour final : public Behaviour {
+ public:
+  Multicast<void()>& OnUpdateEvent() { return _onUpdate; }
+  Multicast<void()>& OnDestroyEvent() { return _onDestroy; }
+
+ protected:
+  void OnFrame() override { _onUpdate(); }
+  void OnDestroy() override { _onDestroy(); }
+
+ private:
+  Multicast<void()> _onUpdate;
+  Multicast<void()> _onDestroy;
+};
+
+class Tutorial final : public ITutorial {
+ public:
+  Tutorial(int tutorialId, std::vector<int> predecessorTutorialIds);
+
+  TutorialEvent& TutorialStarted() override { return _tutorialStarted; }
+  TutorialStepEvent& TutorialAdvancedToStep() override { return _tutorialAdvancedToStep; }
+  TutorialEvent& TutorialSkipped() override { return _tutorialSkipped; }
+  TutorialEvent& TutorialCancelled() override { return _tutorialCancelled; }
+  TutorialEvent& TutorialComplete() override { return _tutorialComplete; }
+  int TutorialId() const override { return _tutorialId; }
+  std::span<const int> PredecessorTutorialIds() const override { return _predecessors; }
+
+  void Play() override;
+  bool PlayFromStep(int stepId) override;
+  void GoToNextStep() override;
+  void Stop() override;
+  void Cancel() override;
+  void AddStep(Ref<ITutorialStep> step) override;
+  void AddAction(Ref<ITutorialAction> action) override;
+  bool IsPlaying() const override;
+  bool IsCurrentStepFullyLoaded() const override { return CurrentStep()->IsFullyLoaded(); }
+
+  Ref<ITutorialStep> CurrentStep() const;
+  int CurrentStepIndex() const { return _currentStepIndex; }
+  std::span<const Ref<ITutorialStep>> Steps() const { return _steps; }
+  /// Exits and enters the current step again, at once.
+  void ReloadCurrentStep();
+  /// The scene object of the current play, or none.
+  Ref<TutorialBehaviour> Behaviour() const { return _behaviour; }
+
+ private:
+  void PlayStepAfterDelay();
+  Routine PlayStepAfterDelayAsync(float delay);
+  void HandleBehaviourUpdate();
+  void HandleBehaviourDestroy();
+  void HandleTutorialEnded();
+
+  TutorialStepEvent _tutorialAdvancedToStep;
+  TutorialEvent _tutorialStarted;
+  TutorialEvent _tutorialSkipped;
+  TutorialEvent _tutorialCancelled;
+  TutorialEvent _tutorialComplete;
+  int _currentStepIndex = -1;
+  std::vector<Ref<ITutorialStep>> _steps;
+  std::vector<Ref<ITutorialAction>> _actions;
+  Ref<TutorialBehaviour> _behaviour;
+  Subscriptions _behaviourEvents;
+  bool _inTutorialWideActionSetup = false;
+  bool _stoppedDuringPlay = false;
+  bool _hasEnded = false;
+  int _tutorialId;
+  std::vector<int> _predecessors;
+};
+
+/// No tutorial is current.
+class NullTutorial final : public ITutorial {
+ public:
+  static Ref<ITutorial> Instance();
+
+  TutorialEvent& TutorialStarted() override { return Unheard(); }
+  TutorialStepEvent& TutorialAdvancedToStep() override;
+  TutorialEvent& TutorialSkipped() override { return Unheard(); }
+  TutorialEvent& TutorialCancelled() override { return Unheard(); }
+  TutorialEvent& TutorialComplete() override { return Unheard(); }
+  int TutorialId() const override { return 0; }
+  std::span<const int> PredecessorTutorialIds() const override { return {}; }
+  void Play() override {}
+  bool PlayFromStep(int) override { return true; }
+  void GoToNextStep() override {}
+  void Stop() override {}
+  void Cancel() override {}
+  void AddStep(Ref<ITutorialStep>) override {}
+  void AddAction(Ref<ITutorialAction>) override {}
+  bool IsPlaying() const override { return false; }
+  bool IsCurrentStepFullyLoaded() const override { return true; }
+
+ private:
+  /// Handlers added here are never raised.
+  static TutorialEvent& Unheard();
+};
+
+}  // namespace Tarnix::Tutorials

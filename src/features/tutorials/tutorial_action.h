@@ -1,0 +1,96 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/multicast.h"
+#include "base/object.h"
+
+namespace Tarnix {
+class TutorialActionMessage;
+}
+
+namespace Tarnix::Tutorials {
+
+/// One scripted action of a tutorial's step, as the step's queue drives it: it waits `DelayMs` of
+/// real time once it is current, starts, loads, and holds its step until its exit condition holds.
+class ITutorialAction : public virtual Object {
+ public:
+  /// Whether `OnActionEnded` is called when its step or tutorial ends.
+  virtual bool RevertsOnEnded() const = 0;
+  virtual int DelayMs() const = 0;
+  /// Called once, right after construction.
+  virtual void LoadFromMessage(const TutorialActionMessage& message) = 0;
+  virtual void OnActionStarted() = 0;
+  /// Undoes or finishes the action; called only when it reverts.
+  virtual void OnActionEnded() = 0;
+  /// Raises the ended event; called at every end, after `OnActionEnded`.
+  virtual void NotifyOnActionEnded() = 0;
+  virtual bool IsExitConditionMet() = 0;
+  virtual bool IsFinishedLoading() = 0;
+};
+
+/// The ended event of an action, which its descriptor records listen to.
+class ITutorialActionInternal : public virtual Object {
+ public:
+  virtual Multicast<void()>& ActionEndedEvent() = 0;
+};
+
+/// Base of every action kind. A kind is constructed without arguments and reads all it needs in
+/// `LoadFromMessage`, calling this base version last.
+class TutorialAction : public ITutorialAction, public ITutorialActionInternal {
+ public:
+  bool RevertsOnEnded() const override { return _revertsOnEnded; }
+  int DelayMs() const override { return _delayMs; }
+  void LoadFromMessage(const TutorialActionMessage& message) override;
+  void NotifyOnActionEnded() final { _actionEndedEvent(); }
+  bool IsExitConditionMet() override { return true; }
+  bool IsFinishedLoading() override { return true; }
+  Multicast<void()>& ActionEndedEvent() final { return _actionEndedEvent; }
+
+ private:
+  Multicast<void()> _actionEndedEvent;
+  int _delayMs = 0;
+  bool _revertsOnEnded = false;
+};
+
+/// Stands in for a type that no action kind has: it never delays, blocks or reverts.
+class NullTutorialAction final : public ITutorialAction {
+ public:
+  bool RevertsOnEnded() const override { return false; }
+  int DelayMs() const override { return 0; }
+  void LoadFromMessage(const TutorialActionMessage&) override {}
+  void OnActionStarted() override {}
+  void OnActionEnded() override {}
+  void NotifyOnActionEnded() override {}
+  bool IsExitConditionMet() override { return true; }
+  bool IsFinishedLoading() override { return true; }
+};
+
+/// The compiled table of action kinds, by their type string ("ShowDialog", "CallBall"). Kinds of
+/// the shared family are asked before the game's own, so a shared kind shadows a game kind of the
+/// same type. Filled before `main` by `REGISTER_TUTORIAL_ACTION`, next to each class.
+namespace TutorialActionTable {
+
+enum class Family { Shared, Game };
+using Maker = Ref<ITutorialAction> (*)();
+
+/// Returns true, so that a registration can initialise a constant.
+bool Add(Family family, std::string_view type, Maker maker);
+/// A new action of that type, or none. Matched exactly.
+Ref<ITutorialAction> Make(std::string_view type);
+bool Contains(std::string_view type);
+
+}  // namespace TutorialActionTable
+
+}  // namespace Tarnix::Tutorials
+
+/// Registers `Class`, named "TutorialAction" + type, under its type. The build links every object
+/// file, so a registration in a file that nothing else references is kept.
+#define REGISTER_TUTORIAL_ACTION(Family, Class, type)                     \
+  [[maybe_unused]] static const bool kRegistered##Class =                 \
+      ::Tarnix::Tutorials::TutorialActionTable::Add(                      \
+          ::Tarnix::Tutorials::TutorialActionTable::Family::Family, type, \
+          []() -> ::Tarnix::Ref<::Tarnix::Tutorials::ITutorialAction> {   \
+            return ::Tarnix::New<Class>();                                \
+          })

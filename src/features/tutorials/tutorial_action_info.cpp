@@ -1,0 +1,149 @@
+#include "features/tutorials/tutorial_action_info.h"
+
+#include "base/format.h"
+#include "features/tutorials/tutorial_action.h"
+#include "legacy/board/board_cell.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
+
+namespace Tarnix::Tutorials {
+namespace {
+
+Ref<SceneObject> FindDescendant(const SceneObject& parent, std::string_view name) {
+  for (SceneObject* child : parent.Children()) {
+    if (child->Name() == name) return child;
+    if (Ref<SceneObject> found = FindDescendant(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Ref<SceneObject> FindWithWildcard(std::string_view name) {
+  size_t end = name.find('*');
+  Ref<SceneObject> found = SceneObject::Find(name.substr(0, end));
+  while (found && end != std::string_view::npos) {
+    const size_t begin = end + 1;
+    end = name.find('*', begin);
+    found = FindDescendant(
+        *found,
+        name.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+  }
+  return found;
+}
+
+TutorialActionGameObjectInfo::TutorialActionGameObjectInfo(const TutorialActionMessage& message,
+                                                           ITutorialActionInternal& owner) {
+  LoadFromMessage(message);
+  _ownerEnded =
+      owner.ActionEndedEvent().Subscribe(BindWeak(this, &TutorialActionGameObjectInfo::ClearCache));
+}
+
+void TutorialActionGameObjectInfo::LoadFromMessage(const TutorialActionMessage& message) {
+  objectNames = message.gameObjectInfo->names;
+  layerNames = message.gameObjectInfo->layers;
+}
+
+const std::vector<Ref<SceneObject>>& TutorialActionGameObjectInfo::GetObjectList() {
+  if (_cachedObjects) return *_cachedObjects;
+  std::vector<Ref<SceneObject>> objects;
+  for (const std::string& name : objectNames) {
+    if (Ref<SceneObject> object = FindWithWildcard(name)) objects.push_back(std::move(object));
+  }
+  _cachedObjects = std::move(objects);
+  return *_cachedObjects;
+}
+
+std::vector<Ref<SceneObject>> TutorialActionGameObjectInfo::GetTransformList() {
+  if (!_cachedTransforms) {
+    std::vector<Ref<SceneObject>> transforms;
+    for (const Ref<SceneObject>& object : GetObjectList()) {
+      if (object) transforms.push_back(object);
+    }
+    _cachedTransforms = std::move(transforms);
+  }
+  return *_cachedTransforms;
+}
+
+void TutorialActionGameObjectInfo::ClearCache() {
+  _cachedObjects.reset();
+  _cachedTransforms.reset();
+  _cachedComponents.reset();
+}
+
+void TutorialActionCellInfo::LoadFromMessage(const TutorialActionMessage& message) {
+  _itemId = message.cellInfo->itemId;
+  _category = message.cellInfo->category;
+  _cellId = message.cellInfo->cellId;
+  _subcategory = message.cellInfo->subcategory;
+}
+
+Ref<CellBoard::Cell> TutorialActionCellInfo::GetCell() {
+  if (_cachedCell) return _cachedCell;
+  if (_cellId != 0) _cachedCell = CellBoard::Cell::GetCellWithCellId(_cellId);
+  if (!_cachedCell && _itemId > 0) _cachedCell = CellBoard::Cell::GetCellWithItemId(_itemId);
+  if (!_cachedCell && (_category > 0 || _subcategory > 0)) {
+    _cachedCell = CellBoard::Cell::GetCellWithCategory(_category, _subcategory);
+  }
+  return _cachedCell;
+}
+
+std::string TutorialActionCellInfo::ToString() const {
+  return Format("{0}, {1}, {2}, {3}", _cellId, _itemId, _category, _subcategory);
+}
+
+void TutorialActionPositionInfo::LoadFromMessage(const TutorialActionMessage& message) {
+  const auto& info = *message.positionInfo;
+  position = info.Position();
+  rotation = info.Rotation();
+  scale = info.Scale();
+  distance = info.distance;
+  direction = info.direction;
+  anchor = info.anchor;
+}
+
+UI::TransformData TutorialActionPositionInfo::MakeTransformData() const {
+  return UI::TransformData(position, FromEuler(rotation), scale);
+}
+
+void TutorialActionStateInfo::LoadFromMessage(const TutorialActionMessage& message) {
+  stateName = message.stateInfo->stateName;
+  animatorParameter = message.stateInfo->animatorParameter;
+  parameterValue = message.stateInfo->parameterValue;
+}
+
+void TutorialActionCraftInfo::LoadFromMessage(const TutorialActionMessage& message) {
+  craftId = message.craftInfo->craftId;
+  itemId = message.craftInfo->itemId;
+  quantity = message.craftInfo->quantity;
+  fertilize = message.craftInfo->fertilize;
+}
+
+std::string TutorialActionCraftInfo::ToString() const {
+  return Format("{0}, {1}, {2}, {3}", craftId, itemId, quantity, fertilize ? "True" : "False");
+}
+
+void TutorialActionDialogInfo::LoadFromMessage(const TutorialActionMessage& message) {
+  _requireDismiss = message.dialogInfo->requireDismiss;
+  _dismissAfterMs = message.dialogInfo->dismissAfterMs;
+  _stopwatch = Core::QzStopwatch();
+}
+
+void TutorialActionDialogInfo::StartAutoAdvanceTimer() {
+  if (_dismissAfterMs > 0 && !_stopwatch.IsRunning()) _stopwatch.Start();
+}
+
+void TutorialActionDialogInfo::ResetAutoAdvanceTimer() {
+  _stopwatch.Reset();
+}
+
+bool TutorialActionDialogInfo::IsExitConditionMet() const {
+  if (!_requireDismiss) return true;
+  if (const Ref<ITutorialActionDialogDataSource> source = _datasource.Lock();
+      source && source->IsViewDismissed()) {
+    return true;
+  }
+  if (_dismissAfterMs < 1) return false;
+  return _stopwatch.ElapsedMilliseconds() > _dismissAfterMs;
+}
+
+}  // namespace Tarnix::Tutorials

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/geometry.h"
+#include "base/subscription.h"
+#include "core/time/qz_stopwatch.h"
+#include "engine/scene/scene_object.h"
+#include "protocol/messages/live_ops/placement.gen.h"
+#include "ui/visuals/objects/transform_data.h"
+
+namespace Tarnix {
+class TutorialActionMessage;
+namespace CellBoard {
+class Cell;
+}
+}  // namespace Tarnix
+
+// The records through which an action reads its parameters from its message and finds its
+// targets. A message always carries all six sub-messages, so loading never meets a missing one.
+namespace Tarnix::Tutorials {
+
+class ITutorialActionInternal;
+
+class ITutorialActionInfo : public virtual Object {
+ public:
+  virtual void LoadFromMessage(const TutorialActionMessage& message) = 0;
+};
+
+/// Named scene objects. A name is looked up as `FindWithWildcard` does; the lists are made once a
+/// run of the action, and forgotten when the action ends.
+class TutorialActionGameObjectInfo final : public ITutorialActionInfo {
+ public:
+  TutorialActionGameObjectInfo() = default;
+  /// Forgets its lists whenever `owner` ends.
+  TutorialActionGameObjectInfo(const TutorialActionMessage& message,
+                               ITutorialActionInternal& owner);
+
+  void LoadFromMessage(const TutorialActionMessage& message) override;
+
+  /// The names that matched, in their order; a name that matches nothing is dropped.
+  const std::vector<Ref<SceneObject>>& GetObjectList();
+  /// Of the listed objects that still exist.
+  std::vector<Ref<SceneObject>> GetTransformList();
+  /// One cache for every kind: once filled, it answers any kind until cleared.
+  template <class T>
+  std::vector<Ref<T>> GetComponentList() {
+    if (!_cachedComponents) {
+      std::vector<Ref<Object>> found;
+      for (const Ref<SceneObject>& object : GetObjectList()) {
+        if (!object) continue;
+        if (const Ref<T> component = object->GetComponent<T>()) found.push_back(component);
+      }
+      _cachedComponents = std::move(found);
+    }
+    std::vector<Ref<T>> components;
+    for (const Ref<Object>& each : *_cachedComponents) {
+      if (const Ref<T> component = As<T>(each)) components.push_back(component);
+    }
+    return components;
+  }
+  void ClearCache();
+
+  std::vector<std::string> layerNames;
+  std::vector<std::string> objectNames;
+
+ private:
+  std::optional<std::vector<Ref<SceneObject>>> _cachedObjects;
+  std::optional<std::vector<Ref<SceneObject>>> _cachedTransforms;
+  std::optional<std::vector<Ref<Object>>> _cachedComponents;
+  Subscription _ownerEnded;
+};
+
+/// A cell of the room-building board, by id, else by item, else by category.
+class TutorialActionCellInfo final : public ITutorialActionInfo {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override;
+
+  /// Kept while the cell exists; none while no board does.
+  Ref<CellBoard::Cell> GetCell();
+  uint64_t CellId() const { return _cellId; }
+  int Category() const { return _category; }
+  int Subcategory() const { return _subcategory; }
+  int ItemId() const { return _itemId; }
+  std::string ToString() const override;
+
+ private:
+  uint64_t _cellId = 0;
+  int _category = 0;
+  int _subcategory = 0;
+  int _itemId = 0;
+  Ref<CellBoard::Cell> _cachedCell;
+};
+
+/// A placement. Absent values are 0: an absent scale is (0, 0, 0).
+class TutorialActionPositionInfo final : public ITutorialActionInfo {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override;
+  UI::TransformData MakeTransformData() const;
+
+  Vector3 position{0};
+  /// Euler angles in degrees.
+  Vector3 rotation{0};
+  Vector3 scale{0};
+  Core::Direction direction = Core::Direction::Down;
+  Core::Anchor anchor = Core::Anchor::Center;
+  float distance = 0;
+};
+
+class TutorialActionStateInfo final : public ITutorialActionInfo {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override;
+
+  std::string stateName;
+  std::string animatorParameter;
+  std::string parameterValue;
+};
+
+class TutorialActionCraftInfo final : public ITutorialActionInfo {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override;
+  std::string ToString() const override;
+
+  int craftId = 0;
+  int itemId = 0;
+  int quantity = 0;
+  bool fertilize = false;
+};
+
+/// What a dialog action tells its dismissal rule.
+class ITutorialActionDialogDataSource : public virtual Object {
+ public:
+  virtual bool IsViewShown() const = 0;
+  virtual bool IsViewDismissed() const = 0;
+};
+
+/// When a dialog action lets its step go: at once, when the player dismisses the dialog, or
+/// `dismissAfterMs` after the dialog appeared.
+class TutorialActionDialogInfo final : public ITutorialActionInfo {
+ public:
+  TutorialActionDialogInfo() = default;
+  explicit TutorialActionDialogInfo(ITutorialActionDialogDataSource& datasource)
+      : _datasource(&datasource) {}
+
+  void LoadFromMessage(const TutorialActionMessage& message) override;
+  /// The dialog has appeared. Each run of the action counts from its own appearance.
+  void StartAutoAdvanceTimer();
+  /// Forgets the last run's clock.
+  void ResetAutoAdvanceTimer();
+  bool IsExitConditionMet() const;
+
+  bool RequireDismiss() const { return _requireDismiss; }
+  int DismissAfterMs() const { return _dismissAfterMs; }
+
+ private:
+  Weak<ITutorialActionDialogDataSource> _datasource;
+  bool _requireDismiss = false;
+  int _dismissAfterMs = 0;
+  Core::QzStopwatch _stopwatch;
+};
+
+/// Finds "A", "Parent/Child" or "A*B*C": the first piece is an active scene object by name or
+/// path, each piece after a "*" the first descendant of that name below the last one found, active
+/// or not, depth first with each child before its own children. Empty when any piece matches
+/// nothing.
+Ref<SceneObject> FindWithWildcard(std::string_view name);
+
+}  // namespace Tarnix::Tutorials

@@ -1,0 +1,87 @@
+#include "features/tutorials/tutorial_action_queue.h"
+
+#include "base/log.h"
+
+namespace Tarnix::Tutorials {
+
+void TutorialActionQueue::AddAction(Ref<ITutorialAction> action) {
+  _pendingActions.push_back(std::move(action));
+}
+
+int TutorialActionQueue::ActionCount() const {
+  return static_cast<int>(_pendingActions.size() + _processedActions.size()) +
+         (_currentAction ? 1 : 0);
+}
+
+void TutorialActionQueue::StartProcessing() {
+  if (_pendingActions.empty()) {
+    // Nothing would ever finish such a step, and the tutorial would hang on it.
+    Log::Warning("A tutorial step without actions finishes at once.");
+    _currentState = State::FinishedProcessing;
+    return;
+  }
+  _currentState = State::TransitioningToNextAction;
+}
+
+void TutorialActionQueue::Update() {
+  switch (_currentState) {
+    case State::TransitioningToNextAction:
+      if (_currentAction) _processedActions.push_back(std::exchange(_currentAction, nullptr));
+      _currentActionStarted = false;
+      if (_pendingActions.empty()) {
+        _currentState = State::FinishedProcessing;
+        return;
+      }
+      _currentAction = _pendingActions.front();
+      _pendingActions.pop_front();
+      _stopWatch.Reset();
+      _stopWatch.Start();
+      _currentState = State::WaitingForActionDelay;
+      return;
+    case State::WaitingForActionDelay:
+      if (_stopWatch.ElapsedMilliseconds() < static_cast<int64_t>(_currentAction->DelayMs()))
+        return;
+      _currentActionStarted = true;
+      _currentState = State::WaitingForActionFinishedLoading;
+      _currentAction->OnActionStarted();
+      return;
+    case State::WaitingForActionFinishedLoading:
+      if (_currentAction->IsFinishedLoading()) _currentState = State::TransitioningToNextAction;
+      return;
+    case State::Idle:
+    case State::FinishedProcessing:
+      return;
+  }
+}
+
+bool TutorialActionQueue::AreAllExitConditionsMet() const {
+  if (_currentState != State::FinishedProcessing) return false;
+  for (const Ref<ITutorialAction>& action : _processedActions) {
+    if (!action->IsExitConditionMet()) return false;
+  }
+  return true;
+}
+
+void TutorialActionQueue::End(ITutorialAction& action) {
+  if (action.RevertsOnEnded()) action.OnActionEnded();
+  action.NotifyOnActionEnded();
+}
+
+// An action still in flight has been started once its delay ran out, and a gate it put up would
+// stay up if it were dropped here; so it ends with the others and goes back in its place.
+void TutorialActionQueue::FinishProcessing() {
+  std::deque<Ref<ITutorialAction>> ended = std::move(_processedActions);
+  _processedActions.clear();
+  for (const Ref<ITutorialAction>& action : ended) End(*action);
+  if (_currentAction) {
+    if (_currentActionStarted) End(*_currentAction);
+    ended.push_back(std::exchange(_currentAction, nullptr));
+  }
+  _currentActionStarted = false;
+  // A started or waiting action goes before those never reached, in the order they were started.
+  for (auto each = ended.rbegin(); each != ended.rend(); ++each) _pendingActions.push_front(*each);
+  // Idle, so that a replay waits for its own start instead of reading the last pass as finished.
+  _currentState = State::Idle;
+}
+
+}  // namespace Tarnix::Tutorials

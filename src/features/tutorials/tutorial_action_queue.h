@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "core/time/qz_stopwatch.h"
+#include "features/tutorials/tutorial_action.h"
+
+namespace Tarnix::Tutorials {
+
+/// Starts a step's actions one after the other, each after its delay of real time and once the one
+/// before it has loaded, one transition a frame; and tells when every exit condition holds. The
+/// actions are never dropped: they go back to the pending queue at each exit, so a step can be
+/// played again.
+class TutorialActionQueue final : public Object {
+ public:
+  enum class State : int32_t {
+    Idle,
+    TransitioningToNextAction,
+    WaitingForActionDelay,
+    WaitingForActionFinishedLoading,
+    FinishedProcessing
+  };
+
+  void AddAction(Ref<ITutorialAction> action);
+  /// A queue without actions finishes at once.
+  void StartProcessing();
+  /// One transition.
+  void Update();
+  /// Ends every started action, the one in flight too, and puts them back in start order ahead of
+  /// those not yet started; the queue is idle again.
+  void FinishProcessing();
+  bool AreAllExitConditionsMet() const;
+  bool AreAllActionsFinishedLoading() const { return _currentState == State::FinishedProcessing; }
+
+  State CurrentState() const { return _currentState; }
+  int ActionCount() const;
+
+ private:
+  static void End(ITutorialAction& action);
+
+  std::deque<Ref<ITutorialAction>> _pendingActions;
+  std::deque<Ref<ITutorialAction>> _processedActions;
+  Ref<ITutorialAction> _currentAction;
+  bool _currentActionStarted = false;
+  Core::QzStopwatch _stopWatch;
+  State _currentState = State::Idle;
+};
+
+}  // namespace Tarnix::Tutorials

@@ -1,0 +1,273 @@
+#include "features/tutorials/tutorial_manager.h"
+
+#include "base/log.h"
+#include "client/api/tarn_api.h"
+#include "client/change_events/change_events.h"
+#include "core/routines/coroutine_helper.h"
+#include "features/tutorials/tutorial_factory.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
+#include "protocol/messages/live_ops/tutorial_progress.gen.h"
+
+namespace Tarnix::Tutorials {
+
+using Core::ChangeEventControllerLocator::Get;
+
+// Tells the server at every step, at the end and at a skip, each at once.
+class TutorialManager::TutorialChangeEventController final : public ITutorialChangeEventController {
+ public:
+  void OnTutorialStart(const ITutorial&) override {}
+  void OnTutorialProgressUpdate(const ITutorial& tutorial, const ITutorialStep& step) override {
+    Send(New<TutorialProgressUpdatedChangeEventMessage>(tutorial.TutorialId(), step.StepId()));
+  }
+  void OnTutorialComplete(const ITutorial& tutorial) override {
+    Send(New<TutorialCompletedChangeEventMessage>(tutorial.TutorialId()));
+  }
+  void OnTutorialSkip(const ITutorial& tutorial) override {
+    Send(New<TutorialSkippedChangeEventMessage>(tutorial.TutorialId()));
+  }
+
+ private:
+  static void Send(Ref<IChangeEvent> event) {
+    const auto controller = Get();
+    controller->AddChangeEvent(std::move(event));
+    controller->FlushChangeEvents(false, true);
+  }
+};
+
+std::vector<Ref<TutorialMessage>> TutorialListModel::TutorialList() const {
+  return Data() ? Data()->values : std::vector<Ref<TutorialMessage>>{};
+}
+
+Ref<ITutorial> TutorialListModel::LoadById(int tutorialId) const {
+  if (const Ref<Tutorial>* tutorial = _tutorialMap.Find(tutorialId)) return *tutorial;
+  return NullTutorial::Instance();
+}
+
+// A second tutorial of one id is left out, so that the rest of the data still arrives.
+void TutorialListModel::HandleDataUpdated(const Ref<TutorialListMessage>& data) {
+  _tutorialMap.Clear();
+  for (const Ref<TutorialMessage>& message : TutorialList()) {
+    if (!message) continue;
+    if (_tutorialMap.Contains(message->tutorialId)) {
+      Log::Warning("Tutorial {0} is listed twice; the first one counts.", message->tutorialId);
+      continue;
+    }
+    _tutorialMap.Add(message->tutorialId, TutorialFactory::MakeTutorial(*message));
+  }
+}
+
+Ref<UserTutorialProgressMessage> UserProgressMapModel::LoadById(int tutorialId) const {
+  if (Data()) {
+    if (const auto* record = Data()->data.Find(tutorialId); record && *record) return *record;
+  }
+  const auto record = New<UserTutorialProgressMessage>();
+  record->tutorialId = tutorialId;
+  record->SetState(TutorialProgressState::NotStarted);
+  return record;
+}
+
+void UserProgressMapModel::SaveProgress(const Ref<UserTutorialProgressMessage>& record) {
+  if (!Data()) SetData(New<UserTutorialProgressDictionaryMessage>());
+  Data()->data[record->tutorialId] = record;
+}
+
+bool UserProgressMapModel::IsUserInTutorial(int tutorialId) const {
+  return LoadById(tutorialId)->IsInProgress();
+}
+
+bool UserProgressMapModel::HasUserCompletedTutorial(int tutorialId) const {
+  return LoadById(tutorialId)->IsCompletedOrSkipped();
+}
+
+int UserProgressMapModel::StepIdForTutorial(int tutorialId) const {
+  return LoadById(tutorialId)->stepId;
+}
+
+void UserProgressMapModel::UpdateTutorialProgress(int tutorialId, int stepId) {
+  const auto record = LoadById(tutorialId);
+  record->stepId = stepId;
+  record->SetState(TutorialProgressState::Started);
+  SaveProgress(record);
+}
+
+void UserProgressMapModel::SetTutorialComplete(int tutorialId) {
+  const auto record = LoadById(tutorialId);
+  record->SetState(TutorialProgressState::Completed);
+  SaveProgress(record);
+}
+
+void UserProgressMapModel::SetTutorialSkipped(int tutorialId) {
+  const auto record = LoadById(tutorialId);
+  record->SetState(TutorialProgressState::Skipped);
+  SaveProgress(record);
+}
+
+void UserProgressMapModel::ClearProgress() {
+  if (Data()) Data()->data.Clear();
+}
+
+TutorialManager::TutorialManager()
+    : _currentTutorial(NullTutorial::Instance()),
+      _tutorialListModel(New<TutorialListModel>()),
+      _userProgressMapModel(New<UserProgressMapModel>()) {}
+
+void TutorialManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  _tutorialListModel->InitGameContextModel(gcController, "Tutorials", Core::CacheDataType::System,
+                                           true);
+  _userProgressMapModel->InitGameContextModel(gcController, "TutorialProgress",
+                                              Core::CacheDataType::User, true);
+  if (_changeEventSendMode == ChangeEventSendMode::SendOnEveryStep) {
+    _tutorialChangeEventController = New<TutorialChangeEventController>();
+  }
+  if (Core::TarnAPILocator::HasAPI()) {
+    _syncError = Core::TarnAPILocator::GetAPI()->SyncError().Subscribe(
+        BindWeak(this, &TutorialManager::HandleOnSyncError));
+  }
+}
+
+void TutorialManager::Dispose() {
+  _syncError.Reset();
+  Detach();
+  _tutorialListModel->Dispose();
+  _userProgressMapModel->Dispose();
+}
+
+bool TutorialManager::PlayTutorial(int tutorialId) {
+  if (_autocompleteTutorialIdAfterSyncError == tutorialId) {
+    Get()->AddChangeEvent(New<TutorialSkippedChangeEventMessage>(tutorialId));
+    _autocompleteTutorialIdAfterSyncError.reset();
+    return false;
+  }
+  if (!CanPlayTutorial(tutorialId)) return false;
+
+  Attach(_tutorialListModel->LoadById(tutorialId));
+  const Ref<ITutorial> tutorial = _currentTutorial;
+  const auto record = _userProgressMapModel->LoadById(tutorialId);
+  if (record->IsInProgress()) return tutorial->PlayFromStep(record->stepId);
+  tutorial->Play();
+  return true;
+}
+
+bool TutorialManager::CanPlayTutorial(int tutorialId) const {
+  return !IsUserInTutorial() && _tutorialListModel->TutorialExists(tutorialId) &&
+         !IsTutorialComplete(tutorialId) && !_disableTutorials;
+}
+
+bool TutorialManager::IsTutorialComplete(int tutorialId) const {
+  if (_userProgressMapModel->HasUserCompletedTutorial(tutorialId)) return true;
+  if (!_tutorialListModel->TutorialExists(tutorialId)) return false;
+  for (const int predecessor : _tutorialListModel->LoadById(tutorialId)->PredecessorTutorialIds()) {
+    if (_userProgressMapModel->HasUserCompletedTutorial(predecessor)) return true;
+  }
+  return false;
+}
+
+bool TutorialManager::IsUserInTutorial() const {
+  return _currentTutorial->IsPlaying();
+}
+
+bool TutorialManager::IsUserInTutorial(int tutorialId) const {
+  return _userProgressMapModel->IsUserInTutorial(tutorialId);
+}
+
+bool TutorialManager::IsUserInTutorialId(int tutorialId) const {
+  return _currentTutorial->TutorialId() == tutorialId;
+}
+
+void TutorialManager::SkipCurrentTutorial() {
+  const Ref<ITutorial> tutorial = std::exchange(_currentTutorial, NullTutorial::Instance());
+  if (tutorial != NullTutorial::Instance()) _stoppingTutorial = tutorial;
+  tutorial->Stop();
+}
+
+void TutorialManager::CancelCurrentTutorial() {
+  const Ref<ITutorial> tutorial = _currentTutorial;
+  tutorial->Cancel();
+  _currentTutorial = NullTutorial::Instance();
+}
+
+void TutorialManager::FastForwardCurrentTutorial() {
+  Core::CoroutineHelper::StartCoroutine(FastForwardCurrentTutorialInternal());
+}
+
+Routine TutorialManager::FastForwardCurrentTutorialInternal() {
+  while (_currentTutorial->IsPlaying()) {
+    if (_currentTutorial->IsCurrentStepFullyLoaded()) _currentTutorial->GoToNextStep();
+    co_await NextFrame();
+  }
+}
+
+void TutorialManager::DebugPlayTutorial(int tutorialId, int stepId) {
+  _userProgressMapModel->UpdateTutorialProgress(tutorialId, stepId);
+  PlayTutorial(tutorialId);
+}
+
+void TutorialManager::DebugClearProgess() {
+  _userProgressMapModel->ClearProgress();
+}
+
+void TutorialManager::HandleOnSyncError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+  if (IsUserInTutorial()) _autocompleteTutorialIdAfterSyncError = _currentTutorial->TutorialId();
+}
+
+// The handlers come off whatever tutorial had them first: one that a scene change ended silently
+// would otherwise hear each event twice when it plays again.
+void TutorialManager::Attach(const Ref<ITutorial>& tutorial) {
+  Detach();
+  _currentTutorial = tutorial;
+  _tutorialEvents +=
+      tutorial->TutorialStarted().Subscribe(BindWeak(this, &TutorialManager::OnStarted));
+  _tutorialEvents += tutorial->TutorialAdvancedToStep().Subscribe(
+      BindWeak(this, &TutorialManager::OnAdvancedToStep));
+  _tutorialEvents +=
+      tutorial->TutorialComplete().Subscribe(BindWeak(this, &TutorialManager::OnComplete));
+  _tutorialEvents +=
+      tutorial->TutorialSkipped().Subscribe(BindWeak(this, &TutorialManager::OnSkipped));
+  _tutorialEvents +=
+      tutorial->TutorialCancelled().Subscribe(BindWeak(this, &TutorialManager::OnCancelled));
+}
+
+void TutorialManager::Detach() {
+  _tutorialEvents.Clear();
+}
+
+void TutorialManager::LetGo(const Ref<ITutorial>& tutorial) {
+  Detach();
+  if (_currentTutorial == tutorial) _currentTutorial = NullTutorial::Instance();
+  if (_stoppingTutorial == tutorial) _stoppingTutorial = nullptr;
+}
+
+void TutorialManager::OnStarted(const Ref<ITutorial>& tutorial) {
+  if (_tutorialChangeEventController) _tutorialChangeEventController->OnTutorialStart(*tutorial);
+  TutorialStarted()(tutorial->TutorialId());
+}
+
+void TutorialManager::OnAdvancedToStep(const Ref<ITutorial>& tutorial,
+                                       const Ref<ITutorialStep>& step) {
+  _userProgressMapModel->UpdateTutorialProgress(tutorial->TutorialId(), step->StepId());
+  if (_tutorialChangeEventController) {
+    _tutorialChangeEventController->OnTutorialProgressUpdate(*tutorial, *step);
+  }
+  TutorialAdvancedToStep()(tutorial->TutorialId(), step->StepId());
+}
+
+void TutorialManager::OnComplete(const Ref<ITutorial>& tutorial) {
+  _userProgressMapModel->SetTutorialComplete(tutorial->TutorialId());
+  if (_tutorialChangeEventController) _tutorialChangeEventController->OnTutorialComplete(*tutorial);
+  LetGo(tutorial);
+  TutorialComplete()(tutorial->TutorialId());
+}
+
+void TutorialManager::OnSkipped(const Ref<ITutorial>& tutorial) {
+  _userProgressMapModel->SetTutorialSkipped(tutorial->TutorialId());
+  if (_tutorialChangeEventController) _tutorialChangeEventController->OnTutorialSkip(*tutorial);
+  LetGo(tutorial);
+  TutorialSkipped()(tutorial->TutorialId());
+}
+
+void TutorialManager::OnCancelled(const Ref<ITutorial>& tutorial) {
+  LetGo(tutorial);
+  TutorialCancelled()(tutorial->TutorialId());
+}
+
+}  // namespace Tarnix::Tutorials

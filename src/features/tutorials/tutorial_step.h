@@ -1,0 +1,64 @@
+#pragma once
+
+#include "features/tutorials/tutorial_action_queue.h"
+
+namespace Tarnix::Tutorials {
+
+/// One step of a tutorial: a start delay of game time, a checkpoint flag and a queue of actions.
+class ITutorialStep : public virtual Object {
+ public:
+  virtual int StepId() const = 0;
+  /// Seconds of scaled game time.
+  virtual float Delay() const = 0;
+  virtual bool IsCheckpoint() const = 0;
+  virtual bool IsFinished() const = 0;
+  virtual bool IsFullyLoaded() const = 0;
+  virtual void OnStepEnter() = 0;
+  virtual void OnUpdate() = 0;
+  virtual void OnStepExit() = 0;
+  virtual void AddAction(Ref<ITutorialAction> action) = 0;
+};
+
+class TutorialStep final : public ITutorialStep {
+ public:
+  TutorialStep(int stepId, float delay, bool checkpoint)
+      : _stepId(stepId), _delay(delay), _checkpoint(checkpoint) {}
+
+  int StepId() const override { return _stepId; }
+  float Delay() const override { return _delay; }
+  bool IsCheckpoint() const override { return _checkpoint; }
+  bool IsFinished() const override { return _actionQueue->AreAllExitConditionsMet(); }
+  bool IsFullyLoaded() const override { return _actionQueue->AreAllActionsFinishedLoading(); }
+  void OnStepEnter() override { _actionQueue->StartProcessing(); }
+  void OnUpdate() override { _actionQueue->Update(); }
+  void OnStepExit() override { _actionQueue->FinishProcessing(); }
+  void AddAction(Ref<ITutorialAction> action) override {
+    _actionQueue->AddAction(std::move(action));
+  }
+
+  const TutorialActionQueue& Queue() const { return *_actionQueue; }
+
+ private:
+  Ref<TutorialActionQueue> _actionQueue = New<TutorialActionQueue>();
+  int _stepId;
+  float _delay;
+  bool _checkpoint;
+};
+
+/// No step is current.
+class NullTutorialStep final : public ITutorialStep {
+ public:
+  static Ref<ITutorialStep> Instance();
+
+  int StepId() const override { return 0; }
+  float Delay() const override { return 0; }
+  bool IsCheckpoint() const override { return false; }
+  bool IsFinished() const override { return true; }
+  bool IsFullyLoaded() const override { return true; }
+  void OnStepEnter() override {}
+  void OnUpdate() override {}
+  void OnStepExit() override {}
+  void AddAction(Ref<ITutorialAction>) override {}
+};
+
+}  // namespace Tarnix::Tutorials
