@@ -1,4 +1,6 @@
 #include "base/format.h"
+#include "engine/animation/animator.h"
+#include "engine/scene/scene.h"
 #include "game/bingo/power_ups/power_up_store.h"
 #include "game/data/power_ups/power_up_manager.h"
 #include "tests/support/game/journey_test.h"
@@ -51,6 +53,17 @@ TEST_P(PowerUpStoreJourney, APackageBoughtInTheStoreReachesTheNextRoundsMeter) {
 
   player.Tap(
       "power_up_store_dialog/Panel/Body/Packages/Page/Slot0/power_up_store_package_regular/Buy");
+  // The tiles of the boosts that the package added jump as their counts grow.
+  player.WaitUntil(
+      "a stock tile's jump",
+      [] {
+        for (const auto& tile : Scenes::FindComponents<PowerUps::PowerUpInventoryItemView>()) {
+          const auto animator = tile->Owner().GetComponent<Animator>();
+          if (animator && animator->CurrentStatePath().ends_with("Added")) return true;
+        }
+        return false;
+      },
+      3);
   player.WaitFor("purchase_confirmation_dialog", 5);
   player.Wait(0.8);
   player.Screenshot(Shot("power_up_store_purchase_confirmation"));
@@ -61,6 +74,10 @@ TEST_P(PowerUpStoreJourney, APackageBoughtInTheStoreReachesTheNextRoundsMeter) {
   player.Tap("power_up_store_dialog/Panel/Close");
   player.WaitUntilGone("power_up_store_dialog");
   Flush();
+  ExpectServerAgrees();
+  Restart();
+  EXPECT_EQ(Balance(Currencies::Coins), 1500);
+  EXPECT_EQ(PowerUps::PowerUpManager::Instance()->GetTotalUserPowerUpAmount(), stock + 5);
   ExpectServerAgrees();
 
   player.EnterRoom("Moonlit Garden");
@@ -97,7 +114,8 @@ TEST_P(PowerUpStoreJourney, APackageThePlayerCantPayForOpensTheCoinsStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PowerUpStoreJourney,
-                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
 
 }  // namespace
 }  // namespace Tarnix::Game
