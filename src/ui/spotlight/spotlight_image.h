@@ -4,6 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
+#include "ui/visuals/objects/transform_data.h"
 
 namespace Tarnix {
 class Camera;
@@ -19,12 +20,6 @@ class ISpotlightObject : public virtual Object {
  public:
   virtual void EnableSpotlight(int layer, Canvas& uiCanvas) = 0;
   virtual void DisableSpotlight(int layer, Canvas& uiCanvas) = 0;
-};
-
-struct TransformData {
-  Vector3 position;
-  Quaternion rotation;
-  Vector3 scale{1};
 };
 
 /// A hole in the shape of an image, on an object of a canvas or of the world.

@@ -1,0 +1,153 @@
+#include "features/tutorials/actions/game_actions_ui.h"
+
+#include <algorithm>
+
+#include "assets/templates/prefab_loader.h"
+#include "base/log.h"
+#include "base/type_name.h"
+#include "core/scene/game_object_extensions.h"
+#include "core/scene/transform_extensions.h"
+#include "engine/ui/canvas_group.h"
+#include "input/touch/selection_manager.h"
+#include "ui/pointers/bouncing_arrow.h"
+#include "ui/spotlight/spotlight_manager.h"
+
+namespace Tarnix::Actions {
+
+using Core::ComponentExtensions::GetOrAddComponent;
+
+void GameActionSetCanvasGroupProperties::CanvasGroupState::Save(const SceneObject& gameObject) {
+  const Ref<CanvasGroup> group = gameObject.GetComponent<CanvasGroup>();
+  _hasComponent = static_cast<bool>(group);
+  if (!group) return;
+  _alpha = group->Alpha();
+  _ignoreParentGroups = group->IgnoresParentGroups();
+  _interactable = group->IsInteractable();
+  _blocksRaycasts = group->BlocksRaycasts();
+}
+
+void GameActionSetCanvasGroupProperties::CanvasGroupState::Restore(SceneObject& gameObject) const {
+  if (!_hasComponent) {
+    // Gone at once, so that the panel is as it was in this very frame.
+    if (const Ref<CanvasGroup> group = gameObject.GetComponent<CanvasGroup>()) {
+      DestroyImmediate(*group);
+    }
+    return;
+  }
+  const Ref<CanvasGroup> group = GetOrAddComponent<CanvasGroup>(gameObject);
+  group->SetAlpha(_alpha);
+  group->SetIgnoreParentGroups(_ignoreParentGroups);
+  group->SetBlocksRaycasts(_blocksRaycasts);
+  group->SetInteractable(_interactable);
+}
+
+void GameActionSetCanvasGroupProperties::Execute() {
+  for (const Ref<SceneObject>& object : _gameObjects) {
+    if (!object) continue;
+    const bool recorded = std::ranges::any_of(
+        _previousCanvasStateMap, [&](const auto& entry) { return entry.first == object; });
+    if (!recorded) _previousCanvasStateMap.emplace_back(object, CanvasGroupState(*object));
+
+    const Ref<CanvasGroup> group = GetOrAddComponent<CanvasGroup>(object);
+    if (interactable) group->SetInteractable(*interactable);
+    if (blocksRaycasts) group->SetBlocksRaycasts(*blocksRaycasts);
+    if (ignoreParentGroups) group->SetIgnoreParentGroups(*ignoreParentGroups);
+    if (alpha) group->SetAlpha(*alpha);
+  }
+}
+
+void GameActionSetCanvasGroupProperties::Undo() {
+  for (const auto& [weakObject, state] : _previousCanvasStateMap) {
+    if (const Ref<SceneObject> object = weakObject.Lock()) state.Restore(*object);
+  }
+}
+
+GameActionHighlightTransform::GameActionHighlightTransform(
+    Ref<SceneObject> transform, bool dismissOnAnyTouch, float duration, Core::Direction direction,
+    Vector3 offset, bool selectionManagerDeselect, bool destroyIfTargetLost,
+    Vector3 worldSpaceOffset)
+    : _transform(transform),
+      _bounceDuration(duration),
+      _dismissOnAnyTouch(dismissOnAnyTouch),
+      _direction(direction),
+      _offset(offset),
+      _selectionManagerDeselect(selectionManagerDeselect),
+      _destroyIfTargetLost(destroyIfTargetLost),
+      _worldSpaceOffset(worldSpaceOffset) {}
+
+void GameActionHighlightTransform::Execute() {
+  const Ref<SceneObject> target = _transform.Lock();
+  if (!target) return;
+  if (_selectionManagerDeselect) Core::SelectionManager::Instance()->Deselect();
+  _bouncingArrowBehaviour = GetOrAddComponent<UI::BouncingArrowBehaviour>(target);
+  _bouncingArrowBehaviour->AutomaticDismissDuration = _bounceDuration;
+  _bouncingArrowBehaviour->DismissOnAnyTouch = _dismissOnAnyTouch;
+  _bouncingArrowBehaviour->Direction = _direction;
+  _bouncingArrowBehaviour->Offset = _offset;
+  _bouncingArrowBehaviour->DestroyIfTargetLost = _destroyIfTargetLost;
+  _bouncingArrowBehaviour->WorldSpaceOffset = _worldSpaceOffset;
+}
+
+void GameActionHighlightTransform::Undo() {
+  if (_bouncingArrowBehaviour) {
+    Destroy(*_bouncingArrowBehaviour);
+  }
+  _bouncingArrowBehaviour = nullptr;
+}
+
+GameActionAddSpotlightToSpotlightContainer::GameActionAddSpotlightToSpotlightContainer(
+    std::vector<Ref<SceneObject>> objectsToSpotlight, std::string spotlightPrefabName,
+    UI::TransformData transformData)
+    : _objectsToSpotlight(std::move(objectsToSpotlight)),
+      _spotlightPrefabName(std::move(spotlightPrefabName)),
+      _transformData(transformData) {}
+
+void GameActionAddSpotlightToSpotlightContainer::Execute() {
+  _spotlightsLoadingCount = 0;
+  _spotlightPrefabObjects.clear();
+  for (const Ref<SceneObject>& object : _objectsToSpotlight) {
+    if (!object) continue;
+    Ref<SceneObject> parent =
+        Core::TransformExtensions::FindChildWithTag(*object, kSpotlightContainerTag);
+    if (!parent) parent = object;
+    ++_spotlightsLoadingCount;
+    Core::PrefabLoader::InstantiateOnObject(
+        parent, _spotlightPrefabName,
+        Bind(this, &GameActionAddSpotlightToSpotlightContainer::OnSpotlightLoaded));
+  }
+}
+
+void GameActionAddSpotlightToSpotlightContainer::OnSpotlightLoaded(
+    const Ref<SceneObject>& spotlight) {
+  const Ref<UI::ISpotlightObject> hole =
+      Core::ComponentExtensions::GetRequiredComponent<UI::ISpotlightObject>(spotlight);
+  const Ref<Spotlight::ISpotlightManager> manager =
+      Spotlight::SpotlightManagerFactory::GetManager();
+  manager->AddSpotlight(hole);
+  _spotlightPrefabObjects.push_back(spotlight);
+  if (const auto configurable = As<UI::IConfigurable<UI::TransformData>>(hole)) {
+    configurable->Configure(_transformData);
+  }
+  if (--_spotlightsLoadingCount == 0) manager->SpotlightViewController()->Present();
+}
+
+void GameActionAddSpotlightToSpotlightContainer::Stop() {
+  Log::Error("Stop not supported for this action - {0}", TypeName(typeid(*this)));
+}
+
+void GameActionAddSpotlightToSpotlightContainer::Undo() {
+  const Ref<Spotlight::ISpotlightManager> manager =
+      Spotlight::SpotlightManagerFactory::GetManager();
+  manager->SpotlightViewController()->Dismiss();
+  for (const Ref<SceneObject>& spotlight : _spotlightPrefabObjects) {
+    if (!spotlight) continue;
+    if (const auto hole = spotlight->GetComponent<UI::ISpotlightObject>()) {
+      manager->RemoveSpotlight(hole);
+    }
+    Core::PrefabLoader::DestroyObject(spotlight, _spotlightPrefabName,
+                                      {.objectPoolKey = "", .objectPoolingLimit = 0});
+  }
+  _spotlightPrefabObjects.clear();
+}
+
+}  // namespace Tarnix::Actions

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/object.h"
+#include "engine/scene/scene_object.h"
+#include "features/tutorials/actions/game_action.h"
+#include "protocol/messages/live_ops/placement.gen.h"
+#include "ui/visuals/objects/transform_data.h"
+
+namespace Tarnix::UI {
+class BouncingArrowBehaviour;
+class ISpotlightObject;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Actions {
+
+/// Fades, disables or lets pointers through UI panels, and puts them back as they were. Each
+/// setting left unset keeps the panel's own.
+class GameActionSetCanvasGroupProperties final : public IGameAction {
+ public:
+  /// One panel's UI group as it was.
+  class CanvasGroupState {
+   public:
+    explicit CanvasGroupState(const SceneObject& gameObject) { Save(gameObject); }
+
+    void Save(const SceneObject& gameObject);
+    /// Takes the group off again when the panel had none of its own.
+    void Restore(SceneObject& gameObject) const;
+
+   private:
+    bool _interactable = true;
+    bool _blocksRaycasts = true;
+    bool _ignoreParentGroups = false;
+    float _alpha = 1;
+    bool _hasComponent = false;
+  };
+
+  explicit GameActionSetCanvasGroupProperties(std::vector<Ref<SceneObject>> gameObjects)
+      : _gameObjects(std::move(gameObjects)) {}
+
+  /// A panel listed twice keeps the state it had before the first.
+  void Execute() override;
+  void Undo() override;
+
+  std::optional<bool> interactable;
+  std::optional<bool> blocksRaycasts;
+  std::optional<bool> ignoreParentGroups;
+  std::optional<float> alpha;
+
+ private:
+  std::vector<Ref<SceneObject>> _gameObjects;
+  std::vector<std::pair<Weak<SceneObject>, CanvasGroupState>> _previousCanvasStateMap;
+};
+
+/// Points a bouncing arrow at an object until undone.
+class GameActionHighlightTransform final : public IGameAction {
+ public:
+  GameActionHighlightTransform(Ref<SceneObject> transform, bool dismissOnAnyTouch, float duration,
+                               Core::Direction direction, Vector3 offset,
+                               bool selectionManagerDeselect, bool destroyIfTargetLost,
+                               Vector3 worldSpaceOffset);
+
+  /// Twice on one object, the one arrow is set again.
+  void Execute() override;
+  void Undo() override;
+
+ private:
+  Weak<SceneObject> _transform;
+  float _bounceDuration;
+  bool _dismissOnAnyTouch;
+  Core::Direction _direction;
+  Vector3 _offset;
+  bool _selectionManagerDeselect;
+  bool _destroyIfTargetLost;
+  Vector3 _worldSpaceOffset;
+  Ref<UI::BouncingArrowBehaviour> _bouncingArrowBehaviour;
+};
+
+/// Lays a spotlight hole over each object, in the object's spotlight container where it has one,
+/// and shows the overlay once the last hole has loaded.
+class GameActionAddSpotlightToSpotlightContainer final : public IGameAction {
+ public:
+  static constexpr char kSpotlightContainerTag[] = "SpotlightContainer";
+
+  GameActionAddSpotlightToSpotlightContainer(std::vector<Ref<SceneObject>> objectsToSpotlight,
+                                             std::string spotlightPrefabName,
+                                             UI::TransformData transformData);
+
+  void Execute() override;
+  void Stop() override;
+  /// Hides the overlay and hands the holes back to their pool.
+  void Undo() override;
+  /// False until executed, and while holes load.
+  bool IsFinishedLoading() const { return _spotlightsLoadingCount == 0; }
+
+ private:
+  void OnSpotlightLoaded(const Ref<SceneObject>& spotlight);
+
+  std::vector<Ref<SceneObject>> _objectsToSpotlight;
+  std::vector<Ref<SceneObject>> _spotlightPrefabObjects;
+  std::string _spotlightPrefabName;
+  UI::TransformData _transformData;
+  int _spotlightsLoadingCount = -1;
+};
+
+}  // namespace Tarnix::Actions

@@ -1,0 +1,60 @@
+#include "engine/ui/canvas_group.h"
+#include "features/tutorials/actions/game_actions_ui.h"
+#include "tests/support/engine/engine_test.h"
+#include "ui/pointers/bouncing_arrow.h"
+
+namespace Tarnix::Actions {
+namespace {
+
+using namespace Testing;
+using GameActionsTest = EngineTest;
+
+TEST_F(GameActionsTest, UIGroupSettingsAreUndoneAndAnAddedGroupGoesAgain) {
+  const Ref<SceneObject> bare = SceneObject::Create("Bare");
+  const Ref<SceneObject> faded = SceneObject::Create("Faded");
+  const auto ownGroup = faded->AddComponent<CanvasGroup>();
+  ownGroup->SetAlpha(0.4f);
+  ownGroup->SetBlocksRaycasts(false);
+
+  GameActionSetCanvasGroupProperties action({bare, faded, faded});
+  action.interactable = false;
+  action.alpha = 1.0f;
+  action.Execute();
+  ASSERT_TRUE(bare->GetComponent<CanvasGroup>());
+  EXPECT_FALSE(bare->GetComponent<CanvasGroup>()->IsInteractable());
+  EXPECT_FLOAT_EQ(ownGroup->Alpha(), 1.0f);
+  // Unset settings keep the panel's own.
+  EXPECT_FALSE(ownGroup->BlocksRaycasts());
+
+  action.Undo();
+  EXPECT_FALSE(bare->GetComponent<CanvasGroup>());
+  // Listed twice, it gets back what it had before the first.
+  EXPECT_FLOAT_EQ(ownGroup->Alpha(), 0.4f);
+  EXPECT_TRUE(ownGroup->IsInteractable());
+  EXPECT_FALSE(ownGroup->BlocksRaycasts());
+}
+
+TEST_F(GameActionsTest, WithNoSettingsAGroupIsAddedAndNothingChanges) {
+  const Ref<SceneObject> panel = SceneObject::Create("Panel");
+  GameActionSetCanvasGroupProperties action({panel, nullptr});
+  action.Execute();
+  const auto group = panel->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(group);
+  EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+  EXPECT_TRUE(group->IsInteractable());
+  EXPECT_TRUE(group->BlocksRaycasts());
+  EXPECT_FALSE(group->IgnoresParentGroups());
+}
+
+TEST_F(GameActionsTest, AHighlightExecutedTwiceKeepsOneArrow) {
+  const Ref<SceneObject> target = SceneObject::Create("Target");
+  GameActionHighlightTransform action(target, false, 2, Core::Direction::Up, Vector3(0, 1, 0),
+                                      false, true, Vector3(0));
+  action.Execute();
+  action.Execute();
+  ASSERT_EQ(target->GetComponents<UI::BouncingArrowBehaviour>().size(), 1u);
+  EXPECT_EQ(target->GetComponent<UI::BouncingArrowBehaviour>()->Direction, Core::Direction::Up);
+}
+
+}  // namespace
+}  // namespace Tarnix::Actions
