@@ -1,0 +1,130 @@
+#include "features/social/requests/app_request_manager.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "core/collections/count_map.h"
+#include "features/social/requests/facebook_user_info.h"
+
+namespace Tarnix::Social {
+namespace {
+
+int AccountAllowance(const AppRequestModel& model) {
+  return std::max(0, model.GetMaxLimit() - model.GetCurrentAmount());
+}
+
+int ItemAllowance(const AppRequestModel& model, int itemId) {
+  return std::max(0, model.GetMaxLimit(itemId) - model.GetCurrentAmount(itemId));
+}
+
+Static<Ref<IAppRequestManager>> installedManager;
+Static<Ref<IAppRequestManager>> defaultManager;
+
+void RecordBatch(IAppRequestManager& manager, const std::vector<int>& itemIds,
+                 void (IAppRequestManager::*record)(int, int)) {
+  for (const auto& [itemId, count] : Core::CountMap<int>(itemIds)) (manager.*record)(itemId, count);
+}
+
+}  // namespace
+
+int AppRequestManager::GetNumAskForHelpAcceptRequestsAllowed() const {
+  return AccountAllowance(_askforHelpAcceptModel);
+}
+int AppRequestManager::GetNumAskForHelpAcceptRequestsAllowed(int itemId) const {
+  return ItemAllowance(_askforHelpAcceptModel, itemId);
+}
+int AppRequestManager::GetNumAskForHelpSendRequestsAllowed() const {
+  return AccountAllowance(_askforHelpSendModel);
+}
+int AppRequestManager::GetNumAskForHelpSendRequestsAllowed(int itemId) const {
+  return ItemAllowance(_askforHelpSendModel, itemId);
+}
+int AppRequestManager::GetNumGiftAcceptRequestsAllowed() const {
+  return AccountAllowance(_giftAcceptModel);
+}
+int AppRequestManager::GetNumGiftAcceptRequestsAllowed(int itemId) const {
+  return ItemAllowance(_giftAcceptModel, itemId);
+}
+int AppRequestManager::GetNumGiftSendRequestsAllowed() const {
+  return AccountAllowance(_giftSendModel);
+}
+int AppRequestManager::GetNumGiftSendRequestsAllowed(int itemId) const {
+  return ItemAllowance(_giftSendModel, itemId);
+}
+
+void AppRequestManager::OnAskForHelpSent(int itemId, int numRequests) {
+  _askforHelpSendModel.AddCurrentAmount(numRequests, itemId);
+}
+void AppRequestManager::OnAskForHelpAccepted(int itemId, int numRequests) {
+  _askforHelpAcceptModel.AddCurrentAmount(numRequests, itemId);
+}
+void AppRequestManager::OnGiftsSent(int itemId, int numRequests) {
+  _giftSendModel.AddCurrentAmount(numRequests, itemId);
+}
+void AppRequestManager::OnGiftsAccepted(int itemId, int numRequests) {
+  _giftAcceptModel.AddCurrentAmount(numRequests, itemId);
+}
+
+void AppRequestManager::HandleDataUpdated(const Ref<AppRequestUserInfoMessage>& message) {
+  if (!message) return;
+  _giftSendModel.InitWithMessage(message->giftSendInfo.Get());
+  _giftAcceptModel.InitWithMessage(message->giftAcceptInfo.Get());
+  _askforHelpAcceptModel.InitWithMessage(message->askForHelpAcceptInfo.Get());
+  _askforHelpSendModel.InitWithMessage(message->askForHelpSendInfo.Get());
+}
+
+int LegacyAppRequestManager::GetNumAskForHelpAcceptRequestsAllowed() const {
+  return FacebookUserInfo::Instance()->NumAskForHelpAcceptRequestsAllowed();
+}
+int LegacyAppRequestManager::GetNumAskForHelpSendRequestsAllowed() const {
+  return FacebookUserInfo::Instance()->NumAskForHelpSendRequestsAllowed();
+}
+int LegacyAppRequestManager::GetNumGiftAcceptRequestsAllowed() const {
+  return FacebookUserInfo::Instance()->NumGiftAcceptRequestsAllowed();
+}
+int LegacyAppRequestManager::GetNumGiftSendRequestsAllowed() const {
+  return FacebookUserInfo::Instance()->NumGiftSendRequestsAllowed();
+}
+void LegacyAppRequestManager::OnAskForHelpSent(int, int numRequests) {
+  FacebookUserInfo::Instance()->OnAskForHelpSent(numRequests);
+}
+void LegacyAppRequestManager::OnAskForHelpAccepted(int, int numRequests) {
+  FacebookUserInfo::Instance()->OnAskForHelpAccepted(numRequests);
+}
+void LegacyAppRequestManager::OnGiftsSent(int, int numRequests) {
+  FacebookUserInfo::Instance()->OnGiftsSent(numRequests);
+}
+void LegacyAppRequestManager::OnGiftsAccepted(int, int numRequests) {
+  FacebookUserInfo::Instance()->OnGiftsAccepted(numRequests);
+}
+
+Ref<IAppRequestManager> AppRequestManagerFactory::GetManager() {
+  return *installedManager ? *installedManager : GetDefaultManager();
+}
+
+void AppRequestManagerFactory::SetManager(Ref<IAppRequestManager> appRequestManager) {
+  *installedManager = std::move(appRequestManager);
+}
+
+Ref<IAppRequestManager> AppRequestManagerFactory::GetDefaultManager() {
+  if (!*defaultManager) *defaultManager = New<LegacyAppRequestManager>();
+  return *defaultManager;
+}
+
+namespace IAppRequestManagerExtensions {
+
+void OnAskForHelpSent(IAppRequestManager& manager, const std::vector<int>& itemIds) {
+  RecordBatch(manager, itemIds, &IAppRequestManager::OnAskForHelpSent);
+}
+void OnAskForHelpAccepted(IAppRequestManager& manager, const std::vector<int>& itemIds) {
+  RecordBatch(manager, itemIds, &IAppRequestManager::OnAskForHelpAccepted);
+}
+void OnGiftsSent(IAppRequestManager& manager, const std::vector<int>& itemIds) {
+  RecordBatch(manager, itemIds, &IAppRequestManager::OnGiftsSent);
+}
+void OnGiftsAccepted(IAppRequestManager& manager, const std::vector<int>& itemIds) {
+  RecordBatch(manager, itemIds, &IAppRequestManager::OnGiftsAccepted);
+}
+
+}  // namespace IAppRequestManagerExtensions
+}  // namespace Tarnix::Social

@@ -1,0 +1,142 @@
+// The server's limits on gifts and item requests: a zero maximum is unlimited, counts stop at the
+// maximum, items without a limit of their own follow the account alone, and the filters keep the
+// order in which the gifts and requests arrived.
+
+#include "features/social/requests/app_request_limits.h"
+
+#include <gtest/gtest.h>
+
+#include "features/social/requests/app_request_manager.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Social;
+
+Ref<AppRequestInfoMessage> Info(int maxLimit, int used) {
+  auto info = New<AppRequestInfoMessage>();
+  info->limits->maxLimit = maxLimit;
+  info->history->numOfRequests = used;
+  return info;
+}
+
+Ref<AppRequestInfoGroupMessage> Group(int maxLimit, int used,
+                                      OrderedMap<int32_t, Ref<AppRequestInfoMessage>> items = {}) {
+  auto group = New<AppRequestInfoGroupMessage>();
+  group->accountInfo = Info(maxLimit, used);
+  group->itemInfoMap->data = std::move(items);
+  return group;
+}
+
+/// The game's manager fed with one server update, installed for the test.
+class AppRequestManagerTest : public ::testing::Test {
+ protected:
+  void Install(const Ref<AppRequestUserInfoMessage>& message) {
+    manager = New<AppRequestManager>();
+    manager->SetData(message);
+    manager->HandleDataUpdated(message);
+    AppRequestManagerFactory::SetManager(manager);
+  }
+  void TearDown() override { AppRequestManagerFactory::SetManager(nullptr); }
+
+  Ref<AppRequestManager> manager;
+};
+
+TEST(AppRequestLimitTest, AllowanceCountsAndClamps) {
+  struct Case {
+    int maxLimit, used, add, expectedCount, expectedAllowance;
+  };
+  for (const auto& c : std::vector<Case>{{0, 0, 0, 0, INT_MAX},
+                                         {1, 1, 0, 1, 0},
+                                         {10, 9, 3, 10, 0},
+                                         {0, 5, 7, 12, INT_MAX - 12},
+                                         {5, 7, 0, 5, 0}}) {
+    AppRequestModel model;
+    model.InitWithMessage(Group(c.maxLimit, c.used).Get());
+    model.AddCurrentAmount(c.add, 4);
+    EXPECT_EQ(model.GetCurrentAmount(), c.expectedCount) << c.maxLimit << "/" << c.used;
+    EXPECT_EQ(std::max(0, model.GetMaxLimit() - model.GetCurrentAmount()), c.expectedAllowance);
+  }
+}
+
+TEST(AppRequestLimitTest, ItemWithoutEntryCountsOnlyOnTheAccount) {
+  AppRequestModel model;
+  model.InitWithMessage(Group(10, 0, {{7, Info(2, 1)}}).Get());
+  model.AddCurrentAmount(3, 7);
+  model.AddCurrentAmount(1, 9);
+  EXPECT_EQ(model.GetCurrentAmount(), 4);
+  EXPECT_EQ(model.GetCurrentAmount(7), 2);
+  EXPECT_TRUE(model.HasReachedLimit(7));
+  EXPECT_EQ(model.GetCurrentAmount(9), 0);
+  EXPECT_EQ(model.GetMaxLimit(9), INT_MAX);
+  EXPECT_FALSE(model.HasReachedLimit(9));
+  EXPECT_EQ(model.ToString(),
+            "Account: [AppRequestLimitAndHistory: CurrentAmount=4, MaxLimit=10, "
+            "HasReachedLimit=False, Cooldown=0]Item 7: [AppRequestLimitAndHistory: "
+            "CurrentAmount=2, MaxLimit=2, HasReachedLimit=True, Cooldown=0]\n");
+}
+
+TEST_F(AppRequestManagerTest, AccountAndItemAllowancesAreSeparate) {
+  auto message = New<AppRequestUserInfoMessage>();
+  message->giftSendInfo = Group(5, 5);
+  Install(message);
+  EXPECT_EQ(manager->GetNumGiftSendRequestsAllowed(), 0);
+  EXPECT_EQ(manager->GetNumGiftSendRequestsAllowed(12), INT_MAX);
+  EXPECT_EQ(manager->GetNumGiftAcceptRequestsAllowed(), INT_MAX);
+}
+
+TEST_F(AppRequestManagerTest, ServerUpdateReplacesLocalCounts) {
+  auto message = New<AppRequestUserInfoMessage>();
+  message->askForHelpSendInfo = Group(10, 4);
+  Install(message);
+  manager->OnAskForHelpSent(3, 5);
+  EXPECT_EQ(manager->GetNumAskForHelpSendRequestsAllowed(), 1);
+  message->askForHelpSendInfo = Group(10, 2);
+  Install(message);
+  EXPECT_EQ(manager->GetNumAskForHelpSendRequestsAllowed(), 8);
+}
+
+TEST_F(AppRequestManagerTest, BatchRecordsOncePerItem) {
+  auto message = New<AppRequestUserInfoMessage>();
+  message->giftAcceptInfo = Group(0, 0, {{7, Info(5, 0)}, {9, Info(5, 0)}});
+  Install(message);
+  IAppRequestManagerExtensions::OnGiftsAccepted(*manager, {7, 7, 9});
+  EXPECT_EQ(manager->GetNumGiftsAccepted(7), 2);
+  EXPECT_EQ(manager->GetNumGiftsAccepted(9), 1);
+  EXPECT_EQ(manager->GetNumGiftsAccepted(), 3);
+}
+
+TEST_F(AppRequestManagerTest, FiltersKeepNewsOrderWithinItemAllowances) {
+  auto message = New<AppRequestUserInfoMessage>();
+  message->giftAcceptInfo = Group(0, 0, {{3, Info(2, 0)}});
+  message->giftSendInfo = Group(0, 0, {{3, Info(1, 0)}});
+  Install(message);
+  std::vector<Ref<GiftMessage>> gifts;
+  for (const char* id : {"a", "b", "c", "d"}) {
+    auto gift = New<GiftMessage>();
+    gift->giftId = id;
+    gift->itemId = std::string(id) == "d" ? 4 : 3;
+    gifts.push_back(gift);
+  }
+  const auto ids = [](const auto& list) {
+    std::string text;
+    for (const auto& each : list) text += each->giftId;
+    return text;
+  };
+  EXPECT_EQ(ids(AppRequestLimitHelper::GetReceivedGiftMessagesAfterLimits({"d", "c", "b", "a"},
+                                                                          gifts, false)),
+            "abd");
+  EXPECT_EQ(
+      ids(AppRequestLimitHelper::GetReceivedGiftMessagesAfterLimits({"c", "a", "d"}, gifts, true)),
+      "ad");
+}
+
+TEST(AppRequestManagerFactoryTest, LegacyManagerUntilOneIsInstalled) {
+  AppRequestManagerFactory::SetManager(nullptr);
+  const auto legacy = AppRequestManagerFactory::GetManager();
+  EXPECT_EQ(legacy, AppRequestManagerFactory::GetManager());
+  EXPECT_EQ(legacy->GetNumGiftSendRequestsAllowed(1), legacy->GetNumGiftSendRequestsAllowed(2));
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
