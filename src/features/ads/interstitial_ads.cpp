@@ -15,6 +15,7 @@
 #include "features/ads/mediation.h"
 #include "platform/ads/ad_network.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/processing_dialog.h"
 
 namespace Tarnix::Game::Ads {
@@ -137,6 +138,60 @@ void InterstitialAdsConfig::OnInterstitialFlowStartForPlacement(
 
 void InterstitialAdsConfig::OnInterstitialFlowEnd() {
   PlayerPrefsX::SetBool(kPendingKey, false);
+}
+
+// Without an ad service
+
+bool EditorInterstitialAdsManager::IsUserEligibleForInterstitialAds() const {
+  if (!InterstitialAdsConfig::Enabled()) return false;
+  const auto user = User();
+  if (InterstitialAdsConfig::MinLevel() > 0 && user->Level() < InterstitialAdsConfig::MinLevel())
+    return false;
+  if (user->IsPayer() && InterstitialAdsConfig::NonPayerOnly()) return false;
+  return InterstitialAdsConfig::TimeRemaining() >= 0;
+}
+
+bool EditorInterstitialAdsManager::IsInterstitialAdsAvailableForPlacement(
+    InterstitialAdsPlacement placement) {
+  return placement == InterstitialAdsPlacement::Generic ||
+         placement == InterstitialAdsConfig::ConfiguredPlacement();
+}
+
+bool EditorInterstitialAdsManager::HasPassedTimePeriod() const {
+  return InterstitialAdsConfig::TimeRemaining() == 0;
+}
+
+bool EditorInterstitialAdsManager::RequestInterstitialAd() {
+  return IsUserEligibleForInterstitialAds() && InterstitialAdsConfig::TimeRemaining() == 0;
+}
+
+void EditorInterstitialAdsManager::ShowInterstitialAdWithDelegate(
+    const Ref<IInterstitialAdsManagerDelegate>& delegate, InterstitialAdsPlacement placement) {
+  _delegate = delegate;
+  ShowInterstitialAd(placement);
+}
+
+void EditorInterstitialAdsManager::ShowInterstitialAd(InterstitialAdsPlacement placement) {
+  if (!IsInterstitialAdsAvailableForPlacement(placement) ||
+      InterstitialAdsConfig::TimeRemaining() != 0) {
+    return Report(false);
+  }
+  InterstitialAdsConfig::OnInterstitialFlowStartForPlacement(placement);
+  InterstitialAdsConfig::UpdateInterstitialLastSeenTimestamp(Core::TimeUtils::Now());
+  _willShow();
+  InterstitialAdsConfig::OnInterstitialFlowEnd();
+  UI::MessageViewController::Present(
+      {.header = kDebugHeader,
+       .message = kDebugMessage,
+       .confirmPositiveCallback = BindWeak(this, [this] { Report(true); }),
+       .showCloseButton = false,
+       .autoAssignAndroidBackButton = true,
+       .shouldSnapshot = true});
+}
+
+void EditorInterstitialAdsManager::Report(bool shown) {
+  if (const auto delegate = std::exchange(_delegate, nullptr)) delegate->DidShowInterstitial(shown);
+  _didShow(shown);
 }
 
 // The manager

@@ -85,6 +85,33 @@ class NullInterstitialAdsManager final : public IInterstitialAdsManager {
   bool _sdkFailed = false;
 };
 
+/// Interstitials without an ad service, for working on the game's flow: a message dialog stands for
+/// the ad, under the server's pacing. The game's start-up doesn't install it.
+class EditorInterstitialAdsManager final : public IInterstitialAdsManager {
+ public:
+  static constexpr char kDebugHeader[] = "Interstitial Debug";
+  static constexpr char kDebugMessage[] = "Interstitial Shown";
+
+  Multicast<void()>& WillShowInterstitial() override { return _willShow; }
+  Multicast<void(bool)>& DidShowInterstitial() override { return _didShow; }
+  bool SdkFailed() const override { return false; }
+  bool IsUserEligibleForInterstitialAds() const override;
+  bool IsInterstitialAdsAvailableForPlacement(InterstitialAdsPlacement placement) override;
+  bool HasPassedTimePeriod() const override;
+  bool RequestInterstitialAd() override;
+  void ShowInterstitialAd(InterstitialAdsPlacement placement) override;
+  void ShowInterstitialAdWithDelegate(const Ref<IInterstitialAdsManagerDelegate>& delegate,
+                                      InterstitialAdsPlacement placement) override;
+  void Dispose() override {}
+
+ private:
+  void Report(bool shown);
+
+  Ref<IInterstitialAdsManagerDelegate> _delegate;
+  Multicast<void()> _willShow;
+  Multicast<void(bool)> _didShow;
+};
+
 /// Interstitials through the ad service.
 class MediationInterstitialAdsManager final : public IInterstitialAdsManager {
  public:

@@ -89,3 +89,26 @@ TEST_F(RewardGroupBundlesTest, ABoughtBundleIsGrantedByTheServerAndReportsSucces
 
 }  // namespace
 }  // namespace Tarnix::RewardGroupBundles
+
+#include "features/shop/reward_group_bundles/end_game_bundles.h"
+
+namespace Tarnix::EndGameBundles {
+namespace {
+
+// Nothing registers the end-game bundles; given data, they answer each bundle's items.
+TEST(EndGameBundlesTest, ABundlesItemsAreItsOwnAndAnUnknownBundleHasNone) {
+  const auto model = New<EndGameBundleDictionary>();
+  EXPECT_TRUE(model->ItemIdsInBundle(1).empty()) << "no data";
+  auto bundle = New<EndGameBundleInfoMessage>();
+  bundle->id = 7;
+  bundle->bundleName = "Night owl";
+  bundle->itemIds = {301, 302, 305};
+  model->SetData(New<EndGameBundleDictionaryMessage>(
+      OrderedMap<int32_t, Ref<EndGameBundleInfoMessage>>{{7, bundle}, {8, nullptr}}));
+  EXPECT_EQ(model->ItemIdsInBundle(7), (std::vector<int32_t>{301, 302, 305}));
+  EXPECT_TRUE(model->ItemIdsInBundle(8).empty()) << "an empty entry";
+  EXPECT_TRUE(model->ItemIdsInBundle(9).empty()) << "an unknown bundle";
+}
+
+}  // namespace
+}  // namespace Tarnix::EndGameBundles

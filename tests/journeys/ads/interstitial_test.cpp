@@ -1,4 +1,5 @@
 #include "engine/runtime/time.h"
+#include "features/ads/interstitial_ads.h"
 #include "platform/ads/house_ad_network.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
@@ -85,6 +86,45 @@ TEST_F(InterstitialJourney, AnAdServiceThatNeverAnswersFreesTheRoomAfterFiveSeco
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
   ExpectServerAgrees();
+}
+
+/// Hears what the interstitials report.
+class Listener final : public IInterstitialAdsManagerDelegate {
+ public:
+  void DidShowInterstitial(bool shown) override { reports.push_back(shown); }
+  std::vector<bool> reports;
+};
+
+// Without an ad service a message stands for the ad, under the same pacing: one in ten minutes.
+TEST_F(InterstitialJourney, WithoutAnAdServiceAMessageStandsForTheAdUnderThePacing) {
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  const auto shipped = InterstitialAdsManagerFactory::GetInterstitialAdsManager();
+  const auto editor = New<EditorInterstitialAdsManager>();
+  InterstitialAdsManagerFactory::SetInterstitialAdsManager(editor);
+  EXPECT_TRUE(editor->IsUserEligibleForInterstitialAds());
+  EXPECT_TRUE(editor->RequestInterstitialAd());
+  EXPECT_FALSE(editor->SdkFailed());
+
+  const auto listener = New<Listener>();
+  editor->ShowInterstitialAdWithDelegate(listener, InterstitialAdsPlacement::Generic);
+  player.WaitFor("message_dialog", 3);
+  EXPECT_TRUE(player.SeesText("Interstitial Debug"));
+  EXPECT_TRUE(player.SeesText("Interstitial Shown"));
+  EXPECT_TRUE(listener->reports.empty()) << "told once the message is confirmed";
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.WaitUntilGone("message_dialog");
+  EXPECT_EQ(listener->reports, std::vector<bool>{true});
+
+  // Paced out now: the next is refused at once.
+  EXPECT_GT(InterstitialAdsConfig::TimeRemaining(), 0);
+  EXPECT_FALSE(editor->RequestInterstitialAd());
+  editor->ShowInterstitialAdWithDelegate(listener, InterstitialAdsPlacement::LevelStart);
+  EXPECT_EQ(listener->reports, (std::vector<bool>{true, false}));
+  InterstitialAdsManagerFactory::SetInterstitialAdsManager(shipped);
+  ExpectServerAgrees();
+  EXPECT_EQ(server.ReceivedEvents<InterstitialAdsSeenChangeEventMessage>().size(), 1u);
 }
 
 }  // namespace
