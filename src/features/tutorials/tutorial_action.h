@@ -87,10 +87,10 @@ bool Contains(std::string_view type);
 
 /// Registers `Class`, named "TutorialAction" + type, under its type. The build links every object
 /// file, so a registration in a file that nothing else references is kept.
-#define REGISTER_TUTORIAL_ACTION(Family, Class, type)                     \
+#define REGISTER_TUTORIAL_ACTION(family, Class, type)                     \
   [[maybe_unused]] static const bool kRegistered##Class =                 \
       ::Tarnix::Tutorials::TutorialActionTable::Add(                      \
-          ::Tarnix::Tutorials::TutorialActionTable::Family::Family, type, \
+          ::Tarnix::Tutorials::TutorialActionTable::Family::family, type, \
           []() -> ::Tarnix::Ref<::Tarnix::Tutorials::ITutorialAction> {   \
             return ::Tarnix::New<Class>();                                \
           })

@@ -1,0 +1,58 @@
+// The tutorials' scripts, and each player's way through them. A finished or skipped tutorial stays
+// so: a late progress event of it is taken and changes nothing.
+
+#include "protocol/messages/live_ops/tutorial.gen.h"
+#include "protocol/messages/live_ops/tutorial_progress.gen.h"
+#include "server/feature.h"
+
+namespace Tarnix::Server {
+namespace {
+
+using Tutorials::TutorialProgressState;
+
+const GameModel<TutorialListMessage> kTutorials{"Tutorials", "tutorials.yaml"};
+const UserModel<UserTutorialProgressDictionaryMessage> kTutorialProgress{"TutorialProgress"};
+
+bool IsKnown(Call& call, int tutorialId) {
+  return std::ranges::any_of(call.Get(kTutorials).values, [&](const Ref<TutorialMessage>& each) {
+    return each && each->tutorialId == tutorialId;
+  });
+}
+
+UserTutorialProgressMessage& RecordOf(Call& call, int tutorialId) {
+  if (!IsKnown(call, tutorialId)) throw Refusal("There is no such tutorial.");
+  auto& records = call.Edit(kTutorialProgress).data;
+  Ref<UserTutorialProgressMessage>& record = records[tutorialId];
+  if (!record) {
+    record = New<UserTutorialProgressMessage>();
+    record->tutorialId = tutorialId;
+  }
+  return *record;
+}
+
+void Advance(Call& call, const TutorialProgressUpdatedChangeEventMessage& event) {
+  const auto& progress = *event.progressMessage;
+  UserTutorialProgressMessage& record = RecordOf(call, progress.tutorialId);
+  if (record.IsCompletedOrSkipped()) return;
+  record.stepId = progress.stepId;
+  record.SetState(TutorialProgressState::Started);
+}
+
+void End(Call& call, int tutorialId, TutorialProgressState state) {
+  UserTutorialProgressMessage& record = RecordOf(call, tutorialId);
+  if (record.IsCompletedOrSkipped()) return;
+  record.SetState(state);
+}
+
+const EventHandler<TutorialProgressUpdatedChangeEventMessage> kAdvance{Advance};
+const EventHandler<TutorialCompletedChangeEventMessage> kComplete{
+    [](Call& call, const TutorialCompletedChangeEventMessage& event) {
+      End(call, event.tutorialId, TutorialProgressState::Completed);
+    }};
+const EventHandler<TutorialSkippedChangeEventMessage> kSkip{
+    [](Call& call, const TutorialSkippedChangeEventMessage& event) {
+      End(call, event.tutorialId, TutorialProgressState::Skipped);
+    }};
+
+}  // namespace
+}  // namespace Tarnix::Server

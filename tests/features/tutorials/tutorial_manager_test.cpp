@@ -1,0 +1,180 @@
+#include "features/tutorials/tutorial_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "protocol/messages/live_ops/tutorial_progress.gen.h"
+#include "tests/features/tutorials/tutorial_support.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::Tutorials {
+namespace {
+
+using namespace Testing;
+using namespace Tarnix::Testing;
+using Progress = TutorialProgressState;
+
+/// Holds its step while `held` is set.
+class HoldAction final : public TutorialAction {
+ public:
+  static inline bool held = false;
+  void OnActionStarted() override {}
+  void OnActionEnded() override {}
+  bool IsExitConditionMet() override { return !held; }
+};
+REGISTER_TUTORIAL_ACTION(Shared, HoldAction, "TestHold");
+
+class TutorialManagerTest : public ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    TutorialManager::Instance()->InitGameContextModel(context);
+  }
+
+  void SetUp() override {
+    ClientTest::SetUp();
+    HoldAction::held = false;
+    // Tutorial 7: steps 1 (a checkpoint), 2 and 3, each held by its own action.
+    auto& list = server.GameModel<TutorialListMessage>("Tutorials").values;
+    const auto seven = New<TutorialMessage>();
+    seven->tutorialId = 7;
+    for (int id = 1; id <= 3; ++id) {
+      seven->steps.push_back(StepMessage(id, id, {ActionMessage(id, "TestHold")}, id == 1));
+    }
+    list.push_back(seven);
+    const auto nine = New<TutorialMessage>();
+    nine->tutorialId = 9;
+    nine->predecessors = {7};
+    nine->steps.push_back(StepMessage(1, 1, {ActionMessage(1, "Unknown")}));
+    list.push_back(nine);
+    StartClient();
+    Listen();
+  }
+
+  void Listen() {
+    const auto note = [this](std::string what) {
+      return Closure([this, what](int id) { events.push_back(what + " " + std::to_string(id)); });
+    };
+    listening += TutorialManager::TutorialStarted().Subscribe(note("started"));
+    listening += TutorialManager::TutorialComplete().Subscribe(note("complete"));
+    listening += TutorialManager::TutorialSkipped().Subscribe(note("skipped"));
+    listening += TutorialManager::TutorialCancelled().Subscribe(note("cancelled"));
+    listening +=
+        TutorialManager::TutorialAdvancedToStep().Subscribe(Closure([this](int id, int step) {
+          events.push_back("step " + std::to_string(id) + "/" + std::to_string(step));
+        }));
+  }
+
+  static Ref<TutorialManager> Manager() { return TutorialManager::Instance(); }
+
+  Ref<UserTutorialProgressMessage> StoredRecord(int id) {
+    const auto stored = server.Stored<UserTutorialProgressDictionaryMessage>("TutorialProgress");
+    const auto* record = stored->data.Find(id);
+    return record ? *record : nullptr;
+  }
+
+  std::vector<std::string> events;
+  Subscriptions listening;
+};
+
+TEST_F(TutorialManagerTest, AFirstPlayIsRecordedStepByStepAndNeverPlaysAgain) {
+  HoldAction::held = true;
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  EXPECT_FALSE(Manager()->PlayTutorial(9)) << "one tutorial at a time";
+  RunFrames(5);
+  Flush();
+  EXPECT_EQ(StoredRecord(7)->State(), Progress::Started);
+  HoldAction::held = false;
+  ASSERT_TRUE(RunUntil([&] { return !Manager()->IsUserInTutorial(); }, 2));
+  Flush();
+  EXPECT_EQ(events, (std::vector<std::string>{"started 7", "step 7/1", "step 7/2", "step 7/3",
+                                              "complete 7"}));
+  EXPECT_EQ(StoredRecord(7)->State(), Progress::Completed);
+  EXPECT_TRUE(Manager()->IsTutorialComplete(9)) << "its predecessor is done";
+  EXPECT_FALSE(Manager()->PlayTutorial(7));
+
+  RestartClient();
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(7));
+  EXPECT_FALSE(TutorialManager::Instance()->PlayTutorial(7));
+}
+
+TEST_F(TutorialManagerTest, ARestartResumesAtTheLastCheckpoint) {
+  HoldAction::held = true;
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  RunFrames(5);
+  Manager()->FastForwardCurrentTutorial();
+  ASSERT_TRUE(RunUntil([&] { return events.back() == "step 7/2"; }, 1));
+  Flush();
+  EXPECT_EQ(StoredRecord(7)->stepId, 2);
+
+  RestartClient();
+  Listen();
+  events.clear();
+  EXPECT_TRUE(TutorialManager::Instance()->PlayTutorial(7));
+  EXPECT_EQ(events, (std::vector<std::string>{"started 7", "step 7/1"}));
+}
+
+TEST_F(TutorialManagerTest, ASkipLetsGoAtOnceAndIsReportedAFrameLater) {
+  HoldAction::held = true;
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  RunFrames(3);
+  Manager()->SkipCurrentTutorial();
+  EXPECT_FALSE(Manager()->IsUserInTutorialId(7));
+  EXPECT_EQ(events.back(), "step 7/1");
+  RunFrames(1);
+  EXPECT_EQ(events.back(), "skipped 7");
+  Flush();
+  EXPECT_EQ(StoredRecord(7)->State(), Progress::Skipped);
+}
+
+// Cancelling, or a scene change, leaves the progress as it was; a new play is heard once.
+TEST_F(TutorialManagerTest, EachPlayAttachesItsHandlersOnce) {
+  HoldAction::held = true;
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  Manager()->CancelCurrentTutorial();
+  EXPECT_EQ(events.back(), "cancelled 7");
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  RunFrames(3);
+  // A scene change ends the play silently; the tutorial stays current but no longer plays.
+  const auto tutorial = Cast<Tutorial>(Manager()->CurrentTutorial());
+  DestroyImmediate(tutorial->Behaviour()->Owner());
+  EXPECT_FALSE(Manager()->IsUserInTutorial());
+  events.clear();
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  EXPECT_EQ(events, (std::vector<std::string>{"started 7", "step 7/1"}));
+}
+
+TEST_F(TutorialManagerTest, ATutorialListedTwiceKeepsTheFirstAndTheRest) {
+  auto& list = server.GameModel<TutorialListMessage>("Tutorials").values;
+  const auto twin = New<TutorialMessage>();
+  twin->tutorialId = 7;
+  list.insert(list.begin() + 1, twin);
+  RestartClient();
+  const auto tutorials = TutorialManager::Instance()->TutorialList();
+  EXPECT_TRUE(tutorials->TutorialExists(9)) << "the one after the duplicate is there";
+  EXPECT_EQ(Cast<Tutorial>(tutorials->LoadById(7))->Steps().size(), 3u);
+}
+
+TEST_F(TutorialManagerTest, ProgressIsSavedWhenTheServerSentNone) {
+  UserProgressMapModel progress;
+  EXPECT_EQ(progress.LoadById(4)->State(), Progress::NotStarted);
+  progress.UpdateTutorialProgress(4, 2);
+  EXPECT_TRUE(progress.IsUserInTutorial(4));
+  EXPECT_EQ(progress.StepIdForTutorial(4), 2);
+  progress.SetTutorialSkipped(4);
+  EXPECT_TRUE(progress.HasUserCompletedTutorial(4));
+}
+
+TEST_F(TutorialManagerTest, AfterASyncErrorTheNextPlayOnlyReportsASkip) {
+  HoldAction::held = true;
+  ASSERT_TRUE(Manager()->PlayTutorial(7));
+  Manager()->HandleOnSyncError(nullptr, nullptr);
+  Manager()->CancelCurrentTutorial();
+  EXPECT_FALSE(Manager()->PlayTutorial(7));
+  EXPECT_EQ(Manager()->UserProgress()->LoadById(7)->State(), Progress::Started)
+      << "the local record stays";
+  Flush();
+  EXPECT_EQ(StoredRecord(7)->State(), Progress::Skipped);
+  EXPECT_FALSE(Manager()->PlayTutorial(7)) << "the server's progress now has it skipped";
+}
+
+}  // namespace
+}  // namespace Tarnix::Tutorials

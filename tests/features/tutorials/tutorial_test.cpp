@@ -1,0 +1,363 @@
+#include "features/tutorials/tutorial.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/time.h"
+#include "engine/scene/scene_object.h"
+#include "features/tutorials/tutorial_action_info.h"
+#include "features/tutorials/tutorial_factory.h"
+#include "tests/features/tutorials/tutorial_support.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Tutorials {
+namespace {
+
+using namespace Testing;
+using namespace Tarnix::Testing;
+using State = TutorialActionQueue::State;
+
+REGISTER_TUTORIAL_ACTION(Shared, ProbeAction, "TestProbe");
+
+class GameProbe final : public TutorialAction {
+ public:
+  void OnActionStarted() override {}
+  void OnActionEnded() override {}
+};
+REGISTER_TUTORIAL_ACTION(Game, GameProbe, "TestGameProbe");
+
+class TutorialTest : public EngineTest {
+ protected:
+  /// Records the tutorial's events in order.
+  void Listen(ITutorial& tutorial) {
+    const auto note = [this](std::string what) {
+      return Closure([this, what](const Ref<ITutorial>&) { events.push_back(what); });
+    };
+    listening += tutorial.TutorialStarted().Subscribe(note("started"));
+    listening += tutorial.TutorialComplete().Subscribe(note("complete"));
+    listening += tutorial.TutorialSkipped().Subscribe(note("skipped"));
+    listening += tutorial.TutorialCancelled().Subscribe(note("cancelled"));
+    listening += tutorial.TutorialAdvancedToStep().Subscribe(
+        Closure([this](const Ref<ITutorial>&, const Ref<ITutorialStep>& step) {
+          events.push_back("step " + std::to_string(step->StepId()));
+        }));
+  }
+
+  Ref<Tutorial> TutorialOf(std::vector<Ref<ITutorialStep>> steps) {
+    const auto tutorial = New<Tutorial>(7, std::vector<int>{});
+    for (auto& step : steps) tutorial->AddStep(step);
+    Listen(*tutorial);
+    return tutorial;
+  }
+
+  std::vector<std::string> events;
+  std::vector<std::string> log;
+  Subscriptions listening;
+};
+
+TEST_F(TutorialTest, TheFactoryOrdersStepsAndActionsAndPassesOverUnknownTypes) {
+  TutorialMessage message;
+  message.tutorialId = 3;
+  message.steps = {StepMessage(5, 2), StepMessage(9, 1), StepMessage(3, 1)};
+  message.steps[0]->delayMs = 250;
+  message.steps[1]->actions = {ActionMessage(2, "TestProbe", 1), ActionMessage(1, "showDialog", 1),
+                               ActionMessage(4, "TutorialActionTestProbe", 0),
+                               ActionMessage(3, "TestGameProbe", 0)};
+  const Ref<Tutorial> tutorial = TutorialFactory::MakeTutorial(message);
+
+  ASSERT_EQ(tutorial->Steps().size(), 3u);
+  EXPECT_EQ(tutorial->Steps()[0]->StepId(), 3);
+  EXPECT_EQ(tutorial->Steps()[1]->StepId(), 9);
+  EXPECT_EQ(tutorial->Steps()[2]->StepId(), 5);
+  EXPECT_EQ(tutorial->Steps()[2]->Delay(), 250.0f * 0.001f);
+  EXPECT_EQ(tutorial->Steps()[0]->Delay(), 0.0f);
+
+  EXPECT_TRUE(Is<GameProbe>(TutorialFactory::MakeAction(*ActionMessage(1, "TestGameProbe"))));
+  EXPECT_TRUE(Is<ProbeAction>(TutorialFactory::MakeAction(*ActionMessage(1, "TestProbe"))));
+  for (const char* unknown : {"showDialog", "TutorialActionTestProbe", "", "NoSuchAction"}) {
+    auto message = ActionMessage(1, unknown);
+    message->delayMs = 5000;
+    const auto action = TutorialFactory::MakeAction(*message);
+    EXPECT_TRUE(Is<NullTutorialAction>(action)) << unknown;
+    EXPECT_EQ(action->DelayMs(), 0) << "an unknown action never waits";
+  }
+}
+
+TEST_F(TutorialTest, AnUnknownActionIsPassedOverAndTheTutorialPlaysOn) {
+  TutorialMessage message;
+  message.tutorialId = 3;
+  message.steps = {StepMessage(1, 1, {ActionMessage(1, "Teleport"), ActionMessage(2, "TestProbe")}),
+                   StepMessage(2, 2, {ActionMessage(3, "TestProbe")})};
+  const Ref<Tutorial> tutorial = TutorialFactory::MakeTutorial(message);
+  Listen(*tutorial);
+  tutorial->Play();
+  ASSERT_TRUE(RunUntil([&] { return !tutorial->IsPlaying(); }, 2));
+  EXPECT_EQ(events, (std::vector<std::string>{"started", "step 1", "step 2", "complete"}));
+}
+
+TEST_F(TutorialTest, AQueueStartsOneActionAtATimeAndFinishesOnItsTenthUpdate) {
+  TutorialActionQueue queue;
+  for (const char* name : {"a", "b", "c"}) queue.AddAction(MakeProbe(name, &log));
+  queue.StartProcessing();
+  int updates = 0;
+  while (queue.CurrentState() != State::FinishedProcessing && updates < 50) {
+    queue.Update();
+    ++updates;
+  }
+  EXPECT_EQ(updates, 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"start a", "start b", "start c"}));
+  EXPECT_TRUE(queue.AreAllExitConditionsMet());
+}
+
+TEST_F(TutorialTest, AnActionWaitsForItsDelayInRealTime) {
+  TutorialActionQueue queue;
+  const auto probe = MakeProbe("slow");
+  auto message = ActionMessage(1, "TestProbe");
+  message->delayMs = 200;
+  message->revertsOnEnded = true;
+  probe->LoadFromMessage(*message);
+  queue.AddAction(probe);
+  queue.StartProcessing();
+  queue.Update();
+  queue.Update();
+  EXPECT_EQ(probe->started, 0);
+  Time::SetScale(0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(210);
+  while (std::chrono::steady_clock::now() < until) {
+  }
+  queue.Update();
+  EXPECT_EQ(probe->started, 1) << "real time runs while the game stands still";
+  Time::SetScale(1);
+}
+
+// Leaving a step ends the action in flight too, and puts every action back in its order, so the
+// replayed step starts them again from the first.
+TEST_F(TutorialTest, LeavingAStepEndsTheActionInFlightAndKeepsTheOrder) {
+  TutorialActionQueue queue;
+  const auto a = MakeProbe("a", &log);
+  const auto b = MakeProbe("b", &log);
+  const auto c = MakeProbe("c", &log);
+  b->loaded = false;
+  for (const auto& each : {a, b, c}) queue.AddAction(each);
+  queue.StartProcessing();
+  for (int i = 0; i < 6; ++i) queue.Update();
+  ASSERT_EQ(queue.CurrentState(), State::WaitingForActionFinishedLoading);
+  queue.FinishProcessing();
+  EXPECT_EQ(log, (std::vector<std::string>{"start a", "start b", "end a", "end b"}));
+  EXPECT_EQ(c->ended, 0) << "never started, never ended";
+  EXPECT_EQ(queue.CurrentState(), State::Idle) << "a replay waits for its own start";
+  EXPECT_FALSE(queue.AreAllActionsFinishedLoading());
+
+  log.clear();
+  b->loaded = true;
+  queue.StartProcessing();
+  for (int i = 0; i < 10; ++i) queue.Update();
+  EXPECT_EQ(log, (std::vector<std::string>{"start a", "start b", "start c"}));
+  EXPECT_EQ(queue.ActionCount(), 3);
+}
+
+TEST_F(TutorialTest, AStepWithoutActionsFinishesAtOnce) {
+  const auto tutorial = TutorialOf({New<TutorialStep>(1, 0.0f, false)});
+  tutorial->Play();
+  ASSERT_TRUE(RunUntil([&] { return !tutorial->IsPlaying(); }, 1));
+  EXPECT_EQ(events, (std::vector<std::string>{"started", "step 1", "complete"}));
+}
+
+TEST_F(TutorialTest, AZeroDelayStepIsEnteredBeforeItsAdvanceIsRaised) {
+  const auto step = New<TutorialStep>(1, 0.0f, false);
+  step->AddAction(MakeProbe("a"));
+  const auto tutorial = TutorialOf({step});
+  State seen = State::Idle;
+  listening += tutorial->TutorialAdvancedToStep().Subscribe(
+      Closure([&](const Ref<ITutorial>&, const Ref<ITutorialStep>&) {
+        seen = step->Queue().CurrentState();
+      }));
+  tutorial->Play();
+  EXPECT_EQ(seen, State::TransitioningToNextAction);
+  EXPECT_TRUE(tutorial->IsPlaying());
+}
+
+TEST_F(TutorialTest, AStepDelayRunsOnGameTimeAndAReplayedStepPlaysAgain) {
+  const auto first = New<TutorialStep>(1, 0.0f, true);
+  const auto gate = MakeProbe("gate", &log);
+  gate->exit = false;
+  first->AddAction(gate);
+  const auto delayed = New<TutorialStep>(2, 0.25f, false);
+  const auto late = MakeProbe("late", &log);
+  late->exit = false;
+  delayed->AddAction(late);
+  const auto tutorial = TutorialOf({first, delayed});
+  tutorial->Play();
+  RunFrames(5);
+  gate->exit = true;
+  RunFrames(1);
+  ASSERT_EQ(tutorial->CurrentStep(), delayed);
+
+  Time::SetScale(0);
+  RunSeconds(1);
+  EXPECT_EQ(late->started, 0) << "the step's delay stands still with the game";
+  Time::SetScale(1);
+  RunSeconds(0.5);
+  EXPECT_EQ(late->started, 1);
+
+  // A resume replays both steps; the delayed one waits for its own delay again.
+  tutorial->Cancel();
+  gate->exit = false;
+  EXPECT_TRUE(tutorial->PlayFromStep(2));
+  RunFrames(5);
+  gate->exit = true;
+  RunSeconds(0.5);
+  EXPECT_EQ(late->started, 2) << "a replayed step with a delay is played, not skipped";
+}
+
+TEST_F(TutorialTest, StopWaitsForTheNextFrameAndEndsAsSkipped) {
+  const auto step = New<TutorialStep>(1, 0.0f, false);
+  const auto gate = MakeProbe("gate", &log);
+  gate->exit = false;
+  step->AddAction(gate);
+  const auto tutorial = TutorialOf({step});
+  tutorial->Play();
+  RunFrames(4);
+  tutorial->Stop();
+  EXPECT_EQ(events.back(), "step 1");
+  RunFrames(1);
+  EXPECT_EQ(events.back(), "skipped");
+  EXPECT_EQ(gate->ended, 1);
+  EXPECT_FALSE(tutorial->IsPlaying());
+}
+
+// A scene change takes the per-frame object away: the step is left, so its gate comes down.
+TEST_F(TutorialTest, ASceneChangeEndsTheStepSoItsGatesComeDown) {
+  const auto step = New<TutorialStep>(1, 0.0f, false);
+  const auto gate = MakeProbe("gate");
+  gate->exit = false;
+  step->AddAction(gate);
+  const auto tutorial = TutorialOf({step});
+  tutorial->Play();
+  RunFrames(4);
+  ASSERT_EQ(gate->started, 1);
+  DestroyImmediate(tutorial->Behaviour()->Owner());
+  EXPECT_EQ(gate->ended, 1);
+  EXPECT_FALSE(tutorial->IsPlaying());
+  RunFrames(2);
+  EXPECT_EQ(gate->ended, 1) << "ended once";
+  EXPECT_EQ(events, (std::vector<std::string>{"started", "step 1"})) << "silently";
+}
+
+TEST_F(TutorialTest, CancelThenPlayInOneFrameKeepsTheNewPlay) {
+  const auto step = New<TutorialStep>(1, 0.0f, false);
+  const auto gate = MakeProbe("gate");
+  gate->exit = false;
+  step->AddAction(gate);
+  const auto tutorial = TutorialOf({step});
+  tutorial->Play();
+  RunFrames(4);
+  tutorial->Cancel();
+  tutorial->Play();
+  RunFrames(6);
+  EXPECT_TRUE(tutorial->IsPlaying()) << "the first play's late destruction leaves the second";
+  EXPECT_EQ(gate->started, 2);
+  EXPECT_EQ(gate->ended, 1);
+  EXPECT_EQ(SceneObject::Find("Tutorial_7") != nullptr, true);
+}
+
+TEST_F(TutorialTest, PlayFromStepResumesAtTheLastCheckpoint) {
+  const auto make = [](std::vector<bool> checkpoints) {
+    std::vector<Ref<ITutorialStep>> steps;
+    for (size_t i = 0; i < checkpoints.size(); ++i) {
+      const auto step = New<TutorialStep>(static_cast<int>(i + 1), 0.0f, checkpoints[i]);
+      const auto gate = MakeProbe("gate");
+      gate->exit = false;
+      step->AddAction(gate);
+      steps.push_back(step);
+    }
+    return steps;
+  };
+  struct Case {
+    int from;
+    int expected;  // 0: reported skipped
+  };
+  for (const Case c : {Case{2, 1}, Case{4, 3}, Case{3, 3}, Case{9, 0}}) {
+    events.clear();
+    const auto tutorial = TutorialOf(make({true, false, true, false}));
+    EXPECT_EQ(tutorial->PlayFromStep(c.from), c.expected != 0);
+    if (c.expected == 0) {
+      EXPECT_EQ(events, std::vector<std::string>{"skipped"});
+    } else {
+      EXPECT_EQ(events,
+                (std::vector<std::string>{"started", "step " + std::to_string(c.expected)}));
+      tutorial->Cancel();
+    }
+  }
+  const auto noCheckpoint = TutorialOf(make({false, false}));
+  events.clear();
+  EXPECT_FALSE(noCheckpoint->PlayFromStep(2));
+  EXPECT_EQ(events, std::vector<std::string>{"skipped"});
+}
+
+TEST_F(TutorialTest, AStopFromATutorialWideActionSkipsBeforeAnyStep) {
+  class Stopper final : public TutorialAction {
+   public:
+    void OnActionStarted() override { tutorial->Stop(); }
+    void OnActionEnded() override {}
+    Weak<Tutorial> tutorial;
+  };
+  const auto tutorial = TutorialOf({New<TutorialStep>(1, 0.0f, false)});
+  const auto stopper = New<Stopper>();
+  stopper->tutorial = tutorial;
+  tutorial->AddAction(stopper);
+  tutorial->Play();
+  EXPECT_EQ(events, (std::vector<std::string>{"started", "skipped"}));
+}
+
+TEST_F(TutorialTest, WildcardsSearchDescendantsInactiveOnesToo) {
+  const auto a = SceneObject::Create("A");
+  const auto hidden = SceneObject::Create("Hidden", a.Get());
+  const auto b = SceneObject::Create("B", hidden.Get());
+  SceneObject::Create("C", b.Get());
+  const auto laterB = SceneObject::Create("B", a.Get());
+  hidden->SetActive(false);
+
+  EXPECT_EQ(FindWithWildcard("A*B"), b) << "depth first, each child before its own children";
+  EXPECT_EQ(FindWithWildcard("A*B*C")->Parent(), b.Get());
+  EXPECT_EQ(FindWithWildcard("A/B"), laterB) << "a plain path sees active objects only";
+  EXPECT_FALSE(FindWithWildcard("Hidden"));
+  EXPECT_FALSE(FindWithWildcard("A*Nothing*C"));
+
+  TutorialActionMessage message;
+  message.gameObjectInfo->names = {"A*B", "Missing", "A"};
+  TutorialActionGameObjectInfo info;
+  info.LoadFromMessage(message);
+  EXPECT_EQ(info.GetObjectList(), (std::vector<Ref<SceneObject>>{b, a}));
+}
+
+TEST_F(TutorialTest, ADialogThatMustBeDismissedWaitsForThePlayerOrItsTime) {
+  class Source final : public ITutorialActionDialogDataSource {
+   public:
+    bool IsViewShown() const override { return true; }
+    bool IsViewDismissed() const override { return dismissed; }
+    bool dismissed = false;
+  };
+  const auto source = New<Source>();
+  TutorialActionMessage message;
+  message.dialogInfo->requireDismiss = true;
+  TutorialActionDialogInfo waits(*source);
+  waits.LoadFromMessage(message);
+  waits.StartAutoAdvanceTimer();
+  EXPECT_FALSE(waits.IsExitConditionMet());
+  source->dismissed = true;
+  EXPECT_TRUE(waits.IsExitConditionMet());
+
+  source->dismissed = false;
+  message.dialogInfo->dismissAfterMs = 50;
+  TutorialActionDialogInfo timed(*source);
+  timed.LoadFromMessage(message);
+  EXPECT_FALSE(timed.IsExitConditionMet()) << "the clock starts when the dialog appears";
+  timed.StartAutoAdvanceTimer();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+  }
+  EXPECT_TRUE(timed.IsExitConditionMet());
+}
+
+}  // namespace
+}  // namespace Tarnix::Tutorials
