@@ -6,6 +6,7 @@
 #include "protocol/messages/live_ops/notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/dialogs/customer_service_info_dialog.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::DisplayNotice {
@@ -125,6 +126,29 @@ TEST_F(NoticesJourney, WhileTheServerIsDownForMaintenanceItsNoticeShowsAndTrying
   player.WaitForLobby();
   EXPECT_FALSE(player.SeesConnectionError());
   ExpectServerAgrees();
+}
+
+// The server's rating request after the fifth round: declining it tells the server once and
+// offers the player a word with customer service instead.
+TEST_F(NoticesJourney, DecliningTheRatingRequestTellsTheServerOnceAndOffersCustomerService) {
+  Boot();
+  auto notice = New<RateThisGameNoticeMessage>();
+  notice->displayNotice = New<DisplayNoticeMessage>();
+  notice->headerText = "Having a good evening?";
+  notice->text = "If Glimmerhall brightens your day, a rating helps other players find us.";
+  notice->buttonText = "Rate it";
+  notice->url = "https://glimmerhall.example/rate";
+  PresentNotice(notice);
+  player.WaitFor("rate_this_game_dialog/Panel/Body/Buttons/Decline", 3);
+  player.Wait(0.6);
+  player.Screenshot("notice_rate_this_game");
+  EXPECT_EQ(player.Read("rate_this_game_dialog/Panel/Body/Header"), "Having a good evening?");
+  EXPECT_EQ(player.Read("rate_this_game_dialog/Panel/Body/Buttons/Rate/Label"), "Rate it");
+  player.Tap("rate_this_game_dialog/Panel/Body/Buttons/Decline");
+  player.WaitUntilGone("rate_this_game_dialog");
+  player.WaitFor("CustomerServiceInfoDialog", 3);
+  Flush();
+  EXPECT_EQ(server.ReceivedEvents<RateThisGameDeclinedChangeEventMessage>().size(), 1u);
 }
 
 }  // namespace

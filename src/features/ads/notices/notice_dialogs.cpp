@@ -64,44 +64,103 @@ void RegisterNoticeViewControllers() {
   RegisterController<Core::MandatoryNoticeViewController>();
 }
 
-// The view
+// The views
 
-void NoticeView::Describe(Fields<NoticeView>& fields) {
-  fields.Optional("headerText", &NoticeView::_headerText);
-  fields.Optional("bodyText", &NoticeView::_bodyText);
-  fields.Optional("buttonText", &NoticeView::_buttonText);
-  fields.Optional("backgroundImage", &NoticeView::_backgroundImage);
-  fields.Method("ButtonPressed", &NoticeView::ButtonPressed);
-  fields.Method("SecondButtonPressed", &NoticeView::SecondButtonPressed);
+namespace {
+
+void SetText(const Ref<UI::FontController>& label, const std::string& text) {
+  if (label && !text.empty()) label->SetText(text);
 }
-REGISTER_TYPE(NoticeView);
 
-void NoticeView::Show(const std::string& header, const std::string& body, const std::string& button,
-                      const std::string& backgroundImage) {
-  if (_headerText && !header.empty()) _headerText->SetText(header);
-  if (_bodyText && !body.empty()) _bodyText->SetText(body);
-  if (_buttonText && !button.empty()) _buttonText->SetText(button);
-  if (!_backgroundImage || backgroundImage.empty()) return;
-  if (IsWebAddress(backgroundImage)) {
-    Core::SpriteBehaviourExtensions::AsyncLoadSpriteFromURL(_backgroundImage, backgroundImage,
-                                                            nullptr, true, true);
+/// A web address downloads; anything else is a picture of the game's.
+void LoadImage(const Ref<Image>& image, const std::string& source) {
+  if (!image || source.empty()) return;
+  if (IsWebAddress(source)) {
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteFromURL(image, source, nullptr, true, true);
   } else {
-    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_backgroundImage, backgroundImage, nullptr,
-                                                     true, true);
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, source, nullptr, true, true);
   }
 }
 
-void NoticeView::Bind(Delegate<void()> main, Delegate<void()> second) {
-  _main = std::move(main);
-  _second = std::move(second);
+}  // namespace
+
+void AnnouncementNoticeView::Describe(Fields<AnnouncementNoticeView>& fields) {
+  fields.Optional("bodyLabel", &AnnouncementNoticeView::_bodyLabel);
+  fields.Optional("backgroundImage", &AnnouncementNoticeView::_backgroundImage);
+  fields.Method("OnMainActionPressed", &AnnouncementNoticeView::OnMainActionPressed);
+}
+REGISTER_TYPE(AnnouncementNoticeView);
+
+void AnnouncementNoticeView::Configure(const AnnouncementNoticeViewConfig& config) {
+  _delegate = config.viewDelegate;
+  if (!config.viewDataSource) return;
+  if (_bodyLabel) _bodyLabel->SetText(config.viewDataSource->Text());
+  LoadImage(_backgroundImage, config.viewDataSource->BackgroundImageUrl());
 }
 
-void NoticeView::ButtonPressed() {
-  if (_main) _main();
+void AnnouncementNoticeView::OnMainActionPressed() {
+  if (_delegate) _delegate->OnMainActionPressed();
 }
 
-void NoticeView::SecondButtonPressed() {
-  if (_second) _second();
+void DynamicItemNoticeView::Describe(Fields<DynamicItemNoticeView>& fields) {
+  fields.Optional("headerText", &DynamicItemNoticeView::_headerText);
+  fields.Optional("bodyText", &DynamicItemNoticeView::_bodyText);
+  fields.Optional("buttonText", &DynamicItemNoticeView::_buttonText);
+  fields.Optional("headerImage", &DynamicItemNoticeView::_headerImage);
+  fields.Optional("backgroundImage", &DynamicItemNoticeView::_backgroundImage);
+  fields.Method("ButtonPressed", &DynamicItemNoticeView::ButtonPressed);
+}
+REGISTER_TYPE(DynamicItemNoticeView);
+
+void DynamicItemNoticeView::Configure(const DynamicItemNoticeViewConfig& config) {
+  _controller = config.controller;
+  const auto& notice = config.message;
+  if (!notice) return;
+  SetText(_headerText, notice->headerText);
+  SetText(_bodyText, notice->bodyText);
+  SetText(_buttonText, notice->mainActionText);
+  if (_headerImage && !notice->sideImageUrl.empty())
+    Core::SpriteBehaviourExtensions::AsyncLoadSpriteFromURL(_headerImage, notice->sideImageUrl,
+                                                            nullptr, true, true);
+  LoadImage(_backgroundImage, notice->backgroundImageUrl);
+}
+
+void DynamicItemNoticeView::ButtonPressed() {
+  if (_controller) _controller->PerformNoticeAction();
+}
+
+void RateThisGameNoticeView::Describe(Fields<RateThisGameNoticeView>& fields) {
+  fields.Optional("headerText", &RateThisGameNoticeView::_headerText);
+  fields.Optional("bodyText", &RateThisGameNoticeView::_bodyText);
+  fields.Optional("buttonText", &RateThisGameNoticeView::_buttonText);
+  fields.Optional("characterImage", &RateThisGameNoticeView::_characterImage);
+  fields.Optional("backgroundImage", &RateThisGameNoticeView::_backgroundImage);
+  fields.Method("Rate", &RateThisGameNoticeView::Rate);
+  fields.Method("Decline", &RateThisGameNoticeView::Decline);
+}
+REGISTER_TYPE(RateThisGameNoticeView);
+
+void RateThisGameNoticeView::Configure(const RateThisGameNoticeViewConfig& config) {
+  _controller = config.controller;
+  const auto& notice = config.message;
+  if (!notice) return;
+  SetText(_headerText, notice->headerText);
+  SetText(_bodyText, notice->text);
+  SetText(_buttonText, notice->buttonText);
+  if (_characterImage && !notice->image.empty())
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_characterImage, notice->image, nullptr, true,
+                                                     true);
+  if (_backgroundImage && !notice->backgroundImage.empty())
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(_backgroundImage, notice->backgroundImage,
+                                                     nullptr, true, true);
+}
+
+void RateThisGameNoticeView::Rate() {
+  if (_controller) _controller->RateThisGame();
+}
+
+void RateThisGameNoticeView::Decline() {
+  if (_controller) _controller->Decline();
 }
 
 // The announcement
@@ -123,15 +182,16 @@ std::string AnnouncementNoticeViewController::BackgroundImageUrl() const {
 }
 
 void AnnouncementNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
-  const auto view = dialog.Owner().GetComponentInChildren<NoticeView>();
-  if (!view) return;
-  view->Show({}, Text(), {}, BackgroundImageUrl());
-  view->Bind(Tarnix::Bind(this, &AnnouncementNoticeViewController::OnMainActionPressed));
+  if (const auto view = dialog.Owner().GetComponentInChildren<AnnouncementNoticeView>())
+    view->Configure({.viewDataSource = this, .viewDelegate = this});
+}
+
+bool AnnouncementNoticeViewController::CanPerformAction() const {
+  return _notice && _notice->displayNotice && !_notice->displayNotice->action.empty();
 }
 
 void AnnouncementNoticeViewController::OnMainActionPressed() {
-  const std::string action = _notice ? ActionOf(_notice->displayNotice) : std::string();
-  if (!action.empty()) PerformQuestAction(action);
+  if (CanPerformAction()) PerformQuestAction(_notice->displayNotice->action);
   Hide();
 }
 
@@ -146,11 +206,8 @@ void DynamicItemNoticeViewController::Present(UI::ViewPresentation type) {
 }
 
 void DynamicItemNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
-  const auto view = dialog.Owner().GetComponentInChildren<NoticeView>();
-  if (!view || !_notice) return;
-  view->Show(_notice->headerText, _notice->bodyText, _notice->mainActionText,
-             _notice->backgroundImageUrl);
-  view->Bind(Tarnix::Bind(this, &DynamicItemNoticeViewController::PerformNoticeAction));
+  if (const auto view = dialog.Owner().GetComponentInChildren<DynamicItemNoticeView>())
+    view->Configure({.controller = this, .message = _notice});
 }
 
 void DynamicItemNoticeViewController::PerformNoticeAction() {
@@ -172,11 +229,8 @@ void RateThisGameNoticeViewController::Present(UI::ViewPresentation type) {
 }
 
 void RateThisGameNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
-  const auto view = dialog.Owner().GetComponentInChildren<NoticeView>();
-  if (!view || !_notice) return;
-  view->Show(_notice->headerText, _notice->text, _notice->buttonText, _notice->backgroundImage);
-  view->Bind(Tarnix::Bind(this, &RateThisGameNoticeViewController::RateThisGame),
-             Tarnix::Bind(this, &RateThisGameNoticeViewController::Decline));
+  if (const auto view = dialog.Owner().GetComponentInChildren<RateThisGameNoticeView>())
+    view->Configure({.controller = this, .message = _notice});
 }
 
 void RateThisGameNoticeViewController::RateThisGame() {

@@ -24,8 +24,28 @@ bool OpenNoticeLink(const std::string& action);
 /// Hands the action to the quests' actions.
 void PerformQuestAction(const std::string& action);
 
+/// What the announcement's view shows.
+class IAnnouncementNoticeDataSource : public virtual Object {
+ public:
+  virtual std::string Text() const = 0;
+  virtual std::string BackgroundImageUrl() const = 0;
+};
+
+/// What the announcement's button does.
+class IAnnouncementNoticeDelegate : public virtual Object {
+ public:
+  virtual void OnMainActionPressed() = 0;
+};
+
+struct AnnouncementNoticeViewConfig {
+  Ref<IAnnouncementNoticeDataSource> viewDataSource;
+  Ref<IAnnouncementNoticeDelegate> viewDelegate;
+};
+
 class AnnouncementNoticeViewController final : public UI::DialogController,
-                                               public INoticeViewController {
+                                               public INoticeViewController,
+                                               public IAnnouncementNoticeDataSource,
+                                               public IAnnouncementNoticeDelegate {
  public:
   static constexpr char kName[] = "Tarnix.DisplayNotice.AnnouncementNoticeViewController";
   AnnouncementNoticeViewController() : DialogController("announcement_notice_dialog") {}
@@ -33,9 +53,12 @@ class AnnouncementNoticeViewController final : public UI::DialogController,
   void SetNoticeMessage(const Ref<INoticeMessage>& inputMessage) override;
   void Present(UI::ViewPresentation type) override;
 
-  std::string Text() const;
-  std::string BackgroundImageUrl() const;
-  void OnMainActionPressed();
+  std::string Text() const override;
+  std::string BackgroundImageUrl() const override;
+  /// Hands a non-empty action to the quests' actions, whatever it says, and closes.
+  void OnMainActionPressed() override;
+  /// A notice with a header whose action isn't empty.
+  bool CanPerformAction() const;
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
@@ -81,25 +104,60 @@ class RateThisGameNoticeViewController final : public UI::DialogController,
   Ref<RateThisGameNoticeMessage> _notice;
 };
 
-/// The texts and pictures that a notice's template has room for; each is optional.
-class NoticeView final : public Behaviour {
+/// The announcement: its words over a picture that it downloads.
+class AnnouncementNoticeView final : public Behaviour {
  public:
-  static void Describe(Fields<NoticeView>& fields);
+  static void Describe(Fields<AnnouncementNoticeView>& fields);
+  void Configure(const AnnouncementNoticeViewConfig& config);
+  void OnMainActionPressed();
 
-  void Show(const std::string& header, const std::string& body, const std::string& button,
-            const std::string& backgroundImage);
-  void Bind(Delegate<void()> main, Delegate<void()> second = nullptr);
+ private:
+  Ref<UI::FontController> _bodyLabel;
+  Ref<Image> _backgroundImage;
+  Ref<IAnnouncementNoticeDelegate> _delegate;
+};
 
+struct DynamicItemNoticeViewConfig {
+  Ref<DynamicItemNoticeViewController> controller;
+  Ref<DynamicItemNoticeMessage> message;
+};
+
+/// An item's sale: each text and picture that the template has room for and the notice gives.
+class DynamicItemNoticeView final : public Behaviour {
+ public:
+  static void Describe(Fields<DynamicItemNoticeView>& fields);
+  void Configure(const DynamicItemNoticeViewConfig& config);
   void ButtonPressed();
-  void SecondButtonPressed();
 
  private:
   Ref<UI::FontController> _headerText;
   Ref<UI::FontController> _bodyText;
   Ref<UI::FontController> _buttonText;
+  Ref<Image> _headerImage;
   Ref<Image> _backgroundImage;
-  Delegate<void()> _main;
-  Delegate<void()> _second;
+  Ref<DynamicItemNoticeViewController> _controller;
+};
+
+struct RateThisGameNoticeViewConfig {
+  Ref<RateThisGameNoticeViewController> controller;
+  Ref<RateThisGameNoticeMessage> message;
+};
+
+/// The request for a rating, with a way to decline it.
+class RateThisGameNoticeView final : public Behaviour {
+ public:
+  static void Describe(Fields<RateThisGameNoticeView>& fields);
+  void Configure(const RateThisGameNoticeViewConfig& config);
+  void Rate();
+  void Decline();
+
+ private:
+  Ref<UI::FontController> _headerText;
+  Ref<UI::FontController> _bodyText;
+  Ref<UI::FontController> _buttonText;
+  Ref<Image> _characterImage;
+  Ref<Image> _backgroundImage;
+  Ref<RateThisGameNoticeViewController> _controller;
 };
 
 /// Lets the notice system make them by the names that notices give.
