@@ -27,13 +27,13 @@ ROW_OF = {folder: row for row, folders in enumerate(ROWS) for folder in folders}
 # The game's own rows, lowest first: a folder may include its own row and those below.
 GAME_ROWS = [
     # Features that need nothing else of the game, and the dormant code.
-    {"features/ads", "features/social", "features/tutorials", "features/world_map", "legacy"},
+    {"features/ads", "features/tutorials", "features/world_map", "legacy"},
     # What the whole game shares: rooms, game types, costs, currencies, items, power-ups, constants,
     # strings, user models, the game's events, navigation and the connection flow.
     {"game/data"},
     {"features/economy"},
     {"features/collections", "features/cosmetics", "features/events", "features/quests",
-     "features/settings", "features/shop", "features/tournaments"},
+     "features/settings", "features/shop", "features/social", "features/tournaments"},
     # The round, then the shell that starts the game and leads from the lobby into a room.
     {"game/bingo"},
     {"game/shell"},

@@ -28,6 +28,7 @@
 #include "features/shop/billing/test_purchase_dialog.h"
 #include "features/shop/bundle_packs/app_bundle_pack_strategy.h"
 #include "features/shop/bundle_packs/bundle_pack_dialog.h"
+#include "features/social/apple_sign_in_manager.h"
 #include "features/social/facebook_manager.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"

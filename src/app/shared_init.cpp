@@ -19,7 +19,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
 #include "features/quests/quest_manager.h"
-#include "features/social/social_sign_on_manager.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
 #include "game/data/connection/connection_error_handler.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/notifications/push_notification_manager.h"
@@ -81,7 +81,7 @@ void InitializeManagers() {
   QzLog::QzLogger::Instance()->Initialize();
   Quests::QuestManager::Instance()->Initialize();
   PushNotificationManager::Instance()->Initialize();
-  SocialSignOnManager::Instance()->Initialize();
+  SocialSignOn::SocialSignOnManager::Instance()->Initialize();
   ApplicationLifecycleUtils::Initialize();
   UI::SafeAreaUtils::Instance()->Initialize();
   PrefabLoader::InitializeGC();

@@ -77,6 +77,9 @@ class AssetManager final : public Behaviour, public IInitializable {
   /// A failure leaves the earlier manifest in use, so this and `IsInitialized` can both hold.
   bool InitializedFailed() const override { return !_initializeErrorMessage.empty(); }
   std::string InitializeErrorMessage() const override { return _initializeErrorMessage; }
+  /// While set, a game-context update doesn't touch the manifests, as while the game reloads on
+  /// another account.
+  void SetDisableOnGameContextUpdated(bool disable) { _disableOnGameContextUpdated = disable; }
   bool HasLoadedServerManifest() const { return _hasLoadedServerManifest; }
   bool HasPreloadedClientManifest() const { return _hasPreloadedClientManifest; }
 

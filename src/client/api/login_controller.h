@@ -38,8 +38,7 @@ class LoginController final : public Singleton<LoginController>,
 
   /// How a failed login that the player is waiting for reaches the screen.
   static Delegate<void(const Ref<ResponseMessage>&)>& ConnectionErrorHook();
-  /// Adds the outside accounts to a login.
-  // TODO(social): point this at SocialSignOnManager::SetSocialSignOnFieldsForLogin.
+  /// Adds the outside accounts to a login; the social sign-on fills it.
   static Delegate<void(LoginMessage&)>& SocialSignOnHook();
 
   /// Does nothing unless `CanLogin`.

@@ -21,7 +21,7 @@
 #include "features/events/task_chains/screen/task_chain_dialog.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/words/words_of_the_week_dialog.h"
-#include "features/social/social_sign_on_manager.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/connection/connection_error_handler.h"
 #include "game/data/events/schedule_events.h"
@@ -118,8 +118,9 @@ Ref<BingoLimitedTimeEventManager> BingoLimitedTimeEventManager::Create(
     Ref<Core::IChangeEventController> controller) {
   auto manager = New<BingoLimitedTimeEventManager>(std::move(controller));
   manager->StartUpdateLoop();
-  manager->_userChanged = Core::SocialSignOnManager::OnDidChangeUserFromSocialSignIn().Subscribe(
-      BindWeak(manager, &BingoLimitedTimeEventManager::HandleUserChanged));
+  manager->_userChanged =
+      Core::SocialSignOn::SocialSignOnManager::OnDidChangeUserFromSocialSignIn().Subscribe(
+          BindWeak(manager, &BingoLimitedTimeEventManager::HandleUserChanged));
   manager->AttachToEvents();
   return manager;
 }

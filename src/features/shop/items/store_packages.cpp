@@ -5,7 +5,7 @@
 #include "base/format.h"
 #include "base/strings.h"
 #include "features/shop/memberships/membership_package_manager.h"
-#include "features/social/facebook_helper.h"
+#include "features/social/gateway/facebook_helper.h"
 #include "game/data/items/item_factory.h"
 #include "protocol/messages/board/item.gen.h"
 

@@ -17,7 +17,7 @@
 #include "engine/runtime/engine.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/quests/quest_manager.h"
-#include "features/social/social_sign_on_manager.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/room/waiting_countdown.h"
 #include "game/bingo/round/game_data.h"
@@ -41,7 +41,7 @@ void SandboxInit::OnStart() {
   QzLog::QzLogger::Instance()->Initialize();
   Tarnix::Quests::QuestManager::Instance()->Initialize();
   PushNotificationManager::Instance()->Initialize();
-  SocialSignOnManager::Instance()->Initialize();
+  SocialSignOn::SocialSignOnManager::Instance()->Initialize();
   ApplicationLifecycleUtils::Initialize();
 
   _gameContextController = GetComponentInChildren<GameContextController>();

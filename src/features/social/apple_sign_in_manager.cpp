@@ -1,0 +1,42 @@
+#include "features/social/apple_sign_in_manager.h"
+
+#include "base/static.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+
+namespace Tarnix::Social {
+
+Core::QzEvent<>& AppleSignInManager::OnSignInSuccess() {
+  static Static<Core::QzEvent<>> event;
+  return *event;
+}
+
+Core::QzEvent<std::string, bool>& AppleSignInManager::OnSignInFailure() {
+  static Static<Core::QzEvent<std::string, bool>> event;
+  return *event;
+}
+
+Core::QzEvent<>& AppleSignInManager::OnSignOutSuccess() {
+  static Static<Core::QzEvent<>> event;
+  return *event;
+}
+
+void AppleSignInManager::Initialize() {
+  if (_initialized) return;
+  Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
+      Bind(this, &AppleSignInManager::HandleApplicationPause));
+  _initialized = true;
+}
+
+void AppleSignInManager::Dispose() {
+  if (!_initialized) return;
+  Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
+      Bind(this, &AppleSignInManager::HandleApplicationPause));
+  _initialized = false;
+  ManagedSingleton<AppleSignInManager>::Dispose();
+}
+
+void AppleSignInManager::SignIn() {
+  OnSignInFailure().Invoke(kNotEnabledReason, false);
+}
+
+}  // namespace Tarnix::Social

@@ -1,0 +1,166 @@
+#include "features/social/facebook_manager.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "client/models/app_strings.h"
+#include "client/models/shared_constants.h"
+#include "features/social/gateway/facebook_helper.h"
+#include "features/social/sign_on/facebook_social_sign_on_helper.h"
+#include "features/social/sign_on/social_constants.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/processing_dialog.h"
+
+namespace Tarnix::Social {
+namespace {
+
+void PresentProcessingDialog() {
+  UI::ProcessingViewController::Present(New<UI::ProcessingViewController>("processing_view_dialog"),
+                                        UI::ViewPresentation::Immediate);
+}
+
+/// The newest of the requests by their "created_time", compared as text. A request without one
+/// equals any other, which is no strict order: a stable insertion keeps the list's own order among
+/// such requests, and the last of the list counts as the newest.
+const Core::SocialJson* Newest(const std::vector<Core::SocialJson>& requests) {
+  std::vector<const Core::SocialJson*> sorted;
+  for (const auto& request : requests) {
+    auto place = sorted.end();
+    const auto* time = request.Find("created_time");
+    // Walk back past the requests that are plainly later.
+    while (place != sorted.begin()) {
+      const auto* before = (*(place - 1))->Find("created_time");
+      if (!time || !before || before->text <= time->text) break;
+      --place;
+    }
+    sorted.insert(place, &request);
+  }
+  return sorted.empty() ? nullptr : sorted.back();
+}
+
+}  // namespace
+
+#define FACEBOOK_MANAGER_EVENT(Name, ...)               \
+  Core::QzEvent<__VA_ARGS__>& FacebookManager::Name() { \
+    static Static<Core::QzEvent<__VA_ARGS__>> event;    \
+    return *event;                                      \
+  }
+FACEBOOK_MANAGER_EVENT(OnLoginStarted)
+FACEBOOK_MANAGER_EVENT(OnLoginSuccess)
+FACEBOOK_MANAGER_EVENT(OnLoginFailure, std::string, bool)
+FACEBOOK_MANAGER_EVENT(OnLogoutSuccess)
+FACEBOOK_MANAGER_EVENT(OnLogoutFailure, std::string)
+#undef FACEBOOK_MANAGER_EVENT
+
+FacebookManager::FacebookManager() {
+  using Core::SocialSignOn::FBLogoutLinker;
+  _subscriptions += FBLogoutLinker::OnServerFBLogoutSuccess().Subscribe(
+      Bind(this, &FacebookManager::HandleServerLogoutSuccess));
+  _subscriptions += FBLogoutLinker::OnServerFBLogoutFailed().Subscribe(
+      Bind(this, &FacebookManager::HandleServerLogoutFailed));
+}
+
+Ref<FBUserProfile> FacebookManager::GetMyProfile() const {
+  return FacebookHelper::Instance()->MyFBProfile();
+}
+
+void FacebookManager::Login() {
+  OnLoginStarted().Invoke();
+  PresentProcessingDialog();
+  // A log-in that succeeds is reported too, and takes its processing dialog away.
+  const Ref<FacebookManager> self(this);
+  if (FacebookHelper::Instance()->IsConnected()) return HandleServerLoginSuccess();
+  New<FacebookHelper::FacebookLoginRequest>(
+      [self](const Ref<FBUserProfile>&) { self->HandleServerLoginSuccess(); },
+      [self](const std::string&, bool userCancelled) {
+        self->HandleLoginFailure(kLoginFailureMessageKey, userCancelled);
+      })
+      ->Submit();
+}
+
+void FacebookManager::HandleLoginFailure(const std::string& messageAppStringKey,
+                                         bool userCancelled) {
+  UI::ProcessingViewController::Dismiss();
+  if (!userCancelled && !disableLoginFailureDialog)
+    ShowMessage(kLoginFailureHeaderKey, messageAppStringKey);
+  OnLoginFailure().Invoke(messageAppStringKey, userCancelled);
+}
+
+void FacebookManager::ShowMessage(const std::string& headerKey, const std::string& messageKey) {
+  const auto strings = Core::AppStrings::Instance();
+  UI::MessageViewController::Present({.header = strings->StringForKey(headerKey),
+                                      .message = strings->StringForKey(messageKey),
+                                      .showCloseButton = false,
+                                      .autoAssignAndroidBackButton = true,
+                                      .shouldSnapshot = true});
+}
+
+void FacebookManager::HandleServerLoginSuccess() {
+  UI::ProcessingViewController::Dismiss();
+  if (!disableLoginSuccessDialog) ShowMessage(kLoginSuccessHeaderKey, kLoginSuccessMessageKey);
+  if (!shouldFetchAppRequestsOnLogin) {
+    OnLoginSuccess().Invoke();
+    return;
+  }
+  mostRecentRequesterFbuid.clear();
+  mostRecentRequesterName.clear();
+  // TODO(social): read every app request through FacebookHelper::GetAllAppRequests.
+  const Ref<FacebookManager> self(this);
+  auto subscriptions = std::make_shared<Subscriptions>();
+  *subscriptions += FacebookHelper::OnGetAllAppRequestsFinished().Subscribe(
+      Bind(this, [self, subscriptions](std::vector<Core::SocialJson> requests) {
+        subscriptions->Clear();
+        if (const auto* newest = Newest(requests))
+          if (const auto* from = newest->Find("from")) {
+            if (const auto* id = from->Find("id")) self->mostRecentRequesterFbuid = id->text;
+            if (const auto* name = from->Find("name")) self->mostRecentRequesterName = name->text;
+          }
+        OnLoginSuccess().Invoke();
+      }));
+  *subscriptions += FacebookHelper::OnGetAllAppRequestsFailed().Subscribe(
+      Bind(this, [subscriptions](std::string) {
+        subscriptions->Clear();
+        OnLoginSuccess().Invoke();
+      }));
+  FacebookHelper::Sdk().GetAllAppRequests(Core::SocialProvider::Facebook);
+}
+
+void FacebookManager::HandleServerLoginFailed(const std::string&, bool userCancelled) {
+  HandleLoginFailure(kLoginFailureMessageKey, userCancelled);
+}
+
+void FacebookManager::Logout(bool silentLogout) {
+  const auto helper = FacebookHelper::Instance();
+  if (!helper->IsFacebookSDKConnected()) {
+    OnLogoutSuccess().Invoke();
+    return;
+  }
+  const Ref<FacebookManager> self(this);
+  auto failed = [self](const std::string& message) { self->HandleLogoutFailed(message); };
+  if (!silentLogout) {
+    PresentProcessingDialog();
+    if (Core::SharedConstants::Instance()->SocialSignOnApiVersion() ==
+        Core::SocialSignOn::SocialConstants::kSocialSignOnApiVersionOnePointFive) {
+      helper->AttemptToLogout([helper, failed] { helper->Logout(failed, false); });
+      return;
+    }
+  }
+  helper->Logout(failed, silentLogout);
+}
+
+void FacebookManager::HandleLogoutFailed(const std::string&) {
+  UI::ProcessingViewController::Dismiss();
+  OnLogoutFailure().Invoke(kLogoutFailureMessageKey);
+}
+
+void FacebookManager::HandleServerLogoutSuccess() {
+  UI::ProcessingViewController::Dismiss();
+  OnLogoutSuccess().Invoke();
+}
+
+void FacebookManager::HandleServerLogoutFailed(const Ref<ErrorMessage>&) {
+  UI::ProcessingViewController::Dismiss();
+  OnLogoutFailure().Invoke(kLogoutFailureMessageKey);
+}
+
+}  // namespace Tarnix::Social

@@ -1,0 +1,346 @@
+#include "features/social/gateway/facebook_helper.h"
+
+#include "base/static.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/shared_constants.h"
+#include "client/models/user_info.h"
+#include "engine/runtime/routine.h"
+#include "engine/storage/settings.h"
+#include "features/social/sign_on/facebook_social_sign_on_helper.h"
+
+namespace Tarnix::Social {
+namespace {
+
+using Core::SocialProvider;
+
+constexpr SocialProvider kFacebook = SocialProvider::Facebook;
+
+struct Flags {
+  bool initialized = false;
+  bool socialSdkInitialized = false;
+};
+Static<Flags> flags;
+
+std::vector<Ref<FBUserProfile>> Wrap(const Core::SocialContactsPage& page) {
+  std::vector<Ref<FBUserProfile>> profiles;
+  for (const auto& record : page.profiles) profiles.push_back(New<FBUserProfile>(record));
+  return profiles;
+}
+
+}  // namespace
+
+#define FACEBOOK_EVENT(Name, ...)                      \
+  Core::QzEvent<__VA_ARGS__>& FacebookHelper::Name() { \
+    static Static<Core::QzEvent<__VA_ARGS__>> event;   \
+    return *event;                                     \
+  }
+FACEBOOK_EVENT(OnLoginFailed, std::string, bool)
+FACEBOOK_EVENT(OnLoginFinished, Ref<FBUserProfile>)
+FACEBOOK_EVENT(OnLogoutFailed, std::string)
+FACEBOOK_EVENT(OnLogoutFinished)
+FACEBOOK_EVENT(OnGetContactsFailed, std::string)
+FACEBOOK_EVENT(OnGetContactsFinished, std::vector<Ref<FBUserProfile>>)
+FACEBOOK_EVENT(OnGetInvitableContactsFailed, std::string)
+FACEBOOK_EVENT(OnGetInvitableContactsFinished, std::vector<Ref<FBUserProfile>>)
+FACEBOOK_EVENT(OnAddAppRequestFailed, int, std::string)
+FACEBOOK_EVENT(OnAddAppRequestFinished, int, std::string, std::vector<std::string>)
+FACEBOOK_EVENT(OnGetAppLinkFailed, std::string)
+FACEBOOK_EVENT(OnGetAppLinkFinished, Core::SocialLinkData)
+FACEBOOK_EVENT(OnFetchDeferredAppLinkDataFailed, std::string)
+FACEBOOK_EVENT(OnFetchDeferredAppLinkDataFinished, Core::SocialLinkData)
+FACEBOOK_EVENT(OnPermissionFailed, std::string, std::string)
+FACEBOOK_EVENT(OnPermissionFinished, std::string)
+FACEBOOK_EVENT(OnRemoveAppRequestsFinished, int, std::vector<std::string>,
+               Core::SocialRequestFailures)
+FACEBOOK_EVENT(OnRemoveAppRequestsFromUserIdFailed, std::string, std::string)
+FACEBOOK_EVENT(OnRemoveAppRequestsFromUserIdFinished, std::string, std::vector<std::string>,
+               Core::SocialRequestFailures)
+FACEBOOK_EVENT(OnGetAppRequestFailed, std::string, std::string)
+FACEBOOK_EVENT(OnGetAppRequestFinished, std::string, Core::SocialJson)
+FACEBOOK_EVENT(OnGetAllAppRequestsFailed, std::string)
+FACEBOOK_EVENT(OnGetAllAppRequestsFinished, std::vector<Core::SocialJson>)
+FACEBOOK_EVENT(FBAppDiedCallback)
+FACEBOOK_EVENT(OnSocialSdkInitialized)
+#undef FACEBOOK_EVENT
+
+bool FacebookHelper::initialized() {
+  return flags->initialized;
+}
+
+bool FacebookHelper::socialSdkInitialized() {
+  return flags->socialSdkInitialized;
+}
+
+Core::ISocialSdk& FacebookHelper::Sdk() {
+  return Core::SocialSdkLocator::Get();
+}
+
+// --- requests ---
+
+void FacebookHelper::FacebookRequest::Submit() {
+  if (!_eventsRegistered) {
+    RegisterEvents();
+    _eventsRegistered = true;
+  }
+  FacebookHelper::Instance()->_waitingForFBCallbackAndroid = true;
+  RunRequest();
+}
+
+void FacebookHelper::FacebookRequest::ClearEvents() {
+  if (_eventsRegistered) {
+    UnregisterEvents();
+    _eventsRegistered = false;
+  }
+  if (FacebookHelper::IsInstantiated())
+    FacebookHelper::Instance()->_waitingForFBCallbackAndroid = false;
+}
+
+void FacebookHelper::FacebookLoginRequest::RunRequest() {
+  Sdk().LogIn(kFacebook, "");
+}
+
+void FacebookHelper::FacebookLoginRequest::RegisterEvents() {
+  // The request holds itself through its own subscriptions until its result comes.
+  const Ref<FacebookLoginRequest> self(this);
+  _subscriptions +=
+      OnLoginFailed().Subscribe(Bind(this, [self](std::string message, bool userCancelled) {
+        self->ClearEvents();
+        if (self->_failedAction) self->_failedAction(message, userCancelled);
+      }));
+  _subscriptions += OnLoginFinished().Subscribe(Bind(this, [self](Ref<FBUserProfile> profile) {
+    self->ClearEvents();
+    if (self->_successAction) self->_successAction(profile);
+  }));
+}
+
+void FacebookHelper::FacebookLoginRequest::UnregisterEvents() {
+  _subscriptions.Clear();
+}
+
+void FacebookHelper::FacebookLogoutRequest::RunRequest() {
+  Sdk().LogOut(kFacebook);
+}
+
+void FacebookHelper::FacebookLogoutRequest::RegisterEvents() {
+  const Ref<FacebookLogoutRequest> self(this);
+  _subscriptions += OnLogoutFailed().Subscribe(Bind(this, [self](std::string message) {
+    self->ClearEvents();
+    if (self->_failedAction) self->_failedAction(message);
+  }));
+  _subscriptions += OnLogoutFinished().Subscribe(Bind(this, [self] { self->ClearEvents(); }));
+}
+
+void FacebookHelper::FacebookLogoutRequest::UnregisterEvents() {
+  _subscriptions.Clear();
+}
+
+FacebookHelper::FacebookPostLoginActionRequest::FacebookPostLoginActionRequest(
+    Ref<FacebookRequest> postLoginRequest, LoginFailed loginFailed)
+    : _postLoginRequest(std::move(postLoginRequest)) {
+  const Ref<FacebookPostLoginActionRequest> self(this);
+  _loginRequest = New<FacebookLoginRequest>(
+      [self](const Ref<FBUserProfile>& profile) { self->PostLogin(profile); },
+      std::move(loginFailed));
+}
+
+void FacebookHelper::FacebookPostLoginActionRequest::RunRequest() {
+  if (Sdk().IsLoggedIn(kFacebook)) {
+    if (_postLoginRequest) _postLoginRequest->Submit();
+    return;
+  }
+  _loginRequest->Submit();
+}
+
+void FacebookHelper::FacebookPostLoginActionRequest::PostLogin(const Ref<FBUserProfile>&) {
+  if (_postLoginRequest) _postLoginRequest->Submit();
+  // Its work is handed on: nothing holds it now.
+  _loginRequest = nullptr;
+}
+
+// --- state ---
+
+bool FacebookHelper::IsFacebookSDKConnected() const {
+  return Sdk().IsLoggedIn(kFacebook);
+}
+
+bool FacebookHelper::IsSociallySignedIn() const {
+  return Core::SocialSignOn::FacebookSocialSignOnHelper::Instance()->IsSignedIn();
+}
+
+Ref<FBUserProfile> FacebookHelper::MyFBProfile() const {
+  if (IsFacebookSDKConnected() && IsSociallySignedIn())
+    return New<FBUserProfile>(Sdk().StoredProfile(kFacebook));
+  return New<FBUserProfile>(Sdk().EmptyProfile(kFacebook));
+}
+
+bool FacebookHelper::ShouldAwardLoginIncentive() const {
+  if (!Core::UserInfo::IsAvailable()) return false;
+  const auto user = Core::UserInfo::Instance();
+  if (user->ReceivedFbInitialLoginBonus() || user->LoggedInToFbAtLeastOnce()) return false;
+  return Core::SharedConstants::Instance()->FacebookInitialLoginBonusEnabled();
+}
+
+// --- log-in and log-out ---
+
+void FacebookHelper::Login(LoginFailed failedAction) {
+  if (IsFacebookSDKConnected() && IsSociallySignedIn()) return;
+  New<FacebookLoginRequest>(nullptr, std::move(failedAction))->Submit();
+}
+
+void FacebookHelper::Logout(LogoutFailed failedAction, bool silentLogOut) {
+  _silentLogOut = silentLogOut;
+  if (!IsFacebookSDKConnected()) return;
+  New<FacebookLogoutRequest>(std::move(failedAction))->Submit();
+}
+
+void FacebookHelper::AttemptToLogout(std::function<void()> callback) {
+  Core::SocialSignOn::FacebookSocialSignOnHelper::Instance()->AttemptToSignOut(std::move(callback));
+}
+
+// --- start-up and shut-down ---
+
+void FacebookHelper::OnStart() {
+  if (!flags->initialized) {
+    Sdk().Initialise(kFacebook);
+    // The service says so only after the call has returned.
+    _sdkSubscriptions +=
+        Sdk().Initialised.Subscribe(Bind(this, &FacebookHelper::HandleSocialSdkInitialized));
+    flags->initialized = true;
+  }
+  RegisterSocialSdkEvents();
+  _gameContextSubscription = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &FacebookHelper::HandleOnGameContextUpdated));
+}
+
+void FacebookHelper::OnDestroy() {
+  _sdkSubscriptions.Clear();
+  _gameContextSubscription.Reset();
+  Singleton<FacebookHelper>::OnDestroy();
+}
+
+void FacebookHelper::HandleSocialSdkInitialized(SocialProvider provider) {
+  if (provider != kFacebook) return;
+  flags->socialSdkInitialized = true;
+  if (Sdk().IsLoggedIn(kFacebook))
+    Core::SocialSignOn::FacebookSocialSignOnHelper::Instance()->StoreParameters(
+        Sdk().StoredProfile(kFacebook), std::nullopt);
+  OnSocialSdkInitialized().Invoke();
+}
+
+void FacebookHelper::HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys) {
+  if (!updatedKeys.Contains(Core::SharedConstants::kGameContextKey)) return;
+  const auto constants = Core::SharedConstants::Instance();
+  if (const auto permissions = constants->FbPermissions(); !permissions.empty())
+    Settings::SetString(kPlayerPrefsFbPermissionsKey, permissions);
+  if (const auto fields = constants->FbFieldsRequested(); !fields.empty())
+    Settings::SetString(kPlayerPrefsFbFieldsRequestedKey, fields);
+}
+
+void FacebookHelper::RegisterSocialSdkEvents() {
+  auto& sdk = Sdk();
+  auto on = [this](auto& notification, auto handler) {
+    _sdkSubscriptions += notification.Subscribe(Bind(this, std::move(handler)));
+  };
+  on(sdk.LoginCancelled, [](SocialProvider p, std::string) {
+    if (p == kFacebook) OnLoginFailed().Invoke("User cancelled", true);
+  });
+  on(sdk.LoginFailed, [](SocialProvider p, std::string message, std::string) {
+    if (p == kFacebook) OnLoginFailed().Invoke(message, false);
+  });
+  // A finished log-in completes the requests that wait for it.
+  on(sdk.LoginFinished, [](SocialProvider p, Core::SocialProfile profile) {
+    if (p == kFacebook) OnLoginFinished().Invoke(New<FBUserProfile>(std::move(profile)));
+  });
+  on(sdk.LogoutFailed, [this](SocialProvider p, std::string message) {
+    if (p != kFacebook) return;
+    _cachedInvitableFriends.clear();
+    _hasCachedInvitableFriends = false;
+    OnLogoutFailed().Invoke(message);
+  });
+  on(sdk.LogoutFinished, [this](SocialProvider p) {
+    if (p != kFacebook) return;
+    _cachedInvitableFriends.clear();
+    _hasCachedInvitableFriends = false;
+    OnLogoutFinished().Invoke();
+  });
+  on(sdk.GetContactsFailed, [](SocialProvider p, std::string message, bool, std::string) {
+    if (p == kFacebook) OnGetContactsFailed().Invoke(message);
+  });
+  on(sdk.GetContactsFinished, [](SocialProvider p, Core::SocialContactsPage page, std::string) {
+    if (p == kFacebook) OnGetContactsFinished().Invoke(Wrap(page));
+  });
+  on(sdk.GetInvitableContactsFailed, [](SocialProvider p, std::string message, bool, std::string) {
+    if (p == kFacebook) OnGetInvitableContactsFailed().Invoke(message);
+  });
+  on(sdk.GetInvitableContactsFinished,
+     [](SocialProvider p, Core::SocialContactsPage page, std::string) {
+       if (p == kFacebook) OnGetInvitableContactsFinished().Invoke(Wrap(page));
+     });
+  on(sdk.AddAppRequestFailed, [](SocialProvider p, int id, std::string message) {
+    if (p == kFacebook) OnAddAppRequestFailed().Invoke(id, message);
+  });
+  on(sdk.AddAppRequestFinished,
+     [](SocialProvider p, int id, std::string requestId, std::vector<std::string> recipients) {
+       if (p == kFacebook) OnAddAppRequestFinished().Invoke(id, requestId, recipients);
+     });
+  on(sdk.GetAppLinkFailed, [](SocialProvider p, std::string message) {
+    if (p == kFacebook) OnGetAppLinkFailed().Invoke(message);
+  });
+  on(sdk.GetAppLinkFinished, [](SocialProvider p, Core::SocialLinkData data) {
+    if (p == kFacebook) OnGetAppLinkFinished().Invoke(data);
+  });
+  on(sdk.FetchDeferredAppLinkDataFailed, [](SocialProvider p, std::string message) {
+    if (p == kFacebook) OnFetchDeferredAppLinkDataFailed().Invoke(message);
+  });
+  on(sdk.FetchDeferredAppLinkDataFinished, [](SocialProvider p, Core::SocialLinkData data) {
+    if (p == kFacebook) OnFetchDeferredAppLinkDataFinished().Invoke(data);
+  });
+  on(sdk.ReadPermissionFailed, [](SocialProvider p, std::string permission, std::string message) {
+    if (p == kFacebook) OnPermissionFailed().Invoke(permission, message);
+  });
+  on(sdk.ReadPermissionFinished, [](SocialProvider p, std::string permission) {
+    if (p == kFacebook) OnPermissionFinished().Invoke(permission);
+  });
+  on(sdk.RemoveAppRequestsFinished, [](SocialProvider p, int id, std::vector<std::string> removed,
+                                       Core::SocialRequestFailures failed) {
+    if (p == kFacebook) OnRemoveAppRequestsFinished().Invoke(id, removed, failed);
+  });
+  on(sdk.RemoveAppRequestsFromUserFailed,
+     [](SocialProvider p, std::string requester, std::string message) {
+       if (p == kFacebook) OnRemoveAppRequestsFromUserIdFailed().Invoke(requester, message);
+     });
+  on(sdk.RemoveAppRequestsFromUserFinished,
+     [](SocialProvider p, std::string requester, std::vector<std::string> removed,
+        Core::SocialRequestFailures failed) {
+       if (p == kFacebook)
+         OnRemoveAppRequestsFromUserIdFinished().Invoke(requester, removed, failed);
+     });
+  on(sdk.GetAppRequestFailed, [](SocialProvider p, std::string requestId, std::string message) {
+    if (p == kFacebook) OnGetAppRequestFailed().Invoke(requestId, message);
+  });
+  on(sdk.GetAppRequestFinished, [](SocialProvider p, std::string requestId, Core::SocialJson json) {
+    if (p == kFacebook) OnGetAppRequestFinished().Invoke(requestId, json);
+  });
+  on(sdk.GetAllAppRequestsFailed, [](SocialProvider p, std::string message) {
+    if (p == kFacebook) OnGetAllAppRequestsFailed().Invoke(message);
+  });
+  on(sdk.GetAllAppRequestsFinished, [](SocialProvider p, std::vector<Core::SocialJson> requests) {
+    if (p == kFacebook) OnGetAllAppRequestsFinished().Invoke(requests);
+  });
+}
+
+// --- back from the background ---
+
+void FacebookHelper::OnPause(bool paused) {
+  if (paused || !_waitingForFBCallbackAndroid) return;
+  StartRoutine(CheckIfWaitingForFBCallbackAfterPause());
+}
+
+Routine FacebookHelper::CheckIfWaitingForFBCallbackAfterPause() {
+  co_await WaitSeconds(kAppDiedCheckSeconds);
+  if (!_waitingForFBCallbackAndroid) co_return;
+  FBAppDiedCallback().Invoke();
+  _waitingForFBCallbackAndroid = false;
+}
+
+}  // namespace Tarnix::Social

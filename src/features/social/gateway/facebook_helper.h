@@ -1,0 +1,205 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "base/static.h"
+#include "base/subscription.h"
+#include "client/models/game_context_data.h"
+#include "core/events/qz_event.h"
+#include "core/lifecycle/singleton.h"
+#include "engine/runtime/routine.h"
+#include "features/social/gateway/fb_user_profile.h"
+#include "platform/social/social_sdk.h"
+
+namespace Tarnix::Social {
+
+/// The one way to Facebook. Every operation is a request object that listens for one kind of the
+/// social service's results and hands the first that matches to the caller; any number may wait
+/// at once. Callbacks are optional.
+class FacebookHelper final : public Core::Singleton<FacebookHelper> {
+ public:
+  static constexpr char kUserFriendPermission[] = "user_friends";
+  static constexpr char kPlayerPrefsFbPermissionsKey[] = "CachedFbPermissions";
+  static constexpr char kPlayerPrefsFbFieldsRequestedKey[] = "CachedFbFieldsRequested";
+  /// Seconds after a return from the background before an unanswered request counts as lost.
+  static constexpr float kAppDiedCheckSeconds = 2;
+
+  using LoginSuccess = std::function<void(const Ref<FBUserProfile>&)>;
+  using LoginFailed = std::function<void(const std::string& message, bool userCancelled)>;
+  using LogoutSuccess = std::function<void()>;
+  using LogoutFailed = std::function<void(const std::string& message)>;
+  using ContactsSuccess = std::function<void(const std::vector<Ref<FBUserProfile>>&)>;
+  using ContactsFailed = std::function<void(const std::string& message)>;
+  using AddAppRequestSuccess =
+      std::function<void(const std::string& requestId, const std::vector<std::string>&)>;
+  using AddAppRequestFailed = std::function<void(const std::string& message)>;
+  using PermissionSuccess = std::function<void(const std::string& permission)>;
+  using PermissionFailed =
+      std::function<void(const std::string& permission, const std::string& message)>;
+  using RemoveAppRequestsFinished = std::function<void(const std::vector<std::string>& successList,
+                                                       const Core::SocialRequestFailures&)>;
+  using RemoveAppRequestsFromFbuidFinished =
+      std::function<void(const std::string& requester, const std::vector<std::string>&,
+                         const Core::SocialRequestFailures&)>;
+  using RemoveAppRequestsFromFbuidFailed =
+      std::function<void(const std::string& requester, const std::string& message)>;
+  using GetAppRequestSuccess =
+      std::function<void(const std::string& requestId, const Core::SocialJson&)>;
+  using GetAppRequestFailed =
+      std::function<void(const std::string& requestId, const std::string& message)>;
+  using GetAllAppRequestsSuccess = std::function<void(const std::vector<Core::SocialJson>&)>;
+  using GetAllAppRequestsFailed = std::function<void(const std::string& message)>;
+  using GetAppLinkSuccess = std::function<void(const Core::SocialLinkData&)>;
+  using GetAppLinkFailed = std::function<void(const std::string& message)>;
+
+  /// A Facebook operation: subscribes to its results, then starts the service's call.
+  class FacebookRequest : public Object {
+   public:
+    void Submit();
+    /// Stops listening; any request's end clears the waiting flag.
+    void ClearEvents();
+
+   protected:
+    virtual void RunRequest() = 0;
+    virtual void RegisterEvents() {}
+    virtual void UnregisterEvents() {}
+    /// Listening, for the wrappers of `RegisterEvents`.
+    Subscriptions _subscriptions;
+
+   private:
+    bool _eventsRegistered = false;
+  };
+
+  class FacebookLoginRequest final : public FacebookRequest {
+   public:
+    FacebookLoginRequest(LoginSuccess success, LoginFailed failed)
+        : _successAction(std::move(success)), _failedAction(std::move(failed)) {}
+
+   protected:
+    void RunRequest() override;
+    void RegisterEvents() override;
+    void UnregisterEvents() override;
+
+   private:
+    LoginSuccess _successAction;
+    LoginFailed _failedAction;
+  };
+
+  class FacebookLogoutRequest final : public FacebookRequest {
+   public:
+    explicit FacebookLogoutRequest(LogoutFailed failed) : _failedAction(std::move(failed)) {}
+
+   protected:
+    void RunRequest() override;
+    void RegisterEvents() override;
+    void UnregisterEvents() override;
+
+   private:
+    LogoutFailed _failedAction;
+  };
+
+  /// Logs in first unless the service already is.
+  class FacebookPostLoginActionRequest final : public FacebookRequest {
+   public:
+    FacebookPostLoginActionRequest(Ref<FacebookRequest> postLoginRequest, LoginFailed loginFailed);
+
+   protected:
+    void RunRequest() override;
+
+   private:
+    void PostLogin(const Ref<FBUserProfile>& profile);
+    Ref<FacebookRequest> _postLoginRequest;
+    Ref<FacebookLoginRequest> _loginRequest;
+  };
+
+  // Result events, one per kind of the service's notification.
+  static Core::QzEvent<std::string, bool>& OnLoginFailed();
+  static Core::QzEvent<Ref<FBUserProfile>>& OnLoginFinished();
+  static Core::QzEvent<std::string>& OnLogoutFailed();
+  static Core::QzEvent<>& OnLogoutFinished();
+  static Core::QzEvent<std::string>& OnGetContactsFailed();
+  static Core::QzEvent<std::vector<Ref<FBUserProfile>>>& OnGetContactsFinished();
+  static Core::QzEvent<std::string>& OnGetInvitableContactsFailed();
+  static Core::QzEvent<std::vector<Ref<FBUserProfile>>>& OnGetInvitableContactsFinished();
+  static Core::QzEvent<int, std::string>& OnAddAppRequestFailed();
+  static Core::QzEvent<int, std::string, std::vector<std::string>>& OnAddAppRequestFinished();
+  static Core::QzEvent<std::string>& OnGetAppLinkFailed();
+  static Core::QzEvent<Core::SocialLinkData>& OnGetAppLinkFinished();
+  static Core::QzEvent<std::string>& OnFetchDeferredAppLinkDataFailed();
+  static Core::QzEvent<Core::SocialLinkData>& OnFetchDeferredAppLinkDataFinished();
+  static Core::QzEvent<std::string, std::string>& OnPermissionFailed();
+  static Core::QzEvent<std::string>& OnPermissionFinished();
+  static Core::QzEvent<int, std::vector<std::string>, Core::SocialRequestFailures>&
+  OnRemoveAppRequestsFinished();
+  static Core::QzEvent<std::string, std::string>& OnRemoveAppRequestsFromUserIdFailed();
+  static Core::QzEvent<std::string, std::vector<std::string>, Core::SocialRequestFailures>&
+  OnRemoveAppRequestsFromUserIdFinished();
+  static Core::QzEvent<std::string, std::string>& OnGetAppRequestFailed();
+  static Core::QzEvent<std::string, Core::SocialJson>& OnGetAppRequestFinished();
+  static Core::QzEvent<std::string>& OnGetAllAppRequestsFailed();
+  static Core::QzEvent<std::vector<Core::SocialJson>>& OnGetAllAppRequestsFinished();
+  /// A request was waiting when the app came back, and nothing answered it soon after.
+  static Core::QzEvent<>& FBAppDiedCallback();
+
+  /// The service has been asked to start.
+  static bool initialized();
+  /// The service has said that it has started.
+  static bool socialSdkInitialized();
+  /// The service's "initialised", for whoever waits on it.
+  static Core::QzEvent<>& OnSocialSdkInitialized();
+
+  static Core::ISocialSdk& Sdk();
+
+  bool IsFacebookSDKConnected() const;
+  bool IsSociallySignedIn() const;
+  bool IsConnected() const { return IsFacebookSDKConnected() && IsSociallySignedIn(); }
+  /// The stored profile while connected, else the empty one.
+  Ref<FBUserProfile> MyFBProfile() const;
+  std::optional<std::string> MyAccessToken() const { return std::nullopt; }
+  std::optional<std::string> MyUserId() const { return std::nullopt; }
+  bool IsSilentLogOut() const { return _silentLogOut; }
+  bool ShouldAwardLoginIncentive() const;
+  bool IsWaitingForCallback() const { return _waitingForFBCallbackAndroid; }
+
+  /// Nothing when already connected and signed in.
+  void Login(LoginFailed failedAction);
+  /// Nothing is sent while the service isn't logged in.
+  void Logout(LogoutFailed failedAction, bool silentLogOut);
+  /// Asks the server first whether signing out of Facebook may go ahead.
+  void AttemptToLogout(std::function<void()> callback);
+
+  /// Facebook's purchase event, once the service has started.
+  // TODO(social): app events and the share sheet.
+  static void LogPurchaseEvent(float amount, const std::string& currency,
+                               const OrderedMap<std::string, std::string>& parameters) {}
+
+  void OnStart() override;
+  void OnDestroy() override;
+  void OnPause(bool paused) override;
+
+  int fbProfileForceSquareSizeLarge = 200;
+  int fbProfileForceSquareSizeNormal = 100;
+  int fbProfileForceSquareSizeSmall = 50;
+
+ private:
+  friend class FacebookRequest;
+  void HandleSocialSdkInitialized(Core::SocialProvider provider);
+  void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys);
+  void RegisterSocialSdkEvents();
+  Routine CheckIfWaitingForFBCallbackAfterPause();
+
+  // What the friends operations keep between calls.
+  std::vector<Ref<FBUserProfile>> _cachedInvitableFriends;
+  bool _hasCachedInvitableFriends = false;
+  bool _silentLogOut = false;
+  bool _waitingForFBCallbackAndroid = false;
+  Subscriptions _sdkSubscriptions;
+  Subscription _gameContextSubscription;
+};
+
+}  // namespace Tarnix::Social

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/subscription.h"
+#include "client/api/request_observer.h"
+#include "core/events/qz_event.h"
+#include "engine/scene/component.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
+#include "platform/social/social_sdk.h"
+
+namespace Tarnix {
+class ErrorMessage;
+}
+
+namespace Tarnix::Core::SocialSignOn {
+
+/// What the Facebook log-in gave, and the Facebook side of signing in and out with the server.
+class FacebookSocialSignOnHelper final : public Object {
+ public:
+  /// Text longer than this is cut into pieces before it is encrypted.
+  static constexpr size_t kEncryptChunkCharacters = 500;
+
+  static Ref<FacebookSocialSignOnHelper> Instance();
+
+  /// Signed in with the id of the last Facebook log-in.
+  bool IsSignedIn() const;
+  void StoreParameters(const SocialProfile& profile, const std::optional<std::string>& accessToken);
+  void SignIn(SocialSignOnManager::SocialSignInCallback callback);
+  void HandleSignInResult(bool success, const Ref<ResponseMessage>& response);
+  void AttemptToSignOut(SocialSignOnManager::SocialSignOutAttemptCallback callback);
+  /// A silent sign-out succeeds at once and tells nobody.
+  void SignOut(SocialSignOnManager::SocialSignOutCallback callback, bool silentSignOut);
+  void HandleSignOutResult(bool success, const Ref<ResponseMessage>& response);
+  /// Sends the profile to the server, encrypted for it alone.
+  void UpdateProfile(const std::string& userProfileString);
+
+  /// The profile text as the server receives it: Base64 of its encrypted pieces. Nothing without
+  /// a usable key.
+  static std::optional<std::string> EncryptProfile(const std::string& text);
+
+  const std::string& FacebookId() const { return _facebookId; }
+  const std::string& SocialId() const { return _socialId; }
+
+  std::string name;
+  std::string firstName;
+  std::string appRequests;
+
+ private:
+  std::string _facebookId;
+  std::string _socialId;
+  std::string _profileJson;
+  std::optional<std::string> _accessToken;
+};
+
+/// Notices that the social service has logged the player out of Facebook, and tells the server.
+/// The scene that starts the Facebook side carries one.
+class FBLogoutLinker final : public Behaviour, public IAPIRequestObserver {
+ public:
+  static QzEvent<>& OnServerFBLogoutSuccess();
+  /// With the answer's error, or none when there was no answer.
+  static QzEvent<Ref<ErrorMessage>>& OnServerFBLogoutFailed();
+
+  void OnWake() override;
+  void OnDestroy() override;
+  void PerformLogoutRequest();
+
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {}
+  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {}
+
+ private:
+  void HandleLogoutFinished(SocialProvider provider);
+  void HandleSignOutResult(bool success, const Ref<ResponseMessage>& response);
+  Subscription _logoutFinished;
+};
+
+/// The one network-specific notice that the sign-on flows show.
+class ISocialSignOnMessagePresenter : public virtual Object {
+ public:
+  virtual void ShowReconnectToGameCenterView() = 0;
+};
+
+class NullSocialSignOnMessagePresenter final : public ISocialSignOnMessagePresenter {
+ public:
+  void ShowReconnectToGameCenterView() override {}
+};
+
+/// The null presenter unless another was set.
+namespace SocialSignOnMessagePresenterFactory {
+Ref<ISocialSignOnMessagePresenter> GetSocialSignOnMessagePresenter();
+void SetSocialSignOnMessagePresenter(Ref<ISocialSignOnMessagePresenter> presenter);
+}  // namespace SocialSignOnMessagePresenterFactory
+
+}  // namespace Tarnix::Core::SocialSignOn

@@ -1,0 +1,306 @@
+#include "features/social/sign_on/social_platform_utils.h"
+
+#include <cmath>
+
+#include "base/static.h"
+#include "client/models/shared_constants.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/time.h"
+#include "features/social/sign_on/social_sign_on_tracking.h"
+#include "platform/social/game_services.h"
+#include "ui/dialogs/processing_dialog.h"
+
+namespace Tarnix::Social {
+namespace {
+
+using Core::SocialSignOn::QzLogSocialSignOnTracker;
+using Core::SocialSignOn::SocialConstants;
+using Core::SocialSignOn::SocialSignOnManager;
+
+Static<Ref<SocialPlatformUtils>> instance;
+
+const FrameStep kTimeOutStep{FramePhase::Animate, [] {
+                               if (const auto android = As<SocialPlatformUtilsAndroid>(*instance))
+                                 android->CheckTimeOut();
+                             }};
+
+void PresentProcessingDialog() {
+  UI::ProcessingViewController::Present(New<UI::ProcessingViewController>("processing_view_dialog"),
+                                        UI::ViewPresentation::Immediate);
+}
+
+int64_t WholeGameSeconds() {
+  return static_cast<int64_t>(std::floor(Time::Now()));
+}
+
+bool IsOnePointFive() {
+  return Core::SharedConstants::Instance()->SocialSignOnApiVersion() ==
+         SocialConstants::kSocialSignOnApiVersionOnePointFive;
+}
+
+}  // namespace
+
+bool SocialPlatformAuthenticationHelper::CanAuthenticateAutomatically() {
+  return Core::SharedConstants::IsAvailable() &&
+         Core::SharedConstants::Instance()->AutomaticLoginToSocialPlatform();
+}
+
+Ref<SocialPlatformUtils> SocialPlatformUtils::Instance() {
+  if (!*instance) *instance = New<SocialPlatformUtilsAndroid>();
+  return *instance;
+}
+
+void SocialPlatformUtils::SetInstance(Ref<SocialPlatformUtils> utils) {
+  *instance = std::move(utils);
+}
+
+#define SOCIAL_PLATFORM_EVENT(Name, ...)                    \
+  Core::QzEvent<__VA_ARGS__>& SocialPlatformUtils::Name() { \
+    static Static<Core::QzEvent<__VA_ARGS__>> event;        \
+    return *event;                                          \
+  }
+SOCIAL_PLATFORM_EVENT(OnSocialPlatformAuthenticationStarted)
+SOCIAL_PLATFORM_EVENT(OnSocialPlatformAuthenticationSuccess)
+SOCIAL_PLATFORM_EVENT(OnSocialPlatformAuthenticationFailure, bool)
+SOCIAL_PLATFORM_EVENT(OnSocialPlatformAuthenticationSignInStarted)
+SOCIAL_PLATFORM_EVENT(OnSocialPlatformSignOutSuccess)
+SOCIAL_PLATFORM_EVENT(OnSocialPlatformSignOutFailure)
+#undef SOCIAL_PLATFORM_EVENT
+
+SocialPlatformUtils::SocialPlatformUtils()
+    : _authenticationHelper(New<SocialPlatformAuthenticationHelper>()) {}
+
+void SocialPlatformUtils::Initialize() {
+  if (_initialized) return;
+  _initialized = true;
+  const auto dismiss = Bind(this, [] { UI::ProcessingViewController::Dismiss(); });
+  _dialogSubscriptions += OnSocialPlatformAuthenticationSuccess().Subscribe(dismiss);
+  _dialogSubscriptions += OnSocialPlatformSignOutSuccess().Subscribe(dismiss);
+  _dialogSubscriptions += OnSocialPlatformSignOutFailure().Subscribe(dismiss);
+  _dialogSubscriptions += OnSocialPlatformAuthenticationFailure().Subscribe(
+      Bind(this, [](bool) { UI::ProcessingViewController::Dismiss(); }));
+}
+
+void SocialPlatformUtils::AuthenticationStatusChanged() {
+  HandleAuthenticationChange();
+  _wasAuthenticated = Authenticated();
+}
+
+void SocialPlatformUtils::DidSignInToSocialPlatform(bool success, const Ref<ResponseMessage>&,
+                                                    bool userCancelled) {
+  if (success)
+    OnSocialPlatformAuthenticationSuccess().Invoke();
+  else
+    OnSocialPlatformAuthenticationFailure().Invoke(userCancelled);
+}
+
+std::string SocialPlatformUtils::GetNetworkId() {
+  return Core::GameServicesLocator::Get().LocalUserId();
+}
+
+void SocialPlatformUtils::DidStartAuthentication() {
+  OnSocialPlatformAuthenticationStarted().Invoke();
+}
+
+bool SocialPlatformUtils::CanAuthenticateAutomatically() {
+  return _authenticationHelper && _authenticationHelper->CanAuthenticateAutomatically();
+}
+
+bool SocialPlatformUtils::IsSocialPlatformAuthenticated() {
+  return Core::GameServicesLocator::Get().IsAuthenticated();
+}
+
+void SocialPlatformUtils::SetSocialPlatformAuthenticationHelper(
+    Ref<ISocialPlatformAuthenticationHelper> helper) {
+  if (!helper) return;
+  if (_authenticationHelper && _authenticationHelper != helper) _authenticationHelper->Cleanup();
+  _authenticationHelper = std::move(helper);
+}
+
+void SocialPlatformUtils::HandleAuthenticationChange() {
+  const std::string network = GetNetworkName();
+  const auto manager = SocialSignOnManager::Instance();
+  const std::string stored = manager->GetSocialId(network);
+  const std::string current = GetNetworkId();
+  if (stored.empty() && current.empty()) {
+    QzLogSocialSignOnTracker::TrackLoginFlow("HandleAuthenticationChange",
+                                             "cleared social platform credentials");
+    manager->EnableSocialSignOn(network);
+    if (!_wasAuthenticated) return HandleSignIn();
+    OnSocialPlatformSignOutSuccess().Invoke();
+    UI::ProcessingViewController::Dismiss();
+    return;
+  }
+  if (!stored.empty() && current.empty()) {
+    QzLogSocialSignOnTracker::TrackLoginFlow("HandleAuthenticationChange",
+                                             "social platform logout");
+    return AttemptToSignOut(network);
+  }
+  if (!stored.empty() && stored != current) {
+    QzLogSocialSignOnTracker::TrackLoginFlow("HandleAuthenticationChange",
+                                             "social platform credential change");
+    return AttemptToSignOut(network);
+  }
+  if (manager->IsSocialSignOnDisabled(network, current)) {
+    OnSocialPlatformAuthenticationFailure().Invoke(false);
+    UI::ProcessingViewController::Dismiss();
+    return;
+  }
+  HandleSignIn();
+}
+
+void SocialPlatformUtils::HandleSignIn() {
+  const bool authenticated = IsSocialPlatformAuthenticated();
+  const std::string network = GetNetworkName();
+  const std::string stored = SocialSignOnManager::Instance()->GetSocialId(network);
+  if (authenticated == _wasAuthenticated && !stored.empty() && stored == GetNetworkId()) {
+    OnSocialPlatformAuthenticationSuccess().Invoke();
+    return;
+  }
+  if (!authenticated) {
+    OnSocialPlatformAuthenticationFailure().Invoke(false);
+    return;
+  }
+  OnSocialPlatformAuthenticationSignInStarted().Invoke();
+  SocialSignOnManager::Instance()->SignInToNetwork(
+      network, GetNetworkId(),
+      [self = Ref<SocialPlatformUtils>(this)](bool success, const Ref<ResponseMessage>& response,
+                                              bool userCancelled) {
+        self->DidSignInToSocialPlatform(success, response, userCancelled);
+      });
+}
+
+void SocialPlatformUtils::AttemptToSignOut(const std::string& network) {
+  const Ref<SocialPlatformUtils> self(this);
+  if (_inGameInitiatedSignOut || !IsOnePointFive()) {
+    SocialSignOnManager::Instance()->SignOutOfNetwork(
+        network, [self](bool success, const Ref<ResponseMessage>& response) {
+          self->DidLogoutOfSocialPlatform(success, response);
+        });
+  } else {
+    SocialSignOnManager::Instance()->SocialSignOutAttemptForNetwork(
+        network, [self] { self->HandleSignOutAttempt(); });
+  }
+  _inGameInitiatedSignOut = false;
+}
+
+void SocialPlatformUtils::InGameInitiatedAttemptToSignOut(std::function<void()> callback) {
+  _inGameInitiatedSignOut = true;
+  if (IsOnePointFive())
+    SocialSignOnManager::Instance()->SocialSignOutAttemptForNetwork(GetNetworkName(),
+                                                                    std::move(callback));
+}
+
+void SocialPlatformUtils::HandleSignOutAttempt() {
+  const Ref<SocialPlatformUtils> self(this);
+  SocialSignOnManager::Instance()->SignOutOfNetwork(
+      GetNetworkName(), [self](bool success, const Ref<ResponseMessage>& response) {
+        self->DidLogoutOfSocialPlatform(success, response);
+      });
+}
+
+void SocialPlatformUtils::DidLogoutOfSocialPlatform(bool success, const Ref<ResponseMessage>&) {
+  if (!success) {
+    OnSocialPlatformSignOutFailure().Invoke();
+    return;
+  }
+  SignOut(true);
+  _wasAuthenticated = false;
+  OnSocialPlatformSignOutSuccess().Invoke();
+}
+
+// --- the phone's service ---
+
+void SocialPlatformUtilsAndroid::Initialize() {
+  if (_initialized) return;
+  SocialPlatformUtils::Initialize();
+  Core::GameServicesLocator::Get().Initialise();
+}
+
+void SocialPlatformUtilsAndroid::AuthenticateWithPrompt() {
+  _attemptSilentLogin = false;
+  Authenticate(false);
+}
+
+void SocialPlatformUtilsAndroid::AuthenticateWithFirstTimeUser() {
+  _isFirstTimeUser = true;
+  Authenticate(false);
+}
+
+void SocialPlatformUtilsAndroid::Authenticate(bool automatically) {
+  if (Authenticated() || _authenticating) return;
+  if (automatically) {
+    if (!CanAuthenticateAutomatically()) return;
+    _authenticating = true;
+  } else {
+    _authenticating = true;
+    if (!_isFirstTimeUser) PresentProcessingDialog();
+  }
+  DidStartAuthentication();
+  _timeOutAt =
+      WholeGameSeconds() + Core::SharedConstants::Instance()->SocialPlatformAuthenticateTimeOut();
+  _timeOutRunning = true;
+  const bool silently = _attemptSilentLogin;
+  Core::GameServicesLocator::Get().Authenticate(
+      silently, [self = Ref<SocialPlatformUtilsAndroid>(this)](bool success) {
+        self->_timeOutRunning = false;
+        // An attempt that timed out is over; its answer counts for nothing.
+        if (self->_authenticating) self->FinishAttempt(success, false);
+      });
+}
+
+void SocialPlatformUtilsAndroid::CheckTimeOut() {
+  if (!_timeOutRunning || WholeGameSeconds() <= _timeOutAt) return;
+  _timeOutRunning = false;
+  _authenticating = false;
+  AuthenticationStatusChanged();
+}
+
+void SocialPlatformUtilsAndroid::FinishAttempt(bool success, bool timedOut) {
+  _authenticating = false;
+  if (success || !_attemptSilentLogin || timedOut) {
+    AuthenticationStatusChanged();
+    return;
+  }
+  _attemptSilentLogin = false;
+  Authenticate(!_isFirstTimeUser);
+}
+
+bool SocialPlatformUtilsAndroid::Authenticated() {
+  auto& services = Core::GameServicesLocator::Get();
+  const std::string stored = SocialSignOnManager::Instance()->GetSocialId(GetNetworkName());
+  const std::string current = services.LocalUserId();
+  return services.IsAuthenticated() && !stored.empty() && !current.empty() && stored == current;
+}
+
+void SocialPlatformUtilsAndroid::ShowLeaderboardUI(const std::string& leaderboardName) {
+  if (Authenticated()) Core::GameServicesLocator::Get().ShowLeaderboard(leaderboardName);
+}
+
+void SocialPlatformUtilsAndroid::ReportScore(int64_t highScore, const std::string& leaderboardName,
+                                             std::function<void(bool)> callback) {
+  if (!leaderboardName.empty() && Authenticated())
+    Core::GameServicesLocator::Get().ReportScore(highScore, leaderboardName, std::move(callback));
+}
+
+void SocialPlatformUtilsAndroid::UnlockAchievement(const std::string& achievementName,
+                                                   std::function<void(bool)> callback) {
+  if (Authenticated())
+    Core::GameServicesLocator::Get().ReportProgress(achievementName, 100.0, std::move(callback));
+}
+
+void SocialPlatformUtilsAndroid::ShowAchievementUI() {
+  if (Authenticated()) Core::GameServicesLocator::Get().ShowAchievements();
+}
+
+void SocialPlatformUtilsAndroid::SignOut(bool silently) {
+  if (!silently) PresentProcessingDialog();
+  Core::GameServicesLocator::Get().SignOut();
+  AuthenticationStatusChanged();
+}
+
+std::string SocialPlatformUtilsAndroid::GetUserName() {
+  return Authenticated() ? Core::GameServicesLocator::Get().LocalUserName() : std::string();
+}
+
+}  // namespace Tarnix::Social

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "base/subscription.h"
+#include "core/events/qz_event.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
+
+namespace Tarnix::Social {
+
+class ISocialPlatformAuthenticationHelper : public virtual Object {
+ public:
+  virtual void Cleanup() = 0;
+  virtual bool CanAuthenticateAutomatically() = 0;
+};
+
+/// May sign in without asking once the server allows it.
+class SocialPlatformAuthenticationHelper final : public ISocialPlatformAuthenticationHelper {
+ public:
+  void Cleanup() override {}
+  bool CanAuthenticateAutomatically() override;
+};
+
+/// The game's face to the phone's game service: signs the player in (silently first), links the
+/// service's player to the game account as "googleplay", follows a change of player, signs out,
+/// and offers leaderboards and achievements.
+class SocialPlatformUtils : public Object {
+ public:
+  /// The phone's service unless another was set.
+  static Ref<SocialPlatformUtils> Instance();
+  static void SetInstance(Ref<SocialPlatformUtils> instance);
+
+  static Core::QzEvent<>& OnSocialPlatformAuthenticationStarted();
+  static Core::QzEvent<>& OnSocialPlatformAuthenticationSuccess();
+  static Core::QzEvent<bool>& OnSocialPlatformAuthenticationFailure();  // userCancelled
+  static Core::QzEvent<>& OnSocialPlatformAuthenticationSignInStarted();
+  static Core::QzEvent<>& OnSocialPlatformSignOutSuccess();
+  static Core::QzEvent<>& OnSocialPlatformSignOutFailure();
+
+  SocialPlatformUtils();
+
+  virtual void AuthenticationStatusChanged();
+  virtual void DidSignInToSocialPlatform(bool success, const Ref<ResponseMessage>& response,
+                                         bool userCancelled);
+  virtual std::string GetNetworkId();
+  virtual void Initialize();
+  virtual void AuthenticateWithPrompt() = 0;
+  virtual void AuthenticateWithFirstTimeUser() = 0;
+  virtual void Authenticate(bool automatically) = 0;
+  virtual void DidStartAuthentication();
+  virtual bool CanAuthenticateAutomatically();
+  virtual bool IsSocialPlatformAuthenticated();
+  virtual bool Authenticated() = 0;
+  virtual void ShowLeaderboardUI(const std::string& leaderboardName) = 0;
+  virtual void ReportScore(int64_t highScore, const std::string& leaderboardName,
+                           std::function<void(bool)> callback) = 0;
+  virtual void UnlockAchievement(const std::string& achievementName,
+                                 std::function<void(bool)> callback) = 0;
+  virtual void ShowAchievementUI() = 0;
+  virtual void SignOut(bool silently) = 0;
+  virtual std::string GetUserName() = 0;
+  virtual std::string GetNetworkName() = 0;
+
+  void SetSocialPlatformAuthenticationHelper(Ref<ISocialPlatformAuthenticationHelper> helper);
+  void AttemptToSignOut(const std::string& network);
+  void InGameInitiatedAttemptToSignOut(std::function<void()> callback);
+  void HandleSignOutAttempt();
+  void DidLogoutOfSocialPlatform(bool success, const Ref<ResponseMessage>& response);
+
+ protected:
+  void HandleSignIn();
+  bool _initialized = false;
+  bool _wasAuthenticated = false;
+  bool _inGameInitiatedSignOut = false;
+  Ref<ISocialPlatformAuthenticationHelper> _authenticationHelper;
+
+ private:
+  void HandleAuthenticationChange();
+  Subscriptions _dialogSubscriptions;
+};
+
+/// The phone's game service.
+class SocialPlatformUtilsAndroid final : public SocialPlatformUtils {
+ public:
+  void Initialize() override;
+  void AuthenticateWithPrompt() override;
+  void AuthenticateWithFirstTimeUser() override;
+  void Authenticate(bool automatically) override;
+  bool Authenticated() override;
+  void ShowLeaderboardUI(const std::string& leaderboardName) override;
+  void ReportScore(int64_t highScore, const std::string& leaderboardName,
+                   std::function<void(bool)> callback) override;
+  void UnlockAchievement(const std::string& achievementName,
+                         std::function<void(bool)> callback) override;
+  void ShowAchievementUI() override;
+  void SignOut(bool silently) override;
+  std::string GetUserName() override;
+  std::string GetNetworkName() override { return Core::SocialSignOn::SocialConstants::kGooglePlay; }
+
+  bool IsAuthenticating() const { return _authenticating; }
+  /// Game-time seconds, whole, at which the attempt running gives up.
+  int64_t TimeOutAt() const { return _timeOutAt; }
+  /// Ends an attempt whose time is up; the engine calls it every frame.
+  void CheckTimeOut();
+
+ private:
+  void FinishAttempt(bool success, bool timedOut);
+
+  bool _authenticating = false;
+  bool _isFirstTimeUser = false;
+  bool _attemptSilentLogin = true;
+  bool _timeOutRunning = false;
+  int64_t _timeOutAt = 0;
+};
+
+/// For platforms without a game service.
+class SocialPlatformUtilsDefault final : public SocialPlatformUtils {
+ public:
+  void AuthenticateWithPrompt() override {}
+  void AuthenticateWithFirstTimeUser() override {}
+  void Authenticate(bool) override {}
+  bool Authenticated() override { return false; }
+  void ShowLeaderboardUI(const std::string&) override {}
+  void ReportScore(int64_t, const std::string&, std::function<void(bool)>) override {}
+  void UnlockAchievement(const std::string&, std::function<void(bool)>) override {}
+  void ShowAchievementUI() override {}
+  void SignOut(bool) override {}
+  std::string GetUserName() override { return {}; }
+  std::string GetNetworkName() override { return {}; }
+};
+
+}  // namespace Tarnix::Social

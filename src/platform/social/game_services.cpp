@@ -1,0 +1,58 @@
+#include "platform/social/game_services.h"
+
+#include "base/static.h"
+#include "engine/runtime/engine.h"
+
+namespace Tarnix::Core {
+namespace {
+
+Static<Ref<IGameServices>> currentServices;
+
+const FrameStep kPollStep{FramePhase::Events, [] {
+                            if (const auto standIn = StandInGameServices::Current())
+                              standIn->Poll();
+                          }};
+
+}  // namespace
+
+IGameServices& GameServicesLocator::Get() {
+  if (!*currentServices) *currentServices = New<StandInGameServices>();
+  return **currentServices;
+}
+
+void GameServicesLocator::Set(Ref<IGameServices> services) {
+  *currentServices = std::move(services);
+}
+
+Ref<StandInGameServices> StandInGameServices::Current() {
+  return As<StandInGameServices>(*currentServices);
+}
+
+void StandInGameServices::Poll() {
+  std::vector<std::function<void()>> due;
+  due.swap(_answers);
+  for (const auto& answer : due) answer();
+}
+
+void StandInGameServices::Authenticate(bool, std::function<void(bool)> completion) {
+  ++_authenticateCount;
+  Later([completion = std::move(completion)] {
+    if (completion) completion(false);
+  });
+}
+
+void StandInGameServices::ReportScore(int64_t, const std::string&,
+                                      std::function<void(bool)> completion) {
+  Later([completion = std::move(completion)] {
+    if (completion) completion(false);
+  });
+}
+
+void StandInGameServices::ReportProgress(const std::string&, double,
+                                         std::function<void(bool)> completion) {
+  Later([completion = std::move(completion)] {
+    if (completion) completion(false);
+  });
+}
+
+}  // namespace Tarnix::Core
