@@ -53,14 +53,26 @@ void AuthoredListeners::ReadOne(const Data& data, ReadContext& context) {
 
 void AuthoredListeners::CopyFrom(const AuthoredListeners& other, const CloneMap& clones) {
   _listeners = other._listeners;
-  for (Listener& listener : _listeners) listener.target = clones.Map(listener.target.Get());
+  for (Listener& listener : _listeners) {
+    listener.target = clones.Map(listener.target.Get());
+    listener.enabled = true;
+  }
+}
+
+void AuthoredListeners::SetListenerEnabled(size_t index, bool enabled) {
+  if (index < _listeners.size()) _listeners[index].enabled = enabled;
+}
+
+bool AuthoredListeners::IsListenerEnabled(size_t index) const {
+  return index < _listeners.size() && _listeners[index].enabled;
 }
 
 void AuthoredListeners::Call(const MethodArgument& argument) const {
   if (_muted) return;
   for (size_t i = 0; i < _listeners.size(); ++i) {
-    const auto [target, method, own] = _listeners[i];
-    if (target) method->Call(*target, std::holds_alternative<std::monostate>(own) ? argument : own);
+    const auto [target, method, own, enabled] = _listeners[i];
+    if (target && enabled)
+      method->Call(*target, std::holds_alternative<std::monostate>(own) ? argument : own);
   }
 }
 

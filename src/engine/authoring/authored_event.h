@@ -27,12 +27,17 @@ class AuthoredListeners {
   /// Muted listeners are not called. A clone starts unmuted.
   bool IsMuted() const { return _muted; }
   void SetMuted(bool muted) { _muted = muted; }
+  /// One listener, by its place in the content's list, is switched off or on again, apart from
+  /// muting. An index past the end changes nothing. A clone starts with every listener on.
+  void SetListenerEnabled(size_t index, bool enabled);
+  bool IsListenerEnabled(size_t index) const;
 
  private:
   struct Listener {
     Ref<Object> target;
     const Method* method;
     MethodArgument argument;
+    bool enabled = true;
   };
 
   void ReadOne(const Data& data, ReadContext& context);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/object.h"
+#include "engine/scene/scene_object.h"
 
 namespace Tarnix::CellBoard {
 
@@ -16,6 +17,12 @@ class Cell final : public Object {
   static Ref<Cell> GetCellWithItemId(int itemId) { return nullptr; }
   /// The first valid cell whose item is a level of that base item.
   static Ref<Cell> GetCellWithBaseItemId(int baseItemId) { return nullptr; }
+
+  /// The scene object that the player selects to pick the cell.
+  Ref<SceneObject> GetGameObject() const { return nullptr; }
+  float GetItemColliderHeight() const { return 0; }
+  /// Clamped at 0.
+  void SetItemColliderHeight(float height) {}
 };
 
 }  // namespace Tarnix::CellBoard

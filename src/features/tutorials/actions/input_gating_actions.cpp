@@ -1,0 +1,289 @@
+// The actions that narrow what the player can touch while a tutorial explains something. Each lifts
+// its restriction at its end, when its message asks it to revert.
+
+#include "core/scene/game_object_extensions.h"
+#include "engine/ui/controls/button.h"
+#include "features/tutorials/tutorial_action.h"
+#include "features/tutorials/tutorial_action_info.h"
+#include "input/touch/raycast_result_filter.h"
+#include "input/touch/selection_manager.h"
+#include "input/touch/tappable_object.h"
+#include "input/touch/touch_input.h"
+#include "input/touch/touch_validators.h"
+#include "legacy/board/board_cell.h"
+#include "legacy/board/tap_outside_to_exit.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
+#include "ui/back_button/android_back_button_manager.h"
+#include "ui/views/touch_eating_view_controller.h"
+#include "ui/widgets/buttons/button_debouncer.h"
+
+namespace Tarnix::Tutorials::Actions {
+
+using Core::RaycastResultFilter;
+using Core::SelectionManager;
+using Core::ComponentExtensions::GetOrAddComponent;
+
+class TutorialActionDisableTouchInput final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    const Ref<Core::TouchInput> input = Core::TouchInput::Instance();
+    _nullTouchValidator = GetOrAddComponent<Core::NullTouchValidator>(input->Owner());
+    input->touchValidators.push_back(_nullTouchValidator);
+  }
+  /// One occurrence each, so that touches stay off until the last such action has ended.
+  void OnActionEnded() override {
+    if (!Core::TouchInput::IsInstantiated() || !_nullTouchValidator) return;
+    auto& validators = Core::TouchInput::Instance()->touchValidators;
+    const Ref<Core::TouchValidator> validator = _nullTouchValidator;
+    if (const auto found = std::ranges::find(validators, validator); found != validators.end()) {
+      validators.erase(found);
+    }
+  }
+
+ private:
+  Ref<Core::NullTouchValidator> _nullTouchValidator;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableTouchInput, "DisableTouchInput");
+
+class TutorialActionDisableBoardTouches final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    _touchEatingViewController =
+        New<UI::TouchEatingViewController>(UI::TouchEatingViewController::Type::BelowUI, 0);
+    UI::TouchEatingViewController::Present(_touchEatingViewController);
+  }
+  void OnActionEnded() override {
+    if (_touchEatingViewController) _touchEatingViewController->Dismiss();
+  }
+  bool IsFinishedLoading() override {
+    return _touchEatingViewController && _touchEatingViewController->IsViewShown();
+  }
+
+ private:
+  Ref<UI::TouchEatingViewController> _touchEatingViewController;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableBoardTouches, "DisableBoardTouches");
+
+class TutorialActionDisableTappableObjects final : public TutorialAction {
+ public:
+  void OnActionStarted() override { Core::TappableObject::SetDisabled(true); }
+  void OnActionEnded() override { Core::TappableObject::SetDisabled(false); }
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableTappableObjects, "DisableTappableObjects");
+
+class TutorialActionEnableTappableObjects final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    _originalDisabledState = Core::TappableObject::Disabled();
+    Core::TappableObject::SetDisabled(false);
+  }
+  void OnActionEnded() override { Core::TappableObject::SetDisabled(_originalDisabledState); }
+
+ private:
+  bool _originalDisabledState = false;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionEnableTappableObjects, "EnableTappableObjects");
+
+class TutorialActionDisableAndroidBackButton final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    const auto manager = UI::AndroidBackButtonManager::Instance();
+    _wasEnabled = manager->backButtonEnabled;
+    manager->backButtonEnabled = false;
+  }
+  void OnActionEnded() override {
+    UI::AndroidBackButtonManager::Instance()->backButtonEnabled = _wasEnabled;
+  }
+
+ private:
+  bool _wasEnabled = true;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableAndroidBackButton,
+                         "DisableAndroidBackButton");
+
+class TutorialActionDisableTapOutsideToExitGameMode final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    _wasEnabled = CellBoard::TapOutsideObjectToExitGameMode::IsEnabled();
+    CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(false);
+  }
+  void OnActionEnded() override {
+    CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(_wasEnabled);
+  }
+
+ private:
+  bool _wasEnabled = true;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableTapOutsideToExitGameMode,
+                         "DisableTapOutsideToExitGameMode");
+
+class TutorialActionDisableCellSelection final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    const auto manager = SelectionManager::Instance();
+    manager->SetEnabled(false);
+    manager->Deselect();
+  }
+  void OnActionEnded() override { SelectionManager::Instance()->SetEnabled(true); }
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableCellSelection, "DisableCellSelection");
+
+class TutorialActionDisableCellDeselection final : public TutorialAction {
+ public:
+  void OnActionStarted() override { SelectionManager::Instance()->deselectionEnabled = false; }
+  void OnActionEnded() override { SelectionManager::Instance()->deselectionEnabled = true; }
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableCellDeselection, "DisableCellDeselection");
+
+class TutorialActionSelectGameObject final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    const auto& targets = _gameObjectInfo->GetObjectList();
+    if (targets.empty()) return;
+    _gameObject = targets.front();
+    const auto manager = SelectionManager::Instance();
+    manager->Deselect();
+    manager->WhiteListGameObject(_gameObject);
+    manager->SelectObject(_gameObject);
+  }
+  void OnActionEnded() override {
+    if (_gameObject) SelectionManager::Instance()->RemoveGameObjectFromWhiteList(_gameObject);
+  }
+
+ private:
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+  Ref<SceneObject> _gameObject;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSelectGameObject, "SelectGameObject");
+
+/// The three filters of UI raycasts: the targets and the cell go on a list, and the filter's mode
+/// changes; at the end they come off the list again.
+class FilteredRaycasterAction : public TutorialAction {
+ public:
+  enum class Ending { PreviousMode, Normal };
+
+  FilteredRaycasterAction(RaycastResultFilter::FilterMode mode, bool blackList, Ending ending)
+      : _mode(mode), _blackList(blackList), _ending(ending) {}
+
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    _cellInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+
+  void OnActionStarted() override {
+    _raycaster = RaycastResultFilter::IsInstantiated() ? RaycastResultFilter::Instance() : nullptr;
+    if (!_raycaster) return;
+    _previousFilterMode = _raycaster->filterMode;
+    _raycaster->filterMode = _mode;
+    _gameObjects = _gameObjectInfo->GetObjectList();
+    if (const Ref<CellBoard::Cell> cell = _cellInfo.GetCell()) {
+      if (const Ref<SceneObject> object = cell->GetGameObject()) _gameObjects.push_back(object);
+    }
+    for (const Ref<SceneObject>& object : _gameObjects) {
+      if (_blackList) {
+        _raycaster->AddToBlackList(object);
+      } else {
+        _raycaster->AddToWhiteList(object);
+      }
+    }
+  }
+
+  /// Takes the objects off even when someone else had listed them before.
+  void OnActionEnded() override {
+    if (!_raycaster) return;
+    _raycaster->filterMode =
+        _ending == Ending::Normal ? RaycastResultFilter::FilterMode::NORMAL : _previousFilterMode;
+    for (const Ref<SceneObject>& object : _gameObjects) {
+      if (_blackList) {
+        _raycaster->RemoveFromBlackList(object);
+      } else {
+        _raycaster->RemoveFromWhiteList(object);
+      }
+    }
+  }
+
+ private:
+  RaycastResultFilter::FilterMode _mode;
+  bool _blackList;
+  Ending _ending;
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+  TutorialActionCellInfo _cellInfo;
+  std::vector<Ref<SceneObject>> _gameObjects;
+  Ref<RaycastResultFilter> _raycaster;
+  RaycastResultFilter::FilterMode _previousFilterMode = RaycastResultFilter::FilterMode::NORMAL;
+};
+
+class TutorialActionSetWhiteListFilteredRaycaster final : public FilteredRaycasterAction {
+ public:
+  TutorialActionSetWhiteListFilteredRaycaster()
+      : FilteredRaycasterAction(RaycastResultFilter::FilterMode::NONE_BUT_WHITE_LISTED, false,
+                                Ending::PreviousMode) {}
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSetWhiteListFilteredRaycaster,
+                         "SetWhiteListFilteredRaycaster");
+
+class TutorialActionSetBlackListFilteredRaycaster final : public FilteredRaycasterAction {
+ public:
+  TutorialActionSetBlackListFilteredRaycaster()
+      : FilteredRaycasterAction(RaycastResultFilter::FilterMode::ALL_BUT_BLACK_LISTED, true,
+                                Ending::PreviousMode) {}
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSetBlackListFilteredRaycaster,
+                         "SetBlackListFilteredRaycaster");
+
+class TutorialActionSetWhiteListFilteredRaycasterRestoreToNormal final
+    : public FilteredRaycasterAction {
+ public:
+  TutorialActionSetWhiteListFilteredRaycasterRestoreToNormal()
+      : FilteredRaycasterAction(RaycastResultFilter::FilterMode::NONE_BUT_WHITE_LISTED, false,
+                                Ending::Normal) {}
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSetWhiteListFilteredRaycasterRestoreToNormal,
+                         "SetWhiteListFilteredRaycasterRestoreToNormal");
+
+/// Silences what the buttons' templates make them do, so that only the tutorial hears a press:
+/// listeners added at run time, such as a wait's, still run.
+class TutorialActionClearButtonListeners final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    for (const Ref<Button>& button : _gameObjectInfo->GetComponentList<Button>()) {
+      // First, so that a debounce in between can't switch the listeners back on.
+      if (const auto debouncer = button->Owner().GetComponent<UI::ButtonDebouncer>()) {
+        debouncer->SetEnabled(false);
+      }
+      DisableListeners(*button);
+    }
+  }
+  void OnActionEnded() override {
+    for (const Ref<Button>& button : _gameObjectInfo->GetComponentList<Button>()) {
+      EnableListeners(*button);
+      if (const auto debouncer = button->Owner().GetComponent<UI::ButtonDebouncer>()) {
+        debouncer->SetEnabled(true);
+      }
+    }
+  }
+
+  static void DisableListeners(Button& button) {
+    auto& listeners = button.onClick.Authored();
+    for (size_t i = 0; i < listeners.Count(); ++i) listeners.SetListenerEnabled(i, false);
+  }
+  static void EnableListeners(Button& button) {
+    auto& listeners = button.onClick.Authored();
+    for (size_t i = 0; i < listeners.Count(); ++i) listeners.SetListenerEnabled(i, true);
+  }
+
+ private:
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionClearButtonListeners, "ClearButtonListeners");
+
+}  // namespace Tarnix::Tutorials::Actions

@@ -1,0 +1,191 @@
+// The actions that change how parts of the screen look and react while a tutorial explains another
+// part, and put them back at their end when their message asks them to revert.
+
+#include <map>
+#include <optional>
+
+#include "core/scene/game_object_extensions.h"
+#include "engine/scene/layers.h"
+#include "engine/ui/controls/toggle.h"
+#include "features/tutorials/actions/game_actions_ui.h"
+#include "features/tutorials/tutorial_action.h"
+#include "features/tutorials/tutorial_action_info.h"
+#include "legacy/board/cta_behaviour.h"
+
+namespace Tarnix::Tutorials::Actions {
+
+using Tarnix::Actions::GameActionSetCanvasGroupProperties;
+
+/// Targets found by name, and the settings that a UI group action gives them.
+class UIGroupAction : public TutorialAction {
+ public:
+  struct Settings {
+    std::optional<float> alpha;
+    std::optional<bool> interactable;
+    std::optional<bool> blocksRaycasts;
+    std::optional<bool> ignoreParentGroups;
+  };
+
+  explicit UIGroupAction(Settings settings) : _settings(settings) {}
+
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    _setCanvasGroupAction = New<GameActionSetCanvasGroupProperties>(Targets());
+    _setCanvasGroupAction->alpha = _settings.alpha;
+    _setCanvasGroupAction->interactable = _settings.interactable;
+    _setCanvasGroupAction->blocksRaycasts = _settings.blocksRaycasts;
+    _setCanvasGroupAction->ignoreParentGroups = _settings.ignoreParentGroups;
+    _setCanvasGroupAction->Execute();
+  }
+  void OnActionEnded() override {
+    if (_setCanvasGroupAction) _setCanvasGroupAction->Undo();
+  }
+
+ protected:
+  const std::vector<Ref<SceneObject>>& Targets() { return _gameObjectInfo->GetObjectList(); }
+
+ private:
+  Settings _settings;
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+  Ref<GameActionSetCanvasGroupProperties> _setCanvasGroupAction;
+};
+
+class TutorialActionShowUIElements final : public UIGroupAction {
+ public:
+  TutorialActionShowUIElements() : UIGroupAction({1.0f, true, true, true}) {}
+
+  void OnActionStarted() override {
+    _gameObjectActivateStates.clear();
+    for (const Ref<SceneObject>& target : Targets()) {
+      if (!target) continue;
+      _gameObjectActivateStates.try_emplace(target.Get(), target->IsActiveSelf());
+      target->SetActive(true);
+    }
+    UIGroupAction::OnActionStarted();
+  }
+  void OnActionEnded() override {
+    for (const Ref<SceneObject>& target : Targets()) {
+      if (!target) continue;
+      const auto found = _gameObjectActivateStates.find(target.Get());
+      if (found != _gameObjectActivateStates.end()) target->SetActive(found->second);
+    }
+    UIGroupAction::OnActionEnded();
+  }
+
+ private:
+  std::map<const SceneObject*, bool> _gameObjectActivateStates;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionShowUIElements, "ShowUIElements");
+
+class TutorialActionHideUIElements final : public UIGroupAction {
+ public:
+  TutorialActionHideUIElements() : UIGroupAction({0.0f, false, false, true}) {}
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHideUIElements, "HideUIElements");
+
+class TutorialActionSetUIElementsInteractable final : public UIGroupAction {
+ public:
+  TutorialActionSetUIElementsInteractable() : UIGroupAction({{}, true, {}, true}) {}
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSetUIElementsInteractable,
+                         "SetUIElementsInteractable");
+
+/// Leaves the elements stopping touches, without reacting to them.
+class TutorialActionSetUIElementsNotInteractable final : public UIGroupAction {
+ public:
+  TutorialActionSetUIElementsNotInteractable() : UIGroupAction({{}, false, {}, {}}) {}
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSetUIElementsNotInteractable,
+                         "SetUIElementsNotInteractable");
+
+/// Its end switches the toggles off, whatever they were before.
+class TutorialActionEnableUIToggles final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    for (const Ref<Toggle>& toggle : _gameObjectInfo->GetComponentList<Toggle>()) {
+      toggle->SetIsOn(true);
+    }
+  }
+  void OnActionEnded() override {
+    for (const Ref<Toggle>& toggle : _gameObjectInfo->GetComponentList<Toggle>()) {
+      if (toggle) toggle->SetIsOn(false);
+    }
+  }
+
+ private:
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionEnableUIToggles, "EnableUIToggles");
+
+/// Its end activates the objects, whatever they were before.
+class TutorialActionDisableGameObjects final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
+      if (target) target->SetActive(false);
+    }
+  }
+  void OnActionEnded() override {
+    for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
+      if (target) target->SetActive(true);
+    }
+  }
+
+ private:
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableGameObjects, "DisableGameObjects");
+
+/// Moves the objects and everything below them onto the first named layer. A name that no layer
+/// has yet is given one, as any first use of a layer name is.
+class TutorialActionSetGameObjectsLayer final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    _previousLayerMap.clear();
+    if (_gameObjectInfo->layerNames.empty() || _gameObjectInfo->layerNames.front().empty()) return;
+    const int layer = Layers::FromName(_gameObjectInfo->layerNames.front());
+    for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
+      if (!target) continue;
+      const bool recorded = std::ranges::any_of(
+          _previousLayerMap, [&](const auto& entry) { return entry.first == target; });
+      if (!recorded) _previousLayerMap.emplace_back(target, target->Layer());
+      Core::GameObjectExtensions::SetLayerRecursively(*target, layer);
+    }
+  }
+  void OnActionEnded() override {
+    for (const auto& [weakObject, layer] : _previousLayerMap) {
+      if (const Ref<SceneObject> object = weakObject.Lock()) {
+        Core::GameObjectExtensions::SetLayerRecursively(*object, layer);
+      }
+    }
+  }
+
+ private:
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+  std::vector<std::pair<Weak<SceneObject>, int>> _previousLayerMap;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSetGameObjectsLayer, "SetGameObjectsLayer");
+
+class TutorialActionHideCTAs final : public TutorialAction {
+ public:
+  void OnActionStarted() override { CellBoard::CTABehaviour::DisableCTAs(); }
+  void OnActionEnded() override { CellBoard::CTABehaviour::EnableCTAs(); }
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHideCTAs, "HideCTAs");
+
+}  // namespace Tarnix::Tutorials::Actions

@@ -1,0 +1,192 @@
+// The actions that hold a tutorial's step until the player has done something. They change
+// nothing by themselves, and listen from their start until their end; an action that doesn't
+// revert keeps listening after its step.
+
+#include <functional>
+#include <limits>
+#include <utility>
+
+#include "base/subscription.h"
+#include "engine/animation/animator.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/toggle.h"
+#include "features/tutorials/tutorial_action.h"
+#include "features/tutorials/tutorial_action_info.h"
+#include "input/touch/pointer_up_button.h"
+#include "input/touch/selection_manager.h"
+#include "input/touch/tappable_object.h"
+#include "legacy/board/board_cell.h"
+
+namespace Tarnix::Tutorials::Actions {
+
+/// Any press of any of the target buttons lets the step go; without a target button it goes at
+/// once. The listener is added at run time, so a button whose own listeners are silenced still
+/// reports its presses.
+template <class TButton>
+class ButtonWait : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    _buttonPressed = true;
+    StopListening();
+    for (const Ref<TButton>& button : _gameObjectInfo->GetComponentList<TButton>()) {
+      Listen(*button);
+      _buttonPressed = false;
+    }
+  }
+  bool IsExitConditionMet() override { return _buttonPressed; }
+  void OnActionEnded() override { StopListening(); }
+
+  void HandleButtonClicked() { _buttonPressed = true; }
+
+ private:
+  void Listen(TButton& button);
+  void StopListening() {
+    _presses.Clear();
+    for (const auto& stop : std::exchange(_stops, {})) stop();
+  }
+
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+  bool _buttonPressed = false;
+  Subscriptions _presses;
+  std::vector<std::function<void()>> _stops;
+};
+
+template <>
+void ButtonWait<Button>::Listen(Button& button) {
+  _presses += button.onClick.Subscribe(Bind(this, &ButtonWait::HandleButtonClicked));
+}
+
+template <>
+void ButtonWait<Core::ColliderButton>::Listen(Core::ColliderButton& button) {
+  const Delegate<void()> handler = Bind(this, &ButtonWait::HandleButtonClicked);
+  button.AddListener(handler);
+  _stops.push_back([weakButton = Weak<Core::ColliderButton>(&button), handler] {
+    if (const auto button = weakButton.Lock()) button->RemoveListener(handler);
+  });
+}
+
+template <>
+void ButtonWait<Core::PointerUpButton>::Listen(Core::PointerUpButton& button) {
+  const Delegate<void()> handler = Bind(this, &ButtonWait::HandleButtonClicked);
+  button.AddListener(handler);
+  _stops.push_back([weakButton = Weak<Core::PointerUpButton>(&button), handler] {
+    if (const auto button = weakButton.Lock()) button->RemoveListener(handler);
+  });
+}
+
+class TutorialActionWaitOnButtonPressed final : public ButtonWait<Button> {};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnButtonPressed, "WaitOnButtonPressed");
+
+class TutorialActionWaitOnColliderButtonPressed final : public ButtonWait<Core::ColliderButton> {};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnColliderButtonPressed,
+                         "WaitOnColliderButtonPressed");
+
+class TutorialActionWaitOnPointerUpButtonPressed final : public ButtonWait<Core::PointerUpButton> {
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnPointerUpButtonPressed,
+                         "WaitOnPointerUpButtonPressed");
+
+/// Any change of the first toggle on or below each target lets the step go. Each start waits for
+/// a change of its own, so that a replayed step doesn't pass at once on an earlier run's change.
+class TutorialActionWaitOnToggleChanged final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    _toggleChanged = false;
+    _changes.Clear();
+    for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
+      if (!target) continue;
+      if (const auto toggle = target->GetComponentInChildren<Toggle>()) {
+        _changes += toggle->onValueChanged.Subscribe(
+            Bind(this, &TutorialActionWaitOnToggleChanged::HandleToggleValueChanged));
+      }
+    }
+  }
+  bool IsExitConditionMet() override { return _toggleChanged; }
+  void OnActionEnded() override { _changes.Clear(); }
+
+  void HandleToggleValueChanged(bool) { _toggleChanged = true; }
+
+ private:
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+  bool _toggleChanged = false;
+  Subscriptions _changes;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnToggleChanged, "WaitOnToggleChanged");
+
+/// Holds while the first target animator's first layer is in another state than the named one.
+class TutorialActionWaitOnAnimatorState final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    _stateMachineInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    _animator = nullptr;
+    for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
+      if (!target) continue;
+      if ((_animator = target->GetComponent<Animator>())) break;
+    }
+  }
+  bool IsExitConditionMet() override {
+    if (!_animator || _stateMachineInfo.stateName.empty()) return true;
+    return _animator->CurrentStateInfo(0).IsName(_stateMachineInfo.stateName);
+  }
+  void OnActionEnded() override {}
+
+ private:
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+  TutorialActionStateInfo _stateMachineInfo;
+  Ref<Animator> _animator;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnAnimatorState, "WaitOnAnimatorState");
+
+/// Holds until the player selects the board cell; a cell that isn't there lets the step go.
+class TutorialActionWaitOnCellSelected final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _cellInfo.LoadFromMessage(message);
+    _positionInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    const Ref<CellBoard::Cell> cell = _cellInfo.GetCell();
+    if (!cell) return;
+    _originalColliderHeight = cell->GetItemColliderHeight();
+    if (_positionInfo.distance > std::numeric_limits<float>::denorm_min()) {
+      cell->SetItemColliderHeight(_originalColliderHeight + _positionInfo.distance);
+    }
+    const auto selection = Core::SelectionManager::Instance();
+    selection->Deselect();
+    _objectWasWhitelisted = selection->WhiteListGameObject(cell->GetGameObject());
+  }
+  bool IsExitConditionMet() override {
+    const Ref<CellBoard::Cell> cell = _cellInfo.GetCell();
+    return !cell || Core::SelectionManager::Instance()->IsSelected(cell->GetGameObject());
+  }
+  void OnActionEnded() override {
+    const Ref<CellBoard::Cell> cell = _cellInfo.GetCell();
+    if (!cell) return;
+    cell->SetItemColliderHeight(_originalColliderHeight);
+    const auto selection = Core::SelectionManager::Instance();
+    if (_objectWasWhitelisted) selection->RemoveGameObjectFromWhiteList(cell->GetGameObject());
+    selection->Deselect();
+  }
+
+ private:
+  TutorialActionCellInfo _cellInfo;
+  TutorialActionPositionInfo _positionInfo;
+  bool _objectWasWhitelisted = false;
+  float _originalColliderHeight = 0;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnCellSelected, "WaitOnCellSelected");
+
+}  // namespace Tarnix::Tutorials::Actions

@@ -1,0 +1,45 @@
+// Tutorial actions that reach the round and the rewards in it.
+
+#include "base/subscription.h"
+#include "features/economy/rewards/interactive_reward.h"
+#include "features/tutorials/tutorial_action.h"
+#include "features/tutorials/tutorial_manager.h"
+#include "game/data/events/bingo_room_events.h"
+
+namespace Tarnix::Tutorials::Actions {
+
+/// Holds the step until a round has been created. Leaving the room meanwhile cancels the tutorial
+/// that is playing. Each start waits for a round of its own, so that a replayed step doesn't pass
+/// at once on an earlier round. Without a revert it stays subscribed after its step.
+class TutorialActionWaitForBingoGame final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    _exitConditionMet = false;
+    _roomEvents.Clear();
+    _roomEvents += Game::Bingo::BingoRoomEvents::GameCreated().Subscribe(
+        Bind(this, &TutorialActionWaitForBingoGame::HandleGameStarted));
+    _roomEvents += Game::Bingo::BingoRoomEvents::RoomExit().Subscribe(
+        Bind(this, &TutorialActionWaitForBingoGame::HandleRoomExited));
+  }
+  bool IsExitConditionMet() override { return _exitConditionMet; }
+  void OnActionEnded() override { _roomEvents.Clear(); }
+
+  void HandleGameStarted() { _exitConditionMet = true; }
+  void HandleRoomExited(const Ref<Game::IRoom>&) {
+    TutorialManager::Instance()->CancelCurrentTutorial();
+  }
+
+ private:
+  bool _exitConditionMet = false;
+  Subscriptions _roomEvents;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitForBingoGame, "WaitForBingoGame");
+
+class TutorialActionHideInteractiveRewards final : public TutorialAction {
+ public:
+  void OnActionStarted() override { Rewards::InteractiveReward::DisableInteractiveRewards(); }
+  void OnActionEnded() override { Rewards::InteractiveReward::EnableInteractiveRewards(); }
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHideInteractiveRewards, "HideInteractiveRewards");
+
+}  // namespace Tarnix::Tutorials::Actions
