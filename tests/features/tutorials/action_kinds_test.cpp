@@ -1,0 +1,167 @@
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/toggle.h"
+#include "features/tutorials/tutorial_factory.h"
+#include "game/data/events/bingo_room_events.h"
+#include "input/touch/raycast_result_filter.h"
+#include "tests/features/tutorials/tutorial_support.h"
+#include "tests/support/ui/view_test.h"
+#include "ui/back_button/android_back_button_manager.h"
+
+namespace Tarnix::Tutorials {
+namespace {
+
+using namespace Tutorials::Testing;
+using namespace Tarnix::Testing;
+
+/// An action of that kind aimed at the named objects, undone at its end.
+Ref<ITutorialAction> Make(std::string type, std::vector<std::string> names = {},
+                          bool revertsOnEnded = true) {
+  const auto message = ActionMessage(1, std::move(type));
+  message->gameObjectInfo->names = std::move(names);
+  message->revertsOnEnded = revertsOnEnded;
+  return TutorialFactory::MakeAction(*message);
+}
+
+/// As the step's queue ends an action.
+void End(ITutorialAction& action) {
+  if (action.RevertsOnEnded()) action.OnActionEnded();
+  action.NotifyOnActionEnded();
+}
+
+class ActionKindsTest : public ViewTest {};
+
+TEST_F(ActionKindsTest, ASilencedButtonStillEndsAWaitButDoesNothingElseUntilTheEnd) {
+  StartViews("gallery");
+  const auto silence = Make("ClearButtonListeners", {"Open"});
+  const auto wait = Make("WaitOnButtonPressed", {"Open"});
+  silence->OnActionStarted();
+  wait->OnActionStarted();
+  EXPECT_FALSE(wait->IsExitConditionMet());
+
+  player.Tap("Open");
+  player.Wait(1);
+  EXPECT_TRUE(wait->IsExitConditionMet());
+  EXPECT_FALSE(player.Sees("Collect"));
+
+  End(*wait);
+  End(*silence);
+  player.Tap("Open");
+  player.WaitFor("Collect");
+}
+
+TEST_F(ActionKindsTest, AButtonWaitWithoutAButtonPassesAtOnce) {
+  StartViews();
+  const auto wait = Make("WaitOnButtonPressed", {"NoSuchButton"});
+  wait->OnActionStarted();
+  EXPECT_TRUE(wait->IsExitConditionMet());
+}
+
+TEST_F(ActionKindsTest, ShowingAnInactivePanelThroughItsParentIsUndoneAtTheEnd) {
+  StartViews();
+  const Ref<SceneObject> parent = SceneObject::Create("Parent");
+  const Ref<SceneObject> panel = SceneObject::Create("Panel", parent.Get());
+  panel->SetActive(false);
+  const auto show = Make("ShowUIElements", {"Parent*Panel"});
+  show->OnActionStarted();
+  EXPECT_TRUE(panel->IsActiveSelf());
+  ASSERT_TRUE(panel->GetComponent<CanvasGroup>());
+  EXPECT_FLOAT_EQ(panel->GetComponent<CanvasGroup>()->Alpha(), 1);
+  EXPECT_TRUE(panel->GetComponent<CanvasGroup>()->IgnoresParentGroups());
+
+  End(*show);
+  player.Wait(0.1);
+  EXPECT_FALSE(panel->IsActiveSelf());
+  EXPECT_FALSE(panel->GetComponent<CanvasGroup>());
+}
+
+TEST_F(ActionKindsTest, NotInteractableLeavesTouchesStopped) {
+  StartViews();
+  const Ref<SceneObject> panel = SceneObject::Create("Panel");
+  const auto lock = Make("SetUIElementsNotInteractable", {"Panel"});
+  lock->OnActionStarted();
+  const auto group = panel->GetComponent<CanvasGroup>();
+  EXPECT_FALSE(group->IsInteractable());
+  EXPECT_TRUE(group->BlocksRaycasts());
+  End(*lock);
+}
+
+TEST_F(ActionKindsTest, ALayerChangeRestoresTheLayerFromBeforeTheFirstListing) {
+  StartViews();
+  const Ref<SceneObject> panel = SceneObject::Create("Panel");
+  const Ref<SceneObject> child = SceneObject::Create("Child", panel.Get());
+  const auto message = ActionMessage(1, "SetGameObjectsLayer");
+  message->gameObjectInfo->names = {"Panel", "Panel"};
+  message->gameObjectInfo->layers = {"Spotlight"};
+  message->revertsOnEnded = true;
+  const auto move = TutorialFactory::MakeAction(*message);
+  move->OnActionStarted();
+  EXPECT_EQ(child->Layer(), Layers::FromName("Spotlight"));
+  End(*move);
+  EXPECT_EQ(panel->Layer(), Layers::kDefault);
+  EXPECT_EQ(child->Layer(), Layers::kDefault);
+
+  // Without a layer it does nothing.
+  const auto none = Make("SetGameObjectsLayer", {"Panel"});
+  none->OnActionStarted();
+  EXPECT_EQ(panel->Layer(), Layers::kDefault);
+}
+
+// A replayed step waits for a change of its own, not the one that ended its first run.
+TEST_F(ActionKindsTest, AReplayedToggleWaitWaitsAgain) {
+  StartViews();
+  const auto toggle = Spawn<Toggle>();
+  toggle->Owner().SetName("Sound");
+  const auto wait = Make("WaitOnToggleChanged", {"Sound"});
+  wait->OnActionStarted();
+  EXPECT_FALSE(wait->IsExitConditionMet());
+  toggle->SetIsOn(!toggle->IsOn());
+  EXPECT_TRUE(wait->IsExitConditionMet());
+  End(*wait);
+
+  wait->OnActionStarted();
+  EXPECT_FALSE(wait->IsExitConditionMet());
+  toggle->SetIsOn(!toggle->IsOn());
+  EXPECT_TRUE(wait->IsExitConditionMet());
+}
+
+TEST_F(ActionKindsTest, AReplayedRoundWaitWaitsForANewRound) {
+  StartViews();
+  const auto wait = Make("WaitForBingoGame");
+  wait->OnActionStarted();
+  EXPECT_FALSE(wait->IsExitConditionMet());
+  Game::Bingo::BingoRoomEvents::GameCreated()();
+  EXPECT_TRUE(wait->IsExitConditionMet());
+  End(*wait);
+
+  wait->OnActionStarted();
+  EXPECT_FALSE(wait->IsExitConditionMet());
+  End(*wait);
+}
+
+TEST_F(ActionKindsTest, GatingKindsPutBackWhatTheyFound) {
+  StartViews();
+  const auto back = UI::AndroidBackButtonManager::Instance();
+  const auto noBack = Make("DisableAndroidBackButton");
+  noBack->OnActionStarted();
+  EXPECT_FALSE(back->backButtonEnabled);
+  End(*noBack);
+  EXPECT_TRUE(back->backButtonEnabled);
+
+  // Without a target the white list lets nothing through until the end.
+  const auto filter = Core::RaycastResultFilter::Instance();
+  const auto whiteList = Make("SetWhiteListFilteredRaycaster", {"NoSuchObject"});
+  whiteList->OnActionStarted();
+  EXPECT_EQ(filter->filterMode, Core::RaycastResultFilter::FilterMode::NONE_BUT_WHITE_LISTED);
+  End(*whiteList);
+  EXPECT_EQ(filter->filterMode, Core::RaycastResultFilter::FilterMode::NORMAL);
+
+  // Without a revert the restriction outlives the step.
+  const auto kept = Make("DisableAndroidBackButton", {}, false);
+  kept->OnActionStarted();
+  End(*kept);
+  EXPECT_FALSE(back->backButtonEnabled);
+  back->backButtonEnabled = true;
+}
+
+}  // namespace
+}  // namespace Tarnix::Tutorials
