@@ -25,6 +25,7 @@
 #include "features/settings/settings_dialog.h"
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/store_product_manager.h"
+#include "features/social/dialogs/social_dialog.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/power_ups/power_up_store.h"
 #include "game/data/app_constants.h"
@@ -37,6 +38,7 @@
 #include "game/shell/hud/world_map_view.h"
 #include "game/shell/lobby/lobby_room_view.h"
 #include "game/shell/navigation/application_controller.h"
+#include "game/shell/social/profile_dialog.h"
 #include "game/shell/user/app_display_values.h"
 #include "input/touch/swipe_handler.h"
 #include "platform/device/device_utils.h"
@@ -538,22 +540,8 @@ Ref<IRoom> LobbyHUDViewController::Room() const {
   return owner ? owner->Room() : NullRoom::Instance();
 }
 
-namespace {
-
-/// What a button for a screen that this build lacks does, should one be shown.
-void ShowComingSoon() {
-  MessageViewController::Present({
-      .header = Core::AppStrings::Instance()->StringForKey("LOBBY_VIEW:COMING_SOON:HEADER"),
-      .message = Core::AppStrings::Instance()->StringForKey("LOBBY_VIEW:COMING_SOON:BODY"),
-      .positiveButtonText = AppSharedStrings::GeneralTextOk(),
-  });
-}
-
-}  // namespace
-
-// TODO(social): the profile and social dialogs.
 void LobbyHUDViewController::OpenProfileDialog() {
-  ShowComingSoon();
+  ProfileViewController::Present(New<ProfileViewController>(), ViewPresentation::Immediate);
 }
 
 void LobbyHUDViewController::OpenSettingsDialog() {
@@ -565,7 +553,8 @@ void LobbyHUDViewController::OpenHelpDialog() {
 }
 
 void LobbyHUDViewController::OpenSocialDialog() {
-  ShowComingSoon();
+  Social::SocialViewController::Present(New<Social::SocialViewController>(),
+                                        ViewPresentation::Immediate);
 }
 
 void LobbyHUDViewController::OnRightButtonPressed() {

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/subscription.h"
+#include "engine/scene/component.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/configurable.h"
+#include "ui/views/tab_navigated_view.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::UI {
+class ViewShowHideHelper;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Social {
+
+class ISocialViewDataSource : public virtual Object {
+ public:
+  virtual bool ShouldDisplayFacebookLogin() const = 0;
+};
+
+class ISocialViewDelegate : public virtual Object {
+ public:
+  virtual void OnFBConnectPressed() = 0;
+  /// The dialog's lists, in tab order, as it begins to show.
+  virtual void PresentCollectionViewControllers(const std::vector<Ref<SceneObject>>& views) = 0;
+};
+
+struct SocialViewConfig {
+  Ref<ISocialViewDataSource> viewDataSource;
+  Ref<ISocialViewDelegate> viewDelegate;
+  UI::TabNavigatedViewConfig tabConfig;
+};
+
+/// The friends dialog: the connect prompt while the player isn't connected, else the tabs of
+/// friends, requests and gifts. It only shows them and passes taps on.
+class SocialView final : public Behaviour,
+                         public UI::IConfigurable<SocialViewConfig>,
+                         public UI::IViewShowBeginSubscriber {
+ public:
+  static void Describe(Fields<SocialView>& fields);
+
+  void Configure(const SocialViewConfig& data) override;
+  void Refresh();
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnFBConnectPressed();
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  std::vector<Ref<SceneObject>> _socialCollectionViews;
+  Ref<UI::TabNavigatedView> _tabNavigatedView;
+  Ref<SceneObject> _facebookLoginContainer;
+  Ref<SceneObject> _tabViewsContainer;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  Ref<ISocialViewDelegate> _viewDelegate;
+  Ref<ISocialViewDataSource> _viewDataSource;
+};
+
+/// Opens the friends dialog. One controller serves one opening; the selected tab lasts as long as
+/// it does. A failed log-in that the player didn't cancel says so in a message.
+class SocialViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                   public ISocialViewDelegate,
+                                   public ISocialViewDataSource,
+                                   public UI::ITabNavigatedViewDelegate,
+                                   public UI::ITabNavigatedViewDataSource {
+ public:
+  static constexpr char kViewPrefabName[] = "social_dialog";
+  static constexpr int kFriendCollectionIndex = 0;
+  static constexpr int kRequestCollectionIndex = 1;
+  static constexpr int kGiftCollectionIndex = 2;
+
+  SocialViewController() : DialogPresenter(kViewPrefabName) {}
+
+  static void Present(const Ref<SocialViewController>& controller, UI::ViewPresentation type);
+
+  void OnFBConnectPressed() override;
+  void PresentCollectionViewControllers(const std::vector<Ref<SceneObject>>& views) override;
+  bool ShouldDisplayFacebookLogin() const override;
+  void SetActiveIndex(int newActiveIndex) override;
+  int ActiveIndex() const override { return _activeIndex; }
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
+  bool PresentActiveCollection();
+  void OnFBLoggedIn();
+  void OnFBLoginFailed(std::string messageAppStringKey, bool userCancelled);
+
+  int _activeIndex = kFriendCollectionIndex;
+  Ref<SocialView> _socialView;
+  std::vector<Ref<SceneObject>> _socialCollectionViews;
+  Subscriptions _listeners;
+};
+
+}  // namespace Tarnix::Social

@@ -1,0 +1,94 @@
+#include "client/models/app_strings.h"
+#include "features/social/dialogs/social_dialog.h"
+#include "game/bingo/post_game/bingo_user_achievements.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class SocialScreensJourney : public JourneyTest {
+ protected:
+  void OpenProfile() {
+    player.Tap("lobby_hud_view/Level");
+    player.WaitFor("profile_dialog");
+    player.Wait(1);  // until it has come in and answers taps
+  }
+  void CloseProfile() {
+    player.Tap("profile_dialog/Close");
+    player.WaitUntilGone("profile_dialog");
+  }
+  static std::string Text(const char* key) {
+    return Core::AppStrings::Instance()->StringForKey(key);
+  }
+};
+
+// The lobby's level opens the profile; a round of two cards adds two to the cards played, which the
+// server counts the same way after a restart.
+TEST_F(SocialScreensJourney, TheProfileCountsBothCardsOfARoundAndShowsNoRankBeforeATournament) {
+  Boot();
+  OpenProfile();
+  player.Screenshot("social_profile_dialog");
+  const int before = std::stoi(player.Read("profile_dialog/CardsPlayed/Value"));
+  EXPECT_EQ(player.Read("profile_dialog/BestRank/Value"), Text("PROFILE_DIALOG:NO_RANK:LABEL"));
+  EXPECT_EQ(player.Read("profile_dialog/Who/Name"), Text("GENERAL_TEXT:ME"));
+  EXPECT_FALSE(player.Sees("profile_dialog/Who/Connect")) << "the network isn't offered here";
+  CloseProfile();
+
+  player.EnterRoom(player.CentredRoom());
+  player.PlayARound({.cards = 2});
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  OpenProfile();
+  EXPECT_EQ(std::stoi(player.Read("profile_dialog/CardsPlayed/Value")), before + 2);
+  CloseProfile();
+
+  Flush();
+  ExpectServerAgrees();
+  Restart();
+  OpenProfile();
+  EXPECT_EQ(std::stoi(player.Read("profile_dialog/CardsPlayed/Value")), before + 2);
+}
+
+// The profile's purses open the store on their own tab, over the profile, which stays below.
+TEST_F(SocialScreensJourney, TheProfilesCoinsOpenTheStoreOverIt) {
+  Boot();
+  OpenProfile();
+  player.Tap("profile_dialog/Stores/Coins");
+  player.WaitFor("currency_store_dialog");
+  Settle();
+  player.Screenshot("social_profile_store");
+  EXPECT_TRUE(player.Sees("currency_store_dialog"));
+  player.Tap("currency_store_dialog/Close");
+  player.WaitUntilGone("currency_store_dialog");
+  EXPECT_TRUE(player.Sees("profile_dialog"));
+}
+
+// Only the prompt to connect shows; connecting ends in a message that says it failed, and no
+// spinner is left behind.
+TEST_F(SocialScreensJourney, TheFriendsDialogsConnectEndsInAnErrorAndNoSpinner) {
+  Boot();
+  player.Tap("lobby_hud_view/Friends");
+  player.WaitFor("social_dialog");
+  Settle();
+  player.Screenshot("social_connect_prompt");
+  EXPECT_TRUE(player.Sees("social_dialog/Connect"));
+  EXPECT_FALSE(player.Sees("social_dialog/Tabbed"));
+
+  player.Tap("social_dialog/Connect/Button");
+  player.WaitFor("message_dialog");
+  Settle();
+  player.Screenshot("social_connect_failed");
+  EXPECT_EQ(player.Read("message_dialog/Message"), Text("FB:LOGIN:MESSAGE_FAILURE"));
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees("processing_view_dialog"));
+  player.Tap("message_dialog/Positive");
+  player.WaitUntilGone("message_dialog");
+  EXPECT_TRUE(player.Sees("social_dialog/Connect")) << "still not connected, and still usable";
+  player.Tap("social_dialog/Close");
+  player.WaitUntilGone("social_dialog");
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
