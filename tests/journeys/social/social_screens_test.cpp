@@ -57,7 +57,7 @@ TEST_F(SocialScreensJourney, TheProfilesCoinsOpenTheStoreOverIt) {
   OpenProfile();
   player.Tap("profile_dialog/Stores/Coins");
   player.WaitFor("currency_store_dialog");
-  Settle();
+  player.Wait(1);
   player.Screenshot("social_profile_store");
   EXPECT_TRUE(player.Sees("currency_store_dialog"));
   player.Tap("currency_store_dialog/Close");
@@ -71,14 +71,14 @@ TEST_F(SocialScreensJourney, TheFriendsDialogsConnectEndsInAnErrorAndNoSpinner) 
   Boot();
   player.Tap("lobby_hud_view/Friends");
   player.WaitFor("social_dialog");
-  Settle();
+  player.Wait(1);
   player.Screenshot("social_connect_prompt");
   EXPECT_TRUE(player.Sees("social_dialog/Connect"));
   EXPECT_FALSE(player.Sees("social_dialog/Tabbed"));
 
   player.Tap("social_dialog/Connect/Button");
   player.WaitFor("message_dialog");
-  Settle();
+  player.Wait(1);
   player.Screenshot("social_connect_failed");
   EXPECT_EQ(player.Read("message_dialog/Message"), Text("FB:LOGIN:MESSAGE_FAILURE"));
   player.Wait(1);

@@ -111,8 +111,7 @@ void SocialViewController::OnFBLoggedIn() {
   SetActiveIndex(_activeIndex);
 }
 
-void SocialViewController::OnFBLoginFailed(std::string messageAppStringKey,
-                                           bool userCancelled) {
+void SocialViewController::OnFBLoginFailed(std::string messageAppStringKey, bool userCancelled) {
   if (userCancelled) return;
   const auto strings = Core::AppStrings::Instance();
   MessageViewController::Present({
