@@ -21,6 +21,8 @@ bool IsKnown(Call& call, int tutorialId) {
 
 UserTutorialProgressMessage& RecordOf(Call& call, int tutorialId) {
   if (!IsKnown(call, tutorialId)) throw Refusal("There is no such tutorial.");
+  // The client changes its own record at a step and at the end, but waits for this one at a skip.
+  call.Send(kTutorialProgress);
   auto& records = call.Edit(kTutorialProgress).data;
   Ref<UserTutorialProgressMessage>& record = records[tutorialId];
   if (!record) {

@@ -147,14 +147,4 @@ class TutorialManager final : public Core::ManagedSingleton<TutorialManager>,
   Subscription _syncError;
 };
 
-// TODO(tutorials): the first-time tutorial's start, on a higher row.
-class FTUE {
- public:
-  static Multicast<void()>& OnCancelTutorial() { return *_onCancelTutorial; }
-  static void StartIfNecessary() {}
-
- private:
-  static inline Static<Multicast<void()>> _onCancelTutorial;
-};
-
 }  // namespace Tarnix::Tutorials

@@ -30,6 +30,7 @@
 #include "game/data/tournaments/tournament_manager.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/navigation/application_controller.h"
+#include "game/shell/tutorials/ftue.h"
 #include "input/audio/audio_controller.h"
 #include "ui/text/font_controller.h"
 

@@ -11,6 +11,7 @@
 #include "game/data/rooms/world.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/notifications/app_notification_controller.h"
+#include "game/shell/tutorials/ftue.h"
 #include "game/shell/world_map/world_map_controller.h"
 #include "input/audio/audio_controller.h"
 #include "platform/performance/performance_tracker.h"

@@ -2,6 +2,7 @@
 
 #include "features/tutorials/tutorial_manager.h"
 #include "game/data/app_constants.h"
+#include "game/shell/tutorials/ftue.h"
 #include "platform/notifications/push_notification_manager.h"
 
 namespace Tarnix::Game {

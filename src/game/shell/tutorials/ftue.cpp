@@ -1,0 +1,49 @@
+#include "game/shell/tutorials/ftue.h"
+
+#include "client/change_events/change_events.h"
+#include "features/tutorials/tutorial_manager.h"
+#include "game/data/app_constants.h"
+#include "game/data/app_shared_strings.h"
+#include "protocol/messages/live_ops/tutorial_progress.gen.h"
+#include "ui/dialogs/message_dialog.h"
+
+namespace Tarnix::Tutorials {
+using Game::AppConstants;
+namespace AppSharedStrings = Game::AppSharedStrings;
+
+namespace {
+
+int TutorialId() {
+  return AppConstants::Instance()->FTUETutorialId();
+}
+
+}  // namespace
+
+void FTUE::StartIfNecessary() {
+  if (!TutorialManager::Instance()->CanPlayTutorial(TutorialId())) return;
+  UI::MessageViewController::Present(
+      {
+          .header = AppSharedStrings::Text("TUTORIAL:START:HEADER"),
+          .message = AppSharedStrings::Text("TUTORIAL:START:BODY"),
+          .prefabName = "message_two_actions_dialog",
+          .positiveButtonText = AppSharedStrings::Text("DIALOG:YES"),
+          .negativeButtonText = AppSharedStrings::Text("DIALOG:NO"),
+          .confirmPositiveCallback = Closure(&FTUE::StartTutorial),
+          .confirmNegativeCallback = Closure(&FTUE::CancelTutorial),
+          .shouldSnapshot = false,
+      },
+      UI::ViewPresentation::Immediate);
+}
+
+void FTUE::StartTutorial() {
+  TutorialManager::Instance()->PlayTutorial(TutorialId());
+}
+
+// The local progress follows when the server's answer brings it.
+void FTUE::CancelTutorial() {
+  Core::ChangeEventControllerLocator::Get()->AddChangeEvent(
+      New<TutorialSkippedChangeEventMessage>(TutorialId()));
+  OnCancelTutorial()();
+}
+
+}  // namespace Tarnix::Tutorials

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "base/multicast.h"
+#include "base/static.h"
+
+namespace Tarnix::Tutorials {
+
+/// Offers the first-time tutorial once the game has loaded, until the player has played or
+/// declined it.
+class FTUE {
+ public:
+  /// The player declined the offer.
+  static Multicast<void()>& OnCancelTutorial() { return *_onCancelTutorial; }
+  /// Asks, unless the tutorial can't play (it is done, missing, or another one plays).
+  static void StartIfNecessary();
+  /// The offer's two answers.
+  static void StartTutorial();
+  static void CancelTutorial();
+
+ private:
+  static inline Static<Multicast<void()>> _onCancelTutorial;
+};
+
+}  // namespace Tarnix::Tutorials

@@ -1,0 +1,52 @@
+#include "features/tutorials/tutorial_manager.h"
+#include "game/data/app_constants.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
+#include "protocol/messages/live_ops/tutorial_progress.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Tutorials {
+namespace {
+
+using namespace Testing;
+
+class FtueOfferJourney : public JourneyTest {
+ protected:
+  /// A first-time tutorial of one step, so that a new account is offered it.
+  void PublishTheTutorial() {
+    const auto tutorial = New<TutorialMessage>();
+    tutorial->tutorialId = 1;
+    const auto step = New<TutorialStepMessage>();
+    step->stepId = 1;
+    tutorial->steps.push_back(step);
+    server.GameModel<TutorialListMessage>("Tutorials").values.push_back(tutorial);
+  }
+
+  bool Offered() const { return player.CanTap("Buttons/Negative"); }
+};
+
+TEST_F(FtueOfferJourney, DecliningQueuesOneSkipAndIsNeverAskedAgain) {
+  PublishTheTutorial();
+  Boot();
+  player.WaitFor("Buttons/Negative");
+  player.Wait(0.5);
+  player.Screenshot("ftue_offer");
+  EXPECT_EQ(player.Read("Panel/Title/Label"), "Welcome to Glimmerhall!");
+  player.Tap("Buttons/Negative");
+  Flush();
+  EXPECT_EQ(server.ReceivedEvents<TutorialSkippedChangeEventMessage>().size(), 1u);
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(1));
+
+  Restart();
+  player.Wait(1);
+  EXPECT_FALSE(Offered()) << "skipped for good";
+  EXPECT_EQ(server.ReceivedEvents<TutorialSkippedChangeEventMessage>().size(), 1u);
+}
+
+TEST_F(FtueOfferJourney, WithoutTheTutorialNothingIsOffered) {
+  Boot();
+  player.Wait(1);
+  EXPECT_FALSE(Offered());
+}
+
+}  // namespace
+}  // namespace Tarnix::Tutorials
