@@ -66,7 +66,7 @@ TEST_F(LobbyTest, ATimedRoomShowsTheTimeItHasLeft) {
   ShowLobby(1, 4);
   player.Screenshot("lobby_timed_room");
   EXPECT_EQ(CentredName(), "Opens at level 2");
-  EXPECT_TRUE(player.SeesText("left"));
+  EXPECT_TRUE(player.SeesText("days")) << "the countdown of a limited-time room";
   EXPECT_TRUE(player.Sees("lobby_hud_view/Room/Locked"));
 }
 
