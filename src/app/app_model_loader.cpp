@@ -30,6 +30,7 @@
 #include "features/shop/packages/currency_package.h"
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
 #include "features/shop/store/store_product_manager.h"
+#include "features/social/gifting/fb_gifting_model.h"
 #include "features/social/requests/app_request_manager.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/flash/flash_tournament_bracket_expired.h"
@@ -207,10 +208,11 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
                     kOptional));
   // TODO(social): "AppFacebookFriendData".
   DisposeLater(Load(News::Instance(), "News", System, kOptional));
-  // TODO(social): the gifting model's change-event factory.
-  Social::AppRequestManagerFactory::SetManager(
-      DisposeLater(Load(New<Social::AppRequestManager>(),
-                        Social::AppRequestManager::kGameContextKey, User, kRequired)));
+  Tarnix::Social::FBGiftingModel::Instance()->SetChangeEventFactory(
+      New<Game::Social::AppFBGiftingModelChangeEventFactory>());
+  Tarnix::Social::AppRequestManagerFactory::SetManager(
+      DisposeLater(Load(New<Tarnix::Social::AppRequestManager>(),
+                        Tarnix::Social::AppRequestManager::kGameContextKey, User, kRequired)));
   {
     using namespace Game::Tournament;
     const auto rewards = DisposeLater(Load(

@@ -56,6 +56,8 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   using GetAllAppRequestsFailed = std::function<void(const std::string& message)>;
   using GetAppLinkSuccess = std::function<void(const Core::SocialLinkData&)>;
   using GetAppLinkFailed = std::function<void(const std::string& message)>;
+  using FetchDeferredAppLinkDataSuccess = GetAppLinkSuccess;
+  using FetchDeferredAppLinkDataFailed = GetAppLinkFailed;
 
   /// A Facebook operation: subscribes to its results, then starts the service's call.
   class FacebookRequest : public Object {
@@ -117,6 +119,21 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
     Ref<FacebookLoginRequest> _loginRequest;
   };
 
+  /// Asks for a read permission first unless the service has it.
+  class FacebookPostPermissonCheckActionRequest;
+  // The requests of friends, app requests, app links and permissions; each listens for its kind
+  // of result, and a keyed one ignores the results of other keys.
+  class FacebookGetContactRequest;
+  class FacebookGetInvitableContactRequest;
+  class FacebookAddAppRequestRequest;
+  class FacebookGetAppLinkRequest;
+  class FacebookFetchDeferredAppLinkDataRequest;
+  class FacebookRequestNewReadPermissionRequest;
+  class FacebookRemoveAppRequestsRequest;
+  class FacebookRemoveAppRequestsFromFbuidRequest;
+  class FacebookGetAppRequestRequest;
+  class FacebookGetAllAppRequestsRequest;
+
   // Result events, one per kind of the service's notification.
   static Core::QzEvent<std::string, bool>& OnLoginFailed();
   static Core::QzEvent<Ref<FBUserProfile>>& OnLoginFinished();
@@ -170,6 +187,41 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   void Login(LoginFailed failedAction);
   /// Nothing is sent while the service isn't logged in.
   void Logout(LogoutFailed failedAction, bool silentLogOut);
+  // Friends, app requests and app links. The friends' lists ask for "user_friends" first; the
+  // app requests log in first.
+  bool HasFriendPermission() const;
+  void GetFriendsPlayingGame(ContactsSuccess contactSuccessAction,
+                             ContactsFailed contactFailedAction,
+                             PermissionFailed permissionFailedAction);
+  /// A fresh, non-empty list from the last answer is handed over at once, unless forced.
+  void GetInvitableFriends(ContactsSuccess contactsSuccessAction,
+                           ContactsFailed contactFailedAction,
+                           PermissionFailed permissionFailedAction, bool forceRefresh);
+  /// Note the order: the dialog's title before the extra data.
+  void AddAppRequest(const std::string& message, const std::vector<std::string>& requestees,
+                     const std::string& dialogTitle, const std::string& extraData,
+                     AddAppRequestSuccess requestSuccessAction,
+                     AddAppRequestFailed requestFailedAction, LoginFailed loginFailedAction);
+  void GetAppLink(GetAppLinkSuccess successAction, GetAppLinkFailed failedAction);
+  void FetchDeferredAppLinkData(FetchDeferredAppLinkDataSuccess successAction,
+                                FetchDeferredAppLinkDataFailed failedAction);
+  void RemoveAppRequest(const std::vector<std::string>& requestIds,
+                        RemoveAppRequestsFinished requestFinishAction,
+                        LoginFailed loginFailedAction);
+  void RemoveAppRequestFromFbuid(const std::string& requester,
+                                 RemoveAppRequestsFromFbuidFinished requestFinishAction,
+                                 RemoveAppRequestsFromFbuidFailed requestFailedAction,
+                                 LoginFailed loginFailedAction);
+  void GetAppRequest(const std::string& requestId, GetAppRequestSuccess requestSuccessAction,
+                     GetAppRequestFailed requestFailedAction, LoginFailed loginFailedAction);
+  void GetAllAppRequests(GetAllAppRequestsSuccess requestSuccessAction,
+                         GetAllAppRequestsFailed requestFailedAction,
+                         LoginFailed loginFailedAction);
+  void RequestNewReadPermission(const std::string& permission,
+                                PermissionSuccess permissionSuccessAction,
+                                PermissionFailed permissionFailedAction,
+                                LoginFailed loginFailedAction);
+
   /// Asks the server first whether signing out of Facebook may go ahead.
   void AttemptToLogout(std::function<void()> callback);
 
@@ -196,6 +248,7 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   // What the friends operations keep between calls.
   std::vector<Ref<FBUserProfile>> _cachedInvitableFriends;
   bool _hasCachedInvitableFriends = false;
+  int64_t _cachedInvitableFriendsTimestamp = 0;
   bool _silentLogOut = false;
   bool _waitingForFBCallbackAndroid = false;
   Subscriptions _sdkSubscriptions;

@@ -1,0 +1,464 @@
+// Facebook beyond logging in: the friends who play and those to invite, app requests, app links and
+// read permissions, each as a request object of the gateway.
+
+#include "client/models/shared_constants.h"
+#include "core/time/time_utils.h"
+#include "features/social/gateway/facebook_helper.h"
+
+namespace Tarnix::Social {
+namespace {
+
+constexpr auto kFacebook = Core::SocialProvider::Facebook;
+
+/// Unique among the requests waiting at once; the service hands it back with the result.
+int NextInternalRequestId() {
+  static int next = 0;
+  return ++next;
+}
+
+}  // namespace
+
+using Profiles = std::vector<Ref<FBUserProfile>>;
+
+class FacebookHelper::FacebookPostPermissonCheckActionRequest final : public FacebookRequest {
+ public:
+  FacebookPostPermissonCheckActionRequest(std::string permission, Ref<FacebookRequest> postCheck,
+                                          PermissionFailed failed);
+
+ protected:
+  void RunRequest() override;
+
+ private:
+  std::string _permission;
+  Ref<FacebookRequest> _postCheckRequest;
+  PermissionFailed _failedAction;
+  Ref<FacebookRequestNewReadPermissionRequest> _permissionRequest;
+};
+
+class FacebookHelper::FacebookGetContactRequest : public FacebookRequest {
+ public:
+  FacebookGetContactRequest(ContactsSuccess success, ContactsFailed failed)
+      : _successAction(std::move(success)), _failedAction(std::move(failed)) {}
+
+ protected:
+  void RunRequest() override { Sdk().GetContacts(kFacebook, true, ""); }
+  void RegisterEvents() override { Listen(OnGetContactsFailed(), OnGetContactsFinished()); }
+  void UnregisterEvents() override { _subscriptions.Clear(); }
+
+  void Listen(Core::QzEvent<std::string>& failedEvent, Core::QzEvent<Profiles>& finishedEvent) {
+    const Ref<FacebookGetContactRequest> self(this);
+    _subscriptions += failedEvent.Subscribe(Bind(this, [self](std::string message) {
+      self->ClearEvents();
+      if (self->_failedAction) self->_failedAction(message);
+    }));
+    _subscriptions += finishedEvent.Subscribe(Bind(this, [self](Profiles profiles) {
+      self->Finished(profiles);
+      self->ClearEvents();
+      if (self->_successAction) self->_successAction(profiles);
+    }));
+  }
+  virtual void Finished(const Profiles&) {}
+
+ private:
+  ContactsSuccess _successAction;
+  ContactsFailed _failedAction;
+};
+
+class FacebookHelper::FacebookGetInvitableContactRequest final : public FacebookGetContactRequest {
+ public:
+  using FacebookGetContactRequest::FacebookGetContactRequest;
+
+ protected:
+  void RunRequest() override { Sdk().GetInvitableContacts(kFacebook, true, ""); }
+  void RegisterEvents() override {
+    Listen(OnGetInvitableContactsFailed(), OnGetInvitableContactsFinished());
+  }
+  /// The list is kept before the caller hears of it.
+  void Finished(const Profiles& profiles) override {
+    const auto helper = FacebookHelper::Instance();
+    helper->_cachedInvitableFriends = profiles;
+    helper->_hasCachedInvitableFriends = true;
+    helper->_cachedInvitableFriendsTimestamp = Core::TimeUtils::Now();
+  }
+};
+
+class FacebookHelper::FacebookAddAppRequestRequest final : public FacebookRequest {
+ public:
+  FacebookAddAppRequestRequest(std::string message, std::vector<std::string> requestees,
+                               std::string extraData, std::string dialogTitle,
+                               AddAppRequestSuccess success, AddAppRequestFailed failed)
+      : _successAction(std::move(success)),
+        _failedAction(std::move(failed)),
+        _internalRequestId(NextInternalRequestId()),
+        _message(std::move(message)),
+        _requestees(std::move(requestees)),
+        _extraData(std::move(extraData)),
+        _dialogTitle(std::move(dialogTitle)) {}
+
+ protected:
+  void RunRequest() override {
+    Sdk().AddAppRequest(kFacebook, _internalRequestId, _message, _requestees, _extraData,
+                        _dialogTitle);
+  }
+  void RegisterEvents() override {
+    const Ref<FacebookAddAppRequestRequest> self(this);
+    _subscriptions += OnAddAppRequestFailed().Subscribe(Bind(this, [self](int id, std::string m) {
+      if (id != self->_internalRequestId) return;
+      self->ClearEvents();
+      if (self->_failedAction) self->_failedAction(m);
+    }));
+    _subscriptions += OnAddAppRequestFinished().Subscribe(
+        Bind(this, [self](int id, std::string requestId, std::vector<std::string> recipients) {
+          if (id != self->_internalRequestId) return;
+          self->ClearEvents();
+          if (self->_successAction) self->_successAction(requestId, recipients);
+        }));
+  }
+  void UnregisterEvents() override { _subscriptions.Clear(); }
+
+ private:
+  AddAppRequestSuccess _successAction;
+  AddAppRequestFailed _failedAction;
+  int _internalRequestId;
+  std::string _message;
+  std::vector<std::string> _requestees;
+  std::string _extraData;
+  std::string _dialogTitle;
+};
+
+class FacebookHelper::FacebookGetAppLinkRequest : public FacebookRequest {
+ public:
+  FacebookGetAppLinkRequest(GetAppLinkSuccess success, GetAppLinkFailed failed)
+      : _successAction(std::move(success)), _failedAction(std::move(failed)) {}
+
+ protected:
+  void RunRequest() override { Sdk().GetAppLink(kFacebook); }
+  void RegisterEvents() override { Listen(OnGetAppLinkFailed(), OnGetAppLinkFinished()); }
+  void UnregisterEvents() override { _subscriptions.Clear(); }
+
+  void Listen(Core::QzEvent<std::string>& failedEvent,
+              Core::QzEvent<Core::SocialLinkData>& finishedEvent) {
+    const Ref<FacebookGetAppLinkRequest> self(this);
+    _subscriptions += failedEvent.Subscribe(Bind(this, [self](std::string message) {
+      self->ClearEvents();
+      if (self->_failedAction) self->_failedAction(message);
+    }));
+    _subscriptions += finishedEvent.Subscribe(Bind(this, [self](Core::SocialLinkData data) {
+      self->ClearEvents();
+      if (self->_successAction) self->_successAction(data);
+    }));
+  }
+
+ private:
+  GetAppLinkSuccess _successAction;
+  GetAppLinkFailed _failedAction;
+};
+
+class FacebookHelper::FacebookFetchDeferredAppLinkDataRequest final
+    : public FacebookGetAppLinkRequest {
+ public:
+  using FacebookGetAppLinkRequest::FacebookGetAppLinkRequest;
+
+ protected:
+  void RunRequest() override { Sdk().FetchDeferredAppLinkData(kFacebook); }
+  void RegisterEvents() override {
+    Listen(OnFetchDeferredAppLinkDataFailed(), OnFetchDeferredAppLinkDataFinished());
+  }
+};
+
+class FacebookHelper::FacebookRequestNewReadPermissionRequest final : public FacebookRequest {
+ public:
+  FacebookRequestNewReadPermissionRequest(std::string permission, PermissionSuccess success,
+                                          PermissionFailed failed)
+      : _successAction(std::move(success)),
+        _failedAction(std::move(failed)),
+        _permission(std::move(permission)) {}
+
+ protected:
+  void RunRequest() override { Sdk().RequestReadPermission(kFacebook, _permission); }
+  void RegisterEvents() override {
+    const Ref<FacebookRequestNewReadPermissionRequest> self(this);
+    _subscriptions += OnPermissionFailed().Subscribe(
+        Bind(this, [self](std::string permission, std::string message) {
+          if (permission != self->_permission) return;
+          self->ClearEvents();
+          if (self->_failedAction) self->_failedAction(permission, message);
+        }));
+    _subscriptions += OnPermissionFinished().Subscribe(Bind(this, [self](std::string permission) {
+      if (permission != self->_permission) return;
+      self->ClearEvents();
+      if (self->_successAction) self->_successAction(permission);
+    }));
+  }
+  void UnregisterEvents() override { _subscriptions.Clear(); }
+
+ private:
+  PermissionSuccess _successAction;
+  PermissionFailed _failedAction;
+  std::string _permission;
+};
+
+class FacebookHelper::FacebookRemoveAppRequestsRequest final : public FacebookRequest {
+ public:
+  FacebookRemoveAppRequestsRequest(std::vector<std::string> requestIds,
+                                   RemoveAppRequestsFinished finished)
+      : _finishAction(std::move(finished)),
+        _requestIds(std::move(requestIds)),
+        _internalRequestId(NextInternalRequestId()) {}
+
+ protected:
+  void RunRequest() override {
+    Sdk().RemoveAppRequests(kFacebook, _internalRequestId, _requestIds);
+  }
+  void RegisterEvents() override {
+    const Ref<FacebookRemoveAppRequestsRequest> self(this);
+    _subscriptions += OnRemoveAppRequestsFinished().Subscribe(Bind(
+        this, [self](int id, std::vector<std::string> removed, Core::SocialRequestFailures failed) {
+          if (id != self->_internalRequestId) return;
+          self->ClearEvents();
+          if (self->_finishAction) self->_finishAction(removed, failed);
+        }));
+  }
+  void UnregisterEvents() override { _subscriptions.Clear(); }
+
+ private:
+  RemoveAppRequestsFinished _finishAction;
+  std::vector<std::string> _requestIds;
+  int _internalRequestId;
+};
+
+class FacebookHelper::FacebookRemoveAppRequestsFromFbuidRequest final : public FacebookRequest {
+ public:
+  FacebookRemoveAppRequestsFromFbuidRequest(std::string requester,
+                                            RemoveAppRequestsFromFbuidFinished finished,
+                                            RemoveAppRequestsFromFbuidFailed failed)
+      : _finishAction(std::move(finished)),
+        _failedAction(std::move(failed)),
+        _requester(std::move(requester)) {}
+
+ protected:
+  void RunRequest() override { Sdk().RemoveAppRequestsFromUser(kFacebook, _requester); }
+  void RegisterEvents() override {
+    const Ref<FacebookRemoveAppRequestsFromFbuidRequest> self(this);
+    _subscriptions += OnRemoveAppRequestsFromUserIdFinished().Subscribe(
+        Bind(this, [self](std::string requester, std::vector<std::string> removed,
+                          Core::SocialRequestFailures failed) {
+          if (requester != self->_requester) return;
+          self->ClearEvents();
+          if (self->_finishAction) self->_finishAction(requester, removed, failed);
+        }));
+    _subscriptions += OnRemoveAppRequestsFromUserIdFailed().Subscribe(
+        Bind(this, [self](std::string requester, std::string message) {
+          if (requester != self->_requester) return;
+          self->ClearEvents();
+          if (self->_failedAction) self->_failedAction(requester, message);
+        }));
+  }
+  void UnregisterEvents() override { _subscriptions.Clear(); }
+
+ private:
+  RemoveAppRequestsFromFbuidFinished _finishAction;
+  RemoveAppRequestsFromFbuidFailed _failedAction;
+  std::string _requester;
+};
+
+class FacebookHelper::FacebookGetAppRequestRequest final : public FacebookRequest {
+ public:
+  FacebookGetAppRequestRequest(std::string requestId, GetAppRequestSuccess success,
+                               GetAppRequestFailed failed)
+      : _successAction(std::move(success)),
+        _failedAction(std::move(failed)),
+        _requestId(std::move(requestId)) {}
+
+ protected:
+  void RunRequest() override { Sdk().GetAppRequest(kFacebook, _requestId); }
+  void RegisterEvents() override {
+    const Ref<FacebookGetAppRequestRequest> self(this);
+    _subscriptions += OnGetAppRequestFailed().Subscribe(
+        Bind(this, [self](std::string requestId, std::string message) {
+          if (requestId != self->_requestId) return;
+          self->ClearEvents();
+          if (self->_failedAction) self->_failedAction(requestId, message);
+        }));
+    _subscriptions += OnGetAppRequestFinished().Subscribe(
+        Bind(this, [self](std::string requestId, Core::SocialJson json) {
+          if (requestId != self->_requestId) return;
+          self->ClearEvents();
+          if (self->_successAction) self->_successAction(requestId, json);
+        }));
+  }
+  void UnregisterEvents() override { _subscriptions.Clear(); }
+
+ private:
+  GetAppRequestSuccess _successAction;
+  GetAppRequestFailed _failedAction;
+  std::string _requestId;
+};
+
+class FacebookHelper::FacebookGetAllAppRequestsRequest final : public FacebookRequest {
+ public:
+  FacebookGetAllAppRequestsRequest(GetAllAppRequestsSuccess success, GetAllAppRequestsFailed failed)
+      : _successAction(std::move(success)), _failedAction(std::move(failed)) {}
+
+ protected:
+  void RunRequest() override { Sdk().GetAllAppRequests(kFacebook); }
+  void RegisterEvents() override {
+    const Ref<FacebookGetAllAppRequestsRequest> self(this);
+    _subscriptions += OnGetAllAppRequestsFailed().Subscribe(Bind(this, [self](std::string m) {
+      self->ClearEvents();
+      if (self->_failedAction) self->_failedAction(m);
+    }));
+    _subscriptions += OnGetAllAppRequestsFinished().Subscribe(
+        Bind(this, [self](std::vector<Core::SocialJson> requests) {
+          self->ClearEvents();
+          if (self->_successAction) self->_successAction(requests);
+        }));
+  }
+  void UnregisterEvents() override { _subscriptions.Clear(); }
+
+ private:
+  GetAllAppRequestsSuccess _successAction;
+  GetAllAppRequestsFailed _failedAction;
+};
+
+FacebookHelper::FacebookPostPermissonCheckActionRequest::FacebookPostPermissonCheckActionRequest(
+    std::string permission, Ref<FacebookRequest> postCheck, PermissionFailed failed)
+    : _permission(std::move(permission)),
+      _postCheckRequest(std::move(postCheck)),
+      _failedAction(std::move(failed)) {
+  const Ref<FacebookPostPermissonCheckActionRequest> self(this);
+  _permissionRequest = New<FacebookRequestNewReadPermissionRequest>(
+      _permission,
+      [self](const std::string&) {
+        if (self->_postCheckRequest) self->_postCheckRequest->Submit();
+        self->_permissionRequest = nullptr;
+      },
+      _failedAction);
+}
+
+/// Logged in without the permission, the caller hears so at once; logged out, the service asks.
+void FacebookHelper::FacebookPostPermissonCheckActionRequest::RunRequest() {
+  if (Sdk().IsLoggedIn(kFacebook)) {
+    if (Sdk().HasReadPermission(kFacebook, _permission)) {
+      if (_postCheckRequest) _postCheckRequest->Submit();
+    } else {
+      ClearEvents();
+      if (_failedAction) _failedAction(_permission, "Do not have read permission");
+    }
+    return;
+  }
+  _permissionRequest->Submit();
+}
+
+// --- operations ---
+
+bool FacebookHelper::HasFriendPermission() const {
+  return Sdk().HasReadPermission(kFacebook, kUserFriendPermission);
+}
+
+void FacebookHelper::GetFriendsPlayingGame(ContactsSuccess contactSuccessAction,
+                                           ContactsFailed contactFailedAction,
+                                           PermissionFailed permissionFailedAction) {
+  New<FacebookPostPermissonCheckActionRequest>(
+      kUserFriendPermission,
+      New<FacebookGetContactRequest>(std::move(contactSuccessAction),
+                                     std::move(contactFailedAction)),
+      std::move(permissionFailedAction))
+      ->Submit();
+}
+
+void FacebookHelper::GetInvitableFriends(ContactsSuccess contactsSuccessAction,
+                                         ContactsFailed contactFailedAction,
+                                         PermissionFailed permissionFailedAction,
+                                         bool forceRefresh) {
+  const int64_t freshUntil = _cachedInvitableFriendsTimestamp +
+                             Core::SharedConstants::Instance()->FbInvitableFriendRefreshDelay();
+  if (!forceRefresh && _hasCachedInvitableFriends && !_cachedInvitableFriends.empty() &&
+      Core::TimeUtils::Now() <= freshUntil) {
+    if (contactsSuccessAction) contactsSuccessAction(_cachedInvitableFriends);
+    return;
+  }
+  New<FacebookPostPermissonCheckActionRequest>(
+      kUserFriendPermission,
+      New<FacebookGetInvitableContactRequest>(std::move(contactsSuccessAction),
+                                              std::move(contactFailedAction)),
+      std::move(permissionFailedAction))
+      ->Submit();
+}
+
+void FacebookHelper::AddAppRequest(const std::string& message,
+                                   const std::vector<std::string>& requestees,
+                                   const std::string& dialogTitle, const std::string& extraData,
+                                   AddAppRequestSuccess requestSuccessAction,
+                                   AddAppRequestFailed requestFailedAction,
+                                   LoginFailed loginFailedAction) {
+  New<FacebookPostLoginActionRequest>(
+      New<FacebookAddAppRequestRequest>(message, requestees, extraData, dialogTitle,
+                                        std::move(requestSuccessAction),
+                                        std::move(requestFailedAction)),
+      std::move(loginFailedAction))
+      ->Submit();
+}
+
+void FacebookHelper::GetAppLink(GetAppLinkSuccess successAction, GetAppLinkFailed failedAction) {
+  New<FacebookGetAppLinkRequest>(std::move(successAction), std::move(failedAction))->Submit();
+}
+
+void FacebookHelper::FetchDeferredAppLinkData(FetchDeferredAppLinkDataSuccess successAction,
+                                              FetchDeferredAppLinkDataFailed failedAction) {
+  New<FacebookFetchDeferredAppLinkDataRequest>(std::move(successAction), std::move(failedAction))
+      ->Submit();
+}
+
+void FacebookHelper::RemoveAppRequest(const std::vector<std::string>& requestIds,
+                                      RemoveAppRequestsFinished requestFinishAction,
+                                      LoginFailed loginFailedAction) {
+  New<FacebookPostLoginActionRequest>(
+      New<FacebookRemoveAppRequestsRequest>(requestIds, std::move(requestFinishAction)),
+      std::move(loginFailedAction))
+      ->Submit();
+}
+
+void FacebookHelper::RemoveAppRequestFromFbuid(
+    const std::string& requester, RemoveAppRequestsFromFbuidFinished requestFinishAction,
+    RemoveAppRequestsFromFbuidFailed requestFailedAction, LoginFailed loginFailedAction) {
+  New<FacebookPostLoginActionRequest>(
+      New<FacebookRemoveAppRequestsFromFbuidRequest>(requester, std::move(requestFinishAction),
+                                                     std::move(requestFailedAction)),
+      std::move(loginFailedAction))
+      ->Submit();
+}
+
+void FacebookHelper::GetAppRequest(const std::string& requestId,
+                                   GetAppRequestSuccess requestSuccessAction,
+                                   GetAppRequestFailed requestFailedAction,
+                                   LoginFailed loginFailedAction) {
+  New<FacebookPostLoginActionRequest>(
+      New<FacebookGetAppRequestRequest>(requestId, std::move(requestSuccessAction),
+                                        std::move(requestFailedAction)),
+      std::move(loginFailedAction))
+      ->Submit();
+}
+
+void FacebookHelper::GetAllAppRequests(GetAllAppRequestsSuccess requestSuccessAction,
+                                       GetAllAppRequestsFailed requestFailedAction,
+                                       LoginFailed loginFailedAction) {
+  New<FacebookPostLoginActionRequest>(
+      New<FacebookGetAllAppRequestsRequest>(std::move(requestSuccessAction),
+                                            std::move(requestFailedAction)),
+      std::move(loginFailedAction))
+      ->Submit();
+}
+
+void FacebookHelper::RequestNewReadPermission(const std::string& permission,
+                                              PermissionSuccess permissionSuccessAction,
+                                              PermissionFailed permissionFailedAction,
+                                              LoginFailed loginFailedAction) {
+  New<FacebookPostLoginActionRequest>(
+      New<FacebookRequestNewReadPermissionRequest>(permission, std::move(permissionSuccessAction),
+                                                   std::move(permissionFailedAction)),
+      std::move(loginFailedAction))
+      ->Submit();
+}
+
+}  // namespace Tarnix::Social
