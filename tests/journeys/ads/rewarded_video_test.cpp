@@ -1,4 +1,7 @@
+#include "engine/animation/animator.h"
+#include "engine/scene/scene.h"
 #include "features/ads/mediation.h"
+#include "game/shell/lobby/lobby_hud.h"
 #include "input/audio/audio_controller.h"
 #include "platform/ads/house_ad_network.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
@@ -49,6 +52,15 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
   const int64_t cards = Balance(Currencies::ScratchCards);
   player.WaitFor(kLobbyButton, 5);
   EXPECT_EQ(player.Read("lobby_hud_view/Bottom/WatchToEarn/Pill/Amount"), "+1");
+  // The lobby's tray counts its buttons that offer something: this one, and the news of our other
+  // games while the server promotes them.
+  player.Wait(0.2);
+  const auto trays = Scenes::FindComponents<LobbyAdTray>();
+  ASSERT_EQ(trays.size(), 1u);
+  const auto tray = trays[0]->Owner().FindChild("AdTray")->GetComponent<Animator>();
+  const bool news = player.Sees("lobby_hud_view/News/Icon");
+  EXPECT_TRUE(tray->CurrentStatePath().ends_with(news ? "TwoAds" : "OneAd"))
+      << tray->CurrentStatePath() << (news ? " with the news" : " without the news");
   player.Screenshot("lobby_watch_to_earn");
   player.Tap(kLobbyButton);
   player.WaitFor(kWatch, 3);

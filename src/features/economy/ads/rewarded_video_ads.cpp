@@ -312,10 +312,10 @@ void RewardedVideoAdsIcon::Refresh() {
     const bool available = AppRewardedVideoAdsHelper::HasWatchToEarnRewards(placement);
     _container->SetActive(available);
     if (!available) {
-      if (std::exchange(_isVisible, false)) VisibilityUpdated(false);
+      if (std::exchange(_isVisible, false)) _visibilityUpdated(false);
       return;
     }
-    if (!std::exchange(_isVisible, true)) VisibilityUpdated(true);
+    if (!std::exchange(_isVisible, true)) _visibilityUpdated(true);
   }
   std::string label = AppRewardedVideoAdsHelper::GetRewardedItemAmountLabel(placement);
   if (!_rewardAmountFormat.empty())

@@ -10,6 +10,7 @@
 #include "features/ads/rewarded_video_config.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/presentation/presentation_action.h"
+#include "ui/views/visibility_notifier.h"
 
 namespace Tarnix {
 class Image;
@@ -146,12 +147,12 @@ class RewardedVideoAdsViewController final : public UI::DialogController {
 };
 
 /// A HUD button that is there while its placement has a video, and says what it pays.
-class RewardedVideoAdsIcon final : public Behaviour {
+class RewardedVideoAdsIcon final : public Behaviour, public UI::IVisibilityNotifier {
  public:
   static void Describe(Fields<RewardedVideoAdsIcon>& fields);
 
-  Multicast<void(bool)> VisibilityUpdated;
-  bool IsVisible() const { return _isVisible; }
+  Multicast<void(bool)>& VisibilityUpdated() override { return _visibilityUpdated; }
+  bool IsVisible() const override { return _isVisible; }
   void SetPlacement(RewardedVideoAdsPlacement placement) {
     _placement = static_cast<int>(placement);
   }
@@ -170,6 +171,7 @@ class RewardedVideoAdsIcon final : public Behaviour {
   std::string _rewardAmountFormat;
   Ref<Image> _rewardImage;
   bool _isVisible = false;
+  Multicast<void(bool)> _visibilityUpdated;
   Subscriptions _playbackEvents;
 };
 

@@ -57,6 +57,8 @@ namespace Tarnix::Game {
 using namespace UI;
 
 void LobbyAdTray::Describe(Fields<LobbyAdTray>& fields) {
+  fields.Optional("xpromoButton", &LobbyAdTray::_xpromoButton);
+  fields.Optional("watchToEarnButton", &LobbyAdTray::_watchToEarnButton);
   fields.Optional("animator", &LobbyAdTray::_animator);
   fields.Method("OnExpandPress", &LobbyAdTray::OnExpandPress);
 }
@@ -77,10 +79,37 @@ void LobbyAdTray::OnExpandPress() {
   Apply();
 }
 
+void LobbyAdTray::OnWake() {
+  for (const auto& button : {_xpromoButton, _watchToEarnButton}) {
+    if (button)
+      _buttons +=
+          button->VisibilityUpdated().Subscribe(Bind(this, &LobbyAdTray::HandleVisibilityUpdate));
+  }
+}
+
+void LobbyAdTray::OnEnable() {
+  Refresh();
+}
+
+void LobbyAdTray::OnDestroy() {
+  _buttons.Clear();
+}
+
+void LobbyAdTray::HandleVisibilityUpdate(bool) {
+  if (IsActiveAndEnabled()) Refresh();
+}
+
 void LobbyAdTray::Refresh() {
-  // TODO(ads): "TwoAdState" when both buttons have an offer, "OneAdState" for one.
-  if (_animator) _animator->SetTrigger(kOneAdState);
+  ApplyButtons();
   Apply();
+}
+
+void LobbyAdTray::ApplyButtons() {
+  if (!_animator) return;
+  const bool both = _xpromoButton && _xpromoButton->IsVisible() && _watchToEarnButton &&
+                    _watchToEarnButton->IsVisible();
+  _animator->ResetTrigger(both ? kOneAdState : kTwoAdState);
+  _animator->SetTrigger(both ? kTwoAdState : kOneAdState);
 }
 
 void LobbyAdTray::Apply() {

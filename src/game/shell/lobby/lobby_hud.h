@@ -11,6 +11,7 @@
 #include "game/data/rooms/room.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
+#include "ui/views/visibility_notifier.h"
 
 namespace Tarnix {
 class Animator;
@@ -155,13 +156,21 @@ class LobbyAdTray final : public Behaviour {
   /// Shows the buttons that have something to offer, then the tray's state.
   void Refresh();
 
+  void OnWake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
  private:
   void Apply();
+  void ApplyButtons();
+  void HandleVisibilityUpdate(bool visible);
 
-  // TODO(ads): the cross-promotion and watch-to-earn buttons; until they exist the tray holds
-  // none, and the lobby's template has no tray.
+  /// The cross-promotion's news button and the watch-to-earn button.
+  Ref<UI::IVisibilityNotifier> _xpromoButton;
+  Ref<UI::IVisibilityNotifier> _watchToEarnButton;
   Ref<Animator> _animator;
   bool _expanded = false;
+  Subscriptions _buttons;
 };
 
 /// The frame of the lobby: the player's level and counters along the top, the room details in the
