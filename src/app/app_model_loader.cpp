@@ -59,6 +59,7 @@
 #include "game/data/rooms/room_list.h"
 #include "game/data/rooms/visits.h"
 #include "game/data/rooms/world.h"
+#include "game/data/social/app_friend_profile_data.h"
 #include "game/data/sound_definitions.h"
 #include "game/data/tournaments/tournament_score_multiplier_data.h"
 #include "game/data/user/app_user_info.h"
@@ -206,7 +207,9 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
       Load(Ads::RewardedVideoAdsUserViews::Create(), "RewardedVideoAdsUserViews", User, kOptional));
   DisposeLater(Load(FacebookFriendsPlayingGame::Instance(), "FacebookFriendsPlayingGame", System,
                     kOptional));
-  // TODO(social): "AppFacebookFriendData".
+  Social::AppFriendProfileDataProviderLocator::SetProvider(
+      DisposeLater(Load(Game::AppFriendProfileDataList::Instance(),
+                        Game::AppFriendProfileDataList::kGameContextKey, User, kRequired)));
   DisposeLater(Load(News::Instance(), "News", System, kOptional));
   Tarnix::Social::FBGiftingModel::Instance()->SetChangeEventFactory(
       New<Game::Social::AppFBGiftingModelChangeEventFactory>());
