@@ -31,6 +31,7 @@
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
 #include "features/shop/store/store_product_manager.h"
 #include "features/social/gifting/fb_gifting_model.h"
+#include "features/social/profiles/app_friend_profile_data.h"
 #include "features/social/requests/app_request_manager.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/flash/flash_tournament_bracket_expired.h"
@@ -59,7 +60,6 @@
 #include "game/data/rooms/room_list.h"
 #include "game/data/rooms/visits.h"
 #include "game/data/rooms/world.h"
-#include "game/data/social/app_friend_profile_data.h"
 #include "game/data/sound_definitions.h"
 #include "game/data/tournaments/tournament_score_multiplier_data.h"
 #include "game/data/user/app_user_info.h"
@@ -207,9 +207,8 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
       Load(Ads::RewardedVideoAdsUserViews::Create(), "RewardedVideoAdsUserViews", User, kOptional));
   DisposeLater(Load(FacebookFriendsPlayingGame::Instance(), "FacebookFriendsPlayingGame", System,
                     kOptional));
-  Social::AppFriendProfileDataProviderLocator::SetProvider(
-      DisposeLater(Load(Game::AppFriendProfileDataList::Instance(),
-                        Game::AppFriendProfileDataList::kGameContextKey, User, kRequired)));
+  DisposeLater(Load(::Tarnix::Social::AppFriendProfileDataList::Instance(),
+                    ::Tarnix::Social::AppFriendProfileDataList::kGameContextKey, User, kRequired));
   DisposeLater(Load(News::Instance(), "News", System, kOptional));
   Tarnix::Social::FBGiftingModel::Instance()->SetChangeEventFactory(
       New<Game::Social::AppFBGiftingModelChangeEventFactory>());

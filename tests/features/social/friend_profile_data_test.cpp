@@ -1,8 +1,8 @@
 #include "client/context/game_context_controller.h"
 #include "client/models/app_strings.h"
+#include "features/social/profiles/app_friend_profile_data.h"
 #include "game/data/collections/collectible_manager.h"
 #include "game/data/rooms/room_list.h"
-#include "game/data/social/app_friend_profile_data.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"
@@ -11,6 +11,7 @@ namespace Tarnix::Game {
 namespace {
 
 using namespace Core;
+using Tarnix::Social::AppFriendProfileDataList;
 using Tarnix::Social::NullAppFriendProfileData;
 
 constexpr int kRoom = 1;

@@ -66,22 +66,4 @@ class NullAppFriendProfileData final : public IAppFriendProfileData {
   std::vector<int> _completedQuestIds;
 };
 
-/// Knows no friend at all.
-class NullAppFriendProfileDataProvider final : public IAppFriendProfileDataProvider {
- public:
-  Ref<IAppFriendProfileData> LoadAppUserProfileDataByProfileId(const std::string&) const override {
-    return NullAppFriendProfileData::Instance();
-  }
-  Ref<IAppFriendProfileData> LoadAppUserProfileDataByFbuid(const std::string&) const override {
-    return NullAppFriendProfileData::Instance();
-  }
-};
-
-/// The friends' profiles for the social screens, which the game's model loader fills with the
-/// friends' model; a provider that knows nobody until then.
-namespace AppFriendProfileDataProviderLocator {
-void SetProvider(Ref<IAppFriendProfileDataProvider> provider);
-Ref<IAppFriendProfileDataProvider> GetProvider();
-}  // namespace AppFriendProfileDataProviderLocator
-
 }  // namespace Tarnix::Social

@@ -1,15 +1,15 @@
-#include "game/data/social/app_friend_profile_data.h"
+#include "features/social/profiles/app_friend_profile_data.h"
 
 #include "client/models/app_strings.h"
 #include "game/data/collections/collectible_manager.h"
 #include "game/data/collections/collection_level.h"
 #include "game/data/collections/user_room_collection.h"
 
-namespace Tarnix::Game {
+namespace Tarnix::Social {
 
 namespace {
-Ref<Collectibles::ICollectibleManager> CollectibleManager() {
-  return Collectibles::CollectibleManagerFactory::GetManager();
+Ref<Game::Collectibles::ICollectibleManager> CollectibleManager() {
+  return Game::Collectibles::CollectibleManagerFactory::GetManager();
 }
 }  // namespace
 
@@ -18,7 +18,7 @@ AppFriendProfileData::AppFriendProfileData(Ref<::Tarnix::AppFriendProfileMessage
                                            std::vector<int> initialCollectibleIds)
     : _message(std::move(message)) {
   const int lowest = CollectibleManager()->GetLowestCollectionLevel()->Level();
-  _userCollectionMap = New<Collectibles::UserRoomCollectionMap>(
+  _userCollectionMap = New<Game::Collectibles::UserRoomCollectionMap>(
       _message->userRoomCollectionMap, lowest, maxCollectibleId, std::move(initialCollectibleIds));
 }
 
@@ -27,7 +27,7 @@ std::string AppFriendProfileData::LevelString() const {
                                                     _message->level);
 }
 
-Ref<Collectibles::ICollectionLevel> AppFriendProfileData::GetCurrentCollectionLevel(
+Ref<Game::Collectibles::ICollectionLevel> AppFriendProfileData::GetCurrentCollectionLevel(
     int roomId) const {
   const int current = _userCollectionMap->GetCurrentLevel(roomId);
   const auto levels = CollectibleManager()->GetSortedCollectionLevels();
@@ -63,15 +63,14 @@ std::string AppFriendProfileData::GetCollectionProgressText(int roomId) const {
 Ref<IAppFriendProfileData> AppFriendProfileDataList::LoadAppUserProfileDataByFbuid(
     const std::string& fbuid) const {
   const auto found = _fbuidProfileData.find(fbuid);
-  return found != _fbuidProfileData.end() ? found->second
-                                          : Tarnix::Social::NullAppFriendProfileData::Instance();
+  return found != _fbuidProfileData.end() ? found->second : NullAppFriendProfileData::Instance();
 }
 
 Ref<IAppFriendProfileData> AppFriendProfileDataList::LoadAppUserProfileDataByProfileId(
     const std::string& profileId) const {
   const auto found = _profileToFbuidMap.find(profileId);
   return found != _profileToFbuidMap.end() ? LoadAppUserProfileDataByFbuid(found->second)
-                                           : Tarnix::Social::NullAppFriendProfileData::Instance();
+                                           : NullAppFriendProfileData::Instance();
 }
 
 void AppFriendProfileDataList::HandleDataUpdated(
@@ -79,7 +78,7 @@ void AppFriendProfileDataList::HandleDataUpdated(
   _fbuidProfileData.clear();
   _profileToFbuidMap.clear();
   if (!data) return;
-  namespace Constants = Collectibles::UserRoomCollectionConstants;
+  namespace Constants = Game::Collectibles::UserRoomCollectionConstants;
   for (const auto& message : data->values) {
     // Neither id can stand for a friend without the other, so a record that lacks one is left out.
     if (!message || message->fbuid.empty() || message->profileId.empty()) continue;
@@ -89,4 +88,4 @@ void AppFriendProfileDataList::HandleDataUpdated(
   }
 }
 
-}  // namespace Tarnix::Game
+}  // namespace Tarnix::Social

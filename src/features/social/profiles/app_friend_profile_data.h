@@ -13,9 +13,7 @@ class ICollectionLevel;
 class UserRoomCollectionMap;
 }  // namespace Tarnix::Game::Collectibles
 
-namespace Tarnix::Game {
-
-using Tarnix::Social::IAppFriendProfileData;
+namespace Tarnix::Social {
 
 /// One friend's profile, read from the record that it was made from, with the friend's collections.
 class AppFriendProfileData final : public IAppFriendProfileData {
@@ -43,17 +41,17 @@ class AppFriendProfileData final : public IAppFriendProfileData {
 
  private:
   /// The highest listed level at or below the friend's level in the room, else the lowest one.
-  Ref<Collectibles::ICollectionLevel> GetCurrentCollectionLevel(int roomId) const;
+  Ref<Game::Collectibles::ICollectionLevel> GetCurrentCollectionLevel(int roomId) const;
 
   Ref<::Tarnix::AppFriendProfileMessage> _message;
-  Ref<Collectibles::UserRoomCollectionMap> _userCollectionMap;
+  Ref<Game::Collectibles::UserRoomCollectionMap> _userCollectionMap;
 };
 
 /// Model "AppFacebookFriendData": the game profiles of the player's friends who play, by network
 /// id and by game profile id. Each update replaces them all.
 class AppFriendProfileDataList final
     : public Core::SharedModel<::Tarnix::AppFriendProfileListMessage, AppFriendProfileDataList>,
-      public Tarnix::Social::IAppFriendProfileDataProvider {
+      public IAppFriendProfileDataProvider {
  public:
   static constexpr char kGameContextKey[] = "AppFacebookFriendData";
 
@@ -68,4 +66,4 @@ class AppFriendProfileDataList final
   std::map<std::string, std::string> _profileToFbuidMap;
 };
 
-}  // namespace Tarnix::Game
+}  // namespace Tarnix::Social
