@@ -4,6 +4,7 @@
 #include "engine/authoring/fields.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/game_types/game_type_display_info.h"
+#include "game/data/game_types/intro/game_type_intro_dialog.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
@@ -37,8 +38,7 @@ void TournamentHubHeaderView::Refresh() {
   _timerCountdownLabel->StopCountdown();
   _timerCountdownLabel->SetupCountdown(
       _dataSource->RemainingTournamentTime(),
-      Closure([](int seconds) { return Core::TimeUtils::FormatInHMS(seconds); }), nullptr,
-      nullptr);
+      Closure([](int seconds) { return Core::TimeUtils::FormatInHMS(seconds); }), nullptr, nullptr);
 }
 
 void TournamentHubHeaderView::OnInfoPressed() {
@@ -122,18 +122,8 @@ TournamentId TournamentHubHeaderViewController::GetTournamentId() const {
 void TournamentHubHeaderViewController::HandleTournamentInfoButtonPressed() {
   const auto room = _headerViewDataSource ? _headerViewDataSource->TournamentRoomData() : nullptr;
   if (!room) return;
-  const auto info = room->DisplayInfo();
-  // TODO(tutorials): the game type's introduction dialog for the room's display info, without a
-  // character. Until then its texts show in a plain message.
-  std::string text;
-  for (const auto& line : info->Content()) text += (text.empty() ? "" : "\n") + line;
-  UI::MessageViewController::Present(
-      {.header = info->Title(),
-       .message = text.empty() ? info->Subtitle() : text,
-       .positiveButtonText = AppSharedStrings::GeneralTextOk(),
-       .autoAssignAndroidBackButton = true,
-       .shouldSnapshot = true},
-      UI::ViewPresentation::Immediate);
+  Game::Bingo::GameTypeIntroViewController::Present(New<Game::Bingo::GameTypeIntroViewController>(
+      Game::Bingo::GameTypeIntroViewControllerConfig{.displayInfo = room->DisplayInfo()}));
 }
 
 void TournamentHubHeaderViewController::HandlePayoutInfoButtonPressed() {

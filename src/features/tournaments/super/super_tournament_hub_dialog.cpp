@@ -16,6 +16,7 @@
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/currency/reward.h"
+#include "game/data/game_types/intro/game_type_intro_dialog.h"
 #include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/room_actions.h"
 #include "ui/back_button/android_back_behaviours.h"
@@ -237,17 +238,8 @@ void SuperTournamentHubViewController::PresentHeader(const Ref<UI::ViewManager>&
 }
 
 void SuperTournamentHubViewController::PresentTournamentInfo() {
-  const auto info = RoomData()->DisplayInfo();
-  // TODO(tutorials): the game type's introduction dialog for the room's display info. Until then
-  // its texts show in a plain message.
-  std::string text;
-  for (const auto& line : info->Content()) text += (text.empty() ? "" : "\n") + line;
-  UI::MessageViewController::Present({.header = info->Title(),
-                                      .message = text.empty() ? info->Subtitle() : text,
-                                      .positiveButtonText = AppSharedStrings::GeneralTextOk(),
-                                      .autoAssignAndroidBackButton = true,
-                                      .shouldSnapshot = true},
-                                     UI::ViewPresentation::Immediate);
+  Game::Bingo::GameTypeIntroViewController::Present(New<Game::Bingo::GameTypeIntroViewController>(
+      Game::Bingo::GameTypeIntroViewControllerConfig{.displayInfo = RoomData()->DisplayInfo()}));
 }
 
 void SuperTournamentHubViewController::Dismiss() {

@@ -17,6 +17,7 @@
 #include "game/data/app_constants.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/game_types/game_type_display_info.h"
+#include "game/data/game_types/intro/intro_actions.h"
 #include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/room.h"
 #include "ui/back_button/android_back_behaviours.h"
@@ -509,22 +510,10 @@ void GameHUDViewController::OpenSettingsDialog() {
   SettingsViewController::Present(_settingsViewController, UI::ViewPresentation::Immediate);
 }
 
+// The action lives on through the dialog it shows, which the player closes.
 void GameHUDViewController::OnInfoButtonPressed() {
   if (!_areHUDButtonsInteractable) return;
-  // TODO(tutorials): the game type's introduction: the pathfinding intro, the plain game-type
-  // intro, or the dialog named by the game type's intro template. Until then, the game type's own
-  // lines on how it is played, in a plain message.
-  const Ref<GameType> gameType = _room ? IRoomExtensions::GetGameType(_room) : nullptr;
-  const Ref<IGameTypeDisplayInfo> info = gameType ? gameType->DisplayInfo() : nullptr;
-  const auto strings = Core::AppStrings::Instance();
-  const std::string title = info ? info->Title() : std::string();
-  const std::vector<std::string> lines = info ? info->Content() : std::vector<std::string>();
-  UI::MessageViewController::Present(
-      {.header = title.empty() ? strings->StringForKey("GAME_HUD:INFO:HEADER") : title,
-       .message =
-           lines.empty() ? strings->StringForKey("GAME_HUD:INFO:MESSAGE") : Join(lines, "\n"),
-       .positiveButtonText = strings->StringForKey("GENERAL_TEXT:OK")},
-      UI::ViewPresentation::Immediate);
+  New<Tutorials::Actions::TutorialActionShowGameTypeIntroDialog>()->OnActionStarted();
 }
 
 std::string GameHUDViewController::GameRoomName() const {

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class Image;
+namespace UI {
+class FontController;
+}
+}  // namespace Tarnix
+
+namespace Tarnix::Game::Bingo {
+
+class IGameTypeDisplayInfo;
+
+/// What the introduction of a game type (or of a tournament) says.
+class IGameTypeIntroViewDataSource : public virtual Object {
+ public:
+  virtual std::string Title() const = 0;
+  virtual std::string Subtitle() const = 0;
+  virtual std::vector<std::string> Content() const = 0;
+  virtual std::string CharacterImageName() const = 0;
+};
+
+struct GameTypeIntroViewControllerConfig {
+  Ref<IGameTypeDisplayInfo> displayInfo;
+  /// Empty for none, as in a tournament's information.
+  std::string characterImageName;
+};
+
+/// Explains a kind of bingo game: a title, a subtitle, a line for each thing to know and the room's
+/// guide. Tutorials and the room's info button show it; it reports whether it is up or was closed.
+class GameTypeIntroViewController final : public UI::DialogController,
+                                          public IGameTypeIntroViewDataSource {
+ public:
+  static constexpr char kViewPrefabName[] = "game_type_intro_dialog";
+
+  explicit GameTypeIntroViewController(GameTypeIntroViewControllerConfig config);
+  static void Present(const Ref<GameTypeIntroViewController>& controller);
+
+  void SetConfig(GameTypeIntroViewControllerConfig config) { _config = std::move(config); }
+
+  std::string Title() const override;
+  std::string Subtitle() const override;
+  std::vector<std::string> Content() const override;
+  std::string CharacterImageName() const override { return _config.characterImageName; }
+
+  bool IsViewShown() const { return _isViewShown; }
+  bool IsViewDismissed() const { return _isViewDismissed; }
+  /// Closes it, or leaves the queue while it waits.
+  void DismissView() { Dismiss(); }
+
+ private:
+  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnDismissed() override;
+
+  GameTypeIntroViewControllerConfig _config;
+  bool _isViewShown = false;
+  bool _isViewDismissed = false;
+};
+
+/// The dialog's texts. It has as many bullet lines as the template gives; more content is left out.
+class GameTypeIntroView final : public Behaviour,
+                                public UI::IConfigurable<Ref<IGameTypeIntroViewDataSource>> {
+ public:
+  static void Describe(Fields<GameTypeIntroView>& fields);
+
+  void Configure(const Ref<IGameTypeIntroViewDataSource>& dataSource) override;
+
+ private:
+  Ref<UI::FontController> _title;
+  Ref<UI::FontController> _subtitle;
+  /// Each holds its line's text below it.
+  std::vector<Ref<SceneObject>> _bulletPoints;
+  Ref<Image> _characterImage;
+};
+
+}  // namespace Tarnix::Game::Bingo
