@@ -60,7 +60,11 @@ class SpotlightViewController final : public DialogPresenter<ReusableView>,
   /// Lets go of its overlay at once, which hides by itself.
   void Dismiss() override { DismissNow(); }
 
-  void OnViewShowEnd(SceneObject& view) override { _isViewShown = true; }
+  /// Renders the holes again, where the objects have settled by now.
+  void OnViewShowEnd(SceneObject& view) override {
+    _isViewShown = true;
+    Refresh();
+  }
 
  private:
   void OnWillShow() override;

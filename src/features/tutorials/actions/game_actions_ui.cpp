@@ -105,6 +105,11 @@ GameActionAddSpotlightToSpotlightContainer::GameActionAddSpotlightToSpotlightCon
 void GameActionAddSpotlightToSpotlightContainer::Execute() {
   _spotlightsLoadingCount = 0;
   _spotlightPrefabObjects.clear();
+  if (_spotlightPrefabName.empty() && !_objectsToSpotlight.empty()) {
+    // Nothing would ever arrive, and the tutorial would wait for ever.
+    Log::Warning("A spotlight without a template name lights nothing");
+    return;
+  }
   for (const Ref<SceneObject>& object : _objectsToSpotlight) {
     if (!object) continue;
     Ref<SceneObject> parent =
@@ -119,14 +124,19 @@ void GameActionAddSpotlightToSpotlightContainer::Execute() {
 
 void GameActionAddSpotlightToSpotlightContainer::OnSpotlightLoaded(
     const Ref<SceneObject>& spotlight) {
-  const Ref<UI::ISpotlightObject> hole =
-      Core::ComponentExtensions::GetRequiredComponent<UI::ISpotlightObject>(spotlight);
   const Ref<Spotlight::ISpotlightManager> manager =
       Spotlight::SpotlightManagerFactory::GetManager();
-  manager->AddSpotlight(hole);
-  _spotlightPrefabObjects.push_back(spotlight);
-  if (const auto configurable = As<UI::IConfigurable<UI::TransformData>>(hole)) {
-    configurable->Configure(_transformData);
+  const Ref<UI::ISpotlightObject> hole =
+      spotlight ? spotlight->GetComponent<UI::ISpotlightObject>() : nullptr;
+  if (hole) {
+    manager->AddSpotlight(hole);
+    _spotlightPrefabObjects.push_back(spotlight);
+    if (const auto configurable = As<UI::IConfigurable<UI::TransformData>>(hole)) {
+      configurable->Configure(_transformData);
+    }
+  } else {
+    // Counted as arrived, so that a broken template can't hold the tutorial for ever.
+    Log::Error("The spotlight template {0} makes no spotlight", _spotlightPrefabName);
   }
   if (--_spotlightsLoadingCount == 0) manager->SpotlightViewController()->Present();
 }

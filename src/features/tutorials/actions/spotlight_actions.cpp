@@ -1,0 +1,218 @@
+// The actions that point at things: bouncing arrows on objects and panels, and spotlight holes
+// over them under the darkened overlay.
+
+#include "assets/templates/prefab_loader.h"
+#include "base/log.h"
+#include "features/tutorials/actions/game_actions_ui.h"
+#include "features/tutorials/tutorial_action.h"
+#include "features/tutorials/tutorial_action_info.h"
+#include "legacy/board/board_cell.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
+#include "ui/spotlight/spotlight_manager.h"
+
+namespace Tarnix::Tutorials::Actions {
+
+using Tarnix::Actions::GameActionAddSpotlightToSpotlightContainer;
+using Tarnix::Actions::GameActionHighlightTransform;
+
+namespace {
+
+Ref<GameActionHighlightTransform> MakeHighlight(const Ref<SceneObject>& target,
+                                                const TutorialActionPositionInfo& position,
+                                                bool deselect) {
+  // No dismiss time: the arrow stays until the action's end takes it away.
+  return New<GameActionHighlightTransform>(target, false, 0.0f,
+                                           static_cast<Core::Direction>(position.direction),
+                                           position.position, deselect, true, Vector3(0));
+}
+
+}  // namespace
+
+class TutorialActionHighlightGameObject final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    _positionInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    _highlightTransformAction = nullptr;
+    const auto& targets = _gameObjectInfo->GetObjectList();
+    if (targets.empty()) return;
+    _highlightTransformAction = MakeHighlight(targets.front(), _positionInfo, true);
+    _highlightTransformAction->Execute();
+  }
+  void OnActionEnded() override {
+    if (_highlightTransformAction) _highlightTransformAction->Undo();
+  }
+
+ private:
+  Ref<GameActionHighlightTransform> _highlightTransformAction;
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+  TutorialActionPositionInfo _positionInfo;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHighlightGameObject, "HighlightGameObject");
+
+/// Points at a board cell; without a board it points at nothing.
+class TutorialActionHighlightItem final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _cellInfo.LoadFromMessage(message);
+    _positionInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    _highlightTransformAction = nullptr;
+    const Ref<CellBoard::Cell> cell = _cellInfo.GetCell();
+    if (!cell) return;
+    _highlightTransformAction = MakeHighlight(cell->GetGameObject(), _positionInfo, true);
+    _highlightTransformAction->Execute();
+  }
+  void OnActionEnded() override {
+    if (_highlightTransformAction) _highlightTransformAction->Undo();
+  }
+
+ private:
+  Ref<GameActionHighlightTransform> _highlightTransformAction;
+  TutorialActionCellInfo _cellInfo;
+  TutorialActionPositionInfo _positionInfo;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHighlightItem, "HighlightItem");
+
+class TutorialActionHighlightUIElements final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    _positionInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    _highlightTransformActions.clear();
+    for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
+      _highlightTransformActions.push_back(MakeHighlight(target, _positionInfo, false));
+      _highlightTransformActions.back()->Execute();
+    }
+  }
+  void OnActionEnded() override {
+    for (const auto& highlight : _highlightTransformActions) highlight->Undo();
+  }
+
+ private:
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+  TutorialActionPositionInfo _positionInfo;
+  std::vector<Ref<GameActionHighlightTransform>> _highlightTransformActions;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHighlightUIElements, "HighlightUIElements");
+
+/// Places a spotlight hole on each target and registers it; the overlay is another action's.
+class TutorialActionAddSpotlightPrefab final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    _spotlightPrefabName = message.dialogInfo->prefabName;
+    _positionInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    _spotlightsLoadingCount = 0;
+    _spotlightObjects.clear();
+    for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
+      if (!target) continue;
+      ++_spotlightsLoadingCount;
+      Core::PrefabLoader::InstantiateOnObject(
+          target, _spotlightPrefabName, Bind(this, &TutorialActionAddSpotlightPrefab::OnArrived),
+          Bind(this, &TutorialActionAddSpotlightPrefab::OnFailed));
+    }
+  }
+  bool IsFinishedLoading() override { return _spotlightsLoadingCount == 0; }
+  bool IsExitConditionMet() override { return IsFinishedLoading(); }
+  void OnActionEnded() override {
+    for (const Ref<SceneObject>& spotlight : _spotlightObjects) {
+      if (!spotlight) continue;
+      if (const auto hole = spotlight->GetComponent<UI::ISpotlightObject>()) {
+        Spotlight::SpotlightManagerFactory::GetManager()->RemoveSpotlight(hole);
+      }
+      Core::PrefabLoader::DestroyObject(spotlight, _spotlightPrefabName,
+                                        {.objectPoolKey = "", .objectPoolingLimit = 0});
+    }
+    _spotlightObjects.clear();
+  }
+
+ private:
+  void OnArrived(const Ref<SceneObject>& spotlight) {
+    if (spotlight) {
+      if (const auto hole = spotlight->GetComponent<UI::ISpotlightObject>()) {
+        Spotlight::SpotlightManagerFactory::GetManager()->AddSpotlight(hole);
+        _spotlightObjects.push_back(spotlight);
+      }
+      if (const auto configurable =
+              spotlight->GetComponent<UI::IConfigurable<UI::TransformData>>()) {
+        configurable->Configure(_positionInfo.MakeTransformData());
+      }
+    }
+    --_spotlightsLoadingCount;
+  }
+  /// A template that can't be had still counts as arrived, so that the step goes on without it.
+  void OnFailed() {
+    Log::Error("The spotlight template \"{0}\" could not be placed", _spotlightPrefabName);
+    // Without a name the loader delivers nothing after this; otherwise an empty object follows.
+    if (_spotlightPrefabName.empty()) --_spotlightsLoadingCount;
+  }
+
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+  TutorialActionPositionInfo _positionInfo;
+  std::string _spotlightPrefabName;
+  std::vector<Ref<SceneObject>> _spotlightObjects;
+  int _spotlightsLoadingCount = -1;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionAddSpotlightPrefab, "AddSpotlightPrefab");
+
+/// Holes over the targets, and the overlay once the last has arrived.
+class TutorialActionAddSpotlightToSpotlightContainer final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    _positionInfo.LoadFromMessage(message);
+    _spotlightPrefabName = message.dialogInfo->prefabName;
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    _gameAction = New<GameActionAddSpotlightToSpotlightContainer>(
+        _gameObjectInfo->GetObjectList(), _spotlightPrefabName, _positionInfo.MakeTransformData());
+    _gameAction->Execute();
+  }
+  bool IsFinishedLoading() override { return !_gameAction || _gameAction->IsFinishedLoading(); }
+  bool IsExitConditionMet() override { return IsFinishedLoading(); }
+  void OnActionEnded() override {
+    if (_gameAction) _gameAction->Undo();
+  }
+
+ private:
+  Ref<GameActionAddSpotlightToSpotlightContainer> _gameAction;
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+  TutorialActionPositionInfo _positionInfo;
+  std::string _spotlightPrefabName;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionAddSpotlightToSpotlightContainer,
+                         "AddSpotlightToSpotlightContainer");
+
+/// Shows the overlay when holes have been registered.
+class TutorialActionSpotlightPresent final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    const auto manager = Spotlight::SpotlightManagerFactory::GetManager();
+    if (manager->CurrentSpotlightCount() == 0) return;
+    _viewController = manager->SpotlightViewController();
+    _viewController->Present();
+  }
+  bool IsFinishedLoading() override { return !_viewController || _viewController->IsViewShown(); }
+  void OnActionEnded() override {
+    if (_viewController) _viewController->Dismiss();
+  }
+
+ private:
+  Ref<UI::ISpotlightViewController> _viewController;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSpotlightPresent, "SpotlightPresent");
+
+}  // namespace Tarnix::Tutorials::Actions
