@@ -33,6 +33,7 @@
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_notice.h"
+#include "game/bingo/pathfinding/pathfinding_hooks.h"
 #include "game/bingo/post_game/app_global_event_delegate.h"
 #include "game/bingo/views/round_views.h"
 #include "game/shell/bingo_touch_context_delegate.h"
@@ -181,7 +182,7 @@ void AppInit::SharedInitFinishedCallback() {
   DisplayNotice::RegisterNoticeViewControllers();
   ::Tarnix::DailyBonus::RegisterDailyBonusNotice();
 
-  // TODO(pathfinding): its hooks on the room controller and on the round's set-up.
+  Pathfinding::PathfindingHooks::Install();
 
   Bingo::RoundViews::Install();
   RegisterRewardHandlers();

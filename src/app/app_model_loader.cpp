@@ -44,6 +44,9 @@
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
+#include "game/bingo/pathfinding/pathfinding_card_generator.h"
+#include "game/bingo/pathfinding/pathfinding_registry.h"
+#include "game/bingo/pathfinding/pathfinding_room.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game/bingo/quests/quest_room_mastery_schedule.h"
@@ -266,7 +269,14 @@ void AppGameContextModelLoader::LoadLiveFeatures() {
         Load(BingoEventList::Instance(), BingoEventList::kGameContextKey, User, kRequired));
     LimitedTimeEvents::LimitedTimeEventListFactory::SetEventsList(events);
   }
-  // TODO(pathfinding): "PathfindingRoomList", PathfindingManager and the card generator.
+  {
+    using namespace Pathfinding;
+    const auto rooms =
+        DisposeLater(Load(New<PathfindingRoomDataList>(), PathfindingRoomDataList::kGameContextKey,
+                          System, kRequired));
+    PathfindingManagerFactory::SetManager(New<PathfindingManager>(rooms));
+    PathfindingCardGenerator::Initialize(Bingo::GameTypeList::Instance(), RoomList::Instance());
+  }
   {
     using namespace RewardGroupBundles;
     const auto bundles =

@@ -36,6 +36,13 @@ BingoCardModel::BingoCardModel(std::span<const int> numbers, int cardIndex, int 
       throw ArgumentError(Format("Card {0} repeats the number {1}", cardIndex, numbers[i]));
     }
     Ref<IBingoTile> tile = factory->MakeBingoTile(cardIndex, i, numbers[i]);
+    // A factory may lay special tiles of its own: they act on this card, as dealt ones do.
+    for (const auto& [layer, specialTiles] : tile->SpecialTiles()) {
+      for (const Ref<ISpecialBingoTile>& specialTile : specialTiles) {
+        specialTile->SetCardContext(this);
+        specialTile->SetCoordinateModel(this);
+      }
+    }
     _numberToTileMap.Add(numbers[i], tile);
     _tiles.push_back(std::move(tile));
   }

@@ -12,6 +12,7 @@
 #include "game/bingo/extra_balls/extra_balls_counts.h"
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/room/priority_action_after_delay_handler.h"
 #include "game/bingo/round/bingo_game.h"
@@ -158,13 +159,19 @@ class ExtraBallsStateMachineBehaviour final
         Bind(this, &ExtraBallsStateMachineBehaviour::HandleBingoedAllCards));
     _roundEvents += game->RanOutOfBallsToCall.Subscribe(
         Bind(this, &ExtraBallsStateMachineBehaviour::HandleRanOutOfBallsToCall));
-    // TODO(pathfinding): offer "BingoedAllCards" when a character arrives while every pathfinding
-    // card is complete.
+    _roundEvents += Pathfinding::PathfindingGameManager::CharacterTileArrivedToTarget().Subscribe(
+        Bind(this, &ExtraBallsStateMachineBehaviour::HandleCharacterTileArrivedToTarget));
     AttachToEvents();
     GetDelegate()->SetBingoTransitionName(AppSharedStrings::OutOfBallsMessageString());
     game->ContinueGame();
   }
 
+  /// A pathfinding round ends as though every card had bingoed once its last card is complete.
+  void HandleCharacterTileArrivedToTarget(const Ref<Pathfinding::IPathfindingCardCharacterTile>&,
+                                          const Ref<Pathfinding::IPathfindingCardTargetTile>&) {
+    if (!Pathfinding::PathfindingGameManager::AllCardsComplete()) return;
+    HandleBingoedAllCards(DataSource()->BingoGame());
+  }
   void HandleBingoedAllCards(const Ref<IBingoGame>&) {
     DecideWhenAllowed(&ExtraBallsStateMachineBehaviour::OfferBingoedAllCards);
   }

@@ -11,6 +11,7 @@
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/extra_balls/extra_balls_counts.h"
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
+#include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/room/priority_action_after_delay_handler.h"
 #include "game/bingo/round/bingo_game.h"
@@ -75,9 +76,8 @@ class RaceForBingoStateMachineBehaviour final
         Bind(this, &RaceForBingoStateMachineBehaviour::HandleNoBingosLeft));
     _roundEvents += game->BingoedAllCards.Subscribe(
         Bind(this, &RaceForBingoStateMachineBehaviour::HandleBingoedAllCards));
-    // TODO(pathfinding): HandleCharacterTileArrivedToTarget on the pathfinding game manager's
-    // CharacterTileArrivedToTarget, which offers "BingoedAllCards" once every pathfinding card is
-    // complete.
+    _roundEvents += Pathfinding::PathfindingGameManager::CharacterTileArrivedToTarget().Subscribe(
+        Bind(this, &RaceForBingoStateMachineBehaviour::HandleCharacterTileArrivedToTarget));
     AttachToEvents();
     _decisionHandler = PriorityActionAfterDelayHandler::CreateWaitOneFrameHandler();
 
@@ -112,6 +112,12 @@ class RaceForBingoStateMachineBehaviour final
     }
   }
 
+  /// A pathfinding round ends as though every card had bingoed once its last card is complete.
+  void HandleCharacterTileArrivedToTarget(const Ref<Pathfinding::IPathfindingCardCharacterTile>&,
+                                          const Ref<Pathfinding::IPathfindingCardTargetTile>&) {
+    if (!Pathfinding::PathfindingGameManager::AllCardsComplete()) return;
+    HandleBingoedAllCards(DataSource()->BingoGame());
+  }
   void HandleBingoedAllCards(const Ref<IBingoGame>& game) {
     if (game->AdvanceToGameEndInterceptor()->IsCriteriaMet()) return OfferWin();
     _bingoedAllCardsWait = game->AdvanceToGameEndInterceptor()->CriteriaIsMetUpdated().Subscribe(

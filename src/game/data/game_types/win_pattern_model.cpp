@@ -4,6 +4,7 @@
 
 #include "base/lists.h"
 #include "base/numbers.h"
+#include "base/static.h"
 #include "game/data/game_types/game_type.h"
 
 namespace Tarnix::Game::Bingo {
@@ -16,6 +17,11 @@ bool IsComplete(uint32_t pattern, uint32_t daubed) {
 bool HasTile(uint32_t mask, int tileIndex) {
   return (mask & MaskForTileIndices({&tileIndex, 1})) != 0;
 }
+
+struct Makers {
+  WinPatternModelFactory::PathfindingModelMaker pathfinding = nullptr;
+};
+Static<Makers> makers;
 
 }  // namespace
 
@@ -81,6 +87,10 @@ int WinPatternModelGroupedWhiteList::GetCurrentProgress(
   return progress;
 }
 
+void WinPatternModelFactory::SetPathfindingModelMaker(PathfindingModelMaker maker) {
+  makers->pathfinding = maker;
+}
+
 Ref<IWinPatternModel> WinPatternModelFactory::MakeForWinDaubGroups(
     std::span<const int> winPatternIds, WinDaubGroups groups, const GameType& gameType,
     const Ref<IBingoCardController>& cardController) {
@@ -88,8 +98,10 @@ Ref<IWinPatternModel> WinPatternModelFactory::MakeForWinDaubGroups(
   if (!groups.empty()) return New<WinPatternModelGroupedWhiteList>(std::move(groups));
   if (gameType.WinDaubCount() > 0) return New<WinPatternModelDaubAnyTile>(gameType.WinDaubCount());
 
-  // TODO(pathfinding): that game type's own model, over `cardController`.
-  if (gameType.IsPathfinding()) return New<WinPatternModel>(WinPatternMap());
+  if (gameType.IsPathfinding()) {
+    if (makers->pathfinding) return makers->pathfinding(cardController);
+    return New<WinPatternModel>(WinPatternMap());
+  }
 
   return New<WinPatternModel>(
       WinPatternList::Instance()->LoadByIdList(winPatternIds, WinPatternType::StandardBingo));

@@ -120,6 +120,10 @@ namespace WinPatternModelFactory {
 
 inline constexpr int kWinDaubSpecialTileId = 11;
 
+/// The pathfinding game type's own model, which its row registers at start-up.
+using PathfindingModelMaker = Ref<IWinPatternModel> (*)(const Ref<IBingoCardController>&);
+void SetPathfindingModelMaker(PathfindingModelMaker maker);
+
 Ref<IWinPatternModel> MakeForWinDaubGroups(std::span<const int> winPatternIds, WinDaubGroups groups,
                                            const GameType& gameType,
                                            const Ref<IBingoCardController>& cardController);

@@ -71,10 +71,11 @@ class BingoTileView final : public Behaviour, public UI::IConfigurable<BingoTile
   void HandleClick();
   /// Empties the holders of what lies on the tile and of its effects.
   void DisposeView();
+  /// Plays an effect on the tile.
+  void CreateEffect(const std::string& prefabName);
 
  private:
   void RefreshDaub();
-  void CreateEffect(const std::string& prefabName);
   void OnEffectLoaded(const Ref<SceneObject>& effect);
   void OnDestroy() override;
 

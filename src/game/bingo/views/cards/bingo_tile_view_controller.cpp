@@ -92,7 +92,7 @@ Ref<IBingoTileViewControllerDelegate> NullBingoTileViewControllerDelegate::Insta
 BingoTileViewController::BingoTileViewController(Ref<IBingoTileData> tile,
                                                  Ref<IBingoCardController> cardController,
                                                  Ref<BingoTileView> view,
-                                                 Ref<BingoTileViewData> viewDataSource)
+                                                 Ref<IBingoTileViewDataSource> viewDataSource)
     : _cardController(std::move(cardController)),
       _tile(std::move(tile)),
       _view(std::move(view)),

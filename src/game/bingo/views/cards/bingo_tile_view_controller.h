@@ -62,7 +62,7 @@ class NullBingoTileViewControllerDelegate final : public IBingoTileViewControlle
 class BingoTileViewController final : public IBingoTileViewDelegate, public Core::IDisposable {
  public:
   BingoTileViewController(Ref<IBingoTileData> tile, Ref<IBingoCardController> cardController,
-                          Ref<BingoTileView> view, Ref<BingoTileViewData> viewDataSource);
+                          Ref<BingoTileView> view, Ref<IBingoTileViewDataSource> viewDataSource);
 
   void Present();
   void Dismiss();
@@ -90,7 +90,7 @@ class BingoTileViewController final : public IBingoTileViewDelegate, public Core
   Ref<IBingoCardController> _cardController;
   Ref<IBingoTileData> _tile;
   Ref<BingoTileView> _view;
-  Ref<BingoTileViewData> _viewDataSource;
+  Ref<IBingoTileViewDataSource> _viewDataSource;
   Ref<IBingoTileViewControllerDelegate> _delegate;
   Subscriptions _listeners;
   Subscription _ballsCalled;  // until the tile hints

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "base/object.h"
+#include "core/math/int_vector2.h"
+
+namespace Tarnix::Game::Pathfinding {
+
+class IPathfindingCharacterCommand;
+
+/// Carries out a character controller's commands: the walker on screen, or a stand-in that holds
+/// them back while the character isn't shown.
+class IPathfindingCharacterMoveHandler : public virtual Object {
+ public:
+  virtual bool IsProcessingCommand() const = 0;
+  virtual bool CanExecuteCommand() const = 0;
+  virtual Core::IntVector2 StartPosition() const = 0;
+  virtual void SetStartPosition(Core::IntVector2 position) = 0;
+  virtual void ExecuteCommand(const Ref<IPathfindingCharacterCommand>& command) = 0;
+  /// The offset from the start, in cells.
+  virtual Core::IntVector2 PauseMovement() = 0;
+  virtual void ResumeMovement(Core::IntVector2 offset) = 0;
+};
+
+/// What a controller is born with: it takes no command.
+class NullCharacterMoveHandler final : public IPathfindingCharacterMoveHandler {
+ public:
+  static Ref<IPathfindingCharacterMoveHandler> Instance();
+  bool IsProcessingCommand() const override { return false; }
+  bool CanExecuteCommand() const override { return false; }
+  Core::IntVector2 StartPosition() const override { return {}; }
+  void SetStartPosition(Core::IntVector2) override {}
+  void ExecuteCommand(const Ref<IPathfindingCharacterCommand>&) override {}
+  Core::IntVector2 PauseMovement() override { return {}; }
+  void ResumeMovement(Core::IntVector2) override {}
+};
+
+/// Takes no command from a controller either; one handed to it ends at once.
+class OffscreenCharacterMoveHandler final : public IPathfindingCharacterMoveHandler {
+ public:
+  static Ref<IPathfindingCharacterMoveHandler> Instance();
+  bool IsProcessingCommand() const override { return false; }
+  bool CanExecuteCommand() const override { return false; }
+  Core::IntVector2 StartPosition() const override { return _startPosition; }
+  void SetStartPosition(Core::IntVector2 position) override { _startPosition = position; }
+  void ExecuteCommand(const Ref<IPathfindingCharacterCommand>& command) override;
+  Core::IntVector2 PauseMovement() override { return {}; }
+  void ResumeMovement(Core::IntVector2) override {}
+
+ private:
+  Core::IntVector2 _startPosition;
+};
+
+}  // namespace Tarnix::Game::Pathfinding

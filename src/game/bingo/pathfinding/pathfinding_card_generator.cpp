@@ -1,0 +1,104 @@
+#include "game/bingo/pathfinding/pathfinding_card_generator.h"
+
+#include "base/static.h"
+#include "core/math/matrix_array_utils.h"
+#include "game/bingo/pathfinding/pathfinding_card_tiles.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/rooms/room_list.h"
+
+namespace Tarnix::Game::Pathfinding {
+namespace {
+
+struct Sources {
+  Ref<Bingo::IGameTypeProvider> gameTypes;
+  Ref<IRoomList> rooms;
+};
+Static<Sources> sources;
+
+}  // namespace
+
+void PathfindingCardGenerator::Initialize(Ref<Bingo::IGameTypeProvider> gameTypeProvider,
+                                          Ref<IRoomList> roomList) {
+  sources->gameTypes = std::move(gameTypeProvider);
+  sources->rooms = std::move(roomList);
+}
+
+Ref<IPathfindingCard> PathfindingCardGenerator::MakeCardVariation(const Ref<IPathfindingCard>& card,
+                                                                  int roomId, int variationIndex) {
+  if (!sources->gameTypes || !sources->rooms) return NullPathfindingCard::Instance();
+  const Ref<IRoom> room = sources->rooms->LoadById(roomId);
+  if (!IRoomExtensions::IsValid(room)) return NullPathfindingCard::Instance();
+  const Ref<Bingo::GameType> gameType = sources->gameTypes->LoadById(room->GameTypeId());
+  // A room whose game type is unknown has no card shape to turn.
+  if (!gameType) return NullPathfindingCard::Instance();
+  return New<PathfindingCardVariation>(card, gameType->CardWidth(), gameType->CardHeight(),
+                                       variationIndex);
+}
+
+int PathfindingCardGenerator::GetTileIndexForCardVariation(int tileIndex, int cardWidth,
+                                                           int cardHeight, int variationIndex) {
+  if (variationIndex <= 0 || variationIndex >= kNumCardVariations) return tileIndex;
+  Core::MatrixArrayUtils::RequireSquare(cardWidth, cardHeight);
+  const int n = cardWidth;
+  const int x = tileIndex / n;
+  const int y = tileIndex % n;
+  const auto at = [n](int column, int row) { return column * n + row; };
+  switch (variationIndex) {
+    case 1:
+      return at(y, n - 1 - x);
+    case 2:
+      return at(n - 1 - x, n - 1 - y);
+    case 3:
+      return at(n - 1 - y, x);
+    case 4:
+      return at(n - 1 - x, y);
+    case 5:
+      return at(n - 1 - y, n - 1 - x);
+    case 6:
+      return at(x, n - 1 - y);
+    default:
+      return at(y, x);
+  }
+}
+
+int PathfindingCardTileVariation::CardIndex() const {
+  return _baseTile->CardIndex() * PathfindingCardGenerator::kNumCardVariations + _variationIndex;
+}
+
+int PathfindingCardTileVariation::TileIndex() const {
+  return PathfindingCardGenerator::GetTileIndexForCardVariation(_baseTile->TileIndex(), _cardWidth,
+                                                                _cardHeight, _variationIndex);
+}
+
+PathfindingCardVariation::PathfindingCardVariation(Ref<IPathfindingCard> baseCard, int cardWidth,
+                                                   int cardHeight, int variationIndex)
+    : _baseCard(std::move(baseCard)),
+      _variationIndex(variationIndex),
+      _cardWidth(cardWidth),
+      _cardHeight(cardHeight) {
+  const auto tileOf = [&](const Ref<IPathfindingCardTile>& tile) {
+    return New<PathfindingCardTileVariation>(tile, _variationIndex, _cardWidth, _cardHeight);
+  };
+  for (const auto& [index, target] : _baseCard->TargetTiles()) {
+    _targetTiles[Map(index)] = New<PathfindingCardTargetTile>(
+        target->TargetTileId(), target->Capacity(), tileOf(target->PathfindingCardTile()));
+  }
+  for (const auto& [index, specialTileId] : _baseCard->SpecialTiles()) {
+    _specialTiles[Map(index)] = specialTileId;
+  }
+  for (const auto& [index, character] : _baseCard->CharacterTiles()) {
+    _characterTiles[Map(index)] = New<PathfindingCardCharacterTile>(
+        character->CharacterTileId(), tileOf(character->PathfindingCardTile()));
+  }
+}
+
+int PathfindingCardVariation::CardIndex() const {
+  return _baseCard->CardIndex() * PathfindingCardGenerator::kNumCardVariations + _variationIndex;
+}
+
+int PathfindingCardVariation::Map(int tileIndex) const {
+  return PathfindingCardGenerator::GetTileIndexForCardVariation(tileIndex, _cardWidth, _cardHeight,
+                                                                _variationIndex);
+}
+
+}  // namespace Tarnix::Game::Pathfinding

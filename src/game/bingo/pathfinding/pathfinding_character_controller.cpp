@@ -1,0 +1,192 @@
+#include "game/bingo/pathfinding/pathfinding_character_controller.h"
+
+#include <cstdlib>
+
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "game/bingo/pathfinding/pathfinding_character_path.h"
+#include "game/data/null_instance.h"
+
+namespace Tarnix::Game::Pathfinding {
+
+using Core::IntVector2;
+
+void IPathfindingCharacterCommand::Complete() {
+  const CommandCallback callback = CommandCompleteCallback();
+  if (callback) callback(this);
+}
+
+PathfindingCharacterAnimation PathfindingCharacterMoveCommand::Animation() const {
+  switch (Direction()) {
+    case DirectionFlag::None:
+      return PathfindingCharacterAnimation::None();
+    case DirectionFlag::Up:
+      return PathfindingCharacterAnimation::WalkUp();
+    case DirectionFlag::Down:
+      return PathfindingCharacterAnimation::WalkDown();
+    case DirectionFlag::Left:
+      return PathfindingCharacterAnimation::WalkLeft();
+    case DirectionFlag::Right:
+      return PathfindingCharacterAnimation::WalkRight();
+    default:
+      return PathfindingCharacterAnimation::Idle();
+  }
+}
+
+DirectionFlag PathfindingCharacterMoveCommand::Direction() const {
+  DirectionFlag direction = DirectionFlag::None;
+  if (_direction.y >= 1) direction = direction | DirectionFlag::Down;
+  if (_direction.y < 0) direction = direction | DirectionFlag::Up;
+  if (_direction.x >= 1) direction = direction | DirectionFlag::Right;
+  if (_direction.x < 0) direction = direction | DirectionFlag::Left;
+  return direction;
+}
+
+int PathfindingCharacterMoveCommand::NumTiles() const {
+  switch (Direction()) {
+    case DirectionFlag::Left:
+    case DirectionFlag::Right:
+      return std::abs(_direction.x);
+    case DirectionFlag::Up:
+    case DirectionFlag::Down:
+      return std::abs(_direction.y);
+    default:
+      return 0;
+  }
+}
+
+bool PathfindingCharacterMoveCommand::CanAppend(IntVector2 position) const {
+  const IntVector2 d = position - _origin;
+  if (std::abs(d.x) >= 1 && std::abs(d.y) >= 1) return false;
+  if (_direction == IntVector2{}) return true;
+  return (d.x == 0 || d.x * _direction.x > 0) && (d.y == 0 || d.y * _direction.y > 0);
+}
+
+void PathfindingCharacterMoveCommand::Append(IntVector2 position) {
+  if (CanAppend(position)) _direction = position - _origin;
+}
+
+void IPathfindingCharacterController::QueuePath(const PathfindingCharacterPath& path) {
+  QueuePath(path, 0, path.Count() - 1);
+}
+
+PathfindingCharacterController::PathfindingCharacterController(
+    int cardIndex, int tileIndex, Ref<IPathfindingCharacterMoveHandler> moveHandler)
+    : _cardIndex(cardIndex), _tileIndex(tileIndex), _moveHandler(std::move(moveHandler)) {}
+
+bool PathfindingCharacterController::IsProcessingPath() const {
+  if (!_pathQueue.empty() && _moveHandler->CanExecuteCommand()) return true;
+  return _moveHandler->IsProcessingCommand();
+}
+
+void PathfindingCharacterController::SetMoveHandler(
+    const Ref<IPathfindingCharacterMoveHandler>& moveHandler) {
+  _moveHandler = moveHandler;
+  _moveHandler->SetStartPosition(_startPosition);
+}
+
+void PathfindingCharacterController::StartMovement(IntVector2 startPosition) {
+  if (_isInitialized) return;
+  _isInitialized = true;
+  _currentPosition = startPosition;
+  _startPosition = startPosition;
+  Core::EngineLifecycleHelper::RegisterForUpdate(
+      BindWeak(this, &PathfindingCharacterController::ProcessQueue));
+}
+
+void PathfindingCharacterController::PauseMovement() {
+  _moveHandler->PauseMovement();
+}
+
+void PathfindingCharacterController::ResumeMovement() {
+  _moveHandler->ResumeMovement(_currentPosition - _startPosition);
+}
+
+void PathfindingCharacterController::ProcessQueue() {
+  if (!_isInitialized || _pathQueue.empty() || !_moveHandler->CanExecuteCommand()) return;
+  const Ref<IPathfindingCharacterCommand> command = _pathQueue.front();
+  _pathQueue.pop_front();
+  _moveHandler->ExecuteCommand(command);
+  _currentPosition = command->Target();
+}
+
+void PathfindingCharacterController::QueuePath(const PathfindingCharacterPath& path, int startIndex,
+                                               int endIndex) {
+  if (path.IsEmpty()) return;
+  const std::vector<IntVector2> cells = endIndex < startIndex
+                                            ? path.GetReverseRange(startIndex, endIndex)
+                                            : path.GetRange(startIndex, endIndex);
+  for (const IntVector2 cell : cells) {
+    if (_pathQueue.empty()) {
+      _pathQueue.push_back(New<PathfindingCharacterEventRelayCommand>(
+          cell, BindWeak(this, &PathfindingCharacterController::RaisePathStarted)));
+      _pathQueue.push_back(New<PathfindingCharacterMoveCommand>(cell));
+    }
+    Ref<IPathfindingCharacterCommand> last = _pathQueue.back();
+    _pathQueue.pop_back();
+    if (!last->CanAppend(cell)) {
+      _pathQueue.push_back(last);
+      last = New<PathfindingCharacterMoveCommand>(last->Target());
+    }
+    last->Append(cell);
+    _pathQueue.push_back(last);
+  }
+  if (_pathQueue.empty()) return;
+  _pathQueue.push_back(New<PathfindingCharacterEventRelayCommand>(
+      _pathQueue.back()->Target(),
+      BindWeak(this, &PathfindingCharacterController::RaisePathEnded)));
+}
+
+void PathfindingCharacterController::QueueArrivedToTargetAnimation() {
+  const IntVector2 cell = _pathQueue.empty() ? _currentPosition : _pathQueue.back()->Target();
+  const auto animation =
+      New<PathfindingCharacterAnimationCommand>(PathfindingCharacterAnimation::VictoryPose(), cell);
+  animation->SetCommandCompleteCallback(
+      BindWeak(this, &PathfindingCharacterController::RaiseArrived));
+  if (_pathQueue.empty()) {
+    _pathQueue.push_back(animation);
+  } else {
+    _pathQueue.insert(_pathQueue.end() - 1, animation);
+  }
+}
+
+void PathfindingCharacterController::Dispose() {
+  _pathQueue.clear();
+  _isInitialized = false;
+  _currentPosition = {};
+  Core::EngineLifecycleHelper::UnregisterForUpdate(
+      BindWeak(this, &PathfindingCharacterController::ProcessQueue));
+}
+
+void PathfindingCharacterController::RaisePathStarted(
+    const Ref<IPathfindingCharacterCommand>& command) {
+  CharacterPathStarted(this, command);
+}
+
+void PathfindingCharacterController::RaisePathEnded(
+    const Ref<IPathfindingCharacterCommand>& command) {
+  CharacterPathEnded(this, command);
+}
+
+void PathfindingCharacterController::RaiseArrived(
+    const Ref<IPathfindingCharacterCommand>& command) {
+  CharacterArrivedToTarget(this, command);
+}
+
+Ref<IPathfindingCharacterController> NullPathfindingCharacterController::Instance() {
+  return Bingo::BingoNullInstanceHelper<NullPathfindingCharacterController>::Instance();
+}
+
+Ref<IPathfindingCharacterMoveHandler> NullCharacterMoveHandler::Instance() {
+  return Bingo::BingoNullInstanceHelper<NullCharacterMoveHandler>::Instance();
+}
+
+Ref<IPathfindingCharacterMoveHandler> OffscreenCharacterMoveHandler::Instance() {
+  return Bingo::BingoNullInstanceHelper<OffscreenCharacterMoveHandler>::Instance();
+}
+
+void OffscreenCharacterMoveHandler::ExecuteCommand(
+    const Ref<IPathfindingCharacterCommand>& command) {
+  command->Complete();
+}
+
+}  // namespace Tarnix::Game::Pathfinding

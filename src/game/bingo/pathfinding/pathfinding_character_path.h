@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/math/int_vector2.h"
+
+namespace Tarnix::Game::Pathfinding {
+
+/// A walk over a card, from its origin (index 0) to its end. Copies share their cells; `Clone`
+/// makes one of its own.
+class PathfindingCharacterPath {
+ public:
+  using Cell = Core::IntVector2;
+
+  std::vector<Cell>& Path() const;
+  int Count() const { return _path ? static_cast<int>(_path->size()) : 0; }
+  bool IsEmpty() const { return Count() == 0; }
+  /// (0, 0) when empty.
+  Cell Origin() const;
+  Cell Target() const;
+  Cell At(int index) const { return Path().at(index); }
+
+  void AddPosition(Cell cell) { Path().push_back(cell); }
+  void PrependPosition(Cell cell) { Path().insert(Path().begin(), cell); }
+  /// Cells `startIndex` … `endIndex` of `other`, inclusive.
+  void AddPath(const PathfindingCharacterPath& other, int startIndex, int endIndex);
+
+  bool ContainsPoint(Cell cell) const { return GetPositionIndex(cell) >= 0; }
+  /// The first occurrence, or -1.
+  int GetPositionIndex(Cell cell) const;
+  bool IsEqual(const PathfindingCharacterPath& other) const;
+  PathfindingCharacterPath Clone() const;
+
+  /// Cells `startIndex` … `endIndex`, in order.
+  std::vector<Cell> GetRange(int startIndex, int endIndex) const;
+  /// Cells from `startIndex` down to `endIndex`, the highest index first.
+  std::vector<Cell> GetReverseRange(int startIndex, int endIndex) const;
+
+ private:
+  mutable std::shared_ptr<std::vector<Cell>> _path;
+};
+
+}  // namespace Tarnix::Game::Pathfinding

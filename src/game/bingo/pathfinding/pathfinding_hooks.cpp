@@ -1,0 +1,107 @@
+#include "game/bingo/pathfinding/pathfinding_hooks.h"
+
+#include "game/bingo/cards/card_collection.h"
+#include "game/bingo/pathfinding/pathfinding_bingo_tile.h"
+#include "game/bingo/pathfinding/pathfinding_game_manager.h"
+#include "game/bingo/pathfinding/pathfinding_registry.h"
+#include "game/bingo/pathfinding/pathfinding_tile_views.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/views/cards/bingo_card_view.h"
+#include "game/bingo/views/hud/card_wheel.h"
+#include "game/data/events/bingo_room_events.h"
+#include "game/data/rooms/room.h"
+
+namespace Tarnix::Game::Pathfinding {
+
+using namespace Bingo;
+
+bool WinPatternModelPathfinding::HasWinningPatternForIndices(std::span<const int> indices) const {
+  return GetCurrentProgress(indices) >= GetMaxProgress();
+}
+
+int WinPatternModelPathfinding::GetCurrentProgress(std::span<const int>) const {
+  return PathfindingGameManager::GetDisplayProgress(_cardIndex);
+}
+
+int WinPatternModelPathfinding::GetMaxProgress() const {
+  return PathfindingGameManager::GetMaxProgress(_cardIndex);
+}
+
+bool IsPathfindingCardBingoedCriterion::IsCriterionMet(const IBingoCardController& card) const {
+  return PathfindingGameManager::GetProgress(card.CardIndex()) >=
+         PathfindingGameManager::GetMaxProgress(card.CardIndex());
+}
+
+int PathfindingBingoedCardCountHook::GetValue(const ICardCollectionData& cards, int) {
+  int complete = 0;
+  for (int i = 0; i < cards.CardCount(); ++i) {
+    complete += PathfindingGameManager::GetProgress(i) >= PathfindingGameManager::GetMaxProgress(i);
+  }
+  return complete;
+}
+
+int PathfindingIntroTutorialIdHook::GetValue(const IRoom& room, int baseValue) {
+  const Ref<IPathfindingManager> manager = PathfindingManagerFactory::GetManager();
+  if (!manager->HasPathfindingRoomData(room.RoomId())) return baseValue;
+  const int tutorialId = manager->LoadPathfindingRoomByRoomId(room.RoomId())->TutorialId();
+  return tutorialId > 0 ? tutorialId : baseValue;
+}
+
+std::vector<Ref<GameCard>> PathfindingPreGameSetupHook::GetValue(const IBingoGame& game,
+                                                                 std::vector<Ref<GameCard>> cards) {
+  const Ref<IPathfindingManager> manager = PathfindingManagerFactory::GetManager();
+  const Ref<IRoom> room = game.Room();
+  if (!room || !manager->HasPathfindingRoomData(room->RoomId())) return cards;
+  const int roomId = room->RoomId();
+
+  PathfindingRegistry::ClearRegisteredData();
+  BingoCardFactory::SetPrefab(BingoCardFactory::kPrefabNamePathfinding,
+                              BingoCardFactory::TileSlotPrefabPathfinding());
+  BingoTileFactoryLocator::SetBingoTileFactory(New<PathfindingBingoTileFactory>(roomId));
+  BingoTileViewControllerFactoryLocator::SetFactory(
+      New<PathfindingBingoTileViewControllerFactory>());
+  PathfindingRegistry::RegisterRoom(manager->LoadPathfindingRoomByRoomId(roomId));
+  const auto countHook = New<PathfindingBingoedCardCountHook>();
+  CardCollection::BingoedCardCountHooks().AddHook(countHook);
+  CardCollection::BingoCountHooks().AddHook(countHook);
+  WheelTabViewController::ShouldShowBingoTabCriteria()->Or(
+      New<IsPathfindingCardBingoedCriterion>());
+  _disposal = BingoGame::GameWillBeDisposed().Subscribe(
+      BindWeak(this, &PathfindingPreGameSetupHook::HandleGameWillBeDisposed));
+  return cards;
+}
+
+void PathfindingPreGameSetupHook::HandleGameWillBeDisposed(const Ref<IBingoGame>& game) {
+  _disposal.Reset();
+  WheelTabViewController::ResetCriteria();
+  CardCollection::BingoedCardCountHooks().Clear();
+  CardCollection::BingoCountHooks().Clear();
+  PathfindingGameManager::HandleGameDisposed(game);
+}
+
+namespace {
+
+Ref<IWinPatternModel> MakeWinModel(const Ref<IBingoCardController>& card) {
+  return New<WinPatternModelPathfinding>(card->CardIndex());
+}
+
+struct Installed {
+  Ref<PathfindingPreGameSetupHook> preGameSetupHook;
+  Subscription setupEnded;
+};
+Static<Installed> installed;
+
+}  // namespace
+
+void PathfindingHooks::Install() {
+  BingoRoomEvents::IntroTutorialIdHooks().Clear();
+  BingoRoomEvents::IntroTutorialIdHooks().AddHook(New<PathfindingIntroTutorialIdHook>());
+  installed->preGameSetupHook = New<PathfindingPreGameSetupHook>();
+  BingoGame::PreGameSetupHooks().Clear();
+  BingoGame::PreGameSetupHooks().AddHook(installed->preGameSetupHook);
+  installed->setupEnded = BingoGame::GameSetupEnded().Subscribe(Closure(
+      [](const Ref<IBingoGame>& game) { PathfindingGameManager::HandleGameSetupEnded(game); }));
+  WinPatternModelFactory::SetPathfindingModelMaker(&MakeWinModel);
+}
+
+}  // namespace Tarnix::Game::Pathfinding

@@ -1,0 +1,278 @@
+#include "game/bingo/cards/bingo_card_model.h"
+#include "game/bingo/pathfinding/pathfinding_card_generator.h"
+#include "game/bingo/pathfinding/pathfinding_card_tiles.h"
+#include "game/bingo/pathfinding/pathfinding_character_controller.h"
+#include "game/bingo/pathfinding/pathfinding_game_manager.h"
+#include "game/bingo/pathfinding/pathfinding_helper.h"
+#include "game/bingo/pathfinding/pathfinding_registry.h"
+#include "game/bingo/pathfinding/pathfinding_room.h"
+#include "tests/game/bingo/round_fixture.h"
+
+namespace Tarnix::Game::Pathfinding::Testing {
+namespace {
+
+using Bingo::BingoCardModel;
+using Cell = Core::IntVector2;
+namespace Helper = PathfindingHelper;
+
+using PathfindingModelTest = Bingo::Testing::RoundTest;
+
+std::vector<int> Numbers() {
+  std::vector<int> numbers;
+  for (int i = 0; i < 25; ++i) numbers.push_back((i / 5) * 15 + i % 5 + 1);
+  return numbers;
+}
+
+/// A 5 by 5 card with the given tiles correctly daubed.
+Ref<BingoCardModel> Card(std::initializer_list<int> daubed) {
+  const auto card = New<BingoCardModel>(Numbers(), 0, 5, 5);
+  for (const int index : daubed) card->DaubTile(Numbers()[index], true);
+  return card;
+}
+
+int At(Cell cell) {
+  return cell.x * 5 + cell.y;
+}
+
+TEST_F(PathfindingModelTest, TheEightVariationsTurnAndMirrorTheCard) {
+  const std::vector<int> tile1{1, 9, 23, 15, 21, 19, 3, 5};
+  const std::vector<int> tile0{0, 4, 24, 20, 20, 24, 4, 0};
+  for (int v = 0; v < 8; ++v) {
+    EXPECT_EQ(PathfindingCardGenerator::GetTileIndexForCardVariation(1, 5, 5, v), tile1[v]) << v;
+    EXPECT_EQ(PathfindingCardGenerator::GetTileIndexForCardVariation(0, 5, 5, v), tile0[v]) << v;
+    EXPECT_EQ(PathfindingCardGenerator::GetTileIndexForCardVariation(12, 5, 5, v), 12) << v;
+    OrderedSet<int> images;
+    for (int i = 0; i < 25; ++i) {
+      images.Add(PathfindingCardGenerator::GetTileIndexForCardVariation(i, 5, 5, v));
+    }
+    EXPECT_EQ(images.size(), 25u) << "variation " << v << " is one-to-one";
+  }
+  // Mirroring twice, or turning four times, gives the card back; unknown variations leave it.
+  for (int i = 0; i < 25; ++i) {
+    int turned = i;
+    for (int k = 0; k < 4; ++k)
+      turned = PathfindingCardGenerator::GetTileIndexForCardVariation(turned, 5, 5, 1);
+    EXPECT_EQ(turned, i);
+    EXPECT_EQ(PathfindingCardGenerator::GetTileIndexForCardVariation(
+                  PathfindingCardGenerator::GetTileIndexForCardVariation(i, 5, 5, 4), 5, 5, 4),
+              i);
+    EXPECT_EQ(PathfindingCardGenerator::GetTileIndexForCardVariation(i, 5, 5, 9), i);
+  }
+  EXPECT_THROW(PathfindingCardGenerator::GetTileIndexForCardVariation(1, 5, 4, 2),
+               InvalidOperationError);
+  EXPECT_EQ(PathfindingCardGenerator::GetTileIndexForCardVariation(3, 5, 4, 0), 3);
+}
+
+TEST_F(PathfindingModelTest, WalksGoOnlyOverDaubs) {
+  // From tile 0 down the first column to tile 2, where the walk forks right (7) and down (3).
+  const auto card = Card({1, 2, 3, 7});
+  const auto paths = Helper::GetConnectedPaths(*card, *card->GetTileAtIndex(0));
+  ASSERT_EQ(paths.size(), 2u);
+  EXPECT_EQ(paths[0].Count(), 4);
+  EXPECT_EQ(At(paths[0].Target()), 3);
+  EXPECT_EQ(At(paths[1].Target()), 7);
+  EXPECT_EQ(paths[0].At(1), paths[1].At(1));
+
+  const auto lonely = Helper::GetConnectedPaths(*card, *card->GetTileAtIndex(24));
+  ASSERT_EQ(lonely.size(), 1u);
+  EXPECT_EQ(lonely[0].Count(), 1);
+
+  EXPECT_TRUE(Helper::AreTilesConnected(*card, card->GetTileAtIndex(0), card->GetTileAtIndex(7)));
+  EXPECT_TRUE(Helper::AreTilesConnected(*card, card->GetTileAtIndex(24), card->GetTileAtIndex(24)));
+  EXPECT_FALSE(Helper::AreTilesConnected(*card, card->GetTileAtIndex(0), card->GetTileAtIndex(9)));
+  EXPECT_FALSE(Helper::AreTilesConnected(*card, card->GetTileAtIndex(0), nullptr));
+}
+
+TEST_F(PathfindingModelTest, TheSearchStopsClosestToATargetInTheFewestSteps) {
+  const auto card = Card({1, 2, 3, 7});
+  const Cell origin{0, 0};
+  // The target at tile 4: tile 3 is one away after three steps.
+  const std::vector<Cell> target4{{0, 4}};
+  OrderedSet<Cell> blacklist{origin};
+  auto best =
+      Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), target4, &blacklist);
+  EXPECT_EQ(At(best.targetCoords), 3);
+  EXPECT_EQ(best.distance, 1);
+  EXPECT_EQ(best.endIndex, 3);
+
+  // A blacklisted cell bars the stop but not the passage.
+  blacklist.Add({0, 2});
+  best = Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), target4, &blacklist);
+  EXPECT_EQ(At(best.targetCoords), 3);
+
+  // Equal distances: the stop reached in fewer steps wins (tile 7 is two from 12, tile 3 is three
+  // from 12 on the other side); ties in both go to the one found last.
+  const std::vector<Cell> two{{2, 2}, {0, 4}};
+  best = Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), two, nullptr);
+  EXPECT_EQ(best.distance, 1);
+  EXPECT_EQ(At(best.targetCoords), 7) << "two steps beat three at the same distance";
+
+  // Nothing closer than where it stands: it stays.
+  const std::vector<Cell> behind{{0, 0}};
+  const OrderedSet<Cell> own{origin};
+  best = Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), behind, &own);
+  EXPECT_TRUE(best.path.IsEmpty());
+  // No targets: stay where it is at distance 0.
+  best = Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(0), {}, nullptr);
+  EXPECT_TRUE(best.path.IsEmpty());
+  EXPECT_EQ(best.distance, 0);
+  EXPECT_EQ(best.targetCoords, origin);
+}
+
+TEST_F(PathfindingModelTest, TiesBetweenEqualStopsGoToTheLastFound) {
+  // Tile 12 in the middle, daubed arms up (11) and down (13); the targets sit two beyond each arm's
+  // end sideways, so both stops are equal in distance and steps.
+  const auto card = Card({11, 13});
+  const std::vector<Cell> targets{{3, 1}, {3, 3}};
+  const auto best =
+      Helper::GetShortestPathToClosestTile(*card, *card->GetTileAtIndex(12), targets, nullptr);
+  EXPECT_EQ(At(best.targetCoords), 13) << "the down walk is enumerated after the up walk";
+}
+
+TEST_F(PathfindingModelTest, StraightLinesAndPathRanges) {
+  EXPECT_EQ(Helper::GetStraightPathToTile({0, 0}, {2, 1}),
+            (std::vector<Cell>{{1, 0}, {2, 0}, {2, 1}}));
+  EXPECT_TRUE(Helper::GetStraightPathToTile({1, 1}, {1, 1}).empty());
+  const std::vector<Cell> candidates{{2, 0}, {0, 2}};
+  EXPECT_EQ(*Helper::GetClosestTile({0, 0}, candidates), (Cell{2, 0}));
+  EXPECT_FALSE(Helper::GetClosestTile({0, 0}, {}).has_value());
+
+  PathfindingCharacterPath path;
+  EXPECT_EQ(path.Origin(), (Cell{}));
+  for (int i = 0; i < 5; ++i) path.AddPosition({i, 0});
+  EXPECT_EQ(path.GetReverseRange(3, 1), (std::vector<Cell>{{3, 0}, {2, 0}, {1, 0}}));
+  const PathfindingCharacterPath shared = path;
+  const PathfindingCharacterPath own = path.Clone();
+  path.AddPosition({9, 9});
+  EXPECT_EQ(shared.Count(), 6);
+  EXPECT_EQ(own.Count(), 5);
+}
+
+TEST_F(PathfindingModelTest, APathBecomesOneRunPerStraightStretch) {
+  const auto controller = New<PathfindingCharacterController>(0, 0);
+  PathfindingCharacterPath path;
+  for (const Cell cell : std::vector<Cell>{{0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 1}}) {
+    path.AddPosition(cell);
+  }
+  controller->QueuePath(path);
+  // Started, down two, right one, up one, ended.
+  EXPECT_EQ(controller->QueuedCommandCount(), 5u);
+  controller->QueueArrivedToTargetAnimation();
+  EXPECT_EQ(controller->QueuedCommandCount(), 6u);
+
+  // A second path gets no second start.
+  PathfindingCharacterPath more;
+  more.AddPosition({1, 1});
+  more.AddPosition({1, 0});
+  controller->QueuePath(more);
+  EXPECT_EQ(controller->QueuedCommandCount(), 8u);
+
+  // No walker: nothing runs, and the queue waits.
+  controller->StartMovement({0, 0});
+  Tarnix::Testing::RunFrames(3);
+  EXPECT_EQ(controller->QueuedCommandCount(), 8u);
+  EXPECT_FALSE(controller->IsProcessingPath());
+  controller->StartMovement({4, 4});
+  EXPECT_EQ(controller->CurrentPosition(), (Cell{0, 0}));
+  controller->Dispose();
+}
+
+TEST_F(PathfindingModelTest, MoveCommandsKeepToOneRay) {
+  PathfindingCharacterMoveCommand run({2, 2});
+  EXPECT_TRUE(run.CanAppend({2, 3}));
+  EXPECT_FALSE(run.CanAppend({3, 3}));
+  run.Append({2, 3});
+  run.Append({2, 4});
+  EXPECT_EQ(run.Direction(), DirectionFlag::Down);
+  EXPECT_EQ(run.NumTiles(), 2);
+  EXPECT_EQ(run.Animation(), PathfindingCharacterAnimation::WalkDown());
+  EXPECT_FALSE(run.CanAppend({2, 1}));
+  EXPECT_EQ(PathfindingCharacterMoveCommand({0, 0}).Animation(),
+            PathfindingCharacterAnimation::Idle());
+}
+
+TEST_F(PathfindingModelTest, ProgressFollowsTheWinCondition) {
+  struct Case {
+    int t, c, r, a, progress;
+  };
+  for (const Case& k : {Case{2, 2, 2, 1, 1}, Case{1, 3, 0, 2, 2}, Case{0, 0, 0, 0, 0},
+                        Case{3, 1, 5, 0, 3}, Case{2, 2, 2, 2, 2}}) {
+    EXPECT_EQ(PathfindingGameManager::GetProgress(k.t, k.c, k.r, k.a), k.progress)
+        << k.t << " " << k.c << " " << k.r << " " << k.a;
+  }
+}
+
+Ref<PathfindingCardTileMessage> TileMessage(int index, bool hidden = false) {
+  const auto tile = New<PathfindingCardTileMessage>();
+  tile->tileIndex = index;
+  tile->isHidden = hidden;
+  tile->prefabName = "figure";
+  return tile;
+}
+
+TEST_F(PathfindingModelTest, TargetsFillAndCharactersRemember) {
+  for (const auto& [capacity, inactiveAt] : {std::pair{1, 1}, {3, 3}, {0, 0}}) {
+    const auto target =
+        New<PathfindingCardTargetTile>(7, capacity, New<PathfindingCardTile>(0, *TileMessage(4)));
+    for (int arrival = 1; arrival <= 3; ++arrival) {
+      target->HandleCharacterArrived(NullPathfindingCardCharacterTile::Instance());
+      EXPECT_EQ(target->PathfindingCardTile()->IsInactive(),
+                arrival >= inactiveAt && inactiveAt > 0)
+          << capacity << " " << arrival;
+    }
+    target->Dispose();
+    EXPECT_EQ(target->CurrentCapacity(), 0);
+  }
+
+  const auto character =
+      New<PathfindingCardCharacterTile>(3, New<PathfindingCardTile>(0, *TileMessage(0)));
+  const auto card = Card({1, 2});
+  PathfindingCharacterPath first;
+  for (int y = 0; y < 3; ++y) first.AddPosition({0, y});
+  character->QueuePath(*card->GetTileAtIndex(2), first, 0, 2);
+  PathfindingCharacterPath second;
+  second.AddPosition({0, 2});
+  second.AddPosition({1, 2});
+  character->QueuePath(*card->GetTileAtIndex(7), second, 0, 1);
+  EXPECT_EQ(character->PathTaken().size(), 5u);
+  EXPECT_EQ(character->CurrentTileIndex(), 7);
+  character->Dispose();
+  EXPECT_EQ(character->CurrentTileIndex(), 0);
+  EXPECT_TRUE(character->PathTaken().empty());
+}
+
+TEST_F(PathfindingModelTest, NullObjectsAnswerNeutrally) {
+  const auto card = NullPathfindingCard::Instance();
+  auto targets = card->TargetTiles();
+  targets.Add(1, NullPathfindingCardTargetTile::Instance());
+  EXPECT_TRUE(card->TargetTiles().empty()) << "each request gets a new empty map";
+  EXPECT_FALSE(IPathfindingCardExtensions::IsValid(card));
+  EXPECT_FALSE(IPathfindingRoomExtensions::IsValid(NullPathfindingRoom::Instance()));
+  EXPECT_FALSE(NullPathfindingCardTile::Instance()->PrefabName().has_value());
+  EXPECT_EQ(NullPathfindingRoom::Instance()->AssetData()->TrayBackgroundImage(), "");
+  EXPECT_FALSE(NullPathfindingCardCharacterTile::Instance()->HasReachedTile(0));
+}
+
+TEST_F(PathfindingModelTest, TheRegistryKeepsOrderAndClears) {
+  PathfindingRegistry::ClearRegisteredData();
+  int raised = 0;
+  const Subscription counting = PathfindingRegistry::CharacterTileRegistered().Subscribe(
+      Closure([&raised](const Ref<IPathfindingCardCharacterTile>&) { ++raised; }));
+  const auto first =
+      New<PathfindingCardCharacterTile>(1, New<PathfindingCardTile>(2, *TileMessage(17)));
+  const auto second =
+      New<PathfindingCardCharacterTile>(2, New<PathfindingCardTile>(2, *TileMessage(17)));
+  PathfindingRegistry::RegisterCharacterTile(first, 17);
+  PathfindingRegistry::RegisterCharacterTile(second, 17);
+  EXPECT_EQ(raised, 2);
+  EXPECT_EQ(PathfindingRegistry::GetCharacterTile(2, 17), second);
+  EXPECT_EQ(PathfindingRegistry::GetCardTile(2, 17)->TileIndex(), 17);
+  EXPECT_TRUE(PathfindingRegistry::GetTargetTiles(2).empty());
+  PathfindingRegistry::ClearRegisteredData();
+  EXPECT_FALSE(PathfindingRegistry::HasCardTile(2, 17));
+  EXPECT_FALSE(
+      IPathfindingRoomExtensions::IsValid(PathfindingRegistry::GetCurrentPathfindingRoom()));
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Pathfinding::Testing
