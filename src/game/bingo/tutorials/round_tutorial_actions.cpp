@@ -42,4 +42,14 @@ class TutorialActionHideInteractiveRewards final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHideInteractiveRewards, "HideInteractiveRewards");
 
+/// Picks up every reward lying on the screen, as if the player had tapped each.
+class TutorialActionCollectReward final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    Rewards::InteractiveRewardManager::Instance()->CollectAllInteractiveRewards();
+  }
+  void OnActionEnded() override {}
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionCollectReward, "CollectReward");
+
 }  // namespace Tarnix::Tutorials::Actions

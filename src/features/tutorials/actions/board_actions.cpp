@@ -1,0 +1,195 @@
+// The actions that act on the game rather than the screen: crafts on board cells, skips that
+// depend on the board, preloads ahead of later steps, and the frame-rate samples' labels. While no
+// board exists the board and craft actions end at once.
+
+#include "assets/pools/prefab_pooler.h"
+#include "assets/surfaces/texture_loader.h"
+#include "base/format.h"
+#include "base/static.h"
+#include "client/context/game_context_controller.h"
+#include "features/tutorials/tutorial_action.h"
+#include "features/tutorials/tutorial_action_info.h"
+#include "features/tutorials/tutorial_manager.h"
+#include "legacy/board/board_cell.h"
+#include "legacy/board/craft_cell_behaviour.h"
+#include "platform/performance/performance_tracker.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
+
+namespace Tarnix::Tutorials::Actions {
+
+namespace {
+
+Ref<CellBoard::CraftCellBehaviour> CraftOf(TutorialActionCellInfo& cellInfo) {
+  const Ref<CellBoard::Cell> cell = cellInfo.GetCell();
+  const Ref<SceneObject> object = cell ? cell->GetGameObject() : nullptr;
+  return object ? object->GetComponent<CellBoard::CraftCellBehaviour>() : nullptr;
+}
+
+}  // namespace
+
+class TutorialActionHarvestCraft final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _cellInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    if (const auto craft = CraftOf(_cellInfo)) craft->HarvestCraft();
+  }
+  void OnActionEnded() override {}
+
+ private:
+  TutorialActionCellInfo _cellInfo;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHarvestCraft, "HarvestCraft");
+
+/// Fertilizes when asked, even when the craft didn't start.
+class TutorialActionStartCraft final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _cellInfo.LoadFromMessage(message);
+    _craftId = message.craftInfo->craftId;
+    _fertilize = message.craftInfo->fertilize;
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    const auto craft = CraftOf(_cellInfo);
+    if (!craft) return;
+    craft->StartCraft(_craftId);
+    if (_fertilize) craft->Fertilize();
+  }
+  void OnActionEnded() override {}
+
+ private:
+  TutorialActionCellInfo _cellInfo;
+  int _craftId = 0;
+  bool _fertilize = false;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionStartCraft, "StartCraft");
+
+class TutorialActionSkipIfCellItemExists final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _cellInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    if (_cellInfo.GetCell()) TutorialManager::Instance()->SkipCurrentTutorial();
+  }
+  void OnActionEnded() override {}
+
+ private:
+  TutorialActionCellInfo _cellInfo;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSkipIfCellItemExists, "SkipIfCellItemExists");
+
+class TutorialActionSkipIfCellItemMissing final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _cellInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    if (!_cellInfo.GetCell()) TutorialManager::Instance()->SkipCurrentTutorial();
+  }
+  void OnActionEnded() override {}
+
+ private:
+  TutorialActionCellInfo _cellInfo;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSkipIfCellItemMissing, "SkipIfCellItemMissing");
+
+/// Skips the tutorial once, when the server sends a new board. Without a revert it stays listening
+/// after its step.
+class TutorialActionSkipOnBoardReload final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    _contextUpdates = Core::GameContextController::OnGameContextUpdated().Subscribe(
+        Bind(this, &TutorialActionSkipOnBoardReload::HandleOnGameContextUpdated));
+  }
+  void OnActionEnded() override { _contextUpdates = {}; }
+
+  void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys) {
+    if (!updatedKeys.Contains("Board")) return;
+    _contextUpdates = {};
+    TutorialManager::Instance()->SkipCurrentTutorial();
+  }
+
+ private:
+  Subscription _contextUpdates;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSkipOnBoardReload, "SkipOnBoardReload");
+
+/// The names are templates' as written, not scene objects.
+class TutorialActionPreloadPrefabs final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    for (const std::string& name : _gameObjectInfo->objectNames) {
+      Core::PrefabPooler::PoolPrefab(name, 1, nullptr, 5, {}, {});
+    }
+  }
+  void OnActionEnded() override {}
+
+ private:
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionPreloadPrefabs, "PreloadPrefabs");
+
+class TutorialActionPreloadTextures final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    for (const std::string& name : _gameObjectInfo->objectNames) {
+      Core::TexturePreloader::PreloadTexture(name);
+    }
+  }
+  void OnActionEnded() override {}
+
+ private:
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionPreloadTextures, "PreloadTextures");
+
+/// Labels the frame-rate samples with the tutorial and the step that play. One subscription serves
+/// the whole class, so that the end of any of them removes it.
+class TutorialActionSetFPSContext final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    *SharedSubscription() = TutorialManager::TutorialAdvancedToStep().Subscribe(
+        &TutorialActionSetFPSContext::HandleAdvancedToStep);
+  }
+  void OnActionEnded() override {
+    *SharedSubscription() = {};
+    SetContexts({}, {});
+  }
+
+  static void HandleAdvancedToStep(int tutorialId, int stepId) {
+    SetContexts(Format("{0}", tutorialId), Format("{0}", stepId));
+  }
+
+ private:
+  static Static<Subscription>& SharedSubscription() {
+    static Static<Subscription> subscription;
+    return subscription;
+  }
+  static void SetContexts(std::string tutorialId, std::string stepId) {
+    if (!PerformanceTracking::PerformanceTracker::IsInstantiated()) return;
+    const auto& tracker =
+        PerformanceTracking::PerformanceTracker::Instance()->GetFPSBucketTracker();
+    if (!tracker) return;
+    tracker->SetContext(PerformanceTracking::FPSBucketTracker::ContextKey::TutorialId,
+                        std::move(tutorialId));
+    tracker->SetContext(PerformanceTracking::FPSBucketTracker::ContextKey::TutorialStepId,
+                        std::move(stepId));
+  }
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSetFPSContext, "SetFPSContext");
+
+}  // namespace Tarnix::Tutorials::Actions
