@@ -31,6 +31,7 @@
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
 #include "features/shop/store/store_product_manager.h"
 #include "features/social/gifting/fb_gifting_model.h"
+#include "features/social/gifting/social_gift_items.h"
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "features/social/requests/app_request_manager.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
@@ -141,7 +142,9 @@ void AppGameContextModelLoader::LoadGameData() {
 
 void AppGameContextModelLoader::LoadEconomy() {
   DisposeLater(Load(New<Items::AppItemList>(), "Items", SDV, kRequired))->RegisterWithItemFactory();
-  // TODO(social): "SocialGiftItemList", with the item factory.
+  DisposeLater(Load(New<Game::Social::SocialGiftItemList>(),
+                    Game::Social::SocialGiftItemList::kGameContextKey, SDV, kRequired))
+      ->RegisterWithItemFactory();
   AppUserItemManager::Instance()->InitGameContextModel(*_context);
 
   const auto currencies = DisposeLater(New<Currency::CurrencyManager>());

@@ -6,8 +6,8 @@
 
 namespace Tarnix::Core {
 
-/// What this layer needs of the Facebook wrapper above it. Unset, nobody is signed in.
-// TODO(social): FacebookHelper sets these.
+/// What this layer needs of the Facebook wrapper above it, which fills it when it starts. Unset,
+/// nobody is signed in.
 struct FacebookHooks {
   static FacebookHooks& Current();
 

@@ -29,7 +29,7 @@ class FakeSocialSdk final : public Core::ISocialSdk {
   static Ref<FakeSocialSdk> Install() {
     auto sdk = New<FakeSocialSdk>();
     Core::SocialSdkLocator::Set(sdk);
-    *Current() = sdk;
+    Current() = sdk;
     return sdk;
   }
   static Ref<FakeSocialSdk>& Current() {

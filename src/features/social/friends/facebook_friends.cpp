@@ -339,6 +339,8 @@ FacebookHelper::FacebookPostPermissonCheckActionRequest::FacebookPostPermissonCh
 /// Logged in without the permission, the caller hears so at once; logged out, the service asks.
 void FacebookHelper::FacebookPostPermissonCheckActionRequest::RunRequest() {
   if (Sdk().IsLoggedIn(kFacebook)) {
+    // The permission request isn't needed, and it holds this request: let both go.
+    _permissionRequest = nullptr;
     if (Sdk().HasReadPermission(kFacebook, _permission)) {
       if (_postCheckRequest) _postCheckRequest->Submit();
     } else {

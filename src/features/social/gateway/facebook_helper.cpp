@@ -145,6 +145,8 @@ FacebookHelper::FacebookPostLoginActionRequest::FacebookPostLoginActionRequest(
 
 void FacebookHelper::FacebookPostLoginActionRequest::RunRequest() {
   if (Sdk().IsLoggedIn(kFacebook)) {
+    // The login isn't needed, and it holds this request: let both go.
+    _loginRequest = nullptr;
     if (_postLoginRequest) _postLoginRequest->Submit();
     return;
   }
@@ -208,6 +210,7 @@ void FacebookHelper::OnStart() {
     flags->initialized = true;
   }
   RegisterSocialSdkEvents();
+  InstallClientHooks();
   _gameContextSubscription = Core::GameContextController::OnGameContextUpdated().Subscribe(
       Bind(this, &FacebookHelper::HandleOnGameContextUpdated));
 }

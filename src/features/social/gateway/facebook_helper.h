@@ -187,6 +187,14 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   void Login(LoginFailed failedAction);
   /// Nothing is sent while the service isn't logged in.
   void Logout(LogoutFailed failedAction, bool silentLogOut);
+  /// Points the friends' model below at this gateway: the permission, the token, the pictures.
+  static void InstallClientHooks();
+
+  /// The picture address of a Facebook user: empty for no id; the id is escaped. A forced square
+  /// asks for its edge: 200 for "large", 100 for "normal", 50 for any other size.
+  std::string GraphProfilePictureUrlForFbuid(const std::string& fbuid, const std::string& size,
+                                             bool forceSquare) const;
+
   // Friends, app requests and app links. The friends' lists ask for "user_friends" first; the
   // app requests log in first.
   bool HasFriendPermission() const;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "client/models/game_context_model.h"
+#include "game/data/items/app_items.h"
+#include "game/data/items/item_factory.h"
+#include "protocol/messages/bingo/shop/app_item_list.gen.h"
+
+namespace Tarnix::Game::Social {
+
+/// What a friend can send: an item, its currencies, and how many power-ups it draws.
+class SocialGiftAppItem final : public Items::AppItem, public Items::ISocialGiftAppItem {
+ public:
+  explicit SocialGiftAppItem(const AppItemMessage& message)
+      : AppItem(message),
+        _boostRewardQuantity(message.boostRewardQuantity),
+        _giftDisplayOrder(message.giftDisplayOrder) {}
+
+  int BoostRewardQuantity() const override { return _boostRewardQuantity; }
+  int GiftDisplayOrder() const override { return _giftDisplayOrder; }
+
+ private:
+  int _boostRewardQuantity;
+  int _giftDisplayOrder;
+};
+
+/// Model "SocialGiftItemList", the item registry's list of gifts. Of two gifts with one id both
+/// are listed, and the later one is found.
+class SocialGiftItemList final : public Core::GameContextModel<AppItemListMessage>,
+                                 public Items::IItemList<Items::ISocialGiftAppItem> {
+ public:
+  static constexpr char kGameContextKey[] = "SocialGiftItemList";
+
+  void RegisterWithItemFactory();
+
+  const std::vector<Ref<Items::ISocialGiftAppItem>>& Items() const override { return _appItems; }
+  Ref<Items::ISocialGiftAppItem> LoadById(int itemId) const override;
+  bool IsValid(int itemId) const override { return _map.Contains(itemId); }
+
+  void HandleDataUpdated(const Ref<AppItemListMessage>& data) override;
+
+ private:
+  std::vector<Ref<Items::ISocialGiftAppItem>> _appItems;
+  OrderedMap<int, Ref<Items::ISocialGiftAppItem>> _map;
+};
+
+}  // namespace Tarnix::Game::Social

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace Tarnix::Social {
+
+/// The picture types that Facebook's picture address takes.
+namespace FacebookImageSizeConstants {
+inline constexpr char kFacebookImageSizeLarge[] = "large";
+inline constexpr char kFacebookImageSizeNormal[] = "normal";
+inline constexpr char kFacebookImageSizeSmall[] = "small";
+inline constexpr char kFacebookImageSizeAlbum[] = "album";
+inline constexpr char kFacebookImageSizeSquare[] = "square";
+inline constexpr char kFacebookDefaultImageSize[] = "square";
+}  // namespace FacebookImageSizeConstants
+
+namespace ProfilePictureLinks {
+
+/// The base of Facebook's picture addresses, with its closing slash; a deployment setting.
+const std::string& GraphBaseAddress();
+void SetGraphBaseAddress(std::string address);
+
+/// Escapes every character of an id that isn't unreserved in an address, so that an id can't
+/// change the address's path or query.
+std::string EscapeForAddress(const std::string& text);
+
+/// Whether a link from a picture answer may be downloaded: only "http" and "https" addresses
+/// with a host.
+bool IsDownloadableLink(const std::string& link);
+
+}  // namespace ProfilePictureLinks
+}  // namespace Tarnix::Social

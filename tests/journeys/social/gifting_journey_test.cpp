@@ -1,0 +1,132 @@
+// Gifts and item requests through the gifting model, with a scripted social service against the
+// local server: an accepted gift pays once, also after a restart, and item requests go out only
+// within the server's allowance.
+
+#include "features/social/gateway/facebook_helper.h"
+#include "features/social/gifting/fb_gifting_model.h"
+#include "features/social/requests/app_request_manager.h"
+#include "protocol/messages/core/user/friends.gen.h"
+#include "protocol/messages/core/user/news.gen.h"
+#include "protocol/messages/live_ops/app_request.gen.h"
+#include "tests/support/game/journey_test.h"
+#include "tests/support/social/fake_social_sdk.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+using Tarnix::Social::FBGiftingModel;
+
+constexpr int kCoinGift = 301;  // 100 coins
+constexpr int kKeys = 204;      // three requests allowed
+
+class GiftingJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    sdk = FakeSocialSdk::Install();
+    sdk->permissions = {Tarnix::Social::FacebookHelper::kUserFriendPermission};
+    server.EditStored<FacebookFriendPlayingGameDictionaryMessage>(
+        "FacebookFriendsPlayingGame", [](auto& friends) {
+          for (const char* fbuid : {"20002", "20003", "20004", "20005"}) {
+            auto record = New<FacebookFriendPlayingGameMessage>();
+            record->fbuid = fbuid;
+            record->fbName = std::string("Friend ") + fbuid;
+            record->profileId = std::string("p") + fbuid;
+            friends.data[fbuid] = record;
+          }
+        });
+  }
+
+  void TearDown() override {
+    JourneyTest::TearDown();
+    sdk = nullptr;
+    FakeSocialSdk::Current() = nullptr;
+    Core::SocialSdkLocator::Set(nullptr);
+  }
+
+  void BootSignedIn() {
+    Boot();
+    Tarnix::Social::FacebookHelper::Instance()->Login(nullptr);
+    player.Wait(0.2);
+    ASSERT_TRUE(sdk->IsLoggedIn(Core::SocialProvider::Facebook));
+  }
+
+  static Ref<FBGiftingModel> Gifting() { return FBGiftingModel::Instance(); }
+
+  /// Accepts the gift, and says how many were taken; nothing is taken of a gift already taken.
+  int Accept(const std::string& giftId) {
+    int taken = 0;
+    Gifting()->AcceptGifts(
+        {giftId}, nullptr, "", "Accept", "", [&](int count) { taken = count; },
+        [] { ADD_FAILURE() << "no gift allowance"; });
+    return taken;
+  }
+
+  Ref<FakeSocialSdk> sdk;
+};
+
+TEST_F(GiftingJourney, AnAcceptedGiftPaysOnceAlsoAcrossARestart) {
+  server.EditStored<NewsMessage>("News", [](NewsMessage& news) {
+    auto gift = New<GiftMessage>();
+    gift->giftId = "g1";
+    gift->itemId = kCoinGift;
+    gift->itemQuantity = 1;
+    gift->senderProfileId = "p20002";
+    gift->senderFbuid = "20002";
+    news.receivedGifts.push_back(gift);
+  });
+  BootSignedIn();
+  ASSERT_EQ(Gifting()->AcceptGiftEntries().size(), 1u);
+  const int64_t before = Balance(Currencies::Coins);
+
+  EXPECT_EQ(Accept("g1"), 1);
+  EXPECT_EQ(Balance(Currencies::Coins), before + 100);
+  EXPECT_TRUE(Gifting()->AcceptGiftEntries().empty());
+  player.Wait(0.2);
+  ASSERT_FALSE(sdk->sent.empty()) << "the sender hears back on the network";
+  EXPECT_EQ(sdk->sent.back().recipients, std::vector<std::string>{"20002"});
+  EXPECT_EQ(Accept("g1"), 0) << "the same gift again";
+  ExpectServerAgrees();
+
+  Restart();
+  EXPECT_TRUE(Gifting()->AcceptGiftEntries().empty());
+  EXPECT_EQ(Accept("g1"), 0) << "after a restart";
+  EXPECT_EQ(Balance(Currencies::Coins), before + 100);
+  ExpectServerAgrees();
+}
+
+TEST_F(GiftingJourney, ItemRequestsGoOutWithinTheAllowance) {
+  BootSignedIn();
+  ASSERT_EQ(Gifting()->AvailableFriendsPlayingGame().size(), 4u);
+  const std::vector<std::string> everyone{"20002", "20003", "20004", "20005"};
+  int sent = 0;
+  bool limited = false;
+  Gifting()->SendRequests(
+      everyone, 3600, kKeys, "", "Send", "", [&](int count) { sent = count; },
+      [&] { limited = true; });
+  EXPECT_EQ(sent, 3);
+  EXPECT_FALSE(limited);
+  EXPECT_EQ(Gifting()->AvailableFriendsPlayingGame().size(), 1u) << "those asked are served";
+  player.Wait(0.2);
+  ASSERT_FALSE(sdk->sent.empty());
+  EXPECT_EQ(sdk->sent.back().recipients, (std::vector<std::string>{"20002", "20003", "20004"}));
+  Flush();
+  const auto stored = server.Stored<AppRequestUserInfoMessage>("AppRequestUserInfo");
+  EXPECT_EQ(stored->askForHelpSendInfo->itemInfoMap->data.At(kKeys)->history->numOfRequests, 3);
+
+  Restart();
+  sent = 0;
+  Gifting()->SendRequests(
+      {"20005"}, 3600, kKeys, "", "Send", "", [&](int count) { sent = count; },
+      [&] { limited = true; });
+  EXPECT_TRUE(limited) << "the server's count holds after a restart";
+  EXPECT_EQ(sent, 0);
+  EXPECT_EQ(
+      Tarnix::Social::AppRequestManagerFactory::GetManager()->GetNumAskForHelpSendRequestsAllowed(
+          kKeys),
+      0);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
