@@ -64,6 +64,7 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
   player.Screenshot("lobby_watch_to_earn");
   player.Tap(kLobbyButton);
   player.WaitFor(kWatch, 3);
+  EXPECT_FALSE(player.Sees("watch_to_earn_dialog/Panel/Body/Reward/Earned"));
   player.Screenshot("watch_to_earn_dialog");
 
   int64_t paid = 0;
@@ -73,6 +74,8 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
     paid += amount;
     EXPECT_EQ(Balance(Currencies::ScratchCards), cards + paid) << "after video " << step;
     EXPECT_EQ(Music(), music) << "the music is back after video " << step;
+    EXPECT_TRUE(player.Sees("watch_to_earn_dialog/Panel/Body/Reward/Earned"))
+        << "the paid state's star, after video " << step;
   }
   // The limiter allows four in ten minutes: the dialog says so and offers no fifth.
   EXPECT_FALSE(player.Sees(kWatch));

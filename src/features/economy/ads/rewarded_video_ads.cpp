@@ -5,6 +5,7 @@
 #include "client/change_events/change_events.h"
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
@@ -212,15 +213,23 @@ void RewardedVideoAdsView::Describe(Fields<RewardedVideoAdsView>& fields) {
   fields.Optional("rewardImage", &RewardedVideoAdsView::_rewardImage);
   fields.Required("watchNowContainer", &RewardedVideoAdsView::_watchNowContainer);
   fields.Required("watchNowText", &RewardedVideoAdsView::_watchNowText);
-  fields.Optional("earnedBadge", &RewardedVideoAdsView::_earnedBadge);
+  fields.Optional("animator", &RewardedVideoAdsView::_animator);
+  fields.Optional("viewStates", &RewardedVideoAdsView::_viewStates);
   fields.Method("PlayVideo", &RewardedVideoAdsView::PlayVideo);
 }
 REGISTER_TYPE(RewardedVideoAdsView);
+
+void ViewStateData::Describe(Fields<ViewStateData>& fields) {
+  fields.Required("name", &ViewStateData::name);
+  fields.Required("state", &ViewStateData::state);
+}
 
 void RewardedVideoAdsView::Configure(const RewardedVideoAdsViewConfig& config) {
   _dataSource = config.DataSource;
   _delegate = config.Delegate;
   _hasWatchedOnce = config.HasWatchedOnce;
+  _viewStateMap.clear();
+  for (const ViewStateData& data : _viewStates) _viewStateMap[data.state] = data.name;
   Refresh();
 }
 
@@ -228,11 +237,7 @@ void RewardedVideoAdsView::Refresh() {
   if (!_dataSource) return;
   _bodyText->SetText(_dataSource->BodyText());
   _rewardCountText->SetText(_dataSource->RewardTokenString());
-  const VideoAdState state = _dataSource->ViewState();
-  if (_earnedBadge) {
-    _earnedBadge->SetActive(state == VideoAdState::WatchSucceeded ||
-                            state == VideoAdState::WatchSucceededAndReachedLimit);
-  }
+  ApplyViewState();
   const std::string image = _dataSource->RewardImage();
   if (_rewardImage && !image.empty())
     Core::SpriteBehaviourExtensions::AsyncLoadSprite(_rewardImage, image, nullptr, true, true);
@@ -240,6 +245,20 @@ void RewardedVideoAdsView::Refresh() {
   _watchNowText->SetText(_hasWatchedOnce ? _dataSource->WatchAgainButtonText()
                                          : _dataSource->WatchNowButtonText());
   if (_delegate) _delegate->TrackAfterRefresh();
+}
+
+void RewardedVideoAdsView::OnEnable() {
+  if (_dataSource) ApplyViewState();
+}
+
+void RewardedVideoAdsView::ApplyViewState() {
+  const auto trigger = _viewStateMap.find(_dataSource->ViewState());
+  if (!_animator || trigger == _viewStateMap.end() || trigger->second.empty()) return;
+  // A state's trigger that its graph didn't take must not move it later, out of the next state.
+  for (const auto& [state, name] : _viewStateMap) {
+    if (!name.empty()) _animator->ResetTrigger(name);
+  }
+  _animator->SetTrigger(trigger->second);
 }
 
 void RewardedVideoAdsView::PlayVideo() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@
 #include "ui/views/visibility_notifier.h"
 
 namespace Tarnix {
+class Animator;
 class Image;
-}
+}  // namespace Tarnix
 namespace Tarnix::UI {
 class FontController;
 }
@@ -107,20 +109,34 @@ struct RewardedVideoAdsViewConfig {
 };
 
 /// The watch-to-earn dialog's contents.
+/// One state of an offer, and the trigger that the view's animator gets for it.
+struct ViewStateData {
+  static void Describe(Fields<ViewStateData>& fields);
+
+  std::string name;
+  VideoAdState state = VideoAdState::Watch;
+};
+
 class RewardedVideoAdsView final : public Behaviour {
  public:
   static void Describe(Fields<RewardedVideoAdsView>& fields);
   void Configure(const RewardedVideoAdsViewConfig& config);
   void Refresh();
   void PlayVideo();
+  /// An animator that was asleep while the dialog was away forgets its trigger: it gets it again.
+  void OnEnable() override;
 
  private:
+  void ApplyViewState();
   Ref<UI::FontController> _bodyText;
   Ref<UI::FontController> _rewardCountText;
   Ref<Image> _rewardImage;
   Ref<SceneObject> _watchNowContainer;
   Ref<UI::FontController> _watchNowText;
-  Ref<SceneObject> _earnedBadge;  // shown once a video has paid
+  Ref<Animator> _animator;
+  std::vector<ViewStateData> _viewStates;
+  /// The trigger of each state, from the view states, the later of two for one state.
+  std::map<VideoAdState, std::string> _viewStateMap;
   Ref<IRewardedVideoAdsViewDataSource> _dataSource;
   Ref<IRewardedVideoAdsViewDelegate> _delegate;
   bool _hasWatchedOnce = false;
