@@ -104,18 +104,21 @@ Ref<IBingoTile> PathfindingBingoTileFactory::MakeBingoTile(int cardIndex, int ti
   if (!IPathfindingCardExtensions::IsValid(card)) {
     return _defaultFactory->MakeBingoTile(cardIndex, tileIndex, number);
   }
-  if (const auto* character = card->CharacterTiles().Find(tileIndex)) {
+  const CharacterTileMap characters = card->CharacterTiles();
+  const TargetTileMap targets = card->TargetTiles();
+  const OrderedMap<int, int> specialTiles = card->SpecialTiles();
+  if (const auto* character = characters.Find(tileIndex)) {
     return New<PathfindingBingoTile>(tileIndex, number,
                                      New<PathfindingCharacterBingoTileDelegate>(*character));
   }
-  if (const auto* target = card->TargetTiles().Find(tileIndex)) {
+  if (const auto* target = targets.Find(tileIndex)) {
     return New<PathfindingBingoTile>(tileIndex, number,
                                      New<PathfindingTargetBingoTileDelegate>(*target));
   }
   const auto tile =
       New<PathfindingBingoTile>(tileIndex, number, New<PathfindingNormalBingoTileDelegate>());
   // Each card gets its own preset special tile; the card binds it to itself as it takes its tiles.
-  if (const int* specialTileId = card->SpecialTiles().Find(tileIndex)) {
+  if (const int* specialTileId = specialTiles.Find(tileIndex)) {
     tile->AddSpecialTile(
         SpecialTileManagerFactory::GetManager()->MakeSpecialBingoTile(*specialTileId, 0), 0);
   }

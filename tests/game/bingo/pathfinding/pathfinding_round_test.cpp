@@ -1,0 +1,170 @@
+#include "game/bingo/pathfinding/pathfinding_card_generator.h"
+#include "game/bingo/pathfinding/pathfinding_game_manager.h"
+#include "game/bingo/pathfinding/pathfinding_hooks.h"
+#include "game/bingo/pathfinding/pathfinding_registry.h"
+#include "game/bingo/pathfinding/pathfinding_room.h"
+#include "tests/game/bingo/round_fixture.h"
+
+namespace Tarnix::Game::Pathfinding::Testing {
+namespace {
+
+using namespace Bingo;
+using Tarnix::Testing::RunSeconds;
+
+constexpr int kPathfindingRoom = 8;
+
+/// Rounds in the sample data's pathfinding room, set up as the game does at start-up.
+class PathfindingRoundTest : public Bingo::Testing::RoundTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    RoundTest::LoadModels(context);
+    rooms->InitGameContextModel(context, PathfindingRoomDataList::kGameContextKey,
+                                Core::CacheDataType::System, false);
+  }
+  void SetUp() override {
+    // The layouts are built as the room list arrives, so the generator must know the rooms first.
+    PathfindingCardGenerator::Initialize(GameTypeList::Instance(), RoomList::Instance());
+    RoundTest::SetUp();
+    PathfindingManagerFactory::SetManager(New<PathfindingManager>(rooms));
+    PathfindingHooks::Install();
+  }
+
+  /// A deal whose first balls are the numbers on these tiles of the first card, in this order.
+  Ref<GameDataMessage> DealCallingFirst(int cards, std::vector<int> tiles) {
+    const auto deal = Bingo::Testing::MakeDeal({.cards = cards});
+    std::vector<int> first;
+    for (const int tile : tiles) first.push_back(deal->cards[0]->numbers[tile]);
+    std::erase_if(deal->ballTrain, [&](int n) { return Contains(first, n); });
+    deal->ballTrain.insert(deal->ballTrain.begin(), first.begin(), first.end());
+    return deal;
+  }
+
+  static Ref<IPathfindingCardCharacterTile> Character(int card) {
+    const auto characters = PathfindingRegistry::GetCharacterTiles(card);
+    return characters.empty() ? NullPathfindingCardCharacterTile::Instance() : characters[0];
+  }
+
+  Ref<PathfindingRoomDataList> rooms = New<PathfindingRoomDataList>();
+};
+
+TEST_F(PathfindingRoundTest, EachCardShowsTheLayoutInItsOwnVariation) {
+  const auto game = MakeGame(Bingo::Testing::MakeDeal({.cards = 4}), kPathfindingRoom);
+  const std::vector<int> starts{1, 9, 23, 15};
+  for (int card = 0; card < 4; ++card) {
+    const auto character = Character(card);
+    EXPECT_EQ(character->CurrentTileIndex(), starts[card]) << "card " << card;
+    EXPECT_TRUE(game->GetCardCollection()
+                    ->GetCardForIndex(card)
+                    ->GetTileDataAtIndex(starts[card])
+                    ->IsCorrectlyDaubed())
+        << "a visible character starts daubed";
+  }
+  EXPECT_TRUE(PathfindingGameManager::IsWatchingRound());
+  EXPECT_EQ(PathfindingGameManager::GetMaxProgress(0), 1);
+}
+
+TEST_F(PathfindingRoundTest, TheCharacterWalksOverDaubsToItsTargetAndTheRoundEnds) {
+  // Tile 16 first: it leads nowhere yet. Then 6, one step nearer; then 11, which joins the way to
+  // the lamp on 21.
+  const auto game = MakeGame(DealCallingFirst(1, {16, 6, 11}), kPathfindingRoom);
+  const auto card = game->GetCardCollection()->GetCardForIndex(0);
+  int arrivals = 0;
+  const Subscription counting = PathfindingGameManager::CharacterTileArrivedToTarget().Subscribe(
+      Closure([&arrivals](const Ref<IPathfindingCardCharacterTile>&,
+                          const Ref<IPathfindingCardTargetTile>&) { ++arrivals; }));
+  game->StartGame(true);
+  const auto character = Character(0);
+  const auto daubLatest = [&](int tile) {
+    const int number = card->GetTileDataAtIndex(tile)->Number();
+    while (!card->IsNumberCalled(number)) RunSeconds(0.5);
+    EXPECT_TRUE(card->DaubTile(number));
+  };
+  daubLatest(16);
+  EXPECT_EQ(character->CurrentTileIndex(), 1) << "no daubed way joins it to 16";
+  daubLatest(6);
+  EXPECT_EQ(character->CurrentTileIndex(), 6);
+  EXPECT_EQ(PathfindingGameManager::GetProgress(0), 0);
+  daubLatest(11);
+  EXPECT_EQ(character->CurrentTileIndex(), 21);
+  EXPECT_EQ(character->PathTaken().size(), 6u);
+  EXPECT_EQ(arrivals, 1);
+  EXPECT_EQ(PathfindingGameManager::GetProgress(0), 1);
+  EXPECT_EQ(PathfindingGameManager::GetDisplayProgress(0), 0) << "the walk hasn't played yet";
+  EXPECT_TRUE(PathfindingGameManager::AllCardsComplete());
+  EXPECT_TRUE(game->GameStopped()) << "the last card's arrival ends the round";
+  EXPECT_EQ(game->PlayerBingoedDataSource()->GetBingoedCardCount(), 1);
+}
+
+TEST_F(PathfindingRoundTest, AnOrdinaryRoundAfterwardsMovesNoCharacter) {
+  const auto pathfinding = MakeGame(Bingo::Testing::MakeDeal({.cards = 2}), kPathfindingRoom);
+  ASSERT_FALSE(PathfindingRegistry::GetCharacterTiles(0).empty());
+  pathfinding->Dispose();
+  games.clear();
+  EXPECT_TRUE(PathfindingRegistry::GetCharacterTiles(0).empty()) << "tear-down empties it";
+  EXPECT_FALSE(PathfindingGameManager::IsWatchingRound());
+
+  // A round in an ordinary room, set up while an earlier pathfinding round's tiles would have been
+  // kept, counts its bingos the ordinary way.
+  const auto ordinary = MakeGame(DealCallingFirst(1, {6, 11, 16}), 1);
+  EXPECT_FALSE(PathfindingGameManager::IsWatchingRound());
+  ordinary->StartGame(true);
+  PlayAttentively(ordinary);
+  RunSeconds(20);
+  EXPECT_FALSE(PathfindingGameManager::AllCardsComplete());
+  EXPECT_FALSE(ordinary->GameStopped());
+  EXPECT_EQ(ordinary->PlayerBingoedDataSource()->GetBingoedCardCount(), 0);
+}
+
+TEST_F(PathfindingRoundTest, AnUnknownRoomOrGameTypeGetsTheNullCard) {
+  const auto message = New<PathfindingCardMessage>();
+  const Ref<IPathfindingCard> layout = New<PathfindingCard>(*message);
+  EXPECT_FALSE(IPathfindingCardExtensions::IsValid(
+      PathfindingCardGenerator::MakeCardVariation(layout, 999, 0)));
+  EXPECT_TRUE(IPathfindingCardExtensions::IsValid(
+      PathfindingCardGenerator::MakeCardVariation(layout, kPathfindingRoom, 3)));
+  EXPECT_EQ(PathfindingCardGenerator::MakeCardVariation(layout, kPathfindingRoom, 3)->CardIndex(),
+            3);
+  const auto room = rooms->LoadByRoomId(kPathfindingRoom);
+  EXPECT_TRUE(IPathfindingCardExtensions::IsValid(room->LoadCardByIndex(7)));
+  EXPECT_FALSE(IPathfindingCardExtensions::IsValid(room->LoadCardByIndex(8)));
+  EXPECT_FALSE(IPathfindingRoomExtensions::IsValid(rooms->LoadByRoomId(1)));
+}
+
+/// The sample room, with a preset bomb on the centre tile.
+class PresetTileRoom final : public IPathfindingManager {
+ public:
+  PresetTileRoom() {
+    auto message = New<PathfindingRoomMessage>();
+    message->pathfindingRoomId = kPathfindingRoom;
+    auto card = New<PathfindingCardMessage>();
+    auto preset = New<PathfindingCardPresetTileMessage>();
+    preset->tileIndex = 12;
+    preset->specialTileId = SpecialTileType::BombLow;
+    card->presetTiles.push_back(preset);
+    message->pathfindingCards.push_back(card);
+    room = New<PathfindingRoom>(*message);
+  }
+  Ref<IPathfindingRoom> LoadPathfindingRoomByRoomId(int) const override { return room; }
+  bool HasPathfindingRoomData(int roomId) const override { return roomId == kPathfindingRoom; }
+  Ref<IPathfindingRoom> room;
+};
+
+TEST_F(PathfindingRoundTest, EachCardGetsItsOwnPresetTileThatActsOnIt) {
+  PathfindingManagerFactory::SetManager(New<PresetTileRoom>());
+  const auto game = MakeGame(Bingo::Testing::MakeDeal({.cards = 2}), kPathfindingRoom);
+  std::vector<Ref<ISpecialBingoTile>> bombs;
+  for (int index = 0; index < 2; ++index) {
+    const auto tiles =
+        game->GetCardCollection()->GetCardForIndex(index)->GetTileDataAtIndex(12)->SpecialTiles();
+    ASSERT_TRUE(tiles.Contains(0));
+    ASSERT_EQ(tiles.At(0).size(), 1u);
+    bombs.push_back(tiles.At(0)[0]);
+    ASSERT_TRUE(bombs.back()->CardContext()) << "card " << index;
+    EXPECT_EQ(bombs.back()->CardContext()->CardIndex(), index);
+    EXPECT_TRUE(bombs.back()->CoordinateModel());
+  }
+  EXPECT_NE(bombs[0], bombs[1]);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Pathfinding::Testing
