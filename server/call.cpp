@@ -3,6 +3,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "server/features/core.h"
 #include "server/game_data.h"
+#include "server/storage/digest.h"
 #include "server/storage/player_store.h"
 
 namespace Tarnix::Server {
@@ -134,6 +135,26 @@ void Call::Return(const ProtobufMessage& result) {
 void Call::ClearLocalData() {
   _reply.clearLocalData = true;
   SendAllUserModels();
+}
+
+void Call::MoveDeviceTo(std::string deviceId, int playerId, std::function<void(Call&)> then) {
+  MoveDeviceDigestTo(DeviceDigest(deviceId), playerId, std::move(then));
+}
+
+void Call::MoveDeviceDigestTo(std::string digest, int playerId, std::function<void(Call&)> then) {
+  _deviceMove = DeviceMove{std::move(digest), playerId, std::move(then)};
+}
+
+bool Call::IsOwnDevice(std::string_view deviceId) {
+  return _store.PlayerOfDevice(deviceId) == _playerId;
+}
+
+std::string Call::DeviceDigest(std::string_view deviceId) {
+  return Digest(deviceId);
+}
+
+bool Call::IsPlayer(int playerId) {
+  return _store.HasPlayer(playerId);
 }
 
 void Call::FillReply(ResponseMessage& response) {

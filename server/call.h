@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "base/errors.h"
 #include "protocol/message_type.h"
@@ -87,6 +91,24 @@ class Call {
   void Return(const ProtobufMessage& result);
   /// Tells the client to replace its state with the server's.
   void ClearLocalData();
+  /// Once the handler has returned and this player's changes are stored, the device logs in as
+  /// another player: the reply opens a session of that player and carries all of their models,
+  /// and `then` runs as a call of theirs first, for the result.
+  void MoveDeviceTo(std::string deviceId, int playerId, std::function<void(Call&)> then);
+  /// The same for a device known by its digest (`DeviceDigest`).
+  void MoveDeviceDigestTo(std::string digest, int playerId, std::function<void(Call&)> then);
+  bool IsPlayer(int playerId);
+  /// Whether the device logs in as this player.
+  bool IsOwnDevice(std::string_view deviceId);
+  static std::string DeviceDigest(std::string_view deviceId);
+
+  struct DeviceMove {
+    std::string deviceDigest;
+    int playerId = 0;
+    std::function<void(Call&)> then;
+  };
+  /// For `GameServer`.
+  std::optional<DeviceMove> TakeDeviceMove() { return std::exchange(_deviceMove, std::nullopt); }
 
   // For `GameServer`.
 
@@ -127,6 +149,7 @@ class Call {
   std::map<std::string, Loaded<int64_t, int64_t>> _counters;
   std::map<std::string, Loaded<int64_t, int64_t>> _sharedCounters;
   Reply _reply;
+  std::optional<DeviceMove> _deviceMove;
 };
 
 /// A copy that shares nothing with `message`.

@@ -234,6 +234,26 @@ Ref<ResponseMessage> GameServer::Answer(const ProtobufMessage& request, const Ev
   if (refusal) call.SendAllUserModels();
   if (syncError) call.ClearLocalData();
 
+  if (auto move = refusal ? std::nullopt : call.TakeDeviceMove()) {
+    // The device now belongs to another player, whose whole state the reply carries, as a
+    // login's would.
+    call.Save();
+    _store->MoveDeviceDigest(move->deviceDigest, move->playerId);
+    const std::string newToken = _store->OpenSession(move->playerId);
+    Call next(*_data, *_store, _random, move->playerId, _options.clock());
+    for (const auto& [order, hook] : Catalog::Instance().loginHooks) hook(next);
+    next.User().lastLoginTime = next.Now();
+    if (move->then) move->then(next);
+    next.SendAllGameModels();
+    next.ClearLocalData();
+    const Ref<ResponseMessage> response = Succeeded(newToken);
+    next.FillReply(*response);
+    next.Save();
+    response->gameContext =
+        EncodeGameContext(_data->Version(), _store->ChangeEventVersion(move->playerId));
+    return response;
+  }
+
   const Ref<ResponseMessage> response = refusal ? Refused(*refusal) : Succeeded(token);
   call.FillReply(*response);
   call.Save();

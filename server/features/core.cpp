@@ -6,6 +6,7 @@
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/app_versions.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
+#include "server/features/social.h"
 
 // The account itself: logging in, the texts, the settings.
 namespace Tarnix::Server {
@@ -23,7 +24,9 @@ void LogIn(Call& call, const LoginMessage&) {
   call.User().lastLoginTime = call.Now();
   call.SendAllGameModels();
   call.SendAllUserModels();
-  call.Return(*New<LoginResponseMessage>());
+  const auto response = New<LoginResponseMessage>();
+  response->socialIdsWithSocialAccount = SocialIdsWithAccount(call);
+  call.Return(*response);
 }
 
 void ApplyChanges(Call& call, const ApplyChangesMessage&) {

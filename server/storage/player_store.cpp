@@ -41,6 +41,24 @@ int PlayerStore::FindOrAddPlayer(std::string_view deviceId) {
   return playerId;
 }
 
+void PlayerStore::MoveDevice(std::string_view deviceId, int playerId) {
+  _database.Run("INSERT OR REPLACE INTO devices VALUES (?, ?)", {Digest(deviceId), playerId});
+}
+
+void PlayerStore::MoveDeviceDigest(std::string_view digest, int playerId) {
+  _database.Run("INSERT OR REPLACE INTO devices VALUES (?, ?)", {std::string(digest), playerId});
+}
+
+std::optional<int> PlayerStore::PlayerOfDevice(std::string_view deviceId) {
+  const auto known =
+      _database.QueryNumber("SELECT player FROM devices WHERE digest = ?", {Digest(deviceId)});
+  return known ? std::optional<int>(*known) : std::nullopt;
+}
+
+bool PlayerStore::HasPlayer(int playerId) {
+  return _database.QueryNumber("SELECT id FROM players WHERE id = ?", {playerId}).has_value();
+}
+
 std::string PlayerStore::OpenSession(int playerId) {
   const std::string token = RandomToken();
   _database.Run("INSERT INTO sessions VALUES (?, ?)", {Digest(token), playerId});

@@ -18,6 +18,12 @@ class PlayerStore {
   int64_t CreatedTime();
 
   int FindOrAddPlayer(std::string_view deviceId);
+  /// From now on the device logs in as that player.
+  void MoveDevice(std::string_view deviceId, int playerId);
+  /// The same, for a device known only by its digest.
+  void MoveDeviceDigest(std::string_view digest, int playerId);
+  std::optional<int> PlayerOfDevice(std::string_view deviceId);
+  bool HasPlayer(int playerId);
   /// Returns the token. A player's last few sessions stay open, for requests already on their way.
   std::string OpenSession(int playerId);
   std::optional<int> PlayerOfSession(std::string_view token);

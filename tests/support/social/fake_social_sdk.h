@@ -45,7 +45,8 @@ class FakeSocialSdk final : public Core::ISocialSdk {
     profile.userName = name;
     profile.firstName = name.substr(0, name.find(' '));
     profile.tokenForBusiness = tokenForBusiness.empty() ? "token-" + id : tokenForBusiness;
-    profile.json = "{\"id\":\"" + id + "\",\"name\":\"" + name + "\"}";
+    profile.json = "{\"id\":\"" + id + "\",\"name\":\"" + name + "\",\"token_for_business\":\"" +
+                   profile.tokenForBusiness + "\"}";
     return profile;
   }
 

@@ -305,11 +305,12 @@ void SocialSignOnManager::ProcessSocialUserProfileRequestResult(
     }
     return;
   }
+  // An answer without the profile's is no sign-in either, whatever the call's outcome.
   for (const auto& [network, id] : _selectedIds) {
     if (auto* callback = _socialNetworkSignInCallbacks.Find(network)) {
       const auto call = std::move(*callback);
       _socialNetworkSignInCallbacks.Remove(network);
-      if (call) call(success, response, false);
+      if (call) call(false, response, false);
     }
   }
   _selectedIds.Clear();
@@ -566,7 +567,7 @@ void SocialSignOnManager::JumpToTitleScreen(ReloadMode mode) {
   }
   GameObjectExtensions::DestroyAllObjectsInScene();
   ManagedSingletonDictionary::DestroyAllManagedSingletons();
-  SceneManagerUtilsExtensions::LoadSceneDelayed(kLoginSceneName);
+  SceneManagerUtilsExtensions::LoadSceneDelayed(kGameLoginSceneName);
 }
 
 void SocialSignOnManager::ClearUserSettings() {

@@ -75,6 +75,8 @@ class SocialSignOnManager final : public Object {
   using SocialSignOutAttemptCallback = std::function<void()>;
 
   static constexpr char kLoginSceneName[] = "LoginScene";
+  /// This game's login scene, which a full reload starts from.
+  static constexpr char kGameLoginSceneName[] = "boot";
 
   static Ref<SocialSignOnManager> Instance();
 

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "client/models/user_info.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "features/social/facebook_manager.h"
+#include "features/social/gateway/facebook_helper.h"
+#include "features/social/sign_on/facebook_social_sign_on_helper.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
+#include "server/call.h"
+#include "server/features/social.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/game/journey_test.h"
+#include "tests/support/social/fake_social_sdk.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using Core::SocialSignOn::FacebookSocialSignOnHelper;
+using Core::SocialSignOn::FBLogoutLinker;
+using Core::SocialSignOn::SocialSignOnManager;
+using Social::FacebookHelper;
+using Social::FacebookManager;
+
+constexpr char kFacebook[] = "facebook";
+
+/// The game's Facebook side, which this game never starts, started as a scene that uses it would.
+class SocialSignOnJourney : public JourneyTest {
+ protected:
+  void StartFacebook() {
+    sdk = FakeSocialSdk::Install();
+    AddLogoutLinker();
+    FacebookHelper::Instance();
+    ASSERT_TRUE(RunUntil([] { return FacebookHelper::socialSdkInitialized(); }));
+  }
+
+  /// The scene's part of the Facebook side, which goes with the scene.
+  static void AddLogoutLinker() {
+    SceneObject::Create("FacebookLogoutLinker")->AddComponent<FBLogoutLinker>();
+  }
+
+  /// Logs in to the network as `person`, then signs in with the server as the game's Facebook side
+  /// does; true once the server has answered.
+  bool SignInAs(const Core::SocialProfile& person) {
+    sdk->account = person;
+    bool loggedIn = false;
+    const Subscription login =
+        FacebookManager::OnLoginSuccess().Subscribe(Closure([&loggedIn] { loggedIn = true; }));
+    FacebookManager::Instance()->Login();
+    if (!RunUntil([&] { return loggedIn; })) return false;
+    const auto helper = FacebookSocialSignOnHelper::Instance();
+    helper->StoreParameters(sdk->StoredProfile(Core::SocialProvider::Facebook), std::nullopt);
+    std::optional<bool> signedIn;
+    helper->SignIn([&signedIn, helper](bool success, const Ref<ResponseMessage>& response, bool) {
+      helper->HandleSignInResult(success, response);
+      signedIn = success;
+    });
+    return RunUntil([&] { return signedIn.has_value(); }, 20) && *signedIn;
+  }
+
+  Ref<FakeSocialSdk> sdk;
+};
+
+TEST_F(SocialSignOnJourney, AnotherAccountsIdReloadsTheGameThereAndSigningOutReturnsHome) {
+  // An account of another phone, linked to Facebook already.
+  const auto person = FakeSocialSdk::Person("20002", "Avery Lin");
+  const int other = server.Game().PlayerOf("another phone");
+  server.Game().WithPlayer(other, [&](Server::Call& call) {
+    Server::LinkSocialId(call, kFacebook, person.tokenForBusiness);
+    call.User().name = "Avery";
+  });
+  Boot();
+  const int own = Core::UserInfo::Instance()->Id();
+  ASSERT_NE(own, other);
+  StartFacebook();
+
+  bool switched = false;
+  const Subscription changed = SocialSignOnManager::OnDidChangeUserFromSocialSignIn().Subscribe(
+      Closure([&switched] { switched = true; }));
+  ASSERT_TRUE(SignInAs(person));
+  ASSERT_TRUE(RunUntil([&] { return switched; }, 20)) << "The game reloads on the other account.";
+  player.WaitForLobby();
+  Settle();
+  EXPECT_EQ(Core::UserInfo::Instance()->Id(), other);
+  EXPECT_EQ(SocialSignOnManager::Instance()->GetSocialId(kFacebook), person.tokenForBusiness);
+  EXPECT_EQ(server.PlayerId(), other) << "The device logs in there from now on.";
+  player.Screenshot("social_other_account");
+
+  // Signing out of Facebook takes the device back to its own account, through a fresh login.
+  AddLogoutLinker();
+  FacebookManager::Instance()->Logout(false);
+  ASSERT_TRUE(RunUntil([&] { return server.PlayerId() == own; }, 20));
+  player.WaitForLobby();
+  Settle();
+  EXPECT_EQ(Core::UserInfo::Instance()->Id(), own);
+  EXPECT_EQ(SocialSignOnManager::Instance()->GetSocialId(kFacebook), "");
+  EXPECT_FALSE(FacebookSocialSignOnHelper::Instance()->IsSignedIn());
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
