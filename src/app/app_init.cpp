@@ -30,6 +30,7 @@
 #include "features/shop/bundle_packs/bundle_pack_dialog.h"
 #include "features/social/apple_sign_in_manager.h"
 #include "features/social/facebook_manager.h"
+#include "features/tutorials/actions/game_actions_camera.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_notice.h"
@@ -46,6 +47,7 @@
 #include "platform/tracking/timing_rows.h"
 #include "platform/tracking/touch_tracker.h"
 #include "ui/behaviours/particle_manager.h"
+#include "ui/visuals/cameras/camera_behaviours.h"
 #include "ui/widgets/behaviours/ui_string_to_quest_action.h"
 
 namespace Tarnix::Game {
@@ -156,6 +158,9 @@ void AppInit::OnWake() {
       QzLogger::OnQzLogInitialized().Subscribe(Bind(this, &AppInit::SetupQzLogTrackers));
   UI::UIStringToQuestAction::PerformActionHook() = Closure([](const std::string& action) {
     QuestActions::QuestActionManager::Instance()->PerformAction(action);
+  });
+  UI::CenterCameraOnSelect::CenterCameraHook() = Closure([](SceneObject& selected) {
+    New<Actions::GameActionCenterCameraOnTransform>(&selected, Vector3(0))->Execute();
   });
 }
 

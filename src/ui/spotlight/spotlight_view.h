@@ -48,7 +48,7 @@ class SpotlightViewController final : public DialogPresenter<ReusableView>,
   SpotlightViewController() : DialogPresenter("SpotlightView", false) {}
 
   /// Renders the holes. While it is unset, the overlay keeps its template's picture.
-  // TODO(tutorials): point this at the spotlight manager's GetAndUpdateSpotlightTexture.
+  /// The scene's spotlight manager fills it.
   static Delegate<Ref<Texture>()>& SpotlightTextureHook();
 
   bool IsViewShown() const override { return _isViewShown; }

@@ -163,5 +163,18 @@ TEST_F(ActionKindsTest, GatingKindsPutBackWhatTheyFound) {
   back->backButtonEnabled = true;
 }
 
+// Centring is no animate-to move, and without a board there is nothing to centre on.
+TEST_F(ActionKindsTest, CameraCentringPassesAtOnce) {
+  StartViews();
+  for (const char* type : {"CenterCameraOnItem", "AllowCameraPan"}) {
+    const auto message = ActionMessage(1, type);
+    message->cellInfo->itemId = 12;
+    const auto action = TutorialFactory::MakeAction(*message);
+    action->OnActionStarted();
+    EXPECT_TRUE(action->IsFinishedLoading()) << type;
+    EXPECT_TRUE(action->IsExitConditionMet()) << type;
+  }
+}
+
 }  // namespace
 }  // namespace Tarnix::Tutorials

@@ -25,7 +25,7 @@ class CameraFrustum final : public Component {
 /// Moves the main camera onto its object when that is selected.
 class CenterCameraOnSelect final : public Component, public Core::ISelectionSubscriber {
  public:
-  // TODO(tutorials): point this at GameActionCenterCameraOnTransform, with no offset.
+  /// Start-up points it at the scripted centring of the camera.
   static Delegate<void(SceneObject&)>& CenterCameraHook();
 
   void OnManagedSelection() override { CenterCameraHook()(Owner()); }
