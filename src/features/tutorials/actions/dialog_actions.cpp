@@ -1,0 +1,188 @@
+#include "features/tutorials/actions/dialog_actions.h"
+
+#include "base/log.h"
+#include "client/models/app_strings.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
+#include "ui/back_button/android_back_behaviours.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Tutorials::Actions {
+
+using UI::ViewPresentation;
+using UI::ViewPresentationManager;
+
+// The house's presenter shows the dialog when its turn in the queue comes, and tells the action
+// what became of it. A template that fails to load counts as dismissed, so the step goes on.
+class TutorialActionShowDialog::Presenter final : public UI::DialogController {
+ public:
+  Presenter(TutorialActionShowDialog& action, std::string prefabName, bool backButtonDismissable)
+      : DialogController(std::move(prefabName)),
+        _action(&action),
+        _backButtonDismissable(backButtonDismissable) {}
+
+ private:
+  void BindBackButton(UI::ViewOwner& view) override {
+    if (_backButtonDismissable) return DialogController::BindBackButton(view);
+    if (!view.Owner().GetComponent<UI::AndroidBackNoOpBehavior>()) {
+      view.Owner().AddComponent<UI::AndroidBackNoOpBehavior>();
+    }
+  }
+  void OnViewCreated(UI::Dialog& dialog) override {
+    if (const Ref<TutorialActionShowDialog> action = _action.Lock()) action->OnShown(dialog);
+  }
+  void OnDismissed() override {
+    if (HowItEnded() == Ending::Failed) {
+      Log::Warning("The tutorial dialog {0} did not load; the tutorial goes on.", PrefabName());
+    }
+    if (const Ref<TutorialActionShowDialog> action = _action.Lock()) action->OnGone();
+  }
+
+  Weak<TutorialActionShowDialog> _action;
+  bool _backButtonDismissable;
+};
+
+void TutorialActionShowDialog::LoadFromMessage(const TutorialActionMessage& message) {
+  if (!message.dialogInfo->prefabName.empty()) _prefabName = message.dialogInfo->prefabName;
+  _backButtonDismissable = message.dialogInfo->backButtonDismissable;
+  _dialogInfo.LoadFromMessage(message);
+  TutorialAction::LoadFromMessage(message);
+}
+
+void TutorialActionShowDialog::OnActionStarted() {
+  _viewDismissed = false;
+  _viewShown = false;
+  _dialogInfo.ResetAutoAdvanceTimer();
+  _presenter = New<Presenter>(*this, _prefabName, _backButtonDismissable);
+  UI::DialogController::Present(_presenter, ViewPresentation::Immediate);
+}
+
+void TutorialActionShowDialog::OnShown(UI::Dialog& dialog) {
+  _viewShown = true;
+  if (const auto helper = dialog.ShowHideHelper()) helper->Subscribe(this);
+}
+
+void TutorialActionShowDialog::OnViewShowEnd(SceneObject& view) {
+  _dialogInfo.StartAutoAdvanceTimer();
+  if (const auto helper = view.GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
+}
+
+void TutorialActionShowDialog::OnGone() {
+  _viewShown = true;
+  _viewDismissed = true;
+}
+
+void TutorialActionShowDialog::OnActionEnded() {
+  if (const auto presenter = std::exchange(_presenter, nullptr)) presenter->Close();
+}
+
+void TutorialActionShowContinueMessageView::LoadFromMessage(const TutorialActionMessage& message) {
+  const auto& info = *message.dialogInfo;
+  UI::MessageOptions options{
+      .header = info.header,
+      .message = info.body,
+      .positiveButtonText = Core::AppStrings::Instance()->StringForKey("GENERAL_TEXT:CONTINUE"),
+      .autoAssignAndroidBackButton = info.backButtonDismissable,
+  };
+  if (!info.prefabName.empty()) options.prefabName = info.prefabName;
+  _viewController = New<UI::MessageViewController>(std::move(options));
+  _dialogInfo.LoadFromMessage(message);
+  TutorialAction::LoadFromMessage(message);
+}
+
+void TutorialActionShowContinueMessageView::OnActionStarted() {
+  _isDialogDismissed = false;
+  if (!_viewController) _viewController = New<UI::MessageViewController>();
+  _viewController->SetPostDismissCallback(
+      BindWeak(this, &TutorialActionShowContinueMessageView::OnViewDismiss));
+  UI::MessageViewController::Present(_viewController, ViewPresentation::Immediate);
+}
+
+void TutorialActionShowContinueMessageView::OnActionEnded() {
+  if (_viewController && !_isDialogDismissed) _viewController->Close();
+}
+
+void TutorialActionPauseBackgroundDialogs::OnActionStarted() {
+  ViewPresentationManager::Instance()->PauseBackgroundViewPresentation();
+}
+
+void TutorialActionPauseBackgroundDialogs::OnActionEnded() {
+  ViewPresentationManager::Instance()->ResumeBackgroundViewPresentation();
+}
+
+void TutorialActionWaitOnViewShown::LoadFromMessage(const TutorialActionMessage& message) {
+  _names = message.gameObjectInfo->names;
+  TutorialAction::LoadFromMessage(message);
+}
+
+namespace {
+
+/// Whether the view of that name is up and at rest; none when it isn't there or can't tell.
+std::optional<bool> IsResting(const std::string& name) {
+  const Ref<SceneObject> view = SceneObject::Find(name);
+  if (!view) return false;
+  const auto helper = view->GetComponent<UI::ViewShowHideHelper>();
+  if (!helper) {
+    Log::Error("{0} has no ViewShowHideHelper component.", name);
+    return std::nullopt;
+  }
+  return helper->CurrentState() == UI::ViewState::ViewStateIdle;
+}
+
+}  // namespace
+
+bool TutorialActionWaitOnViewShown::IsExitConditionMet() {
+  for (const std::string& name : _names) {
+    const std::optional<bool> resting = IsResting(name);
+    if (!resting) return true;
+    if (!*resting) return false;
+  }
+  return true;
+}
+
+bool TutorialActionWaitOnAnyViewShown::IsExitConditionMet() {
+  bool any = false;
+  for (const std::string& name : _names) any = IsResting(name).value_or(false) || any;
+  return any;
+}
+
+void TutorialActionWaitOnViewDismiss::LoadFromMessage(const TutorialActionMessage& message) {
+  _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+  TutorialAction::LoadFromMessage(message);
+}
+
+void TutorialActionWaitOnViewDismiss::OnActionStarted() {
+  _viewsDismissed = false;
+  _subscribedViews.clear();
+  for (const auto& helper : _gameObjectInfo->GetComponentList<UI::ViewShowHideHelper>()) {
+    helper->Subscribe(this);
+    _subscribedViews.push_back(helper);
+  }
+  _viewsDismissed = _subscribedViews.empty();
+}
+
+void TutorialActionWaitOnViewDismiss::OnViewDismiss(SceneObject& view) {
+  if (const auto helper = view.GetComponent<UI::ViewShowHideHelper>()) {
+    helper->Unsubscribe(this);
+    std::erase(_subscribedViews, helper);
+  }
+  _viewsDismissed = _subscribedViews.empty();
+}
+
+void TutorialActionWaitOnViewDismiss::OnActionEnded() {
+  for (const auto& helper : std::exchange(_subscribedViews, {})) {
+    if (helper) helper->Unsubscribe(this);
+  }
+}
+
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionShowDialog, "ShowDialog");
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionShowContinueMessageView, "ShowContinueMessageView");
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionPauseBackgroundDialogs, "PauseBackgroundDialogs");
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnViewShown, "WaitOnViewShown");
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnAnyViewShown, "WaitOnAnyViewShown");
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnViewDismiss, "WaitOnViewDismiss");
+
+}  // namespace Tarnix::Tutorials::Actions

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "features/tutorials/tutorial_action.h"
+#include "features/tutorials/tutorial_action_info.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix::UI {
+class Dialog;
+class MessageViewController;
+class ViewShowHideHelper;
+}  // namespace Tarnix::UI
+
+// The tutorial actions that put a dialog in front of the player, wait for views, and hold back
+// the dialogs that other features queue meanwhile.
+namespace Tarnix::Tutorials::Actions {
+
+/// Shows a named dialog ("tutorial_dialog" unless the message names one) through the queue.
+class TutorialActionShowDialog final : public TutorialAction,
+                                       public ITutorialActionDialogDataSource,
+                                       public UI::IViewShowEndSubscriber {
+ public:
+  static constexpr char kDefaultPrefabName[] = "tutorial_dialog";
+
+  void LoadFromMessage(const TutorialActionMessage& message) override;
+  void OnActionStarted() override;
+  void OnActionEnded() override;
+  bool IsExitConditionMet() override { return _dialogInfo.IsExitConditionMet(); }
+  bool IsFinishedLoading() override { return _viewShown; }
+
+  bool IsViewShown() const override { return _viewShown; }
+  bool IsViewDismissed() const override { return _viewDismissed; }
+  void OnViewShowEnd(SceneObject& view) override;
+
+  const std::string& PrefabName() const { return _prefabName; }
+
+ private:
+  class Presenter;
+  void OnShown(UI::Dialog& dialog);
+  void OnGone();
+
+  std::string _prefabName = kDefaultPrefabName;
+  bool _backButtonDismissable = false;
+  bool _viewShown = false;
+  bool _viewDismissed = false;
+  Ref<Presenter> _presenter;
+  TutorialActionDialogInfo _dialogInfo{*this};
+};
+
+/// A message with a Continue button.
+class TutorialActionShowContinueMessageView final : public TutorialAction,
+                                                    public ITutorialActionDialogDataSource {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override;
+  void OnActionStarted() override;
+  void OnActionEnded() override;
+  bool IsExitConditionMet() override { return _dialogInfo.IsExitConditionMet(); }
+
+  bool IsViewShown() const override { return true; }
+  bool IsViewDismissed() const override { return _isDialogDismissed; }
+
+ private:
+  void OnViewDismiss() { _isDialogDismissed = true; }
+
+  Ref<UI::MessageViewController> _viewController;
+  bool _isDialogDismissed = false;
+  TutorialActionDialogInfo _dialogInfo{*this};
+};
+
+/// Holds back the dialogs queued in the background until it ends.
+class TutorialActionPauseBackgroundDialogs final : public TutorialAction {
+ public:
+  void OnActionStarted() override;
+  void OnActionEnded() override;
+};
+
+/// Lets go once every named view (or, for the "any" kind, one of them) rests fully shown.
+class TutorialActionWaitOnViewShown : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override;
+  void OnActionStarted() override {}
+  void OnActionEnded() override {}
+  bool IsExitConditionMet() override;
+
+ protected:
+  std::vector<std::string> _names;
+};
+
+class TutorialActionWaitOnAnyViewShown final : public TutorialActionWaitOnViewShown {
+ public:
+  bool IsExitConditionMet() override;
+};
+
+/// Lets go once every named view that is up has been dismissed.
+class TutorialActionWaitOnViewDismiss final : public TutorialAction,
+                                              public UI::IViewDismissSubscriber {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override;
+  void OnActionStarted() override;
+  void OnActionEnded() override;
+  bool IsExitConditionMet() override { return _viewsDismissed; }
+  void OnViewDismiss(SceneObject& view) override;
+
+ private:
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo = New<TutorialActionGameObjectInfo>();
+  bool _viewsDismissed = false;
+  std::vector<Ref<UI::ViewShowHideHelper>> _subscribedViews;
+};
+
+}  // namespace Tarnix::Tutorials::Actions

@@ -1,0 +1,72 @@
+#include <chrono>
+
+#include "features/tutorials/tutorial_manager.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
+#include "tests/features/tutorials/tutorial_support.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Tutorials {
+namespace {
+
+using namespace Testing;
+using namespace Tarnix::Testing;
+
+class DialogActionJourney : public JourneyTest {
+ protected:
+  /// Tutorial 50: a dialog that lets go after three seconds beside an action of no known kind,
+  /// then a dialog that waits for the player.
+  void PublishTheTutorial() {
+    const auto timed = ActionMessage(1, "ShowDialog");
+    timed->revertsOnEnded = true;
+    timed->dialogInfo->requireDismiss = true;
+    timed->dialogInfo->dismissAfterMs = 3000;
+    const auto waits = ActionMessage(3, "ShowDialog");
+    waits->revertsOnEnded = true;
+    waits->dialogInfo->requireDismiss = true;
+    const auto tutorial = New<TutorialMessage>();
+    tutorial->tutorialId = 50;
+    tutorial->steps = {StepMessage(1, 1, {timed, ActionMessage(2, "Teleport", 1)}),
+                       StepMessage(2, 2, {waits})};
+    server.GameModel<TutorialListMessage>("Tutorials").values.push_back(tutorial);
+  }
+
+  void WaitRealSeconds(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) player.Wait(0.05);
+  }
+
+  std::vector<int> steps;
+  Subscription listening;
+};
+
+TEST_F(DialogActionJourney, ATimedDialogLetsGoAfterItsTimeAndAnUnknownActionIsPassedOver) {
+  PublishTheTutorial();
+  Boot();
+  listening = TutorialManager::TutorialAdvancedToStep().Subscribe(
+      Closure([this](int, int step) { steps.push_back(step); }));
+  ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(50));
+  player.WaitFor("tutorial_dialog/Panel/Body/Ok");
+  const auto shown = std::chrono::steady_clock::now();
+  player.Wait(0.6);
+  player.Screenshot("tutorial_dialog");
+  WaitRealSeconds(2.5 -
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count());
+  EXPECT_EQ(steps, std::vector<int>{1}) << "still on the timed dialog";
+  // Its clock is the machine's, which runs apart from the game's hand-stepped one.
+  const auto giveUp = shown + std::chrono::seconds(6);
+  while (steps.size() < 2 && std::chrono::steady_clock::now() < giveUp) player.Wait(0.02);
+  ASSERT_EQ(steps, (std::vector<int>{1, 2}));
+  const double after =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
+  EXPECT_GE(after, 2.9);
+  EXPECT_LT(after, 4.5);
+
+  player.Wait(1);
+  EXPECT_TRUE(TutorialManager::Instance()->IsUserInTutorial()) << "the second waits for the player";
+  player.Tap("tutorial_dialog/Panel/Body/Ok");
+  player.WaitUntil("the end", [] { return !TutorialManager::Instance()->IsUserInTutorial(); }, 5);
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(50));
+}
+
+}  // namespace
+}  // namespace Tarnix::Tutorials
