@@ -464,3 +464,23 @@ void FacebookHelper::RequestNewReadPermission(const std::string& permission,
 }
 
 }  // namespace Tarnix::Social
+
+namespace Tarnix::Social {
+
+// --- app events ---
+
+void FacebookHelper::LogPurchaseEvent(float amount, const std::string& currency,
+                                      const OrderedMap<std::string, std::string>& parameters) {
+  if (!socialSdkInitialized()) return;
+  Sdk().LogPurchaseEvent(Core::SocialProvider::Facebook, amount, currency, parameters);
+}
+
+void FacebookHelper::LogAppEvent(AppEventType logEventType, std::optional<float> valueToSum,
+                                 const OrderedMap<std::string, std::string>& parameters) {
+  if (!socialSdkInitialized()) return;
+  const auto* name = _appEventStringMap.Find(logEventType);
+  if (!name) return;
+  Sdk().LogAppEvent(Core::SocialProvider::Facebook, *name, valueToSum, parameters);
+}
+
+}  // namespace Tarnix::Social

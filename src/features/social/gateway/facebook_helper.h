@@ -18,6 +18,24 @@
 
 namespace Tarnix::Social {
 
+/// The app events that the game can tell Facebook of.
+enum class AppEventType {
+  AchievedLevel = 0,
+  ActivatedApp = 1,
+  AddedPaymentInfo = 2,
+  AddedToCart = 3,
+  AddedToWishlist = 4,
+  CompletedRegistration = 5,
+  CompletedTutorial = 6,
+  InitiatedCheckout = 7,
+  Purchased = 8,
+  Rated = 9,
+  Searched = 10,
+  SpentCredits = 11,
+  UnlockedAchievement = 12,
+  ViewedContent = 13,
+};
+
 /// The one way to Facebook. Every operation is a request object that listens for one kind of the
 /// social service's results and hands the first that matches to the caller; any number may wait
 /// at once. Callbacks are optional.
@@ -233,10 +251,14 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   /// Asks the server first whether signing out of Facebook may go ahead.
   void AttemptToLogout(std::function<void()> callback);
 
-  /// Facebook's purchase event, once the service has started.
-  // TODO(social): app events and the share sheet.
+  /// Facebook's purchase event. Before the service has said that it started, nothing is sent.
   static void LogPurchaseEvent(float amount, const std::string& currency,
-                               const OrderedMap<std::string, std::string>& parameters) {}
+                               const OrderedMap<std::string, std::string>& parameters);
+  /// An app event under its name in `_appEventStringMap`; a type without a name sends nothing,
+  /// and nothing is sent before the service has started.
+  void LogAppEvent(AppEventType logEventType, std::optional<float> valueToSum,
+                   const OrderedMap<std::string, std::string>& parameters);
+  OrderedMap<AppEventType, std::string>& AppEventStringMap() { return _appEventStringMap; }
 
   void OnStart() override;
   void OnDestroy() override;
@@ -254,6 +276,7 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   Routine CheckIfWaitingForFBCallbackAfterPause();
 
   // What the friends operations keep between calls.
+  OrderedMap<AppEventType, std::string> _appEventStringMap;
   std::vector<Ref<FBUserProfile>> _cachedInvitableFriends;
   bool _hasCachedInvitableFriends = false;
   int64_t _cachedInvitableFriendsTimestamp = 0;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "base/object.h"
+
+namespace Tarnix::Social {
+
+/// The texts that a share sheet would offer.
+class IShareSheetHelperDelegate : public virtual Object {
+ public:
+  virtual std::string MailSubject() const = 0;
+  virtual std::string SmsSubject() const = 0;
+  virtual std::string FacebookMessage() const = 0;
+  virtual std::string TwitterMessage() const = 0;
+  virtual std::string SmsMessage() const = 0;
+  virtual std::string MailMessage() const = 0;
+};
+
+/// The system's share sheet, which this platform doesn't have: nothing is shared, and no level
+/// offers it.
+class ShareSheetHelper final {
+ public:
+  static ShareSheetHelper& Instance() {
+    static ShareSheetHelper instance;
+    return instance;
+  }
+
+  void Initialize(const Ref<IShareSheetHelperDelegate>&) {}
+  void ShareScreenShot() {}
+  void ShareTexture(const std::string&) {}
+  bool IsAvailable(int) const { return false; }
+};
+
+}  // namespace Tarnix::Social

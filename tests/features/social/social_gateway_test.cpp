@@ -1,0 +1,120 @@
+// Facebook's picture addresses and picture links, a profile's fields, the app events, and the
+// social events that the gifting model queues.
+
+#include <gtest/gtest.h>
+
+#include "features/social/gateway/facebook_helper.h"
+#include "features/social/gifting/gifting_change_events.h"
+#include "features/social/pictures/profile_pictures.h"
+#include "features/social/sharing/share_sheet_helper.h"
+#include "protocol/messages/change_events/social_events.gen.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/social/fake_social_sdk.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Social;
+
+class SocialGatewayTest : public EngineTest {
+ protected:
+  void TearDown() override {
+    FakeSocialSdk::Current() = nullptr;
+    Core::SocialSdkLocator::Set(nullptr);
+    EngineTest::TearDown();
+  }
+};
+
+TEST_F(SocialGatewayTest, PictureAddressesEscapeTheIdAndAskForTheSquaresEdge) {
+  const auto helper = FacebookHelper::Instance();
+  const std::string base = ProfilePictureLinks::GraphBaseAddress();
+  struct Case {
+    const char* fbuid;
+    const char* size;
+    bool square;
+    std::string expected;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"42", "normal", true,
+            base + "42/picture?type=normal&width=100&height=100&redirect=false"},
+           {"42", "large", true,
+            base + "42/picture?type=large&width=200&height=200&redirect=false"},
+           {"42", "square", true,
+            base + "42/picture?type=square&width=50&height=50&redirect=false"},
+           {"42", "small", false, base + "42/picture?type=small&redirect=false"},
+           {"", "large", true, ""},
+           {"../me?x=1&y#", "square", false,
+            base + "..%2Fme%3Fx%3D1%26y%23/picture?type=square&redirect=false"},
+       }) {
+    EXPECT_EQ(helper->GraphProfilePictureUrlForFbuid(c.fbuid, c.size, c.square), c.expected)
+        << c.fbuid;
+  }
+}
+
+TEST_F(SocialGatewayTest, OnlyWebLinksFromAPictureAnswerAreDownloaded) {
+  for (const auto& [link, downloadable] : std::vector<std::pair<std::string, bool>>{
+           {"https://pictures.example/p.png", true},
+           {"HTTP://pictures.example/p.png", true},
+           {"file:///data/secret.pb", false},
+           {"javascript:alert(1)", false},
+           {"https:///nohost", false},
+           {"/local/path.png", false},
+           {"", false},
+       }) {
+    EXPECT_EQ(ProfilePictureLinks::IsDownloadableLink(link), downloadable) << link;
+  }
+}
+
+TEST_F(SocialGatewayTest, AProfileIsNamedByItsUserNameAtLevelOne) {
+  auto record = FakeSocialSdk::Person("7", "Robin Fairweather");
+  record.firstName = "Robin";
+  record.lastName = "Fairweather";
+  record.userName = "robin.f";
+  const FBUserProfile profile(record);
+  EXPECT_EQ(profile.Fullname(), "robin.f");
+  EXPECT_EQ(profile.Level(), 1);
+  EXPECT_EQ(ShareSheetHelper::Instance().IsAvailable(3), false);
+}
+
+TEST_F(SocialGatewayTest, EventsBeforeTheServiceHasStartedAreDropped) {
+  const auto sdk = FakeSocialSdk::Install();
+  ASSERT_FALSE(FacebookHelper::socialSdkInitialized());
+  FacebookHelper::LogPurchaseEvent(1.99f, "USD", {{"Product Id", "gems_1"}});
+  FacebookHelper::Instance()->LogAppEvent(AppEventType::CompletedTutorial, std::nullopt, {});
+  EXPECT_TRUE(sdk->appEvents.empty());
+}
+
+TEST_F(SocialGatewayTest, SocialEventsNameProfilesInOrderAndParallel) {
+  FBGiftingModelChangeEventFactory factory;
+  IFBGiftingModelChangeEventFactory::Friends friends;
+  for (const char* id : {"p3", "p1", "p2"}) {
+    auto record = New<FacebookFriendPlayingGameMessage>();
+    record->profileId = id;
+    friends.push_back(record);
+  }
+  const auto gift =
+      As<SendGiftChangeEventMessage>(factory.MakeSendGiftChangeEventMessage(friends, 9));
+  ASSERT_TRUE(gift);
+  EXPECT_EQ(gift->toProfileIds, (std::vector<std::string>{"p3", "p1", "p2"}));
+  EXPECT_EQ(gift->giftItemId, 9);
+
+  IFBGiftingModelChangeEventFactory::Requests requests;
+  for (const char* id : {"r1", "r2"}) {
+    auto request = New<ReceivedRequestMessage>();
+    request->requestId = id;
+    request->senderProfileId = "p7";
+    requests.push_back(request);
+  }
+  const auto accept =
+      As<AcceptRequestChangeEventMessage>(factory.MakeAcceptRequestChangeEventMessage(requests));
+  ASSERT_TRUE(accept);
+  EXPECT_EQ(accept->requestIds, (std::vector<std::string>{"r1", "r2"}));
+  EXPECT_EQ(accept->profileIds, (std::vector<std::string>{"p7", "p7"}));
+
+  EXPECT_THROW(factory.MakeCollectGiftChangeEventMessage({}), InvalidOperationError);
+  Game::Social::AppFBGiftingModelChangeEventFactory game;
+  EXPECT_THROW(game.MakeCollectAndResendGiftChangeEventMessage({}), InvalidOperationError);
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
