@@ -1,0 +1,282 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "game/data/rooms/room_list.h"
+#include "ui/collections/collection_view_interfaces.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Image;
+class Selectable;
+class Slider;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}  // namespace Tarnix::Core
+
+namespace Tarnix::UI {
+class CollectionView;
+class FontController;
+class ViewShowHideHelper;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Social {
+class IAppFriendProfileData;
+}  // namespace Tarnix::Social
+
+namespace Tarnix::Game::GameCustomization {
+class GameCustomizationHUDView;
+class GameCustomizationHUDViewController;
+}  // namespace Tarnix::Game::GameCustomization
+
+namespace Tarnix::Game {
+
+/// A list of collection-view rows: what it shows and who fills the rows in.
+struct FriendListViewConfig {
+  Ref<UI::ICollectionViewDataProvider> dataProvider;
+  Ref<UI::ICollectionElementCallbackSubscriber> callBackSubscriber;
+};
+
+/// The friend's completed goals, as their pictures.
+class FriendAchievementCollectionView final : public Behaviour,
+                                              public UI::IConfigurable<FriendListViewConfig> {
+ public:
+  static void Describe(Fields<FriendAchievementCollectionView>& fields);
+  void Configure(const FriendListViewConfig& config) override;
+  const Ref<UI::CollectionView>& CollectionView() const { return _collectionView; }
+
+ private:
+  Ref<UI::CollectionView> _collectionView;
+};
+
+class FriendAchievementItemView final : public Behaviour, public UI::ICollectionViewElement {
+ public:
+  static void Describe(Fields<FriendAchievementItemView>& fields);
+  const Ref<Image>& AchievementImage() const { return _achievementImage; }
+
+ private:
+  Ref<Image> _achievementImage;
+};
+
+class FriendAchievementCollectionViewController final
+    : public UI::ICollectionViewDataProvider,
+      public UI::ICollectionElementCallbackSubscriber {
+ public:
+  static UI::Size CellSize() { return {62, 65}; }
+
+  FriendAchievementCollectionViewController(Ref<FriendAchievementCollectionView> view,
+                                            std::vector<int> completedQuestIds);
+  void Configure();
+
+  int GetElementsCount() override { return static_cast<int>(_completedQuestIds.size()); }
+  std::string GetElementName(int) override { return "friend_profile_achievement_item_view"; }
+  std::string GetStandinName(int) override { return "----------"; }
+  UI::Size GetElementSize(int) override { return CellSize(); }
+  void OnSetupElement(UI::ICollectionViewElement& element) override;
+  void OnCleanupElement(UI::ICollectionViewElement&) override {}
+
+ private:
+  Ref<FriendAchievementCollectionView> _friendAchievementCollectionView;
+  std::vector<int> _completedQuestIds;
+};
+
+class IFriendCollectionListViewControllerDataSource : public virtual Object {
+ public:
+  virtual Rooms GetRooms() const = 0;
+  virtual std::string GetCollectionLevelBannerImageName(int roomId) const = 0;
+  virtual std::string GetCollectionLevelTitle(int roomId) const = 0;
+  virtual std::string GetCollectionProgressText(int roomId) const = 0;
+};
+
+struct FriendCollectionListRowViewData {
+  std::string collectionName;
+  std::string collectionLevelBannerImageName;
+  std::string collectionLevelTitle;
+  std::string progressText;
+};
+
+/// The friend's collection level and progress in each room of the first world.
+class FriendCollectionListView final : public Behaviour,
+                                       public UI::IConfigurable<FriendListViewConfig> {
+ public:
+  static void Describe(Fields<FriendCollectionListView>& fields);
+  void Configure(const FriendListViewConfig& config) override;
+  void Cleanup();
+
+ private:
+  Ref<UI::CollectionView> _collectionView;
+};
+
+class FriendCollectionListItemView final : public Behaviour, public UI::ICollectionViewElement {
+ public:
+  static void Describe(Fields<FriendCollectionListItemView>& fields);
+  void Configure(const FriendCollectionListRowViewData& data);
+
+ private:
+  Ref<UI::FontController> _roomName;
+  Ref<Image> _collectionLevelBanner;
+  Ref<UI::FontController> _collectionLevelTitle;
+  Ref<UI::FontController> _collectionProgressLabel;
+  Ref<Core::ICoroutineHelper> _bannerLoad;
+};
+
+class FriendCollectionListViewController final : public UI::ICollectionViewDataProvider,
+                                                 public UI::ICollectionElementCallbackSubscriber {
+ public:
+  static UI::Size CellSize() { return {412, 90}; }
+
+  FriendCollectionListViewController(Ref<FriendCollectionListView> view,
+                                     Ref<IFriendCollectionListViewControllerDataSource> dataSource);
+  void Configure();
+  void Cleanup();
+  FriendCollectionListRowViewData GetElementData(int index) const;
+
+  int GetElementsCount() override { return static_cast<int>(_rooms.size()); }
+  std::string GetElementName(int) override { return "friend_profile_collections_row_view"; }
+  std::string GetStandinName(int) override { return "----------"; }
+  UI::Size GetElementSize(int) override { return CellSize(); }
+  void OnSetupElement(UI::ICollectionViewElement& element) override;
+  void OnCleanupElement(UI::ICollectionViewElement&) override {}
+
+ private:
+  Ref<FriendCollectionListView> _collectionListView;
+  Ref<IFriendCollectionListViewControllerDataSource> _dataSource;
+  Rooms _rooms;
+};
+
+class IFriendProfileViewDataSource : public virtual Object {
+ public:
+  virtual bool GiftButtonEnabled() const = 0;
+  virtual std::string Fbuid() const = 0;
+  virtual std::string HeaderName() const = 0;
+  virtual std::string Name() const = 0;
+  virtual std::string Level() const = 0;
+  virtual float ExperienceProgress() const = 0;
+  virtual std::string CardsBingoedCount() const = 0;
+  virtual std::string DaubsCount() const = 0;
+  virtual std::string CardsPlayedCount() const = 0;
+  virtual std::string BoostsUsedCount() const = 0;
+  virtual std::string TournamentsCompleted() const = 0;
+  virtual std::string HighestTournamentRank() const = 0;
+};
+
+class IFriendProfileViewDelegate : public virtual Object {
+ public:
+  virtual void PresentAchievementCollectionViewController(
+      const Ref<FriendAchievementCollectionView>& view) = 0;
+  virtual void PresentCollectionListViewController(const Ref<FriendCollectionListView>& view) = 0;
+  virtual void PresentGameCustomizationHUDView(
+      const Ref<GameCustomization::GameCustomizationHUDView>& view) = 0;
+  virtual void OnCloseButtonPressed() = 0;
+  virtual void OnSendGiftButtonPressed() = 0;
+};
+
+struct FriendProfileViewConfig {
+  Ref<IFriendProfileViewDataSource> viewDataSource;
+  Ref<IFriendProfileViewDelegate> viewDelegate;
+};
+
+/// Another player's profile. It only shows values and passes taps on.
+class FriendProfileView final : public Behaviour,
+                                public UI::IConfigurable<FriendProfileViewConfig>,
+                                public UI::IViewShowBeginSubscriber {
+ public:
+  static void Describe(Fields<FriendProfileView>& fields);
+
+  void Configure(const FriendProfileViewConfig& config) override;
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnWake() override;
+  void OnDestroy() override;
+  void OnCloseButtonPressed();
+  void OnSendGiftButtonPressed();
+
+ private:
+  Ref<UI::FontController> _headerName;
+  Ref<UI::FontController> _userName;
+  Ref<UI::FontController> _cardsBingoedCount;
+  Ref<UI::FontController> _daubsCount;
+  Ref<UI::FontController> _cardsPlayedCount;
+  Ref<UI::FontController> _boostUsedCount;
+  Ref<UI::FontController> _level;
+  Ref<UI::FontController> _tournamentsCompleted;
+  Ref<UI::FontController> _highestTournamentRank;
+  Ref<Slider> _experienceSlider;
+  Ref<Image> _avatarImage;
+  std::string _defaultAvatarImageName;
+  Ref<FriendAchievementCollectionView> _achievementCollectionView;
+  Ref<FriendCollectionListView> _collectionListView;
+  Ref<Selectable> _giftButton;
+  Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  Ref<IFriendProfileViewDelegate> _delegate;
+};
+
+class IFriendProfileViewControllerListener : public virtual Object {
+ public:
+  virtual void HandleFriendProfileGiftSendSucceeded() = 0;
+};
+
+/// Opens a friend's profile, with everything that the server sent of them.
+class FriendProfileViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                          public IFriendProfileViewDataSource,
+                                          public IFriendProfileViewDelegate,
+                                          public IFriendCollectionListViewControllerDataSource {
+ public:
+  static constexpr char kViewPrefabName[] = "friend_profile_dialog";
+
+  FriendProfileViewController(Ref<::Tarnix::Social::IAppFriendProfileData> profileData,
+                              Ref<IFriendProfileViewControllerListener> listener);
+
+  static void Present(const Ref<FriendProfileViewController>& controller,
+                      UI::ViewPresentation type);
+  void Refresh();
+
+  bool GiftButtonEnabled() const override;
+  std::string Fbuid() const override;
+  std::string HeaderName() const override;
+  std::string Name() const override;
+  std::string Level() const override;
+  float ExperienceProgress() const override;
+  std::string CardsBingoedCount() const override;
+  std::string DaubsCount() const override;
+  std::string CardsPlayedCount() const override;
+  std::string BoostsUsedCount() const override;
+  std::string TournamentsCompleted() const override;
+  std::string HighestTournamentRank() const override;
+
+  void PresentAchievementCollectionViewController(
+      const Ref<FriendAchievementCollectionView>& view) override;
+  void PresentCollectionListViewController(const Ref<FriendCollectionListView>& view) override;
+  void PresentGameCustomizationHUDView(
+      const Ref<GameCustomization::GameCustomizationHUDView>& view) override;
+  void OnCloseButtonPressed() override { Hide(); }
+  void OnSendGiftButtonPressed() override;
+
+  /// What the gift-choose dialog says of the gift.
+  void HandleGiftSendSucceeded();
+  void HandleGiftSendFailedOrCancelled() { Refresh(); }
+
+  Rooms GetRooms() const override;
+  std::string GetCollectionLevelBannerImageName(int roomId) const override;
+  std::string GetCollectionLevelTitle(int roomId) const override;
+  std::string GetCollectionProgressText(int roomId) const override;
+
+ private:
+  void OnViewCreated(UI::ReusableDialog& dialog) override;
+  void OnDismissed() override;
+
+  Ref<::Tarnix::Social::IAppFriendProfileData> _profileData;
+  Ref<IFriendProfileViewControllerListener> _listener;
+  Ref<GameCustomization::GameCustomizationHUDViewController> _gameCustomizationHUDViewController;
+  Ref<FriendAchievementCollectionViewController> _achievementListViewController;
+  Ref<FriendCollectionListViewController> _collectionListViewController;
+  Ref<FriendProfileView> _friendProfileView;
+};
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,71 @@
+#include "client/models/app_strings.h"
+#include "features/social/profiles/app_friend_profile_data.h"
+#include "game/shell/social/friend_profile_dialog.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class FriendProfileJourney : public JourneyTest {
+ protected:
+  /// A friend as the server would send them, with a collection begun in the first room.
+  static Ref<AppFriendProfileMessage> Friend(int highestRank) {
+    auto message = New<AppFriendProfileMessage>();
+    message->profileId = "p-ada";
+    message->fbuid = "fb-ada";
+    message->name = "Ada";
+    message->level = 12;
+    message->experience = 40;
+    message->bingos = 31;
+    message->daubs = 1520;
+    message->cardsPlayed = 212;
+    message->boostsUsed = 18;
+    message->tournamentsPlayed = 4;
+    message->highestTournamentRank = highestRank;
+    message->completedQuestIds = {101, 102, 103};
+    auto room = New<UserRoomCollectionMessage>();
+    room->roomId = 1;
+    room->currentLevel = 1;
+    room->collectibleCounts = New<IntToIntDictionaryMessage>();
+    for (int id : {1, 2, 3, 4, 5, 13}) room->collectibleCounts->data[id] = 1;
+    message->userRoomCollectionMap = New<UserRoomCollectionListMessage>();
+    message->userRoomCollectionMap->values = {room};
+    return message;
+  }
+
+  void Open(int highestRank) {
+    const auto list = Social::AppFriendProfileDataList::Instance();
+    list->HandleDataUpdated(New<AppFriendProfileListMessage>(
+        std::vector<Ref<AppFriendProfileMessage>>{Friend(highestRank)}));
+    FriendProfileViewController::Present(
+        New<FriendProfileViewController>(list->LoadAppUserProfileDataByFbuid("fb-ada"), nullptr),
+        UI::ViewPresentation::Immediate);
+    player.WaitFor("friend_profile_dialog");
+    player.Wait(1);
+  }
+};
+
+// Not reached in this game, where nobody is connected: shown here with a friend of the fixture.
+TEST_F(FriendProfileJourney, ShowsWhatTheServerSentOfTheFriendWithTheFirstWorldsCollections) {
+  Boot();
+  Open(3);
+  player.Screenshot("social_friend_profile");
+  EXPECT_EQ(player.Read("friend_profile_dialog/Who/Name"), "Ada");
+  EXPECT_EQ(player.Read("friend_profile_dialog/CardsPlayed/Value"), "212");
+  EXPECT_EQ(player.Read("friend_profile_dialog/BestRank/Value"), "3");
+  EXPECT_TRUE(player.Sees("friend_profile_dialog/Collections"));
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
+
+  Open(0);
+  EXPECT_EQ(player.Read("friend_profile_dialog/BestRank/Value"),
+            Core::AppStrings::Instance()->StringForKey("PROFILE_DIALOG:NO_RANK:LABEL"));
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
