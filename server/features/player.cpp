@@ -45,6 +45,12 @@ void GainExperience(Call& call, int64_t amount) {
   user.level = std::max<int>(user.level, std::min(finished + 1, std::ssize(levelEnds)));
 }
 
+int64_t ExperienceForLevel(Call& call, int level) {
+  const std::vector<int64_t>& levelEnds = call.Get(kLevelSchedule).MaxExp;
+  if (level < 2 || levelEnds.empty()) return 0;
+  return level >= std::ssize(levelEnds) ? levelEnds.back() : levelEnds[level - 2];
+}
+
 int64_t& UserStat(Call& call, const std::string& key, const std::string& subkey) {
   auto& stat = call.Edit(kUserStats).data[key];
   if (!stat) stat = New<UserStatSubkeyDictionaryMessage>();

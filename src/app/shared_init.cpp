@@ -15,7 +15,9 @@
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/scene_manager_utils.h"
 #include "core/storage/player_prefs_x.h"
-#include "debug/debug_overlays.h"
+#include "debug/debug_menu.h"
+#include "debug/performance_overlay.h"
+#include "debug/visual_logger.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
 #include "features/quests/quest_manager.h"
@@ -213,7 +215,7 @@ void SharedInit::SharedInitFinished(bool didLogin) {
   if (std::exchange(_sharedInitFinished, true)) return;
 
   SendPreviousConnectionErrorChangeEventIfNecessary();
-  StatsMonitorLoader::Initialize();
+  PerformanceOverlayLoader::Initialize();
   SharedInitEvents::OnSharedInitFinished()();
   LeaveBreadcrumb("SharedInitFinished");
 }

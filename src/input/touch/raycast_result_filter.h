@@ -22,8 +22,8 @@ class RaycastResultFilter final : public Singleton<RaycastResultFilter> {
     NONE_BUT_WHITE_LISTED_OBJECT_AND_LAYER = 4,
   };
 
-  /// Nothing is filtered while this answers true.
-  // TODO(debug-menu): point this at InGameDebugMenuListener::IsActivated.
+  /// Nothing is filtered while this answers true. The debug menu's listener points it at whether
+  /// the menu is open.
   static Delegate<bool()>& IsDebugMenuShownHook();
 
   void Reset();

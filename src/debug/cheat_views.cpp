@@ -1,0 +1,152 @@
+#include "debug/cheat_views.h"
+
+#include <cstdlib>
+
+#include "base/format.h"
+#include "base/log.h"
+#include "base/strings.h"
+#include "client/change_events/change_events.h"
+#include "client/models/user_info.h"
+#include "client/models/user_level.h"
+#include "core/types/type_table.h"
+#include "debug/debug_menu.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/controls/dropdown.h"
+#include "engine/ui/controls/input_field.h"
+#include "game/data/currency/currency_amount.h"
+#include "game/data/currency/currency_amount_group.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/currency_manager.h"
+#include "game/data/currency/currency_reward.h"
+#include "protocol/messages/change_events/debug_events.gen.h"
+
+namespace Tarnix::Core {
+
+namespace {
+
+struct InGameDebugCurrencyMenuItem final : InGameDebugMenuItem {
+  std::string Name() const override { return "Currency"; }
+  std::string PrefabName() const override { return "DebugCurrencyView"; }
+};
+const TypeRegistration<InGameDebugCurrencyMenuItem, InGameDebugMenuItem> kCurrencyItem;
+
+struct InGameDebugUserLevelMenuItem final : InGameDebugMenuItem {
+  std::string Name() const override { return "User Level"; }
+  std::string PrefabName() const override { return "DebugUserLevelView"; }
+};
+const TypeRegistration<InGameDebugUserLevelMenuItem, InGameDebugMenuItem> kUserLevelItem;
+
+Ref<Currency::ICurrencyManager> Currencies() {
+  return Currency::CurrencyManagerFactory::GetCurrencyManager();
+}
+
+int64_t UserAmount(int currencyId) {
+  return Currencies()->GetUserCurrency(currencyId)->Amount();
+}
+
+}  // namespace
+
+void DebugCurrencyView::Describe(Fields<DebugCurrencyView>& fields) {
+  fields.Required("currencyDropdown", &DebugCurrencyView::_currencyDropdown);
+  fields.Required("currencyAmountInput", &DebugCurrencyView::_currencyAmountInput);
+  fields.Method("HandleApplyPressed", &DebugCurrencyView::HandleApplyPressed);
+  fields.Method("HandleGiveAllTheThingsPressed", &DebugCurrencyView::HandleGiveAllTheThingsPressed);
+}
+REGISTER_TYPE(DebugCurrencyView);
+
+void DebugCurrencyView::OnEnable() {
+  _dropdownChanged = _currencyDropdown->onValueChanged.Subscribe(
+      Bind(this, [this](int) { ShowSelectedAmount(); }));
+  FillDropdown();
+  ShowSelectedAmount();
+}
+
+void DebugCurrencyView::OnDisable() {
+  _dropdownChanged.Reset();
+}
+
+void DebugCurrencyView::FillDropdown() {
+  _currentCurrencyOptions = Currencies()->GetAvailableCurrencies();
+  std::vector<std::string> options;
+  for (const auto& currency : *_currentCurrencyOptions) {
+    options.push_back(Format("{0} - {1}", currency->CurrencyId(), currency->Name()));
+  }
+  _currencyDropdown->SetOptions(std::move(options));
+}
+
+Ref<Currency::ICurrency> DebugCurrencyView::GetSelectedCurrency() const {
+  if (!_currentCurrencyOptions) {
+    Log::Warning("GetSelectedCurrency called when currentCurrencyOptions is not populated!");
+    return nullptr;
+  }
+  const int index = _currencyDropdown->Value();
+  if (index < 0 || index >= static_cast<int>(_currentCurrencyOptions->size())) return nullptr;
+  return (*_currentCurrencyOptions)[index];
+}
+
+void DebugCurrencyView::ShowSelectedAmount() {
+  if (const auto currency = GetSelectedCurrency()) {
+    _currencyAmountInput->SetText(std::to_string(UserAmount(currency->CurrencyId())));
+  }
+}
+
+void DebugCurrencyView::HandleApplyPressed() {
+  const std::optional<int64_t> amount = ParseInt64(Trim(_currencyAmountInput->GetText()));
+  if (!amount) {
+    Log::Warning("Failed to apply currency changes because text was not valid Int64!");
+    return;
+  }
+  if (const auto currency = GetSelectedCurrency()) {
+    SetCurrencyAmount(currency->CurrencyId(), std::max<int64_t>(*amount, 0));
+  }
+}
+
+void DebugCurrencyView::HandleGiveAllTheThingsPressed() {
+  for (const auto& currency : Currencies()->GetAvailableCurrencies()) {
+    SetCurrencyAmount(currency->CurrencyId(), kAllTheThingsAmount);
+  }
+  ShowSelectedAmount();
+}
+
+void DebugCurrencyView::SetCurrencyAmount(int currencyId, int64_t inputAmount) {
+  const int64_t difference = inputAmount - UserAmount(currencyId);
+  const int64_t size = std::llabs(difference);
+  if (difference < 0) {
+    Currencies()->SpendAllCurrency(Currency::GameCurrencyCost(currencyId, size, true));
+  } else {
+    Currencies()->GainCurrency(Currency::GameCurrencyReward(currencyId, size));
+  }
+  const Ref<Currency::ICurrencyCost> group =
+      New<Currency::GameCurrencyCost>(currencyId, size, true);
+  QueueEvent(New<DebugCurrencyChangeEventMessage>(Currency::ToMessage(group), difference < 0));
+}
+
+void DebugUserLevelView::Describe(Fields<DebugUserLevelView>& fields) {
+  fields.Required("userLevelInput", &DebugUserLevelView::_userLevelInput);
+  fields.Method("HandleApplyPressed", &DebugUserLevelView::HandleApplyPressed);
+}
+REGISTER_TYPE(DebugUserLevelView);
+
+void DebugUserLevelView::OnEnable() {
+  _userLevelInput->SetText(std::to_string(UserInfo::Instance()->Level()));
+}
+
+void DebugUserLevelView::HandleApplyPressed() {
+  const std::optional<int32_t> level = ParseInt(Trim(_userLevelInput->GetText()));
+  if (!level) {
+    Log::Warning("Failed to apply level changes because text was not valid Int32!");
+    return;
+  }
+  SetUserLevel(std::max(*level, 1));
+}
+
+void DebugUserLevelView::SetUserLevel(int level) {
+  const Ref<UserInfo> user = UserInfo::Instance();
+  user->SetExperience(LevelScheduleManager::Instance()->GetExperienceForLevel(level));
+  user->SetLevel(level);
+  QueueEvent(New<DebugSetUserLevelChangeEventMessage>(level));
+  _userLevelInput->SetText(std::to_string(user->Level()));
+  ChangeEventControllerLocator::Get()->FlushChangeEvents(true);
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "base/subscription.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class Dropdown;
+class InputField;
+}  // namespace Tarnix
+
+namespace Tarnix::Currency {
+class ICurrency;
+}
+
+namespace Tarnix::Core {
+
+/// Sets the player's amount of any currency, and tells the server in a debug event.
+class DebugCurrencyView final : public Behaviour {
+ public:
+  static constexpr int64_t kAllTheThingsAmount = 2147483647;
+
+  static void Describe(Fields<DebugCurrencyView>& fields);
+
+  void HandleApplyPressed();
+  void HandleGiveAllTheThingsPressed();
+  static void SetCurrencyAmount(int currencyId, int64_t inputAmount);
+  Ref<Currency::ICurrency> GetSelectedCurrency() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void FillDropdown();
+  void ShowSelectedAmount();
+
+  Ref<Dropdown> _currencyDropdown;
+  Ref<InputField> _currencyAmountInput;
+  std::optional<std::vector<Ref<Currency::ICurrency>>> _currentCurrencyOptions;
+  Subscription _dropdownChanged;
+};
+
+/// Sets the player's level, with the experience at which it starts.
+class DebugUserLevelView final : public Behaviour {
+ public:
+  static void Describe(Fields<DebugUserLevelView>& fields);
+
+  void HandleApplyPressed();
+  void SetUserLevel(int level);
+
+  void OnEnable() override;
+
+ private:
+  Ref<InputField> _userLevelInput;
+};
+
+}  // namespace Tarnix::Core

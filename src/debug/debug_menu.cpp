@@ -1,0 +1,259 @@
+#include "debug/debug_menu.h"
+
+#include <algorithm>
+
+#include "assets/loaders/resources_loader.h"
+#include "base/build_config.h"
+#include "base/log.h"
+#include "base/static.h"
+#include "client/init/boot_events.h"
+#include "client/models/user_info.h"
+#include "client/types/type_utils.h"
+#include "engine/authoring/fields.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "input/touch/raycast_result_filter.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/view_manager.h"
+
+namespace Tarnix::Core {
+
+namespace {
+// Not a `Static`: a test's choice holds through the restarts that it plays.
+bool playerBuildForTests = false;
+Static<std::vector<Ref<InGameDebugMenuItem>>> menuItems;
+Static<bool> menuItemsFound;
+Static<Ref<InGameDebugMenuListener>> listener;
+}  // namespace
+
+namespace DebugTools {
+
+bool IsDebugBuild() {
+  return kDebugBuild && !playerBuildForTests;
+}
+void SetPlayerBuildForTests(bool playerBuild) {
+  playerBuildForTests = playerBuild;
+}
+bool IsAvailableToUser() {
+  return IsDebugBuild() || UserInfo::Instance()->IsTestingUser();
+}
+
+}  // namespace DebugTools
+
+// The items.
+
+Ref<SceneObject> InGameDebugMenuItem::Prefab() {
+  if (!_prefab) {
+    _prefab = ResourcesUtils::Load(PrefabName());
+    HandlePrefabCreated();
+  }
+  return _prefab;
+}
+
+void InGameDebugMenuItem::AttachTo(const Ref<SceneObject>& uiObject) {
+  const Ref<SceneObject> view = Prefab();
+  if (!view) return;
+  view->SetParent(uiObject, Keep::Local);
+  view->SetActive(true);
+}
+
+void InGameDebugMenuItem::Cleanup() {
+  if (_prefab) _prefab->SetActive(false);
+}
+
+void InGameDebugMenuItemToggle::Describe(Fields<InGameDebugMenuItemToggle>& fields) {
+  fields.Required("itemNameText", &InGameDebugMenuItemToggle::_itemNameText);
+  fields.Required("toggledContainer", &InGameDebugMenuItemToggle::_toggledContainer);
+  fields.Required("notToggledContainer", &InGameDebugMenuItemToggle::_notToggledContainer);
+  fields.Method("HandleTapped", &InGameDebugMenuItemToggle::HandleTapped);
+}
+REGISTER_TYPE(InGameDebugMenuItemToggle);
+
+void InGameDebugMenuItemToggle::Configure(
+    Ref<InGameDebugMenuItem> item, Delegate<void(const Ref<InGameDebugMenuItem>&)> tappedCallback) {
+  _item = std::move(item);
+  _tappedCallback = std::move(tappedCallback);
+  Owner().SetName(_item->Name());
+  _itemNameText->SetText(_item->Name());
+}
+
+void InGameDebugMenuItemToggle::SetToggled(bool toggled) {
+  _toggledContainer->SetActive(toggled);
+  _notToggledContainer->SetActive(!toggled);
+}
+
+void InGameDebugMenuItemToggle::HandleTapped() {
+  if (_tappedCallback) _tappedCallback(_item);
+}
+
+// The menu.
+
+void InGameDebugMenu::Describe(Fields<InGameDebugMenu>& fields) {
+  fields.Required("menuItemContainer", &InGameDebugMenu::_menuItemContainer);
+  fields.Required("activeItemContainer", &InGameDebugMenu::_activeItemContainer);
+  fields.Method("OnCloseTapped", &InGameDebugMenu::OnCloseTapped);
+}
+REGISTER_TYPE(InGameDebugMenu);
+
+const std::vector<Ref<InGameDebugMenuItem>>& InGameDebugMenu::MenuItems() {
+  if (std::exchange(*menuItemsFound, true)) return *menuItems;
+  const bool debugBuild = DebugTools::IsDebugBuild();
+  const bool testingUser = UserInfo::Instance()->IsTestingUser();
+  std::vector<Ref<InGameDebugMenuItem>> found;
+  for (const RegisteredType* type : TypeUtils::ImplementationTypes<InGameDebugMenuItem>()) {
+    if (!type->create) continue;
+    auto item = As<InGameDebugMenuItem>(type->create());
+    if (!item) continue;
+    const bool keep = item->AllowedForTestingUsers() ? debugBuild || testingUser : debugBuild;
+    if (keep) found.push_back(std::move(item));
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a->Priority() > b->Priority(); });
+  *menuItems = std::move(found);
+  return *menuItems;
+}
+
+void InGameDebugMenu::ForgetMenuItems() {
+  menuItems->clear();
+  *menuItemsFound = false;
+}
+
+void InGameDebugMenu::OnWake() {
+  const auto& items = MenuItems();
+  if (items.empty()) return;
+  for (const Ref<InGameDebugMenuItem>& item : items) {
+    auto toggle = ResourcesUtils::Load<InGameDebugMenuItemToggle>("InGameDebugMenuItemToggle",
+                                                                  _menuItemContainer);
+    if (!toggle) continue;
+    toggle->Configure(item, Bind(this, &InGameDebugMenu::HandleItemTapped));
+    _toggles.push_back(std::move(toggle));
+  }
+  HandleItemTapped(items.front());
+}
+
+void InGameDebugMenu::HandleItemTapped(const Ref<InGameDebugMenuItem>& item) {
+  for (const auto& toggle : _toggles) toggle->SetToggled(toggle->Item() == item);
+  CleanupActiveItem();
+  _activeItem = item;
+  _activeItem->AttachTo(_activeItemContainer);
+}
+
+void InGameDebugMenu::CleanupActiveItem() {
+  if (!_activeItem) return;
+  _activeItem->Cleanup();
+  _activeItem = nullptr;
+}
+
+void InGameDebugMenu::OnFrame() {
+  SceneObject* parent = Owner().Parent();
+  if (!parent) {
+    Log::Error("No parent for InGameDebugMenu!");
+    return;
+  }
+  if (parent->Children().back() != &Owner()) Owner().SetAsLastSibling();
+}
+
+void InGameDebugMenu::OnCloseTapped() {
+  InGameDebugMenuListener::Instance()->ToggleDebugMenu();
+}
+
+// The listener.
+
+const std::set<std::string>& InGameDebugMenuListener::kPrioritizedCanvasNames() {
+  static const std::set<std::string> names{"LoginCanvas"};
+  return names;
+}
+
+Ref<InGameDebugMenuListener> InGameDebugMenuListener::Instance() {
+  if (*listener) return *listener;
+  const Ref<SceneObject> object = SceneObject::Create("InGameDebugMenuListener");
+  Scenes::KeepAcrossLoads(*object);
+  *listener = object->AddComponent<InGameDebugMenuListener>();
+  RaycastResultFilter::IsDebugMenuShownHook() = [] { return IsActivated(); };
+  return *listener;
+}
+
+void InGameDebugMenuListener::Initialize() {
+  InGameDebugMenu::ForgetMenuItems();
+  Instance()->Decide();
+}
+
+void InGameDebugMenuListener::Decide() {
+  if (DebugTools::IsAvailableToUser()) {
+    _disabled = false;
+  } else {
+    SetEnabled(false);
+    _disabled = true;
+  }
+  // The user is known only once shared initialisation has finished.
+  _sharedInitFinished = SharedInitEvents::OnSharedInitFinished().Subscribe(
+      Bind(this, &InGameDebugMenuListener::RecheckAfterSharedInit));
+}
+
+void InGameDebugMenuListener::RecheckAfterSharedInit() {
+  _sharedInitFinished.Reset();
+  if (!DebugTools::IsAvailableToUser()) return;
+  if (_disabled) {
+    // The items were found before the user was known.
+    InGameDebugMenu::ForgetMenuItems();
+    if (_inGameDebugMenu) Destroy(_inGameDebugMenu->Owner());
+    _inGameDebugMenu = nullptr;
+    _disabled = false;
+  }
+  // An earlier run may have switched the gestures off.
+  SetEnabled(true);
+}
+
+bool InGameDebugMenuListener::IsActivated() {
+  if (!*listener) return false;
+  const Ref<InGameDebugMenuListener>& self = *listener;
+  return !self->_disabled && self->_inGameDebugMenu && self->_inGameDebugMenu->IsActiveAndEnabled();
+}
+
+void InGameDebugMenuListener::OnFrame() {
+  if (_disabled) return;
+  const int touches = Input::TouchCount();
+  if ((touches != _previousTouchCount && touches == 3) || Input::KeyWentDown(KeyCode::G)) {
+    _cachedTouch = false;
+    ToggleDebugMenu();
+  } else if (_cachedTouch) {
+    _cachedTouch = false;
+    ToggleDebugMenu();
+  }
+  _previousTouchCount = touches;
+}
+
+void InGameDebugMenuListener::ToggleDebugMenu() {
+  if (_disabled) return;
+  if (const Ref<InGameDebugMenu> menu = GetInGameDebugMenu()) {
+    menu->Owner().SetActive(!menu->Owner().IsActiveSelf());
+  } else {
+    _cachedTouch = true;
+  }
+}
+
+Ref<InGameDebugMenu> InGameDebugMenuListener::GetInGameDebugMenu() {
+  if (_disabled) return nullptr;
+  if (_inGameDebugMenu) return _inGameDebugMenu;
+  Ref<SceneObject> parent;
+  if (const Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::MainViewManager()) {
+    parent = &manager->Owner();
+  } else {
+    const std::vector<Ref<Canvas>> canvases = Scenes::FindComponents<Canvas>();
+    if (canvases.empty()) {
+      Log::Error(
+          "Could not find any canvas in the scene, will not create InGameDebugMenu right now!");
+      return nullptr;
+    }
+    const auto prioritized = std::ranges::find_if(canvases, [](const Ref<Canvas>& canvas) {
+      return kPrioritizedCanvasNames().contains(canvas->Owner().Name());
+    });
+    parent = &(prioritized != canvases.end() ? *prioritized : canvases.front())->Owner();
+  }
+  _inGameDebugMenu = ResourcesUtils::Load<InGameDebugMenu>("InGameDebugMenu", parent);
+  if (_inGameDebugMenu) _inGameDebugMenu->Owner().SetActive(false);
+  return _inGameDebugMenu;
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,391 @@
+#include "debug/performance_tests.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+
+#include "assets/loaders/resources_loader.h"
+#include "base/format.h"
+#include "base/log.h"
+#include "base/static.h"
+#include "client/api/login_controller.h"
+#include "client/api/request_builder.h"
+#include "client/config/app_config.h"
+#include "client/models/user_info.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/time/time_utils.h"
+#include "core/types/type_table.h"
+#include "debug/debug_menu.h"
+#include "engine/animation/animator.h"
+#include "engine/authoring/fields.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/scene/scene.h"
+#include "features/ads/cross_promotion/promotion_ad_menu.h"
+#include "platform/device/device_utils.h"
+#include "platform/performance/performance_tracker.h"
+#include "protocol/messages/change_events/performance_samples.gen.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/performance_test.gen.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/processing_dialog.h"
+#include "ui/presentation/view_presentation_manager.h"
+
+namespace Tarnix::Test {
+
+using namespace Core;
+using namespace Core::Initialization;
+using Ads::UI::PromotionAdMenuViewController;
+using PerformanceTracking::PerformanceTracker;
+using PerformanceTracking::TrackingKey;
+using UI::ProcessingViewController;
+
+const TestDataMode TestDataMode::NotSet{"notSet"};
+const TestDataMode TestDataMode::Unchanged{"unchanged"};
+const TestDataMode TestDataMode::FTUE{"ftue"};
+const TestDataMode TestDataMode::LargeData{"largeData"};
+
+namespace {
+
+Static<Ref<IPerformanceTestCaseProvider>> provider;
+Static<Ref<IPerformanceTestResultsCollector>> collector;
+
+/// Bytes that the process holds now.
+double AllocatedMemory() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+void PresentMessage(std::string header, std::string message) {
+  UI::MessageViewController::Present({.header = std::move(header),
+                                      .message = std::move(message),
+                                      .showCloseButton = false,
+                                      .autoAssignAndroidBackButton = true,
+                                      .shouldSnapshot = true});
+}
+
+std::string Padded(std::string label) {
+  label.resize(std::max<size_t>(label.size(), 30), ' ');
+  return label;
+}
+
+int RandomInt(int low, int high) {
+  static thread_local std::mt19937 generator{std::random_device{}()};
+  return std::uniform_int_distribution<int>(low, high)(generator);
+}
+
+}  // namespace
+
+namespace TestProviderLocator {
+Ref<IPerformanceTestCaseProvider> TestProvider() {
+  return *provider;
+}
+void SetTestProvider(Ref<IPerformanceTestCaseProvider> installed) {
+  *provider = std::move(installed);
+}
+Ref<IPerformanceTestResultsCollector> ResultsCollector() {
+  if (!*collector) *collector = New<Test::ResultsCollector>();
+  return *collector;
+}
+void SetResultsCollector(Ref<IPerformanceTestResultsCollector> installed) {
+  *collector = std::move(installed);
+}
+}  // namespace TestProviderLocator
+
+// The collector.
+
+std::string ResultsCollector::GenerateTestRunId() {
+  return Format("{0}-{1}", TimeUtils::Now(), RandomInt(0, INT32_MAX));
+}
+
+void ResultsCollector::MakeTestMessage(const TestDataMode& testDataMode) {
+  _resultsMessage = New<PerformanceTestMessage>();
+  _resultsMessage->testRunId = GenerateTestRunId();
+  _resultsMessage->dataUsed = testDataMode.ToString();
+}
+
+void ResultsCollector::AddTestCaseResults(Ref<PerformanceTestResultsMessage> testCaseResults) {
+  if (_resultsMessage) _resultsMessage->testCaseResults.push_back(std::move(testCaseResults));
+}
+
+void ResultsCollector::AddDialogShowTimeResults(const std::string& dialogName, float showTimeMs) {
+  Log::Info("{0}: {1}", dialogName, showTimeMs);
+  auto dialog = New<DialogShowTimeMessage>();
+  dialog->name = dialogName;
+  dialog->shownCount = 1;
+  dialog->avgTime = static_cast<int64_t>(showTimeMs);
+  dialog->maxTime = static_cast<int64_t>(showTimeMs);
+  auto result = New<PerformanceTestResultsMessage>();
+  result->testCaseId = "test" + dialogName;
+  result->dialogShowTimeMessage = std::move(dialog);
+  AddTestCaseResults(std::move(result));
+}
+
+void ResultsCollector::PrepareGraphicsAndMemoryTestWithCaption(PerformanceTracker& perfTracker,
+                                                               const std::string& caption) {
+  Log::Info("<color=yellow>=== {0} ===</color>", caption);
+  perfTracker.ResetAllGraphicsPerformanceTrackers();
+  _memoryStartForTest = AllocatedMemory();
+}
+
+void ResultsCollector::EndGraphicsAndMemoryTestWithStatesAndCaption(PerformanceTracker& perfTracker,
+                                                                    const std::string& caption,
+                                                                    const std::string& testCaseId) {
+  const auto stats = perfTracker.FlushGraphicsPerformanceTrackers();
+  Log::Info("<color=yellow>=== {0} ===</color>", caption);
+  Log::Info(stats.ToString());
+  auto result = New<PerformanceTestResultsMessage>();
+  result->testCaseId = testCaseId;
+  result->fpsMessage = stats.fpsMessage;
+  result->stallsMessage = stats.stallMessage;
+  result->memoryUseDelta = AllocatedMemory() - _memoryStartForTest;
+  AddTestCaseResults(std::move(result));
+}
+
+void ResultsCollector::CompleteTestRun(Ref<IAPIRequestObserver> requestDelegate) {
+  if (!_resultsMessage) return;
+  RequestBuilder(std::exchange(_resultsMessage, nullptr))
+      .WithObserver(std::move(requestDelegate))
+      .Perform();
+  PresentMessage("Hooray", "The test run is complete!");
+}
+
+// The runner.
+
+PerformanceTestsRunner::PerformanceTestsRunner(TestDataMode testDataMode, float fpsTrackingSeconds)
+    : _fpsTrackingSeconds(fpsTrackingSeconds),
+      _testDataMode(std::move(testDataMode)),
+      _testsProvider(TestProviderLocator::TestProvider()) {}
+
+bool PerformanceTestsRunner::CanRunPerformanceTests() {
+  // The QA servers, the local one among them, or a player whom the server marks as testing, whose
+  // account a run may log into and whose results it takes.
+  const BuildEnvironment environment = AppConfig::Instance()->Environment();
+  return environment == BuildEnvironment::WORKING_QA || environment == BuildEnvironment::LOCAL ||
+         UserInfo::Instance()->IsTestingUser();
+}
+
+void PerformanceTestsRunner::ShowTestStartErrorDialog() {
+  PresentMessage("Oops", "Automated performance tests can only be run on working qa");
+}
+
+Ref<IPerformanceTestResultsCollector> PerformanceTestsRunner::ResultsCollector() const {
+  return TestProviderLocator::ResultsCollector();
+}
+
+std::optional<std::string> PerformanceTestsRunner::GetTestUserIdentifier() const {
+  if (_testDataMode == TestDataMode::FTUE) {
+    return Format("testFTUEUserIdentifier-{0}", RandomInt(0, 999999));
+  }
+  if (_testDataMode == TestDataMode::Unchanged) return std::string();
+  Log::Info("Unknown mode: " + _testDataMode.ToString());
+  return std::nullopt;
+}
+
+void PerformanceTestsRunner::RequestTestData() {
+  if (!CanRunPerformanceTests()) return ShowTestStartErrorDialog();
+  std::optional<std::string> identifier;
+  if (_testsProvider) identifier = _testsProvider->GetTestUserIdentifier(_testDataMode);
+  if (!identifier) identifier = GetTestUserIdentifier();
+  if (!identifier) return;
+
+  auto login = New<LoginMessage>();
+  LoginMessageExtensions::Initialize(*login);
+  if (!identifier->empty()) {
+    if (DeviceUtils::Instance()->OSName() == "Android") {
+      login->asid = *identifier;
+      login->adid = *identifier;
+      login->advertisingId = *identifier;
+    } else {
+      login->idfa = *identifier;
+      login->idfv = *identifier;
+    }
+  }
+  _loginRequest = login;
+  ProcessingViewController::Present(New<ProcessingViewController>(),
+                                    UI::ViewPresentation::Immediate);
+  RequestBuilder(login).WithObserver(this).Perform();
+}
+
+void PerformanceTestsRunner::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                                                 const Ref<ResponseMessage>&) {
+  ProcessingViewController::Dismiss();
+  if (request != _loginRequest) return;
+  if (_testsProvider && _testsProvider->HandleLoginSuccessResponse(_testDataMode)) return;
+  StartTests();
+}
+
+void PerformanceTestsRunner::OnAPIRequestError(const Ref<IAPIRequest>&,
+                                               const Ref<ResponseMessage>&) {
+  ProcessingViewController::Dismiss();
+}
+
+void PerformanceTestsRunner::StartTests() {
+  if (!CanRunPerformanceTests()) return ShowTestStartErrorDialog();
+  UI::ViewPresentationManager::Instance()->PauseBackgroundViewPresentation();
+  const Ref<IPerformanceTestResultsCollector> results = ResultsCollector();
+  if (_testsProvider) {
+    if (!_testsProvider->ResultsCollector()) _testsProvider->SetResultsCollector(results);
+    if (!_testsProvider->TestConfigurator()) _testsProvider->SetTestConfigurator(this);
+  }
+  const Ref<PerformanceTracker> tracker = PerformanceTracker::PerfTracker();
+  PerformanceTracker::GraphicsPerformanceTrackersEnabledStates saved;
+  if (tracker) {
+    saved = tracker->GetGraphicsPerformanceTrackerStates();
+    tracker->EnableAllGraphicsPerformanceTracking();
+  }
+  results->MakeTestMessage(_testDataMode);
+  TestStartupTime();
+  TestObjectStats();
+
+  std::vector<TestCaseFactory> chain;
+  if (_testsProvider) chain = _testsProvider->GetTestCases();
+  const Ref<PerformanceTestsRunner> self = this;
+  chain.push_back([self] { return self->TestDialogs(); });
+  chain.push_back([tracker, saved] {
+    return DoInCoroutine([tracker, saved] {
+      if (tracker) tracker->SetGraphicsPerformanceTrackingEnabled(saved);
+    });
+  });
+  chain.push_back([self, results] {
+    return DoInCoroutine([self, results] { results->CompleteTestRun(self); });
+  });
+  chain.push_back([] {
+    return DoInCoroutine(
+        [] { UI::ViewPresentationManager::Instance()->ResumeBackgroundViewPresentation(); });
+  });
+  CoroutineHelper::StartCoroutine(ChainCoroutines(std::move(chain)));
+}
+
+Routine PerformanceTestsRunner::ChainCoroutines(std::vector<TestCaseFactory> testsToChain) {
+  for (const TestCaseFactory& test : testsToChain) {
+    const Ref<CoroutineHelper> running = CoroutineHelper::StartCoroutine(test());
+    while (running->IsRunning()) co_await WaitSeconds(kCoroutineWaitDelay);
+  }
+}
+
+Routine PerformanceTestsRunner::DoInCoroutine(std::function<void()> function) {
+  function();
+  co_await NextFrame();
+}
+
+void PerformanceTestsRunner::WriteLogMessage(const std::string& message) {
+  Log::Info("<color=yellow>=== {0} ===</color>", message);
+}
+
+void PerformanceTestsRunner::TestStartupTime() {
+  WriteLogMessage("StartupTime Stats");
+  float load = -1, launch = -1, login = -1;
+  if (const auto tracker = PerformanceTracker::PerfTracker()) {
+    load = tracker->ElapsedTimeForKey(TrackingKey::kLoadTrackingKey);
+    launch = tracker->ElapsedTimeForKey(TrackingKey::kLaunchTrackingKey);
+    login = tracker->ElapsedTimeForKey(TrackingKey::kLoginTrackingKey);
+  }
+  auto loadTime = New<LoadTimeEventMessage>();
+  loadTime->identifier = "startup_time";
+  loadTime->loadTimeMS = static_cast<int64_t>(load + launch + login);
+  loadTime->loadTimeLaunchMS = static_cast<int64_t>(launch);
+  loadTime->loadTimeLoadMS = static_cast<int64_t>(load);
+  loadTime->loadTimeLoginMS = static_cast<int64_t>(login);
+  auto result = New<PerformanceTestResultsMessage>();
+  result->testCaseId = "startup_time";
+  result->loadTimeMessage = std::move(loadTime);
+  ResultsCollector()->AddTestCaseResults(std::move(result));
+}
+
+void PerformanceTestsRunner::TestObjectStats() {
+  WriteLogMessage("GameObject Stats");
+  int objects = 0, animations = 0, meshes = 0, sprites = 0, updates = 0, fixedUpdates = 0;
+  for (const Ref<SceneObject>& object : Scenes::AllObjects(Inactive::Include)) {
+    ++objects;
+    for (const Ref<Animator>& animator : object->GetComponents<Animator>()) {
+      if (animator->IsActiveAndEnabled()) ++animations;
+    }
+    meshes += static_cast<int>(object->GetComponents<MeshRenderer>().size());
+    sprites += static_cast<int>(object->GetComponents<SpriteRenderer>().size());
+    for (const Ref<Behaviour>& behaviour : object->GetComponents<Behaviour>()) {
+      if (behaviour->Type().hasCallback[static_cast<int>(FrameCallback::Frame)]) ++updates;
+      if (behaviour->Type().hasCallback[static_cast<int>(FrameCallback::FixedStep)]) ++fixedUpdates;
+    }
+  }
+  Log::Info("{0}{1}", Padded("Total GameObjects:"), objects);
+  Log::Info("{0}{1}", Padded("Total Running Animations:"), animations);
+  Log::Info("{0}{1}", Padded("Total MeshRenderers:"), meshes);
+  Log::Info("{0}{1}", Padded("Total SpriteRenderers:"), sprites);
+  Log::Info("{0}{1}", Padded("Total Update() Objects:"), updates);
+  Log::Info("{0}{1}", Padded("Total FixedUpdate() Objects:"), fixedUpdates);
+  auto stats = New<ObjectLoggerResultsMessage>();
+  stats->numGameObjects = objects;
+  stats->numRunningAnimations = animations;
+  stats->numMeshRenderers = meshes;
+  stats->numSpriteRenderers = sprites;
+  stats->numUpdates = updates;
+  stats->numFixedUpdates = fixedUpdates;
+  auto result = New<PerformanceTestResultsMessage>();
+  result->testCaseId = "object_stats";
+  result->objectLoggerResultsMessage = std::move(stats);
+  ResultsCollector()->AddTestCaseResults(std::move(result));
+}
+
+Routine PerformanceTestsRunner::TestDialogs() {
+  WriteLogMessage("Dialog Responsiveness");
+  co_await WaitSeconds(3);
+  const auto dialog = New<PromotionAdMenuViewController>();
+  PromotionAdMenuViewController::Present(dialog, UI::ViewPresentation::Immediate);
+  co_await WaitSeconds(3);
+  float shown = -1;
+  if (const auto tracker = PerformanceTracker::PerfTracker()) {
+    shown = tracker->ElapsedTimeForKey(TrackingKey::kDialogTrackingKey,
+                                       PromotionAdMenuViewController::kPrefabName);
+  }
+  ResultsCollector()->AddDialogShowTimeResults(PromotionAdMenuViewController::kPrefabName, shown);
+  dialog->Close();
+  co_await WaitSeconds(3);
+}
+
+// The component.
+
+void PerformanceTests::Describe(Fields<PerformanceTests>& fields) {
+  fields.Optional("startGameInTestMode", &PerformanceTests::startGameInTestMode);
+  fields.Optional("fpsTrackingSeconds", &PerformanceTests::fpsTrackingSeconds);
+  fields.Optional("testDataMode", &PerformanceTests::testDataMode);
+}
+REGISTER_TYPE(PerformanceTests);
+
+bool PerformanceTests::ShouldAutoStartPerformanceTests() const {
+  return startGameInTestMode && PerformanceTestsRunner::CanRunPerformanceTests();
+}
+
+void PerformanceTests::OnStart() {
+  if (!ShouldAutoStartPerformanceTests()) return Destroy(Owner());
+  New<PerformanceTestsRunner>(TestDataMode(testDataMode), fpsTrackingSeconds)->RequestTestData();
+}
+
+}  // namespace Tarnix::Test
+
+namespace Tarnix::Test {
+namespace {
+
+/// Starts a run from the debug menu, through the component that a test scene would hold.
+class DebugPerformanceTestsView final : public Behaviour {
+ public:
+  static void Describe(Fields<DebugPerformanceTestsView>& fields) {
+    fields.Method("HandleRunPressed", &DebugPerformanceTestsView::HandleRunPressed);
+  }
+
+ private:
+  void HandleRunPressed() { ResourcesUtils::Load("PerformanceTests"); }
+};
+REGISTER_TYPE(DebugPerformanceTestsView);
+
+struct InGameDebugPerformanceTestsMenuItem final : InGameDebugMenuItem {
+  std::string Name() const override { return "Performance Tests"; }
+  std::string PrefabName() const override { return "DebugPerformanceTestsView"; }
+};
+const TypeRegistration<InGameDebugPerformanceTestsMenuItem, InGameDebugMenuItem> kItem;
+
+}  // namespace
+}  // namespace Tarnix::Test

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/api/request_observer.h"
+#include "engine/runtime/routine.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::PerformanceTracking {
+class PerformanceTracker;
+}
+
+namespace Tarnix {
+class PerformanceTestMessage;
+class PerformanceTestResultsMessage;
+}  // namespace Tarnix
+
+namespace Tarnix::Test {
+
+/// Which test user a run logs in as.
+class TestDataMode {
+ public:
+  static const TestDataMode NotSet;
+  static const TestDataMode Unchanged;
+  static const TestDataMode FTUE;
+  static const TestDataMode LargeData;
+
+  TestDataMode() : TestDataMode(NotSet) {}
+  explicit TestDataMode(std::string text) : _text(std::move(text)) {}
+  const std::string& ToString() const { return _text; }
+  bool operator==(const TestDataMode& other) const = default;
+
+ private:
+  std::string _text;
+};
+
+using TestCaseFactory = std::function<Routine()>;
+
+class IPerformanceTestConfigurator : public virtual Object {
+ public:
+  virtual float FPSTrackingSeconds() const = 0;
+};
+
+class IPerformanceTestResultsCollector : public virtual Object {
+ public:
+  virtual void AddDialogShowTimeResults(const std::string& dialogName, float showTimeMs) = 0;
+  virtual void AddTestCaseResults(Ref<PerformanceTestResultsMessage> testCaseResults) = 0;
+  virtual void CompleteTestRun(Ref<Core::IAPIRequestObserver> requestDelegate) = 0;
+  virtual void EndGraphicsAndMemoryTestWithStatesAndCaption(
+      PerformanceTracking::PerformanceTracker& perfTracker, const std::string& caption,
+      const std::string& testCaseId) = 0;
+  virtual void MakeTestMessage(const TestDataMode& testDataMode) = 0;
+  virtual void PrepareGraphicsAndMemoryTestWithCaption(
+      PerformanceTracking::PerformanceTracker& perfTracker, const std::string& caption) = 0;
+};
+
+/// More test cases, installed by whoever has them.
+class IPerformanceTestCaseProvider : public virtual Object {
+ public:
+  virtual std::vector<TestCaseFactory> GetTestCases() = 0;
+  /// True when the provider takes over after the login.
+  virtual bool HandleLoginSuccessResponse(const TestDataMode& testDataMode) = 0;
+  virtual Ref<IPerformanceTestResultsCollector> ResultsCollector() const = 0;
+  virtual void SetResultsCollector(Ref<IPerformanceTestResultsCollector> collector) = 0;
+  virtual Ref<IPerformanceTestConfigurator> TestConfigurator() const = 0;
+  virtual void SetTestConfigurator(Ref<IPerformanceTestConfigurator> configurator) = 0;
+  virtual std::optional<std::string> GetTestUserIdentifier(const TestDataMode& testDataMode) = 0;
+};
+
+namespace TestProviderLocator {
+Ref<IPerformanceTestCaseProvider> TestProvider();
+void SetTestProvider(Ref<IPerformanceTestCaseProvider> provider);
+/// A `ResultsCollector` unless another was installed.
+Ref<IPerformanceTestResultsCollector> ResultsCollector();
+void SetResultsCollector(Ref<IPerformanceTestResultsCollector> collector);
+}  // namespace TestProviderLocator
+
+/// Gathers a run's results into one request.
+class ResultsCollector final : public IPerformanceTestResultsCollector {
+ public:
+  static std::string GenerateTestRunId();
+
+  void AddDialogShowTimeResults(const std::string& dialogName, float showTimeMs) override;
+  void AddTestCaseResults(Ref<PerformanceTestResultsMessage> testCaseResults) override;
+  void CompleteTestRun(Ref<Core::IAPIRequestObserver> requestDelegate) override;
+  void EndGraphicsAndMemoryTestWithStatesAndCaption(
+      PerformanceTracking::PerformanceTracker& perfTracker, const std::string& caption,
+      const std::string& testCaseId) override;
+  void MakeTestMessage(const TestDataMode& testDataMode) override;
+  void PrepareGraphicsAndMemoryTestWithCaption(PerformanceTracking::PerformanceTracker& perfTracker,
+                                               const std::string& caption) override;
+
+  const Ref<PerformanceTestMessage>& Message() const { return _resultsMessage; }
+
+ private:
+  Ref<PerformanceTestMessage> _resultsMessage;
+  double _memoryStartForTest = 0;
+};
+
+/// One automated run: log in as the mode's test user, measure, and post the results.
+class PerformanceTestsRunner final : public Core::IAPIRequestObserver,
+                                     public IPerformanceTestConfigurator {
+ public:
+  static constexpr float kCoroutineWaitDelay = 0.5f;
+  static constexpr char kLargeDataIdentifier[] = "__performanceTestLargeDataIdentifier__";
+
+  PerformanceTestsRunner(TestDataMode testDataMode, float fpsTrackingSeconds);
+
+  static bool CanRunPerformanceTests();
+  static void ShowTestStartErrorDialog();
+
+  void RequestTestData();
+  void StartTests();
+  std::optional<std::string> GetTestUserIdentifier() const;
+  void TestStartupTime();
+  void TestObjectStats();
+
+  float FPSTrackingSeconds() const override { return _fpsTrackingSeconds; }
+  Ref<IPerformanceTestResultsCollector> ResultsCollector() const;
+
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
+                           const Ref<ResponseMessage>& response) override;
+  void OnAPIRequestError(const Ref<IAPIRequest>& request,
+                         const Ref<ResponseMessage>& response) override;
+
+ private:
+  Routine TestDialogs();
+  Routine ChainCoroutines(std::vector<TestCaseFactory> testsToChain);
+  static Routine DoInCoroutine(std::function<void()> function);
+  static void WriteLogMessage(const std::string& message);
+
+  float _fpsTrackingSeconds;
+  TestDataMode _testDataMode;
+  Ref<IPerformanceTestCaseProvider> _testsProvider;
+  Ref<IAPIRequest> _loginRequest;
+};
+
+/// Starts a run when its object starts, if the object asks for one; otherwise it goes.
+class PerformanceTests final : public Behaviour {
+ public:
+  static void Describe(Fields<PerformanceTests>& fields);
+
+  bool ShouldAutoStartPerformanceTests() const;
+  void OnStart() override;
+
+  bool startGameInTestMode = false;
+  float fpsTrackingSeconds = 5;
+  std::string testDataMode = TestDataMode::Unchanged.ToString();
+};
+
+}  // namespace Tarnix::Test
