@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene_object.h"
+#include "features/social/facebook_manager.h"
+#include "features/social/gateway/facebook_helper.h"
+#include "features/social/sign_on/social_sign_on_manager.h"
+#include "platform/social/stand_in_social_sdk.h"
+#include "protocol/message_factory.h"
+#include "protocol/messages/core/api/social_sign_on.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "server/call.h"
+#include "server/features/social.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/game/journey_test.h"
+#include "tests/support/social/fake_social_sdk.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using Core::SocialSignOn::SocialSignOnManager;
+using Social::FacebookHelper;
+using Social::FacebookManager;
+
+constexpr char kFacebook[] = "facebook";
+
+class SocialSignOnFaults : public JourneyTest {
+ protected:
+  struct SignInResult {
+    bool success = false;
+    bool userCancelled = false;
+  };
+
+  /// An id that the account of another phone owns.
+  std::string OtherAccountsId() {
+    const int other = server.Game().PlayerOf("another phone");
+    server.Game().WithPlayer(
+        other, [&](Server::Call& call) { Server::LinkSocialId(call, kFacebook, "token-other"); });
+    return "token-other";
+  }
+
+  /// The profile answer, changed on its way to the client.
+  void AlterProfileAnswer(
+      std::function<Ref<ProtobufMessage>(SocialUserProfileResponseMessage&)> alter) {
+    server.alterReply = [alter](ResponseMessage& response) {
+      if (!response.callResult || !response.callResult->returnMessage) return;
+      const auto answer = As<SocialUserProfileResponseMessage>(
+          GetContainedMessage(response.callResult->returnMessage));
+      if (!answer) return;
+      const Ref<ProtobufMessage> replacement = alter(*answer);
+      response.callResult->returnMessage =
+          replacement ? New<SelfDescribingProtobufMessage>(*replacement) : nullptr;
+    };
+  }
+
+  /// The gateway, once it listens to the social service.
+  static void StartFacebook() {
+    FacebookHelper::Instance();
+    ASSERT_TRUE(RunUntil([] { return FacebookHelper::socialSdkInitialized(); }));
+  }
+
+  std::optional<SignInResult> result;
+  SocialSignOnManager::SocialSignInCallback Remember() {
+    return [this](bool success, const Ref<ResponseMessage>&, bool userCancelled) {
+      result = SignInResult{success, userCancelled};
+    };
+  }
+};
+
+TEST_F(SocialSignOnFaults, ALogInThatSucceedsIsReportedAndItsSpinnerGoes) {
+  Boot();
+  const auto sdk = FakeSocialSdk::Install();
+  StartFacebook();
+  int successes = 0;
+  std::vector<bool> failures;
+  const Subscription success =
+      FacebookManager::OnLoginSuccess().Subscribe(Closure([&successes] { ++successes; }));
+  const Subscription failure = FacebookManager::OnLoginFailure().Subscribe(
+      Closure([&failures](std::string, bool cancelled) { failures.push_back(cancelled); }));
+
+  FacebookManager::Instance()->Login();
+  ASSERT_TRUE(RunUntil([&] { return successes == 1; }));
+  player.WaitUntilGone("processing_view_dialog", 5);
+  EXPECT_TRUE(failures.empty());
+
+  // A cancelled log-in says so, and shows no dialog of its own.
+  sdk->SetLoggedIn(false);
+  sdk->logInAnswer = FakeSocialSdk::LogInAnswer::Cancel;
+  FacebookManager::Instance()->Login();
+  ASSERT_TRUE(RunUntil([&] { return failures.size() == 1; }));
+  EXPECT_TRUE(failures[0]);
+  player.WaitUntilGone("processing_view_dialog", 5);
+  EXPECT_FALSE(player.Sees("message_dialog"));
+}
+
+TEST_F(SocialSignOnFaults, TheDevicesOwnSocialServiceFailsEveryLogInOnALaterFrame) {
+  Boot();
+  Core::SocialSdkLocator::Set(New<Core::StandInSocialSdk>());
+  StartFacebook();
+  std::optional<bool> cancelled;
+  const Subscription failure = FacebookManager::OnLoginFailure().Subscribe(
+      Closure([&cancelled](std::string, bool userCancelled) { cancelled = userCancelled; }));
+  FacebookManager::Instance()->Login();
+  EXPECT_FALSE(cancelled) << "Nothing answers inside the call.";
+  ASSERT_TRUE(RunUntil([&] { return cancelled.has_value(); }));
+  EXPECT_FALSE(*cancelled);
+  player.WaitUntilGone("processing_view_dialog", 5);
+}
+
+TEST_F(SocialSignOnFaults, AnAnswerWithoutTheProfilesReportsNoSignIn) {
+  const std::string id = OtherAccountsId();
+  Boot();
+  AlterProfileAnswer([](SocialUserProfileResponseMessage&) { return nullptr; });
+  const auto manager = SocialSignOnManager::Instance();
+  manager->SignInToNetwork(kFacebook, id, Remember());
+  ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+  EXPECT_FALSE(result->success);
+  EXPECT_TRUE(manager->CanConnect());
+  EXPECT_EQ(manager->GetSocialId(kFacebook), "");
+}
+
+TEST_F(SocialSignOnFaults, WithoutAChooserAConflictKeepsTheCurrentAccountAndFreesTheGuard) {
+  const std::string id = OtherAccountsId();
+  Boot();
+  const int own = server.PlayerId();
+  // The server leaves the choice to the player, and nothing here can ask them.
+  AlterProfileAnswer([](SocialUserProfileResponseMessage& answer) {
+    answer.autoSelect = false;
+    return Ref<ProtobufMessage>(&answer);
+  });
+  const auto manager = SocialSignOnManager::Instance();
+  manager->SignInToNetwork(kFacebook, id, Remember());
+  ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+  EXPECT_FALSE(result->success);
+  EXPECT_TRUE(result->userCancelled);
+  EXPECT_TRUE(manager->CanConnect()) << "A later sign-in may go ahead.";
+  EXPECT_EQ(server.PlayerId(), own);
+  player.WaitUntilGone("processing_view_dialog", 5);
+}
+
+TEST_F(SocialSignOnFaults, ASignOutRefusedAsBusyLeavesTheRunningSignInAlone) {
+  const std::string id = OtherAccountsId();
+  Boot();
+  server.SetLatency(2);
+  const auto manager = SocialSignOnManager::Instance();
+  manager->SignInToNetwork(kFacebook, id, Remember());
+  ASSERT_TRUE(RunUntil([&] { return player.Sees("processing_view_dialog"); }));
+  ASSERT_TRUE(manager->IsBusy());
+  bool attempted = false;
+  manager->SocialSignOutAttemptForNetwork(kFacebook, [&attempted] { attempted = true; });
+  RunFrames(3);
+  EXPECT_FALSE(attempted);
+  EXPECT_TRUE(manager->IsBusy());
+  EXPECT_TRUE(player.Sees("processing_view_dialog"));
+  // The sign-in then ends as it would have.
+  ASSERT_TRUE(RunUntil([&] { return result.has_value(); }, 20));
+  EXPECT_FALSE(manager->IsBusy());
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
