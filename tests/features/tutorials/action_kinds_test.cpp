@@ -163,10 +163,12 @@ TEST_F(ActionKindsTest, GatingKindsPutBackWhatTheyFound) {
   back->backButtonEnabled = true;
 }
 
-// Centring is no animate-to move, and without a board there is nothing to centre on.
-TEST_F(ActionKindsTest, CameraCentringPassesAtOnce) {
+// Centring is no animate-to move; without a board or a camera controller the camera kinds have
+// nothing to wait for.
+TEST_F(ActionKindsTest, CameraKindsWithNothingToMovePassAtOnce) {
   StartViews();
-  for (const char* type : {"CenterCameraOnItem", "AllowCameraPan"}) {
+  for (const char* type : {"CenterCameraOnItem", "AllowCameraPan", "IntroductionCameraMovement",
+                           "ReturnCameraToInitialPosition", "ZoomToItem", "ZoomToGameObject"}) {
     const auto message = ActionMessage(1, type);
     message->cellInfo->itemId = 12;
     const auto action = TutorialFactory::MakeAction(*message);

@@ -5,15 +5,31 @@
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "input/camera/camera_controller.h"
+#include "input/camera/camera_state_animations.h"
 #include "legacy/board/board_cell.h"
 
 namespace Tarnix::Tutorials::Actions {
 
+using Tarnix::Actions::MainCameraController;
+
 namespace {
 
-Ref<Core::CameraController> MainCameraController() {
-  const Ref<Camera> camera = Camera::Main();
-  return camera ? camera->Owner().GetComponent<Core::CameraController>() : nullptr;
+/// True unless the camera is in a move that hasn't arrived.
+bool HasArrived(const Ref<Core::CameraController>& controller) {
+  if (!controller) return true;
+  const auto state = As<Core::CameraStateAnimateTo>(controller->GetCurrentState());
+  return !state || state->HasReachedDestination();
+}
+
+bool HasArrived() {
+  return HasArrived(MainCameraController());
+}
+
+bool IsDoneAnimating() {
+  const auto controller = MainCameraController();
+  if (!controller) return true;
+  const auto state = As<Core::CameraStatePlayAnimation>(controller->GetCurrentState());
+  return !state || state->IsDoneAnimating();
 }
 
 }  // namespace
@@ -54,5 +70,104 @@ class TutorialActionCenterCameraOnItem final : public TutorialAction {
   TutorialActionCellInfo _cellInfo;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionCenterCameraOnItem, "CenterCameraOnItem");
+
+/// Holds the step until the camera's introduction is over.
+class TutorialActionIntroductionCameraMovement final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    _playCameraAnimation = New<Tarnix::Actions::GameActionPlayCameraAnimation>();
+    _playCameraAnimation->Execute();
+  }
+  bool IsFinishedLoading() override { return IsDoneAnimating(); }
+  bool IsExitConditionMet() override { return IsFinishedLoading(); }
+  void OnActionEnded() override {
+    if (_playCameraAnimation) _playCameraAnimation->Stop();
+  }
+
+ private:
+  Ref<Tarnix::Actions::GameActionPlayCameraAnimation> _playCameraAnimation;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionIntroductionCameraMovement,
+                         "IntroductionCameraMovement");
+
+/// Takes back the camera's last move, if it is still in it.
+class TutorialActionReturnCameraToInitialPosition final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return;
+    _gameAction = New<Tarnix::Actions::GameActionZoomToPosition>(camera->Owner().Position());
+    _gameAction->Undo();
+  }
+  bool IsFinishedLoading() override { return HasArrived(); }
+  bool IsExitConditionMet() override { return IsFinishedLoading(); }
+  void OnActionEnded() override {}
+
+ private:
+  Ref<Tarnix::Actions::GameActionZoomToPosition> _gameAction;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionReturnCameraToInitialPosition,
+                         "ReturnCameraToInitialPosition");
+
+class TutorialActionZoomToGameObject final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _gameObjectInfo = New<TutorialActionGameObjectInfo>(message, *this);
+    _positionInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    _zoomToTransformAction = nullptr;
+    const auto& targets = _gameObjectInfo->GetObjectList();
+    if (targets.empty() || !targets.front()) return;
+    _zoomToTransformAction = New<Tarnix::Actions::GameActionZoomToTransform>(
+        targets.front()->Position(), _positionInfo.distance, _positionInfo.position);
+    _zoomToTransformAction->Execute();
+  }
+  bool IsFinishedLoading() override { return HasArrived(); }
+  bool IsExitConditionMet() override { return IsFinishedLoading(); }
+  void OnActionEnded() override {
+    if (_zoomToTransformAction) _zoomToTransformAction->Undo();
+  }
+
+ private:
+  Ref<Tarnix::Actions::GameActionZoomToTransform> _zoomToTransformAction;
+  Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
+  TutorialActionPositionInfo _positionInfo;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionZoomToGameObject, "ZoomToGameObject");
+
+/// Without a board there is no cell to zoom to, and the step goes on at once.
+class TutorialActionZoomToItem final : public TutorialAction {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override {
+    _cellInfo.LoadFromMessage(message);
+    _positionInfo.LoadFromMessage(message);
+    TutorialAction::LoadFromMessage(message);
+  }
+  void OnActionStarted() override {
+    _zoomToTransformAction = nullptr;
+    _cameraController = nullptr;
+    const Ref<CellBoard::Cell> cell = _cellInfo.GetCell();
+    const Ref<SceneObject> object = cell ? cell->GetGameObject() : nullptr;
+    if (!object) return;
+    _cameraController = MainCameraController();
+    _zoomToTransformAction = New<Tarnix::Actions::GameActionZoomToTransform>(
+        object->Position(), _positionInfo.distance, _positionInfo.position);
+    _zoomToTransformAction->Execute();
+  }
+  bool IsFinishedLoading() override { return HasArrived(_cameraController); }
+  bool IsExitConditionMet() override { return IsFinishedLoading(); }
+  void OnActionEnded() override {
+    if (_zoomToTransformAction) _zoomToTransformAction->Undo();
+  }
+
+ private:
+  Ref<Tarnix::Actions::GameActionZoomToTransform> _zoomToTransformAction;
+  TutorialActionCellInfo _cellInfo;
+  TutorialActionPositionInfo _positionInfo;
+  Ref<Core::CameraController> _cameraController;
+};
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionZoomToItem, "ZoomToItem");
 
 }  // namespace Tarnix::Tutorials::Actions

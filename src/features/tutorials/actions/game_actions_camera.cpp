@@ -1,38 +1,109 @@
 #include "features/tutorials/actions/game_actions_camera.h"
 
+#include "base/log.h"
 #include "engine/graphics/camera.h"
+#include "input/camera/camera_state_animations.h"
 #include "input/camera/camera_state_center.h"
 
 namespace Tarnix::Actions {
 
+using Core::CameraController;
+using CameraState = Core::CameraController::CameraState;
+
+Ref<CameraController> MainCameraController() {
+  const Ref<Camera> camera = Camera::Main();
+  return camera ? camera->Owner().GetComponent<CameraController>() : nullptr;
+}
+
 namespace {
 
-Ref<Core::CameraController> MainCameraController() {
-  const Ref<Camera> camera = Camera::Main();
-  return camera ? camera->Owner().GetComponent<Core::CameraController>() : nullptr;
+void ToStartingState() {
+  const Ref<CameraController> controller = MainCameraController();
+  if (controller && controller->GetStartingState()) {
+    controller->ChangeState(controller->GetStartingState()->StateID());
+  }
 }
 
 }  // namespace
 
 void GameActionCenterCameraOnTransform::Execute() {
   const Ref<SceneObject> target = _transform.Lock();
-  const Ref<Core::CameraController> controller = MainCameraController();
+  const Ref<CameraController> controller = MainCameraController();
   if (!target || !controller) return;
   const Ref<Core::CameraStateBehaviour> current = controller->GetCurrentState();
   if (!current) return;
   const auto returnState = current->StateID();
-  if (const auto center = controller->ChangeState<Core::CameraStateCenter>(
-          Core::CameraController::CameraState::CenterPosition)) {
+  if (const auto center =
+          controller->ChangeState<Core::CameraStateCenter>(CameraState::CenterPosition)) {
     center->CenterBoardPosition(target->Position() + _offset, returnState,
                                 _animationCompleteCallback);
   }
 }
 
 void GameActionCenterCameraOnTransform::Stop() {
-  const Ref<Core::CameraController> controller = MainCameraController();
-  if (controller && controller->GetStartingState()) {
-    controller->ChangeState(controller->GetStartingState()->StateID());
+  ToStartingState();
+}
+
+void GameActionPlayCameraAnimation::Execute() {
+  const Ref<CameraController> controller = MainCameraController();
+  if (!controller) return;
+  if (const auto state =
+          controller->ChangeState<Core::CameraStatePlayAnimation>(CameraState::PlayAnimation)) {
+    state->Play();
   }
+}
+
+void GameActionPlayCameraAnimation::Stop() {
+  ToStartingState();
+}
+
+void GameActionZoomToPosition::Execute() {
+  const Ref<Camera> camera = Camera::Main();
+  if (!camera) {
+    return Log::Warning(
+        "Failed to find main camera for GameActionZoomToPosition - will not execute!");
+  }
+  const Ref<CameraController> controller = camera->Owner().GetComponent<CameraController>();
+  if (!controller) {
+    return Log::Warning(
+        "Failed to find cameraController for GameActionZoomToPosition - will not execute!");
+  }
+  const auto state =
+      controller->ChangeState<Core::CameraStateAnimateTo>(CameraState::AnimateToPosition);
+  if (!state) {
+    return Log::Warning(
+        "Failed to change to AnimateToPosition state for GameActionZoomToPosition - will not "
+        "execute!");
+  }
+  state->AnimatePositionTo(_targetPosition, 0);
+}
+
+void GameActionZoomToPosition::Stop() {
+  ToStartingState();
+}
+
+void GameActionZoomToPosition::Undo() {
+  const Ref<CameraController> controller = MainCameraController();
+  if (!controller) return;
+  const auto state = As<Core::CameraStateAnimateTo>(controller->GetCurrentState());
+  if (!state) return;
+  state->AnimateToCachedPose(Closure([] { ToStartingState(); }));
+}
+
+void GameActionZoomToTransform::Execute() {
+  const Ref<Camera> camera = Camera::Main();
+  if (!_transformPosition || !camera) return;
+  const Vector3 target = *_transformPosition - camera->Owner().Forward() * _zoomDistance + _offset;
+  _zoomAction = New<GameActionZoomToPosition>(target);
+  _zoomAction->Execute();
+}
+
+void GameActionZoomToTransform::Stop() {
+  if (_zoomAction) _zoomAction->Stop();
+}
+
+void GameActionZoomToTransform::Undo() {
+  if (_zoomAction) _zoomAction->Undo();
 }
 
 }  // namespace Tarnix::Actions

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <limits>
+#include <optional>
+
 #include "base/delegate.h"
 #include "engine/scene/scene_object.h"
 #include "features/tutorials/actions/game_action.h"
+
+namespace Tarnix::Core {
+class CameraController;
+}
 
 namespace Tarnix::Actions {
 
@@ -25,5 +32,54 @@ class GameActionCenterCameraOnTransform final : public IGameAction {
   Vector3 _offset;
   Delegate<void()> _animationCompleteCallback;
 };
+
+/// Runs the camera through its introduction.
+class GameActionPlayCameraAnimation final : public IGameAction {
+ public:
+  void Execute() override;
+  void Stop() override;
+};
+
+/// Glides the main camera to a point, or back to where it was before its last such move.
+class GameActionZoomToPosition final : public IGameAction {
+ public:
+  explicit GameActionZoomToPosition(Vector3 targetPosition) : _targetPosition(targetPosition) {}
+
+  void Execute() override;
+  void Stop() override;
+  /// Only while the camera is still in its move, from the target back to the pose before it.
+  void Undo() override;
+
+ private:
+  Vector3 _targetPosition;
+};
+
+/// Glides the main camera to a distance in front of a point, along the way it looks.
+class GameActionZoomToTransform final : public IGameAction {
+ public:
+  static constexpr float kDefaultZoomDistance = 5;
+
+  /// No distance above 0 takes the default one.
+  GameActionZoomToTransform(std::optional<Vector3> transformPosition, float zoomDistance,
+                            Vector3 offset)
+      : _transformPosition(transformPosition),
+        _zoomDistance(zoomDistance > std::numeric_limits<float>::denorm_min()
+                          ? zoomDistance
+                          : kDefaultZoomDistance),
+        _offset(offset) {}
+
+  void Execute() override;
+  void Stop() override;
+  void Undo() override;
+
+ private:
+  std::optional<Vector3> _transformPosition;
+  float _zoomDistance;
+  Vector3 _offset;
+  Ref<GameActionZoomToPosition> _zoomAction;
+};
+
+/// The main camera's controller, if it has one.
+Ref<Core::CameraController> MainCameraController();
 
 }  // namespace Tarnix::Actions
