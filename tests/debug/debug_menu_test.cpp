@@ -1,0 +1,101 @@
+#include "debug/debug_menu.h"
+
+#include "client/init/boot_events.h"
+#include "debug/visual_logger.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "server/call.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+class DebugMenuTest : public ClientTest {
+ protected:
+  ~DebugMenuTest() override { DebugTools::SetPlayerBuildForTests(false); }
+};
+
+bool MenuShows() {
+  const Ref<InGameDebugMenu> menu = InGameDebugMenuListener::Instance()->GetInGameDebugMenu();
+  return menu && menu->Owner().IsActiveSelf();
+}
+
+TEST_F(DebugMenuTest, ThreeTouchesToggleOnceAsTheThirdLandsAndAgainAfterTheyLift) {
+  StartClient();
+  InGameDebugMenuListener::Initialize();
+  SceneObject::Create("LoginCanvas")->AddComponent<Canvas>();
+  RunFrames(1);
+  ASSERT_FALSE(MenuShows());
+
+  Input::PostPointerDown({100, 100}, 1);
+  Input::PostPointerDown({200, 100}, 2);
+  RunFrames(2);
+  EXPECT_FALSE(MenuShows());
+  Input::PostPointerDown({300, 100}, 3);
+  RunFrames(3);  // held: nothing more
+  EXPECT_TRUE(MenuShows());
+  EXPECT_TRUE(InGameDebugMenuListener::IsActivated());
+  EXPECT_EQ(InGameDebugMenuListener::Instance()->GetInGameDebugMenu()->ActiveItem()->Name(),
+            "Console Log");
+
+  for (int finger = 1; finger <= 3; ++finger) Input::PostPointerUp({100.f * finger, 100}, finger);
+  RunFrames(2);
+  EXPECT_TRUE(MenuShows());
+  for (int finger = 1; finger <= 3; ++finger) Input::PostPointerDown({100.f * finger, 100}, finger);
+  RunFrames(2);
+  EXPECT_FALSE(MenuShows());
+  EXPECT_FALSE(InGameDebugMenuListener::IsActivated());
+}
+
+TEST_F(DebugMenuTest, APlayersBuildGivesAnOrdinaryPlayerNoMenuAndATesterOnlyTheConsole) {
+  DebugTools::SetPlayerBuildForTests(true);
+  StartClient();
+  InGameDebugMenuListener::Initialize();
+  SceneObject::Create("LoginCanvas")->AddComponent<Canvas>();
+  InGameDebugMenuListener::Instance()->ToggleDebugMenu();
+  Input::PostKeyDown(KeyCode::G);
+  RunFrames(2);
+  EXPECT_FALSE(InGameDebugMenuListener::Instance()->GetInGameDebugMenu());
+
+  // The server marks the player as testing; shared initialisation hears of it.
+  server.WithPlayer([](Server::Call& call) { call.User().isTestingUser = true; });
+  Flush();
+  SharedInitEvents::OnSharedInitFinished()();
+  Input::PostKeyUp(KeyCode::G);
+  RunFrames(1);
+  Input::PostKeyDown(KeyCode::G);
+  RunFrames(2);
+  EXPECT_TRUE(MenuShows());
+  ASSERT_EQ(InGameDebugMenu::MenuItems().size(), 1u);
+  EXPECT_EQ(InGameDebugMenu::MenuItems()[0]->Name(), "Console Log");
+}
+
+TEST_F(DebugMenuTest, TheConsoleKeepsTheLastHundredLinesInTheirColours) {
+  StartClient();
+  const Ref<VisualLogger> logger = VisualLogger::Instance();
+  logger->HandleLog("first", "", Log::Level::Info);
+  for (int line = 0; line < VisualLogger::kLineLimit; ++line) {
+    logger->HandleLog("line", "", Log::Level::Info);
+  }
+  EXPECT_EQ(logger->MakeConsoleLogString().find("first"), std::string::npos);
+  logger->HandleLog("careful", "at Deal()", Log::Level::Warning);
+  logger->HandleLog("broken", "", Log::Level::Error);
+  const std::string text = logger->MakeConsoleLogString();
+  EXPECT_EQ(std::ranges::count(text, '\n'), VisualLogger::kLineLimit);
+  EXPECT_NE(text.find("<color='yellow'>careful</color>\n<color='red'>broken</color>\n"),
+            std::string::npos);
+  EXPECT_EQ(text.find("at Deal()"), std::string::npos);
+
+  logger->SetShowStackTrace(true);
+  EXPECT_NE(logger->MakeConsoleLogString().find("<color='yellow'>careful</color>\n<size=15>at "
+                                                "Deal()</size>\n"),
+            std::string::npos);
+  logger->ClearLogs();
+  EXPECT_EQ(logger->MakeConsoleLogString(), "");
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
