@@ -68,5 +68,31 @@ TEST_F(DialogActionJourney, ATimedDialogLetsGoAfterItsTimeAndAnUnknownActionIsPa
   EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(50));
 }
 
+TEST_F(DialogActionJourney, TheGuideSpeaksWhereTheTutorialPutsItsBubble) {
+  const auto guide = ActionMessage(1, "ShowGuidedDialog");
+  guide->revertsOnEnded = true;
+  guide->dialogInfo->header = "Hello there!";
+  guide->dialogInfo->body = "I'm Marigold, your host. Tap a room's Play button to join a game.";
+  guide->dialogInfo->characterImage = "host_garden";
+  guide->dialogInfo->requireDismiss = true;
+  guide->dialogInfo->dismissAfterMs = 1000;
+  guide->positionInfo->anchor = Core::Anchor::BottomCenter;
+  guide->positionInfo->yPosition = 150;
+  const auto tutorial = New<TutorialMessage>();
+  tutorial->tutorialId = 51;
+  tutorial->steps = {StepMessage(1, 1, {guide})};
+  server.GameModel<TutorialListMessage>("Tutorials").values.push_back(tutorial);
+  Boot();
+  ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(51));
+  player.WaitFor("tutorial_guide_dialog/BubbleRight/Speech/Text");
+  player.Wait(0.8);
+  player.Screenshot("tutorial_guide");
+  EXPECT_FALSE(player.Sees("tutorial_guide_dialog/BubbleLeft/Speech")) << "one bubble at a time";
+  EXPECT_EQ(player.Read("tutorial_guide_dialog/BubbleRight/Speech/Header"), "Hello there!");
+  WaitRealSeconds(1.5);
+  player.WaitUntil("the end", [] { return !TutorialManager::Instance()->IsUserInTutorial(); }, 2);
+  player.WaitUntilGone("tutorial_guide_dialog/BubbleRight/Speech");
+}
+
 }  // namespace
 }  // namespace Tarnix::Tutorials

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <string>
+
+#include "base/geometry.h"
+#include "base/multicast.h"
+#include "engine/scene/component.h"
+#include "features/tutorials/tutorial_action.h"
+#include "features/tutorials/tutorial_action_info.h"
+#include "protocol/messages/live_ops/placement.gen.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class Image;
+namespace UI {
+class FontController;
+}
+}  // namespace Tarnix
+
+// The guide: a character who speaks in a bubble, placed on the screen where the tutorial says.
+namespace Tarnix::Tutorials {
+
+class ITutorialGuideDialogDataSource : public virtual Object {
+ public:
+  virtual std::string CharacterImageName() const = 0;
+  virtual std::string HeaderText() const = 0;
+  virtual std::string DialogText() const = 0;
+  virtual Vector3 BubbleOffset() const = 0;
+  virtual Core::Direction BubbleDirection() const = 0;
+  virtual Core::Anchor BubbleAnchor() const = 0;
+};
+
+/// Shows the guide at once, over everything, outside the dialog queue; the back key does nothing
+/// while it is up.
+class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::ReusableView>,
+                                                public ITutorialGuideDialogDataSource,
+                                                public UI::IViewShowEndSubscriber {
+ public:
+  TutorialGuideDialogViewController(std::string text, std::string headerText,
+                                    std::string characterName, Vector3 offset,
+                                    Core::Anchor bubbleAnchor, Core::Direction bubbleDirection);
+
+  /// Shows the view of that name now.
+  static void Present(const Ref<TutorialGuideDialogViewController>& controller,
+                      const std::string& dialogName);
+
+  std::string CharacterImageName() const override { return _characterImageName; }
+  std::string HeaderText() const override { return _headerText; }
+  std::string DialogText() const override { return _dialogText; }
+  Vector3 BubbleOffset() const override { return _bubbleOffset; }
+  Core::Direction BubbleDirection() const override { return _bubbleDirection; }
+  Core::Anchor BubbleAnchor() const override { return _bubbleAnchor; }
+
+  bool IsViewShown() const { return _isViewShown; }
+  bool IsViewDismissed() const { return _isViewDismissed; }
+  /// The view has finished appearing.
+  Multicast<void()>& ViewDidShow() { return _viewDidShow; }
+  void DismissView() { Close(); }
+
+  void OnViewShowEnd(SceneObject& view) override { _viewDidShow(); }
+
+ private:
+  void BindBackButton(UI::ViewOwner& view) override;
+  void OnViewCreated(UI::ReusableView& view) override;
+  void OnDismissed() override;
+
+  std::string _characterImageName;
+  std::string _dialogText;
+  std::string _headerText;
+  Core::Direction _bubbleDirection;
+  Core::Anchor _bubbleAnchor;
+  Vector3 _bubbleOffset;
+  bool _isViewShown = false;
+  bool _isViewDismissed = false;
+  Multicast<void()> _viewDidShow;
+};
+
+/// One bubble: the character, the header and the words.
+class TutorialGuideSpeechBubbleView final
+    : public Behaviour,
+      public UI::IConfigurable<Ref<ITutorialGuideDialogDataSource>> {
+ public:
+  static void Describe(Fields<TutorialGuideSpeechBubbleView>& fields);
+  void Configure(const Ref<ITutorialGuideDialogDataSource>& data) override;
+
+ private:
+  Ref<Image> _characterImage;
+  Ref<UI::FontController> _dialogText;
+  Ref<UI::FontController> _headerText;
+};
+
+/// Two bubbles, one facing each way; only one shows.
+class TutorialGuideDialogView final
+    : public Behaviour,
+      public UI::IConfigurable<Ref<ITutorialGuideDialogDataSource>> {
+ public:
+  static void Describe(Fields<TutorialGuideDialogView>& fields);
+  void Configure(const Ref<ITutorialGuideDialogDataSource>& datasource) override;
+  void Refresh();
+  void SetBubbleDirection(Core::Direction direction);
+  void SetBubbleOffset(Vector3 offset);
+  void SetBubbleAnchor(Core::Anchor anchor);
+
+ private:
+  Ref<TutorialGuideSpeechBubbleView> _bubbleFacingRight;
+  Ref<TutorialGuideSpeechBubbleView> _bubbleFacingLeft;
+  Ref<ITutorialGuideDialogDataSource> _datasource;
+};
+
+namespace Actions {
+
+/// The guide says the message's body, under its header, where its placement puts the bubble.
+class TutorialActionShowGuidedDialog final : public TutorialAction,
+                                             public ITutorialActionDialogDataSource {
+ public:
+  void LoadFromMessage(const TutorialActionMessage& message) override;
+  void OnActionStarted() override;
+  void OnActionEnded() override;
+  bool IsExitConditionMet() override { return _dialogInfo.IsExitConditionMet(); }
+  bool IsFinishedLoading() override { return IsViewShown(); }
+
+  bool IsViewShown() const override;
+  bool IsViewDismissed() const override;
+
+ private:
+  void HandleViewDidShow();
+
+  Ref<TutorialGuideDialogViewController> _guideViewController;
+  std::string _dialogName;
+  TutorialActionDialogInfo _dialogInfo{*this};
+  TutorialActionPositionInfo _positionInfo;
+  Subscription _viewDidShow;
+};
+
+}  // namespace Actions
+}  // namespace Tarnix::Tutorials
