@@ -214,8 +214,7 @@ void SocialSignOut(Call& call, const SocialSignOutMessage& request) {
     if (!call.IsPlayer(home)) continue;
     answer->userReloaded = true;
     answer->transferredToGuestAccount = true;
-    call.MoveDeviceDigestTo(device, home,
-                            [](Call& next) { next.Return(*New<SocialSignOutResponseMessage>()); });
+    call.MoveDeviceDigestTo(device, home, [answer](Call& next) { next.Return(*answer); });
   }
   call.Return(*answer);
 }

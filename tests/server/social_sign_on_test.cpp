@@ -1,0 +1,126 @@
+// Signing in with an outside network on the server: only a Facebook profile encrypted for the
+// server, naming the id that the sign-in uses, links an account; an id of another account moves
+// the device there, and signing out brings it home.
+
+#include "client/api/string_ciphers.h"
+#include "engine/storage/data_directory.h"
+#include "protocol/message_factory.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/api/sign_in_parameters.gen.h"
+#include "protocol/messages/core/api/social_sign_on.gen.h"
+#include "protocol/messages/core/collections.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
+#include "server/features/social.h"
+#include "server/game_server.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Server;
+
+class SocialSignOnServerTest : public EngineTest {
+ protected:
+  SocialSignOnServerTest() {
+    server.emplace(ServerOptions{.dataDirectory = DataDirectory::Path() / "players",
+                                 .contentDirectory = engine->Options().contentDirectory,
+                                 .clock = [] { return int64_t{1'700'000'000}; }});
+    token = LogIn("phone");
+  }
+
+  std::string LogIn(const std::string& device) {
+    const auto login = New<LoginMessage>();
+    login->asid = device;
+    return Send(login)->SessionToken();
+  }
+
+  Ref<ResponseMessage> Send(const Ref<IAPIRequest>& request) {
+    request->GetRequestMessage()->st = token;
+    const Bytes bytes = request->Serialize();
+    const WebReply reply =
+        server->Handle({true, "/unity_api.php?messageType=" + request->GetSerializationKey(),
+                        std::string(bytes.begin(), bytes.end())});
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return ProtobufMessage::Deserialize<ResponseMessage>(
+        Bytes(reply.body.begin(), reply.body.end()));
+  }
+
+  /// A sign-in from "phone" with the profile as the client encrypts it.
+  Ref<ResponseMessage> SignIn(const std::string& network, const std::string& socialId,
+                              const std::string& profileJson, const std::string& fbuid = "1001") {
+    auto request = New<SocialSignInMessage>();
+    request->loginMessage = New<LoginMessage>();
+    request->loginMessage->asid = "phone";
+    request->loginMessage->socialIds = New<StringToStringDictionaryMessage>();
+    request->loginMessage->socialIds->data[network] = socialId;
+    auto parameters = New<SocialNetworkSignInParametersMessage>();
+    parameters->facebook = New<FacebookSignInParametersMessage>();
+    parameters->facebook->fbuid = fbuid;
+    parameters->facebook->fbProfile = Core::EncryptRSA::Encrypt(profileJson).value_or("");
+    request->loginMessage->signinParameters = parameters;
+    return Send(request);
+  }
+
+  static std::string Profile(const std::string& id, const std::string& token) {
+    return "{\"id\":\"" + id + "\",\"name\":\"Robin\",\"token_for_business\":\"" + token + "\"}";
+  }
+
+  std::optional<GameServer> server;
+  std::string token;
+};
+
+TEST_F(SocialSignOnServerTest, OnlyAProfileThatNamesTheIdLinksTheAccount) {
+  struct Case {
+    const char* what;
+    std::string network;
+    std::string profile;
+    std::string fbuid;
+  };
+  const std::vector<Case> refused = {
+      {"another token in the profile", "facebook", Profile("1001", "token-b"), "1001"},
+      {"another Facebook id", "facebook", Profile("1002", "token-a"), "1001"},
+      {"no readable profile", "facebook", "", "1001"},
+      {"a network the server can't confirm", "googleplay", Profile("1001", "token-a"), "1001"},
+  };
+  for (const Case& c : refused) {
+    const auto response = SignIn(c.network, "token-a", c.profile, c.fbuid);
+    EXPECT_TRUE(response->HasError()) << c.what;
+  }
+  server->WithPlayer(server->PlayerOf("phone"),
+                     [](Call& call) { EXPECT_EQ(SocialIdsWithAccount(call)->data.size(), 0u); });
+
+  const auto accepted = SignIn("facebook", "token-a", Profile("1001", "token-a"));
+  ASSERT_FALSE(accepted->HasError());
+  const auto answer =
+      As<SocialSignInResponseMessage>(GetContainedMessage(accepted->callResult->returnMessage));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->socialIdsWithSocialAccount->data["facebook"], "token-a");
+}
+
+TEST_F(SocialSignOnServerTest, AnotherAccountsIdMovesTheDeviceAndSigningOutBringsItHome) {
+  const int own = server->PlayerOf("phone");
+  const int other = server->PlayerOf("tablet");
+  server->WithPlayer(other, [](Call& call) { LinkSocialId(call, "facebook", "token-b"); });
+
+  const auto signedIn = SignIn("facebook", "token-b", Profile("1001", "token-b"));
+  ASSERT_FALSE(signedIn->HasError());
+  EXPECT_EQ(server->PlayerOf("phone"), other);
+  EXPECT_TRUE(signedIn->callResult->clearLocalData) << "The client takes the other account whole.";
+  token = signedIn->SessionToken();
+
+  auto signOut = New<SocialSignOutMessage>();
+  signOut->socialIds = New<StringToStringDictionaryMessage>();
+  signOut->socialIds->data["facebook"] = "token-b";
+  const auto signedOut = Send(signOut);
+  ASSERT_FALSE(signedOut->HasError());
+  const auto answer =
+      As<SocialSignOutResponseMessage>(GetContainedMessage(signedOut->callResult->returnMessage));
+  ASSERT_TRUE(answer);
+  EXPECT_TRUE(answer->userReloaded);
+  EXPECT_EQ(server->PlayerOf("phone"), own);
+  EXPECT_EQ(server->PlayerOf("tablet"), other) << "The other device stays where it was.";
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
