@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_group.h"
 #include "features/tutorials/actions/game_actions_ui.h"
+#include "input/touch/selection_manager.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/pointers/bouncing_arrow.h"
 
@@ -54,6 +55,20 @@ TEST_F(GameActionsTest, AHighlightExecutedTwiceKeepsOneArrow) {
   action.Execute();
   ASSERT_EQ(target->GetComponents<UI::BouncingArrowBehaviour>().size(), 1u);
   EXPECT_EQ(target->GetComponent<UI::BouncingArrowBehaviour>()->Direction, Core::Direction::Up);
+}
+
+TEST_F(GameActionsTest, ASelectedObjectRunsItsActionUntilDeselected) {
+  const Ref<SceneObject> tile = SceneObject::Create("Tile");
+  const Ref<SceneObject> panel = SceneObject::Create("Panel");
+  const auto fade = New<GameActionSetCanvasGroupProperties>(std::vector<Ref<SceneObject>>{panel});
+  fade->alpha = 0.2f;
+  tile->AddComponent<PerformActionOnSelectedBehaviour>()->SetAction(fade);
+
+  Core::SelectionManager::Instance()->SelectObject(tile);
+  ASSERT_TRUE(panel->GetComponent<CanvasGroup>());
+  EXPECT_FLOAT_EQ(panel->GetComponent<CanvasGroup>()->Alpha(), 0.2f);
+  Core::SelectionManager::Instance()->Deselect();
+  EXPECT_FALSE(panel->GetComponent<CanvasGroup>());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 namespace Tarnix::Actions {
 
+REGISTER_TYPE(PerformActionOnSelectedBehaviour);
+
 using Core::ComponentExtensions::GetOrAddComponent;
 
 void GameActionSetCanvasGroupProperties::CanvasGroupState::Save(const SceneObject& gameObject) {

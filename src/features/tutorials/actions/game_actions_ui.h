@@ -7,6 +7,7 @@
 #include "base/object.h"
 #include "engine/scene/scene_object.h"
 #include "features/tutorials/actions/game_action.h"
+#include "input/touch/selection_manager.h"
 #include "protocol/messages/live_ops/placement.gen.h"
 #include "ui/visuals/objects/transform_data.h"
 
@@ -104,6 +105,24 @@ class GameActionAddSpotlightToSpotlightContainer final : public IGameAction {
   std::string _spotlightPrefabName;
   UI::TransformData _transformData;
   int _spotlightsLoadingCount = -1;
+};
+
+/// Runs its action while the player has its object selected, and takes it back on deselection.
+class PerformActionOnSelectedBehaviour final : public Behaviour, public Core::ISelectionSubscriber {
+ public:
+  const Ref<IGameAction>& Action() const { return _action; }
+  void SetAction(Ref<IGameAction> action) { _action = std::move(action); }
+
+  void OnManagedSelection() override {
+    if (_action) _action->Execute();
+  }
+  void OnManagedDeselection() override {
+    if (_action) _action->Undo();
+  }
+  bool IsActive() const override { return IsEnabled(); }
+
+ private:
+  Ref<IGameAction> _action;
 };
 
 }  // namespace Tarnix::Actions
