@@ -52,8 +52,8 @@ Ref<ICoroutineHelper> AsyncLoadFBSprite(const Ref<Image>& image, const std::stri
 using ProfilePictureLoader = Delegate<Routine(std::string fbuid, std::string size, Ref<Image> image,
                                               std::string defaultImage, bool forceSquare)>;
 
-/// How the social layer fetches a profile picture. While unset, the default picture is shown.
-// TODO(social): point this at FacebookHelper::DownloadProfileImageForFbuid.
+/// How the social layer fetches a profile picture; its gateway sets this when it starts. While
+/// unset, the default picture is shown.
 ProfilePictureLoader& ProfilePictureHook();
 
 }  // namespace Tarnix::Core::SpriteBehaviourExtensions

@@ -65,6 +65,19 @@ TEST_F(SocialGatewayTest, OnlyWebLinksFromAPictureAnswerAreDownloaded) {
   }
 }
 
+TEST_F(SocialGatewayTest, APictureAnswerGivesTheLinkInsideItsData) {
+  using ProfilePictureLinks::PictureLinkFromAnswer;
+  EXPECT_EQ(
+      PictureLinkFromAnswer(
+          R"({"data": {"height": 50, "is_silhouette": false, "url": "https:\/\/p.example\/a.png"}})"),
+      "https://p.example/a.png");
+  EXPECT_EQ(PictureLinkFromAnswer(R"({"url": "https://p.example/a.png", "data": {}})"),
+            std::nullopt);
+  EXPECT_EQ(PictureLinkFromAnswer(R"({"data": {"url": 7}})"), std::nullopt);
+  EXPECT_EQ(PictureLinkFromAnswer(""), std::nullopt);
+  EXPECT_EQ(PictureLinkFromAnswer(R"({"data": {"url": "unterminated)"), std::nullopt);
+}
+
 TEST_F(SocialGatewayTest, AProfileIsNamedByItsUserNameAtLevelOne) {
   auto record = FakeSocialSdk::Person("7", "Robin Fairweather");
   record.firstName = "Robin";

@@ -258,12 +258,14 @@ void FacebookHelper::RegisterSocialSdkEvents() {
     if (p != kFacebook) return;
     _cachedInvitableFriends.clear();
     _hasCachedInvitableFriends = false;
+    _cachedProfileImages.Clear();
     OnLogoutFailed().Invoke(message);
   });
   on(sdk.LogoutFinished, [this](SocialProvider p) {
     if (p != kFacebook) return;
     _cachedInvitableFriends.clear();
     _hasCachedInvitableFriends = false;
+    _cachedProfileImages.Clear();
     OnLogoutFinished().Invoke();
   });
   on(sdk.GetContactsFailed, [](SocialProvider p, std::string message, bool, std::string) {

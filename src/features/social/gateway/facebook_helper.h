@@ -16,6 +16,12 @@
 #include "features/social/gateway/fb_user_profile.h"
 #include "platform/social/social_sdk.h"
 
+namespace Tarnix {
+class Image;
+class Sprite;
+class SpriteRenderer;
+}  // namespace Tarnix
+
 namespace Tarnix::Social {
 
 /// The app events that the game can tell Facebook of.
@@ -213,6 +219,23 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   std::string GraphProfilePictureUrlForFbuid(const std::string& fbuid, const std::string& size,
                                              bool forceSquare) const;
 
+  // Pictures. Each routine may be run by the caller and waited for; the inner loads run on this
+  // object, so that stopping the caller leaves a begun download to finish and set the picture.
+  /// Downloads into the picture cache, under the address given. A Graph address is asked for its
+  /// picture's link first; only HTTP and HTTPS links are followed.
+  Routine DownloadImage(std::string url);
+  Routine DownloadProfileImage(std::string url, Ref<Image> profileImage, std::string defaultImage);
+  Routine DownloadProfileSprite(std::string url, Ref<SpriteRenderer> profileSprite,
+                                std::string defaultImage);
+  Routine DownloadProfileImageForFbuid(std::string fbuid, std::string size, Ref<Image> profileImage,
+                                       std::string defaultImage, bool forceSquare);
+  Routine DownloadProfileSpriteForFbuid(std::string fbuid, std::string size,
+                                        Ref<SpriteRenderer> profileSprite, std::string defaultImage,
+                                        bool forceSquare);
+  Routine LoadDefaultSpriteForFbuid(std::string defaultImage);
+  /// Emptied at every logout.
+  void ClearCachedProfileImages() { _cachedProfileImages.Clear(); }
+
   // Friends, app requests and app links. The friends' lists ask for "user_friends" first; the
   // app requests log in first.
   bool HasFriendPermission() const;
@@ -277,6 +300,8 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
 
   // What the friends operations keep between calls.
   OrderedMap<AppEventType, std::string> _appEventStringMap;
+  OrderedMap<std::string, Ref<Sprite>> _cachedProfileImages;
+  OrderedMap<std::string, Ref<Sprite>> _cachedDefaultImages;
   std::vector<Ref<FBUserProfile>> _cachedInvitableFriends;
   bool _hasCachedInvitableFriends = false;
   int64_t _cachedInvitableFriendsTimestamp = 0;

@@ -3,9 +3,17 @@
 #include <cctype>
 #include <optional>
 
+#include "assets/downloads/download_manager.h"
+#include "assets/manager/asset_manager.h"
+#include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
 #include "base/static.h"
 #include "client/models/facebook_friends.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/texture.h"
+#include "engine/net/http.h"
+#include "engine/ui/image.h"
 #include "features/social/gateway/facebook_helper.h"
 
 namespace Tarnix::Social {
@@ -79,6 +87,13 @@ std::string FacebookHelper::GraphProfilePictureUrlForFbuid(const std::string& fb
 }
 
 void FacebookHelper::InstallClientHooks() {
+  Core::SpriteBehaviourExtensions::ProfilePictureHook() = [](std::string fbuid, std::string size,
+                                                             Ref<Image> image,
+                                                             std::string defaultImage,
+                                                             bool forceSquare) {
+    return FacebookHelper::Instance()->DownloadProfileImageForFbuid(
+        std::move(fbuid), std::move(size), std::move(image), std::move(defaultImage), forceSquare);
+  };
   auto& hooks = Core::FacebookHooks::Current();
   hooks.hasFriendPermission = [] { return FacebookHelper::Instance()->HasFriendPermission(); };
   hooks.myAccessToken = [] { return FacebookHelper::Instance()->MyAccessToken().value_or(""); };
@@ -86,6 +101,202 @@ void FacebookHelper::InstallClientHooks() {
     return FacebookHelper::Instance()->GraphProfilePictureUrlForFbuid(
         fbuid, FacebookImageSizeConstants::kFacebookImageSizeSquare, true);
   };
+}
+
+}  // namespace Tarnix::Social
+
+namespace Tarnix::Social {
+namespace {
+
+/// Reads a JSON text's string at `pos` (at its opening quote), or nothing.
+std::optional<std::string> ReadString(std::string_view json, size_t& pos) {
+  if (pos >= json.size() || json[pos] != '"') return std::nullopt;
+  std::string text;
+  for (++pos; pos < json.size(); ++pos) {
+    const char c = json[pos];
+    if (c == '"') {
+      ++pos;
+      return text;
+    }
+    if (c != '\\') {
+      text += c;
+      continue;
+    }
+    if (++pos >= json.size()) return std::nullopt;
+    switch (json[pos]) {
+      case 'n':
+        text += '\n';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case 'b':
+        text += '\b';
+        break;
+      case 'f':
+        text += '\f';
+        break;
+      case 'u':
+        return std::nullopt;  // no picture link needs one
+      default:
+        text += json[pos];
+    }
+  }
+  return std::nullopt;
+}
+
+void SkipSpace(std::string_view json, size_t& pos) {
+  while (pos < json.size() && std::isspace(static_cast<unsigned char>(json[pos]))) ++pos;
+}
+
+/// Skips one value; false when the text isn't JSON there.
+bool SkipValue(std::string_view json, size_t& pos, int depth = 0) {
+  SkipSpace(json, pos);
+  if (pos >= json.size() || depth > 32) return false;
+  const char c = json[pos];
+  if (c == '"') return ReadString(json, pos).has_value();
+  if (c == '{' || c == '[') {
+    const char close = c == '{' ? '}' : ']';
+    ++pos;
+    SkipSpace(json, pos);
+    if (pos < json.size() && json[pos] == close) return ++pos, true;
+    while (true) {
+      if (c == '{') {
+        SkipSpace(json, pos);
+        if (!ReadString(json, pos)) return false;
+        SkipSpace(json, pos);
+        if (pos >= json.size() || json[pos++] != ':') return false;
+      }
+      if (!SkipValue(json, pos, depth + 1)) return false;
+      SkipSpace(json, pos);
+      if (pos >= json.size()) return false;
+      if (json[pos] == close) return ++pos, true;
+      if (json[pos++] != ',') return false;
+    }
+  }
+  while (pos < json.size() &&
+         std::string_view(",}] \t\r\n").find(json[pos]) == std::string_view::npos)
+    ++pos;
+  return true;
+}
+
+/// The member `name` of the object at `pos`, as the position of its value.
+std::optional<size_t> FindMember(std::string_view json, size_t pos, std::string_view name) {
+  SkipSpace(json, pos);
+  if (pos >= json.size() || json[pos] != '{') return std::nullopt;
+  ++pos;
+  while (true) {
+    SkipSpace(json, pos);
+    const auto key = ReadString(json, pos);
+    if (!key) return std::nullopt;
+    SkipSpace(json, pos);
+    if (pos >= json.size() || json[pos++] != ':') return std::nullopt;
+    SkipSpace(json, pos);
+    if (*key == name) return pos;
+    if (!SkipValue(json, pos)) return std::nullopt;
+    SkipSpace(json, pos);
+    if (pos >= json.size() || json[pos++] != ',') return std::nullopt;
+  }
+}
+
+}  // namespace
+
+namespace ProfilePictureLinks {
+
+std::optional<std::string> PictureLinkFromAnswer(std::string_view answer) {
+  const auto data = FindMember(answer, 0, "data");
+  if (!data) return std::nullopt;
+  auto url = FindMember(answer, *data, "url");
+  if (!url) return std::nullopt;
+  return ReadString(answer, *url);
+}
+
+}  // namespace ProfilePictureLinks
+
+Routine FacebookHelper::DownloadImage(std::string url) {
+  if (url.empty()) co_return;
+  std::string link = url;
+  if (url.starts_with(ProfilePictureLinks::GraphBaseAddress())) {
+    const auto transfer = Http::Send({.url = url});
+    co_await Wait(transfer);
+    const auto& response = transfer->Response();
+    if (!response.Succeeded() || response.body.empty()) co_return;
+    const auto found = ProfilePictureLinks::PictureLinkFromAnswer(response.body);
+    if (!found) co_return;
+    link = *found;
+  }
+  // The link comes from outside: nothing but a web address is fetched.
+  if (!ProfilePictureLinks::IsDownloadableLink(link)) co_return;
+  const auto request = Core::DownloadManager::Instance()->DownloadAsset<Texture>(link, false);
+  co_await Wait([request] { return request->IsFinished(); });
+  const auto texture = request->Error().empty() ? request->DownloadAsset() : nullptr;
+  if (texture && !_cachedProfileImages.Contains(url)) {
+    _cachedProfileImages[url] = New<Sprite>(texture);
+  }
+}
+
+Routine FacebookHelper::LoadDefaultSpriteForFbuid(std::string defaultImage) {
+  if (defaultImage.empty() || _cachedDefaultImages.Contains(defaultImage)) co_return;
+  const auto request = Core::AssetManager::Load<Sprite>(defaultImage);
+  co_await Wait(request);
+  const auto sprite = request->Asset<Sprite>();
+  if (sprite && !_cachedDefaultImages.Contains(defaultImage)) {
+    _cachedDefaultImages[defaultImage] = sprite;
+  }
+}
+
+Routine FacebookHelper::DownloadProfileImage(std::string url, Ref<Image> profileImage,
+                                             std::string defaultImage) {
+  if (!url.empty() && !_cachedProfileImages.Contains(url)) {
+    co_await Wait(StartRoutine(DownloadImage(url)));
+  }
+  if (const auto sprite = _cachedProfileImages.GetOr(url)) {
+    if (profileImage) profileImage->SetSprite(sprite);
+    co_return;
+  }
+  co_await LoadDefaultSpriteForFbuid(defaultImage);
+  if (profileImage) profileImage->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
+}
+
+Routine FacebookHelper::DownloadProfileSprite(std::string url, Ref<SpriteRenderer> profileSprite,
+                                              std::string defaultImage) {
+  if (!url.empty() && !_cachedProfileImages.Contains(url)) {
+    co_await Wait(StartRoutine(DownloadImage(url)));
+  }
+  if (const auto sprite = _cachedProfileImages.GetOr(url)) {
+    if (profileSprite) profileSprite->SetSprite(sprite);
+    co_return;
+  }
+  co_await LoadDefaultSpriteForFbuid(defaultImage);
+  if (profileSprite) profileSprite->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
+}
+
+Routine FacebookHelper::DownloadProfileImageForFbuid(std::string fbuid, std::string size,
+                                                     Ref<Image> profileImage,
+                                                     std::string defaultImage, bool forceSquare) {
+  if (fbuid.empty()) {
+    co_await Wait(StartRoutine(LoadDefaultSpriteForFbuid(defaultImage)));
+    if (profileImage) profileImage->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
+    co_return;
+  }
+  co_await Wait(StartRoutine(DownloadProfileImage(
+      GraphProfilePictureUrlForFbuid(fbuid, size, forceSquare), profileImage, defaultImage)));
+}
+
+Routine FacebookHelper::DownloadProfileSpriteForFbuid(std::string fbuid, std::string size,
+                                                      Ref<SpriteRenderer> profileSprite,
+                                                      std::string defaultImage, bool forceSquare) {
+  if (fbuid.empty()) {
+    if (defaultImage.empty()) co_return;
+    co_await Wait(StartRoutine(LoadDefaultSpriteForFbuid(defaultImage)));
+    if (profileSprite) profileSprite->SetSprite(_cachedDefaultImages.GetOr(defaultImage));
+    co_return;
+  }
+  co_await Wait(StartRoutine(DownloadProfileSprite(
+      GraphProfilePictureUrlForFbuid(fbuid, size, forceSquare), profileSprite, defaultImage)));
 }
 
 }  // namespace Tarnix::Social

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Tarnix::Social {
 
@@ -27,6 +29,9 @@ std::string EscapeForAddress(const std::string& text);
 /// Whether a link from a picture answer may be downloaded: only "http" and "https" addresses
 /// with a host.
 bool IsDownloadableLink(const std::string& link);
+
+/// The picture's link in a Graph picture answer: the text of "url" inside the object "data".
+std::optional<std::string> PictureLinkFromAnswer(std::string_view answer);
 
 }  // namespace ProfilePictureLinks
 }  // namespace Tarnix::Social
