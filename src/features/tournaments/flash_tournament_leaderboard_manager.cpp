@@ -9,6 +9,7 @@
 #include "core/time/time_utils.h"
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/game_customization_manager.h"
+#include "features/social/facebook_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
 #include "platform/diagnostics/crash_reporter.h"
@@ -29,7 +30,8 @@ int SelectedCustomizationToDisplay() {
 
 void LeaveErrorBreadcrumb(const Ref<ResponseMessage>& response) {
   const Ref<ErrorMessage> error = response ? response->GetErrorMessage() : nullptr;
-  if (error) Core::CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + error->message);
+  if (error)
+    Core::CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + error->message);
 }
 
 Static<int64_t> flashLeaderboardLastRequest;
@@ -65,8 +67,7 @@ std::optional<std::string> UserFlashTournamentLeaderboardData::UserName() const 
 }
 
 std::optional<std::string> UserFlashTournamentLeaderboardData::FbUserId() const {
-  // TODO(social): the player's own id on the social network, once signing in there is built.
-  return IsPlayer() ? std::string() : _message->fbuid;
+  return IsPlayer() ? Social::FacebookManager::Instance()->GetMyUserId() : _message->fbuid;
 }
 
 bool UserFlashTournamentLeaderboardData::IsPlayer() const {
@@ -102,7 +103,7 @@ int BracketLeaderboardCache::GetWinningTeamId(int bracketId) {
   const int own = GetUserTeamId(bracketId);
   const int other = GetOtherTeamId(bracketId);
   return GetTotalScoreForTeam(bracketId, other) > GetTotalScoreForTeam(bracketId, own) ? other
-                                                                                         : own;
+                                                                                       : own;
 }
 
 int BracketLeaderboardCache::GetTotalScoreForTeam(int bracketId, int teamId) {

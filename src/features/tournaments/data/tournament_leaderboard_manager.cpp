@@ -10,6 +10,7 @@
 #include "core/time/time_utils.h"
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/game_customization_manager.h"
+#include "features/social/facebook_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/tournaments/tournament_manager.h"
@@ -69,7 +70,8 @@ std::string UserTournamentLeaderboardData::DisplayName() const {
   if (!IsPlayer()) {
     return _message->userName.empty() ? AppSharedStrings::GeneralGuest() : _message->userName;
   }
-  // TODO(social): the profile's full name while the player is signed in to the social network.
+  const auto facebook = Social::FacebookManager::Instance();
+  if (facebook->IsConnected()) return facebook->GetMyProfile()->Fullname();
   const std::string custom = TournamentManagerFactory::GetManager()->CustomUserName();
   if (!custom.empty()) return custom;
   if (!_message->userName.empty()) return _message->userName;
@@ -77,8 +79,7 @@ std::string UserTournamentLeaderboardData::DisplayName() const {
 }
 
 std::string UserTournamentLeaderboardData::FbUserId() const {
-  // TODO(social): the player's own id on the social network, once signing in there is built.
-  return IsPlayer() ? std::string() : _message->fbuid;
+  return IsPlayer() ? Social::FacebookManager::Instance()->GetMyUserId() : _message->fbuid;
 }
 
 int UserTournamentLeaderboardData::UserLevel() const {

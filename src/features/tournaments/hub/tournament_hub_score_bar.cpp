@@ -9,6 +9,7 @@
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
+#include "features/social/facebook_manager.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "game/data/tournaments/tournament_match_user_data.h"
 #include "ui/text/font_controller.h"
@@ -66,8 +67,8 @@ void TournamentHubScoreBarView::Refresh() {
   _hasHighScore = _dataSource->HasPreviousHighScore();
   if (_hasHighScore) _highScoreLabel->SetText(_dataSource->GetPreviousHighScore());
   _currentHighScoreBadgeContainer->SetActive(_dataSource->ShouldShowCurrentHighScoreBadge());
-  Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
-      _avatarImage, _dataSource->FacebookUserId(), _defaultTournamentAvatarImageName, "normal");
+  Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(_avatarImage, _dataSource->FacebookUserId(),
+                                                     _defaultTournamentAvatarImageName, "normal");
   _playerProfilesView->Configure(_dataSource->PlayerProfilesViewDataSource(),
                                  _dataSource->PlayerProfilesViewDelegate());
 }
@@ -146,7 +147,8 @@ void TournamentHubScoreBarViewController::PlayAnimation() {
   _view->PlayScoreAnimation(start, end);
   if (PreviousHighScore() < end) _view->PlayNewHighScoreAnimation();
   const auto leaderboards = Leaderboards();
-  const int previous = leaderboards ? leaderboards->GetPreviousRankForTournament(_tournamentId.Id()) : 0;
+  const int previous =
+      leaderboards ? leaderboards->GetPreviousRankForTournament(_tournamentId.Id()) : 0;
   const int rank = PlayerRank();
   _view->PlayRankAnimation(previous != 0 ? previous : rank, rank);
 }
@@ -185,8 +187,8 @@ int TournamentHubScoreBarViewController::GroupId() const {
 
 static Ref<UserTournamentLeaderboardData> PlayerEntryOf(int groupId) {
   const auto leaderboards = Leaderboards();
-  const auto entry = leaderboards ? leaderboards->GetCurrentLeaderboardPlayerData(groupId, false)
-                                  : nullptr;
+  const auto entry =
+      leaderboards ? leaderboards->GetCurrentLeaderboardPlayerData(groupId, false) : nullptr;
   return entry ? entry : New<UserTournamentLeaderboardData>();
 }
 
@@ -202,8 +204,9 @@ std::string TournamentHubScoreBarViewController::RankLabel() const {
   const int rank = PlayerRank();
   if (rank < 1) return Core::AppStrings::Instance()->StringForKey("TOURNAMENT:NO_RANK:LABEL");
   const auto leaderboards = Leaderboards();
-  const int previous =
-      _isHubViewAnimated && leaderboards ? leaderboards->GetPreviousRankForTournament(_tournamentId.Id()) : 0;
+  const int previous = _isHubViewAnimated && leaderboards
+                           ? leaderboards->GetPreviousRankForTournament(_tournamentId.Id())
+                           : 0;
   return N0(previous != 0 ? previous : rank);
 }
 
@@ -224,22 +227,23 @@ bool TournamentHubScoreBarViewController::ShouldShowCurrentHighScoreBadge() cons
 }
 
 std::string TournamentHubScoreBarViewController::FacebookUserId() const {
-  // TODO(social): the signed-in social network's user id.
-  return {};
+  return Social::FacebookManager::Instance()->GetMyUserId();
 }
 
 std::string TournamentHubScoreBarViewController::GetBadgeText(int index) const {
   const auto leaderboards = Leaderboards();
-  const auto board = leaderboards ? leaderboards->GetCurrentLeaderboardForTournamentGroup(GroupId(), false)
-                                  : TournamentLeaderboardRows{};
+  const auto board = leaderboards
+                         ? leaderboards->GetCurrentLeaderboardForTournamentGroup(GroupId(), false)
+                         : TournamentLeaderboardRows{};
   const int rank = index < static_cast<int>(board.size()) ? board[index]->Rank() : index + 1;
   return Core::StringUtils::GetOrdinalNumber(rank);
 }
 
 void TournamentHubScoreBarViewController::ConfigureAvatarImage(const Ref<Image>& image, int index) {
   const auto leaderboards = Leaderboards();
-  const auto board = leaderboards ? leaderboards->GetCurrentLeaderboardForTournamentGroup(GroupId(), false)
-                                  : TournamentLeaderboardRows{};
+  const auto board = leaderboards
+                         ? leaderboards->GetCurrentLeaderboardForTournamentGroup(GroupId(), false)
+                         : TournamentLeaderboardRows{};
   const std::string fbuid = index < static_cast<int>(board.size()) ? board[index]->FbUserId() : "";
   Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
       image, fbuid, _view ? _view->GetDefaultTournamentAvatarImageName() : std::string(), "large");

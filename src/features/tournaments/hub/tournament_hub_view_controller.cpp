@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "features/economy/ads/rewarded_video_ads.h"
+#include "features/social/facebook_manager.h"
 #include "features/tournaments/dialogs/tournament_name_dialogs.h"
 #include "features/tournaments/dialogs/tournament_small_dialogs.h"
 #include "features/tutorials/tutorial_manager.h"
@@ -308,8 +309,7 @@ std::string TournamentHubViewController::TournamentCost() const {
 }
 
 std::string TournamentHubViewController::FacebookUserId() const {
-  // TODO(social): the signed-in social network's user id.
-  return {};
+  return Social::FacebookManager::Instance()->GetMyUserId();
 }
 
 int64_t TournamentHubViewController::RemainingTournamentTime() const {
@@ -437,7 +437,8 @@ void TournamentHubViewController::OnTournamentLeaderboardButtonPressed() {
 }
 
 bool TournamentHubViewController::SetCustomizedNameIfNecessary() {
-  // TODO(social): a player connected to the social network keeps its profile's name.
+  // A player connected to the social network keeps its profile's name.
+  if (Social::FacebookManager::Instance()->IsConnected()) return false;
   if (!TournamentManagerFactory::GetManager()->CustomUserName().empty()) return false;
   const Weak<TournamentHubViewController> weak(Ref<TournamentHubViewController>(this));
   TournamentEnterNameViewController::Present(

@@ -6,6 +6,7 @@
 #include "core/time/time_utils.h"
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/game_customization_manager.h"
+#include "features/social/facebook_manager.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
@@ -40,8 +41,7 @@ std::optional<std::string> UserSuperTournamentLeaderboardData::UserName() const 
 }
 
 std::optional<std::string> UserSuperTournamentLeaderboardData::FbUserId() const {
-  // TODO(social): the player's own id on the social network, once signing in there is built.
-  return IsPlayer() ? std::string() : _message->fbuid;
+  return IsPlayer() ? Social::FacebookManager::Instance()->GetMyUserId() : _message->fbuid;
 }
 
 bool UserSuperTournamentLeaderboardData::IsPlayer() const {
@@ -131,7 +131,8 @@ void GetSuperTournamentLeaderboardApiRequestHandler::OnAPIRequestSuccess(
 void GetSuperTournamentLeaderboardApiRequestHandler::OnAPIRequestError(
     const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
   const Ref<ErrorMessage> error = response ? response->GetErrorMessage() : nullptr;
-  if (error) Core::CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + error->message);
+  if (error)
+    Core::CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + error->message);
   if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
 }
 
