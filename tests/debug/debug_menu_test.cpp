@@ -1,6 +1,7 @@
 #include "debug/debug_menu.h"
 
 #include "client/init/boot_events.h"
+#include "debug/service_views.h"
 #include "debug/visual_logger.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
@@ -95,6 +96,20 @@ TEST_F(DebugMenuTest, TheConsoleKeepsTheLastHundredLinesInTheirColours) {
             std::string::npos);
   logger->ClearLogs();
   EXPECT_EQ(logger->MakeConsoleLogString(), "");
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
+
+namespace Tarnix::Testing {
+namespace {
+
+TEST(DebugCsToolsViewTest, TheUserIdStaysOneValueOfTheToolsAddress) {
+  using Core::DebugCsToolsView;
+  EXPECT_EQ(DebugCsToolsView::CsToolUrl("https", "qa.example", "1234"),
+            "https://qa.example/cs/cs_tool.php?userId=1234");
+  EXPECT_EQ(DebugCsToolsView::CsToolUrl("https", "qa.example", "7&admin=1#x/../y"),
+            "https://qa.example/cs/cs_tool.php?userId=7%26admin%3D1%23x%2F..%2Fy");
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   ExpectServerAgrees();
   EXPECT_EQ(server.ReceivedEvents<DebugCurrencyChangeEventMessage>().size(), 1u);
 
+  player.Tap("Items/User Level");
+  player.Screenshot("debug_menu_level");
+  player.Tap("Items/CS Tools");
+  EXPECT_TRUE(player.SeesText("LOCAL") || player.SeesText("PROD"));
+  player.Screenshot("debug_menu_cs_tools");
+
   player.Tap("Items/Performance Tests");
   player.Screenshot("debug_menu_performance");
   player.Tap("Run the tests");
