@@ -2,8 +2,8 @@
 // nothing by themselves, and listen from their start until their end; an action that doesn't
 // revert keeps listening after its step.
 
-#include <functional>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "base/subscription.h"
@@ -46,13 +46,20 @@ class ButtonWait : public TutorialAction {
   void Listen(TButton& button);
   void StopListening() {
     _presses.Clear();
-    for (const auto& stop : std::exchange(_stops, {})) stop();
+    if constexpr (!std::is_same_v<TButton, Button>) {
+      for (const Weak<TButton>& weakButton : std::exchange(_listened, {})) {
+        if (const Ref<TButton> button = weakButton.Lock()) {
+          button->RemoveListener(Bind(this, &ButtonWait::HandleButtonClicked));
+        }
+      }
+    }
   }
 
   Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
   bool _buttonPressed = false;
   Subscriptions _presses;
-  std::vector<std::function<void()>> _stops;
+  /// The buttons whose listeners are removed by hand.
+  std::vector<Weak<TButton>> _listened;
 };
 
 template <>
@@ -62,20 +69,14 @@ void ButtonWait<Button>::Listen(Button& button) {
 
 template <>
 void ButtonWait<Core::ColliderButton>::Listen(Core::ColliderButton& button) {
-  const Delegate<void()> handler = Bind(this, &ButtonWait::HandleButtonClicked);
-  button.AddListener(handler);
-  _stops.push_back([weakButton = Weak<Core::ColliderButton>(&button), handler] {
-    if (const auto button = weakButton.Lock()) button->RemoveListener(handler);
-  });
+  button.AddListener(Bind(this, &ButtonWait::HandleButtonClicked));
+  _listened.emplace_back(&button);
 }
 
 template <>
 void ButtonWait<Core::PointerUpButton>::Listen(Core::PointerUpButton& button) {
-  const Delegate<void()> handler = Bind(this, &ButtonWait::HandleButtonClicked);
-  button.AddListener(handler);
-  _stops.push_back([weakButton = Weak<Core::PointerUpButton>(&button), handler] {
-    if (const auto button = weakButton.Lock()) button->RemoveListener(handler);
-  });
+  button.AddListener(Bind(this, &ButtonWait::HandleButtonClicked));
+  _listened.emplace_back(&button);
 }
 
 class TutorialActionWaitOnButtonPressed final : public ButtonWait<Button> {};
