@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/delegate.h"
+#include "base/ordered_map.h"
+#include "features/social/foreign_user_info.h"
+
+namespace Tarnix {
+class Image;
+}
+namespace Tarnix::Core {
+class CoroutineHelper;
+}
+
+namespace Tarnix::Social {
+
+/// Puts another player's picture on an image: their network picture when they have a network id,
+/// else their default one. The image stays hidden until its picture has loaded, and a new picture
+/// for an image stops the one still loading for it.
+class ProfilePictureUtils final {
+ public:
+  using GetDefaultProfilePicture = Delegate<std::string(const ForeignUserInfo& userInfo)>;
+
+  static ProfilePictureUtils& Instance();
+
+  void SetupProfilePicture(const Ref<Image>& profilePicture, const ForeignUserInfo& userInfo,
+                           const GetDefaultProfilePicture& defaultProfilePicture);
+  bool ShouldLoadFBPicture(const ForeignUserInfo& userInfo) const;
+  void LoadFBPicture(const Ref<Image>& profilePicture, const ForeignUserInfo& userInfo,
+                     const std::string& defaultImage);
+
+ private:
+  /// The picture routine running for each image, by the image's identity.
+  OrderedMap<uintptr_t, Ref<Core::CoroutineHelper>> _coroutineHelpers;
+};
+
+}  // namespace Tarnix::Social
