@@ -1,0 +1,196 @@
+#include "features/social/dialogs/item_request_dialog.h"
+
+#include <algorithm>
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/controls/selectable.h"
+#include "engine/ui/controls/toggle.h"
+#include "engine/ui/image.h"
+#include "features/social/gateway/fb_user_profile.h"
+#include "features/social/gifting/fb_gifting_model.h"
+#include "game/data/app_constants.h"
+#include "ui/collections/collection_view.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::Social {
+
+using namespace UI;
+
+void SocialRequestRecipientRowView::Describe(Fields<SocialRequestRecipientRowView>& fields) {
+  using V = SocialRequestRecipientRowView;
+  fields.Required("nameLabel", &V::_nameLabel);
+  fields.Optional("profileImage", &V::_profileImage);
+  fields.Optional("defaultSpriteName", &V::_defaultSpriteName);
+  fields.Required("toggle", &V::_toggle);
+  fields.Method("OnRecipientRowSelected", &V::OnRecipientRowSelected);
+}
+REGISTER_TYPE(SocialRequestRecipientRowView);
+
+void SocialRequestRecipientRowView::Configure(const SocialRequestRecipientRowViewConfig& config) {
+  _viewDelegate = nullptr;  // setting the box from here is no choice of the player's
+  _nameLabel->SetText(config.rowViewDataSource.Name);
+  _toggle->SetIsOnWithoutNotify(config.isSelected);
+  _viewDelegate = config.rowViewDelegate;
+  if (_pictureDownload) _pictureDownload->Stop();
+  _pictureDownload = nullptr;
+  if (_profileImage && !config.rowViewDataSource.Fbuid.empty())
+    _pictureDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
+        _profileImage, config.rowViewDataSource.Fbuid, _defaultSpriteName, "square");
+}
+
+void SocialRequestRecipientRowView::OnRecipientRowSelected() {
+  if (_viewDelegate) _viewDelegate->OnRowSelected(Index(), _toggle->IsOn());
+}
+
+SocialRequestCollectionViewController::SocialRequestCollectionViewController(
+    std::vector<Ref<IFBUserProfile>> requestableFriends, Ref<CollectionView> collectionView,
+    Ref<ISocialCollectionViewControllerDelegate> delegate)
+    : _requestableFriends(std::move(requestableFriends)),
+      _collectionView(std::move(collectionView)),
+      _delegate(std::move(delegate)) {}
+
+void SocialRequestCollectionViewController::ReloadData() {
+  SelectedIndexes.clear();
+  if (!_collectionView) return;
+  _collectionView->SetElementCallbackSubscriber(this);
+  _collectionView->SetDataProvider(this);
+  _collectionView->ReloadData();
+}
+
+void SocialRequestCollectionViewController::Dismiss() {
+  SelectedIndexes.clear();
+  if (_collectionView) {
+    _collectionView->SetDataProvider(nullptr);
+    _collectionView->SetElementCallbackSubscriber(nullptr);
+  }
+  _collectionView = nullptr;
+  _delegate = nullptr;
+}
+
+void SocialRequestCollectionViewController::OnSetupElement(ICollectionViewElement& element) {
+  const auto row = dynamic_cast<SocialRequestRecipientRowView*>(&element);
+  const int index = element.Index();
+  if (!row || index < 0 || index >= GetElementsCount()) return;
+  const auto& profile = _requestableFriends[static_cast<size_t>(index)];
+  const bool selected =
+      std::find(SelectedIndexes.begin(), SelectedIndexes.end(), index) != SelectedIndexes.end();
+  row->Configure({.rowViewDataSource = {.Name = profile->Fullname(), .Fbuid = profile->Fbuid()},
+                  .rowViewDelegate = this,
+                  .isSelected = selected});
+}
+
+void SocialRequestCollectionViewController::OnRowSelected(int index, bool selected) {
+  const auto found = std::find(SelectedIndexes.begin(), SelectedIndexes.end(), index);
+  if (selected && found == SelectedIndexes.end()) SelectedIndexes.push_back(index);
+  if (!selected && found != SelectedIndexes.end()) SelectedIndexes.erase(found);
+  if (_delegate) _delegate->HandleRowSelected(index, selected);
+}
+
+void SocialRequestView::Describe(Fields<SocialRequestView>& fields) {
+  using V = SocialRequestView;
+  fields.Required("requestItemName", &V::_requestItemName);
+  fields.Optional("requestItemImage", &V::_requestItemImage);
+  fields.Required("collectionView", &V::_collectionView);
+  fields.Required("requestButton", &V::_requestButton);
+  fields.Method("OnRequestButtonPressed", &V::OnRequestButtonPressed);
+}
+REGISTER_TYPE(SocialRequestView);
+
+void SocialRequestView::OnWake() {
+  if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
+    _viewShowHideHelper = owner->ShowHideHelper();
+    _viewShowHideHelper->Subscribe(this);
+  }
+}
+
+void SocialRequestView::OnDestroy() {
+  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+  _viewShowHideHelper = nullptr;
+}
+
+void SocialRequestView::Configure(Ref<ISocialRequestViewDelegate> delegate,
+                                  Ref<ISocialRequestViewDataSource> dataSource) {
+  _delegate = std::move(delegate);
+  _dataSource = std::move(dataSource);
+  const auto item = _dataSource->ItemProvider();
+  _requestItemName->SetText(item->SocialRequestItemName());
+  if (_requestItemImage)
+    Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+        _requestItemImage, item->SocialRequestItemImage(), nullptr, true, true);
+  RefreshRequestButton();
+}
+
+void SocialRequestView::RefreshRequestButton() {
+  if (_dataSource) _requestButton->SetInteractable(_dataSource->ShouldEnableRequestButton());
+}
+
+void SocialRequestView::OnViewShowBegin(SceneObject&) {
+  if (_delegate) _delegate->PresentFriendList(_collectionView);
+}
+
+void SocialRequestView::OnRequestButtonPressed() {
+  if (_delegate) _delegate->SendItemRequestToFriends();
+}
+
+SocialRequestViewController::SocialRequestViewController(
+    Ref<ISocialRequestItemProvider> itemProvider,
+    std::vector<Ref<IFBUserProfile>> requestableFriendList)
+    : DialogController(kViewPrefabName),
+      _itemProvider(std::move(itemProvider)),
+      _requestableFriendList(std::move(requestableFriendList)) {
+  // Ordinal order, byte by byte: capitals before small letters, the empty name first.
+  std::stable_sort(_requestableFriendList.begin(), _requestableFriendList.end(),
+                   [](const Ref<IFBUserProfile>& a, const Ref<IFBUserProfile>& b) {
+                     return (a ? a->Fullname() : std::string()) <
+                            (b ? b->Fullname() : std::string());
+                   });
+}
+
+void SocialRequestViewController::Present(const Ref<SocialRequestViewController>& controller,
+                                          ViewPresentation type) {
+  ViewPresenter::Present(controller, type);
+}
+
+void SocialRequestViewController::OnViewCreated(Dialog& dialog) {
+  _socialRequestView = dialog.GetComponent<SocialRequestView>();
+  _socialRequestView->Configure(this, this);
+}
+
+void SocialRequestViewController::OnDismissed() {
+  if (_collectionViewController) _collectionViewController->Dismiss();
+  _collectionViewController = nullptr;
+  _socialRequestView = nullptr;
+}
+
+bool SocialRequestViewController::ShouldEnableRequestButton() const {
+  return _collectionViewController && !_collectionViewController->SelectedIndexes.empty();
+}
+
+void SocialRequestViewController::PresentFriendList(const Ref<CollectionView>& listContainer) {
+  _collectionViewController =
+      New<SocialRequestCollectionViewController>(_requestableFriendList, listContainer, this);
+  _collectionViewController->ReloadData();
+  if (_socialRequestView) _socialRequestView->RefreshRequestButton();
+}
+
+void SocialRequestViewController::HandleRowSelected(int index, bool) {
+  if (index >= 0 && index < static_cast<int>(_requestableFriendList.size()) && _socialRequestView)
+    _socialRequestView->RefreshRequestButton();
+}
+
+void SocialRequestViewController::SendItemRequestToFriends() {
+  if (!ShouldEnableRequestButton()) return;
+  std::vector<std::string> recipients;
+  for (const int index : _collectionViewController->SelectedIndexes)
+    if (index >= 0 && index < static_cast<int>(_requestableFriendList.size()))
+      recipients.push_back(_requestableFriendList[static_cast<size_t>(index)]->Fbuid());
+  FBGiftingModel::Instance()->SendRequests(
+      recipients, Game::AppConstants::Instance()->FbTimeLimitPerRequest(),
+      _itemProvider->SocialRequestItemId(), "", kDialogTitle, "", [](int) {}, [] {});
+  Hide();
+}
+
+}  // namespace Tarnix::Social

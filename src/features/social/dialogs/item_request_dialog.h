@@ -1,0 +1,183 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "ui/collections/collection_view_interfaces.h"
+#include "ui/dialogs/dialog_controller.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Image;
+class Selectable;
+class Toggle;
+}  // namespace Tarnix
+
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}  // namespace Tarnix::Core
+
+namespace Tarnix::UI {
+class CollectionView;
+class FontController;
+class ViewShowHideHelper;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::Social {
+
+class IFBUserProfile;
+
+/// The item that the player asks friends for; the stores that offer asking are one.
+class ISocialRequestItemProvider : public virtual Object {
+ public:
+  virtual int SocialRequestItemId() const = 0;
+  virtual std::string SocialRequestItemName() const = 0;
+  virtual std::string SocialRequestItemImage() const = 0;
+};
+
+class ISocialRequestViewDataSource : public virtual Object {
+ public:
+  virtual Ref<ISocialRequestItemProvider> ItemProvider() const = 0;
+  virtual bool ShouldEnableRequestButton() const = 0;
+};
+
+class ISocialRequestViewDelegate : public virtual Object {
+ public:
+  virtual void PresentFriendList(const Ref<UI::CollectionView>& listContainer) = 0;
+  virtual void SendItemRequestToFriends() = 0;
+};
+
+class ISocialCollectionViewControllerDelegate : public virtual Object {
+ public:
+  virtual void HandleRowSelected(int index, bool selected) = 0;
+};
+
+class ISocialRequestRecipientRowViewDelegate : public virtual Object {
+ public:
+  virtual void OnRowSelected(int index, bool selected) = 0;
+};
+
+struct SocialRequestRecipientRowViewData {
+  std::string Name;
+  std::string Fbuid;
+};
+
+struct SocialRequestRecipientRowViewConfig {
+  SocialRequestRecipientRowViewData rowViewDataSource;
+  Ref<ISocialRequestRecipientRowViewDelegate> rowViewDelegate;
+  bool isSelected = false;
+};
+
+/// One friend who may be asked: picture, name and a check box.
+class SocialRequestRecipientRowView final : public Behaviour, public UI::ICollectionViewElement {
+ public:
+  static void Describe(Fields<SocialRequestRecipientRowView>& fields);
+  void Configure(const SocialRequestRecipientRowViewConfig& config);
+  void OnRecipientRowSelected();
+
+ private:
+  Ref<UI::FontController> _nameLabel;
+  Ref<Image> _profileImage;
+  std::string _defaultSpriteName;
+  Ref<Toggle> _toggle;
+  Ref<ISocialRequestRecipientRowViewDelegate> _viewDelegate;
+  Ref<Core::ICoroutineHelper> _pictureDownload;
+};
+
+/// The friends of the dialog and which of them are chosen, in the order of their choosing.
+class SocialRequestCollectionViewController final : public UI::ICollectionViewDataProvider,
+                                                    public UI::ICollectionElementCallbackSubscriber,
+                                                    public ISocialRequestRecipientRowViewDelegate {
+ public:
+  static constexpr char kElementName[] = "item_request_recipient_row_view";
+
+  SocialRequestCollectionViewController(std::vector<Ref<IFBUserProfile>> requestableFriends,
+                                        Ref<UI::CollectionView> collectionView,
+                                        Ref<ISocialCollectionViewControllerDelegate> delegate);
+
+  void ReloadData();
+  /// Forgets the choice, and lets go of the list and of the dialog.
+  void Dismiss();
+
+  int GetElementsCount() override { return static_cast<int>(_requestableFriends.size()); }
+  std::string GetElementName(int) override { return kElementName; }
+  std::string GetStandinName(int) override { return "--------------"; }
+  UI::Size GetElementSize(int) override { return {315, 80}; }
+  void OnSetupElement(UI::ICollectionViewElement& element) override;
+  void OnCleanupElement(UI::ICollectionViewElement&) override {}
+  void OnRowSelected(int index, bool selected) override;
+
+  /// Row indexes in the order in which they were chosen.
+  std::vector<int> SelectedIndexes;
+
+ private:
+  std::vector<Ref<IFBUserProfile>> _requestableFriends;
+  Ref<UI::CollectionView> _collectionView;
+  Ref<ISocialCollectionViewControllerDelegate> _delegate;
+};
+
+/// The dialog: the item, and the friends to ask for it, with the button that asks them.
+class SocialRequestView final : public Behaviour, public UI::IViewShowBeginSubscriber {
+ public:
+  static void Describe(Fields<SocialRequestView>& fields);
+
+  void Configure(Ref<ISocialRequestViewDelegate> delegate,
+                 Ref<ISocialRequestViewDataSource> dataSource);
+  void RefreshRequestButton();
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnWake() override;
+  void OnDestroy() override;
+  void OnRequestButtonPressed();
+
+ private:
+  Ref<UI::FontController> _requestItemName;
+  Ref<Image> _requestItemImage;
+  Ref<UI::CollectionView> _collectionView;
+  Ref<Selectable> _requestButton;
+  Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  Ref<ISocialRequestViewDelegate> _delegate;
+  Ref<ISocialRequestViewDataSource> _dataSource;
+};
+
+/// Asks several friends at once for one item, through the gifting model, which keeps to what the
+/// server still allows. It closes as soon as the requests are handed over.
+class SocialRequestViewController final : public UI::DialogController,
+                                          public ISocialRequestViewDelegate,
+                                          public ISocialRequestViewDataSource,
+                                          public ISocialCollectionViewControllerDelegate {
+ public:
+  static constexpr char kViewPrefabName[] = "item_request_dialog";
+  static constexpr char kDialogTitle[] = "Send";
+
+  /// Lists the friends by name, in ordinal order; a friend without a name comes first.
+  SocialRequestViewController(Ref<ISocialRequestItemProvider> itemProvider,
+                              std::vector<Ref<IFBUserProfile>> requestableFriendList);
+
+  static void Present(const Ref<SocialRequestViewController>& controller,
+                      UI::ViewPresentation type);
+
+  Ref<ISocialRequestItemProvider> ItemProvider() const override { return _itemProvider; }
+  bool ShouldEnableRequestButton() const override;
+  void PresentFriendList(const Ref<UI::CollectionView>& listContainer) override;
+  void SendItemRequestToFriends() override;
+  void HandleRowSelected(int index, bool selected) override;
+
+  const std::vector<Ref<IFBUserProfile>>& RequestableFriends() const {
+    return _requestableFriendList;
+  }
+  const Ref<SocialRequestCollectionViewController>& CollectionViewController() const {
+    return _collectionViewController;
+  }
+
+ private:
+  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnDismissed() override;
+
+  Ref<SocialRequestView> _socialRequestView;
+  Ref<ISocialRequestItemProvider> _itemProvider;
+  Ref<SocialRequestCollectionViewController> _collectionViewController;
+  std::vector<Ref<IFBUserProfile>> _requestableFriendList;
+};
+
+}  // namespace Tarnix::Social

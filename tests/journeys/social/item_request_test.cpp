@@ -1,0 +1,60 @@
+#include "engine/ui/controls/selectable.h"
+#include "features/social/dialogs/item_request_dialog.h"
+#include "features/social/gateway/fb_user_profile.h"
+#include "tests/support/game/journey_test.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::Social {
+namespace {
+
+using namespace Testing;
+
+class Keys final : public ISocialRequestItemProvider {
+ public:
+  int SocialRequestItemId() const override { return 4; }
+  std::string SocialRequestItemName() const override { return "Keys"; }
+  std::string SocialRequestItemImage() const override { return "currency_keys"; }
+};
+
+Ref<IFBUserProfile> Friend(std::string fbuid, std::string name) {
+  Core::SocialProfile record;
+  record.profileId = std::move(fbuid);
+  record.userName = std::move(name);
+  return New<FBUserProfile>(std::move(record));
+}
+
+class ItemRequestJourney : public JourneyTest {};
+
+// Not reached in this game, where nobody is connected: shown here with friends of its own.
+TEST_F(ItemRequestJourney, ListsFriendsOrdinallyAndAsksOnlyWhileOneIsTicked) {
+  Boot();
+  const auto controller = New<SocialRequestViewController>(
+      New<Keys>(), std::vector<Ref<IFBUserProfile>>{Friend("fb-b", "bob"), Friend("fb-a", "Alice"),
+                                                    Friend("fb-n", "")});
+  std::vector<std::string> names;
+  for (const auto& profile : controller->RequestableFriends()) names.push_back(profile->Fullname());
+  EXPECT_EQ(names, (std::vector<std::string>{"", "Alice", "bob"}));
+
+  SocialRequestViewController::Present(controller, UI::ViewPresentation::Immediate);
+  player.WaitFor("item_request_dialog");
+  player.Wait(1);
+  player.Screenshot("social_item_request");
+  const auto ask = player.Find("item_request_dialog/Ask")->GetComponent<Selectable>();
+  const auto ticks = player.FindAll("item_request_dialog/Tick");
+  ASSERT_EQ(ticks.size(), 3u);
+  EXPECT_FALSE(ask->IsInteractable());
+
+  player.Tap(ticks[1]);
+  EXPECT_TRUE(ask->IsInteractable());
+  player.Tap(ticks[1]);
+  EXPECT_FALSE(ask->IsInteractable()) << "ticked and unticked again";
+
+  player.Tap(ticks[2]);
+  player.Tap(ticks[1]);
+  EXPECT_EQ(controller->CollectionViewController()->SelectedIndexes, (std::vector<int>{2, 1}));
+  player.Tap("item_request_dialog/Close");
+  player.WaitUntilGone("item_request_dialog");
+}
+
+}  // namespace
+}  // namespace Tarnix::Social
