@@ -5,40 +5,55 @@
 #include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/room.h"
 #include "game/data/rooms/room_list.h"
+#include "game/data/tournaments/tournament_manager.h"
 
 namespace Tarnix::Tutorials::Actions {
 
 using namespace Game;
 using namespace Game::Bingo;
 
-void TutorialActionShowGameTypeIntroDialog::LoadFromMessage(const TutorialActionMessage& message) {
+void IntroDialogAction::LoadFromMessage(const TutorialActionMessage& message) {
   _dialogInfo.LoadFromMessage(message);
   TutorialAction::LoadFromMessage(message);
 }
 
-void TutorialActionShowGameTypeIntroDialog::OnActionStarted() {
-  const int roomId = ApplicationControllerLocator::Get()->GetCurrentRoomId();
-  const Ref<IRoom> room = RoomList::Instance()->LoadById(roomId);
-  const Ref<GameType> gameType = room ? IRoomExtensions::GetGameType(room) : nullptr;
-  _viewController = New<GameTypeIntroViewController>(GameTypeIntroViewControllerConfig{
-      .displayInfo = gameType ? gameType->DisplayInfo() : nullptr,
-      .characterImageName = room ? room->CharacterImageName() : std::string(),
-  });
+void IntroDialogAction::OnActionStarted() {
+  _viewController = MakeController(ApplicationControllerLocator::Get()->GetCurrentRoomId());
   GameTypeIntroViewController::Present(_viewController);
 }
 
-void TutorialActionShowGameTypeIntroDialog::OnActionEnded() {
+void IntroDialogAction::OnActionEnded() {
   if (_viewController) _viewController->DismissView();
 }
 
-bool TutorialActionShowGameTypeIntroDialog::IsViewShown() const {
+bool IntroDialogAction::IsViewShown() const {
   return _viewController && _viewController->IsViewShown();
 }
 
-bool TutorialActionShowGameTypeIntroDialog::IsViewDismissed() const {
+bool IntroDialogAction::IsViewDismissed() const {
   return _viewController && _viewController->IsViewDismissed();
 }
 
+Ref<GameTypeIntroViewController> TutorialActionShowGameTypeIntroDialog::MakeController(
+    int roomId) const {
+  const Ref<IRoom> room = RoomList::Instance()->LoadById(roomId);
+  const Ref<GameType> gameType = room ? IRoomExtensions::GetGameType(room) : nullptr;
+  return New<GameTypeIntroViewController>(GameTypeIntroViewControllerConfig{
+      .displayInfo = gameType ? gameType->DisplayInfo() : nullptr,
+      .characterImageName = room ? room->CharacterImageName() : std::string(),
+  });
+}
+
+Ref<GameTypeIntroViewController> TutorialActionShowTournamentIntroDialog::MakeController(
+    int roomId) const {
+  const auto data =
+      Tournament::TournamentManagerFactory::GetManager()->LoadTournamentDataByRoomId(roomId);
+  return New<GameTypeIntroViewController>(
+      GameTypeIntroViewControllerConfig{.displayInfo = data ? data->DisplayInfo() : nullptr});
+}
+
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionShowGameTypeIntroDialog, "ShowGameTypeIntroDialog");
+REGISTER_TUTORIAL_ACTION(Shared, TutorialActionShowTournamentIntroDialog,
+                         "ShowTournamentIntroDialog");
 
 }  // namespace Tarnix::Tutorials::Actions

@@ -11,8 +11,9 @@ class GameTypeIntroViewController;
 // one without a message: then it holds nothing and the player closes the dialog.
 namespace Tarnix::Tutorials::Actions {
 
-class TutorialActionShowGameTypeIntroDialog final : public TutorialAction,
-                                                    public ITutorialActionDialogDataSource {
+/// Shows the introduction of what the current room plays, and waits for its dismissal when the
+/// message asks for it.
+class IntroDialogAction : public TutorialAction, public ITutorialActionDialogDataSource {
  public:
   void LoadFromMessage(const TutorialActionMessage& message) override;
   void OnActionStarted() override;
@@ -22,9 +23,24 @@ class TutorialActionShowGameTypeIntroDialog final : public TutorialAction,
   bool IsViewShown() const override;
   bool IsViewDismissed() const override;
 
+ protected:
+  virtual Ref<Game::Bingo::GameTypeIntroViewController> MakeController(int roomId) const = 0;
+
  private:
   Ref<Game::Bingo::GameTypeIntroViewController> _viewController;
   TutorialActionDialogInfo _dialogInfo{*this};
+};
+
+/// The room's game type, with the room's host.
+class TutorialActionShowGameTypeIntroDialog final : public IntroDialogAction {
+ protected:
+  Ref<Game::Bingo::GameTypeIntroViewController> MakeController(int roomId) const override;
+};
+
+/// The room's tournament, without a host.
+class TutorialActionShowTournamentIntroDialog final : public IntroDialogAction {
+ protected:
+  Ref<Game::Bingo::GameTypeIntroViewController> MakeController(int roomId) const override;
 };
 
 }  // namespace Tarnix::Tutorials::Actions
