@@ -84,6 +84,7 @@ TEST_F(SocialSignOnJourney, AnotherAccountsIdReloadsTheGameThereAndSigningOutRet
   EXPECT_EQ(Core::UserInfo::Instance()->Id(), other);
   EXPECT_EQ(SocialSignOnManager::Instance()->GetSocialId(kFacebook), person.tokenForBusiness);
   EXPECT_EQ(server.PlayerId(), other) << "The device logs in there from now on.";
+  player.WaitUntilGone("processing_view_dialog", 5);
   player.Screenshot("social_other_account");
 
   // Signing out of Facebook takes the device back to its own account, through a fresh login.
