@@ -1,6 +1,10 @@
 #include "debug/debug_menu.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "client/init/boot_events.h"
+#include "debug/device_views.h"
 #include "debug/service_views.h"
 #include "debug/visual_logger.h"
 #include "engine/input/input.h"
@@ -103,6 +107,14 @@ TEST_F(DebugMenuTest, TheConsoleKeepsTheLastHundredLinesInTheirColours) {
 
 namespace Tarnix::Testing {
 namespace {
+
+TEST(DebugDeviceInfoViewTest, AFileThatCannotBeReadShowsNotAvailable) {
+  const auto path = std::filesystem::temp_directory_path() / "glimmerhall_reading";
+  std::ofstream(path) << "  41250\n";
+  EXPECT_EQ(Core::DebugDeviceInfoView::ReadFile(path.string()), "41250");
+  std::filesystem::remove(path);
+  EXPECT_EQ(Core::DebugDeviceInfoView::ReadFile(path.string()), "N/A");
+}
 
 TEST(DebugCsToolsViewTest, TheUserIdStaysOneValueOfTheToolsAddress) {
   using Core::DebugCsToolsView;

@@ -52,6 +52,9 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   ExpectServerAgrees();
   EXPECT_EQ(server.ReceivedEvents<DebugCurrencyChangeEventMessage>().size(), 1u);
 
+  player.Tap("Items/Device Info");
+  EXPECT_TRUE(player.SeesText("Safe Area Debug Info"));
+  player.Screenshot("debug_menu_device");
   player.Tap("Items/User Level");
   player.Screenshot("debug_menu_level");
   player.Tap("Items/CS Tools");
