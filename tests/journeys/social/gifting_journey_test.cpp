@@ -128,5 +128,45 @@ TEST_F(GiftingJourney, ItemRequestsGoOutWithinTheAllowance) {
       0);
 }
 
+// A request whose sender has no network id can't be ignored; accepting one tells its sender on the
+// network and the server takes it out of the news.
+TEST_F(GiftingJourney, RequestsAreIgnoredAndAcceptedByTheirIdsInTheNews) {
+  server.EditStored<NewsMessage>("News", [](NewsMessage& news) {
+    const auto add = [&](const char* id, int item, std::optional<std::string> sender) {
+      auto request = New<ReceivedRequestMessage>();
+      request->requestId = id;
+      request->itemId = item;
+      request->senderProfileId = "p20002";
+      request->senderFbuid = std::move(sender);
+      news.receivedRequests.push_back(request);
+    };
+    add("r1", kKeys, "20002");
+    add("r2", kKeys, std::nullopt);
+    add("r3", 101, "");
+  });
+  BootSignedIn();
+  ASSERT_EQ(Gifting()->RequestEntries().size(), 3u);
+
+  int reported = -1;
+  Gifting()->IgnoreRequests({"r2", "r9"}, [&](int count) { reported = count; });
+  EXPECT_EQ(reported, -1) << "nothing to ignore: no sender, and no such request";
+  Gifting()->IgnoreRequests({"r3", "r9"}, [&](int count) { reported = count; });
+  EXPECT_EQ(reported, 2) << "the ids given, not those found";
+
+  int accepted = 0;
+  Gifting()->AcceptRequests(
+      {"r1"}, "", "Accept", "", [&](int count) { accepted = count; },
+      [] { ADD_FAILURE() << "no allowance"; });
+  EXPECT_EQ(accepted, 1);
+  player.Wait(0.2);
+  ASSERT_FALSE(sdk->sent.empty());
+  EXPECT_EQ(sdk->sent.back().recipients, std::vector<std::string>{"20002"});
+  EXPECT_EQ(Gifting()->RequestEntries().size(), 1u) << "r2 stays";
+  Flush();
+  const auto news = server.Stored<NewsMessage>("News");
+  ASSERT_EQ(news->receivedRequests.size(), 1u);
+  EXPECT_EQ(news->receivedRequests[0]->requestId, "r2");
+}
+
 }  // namespace
 }  // namespace Tarnix::Game
