@@ -68,6 +68,21 @@ TEST_F(DialogActionJourney, ATimedDialogLetsGoAfterItsTimeAndAnUnknownActionIsPa
   EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(50));
 }
 
+TEST_F(DialogActionJourney, ADialogThatFailsToLoadLetsTheTutorialGoOn) {
+  const auto missing = ActionMessage(1, "ShowDialog");
+  missing->dialogInfo->prefabName = "no_such_dialog";
+  missing->dialogInfo->requireDismiss = true;
+  const auto tutorial = New<TutorialMessage>();
+  tutorial->tutorialId = 52;
+  tutorial->steps = {StepMessage(1, 1, {missing})};
+  server.GameModel<TutorialListMessage>("Tutorials").values.push_back(tutorial);
+  Boot();
+  ExpectLoggedError("\"no_such_dialog\" could not be created");
+  ASSERT_TRUE(TutorialManager::Instance()->PlayTutorial(52));
+  player.WaitUntil("the end", [] { return !TutorialManager::Instance()->IsUserInTutorial(); }, 3);
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(52));
+}
+
 TEST_F(DialogActionJourney, TheGuideSpeaksWhereTheTutorialPutsItsBubble) {
   const auto guide = ActionMessage(1, "ShowGuidedDialog");
   guide->revertsOnEnded = true;
