@@ -1,5 +1,9 @@
+#include "engine/graphics/camera.h"
 #include "engine/ui/canvas_group.h"
+#include "features/tutorials/actions/game_actions_camera.h"
 #include "features/tutorials/actions/game_actions_ui.h"
+#include "input/camera/camera_state_animations.h"
+#include "input/camera/camera_state_center.h"
 #include "input/touch/selection_manager.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/pointers/bouncing_arrow.h"
@@ -69,6 +73,33 @@ TEST_F(GameActionsTest, ASelectedObjectRunsItsActionUntilDeselected) {
   EXPECT_FLOAT_EQ(panel->GetComponent<CanvasGroup>()->Alpha(), 0.2f);
   Core::SelectionManager::Instance()->Deselect();
   EXPECT_FALSE(panel->GetComponent<CanvasGroup>());
+}
+
+TEST_F(GameActionsTest, CentringTheCameraHandsItBackToTheStateItWasIn) {
+  const Ref<SceneObject> cameraObject = SceneObject::Create("Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->AddComponent<Camera>();
+  const auto starting = cameraObject->AddComponent<Core::CameraStateAnimateTo>();
+  cameraObject->AddComponent<Core::CameraStateCenter>();
+  const auto controller = cameraObject->AddComponent<Core::CameraController>();
+  controller->StartingState = starting;
+  cameraObject->SetPosition({0, 0, -10});
+  RunFrames();
+  ASSERT_EQ(controller->GetCurrentState(), starting);
+
+  int arrived = 0;
+  GameActionCenterCameraOnTransform(SceneObject::Create("Tile"), Vector3(0),
+                                    Closure([&] { ++arrived; }))
+      .Execute();
+  EXPECT_EQ(arrived, 1);
+  EXPECT_EQ(controller->GetCurrentState(), starting);
+
+  // A zoom is taken back to the pose the camera had when it entered its move.
+  GameActionZoomToPosition zoom({2, 3, -10});
+  zoom.Execute();
+  EXPECT_EQ(cameraObject->Position(), Vector3(2, 3, -10));
+  zoom.Undo();
+  EXPECT_EQ(cameraObject->Position(), Vector3(0, 0, -10));
 }
 
 }  // namespace

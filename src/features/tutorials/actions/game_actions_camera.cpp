@@ -1,5 +1,7 @@
 #include "features/tutorials/actions/game_actions_camera.h"
 
+#include <cmath>
+
 #include "base/log.h"
 #include "engine/graphics/camera.h"
 #include "input/camera/camera_state_animations.h"
@@ -41,6 +43,50 @@ void GameActionCenterCameraOnTransform::Execute() {
 }
 
 void GameActionCenterCameraOnTransform::Stop() {
+  ToStartingState();
+}
+
+namespace {
+
+/// Enters the centring state and glides to the point, then goes back to the state before.
+void CenterOn(const Ref<CameraController>& controller, Vector3 point) {
+  const Ref<Core::CameraStateBehaviour> current = controller->GetCurrentState();
+  if (!current) return;
+  const auto returnState = current->StateID();
+  if (const auto center =
+          controller->ChangeState<Core::CameraStateCenter>(CameraState::CenterPosition)) {
+    center->CenterBoardPosition(point, returnState);
+  }
+}
+
+}  // namespace
+
+void GameActionCenterCameraOnPosition::Execute() {
+  const Ref<Camera> camera = Camera::Main();
+  const Ref<CameraController> controller = MainCameraController();
+  if (!camera || !controller) return;
+  const Vector3 screen = camera->WorldToScreenPoint(_position);
+  const Ray ray = camera->ScreenPointToRay(Vector2(screen));
+  // The plane through the origin that faces along z; a ray along it meets it at its origin.
+  const float distance = std::abs(ray.direction.z) < 1e-6f ? 0 : -ray.origin.z / ray.direction.z;
+  CenterOn(controller, ray.PointAt(distance));
+}
+
+void GameActionCenterCameraOnPosition::Stop() {
+  ToStartingState();
+}
+
+void GameActionCenterCameraWithUIOffset::Execute() {
+  const Ref<Camera> camera = Camera::Main();
+  const Ref<CameraController> controller = MainCameraController();
+  if (!camera || !controller || !_uiCamera) return;
+  const Vector3 uiPoint = _uiCamera->ViewportToWorldPoint(Vector3(0.5f, 0.5f, 0)) + _uiWorldOffset;
+  const Vector3 screen = _uiCamera->WorldToScreenPoint(uiPoint);
+  const float depth = glm::length(_targetPosition - camera->Owner().Position());
+  CenterOn(controller, camera->ScreenToWorldPoint(Vector3(screen.x, screen.y, depth)));
+}
+
+void GameActionCenterCameraWithUIOffset::Stop() {
   ToStartingState();
 }
 

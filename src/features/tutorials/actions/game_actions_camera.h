@@ -7,6 +7,10 @@
 #include "engine/scene/scene_object.h"
 #include "features/tutorials/actions/game_action.h"
 
+namespace Tarnix {
+class Camera;
+}
+
 namespace Tarnix::Core {
 class CameraController;
 }
@@ -31,6 +35,38 @@ class GameActionCenterCameraOnTransform final : public IGameAction {
   Weak<SceneObject> _transform;
   Vector3 _offset;
   Delegate<void()> _animationCompleteCallback;
+};
+
+/// Glides the main camera until a world point lies under the middle of the screen, on the board's
+/// plane through the origin.
+class GameActionCenterCameraOnPosition final : public IGameAction {
+ public:
+  explicit GameActionCenterCameraOnPosition(Vector3 position) : _position(position) {}
+
+  void Execute() override;
+  void Stop() override;
+
+ private:
+  Vector3 _position;
+};
+
+/// Glides the main camera until a point, given in the UI camera's world as an offset from the
+/// middle of its view, lies over the target's distance.
+class GameActionCenterCameraWithUIOffset final : public IGameAction {
+ public:
+  GameActionCenterCameraWithUIOffset(Ref<Camera> uiCamera, Vector3 uiWorldOffset,
+                                     Vector3 targetPosition)
+      : _uiCamera(std::move(uiCamera)),
+        _uiWorldOffset(uiWorldOffset),
+        _targetPosition(targetPosition) {}
+
+  void Execute() override;
+  void Stop() override;
+
+ private:
+  Ref<Camera> _uiCamera;
+  Vector3 _uiWorldOffset;
+  Vector3 _targetPosition;
 };
 
 /// Runs the camera through its introduction.
