@@ -1,0 +1,88 @@
+// Facebook's friends and app requests through the gateway, with a scripted social service: each
+// request takes only its own result, the invitable friends are served from a fresh list, and a
+// missing friends permission is told at once.
+
+#include <gtest/gtest.h>
+
+#include "features/social/gateway/facebook_helper.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/social/fake_social_sdk.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Social;
+
+class FacebookFriendsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    sdk = FakeSocialSdk::Install();
+    sdk->invitableFriends = {FakeSocialSdk::Person("30003", "Ash Brook")};
+    helper = FacebookHelper::Instance();
+    RunFrames(2);
+  }
+  void TearDown() override {
+    helper = nullptr;
+    sdk = nullptr;
+    FakeSocialSdk::Current() = nullptr;
+    Core::SocialSdkLocator::Set(nullptr);
+    EngineTest::TearDown();
+  }
+  void LogIn(std::vector<std::string> permissions) {
+    helper->Login(nullptr);
+    RunFrames(2);
+    sdk->permissions = std::move(permissions);
+  }
+
+  Ref<FakeSocialSdk> sdk;
+  Ref<FacebookHelper> helper;
+};
+
+TEST_F(FacebookFriendsTest, TwoAppRequestsAtOnceEachHearTheirOwn) {
+  LogIn({});
+  std::vector<std::string> first, second;
+  helper->AddAppRequest(
+      "one", {"1"}, "T", "", [&](const auto& id, const auto&) { first.push_back(id); }, nullptr,
+      nullptr);
+  helper->AddAppRequest(
+      "two", {"2"}, "T", "", [&](const auto& id, const auto&) { second.push_back(id); }, nullptr,
+      nullptr);
+  RunFrames(3);
+  ASSERT_EQ(sdk->sent.size(), 2u);
+  EXPECT_EQ(first, std::vector<std::string>{sdk->sent[0].requestId});
+  EXPECT_EQ(second, std::vector<std::string>{sdk->sent[1].requestId});
+  EXPECT_EQ(sdk->sent[0].dialogTitle, "T");
+}
+
+TEST_F(FacebookFriendsTest, InvitableFriendsComeFromAFreshListUnlessForced) {
+  LogIn({FacebookHelper::kUserFriendPermission});
+  int answers = 0;
+  const auto count = [&](const auto& friends) {
+    ++answers;
+    EXPECT_EQ(friends.size(), 1u);
+  };
+  helper->GetInvitableFriends(count, nullptr, nullptr, false);
+  RunFrames(3);
+  ASSERT_EQ(answers, 1);
+  helper->GetInvitableFriends(count, nullptr, nullptr, false);
+  EXPECT_EQ(answers, 2) << "served before the call returns";
+  helper->GetInvitableFriends(count, nullptr, nullptr, true);
+  EXPECT_EQ(answers, 2) << "a forced refresh asks the service";
+  RunFrames(3);
+  EXPECT_EQ(answers, 3);
+}
+
+TEST_F(FacebookFriendsTest, WithoutTheFriendsPermissionTheCallerHearsAtOnce) {
+  LogIn({});
+  std::string told;
+  helper->GetFriendsPlayingGame(nullptr, nullptr,
+                                [&](const std::string& permission, const std::string& message) {
+                                  told = permission + ": " + message;
+                                });
+  EXPECT_EQ(told, "user_friends: Do not have read permission");
+  EXPECT_FALSE(helper->HasFriendPermission());
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
