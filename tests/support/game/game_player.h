@@ -101,6 +101,8 @@ class GamePlayer : public Player {
   /// Taps the called numbers that no card in view has daubed yet, and claims each line as soon as
   /// it is made while `PlayItOut(true)` runs; true when it tapped any.
   bool DaubWhatWasCalled();
+  /// Whether the tile shows a daub.
+  bool IsDaubed(int card, int tile) const;
   /// Whether that card's daubs make a whole row, column or diagonal that it hasn't claimed.
   bool HasALine(int card) const;
   /// The first such card, or -1.
@@ -146,7 +148,6 @@ class GamePlayer : public Player {
   void Retry();
 
  private:
-  bool IsDaubed(int card, int tile) const;
   void TurnDownAnOffer();
 
   /// The numbers of each card's tiles, 0 where a tile shows none.

@@ -24,10 +24,15 @@ void PathfindingCharacterMoveHandlingBehaviour::Describe(
   fields.Optional("animator", &Self::_animator);
   fields.Optional("adapter", &Self::_adapter);
   fields.Optional("gridLayoutSettings", &Self::_gridLayoutSettings);
+  fields.Optional("distancePerCell", &Self::_distancePerCell);
 }
 REGISTER_TYPE(PathfindingCharacterMoveHandlingBehaviour);
 
 void PathfindingCharacterMoveHandlingBehaviour::OnWake() {
+  if (_distancePerCell) {
+    _distanceX = _distancePerCell->x;
+    _distanceY = _distancePerCell->y;
+  }
   if (_gridLayoutSettings) {
     _distanceX = _gridLayoutSettings->CellSize().x + _gridLayoutSettings->Spacing().x;
     _distanceY = _gridLayoutSettings->CellSize().y + _gridLayoutSettings->Spacing().y;
@@ -91,8 +96,10 @@ void PathfindingCharacterMoveHandlingBehaviour::EndWalk() {
 void PathfindingCharacterMoveHandlingBehaviour::PlayAnimation(
     const Ref<IPathfindingCharacterCommand>& command) {
   _currentCommand = command;
+  // A figure without an animator has nothing to play: its arrival is over at once.
+  if (!_animator || !_adapter) return EndAnimation();
   const std::string& name = command->Animation().GetStateName();
-  if (_adapter) {
+  {
     _adapter->AddAnimatorStateCallback(
         name, UI::AnimatorStateEventBitmask::StateExit,
         BindWeak(this, &PathfindingCharacterMoveHandlingBehaviour::EndAnimation));

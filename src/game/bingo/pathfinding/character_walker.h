@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/scene/component.h"
 #include "game/bingo/pathfinding/character_move_handler.h"
 #include "game/data/navigation/animator_wrapper.h"
@@ -58,6 +60,8 @@ class PathfindingCharacterMoveHandlingBehaviour final : public Behaviour,
   Ref<Animator> _animator;
   Ref<UI::AnimatorStateMachineAdapter> _adapter;
   Ref<UI::QuadGridLayoutGroupSettings> _gridLayoutSettings;
+  /// A card's own cell pitch, for a figure placed on a tile rather than in a grid.
+  std::optional<Vector2> _distancePerCell;
   Ref<IPathfindingCharacterCommand> _currentCommand;
   Core::IntVector2 _currentOffset;
   Ref<Core::CoroutineHelper> _timeOut;

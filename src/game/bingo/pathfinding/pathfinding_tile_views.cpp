@@ -175,12 +175,17 @@ void PathfindingCharacterTileViewController::HandleTilePrefabInstantiated(
 void PathfindingCharacterTileViewController::HandleTileViewWillBeDismissed(BingoTileView& view) {
   Controller()->PauseMovement();
   PathfindingTileViewController::HandleTileViewWillBeDismissed(view);
+  // The walker goes with its figure: the queue waits until the tile shows again.
+  Controller()->SetMoveHandler(OffscreenCharacterMoveHandler::Instance());
+  _moveHandler = nullptr;
 }
 
 void PathfindingCharacterTileViewController::HandleArrived(
     const Ref<IPathfindingCharacterController>&, const Ref<IPathfindingCharacterCommand>&) {
   if (!CardTile()->IsInactive()) return;
   DestroyTileObject();
+  Controller()->SetMoveHandler(OffscreenCharacterMoveHandler::Instance());
+  _moveHandler = nullptr;
   _hasBeenDestroyed = true;
 }
 

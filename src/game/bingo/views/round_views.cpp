@@ -37,9 +37,8 @@ class RoundCardCollectionView final : public ICardCollectionViewController {
 Ref<ICardCollectionViewController> MakeCardCollectionView(
     const Ref<SceneObject>& parent, int cardCount, const Ref<ICardCollectionData>& cards,
     const Ref<ICardCollectionPagingModel>& paging) {
-  // Each round starts from the plain card and tile views; a game type may put in its own later.
-  BingoTileViewControllerFactoryLocator::SetFactory(New<BingoTileViewControllerFactory>());
-  BingoCardFactory::SetPrefab(BingoCardFactory::kPrefabName, BingoCardFactory::TileSlotPrefab());
+  // The round has set the plain card and tile views before its game type's hooks, which may have
+  // put in their own: those stand.
   return New<RoundCardCollectionView>(parent, cardCount, cards, paging);
 }
 

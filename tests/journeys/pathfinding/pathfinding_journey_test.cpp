@@ -1,0 +1,75 @@
+#include "base/format.h"
+#include "game/bingo/pathfinding/pathfinding_game_manager.h"
+#include "game/bingo/pathfinding/pathfinding_registry.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+using Pathfinding::PathfindingRegistry;
+
+class PathfindingJourney : public JourneyTest {
+ protected:
+  void EnterTheMaze(int cards) {
+    SetStoredLevel(3);
+    Boot();
+    player.EnterRoom("Lantern Maze");
+    player.StartRound({.cards = cards});
+    player.WaitForTheRace();
+  }
+
+  /// Where the card's bearer stands on screen: the tile whose view carries its figure.
+  int BearerTile(int card) {
+    for (int tile = 0; tile < 25; ++tile) {
+      if (player.Sees(Format("Card ({0})/Tiles/Tile{1}/pathfinder_bearer", card, tile)))
+        return tile;
+    }
+    return -1;
+  }
+};
+
+TEST_F(PathfindingJourney, TheBearerStandsOnItsTileInEachCardsVariation) {
+  EnterTheMaze(4);
+  player.Wait(1);
+  player.Screenshot("pathfinding_round");
+  const std::vector<int> starts{1, 9, 23, 15};
+  for (int card = 0; card < 4; ++card) {
+    EXPECT_EQ(PathfindingRegistry::GetCharacterTiles(card).at(0)->CurrentTileIndex(), starts[card]);
+    EXPECT_TRUE(player.IsDaubed(card, starts[card])) << "its tile starts daubed";
+  }
+  EXPECT_EQ(BearerTile(0), 1);
+}
+
+TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound) {
+  EnterTheMaze(1);
+  const auto character = PathfindingRegistry::GetCharacterTiles(0).at(0);
+  int walked = 0;
+  // Every cell it reaches is daubed, and each move brings it nearer the lamp on tile 21.
+  int previous = character->CurrentTileIndex();
+  player.WaitUntil(
+      "the end of the race",
+      [&] {
+        if (GamePlayer::RoomState() != "Base Layer.Race") return true;
+        player.DaubWhatWasCalled();
+        const int now = character->CurrentTileIndex();
+        if (now != previous) {
+          EXPECT_TRUE(player.IsDaubed(0, now));
+          EXPECT_LT(std::abs(now / 5 - 4) + std::abs(now % 5 - 1),
+                    std::abs(previous / 5 - 4) + std::abs(previous % 5 - 1));
+          previous = now;
+          ++walked;
+        }
+        return false;
+      },
+      400);
+  EXPECT_GT(walked, 0);
+  EXPECT_EQ(character->CurrentTileIndex(), 21);
+  EXPECT_TRUE(Pathfinding::PathfindingGameManager::AllCardsComplete());
+  player.Screenshot("pathfinding_arrived");
+  player.CollectRewards();
+  player.WaitFor("card_picker_dialog");
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
