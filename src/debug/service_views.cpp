@@ -6,8 +6,11 @@
 #include "core/types/type_table.h"
 #include "debug/debug_menu.h"
 #include "engine/authoring/fields.h"
+#include "engine/text/text_graphic.h"
+#include "engine/ui/controls/dropdown.h"
 #include "features/social/pictures/profile_pictures.h"
 #include "platform/device/device_bridge.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Core {
@@ -21,6 +24,18 @@ struct InGameDebugCsToolsView final : InGameDebugMenuItem {
   std::string PrefabName() const override { return kPrefabName; }
 };
 const TypeRegistration<InGameDebugCsToolsView, InGameDebugMenuItem> kCsToolsItem;
+
+struct InGameDebugEnvironmentSwitcherMenuItem final : InGameDebugMenuItem {
+  std::string Name() const override { return "Switch Environments"; }
+  std::string PrefabName() const override { return "DebugEnvironmentSwitcher"; }
+};
+const TypeRegistration<InGameDebugEnvironmentSwitcherMenuItem, InGameDebugMenuItem> kSwitcherItem;
+
+struct InGameDebugViewPresentationMenuItem final : InGameDebugMenuItem {
+  std::string Name() const override { return "View Presentation"; }
+  std::string PrefabName() const override { return "DebugViewPresentationView"; }
+};
+const TypeRegistration<InGameDebugViewPresentationMenuItem, InGameDebugMenuItem> kPresentationItem;
 
 using Initialization::AppConfig;
 using Initialization::BuildEnvironment;
@@ -55,6 +70,58 @@ void DebugCsToolsView::OnCsToolButtonPressed() {
                                ? Format(kProdCsHostFormat, config->GameServerName())
                                : config->Host();
   OpenExternalUrl(CsToolUrl(config->Protocol(), host, std::to_string(UserInfo::Instance()->Id())));
+}
+
+void DebugEnvironmentSwitcher::Describe(Fields<DebugEnvironmentSwitcher>& fields) {
+  fields.Required("environmentDropdown", &DebugEnvironmentSwitcher::_environmentDropdown);
+  fields.Method("HandleApplyPressed", &DebugEnvironmentSwitcher::HandleApplyPressed);
+}
+REGISTER_TYPE(DebugEnvironmentSwitcher);
+
+void DebugEnvironmentSwitcher::OnWake() {
+  std::vector<std::string> options;
+  for (const BuildEnvironment environment : kAllBuildEnvironments) {
+    options.push_back(Initialization::BuildEnvironmentUtils::NameOf(environment));
+  }
+  _environmentDropdown->SetOptions(std::move(options));
+}
+
+void DebugEnvironmentSwitcher::OnEnable() {
+  const auto current =
+      std::ranges::find(kAllBuildEnvironments, AppConfig::Instance()->Environment());
+  _environmentDropdown->SetValueWithoutNotify(
+      static_cast<int>(current - kAllBuildEnvironments.begin()));
+}
+
+DebugEnvironmentSwitcher::BuildEnvironment DebugEnvironmentSwitcher::GetSelected() const {
+  const int index = _environmentDropdown->Value();
+  return index >= 0 && index < std::ssize(kAllBuildEnvironments) ? kAllBuildEnvironments[index]
+                                                                 : kAllBuildEnvironments.back();
+}
+
+void DebugEnvironmentSwitcher::HandleApplyPressed() {
+  AppConfig::Instance()->SetEnvironment(GetSelected());
+}
+
+void DebugViewPresentationView::Describe(Fields<DebugViewPresentationView>& fields) {
+  fields.Required("viewPresentationLayers", &DebugViewPresentationView::_viewPresentationLayers);
+  fields.Method("HandleClearPressed", &DebugViewPresentationView::HandleClearPressed);
+}
+REGISTER_TYPE(DebugViewPresentationView);
+
+void DebugViewPresentationView::OnEnable() {
+  _viewPresentationLayers->SetText(UI::ViewPresentationManager::Instance()->ToString());
+}
+
+void DebugViewPresentationView::OnDisable() {
+  _viewPresentationLayers->SetText("");
+}
+
+void DebugViewPresentationView::HandleClearPressed() {
+  const auto manager = UI::ViewPresentationManager::Instance();
+  manager->Reset();
+  manager->Initialize();
+  _viewPresentationLayers->SetText(manager->ToString());
 }
 
 }  // namespace Tarnix::Core

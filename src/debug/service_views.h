@@ -1,8 +1,15 @@
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "client/config/app_config.h"
 #include "engine/scene/component.h"
+
+namespace Tarnix {
+class Dropdown;
+class TextGraphic;
+}  // namespace Tarnix
 
 namespace Tarnix::UI {
 class FontController;
@@ -30,6 +37,41 @@ class DebugCsToolsView final : public Behaviour {
   Ref<UI::FontController> _userIdText;
   Ref<UI::FontController> _environmentText;
   Ref<UI::FontController> _gameServerNameText;
+};
+
+/// Chooses the server environment of the build's configuration. Only a debug build switches.
+class DebugEnvironmentSwitcher final : public Behaviour {
+ public:
+  using BuildEnvironment = Initialization::BuildEnvironment;
+  static constexpr std::array kAllBuildEnvironments{
+      BuildEnvironment::LOCAL,     BuildEnvironment::DEV_QA,     BuildEnvironment::WORKING_QA,
+      BuildEnvironment::STABLE_QA, BuildEnvironment::STAGING_QA, BuildEnvironment::EXTERNAL_QA,
+      BuildEnvironment::PROD};
+
+  static void Describe(Fields<DebugEnvironmentSwitcher>& fields);
+
+  void HandleApplyPressed();
+  BuildEnvironment GetSelected() const;
+
+  void OnWake() override;
+  void OnEnable() override;
+
+ private:
+  Ref<Dropdown> _environmentDropdown;
+};
+
+/// The state of the dialog queue, and a button that clears it and lets it present again.
+class DebugViewPresentationView final : public Behaviour {
+ public:
+  static void Describe(Fields<DebugViewPresentationView>& fields);
+
+  void HandleClearPressed();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Ref<TextGraphic> _viewPresentationLayers;
 };
 
 }  // namespace Tarnix::Core

@@ -55,6 +55,13 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   player.Tap("Items/Device Info");
   EXPECT_TRUE(player.SeesText("Safe Area Debug Info"));
   player.Screenshot("debug_menu_device");
+  player.ScrollTo("Items/View Presentation");
+  player.Tap("Items/View Presentation");
+  player.Screenshot("debug_menu_presentation");
+  player.ScrollTo("Items/Switch Environments");
+  player.Tap("Items/Switch Environments");
+  player.Screenshot("debug_menu_environments");
+  player.ScrollTo("Items/User Level");
   player.Tap("Items/User Level");
   player.Screenshot("debug_menu_level");
   player.Tap("Items/CS Tools");
