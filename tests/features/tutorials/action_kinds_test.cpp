@@ -4,6 +4,7 @@
 #include "game/data/events/bingo_room_events.h"
 #include "input/touch/raycast_result_filter.h"
 #include "tests/features/tutorials/tutorial_support.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/back_button/android_back_button_manager.h"
 
@@ -175,6 +176,23 @@ TEST_F(ActionKindsTest, CameraKindsWithNothingToMovePassAtOnce) {
     action->OnActionStarted();
     EXPECT_TRUE(action->IsFinishedLoading()) << type;
     EXPECT_TRUE(action->IsExitConditionMet()) << type;
+  }
+}
+
+// A template that can't be had is logged and counted as arrived, so the step goes on.
+TEST_F(ActionKindsTest, ASpotlightWhoseTemplateFailsLetsTheStepGoOn) {
+  StartViews();
+  SceneObject::Create("Target");
+  for (const char* type : {"AddSpotlightPrefab", "AddSpotlightToSpotlightContainer"}) {
+    const auto message = ActionMessage(1, type);
+    message->gameObjectInfo->names = {"Target"};
+    message->dialogInfo->prefabName = "no_such_spotlight";
+    message->revertsOnEnded = true;
+    const auto action = TutorialFactory::MakeAction(*message);
+    ExpectLoggedError("no_such_spotlight");
+    action->OnActionStarted();
+    EXPECT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 3)) << type;
+    End(*action);
   }
 }
 
