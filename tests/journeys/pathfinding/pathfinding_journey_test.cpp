@@ -69,6 +69,15 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
   player.Screenshot("pathfinding_arrived");
   player.CollectRewards();
   player.WaitFor("card_picker_dialog");
+
+  // An ordinary room afterwards plays its round to its normal end.
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 2});
+  EXPECT_EQ(player.RoundsPlayed(), 2);
+  EXPECT_TRUE(PathfindingRegistry::GetCharacterTiles(0).empty());
+  ExpectServerAgrees();
 }
 
 }  // namespace

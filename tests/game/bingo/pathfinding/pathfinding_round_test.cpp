@@ -1,3 +1,4 @@
+#include "game/bingo/pathfinding/pathfinding_card_animation_criteria_notifier.h"
 #include "game/bingo/pathfinding/pathfinding_card_generator.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/pathfinding/pathfinding_hooks.h"
@@ -113,6 +114,21 @@ TEST_F(PathfindingRoundTest, AnOrdinaryRoundAfterwardsMovesNoCharacter) {
   EXPECT_FALSE(PathfindingGameManager::AllCardsComplete());
   EXPECT_FALSE(ordinary->GameStopped());
   EXPECT_EQ(ordinary->PlayerBingoedDataSource()->GetBingoedCardCount(), 0);
+}
+
+TEST_F(PathfindingRoundTest, TheCardsAnimationsHoldNothingBackWhileNoWalkIsShown) {
+  const auto game = MakeGame(DealCallingFirst(1, {6, 11, 16}), kPathfindingRoom);
+  const auto card = PathfindingRegistry::GetCurrentPathfindingRoom()->LoadCardByIndex(0);
+  const auto notifier = New<PathfindingCardAnimationCriteriaNotifier>(game, card);
+  EXPECT_TRUE(notifier->IsCriteriaMet());
+  game->StartGame(true);
+  PlayAttentively(game);
+  RunSeconds(20);
+  ASSERT_EQ(Character(0)->CurrentTileIndex(), 21);
+  // The walk is queued, but no figure is on screen to play it: nothing is processing.
+  EXPECT_TRUE(notifier->IsCriteriaMet());
+  notifier->Dispose();
+  EXPECT_TRUE(notifier->IsCriteriaMet());
 }
 
 TEST_F(PathfindingRoundTest, AnUnknownRoomOrGameTypeGetsTheNullCard) {
