@@ -26,6 +26,7 @@
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/store_product_manager.h"
 #include "features/social/dialogs/social_dialog.h"
+#include "features/social/gifting/fb_gifting_model.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/power_ups/power_up_store.h"
 #include "game/data/app_constants.h"
@@ -454,7 +455,9 @@ void LobbyHUDViewController::AttachListeners() {
       Bind(this, &LobbyHUDViewController::Refresh));
   _listeners += Tarnix::Quests::QuestUIManager::OnQuestNewlyCompleted().Subscribe(
       BindWeak(this, &LobbyHUDViewController::HandleQuestNewlyCompleted));
-  // TODO(social): gifts and requests refresh their badge.
+  // Gifts and requests refresh their badge.
+  _listeners += Tarnix::Social::FBGiftingModel::SocialChanged().Subscribe(
+      Bind(this, &LobbyHUDViewController::Refresh));
 }
 
 void LobbyHUDViewController::HandleQuestNewlyCompleted(const Ref<Tarnix::Quests::IQuest>&) {
@@ -512,7 +515,8 @@ bool LobbyHUDViewController::ShowUnseenQuestComplete() const {
 }
 
 std::string LobbyHUDViewController::SocialBadgeCountString() const {
-  return "0";  // TODO(social): gifts and requests waiting.
+  const auto gifting = Tarnix::Social::FBGiftingModel::Instance();
+  return std::to_string(gifting->AcceptGiftEntries().size() + gifting->RequestEntries().size());
 }
 
 bool LobbyHUDViewController::ShowSocialBadge() const {
@@ -582,8 +586,8 @@ void LobbyHUDViewController::OpenHelpDialog() {
 }
 
 void LobbyHUDViewController::OpenSocialDialog() {
-  Social::SocialViewController::Present(New<Social::SocialViewController>(),
-                                        ViewPresentation::Immediate);
+  Tarnix::Social::SocialViewController::Present(New<Tarnix::Social::SocialViewController>(),
+                                                ViewPresentation::Immediate);
 }
 
 void LobbyHUDViewController::OnRightButtonPressed() {
