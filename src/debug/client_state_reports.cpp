@@ -7,6 +7,7 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/events/global/global_event_manager.h"
 #include "game/data/currency/currency_amount_group.h"
+#include "game/data/puzzle/puzzle_user_info.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
 #include "protocol/messages/live_ops/currency_type.h"
 
@@ -46,8 +47,9 @@ Ref<IChangeEvent> SendClientGlobalEventProgressState::MakeReport() const {
 }
 
 Ref<IChangeEvent> SendClientPuzzleInventoryState::MakeReport() const {
-  // TODO(puzzle): PuzzleUserInfo's inventory.
-  return New<SendClientPuzzleInventoryStateChangeEventMessage>(OrderedMap<int32_t, int32_t>());
+  // Empty until a puzzle game feeds the model a record.
+  return New<SendClientPuzzleInventoryStateChangeEventMessage>(
+      Puzzle::PuzzleUserInfo::Instance()->Inventory()->data);
 }
 
 }  // namespace Tarnix::Core

@@ -9,10 +9,10 @@
 #include "game/data/currency/currency_manager.h"
 #include "game/data/events/game_events.h"
 #include "game/data/items/item_factory.h"
+#include "game/data/puzzle/energy_manager.h"
 #include "legacy/board/board_storage_manager.h"
 #include "legacy/board/craft_list.h"
 #include "legacy/board/expansion_list.h"
-#include "legacy/puzzle/energy_manager.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 
 namespace Tarnix::Rewards {
@@ -198,7 +198,7 @@ std::string FoodReward::DisplaySpriteName() const {
 }
 
 void EnergyReward::Apply() {
-  Puzzle::EnergyManager::Instance()->AddToEnergy(Count(), true);
+  Energy::EnergyManager::Instance()->AddToEnergy(Count(), true);
 }
 
 std::string EnergyReward::DisplaySpriteName() const {
