@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
 #include "core/time/time_utils.h"
@@ -60,9 +62,10 @@ TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
   EXPECT_EQ(Lobby()->Room()->RoomId(), 7) << "Paging back from the first room wraps to the last.";
   EXPECT_EQ(Backdrop(), "backdrop_aurora");
 
-  for (int page = 0; page < 7; ++page) player.Tap("lobby_hud_view/Right");
+  for (int page = 0; page < 8; ++page) player.Tap("lobby_hud_view/Right");
   Settle();
-  EXPECT_EQ(Lobby()->Room()->RoomId(), 7) << "Seven pages come round to the same room.";
+  EXPECT_EQ(Lobby()->Room()->RoomId(), 7)
+      << "Eight pages, one for each room, come round to the same room.";
 }
 
 TEST_F(LobbyJourney, ALockedRoomRefusesWithItsLevel) {
@@ -127,9 +130,11 @@ TEST_F(LobbyJourney, LevellingUpUnlocksTheRoomAndOffersIt) {
 
   EXPECT_EQ(player.CentredRoom(), "Coral Cove");
   EXPECT_TRUE(player.CanTap("lobby_hud_view/Room/Play"));
-  const auto coral = Lobby()->GetLobbyRoomController()->LobbyRooms()[4];
-  ASSERT_EQ(coral->Room()->RoomId(), 5);
-  EXPECT_FALSE(coral->LockInstance()->IsActiveSelf()) << "the card's lock went at once";
+  const auto rooms = Lobby()->GetLobbyRoomController()->LobbyRooms();
+  const auto coral =
+      std::ranges::find_if(rooms, [](const auto& r) { return r->Room()->RoomId() == 5; });
+  ASSERT_NE(coral, rooms.end());
+  EXPECT_FALSE((*coral)->LockInstance()->IsActiveSelf()) << "the card's lock went at once";
 }
 
 TEST_F(LobbyJourney, ARoomWhoseTimeEndsLeavesTheCarousel) {
@@ -137,10 +142,10 @@ TEST_F(LobbyJourney, ARoomWhoseTimeEndsLeavesTheCarousel) {
     if (room->roomId == 4) room->releaseEndDate = Core::TimeUtils::Now() + 20;
   }
   Boot();
-  EXPECT_EQ(Lobby()->NumberOfRooms(), 7);
+  EXPECT_EQ(Lobby()->NumberOfRooms(), 8);
   player.Wait(25);
-  EXPECT_EQ(Lobby()->NumberOfRooms(), 6);
-  for (int page = 0; page < 7; ++page) {
+  EXPECT_EQ(Lobby()->NumberOfRooms(), 7);
+  for (int page = 0; page < 8; ++page) {
     EXPECT_NE(Lobby()->Room()->RoomId(), 4);
     player.Tap("lobby_hud_view/Right");
   }
