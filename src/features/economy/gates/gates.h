@@ -1,0 +1,241 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/multicast.h"
+#include "base/ordered_map.h"
+#include "base/subscription.h"
+#include "client/models/game_context_data.h"
+#include "client/models/game_context_model.h"
+#include "game/data/currency/currency_cost.h"
+#include "protocol/messages/board/puzzle/gate.gen.h"
+
+// Gates hold the player at a source id (a level, say) until passed with gems, friends' help, time
+// or a currency cost. The game that uses them installs a `GateDelegate` with the rules that depend
+// on it; without one nothing is locked, reached or passed.
+namespace Tarnix::Gate {
+
+class IGate : public virtual Object {
+ public:
+  virtual int SourceId() const = 0;
+  virtual int RequiredGems() const = 0;
+  virtual int RequiredFriends() const = 0;
+  /// Seconds from reaching the gate until it opens by itself.
+  virtual int MaturityTime() const = 0;
+  /// Never missing: the null cost when the gate has none.
+  virtual Ref<Currency::ICurrencyCost> CurrencyCost() const = 0;
+};
+
+class Gate final : public IGate {
+ public:
+  explicit Gate(Ref<GateMessage> message = nullptr);
+
+  int SourceId() const override { return _message->sourceId; }
+  int RequiredGems() const override { return _message->requiredGems; }
+  int RequiredFriends() const override { return _message->requiredFriends; }
+  int MaturityTime() const override { return _message->maturityTime; }
+  Ref<Currency::ICurrencyCost> CurrencyCost() const override;
+  std::string ToString() const override;
+
+ private:
+  Ref<GateMessage> _message;
+  mutable Ref<Currency::ICurrencyCost> _currencyCost;
+};
+
+class IGateProgress : public virtual Object {
+ public:
+  virtual int SourceId() const = 0;
+  /// Unix seconds; 0 while unreached.
+  virtual int TimeReached() const = 0;
+  virtual void SetTimeReached(int time) = 0;
+  /// The record's own lists, edited in place.
+  virtual std::vector<std::string>& FriendInvites() = 0;
+  /// The network ids of the friends who helped.
+  virtual std::vector<std::string>& ThirdPartyIds() = 0;
+  virtual Ref<GateProgressMessage> Message() const = 0;
+};
+
+class GateProgress final : public IGateProgress {
+ public:
+  /// A fresh, unreached record for the gate.
+  explicit GateProgress(int sourceId);
+  explicit GateProgress(Ref<GateProgressMessage> message);
+
+  int SourceId() const override { return _sourceId; }
+  int TimeReached() const override { return _timeReached; }
+  /// The message keeps the time it was made with.
+  void SetTimeReached(int time) override { _timeReached = time; }
+  std::vector<std::string>& FriendInvites() override { return _message->friendInvites; }
+  std::vector<std::string>& ThirdPartyIds() override { return _message->thirdPartyIds; }
+  Ref<GateProgressMessage> Message() const override { return _message; }
+
+ private:
+  int _sourceId = 0;
+  int _timeReached = 0;
+  Ref<GateProgressMessage> _message;
+};
+
+/// The rules that depend on the game.
+class GateDelegate : public virtual Object {
+ public:
+  virtual void SetupGateChecker() = 0;
+  virtual void DestroyGateChecker() = 0;
+  virtual bool CanReachGate(const Ref<IGate>& gate) = 0;
+  virtual bool HasPassedGate(const Ref<IGate>& gate) = 0;
+  virtual bool IsLockedByGate(int sourceId) = 0;
+  /// The gems that passing costs now; the gate's own price unless the game prorates it.
+  virtual int ProratedCostForGate(const Ref<IGate>& gate) {
+    return gate ? gate->RequiredGems() : 0;
+  }
+  virtual void NewsUpdated() {}
+};
+
+struct GatePassOptions {
+  bool canPassWithGems = false;
+  bool canPassWithTime = false;
+  bool canPassWithFriends = false;
+  bool canPassWithCurrencyCost = false;
+
+  static constexpr GatePassOptions EmptyOptions() { return {}; }
+};
+
+namespace GatePassOptionsMessageUtil {
+Ref<GatePassOptionsMessage> MakeMessage(const GatePassOptions& options);
+}
+
+class IGateDictionary : public virtual Object {
+ public:
+  virtual Ref<IGate> LoadBySourceId(int sourceId) const = 0;
+  /// In the catalogue's order.
+  virtual std::vector<Ref<IGate>> Gates() const = 0;
+};
+
+class IGateProgressDictionary : public virtual Object {
+ public:
+  virtual Ref<IGateProgress> LoadBySourceId(int sourceId) const = 0;
+  virtual Ref<IGateProgress> CreateNewGateProgressForSourceId(int sourceId) = 0;
+};
+
+/// The gate catalogue. Making one installs it as the current one.
+class GateDictionary final : public Core::GameContextModel<GateListMessage>,
+                             public IGateDictionary {
+ public:
+  GateDictionary();
+  Ref<IGate> LoadBySourceId(int sourceId) const override;
+  std::vector<Ref<IGate>> Gates() const override;
+  /// Rebuilds the gates and has the next locked one found again.
+  void HandleDataUpdated(const Ref<GateListMessage>& data) override;
+
+ private:
+  OrderedMap<int, Ref<IGate>> _gates;
+};
+
+/// The player's progress at each gate, under the game-context key "GateProgressDictionary".
+class GateProgressDictionary final : public Core::GameContextModel<GateProgressListMessage>,
+                                     public IGateProgressDictionary {
+ public:
+  static constexpr const char* kGameContextKey = "GateProgressDictionary";
+
+  Ref<IGateProgress> LoadBySourceId(int sourceId) const override;
+  /// The new record's message joins the model's data.
+  Ref<IGateProgress> CreateNewGateProgressForSourceId(int sourceId) override;
+  void HandleDataUpdated(const Ref<GateProgressListMessage>& data) override;
+
+ private:
+  OrderedMap<int, Ref<IGateProgress>> _progress;
+};
+
+class NullGateDictionary final : public IGateDictionary {
+ public:
+  Ref<IGate> LoadBySourceId(int) const override { return nullptr; }
+  std::vector<Ref<IGate>> Gates() const override { return {}; }
+  Ref<GateListMessage> GetGateList() const { return New<GateListMessage>(); }
+};
+
+class NullGateProgressDictionary final : public IGateProgressDictionary {
+ public:
+  Ref<IGateProgress> LoadBySourceId(int) const override { return nullptr; }
+  Ref<IGateProgress> CreateNewGateProgressForSourceId(int) override { return nullptr; }
+};
+
+namespace GateDictionaryFactory {
+/// The current one, else the null one.
+Ref<IGateDictionary> GetGateDictionary();
+void SetGateDictionary(Ref<IGateDictionary> dictionary);
+Ref<IGateDictionary> GetDefaultGateDictionary();
+}  // namespace GateDictionaryFactory
+
+namespace GateProgressDictionaryFactory {
+Ref<IGateProgressDictionary> GetGateProgressDictionary();
+void SetGateProgressDictionary(Ref<IGateProgressDictionary> dictionary);
+Ref<IGateProgressDictionary> GetDefaultGateProgressDictionary();
+}  // namespace GateProgressDictionaryFactory
+
+class GateManager final : public Object {
+ public:
+  /// Made on first use and never replaced.
+  static Ref<GateManager> Instance();
+  static Multicast<void()>& OnGateProgressUpdate();
+  /// The gate and the gems actually spent on it.
+  static Multicast<void(const Ref<IGate>&, int)>& OnGatePassed();
+
+  ~GateManager() override;
+
+  void SetupWithDelegate(Ref<GateDelegate> gateDelegate);
+  void SetupGateTimerIfNecessary();
+
+  Ref<IGate> NextLockedGate();
+  /// 0 when no gate is left locked.
+  int CachedGateSourceId();
+  void UpdateCachedGateSourceId();
+  void DirtyCachedGateSourceId() { _cachedGateSourceId = 0; }
+  void RefreshGates();
+  Ref<IGate> GateForSourceId(int sourceId) const;
+
+  bool IsLockedByGate(int sourceId) const;
+  bool HasPassedGate(const Ref<IGate>& gate) const;
+  /// Stamps and reports the first reach.
+  bool CanReachGate(const Ref<IGate>& gate);
+  bool CanReachCurrentGate() { return CanReachGate(NextLockedGate()); }
+  bool HasReachedGate(const Ref<IGate>& gate);
+  bool HasReachedCurrentGate() { return HasReachedGate(NextLockedGate()); }
+  void ReachGateIfNecessary(const Ref<IGate>& gate);
+
+  bool CanPassGate(const Ref<IGate>& gate, const GatePassOptions& options);
+  bool CanPassCurrentGate(const GatePassOptions& options) {
+    return CanPassGate(NextLockedGate(), options);
+  }
+  /// Spends by the flags given and reports the gems actually spent.
+  bool PassGate(const Ref<IGate>& gate, const GatePassOptions& options);
+  bool PassCurrentGate(const GatePassOptions& options) {
+    return PassGate(NextLockedGate(), options);
+  }
+
+  bool CanAffordFavorCost(const Ref<IGate>& gate) const;
+  int FavorCostToPassGate(const Ref<IGate>& gate) const;
+  void AddFriend(const std::string& thirdPartyId, int sourceId);
+
+  void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys);
+  void GateProgressUpdated() { OnGateProgressUpdate()(); }
+  void SendPassGateChangeEvent(const Ref<IGate>& gate, int favorCost,
+                               const GatePassOptions& options);
+
+ private:
+  Ref<IGateProgress> ProgressFor(const Ref<IGate>& gate) const;
+
+  Ref<GateDelegate> _delegate;
+  int _cachedGateSourceId = 0;
+  Subscription _gameContextUpdated;
+};
+
+namespace GateUtils {
+bool HasNoRequirements(const Ref<IGate>& gate);
+bool CanPassGateWithFriends(const Ref<IGate>& gate);
+std::vector<std::string> FriendsCollectedForGate(int sourceId);
+bool IsGateMature(const Ref<IGate>& gate);
+int MaturityTimeRemaining(const Ref<IGate>& gate);
+bool CanAffordCurrencyCost(const Ref<IGate>& gate);
+}  // namespace GateUtils
+
+}  // namespace Tarnix::Gate
