@@ -9,6 +9,7 @@
 #include "base/strings.h"
 #include "client/change_events/change_events.h"
 #include "client/config/app_config_fields.h"
+#include "client/config/plain_http.h"
 #include "client/context/game_context_controller.h"
 #include "engine/net/http_message.h"
 #include "engine/runtime/engine.h"
@@ -37,6 +38,10 @@ void AppConfig::UseServer(std::string_view url) {
   if (!parsed || !parsed->IsWeb() || !parsed->query.empty() || schemeEnd == url.npos) {
     throw ArgumentError(Format("\"{0}\" is not the HTTP or HTTPS address of a server.", url));
   }
+  if (parsed->scheme == "http" && !AcceptsPlainHttpTo(parsed->host, kDebugBuild)) {
+    throw ArgumentError(
+        Format("\"{0}\": this build reaches another machine's server only over https://.", url));
+  }
   while (url.ends_with('/')) url.remove_suffix(1);
 
   AppConfigFieldsMessage& fields = GetAppConfigFieldsMessage();
@@ -46,6 +51,11 @@ void AppConfig::UseServer(std::string_view url) {
   _customServerUsesHttps = parsed->scheme == "https";
   _host.clear();
   _apiConnectUrl.clear();
+}
+
+bool AcceptsPlainHttpTo(std::string_view host, bool debugBuild) {
+  return debugBuild || host == "127.0.0.1" || host == "localhost" || host == "::1" ||
+         host == "[::1]";
 }
 
 void AppConfig::SetEnvironment(BuildEnvironment environment) {

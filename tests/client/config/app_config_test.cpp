@@ -2,6 +2,7 @@
 
 #include "base/build_config.h"
 #include "client/config/build_info.h"
+#include "client/config/plain_http.h"
 #include "client/config/repository_information.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/settings.h"
@@ -33,6 +34,16 @@ TEST_F(AppConfigTest, ServerAddressAppliesToThisRunOnly) {
   EXPECT_EQ(config.ApiConnectUrl(), "https://games.example/unity_api.php");
   for (const char* bad : {"file:///etc", "games.example", "http:/games.example"}) {
     EXPECT_THROW(config.UseServer(bad), ArgumentError) << bad;
+  }
+}
+
+TEST(AppConfigPlainHttpTest, APlayersBuildSpeaksPlainHttpOnlyToThisMachine) {
+  for (const char* host : {"127.0.0.1", "localhost", "::1"}) {
+    EXPECT_TRUE(AcceptsPlainHttpTo(host, false)) << host;
+  }
+  for (const char* host : {"games.example", "10.0.0.2", "127.0.0.1.example"}) {
+    EXPECT_FALSE(AcceptsPlainHttpTo(host, false)) << host;
+    EXPECT_TRUE(AcceptsPlainHttpTo(host, true)) << host;
   }
 }
 
