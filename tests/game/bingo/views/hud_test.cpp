@@ -13,6 +13,7 @@
 #include "game/bingo/views/balls/ball_called_table.h"
 #include "game/bingo/views/balls/ball_train_view.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
+#include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/bingo/views/hud/card_wheel.h"
 #include "game/bingo/views/hud/simulated_players_view.h"
 #include "game/bingo/views/power_ups/power_up_meter_view.h"
@@ -95,6 +96,8 @@ class HudTest : public ViewTest {
   void StartRound(int cardCount, int cardsPerPage, bool localButton = true) {
     AppUserInfo::Instance()->SetData(New<AppUserInfoMessage>());
     AppUserInfo::Instance()->SetCardsShownPerPage(cardsPerPage);
+    // The plain tile views, as each round puts them in.
+    BingoTileViewControllerFactoryLocator::SetFactory(New<BingoTileViewControllerFactory>());
     BingoGameStats::CurrentInstance().CardCount = cardCount;
     caller = New<FakeBallCaller>();
     cards = New<FakeCards>(cardCount, caller);
@@ -171,6 +174,41 @@ TEST_F(HudTest, TheMeterFillsWithDaubsAndFiresAtItsLevel) {
   player.Screenshot("round_hud_meter");
   view->Dismiss();
   player.Wait(0.3);
+}
+
+TEST_F(HudTest, AnArrowPointsAtTheFullMeterUntilACooldownStarts) {
+  const auto meter = New<FakeMeter>();
+  const auto view = New<PowerUps::PowerUpMeterViewController>(meter, meter);
+  view->Present();
+  StartRound(2, 2);
+  player.WaitFor("bingo_boost_meter_view/Panel/Fire/Level0");
+  player.Wait(0.3);
+  EXPECT_FALSE(player.Sees("bouncing_arrow")) << "nothing to fire yet";
+
+  meter->Charge(3);
+  player.WaitFor("bouncing_arrow");
+  player.Wait(0.5);
+  // It sits off the panel's left edge, pointing at it.
+  const auto arrow = Sight::OwnArea(*player.Find("bouncing_arrow"));
+  const auto panel = Sight::OwnArea(*player.Find("bingo_boost_meter_view/Panel"));
+  ASSERT_TRUE(arrow && panel);
+  EXPECT_LT(arrow->Center().x, panel->Center().x);
+  player.Screenshot("round_hud_meter_arrow");
+
+  // A touch elsewhere leaves it; the cooldown that firing starts takes it away.
+  player.Tap("Card (0)/Tiles/Tile7");
+  player.Wait(0.3);
+  EXPECT_TRUE(player.Sees("bouncing_arrow"));
+  meter->cooldown = true;
+  meter->PowerUpOnCooldown();
+  player.WaitUntilGone("bouncing_arrow");
+
+  // Back at the top when the cooldown ends, and gone with the panel.
+  meter->cooldown = false;
+  meter->PowerUpCooldownComplete();
+  player.WaitFor("bouncing_arrow");
+  view->Dismiss();
+  player.WaitUntilGone("bouncing_arrow");
 }
 
 TEST_F(HudTest, TheEndOfRoundBannerGoesByItselfAndSaysSoOnce) {

@@ -11,6 +11,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
+#include "features/tutorials/actions/game_actions_ui.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/power_ups/bingo_power_up.h"
 #include "game/bingo/power_ups/power_up_package.h"
@@ -66,6 +67,12 @@ REGISTER_TYPE(PowerUpMeterView);
 
 void PowerUpMeterView::OnWake() {
   Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+  // Pointing right at the panel, for as long as the panel wants it: touches leave it be.
+  if (_arrowTransform) {
+    _highlightArrowAction = New<Actions::GameActionHighlightTransform>(
+        _arrowTransform, /*dismissOnAnyTouch=*/false, /*duration=*/0, Core::Direction::Right,
+        Vector3{}, /*selectionManagerDeselect=*/false, /*destroyIfTargetLost=*/true, Vector3{});
+  }
 }
 
 void PowerUpMeterView::OnDestroy() {
@@ -78,7 +85,7 @@ void PowerUpMeterView::OnViewShowBegin(SceneObject&) {
 
 void PowerUpMeterView::OnViewDismiss(SceneObject&) {
   _levelGainEnd.Stop();
-  if (_arrowTransform) _arrowTransform->SetActive(false);
+  if (_highlightArrowAction) _highlightArrowAction->Undo();
 }
 
 void PowerUpMeterView::Configure(const PowerUpMeterViewConfig& config) {
@@ -220,15 +227,17 @@ Routine PowerUpMeterView::LevelGainEnd(float delay) {
 
 void PowerUpMeterView::HandleSliderFinishedAnimatingToNewLevel(bool manuallyCancelled) {
   if (manuallyCancelled || !_dataSource) return;
-  if (!_dataSource->AutoApplyEnabled()) {
+  const bool leveledUp = !_dataSource->AutoApplyEnabled();
+  if (leveledUp) {
     if (_animator) _animator->SetTrigger(kLeveledUpState);
-    UpdatePowerUpArrow();
     if (const PowerUpMeterBarOutlets* bar = CachedMeterBar();
         bar && !bar->barFillSoundFXName.empty()) {
       Core::AudioController::Instance()->PlaySFX(bar->barFillSoundFXName);
     }
   }
   _cachedChargeLevel = _dataSource->PowerUpChargeLevel();
+  // Once the new level shows, so that reaching the top points at the fire button.
+  if (leveledUp) UpdatePowerUpArrow();
   RefreshMeterBar();
   if (IsAtMaxPowerLevel()) return;
   if (const PowerUpMeterBarOutlets* bar = CachedMeterBar()) bar->barSlider->SetValue(0);
@@ -257,9 +266,12 @@ bool PowerUpMeterView::ShouldShowPowerUpArrow() const {
 }
 
 void PowerUpMeterView::UpdatePowerUpArrow() {
-  if (!_arrowTransform || !_dataSource) return;
-  // TODO(tutorials): the highlight arrow of the scripted actions; until then a pointer of our own.
-  _arrowTransform->SetActive(ShouldShowPowerUpArrow());
+  if (!_highlightArrowAction || !_dataSource) return;
+  if (ShouldShowPowerUpArrow()) {
+    _highlightArrowAction->Execute();
+  } else {
+    _highlightArrowAction->Undo();
+  }
 }
 
 void PowerUpMeterView::HandlePowerUpButtonPressed() {

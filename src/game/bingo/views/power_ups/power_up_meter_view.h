@@ -18,6 +18,9 @@ namespace Tarnix::UI {
 class FontController;
 class ReusableView;
 }  // namespace Tarnix::UI
+namespace Tarnix::Actions {
+class GameActionHighlightTransform;
+}  // namespace Tarnix::Actions
 namespace Tarnix::Game::PowerUps {
 class IPowerUpMeterViewControllerDataSource;
 class IPowerUpMeterViewControllerDelegate;
@@ -130,6 +133,8 @@ class PowerUpMeterView final : public Behaviour,
   Ref<SceneObject> _arrowTransform;
   Ref<Animator> _animator;
   Ref<SceneObject> _maxLevelBarFillGradientOverlayImage;
+  /// The bouncing arrow at `_arrowTransform`, made when the panel wakes.
+  Ref<Actions::GameActionHighlightTransform> _highlightArrowAction;
 
   int _cachedChargeLevel = 0;
   Ref<IPowerUpMeterViewDataSource> _dataSource;
