@@ -4,7 +4,9 @@
 
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/fb_gifting_model.h"
+#include "features/social/profiles/app_friend_profile_data.h"
 #include "features/social/requests/app_request_manager.h"
+#include "game/shell/social/friend_profile_dialog.h"
 #include "protocol/messages/core/user/friends.gen.h"
 #include "protocol/messages/core/user/news.gen.h"
 #include "protocol/messages/live_ops/app_request.gen.h"
@@ -166,6 +168,47 @@ TEST_F(GiftingJourney, RequestsAreIgnoredAndAcceptedByTheirIdsInTheNews) {
   const auto news = server.Stored<NewsMessage>("News");
   ASSERT_EQ(news->receivedRequests.size(), 1u);
   EXPECT_EQ(news->receivedRequests[0]->requestId, "r2");
+}
+
+// The gift button of a friend's profile opens the choice of gifts, the first one chosen; sending
+// it reaches the friend on the network, and closing instead sends nothing.
+TEST_F(GiftingJourney, AFriendsProfileSendsTheChosenGift) {
+  BootSignedIn();
+  const auto profiles = Tarnix::Social::AppFriendProfileDataList::Instance();
+  auto ada = New<AppFriendProfileMessage>();
+  ada->profileId = "p20002";
+  ada->fbuid = "20002";
+  ada->name = "Friend 20002";
+  profiles->HandleDataUpdated(
+      New<AppFriendProfileListMessage>(std::vector<Ref<AppFriendProfileMessage>>{ada}));
+  FriendProfileViewController::Present(
+      New<FriendProfileViewController>(profiles->LoadAppUserProfileDataByFbuid("20002"), nullptr),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("friend_profile_dialog");
+  player.Wait(1);
+
+  player.Tap("friend_profile_dialog/Who/Gift");
+  player.WaitFor("gift_choose_dialog");
+  player.Wait(1);
+  player.Screenshot("social_gift_choose");
+  EXPECT_EQ(player.Read("gift_choose_dialog/Gift0/Description"), "1 Bag of Coins");
+  EXPECT_EQ(player.Read("gift_choose_dialog/Gift2/Description"), "1 Pair of Tickets");
+  player.Tap("gift_choose_dialog/Close");
+  player.WaitUntilGone("gift_choose_dialog");
+  player.Wait(0.2);
+  const size_t sentBefore = sdk->sent.size();
+
+  player.Tap("friend_profile_dialog/Who/Gift");
+  player.WaitFor("gift_choose_dialog");
+  player.Wait(1);
+  player.Tap("gift_choose_dialog/Send");
+  player.WaitUntilGone("gift_choose_dialog");
+  player.Wait(0.2);
+  ASSERT_EQ(sdk->sent.size(), sentBefore + 1);
+  EXPECT_EQ(sdk->sent.back().recipients, std::vector<std::string>{"20002"});
+  player.Tap("friend_profile_dialog/Close");
+  player.WaitUntilGone("friend_profile_dialog");
+  ExpectServerAgrees();
 }
 
 }  // namespace

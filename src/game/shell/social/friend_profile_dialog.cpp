@@ -301,10 +301,13 @@ void FriendProfileViewController::PresentGameCustomizationHUDView(
   _gameCustomizationHUDViewController->Refresh();
 }
 
-// TODO(social): the gift-choose dialog for this friend, which tells of its gift here.
-void FriendProfileViewController::OnSendGiftButtonPressed() {}
+void FriendProfileViewController::OnSendGiftButtonPressed() {
+  ::Tarnix::Social::SocialGiftChooseViewController::Present(
+      New<::Tarnix::Social::SocialGiftChooseViewController>(_profileData->Fbuid(), this),
+      UI::ViewPresentation::Immediate);
+}
 
-void FriendProfileViewController::HandleGiftSendSucceeded() {
+void FriendProfileViewController::HandleGiftSendSucceeded(const Ref<Items::ISocialGiftAppItem>&) {
   Refresh();
   if (_listener) _listener->HandleFriendProfileGiftSendSucceeded();
 }

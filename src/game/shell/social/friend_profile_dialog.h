@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "features/social/dialogs/gift_choose_dialog.h"
 #include "game/data/rooms/room_list.h"
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -223,10 +224,12 @@ class IFriendProfileViewControllerListener : public virtual Object {
 };
 
 /// Opens a friend's profile, with everything that the server sent of them.
-class FriendProfileViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
-                                          public IFriendProfileViewDataSource,
-                                          public IFriendProfileViewDelegate,
-                                          public IFriendCollectionListViewControllerDataSource {
+class FriendProfileViewController final
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public IFriendProfileViewDataSource,
+      public IFriendProfileViewDelegate,
+      public IFriendCollectionListViewControllerDataSource,
+      public ::Tarnix::Social::IGiftChooseViewControllerListener {
  public:
   static constexpr char kViewPrefabName[] = "friend_profile_dialog";
 
@@ -259,8 +262,9 @@ class FriendProfileViewController final : public UI::DialogPresenter<UI::Reusabl
   void OnSendGiftButtonPressed() override;
 
   /// What the gift-choose dialog says of the gift.
-  void HandleGiftSendSucceeded();
-  void HandleGiftSendFailedOrCancelled() { Refresh(); }
+  void HandleGiftSendSucceeded(const Ref<Items::ISocialGiftAppItem>& giftItem) override;
+  void HandleGiftSendFailed() override { Refresh(); }
+  void HandleGiftSendCanceled() override { Refresh(); }
 
   Rooms GetRooms() const override;
   std::string GetCollectionLevelBannerImageName(int roomId) const override;
