@@ -2,6 +2,7 @@
 // local server: an accepted gift pays once, also after a restart, and item requests go out only
 // within the server's allowance.
 
+#include "features/social/dialogs/gift_choose_dialog.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/fb_gifting_model.h"
 #include "features/social/profiles/app_friend_profile_data.h"
@@ -209,6 +210,42 @@ TEST_F(GiftingJourney, AFriendsProfileSendsTheChosenGift) {
   player.Tap("friend_profile_dialog/Close");
   player.WaitUntilGone("friend_profile_dialog");
   ExpectServerAgrees();
+}
+
+// Gifts are offered by display order, then id; one the server allows no more of is shown but
+// can't be chosen, so the next one starts chosen and is the one sent.
+TEST_F(GiftingJourney, AGiftOutOfAllowanceIsShownButTheNextOneIsSent) {
+  for (auto& gift : server.GameModel<AppItemListMessage>("SocialGiftItemList").values)
+    if (gift->baseItem->itemId == 303) gift->giftDisplayOrder = 1;
+  server.EditStored<AppRequestUserInfoMessage>("AppRequestUserInfo", [](auto& limits) {
+    auto coins = New<AppRequestInfoMessage>();
+    coins->limits->maxLimit = 1;
+    coins->history->numOfRequests = 1;
+    limits.giftSendInfo->itemInfoMap->data[kCoinGift] = coins;
+  });
+  BootSignedIn();
+  const size_t sentBefore = sdk->sent.size();
+  Tarnix::Social::SocialGiftChooseViewController::Present(
+      New<Tarnix::Social::SocialGiftChooseViewController>("20003", nullptr),
+      UI::ViewPresentation::Immediate);
+  player.WaitFor("gift_choose_dialog");
+  player.Wait(1);
+  EXPECT_EQ(player.Read("gift_choose_dialog/Gift0/Description"), "1 Bag of Coins");
+  EXPECT_EQ(player.Read("gift_choose_dialog/Gift1/Description"), "1 Pair of Tickets");
+  EXPECT_EQ(player.Read("gift_choose_dialog/Gift2/Description"), "1 Power-up");
+  player.Screenshot("social_gift_choose_allowance");
+  EXPECT_ANY_THROW(player.Tap("gift_choose_dialog/Gift0/Choice")) << "the coins can't be chosen";
+  player.Tap("gift_choose_dialog/Send");
+  player.WaitUntilGone("gift_choose_dialog");
+  player.Wait(0.2);
+  ASSERT_EQ(sdk->sent.size(), sentBefore + 1);
+  EXPECT_EQ(sdk->sent.back().recipients, std::vector<std::string>{"20003"});
+  ExpectServerAgrees();
+  EXPECT_EQ(server.Stored<AppRequestUserInfoMessage>("AppRequestUserInfo")
+                ->giftSendInfo->itemInfoMap->data.At(kCoinGift)
+                ->history->numOfRequests,
+            1)
+      << "no coins went out";
 }
 
 }  // namespace

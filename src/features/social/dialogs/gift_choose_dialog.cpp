@@ -7,6 +7,7 @@
 #include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "engine/authoring/fields.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
@@ -52,6 +53,9 @@ void SocialGiftChooseItemView::Configure(const SocialGiftChooseItemViewConfig& c
   _choiceToggle->SetGroup(data.GiftToggleGroup);
   _choiceToggle->SetIsOnWithoutNotify(data.Selected);
   _choiceToggle->SetInteractable(data.IsInteractable);
+  // A gift that can't go out any more stays in view, faded.
+  if (const auto group = GetComponent<CanvasGroup>())
+    group->SetAlpha(data.IsInteractable ? 1 : 0.45f);
   _viewDelegate = config.viewDelegate;
 }
 
