@@ -11,6 +11,7 @@
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/cosmetics/room_customization.h"
 #include "game/bingo/cards/bingo_card_controller.h"
+#include "game/bingo/pathfinding/pathfinding_card_progress_view.h"
 #include "game/bingo/views/cards/bingo_button_view.h"
 #include "game/bingo/views/cards/bingo_card_overlays.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
@@ -76,7 +77,9 @@ void BingoCardViewController::Refresh() {
 
 void BingoCardViewController::Dismiss() {
   ResetViewControllers();
-  // TODO(pathfinding): dismiss and forget the progress panel of a pathfinding card.
+  if (const auto progress = std::exchange(_progressViewController, nullptr)) {
+    progress->DismissProgress();
+  }
   if (const auto view = std::exchange(_cardView, nullptr)) BingoCardFactory::RemoveCard(view);
   if (const auto button = std::exchange(_bingoButtonViewController, nullptr)) {
     button->DismissBingoButton();
@@ -156,10 +159,17 @@ void BingoCardViewController::PresentOverlayAutoDaub(const Ref<SceneObject>& ove
   BingoAutoDaubViewController::Present(_autoDaubViewController);
 }
 
-void BingoCardViewController::PresentCardProgression(const Ref<UI::ViewManager>&) {
+void BingoCardViewController::PresentCardProgression(
+    const Ref<UI::ViewManager>& anchorViewManager) {
   const Ref<GameType> gameType = _cardController->GetGameType();
   if (!gameType || !gameType->IsPathfinding()) return;
-  // TODO(pathfinding): the progress panel of a pathfinding card, on the anchor's view manager.
+  if (_progressViewController) {
+    _progressViewController->Configure(_cardController);
+    return;
+  }
+  _progressViewController = New<PathfindingCardProgressViewController>(anchorViewManager);
+  _progressViewController->Configure(_cardController);
+  PathfindingCardProgressViewController::Present(_progressViewController);
 }
 
 void BingoCardViewController::PresentBingoButton(const Ref<SceneObject>& anchorTransform,

@@ -19,7 +19,13 @@ class AutoQuadGridLayout;
 class ViewManager;
 }  // namespace Tarnix::UI
 
+namespace Tarnix::Game::Pathfinding {
+class PathfindingCardProgressViewController;
+}
+
 namespace Tarnix::Game::Bingo {
+
+using Pathfinding::PathfindingCardProgressViewController;
 
 class BingoAutoDaubViewController;
 class BingoBingoedViewController;
@@ -95,6 +101,9 @@ class BingoCardViewController final : public IBingoCardViewDelegate,
   void SetCardIndex(int cardIndex) { _cardIndex = cardIndex; }
   const Ref<BingoCardView>& CardView() const { return _cardView; }
   const Ref<BingoButtonViewController>& BingoButton() const { return _bingoButtonViewController; }
+  const Ref<PathfindingCardProgressViewController>& ProgressPanel() const {
+    return _progressViewController;
+  }
 
   void Present() override;
   void Refresh() override;
@@ -119,6 +128,7 @@ class BingoCardViewController final : public IBingoCardViewDelegate,
   Ref<BingoCardView> _cardView;
   Ref<SceneObject> _cardParent;
   Ref<BingoButtonViewController> _bingoButtonViewController;
+  Ref<PathfindingCardProgressViewController> _progressViewController;
   Ref<BingoLockoutViewController> _lockoutViewController;
   Ref<BingoBingoedViewController> _bingoedViewController;
   Ref<BingoBingoedWinPatternsViewController> _bingoedWinPatternsViewController;
