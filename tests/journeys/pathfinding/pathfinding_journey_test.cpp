@@ -47,6 +47,11 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
   int walked = 0;
   // Every cell it reaches is daubed, and each move brings it nearer the lamp on tile 21.
   int previous = character->CurrentTileIndex();
+  const std::string lamp =
+      "Card (0)/ProgressAnchor/pathfinding_card_progress_view/Items/"
+      "pathfinder_lamp_progress/";
+  player.WaitUntil("the tray under the letters", [&] { return player.Sees(lamp + "Unlit"); });
+  EXPECT_FALSE(player.Sees(lamp + "Lit")) << "no bearer has arrived yet";
   player.WaitUntil(
       "the end of the race",
       [&] {
@@ -66,6 +71,9 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
   EXPECT_GT(walked, 0);
   EXPECT_EQ(character->CurrentTileIndex(), 21);
   EXPECT_TRUE(Pathfinding::PathfindingGameManager::AllCardsComplete());
+  // The tray fills once the bearer is seen to reach its lamp.
+  player.WaitUntil("the lamp in the tray is lit", [&] { return player.Sees(lamp + "Lit"); }, 300);
+  EXPECT_FALSE(player.Sees(lamp + "Unlit"));
   player.Screenshot("pathfinding_arrived");
   player.CollectRewards();
   player.WaitFor("card_picker_dialog");
