@@ -23,6 +23,17 @@ using Tarnix::Social::FBGiftingModel;
 constexpr int kCoinGift = 301;  // 100 coins
 constexpr int kKeys = 204;      // three requests allowed
 
+/// What the gift-choose dialog told of how it ended.
+class GiftOutcome final : public Tarnix::Social::IGiftChooseViewControllerListener {
+ public:
+  void HandleGiftSendSucceeded(const Ref<Items::ISocialGiftAppItem>&) override {
+    heard.push_back("sent");
+  }
+  void HandleGiftSendFailed() override { heard.push_back("failed"); }
+  void HandleGiftSendCanceled() override { heard.push_back("cancelled"); }
+  std::vector<std::string> heard;
+};
+
 class GiftingJourney : public JourneyTest {
  protected:
   void SetUp() override {
@@ -246,6 +257,40 @@ TEST_F(GiftingJourney, AGiftOutOfAllowanceIsShownButTheNextOneIsSent) {
                 ->history->numOfRequests,
             1)
       << "no coins went out";
+}
+
+// The close button tells the listener that the player changed their mind, the back key tells it
+// nothing; with the day's gifts all sent, nothing can be chosen and nothing sent.
+TEST_F(GiftingJourney, TheGiftChoiceEndsWithoutSendingByCloseBackOrNoAllowance) {
+  server.EditStored<AppRequestUserInfoMessage>("AppRequestUserInfo", [](auto& limits) {
+    for (const int gift : {301, 302, 303}) {  // each gift's whole allowance has gone out
+      auto spent = New<AppRequestInfoMessage>();
+      spent->limits->maxLimit = 2;
+      spent->history->numOfRequests = 2;
+      limits.giftSendInfo->itemInfoMap->data[gift] = spent;
+    }
+  });
+  BootSignedIn();
+  const size_t sentBefore = sdk->sent.size();
+  const auto outcome = New<GiftOutcome>();
+  const auto open = [&] {
+    Tarnix::Social::SocialGiftChooseViewController::Present(
+        New<Tarnix::Social::SocialGiftChooseViewController>("20004", outcome),
+        UI::ViewPresentation::Immediate);
+    player.WaitFor("gift_choose_dialog");
+    player.Wait(1);
+  };
+  open();
+  EXPECT_ANY_THROW(player.Tap("gift_choose_dialog/Gift0/Choice"));
+  EXPECT_ANY_THROW(player.Tap("gift_choose_dialog/Send"));
+  player.Screenshot("social_gift_choose_none_allowed");
+  player.Tap("gift_choose_dialog/Close");
+  player.WaitUntilGone("gift_choose_dialog");
+  open();
+  player.PressBack();
+  player.WaitUntilGone("gift_choose_dialog");
+  EXPECT_EQ(outcome->heard, std::vector<std::string>{"cancelled"});
+  EXPECT_EQ(sdk->sent.size(), sentBefore);
 }
 
 }  // namespace
