@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
+#include "engine/runtime/time.h"
+#include "engine/scene/scene_object.h"
 #include "game/data/events/event_bus.h"
 #include "game/data/events/schedule_events.h"
 #include "game/data/tournaments/tournament_manager.h"
@@ -10,6 +13,8 @@ namespace Tarnix::Testing {
 namespace {
 
 constexpr char kTournamentRoom[] = "Starlight Tournament";
+constexpr char kRounds[] = "tournament_hub_dialog/Panel/Body/Rounds";
+constexpr char kSummary[] = "tournament_final_rank_dialog";
 
 class TournamentJourney : public JourneyTest {
  protected:
@@ -79,6 +84,71 @@ TEST_F(TournamentJourney, ATournamentEndingWhileItsHubIsOpenClosesTheHubAndNothi
   player.Screenshot("tournament_expired_in_room");
   player.Tap("Top/Home");
   player.WaitForLobby();
+}
+
+TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond) {
+  GoToTheTournaments();
+  player.EnterRoom(kTournamentRoom);
+  player.WaitForTournamentHub();
+  CloseNotices();
+  EXPECT_FALSE(player.Sees("tournament_enter_name_view")) << "the name is asked after round 1";
+  // The local server's costs: 20 tickets for matches 1 and 2, 40 from match 3.
+  const int64_t costs[] = {20, 20, 40};
+  for (int match = 0; match < 3; ++match) {
+    for (int round = 0; round < 3; ++round) {
+      // The entry is paid as the hub's button is tapped; the round's cards are paid after.
+      const int64_t before = Balance(Currencies::Tickets);
+      // After round 1 of the first match the saved name sends the player on by itself.
+      if (!(match == 0 && round == 1)) player.PlayTournament();
+      player.Wait(0.3);
+      player.CloseBracketNews();
+      EXPECT_EQ(before - Balance(Currencies::Tickets), round == 0 ? costs[match] : 0)
+          << "match " << match + 1 << ", round " << round + 1;
+      player.SetGameSpeed(4);
+      player.PlayARound({.cards = 1});
+      player.SetGameSpeed(1);
+      if (round == 2) break;
+      player.WaitForTournamentHub();
+      if (match == 0 && round == 0) {
+        player.ChooseTournamentName("Mabel");
+        continue;
+      }
+      if (match == 0) EXPECT_FALSE(player.Sees("tournament_enter_name_view"));
+    }
+    {
+      player.WaitFor("tournament_hub_dialog", 30);
+      // Round 3's tile stamps its result; the summary follows 1.5 s after.
+      Ref<Animator> tile;
+      player.WaitUntil("round 3's tile", [&] {
+        const auto rounds = player.Find(kRounds);
+        if (!rounds || rounds->ChildCount() < 3) return false;
+        tile = rounds->Children()[2]->GetComponentInChildren<Animator>();
+        return tile && tile->CurrentStatePath().ends_with("RoundCompleted");
+      });
+      player.WaitUntil("round 3's animation",
+                       [&] { return !tile->CurrentStatePath().ends_with("RoundCompleted"); });
+      const double animated = Time::PreciseNow();
+      player.WaitFor(kSummary, 5);
+      EXPECT_NEAR(Time::PreciseNow() - animated, 1.5, 0.2) << "match " << match + 1;
+      player.Wait(0.5);
+      player.CloseBracketNews();
+      if (match == 0) player.Screenshot("tournament_summary_after_match");
+      player.Tap(std::string(kSummary) + "/Panel/Body/Buttons/Close");
+      player.WaitUntilGone(kSummary);
+      Flush();
+      ExpectServerAgrees();
+    }
+  }
+  const int64_t tickets = Balance(Currencies::Tickets);
+  // The player quits and comes back on the world map, to the server's figures.
+  RestartEngine();
+  Launch();
+  player.WaitFor("lobby_hud_view/WorldMap", 30);
+  player.WaitUntilGone("FirstLoadScreen/Title");
+  Settle();
+  CloseNotices();
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets);
+  ExpectServerAgrees();
 }
 
 }  // namespace

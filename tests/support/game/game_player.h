@@ -133,6 +133,9 @@ class GamePlayer : public Player {
   void PlayTournament();
   /// Types the name that the hub asks for, saves it, and closes its confirmation.
   void ChooseTournamentName(std::string_view name);
+  /// The flash tournaments' news that a bracket has ended, which comes whenever one closes, even
+  /// over a round: taps Later when it shows; true when it did.
+  bool CloseBracketNews();
 
   // Advertisements
 

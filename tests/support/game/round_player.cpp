@@ -263,6 +263,8 @@ void GamePlayer::PlayItOut(bool claim) {
       "the end of the race",
       [&] {
         if (RoomState() != kRace) return true;
+        // News that covers the cards is put away before daubing on.
+        CloseBracketNews();
         DaubWhatWasCalled();
         return false;
       },
@@ -275,6 +277,7 @@ void GamePlayer::CollectRewards() {
   EXPECT_FALSE(Sees("post_bingo_message/Panel/Ribbon/Label"))
       << "the banner goes before the rewards show";
   Wait(1.5);
+  CloseBracketNews();
   Tap("Buttons/Continue");
   Wait(0.6);
   // Skip opens the chests that come after Continue. A Continue that only finished what was still

@@ -12,12 +12,27 @@ constexpr char kPay[] = "tournament_hub_dialog/Panel/Body/Actions/Replay";
 constexpr char kGrandPrize[] = "tournament_grand_prize_dialog";
 constexpr char kNameEntry[] = "tournament_enter_name_view";
 constexpr char kNameConfirm[] = "tournament_name_confirm_dialog";
+constexpr char kBracketOver[] = "flash_tournament_bracket_over_dialog";
 
 }  // namespace
 
+bool GamePlayer::CloseBracketNews() {
+  const std::string later = Format("{0}/Panel/Body/Buttons/Close", kBracketOver);
+  if (!Sees(kBracketOver) || !CanTap(later)) return false;
+  Tap(later);
+  WaitUntilGone(kBracketOver);
+  return true;
+}
+
 void GamePlayer::WaitForTournamentHub() {
   WaitFor(kHub, 30);
-  WaitUntil("the hub's buttons", [this] { return CanTap(kPlay) || CanTap(kPay); }, 20);
+  WaitUntil(
+      "the hub's buttons",
+      [this] {
+        CloseBracketNews();
+        return CanTap(kPlay) || CanTap(kPay);
+      },
+      20);
 }
 
 void GamePlayer::PlayTournament() {
