@@ -40,6 +40,9 @@ enum LifetimeTask {
 constexpr int kNeverSendTypes[] = {10,  12,  13,  50,  51,  81,  83,  101,
                                    224, 225, 240, 241, 424, 571, 1205};
 constexpr int kRoomMastery = 290;
+// A task whose progress is coins that the player handed over: the server takes them as it counts.
+constexpr int kSpendCoins = 100;
+constexpr int kCoinsCurrencyId = 1;
 
 const QuestMessage& FindQuest(Call& call, int questId) {
   for (const auto& quest : call.Get(kQuests).values) {
@@ -153,6 +156,10 @@ void ProgressTask(Call& call, const QuestTaskChangeEventMessage& event) {
   if (event.value > Bound(call, task)) throw Refusal("More progress than the rounds allow.");
   const auto progress = StartedProgress(call, event.questId);
   if (progress->isComplete) return;  // a late report of a quest that is done
+  if (task.taskType == kSpendCoins) {
+    const double more = event.value - StoredProgress(*progress, event.taskIndex);
+    if (more > 0) Wallet::Charge(call, kCoinsCurrencyId, static_cast<int64_t>(more));
+  }
   StoreProgress(*progress, event.taskIndex, event.value);
 }
 const EventHandler<QuestTaskChangeEventMessage> kProgressTask{ProgressTask};

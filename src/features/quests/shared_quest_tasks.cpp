@@ -6,6 +6,8 @@
 #include "core/events/event_manager.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/quests/quest_task_factory.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/currency_manager.h"
 #include "legacy/board/board_item_counts.h"
 
 namespace Tarnix::Quests {
@@ -108,8 +110,11 @@ bool SpendCoinsQuestTask::HandleReceivedEvent(const Events::SpendCoinsOnQuestEve
   if (eventReceived.questId != QuestId() || eventReceived.taskIndex != TaskIndex()) return false;
   if (eventReceived.coinsSpent < 1) return false;
   // Coins that the player can't afford are not spent, and so don't count.
-  const bool spent = Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->SpendCurrency(
-      eventReceived.coinsSpent, Currency::CurrencyType::CASH);
+  // The coins of the player's wallet, which the server charges as the progress reaches it.
+  const int coins = Currency::LegacyToFlexibleCurrencyManager::CurrencyIdForCurrencyType(
+      Currency::CurrencyType::CASH);
+  const bool spent = Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(
+      Currency::GameCurrencyCost(coins, eventReceived.coinsSpent, true));
   if (!spent) return false;
   AddToProgress(eventReceived.coinsSpent);
   return true;

@@ -134,5 +134,55 @@ TEST_F(QuestsJourney, AGoalsButtonTakesThePlayerWhereItSays) {
   EXPECT_TRUE(player.SeesText("Moonlit Garden")) << player.DescribeScreen();
 }
 
+constexpr int kBigSpender = 106;  // "Spend 50 coins", with "spendCash:50:106:0", pays 10 gems
+
+class SpendingQuestJourney : public QuestsJourney {
+ protected:
+  /// Boots with that many coins and the spending goal alone, started, and taps its Spend button.
+  void TapSpendWith(int64_t coins) {
+    auto& quests = server.GameModel<QuestListMessage>("Quests").values;
+    std::erase_if(quests,
+                  [](const auto& quest) { return !quest || quest->questId != kBigSpender; });
+    ASSERT_EQ(quests.size(), 1u);
+    quests.front()->parentIds.clear();
+    SetStoredBalance(Testing::Currencies::Coins, coins);
+    Boot();
+    gems = Balance(Testing::Currencies::Gems);
+    player.Tap("Goals");
+    player.WaitFor("Big Spender", 3);
+    player.Wait(0.5);
+    player.Tap(GoButtonOf("Big Spender"));
+    player.Wait(1.5);
+  }
+
+  int64_t gems = 0;
+};
+
+// The goal's Spend button hands it fifty coins, which meet it at once and earn its reward.
+TEST_F(SpendingQuestJourney, TheSpendButtonSpendsTheCoinsOnItsGoal) {
+  TapSpendWith(50);
+  player.Screenshot("quests_spend");
+  EXPECT_EQ(Balance(Testing::Currencies::Coins), 0);
+  EXPECT_TRUE(ClientComplete(kBigSpender));
+  EXPECT_EQ(Balance(Testing::Currencies::Gems), gems + 10) << "its reward, once";
+  ExpectServerAgrees();
+  EXPECT_EQ(StoredComplete(kBigSpender), true);
+  Restart();
+  EXPECT_TRUE(ClientComplete(kBigSpender));
+  EXPECT_EQ(Balance(Testing::Currencies::Coins), 0);
+  EXPECT_EQ(Balance(Testing::Currencies::Gems), gems + 10);
+  ExpectServerAgrees();
+}
+
+// A player short of the coins spends nothing, and the goal waits.
+TEST_F(SpendingQuestJourney, WithTooFewCoinsTheSpendButtonCountsNothing) {
+  TapSpendWith(40);
+  EXPECT_EQ(Balance(Testing::Currencies::Coins), 40);
+  EXPECT_FALSE(ClientComplete(kBigSpender));
+  EXPECT_TRUE(ClientActive(kBigSpender));
+  ExpectServerAgrees();
+  EXPECT_NE(StoredComplete(kBigSpender), true);
+}
+
 }  // namespace
 }  // namespace Tarnix::Quests
