@@ -5,6 +5,8 @@
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_task_factory.h"
 #include "game/bingo/quests/bingo_quest_tasks.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/currency_manager.h"
 #include "tests/game/bingo/quests/quest_journal.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -119,28 +121,47 @@ TEST_F(QuestFlowTest, ChainsFormFromAnyOrderOfArrival) {
   EXPECT_TRUE(manager->IsQuestIdInRecursiveParentsForQuestId(1, 3));
 }
 
-/// A purse of coins.
-class Purse final : public Currency::ILegacyCurrencyManager {
+/// A purse of coins: whatever currency a cost names, it pays from these.
+class Purse final : public Currency::ICurrencyManager {
  public:
-  int coins = 0;
-  bool CheckIfUserCanAfford(int cost, Currency::CurrencyType) const override {
-    return coins >= cost;
+  int64_t coins = 0;
+
+  Currency::CurrencyChangedEvent& OnUserCurrencyChanged() override { return _changed; }
+  std::vector<Ref<Currency::ICurrency>> GetAvailableCurrencies() const override { return {}; }
+  Ref<Currency::ICurrency> GetCurrency(int) const override { return nullptr; }
+  Ref<Currency::ICurrencyAmount> GetUserCurrency(int) const override { return nullptr; }
+  Currency::AmountList GetUserCurrencyList() const override { return {}; }
+  bool CheckIfUserCanAfford(const Currency::ICurrencyCost& cost, int) const override {
+    return CheckIfUserCanAffordAll(cost);
   }
-  int CurrencyMissing(int cost, Currency::CurrencyType) const override { return cost - coins; }
-  bool SpendCurrency(int cost, Currency::CurrencyType type) override {
-    if (type != Currency::CurrencyType::CASH || coins < cost) return false;
-    coins -= cost;
+  bool SpendCurrency(const Currency::ICurrencyCost& cost, int) override {
+    return SpendAllCurrency(cost);
+  }
+  bool CheckIfUserCanAffordAll(const Currency::ICurrencyCost& cost) const override {
+    return Total(cost) <= coins;
+  }
+  bool SpendAllCurrency(const Currency::ICurrencyCost& cost) override {
+    if (!CheckIfUserCanAffordAll(cost)) return false;
+    coins -= Total(cost);
     return true;
   }
-  void AddCurrency(int value, Currency::CurrencyType) override { coins += value; }
-  int CurrencyAmount(Currency::CurrencyType) const override { return coins; }
-  void Dispose() override {}
+  bool GainCurrency(const Currency::ICurrencyReward&) override { return false; }
+  bool GainCurrency(const Currency::ICurrencyAmount&) override { return false; }
+  double GetFavorExchangeRateForCurrencyAtLevel(int, int) const override { return 0; }
+
+ private:
+  static int64_t Total(const Currency::ICurrencyCost& cost) {
+    int64_t total = 0;
+    for (const auto& amount : cost.CurrencyAmounts()) total += amount->Amount();
+    return total;
+  }
+  Currency::CurrencyChangedEvent _changed;
 };
 
 TEST_F(QuestFlowTest, OnlyCoinsThatWereSpentCountForASpendingTask) {
   const auto purse = New<Purse>();
   purse->coins = 30;
-  Currency::LegacyCurrencyManagerFactory::SetCurrencyManager(purse);
+  Currency::CurrencyManagerFactory::SetCurrencyManager(purse);
   Rebuild({MakeQuest(7, 100, 50)});
   journal->lines.clear();
 
@@ -153,6 +174,7 @@ TEST_F(QuestFlowTest, OnlyCoinsThatWereSpentCountForASpendingTask) {
   Events::EventManager::Broadcast(Events::SpendCoinsOnQuestEvent{50, 7, 0});
   EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 7/0=50"}));
   EXPECT_EQ(purse->coins, 10);
+  Currency::CurrencyManagerFactory::SetCurrencyManager(nullptr);
 }
 
 TEST_F(QuestFlowTest, EveryTaskClassReportsTheTypeItIsMadeFor) {
