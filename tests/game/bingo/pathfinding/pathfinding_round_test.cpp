@@ -1,5 +1,6 @@
 #include "game/bingo/pathfinding/pathfinding_card_animation_criteria_notifier.h"
 #include "game/bingo/pathfinding/pathfinding_card_generator.h"
+#include "game/bingo/pathfinding/pathfinding_card_progress_view.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/pathfinding/pathfinding_hooks.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
@@ -94,6 +95,28 @@ TEST_F(PathfindingRoundTest, TheCharacterWalksOverDaubsToItsTargetAndTheRoundEnd
   EXPECT_TRUE(PathfindingGameManager::AllCardsComplete());
   EXPECT_TRUE(game->GameStopped()) << "the last card's arrival ends the round";
   EXPECT_EQ(game->PlayerBingoedDataSource()->GetBingoedCardCount(), 1);
+}
+
+TEST_F(PathfindingRoundTest, TheTrayHasAnItemPerArrivalNamedAfterTheTargetsAndListensOnce) {
+  const auto game = MakeGame(Bingo::Testing::MakeDeal({.cards = 1}), kPathfindingRoom);
+  const auto card = game->GetCardCollection()->GetCardForIndex(0);
+  auto& arrivals = PathfindingGameManager::CharacterArriveAtTarget();
+  const size_t before = arrivals.HandlerCount();
+  const auto tray = New<PathfindingCardProgressViewController>(nullptr);
+  tray->Configure(card);
+  tray->Configure(card);
+  EXPECT_EQ(arrivals.HandlerCount(), before + 1) << "configured again, it listens once";
+  EXPECT_EQ(tray->BackgroundSpriteName(), "pathfinder_gamecard_tray_tex.png");
+  ASSERT_EQ(tray->PoolCount(), 1);
+  const auto first = tray->MakeViewController(0);
+  EXPECT_EQ(first->PrefabName(), "pathfinder_lamp_progress");
+  EXPECT_FALSE(first->IsProgressComplete());
+  EXPECT_EQ(tray->MakeViewController(1)->PrefabName(), "_progress") << "no second target";
+  EXPECT_EQ(tray->ProgressBarRatio(), 0);
+  // With no view yet, showing asks no manager and dismissing cancels nothing.
+  tray->ShowView();
+  EXPECT_EQ(tray->View(), nullptr);
+  tray->DismissProgress();
 }
 
 TEST_F(PathfindingRoundTest, AnOrdinaryRoundAfterwardsMovesNoCharacter) {
