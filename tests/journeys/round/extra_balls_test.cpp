@@ -24,9 +24,9 @@ class ExtraBallsJourney : public JourneyTest {
     return options;
   }
 
-  void PlayAuroraPeaksWithOneCard() {
+  void PlayAuroraPeaksWithOneCard(int64_t gems = 100) {
     SetStoredLevel(9);
-    SetStoredBalance(Currencies::Gems, 100);
+    SetStoredBalance(Currencies::Gems, gems);
     SetStoredBalance(Currencies::Tickets, 100);
     Boot();
     // From level 5 the lobby first tells of the collections' second level.
@@ -114,6 +114,24 @@ TEST_F(ExtraBallsJourney, DecliningEndsTheRoundWithoutCharge) {
   FinishRound();
   ExpectServerAgrees();
   EXPECT_EQ(StoredBalance(Currencies::Gems), 100);
+}
+
+// An offer that the player can't pay opens the gems of the store, over the offer, and charges
+// nothing.
+TEST_F(ExtraBallsJourney, AnOfferThePlayerCantPayOpensTheGemsOfTheStore) {
+  PlayAuroraPeaksWithOneCard(5);
+  player.WaitFor("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy", 120);
+  player.Wait(0.8);
+  player.Tap("end_of_game_upsell_dialog/Panel/Body/Buttons/Buy");
+  player.WaitFor("currency_store_dialog/Pages/Gems", 10);
+  player.Wait(0.6);
+  player.Screenshot("extra_balls_short_of_gems");
+  EXPECT_FALSE(player.Sees("currency_store_dialog/Pages/Coins"));
+  EXPECT_FALSE(player.Sees("currency_store_dialog/Pages/Tickets"));
+  EXPECT_EQ(Balance(Currencies::Gems), 5);
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitUntilGone("currency_store_dialog");
+  ExpectServerAgrees();
 }
 
 }  // namespace
