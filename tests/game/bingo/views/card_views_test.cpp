@@ -5,6 +5,7 @@
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
+#include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/bingo/views/round_views.h"
 #include "game/data/round/bingo_game_stats.h"
 #include "game/data/user/app_user_info.h"
@@ -27,6 +28,8 @@ class CardViewsTest : public ViewTest {
     StartViews("round_views");
     // As start-up does: the scene pools the round's templates, and the views register their makers.
     RoundViews::Install();
+    // The plain tile views, as each round puts them in.
+    BingoTileViewControllerFactoryLocator::SetFactory(New<BingoTileViewControllerFactory>());
     player.WaitUntil("the round's templates are pooled",
                      [] { return static_cast<bool>(BingoCardFactory::TileSlotPrefab()); });
     _area = SceneObject::Create("CardArea", SceneObject::Find("MainCanvas").Get());
