@@ -184,11 +184,10 @@ void TournamentNameConfirmView::Configure(const TournamentNameConfirmViewConfig&
   _nameLabel->SetText(config.dataSource->UserName());
   if (const auto download = std::exchange(_pictureDownload, nullptr)) download->Stop();
   const std::string fbUserId = config.dataSource->FbUserId();
-  _pictureDownload =
-      fbUserId.empty()
-          ? Core::SpriteBehaviourExtensions::AsyncLoadSprite(_userImage, kDefaultPicture)
-          : Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(_userImage, fbUserId,
-                                                               kDefaultPicture, "square");
+  _pictureDownload = fbUserId.empty() ? Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+                                            _userImage, kDefaultPicture)
+                                      : Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
+                                            _userImage, fbUserId, kDefaultPicture, "square");
 }
 
 void TournamentNameConfirmView::OnViewDismiss(SceneObject&) {

@@ -34,7 +34,8 @@ TournamentGrandPrizeInfoViewController::TournamentGrandPrizeInfoViewController(
 }
 
 void TournamentGrandPrizeInfoViewController::OnViewCreated(UI::Dialog& dialog) {
-  if (const auto list = dialog.GetComponentInChildren<Rewards::RewardItemViewList>(Inactive::Include))
+  if (const auto list =
+          dialog.GetComponentInChildren<Rewards::RewardItemViewList>(Inactive::Include))
     list->Configure(_rewardRows);
 }
 

@@ -28,7 +28,8 @@ void PlayerProfilesView::Configure(const Ref<IPlayerProfilesViewDataSource>& dat
       if (slot.badgeLabel) slot.badgeLabel->SetText(badge ? dataSource->GetBadgeText(index) : "");
       if (slot.nameLabel) slot.nameLabel->SetText(dataSource->GetName(index));
     }
-    if (viewDelegate && slot.avatarImage) viewDelegate->ConfigureAvatarImage(slot.avatarImage, index);
+    if (viewDelegate && slot.avatarImage)
+      viewDelegate->ConfigureAvatarImage(slot.avatarImage, index);
   }
 }
 

@@ -131,8 +131,8 @@ void TournamentHubViewControllerData::PresentRewards() {
   const auto gameRoom = RoomList::Instance()->LoadById(room ? room->RoomId() : 0);
   const std::string voicePrefix = IRoomExtensions::GetCurrentVoicePrefix(gameRoom);
   for (const auto& reward : _userRewardData)
-    TournamentRewardViewController::Present(New<TournamentRewardViewController>(reward, voicePrefix),
-                                            UI::ViewPresentation::Background);
+    TournamentRewardViewController::Present(
+        New<TournamentRewardViewController>(reward, voicePrefix), UI::ViewPresentation::Background);
 }
 
 }  // namespace Tarnix::Game::Tournament

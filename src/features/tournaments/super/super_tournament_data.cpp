@@ -115,8 +115,9 @@ void UserSuperTournamentDataMap::HandleDataUpdated(
     const Ref<UserSuperTournamentDataMessage>& data) {
   const auto message = data ? data : New<UserSuperTournamentDataMessage>();
   const int64_t newEnd = message->bracketEndTimes.empty() ? 0 : message->bracketEndTimes.back();
-  const bool continuation = !_data || _data->EventId() < 1 ||
-                            (_data->BracketId() == message->bracketId && _data->EndTime() == newEnd);
+  const bool continuation =
+      !_data || _data->EventId() < 1 ||
+      (_data->BracketId() == message->bracketId && _data->EndTime() == newEnd);
   bool bracketChanged = false;
   if (!continuation) {
     if (_data->EventId() == message->eventId && _data->EndTime() != newEnd) {
@@ -145,7 +146,8 @@ void UserSuperTournamentDataMap::StartUpdateTimer(float minDelay) {
   _pendingDelay.reset();
   if (!ShouldUpdateSuperTournaments()) return;
   const float remaining = static_cast<float>(_data->GetTimeRemaining(0));
-  const float delay = std::max(0.0f, std::clamp(remaining, minDelay, std::max(minDelay, kUpdateTime)));
+  const float delay =
+      std::max(0.0f, std::clamp(remaining, minDelay, std::max(minDelay, kUpdateTime)));
   _pendingDelay = delay;
   _updateTimer = Core::CoroutineHelper::DoAfterDelay(
       delay, BindWeak(this, &UserSuperTournamentDataMap::UpdateIfNecessary));
@@ -171,7 +173,8 @@ void UserSuperTournamentDataMap::HandleApplicationPause(bool paused) {
   if (!paused && HasData()) StartUpdateTimer(0);
 }
 
-void UserSuperTournamentDataMap::HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
+void UserSuperTournamentDataMap::HandleGameContextUpdated(
+    const Core::GameContextData& updatedKeys) {
   if (!updatedKeys.Find(kPropertyName) || !ShouldUpdateSuperTournaments()) return;
   if (std::exchange(_activeTournamentUpdated, false)) {
     Events::EventManager::Broadcast(Events::TournamentChangedEvent(_data->GetTournamentId()));

@@ -313,8 +313,8 @@ std::string PostGameRewardViewController::SpecialMysteryChestText() const {
   return _specialInfoDataSource ? _specialInfoDataSource->MysteryChestText() : "";
 }
 
-std::vector<Ref<Tournament::TournamentRoundUserData>> PostGameRewardViewController::RoundUserDataList()
-    const {
+std::vector<Ref<Tournament::TournamentRoundUserData>>
+PostGameRewardViewController::RoundUserDataList() const {
   const auto manager = _tournamentId.IsFlashTournament()
                            ? Tournament::FlashTournamentManagerFactory::GetManager()
                            : Tournament::TournamentManagerFactory::GetManager();
