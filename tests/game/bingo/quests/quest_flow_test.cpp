@@ -4,6 +4,8 @@
 #include "features/quests/quest_chain.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_task_factory.h"
+#include "features/social/facebook_manager.h"
+#include "features/social/quests/user_fb_connect_quest_task.h"
 #include "game/bingo/quests/bingo_quest_tasks.h"
 #include "game/data/currency/currency_cost.h"
 #include "game/data/currency/currency_manager.h"
@@ -175,6 +177,18 @@ TEST_F(QuestFlowTest, OnlyCoinsThatWereSpentCountForASpendingTask) {
   EXPECT_EQ(journal->lines, (std::vector<std::string>{"task 7/0=50"}));
   EXPECT_EQ(purse->coins, 10);
   Currency::CurrencyManagerFactory::SetCurrencyManager(nullptr);
+}
+
+TEST_F(QuestFlowTest, ASocialConnectionTaskListensForTheLoginAndStaysOpenWhileNotConnected) {
+  auto message = New<QuestTaskMessage>();
+  message->taskType = QuestTaskType::QuestTaskUserFBConnect.GetIntValue();
+  const auto task = As<UserFBConnectQuestTask>(QuestTaskFactory::MakeQuestTask(message, nullptr));
+  ASSERT_TRUE(task) << "the social features register it";
+  task->AttachToEvents();
+  EXPECT_FALSE(task->UpdateProgress());
+  Social::FacebookManager::OnLoginSuccess().Invoke();
+  EXPECT_EQ(task->GetProgress(), 0) << "the game's social network is never connected";
+  task->DetachFromEvents();
 }
 
 TEST_F(QuestFlowTest, EveryTaskClassReportsTheTypeItIsMadeFor) {
