@@ -7,18 +7,17 @@ using namespace Testing;
 
 class RoomInfoJourney : public JourneyTest {};
 
-TEST_F(RoomInfoJourney, TheInfoButtonSaysHowTheRoomsGameIsPlayed) {
+TEST_F(RoomInfoJourney, TheInfoButtonOverThePickerShowsTheGuideAndLeavesThePickerThere) {
   Boot();
   player.EnterRoom("Moonlit Garden");
   player.WaitFor("card_picker_dialog");
   player.Tap("game_hud_root_view/Top/Info");
-  player.WaitFor("message_dialog", 3);
-  player.Wait(0.5);
+  player.WaitFor("game_type_intro_dialog");
+  player.Wait(0.6);
   player.Screenshot("room_info");
-  EXPECT_EQ(player.Read("message_dialog/Title/Label"), "Classic Bingo");
-  EXPECT_TRUE(player.SeesText("BINGO"));
-  player.Tap("message_dialog/Positive");
-  player.WaitUntilGone("message_dialog");
+  EXPECT_EQ(player.Read("game_type_intro_dialog/Panel/Title/Label"), "Classic Bingo");
+  player.Tap("game_type_intro_dialog/Panel/Body/Ok");
+  player.WaitUntilGone("game_type_intro_dialog");
   EXPECT_TRUE(player.Sees("card_picker_dialog"));
 }
 

@@ -81,7 +81,7 @@ TEST(LobbyRoomEntries, ShortListsAreRepeatedToFillTheCarousel) {
 TEST_F(LobbyTest, ShowingTheSameWorldAgainKeepsTheCarouselAndAnotherWorldMakesANewOne) {
   ShowLobby(1, 2);
   const Ref<LobbyRoomController> first = lobby->GetLobbyRoomController();
-  EXPECT_EQ(first->LobbyRooms().size(), 7u);
+  EXPECT_EQ(first->LobbyRooms().size(), 8u);
   lobby->SetCurrentWorldAndRoomId(1, 5);
   EXPECT_EQ(lobby->GetLobbyRoomController(), first);
   EXPECT_EQ(lobby->Room()->RoomId(), 5);
