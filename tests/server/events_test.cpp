@@ -11,7 +11,7 @@
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"
-#include "tests/support/engine/engine_test.h"
+#include "tests/server/local_server_test.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -23,49 +23,13 @@ constexpr int kKeys = 4;
 constexpr int kRoom = 1;
 
 /// A player logged in during the sample rotation, with its words event.
-class EventsServerTest : public EngineTest {
+class EventsServerTest : public LocalServerTest {
  protected:
   EventsServerTest() {
-    server.emplace(ServerOptions{.dataDirectory = DataDirectory::Path() / "players",
-                                 .contentDirectory = engine->Options().contentDirectory,
-                                 .clock = [this] { return now; }});
-    const auto login = New<LoginMessage>();
-    login->asid = "phone";
-    token = Send(login)->SessionToken();
     server->WithPlayer(server->PlayerOf("phone"), [&](Call& call) {
       words = CopyOf(*Events::RunningEvent(call, EventTaskType::WordsOfTheWeek));
       global = CopyOf(*Events::RunningEvent(call, EventTaskType::GlobalEvent));
     });
-  }
-
-  void TearDown() override {
-    server.reset();
-    EngineTest::TearDown();
-  }
-
-  Ref<ResponseMessage> Send(const Ref<IAPIRequest>& request,
-                            std::vector<Ref<IChangeEvent>> events = {}) {
-    request->GetRequestMessage()->st = token;
-    for (const auto& event : events) {
-      event->GetChangeEventMessage()->version = ++version;
-      event->GetChangeEventMessage()->time = now;
-      request->GetRequestMessage()->changeEvents.push_back(
-          New<SelfDescribingProtobufMessage>(*event));
-    }
-    const Bytes bytes = request->Serialize();
-    const WebReply reply =
-        server->Handle({true, "/unity_api.php?messageType=" + request->GetSerializationKey(),
-                        std::string(bytes.begin(), bytes.end())});
-    EXPECT_EQ(reply.status, 200) << reply.body;
-    return ProtobufMessage::Deserialize<ResponseMessage>(
-        Bytes(reply.body.begin(), reply.body.end()));
-  }
-
-  bool Apply(const Ref<IChangeEvent>& event) {
-    const auto response = Send(New<ApplyChangesMessage>(), {event});
-    const bool applied = !response->callResult || !response->callResult->clearLocalData;
-    if (!applied) --version;
-    return applied;
   }
 
   void StartRound() {
@@ -122,11 +86,6 @@ class EventsServerTest : public EngineTest {
     return coins;
   }
 
-  int64_t now = 1'700'000'000;
-  int64_t requestTime = 1'700'000'000'000;
-  uint32_t version = 1;
-  std::optional<GameServer> server;
-  std::string token;
   Ref<BingoEventMessage> words;
   Ref<BingoEventMessage> global;
 };

@@ -17,7 +17,7 @@
 #include "server/features/power_ups.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"
-#include "tests/support/engine/engine_test.h"
+#include "tests/server/local_server_test.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -37,48 +37,8 @@ Ref<GameCurrencyAmountGroupMessage> Amounts(std::vector<std::pair<int, int64_t>>
   return group;
 }
 
-class RewardBoundsTest : public EngineTest {
+class RewardBoundsTest : public LocalServerTest {
  protected:
-  RewardBoundsTest() {
-    server.emplace(ServerOptions{.dataDirectory = DataDirectory::Path() / "players",
-                                 .contentDirectory = engine->Options().contentDirectory,
-                                 .clock = [this] { return now; }});
-    const auto login = New<LoginMessage>();
-    login->asid = "phone";
-    token = Send(login)->SessionToken();
-  }
-
-  void TearDown() override {
-    server.reset();
-    EngineTest::TearDown();
-  }
-
-  Ref<ResponseMessage> Send(const Ref<IAPIRequest>& request,
-                            std::vector<Ref<IChangeEvent>> events = {}) {
-    request->GetRequestMessage()->st = token;
-    for (const auto& event : events) {
-      event->GetChangeEventMessage()->version = ++version;
-      if (event->GetChangeEventMessage()->time == 0) event->GetChangeEventMessage()->time = now;
-      request->GetRequestMessage()->changeEvents.push_back(
-          New<SelfDescribingProtobufMessage>(*event));
-    }
-    const Bytes bytes = request->Serialize();
-    const WebReply reply =
-        server->Handle({true, "/unity_api.php?messageType=" + request->GetSerializationKey(),
-                        std::string(bytes.begin(), bytes.end())});
-    EXPECT_EQ(reply.status, 200) << reply.body;
-    return ProtobufMessage::Deserialize<ResponseMessage>(
-        Bytes(reply.body.begin(), reply.body.end()));
-  }
-
-  /// Whether the server applied the event; a refused one is a sync error and keeps its version.
-  bool Apply(const Ref<IChangeEvent>& event) {
-    const auto response = Send(New<ApplyChangesMessage>(), {event});
-    const bool applied = !response->callResult || !response->callResult->clearLocalData;
-    if (!applied) --version;
-    return applied;
-  }
-
   void StartRound(int cards = 1) {
     const auto start = New<GenerateAndStartBingoGameMessage>();
     start->requestMessage = New<RequestMessage>();
@@ -114,12 +74,6 @@ class RewardBoundsTest : public EngineTest {
                        [&](Call& call) { experience = call.User().experience; });
     return experience;
   }
-
-  int64_t now = 1'700'000'000;
-  int64_t requestTime = 1'700'000'000'000;
-  uint32_t version = 1;
-  std::optional<GameServer> server;
-  std::string token;
 };
 
 TEST_F(RewardBoundsTest, ARoundPaysWhatItsDealCanAndNothingMore) {

@@ -11,7 +11,7 @@
 #include "protocol/messages/features/gift_events.gen.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"
-#include "tests/support/engine/engine_test.h"
+#include "tests/server/local_server_test.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -22,47 +22,12 @@ constexpr int kCoins = 1;
 constexpr int kCoinGift = 301;
 constexpr int kKeys = 204;
 
-class SocialGiftsServerTest : public EngineTest {
+class SocialGiftsServerTest : public LocalServerTest {
  protected:
-  SocialGiftsServerTest() { Start(); }
-
+  /// A restart of the server, and the player's login to it.
   void Start() {
-    server.emplace(ServerOptions{.dataDirectory = DataDirectory::Path() / "players",
-                                 .contentDirectory = engine->Options().contentDirectory,
-                                 .clock = [this] { return now; }});
-    const auto login = New<LoginMessage>();
-    login->asid = "phone";
-    token = Send(login)->SessionToken();
-  }
-
-  void TearDown() override {
-    server.reset();
-    EngineTest::TearDown();
-  }
-
-  Ref<ResponseMessage> Send(const Ref<IAPIRequest>& request,
-                            std::vector<Ref<IChangeEvent>> events = {}) {
-    request->GetRequestMessage()->st = token;
-    for (const auto& event : events) {
-      event->GetChangeEventMessage()->version = ++version;
-      event->GetChangeEventMessage()->time = now;
-      request->GetRequestMessage()->changeEvents.push_back(
-          New<SelfDescribingProtobufMessage>(*event));
-    }
-    const Bytes bytes = request->Serialize();
-    const WebReply reply =
-        server->Handle({true, "/unity_api.php?messageType=" + request->GetSerializationKey(),
-                        std::string(bytes.begin(), bytes.end())});
-    EXPECT_EQ(reply.status, 200) << reply.body;
-    return ProtobufMessage::Deserialize<ResponseMessage>(
-        Bytes(reply.body.begin(), reply.body.end()));
-  }
-
-  bool Apply(const Ref<IChangeEvent>& event) {
-    const auto response = Send(New<ApplyChangesMessage>(), {event});
-    const bool applied = !response->callResult || !response->callResult->clearLocalData;
-    if (!applied) --version;
-    return applied;
+    StartServer();
+    token = LogIn()->SessionToken();
   }
 
   void WithPlayer(FunctionRef<void(Call&)> work) {
@@ -91,11 +56,6 @@ class SocialGiftsServerTest : public EngineTest {
     WithPlayer([&](Call& call) { balance = Wallet::Balance(call, kCoins); });
     return balance;
   }
-
-  int64_t now = 1'700'000'000;
-  uint32_t version = 1;
-  std::optional<GameServer> server;
-  std::string token;
 };
 
 TEST_F(SocialGiftsServerTest, AnAcceptedGiftPaysOnceAcrossARestart) {

@@ -12,7 +12,7 @@
 #include "protocol/messages/features/task_chain_events.gen.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"
-#include "tests/support/engine/engine_test.h"
+#include "tests/server/local_server_test.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -24,47 +24,8 @@ constexpr int kTickets = 3;
 
 /// A player logged in while the evening's chain runs: cards played first, target 10 and spread 2,
 /// paying 500 coins (group 1) or 15 tickets (group 2).
-class TaskChainServerTest : public EngineTest {
+class TaskChainServerTest : public LocalServerTest {
  protected:
-  TaskChainServerTest() {
-    server.emplace(ServerOptions{.dataDirectory = DataDirectory::Path() / "players",
-                                 .contentDirectory = engine->Options().contentDirectory,
-                                 .clock = [this] { return now; }});
-    const auto login = New<LoginMessage>();
-    login->asid = "phone";
-    token = Send(login)->SessionToken();
-  }
-
-  void TearDown() override {
-    server.reset();
-    EngineTest::TearDown();
-  }
-
-  Ref<ResponseMessage> Send(const Ref<IAPIRequest>& request,
-                            std::vector<Ref<IChangeEvent>> events = {}) {
-    request->GetRequestMessage()->st = token;
-    for (const auto& event : events) {
-      event->GetChangeEventMessage()->version = ++version;
-      event->GetChangeEventMessage()->time = now;
-      request->GetRequestMessage()->changeEvents.push_back(
-          New<SelfDescribingProtobufMessage>(*event));
-    }
-    const Bytes bytes = request->Serialize();
-    const WebReply reply =
-        server->Handle({true, "/unity_api.php?messageType=" + request->GetSerializationKey(),
-                        std::string(bytes.begin(), bytes.end())});
-    EXPECT_EQ(reply.status, 200) << reply.body;
-    return ProtobufMessage::Deserialize<ResponseMessage>(
-        Bytes(reply.body.begin(), reply.body.end()));
-  }
-
-  bool Apply(const Ref<IChangeEvent>& event) {
-    const auto response = Send(New<ApplyChangesMessage>(), {event});
-    const bool applied = !response->callResult || !response->callResult->clearLocalData;
-    if (!applied) --version;
-    return applied;
-  }
-
   Ref<UserTaskChainProgressMessage> Chain() {
     Ref<UserTaskChainProgressMessage> chain;
     server->WithPlayer(server->PlayerOf("phone"),
@@ -105,12 +66,6 @@ class TaskChainServerTest : public EngineTest {
     round->cardsPlayed = 4;
     ASSERT_TRUE(Apply(round));
   }
-
-  int64_t now = 1'700'000'000;
-  int64_t requestTime = 1'700'000'000'000;
-  uint32_t version = 1;
-  std::optional<GameServer> server;
-  std::string token;
 };
 
 TEST_F(TaskChainServerTest, ADrawOutsideItsTemplateOrForAnotherTaskIsRefused) {

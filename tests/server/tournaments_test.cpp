@@ -26,7 +26,7 @@
 #include "server/features/power_ups.h"
 #include "server/features/wallet.h"
 #include "server/game_server.h"
-#include "tests/support/engine/engine_test.h"
+#include "tests/server/local_server_test.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -52,54 +52,9 @@ Ref<T> Request(const char* method) {
   return request;
 }
 
-class TournamentServerTest : public EngineTest {
+class TournamentServerTest : public LocalServerTest {
  protected:
-  TournamentServerTest() {
-    StartServer();
-    token = LogIn()->SessionToken();
-  }
-
-  Ref<ResponseMessage> LogIn() {
-    const auto login = New<LoginMessage>();
-    login->asid = "phone";
-    return Send(login);
-  }
-
-  void TearDown() override {
-    server.reset();
-    EngineTest::TearDown();
-  }
-
-  void StartServer() {
-    server.emplace(ServerOptions{.dataDirectory = DataDirectory::Path() / "players",
-                                 .contentDirectory = engine->Options().contentDirectory,
-                                 .clock = [this] { return now; }});
-  }
-
-  Ref<ResponseMessage> Send(const Ref<IAPIRequest>& request,
-                            std::vector<Ref<IChangeEvent>> events = {}) {
-    request->GetRequestMessage()->st = token;
-    for (const auto& event : events) {
-      event->GetChangeEventMessage()->version = ++version;
-      if (event->GetChangeEventMessage()->time == 0) event->GetChangeEventMessage()->time = now;
-      request->GetRequestMessage()->changeEvents.push_back(
-          New<SelfDescribingProtobufMessage>(*event));
-    }
-    const Bytes bytes = request->Serialize();
-    const WebReply reply =
-        server->Handle({true, "/unity_api.php?messageType=" + request->GetSerializationKey(),
-                        std::string(bytes.begin(), bytes.end())});
-    EXPECT_EQ(reply.status, 200) << reply.body;
-    return ProtobufMessage::Deserialize<ResponseMessage>(
-        Bytes(reply.body.begin(), reply.body.end()));
-  }
-
-  bool Apply(const Ref<IChangeEvent>& event) {
-    const auto response = Send(New<ApplyChangesMessage>(), {event});
-    const bool applied = !response->callResult || !response->callResult->clearLocalData;
-    if (!applied) --version;
-    return applied;
-  }
+  TournamentServerTest() : LocalServerTest(472222 * kPeriod + 600) {}
 
   template <class T>
   static Ref<T> Model(const Ref<ResponseMessage>& response, std::string_view key) {
@@ -172,11 +127,6 @@ class TournamentServerTest : public EngineTest {
       ASSERT_TRUE(Apply(Round(match, round, round == 3 ? total - 2 * (total / 3) : total / 3)));
     }
   }
-
-  int64_t now = 472222 * kPeriod + 600;
-  uint32_t version = 1;
-  std::optional<GameServer> server;
-  std::string token;
 };
 
 TEST_F(TournamentServerTest, EachMatchIsChargedOnceAtItsScheduledCost) {

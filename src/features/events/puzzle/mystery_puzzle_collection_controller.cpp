@@ -4,6 +4,7 @@
 
 #include "assets/surfaces/texture_loader.h"
 #include "engine/authoring/fields.h"
+#include "engine/graphics/mesh.h"
 #include "engine/ui/canvas_mesh.h"
 #include "ui/tweens/tween_controller.h"
 
@@ -16,6 +17,7 @@ void MysteryPuzzleCollectionController::Describe(
   fields.Required("recentlyOwnedShader", &MysteryPuzzleCollectionController::_recentlyOwnedShader);
   fields.Optional("unownedColor", &MysteryPuzzleCollectionController::_unownedColor);
   fields.Required("puzzlePieces", &MysteryPuzzleCollectionController::_puzzlePieces);
+  fields.Optional("columns", &MysteryPuzzleCollectionController::_columns);
   fields.Required("pulseTweenController",
                   &MysteryPuzzleCollectionController::_pulseTweenController);
   fields.Required("puzzle", &MysteryPuzzleCollectionController::_puzzle);
@@ -23,7 +25,27 @@ void MysteryPuzzleCollectionController::Describe(
 }
 REGISTER_TYPE(MysteryPuzzleCollectionController);
 
+void MysteryPuzzleCollectionController::CutThePicture() {
+  constexpr float kGap = 0.006f;
+  const int count = static_cast<int>(_puzzlePieces.size());
+  const int columns = std::max(_columns, 1);
+  const int rows = std::max((count + columns - 1) / columns, 1);
+  const float width = 1.0f / static_cast<float>(columns);
+  const float height = 1.0f / static_cast<float>(rows);
+  for (int i = 0; i < count; ++i) {
+    if (!_puzzlePieces[i] || _puzzlePieces[i]->SharedMesh()) continue;
+    // The picture spans -0.5 to 0.5 both ways; its texture 0 to 1, row 0 at the top.
+    const Rect uv{static_cast<float>(i % columns) * width + kGap,
+                  1.0f - static_cast<float>(i / columns + 1) * height + kGap, width - 2 * kGap,
+                  height - 2 * kGap};
+    Geometry geometry;
+    geometry.AddQuad(Rect{uv.x - 0.5f, uv.y - 0.5f, uv.width, uv.height}, uv);
+    _puzzlePieces[i]->SetSharedMesh(New<Mesh>(std::move(geometry)));
+  }
+}
+
 void MysteryPuzzleCollectionController::Configure(MysteryPuzzleCollectionControllerConfig config) {
+  CutThePicture();
   _ownedMaterial = New<Material>(_ownedShader);
   _recentlyOwnedMaterial = New<Material>(_recentlyOwnedShader);
   _unownedMaterial = New<Material>(_unownedShader);

@@ -42,6 +42,9 @@ class MysteryPuzzleCollectionController final : public Behaviour {
   const std::vector<Ref<CanvasMesh>>& PuzzlePieces() const { return _puzzlePieces; }
 
  private:
+  /// Gives each piece the mesh of its cell of the picture, cut into `_columns` across and as many
+  /// rows as the pieces need, counted from the top left, with a thin gap round each.
+  void CutThePicture();
   void HandleTextureLoaded(const Ref<Texture>& texture);
 
   const Shader* _unownedShader = nullptr;
@@ -59,6 +62,7 @@ class MysteryPuzzleCollectionController final : public Behaviour {
   Ref<Material> _unownedMaterial;
   /// A later `Configure` makes an earlier load's answer stale.
   int _textureLoad = 0;
+  int _columns = 3;
 };
 
 }  // namespace Tarnix::Game::BingoEvents

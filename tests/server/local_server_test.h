@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/storage/data_directory.h"
+#include "protocol/messages/core/api/login.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "server/game_server.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Testing {
+
+/// The local server over a players' folder of the test's own, on a clock that the test sets, with
+/// one player, "phone", logged in. Requests and change events go through its web door as the
+/// game's do, so every test sees what the game would.
+class LocalServerTest : public EngineTest {
+ protected:
+  explicit LocalServerTest(int64_t start = 1'700'000'000) : now(start), requestTime(start * 1000) {
+    StartServer();
+    token = LogIn()->SessionToken();
+  }
+
+  void TearDown() override {
+    server.reset();
+    EngineTest::TearDown();
+  }
+
+  /// A new server over the same players, as after a restart.
+  void StartServer() {
+    server.emplace(Server::ServerOptions{.dataDirectory = DataDirectory::Path() / "players",
+                                         .contentDirectory = engine->Options().contentDirectory,
+                                         .clock = [this] { return now; }});
+  }
+
+  Ref<ResponseMessage> LogIn() {
+    const auto login = New<LoginMessage>();
+    login->asid = "phone";
+    return Send(login);
+  }
+
+  /// Sends the request with the events, numbered on from the last and timed now unless they say.
+  Ref<ResponseMessage> Send(const Ref<IAPIRequest>& request,
+                            std::vector<Ref<IChangeEvent>> events = {}) {
+    request->GetRequestMessage()->st = token;
+    for (const auto& event : events) {
+      event->GetChangeEventMessage()->version = ++version;
+      if (event->GetChangeEventMessage()->time == 0) event->GetChangeEventMessage()->time = now;
+      request->GetRequestMessage()->changeEvents.push_back(
+          New<SelfDescribingProtobufMessage>(*event));
+    }
+    const Bytes bytes = request->Serialize();
+    const Server::WebReply reply =
+        server->Handle({true, "/unity_api.php?messageType=" + request->GetSerializationKey(),
+                        std::string(bytes.begin(), bytes.end())});
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return ProtobufMessage::Deserialize<ResponseMessage>(
+        Bytes(reply.body.begin(), reply.body.end()));
+  }
+
+  /// Whether the server applied the event; a refused one is a sync error and keeps its version.
+  bool Apply(const Ref<IChangeEvent>& event) {
+    const auto response = Send(New<ApplyChangesMessage>(), {event});
+    const bool applied = !response->callResult || !response->callResult->clearLocalData;
+    if (!applied) --version;
+    return applied;
+  }
+
+  int64_t now;
+  int64_t requestTime;
+  uint32_t version = 1;
+  std::optional<Server::GameServer> server;
+  std::string token;
+};
+
+}  // namespace Tarnix::Testing
