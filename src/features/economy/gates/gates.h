@@ -148,6 +148,8 @@ class GateProgressDictionary final : public Core::GameContextModel<GateProgressL
 
 class NullGateDictionary final : public IGateDictionary {
  public:
+  void HandleGameContextUpdated(const Core::GameContextData&) {}
+  void AssertListNotSet() {}
   Ref<IGate> LoadBySourceId(int) const override { return nullptr; }
   std::vector<Ref<IGate>> Gates() const override { return {}; }
   Ref<GateListMessage> GetGateList() const { return New<GateListMessage>(); }
@@ -155,6 +157,7 @@ class NullGateDictionary final : public IGateDictionary {
 
 class NullGateProgressDictionary final : public IGateProgressDictionary {
  public:
+  void AssertListNotSet() {}
   Ref<IGateProgress> LoadBySourceId(int) const override { return nullptr; }
   Ref<IGateProgress> CreateNewGateProgressForSourceId(int) override { return nullptr; }
 };
@@ -172,13 +175,16 @@ void SetGateProgressDictionary(Ref<IGateProgressDictionary> dictionary);
 Ref<IGateProgressDictionary> GetDefaultGateProgressDictionary();
 }  // namespace GateProgressDictionaryFactory
 
+using GateProgressUpdateCallback = void();
+/// The gate and the gems actually spent on it.
+using GatePassedCallback = void(const Ref<IGate>& gate, int favorCost);
+
 class GateManager final : public Object {
  public:
   /// Made on first use and never replaced.
   static Ref<GateManager> Instance();
-  static Multicast<void()>& OnGateProgressUpdate();
-  /// The gate and the gems actually spent on it.
-  static Multicast<void(const Ref<IGate>&, int)>& OnGatePassed();
+  static Multicast<GateProgressUpdateCallback>& OnGateProgressUpdate();
+  static Multicast<GatePassedCallback>& OnGatePassed();
 
   ~GateManager() override;
 

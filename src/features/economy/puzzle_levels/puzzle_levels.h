@@ -44,6 +44,8 @@ class IPuzzleLevelDataDictionary : public virtual Object {
   virtual bool IsUnlocked(int levelId, IPuzzleLevelProgressDictionary& levelProgress) = 0;
 };
 
+using LevelProgressUpdatedCallback = void(int levelId);
+
 using LevelMap = OrderedMap<int32_t, Ref<ProtobufMessage>>;
 
 /// The server's level graph, under the game-context key "LevelDatas".
@@ -109,7 +111,7 @@ class PuzzleLevelProgressDictionary final
       public IPuzzleLevelProgressDictionary {
  public:
   /// Raised with the level id after every change of one level.
-  static Multicast<void(int)>& OnLevelProgressUpdated();
+  static Multicast<LevelProgressUpdatedCallback>& OnLevelProgressUpdated();
 
   Ref<ILevelProgressFactory> LevelProgressFactory() const override { return _factory; }
   void SetLevelProgressFactory(Ref<ILevelProgressFactory> factory) override {
