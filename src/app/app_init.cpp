@@ -19,11 +19,14 @@
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
+#include "features/economy/rewards/loot_drop_rewards.h"
 #include "features/events/bingo_event_rewards.h"
 #include "features/events/bingo_limited_time_event_manager.h"
 #include "features/events/global/global_event_manager.h"
 #include "features/events/task_chains/task_chain_manager.h"
+#include "features/events/world_event/world_event_manager.h"
 #include "features/quests/quest_actions.h"
+#include "features/quests/quest_manager.h"
 #include "features/quests/quest_ui_manager.h"
 #include "features/shop/billing/test_purchase_dialog.h"
 #include "features/shop/bundle_packs/app_bundle_pack_strategy.h"
@@ -39,6 +42,7 @@
 #include "game/bingo/views/round_views.h"
 #include "game/shell/bingo_touch_context_delegate.h"
 #include "game/shell/user/app_display_values.h"
+#include "legacy/board/loot/item_loot.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/tracking/device_rows.h"
 #include "platform/tracking/diagnostic_rows.h"
@@ -93,6 +97,19 @@ void StartClockServices() {
   // No particles while a round catches up after a pause.
   const auto rule = ParticleManager::ShouldCreateParticlesCriteria();
   rule->And(ICriterionExtensions::Not(New<Bingo::CriterionSimulatedTimeIsActive>()));
+}
+
+/// What board loot asks of the rest of the game. Nothing in the game rolls loot yet; a board that
+/// does finds these in place.
+void InstallBoardLootHooks() {
+  Rewards::InstallLootDropRewards();
+  Loot::ItemLoot::IsQuestActiveHook() = Closure([](int questId) {
+    return ::Tarnix::Quests::QuestManager::Instance()->IsActiveQuest(questId);
+  });
+  Loot::ItemLoot::IsWorldEventActiveHook() = Closure([](int worldEventId) {
+    return WorldEvent::WorldEventManagerFactory::GetWorldEventManager()->IsWorldEventActive(
+        worldEventId);
+  });
 }
 
 template <class Tracker>
@@ -162,6 +179,7 @@ void AppInit::OnWake() {
   UI::CenterCameraOnSelect::CenterCameraHook() = Closure([](SceneObject& selected) {
     New<Actions::GameActionCenterCameraOnTransform>(&selected, Vector3(0))->Execute();
   });
+  InstallBoardLootHooks();
 }
 
 void AppInit::OnStart() {

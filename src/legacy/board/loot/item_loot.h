@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/delegate.h"
+#include "client/models/game_context_model.h"
+#include "protocol/messages/board/loot.gen.h"
+
+namespace Tarnix::Loot {
+
+class ILootDropChangeEvent;
+
+/// A rule that binds loot entries to one kind of board action, with conditions on the action's
+/// items, the time, the player's level, quests and the world event.
+class IItemLoot : public virtual Object {
+ public:
+  virtual bool VerifyChangeEvent(const ILootDropChangeEvent& changeEvent, int64_t now) const = 0;
+  virtual const std::vector<std::string>& LootEntryKeys() const = 0;
+  virtual int Id() const = 0;
+};
+
+class ItemLoot final : public IItemLoot {
+ public:
+  /// Whether a quest is active. The quests fill it; until then none is.
+  static Delegate<bool(int questId)>& IsQuestActiveHook();
+  /// Whether a world event is active. The events fill it; until then none is.
+  static Delegate<bool(int worldEventId)>& IsWorldEventActiveHook();
+
+  explicit ItemLoot(Ref<ItemLootMessage> message) : _message(std::move(message)) {}
+
+  bool VerifyChangeEvent(const ILootDropChangeEvent& changeEvent, int64_t now) const override;
+  const std::vector<std::string>& LootEntryKeys() const override;
+  int Id() const override;
+  int ItemId() const;
+  int SecondaryItemId() const;
+  /// Both ends of the time window are inclusive.
+  bool IsItemLootValid(int64_t now) const;
+
+ private:
+  Ref<ItemLootMessage> _message;
+};
+
+class IItemLootList : public virtual Object {
+ public:
+  /// The rules bound to that event name, in the model's order.
+  virtual std::vector<Ref<ItemLoot>> LoadByChangeEventName(
+      const std::string& changeEvent) const = 0;
+};
+
+/// The item loot rules by id. It reads its record's map directly.
+class ItemLootList final : public Core::GameContextModel<ItemLootDictionaryMessage, ItemLootList>,
+                           public IItemLootList {
+ public:
+  /// The id must be present.
+  Ref<ItemLoot> Item(int id) const;
+  bool ContainsKey(int id) const;
+  /// Empty for an unknown id.
+  Ref<ItemLoot> LoadById(int id) const;
+  std::vector<Ref<ItemLoot>> ItemLoots() const;
+  std::vector<Ref<ItemLoot>> LoadByChangeEventName(const std::string& changeEvent) const override;
+};
+
+namespace ItemLootListFactory {
+/// The one set, or else the `ItemLootList` singleton.
+Ref<IItemLootList> GetItemLootList();
+Ref<IItemLootList> GetDefaultItemLootList();
+void SetItemLootList(Ref<IItemLootList> list);
+}  // namespace ItemLootListFactory
+
+}  // namespace Tarnix::Loot
