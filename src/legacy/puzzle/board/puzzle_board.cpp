@@ -38,8 +38,24 @@ void PuzzleBoard::Initialize(Ref<IBoardInitializer> boardInitializer, Ref<ITileP
   *worldOffset = offset;
 }
 
+void PuzzleBoard::OnDestroy() {
+  DropSlots();
+}
+
+void PuzzleBoard::DropSlots() {
+  if (!_slots) return;
+  // The links run both ways: left in place they would keep the dropped slots alive.
+  for (int x = 0; x < _slots->Width(); ++x) {
+    for (int y = 0; y < _slots->Height(); ++y) {
+      if (const auto& slot = _slots->At(x, y)) slot->Neighbors().clear();
+    }
+  }
+  _slots = nullptr;
+}
+
 const Ref<SlotGrid>& PuzzleBoard::Slots() {
   if (_slots && _slots->Height() == _height) return _slots;
+  DropSlots();
   _slots = New<SlotGrid>(_width, _height);
   for (int x = 0; x < _width; ++x) {
     for (int y = 0; y < _height; ++y) {
@@ -150,7 +166,8 @@ Ref<SlotWithTileReverseEnumerator<ITileSlot>> PuzzleBoard::MakeSlotWithTileRever
 void PuzzleBoard::Clear() {
   if (!_slotFactory) return;
   _slotFactory->Clear();
-  _slots = nullptr;
+  DropSlots();
+  if (_visibleTileSlots) _visibleTileSlots = New<SlotGrid>(_width, _maxBoardHeight);
 }
 
 void PuzzleBoard::Reset() {

@@ -383,11 +383,14 @@ class PuzzleBoard : public Behaviour, public IPuzzleBoard {
   void UpdateSlotNeighbors();
 
   void OnWake() override;
+  void OnDestroy() override;
 
   /// The first row of the window; moved only by the game's board.
   int topVisibleRow = 0;
 
  private:
+  void DropSlots();
+
   int _width = 0;
   int _height = 0;
   int _maxBoardHeight = 0;  // 0 in a template: the whole height

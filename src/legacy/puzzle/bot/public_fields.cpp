@@ -73,7 +73,8 @@ std::string PublicFieldsJson::ToJson(PublicFieldsObject& source, bool prettyPrin
 OrderedMap<std::string, std::vector<std::string>> PublicFieldsJson::MemberNames(
     std::string_view text) {
   OrderedMap<std::string, std::vector<std::string>> names;
-  for (const auto& [name, value] : Parse(text).items()) {
+  const Json json = Parse(text);
+  for (const auto& [name, value] : json.items()) {
     if (!value.is_object()) throw InvalidCastError("The rule \"" + name + "\" is not an object.");
     auto& weights = names[name];
     for (const auto& [weight, number] : value.items()) weights.push_back(weight);
