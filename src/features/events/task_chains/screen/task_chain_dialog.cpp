@@ -17,6 +17,8 @@
 #include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout/layout.h"
+#include "engine/ui/layout/layout_element.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/events/bingo_limited_time_event_manager.h"
 #include "features/events/task_chains/dialogs/task_chain_dialog_support.h"
@@ -28,6 +30,7 @@
 #include "features/events/task_chains/user_task_chain_progress.h"
 #include "game/data/events/schedule_events.h"
 #include "ui/back_button/android_back_behaviours.h"
+#include "ui/collections/scroll_spatial_handler.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 #include "ui/widgets/progress/progress_bar.h"
@@ -50,6 +53,16 @@ void SetActive(const Ref<SceneObject>& object, bool active) {
 }
 
 constexpr char kDifficultyFormat[] = "Difficulty: {0}";
+
+/// An entry's placeholder is at least as big as its template.
+UI::LayoutElementConfig SizeOf(const Ref<SceneObject>& prefab) {
+  UI::LayoutElementConfig config;
+  const RectTransform* rect = prefab ? prefab->GetRectTransform() : nullptr;
+  if (!rect) return config;
+  config.minWidth = rect->Size().x;
+  config.minHeight = rect->Size().y;
+  return config;
+}
 
 }  // namespace
 
@@ -79,8 +92,10 @@ class TaskChainItemView final : public Behaviour {
     fields.Method("OnItemTapped", &TaskChainItemView::OnItemTapped);
   }
 
-  void Configure(Ref<TaskChainItemViewController> controller) {
-    _controller = std::move(controller);
+  void Configure(Ref<ITaskChainItemViewDataSource> dataSource,
+                 Ref<ITaskChainItemViewDelegate> viewDelegate) {
+    _dataSource = std::move(dataSource);
+    _delegate = std::move(viewDelegate);
     Refresh(false);
     if (_animatorAdapter) _animatorAdapter->SetBool(kAnimatorBoolConfigured, true);
   }
@@ -88,7 +103,8 @@ class TaskChainItemView final : public Behaviour {
   void Refresh(bool reset);
 
   void OnDisable() override {
-    _controller = nullptr;
+    _dataSource = nullptr;
+    _delegate = nullptr;
     _sprites.Stop();
   }
 
@@ -108,50 +124,58 @@ class TaskChainItemView final : public Behaviour {
   Ref<SceneObject> _selectedMarker;
   Ref<SceneObject> _completedMarker;
   Ref<SceneObject> _lockedMarker;
-  Ref<TaskChainItemViewController> _controller;
+  Ref<ITaskChainItemViewDataSource> _dataSource;
+  Ref<ITaskChainItemViewDelegate> _delegate;
   SpriteLoads _sprites;
 };
 
 REGISTER_TYPE(TaskChainItemView);
 
-/// Loads one item of the row and answers it for its task.
-class TaskChainItemViewController final : public Object {
+/// Loads one entry of the row and answers it for its task. The row's list pools it and may show it
+/// again for another entry.
+class TaskChainItemViewController final : public UI::IScrollableViewControllerCollectionElement,
+                                          public ITaskChainItemViewDataSource,
+                                          public ITaskChainItemViewDelegate {
  public:
   static constexpr int kPoolCount = 5;
 
-  TaskChainItemViewController(const Ref<ITaskChainItemViewControllerDelegate>& owner, int index,
-                              Ref<ITaskChainTaskUIDataSource> task, Ref<SceneObject> parent)
-      : _delegate(owner), Task(std::move(task)), Index(index), ParentContainer(std::move(parent)) {}
+  explicit TaskChainItemViewController(const Ref<ITaskChainItemViewControllerDelegate>& owner)
+      : _delegate(owner) {}
 
-  void Present() {
+  void Present() override {
     const auto owner = _delegate.Lock();
-    if (_load || _view || !owner) return;
-    _prefabName = owner->GetPrefabName(Index);
+    if (_load || _view || !owner || !ParentContainer()) return;
+    if (_prefabName.empty()) _prefabName = owner->GetPrefabName(Index());
     _load = Core::PrefabLoader::InstantiateOnObjectWithConfig(
-        ParentContainer, _prefabName, Bind(this, &TaskChainItemViewController::OnLoaded),
+        ParentContainer(), _prefabName, Bind(this, &TaskChainItemViewController::OnLoaded),
         PoolConfig());
   }
 
+  void Refresh() override { Refresh(false); }
   void Refresh(bool reset) {
     if (_view) _view->Refresh(reset);
   }
 
-  void Dismiss() {
+  void Dismiss() override {
     if (const auto load = std::exchange(_load, nullptr)) load->Cancel();
     if (const auto view = std::exchange(_view, nullptr)) {
       Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName, PoolConfig());
     }
+    _prefabName.clear();
   }
 
-  bool IsSelected() const {
+  Ref<ITaskChainTaskUIDataSource> Task() const override {
+    return _task ? _task : NullTaskChainTaskUIDataSource::Instance();
+  }
+  void SetTask(Ref<ITaskChainTaskUIDataSource> task) { _task = std::move(task); }
+
+  bool IsSelected() const override {
     const auto owner = _delegate.Lock();
-    return owner && owner->IsSelected(Index);
+    return owner && owner->IsSelected(Index());
   }
-  void HandleItemViewPressed() {
-    if (const auto owner = _delegate.Lock()) owner->HandleItemViewSelected(Index);
+  void HandleItemViewPressed() override {
+    if (const auto owner = _delegate.Lock()) owner->HandleItemViewSelected(Index());
   }
-  /// Empty until it has loaded.
-  RectTransform* Rect() const { return _view ? _view->Owner().GetRectTransform() : nullptr; }
 
  private:
   static Core::PrefabObjectPoolingConfig PoolConfig() { return {.objectPoolingLimit = kPoolCount}; }
@@ -159,7 +183,7 @@ class TaskChainItemViewController final : public Object {
   void OnLoaded(const Ref<SceneObject>& item) {
     _load = nullptr;
     _view = item ? item->GetComponent<TaskChainItemView>() : nullptr;
-    if (_view) _view->Configure(this);
+    if (_view) _view->Configure(this, this);
   }
 
   // Its owner, the chain's controller, holds it.
@@ -167,19 +191,16 @@ class TaskChainItemViewController final : public Object {
   Ref<Core::IPrefabLoadRequest> _load;
   Ref<TaskChainItemView> _view;
   std::string _prefabName;
-
- public:
-  Ref<ITaskChainTaskUIDataSource> Task;
-  int Index;
-  Ref<SceneObject> ParentContainer;
+  Ref<ITaskChainTaskUIDataSource> _task;
 };
 
 void TaskChainItemView::Refresh(bool reset) {
-  if (!_controller) return;
-  const ITaskChainTaskUIDataSource& task = *_controller->Task;
+  if (!_dataSource) return;
+  const Ref<ITaskChainTaskUIDataSource> shown = _dataSource->Task();
+  const ITaskChainTaskUIDataSource& task = *shown;
   const bool locked = task.IsLocked();
   const bool completed = task.IsCompleted() && !task.IsReadyToCollect();
-  const bool selected = _controller->IsSelected();
+  const bool selected = _dataSource->IsSelected();
   if (_animatorAdapter) {
     _animatorAdapter->SetBool(kAnimatorBoolLocked, locked);
     _animatorAdapter->SetBool(kAnimatorBoolCompleted, completed);
@@ -206,7 +227,7 @@ void TaskChainItemView::Refresh(bool reset) {
 }
 
 void TaskChainItemView::OnItemTapped() {
-  if (_controller) _controller->HandleItemViewPressed();
+  if (_delegate) _delegate->HandleItemViewPressed();
 }
 
 /// The selected task: what it asks, its progress and reward, and Play or Collect.
@@ -312,16 +333,31 @@ class TaskChainTaskSummaryView final : public Behaviour {
 
 REGISTER_TYPE(TaskChainTaskSummaryView);
 
-/// A numbered line of the help page.
+/// A numbered line of the help page. It takes the height that its text needs, and lends its size to
+/// the placeholder that the help list laid out for it.
 class TaskChainHelpItemView final : public Behaviour {
  public:
   static void Describe(Fields<TaskChainHelpItemView>& fields) {
     fields.Required("bodyText", &TaskChainHelpItemView::_bodyText);
     fields.Optional("numberText", &TaskChainHelpItemView::_numberText);
   }
-  void Configure(int index, const std::string& bodyText) {
-    _bodyText->SetText(bodyText);
-    if (_numberText) _numberText->SetText(ToText(index + 1));
+
+  void Configure(const ITaskChainHelpItemViewDataSource& dataSource) {
+    _bodyText->SetText(dataSource.BodyText());
+    if (_numberText) _numberText->SetText(dataSource.NumberText());
+    Layout::MarkDirty(Owner());
+  }
+
+  void OnRectChanged() override {
+    const RectTransform* rect = Owner().GetRectTransform();
+    if (!rect) return;
+    for (SceneObject* object = &Owner(); object; object = object->Parent()) {
+      if (const auto element = object->GetComponent<LayoutElement>()) {
+        element->SetMinHeight(rect->Size().y);
+        element->SetMinWidth(rect->Size().x);
+        return;
+      }
+    }
   }
 
  private:
@@ -330,6 +366,45 @@ class TaskChainHelpItemView final : public Behaviour {
 };
 
 REGISTER_TYPE(TaskChainHelpItemView);
+
+/// Loads one line of the help page under the placeholder that the help list gives it.
+class TaskChainHelpItemViewController final : public UI::IScrollableViewControllerCollectionElement,
+                                              public ITaskChainHelpItemViewDataSource {
+ public:
+  explicit TaskChainHelpItemViewController(std::string prefabName)
+      : _prefabName(std::move(prefabName)) {}
+
+  void Present() override {
+    if (_load || _view || !ParentContainer()) return;
+    _load = Core::PrefabLoader::InstantiateOnObject(
+        ParentContainer(), _prefabName, Bind(this, &TaskChainHelpItemViewController::OnLoaded));
+  }
+  void Refresh() override {
+    if (_view) _view->Configure(*this);
+  }
+  void Dismiss() override {
+    if (const auto load = std::exchange(_load, nullptr)) load->Cancel();
+    if (const auto view = std::exchange(_view, nullptr)) {
+      Core::PrefabLoader::DestroyObject(&view->Owner(), _prefabName);
+    }
+  }
+
+  std::string NumberText() const override { return ToText(Index() + 1); }
+  std::string BodyText() const override { return _bodyText; }
+  void SetBodyText(std::string text) { _bodyText = std::move(text); }
+
+ private:
+  void OnLoaded(const Ref<SceneObject>& item) {
+    _load = nullptr;
+    _view = item ? item->GetComponent<TaskChainHelpItemView>() : nullptr;
+    if (_view) _view->Configure(*this);
+  }
+
+  Ref<Core::IPrefabLoadRequest> _load;
+  Ref<TaskChainHelpItemView> _view;
+  std::string _prefabName;
+  std::string _bodyText;
+};
 
 /// The bar over the whole chain; its button has nothing to do.
 class TaskChainGrandPrizeProgressView final : public Behaviour {
@@ -350,6 +425,21 @@ class TaskChainGrandPrizeProgressView final : public Behaviour {
 
 REGISTER_TYPE(TaskChainGrandPrizeProgressView);
 
+/// The templates of the row's entries: a plain task, a task with a picture of its own, the grand
+/// prize and the leading entry. The second and the last may be left out.
+struct TaskChainItemViewPrefabs {
+  static void Describe(Fields<TaskChainItemViewPrefabs>& fields) {
+    fields.Required("normalPrefab", &TaskChainItemViewPrefabs::normalPrefab);
+    fields.Optional("specialPrefab", &TaskChainItemViewPrefabs::specialPrefab);
+    fields.Required("grandPrizePrefab", &TaskChainItemViewPrefabs::grandPrizePrefab);
+    fields.Optional("firstPrefab", &TaskChainItemViewPrefabs::firstPrefab);
+  }
+  Ref<SceneObject> normalPrefab;
+  Ref<SceneObject> specialPrefab;
+  Ref<SceneObject> grandPrizePrefab;
+  Ref<SceneObject> firstPrefab;
+};
+
 /// The dialog's own component: it lays the parts out by the screen's state.
 class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber {
  public:
@@ -361,13 +451,9 @@ class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber 
     fields.Optional("grandPrizeContainerIncomplete",
                     &TaskChainView::_grandPrizeContainerIncomplete);
     fields.Optional("grandPrizeContainerComplete", &TaskChainView::_grandPrizeContainerComplete);
-    fields.Required("layoutContainer", &TaskChainView::_layoutContainer);
-    fields.Required("boundaryContainer", &TaskChainView::_boundaryContainer);
-    fields.Required("normalPrefab", &TaskChainView::_normalPrefab);
-    fields.Optional("specialPrefab", &TaskChainView::_specialPrefab);
-    fields.Required("grandPrizePrefab", &TaskChainView::_grandPrizePrefab);
-    fields.Optional("firstPrefab", &TaskChainView::_firstPrefab);
-    fields.Optional("scrollView", &TaskChainView::_scrollView);
+    fields.Required("taskContainers", &TaskChainView::_taskContainers);
+    fields.Required("itemViewPrefabs", &TaskChainView::_itemViewPrefabs);
+    fields.Optional("scrollSpatialHandler", &TaskChainView::_scrollSpatialHandler);
     fields.Optional("grandPrizeContainer", &TaskChainView::_grandPrizeContainer);
     fields.Optional("grandPrizeText", &TaskChainView::_grandPrizeText);
     fields.Optional("grandPrizeNarrative", &TaskChainView::_grandPrizeNarrative);
@@ -375,7 +461,7 @@ class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber 
     fields.Required("taskSummaryView", &TaskChainView::_taskSummaryView);
     fields.Required("helpContainer", &TaskChainView::_helpContainer);
     fields.Required("helpItemViewPrefab", &TaskChainView::_helpItemViewPrefab);
-    fields.Required("helpLayoutContainer", &TaskChainView::_helpLayoutContainer);
+    fields.Required("helpContainers", &TaskChainView::_helpContainers);
     fields.Method("OnCloseTapped", &TaskChainView::OnCloseTapped);
     fields.Method("OnInfoTapped", &TaskChainView::OnInfoTapped);
     fields.Method("OnGrandPrizeInfoTapped", &TaskChainView::OnGrandPrizeInfoTapped);
@@ -413,7 +499,7 @@ class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber 
         _delegate->PresentTaskSummaryView(*_taskSummaryView);
         break;
       case TaskChainViewState::Help:
-        _delegate->PresentHelpItemViews(*_helpLayoutContainer);
+        _delegate->PresentHelpItemViews(_helpContainers);
         break;
       case TaskChainViewState::GrandPrize:
         if (_grandPrizeText) _grandPrizeText->SetText(_dataSource->GrandPrizeText());
@@ -429,23 +515,24 @@ class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber 
     if (_dataSource) _canvasGroup->SetInteractable(!_dataSource->DisableInteraction());
   }
 
-  void PresentItems() { _delegate->PresentTaskItemViews(*_layoutContainer, *_boundaryContainer); }
+  void PresentItems() { _delegate->PresentTaskItemViews(_taskContainers); }
 
   /// The template of the entry: the leading one, the grand prize, a special task or a plain one.
-  std::string PrefabFor(int dataIndex, int grandPrizeIndex,
-                        const ITaskChainTaskUIDataSource& task) const {
-    if (dataIndex < 0) return Name(_firstPrefab);
-    if (dataIndex >= grandPrizeIndex) return Name(_grandPrizePrefab);
-    if (_specialPrefab && !task.TaskDisplayImage().empty()) return Name(_specialPrefab);
-    return Name(_normalPrefab);
+  const Ref<SceneObject>& PrefabForIndex(int dataIndex, int grandPrizeIndex,
+                                         const ITaskChainTaskUIDataSource& task) const {
+    if (dataIndex < 0) return _itemViewPrefabs.firstPrefab;
+    if (dataIndex >= grandPrizeIndex) return _itemViewPrefabs.grandPrizePrefab;
+    if (_itemViewPrefabs.specialPrefab && !task.TaskDisplayImage().empty()) {
+      return _itemViewPrefabs.specialPrefab;
+    }
+    return _itemViewPrefabs.normalPrefab;
   }
-  bool HasFirstPrefab() const { return static_cast<bool>(_firstPrefab); }
+  bool HasFirstPrefab() const { return static_cast<bool>(_itemViewPrefabs.firstPrefab); }
   const Ref<SceneObject>& HelpItemPrefab() const { return _helpItemViewPrefab; }
 
-  /// Brings the entry into the row's window.
-  void ScrollTo(int displayIndex, int count) {
-    if (!_scrollView || count <= 1) return;
-    _scrollView->SetHorizontalNormalizedPosition(static_cast<float>(displayIndex) / (count - 1));
+  /// Brings the entry into the row's window, at once.
+  void ScrollTo(int displayIndex) {
+    if (_scrollSpatialHandler) _scrollSpatialHandler->MoveToIndex(displayIndex, 0.0F, 0.0F, false);
   }
 
   /// The routine waits for the frame's layout, so that the entries stand where they will show. A
@@ -471,9 +558,6 @@ class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber 
   }
 
  private:
-  static std::string Name(const Ref<SceneObject>& prefab) {
-    return prefab ? prefab->Name() : std::string();
-  }
   Routine WaitForLayout(Delegate<void()> then) {
     co_await NextFrame();
     then();
@@ -494,13 +578,9 @@ class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber 
   Ref<UI::CountdownLabel> _countDownLabel;
   Ref<SceneObject> _grandPrizeContainerIncomplete;
   Ref<SceneObject> _grandPrizeContainerComplete;
-  Ref<SceneObject> _layoutContainer;
-  Ref<SceneObject> _boundaryContainer;
-  Ref<SceneObject> _normalPrefab;
-  Ref<SceneObject> _specialPrefab;
-  Ref<SceneObject> _grandPrizePrefab;
-  Ref<SceneObject> _firstPrefab;
-  Ref<ScrollView> _scrollView;
+  ScrollableContainers _taskContainers;
+  TaskChainItemViewPrefabs _itemViewPrefabs;
+  Ref<UI::ScrollSpatialHandler> _scrollSpatialHandler;
   Ref<SceneObject> _grandPrizeContainer;
   Ref<UI::FontController> _grandPrizeText;
   Ref<UI::FontController> _grandPrizeNarrative;
@@ -508,7 +588,7 @@ class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber 
   Ref<TaskChainTaskSummaryView> _taskSummaryView;
   Ref<SceneObject> _helpContainer;
   Ref<SceneObject> _helpItemViewPrefab;
-  Ref<SceneObject> _helpLayoutContainer;
+  ScrollableContainers _helpContainers;
   Ref<ITaskChainViewDataSource> _dataSource;
   Ref<ITaskChainViewDelegate> _delegate;
   Delegate<void()> _afterLayout;
@@ -595,61 +675,113 @@ bool TaskChainViewController::IsGrandPrizeDue() const {
          !manager->IsComplete();
 }
 
-void TaskChainViewController::PresentTaskItemViews(SceneObject& layoutContainer,
-                                                   SceneObject& boundaryContainer) {
-  const auto manager = Manager();
-  if (!manager || !_view) return;
+void ScrollableContainers::Describe(Fields<ScrollableContainers>& fields) {
+  fields.Required("boundaryContainer", &ScrollableContainers::boundaryContainer);
+  fields.Required("layoutContainer", &ScrollableContainers::layoutContainer);
+}
+
+/// The help page's list: a line for each help text of the chain.
+class TaskChainViewController::HelpList final
+    : public UI::IScrollableViewControllerCollectionDelegate<TaskChainHelpItemViewController> {
+ public:
+  explicit HelpList(Ref<SceneObject> prefab) : _prefab(std::move(prefab)) {}
+
+  int PoolCount() override {
+    const auto manager = Manager();
+    return manager ? manager->NumberOfHelpStrings() : 0;
+  }
+  Ref<TaskChainHelpItemViewController> MakeViewController(int) override {
+    return New<TaskChainHelpItemViewController>(_prefab ? _prefab->Name() : std::string());
+  }
+  void ConfigureViewController(TaskChainHelpItemViewController& controller, int index) override {
+    const auto manager = Manager();
+    const std::string key = manager ? manager->GetHelpStringKey(index).value_or("") : "";
+    controller.SetBodyText(Core::AppStrings::Instance()->StringForKey(key));
+  }
+  std::type_index GetViewControllerType(int) override {
+    return typeid(TaskChainHelpItemViewController);
+  }
+  UI::LayoutElementConfig GetViewLayoutConfig(int) override { return SizeOf(_prefab); }
+
+ private:
+  Ref<SceneObject> _prefab;
+};
+
+void TaskChainViewController::PresentTaskItemViews(const ScrollableContainers& containers) {
+  if (!Manager() || !_view || !containers.layoutContainer) return;
   if (!_token) {
     _token = New<TaskChainTokenViewController>(
-        layoutContainer, BindWeak(this, &TaskChainViewController::HandleTokenMoveComplete));
+        containers.layoutContainer->Owner(),
+        BindWeak(this, &TaskChainViewController::HandleTokenMoveComplete));
     _token->Show();
   }
-  if (_items.empty()) {
-    const int count = manager->NumberOfTasks() + (_view->HasFirstPrefab() ? 1 : 0);
-    for (int displayIndex = 0; displayIndex < count; ++displayIndex) {
-      const int dataIndex = DataIndex(displayIndex);
-      const auto task =
-          dataIndex < 0 ? NullTaskChainTaskUIDataSource::Instance() : TaskAt(dataIndex);
-      auto item = New<TaskChainItemViewController>(this, displayIndex, task, &layoutContainer);
-      _items.push_back(item);
-      item->Present();
-    }
-    _view->AfterLayout(BindWeak(this, &TaskChainViewController::PlaceTokenAtOnce));
+  if (!_taskViewControllerCollection) {
+    _taskViewControllerCollection =
+        New<UI::ScrollableViewControllerCollection<TaskChainItemViewController>>(
+            containers.layoutContainer, containers.boundaryContainer,
+            Weak<UI::IScrollableViewControllerCollectionDelegate<TaskChainItemViewController>>(
+                this));
+    _taskViewControllerCollection->Subscribe(
+        Weak<
+            UI::IScrollableViewControllerCollectionCallbackSubscriber<TaskChainItemViewController>>(
+            this));
+    _taskViewControllerCollection->Refresh();
   }
 }
 
-void TaskChainViewController::PresentHelpItemViews(SceneObject& container) {
+void TaskChainViewController::PresentHelpItemViews(const ScrollableContainers& containers) {
   _taskSummaryView = nullptr;
-  const auto manager = Manager();
-  if (!manager || !_view || !_helpItems.empty() || !_view->HelpItemPrefab()) return;
-  const std::string prefab = _view->HelpItemPrefab()->Name();
-  for (int i = 0; i < manager->NumberOfHelpStrings(); ++i) {
-    const std::string body =
-        Core::AppStrings::Instance()->StringForKey(manager->GetHelpStringKey(i).value_or(""));
-    Core::PrefabLoader::InstantiateOnObject(
-        &container, prefab, Bind(this, [this, i, body](const Ref<SceneObject>& item) {
-          if (!item) return;
-          _helpItems.push_back(item);
-          if (const auto view = item->GetComponent<TaskChainHelpItemView>())
-            view->Configure(i, body);
-        }));
-  }
+  if (_helpViewControllerCollection || !_view || !containers.layoutContainer) return;
+  _helpList = New<HelpList>(_view->HelpItemPrefab());
+  _helpViewControllerCollection =
+      New<UI::ScrollableViewControllerCollection<TaskChainHelpItemViewController>>(
+          containers.layoutContainer, containers.boundaryContainer,
+          Weak<UI::IScrollableViewControllerCollectionDelegate<TaskChainHelpItemViewController>>(
+              _helpList));
+  _helpViewControllerCollection->Refresh();
 }
 
 void TaskChainViewController::PresentTaskSummaryView(TaskChainTaskSummaryView& summaryView) {
-  ClearHelp();
+  DisposeHelp();
   if (_taskSummaryView && _taskSummaryView->IsBound()) return;
   _taskSummaryView = &summaryView;
   summaryView.Bind(this, this);
   summaryView.Refresh(false);
 }
 
-void TaskChainViewController::ClearHelp() {
-  const std::string prefab =
-      _view && _view->HelpItemPrefab() ? _view->HelpItemPrefab()->Name() : std::string();
-  for (const Ref<SceneObject>& item : std::exchange(_helpItems, {})) {
-    if (item) Core::PrefabLoader::DestroyObject(item, prefab);
-  }
+void TaskChainViewController::DisposeHelp() {
+  if (const auto help = std::exchange(_helpViewControllerCollection, nullptr)) help->Dispose();
+  _helpList = nullptr;
+}
+
+int TaskChainViewController::PoolCount() {
+  const auto manager = Manager();
+  if (!manager) return 0;
+  return manager->NumberOfTasks() + (_view && _view->HasFirstPrefab() ? 1 : 0);
+}
+
+Ref<TaskChainItemViewController> TaskChainViewController::MakeViewController(int) {
+  return New<TaskChainItemViewController>(this);
+}
+
+void TaskChainViewController::ConfigureViewController(TaskChainItemViewController& controller,
+                                                      int index) {
+  controller.SetTask(TaskAtDisplayIndex(index));
+}
+
+std::type_index TaskChainViewController::GetViewControllerType(int) {
+  return typeid(TaskChainItemViewController);
+}
+
+UI::LayoutElementConfig TaskChainViewController::GetViewLayoutConfig(int index) {
+  const auto manager = Manager();
+  if (!_view || !manager) return {};
+  return SizeOf(_view->PrefabForIndex(DataIndex(index), manager->GrandPrizeIndex(),
+                                      *TaskAtDisplayIndex(index)));
+}
+
+void TaskChainViewController::OnLayoutComplete() {
+  if (_view) _view->AfterLayout(BindWeak(this, &TaskChainViewController::PlaceTokenAtOnce));
 }
 
 void TaskChainViewController::HandleCloseButtonPressed() {
@@ -720,9 +852,15 @@ void TaskChainViewController::HandleItemViewSelected(int displayIndex) {
 std::string TaskChainViewController::GetPrefabName(int displayIndex) const {
   const auto manager = Manager();
   if (!_view || !manager) return {};
+  const Ref<SceneObject>& prefab = _view->PrefabForIndex(
+      DataIndex(displayIndex), manager->GrandPrizeIndex(), *TaskAtDisplayIndex(displayIndex));
+  return prefab ? prefab->Name() : std::string();
+}
+
+Ref<ITaskChainTaskUIDataSource> TaskChainViewController::TaskAtDisplayIndex(
+    int displayIndex) const {
   const int dataIndex = DataIndex(displayIndex);
-  const auto task = dataIndex < 0 ? NullTaskChainTaskUIDataSource::Instance() : TaskAt(dataIndex);
-  return _view->PrefabFor(dataIndex, manager->GrandPrizeIndex(), *task);
+  return dataIndex < 0 ? NullTaskChainTaskUIDataSource::Instance() : TaskAt(dataIndex);
 }
 
 bool TaskChainViewController::IsSelected(int displayIndex) const {
@@ -730,11 +868,7 @@ bool TaskChainViewController::IsSelected(int displayIndex) const {
 }
 
 void TaskChainViewController::RefreshItems() {
-  for (const auto& item : _items) {
-    const int dataIndex = DataIndex(item->Index);
-    item->Task = dataIndex < 0 ? NullTaskChainTaskUIDataSource::Instance() : TaskAt(dataIndex);
-    item->Refresh(false);
-  }
+  if (_taskViewControllerCollection) _taskViewControllerCollection->Refresh();
 }
 
 void TaskChainViewController::PlaceTokenAtOnce() {
@@ -742,12 +876,13 @@ void TaskChainViewController::PlaceTokenAtOnce() {
 }
 
 void TaskChainViewController::PlaceToken(bool animated) {
+  if (!_taskViewControllerCollection) return;
   const int displayIndex = DisplayIndex(_selectedTaskDataIndex);
-  if (displayIndex < 0 || displayIndex >= static_cast<int>(_items.size())) return;
-  if (_view) _view->ScrollTo(displayIndex, static_cast<int>(_items.size()));
-  RectTransform* target = _items[displayIndex]->Rect();
-  if (!target || !_token) return;
-  _token->Move(*target, animated);
+  const auto& placeholders = _taskViewControllerCollection->LayoutElements();
+  if (displayIndex < 0 || displayIndex >= static_cast<int>(placeholders.size())) return;
+  if (_view) _view->ScrollTo(displayIndex);
+  if (!placeholders[displayIndex] || !_token) return;
+  _token->Move(placeholders[displayIndex]->GetRectTransform(), animated);
 }
 
 void TaskChainViewController::HandleTokenMoveComplete() {
@@ -794,8 +929,8 @@ void TaskChainViewController::OnViewCreated(UI::ReusableDialog& dialog) {
 
 void TaskChainViewController::OnDismissed() {
   if (HowItEnded() == Ending::Dismissed) DialogSupport::ReportMainDialogSeen(LimitedTimeEvent());
-  for (const auto& item : std::exchange(_items, {})) item->Dismiss();
-  ClearHelp();
+  if (const auto items = std::exchange(_taskViewControllerCollection, nullptr)) items->Dispose();
+  DisposeHelp();
   if (const auto token = std::exchange(_token, nullptr)) token->Dismiss();
   _taskSummaryView = nullptr;
   _view = nullptr;

@@ -6,7 +6,9 @@
 
 #include "base/delegate.h"
 #include "base/subscription.h"
+#include "engine/authoring/fields.h"
 #include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 
 namespace Tarnix::Game::TaskChain {
@@ -16,6 +18,15 @@ class TaskChainTokenViewController;
 class TaskChainView;
 class TaskChainTaskSummaryView;
 class TaskChainItemViewController;
+class TaskChainHelpItemViewController;
+
+/// Where a list lays out its entries, and the window that decides which of them are shown.
+struct ScrollableContainers {
+  static void Describe(Fields<ScrollableContainers>& fields);
+
+  Ref<RectTransform> boundaryContainer;
+  Ref<RectTransform> layoutContainer;
+};
 
 enum class TaskChainViewState : int { Summary = 0, Help = 1, GrandPrize = 2 };
 
@@ -37,9 +48,8 @@ class ITaskChainViewDataSource : public virtual Object {
 
 class ITaskChainViewDelegate : public virtual Object {
  public:
-  virtual void PresentTaskItemViews(SceneObject& layoutContainer,
-                                    SceneObject& boundaryContainer) = 0;
-  virtual void PresentHelpItemViews(SceneObject& container) = 0;
+  virtual void PresentTaskItemViews(const ScrollableContainers& containers) = 0;
+  virtual void PresentHelpItemViews(const ScrollableContainers& containers) = 0;
   virtual void PresentTaskSummaryView(TaskChainTaskSummaryView& summaryView) = 0;
   virtual void HandleCloseButtonPressed() = 0;
   virtual void HandleInfoButtonPressed() = 0;
@@ -67,15 +77,38 @@ class ITaskChainItemViewControllerDelegate : public virtual Object {
   virtual bool IsSelected(int displayIndex) const = 0;
 };
 
+/// What an entry of the row shows, and where its taps go.
+class ITaskChainItemViewDataSource : public virtual Object {
+ public:
+  virtual Ref<ITaskChainTaskUIDataSource> Task() const = 0;
+  virtual bool IsSelected() const = 0;
+};
+
+class ITaskChainItemViewDelegate : public virtual Object {
+ public:
+  virtual void HandleItemViewPressed() = 0;
+};
+
+/// A numbered line of the help page.
+class ITaskChainHelpItemViewDataSource : public virtual Object {
+ public:
+  virtual std::string NumberText() const = 0;
+  virtual std::string BodyText() const = 0;
+};
+
 /// The chain's main screen: a row of its tasks with the token on the selected one, the selected
 /// task's summary with Play and Collect, the time left, the help page and the way to the grand
 /// prize, which it collects when the grand-prize dialog closes.
-class TaskChainViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
-                                      public ITaskChainViewDataSource,
-                                      public ITaskChainViewDelegate,
-                                      public ITaskChainTaskSummaryViewDataSource,
-                                      public ITaskChainTaskSummaryViewDelegate,
-                                      public ITaskChainItemViewControllerDelegate {
+class TaskChainViewController final
+    : public UI::DialogPresenter<UI::ReusableDialog>,
+      public ITaskChainViewDataSource,
+      public ITaskChainViewDelegate,
+      public ITaskChainTaskSummaryViewDataSource,
+      public ITaskChainTaskSummaryViewDelegate,
+      public ITaskChainItemViewControllerDelegate,
+      public UI::IScrollableViewControllerCollectionDelegate<TaskChainItemViewController>,
+      public UI::IScrollableViewControllerCollectionCallbackSubscriber<
+          TaskChainItemViewController> {
  public:
   static constexpr char kPrefabName[] = "task_chain_dialog";
 
@@ -95,8 +128,8 @@ class TaskChainViewController final : public UI::DialogPresenter<UI::ReusableDia
   bool DisableInteraction() const override;
   TaskChainViewState ViewState() const override;
 
-  void PresentTaskItemViews(SceneObject& layoutContainer, SceneObject& boundaryContainer) override;
-  void PresentHelpItemViews(SceneObject& container) override;
+  void PresentTaskItemViews(const ScrollableContainers& containers) override;
+  void PresentHelpItemViews(const ScrollableContainers& containers) override;
   void PresentTaskSummaryView(TaskChainTaskSummaryView& summaryView) override;
   void HandleCloseButtonPressed() override;
   void HandleInfoButtonPressed() override;
@@ -112,9 +145,19 @@ class TaskChainViewController final : public UI::DialogPresenter<UI::ReusableDia
   std::string GetPrefabName(int displayIndex) const override;
   bool IsSelected(int displayIndex) const override;
 
+  // The row's list.
+  int PoolCount() override;
+  Ref<TaskChainItemViewController> MakeViewController(int index) override;
+  void ConfigureViewController(TaskChainItemViewController& controller, int index) override;
+  std::type_index GetViewControllerType(int index) override;
+  UI::LayoutElementConfig GetViewLayoutConfig(int index) override;
+  void OnLayoutComplete() override;
+
   int SelectedTaskDataIndex() const { return _selectedTaskDataIndex; }
 
  private:
+  class HelpList;
+
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   void BindBackButton(UI::ViewOwner& view) override;
   void OnDismissed() override;
@@ -123,8 +166,9 @@ class TaskChainViewController final : public UI::DialogPresenter<UI::ReusableDia
   int DataIndex(int displayIndex) const;
   int DisplayIndex(int dataIndex) const;
   bool IsGrandPrizeDue() const;
+  Ref<ITaskChainTaskUIDataSource> TaskAtDisplayIndex(int displayIndex) const;
   void RefreshItems();
-  void ClearHelp();
+  void DisposeHelp();
   void PlaceToken(bool animated);
   void PlaceTokenAtOnce();
   void HandleTokenMoveComplete();
@@ -137,8 +181,12 @@ class TaskChainViewController final : public UI::DialogPresenter<UI::ReusableDia
   Ref<TaskChainView> _view;
   Ref<TaskChainTaskSummaryView> _taskSummaryView;
   Ref<TaskChainTokenViewController> _token;
-  std::vector<Ref<TaskChainItemViewController>> _items;
-  std::vector<Ref<SceneObject>> _helpItems;
+  Ref<UI::ScrollableViewControllerCollection<TaskChainItemViewController>>
+      _taskViewControllerCollection;
+  Ref<UI::ScrollableViewControllerCollection<TaskChainHelpItemViewController>>
+      _helpViewControllerCollection;
+  // The help list's delegate, which the list holds weakly.
+  Ref<HelpList> _helpList;
   mutable Ref<LimitedTimeEvents::ILimitedTimeEvent> _limitedTimeEvent;
   int _selectedTaskDataIndex = 0;
   bool _showingHelpView = false;

@@ -19,7 +19,7 @@ class TaskChainTokenView final : public Behaviour {
     fields.Optional("tweenTranslation", &TaskChainTokenView::_tweenTranslation);
   }
 
-  void SetDelegate(const Ref<TaskChainTokenViewController>& controller) { _delegate = controller; }
+  void SetDelegate(const Ref<ITaskChainTokenViewDelegate>& controller) { _delegate = controller; }
 
   /// To the middle of the target's top edge, drawn over its siblings.
   void Move(const RectTransform& target, bool animated) {
@@ -52,7 +52,7 @@ class TaskChainTokenView final : public Behaviour {
 
   Ref<UI::TweenControllerBase> _tweenController;
   Ref<UI::TweenTranslationPositions> _tweenTranslation;
-  Ref<TaskChainTokenViewController> _delegate;
+  Ref<ITaskChainTokenViewDelegate> _delegate;
 };
 
 REGISTER_TYPE(TaskChainTokenView);

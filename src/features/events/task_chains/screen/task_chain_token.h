@@ -18,9 +18,15 @@ namespace Tarnix::Game::TaskChain {
 
 class TaskChainTokenView;
 
+/// Told when the token has reached its target.
+class ITaskChainTokenViewDelegate : public virtual Object {
+ public:
+  virtual void HandleMoveComplete() = 0;
+};
+
 /// The marker of the current task: the chain's own token template, loaded under a parent and
 /// moved to the top edge of a target.
-class TaskChainTokenViewController final : public Object {
+class TaskChainTokenViewController final : public ITaskChainTokenViewDelegate {
  public:
   TaskChainTokenViewController(SceneObject& parent, Delegate<void()> onMoveComplete = {});
 
@@ -28,7 +34,7 @@ class TaskChainTokenViewController final : public Object {
   /// Remembered until the view has loaded; a late view places itself without animation.
   void Move(RectTransform& target, bool animated);
   void Dismiss();
-  void HandleMoveComplete();
+  void HandleMoveComplete() override;
 
  private:
   void OnLoaded(const Ref<SceneObject>& token);
