@@ -11,7 +11,7 @@ namespace Tarnix::Game::BingoEvents {
 
 namespace LimitedTimeEventManagerLocator = LimitedTimeEvents::LimitedTimeEventManagerLocator;
 
-Core::QzEvent<int, int, const std::vector<std::string>&>& BingoEventPayoutReward::RewardApplied() {
+BingoEventPayoutRewardApplyDelegate& BingoEventPayoutReward::RewardApplied() {
   static Static<Core::QzEvent<int, int, const std::vector<std::string>&>> event;
   return *event;
 }

@@ -12,10 +12,14 @@
 // the server hears of them from the chest opening that carried them.
 namespace Tarnix::Game::BingoEvents {
 
+/// Event id, task index, payout names.
+using BingoEventPayoutRewardApplyDelegate =
+    Core::QzEvent<int, int, const std::vector<std::string>&>;
+
 class BingoEventPayoutReward : public Rewards::IReward {
  public:
-  /// After every applied payout reward: event id, task index, payout names.
-  static Core::QzEvent<int, int, const std::vector<std::string>&>& RewardApplied();
+  /// After every applied payout reward.
+  static BingoEventPayoutRewardApplyDelegate& RewardApplied();
 
   void Apply() override;
   int Count() const override { return static_cast<int>(_payouts.size()); }

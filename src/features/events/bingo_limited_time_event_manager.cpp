@@ -108,9 +108,9 @@ Core::QzEvent<int>& BingoLimitedTimeEventManager::OnLimitedTimeEventEnded() {
   return *event;
 }
 
-Core::QzEvent<bool, const Ref<LimitedTimeEvents::ILimitedTimeEventManager>&>&
+BingoLimitedTimeEventManager::BingoEventStateUpdatedCallback&
 BingoLimitedTimeEventManager::OnLimitedTimeEventUpdated() {
-  static Static<Core::QzEvent<bool, const Ref<LimitedTimeEvents::ILimitedTimeEventManager>&>> event;
+  static Static<BingoEventStateUpdatedCallback> event;
   return *event;
 }
 

@@ -44,9 +44,12 @@ class BingoLimitedTimeEventManager final
   static Core::QzEvent<>& OnLimitedTimeEventsChanged();
   /// An event's end was noticed: once per event and manager.
   static Core::QzEvent<int>& OnLimitedTimeEventEnded();
+  /// Whether the update was forced, and the manager that holds the events.
+  using BingoEventStateUpdatedCallback =
+      Core::QzEvent<bool, const Ref<LimitedTimeEvents::ILimitedTimeEventManager>&>;
+
   /// For the event screens; this manager never raises it.
-  static Core::QzEvent<bool, const Ref<LimitedTimeEvents::ILimitedTimeEventManager>&>&
-  OnLimitedTimeEventUpdated();
+  static BingoEventStateUpdatedCallback& OnLimitedTimeEventUpdated();
 
   /// Starts its loop; the first step, 0.8 s on, is a forced one.
   static Ref<BingoLimitedTimeEventManager> Create(Ref<Core::IChangeEventController> controller);

@@ -23,10 +23,9 @@ class BingoEventsHUDIconView final : public Behaviour {
     fields.Method("OnButtonPressed", &BingoEventsHUDIconView::OnButtonPressed);
   }
 
-  void Configure(Ref<IBingoEventsHUDIconViewDelegate> viewDelegate,
-                 Ref<IBingoEventsHUDIconViewDataSource> dataSource) {
-    _delegate = std::move(viewDelegate);
-    _dataSource = std::move(dataSource);
+  void Configure(const BingoEventsHUDIconViewConfig& config) {
+    _delegate = config.Delegate;
+    _dataSource = config.DataSource;
     Refresh();
   }
 
@@ -95,7 +94,7 @@ void BingoEventsHUDIconViewController::OnLoaded(const Ref<SceneObject>& icon) {
   _load = nullptr;
   _view = icon ? icon->GetComponent<BingoEventsHUDIconView>() : nullptr;
   if (!_view) return;
-  _view->Configure(this, this);
+  _view->Configure({.Delegate = this, .DataSource = this});
   UpdateAlpha(this);
 }
 

@@ -25,6 +25,12 @@ class IBingoEventsHUDIconViewDelegate : public virtual Object {
   virtual void HandleButtonPressed() = 0;
 };
 
+/// What an icon's view is given.
+struct BingoEventsHUDIconViewConfig {
+  Ref<IBingoEventsHUDIconViewDelegate> Delegate;
+  Ref<IBingoEventsHUDIconViewDataSource> DataSource;
+};
+
 /// The tray's icon of every event but a task chain: its picture and the time left. A tap goes to
 /// the manager, which opens what the event's kind opens.
 class BingoEventsHUDIconViewController final : public ILimitedTimeEventsTrayItemViewController,

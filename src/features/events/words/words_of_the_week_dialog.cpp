@@ -137,12 +137,14 @@ WordsOfTheWeekViewController::WordsOfTheWeekViewController(Ref<ILimitedTimeEvent
 
 void WordsOfTheWeekViewController::Present(const Ref<WordsOfTheWeekViewController>& controller,
                                            UI::ViewPresentation viewPresentation) {
-  const auto type = controller->_noticeType;
-  const bool removeOnEventExpire =
-      type == EventNoticeTypeIntro || type == EventNoticeTypeAlmostExpired;
   const auto event = controller->Event();
   PresentAs<LimitedTimeEventsPresentCompleteViewAction<WordsOfTheWeekViewController>>(
-      controller, viewPresentation, event ? event->EventId() : 0, removeOnEventExpire);
+      controller, viewPresentation, event ? event->EventId() : 0,
+      controller->ShouldRemoveOnEventExpire());
+}
+
+bool WordsOfTheWeekViewController::ShouldRemoveOnEventExpire() const {
+  return _noticeType == EventNoticeTypeIntro || _noticeType == EventNoticeTypeAlmostExpired;
 }
 
 bool WordsOfTheWeekViewController::IsValid(const ILimitedTimeEvent& limitedTimeEvent) const {

@@ -92,6 +92,8 @@ class WordsOfTheWeekViewController final : public UI::DialogPresenter<UI::Reusab
   /// its event ends.
   static void Present(const Ref<WordsOfTheWeekViewController>& controller,
                       UI::ViewPresentation viewPresentation);
+  /// A waiting intro or almost-over notice is dropped when its event ends; the main screen isn't.
+  bool ShouldRemoveOnEventExpire() const;
 
   bool IsValid(const ILimitedTimeEvent& limitedTimeEvent) const override;
 

@@ -40,7 +40,7 @@ class TaskChainAlmostExpiredView final : public Behaviour {
                                       &Core::TimeUtils::FormatDayOrHMSString, nullptr,
                                       Bind(this, &TaskChainAlmostExpiredView::OnCountdownComplete));
     }
-    ShowGrandPrize(*_grandPrizeRewardItemViewList);
+    if (_delegate) _delegate->PresentGrandPrizeRewardItemViewList(*_grandPrizeRewardItemViewList);
   }
 
   void OnDisable() override { _delegate = nullptr; }
@@ -96,6 +96,11 @@ void TaskChainAlmostExpiredViewController::HandlePlayButtonPressed() {
 
 void TaskChainAlmostExpiredViewController::HandleCloseButtonPressed() {
   Dismiss();
+}
+
+void TaskChainAlmostExpiredViewController::PresentGrandPrizeRewardItemViewList(
+    Rewards::RewardItemViewList& grandPrizeRewardItemViewList) {
+  ShowGrandPrize(grandPrizeRewardItemViewList);
 }
 
 void TaskChainAlmostExpiredViewController::HandleCountdownComplete() {

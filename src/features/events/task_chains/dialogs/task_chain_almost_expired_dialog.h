@@ -5,6 +5,10 @@
 #include "game/data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 
+namespace Tarnix::Rewards {
+class RewardItemViewList;
+}  // namespace Tarnix::Rewards
+
 namespace Tarnix::Game::TaskChain {
 
 class ITaskChainAlmostExpiredViewDataSource : public virtual Object {
@@ -19,6 +23,9 @@ class ITaskChainAlmostExpiredViewDelegate : public virtual Object {
   virtual void HandlePlayButtonPressed() = 0;
   virtual void HandleCloseButtonPressed() = 0;
   virtual void HandleCountdownComplete() = 0;
+  /// Fills the row with the chain's grand prize.
+  virtual void PresentGrandPrizeRewardItemViewList(
+      Rewards::RewardItemViewList& grandPrizeRewardItemViewList) = 0;
 };
 
 /// Tells the player that the chain ends soon, how far they are, and what the grand prize is.
@@ -40,6 +47,8 @@ class TaskChainAlmostExpiredViewController final : public UI::DialogController,
   void HandlePlayButtonPressed() override;
   void HandleCloseButtonPressed() override;
   void HandleCountdownComplete() override;
+  void PresentGrandPrizeRewardItemViewList(
+      Rewards::RewardItemViewList& grandPrizeRewardItemViewList) override;
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;

@@ -40,7 +40,7 @@ class TaskChainIntroView final : public Behaviour {
     _countDownLabel->SetupCountdown(data->EventTimeRemaining(),
                                     &Core::TimeUtils::FormatDayOrHMSString, nullptr,
                                     Bind(this, &TaskChainIntroView::OnCountdownComplete));
-    ShowGrandPrize(*_grandPrizeRewardItemViewList);
+    _delegate->PresentGrandPrizeRewardItemViewList(*_grandPrizeRewardItemViewList);
     if (_introText) _introText->SetText(data->IntroText());
     _sprites.Load(_introImage, data->IntroImageName());
     if (_tokenContainer) _delegate->PresentTaskChainToken(*_tokenContainer);
@@ -111,6 +111,11 @@ void TaskChainIntroViewController::HandlePlayButtonPressed() {
 
 void TaskChainIntroViewController::HandleCloseButtonPressed() {
   Dismiss();
+}
+
+void TaskChainIntroViewController::PresentGrandPrizeRewardItemViewList(
+    Rewards::RewardItemViewList& grandPrizeRewardItemViewList) {
+  ShowGrandPrize(grandPrizeRewardItemViewList);
 }
 
 void TaskChainIntroViewController::HandleCountdownComplete() {

@@ -6,6 +6,10 @@
 #include "game/data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 
+namespace Tarnix::Rewards {
+class RewardItemViewList;
+}  // namespace Tarnix::Rewards
+
 namespace Tarnix::Game::TaskChain {
 
 class TaskChainTokenViewController;
@@ -24,6 +28,9 @@ class ITaskChainIntroViewDelegate : public virtual Object {
   virtual void HandlePlayButtonPressed() = 0;
   virtual void HandleCloseButtonPressed() = 0;
   virtual void HandleCountdownComplete() = 0;
+  /// Fills the row with the chain's grand prize.
+  virtual void PresentGrandPrizeRewardItemViewList(
+      Rewards::RewardItemViewList& grandPrizeRewardItemViewList) = 0;
 };
 
 /// The first notice of a chain: its story, the time left, the grand prize and the token. Play
@@ -46,6 +53,8 @@ class TaskChainIntroViewController final : public UI::DialogController,
   void HandlePlayButtonPressed() override;
   void HandleCloseButtonPressed() override;
   void HandleCountdownComplete() override;
+  void PresentGrandPrizeRewardItemViewList(
+      Rewards::RewardItemViewList& grandPrizeRewardItemViewList) override;
 
  private:
   void OnViewCreated(UI::Dialog& dialog) override;

@@ -794,6 +794,10 @@ void TaskChainViewController::HandleInfoButtonPressed() {
 }
 
 void TaskChainViewController::HandleGrandPrizeInfoButtonPressed() {
+  ShowGrandPrizeInfo();
+}
+
+void TaskChainViewController::ShowGrandPrizeInfo() {
   TaskChainGrandPrizeInfoViewController::Present(New<TaskChainGrandPrizeInfoViewController>(),
                                                  UI::ViewPresentation::Immediate);
 }
@@ -838,7 +842,7 @@ void TaskChainViewController::HandleItemViewSelected(int displayIndex) {
   if (!manager) return;
   const int dataIndex = DataIndex(displayIndex);
   if (dataIndex >= manager->GrandPrizeIndex()) {
-    HandleGrandPrizeInfoButtonPressed();
+    ShowGrandPrizeInfo();
     return;
   }
   if (TaskAt(dataIndex)->IsLocked()) return;

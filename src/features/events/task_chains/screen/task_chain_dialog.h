@@ -153,6 +153,9 @@ class TaskChainViewController final
   UI::LayoutElementConfig GetViewLayoutConfig(int index) override;
   void OnLayoutComplete() override;
 
+  /// The grand prize's info dialog, at once.
+  void ShowGrandPrizeInfo();
+
   int SelectedTaskDataIndex() const { return _selectedTaskDataIndex; }
 
  private:
