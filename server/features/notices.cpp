@@ -5,13 +5,16 @@
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/bingo/power_ups/free_power_up_notice.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/features/pathfinding_notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
 #include "server/features/core.h"
+#include "server/features/rooms.h"
 
-// The dialogs that the server asks for: news after a player's first login, a request for a rating
-// after their fifth round, the login streak on each day's first login, the news of a period of free
-// power-ups while one runs, an update notice while the sample data asks for one, and the
-// maintenance notice while the game is down.
+// The dialogs that the server asks for: news after a player's first login, the news of a
+// pathfinding room once the player may enter it, a request for a rating after their fifth round,
+// the login streak on each day's first login, the news of a period of free power-ups while one
+// runs, an update notice while the sample data asks for one, and the maintenance notice while the
+// game is down.
 namespace Tarnix::Server {
 
 const GameModel<DisplayNoticesMessage> kMaintenance{kUnpublished, "maintenance_notice.yaml"};
@@ -60,6 +63,25 @@ bool Once(Call& call, const std::string& name) {
   return call.Counter("notice:" + name)++ == 0;
 }
 
+/// The news of a pathfinding room goes once, as soon as the player may enter the room.
+bool RoomNoticeDue(Call& call, const PathfindingRoomNoticeMessage& notice) {
+  const std::string name = "notice:pathfindingRoom" + std::to_string(notice.roomId);
+  if (call.Counter(name) > 0) return false;
+  const auto& rooms = call.Get(kRooms).values;
+  const auto room = std::ranges::find_if(
+      rooms, [&](const Ref<RoomMessage>& each) { return each && each->roomId == notice.roomId; });
+  return room != rooms.end() && call.User().level >= (*room)->minLevel;
+}
+
+void AddRoomNotices(Call& call, DisplayNoticesMessage& notices) {
+  for (const auto& sample : call.Get(kSamples).displayNotices) {
+    const auto notice = As<PathfindingRoomNoticeMessage>(sample);
+    if (!notice || !RoomNoticeDue(call, *notice)) continue;
+    Once(call, "pathfindingRoom" + std::to_string(notice->roomId));
+    notices.displayNotices.push_back(notice);
+  }
+}
+
 Ref<ProtobufMessage> MakeNotices(Call& call) {
   const auto notices = New<DisplayNoticesMessage>();
   // The game's built-in data, dated 1970, is nobody's login: it carries none.
@@ -81,6 +103,7 @@ Ref<ProtobufMessage> MakeNotices(Call& call) {
       notices->displayNotices.push_back(sample);
     }
   }
+  AddRoomNotices(call, *notices);
   AddStreakNotice(call, *notices);
   if (call.Counter("roundsCompleted") >= kRoundsBeforeRating && Once(call, "rate")) {
     for (const auto& sample : samples)
@@ -90,9 +113,15 @@ Ref<ProtobufMessage> MakeNotices(Call& call) {
 }
 const ComputedModel kNotices{"DisplayNotices", MakeNotices};
 
-/// The fifth round's reply asks for the rating at once.
+/// The fifth round's reply asks for the rating at once, and a round that opens a pathfinding room
+/// brings its news.
 void CountRound(Call& call, const CompleteBingoGameChangeEventMessage&) {
-  if (++call.Counter("roundsCompleted") == kRoundsBeforeRating) call.Send(kNotices);
+  const bool roomOpened =
+      std::ranges::any_of(call.Get(kSamples).displayNotices, [&](const auto& each) {
+        const auto notice = As<PathfindingRoomNoticeMessage>(each);
+        return notice && RoomNoticeDue(call, *notice);
+      });
+  if (++call.Counter("roundsCompleted") == kRoundsBeforeRating || roomOpened) call.Send(kNotices);
 }
 const EventHandler<CompleteBingoGameChangeEventMessage> kCountRound{CountRound, 100};
 

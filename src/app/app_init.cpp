@@ -37,6 +37,7 @@
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_notice.h"
+#include "game/bingo/pathfinding/intro/pathfinding_room_notice.h"
 #include "game/bingo/pathfinding/pathfinding_hooks.h"
 #include "game/bingo/post_game/app_global_event_delegate.h"
 #include "game/bingo/views/round_views.h"
@@ -206,6 +207,7 @@ void AppInit::SharedInitFinishedCallback() {
   ::Tarnix::DailyBonus::RegisterDailyBonusNotice();
 
   Pathfinding::PathfindingHooks::Install();
+  Pathfinding::PathfindingRoomNoticeViewController::Register();
 
   Bingo::RoundViews::Install();
   RegisterRewardHandlers();

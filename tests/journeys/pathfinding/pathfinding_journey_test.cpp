@@ -1,6 +1,8 @@
 #include "base/format.h"
+#include "base/strings.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
+#include "server/features/core.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -11,12 +13,23 @@ using Pathfinding::PathfindingRegistry;
 
 class PathfindingJourney : public JourneyTest {
  protected:
+  static constexpr char kIntroOk[] = "pathfinding_intro_dialog/Panel/Body/Ok";
+  static constexpr char kPatterns[] = "bingo_info_and_bingo_left_canvas/PatternsButton/Patterns";
+
   void EnterTheMaze(int cards) {
     SetStoredLevel(3);
     Boot();
     player.EnterRoom("Lantern Maze");
+    CloseTheIntro();
     player.StartRound({.cards = cards});
     player.WaitForTheRace();
+  }
+
+  /// The first visit opens with the maze's introduction, over the card picker.
+  void CloseTheIntro() {
+    player.WaitFor(kIntroOk);
+    player.Tap(kIntroOk);
+    player.WaitUntilGone("pathfinding_intro_dialog");
   }
 
   /// Where the card's bearer stands on screen: the tile whose view carries its figure.
@@ -39,6 +52,44 @@ TEST_F(PathfindingJourney, TheBearerStandsOnItsTileInEachCardsVariation) {
     EXPECT_TRUE(player.IsDaubed(card, starts[card])) << "its tile starts daubed";
   }
   EXPECT_EQ(BearerTile(0), 1);
+  EXPECT_TRUE(player.Sees("bingo_info_and_bingo_left_canvas/Panel"));
+  EXPECT_FALSE(player.Sees(kPatterns)) << "the maze has no win patterns to show";
+}
+
+// A player who may enter the maze hears of it once, goes there from the news and meets its
+// introduction on the first visit only.
+TEST_F(PathfindingJourney, ANewPlayerHearsOfTheMazeAndMeetsItsIntroduction) {
+  offerRoomNews = true;
+  SetStoredLevel(3);
+  Boot();
+  const std::string play = "pathfinding_room_notice_dialog/Panel/Body/Play";
+  player.WaitFor(play);
+  player.Wait(1);
+  player.Screenshot("pathfinding_room_notice");
+  EXPECT_TRUE(player.SeesText("A new way to play is open"));
+  player.Tap(play);
+  player.WaitForRoom();
+  player.WaitFor(kIntroOk);
+  player.Wait(1);
+  player.Screenshot("pathfinding_intro");
+  EXPECT_TRUE(player.SeesText("Lantern Maze"));
+  EXPECT_TRUE(player.Sees("pathfinding_intro_dialog/Panel/Body/Picture"));
+  player.Tap(kIntroOk);
+  player.WaitUntilGone("pathfinding_intro_dialog");
+
+  // The room's info button shows it again whenever asked.
+  player.Tap("game_hud_root_view/Top/Info");
+  player.WaitFor(kIntroOk);
+  player.Tap(kIntroOk);
+  player.WaitUntilGone("pathfinding_intro_dialog");
+
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  EXPECT_FALSE(player.Sees("pathfinding_room_notice_dialog")) << "the news comes once";
+  player.EnterRoom("Lantern Maze");
+  player.Wait(2);
+  EXPECT_FALSE(player.Sees("pathfinding_intro_dialog")) << "the introduction plays once";
+  ExpectServerAgrees();
 }
 
 TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound) {
@@ -82,7 +133,11 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
   player.Tap("game_hud_root_view/Top/Home");
   player.WaitForLobby();
   player.EnterRoom("Moonlit Garden");
-  player.PlayARound({.cards = 2});
+  player.StartRound({.cards = 2});
+  player.WaitForTheRace();
+  EXPECT_TRUE(player.Sees(kPatterns)) << "an ordinary room shows its win patterns";
+  player.PlayItOut();
+  player.CollectRewards();
   EXPECT_EQ(player.RoundsPlayed(), 2);
   EXPECT_TRUE(PathfindingRegistry::GetCharacterTiles(0).empty());
   ExpectServerAgrees();

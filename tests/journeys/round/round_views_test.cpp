@@ -49,7 +49,7 @@ TEST_F(RoundViewsJourney, ATappedNumberDaubsAndAFalseClaimLocksTheCard) {
 
 TEST_F(RoundViewsJourney, TheRoomShowsItsWinningPatternsOnAsking) {
   PlayWithCards(4);
-  player.Tap("game_hud_root_view/Right/Patterns");
+  player.Tap("bingo_info_and_bingo_left_canvas/PatternsButton/Patterns");
   player.WaitFor("bingo_win_patterns_small_view/Panel/Grids/Grid0");
   player.Wait(1);
   player.Screenshot("journey_round_patterns");

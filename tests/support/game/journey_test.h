@@ -86,6 +86,8 @@ class JourneyTest : public ServerTest {
   /// Unless this is set, every launch finds the server's news, its rating request and the day's
   /// login streak already shown.
   bool offerNotices = false;
+  /// Unless this is set, the news of each pathfinding room counts as already shown.
+  bool offerRoomNews = false;
   /// Unless this is set, the server runs no limited-time events, whose notices open by themselves.
   bool offerEvents = false;
   /// Unless this is set, the server promotes none of the maker's other games after the login.

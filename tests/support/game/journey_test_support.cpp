@@ -62,6 +62,9 @@ void JourneyTest::Launch() {
       call.Counter("notice:dailyBonusDay") = call.Now() / (24 * 60 * 60);
     });
   }
+  if (!offerRoomNews) {
+    server.WithPlayer([](Server::Call& call) { call.Counter("notice:pathfindingRoom8") = 1; });
+  }
   if (!offerPromotion) {
     Cast<PromotionAdsMessage>(&server.Game().Data().Model(Server::CrossPromotion::kSamples))
         ->dialog = nullptr;

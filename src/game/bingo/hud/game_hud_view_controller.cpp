@@ -12,6 +12,8 @@
 #include "features/cosmetics/game_customization_hud_view.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/settings/settings_dialog.h"
+#include "game/bingo/pathfinding/intro/pathfinding_intro_dialog.h"
+#include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game/bingo/views/balls/ball_train_view.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "game/data/app_constants.h"
@@ -513,6 +515,10 @@ void GameHUDViewController::OpenSettingsDialog() {
 // The action lives on through the dialog it shows, which the player closes.
 void GameHUDViewController::OnInfoButtonPressed() {
   if (!_areHUDButtonsInteractable) return;
+  if (IsPathfindingRoom()) {
+    New<Tutorials::Actions::TutorialActionShowPathfindingIntroDialog>()->OnActionStarted();
+    return;
+  }
   New<Tutorials::Actions::TutorialActionShowGameTypeIntroDialog>()->OnActionStarted();
 }
 
@@ -524,7 +530,13 @@ std::string GameHUDViewController::CharacterImageName() const {
   return _room ? _room->CharacterImageName() : std::string();
 }
 
+bool GameHUDViewController::IsPathfindingRoom() const {
+  return _room && Pathfinding::PathfindingManagerFactory::GetManager()->HasPathfindingRoomData(
+                      _room->RoomId());
+}
+
 bool GameHUDViewController::ShouldShowInfoButton() const {
+  if (IsPathfindingRoom()) return true;
   const Ref<GameType> gameType = _room ? IRoomExtensions::GetGameType(_room) : nullptr;
   if (!gameType) return false;
   if (const auto info = gameType->DisplayInfo(); info && !info->Content().empty()) return true;

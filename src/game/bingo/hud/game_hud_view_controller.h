@@ -7,6 +7,7 @@
 #include "base/ordered_map.h"
 #include "engine/scene/component.h"
 #include "game/bingo/hud/game_hud_subview_controllers.h"
+#include "game/bingo/views/hud/simulated_players_view.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix {
@@ -59,7 +60,9 @@ struct GameHUDViewConfig {
 
 /// The room's frame: title, buttons, and the places where the round's panels and cards go. Its
 /// animator moves the frame between the phases of a round.
-class GameHUDView final : public Behaviour, public UI::IViewShowBeginSubscriber {
+class GameHUDView final : public Behaviour,
+                          public UI::IViewShowBeginSubscriber,
+                          public IWinPatternButtonTarget {
  public:
   static constexpr char kAnimationTriggerCardSelection[] = "CardSelection";
   static constexpr char kAnimationTriggerCardSelectionAvatarView[] = "CardSelectionAvatar";
@@ -104,7 +107,7 @@ class GameHUDView final : public Behaviour, public UI::IViewShowBeginSubscriber 
   void OnHomeButtonPressed();
   void OnSettingsPressed();
   void OnInfoButtonPressed();
-  void OnWinPatternPressed();
+  void OnWinPatternPressed() override;
   void OnBallCalledOutTableButtonClicked();
 
   Ref<SceneObject> _infoButton;
@@ -206,6 +209,7 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   void OnViewDismiss(SceneObject& view) override;
 
  private:
+  bool IsPathfindingRoom() const;
   void OnViewReady(UI::ReusableRootView& view);
   void RefreshRightSideContainerView(RightSideContainerViewState state);
   void OpenSimulatedPlayers();

@@ -29,6 +29,7 @@ void SimulatedPlayersView::Describe(Fields<SimulatedPlayersView>& fields) {
   fields.Optional("bingoLeftTweenController", &SimulatedPlayersView::_bingoLeftTweenController);
   fields.Optional("extraBallsTweenController", &SimulatedPlayersView::_extraBallsTweenController);
   fields.Optional("idleClipTimeForBingoPopup", &SimulatedPlayersView::_idleClipTimeForBingoPopup);
+  fields.Method("OnWinPatternPressed", &SimulatedPlayersView::OnWinPatternPressed);
 }
 REGISTER_TYPE(SimulatedPlayersView);
 
@@ -61,6 +62,12 @@ void SimulatedPlayersView::Configure(const SimulatedViewConfig& config) {
   }
   for (const Ref<SceneObject>& container : _winPatternButtonContainers) {
     if (container) container->SetActive(config.shouldShowWinPatterns);
+  }
+}
+
+void SimulatedPlayersView::OnWinPatternPressed() {
+  if (const auto target = GetComponentInParent<IWinPatternButtonTarget>()) {
+    target->OnWinPatternPressed();
   }
 }
 

@@ -29,6 +29,12 @@ struct SimulatedViewConfig {
   std::string ballsLeftCountText;
 };
 
+/// Whoever holds the panel and opens the win patterns when its Patterns button is tapped.
+class IWinPatternButtonTarget : public virtual Object {
+ public:
+  virtual void OnWinPatternPressed() = 0;
+};
+
 /// How the room is doing: bingos left, people and cards in play, or the balls left; and a notice
 /// for every bingo.
 class SimulatedPlayersView final : public Behaviour, public UI::IViewShowBeginSubscriber {
@@ -38,6 +44,8 @@ class SimulatedPlayersView final : public Behaviour, public UI::IViewShowBeginSu
   void Configure(const SimulatedViewConfig& config);
   void ShowPlayerGotBingoPopUp(const std::string& text);
   void OnViewShowBegin(SceneObject& view) override;
+  /// The Patterns button: the HUD above the panel opens them.
+  void OnWinPatternPressed();
 
  private:
   void OnWake() override;

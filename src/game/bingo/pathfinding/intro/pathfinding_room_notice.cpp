@@ -1,0 +1,110 @@
+#include "game/bingo/pathfinding/intro/pathfinding_room_notice.h"
+
+#include "assets/sprites/sprite_behaviour_extensions.h"
+#include "client/models/app_strings.h"
+#include "engine/authoring/fields.h"
+#include "engine/ui/image.h"
+#include "game/data/rooms/room_actions.h"
+#include "protocol/messages/features/pathfinding_notice.gen.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+
+namespace Tarnix::Game::Pathfinding {
+
+namespace {
+
+std::string Text(const std::string& key) {
+  return key.empty() ? std::string() : Core::AppStrings::Instance()->StringForKey(key);
+}
+
+void LoadPicture(const Ref<Image>& image, const std::string& sprite) {
+  if (!image || sprite.empty()) return;
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, sprite, nullptr, true, true);
+}
+
+}  // namespace
+
+void PathfindingRoomNoticeView::Describe(Fields<PathfindingRoomNoticeView>& fields) {
+  fields.Required("headerText", &PathfindingRoomNoticeView::_headerText);
+  fields.Required("subHeaderText", &PathfindingRoomNoticeView::_subHeaderText);
+  fields.Required("bannerText", &PathfindingRoomNoticeView::_bannerText);
+  fields.Required("buttonText", &PathfindingRoomNoticeView::_buttonText);
+  fields.Required("backgroundImage", &PathfindingRoomNoticeView::_backgroundImage);
+  fields.Required("guideImage", &PathfindingRoomNoticeView::_guideImage);
+  fields.Required("centerImage", &PathfindingRoomNoticeView::_centerImage);
+  fields.Method("OnPlayTapped", &PathfindingRoomNoticeView::OnPlayTapped);
+}
+REGISTER_TYPE(PathfindingRoomNoticeView);
+
+void PathfindingRoomNoticeView::Configure(const PathfindingRoomNoticeViewConfig& config) {
+  _delegate = config.viewDelegate;
+  const auto& data = config.viewDataSource;
+  if (!data) return;
+  _headerText->SetText(data->HeaderLabel());
+  _subHeaderText->SetText(data->SubHeaderLabel());
+  _buttonText->SetText(data->ButtonText());
+  _bannerText->SetText(data->BannerText());
+  LoadPicture(_guideImage, data->GuideImage());
+  LoadPicture(_centerImage, data->CenterImage());
+  LoadPicture(_backgroundImage, data->Background());
+}
+
+void PathfindingRoomNoticeView::OnPlayTapped() {
+  if (_delegate) _delegate->OnPlayTapped();
+}
+
+void PathfindingRoomNoticeViewController::Register() {
+  DisplayNotice::NoticeViewControllers::Register(kName, [] {
+    return Ref<DisplayNotice::INoticeViewController>(New<PathfindingRoomNoticeViewController>());
+  });
+}
+
+void PathfindingRoomNoticeViewController::SetNoticeMessage(
+    const Ref<INoticeMessage>& inputMessage) {
+  _notice = As<PathfindingRoomNoticeMessage>(inputMessage);
+}
+
+void PathfindingRoomNoticeViewController::Present(UI::ViewPresentation type) {
+  ViewPresenter::Present(this, type);
+}
+
+void PathfindingRoomNoticeViewController::OnViewCreated(UI::Dialog& dialog) {
+  if (const auto view = dialog.GetComponent<PathfindingRoomNoticeView>()) {
+    view->Configure({.viewDataSource = this, .viewDelegate = this});
+  }
+}
+
+void PathfindingRoomNoticeViewController::OnDismissed() {
+  _notice = nullptr;
+}
+
+std::string PathfindingRoomNoticeViewController::HeaderLabel() const {
+  return _notice ? Text(_notice->header) : "";
+}
+std::string PathfindingRoomNoticeViewController::SubHeaderLabel() const {
+  return _notice ? Text(_notice->subHeader) : "";
+}
+std::string PathfindingRoomNoticeViewController::BannerText() const {
+  return _notice ? Text(_notice->banner) : "";
+}
+std::string PathfindingRoomNoticeViewController::ButtonText() const {
+  return _notice ? Text(_notice->buttonText) : "";
+}
+std::string PathfindingRoomNoticeViewController::Background() const {
+  return _notice ? _notice->backgroundImage : "";
+}
+std::string PathfindingRoomNoticeViewController::GuideImage() const {
+  return _notice ? _notice->guideImage : "";
+}
+std::string PathfindingRoomNoticeViewController::CenterImage() const {
+  return _notice ? _notice->centerImage : "";
+}
+
+void PathfindingRoomNoticeViewController::OnPlayTapped() {
+  // Hidden first: the room's entry may put up its own dialogs.
+  const int roomId = _notice ? _notice->roomId : 0;
+  Hide();
+  if (roomId > 0) GameActionGoToRoom(roomId).Execute();
+}
+
+}  // namespace Tarnix::Game::Pathfinding
