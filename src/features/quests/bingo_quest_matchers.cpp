@@ -44,7 +44,8 @@ bool RoomCollectionLevelMatcher::Matches(const Core::IMatchable& matchable) cons
 
 namespace Tarnix::Quests {
 
-bool RequiresMultipleCollectionLevels(const ICollectionLevelQuestTask& task) {
+bool ICollectionLevelQuestTaskExtensions::RequiresMultipleCollectionLevels(
+    const ICollectionLevelQuestTask& task) {
   const auto& criteria = task.Criteria();
   if (!criteria || criteria->empty()) return false;
   const auto lowest =

@@ -102,7 +102,10 @@ class RoomCollectionLevelMatcher final : public Core::IRequirementMatcher,
 
 namespace Tarnix::Quests {
 
+namespace ICollectionLevelQuestTaskExtensions {
 /// Whether a criterion asks for a collection level above the lowest one.
 bool RequiresMultipleCollectionLevels(const ICollectionLevelQuestTask& task);
+}  // namespace ICollectionLevelQuestTaskExtensions
+using ICollectionLevelQuestTaskExtensions::RequiresMultipleCollectionLevels;
 
 }  // namespace Tarnix::Quests

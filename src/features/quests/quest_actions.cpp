@@ -3,22 +3,40 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "core/storage/binary_serializer.h"
 #include "engine/authoring/fields.h"
+#include "protocol/messages/core/collections.gen.h"
 
 namespace Tarnix::QuestActions {
 namespace {
 
+struct CompiledAction {
+  Detail::ActionMaker maker;
+  const char* className;
+};
+
 // Filled before main by the action classes, and constant afterwards.
-std::vector<Detail::ActionMaker>& CompiledActions() {
-  static std::vector<Detail::ActionMaker> makers;
-  return makers;
+std::vector<CompiledAction>& CompiledActions() {
+  static std::vector<CompiledAction> actions;
+  return actions;
 }
 
 }  // namespace
 
-bool Detail::RegisterQuestAction(ActionMaker maker) {
-  CompiledActions().push_back(maker);
+bool Detail::RegisterQuestAction(ActionMaker maker, const char* className) {
+  CompiledActions().push_back({maker, className});
   return true;
+}
+
+void QuestActionManager::SerializeTypeMap(const std::filesystem::path& contentSources) {
+  StringToStringDictionaryMessage map;
+  for (const auto& [maker, className] : CompiledActions()) {
+    const auto action = maker();
+    map.data[action->GetCommand() + QuestActionConstants::kActionStringSeparator +
+             std::to_string(static_cast<int>(action->GetPriority()))] = className;
+  }
+  Core::BinarySerializer::SerializeToBinaryResource(map, serializedQuestActionsFileName,
+                                                    contentSources);
 }
 
 REGISTER_TYPE(QuestActionManager);
@@ -29,8 +47,8 @@ void QuestActionManager::Initialize() {
     Log::Error("Could not deserialize map of quest tasks");
     return;
   }
-  for (const auto maker : CompiledActions()) {
-    const auto action = maker();
+  for (const auto& compiled : CompiledActions()) {
+    const auto action = compiled.maker();
     auto& actions = _stringToTypeMap[action->GetCommand()];
     // One action per priority, kept in priority order.
     const auto same = std::ranges::find_if(
@@ -39,8 +57,9 @@ void QuestActionManager::Initialize() {
       *same = action;
       continue;
     }
-    const auto after = std::ranges::find_if(
-        actions, [&](const auto& other) { return other->GetPriority() > action->GetPriority(); });
+    const auto after = std::ranges::find_if(actions, [&](const auto& other) {
+      return QuestActionPriorityComparer()(action->GetPriority(), other->GetPriority());
+    });
     actions.insert(after, action);
   }
   _initialized = true;

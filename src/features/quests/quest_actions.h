@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,13 @@ namespace Tarnix::QuestActions {
 
 /// The game's own actions run before the shared ones of the same command.
 enum class QuestActionPriority { GameSpecific = 0, Shared = 1 };
+
+/// Orders priorities by their value, so the game's own action comes first.
+struct QuestActionPriorityComparer {
+  bool operator()(QuestActionPriority a, QuestActionPriority b) const {
+    return static_cast<int>(a) < static_cast<int>(b);
+  }
+};
 
 namespace QuestActionConstants {
 inline constexpr char kActionStringSeparator[] = ":";
@@ -51,6 +59,11 @@ class QuestActionManager final : public Core::Singleton<QuestActionManager>,
   /// Runs the command's actions in priority order until one succeeds. Unknown commands do nothing.
   void PerformAction(std::string_view actionString);
 
+  /// A build step that the game never runs: makes one of every action and stores, as the resource
+  /// "QuestActionManager" under the content sources, each command's classes by priority, keyed
+  /// "<command>:<priority>".
+  static void SerializeTypeMap(const std::filesystem::path& contentSources);
+
  private:
   bool _initialized = false;
   OrderedMap<std::string, std::vector<Ref<IQuestAction>>> _stringToTypeMap;
@@ -58,7 +71,7 @@ class QuestActionManager final : public Core::Singleton<QuestActionManager>,
 
 namespace Detail {
 using ActionMaker = Ref<IQuestAction> (*)();
-bool RegisterQuestAction(ActionMaker maker);
+bool RegisterQuestAction(ActionMaker maker, const char* className);
 template <class T>
 Ref<IQuestAction> MakeQuestAction() {
   return New<T>();
@@ -70,4 +83,4 @@ Ref<IQuestAction> MakeQuestAction() {
 #define REGISTER_QUEST_ACTION(Class)                                 \
   [[maybe_unused]] static const bool kRegisteredQuestAction##Class = \
       ::Tarnix::QuestActions::Detail::RegisterQuestAction(           \
-          &::Tarnix::QuestActions::Detail::MakeQuestAction<Class>)
+          &::Tarnix::QuestActions::Detail::MakeQuestAction<Class>, #Class)

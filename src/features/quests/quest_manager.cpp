@@ -63,8 +63,8 @@ Core::QzEvent<const Ref<IQuest>&>& QuestManager::OnExpiredQuestComplete() {
   static Static<Core::QzEvent<const Ref<IQuest>&>> event;
   return *event;
 }
-Core::QzEvent<>& QuestManager::OnQuestMapReset() {
-  return StaticEvent<Core::QzEvent<>>();
+QuestManager::QuestMapDelegate& QuestManager::OnQuestMapReset() {
+  return StaticEvent<QuestMapDelegate>();
 }
 
 QuestManager::QuestManager() : _questChainManager(New<QuestChainManager>()) {}
@@ -359,6 +359,8 @@ bool QuestManager::IsQuestIdInRecursiveParentsForQuestId(int parentQuestId, int 
 }
 
 REGISTER_TYPE(QuestUserLevelListener);
+REGISTER_TYPE(QuestManagerDebug);
+REGISTER_TYPE(QuestProgressInspector);
 
 void QuestUserLevelListener::OnWake() {
   _userInfoChanged = Core::UserInfo::OnUserInfoChanged().Subscribe(

@@ -51,7 +51,8 @@ class QuestManager final : public Core::ManagedSingleton<QuestManager>,
   static Core::QzEvent<const Ref<IQuest>&>& OnQuestComplete();
   static Core::QzEvent<const Ref<IQuest>&>& OnExpiredQuestComplete();
   /// Before `QuestMapReset`, at the end of every rebuild.
-  static Core::QzEvent<>& OnQuestMapReset();
+  using QuestMapDelegate = Core::QzEvent<>;
+  static QuestMapDelegate& OnQuestMapReset();
 
   QuestManager();
 
@@ -131,5 +132,13 @@ class QuestUserLevelListener final : public Behaviour {
 
   Subscription _userInfoChanged;
 };
+
+/// Marks the scene object where a developer looks at the quest manager in the editor; it does
+/// nothing itself.
+class QuestManagerDebug final : public Behaviour {};
+
+/// Marks the scene object where a developer looks at one quest's progress record; it does nothing
+/// itself.
+class QuestProgressInspector final : public Behaviour {};
 
 }  // namespace Tarnix::Quests

@@ -15,7 +15,7 @@
 
 namespace Tarnix::Quests {
 
-std::string GetTaskHashCode(const IQuestTask& task) {
+std::string IQuestTaskExtensions::GetTaskHashCode(const IQuestTask& task) {
   return std::to_string(task.QuestId()) + ":" + std::to_string(task.TaskIndex());
 }
 
@@ -275,8 +275,9 @@ NotImplementedQuestTask::NotImplementedQuestTask(Ref<QuestTaskMessage> message,
 }  // namespace Tarnix::Quests
 
 namespace Tarnix::Quests {
-namespace {
+namespace ICraftQuestTaskExtensions {
 
+// The item that a craft query asks about, as the criteria see it.
 class TestItemMatchable final : public Core::IItemMatchable {
  public:
   explicit TestItemMatchable(int itemId) : _itemId(itemId) {}
@@ -285,8 +286,6 @@ class TestItemMatchable final : public Core::IItemMatchable {
  private:
   int _itemId;
 };
-
-}  // namespace
 
 bool RequiresItemId(const ICraftQuestTask& task, int itemId) {
   const auto& criteria = task.Criteria();
@@ -298,4 +297,5 @@ bool RequiresItemId(const ICraftQuestTask& task, int itemId) {
   return false;
 }
 
+}  // namespace ICraftQuestTaskExtensions
 }  // namespace Tarnix::Quests

@@ -123,8 +123,11 @@ class IQuestTask : public virtual Tasks::ITask {
   virtual Ref<IQuest> GetQuest() const = 0;
 };
 
+namespace IQuestTaskExtensions {
 /// The key of a task among all quests' tasks: the quest id and the task index.
 std::string GetTaskHashCode(const IQuestTask& task);
+}  // namespace IQuestTaskExtensions
+using IQuestTaskExtensions::GetTaskHashCode;
 
 /// One task's progress inside its quest's progress record, which the quest progress model owns.
 class UserQuestProgress final : public Tasks::ITaskProgress {
@@ -259,12 +262,16 @@ class ICraftQuestTask : public virtual Object {
   virtual const std::optional<MatcherList>& Criteria() const = 0;
 };
 
+namespace ICraftQuestTaskExtensions {
 /// Whether some criterion of the task accepts an item of that id.
 bool RequiresItemId(const ICraftQuestTask& task, int itemId);
 /// Crafts present their id as an item's.
 inline bool RequiresCraftId(const ICraftQuestTask& task, int craftId) {
   return RequiresItemId(task, craftId);
 }
+}  // namespace ICraftQuestTaskExtensions
+using ICraftQuestTaskExtensions::RequiresCraftId;
+using ICraftQuestTaskExtensions::RequiresItemId;
 
 /// A task about the collectibles of a room at a collection level.
 class ICollectionLevelQuestTask : public virtual Object {

@@ -1,9 +1,11 @@
 #include "features/quests/quest_task_factory.h"
 
 #include "base/log.h"
+#include "core/storage/binary_serializer.h"
 #include "engine/authoring/fields.h"
 #include "features/quests/quest.h"
 #include "features/quests/quest_manager.h"
+#include "protocol/messages/core/collections.gen.h"
 
 namespace Tarnix::Quests {
 namespace QuestTaskFactory {
@@ -15,6 +17,16 @@ OrderedMap<QuestTaskType, Maker>& CompiledTable() {
   return table;
 }
 
+struct CompiledClass {
+  Maker maker;
+  const char* className;
+};
+
+std::vector<CompiledClass>& CompiledClasses() {
+  static std::vector<CompiledClass> classes;
+  return classes;
+}
+
 struct FactoryState {
   OrderedMap<QuestTaskType, Maker> taskTypeToClassMap;
   bool initialized = false;
@@ -24,9 +36,22 @@ Static<FactoryState> state;
 
 }  // namespace
 
-bool Detail::Register(QuestTaskType type, Maker maker) {
+bool Detail::Register(QuestTaskType type, Maker maker, const char* className) {
   CompiledTable()[type] = maker;
+  CompiledClasses().push_back({maker, className});
   return true;
+}
+
+void SerializeTaskTypeMapForBuild(const std::filesystem::path& contentSources) {
+  IntToStringDictionaryMessage map;
+  for (const auto& [maker, className] : CompiledClasses()) {
+    const Ref<QuestTask> task = maker(nullptr, nullptr);
+    if (!task) continue;
+    // A later class of the same type replaces an earlier one.
+    map.data[task->GetTaskType().GetIntValue()] = className;
+  }
+  Core::BinarySerializer::SerializeToBinaryResource(map, serializedQuestTasksFileName,
+                                                    contentSources);
 }
 
 const OrderedMap<QuestTaskType, Maker>& RegisteredTaskTypes() {
@@ -100,8 +125,10 @@ std::vector<Ref<IQuestTask>> QuestTaskRegistry::GetActiveTasksMatchingCondition(
   return result;
 }
 
+namespace QuestTaskRegistryCraftExtensions {
 namespace {
 
+// Crafts present their id as an item's, so both filters are one test.
 bool CraftTaskRequires(const IQuestTask& task, int id) {
   const auto* craftTask = dynamic_cast<const ICraftQuestTask*>(&task);
   if (!craftTask) return false;
@@ -112,16 +139,24 @@ bool CraftTaskRequires(const IQuestTask& task, int id) {
 
 }  // namespace
 
-std::vector<Ref<IQuestTask>> QuestTaskRegistry::GetActiveCraftTasksRequiringCraftId(
-    std::span<const QuestTaskType> taskTypes, int craftId) const {
-  return GetActiveTasksMatchingCondition(
-      taskTypes, [craftId](const IQuestTask& task) { return CraftTaskRequires(task, craftId); });
+QuestTaskRegistry::Predicate FilterCraftTasksByCraftId(int craftId) {
+  return [craftId](const IQuestTask& task) { return CraftTaskRequires(task, craftId); };
 }
 
-std::vector<Ref<IQuestTask>> QuestTaskRegistry::GetActiveCraftTasksRequiringProductItemId(
-    std::span<const QuestTaskType> taskTypes, int itemId) const {
-  return GetActiveTasksMatchingCondition(
-      taskTypes, [itemId](const IQuestTask& task) { return CraftTaskRequires(task, itemId); });
+QuestTaskRegistry::Predicate FilterCraftTasksByProductItemId(int itemId) {
+  return [itemId](const IQuestTask& task) { return CraftTaskRequires(task, itemId); };
 }
 
+std::vector<Ref<IQuestTask>> GetActiveCraftTasksRequiringCraftId(
+    const QuestTaskRegistry& registry, std::span<const QuestTaskType> taskTypes, int craftId) {
+  return registry.GetActiveTasksMatchingCondition(taskTypes, FilterCraftTasksByCraftId(craftId));
+}
+
+std::vector<Ref<IQuestTask>> GetActiveCraftTasksRequiringProductItemId(
+    const QuestTaskRegistry& registry, std::span<const QuestTaskType> taskTypes, int itemId) {
+  return registry.GetActiveTasksMatchingCondition(taskTypes,
+                                                  FilterCraftTasksByProductItemId(itemId));
+}
+
+}  // namespace QuestTaskRegistryCraftExtensions
 }  // namespace Tarnix::Quests

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <vector>
@@ -25,8 +26,16 @@ Ref<IQuestTask> MakeQuestTask(Ref<QuestTaskMessage> message, const Ref<IQuest>& 
 /// The registered type of every task class, in registration order.
 const OrderedMap<QuestTaskType, Maker>& RegisteredTaskTypes();
 
+inline constexpr char serializedQuestTasksFileName[] = "QuestTaskFactory";
+
+/// A build step that the game never runs: makes one task of every class, without a message or a
+/// quest, and stores the type that each reports against the class's name as the resource
+/// "QuestTaskFactory" under the content sources. A class that reports another type than the one
+/// it registered under shows up there.
+void SerializeTaskTypeMapForBuild(const std::filesystem::path& contentSources);
+
 namespace Detail {
-bool Register(QuestTaskType type, Maker maker);
+bool Register(QuestTaskType type, Maker maker, const char* className);
 
 template <class T>
 Ref<QuestTask> Make(Ref<QuestTaskMessage> message, const Ref<IQuest>& quest) {
@@ -52,13 +61,6 @@ class QuestTaskRegistry final : public Core::Singleton<QuestTaskRegistry> {
   std::vector<Ref<IQuestTask>> GetActiveTasksMatchingCondition(
       std::span<const QuestTaskType> taskTypes, const Predicate& predicate) const;
 
-  // Of the craft tasks among those types, the ones whose quest is visible and unexpired and whose
-  // criteria accept the craft or item.
-  std::vector<Ref<IQuestTask>> GetActiveCraftTasksRequiringCraftId(
-      std::span<const QuestTaskType> taskTypes, int craftId) const;
-  std::vector<Ref<IQuestTask>> GetActiveCraftTasksRequiringProductItemId(
-      std::span<const QuestTaskType> taskTypes, int itemId) const;
-
  private:
   void HandleTaskStarted(const Ref<IQuestTask>& task);
   void HandleTaskStoppedOrComplete(const Ref<IQuestTask>& task);
@@ -67,9 +69,20 @@ class QuestTaskRegistry final : public Core::Singleton<QuestTaskRegistry> {
   std::vector<Subscription> _subscriptions;
 };
 
+/// The craft queries over the registry: of the craft tasks among those types, the ones whose quest
+/// is visible and unexpired and whose criteria accept the craft or item.
+namespace QuestTaskRegistryCraftExtensions {
+QuestTaskRegistry::Predicate FilterCraftTasksByCraftId(int craftId);
+QuestTaskRegistry::Predicate FilterCraftTasksByProductItemId(int itemId);
+std::vector<Ref<IQuestTask>> GetActiveCraftTasksRequiringCraftId(
+    const QuestTaskRegistry& registry, std::span<const QuestTaskType> taskTypes, int craftId);
+std::vector<Ref<IQuestTask>> GetActiveCraftTasksRequiringProductItemId(
+    const QuestTaskRegistry& registry, std::span<const QuestTaskType> taskTypes, int itemId);
+}  // namespace QuestTaskRegistryCraftExtensions
+
 }  // namespace Tarnix::Quests
 
 #define REGISTER_QUEST_TASK(Class, taskType)                       \
   [[maybe_unused]] static const bool kRegisteredQuestTask##Class = \
       ::Tarnix::Quests::QuestTaskFactory::Detail::Register(        \
-          taskType, &::Tarnix::Quests::QuestTaskFactory::Detail::Make<Class>)
+          taskType, &::Tarnix::Quests::QuestTaskFactory::Detail::Make<Class>, #Class)

@@ -228,28 +228,52 @@ std::vector<QuestStateInfo> QuestStateListModel::GenerateQuestList(
   OrderedMap<int, Ref<IQuest>> completed = completedQuests;
   std::vector<QuestStateInfo> result;
 
+  for (const auto& quest : PruneNewlyCompletedQuests(newlyCompletedQuests)) {
+    result.push_back({kJustCompletedState, quest});
+    completed.Remove(quest->Id());
+  }
+  for (const auto& quest : PruneCrossPromotionQuests(work))
+    result.push_back({GetCrossPromoStateForQuest(*quest), quest});
+  for (const auto& quest : PruneLimitedTimeQuests(work))
+    result.push_back({GetQuestLimitedTimeActiveState(*quest), quest});
+  for (const auto& quest : PruneInProgressQuests(work)) result.push_back({kActiveState, quest});
+  for (const auto& quest : work) result.push_back({GetQuestActiveState(*quest), quest});
+  for (const auto& quest : PruneCompletedQuests(completed))
+    result.push_back({kCompletedState, quest});
+  return result;
+}
+
+std::vector<Ref<IQuest>> QuestStateListModel::PruneNewlyCompletedQuests(
+    QuestSet& newlyCompletedQuests) {
   std::erase_if(newlyCompletedQuests,
                 [](const Ref<IQuest>& quest) { return !quest || quest->IsCrossPromoQuest(); });
   std::vector<Ref<IQuest>> justCompleted(newlyCompletedQuests.begin(), newlyCompletedQuests.end());
   SortForDisplay(justCompleted);
-  for (const auto& quest : justCompleted) {
-    result.push_back({kJustCompletedState, quest});
-    completed.Remove(quest->Id());
-  }
+  return justCompleted;
+}
 
-  for (const auto& quest : Prune(work, QuestIsCrossPromo))
-    result.push_back({GetCrossPromoStateForQuest(*quest), quest});
-  for (const auto& quest : Prune(work, QuestIsLimitedTime))
-    result.push_back({GetQuestLimitedTimeActiveState(*quest), quest});
-  for (const auto& quest : Prune(work, QuestHasProgress)) result.push_back({kActiveState, quest});
-  for (const auto& quest : work) result.push_back({GetQuestActiveState(*quest), quest});
+std::vector<Ref<IQuest>> QuestStateListModel::PruneCrossPromotionQuests(
+    std::vector<Ref<IQuest>>& quests) {
+  return Prune(quests, QuestIsCrossPromo);
+}
 
+std::vector<Ref<IQuest>> QuestStateListModel::PruneLimitedTimeQuests(
+    std::vector<Ref<IQuest>>& quests) {
+  return Prune(quests, QuestIsLimitedTime);
+}
+
+std::vector<Ref<IQuest>> QuestStateListModel::PruneInProgressQuests(
+    std::vector<Ref<IQuest>>& quests) {
+  return Prune(quests, QuestHasProgress);
+}
+
+std::vector<Ref<IQuest>> QuestStateListModel::PruneCompletedQuests(
+    const OrderedMap<int, Ref<IQuest>>& completedQuests) {
   std::vector<Ref<IQuest>> done;
-  for (const auto& [id, quest] : completed)
+  for (const auto& [id, quest] : completedQuests)
     if (quest && !quest->IsCrossPromoQuest()) done.push_back(quest);
   SortForDisplay(done);
-  for (const auto& quest : done) result.push_back({kCompletedState, quest});
-  return result;
+  return done;
 }
 
 double QuestStateListModel::TaskProgress(const IQuest& quest) {
@@ -268,8 +292,9 @@ double QuestStateListModel::TaskTargetProgress(const IQuest& quest) {
 }
 
 int QuestStateListModel::QuestDisplayComparison(const IQuest& a, const IQuest& b) {
-  const int priorityA = a.GetData()->displayPriority;
-  const int priorityB = b.GetData()->displayPriority;
+  // A quest without data lists as priority 0.
+  const int priorityA = a.GetData() ? a.GetData()->displayPriority : 0;
+  const int priorityB = b.GetData() ? b.GetData()->displayPriority : 0;
   if (priorityA != priorityB) return priorityA < priorityB ? -1 : 1;
   return a.Id() - b.Id();
 }

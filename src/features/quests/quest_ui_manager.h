@@ -130,6 +130,17 @@ class QuestStateListModel final {
   static std::string GetCrossPromoStateForQuest(const IQuest& quest);
   static std::string GetQuestLimitedTimeActiveState(const IQuest& quest);
   static std::string GetQuestActiveState(const IQuest& quest);
+
+  // The steps of the list. Those over the work list take the matching quests out of it in place
+  // and return them in their order.
+  /// Drops the cross-promotion quests from the set itself; the rest, sorted for display.
+  static std::vector<Ref<IQuest>> PruneNewlyCompletedQuests(QuestSet& newlyCompletedQuests);
+  static std::vector<Ref<IQuest>> PruneCrossPromotionQuests(std::vector<Ref<IQuest>>& quests);
+  static std::vector<Ref<IQuest>> PruneLimitedTimeQuests(std::vector<Ref<IQuest>>& quests);
+  static std::vector<Ref<IQuest>> PruneInProgressQuests(std::vector<Ref<IQuest>>& quests);
+  /// The completed quests but the cross-promotion ones, sorted for display.
+  static std::vector<Ref<IQuest>> PruneCompletedQuests(
+      const OrderedMap<int, Ref<IQuest>>& completedQuests);
 };
 
 }  // namespace Tarnix::Quests

@@ -126,12 +126,27 @@ TEST_F(QuestsJourney, AGoalsButtonTakesThePlayerWhereItSays) {
   Boot();
   player.Tap("Goals");
   player.WaitFor("Warm Up", 3);
+  // The button says what the task says it does.
+  EXPECT_EQ(GoButtonOf("Warm Up")->FindChild("Label")->GetComponent<UI::FontController>()->Text(),
+            "PLAY");
   // "room:1": Moonlit Garden.
   player.Tap(GoButtonOf("Warm Up"));
   player.Wait(1);
   player.Screenshot("quests_go");
   player.WaitForRoom();
   EXPECT_TRUE(player.SeesText("Moonlit Garden")) << player.DescribeScreen();
+}
+
+TEST_F(QuestsJourney, AGoalsButtonWithoutARoomTakesThePlayerToTheFurthestRoomOpenToThem) {
+  SetStoredLevel(5);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  player.Tap("Goals");
+  // "room": at level 5 the furthest room of the first world is Coral Cove, open from level 4.
+  player.Tap(GoButtonOf("High Roller"));
+  player.Wait(1);
+  player.WaitForRoom();
+  EXPECT_TRUE(player.SeesText("Coral Cove")) << player.DescribeScreen();
 }
 
 constexpr int kBigSpender = 106;  // "Spend 50 coins", with "spendCash:50:106:0", pays 10 gems

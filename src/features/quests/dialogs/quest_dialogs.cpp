@@ -123,6 +123,15 @@ std::string Upper(std::string text) {
   return text;
 }
 
+// The first task's own words in capitals; else "Go" when it has an action, "OK" when not.
+std::string ActionButtonLabelOf(const IQuest* quest) {
+  const auto task = quest ? FirstTask(*quest) : nullptr;
+  if (task && !task->actionButtonText.empty()) return Upper(task->actionButtonText);
+  return AppStrings::Instance()->StringForKey(task && !task->action.empty()
+                                                  ? "ACHIEVEMENT_NEW_GOAL_DIALOG:GO_BUTTON:LABEL"
+                                                  : "ACHIEVEMENT_NEW_GOAL_DIALOG:OK_BUTTON:LABEL");
+}
+
 }  // namespace
 
 // --- The list -----------------------------------------------------------------------------------
@@ -249,6 +258,7 @@ QuestItemViewConfig QuestCollectionViewController::RowConfig(const QuestStateInf
                 ProgressNumber(QuestStateListModel::TaskTargetProgress(quest)));
   config.StateTrigger = row.stateTrigger;
   config.LimitedTimeRemaining = quest.IsTimeDependent() ? quest.GetTimeRemaining() : 0;
+  config.ActionButtonLabel = ActionButtonLabelOf(row.quest.Get());
   return config;
 }
 
@@ -279,6 +289,7 @@ void QuestItemView::Describe(Fields<QuestItemView>& fields) {
   fields.Required("timeRemainingCountdownLabel", &QuestItemView::_timeRemainingCountdownLabel);
   fields.Required("timeRemainingLabel", &QuestItemView::_timeRemainingLabel);
   fields.Required("animator", &QuestItemView::_animator);
+  fields.Optional("actionButtonLabel", &QuestItemView::_actionButtonLabel);
   fields.Method("OnActionButtonPressed", &QuestItemView::OnActionButtonPressed);
 }
 REGISTER_TYPE(QuestItemView);
@@ -294,6 +305,7 @@ void QuestItemView::Configure(const QuestItemViewConfig& config) {
     LoadPicture(_imageHelpers, _rewardIcon, config.RewardImageName);
   }
   _progressionLabel->SetText(config.Progress);
+  if (_actionButtonLabel) _actionButtonLabel->SetText(config.ActionButtonLabel);
   LoadPicture(_imageHelpers, _icon, config.ImageOrUrlName);
   _timeRemainingCountdownLabel->SetupCountdown(
       config.LimitedTimeRemaining,
@@ -395,11 +407,7 @@ std::string QuestIntroViewController::GoalInstructions() {
   return task ? task->text : std::string();
 }
 std::string QuestIntroViewController::GoalActionButtonLabel() {
-  const auto task = _quest ? FirstTask(*_quest) : nullptr;
-  if (task && !task->actionButtonText.empty()) return Upper(task->actionButtonText);
-  return AppStrings::Instance()->StringForKey(task && !task->action.empty()
-                                                  ? "ACHIEVEMENT_NEW_GOAL_DIALOG:GO_BUTTON:LABEL"
-                                                  : "ACHIEVEMENT_NEW_GOAL_DIALOG:OK_BUTTON:LABEL");
+  return ActionButtonLabelOf(_quest.Get());
 }
 bool QuestIntroViewController::IsLimitedTimeEvent() {
   return _quest && _quest->IsTimeDependent();

@@ -128,6 +128,8 @@ struct QuestItemViewConfig {
   std::string StateTrigger;
   int64_t LimitedTimeRemaining = 0;
   Ref<IQuestItemViewDelegate> ViewDelegate;
+  /// What the row's button says: the first task's own words, as the new goal dialog's button.
+  std::string ActionButtonLabel;
 };
 
 /// One row: 880 by 110, its look set by its state's trigger.
@@ -150,6 +152,7 @@ class QuestItemView final : public Behaviour, public UI::ICollectionViewElement 
   Ref<Image> _icon;
   Ref<UI::CountdownLabel> _timeRemainingCountdownLabel;
   Ref<UI::FontController> _timeRemainingLabel;
+  Ref<UI::FontController> _actionButtonLabel;
   Ref<Animator> _animator;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
   Ref<IQuestItemViewDelegate> _viewDelegate;

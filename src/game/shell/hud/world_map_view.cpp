@@ -223,16 +223,21 @@ bool WorldMapViewController::IsUnLocked(int worldId) const {
 }
 
 bool WorldMapViewController::HasNewRoom(int worldId) const {
-  if (IsTournament(worldId)) {
-    // Some running tournament that the player may enter and whose group they haven't opened.
-    for (const auto& tournament : TournamentManagerFactory::GetManager()->GetActiveTournaments()) {
-      if (tournament->IsUnlocked() &&
-          !Bingo::VisitedTournamentGroups::Instance()->HasTournamentGroupBeenVisited(
-              tournament->TournamentGroupId()))
-        return true;
-    }
-    return false;
+  return IsTournament(worldId) ? HasNewTournaments() : HasNewRoomsInWorld(worldId);
+}
+
+bool WorldMapViewController::HasNewTournaments() {
+  // Some running tournament that the player may enter and whose group they haven't opened.
+  for (const auto& tournament : TournamentManagerFactory::GetManager()->GetActiveTournaments()) {
+    if (tournament->IsUnlocked() &&
+        !Bingo::VisitedTournamentGroups::Instance()->HasTournamentGroupBeenVisited(
+            tournament->TournamentGroupId()))
+      return true;
   }
+  return false;
+}
+
+bool WorldMapViewController::HasNewRoomsInWorld(int worldId) {
   for (const auto& room : RoomList::Instance()->GetRoomsInWorld(worldId)) {
     if (room->IsUnlocked() && !Bingo::VisitedRooms::Instance()->HasRoomBeenVisited(room->RoomId()))
       return true;

@@ -158,6 +158,8 @@ class WorldMapViewController final : public IWorldMapViewDelegate,
 
  private:
   static int UserLevel();
+  static bool HasNewTournaments();
+  static bool HasNewRoomsInWorld(int worldId);
 
   OrderedMap<std::string, Ref<Core::IDisposable>> _worldMapTimerDisposables;
   Ref<WorldMapView> _view;

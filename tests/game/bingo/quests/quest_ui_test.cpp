@@ -1,5 +1,8 @@
+#include "client/context/game_context_controller.h"
 #include "client/models/quest_progress_dictionary.h"
+#include "client/models/user_info.h"
 #include "core/events/event_manager.h"
+#include "features/quests/quest_list_models.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_ui_manager.h"
 #include "game/bingo/quests/bingo_quest_tasks.h"
@@ -114,6 +117,32 @@ TEST_F(QuestUITest, TheListShowsJustCompletedThenTimedThenStartedThenIdleThenCom
   EXPECT_TRUE(QuestStateListModel().GenerateQuestList({}, none, {}).empty());
   EXPECT_DOUBLE_EQ(QuestStateListModel::TaskProgress(*New<NullQuest>()), 0)
       << "a quest without tasks has no progress";
+}
+
+TEST_F(QuestUITest, TheFrameworksOwnModelsRebuildPlainQuestsAndAnEmptyDictionaryIsAnError) {
+  Core::UserInfo::Instance()->SetData(New<UserInfoMessage>());
+  const auto data = New<QuestListMessage>();
+  data->values.push_back(PlayCards(3, 4));
+  QuestList::Instance()->SetData(data);
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      {{"Quests", Ref<ProtobufMessage>(data)}});
+  ASSERT_TRUE(manager->GetActiveQuests().Contains(3));
+  EXPECT_FALSE(As<Game::Quests::AppQuest>(*manager->GetActiveQuests().Find(3)));
+  QuestList::Instance()->Dispose();
+
+  const auto object = SceneObject::Create("QuestData");
+  const auto quests = object->AddComponent<Quests>();
+  Testing::RunFrames(1);
+  EXPECT_THROW(Core::GameContextController::OnGameContextUpdated().Invoke(
+                   {{"QuestProgress", Ref<ProtobufMessage>()}}),
+               InvalidOperationError);
+  const auto byId = New<QuestDictionaryMessage>();
+  byId->data[5] = PlayCards(5, 2);
+  quests->SetData(byId);
+  Core::GameContextController::OnGameContextUpdated().Invoke(
+      {{"QuestProgress", Ref<ProtobufMessage>()}});
+  EXPECT_TRUE(manager->GetActiveQuests().Contains(5));
+  EXPECT_FALSE(manager->GetActiveQuests().Contains(3));
 }
 
 }  // namespace
