@@ -1,8 +1,11 @@
+#include <set>
+
 #include "base/format.h"
 #include "base/strings.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "server/features/core.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -32,10 +35,21 @@ class PathfindingJourney : public JourneyTest {
     player.WaitUntilGone("pathfinding_intro_dialog");
   }
 
-  /// Where the card's bearer stands on screen: the tile whose view carries its figure.
+  /// Where the card's bearer stands on screen: the tile under the middle of its figure, which
+  /// stays a child of the tile it started on while it walks.
   int BearerTile(int card) {
+    std::optional<Rect> figure;
+    for (int tile = 0; tile < 25 && !figure; ++tile) {
+      const auto found =
+          Sight::Named(Format("Card ({0})/Tiles/Tile{1}/pathfinder_bearer/Figure", card, tile));
+      if (!found.empty()) figure = Sight::OwnArea(*found.front());
+    }
+    if (!figure) return -1;
     for (int tile = 0; tile < 25; ++tile) {
-      if (player.Sees(Format("Card ({0})/Tiles/Tile{1}/pathfinder_bearer", card, tile)))
+      const auto found = Sight::Named(Format("Card ({0})/Tiles/Tile{1}", card, tile));
+      if (found.empty()) continue;
+      if (const auto area = Sight::OwnArea(*found.front());
+          area && area->Contains(figure->Center()))
         return tile;
     }
     return -1;
@@ -54,6 +68,49 @@ TEST_F(PathfindingJourney, TheBearerStandsOnItsTileInEachCardsVariation) {
   EXPECT_EQ(BearerTile(0), 1);
   EXPECT_TRUE(player.Sees("bingo_info_and_bingo_left_canvas/Panel"));
   EXPECT_FALSE(player.Sees(kPatterns)) << "the maze has no win patterns to show";
+}
+
+// With a card to a page, the bearer that has walked still stands where it got to when the player
+// turns to the other card and back.
+TEST_F(PathfindingJourney, PagingAwayAndBackShowsTheBearerWhereItIs) {
+  server.WithPlayer([](Server::Call& call) { call.Edit(Server::kUserInfo).cardsShownPerPage = 1; });
+  EnterTheMaze(2);
+  const auto character = PathfindingRegistry::GetCharacterTiles(0).at(0);
+  const int start = character->CurrentTileIndex();
+  // Only the first card is in view: daub what was called on it.
+  std::vector<std::optional<int>> numbers;
+  for (int tile = 0; tile < 25; ++tile) {
+    const std::string number = Format("Card (0)/Tiles/Tile{0}/Number", tile);
+    numbers.push_back(player.Sees(number) ? ParseInt(player.Read(number)) : std::nullopt);
+  }
+  std::set<int> tapped;
+  player.WaitUntil(
+      "the bearer to walk",
+      [&] {
+        const std::vector<int> called = GamePlayer::CalledNumbers();
+        for (int tile = 0; tile < 25 && character->CurrentTileIndex() == start; ++tile) {
+          if (!numbers[tile] || std::ranges::find(called, *numbers[tile]) == called.end()) continue;
+          if (!tapped.insert(tile).second || GamePlayer::RoomState() != "Base Layer.Race") continue;
+          player.Tap(Format("Card (0)/Tiles/Tile{0}", tile));
+        }
+        return character->CurrentTileIndex() != start;
+      },
+      200);
+  const int reached = character->CurrentTileIndex();
+  player.WaitUntil("the bearer to stand on its new tile", [&] { return BearerTile(0) == reached; });
+
+  // The card wheel's tabs, one for each card, in order.
+  const auto tab = [&](int card) {
+    return player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab").at(card);
+  };
+  player.Tap(tab(1));
+  player.WaitUntil("the second card's page", [&] { return !player.Sees("Card (0)/Tiles"); });
+  EXPECT_EQ(BearerTile(1), PathfindingRegistry::GetCharacterTiles(1).at(0)->CurrentTileIndex());
+  player.Tap(tab(0));
+  player.WaitFor("Card (0)/Tiles");
+  player.Wait(0.5);
+  EXPECT_EQ(BearerTile(0), character->CurrentTileIndex()) << "not back at its start " << start;
+  player.Screenshot("pathfinding_paged_back");
 }
 
 // A player who may enter the maze hears of it once, goes there from the news and meets its
