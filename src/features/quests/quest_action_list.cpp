@@ -6,7 +6,7 @@
 #include "game/data/events/game_events.h"
 #include "game/data/rooms/room_actions.h"
 #include "game/data/rooms/room_list.h"
-#include "legacy/board/board_cell.h"
+#include "legacy/board/cells/cell.h"
 #include "platform/device/device_bridge.h"
 #include "platform/diagnostics/tracking_helper.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "features/tutorials/tutorial_action.h"
-#include "legacy/board/board_cell.h"
+#include "legacy/board/cells/cell.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 
 namespace Tarnix::Tutorials {

@@ -10,7 +10,7 @@
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "features/tutorials/tutorial_manager.h"
-#include "legacy/board/board_cell.h"
+#include "legacy/board/cells/cell.h"
 #include "legacy/board/craft_cell_behaviour.h"
 #include "platform/performance/performance_tracker.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"

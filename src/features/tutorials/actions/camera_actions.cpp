@@ -6,7 +6,7 @@
 #include "features/tutorials/tutorial_action_info.h"
 #include "input/camera/camera_controller.h"
 #include "input/camera/camera_state_animations.h"
-#include "legacy/board/board_cell.h"
+#include "legacy/board/cells/cell.h"
 
 namespace Tarnix::Tutorials::Actions {
 

@@ -10,7 +10,7 @@
 #include "input/touch/tappable_object.h"
 #include "input/touch/touch_input.h"
 #include "input/touch/touch_validators.h"
-#include "legacy/board/board_cell.h"
+#include "legacy/board/cells/cell.h"
 #include "legacy/board/tap_outside_to_exit.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "ui/back_button/android_back_button_manager.h"

@@ -6,7 +6,7 @@
 #include "features/tutorials/actions/game_actions_ui.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
-#include "legacy/board/board_cell.h"
+#include "legacy/board/cells/cell.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "ui/spotlight/spotlight_manager.h"
 

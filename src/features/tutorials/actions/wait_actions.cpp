@@ -15,7 +15,7 @@
 #include "input/touch/pointer_up_button.h"
 #include "input/touch/selection_manager.h"
 #include "input/touch/tappable_object.h"
-#include "legacy/board/board_cell.h"
+#include "legacy/board/cells/cell.h"
 
 namespace Tarnix::Tutorials::Actions {
 

@@ -37,6 +37,11 @@ class WallMessage {
   int32_t RoundedClientZ() const;
 };
 
+class ExpansionMessage : public IExpansionMessage {
+ public:
+  ExpansionMessage& BaseExpansion() override { return *this; }
+};
+
 class UserExpansionMessage {
  public:
   enum class UserExpansionState : int32_t { Complete = 0, NeedClick = 100 };

@@ -4,6 +4,11 @@
 
 namespace Tarnix {
 
+class DecorationNodeMessage : public IDecorationNodeMessage {
+ public:
+  DecorationNodeMessage& BaseDecorationNodeMessage() override { return *this; }
+};
+
 class DecorationNodeTypeMessage {
  public:
   std::vector<Ref<DecorationNodeTypeEntryMessage>>& DecorationNodeTypeEntries() {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "base/object.h"
+#include "legacy/board/cell_board_item.h"
+
+namespace Tarnix::CellBoard {
+
+/// What the board takes from the game that sits above it: item definitions and upgrade chains, the
+/// player's cash, and the game-event bus that quests count from. The game installs its own at
+/// start-up; until then the board sees only the null item, pays nothing and tells nobody.
+class ICellBoardHost : public virtual Object {
+ public:
+  /// The null item for an unknown id.
+  virtual Ref<Items::ICellBoardItem> LoadItem(int itemId) const = 0;
+  /// The first item of its upgrade chain; an item that needs no other is its own base.
+  virtual int BaseItemId(int itemId) const = 0;
+  /// Cash of the legacy currencies; a negative amount takes it away.
+  virtual void AddCash(int amount) = 0;
+
+  // The game events that board actions raise.
+  virtual void ItemGained(int itemId, int quantity) = 0;
+  virtual void CoinsSpentOnItem(int coins, int itemId) = 0;
+  virtual void ItemPlaced(int itemId) = 0;
+  virtual void ItemAddedOrRemovedFromBoard(int itemId) = 0;
+  virtual void ItemUpgraded(int newItemId) = 0;
+};
+
+class NullCellBoardHost final : public ICellBoardHost {
+ public:
+  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
+    return Items::NullCellBoardItem::Instance();
+  }
+  int BaseItemId(int itemId) const override { return itemId; }
+  void AddCash(int amount) override {}
+  void ItemGained(int itemId, int quantity) override {}
+  void CoinsSpentOnItem(int coins, int itemId) override {}
+  void ItemPlaced(int itemId) override {}
+  void ItemAddedOrRemovedFromBoard(int itemId) override {}
+  void ItemUpgraded(int newItemId) override {}
+};
+
+namespace CellBoardHostLocator {
+/// The null host until one is set.
+Ref<ICellBoardHost> Get();
+void Set(Ref<ICellBoardHost> host);
+}  // namespace CellBoardHostLocator
+
+}  // namespace Tarnix::CellBoard

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <string>
+
+#include "base/geometry.h"
+#include "client/change_events/change_event_factory.h"
+#include "legacy/board/loot/loot_drop_change_event.h"
+#include "protocol/messages/change_events/cell_change_event.h"
+
+namespace Tarnix {
+class AddCellChangeEventMessage;
+class UpgradeCellChangeEventMessage;
+}  // namespace Tarnix
+
+namespace Tarnix::CellBoard {
+
+// What loot needs to know of a board action: a text that makes its draw unique, its name, where
+// a drop shows, and the item ids that loot conditions test. A wrapper is the record it wraps on
+// the wire. The change-event factory wraps the cell records in these.
+
+/// Of the cell records that name a cell by its id; it answers from the live cell.
+class CellChangeEvent final : public Core::IChangeEventWrapper<ICellChangeEvent>,
+                              public Loot::ILootDropChangeEvent,
+                              public Loot::IItemIdLootConditionChangeEvent {
+ public:
+  void SetChangeEvent(Ref<ICellChangeEvent> changeEvent) override;
+  Ref<ChangeEventMessage> GetChangeEventMessage() const override;
+  std::vector<uint8_t> Serialize() const override;
+  void Deserialize(std::span<const uint8_t> bytes) override;
+  std::string GetSerializationKey() const override;
+
+  /// The header's version, time, the cell id and the event's name, run together.
+  std::string LootHashPrefix() const override;
+  /// The class name of the record.
+  std::string EventName() const override;
+  /// The live cell's place; the origin without one.
+  Vector3 DropPosition() const override;
+  /// 0 without a live cell.
+  int ItemId() const override;
+  /// The live cell's secondary item, else its craft; 0 without either.
+  int SecondaryItemId() const override;
+  uint64_t CellId() const;
+
+ private:
+  Ref<ICellChangeEvent> _changeEvent;
+  Ref<CellChangeEventMessage> _cellChangeEventMessage;
+};
+
+/// Answers from its own fields, since the cell isn't registered when it is queued.
+class AddCellChangeEvent final : public Core::IChangeEventWrapper<AddCellChangeEventMessage>,
+                                 public Loot::ILootDropChangeEvent,
+                                 public Loot::IItemIdLootConditionChangeEvent {
+ public:
+  void SetChangeEvent(Ref<AddCellChangeEventMessage> changeEvent) override;
+  Ref<ChangeEventMessage> GetChangeEventMessage() const override;
+  std::vector<uint8_t> Serialize() const override;
+  void Deserialize(std::span<const uint8_t> bytes) override;
+  std::string GetSerializationKey() const override;
+
+  std::string LootHashPrefix() const override;
+  std::string EventName() const override;
+  Vector3 DropPosition() const override;
+  int ItemId() const override;
+  int SecondaryItemId() const override { return 0; }
+
+ private:
+  Ref<AddCellChangeEventMessage> _addCellChangeEventMessage;
+  Ref<CellChangeEvent> _cellChangeEvent;
+};
+
+class UpgradeCellChangeEvent final
+    : public Core::IChangeEventWrapper<UpgradeCellChangeEventMessage>,
+      public Loot::ILootDropChangeEvent,
+      public Loot::IItemIdLootConditionChangeEvent {
+ public:
+  void SetChangeEvent(Ref<UpgradeCellChangeEventMessage> changeEvent) override;
+  Ref<ChangeEventMessage> GetChangeEventMessage() const override;
+  std::vector<uint8_t> Serialize() const override;
+  void Deserialize(std::span<const uint8_t> bytes) override;
+  std::string GetSerializationKey() const override;
+
+  std::string LootHashPrefix() const override;
+  std::string EventName() const override;
+  Vector3 DropPosition() const override;
+  /// The item that it becomes.
+  int ItemId() const override;
+  int SecondaryItemId() const override;
+
+ private:
+  Ref<UpgradeCellChangeEventMessage> _upgradeCellChangeEventMessage;
+  Ref<CellChangeEvent> _cellChangeEvent;
+};
+
+}  // namespace Tarnix::CellBoard

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/geometry.h"
+#include "base/object.h"
+
+namespace Tarnix {
+class CellMessage;
+class ICellMessage;
+}  // namespace Tarnix
+
+namespace Tarnix::CellBoard {
+
+/// A cell record in the scene's terms, its flag bits and its building clock.
+namespace CellMessageExtensions {
+
+inline constexpr int kFlagWatered = 1;
+inline constexpr int kFlagFertilized = 2;
+inline constexpr int kFlagConstructable = 256;
+inline constexpr int kFlagInPreparation = 512;
+inline constexpr int kFlagBoardAsset = 32768;
+inline constexpr int kFlagLocked = 65536;
+
+/// On the floor: the height is 0.
+Vector3 GetPosition(const CellMessage& cell);
+/// Rounds to whole server units and drops the height.
+void SetPosition(CellMessage& cell, Vector3 position);
+Quaternion GetRotation(const CellMessage& cell);
+void SetRotation(CellMessage& cell, Quaternion rotation);
+
+bool IsWatered(const CellMessage& cell);
+bool IsFertilized(const CellMessage& cell);
+void SetIsFertilized(CellMessage& cell, bool value);
+bool IsConstructable(const CellMessage& cell);
+void SetIsConstructable(CellMessage& cell, bool value);
+bool IsUnderConstruction(const CellMessage& cell);
+bool IsInPreparation(const CellMessage& cell);
+bool IsBoardAsset(const CellMessage& cell);
+bool IsLocked(const CellMessage& cell);
+
+/// Seconds until its building ends, by the server's clock; negative once it has.
+int64_t BuildingTimeLeft(const CellMessage& cell);
+bool IsBeingBuilt(const CellMessage& cell);
+/// Built, and not waiting for its parts.
+bool IsReady(const CellMessage& cell);
+
+}  // namespace CellMessageExtensions
+
+/// Makes new cell records, of the class that the game chose.
+namespace CellMessageFactory {
+
+using Maker = Ref<ICellMessage> (*)();
+
+/// For every later record; the plain `CellMessage` until then.
+void SetCellMessageType(Maker maker);
+template <class T>
+void SetCellMessageType() {
+  SetCellMessageType([]() -> Ref<ICellMessage> { return New<T>(); });
+}
+
+/// Everything but the flags is 0.
+Ref<ICellMessage> MakeCellMessage(int flags);
+
+}  // namespace CellMessageFactory
+}  // namespace Tarnix::CellBoard
