@@ -1,3 +1,6 @@
+#include "base/geometry.h"
+#include "base/numbers.h"
+#include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 
 namespace Tarnix {
@@ -27,6 +30,14 @@ MoveCellChangeEventMessage::MoveCellChangeEventMessage(uint64_t cellId, int32_t 
   cellChangeEventMessage = New<CellChangeEventMessage>(cellId);
   targetX = x;
   targetZ = z;
+}
+
+Ref<MoveCellChangeEventMessage> MoveCellChangeEventMessage::MakeWithMessage(
+    const CellMessage& cell) {
+  const auto move = New<MoveCellChangeEventMessage>(cell.cellId, cell.x, cell.z);
+  const Quaternion rotation = AngleAxis(static_cast<float>(cell.rotation), Vector3(0, 1, 0));
+  move->targetRotation = RoundToInt(ToEuler(rotation).y);
+  return move;
 }
 
 FertilizeBuildingChangeEventMessage::FertilizeBuildingChangeEventMessage(

@@ -1,0 +1,21 @@
+#include "legacy/board/cell_board_host.h"
+
+#include "base/static.h"
+
+namespace Tarnix::CellBoard::CellBoardHostLocator {
+namespace {
+
+Static<Ref<ICellBoardHost>> host;
+
+}  // namespace
+
+Ref<ICellBoardHost> Get() {
+  if (!*host) *host = New<NullCellBoardHost>();
+  return *host;
+}
+
+void Set(Ref<ICellBoardHost> newHost) {
+  *host = std::move(newHost);
+}
+
+}  // namespace Tarnix::CellBoard::CellBoardHostLocator
