@@ -86,10 +86,12 @@ class WordsScreenJourney : public Testing::ViewTest {
  protected:
   WordsScreenJourney() : ViewTest(ScreenOptions()) {}
 
-  Ref<WordsOfTheWeekViewController> Show(LimitedTimeEventNoticeType notice) {
+  /// The notice over an event whose player owns the letters given.
+  Ref<WordsOfTheWeekViewController> Show(LimitedTimeEventNoticeType notice,
+                                         std::vector<std::string> owned = {"G", "L", "I", "M", "B",
+                                                                           "N", "O", "G", "H"}) {
     auto controller = New<WordsOfTheWeekViewController>(
-        WordsEvent("GLIMMER HALL\nBINGO NIGHTS", {"G", "L", "I", "M", "B", "N", "O", "G", "H"}),
-        notice);
+        WordsEvent("GLIMMER HALL\nBINGO NIGHTS", std::move(owned)), notice);
     WordsOfTheWeekViewController::Present(controller, UI::ViewPresentation::Immediate);
     player.WaitFor("words_of_the_week_dialog");
     player.Wait(0.6);
@@ -119,7 +121,10 @@ TEST_F(WordsScreenJourney, TheIntroExplainsAndTheExpiredNoticeStrikesThePrize) {
 
 TEST_F(WordsScreenJourney, TheCompletedNoticeCanOnlyBeCollected) {
   StartViews();
-  const auto completed = Show(EventNoticeTypeCompleted);
+  // Every letter found, as the completed notice only comes then.
+  const auto completed =
+      Show(EventNoticeTypeCompleted, {"G", "L", "I", "M", "M", "E", "R", "H", "A", "L", "L",
+                                      "B", "I", "N", "G", "O", "N", "I", "G", "H", "T", "S"});
   EXPECT_FALSE(player.Sees("TimeLeft"));
   EXPECT_FALSE(player.CanTap("Panel/Close"));
   player.Screenshot("words_of_the_week_completed");
