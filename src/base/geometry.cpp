@@ -29,6 +29,26 @@ Vector3 ToEuler(Quaternion rotation) {
   return {wrap(radians.x), wrap(radians.y), wrap(radians.z)};
 }
 
+float YawOf(Quaternion rotation) {
+  return ToEuler(rotation).y;
+}
+
+float AngleBetween(Quaternion a, Quaternion b) {
+  const float dot = std::min(std::abs(glm::dot(a, b)), 1.0f);
+  return 2 * std::acos(dot) * kRadToDeg;
+}
+
+Plane Plane::Through(Vector3 normal, Vector3 point) {
+  const Vector3 unit = Normalized(normal);
+  return {unit, -glm::dot(unit, point)};
+}
+
+float Plane::DistanceAlong(const Ray& ray) const {
+  const float speed = glm::dot(ray.direction, normal);
+  if (std::abs(speed) < kShortest) return 0;
+  return (-glm::dot(ray.origin, normal) - distance) / speed;
+}
+
 Quaternion LookRotation(Vector3 forward, Vector3 up) {
   forward = Normalized(forward);
   if (forward == Vector3()) return {};

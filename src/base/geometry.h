@@ -26,6 +26,10 @@ Vector3 ToEuler(Quaternion rotation);
 Quaternion AngleAxis(float degrees, Vector3 axis);
 /// The rotation that turns +z to `forward`.
 Quaternion LookRotation(Vector3 forward, Vector3 up = {0, 1, 0});
+/// The turn about y, in degrees from 0 up to 360, as `ToEuler` gives it.
+float YawOf(Quaternion rotation);
+/// The angle between two rotations, in degrees from 0 to 180.
+float AngleBetween(Quaternion a, Quaternion b);
 
 /// Length 1, or zero for a vector too short to have a direction.
 Vector2 Normalized(Vector2 vector);
@@ -68,6 +72,23 @@ struct Ray {
   Vector3 direction;
 
   Vector3 PointAt(float distance) const { return origin + direction * distance; }
+};
+
+/// The points p with dot(normal, p) + distance = 0; the normal has length 1.
+struct Plane {
+  Vector3 normal{0};
+  float distance = 0;
+
+  /// Through the point, facing along the normal, which it makes of length 1.
+  static Plane Through(Vector3 normal, Vector3 point);
+
+  /// Positive on the side that the normal points to.
+  float SignedDistance(Vector3 point) const { return glm::dot(normal, point) + distance; }
+  /// How far along the ray it meets the plane's line: negative behind the origin, and 0 when the
+  /// ray runs parallel to it.
+  float DistanceAlong(const Ray& ray) const;
+
+  bool operator==(const Plane&) const = default;
 };
 
 /// An axis-aligned box.

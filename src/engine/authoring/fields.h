@@ -108,6 +108,10 @@ class Fields {
                       });
   }
 
+  /// Marks the class for code that looks classes up by name and asks what they are for, such as
+  /// "ShouldAttachWhileBuilding". Classes that inherit this one's fields have it too.
+  void Attribute(std::string_view attribute) { _info.attributes.emplace_back(attribute); }
+
   /// Takes over the fields and methods of a base class.
   template <class Base>
   void Inherit() {

@@ -111,6 +111,10 @@ const Field* TypeInfo::FindField(std::string_view fieldName) const {
   return FindMember(fields, fieldName);
 }
 
+bool TypeInfo::HasAttribute(std::string_view attribute) const {
+  return std::ranges::find(attributes, attribute) != attributes.end();
+}
+
 const Method* TypeInfo::FindMethod(std::string_view methodName) const {
   return FindMember(methods, methodName);
 }
@@ -172,6 +176,11 @@ void AddMethod(TypeInfo& info, std::string_view name, const Member::Pointer& poi
 void AddBase(TypeInfo& info, const TypeInfo& base, void* (*upcast)(void*)) {
   InheritMembers(info.fields, base.fields, upcast);
   InheritMembers(info.methods, base.methods, upcast);
+  for (const std::string& attribute : base.attributes) {
+    if (std::ranges::find(info.attributes, attribute) == info.attributes.end()) {
+      info.attributes.push_back(attribute);
+    }
+  }
 }
 
 const TypeInfo& BuildType(const std::type_info& type, void (*build)(TypeInfo&)) {

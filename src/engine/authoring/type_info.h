@@ -85,6 +85,8 @@ struct TypeInfo {
 
   const Field* FindField(std::string_view fieldName) const;
   const Method* FindMethod(std::string_view methodName) const;
+  /// Whether the class, or a base whose fields it inherits, was marked so in its `Describe`.
+  bool HasAttribute(std::string_view attribute) const;
 
   /// Reads a map into the fields, reporting unknown and missing ones. `ignoredKey` is one that the
   /// caller has dealt with. A null value leaves its field alone.
@@ -101,8 +103,20 @@ struct TypeInfo {
   Ref<Object> (*create)() = nullptr;  // null for a struct or an abstract class
   std::vector<Field> fields;
   std::vector<Method> methods;
+  std::vector<std::string> attributes;
   std::array<bool, kFrameCallbackCount> hasCallback = {};
 };
+
+/// A new object of the registered class of that short or dotted name, when that class can be
+/// made and is a `T`; otherwise empty. Only classes that their .cpp registered can be made, so a
+/// name that comes from data can make nothing else, and every registered class is linked in.
+template <class T>
+Ref<T> CreateRegistered(std::string_view name) {
+  const TypeInfo* info = TypeInfo::Find(name);
+  if (!info || !info->create) return nullptr;
+  const Ref<Object> made = info->create();
+  return As<T>(made);
+}
 
 /// Makes an object of a registered class from `{type: ClassName, field: ...}`, or from its name.
 Ref<Object> ReadInlineObject(const Data& data, ReadContext& context);

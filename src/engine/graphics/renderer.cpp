@@ -7,6 +7,8 @@
 #include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/lifecycle.h"
 #include "engine/scene/scene_object.h"
 
 namespace Tarnix {
@@ -16,6 +18,46 @@ namespace {
 Static<int> enabledGroups;
 
 }  // namespace
+
+/// The renderers that someone asked about their visibility, checked once a frame after drawing.
+struct VisibilityWatch {
+  static void Check() {
+    // A destroyed renderer reads as empty here, and leaves the list.
+    std::erase_if(*list, [](const Ref<Renderer>& renderer) { return !renderer; });
+    for (const Ref<Renderer>& renderer : std::vector(*list)) {
+      if (!renderer) continue;
+      const bool visible = renderer->IsVisible();
+      if (visible == renderer->_seen) continue;
+      renderer->_seen = visible;
+      Lifecycle::Call(*renderer,
+                      [&] { (visible ? renderer->_becameVisible : renderer->_becameInvisible)(); });
+    }
+  }
+
+  static inline Static<std::vector<Ref<Renderer>>> list;
+};
+
+namespace {
+
+const FrameStep kVisibilityStep{FramePhase::Draw, &VisibilityWatch::Check, 100};
+
+}  // namespace
+
+Multicast<void()>& Renderer::OnBecameVisible() {
+  Watch();
+  return _becameVisible;
+}
+
+Multicast<void()>& Renderer::OnBecameInvisible() {
+  Watch();
+  return _becameInvisible;
+}
+
+void Renderer::Watch() {
+  if (_watched) return;
+  _watched = true;
+  VisibilityWatch::list->push_back(this);
+}
 
 void Renderer::Describe(Fields<Renderer>& fields) {
   fields.Optional("material", &Renderer::_material);

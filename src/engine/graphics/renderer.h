@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/geometry.h"
+#include "base/multicast.h"
 #include "engine/graphics/drawable.h"
 #include "engine/graphics/material.h"
 #include "engine/scene/component.h"
@@ -38,6 +39,13 @@ class Renderer : public Behaviour, public Drawable {
   /// Whether some enabled camera has it in view.
   bool IsVisible();
 
+  /// Raised after drawing, when the renderer came into the view of some camera that sees its
+  /// layer, and when it has left the view of all of them (or was switched off). Only renderers
+  /// that someone has asked for one of these are watched; the first frame after asking tells the
+  /// state it finds as a change from unseen.
+  Multicast<void()>& OnBecameVisible();
+  Multicast<void()>& OnBecameInvisible();
+
   std::optional<DrawOrder> OrderFor(const Camera* camera) override;
   std::optional<Group> GroupFor(const Camera* camera) override;
 
@@ -45,10 +53,18 @@ class Renderer : public Behaviour, public Drawable {
   void OnDisable() override { SetListed(false); }
 
  private:
+  friend struct VisibilityWatch;
+
+  void Watch();
+
   Ref<Material> _material;
   bool _ownsMaterial = false;
   SortingLayers::Field _sortingLayer;
   int _sortingOrder = 0;
+  Multicast<void()> _becameVisible;
+  Multicast<void()> _becameInvisible;
+  bool _watched = false;
+  bool _seen = false;
 };
 
 /// Makes the renderers on and below its object sort as one, at its own layer and order. Of nested

@@ -9,6 +9,8 @@
 
 namespace Tarnix {
 
+class Collider;
+
 /// A part of a scene object. Its constructor only sets defaults: it has no object yet, and may
 /// belong to a template. The engine catches and logs whatever a hook throws.
 class Component : public virtual Object {
@@ -101,6 +103,12 @@ class Behaviour : public Component {
   virtual void OnQuit() {}
   virtual void OnMemoryWarning() {}
   virtual void OnOrientationChanged() {}
+
+  /// A collider of this object began or ended touching `other`, where one of the two is a trigger
+  /// and one of the two objects has a `Rigidbody`. Told after the fixed steps, to active and
+  /// enabled behaviours of both objects.
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
 
  private:
   friend class Lifecycle;

@@ -14,6 +14,13 @@ struct LayerNames {
   LayerNames() {
     names[Layers::kDefault] = "Default";
     names[Layers::kUi] = "UI";
+    names[Layers::kCells] = "Cells";
+    names[Layers::kGrid] = "Grid";
+    names[Layers::kGround] = "Ground";
+    names[Layers::kWalls] = "Walls";
+    names[Layers::kWallDeco] = "WallDeco";
+    names[Layers::kWaypoints] = "Waypoints";
+    names[Layers::kCtas] = "CTAs";
   }
 
   std::array<std::string, Layers::kCount> names;

@@ -17,6 +17,15 @@ inline constexpr int kCount = 32;
 inline constexpr int kDefault = 0;  // "Default"
 inline constexpr int kUi = 5;       // "UI"
 
+// The board's layers have fixed numbers, so that scenes, templates and code agree on them.
+inline constexpr int kCells = 8;       // "Cells": placed items
+inline constexpr int kGrid = 9;        // "Grid": the slots under them
+inline constexpr int kGround = 10;     // "Ground": floor tiles, and what the camera pans over
+inline constexpr int kWalls = 11;      // "Walls"
+inline constexpr int kWallDeco = 12;   // "WallDeco": what hangs on the walls
+inline constexpr int kWaypoints = 13;  // "Waypoints": where walking characters go
+inline constexpr int kCtas = 14;       // "CTAs": the calls to action over items
+
 /// Throws `InvalidOperationError` when all layers are taken.
 int FromName(std::string_view name);
 std::string_view Name(int layer);

@@ -305,6 +305,31 @@ void SceneObject::SendMessage(std::string_view method, const MethodArgument& arg
   }
 }
 
+void SceneObject::BroadcastMessage(std::string_view method, const MethodArgument& argument) {
+  if (!_activeInHierarchy) return;
+  // Depth first, each object before its children, as `GetComponentsInChildren` finds them.
+  std::vector<Ref<SceneObject>> objects;
+  const auto collect = [&objects](const auto& self, SceneObject& object) -> void {
+    objects.emplace_back(&object);
+    for (SceneObject* child : object._children) self(self, *child);
+  };
+  collect(collect, *this);
+  for (const Ref<SceneObject>& object : objects) {
+    if (object) object->SendMessage(method, argument);
+  }
+}
+
+void SceneObject::SetForward(Vector3 direction) {
+  if (Normalized(direction) == Vector3()) return;
+  SetRotation(LookRotation(direction));
+}
+
+void SceneObject::LookAt(Vector3 point, Vector3 up) {
+  const Vector3 direction = point - Position();
+  if (Normalized(direction) == Vector3()) return;
+  SetRotation(LookRotation(direction, up));
+}
+
 Ref<SceneObject> Instantiate(const SceneObject& original, SceneObject* parent, Keep keep) {
   const SceneObject* const originals[] = {&original};
   const Ref<SceneObject> copy = Lifecycle::Clone(originals).front();

@@ -115,6 +115,14 @@ class SceneObject final : public Object {
   Vector3 Right() const { return Rotation() * Vector3(1, 0, 0); }
   Vector3 Up() const { return Rotation() * Vector3(0, 1, 0); }
   Vector3 Forward() const { return Rotation() * Vector3(0, 0, 1); }
+  /// Turns the object to look along the direction, keeping the world's up above it as far as it
+  /// can. A zero direction leaves it as it is.
+  void SetForward(Vector3 direction);
+  /// Turns the object to look at the point.
+  void LookAt(Vector3 point, Vector3 up = {0, 1, 0});
+  /// The turn about the vertical axis, in degrees from 0 up to 360.
+  float Yaw() const { return YawOf(Rotation()); }
+  float LocalYaw() const { return YawOf(_rotation); }
 
   const Matrix4& LocalToWorld() const;
   /// An axis scaled to nothing maps to 0.
@@ -167,8 +175,13 @@ class SceneObject final : public Object {
     return Every<T>(Reach::Up, inactive);
   }
 
-  /// Calls the described method of this name on every component that has one.
+  /// Calls the described method of this name on every component that has one. Nothing happens
+  /// on an inactive object, or where no component has the method. The name may be made up at run
+  /// time, as in a mode's name followed by "OnObjectTapEnded".
   void SendMessage(std::string_view method, const MethodArgument& argument = {});
+  /// The same for this object and every active object below it, parents first. The tree is walked
+  /// as it was when the call began.
+  void BroadcastMessage(std::string_view method, const MethodArgument& argument = {});
 
  private:
   friend class Lifecycle;

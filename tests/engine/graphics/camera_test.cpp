@@ -1,5 +1,6 @@
 #include "engine/graphics/camera.h"
 
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/render_texture.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -32,6 +33,33 @@ TEST_F(CameraTest, ConversionsRaysAndTheProjectionAgree) {
     EXPECT_TRUE(camera->IsInView({{60, 1, 2}, {120, 1, 1}}));
     EXPECT_FALSE(camera->IsInView({{1, 6, -20}, Vector3(1)}));
   }
+}
+
+TEST_F(CameraTest, ARendererTellsWhenItComesIntoAndLeavesTheViewOfEveryCamera) {
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->SetOrthographic(false);
+  camera->Owner().SetPosition({0, 0, -10});
+  const Ref<MeshRenderer> renderer = Spawn<MeshRenderer>();
+  std::vector<std::string> heard;
+  Subscriptions subscriptions;
+  subscriptions += renderer->OnBecameVisible().Subscribe(
+      Bind(&*renderer, [&heard] { heard.push_back("seen"); }));
+  subscriptions += renderer->OnBecameInvisible().Subscribe(
+      Bind(&*renderer, [&heard] { heard.push_back("gone"); }));
+
+  RunFrames();
+  EXPECT_EQ(heard, std::vector<std::string>{"seen"});
+  renderer->Owner().SetPosition({0, 0, -30});  // behind the camera
+  RunFrames(2);
+  camera->SetCullingMask(LayerMask::Only(Layers::kCells));
+  renderer->Owner().SetPosition({0, 0, 0});
+  RunFrames();  // in front, but on a layer that the camera doesn't draw
+  EXPECT_EQ(heard, (std::vector<std::string>{"seen", "gone"}));
+  renderer->Owner().SetLayer(Layers::kCells);
+  RunFrames();
+  renderer->SetEnabled(false);
+  RunFrames();
+  EXPECT_EQ(heard, (std::vector<std::string>{"seen", "gone", "seen", "gone"}));
 }
 
 TEST_F(CameraTest, TheMainCameraIsTaggedAndEnabled) {
