@@ -93,6 +93,18 @@ void GamePlayer::CloseCollectionLevelsIntro() {
   WaitUntilGone(kCollectionLevelsIntro);
 }
 
+void GamePlayer::DeclineTheTutorial() {
+  WaitFor("message_two_actions_dialog/Buttons/Negative");
+  Tap("message_two_actions_dialog/Buttons/Negative");
+  WaitUntilGone("message_two_actions_dialog");
+}
+
+void GamePlayer::AcceptTheTutorial() {
+  WaitFor("message_two_actions_dialog/Buttons/Positive");
+  Tap("message_two_actions_dialog/Buttons/Positive");
+  WaitUntilGone("message_two_actions_dialog");
+}
+
 int64_t GamePlayer::Counter(NamedCurrency currency) const {
   // A counter is an icon beside its amount; other icons with amounts, such as the lobby's free
   // tickets, are offers.

@@ -65,6 +65,10 @@ class GamePlayer : public Player {
   /// The lobby's news of the collections' second level, which comes once from level 5: waits for
   /// it and taps Ok.
   void CloseCollectionLevelsIntro();
+  /// The offer of the first-time tutorial, which a new account meets once the game has loaded:
+  /// waits for it and taps No, or Yes.
+  void DeclineTheTutorial();
+  void AcceptTheTutorial();
 
   // Counters
 

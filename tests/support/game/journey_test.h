@@ -92,6 +92,9 @@ class JourneyTest : public ServerTest {
   bool offerEvents = false;
   /// Unless this is set, the server promotes none of the maker's other games after the login.
   bool offerPromotion = false;
+  /// Unless this is set, every launch finds the first-time tutorial declined, as a new player who
+  /// said no to its offer leaves it, so that its offer doesn't cover the lobby.
+  bool offerFirstTutorial = false;
 
  private:
   // By id, for the whole catalogue.

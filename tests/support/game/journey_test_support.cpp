@@ -19,6 +19,7 @@
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "protocol/messages/live_ops/promotion_ads.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
+#include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "server/features/core.h"
 #include "server/features/cross_promotion.h"
 #include "server/features/events.h"
@@ -105,6 +106,17 @@ void JourneyTest::Launch() {
   if (!offerEvents) {
     Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation))
         ->values.clear();
+  }
+  if (!offerFirstTutorial) {
+    const int tutorialId = server.GameModel<AppConstantsMessage>("AppConstants").ftueTutorialId;
+    server.EditStored<UserTutorialProgressDictionaryMessage>(
+        "TutorialProgress", [&](UserTutorialProgressDictionaryMessage& progress) {
+          Ref<UserTutorialProgressMessage>& record = progress.data[tutorialId];
+          if (record && record->IsCompletedOrSkipped()) return;
+          record = New<UserTutorialProgressMessage>();
+          record->tutorialId = tutorialId;
+          record->SetState(Tutorials::TutorialProgressState::Skipped);
+        });
   }
   player = {};
   Scenes::Load(LaunchOptions::Current().scene);
