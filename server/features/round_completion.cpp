@@ -17,6 +17,7 @@
 #include "server/features/power_ups.h"
 #include "server/features/rooms.h"
 #include "server/features/round.h"
+#include "server/features/tutorials.h"
 #include "server/features/wallet.h"
 
 namespace Tarnix::Server {
@@ -96,8 +97,8 @@ int64_t Positive(int64_t value) {
 /// table and the tiles. This bound is every tile of every card daubed and paying the most that a
 /// special tile pays, every pattern bingoed on every card, at the largest multiplier that the
 /// round's bet can carry: far above any real round, far below what a forged one asks.
-RoundBound BoundOfRound(Call& call, const RoomMessage& room, int betPerCard) {
-  const GameDataMessage& deal = call.Edit(kBingoGameData);
+RoundBound BoundOfRound(Call& call, const GameDataMessage& deal, const RoomMessage& room,
+                        int betPerCard) {
   const auto cards = static_cast<int64_t>(deal.cards.size());
   int64_t tiles = 0;
   for (const auto& card : deal.cards) tiles += card ? std::ssize(card->numbers) : 0;
@@ -147,9 +148,9 @@ RoundBound BoundOfRound(Call& call, const RoomMessage& room, int betPerCard) {
 }
 
 /// A `Refusal` for a round that reports more than its deal could pay.
-void CheckRewards(Call& call, const RoomMessage& room,
+void CheckRewards(Call& call, const GameDataMessage& deal, const RoomMessage& room,
                   const CompleteBingoGameChangeEventMessage& round) {
-  const RoundBound bound = BoundOfRound(call, room, round.energyBetPerCard);
+  const RoundBound bound = BoundOfRound(call, deal, room, round.energyBetPerCard);
   if (round.rewardedExperience > bound.experience) {
     throw Refusal(Format("A round of this deal pays at most {0} experience, not {1}.",
                          bound.experience, round.rewardedExperience));
@@ -181,10 +182,15 @@ void SpendUsedPowerUps(Call& call, const CompleteBingoGameChangeEventMessage& ro
   }
 }
 
-/// Pays the round once, and only a round that was dealt.
+/// Pays the round once, and only a round that was dealt, or the first-time tutorial's round, which
+/// is played on the game's own deal and paid once.
 void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   int64_t& inPlay = call.Counter(kRoundsInPlay);
-  if (inPlay < 1) throw Refusal("No round is in play to complete.");
+  const bool isTutorialRound = inPlay < 1 && FirstTutorial::TakeRound(call);
+  if (inPlay < 1 && !isTutorialRound) throw Refusal("No round is in play to complete.");
+  const Ref<GameDataMessage>& tutorialDeal = call.Get(kAppConstants).FTUEGameData;
+  if (isTutorialRound && !tutorialDeal) throw Refusal("The tutorial has no round to complete.");
+  const GameDataMessage& deal = isTutorialRound ? *tutorialDeal : call.Edit(kBingoGameData);
   const RoomMessage& room = FindRoom(call, round.roomId);
   CheckCount(round.rewardedExperience, "experience");
   CheckCount(round.cardsPlayed, "card count");
@@ -192,9 +198,11 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   CheckCount(round.userDaubs, "daub count");
   if (round.cardsBingoed > round.cardsPlayed) throw Refusal("More cards bingoed than played.");
   EnergyBets::CheckCompletion(call, round);
-  CheckRewards(call, room, round);
-  --inPlay;
-  RoundStart::ForgetCharge(call);
+  CheckRewards(call, deal, room, round);
+  if (!isTutorialRound) {
+    --inPlay;
+    RoundStart::ForgetCharge(call);
+  }
 
   Wallet::Grant(call, round.rewardedCurrencyAmountGroup);
   SpendUsedPowerUps(call, round);

@@ -1,9 +1,11 @@
 // The tutorials' scripts, and each player's way through them. A finished or skipped tutorial stays
 // so: a late progress event of it is taken and changes nothing.
 
+#include "server/features/tutorials.h"
+
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
-#include "server/feature.h"
+#include "server/features/core.h"
 
 namespace Tarnix::Server {
 namespace {
@@ -57,4 +59,15 @@ const EventHandler<TutorialSkippedChangeEventMessage> kSkip{
     }};
 
 }  // namespace
+
+bool FirstTutorial::TakeRound(Call& call) {
+  const int tutorialId = call.Get(kAppConstants).ftueTutorialId;
+  const auto& records = call.Edit(kTutorialProgress).data;
+  const Ref<UserTutorialProgressMessage>* found = records.Find(tutorialId);
+  if (!found || !*found) return false;
+  const UserTutorialProgressMessage& record = **found;
+  if (record.IsCompletedOrSkipped()) return false;
+  return call.Counter("FirstTutorialRoundsPaid")++ == 0;
+}
+
 }  // namespace Tarnix::Server

@@ -11,8 +11,11 @@ using namespace Testing;
 
 class FtueOfferJourney : public JourneyTest {
  protected:
+  FtueOfferJourney() { offerFirstTutorial = true; }
+
   /// A first-time tutorial of one step, so that a new account is offered it.
   void PublishTheTutorial() {
+    RemoveTheTutorials();
     const auto tutorial = New<TutorialMessage>();
     tutorial->tutorialId = 1;
     const auto step = New<TutorialStepMessage>();
@@ -20,6 +23,9 @@ class FtueOfferJourney : public JourneyTest {
     tutorial->steps.push_back(step);
     server.GameModel<TutorialListMessage>("Tutorials").values.push_back(tutorial);
   }
+
+  /// The sample data's tutorials, the first-time one among them.
+  void RemoveTheTutorials() { server.GameModel<TutorialListMessage>("Tutorials").values.clear(); }
 
   bool Offered() const { return player.CanTap("Buttons/Negative"); }
 };
@@ -43,6 +49,7 @@ TEST_F(FtueOfferJourney, DecliningQueuesOneSkipAndIsNeverAskedAgain) {
 }
 
 TEST_F(FtueOfferJourney, WithoutTheTutorialNothingIsOffered) {
+  RemoveTheTutorials();
   Boot();
   player.Wait(1);
   EXPECT_FALSE(Offered());

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "server/feature.h"
+
+namespace Tarnix::Server {
+
+/// The first-time tutorial's round, which the client plays on the game's own deal without a start.
+namespace FirstTutorial {
+
+/// True once while the player is in the middle of the first-time tutorial: its round may then be
+/// completed without a start. Every later call is false.
+bool TakeRound(Call& call);
+
+}  // namespace FirstTutorial
+}  // namespace Tarnix::Server

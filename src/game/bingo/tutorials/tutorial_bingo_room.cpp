@@ -1,0 +1,278 @@
+#include "game/bingo/tutorials/tutorial_bingo_room.h"
+
+#include <algorithm>
+
+#include "features/cosmetics/game_customization.h"
+#include "features/cosmetics/game_customization_hud_view.h"
+#include "features/economy/scratcher/scratcher_view.h"
+#include "game/bingo/balls/ball_train_model.h"
+#include "game/bingo/cards/bingo_card_controller.h"
+#include "game/bingo/cards/card_collection_data.h"
+#include "game/bingo/cards/special_tile_manager.h"
+#include "game/bingo/hud/game_background.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/power_ups/power_up_controller.h"
+#include "game/bingo/power_ups/power_up_meter.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/bingo_game_reward_data_source.h"
+#include "game/bingo/round/game_data.h"
+#include "game/bingo/setup/card_select_view_controller.h"
+#include "game/bingo/views/hud/win_pattern_cycle.h"
+#include "game/data/app_constants.h"
+#include "game/data/currency/currency_amount.h"
+#include "game/data/game_types/game_type.h"
+#include "game/data/game_types/win_pattern.h"
+#include "game/data/rooms/room.h"
+#include "game/data/rooms/room_list.h"
+#include "input/audio/audio_controller.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+/// Tells the room that its HUD has begun to show. It holds the room weakly: the room holds the HUD.
+class HUDShowBeginRelay final : public UI::IViewShowBeginSubscriber {
+ public:
+  explicit HUDShowBeginRelay(Weak<TutorialBingoRoomController> room) : _room(std::move(room)) {}
+
+  void OnViewShowBegin(SceneObject&) override {
+    if (const auto room = _room.Lock()) room->HandleHUDShowBegin();
+  }
+
+ private:
+  Weak<TutorialBingoRoomController> _room;
+};
+
+}  // namespace
+
+// The ball caller
+
+TutorialBallCallerController::TutorialBallCallerController(int, float, Ref<IBallCaller> ballCaller)
+    : _ballCaller(std::move(ballCaller)) {
+  AttachToEvents();
+}
+
+void TutorialBallCallerController::SetFiniteBallCount(int numberOfBallsToCall) {
+  _numberOfBallsToCall = std::max(numberOfBallsToCall, 0);
+  FiniteNumberOfBallsToCallChanged(_numberOfBallsToCall);
+}
+
+void TutorialBallCallerController::AttachToEvents() {
+  if (_attached) return;
+  _attached = true;
+  Events::EventManager::AttachListener<CallBallTutorialEvent>(this);
+}
+
+void TutorialBallCallerController::DetachFromEvents() {
+  if (!_attached) return;
+  _attached = false;
+  Events::EventManager::DetachListener<CallBallTutorialEvent>(this);
+}
+
+void TutorialBallCallerController::OnEventReceived(const CallBallTutorialEvent& event) {
+  if (_ballCaller && event.BallCount() > 0) _ballCaller->CallNBalls(event.BallCount());
+}
+
+// The power-up
+
+void TutorialPowerUp::Apply(const PowerUps::BingoPowerUpBehaviourContext& context,
+                            int powerUpLevel) {
+  const auto behaviour = New<TutorialFreeDaubPowerUpBehaviourSpecialTile>();
+  behaviour->Configure(New<TutorialPowerUpBehaviour>());
+  behaviour->Apply(context, powerUpLevel);
+}
+
+void TutorialFreeDaubPowerUpBehaviourSpecialTile::Configure(
+    const Ref<PowerUps::IPowerUpBehaviour>& behaviour) {
+  _specialTileId = behaviour ? behaviour->SpecialTileId() : 0;
+}
+
+void TutorialFreeDaubPowerUpBehaviourSpecialTile::Apply(
+    const PowerUps::BingoPowerUpBehaviourContext& context, int) {
+  if (!context.CardCollection) return;
+  const Ref<IBingoCardController> card = context.CardCollection->GetCardForIndex(0);
+  if (!card) return;
+  const auto tile =
+      SpecialTileManagerFactory::GetManager()->MakeSpecialBingoTile(_specialTileId, 0);
+  card->AddSpecialTile(TutorialConstants::kTutorialPowerUpTargetTileNumber,
+                       AppConstants::Instance()->DefaultSpecialTileLayer(), tile);
+}
+
+// The purse
+
+Ref<Currency::ICurrency> TutorialCurrencyManager::GetCurrency(int currencyId) const {
+  if (currencyId != AppConstants::Instance()->TicketsCurrencyId())
+    return New<Currency::NullCurrency>();
+  const auto message = New<GameCurrencyMessage>();
+  message->displayImage = kTicketsImage;
+  return New<Currency::GameCurrency>(message);
+}
+
+Ref<Currency::ICurrencyAmount> TutorialCurrencyManager::GetUserCurrency(int currencyId) const {
+  const auto constants = AppConstants::Instance();
+  if (currencyId == constants->KeysCurrencyId())
+    return New<Currency::GameCurrencyAmount>(currencyId, kKeys);
+  if (currencyId == constants->TicketsCurrencyId())
+    return New<Currency::GameCurrencyAmount>(currencyId, kTickets);
+  return Currency::NullCurrencyAmount::Instance();
+}
+
+// The room
+
+Ref<TutorialBingoRoomController> TutorialBingoRoomController::Make(
+    Ref<SceneObject> parentTransform, Delegate<void()> cardSelectionFinishedLoading,
+    Delegate<void()> cardSelectionComplete) {
+  const auto room = New<TutorialBingoRoomController>(std::move(parentTransform),
+                                                     std::move(cardSelectionFinishedLoading),
+                                                     std::move(cardSelectionComplete));
+  room->_hudViewController =
+      New<GameHUDViewController>(New<HUDShowBeginRelay>(Weak<TutorialBingoRoomController>(room)));
+  return room;
+}
+
+TutorialBingoRoomController::TutorialBingoRoomController(
+    Ref<SceneObject> parentTransform, Delegate<void()> cardSelectionFinishedLoading,
+    Delegate<void()> cardSelectionComplete)
+    : _room(NullRoom::Instance()),
+      _bingoGame(NullBingoGame::Instance()),
+      _gameHUDSubviewControllerDataProvider(New<NullGameHUDSubviewControllerDataProvider>()),
+      _parentTransform(std::move(parentTransform)),
+      _handleCardSelectionFinishedLoading(std::move(cardSelectionFinishedLoading)),
+      _handleCardSelectionComplete(std::move(cardSelectionComplete)) {}
+
+TutorialBingoRoomController::~TutorialBingoRoomController() {
+  if (const auto hud = std::exchange(_hudViewController, nullptr)) hud->Dismiss();
+  Reset();
+}
+
+void TutorialBingoRoomController::SetCurrentRoomId(int roomId) {
+  _room = RoomList::Instance()->LoadById(roomId);
+  SetupPowerUpController();
+  SetupHUDPreGameSubviewControllers();
+  GameHUDViewController::Present(_hudViewController);
+  Core::AudioController::Instance()->PlayBGMusic(_room->BackgroundMusic(), true, true);
+}
+
+void TutorialBingoRoomController::SetupPowerUpController() {
+  _powerUpController = New<PowerUps::PowerUpController>(PowerUps::PowerUpControllerConfig{
+      .powerUpMeter = New<PowerUps::PowerUpMeter>(kPowerUpMeterThresholds),
+      .powerUpQueue = New<TutorialPowerUpQueue>(),
+      .powerUpCooldown = New<TutorialPowerUpCooldown>(),
+      .instantPowerUpPurchaseEnabled = false,
+      .disabledPowerUps = {},
+      .autoApplyPowerUpsEnabled = false,
+  });
+}
+
+void TutorialBingoRoomController::SetupHUDPreGameSubviewControllers() {
+  _cardSelectViewController = New<CardSelectViewController>();
+  _cardSelectViewController->Configure({
+      .roomData = _room,
+      .cardCapSchedule = Ref<ICardCapSchedule>(this),
+      .cardCostDataSource = New<RoomCardCostDataSource>(_room),
+      .cardTappedCallback = Bind(this, &TutorialBingoRoomController::HandleCardTapped),
+      .onCardSelectDoneLoading =
+          Bind(this, &TutorialBingoRoomController::HandleCardSelectionFinishedLoading),
+  });
+  const auto cycle =
+      New<WinPatternCycleViewController>(Ref<IWinPatternCycleViewControllerDataSource>(this));
+  const auto scratcher = New<MysteryBox::ScratcherHUDViewController>();
+  const auto avatar = New<GameCustomization::GameCustomizationHUDViewController>(
+      New<GameCustomization::UserGameCustomizationHUDViewControllerDelegate>());
+  _hudViewController->AttachPreGameSubviewControllers({
+      .powerUpMeterViewPresenter = _powerUpController->PowerUpMeterViewPresenter(),
+      .cardSelectViewPresenter = _cardSelectViewController,
+      .winPatternCycleViewPresenter = cycle,
+      .scratcherHUDViewPresenter = scratcher,
+      .gameCustomizationHUDViewPresenter = avatar,
+      .scratcherHUDViewConfigurable = scratcher,
+      .gameCustomizationHUDViewConfigurable = avatar,
+      .winPatternCycleViewConfigurable = cycle,
+  });
+  _hudViewController->SetRoom(_room, false);
+}
+
+void TutorialBingoRoomController::CreateRoomBackground(const std::string& background) {
+  _gameBackground = New<GameBackground>(background);
+}
+
+void TutorialBingoRoomController::DisposeRound() {
+  if (_bingoGame) _bingoGame->Dispose();
+  _bingoGame = NullBingoGame::Instance();
+  _gameHUDSubviewControllerDataProvider = New<NullGameHUDSubviewControllerDataProvider>();
+}
+
+void TutorialBingoRoomController::Reset() {
+  DisposeRound();
+  if (const auto background = std::exchange(_gameBackground, nullptr)) background->Dispose();
+  if (const auto powerUps = std::exchange(_powerUpController, nullptr)) powerUps->Dispose();
+  if (_hudViewController) _hudViewController->DisposePreGameSubviewControllers();
+  _cardSelectViewController = nullptr;
+  // A controller that outlives the game, held by a tutorial at shutdown, has no music to change.
+  if (Core::AudioController::IsInstantiated())
+    Core::AudioController::Instance()->PlayBGMusic(kLobbyMusic, true, true, false, 0, 0);
+}
+
+void TutorialBingoRoomController::HandleGameDataReceived(const Ref<GameData>& gameData) {
+  if (IBingoGameExtensions::IsValid(_bingoGame)) _bingoGame->Dispose();
+  const auto gameType = IRoomExtensions::GetGameType(_room);
+  const auto ballTrain = New<BallTrainModel>(
+      gameData->BallTrain(), gameType, GameCustomization::DefaultBallGameCustomization::Instance());
+  const auto caller =
+      New<TutorialBallCallerController>(gameType ? gameType->BallsPerRelease() : 1,
+                                        gameType ? gameType->SecondsPerRelease() : 0, ballTrain);
+  auto game = New<Bingo::BingoGame>();
+  game->Configure({
+      .room = _room,
+      .powerUpController = _powerUpController,
+      .powerUpChargeMultiplier = 1,
+      .gameData = gameData,
+      .numberOfCardsToAutoDaub = 0,
+      .bingoedWinPatternDataSource = nullptr,
+      .autoStartEnabled = false,
+      .autoStartSelected = false,
+      .roomParentTransform = _parentTransform,
+      .ballTrainModel = ballTrain,
+      .caller = caller,
+      .rewardDataSource = New<BingoGameRewardDataSource>(_room),
+  });
+  _bingoGame = game;
+  _gameHUDSubviewControllerDataProvider = game;
+  // The tutorial's caller ignores the start: balls wait for the script.
+  game->StartGame(true);
+}
+
+void TutorialBingoRoomController::HandleGameEnded() {
+  DisposeRound();
+}
+
+void TutorialBingoRoomController::HandleHUDShowBegin() {
+  if (_hudViewController) _hudViewController->GoToCardSelection();
+}
+
+void TutorialBingoRoomController::HandleCardTapped(int cardCount, int) {
+  if (cardCount != 1) return;
+  if (_handleCardSelectionComplete) _handleCardSelectionComplete();
+  if (_hudViewController) _hudViewController->LeaveCardSelection();
+}
+
+void TutorialBingoRoomController::HandleCardSelectionFinishedLoading() {
+  if (_gameBackground) _gameBackground->PrepareBackground();
+  if (_handleCardSelectionFinishedLoading) _handleCardSelectionFinishedLoading();
+}
+
+std::vector<int> TutorialBingoRoomController::TileIndicesForWinPatternId(int winPatternId) const {
+  return WinPatternList::Instance()
+      ->LoadById(winPatternId, WinPatternType::StandardBingo)
+      .TileIndices();
+}
+
+std::vector<int> TutorialBingoRoomController::WinPatternForGroup(int groupIndex) const {
+  return _room->WinPatternForGroup(groupIndex);
+}
+
+int TutorialBingoRoomController::WinPatternGroupCount() const {
+  return _room->WinPatternGroupCount();
+}
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,223 @@
+// The tutorial actions that play the first-time tutorial's round: into the tutorial room, start
+// the scripted round, call its balls one by one, and close it with the reward screen.
+
+#include <algorithm>
+
+#include "base/log.h"
+#include "client/change_events/change_events.h"
+#include "client/models/shared_constants.h"
+#include "features/cosmetics/room_customization.h"
+#include "features/economy/rewards/core_rewards.h"
+#include "features/tutorials/tutorial_action.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/post_game/post_game_state.h"
+#include "game/bingo/power_ups/power_up_controller.h"
+#include "game/bingo/round/bingo_game.h"
+#include "game/bingo/round/bingo_game_result.h"
+#include "game/bingo/round/game_data.h"
+#include "game/bingo/tutorials/tutorial_bingo_room.h"
+#include "game/bingo/tutorials/tutorial_mystery_chest.h"
+#include "game/data/app_constants.h"
+#include "game/data/currency/currency_manager.h"
+#include "game/data/navigation/application_controller_locator.h"
+#include "game/data/rooms/room.h"
+#include "game/data/rooms/room_list.h"
+#include "game/data/sound_definitions.h"
+#include "game/shell/loading/full_screen_loading_view_controller.h"
+#include "game/shell/lobby/lobby_controller.h"
+#include "game/shell/navigation/camera_switcher.h"
+#include "input/audio/audio_controller.h"
+
+namespace Tarnix::Tutorials::Actions {
+namespace {
+
+using Game::AppConstants;
+namespace ApplicationControllerLocator = Game::ApplicationControllerLocator;
+using Game::Bingo::BingoGameResult;
+using Game::Bingo::IBingoRoomController;
+using Game::Bingo::TutorialBingoRoomController;
+
+void SwitchCamera(const char* name) {
+  Game::CameraSwitcherLocator::GetCameraSwitcher()->SwitchToCameraWithName(name);
+}
+
+Ref<IBingoRoomController> CurrentRoom() {
+  return ApplicationControllerLocator::Get()->GetBingoRoomController();
+}
+
+}  // namespace
+
+/// Takes the player from the lobby into the tutorial room, behind the room-loading view, with a
+/// purse that pretends they can afford everything, and holds its step until they pick the card.
+/// Its end gives the real purse back; without a revert the pretend one stays.
+class TutorialActionEnterPregame final : public TutorialAction {
+ public:
+  static constexpr int kRoomId = 1;
+  static constexpr char kLoadingViewPrefabName[] = "full_screen_room_loading_view";
+
+  void OnActionStarted() override {
+    _fullScreenAnimationCompleted = false;
+    _exitConditionMet = false;
+    _finishedLoading = false;
+    _cachedCurrencyManager = Currency::CurrencyManagerFactory::GetCurrencyManager();
+    Currency::CurrencyManagerFactory::SetCurrencyManager(
+        New<Game::Bingo::TutorialCurrencyManager>());
+
+    _roomController = TutorialBingoRoomController::Make(
+        ApplicationControllerLocator::Get()->ApplicationTransform(),
+        BindWeak(this, [this] { _finishedLoading = true; }),
+        BindWeak(this, [this] { _exitConditionMet = true; }));
+    _fullScreenLoadingViewController = New<Game::FullScreenLoadingViewController>(
+        kLoadingViewPrefabName, BindWeak(this, &TutorialActionEnterPregame::HandleScreenCovered),
+        BindWeak(this, &TutorialActionEnterPregame::HandleAnimationCleared));
+    Game::FullScreenLoadingViewController::Present(_fullScreenLoadingViewController);
+  }
+
+  void OnActionEnded() override {
+    if (_cachedCurrencyManager)
+      Currency::CurrencyManagerFactory::SetCurrencyManager(
+          std::exchange(_cachedCurrencyManager, {}));
+  }
+
+  bool IsExitConditionMet() override { return _exitConditionMet; }
+  bool IsFinishedLoading() override { return _finishedLoading && _fullScreenAnimationCompleted; }
+
+ private:
+  void HandleScreenCovered() {
+    if (!_roomController || _covered) return;
+    _covered = true;
+    const auto room = Game::RoomList::Instance()->LoadById(kRoomId);
+    _roomController->CreateRoomBackground(room->Background());
+    if (const auto lobby = ApplicationControllerLocator::Get()->GetLobbyController())
+      lobby->Dispose();
+    SwitchCamera(Game::kBingoGameCamera);
+    if (_fullScreenLoadingViewController) _fullScreenLoadingViewController->Dismiss();
+  }
+
+  void HandleAnimationCleared() {
+    _fullScreenLoadingViewController = nullptr;
+    if (!_roomController) return;
+    _roomController->SetCurrentRoomId(kRoomId);
+    ApplicationControllerLocator::Get()->SetBingoRoomController(_roomController);
+    _fullScreenAnimationCompleted = true;
+  }
+
+  bool _fullScreenAnimationCompleted = false;
+  bool _exitConditionMet = false;
+  bool _finishedLoading = false;
+  bool _covered = false;
+  Ref<Game::FullScreenLoadingViewController> _fullScreenLoadingViewController;
+  Ref<TutorialBingoRoomController> _roomController;
+  Ref<Currency::ICurrencyManager> _cachedCurrencyManager;
+};
+REGISTER_TUTORIAL_ACTION(Game, TutorialActionEnterPregame, "EnterPregame");
+
+/// Deals the tutorial's own cards and balls in the tutorial room and shows the round's HUD. Balls
+/// wait for "CallBall".
+class TutorialActionStartBingoGame final : public TutorialAction {
+ public:
+  static constexpr char kStartSoundKey[] = "countdownNumber0";
+
+  void OnActionStarted() override {
+    const auto room = CurrentRoom();
+    const auto data = AppConstants::Instance()->FTUEGameData();
+    if (!room || !data) {
+      Log::Error("The first-time tutorial's round has no room or no deal; it can't start.");
+      return;
+    }
+    room->HandleGameDataReceived(New<Game::Bingo::GameData>(data));
+    const auto game = room->BingoGame();
+    // The tutorial room has started it already; a second start would attach everything twice.
+    if (!game->HasStarted()) game->StartGame(true);
+
+    const auto hud = room->BingoGameHUD();
+    hud->AttachSubviewControllers(
+        room->GameHudSubviewControllerDataProvider()->GetGameHUDSubviewControllersConfig());
+    hud->HidePowerUpMeter();
+    hud->GoToInBingoGame();
+
+    const std::string file = Game::Bingo::SoundDefinitionList::Instance()->MapKeyToFile(
+        kStartSoundKey, Game::IRoomExtensions::GetCurrentVoicePrefix(game->Room()));
+    if (!file.empty()) Core::AudioController::Instance()->PlaySFX(file, 1.0f, 0, false, 1.0f);
+  }
+  void OnActionEnded() override {}
+};
+REGISTER_TUTORIAL_ACTION(Game, TutorialActionStartBingoGame, "StartBingoGame");
+
+/// One ball of the tutorial's round. Without a tutorial round it does nothing.
+class TutorialActionCallBall final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    Events::EventManager::Broadcast(
+        Game::Bingo::CallBallTutorialEvent(Game::Bingo::TutorialConstants::kTutorialBallCallCount));
+  }
+  void OnActionEnded() override {}
+};
+REGISTER_TUTORIAL_ACTION(Game, TutorialActionCallBall, "CallBall");
+
+/// Ends the tutorial's round with the ordinary reward screen and one chest that opens for nothing,
+/// and reports it as a round played on no cards. The screen's button leads back to the lobby; the
+/// step goes on once the screen shows.
+class TutorialActionEnterPostGame final : public TutorialAction {
+ public:
+  void OnActionStarted() override {
+    _isFinishedLoading = false;
+    const auto roomController = CurrentRoom();
+    const auto game = roomController ? roomController->BingoGame() : nullptr;
+    if (!game || !Game::Bingo::IBingoGameExtensions::IsValid(game)) {
+      Log::Error("The first-time tutorial has no round to end.");
+      _isFinishedLoading = true;
+      return;
+    }
+    roomController->BingoGameHUD()->GoToPostBingoGame();
+    if (const auto powerUps = roomController->GetPowerUpController()) powerUps->HandleGameEnded();
+    game->StopGame();
+
+    const Ref<BingoGameResult> result = game->Result();
+    const Ref<Game::IRoom> room = game->Room();
+    const auto constants = AppConstants::Instance();
+    const auto shared = Core::SharedConstants::Instance();
+    result->mysteryChestManager = New<Game::Bingo::TutorialMysteryChestManager>(
+        1, 0, room->RoomId(),
+        Game::MysteryChest::ChestPayouts{New<Game::Bingo::TutorialMysteryChestPayout>()},
+        constants->KeysCurrencyId(), shared->FavorCurrencyId(),
+        constants->FavorPerMysteryChestKey(), New<Game::Bingo::TutorialCurrencyManager>(),
+        Core::ChangeEventControllerLocator::Get(), 0);
+    roomController->HandleGameEnded();
+
+    const int cash = shared->CashCurrencyId();
+    std::erase_if(result->rewards, [cash](const Ref<Rewards::IReward>& reward) {
+      const auto currency = As<Rewards::CurrencyReward>(reward);
+      return currency && currency->CurrencyId() != cash;
+    });
+
+    const Ref<IBingoRoomController> keep = roomController;
+    _viewController = Game::Bingo::PostGameStateMachineBehaviour::ShowPostGameRewardViewController(
+        result, room, Closure([keep] { ReturnToLobby(keep); }),
+        BindWeak(this, [this] { _isFinishedLoading = true; }), 0, false, {}, false);
+
+    const auto recorded = New<BingoGameResult>();
+    recorded->rewards = result->rewards;
+    Game::Bingo::PostGameStateMachineBehaviour::HandleGameResult(recorded, room->RoomId(), 0, {},
+                                                                 -1, false, 0, nullptr);
+  }
+  void OnActionEnded() override {}
+  bool IsExitConditionMet() override { return _isFinishedLoading; }
+  bool IsFinishedLoading() override { return _isFinishedLoading; }
+
+ private:
+  static void ReturnToLobby(const Ref<IBingoRoomController>& roomController) {
+    roomController->Reset();
+    const auto application = ApplicationControllerLocator::Get();
+    application->ResetBingoRoomController();
+    if (const auto lobby = application->GetLobbyController())
+      lobby->SetCurrentWorldId(AppConstants::Instance()->DefaultWorldId());
+    SwitchCamera(Game::kLobbyGameCamera);
+  }
+
+  bool _isFinishedLoading = false;
+  Ref<Game::Bingo::PostGameRewardViewController> _viewController;
+};
+REGISTER_TUTORIAL_ACTION(Game, TutorialActionEnterPostGame, "EnterPostGame");
+
+}  // namespace Tarnix::Tutorials::Actions

@@ -1,0 +1,144 @@
+#include <chrono>
+
+#include "base/format.h"
+#include "base/lists.h"
+#include "features/tutorials/tutorial_manager.h"
+#include "game/data/app_constants.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/features/mystery_chest_events.gen.h"
+#include "protocol/messages/live_ops/tutorial_progress.gen.h"
+#include "tests/support/game/journey_test.h"
+#include "ui/back_button/android_back_button_manager.h"
+
+namespace Tarnix::Tutorials {
+namespace {
+
+using namespace Testing;
+
+constexpr char kGuide[] = "tutorial_guide_dialog";
+constexpr char kOneCard[] = "card_picker_view_0/Button_0";
+constexpr char kBingo[] = "bingo_button_single_view/Normal";
+constexpr char kOpenChest[] = "Chests/KeyOffer/Open";
+constexpr char kContinue[] = "post_bingo_reward_dialog/Panel/Body/Buttons/Continue";
+constexpr char kCollectionContinue[] = "post_game_collection_dialog/Panel/Body/Side/Continue";
+
+/// The sample data's first-time tutorial, played by a new account from the offer to the lobby.
+class FirstTimeTutorialJourney : public JourneyTest {
+ protected:
+  FirstTimeTutorialJourney() { offerFirstTutorial = true; }
+
+  int TutorialId() const { return Game::AppConstants::Instance()->FTUETutorialId(); }
+  bool Offered() const { return player.Sees("message_two_actions_dialog"); }
+
+  /// A guide that lets go by itself does so on the machine's clock, apart from the game's
+  /// hand-stepped one, so this waits by the machine's.
+  void WaitByTheClock(std::string_view what, FunctionRef<bool()> condition) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "waited in vain for " << what << "\n"
+                                                          << player.DescribeScreen();
+      player.Wait(0.05);
+    }
+  }
+
+  /// Waits for the guide to say that, and looks at it.
+  void WaitForTheGuide(std::string_view header, std::string_view screenshot) {
+    WaitByTheClock(Format("the guide to say \"{0}\"", header),
+                   [&] { return player.Sees(kGuide) && player.Read("Speech/Header") == header; });
+    player.Wait(0.8);
+    player.Screenshot(screenshot);
+  }
+
+  /// Waits for the ball, then taps its tile.
+  void Daub(int ball, int tile, std::string_view header) {
+    const size_t called = GamePlayer::CalledNumbers().size();
+    WaitForTheGuide(header, Format("ftue_ball_{0}", ball));
+    player.WaitUntil(Format("ball {0}", ball),
+                     [&] { return Contains(GamePlayer::CalledNumbers(), ball); });
+    EXPECT_EQ(GamePlayer::CalledNumbers().size(), called + 1) << "one ball per call";
+    player.Tap(Format("Card (0)/Tiles/Tile{0}", tile));
+    player.WaitUntil("the daub", [&] { return player.IsDaubed(0, tile); });
+  }
+};
+
+TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIsNeverAskedAgain) {
+  Launch();
+  player.WaitFor("message_two_actions_dialog/Buttons/Positive");
+  player.Wait(0.5);
+  player.Screenshot("ftue_offer");
+  player.AcceptTheTutorial();
+  ASSERT_TRUE(TutorialManager::Instance()->IsUserInTutorial(TutorialId()));
+
+  // The one card, with everything else gated.
+  WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_pick_a_card");
+  EXPECT_FALSE(player.CanTap("card_picker_view_1/Button_1")) << "only the lit button reacts";
+  player.PressBack();
+  player.Wait(0.3);
+  EXPECT_TRUE(TutorialManager::Instance()->IsUserInTutorial(TutorialId()));
+  player.Tap(kOneCard);
+
+  WaitForTheGuide("Here's your card!", "ftue_round_starts");
+  EXPECT_TRUE(GamePlayer::CalledNumbers().empty()) << "no ball before the script calls one";
+  player.Wait(3);
+  EXPECT_TRUE(GamePlayer::CalledNumbers().empty()) << "nor by time";
+
+  Daub(11, 2, "B 11!");
+  Daub(27, 7, "I 27!");
+  Daub(57, 17, "G 57!");
+  Daub(71, 22, "O 71!");
+  EXPECT_EQ(GamePlayer::CalledNumbers().size(), 4u);
+
+  WaitForTheGuide("That's a line!", "ftue_claim");
+  player.Tap(kBingo);
+
+  WaitForTheGuide("Bingo! You won a chest!", "ftue_chest");
+  EXPECT_FALSE(player.CanTap("Home")) << "the round's own buttons are gated";
+  player.Tap(kContinue);
+  WaitForTheGuide("This one's on me!", "ftue_open_chest");
+  const int64_t keys = Balance(Currencies::Keys);
+  player.Tap(kOpenChest);
+  WaitForTheGuide("A collectible!", "ftue_collectible");
+  player.Tap(kContinue);
+  WaitForTheGuide("There it goes!", "ftue_collection_card");
+  player.Tap(kCollectionContinue);
+
+  player.WaitForLobby();
+  WaitForTheGuide("You're all set!", "ftue_lobby");
+  WaitByTheClock("the tutorial's end",
+                 [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
+  EXPECT_TRUE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
+  EXPECT_EQ(Balance(Currencies::Keys), keys) << "the chest took no key";
+
+  // The round and its chest were reported as any round's, and the server paid what was shown.
+  Flush();
+  EXPECT_EQ(Count(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>()), 1);
+  const auto chests = server.ReceivedEvents<OpenChestsChangeEventMessage>();
+  ASSERT_EQ(chests.size(), 1u);
+  ASSERT_EQ(chests[0]->payoutRewards.size(), 1u);
+  EXPECT_EQ(chests[0]->payoutRewards[0]->rewardedCollectibleIds.size(), 1u);
+  EXPECT_EQ(Count(server.ReceivedEvents<TutorialCompletedChangeEventMessage>()), 1);
+  EXPECT_TRUE(server.ReceivedEvents<TutorialSkippedChangeEventMessage>().empty());
+  ExpectServerAgrees();
+
+  Restart();
+  player.Wait(1);
+  EXPECT_FALSE(Offered()) << "played for good";
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
+}
+
+TEST_F(FirstTimeTutorialJourney, DecliningQueuesOneSkipAndTheLobbyWorks) {
+  Launch();
+  player.DeclineTheTutorial();
+  player.WaitForLobby();
+  Flush();
+  const auto skips = server.ReceivedEvents<TutorialSkippedChangeEventMessage>();
+  ASSERT_EQ(skips.size(), 1u);
+  EXPECT_EQ(skips[0]->tutorialId, TutorialId());
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+}
+
+}  // namespace
+}  // namespace Tarnix::Tutorials
