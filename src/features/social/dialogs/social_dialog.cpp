@@ -3,6 +3,8 @@
 #include "client/models/app_strings.h"
 #include "engine/authoring/fields.h"
 #include "features/social/facebook_manager.h"
+#include "features/social/lists/social_rows.h"
+#include "features/social/profiles/app_friend_profile_data.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_show_hide_helper.h"
@@ -73,8 +75,7 @@ void SocialViewController::OnViewCreated(ReusableDialog& dialog) {
 
 void SocialViewController::OnDismissed() {
   _listeners.Clear();
-  // TODO(social): each tab's list controller is disposed with its model here.
-  _socialCollectionViews.clear();
+  DisposeCollectionViewControllers();
   _socialView = nullptr;
 }
 
@@ -82,18 +83,56 @@ bool SocialViewController::ShouldDisplayFacebookLogin() const {
   return !FacebookManager::Instance()->IsConnected();
 }
 
+void SocialViewController::DisposeCollectionViewControllers() {
+  for (const auto& controller : std::exchange(_socialCollectionViewControllers, {}))
+    if (controller) controller->Dispose();
+}
+
 void SocialViewController::PresentCollectionViewControllers(
-    const std::vector<Ref<SceneObject>>& views) {
-  // TODO(social): a list controller over the friends, requests or gifts model for each view.
-  _socialCollectionViews = views;
+    const std::vector<Ref<SocialCollectionView>>& views) {
+  // A new showing starts new lists over new models.
+  DisposeCollectionViewControllers();
+  const Ref<IAppFriendProfileDataProvider> profiles = AppFriendProfileDataList::Instance();
+  for (size_t i = 0; i < views.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const Ref<ISocialCollectionView> view = views[i];
+    Ref<ISocialCollectionViewController> controller;
+    if (!view) {
+      _socialCollectionViewControllers.push_back(nullptr);
+      continue;
+    }
+    switch (index) {
+      case kFriendCollectionIndex:
+        controller = New<SocialCollectionViewController<SocialRowViewFriendConfig>>(
+            New<SocialCollectionViewModelFriends>(profiles), view);
+        break;
+      case kRequestCollectionIndex:
+        controller = New<SocialCollectionViewController<SocialRowFriendRequestViewConfig>>(
+            New<SocialCollectionViewModelRequests>(profiles), view);
+        break;
+      case kGiftCollectionIndex:
+        controller = New<SocialCollectionViewController<SocialRowFriendGiftViewConfig>>(
+            New<SocialCollectionViewModelGifts>(profiles), view);
+        break;
+      default:
+        controller = New<SocialCollectionViewController<TestSocialRowViewConfig>>(
+            New<TestSocialCollectionViewModel>(index + 1, static_cast<float>(index + 1) * 3.5f),
+            view);
+        break;
+    }
+    _socialCollectionViewControllers.push_back(controller);
+  }
   PresentActiveCollection();
 }
 
 bool SocialViewController::PresentActiveCollection() {
-  if (_activeIndex < 0 || _activeIndex >= static_cast<int>(_socialCollectionViews.size()) ||
+  if (_activeIndex < 0 ||
+      _activeIndex >= static_cast<int>(_socialCollectionViewControllers.size()) ||
       ShouldDisplayFacebookLogin())
     return false;
-  // TODO(social): the active tab's list controller loads its model and fills its view.
+  const auto& controller = _socialCollectionViewControllers[static_cast<size_t>(_activeIndex)];
+  if (!controller) return false;
+  controller->Present();
   return true;
 }
 

@@ -16,6 +16,9 @@ class ViewShowHideHelper;
 
 namespace Tarnix::Social {
 
+class ISocialCollectionViewController;
+class SocialCollectionView;
+
 class ISocialViewDataSource : public virtual Object {
  public:
   virtual bool ShouldDisplayFacebookLogin() const = 0;
@@ -25,7 +28,8 @@ class ISocialViewDelegate : public virtual Object {
  public:
   virtual void OnFBConnectPressed() = 0;
   /// The dialog's lists, in tab order, as it begins to show.
-  virtual void PresentCollectionViewControllers(const std::vector<Ref<SceneObject>>& views) = 0;
+  virtual void PresentCollectionViewControllers(
+      const std::vector<Ref<SocialCollectionView>>& views) = 0;
 };
 
 struct SocialViewConfig {
@@ -51,7 +55,7 @@ class SocialView final : public Behaviour,
   void OnDestroy() override;
 
  private:
-  std::vector<Ref<SceneObject>> _socialCollectionViews;
+  std::vector<Ref<SocialCollectionView>> _socialCollectionViews;
   Ref<UI::TabNavigatedView> _tabNavigatedView;
   Ref<SceneObject> _facebookLoginContainer;
   Ref<SceneObject> _tabViewsContainer;
@@ -78,10 +82,14 @@ class SocialViewController final : public UI::DialogPresenter<UI::ReusableDialog
   static void Present(const Ref<SocialViewController>& controller, UI::ViewPresentation type);
 
   void OnFBConnectPressed() override;
-  void PresentCollectionViewControllers(const std::vector<Ref<SceneObject>>& views) override;
+  void PresentCollectionViewControllers(
+      const std::vector<Ref<SocialCollectionView>>& views) override;
   bool ShouldDisplayFacebookLogin() const override;
   void SetActiveIndex(int newActiveIndex) override;
   int ActiveIndex() const override { return _activeIndex; }
+  const std::vector<Ref<ISocialCollectionViewController>>& CollectionViewControllers() const {
+    return _socialCollectionViewControllers;
+  }
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
@@ -91,8 +99,11 @@ class SocialViewController final : public UI::DialogPresenter<UI::ReusableDialog
   void OnFBLoginFailed(std::string messageAppStringKey, bool userCancelled);
 
   int _activeIndex = kFriendCollectionIndex;
+  void DisposeCollectionViewControllers();
+
   Ref<SocialView> _socialView;
-  std::vector<Ref<SceneObject>> _socialCollectionViews;
+  /// One per list of the dialog, by tab; empty until it begins to show.
+  std::vector<Ref<ISocialCollectionViewController>> _socialCollectionViewControllers;
   Subscriptions _listeners;
 };
 

@@ -326,4 +326,13 @@ std::string FriendProfileViewController::GetCollectionProgressText(int roomId) c
   return _profileData->GetCollectionProgressText(roomId);
 }
 
+namespace {
+void OpenFriendProfile(Ref<::Tarnix::Social::IAppFriendProfileData> profile,
+                       Ref<IFriendProfileViewControllerListener> listener, ViewPresentation type) {
+  FriendProfileViewController::Present(
+      New<FriendProfileViewController>(std::move(profile), std::move(listener)), type);
+}
+const FriendProfileOpener::Registration kOpener{&OpenFriendProfile};
+}  // namespace
+
 }  // namespace Tarnix::Game

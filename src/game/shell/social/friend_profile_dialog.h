@@ -5,6 +5,7 @@
 
 #include "engine/scene/component.h"
 #include "features/social/dialogs/gift_choose_dialog.h"
+#include "features/social/profiles/friend_profile_opener.h"
 #include "game/data/rooms/room_list.h"
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -216,11 +217,6 @@ class FriendProfileView final : public Behaviour,
   Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<IFriendProfileViewDelegate> _delegate;
-};
-
-class IFriendProfileViewControllerListener : public virtual Object {
- public:
-  virtual void HandleFriendProfileGiftSendSucceeded() = 0;
 };
 
 /// Opens a friend's profile, with everything that the server sent of them.
