@@ -8,10 +8,12 @@
 #include "features/social/sign_on/facebook_social_sign_on_helper.h"
 #include "features/social/sign_on/social_sign_on_manager.h"
 #include "server/call.h"
+#include "server/features/core.h"
 #include "server/features/social.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/social/fake_social_sdk.h"
+#include "ui/snapshot/snapshotter.h"
 
 namespace Tarnix::Testing {
 namespace {
@@ -68,6 +70,11 @@ TEST_F(SocialSignOnJourney, AnotherAccountsIdReloadsTheGameThereAndSigningOutRet
   server.Game().WithPlayer(other, [&](Server::Call& call) {
     Server::LinkSocialId(call, kFacebook, person.tokenForBusiness);
     call.User().name = "Avery";
+    // It has read the news and had today's bonus on that phone.
+    call.Counter("notice:announcement0") = 1;
+    call.Counter("notice:rate") = 1;
+    call.Counter("notice:dailyBonusDay") = call.Now() / (24 * 60 * 60);
+    call.Edit(Server::kUserInfo).prevSpecialBonusTime = call.Now();
   });
   Boot();
   const int own = Core::UserInfo::Instance()->Id();
@@ -85,6 +92,11 @@ TEST_F(SocialSignOnJourney, AnotherAccountsIdReloadsTheGameThereAndSigningOutRet
   EXPECT_EQ(SocialSignOnManager::Instance()->GetSocialId(kFacebook), person.tokenForBusiness);
   EXPECT_EQ(server.PlayerId(), other) << "The device logs in there from now on.";
   player.WaitUntilGone("processing_view_dialog", 5);
+  // Nothing waits for that account, so nothing stands over its lobby.
+  player.Wait(2);
+  const auto snapshotter = UI::Snapshotter::MainCanvasSnapshotter();
+  ASSERT_TRUE(snapshotter);
+  EXPECT_FALSE(snapshotter->CamerasPaused()) << "the lobby shows unblurred";
   player.Screenshot("social_other_account");
 
   // Signing out of Facebook takes the device back to its own account, through a fresh login.

@@ -37,8 +37,7 @@ void SocialCollectionView::Cleanup() {
 
 template <class TConfig>
 SocialCollectionViewController<TConfig>::SocialCollectionViewController(
-    Ref<ISocialCollectionViewModel<TConfig>> model,
-    Ref<ISocialCollectionView> socialCollectionView)
+    Ref<ISocialCollectionViewModel<TConfig>> model, Ref<ISocialCollectionView> socialCollectionView)
     : _model(std::move(model)), _socialCollectionView(std::move(socialCollectionView)) {
   _modelListener = _model->DataFinishedLoading().Subscribe(
       BindWeak(this, &SocialCollectionViewController::HandleDataFinishedLoading));
@@ -60,9 +59,8 @@ template <class TConfig>
 void SocialCollectionViewController<TConfig>::Present() {
   ReloadModelData();
   if (_socialCollectionView && _model)
-    _socialCollectionView->Configure({.isLoadingData = _model->IsLoading(),
-                                      .dataProvider = this,
-                                      .callBackSubscriber = this});
+    _socialCollectionView->Configure(
+        {.isLoadingData = _model->IsLoading(), .dataProvider = this, .callBackSubscriber = this});
 }
 
 template <class TConfig>

@@ -117,7 +117,8 @@ void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::Request(
   _requestSucceeded = std::move(succeeded);
   _requestFailed = std::move(failed);
   _permissionFailed = std::move(permissionFailed);
-  const auto& known = Core::FacebookFriendsPlayingGame::Instance()->FacebookFriendsProfilePlayingGame();
+  const auto& known =
+      Core::FacebookFriendsPlayingGame::Instance()->FacebookFriendsProfilePlayingGame();
   if (!known.empty()) {
     if (_requestSucceeded) _requestSucceeded(known);
     return;
@@ -159,8 +160,7 @@ void SocialCollectionViewModelFriends::FriendsPlayingGameRequest::OnAPIRequestEr
 
 SocialCollectionViewModelFriends::SocialCollectionViewModelFriends(
     Ref<IAppFriendProfileDataProvider> provider)
-    : _appUserProfileProvider(std::move(provider)) {
-}
+    : _appUserProfileProvider(std::move(provider)) {}
 
 bool SocialCollectionViewModelFriends::OrderByName(const Ref<::Tarnix::IFBUserProfile>& a,
                                                    const Ref<::Tarnix::IFBUserProfile>& b) {
@@ -170,7 +170,8 @@ bool SocialCollectionViewModelFriends::OrderByName(const Ref<::Tarnix::IFBUserPr
 
 void SocialCollectionViewModelFriends::SendFriendsUpload(const Profiles& friends,
                                                          Ref<Core::IAPIRequestObserver> observer) {
-  Core::RequestBuilder(New<FacebookUpdateGameFriendsMessage>(FormEncode(FriendsUploadJson(friends))))
+  Core::RequestBuilder(
+      New<FacebookUpdateGameFriendsMessage>(FormEncode(FriendsUploadJson(friends))))
       .WithObserver(std::move(observer))
       .Perform();
 }
@@ -220,9 +221,10 @@ void SocialCollectionViewModelFriends::HandleSucceeded(const Profiles& answered)
   for (auto profile = profiles.rbegin(); profile != profiles.rend(); ++profile) {
     if (!*profile) continue;
     auto friendData = New<SocialRowViewFriendData>(*profile);
-    auto gameProfile = _appUserProfileProvider
-                           ? _appUserProfileProvider->LoadAppUserProfileDataByFbuid((*profile)->Fbuid())
-                           : NullAppFriendProfileData::Instance();
+    auto gameProfile =
+        _appUserProfileProvider
+            ? _appUserProfileProvider->LoadAppUserProfileDataByFbuid((*profile)->Fbuid())
+            : NullAppFriendProfileData::Instance();
     _elements.insert(_elements.begin(),
                      New<SocialRowViewFriendPlayingGameController>(friendData, gameProfile));
   }
@@ -250,8 +252,8 @@ template <class TConfig>
 SocialCollectionViewModelNews<TConfig>::SocialCollectionViewModelNews(
     Ref<IAppFriendProfileDataProvider> provider)
     : _appUserProfileProvider(std::move(provider)) {
-  _pollListeners += FBGiftingModel::PollNewsSucceeded().Subscribe(BindWeak(
-      this, [this] { HandlePollFinished(SocialCollectionViewModelErrorCode::Success); }));
+  _pollListeners += FBGiftingModel::PollNewsSucceeded().Subscribe(
+      BindWeak(this, [this] { HandlePollFinished(SocialCollectionViewModelErrorCode::Success); }));
   _pollListeners += FBGiftingModel::PollNewsFailed().Subscribe(BindWeak(
       this, [this] { HandlePollFinished(SocialCollectionViewModelErrorCode::ConnectionFailure); }));
 }

@@ -102,7 +102,8 @@ class SocialCollectionViewModelFriends final
 
   explicit SocialCollectionViewModelFriends(Ref<IAppFriendProfileDataProvider> provider);
 
-  static bool OrderByName(const Ref<::Tarnix::IFBUserProfile>& a, const Ref<::Tarnix::IFBUserProfile>& b);
+  static bool OrderByName(const Ref<::Tarnix::IFBUserProfile>& a,
+                          const Ref<::Tarnix::IFBUserProfile>& b);
   /// The upload of the friends Facebook named, with an observer to hear the server.
   static void SendFriendsUpload(const std::vector<Ref<::Tarnix::IFBUserProfile>>& friends,
                                 Ref<Core::IAPIRequestObserver> observer);

@@ -20,6 +20,17 @@
 namespace Tarnix::Social {
 namespace {
 
+/// A row's friend picture: cleared, then the friend's own when it comes. A picture without one
+/// stays hidden, so that the frame's default face shows through rather than a blank square.
+Routine LoadFriendPicture(Behaviour& row, Ref<Image> image, std::string fbuid) {
+  image->SetSprite(nullptr);
+  image->SetEnabled(false);
+  if (fbuid.empty()) co_return;
+  co_await Wait(row.StartRoutine(FacebookHelper::Instance()->DownloadProfileImageForFbuid(
+      std::move(fbuid), "square", image, "", true)));
+  if (image) image->SetEnabled(image->GetSprite() != nullptr);
+}
+
 using Game::Items::ISocialGiftAppItem;
 using Game::Items::ItemFactory;
 
@@ -195,13 +206,8 @@ void SocialRowFriendRequestView::Configure(const SocialRowFriendRequestViewConfi
   if (!_viewDataSource) return;
   _nameLabel->SetText(_viewDataSource->Name());
   _levelLabel->SetText(_viewDataSource->LevelInfo());
-  if (_profileImage) {
-    _profileImage->SetSprite(nullptr);
-    const std::string fbuid = _viewDataSource->FriendFbuid();
-    if (!fbuid.empty())
-      StartRoutine(FacebookHelper::Instance()->DownloadProfileImageForFbuid(fbuid, "square",
-                                                                           _profileImage, "", true));
-  }
+  if (_profileImage)
+    StartRoutine(LoadFriendPicture(*this, _profileImage, _viewDataSource->FriendFbuid()));
   RefreshButtons();
   _updated = _viewDataSource->DataSourceUpdated().Subscribe(
       BindWeak(this, &SocialRowFriendRequestView::RefreshButtons));
@@ -315,13 +321,9 @@ void SocialRowFriendPlayingGameView::Configure(const SocialRowViewFriendConfig& 
   _friendProfileData = _viewDataSource->FriendProfileData();
   _updated = _viewDataSource->DataSourceUpdated().Subscribe(
       BindWeak(this, &SocialRowFriendPlayingGameView::Refresh));
-  if (_profileImage) {
-    _profileImage->SetSprite(nullptr);
-    const std::string fbuid = _friendProfileData ? _friendProfileData->Fbuid() : std::string();
-    if (!fbuid.empty())
-      StartRoutine(FacebookHelper::Instance()->DownloadProfileImageForFbuid(fbuid, "square",
-                                                                           _profileImage, "", true));
-  }
+  if (_profileImage)
+    StartRoutine(LoadFriendPicture(*this, _profileImage,
+                                   _friendProfileData ? _friendProfileData->Fbuid() : ""));
   Refresh();
   if (_viewDelegate && _gameCustomizationHUDView)
     _viewDelegate->PresentGameCustomizationHUDView(_gameCustomizationHUDView);
@@ -358,14 +360,12 @@ SocialRowViewFriendConfig SocialRowViewFriendNotPlayingGameController::GetConfig
 void SocialRowViewFriendNotPlayingGameController::InviteTapped() {
   if (!_friendData) return;
   FacebookHelper::Instance()->AddAppRequest(
-      Text("INVITE_FB_DIALOG:HEADER"), {_friendData->Fbuid()}, Text("INVITE_FB_DIALOG:MESSAGE"),
-      "",
+      Text("INVITE_FB_DIALOG:HEADER"), {_friendData->Fbuid()}, Text("INVITE_FB_DIALOG:MESSAGE"), "",
       [](const std::string&, const std::vector<std::string>& recipients) {
         if (recipients.empty()) return;
-        UI::MessageViewController::Present(
-            {.header = Text("PURCHASE_CONFIRMATION_DIALOG:HEADER"),
-             .message = Text("INVITE_CONFIRMATION_DIALOG:MESSAGE"),
-             .positiveButtonText = Text("GENERAL_TEXT:CONTINUE")});
+        UI::MessageViewController::Present({.header = Text("PURCHASE_CONFIRMATION_DIALOG:HEADER"),
+                                            .message = Text("INVITE_CONFIRMATION_DIALOG:MESSAGE"),
+                                            .positiveButtonText = Text("GENERAL_TEXT:CONTINUE")});
       },
       [](const std::string&) {}, nullptr);
 }
@@ -399,12 +399,11 @@ void SocialRowFriendView::LoadPictures() {
     const auto& image = _profileImages[i];
     if (!image) continue;
     image->SetSprite(nullptr);
-    _pictureLoads.push_back(
-        links[i].empty()
-            ? Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, _defaultSpriteName, nullptr,
-                                                               true, true)
-            : Core::SpriteBehaviourExtensions::AsyncLoadSpriteFromURL(image, links[i], nullptr,
-                                                                      true, true));
+    _pictureLoads.push_back(links[i].empty()
+                                ? Core::SpriteBehaviourExtensions::AsyncLoadSprite(
+                                      image, _defaultSpriteName, nullptr, true, true)
+                                : Core::SpriteBehaviourExtensions::AsyncLoadSpriteFromURL(
+                                      image, links[i], nullptr, true, true));
   }
 }
 

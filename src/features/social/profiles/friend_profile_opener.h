@@ -21,7 +21,8 @@ class IFriendProfileViewControllerListener : public virtual Object {
 ///     const Game::FriendProfileOpener::Registration kOpener{&OpenFriendProfile};
 namespace FriendProfileOpener {
 using Open = void (*)(Ref<::Tarnix::Social::IAppFriendProfileData> profile,
-                      Ref<IFriendProfileViewControllerListener> listener, UI::ViewPresentation type);
+                      Ref<IFriendProfileViewControllerListener> listener,
+                      UI::ViewPresentation type);
 
 /// Opens nothing while no opener is registered.
 void Present(Ref<::Tarnix::Social::IAppFriendProfileData> profile,

@@ -289,8 +289,7 @@ Ref<UI::ViewPresenter> Immediately(const Ref<T>& controller) {
 
 const std::vector<Screen>& Screens() {
   static const std::vector<Screen> screens = {
-      {"Friends: not connected",
-       [] { return Immediately(New<SocialViewController>()); }},
+      {"Friends: not connected", [] { return Immediately(New<SocialViewController>()); }},
       {"Friends: who plays", [] { return Immediately(New<GallerySocialTabs>(0)); }},
       {"Friends: their requests", [] { return Immediately(New<GallerySocialTabs>(1)); }},
       {"Friends: their gifts", [] { return Immediately(New<GallerySocialTabs>(2)); }},

@@ -1,0 +1,66 @@
+#include "game/shell/social/social_gallery.h"
+
+#include "base/format.h"
+#include "engine/scene/scene.h"
+#include "tests/support/engine/player.h"
+
+namespace Tarnix {
+namespace {
+
+using namespace Testing;
+
+EngineOptions DrawingAt(Vector2Int size) {
+  EngineOptions options = TestEngineOptions();
+  options.display = DisplayMode::Offscreen;
+  options.size = size;
+  return options;
+}
+
+class SocialGalleryJourney : public EngineTest, public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  SocialGalleryJourney() : EngineTest(DrawingAt(GetParam())) {}
+
+  Player player;
+};
+
+// Every social screen, those that the game never opens too, over the gallery's own friends.
+TEST_P(SocialGalleryJourney, StepsThroughEverySocialScreen) {
+  const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);
+  Scenes::Load("social_gallery");
+  player.WaitFor("social_dialog");
+  player.Wait(1);
+  EXPECT_TRUE(player.Sees("social_dialog/Panel/Body/Connect")) << "not connected: the prompt";
+  player.Screenshot(Format("social_gallery_0_{0}", size));
+
+  struct Expected {
+    const char* dialog;
+    const char* words;
+  };
+  const Expected screens[] = {
+      {"social_dialog", "Ada Moreno"},    // who plays, in name order
+      {"social_dialog", "Asks you for"},  // their requests
+      {"social_dialog", "sent you"},      // their gifts
+      {"gift_choose_dialog", ""},
+      {"item_request_dialog", "Maya Lindqvist"},
+      {"friend_profile_dialog", "Ada Moreno"},
+      {"profile_dialog", ""},
+  };
+  ASSERT_EQ(Game::SocialGallery::ScreenCount(), static_cast<int>(std::size(screens)) + 1);
+  int index = 1;
+  for (const auto& screen : screens) {
+    player.Tap("Gallery/Strip/Bar/Next");
+    player.WaitFor(screen.dialog);
+    player.Wait(1);
+    if (*screen.words) EXPECT_TRUE(player.SeesText(screen.words)) << index << ": " << screen.words;
+    player.Screenshot(Format("social_gallery_{0}_{1}", index, size));
+    ++index;
+  }
+  player.Tap("Gallery/Strip/Bar/Next");
+  player.WaitFor("social_dialog/Panel/Body/Connect");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SocialGalleryJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
+
+}  // namespace
+}  // namespace Tarnix
