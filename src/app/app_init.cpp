@@ -1,5 +1,6 @@
 #include "app/app_init.h"
 
+#include "app/app_cell_board_host.h"
 #include "app/app_model_loader.h"
 #include "app/tournament_event_notices.h"
 #include "assets/downloads/download_error_tracker.h"
@@ -181,6 +182,7 @@ void AppInit::OnWake() {
     New<Actions::GameActionCenterCameraOnTransform>(&selected, Vector3(0))->Execute();
   });
   InstallBoardLootHooks();
+  InstallCellBoardHost();
 }
 
 void AppInit::OnStart() {

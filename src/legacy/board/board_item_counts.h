@@ -4,31 +4,31 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "legacy/board/board_storage_manager.h"
 
 namespace Tarnix::CellBoard {
 
-// TODO(room-building): the board's utilities. Until then the player holds no board items.
+/// What the game's quests read of the board, through the counting service and board storage.
+/// Without a board every count comes from storage alone.
 namespace BoardUtilities {
 /// Finished items standing on the board plus those in storage, by item id.
-inline OrderedMap<int, int> ItemCountsOnAndOffBoard() {
-  return {};
-}
+OrderedMap<int, int> ItemCountsOnAndOffBoard();
 /// Finished items standing on the board only.
-inline OrderedMap<int, int> ItemCountsOnBoard() {
-  return {};
-}
+OrderedMap<int, int> ItemCountsOnBoard();
 /// Takes items out of storage; false when there aren't enough.
-inline bool TakeFromStorage(int itemId, int quantity) {
-  return false;
-}
-/// The ids of the player's expansions that are finished.
-inline std::vector<int> CompletedExpansionIds() {
-  return {};
-}
-/// The number of the player's expansions; empty while no board is loaded.
-inline std::optional<int> ExpansionCount() {
-  return std::nullopt;
-}
+bool TakeFromStorage(int itemId, int quantity);
+/// The ids of the player's expansions that are finished, in the board's order.
+std::vector<int> CompletedExpansionIds();
+/// The number of the player's expansions; empty while no board manager is in the scene.
+std::optional<int> ExpansionCount();
 }  // namespace BoardUtilities
+
+namespace ItemRequirementExtensions {
+/// How many of the requirement's item board storage holds.
+template <class Requirement>
+int GetNumberInStorage(const Requirement& requirement) {
+  return BoardStorageManager::Instance()->GetItemCountInStorage(requirement.ItemId());
+}
+}  // namespace ItemRequirementExtensions
 
 }  // namespace Tarnix::CellBoard

@@ -58,6 +58,8 @@ class BoardManager : public BoardFeature,
 
   SharedBoard& Model() const;
   IGrid& Grid();
+  /// The template of every cell, for a board made in code.
+  void SetCellPrefab(Ref<SceneObject> cellPrefab) { _cellPrefab = std::move(cellPrefab); }
   /// The cells' root; none before the first build.
   const Ref<SceneObject>& BoardView() const { return _boardView; }
   uint64_t NextCellId() const { return _highestCellId + 1; }

@@ -127,7 +127,10 @@ class Cell : public Behaviour, public IEditableGridItem {
   /// The object that the player selects to pick it.
   Ref<SceneObject> GetGameObject() const { return &Owner(); }
   const Ref<CellItem>& Item() const { return _item; }
+  /// For a cell template made in code: its cell item and the child at the item's pivot.
+  void SetItem(Ref<CellItem> item) { _item = std::move(item); }
   const Ref<SceneObject>& Pivot() const { return _pivot; }
+  void SetPivot(Ref<SceneObject> pivot) { _pivot = std::move(pivot); }
   const Ref<ICellDataSource>& DataSource() const { return _datasource; }
   /// Seconds of building of its item.
   virtual int BuildMaturity() const;

@@ -25,7 +25,7 @@ class CellChangeEvent final : public Core::IChangeEventWrapper<ICellChangeEvent>
  public:
   void SetChangeEvent(Ref<ICellChangeEvent> changeEvent) override;
   Ref<ChangeEventMessage> GetChangeEventMessage() const override;
-  std::vector<uint8_t> Serialize() const override;
+  Bytes Serialize() const override;
   void Deserialize(std::span<const uint8_t> bytes) override;
   std::string GetSerializationKey() const override;
 
@@ -53,7 +53,7 @@ class AddCellChangeEvent final : public Core::IChangeEventWrapper<AddCellChangeE
  public:
   void SetChangeEvent(Ref<AddCellChangeEventMessage> changeEvent) override;
   Ref<ChangeEventMessage> GetChangeEventMessage() const override;
-  std::vector<uint8_t> Serialize() const override;
+  Bytes Serialize() const override;
   void Deserialize(std::span<const uint8_t> bytes) override;
   std::string GetSerializationKey() const override;
 
@@ -75,7 +75,7 @@ class UpgradeCellChangeEvent final
  public:
   void SetChangeEvent(Ref<UpgradeCellChangeEventMessage> changeEvent) override;
   Ref<ChangeEventMessage> GetChangeEventMessage() const override;
-  std::vector<uint8_t> Serialize() const override;
+  Bytes Serialize() const override;
   void Deserialize(std::span<const uint8_t> bytes) override;
   std::string GetSerializationKey() const override;
 

@@ -26,12 +26,21 @@ Ref<CellRegistry> CellRegistry::Instance() {
   return *registry;
 }
 
+std::vector<Ref<Cell>> CellRegistry::Cells() const {
+  std::vector<Ref<Cell>> cells;
+  for (const auto& [cellId, cell] : _cells) {
+    if (Ref<Cell> live = cell.Lock()) cells.push_back(std::move(live));
+  }
+  return cells;
+}
+
 Ref<Cell> CellRegistry::GetCellById(uint64_t cellId) const {
-  return _cells.GetOr(cellId);
+  const Weak<Cell>* cell = _cells.Find(cellId);
+  return cell ? cell->Lock() : nullptr;
 }
 
 void CellRegistry::CellAdded(Cell& cell) {
-  _cells[cell.CellId()] = &cell;
+  _cells[cell.CellId()] = Weak<Cell>(&cell);
 }
 
 void CellRegistry::CellRemoved(Cell& cell) {
@@ -41,7 +50,7 @@ void CellRegistry::CellRemoved(Cell& cell) {
 void CellRegistry::InitialCellsAdded(const std::vector<Ref<Cell>>& cells) {
   _cells.Clear();
   for (const Ref<Cell>& cell : cells) {
-    if (cell) _cells[cell->CellId()] = cell;
+    if (cell) _cells[cell->CellId()] = Weak<Cell>(cell);
   }
 }
 

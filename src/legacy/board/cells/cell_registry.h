@@ -21,7 +21,8 @@ class CellRegistry final : public BoardFeature {
   /// The one in the scene, or a new one under "Singletons".
   static Ref<CellRegistry> Instance();
 
-  const OrderedMap<uint64_t, Ref<Cell>>& Cells() const { return _cells; }
+  /// The registered cells that still exist, in the order they came.
+  std::vector<Ref<Cell>> Cells() const;
   Ref<Cell> GetCellById(uint64_t cellId) const;
 
   void CellAdded(Cell& cell);
@@ -34,7 +35,8 @@ class CellRegistry final : public BoardFeature {
   void ReloadData() override {}
 
  private:
-  OrderedMap<uint64_t, Ref<Cell>> _cells;
+  // A cell can be destroyed before the board says that it left.
+  OrderedMap<uint64_t, Weak<Cell>> _cells;
   Subscriptions _boardEvents;
 };
 

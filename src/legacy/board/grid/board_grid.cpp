@@ -43,7 +43,7 @@ void BoardGrid::SetupWithBoundingRects(Core::IntRect boundingRect,
   if (!_gridSlotView->IsEmpty()) {
     _onWillDestroyGrid.Invoke();
     _gridSlotView->ClearSlots();
-    _onDidDestroyGrid.Invoke();
+    _onDidDestoryGrid.Invoke();
   }
   _onWillConstructGrid.Invoke();
   _gridSlotView->SetDimension(boundingRect.width, boundingRect.height);

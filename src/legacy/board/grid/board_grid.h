@@ -47,7 +47,7 @@ class BoardGrid final : public IGrid {
   Core::QzEvent<>& OnWillConstructGrid() { return _onWillConstructGrid; }
   Core::QzEvent<>& OnDidConstructGrid() { return _onDidConstructGrid; }
   Core::QzEvent<>& OnWillDestroyGrid() { return _onWillDestroyGrid; }
-  Core::QzEvent<>& OnDidDestroyGrid() { return _onDidDestroyGrid; }
+  Core::QzEvent<>& OnDidDestoryGrid() { return _onDidDestoryGrid; }
 
   Core::IntRect BoardBounds() const { return _boardBounds; }
   const Ref<IGridSlotView>& SlotView() const { return _gridSlotView; }
@@ -74,7 +74,7 @@ class BoardGrid final : public IGrid {
   Core::QzEvent<> _onWillConstructGrid;
   Core::QzEvent<> _onDidConstructGrid;
   Core::QzEvent<> _onWillDestroyGrid;
-  Core::QzEvent<> _onDidDestroyGrid;
+  Core::QzEvent<> _onDidDestoryGrid;
   Core::IntRect _boardBounds;
   Ref<IGridSlotView> _gridSlotView = New<NullGridSlotView>();
   OrderedMap<Core::IntVector2, Ref<GridSlot>> _gridSlots;

@@ -67,7 +67,7 @@ void Grid::SetupWithBoundingRects(Core::IntRect boundingRect,
     _onWillDestroyGrid.Invoke();
     Destroy(*_view);
     _view = nullptr;
-    _onDidDestroyGrid.Invoke();
+    _onDidDestoryGrid.Invoke();
   }
   _onWillConstructGrid.Invoke();
   _view = SceneObject::Create(_name, _parent.Get());

@@ -48,7 +48,7 @@ class Grid : public IGrid {
   Core::QzEvent<>& OnWillConstructGrid() { return _onWillConstructGrid; }
   Core::QzEvent<>& OnDidConstructGrid() { return _onDidConstructGrid; }
   Core::QzEvent<>& OnWillDestroyGrid() { return _onWillDestroyGrid; }
-  Core::QzEvent<>& OnDidDestroyGrid() { return _onDidDestroyGrid; }
+  Core::QzEvent<>& OnDidDestoryGrid() { return _onDidDestoryGrid; }
 
   Core::IntRect Bounds() const { return _bounds; }
   int NumSlotsX() const { return static_cast<int>(_slots.size()); }
@@ -79,7 +79,7 @@ class Grid : public IGrid {
   Core::QzEvent<> _onWillConstructGrid;
   Core::QzEvent<> _onDidConstructGrid;
   Core::QzEvent<> _onWillDestroyGrid;
-  Core::QzEvent<> _onDidDestroyGrid;
+  Core::QzEvent<> _onDidDestoryGrid;
   Core::IntRect _bounds;
   Ref<SceneObject> _view;
   std::string _name;

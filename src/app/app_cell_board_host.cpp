@@ -1,0 +1,49 @@
+#include "app/app_cell_board_host.h"
+
+#include "core/events/event_manager.h"
+#include "features/economy/currency/legacy_currency_manager.h"
+#include "game/data/events/game_events.h"
+#include "game/data/items/item_factory.h"
+#include "legacy/board/cell_board_host.h"
+
+namespace Tarnix {
+namespace {
+
+class AppCellBoardHost final : public CellBoard::ICellBoardHost {
+ public:
+  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
+    return Items::ItemFactory::LoadById<Items::ICellBoardItem>(itemId);
+  }
+  int BaseItemId(int itemId) const override {
+    // TODO(item-upgrades): the first item of the upgrade chain. Until then every item is its own
+    // base.
+    return itemId;
+  }
+  void AddCash(int amount) override {
+    Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->AddCurrency(
+        amount, Currency::CurrencyType::CASH);
+  }
+  void ItemGained(int itemId, int quantity) override {
+    Events::EventManager::Broadcast(Events::GainItemEvent(itemId, quantity));
+  }
+  void CoinsSpentOnItem(int coins, int itemId) override {
+    Events::EventManager::Broadcast(Events::SpendCoinsOnItemQuestEvent(coins, itemId));
+  }
+  void ItemPlaced(int itemId) override {
+    Events::EventManager::Broadcast(Events::PlaceItemEvent(itemId));
+  }
+  void ItemAddedOrRemovedFromBoard(int itemId) override {
+    Events::EventManager::Broadcast(Events::ItemAddedOrRemovedFromBoardEvent(itemId));
+  }
+  void ItemUpgraded(int newItemId) override {
+    Events::EventManager::Broadcast(Events::UpgradeItemEvent(newItemId));
+  }
+};
+
+}  // namespace
+
+void InstallCellBoardHost() {
+  CellBoard::CellBoardHostLocator::Set(New<AppCellBoardHost>());
+}
+
+}  // namespace Tarnix

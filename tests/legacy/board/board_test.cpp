@@ -1,0 +1,501 @@
+#include "legacy/board/model/board.h"
+
+#include <string>
+#include <vector>
+
+#include "client/change_events/change_event_controller.h"
+#include "client/context/game_context_controller.h"
+#include "core/time/time_utils.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene_object.h"
+#include "legacy/board/board_manager.h"
+#include "legacy/board/cell_board_host.h"
+#include "legacy/board/cell_item.h"
+#include "legacy/board/cells/cell.h"
+#include "legacy/board/cells/cell_change_events.h"
+#include "legacy/board/cells/cell_registry.h"
+#include "legacy/board/grid/board_grid.h"
+#include "legacy/board/grid/grid.h"
+#include "legacy/board/model/cell_board_utils.h"
+#include "legacy/board/model/cell_message_extensions.h"
+#include "legacy/board/simple_cell_board_item.h"
+#include "legacy/board/space/cell_board_extensions.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/change_events/cell_events.gen.h"
+#include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::CellBoard {
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Fixtures
+
+/// Draws nothing; puts slot (x, y) at (x, 0, y) under its object and remembers which are valid.
+class TestSlotView final : public Behaviour, public IGridSlotView {
+ public:
+  bool IsEmpty() const override { return width == 0 && height == 0; }
+  void SetValid(bool valid, int x, int y) override {
+    if (valid) validSlots.Add({x, y});
+  }
+  void HighlightSlot(Color color, int x, int y) override { lit[{x, y}] = color; }
+  void UnhighlightSlot(int x, int y) override { lit.Remove({x, y}); }
+  Vector3 SlotTransformPosition(int x, int y) const override {
+    return Owner().TransformPoint(Vector3(static_cast<float>(x), 0, static_cast<float>(y)));
+  }
+  void SetDimension(int dimX, int dimY) override {
+    width = dimX;
+    height = dimY;
+    ++dimensionChanges;
+  }
+  void ClearSlots() override {
+    ++clears;
+    width = height = 0;
+    validSlots.Clear();
+  }
+
+  int width = 0;
+  int height = 0;
+  int dimensionChanges = 0;
+  int clears = 0;
+  OrderedSet<Core::IntVector2> validSlots;
+  OrderedMap<Core::IntVector2, Color> lit;
+};
+
+/// Items by id, cash and the game events that the board raises, as lines.
+class TestHost final : public ICellBoardHost {
+ public:
+  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
+    const Ref<SimpleCellBoardItem>* item = items.Find(itemId);
+    return item ? Ref<Items::ICellBoardItem>(*item) : Items::NullCellBoardItem::Instance();
+  }
+  int BaseItemId(int itemId) const override { return itemId; }
+  void AddCash(int amount) override { cash += amount; }
+  void ItemGained(int itemId, int quantity) override {
+    events.push_back("gain " + std::to_string(itemId));
+  }
+  void CoinsSpentOnItem(int coins, int itemId) override {
+    events.push_back("coins " + std::to_string(coins));
+  }
+  void ItemPlaced(int itemId) override { events.push_back("place " + std::to_string(itemId)); }
+  void ItemAddedOrRemovedFromBoard(int itemId) override {
+    events.push_back("board " + std::to_string(itemId));
+  }
+  void ItemUpgraded(int newItemId) override {}
+
+  Ref<SimpleCellBoardItem> Add(int itemId, Core::IntVector2 size) {
+    const auto item = New<SimpleCellBoardItem>(itemId, size);
+    items[itemId] = item;
+    return item;
+  }
+
+  OrderedMap<int, Ref<SimpleCellBoardItem>> items;
+  int cash = 0;
+  std::vector<std::string> events;
+};
+
+Ref<CellMessage> Record(uint64_t cellId, int itemId, int serverX = 0, int serverZ = 0,
+                        int flags = 0) {
+  auto cell = New<CellMessage>();
+  cell->cellId = cellId;
+  cell->itemId = itemId;
+  cell->x = serverX;
+  cell->z = serverZ;
+  cell->flags = flags;
+  return cell;
+}
+
+/// A board of `width` by `height` scene units at the origin, in server units.
+Ref<BoardMessage> BoardOf(int width, int height, std::vector<Ref<CellMessage>> cells = {}) {
+  auto board = New<BoardMessage>();
+  board->width = height * 120;  // server x is the scene's z
+  board->height = width * 120;
+  board->boardVersion = 3;
+  for (auto& cell : cells) board->cells.push_back(cell);
+  return board;
+}
+
+/// The class names of the queued records.
+std::vector<std::string> QueuedNames(const Core::ChangeEventController& events) {
+  std::vector<std::string> names;
+  for (const Ref<IChangeEvent>& event : events.ChangeEvents()) {
+    const std::string key = event->GetSerializationKey();
+    names.push_back(key.substr(key.rfind('.') + 1));
+  }
+  return names;
+}
+
+class BoardTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    SharedBoard::Instance()->InitGameContextModel(context, "Board", Core::CacheDataType::User,
+                                                  true);
+  }
+
+  void SetUp() override {
+    ClientTest::SetUp();
+    CellBoardHostLocator::Set(host);
+    StartClient();
+    Flush();  // what the login queued
+    Events().SetCantSendOnTimer(true);
+
+    cellTemplate = SceneObject::CreateTemplate("Cell");
+    const Ref<Cell> cell = cellTemplate->AddComponent<Cell>();
+    cell->SetItem(cellTemplate->AddComponent<CellItem>());
+    cell->SetPivot(SceneObject::CreateTemplate("Pivot"));
+    cell->Pivot()->SetParent(cellTemplate);
+    cellTemplate->AddComponent<BoxCollider>();
+
+    boardObject = SceneObject::Create("BoardManager");
+    view = SceneObject::Create("Slots", boardObject.Get())->AddComponent<TestSlotView>();
+    manager = boardObject->AddComponent<BoardManager>();
+    manager->SetCellPrefab(cellTemplate);
+    CellRegistry::Instance();
+  }
+
+  void TearDown() override {
+    CellBoardHostLocator::Set(nullptr);
+    ClientTest::TearDown();
+  }
+
+  /// The board as the server would send it.
+  void Deliver(const Ref<BoardMessage>& board) {
+    const auto answer = New<ResponseMessage>();
+    answer->gameContext = Bytes();
+    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")}};
+    if (board) answer->deserializedModelMessages["Board"] = board;
+    Context().UpdateGameContext(*answer, false);
+  }
+
+  /// The registered cell of that id.
+  Ref<Cell> CellOf(uint64_t cellId) { return CellRegistry::Instance()->GetCellById(cellId); }
+
+  Ref<TestHost> host = New<TestHost>();
+  Ref<SceneObject> cellTemplate;
+  Ref<SceneObject> boardObject;
+  Ref<TestSlotView> view;
+  Ref<BoardManager> manager;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Board space
+
+TEST(CellBoardSpaceTest, DistancesRoundTheSinglePrecisionProductHalfToEven) {
+  const std::pair<int, int> cases[] = {{120, 1}, {240, 2}, {119, 1}, {179, 1}, {181, 2},
+                                       {60, 0},  {-60, 0}, {180, 2}, {300, 3}};
+  for (const auto& [server, client] : cases) {
+    EXPECT_EQ(CellBoardExtensions::ServerToClientDistance(server), client) << server;
+  }
+  EXPECT_EQ(CellBoardExtensions::ClientToServerDistance(1), 120);
+  EXPECT_EQ(CellBoardExtensions::ClientToServerDistance(3), 360);
+  EXPECT_EQ(CellBoardExtensions::ClientToServerDistance(-3), -360);
+}
+
+TEST(CellBoardSpaceTest, VectorsSwapTheAxesAndLeaveTheHeight) {
+  const Vector3 client = CellBoardExtensions::ServerToClientVector(Vector3(120, 5, 240));
+  EXPECT_EQ(client, Vector3(2, 5, 1));
+  // Dividing by the factor carries its error until a caller rounds.
+  const Vector3 server = CellBoardExtensions::ClientToServerVector(Vector3(1, 7, 2));
+  EXPECT_FLOAT_EQ(server.x, 239.99998f);
+  EXPECT_EQ(server.y, 7);
+  EXPECT_FLOAT_EQ(server.z, 119.99999f);
+  EXPECT_NE(server.z, 120.0f);
+}
+
+TEST(CellBoardSpaceTest, RotationsAndRectangles) {
+  EXPECT_EQ(CellBoardExtensions::ClientToServerRotation(AngleAxis(359.6f, Vector3(0, 1, 0))), 0);
+  EXPECT_EQ(CellBoardExtensions::ClientToServerRotation(AngleAxis(90.0f, Vector3(0, 1, 0))), 90);
+  EXPECT_EQ(
+      CellBoardExtensions::ClientToServerRotation(CellBoardExtensions::ServerToClientRotation(450)),
+      90);
+  EXPECT_EQ(CellBoardExtensions::ServerToClientIntRect(240, 120, 360, 480),
+            Core::IntRect(1, 2, 4, 3));
+  EXPECT_EQ(CellBoardExtensions::RotationDegreesForDirection(Core::Direction::Left), 90);
+  EXPECT_EQ(CellBoardExtensions::RotationDegreesForDirection(Core::Direction::Right), 270);
+  EXPECT_EQ(CellBoardExtensions::RotationDegreesForDirection(static_cast<Core::Direction>(7)), 0);
+  EXPECT_EQ(CellBoardExtensions::RotationDegreesForDirection(static_cast<Core::Direction>(-1)), 0);
+}
+
+TEST(CellRecordTest, PositionsRoundAndFlagsKeepTheirNeighbours) {
+  CellMessage cell;
+  CellMessageExtensions::SetPosition(cell, Vector3(1, 5, 2));
+  EXPECT_EQ(cell.x, 240);
+  EXPECT_EQ(cell.z, 120);
+  EXPECT_EQ(CellMessageExtensions::GetPosition(cell), Vector3(1, 0, 2));
+  cell.flags = 256;
+  CellMessageExtensions::SetIsFertilized(cell, true);
+  EXPECT_EQ(cell.flags, 258);
+  CellMessageExtensions::SetIsFertilized(cell, false);
+  EXPECT_EQ(cell.flags, 256);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grids
+
+class GridTest : public Testing::EngineTest {};
+
+TEST_F(GridTest, RingsWalkFromTheBottomRowRoundAndSkipWhatIsOffTheGrid) {
+  BoardGrid grid;
+  const Ref<SceneObject> parent = SceneObject::Create("Board");
+  parent->AddComponent<TestSlotView>();
+  grid.SetParent(parent.Get());
+  IGridExtensions::SetupWithBoundingRect(grid, {0, 0, 20, 20});
+
+  const auto ring = [&](Core::IntVector2 at, Core::IntVector2 size, int layer, bool corners) {
+    std::vector<Core::IntVector2> out;
+    const GridObject object(at, 0, size);
+    for (const auto& slot :
+         IGridAdjacencyExtensions::GetSlotsAdjacentToObject(grid, object, layer, corners)) {
+      const Vector3 p = slot->TransformPosition();
+      out.push_back({static_cast<int>(p.x), static_cast<int>(p.z)});
+    }
+    return out;
+  };
+  using V = std::vector<Core::IntVector2>;
+  EXPECT_EQ(ring({5, 5}, {1, 1}, 0, false), (V{{5, 4}, {6, 5}, {5, 6}, {4, 5}}));
+  EXPECT_EQ(ring({5, 5}, {1, 1}, 0, true),
+            (V{{4, 4}, {5, 4}, {6, 4}, {6, 5}, {6, 6}, {5, 6}, {4, 6}, {4, 5}}));
+  EXPECT_EQ(ring({5, 5}, {2, 1}, 0, false), (V{{5, 4}, {6, 4}, {7, 5}, {6, 6}, {5, 6}, {4, 5}}));
+  EXPECT_EQ(ring({0, 0}, {1, 1}, 0, true), (V{{1, 0}, {1, 1}, {0, 1}}));
+
+  const GridObject a({0, 0}, 0, {1, 1});
+  const GridObject diagonal({1, 1}, 0, {1, 1});
+  const GridObject beside({1, 0}, 0, {1, 1});
+  EXPECT_FALSE(IGridObjectExtensions::IsAdjacentToGridObject(a, &diagonal));
+  EXPECT_TRUE(IGridObjectExtensions::IsAdjacentToGridObject(a, &beside));
+  EXPECT_EQ(GridObject({0, 0}, 90, {1, 3}).Size(), Core::IntVector2(3, 1));
+  EXPECT_EQ(GridObject({0, 0}, -90, {1, 3}).Size(), Core::IntVector2(3, 1));
+  EXPECT_EQ(GridObject({0, 0}, 180, {1, 3}).Size(), Core::IntVector2(1, 3));
+}
+
+TEST_F(GridTest, OnlyOwnedSlotsAreValidAndExpansionsGrantMore) {
+  BoardGrid grid;
+  const Ref<SceneObject> parent = SceneObject::Create("Board");
+  const Ref<TestSlotView> view = parent->AddComponent<TestSlotView>();
+  grid.SetParent(parent.Get());
+  grid.SetupWithBoundingRects({0, 0, 6, 4}, {{0, 0, 4, 4}});
+  EXPECT_EQ(grid.SlotCount(), 24);
+  EXPECT_EQ(view->validSlots.size(), 16u);
+
+  const auto square = New<GridObject>(Core::IntVector2{2, 1}, 0, Core::IntVector2{2, 2});
+  EXPECT_TRUE(IGridExtensions::IsObjectPlacementValid(grid, *square));
+  square->SetGridPosition({3, 1});
+  EXPECT_FALSE(IGridExtensions::IsObjectPlacementValid(grid, *square));
+
+  // Its own slots don't block an object that moves over them; another's do.
+  square->SetGridPosition({1, 1});
+  grid.ObjectPlacedOnGrid(square);
+  square->SetGridPosition({2, 1});
+  EXPECT_TRUE(IGridExtensions::IsObjectPlacementValid(grid, *square));
+  EXPECT_FALSE(IGridExtensions::IsObjectPlacementValid(
+      grid, GridObject(Core::IntVector2{0, 0}, 0, Core::IntVector2{2, 2})));
+
+  const int dimensionsBefore = view->dimensionChanges;
+  grid.ExpandWithBoundingRect({4, 0, 2, 4});
+  EXPECT_EQ(grid.SlotCount(), 24);
+  EXPECT_EQ(view->validSlots.size(), 24u);
+  EXPECT_EQ(view->dimensionChanges, dimensionsBefore);
+
+  grid.ExpandWithBoundingRect({6, 0, 2, 4});
+  EXPECT_EQ(grid.BoardBounds(), Core::IntRect(0, 0, 8, 4));
+  EXPECT_EQ(grid.SlotCount(), 32);
+  EXPECT_EQ(view->width, 8);
+  EXPECT_EQ(view->validSlots.size(), 32u);
+  EXPECT_EQ(grid.GetObjectPositionInGrid(GridObject({20, 20}, 0, {1, 1})), Vector3(0));
+
+  // Setting up again clears the drawing between the destroy events.
+  std::vector<std::string> order;
+  grid.OnWillDestroyGrid() +=
+      Closure([&] { order.push_back("will " + std::to_string(view->clears)); });
+  grid.OnDidDestoryGrid() +=
+      Closure([&] { order.push_back("did " + std::to_string(view->clears)); });
+  grid.SetupWithBoundingRects({0, 0, 2, 2}, {{0, 0, 2, 2}});
+  EXPECT_EQ(order, (std::vector<std::string>{"will 0", "did 1"}));
+}
+
+TEST_F(GridTest, SlotsAreSceneObjectsThatExpansionKeeps) {
+  const Ref<SceneObject> parent = SceneObject::Create("Wall");
+  Grid grid;
+  grid.SetParent(parent.Get());
+  IGridExtensions::SetupWithBoundingRect(grid, {0, 0, 4, 2});
+  ASSERT_TRUE(grid.View());
+  EXPECT_EQ(grid.View()->ChildCount(), 8);
+  EXPECT_TRUE(grid.View()->FindChild("GridSlot x:3 z:1"));
+  const auto block = New<GridObject>(Core::IntVector2{1, 1}, 0, Core::IntVector2{1, 1});
+  grid.ObjectPlacedOnGrid(block);
+
+  grid.ExpandWithBoundingRect({0, 0, 4, 3});
+  EXPECT_EQ(grid.View()->ChildCount(), 12);
+  EXPECT_EQ(grid.NumSlotsZ(), 3);
+  EXPECT_TRUE(grid.GetSlotAtPosition({1, 1})->ContainsObject());
+  EXPECT_FALSE(grid.GetSlotAtPosition({4, 0}));
+  // Off the grid an object is put at the nearest slot inside it.
+  EXPECT_EQ(grid.GetObjectPositionInGrid(GridObject({9, -3}, 0, {1, 1})),
+            grid.GetSlotAtPosition({3, 0})->TransformPosition());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The board model and the board manager
+
+TEST_F(BoardTest, TheOutlineComesFromTheBoardAndItsCompleteExpansions) {
+  auto board = New<BoardMessage>();
+  board->x = 0;
+  board->z = 240;
+  board->width = 480;
+  board->height = 360;
+  Deliver(board);
+  const auto model = SharedBoard::Instance();
+  EXPECT_EQ(model->ValidBoundingRects(), (std::vector<Core::IntRect>{{2, 0, 3, 4}}));
+  EXPECT_EQ(model->BoundingRect(), Core::IntRect(2, 0, 3, 4));
+  EXPECT_EQ(model->Center(), Vector2(3.5f, 2));
+  EXPECT_EQ(model->Description(), "Board v0 (w:480,h:360)");
+}
+
+TEST_F(BoardTest, LoadingGivesTheNextIdAfterTheHighestAndAnnouncesTheRebuild) {
+  host->Add(1, {1, 1});
+  std::vector<std::string> order;
+  const Subscription will =
+      BoardManager::OnBoardWillDestroy().Subscribe(Closure([&] { order.push_back("will"); }));
+  const Subscription did =
+      BoardManager::OnBoardDestroyed().Subscribe(Closure([&] { order.push_back("did"); }));
+  int initial = -1;
+  const Subscription cells = BoardManager::OnInitialCellsAddedToBoard().Subscribe(Closure(
+      [&](const std::vector<Ref<Cell>>& added) { initial = static_cast<int>(added.size()); }));
+
+  Deliver(BoardOf(6, 4, {Record(5, 1, 0, 0), Record(9, 1, 0, 120), Record(7, 1, 120, 0)}));
+  EXPECT_EQ(manager->NextCellId(), 10u);
+  EXPECT_EQ(initial, 3);
+  EXPECT_TRUE(CellOf(9));
+  EXPECT_EQ(CellOf(9)->Owner().Position(), Vector3(1, 0, 0));
+
+  Deliver(BoardOf(6, 4));
+  EXPECT_EQ(order, (std::vector<std::string>{"did", "will", "did"}));
+  EXPECT_EQ(initial, 0);
+  EXPECT_EQ(manager->Progress(), 1);
+  EXPECT_EQ(manager->NextCellId(), 1u);
+}
+
+TEST_F(BoardTest, AFirstUpdateWithoutABoardBuildsAnEmptyOne) {
+  ASSERT_FALSE(manager->Initialized());
+  Deliver(nullptr);
+  ASSERT_TRUE(manager->Initialized());
+  ASSERT_TRUE(manager->BoardView());
+  EXPECT_EQ(manager->BoardView()->ChildCount(), 0);
+  EXPECT_EQ(SharedBoard::Instance()->BoundingRect(), Core::IntRect(0, 0, 0, 0));
+  EXPECT_EQ(manager->Progress(), 1);
+  EXPECT_FALSE(Cell::GetCellWithItemId(1));
+  EXPECT_TRUE(CellBoardUtils().GetOnAndOffBoardItemCounts().empty());
+}
+
+TEST_F(BoardTest, ACellDroppedOntoUnownedSlotsGoesBackAndOneDroppedOnOwnedOnesMoves) {
+  host->Add(1, {2, 2});
+  Deliver(BoardOf(6, 4, {Record(1, 1, /*serverX=*/120, /*serverZ=*/240)}));
+  // Owned: the four columns x 0 to 3 of the six; the rest is an expansion not yet bought.
+  manager->Grid().SetupWithBoundingRects({0, 0, 6, 4}, {{0, 0, 4, 4}});
+  manager->Grid().ObjectPlacedOnGrid(CellOf(1));
+  const Ref<Cell> cell = CellOf(1);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->GridPosition(), Core::IntVector2(2, 1));
+  EXPECT_TRUE(cell->IsItemPlacementValid());
+
+  cell->Owner().SetPosition(Vector3(3, 0, 1));
+  EXPECT_FALSE(cell->IsItemPlacementValid());
+  EXPECT_FALSE(cell->CommitPosition());
+  EXPECT_EQ(cell->Owner().Position(), Vector3(2, 0, 1));
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+
+  // Dropped back on its own slots, nothing changes and nothing is told.
+  EXPECT_FALSE(cell->CommitPosition());
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+
+  cell->Owner().SetPosition(Vector3(0, 0, 2));
+  EXPECT_TRUE(cell->CommitPosition());
+  EXPECT_EQ(cell->CellInfo()->BaseCell().x, 240);
+  EXPECT_EQ(cell->CellInfo()->BaseCell().z, 0);
+  EXPECT_EQ(QueuedNames(Events()), (std::vector<std::string>{"MoveCellChangeEventMessage"}));
+}
+
+TEST_F(BoardTest, APlacedCellRecordsWhereItStandsAndNewCellsNeverShareAnId) {
+  const auto item = host->Add(4, {1, 1});
+  item->cashCost = 25;
+  Deliver(BoardOf(6, 4, {Record(3, 4)}));
+
+  const Ref<Cell> first = manager->CreateCell(4, 0, Vector3(0), Quaternion());
+  const Ref<Cell> second = manager->CreateCell(4, 0, Vector3(0), Quaternion());
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first->CellId(), second->CellId());
+
+  first->Owner().SetPosition(Vector3(5, 0, 2));
+  EXPECT_TRUE(first->AddItem());
+  const CellMessage& record = first->CellInfo()->BaseCell();
+  EXPECT_EQ(record.x, 240);
+  EXPECT_EQ(record.z, 600);
+  EXPECT_TRUE(SharedBoard::Instance()->GetCellById(first->CellId()));
+  EXPECT_EQ(Cell::GetCellWithCellId(first->CellId()), first);
+  EXPECT_EQ(item->purchases, 1);
+  EXPECT_EQ(host->events, (std::vector<std::string>{"gain 4", "coins 25", "place 4", "board 4"}));
+
+  const auto& queued = Events().ChangeEvents().ToArray();
+  ASSERT_EQ(queued.size(), 1u);
+  const auto add = As<AddCellChangeEvent>(queued.front());
+  ASSERT_TRUE(add);
+  EXPECT_EQ(add->ItemId(), 4);
+  // Unrounded: 600 server units are a shade over 5 scene units.
+  EXPECT_NEAR(add->DropPosition().x, 5, 1e-5);
+  EXPECT_EQ(add->DropPosition().z, 2);
+}
+
+TEST_F(BoardTest, SellingFromStorageNeedsAStoredItem) {
+  const auto item = host->Add(6, {1, 1});
+  item->sellingPrice = 40;
+  Deliver(BoardOf(6, 4));
+  const Ref<Cell> cell = manager->CreateCell(6, 0, Vector3(1, 0, 1), Quaternion());
+  ASSERT_TRUE(cell);
+  EXPECT_TRUE(cell->CanSellItemFromStorage());
+  EXPECT_FALSE(cell->SellItemFromStorage());
+  EXPECT_EQ(host->cash, 0);
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+  EXPECT_TRUE(cell->Owner().IsActiveInHierarchy() && !cell->Owner().IsDoomed());
+}
+
+TEST_F(BoardTest, SellingAndLockedCells) {
+  const auto item = host->Add(2, {1, 1});
+  item->sellingPrice = 30;
+  constexpr int kLocked = 65536;
+  Deliver(BoardOf(6, 4, {Record(1, 2, 0, 0, kLocked), Record(2, 2, 120, 0)}));
+
+  EXPECT_FALSE(CellOf(1)->SellEditableItem());
+  EXPECT_EQ(host->cash, 0);
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+
+  const Ref<Cell> sold = CellOf(2);
+  ASSERT_TRUE(sold->SellEditableItem());
+  EXPECT_EQ(host->cash, 30);
+  EXPECT_EQ(QueuedNames(Events()), (std::vector<std::string>{"SellCellChangeEventMessage"}));
+  EXPECT_FALSE(SharedBoard::Instance()->GetCellById(2));
+  EXPECT_FALSE(CellOf(2));
+  // The wrapper asks the registry, which has let the cell go.
+  const auto wrapper = As<CellChangeEvent>(Events().ChangeEvents().ToArray().front());
+  ASSERT_TRUE(wrapper);
+  EXPECT_EQ(wrapper->ItemId(), 0);
+  EXPECT_EQ(wrapper->DropPosition(), Vector3(0));
+}
+
+TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuilt) {
+  host->Add(8, {1, 1});
+  auto building = Record(4, 8, 0, 360);
+  building->startTime = Core::TimeUtils::Now() + 30;
+  Deliver(BoardOf(6, 4,
+                  {Record(1, 8, 0, 0), Record(2, 8, 120, 0), Record(3, 8, 240, 0), building,
+                   Record(5, 0, 360, 0)}));
+  const auto counts = CellBoardUtils().GetOnBoardItemCounts();
+  EXPECT_EQ(counts.size(), 1u);
+  EXPECT_EQ(counts.GetOr(8), 3);
+  EXPECT_EQ(
+      CellBoardUtilsFactory::Instance()->GetCellBoardUtils()->GetOnAndOffBoardItemCounts().GetOr(8),
+      3);
+}
+
+}  // namespace
+}  // namespace Tarnix::CellBoard
