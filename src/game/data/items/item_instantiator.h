@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "assets/templates/prefab_loader.h"
+#include "base/subscription.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/game_context_model.h"
+#include "engine/authoring/fields.h"
+#include "engine/scene/component.h"
+#include "protocol/messages/board/item_summary.gen.h"
+
+namespace Tarnix::Items {
+
+/// Puts an item's template into the scene under its own object. The template's name comes from
+/// the item id, or is given; a name set on the component in content loads when the object wakes.
+class ItemInstantiator final : public Behaviour {
+ public:
+  static void Describe(Fields<ItemInstantiator>& fields);
+
+  /// `prefix` + "_" + the id; none below 1 or without a prefix.
+  std::optional<std::string> DefaultItemPrefabName(int itemId) const;
+
+  /// Loads the last name again.
+  void InstantiateItem() { InstantiateItemWithCallback(nullptr, nullptr); }
+  void InstantiateItem(int itemId);
+  void InstantiateItem(int itemId, Core::PrefabLoader::Callback callback,
+                       Core::PrefabLoader::FailedCallback failedCallback);
+  void InstantiateItem(const std::string& prefabName, Core::PrefabLoader::Callback callback,
+                       Core::PrefabLoader::FailedCallback failedCallback);
+  /// Without a name, calls `callback` with no object and then `failedCallback`.
+  void InstantiateItemWithCallback(Core::PrefabLoader::Callback callback,
+                                   Core::PrefabLoader::FailedCallback failedCallback);
+  /// Cancels the last load started, if any; again if asked again.
+  void StopLoading();
+
+  const std::optional<std::string>& PrefabName() const { return _prefabName; }
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+  std::string prefix = "item";
+  /// What loads instead of a template that can't be loaded.
+  Ref<SceneObject> fallbackPrefab;
+
+ private:
+  Ref<Core::IPrefabLoadRequest> _request;
+  /// None when the item id gave no name; an empty name counts as one.
+  std::optional<std::string> _prefabName;
+  /// As content sets it.
+  std::string _configuredPrefabName;
+};
+
+/// The server's item summaries per board. It only listens for updates of its key; nothing in the
+/// game derives from it.
+template <class S>
+class ItemSummaries : public Core::GameContextModel<ItemSummariesMessage, S> {
+ public:
+  static constexpr char ITEM_SUMMARIES_GAME_CONTEXT_MODEL_KEY[] = "ItemSummaries";
+
+  virtual void RefreshSummaries() {}
+
+  void OnWake() override {
+    _gameContextUpdated = Core::GameContextController::OnGameContextUpdated().Subscribe(
+        Bind(this, &ItemSummaries::HandleGameContextUpdated));
+  }
+  /// Only stops listening.
+  void OnDestroy() override { _gameContextUpdated.Reset(); }
+
+ private:
+  void HandleGameContextUpdated(const Core::GameContextData& updatedKeys) {
+    if (updatedKeys.Contains(ITEM_SUMMARIES_GAME_CONTEXT_MODEL_KEY)) RefreshSummaries();
+  }
+
+  Subscription _gameContextUpdated;
+};
+
+}  // namespace Tarnix::Items
