@@ -68,41 +68,42 @@ class ICellBoardItem : public virtual Object {
   /// Charges the player its price.
   virtual void Purchase() = 0;
 
-  // The rest of the definition, which the game's items read.
+  // The rest of the definition, which the game's items read. By default each answers as the
+  // null item does.
   /// The levels at which it is offered.
-  virtual int MinLevel() const = 0;
-  virtual int MaxLevel() const = 0;
-  virtual std::string NamePlural() const = 0;
+  virtual int MinLevel() const { return 2147483647; }
+  virtual int MaxLevel() const { return 0; }
+  virtual std::string NamePlural() const { return ""; }
   /// Server units.
-  virtual int Width() const = 0;
-  virtual int Height() const = 0;
-  virtual int TileCount() const = 0;
-  virtual int Income() const = 0;
-  virtual int Cost() const = 0;
-  virtual int PresaleCost() const = 0;
+  virtual int Width() const { return 0; }
+  virtual int Height() const { return 0; }
+  virtual int TileCount() const { return 0; }
+  virtual int Income() const { return 0; }
+  virtual int Cost() const { return 0; }
+  virtual int PresaleCost() const { return 0; }
   /// Favor points when it has a favor price, else its cost; through the price hook.
-  virtual int LegacyCurrencyCost() const = 0;
-  virtual Currency::CurrencyType LegacyCurrencyType() const = 0;
+  virtual int LegacyCurrencyCost() const { return 0; }
+  virtual Currency::CurrencyType LegacyCurrencyType() const { return Currency::CurrencyType::CASH; }
   /// Null objects when the item has no such group.
-  virtual Ref<Currency::ICurrencyCost> CurrencyCost() const = 0;
-  virtual Ref<Currency::ICurrencyCost> FertilizeCurrencyCost() const = 0;
-  virtual Ref<Currency::ICurrencyReward> CurrencyReward() const = 0;
+  virtual Ref<Currency::ICurrencyCost> CurrencyCost() const;
+  virtual Ref<Currency::ICurrencyCost> FertilizeCurrencyCost() const;
+  virtual Ref<Currency::ICurrencyReward> CurrencyReward() const;
   /// The item that this one is the next level of; below 1 for a base item.
-  virtual int RequirementItemId() const = 0;
-  virtual int Group() const = 0;
-  virtual int Subgroup() const = 0;
-  virtual int MaxAllowed() const = 0;
-  virtual int StorageType() const = 0;
-  virtual bool IsUnlocked() const = 0;
-  virtual bool NeedsEarlyUnlock() const = 0;
-  virtual bool IsOnSale() const = 0;
-  virtual bool IsCashItem() const = 0;
-  virtual bool IsEarlyUnlocked() const = 0;
-  virtual bool IsLoot() const = 0;
-  virtual bool IsNonMovable() const = 0;
+  virtual int RequirementItemId() const { return 0; }
+  virtual int Group() const { return 0; }
+  virtual int Subgroup() const { return 0; }
+  virtual int MaxAllowed() const { return 0; }
+  virtual int StorageType() const { return 0; }
+  virtual bool IsUnlocked() const { return false; }
+  virtual bool NeedsEarlyUnlock() const { return false; }
+  virtual bool IsOnSale() const { return false; }
+  virtual bool IsCashItem() const { return false; }
+  virtual bool IsEarlyUnlocked() const { return false; }
+  virtual bool IsLoot() const { return false; }
+  virtual bool IsNonMovable() const { return true; }
   /// What building or upgrading it takes.
-  virtual std::vector<Ref<ItemPartMessage>> Parts() const = 0;
-  virtual bool HasEntity(int entityId) const = 0;
+  virtual std::vector<Ref<ItemPartMessage>> Parts() const { return {}; }
+  virtual bool HasEntity(int entityId) const { return false; }
 };
 
 class NullCellBoardItem final : public ICellBoardItem {
@@ -142,37 +143,6 @@ class NullCellBoardItem final : public ICellBoardItem {
   bool IsLootFavor() const override { return false; }
   bool CanPurchase() const override { return false; }
   void Purchase() override {}
-  /// A range that holds no level.
-  int MinLevel() const override { return 2147483647; }
-  int MaxLevel() const override { return 0; }
-  std::string NamePlural() const override { return ""; }
-  int Width() const override { return 0; }
-  int Height() const override { return 0; }
-  int TileCount() const override { return 0; }
-  int Income() const override { return 0; }
-  int Cost() const override { return 0; }
-  int PresaleCost() const override { return 0; }
-  int LegacyCurrencyCost() const override { return 0; }
-  Currency::CurrencyType LegacyCurrencyType() const override {
-    return Currency::CurrencyType::CASH;
-  }
-  Ref<Currency::ICurrencyCost> CurrencyCost() const override;
-  Ref<Currency::ICurrencyCost> FertilizeCurrencyCost() const override;
-  Ref<Currency::ICurrencyReward> CurrencyReward() const override;
-  int RequirementItemId() const override { return 0; }
-  int Group() const override { return 0; }
-  int Subgroup() const override { return 0; }
-  int MaxAllowed() const override { return 0; }
-  int StorageType() const override { return 0; }
-  bool IsUnlocked() const override { return false; }
-  bool NeedsEarlyUnlock() const override { return false; }
-  bool IsOnSale() const override { return false; }
-  bool IsCashItem() const override { return false; }
-  bool IsEarlyUnlocked() const override { return false; }
-  bool IsLoot() const override { return false; }
-  bool IsNonMovable() const override { return true; }
-  std::vector<Ref<ItemPartMessage>> Parts() const override { return {}; }
-  bool HasEntity(int entityId) const override { return false; }
 };
 
 inline namespace ICellBoardItemExtensions {

@@ -30,16 +30,16 @@ std::vector<Ref<ICellBoardItem>> ItemsWhere(Predicate predicate) {
 
 }  // namespace
 
-// The board declares the null item but can't see the currencies; its prices are given here.
-Ref<Currency::ICurrencyCost> NullCellBoardItem::CurrencyCost() const {
+// The board declares its items but can't see the currencies; their default prices are given here.
+Ref<Currency::ICurrencyCost> ICellBoardItem::CurrencyCost() const {
   return Currency::NullCurrencyCost::Instance();
 }
 
-Ref<Currency::ICurrencyCost> NullCellBoardItem::FertilizeCurrencyCost() const {
+Ref<Currency::ICurrencyCost> ICellBoardItem::FertilizeCurrencyCost() const {
   return Currency::NullCurrencyCost::Instance();
 }
 
-Ref<Currency::ICurrencyReward> NullCellBoardItem::CurrencyReward() const {
+Ref<Currency::ICurrencyReward> ICellBoardItem::CurrencyReward() const {
   return Currency::NullCurrencyReward::Instance();
 }
 
