@@ -371,14 +371,19 @@ float BoardManager::GetCellDistanceToCenter(const Cell& cell) {
 }
 
 std::vector<Ref<Cell>> BoardManager::GetCellsAdjacentToCell(const Cell& cell) const {
+  // Half a slot's diagonal, swept up through the floor under the cell's first slot.
   const float radius = const_cast<BoardManager*>(this)->Grid().SlotSize() * 1.4142135f * 0.5f;
   const float reach = radius + 0.01f;
   const Core::IntVector2 at = cell.GridPosition();
-  [[maybe_unused]] const Ray ray{
-      Vector3(static_cast<float>(at.x), -reach, static_cast<float>(at.y)), Vector3(0, 1, 0)};
+  const Vector3 origin =
+      Vector3(static_cast<float>(at.x), 0, static_cast<float>(at.y)) - Vector3(0, reach, 0);
   std::vector<Ref<Cell>> adjacent;
-  // TODO(engine-3d): cast the sphere along the ray against the cells' layers. Until then nothing
-  // is hit, so no cell has neighbours.
+  for (const RaycastHit& hit :
+       Physics::SphereCastAll(origin, radius, Vector3(0, 1, 0), reach, _adjacencyCheckLayers)) {
+    if (!hit.collider) continue;
+    const Ref<Cell> other = hit.collider->GetComponent<Cell>();
+    if (other && cell.IsAdjacentToCell(*other)) adjacent.push_back(other);
+  }
   return adjacent;
 }
 

@@ -482,6 +482,21 @@ TEST_F(BoardTest, SellingAndLockedCells) {
   EXPECT_EQ(wrapper->DropPosition(), Vector3(0));
 }
 
+TEST_F(BoardTest, NeighboursShareAnEdgeAndFreeSlotsLieAround) {
+  host->Add(1, {1, 1});
+  // Scene (0, 0), (1, 0) beside it and (1, 1) only at a corner.
+  Deliver(BoardOf(6, 4, {Record(1, 1, 0, 0), Record(2, 1, 0, 120), Record(3, 1, 120, 120)}));
+  const std::vector<Ref<Cell>> adjacent = CellOf(1)->GetAdjacentCells();
+  ASSERT_EQ(adjacent.size(), 1u);
+  EXPECT_EQ(adjacent.front(), CellOf(2));
+  EXPECT_EQ(manager->GetCellAtPosition(Vector3(1, 0, 1)), CellOf(3));
+  EXPECT_FALSE(manager->GetCellAtPosition(Vector3(4, 0, 3)));
+  EXPECT_EQ(CellOf(1)->GetFreeAdjacentPositions(), (std::vector<Vector3>{Vector3(0, 0, 1)}));
+  EXPECT_EQ(manager->GetNearestFreePositionFromPoint(Vector3(3.4f, 0, 2.6f)),
+            Vector3(3.4f, 0, 2.6f));
+  EXPECT_EQ(manager->GetNearestFreePositionFromPoint(Vector3(1, 0, 0)), Vector3(2, 0, 0));
+}
+
 TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuilt) {
   host->Add(8, {1, 1});
   auto building = Record(4, 8, 0, 360);

@@ -27,7 +27,6 @@ struct ClassWide {
   Core::QzEvent<> cellColliderRemoved;
   Core::QzEvent<Cell&> cellBuildingFinalized;
   OrderedSet<int> layerChangeExcludeSet;
-  OrderedSet<const TypeInfo*> attachWhileBuilding;
 };
 
 Static<ClassWide> classWide;
@@ -42,14 +41,6 @@ int Yaw(const SceneObject& object) {
 }
 
 }  // namespace
-
-void ShouldAttachWhileBuilding::Register(const TypeInfo& behaviourType) {
-  classWide->attachWhileBuilding.Add(&behaviourType);
-}
-
-bool ShouldAttachWhileBuilding::IsRegistered(const TypeInfo& behaviourType) {
-  return classWide->attachWhileBuilding.Contains(&behaviourType);
-}
 
 void Cell::Describe(Fields<Cell>& fields) {
   fields.Required("item", &Cell::_item);
@@ -220,7 +211,7 @@ std::vector<std::string> Cell::FilteredItemBehaviours(
   std::vector<std::string> names{kBuildingBehaviourName};
   for (const std::string& name : prefilterBehaviours) {
     const TypeInfo* type = TypeInfo::Find(name);
-    if (type && ShouldAttachWhileBuilding::IsRegistered(*type)) names.push_back(name);
+    if (type && type->HasAttribute(kShouldAttachWhileBuildingAttribute)) names.push_back(name);
   }
   return names;
 }
@@ -518,14 +509,8 @@ bool Cell::IsItemPlacementValid() {
 
 void Cell::RemoveItem() {
   _itemRemoved = true;
-  // Say it to the whole subtree: the effects on the art answer it.
-  std::vector<SceneObject*> pending{&Owner()};
-  while (!pending.empty()) {
-    SceneObject* object = pending.back();
-    pending.pop_back();
-    object->SendMessage("CellRemoved");
-    for (SceneObject* child : object->Children()) pending.push_back(child);
-  }
+  // The effects on the art answer it.
+  Owner().BroadcastMessage("CellRemoved");
   RemoveCell();
 }
 
@@ -567,6 +552,39 @@ Core::IntVector2 CellModelGridObject::Size() const {
 
 int CellModelGridObject::GridRotation() const {
   return _cell->GridRotation();
+}
+
+}  // namespace Tarnix::CellBoard
+
+namespace Tarnix::CellBoard {
+
+bool Cell::IsCellPlacementValid() const {
+  return _datasource && _datasource->IsCellPlacementValid(*this);
+}
+
+std::vector<Ref<Cell>> Cell::GetAdjacentCells() const {
+  return _datasource ? _datasource->GetCellsAdjacentToCell(*this) : std::vector<Ref<Cell>>();
+}
+
+std::vector<Vector3> Cell::GetFreeAdjacentPositions() const {
+  return _datasource ? _datasource->GetFreePositionsAdjacentToCell(*this, 0)
+                     : std::vector<Vector3>();
+}
+
+std::vector<Vector3> Cell::GetPositionsOccupied() const {
+  return _datasource ? _datasource->GetPositionsOccupiedByCell(*this) : std::vector<Vector3>();
+}
+
+std::vector<Vector3> Cell::GetPositionsOccupiedByModel() const {
+  return _datasource ? _datasource->GetPositionsOccupiedByCellModel(*this) : std::vector<Vector3>();
+}
+
+std::optional<Vector3> Cell::GetNearestFreePosition() const {
+  return _datasource ? _datasource->GetNearestFreePositionFromCell(*this) : std::nullopt;
+}
+
+float Cell::GetDistanceToCenter() const {
+  return _datasource ? _datasource->GetCellDistanceToCenter(*this) : 0;
 }
 
 }  // namespace Tarnix::CellBoard

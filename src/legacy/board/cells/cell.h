@@ -70,11 +70,9 @@ class ICellBoardItemUpgradeDelegate : public virtual Object {
   virtual void CellItemUpgraded(Cell& cell) = 0;
 };
 
-/// Behaviour classes that a cell gets even while it is being built say so here.
-namespace ShouldAttachWhileBuilding {
-void Register(const TypeInfo& behaviourType);
-bool IsRegistered(const TypeInfo& behaviourType);
-}  // namespace ShouldAttachWhileBuilding
+/// The mark of a behaviour class that a cell gets even while it is being built:
+/// `fields.Attribute(kShouldAttachWhileBuildingAttribute)` in the class's `Describe`.
+inline constexpr char kShouldAttachWhileBuildingAttribute[] = "ShouldAttachWhileBuildingAttribute";
 
 /// One placed item on the board, or one being placed that isn't on it yet, over one cell record.
 /// For a cell on the board that is the board model's own record, so editing it edits the model.
@@ -105,6 +103,15 @@ class Cell : public Behaviour, public IEditableGridItem {
   static std::vector<Ref<Cell>> GetValidCells(std::span<const Ref<ICellMessage>> records);
   /// Nearer the board's centre first.
   static bool CompareCellsByDistanceToBoardCenter(Cell& first, Cell& second);
+
+  // The board's answers about this cell, from its data source; empty without one.
+  bool IsCellPlacementValid() const;
+  std::vector<Ref<Cell>> GetAdjacentCells() const;
+  std::vector<Vector3> GetFreeAdjacentPositions() const;
+  std::vector<Vector3> GetPositionsOccupied() const;
+  std::vector<Vector3> GetPositionsOccupiedByModel() const;
+  std::optional<Vector3> GetNearestFreePosition() const;
+  float GetDistanceToCenter() const;
 
   Multicast<void(Cell& cell)> CellDidAwake;
   Multicast<void(Cell& cell)> CellItemLoaded;

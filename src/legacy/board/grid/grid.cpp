@@ -8,22 +8,6 @@
 #include "legacy/board/grid/slot_highlight_message.h"
 
 namespace Tarnix::CellBoard {
-namespace {
-
-/// The message to the object and everything below it; nothing needs to answer.
-void SayToSubtree(SceneObject& object, std::string_view method, const MethodArgument& argument) {
-  std::vector<Ref<SceneObject>> pending{&object};
-  while (!pending.empty()) {
-    const Ref<SceneObject> each = pending.back();
-    pending.pop_back();
-    if (!each) continue;
-    each->SendMessage(method, argument);
-    const auto children = each->CopyOfChildren();
-    pending.insert(pending.end(), children.rbegin(), children.rend());
-  }
-}
-
-}  // namespace
 
 std::string SlotHighlightArgument(Color color) {
   const Color32 bytes = Color32::From(color);
@@ -41,11 +25,11 @@ void SimpleGridSlot::OnDisable() {
 }
 
 void SimpleGridSlot::Highlight(Color color) {
-  SayToSubtree(Owner(), "HighlightSlot", SlotHighlightArgument(color));
+  Owner().BroadcastMessage("HighlightSlot", SlotHighlightArgument(color));
 }
 
 void SimpleGridSlot::Unhighlight() {
-  SayToSubtree(Owner(), "UnhighlightSlot", {});
+  Owner().BroadcastMessage("UnhighlightSlot");
 }
 
 void Grid::SetParent(SceneObject* parent) {
