@@ -1,65 +1,126 @@
 #pragma once
 
 #include "base/delegate.h"
+#include "engine/animation/animation_curve.h"
 #include "input/camera/camera_controller.h"
+
+namespace Tarnix {
+class Animator;
+}  // namespace Tarnix
+
+namespace Tarnix::UI {
+class AnimatorStateMachineAdapter;
+class TweenController;
+class TweenRotation;
+class TweenTranslationPoints;
+}  // namespace Tarnix::UI
 
 namespace Tarnix::Core {
 
-/// Moves the camera from one pose to another over a time, and keeps the pose it had when it was
-/// entered so that a move can be taken back.
-// TODO(camera): the move itself. Until then the camera jumps to the end of each move at once.
+/// Flies the camera from one position, and if asked from one rotation, to another along curves,
+/// and calls back when it arrives. It keeps the pose the camera had when the state was entered, so
+/// that a move can be taken back. The tweens on its object do the moving, every frame.
 class CameraStateAnimateTo final : public CameraStateBehaviour {
  public:
-  static constexpr float kDefaultDuration = 1;  // seconds
+  using OnAnimationComplete = Delegate<void()>;
+
+  static void Describe(Fields<CameraStateAnimateTo>& fields);
 
   CameraState GetStateID() const override { return CameraState::AnimateToPosition; }
-  void OnEnterState() override {
-    _cachedPosition = Owner().Position();
-    _cachedRotation = Owner().EulerAngles();
-  }
-  void OnExitState() override {}
+  void OnEnterState() override;
+  void OnExitState() override;
   void OnFixedUpdateState() override {}
 
-  /// Not above the smallest positive duration takes the default one.
-  void AnimateTo(Vector3 toPosition, Vector3 toEulerRotation, float duration,
-                 Delegate<void()> onComplete = nullptr) {
-    Owner().SetPosition(toPosition);
-    Owner().SetEulerAngles(toEulerRotation);
-    Arrive(onComplete);
-  }
-  void AnimatePositionTo(Vector3 toPosition, float duration,
-                         Delegate<void()> onComplete = nullptr) {
-    Owner().SetPosition(toPosition);
-    Arrive(onComplete);
-  }
-  /// Back to the pose that the camera had when the state was entered.
-  void AnimateToCachedPose(Delegate<void()> onComplete = nullptr) {
-    AnimateTo(_cachedPosition, _cachedRotation, kDefaultDuration, std::move(onComplete));
-  }
-  bool HasReachedDestination() const { return _reached; }
+  /// A duration not above the smallest positive float takes `AnimationDuration`. Starting a play
+  /// ends the one in flight, whose callback then runs once.
+  void PlayAnimationToPosition(Vector3 startingPos, Vector3 targetPos, float durationOverride);
+  void PlayAnimationToPosition(Vector3 startingPos, Vector3 targetPos, OnAnimationComplete callback,
+                               float durationOverride);
+  /// The rotations are Euler angles in degrees.
+  void PlayAnimationToPositionAndRotation(Vector3 startPos, Vector3 targetPos, Vector3 startRot,
+                                          Vector3 targetRot, float durationOverride);
+  void PlayAnimationToPositionAndRotation(Vector3 startPos, Vector3 targetPos, Vector3 startRot,
+                                          Vector3 targetRot, OnAnimationComplete callback,
+                                          float durationOverride);
+
+  /// From the frame the last play's clip reached its end until the next play.
+  bool HasReachedDestination() const;
+  Vector3 CameraCachePosition() const { return _cameraCachePosition; }
+  Vector3 CameraCacheRotation() const { return _cameraCacheRotation; }
+
+  AnimationCurve TranslationCurve = AnimationCurve::Linear();
+  AnimationCurve RotationCurve = AnimationCurve::Linear();
+  float AnimationDuration = 1;  // seconds
 
  private:
-  void Arrive(const Delegate<void()>& onComplete) {
-    _reached = true;
-    if (onComplete.IsCallable()) onComplete();
-  }
+  void TakeTweens();
+  void HandleAnimationEnded();
 
-  Vector3 _cachedPosition{0};
-  Vector3 _cachedRotation{0};
-  bool _reached = true;
+  Vector3 _cameraCachePosition{0};
+  Vector3 _cameraCacheRotation{0};
+  Ref<UI::TweenController> _cachedController;
+  Ref<UI::TweenTranslationPoints> _cachedTranslations;
+  Ref<UI::TweenRotation> _cachedRotation;
+  OnAnimationComplete _callback;
 };
 
-/// Runs the camera's own animator through its introduction.
-// TODO(camera): the animator's run. Until then the introduction is over as soon as it starts.
+/// Hands the camera to its animator for the tutorial's entry animation, which is over when the
+/// graph leaves its state "tutorialEntryAnimation".
 class CameraStatePlayAnimation final : public CameraStateBehaviour {
  public:
+  static constexpr char kEntryAnimationState[] = "tutorialEntryAnimation";
+
+  static void Describe(Fields<CameraStatePlayAnimation>& fields);
+
   CameraState GetStateID() const override { return CameraState::PlayAnimation; }
   void OnEnterState() override {}
   void OnExitState() override {}
   void OnFixedUpdateState() override {}
 
-  void Play() {}
-  bool IsDoneAnimating() const { return true; }
+  /// Starts the animator, whose graph begins the entry animation.
+  void Play();
+  bool IsDoneAnimating() const { return _doneAnimating; }
+
+  void OnWake() override;
+
+ private:
+  void HandleEntryAnimationExit();
+
+  Ref<Animator> _animator;
+  bool _doneAnimating = false;
+  Ref<UI::AnimatorStateMachineAdapter> _adapter;
+};
+
+/// Scrolls the board while a finger rests near an edge of the screen, for dragging an object
+/// across it; pans and pinches don't move the camera meanwhile. The starting state keeps easing
+/// the camera towards its target, which the scroll moves.
+class CameraStateDragItem final : public CameraStateBehaviour {
+ public:
+  static void Describe(Fields<CameraStateDragItem>& fields);
+
+  CameraState GetStateID() const override { return CameraState::DragScroll; }
+  void OnEnterState() override;
+  void OnExitState() override {}
+  void OnFixedUpdateState() override;
+  void UpdateTouchPosition(Vector2 touchPosition) override;
+
+  void OnWake() override;
+
+  Vector3 LastMovementVector() const { return _lastMovementVector; }
+
+  /// Scales the scroll by how many pixels deep the finger is inside the edge band.
+  float edgeMovementMagnitude = 0.06f;
+  /// The width of the band along every edge, as a share of the screen's width.
+  float scrollEdgeRatio = 0.15f;
+  /// How long a scroll is held back, in seconds.
+  float scrollEdgeDelay = 0.3f;
+
+ private:
+  Ref<Camera> _attachedCamera;
+  Vector2 _lastTouchPosition{0};
+  Ref<CameraStateBehaviour> _freeMotion;
+  float _scrollEdgeTime = 0;
+  Vector3 _lastMovementVector{0};
 };
 
 }  // namespace Tarnix::Core

@@ -1,28 +1,51 @@
 #pragma once
 
 #include "base/delegate.h"
+#include "engine/animation/animation_curve.h"
 #include "input/camera/camera_controller.h"
+
+namespace Tarnix::UI {
+class TweenController;
+class TweenTranslationPoints;
+}  // namespace Tarnix::UI
 
 namespace Tarnix::Core {
 
-/// Glides the camera until a board point lies under the middle of the screen, then hands the
+class CameraInputHandler;
+
+/// Glides the camera until a board point lies under the middle of the screen, then hands the main
 /// camera back to the state it came from.
-// TODO(camera): the glide. Until then it goes back to the earlier state at once, and the camera
-// stays where it is.
 class CameraStateCenter final : public CameraStateBehaviour {
  public:
+  static void Describe(Fields<CameraStateCenter>& fields);
+
   CameraState GetStateID() const override { return CameraState::CenterPosition; }
-  void OnEnterState() override {}
-  void OnExitState() override {}
+  void OnEnterState() override;
+  void OnExitState() override;
   void OnFixedUpdateState() override {}
 
-  void CenterBoardPosition(Vector3 position, CameraState returnState,
-                           Delegate<void()> onComplete = nullptr) {
-    if (const auto controller = Owner().GetComponent<CameraController>()) {
-      controller->ChangeState(returnState);
-    }
-    if (onComplete.IsCallable()) onComplete();
+  /// A target above the ground is first brought down onto it along the view through the middle of
+  /// the screen. A glide cut short by a reset of its tweens neither switches back nor calls back.
+  void CenterBoardPosition(Vector3 targetPositionOnBoard, CameraState previousState,
+                           Delegate<void()> onAnimationComplete = nullptr);
+
+  void SetCameraInputHandler(Ref<CameraInputHandler> handler) {
+    _cameraInputHandler = std::move(handler);
   }
+
+  void OnStart() override;
+
+ private:
+  void TakeTweens();
+  /// Where the ray meets the ground; the origin of the world when it misses.
+  Vector3 GroundPoint(const Ray& ray) const;
+
+  Ref<Camera> _attachedCamera;
+  Ref<UI::TweenController> _cachedController;
+  Ref<UI::TweenTranslationPoints> _cachedTranslations;
+  Ref<CameraInputHandler> _cameraInputHandler;
+  AnimationCurve _translationCurve = AnimationCurve::Linear();
+  float _animationDuration = 0.3f;
 };
 
 }  // namespace Tarnix::Core

@@ -91,14 +91,18 @@ TEST_F(GameActionsTest, CentringTheCameraHandsItBackToTheStateItWasIn) {
   GameActionCenterCameraOnTransform(SceneObject::Create("Tile"), Vector3(0),
                                     Closure([&] { ++arrived; }))
       .Execute();
+  EXPECT_EQ(arrived, 0);  // the glide takes a moment
+  RunSeconds(0.5);
   EXPECT_EQ(arrived, 1);
   EXPECT_EQ(controller->GetCurrentState(), starting);
 
   // A zoom is taken back to the pose the camera had when it entered its move.
   GameActionZoomToPosition zoom({2, 3, -10});
   zoom.Execute();
+  RunSeconds(1.1);
   EXPECT_EQ(cameraObject->Position(), Vector3(2, 3, -10));
   zoom.Undo();
+  RunSeconds(1.1);
   EXPECT_EQ(cameraObject->Position(), Vector3(0, 0, -10));
 }
 

@@ -121,7 +121,7 @@ void GameActionZoomToPosition::Execute() {
         "Failed to change to AnimateToPosition state for GameActionZoomToPosition - will not "
         "execute!");
   }
-  state->AnimatePositionTo(_targetPosition, 0);
+  state->PlayAnimationToPosition(camera->Owner().Position(), _targetPosition, 0);
 }
 
 void GameActionZoomToPosition::Stop() {
@@ -133,7 +133,8 @@ void GameActionZoomToPosition::Undo() {
   if (!controller) return;
   const auto state = As<Core::CameraStateAnimateTo>(controller->GetCurrentState());
   if (!state) return;
-  state->AnimateToCachedPose(Closure([] { ToStartingState(); }));
+  state->PlayAnimationToPosition(_targetPosition, state->CameraCachePosition(),
+                                 Closure([] { ToStartingState(); }), 0);
 }
 
 void GameActionZoomToTransform::Execute() {

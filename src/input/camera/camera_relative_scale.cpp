@@ -1,0 +1,121 @@
+#include "input/camera/camera_relative_scale.h"
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/post_effect.h"
+#include "engine/runtime/time.h"
+#include "ui/visuals/cameras/camera_utils.h"
+
+namespace Tarnix::Core {
+
+REGISTER_TYPE(CameraRelativeScale);
+REGISTER_TYPE(CameraRelativeScaleManager);
+REGISTER_TYPE(CameraOnFocusModeEffect);
+
+// One object's scale.
+
+void CameraRelativeScale::Describe(Fields<CameraRelativeScale>& fields) {
+  fields.Optional("hasZoomLimit", &CameraRelativeScale::hasZoomLimit);
+  fields.Optional("zoomLimit", &CameraRelativeScale::zoomLimit);
+  fields.Optional("objectScale", &CameraRelativeScale::objectScale);
+}
+
+void CameraRelativeScale::OnWake() {
+  CameraRelativeScaleManager::Instance()->RegisterScaleScript(this);
+}
+
+void CameraRelativeScale::OnDestroy() {
+  if (CameraRelativeScaleManager::IsInstantiated()) {
+    CameraRelativeScaleManager::Instance()->UnregisterScaleScript(this);
+  }
+}
+
+void CameraRelativeScale::UpdateScale(const Plane& cameraPlane) {
+  if (!isActive) return;
+  float depth = cameraPlane.SignedDistance(Owner().Position());
+  if (hasZoomLimit) depth = std::min(zoomLimit, depth);
+  Owner().SetLocalScale(Vector3(objectScale * depth));
+}
+
+// All of them.
+
+void CameraRelativeScaleManager::OnWake() {
+  _scaleScripts.emplace();
+  _recentlyAddedScaleScripts.emplace();
+  _timerStartedAt.reset();
+  _cameraPlane = {};
+}
+
+double CameraRelativeScaleManager::ElapsedMs() const {
+  return _timerStartedAt ? (Time::Real() - *_timerStartedAt) * 1000 : 0;
+}
+
+void CameraRelativeScaleManager::RegisterScaleScript(const Ref<CameraRelativeScale>& billboard) {
+  if (!_scaleScripts) return;
+  if (_scaleScripts->insert(billboard).second) _recentlyAddedScaleScripts->insert(billboard);
+  if (_scaleScripts->size() == 1) _timerStartedAt = Time::Real();
+}
+
+void CameraRelativeScaleManager::UnregisterScaleScript(const Ref<CameraRelativeScale>& billboard) {
+  if (!_scaleScripts) return;
+  _scaleScripts->erase(billboard);
+  _recentlyAddedScaleScripts->erase(billboard);
+  if (_scaleScripts->empty()) _timerStartedAt.reset();
+}
+
+void CameraRelativeScaleManager::OnLateFrame() {
+  if (!_scaleScripts) return;
+  if (const Ref<Camera> main = Camera::Main()) {
+    const SceneObject& eye = main->Owner();
+    _cameraPlane = Plane::Through(eye.Forward(), eye.Position());
+  }
+  if (_timerStartedAt && ElapsedMs() > kUpdateIntervalMs) {
+    // Copied, since an update may end a component.
+    for (const Ref<CameraRelativeScale>& script : Set(*_scaleScripts)) {
+      if (script) script->UpdateScale(_cameraPlane);
+    }
+    _timerStartedAt = Time::Real();
+    _recentlyAddedScaleScripts->clear();
+  }
+  if (!_recentlyAddedScaleScripts->empty()) {
+    for (const Ref<CameraRelativeScale>& script : Set(*_recentlyAddedScaleScripts)) {
+      if (script) script->UpdateScale(_cameraPlane);
+    }
+    _recentlyAddedScaleScripts->clear();
+  }
+}
+
+// Focus.
+
+void CameraOnFocusModeEffect::Describe(Fields<CameraOnFocusModeEffect>& fields) {
+  fields.Optional("imageEffect", &CameraOnFocusModeEffect::imageEffect);
+  fields.Optional("focusCamera", &CameraOnFocusModeEffect::focusCamera);
+  fields.Optional("focusLayer", &CameraOnFocusModeEffect::focusLayer);
+}
+
+void CameraOnFocusModeEffect::OnWake() {
+  if (!imageEffect) return Destroy(*this);
+  imageEffect->SetEnabled(false);
+  // TODO(cell-focus): subscribe HandleFocusModeEnter and HandleFocusModeExit to the board cells'
+  // focus announcements once cells can enter focus.
+}
+
+void CameraOnFocusModeEffect::OnDestroy() {
+  // TODO(cell-focus): remove the two subscriptions made at wake.
+}
+
+void CameraOnFocusModeEffect::HandleFocusModeEnter(const Ref<Object>&) {
+  imageEffect->SetEnabled(true);
+  UI::CameraExtensions::LayerCullingHide(GetComponent<Camera>(), focusLayer);
+  if (!focusCamera) return;
+  focusCamera->SetEnabled(true);
+  UI::CameraExtensions::Resume(focusCamera);
+  UI::CameraExtensions::LayerCullingShow(focusCamera, focusLayer);
+}
+
+void CameraOnFocusModeEffect::HandleFocusModeExit(const Ref<Object>&) {
+  imageEffect->SetEnabled(false);
+  UI::CameraExtensions::LayerCullingShow(GetComponent<Camera>(), focusLayer);
+  if (focusCamera) focusCamera->SetEnabled(false);
+}
+
+}  // namespace Tarnix::Core
