@@ -70,11 +70,21 @@ class ITilePicker : public virtual Object {
                          ILevelDataMessage& levelData, IPuzzleBoard& board) = 0;
 };
 
+/// Slots row by row from the top, each row from the left; apart from that by identity.
+struct TileSlotOrder {
+  bool operator()(const Ref<ITileSlot>& a, const Ref<ITileSlot>& b) const {
+    if (a && b && a->Y() != b->Y()) return a->Y() < b->Y();
+    if (a && b && a->X() != b->X()) return a->X() < b->X();
+    return a.Get() < b.Get();
+  }
+};
+using TileSlotSet = std::set<Ref<ITileSlot>, TileSlotOrder>;
+
 /// The slots of one match.
 class IMatchedTiles : public virtual Object {
  public:
-  virtual std::set<Ref<ITileSlot>>& TileSlots() = 0;
-  virtual void SetTileSlots(std::set<Ref<ITileSlot>> tileSlots) = 0;
+  virtual TileSlotSet& TileSlots() = 0;
+  virtual void SetTileSlots(TileSlotSet tileSlots) = 0;
   virtual void Reset() = 0;
 };
 
