@@ -63,7 +63,7 @@ void PathfindingCardCharacterTile::QueuePath(const Bingo::IBingoTileData& stopTi
                                              const PathfindingCharacterPath& path, int startIndex,
                                              int endIndex) {
   _controller->QueuePath(path, startIndex, endIndex);
-  for (const Core::IntVector2 cell : path.GetRange(startIndex, endIndex)) {
+  for (const Core::IntVector2 cell : path.GetEnumerator(startIndex, endIndex)) {
     _pathTaken.push_back(cell);
   }
   _currentTileIndex = stopTile.Index();

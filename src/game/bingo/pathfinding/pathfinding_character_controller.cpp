@@ -113,8 +113,8 @@ void PathfindingCharacterController::QueuePath(const PathfindingCharacterPath& p
                                                int endIndex) {
   if (path.IsEmpty()) return;
   const std::vector<IntVector2> cells = endIndex < startIndex
-                                            ? path.GetReverseRange(startIndex, endIndex)
-                                            : path.GetRange(startIndex, endIndex);
+                                            ? path.GetReverseEnumerator(startIndex, endIndex)
+                                            : path.GetEnumerator(startIndex, endIndex);
   for (const IntVector2 cell : cells) {
     if (_pathQueue.empty()) {
       _pathQueue.push_back(New<PathfindingCharacterEventRelayCommand>(

@@ -176,6 +176,15 @@ class IPathfindingCharacterController : public Core::IDisposable {
   void QueuePath(const PathfindingCharacterPath& path);
 };
 
+/// Helpers over any controller.
+namespace IPathfindingCharacterControllerExtensions {
+/// Queues a whole path, from its origin to its end.
+inline void QueuePath(IPathfindingCharacterController& controller,
+                      const PathfindingCharacterPath& path) {
+  controller.QueuePath(path);
+}
+}  // namespace IPathfindingCharacterControllerExtensions
+
 class PathfindingCharacterController final : public IPathfindingCharacterController {
  public:
   PathfindingCharacterController(

@@ -19,7 +19,7 @@ PathfindingCharacterPath::Cell PathfindingCharacterPath::Target() const {
 
 void PathfindingCharacterPath::AddPath(const PathfindingCharacterPath& other, int startIndex,
                                        int endIndex) {
-  for (const Cell cell : other.GetRange(startIndex, endIndex)) AddPosition(cell);
+  for (const Cell cell : other.GetEnumerator(startIndex, endIndex)) AddPosition(cell);
 }
 
 int PathfindingCharacterPath::GetPositionIndex(Cell cell) const {
@@ -43,8 +43,8 @@ PathfindingCharacterPath PathfindingCharacterPath::Clone() const {
   return copy;
 }
 
-std::vector<PathfindingCharacterPath::Cell> PathfindingCharacterPath::GetRange(int startIndex,
-                                                                               int endIndex) const {
+std::vector<PathfindingCharacterPath::Cell> PathfindingCharacterPath::GetEnumerator(
+    int startIndex, int endIndex) const {
   std::vector<Cell> cells;
   for (int i = std::max(startIndex, 0); i <= endIndex && i < Count(); ++i) {
     cells.push_back((*_path)[i]);
@@ -52,7 +52,7 @@ std::vector<PathfindingCharacterPath::Cell> PathfindingCharacterPath::GetRange(i
   return cells;
 }
 
-std::vector<PathfindingCharacterPath::Cell> PathfindingCharacterPath::GetReverseRange(
+std::vector<PathfindingCharacterPath::Cell> PathfindingCharacterPath::GetReverseEnumerator(
     int startIndex, int endIndex) const {
   std::vector<Cell> cells;
   for (int i = std::min(startIndex, Count() - 1); i >= endIndex && i >= 0; --i) {

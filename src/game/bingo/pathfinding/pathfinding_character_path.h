@@ -33,9 +33,9 @@ class PathfindingCharacterPath {
   PathfindingCharacterPath Clone() const;
 
   /// Cells `startIndex` … `endIndex`, in order.
-  std::vector<Cell> GetRange(int startIndex, int endIndex) const;
+  std::vector<Cell> GetEnumerator(int startIndex, int endIndex) const;
   /// Cells from `startIndex` down to `endIndex`, the highest index first.
-  std::vector<Cell> GetReverseRange(int startIndex, int endIndex) const;
+  std::vector<Cell> GetReverseEnumerator(int startIndex, int endIndex) const;
 
  private:
   mutable std::shared_ptr<std::vector<Cell>> _path;

@@ -33,6 +33,19 @@ class Watcher final : public Object {
   void SetUp(const Ref<IBingoGame>& newGame) {
     TearDown();
     game = newGame;
+    AddEventListeners();
+  }
+
+  void TearDown() {
+    RemoveEventListeners();
+    game = nullptr;
+    allCardsComplete = false;
+    reachedTargets.Clear();
+    charactersThatReachedTarget.Clear();
+  }
+
+  /// The round's daubs, and the arrivals of the characters registered now and later.
+  void AddEventListeners() {
     const Ref<Bingo::ICardCollectionData> cards = game->GetCardCollection();
     _listeners += cards->TileCorrectlyDaubed.Subscribe(BindWeak(this, &Watcher::HandleDaub));
     for (const int cardIndex : cards->GetCardIndices()) {
@@ -46,13 +59,9 @@ class Watcher final : public Object {
         BindWeak(this, &Watcher::HandleCharacterTileRegistered));
   }
 
-  void TearDown() {
+  void RemoveEventListeners() {
     _listeners.Clear();
     _shownArrivals.Clear();
-    game = nullptr;
-    allCardsComplete = false;
-    reachedTargets.Clear();
-    charactersThatReachedTarget.Clear();
   }
 
   Ref<IBingoCardController> Card(int cardIndex) const {

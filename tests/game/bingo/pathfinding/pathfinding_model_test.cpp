@@ -140,7 +140,7 @@ TEST_F(PathfindingModelTest, StraightLinesAndPathRanges) {
   PathfindingCharacterPath path;
   EXPECT_EQ(path.Origin(), (Cell{}));
   for (int i = 0; i < 5; ++i) path.AddPosition({i, 0});
-  EXPECT_EQ(path.GetReverseRange(3, 1), (std::vector<Cell>{{3, 0}, {2, 0}, {1, 0}}));
+  EXPECT_EQ(path.GetReverseEnumerator(3, 1), (std::vector<Cell>{{3, 0}, {2, 0}, {1, 0}}));
   const PathfindingCharacterPath shared = path;
   const PathfindingCharacterPath own = path.Clone();
   path.AddPosition({9, 9});
@@ -154,7 +154,7 @@ TEST_F(PathfindingModelTest, APathBecomesOneRunPerStraightStretch) {
   for (const Cell cell : std::vector<Cell>{{0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 1}}) {
     path.AddPosition(cell);
   }
-  controller->QueuePath(path);
+  IPathfindingCharacterControllerExtensions::QueuePath(*controller, path);
   // Started, down two, right one, up one, ended.
   EXPECT_EQ(controller->QueuedCommandCount(), 5u);
   controller->QueueArrivedToTargetAnimation();
