@@ -9,6 +9,7 @@
 #include "client/init/boot_events.h"
 #include "client/models/user_info.h"
 #include "client/types/type_utils.h"
+#include "debug/debug_settings.h"
 #include "engine/authoring/fields.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
@@ -177,6 +178,8 @@ Ref<InGameDebugMenuListener> InGameDebugMenuListener::Instance() {
 void InGameDebugMenuListener::Initialize() {
   InGameDebugMenu::ForgetMenuItems();
   Instance()->Decide();
+  // The developers' keys come with a developers' build only.
+  if (DebugTools::IsDebugBuild()) DebugSettings::Instance();
 }
 
 void InGameDebugMenuListener::Decide() {
@@ -214,7 +217,8 @@ bool InGameDebugMenuListener::IsActivated() {
 void InGameDebugMenuListener::OnFrame() {
   if (_disabled) return;
   const int touches = Input::TouchCount();
-  if ((touches != _previousTouchCount && touches == 3) || Input::KeyWentDown(KeyCode::G)) {
+  const bool gKey = !Input::IsKeyboardVisible() && Input::KeyWentDown(KeyCode::G);
+  if ((touches != _previousTouchCount && touches == 3) || gKey) {
     _cachedTouch = false;
     ToggleDebugMenu();
   } else if (_cachedTouch) {

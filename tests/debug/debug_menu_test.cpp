@@ -4,11 +4,16 @@
 #include <fstream>
 
 #include "client/init/boot_events.h"
+#include "client/models/user_info.h"
+#include "debug/debug_settings.h"
 #include "debug/device_views.h"
 #include "debug/service_views.h"
 #include "debug/visual_logger.h"
+#include "engine/display/screen.h"
 #include "engine/input/input.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
+#include "engine/storage/settings.h"
 #include "engine/ui/canvas.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
@@ -53,6 +58,82 @@ TEST_F(DebugMenuTest, ThreeTouchesToggleOnceAsTheThirdLandsAndAgainAfterTheyLift
   RunFrames(2);
   EXPECT_FALSE(MenuShows());
   EXPECT_FALSE(InGameDebugMenuListener::IsActivated());
+}
+
+// E held runs the game at 30 times its speed and Q at a tenth; whichever went down last wins, and
+// letting go of either gives the normal speed back even while the other is held. With scrubbing on,
+// two fingers dragged up by a sixth of the screen reach halfway to 30.
+TEST_F(DebugMenuTest, TheSpeedKeysAndTheTwoFingerDragSetTheGamesSpeed) {
+  StartClient();
+  InGameDebugMenuListener::Initialize();
+  const Ref<DebugSettings> settings = DebugSettings::Instance();
+  RunFrames(1);
+  Input::PostKeyDown(KeyCode::E);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(Time::Scale(), 30);
+  Input::PostKeyDown(KeyCode::Q);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(Time::Scale(), 0.1f);
+  Input::PostKeyUp(KeyCode::Q);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(Time::Scale(), 1);
+  Input::PostKeyUp(KeyCode::E);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(Time::Scale(), 1);
+
+  // Two fingers do nothing until scrubbing is on.
+  const float height = static_cast<float>(Screen::Height());
+  Input::PostPointerDown({100, height / 4}, 1);
+  Input::PostPointerDown({200, height / 4}, 2);
+  RunFrames(1);
+  Input::PostPointerMove({100, height / 4 + height / 6}, 1);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(Time::Scale(), 1);
+  Input::PostPointerUp({100, height / 4}, 1);
+  Input::PostPointerUp({200, height / 4}, 2);
+  RunFrames(1);
+
+  settings->SetTimeScaleScrubberEnabled(true);
+  Input::PostPointerDown({100, height / 4}, 1);
+  Input::PostPointerDown({200, height / 4}, 2);
+  RunFrames(1);
+  Input::PostPointerMove({100, height / 4 + height / 6}, 1);
+  RunFrames(1);
+  EXPECT_NEAR(Time::Scale(), 15.5f, 0.01f);
+  Input::PostPointerMove({100, height / 4 - height / 2}, 1);
+  RunFrames(1);
+  EXPECT_NEAR(Time::Scale(), 0.1f, 0.001f);
+  Input::PostPointerUp({100, 0}, 1);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(Time::Scale(), 1);
+  Input::PostPointerUp({200, height / 4}, 2);
+  RunFrames(1);
+}
+
+// The build text starts on and a second press brings it back; while off its labels are empty.
+TEST_F(DebugMenuTest, TheBuildTextTogglesAndAddingNoExperienceDoesNothing) {
+  StartClient();
+  const Ref<SceneObject> panel = SceneObject::Create("Panel");
+  const Ref<DebugActions> actions = panel->AddComponent<DebugActions>();
+  EXPECT_TRUE(DebugActions::DisplayBuildInfo());
+  actions->ToggleDebugText();
+  EXPECT_FALSE(DebugActions::DisplayBuildInfo());
+  actions->ToggleDebugText();
+  EXPECT_TRUE(DebugActions::DisplayBuildInfo());
+
+  const int64_t experience = UserInfo::Instance()->Experience();
+  actions->xpToAdd = 0;
+  actions->AddExperience();
+  EXPECT_EQ(UserInfo::Instance()->Experience(), experience);
+
+  // Clearing the user's data keeps the chosen debug language; deleting the settings doesn't.
+  Settings::SetString(DebugActions::kDebugLanguageKey, "fr");
+  Settings::SetString("anything", "else");
+  actions->ClearUserData(false);
+  EXPECT_EQ(Settings::GetString(DebugActions::kDebugLanguageKey), "fr");
+  EXPECT_FALSE(Settings::HasKey("anything"));
+  actions->ResetPlayerPrefs();
+  EXPECT_FALSE(Settings::HasKey(DebugActions::kDebugLanguageKey));
 }
 
 TEST_F(DebugMenuTest, APlayersBuildGivesAnOrdinaryPlayerNoMenuAndATesterOnlyTheConsole) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
 
@@ -14,6 +15,15 @@ namespace QzDebug {
 
 /// A place to hang a breakpoint or a trace. It does nothing.
 inline void LogMethod() {}
+
+/// Whether the developers' traces are wanted; the debug keys keep it.
+inline bool loggingEnabled = true;
+
+/// Messages of timed traces, oldest first. Nothing records any yet.
+inline std::vector<std::string>& TimeTraces() {
+  static std::vector<std::string> traces;
+  return traces;
+}
 
 /// Shows a failed assertion in the middle of the screen, across scene loads, until it is tapped
 /// away. Give it a root object of its own, which it destroys. It builds its box in code, so that

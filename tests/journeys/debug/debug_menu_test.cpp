@@ -1,5 +1,9 @@
 #include "debug/debug_menu.h"
 
+#include "base/format.h"
+#include "base/strings.h"
+#include "client/models/user_info.h"
+#include "debug/debug_settings.h"
 #include "protocol/messages/change_events/debug_events.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
@@ -41,6 +45,7 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   EXPECT_TRUE(player.Sees("PerformanceOverlay"));
   OpenMenu();
 
+  player.ScrollTo("Items/Currency");
   player.Tap("Items/Currency");
   player.Tap("DebugCurrencyView/Body/Currency");
   player.Tap("2 - Gems");
@@ -52,6 +57,7 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   ExpectServerAgrees();
   EXPECT_EQ(server.ReceivedEvents<DebugCurrencyChangeEventMessage>().size(), 1u);
 
+  player.ScrollTo("Items/Device Info");
   player.Tap("Items/Device Info");
   EXPECT_TRUE(player.SeesText("Safe Area Debug Info"));
   player.Screenshot("debug_menu_device");
@@ -64,10 +70,12 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   player.ScrollTo("Items/User Level");
   player.Tap("Items/User Level");
   player.Screenshot("debug_menu_level");
+  player.ScrollTo("Items/CS Tools");
   player.Tap("Items/CS Tools");
   EXPECT_TRUE(player.SeesText("LOCAL") || player.SeesText("PROD"));
   player.Screenshot("debug_menu_cs_tools");
 
+  player.ScrollTo("Items/Performance Tests");
   player.Tap("Items/Performance Tests");
   player.Screenshot("debug_menu_performance");
   player.Tap("Run the tests");
@@ -84,9 +92,58 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   player.Tap("InGameDebugMenu/Panel/Close");
   player.Tap("Positive");
   OpenMenu();
+  player.ScrollTo("InGameDebugMenu/Items/Console Log");
   player.Tap("InGameDebugMenu/Items/Console Log");
   player.WaitUntil("the run's lines", [&] { return player.SeesText("GameObject Stats"); });
   player.Screenshot("debug_menu_console");
+}
+
+// The round's cheats and the developers' actions: always-daub lets a number that no ball has
+// called be daubed, experience added by a button reaches the server, and the time control
+// switches the two-finger drag.
+TEST_F(DebugMenuJourney, ADeveloperDaubsAnUncalledNumberAndAddsExperience) {
+  SetStoredLevel(3);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  OpenMenu();
+  player.ScrollTo("Items/Bingo Cheats");
+  player.Tap("Items/Bingo Cheats");
+  player.Tap("DebugBingoGameView/Body/Daub/Switch");
+  player.Screenshot("debug_menu_bingo_cheats");
+  player.Tap("InGameDebugMenu/Panel/Close");
+
+  // A number that hasn't been called is daubed at the first tap.
+  const std::vector<int> called = GamePlayer::CalledNumbers();
+  int uncalled = -1;
+  for (int tile = 0; tile < 25 && uncalled < 0; ++tile) {
+    const std::string number = Format("Card (0)/Tiles/Tile{0}/Number", tile);
+    if (!player.Sees(number) || player.IsDaubed(0, tile)) continue;
+    const auto value = ParseInt(player.Read(number));
+    if (value && std::ranges::find(called, *value) == called.end()) uncalled = tile;
+  }
+  ASSERT_GE(uncalled, 0);
+  player.Tap(Format("Card (0)/Tiles/Tile{0}", uncalled));
+  EXPECT_TRUE(player.IsDaubed(0, uncalled));
+
+  OpenMenu();
+  player.ScrollTo("Items/Time Control");
+  player.Tap("Items/Time Control");
+  player.Tap("DebugTime/Body/Scrubbing/Switch");
+  EXPECT_TRUE(Core::DebugSettings::Instance()->TimeScaleScrubberEnabled());
+  player.Screenshot("debug_menu_time");
+
+  player.ScrollTo("Items/Debug Actions");
+  player.Tap("Items/Debug Actions");
+  EXPECT_TRUE(player.SeesText("User Id:"));
+  EXPECT_TRUE(player.SeesText("MB"));
+  player.Screenshot("debug_menu_actions");
+  const int64_t experience = Core::UserInfo::Instance()->Experience();
+  player.Tap("DebugActionsView/Body/Buttons/AddXp");
+  EXPECT_EQ(Core::UserInfo::Instance()->Experience(), experience + 500);
+  Flush();
+  ExpectServerAgrees();
 }
 
 TEST_F(DebugMenuJourney, InAPlayersBuildATesterGetsOnlyTheConsole) {

@@ -65,6 +65,8 @@ class BallTrain final : public IBallCallerViewDataSource,
   BallList GetAllCalledBalls() const override;
   /// How many balls were out at each of the player's bingos.
   const std::vector<int>& BingoBallsCalledCounts() const { return _bingoBallsCalledCounts; }
+  /// For the debug menu's cheats.
+  const Ref<BallTrainModel>& DebugModel() const { return _model; }
 
  private:
   void HandleBallsCalled(const BallList& balls, int index) { BallsCalled(balls, index); }

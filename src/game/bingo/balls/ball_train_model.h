@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,9 @@ class BallTrainModel final : public IBallCaller {
   /// Empty outside the order.
   Ref<Ball> GetBallAtIndex(int index) const;
   BallList GetBalls(int index, int count) const;
+
+  /// The debug menu's always-daub cheat: every ball of the order counts as revealed.
+  void DebugRevealEveryBall() { _revealedPowerupBallIndex = std::numeric_limits<int>::max(); }
 
  private:
   BallList _ballList;

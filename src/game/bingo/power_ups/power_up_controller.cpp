@@ -260,4 +260,9 @@ void PowerUpController::Dispose() {
   _currentGame = Bingo::NullBingoGame::Instance();
 }
 
+void PowerUpController::DebugSetBlacklistedPowerUps(std::span<const int> powerUpIds) {
+  _powerUpQueue->SetDisabledPowerUps(powerUpIds);
+  HandlePowerUpInventoryChanged();
+}
+
 }  // namespace Tarnix::Game::PowerUps

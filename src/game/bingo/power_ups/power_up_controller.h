@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "base/subscription.h"
@@ -92,6 +93,11 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
   bool IsActive() const override;
   bool GameStopped() const override;
   bool GameStarted() const override { return IsActive() || GameStopped(); }
+
+  /// The debug menu's cheats: a cooldown of its choosing, and power-ups that the round may not
+  /// offer, after which the active one is chosen again.
+  void DebugSetCooldown(float seconds) { _powerUpCooldown->SetCooldown(seconds); }
+  void DebugSetBlacklistedPowerUps(std::span<const int> powerUpIds);
 
   Ref<IPowerUpPackage> InGamePowerUpPackage() const override;
   bool CanUserPurchasePowerUpPackage() const override;
