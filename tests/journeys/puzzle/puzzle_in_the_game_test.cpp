@@ -1,0 +1,57 @@
+// What the running game meets of the puzzle features: an energy reward, which adds to the puzzle
+// energy that no one has bound, and the replay event's end notice, whose dialog the game lacks.
+// Both pass without a trace, and the notice after them shows.
+
+#include "features/ads/notices/display_notices.h"
+#include "features/economy/rewards/reward_descriptor.h"
+#include "features/economy/rewards/reward_factory.h"
+#include "game/data/puzzle/energy_manager.h"
+#include "protocol/messages/board/puzzle/replay_event_notice.gen.h"
+#include "protocol/messages/live_ops/notice.gen.h"
+#include "protocol/messages/live_ops/notice_kinds.gen.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class PuzzleInTheGameJourney : public JourneyTest {};
+
+TEST_F(PuzzleInTheGameJourney, AnEnergyRewardAndAReplayNoticePassHarmlesslyAndTheNextNoticeShows) {
+  Boot();
+  const int64_t coins = Balance(Currencies::Coins);
+
+  // A reward as the server describes it, with energy beside its coins.
+  const auto descriptor = New<Rewards::RewardDescriptor>();
+  descriptor->SetEnergy(5);
+  descriptor->SetCash(25);
+  const auto rewards =
+      Rewards::RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(*descriptor);
+  ASSERT_EQ(rewards.size(), 2u);
+  for (const auto& reward : rewards) EXPECT_NO_THROW(reward->Apply());
+  EXPECT_EQ(Energy::EnergyManager::Instance()->Energy(), 0);
+
+  // The server's notices of a login: the replay event's end first, then an announcement.
+  const auto replay = New<ReplayEventNoticeMessage>();
+  replay->displayNotice = New<DisplayNoticeMessage>();
+  replay->rank = 3;
+  const auto announcement = New<AnnouncementNoticeMessage>();
+  announcement->displayNotice = New<DisplayNoticeMessage>();
+  announcement->text = "The harbour room opens tonight.";
+  const auto notices = New<DisplayNoticesMessage>();
+  notices->displayNotices = {replay, announcement};
+  DisplayNotice::DisplayNotices::Instance()->SetData(notices);
+  Scenes::FindComponent<DisplayNotice::NoticeManager>()->ProcessDisplayNotices();
+
+  player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 3);
+  EXPECT_EQ(player.Read("announcement_notice_dialog/Panel/Body/Message"),
+            "The harbour room opens tonight.");
+  player.Tap("announcement_notice_dialog/Panel/Body/Buttons/Go");
+  player.WaitUntilGone("announcement_notice_dialog");
+  player.WaitForLobby();
+  EXPECT_EQ(Balance(Currencies::Coins), coins);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
