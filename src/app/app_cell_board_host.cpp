@@ -4,6 +4,7 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "game/data/events/game_events.h"
 #include "game/data/items/item_factory.h"
+#include "game/data/items/item_upgrade_manager.h"
 #include "legacy/board/cell_board_host.h"
 
 namespace Tarnix {
@@ -15,13 +16,18 @@ class AppCellBoardHost final : public CellBoard::ICellBoardHost {
     return Items::ItemFactory::LoadById<Items::ICellBoardItem>(itemId);
   }
   int BaseItemId(int itemId) const override {
-    // TODO(item-upgrades): the first item of the upgrade chain. Until then every item is its own
-    // base.
-    return itemId;
+    return Items::ItemUpgradeManager::Instance()->BaseItemId(itemId);
   }
   void AddCash(int amount) override {
     Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->AddCurrency(
         amount, Currency::CurrencyType::CASH);
+  }
+  void AddFavorPoints(int amount) override {
+    Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->AddCurrency(
+        amount, Currency::CurrencyType::FAVORPOINTS);
+  }
+  void ItemCountChanged(int itemId) override {
+    Events::EventManager::Broadcast(Events::UpdateHaveItemEvent(itemId));
   }
   void ItemGained(int itemId, int quantity) override {
     Events::EventManager::Broadcast(Events::GainItemEvent(itemId, quantity));

@@ -251,7 +251,7 @@ bool QuestTask::Skip() {
   const int rewardQuantity = _taskMessage->skipRewardItemQuantity;
   if (rewardItemId > 0 && rewardQuantity > 0) {
     const auto storage = CellBoard::BoardStorageManager::Instance();
-    const int held = storage->GetItemCountInStorage(rewardItemId);
+    const int held = storage->GetNumberInStorage(rewardItemId);
     if (held < rewardQuantity) {
       storage->StoreBoardItem(rewardItemId, rewardQuantity - held, true, true);
     }

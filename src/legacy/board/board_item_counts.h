@@ -27,7 +27,7 @@ namespace ItemRequirementExtensions {
 /// How many of the requirement's item board storage holds.
 template <class Requirement>
 int GetNumberInStorage(const Requirement& requirement) {
-  return BoardStorageManager::Instance()->GetItemCountInStorage(requirement.ItemId());
+  return BoardStorageManager::Instance()->GetNumberInStorage(requirement.ItemId());
 }
 }  // namespace ItemRequirementExtensions
 

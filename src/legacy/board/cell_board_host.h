@@ -16,6 +16,7 @@ class ICellBoardHost : public virtual Object {
   virtual int BaseItemId(int itemId) const = 0;
   /// Cash of the legacy currencies; a negative amount takes it away.
   virtual void AddCash(int amount) = 0;
+  virtual void AddFavorPoints(int amount) = 0;
 
   // The game events that board actions raise.
   virtual void ItemGained(int itemId, int quantity) = 0;
@@ -23,6 +24,8 @@ class ICellBoardHost : public virtual Object {
   virtual void ItemPlaced(int itemId) = 0;
   virtual void ItemAddedOrRemovedFromBoard(int itemId) = 0;
   virtual void ItemUpgraded(int newItemId) = 0;
+  /// How many the player holds of it has changed.
+  virtual void ItemCountChanged(int itemId) = 0;
 };
 
 class NullCellBoardHost final : public ICellBoardHost {
@@ -32,11 +35,13 @@ class NullCellBoardHost final : public ICellBoardHost {
   }
   int BaseItemId(int itemId) const override { return itemId; }
   void AddCash(int amount) override {}
+  void AddFavorPoints(int amount) override {}
   void ItemGained(int itemId, int quantity) override {}
   void CoinsSpentOnItem(int coins, int itemId) override {}
   void ItemPlaced(int itemId) override {}
   void ItemAddedOrRemovedFromBoard(int itemId) override {}
   void ItemUpgraded(int newItemId) override {}
+  void ItemCountChanged(int itemId) override {}
 };
 
 namespace CellBoardHostLocator {

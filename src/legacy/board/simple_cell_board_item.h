@@ -32,13 +32,13 @@ class SimpleCellBoardItem final : public Items::ICellBoardItem {
   int CashCost() const override { return cashCost; }
   bool IsStorable() const override { return storable; }
   bool IsNonSellable() const override { return nonSellable; }
-  bool IsStorage() const override { return false; }
-  int StorageCapacity() const override { return 0; }
+  bool IsStorage() const override { return storage; }
+  int StorageCapacity() const override { return storageCapacity; }
   bool IsOnBoardItem() const override { return true; }
   bool IsLimitedTimeItem() const override { return false; }
   int64_t LimitedEndTime() const override { return 0; }
   bool IsExpired() const override { return false; }
-  bool IsLootCash() const override { return false; }
+  bool IsLootCash() const override { return lootCash; }
   bool IsLootExp() const override { return false; }
   bool IsLootFavor() const override { return false; }
   bool CanPurchase() const override { return true; }
@@ -57,6 +57,11 @@ class SimpleCellBoardItem final : public Items::ICellBoardItem {
   int cashCost = 0;
   bool storable = true;
   bool nonSellable = false;
+  /// A storage building of the storage type `subCategory`.
+  bool storage = false;
+  int storageCapacity = 0;
+  /// Credited as that much cash rather than stored.
+  bool lootCash = false;
   /// How often it was bought.
   int purchases = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "legacy/board/board_manager.h"
+#include "legacy/board/board_storage_manager.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cell_item.h"
 #include "legacy/board/cells/cell.h"
@@ -20,6 +21,7 @@
 #include "legacy/board/model/cell_message_extensions.h"
 #include "legacy/board/simple_cell_board_item.h"
 #include "legacy/board/space/cell_board_extensions.h"
+#include "legacy/board/storage_cell.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
@@ -83,6 +85,8 @@ class TestHost final : public ICellBoardHost {
     events.push_back("board " + std::to_string(itemId));
   }
   void ItemUpgraded(int newItemId) override {}
+  void AddFavorPoints(int amount) override { favor += amount; }
+  void ItemCountChanged(int itemId) override { events.push_back("have " + std::to_string(itemId)); }
 
   Ref<SimpleCellBoardItem> Add(int itemId, Core::IntVector2 size) {
     const auto item = New<SimpleCellBoardItem>(itemId, size);
@@ -92,6 +96,7 @@ class TestHost final : public ICellBoardHost {
 
   OrderedMap<int, Ref<SimpleCellBoardItem>> items;
   int cash = 0;
+  int favor = 0;
   std::vector<std::string> events;
 };
 
@@ -444,6 +449,90 @@ TEST_F(BoardTest, APlacedCellRecordsWhereItStandsAndNewCellsNeverShareAnId) {
   // Unrounded: 600 server units are a shade over 5 scene units.
   EXPECT_NEAR(add->DropPosition().x, 5, 1e-5);
   EXPECT_EQ(add->DropPosition().z, 2);
+}
+
+TEST_F(BoardTest, PlacingAStoredItemTakesOneOutAndCostsNothing) {
+  const auto item = host->Add(5, {1, 1});
+  item->cashCost = 50;
+  Deliver(BoardOf(6, 4));
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(5, 2, true, false));
+  host->events.clear();
+
+  const Ref<Cell> cell = manager->CreateCell(5, 0, Vector3(2, 0, 2), Quaternion());
+  ASSERT_TRUE(cell->AddItem());
+  EXPECT_EQ(QueuedNames(Events()), (std::vector<std::string>{"UnstoreCellChangeEventMessage"}));
+  EXPECT_EQ(storage->GetNumberInStorage(5), 1);
+  EXPECT_EQ(item->purchases, 0);
+  EXPECT_FALSE(SharedBoard::Instance()->IsAlreadyPurchasedItem(5));
+  EXPECT_EQ(host->events, (std::vector<std::string>{"have 5", "place 5", "board 5"}));
+}
+
+TEST_F(BoardTest, SellingFromStoragePaysForWhatIsStored) {
+  const auto item = host->Add(6, {1, 1});
+  item->sellingPrice = 40;
+  Deliver(BoardOf(6, 4));
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(6, 1, false, false));
+  const Ref<Cell> cell = manager->CreateCell(6, 0, Vector3(1, 0, 1), Quaternion());
+  ASSERT_TRUE(cell->SellItemFromStorage());
+  EXPECT_EQ(host->cash, 40);
+  EXPECT_EQ(storage->GetNumberInStorage(6), 0);
+  EXPECT_EQ(QueuedNames(Events()),
+            (std::vector<std::string>{"SellItemFromStorageChangeEventMessage"}));
+}
+
+TEST_F(BoardTest, StorageCountsByTypeUpToItsBuildingsCapacity) {
+  const auto building = host->Add(20, {2, 2});
+  building->storage = true;
+  building->subCategory = 2;  // the storage type it serves
+  building->storageCapacity = 10;
+  const auto crate = host->Add(21, {1, 1});
+  crate->category = 3;
+  crate->subCategory = 7;
+  const auto coins = host->Add(22, {1, 1});
+  coins->lootCash = true;
+  const auto types = BoardStorageTypeMap::Instance();
+  types->SetData(New<StringToIntDictionaryMessage>(OrderedMap<std::string, int32_t>{{"3-7", 2}}));
+  cellTemplate->AddComponent<StorageCellBehaviour>();
+  const auto storage = BoardStorageManager::Instance();
+  Deliver(BoardOf(6, 4, {Record(1, 20)}));
+  ASSERT_TRUE(storage->GetDefaultStorageCell());
+
+  ASSERT_TRUE(storage->StoreBoardItem(21, 8, true, true));
+  EXPECT_FALSE(storage->StoreBoardItem(21, 5, true, true));
+  EXPECT_EQ(storage->GetNumberInStorage(21), 8);
+  EXPECT_TRUE(storage->StoreBoardItem(21, 5, false, true));
+  EXPECT_EQ(storage->GetCurrentSpaceUsedForType(2), 13);
+  EXPECT_EQ(storage->GetAvailableSpaceForType(2), 0);
+
+  host->events.clear();
+  EXPECT_TRUE(storage->StoreBoardItem(22, 1, true, true));
+  EXPECT_EQ(host->cash, 1);
+  EXPECT_FALSE(storage->HasItem(22));
+  EXPECT_TRUE(host->events.empty());
+
+  EXPECT_FALSE(storage->UnstoreItem(21, 14));
+  EXPECT_TRUE(storage->UnstoreItem(21, 13));
+  EXPECT_FALSE(storage->UserItems()->data.Contains(21));
+
+  // A storage building that names no capacity holds without limit.
+  building->storageCapacity = 0;
+  EXPECT_EQ(storage->GetCapacityForType(2), BoardStorageManager::kMaxStorageCapacity);
+}
+
+TEST_F(BoardTest, DiscardingTellsTheServerOnlyWhatIsStored) {
+  host->Add(9, {1, 1});
+  Deliver(BoardOf(6, 4));
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(9, 1, false, false));
+  StorageModel model(0, 1, 9);
+  EXPECT_FALSE(model.DiscardItem(9, 2));
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+  ASSERT_TRUE(BoardStorageManager::Instance()->StoreBoardItem(9, 1, false, false));
+  EXPECT_TRUE(model.DiscardItem(9, 2));
+  EXPECT_EQ(QueuedNames(Events()),
+            (std::vector<std::string>{"DiscardStoredItemChangeEventMessage"}));
+  EXPECT_FALSE(BoardStorageManager::Instance()->HasItem(9));
 }
 
 TEST_F(BoardTest, SellingFromStorageNeedsAStoredItem) {

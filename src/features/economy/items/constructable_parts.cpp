@@ -34,7 +34,7 @@ Value Priced(Value unpriced, Ask ask) {
 }  // namespace
 
 int ConstructablePart::QuantityOwned() const {
-  return CellBoard::BoardStorageManager::Instance()->GetItemCountInStorage(_partId);
+  return CellBoard::BoardStorageManager::Instance()->GetNumberInStorage(_partId);
 }
 
 int ConstructablePart::QuantityTowardProgress() const {
