@@ -71,6 +71,7 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 
   // The one card, with everything else gated.
   WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_pick_a_card");
+  EXPECT_TRUE(player.Sees("SpotlightView"));
   EXPECT_FALSE(player.CanTap("card_picker_view_1/Button_1")) << "only the lit button reacts";
   player.PressBack();
   player.Wait(0.3);
