@@ -1,6 +1,7 @@
 #include "app/app_cell_board_host.h"
 
 #include "core/events/event_manager.h"
+#include "features/economy/currency/currency_converter.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "game/data/events/game_events.h"
 #include "game/data/items/item_factory.h"
@@ -43,6 +44,28 @@ class AppCellBoardHost final : public CellBoard::ICellBoardHost {
   }
   void ItemUpgraded(int newItemId) override {
     Events::EventManager::Broadcast(Events::UpgradeItemEvent(newItemId));
+  }
+  std::string ItemName(int itemId) const override {
+    return Items::ItemFactory::LoadById<Items::IItem>(itemId)->Name();
+  }
+  int ProratedFertilizeCost(int maturity, int baseCost, int secondsToMaturity,
+                            int timeInterval) const override {
+    return Currency::CurrencyConverterFactory::GetFactory()->ProratedFertilizeCost(
+        maturity, baseCost, secondsToMaturity, timeInterval);
+  }
+  bool CanAffordFavor(int cost) const override {
+    return Favor()->CheckIfUserCanAfford(cost, Currency::CurrencyType::FAVORPOINTS);
+  }
+  int FavorMissing(int cost) const override {
+    return Favor()->CurrencyMissing(cost, Currency::CurrencyType::FAVORPOINTS);
+  }
+  bool SpendFavor(int cost) override {
+    return Favor()->SpendCurrency(cost, Currency::CurrencyType::FAVORPOINTS);
+  }
+
+ private:
+  static Ref<Currency::ILegacyCurrencyManager> Favor() {
+    return Currency::LegacyCurrencyManagerFactory::GetCurrencyManager();
   }
 };
 

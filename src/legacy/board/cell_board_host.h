@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "base/object.h"
 #include "legacy/board/cell_board_item.h"
 
@@ -26,6 +28,19 @@ class ICellBoardHost : public virtual Object {
   virtual void ItemUpgraded(int newItemId) = 0;
   /// How many the player holds of it has changed.
   virtual void ItemCountChanged(int itemId) = 0;
+
+  // What finishing a building early takes of the game. Without one, nothing is named and nothing
+  // can be afforded.
+  virtual std::string ItemName(int itemId) const { return ""; }
+  /// The favor points that finish it now, from the whole price and the time left.
+  virtual int ProratedFertilizeCost(int maturity, int baseCost, int secondsToMaturity,
+                                    int timeInterval) const {
+    return baseCost;
+  }
+  virtual bool CanAffordFavor(int cost) const { return false; }
+  /// Negative when the player has more than enough.
+  virtual int FavorMissing(int cost) const { return cost; }
+  virtual bool SpendFavor(int cost) { return false; }
 };
 
 class NullCellBoardHost final : public ICellBoardHost {
