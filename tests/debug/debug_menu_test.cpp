@@ -5,11 +5,15 @@
 
 #include "client/init/boot_events.h"
 #include "client/models/user_info.h"
+#include "debug/ads_views.h"
 #include "debug/debug_settings.h"
 #include "debug/device_views.h"
+#include "debug/rendering_views.h"
 #include "debug/service_views.h"
 #include "debug/visual_logger.h"
 #include "engine/display/screen.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/shader.h"
 #include "engine/input/input.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
@@ -134,6 +138,49 @@ TEST_F(DebugMenuTest, TheBuildTextTogglesAndAddingNoExperienceDoesNothing) {
   EXPECT_FALSE(Settings::HasKey("anything"));
   actions->ResetPlayerPrefs();
   EXPECT_FALSE(Settings::HasKey(DebugActions::kDebugLanguageKey));
+}
+
+// Placements read as words, a run of capitals kept together.
+TEST(DebugAdsViewTest, PlacementNamesReadAsWords) {
+  using Game::Ads::RewardedVideoAdsPlacement;
+  EXPECT_EQ(DebugAdsView::PlacementDisplayName(
+                RewardedVideoAdsPlacement::RewardedVideoAdsPlacementTimerSpeedup),
+            "Timer Speedup");
+  EXPECT_EQ(
+      DebugAdsView::PlacementDisplayName(RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD),
+      "HUD");
+  EXPECT_EQ(DebugAdsView::PlacementDisplayName(
+                RewardedVideoAdsPlacement::RewardedVideoAdsPlacementGameLobbyHUD),
+            "Game LobbyHUD");
+}
+
+// A second press of the same mode draws normally again, another mode of the same camera replaces
+// it, and switching a mode off forgets the other camera's flags but leaves its shader.
+TEST_F(DebugMenuTest, TheShaderButtonsSwitchEachCamerasReplacement) {
+  StartClient();
+  const Ref<Camera> world = SceneObject::Create("WorldMapCamera")->AddComponent<Camera>();
+  const Ref<Camera> ui = SceneObject::Create("UI Camera")->AddComponent<Camera>();
+  const Ref<DebugShadersView> view =
+      SceneObject::Create("Shaders")->AddComponent<DebugShadersView>();
+  const Shader* overdraw = Shader::Find(DebugShadersView::kOverdrawShaderPath);
+  const Shader* texel = Shader::Find(DebugShadersView::kTexelShaderPath);
+  ASSERT_TRUE(overdraw && texel);
+
+  view->PressOverdrawWorld();
+  EXPECT_EQ(world->ReplacementShader(), overdraw);
+  view->PressOverdrawWorld();
+  EXPECT_EQ(world->ReplacementShader(), nullptr);
+  view->PressOverdrawWorld();
+  view->PressTexelWorld();
+  EXPECT_EQ(world->ReplacementShader(), texel);
+
+  view->PressOverdrawUI();
+  EXPECT_EQ(ui->ReplacementShader(), overdraw);
+  view->PressTexelWorld();  // off, and the UI's flag with it
+  EXPECT_EQ(world->ReplacementShader(), nullptr);
+  EXPECT_EQ(ui->ReplacementShader(), overdraw);
+  view->PressOverdrawUI();  // on again, not off
+  EXPECT_EQ(ui->ReplacementShader(), overdraw);
 }
 
 TEST_F(DebugMenuTest, APlayersBuildGivesAnOrdinaryPlayerNoMenuAndATesterOnlyTheConsole) {

@@ -4,6 +4,8 @@
 #include "base/strings.h"
 #include "client/models/user_info.h"
 #include "debug/debug_settings.h"
+#include "debug/rendering_views.h"
+#include "engine/ui/controls/toggle.h"
 #include "protocol/messages/change_events/debug_events.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"
@@ -144,6 +146,70 @@ TEST_F(DebugMenuJourney, ADeveloperDaubsAnUncalledNumberAndAddsExperience) {
   EXPECT_EQ(Core::UserInfo::Instance()->Experience(), experience + 500);
   Flush();
   ExpectServerAgrees();
+}
+
+// Every item of a developers' build opens its own view; the rendering and service views are looked
+// at here.
+TEST_F(DebugMenuJourney, ADeveloperOpensEveryViewOfTheMenu) {
+  Boot();
+  OpenMenu();
+  const std::pair<const char*, const char*> items[] = {
+      {"Console Log", "VisualLogger"},
+      {"Debug Actions", "DebugActionsView"},
+      {"Ads", "DebugAdsView"},
+      {"Apple Sign In", "DebugAppleSignInView"},
+      {"Bingo Cheats", "DebugBingoGameView"},
+      {"CS Tools", "DebugCsToolsView"},
+      {"Currency", "DebugCurrencyView"},
+      {"Debug Crash Reporter", "DebugCrashReporter"},
+      {"Device Info", "DebugDeviceInfoView"},
+      {"Match Resolution", "DebugMatchReferenceResolution"},
+      {"Performance Tests", "DebugPerformanceTestsView"},
+      {"Shaders", "DebugShadersView"},
+      {"Switch Environments", "DebugEnvironmentSwitcher"},
+      {"Task Chain", "DebugTaskChainView"},
+      {"Time Control", "DebugTime"},
+      {"Time Tracer", "DebugTimeTracerView"},
+      {"UI", "DebugUI"},
+      {"User Level", "DebugUserLevelView"},
+      {"View Presentation", "DebugViewPresentationView"},
+  };
+  EXPECT_EQ(Core::InGameDebugMenu::MenuItems().size(), std::size(items));
+  for (const auto& [name, view] : items) {
+    const std::string item = Format("InGameDebugMenu/Items/{0}", name);
+    player.ScrollTo(item);
+    player.Tap(item);
+    EXPECT_TRUE(player.Sees(Format("{0}/Heading", view))) << name;
+  }
+
+  player.ScrollTo("InGameDebugMenu/Items/Ads");
+  player.Tap("InGameDebugMenu/Items/Ads");
+  EXPECT_TRUE(player.SeesText("Mediation: House"));
+  EXPECT_TRUE(player.SeesText("RV Global Limiters"));
+  player.Screenshot("debug_menu_ads");
+  player.Tap("InGameDebugMenu/Items/Apple Sign In");
+  EXPECT_FALSE(
+      player.Find("DebugAppleSignInView/Body/SignOut/Switch")->GetComponent<Toggle>()->IsOn());
+  player.Screenshot("debug_menu_sign_in");
+  player.ScrollTo("InGameDebugMenu/Items/Match Resolution");
+  player.Tap("InGameDebugMenu/Items/Match Resolution");
+  EXPECT_TRUE(player.SeesText("Reference Resolution"));
+  player.Screenshot("debug_menu_resolution");
+  player.ScrollTo("InGameDebugMenu/Items/Shaders");
+  player.Tap("InGameDebugMenu/Items/Shaders");
+  player.Screenshot("debug_menu_shaders");
+  player.ScrollTo("InGameDebugMenu/Items/UI");
+  player.Tap("InGameDebugMenu/Items/UI");
+  player.Tap("DebugUI/Body/Rebuilds/Switch");
+  EXPECT_TRUE(Core::DebugUIRebuildVisualizer::Enabled());
+  player.Wait(0.2);
+  player.Screenshot("debug_menu_ui");
+  player.Tap("DebugUI/Body/Rebuilds/Switch");
+  EXPECT_FALSE(Core::DebugUIRebuildVisualizer::Enabled());
+  player.ScrollTo("InGameDebugMenu/Items/Debug Crash Reporter");
+  player.Tap("InGameDebugMenu/Items/Debug Crash Reporter");
+  player.Tap("DebugCrashReporter/Body/Send");
+  player.Screenshot("debug_menu_crash_reporter");
 }
 
 TEST_F(DebugMenuJourney, InAPlayersBuildATesterGetsOnlyTheConsole) {

@@ -1,0 +1,276 @@
+#include "debug/rendering_views.h"
+
+#include <array>
+#include <chrono>
+#include <vector>
+
+#include "base/format.h"
+#include "base/log.h"
+#include "base/static.h"
+#include "core/lifecycle/engine_lifecycle_helper.h"
+#include "core/types/type_table.h"
+#include "debug/debug_menu.h"
+#include "engine/authoring/fields.h"
+#include "engine/display/screen.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/shader.h"
+#include "engine/graphics/texture.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/controls/toggle.h"
+#include "engine/ui/graphic.h"
+#include "platform/device/device_utils.h"
+#include "ui/presentation/view_presentation_manager.h"
+#include "ui/text/font_controller.h"
+#include "ui/visuals/screen/match_reference_resolution_manager.h"
+
+namespace Tarnix::Core {
+
+namespace {
+
+namespace Resolution = UI::MatchReferenceResolutionManager;
+
+struct InGameDebugMatchReferenceResolutionMenuItem final : InGameDebugMenuItem {
+  std::string Name() const override { return "Match Resolution"; }
+  std::string PrefabName() const override { return "DebugMatchReferenceResolution"; }
+};
+const TypeRegistration<InGameDebugMatchReferenceResolutionMenuItem, InGameDebugMenuItem>
+    kResolutionItem;
+
+struct InGameDebugShadersMenuItem final : InGameDebugMenuItem {
+  std::string Name() const override { return "Shaders"; }
+  std::string PrefabName() const override { return "DebugShadersView"; }
+};
+const TypeRegistration<InGameDebugShadersMenuItem, InGameDebugMenuItem> kShadersItem;
+
+struct InGameDebugUIRebuildVisualizer final : InGameDebugMenuItem {
+  std::string Name() const override { return "UI"; }
+  std::string PrefabName() const override { return "DebugUI"; }
+};
+const TypeRegistration<InGameDebugUIRebuildVisualizer, InGameDebugMenuItem> kUIItem;
+
+int Whole(float value) {
+  return static_cast<int>(value);
+}
+
+Ref<Camera> CameraNamed(const char* name) {
+  const Ref<SceneObject> object = SceneObject::Find(name);
+  return object ? object->GetComponent<Camera>() : nullptr;
+}
+
+/// Real seconds since the process began.
+float Now() {
+  static const auto start = std::chrono::steady_clock::now();
+  return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Visualizer {
+  bool enabled = false;
+  std::map<const SceneObject*, Ref<CanvasGroup>> canvasGroupMapping;
+  std::map<const CanvasGroup*, float> canvasGroupLastDirtyTime;
+  std::map<const SceneObject*, float> gameObjectLastDirtyTime;
+  float lastRenderTime = 0;
+  Subscription willRender;
+};
+Static<Visualizer> visualizer;
+
+Static<Ref<Texture>> mipColorsTexture;
+
+}  // namespace
+
+// Resolution.
+
+void DebugMatchReferenceResolutionView::Describe(
+    Fields<DebugMatchReferenceResolutionView>& fields) {
+  using Self = DebugMatchReferenceResolutionView;
+  fields.Required("matchReferenceResolutionToggle", &Self::_matchReferenceResolutionToggle);
+  fields.Required("infoText", &Self::_infoText);
+}
+REGISTER_TYPE(DebugMatchReferenceResolutionView);
+
+std::string DebugMatchReferenceResolutionView::InfoText() {
+  const Vector2 start = Resolution::kStartResolution();
+  const Vector2 reference = Resolution::kReferenceResolution();
+  return Format(
+      "| Start Resolution {0}x{1} |\n| Reference Resolution {2}x{3} |\n| Current Resolution "
+      "{4}x{5} |\n| DPI {6} |\n| Screen Size in Inches: {7} |",
+      Whole(start.x), Whole(start.y), Whole(reference.x), Whole(reference.y), Screen::Width(),
+      Screen::Height(), Screen::Dpi(), DeviceUtils::DeviceSizeInInches());
+}
+
+void DebugMatchReferenceResolutionView::OnEnable() {
+  _matchReferenceResolutionToggle->SetIsOnWithoutNotify(Resolution::MatchReferenceResolution());
+  _toggled = _matchReferenceResolutionToggle->onValueChanged.Subscribe(Bind(this, [](bool on) {
+    Resolution::SetMatchReferenceResolution(on);
+    Engine::Current().SetTargetFrameRate(kTargetFrameRate);
+  }));
+  Refresh();
+  EngineLifecycleHelper::RegisterForUpdate(Bind(this, &DebugMatchReferenceResolutionView::Refresh));
+}
+
+void DebugMatchReferenceResolutionView::OnDisable() {
+  _toggled.Reset();
+  EngineLifecycleHelper::UnregisterForUpdate(
+      Bind(this, &DebugMatchReferenceResolutionView::Refresh));
+}
+
+void DebugMatchReferenceResolutionView::Refresh() {
+  _infoText->SetText(InfoText());
+}
+
+// Shaders.
+
+void DebugShadersView::Describe(Fields<DebugShadersView>& fields) {
+  fields.Method("PressOverdrawWorld", &DebugShadersView::PressOverdrawWorld);
+  fields.Method("PressTexelWorld", &DebugShadersView::PressTexelWorld);
+  fields.Method("PressOverdrawUI", &DebugShadersView::PressOverdrawUI);
+  fields.Method("PressTexelUI", &DebugShadersView::PressTexelUI);
+}
+REGISTER_TYPE(DebugShadersView);
+
+void DebugShadersView::PressOverdrawWorld() {
+  Press(kWorldmapCameraName, _overdrawWorldOn, _texelWorldOn, kOverdrawShaderPath);
+}
+void DebugShadersView::PressTexelWorld() {
+  Press(kWorldmapCameraName, _texelWorldOn, _overdrawWorldOn, kTexelShaderPath);
+}
+void DebugShadersView::PressOverdrawUI() {
+  Press(kUICameraName, _overdrawUIOn, _texelUIOn, kOverdrawShaderPath);
+}
+void DebugShadersView::PressTexelUI() {
+  Press(kUICameraName, _texelUIOn, _overdrawUIOn, kTexelShaderPath);
+}
+
+void DebugShadersView::Press(const char* cameraName, bool& on, bool& other, const char* shader) {
+  const Ref<Camera> camera = CameraNamed(cameraName);
+  if (on) return resetShaders(camera);
+  on = true;
+  other = false;
+  overrideShaders(camera, shader);
+}
+
+void DebugShadersView::overrideShaders(const Ref<Camera>& camera, const char* shader) {
+  if (camera) camera->SetReplacementShader(Shader::Find(shader));
+}
+
+void DebugShadersView::resetShaders(const Ref<Camera>& camera) {
+  _overdrawWorldOn = _texelWorldOn = _overdrawUIOn = _texelUIOn = false;
+  if (camera) camera->SetReplacementShader(nullptr);
+}
+
+Ref<Texture> DebugShadersView::CreateMipColorsTexture() {
+  if (*mipColorsTexture) return *mipColorsTexture;
+  constexpr int kSize = 32;
+  // Blue, light blue, white, orange, red orange and red, each with its own alpha.
+  constexpr std::array<std::array<float, 4>, 6> kColors{{{0, 0, 1, 0.8f},
+                                                         {0, 0.5f, 1, 0.4f},
+                                                         {1, 1, 1, 0},
+                                                         {1, 0.7f, 0, 0.2f},
+                                                         {1, 0.3f, 0, 0.6f},
+                                                         {1, 0, 0, 0.8f}}};
+  const auto texture = New<Texture>(kSize, kSize);
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < kSize * kSize; ++i) {
+    for (const float channel : kColors[0]) bytes.push_back(static_cast<uint8_t>(channel * 255));
+  }
+  texture->SetPixels(0, 0, kSize, kSize, bytes);
+  texture->SetFilter(TextureFilter::Mipmapped);
+  *mipColorsTexture = texture;
+  return texture;
+}
+
+// The rebuild visualiser.
+
+bool DebugUIRebuildVisualizer::Enabled() {
+  return visualizer->enabled;
+}
+
+void DebugUIRebuildVisualizer::SetEnabled(bool enabled) {
+  visualizer->enabled = enabled;
+  if (enabled) {
+    Enable();
+  } else {
+    Disable();
+  }
+}
+
+void DebugUIRebuildVisualizer::Enable() {
+  // The canvases settle after this event, so the graphics still waiting are those to be rebuilt.
+  visualizer->willRender = Canvas::WillRender().Subscribe(
+      Delegate<void()>(&DebugUIRebuildVisualizer::OnWillRenderCanvases));
+  EngineLifecycleHelper::UnregisterForUpdate(Delegate<void()>(&DebugUIRebuildVisualizer::Update));
+  EngineLifecycleHelper::RegisterForUpdate(Delegate<void()>(&DebugUIRebuildVisualizer::Update));
+}
+
+void DebugUIRebuildVisualizer::Disable() {
+  for (auto& [object, group] : visualizer->canvasGroupMapping) {
+    if (group) group->SetAlpha(1);
+  }
+  visualizer->willRender.Reset();
+  EngineLifecycleHelper::UnregisterForUpdate(Delegate<void()>(&DebugUIRebuildVisualizer::Update));
+}
+
+void DebugUIRebuildVisualizer::OnWillRenderCanvases() {
+  Visualizer& state = *visualizer;
+  const float now = Now();
+  std::vector<Ref<Canvas>> canvases;
+  for (Canvas* canvas : Canvas::All()) {
+    if (canvas->IsRoot()) canvases.push_back(canvas);
+  }
+  for (const Ref<Canvas>& root : canvases) {
+    for (const Ref<Graphic>& graphic : root->Owner().GetComponentsInChildren<Graphic>()) {
+      if (!graphic->AreVerticesDirty()) continue;
+      const Ref<Canvas> canvas = graphic->GetCanvas();
+      if (!canvas) continue;
+      Ref<CanvasGroup>& group = state.canvasGroupMapping[&canvas->Owner()];
+      if (!group) group = canvas->GetComponent<CanvasGroup>();
+      if (!group) group = canvas->Owner().AddComponent<CanvasGroup>();
+      state.canvasGroupLastDirtyTime[group.Get()] = now;
+      state.gameObjectLastDirtyTime[&graphic->Owner()] = now;
+    }
+  }
+  state.lastRenderTime = now;
+}
+
+void DebugUIRebuildVisualizer::Update() {
+  Visualizer& state = *visualizer;
+  for (auto& [object, group] : state.canvasGroupMapping) {
+    if (!group) continue;
+    const auto time = state.canvasGroupLastDirtyTime.find(group.Get());
+    const bool dirty =
+        time != state.canvasGroupLastDirtyTime.end() && time->second >= state.lastRenderTime;
+    group->SetAlpha(dirty ? kCanvasDirtyAlpha : 1);
+  }
+}
+
+// The UI view.
+
+void DebugUIView::Describe(Fields<DebugUIView>& fields) {
+  fields.Required("viewPresentationManagerText", &DebugUIView::_viewPresentationManagerText);
+  fields.Required("rebuildVisualizerToggle", &DebugUIView::_rebuildVisualizerToggle);
+  fields.Method("HandleClearPressed", &DebugUIView::HandleClearPressed);
+}
+REGISTER_TYPE(DebugUIView);
+
+void DebugUIView::OnEnable() {
+  _rebuildVisualizerToggle->SetIsOnWithoutNotify(DebugUIRebuildVisualizer::Enabled());
+  _toggled = _rebuildVisualizerToggle->onValueChanged.Subscribe(
+      Bind(this, [](bool on) { DebugUIRebuildVisualizer::SetEnabled(on); }));
+  _viewPresentationManagerText->SetText(UI::ViewPresentationManager::Instance()->ToString());
+}
+
+void DebugUIView::OnDisable() {
+  _toggled.Reset();
+  _viewPresentationManagerText->SetText("");
+}
+
+// Unlike the presentation view's, this leaves the queue stopped until it is initialised again.
+void DebugUIView::HandleClearPressed() {
+  const auto manager = UI::ViewPresentationManager::Instance();
+  manager->Reset();
+  _viewPresentationManagerText->SetText(manager->ToString());
+}
+
+}  // namespace Tarnix::Core

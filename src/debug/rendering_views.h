@@ -1,0 +1,110 @@
+#pragma once
+
+#include <map>
+
+#include "base/subscription.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class Camera;
+class CanvasGroup;
+class Texture;
+class TextGraphic;
+class Toggle;
+namespace UI {
+class FontController;
+}
+}  // namespace Tarnix
+
+// Views of the debug menu that look at how the game draws: the reference-resolution switch and the
+// screen's figures, replacement shaders for overdraw and texel density, and the UI rebuild
+// visualiser.
+namespace Tarnix::Core {
+
+/// The switch that fits the UI to its reference resolution, and the screen's figures.
+class DebugMatchReferenceResolutionView final : public Behaviour {
+ public:
+  static constexpr int kTargetFrameRate = 120;
+
+  static void Describe(Fields<DebugMatchReferenceResolutionView>& fields);
+
+  static std::string InfoText();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Refresh();
+
+  Ref<Toggle> _matchReferenceResolutionToggle;
+  Ref<UI::FontController> _infoText;
+  Subscription _toggled;
+};
+
+/// Draws the world or the UI with the overdraw or the texel-density shader. A second press of the
+/// same button draws normally again.
+class DebugShadersView final : public Behaviour {
+ public:
+  static constexpr char kWorldmapCameraName[] = "WorldMapCamera";
+  static constexpr char kUICameraName[] = "UI Camera";
+  static constexpr char kOverdrawShaderPath[] = "Custom/Debug/Overdraw";
+  static constexpr char kTexelShaderPath[] = "Custom/Debug/Texel Density";
+  static constexpr char kGlobalTexelTextureName[] = "_SceneViewMipcolorsTexture";
+
+  static void Describe(Fields<DebugShadersView>& fields);
+
+  void PressOverdrawWorld();
+  void PressTexelWorld();
+  void PressOverdrawUI();
+  void PressTexelUI();
+
+  static void overrideShaders(const Ref<Camera>& camera, const char* shader);
+  void resetShaders(const Ref<Camera>& camera);
+
+  /// A 32-texel square in the first of the level colours, made once; our textures keep a single
+  /// level, so the others are not drawn.
+  static Ref<Texture> CreateMipColorsTexture();
+
+ private:
+  void Press(const char* cameraName, bool& on, bool& other, const char* shader);
+
+  bool _overdrawWorldOn = false;
+  bool _texelWorldOn = false;
+  bool _overdrawUIOn = false;
+  bool _texelUIOn = false;
+};
+
+/// While enabled, every canvas that had a graphic rebuilt for the latest frame is shown half
+/// transparent.
+class DebugUIRebuildVisualizer final {
+ public:
+  static constexpr float kCanvasDirtyAlpha = 0.5f;
+
+  static bool Enabled();
+  static void SetEnabled(bool enabled);
+  static void Enable();
+  static void Disable();
+
+  /// Called before the canvases rebuild, and in each frame after; public for tests.
+  static void OnWillRenderCanvases();
+  static void Update();
+};
+
+/// The rebuild visualiser's switch and the dialog queue's state, with a button that clears the
+/// queue and leaves it stopped.
+class DebugUIView final : public Behaviour {
+ public:
+  static void Describe(Fields<DebugUIView>& fields);
+
+  void HandleClearPressed();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Ref<UI::FontController> _viewPresentationManagerText;
+  Ref<Toggle> _rebuildVisualizerToggle;
+  Subscription _toggled;
+};
+
+}  // namespace Tarnix::Core
