@@ -4,6 +4,7 @@
 #include "features/economy/currency/currency_converter.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "game/data/events/game_events.h"
+#include "game/data/items/item.h"
 #include "game/data/items/item_factory.h"
 #include "game/data/items/item_upgrade_manager.h"
 #include "legacy/board/cell_board_host.h"
@@ -15,6 +16,9 @@ class AppCellBoardHost final : public CellBoard::ICellBoardHost {
  public:
   Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
     return Items::ItemFactory::LoadById<Items::ICellBoardItem>(itemId);
+  }
+  std::string ItemName(int itemId) const override {
+    return Items::ItemFactory::LoadById<Items::IItem>(itemId)->Name();
   }
   int BaseItemId(int itemId) const override {
     return Items::ItemUpgradeManager::Instance()->BaseItemId(itemId);

@@ -14,6 +14,8 @@ class ICellBoardHost : public virtual Object {
  public:
   /// The null item for an unknown id.
   virtual Ref<Items::ICellBoardItem> LoadItem(int itemId) const = 0;
+  /// The name of the general item with that id; empty when there is none.
+  virtual std::string ItemName(int itemId) const = 0;
   /// The first item of its upgrade chain; an item that needs no other is its own base.
   virtual int BaseItemId(int itemId) const = 0;
   /// Cash of the legacy currencies; a negative amount takes it away.
@@ -48,6 +50,7 @@ class NullCellBoardHost final : public ICellBoardHost {
   Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
     return Items::NullCellBoardItem::Instance();
   }
+  std::string ItemName(int itemId) const override { return ""; }
   int BaseItemId(int itemId) const override { return itemId; }
   void AddCash(int amount) override {}
   void AddFavorPoints(int amount) override {}

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "legacy/board/cell_board_item.h"
 
@@ -10,43 +13,104 @@ namespace Tarnix {
 class EntityMessage;
 }
 
+namespace Tarnix::Core {
+class IPrefabLoadRequest;
+}
+
 namespace Tarnix::CellBoard {
 
 class Cell;
 
-/// A cell's item definition and the art that shows it.
-// TODO(room-building): loading the art. Until then there is none: each setup reports a failed load.
-class CellItem final : public Behaviour {
+/// A cell's item definition and the art that shows it: it loads the item's template under its
+/// own object, puts it on the cell's layer and says when it has loaded, fully loaded or failed.
+class CellItem : public Behaviour {
  public:
   static void Describe(Fields<CellItem>& fields);
 
-  /// Reads the definition; loading starts with `SetupWithCell`.
+  /// The null item for an unknown id. Loading starts with `SetupWithCell`.
   void SetItemId(int itemId);
   const Ref<Items::ICellBoardItem>& ItemInfo() const { return _itemInfo; }
   int ItemId() const { return _itemInfo->ItemId(); }
   Core::IntVector2 Size() const { return _itemInfo->Size(); }
+  int Category() const { return _itemInfo->Category(); }
+  int SubCategory() const { return _itemInfo->SubCategory(); }
+  int Maturity() const { return _itemInfo->Maturity(); }
+  bool IsLimitedTimeItem() const { return _itemInfo->IsLimitedTimeItem(); }
+  std::string Name() const;
+  int StorageType() const;
+  /// Seconds until its limited time ends; negative once it has.
+  int64_t RemainingTime() const;
+  /// Lifts the art by the cell record's offset.
+  Vector3 ArtOffset() const;
   /// None until the art has loaded.
   const Ref<SceneObject>& LoadedItem() const { return _loadedItem; }
+  bool IsLoadingItem() const { return _requestedItemNameToLoad.has_value(); }
+  /// The template that it shows.
+  const std::optional<std::string>& ItemPrefabName() const { return _itemPrefabName; }
 
-  void SetupWithCell(Cell& cell);
+  /// An invalid item switches it off and reports a failed load.
+  virtual void SetupWithCell(Cell& cell);
+  void ReloadItem() { LoadItemIfNecessary(); }
+  /// Starts loading the template unless that very one is on its way; then it only drops the art
+  /// shown before.
+  void LoadItemIfNecessary();
 
   Multicast<void()> CellItemLoaded;
   Multicast<void(const Ref<SceneObject>& loaded)> CellItemFullyLoaded;
   Multicast<void()> CellItemLoadFailed;
 
+  float cameraCullingHeight = 0;
+  float cullingBoundMultiplier = 2;
   /// Of the cell's box collider.
   float colliderHeight = 2;
 
+  void OnDestroy() override;
+
+ protected:
+  virtual void ItemDidLoad();
+  virtual void OnCellItemLoaded() {}
+
  private:
+  void HandleLoaded(const Ref<SceneObject>& loaded);
+  void HandleLoadFailed();
+  void DropLoadedItem();
+  /// Routines end with their component.
+  Routine RaiseFullyLoadedAfterFixedStep();
+
   Ref<Items::ICellBoardItem> _itemInfo = Items::NullCellBoardItem::Instance();
+  Ref<Cell> _parentCell;
+  int _cellLayer = 0;
   Ref<SceneObject> _loadedItem;
+  bool _itemVisible = false;
+  std::optional<std::string> _requestedItemNameToLoad;
+  std::optional<std::string> _itemPrefabName;
+  Ref<Core::IPrefabLoadRequest> _request;
+  bool _loadFailed = false;
 };
 
 /// The entities that a cell's item places.
-// TODO(room-building): the entities themselves.
+// TODO(cell-building): the entity objects, which are built in the cell's pivot and matched to
+// the "entity_" markers of the art. Until then an item's entities place nothing.
 class MultiEntityItem final : public Behaviour {
  public:
   void InitializeWithEntities(const std::vector<Ref<EntityMessage>>& entities) {}
+  bool AreEntityItemsLoaded() const { return false; }
+};
+
+/// Says when the object's renderer comes into and leaves view of the cameras.
+class CellItemVisibilityChecker final : public Behaviour {
+ public:
+  Multicast<void()> ItemBecameInvisible;
+  Multicast<void()> ItemBecameVisible;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void RaiseBecameVisible() { ItemBecameVisible(); }
+  void RaiseBecameInvisible() { ItemBecameInvisible(); }
+
+  Subscriptions _renderer;
 };
 
 }  // namespace Tarnix::CellBoard

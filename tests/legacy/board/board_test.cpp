@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pools/object_pool.h"
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
 #include "core/time/time_utils.h"
@@ -73,6 +74,7 @@ class TestHost final : public ICellBoardHost {
     return item ? Ref<Items::ICellBoardItem>(*item) : Items::NullCellBoardItem::Instance();
   }
   int BaseItemId(int itemId) const override { return itemId; }
+  std::string ItemName(int itemId) const override { return "item " + std::to_string(itemId); }
   void AddCash(int amount) override { cash += amount; }
   void ItemGained(int itemId, int quantity) override {
     events.push_back("gain " + std::to_string(itemId));
@@ -584,6 +586,30 @@ TEST_F(BoardTest, NeighboursShareAnEdgeAndFreeSlotsLieAround) {
   EXPECT_EQ(manager->GetNearestFreePositionFromPoint(Vector3(3.4f, 0, 2.6f)),
             Vector3(3.4f, 0, 2.6f));
   EXPECT_EQ(manager->GetNearestFreePositionFromPoint(Vector3(1, 0, 0)), Vector3(2, 0, 0));
+}
+
+TEST_F(BoardTest, AFailedLoadOfTheArtCanBeTriedAgain) {
+  host->Add(7, {1, 1});
+  Deliver(BoardOf(6, 4));
+  const Ref<Cell> cell = manager->CreateCell(7, 0, Vector3(1, 0, 1), Quaternion());
+  int failures = 0;
+  cell->CellItemLoadFailed += Closure([&](Cell&) { ++failures; });
+  Testing::RunFrames(3);
+  const Ref<CellItem> item = cell->Item();
+  EXPECT_EQ(item->ItemPrefabName(), "item_7");
+  EXPECT_FALSE(item->LoadedItem());
+  EXPECT_FALSE(item->IsLoadingItem());
+
+  // The art arrives; asking again loads it rather than only dropping what was shown.
+  ASSERT_TRUE(
+      Core::ObjectPoolFactory::GetObjectPool()->AddObject(SceneObject::Create("art"), "item_7", 1));
+  int loads = 0;
+  cell->CellItemLoaded += Closure([&](Cell&) { ++loads; });
+  item->ReloadItem();
+  Testing::RunFrames(3);
+  EXPECT_EQ(loads, 1);
+  ASSERT_TRUE(item->LoadedItem());
+  EXPECT_EQ(item->LoadedItem()->Layer(), Layers::kCells);
 }
 
 TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuilt) {
