@@ -1,0 +1,52 @@
+// What the running game meets of the board's items: a reward that names one, which goes into a
+// storage that no board backs. The game registers no board, so nothing is stored, counted or
+// reported, and the game goes on.
+
+#include "client/change_events/change_event_controller.h"
+#include "features/economy/rewards/reward_descriptor.h"
+#include "features/economy/rewards/reward_factory.h"
+#include "game/data/items/item_factory.h"
+#include "game/data/items/item_upgrade_manager.h"
+#include "legacy/board/board_item_counts.h"
+#include "legacy/board/board_storage_manager.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+class BoardItemsInTheGameJourney : public JourneyTest {};
+
+TEST_F(BoardItemsInTheGameJourney, AnItemRewardStoresNothingQueuesNothingAndTheGameGoesOn) {
+  Boot();
+  const auto changeEvents =
+      As<Core::ChangeEventController>(Core::ChangeEventControllerLocator::Get());
+  ASSERT_TRUE(changeEvents);
+  changeEvents->SetCantSendOnTimer(true);
+  const size_t queued = changeEvents->ChangeEvents().ToArray().size();
+  const int64_t coins = Balance(Currencies::Coins);
+
+  // A reward as the server describes it: two of a board item.
+  const auto descriptor = New<Rewards::RewardDescriptor>();
+  descriptor->SetItemId(31);
+  descriptor->SetItemQuantity(2);
+  const auto rewards =
+      Rewards::RewardFactoryManager::GetFactory()->MakeRewardsWithDescriptor(*descriptor);
+  ASSERT_EQ(rewards.size(), 1u);
+  EXPECT_NO_THROW(rewards[0]->Apply());
+
+  EXPECT_EQ(CellBoard::BoardStorageManager::Instance()->GetNumberInStorage(31), 0);
+  EXPECT_EQ(CellBoard::BoardUtilities::ItemCountsOnAndOffBoard().GetOr(31, 0), 0);
+  EXPECT_FALSE(Items::IsValid(Items::ItemFactory::LoadById<Items::ICellBoardItem>(31)));
+  EXPECT_EQ(Items::ItemUpgradeManager::Instance()->ItemLevel(31), 1);
+  EXPECT_EQ(changeEvents->ChangeEvents().ToArray().size(), queued);
+
+  // The game goes on: the lobby is there and the wallet is as it was.
+  changeEvents->SetCantSendOnTimer(false);
+  player.WaitForLobby();
+  EXPECT_EQ(Balance(Currencies::Coins), coins);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
