@@ -49,9 +49,6 @@ class AppCellBoardHost final : public CellBoard::ICellBoardHost {
   void ItemUpgraded(int newItemId) override {
     Events::EventManager::Broadcast(Events::UpgradeItemEvent(newItemId));
   }
-  std::string ItemName(int itemId) const override {
-    return Items::ItemFactory::LoadById<Items::IItem>(itemId)->Name();
-  }
   int ProratedFertilizeCost(int maturity, int baseCost, int secondsToMaturity,
                             int timeInterval) const override {
     return Currency::CurrencyConverterFactory::GetFactory()->ProratedFertilizeCost(

@@ -31,9 +31,7 @@ class ICellBoardHost : public virtual Object {
   /// How many the player holds of it has changed.
   virtual void ItemCountChanged(int itemId) = 0;
 
-  // What finishing a building early takes of the game. Without one, nothing is named and nothing
-  // can be afforded.
-  virtual std::string ItemName(int itemId) const { return ""; }
+  // What finishing a building early takes of the game. Without one, nothing can be afforded.
   /// The favor points that finish it now, from the whole price and the time left.
   virtual int ProratedFertilizeCost(int maturity, int baseCost, int secondsToMaturity,
                                     int timeInterval) const {
