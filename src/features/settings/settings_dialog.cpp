@@ -7,7 +7,12 @@
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/toggle.h"
+#include "engine/ui/image.h"
 #include "features/settings/help_dialog.h"
+#include "features/social/apple_sign_in_manager.h"
+#include "features/social/facebook_manager.h"
+#include "features/social/gateway/facebook_helper.h"
+#include "features/social/gateway/fb_user_profile.h"
 #include "game/data/app_constants.h"
 #include "game/data/user/app_user_info.h"
 #include "input/audio/audio_controller.h"
@@ -37,6 +42,7 @@ void SettingsView::Describe(Fields<SettingsView>& fields) {
   fields.Optional("facebookAndAppleContainer", &SettingsView::_facebookAndAppleContainer);
   fields.Optional("facebookLoggedOutContainers", &SettingsView::_facebookLoggedOutContainers);
   fields.Optional("facebookLoggedInContainers", &SettingsView::_facebookLoggedInContainers);
+  fields.Optional("facebookProfileImages", &SettingsView::_facebookProfileImages);
   fields.Optional("facebookUserNameLabels", &SettingsView::_facebookUserNameLabels);
   fields.Optional("appleSignedOutContainer", &SettingsView::_appleSignedOutContainer);
   fields.Optional("appleSignedInContainer", &SettingsView::_appleSignedInContainer);
@@ -56,6 +62,10 @@ REGISTER_TYPE(SettingsView);
 
 void SettingsView::SetActive(const Ref<SceneObject>& object, bool active) {
   if (object) object->SetActive(active);
+}
+
+void SettingsView::StopPictureDownloads() {
+  for (const auto& download : std::exchange(_pictureDownloads, {})) download.Stop();
 }
 
 void SettingsView::Configure(const SettingsViewConfig& config) {
@@ -88,7 +98,13 @@ void SettingsView::Configure(const SettingsViewConfig& config) {
     SetActive(container, data.FacebookLoggedOut());
   for (const auto& container : _facebookLoggedInContainers)
     SetActive(container, data.FacebookLoggedIn());
-  // TODO(social): the signed-in player's picture in every picture of the dialog.
+  StopPictureDownloads();
+  if (IsActiveAndEnabled())
+    for (const auto& image : _facebookProfileImages)
+      if (image)
+        _pictureDownloads.push_back(
+            StartRoutine(::Tarnix::Social::FacebookHelper::Instance()->DownloadProfileImageForFbuid(
+                data.FacebookUserId(), "normal", image, "", true)));
   for (const auto& label : _facebookUserNameLabels) label->SetText(data.FacebookUserName());
   SetActive(_appleSignedOutContainer, data.AppleSignedOut());
   SetActive(_appleSignedInContainer, data.AppleSignedIn());
@@ -136,7 +152,22 @@ void SettingsViewController::Present(const Ref<SettingsViewController>& controll
 }
 
 void SettingsViewController::OnViewCreated(ReusableDialog& dialog) {
-  // TODO(social): sign-in and sign-out results of either network refresh the dialog.
+  const auto refresh = [this] { Refresh(); };
+  _signInListeners.Clear();
+  _signInListeners +=
+      ::Tarnix::Social::FacebookManager::OnLoginSuccess().Subscribe(Bind(this, refresh));
+  _signInListeners += ::Tarnix::Social::FacebookManager::OnLoginFailure().Subscribe(
+      Bind(this, [this](std::string, bool) { Refresh(); }));
+  _signInListeners +=
+      ::Tarnix::Social::FacebookManager::OnLogoutSuccess().Subscribe(Bind(this, refresh));
+  _signInListeners += ::Tarnix::Social::FacebookManager::OnLogoutFailure().Subscribe(
+      Bind(this, [this](std::string) { Refresh(); }));
+  _signInListeners +=
+      ::Tarnix::Social::AppleSignInManager::OnSignInSuccess().Subscribe(Bind(this, refresh));
+  _signInListeners += ::Tarnix::Social::AppleSignInManager::OnSignInFailure().Subscribe(
+      Bind(this, [this](std::string, bool) { Refresh(); }));
+  _signInListeners +=
+      ::Tarnix::Social::AppleSignInManager::OnSignOutSuccess().Subscribe(Bind(this, refresh));
   _settingsView = dialog.GetComponent<SettingsView>();
   if (ShouldShowCardsPerPageSetting())
     _cardsShownPerPage = AppUserInfo::Instance()->CardsShownPerPage();
@@ -152,6 +183,7 @@ void SettingsViewController::Refresh() {
 }
 
 void SettingsViewController::CloseDialog() {
+  if (_settingsView) _settingsView->StopPictureDownloads();
   Close();
   if (_helpViewController) _helpViewController->CloseDialog();
 }
@@ -181,6 +213,7 @@ void SettingsViewController::Commit() {
 void SettingsViewController::OnDismissed() {
   // Only a dialog that showed has choices to keep.
   if (HowItEnded() == Ending::Dismissed) Commit();
+  _signInListeners.Clear();
   _helpViewController = nullptr;
   _settingsView = nullptr;
 }
@@ -208,21 +241,24 @@ bool SettingsViewController::FacebookEnabled() const {
   return AppConstants::Instance()->IsFacebookSupported();
 }
 
-// TODO(social): what the two sign-in networks say about the player.
 bool SettingsViewController::AppleSignInEnabled() const {
-  return false;
+  return ::Tarnix::Social::AppleSignInManager::Instance()->AppleSignInEnabled();
 }
 bool SettingsViewController::FacebookLoggedOut() const {
-  return FacebookEnabled();
+  return FacebookEnabled() && !::Tarnix::Social::FacebookManager::Instance()->IsConnected();
 }
 bool SettingsViewController::FacebookLoggedIn() const {
-  return false;
+  return FacebookEnabled() && ::Tarnix::Social::FacebookManager::Instance()->IsConnected();
 }
 std::string SettingsViewController::FacebookUserName() const {
-  return {};
+  const auto profile = ::Tarnix::Social::FacebookManager::Instance()->GetMyProfile();
+  return profile ? profile->Fullname() : std::string();
+}
+std::string SettingsViewController::FacebookUserId() const {
+  return ::Tarnix::Social::FacebookManager::Instance()->GetMyUserId();
 }
 bool SettingsViewController::AppleSignedIn() const {
-  return false;
+  return ::Tarnix::Social::AppleSignInManager::Instance()->IsSignedIn();
 }
 
 std::string SettingsViewController::UserId() const {
@@ -248,10 +284,15 @@ void SettingsViewController::OnNotificationPressed(bool isAllLocalNotificationTo
   _notificationEnabled = isAllLocalNotificationToggledOn;
 }
 
-// TODO(social): sign-in and sign-out with either network.
-void SettingsViewController::OnFBConnectPressed() {}
-void SettingsViewController::OnFBLogoutPressed() {}
-void SettingsViewController::OnAppleSignInPressed() {}
+void SettingsViewController::OnFBConnectPressed() {
+  ::Tarnix::Social::FacebookManager::Instance()->Login();
+}
+void SettingsViewController::OnFBLogoutPressed() {
+  ::Tarnix::Social::FacebookManager::Instance()->Logout(false);
+}
+void SettingsViewController::OnAppleSignInPressed() {
+  ::Tarnix::Social::AppleSignInManager::Instance()->SignIn();
+}
 
 void SettingsViewController::OnOpenHelpPressed() {
   if (!_helpViewController) _helpViewController = New<HelpViewController>();

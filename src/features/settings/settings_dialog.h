@@ -9,6 +9,7 @@
 #include "ui/views/view_events.h"
 
 namespace Tarnix {
+class Image;
 class Selectable;
 class Toggle;
 }  // namespace Tarnix
@@ -35,6 +36,7 @@ class ISettingsViewDataSource : public virtual Object {
   virtual bool FacebookLoggedOut() const = 0;
   virtual bool FacebookLoggedIn() const = 0;
   virtual std::string FacebookUserName() const = 0;
+  virtual std::string FacebookUserId() const = 0;
   virtual bool AppleSignedOut() const = 0;
   virtual bool AppleSignedIn() const = 0;
   virtual std::string UserId() const = 0;
@@ -69,6 +71,7 @@ class SettingsView final : public Behaviour, public UI::IConfigurable<SettingsVi
   static void Describe(Fields<SettingsView>& fields);
 
   void Configure(const SettingsViewConfig& config) override;
+  void StopPictureDownloads();
 
   void OnClosePressed();
   void OnMusicPressed();
@@ -99,11 +102,14 @@ class SettingsView final : public Behaviour, public UI::IConfigurable<SettingsVi
   Ref<SceneObject> _facebookAndAppleContainer;
   std::vector<Ref<SceneObject>> _facebookLoggedOutContainers;
   std::vector<Ref<SceneObject>> _facebookLoggedInContainers;
+  std::vector<Ref<Image>> _facebookProfileImages;
   std::vector<Ref<UI::FontController>> _facebookUserNameLabels;
   Ref<SceneObject> _appleSignedOutContainer;
   Ref<SceneObject> _appleSignedInContainer;
   std::vector<Ref<Selectable>> _invalidInGameSelectables;
   Ref<ISettingsViewDataSource> _settingsDataSource;
+  /// The picture downloads of the last configuration.
+  std::vector<RoutineHandle> _pictureDownloads;
   Ref<ISettingsViewDelegate> _settingsDelegate;
 };
 
@@ -135,6 +141,7 @@ class SettingsViewController final : public UI::DialogPresenter<UI::ReusableDial
   bool FacebookLoggedOut() const override;
   bool FacebookLoggedIn() const override;
   std::string FacebookUserName() const override;
+  std::string FacebookUserId() const override;
   bool AppleSignedOut() const override { return !AppleSignedIn(); }
   bool AppleSignedIn() const override;
   std::string UserId() const override;
@@ -161,6 +168,8 @@ class SettingsViewController final : public UI::DialogPresenter<UI::ReusableDial
 
   Ref<SettingsView> _settingsView;
   Ref<HelpViewController> _helpViewController;
+  /// What either sign-in network says, each of which refreshes the dialog.
+  Subscriptions _signInListeners;
   bool _notificationEnabled = true;
   bool _showFlashingTiles = false;
   int _cardsShownPerPage = 1;

@@ -104,25 +104,19 @@ void FacebookManager::HandleServerLoginSuccess() {
   }
   mostRecentRequesterFbuid.clear();
   mostRecentRequesterName.clear();
-  // TODO(social): read every app request through FacebookHelper::GetAllAppRequests.
+  // The newest app request names who sent the player here; either way the login is reported.
   const Ref<FacebookManager> self(this);
-  auto subscriptions = std::make_shared<Subscriptions>();
-  *subscriptions += FacebookHelper::OnGetAllAppRequestsFinished().Subscribe(
-      Bind(this, [self, subscriptions](std::vector<Core::SocialJson> requests) {
-        subscriptions->Clear();
+  FacebookHelper::Instance()->GetAllAppRequests(
+      [self](const std::vector<Core::SocialJson>& requests) {
         if (const auto* newest = Newest(requests))
           if (const auto* from = newest->Find("from")) {
             if (const auto* id = from->Find("id")) self->mostRecentRequesterFbuid = id->text;
             if (const auto* name = from->Find("name")) self->mostRecentRequesterName = name->text;
           }
         OnLoginSuccess().Invoke();
-      }));
-  *subscriptions += FacebookHelper::OnGetAllAppRequestsFailed().Subscribe(
-      Bind(this, [subscriptions](std::string) {
-        subscriptions->Clear();
-        OnLoginSuccess().Invoke();
-      }));
-  FacebookHelper::Sdk().GetAllAppRequests(Core::SocialProvider::Facebook);
+      },
+      [](const std::string&) { OnLoginSuccess().Invoke(); },
+      [](const std::string&, bool) { OnLoginSuccess().Invoke(); });
 }
 
 void FacebookManager::HandleServerLoginFailed(const std::string&, bool userCancelled) {

@@ -7,7 +7,10 @@
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/sign_on/facebook_social_sign_on_helper.h"
 #include "features/social/sign_on/social_sign_on_manager.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "server/call.h"
+#include "server/catalog.h"
 #include "server/features/core.h"
 #include "server/features/social.h"
 #include "tests/support/engine/engine_test.h"
@@ -75,6 +78,14 @@ TEST_F(SocialSignOnJourney, AnotherAccountsIdReloadsTheGameThereAndSigningOutRet
     call.Counter("notice:rate") = 1;
     call.Counter("notice:dailyBonusDay") = call.Now() / (24 * 60 * 60);
     call.Edit(Server::kUserInfo).prevSpecialBonusTime = call.Now();
+    // ... and said no to the practice round.
+    const int tutorial = server.GameModel<AppConstantsMessage>("AppConstants").ftueTutorialId;
+    auto& progress = *Cast<UserTutorialProgressDictionaryMessage>(
+        &call.EditModel(Server::Catalog::Instance().UserModelOf("TutorialProgress")));
+    auto record = New<UserTutorialProgressMessage>();
+    record->tutorialId = tutorial;
+    record->SetState(Tutorials::TutorialProgressState::Skipped);
+    progress.data[tutorial] = record;
   });
   Boot();
   const int own = Core::UserInfo::Instance()->Id();

@@ -2,9 +2,13 @@
 // local server: an accepted gift pays once, also after a restart, and item requests go out only
 // within the server's allowance.
 
+#include "client/models/app_strings.h"
 #include "features/social/dialogs/gift_choose_dialog.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/fb_gifting_model.h"
+#include "features/social/lists/social_collection_view.h"
+#include "features/social/lists/social_collection_view_models.h"
+#include "features/social/lists/social_rows.h"
 #include "features/social/profiles/app_friend_profile_data.h"
 #include "features/social/requests/app_request_manager.h"
 #include "game/shell/social/friend_profile_dialog.h"
@@ -291,6 +295,88 @@ TEST_F(GiftingJourney, TheGiftChoiceEndsWithoutSendingByCloseBackOrNoAllowance) 
   player.WaitUntilGone("gift_choose_dialog");
   EXPECT_EQ(outcome->heard, std::vector<std::string>{"cancelled"});
   EXPECT_EQ(sdk->sent.size(), sentBefore);
+}
+
+/// A list view that only remembers how it was last asked to look.
+class RecordingListView final : public Tarnix::Social::ISocialCollectionView {
+ public:
+  void Configure(const Tarnix::Social::SocialCollectionViewConfig& config) override {
+    provider = config.dataProvider;
+    Refresh(config.isLoadingData);
+  }
+  void Refresh(bool isLoadingData) override { refreshes.push_back(isLoadingData); }
+  void Cleanup() override { ++cleanups; }
+
+  Ref<UI::ICollectionViewDataProvider> provider;
+  std::vector<bool> refreshes;
+  int cleanups = 0;
+};
+
+// The gifts and requests tabs are rebuilt together by one poll of the news, sorted by sender;
+// a gift row pays once and then stays accepted, an ignored request disables both its buttons.
+TEST_F(GiftingJourney, TheNewsListsRebuildFromOnePollAndTheirRowsEndOnce) {
+  server.EditStored<NewsMessage>("News", [](NewsMessage& news) {
+    for (const auto& [id, sender] : {std::pair{"g1", "ada"}, std::pair{"g2", "Zed"}}) {
+      auto gift = New<GiftMessage>();
+      gift->giftId = id;
+      gift->itemId = kCoinGift;
+      gift->itemQuantity = 1;
+      gift->senderFbuid = "20002";
+      gift->senderName = sender;
+      gift->senderFBName = sender;
+      news.receivedGifts.push_back(gift);
+    }
+    auto request = New<ReceivedRequestMessage>();
+    request->requestId = "r1";
+    request->itemId = kKeys;
+    request->senderFbuid = "20003";
+    request->senderName = "Friend 20003";
+    news.receivedRequests.push_back(request);
+  });
+  BootSignedIn();
+  using namespace Tarnix::Social;
+  const auto profiles = AppFriendProfileDataList::Instance();
+  const auto giftsView = New<RecordingListView>();
+  const auto gifts = New<SocialCollectionViewController<SocialRowFriendGiftViewConfig>>(
+      New<SocialCollectionViewModelGifts>(profiles), giftsView);
+  const auto requests = New<SocialCollectionViewModelRequests>(profiles);
+
+  // Not connected: the list says so at once and keeps what it had.
+  gifts->Present();
+  EXPECT_EQ(gifts->Model()->LoadingDataErrorCode(),
+            SocialCollectionViewModelErrorCode::ConnectionFailure);
+  EXPECT_EQ(giftsView->refreshes, (std::vector<bool>{false, false}));
+
+  Gifting()->PollNewsMessage();
+  ASSERT_TRUE(RunUntil([&] { return requests->ElementViewControllers().size() == 1; }, 10));
+  ASSERT_EQ(gifts->GetElementsCount(), 2);
+  EXPECT_EQ(gifts->Model()->LoadingDataErrorCode(), SocialCollectionViewModelErrorCode::Success);
+  EXPECT_EQ(gifts->GetElementName(0), "social_row_friend_gift_view");
+  EXPECT_EQ(gifts->GetElementName(-1), "");
+  EXPECT_EQ(gifts->GetElementName(2), "");
+  const auto first =
+      Cast<SocialRowFriendGiftViewController>(gifts->Model()->ElementViewControllers()[0]);
+  EXPECT_EQ(first->GiftDescription().substr(0, 3), "Zed") << "ordinal: capitals first";
+
+  const int64_t before = Balance(Currencies::Coins);
+  first->GiftAcceptTappedOnIndex(0);
+  ASSERT_TRUE(RunUntil([&] { return !first->GiftButtonEnabled(); }, 10));
+  EXPECT_EQ(Balance(Currencies::Coins), before + 100);
+  EXPECT_EQ(first->GiftButtonDescription(), Core::AppStrings::Instance()->StringForKey(
+                                                "SOCIAL:GIFT_RECEIVED_BUTTON_DISABLED:LABEL"));
+
+  const auto request =
+      Cast<SocialRowFriendRequestViewController>(requests->ElementViewControllers()[0]);
+  request->IgnoreRequestTapped(0);
+  ASSERT_TRUE(RunUntil([&] { return request->IsRequestIgnored(); }, 10));
+  EXPECT_FALSE(request->IsRequestAccepted());
+  EXPECT_EQ(request->Description(), Core::AppStrings::Instance()->StringForKey(
+                                        "SOCIAL_ROW_VIEW:DESCRIPTION_IGNORED:LABEL"));
+
+  gifts->Dispose();
+  EXPECT_EQ(giftsView->cleanups, 1);
+  requests->Dispose();
+  ExpectServerAgrees();
 }
 
 }  // namespace

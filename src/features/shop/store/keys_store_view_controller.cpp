@@ -4,6 +4,9 @@
 #include "client/models/shared_constants.h"
 #include "engine/authoring/fields.h"
 #include "features/shop/store/currency_shop_utils.h"
+#include "features/social/facebook_manager.h"
+#include "features/social/gifting/fb_gifting_model.h"
+#include "features/social/requests/app_request_manager.h"
 #include "game/data/app_constants.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/font_controller.h"
@@ -82,9 +85,15 @@ std::string KeysStoreViewController::SocialRequestItemName() const {
 }
 
 void KeysStoreViewController::OpenSocialItemRequestDialog() {
-  // TODO(social): the limit of requests, the friends who play, and the request dialog. Until
-  // then nobody is connected to Facebook, so the player is asked to connect.
-  OpenFbConnectDialog();
+  if (!::Tarnix::Social::FacebookManager::Instance()->IsConnected()) return OpenFbConnectDialog();
+  const auto requests = ::Tarnix::Social::AppRequestManagerFactory::GetManager();
+  if (requests->GetNumAskForHelpSendRequestsAllowed(SocialRequestItemId()) < 1)
+    return OpenLimitReachedErrorDialog();
+  auto friends = ::Tarnix::Social::FBGiftingModel::Instance()->AvailableFriendsPlayingGame();
+  if (friends.empty()) return OpenYouHaveNoFriendsErrorDialog();
+  ::Tarnix::Social::SocialRequestViewController::Present(
+      New<::Tarnix::Social::SocialRequestViewController>(this, std::move(friends)),
+      UI::ViewPresentation::Immediate);
 }
 
 void KeysStoreViewController::OpenFbConnectDialog() {
@@ -92,7 +101,7 @@ void KeysStoreViewController::OpenFbConnectDialog() {
       {.header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
        .message = Text("SOCIAL:FB_NOT_CONNECTED:ERROR_MESSAGE:LABEL"),
        .prefabName = "facebook_message_dialog",
-       // TODO(social): the positive action starts the Facebook log-in.
+       .confirmPositiveCallback = [] { ::Tarnix::Social::FacebookManager::Instance()->Login(); },
        .showCloseButton = true});
 }
 

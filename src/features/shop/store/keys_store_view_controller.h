@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/shop/store/currency_package_collection.h"
+#include "features/social/dialogs/item_request_dialog.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/dialog.h"
 
@@ -50,7 +51,8 @@ class KeysStoreViewController final
       public IKeysStoreViewDelegate,
       public IKeysStoreViewDataSource,
       public CurrencyShop::ICurrencyPackageCollectionViewDelegate,
-      public CurrencyShop::ICurrencyPackageCollectionViewControllerDelegate {
+      public CurrencyShop::ICurrencyPackageCollectionViewControllerDelegate,
+      public ::Tarnix::Social::ISocialRequestItemProvider {
  public:
   static constexpr char kPrefabName[] = "keys_store_dialog";
 
@@ -70,9 +72,9 @@ class KeysStoreViewController final
   void OpenLimitReachedErrorDialog();
   void OpenYouHaveNoFriendsErrorDialog();
 
-  int SocialRequestItemId() const;
-  std::string SocialRequestItemName() const;
-  std::string SocialRequestItemImage() const { return "icon_package_keys_store.png"; }
+  int SocialRequestItemId() const override;
+  std::string SocialRequestItemName() const override;
+  std::string SocialRequestItemImage() const override { return "icon_package_keys_store.png"; }
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;

@@ -11,6 +11,7 @@
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/social/facebook_manager.h"
+#include "features/social/gateway/facebook_helper.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/tournaments/tournament_manager.h"
@@ -28,10 +29,9 @@ bool IsPlayerId(int userId) {
   return userId == Core::UserInfo::Instance()->Id();
 }
 
-// The friends board needs the social network's friends permission, which this build never has.
-// TODO(social): ask the social network for it once signing in there is built.
+// The friends board needs the social network's friends permission.
 bool HasFriendPermission() {
-  return false;
+  return Social::FacebookHelper::Instance()->HasFriendPermission();
 }
 
 std::string Key(char kind, int tournamentId) {

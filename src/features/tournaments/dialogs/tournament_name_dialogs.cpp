@@ -6,6 +6,8 @@
 #include "engine/authoring/fields.h"
 #include "engine/ui/controls/input_field.h"
 #include "engine/ui/image.h"
+#include "features/social/facebook_manager.h"
+#include "features/social/gateway/fb_user_profile.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/tournaments/tournament_manager.h"
@@ -106,8 +108,9 @@ void TournamentEnterNameViewController::Present(
 
 void TournamentEnterNameViewController::OnViewCreated(UI::Dialog& dialog) {
   if (const auto view = dialog.GetComponent<TournamentEnterNameView>()) view->Configure(this);
-  // TODO(social): hear the social network's login success, which names the player after its
-  // profile (OnSocialLoginSucceeded).
+  // A login names the player after the network's profile.
+  _socialLogin = ::Tarnix::Social::FacebookManager::OnLoginSuccess().Subscribe(
+      Bind(this, &TournamentEnterNameViewController::OnSocialLoginSucceeded));
 }
 
 void TournamentEnterNameViewController::OnDismissed() {
@@ -115,7 +118,8 @@ void TournamentEnterNameViewController::OnDismissed() {
 }
 
 void TournamentEnterNameViewController::HandleFacebookTapped() {
-  // TODO(social): the social network's login. The button only shows where it is supported.
+  // The button only shows where the network is supported.
+  ::Tarnix::Social::FacebookManager::Instance()->Login();
 }
 
 void TournamentEnterNameViewController::HandleSubmitName(const std::string& nameEntered,
@@ -148,8 +152,9 @@ void TournamentEnterNameViewController::OnAPIRequestError(const Ref<IAPIRequest>
 }
 
 void TournamentEnterNameViewController::OnSocialLoginSucceeded() {
-  // TODO(social): the profile's full name and user id.
-  NameSet({}, {});
+  const auto facebook = ::Tarnix::Social::FacebookManager::Instance();
+  const auto profile = facebook->GetMyProfile();
+  NameSet(profile ? profile->Fullname() : std::string(), facebook->GetMyUserId());
 }
 
 void TournamentEnterNameViewController::NameSet(const std::string& userName,

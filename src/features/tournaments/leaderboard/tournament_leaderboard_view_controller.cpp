@@ -11,6 +11,7 @@
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
 #include "features/cosmetics/game_customization_hud_view.h"
+#include "features/social/facebook_manager.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/sound_definitions.h"
@@ -395,8 +396,12 @@ void TournamentLeaderboardViewController::Present(
 }
 
 void TournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dialog) {
-  // TODO(social): hear the social network's login success and failure, each of which ends one
-  // load (EndOneLoad).
+  // A login started from the friends board ends one load, whichever way it goes.
+  _facebookEvents.Clear();
+  _facebookEvents += ::Tarnix::Social::FacebookManager::OnLoginSuccess().Subscribe(
+      Bind(this, &TournamentLeaderboardViewController::EndOneLoad));
+  _facebookEvents += ::Tarnix::Social::FacebookManager::OnLoginFailure().Subscribe(
+      Bind(this, [this](std::string, bool) { EndOneLoad(); }));
   Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
   StartLoading();
   _view = dialog.GetComponent<TournamentLeaderboardView>();
@@ -453,8 +458,9 @@ bool TournamentLeaderboardViewController::ShowLeaderboardFilters() const {
 
 TournamentLeaderboardContainerState TournamentLeaderboardViewController::ContainerState() const {
   if (_processingViewCount > 0) return TournamentLeaderboardContainerState::Loading;
-  // TODO(social): the friends board asks the player to connect while the network isn't.
-  if (_friendLeaderboardSelected && FacebookSupported())
+  // The friends board asks the player to connect while the network isn't.
+  if (_friendLeaderboardSelected && FacebookSupported() &&
+      !::Tarnix::Social::FacebookManager::Instance()->IsConnected())
     return TournamentLeaderboardContainerState::ConnectToFacebook;
   const auto leaderboards = Leaderboards();
   const bool exists =
@@ -503,9 +509,10 @@ void TournamentLeaderboardViewController::HandleLeaderboardFilterSelected(bool i
 }
 
 void TournamentLeaderboardViewController::HandleConnectToFacebookButtonPressed() {
-  // TODO(social): the social network's login, whose answer ends this load.
+  // The login's answer ends this load.
   ++_processingViewCount;
   RefreshDialog();
+  ::Tarnix::Social::FacebookManager::Instance()->Login();
 }
 
 void TournamentLeaderboardViewController::DismissItemViews() {

@@ -11,6 +11,9 @@
 #include "engine/ui/image.h"
 #include "features/shop/store/currency_store_view_controller.h"
 #include "features/shop/store/purchase_confirmation.h"
+#include "features/social/facebook_manager.h"
+#include "features/social/gifting/fb_gifting_model.h"
+#include "features/social/requests/app_request_manager.h"
 #include "game/data/app_constants.h"
 #include "platform/tracking/iap_tracker.h"
 #include "ui/dialogs/message_dialog.h"
@@ -358,14 +361,34 @@ std::string PowerUpStoreViewController::SocialRequestItemName() const {
 }
 
 void PowerUpStoreViewController::OpenSocialItemRequestDialog() {
-  // TODO(social): the limit of requests, the friends who play, and the request dialog. Until
-  // then nobody is connected to Facebook, so the player is asked to connect.
-  UI::MessageViewController::Present(
-      {.header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER"),
-       .message = Text("SOCIAL:FB_NOT_CONNECTED:ERROR_MESSAGE:LABEL"),
-       .prefabName = "facebook_message_dialog",
-       // TODO(social): the positive action starts the Facebook log-in.
-       .showCloseButton = true});
+  const auto header = Text("GENERAL_TEXT:ERROR_MESSAGE_HEADER");
+  if (!::Tarnix::Social::FacebookManager::Instance()->IsConnected()) {
+    UI::MessageViewController::Present(
+        {.header = header,
+         .message = Text("SOCIAL:FB_NOT_CONNECTED:ERROR_MESSAGE:LABEL"),
+         .prefabName = "facebook_message_dialog",
+         .confirmPositiveCallback = [] { ::Tarnix::Social::FacebookManager::Instance()->Login(); },
+         .showCloseButton = true});
+    return;
+  }
+  const auto requests = ::Tarnix::Social::AppRequestManagerFactory::GetManager();
+  if (requests->GetNumAskForHelpSendRequestsAllowed(SocialRequestItemId()) < 1) {
+    UI::MessageViewController::Present(
+        {.header = header,
+         .message = Core::AppStrings::Instance()->StringForKey(
+             "APP_REQUEST_LIMIT_REACHED_DIALOG:BODY", SocialRequestItemName())});
+    return;
+  }
+  auto friends = ::Tarnix::Social::FBGiftingModel::Instance()->AvailableFriendsPlayingGame();
+  if (friends.empty()) {
+    UI::MessageViewController::Present({.header = header,
+                                        .message = Text("APP_REQUEST_NO_FRIENDS:BODY"),
+                                        .positiveButtonText = Text("GENERAL_TEXT:CONTINUE")});
+    return;
+  }
+  ::Tarnix::Social::SocialRequestViewController::Present(
+      New<::Tarnix::Social::SocialRequestViewController>(this, std::move(friends)),
+      UI::ViewPresentation::Immediate);
 }
 
 void PowerUpStoreViewController::OnDismissed() {

@@ -5,6 +5,7 @@
 
 #include "core/routines/coroutine_helper.h"
 #include "features/shop/store/currency_package_collection.h"
+#include "features/social/dialogs/item_request_dialog.h"
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game/data/power_ups/power_up_manager.h"
 #include "game/data/power_ups/random_power_up_generator.h"
@@ -168,7 +169,8 @@ class PowerUpPackageCollectionDelegate final
 
 class PowerUpStoreViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
                                          public IPowerUpStoreViewDelegate,
-                                         public IPowerUpStoreViewDataSource {
+                                         public IPowerUpStoreViewDataSource,
+                                         public ::Tarnix::Social::ISocialRequestItemProvider {
  public:
   static constexpr char kPrefabName[] = "power_up_store_dialog";
   static constexpr float kDisplayPowerUpRewardViewDelay = 0.5f;
@@ -193,9 +195,9 @@ class PowerUpStoreViewController final : public UI::DialogPresenter<UI::Reusable
   void RefreshHandlePurchaseComplete();
   void OnPurchasePressed(const Ref<CurrencyShop::ICurrencyShopItem>& item);
 
-  int SocialRequestItemId() const;
-  std::string SocialRequestItemName() const;
-  std::string SocialRequestItemImage() const { return "boost_crate_150x150.png"; }
+  int SocialRequestItemId() const override;
+  std::string SocialRequestItemName() const override;
+  std::string SocialRequestItemImage() const override { return "boost_crate_150x150.png"; }
 
   // The two collections.
   int InventoryPoolCount();

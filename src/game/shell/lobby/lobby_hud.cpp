@@ -5,6 +5,7 @@
 #include "client/models/app_strings.h"
 #include "client/models/shared_constants.h"
 #include "client/models/user_level.h"
+#include "core/routines/coroutine_helper.h"
 #include "core/rules/display_value.h"
 #include "core/text/string_utils.h"
 #include "core/time/time_utils.h"
@@ -12,6 +13,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
 #include "engine/ui/controls/slider.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_conversions.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
@@ -26,6 +28,9 @@
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/store_product_manager.h"
 #include "features/social/dialogs/social_dialog.h"
+#include "features/social/facebook_manager.h"
+#include "features/social/gateway/facebook_helper.h"
+#include "features/social/gateway/fb_user_profile.h"
 #include "features/social/gifting/fb_gifting_model.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/power_ups/power_up_store.h"
@@ -131,6 +136,8 @@ bool SwipeBeganIn(const Component& area, const Core::SwipeData& swipe) {
 
 void LobbyHUDView::Describe(Fields<LobbyHUDView>& fields) {
   fields.Optional("userNameLabel", &LobbyHUDView::_userNameLabel);
+  fields.Optional("avatarImage", &LobbyHUDView::_avatarImage);
+  fields.Optional("defaultAvatarImageName", &LobbyHUDView::_defaultAvatarImageName);
   fields.Required("userLevelLabel", &LobbyHUDView::_userLevelLabel);
   fields.Optional("userLevelNumberLabel", &LobbyHUDView::_userLevelNumberLabel);
   fields.Optional("moreTicketAmount", &LobbyHUDView::_moreTicketAmount);
@@ -215,7 +222,10 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
   RefreshSocialBadgeView();
   if (_backToWorldContainer)
     _backToWorldContainer->SetActive(config.showWorldContainer && !worldMap);
-  // TODO(social): the player's picture, once a signed-in player has one.
+  if (_avatarImage)
+    Core::CoroutineHelper::StartCoroutine(
+        ::Tarnix::Social::FacebookHelper::Instance()->DownloadProfileImageForFbuid(
+            data.FacebookUserId(), "normal", _avatarImage, _defaultAvatarImageName, true));
 
   if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
     if (_showHideHelper) _showHideHelper->Unsubscribe(this);
@@ -396,7 +406,14 @@ void LobbyHUDViewController::OnViewReady(ReusableRootView& view) {
     IRootViewExtensions::Hide(view);
     return;
   }
-  // TODO(social): a sign-in or sign-out refreshes the HUD, whose name then changes.
+  // A sign-in or sign-out changes the name and the picture.
+  const auto refresh = [this] { Refresh(); };
+  _listeners += ::Tarnix::Social::FacebookManager::OnLoginSuccess().Subscribe(Bind(this, refresh));
+  _listeners += ::Tarnix::Social::FacebookManager::OnLoginFailure().Subscribe(
+      Bind(this, [this](std::string, bool) { Refresh(); }));
+  _listeners += ::Tarnix::Social::FacebookManager::OnLogoutSuccess().Subscribe(Bind(this, refresh));
+  _listeners += ::Tarnix::Social::FacebookManager::OnLogoutFailure().Subscribe(
+      Bind(this, [this](std::string) { Refresh(); }));
   _listeners += Core::UserInfo::OnUserInfoChanged().Subscribe(
       Bind(this, &LobbyHUDViewController::HandleOnUserInfoChanged));
   _lobbyHUDView = view.GetComponent<LobbyHUDView>();
@@ -492,8 +509,14 @@ void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
 }
 
 std::string LobbyHUDViewController::UserNameText() const {
-  // TODO(social): the signed-in player's full name.
+  const auto facebook = ::Tarnix::Social::FacebookManager::Instance();
+  if (AppConstants::Instance()->IsFacebookSupported() && facebook->IsConnected())
+    if (const auto profile = facebook->GetMyProfile()) return profile->Fullname();
   return AppSharedStrings::DefaultUserName();
+}
+
+std::string LobbyHUDViewController::FacebookUserId() const {
+  return ::Tarnix::Social::FacebookManager::Instance()->GetMyUserId();
 }
 
 std::string LobbyHUDViewController::LobbyTypeTriggerName() const {

@@ -15,6 +15,7 @@
 
 namespace Tarnix {
 class Animator;
+class Image;
 class Slider;
 }  // namespace Tarnix
 
@@ -76,6 +77,7 @@ class ILobbyHUDViewControllerDelegate : public virtual Object {
 class ILobbyHUDViewDataSource : public virtual Object {
  public:
   virtual std::string UserNameText() const = 0;
+  virtual std::string FacebookUserId() const = 0;
   virtual std::string LobbyTypeTriggerName() const = 0;
   virtual bool IsScrollingEnabled() const = 0;
   virtual std::string UnseenQuestCompleteString() const = 0;
@@ -220,6 +222,8 @@ class LobbyHUDView final : public Behaviour,
   void Forward();
 
   Ref<UI::FontController> _userNameLabel;
+  Ref<Image> _avatarImage;
+  std::string _defaultAvatarImageName;
   Ref<UI::FontController> _userLevelLabel;
   Ref<UI::FontController> _userLevelNumberLabel;
   Ref<UI::FontController> _moreTicketAmount;
@@ -289,6 +293,7 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
 
   // What the view shows
   std::string UserNameText() const override;
+  std::string FacebookUserId() const override;
   std::string LobbyTypeTriggerName() const override;
   bool IsScrollingEnabled() const override;
   std::string UnseenQuestCompleteString() const override;

@@ -1,0 +1,163 @@
+// The social dialog's lists: how the friends upload is written, how names sort, and how a list
+// controller drives its view while its model loads.
+
+#include <gtest/gtest.h>
+
+#include "core/routines/coroutine_helper.h"
+#include "features/social/gateway/facebook_helper.h"
+#include "features/social/gateway/fb_user_profile.h"
+#include "features/social/lists/social_collection_view.h"
+#include "features/social/lists/social_collection_view_models.h"
+#include "features/social/lists/social_rows.h"
+#include "features/social/profiles/app_friend_profile_data.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/social/fake_social_sdk.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Social;
+
+Ref<::Tarnix::IFBUserProfile> Friend(const std::string& id, const std::string& name) {
+  Core::SocialProfile record;
+  record.profileId = id;
+  record.userName = name;
+  return New<FBUserProfile>(record);
+}
+
+TEST(SocialListsTest, TheFriendUploadIsOneJsonObjectInFormEncoding) {
+  EXPECT_EQ(FriendsUploadJson({}), "{}");
+  EXPECT_EQ(FriendsUploadJson({Friend("1", "Ann"), Friend("2", "B\"o\\b\n")}),
+            "{\"1\":{\"displayName\": \"Ann\"},\"2\":{\"displayName\": \"B\\\"o\\\\b\\u000a\"}}");
+
+  const struct {
+    std::string text, encoded;
+  } cases[] = {
+      {"abc-_.~09", "abc-_.~09"},
+      {"a b", "a+b"},
+      {"{\"1\":", "%7b%221%22%3a"},
+      {"@&;<=>?'/\\!#%+$,|^[]`}",
+       "%40%26%3b%3c%3d%3e%3f%27%2f%5c%21%23%25%2b%24%2c%7c%5e%5b%5d%60%7d"},
+      {"\xc3\xa9\t", "%c3%a9%09"},
+  };
+  for (const auto& [text, encoded] : cases) EXPECT_EQ(FormEncode(text), encoded) << text;
+}
+
+TEST(SocialListsTest, FriendsSortByNameWhateverTheCaseAndSmallLettersFirstWhenAlike) {
+  EXPECT_LT(CompareNamesInCultureOrder("Ada", "ben"), 0);
+  EXPECT_GT(CompareNamesInCultureOrder("Zoe", "ben"), 0);
+  EXPECT_LT(CompareNamesInCultureOrder("ada", "Ada"), 0);
+  EXPECT_LT(CompareNamesInCultureOrder("Al", "Alan"), 0);
+  EXPECT_EQ(CompareNamesInCultureOrder("Ada", "Ada"), 0);
+  EXPECT_TRUE(SocialCollectionViewModelFriends::OrderByName(Friend("1", "ada"), Friend("2", "Bo")));
+}
+
+/// A list view that only remembers how it was last asked to look.
+class RecordingListView final : public ISocialCollectionView {
+ public:
+  void Configure(const SocialCollectionViewConfig& config) override {
+    provider = config.dataProvider;
+    Refresh(config.isLoadingData);
+  }
+  void Refresh(bool isLoadingData) override { refreshes.push_back(isLoadingData); }
+  void Cleanup() override { ++cleanups; }
+
+  Ref<UI::ICollectionViewDataProvider> provider;
+  std::vector<bool> refreshes;
+  int cleanups = 0;
+};
+
+/// A wait that ends when the test says so.
+class HeldWait final : public Core::ICoroutineHelper {
+ public:
+  explicit HeldWait(std::function<void(bool)> finished) : _finished(std::move(finished)) {}
+  void Pause() override {}
+  void Resume() override {}
+  bool IsPaused() const override { return false; }
+  void Start() override {}
+  void Stop() override { End(true); }
+  bool IsRunning() const override { return static_cast<bool>(_finished); }
+  void End(bool stopped) {
+    if (const auto finished = std::exchange(_finished, nullptr)) finished(stopped);
+  }
+
+ private:
+  std::function<void(bool)> _finished;
+};
+
+class SocialListControllerTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    sdk = FakeSocialSdk::Install();
+    FacebookHelper::Instance();
+    RunFrames(2);
+  }
+  void TearDown() override {
+    sdk = nullptr;
+    FakeSocialSdk::Current() = nullptr;
+    Core::SocialSdkLocator::Set(nullptr);
+    EngineTest::TearDown();
+  }
+
+  Ref<FakeSocialSdk> sdk;
+};
+
+// The spinner shows while the model loads and goes when it ends; a load started again stops the
+// earlier wait, whose end then changes nothing. Without the friends permission no row shows.
+TEST_F(SocialListControllerTest, TheViewShowsLoadingUntilTheModelEndsAndRowsOnlyWithPermission) {
+  std::vector<Ref<HeldWait>> waits;
+  std::vector<float> delays;
+  const auto model = New<TestSocialCollectionViewModel>(
+      3, -2.0f, [&](float delay, std::function<void(bool)> finished) {
+        delays.push_back(delay);
+        waits.push_back(New<HeldWait>(std::move(finished)));
+        return Ref<Core::ICoroutineHelper>(waits.back());
+      });
+  const auto view = New<RecordingListView>();
+  const auto list = New<SocialCollectionViewController<TestSocialRowViewConfig>>(model, view);
+
+  list->Present();
+  EXPECT_EQ(view->refreshes, std::vector<bool>{true});
+  EXPECT_EQ(delays, std::vector<float>{0.0f}) << "a negative wait counts as none";
+  list->ReloadModelData();
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_FALSE(waits[0]->IsRunning()) << "the first wait is stopped";
+  EXPECT_EQ(view->refreshes, std::vector<bool>{true}) << "and its end changes nothing";
+
+  waits[1]->End(false);
+  EXPECT_EQ(view->refreshes, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(model->IsLoading());
+  EXPECT_EQ(model->ElementViewControllers().size(), 3u);
+  EXPECT_EQ(list->GetElementsCount(), 0) << "no friends permission";
+  EXPECT_EQ(list->GetElementName(0), "");
+  EXPECT_EQ(list->GetStandinName(5), "--------------");
+  EXPECT_EQ(list->GetElementSize(1).width, 880);
+
+  sdk->permissions = {FacebookHelper::kUserFriendPermission};
+  FacebookHelper::Instance()->Login(nullptr);
+  RunFrames(3);
+  ASSERT_TRUE(FacebookHelper::Instance()->HasFriendPermission());
+  EXPECT_EQ(list->GetElementsCount(), 3);
+  EXPECT_EQ(list->GetElementName(2), SocialRowFriendRequestViewController::kElementName);
+  EXPECT_EQ(list->GetElementName(3), "");
+
+  list->Dispose();
+  EXPECT_EQ(view->cleanups, 1);
+}
+
+// While the player isn't connected, the friends list ends its load at once with that reason.
+TEST_F(SocialListControllerTest, TheFriendsListOfAPlayerNotConnectedEndsAtOnce) {
+  const auto model = New<SocialCollectionViewModelFriends>(AppFriendProfileDataList::Instance());
+  int finished = 0;
+  const Subscription heard = model->DataFinishedLoading().Subscribe(Closure([&] { ++finished; }));
+  model->LoadData();
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(model->IsLoading());
+  EXPECT_EQ(model->LoadingDataErrorCode(), SocialCollectionViewModelErrorCode::ConnectionFailure);
+  EXPECT_TRUE(model->ElementViewControllers().empty());
+  model->Dispose();
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
