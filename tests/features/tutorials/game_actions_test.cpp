@@ -1,3 +1,8 @@
+#include <string>
+#include <vector>
+
+#include "base/geometry.h"
+#include "base/subscription.h"
 #include "engine/graphics/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "features/tutorials/actions/game_actions_camera.h"
@@ -104,6 +109,110 @@ TEST_F(GameActionsTest, CentringTheCameraHandsItBackToTheStateItWasIn) {
   zoom.Undo();
   RunSeconds(1.1);
   EXPECT_EQ(cameraObject->Position(), Vector3(0, 0, -10));
+}
+
+/// A main camera with the animate-to and centring states, starting in the first.
+class CameraActionsTest : public EngineTest {
+ protected:
+  CameraActionsTest() {
+    camera = SceneObject::Create("Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>();
+    starting = camera->AddComponent<Core::CameraStateAnimateTo>();
+    camera->AddComponent<Core::CameraStateCenter>();
+    controller = camera->AddComponent<Core::CameraController>();
+    controller->StartingState = starting;
+    camera->SetPosition({0, 0, -10});
+    RunFrames();
+  }
+
+  static void ExpectNear(Vector3 actual, Vector3 expected) {
+    EXPECT_NEAR(glm::length(actual - expected), 0, 1e-3f)
+        << actual.x << ", " << actual.y << ", " << actual.z;
+  }
+
+  Ref<SceneObject> camera;
+  Ref<Core::CameraStateAnimateTo> starting;
+  Ref<Core::CameraController> controller;
+};
+
+TEST_F(CameraActionsTest, ZoomAndRotateArrivesTellsItsListenersAFrameLaterAndComesBack) {
+  int started = 0, finished = 0, undoFinished = 0;
+  Subscriptions listening;
+  listening += GameActionZoomToTransformAndRotate::CameraActionStarted().Subscribe(
+      Closure([&] { ++started; }));
+  listening += GameActionZoomToTransformAndRotate::CameraActionFinished().Subscribe(
+      Closure([&] { ++finished; }));
+  listening += GameActionZoomToTransformAndRotate::CameraUndoActionFinished().Subscribe(
+      Closure([&] { ++undoFinished; }));
+
+  const Ref<SceneObject> tile = SceneObject::Create("Tile");
+  tile->SetPosition({4, 0, 0});
+  // Looking down the y axis from 6 above, and a little to the side.
+  GameActionZoomToTransformAndRotate zoom(tile, 6, Vector3(90, 0, 0), Vector3(1, 0, 0));
+  ExpectNear(zoom.TargetPosition(),
+             tile->Position() - FromEuler({90, 0, 0}) * Vector3(0, 0, 1) * 6.0f + Vector3(1, 0, 0));
+  zoom.Execute();
+  EXPECT_EQ(started, 1);
+  RunSeconds(1.1);
+  ExpectNear(camera->Position(), zoom.TargetPosition());
+  ExpectNear(camera->Forward(), FromEuler({90, 0, 0}) * Vector3(0, 0, 1));
+  EXPECT_EQ(finished, 1);
+
+  zoom.Undo();
+  RunSeconds(1.1);
+  ExpectNear(camera->Position(), {0, 0, -10});
+  EXPECT_EQ(undoFinished, 1);
+  EXPECT_EQ(controller->GetCurrentState(), starting);
+
+  // Without an object nothing moves.
+  GameActionZoomToTransformAndRotate(nullptr, 6, Vector3(0), Vector3(0)).Execute();
+  RunSeconds(1.1);
+  EXPECT_EQ(undoFinished, 1);
+  EXPECT_EQ(started, 1);
+}
+
+TEST_F(CameraActionsTest, AFocusZoomWithoutADistanceStopsFiveInFrontOfThePoint) {
+  for (const float distance : {0.0f, -3.0f}) {
+    const GameActionFocusZoomToTransformAndRotate zoom({1, 2, 3}, distance, Vector3(0), 0);
+    ExpectNear(zoom.TargetPosition(), Vector3(1, 2, 3) - camera->Forward() * 5.0f);
+  }
+  // Zooming and rotating takes its distance as it is.
+  const Ref<SceneObject> tile = SceneObject::Create("Tile");
+  ExpectNear(GameActionZoomToTransformAndRotate(tile, 0, Vector3(0), Vector3(0)).TargetPosition(),
+             Vector3(0));
+}
+
+TEST_F(CameraActionsTest, AZoomToAPositionIsHeardByItsListeners) {
+  std::vector<std::string> heard;
+  Subscriptions listening;
+  listening += GameActionZoomToPosition::CameraZoomedToPositionStarted().Subscribe(
+      Closure([&] { heard.emplace_back("started"); }));
+  listening += GameActionZoomToPosition::CameraZoomedToPositionFinished().Subscribe(
+      Closure([&] { heard.emplace_back("finished"); }));
+  listening += GameActionZoomToPosition::CameraUndoZoomedToPositionStarted().Subscribe(
+      Closure([&] { heard.emplace_back("undo started"); }));
+  listening += GameActionZoomToPosition::CameraUndoZoomedToPositionFinished().Subscribe(
+      Closure([&] { heard.emplace_back("undo finished"); }));
+  GameActionZoomToPosition zoom({0, 5, -10});
+  zoom.Execute();
+  RunSeconds(1.1);
+  zoom.Undo();
+  RunSeconds(1.1);
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"started", "finished", "undo started", "undo finished"}));
+}
+
+TEST_F(CameraActionsTest, WithoutCameraBoundsTheObjectComesUnderTheMiddleOfTheScreen) {
+  // Looking straight down at the board.
+  camera->SetPosition({0, 10, 0});
+  camera->SetEulerAngles({90, 0, 0});
+  const Ref<SceneObject> tile = SceneObject::Create("Tile");
+  tile->SetPosition({3, 0, 2});
+  GameActionCenterCameraOnTransformOnScreenPoint(tile, {10, 10}).Execute();
+  RunSeconds(0.5);
+  ExpectNear(camera->Position(), {3, 10, 2});
+  EXPECT_EQ(controller->GetCurrentState(), starting);
 }
 
 }  // namespace

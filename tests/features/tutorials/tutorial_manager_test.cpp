@@ -33,7 +33,9 @@ class TutorialManagerTest : public ClientTest {
     ClientTest::SetUp();
     HoldAction::held = false;
     // Tutorial 7: steps 1 (a checkpoint), 2 and 3, each held by its own action.
+    // Only these, without the sample data's own.
     auto& list = server.GameModel<TutorialListMessage>("Tutorials").values;
+    list.clear();
     const auto seven = New<TutorialMessage>();
     seven->tutorialId = 7;
     for (int id = 1; id <= 3; ++id) {

@@ -161,7 +161,7 @@ void TutorialActionWaitOnViewDismiss::OnActionStarted() {
     helper->Subscribe(this);
     _subscribedViews.push_back(helper);
   }
-  _viewsDismissed = _subscribedViews.empty();
+  UpdateActionStatus();
 }
 
 void TutorialActionWaitOnViewDismiss::OnViewDismiss(SceneObject& view) {
@@ -169,7 +169,7 @@ void TutorialActionWaitOnViewDismiss::OnViewDismiss(SceneObject& view) {
     helper->Unsubscribe(this);
     std::erase(_subscribedViews, helper);
   }
-  _viewsDismissed = _subscribedViews.empty();
+  UpdateActionStatus();
 }
 
 void TutorialActionWaitOnViewDismiss::OnActionEnded() {

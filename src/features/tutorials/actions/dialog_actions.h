@@ -102,6 +102,8 @@ class TutorialActionWaitOnViewDismiss final : public TutorialAction,
   void OnActionEnded() override;
   bool IsExitConditionMet() override { return _viewsDismissed; }
   void OnViewDismiss(SceneObject& view) override;
+  /// Done once no view it waits for is left.
+  void UpdateActionStatus() { _viewsDismissed = _subscribedViews.empty(); }
 
  private:
   Ref<TutorialActionGameObjectInfo> _gameObjectInfo = New<TutorialActionGameObjectInfo>();

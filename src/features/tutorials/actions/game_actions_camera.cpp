@@ -2,10 +2,15 @@
 
 #include <cmath>
 
+#include "base/geometry.h"
 #include "base/log.h"
+#include "core/routines/coroutine_helper.h"
 #include "engine/graphics/camera.h"
+#include "input/camera/camera_bounds.h"
+#include "input/camera/camera_focus_zoom.h"
 #include "input/camera/camera_state_animations.h"
 #include "input/camera/camera_state_center.h"
+#include "platform/device/device_utils.h"
 
 namespace Tarnix::Actions {
 
@@ -121,20 +126,45 @@ void GameActionZoomToPosition::Execute() {
         "Failed to change to AnimateToPosition state for GameActionZoomToPosition - will not "
         "execute!");
   }
-  state->PlayAnimationToPosition(camera->Owner().Position(), _targetPosition, 0);
+  CameraZoomedToPositionStarted()();
+  state->PlayAnimationToPosition(controller->Owner().Position(), _targetPosition,
+                                 Closure([] { CameraZoomedToPositionFinished()(); }), 0);
 }
 
 void GameActionZoomToPosition::Stop() {
+  const Ref<Camera> camera = Camera::Main();
+  if (!camera) {
+    return Log::Warning("Failed to find main camera for GameActionZoomToPosition - will not stop!");
+  }
+  if (!camera->Owner().GetComponent<CameraController>()) {
+    return Log::Warning("Failed to find camera for GameActionZoomToPosition - will not stop!");
+  }
   ToStartingState();
 }
 
-void GameActionZoomToPosition::Undo() {
+namespace {
+
+/// The animate-to state, while the main camera is in it.
+Ref<Core::CameraStateAnimateTo> CurrentAnimateTo() {
   const Ref<CameraController> controller = MainCameraController();
-  if (!controller) return;
-  const auto state = As<Core::CameraStateAnimateTo>(controller->GetCurrentState());
+  return controller ? As<Core::CameraStateAnimateTo>(controller->GetCurrentState()) : nullptr;
+}
+
+/// After a move back: the camera goes to the player, and a frame later the listeners hear it.
+void HandBackThen(Delegate<void()> finished) {
+  ToStartingState();
+  Core::CoroutineHelper::WaitOneFrame(std::move(finished));
+}
+
+}  // namespace
+
+void GameActionZoomToPosition::Undo() {
+  const auto state = CurrentAnimateTo();
   if (!state) return;
-  state->PlayAnimationToPosition(_targetPosition, state->CameraCachePosition(),
-                                 Closure([] { ToStartingState(); }), 0);
+  CameraUndoZoomedToPositionStarted()();
+  state->PlayAnimationToPosition(
+      _targetPosition, state->CameraCachePosition(),
+      Closure([] { HandBackThen(Closure([] { CameraUndoZoomedToPositionFinished()(); })); }), 0);
 }
 
 void GameActionZoomToTransform::Execute() {
@@ -151,6 +181,138 @@ void GameActionZoomToTransform::Stop() {
 
 void GameActionZoomToTransform::Undo() {
   if (_zoomAction) _zoomAction->Undo();
+}
+
+void GameActionCenterCameraOnTransformOnScreenPoint::Execute() {
+  const Ref<SceneObject> target = _transform.Lock();
+  const Ref<Camera> camera = Camera::Main();
+  const Ref<CameraController> controller = MainCameraController();
+  if (!target || !camera || !controller) return;
+  Vector3 offset(0);
+  if (const auto bounds = camera->Owner().GetComponent<Core::CameraBoundaryChecker>()) {
+    const auto width = static_cast<float>(Core::DeviceUtils::ScreenWidth());
+    const auto height = static_cast<float>(Core::DeviceUtils::ScreenHeight());
+    // The screen's y runs up from the bottom; the point's from the top.
+    offset = bounds->GroundPositionFromScreenPoint({width * 0.5f, height * 0.5f}) -
+             bounds->GroundPositionFromScreenPoint({_screenPoint.x, height - _screenPoint.y});
+  }
+  CenterOn(controller, target->Position() + offset);
+}
+
+void GameActionCenterCameraOnTransformOnScreenPoint::Stop() {
+  ToStartingState();
+}
+
+namespace {
+
+float ZoomDistanceOrDefault(float zoomDistance, float defaultDistance) {
+  return zoomDistance > std::numeric_limits<float>::denorm_min() ? zoomDistance : defaultDistance;
+}
+
+void Raise(const GameActionCallback& callback, IGameAction& sender) {
+  if (callback) callback(sender, GameActionEventArgs{});
+}
+
+}  // namespace
+
+void GameActionFocusZoomToTransformAndRotate::Initialize(Vector3 transformPosition,
+                                                         float zoomDistance, Vector3 positionOffset,
+                                                         float duration) {
+  _transformPosition = transformPosition;
+  _zoomDistance = ZoomDistanceOrDefault(zoomDistance, kDefaultZoomDistance);
+  _offset = positionOffset;
+  const Ref<Camera> camera = Camera::Main();
+  const Vector3 forward = camera ? camera->Owner().Forward() : Vector3(0, 0, 1);
+  _targetPosition = transformPosition - forward * _zoomDistance + positionOffset;
+  _animationDuration = duration;
+  _initialized = true;
+}
+
+void GameActionFocusZoomToTransformAndRotate::Execute() {
+  const Ref<CameraController> controller = MainCameraController();
+  if (!_initialized || !controller) return;
+  const auto focusZoom =
+      controller->ChangeState<Core::CameraStateFreeMotionFocusZoom>(CameraState::FocusZoom);
+  if (!focusZoom) return;
+  const Vector3 euler = controller->Owner().EulerAngles();
+  _targetRotation = {focusZoom->CalculateRotationAtPosition(_targetPosition), euler.y, euler.z};
+  _targetPosition = focusZoom->GetUpdatedLookatPosition(_targetPosition, _targetRotation);
+  const auto animateTo =
+      controller->ChangeState<Core::CameraStateAnimateTo>(CameraState::AnimateToPosition);
+  if (!animateTo) return;
+  CameraActionStarted()();
+  Raise(ActionStarted, *this);
+  animateTo->PlayAnimationToPositionAndRotation(
+      controller->Owner().Position(), _targetPosition, controller->Owner().EulerAngles(),
+      _targetRotation, BindWeak(this, &GameActionFocusZoomToTransformAndRotate::Arrived),
+      _animationDuration);
+}
+
+void GameActionFocusZoomToTransformAndRotate::Arrived() {
+  Core::CoroutineHelper::WaitOneFrame(BindWeak(this, [this] {
+    CameraActionFinished()();
+    Raise(ActionFinished, *this);
+  }));
+}
+
+void GameActionFocusZoomToTransformAndRotate::Stop() {
+  if (_initialized) ToStartingState();
+}
+
+void GameActionFocusZoomToTransformAndRotate::Undo() {
+  const auto state = CurrentAnimateTo();
+  if (!_initialized || !state) return;
+  CameraUndoActionStarted()();
+  Raise(UndoActionStarted, *this);
+  state->PlayAnimationToPositionAndRotation(
+      _targetPosition, state->CameraCachePosition(), _targetRotation, state->CameraCacheRotation(),
+      BindWeak(this, &GameActionFocusZoomToTransformAndRotate::CameBack), 0);
+}
+
+void GameActionFocusZoomToTransformAndRotate::CameBack() {
+  HandBackThen(BindWeak(this, [this] {
+    CameraUndoActionFinished()();
+    Raise(UndoActionFinished, *this);
+  }));
+}
+
+void GameActionZoomToTransformAndRotate::Initialize(Vector3 transformPosition, float zoomDistance,
+                                                    Vector3 targetRotation, Vector3 offset) {
+  _transformPosition = transformPosition;
+  _zoomDistance = zoomDistance;
+  _targetRotation = targetRotation;
+  _offset = offset;
+  _targetPosition =
+      transformPosition - FromEuler(targetRotation) * Vector3(0, 0, 1) * zoomDistance + offset;
+  _initialized = true;
+}
+
+void GameActionZoomToTransformAndRotate::Execute() {
+  const Ref<CameraController> controller = MainCameraController();
+  if (!_initialized || !controller) return;
+  const auto animateTo =
+      controller->ChangeState<Core::CameraStateAnimateTo>(CameraState::AnimateToPosition);
+  if (!animateTo) return;
+  CameraActionStarted()();
+  animateTo->PlayAnimationToPositionAndRotation(
+      controller->Owner().Position(), _targetPosition, controller->Owner().EulerAngles(),
+      _targetRotation, Closure([] {
+        Core::CoroutineHelper::WaitOneFrame(Closure([] { CameraActionFinished()(); }));
+      }),
+      0);
+}
+
+void GameActionZoomToTransformAndRotate::Stop() {
+  if (_initialized) ToStartingState();
+}
+
+void GameActionZoomToTransformAndRotate::Undo() {
+  const auto state = CurrentAnimateTo();
+  if (!_initialized || !state) return;
+  CameraUndoActionStarted()();
+  state->PlayAnimationToPositionAndRotation(
+      _targetPosition, state->CameraCachePosition(), _targetRotation, state->CameraCacheRotation(),
+      Closure([] { HandBackThen(Closure([] { CameraUndoActionFinished()(); })); }), 0);
 }
 
 }  // namespace Tarnix::Actions

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "base/delegate.h"
+#include "base/multicast.h"
+#include "base/static.h"
 #include "engine/scene/scene_object.h"
 #include "features/tutorials/actions/game_action.h"
 
@@ -16,6 +18,11 @@ class CameraController;
 }
 
 namespace Tarnix::Actions {
+
+/// What a camera move tells its own listeners besides itself: nothing yet.
+struct GameActionEventArgs {};
+/// Hears a camera move start or end; the sender is the action.
+using GameActionCallback = Delegate<void(IGameAction& sender, const GameActionEventArgs& args)>;
 
 /// Glides the main camera until the object, moved by the offset, lies under the middle of the
 /// screen; the camera then goes back to what it was doing.
@@ -76,10 +83,32 @@ class GameActionPlayCameraAnimation final : public IGameAction {
   void Stop() override;
 };
 
-/// Glides the main camera to a point, or back to where it was before its last such move.
+/// Glides the main camera until the object lies under a point of the screen, given in pixels from
+/// the left and the top edge. Without the scene's camera bounds, under the middle of the screen.
+class GameActionCenterCameraOnTransformOnScreenPoint final : public IGameAction {
+ public:
+  GameActionCenterCameraOnTransformOnScreenPoint(Ref<SceneObject> transform, Vector2 screenPoint)
+      : _transform(transform), _screenPoint(screenPoint.x, screenPoint.y, 0) {}
+
+  void Execute() override;
+  void Stop() override;
+
+ private:
+  Weak<SceneObject> _transform;
+  Vector3 _screenPoint;
+};
+
+/// Glides the main camera to a point, or back to where it was before its last such move. Anyone
+/// may listen to the moves of every such action.
 class GameActionZoomToPosition final : public IGameAction {
  public:
   explicit GameActionZoomToPosition(Vector3 targetPosition) : _targetPosition(targetPosition) {}
+
+  static Multicast<void()>& CameraZoomedToPositionStarted() { return *_started; }
+  static Multicast<void()>& CameraZoomedToPositionFinished() { return *_finished; }
+  static Multicast<void()>& CameraUndoZoomedToPositionStarted() { return *_undoStarted; }
+  /// One frame after the camera is back and given to the player.
+  static Multicast<void()>& CameraUndoZoomedToPositionFinished() { return *_undoFinished; }
 
   void Execute() override;
   void Stop() override;
@@ -87,7 +116,105 @@ class GameActionZoomToPosition final : public IGameAction {
   void Undo() override;
 
  private:
+  static inline Static<Multicast<void()>> _started;
+  static inline Static<Multicast<void()>> _finished;
+  static inline Static<Multicast<void()>> _undoStarted;
+  static inline Static<Multicast<void()>> _undoFinished;
+
   Vector3 _targetPosition;
+};
+
+/// Zooms towards a point and tilts the main camera to the pitch that the player's own zooming
+/// would give it there, keeping the ground under the middle of the screen. Its moves are told to
+/// every listener of the class, and to the action's own callbacks.
+class GameActionFocusZoomToTransformAndRotate final : public IGameAction {
+ public:
+  static constexpr float kDefaultZoomDistance = 5;
+
+  /// No distance above 0 takes the default one; a duration not above 0 the camera's own.
+  GameActionFocusZoomToTransformAndRotate(Vector3 transformPosition, float zoomDistance,
+                                          Vector3 positionOffset, float duration) {
+    Initialize(transformPosition, zoomDistance, positionOffset, duration);
+  }
+  /// Aims from where the main camera looks now.
+  void Initialize(Vector3 transformPosition, float zoomDistance, Vector3 positionOffset,
+                  float duration);
+
+  static Multicast<void()>& CameraActionStarted() { return *_started; }
+  /// One frame after the camera arrives.
+  static Multicast<void()>& CameraActionFinished() { return *_finished; }
+  static Multicast<void()>& CameraUndoActionStarted() { return *_undoStarted; }
+  static Multicast<void()>& CameraUndoActionFinished() { return *_undoFinished; }
+
+  void Execute() override;
+  /// Gives the camera back to the player.
+  void Stop() override;
+  /// Only while the camera is still in its move, from the target back to the pose before it.
+  void Undo() override;
+
+  GameActionCallback ActionStarted;
+  GameActionCallback ActionFinished;
+  GameActionCallback UndoActionStarted;
+  GameActionCallback UndoActionFinished;
+
+  Vector3 TargetPosition() const { return _targetPosition; }
+  Vector3 TargetRotation() const { return _targetRotation; }
+
+ private:
+  void Arrived();
+  void CameBack();
+
+  static inline Static<Multicast<void()>> _started;
+  static inline Static<Multicast<void()>> _finished;
+  static inline Static<Multicast<void()>> _undoStarted;
+  static inline Static<Multicast<void()>> _undoFinished;
+
+  std::optional<Vector3> _transformPosition;
+  float _zoomDistance = kDefaultZoomDistance;
+  Vector3 _offset{0};
+  Vector3 _targetPosition{0};
+  Vector3 _targetRotation{0};
+  bool _initialized = false;
+  float _animationDuration = 0;
+};
+
+/// Glides the main camera to a distance from an object, looking at it along the given rotation
+/// (Euler angles in degrees). Its moves are told to every listener of the class.
+class GameActionZoomToTransformAndRotate final : public IGameAction {
+ public:
+  /// Without an object it does nothing.
+  GameActionZoomToTransformAndRotate(const Ref<SceneObject>& transform, float zoomDistance,
+                                     Vector3 targetRotation, Vector3 positionOffset) {
+    if (transform) Initialize(transform->Position(), zoomDistance, targetRotation, positionOffset);
+  }
+  /// The distance is taken as it is.
+  void Initialize(Vector3 transformPosition, float zoomDistance, Vector3 targetRotation,
+                  Vector3 offset);
+
+  static Multicast<void()>& CameraActionStarted() { return *_started; }
+  /// One frame after the camera arrives.
+  static Multicast<void()>& CameraActionFinished() { return *_finished; }
+  static Multicast<void()>& CameraUndoActionStarted() { return *_undoStarted; }
+  static Multicast<void()>& CameraUndoActionFinished() { return *_undoFinished; }
+
+  void Execute() override;
+  void Stop() override;
+  void Undo() override;
+
+  Vector3 TargetPosition() const { return _targetPosition; }
+
+ private:
+  static inline Static<Multicast<void()>> _started;
+  static inline Static<Multicast<void()>> _finished;
+  static inline Static<Multicast<void()>> _undoStarted;
+  static inline Static<Multicast<void()>> _undoFinished;
+
+  std::optional<Vector3> _transformPosition;
+  float _zoomDistance = 0;
+  Vector3 _offset{0};
+  Vector3 _targetPosition{0};
+  Vector3 _targetRotation{0};
+  bool _initialized = false;
 };
 
 /// Glides the main camera to a distance in front of a point, along the way it looks.
