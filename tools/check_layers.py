@@ -33,7 +33,8 @@ GAME_ROWS = [
     {"game/data"},
     {"features/economy"},
     {"features/collections", "features/cosmetics", "features/events", "features/quests",
-     "features/settings", "features/shop", "features/social", "features/tournaments"},
+     "features/settings", "features/shop", "features/social", "features/tournaments",
+     "features/puzzle_events"},
     # The round, then the shell that starts the game and leads from the lobby into a room.
     {"game/bingo"},
     {"game/shell"},
