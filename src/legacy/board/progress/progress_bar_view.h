@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "base/geometry.h"
+#include "base/multicast.h"
+#include "core/events/qz_event.h"
+#include "engine/scene/component.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Slider;
+}
+
+namespace Tarnix::UI {
+class CountdownLabel;
+class FollowTransformUIObject;
+class ReusableView;
+}  // namespace Tarnix::UI
+
+namespace Tarnix::CellBoard {
+
+class ProgressBarView;
+
+/// A bar over a board object while something on it is under way. It shows either as the reusable
+/// screen view "ProgressBarView" that follows the object, or as a view already placed inside it.
+class ProgressBarViewController final : public UI::IViewShowBeginSubscriber,
+                                        public UI::IViewDismissSubscriber {
+ public:
+  using OnProgressComplete = Delegate<void()>;
+
+  ProgressBarViewController(Ref<SceneObject> objectInProgress, int64_t timeLeft, int64_t totalTime,
+                            Vector3 offset, OnProgressComplete onProgressCompleteCallback);
+
+  static void Present(const Ref<ProgressBarViewController>& controller) { controller->ShowView(); }
+  static void PresentViewAtBottomOfHierarchy(const Ref<ProgressBarViewController>& controller) {
+    controller->ShowViewAtBottom();
+  }
+  static void PresentWithViewInObject(const Ref<ProgressBarViewController>& controller) {
+    controller->ShowViewInParent();
+  }
+
+  void ShowView();
+  void ShowViewAtBottom();
+  /// The first bar view on the object or below it; nothing when there is none.
+  void ShowViewInParent();
+  void Dismiss();
+  /// Starts the countdown again from the new times.
+  void Reset(int64_t timeLeft, int64_t totalTime);
+  void SetActive(bool active);
+  /// Calls back and hides the bar.
+  void Complete();
+
+  int64_t TotalTime = 0;
+  int64_t TimeLeft = 0;
+  int64_t ProgressTime() const { return TotalTime - TimeLeft; }
+  /// Full when there is no time to count.
+  float GetProgress() const;
+  std::optional<Vector3> Scale;
+  std::optional<Vector2> Pivot;
+
+  const Ref<ProgressBarView>& View() const { return _progressBarView; }
+
+  void OnViewShowBegin(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
+
+ private:
+  void SetupView(const Ref<SceneObject>& view, bool atBottom);
+
+  Weak<SceneObject> _objectInProgress;
+  Vector3 _offset;
+  OnProgressComplete _onProgressCompleteCallback;
+  Ref<ProgressBarView> _progressBarView;
+  Ref<UI::ReusableView> _reusableView;
+  Ref<UI::FollowTransformUIObject> _followTransformUIObject;
+};
+
+class ProgressBarView final : public Behaviour,
+                              public UI::IConfigurable<Ref<ProgressBarViewController>> {
+ public:
+  static constexpr char kProgressBarViewLayer[] = "ProgressBars";
+  static constexpr char kPrefabName[] = "ProgressBarView";
+
+  static void Describe(Fields<ProgressBarView>& fields);
+
+  /// Nested: the bars show again once every disable has been matched by an enable. Every scene
+  /// load sets the count back to 0, without a word.
+  static void DisableProgressBars();
+  static void EnableProgressBars();
+  static bool ProgressBarDisabled();
+  static Core::QzEvent<>& OnProgressBarsDisabled();
+  static Core::QzEvent<>& OnProgressBarsEnabled();
+
+  void SetActive(bool active);
+  void Configure(const Ref<ProgressBarViewController>& controller) override;
+  /// Takes the seconds left and fills the bar by them.
+  void UpdateProgressBar(int64_t remaining);
+
+  const Ref<Slider>& Bar() const { return _progressBar; }
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  Ref<ProgressBarViewController> _controller;
+  Ref<Slider> _progressBar;
+  Ref<UI::CountdownLabel> _progressTimer;
+  bool _drawUnderOtherUI = false;
+  Subscription _disabled;
+  Subscription _enabled;
+};
+
+}  // namespace Tarnix::CellBoard

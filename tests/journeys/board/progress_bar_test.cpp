@@ -1,0 +1,63 @@
+// A progress bar over a board object, as a host of the board shows one while an expansion is
+// built: it fills as the time runs down, hides while the board isn't the active mode, and calls
+// back when the time is up.
+
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/controls/slider.h"
+#include "legacy/board/progress/progress_bar_view.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+using CellBoard::ProgressBarView;
+using CellBoard::ProgressBarViewController;
+
+class ProgressBarJourney : public JourneyTest {};
+
+TEST_F(ProgressBarJourney, ABarFollowsItsObjectFillsAsTimeRunsDownAndEnds) {
+  Boot();
+  player.WaitForLobby();
+  const Ref<SceneObject> site = SceneObject::Create("Building site");
+  int completions = 0;
+  const auto controller = New<ProgressBarViewController>(site, 100, 100, Vector3(0, 40, 0),
+                                                         Closure([&] { ++completions; }));
+  ProgressBarViewController::Present(controller);
+  ASSERT_TRUE(RunUntil(
+      [&] { return controller->View() && controller->View()->Owner().IsActiveInHierarchy(); }));
+  const Ref<ProgressBarView> view = controller->View();
+  EXPECT_FLOAT_EQ(view->Bar()->Value(), 0);
+
+  // A step of the countdown with 25 s left of 100 fills three quarters.
+  view->UpdateProgressBar(25);
+  EXPECT_EQ(controller->TimeLeft, 25);
+  EXPECT_FLOAT_EQ(view->Bar()->Value(), 0.75f);
+  controller->Reset(60, 100);
+  RunSeconds(1.5);
+  EXPECT_NEAR(view->Bar()->Value(), 0.41f, 0.011f);
+  player.Screenshot("board_progress_bar");
+
+  // Hidden while the board isn't the active mode; nested.
+  ProgressBarView::DisableProgressBars();
+  ProgressBarView::DisableProgressBars();
+  ProgressBarView::EnableProgressBars();
+  EXPECT_FALSE(view->Owner().IsActiveSelf());
+  ProgressBarView::EnableProgressBars();
+  EXPECT_TRUE(view->Owner().IsActiveSelf());
+  int enabled = 0;
+  const Subscription heard =
+      ProgressBarView::OnProgressBarsEnabled().Subscribe(Closure([&] { ++enabled; }));
+  ProgressBarView::EnableProgressBars();
+  EXPECT_FALSE(ProgressBarView::ProgressBarDisabled());
+  EXPECT_EQ(enabled, 1);
+
+  controller->Reset(2, 100);
+  RunSeconds(3.5);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(view->Owner().IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace Tarnix::Game
