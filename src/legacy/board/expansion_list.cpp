@@ -5,12 +5,27 @@
 
 namespace Tarnix::CellBoard {
 
-Core::IntRect ExpansionMessageExtensions::GetIntBoundingRect(const ExpansionMessage& expansion) {
-  const Vector3 position = CellBoardExtensions::ServerToClientVector(
-      static_cast<float>(expansion.x), 0, static_cast<float>(expansion.z));
+Vector3 ExpansionMessageExtensions::GetPosition(const ExpansionMessage& expansion) {
+  return CellBoardExtensions::ServerToClientVector(static_cast<float>(expansion.x), 0,
+                                                   static_cast<float>(expansion.z));
+}
+
+Vector3 ExpansionMessageExtensions::GetCenter(const ExpansionMessage& expansion) {
+  return GetPosition(expansion) +
+         CellBoardExtensions::ServerToClientVector(static_cast<float>(expansion.width / 2), 0,
+                                                   static_cast<float>(expansion.height / 2));
+}
+
+Rect ExpansionMessageExtensions::GetBoundingRect(const ExpansionMessage& expansion) {
+  const Vector3 position = GetPosition(expansion);
   const Vector3 size = CellBoardExtensions::ServerToClientVector(
       static_cast<float>(expansion.width), 0, static_cast<float>(expansion.height));
-  return Core::IntRect(position.x, position.z, size.x, size.z);
+  return {position.x, position.z, size.x, size.z};
+}
+
+Core::IntRect ExpansionMessageExtensions::GetIntBoundingRect(const ExpansionMessage& expansion) {
+  const Rect rect = GetBoundingRect(expansion);
+  return Core::IntRect(rect.x, rect.y, rect.width, rect.height);
 }
 
 bool UserExpansionMessageExtensions::IsMature(const UserExpansionMessage& expansion) {
@@ -20,6 +35,10 @@ bool UserExpansionMessageExtensions::IsMature(const UserExpansionMessage& expans
 bool UserExpansionMessageExtensions::IsComplete(const UserExpansionMessage& expansion) {
   return IsMature(expansion) &&
          expansion.ExpansionState() == UserExpansionMessage::UserExpansionState::Complete;
+}
+
+bool UserExpansionMessageExtensions::CanFertilize(const UserExpansionMessage& expansion) {
+  return expansion.matureTime > 0 && !IsComplete(expansion);
 }
 
 }  // namespace Tarnix::CellBoard

@@ -7,6 +7,7 @@
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
 #include "core/time/time_utils.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "legacy/board/board_manager.h"
@@ -16,6 +17,9 @@
 #include "legacy/board/cells/cell.h"
 #include "legacy/board/cells/cell_change_events.h"
 #include "legacy/board/cells/cell_registry.h"
+#include "legacy/board/expansion_feature_model.h"
+#include "legacy/board/expansion_list.h"
+#include "legacy/board/expansion_signs.h"
 #include "legacy/board/grid/board_grid.h"
 #include "legacy/board/grid/grid.h"
 #include "legacy/board/model/cell_board_utils.h"
@@ -88,6 +92,11 @@ class TestHost final : public ICellBoardHost {
   }
   void ItemUpgraded(int newItemId) override {}
   void AddFavorPoints(int amount) override { favor += amount; }
+  bool CanAffordFavor(int cost) const override { return favor >= cost; }
+  bool SpendFavor(int cost) override {
+    favor -= cost;
+    return true;
+  }
   void ItemCountChanged(int itemId) override { events.push_back("have " + std::to_string(itemId)); }
 
   Ref<SimpleCellBoardItem> Add(int itemId, Core::IntVector2 size) {
@@ -159,6 +168,7 @@ class BoardTest : public Testing::ClientTest {
     manager = boardObject->AddComponent<BoardManager>();
     manager->SetCellPrefab(cellTemplate);
     CellRegistry::Instance();
+    Testing::RunFrames(1);  // the manager starts
   }
 
   void TearDown() override {
@@ -625,6 +635,120 @@ TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuilt) {
   EXPECT_EQ(
       CellBoardUtilsFactory::Instance()->GetCellBoardUtils()->GetOnAndOffBoardItemCounts().GetOr(8),
       3);
+}
+
+/// An expansion whose scene rectangle is (x, y, width, height).
+Ref<ExpansionMessage> ExpansionAt(int expansionId, int x, int y, int width, int height,
+                                  int fertilizeCost = 0) {
+  auto expansion = New<ExpansionMessage>();
+  expansion->expansionId = expansionId;
+  expansion->x = y * 120;
+  expansion->z = x * 120;
+  expansion->width = height * 120;
+  expansion->height = width * 120;
+  expansion->fertilizeCost = fertilizeCost;
+  expansion->maturity = 600;
+  return expansion;
+}
+
+/// Starts whatever a sign asks to start.
+class TestExpansionListener final : public IExpansionFeatureListener {
+ public:
+  bool StartUserExpansion(int expansionId) override {
+    started.push_back(expansionId);
+    return true;
+  }
+  void FinishUserExpansion(int expansionId, int groundTileId) override {}
+  std::vector<int> started;
+};
+
+void DefineExpansions(std::vector<Ref<ExpansionMessage>> expansions) {
+  auto list = New<ExpansionDictionaryMessage>();
+  for (const auto& expansion : expansions) list->data[expansion->expansionId] = expansion;
+  SharedExpansionList::Instance()->SetData(list);
+}
+
+TEST_F(BoardTest, AnExpansionBordersTheBoardAlongAnEdgeOnly) {
+  Deliver(BoardOf(10, 10));
+  BoardExpansionFeatureModel model;
+  EXPECT_TRUE(model.IsAdjacentExpansion(*ExpansionAt(1, 10, 2, 5, 5)));
+  EXPECT_FALSE(model.IsAdjacentExpansion(*ExpansionAt(2, 10, 10, 5, 5)));
+  EXPECT_FALSE(model.IsAdjacentExpansion(*ExpansionAt(3, 5, 5, 10, 10)));
+  auto locked = ExpansionAt(4, 10, 2, 5, 5);
+  locked->flags = FLAG_LOCKED;
+  EXPECT_FALSE(model.IsAdjacentExpansion(*locked));
+  EXPECT_EQ(ExpansionMessageExtensions::GetCenter(*ExpansionAt(5, 0, 0, 3, 5)),
+            CellBoardExtensions::ServerToClientVector(Vector3(300, 0, 180)));
+  EXPECT_EQ(ExpansionMessageExtensions::GetExpansionKey(*ExpansionAt(12, 0, 0, 1, 1)),
+            "expansion12");
+}
+
+TEST_F(BoardTest, AGrantedExpansionJoinsTheOutlineBeforeAnyoneRebuilds) {
+  DefineExpansions({ExpansionAt(7, 10, 0, 5, 10)});
+  Deliver(BoardOf(10, 10));
+  const auto model = SharedBoard::Instance();
+  EXPECT_EQ(model->BoundingRect(), Core::IntRect(0, 0, 10, 10));  // cached now
+
+  const Ref<SceneObject> featureObject = SceneObject::Create("Expansions feature");
+  featureObject->SetActive(false);
+  const auto feature = featureObject->AddComponent<BoardExpansionFeature>();
+  feature->SetFeatureModelType("BoardExpansionFeatureModel");
+  feature->SetExpansionWrapperPrefab(SceneObject::CreateTemplate("Wrapper"));
+  featureObject->SetActive(true);
+
+  std::vector<std::string> heard;
+  const Subscription started = BoardExpansionFeatureModel::OnExpansionStarted().Subscribe(
+      Closure([&](int id) { heard.push_back("started " + std::to_string(id)); }));
+  const Subscription added =
+      BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(Closure([&](int id) {
+        heard.push_back("added " + std::to_string(id) + " " + model->BoundingRect().ToString());
+      }));
+  ASSERT_TRUE(BoardExpansionFeature::GrantExpansion(7));
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0], "started 7");
+  EXPECT_EQ(heard[1], "added 7 " + Core::IntRect(0, 0, 15, 10).ToString());
+  EXPECT_TRUE(UserExpansionMessageExtensions::IsComplete(*model->UserExpansion(7)));
+  EXPECT_FALSE(BoardExpansionFeature::GrantExpansion(7));
+  EXPECT_EQ(heard.size(), 2u);
+  // The board manager's grid has grown to take it in.
+  EXPECT_TRUE(manager->IsPositionValid(Vector3(12, 0, 5)));
+}
+
+TEST_F(BoardTest, ASignGrowsWhenStartedAndClearsAwayWhenPaidOff) {
+  DefineExpansions({ExpansionAt(3, 10, 0, 5, 10, /*fertilizeCost=*/40)});
+  Deliver(BoardOf(10, 10));
+  auto model = New<BoardExpansionFeatureModel>();
+  auto listener = New<TestExpansionListener>();
+  const Ref<SceneObject> object = SceneObject::Create("Sign");
+  const auto sign = object->AddComponent<Expansion::ExpansionSignBehaviour>();
+  sign->Setup(3, model, listener);
+  ASSERT_TRUE(sign->GetAnimator());
+  sign->GetAnimator()->Update(0);
+  EXPECT_TRUE(sign->IsIdle());
+  EXPECT_EQ(sign->Model()->MatureTime(), std::numeric_limits<int64_t>::max());
+  EXPECT_FALSE(sign->IsExpansionTimerFinished());
+
+  ASSERT_TRUE(sign->StartExpansion());
+  EXPECT_EQ(listener->started, std::vector<int>{3});
+  sign->GetAnimator()->Update(0);
+  EXPECT_TRUE(sign->IsExpanding());
+  sign->FinishExpansionTimer();
+  sign->GetAnimator()->Update(0);
+  EXPECT_TRUE(sign->IsReadyToCleanup());
+
+  // Started, with nine minutes to go: paying finishes it, once.
+  SharedBoard::Instance()->AddUserExpansion(
+      New<UserExpansionMessage>(3, Core::TimeUtils::Now() + 540));
+  sign->Setup(3, model, listener);
+  EXPECT_FALSE(sign->StartExpansion());
+  EXPECT_FALSE(sign->ExpansionFertilize());  // no favor yet
+  host->favor = 100;
+  ASSERT_TRUE(sign->ExpansionFertilize());
+  EXPECT_EQ(host->favor, 60);
+  EXPECT_EQ(QueuedNames(Events()),
+            (std::vector<std::string>{"FertilizeExpansionChangeEventMessage"}));
+  EXPECT_TRUE(sign->IsExpansionTimerFinished());
+  EXPECT_FALSE(sign->ExpansionFertilize());
 }
 
 }  // namespace

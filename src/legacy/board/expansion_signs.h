@@ -1,0 +1,181 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/multicast.h"
+#include "base/subscription.h"
+#include "engine/animation/state_behaviour.h"
+#include "engine/scene/component.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/board/record_interfaces.h"
+
+namespace Tarnix {
+class Animator;
+}
+
+namespace Tarnix::CellBoard {
+class BoardExpansionFeatureModel;
+class IExpansionFeatureDatasource;
+class IExpansionFeatureListener;
+}  // namespace Tarnix::CellBoard
+
+namespace Tarnix::Expansion {
+
+class ExpansionSignBehaviour;
+
+/// The wrapper of one expansion that isn't complete: it shows the sign while the expansion borders
+/// the board, and shows it again whenever an expansion joins the board.
+class ExpansionBehaviour : public Behaviour {
+ public:
+  static void Describe(Fields<ExpansionBehaviour>& fields);
+
+  /// Without a sign template the wrapper removes itself.
+  virtual void Setup(int expansionId, Ref<CellBoard::BoardExpansionFeatureModel> model,
+                     Ref<CellBoard::IExpansionFeatureListener> listener);
+  Ref<IExpansionMessage> ExpansionMessage() const;
+  virtual void Reload();
+  virtual bool ShouldShowExpansionSign() const;
+  virtual Vector3 GetExpansionSignPosition() const { return Vector3(0); }
+  const Ref<ExpansionSignBehaviour>& ExpansionSign() const { return _expansionSignInstance; }
+  void SetExpansionSignWrapperPrefab(Ref<SceneObject> sign) {
+    _expansionSignWrapperPrefab = std::move(sign);
+  }
+
+  void OnDestroy() override;
+
+ protected:
+  virtual void HandleOnExpansionAdded(int expansionId) { Reload(); }
+
+ private:
+  Ref<SceneObject> _expansionSignWrapperPrefab;
+  int _expansionId = 0;
+  Ref<CellBoard::IExpansionFeatureListener> _listener;
+  Ref<CellBoard::BoardExpansionFeatureModel> _model;
+  Ref<ExpansionSignBehaviour> _expansionSignInstance;
+  Subscription _expansionAdded;
+};
+
+/// One expansion as its sign sees it: its times, and paying to finish it early.
+class ExpansionModel : public virtual Object {
+ public:
+  ExpansionModel(Ref<IExpansionMessage> expansion,
+                 Ref<CellBoard::IExpansionFeatureDatasource> datasource);
+
+  const Ref<IExpansionMessage>& ExpansionMessage() const { return _expansionMessage; }
+  int ExpansionId() const;
+  int ItemId() const { return ExpansionId(); }
+  const Ref<UserExpansionMessage>& UserExpansion() const { return _userExpansion; }
+  int Maturity() const;
+  /// The largest time there is while the user hasn't started it.
+  int64_t MatureTime() const;
+  int64_t ExpansionStartTime() const { return MatureTime() - Maturity(); }
+  int64_t TimeLeft() const;
+  int64_t TimeElapsed() const;
+  bool ExpansionUnlocked() const;
+  bool IsExpansionTimerFinished() const;
+  int NumUserExpansions() const;
+  int FertilizeCurrencyMissing() const;
+  bool IsAdjacentExpansion() const;
+
+  virtual void CleanUp() {}
+  virtual int FertilizeCost() const;
+  virtual bool CanStartUserExpansion() const { return !_userExpansion; }
+  virtual void StartUserExpansion() {}
+  virtual void SetupNewUserExpansion() {}
+  virtual bool CanFertilizeExpansion() const;
+  /// Tells the server, pays the favor points and makes the expansion ripe at once.
+  virtual bool FertilizeExpansion();
+
+ private:
+  Ref<UserExpansionMessage> _userExpansion;
+  Ref<IExpansionMessage> _expansionMessage;
+  Ref<CellBoard::IExpansionFeatureDatasource> _datasource;
+};
+
+/// The sign over an expansion that borders the board. Its graph, "ExpansionStateMachine", goes
+/// from idle to expanding when the expansion is started and on to clean-up when its time is up.
+class ExpansionSignBehaviour : public Behaviour {
+ public:
+  static constexpr int kExpandStateLayer = 0;
+  static constexpr char kAnimatorExpansionUnlockedStateName[] = "ExpansionUnlocked";
+  static constexpr char kAnimatorExpansionTimerFinishedStateName[] = "ExpansionTimerFinished";
+  static int kIdleState();
+  static int kExpandingState();
+  static int kReadyToCleanupState();
+
+  static void Describe(Fields<ExpansionSignBehaviour>& fields);
+
+  Multicast<void()> OnSelected;
+
+  virtual std::string AnimatorControllerName() const { return "ExpansionStateMachine"; }
+  virtual void Setup(int expansionId, Ref<CellBoard::IExpansionFeatureDatasource> datasource,
+                     Ref<CellBoard::IExpansionFeatureListener> listener);
+  virtual void RefreshAnimatorStates();
+  /// The selection is cleared when it can't start.
+  bool StartExpansion();
+  void FinishExpansionTimer();
+  virtual bool ExpansionFertilize();
+  bool IsIdle();
+  bool IsExpanding();
+  bool IsReadyToCleanup();
+
+  const Ref<ExpansionModel>& Model() const { return _expansionModel; }
+  const Ref<SceneObject>& ExpansionSignArtHolder() const { return _expansionSignArtHolder; }
+  const Ref<Animator>& GetAnimator() const { return _animator; }
+  int ExpansionId() const { return _expansionId; }
+  Ref<IExpansionMessage> ExpansionMessage() const;
+  int64_t TimeElapsed() const { return _expansionModel ? _expansionModel->TimeElapsed() : 0; }
+  int Maturity() const { return _expansionModel ? _expansionModel->Maturity() : 0; }
+  int64_t TimeLeft() const { return _expansionModel ? _expansionModel->TimeLeft() : 0; }
+  int FertilizeCost() const { return _expansionModel ? _expansionModel->FertilizeCost() : 0; }
+  bool IsExpansionTimerFinished() const {
+    return _expansionModel && _expansionModel->IsExpansionTimerFinished();
+  }
+  Ref<UserExpansionMessage> UserExpansion() const {
+    return _expansionModel ? _expansionModel->UserExpansion() : nullptr;
+  }
+  int FertilizeCurrencyMissing() const {
+    return _expansionModel ? _expansionModel->FertilizeCurrencyMissing() : 0;
+  }
+
+  void OnDestroy() override;
+
+ protected:
+  virtual Ref<ExpansionModel> LoadExpansionModel(
+      const Ref<CellBoard::IExpansionFeatureDatasource>& datasource);
+  virtual void SetUpStartExpansionAnimationState();
+
+ private:
+  bool IsInState(int fullPathHash);
+
+  Ref<Animator> _animator;
+  int _expansionId = 0;
+  Ref<ExpansionModel> _expansionModel;
+  Ref<SceneObject> _expansionSignArtHolder;
+  Ref<CellBoard::IExpansionFeatureListener> _listener;
+};
+
+/// On the states of the sign's graph: the sign that runs it.
+class ExpansionStateMachineBehaviour : public StateBehaviour {
+ public:
+  Weak<ExpansionSignBehaviour> ExpansionBehaviour;
+};
+
+/// Covers an expansion's area with construction tiles and a wall piece while it grows.
+class ExpansionProgressDisplay : public Behaviour {
+ public:
+  static constexpr char EXPANSION_GROUND_TILE_PREFAB_NAME[] = "tile_construction";
+  static constexpr char EXPANSION_WALL_TILE_PREFAB_NAME[] = "wall_construction";
+  static constexpr float kYWallRotation = 90.0f;
+  static constexpr float kWallOffset = -0.5f;
+
+  void ShowExpansionBlock(const ExpansionModel& expansionModel, bool showTimer);
+  void hideExpansionBlock(const ExpansionModel& expansionModel);
+  const Ref<SceneObject>& ExpansionBlock() const { return _expansionBlock; }
+
+ private:
+  Ref<SceneObject> _expansionBlock;
+  Ref<SceneObject> _progressBarViewController;
+};
+
+}  // namespace Tarnix::Expansion
