@@ -38,6 +38,7 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   const std::string& CachePath() const { return _cachePath; }
 
   void AddChangeEvent(Ref<IChangeEvent> changeEvent) override;
+  bool HasPendingChangeEvents() const override { return !_changeEvents.IsEmpty(); }
   void AddPreCommitHook(Ref<IChangeEventPreCommitHook> hook) override {
     _preSubmitHooks.push_back(std::move(hook));
   }

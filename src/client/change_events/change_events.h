@@ -52,6 +52,9 @@ class IChangeEventController : public IDisposable {
   virtual void AddPreCommitHook(Ref<IChangeEventPreCommitHook> hook) = 0;
   virtual void AddPostCommitHook(Ref<IChangeEventPostCommitHook> hook) = 0;
 
+  /// Whether events wait to be sent or confirmed.
+  virtual bool HasPendingChangeEvents() const { return false; }
+
   virtual void ClearChangeEventCache() = 0;
   /// Forgets every event and the numbering, for a switch of account.
   virtual void ResetChangeEventController() = 0;

@@ -1,0 +1,116 @@
+#include "debug/integration_tests.h"
+
+#include <ranges>
+
+#include "client/models/user_info.h"
+#include "features/economy/mystery_boxes/app_mystery_box.h"
+#include "game/data/app_constants.h"
+#include "game/data/currency/currency_manager.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "server/call.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game::Debug {
+namespace {
+
+using namespace Testing;
+namespace Verdict = Core::IntegrationTest;
+
+/// The harness's components run against the local server as a testing user, whose debug events
+/// the server takes.
+class IntegrationTestsJourney : public JourneyTest {
+ protected:
+  ~IntegrationTestsJourney() override { Verdict::Reset(); }
+
+  void BootAsTestingUser() {
+    SetStoredLevel(3);
+    Boot();
+    server.WithPlayer([](Server::Call& call) { call.User().isTestingUser = true; });
+    Flush();
+    Restart();
+  }
+
+  template <class Test>
+  Ref<Test> MakeTest() {
+    return SceneObject::Create(TypeName<Test>())->template AddComponent<Test>();
+  }
+
+  Verdict::Result WaitForVerdict(const Component& test) {
+    player.WaitUntil("the test's verdict", [&] {
+      return Verdict::ResultOf(test.Owner()).outcome != Verdict::Outcome::Running;
+    });
+    return Verdict::ResultOf(test.Owner());
+  }
+
+  size_t Calls(std::string_view method) const {
+    return std::ranges::count_if(server.calls,
+                                 [&](const auto& call) { return call.method == method; });
+  }
+};
+
+TEST_F(IntegrationTestsJourney, ARoundStartsAndAnotherIsReportedWithTheirCostsGranted) {
+  BootAsTestingUser();
+  const auto start = MakeTest<Bingo::StartBingoGameIntegrationTests>();
+  start->cardCount = 4;
+  EXPECT_EQ(start->Progress(), 0);
+  start->StartTest();
+  EXPECT_EQ(WaitForVerdict(*start).outcome, Verdict::Outcome::Passed);
+  EXPECT_EQ(start->Progress(), 1);
+  EXPECT_EQ(Calls("generateAndStartBingoGame"), 1u);
+
+  const auto complete = MakeTest<Bingo::CompleteBingoGameIntegrationTests>();
+  const int64_t experience = Core::UserInfo::Instance()->Experience();
+  complete->StartTest();
+  EXPECT_EQ(WaitForVerdict(*complete).outcome, Verdict::Outcome::Passed);
+  EXPECT_EQ(Core::UserInfo::Instance()->Experience(), experience + 50);
+  // The made-up round counts no cards on the client, as the real round's screen would have.
+  EXPECT_EQ(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>().size(), 1u);
+}
+
+// With every currency spent and the cost granted exactly, a start leaves nothing of any.
+TEST_F(IntegrationTestsJourney, AStartThatSpendsExactlyWhatWasGrantedLeavesNothing) {
+  BootAsTestingUser();
+  const auto test = MakeTest<Bingo::StartBingoGameCurrencyTests>();
+  test->StartTest();
+  const Verdict::Result result = WaitForVerdict(*test);
+  EXPECT_EQ(result.outcome, Verdict::Outcome::Passed) << result.reason;
+  EXPECT_TRUE(Bingo::BingoGameTestsHelper::UserHasLeftoverCurrency(0));
+  EXPECT_TRUE(Bingo::BingoGameTestsHelper::UserHasLeftoverCurrency(-3));
+  ExpectServerAgrees();
+}
+
+// A key granted exactly opens a chest and is gone.
+TEST_F(IntegrationTestsJourney, AChestOpenedWithTheOneKeyGrantedLeavesNothing) {
+  BootAsTestingUser();
+  const auto test = MakeTest<Bingo::OpenMysteryChestCurrencyTests>();
+  test->StartTest();
+  const Verdict::Result result = WaitForVerdict(*test);
+  EXPECT_EQ(result.outcome, Verdict::Outcome::Passed) << result.reason;
+  ExpectServerAgrees();
+}
+
+TEST_F(IntegrationTestsJourney, AMysteryBoxPlaysWithItsPriceGranted) {
+  BootAsTestingUser();
+  const auto test = MakeTest<Tarnix::MysteryBox::PlayMysteryBoxIntegrationTests>();
+  test->mysteryBoxType = MysteryBox::AppMysteryBoxType::Slots;
+  test->StartTest();
+  EXPECT_TRUE(Verdict::FailedAssertions().empty()) << Verdict::FailedAssertions().front();
+  EXPECT_EQ(WaitForVerdict(*test).outcome, Verdict::Outcome::Passed);
+  ExpectServerAgrees();
+}
+
+TEST_F(IntegrationTestsJourney, AMadeUpRoundShowsItsRewardScreen) {
+  Boot();
+  const auto test = MakeTest<Bingo::TestPostGame>();
+  test->ShowTestPostGameView();
+  player.WaitFor("post_bingo_reward_dialog");
+  player.Wait(1.5);
+  player.Screenshot("integration_test_post_game");
+  // The screen goes with the test.
+  Destroy(test->Owner());
+  player.WaitUntilGone("post_bingo_reward_dialog");
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Debug
