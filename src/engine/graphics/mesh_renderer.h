@@ -14,6 +14,9 @@ class MeshRenderer final : public Renderer {
 
   const Ref<Mesh>& SharedMesh() const { return _mesh ? _mesh : Mesh::BuiltIn(_shape); }
   void SetSharedMesh(Ref<Mesh> mesh) { _mesh = std::move(mesh); }
+  /// Tints this renderer alone, over its material's colour.
+  Color GetColor() const { return _color; }
+  void SetColor(Color color) { _color = color; }
 
   Bounds LocalBounds() override { return SharedMesh()->GetBounds(); }
   void Draw(DrawList& list) override;

@@ -1,0 +1,309 @@
+#include "legacy/board/scene/board_scene.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "base/format.h"
+#include "client/context/game_context_controller.h"
+#include "engine/authoring/fields.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/collider.h"
+#include "input/camera/camera_controller.h"
+#include "input/camera/camera_state_animations.h"
+#include "input/touch/touch_input.h"
+#include "legacy/board/board_manager.h"
+#include "legacy/board/cell_board_host.h"
+#include "legacy/board/cells/cell.h"
+#include "legacy/board/grid/grid_highlight.h"
+#include "legacy/board/model/cell_message_extensions.h"
+#include "legacy/board/simple_cell_board_item.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "ui/text/font_controller.h"
+
+namespace Tarnix::CellBoard {
+namespace {
+
+using CameraState = Core::CameraStateBehaviour::CameraState;
+
+/// How high a carried item floats over the floor.
+constexpr float kCarryLift = 0.3f;
+/// How far the camera stands from an item it flies to, along its view.
+constexpr float kVisitDistance = 8;
+constexpr float kFlightSeconds = 1.2f;
+/// A carried house shrinks a little, so that the lit slots show round it.
+constexpr float kCarriedFootprint = 0.62f;
+constexpr float kPlacedFootprint = 0.82f;
+/// A zoom button's step of the zoom level.
+constexpr float kZoomStep = 0.15f;
+
+/// The scene's own catalogue: the fixture's items, and cash and quest events that go nowhere,
+/// since nothing here pays or counts.
+class BoardSceneHost final : public ICellBoardHost {
+ public:
+  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
+    const Ref<SimpleCellBoardItem>* item = items.Find(itemId);
+    return item ? Ref<Items::ICellBoardItem>(*item) : Items::NullCellBoardItem::Instance();
+  }
+  int BaseItemId(int itemId) const override { return itemId; }
+  void AddCash(int amount) override {}
+  void ItemGained(int itemId, int quantity) override {}
+  void CoinsSpentOnItem(int coins, int itemId) override {}
+  void ItemPlaced(int itemId) override {}
+  void ItemAddedOrRemovedFromBoard(int itemId) override {}
+  void ItemUpgraded(int newItemId) override {}
+
+  OrderedMap<int, Ref<SimpleCellBoardItem>> items;
+};
+
+}  // namespace
+
+REGISTER_TYPE(BoardScene);
+
+void BoardScene::ItemData::Describe(Fields<ItemData>& fields) {
+  fields.Required("id", &ItemData::id);
+  fields.Required("name", &ItemData::name);
+  fields.Optional("width", &ItemData::width);
+  fields.Optional("depth", &ItemData::depth);
+  fields.Optional("height", &ItemData::height);
+  fields.Required("color", &ItemData::color);
+  fields.Required("roof", &ItemData::roof);
+}
+
+void BoardScene::CellData::Describe(Fields<CellData>& fields) {
+  fields.Required("item", &CellData::itemId);
+  fields.Required("x", &CellData::x);
+  fields.Required("z", &CellData::z);
+}
+
+void BoardScene::Describe(Fields<BoardScene>& fields) {
+  fields.Required("board", &BoardScene::_board);
+  fields.Required("camera", &BoardScene::_cameraController);
+  fields.Required("cellArt", &BoardScene::_cellArt);
+  fields.Optional("statusLabel", &BoardScene::_statusLabel);
+  fields.Optional("width", &BoardScene::_width);
+  fields.Optional("depth", &BoardScene::_depth);
+  fields.Required("items", &BoardScene::_items);
+  fields.Required("cells", &BoardScene::_cells);
+  fields.Method("VisitNextCell", &BoardScene::VisitNextCell);
+  fields.Method("ZoomIn", &BoardScene::ZoomIn);
+  fields.Method("ZoomOut", &BoardScene::ZoomOut);
+}
+
+void BoardScene::OnStart() {
+  InstallItems();
+  _subscriptions += BoardManager::OnCellAddedToBoard().Subscribe(
+      Bind(this, [this](Cell& cell) { DressCell(cell); }));
+  _subscriptions += BoardManager::OnInitialCellsAddedToBoard().Subscribe(
+      Bind(this, [this](const std::vector<Ref<Cell>>& cells) {
+        for (const Ref<Cell>& cell : cells) DressCell(*cell);
+      }));
+  DeliverBoard();
+  _highlight = New<GridHighlight>(&_board->Grid());
+
+  Core::TouchInput::Instance();
+  _subscriptions +=
+      Core::TouchInput::TouchBegin().Subscribe(Bind(this, &BoardScene::HandleTouchBegin));
+  _subscriptions +=
+      Core::TouchInput::TouchMove().Subscribe(Bind(this, &BoardScene::HandleTouchMove));
+  _subscriptions += Core::TouchInput::TouchEnd().Subscribe(Bind(this, &BoardScene::HandleTouchEnd));
+  ShowStatus("Drag a house to move it, or drag the lawn");
+}
+
+void BoardScene::OnDestroy() {
+  _subscriptions.Clear();
+  CellBoardHostLocator::Set(nullptr);
+}
+
+void BoardScene::InstallItems() {
+  const auto host = New<BoardSceneHost>();
+  for (const ItemData& data : _items) {
+    const auto item = New<SimpleCellBoardItem>(data.id, Core::IntVector2{data.width, data.depth});
+    item->thumbnail = data.name;
+    host->items[data.id] = item;
+  }
+  CellBoardHostLocator::Set(host);
+}
+
+void BoardScene::DeliverBoard() {
+  // The board reaches the model as the server would send it, through the game context.
+  _context = Owner().AddComponent<Core::GameContextController>();
+  SharedBoard::Instance()->InitGameContextModel(*_context, "Board", Core::CacheDataType::User,
+                                                true);
+  const auto board = New<BoardMessage>();
+  board->width = _depth * 120;  // the server's x runs along the scene's z
+  board->height = _width * 120;
+  board->boardVersion = 1;
+  uint64_t cellId = 0;
+  for (const CellData& data : _cells) {
+    const auto record = New<CellMessage>();
+    record->cellId = ++cellId;
+    record->itemId = data.itemId;
+    CellMessageExtensions::SetPosition(*record,
+                                       {static_cast<float>(data.x), 0, static_cast<float>(data.z)});
+    board->cells.push_back(record);
+  }
+  const auto answer = New<ResponseMessage>();
+  answer->callResult = New<CallResultMessage>();
+  answer->gameContext = Bytes();
+  answer->deserializedModelMessages["Board"] = board;
+  // Taken as data that came with the game rather than from a login, which has no user here.
+  _context->UpdateGameContext(*answer, true);
+}
+
+const BoardScene::ItemData* BoardScene::FindItem(int itemId) const {
+  for (const ItemData& item : _items) {
+    if (item.id == itemId) return &item;
+  }
+  return nullptr;
+}
+
+void BoardScene::DressCell(Cell& cell) {
+  const ItemData* item = FindItem(cell.ItemId());
+  if (!item || !cell.Pivot() || cell.Pivot()->GetComponentInChildren<MeshRenderer>()) return;
+  // The art stands on the footprint, a little inside it, so that the slots' rims show around it.
+  const Ref<SceneObject> art = Instantiate(*_cellArt, cell.Pivot().Get(), Keep::Local);
+  art->SetName("Art");
+  art->SetActive(true);
+  art->SetLocalScale(
+      {item->width * kPlacedFootprint, item->height, item->depth * kPlacedFootprint});
+  art->SetLocalPosition({0, item->height / 2, 0});
+  for (const Ref<MeshRenderer>& renderer : art->GetComponentsInChildren<MeshRenderer>()) {
+    const std::string& part = renderer->Owner().Name();
+    if (part == "Body") renderer->SetColor(item->color);
+    if (part == "Roof" || part == "RoofTop") renderer->SetColor(item->roof);
+  }
+  cell.RefreshCellLayer();
+}
+
+void BoardScene::SetFootprint(Cell& cell, float share) {
+  const ItemData* item = FindItem(cell.ItemId());
+  const Ref<SceneObject> art = cell.Pivot() ? cell.Pivot()->FindChild("Art") : nullptr;
+  if (!item || !art) return;
+  art->SetLocalScale({item->width * share, item->height, item->depth * share});
+}
+
+// The camera.
+
+void BoardScene::FlyToCell(Cell& cell, Delegate<void()> onArrived) {
+  SceneObject& eye = _cameraController->Owner();
+  const auto flight =
+      _cameraController->ChangeState<Core::CameraStateAnimateTo>(CameraState::AnimateToPosition);
+  if (!flight) return;
+  const Vector3 target = cell.PivotWorldPosition() - eye.Forward() * kVisitDistance;
+  const Ref<Core::CameraController> controller = _cameraController;
+  flight->PlayAnimationToPosition(
+      eye.Position(), target, Closure([controller, onArrived] {
+        if (controller && controller->GetStartingState()) {
+          controller->ChangeState(controller->GetStartingState()->StateID());
+        }
+        if (onArrived) onArrived();
+      }),
+      kFlightSeconds);
+}
+
+void BoardScene::VisitNextCell() {
+  const Ref<SceneObject>& view = _board->BoardView();
+  if (!view) return;
+  const std::vector<Ref<Cell>> cells = view->GetComponentsInChildren<Cell>();
+  if (cells.empty()) return;
+  _visited = (_visited + 1) % static_cast<int>(cells.size());
+  const Ref<Cell> cell = cells[_visited];
+  const ItemData* item = FindItem(cell->ItemId());
+  const std::string name = item ? item->name : "the item";
+  ShowStatus(Format("Flying to {0}", name));
+  FlyToCell(*cell, Bind(this, [this, name] { ShowStatus(Format("Here is {0}", name)); }));
+}
+
+void BoardScene::ZoomIn() {
+  _cameraController->ZoomCameraTarget(-kZoomStep, {}, {});
+  _cameraController->HandleEndMovment();
+}
+
+void BoardScene::ZoomOut() {
+  _cameraController->ZoomCameraTarget(kZoomStep, {}, {});
+  _cameraController->HandleEndMovment();
+}
+
+// Carrying an item.
+
+std::optional<Vector3> BoardScene::FloorPoint(Vector2 screenPoint) const {
+  const Ray ray = _cameraController->ScreenPointToRay(screenPoint);
+  const Plane floor = Plane::Through({0, 1, 0}, _board->Owner().Position());
+  const float distance = floor.DistanceAlong(ray);
+  if (distance <= 0) return std::nullopt;
+  return ray.PointAt(distance);
+}
+
+void BoardScene::PickUpAt(Vector2 screenPoint) {
+  if (_carried) return;
+  const Ray ray = _cameraController->ScreenPointToRay(screenPoint);
+  const auto hit = Physics::Raycast(ray, kAnyDistance, LayerMask::Of({Cell::kCellLayerName}));
+  if (!hit) return;
+  const Ref<Cell> cell = hit->collider->GetComponentInParent<Cell>();
+  const auto floor = FloorPoint(screenPoint);
+  if (!cell || !floor) return;
+  _carried = cell;
+  _grabOffset = cell->Owner().Position() - *floor;
+  _grabOffset.y = 0;
+  // Pans stop while an item is carried; a finger near an edge scrolls the board instead.
+  _cameraController->ChangeState(CameraState::DragScroll);
+  const Vector3 at = cell->Owner().Position();
+  cell->Owner().SetPosition({at.x, at.y + kCarryLift, at.z});
+  _highlight->HighlightGridSlot(*cell);
+  const ItemData* item = FindItem(cell->ItemId());
+  SetFootprint(*cell, kCarriedFootprint);
+  ShowStatus(Format("Carrying {0}", item ? item->name : "an item"));
+}
+
+void BoardScene::CarryTo(Vector2 screenPoint) {
+  if (!_carried) return;
+  const auto floor = FloorPoint(screenPoint);
+  if (!floor) return;
+  const Vector3 at = *floor + _grabOffset;
+  _carried->Owner().SetPosition(
+      {std::round(at.x), _board->Owner().Position().y + kCarryLift, std::round(at.z)});
+  _highlight->HighlightGridSlot(*_carried);
+}
+
+void BoardScene::Drop() {
+  if (!_carried) return;
+  const Ref<Cell> cell = std::exchange(_carried, nullptr);
+  Vector3 at = cell->Owner().Position();
+  at.y = _board->Owner().Position().y;
+  cell->Owner().SetPosition(at);
+  SetFootprint(*cell, kPlacedFootprint);
+  const ItemData* item = FindItem(cell->ItemId());
+  std::string name = item ? item->name : "the house";
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  if (cell->IsItemPlacementValid()) {
+    cell->CommitPosition();
+    ShowStatus(Format("{0} has a new place", name));
+  } else {
+    cell->ResetPosition();
+    ShowStatus(Format("{0} can't stand there, so it went back", name));
+  }
+  _highlight->ClearAllHighlights();
+  if (const auto starting = _cameraController->GetStartingState()) {
+    _cameraController->ChangeState(starting->StateID());
+  }
+}
+
+void BoardScene::HandleTouchBegin(const Core::TouchEventData& touch) {
+  PickUpAt(touch.TouchPosition());
+}
+
+void BoardScene::HandleTouchMove(const Core::TouchEventData& touch) {
+  CarryTo(touch.TouchPosition());
+}
+
+void BoardScene::HandleTouchEnd(const Core::TouchEventData&) {
+  Drop();
+}
+
+void BoardScene::ShowStatus(const std::string& text) {
+  if (_statusLabel) _statusLabel->SetText(text);
+}
+
+}  // namespace Tarnix::CellBoard

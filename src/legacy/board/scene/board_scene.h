@@ -1,0 +1,110 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/color.h"
+#include "base/delegate.h"
+#include "base/subscription.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix {
+class Camera;
+}
+
+namespace Tarnix::Core {
+class CameraController;
+class GameContextController;
+class TouchEventData;
+}  // namespace Tarnix::Core
+
+namespace Tarnix::UI {
+class FontController;
+}
+
+// The board scene (glimmerhall --scene board): a small board built from fixture data, over which
+// a person pans and zooms the camera, picks an item up, sees the slots under it light green where
+// it may stand and red where it may not, and drops it; a button flies the camera from item to item.
+namespace Tarnix::CellBoard {
+
+class BoardManager;
+class Cell;
+class GridHighlight;
+
+class BoardScene final : public Behaviour {
+ public:
+  /// One item that the board's cells may hold: its footprint in slots, and how it looks.
+  struct ItemData {
+    static void Describe(Fields<ItemData>& fields);
+    int id = 0;
+    std::string name;
+    int width = 1;
+    int depth = 1;
+    float height = 1;
+    Color color;
+    Color roof;
+  };
+
+  /// One placed cell, at its lowest slot.
+  struct CellData {
+    static void Describe(Fields<CellData>& fields);
+    int itemId = 0;
+    int x = 0;
+    int z = 0;
+  };
+
+  static void Describe(Fields<BoardScene>& fields);
+
+  void OnStart() override;
+  void OnDestroy() override;
+
+  const Ref<BoardManager>& Board() const { return _board; }
+  const Ref<Core::CameraController>& CameraController() const { return _cameraController; }
+  /// The cell being carried; none while nothing is.
+  const Ref<Cell>& CarriedCell() const { return _carried; }
+  const GridHighlight& Highlight() const { return *_highlight; }
+
+  /// Flies the camera to look down on the cell, and calls back when it has arrived.
+  void FlyToCell(Cell& cell, Delegate<void()> onArrived);
+  /// The next cell in the board's order, after the last one visited.
+  void VisitNextCell();
+  void ZoomIn();
+  void ZoomOut();
+
+  // A finger or the mouse, in screen pixels.
+  void PickUpAt(Vector2 screenPoint);
+  void CarryTo(Vector2 screenPoint);
+  void Drop();
+
+ private:
+  void InstallItems();
+  void DeliverBoard();
+  void DressCell(Cell& cell);
+  /// Scales the house to that share of its footprint.
+  void SetFootprint(Cell& cell, float share);
+  void HandleTouchBegin(const Core::TouchEventData& touch);
+  void HandleTouchMove(const Core::TouchEventData& touch);
+  void HandleTouchEnd(const Core::TouchEventData& touch);
+  /// Where the ray through the screen point meets the floor.
+  std::optional<Vector3> FloorPoint(Vector2 screenPoint) const;
+  void ShowStatus(const std::string& text);
+  const ItemData* FindItem(int itemId) const;
+
+  Ref<BoardManager> _board;
+  Ref<Core::CameraController> _cameraController;
+  Ref<SceneObject> _cellArt;
+  Ref<UI::FontController> _statusLabel;
+  int _width = 6;
+  int _depth = 4;
+  std::vector<ItemData> _items;
+  std::vector<CellData> _cells;
+
+  Ref<Core::GameContextController> _context;
+  Ref<GridHighlight> _highlight;
+  Ref<Cell> _carried;
+  Vector3 _grabOffset{0};
+  int _visited = -1;
+  Subscriptions _subscriptions;
+};
+
+}  // namespace Tarnix::CellBoard

@@ -1,0 +1,163 @@
+// The board scene: a person pans and zooms the garden board, flies from house to house, and
+// carries a house about, watching the slots under it light up.
+
+#include "legacy/board/scene/board_scene.h"
+
+#include "base/format.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/scene/scene.h"
+#include "input/camera/camera_bounds.h"
+#include "input/camera/camera_controller.h"
+#include "input/camera/camera_state_animations.h"
+#include "legacy/board/board_manager.h"
+#include "legacy/board/cells/cell.h"
+#include "legacy/board/grid/grid_highlight.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::CellBoard {
+namespace {
+
+using namespace Testing;
+using CameraState = Core::CameraStateBehaviour::CameraState;
+
+class BoardSceneJourney : public ViewTest, public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  BoardSceneJourney() : ViewTest(SizedAt(GetParam())) {}
+
+  static EngineOptions SizedAt(Vector2Int size) {
+    EngineOptions options = DrawingEngineOptions();
+    options.size = size;
+    return options;
+  }
+
+  void SetUp() override {
+    ViewTest::SetUp();
+    StartViews("board");
+    scene = Scenes::FindComponent<BoardScene>();
+    ASSERT_TRUE(scene);
+    checker = Scenes::FindComponent<Core::CameraBoundaryChecker>();
+    slots = Scenes::FindComponent<SpriteGridSlotView>();
+    player.Wait(1);
+  }
+
+  std::string Size() const { return Format("{0}x{1}", GetParam().x, GetParam().y); }
+
+  Camera& BoardCamera() const { return *scene->CameraController()->AttachedCamera(); }
+  Vector3 CameraPosition() const { return scene->CameraController()->Owner().Position(); }
+
+  /// Where a board point is on the screen.
+  Vector2 ScreenPointOf(Vector3 world) const {
+    return Vector2(BoardCamera().WorldToScreenPoint(world));
+  }
+  /// The middle of the slots that a cell of that size covers from (x, z).
+  Vector2 ScreenPointOfFootprint(int x, int z, Core::IntVector2 size) const {
+    return ScreenPointOf({x + (size.x - 1) / 2.0f, 0, z + (size.y - 1) / 2.0f});
+  }
+
+  Ref<Cell> CellOfItem(int itemId) const {
+    for (const Ref<Cell>& cell : scene->Board()->BoardView()->GetComponentsInChildren<Cell>()) {
+      if (cell->ItemId() == itemId) return cell;
+    }
+    return nullptr;
+  }
+
+  /// The colour that a slot is lit in; none while it is dark.
+  std::optional<Color> LitColor(int x, int z) const {
+    const Ref<GridSlotHighlight> drawing = slots->DrawingAt(x, z);
+    if (!drawing) return std::nullopt;
+    const Ref<SceneObject> fill = drawing->Owner().FindChild("Fill");
+    if (!fill || !fill->IsActiveInHierarchy()) return std::nullopt;
+    return fill->GetComponent<SpriteRenderer>()->GetColor();
+  }
+
+  Ref<BoardScene> scene;
+  Ref<Core::CameraBoundaryChecker> checker;
+  Ref<SpriteGridSlotView> slots;
+};
+
+TEST_P(BoardSceneJourney, TheCameraFliesToAHouseAndAPanPastTheGroundReboundsIntoIt) {
+  player.Screenshot("board_scene_" + Size());
+  EXPECT_TRUE(player.SeesText("Garden board"));
+  EXPECT_EQ(slots->Owner().GetComponentsInChildren<GridSlotHighlight>().size(), 24u);
+
+  // A flight to the first house, which calls back on arrival with the house in the middle.
+  const Ref<Cell> cottage = CellOfItem(101);
+  ASSERT_TRUE(cottage);
+  player.Tap("Next house");
+  EXPECT_TRUE(player.SeesText("Flying to the Rose Cottage"));
+  EXPECT_EQ(scene->CameraController()->GetCurrentState()->StateID(),
+            CameraState::AnimateToPosition);
+  player.WaitUntil("the flight has arrived", [&] { return player.SeesText("Here is the Rose"); });
+  EXPECT_EQ(scene->CameraController()->GetCurrentState(),
+            scene->CameraController()->GetStartingState());
+  const Vector2 middle = Vector2(GetParam()) / 2.0f;
+  EXPECT_LT(glm::distance(ScreenPointOf(cottage->PivotWorldPosition()), middle), 40);
+  player.Screenshot("board_scene_arrived_" + Size());
+
+  // A long drag to the right, from beside the board, carries the view past the ground's left
+  // edge; let go, the view comes back onto it.
+  player.Wait(0.5);
+  const Vector2 screen(GetParam());
+  const Vector2 from(screen.x * 0.12f, screen.y * 0.5f);
+  player.PressAt(from);
+  for (int step = 1; step <= 16; ++step) {
+    player.MoveTo(from + Vector2(step * screen.x * 0.05f, 0), 0.05);
+  }
+  player.Wait(0.3);
+  const Vector3 held = CameraPosition();
+  EXPECT_TRUE(checker->IsOutOfHorizontalBoundsSmaller(held)) << held.x;
+  player.Screenshot("board_scene_pulled_" + Size());
+  player.Release();
+  player.Wait(1.5);
+  EXPECT_FALSE(checker->IsOutOfHorizontalBoundsSmaller(CameraPosition()));
+  EXPECT_GT(CameraPosition().x, held.x);
+}
+
+TEST_P(BoardSceneJourney, ACarriedHouseLightsItsSlotsAndGoesBackWhereItCannotStand) {
+  const Ref<Cell> cottage = CellOfItem(101);  // 2 by 2, at (0, 0)
+  ASSERT_TRUE(cottage);
+  const Core::IntVector2 size{2, 2};
+
+  // Free slots light green under the whole footprint.
+  player.PressAt(ScreenPointOfFootprint(0, 0, size));
+  player.MoveTo(ScreenPointOfFootprint(1, 1, size), 0.2);
+  player.MoveTo(ScreenPointOfFootprint(2, 1, size), 0.2);
+  ASSERT_TRUE(scene->CarriedCell());
+  for (const auto [x, z] : {std::pair{2, 1}, {3, 1}, {2, 2}, {3, 2}}) {
+    EXPECT_EQ(LitColor(x, z), GridHighlight::kValidColor) << x << ", " << z;
+  }
+  EXPECT_FALSE(LitColor(1, 1));  // what it has left goes dark
+  player.Screenshot("board_scene_green_" + Size());
+
+  // Over the shed at (4, 3) the whole footprint turns red; dropped there, it goes back.
+  player.MoveTo(ScreenPointOfFootprint(3, 2, size), 0.2);
+  for (const auto [x, z] : {std::pair{3, 2}, {4, 2}, {3, 3}, {4, 3}}) {
+    EXPECT_EQ(LitColor(x, z), GridHighlight::kInvalidColor) << x << ", " << z;
+  }
+  EXPECT_FALSE(LitColor(2, 1));
+  player.Screenshot("board_scene_red_" + Size());
+  player.Release();
+  player.Wait(0.3);
+  EXPECT_FALSE(scene->CarriedCell());
+  EXPECT_EQ(cottage->GridPosition(), Core::IntVector2(0, 0));
+  EXPECT_EQ(cottage->Position(), Vector3(0, 0, 0));
+  EXPECT_TRUE(scene->Highlight().HighlightedSlots().empty());
+  EXPECT_TRUE(player.SeesText("can't stand there"));
+
+  // Dropped on free slots, it takes its new place, and its record moves with it.
+  player.PressAt(ScreenPointOfFootprint(0, 0, size));
+  player.MoveTo(ScreenPointOfFootprint(2, 1, size), 0.3);
+  player.Release();
+  player.Wait(0.3);
+  EXPECT_EQ(cottage->GridPosition(), Core::IntVector2(2, 1));
+  EXPECT_EQ(cottage->Position(), Vector3(2, 0, 1));
+  EXPECT_TRUE(player.SeesText("has a new place"));
+  EXPECT_FALSE(LitColor(2, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BoardSceneJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
+
+}  // namespace
+}  // namespace Tarnix::CellBoard
