@@ -7,13 +7,13 @@
 #include "client/context/game_context_controller.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
-#include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "input/camera/camera_controller.h"
 #include "input/camera/camera_state_animations.h"
 #include "input/touch/touch_input.h"
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cell_board_host.h"
+#include "legacy/board/cell_item.h"
 #include "legacy/board/cells/cell.h"
 #include "legacy/board/grid/grid_highlight.h"
 #include "legacy/board/model/cell_message_extensions.h"
@@ -33,8 +33,7 @@ constexpr float kCarryLift = 0.3f;
 constexpr float kVisitDistance = 8;
 constexpr float kFlightSeconds = 1.2f;
 /// A carried house shrinks a little, so that the lit slots show round it.
-constexpr float kCarriedFootprint = 0.62f;
-constexpr float kPlacedFootprint = 0.82f;
+constexpr float kCarriedShare = 0.75f;
 /// A zoom button's step of the zoom level.
 constexpr float kZoomStep = 0.15f;
 
@@ -46,8 +45,14 @@ class BoardSceneHost final : public ICellBoardHost {
     const Ref<SimpleCellBoardItem>* item = items.Find(itemId);
     return item ? Ref<Items::ICellBoardItem>(*item) : Items::NullCellBoardItem::Instance();
   }
+  std::string ItemName(int itemId) const override {
+    const Ref<SimpleCellBoardItem>* item = items.Find(itemId);
+    return item ? (*item)->thumbnail : std::string();
+  }
   int BaseItemId(int itemId) const override { return itemId; }
   void AddCash(int amount) override {}
+  void AddFavorPoints(int amount) override {}
+  void ItemCountChanged(int itemId) override {}
   void ItemGained(int itemId, int quantity) override {}
   void CoinsSpentOnItem(int coins, int itemId) override {}
   void ItemPlaced(int itemId) override {}
@@ -66,9 +71,7 @@ void BoardScene::ItemData::Describe(Fields<ItemData>& fields) {
   fields.Required("name", &ItemData::name);
   fields.Optional("width", &ItemData::width);
   fields.Optional("depth", &ItemData::depth);
-  fields.Optional("height", &ItemData::height);
-  fields.Required("color", &ItemData::color);
-  fields.Required("roof", &ItemData::roof);
+  fields.Required("art", &ItemData::art);
 }
 
 void BoardScene::CellData::Describe(Fields<CellData>& fields) {
@@ -80,7 +83,6 @@ void BoardScene::CellData::Describe(Fields<CellData>& fields) {
 void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Required("board", &BoardScene::_board);
   fields.Required("camera", &BoardScene::_cameraController);
-  fields.Required("cellArt", &BoardScene::_cellArt);
   fields.Optional("statusLabel", &BoardScene::_statusLabel);
   fields.Optional("width", &BoardScene::_width);
   fields.Optional("depth", &BoardScene::_depth);
@@ -93,12 +95,6 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
 
 void BoardScene::OnStart() {
   InstallItems();
-  _subscriptions += BoardManager::OnCellAddedToBoard().Subscribe(
-      Bind(this, [this](Cell& cell) { DressCell(cell); }));
-  _subscriptions += BoardManager::OnInitialCellsAddedToBoard().Subscribe(
-      Bind(this, [this](const std::vector<Ref<Cell>>& cells) {
-        for (const Ref<Cell>& cell : cells) DressCell(*cell);
-      }));
   DeliverBoard();
   _highlight = New<GridHighlight>(&_board->Grid());
 
@@ -121,6 +117,7 @@ void BoardScene::InstallItems() {
   for (const ItemData& data : _items) {
     const auto item = New<SimpleCellBoardItem>(data.id, Core::IntVector2{data.width, data.depth});
     item->thumbnail = data.name;
+    item->prefabName = data.art;
     host->items[data.id] = item;
   }
   CellBoardHostLocator::Set(host);
@@ -159,29 +156,9 @@ const BoardScene::ItemData* BoardScene::FindItem(int itemId) const {
   return nullptr;
 }
 
-void BoardScene::DressCell(Cell& cell) {
-  const ItemData* item = FindItem(cell.ItemId());
-  if (!item || !cell.Pivot() || cell.Pivot()->GetComponentInChildren<MeshRenderer>()) return;
-  // The art stands on the footprint, a little inside it, so that the slots' rims show around it.
-  const Ref<SceneObject> art = Instantiate(*_cellArt, cell.Pivot().Get(), Keep::Local);
-  art->SetName("Art");
-  art->SetActive(true);
-  art->SetLocalScale(
-      {item->width * kPlacedFootprint, item->height, item->depth * kPlacedFootprint});
-  art->SetLocalPosition({0, item->height / 2, 0});
-  for (const Ref<MeshRenderer>& renderer : art->GetComponentsInChildren<MeshRenderer>()) {
-    const std::string& part = renderer->Owner().Name();
-    if (part == "Body") renderer->SetColor(item->color);
-    if (part == "Roof" || part == "RoofTop") renderer->SetColor(item->roof);
-  }
-  cell.RefreshCellLayer();
-}
-
 void BoardScene::SetFootprint(Cell& cell, float share) {
-  const ItemData* item = FindItem(cell.ItemId());
-  const Ref<SceneObject> art = cell.Pivot() ? cell.Pivot()->FindChild("Art") : nullptr;
-  if (!item || !art) return;
-  art->SetLocalScale({item->width * share, item->height, item->depth * share});
+  const Ref<SceneObject> art = cell.Item() ? cell.Item()->LoadedItem() : nullptr;
+  if (art) art->SetLocalScale({share, 1, share});
 }
 
 // The camera.
@@ -253,7 +230,7 @@ void BoardScene::PickUpAt(Vector2 screenPoint) {
   cell->Owner().SetPosition({at.x, at.y + kCarryLift, at.z});
   _highlight->HighlightGridSlot(*cell);
   const ItemData* item = FindItem(cell->ItemId());
-  SetFootprint(*cell, kCarriedFootprint);
+  SetFootprint(*cell, kCarriedShare);
   ShowStatus(Format("Carrying {0}", item ? item->name : "an item"));
 }
 
@@ -273,7 +250,7 @@ void BoardScene::Drop() {
   Vector3 at = cell->Owner().Position();
   at.y = _board->Owner().Position().y;
   cell->Owner().SetPosition(at);
-  SetFootprint(*cell, kPlacedFootprint);
+  SetFootprint(*cell, 1);
   const ItemData* item = FindItem(cell->ItemId());
   std::string name = item ? item->name : "the house";
   if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));

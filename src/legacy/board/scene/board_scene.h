@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "base/color.h"
 #include "base/delegate.h"
 #include "base/subscription.h"
 #include "engine/scene/component.h"
@@ -33,16 +32,15 @@ class GridHighlight;
 
 class BoardScene final : public Behaviour {
  public:
-  /// One item that the board's cells may hold: its footprint in slots, and how it looks.
+  /// One item that the board's cells may hold: its footprint in slots, and the template of its
+  /// art.
   struct ItemData {
     static void Describe(Fields<ItemData>& fields);
     int id = 0;
     std::string name;
     int width = 1;
     int depth = 1;
-    float height = 1;
-    Color color;
-    Color roof;
+    std::string art;
   };
 
   /// One placed cell, at its lowest slot.
@@ -79,9 +77,8 @@ class BoardScene final : public Behaviour {
  private:
   void InstallItems();
   void DeliverBoard();
-  void DressCell(Cell& cell);
-  /// Scales the house to that share of its footprint.
-  void SetFootprint(Cell& cell, float share);
+  /// Shrinks the house's art to that share of its size, or gives it back its own.
+  static void SetFootprint(Cell& cell, float share);
   void HandleTouchBegin(const Core::TouchEventData& touch);
   void HandleTouchMove(const Core::TouchEventData& touch);
   void HandleTouchEnd(const Core::TouchEventData& touch);
@@ -92,7 +89,6 @@ class BoardScene final : public Behaviour {
 
   Ref<BoardManager> _board;
   Ref<Core::CameraController> _cameraController;
-  Ref<SceneObject> _cellArt;
   Ref<UI::FontController> _statusLabel;
   int _width = 6;
   int _depth = 4;
