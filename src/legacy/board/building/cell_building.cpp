@@ -85,7 +85,7 @@ void CellBuildingBehaviour::OnWake() {
     state->BuildingBehaviour = this;
   HandleAwake();
   const Ref<CellItem>& item = _cell->Item();
-  if (!item || item->LoadedItem()) {
+  if (!item || !item->IsLoadingItem()) {
     OnCellItemLoaded();
   } else {
     _cellItemLoaded =
