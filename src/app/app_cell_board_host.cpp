@@ -3,6 +3,7 @@
 #include "core/events/event_manager.h"
 #include "features/economy/currency/currency_converter.h"
 #include "features/economy/currency/legacy_currency_manager.h"
+#include "features/economy/rewards/interactive_reward.h"
 #include "game/data/events/game_events.h"
 #include "game/data/items/item.h"
 #include "game/data/items/item_factory.h"
@@ -62,6 +63,13 @@ class AppCellBoardHost final : public CellBoard::ICellBoardHost {
   }
   bool SpendFavor(int cost) override {
     return Favor()->SpendCurrency(cost, Currency::CurrencyType::FAVORPOINTS);
+  }
+
+  void EnableInteractiveRewards() override {
+    Rewards::InteractiveReward::EnableInteractiveRewards();
+  }
+  void DisableInteractiveRewards() override {
+    Rewards::InteractiveReward::DisableInteractiveRewards();
   }
 
  private:

@@ -15,10 +15,10 @@
 #include "legacy/board/cells/cell_registry.h"
 #include "legacy/board/expansion_feature_model.h"
 #include "legacy/board/expansion_list.h"
-#include "legacy/board/game_modes.h"
 #include "legacy/board/grid/board_grid.h"
 #include "legacy/board/grid/highlight_grid_on_cell_drag.h"
 #include "legacy/board/model/cell_message_extensions.h"
+#include "legacy/board/modes/edit_modes.h"
 #include "legacy/board/space/cell_board_extensions.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
@@ -151,7 +151,7 @@ void BoardManager::ReloadData() {
     DestroyImmediate(_boardView);
     _boardView = nullptr;
   }
-  GameModeManager::Instance()->EnableInitialGameMode();
+  GameModes::GameModeManager::Instance()->EnableInitialGameMode();
   OnBoardDestroyed().Invoke();
 
   SharedBoard& model = Model();
@@ -221,9 +221,13 @@ void BoardManager::CreateCell(int itemId, int flags,
 }
 
 void BoardManager::EnterGroundEditMode(int itemId) {
-  GroundEditMode::tileId = itemId;
-  GameModeManager::Instance()->EnableGameMode<GroundEditMode>(
-      std::vector<Ref<Component>>(Owner().Components().begin(), Owner().Components().end()));
+  GameModes::GroundEditMode::tileId = itemId;
+  std::vector<Ref<GameModes::IGameModeListener>> listeners;
+  for (const auto& listener :
+       Owner().GetComponents<GameModes::IGameModeListenerFor<GameModes::GroundEditMode>>()) {
+    listeners.push_back(listener);
+  }
+  GameModes::GameModeManager::Instance()->EnableGameMode<GameModes::GroundEditMode>(&listeners);
 }
 
 bool BoardManager::CanAddCell(Cell& cell) const {

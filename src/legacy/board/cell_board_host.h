@@ -41,6 +41,10 @@ class ICellBoardHost : public virtual Object {
   /// Negative when the player has more than enough.
   virtual int FavorMissing(int cost) const { return cost; }
   virtual bool SpendFavor(int cost) { return false; }
+
+  /// The reward pickups on the board show while every disable has been matched by an enable.
+  virtual void EnableInteractiveRewards() {}
+  virtual void DisableInteractiveRewards() {}
 };
 
 class NullCellBoardHost final : public ICellBoardHost {

@@ -11,7 +11,7 @@
 #include "input/touch/touch_input.h"
 #include "input/touch/touch_validators.h"
 #include "legacy/board/cells/cell.h"
-#include "legacy/board/tap_outside_to_exit.h"
+#include "legacy/board/modes/game_modes.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "ui/back_button/android_back_button_manager.h"
 #include "ui/views/touch_eating_view_controller.h"

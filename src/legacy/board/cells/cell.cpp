@@ -14,9 +14,9 @@
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cell_item.h"
 #include "legacy/board/cells/cell_registry.h"
-#include "legacy/board/game_modes.h"
 #include "legacy/board/model/board.h"
 #include "legacy/board/model/cell_message_extensions.h"
+#include "legacy/board/modes/edit_modes.h"
 #include "legacy/board/space/cell_board_extensions.h"
 #include "protocol/messages/board/cell_board.gen.h"
 
@@ -531,11 +531,11 @@ void Cell::OnDestroy() {
 }
 
 void RotatableCell::OnWake() {
-  EditableItemEditMode::AddListener(*this);
+  GameModes::EditableItemEditMode::AddListener(*this);
 }
 
 void RotatableCell::OnDestroy() {
-  EditableItemEditMode::RemoveListener(*this);
+  GameModes::EditableItemEditMode::RemoveListener(*this);
   SnapToTarget();
 }
 

@@ -13,6 +13,7 @@
 #include "input/touch/rotatable_object.h"
 #include "legacy/board/cell_board_item.h"
 #include "legacy/board/cells/editable_item.h"
+#include "legacy/board/modes/edit_modes.h"
 #include "protocol/messages/board/record_interfaces.h"
 #include "ui/visuals/objects/transform_data.h"
 
@@ -253,17 +254,19 @@ class Cell : public Behaviour, public IEditableGridItem {
 };
 
 /// Turns a cell by quarter turns in the item edit mode, and ends any turn when the mode is left.
-class RotatableCell final : public Core::RotatableObject {
+class RotatableCell final
+    : public Core::RotatableObject,
+      public GameModes::IGameModeListenerFor<GameModes::EditableItemEditMode> {
  public:
-  bool IsSubscribed() const { return _isSubscribed; }
-  void SetIsSubscribed(bool subscribed) { _isSubscribed = subscribed; }
+  bool IsSubscribed() const override { return _isSubscribed; }
+  void SetIsSubscribed(bool subscribed) override { _isSubscribed = subscribed; }
 
-  void WillEnterGameMode() {}
-  void DidEnterGameMode() {}
-  void WillReenterGameMode() {}
-  void DidReenterGameMode() {}
-  void WillLeaveGameMode() { SnapToTarget(); }
-  void DidLeaveGameMode() {}
+  void WillEnterGameMode() override {}
+  void DidEnterGameMode() override {}
+  void WillReenterGameMode() override {}
+  void DidReenterGameMode() override {}
+  void WillLeaveGameMode() override { SnapToTarget(); }
+  void DidLeaveGameMode() override {}
 
   void OnWake() override;
   void OnDestroy() override;

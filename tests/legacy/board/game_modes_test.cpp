@@ -1,0 +1,92 @@
+#include "legacy/board/modes/game_modes.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene_object.h"
+#include "input/touch/selection_manager.h"
+#include "input/touch/tappable_object.h"
+#include "legacy/board/modes/edit_modes.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::GameModes {
+namespace {
+
+/// Keeps the steps it hears as "will enter", "did leave" and so on.
+class StepLog final : public IGameModeListener {
+ public:
+  void WillEnterGameMode() override { steps.push_back("will enter"); }
+  void DidEnterGameMode() override { steps.push_back("did enter"); }
+  void WillReenterGameMode() override { steps.push_back("will reenter"); }
+  void DidReenterGameMode() override { steps.push_back("did reenter"); }
+  void WillLeaveGameMode() override { steps.push_back("will leave"); }
+  void DidLeaveGameMode() override { steps.push_back("did leave"); }
+  bool IsSubscribed() const override { return subscribed; }
+  void SetIsSubscribed(bool value) override { subscribed = value; }
+
+  std::vector<std::string> steps;
+  bool subscribed = false;
+};
+
+class GameModesTest : public Testing::EngineTest {
+ protected:
+  void SetUp() override {
+    manager = GameModeManager::Instance();
+    manager->Configure("LocalBoardMode", {"LocalBoardMode", "GroundEditMode", "BoardDesignMode",
+                                          "EditableItemEditMode"});
+  }
+
+  Ref<GameModeManager> manager;
+};
+
+TEST_F(GameModesTest, SwitchingLeavesForTheModeLeftLast) {
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_EQ(manager->PreviousGameModeType(), GameModeType(typeid(NullGameMode)));
+
+  const auto log = New<StepLog>();
+  const std::vector<Ref<IGameModeListener>> listeners{log};
+  manager->EnableGameMode(typeid(BoardDesignMode), &listeners);
+  EXPECT_EQ(log->steps, (std::vector<std::string>{"will enter", "did enter"}));
+  EXPECT_TRUE(log->subscribed);
+
+  // Entering the current mode again only re-enters it; the template form does nothing at all.
+  manager->EnableGameMode(typeid(BoardDesignMode), &listeners);
+  manager->EnableGameMode<BoardDesignMode>(&listeners);
+  EXPECT_EQ(log->steps,
+            (std::vector<std::string>{"will enter", "did enter", "will reenter", "did reenter"}));
+  EXPECT_EQ(manager->PreviousGameModeType(), GameModeType(typeid(LocalBoardMode)));
+
+  manager->DisableGameMode<GroundEditMode>();  // not current: nothing
+  EXPECT_TRUE(GameMode::IsActive<BoardDesignMode>());
+  manager->DisableCurrentGameMode();
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  EXPECT_EQ(log->steps.back(), "did leave");
+  EXPECT_FALSE(log->subscribed);
+}
+
+TEST_F(GameModesTest, EditModesTapUnderTheirOwnNameAndGiveSelectionBack) {
+  GroundEditMode::tileId = 14;
+  manager->EnableGameMode<GroundEditMode>();
+  EXPECT_FALSE(Core::SelectionManager::Instance()->IsEnabled());
+  EXPECT_EQ(Core::TappableObject::TapEventPrefix(), "GroundEditMode");
+  manager->DisableGameMode<GroundEditMode>();
+  EXPECT_TRUE(Core::SelectionManager::Instance()->IsEnabled());
+  EXPECT_EQ(Core::TappableObject::TapEventPrefix(), "");
+  EXPECT_EQ(GroundEditMode::tileId, 14);
+}
+
+TEST_F(GameModesTest, ListenerComponentsHearTheirModeUntilTheyGo) {
+  const Ref<SceneObject> object = SceneObject::Create("Editor");
+  const auto listener = object->AddComponent<EditItemListener>();
+  std::vector<GameModeType> entered;
+  const Subscription seen = GameMode::WillEnterGameModeEvent().Subscribe(
+      Closure([&](GameModeType type) { entered.push_back(type); }));
+  manager->EnableGameMode<EditableItemEditMode>();
+  EXPECT_EQ(entered, std::vector<GameModeType>{typeid(EditableItemEditMode)});
+  DestroyImmediate(*object);
+  manager->DisableCurrentGameMode();
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+}
+
+}  // namespace
+}  // namespace Tarnix::GameModes
