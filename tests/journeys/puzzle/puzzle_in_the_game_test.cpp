@@ -9,6 +9,7 @@
 #include "protocol/messages/board/puzzle/replay_event_notice.gen.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
+#include "protocol/messages/live_ops/puzzle_events/react_experience_notice.gen.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -32,15 +33,19 @@ TEST_F(PuzzleInTheGameJourney, AnEnergyRewardAndAReplayNoticePassHarmlesslyAndTh
   for (const auto& reward : rewards) EXPECT_NO_THROW(reward->Apply());
   EXPECT_EQ(Energy::EnergyManager::Instance()->Energy(), 0);
 
-  // The server's notices of a login: the replay event's end first, then an announcement.
+  // The server's notices of a login: the replay event's end and the puzzle's rewards popup, whose
+  // dialogs the game lacks, then an announcement.
   const auto replay = New<ReplayEventNoticeMessage>();
   replay->displayNotice = New<DisplayNoticeMessage>();
   replay->rank = 3;
+  const auto popup = New<ReactExperienceRewardsNoticeMessage>();
+  popup->displayNotice = New<DisplayNoticeMessage>();
+  popup->headerText = "Rewards!";
   const auto announcement = New<AnnouncementNoticeMessage>();
   announcement->displayNotice = New<DisplayNoticeMessage>();
   announcement->text = "The harbour room opens tonight.";
   const auto notices = New<DisplayNoticesMessage>();
-  notices->displayNotices = {replay, announcement};
+  notices->displayNotices = {replay, popup, announcement};
   DisplayNotice::DisplayNotices::Instance()->SetData(notices);
   Scenes::FindComponent<DisplayNotice::NoticeManager>()->ProcessDisplayNotices();
 
