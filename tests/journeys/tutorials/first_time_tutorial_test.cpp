@@ -27,6 +27,13 @@ class FirstTimeTutorialJourney : public JourneyTest {
  protected:
   FirstTimeTutorialJourney() { offerFirstTutorial = true; }
 
+  /// Everything else that a new account meets in the game, which waits while the tutorial plays.
+  void OfferEverything() {
+    offerDailyBonus = offerLooksIntro = offerBetModesIntro = offerScratcher = true;
+    offerInterstitials = offerVideos = offerNotices = offerRoomNews = true;
+    offerEvents = offerPromotion = true;
+  }
+
   int TutorialId() const { return Game::AppConstants::Instance()->FTUETutorialId(); }
   bool Offered() const { return player.Sees("message_two_actions_dialog"); }
 
@@ -62,6 +69,7 @@ class FirstTimeTutorialJourney : public JourneyTest {
 };
 
 TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIsNeverAskedAgain) {
+  OfferEverything();
   Launch();
   player.WaitFor("message_two_actions_dialog/Buttons/Positive");
   player.Wait(0.5);
