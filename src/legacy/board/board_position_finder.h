@@ -1,10 +1,15 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
+#include <string>
+#include <typeindex>
 
 #include "base/object.h"
 #include "ui/visuals/objects/transform_data.h"
+
+namespace Tarnix {
+struct TypeInfo;
+}
 
 namespace Tarnix::CellBoard {
 
@@ -19,6 +24,9 @@ class IBoardPositionFinder : public virtual Object {
       Cell& cell, BoardManager& boardManager) = 0;
 };
 
+namespace PositionFinders {
+
+/// Proposes nothing.
 class NullBoardPositionFinder final : public IBoardPositionFinder {
  public:
   std::optional<UI::TransformData> GetRecommendedPointForNewItem(
@@ -27,16 +35,33 @@ class NullBoardPositionFinder final : public IBoardPositionFinder {
   }
 };
 
-/// One finder of each class, by class name.
-// TODO(room-building): the finders themselves. Until then every name gives the null finder.
+/// Next to the items of the new item's category, nearest the board's centre first; the free spot
+/// nearest the centre when the category has none on the board.
+class BoardPositionFinderSameCategoryCell final : public IBoardPositionFinder {
+ public:
+  std::optional<UI::TransformData> GetRecommendedPointForNewItem(
+      Cell& cell, BoardManager& boardManager) override;
+};
+
+}  // namespace PositionFinders
+
+using PositionFinders::NullBoardPositionFinder;
+
+/// Which finder class the server names for a cell's item category.
+namespace BoardPositionFinderMap {
+inline constexpr char kSharedFinderPrefix[] = "Tarnix.CellBoard.PositionFinders.";
+inline constexpr char kAppFinderPrefix[] = "Tarnix.Game.CellBoard.PositionFinders.";
+/// The category's entry, else entry 0; none without either, or for a name of no class.
+const TypeInfo* GetFinderTypeForCell(const Cell& cell);
+}  // namespace BoardPositionFinderMap
+
+/// One finder of each class, for the whole process.
 namespace BoardPositionFinderRegistry {
-inline Ref<IBoardPositionFinder> GetFinder(std::string_view className) {
-  return New<NullBoardPositionFinder>();
-}
-/// The finder class that the server names for an item category; empty for none.
-inline std::string FinderClassForCategory(int category) {
-  return "";
-}
+Ref<IBoardPositionFinder> GetFinder(const TypeInfo& finderType);
+/// The null finder for a name of no class.
+Ref<IBoardPositionFinder> GetFinder(std::string_view className);
+Ref<IBoardPositionFinder> MakeFinder(const TypeInfo& finderType);
+Ref<IBoardPositionFinder> GetNullFinder();
 }  // namespace BoardPositionFinderRegistry
 
 }  // namespace Tarnix::CellBoard

@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "legacy/board/board_manager.h"
+#include "legacy/board/board_position_finder.h"
 #include "legacy/board/board_storage_manager.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cell_item.h"
@@ -620,6 +621,26 @@ TEST_F(BoardTest, AFailedLoadOfTheArtCanBeTriedAgain) {
   EXPECT_EQ(loads, 1);
   ASSERT_TRUE(item->LoadedItem());
   EXPECT_EQ(item->LoadedItem()->Layer(), Layers::kCells);
+}
+
+TEST_F(BoardTest, ANewItemGoesBesideItsKindOrNearTheMiddle) {
+  host->Add(30, {1, 1})->category = 5;
+  host->Add(31, {1, 1})->category = 6;
+  Deliver(BoardOf(6, 4, {Record(1, 30, 0, 0)}));  // a kind-5 item in the corner
+  const auto finder = BoardPositionFinderRegistry::GetFinder(
+      "Tarnix.CellBoard.PositionFinders.BoardPositionFinderSameCategoryCell");
+  EXPECT_EQ(finder, BoardPositionFinderRegistry::GetFinder("BoardPositionFinderSameCategoryCell"));
+  EXPECT_TRUE(Is<NullBoardPositionFinder>(BoardPositionFinderRegistry::GetFinder("NoSuchFinder")));
+
+  const Ref<Cell> sameKind = manager->CreateCell(30, 0, Vector3(0), Quaternion());
+  const auto beside = finder->GetRecommendedPointForNewItem(*sameKind, *manager);
+  ASSERT_TRUE(beside);
+  EXPECT_EQ(beside->position, Vector3(1, 0, 0));
+
+  const Ref<Cell> otherKind = manager->CreateCell(31, 0, Vector3(0), Quaternion());
+  const auto middle = finder->GetRecommendedPointForNewItem(*otherKind, *manager);
+  ASSERT_TRUE(middle);
+  EXPECT_EQ(middle->position, manager->BoardCenter());
 }
 
 TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuilt) {

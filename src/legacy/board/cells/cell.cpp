@@ -141,10 +141,11 @@ bool Cell::IsInBuildState() const {
 }
 
 Ref<IBoardPositionFinder> Cell::BoardPositionFinder() {
-  const std::string named =
-      BoardPositionFinderRegistry::FinderClassForCategory(ItemDefinition().Category());
-  if (!named.empty()) _positionFinderType = named;
-  if (_positionFinderType.empty()) return New<NullBoardPositionFinder>();
+  // The server's choice for the item's category replaces the template's.
+  if (const TypeInfo* named = BoardPositionFinderMap::GetFinderTypeForCell(*this)) {
+    _positionFinderType = named->name;
+  }
+  if (_positionFinderType.empty()) return BoardPositionFinderRegistry::GetNullFinder();
   return BoardPositionFinderRegistry::GetFinder(_positionFinderType);
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "base/subscription.h"
+#include "client/models/game_context_data.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::CellBoard {
+
+/// The scenery around the board: the template that the server's constants name, or the default
+/// one when that can't be loaded.
+class BackgroundSceneManager : public Behaviour {
+ public:
+  static void Describe(Fields<BackgroundSceneManager>& fields);
+
+  std::string defaultBackgroundScenePrefabName = "bg_ground.prefab";
+  /// What is shown now; none before the first load.
+  const Ref<SceneObject>& BackgroundSceneObject() const { return backgroundSceneObject; }
+
+  void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
+  void InstantiateBackgroundScenePrefab(const std::string& prefabName);
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  Routine AsyncInstantiateBackgroundScenePrefab(std::string prefabName);
+
+  Ref<SceneObject> backgroundSceneObject;
+  Subscription _gameContextUpdated;
+};
+
+}  // namespace Tarnix::CellBoard
