@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "engine/scene/scene.h"
+#include "input/audio/audio_controller.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Puzzle::Gems {
@@ -69,6 +70,12 @@ TEST_P(PuzzleSceneJourney, TheBotPlaysTheBoardToTheEndOfALevelAndGoesOnToTheNext
   EXPECT_EQ(scene->LevelId(), 2);
   EXPECT_TRUE(player.SeesText("Level 2"));
   EXPECT_FALSE(player.Sees("Result"));
+
+  // The bot's trial keeps the sound off; leaving the scene in the middle of it gives it back.
+  EXPECT_TRUE(Core::AudioController::Instance()->Muted());
+  Destroy(scene->Owner());
+  RunFrames(2);
+  EXPECT_FALSE(Core::AudioController::Instance()->Muted());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PuzzleSceneJourney,

@@ -70,7 +70,7 @@ int GemSlot::Kind() const {
   return tile ? tile->kind : -1;
 }
 
-void GemTile::MoveTo(const GemSlot& slot, float seconds, float) {
+void GemTile::MoveTo(const GemSlot& slot, float seconds) {
   if (!view) return;
   const auto curve = view->GetComponent<AnimationBezierCurve>();
   if (!curve) {

@@ -62,7 +62,7 @@ class GemTile final : public ITile {
   void SetSlotY(int y) override { _slotY = y; }
 
   /// Slides its view to the slot along a gentle curve.
-  void MoveTo(const GemSlot& slot, float seconds, float delay = 0);
+  void MoveTo(const GemSlot& slot, float seconds);
   /// Takes the view away.
   void Clear();
   /// Whether its view is still on its way.

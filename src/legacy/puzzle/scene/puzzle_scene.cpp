@@ -61,7 +61,11 @@ void PuzzleScene::OnStart() {
 }
 
 void PuzzleScene::OnDestroy() {
-  if (_bot && AutoPlay::AutoPlayBotServiceLocator::GetAutoPlayBot() == _bot)
+  if (!_bot) return;
+  // A trial keeps the sound off until it ends: leaving in the middle of one ends it.
+  _bot->trialCompleteAction = nullptr;
+  if (_phase != Phase::TrialOver) _bot->CompleteTrial();
+  if (AutoPlay::AutoPlayBotServiceLocator::GetAutoPlayBot() == _bot)
     AutoPlay::AutoPlayBotServiceLocator::SetAutoPlayBot(_previousBot);
   _bot = nullptr;
 }
