@@ -17,6 +17,7 @@
 #include "core/time/time_utils.h"
 #include "core/types/type_table.h"
 #include "debug/debug_menu.h"
+#include "debug/object_logger.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -92,6 +93,9 @@ Ref<IPerformanceTestResultsCollector> ResultsCollector() {
 }
 void SetResultsCollector(Ref<IPerformanceTestResultsCollector> installed) {
   *collector = std::move(installed);
+}
+Wait GetWaitForSeconds(float seconds) {
+  return WaitSeconds(seconds);
 }
 }  // namespace TestProviderLocator
 
@@ -205,22 +209,54 @@ void PerformanceTestsRunner::RequestTestData() {
     }
   }
   _loginRequest = login;
-  ProcessingViewController::Present(New<ProcessingViewController>(),
-                                    UI::ViewPresentation::Immediate);
+  ShowProcessing();
   RequestBuilder(login).WithObserver(this).Perform();
 }
 
 void PerformanceTestsRunner::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
                                                  const Ref<ResponseMessage>&) {
-  ProcessingViewController::Dismiss();
+  HideProcessing();
   if (request != _loginRequest) return;
   if (_testsProvider && _testsProvider->HandleLoginSuccessResponse(_testDataMode)) return;
+  UnregisterFromLoginControllerEventsIfNeeded();
   StartTests();
 }
 
 void PerformanceTestsRunner::OnAPIRequestError(const Ref<IAPIRequest>&,
                                                const Ref<ResponseMessage>&) {
+  HideProcessing();
+  UnregisterFromLoginControllerEventsIfNeeded();
+}
+
+void PerformanceTestsRunner::RegisterForLoginControllerEvents() {
+  if (_registeredWithLoginController) return;
+  _loginControllerEvents += LoginController::OnLoginSuccess().Subscribe(
+      Bind(this, &PerformanceTestsRunner::OnAPIRequestSuccess));
+  _loginControllerEvents += LoginController::OnLoginError().Subscribe(
+      Bind(this, &PerformanceTestsRunner::OnAPIRequestError));
+  _registeredWithLoginController = true;
+}
+
+void PerformanceTestsRunner::UnregisterFromLoginControllerEventsIfNeeded() {
+  if (!_registeredWithLoginController) return;
+  _loginControllerEvents.Clear();
+  _registeredWithLoginController = false;
+}
+
+void PerformanceTestsRunner::ShowProcessing() {
+  ProcessingViewController::Present(New<ProcessingViewController>(),
+                                    UI::ViewPresentation::Immediate);
+}
+
+void PerformanceTestsRunner::HideProcessing() {
   ProcessingViewController::Dismiss();
+}
+
+void PerformanceTestsRunner::ResetPerfTrackingEnabled() {
+  const Ref<PerformanceTracker> tracker = PerformanceTracker::PerfTracker();
+  if (tracker && _savedTrackerStates)
+    tracker->SetGraphicsPerformanceTrackingEnabled(*_savedTrackerStates);
+  _savedTrackerStates.reset();
 }
 
 void PerformanceTestsRunner::StartTests() {
@@ -231,10 +267,8 @@ void PerformanceTestsRunner::StartTests() {
     if (!_testsProvider->ResultsCollector()) _testsProvider->SetResultsCollector(results);
     if (!_testsProvider->TestConfigurator()) _testsProvider->SetTestConfigurator(this);
   }
-  const Ref<PerformanceTracker> tracker = PerformanceTracker::PerfTracker();
-  PerformanceTracker::GraphicsPerformanceTrackersEnabledStates saved;
-  if (tracker) {
-    saved = tracker->GetGraphicsPerformanceTrackerStates();
+  if (const Ref<PerformanceTracker> tracker = PerformanceTracker::PerfTracker()) {
+    _savedTrackerStates = tracker->GetGraphicsPerformanceTrackerStates();
     tracker->EnableAllGraphicsPerformanceTracking();
   }
   results->MakeTestMessage(_testDataMode);
@@ -245,11 +279,7 @@ void PerformanceTestsRunner::StartTests() {
   if (_testsProvider) chain = _testsProvider->GetTestCases();
   const Ref<PerformanceTestsRunner> self = this;
   chain.push_back([self] { return self->TestDialogs(); });
-  chain.push_back([tracker, saved] {
-    return DoInCoroutine([tracker, saved] {
-      if (tracker) tracker->SetGraphicsPerformanceTrackingEnabled(saved);
-    });
-  });
+  chain.push_back([self] { return DoInCoroutine([self] { self->ResetPerfTrackingEnabled(); }); });
   chain.push_back([self, results] {
     return DoInCoroutine([self, results] { results->CompleteTestRun(self); });
   });
@@ -263,7 +293,8 @@ void PerformanceTestsRunner::StartTests() {
 Routine PerformanceTestsRunner::ChainCoroutines(std::vector<TestCaseFactory> testsToChain) {
   for (const TestCaseFactory& test : testsToChain) {
     const Ref<CoroutineHelper> running = CoroutineHelper::StartCoroutine(test());
-    while (running->IsRunning()) co_await WaitSeconds(kCoroutineWaitDelay);
+    while (running->IsRunning())
+      co_await TestProviderLocator::GetWaitForSeconds(kCoroutineWaitDelay);
   }
 }
 
@@ -298,19 +329,26 @@ void PerformanceTestsRunner::TestStartupTime() {
 
 void PerformanceTestsRunner::TestObjectStats() {
   WriteLogMessage("GameObject Stats");
-  int objects = 0, animations = 0, meshes = 0, sprites = 0, updates = 0, fixedUpdates = 0;
-  for (const Ref<SceneObject>& object : Scenes::AllObjects(Inactive::Include)) {
-    ++objects;
-    for (const Ref<Animator>& animator : object->GetComponents<Animator>()) {
-      if (animator->IsActiveAndEnabled()) ++animations;
-    }
-    meshes += static_cast<int>(object->GetComponents<MeshRenderer>().size());
-    sprites += static_cast<int>(object->GetComponents<SpriteRenderer>().size());
-    for (const Ref<Behaviour>& behaviour : object->GetComponents<Behaviour>()) {
-      if (behaviour->Type().hasCallback[static_cast<int>(FrameCallback::Frame)]) ++updates;
-      if (behaviour->Type().hasCallback[static_cast<int>(FrameCallback::FixedStep)]) ++fixedUpdates;
+  using Core::DebugObjectLogger;
+  std::vector<Ref<SceneObject>> all = Scenes::AllObjects(Inactive::Include);
+  std::vector<Ref<Component>> components;
+  for (const Ref<SceneObject>& object : all) {
+    for (const Ref<Component>& component : object->GetComponents<Component>()) {
+      components.push_back(component);
     }
   }
+  const int objects = static_cast<int>(all.size());
+  int animations = 0;
+  for (const Ref<Component>& component : components) {
+    const auto animator = As<Animator>(component);
+    if (animator && animator->IsActiveAndEnabled()) ++animations;
+  }
+  const int meshes = DebugObjectLogger::GetNumberOfObjectsOfType<MeshRenderer>(components);
+  const int sprites = DebugObjectLogger::GetNumberOfObjectsOfType<SpriteRenderer>(components);
+  const int updates = static_cast<int>(
+      DebugObjectLogger::GetComponentsContainingPrivateMethod(components, "Update").size());
+  const int fixedUpdates = static_cast<int>(
+      DebugObjectLogger::GetComponentsContainingPrivateMethod(components, "FixedUpdate").size());
   Log::Info("{0}{1}", Padded("Total GameObjects:"), objects);
   Log::Info("{0}{1}", Padded("Total Running Animations:"), animations);
   Log::Info("{0}{1}", Padded("Total MeshRenderers:"), meshes);

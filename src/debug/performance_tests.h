@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "engine/runtime/routine.h"
 #include "engine/scene/component.h"
+#include "platform/performance/performance_tracker.h"
 
 namespace Tarnix::PerformanceTracking {
 class PerformanceTracker;
@@ -76,6 +78,8 @@ void SetTestProvider(Ref<IPerformanceTestCaseProvider> provider);
 /// A `ResultsCollector` unless another was installed.
 Ref<IPerformanceTestResultsCollector> ResultsCollector();
 void SetResultsCollector(Ref<IPerformanceTestResultsCollector> collector);
+/// A wait of that long. A wait is a value that a routine takes, so there is nothing to share.
+Wait GetWaitForSeconds(float seconds);
 }  // namespace TestProviderLocator
 
 /// Gathers a run's results into one request.
@@ -126,6 +130,14 @@ class PerformanceTestsRunner final : public Core::IAPIRequestObserver,
   void OnAPIRequestError(const Ref<IAPIRequest>& request,
                          const Ref<ResponseMessage>& response) override;
 
+  /// The login controller's answers reach the runner as its own; the run itself doesn't ask.
+  void RegisterForLoginControllerEvents();
+  void UnregisterFromLoginControllerEventsIfNeeded();
+  static void ShowProcessing();
+  static void HideProcessing();
+  /// Puts the graphics trackers back as they were before the run.
+  void ResetPerfTrackingEnabled();
+
  private:
   Routine TestDialogs();
   Routine ChainCoroutines(std::vector<TestCaseFactory> testsToChain);
@@ -136,6 +148,10 @@ class PerformanceTestsRunner final : public Core::IAPIRequestObserver,
   TestDataMode _testDataMode;
   Ref<IPerformanceTestCaseProvider> _testsProvider;
   Ref<IAPIRequest> _loginRequest;
+  bool _registeredWithLoginController = false;
+  Subscriptions _loginControllerEvents;
+  std::optional<PerformanceTracking::PerformanceTracker::GraphicsPerformanceTrackersEnabledStates>
+      _savedTrackerStates;
 };
 
 /// Starts a run when its object starts, if the object asks for one; otherwise it goes.
