@@ -40,6 +40,7 @@ TEST_P(PuzzleSceneJourney, TheBotPlaysTheBoardToTheEndOfALevelAndGoesOnToTheNext
   player.Screenshot("puzzle_scene_playing_" + Size());
   EXPECT_TRUE(player.SeesText("Level 1"));
   EXPECT_TRUE(player.SeesText("game 1 of 3"));
+  EXPECT_TRUE(player.SeesText("No level played yet"));
 
   player.SetGameSpeed(8);
   ASSERT_TRUE(RunUntil([&] { return scene->CurrentPhase() == PuzzleScene::Phase::LevelOver; }, 60));
@@ -50,6 +51,8 @@ TEST_P(PuzzleSceneJourney, TheBotPlaysTheBoardToTheEndOfALevelAndGoesOnToTheNext
   EXPECT_TRUE(won || game->MovesLeft() == 0);
   EXPECT_TRUE(player.SeesText(won ? "Level complete!" : "Out of moves"));
   EXPECT_TRUE(player.SeesText("Level 1"));
+  EXPECT_TRUE(player.SeesText(Format("Won {0} of 1", won ? 1 : 0)));
+  EXPECT_TRUE(player.SeesText(Format("{0}.0 moves a level", game->MovesMade())));
 
   // Every move was played out: a gem in each slot, and no line of three left standing.
   const auto& board = scene->Board();

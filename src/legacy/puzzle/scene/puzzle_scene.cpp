@@ -25,6 +25,8 @@ void PuzzleScene::Describe(Fields<PuzzleScene>& fields) {
   fields.Required("resultPanel", &PuzzleScene::_resultPanel);
   fields.Required("resultTitle", &PuzzleScene::_resultTitle);
   fields.Required("resultBody", &PuzzleScene::_resultBody);
+  fields.Required("trialPlayedLabel", &PuzzleScene::_trialPlayedLabel);
+  fields.Required("trialMovesLabel", &PuzzleScene::_trialMovesLabel);
   fields.Optional("levels", &PuzzleScene::_levels);
   fields.Optional("targetScores", &PuzzleScene::_targetScores);
   fields.Optional("moves", &PuzzleScene::_moves);
@@ -103,9 +105,22 @@ void PuzzleScene::ShowHud() {
                                                : Format("{0} moves left", _game->MovesLeft()));
   _scoreLabel->SetText(Format("{0} / {1}", score.Score(),
                               score.TargetScores().empty() ? 0 : score.TargetScores().front()));
+  ShowTrial();
   _botLabel->SetText(Format("Autoplay bot · game {0} of {1}",
                             std::min(LevelsPlayed() + 1, _bot->TotalNumberOfGameIterations),
                             _bot->TotalNumberOfGameIterations));
+}
+
+void PuzzleScene::ShowTrial() {
+  const int played = LevelsPlayed();
+  if (played == 0) {
+    _trialPlayedLabel->SetText("No level played yet");
+    _trialMovesLabel->SetText("");
+    return;
+  }
+  _trialPlayedLabel->SetText(Format("Won {0} of {1}", _bot->TotalNumberWins, played));
+  _trialMovesLabel->SetText(
+      Format("{0:F1} moves a level", static_cast<float>(_bot->TotalMoveAmount) / played));
 }
 
 bool PuzzleScene::GemsMoving() const {
@@ -196,6 +211,7 @@ void PuzzleScene::EndLevel() {
   _resultPanel->SetActive(true);
   ShowHud();
   _bot->CompleteOneGameIteration(results);
+  ShowTrial();
   _phase = Phase::LevelOver;
   _waitUntil = Time::Now() + _restSeconds;
 }

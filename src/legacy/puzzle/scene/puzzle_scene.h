@@ -45,6 +45,7 @@ class PuzzleScene final : public Behaviour {
   void StartLevel();
   void EndLevel();
   void ShowHud();
+  void ShowTrial();
   bool GemsMoving() const;
 
   Ref<GemBoard> _board;
@@ -55,6 +56,8 @@ class PuzzleScene final : public Behaviour {
   Ref<SceneObject> _resultPanel;
   Ref<UI::FontController> _resultTitle;
   Ref<UI::FontController> _resultBody;
+  Ref<UI::FontController> _trialPlayedLabel;
+  Ref<UI::FontController> _trialMovesLabel;
   std::vector<int> _levels{1, 2, 3};
   std::vector<int> _targetScores{1500, 2000, 2600};
   int _moves = 15;
