@@ -7,6 +7,7 @@
 #include "legacy/board/cell_board_item.h"
 #include "legacy/board/cell_item.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/npcs/npc_waypoint.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
 
 namespace Tarnix::CellBoard {
@@ -128,9 +129,10 @@ void StorageCellBehaviour::OnWake() {
   _subscriptions += StorageModel::OnStorageUpdated().Subscribe(Closure([this] { HandleSetup(); }));
   _subscriptions +=
       _cell->CellItemLoaded.Subscribe(Bind(this, &StorageCellBehaviour::HandleCellItemLoaded));
-  // TODO(npc-waypoints): a pantry waypoint one unit behind the building, turned one degree. Until
-  // then the object stands there, named as the walkers will look for it.
-  _pantryWaypoint = SceneObject::Create("PantryWaypoint", &Owner());
+  // The walkers' pantry: one unit behind the building, turned one degree.
+  _pantryWaypoint = Ref<SceneObject>(
+      &NPCs::NPCWaypoint::MakeWaypoint(NPCs::NPCWaypointType::Pantry, "PantryWaypoint", &Owner())
+           ->Owner());
   _pantryWaypoint->SetLocalPosition(Vector3(0, 0, -1));
   _pantryWaypoint->SetLocalEulerAngles(Vector3(0, 1, 0));
   HandleSetup();

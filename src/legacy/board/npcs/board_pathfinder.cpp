@@ -1,0 +1,55 @@
+#include "legacy/board/npcs/board_pathfinder.h"
+
+#include "engine/authoring/fields.h"
+#include "engine/scene/scene_object.h"
+#include "legacy/board/board_manager.h"
+#include "legacy/board/cells/cell.h"
+#include "legacy/board/expansion_feature_model.h"
+
+namespace Tarnix::CellBoard {
+
+REGISTER_TYPE(BoardPathfinder);
+REGISTER_TYPE(PathfindingAgent);
+
+void BoardPathfinder::Describe(Fields<BoardPathfinder>& fields) {
+  fields.Optional("scanOnFrameEnd", &BoardPathfinder::scanOnFrameEnd);
+  fields.Optional("pathfindingLayers", &BoardPathfinder::pathfindingLayers);
+}
+
+void BoardPathfinder::HandleAwake() {
+  _boardEvents.Clear();
+  _boardEvents += BoardManager::OnInitialCellsAddedToBoard().Subscribe(
+      BindWeak(this, [this](const std::vector<Ref<Cell>>&) { RescanGraph(); }));
+  _boardEvents += BoardManager::OnCellAddedToBoard().Subscribe(
+      BindWeak(this, [this](Cell&) { RescanGraph(); }));
+  _boardEvents += Cell::CellColliderRemoved().Subscribe(BindWeak(this, [this] { RescanGraph(); }));
+  _boardEvents += BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(
+      BindWeak(this, [this](int) { RescanGraph(); }));
+  _boardEvents += BoardManager::OnCellTransformDidChange().Subscribe(BindWeak(
+      this, [this](Cell&, const UI::TransformData&, const UI::TransformData&) { RescanGraph(); }));
+}
+
+void BoardPathfinder::RescanGraph() {
+  if (!scanOnFrameEnd || _scanScheduled) return;
+  _scanScheduled = true;
+  StartRoutine(ClearScheduleAtEndOfFrame());
+}
+
+Routine BoardPathfinder::ClearScheduleAtEndOfFrame() {
+  co_await EndOfFrame();
+  _scanScheduled = false;
+}
+
+void PathfindingAgent::Describe(Fields<PathfindingAgent>& fields) {
+  fields.Optional("pathOffset", &PathfindingAgent::pathOffset);
+}
+
+void PathfindingAgent::RequestPathToPosition(
+    Vector3 destination, const std::function<void(const std::vector<Vector3>&)>& onPathCalculated,
+    const std::function<void()>&) {
+  // Approximately equal: a squared distance below the root of 0.01.
+  const Vector3 apart = destination - Owner().Position();
+  if (glm::dot(apart, apart) < 0.1f && onPathCalculated) onPathCalculated({});
+}
+
+}  // namespace Tarnix::CellBoard
