@@ -1,9 +1,12 @@
 #include "app/app_cell_board_host.h"
 
+#include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "features/economy/currency/currency_converter.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/rewards/interactive_reward.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/currency_manager.h"
 #include "game/data/events/game_events.h"
 #include "game/data/items/item.h"
 #include "game/data/items/item_factory.h"
@@ -70,13 +73,41 @@ class AppCellBoardHost final : public CellBoard::ICellBoardHost {
   }
   void DisableInteractiveRewards() override {
     Rewards::InteractiveReward::DisableInteractiveRewards();
-  }
 
- private:
-  static Ref<Currency::ILegacyCurrencyManager> Favor() {
-    return Currency::LegacyCurrencyManagerFactory::GetCurrencyManager();
-  }
-};
+    int UserLevel() const override {
+      return Core::UserInfo::Instance()->Level();
+    }
+    bool CanAffordCash(int cost) const override {
+      return Favor()->CheckIfUserCanAfford(cost, Currency::CurrencyType::CASH);
+    }
+    bool SpendCash(int cost) override {
+      return Favor()->SpendCurrency(cost, Currency::CurrencyType::CASH);
+    }
+    Ref<Currency::ICurrencyCost> MakeCurrencyCost(const Ref<GameCurrencyAmountGroupMessage>& group)
+        const override {
+      if (!group) return nullptr;
+      const auto cost = Currency::GameCurrencyCost::CreateGameCurrencyCost(group);
+      return Currency::IsValid(cost) ? cost : nullptr;
+    }
+    bool CanAffordCurrencyCost(const Currency::ICurrencyCost& cost) const override {
+      return Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(cost);
+    }
+    bool SpendCurrencyCost(const Currency::ICurrencyCost& cost) override {
+      return Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(cost);
+    }
+    void CraftStarted(int craftId, int cellItemId) override {
+      Events::EventManager::Broadcast(Events::StartCraftEvent(craftId));
+      Events::EventManager::Broadcast(Events::StartCraftWithItemIdEvent(cellItemId));
+    }
+    void CraftHarvested(int craftId) override {
+      Events::EventManager::Broadcast(Events::HarvestCraftEvent(craftId));
+    }
+
+   private:
+    static Ref<Currency::ILegacyCurrencyManager> Favor() {
+      return Currency::LegacyCurrencyManagerFactory::GetCurrencyManager();
+    }
+  };
 
 }  // namespace
 

@@ -5,6 +5,14 @@
 #include "base/object.h"
 #include "legacy/board/cell_board_item.h"
 
+namespace Tarnix {
+class GameCurrencyAmountGroupMessage;
+}
+
+namespace Tarnix::Currency {
+class ICurrencyCost;
+}
+
 namespace Tarnix::CellBoard {
 
 /// What the board takes from the game that sits above it: item definitions and upgrade chains, the
@@ -45,6 +53,21 @@ class ICellBoardHost : public virtual Object {
   /// The reward pickups on the board show while every disable has been matched by an enable.
   virtual void EnableInteractiveRewards() {}
   virtual void DisableInteractiveRewards() {}
+
+  // What crafting takes of the game. Without one, the player is of no level and can pay nothing.
+  virtual int UserLevel() const { return 0; }
+  virtual bool CanAffordCash(int cost) const { return false; }
+  virtual bool SpendCash(int cost) { return false; }
+  /// Empty for no group, or one that asks for nothing.
+  virtual Ref<Currency::ICurrencyCost> MakeCurrencyCost(
+      const Ref<GameCurrencyAmountGroupMessage>& group) const {
+    return nullptr;
+  }
+  virtual bool CanAffordCurrencyCost(const Currency::ICurrencyCost& cost) const { return false; }
+  virtual bool SpendCurrencyCost(const Currency::ICurrencyCost& cost) { return false; }
+  /// The game events of crafting, which quests count.
+  virtual void CraftStarted(int craftId, int cellItemId) {}
+  virtual void CraftHarvested(int craftId) {}
 };
 
 class NullCellBoardHost final : public ICellBoardHost {

@@ -11,7 +11,7 @@
 #include "game/data/items/item_factory.h"
 #include "game/data/puzzle/energy_manager.h"
 #include "legacy/board/board_storage_manager.h"
-#include "legacy/board/craft_list.h"
+#include "legacy/board/crafting/craft_definitions.h"
 #include "legacy/board/expansion_list.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 
@@ -270,20 +270,20 @@ Ref<IHook<UnlockCraftReward, std::string>>& UnlockCraftReward::displaySpriteName
 }
 
 void UnlockCraftReward::Apply() {
-  if (const auto craft = CellBoard::CraftList::Instance()->LoadById(_craftId)) {
+  if (const auto craft = Crafting::CraftList::Instance()->LoadById(_craftId)) {
     UserInfo::Instance()->UnlockItem(
-        CellBoard::CraftMessageExtensions::GetCraftKey(craft->BaseCraft()));
+        Crafting::CraftMessageExtensions::GetCraftKey(craft->BaseCraft()));
   }
   UnlockCraftRewardHook()(*this);
 }
 
 std::string UnlockCraftReward::DisplayText() const {
-  const auto craft = CellBoard::CraftList::Instance()->LoadById(_craftId);
+  const auto craft = Crafting::CraftList::Instance()->LoadById(_craftId);
   return craft ? craft->BaseCraft().name : "";
 }
 
 std::string UnlockCraftReward::DisplaySpriteName() const {
-  const auto craft = CellBoard::CraftList::Instance()->LoadById(_craftId);
+  const auto craft = Crafting::CraftList::Instance()->LoadById(_craftId);
   const auto product = craft ? craft->BaseCraft().product : nullptr;
   return displaySpriteNameHook()->GetValue(*this,
                                            product ? BoardItem(product->itemId)->Thumbnail() : "");

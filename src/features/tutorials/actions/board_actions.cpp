@@ -11,7 +11,7 @@
 #include "features/tutorials/tutorial_action_info.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "legacy/board/cells/cell.h"
-#include "legacy/board/craft_cell_behaviour.h"
+#include "legacy/board/crafting/craft_cell_behaviour.h"
 #include "platform/performance/performance_tracker.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 
@@ -19,10 +19,10 @@ namespace Tarnix::Tutorials::Actions {
 
 namespace {
 
-Ref<CellBoard::CraftCellBehaviour> CraftOf(TutorialActionCellInfo& cellInfo) {
+Ref<Crafting::CraftCellBehaviour> CraftOf(TutorialActionCellInfo& cellInfo) {
   const Ref<CellBoard::Cell> cell = cellInfo.GetCell();
   const Ref<SceneObject> object = cell ? cell->GetGameObject() : nullptr;
-  return object ? object->GetComponent<CellBoard::CraftCellBehaviour>() : nullptr;
+  return object ? object->GetComponent<Crafting::CraftCellBehaviour>() : nullptr;
 }
 
 }  // namespace
