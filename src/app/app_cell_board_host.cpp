@@ -73,41 +73,40 @@ class AppCellBoardHost final : public CellBoard::ICellBoardHost {
   }
   void DisableInteractiveRewards() override {
     Rewards::InteractiveReward::DisableInteractiveRewards();
+  }
 
-    int UserLevel() const override {
-      return Core::UserInfo::Instance()->Level();
-    }
-    bool CanAffordCash(int cost) const override {
-      return Favor()->CheckIfUserCanAfford(cost, Currency::CurrencyType::CASH);
-    }
-    bool SpendCash(int cost) override {
-      return Favor()->SpendCurrency(cost, Currency::CurrencyType::CASH);
-    }
-    Ref<Currency::ICurrencyCost> MakeCurrencyCost(const Ref<GameCurrencyAmountGroupMessage>& group)
-        const override {
-      if (!group) return nullptr;
-      const auto cost = Currency::GameCurrencyCost::CreateGameCurrencyCost(group);
-      return Currency::IsValid(cost) ? cost : nullptr;
-    }
-    bool CanAffordCurrencyCost(const Currency::ICurrencyCost& cost) const override {
-      return Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(cost);
-    }
-    bool SpendCurrencyCost(const Currency::ICurrencyCost& cost) override {
-      return Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(cost);
-    }
-    void CraftStarted(int craftId, int cellItemId) override {
-      Events::EventManager::Broadcast(Events::StartCraftEvent(craftId));
-      Events::EventManager::Broadcast(Events::StartCraftWithItemIdEvent(cellItemId));
-    }
-    void CraftHarvested(int craftId) override {
-      Events::EventManager::Broadcast(Events::HarvestCraftEvent(craftId));
-    }
+  int UserLevel() const override { return Core::UserInfo::Instance()->Level(); }
+  bool CanAffordCash(int cost) const override {
+    return Favor()->CheckIfUserCanAfford(cost, Currency::CurrencyType::CASH);
+  }
+  bool SpendCash(int cost) override {
+    return Favor()->SpendCurrency(cost, Currency::CurrencyType::CASH);
+  }
+  Ref<Currency::ICurrencyCost> MakeCurrencyCost(
+      const Ref<GameCurrencyAmountGroupMessage>& group) const override {
+    if (!group) return nullptr;
+    const auto cost = Currency::GameCurrencyCost::CreateGameCurrencyCost(group);
+    return Currency::IsValid(cost) ? cost : nullptr;
+  }
+  bool CanAffordCurrencyCost(const Currency::ICurrencyCost& cost) const override {
+    return Currency::CurrencyManagerFactory::GetCurrencyManager()->CheckIfUserCanAffordAll(cost);
+  }
+  bool SpendCurrencyCost(const Currency::ICurrencyCost& cost) override {
+    return Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(cost);
+  }
+  void CraftStarted(int craftId, int cellItemId) override {
+    Events::EventManager::Broadcast(Events::StartCraftEvent(craftId));
+    Events::EventManager::Broadcast(Events::StartCraftWithItemIdEvent(cellItemId));
+  }
+  void CraftHarvested(int craftId) override {
+    Events::EventManager::Broadcast(Events::HarvestCraftEvent(craftId));
+  }
 
-   private:
-    static Ref<Currency::ILegacyCurrencyManager> Favor() {
-      return Currency::LegacyCurrencyManagerFactory::GetCurrencyManager();
-    }
-  };
+ private:
+  static Ref<Currency::ILegacyCurrencyManager> Favor() {
+    return Currency::LegacyCurrencyManagerFactory::GetCurrencyManager();
+  }
+};
 
 }  // namespace
 
