@@ -5,15 +5,18 @@
 
 #include "base/format.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "input/camera/camera_bounds.h"
 #include "input/camera/camera_controller.h"
 #include "input/camera/camera_state_animations.h"
 #include "legacy/board/board_manager.h"
+#include "legacy/board/cell_item.h"
 #include "legacy/board/cells/cell.h"
 #include "legacy/board/grid/grid_highlight.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {
 namespace {
@@ -118,12 +121,31 @@ TEST_P(BoardSceneJourney, ACarriedHouseLightsItsSlotsAndGoesBackWhereItCannotSta
   const Ref<Cell> cottage = CellOfItem(101);  // 2 by 2, at (0, 0)
   ASSERT_TRUE(cottage);
   const Core::IntVector2 size{2, 2};
+  // The houses draw as combined meshes.
+  player.Wait(1.5);
+  const auto drawsItself = [](const Ref<Cell>& cell) {
+    bool any = false;
+    for (const auto& piece :
+         cell->Item()->LoadedItem()->GetComponentsInChildren<UI::MeshMergeComponent>()) {
+      EXPECT_TRUE(piece->IsMerged());
+      any = any || piece->OriginalMeshRenderer()->IsEnabled();
+    }
+    return any;
+  };
+  const Ref<Cell> barn = CellOfItem(103);
+  ASSERT_FALSE(
+      cottage->Item()->LoadedItem()->GetComponentsInChildren<UI::MeshMergeComponent>().empty());
+  EXPECT_FALSE(drawsItself(cottage));
+  EXPECT_FALSE(drawsItself(barn));
 
   // Free slots light green under the whole footprint.
   player.PressAt(ScreenPointOfFootprint(0, 0, size));
   player.MoveTo(ScreenPointOfFootprint(1, 1, size), 0.2);
   player.MoveTo(ScreenPointOfFootprint(2, 1, size), 0.2);
   ASSERT_TRUE(scene->CarriedCell());
+  // Only the carried house leaves the combined meshes.
+  EXPECT_TRUE(drawsItself(cottage));
+  EXPECT_FALSE(drawsItself(barn));
   for (const auto [x, z] : {std::pair{2, 1}, {3, 1}, {2, 2}, {3, 2}}) {
     EXPECT_EQ(LitColor(x, z), GridHighlight::kValidColor) << x << ", " << z;
   }
@@ -153,6 +175,7 @@ TEST_P(BoardSceneJourney, ACarriedHouseLightsItsSlotsAndGoesBackWhereItCannotSta
   EXPECT_EQ(cottage->GridPosition(), Core::IntVector2(2, 1));
   EXPECT_EQ(cottage->Position(), Vector3(2, 0, 1));
   EXPECT_TRUE(player.SeesText("has a new place"));
+  EXPECT_FALSE(drawsItself(cottage));
   EXPECT_FALSE(LitColor(2, 1));
 }
 

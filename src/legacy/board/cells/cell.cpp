@@ -19,6 +19,7 @@
 #include "legacy/board/modes/edit_modes.h"
 #include "legacy/board/space/cell_board_extensions.h"
 #include "protocol/messages/board/cell_board.gen.h"
+#include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {
 namespace {
@@ -174,7 +175,7 @@ void Cell::RefreshCellItem(bool resetPosition) {
   if (_item) _item->SetupWithCell(*this);
   if (resetPosition) ResetPosition();
   RefreshItemBehaviours();
-  // TODO(mesh-merging): look the object's mesh-merge controller up again.
+  _meshMergeController = GetComponent<UI::MeshMergeControllerBase>();
   ConfigureEntities();
   _cellItemFirstLoad = true;
   CellItemRefreshed(*this);

@@ -21,6 +21,10 @@ namespace Tarnix {
 class BoxCollider;
 }
 
+namespace Tarnix::UI {
+class MeshMergeControllerBase;
+}
+
 namespace Tarnix::CellBoard {
 
 class Cell;
@@ -135,6 +139,10 @@ class Cell : public Behaviour, public IEditableGridItem {
   /// The object that the player selects to pick it.
   Ref<SceneObject> GetGameObject() const { return &Owner(); }
   const Ref<CellItem>& Item() const { return _item; }
+  /// What takes its art out of the board's combined meshes while it is moved; none without one.
+  const Ref<UI::MeshMergeControllerBase>& MeshMergeController() const {
+    return _meshMergeController;
+  }
   /// For a cell template made in code: its cell item and the child at the item's pivot.
   void SetItem(Ref<CellItem> item) { _item = std::move(item); }
   const Ref<SceneObject>& Pivot() const { return _pivot; }
@@ -243,6 +251,7 @@ class Cell : public Behaviour, public IEditableGridItem {
 
   Ref<ICellMessage> _cellInfo;
   Ref<CellItem> _item;
+  Ref<UI::MeshMergeControllerBase> _meshMergeController;
   Ref<SceneObject> _pivot;
   Ref<ICellDataSource> _datasource;
   Ref<ICellListener> _listener;

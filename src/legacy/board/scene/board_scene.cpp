@@ -21,6 +21,7 @@
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "ui/text/font_controller.h"
+#include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {
 namespace {
@@ -224,6 +225,8 @@ void BoardScene::PickUpAt(Vector2 screenPoint) {
   _carried = cell;
   _grabOffset = cell->Owner().Position() - *floor;
   _grabOffset.y = 0;
+  // Only the carried house leaves the combined meshes, and draws itself while it moves.
+  if (cell->MeshMergeController()) cell->MeshMergeController()->DisableMerge();
   // Pans stop while an item is carried; a finger near an edge scrolls the board instead.
   _cameraController->ChangeState(CameraState::DragScroll);
   const Vector3 at = cell->Owner().Position();
@@ -261,6 +264,7 @@ void BoardScene::Drop() {
     cell->ResetPosition();
     ShowStatus(Format("{0} can't stand there, so it went back", name));
   }
+  if (cell->MeshMergeController()) cell->MeshMergeController()->ReenableMerge();
   _highlight->ClearAllHighlights();
   if (const auto starting = _cameraController->GetStartingState()) {
     _cameraController->ChangeState(starting->StateID());

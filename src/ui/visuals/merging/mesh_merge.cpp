@@ -1,0 +1,562 @@
+#include "ui/visuals/merging/mesh_merge.h"
+
+#include "base/format.h"
+#include "base/numbers.h"
+#include "base/static.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/runtime/time.h"
+#include "engine/scene/layers.h"
+#include "engine/text/world_sdf_text.h"
+
+namespace Tarnix::UI {
+namespace {
+
+Static<Ref<MeshMergeManager>> liveManager;
+bool applicationQuitting = false;
+
+/// The grid cell of one coordinate: whole units from the origin, in cells, rounded up.
+int GridIndex(float coordinate, float origin, float cellSize) {
+  const int units = TruncateToInt(coordinate - origin);
+  return CeilToInt(static_cast<double>(units) / cellSize);
+}
+
+}  // namespace
+
+// A set.
+
+MeshMergeSet::MeshMergeSet(Ref<Material> material, int layer, std::string sortingLayerName,
+                           std::string groupKey, bool isSkinned, bool ignoreWorldBounds)
+    : _isSkinned(isSkinned), _ignoreWorldBounds(isSkinned && ignoreWorldBounds) {
+  const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
+  const Ref<SceneObject> holderTemplate = manager ? manager->HolderTemplate() : nullptr;
+  _holder = holderTemplate ? Instantiate(*holderTemplate) : SceneObject::Create("Merged");
+  if (manager && manager->HoldersParent()) {
+    _holder->SetParent(manager->HoldersParent(), Keep::World);
+  }
+  _renderer = _holder->GetComponent<MeshRenderer>();
+  if (!_renderer) _renderer = _holder->AddComponent<MeshRenderer>();
+  _renderer->SetSharedMaterial(std::move(material));
+  Core::GameObjectExtensions::SetLayerRecursively(*_holder, layer);
+  for (const Ref<MeshRenderer>& renderer : _holder->GetComponentsInChildren<MeshRenderer>()) {
+    renderer->SetSortingLayerName(sortingLayerName);
+  }
+  _holder->SetName("Merged_" + groupKey);
+}
+
+MeshMergeSet::~MeshMergeSet() {
+  if (_holder) Destroy(*_holder);
+}
+
+bool MeshMergeSet::CanAddMeshData(const Ref<IMeshData>& meshData) const {
+  if (!meshData || _staged.Contains(meshData)) return false;
+  const Ref<Mesh> mesh = meshData->OriginalMesh();
+  if (!mesh || meshData->IsSkinned() != _isSkinned) return false;
+  return TotalVertexCount + mesh->VertexCount() < MAX_VERTS_PER_MERGE_SET;
+}
+
+void MeshMergeSet::AddMeshData(const Ref<IMeshData>& meshData, int& vertexOffset, int& vertexCount,
+                               int& triangleOffset, int& triangleCount) {
+  vertexOffset = vertexCount = triangleOffset = triangleCount = 0;
+  if (!CanAddMeshData(meshData)) return;
+  _staged.Add(meshData);
+  const Mesh& mesh = *meshData->OriginalMesh();
+  vertexOffset = TotalVertexCount;
+  vertexCount = mesh.VertexCount();
+  triangleOffset = TotalTriangleCount;
+  triangleCount = static_cast<int>(mesh.GetGeometry().indices.size());
+  TotalVertexCount += vertexCount;
+  TotalTriangleCount += triangleCount;
+}
+
+MeshMergeSet::Source MeshMergeSet::EntryOf(const IMeshData& meshData) {
+  const Ref<MeshRenderer> renderer = meshData.OriginalMeshRenderer();
+  return {.mesh = meshData.OriginalMesh(),
+          .localToWorld = renderer ? renderer->Owner().LocalToWorld() : Matrix4(1),
+          .tint = renderer ? renderer->GetColor() : kWhite};
+}
+
+void MeshMergeSet::Combine(const std::vector<Source>& sources) {
+  Geometry combined;
+  std::vector<Vector3> normals;
+  for (const Source& source : sources) {
+    if (!source.mesh) continue;
+    const Geometry& geometry = source.mesh->GetGeometry();
+    const std::vector<Vector3>& sourceNormals = source.mesh->Normals();
+    const bool hasNormals = sourceNormals.size() == geometry.vertices.size();
+    const auto base = static_cast<uint32_t>(combined.vertices.size());
+    const glm::mat3 turn(source.localToWorld);
+    for (size_t i = 0; i < geometry.vertices.size(); ++i) {
+      Vertex vertex = geometry.vertices[i];
+      vertex.position = MultiplyPoint(source.localToWorld, vertex.position);
+      // The renderer's tint goes into the vertices, since the combined mesh draws untinted.
+      vertex.color = Color32::From(vertex.color.ToColor() * source.tint);
+      combined.vertices.push_back(vertex);
+      const Vector3 normal = hasNormals ? turn * sourceNormals[i] : Vector3(0, 1, 0);
+      normals.push_back(glm::length(normal) > 0 ? glm::normalize(normal) : Vector3(0, 1, 0));
+    }
+    for (const uint32_t index : geometry.indices) combined.indices.push_back(base + index);
+  }
+  _combinedMesh = New<Mesh>(std::move(combined), std::move(normals));
+  _renderer->SetSharedMesh(_combinedMesh);
+}
+
+void MeshMergeSet::Merge() {
+  if (_staged.empty()) return;
+  std::vector<Source> sources;
+  // What is combined already stands in the world, and draws untinted.
+  if (_combinedMesh) sources.push_back({_combinedMesh, Matrix4(1), kWhite});
+  for (const Ref<IMeshData>& staged : _staged) sources.push_back(EntryOf(*staged));
+  Combine(sources);
+  UpdateBounds();
+  _staged.Clear();
+}
+
+void MeshMergeSet::UpdateBounds() {
+  // A combined mesh measures its bounds whenever its vertices are written; only a skinned set,
+  // which this engine doesn't make, would need more.
+}
+
+void MeshMergeSet::DisableMerge(const MergedMeshData& data) {
+  if (!_combinedMesh || _combinedMesh->VertexCount() < data.VertexOffset + data.VertexCount) return;
+  Geometry geometry = _combinedMesh->GetGeometry();
+  const size_t end = std::min(geometry.indices.size(),
+                              static_cast<size_t>(data.TriangleOffset + data.TriangleCount));
+  for (size_t i = data.TriangleOffset; i < end; ++i) geometry.indices[i] = 0;
+  _combinedMesh->SetGeometry(std::move(geometry), _combinedMesh->Normals());
+  UpdateBounds();
+}
+
+void MeshMergeSet::UnmergeMergedMesh(const MergedMeshData& data) {
+  DisableMerge(data);
+  DeletedVertexCount += data.VertexCount;
+  DeletedTriangleCount += data.TriangleCount;
+}
+
+void MeshMergeSet::ReenableMerge(const MergedMeshData& data, const Ref<IMeshData>& meshData) {
+  if (!meshData || !meshData->OriginalMesh()) return;
+  const Mesh& source = *meshData->OriginalMesh();
+  if (source.VertexCount() != data.VertexCount) return;
+  if (!_combinedMesh || _combinedMesh->VertexCount() < data.VertexOffset + data.VertexCount) return;
+  Geometry geometry = _combinedMesh->GetGeometry();
+  if (!meshData->IsSkinned()) {
+    // The object may have moved while it drew itself.
+    const Source entry = EntryOf(*meshData);
+    for (int j = 0; j < data.VertexCount; ++j) {
+      geometry.vertices[data.VertexOffset + j].position =
+          MultiplyPoint(entry.localToWorld, source.GetGeometry().vertices[j].position);
+    }
+  }
+  const std::vector<uint32_t>& indices = source.GetGeometry().indices;
+  for (size_t j = 0; j < indices.size() && data.TriangleOffset + j < geometry.indices.size(); ++j) {
+    geometry.indices[data.TriangleOffset + j] = data.VertexOffset + indices[j];
+  }
+  _combinedMesh->SetGeometry(std::move(geometry), _combinedMesh->Normals());
+  UpdateBounds();
+}
+
+void MeshMergeSet::RecreateFromMergedDatas(
+    const OrderedMap<Ref<MeshMergeComponent>, Ref<MergedMeshData>>& mergedDatas) {
+  if (!_combinedMesh) return;
+  std::vector<Source> sources;
+  int vertexOffset = 0;
+  int triangleOffset = 0;
+  for (const auto& [component, data] : mergedDatas) {
+    if (!component || !component->OriginalMesh()) continue;
+    sources.push_back(EntryOf(*component));
+    data->UpdateVertexOffset(vertexOffset);
+    data->UpdateTriangleOffset(triangleOffset);
+    vertexOffset += component->OriginalMesh()->VertexCount();
+    triangleOffset += static_cast<int>(component->OriginalMesh()->GetGeometry().indices.size());
+  }
+  TotalVertexCount -= DeletedVertexCount;
+  TotalTriangleCount -= DeletedTriangleCount;
+  DeletedVertexCount = DeletedTriangleCount = 0;
+  Combine(sources);
+  UpdateBounds();
+}
+
+// A group.
+
+MeshMergeGroup::MeshMergeGroup(Ref<Material> material, std::string groupKey, int groupLayer,
+                               std::string groupSortingLayerName, bool isSkinned,
+                               bool ignoreWorldBounds)
+    : GroupMaterial(std::move(material)),
+      GroupKey(std::move(groupKey)),
+      GroupLayer(groupLayer),
+      GroupSortingLayerName(std::move(groupSortingLayerName)),
+      GroupIsSkinned(isSkinned),
+      GroupIgnoreWorldBounds(ignoreWorldBounds) {
+  CreateNewMeshMergeSet();
+}
+
+Ref<MeshMergeSet> MeshMergeGroup::CreateNewMeshMergeSet() {
+  const auto set = New<MeshMergeSet>(GroupMaterial, GroupLayer, GroupSortingLayerName, GroupKey,
+                                     GroupIsSkinned, GroupIgnoreWorldBounds);
+  MergeSets.push_back(set);
+  return set;
+}
+
+bool MeshMergeGroup::AddMeshData(const Ref<IMeshData>& meshData,
+                                 Ref<MergedMeshData>& mergedMeshData) {
+  mergedMeshData = nullptr;
+  int index = -1;
+  for (size_t i = 0; i < MergeSets.size(); ++i) {
+    if (MergeSets[i]->CanAddMeshData(meshData)) {
+      index = static_cast<int>(i);
+      break;
+    }
+  }
+  if (index < 0) {
+    CreateNewMeshMergeSet();
+    index = static_cast<int>(MergeSets.size()) - 1;
+  }
+  MeshMergeSet& set = *MergeSets[index];
+  if (!set.CanAddMeshData(meshData)) return false;
+  int vertexOffset = 0, vertexCount = 0, triangleOffset = 0, triangleCount = 0;
+  set.AddMeshData(meshData, vertexOffset, vertexCount, triangleOffset, triangleCount);
+  mergedMeshData = New<MergedMeshData>(GroupKey, index, vertexOffset, vertexCount, triangleOffset,
+                                       triangleCount);
+  return true;
+}
+
+void MeshMergeGroup::Merge() {
+  for (const Ref<MeshMergeSet>& set : MergeSets) set->Merge();
+}
+
+MeshMergeSet* MeshMergeGroup::SetOf(const MergedMeshData& data) const {
+  if (data.MergeSetIndex < 0 || data.MergeSetIndex >= static_cast<int>(MergeSets.size())) {
+    return nullptr;
+  }
+  return MergeSets[data.MergeSetIndex].Get();
+}
+
+void MeshMergeGroup::UnmergeMergedMesh(const MergedMeshData& data) {
+  if (MeshMergeSet* set = SetOf(data)) set->UnmergeMergedMesh(data);
+}
+
+void MeshMergeGroup::DisableMerge(const MergedMeshData& data) {
+  if (MeshMergeSet* set = SetOf(data)) set->DisableMerge(data);
+}
+
+void MeshMergeGroup::ReenableMerge(const MergedMeshData& data, const Ref<IMeshData>& meshData) {
+  if (MeshMergeSet* set = SetOf(data)) set->ReenableMerge(data, meshData);
+}
+
+// The manager.
+
+REGISTER_TYPE(MeshMergeManager);
+
+void MeshMergeManager::Describe(Fields<MeshMergeManager>& fields) {
+  fields.Optional("gridOrigin", &MeshMergeManager::_gridOrigin);
+  fields.Optional("cellSize", &MeshMergeManager::_cellSize);
+  fields.Optional("holderTemplate", &MeshMergeManager::_holderTemplate);
+  fields.Optional("holdersParent", &MeshMergeManager::_holdersParent);
+  fields.Optional("minTimeBetweenMerges", &MeshMergeManager::MIN_TIME_BETWEEN_MERGES);
+  fields.Optional("maxDeletedShare", &MeshMergeManager::MAX_PERCENTAGE_DELETED_COUNT_PER_MERGESET);
+}
+
+Ref<MeshMergeManager> MeshMergeManager::Instance() {
+  return *liveManager;
+}
+
+bool MeshMergeManager::IsApplicationQuitting() {
+  return applicationQuitting;
+}
+
+void MeshMergeManager::OnWake() {
+  *liveManager = this;
+  // A manager that wakes belongs to an engine that runs, even after an earlier one has quit.
+  applicationQuitting = false;
+}
+
+void MeshMergeManager::OnDestroy() {
+  StopAllRoutines();
+  if (*liveManager == this) *liveManager = nullptr;
+  _groups.Clear();
+}
+
+void MeshMergeManager::OnQuit() {
+  applicationQuitting = true;
+}
+
+bool MeshMergeManager::IsPending(const MeshMergeComponent& component) const {
+  return _pending.Contains(Ref<MeshMergeComponent>(const_cast<MeshMergeComponent*>(&component)));
+}
+
+std::string MeshMergeManager::GetGroupKeyForMaterialAndPosition(const Material& material,
+                                                                Vector3 position, int layer,
+                                                                std::string_view sortingLayer,
+                                                                bool isSkinned,
+                                                                bool ignoreWorldBounds) const {
+  std::string key(material.GetShader().name);
+  if (material.MainTexture()) key += material.MainTexture()->Name();
+  key += Format("{0},{1}:", Layers::Name(layer), sortingLayer);
+  key += Format("{0},{1}:", GridIndex(position.x, _gridOrigin.x, _cellSize.x),
+                GridIndex(position.z, _gridOrigin.y, _cellSize.y));
+  key += Format("{0},{1}", isSkinned ? "True" : "False", ignoreWorldBounds ? "True" : "False");
+  return key;
+}
+
+Ref<MeshMergeGroup> MeshMergeManager::GetGroupForMeshRenderer(const MeshRenderer& renderer,
+                                                              bool isSkinned, bool create) {
+  const Ref<Material>& material = renderer.SharedMaterial();
+  if (!material) return nullptr;
+  const Vector3 position = isSkinned ? Vector3(0) : renderer.Owner().Position();
+  const int layer = renderer.Owner().Layer();
+  const std::string sortingLayer(renderer.SortingLayerName());
+  const std::string key = GetGroupKeyForMaterialAndPosition(*material, position, layer,
+                                                            sortingLayer, isSkinned, isSkinned);
+  if (const Ref<MeshMergeGroup> group = _groups.GetOr(key)) return group;
+  if (!create) return nullptr;
+  const auto group = New<MeshMergeGroup>(material, key, layer, sortingLayer, isSkinned, isSkinned);
+  _groups[key] = group;
+  return group;
+}
+
+Ref<MeshMergeGroup> MeshMergeManager::GetGroupForGroupKey(const std::string& groupKey) const {
+  return _groups.GetOr(groupKey);
+}
+
+void MeshMergeManager::Register(MeshMergeComponent& component) {
+  if (!_pending.Add(&component)) return;
+  // A burst of registrations ends in one merge, after the last of them.
+  StopAllRoutines();
+  StartRoutine(DelayedMerge(MIN_TIME_BETWEEN_MERGES));
+}
+
+Routine MeshMergeManager::DelayedMerge(float delaySeconds) {
+  co_await WaitSeconds(delaySeconds);
+  for (const Ref<MeshMergeComponent>& component : _pending.ToVector()) {
+    if (!component || !component->OriginalMesh() || !component->OriginalMeshRenderer()) continue;
+    const Ref<MeshRenderer> renderer = component->OriginalMeshRenderer();
+    const Ref<MeshMergeGroup> group =
+        GetGroupForMeshRenderer(*renderer, component->IsSkinned(), true);
+    Ref<MergedMeshData> record;
+    if (!group || !group->AddMeshData(component, record)) continue;
+    _merged[component] = record;
+    renderer->SetEnabled(false);
+  }
+  for (const auto& [key, group] : _groups) group->Merge();
+  _pending.Clear();
+}
+
+void MeshMergeManager::Unregister(MeshMergeComponent& component) {
+  if (_pending.Remove(&component)) return;
+  const Ref<MergedMeshData>* record = _merged.Find(&component);
+  if (!record) return;
+  if (const Ref<MeshMergeGroup> group = GetGroupForGroupKey((*record)->MergeGroupKey)) {
+    group->UnmergeMergedMesh(**record);
+  }
+  if (const Ref<MeshRenderer> renderer = component.OriginalMeshRenderer()) {
+    renderer->SetEnabled(true);
+  }
+  _merged.Remove(&component);
+}
+
+void MeshMergeManager::DisableMerge(MeshMergeComponent& component) {
+  if (_pending.Remove(&component)) return;
+  const Ref<MergedMeshData>* record = _merged.Find(&component);
+  if (!record) return;
+  if (const Ref<MeshMergeGroup> group = GetGroupForGroupKey((*record)->MergeGroupKey)) {
+    group->DisableMerge(**record);
+  }
+  if (const Ref<MeshRenderer> renderer = component.OriginalMeshRenderer()) {
+    renderer->SetEnabled(true);
+  }
+}
+
+void MeshMergeManager::ReenableMerge(MeshMergeComponent& component) {
+  if (_pending.Contains(&component)) return;
+  const Ref<MergedMeshData>* record = _merged.Find(&component);
+  if (!record) return Register(component);
+  const Ref<MeshMergeGroup> group = GetGroupForGroupKey((*record)->MergeGroupKey);
+  const Ref<MeshRenderer> renderer = component.OriginalMeshRenderer();
+  if (!group || !renderer) return;
+  group->ReenableMerge(**record, &component);
+  renderer->SetEnabled(false);
+}
+
+bool MeshMergeManager::IsMerged(const MeshMergeComponent& component) const {
+  const Ref<MergedMeshData>* record =
+      _merged.Find(Ref<MeshMergeComponent>(const_cast<MeshMergeComponent*>(&component)));
+  return record && GetGroupForGroupKey((*record)->MergeGroupKey);
+}
+
+void MeshMergeManager::OnFrame() {
+  if (Time::FrameCount() % NUMBER_OF_FRAMES_TO_SKIP_BETWEEN_DELETION_CHECK != 0) return;
+  for (const auto& [key, group] : _groups) {
+    for (size_t i = 0; i < group->MergeSets.size(); ++i) {
+      const MeshMergeSet& set = *group->MergeSets[i];
+      if (static_cast<float>(set.DeletedVertexCount) >=
+              static_cast<float>(set.TotalVertexCount) *
+                  MAX_PERCENTAGE_DELETED_COUNT_PER_MERGESET &&
+          set.TotalVertexCount >= kLeastVerticesToCompact) {
+        RemakeMergeSetInMergeGroup(*group, static_cast<int>(i));
+      }
+    }
+  }
+}
+
+void MeshMergeManager::RemakeMergeSetInMergeGroup(MeshMergeGroup& group, int mergeSetIndex) {
+  if (mergeSetIndex < 0 || mergeSetIndex >= static_cast<int>(group.MergeSets.size())) return;
+  OrderedMap<Ref<MeshMergeComponent>, Ref<MergedMeshData>> records;
+  for (const auto& [component, record] : _merged) {
+    if (record->MergeGroupKey == group.GroupKey && record->MergeSetIndex == mergeSetIndex) {
+      records[component] = record;
+    }
+  }
+  group.MergeSets[mergeSetIndex]->RecreateFromMergedDatas(records);
+}
+
+// A component.
+
+REGISTER_TYPE(MeshMergeComponent);
+
+void MeshMergeComponent::OnWake() {
+  _renderer = GetComponent<MeshRenderer>();
+  if (!_renderer) return Destroy(*this);
+  _mesh = _renderer->SharedMesh();
+}
+
+void MeshMergeComponent::OnEnable() {
+  const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
+  if (!manager || !_renderer) return;
+  if (_isRegisteredForMerge) return manager->ReenableMerge(*this);
+  manager->Register(*this);
+  _isRegisteredForMerge = true;
+}
+
+void MeshMergeComponent::OnDisable() {
+  DisableMerge();
+}
+
+void MeshMergeComponent::OnDestroy() {
+  const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
+  if (manager && _isRegisteredForMerge) manager->Unregister(*this);
+}
+
+bool MeshMergeComponent::IsMerged() const {
+  const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
+  return manager && manager->IsMerged(*this);
+}
+
+void MeshMergeComponent::DisableMerge() {
+  const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
+  if (manager && _isRegisteredForMerge && !MeshMergeManager::IsApplicationQuitting()) {
+    manager->DisableMerge(*this);
+  }
+}
+
+void MeshMergeComponent::ReenableMerge() {
+  const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
+  if (manager && _isRegisteredForMerge) manager->ReenableMerge(*this);
+}
+
+// Controllers.
+
+void MeshMergeControllerBase::OnWake() {
+  _hasDisabled = false;
+  HandleAwake();
+}
+
+void MeshMergeControllerBase::OnDestroy() {
+  HandleOnDestroy();
+}
+
+void MeshMergeControllerBase::HandleAwake() {
+  _target = &Owner();
+  RefreshMeshMergeComponents();
+}
+
+void MeshMergeControllerBase::RefreshMeshMergeComponents() {
+  if (!_target) return;
+  for (const Ref<MeshRenderer>& renderer : _target->GetComponentsInChildren<MeshRenderer>()) {
+    if (renderer->GetComponent<MeshMergeComponent>()) continue;
+    _mergeComponents.push_back(renderer->Owner().AddComponent<MeshMergeComponent>());
+  }
+}
+
+void MeshMergeControllerBase::Register() {
+  const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
+  if (!manager) return;
+  for (const Ref<MeshMergeComponent>& component : _mergeComponents) {
+    if (component && component->Owner().IsActiveInHierarchy()) manager->Register(*component);
+  }
+}
+
+void MeshMergeControllerBase::Unregister() {
+  const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
+  if (!manager) return;
+  for (const Ref<MeshMergeComponent>& component : _mergeComponents) {
+    if (component) manager->Unregister(*component);
+  }
+}
+
+void MeshMergeControllerBase::DisableMerge() {
+  _hasDisabled = true;
+  ++_disableMergeRefCount;
+  for (const Ref<MeshMergeComponent>& component : _mergeComponents) {
+    if (component) component->DisableMerge();
+  }
+}
+
+void MeshMergeControllerBase::ReenableMerge() {
+  if (!_hasDisabled) {
+    if (--_disableMergeRefCount > 0) return;
+    if (_disableMergeRefCount < 0) _disableMergeRefCount = 0;
+  }
+  for (const Ref<MeshMergeComponent>& component : _mergeComponents) {
+    if (component) component->ReenableMerge();
+  }
+}
+
+void BingoMeshMergeController::ApplyMeshMergeComponent(SceneObject& object, bool includeInactive) {
+  for (const Ref<MeshRenderer>& renderer : object.GetComponentsInChildren<MeshRenderer>(
+           includeInactive ? Inactive::Include : Inactive::Skip)) {
+    SceneObject& owner = renderer->Owner();
+    if (owner.GetComponent<WorldSdfText>()) continue;
+    Ref<MeshMergeComponent> component = owner.GetComponent<MeshMergeComponent>();
+    if (!component) component = owner.AddComponent<MeshMergeComponent>();
+    _mergeComponents.push_back(component);
+  }
+  Register();
+}
+
+void BingoMeshMergeController::Register() {
+  const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
+  if (!manager) return;
+  for (const Ref<MeshMergeComponent>& component : _mergeComponents) {
+    if (component && component->Owner().IsActiveInHierarchy()) manager->Register(*component);
+  }
+}
+
+void BingoMeshMergeController::Unregister() {
+  const Ref<MeshMergeManager> manager = MeshMergeManager::Instance();
+  if (!manager) return;
+  for (const Ref<MeshMergeComponent>& component : _mergeComponents) {
+    if (component) manager->Unregister(*component);
+  }
+}
+
+void BingoMeshMergeController::DisableMerge() {
+  _hasDisabled = true;
+  ++_disableMergeRefCount;
+  for (const Ref<MeshMergeComponent>& component : _mergeComponents) {
+    if (component) component->DisableMerge();
+  }
+}
+
+void BingoMeshMergeController::ReenableMerge() {
+  if (!_hasDisabled) {
+    if (--_disableMergeRefCount > 0) return;
+    if (_disableMergeRefCount < 0) _disableMergeRefCount = 0;
+  }
+  for (const Ref<MeshMergeComponent>& component : _mergeComponents) {
+    if (component) component->ReenableMerge();
+  }
+}
+
+}  // namespace Tarnix::UI

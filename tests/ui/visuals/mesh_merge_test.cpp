@@ -1,0 +1,220 @@
+#include "ui/visuals/merging/mesh_merge.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/shader.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+/// A manager over a grid of 10 by 10 cells from the origin, and cubes of one solid look.
+class MeshMergeTest : public EngineTest {
+ protected:
+  MeshMergeTest() {
+    manager = Spawn<MeshMergeManager>();
+    manager->SetGrid({0, 0}, {10, 10});
+  }
+
+  /// A cube that offers itself for merging as soon as it is made.
+  Ref<MeshMergeComponent> Cube(Vector3 position, Ref<Mesh> mesh = nullptr) {
+    const Ref<SceneObject> object = SceneObject::Create("Cube");
+    object->SetPosition(position);
+    const auto renderer = object->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(solid);
+    renderer->SetSharedMesh(mesh ? mesh : Mesh::BuiltIn(Mesh::Shape::Cube));
+    return object->AddComponent<MeshMergeComponent>();
+  }
+
+  static Ref<Mesh> MeshOf(int vertices) {
+    Geometry geometry;
+    geometry.vertices.resize(vertices);
+    geometry.AddTriangle(0, 1, 2);
+    return New<Mesh>(std::move(geometry));
+  }
+
+  static int TrianglesDrawn(const Mesh& mesh) {
+    int drawn = 0;
+    const auto& indices = mesh.GetGeometry().indices;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+      if (indices[i] != indices[i + 1] || indices[i + 1] != indices[i + 2]) ++drawn;
+    }
+    return drawn;
+  }
+
+  Ref<Material> solid = New<Material>(Shader::Find("Diffuse"));
+  Ref<MeshMergeManager> manager;
+};
+
+TEST_F(MeshMergeTest, ABurstOfRegistrationsMergesOnceAfterTheLastAndSwitchesTheRenderersOff) {
+  const auto a = Cube({1, 0, 1});
+  RunSeconds(2);
+  const auto b = Cube({2, 0, 1});
+  RunSeconds(2);  // 4 s after the first, 2 after the second: not yet
+  EXPECT_FALSE(a->IsMerged());
+  EXPECT_TRUE(manager->IsPending(*a));
+  manager->Register(*a);  // pending already: the wait goes on as it was
+  RunSeconds(1.1);
+  EXPECT_TRUE(a->IsMerged());
+  EXPECT_TRUE(b->IsMerged());
+  EXPECT_FALSE(a->OriginalMeshRenderer()->IsEnabled());
+
+  ASSERT_EQ(manager->Groups().size(), 1u);
+  const Ref<MeshMergeGroup>& group = manager->Groups().begin()->second;
+  EXPECT_EQ(group->GroupKey, "DiffuseDefault,Default:1,1:False,False");
+  const Ref<MeshMergeSet>& set = group->MergeSets.front();
+  EXPECT_EQ(set->MergedHolder()->Name(), "Merged_" + group->GroupKey);
+  const int cube = Mesh::BuiltIn(Mesh::Shape::Cube)->VertexCount();
+  EXPECT_EQ(set->CombinedMesh()->VertexCount(), 2 * cube);
+  // The combined vertices stand in the world.
+  EXPECT_NEAR(set->CombinedMesh()->GetBounds().center.x, 1.5f, 1e-4f);
+}
+
+TEST_F(MeshMergeTest, GroupsFollowTheGridAndTheLook) {
+  const Ref<SceneObject> probe = SceneObject::Create("Probe");
+  const auto renderer = probe->AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(solid);
+  struct Case {
+    float x, z;
+    std::string cells;
+  };
+  for (const Case& each :
+       {Case{0, 0, "0,0"}, Case{0.5f, 0, "0,0"}, Case{1, 0, "1,0"}, Case{10.9f, 0, "1,0"},
+        Case{11, 0, "2,0"}, Case{-15, -1, "-1,0"}, Case{5, -10.5f, "1,-1"}}) {
+    EXPECT_EQ(manager->GetGroupKeyForMaterialAndPosition(*solid, {each.x, 3, each.z}, 0, "Board",
+                                                         false, false),
+              "DiffuseDefault,Board:" + each.cells + ":False,False")
+        << each.x << ", " << each.z;
+  }
+  EXPECT_FALSE(manager->GetGroupForMeshRenderer(*renderer, false, false));
+  const auto group = manager->GetGroupForMeshRenderer(*renderer, false, true);
+  EXPECT_EQ(manager->GetGroupForMeshRenderer(*renderer, false, false), group);
+  renderer->SetSharedMaterial(nullptr);
+  EXPECT_FALSE(manager->GetGroupForMeshRenderer(*renderer, false, true));
+
+  // Two cubes in different columns draw from different holders.
+  Cube({1, 0, 1});
+  Cube({15, 0, 1});
+  RunSeconds(3.1);
+  EXPECT_EQ(manager->Groups().size(), 3u);
+}
+
+TEST_F(MeshMergeTest, ASetHoldsFewerThan65534Vertices) {
+  MeshMergeSet set(solid, 0, "Default", "key", false, false);
+  const auto big = New<SimpleIMeshData>(MeshOf(65000), nullptr, false);
+  EXPECT_TRUE(set.CanAddMeshData(big));
+  int vertexOffset, vertexCount, triangleOffset, triangleCount;
+  set.AddMeshData(big, vertexOffset, vertexCount, triangleOffset, triangleCount);
+  EXPECT_FALSE(set.CanAddMeshData(big));  // staged already
+  EXPECT_FALSE(set.CanAddMeshData(New<SimpleIMeshData>(MeshOf(534), nullptr, false)));
+  const auto fits = New<SimpleIMeshData>(MeshOf(533), nullptr, false);
+  EXPECT_TRUE(set.CanAddMeshData(fits));
+  set.AddMeshData(fits, vertexOffset, vertexCount, triangleOffset, triangleCount);
+  EXPECT_EQ(vertexOffset, 65000);
+  EXPECT_EQ(triangleOffset, 3);
+  EXPECT_EQ(set.TotalVertexCount, 65533);
+  EXPECT_FALSE(set.CanAddMeshData(New<SimpleIMeshData>(nullptr, nullptr, false)));
+  EXPECT_FALSE(set.CanAddMeshData(New<SimpleIMeshData>(MeshOf(3), nullptr, true)));
+
+  // A group puts what the first set refuses into a new one.
+  MeshMergeGroup group(solid, "key", 0, "Default", false, false);
+  Ref<MergedMeshData> record;
+  EXPECT_TRUE(group.AddMeshData(New<SimpleIMeshData>(MeshOf(65000), nullptr, false), record));
+  EXPECT_TRUE(group.AddMeshData(New<SimpleIMeshData>(MeshOf(534), nullptr, false), record));
+  EXPECT_EQ(record->MergeSetIndex, 1);
+  EXPECT_EQ(record->VertexOffset, 0);
+  EXPECT_FALSE(group.AddMeshData(New<SimpleIMeshData>(MeshOf(65534), nullptr, false), record));
+  EXPECT_FALSE(record);
+}
+
+TEST_F(MeshMergeTest, AHiddenPieceDrawsNothingAndComesBackWhereItsObjectNowStands) {
+  const auto a = Cube({1, 0, 1});
+  const auto b = Cube({3, 0, 1});
+  RunSeconds(3.1);
+  const Ref<MeshMergeSet>& set = manager->Groups().begin()->second->MergeSets.front();
+  const Ref<Mesh> combined = set->CombinedMesh();
+  EXPECT_EQ(TrianglesDrawn(*combined), 24);
+
+  // Switching the object off hides its piece, and its own renderer draws it meanwhile.
+  b->SetEnabled(false);
+  EXPECT_EQ(TrianglesDrawn(*combined), 12);
+  EXPECT_TRUE(b->OriginalMeshRenderer()->IsEnabled());
+  EXPECT_TRUE(b->IsMerged());  // hidden, still held
+
+  b->Owner().SetPosition({5, 0, 1});
+  b->SetEnabled(true);
+  EXPECT_EQ(TrianglesDrawn(*combined), 24);
+  EXPECT_FALSE(b->OriginalMeshRenderer()->IsEnabled());
+  EXPECT_NEAR(combined->GetBounds().Max().x, 5.5f, 1e-4f);
+  EXPECT_EQ(set->CombinedMesh(), combined);  // nothing was combined again
+
+  // Destroyed, it goes for good and counts as dead.
+  Destroy(a->Owner());
+  RunFrames();
+  EXPECT_EQ(TrianglesDrawn(*combined), 12);
+  EXPECT_EQ(set->DeletedVertexCount, Mesh::BuiltIn(Mesh::Shape::Cube)->VertexCount());
+}
+
+TEST_F(MeshMergeTest, ASetIsCombinedAfreshOnlyWhenDeadPiecesMakeUpEnoughOfALargeOne) {
+  const auto a = Cube({1, 0, 1});
+  RunSeconds(3.1);
+  const Ref<MeshMergeSet>& set = manager->Groups().begin()->second->MergeSets.front();
+  struct Case {
+    int total, deleted;
+    bool compacted;
+  };
+  for (const Case& each :
+       {Case{13106, 13106, false}, Case{13107, 5242, false}, Case{13107, 5243, true}}) {
+    set->TotalVertexCount = each.total;
+    set->DeletedVertexCount = each.deleted;
+    RunFrames(MeshMergeManager::NUMBER_OF_FRAMES_TO_SKIP_BETWEEN_DELETION_CHECK);
+    EXPECT_EQ(set->DeletedVertexCount == 0, each.compacted) << each.total << ", " << each.deleted;
+  }
+  EXPECT_TRUE(a->IsMerged());
+  EXPECT_EQ(set->CombinedMesh()->VertexCount(), a->OriginalMesh()->VertexCount());
+}
+
+TEST_F(MeshMergeTest, AManagerDestroyedDuringTheWaitLeavesEverythingDrawingItself) {
+  const auto a = Cube({1, 0, 1});
+  RunSeconds(1);
+  Destroy(manager->Owner());
+  RunSeconds(3);
+  EXPECT_FALSE(a->IsMerged());
+  EXPECT_TRUE(a->OriginalMeshRenderer()->IsEnabled());
+  EXPECT_FALSE(MeshMergeManager::Instance());
+}
+
+/// A controller over the cubes below its own object.
+struct TestController final : MeshMergeControllerBase {};
+
+TEST_F(MeshMergeTest, OneReenableOfAControllerPutsBackWhatAnyNumberOfDisablesTookOut) {
+  const Ref<SceneObject> house = SceneObject::Create("House");
+  house->SetActive(false);
+  const auto walls = Cube({1, 0, 1});
+  walls->Owner().SetParent(house);
+  const Ref<SceneObject> roof = SceneObject::Create("Roof", house.Get());
+  roof->AddComponent<MeshRenderer>()->SetSharedMaterial(solid);
+  house->SetActive(true);
+  const auto controller = house->AddComponent<TestController>();
+  // The walls carried a component already: only the roof's is the controller's.
+  ASSERT_EQ(controller->MergeComponents().size(), 1u);
+  RunSeconds(3.1);
+  const auto roofPiece = controller->MergeComponents().front();
+  ASSERT_TRUE(roofPiece->IsMerged());
+
+  controller->DisableMerge();
+  controller->DisableMerge();
+  EXPECT_EQ(controller->DisableMergeRefCount(), 2);
+  EXPECT_TRUE(roofPiece->OriginalMeshRenderer()->IsEnabled());
+  EXPECT_FALSE(walls->OriginalMeshRenderer()->IsEnabled());  // not the controller's: untouched
+  controller->ReenableMerge();
+  EXPECT_FALSE(roofPiece->OriginalMeshRenderer()->IsEnabled());
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
