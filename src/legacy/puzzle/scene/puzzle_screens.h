@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+// The puzzle game's screens as the puzzle scene opens them, on sample data of its own, since the
+// scene has no server.
+namespace Tarnix::Puzzle::Gems {
+
+class PuzzleScreens final : public Behaviour {
+ public:
+  static void Describe(Fields<PuzzleScreens>& fields);
+
+  /// The promotion of the moment; each press after the first offers the next one down.
+  void ShowOutOfEnergyPromotion();
+};
+
+}  // namespace Tarnix::Puzzle::Gems

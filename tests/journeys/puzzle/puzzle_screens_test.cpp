@@ -1,0 +1,63 @@
+// The puzzle game's screens, opened from the puzzle scene's column of buttons on the scene's own
+// sample data: the out-of-energy promotion.
+
+#include "base/format.h"
+#include "engine/storage/settings.h"
+#include "legacy/puzzle/energy/out_of_energy_promotions.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::Puzzle::Gems {
+namespace {
+
+using namespace Testing;
+
+class PuzzleScreensJourney : public ViewTest, public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  PuzzleScreensJourney() : ViewTest(SizedAt(GetParam())) {}
+
+  static EngineOptions SizedAt(Vector2Int size) {
+    EngineOptions options = DrawingEngineOptions();
+    options.size = size;
+    return options;
+  }
+
+  void SetUp() override {
+    ViewTest::SetUp();
+    StartViews("puzzle");
+  }
+
+  std::string Shot(std::string_view name) const {
+    return Format("puzzle_{0}_{1}x{2}", name, GetParam().x, GetParam().y);
+  }
+};
+
+TEST_P(PuzzleScreensJourney, OutOfEnergyOffersTheNextGameDownEachTime) {
+  Settings::DeleteKey(Energy::OutOfEnergyPromotions::kMaxPrioritySetting);
+  int closed = 0;
+  const auto listening =
+      Energy::OutOfEnergyPromotionsViewController::OnOutOfEnergyPromotionsDialogClosed().Subscribe(
+          Closure([&] { ++closed; }));
+  std::vector<std::string> offered;
+  for (int time = 0; time < 4; ++time) {
+    player.Tap("Screens/OutOfEnergy");
+    player.WaitFor("out_of_energy_promotions_dialog/Panel/Body/Install");
+    player.Wait(0.6);
+    if (time == 0) player.Screenshot(Shot("out_of_energy"));
+    const std::string text = player.Read("Game/Description");
+    for (const char* game : {"Starfall Solitaire", "Lantern Cove", "Orchard Rush"}) {
+      if (text.find(game) != std::string::npos) offered.emplace_back(game);
+    }
+    EXPECT_EQ(player.Read("Install/Label"), "Install") << "none of them is on this machine";
+    player.Tap("out_of_energy_promotions_dialog/Panel/Close");
+    player.WaitUntilGone("out_of_energy_promotions_dialog");
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{"Starfall Solitaire", "Lantern Cove", "Orchard Rush",
+                                               "Starfall Solitaire"}));
+  EXPECT_EQ(closed, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PuzzleScreensJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
+
+}  // namespace
+}  // namespace Tarnix::Puzzle::Gems
