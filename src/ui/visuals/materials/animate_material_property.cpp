@@ -1,0 +1,230 @@
+#include "ui/visuals/materials/animate_material_property.h"
+
+#include "engine/graphics/material.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/shader.h"
+#include "engine/text/text_graphic.h"
+#include "engine/text/world_sdf_text.h"
+#include "engine/ui/image.h"
+
+namespace Tarnix::UI {
+namespace {
+
+constexpr std::string_view kBrightness = "_Brightness";
+
+AnimationDatasByGameObject& CurrentlyAnimating() {
+  static AnimationDatasByGameObject registry;
+  return registry;
+}
+
+/// The renderers under the object, inactive ones too; world text counts as text, not here.
+std::vector<Ref<Renderer>> RenderersUnder(const SceneObject& target) {
+  std::vector<Ref<Renderer>> renderers;
+  for (const Ref<Renderer>& renderer :
+       target.GetComponentsInChildren<Renderer>(Inactive::Include)) {
+    if (!Is<WorldSdfText>(renderer)) renderers.push_back(renderer);
+  }
+  return renderers;
+}
+
+std::vector<Ref<Image>> ImagesUnder(const SceneObject& target) {
+  return target.GetComponentsInChildren<Image>(Inactive::Include);
+}
+
+/// World and UI texts under the object, inactive ones too.
+std::vector<Ref<Object>> TextsUnder(const SceneObject& target) {
+  std::vector<Ref<Object>> texts;
+  for (const auto& text : target.GetComponentsInChildren<TextGraphic>(Inactive::Include)) {
+    texts.push_back(text);
+  }
+  for (const auto& text : target.GetComponentsInChildren<WorldSdfText>(Inactive::Include)) {
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+Color ColorOfText(const Object& text) {
+  if (const auto* graphic = dynamic_cast<const TextGraphic*>(&text)) return graphic->GetColor();
+  if (const auto* world = dynamic_cast<const WorldSdfText*>(&text)) return world->GetColor();
+  return kWhite;
+}
+
+void SetColorOfText(Object& text, Color color) {
+  if (auto* graphic = dynamic_cast<TextGraphic*>(&text)) return graphic->SetColor(color);
+  if (auto* world = dynamic_cast<WorldSdfText*>(&text)) world->SetColor(color);
+}
+
+}  // namespace
+
+// One object's record.
+
+bool AnimationData::CheckIfHasRenderer(const Renderer& renderer) const {
+  return originalRendererMaterials.Contains(const_cast<Renderer*>(&renderer));
+}
+
+bool AnimationData::CheckIfHasImage(const Image& image) const {
+  return originalImageMaterials.Contains(const_cast<Image*>(&image));
+}
+
+bool AnimationData::CheckIfHasText(const Object& text) const {
+  return originalTextColors.Contains(const_cast<Object*>(&text));
+}
+
+Ref<Material> AnimationData::GetMaterialForRenderer(const Renderer& renderer) const {
+  return originalRendererMaterials.GetOr(const_cast<Renderer*>(&renderer));
+}
+
+Ref<Material> AnimationData::GetMaterialForImage(const Image& image) const {
+  return originalImageMaterials.GetOr(const_cast<Image*>(&image));
+}
+
+Color AnimationData::GetColorForText(const Object& text) const {
+  return originalTextColors.GetOr(const_cast<Object*>(&text), kWhite);
+}
+
+void AnimationData::AddMaterialForRenderer(const Ref<Renderer>& renderer, Ref<Material> material) {
+  originalRendererMaterials[renderer] = std::move(material);
+}
+
+void AnimationData::AddMaterialForImage(const Ref<Image>& image, Ref<Material> material) {
+  originalImageMaterials[image] = std::move(material);
+}
+
+void AnimationData::AddColorForText(const Ref<Object>& text, Color color) {
+  originalTextColors[text] = color;
+}
+
+// The registry.
+
+Ref<AnimationData> AnimationDatasByGameObject::GetAnimationDatasForGameObject(
+    const SceneObject& go) const {
+  return _animationDatas.GetOr(const_cast<SceneObject*>(&go));
+}
+
+void AnimationDatasByGameObject::AddAnimationDataForGameObject(const SceneObject& go,
+                                                               Ref<AnimationData> data) {
+  _animationDatas[const_cast<SceneObject*>(&go)] = std::move(data);
+}
+
+void AnimationDatasByGameObject::ClearAnimationDataForGameObject(const SceneObject& go) {
+  _animationDatas.Remove(const_cast<SceneObject*>(&go));
+}
+
+// The service.
+
+namespace AnimateMaterialProperty {
+
+bool IsAnimating(const SceneObject& targetGO) {
+  return static_cast<bool>(CurrentlyAnimating().GetAnimationDatasForGameObject(targetGO));
+}
+
+void AddNewMaterialOnImage(Image& image, const Shader& newShader) {
+  const Ref<Material>& current = image.GetMaterial();
+  const Ref<Material> copy = current ? current->Copy() : New<Material>();
+  copy->SetShader(&newShader);
+  copy->SetName(std::string(newShader.name));
+  image.SetMaterial(copy);
+}
+
+void InitializeForAnimationOnGameObject(SceneObject& targetGO, std::string_view newShaderName) {
+  if (IsAnimating(targetGO)) return;
+  const Shader* shader = Shader::Find(newShaderName);
+  if (!shader) return;
+  const auto data = New<AnimationData>(shader);
+  for (const Ref<Renderer>& renderer : RenderersUnder(targetGO)) {
+    data->AddMaterialForRenderer(renderer, renderer->SharedMaterial());
+    renderer->GetMaterial()->SetShader(shader);
+  }
+  for (const Ref<Image>& image : ImagesUnder(targetGO)) {
+    data->AddMaterialForImage(image, image->GetMaterial());
+    AddNewMaterialOnImage(*image, *shader);
+  }
+  for (const Ref<Object>& text : TextsUnder(targetGO))
+    data->AddColorForText(text, ColorOfText(*text));
+  CurrentlyAnimating().AddAnimationDataForGameObject(targetGO, data);
+}
+
+void UpdateRenderersOnAnimatingGameObject(SceneObject& targetGO) {
+  const Ref<AnimationData> data = CurrentlyAnimating().GetAnimationDatasForGameObject(targetGO);
+  if (!data) return;
+  for (const Ref<Renderer>& renderer : RenderersUnder(targetGO)) {
+    // A renderer already switched draws with its own copy in the animation shader; only one given
+    // a new look since is recorded again, so that the look from before is never lost.
+    const Ref<Material>& current = renderer->SharedMaterial();
+    const bool switched = current && &current->GetShader() == data->Shader;
+    if (data->CheckIfHasRenderer(*renderer) &&
+        (data->GetMaterialForRenderer(*renderer) == current || switched)) {
+      continue;
+    }
+    data->AddMaterialForRenderer(renderer, renderer->SharedMaterial());
+    renderer->GetMaterial()->SetShader(data->Shader);
+  }
+  for (const Ref<Image>& image : ImagesUnder(targetGO)) {
+    const bool known = data->CheckIfHasImage(*image);
+    if (!known) data->AddMaterialForImage(image, image->GetMaterial());
+    if (!known || data->GetMaterialForImage(*image) != image->GetMaterial()) {
+      AddNewMaterialOnImage(*image, *data->Shader);
+    }
+  }
+  for (const Ref<Object>& text : TextsUnder(targetGO)) {
+    if (!data->CheckIfHasText(*text)) data->AddColorForText(text, ColorOfText(*text));
+  }
+}
+
+void SetPropertyOnRenderersInAnimationData(AnimationData& data, std::string_view propertyName,
+                                           float value) {
+  for (const auto& [renderer, material] : data.originalRendererMaterials) {
+    if (renderer && renderer->SharedMaterial())
+      renderer->SharedMaterial()->SetFloat(propertyName, value);
+  }
+}
+
+void SetPropertyOnImagesInAnimationData(AnimationData& data, std::string_view propertyName,
+                                        float value) {
+  for (const auto& [image, material] : data.originalImageMaterials) {
+    if (image && image->GetMaterial()) image->GetMaterial()->SetFloat(propertyName, value);
+  }
+}
+
+void SetPropertyOnTextsInAnimationData(AnimationData& data, std::string_view propertyName,
+                                       float value) {
+  // Texts follow a brightness by their colour, since their shader is their own.
+  if (propertyName != kBrightness) return;
+  for (const auto& [text, color] : data.originalTextColors) {
+    if (text) SetColorOfText(*text, {color.r * value, color.g * value, color.b * value, color.a});
+  }
+}
+
+void SetPropertyValueOnAnimatingGameObject(SceneObject& targetGO, std::string_view propertyName,
+                                           float propertyValue) {
+  const Ref<AnimationData> data = CurrentlyAnimating().GetAnimationDatasForGameObject(targetGO);
+  if (!data) return;
+  SetPropertyOnRenderersInAnimationData(*data, propertyName, propertyValue);
+  SetPropertyOnImagesInAnimationData(*data, propertyName, propertyValue);
+  SetPropertyOnTextsInAnimationData(*data, propertyName, propertyValue);
+}
+
+void RestoreOriginalMaterials(SceneObject& go, AnimationData& animationData) {
+  for (const auto& [renderer, material] : animationData.originalRendererMaterials) {
+    // Setting the recorded material back drops the renderer's own copy.
+    if (renderer) renderer->SetSharedMaterial(material);
+  }
+  for (const auto& [image, material] : animationData.originalImageMaterials) {
+    if (image) image->SetMaterial(material);
+  }
+  for (const auto& [text, color] : animationData.originalTextColors) {
+    if (text) SetColorOfText(*text, color);
+  }
+}
+
+void ClearAnimationOnGameObject(SceneObject& targetGO, bool restoreOriginalMaterials) {
+  if (restoreOriginalMaterials) {
+    const Ref<AnimationData> data = CurrentlyAnimating().GetAnimationDatasForGameObject(targetGO);
+    if (!data) return;
+    RestoreOriginalMaterials(targetGO, *data);
+  }
+  CurrentlyAnimating().ClearAnimationDataForGameObject(targetGO);
+}
+
+}  // namespace AnimateMaterialProperty
+}  // namespace Tarnix::UI

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string_view>
+
+#include "base/color.h"
+#include "base/ordered_map.h"
+#include "engine/scene/scene_object.h"
+
+namespace Tarnix {
+class Graphic;
+class Image;
+class Material;
+class Renderer;
+struct Shader;
+}  // namespace Tarnix
+
+// Animates one float property of a shader over everything an object draws: its renderers, its UI
+// images and its texts together. The caller drives the timing and passes each new value; the look
+// from before can be put back afterwards.
+namespace Tarnix::UI {
+
+/// What one animated object drew before it was switched to the animation shader.
+class AnimationData final : public Object {
+ public:
+  explicit AnimationData(const Shader* shader) : Shader(shader) {}
+
+  bool CheckIfHasRenderer(const Renderer& renderer) const;
+  bool CheckIfHasImage(const Image& image) const;
+  bool CheckIfHasText(const Object& text) const;
+  /// None without a record.
+  Ref<Material> GetMaterialForRenderer(const Renderer& renderer) const;
+  /// None without a record, and when the recorded material is gone.
+  Ref<Material> GetMaterialForImage(const Image& image) const;
+  /// Opaque white for a text without a record.
+  Color GetColorForText(const Object& text) const;
+  // Each replaces an earlier record of the same object.
+  void AddMaterialForRenderer(const Ref<Renderer>& renderer, Ref<Material> material);
+  void AddMaterialForImage(const Ref<Image>& image, Ref<Material> material);
+  void AddColorForText(const Ref<Object>& text, Color color);
+
+  const Tarnix::Shader* const Shader;
+  // Objects destroyed since read as empty and are skipped.
+  OrderedMap<Ref<Renderer>, Ref<Material>> originalRendererMaterials;
+  OrderedMap<Ref<Image>, Ref<Material>> originalImageMaterials;
+  OrderedMap<Ref<Object>, Color> originalTextColors;
+};
+
+/// The animated objects of the whole run, one record each.
+class AnimationDatasByGameObject final {
+ public:
+  Ref<AnimationData> GetAnimationDatasForGameObject(const SceneObject& go) const;
+  void AddAnimationDataForGameObject(const SceneObject& go, Ref<AnimationData> data);
+  void ClearAnimationDataForGameObject(const SceneObject& go);
+
+ private:
+  OrderedMap<Ref<SceneObject>, Ref<AnimationData>> _animationDatas;
+};
+
+namespace AnimateMaterialProperty {
+
+bool IsAnimating(const SceneObject& targetGO);
+/// Switches everything under the object to the shader, recording what was there. Nothing happens
+/// for an object that is animating already, or for a name that finds no shader.
+void InitializeForAnimationOnGameObject(SceneObject& targetGO, std::string_view newShaderName);
+/// Takes in what has appeared under the object since.
+void UpdateRenderersOnAnimatingGameObject(SceneObject& targetGO);
+/// Sets the property on every recorded renderer and image; "_Brightness" also darkens the texts
+/// by their colour.
+void SetPropertyValueOnAnimatingGameObject(SceneObject& targetGO, std::string_view propertyName,
+                                           float propertyValue);
+void ClearAnimationOnGameObject(SceneObject& targetGO, bool restoreOriginalMaterials);
+
+void AddNewMaterialOnImage(Image& image, const Shader& newShader);
+void RestoreOriginalMaterials(SceneObject& go, AnimationData& animationData);
+void SetPropertyOnRenderersInAnimationData(AnimationData& data, std::string_view propertyName,
+                                           float value);
+void SetPropertyOnImagesInAnimationData(AnimationData& data, std::string_view propertyName,
+                                        float value);
+void SetPropertyOnTextsInAnimationData(AnimationData& data, std::string_view propertyName,
+                                       float value);
+
+}  // namespace AnimateMaterialProperty
+}  // namespace Tarnix::UI

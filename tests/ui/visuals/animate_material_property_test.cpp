@@ -1,0 +1,91 @@
+#include "ui/visuals/materials/animate_material_property.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/graphics/material.h"
+#include "engine/graphics/shader.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/text/text_graphic.h"
+#include "engine/ui/image.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace AnimateMaterialProperty;
+
+/// An object that draws a sprite, an image and a text, each in a look of its own.
+class AnimateMaterialPropertyTest : public Testing::EngineTest {
+ protected:
+  AnimateMaterialPropertyTest() {
+    target = SceneObject::Create("Target");
+    sprite = SceneObject::Create("Sprite", target.Get())->AddComponent<SpriteRenderer>();
+    sprite->SetSharedMaterial(spriteLook);
+    image = SceneObject::Create("Image", target.Get())->AddComponent<Image>();
+    image->SetMaterial(imageLook);
+    text = SceneObject::Create("Text", target.Get())->AddComponent<SdfText>();
+    text->SetColor({0.8f, 0.6f, 0.4f, 0.9f});
+    text->Owner().SetActive(false);  // hidden ones count too
+  }
+
+  Ref<Material> spriteLook = New<Material>(&Shader::Default());
+  Ref<Material> imageLook = New<Material>(&Shader::Default());
+  Ref<SceneObject> target;
+  Ref<SpriteRenderer> sprite;
+  Ref<Image> image;
+  Ref<SdfText> text;
+};
+
+TEST_F(AnimateMaterialPropertyTest, EverythingTakesTheShaderAndThePropertyAndGetsItsLookBack) {
+  InitializeForAnimationOnGameObject(*target, "Sprites/Adjusted");
+  ASSERT_TRUE(IsAnimating(*target));
+  EXPECT_NE(sprite->SharedMaterial(), spriteLook);  // its own copy
+  EXPECT_EQ(sprite->SharedMaterial()->GetShader().name, "Sprites/Adjusted");
+  EXPECT_EQ(image->GetMaterial()->GetShader().name, "Sprites/Adjusted");
+  EXPECT_EQ(image->GetMaterial()->Name(), "Sprites/Adjusted");
+  EXPECT_EQ(spriteLook->GetShader().name, "Sprites/Default");
+
+  InitializeForAnimationOnGameObject(*target, "Sprites/Grayscale");  // animating already
+  EXPECT_EQ(sprite->SharedMaterial()->GetShader().name, "Sprites/Adjusted");
+
+  SetPropertyValueOnAnimatingGameObject(*target, "_Brightness", 0.5f);
+  EXPECT_FLOAT_EQ(sprite->SharedMaterial()->GetFloat("_Brightness"), 0.5f);
+  EXPECT_FLOAT_EQ(image->GetMaterial()->GetFloat("_Brightness"), 0.5f);
+  EXPECT_EQ(text->GetColor(), Color(0.4f, 0.3f, 0.2f, 0.9f));
+  SetPropertyValueOnAnimatingGameObject(*target, "_Saturation", 0.2f);  // texts keep theirs
+  EXPECT_EQ(text->GetColor(), Color(0.4f, 0.3f, 0.2f, 0.9f));
+
+  // An image that came later is switched, and restored with the others.
+  const auto late = SceneObject::Create("Late", target.Get())->AddComponent<Image>();
+  UpdateRenderersOnAnimatingGameObject(*target);
+  EXPECT_EQ(late->GetMaterial()->GetShader().name, "Sprites/Adjusted");
+
+  ClearAnimationOnGameObject(*target, true);
+  EXPECT_FALSE(IsAnimating(*target));
+  EXPECT_EQ(sprite->SharedMaterial(), spriteLook);
+  EXPECT_EQ(image->GetMaterial(), imageLook);
+  EXPECT_FALSE(late->GetMaterial());
+  EXPECT_EQ(text->GetColor(), Color(0.8f, 0.6f, 0.4f, 0.9f));
+}
+
+TEST_F(AnimateMaterialPropertyTest,
+       UnknownShadersChangeNothingAndAClearWithoutRestoreKeepsTheLook) {
+  InitializeForAnimationOnGameObject(*target, "No/Such");
+  EXPECT_FALSE(IsAnimating(*target));
+  EXPECT_EQ(sprite->SharedMaterial(), spriteLook);
+
+  InitializeForAnimationOnGameObject(*target, "Sprites/Adjusted");
+  Destroy(image->Owner());  // gone since: skipped
+  Testing::RunFrames();
+  SetPropertyValueOnAnimatingGameObject(*target, "_Brightness", 2);
+  ClearAnimationOnGameObject(*target, false);
+  EXPECT_FALSE(IsAnimating(*target));
+  EXPECT_EQ(sprite->SharedMaterial()->GetShader().name, "Sprites/Adjusted");
+
+  const AnimationData data(&Shader::Default());
+  EXPECT_EQ(data.GetColorForText(*text), kWhite);
+  EXPECT_FALSE(data.GetMaterialForImage(*target->AddComponent<Image>()));
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
