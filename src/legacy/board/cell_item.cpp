@@ -6,11 +6,15 @@
 #include "assets/templates/prefab_loader.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/time/time_utils.h"
+#include "engine/content/resources.h"
 #include "engine/graphics/renderer.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
 #include "legacy/board/board_storage_manager.h"
+#include "legacy/board/building/cell_building.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cells/cell.h"
+#include "protocol/messages/board/board_item.gen.h"
 #include "protocol/messages/board/cell_board.gen.h"
 
 namespace Tarnix::CellBoard {
@@ -121,6 +125,112 @@ Routine CellItem::RaiseFullyLoadedAfterFixedStep() {
 
 void CellItem::OnDestroy() {
   if (_request) _request->Cancel();
+}
+
+namespace {
+
+/// Depth first, each child before its own children.
+Ref<SceneObject> FindMarker(SceneObject& root, const std::string& name) {
+  for (SceneObject* child : root.Children()) {
+    if (child->Name() == name) return child;
+  }
+  for (SceneObject* child : root.Children()) {
+    if (Ref<SceneObject> found = FindMarker(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Ref<Cell> MultiEntityItem::GetCell() {
+  if (!_cell) _cell = GetComponent<Cell>();
+  return _cell;
+}
+
+void MultiEntityItem::OnWake() {
+  if (const Ref<Cell> cell = GetCell()) {
+    _cellItemLoaded =
+        cell->CellItemLoaded.Subscribe(Bind(this, &MultiEntityItem::HandleCellItemLoaded));
+  }
+}
+
+void MultiEntityItem::OnDestroy() {
+  _cellItemLoaded.Reset();
+}
+
+void MultiEntityItem::InitializeWithEntities(const std::vector<Ref<EntityMessage>>& entities) {
+  OrderedSet<int> ids;
+  for (const Ref<EntityMessage>& entity : entities) {
+    if (entity) ids.Add(entity->entityId);
+  }
+  if (_hasEntityMap) {
+    for (const auto& [entityId, behaviour] : _entityMap) {
+      if (!ids.Contains(entityId) && behaviour) Destroy(behaviour->Owner());
+    }
+  }
+  const Ref<Cell> cell = GetCell();
+  OrderedMap<int, Ref<EntityBehaviour>> built;
+  for (const Ref<EntityMessage>& entity : entities) {
+    if (!entity) continue;
+    Ref<EntityBehaviour> behaviour = _entityMap.GetOr(entity->entityId);
+    if (!behaviour) {
+      Ref<SceneObject> object;
+      if (const auto archetype = Resources::Load<SceneObject>(entity->archetypePrefabName)) {
+        object = Tarnix::Instantiate(*archetype);
+        object->SetPosition(Vector3(0));
+        object->SetRotation(Quaternion());
+      } else {
+        object = SceneObject::Create("Entity " + std::to_string(entity->entityId));
+        object->SetPosition(Owner().Position());
+        object->SetRotation(Owner().Rotation());
+      }
+      if (cell && cell->Pivot()) object->SetParent(cell->Pivot(), Keep::Local);
+      behaviour = object->GetComponent<EntityBehaviour>();
+      if (!behaviour) behaviour = object->AddComponent<EntityBehaviour>();
+    }
+    behaviour->InitWithMessage(entity);
+    built[entity->entityId] = behaviour;
+  }
+  _entityMap = std::move(built);
+  _hasEntityMap = true;
+  if (cell && cell->Item() && cell->Item()->LoadedItem()) HandleCellItemLoaded(*cell);
+}
+
+void MultiEntityItem::HandleCellItemLoaded(Cell& sender) {
+  if (!sender.Item()) return;
+  SceneObject& art = sender.Item()->Owner();
+  for (const auto& [entityId, behaviour] : _entityMap) {
+    if (!behaviour) continue;
+    const Ref<SceneObject> marker = FindMarker(art, "entity_" + std::to_string(entityId));
+    if (!marker) continue;
+    SceneObject& entity = behaviour->Owner();
+    if (const auto collider = marker->GetComponent<BoxCollider>()) {
+      const auto copy = entity.AddComponent<BoxCollider>();
+      copy->SetCenter(collider->Center());
+      copy->SetSize(collider->Size());
+      collider->SetEnabled(false);
+      entity.SetPosition(marker->Position());
+      entity.SetRotation(marker->Rotation());
+      entity.SetLocalScale(marker->WorldScale());
+    } else {
+      entity.SetLocalPosition(Vector3(0));
+      entity.SetLocalRotation(Quaternion());
+    }
+    const Ref<EntityMessage>& record = behaviour->EntityMessage();
+    if (!record) continue;
+    for (const std::string& name : record->gameObjectNamesToCopy) {
+      const Ref<SceneObject> fromMarker = marker->FindChild(name);
+      if (!fromMarker || fromMarker->Parent() != marker.Get()) continue;
+      const Ref<SceneObject> onEntity = entity.FindChild(name);
+      if (!onEntity || onEntity->Parent() != &entity) {
+        fromMarker->SetParent(&entity, Keep::World);
+      } else {
+        Destroy(*fromMarker);
+      }
+    }
+  }
+  EntityItemsLoaded();
+  _areEntityItemsLoaded = true;
 }
 
 void CellItemVisibilityChecker::OnEnable() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/multicast.h"
+#include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "legacy/board/cell_board_item.h"
@@ -20,6 +21,7 @@ class IPrefabLoadRequest;
 namespace Tarnix::CellBoard {
 
 class Cell;
+class EntityBehaviour;
 
 /// A cell's item definition and the art that shows it: it loads the item's template under its
 /// own object, puts it on the cell's layer and says when it has loaded, fully loaded or failed.
@@ -88,13 +90,29 @@ class CellItem : public Behaviour {
   bool _loadFailed = false;
 };
 
-/// The entities that a cell's item places.
-// TODO(cell-building): the entity objects, which are built in the cell's pivot and matched to
-// the "entity_" markers of the art. Until then an item's entities place nothing.
+/// The entities that a cell's item places: one object each, in the cell's pivot, put where the
+/// art's "entity_" marker of its id stands once the art has loaded.
 class MultiEntityItem final : public Behaviour {
  public:
-  void InitializeWithEntities(const std::vector<Ref<EntityMessage>>& entities) {}
-  bool AreEntityItemsLoaded() const { return false; }
+  /// Keeps the objects of entities that stay, and builds those that are new.
+  void InitializeWithEntities(const std::vector<Ref<EntityMessage>>& entities);
+  void HandleCellItemLoaded(Cell& sender);
+  const OrderedMap<int, Ref<EntityBehaviour>>& EntityMap() const { return _entityMap; }
+  bool AreEntityItemsLoaded() const { return _areEntityItemsLoaded; }
+
+  Multicast<void()> EntityItemsLoaded;
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  Ref<Cell> GetCell();
+
+  Ref<Cell> _cell;
+  OrderedMap<int, Ref<EntityBehaviour>> _entityMap;
+  bool _hasEntityMap = false;
+  bool _areEntityItemsLoaded = false;
+  Subscription _cellItemLoaded;
 };
 
 /// Says when the object's renderer comes into and leaves view of the cameras.

@@ -14,6 +14,7 @@
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/expansion_feature_model.h"
 #include "legacy/board/expansion_list.h"
+#include "legacy/board/progress/progress_bar_view.h"
 #include "protocol/messages/change_events/board/expansion_events.gen.h"
 
 namespace Tarnix::Expansion {
@@ -273,8 +274,11 @@ void ExpansionProgressDisplay::ShowExpansionBlock(const ExpansionModel& expansio
     Core::PrefabLoader::InstantiateOnObject(_expansionBlock, EXPANSION_WALL_TILE_PREFAB_NAME,
                                             placeAt(at, alongZ ? 0 : kYWallRotation));
   }
-  // TODO(progress-bars): when `showTimer` is set, a progress bar over this object with the time
-  // left and the whole maturity. Until then the blocks show without one.
+  if (showTimer) {
+    _progressBarViewController = New<CellBoard::ProgressBarViewController>(
+        &Owner(), expansionModel.TimeLeft(), expansionModel.Maturity(), Vector3(0), nullptr);
+    CellBoard::ProgressBarViewController::PresentWithViewInObject(_progressBarViewController);
+  }
 }
 
 void ExpansionProgressDisplay::hideExpansionBlock(const ExpansionModel& expansionModel) {

@@ -14,6 +14,7 @@ class Animator;
 }
 
 namespace Tarnix::CellBoard {
+class ProgressBarViewController;
 class BoardExpansionFeatureModel;
 class IExpansionFeatureDatasource;
 class IExpansionFeatureListener;
@@ -175,7 +176,7 @@ class ExpansionProgressDisplay : public Behaviour {
 
  private:
   Ref<SceneObject> _expansionBlock;
-  Ref<SceneObject> _progressBarViewController;
+  Ref<CellBoard::ProgressBarViewController> _progressBarViewController;
 };
 
 }  // namespace Tarnix::Expansion

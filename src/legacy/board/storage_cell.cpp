@@ -138,13 +138,28 @@ void StorageCellBehaviour::OnWake() {
   HandleSetup();
 }
 
+Ref<CTATappableBehaviour> StorageCellBehaviour::CTA() {
+  if (!_cta) _cta = GetComponent<CTATappableBehaviour>();
+  if (!_cta) _cta = Owner().AddComponent<CTATappableBehaviour>();
+  return _cta;
+}
+
+void StorageCellBehaviour::ShowCTA(const std::string& ctaStateName, Ref<ICTATap> del) {
+  CTA()->ShowTappableCTAForState(ctaStateName, std::move(del));
+}
+
+void StorageCellBehaviour::HideCTA() {
+  CTA()->HideCTA();
+}
+
 void StorageCellBehaviour::HandleCellItemLoaded(Cell& cell) {
-  // TODO(calls-to-action): refresh the call to action's container once it has one.
+  if (const auto cta = GetComponent<CTATappableBehaviour>()) cta->RefreshContainer();
 }
 
 void StorageCellBehaviour::OnDestroy() {
   _subscriptions.Clear();
   if (_storageModelUnsubscriber) _storageModelUnsubscriber->Dispose();
+  if (const auto cta = GetComponent<CTATappableBehaviour>()) Destroy(*cta);
 }
 
 }  // namespace Tarnix::CellBoard

@@ -7,6 +7,7 @@
 #include "client/models/game_context_data.h"
 #include "core/events/qz_event.h"
 #include "engine/scene/component.h"
+#include "legacy/board/cta_behaviour.h"
 
 namespace Tarnix {
 class ItemPartMessage;
@@ -95,7 +96,7 @@ class StorageModel : public virtual Object {
 
 /// A placed storage building: gives board storage the capacity of its type, and holds the model
 /// that its screens read.
-class StorageCellBehaviour : public Behaviour {
+class StorageCellBehaviour : public Behaviour, public virtual ICTATap {
  public:
   /// None when the cell has no item; a non-storage item switches the behaviour off.
   Ref<Items::ICellBoardItem> ItemInfo();
@@ -124,7 +125,11 @@ class StorageCellBehaviour : public Behaviour {
   int GetItemIdFromIndex(int index) const { return _storageModel->GetItemIdFromIndex(index); }
 
   /// A tap on its call to action; nothing by default.
-  virtual void OnCTATap() {}
+  void OnCTATap() override {}
+  /// Its object's call to action, added when missing.
+  Ref<CTATappableBehaviour> CTA();
+  void ShowCTA(const std::string& ctaStateName, Ref<ICTATap> del);
+  void HideCTA();
 
   void OnWake() override;
   void OnDestroy() override;
@@ -141,6 +146,7 @@ class StorageCellBehaviour : public Behaviour {
   Ref<StorageModel> _storageModel;
   Ref<SceneObject> _pantryWaypoint;
   Ref<Cell> _cell;
+  Ref<CTATappableBehaviour> _cta;
   Subscriptions _subscriptions;
 };
 

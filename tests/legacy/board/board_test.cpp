@@ -13,6 +13,7 @@
 #include "legacy/board/board_manager.h"
 #include "legacy/board/board_position_finder.h"
 #include "legacy/board/board_storage_manager.h"
+#include "legacy/board/building/cell_building.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cell_item.h"
 #include "legacy/board/cells/cell.h"
@@ -28,6 +29,7 @@
 #include "legacy/board/simple_cell_board_item.h"
 #include "legacy/board/space/cell_board_extensions.h"
 #include "legacy/board/storage_cell.h"
+#include "protocol/messages/board/board_item.gen.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
@@ -641,6 +643,41 @@ TEST_F(BoardTest, ANewItemGoesBesideItsKindOrNearTheMiddle) {
   const auto middle = finder->GetRecommendedPointForNewItem(*otherKind, *manager);
   ASSERT_TRUE(middle);
   EXPECT_EQ(middle->position, manager->BoardCenter());
+}
+
+TEST_F(BoardTest, AnItemsEntitiesStayBuildOrGoAndStandAtTheirMarkers) {
+  host->Add(40, {1, 1});
+  Deliver(BoardOf(6, 4));
+  // The item's art carries the marker of entity 2, with a box.
+  const Ref<SceneObject> art = SceneObject::Create("art");
+  const Ref<SceneObject> marker = SceneObject::Create("entity_2", art.Get());
+  marker->SetLocalPosition(Vector3(0.5f, 0, 0.25f));
+  const auto box = marker->AddComponent<BoxCollider>();
+  box->SetSize(Vector3(0.5f));
+  ASSERT_TRUE(Core::ObjectPoolFactory::GetObjectPool()->AddObject(art, "item_40", 1));
+  const Ref<Cell> cell = manager->CreateCell(40, 0, Vector3(1, 0, 1), Quaternion());
+  ASSERT_TRUE(cell->Item()->LoadedItem());
+  const auto entities = cell->Owner().AddComponent<MultiEntityItem>();
+  const auto entity = [](int id) {
+    auto record = New<EntityMessage>();
+    record->entityId = id;
+    return record;
+  };
+  entities->InitializeWithEntities({entity(2), entity(3)});
+  const Ref<EntityBehaviour> kept = entities->EntityMap().At(2);
+  const Ref<EntityBehaviour> dropped = entities->EntityMap().At(3);
+  EXPECT_TRUE(kept->Owner().IsWithin(*cell->Pivot()));
+  EXPECT_TRUE(entities->AreEntityItemsLoaded());
+
+  entities->InitializeWithEntities({entity(1), entity(2)});
+  Testing::RunFrames(1);
+  EXPECT_EQ(entities->EntityMap().At(2), kept);
+  EXPECT_FALSE(dropped);
+  EXPECT_TRUE(entities->EntityMap().Contains(1));
+  EXPECT_EQ(kept->Owner().Position(), Vector3(1.5f, 0, 1.25f));
+  ASSERT_TRUE(kept->GetComponent<BoxCollider>());
+  EXPECT_EQ(kept->GetComponent<BoxCollider>()->Size(), Vector3(0.5f));
+  EXPECT_FALSE(box->IsEnabled());
 }
 
 TEST_F(BoardTest, BoardCountsSkipWhatIsStillBeingBuilt) {
