@@ -372,4 +372,9 @@ void SetUserName(Call& call, const SetTournamentUserNameMessage& request) {
 const Method<SetTournamentUserNameMessage> kSetUserName{"setTournamentUserName", SetUserName};
 
 }  // namespace
+
+std::vector<Tournaments::Rival> Tournaments::RegularTournamentRivals(int tournamentId) {
+  return RivalsOf(tournamentId);
+}
+
 }  // namespace Tarnix::Server

@@ -37,6 +37,8 @@ Ref<GameCurrencyAmountGroupMessage> CostOfMatch(const Ref<TournamentCostSchedule
 void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, uint32_t version, int64_t time,
               const Ref<GameCurrencyAmountGroupMessage>& currencyRewarded,
               const Ref<IntToIntDictionaryMessage>& powerUpsRewarded);
+/// The rivals of regular tournament `tournamentId`, whom its leaderboards and its ranks count.
+std::vector<Rival> RegularTournamentRivals(int tournamentId);
 /// The sum of two rewards.
 Ref<AppRewardMessage> Combine(const Ref<AppRewardMessage>& a, const Ref<AppRewardMessage>& b);
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "features/tournaments/data/user_tournament_reward_map.h"
 #include "features/tournaments/data/user_tournament_room_map.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
+#include "game/data/currency/currency_amount.h"
+#include "game/data/currency/currency_reward.h"
 #include "tests/support/game/tournament_fixture.h"
 
 namespace Tarnix::Game::Tournament {
@@ -31,6 +34,25 @@ TEST(TournamentMatchTest, RoundsAreViewsOfTheMatchesListsAndAddAtTheEnd) {
   third->SetCardsPlayed(3);
   EXPECT_EQ(message->scores, (std::vector<int32_t>{100, 300, 500}));
   EXPECT_EQ(message->cardsPlayed, (std::vector<int32_t>{2, 4, 3}));
+}
+
+TEST(TournamentRewardItemsTest, ALostTeamsMissingPrizeLeavesThePlayersOwnWhole) {
+  using Currency::NullCurrencyReward;
+  const UserTournamentRewardItems none(nullptr, 0, NullCurrencyReward::Instance());
+  const UserTournamentRewardItems own(nullptr, 2,
+                                      Currency::GameCurrencyReward::CreateGameCurrencyReward(
+                                          Fixture::Amounts({{Fixture::kCoins, 600}}, false)));
+  for (const auto& combined : {UserTournamentRewardItems::CreateCombinedRewards(none, own),
+                               UserTournamentRewardItems::CreateCombinedRewards(own, none)}) {
+    EXPECT_EQ(combined->PowerUpRewardQuantity(), 2);
+    const auto amounts = combined->CurrencyReward()->CurrencyAmounts();
+    ASSERT_EQ(amounts.size(), 1u);
+    EXPECT_EQ(amounts[0]->CurrencyId(), Fixture::kCoins);
+    EXPECT_EQ(amounts[0]->Amount(), 600);
+  }
+  const auto both = UserTournamentRewardItems::CreateCombinedRewards(own, own);
+  ASSERT_EQ(both->CurrencyReward()->CurrencyAmounts().size(), 1u);
+  EXPECT_EQ(both->CurrencyReward()->CurrencyAmounts()[0]->Amount(), 1200);
 }
 
 TEST(UserTournamentRoomMapTest, ARecordIsMadeOnceAndLivesInTheModelsMessage) {

@@ -6,6 +6,9 @@
 #include "game/data/events/event_bus.h"
 #include "game/data/events/schedule_events.h"
 #include "game/data/tournaments/tournament_manager.h"
+#include "protocol/messages/features/tournament_user.gen.h"
+#include "server/features/tournaments.h"
+#include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"
 
 // A regular tournament reached by taps against the local server's schedule.
@@ -30,12 +33,22 @@ class TournamentJourney : public JourneyTest {
         player.WaitUntilGone(notice);
       }
       if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+      // A super or flash bracket that ended while the player was away pays out first.
+      if (player.Sees("flash_tournament_collect_reward_dialog")) {
+        player.Tap("flash_tournament_collect_reward_dialog/Panel/Body/Collect");
+        player.WaitUntilGone("flash_tournament_collect_reward_dialog");
+      }
     }
   }
 
   /// From the world map, which a player of level 10 starts on, into the tournaments' world.
   void GoToTheTournaments() {
     SetStoredLevel(10);
+    OpenTheTournamentWorld();
+  }
+
+  /// Launches, and taps the tournaments' world on the map.
+  void OpenTheTournamentWorld() {
     Launch();
     player.WaitFor("lobby_hud_view/WorldMap");
     player.WaitUntilGone("FirstLoadScreen/Title");
@@ -148,6 +161,77 @@ TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond)
   Settle();
   CloseNotices();
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
+  ExpectServerAgrees();
+}
+
+TEST_F(TournamentJourney, RankSevenCollectsTheThirdKeysRewardOnceAlsoAcrossARestart) {
+  GoToTheTournaments();
+  player.EnterRoom(kTournamentRoom);
+  player.WaitForTournamentHub();
+  CloseNotices();
+  const int tournamentId = Game::Tournament::TournamentManagerFactory::GetManager()
+                               ->LoadTournamentDataByRoomId(101)
+                               ->GetTournamentId()
+                               .Id();
+  // One match of three rounds; the name is asked after the first, and sends the player on.
+  for (int round = 0; round < 3; ++round) {
+    if (round != 1) player.PlayTournament();
+    player.Wait(0.3);
+    player.CloseBracketNews();
+    player.SetGameSpeed(4);
+    player.PlayARound({.cards = 1});
+    player.SetGameSpeed(1);
+    if (round == 2) break;
+    player.WaitForTournamentHub();
+    if (round == 0) player.ChooseTournamentName("Mabel");
+  }
+  player.WaitFor(kSummary, 30);
+  player.Wait(0.5);
+  player.CloseBracketNews();
+  player.Tap(std::string(kSummary) + "/Panel/Body/Buttons/Close");
+  player.WaitUntilGone(kSummary);
+  Flush();
+
+  // The match's score lies between the sixth and the seventh rival's end scores: the player
+  // finishes 7th, whose reward is key 3's (keys 1, 2, 3 and 11).
+  std::vector<int> finals;
+  for (const auto& rival : Server::Tournaments::RegularTournamentRivals(tournamentId))
+    finals.push_back(rival.finalScore);
+  std::ranges::sort(finals, std::greater<>());
+  ASSERT_GT(finals[5], finals[6] + 3);
+  const int score = finals[6] + (finals[5] - finals[6]) / 2;
+  server.EditStored<UserTournamentDataMessage>("UserTournamentData", [&](auto& data) {
+    for (auto& record : data.activeTournamentsData) {
+      if (!record || record->tournamentId != tournamentId) continue;
+      ASSERT_EQ(record->matchesPlayed.size(), 1u);
+      record->matchesPlayed[0]->scores = {score / 3, score / 3, score - 2 * (score / 3)};
+    }
+  });
+
+  // The player comes back after the tournament has ended: its hub brings the prize.
+  RestartEngine(3600 + 600);
+  OpenTheTournamentWorld();
+  const int64_t coins = Balance(Currencies::Coins);
+  player.EnterRoom(kTournamentRoom);
+  player.WaitFor("tournament_reward_dialog", 15);
+  player.Wait(0.6);
+  player.Screenshot("tournament_reward_rank_7");
+  EXPECT_EQ(player.Read("tournament_reward_dialog/Panel/Body/Place/Rank"), "7");
+  player.Tap("tournament_reward_dialog/Panel/Body/Collect");
+  player.WaitUntilGone("tournament_reward_dialog");
+  EXPECT_EQ(Balance(Currencies::Coins), coins + 1500) << "key 3's reward";
+  ExpectServerAgrees();
+  EXPECT_TRUE(
+      server.Stored<UserTournamentRewardListMessage>("UserTournamentRewardData")->values.empty());
+
+  // Once: neither the hub nor a restart brings it again.
+  RestartEngine();
+  OpenTheTournamentWorld();
+  player.EnterRoom(kTournamentRoom);
+  player.WaitForTournamentHub();
+  player.Wait(2);
+  EXPECT_FALSE(player.Sees("tournament_reward_dialog"));
+  EXPECT_EQ(Balance(Currencies::Coins), coins + 1500);
   ExpectServerAgrees();
 }
 

@@ -47,9 +47,21 @@ UserTournamentRewardItems::UserTournamentRewardItems(
 
 Ref<UserTournamentRewardItems> UserTournamentRewardItems::CreateCombinedRewards(
     const UserTournamentRewardItems& items1, const UserTournamentRewardItems& items2) {
+  // A bracket's team prize is absent when the team lost: the null reward adds nothing to the
+  // player's own prize, and mustn't swallow it.
+  const auto& first = items1._currencyReward;
+  const auto& second = items2._currencyReward;
+  Ref<Currency::ICurrencyReward> sum;
+  if (!Currency::IsValid(first)) {
+    sum = second;
+  } else if (!Currency::IsValid(second)) {
+    sum = first;
+  } else {
+    sum = first->AddReward(*second);
+  }
   return Ref<UserTournamentRewardItems>(New<UserTournamentRewardItems>(
       items1._powerUpGenerator, items1._powerUpRewardQuantity + items2._powerUpRewardQuantity,
-      items1._currencyReward->AddReward(*items2._currencyReward)));
+      sum ? sum : Currency::NullCurrencyReward::Instance()));
 }
 
 bool UserTournamentRewardItems::CanCollectRewards() const {
