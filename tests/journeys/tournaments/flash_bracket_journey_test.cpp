@@ -1,4 +1,5 @@
 #include "core/time/time_utils.h"
+#include "engine/runtime/time.h"
 #include "features/tournaments/flash_tournament_manager.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/data/tournaments/tournament_manager.h"
@@ -84,6 +85,63 @@ TEST_F(FlashBracketJourney, AClosingBracketBringsTheNextAndTheBracketOverDialog)
   EXPECT_EQ(ClientBracket().FlashBracketId(), next.FlashBracketId());
   player.Wait(1);
   EXPECT_FALSE(player.Sees(kBracketOver));
+}
+
+TEST_F(FlashBracketJourney, ABracketThatClosesDuringARoundIsToldOfOnTheWayOutOfTheRoom) {
+  BootOnTheMap();
+  const TournamentId first = ClientBracket();
+  ASSERT_TRUE(first.IsFlashTournament());
+  player.Tap("lobby_hud_view/WorldMap/Classic");
+  player.EnterRoom("Moonlit Garden");
+  // The round's race begins a few seconds before the bracket closes.
+  const auto left = [] {
+    return FlashTournamentManagerFactory::GetManager()
+        ->LoadTournamentRoomByGroupId(kFlashTournamentGroupId)
+        ->GetTimeRemaining(Core::TimeUtils::Now());
+  };
+  player.WaitUntil("the bracket's last seconds", [&] { return left() <= 15; }, 400);
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  ASSERT_EQ(ClientBracket(), first) << "the race began before the bracket closed";
+  const int64_t leftAtRace = left();
+  const double raceStart = Time::PreciseNow();
+  bool closedInRace = false;
+  bool toldInRace = false;
+  player.WaitUntil(
+      "the end of the race",
+      [&] {
+        if (GamePlayer::RoomState() != "Base Layer.Race") return true;
+        closedInRace = closedInRace || ClientBracket() != first;
+        toldInRace = toldInRace || player.Sees(kBracketOver);
+        player.DaubWhatWasCalled();
+        return false;
+      },
+      400);
+  ASSERT_TRUE(closedInRace) << "the next bracket came during the race: " << leftAtRace
+                            << " s left as it began, " << Time::PreciseNow() - raceStart
+                            << " s of race";
+  EXPECT_FALSE(toldInRace) << "no news over the cards";
+  // Nor over the rewards and the next round's card picker: the news waits for the way home.
+  player.CollectRewards();
+  player.WaitUntil(
+      "the way home",
+      [&] {
+        for (const char* close : {"level_up_dialog/Close", "super_tournament_hub_dialog/Close"})
+          if (player.CanTap(close)) player.Tap(close);
+        return player.CanTap("game_hud_root_view/Top/Home");
+      },
+      30);
+  EXPECT_FALSE(player.Sees(kBracketOver));
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitFor(kBracketOver, 30);
+  player.Wait(0.8);
+  player.Screenshot("flash_bracket_over_after_round");
+  EXPECT_TRUE(player.SeesText(FlashTournamentManagerFactory::GetManager()->BracketName() +
+                              " has just begun"));
+  player.Tap(std::string(kBracketOver) + "/Panel/Body/Buttons/Close");
+  player.WaitUntilGone(kBracketOver);
+  player.WaitForLobby();
+  ExpectServerAgrees();
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "features/tournaments/flash/flash_tournament_bracket_expired.h"
 
+#include <utility>
+
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "engine/authoring/fields.h"
 #include "features/tournaments/flash/flash_tournament_event_dialog_data.h"
 #include "features/tournaments/flash_tournament_manager.h"
 #include "features/tournaments/super_tournament_manager.h"
+#include "game/data/events/bingo_room_events.h"
 #include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/room_actions.h"
 #include "ui/text/font_controller.h"
@@ -121,10 +124,30 @@ Ref<FlashTournamentBracketExpiredController> FlashTournamentBracketExpiredContro
 
 void FlashTournamentBracketExpiredController::AttachToEvents() {
   Events::EventManager::AttachListener<Events::TournamentChangedEvent>(this);
+  Events::EventManager::AttachListener<Events::BingoGameBeginEvent>(this);
+  _roomExit = Bingo::BingoRoomEvents::RoomExit().Subscribe(
+      BindWeak(this, &FlashTournamentBracketExpiredController::HandleRoomExit));
 }
 
 void FlashTournamentBracketExpiredController::DetachFromEvents() {
   Events::EventManager::DetachListener<Events::TournamentChangedEvent>(this);
+  Events::EventManager::DetachListener<Events::BingoGameBeginEvent>(this);
+  _roomExit.Reset();
+  _held = nullptr;
+}
+
+void FlashTournamentBracketExpiredController::OnEventReceived(const Events::BingoGameBeginEvent&) {
+  _playing = true;
+}
+
+void FlashTournamentBracketExpiredController::HandleRoomExit(const Ref<IRoom>&) {
+  PresentHeld();
+}
+
+void FlashTournamentBracketExpiredController::PresentHeld() {
+  _playing = false;
+  if (const auto held = std::exchange(_held, nullptr))
+    FlashTournamentBracketExpiredViewController::Present(held, UI::ViewPresentation::Background);
 }
 
 // The kind of dialog follows the model that holds the new bracket: a flash bracket while a super
@@ -155,9 +178,13 @@ void FlashTournamentBracketExpiredController::OnEventReceived(
     dataSource = New<FlashTournamentBracketExpiredViewDataSource>();
     viewDelegate = New<FlashTournamentBracketExpiredViewDelegate>();
   }
-  FlashTournamentBracketExpiredViewController::Present(
-      New<FlashTournamentBracketExpiredViewController>(dataSource, viewDelegate),
-      UI::ViewPresentation::Background);
+  auto dialog = New<FlashTournamentBracketExpiredViewController>(dataSource, viewDelegate);
+  // Only the latest news is kept: its text names the bracket that runs now.
+  if (_playing) {
+    _held = std::move(dialog);
+    return;
+  }
+  FlashTournamentBracketExpiredViewController::Present(dialog, UI::ViewPresentation::Background);
 }
 
 }  // namespace Tarnix::Game::Tournament

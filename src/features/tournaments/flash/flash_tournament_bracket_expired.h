@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "base/subscription.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
+#include "game/data/events/round_events.h"
 #include "game/data/events/schedule_events.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
@@ -11,6 +13,10 @@
 namespace Tarnix::UI {
 class FontController;
 }  // namespace Tarnix::UI
+
+namespace Tarnix::Game {
+class IRoom;
+}  // namespace Tarnix::Game
 
 // The dialog that tells the player a bracket has ended and a new one has begun.
 namespace Tarnix::Game::Tournament {
@@ -114,16 +120,30 @@ class FlashTournamentBracketExpiredView final
 /// Hears that a new bracket became the player's and queues the bracket-over dialog, of the super
 /// kind while a super tournament runs, else of the flash kind. One lives from the models'
 /// registration on.
+/// A bracket that ends while the player plays rounds in a room is told of once they leave it: not
+/// over the cards, nor over the card picker of the next round, whose start it would hold up.
 class FlashTournamentBracketExpiredController final
     : public Events::IEventListener<Events::TournamentChangedEvent>,
+      public Events::IEventListener<Events::BingoGameBeginEvent>,
       public Core::IDisposable {
  public:
   static Ref<FlashTournamentBracketExpiredController> Create();
 
   void OnEventReceived(const Events::TournamentChangedEvent& event) override;
+  void OnEventReceived(const Events::BingoGameBeginEvent& event) override;
   void AttachToEvents() override;
   void DetachFromEvents() override;
   void Dispose() override { DetachFromEvents(); }
+
+ private:
+  void HandleRoomExit(const Ref<IRoom>& room);
+  /// Shows the dialog held back during the round, if there is one.
+  void PresentHeld();
+
+  /// From a round's start until the player leaves its room.
+  bool _playing = false;
+  Ref<FlashTournamentBracketExpiredViewController> _held;
+  Subscription _roomExit;
 };
 
 }  // namespace Tarnix::Game::Tournament
