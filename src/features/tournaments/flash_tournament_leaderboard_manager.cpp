@@ -34,7 +34,9 @@ void LeaveErrorBreadcrumb(const Ref<ResponseMessage>& response) {
     Core::CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + error->message);
 }
 
-Static<int64_t> flashLeaderboardLastRequest;
+/// When each kind of bracket board was last asked for.
+template <class Request>
+Static<int64_t> lastLeaderboardRequest;
 
 }  // namespace
 
@@ -187,30 +189,37 @@ Ref<IFlashTournamentLeaderboardManager> GetManager() {
 }
 }  // namespace FlashTournamentLeaderboardManagerLocator
 
-bool GetFlashTournamentLeaderboardApiRequestHandler::MakeRequest(
-    Ref<GetFlashTournamentLeaderboardMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
+template <class Request>
+bool BracketLeaderboardApiRequestHandler<Request>::MakeRequest(
+    Ref<Request> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
   const int64_t now = Core::TimeUtils::Now();
-  if (now - *flashLeaderboardLastRequest <= kTimeout) return false;
+  if (now - *lastLeaderboardRequest<Request> <= kTimeout) return false;
   Core::RequestBuilder(msg)
-      .WithObserver(New<GetFlashTournamentLeaderboardApiRequestHandler>(std::move(chainedObserver)))
+      .WithObserver(New<BracketLeaderboardApiRequestHandler>(std::move(chainedObserver)))
       .Perform();
-  *flashLeaderboardLastRequest = now;
+  *lastLeaderboardRequest<Request> = now;
   return true;
 }
 
-void GetFlashTournamentLeaderboardApiRequestHandler::ResetLastRequest() {
-  *flashLeaderboardLastRequest = 0;
+template <class Request>
+void BracketLeaderboardApiRequestHandler<Request>::ResetLastRequest() {
+  *lastLeaderboardRequest<Request> = 0;
 }
 
-void GetFlashTournamentLeaderboardApiRequestHandler::OnAPIRequestSuccess(
+template <class Request>
+void BracketLeaderboardApiRequestHandler<Request>::OnAPIRequestSuccess(
     const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
   if (_chainedObserver) _chainedObserver->OnAPIRequestSuccess(request, response);
 }
 
-void GetFlashTournamentLeaderboardApiRequestHandler::OnAPIRequestError(
+template <class Request>
+void BracketLeaderboardApiRequestHandler<Request>::OnAPIRequestError(
     const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
   LeaveErrorBreadcrumb(response);
   if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
 }
+
+template class BracketLeaderboardApiRequestHandler<GetFlashTournamentLeaderboardMessage>;
+template class BracketLeaderboardApiRequestHandler<GetSuperTournamentLeaderboardMessage>;
 
 }  // namespace Tarnix::Game::Tournament

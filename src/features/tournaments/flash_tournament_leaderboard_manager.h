@@ -238,16 +238,18 @@ void SetManager(Ref<IFlashTournamentLeaderboardManager> manager);
 Ref<IFlashTournamentLeaderboardManager> GetManager();
 }  // namespace FlashTournamentLeaderboardManagerLocator
 
-/// Sends the flash board's request at most once in more than five seconds.
-class GetFlashTournamentLeaderboardApiRequestHandler final : public Core::IAPIRequestObserver {
+/// Sends a bracket board's request at most once in more than five seconds, a gap that each kind
+/// of request keeps for the whole process, and passes the answer on to the observer chained to it.
+template <class Request>
+class BracketLeaderboardApiRequestHandler final : public Core::IAPIRequestObserver {
  public:
   static constexpr int64_t kTimeout = 5;
 
-  static bool MakeRequest(Ref<GetFlashTournamentLeaderboardMessage> msg,
-                          Ref<Core::IAPIRequestObserver> chainedObserver);
+  /// Whether it went out.
+  static bool MakeRequest(Ref<Request> msg, Ref<Core::IAPIRequestObserver> chainedObserver);
   static void ResetLastRequest();
 
-  explicit GetFlashTournamentLeaderboardApiRequestHandler(Ref<Core::IAPIRequestObserver> observer)
+  explicit BracketLeaderboardApiRequestHandler(Ref<Core::IAPIRequestObserver> observer)
       : _chainedObserver(std::move(observer)) {}
   void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
                            const Ref<ResponseMessage>& response) override;
@@ -257,5 +259,10 @@ class GetFlashTournamentLeaderboardApiRequestHandler final : public Core::IAPIRe
  private:
   Ref<Core::IAPIRequestObserver> _chainedObserver;
 };
+
+using GetFlashTournamentLeaderboardApiRequestHandler =
+    BracketLeaderboardApiRequestHandler<GetFlashTournamentLeaderboardMessage>;
+using GetSuperTournamentLeaderboardApiRequestHandler =
+    BracketLeaderboardApiRequestHandler<GetSuperTournamentLeaderboardMessage>;
 
 }  // namespace Tarnix::Game::Tournament

@@ -14,17 +14,8 @@
 #include "game/data/rooms/world.h"
 
 namespace Tarnix::Game::Tournament {
-namespace {
-
-int64_t Current(int64_t now) {
-  return now == 0 ? Core::TimeUtils::Now() : now;
-}
-
-}  // namespace
-
 UserFlashTournamentData::UserFlashTournamentData(Ref<UserFlashTournamentDataMessage> data)
-    : _data(data ? std::move(data) : New<UserFlashTournamentDataMessage>()),
-      _tournamentId(std::nullopt, _data->bracketId) {
+    : BracketRoomData(std::move(data)) {
   if (_data->scoreMultipliers) {
     _multiplierData = New<TournamentScoreMultiplierData>(_data->scoreMultipliers);
   }
@@ -33,46 +24,6 @@ UserFlashTournamentData::UserFlashTournamentData(Ref<UserFlashTournamentDataMess
       _costSchedule.UpdateStepValue(match, New<Currency::GameCurrencyCost>(group));
     }
   }
-  ITournamentRoomDataUtils::SortRewardCurrencies(_data->bracketRewards);
-  _rewardSchedule = ITournamentRoomDataUtils::GenerateRewardSchedule(_data->bracketRewards);
-}
-
-int64_t UserFlashTournamentData::StartTime() const {
-  return _data->bracketEndTimes.empty() ? 0 : _data->bracketEndTimes.front();
-}
-
-int64_t UserFlashTournamentData::EndTime() const {
-  return _data->bracketEndTimes.empty() ? 0 : _data->bracketEndTimes.back();
-}
-
-bool UserFlashTournamentData::IsUnlocked() const {
-  return Core::UserInfo::Instance()->Level() >= _data->minLevel;
-}
-
-Ref<Bingo::IGameTypeDisplayInfo> UserFlashTournamentData::DisplayInfo() const {
-  return New<Bingo::GameTypeDisplayInfo>(_data->gameTypeDisplayInfo);
-}
-
-RewardList UserFlashTournamentData::GrandPrizeReward() const {
-  return ITournamentRoomDataUtils::CreateReward(_data->groupRewards);
-}
-
-std::optional<RewardList> UserFlashTournamentData::RewardForPosition(int position) const {
-  if (position <= 0) return RewardList{};
-  return _rewardSchedule.GetCurrentValue(position);
-}
-
-bool UserFlashTournamentData::IsActive(int64_t now) const {
-  now = Current(now);
-  return StartTime() <= now && now < EndTime();
-}
-
-bool UserFlashTournamentData::IsExpired(int64_t now) const {
-  return Current(now) > EndTime();
-}
-
-int64_t UserFlashTournamentData::GetTimeRemaining(int64_t now) const {
-  return EndTime() - Current(now);
 }
 
 UserFlashTournamentRoomData::UserFlashTournamentRoomData(Ref<UserFlashTournamentDataMessage> data)

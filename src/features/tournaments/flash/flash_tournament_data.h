@@ -7,6 +7,7 @@
 #include "base/subscription.h"
 #include "client/models/game_context_model.h"
 #include "core/routines/coroutine_helper.h"
+#include "features/tournaments/flash/bracket_room_data.h"
 #include "game/data/tournaments/tournament_manager.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 
@@ -15,59 +16,24 @@ namespace Tarnix::Game::Tournament {
 /// The player's current flash bracket, as a tournament room. A bracket id of 0 is a potential
 /// bracket: the player is in the event but not yet placed. It runs from the first bracket time up
 /// to the last, and is expired only after that.
-class UserFlashTournamentData final : public ITournamentRoomData {
+class UserFlashTournamentData final : public BracketRoomData<UserFlashTournamentDataMessage> {
  public:
   /// An absent message is an empty bracket.
   explicit UserFlashTournamentData(Ref<UserFlashTournamentDataMessage> data);
 
-  const Ref<UserFlashTournamentDataMessage>& Message() const { return _data; }
-
-  TournamentId GetTournamentId() const override { return _tournamentId; }
   int TournamentGroupId() const override { return _data->tournamentGroupId; }
-  int64_t StartTime() const override;
-  int64_t EndTime() const override;
-  int64_t AlmostExpiredBeforeGameTime() const override {
-    return _data->almostExpiredBeforeGameTime;
-  }
   int RoomId() const override { return _data->roomId; }
   int DisplayOrder() const override { return _data->displayOrder; }
-  int MinLevel() const override { return _data->minLevel; }
-  bool IsUnlocked() const override;
   int TutorialId() const override { return _data->tutorialId; }
-  Ref<Bingo::IGameTypeDisplayInfo> DisplayInfo() const override;
-  Ref<TournamentScoreMultiplierData> MultiplierData() const override { return _multiplierData; }
   TournamentCostSchedule CostSchedule() const override { return _costSchedule; }
-  TournamentRewardSchedule RewardSchedule() const override { return _rewardSchedule; }
-  RewardList GrandPrizeReward() const override;
-  std::optional<RewardList> RewardForPosition(int position) const override;
-  bool IsActive(int64_t now) const override;
-  /// Only after its end: at exactly its end it is neither running nor expired.
-  bool IsExpired(int64_t now) const override;
-  /// Negative once it has closed.
-  int64_t GetTimeRemaining(int64_t now) const override;
 
-  std::string UserName() const { return _data->userName; }
-  int BracketId() const { return _data->bracketId; }
-  int EventId() const { return _data->eventId; }
-  std::string BracketName() const { return _data->bracketName; }
-  std::string BracketNameInnerShadowColor() const { return _data->bracketNameInnerShadowColor; }
-  int64_t EventStartTime() const { return _data->startTime; }
-  int64_t EventEndTime() const { return _data->endTime; }
-  bool HasPlayedInEvent() const { return _data->hasPlayedInEvent; }
-  bool HasPlayedInMostRecentTournament() const { return _data->hasPlayedInMostRecentTournament; }
-  bool HasPlayedInFinalBracket() const { return _data->hasPlayedInFinalBracket; }
-  bool HasSeenIntroDialog() const { return _data->hasSeenIntroDialog; }
   bool HasSeenAlmostExpiredDialog() const { return _data->hasSeenAlmostExpiredDialog; }
   bool HasSeenExpiredDialog() const { return _data->hasSeenExpiredDialog; }
   bool HasSeenGrandPrizeDialog() const { return _data->hasSeenGrandPrizeDialog; }
   bool HasSeenWinPatternDialog() const { return _data->hasSeenWinPatternDialog; }
 
  private:
-  Ref<UserFlashTournamentDataMessage> _data;
-  TournamentId _tournamentId;
-  Ref<TournamentScoreMultiplierData> _multiplierData;
   TournamentCostSchedule _costSchedule;
-  TournamentRewardSchedule _rewardSchedule;
 };
 
 /// The player's matches in the current flash bracket. Writes go into the cached message.

@@ -12,58 +12,9 @@
 #include "game/data/events/schedule_events.h"
 
 namespace Tarnix::Game::Tournament {
-namespace {
-
-int64_t Current(int64_t now) {
-  return now == 0 ? Core::TimeUtils::Now() : now;
-}
-
-}  // namespace
-
 UserSuperTournamentData::UserSuperTournamentData(Ref<UserSuperTournamentDataMessage> data)
-    : _data(data ? std::move(data) : New<UserSuperTournamentDataMessage>()),
-      _tournamentId(std::nullopt, _data->bracketId),
-      _multiplierData(New<TournamentScoreMultiplierData>(_data->scoreMultipliers)) {
-  ITournamentRoomDataUtils::SortRewardCurrencies(_data->bracketRewards);
-  _rewardSchedule = ITournamentRoomDataUtils::GenerateRewardSchedule(_data->bracketRewards);
-}
-
-int64_t UserSuperTournamentData::StartTime() const {
-  return _data->bracketEndTimes.empty() ? 0 : _data->bracketEndTimes.front();
-}
-
-int64_t UserSuperTournamentData::EndTime() const {
-  return _data->bracketEndTimes.empty() ? 0 : _data->bracketEndTimes.back();
-}
-
-bool UserSuperTournamentData::IsUnlocked() const {
-  return Core::UserInfo::Instance()->Level() >= _data->minLevel;
-}
-
-Ref<Bingo::IGameTypeDisplayInfo> UserSuperTournamentData::DisplayInfo() const {
-  return New<Bingo::GameTypeDisplayInfo>(_data->gameTypeDisplayInfo);
-}
-
-RewardList UserSuperTournamentData::GrandPrizeReward() const {
-  return ITournamentRoomDataUtils::CreateReward(_data->groupRewards);
-}
-
-std::optional<RewardList> UserSuperTournamentData::RewardForPosition(int position) const {
-  if (position <= 0) return RewardList{};
-  return _rewardSchedule.GetCurrentValue(position);
-}
-
-bool UserSuperTournamentData::IsActive(int64_t now) const {
-  now = Current(now);
-  return StartTime() <= now && now < EndTime();
-}
-
-bool UserSuperTournamentData::IsExpired(int64_t now) const {
-  return Current(now) > EndTime();
-}
-
-int64_t UserSuperTournamentData::GetTimeRemaining(int64_t now) const {
-  return EndTime() - Current(now);
+    : BracketRoomData(std::move(data)) {
+  _multiplierData = New<TournamentScoreMultiplierData>(_data->scoreMultipliers);
 }
 
 UserSuperTournamentProgress::UserSuperTournamentProgress(

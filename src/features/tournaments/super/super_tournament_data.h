@@ -8,6 +8,7 @@
 #include "base/subscription.h"
 #include "client/models/game_context_model.h"
 #include "core/routines/coroutine_helper.h"
+#include "features/tournaments/flash/bracket_room_data.h"
 #include "game/data/tournaments/tournament_manager.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
@@ -16,53 +17,18 @@ namespace Tarnix::Game::Tournament {
 
 /// A super bracket as a tournament room: no room and no entry cost of its own, since ordinary
 /// rounds score into it.
-class UserSuperTournamentData final : public ITournamentRoomData {
+class UserSuperTournamentData final : public BracketRoomData<UserSuperTournamentDataMessage> {
  public:
   explicit UserSuperTournamentData(Ref<UserSuperTournamentDataMessage> data);
 
-  const Ref<UserSuperTournamentDataMessage>& Message() const { return _data; }
-
-  TournamentId GetTournamentId() const override { return _tournamentId; }
   int TournamentGroupId() const override { return 0; }
-  int64_t StartTime() const override;
-  int64_t EndTime() const override;
-  int64_t AlmostExpiredBeforeGameTime() const override {
-    return _data->almostExpiredBeforeGameTime;
-  }
   int RoomId() const override { return 0; }
   int DisplayOrder() const override { return 0; }
-  int MinLevel() const override { return _data->minLevel; }
-  bool IsUnlocked() const override;
   int TutorialId() const override { return 0; }
-  Ref<Bingo::IGameTypeDisplayInfo> DisplayInfo() const override;
-  Ref<TournamentScoreMultiplierData> MultiplierData() const override { return _multiplierData; }
   TournamentCostSchedule CostSchedule() const override { return {}; }
-  TournamentRewardSchedule RewardSchedule() const override { return _rewardSchedule; }
-  RewardList GrandPrizeReward() const override;
-  std::optional<RewardList> RewardForPosition(int position) const override;
-  bool IsActive(int64_t now) const override;
-  bool IsExpired(int64_t now) const override;
-  int64_t GetTimeRemaining(int64_t now) const override;
 
-  int BracketId() const { return _data->bracketId; }
-  int EventId() const { return _data->eventId; }
-  std::string UserName() const { return _data->userName; }
-  std::string BracketName() const { return _data->bracketName; }
-  std::string BracketNameInnerShadowColor() const { return _data->bracketNameInnerShadowColor; }
-  int64_t EventStartTime() const { return _data->startTime; }
-  int64_t EventEndTime() const { return _data->endTime; }
   bool IsUserInBracket() const { return _data->isUserInBracket; }
-  bool HasPlayedInEvent() const { return _data->hasPlayedInEvent; }
-  bool HasPlayedInMostRecentTournament() const { return _data->hasPlayedInMostRecentTournament; }
-  bool HasPlayedInFinalBracket() const { return _data->hasPlayedInFinalBracket; }
-  bool HasSeenIntroDialog() const { return _data->hasSeenIntroDialog; }
   void SetHasSeenIntroDialog(bool seen) { _data->hasSeenIntroDialog = seen; }
-
- private:
-  Ref<UserSuperTournamentDataMessage> _data;
-  TournamentId _tournamentId;
-  Ref<TournamentScoreMultiplierData> _multiplierData;
-  TournamentRewardSchedule _rewardSchedule;
 };
 
 class IUserSuperTournamentProgress : public virtual Object {

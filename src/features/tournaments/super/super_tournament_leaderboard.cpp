@@ -1,7 +1,6 @@
 #include "features/tournaments/super/super_tournament_leaderboard.h"
 
 #include "base/static.h"
-#include "client/api/request_builder.h"
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/cosmetics/game_customization.h"
@@ -10,16 +9,8 @@
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
-#include "platform/diagnostics/crash_reporter.h"
-#include "protocol/messages/core/response.gen.h"
 
 namespace Tarnix::Game::Tournament {
-namespace {
-
-Static<int64_t> superLeaderboardLastRequest;
-
-}  // namespace
-
 UserSuperTournamentLeaderboardData::UserSuperTournamentLeaderboardData(
     Ref<UserSuperTournamentLeaderboardMessage> message)
     : _message(message ? std::move(message) : New<UserSuperTournamentLeaderboardMessage>()) {}
@@ -107,33 +98,5 @@ Ref<IFlashTournamentLeaderboardManager> GetManager() {
   return *instance;
 }
 }  // namespace SuperTournamentLeaderboardManagerLocator
-
-bool GetSuperTournamentLeaderboardApiRequestHandler::MakeRequest(
-    Ref<GetSuperTournamentLeaderboardMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
-  const int64_t now = Core::TimeUtils::Now();
-  if (now - *superLeaderboardLastRequest <= kTimeout) return false;
-  Core::RequestBuilder(msg)
-      .WithObserver(New<GetSuperTournamentLeaderboardApiRequestHandler>(std::move(chainedObserver)))
-      .Perform();
-  *superLeaderboardLastRequest = now;
-  return true;
-}
-
-void GetSuperTournamentLeaderboardApiRequestHandler::ResetLastRequest() {
-  *superLeaderboardLastRequest = 0;
-}
-
-void GetSuperTournamentLeaderboardApiRequestHandler::OnAPIRequestSuccess(
-    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
-  if (_chainedObserver) _chainedObserver->OnAPIRequestSuccess(request, response);
-}
-
-void GetSuperTournamentLeaderboardApiRequestHandler::OnAPIRequestError(
-    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
-  const Ref<ErrorMessage> error = response ? response->GetErrorMessage() : nullptr;
-  if (error)
-    Core::CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + error->message);
-  if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
-}
 
 }  // namespace Tarnix::Game::Tournament

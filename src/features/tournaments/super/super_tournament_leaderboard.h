@@ -88,23 +88,4 @@ void SetManager(Ref<IFlashTournamentLeaderboardManager> manager);
 Ref<IFlashTournamentLeaderboardManager> GetManager();
 }  // namespace SuperTournamentLeaderboardManagerLocator
 
-class GetSuperTournamentLeaderboardApiRequestHandler final : public Core::IAPIRequestObserver {
- public:
-  static constexpr int64_t kTimeout = 5;
-
-  static bool MakeRequest(Ref<GetSuperTournamentLeaderboardMessage> msg,
-                          Ref<Core::IAPIRequestObserver> chainedObserver);
-  static void ResetLastRequest();
-
-  explicit GetSuperTournamentLeaderboardApiRequestHandler(Ref<Core::IAPIRequestObserver> observer)
-      : _chainedObserver(std::move(observer)) {}
-  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
-                           const Ref<ResponseMessage>& response) override;
-  void OnAPIRequestError(const Ref<IAPIRequest>& request,
-                         const Ref<ResponseMessage>& response) override;
-
- private:
-  Ref<Core::IAPIRequestObserver> _chainedObserver;
-};
-
 }  // namespace Tarnix::Game::Tournament
