@@ -1,6 +1,10 @@
+#include "client/models/user_info.h"
 #include "features/tournaments/super/super_tournament_data.h"
 #include "features/tournaments/super_tournament_manager.h"
+#include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
+#include "protocol/messages/live_ops/events/limited_time_event.gen.h"
+#include "server/features/events.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"
 
@@ -81,6 +85,50 @@ TEST_F(SuperHubJourney, AnOrdinaryRoundOpensTheSuperHubWhichAddsItsScoreAndOneGa
   Restart();
   EXPECT_EQ(ClientGames(), games + 1);
   EXPECT_EQ(ServerProgress()->score, ClientScore());
+}
+
+TEST_F(SuperHubJourney, ANewPlayerMeetsTheSuperTournamentInTheLobbyWhoseBadgeOpensItsHub) {
+  offerEvents = true;
+  // Of the rotation, only the super tournament's days.
+  auto& rotation =
+      *Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation));
+  std::erase_if(rotation.values, [](const Ref<BingoEventMessage>& event) {
+    return event->tasks.empty() || !event->tasks.front()->taskMessage ||
+           event->tasks.front()->taskMessage->taskType != 5;
+  });
+  ASSERT_EQ(rotation.values.size(), 1u);
+  Boot();
+  ASSERT_EQ(Core::UserInfo::Instance()->Level(), 1);
+  // Its introduction first, then its badge in the tray.
+  player.WaitFor("flash_tournament_event_intro_dialog", 5);
+  player.Wait(0.6);
+  player.Screenshot("super_tournament_lobby_intro");
+  player.Tap("flash_tournament_event_intro_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_event_intro_dialog");
+  constexpr char kBadge[] = "EventTray/Viewport/Content/Container_1/limited_time_event_button_view";
+  player.WaitFor(kBadge);
+  player.Wait(0.5);
+  player.Screenshot("super_tournament_lobby_badge");
+  player.Tap(kBadge);
+  player.WaitFor(kHub);
+  // The first time, what it is and what it pays come over it.
+  player.WaitFor("game_type_intro_dialog");
+  player.Wait(0.6);
+  player.Screenshot("super_tournament_info_from_lobby");
+  player.Tap("game_type_intro_dialog/Panel/Body/Ok");
+  player.WaitUntilGone("game_type_intro_dialog");
+  player.WaitFor("flash_tournament_reward_dialog");
+  player.Wait(0.6);
+  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_reward_dialog");
+  player.Wait(1);
+  player.Screenshot("super_tournament_hub_from_lobby");
+  // Play, in the lobby, only closes the hub: the player is where ordinary rounds score.
+  player.Tap("super_tournament_hub_dialog/Panel/Body/Buttons/Play");
+  player.WaitUntilGone(kHub);
+  player.WaitForLobby();
+  Flush();
+  ExpectServerAgrees();
 }
 
 }  // namespace
