@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
+#include "features/tournaments/flash_tournament_manager.h"
 #include "game/data/events/event_bus.h"
 #include "game/data/events/schedule_events.h"
 #include "game/data/tournaments/tournament_manager.h"
@@ -21,6 +22,9 @@ constexpr char kSummary[] = "tournament_final_rank_dialog";
 
 class TournamentJourney : public JourneyTest {
  protected:
+  explicit TournamentJourney(EngineOptions options = JourneyEngineOptions())
+      : JourneyTest(std::move(options)) {}
+
   /// Whatever the start-up shows over the map: the collections' intro, the flash brackets'.
   void CloseNotices() {
     for (int tries = 0; tries < 6; ++tries) {
@@ -78,25 +82,52 @@ TEST_F(TournamentJourney, ANewPlayerMeetsTheTournamentInTheLobbyAndItsHubInTheRo
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
 }
 
-TEST_F(TournamentJourney, ATournamentEndingWhileItsHubIsOpenClosesTheHubAndNothingElse) {
+/// The device's clock, and so the local server's, starts two minutes before the hour at which the
+/// running tournament ends.
+class TournamentEndingJourney : public TournamentJourney {
+ protected:
+  static EngineOptions TwoMinutesBeforeTheHour() {
+    EngineOptions options = JourneyEngineOptions();
+    options.steppedClock = DateTime(2025, 3, 14, 19, 58);
+    return options;
+  }
+  TournamentEndingJourney() : TournamentJourney(TwoMinutesBeforeTheHour()) {}
+};
+
+TEST_F(TournamentEndingJourney, ATournamentEndingWhileItsHubIsOpenClosesTheHubAndNothingElse) {
   GoToTheTournaments();
   player.EnterRoom(kTournamentRoom);
   player.WaitForTournamentHub();
   CloseNotices();
   const int64_t tickets = Balance(Currencies::Tickets);
-  const auto room =
-      Game::Tournament::TournamentManagerFactory::GetManager()->LoadTournamentDataByRoomId(101);
+  const auto manager = Game::Tournament::TournamentManagerFactory::GetManager();
+  const auto room = manager->LoadTournamentDataByRoomId(101);
   ASSERT_TRUE(Game::Tournament::IsValid(room));
-  ::Tarnix::Events::EventManager::Broadcast(
-      ::Tarnix::Game::Events::TournamentExpiredEvent(room->GetTournamentId()));
-  player.WaitUntilGone("tournament_hub_dialog");
+  const int64_t left = room->GetTimeRemaining(0);
+  ASSERT_GT(left, 0);
+  ASSERT_LT(left, 120);
+  // The hour strikes with the hub open.
+  player.WaitUntilGone("tournament_hub_dialog", static_cast<double>(left) + 20);
   player.Wait(0.5);
-  // The player stays in the room, with its HUD's way home.
+  // The player stays in the room, with its HUD's way home, and nothing was paid.
   EXPECT_TRUE(player.IsInRoom());
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   player.Screenshot("tournament_expired_in_room");
+  // The flash bracket closed with the hour too, and its news names the one that ended and the one
+  // that begins, though the super tournament's update brings the new one a second time.
+  player.WaitFor("flash_tournament_bracket_over_dialog", 10);
+  const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
+  EXPECT_NE(flash->MostRecentBracketName(), flash->BracketName());
+  EXPECT_TRUE(player.SeesText(flash->MostRecentBracketName() + " has ended. " +
+                              flash->BracketName() + " has just begun"));
+  player.Screenshot("tournament_expired_bracket_news");
+  player.CloseBracketNews();
   player.Tap("Top/Home");
   player.WaitForLobby();
+  // The lobby's panel shows the next hour's tournament.
+  EXPECT_GT(manager->LoadTournamentDataByRoomId(101)->GetTournamentId().Id(),
+            room->GetTournamentId().Id());
+  ExpectServerAgrees();
 }
 
 TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond) {

@@ -83,18 +83,22 @@ Ref<IUserTournamentRoomData> UserFlashTournamentDataMap::UserTournamentRoomData(
 void UserFlashTournamentDataMap::HandleDataUpdated(
     const Ref<UserFlashTournamentDataMessage>& data) {
   const auto message = data ? data : New<UserFlashTournamentDataMessage>();
-  _mostRecentBracketName = "";
-  _mostRecentBracketNameInnerShadowColor = "#FFFFFF";
   if (_data) {
     const int64_t oldEnd = _data->EndTime();
     const int oldRoom = _data->RoomId();
-    _mostRecentBracketName = _data->BracketName();
-    _mostRecentBracketNameInnerShadowColor = _data->BracketNameInnerShadowColor();
+    // The same bracket again, as the super tournament's update brings it too, leaves the one that
+    // ended before it the most recent: else the news would say the new one has ended.
+    if (_data->BracketId() != message->bracketId) {
+      _mostRecentBracketName = _data->BracketName();
+      _mostRecentBracketNameInnerShadowColor = _data->BracketNameInnerShadowColor();
+    }
     _data = New<UserFlashTournamentData>(message);
     if (HasActiveFlashTournament() && (_data->EndTime() != oldEnd || _data->RoomId() != oldRoom)) {
       _activeTournamentUpdated = true;
     }
   } else {
+    _mostRecentBracketName = "";
+    _mostRecentBracketNameInnerShadowColor = "#FFFFFF";
     _data = New<UserFlashTournamentData>(message);
   }
   _roomData = New<UserFlashTournamentRoomData>(message);
