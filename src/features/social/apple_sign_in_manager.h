@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,10 @@ class AppleSignInManager final : public Core::ManagedSingleton<AppleSignInManage
   static constexpr char kCredentialCheckEndFlowKey[] = "AppleSignInCredentialCheckEnd";
   static constexpr char kNotEnabledReason[] = "Apple sign in not enabled";
 
+  // What the three result events hear.
+  using SignInSuccessCallback = std::function<void()>;
+  using SignInFailureCallback = std::function<void(std::string message, bool userCancelled)>;
+  using SignOutSuccessCallback = std::function<void()>;
   static Core::QzEvent<>& OnSignInSuccess();
   /// (the reason, whether the player cancelled).
   static Core::QzEvent<std::string, bool>& OnSignInFailure();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "base/subscription.h"
@@ -23,6 +24,13 @@ class FacebookManager final : public Core::ManagedSingleton<FacebookManager> {
   static constexpr char kLoginSuccessHeaderKey[] = "FB:LOGIN:HEADER_SUCCESS";
   static constexpr char kLoginSuccessMessageKey[] = "FB:LOGIN:MESSAGE_SUCCESS";
   static constexpr char kLogoutFailureMessageKey[] = "FB:LOGOUT:MESSAGE_FAILURE";
+
+  // What the four result events hear.
+  using LoginSuccessCallback = std::function<void()>;
+  using LoginFailureCallback =
+      std::function<void(std::string messageAppStringKey, bool userCancelled)>;
+  using LogoutSuccessCallback = std::function<void()>;
+  using LogoutFailureCallback = std::function<void(std::string messageAppStringKey)>;
 
   static Core::QzEvent<>& OnLoginStarted();
   static Core::QzEvent<>& OnLoginSuccess();

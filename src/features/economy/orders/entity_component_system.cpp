@@ -5,6 +5,7 @@
 #include "game/data/currency/currency_reward.h"
 #include "game/data/items/item_requirement.h"
 #include "legacy/board/board_storage_manager.h"
+#include "legacy/board/expansion_feature_model.h"
 #include "protocol/messages/board/order_component.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 
@@ -82,15 +83,11 @@ const std::vector<Ref<ItemQuantityMessage>>& RewardComponent::ItemQuantities() {
 }
 
 bool RewardComponent::CanRewardExpansion() {
-  if (ExpansionId() < 1) return false;
-  // TODO(room-building): whether the expansion feature can grant it. Until then none can.
-  return false;
+  return ExpansionId() >= 1 && CellBoard::BoardExpansionFeature::CanGrantExpansion(ExpansionId());
 }
 
 bool RewardComponent::RewardExpansion() {
-  if (!CanRewardExpansion()) return false;
-  // TODO(room-building): the expansion feature's grant.
-  return false;
+  return CanRewardExpansion() && CellBoard::BoardExpansionFeature::GrantExpansion(ExpansionId());
 }
 
 bool RewardComponent::CanRewardCurrency() {

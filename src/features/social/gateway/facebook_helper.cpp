@@ -211,13 +211,12 @@ void FacebookHelper::OnStart() {
   }
   RegisterSocialSdkEvents();
   InstallClientHooks();
-  _gameContextSubscription = Core::GameContextController::OnGameContextUpdated().Subscribe(
-      Bind(this, &FacebookHelper::HandleOnGameContextUpdated));
+  RegisterQzEvents();
 }
 
 void FacebookHelper::OnDestroy() {
-  _sdkSubscriptions.Clear();
-  _gameContextSubscription.Reset();
+  UnregisterSocialSdkEvents();
+  UnregisterQzEvents();
   Singleton<FacebookHelper>::OnDestroy();
 }
 
@@ -242,96 +241,172 @@ void FacebookHelper::HandleOnGameContextUpdated(const Core::GameContextData& upd
 void FacebookHelper::RegisterSocialSdkEvents() {
   auto& sdk = Sdk();
   auto on = [this](auto& notification, auto handler) {
-    _sdkSubscriptions += notification.Subscribe(Bind(this, std::move(handler)));
+    _sdkSubscriptions += notification.Subscribe(Bind(this, handler));
   };
-  on(sdk.LoginCancelled, [](SocialProvider p, std::string) {
-    if (p == kFacebook) OnLoginFailed().Invoke("User cancelled", true);
-  });
-  on(sdk.LoginFailed, [](SocialProvider p, std::string message, std::string) {
-    if (p == kFacebook) OnLoginFailed().Invoke(message, false);
-  });
-  // A finished log-in completes the requests that wait for it.
-  on(sdk.LoginFinished, [](SocialProvider p, Core::SocialProfile profile) {
-    if (p == kFacebook) OnLoginFinished().Invoke(New<FBUserProfile>(std::move(profile)));
-  });
-  on(sdk.LogoutFailed, [this](SocialProvider p, std::string message) {
-    if (p != kFacebook) return;
-    _cachedInvitableFriends.clear();
-    _hasCachedInvitableFriends = false;
-    _cachedProfileImages.Clear();
-    OnLogoutFailed().Invoke(message);
-  });
-  on(sdk.LogoutFinished, [this](SocialProvider p) {
-    if (p != kFacebook) return;
-    _cachedInvitableFriends.clear();
-    _hasCachedInvitableFriends = false;
-    _cachedProfileImages.Clear();
-    OnLogoutFinished().Invoke();
-  });
-  on(sdk.GetContactsFailed, [](SocialProvider p, std::string message, bool, std::string) {
-    if (p == kFacebook) OnGetContactsFailed().Invoke(message);
-  });
-  on(sdk.GetContactsFinished, [](SocialProvider p, Core::SocialContactsPage page, std::string) {
-    if (p == kFacebook) OnGetContactsFinished().Invoke(Wrap(page));
-  });
-  on(sdk.GetInvitableContactsFailed, [](SocialProvider p, std::string message, bool, std::string) {
-    if (p == kFacebook) OnGetInvitableContactsFailed().Invoke(message);
-  });
-  on(sdk.GetInvitableContactsFinished,
-     [](SocialProvider p, Core::SocialContactsPage page, std::string) {
-       if (p == kFacebook) OnGetInvitableContactsFinished().Invoke(Wrap(page));
-     });
-  on(sdk.AddAppRequestFailed, [](SocialProvider p, int id, std::string message) {
-    if (p == kFacebook) OnAddAppRequestFailed().Invoke(id, message);
-  });
-  on(sdk.AddAppRequestFinished,
-     [](SocialProvider p, int id, std::string requestId, std::vector<std::string> recipients) {
-       if (p == kFacebook) OnAddAppRequestFinished().Invoke(id, requestId, recipients);
-     });
-  on(sdk.GetAppLinkFailed, [](SocialProvider p, std::string message) {
-    if (p == kFacebook) OnGetAppLinkFailed().Invoke(message);
-  });
-  on(sdk.GetAppLinkFinished, [](SocialProvider p, Core::SocialLinkData data) {
-    if (p == kFacebook) OnGetAppLinkFinished().Invoke(data);
-  });
-  on(sdk.FetchDeferredAppLinkDataFailed, [](SocialProvider p, std::string message) {
-    if (p == kFacebook) OnFetchDeferredAppLinkDataFailed().Invoke(message);
-  });
-  on(sdk.FetchDeferredAppLinkDataFinished, [](SocialProvider p, Core::SocialLinkData data) {
-    if (p == kFacebook) OnFetchDeferredAppLinkDataFinished().Invoke(data);
-  });
-  on(sdk.ReadPermissionFailed, [](SocialProvider p, std::string permission, std::string message) {
-    if (p == kFacebook) OnPermissionFailed().Invoke(permission, message);
-  });
-  on(sdk.ReadPermissionFinished, [](SocialProvider p, std::string permission) {
-    if (p == kFacebook) OnPermissionFinished().Invoke(permission);
-  });
-  on(sdk.RemoveAppRequestsFinished, [](SocialProvider p, int id, std::vector<std::string> removed,
-                                       Core::SocialRequestFailures failed) {
-    if (p == kFacebook) OnRemoveAppRequestsFinished().Invoke(id, removed, failed);
-  });
-  on(sdk.RemoveAppRequestsFromUserFailed,
-     [](SocialProvider p, std::string requester, std::string message) {
-       if (p == kFacebook) OnRemoveAppRequestsFromUserIdFailed().Invoke(requester, message);
-     });
+  on(sdk.LoginCancelled, &FacebookHelper::HandleLoginCanceled);
+  on(sdk.LoginFailed, &FacebookHelper::HandleLoginFailed);
+  on(sdk.LoginFinished, &FacebookHelper::HandleLoginFinished);
+  on(sdk.LogoutFailed, &FacebookHelper::HandleLogoutFailed);
+  on(sdk.LogoutFinished, &FacebookHelper::HandleLogoutFinished);
+  on(sdk.GetContactsFailed, &FacebookHelper::HandleGetContactsFailed);
+  on(sdk.GetContactsFinished, &FacebookHelper::HandleGetContactsFinished);
+  on(sdk.GetInvitableContactsFailed, &FacebookHelper::HandleGetInvitableContactsFailed);
+  on(sdk.GetInvitableContactsFinished, &FacebookHelper::HandleGetInvitableContactsFinished);
+  on(sdk.AddAppRequestFailed, &FacebookHelper::HandleAddAppRequestFailed);
+  on(sdk.AddAppRequestFinished, &FacebookHelper::HandleAddAppRequestFinished);
+  on(sdk.GetAppLinkFailed, &FacebookHelper::HandleGetAppLinkFailed);
+  on(sdk.GetAppLinkFinished, &FacebookHelper::HandleGetAppLinkFinished);
+  on(sdk.FetchDeferredAppLinkDataFailed, &FacebookHelper::HandleFetchDeferredAppLinkDataFailed);
+  on(sdk.FetchDeferredAppLinkDataFinished, &FacebookHelper::HandleFetchDeferredAppLinkDataFinished);
+  on(sdk.ReadPermissionFailed, &FacebookHelper::HandleRequestNewReadPermissionFailed);
+  on(sdk.ReadPermissionFinished, &FacebookHelper::HandleRequestNewReadPermissionFinished);
+  on(sdk.RemoveAppRequestsFinished, &FacebookHelper::HandleRemoveAppRequestsFinished);
+  on(sdk.RemoveAppRequestsFromUserFailed, &FacebookHelper::HandleRemoveAppRequestsFromUserIdFailed);
   on(sdk.RemoveAppRequestsFromUserFinished,
-     [](SocialProvider p, std::string requester, std::vector<std::string> removed,
-        Core::SocialRequestFailures failed) {
-       if (p == kFacebook)
-         OnRemoveAppRequestsFromUserIdFinished().Invoke(requester, removed, failed);
-     });
-  on(sdk.GetAppRequestFailed, [](SocialProvider p, std::string requestId, std::string message) {
-    if (p == kFacebook) OnGetAppRequestFailed().Invoke(requestId, message);
-  });
-  on(sdk.GetAppRequestFinished, [](SocialProvider p, std::string requestId, Core::SocialJson json) {
-    if (p == kFacebook) OnGetAppRequestFinished().Invoke(requestId, json);
-  });
-  on(sdk.GetAllAppRequestsFailed, [](SocialProvider p, std::string message) {
-    if (p == kFacebook) OnGetAllAppRequestsFailed().Invoke(message);
-  });
-  on(sdk.GetAllAppRequestsFinished, [](SocialProvider p, std::vector<Core::SocialJson> requests) {
-    if (p == kFacebook) OnGetAllAppRequestsFinished().Invoke(requests);
-  });
+     &FacebookHelper::HandleRemoveAppRequestsFromUserIdFinished);
+  on(sdk.GetAppRequestFailed, &FacebookHelper::HandleGetAppRequestFailed);
+  on(sdk.GetAppRequestFinished, &FacebookHelper::HandleGetAppRequestFinished);
+  on(sdk.GetAllAppRequestsFailed, &FacebookHelper::HandleGetAllAppRequestsFailed);
+  on(sdk.GetAllAppRequestsFinished, &FacebookHelper::HandleGetAllAppRequestsFinished);
+}
+
+void FacebookHelper::UnregisterSocialSdkEvents() {
+  _sdkSubscriptions.Clear();
+}
+
+void FacebookHelper::RegisterQzEvents() {
+  _gameContextSubscription = Core::GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &FacebookHelper::HandleOnGameContextUpdated));
+}
+
+void FacebookHelper::UnregisterQzEvents() {
+  _gameContextSubscription.Reset();
+}
+
+// Each acts only on what the service says of Facebook.
+
+void FacebookHelper::HandleLoginCanceled(SocialProvider p, std::string) {
+  if (p == kFacebook) OnLoginFailed().Invoke("User cancelled", true);
+}
+
+void FacebookHelper::HandleLoginFailed(SocialProvider p, std::string message, std::string) {
+  if (p == kFacebook) OnLoginFailed().Invoke(message, false);
+}
+
+// A finished log-in completes the requests that wait for it.
+void FacebookHelper::HandleLoginFinished(SocialProvider p, Core::SocialProfile profile) {
+  if (p == kFacebook) OnLoginFinished().Invoke(New<FBUserProfile>(std::move(profile)));
+}
+
+void FacebookHelper::HandleLogoutFailed(SocialProvider p, std::string message) {
+  if (p != kFacebook) return;
+  _cachedInvitableFriends.clear();
+  _hasCachedInvitableFriends = false;
+  _cachedProfileImages.Clear();
+  OnLogoutFailed().Invoke(message);
+}
+
+void FacebookHelper::HandleLogoutFinished(SocialProvider p) {
+  if (p != kFacebook) return;
+  _cachedInvitableFriends.clear();
+  _hasCachedInvitableFriends = false;
+  _cachedProfileImages.Clear();
+  OnLogoutFinished().Invoke();
+}
+
+void FacebookHelper::HandleGetContactsFailed(SocialProvider p, std::string message, bool,
+                                             std::string) {
+  if (p == kFacebook) OnGetContactsFailed().Invoke(message);
+}
+
+void FacebookHelper::HandleGetContactsFinished(SocialProvider p, Core::SocialContactsPage page,
+                                               std::string) {
+  if (p == kFacebook) OnGetContactsFinished().Invoke(Wrap(page));
+}
+
+void FacebookHelper::HandleGetInvitableContactsFailed(SocialProvider p, std::string message, bool,
+                                                      std::string) {
+  if (p == kFacebook) OnGetInvitableContactsFailed().Invoke(message);
+}
+
+void FacebookHelper::HandleGetInvitableContactsFinished(SocialProvider p,
+                                                        Core::SocialContactsPage page,
+                                                        std::string) {
+  if (p == kFacebook) OnGetInvitableContactsFinished().Invoke(Wrap(page));
+}
+
+void FacebookHelper::HandleAddAppRequestFailed(SocialProvider p, int id, std::string message) {
+  if (p == kFacebook) OnAddAppRequestFailed().Invoke(id, message);
+}
+
+void FacebookHelper::HandleAddAppRequestFinished(SocialProvider p, int id, std::string requestId,
+                                                 std::vector<std::string> recipients) {
+  if (p == kFacebook) OnAddAppRequestFinished().Invoke(id, requestId, recipients);
+}
+
+void FacebookHelper::HandleGetAppLinkFailed(SocialProvider p, std::string message) {
+  if (p == kFacebook) OnGetAppLinkFailed().Invoke(message);
+}
+
+void FacebookHelper::HandleGetAppLinkFinished(SocialProvider p, Core::SocialLinkData data) {
+  if (p == kFacebook) OnGetAppLinkFinished().Invoke(data);
+}
+
+void FacebookHelper::HandleFetchDeferredAppLinkDataFailed(SocialProvider p, std::string message) {
+  if (p == kFacebook) OnFetchDeferredAppLinkDataFailed().Invoke(message);
+}
+
+void FacebookHelper::HandleFetchDeferredAppLinkDataFinished(SocialProvider p,
+                                                            Core::SocialLinkData data) {
+  if (p == kFacebook) OnFetchDeferredAppLinkDataFinished().Invoke(data);
+}
+
+void FacebookHelper::HandleRequestNewReadPermissionFailed(SocialProvider p, std::string permission,
+                                                          std::string message) {
+  if (p == kFacebook) OnPermissionFailed().Invoke(permission, message);
+}
+
+void FacebookHelper::HandleRequestNewReadPermissionFinished(SocialProvider p,
+                                                            std::string permission) {
+  if (p == kFacebook) OnPermissionFinished().Invoke(permission);
+}
+
+void FacebookHelper::HandleRemoveAppRequestsFinished(SocialProvider p, int id,
+                                                     std::vector<std::string> removed,
+                                                     Core::SocialRequestFailures failed) {
+  if (p == kFacebook) OnRemoveAppRequestsFinished().Invoke(id, removed, failed);
+}
+
+void FacebookHelper::HandleRemoveAppRequestsFromUserIdFailed(SocialProvider p,
+                                                             std::string requester,
+                                                             std::string message) {
+  if (p == kFacebook) OnRemoveAppRequestsFromUserIdFailed().Invoke(requester, message);
+}
+
+void FacebookHelper::HandleRemoveAppRequestsFromUserIdFinished(SocialProvider p,
+                                                               std::string requester,
+                                                               std::vector<std::string> removed,
+                                                               Core::SocialRequestFailures failed) {
+  if (p == kFacebook) OnRemoveAppRequestsFromUserIdFinished().Invoke(requester, removed, failed);
+}
+
+void FacebookHelper::HandleGetAppRequestFailed(SocialProvider p, std::string requestId,
+                                               std::string message) {
+  if (p == kFacebook) OnGetAppRequestFailed().Invoke(requestId, message);
+}
+
+void FacebookHelper::HandleGetAppRequestFinished(SocialProvider p, std::string requestId,
+                                                 Core::SocialJson json) {
+  if (p == kFacebook) OnGetAppRequestFinished().Invoke(requestId, json);
+}
+
+void FacebookHelper::HandleGetAllAppRequestsFailed(SocialProvider p, std::string message) {
+  if (p == kFacebook) OnGetAllAppRequestsFailed().Invoke(message);
+}
+
+void FacebookHelper::HandleGetAllAppRequestsFinished(SocialProvider p,
+                                                     std::vector<Core::SocialJson> requests) {
+  if (p == kFacebook) OnGetAllAppRequestsFinished().Invoke(requests);
 }
 
 // --- back from the background ---

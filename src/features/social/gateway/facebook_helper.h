@@ -78,6 +78,14 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
       std::function<void(const std::string& requestId, const std::string& message)>;
   using GetAllAppRequestsSuccess = std::function<void(const std::vector<Core::SocialJson>&)>;
   using GetAllAppRequestsFailed = std::function<void(const std::string& message)>;
+  // What the events of the requests hear, with the request's own number.
+  using AddAppRequestSuccessInternal = std::function<void(
+      int internalRequestId, const std::string& requestId, const std::vector<std::string>&)>;
+  using AddAppRequestFailedInternal =
+      std::function<void(int internalRequestId, const std::string& message)>;
+  using RemoveAppRequestsFinishedInternal =
+      std::function<void(int internalRequestId, const std::vector<std::string>& successList,
+                         const Core::SocialRequestFailures&)>;
   using GetAppLinkSuccess = std::function<void(const Core::SocialLinkData&)>;
   using GetAppLinkFailed = std::function<void(const std::string& message)>;
   using FetchDeferredAppLinkDataSuccess = GetAppLinkSuccess;
@@ -296,6 +304,46 @@ class FacebookHelper final : public Core::Singleton<FacebookHelper> {
   void HandleSocialSdkInitialized(Core::SocialProvider provider);
   void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys);
   void RegisterSocialSdkEvents();
+  void UnregisterSocialSdkEvents();
+  void RegisterQzEvents();
+  void UnregisterQzEvents();
+  void HandleLoginCanceled(Core::SocialProvider p, std::string);
+  void HandleLoginFailed(Core::SocialProvider p, std::string message, std::string);
+  void HandleLoginFinished(Core::SocialProvider p, Core::SocialProfile profile);
+  void HandleLogoutFailed(Core::SocialProvider p, std::string message);
+  void HandleLogoutFinished(Core::SocialProvider p);
+  void HandleGetContactsFailed(Core::SocialProvider p, std::string message, bool, std::string);
+  void HandleGetContactsFinished(Core::SocialProvider p, Core::SocialContactsPage page,
+                                 std::string);
+  void HandleGetInvitableContactsFailed(Core::SocialProvider p, std::string message, bool,
+                                        std::string);
+  void HandleGetInvitableContactsFinished(Core::SocialProvider p, Core::SocialContactsPage page,
+                                          std::string);
+  void HandleAddAppRequestFailed(Core::SocialProvider p, int id, std::string message);
+  void HandleAddAppRequestFinished(Core::SocialProvider p, int id, std::string requestId,
+                                   std::vector<std::string> recipients);
+  void HandleGetAppLinkFailed(Core::SocialProvider p, std::string message);
+  void HandleGetAppLinkFinished(Core::SocialProvider p, Core::SocialLinkData data);
+  void HandleFetchDeferredAppLinkDataFailed(Core::SocialProvider p, std::string message);
+  void HandleFetchDeferredAppLinkDataFinished(Core::SocialProvider p, Core::SocialLinkData data);
+  void HandleRequestNewReadPermissionFailed(Core::SocialProvider p, std::string permission,
+                                            std::string message);
+  void HandleRequestNewReadPermissionFinished(Core::SocialProvider p, std::string permission);
+  void HandleRemoveAppRequestsFinished(Core::SocialProvider p, int id,
+                                       std::vector<std::string> removed,
+                                       Core::SocialRequestFailures failed);
+  void HandleRemoveAppRequestsFromUserIdFailed(Core::SocialProvider p, std::string requester,
+                                               std::string message);
+  void HandleRemoveAppRequestsFromUserIdFinished(Core::SocialProvider p, std::string requester,
+                                                 std::vector<std::string> removed,
+                                                 Core::SocialRequestFailures failed);
+  void HandleGetAppRequestFailed(Core::SocialProvider p, std::string requestId,
+                                 std::string message);
+  void HandleGetAppRequestFinished(Core::SocialProvider p, std::string requestId,
+                                   Core::SocialJson json);
+  void HandleGetAllAppRequestsFailed(Core::SocialProvider p, std::string message);
+  void HandleGetAllAppRequestsFinished(Core::SocialProvider p,
+                                       std::vector<Core::SocialJson> requests);
   Routine CheckIfWaitingForFBCallbackAfterPause();
 
   // What the friends operations keep between calls.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,8 @@ class FacebookSocialSignOnHelper final : public Object {
 /// The scene that starts the Facebook side carries one.
 class FBLogoutLinker final : public Behaviour, public IAPIRequestObserver {
  public:
+  using FBLogoutEventCallback = std::function<void()>;
+  using FBLogoutFailedCallback = std::function<void(Ref<ErrorMessage> message)>;
   static QzEvent<>& OnServerFBLogoutSuccess();
   /// With the answer's error, or none when there was no answer.
   static QzEvent<Ref<ErrorMessage>>& OnServerFBLogoutFailed();
