@@ -536,6 +536,24 @@ TEST_F(BoardTest, StorageCountsByTypeUpToItsBuildingsCapacity) {
   EXPECT_EQ(storage->GetCapacityForType(2), BoardStorageManager::kMaxStorageCapacity);
 }
 
+TEST_F(BoardTest, StoringACellNeedsRoomForItsKind) {
+  host->Add(50, {1, 1});
+  host->Add(51, {1, 1})->category = 8;
+  BoardStorageTypeMap::Instance()->SetData(
+      New<StringToIntDictionaryMessage>(OrderedMap<std::string, int32_t>{{"8-0", 3}}));
+  Deliver(BoardOf(6, 4, {Record(1, 50, 0, 0), Record(2, 51, 120, 0)}));
+
+  // No storage building of type 3 stands on the board, so there is no room for item 51.
+  EXPECT_FALSE(CellOf(2)->StoreEditableItem());
+  EXPECT_TRUE(SharedBoard::Instance()->GetCellById(2));
+  EXPECT_TRUE(QueuedNames(Events()).empty());
+
+  ASSERT_TRUE(CellOf(1)->StoreEditableItem());
+  EXPECT_FALSE(SharedBoard::Instance()->GetCellById(1));
+  EXPECT_EQ(BoardStorageManager::Instance()->GetNumberInStorage(50), 1);
+  EXPECT_EQ(QueuedNames(Events()), (std::vector<std::string>{"StoreCellChangeEventMessage"}));
+}
+
 TEST_F(BoardTest, DiscardingTellsTheServerOnlyWhatIsStored) {
   host->Add(9, {1, 1});
   Deliver(BoardOf(6, 4));
