@@ -19,14 +19,15 @@ void BoardPathfinder::Describe(Fields<BoardPathfinder>& fields) {
 void BoardPathfinder::HandleAwake() {
   _boardEvents.Clear();
   _boardEvents += BoardManager::OnInitialCellsAddedToBoard().Subscribe(
-      BindWeak(this, [this](const std::vector<Ref<Cell>>&) { RescanGraph(); }));
+      BindWeak(this, &BoardPathfinder::HandleOnInitialCellsAddedToBoard));
   _boardEvents += BoardManager::OnCellAddedToBoard().Subscribe(
-      BindWeak(this, [this](Cell&) { RescanGraph(); }));
-  _boardEvents += Cell::CellColliderRemoved().Subscribe(BindWeak(this, [this] { RescanGraph(); }));
+      BindWeak(this, &BoardPathfinder::HandleOnCellAddedToBoard));
+  _boardEvents += Cell::CellColliderRemoved().Subscribe(
+      BindWeak(this, &BoardPathfinder::HandleOnCellColliderRemoved));
   _boardEvents += BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(
-      BindWeak(this, [this](int) { RescanGraph(); }));
-  _boardEvents += BoardManager::OnCellTransformDidChange().Subscribe(BindWeak(
-      this, [this](Cell&, const UI::TransformData&, const UI::TransformData&) { RescanGraph(); }));
+      BindWeak(this, &BoardPathfinder::HandleOnExpansionAdded));
+  _boardEvents += BoardManager::OnCellTransformDidChange().Subscribe(
+      BindWeak(this, &BoardPathfinder::HandleOnCellTransformChanged));
 }
 
 void BoardPathfinder::RescanGraph() {

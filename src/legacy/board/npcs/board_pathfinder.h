@@ -8,7 +8,13 @@
 #include "engine/scene/layers.h"
 #include "legacy/board/model/board.h"
 
+namespace Tarnix::UI {
+struct TransformData;
+}  // namespace Tarnix::UI
+
 namespace Tarnix::CellBoard {
+
+class Cell;
 
 /// Told whenever the walkable layout may have changed, it rescans at the end of the frame, once
 /// however many changes come in it. It keeps no navigation graph: the rescan is the schedule alone.
@@ -24,6 +30,15 @@ class BoardPathfinder : public BoardFeature {
   void ImmediateRescanGraph() {}
   void RecalculateGraphDimensions() {}
   bool ScanScheduled() const { return _scanScheduled; }
+
+  // The board's changes, each of which rescans.
+  void HandleOnInitialCellsAddedToBoard(const std::vector<Ref<Cell>>&) { RescanGraph(); }
+  void HandleOnCellAddedToBoard(Cell&) { RescanGraph(); }
+  void HandleOnCellColliderRemoved() { RescanGraph(); }
+  void HandleOnCellTransformChanged(Cell&, const UI::TransformData&, const UI::TransformData&) {
+    RescanGraph();
+  }
+  void HandleOnExpansionAdded(int) { RescanGraph(); }
 
   bool scanOnFrameEnd = true;
   LayerMask pathfindingLayers = LayerMask::All();

@@ -249,8 +249,12 @@ NPC::CharacterEvent& NPC::NPCDeSpawned() {
   return *despawned;
 }
 
+Ref<NPC::NavigationHandler> NPC::LoadNavigationHandler() {
+  return New<NavigationHandler>(*this);
+}
+
 void NPC::OnWake() {
-  _navigationHandler = New<NavigationHandler>(*this);
+  _navigationHandler = LoadNavigationHandler();
   Initialize();
   GameObjectAwokenEvent()(*this);
   HandleAwake();

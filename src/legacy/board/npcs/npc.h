@@ -84,6 +84,11 @@ class ISpawnFactory : public virtual Object {
 /// A walking character, driven by its own graph, which tells it where to go. It walks to waypoints
 /// through its navigation handler, and a cell moved onto where it stands destroys it.
 class NPC : public Behaviour, public ISpawnable {
+  class WaypointTracker;
+
+ protected:
+  class NavigationHandler;
+
  public:
   using CharacterEvent = Multicast<void(NPC& npc)>;
   using WaypointEvent = Multicast<void(NPC& npc, Ref<NPCWaypoint> waypoint)>;
@@ -131,15 +136,14 @@ class NPC : public Behaviour, public ISpawnable {
 
  protected:
   virtual void HandleAwake() {}
+  /// A handler of its own by default.
+  virtual Ref<NavigationHandler> LoadNavigationHandler();
   virtual void HandleDespawn() {}
   virtual void HandleNPCDestroy() {}
   virtual void SetupStateMachine();
   virtual void HandleCellPlacedOnTopOfNPC(Cell& cell) { DestroyNPC(); }
 
  private:
-  class WaypointTracker;
-  class NavigationHandler;
-
   void Initialize();
   void HandleCellTransformDidChange(Cell& cell);
 
