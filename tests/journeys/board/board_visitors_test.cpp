@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "engine/graphics/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "input/camera/camera_controller.h"
+#include "legacy/board/board_manager.h"
+#include "legacy/board/cells/cell.h"
 #include "legacy/board/npcs/npc.h"
 #include "legacy/board/npcs/npc_waypoint.h"
+#include "legacy/board/scene/board_scene.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::CellBoard::NPCs {
@@ -23,8 +28,57 @@ class BoardVisitorsJourney : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     StartViews("board");
+    scene = Scenes::FindComponent<BoardScene>();
+    ASSERT_TRUE(scene);
+    player.Wait(1);
   }
+
+  /// Where the middle of a 2 by 2 footprint at (x, z) is on the screen.
+  Vector2 ScreenPointOfFootprint(int x, int z) const {
+    const Camera& camera = *scene->CameraController()->AttachedCamera();
+    return Vector2(camera.WorldToScreenPoint({x + 0.5f, 0, z + 0.5f}));
+  }
+  Ref<Cell> CellOfItem(int itemId) const {
+    for (const Ref<Cell>& cell : scene->Board()->BoardView()->GetComponentsInChildren<Cell>())
+      if (cell->ItemId() == itemId) return cell;
+    return nullptr;
+  }
+  void Carry(Core::IntVector2 from, Core::IntVector2 to) {
+    player.PressAt(ScreenPointOfFootprint(from.x, from.y));
+    player.MoveTo(ScreenPointOfFootprint(to.x, to.y), 0.3);
+    player.Release();
+    player.Wait(0.3);
+  }
+
+  Ref<BoardScene> scene;
 };
+
+// A house carried over a counter and a standing visitor: the counter leaves every query, the
+// visitor goes; carried away again, the counter comes back.
+TEST_F(BoardVisitorsJourney, AHouseCoversACounterAndDestroysAVisitorUnderIt) {
+  Ref<NPCWaypoint> covered;
+  for (const auto& waypoint : NPCWaypointManager::GetWaypointsOfType(NPCWaypointType::Counter))
+    if (waypoint->Owner().Name() == "Fountain") covered = waypoint;
+  ASSERT_TRUE(covered);
+  const auto bystander = SceneObject::Create("Bystander");
+  bystander->SetPosition(Vector3(2, 0, 2));
+  const auto npc = bystander->AddComponent<NPC>();
+  bool gone = false;
+  const Subscription destroyed =
+      npc->NPCDestroyedInstanceEvent.Subscribe(Closure([&](NPC&) { gone = true; }));
+
+  const Ref<Cell> cottage = CellOfItem(101);  // 2 by 2, at (0, 0)
+  ASSERT_TRUE(cottage);
+  Carry({0, 0}, {2, 1});
+  ASSERT_EQ(cottage->GridPosition(), Core::IntVector2(2, 1));
+  EXPECT_FALSE(NPCWaypointManager::IsWaypointEnabled(*covered));
+  EXPECT_TRUE(gone) << "the visitor under the house is gone";
+  player.Screenshot("board_visitors_covered");
+
+  Carry({2, 1}, {0, 0});
+  ASSERT_EQ(cottage->GridPosition(), Core::IntVector2(0, 0));
+  EXPECT_TRUE(NPCWaypointManager::IsWaypointEnabled(*covered));
+}
 
 TEST_F(BoardVisitorsJourney, AVisitorHeadsForACounterArrivesAndWaitsThere) {
   const auto counters = NPCWaypointManager::GetWaypointsOfType(NPCWaypointType::Counter);
