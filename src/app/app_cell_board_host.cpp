@@ -5,6 +5,7 @@
 #include "features/economy/currency/currency_converter.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/rewards/interactive_reward.h"
+#include "game/data/currency/currency_amount_group.h"
 #include "game/data/currency/currency_cost.h"
 #include "game/data/currency/currency_manager.h"
 #include "game/data/events/game_events.h"
@@ -93,6 +94,14 @@ class AppCellBoardHost final : public CellBoard::ICellBoardHost {
   }
   bool SpendCurrencyCost(const Currency::ICurrencyCost& cost) override {
     return Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(cost);
+  }
+  Ref<GameCurrencyAmountGroupMessage> CurrencyGroupOf(
+      const Currency::ICurrencyCost* cost) const override {
+    auto group = New<GameCurrencyAmountGroupMessage>();
+    if (cost)
+      Currency::InitializeFromICurrencyCost(
+          *group, Ref<Currency::ICurrencyCost>(const_cast<Currency::ICurrencyCost*>(cost)));
+    return group;
   }
   void CraftStarted(int craftId, int cellItemId) override {
     Events::EventManager::Broadcast(Events::StartCraftEvent(craftId));

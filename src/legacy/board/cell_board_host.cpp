@@ -1,6 +1,16 @@
 #include "legacy/board/cell_board_host.h"
 
 #include "base/static.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+
+namespace Tarnix::CellBoard {
+
+Ref<GameCurrencyAmountGroupMessage> ICellBoardHost::CurrencyGroupOf(
+    const Currency::ICurrencyCost*) const {
+  return New<GameCurrencyAmountGroupMessage>();
+}
+
+}  // namespace Tarnix::CellBoard
 
 namespace Tarnix::CellBoard::CellBoardHostLocator {
 namespace {

@@ -65,6 +65,9 @@ class ICellBoardHost : public virtual Object {
   }
   virtual bool CanAffordCurrencyCost(const Currency::ICurrencyCost& cost) const { return false; }
   virtual bool SpendCurrencyCost(const Currency::ICurrencyCost& cost) { return false; }
+  /// The wire form of a cost; an empty group for none.
+  virtual Ref<GameCurrencyAmountGroupMessage> CurrencyGroupOf(
+      const Currency::ICurrencyCost* cost) const;
   /// The game events of crafting, which quests count.
   virtual void CraftStarted(int craftId, int cellItemId) {}
   virtual void CraftHarvested(int craftId) {}
