@@ -44,6 +44,7 @@
 #include "game/bingo/views/round_views.h"
 #include "game/shell/bingo_touch_context_delegate.h"
 #include "game/shell/user/app_display_values.h"
+#include "legacy/board/board_manager.h"
 #include "legacy/board/loot/item_loot.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/tracking/device_rows.h"
@@ -54,6 +55,7 @@
 #include "platform/tracking/touch_tracker.h"
 #include "ui/behaviours/particle_manager.h"
 #include "ui/visuals/cameras/camera_behaviours.h"
+#include "ui/visuals/models/mesh_combiner_manager.h"
 #include "ui/widgets/behaviours/ui_string_to_quest_action.h"
 
 namespace Tarnix::Game {
@@ -183,6 +185,9 @@ void AppInit::OnWake() {
   });
   InstallBoardLootHooks();
   InstallCellBoardHost();
+  // The baked meshes forget the board's objects before they go.
+  _boardWillDestroy = CellBoard::BoardManager::OnBoardWillDestroy().Subscribe(
+      Closure([] { UI::MeshCombinerManager::BoardWillDestroy(); }));
 }
 
 void AppInit::OnStart() {

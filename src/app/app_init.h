@@ -33,6 +33,7 @@ class AppInit final : public Behaviour {
   Subscription _sharedInitFinished;
   Subscription _advancedToGame;
   Subscription _qzLogInitialized;
+  Subscription _boardWillDestroy;
 };
 
 }  // namespace Tarnix::Game

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "base/subscription.h"
+#include "engine/scene/component.h"
+
+namespace Tarnix::UI {
+class MeshCombinerManager;
+}
+
+namespace Tarnix::Core::Initialization {
+class FeaturePreloadingBehaviour;
+}
+
+namespace Tarnix::Game {
+
+/// Holds the listed baked meshes back while the features load, and lets them bake once all have.
+class PauseMeshCombinerDuringFeatureLoading final : public Behaviour {
+ public:
+  static void Describe(Fields<PauseMeshCombinerDuringFeatureLoading>& fields);
+
+  /// Without a preloader or without managers it removes itself.
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  void HandleFeaturesFinished();
+
+  Ref<Core::Initialization::FeaturePreloadingBehaviour> _featurePreloader;
+  std::vector<Ref<UI::MeshCombinerManager>> _meshCombinerManagers;
+  Subscription _finished;
+};
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,358 @@
+#include "ui/visuals/models/mesh_combiner_manager.h"
+
+#include <algorithm>
+
+#include "assets/loaders/asset_load_request.h"
+#include "assets/manager/asset_manager.h"
+#include "client/context/game_context_controller.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/shader.h"
+#include "engine/graphics/texture.h"
+#include "engine/scene/scene.h"
+
+namespace Tarnix::UI {
+namespace {
+
+Static<Ref<MeshCombinerManager>> cachedInstance;
+Static<Multicast<void()>> boardWillDestroy;
+
+}  // namespace
+
+// The baker.
+
+REGISTER_TYPE(MeshBaker);
+
+void MeshBaker::Describe(Fields<MeshBaker>& fields) {
+  fields.Optional("target", &MeshBaker::_target);
+}
+
+void MeshBaker::ClearCombinedMesh() {
+  _sources.clear();
+  if (_target) _target->SetSharedMesh(New<Mesh>());
+}
+
+void MeshBaker::AddDeleteGameObjects(const std::vector<Ref<SceneObject>>& add,
+                                     const std::vector<Ref<SceneObject>>& remove) {
+  for (const Ref<SceneObject>& gone : remove) std::erase(_sources, gone);
+  for (const Ref<SceneObject>& source : add) {
+    if (!source || std::ranges::find(_sources, source) != _sources.end()) continue;
+    _sources.push_back(source);
+    for (const Ref<MeshRenderer>& renderer : source->GetComponentsInChildren<MeshRenderer>()) {
+      renderer->SetEnabled(false);
+    }
+  }
+}
+
+void MeshBaker::Apply() {
+  if (!_target) return;
+  const Matrix4 toTarget = glm::inverse(_target->Owner().LocalToWorld());
+  Geometry combined;
+  std::vector<Vector3> normals;
+  for (const Ref<SceneObject>& source : _sources) {
+    if (!source) continue;
+    for (const Ref<MeshRenderer>& renderer : source->GetComponentsInChildren<MeshRenderer>()) {
+      const Mesh& mesh = *renderer->SharedMesh();
+      const Matrix4 place = toTarget * renderer->Owner().LocalToWorld();
+      const glm::mat3 turn(place);
+      const auto base = static_cast<uint32_t>(combined.vertices.size());
+      const bool hasNormals = mesh.Normals().size() == mesh.GetGeometry().vertices.size();
+      for (size_t i = 0; i < mesh.GetGeometry().vertices.size(); ++i) {
+        Vertex vertex = mesh.GetGeometry().vertices[i];
+        vertex.position = MultiplyPoint(place, vertex.position);
+        vertex.color = Color32::From(vertex.color.ToColor() * renderer->GetColor());
+        combined.vertices.push_back(vertex);
+        const Vector3 normal = hasNormals ? turn * mesh.Normals()[i] : Vector3(0, 1, 0);
+        normals.push_back(glm::length(normal) > 0 ? glm::normalize(normal) : Vector3(0, 1, 0));
+      }
+      for (const uint32_t index : mesh.GetGeometry().indices)
+        combined.indices.push_back(base + index);
+    }
+  }
+  _target->SetSharedMesh(New<Mesh>(std::move(combined), std::move(normals)));
+}
+
+void MeshBaker::ReleaseMemory() {
+  _results = nullptr;
+}
+
+// Configurators.
+
+Routine MeshCombinerManagerConfigurator::Configure(Ref<MeshCombinerManager>) {
+  co_return;
+}
+
+Routine LoadBrdfTexture(std::string name, Ref<MeshCombinerManager> manager) {
+  const Ref<MeshCombinerManager>& keep = manager;
+  const Ref<Core::AssetLoadRequest> request = Core::AssetManager::Load<Texture>(name + ".png");
+  co_await Wait(request);
+  if (!request->Error().empty() || !keep || !keep->SkinnedMesh()) co_return;
+  if (const Ref<Material>& material = keep->SkinnedMesh()->SharedMaterial()) {
+    material->SetTexture("_BrdfMap", request->Asset<Texture>());
+  }
+}
+
+REGISTER_TYPE(PulsingMeshCombinerManagerConfigurator);
+
+void PulsingMeshCombinerManagerConfigurator::Describe(
+    Fields<PulsingMeshCombinerManagerConfigurator>& fields) {
+  using Self = PulsingMeshCombinerManagerConfigurator;
+  fields.Optional("replaceShaderName", &Self::replaceShaderName);
+  fields.Optional("meshcombinerBrdfTexture", &Self::meshcombinerBrdfTexture);
+  fields.Optional("kPulseFrequency", &Self::kPulseFrequency);
+  fields.Optional("kPulseMaxGlow", &Self::kPulseMaxGlow);
+}
+
+Routine PulsingMeshCombinerManagerConfigurator::Configure(Ref<MeshCombinerManager> manager) {
+  const Ref<MeshRenderer> renderer = manager ? manager->SkinnedMesh() : nullptr;
+  if (!renderer) co_return;
+  const Ref<Material> copy =
+      renderer->SharedMaterial() ? renderer->SharedMaterial()->Copy() : New<Material>();
+  renderer->SetSharedMaterial(copy);
+  if (!replaceShaderName.empty()) {
+    const Shader* shader = Shader::Find(replaceShaderName);
+    if (!shader) co_return;
+    copy->SetShader(shader);
+    copy->SetFloat("_MaxGlow", kPulseMaxGlow);
+    copy->SetFloat("_Frequency", kPulseFrequency);
+  }
+  if (!meshcombinerBrdfTexture.empty()) {
+    co_await LoadBrdfTexture(meshcombinerBrdfTexture, manager);
+  }
+}
+
+REGISTER_TYPE(BRDFMeshCombinerManagerConfigurator);
+
+void BRDFMeshCombinerManagerConfigurator::Describe(
+    Fields<BRDFMeshCombinerManagerConfigurator>& fields) {
+  fields.Optional("meshcombinerBrdfTexture",
+                  &BRDFMeshCombinerManagerConfigurator::meshcombinerBrdfTexture);
+}
+
+Routine BRDFMeshCombinerManagerConfigurator::Configure(Ref<MeshCombinerManager> manager) {
+  if (!meshcombinerBrdfTexture.empty()) {
+    co_await LoadBrdfTexture(meshcombinerBrdfTexture, manager);
+  }
+}
+
+// The manager.
+
+REGISTER_TYPE(MeshCombinerManager);
+
+void MeshCombinerManager::Describe(Fields<MeshCombinerManager>& fields) {
+  fields.Optional("meshcombiner", &MeshCombinerManager::meshcombiner);
+  fields.Optional("boundsScript", &MeshCombinerManager::boundsScript);
+  fields.Optional("skinnedMesh", &MeshCombinerManager::skinnedMesh);
+  fields.Optional("setMeshcombinerToLayer", &MeshCombinerManager::setMeshcombinerToLayer);
+  fields.Optional("meshcombinerResultName", &MeshCombinerManager::meshcombinerResultName);
+  fields.Optional("meshcombinerMaterial", &MeshCombinerManager::meshcombinerMaterial);
+  fields.Optional("configurator", &MeshCombinerManager::_configurator);
+}
+
+Ref<MeshCombinerManager> MeshCombinerManager::Instance() {
+  if (!*cachedInstance) *cachedInstance = MeshCombinerManagerRegistry::Instance()->DefaultManager();
+  return *cachedInstance;
+}
+
+void MeshCombinerManager::BoardWillDestroy() {
+  (*boardWillDestroy)();
+}
+
+void MeshCombinerManager::OnWake() {
+  if (meshcombiner) {
+    if (!meshcombiner->Target()) meshcombiner->SetTarget(skinnedMesh);
+    meshcombiner->ClearCombinedMesh();
+  }
+  if (boundsScript) boundsScript->objects.clear();
+  _pendingAdditions.Clear();
+  _pendingRemovals.Clear();
+  _contained.Clear();
+  _dirty = _assetLinked = false;
+  StartRoutine(LinkAssets());
+  _subscriptions += Core::GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, [this](const Core::GameContextData& updated) {
+        if (updated.Contains("Board")) StartRoutine(LinkAssets());
+      }));
+  _subscriptions +=
+      boardWillDestroy->Subscribe(Bind(this, &MeshCombinerManager::HandleBoardWillDestroy));
+}
+
+void MeshCombinerManager::OnDestroy() {
+  _subscriptions.Clear();
+  if (*cachedInstance == this) *cachedInstance = nullptr;
+}
+
+void MeshCombinerManager::OnMemoryWarning() {
+  if (meshcombiner) meshcombiner->ReleaseMemory();
+}
+
+Routine MeshCombinerManager::LinkAssets() {
+  if (!meshcombinerResultName.empty()) {
+    const Ref<Core::AssetLoadRequest> results =
+        Core::AssetManager::Load(meshcombinerResultName + ".asset", WantedType::Of<Object>());
+    co_await Wait(results);
+    if (!results->Error().empty()) co_return;
+    if (meshcombiner) meshcombiner->TakeResults(results->LoadedObject());
+  }
+  if (!meshcombinerMaterial.empty() && skinnedMesh && !skinnedMesh->SharedMaterial()) {
+    const Ref<Core::AssetLoadRequest> material =
+        Core::AssetManager::Load<Material>(meshcombinerMaterial + ".mat");
+    co_await Wait(material);
+    if (!material->Error().empty()) co_return;
+    skinnedMesh->SetSharedMaterial(material->Asset<Material>());
+  }
+  if (_configurator) co_await _configurator->Configure(this);
+  _assetLinked = true;
+  _overrideMaterial = skinnedMesh ? skinnedMesh->SharedMaterial() : nullptr;
+}
+
+void MeshCombinerManager::HandleBoardWillDestroy() {
+  _assetLinked = false;
+  if (meshcombiner) meshcombiner->ClearCombinedMesh();
+  if (boundsScript) boundsScript->objects.clear();
+  _pendingRemovals.Clear();
+  for (const Ref<MeshRenderer>& renderer : _contained) _pendingAdditions.Add(renderer);
+  _contained.Clear();
+  _dirty = true;
+}
+
+void MeshCombinerManager::AddBake(const Ref<MeshRenderer>& renderer) {
+  _pendingRemovals.Remove(renderer);
+  if (!_contained.Contains(renderer) && _pendingAdditions.Add(renderer)) _dirty = true;
+}
+
+void MeshCombinerManager::RemoveBake(const Ref<MeshRenderer>& renderer, bool updateImmediately) {
+  _pendingAdditions.Remove(renderer);
+  if (!_contained.Contains(renderer)) return;
+  if (_pendingRemovals.Add(renderer)) _dirty = true;
+  if (updateImmediately) ProcessMeshUpdate();
+}
+
+void MeshCombinerManager::UpdateMesh() {
+  if (meshcombiner) meshcombiner->Apply();
+  MeshUpdated()();
+}
+
+void MeshCombinerManager::OnLateFrame() {
+  ProcessMeshUpdate();
+}
+
+void MeshCombinerManager::ProcessMeshUpdate() {
+  if (!_assetLinked || !_dirty || _paused) return;
+  _addList.clear();
+  for (const Ref<MeshRenderer>& renderer : _pendingAdditions) {
+    if (!renderer) continue;
+    renderer->SetEnabled(true);
+    _addList.push_back(&renderer->Owner());
+    if (boundsScript) boundsScript->objects.push_back(&renderer->Owner());
+    _contained.Add(renderer);
+  }
+  _removeList.clear();
+  for (const Ref<MeshRenderer>& renderer : _pendingRemovals) {
+    if (!renderer) continue;
+    _removeList.push_back(&renderer->Owner());
+    if (boundsScript) std::erase(boundsScript->objects, Ref<SceneObject>(&renderer->Owner()));
+    _contained.Remove(renderer);
+  }
+  if (meshcombiner) meshcombiner->AddDeleteGameObjects(_addList, _removeList);
+  UpdateMesh();
+  if (!_addList.empty()) {
+    if (!setMeshcombinerToLayer.empty()) {
+      Core::GameObjectExtensions::SetLayerRecursively(Owner(), setMeshcombinerToLayer);
+    }
+    if (skinnedMesh) skinnedMesh->SetSharedMaterial(_overrideMaterial);
+  }
+  _pendingAdditions.Clear();
+  _pendingRemovals.Clear();
+  _dirty = false;
+}
+
+// The registry.
+
+REGISTER_TYPE(MeshCombinerManagerRegistry);
+
+void MeshCombinerManagerRegistry::Describe(Fields<MeshCombinerManagerRegistry>& fields) {
+  fields.Optional("meshCombinerManagerKeys",
+                  &MeshCombinerManagerRegistry::_meshCombinerManagerKeys);
+  fields.Optional("meshCombinerManagerValues",
+                  &MeshCombinerManagerRegistry::_meshCombinerManagerValues);
+  fields.Optional("defaultManager", &MeshCombinerManagerRegistry::_defaultManager);
+}
+
+void MeshCombinerManagerRegistry::OnWake() {
+  _meshCombinerManagerDictionary.Clear();
+  const size_t pairs = std::min(_meshCombinerManagerKeys.size(), _meshCombinerManagerValues.size());
+  for (size_t i = 0; i < pairs; ++i) {
+    _meshCombinerManagerDictionary[_meshCombinerManagerKeys[i]] = _meshCombinerManagerValues[i];
+  }
+  if (!_meshCombinerManagerDictionary.empty()) {
+    if (!_defaultManager) _defaultManager = _meshCombinerManagerDictionary.begin()->second;
+  } else {
+    _defaultManager = Scenes::FindComponent<MeshCombinerManager>();
+  }
+}
+
+Ref<MeshCombinerManager> MeshCombinerManagerRegistry::GetMeshCombinerManager(
+    const std::string& key) const {
+  if (key.empty()) return _defaultManager;
+  return _meshCombinerManagerDictionary.GetOr(key, _defaultManager);
+}
+
+// Joining.
+
+REGISTER_TYPE(AddToMeshCombiner);
+
+void AddToMeshCombiner::Describe(Fields<AddToMeshCombiner>& fields) {
+  fields.Optional("skinnedMeshGeo", &AddToMeshCombiner::skinnedMeshGeo);
+  fields.Optional("meshCombinerManagerKey", &AddToMeshCombiner::_meshCombinerManagerKey);
+  fields.Method("UpdateMeshCombinerManagerKey", &AddToMeshCombiner::UpdateMeshCombinerManagerKey);
+}
+
+void AddToMeshCombiner::OnWake() {
+  _renderer = skinnedMeshGeo ? skinnedMeshGeo->GetComponentInChildren<MeshRenderer>()
+                             : GetComponentInChildren<MeshRenderer>();
+  if (!_renderer) return Destroy(Owner());
+  if (!skinnedMeshGeo) skinnedMeshGeo = &_renderer->Owner();
+  // The baked mesh draws it.
+  _renderer->SetEnabled(false);
+  _meshCombinerManagerKey.clear();
+}
+
+void AddToMeshCombiner::OnEnable() {
+  if (!_renderer) return;
+  _currentManager =
+      MeshCombinerManagerRegistry::Instance()->GetMeshCombinerManager(_meshCombinerManagerKey);
+  if (_currentManager) _currentManager->AddBake(_renderer);
+}
+
+void AddToMeshCombiner::OnDisable() {
+  if (!_renderer || !_currentManager) return;
+  _currentManager->RemoveBake(_renderer, false);
+  _pendingRemovalManagers.Add(_currentManager);
+}
+
+void AddToMeshCombiner::OnDestroy() {
+  if (!_renderer) return;
+  for (const Ref<MeshCombinerManager>& manager : _pendingRemovalManagers) {
+    if (manager) manager->RemoveBake(_renderer, true);
+  }
+}
+
+void AddToMeshCombiner::SetMeshCombinerManagerKey(const std::string& key) {
+  if (key == _meshCombinerManagerKey) return;
+  const Ref<MeshCombinerManager> next =
+      MeshCombinerManagerRegistry::Instance()->GetMeshCombinerManager(key);
+  if (next != _currentManager && IsActiveAndEnabled() && _renderer) {
+    if (_currentManager) {
+      _currentManager->RemoveBake(_renderer, false);
+      _pendingRemovalManagers.Add(_currentManager);
+    }
+    if (next) next->AddBake(_renderer);
+  }
+  _currentManager = next;
+  _meshCombinerManagerKey = key;
+}
+
+}  // namespace Tarnix::UI

@@ -1,0 +1,139 @@
+#include <gmock/gmock.h>
+
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "tests/support/engine/engine_test.h"
+#include "ui/visuals/models/mesh_combiner_manager.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+/// Two managers, the default one and "UI3D", each baking into a renderer of its own.
+class MeshCombinerTest : public EngineTest {
+ protected:
+  MeshCombinerTest() {
+    main = MakeManager("Baked");
+    ui = MakeManager("BakedUI");
+    const Ref<SceneObject> registryObject = SceneObject::Create("Registry");
+    registryObject->SetActive(false);
+    registry = registryObject->AddComponent<MeshCombinerManagerRegistry>();
+    registry->SetManagers({"Main", "UI3D"}, {main, ui});
+    registryObject->SetActive(true);
+    updates = MeshCombinerManager::MeshUpdated().Subscribe(Closure([this] { ++bakes; }));
+    RunFrames();
+  }
+
+  static Ref<MeshCombinerManager> MakeManager(std::string name) {
+    const Ref<SceneObject> object = SceneObject::Create(std::move(name));
+    object->SetActive(false);
+    const auto baker = object->AddComponent<MeshBaker>();
+    const auto renderer = object->AddComponent<MeshRenderer>();
+    const auto manager = object->AddComponent<MeshCombinerManager>();
+    manager->SetParts(baker, renderer);
+    object->SetActive(true);
+    return manager;
+  }
+
+  /// A model whose cube joins the baked mesh.
+  Ref<AddToMeshCombiner> Model() {
+    const Ref<SceneObject> object = SceneObject::Create("Model");
+    object->SetActive(false);
+    object->AddComponent<MeshRenderer>()->SetSharedMesh(Mesh::BuiltIn(Mesh::Shape::Cube));
+    const auto add = object->AddComponent<AddToMeshCombiner>();
+    object->SetActive(true);
+    return add;
+  }
+
+  static int Vertices(const MeshCombinerManager& manager) {
+    return manager.SkinnedMesh()->SharedMesh()->VertexCount();
+  }
+
+  Ref<MeshCombinerManager> main;
+  Ref<MeshCombinerManager> ui;
+  Ref<MeshCombinerManagerRegistry> registry;
+  int bakes = 0;
+  Subscription updates;
+};
+
+TEST_F(MeshCombinerTest, ModelsBakeOnceAFrameIntoTheManagerOfTheirKey) {
+  const int cube = Mesh::BuiltIn(Mesh::Shape::Cube)->VertexCount();
+  EXPECT_EQ(MeshCombinerManager::Instance(), main);
+  const auto model = Model();
+  const auto other = Model();
+  EXPECT_EQ(bakes, 0);
+  RunFrames();
+  EXPECT_EQ(bakes, 1);  // both in one bake
+  EXPECT_EQ(Vertices(*main), 2 * cube);
+  EXPECT_FALSE(model->Owner().GetComponent<MeshRenderer>()->IsEnabled());
+  RunFrames(3);
+  EXPECT_EQ(bakes, 1);  // nothing changed
+
+  // Switched off and on in one frame, it stays baked, and nothing is taken out.
+  model->SetEnabled(false);
+  model->SetEnabled(true);
+  RunFrames();
+  EXPECT_TRUE(main->Contains(model->Owner().GetComponent<MeshRenderer>()));
+  EXPECT_EQ(Vertices(*main), 2 * cube);
+
+  // The 3D models send their key; an unlisted one goes to the default manager.
+  model->Owner().SendMessage("UpdateMeshCombinerManagerKey", std::string("UI3D"));
+  RunFrames();
+  EXPECT_EQ(model->CurrentManager(), ui);
+  EXPECT_EQ(Vertices(*ui), cube);
+  EXPECT_EQ(Vertices(*main), cube);
+  model->SetMeshCombinerManagerKey("Nowhere");
+  RunFrames();
+  EXPECT_EQ(model->CurrentManager(), main);
+  EXPECT_EQ(Vertices(*main), 2 * cube);
+
+  // Destroyed, it leaves at once.
+  Destroy(other->Owner());
+  RunFrames();
+  EXPECT_EQ(Vertices(*main), cube);
+}
+
+TEST_F(MeshCombinerTest, AddingAndRemovingInOneFrameStillBakesAndAPauseHoldsItBack) {
+  const Ref<SceneObject> loose = SceneObject::Create("Loose");
+  const auto renderer = loose->AddComponent<MeshRenderer>();
+  main->AddBake(renderer);
+  main->RemoveBake(renderer, false);  // only pending: cancelled
+  EXPECT_TRUE(main->IsDirty());
+  RunFrames();
+  EXPECT_EQ(bakes, 1);
+  EXPECT_FALSE(main->Contains(renderer));
+
+  main->PauseBaking();
+  main->AddBake(renderer);
+  RunFrames(3);
+  EXPECT_EQ(bakes, 1);
+  main->ResumeBaking();
+  RunFrames();
+  EXPECT_EQ(bakes, 2);
+  EXPECT_TRUE(main->Contains(renderer));
+
+  // A board going rebuilds everything once the manager is linked again.
+  MeshCombinerManager::BoardWillDestroy();
+  EXPECT_FALSE(main->IsLinked());
+  EXPECT_FALSE(main->Contains(renderer));
+  RunFrames();
+  EXPECT_EQ(bakes, 2);
+}
+
+TEST_F(MeshCombinerTest, AManagerWhoseResultsFailToLoadNeverBakes) {
+  const Ref<SceneObject> object = SceneObject::Create("Broken");
+  object->SetActive(false);
+  const auto manager = object->AddComponent<MeshCombinerManager>();
+  manager->SetParts(object->AddComponent<MeshBaker>(), object->AddComponent<MeshRenderer>());
+  manager->meshcombinerResultName = "no_such_results";
+  object->SetActive(true);
+  manager->AddBake(SceneObject::Create("Loose")->AddComponent<MeshRenderer>());
+  RunFrames(3);
+  EXPECT_FALSE(manager->IsLinked());
+  EXPECT_EQ(bakes, 0);
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
