@@ -38,6 +38,7 @@ TEST_P(SocialGalleryJourney, StepsThroughEverySocialScreen) {
   };
   const Expected screens[] = {
       {"social_dialog", "Ada Moreno"},    // who plays, in name order
+      {"social_dialog", "Teo Brandt"},    // and those to invite
       {"social_dialog", "Asks you for"},  // their requests
       {"social_dialog", "sent you"},      // their gifts
       {"gift_choose_dialog", ""},

@@ -112,6 +112,12 @@ constexpr Friend kFriends[] = {
     {"20005", "Zoe Hart", 3, 4, 36},
 };
 
+/// Friends on the network who don't play yet.
+constexpr Friend kInvitable[] = {
+    {"30001", "Noor Haddad", 0, 0, 0},
+    {"30002", "Teo Brandt", 0, 0, 0},
+};
+
 Ref<AppFriendProfileMessage> FriendRecord(const Friend& who) {
   auto message = New<AppFriendProfileMessage>();
   message->profileId = std::string("p") + who.fbuid;
@@ -191,8 +197,11 @@ class GallerySocialTabs final : public UI::DialogPresenter<UI::ReusableDialog>,
                                 public UI::ITabNavigatedViewDelegate,
                                 public UI::ITabNavigatedViewDataSource {
  public:
-  explicit GallerySocialTabs(int tab)
-      : DialogPresenter(SocialViewController::kViewPrefabName), _activeIndex(tab) {}
+  /// With `invitable`, the friends who don't play are listed too.
+  explicit GallerySocialTabs(int tab, bool invitable = false)
+      : DialogPresenter(SocialViewController::kViewPrefabName),
+        _activeIndex(tab),
+        _invitable(invitable) {}
 
   bool ShouldDisplayFacebookLogin() const override { return false; }
   void OnFBConnectPressed() override {}
@@ -215,6 +224,12 @@ class GallerySocialTabs final : public UI::DialogPresenter<UI::ReusableDialog>,
           rows.push_back(New<SocialRowViewFriendPlayingGameController>(
               New<SocialRowViewFriendData>(FacebookProfile(who)),
               profiles->LoadAppUserProfileDataByFbuid(who.fbuid)));
+        if (_invitable) {
+          rows.erase(rows.begin() + 2, rows.end());
+          for (const auto& who : kInvitable)
+            rows.push_back(New<SocialRowViewFriendNotPlayingGameController>(
+                New<SocialRowViewFriendData>(FacebookProfile(who))));
+        }
         controller = New<SocialCollectionViewController<SocialRowViewFriendConfig>>(
             New<FixtureListModel<SocialRowViewFriendConfig>>(rows), views[i]);
       } else if (i == SocialViewController::kRequestCollectionIndex) {
@@ -265,6 +280,7 @@ class GallerySocialTabs final : public UI::DialogPresenter<UI::ReusableDialog>,
   }
 
   int _activeIndex;
+  bool _invitable;
   Ref<SocialView> _view;
   std::vector<Ref<ISocialCollectionViewController>> _controllers;
 };
@@ -291,6 +307,7 @@ const std::vector<Screen>& Screens() {
   static const std::vector<Screen> screens = {
       {"Friends: not connected", [] { return Immediately(New<SocialViewController>()); }},
       {"Friends: who plays", [] { return Immediately(New<GallerySocialTabs>(0)); }},
+      {"Friends: to invite", [] { return Immediately(New<GallerySocialTabs>(0, true)); }},
       {"Friends: their requests", [] { return Immediately(New<GallerySocialTabs>(1)); }},
       {"Friends: their gifts", [] { return Immediately(New<GallerySocialTabs>(2)); }},
       {"Choose a gift",
