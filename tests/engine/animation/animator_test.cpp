@@ -2,6 +2,7 @@
 
 #include "base/static.h"
 #include "base/strings.h"
+#include "engine/animation/animator_graph.h"
 #include "tests/engine/animation/animation_fixture.h"
 
 namespace Tarnix {
@@ -193,6 +194,31 @@ states:
   Destroy(first->Owner());
   RunFrames();
   EXPECT_EQ(TakeHeard(), "+mine +b ~mine ~b ~never");
+}
+
+TEST_F(AnimatorTest, AnAnimatorAddedAtRunTimeRunsItsOwnCopyOfAGraphLoadedByName) {
+  LoadGraph(R"(
+parameters: {Ready: false}
+states:
+  Idle: {behaviours: {Probe: {id: idle}}, to: {Busy: Ready}}
+  Busy: {behaviours: {Probe: {id: busy}}}
+)");
+  const Ref<SceneObject> character = SceneObject::Create("Character");
+  const auto animator = character->AddComponent<Animator>();
+  animator->SetGraph(Resources::Load<AnimatorGraph>("flow"));
+  const auto other = SceneObject::Create("Other")->AddComponent<Animator>();
+  other->SetGraph(Resources::Load<AnimatorGraph>("flow"));
+  // Set before the first update, the parameter counts in the first evaluation.
+  animator->SetBool("Ready", true);
+  ASSERT_EQ(animator->GetBehaviours<StateBehaviour>().size(), 2u);
+  EXPECT_NE(animator->GetBehaviour<Probe>(), other->GetBehaviour<Probe>());
+  RunFrames();
+  EXPECT_EQ(animator->CurrentStateInfo().fullPathHash, Animator::StringToHash("Base Layer.Busy"));
+  EXPECT_EQ(other->CurrentStateInfo().fullPathHash, Animator::StringToHash("Base Layer.Idle"));
+  EXPECT_EQ(TakeHeard(), "+idle -idle +busy +idle");
+  Destroy(*character);
+  RunFrames();
+  EXPECT_EQ(TakeHeard(), "~idle ~busy");
 }
 
 TEST_F(AnimatorTest, DeactivatingFromAHookRewindsButDisablingOnlyPauses) {
