@@ -34,7 +34,7 @@ GAME_ROWS = [
     {"features/economy"},
     {"features/collections", "features/cosmetics", "features/events", "features/quests",
      "features/settings", "features/shop", "features/social", "features/tournaments",
-     "features/puzzle_events"},
+     "features/puzzle_events", "features/puzzle_social"},
     # The round, then the shell that starts the game and leads from the lobby into a room.
     {"game/bingo"},
     {"game/shell"},

@@ -45,6 +45,8 @@ class FacebookFriendsPlayingGame final
   Ref<IFBUserProfile> LoadByFbuid(const std::string& fbuid) const;
   Ref<FacebookFriendPlayingGameMessage> FriendForFbuid(const std::string& fbuid) const;
   Ref<FacebookFriendPlayingGameMessage> FriendForProfileId(const std::string& profileId) const;
+  /// The game's Unix time of the last update; 0 before the first.
+  int64_t LastUpdatedTime() const { return _lastUpdatedTime; }
 
  private:
   void RefreshIfNeeded() const;

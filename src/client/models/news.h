@@ -17,6 +17,8 @@ class News final : public SharedModel<NewsMessage, News> {
 
   /// Whether the server's polling interval has passed since the last update.
   bool ShouldRefreshNews() const;
+  /// The engine's time of the last update, in seconds since start; 0 before the first.
+  float LastUpdatedTime() const { return _lastUpdatedTime; }
 
  private:
   void HandleDataUpdated(const Ref<NewsMessage>& data) override;

@@ -1,15 +1,23 @@
 // The puzzle game's screens, opened from the puzzle scene's column of buttons on the scene's own
 // sample data: the out-of-energy promotion.
 
+#include <algorithm>
+
 #include "base/format.h"
+#include "engine/scene/scene.h"
 #include "engine/storage/settings.h"
+#include "game/data/puzzle/energy_manager.h"
 #include "legacy/puzzle/energy/out_of_energy_promotions.h"
+#include "features/puzzle_social/puzzle_inbox.h"
+#include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/text/font_controller.h"
 
 namespace Tarnix::Puzzle::Gems {
 namespace {
 
 using namespace Testing;
+using Puzzle::PuzzleInboxRowView;
 
 class PuzzleScreensJourney : public ViewTest, public ::testing::WithParamInterface<Vector2Int> {
  protected:
@@ -54,6 +62,38 @@ TEST_P(PuzzleScreensJourney, OutOfEnergyOffersTheNextGameDownEachTime) {
   EXPECT_EQ(offered, (std::vector<std::string>{"Starfall Solitaire", "Lantern Cove", "Orchard Rush",
                                                "Starfall Solitaire"}));
   EXPECT_EQ(closed, 4);
+}
+
+TEST_P(PuzzleScreensJourney, TheInboxListsTheNewestFirstAndRefusesALifeWhileEnergyIsFull) {
+  const auto user = New<UserInfoMessage>();
+  user->energy = user->maxEnergy = 5;
+  Energy::EnergyManager::Instance()->SetData(user);
+
+  player.Tap("Screens/Inbox");
+  player.WaitFor("puzzle_inbox_dialog/Panel/Body/Data");
+  player.Wait(0.6);
+  player.Screenshot(Shot("inbox"));
+  // Top to bottom.
+  std::vector<Ref<PuzzleInboxRowView>> rows = Scenes::FindComponents<PuzzleInboxRowView>();
+  std::erase_if(rows, [](const auto& row) { return !row->Owner().IsActiveInHierarchy(); });
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    return a->Owner().Position().y > b->Owner().Position().y;
+  });
+  std::vector<std::string> texts;
+  for (const auto& row : rows) {
+    texts.push_back(row->Owner().FindChild("Text")->GetComponent<UI::FontController>()->Text());
+  }
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"Rosalind needs your help to open a gate!",
+                                      "Marguerite sent you a life!", "Tobias needs your help!"}));
+
+  player.Tap("AcceptAndSend");
+  player.WaitFor("message_dialog");
+  player.Wait(0.5);
+  player.Screenshot(Shot("inbox_energy_full"));
+  EXPECT_TRUE(player.SeesText(
+      "Your energy is already full. Come back for this gift once you've used some!"));
+  Energy::EnergyManager::Instance()->Dispose();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PuzzleScreensJourney,

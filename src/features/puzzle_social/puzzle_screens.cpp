@@ -1,6 +1,7 @@
-#include "legacy/puzzle/scene/puzzle_screens.h"
+#include "features/puzzle_social/puzzle_screens.h"
 
 #include "legacy/puzzle/energy/out_of_energy_promotions.h"
+#include "features/puzzle_social/puzzle_inbox.h"
 
 namespace Tarnix::Puzzle::Gems {
 namespace {
@@ -29,12 +30,30 @@ Ref<OutOfEnergyPromotionDictionaryMessage> ScenePromotions() {
   return promotions;
 }
 
+Ref<ReceivedRequestMessage> HelpRequest(std::string name, int time) {
+  const auto request = New<ReceivedRequestMessage>();
+  request->requestId = "request_" + name;
+  request->senderName = std::move(name);
+  request->receivedTime = time;
+  return request;
+}
+
+Ref<GiftMessage> Life(std::string name, int time) {
+  const auto gift = New<GiftMessage>();
+  gift->giftId = "gift_" + name;
+  gift->senderFBName = std::move(name);
+  gift->receivedTime = time;
+  gift->itemQuantity = 1;
+  return gift;
+}
+
 }  // namespace
 
 REGISTER_TYPE(PuzzleScreens);
 
 void PuzzleScreens::Describe(Fields<PuzzleScreens>& fields) {
   fields.Method("ShowOutOfEnergyPromotion", &PuzzleScreens::ShowOutOfEnergyPromotion);
+  fields.Method("ShowInbox", &PuzzleScreens::ShowInbox);
 }
 
 void PuzzleScreens::ShowOutOfEnergyPromotion() {
@@ -49,6 +68,19 @@ void PuzzleScreens::ShowOutOfEnergyPromotion() {
   controller->playText = "Play";
   controller->installText = "Install";
   Energy::OutOfEnergyPromotionsViewController::Present(controller, UI::ViewPresentation::Immediate);
+}
+
+void PuzzleScreens::ShowInbox() {
+  const auto inbox = New<PuzzleInboxController>();
+  inbox->prefabName = inbox->landscapePrefabName = "puzzle_inbox_dialog";
+  inbox->rowPrefabName = inbox->landscapeRowPrefabName = "puzzle_inbox_row";
+  inbox->maxRowsToDisplay = 20;
+  inbox->shouldShowInviteButton = true;
+  // The rows that the friends' news would give.
+  inbox->SetData(PuzzleInboxRowData::ListFromRequestsAndGifts(
+      {HelpRequest("Tobias", 100), HelpRequest("Rosalind", 300)}, {Life("Marguerite", 200)}, true,
+      [](const ReceivedRequestMessage& request) { return request.senderName == "Rosalind"; }));
+  PuzzleInboxController::Present(inbox, UI::ViewPresentation::Immediate);
 }
 
 }  // namespace Tarnix::Puzzle::Gems

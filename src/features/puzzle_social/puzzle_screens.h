@@ -12,6 +12,8 @@ class PuzzleScreens final : public Behaviour {
 
   /// The promotion of the moment; each press after the first offers the next one down.
   void ShowOutOfEnergyPromotion();
+  /// Two friends' requests for help and a life that a third sent.
+  void ShowInbox();
 };
 
 }  // namespace Tarnix::Puzzle::Gems

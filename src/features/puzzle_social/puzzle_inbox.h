@@ -1,0 +1,216 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/subscription.h"
+#include "engine/scene/component.h"
+#include "protocol/messages/core/user/news.gen.h"
+#include "ui/collections/collection_view_interfaces.h"
+#include "ui/presentation/presentation_action.h"
+#include "ui/views/configurable.h"
+#include "ui/views/view_events.h"
+
+namespace Tarnix {
+class Image;
+class Selectable;
+class GridLayout;
+}  // namespace Tarnix
+namespace Tarnix::UI {
+class CollectionView;
+class Dialog;
+class FontController;
+}  // namespace Tarnix::UI
+
+// The puzzle game's inbox: the requests and gifts that friends have sent, newest first.
+namespace Tarnix::Puzzle {
+
+/// Whether a request asks for help with a gate.
+using IsGateHelp = std::function<bool(const ReceivedRequestMessage&)>;
+
+/// What may stop a gift from being taken. The time is in Unix seconds.
+class IPuzzleSocialGiftManager : public virtual Object {
+ public:
+  virtual bool HandleGiftRedeemed(int64_t time) = 0;
+};
+
+/// One row: a request that was received, or a gift.
+class PuzzleInboxRowData final : public Object {
+ public:
+  /// The rows with a name, requests first; sorted, the latest received first.
+  static std::vector<Ref<PuzzleInboxRowData>> ListFromRequestsAndGifts(
+      const std::vector<Ref<ReceivedRequestMessage>>& requests,
+      const std::vector<Ref<GiftMessage>>& gifts, bool sort, const IsGateHelp& isGateHelpRequest);
+
+  /// The sender's name, from the record or else from the friends who play; empty when none knows.
+  const std::string& Name();
+  std::string Fbuid() const;
+  int ReceivedTime() const;
+  std::string ProfileId() const;
+  /// -1 when this one came later, 1 when earlier.
+  int CompareTo(const PuzzleInboxRowData& other) const;
+
+  bool isRequest = false;
+  bool isGateHelpRequest = false;
+  Ref<ReceivedRequestMessage> requestMessage;
+  Ref<GiftMessage> giftMessage;
+
+ private:
+  std::string _name;
+};
+
+/// Carries out one row's button.
+class PuzzleInboxRowController final : public Object {
+ public:
+  /// Takes the gift and sends one back, unless the player's energy is full or the gift manager
+  /// refuses.
+  void AcceptAndSend();
+  void AcceptRequest();
+
+  std::string fbuid;
+  bool isRequest = false;
+  bool isGateHelpRequest = false;
+  std::string senderName;
+  std::string giftId;
+  std::string requestId;
+  std::function<void(int, int)> receivedGiftAction;
+  std::string acceptAndResendGiftText;
+  std::string acceptAndResendGiftDialogTitle;
+  std::string acceptRequestText;
+  std::string acceptRequestDialogTitle;
+  Ref<IPuzzleSocialGiftManager> giftManager;
+};
+
+class PuzzleInboxView;
+
+/// Opens the inbox through the presentation queue and feeds its list. It lives through its queued
+/// action and its subscription to the dialog; a turn of the device reopens it in the other layout.
+class PuzzleInboxController final : public UI::IViewShowEndSubscriber,
+                                    public UI::IViewHideBeginSubscriber,
+                                    public UI::IViewDismissSubscriber,
+                                    public UI::ICollectionViewDataProvider,
+                                    public UI::ICollectionElementCallbackSubscriber {
+ public:
+  /// Polls the news and the friends when they are stale, then queues the dialog.
+  static void Present(const Ref<PuzzleInboxController>& controller,
+                      UI::ViewPresentation presentationType);
+  /// The engine's times of the last polls made here, for every inbox.
+  static inline float lastPollNewsTime = 0;
+  static inline float lastPollGroupDataTime = 0;
+
+  void ShowView();
+  void OnViewShowEnd(SceneObject& view) override;
+  void OnViewHideBegin(SceneObject& view) override;
+  void OnViewDismiss(SceneObject& view) override;
+
+  /// Built from the gifting model's open requests and gifts on first use.
+  const std::vector<Ref<PuzzleInboxRowData>>& Data();
+  void SetData(std::vector<Ref<PuzzleInboxRowData>> data) { _data = std::move(data); }
+  void Clear() { _data.reset(); }
+  bool HasData() { return !Data().empty(); }
+
+  int GetElementsCount() override;
+  std::string GetElementName(int index) override;
+  std::string GetStandinName(int) override { return "----------"; }
+  UI::Size GetElementSize(int index) override;
+  UI::Size GetElementMinSize(int index) override { return GetElementSize(index); }
+  int GetElementFlexibleWidth(int) override { return 0; }
+  int GetElementFlexibleHeight(int) override { return 0; }
+  Ref<PuzzleInboxRowData> GetElementData(int index);
+  void OnSetupElement(UI::ICollectionViewElement& element) override;
+  void OnCleanupElement(UI::ICollectionViewElement&) override {}
+
+  void ShowSendLives();
+  void ShowAskForLives();
+  void ShowInviteFriends();
+  void ConnectToFacebook();
+
+  const Ref<UI::Dialog>& Dialog() const { return _dialog; }
+
+  int maxRowsToDisplay = 0;
+  /// Seconds; 0 turns the poll off.
+  int newsRefreshInterval = 0;
+  int groupDataRefreshInterval = 0;
+  std::function<void()> connectToFacebookAction;
+  std::function<void()> showSendLivesAction;
+  std::function<void()> showAskForLivesAction;
+  std::function<void()> showInviteFriendAction;
+  std::function<void(int, int)> receivedGiftAction;
+  IsGateHelp isGateHelpDelegate;
+  bool shouldShowInviteButton = false;
+  std::string prefabName;
+  std::string landscapePrefabName;
+  std::string rowPrefabName;
+  std::string landscapeRowPrefabName;
+  bool shouldRotate = false;
+  Ref<IPuzzleSocialGiftManager> giftManager;
+  bool shouldShowFBLoginIncentive = false;
+  std::string facebookInitialLoginBonusFavorText;
+
+ private:
+  bool UsesLandscape() const;
+  void HandleDeviceOrientationChanged();
+
+  bool _isRotating = false;
+  Ref<UI::Dialog> _dialog;
+  Ref<PuzzleInboxView> _inboxView;
+  std::optional<std::vector<Ref<PuzzleInboxRowData>>> _data;
+  Subscription _orientation;
+};
+
+/// One row of the inbox: the sender's picture, what they sent or asked, and its button.
+class PuzzleInboxRowView final : public Behaviour,
+                                 public UI::IConfigurable<Ref<PuzzleInboxRowController>>,
+                                 public UI::ICollectionViewElement {
+ public:
+  static void Describe(Fields<PuzzleInboxRowView>& fields);
+
+  void Configure(const Ref<PuzzleInboxRowController>& controller) override;
+  void OnAcceptAndSendButtonTapped();
+  void OnAcceptRequestButtonTapped();
+
+ private:
+  Ref<Image> _image;
+  /// What the picture shows when the sender's can't be had; none unless the template names one.
+  std::string _defaultImage;
+  Ref<UI::FontController> _text;
+  Ref<Selectable> _acceptAndSendButton;
+  Ref<Selectable> _acceptRequestButton;
+  Ref<PuzzleInboxRowController> _controller;
+};
+
+/// The inbox dialog: the list, or word that it is empty, or an invitation to connect.
+class PuzzleInboxView final : public Behaviour,
+                              public UI::IConfigurable<Ref<PuzzleInboxController>> {
+ public:
+  static void Describe(Fields<PuzzleInboxView>& fields);
+
+  void OnWake() override;
+  void OnDestroy() override;
+  void Configure(const Ref<PuzzleInboxController>& controller) override;
+  const Ref<GridLayout>& Layout() const { return _layout; }
+
+  void OnAskForLivesButtonTapped();
+  void OnSendLivesButtonTapped();
+  void OnInviteFriendButtonTapped();
+  void OnConnectToFacebookButtonTapped();
+
+ private:
+  void Refresh();
+  void UpdateDataViews();
+
+  Ref<SceneObject> _dataView;
+  Ref<SceneObject> _noDataView;
+  Ref<SceneObject> _noFacebookView;
+  Ref<Selectable> _inviteButton;
+  Ref<UI::CollectionView> _collectionView;
+  Ref<GridLayout> _layout;
+  Ref<SceneObject> _fbConnectRewardView;
+  Ref<UI::FontController> _fbConnectRewardText;
+  Ref<PuzzleInboxController> _controller;
+  Subscriptions _subscriptions;
+};
+
+}  // namespace Tarnix::Puzzle
