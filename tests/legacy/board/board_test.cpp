@@ -5,6 +5,7 @@
 
 #include "assets/pools/object_pool.h"
 #include "client/change_events/change_event_controller.h"
+#include "client/change_events/change_event_factory.h"
 #include "client/context/game_context_controller.h"
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
@@ -33,6 +34,7 @@
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/change_events/items/item_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
 
@@ -248,6 +250,28 @@ TEST(CellRecordTest, PositionsRoundAndFlagsKeepTheirNeighbours) {
   EXPECT_EQ(cell.flags, 258);
   CellMessageExtensions::SetIsFertilized(cell, false);
   EXPECT_EQ(cell.flags, 256);
+}
+
+TEST(CellChangeEventTest, AWrapperIsItsRecordOnTheWireAndNamesTheActionForLoot) {
+  const auto move = New<MoveCellChangeEventMessage>(7, 240, 120);
+  move->GetChangeEventMessage()->version = 12;
+  move->GetChangeEventMessage()->time = 345;
+  const auto wrapper = As<CellChangeEvent>(Core::ChangeEventFactory::MakeChangeEventWrapper(move));
+  ASSERT_TRUE(wrapper);
+  EXPECT_EQ(wrapper->Serialize(), move->Serialize());
+  EXPECT_EQ(wrapper->GetSerializationKey(), move->GetSerializationKey());
+  EXPECT_EQ(wrapper->LootHashPrefix(), "123457MoveCellChangeEventMessage");
+
+  const auto add = New<AddCellChangeEventMessage>(8, 240, 120, 0, 31);
+  const auto addWrapper =
+      As<AddCellChangeEvent>(Core::ChangeEventFactory::MakeChangeEventWrapper(add));
+  ASSERT_TRUE(addWrapper);
+  EXPECT_EQ(addWrapper->DropPosition(), Vector3(1, 0, 2));
+  EXPECT_EQ(addWrapper->ItemId(), 31);
+  EXPECT_EQ(addWrapper->EventName(), "AddCellChangeEventMessage");
+  // The record that sells from storage names no cell, and travels as it is.
+  const auto sale = New<SellItemFromStorageChangeEventMessage>(31);
+  EXPECT_EQ(Core::ChangeEventFactory::MakeChangeEventWrapper(sale), sale);
 }
 
 // ---------------------------------------------------------------------------------------------
