@@ -1,0 +1,264 @@
+#include <string>
+#include <vector>
+
+#include "assets/pools/object_pool.h"
+#include "client/change_events/change_event_controller.h"
+#include "client/context/game_context_controller.h"
+#include "engine/scene/scene_object.h"
+#include "legacy/board/board_storage_manager.h"
+#include "legacy/board/cell_board_host.h"
+#include "legacy/board/expansion_feature_model.h"
+#include "legacy/board/expansion_list.h"
+#include "legacy/board/modes/edit_modes.h"
+#include "legacy/board/simple_cell_board_item.h"
+#include "legacy/board/walls/board_walls.h"
+#include "legacy/board/walls/wall_decorations.h"
+#include "protocol/messages/board/cell_board.gen.h"
+#include "protocol/messages/change_events/board/decoration_events.gen.h"
+#include "protocol/messages/change_events/board/wall_tile_events.gen.h"
+#include "protocol/messages/core/response.gen.h"
+#include "tests/support/client/client_test.h"
+
+namespace Tarnix::CellBoard {
+namespace {
+
+class WallHost final : public ICellBoardHost {
+ public:
+  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
+    const Ref<SimpleCellBoardItem>* item = items.Find(itemId);
+    return item ? Ref<Items::ICellBoardItem>(*item) : Items::NullCellBoardItem::Instance();
+  }
+  int BaseItemId(int itemId) const override { return itemId; }
+  std::string ItemName(int) const override { return {}; }
+  void AddCash(int amount) override { cash += amount; }
+  void AddFavorPoints(int) override {}
+  void ItemGained(int itemId, int) override { events.push_back("gain " + std::to_string(itemId)); }
+  void CoinsSpentOnItem(int, int) override {}
+  void ItemPlaced(int itemId) override { events.push_back("place " + std::to_string(itemId)); }
+  void ItemAddedOrRemovedFromBoard(int) override {}
+  void ItemUpgraded(int) override {}
+  void ItemCountChanged(int) override {}
+
+  Ref<SimpleCellBoardItem> Add(int itemId, Core::IntVector2 size = {1, 1}) {
+    const auto item = New<SimpleCellBoardItem>(itemId, size);
+    items[itemId] = item;
+    return item;
+  }
+
+  OrderedMap<int, Ref<SimpleCellBoardItem>> items;
+  std::vector<std::string> events;
+  int cash = 0;
+};
+
+constexpr int kTile = 1;
+constexpr int kPicture = 50;
+
+class WallsTest : public Testing::ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override {
+    SharedBoard::Instance()->InitGameContextModel(context, "Board", Core::CacheDataType::User,
+                                                  true);
+  }
+
+  void SetUp() override {
+    ClientTest::SetUp();
+    CellBoardHostLocator::Set(host);
+    host->Add(kTile);
+    host->Add(kPicture, {1, 2})->storable = true;
+    StartClient();
+    Flush();
+    Events().SetCantSendOnTimer(true);
+    Pool("item_" + std::to_string(kTile), 40, true);
+    Pool("item_" + std::to_string(kPicture), 10, false);
+  }
+
+  void TearDown() override {
+    CellBoardHostLocator::Set(nullptr);
+    GameModes::WallEditMode::tileId = 0;
+    ClientTest::TearDown();
+  }
+
+  static void Pool(const std::string& name, int count, bool wallTile) {
+    for (int i = 0; i < count; ++i) {
+      const Ref<SceneObject> art = SceneObject::Create(name);
+      if (wallTile) art->AddComponent<WallBlock>();
+      Core::ObjectPoolFactory::GetObjectPool()->AddObject(art, name, 1000);
+    }
+  }
+
+  static Ref<WallMessage> Wall(int serverX, int serverZ, int rotation, int decoration = 0) {
+    const auto wall = New<WallMessage>();
+    wall->itemId = kTile;
+    wall->x = serverX;
+    wall->z = serverZ;
+    wall->rotation = rotation;
+    if (decoration > 0) {
+      wall->decoration = New<WallDecorationMessage>();
+      wall->decoration->itemId = decoration;
+    }
+    return wall;
+  }
+
+  /// A board `width` along the scene's x and `height` along its z, with a wall tile on every place
+  /// of both walls up to `wallsX` along x; `decorated` places of the x-axis wall carry a picture.
+  void Deliver(int width, int height, int wallsX, std::vector<int> decorated = {}) {
+    const auto board = New<BoardMessage>();
+    board->width = height * 120;  // the server's x runs along the scene's z
+    board->height = width * 120;
+    board->boardVersion = 1;
+    board->walls = New<WallFeatureMessage>();
+    for (int i = 0; i < wallsX; ++i) {
+      const bool hasPicture = std::ranges::find(decorated, i) != decorated.end();
+      board->walls->walls.push_back(Wall(0, i * 120, 0, hasPicture ? kPicture : 0));
+    }
+    for (int j = 0; j < height; ++j) board->walls->walls.push_back(Wall(j * 120, 0, 90));
+    const auto answer = New<ResponseMessage>();
+    answer->gameContext = Bytes();
+    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")}};
+    answer->deserializedModelMessages["Board"] = board;
+    Context().UpdateGameContext(*answer, false);
+  }
+
+  Ref<BoardWallFeature> MakeWalls() {
+    const auto walls = SceneObject::Create("Walls feature")->AddComponent<BoardWallFeature>();
+    walls->ProgressCompleteEvent += Closure([this](Core::IProgressNotifier&) { ++completions; });
+    Testing::RunFrames(1);
+    return walls;
+  }
+
+  static std::vector<Ref<WallBlock>> Tiles(const BoardWallFeature& walls) {
+    return walls.View() ? walls.View()->GetComponentsInChildren<WallBlock>()
+                        : std::vector<Ref<WallBlock>>{};
+  }
+
+  Ref<WallHost> host = New<WallHost>();
+  int completions = 0;
+};
+
+// A tile at server (0, 360) unturned stands half a unit behind x 3 on the wall along x; one at
+// server (240, 0) turned stands behind z 2 on the other wall; lookups find them by position, and
+// the projected lookup always picks a wall.
+TEST_F(WallsTest, TilesStandBehindTheirLinesAndAreFoundByPosition) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8);
+  Testing::RunFrames(3);
+  ASSERT_EQ(Tiles(*walls).size(), 14u);
+  EXPECT_EQ(walls->Progress(), 1);
+  EXPECT_EQ(completions, 1);
+
+  const Ref<WallBlock> x3 = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(x3);
+  EXPECT_EQ(x3->Owner().Name(), "Wall x:0 z:360");
+  const Vector3 at = x3->Owner().Position();
+  EXPECT_NEAR(at.x, 3, 1e-4f);
+  EXPECT_NEAR(at.z, -0.5f, 1e-4f);
+  EXPECT_EQ(x3->Orientation(), WallOrientation::Z);
+
+  const Ref<WallBlock> z2 = walls->GetWallWithCoordinates(0.0f, 2.0f, FromEuler({0, 90, 0}));
+  ASSERT_TRUE(z2);
+  EXPECT_NEAR(z2->Owner().Position().x, -0.5f, 1e-4f);
+  EXPECT_NEAR(z2->Owner().Position().z, 2, 1e-4f);
+  EXPECT_EQ(z2->Orientation(), WallOrientation::X);
+
+  EXPECT_EQ(walls->GetWallWithCoordinates(Vector3(2.4f, 0, -0.5f), Quaternion())->Owner().Name(),
+            "Wall x:0 z:240");
+  EXPECT_FALSE(walls->GetWallWithCoordinates(Vector3(1, 0, 1), Quaternion()));
+  EXPECT_EQ(walls->GetProjectedWallWithCoordinates(Vector3(1, 0, 3), Quaternion()),
+            walls->GetWallWithCoordinates(0.0f, 3.0f, FromEuler({0, 90, 0})));
+}
+
+// A picture two slots wide on the unturned tile at x 3 hangs from 3 to 4 on the x-axis wall's
+// grid. After an expansion the walls follow the longer edge, and the picture is where it was.
+TEST_F(WallsTest, WallsFollowTheOutlineAfterAnExpansionAndPicturesStayPut) {
+  auto list = New<ExpansionDictionaryMessage>();
+  auto expansion = New<ExpansionMessage>();
+  expansion->expansionId = 7;
+  expansion->z = 8 * 120;  // client x 8
+  expansion->height = 2 * 120;
+  expansion->width = 6 * 120;
+  expansion->maturity = 600;
+  list->data[7] = expansion;
+  SharedExpansionList::Instance()->SetData(list);
+
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 10, {3});
+  Testing::RunFrames(3);
+  ASSERT_EQ(Tiles(*walls).size(), 14u) << "the two places past the edge wait for the expansion";
+  const auto picture = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion())->GetDecoration();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Size(), Core::IntVector2(2, 1));
+  EXPECT_EQ(picture->GridRotation(), 0);
+  EXPECT_EQ(picture->GridPosition(), Core::IntVector2(3, 0));
+  EXPECT_NEAR(picture->Owner().Position().x, 3.5f, 1e-4f);
+  EXPECT_NEAR(picture->Owner().Position().z, -0.5f, 1e-4f);
+  Grid& grid = walls->DecoGrid()->ZGrid();
+  EXPECT_TRUE(grid.GetSlotAtPosition({3, 0})->ContainsObject());
+  EXPECT_TRUE(grid.GetSlotAtPosition({4, 0})->ContainsObject());
+  EXPECT_FALSE(grid.GetSlotAtPosition({5, 0})->ContainsObject());
+
+  // The expansion joins the board.
+  const Ref<SceneObject> featureObject = SceneObject::Create("Expansions feature");
+  featureObject->SetActive(false);
+  const auto feature = featureObject->AddComponent<BoardExpansionFeature>();
+  feature->SetFeatureModelType("BoardExpansionFeatureModel");
+  feature->SetExpansionWrapperPrefab(SceneObject::CreateTemplate("Wrapper"));
+  featureObject->SetActive(true);
+  completions = 0;
+  ASSERT_TRUE(BoardExpansionFeature::GrantExpansion(7));
+  Testing::RunFrames(3);
+  EXPECT_EQ(Tiles(*walls).size(), 16u);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(walls->GetWallWithCoordinates(9.0f, 0.0f, Quaternion()));
+  EXPECT_EQ(walls->DecoGrid()->ZGrid().NumSlotsX(), 10);
+  const auto again = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion())->GetDecoration();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->GridPosition(), Core::IntVector2(3, 0));
+  EXPECT_TRUE(walls->DecoGrid()->ZGrid().GetSlotAtPosition({4, 0})->ContainsObject());
+}
+
+// Switching a decorated tile from storage keeps the picture on the new tile and tells the server
+// where; selling the picture pays its price and frees its slots.
+TEST_F(WallsTest, ASwitchedTileKeepsItsPictureAndASoldPicturePays) {
+  host->Add(2);
+  host->items.At(kPicture)->sellingPrice = 25;
+  Pool("item_2", 2, true);
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3});
+  Testing::RunFrames(3);
+  const auto storage = BoardStorageManager::Instance();
+  ASSERT_TRUE(storage->StoreBoardItem(2, 1, true, false));
+  const Ref<WallBlock> tile = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  GameModes::WallEditMode::tileId = 2;
+  ASSERT_TRUE(tile->WallEditModeOnObjectTapEnded(nullptr));
+  Testing::RunFrames(2);
+
+  const Ref<WallBlock> replaced = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion());
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(replaced->TileId(), 2);
+  ASSERT_TRUE(replaced->HasDecoration());
+  EXPECT_EQ(storage->GetNumberInStorage(kTile), 1);
+  EXPECT_EQ(storage->GetNumberInStorage(2), 0);
+  Ref<PlaceWallTileChangeEventMessage> placed;
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
+    if (const auto place = As<PlaceWallTileChangeEventMessage>(event)) placed = place;
+  }
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->tileId, 2);
+  EXPECT_EQ(placed->orientation, WallOrientation::Z);
+
+  ASSERT_TRUE(replaced->GetDecoration()->SellEditableItem());
+  EXPECT_EQ(host->cash, 25);
+  EXPECT_FALSE(replaced->HasDecoration());
+  EXPECT_FALSE(walls->DecoGrid()->ZGrid().GetSlotAtPosition({3, 0})->ContainsObject());
+  Ref<SellWallDecoChangeEventMessage> sold;
+  for (const Ref<IChangeEvent>& event : Events().ChangeEvents()) {
+    if (const auto sell = As<SellWallDecoChangeEventMessage>(event)) sold = sell;
+  }
+  ASSERT_TRUE(sold);
+  EXPECT_EQ(sold->x, 0);
+  EXPECT_EQ(sold->z, 360);
+  EXPECT_EQ(sold->orientation, WallOrientation::Z);
+}
+
+}  // namespace
+}  // namespace Tarnix::CellBoard
