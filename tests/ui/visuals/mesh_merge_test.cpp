@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/graphics/camera.h"
+#include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -187,6 +189,34 @@ TEST_F(MeshMergeTest, AManagerDestroyedDuringTheWaitLeavesEverythingDrawingItsel
   EXPECT_FALSE(a->IsMerged());
   EXPECT_TRUE(a->OriginalMeshRenderer()->IsEnabled());
   EXPECT_FALSE(MeshMergeManager::Instance());
+}
+
+TEST_F(MeshMergeTest, AMergedBoardDrawsInAFixedNumberOfCallsHoweverManyCellsItHolds) {
+  const Ref<SceneObject> eye = SceneObject::Create("Camera");
+  eye->SetPosition({10, 20, -10});
+  eye->SetLocalEulerAngles({55, 0, 0});
+  eye->AddComponent<Camera>()->SetOrthographic(false);
+  manager->SetGrid({0, 0}, {40, 40});
+  std::vector<int> calls;
+  std::vector<int> vertices;
+  for (const int cells : {50, 200}) {
+    const Ref<SceneObject> board = SceneObject::Create("Board");
+    for (int i = 0; i < cells; ++i) {
+      for (int part = 0; part < 4; ++part) {
+        const auto piece = Cube({static_cast<float>(i % 20), part * 0.3f, i / 20.0f});
+        piece->Owner().SetParent(board, Keep::World);
+      }
+    }
+    RunSeconds(3.1);
+    const FrameRenderer::Statistics drawn = FrameRenderer::Instance().DrawFrame();
+    calls.push_back(drawn.drawCalls);
+    vertices.push_back(drawn.vertices);
+    Destroy(*board);
+    RunFrames(2);
+  }
+  EXPECT_EQ(calls[0], calls[1]);
+  EXPECT_LE(calls[1], 2);
+  EXPECT_GT(vertices[1], vertices[0]);
 }
 
 /// A controller over the cubes below its own object.
