@@ -1,6 +1,17 @@
 #include "features/social/gifting/social_gift_items.h"
 
+#include "base/static.h"
+
 namespace Tarnix::Game::Social {
+
+namespace {
+Static<Ref<Items::ISocialGiftAppItem>> nullGift;
+}  // namespace
+
+Ref<Items::ISocialGiftAppItem> NullSocialGiftItem::Instance() {
+  if (!*nullGift) *nullGift = New<NullSocialGiftItem>();
+  return *nullGift;
+}
 
 void SocialGiftItemList::RegisterWithItemFactory() {
   Items::ItemFactory::RegisterItemList<Items::ISocialGiftAppItem>(this);

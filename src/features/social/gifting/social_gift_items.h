@@ -4,7 +4,10 @@
 
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
+#include "game/data/currency/currency_cost.h"
+#include "game/data/currency/currency_reward.h"
 #include "game/data/items/app_items.h"
+#include "game/data/items/item.h"
 #include "game/data/items/item_factory.h"
 #include "protocol/messages/bingo/shop/app_item_list.gen.h"
 
@@ -24,6 +27,29 @@ class SocialGiftAppItem final : public Items::AppItem, public Items::ISocialGift
  private:
   int _boostRewardQuantity;
   int _giftDisplayOrder;
+};
+
+/// Stands in for a gift whose item is missing: no item, no currencies, no picture.
+class NullSocialGiftItem final : public Items::ISocialGiftAppItem {
+ public:
+  static Ref<Items::ISocialGiftAppItem> Instance();
+
+  Ref<Items::IItem> GetItem() const override { return Items::NullItem::Instance(); }
+  Ref<Currency::ICurrencyCost> CurrencyCost() const override {
+    return Currency::NullCurrencyCost::Instance();
+  }
+  Ref<Currency::ICurrencyCost> DiscountedCurrencyCost() const override {
+    return Currency::NullCurrencyCost::Instance();
+  }
+  Ref<Currency::ICurrencyReward> CurrencyReward() const override {
+    return Currency::NullCurrencyReward::Instance();
+  }
+  Ref<Currency::ICurrencyReward> SaleCurrencyReward() const override {
+    return Currency::NullCurrencyReward::Instance();
+  }
+  std::string Image() const override { return ""; }
+  int BoostRewardQuantity() const override { return 0; }
+  int GiftDisplayOrder() const override { return 0; }
 };
 
 /// Model "SocialGiftItemList", the item registry's list of gifts. Of two gifts with one id both

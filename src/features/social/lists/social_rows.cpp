@@ -9,6 +9,7 @@
 #include "features/cosmetics/game_customization_hud_view.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/gifting/fb_gifting_model.h"
+#include "features/social/gifting/social_gift_items.h"
 #include "features/social/profiles/friend_profile_data.h"
 #include "game/data/items/app_items.h"
 #include "game/data/items/item_factory.h"
@@ -38,8 +39,10 @@ std::string Text(const std::string& key) {
   return Core::AppStrings::Instance()->StringForKey(key);
 }
 
+/// The null gift for an item that the catalogue lacks.
 Ref<ISocialGiftAppItem> GiftItem(int itemId) {
-  return ItemFactory::LoadById<ISocialGiftAppItem>(itemId);
+  const auto item = ItemFactory::LoadById<ISocialGiftAppItem>(itemId);
+  return item ? item : Game::Social::NullSocialGiftItem::Instance();
 }
 
 std::string ItemName(const Ref<ISocialGiftAppItem>& item) {
