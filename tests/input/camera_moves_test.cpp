@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 
 #include "engine/graphics/camera.h"
-#include "engine/graphics/post_effect.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/time.h"
 #include "input/camera/camera_bounds.h"
@@ -382,36 +381,6 @@ TEST_F(CameraMovesTest, ObjectsScaleWithTheirDepthInFrontOfTheCamera) {
   RunSeconds(0.1);
   EXPECT_NEAR(scales[0]->Owner().LocalScale().x, 3, 1e-4f);  // switched off, kept
   EXPECT_NEAR(scales[1]->Owner().LocalScale().x, 1, 1e-4f);
-}
-
-TEST_F(CameraMovesTest, FocusBlursTheBoardAndShowsTheFocusLayerOnASecondCamera) {
-  const auto blur = cameraObject->AddComponent<BlurEffect>();
-  const auto focusCamera = SceneObject::Create("FocusCamera")->AddComponent<Camera>();
-  focusCamera->SetCullingMask(LayerMask{});
-  focusCamera->SetEnabled(false);
-  cameraObject->SetActive(false);
-  const auto effect = cameraObject->AddComponent<CameraOnFocusModeEffect>();
-  effect->SetImageEffect(blur);
-  effect->SetFocusCamera(focusCamera);
-  effect->SetFocusLayer({"Cells"});
-  cameraObject->SetActive(true);
-  EXPECT_FALSE(blur->IsEnabled());
-  const LayerMask mask = camera->CullingMask();
-
-  effect->HandleFocusModeEnter();
-  EXPECT_TRUE(blur->IsEnabled());
-  EXPECT_FALSE(camera->CullingMask().Contains(Layers::kCells));
-  EXPECT_TRUE(focusCamera->IsEnabled());
-  EXPECT_EQ(focusCamera->CullingMask(), LayerMask::Only(Layers::kCells));
-  effect->HandleFocusModeExit();
-  EXPECT_FALSE(blur->IsEnabled());
-  EXPECT_EQ(camera->CullingMask(), mask);
-  EXPECT_FALSE(focusCamera->IsEnabled());
-
-  // Without an effect to switch there is nothing to do.
-  const auto bare = SceneObject::Create("Bare")->AddComponent<CameraOnFocusModeEffect>();
-  RunFrames();
-  EXPECT_FALSE(bare);
 }
 
 }  // namespace

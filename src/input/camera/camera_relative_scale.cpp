@@ -1,15 +1,12 @@
 #include "input/camera/camera_relative_scale.h"
 
 #include "engine/graphics/camera.h"
-#include "engine/graphics/post_effect.h"
 #include "engine/runtime/time.h"
-#include "ui/visuals/cameras/camera_utils.h"
 
 namespace Tarnix::Core {
 
 REGISTER_TYPE(CameraRelativeScale);
 REGISTER_TYPE(CameraRelativeScaleManager);
-REGISTER_TYPE(CameraOnFocusModeEffect);
 
 // One object's scale.
 
@@ -82,40 +79,6 @@ void CameraRelativeScaleManager::OnLateFrame() {
     }
     _recentlyAddedScaleScripts->clear();
   }
-}
-
-// Focus.
-
-void CameraOnFocusModeEffect::Describe(Fields<CameraOnFocusModeEffect>& fields) {
-  fields.Optional("imageEffect", &CameraOnFocusModeEffect::imageEffect);
-  fields.Optional("focusCamera", &CameraOnFocusModeEffect::focusCamera);
-  fields.Optional("focusLayer", &CameraOnFocusModeEffect::focusLayer);
-}
-
-void CameraOnFocusModeEffect::OnWake() {
-  if (!imageEffect) return Destroy(*this);
-  imageEffect->SetEnabled(false);
-  // TODO(cell-focus): subscribe HandleFocusModeEnter and HandleFocusModeExit to the board cells'
-  // focus announcements once cells can enter focus.
-}
-
-void CameraOnFocusModeEffect::OnDestroy() {
-  // TODO(cell-focus): remove the two subscriptions made at wake.
-}
-
-void CameraOnFocusModeEffect::HandleFocusModeEnter(const Ref<Object>&) {
-  imageEffect->SetEnabled(true);
-  UI::CameraExtensions::LayerCullingHide(GetComponent<Camera>(), focusLayer);
-  if (!focusCamera) return;
-  focusCamera->SetEnabled(true);
-  UI::CameraExtensions::Resume(focusCamera);
-  UI::CameraExtensions::LayerCullingShow(focusCamera, focusLayer);
-}
-
-void CameraOnFocusModeEffect::HandleFocusModeExit(const Ref<Object>&) {
-  imageEffect->SetEnabled(false);
-  UI::CameraExtensions::LayerCullingShow(GetComponent<Camera>(), focusLayer);
-  if (focusCamera) focusCamera->SetEnabled(false);
 }
 
 }  // namespace Tarnix::Core

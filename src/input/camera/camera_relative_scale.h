@@ -4,12 +4,6 @@
 #include <unordered_set>
 
 #include "core/lifecycle/singleton.h"
-#include "core/scene/layer_masks.h"
-
-namespace Tarnix {
-class Camera;
-class PostEffect;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 
@@ -62,31 +56,6 @@ class CameraRelativeScaleManager final : public Singleton<CameraRelativeScaleMan
   std::optional<Set> _recentlyAddedScaleScripts;
   std::optional<double> _timerStartedAt;  // real seconds, while it runs
   Plane _cameraPlane;
-};
-
-/// While a board cell is in focus, blurs what this camera draws and lets a second camera draw the
-/// focus layer, where the cell then lies, on top without the blur.
-class CameraOnFocusModeEffect final : public Behaviour {
- public:
-  static void Describe(Fields<CameraOnFocusModeEffect>& fields);
-
-  void SetImageEffect(Ref<PostEffect> effect) { imageEffect = std::move(effect); }
-  void SetFocusCamera(Ref<Camera> camera) { focusCamera = std::move(camera); }
-  void SetFocusLayer(LayerMaskSingle layer) { focusLayer = std::move(layer); }
-
-  // The cell is not used.
-  void HandleFocusModeEnter(const Ref<Object>& cell = nullptr);
-  void HandleFocusModeExit(const Ref<Object>& cell = nullptr);
-
-  /// Without an image effect it removes itself.
-  void OnWake() override;
-  void OnDestroy() override;
-
- private:
-  Ref<PostEffect> imageEffect;
-  Ref<Camera> focusCamera;
-  /// The layer that cells in focus are moved to.
-  LayerMaskSingle focusLayer;
 };
 
 }  // namespace Tarnix::Core
