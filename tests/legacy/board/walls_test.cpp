@@ -7,8 +7,11 @@
 #include "engine/scene/scene_object.h"
 #include "legacy/board/board_storage_manager.h"
 #include "legacy/board/cell_board_host.h"
+#include "legacy/board/effects/cell_effects.h"
 #include "legacy/board/expansion_feature_model.h"
 #include "legacy/board/expansion_list.h"
+#include "legacy/board/grid/grid_highlight.h"
+#include "legacy/board/grid/highlight_grid_on_cell_drag.h"
 #include "legacy/board/modes/edit_modes.h"
 #include "legacy/board/simple_cell_board_item.h"
 #include "legacy/board/walls/board_walls.h"
@@ -258,6 +261,33 @@ TEST_F(WallsTest, ASwitchedTileKeepsItsPictureAndASoldPicturePays) {
   EXPECT_EQ(sold->x, 0);
   EXPECT_EQ(sold->z, 360);
   EXPECT_EQ(sold->orientation, WallOrientation::Z);
+}
+
+// A picture dragged on the x-axis wall lights its two slots on that wall's grid, green while they
+// are free; the same events for a cell light the board grid; leaving the edit mode puts them out.
+TEST_F(WallsTest, DraggedPicturesAndCellsLightTheSlotsUnderThem) {
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3});
+  Testing::RunFrames(3);
+  const auto picture = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion())->GetDecoration();
+  ASSERT_TRUE(picture);
+  const auto highlight = walls->DecoGrid()->GetComponent<HighlightGridOnWallDecoDrag>();
+  ASSERT_TRUE(highlight);
+  WallDecoEventManager::OnWallDecoDragUpdated()(picture, picture->Owner().Position());
+  EXPECT_EQ(highlight->HighlightZ()->HighlightedSlots().size(), 2u);
+  EXPECT_TRUE(highlight->HighlightX()->HighlightedSlots().empty());
+  WallDecoEventManager::OnDidLeaveWallDecoEditMode()(picture);
+  EXPECT_TRUE(highlight->HighlightZ()->HighlightedSlots().empty());
+
+  // The cells' highlight over a grid of its own.
+  const auto grid = New<Grid>("Board grid");
+  IGridExtensions::SetupWithBoundingRect(*grid, Core::IntRect(0, 0, 8, 1));
+  const auto cells = SceneObject::Create("Cells")->AddComponent<HighlightGridOnCellDrag>();
+  cells->SetGrid(grid);
+  CellEventManager::OnCellDragUpdated().Invoke(*picture, picture->Owner().Position());
+  EXPECT_EQ(cells->Highlight()->HighlightedSlots().size(), 2u);
+  CellEventManager::OnCellRemoved().Invoke(*picture);
+  EXPECT_TRUE(cells->Highlight()->HighlightedSlots().empty());
 }
 
 }  // namespace

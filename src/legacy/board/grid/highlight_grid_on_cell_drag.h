@@ -1,19 +1,43 @@
 #pragma once
 
+#include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "legacy/board/grid/grid_contracts.h"
 
 namespace Tarnix::CellBoard {
 
-/// Lights the grid's slots under a dragged cell green where it may stand and red where it may not.
-// TODO(grid-highlights): the lighting itself. Until then it keeps the grid and lights nothing.
+class GridHighlight;
+class IEditableGridItem;
+
+/// Lights the grid's slots under a dragged or turned cell green where it may stand and red where it
+/// may not; leaving the edit mode or removing the cell puts them out.
 class HighlightGridOnCellDrag : public Behaviour {
  public:
-  void SetGrid(Ref<IGrid> grid) { _grid = std::move(grid); }
+  static void Describe(Fields<HighlightGridOnCellDrag>& fields);
+
+  void SetGrid(Ref<IGrid> grid);
   const Ref<IGrid>& Grid() const { return _grid; }
+  const Ref<GridHighlight>& Highlight() const { return _gridHighlight; }
+
+  void OnWake() override { AttachEvents(); }
+  void OnDestroy() override { DetachEvents(); }
+
+ protected:
+  virtual void AttachEvents();
+  virtual void DetachEvents();
 
  private:
+  void HandleDragUpdated(IEditableGridItem& cell, Vector3 position);
+  void HandleRotationUpdated(IEditableGridItem& cell, Quaternion rotation);
+  void HandleOnDidEnterEditMode(IEditableGridItem& cell);
+  void HandleOnDidLeaveEditMode(IEditableGridItem& cell);
+  void HandleOnCellRemoved(IEditableGridItem& cell);
+  void Light(IEditableGridItem& cell);
+  void Clear();
+
   Ref<IGrid> _grid;
+  Ref<GridHighlight> _gridHighlight;
+  Subscriptions _events;
 };
 
 }  // namespace Tarnix::CellBoard

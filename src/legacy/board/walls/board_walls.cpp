@@ -58,6 +58,10 @@ void BoardWallFeature::HandleAwake() {
     wallDecoGrid = GetComponent<WallDecoGrid>();
     if (!wallDecoGrid) wallDecoGrid = Owner().AddComponent<WallDecoGrid>();
   }
+  // The slots under a dragged decoration light up on its wall's grid.
+  if (!wallDecoGrid->GetComponent<HighlightGridOnWallDecoDrag>()) {
+    wallDecoGrid->Owner().AddComponent<HighlightGridOnWallDecoDrag>();
+  }
   _expansionAdded = BoardExpansionFeatureModel::OnExpansionAdded().Subscribe(
       Bind(this, &BoardWallFeature::HandleOnExpansionAdded));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/static.h"
 #include "client/change_events/change_events.h"
 #include "core/scene/game_object_extensions.h"
@@ -13,6 +14,7 @@
 #include "input/touch/tappable_object.h"
 #include "legacy/board/board_storage_manager.h"
 #include "legacy/board/cell_board_host.h"
+#include "legacy/board/grid/grid_highlight.h"
 #include "legacy/board/space/cell_board_extensions.h"
 #include "legacy/board/walls/board_walls.h"
 #include "protocol/messages/board/cell_board.gen.h"
@@ -312,6 +314,62 @@ void WallDecoEventManager::WillLeaveCellEditMode() {
 }
 void WallDecoEventManager::DidLeaveCellEditMode() {
   OnDidLeaveWallDecoEditMode()(EditableGridItem());
+}
+
+}  // namespace Tarnix::CellBoard
+
+namespace Tarnix::CellBoard {
+
+void HighlightGridOnWallDecoDrag::Describe(Fields<HighlightGridOnWallDecoDrag>&) {}
+REGISTER_TYPE(HighlightGridOnWallDecoDrag);
+
+void HighlightGridOnWallDecoDrag::OnWake() {
+  const Ref<WallDecoGrid> grid = GetComponent<WallDecoGrid>();
+  if (!grid) {
+    Log::Error("HighlightGridOnWallDecoDrag needs a WallDecoGrid on its object.");
+    return;
+  }
+  _gridHighlightX = New<GridHighlight>(Ref<IGrid>(&grid->XGrid()));
+  _gridHighlightZ = New<GridHighlight>(Ref<IGrid>(&grid->ZGrid()));
+  using Self = HighlightGridOnWallDecoDrag;
+  _events +=
+      WallDecoEventManager::OnWallDecoDragUpdated().Subscribe(Bind(this, &Self::HandleDragUpdated));
+  _events +=
+      WallDecoEventManager::OnWallDecoRotated().Subscribe(Bind(this, &Self::HandleRotationUpdated));
+  _events += WallDecoEventManager::OnDidEnterWallDecoEditMode().Subscribe(
+      Bind(this, &Self::HandleOnDidEnterEditMode));
+  _events += WallDecoEventManager::OnDidLeaveWallDecoEditMode().Subscribe(
+      Bind(this, &Self::HandleOnDidLeaveEditMode));
+}
+
+void HighlightGridOnWallDecoDrag::OnDestroy() {
+  _events.Clear();
+}
+
+void HighlightGridOnWallDecoDrag::HighlightGridSlot(const IGridObject& gridObject) {
+  if (!_gridHighlightX || !_gridHighlightZ) return;
+  if (WallDecoGrid::GetWallOrientation(gridObject) == WallOrientation::X) {
+    _gridHighlightX->HighlightGridSlot(gridObject);
+    _gridHighlightZ->ClearAllHighlights();
+  } else {
+    _gridHighlightZ->HighlightGridSlot(gridObject);
+    _gridHighlightX->ClearAllHighlights();
+  }
+}
+
+void HighlightGridOnWallDecoDrag::HandleDragUpdated(const Ref<IEditableGridItem>& item, Vector3) {
+  if (item) HighlightGridSlot(*item);
+}
+void HighlightGridOnWallDecoDrag::HandleRotationUpdated(const Ref<IEditableGridItem>& item,
+                                                        Quaternion) {
+  if (item) HighlightGridSlot(*item);
+}
+void HighlightGridOnWallDecoDrag::HandleOnDidEnterEditMode(const Ref<IEditableGridItem>& item) {
+  if (item) HighlightGridSlot(*item);
+}
+void HighlightGridOnWallDecoDrag::HandleOnDidLeaveEditMode(const Ref<IEditableGridItem>&) {
+  if (_gridHighlightX) _gridHighlightX->ClearAllHighlights();
+  if (_gridHighlightZ) _gridHighlightZ->ClearAllHighlights();
 }
 
 }  // namespace Tarnix::CellBoard

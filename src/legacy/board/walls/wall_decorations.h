@@ -2,6 +2,7 @@
 
 #include "base/geometry.h"
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "core/math/int_rect.h"
 #include "core/math/int_vector2.h"
 #include "engine/scene/component.h"
@@ -144,5 +145,35 @@ class WallDecoEventManager final : public Behaviour {
 /// A wall tile's place in the server's space: its world position with negative x and z taken as
 /// 0, converted and rounded.
 Core::IntVector2 WallServerPlace(const WallBlock& wall, bool roundFirst = false);
+
+}  // namespace Tarnix::CellBoard
+
+namespace Tarnix::CellBoard {
+
+class GridHighlight;
+
+/// Lights the slots under a dragged or turned decoration on its wall's grid, and puts out the
+/// other wall's; leaving the edit mode puts out both. It sits with the wall-decoration grid.
+class HighlightGridOnWallDecoDrag final : public Behaviour {
+ public:
+  static void Describe(Fields<HighlightGridOnWallDecoDrag>& fields);
+
+  void HighlightGridSlot(const IGridObject& gridObject);
+  const Ref<GridHighlight>& HighlightX() const { return _gridHighlightX; }
+  const Ref<GridHighlight>& HighlightZ() const { return _gridHighlightZ; }
+
+  void OnWake() override;
+  void OnDestroy() override;
+
+ private:
+  void HandleDragUpdated(const Ref<IEditableGridItem>& item, Vector3 position);
+  void HandleRotationUpdated(const Ref<IEditableGridItem>& item, Quaternion rotation);
+  void HandleOnDidEnterEditMode(const Ref<IEditableGridItem>& item);
+  void HandleOnDidLeaveEditMode(const Ref<IEditableGridItem>& item);
+
+  Ref<GridHighlight> _gridHighlightX;
+  Ref<GridHighlight> _gridHighlightZ;
+  Subscriptions _events;
+};
 
 }  // namespace Tarnix::CellBoard
