@@ -110,6 +110,9 @@ class AppCellBoardHost final : public CellBoard::ICellBoardHost {
   void CraftHarvested(int craftId) override {
     Events::EventManager::Broadcast(Events::HarvestCraftEvent(craftId));
   }
+  void GlobalCraftProductHarvested(int productItemId) override {
+    Events::EventManager::Broadcast(Events::HarvestGlobalCraftProductEvent(productItemId));
+  }
 
  private:
   static Ref<Currency::ILegacyCurrencyManager> Favor() {

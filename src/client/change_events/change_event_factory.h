@@ -19,7 +19,6 @@ class IChangeEventWrapper : public virtual IChangeEvent {
 ///
 ///     const bool kWrapped = ChangeEventFactory::RegisterChangeEventWrapper<
 ///         TapOnCellChangeEventMessage, CellChangeEvent>();
-// TODO(room-building): register the wrappers of the craft queue events.
 namespace ChangeEventFactory {
 
 using Wrap = Ref<IChangeEvent> (*)(const Ref<IChangeEvent>& changeEvent);

@@ -71,6 +71,7 @@ class ICellBoardHost : public virtual Object {
   /// The game events of crafting, which quests count.
   virtual void CraftStarted(int craftId, int cellItemId) {}
   virtual void CraftHarvested(int craftId) {}
+  virtual void GlobalCraftProductHarvested(int productItemId) {}
 };
 
 class NullCellBoardHost final : public ICellBoardHost {
