@@ -1,6 +1,8 @@
 #include "game/data/rooms/room_mastery.h"
 
+#include "base/format.h"
 #include "engine/ui/controls/slider.h"
+#include "engine/ui/controls/toggle.h"
 #include "protocol/messages/bingo/lobby/room_mastery.gen.h"
 #include "tests/support/game/journey_test.h"
 
@@ -36,6 +38,17 @@ class RoomMasteryJourney : public JourneyTest {
     return player.Find(kBar)->GetComponent<Slider>()->Value();
   }
 
+  /// The card's stars, on for each level reached, and which has the glow of the one being earned.
+  std::string CardsStars() {
+    std::string stars;
+    for (int i = 0; i < 3; ++i) {
+      const auto star = player.Find(Format("lobby_hud_view/Room/Mastery/Stars/Star{0}", i));
+      stars += star->GetComponent<Toggle>()->IsOn() ? '*' : '.';
+      if (player.Sees(Format("lobby_hud_view/Room/Mastery/Stars/Star{0}/Next", i))) stars += '+';
+    }
+    return stars;
+  }
+
   static Ref<IRoomMasteryManager> Mastery() {
     return RoomMasteryManagerFactory::GetRoomMasteryManager();
   }
@@ -51,6 +64,7 @@ TEST_F(RoomMasteryJourney, TheChainsTargetsAreTheRoomsLevels) {
   EXPECT_EQ(Mastery()->GetProgressInCurrentMasteryLevel(kGarden), 20);
   EXPECT_EQ(Mastery()->GetProgressNeededForNextMasteryLevel(kGarden), 150);
   EXPECT_NEAR(CardsMasteryBar(), 20.0f / 150.0f, 0.01f);
+  EXPECT_EQ(CardsStars(), "*.+.");
   player.Wait(0.5);
   player.Screenshot("room_mastery_card");
   EXPECT_EQ(Mastery()->GetMasteryLevel(2), 0) << "Sunny Harbour has no experience yet";
@@ -61,6 +75,7 @@ TEST_F(RoomMasteryJourney, ARoundsExperienceInTheRoomRaisesItsLevel) {
   Boot();
   ASSERT_EQ(Mastery()->GetMasteryLevel(kGarden), 2);
   EXPECT_NEAR(CardsMasteryBar(), 230.0f / 250.0f, 0.01f);
+  EXPECT_EQ(CardsStars(), "**.+");
 
   // A round pays 20 experience a game and more for each daub: past 500.
   player.EnterRoom("Moonlit Garden");
@@ -82,6 +97,10 @@ TEST_F(RoomMasteryJourney, ARoundsExperienceInTheRoomRaisesItsLevel) {
   EXPECT_EQ(Mastery()->GetMasteryLevel(kGarden), 3);
   ExpectServerAgrees();
   EXPECT_EQ(StoredMastery(), total) << "the server counts the round's experience itself";
+
+  EXPECT_EQ(CardsStars(), "***");
+  player.Wait(0.5);
+  player.Screenshot("room_mastery_card_level_3");
 
   Restart();
   player.WaitForLobby();

@@ -16,6 +16,7 @@
 #include "engine/runtime/time.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/slider.h"
+#include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
 #include "features/collections/collectible_manager.h"
 #include "features/events/tray/limited_time_lobby_view.h"
@@ -58,6 +59,9 @@ void LobbyRoomView::Describe(Fields<LobbyRoomView>& fields) {
   fields.Required("playButton", &LobbyRoomView::_playButton);
   fields.Optional("lockedContainer", &LobbyRoomView::_lockedContainer);
   fields.Optional("masteryStarsContainer", &LobbyRoomView::_masteryStarsContainer);
+  fields.Optional("masteryStars", &LobbyRoomView::_masteryStars);
+  fields.Optional("nextMasteryStarProgressBarIcons",
+                  &LobbyRoomView::_nextMasteryStarProgressBarIcons);
   fields.Optional("masterySliderContainer", &LobbyRoomView::_masterySliderContainer);
   fields.Optional("masterySlider", &LobbyRoomView::_masterySlider);
   fields.Optional("collectiblesProgressBanner", &LobbyRoomView::_collectiblesProgressBanner);
@@ -104,6 +108,14 @@ void LobbyRoomView::Configure(const LobbyRoomViewConfig& config) {
   const bool mastery = room.ShouldShowMastery();
   if (_masteryStarsContainer) _masteryStarsContainer->SetActive(mastery);
   if (_masterySliderContainer) _masterySliderContainer->SetActive(mastery);
+  for (size_t i = 0; i < _masteryStars.size(); ++i) {
+    if (_masteryStars[i]) _masteryStars[i]->SetIsOn(room.IsStarActiveAtIndex(static_cast<int>(i)));
+  }
+  for (size_t i = 0; i < _nextMasteryStarProgressBarIcons.size(); ++i) {
+    if (_nextMasteryStarProgressBarIcons[i])
+      _nextMasteryStarProgressBarIcons[i]->SetActive(
+          room.IsNextMasteryStarProgressBarIconActiveAtIndex(static_cast<int>(i)));
+  }
   if (_masterySlider) {
     if (config.animateMasterySlider) {
       AnimateMasterySlider(_masterySlider->Value(), room.MasterySliderRatio());

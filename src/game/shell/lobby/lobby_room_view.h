@@ -17,6 +17,7 @@ class Animator;
 class Button;
 class Image;
 class Slider;
+class Toggle;
 class SpriteRenderer;
 }  // namespace Tarnix
 
@@ -84,6 +85,10 @@ class LobbyRoomView final : public Behaviour, public UI::IConfigurable<LobbyRoom
   Ref<Button> _playButton;
   Ref<SceneObject> _lockedContainer;
   Ref<SceneObject> _masteryStarsContainer;
+  /// One for each mastery level, on once it is reached.
+  std::vector<Ref<Toggle>> _masteryStars;
+  /// Beside them: the one at the room's level marks the star being earned.
+  std::vector<Ref<SceneObject>> _nextMasteryStarProgressBarIcons;
   Ref<SceneObject> _masterySliderContainer;
   Ref<Slider> _masterySlider;
   Ref<Image> _collectiblesProgressBanner;
