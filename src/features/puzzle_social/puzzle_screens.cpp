@@ -1,7 +1,11 @@
 #include "features/puzzle_social/puzzle_screens.h"
 
-#include "legacy/puzzle/energy/out_of_energy_promotions.h"
+#include "features/puzzle_social/levels_leaderboard.h"
 #include "features/puzzle_social/puzzle_inbox.h"
+#include "legacy/puzzle/energy/out_of_energy_promotions.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager_extensions.h"
 
 namespace Tarnix::Puzzle::Gems {
 namespace {
@@ -54,6 +58,7 @@ REGISTER_TYPE(PuzzleScreens);
 void PuzzleScreens::Describe(Fields<PuzzleScreens>& fields) {
   fields.Method("ShowOutOfEnergyPromotion", &PuzzleScreens::ShowOutOfEnergyPromotion);
   fields.Method("ShowInbox", &PuzzleScreens::ShowInbox);
+  fields.Method("ShowLevelsLeaderboard", &PuzzleScreens::ShowLevelsLeaderboard);
 }
 
 void PuzzleScreens::ShowOutOfEnergyPromotion() {
@@ -81,6 +86,29 @@ void PuzzleScreens::ShowInbox() {
       {HelpRequest("Tobias", 100), HelpRequest("Rosalind", 300)}, {Life("Marguerite", 200)}, true,
       [](const ReceivedRequestMessage& request) { return request.senderName == "Rosalind"; }));
   PuzzleInboxController::Present(inbox, UI::ViewPresentation::Immediate);
+}
+
+void PuzzleScreens::ShowLevelsLeaderboard() {
+  UI::ViewManagerExtensions::Create<UI::Dialog>(
+      UI::ViewManagerRegistry::MainViewManager(), "levels_leaderboard_dialog",
+      Closure([](UI::Dialog& dialog) {
+        const auto view = dialog.GetComponent<Levels::LevelsLeaderboardView>();
+        if (!view) return;
+        const auto board = New<Levels::LevelsLeaderboardController>(view);
+        board->levelId = 1;
+        board->myScore = 4400;
+        board->fakeScores.Add("rosalind", {"Rosalind Hart", 4650, "profile_avatar_default"});
+        board->fakeScores.Add("marguerite", {"Marguerite Ames", 4200, "profile_avatar_default"});
+        board->fakeScores.Add("tobias", {"Tobias Wren", 3900, "profile_avatar_default"});
+        board->showFBRewardView = true;
+        board->fbReward = 25;
+        board->Initialize();
+        view->Configure(board);
+        if (const auto level = dialog.Owner().FindChild("Panel/Body/Level")) {
+          level->GetComponent<UI::FontController>()->SetText("Level 1");
+        }
+        dialog.Show();
+      }));
 }
 
 }  // namespace Tarnix::Puzzle::Gems

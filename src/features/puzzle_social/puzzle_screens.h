@@ -14,6 +14,9 @@ class PuzzleScreens final : public Behaviour {
   void ShowOutOfEnergyPromotion();
   /// Two friends' requests for help and a life that a third sent.
   void ShowInbox();
+  /// Level 1's leaderboard: the player among friends' scores, which the scene scripts since it
+  /// can't connect to the social network.
+  void ShowLevelsLeaderboard();
 };
 
 }  // namespace Tarnix::Puzzle::Gems

@@ -6,9 +6,10 @@
 #include "base/format.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/settings.h"
+#include "features/puzzle_social/levels_leaderboard.h"
+#include "features/puzzle_social/puzzle_inbox.h"
 #include "game/data/puzzle/energy_manager.h"
 #include "legacy/puzzle/energy/out_of_energy_promotions.h"
-#include "features/puzzle_social/puzzle_inbox.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/font_controller.h"
@@ -94,6 +95,32 @@ TEST_P(PuzzleScreensJourney, TheInboxListsTheNewestFirstAndRefusesALifeWhileEner
   EXPECT_TRUE(player.SeesText(
       "Your energy is already full. Come back for this gift once you've used some!"));
   Energy::EnergyManager::Instance()->Dispose();
+}
+
+TEST_P(PuzzleScreensJourney, TheLeaderboardRanksThePlayerAmongTheScriptedFriends) {
+  player.Tap("Screens/Leaderboard");
+  player.WaitFor("levels_leaderboard_dialog/Panel/Body/Board");
+  player.Wait(0.6);
+  player.Screenshot(Shot("leaderboard"));
+  std::vector<Ref<Levels::LevelsLeaderboardItemView>> rows =
+      Scenes::FindComponents<Levels::LevelsLeaderboardItemView>();
+  std::erase_if(rows, [](const auto& row) { return !row->Owner().IsActiveInHierarchy(); });
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    return a->Owner().Position().y > b->Owner().Position().y;
+  });
+  std::vector<std::string> lines;
+  for (const auto& row : rows) {
+    std::string line;
+    for (const char* part : {"Place", "Name", "Score"}) {
+      line += row->Owner().FindChild(part)->GetComponent<UI::FontController>()->Text() + " ";
+    }
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"1 Rosalind 4,650 ", "2 Me 4,400 ",
+                                             "3 Marguerite 4,200 ", "4 Tobias 3,900 "}));
+  // Scripted rows have no friend to gift; the reward for connecting shows.
+  EXPECT_FALSE(player.Sees("Gift"));
+  EXPECT_EQ(player.Read("Reward/Amount"), "+25");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PuzzleScreensJourney,

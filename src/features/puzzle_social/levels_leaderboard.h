@@ -1,0 +1,219 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "base/subscription.h"
+#include "client/context/game_context_controller.h"
+#include "client/models/game_context_model.h"
+#include "engine/scene/component.h"
+#include "protocol/messages/board/puzzle/level.gen.h"
+#include "ui/collections/collection_view_interfaces.h"
+#include "ui/views/configurable.h"
+
+namespace Tarnix {
+class Image;
+class Selectable;
+class GridLayout;
+}  // namespace Tarnix
+namespace Tarnix::UI {
+class CollectionView;
+class FontController;
+}  // namespace Tarnix::UI
+
+// The friends' leaderboard of the puzzle levels: who got how far, and who scored what on a level.
+namespace Tarnix::Levels {
+
+/// The leaderboard from the server, by friend and by level. A puzzle game binds it under
+/// "Leaderboard".
+class LevelsLeaderboard final
+    : public Core::SharedModel<ILevelsLeaderboardMessage, LevelsLeaderboard> {
+ public:
+  static constexpr char kPropertyName[] = "Leaderboard";
+
+  LevelsLeaderboard();
+
+  /// The friends by their furthest level, in the leaderboard's order; none while the player isn't
+  /// connected to the social network.
+  const std::optional<OrderedMap<int, std::vector<std::string>>>& FriendFurthestLevelProgress();
+  void SetFriendFurthestLevelProgress(
+      std::optional<OrderedMap<int, std::vector<std::string>>> map) {
+    _friendFurthestLevelProgress = std::move(map);
+  }
+  /// None without data, or without an entry for the level.
+  Ref<ILevelsLeaderboardLevelMessage> LeaderboardForLevel(int level) const;
+  /// None without the grouping, or without friends that got that far and no further.
+  const std::vector<std::string>* FbuidsForFurthestLevel(int level);
+
+  /// Asks the server for a fresh leaderboard; it comes through the game context.
+  void GetLeaderboard();
+  void OnFBFriendsUpdatedSuccess() { GetLeaderboard(); }
+  void OnServerFBFriendsUpdatedFailed(const std::string&) { GetLeaderboard(); }
+  void OnFBGetFriendsFailed(const std::string&) { GetLeaderboard(); }
+
+ protected:
+  void HandleOnDispose() override;
+
+ private:
+  void HandleGameContextUpdated(const Core::GameContextData& updated);
+
+  std::optional<OrderedMap<int, std::vector<std::string>>> _friendFurthestLevelProgress;
+  Subscription _contextUpdated;
+};
+
+class LevelsLeaderboardView;
+class LevelsLeaderboardItemView;
+
+/// One row's data, and its gift.
+class LevelsLeaderboardItemController final : public Object {
+ public:
+  /// True without a friend id; else by the override, or by the friends who play.
+  bool CantSendGift() const;
+  void SendGift();
+
+  int place = 0;
+  std::string name;
+  int score = 0;
+  std::string fbuid;
+  std::string imageName;
+  int giftItemId = 0;
+  std::string giftMessage;
+  std::string giftDialogTitle;
+  std::function<bool(const std::string&)> cantSendGiftFunction;
+  std::function<void(const std::vector<std::string>&, int, const std::string&, const std::string&)>
+      sendGiftAction;
+};
+
+/// The rows of one level: the player, friends with a score and a name, and the caller's scripted
+/// rows, best first.
+class LevelsLeaderboardController final : public UI::ICollectionViewDataProvider,
+                                          public UI::ICollectionElementCallbackSubscriber {
+ public:
+  static constexpr char kMyName[] = "Me";
+  static constexpr char kDefaultMeProfileImage[] = "container_leaderboard_me_default.png";
+
+  /// A scripted row.
+  struct FakeScore {
+    std::string name;
+    int score = 0;
+    std::string picture;
+  };
+  using Row = std::pair<std::string, int>;
+
+  explicit LevelsLeaderboardController(Ref<LevelsLeaderboardView> view) : _view(std::move(view)) {}
+
+  /// Builds the rows.
+  void Initialize();
+
+  int GetElementsCount() override { return static_cast<int>(_itemList.size()); }
+  std::string GetElementName(int index) override;
+  std::string GetStandinName(int) override { return "----------"; }
+  UI::Size GetElementSize(int index) override;
+  UI::Size GetElementMinSize(int index) override { return GetElementSize(index); }
+  int GetElementFlexibleWidth(int) override { return 0; }
+  int GetElementFlexibleHeight(int) override { return 0; }
+  /// An empty pair past the end.
+  Row GetElementData(int index) const;
+  int PlaceForIndex(int index) const { return index + 1; }
+  void OnSetupElement(UI::ICollectionViewElement& element) override;
+  void OnCleanupElement(UI::ICollectionViewElement& element) override;
+
+  void ConnectToFacebook();
+  void InviteFacebookFriends();
+
+  int giftItemId = 0;
+  std::string giftMessage;
+  std::string giftDialogTitle;
+  int myScore = 0;
+  int levelId = 0;
+  /// By a key that is neither "Me" nor a friend's id.
+  OrderedMap<std::string, FakeScore> fakeScores;
+  std::function<void()> fbConnectAction;
+  std::function<void()> fbInviteAction;
+  int fbReward = 0;
+  bool showFBRewardView = false;
+  std::function<bool(const std::string&)> cantSendGiftFunction;
+  std::function<void(const std::vector<std::string>&, int, const std::string&, const std::string&)>
+      fbSendGiftAction;
+
+ private:
+  Ref<LevelsLeaderboardView> _view;
+  std::vector<Row> _itemList;
+  OrderedMap<std::string, std::string> _friendNames;
+};
+
+/// The leaderboard screen: the list, and the panels that invite to connect, to invite friends, or
+/// promise a reward for connecting.
+class LevelsLeaderboardView final : public Behaviour,
+                                    public UI::IConfigurable<Ref<LevelsLeaderboardController>> {
+ public:
+  static void Describe(Fields<LevelsLeaderboardView>& fields);
+
+  void Configure(const Ref<LevelsLeaderboardController>& controller) override;
+  void OnDestroy() override;
+  const Ref<GridLayout>& Layout() const { return _layout; }
+
+  void FBConnectButtonPressed();
+  void FBInviteButtonPressed();
+
+ private:
+  void SetupFBViews();
+
+  Ref<SceneObject> _leaderboardView;
+  Ref<SceneObject> _fbConnectView;
+  Ref<SceneObject> _fbInviteView;
+  Ref<SceneObject> _fbRewardView;
+  Ref<UI::FontController> _fbRewardText;
+  Ref<UI::CollectionView> _collectionView;
+  Ref<GridLayout> _layout;
+  Ref<LevelsLeaderboardController> _controller;
+  Subscriptions _subscriptions;
+};
+
+/// One row: place, first name, score, picture and a gift button.
+class LevelsLeaderboardItemView final
+    : public Behaviour,
+      public UI::IConfigurable<Ref<LevelsLeaderboardItemController>>,
+      public UI::ICollectionViewElement {
+ public:
+  static void Describe(Fields<LevelsLeaderboardItemView>& fields);
+
+  void OnWake() override;
+  void OnDestroy() override;
+  void Configure(const Ref<LevelsLeaderboardItemController>& controller) override;
+  void Reset();
+  void SendGift();
+
+ private:
+  void UpdateInteractability();
+
+  Ref<Image> _image;
+  Ref<UI::FontController> _place;
+  Ref<UI::FontController> _name;
+  Ref<UI::FontController> _score;
+  Ref<Selectable> _giftButton;
+  bool _changeGiftButtonInteractability = false;
+  Ref<LevelsLeaderboardItemController> _controller;
+  Subscription _socialChanged;
+};
+
+/// A friend's picture by a marker of the level map.
+class LevelsLeaderboardMapItemView final : public Behaviour {
+ public:
+  struct Config {
+    std::string fbuid;
+    std::string defaultImage;
+  };
+  static void Describe(Fields<LevelsLeaderboardMapItemView>& fields);
+
+  void Configure(const Config& config);
+
+ private:
+  Ref<Image> _profileImage;
+};
+
+}  // namespace Tarnix::Levels
