@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 
@@ -56,7 +57,18 @@ int main(int argc, char** argv) try {
                    "Make a testing user of whoever logs in");
   command.add_option("--write-bootstrap", bootstrapFile,
                      "Write the data for a first start to this file, and exit");
+  int64_t clockAhead = 0;
+  command
+      .add_option("--clock-ahead", clockAhead,
+                  "Run the server's clock this many seconds ahead of the machine's (or behind, "
+                  "when negative), to meet a tournament's or an event's end; testers only")
+      ->needs("--testing-users");
   CLI11_PARSE(command, argc, argv);
+  // The game follows the server's clock, so that its tournaments, brackets and events end when
+  // the server's do.
+  if (clockAhead != 0) {
+    options.clock = [clockAhead] { return static_cast<int64_t>(std::time(nullptr)) + clockAhead; };
+  }
 
   if (bootstrapFile.empty()) {
     ServeUntilStopped(options, port);
