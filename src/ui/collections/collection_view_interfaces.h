@@ -52,6 +52,13 @@ class ICollectionElementCallbackSubscriber : public virtual Object {
   virtual void OnCleanupElement(ICollectionViewElement& element) = 0;
 };
 
+/// What the element at an index shows.
+template <class T>
+class ICollectionElementDataProvider : public virtual Object {
+ public:
+  virtual T GetElementData(int index) = 0;
+};
+
 class ICollectionViewCallbackSubscriber : public virtual Object {
  public:
   virtual void OnCollectionLayoutComplete(ICollectionView& collectionView) = 0;

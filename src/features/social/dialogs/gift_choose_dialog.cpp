@@ -119,10 +119,10 @@ void SocialGiftChooseView::OnDestroy() {
   _viewShowHideHelper = nullptr;
 }
 
-void SocialGiftChooseView::Configure(Ref<ISocialGiftChooseViewDelegate> delegate,
-                                     Ref<ISocialGiftChooseViewDataSource> dataSource) {
-  _viewDelegate = std::move(delegate);
-  _sendButton->SetInteractable(dataSource && dataSource->IsSendButtonInteractable());
+void SocialGiftChooseView::Configure(const SocialGiftChooseViewConfig& config) {
+  _viewDelegate = config.viewDelegate;
+  _sendButton->SetInteractable(config.viewDataSource &&
+                               config.viewDataSource->IsSendButtonInteractable());
 }
 
 void SocialGiftChooseView::OnViewShowBegin(SceneObject&) {
@@ -174,7 +174,8 @@ bool SocialGiftChooseViewController::IsSendButtonInteractable() const {
 
 void SocialGiftChooseViewController::OnViewCreated(Dialog& dialog) {
   _socialGiftChooseView = dialog.GetComponent<SocialGiftChooseView>();
-  if (_socialGiftChooseView) _socialGiftChooseView->Configure(this, this);
+  if (_socialGiftChooseView)
+    _socialGiftChooseView->Configure({.viewDataSource = this, .viewDelegate = this});
 }
 
 void SocialGiftChooseViewController::PresentGiftItems(const Ref<SceneObject>& container,

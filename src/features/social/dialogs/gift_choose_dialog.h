@@ -54,6 +54,11 @@ class ISocialGiftChooseItemViewDelegate : public virtual Object {
   virtual void GiftItemSelect(bool selected, int index) = 0;
 };
 
+struct SocialGiftChooseViewConfig {
+  Ref<ISocialGiftChooseViewDataSource> viewDataSource;
+  Ref<ISocialGiftChooseViewDelegate> viewDelegate;
+};
+
 struct SocialGiftChooseItemViewData {
   std::string GiftDescription;
   std::string GiftIcon;
@@ -116,8 +121,7 @@ class SocialGiftChooseItemViewController final
 class SocialGiftChooseView final : public Behaviour, public UI::IViewShowBeginSubscriber {
  public:
   static void Describe(Fields<SocialGiftChooseView>& fields);
-  void Configure(Ref<ISocialGiftChooseViewDelegate> delegate,
-                 Ref<ISocialGiftChooseViewDataSource> dataSource);
+  void Configure(const SocialGiftChooseViewConfig& config);
   void OnWake() override;
   void OnDestroy() override;
   void OnViewShowBegin(SceneObject& view) override;

@@ -54,12 +54,19 @@ void FriendAchievementCollectionViewController::OnSetupElement(
   const auto item = dynamic_cast<FriendAchievementItemView*>(&element);
   const int index = element.Index();
   if (!item || index < 0 || index >= static_cast<int>(_completedQuestIds.size())) return;
-  // A goal that the quests don't know leaves its place without a picture.
+  item->Configure({.achievementImageName = GetElementData(index)});
+}
+
+std::string FriendAchievementCollectionViewController::GetElementData(int index) {
   const auto quest = ::Tarnix::Quests::QuestManager::Instance()->LoadQuestById(
       _completedQuestIds[static_cast<size_t>(index)]);
-  if (!quest) return;
-  Core::SpriteBehaviourExtensions::AsyncLoadSprite(item->AchievementImage(),
-                                                   ::Tarnix::Quests::QuestDisplay::IconName(*quest),
+  return quest ? ::Tarnix::Quests::QuestDisplay::IconName(*quest) : std::string();
+}
+
+void FriendAchievementItemView::Configure(const FriendAchievementItemViewConfig& config) {
+  // A goal that the quests don't know leaves its place without a picture.
+  if (config.achievementImageName.empty() || !_achievementImage) return;
+  Core::SpriteBehaviourExtensions::AsyncLoadSprite(_achievementImage, config.achievementImageName,
                                                    nullptr, true, true);
 }
 
@@ -87,16 +94,16 @@ void FriendCollectionListItemView::Describe(Fields<FriendCollectionListItemView>
 }
 REGISTER_TYPE(FriendCollectionListItemView);
 
-void FriendCollectionListItemView::Configure(const FriendCollectionListRowViewData& data) {
+void FriendCollectionListItemView::Configure(const FriendCollectionListItemViewConfig& config) {
   // A reused row may still be loading the banner of the room it showed before.
   if (_bannerLoad) _bannerLoad->Stop();
   _bannerLoad = nullptr;
-  _roomName->SetText(data.collectionName);
+  _roomName->SetText(config.roomName);
   if (_collectionLevelBanner)
     _bannerLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
-        _collectionLevelBanner, data.collectionLevelBannerImageName);
-  if (_collectionLevelTitle) _collectionLevelTitle->SetText(data.collectionLevelTitle);
-  _collectionProgressLabel->SetText(data.progressText);
+        _collectionLevelBanner, config.collectionLevelBannerImageName);
+  if (_collectionLevelTitle) _collectionLevelTitle->SetText(config.collectionLevelTitle);
+  _collectionProgressLabel->SetText(config.collectionProgressLabel);
 }
 
 FriendCollectionListViewController::FriendCollectionListViewController(
@@ -114,8 +121,7 @@ void FriendCollectionListViewController::Cleanup() {
   if (_collectionListView) _collectionListView->Cleanup();
 }
 
-FriendCollectionListRowViewData FriendCollectionListViewController::GetElementData(
-    int index) const {
+FriendCollectionListRowViewData FriendCollectionListViewController::GetElementData(int index) {
   const auto& room = _rooms[static_cast<size_t>(index)];
   const int roomId = room->RoomId();
   return {.collectionName = room->DisplayName(),
@@ -127,8 +133,12 @@ FriendCollectionListRowViewData FriendCollectionListViewController::GetElementDa
 void FriendCollectionListViewController::OnSetupElement(UI::ICollectionViewElement& element) {
   const auto row = dynamic_cast<FriendCollectionListItemView*>(&element);
   const int index = element.Index();
-  if (row && index >= 0 && index < static_cast<int>(_rooms.size()))
-    row->Configure(GetElementData(index));
+  if (!row || index < 0 || index >= static_cast<int>(_rooms.size())) return;
+  const auto data = GetElementData(index);
+  row->Configure({.roomName = data.collectionName,
+                  .collectionLevelBannerImageName = data.collectionLevelBannerImageName,
+                  .collectionLevelTitle = data.collectionLevelTitle,
+                  .collectionProgressLabel = data.progressText});
 }
 
 void FriendProfileView::Describe(Fields<FriendProfileView>& fields) {

@@ -44,6 +44,19 @@ struct FriendListViewConfig {
   Ref<UI::ICollectionViewDataProvider> dataProvider;
   Ref<UI::ICollectionElementCallbackSubscriber> callBackSubscriber;
 };
+using FriendAchievementCollectionViewConfig = FriendListViewConfig;
+using FriendCollectionListViewConfig = FriendListViewConfig;
+
+struct FriendAchievementItemViewConfig {
+  std::string achievementImageName;
+};
+
+struct FriendCollectionListItemViewConfig {
+  std::string roomName;
+  std::string collectionLevelBannerImageName;
+  std::string collectionLevelTitle;
+  std::string collectionProgressLabel;
+};
 
 /// The friend's completed goals, as their pictures.
 class FriendAchievementCollectionView final : public Behaviour,
@@ -61,6 +74,8 @@ class FriendAchievementItemView final : public Behaviour, public UI::ICollection
  public:
   static void Describe(Fields<FriendAchievementItemView>& fields);
   const Ref<Image>& AchievementImage() const { return _achievementImage; }
+  /// Loads the goal's picture; an empty name leaves the place without one.
+  void Configure(const FriendAchievementItemViewConfig& config);
 
  private:
   Ref<Image> _achievementImage;
@@ -68,7 +83,8 @@ class FriendAchievementItemView final : public Behaviour, public UI::ICollection
 
 class FriendAchievementCollectionViewController final
     : public UI::ICollectionViewDataProvider,
-      public UI::ICollectionElementCallbackSubscriber {
+      public UI::ICollectionElementCallbackSubscriber,
+      public UI::ICollectionElementDataProvider<std::string> {
  public:
   static UI::Size CellSize() { return {62, 65}; }
 
@@ -82,6 +98,8 @@ class FriendAchievementCollectionViewController final
   UI::Size GetElementSize(int) override { return CellSize(); }
   void OnSetupElement(UI::ICollectionViewElement& element) override;
   void OnCleanupElement(UI::ICollectionViewElement&) override {}
+  /// The picture of the goal at the index; empty for one that the quests don't know.
+  std::string GetElementData(int index) override;
 
  private:
   Ref<FriendAchievementCollectionView> _friendAchievementCollectionView;
@@ -118,7 +136,7 @@ class FriendCollectionListView final : public Behaviour,
 class FriendCollectionListItemView final : public Behaviour, public UI::ICollectionViewElement {
  public:
   static void Describe(Fields<FriendCollectionListItemView>& fields);
-  void Configure(const FriendCollectionListRowViewData& data);
+  void Configure(const FriendCollectionListItemViewConfig& config);
 
  private:
   Ref<UI::FontController> _roomName;
@@ -128,8 +146,10 @@ class FriendCollectionListItemView final : public Behaviour, public UI::ICollect
   Ref<Core::ICoroutineHelper> _bannerLoad;
 };
 
-class FriendCollectionListViewController final : public UI::ICollectionViewDataProvider,
-                                                 public UI::ICollectionElementCallbackSubscriber {
+class FriendCollectionListViewController final
+    : public UI::ICollectionViewDataProvider,
+      public UI::ICollectionElementCallbackSubscriber,
+      public UI::ICollectionElementDataProvider<FriendCollectionListRowViewData> {
  public:
   static UI::Size CellSize() { return {412, 90}; }
 
@@ -137,7 +157,7 @@ class FriendCollectionListViewController final : public UI::ICollectionViewDataP
                                      Ref<IFriendCollectionListViewControllerDataSource> dataSource);
   void Configure();
   void Cleanup();
-  FriendCollectionListRowViewData GetElementData(int index) const;
+  FriendCollectionListRowViewData GetElementData(int index) override;
 
   int GetElementsCount() override { return static_cast<int>(_rooms.size()); }
   std::string GetElementName(int) override { return "friend_profile_collections_row_view"; }
