@@ -2,6 +2,11 @@
 
 #include "game/data/items/item_instantiator.h"
 #include "game/data/items/scheduled_item_grants.h"
+#include "legacy/board/board_storage_manager.h"
+#include "legacy/board/cell_board_host.h"
+#include "legacy/board/model/board.h"
+#include "legacy/board/simple_cell_board_item.h"
+#include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
 
@@ -98,6 +103,63 @@ TEST_F(BoardItemDataTest, AGrantThatStorageRefusesIsNeitherRecordedNorReported) 
                 ->GetGrantedItemsForScheduleAtThreshold("rooms", 1)
                 .GetOr(7),
             3);
+}
+
+/// Knows every item as a plain board item, so that storage takes it.
+class PlainItemsHost final : public CellBoard::ICellBoardHost {
+ public:
+  Ref<ICellBoardItem> LoadItem(int itemId) const override {
+    if (itemId < 1) return NullCellBoardItem::Instance();
+    return New<CellBoard::SimpleCellBoardItem>(itemId);
+  }
+  std::string ItemName(int) const override { return ""; }
+  int BaseItemId(int itemId) const override { return itemId; }
+  void AddCash(int) override {}
+  void AddFavorPoints(int) override {}
+  void ItemGained(int, int) override {}
+  void CoinsSpentOnItem(int, int) override {}
+  void ItemPlaced(int) override {}
+  void ItemAddedOrRemovedFromBoard(int) override {}
+  void ItemUpgraded(int) override {}
+  void ItemCountChanged(int) override {}
+};
+
+TEST_F(BoardItemDataTest, AReachedThresholdGrantsWhatIsStillOwedIntoStorageAndReportsIt) {
+  StartClient();
+  CellBoard::SharedBoard::Instance()->InitGameContextModel(Context(), "Board",
+                                                           Core::CacheDataType::User, true);
+  CellBoard::CellBoardHostLocator::Set(New<PlainItemsHost>());
+  auto board = New<BoardMessage>();
+  board->width = board->height = 480;
+  board->userItems = New<UserItemDictionaryMessage>();
+  const auto answer = New<ResponseMessage>();
+  answer->gameContext = Bytes();
+  answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
+                                       {"Board", board}};
+  Context().UpdateGameContext(*answer, false);
+  Deliver();
+
+  const auto manager = TestGrantsManager::Instance();
+  std::vector<std::pair<int, int>> granted;
+  const Subscription heard =
+      TestGrantsManager::OnItemsGranted().Subscribe(Closure([&](const OrderedMap<int, int>& items) {
+        for (const auto& [id, quantity] : items) granted.emplace_back(id, quantity);
+      }));
+  manager->reached = {1};
+  manager->RecalculateItemsToGrantForSchedule("rooms");
+  EXPECT_EQ(granted, (std::vector<std::pair<int, int>>{{7, 2}}));  // 5 promised, 3 had
+  EXPECT_EQ(CellBoard::BoardStorageManager::Instance()->GetNumberInStorage(7), 2);
+  const auto record = UserScheduledItemGrantList::Instance();
+  EXPECT_EQ(record->GetGrantedItemsForScheduleAtThreshold("rooms", 1).GetOr(7), 5);
+  int reports = 0;
+  for (const auto& event : Events().ChangeEvents().ToArray())
+    reports += Is<GrantScheduledItemChangeEventMessage>(event);
+  EXPECT_EQ(reports, 1);
+
+  // Nothing more is owed.
+  manager->RecalculateItemsToGrantForSchedule("rooms");
+  EXPECT_EQ(granted.size(), 1u);
+  CellBoard::CellBoardHostLocator::Set(nullptr);
 }
 
 TEST_F(BoardItemDataTest, AnInstantiatorNamesItsTemplateAfterTheItem) {
