@@ -60,7 +60,9 @@ TEST_F(FlashBracketJourney, AClosingBracketBringsTheNextAndTheBracketOverDialog)
   ASSERT_GT(left, 0);
 
   // Wait out the bracket: the client asks for the next one when it has closed.
+  const int updates = server.CountCalls("updateFlashTournaments");
   player.WaitFor(kBracketOver, static_cast<double>(left) + 30);
+  EXPECT_GT(server.CountCalls("updateFlashTournaments"), updates);
   player.Wait(0.8);
   player.Screenshot("flash_bracket_over");
   const TournamentId next = ClientBracket();
