@@ -14,7 +14,13 @@
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cell_item.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/expansion_feature_model.h"
+#include "legacy/board/expansion_list.h"
 #include "legacy/board/grid/grid_highlight.h"
+#include "legacy/board/ground/board_ground.h"
+#include "legacy/board/walls/board_walls.h"
+#include "legacy/board/walls/wall_decorations.h"
+#include "protocol/messages/board/cell_board.gen.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/visuals/merging/mesh_merge.h"
 
@@ -177,6 +183,65 @@ TEST_P(BoardSceneJourney, ACarriedHouseLightsItsSlotsAndGoesBackWhereItCannotSta
   EXPECT_TRUE(player.SeesText("has a new place"));
   EXPECT_FALSE(drawsItself(cottage));
   EXPECT_FALSE(LitColor(2, 1));
+}
+
+// The garden grows by two columns to the east: its fence runs on along the longer edge, the new
+// turf is laid, and the flower box and the lantern still hang where they were.
+TEST_P(BoardSceneJourney, TheFenceFollowsTheGrownGardenAndItsDecorationsStayPut) {
+  const Ref<BoardWallFeature> walls = Scenes::FindComponent<BoardWallFeature>();
+  const Ref<BoardGround> ground = Scenes::FindComponent<BoardGround>();
+  ASSERT_TRUE(walls && ground);
+  const auto fence = [&] { return walls->View()->GetComponentsInChildren<WallBlock>().size(); };
+  EXPECT_EQ(fence(), 10u);
+  EXPECT_EQ(ground->View()->GetComponentsInChildren<GroundBlock>().size(), 24u);
+  const auto hanging = [&](float x) {
+    const Ref<WallBlock> tile = walls->GetWallWithCoordinates(x, 0.0f, Quaternion());
+    return tile ? tile->GetDecoration() : nullptr;
+  };
+  ASSERT_TRUE(hanging(1));
+  const Vector3 boxAt = hanging(1)->Owner().Position();
+  ASSERT_TRUE(hanging(5));
+
+  // The expansion: its outline, its fence and its turf, as the server would hold them.
+  auto list = New<ExpansionDictionaryMessage>();
+  auto expansion = New<ExpansionMessage>();
+  expansion->expansionId = 7;
+  expansion->z = 6 * 120;
+  expansion->height = 2 * 120;
+  expansion->width = 4 * 120;
+  expansion->maturity = 600;
+  list->data[7] = expansion;
+  SharedExpansionList::Instance()->SetData(list);
+  const Ref<SharedBoard> model = SharedBoard::Instance();
+  for (int x = 6; x < 8; ++x) {
+    const auto tile = New<WallMessage>();
+    tile->itemId = 211;
+    tile->z = x * 120;
+    model->Walls()->walls.push_back(tile);
+  }
+  const auto turf = New<GroundBlockMessage>();
+  GroundBlockMessageExtensions::Setup(*turf, 7, 202);
+  model->Ground()->groundBlocks.push_back(turf);
+
+  const Ref<SceneObject> featureObject = SceneObject::Create("Expansions");
+  featureObject->SetActive(false);
+  const auto feature = featureObject->AddComponent<BoardExpansionFeature>();
+  feature->SetFeatureModelType("BoardExpansionFeatureModel");
+  feature->SetExpansionWrapperPrefab(SceneObject::CreateTemplate("Wrapper"));
+  featureObject->SetActive(true);
+  ASSERT_TRUE(BoardExpansionFeature::GrantExpansion(7));
+  player.Wait(0.5);
+
+  EXPECT_EQ(fence(), 12u);
+  EXPECT_TRUE(walls->GetWallWithCoordinates(7.0f, 0.0f, Quaternion()));
+  EXPECT_EQ(ground->View()->GetComponentsInChildren<GroundBlock>().size(), 32u);
+  ASSERT_TRUE(hanging(1));
+  EXPECT_EQ(hanging(1)->Owner().Position(), boxAt);
+  EXPECT_TRUE(hanging(5));
+  EXPECT_FALSE(hanging(7));
+  scene->ZoomOut();
+  player.Wait(0.6);
+  player.Screenshot("board_scene_grown_" + Size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardSceneJourney,

@@ -81,6 +81,11 @@ void BoardScene::CellData::Describe(Fields<CellData>& fields) {
   fields.Required("z", &CellData::z);
 }
 
+void BoardScene::DecorationData::Describe(Fields<DecorationData>& fields) {
+  fields.Required("item", &DecorationData::itemId);
+  fields.Required("x", &DecorationData::x);
+}
+
 void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Required("board", &BoardScene::_board);
   fields.Required("camera", &BoardScene::_cameraController);
@@ -89,6 +94,9 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Optional("depth", &BoardScene::_depth);
   fields.Required("items", &BoardScene::_items);
   fields.Required("cells", &BoardScene::_cells);
+  fields.Optional("groundTiles", &BoardScene::_groundTiles);
+  fields.Optional("wallTile", &BoardScene::_wallTile);
+  fields.Optional("decorations", &BoardScene::_decorations);
   fields.Method("VisitNextCell", &BoardScene::VisitNextCell);
   fields.Method("ZoomIn", &BoardScene::ZoomIn);
   fields.Method("ZoomOut", &BoardScene::ZoomOut);
@@ -141,6 +149,41 @@ void BoardScene::DeliverBoard() {
     CellMessageExtensions::SetPosition(*record,
                                        {static_cast<float>(data.x), 0, static_cast<float>(data.z)});
     board->cells.push_back(record);
+  }
+  // The ground: one block over the board, its tiles in turn; record x runs along the scene's z.
+  if (!_groundTiles.empty()) {
+    const auto block = New<GroundBlockMessage>();
+    block->width = _depth * 120;
+    block->height = _width * 120;
+    for (int i = 0; i < _depth; ++i) {
+      for (int j = 0; j < _width; ++j) {
+        block->groundTiles.push_back(_groundTiles[(i + j) % _groundTiles.size()]);
+      }
+    }
+    board->ground = New<GroundMessage>();
+    board->ground->groundBlocks.push_back(block);
+  }
+  // The walls: one tile for each place along the two back edges.
+  if (_wallTile > 0) {
+    board->walls = New<WallFeatureMessage>();
+    for (int x = 0; x < _width; ++x) {
+      const auto wall = New<WallMessage>();
+      wall->itemId = _wallTile;
+      wall->z = x * 120;
+      for (const DecorationData& decoration : _decorations) {
+        if (decoration.x != x) continue;
+        wall->decoration = New<WallDecorationMessage>();
+        wall->decoration->itemId = decoration.itemId;
+      }
+      board->walls->walls.push_back(wall);
+    }
+    for (int z = 0; z < _depth; ++z) {
+      const auto wall = New<WallMessage>();
+      wall->itemId = _wallTile;
+      wall->x = z * 120;
+      wall->rotation = 90;
+      board->walls->walls.push_back(wall);
+    }
   }
   const auto answer = New<ResponseMessage>();
   answer->callResult = New<CallResultMessage>();

@@ -51,6 +51,13 @@ class BoardScene final : public Behaviour {
     int z = 0;
   };
 
+  /// A decoration hung on the wall along the x axis, from that place along it.
+  struct DecorationData {
+    static void Describe(Fields<DecorationData>& fields);
+    int itemId = 0;
+    int x = 0;
+  };
+
   static void Describe(Fields<BoardScene>& fields);
 
   void OnStart() override;
@@ -94,6 +101,10 @@ class BoardScene final : public Behaviour {
   int _depth = 4;
   std::vector<ItemData> _items;
   std::vector<CellData> _cells;
+  // The ground's tiles, laid in turn as a checkerboard; the walls' tile; what hangs on them.
+  std::vector<int> _groundTiles;
+  int _wallTile = 0;
+  std::vector<DecorationData> _decorations;
 
   Ref<Core::GameContextController> _context;
   Ref<GridHighlight> _highlight;
