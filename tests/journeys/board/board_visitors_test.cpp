@@ -80,7 +80,7 @@ TEST_F(BoardVisitorsJourney, AHouseCoversACounterAndDestroysAVisitorUnderIt) {
   EXPECT_TRUE(NPCWaypointManager::IsWaypointEnabled(*covered));
 }
 
-TEST_F(BoardVisitorsJourney, AVisitorHeadsForACounterArrivesAndWaitsThere) {
+TEST_F(BoardVisitorsJourney, AVisitorHeadsForACounterArrivesAndFindsNoPathToAnExit) {
   const auto counters = NPCWaypointManager::GetWaypointsOfType(NPCWaypointType::Counter);
   ASSERT_FALSE(counters.empty());
   const auto npc = Scenes::FindComponent<NPC>();
@@ -102,6 +102,10 @@ TEST_F(BoardVisitorsJourney, AVisitorHeadsForACounterArrivesAndWaitsThere) {
   EXPECT_NE(std::ranges::find(counters, at), counters.end()) << "an enabled counter";
   EXPECT_NEAR(glm::distance(ada->Position(), at->Owner().Position()), 0, 1e-3f);
   player.Screenshot("board_visitors");
+
+  // The board has no exit, so its path request finds none.
+  ASSERT_TRUE(RunUntil([&] { return graph->CurrentStatePath() == "Base Layer.Lost"; }, 5));
+  EXPECT_EQ(graph->GetInteger("PathLength"), -1);
 }
 
 }  // namespace
