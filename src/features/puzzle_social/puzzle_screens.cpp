@@ -1,8 +1,12 @@
 #include "features/puzzle_social/puzzle_screens.h"
 
+#include "base/format.h"
 #include "features/puzzle_social/levels_leaderboard.h"
 #include "features/puzzle_social/puzzle_inbox.h"
+#include "features/puzzle_social/puzzle_social.h"
 #include "legacy/puzzle/energy/out_of_energy_promotions.h"
+#include "protocol/messages/core/user/friends.gen.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_manager_extensions.h"
@@ -51,6 +55,13 @@ Ref<GiftMessage> Life(std::string name, int time) {
   return gift;
 }
 
+Ref<IFBUserProfile> Friend(std::string fbuid, std::string name) {
+  const auto profile = New<FacebookFriendPlayingGameMessage>();
+  profile->fbuid = std::move(fbuid);
+  profile->fbName = std::move(name);
+  return profile;
+}
+
 }  // namespace
 
 REGISTER_TYPE(PuzzleScreens);
@@ -59,6 +70,7 @@ void PuzzleScreens::Describe(Fields<PuzzleScreens>& fields) {
   fields.Method("ShowOutOfEnergyPromotion", &PuzzleScreens::ShowOutOfEnergyPromotion);
   fields.Method("ShowInbox", &PuzzleScreens::ShowInbox);
   fields.Method("ShowLevelsLeaderboard", &PuzzleScreens::ShowLevelsLeaderboard);
+  fields.Method("ShowFriendSelection", &PuzzleScreens::ShowFriendSelection);
 }
 
 void PuzzleScreens::ShowOutOfEnergyPromotion() {
@@ -109,6 +121,28 @@ void PuzzleScreens::ShowLevelsLeaderboard() {
         }
         dialog.Show();
       }));
+}
+
+void PuzzleScreens::ShowFriendSelection() {
+  const auto friends = New<PuzzleSocialController>();
+  friends->prefabName = friends->landscapePrefabName = "puzzle_social_dialog";
+  friends->rowPrefabName = friends->landscapeRowPrefabName = "puzzle_social_row";
+  friends->loadData = [](std::vector<Ref<IFBUserProfile>>& list) {
+    list = {Friend("fb_rosalind", "Rosalind Hart"), Friend("fb_tobias", "Tobias Wren"),
+            Friend("fb_marguerite", "Marguerite Ames"), Friend("fb_ines", "Ines Calloway"),
+            Friend("fb_peregrine", "Peregrine Holt")};
+  };
+  friends->sendAction = [](const std::vector<std::string>& fbuids) {
+    UI::MessageViewController::Present(
+        {
+            .header = "Lives sent",
+            .message = fbuids.size() == 1
+                           ? "You sent a life to 1 friend."
+                           : Format("You sent a life to {0} friends.", fbuids.size()),
+        },
+        UI::ViewPresentation::Immediate);
+  };
+  PuzzleSocialController::Present(friends, UI::ViewPresentation::Immediate);
 }
 
 }  // namespace Tarnix::Puzzle::Gems

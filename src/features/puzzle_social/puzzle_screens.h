@@ -17,6 +17,8 @@ class PuzzleScreens final : public Behaviour {
   /// Level 1's leaderboard: the player among friends' scores, which the scene scripts since it
   /// can't connect to the social network.
   void ShowLevelsLeaderboard();
+  /// Five friends to send lives to.
+  void ShowFriendSelection();
 };
 
 }  // namespace Tarnix::Puzzle::Gems

@@ -6,8 +6,10 @@
 #include "base/format.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/settings.h"
+#include "engine/ui/controls/toggle.h"
 #include "features/puzzle_social/levels_leaderboard.h"
 #include "features/puzzle_social/puzzle_inbox.h"
+#include "features/puzzle_social/puzzle_social.h"
 #include "game/data/puzzle/energy_manager.h"
 #include "legacy/puzzle/energy/out_of_energy_promotions.h"
 #include "protocol/messages/core/user/user_info.gen.h"
@@ -121,6 +123,41 @@ TEST_P(PuzzleScreensJourney, TheLeaderboardRanksThePlayerAmongTheScriptedFriends
   // Scripted rows have no friend to gift; the reward for connecting shows.
   EXPECT_FALSE(player.Sees("Gift"));
   EXPECT_EQ(player.Read("Reward/Amount"), "+25");
+}
+
+TEST_P(PuzzleScreensJourney, FriendsAreTickedAllAtOnceOrOneByOneAndTheTickedOnesAreSent) {
+  player.Tap("Screens/Friends");
+  player.WaitFor("puzzle_social_dialog/Panel/Body/Data");
+  player.Wait(0.6);
+  const auto controller = Scenes::FindComponent<Puzzle::PuzzleSocialView>();
+  ASSERT_TRUE(controller);
+  const auto ticks = [&] {
+    std::vector<Ref<Puzzle::PuzzleSocialRowView>> rows =
+        Scenes::FindComponents<Puzzle::PuzzleSocialRowView>();
+    std::erase_if(rows, [](const auto& row) { return !row->Owner().IsActiveInHierarchy(); });
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+      return a->Owner().Position().y > b->Owner().Position().y;
+    });
+    return rows;
+  };
+  const auto isOn = [](const Ref<SceneObject>& toggle) {
+    return toggle->GetComponent<Toggle>()->IsOn();
+  };
+  ASSERT_GE(ticks().size(), 4u) << "the rows in view";
+  const Ref<SceneObject> all = player.Find("Bar/All/Tick");
+  EXPECT_TRUE(isOn(all)) << "every friend ticked to begin with";
+  for (const auto& row : ticks()) EXPECT_TRUE(isOn(row->Owner().FindChild("Tick")));
+  player.Screenshot(Shot("friends"));
+
+  // Unticking Tobias unticks select all, and leaves the others ticked.
+  player.Tap(ticks()[1]->Owner().FindChild("Tick"));
+  EXPECT_FALSE(isOn(all));
+  EXPECT_TRUE(isOn(ticks()[0]->Owner().FindChild("Tick")));
+  player.Tap("Buttons/Send");
+  player.WaitFor("message_dialog");
+  EXPECT_TRUE(player.SeesText("You sent a life to 4 friends."));
+  player.Wait(0.5);
+  player.Screenshot(Shot("friends_sent"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PuzzleScreensJourney,
