@@ -240,6 +240,35 @@ TEST_F(OrdersTest, StoresLoadThroughTheFactoryAndStopAtTheFirstOrderTheyCantHold
   EXPECT_EQ(active->GetActiveOrder("y"), all[1]);
 }
 
+TEST_F(OrdersTest, WithoutAFactoryActiveHashesHoldNothingAndTheBufferStaysEmpty) {
+  OrderFactory::SetOrderFactory(New<NullOrderFactory>());
+  auto buffered = New<UserBufferedOrdersMessage>();
+  buffered->BufferedOrders() = {OrderRecord("a", 1)};
+  auto boards = New<UserActiveOrdersPerBoardDictionaryMessage>();
+  auto board = New<ActiveOrdersDictionaryMessage>();
+  board->data["x"] = OrderRecord("x", 5);
+  boards->data[1] = board;
+  const auto answer = New<ResponseMessage>();
+  answer->gameContext = Bytes();
+  answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
+                                       {"BufferedOrders", buffered},
+                                       {"ActiveOrdersPerBoard", boards}};
+  Context().UpdateGameContext(*answer, false);
+  EXPECT_TRUE(Buffer()->Values().empty());
+  const auto active = manager->GetSystem<TestOrderManager::ActiveSystem>();
+  const auto orders = active->GetActiveOrdersForBoardId(1);
+  ASSERT_TRUE(orders);
+  EXPECT_TRUE(orders->HasOrderForKey("x"));
+  EXPECT_EQ(orders->GetOrderForKey("x"), nullptr);
+
+  // A reward of no items can always be paid, and stores nothing.
+  const auto reward = New<RewardComponent>();
+  EXPECT_TRUE(reward->CanRewardItems());
+  EXPECT_TRUE(reward->RewardItems());
+  EXPECT_EQ(Stored(kCake), 0);
+  EXPECT_FALSE(manager->CompleteOrder(nullptr, "", false)) << "a null order never completes";
+}
+
 /// Two components of the same exact type keep the first; a subclass is a type of its own.
 class Plain : public QzComponent<OrderMaturityComponentMessage> {};
 class Special final : public Plain {};
