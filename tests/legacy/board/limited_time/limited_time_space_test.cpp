@@ -102,6 +102,26 @@ TEST_F(LimitedTimeSpaceTest, NewSpacesReplaceTheOneFoundBefore) {
   EXPECT_EQ(CurrentId(), 0);
 }
 
+TEST_F(LimitedTimeSpaceTest, TheCurrentSpacesBackgroundShowsWhereTheServerPutsIt) {
+  auto space = Space(1, now - 10, now + 100);
+  space->backgroundPrefabName = "board_cottage";
+  space->backgroundServerPosition = New<Vector3Message>();
+  space->backgroundServerPosition->x = 240;
+  space->backgroundServerPosition->z = 120;
+  Deliver({space});
+  ASSERT_TRUE(Testing::RunUntil([&] { return manager->BackgroundObject() != nullptr; }, 3));
+  const Ref<SceneObject> background = manager->BackgroundObject();
+  EXPECT_EQ(background->Parent(), &manager->Owner());
+  EXPECT_EQ(background->Position(), Vector3(1, 0, 2));
+
+  // New spaces show the background again in place of the old one.
+  Deliver({space});
+  ASSERT_TRUE(Testing::RunUntil(
+      [&] { return manager->BackgroundObject() && manager->BackgroundObject() != background; }, 3));
+  Testing::RunFrames(1);
+  EXPECT_EQ(manager->Owner().Children().size(), 1u);
+}
+
 TEST_F(LimitedTimeSpaceTest, TheBackgroundStandsWhereTheServerPutsIt) {
   auto placed = Space(1, 0, 1);
   placed->backgroundServerPosition = New<Vector3Message>();
