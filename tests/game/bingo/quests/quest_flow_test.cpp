@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "client/models/quest_progress_dictionary.h"
 #include "core/events/event_manager.h"
 #include "features/economy/currency/legacy_currency_manager.h"
@@ -9,6 +11,7 @@
 #include "game/bingo/quests/bingo_quest_tasks.h"
 #include "game/data/currency/currency_cost.h"
 #include "game/data/currency/currency_manager.h"
+#include "game/data/events/game_events.h"
 #include "tests/game/bingo/quests/quest_journal.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -121,6 +124,41 @@ TEST_F(QuestFlowTest, ChainsFormFromAnyOrderOfArrival) {
   EXPECT_EQ(chain->GetQuestByIndex(7)->Id(), 0);
   EXPECT_FALSE(manager->IsChainQuest(*manager->LoadQuestById(4)));
   EXPECT_TRUE(manager->IsQuestIdInRecursiveParentsForQuestId(1, 3));
+}
+
+TEST_F(QuestFlowTest, TheCraftQueriesFindTheStartedCraftTasksThatNameTheCraftTypeByType) {
+  const auto registry = QuestTaskRegistry::Instance();
+  const auto naming = [](int questId, int taskType, std::optional<int> itemId) {
+    auto quest = MakeQuest(questId, taskType, 3);
+    if (itemId) {
+      auto criterion = New<QuestCriterionMessage>();
+      criterion->itemId = *itemId;
+      quest->tasks.front()->criteria.push_back(criterion);
+    }
+    return quest;
+  };
+  // Starts and harvests of craft 41, a start of 42, and a start that names nothing.
+  Rebuild({naming(7, 240, 41), naming(8, 241, 41), naming(9, 240, 42), naming(10, 240, {})});
+  const QuestTaskType types[] = {QuestTaskType::QuestTaskHarvestCraft,
+                                 QuestTaskType::QuestTaskStartCraft};
+  using namespace QuestTaskRegistryCraftExtensions;
+  std::vector<int> found;
+  for (const auto& task : GetActiveCraftTasksRequiringCraftId(*registry, types, 41))
+    found.push_back(task->QuestId());
+  EXPECT_EQ(found, (std::vector<int>{8, 7})) << "the first type's tasks first";
+  ASSERT_EQ(GetActiveCraftTasksRequiringProductItemId(*registry, types, 42).size(), 1u);
+  EXPECT_TRUE(GetActiveCraftTasksRequiringCraftId(*registry, types, 43).empty());
+
+  // A completed quest's task has stopped, and leaves the registry.
+  Events::EventManager::Broadcast(Events::StartCraftEvent(41));
+  Events::EventManager::Broadcast(Events::StartCraftEvent(41));
+  Events::EventManager::Broadcast(Events::StartCraftEvent(41));
+  Testing::RunFrames(2);
+  ASSERT_TRUE(manager->IsQuestIdCompleted(7));
+  found.clear();
+  for (const auto& task : GetActiveCraftTasksRequiringCraftId(*registry, types, 41))
+    found.push_back(task->QuestId());
+  EXPECT_EQ(found, (std::vector<int>{8}));
 }
 
 /// A purse of coins: whatever currency a cost names, it pays from these.
