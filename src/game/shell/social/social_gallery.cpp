@@ -131,6 +131,8 @@ Ref<AppFriendProfileMessage> FriendRecord(const Friend& who) {
   message->boostsUsed = who.bingos / 3;
   message->tournamentsPlayed = who.level / 4;
   message->highestTournamentRank = who.level > 10 ? 60 - who.level : 0;
+  // The old hands have finished a few goals.
+  if (who.level > 20) message->completedQuestIds = {101, 102, 103, 104, 105};
   return message;
 }
 
