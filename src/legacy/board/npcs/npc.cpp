@@ -5,9 +5,11 @@
 #include "base/static.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
+#include "engine/authoring/type_info.h"
 #include "engine/scene/scene_object.h"
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/modes/game_modes.h"
 #include "legacy/board/npcs/board_pathfinder.h"
 #include "legacy/board/npcs/npc_movement.h"
 #include "legacy/board/npcs/npc_state_behaviours.h"
@@ -383,11 +385,20 @@ void NPCEventManager::OnWake() {
         std::ranges::find(_setOfGameModeTypesThatPauseNavigation, type) ==
             _setOfGameModeTypesThatPauseNavigation.end())
       _setOfGameModeTypesThatPauseNavigation.push_back(type);
-  // TODO(room-building): hear the game modes' will-enter event with HandleWillEnterGameMode.
+  _willEnterGameMode = GameModes::GameMode::WillEnterGameModeEvent().Subscribe(
+      Bind(this, &NPCEventManager::HandleWillEnterGameMode));
 }
 
-void NPCEventManager::HandleWillEnterGameMode(const std::string& gameModeType) {
-  const bool pauses = std::ranges::find(_setOfGameModeTypesThatPauseNavigation, gameModeType) !=
+void NPCEventManager::OnDestroy() {
+  _willEnterGameMode.Reset();
+}
+
+void NPCEventManager::HandleWillEnterGameMode(std::type_index gameModeType) {
+  // Modes are made from their registered class, so the scene names them by its short name.
+  std::string name;
+  for (const TypeInfo* type : TypeInfo::Registered())
+    if (type->type && GameModes::GameModeType(*type->type) == gameModeType) name = type->name;
+  const bool pauses = std::ranges::find(_setOfGameModeTypesThatPauseNavigation, name) !=
                       _setOfGameModeTypesThatPauseNavigation.end();
   if (!IsNavigationPaused() && pauses) PauseNavigation();
   if (IsNavigationPaused() && !pauses) ResumeNavigation();

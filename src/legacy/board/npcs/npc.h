@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "base/geometry.h"
@@ -165,15 +166,16 @@ class NPCEventManager : public Behaviour {
   static void ResumeNavigation();
 
   void OnWake() override;
-  void OnDestroy() override {}
-  /// A game mode, by its class name, is about to be entered.
-  void HandleWillEnterGameMode(const std::string& gameModeType);
+  void OnDestroy() override;
+  /// A game mode of that class is about to be entered.
+  void HandleWillEnterGameMode(std::type_index gameModeType);
 
   /// Class names of the modes that pause navigation.
   std::vector<std::string> pauseNavigationOnEnteringGameModes;
 
  private:
   std::vector<std::string> _setOfGameModeTypesThatPauseNavigation;
+  Subscription _willEnterGameMode;
 };
 
 }  // namespace Tarnix::CellBoard::NPCs

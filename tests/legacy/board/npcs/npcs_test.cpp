@@ -8,6 +8,8 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
+#include "legacy/board/modes/edit_modes.h"
+#include "legacy/board/modes/game_modes.h"
 #include "legacy/board/npcs/board_pathfinder.h"
 #include "legacy/board/npcs/npc.h"
 #include "legacy/board/npcs/npc_movement.h"
@@ -34,8 +36,8 @@ class NPCTest : public Testing::EngineTest {
   /// The character's template, at the origin.
   Ref<NPC> Character() {
     Ref<SceneObject> made;
-    Core::PrefabLoader::Instantiate("board_npc",
-                                    Closure([&](const Ref<SceneObject>& object) { made = object; }));
+    Core::PrefabLoader::Instantiate(
+        "board_npc", Closure([&](const Ref<SceneObject>& object) { made = object; }));
     EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(made); }));
     return made ? made->GetComponent<NPC>() : nullptr;
   }
@@ -118,8 +120,8 @@ TEST_F(NPCTest, ACharacterWalksToACounterThroughItsGraphAndFindsNoPathWithoutAnE
   const auto counter = Waypoint(NPCWaypointType::Counter, Vector3(3, 0, 0), "Counter");
   std::vector<std::string> heard;
   const auto listen = [&](NPCWaypoint::Notification& notification, const char* what) {
-    return notification.Subscribe(Closure(
-        [&heard, what](NPCWaypoint&, NPC&) { heard.push_back(what); }));
+    return notification.Subscribe(
+        Closure([&heard, what](NPCWaypoint&, NPC&) { heard.push_back(what); }));
   };
   const Subscription heading = listen(counter->OnNPCHeadingToWaypoint, "heading");
   const Subscription arrived = listen(counter->OnNPCArrivedToWaypoint, "arrived");
@@ -164,8 +166,8 @@ TEST_F(NPCTest, NavigatingToNothingReportsNoPathAndAFarPathGetsNoAnswer) {
   const auto object = SceneObject::Create("Walker");
   const auto npc = object->AddComponent<NPC>();
   int noPath = 0;
-  const Subscription heard = npc->NPCFoundNoPathToWaypoint.Subscribe(
-      Closure([&](NPC&, Ref<NPCWaypoint>) { ++noPath; }));
+  const Subscription heard =
+      npc->NPCFoundNoPathToWaypoint.Subscribe(Closure([&](NPC&, Ref<NPCWaypoint>) { ++noPath; }));
   int notFound = 0;
   auto callbacks = New<NPCNavigationCallbacks>(nullptr, [&] { ++notFound; }, nullptr);
   npc->NavigateToWaypoint(nullptr, callbacks);
@@ -188,31 +190,42 @@ TEST_F(NPCTest, NavigatingToNothingReportsNoPathAndAFarPathGetsNoAnswer) {
   EXPECT_EQ(noPath, 1) << "an empty candidate list raises nothing";
 
   int destroyedEvents = 0;
-  const Subscription destroyed = NPC::GameObjectDestroyedEvent().Subscribe(
-      Closure([&](NPC&) { ++destroyedEvents; }));
+  const Subscription destroyed =
+      NPC::GameObjectDestroyedEvent().Subscribe(Closure([&](NPC&) { ++destroyedEvents; }));
   npc->DestroyNPC();
   RunFrames(1);
   EXPECT_EQ(destroyedEvents, 1) << "once, though its object going away asks again";
 }
 
 TEST_F(NPCTest, ChosenGameModesPauseNavigationAndOthersResumeIt) {
+  const auto modes = GameModes::GameModeManager::Instance();
+  modes->Configure("LocalBoardMode", {"LocalBoardMode", "GroundEditMode", "BoardDesignMode"});
   const auto manager = SceneObject::Create("Events");
   manager->SetActive(false);
   const auto events = manager->AddComponent<NPCEventManager>();
-  events->pauseNavigationOnEnteringGameModes = {"EditMode", "", "NullGameMode"};
+  events->pauseNavigationOnEnteringGameModes = {"BoardDesignMode", "", "NullGameMode"};
   manager->SetActive(true);
   std::vector<std::string> heard;
   const Subscription paused =
       NPCEventManager::NPCNavigationPaused().Subscribe(Closure([&] { heard.push_back("paused"); }));
   const Subscription resumed = NPCEventManager::NPCNavigationResumed().Subscribe(
       Closure([&] { heard.push_back("resumed"); }));
-  events->HandleWillEnterGameMode("PlayMode");
-  events->HandleWillEnterGameMode("EditMode");
-  events->HandleWillEnterGameMode("EditMode");
+
+  modes->EnableGameMode<GameModes::GroundEditMode>();
+  modes->EnableGameMode<GameModes::BoardDesignMode>();
   EXPECT_TRUE(NPCEventManager::IsNavigationPaused());
-  events->HandleWillEnterGameMode("NullGameMode");
+  modes->EnableGameMode(typeid(GameModes::BoardDesignMode));  // entered again: still paused
+  EXPECT_TRUE(NPCEventManager::IsNavigationPaused());
+  modes->DisableCurrentGameMode();
   EXPECT_EQ(heard, (std::vector<std::string>{"paused", "resumed"}));
   EXPECT_FALSE(NPCEventManager::IsNavigationPaused());
+
+  // Once the manager is gone, no mode pauses anything.
+  Destroy(manager);
+  RunFrames(1);
+  modes->EnableGameMode<GameModes::BoardDesignMode>();
+  EXPECT_FALSE(NPCEventManager::IsNavigationPaused());
+  modes->DisableCurrentGameMode();
 }
 
 TEST_F(NPCTest, ThePathfinderScansOnceAFrameHoweverManyChangesComeInIt) {
