@@ -166,9 +166,10 @@ TEST_F(LobbyJourney, MusicSwitchedOffStaysOffAfterARestart) {
 }
 
 TEST_F(LobbyJourney, TheArrowPointsAtPlayAfterTheFirstTutorialUntilACardHasBeenPlayed) {
+  offerFirstTutorial = true;  // a new player, who has neither played nor declined it
   Boot();
   EXPECT_FALSE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
-  Tutorials::TutorialManager::TutorialComplete()(AppConstants::Instance()->FTUETutorialId());
+  player.DeclineTheTutorial();  // done with it, as after playing it through
   player.Wait(0.3);
   EXPECT_TRUE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
 
