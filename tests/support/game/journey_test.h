@@ -92,8 +92,8 @@ class JourneyTest : public ServerTest {
   bool offerEvents = false;
   /// Unless this is set, the server promotes none of the maker's other games after the login.
   bool offerPromotion = false;
-  /// Unless this is set, every launch finds the first-time tutorial declined, as a new player who
-  /// said no to its offer leaves it, so that its offer doesn't cover the lobby.
+  /// Unless this is set, the server has no first-time tutorial, so that its offer doesn't cover
+  /// the lobby of a new account.
   bool offerFirstTutorial = false;
 
  private:

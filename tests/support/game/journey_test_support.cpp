@@ -19,7 +19,7 @@
 #include "protocol/messages/features/mystery_box.gen.h"
 #include "protocol/messages/live_ops/promotion_ads.gen.h"
 #include "protocol/messages/live_ops/rewarded_video.gen.h"
-#include "protocol/messages/live_ops/tutorial_progress.gen.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
 #include "server/features/core.h"
 #include "server/features/cross_promotion.h"
 #include "server/features/events.h"
@@ -109,14 +109,10 @@ void JourneyTest::Launch() {
   }
   if (!offerFirstTutorial) {
     const int tutorialId = server.GameModel<AppConstantsMessage>("AppConstants").ftueTutorialId;
-    server.EditStored<UserTutorialProgressDictionaryMessage>(
-        "TutorialProgress", [&](UserTutorialProgressDictionaryMessage& progress) {
-          Ref<UserTutorialProgressMessage>& record = progress.data[tutorialId];
-          if (record && record->IsCompletedOrSkipped()) return;
-          record = New<UserTutorialProgressMessage>();
-          record->tutorialId = tutorialId;
-          record->SetState(Tutorials::TutorialProgressState::Skipped);
-        });
+    std::erase_if(server.GameModel<TutorialListMessage>("Tutorials").values,
+                  [&](const Ref<TutorialMessage>& tutorial) {
+                    return tutorial && tutorial->tutorialId == tutorialId;
+                  });
   }
   player = {};
   Scenes::Load(LaunchOptions::Current().scene);
