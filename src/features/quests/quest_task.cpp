@@ -10,7 +10,7 @@
 #include "features/quests/quest_manager.h"
 #include "game/data/events/game_events.h"
 #include "game/data/items/item_matchers.h"
-#include "legacy/board/board_storage_manager.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 
 namespace Tarnix::Quests {

@@ -8,7 +8,7 @@
 #include "features/quests/quest_task_factory.h"
 #include "game/data/currency/currency_cost.h"
 #include "game/data/currency/currency_manager.h"
-#include "legacy/board/board_item_counts.h"
+#include "legacy/board/items/board_item_counts.h"
 
 namespace Tarnix::Quests {
 

@@ -2,10 +2,10 @@
 
 #include "game/data/items/item_instantiator.h"
 #include "game/data/items/scheduled_item_grants.h"
-#include "legacy/board/board_storage_manager.h"
 #include "legacy/board/cell_board_host.h"
+#include "legacy/board/items/simple_cell_board_item.h"
 #include "legacy/board/model/board.h"
-#include "legacy/board/simple_cell_board_item.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cells/cell.h"
-#include "legacy/board/cta_behaviour.h"
+#include "legacy/board/cta/cta_behaviour.h"
 #include "legacy/board/effects/cell_effects.h"
 #include "legacy/board/progress/progress_bar_view.h"
 #include "legacy/board/scene/board_scene.h"

@@ -7,8 +7,8 @@
 #include "features/economy/rewards/reward_factory.h"
 #include "game/data/items/item_factory.h"
 #include "game/data/items/item_upgrade_manager.h"
-#include "legacy/board/board_item_counts.h"
-#include "legacy/board/board_storage_manager.h"
+#include "legacy/board/items/board_item_counts.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {

@@ -4,7 +4,7 @@
 
 #include "client/models/game_context_model.h"
 #include "game/data/items/item_factory.h"
-#include "legacy/board/cell_board_item.h"
+#include "legacy/board/items/cell_board_item.h"
 #include "protocol/messages/board/board_item.gen.h"
 
 namespace Tarnix::Items {

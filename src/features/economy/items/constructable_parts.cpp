@@ -10,7 +10,7 @@
 #include "game/data/events/game_events.h"
 #include "game/data/items/cell_board_item_manager.h"
 #include "game/data/items/item_factory.h"
-#include "legacy/board/board_storage_manager.h"
+#include "legacy/board/storage/board_storage_manager.h"
 
 namespace Tarnix::Items {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "base/multicast.h"
 #include "features/economy/items/constructable_parts.h"
-#include "legacy/board/cell_board_item.h"
+#include "legacy/board/items/cell_board_item.h"
 
 namespace Tarnix::Items {
 

@@ -4,8 +4,8 @@
 #include "game/data/currency/currency_manager.h"
 #include "game/data/currency/currency_reward.h"
 #include "game/data/items/item_requirement.h"
-#include "legacy/board/board_storage_manager.h"
-#include "legacy/board/expansion_feature_model.h"
+#include "legacy/board/expansions/expansion_feature_model.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/board/order_component.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 

@@ -3,8 +3,8 @@
 #include "core/time/time_utils.h"
 #include "features/economy/currency/currency_converter.h"
 #include "features/economy/currency/legacy_currency_manager.h"
-#include "legacy/board/board_storage_manager.h"
 #include "legacy/board/model/board.h"
+#include "legacy/board/storage/board_storage_manager.h"
 
 namespace Tarnix::OrderBoard {
 

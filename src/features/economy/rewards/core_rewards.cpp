@@ -10,9 +10,9 @@
 #include "game/data/events/game_events.h"
 #include "game/data/items/item_factory.h"
 #include "game/data/puzzle/energy_manager.h"
-#include "legacy/board/board_storage_manager.h"
 #include "legacy/board/crafting/craft_definitions.h"
-#include "legacy/board/expansion_list.h"
+#include "legacy/board/expansions/expansion_list.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 
 namespace Tarnix::Rewards {

@@ -9,8 +9,8 @@
 #include "features/economy/rewards/core_rewards.h"
 #include "features/economy/rewards/reward_factory.h"
 #include "game/data/items/item_factory.h"
-#include "legacy/board/board_storage_manager.h"
-#include "legacy/board/cell_board_item.h"
+#include "legacy/board/items/cell_board_item.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/change_events/world_events.gen.h"
 #include "protocol/messages/live_ops/events/world_event.gen.h"
 

@@ -10,7 +10,7 @@
 #include "features/tutorials/actions/game_actions_ui.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
-#include "legacy/board/cta_behaviour.h"
+#include "legacy/board/cta/cta_behaviour.h"
 
 namespace Tarnix::Tutorials::Actions {
 

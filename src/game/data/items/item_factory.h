@@ -6,7 +6,7 @@
 #include "base/ordered_map.h"
 #include "core/events/qz_event.h"
 #include "game/data/items/item.h"
-#include "legacy/board/cell_board_item.h"
+#include "legacy/board/items/cell_board_item.h"
 
 namespace Tarnix::Items {
 

@@ -10,7 +10,7 @@
 #include "client/models/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
-#include "legacy/board/board_storage_manager.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/board/board_item.gen.h"
 #include "protocol/messages/board/item.gen.h"
 #include "protocol/messages/board/item_grant.gen.h"

@@ -1,8 +1,8 @@
 #include "legacy/board/cells/mesh_merge_controller_cell.h"
 
 #include "base/errors.h"
-#include "legacy/board/cell_item.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/items/cell_item.h"
 
 namespace Tarnix::CellBoard {
 

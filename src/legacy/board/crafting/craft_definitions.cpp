@@ -1,8 +1,8 @@
 #include "legacy/board/crafting/craft_definitions.h"
 
 #include "base/static.h"
-#include "legacy/board/board_storage_manager.h"
 #include "legacy/board/cell_board_host.h"
+#include "legacy/board/storage/board_storage_manager.h"
 
 namespace Tarnix::Crafting {
 

@@ -5,11 +5,11 @@
 #include "base/static.h"
 #include "client/change_events/change_event_controller.h"
 #include "core/time/time_utils.h"
-#include "legacy/board/board_storage_manager.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/crafting/craft_definitions.h"
 #include "legacy/board/model/board.h"
 #include "legacy/board/model/cell_message_extensions.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 

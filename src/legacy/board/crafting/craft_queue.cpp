@@ -5,9 +5,9 @@
 #include "base/static.h"
 #include "client/change_events/change_event_controller.h"
 #include "core/time/time_utils.h"
-#include "legacy/board/board_storage_manager.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/crafting/craft_definitions.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/change_events/change_event.gen.h"
 
 namespace Tarnix::CraftQueue {

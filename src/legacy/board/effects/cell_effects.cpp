@@ -10,8 +10,8 @@
 #include "engine/graphics/shader.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
-#include "legacy/board/cell_item.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/items/cell_item.h"
 
 namespace Tarnix::CellBoard {
 

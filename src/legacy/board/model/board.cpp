@@ -5,11 +5,11 @@
 #include "base/format.h"
 #include "client/change_events/change_events.h"
 #include "client/context/game_context_controller.h"
-#include "legacy/board/board_storage_manager.h"
 #include "legacy/board/cell_board_host.h"
-#include "legacy/board/expansion_list.h"
+#include "legacy/board/expansions/expansion_list.h"
 #include "legacy/board/model/cell_message_extensions.h"
 #include "legacy/board/space/cell_board_extensions.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 
 namespace Tarnix::CellBoard {

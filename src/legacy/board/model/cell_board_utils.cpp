@@ -1,9 +1,9 @@
 #include "legacy/board/model/cell_board_utils.h"
 
 #include "engine/authoring/type_info.h"
-#include "legacy/board/board_storage_manager.h"
 #include "legacy/board/model/board.h"
 #include "legacy/board/model/cell_message_extensions.h"
+#include "legacy/board/storage/board_storage_manager.h"
 
 namespace Tarnix::CellBoard {
 

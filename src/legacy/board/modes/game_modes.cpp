@@ -4,7 +4,7 @@
 #include "engine/authoring/type_info.h"
 #include "input/touch/touch_input.h"
 #include "legacy/board/cell_board_host.h"
-#include "legacy/board/cta_behaviour.h"
+#include "legacy/board/cta/cta_behaviour.h"
 #include "legacy/board/progress/progress_bar_view.h"
 
 namespace Tarnix::GameModes {

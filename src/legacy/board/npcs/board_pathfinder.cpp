@@ -4,7 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cells/cell.h"
-#include "legacy/board/expansion_feature_model.h"
+#include "legacy/board/expansions/expansion_feature_model.h"
 
 namespace Tarnix::CellBoard {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core/time/time_utils.h"
-#include "legacy/board/board_storage_manager.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/crafting/craft_definitions.h"
+#include "legacy/board/items/simple_cell_board_item.h"
 #include "legacy/board/model/board.h"
-#include "legacy/board/simple_cell_board_item.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/change_events/items/scheduled_item_events.gen.h"
 #include "protocol/messages/core/response.gen.h"

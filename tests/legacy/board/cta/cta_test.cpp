@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "input/touch/tappable_object.h"
-#include "legacy/board/cta_behaviour.h"
+#include "legacy/board/cta/cta_behaviour.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "tests/support/client/client_test.h"
 

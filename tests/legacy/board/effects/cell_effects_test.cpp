@@ -9,8 +9,8 @@
 #include "engine/scene/scene_object.h"
 #include "features/economy/items/cell_board_item.h"
 #include "legacy/board/cell_board_host.h"
-#include "legacy/board/cell_item.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/items/cell_item.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "tests/support/client/client_test.h"
 

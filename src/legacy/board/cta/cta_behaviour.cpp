@@ -1,4 +1,4 @@
-#include "legacy/board/cta_behaviour.h"
+#include "legacy/board/cta/cta_behaviour.h"
 
 #include <algorithm>
 

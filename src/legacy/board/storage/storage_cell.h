@@ -7,7 +7,7 @@
 #include "client/models/game_context_data.h"
 #include "core/events/qz_event.h"
 #include "engine/scene/component.h"
-#include "legacy/board/cta_behaviour.h"
+#include "legacy/board/cta/cta_behaviour.h"
 
 namespace Tarnix {
 class ItemPartMessage;

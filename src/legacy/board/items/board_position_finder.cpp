@@ -1,4 +1,4 @@
-#include "legacy/board/board_position_finder.h"
+#include "legacy/board/items/board_position_finder.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "client/models/shared_constants.h"
 #include "engine/authoring/type_info.h"
 #include "legacy/board/board_manager.h"
-#include "legacy/board/cell_item.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/items/cell_item.h"
 
 namespace Tarnix::CellBoard {
 namespace {

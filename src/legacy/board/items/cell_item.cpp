@@ -1,4 +1,4 @@
-#include "legacy/board/cell_item.h"
+#include "legacy/board/items/cell_item.h"
 
 #include <utility>
 
@@ -10,10 +10,10 @@
 #include "engine/graphics/renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
-#include "legacy/board/board_storage_manager.h"
 #include "legacy/board/building/cell_building.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/board/board_item.gen.h"
 #include "protocol/messages/board/cell_board.gen.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "legacy/board/cell_board_item.h"
+#include "legacy/board/items/cell_board_item.h"
 
 namespace Tarnix::CellBoard {
 

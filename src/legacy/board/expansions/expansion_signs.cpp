@@ -1,4 +1,4 @@
-#include "legacy/board/expansion_signs.h"
+#include "legacy/board/expansions/expansion_signs.h"
 
 #include <limits>
 
@@ -12,8 +12,8 @@
 #include "engine/content/resources.h"
 #include "input/touch/selection_manager.h"
 #include "legacy/board/cell_board_host.h"
-#include "legacy/board/expansion_feature_model.h"
-#include "legacy/board/expansion_list.h"
+#include "legacy/board/expansions/expansion_feature_model.h"
+#include "legacy/board/expansions/expansion_list.h"
 #include "legacy/board/progress/progress_bar_view.h"
 #include "protocol/messages/change_events/board/expansion_events.gen.h"
 

@@ -1,4 +1,4 @@
-#include "legacy/board/board_storage_manager.h"
+#include "legacy/board/storage/board_storage_manager.h"
 
 #include "base/format.h"
 #include "base/log.h"
@@ -9,7 +9,7 @@
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cells/cell.h"
-#include "legacy/board/storage_cell.h"
+#include "legacy/board/storage/storage_cell.h"
 #include "protocol/messages/board/item.gen.h"
 
 namespace Tarnix::CellBoard {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "legacy/board/board_storage_manager.h"
+#include "legacy/board/storage/board_storage_manager.h"
 
 namespace Tarnix::CellBoard {
 

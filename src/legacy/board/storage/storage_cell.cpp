@@ -1,13 +1,13 @@
-#include "legacy/board/storage_cell.h"
+#include "legacy/board/storage/storage_cell.h"
 
 #include "base/static.h"
 #include "client/change_events/change_events.h"
 #include "client/context/game_context_controller.h"
-#include "legacy/board/board_storage_manager.h"
-#include "legacy/board/cell_board_item.h"
-#include "legacy/board/cell_item.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/items/cell_board_item.h"
+#include "legacy/board/items/cell_item.h"
 #include "legacy/board/npcs/npc_waypoint.h"
+#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
 
 namespace Tarnix::CellBoard {

@@ -1,11 +1,11 @@
-#include "legacy/board/expansion_feature_model.h"
+#include "legacy/board/expansions/expansion_feature_model.h"
 
 #include "base/format.h"
 #include "base/static.h"
 #include "client/models/user_info.h"
 #include "engine/authoring/type_info.h"
-#include "legacy/board/expansion_list.h"
-#include "legacy/board/expansion_signs.h"
+#include "legacy/board/expansions/expansion_list.h"
+#include "legacy/board/expansions/expansion_signs.h"
 
 namespace Tarnix::CellBoard {
 namespace {

@@ -1,4 +1,4 @@
-#include "legacy/board/decoration_nodes.h"
+#include "legacy/board/items/decoration_nodes.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "legacy/board/expansion_list.h"
+#include "legacy/board/expansions/expansion_list.h"
 
 #include "core/time/time_utils.h"
 #include "legacy/board/space/cell_board_extensions.h"

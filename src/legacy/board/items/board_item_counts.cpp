@@ -1,7 +1,7 @@
-#include "legacy/board/board_item_counts.h"
+#include "legacy/board/items/board_item_counts.h"
 
 #include "legacy/board/board_manager.h"
-#include "legacy/board/expansion_list.h"
+#include "legacy/board/expansions/expansion_list.h"
 #include "legacy/board/model/board.h"
 #include "legacy/board/model/cell_board_utils.h"
 
