@@ -70,8 +70,11 @@ bool Tutorial::PlayFromStep(int stepId) {
   return false;
 }
 
+// A finished step keeps its gates up while the next one waits out its delay, so that a player can't
+// slip out of a scripted moment, such as the practice round between its claim and its rewards.
 void Tutorial::GoToNextStep() {
-  CurrentStep()->OnStepExit();
+  LetGoOfTheFinishedStep();
+  _finishedStep = CurrentStep();
   ++_currentStepIndex;
   if (_currentStepIndex < static_cast<int>(_steps.size())) {
     PlayStepAfterDelay();
@@ -107,6 +110,7 @@ void Tutorial::ReloadCurrentStep() {
 void Tutorial::PlayStepAfterDelay() {
   const float delay = CurrentStep()->Delay();
   if (delay == 0.0f || !_behaviour) {
+    LetGoOfTheFinishedStep();
     CurrentStep()->OnStepEnter();
     return;
   }
@@ -115,7 +119,13 @@ void Tutorial::PlayStepAfterDelay() {
 
 Routine Tutorial::PlayStepAfterDelayAsync(float delay) {
   co_await WaitSeconds(delay);
+  LetGoOfTheFinishedStep();
   CurrentStep()->OnStepEnter();
+}
+
+void Tutorial::LetGoOfTheFinishedStep() {
+  if (const Ref<ITutorialStep> finished = std::exchange(_finishedStep, nullptr))
+    finished->OnStepExit();
 }
 
 void Tutorial::HandleBehaviourUpdate() {
@@ -140,6 +150,7 @@ void Tutorial::HandleBehaviourDestroy() {
 void Tutorial::HandleTutorialEnded() {
   if (_hasEnded) return;
   _hasEnded = true;
+  LetGoOfTheFinishedStep();
   for (const Ref<ITutorialAction>& action : _actions) {
     if (action->RevertsOnEnded()) action->OnActionEnded();
     action->NotifyOnActionEnded();

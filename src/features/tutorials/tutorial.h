@@ -91,6 +91,7 @@ class Tutorial final : public ITutorial {
  private:
   void PlayStepAfterDelay();
   Routine PlayStepAfterDelayAsync(float delay);
+  void LetGoOfTheFinishedStep();
   void HandleBehaviourUpdate();
   void HandleBehaviourDestroy();
   void HandleTutorialEnded();
@@ -102,6 +103,8 @@ class Tutorial final : public ITutorial {
   TutorialEvent _tutorialComplete;
   int _currentStepIndex = -1;
   std::vector<Ref<ITutorialStep>> _steps;
+  /// The step before the current one, exited once the current one enters.
+  Ref<ITutorialStep> _finishedStep;
   std::vector<Ref<ITutorialAction>> _actions;
   Ref<TutorialBehaviour> _behaviour;
   Subscriptions _behaviourEvents;

@@ -136,6 +136,42 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
 }
 
+// The monkey found it: between the claim and the reward screen, while the next step waited out its
+// delay, nothing was gated, and a player who left the round then met a tutorial that waited for
+// ever on a reward screen that never came, with the lobby's input held.
+TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBetweenTheClaimAndTheRewards) {
+  Launch();
+  player.WaitFor("message_two_actions_dialog/Buttons/Positive");
+  player.Wait(0.5);
+  player.AcceptTheTutorial();
+  WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_gated_pick");
+  player.Tap(kOneCard);
+  Daub(11, 2, "B 11!");
+  Daub(27, 7, "I 27!");
+  Daub(57, 17, "G 57!");
+  Daub(71, 22, "O 71!");
+  WaitForTheGuide("That's a line!", "ftue_gated_claim");
+  player.Tap(kBingo);
+  player.Wait(0.1);
+  EXPECT_FALSE(player.CanTap("Home"));
+  player.PressBack();
+  player.Wait(0.5);
+  EXPECT_FALSE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
+  WaitForTheGuide("Bingo! You won a chest!", "ftue_gated_chest");
+  player.Tap(kContinue);
+  WaitForTheGuide("This one's on me!", "ftue_gated_open_chest");
+  player.Tap(kOpenChest);
+  WaitForTheGuide("A collectible!", "ftue_gated_collectible");
+  player.Tap(kContinue);
+  WaitForTheGuide("There it goes!", "ftue_gated_collection_card");
+  player.Tap(kCollectionContinue);
+  player.WaitForLobby();
+  WaitByTheClock("the tutorial's end",
+                 [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+  EXPECT_TRUE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
+  ExpectServerAgrees();
+}
+
 TEST_F(FirstTimeTutorialJourney, DecliningQueuesOneSkipAndTheLobbyWorks) {
   Launch();
   player.DeclineTheTutorial();
