@@ -24,6 +24,15 @@ int64_t FromEnvironment(const char* name, int64_t otherwise) {
 
 class MonkeyTrial : public JourneyTest {
  protected:
+  /// The whole game as a player meets it: the daily bonus, the server's notices and events, the
+  /// introductions, the ads and the promotions all come as they would. The first-time tutorial
+  /// counts as declined: see "Left as they are" in docs/reliability.md.
+  void OfferEverything() {
+    offerDailyBonus = offerLooksIntro = offerBetModesIntro = offerScratcher = true;
+    offerInterstitials = offerVideos = offerNotices = offerRoomNews = true;
+    offerEvents = offerPromotion = true;
+  }
+
   /// As a player who has had enough would: Escape, and whatever the dialog that it opens calls
   /// going back, until the lobby shows.
   void GoBackToTheLobby() {
@@ -44,7 +53,8 @@ class MonkeyTrial : public JourneyTest {
 TEST_F(MonkeyTrial, PlaysAtRandomAndCanAlwaysGoBackToTheLobby) {
   const auto seed = static_cast<uint64_t>(FromEnvironment("GLIMMERHALL_MONKEY_SEED", kSeed));
   const int64_t frames = FromEnvironment("GLIMMERHALL_MONKEY_FRAMES", kBriefFrames);
-  Boot();
+  OfferEverything();
+  Launch();
 
   Debug::Monkey monkey(seed);
   int quits = 0;
