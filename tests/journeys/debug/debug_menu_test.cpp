@@ -146,6 +146,15 @@ TEST_F(DebugMenuJourney, ADeveloperDaubsAnUncalledNumberAndAddsExperience) {
   EXPECT_EQ(Core::UserInfo::Instance()->Experience(), experience + 500);
   Flush();
   ExpectServerAgrees();
+
+  // The art sheet comes up over everything, and goes at Close.
+  player.Tap("DebugActionsView/Body/Buttons/ArtScene");
+  player.WaitFor("ArtSheet/Panel/Close");
+  EXPECT_TRUE(player.SeesText("Art sheet"));
+  player.Wait(0.5);
+  player.Screenshot("debug_menu_art_sheet");
+  player.Tap("ArtSheet/Panel/Close");
+  player.WaitUntilGone("ArtSheet/Panel");
 }
 
 // Every item of a developers' build opens its own view; the rendering and service views are looked
