@@ -18,6 +18,7 @@
 #include "protocol/messages/board/order_component.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::OrderBoard {
 namespace {
@@ -29,22 +30,13 @@ constexpr int kFlour = 7;  // what orders ask for
 constexpr int kCake = 8;   // what they pay
 
 /// Knows the two fixture items and keeps the favour points.
-class OrderHost final : public CellBoard::ICellBoardHost {
+class OrderHost final : public Testing::PlainItemsHost {
  public:
   Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
     if (itemId != kFlour && itemId != kCake) return Items::NullCellBoardItem::Instance();
     return New<CellBoard::SimpleCellBoardItem>(itemId, Core::IntVector2{1, 1});
   }
-  int BaseItemId(int itemId) const override { return itemId; }
   std::string ItemName(int itemId) const override { return "item " + std::to_string(itemId); }
-  void AddCash(int) override {}
-  void ItemGained(int, int) override {}
-  void CoinsSpentOnItem(int, int) override {}
-  void ItemPlaced(int) override {}
-  void ItemAddedOrRemovedFromBoard(int) override {}
-  void ItemUpgraded(int) override {}
-  void AddFavorPoints(int) override {}
-  void ItemCountChanged(int) override {}
 };
 
 /// The game's order: its record's rewards feed the rewards component.

@@ -9,6 +9,7 @@
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::Items {
 namespace {
@@ -105,30 +106,11 @@ TEST_F(BoardItemDataTest, AGrantThatStorageRefusesIsNeitherRecordedNorReported) 
             3);
 }
 
-/// Knows every item as a plain board item, so that storage takes it.
-class PlainItemsHost final : public CellBoard::ICellBoardHost {
- public:
-  Ref<ICellBoardItem> LoadItem(int itemId) const override {
-    if (itemId < 1) return NullCellBoardItem::Instance();
-    return New<CellBoard::SimpleCellBoardItem>(itemId);
-  }
-  std::string ItemName(int) const override { return ""; }
-  int BaseItemId(int itemId) const override { return itemId; }
-  void AddCash(int) override {}
-  void AddFavorPoints(int) override {}
-  void ItemGained(int, int) override {}
-  void CoinsSpentOnItem(int, int) override {}
-  void ItemPlaced(int) override {}
-  void ItemAddedOrRemovedFromBoard(int) override {}
-  void ItemUpgraded(int) override {}
-  void ItemCountChanged(int) override {}
-};
-
 TEST_F(BoardItemDataTest, AReachedThresholdGrantsWhatIsStillOwedIntoStorageAndReportsIt) {
   StartClient();
   CellBoard::SharedBoard::Instance()->InitGameContextModel(Context(), "Board",
                                                            Core::CacheDataType::User, true);
-  CellBoard::CellBoardHostLocator::Set(New<PlainItemsHost>());
+  CellBoard::CellBoardHostLocator::Set(New<Testing::PlainItemsHost>());
   auto board = New<BoardMessage>();
   board->width = board->height = 480;
   board->userItems = New<UserItemDictionaryMessage>();

@@ -14,36 +14,21 @@
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::CellBoard {
 namespace {
 
 /// One item, favor points, and a price that falls by the minute left.
-class BuildingHost final : public ICellBoardHost {
+class BuildingHost final : public Testing::PayingHost {
  public:
   Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
     return itemId == record->itemId ? Ref<Items::ICellBoardItem>(New<Items::CellBoardItem>(record))
                                     : Items::NullCellBoardItem::Instance();
   }
-  int BaseItemId(int itemId) const override { return itemId; }
-  void AddCash(int) override {}
-  void AddFavorPoints(int) override {}
-  void ItemCountChanged(int) override {}
-  void ItemGained(int, int) override {}
-  void CoinsSpentOnItem(int, int) override {}
-  void ItemPlaced(int) override {}
-  void ItemAddedOrRemovedFromBoard(int) override {}
-  void ItemUpgraded(int) override {}
   std::string ItemName(int itemId) const override { return "Bakery"; }
   int ProratedFertilizeCost(int maturity, int baseCost, int secondsLeft, int) const override {
     return std::max(1, baseCost * secondsLeft / maturity);
-  }
-  bool CanAffordFavor(int cost) const override { return cost >= 0 && cost <= favor; }
-  int FavorMissing(int cost) const override { return cost - favor; }
-  bool SpendFavor(int cost) override {
-    if (!CanAffordFavor(cost)) return false;
-    favor -= cost;
-    return true;
   }
 
   Ref<CellBoardItemMessage> record = [] {
@@ -53,7 +38,6 @@ class BuildingHost final : public ICellBoardHost {
     item->thumbnail = "bakery_icon";
     return item;
   }();
-  int favor = 0;
 };
 
 class CellBuildingTest : public Testing::ClientTest {

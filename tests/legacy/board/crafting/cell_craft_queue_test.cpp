@@ -17,31 +17,15 @@
 #include "protocol/messages/live_ops/cost.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::CellBoard {
 namespace {
 
 /// Prices in gems, of which the player holds a count; favor is counted apart.
-class QueueHost final : public ICellBoardHost {
+class QueueHost final : public Testing::PayingHost {
  public:
-  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
-    return New<SimpleCellBoardItem>(itemId);
-  }
-  std::string ItemName(int) const override { return ""; }
-  int BaseItemId(int itemId) const override { return itemId; }
-  void AddCash(int) override {}
-  void AddFavorPoints(int) override {}
-  void ItemGained(int, int) override {}
-  void CoinsSpentOnItem(int, int) override {}
-  void ItemPlaced(int) override {}
-  void ItemAddedOrRemovedFromBoard(int) override {}
-  void ItemUpgraded(int) override {}
-  void ItemCountChanged(int) override {}
-  bool CanAffordFavor(int cost) const override { return cost >= 0 && cost <= favor; }
-  bool SpendFavor(int cost) override { return CanAffordFavor(cost) && (favor -= cost, true); }
-  int UserLevel() const override { return 10; }
-  bool CanAffordCash(int cost) const override { return cost >= 0; }
-  bool SpendCash(int) override { return true; }
+  QueueHost() { favor = 50; }
   Ref<Currency::ICurrencyCost> MakeCurrencyCost(
       const Ref<GameCurrencyAmountGroupMessage>& group) const override {
     return group && !group->currencyAmounts.empty() ? New<Currency::GameCurrencyCost>(group)

@@ -17,6 +17,7 @@
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::Crafting {
 namespace {
@@ -28,8 +29,12 @@ constexpr int kScarecrow = 61;  // a product that stands on the board
 constexpr int kFlour = 50;
 
 /// Items, cash, favor and the level of the player; the speed-up price falls with the time left.
-class CraftHost final : public CellBoard::ICellBoardHost {
+class CraftHost final : public Testing::PayingHost {
  public:
+  CraftHost() {
+    favor = 10;
+    level = 3;
+  }
   Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
     if (itemId == kScarecrow) return New<CellBoard::SimpleCellBoardItem>(itemId);
     if (itemId != kBread && itemId != kFlour) return Items::NullCellBoardItem::Instance();
@@ -37,24 +42,11 @@ class CraftHost final : public CellBoard::ICellBoardHost {
     record->itemId = itemId;
     return New<Items::CellBoardItem>(record);
   }
-  std::string ItemName(int) const override { return ""; }
-  int BaseItemId(int itemId) const override { return itemId; }
   void AddCash(int amount) override { cash += amount; }
   void AddFavorPoints(int amount) override { favor += amount; }
   void ItemGained(int itemId, int quantity) override {
     events.push_back("gain " + std::to_string(itemId) + "x" + std::to_string(quantity));
   }
-  void CoinsSpentOnItem(int, int) override {}
-  void ItemPlaced(int) override {}
-  void ItemAddedOrRemovedFromBoard(int) override {}
-  void ItemUpgraded(int) override {}
-  void ItemCountChanged(int) override {}
-  int ProratedFertilizeCost(int maturity, int baseCost, int secondsLeft, int) const override {
-    return maturity < 1 ? 0 : baseCost * secondsLeft / maturity;
-  }
-  bool CanAffordFavor(int cost) const override { return cost >= 0 && cost <= favor; }
-  bool SpendFavor(int cost) override { return CanAffordFavor(cost) && (favor -= cost, true); }
-  int UserLevel() const override { return 3; }
   bool CanAffordCash(int cost) const override { return cost >= 0 && cost <= cash; }
   bool SpendCash(int cost) override { return CanAffordCash(cost) && (cash -= cost, true); }
   void CraftStarted(int craftId, int) override {
@@ -65,7 +57,6 @@ class CraftHost final : public CellBoard::ICellBoardHost {
   }
 
   int cash = 100;
-  int favor = 10;
   std::vector<std::string> events;
 };
 

@@ -15,37 +15,17 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/live_ops/cost.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::GlobalCraftQueue {
 namespace {
 
 /// Every item is a plain board item; favor is counted and the speed-up price falls by the time.
-class QueueHost final : public CellBoard::ICellBoardHost {
+class QueueHost final : public Testing::PayingHost {
  public:
-  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
-    return New<CellBoard::SimpleCellBoardItem>(itemId);
-  }
-  std::string ItemName(int) const override { return ""; }
-  int BaseItemId(int itemId) const override { return itemId; }
-  void AddCash(int) override {}
-  void AddFavorPoints(int) override {}
-  void ItemGained(int, int) override {}
-  void CoinsSpentOnItem(int, int) override {}
-  void ItemPlaced(int) override {}
-  void ItemAddedOrRemovedFromBoard(int) override {}
-  void ItemUpgraded(int) override {}
-  void ItemCountChanged(int) override {}
-  int ProratedFertilizeCost(int maturity, int baseCost, int secondsLeft, int) const override {
-    return maturity < 1 ? 0 : baseCost * secondsLeft / maturity;
-  }
-  bool CanAffordFavor(int cost) const override { return cost >= 0 && cost <= favor; }
-  bool SpendFavor(int cost) override { return CanAffordFavor(cost) && (favor -= cost, true); }
-  int UserLevel() const override { return 10; }
-  bool CanAffordCash(int cost) const override { return cost >= 0; }
-  bool SpendCash(int) override { return true; }
+  QueueHost() { favor = 200; }
   void GlobalCraftProductHarvested(int itemId) override { harvested.push_back(itemId); }
 
-  int favor = 200;
   std::vector<int> harvested;
 };
 

@@ -13,12 +13,13 @@
 #include "legacy/board/items/cell_item.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::CellBoard {
 namespace {
 
 /// One item, whose art is the cottage: walls of "Unlit/Texture" under a roof of another shader.
-class CottageHost final : public ICellBoardHost {
+class CottageHost final : public Testing::PlainItemsHost {
  public:
   Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
     auto record = New<CellBoardItemMessage>();
@@ -27,15 +28,6 @@ class CottageHost final : public ICellBoardHost {
     return New<Items::CellBoardItem>(record);
   }
   std::string ItemName(int) const override { return "Cottage"; }
-  int BaseItemId(int itemId) const override { return itemId; }
-  void AddCash(int) override {}
-  void AddFavorPoints(int) override {}
-  void ItemGained(int, int) override {}
-  void CoinsSpentOnItem(int, int) override {}
-  void ItemPlaced(int) override {}
-  void ItemAddedOrRemovedFromBoard(int) override {}
-  void ItemUpgraded(int) override {}
-  void ItemCountChanged(int) override {}
 };
 
 /// Whatever receives a lift's end.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "legacy/board/cell_board_host.h"
+#include "legacy/board/items/simple_cell_board_item.h"
+
+// Board hosts for tests that build a board, its storage or its crafts without the game above it.
+// A test derives from one and overrides only what it looks at.
+namespace Tarnix::Testing {
+
+/// Every positive item id is a plain one-cell item, and the game events go nowhere.
+class PlainItemsHost : public CellBoard::ICellBoardHost {
+ public:
+  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
+    if (itemId < 1) return Items::NullCellBoardItem::Instance();
+    return New<CellBoard::SimpleCellBoardItem>(itemId);
+  }
+  std::string ItemName(int) const override { return ""; }
+  int BaseItemId(int itemId) const override { return itemId; }
+  void AddCash(int) override {}
+  void AddFavorPoints(int) override {}
+  void ItemGained(int, int) override {}
+  void CoinsSpentOnItem(int, int) override {}
+  void ItemPlaced(int) override {}
+  void ItemAddedOrRemovedFromBoard(int) override {}
+  void ItemUpgraded(int) override {}
+  void ItemCountChanged(int) override {}
+};
+
+/// A plain host whose player is at `level`, pays cash without limit and spends the `favor` it
+/// has; finishing early costs the part of the price that the time left is of the whole.
+class PayingHost : public PlainItemsHost {
+ public:
+  int ProratedFertilizeCost(int maturity, int baseCost, int secondsLeft, int) const override {
+    return maturity < 1 ? 0 : baseCost * secondsLeft / maturity;
+  }
+  bool CanAffordFavor(int cost) const override { return cost >= 0 && cost <= favor; }
+  int FavorMissing(int cost) const override { return cost - favor; }
+  bool SpendFavor(int cost) override { return CanAffordFavor(cost) && (favor -= cost, true); }
+  int UserLevel() const override { return level; }
+  bool CanAffordCash(int cost) const override { return cost >= 0; }
+  bool SpendCash(int cost) override { return CanAffordCash(cost); }
+
+  int favor = 0;
+  int level = 10;
+};
+
+}  // namespace Tarnix::Testing
