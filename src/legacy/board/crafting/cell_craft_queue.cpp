@@ -5,6 +5,7 @@
 #include "base/static.h"
 #include "core/time/time_utils.h"
 #include "legacy/board/cell_board_host.h"
+#include "legacy/board/crafting/replaceable_service.h"
 #include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/live_ops/cost.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
@@ -16,10 +17,14 @@ using CraftQueue::UserCraftStateProgress;
 
 struct ClassWide {
   Core::QzEvent<uint64_t, int> enqueued, stored, fertilized, unlocked;
-  Ref<ICellCraftQueueManager> manager, defaultManager;
-  Ref<IUserCellCraftQueueManager> userManager, defaultUserManager;
-  Ref<CraftQueue::IUserCraftQueueStateFactory> states, defaultStates;
-  Ref<CraftQueue::ICraftQueueChangeEventFactory> events, defaultEvents;
+  CraftQueue::ReplaceableService<ICellCraftQueueManager, CellCraftQueueManager> manager;
+  CraftQueue::ReplaceableService<IUserCellCraftQueueManager, UserCellCraftQueueManager> userManager;
+  CraftQueue::ReplaceableService<CraftQueue::IUserCraftQueueStateFactory,
+                                 DefaultUserCellCraftQueueStateFactory>
+      states;
+  CraftQueue::ReplaceableService<CraftQueue::ICraftQueueChangeEventFactory,
+                                 DefaultCellCraftQueueChangeEventFactory>
+      events;
 };
 
 Static<ClassWide> classWide;
@@ -393,60 +398,49 @@ int StoreCellCraftQueueItemChangeEvent::CraftId() const {
 
 namespace CellCraftQueueManagerFactory {
 Ref<ICellCraftQueueManager> GetCellCraftQueueManager() {
-  if (!classWide->manager) classWide->manager = GetDefaultCellCraftQueueManager();
-  return classWide->manager;
+  return classWide->manager.Get();
 }
 Ref<ICellCraftQueueManager> GetDefaultCellCraftQueueManager() {
-  if (!classWide->defaultManager) classWide->defaultManager = New<CellCraftQueueManager>();
-  return classWide->defaultManager;
+  return classWide->manager.Fallback();
 }
 void SetCellCraftQueueManager(Ref<ICellCraftQueueManager> manager) {
-  classWide->manager = std::move(manager);
+  classWide->manager.Set(std::move(manager));
 }
 }  // namespace CellCraftQueueManagerFactory
 
 namespace UserCellCraftQueueManagerFactory {
 Ref<IUserCellCraftQueueManager> GetUserCellCraftQueueManager() {
-  if (!classWide->userManager) classWide->userManager = GetDefaultUserCellCraftQueueManager();
-  return classWide->userManager;
+  return classWide->userManager.Get();
 }
 Ref<IUserCellCraftQueueManager> GetDefaultUserCellCraftQueueManager() {
-  if (!classWide->defaultUserManager)
-    classWide->defaultUserManager = New<UserCellCraftQueueManager>();
-  return classWide->defaultUserManager;
+  return classWide->userManager.Fallback();
 }
 void SetUserCellCraftQueueManager(Ref<IUserCellCraftQueueManager> manager) {
-  classWide->userManager = std::move(manager);
+  classWide->userManager.Set(std::move(manager));
 }
 }  // namespace UserCellCraftQueueManagerFactory
 
 namespace UserCellCraftQueueStateFactory {
 Ref<CraftQueue::IUserCraftQueueStateFactory> GetUserCellCraftQueueStateFactory() {
-  if (!classWide->states) classWide->states = GetDefaultUserCellCraftQueueStateFactory();
-  return classWide->states;
+  return classWide->states.Get();
 }
 Ref<CraftQueue::IUserCraftQueueStateFactory> GetDefaultUserCellCraftQueueStateFactory() {
-  if (!classWide->defaultStates)
-    classWide->defaultStates = New<DefaultUserCellCraftQueueStateFactory>();
-  return classWide->defaultStates;
+  return classWide->states.Fallback();
 }
 void SetUserCellCraftQueueStateFactory(Ref<CraftQueue::IUserCraftQueueStateFactory> factory) {
-  classWide->states = std::move(factory);
+  classWide->states.Set(std::move(factory));
 }
 }  // namespace UserCellCraftQueueStateFactory
 
 namespace CellCraftQueueChangeEventFactory {
 Ref<CraftQueue::ICraftQueueChangeEventFactory> GetCellCraftQueueChangeEventFactory() {
-  if (!classWide->events) classWide->events = GetDefaultCellCraftQueueChangeEventFactory();
-  return classWide->events;
+  return classWide->events.Get();
 }
 Ref<CraftQueue::ICraftQueueChangeEventFactory> GetDefaultCellCraftQueueChangeEventFactory() {
-  if (!classWide->defaultEvents)
-    classWide->defaultEvents = New<DefaultCellCraftQueueChangeEventFactory>();
-  return classWide->defaultEvents;
+  return classWide->events.Fallback();
 }
 void SetCellCraftQueueChangeEventFactory(Ref<CraftQueue::ICraftQueueChangeEventFactory> factory) {
-  classWide->events = std::move(factory);
+  classWide->events.Set(std::move(factory));
 }
 }  // namespace CellCraftQueueChangeEventFactory
 

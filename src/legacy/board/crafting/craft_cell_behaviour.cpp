@@ -160,36 +160,21 @@ void CraftCraftingState::OnStateUpdate(Animator& animator, const AnimatorStateIn
     animator.SetBool(Crafting::CraftCellBehaviour::kCraftMaturityReachedParameter, true);
 }
 
-void CraftReadyToHarvestState::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
+void CraftTapState::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
   if (const auto craft = CraftCellBehaviour.Lock())
-    _selected =
-        craft->OnSelected.Subscribe(Bind(this, &CraftReadyToHarvestState::OnCraftCellSelected));
+    _selected = craft->OnSelected.Subscribe(Bind(this, &CraftTapState::OnCraftCellSelected));
 }
 
-void CraftReadyToHarvestState::OnStateExit(Animator&, const AnimatorStateInfo&, int) {
+void CraftTapState::OnStateExit(Animator&, const AnimatorStateInfo&, int) {
   _selected.Reset();
 }
 
-void CraftReadyToHarvestState::OnDestroy() {
+void CraftTapState::OnDestroy() {
   _selected.Reset();
 }
 
 void CraftReadyToHarvestState::OnCraftCellSelected() {
   if (const auto craft = CraftCellBehaviour.Lock()) craft->HarvestCraft();
-}
-
-void CraftReadyToCollectState::OnStateEnter(Animator&, const AnimatorStateInfo&, int) {
-  if (const auto craft = CraftCellBehaviour.Lock())
-    _selected =
-        craft->OnSelected.Subscribe(Bind(this, &CraftReadyToCollectState::OnCraftCellSelected));
-}
-
-void CraftReadyToCollectState::OnStateExit(Animator&, const AnimatorStateInfo&, int) {
-  _selected.Reset();
-}
-
-void CraftReadyToCollectState::OnDestroy() {
-  _selected.Reset();
 }
 
 void CraftReadyToCollectState::OnCraftCellSelected() {

@@ -96,32 +96,30 @@ class CraftCraftingState final : public CraftStateMachineBehaviour {
   void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int layer) override;
 };
 
-/// A tap harvests while it lasts.
-class CraftReadyToHarvestState : public CraftStateMachineBehaviour {
+/// A state in which a tap on the crafting cell does something, for as long as the state lasts.
+class CraftTapState : public CraftStateMachineBehaviour {
  public:
   void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override;
   void OnStateExit(Animator& animator, const AnimatorStateInfo& state, int layer) override;
   void OnDestroy() override;
 
  protected:
-  virtual void OnCraftCellSelected();
+  virtual void OnCraftCellSelected() = 0;
 
  private:
   Subscription _selected;
 };
 
-/// A tap collects while it lasts.
-class CraftReadyToCollectState : public CraftStateMachineBehaviour {
- public:
-  void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override;
-  void OnStateExit(Animator& animator, const AnimatorStateInfo& state, int layer) override;
-  void OnDestroy() override;
-
+/// A tap harvests while it lasts.
+class CraftReadyToHarvestState : public CraftTapState {
  protected:
-  virtual void OnCraftCellSelected();
+  void OnCraftCellSelected() override;
+};
 
- private:
-  Subscription _selected;
+/// A tap collects while it lasts.
+class CraftReadyToCollectState : public CraftTapState {
+ protected:
+  void OnCraftCellSelected() override;
 };
 
 }  // namespace Tarnix::Crafting

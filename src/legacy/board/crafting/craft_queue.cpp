@@ -7,6 +7,7 @@
 #include "core/time/time_utils.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/crafting/craft_definitions.h"
+#include "legacy/board/crafting/replaceable_service.h"
 #include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/change_events/change_event.gen.h"
 
@@ -16,8 +17,8 @@ namespace {
 using Crafting::CraftList;
 
 struct Locators {
-  Ref<ICraftQueueManager> installed, fallback;
-  Ref<IUserCraftQueueManager> installedUser, fallbackUser;
+  ReplaceableService<ICraftQueueManager, CraftQueueManager> manager;
+  ReplaceableService<IUserCraftQueueManager, UserCraftQueueManager> users;
 };
 
 Static<Locators> locators;
@@ -310,31 +311,27 @@ void UserCraftQueueManager::UnlockNextSlot(IUserCraftQueue* userCraftQueue) {
 }
 
 Ref<ICraftQueueManager> CraftQueueManagerFactory::GetCraftQueueManager() {
-  if (!locators->installed) locators->installed = GetDefaultCraftQueueManager();
-  return locators->installed;
+  return locators->manager.Get();
 }
 
 Ref<ICraftQueueManager> CraftQueueManagerFactory::GetDefaultCraftQueueManager() {
-  if (!locators->fallback) locators->fallback = New<CraftQueueManager>();
-  return locators->fallback;
+  return locators->manager.Fallback();
 }
 
 void CraftQueueManagerFactory::SetCraftQueueManager(Ref<ICraftQueueManager> manager) {
-  locators->installed = std::move(manager);
+  locators->manager.Set(std::move(manager));
 }
 
 Ref<IUserCraftQueueManager> UserCraftQueueManagerFactory::GetUserCraftQueueManager() {
-  if (!locators->installedUser) locators->installedUser = GetDefaultUserCraftQueueManager();
-  return locators->installedUser;
+  return locators->users.Get();
 }
 
 Ref<IUserCraftQueueManager> UserCraftQueueManagerFactory::GetDefaultUserCraftQueueManager() {
-  if (!locators->fallbackUser) locators->fallbackUser = New<UserCraftQueueManager>();
-  return locators->fallbackUser;
+  return locators->users.Fallback();
 }
 
 void UserCraftQueueManagerFactory::SetUserCraftQueueManager(Ref<IUserCraftQueueManager> manager) {
-  locators->installedUser = std::move(manager);
+  locators->users.Set(std::move(manager));
 }
 
 }  // namespace Tarnix::CraftQueue

@@ -7,6 +7,7 @@
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cells/cell.h"
 #include "legacy/board/crafting/craft_definitions.h"
+#include "legacy/board/crafting/replaceable_service.h"
 #include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/live_ops/cost.gen.h"
 
@@ -22,9 +23,14 @@ using CraftQueue::UserCraftStateProgress;
 struct ClassWide {
   Core::QzEvent<int, int> enqueued, stored, fertilized, unlocked;
   Ref<IGlobalCraftQueueManager> manager, defaultManager;
-  Ref<CraftQueue::ICraftQueueChangeEventFactory> events, defaultEvents;
-  Ref<CraftQueue::IUserCraftQueueManager> users, defaultUsers;
-  Ref<CraftQueue::IUserCraftQueueStateFactory> states, defaultStates;
+  CraftQueue::ReplaceableService<CraftQueue::ICraftQueueChangeEventFactory,
+                                 DefaultGlobalCraftQueueChangeEventFactory>
+      events;
+  CraftQueue::ReplaceableService<CraftQueue::IUserCraftQueueManager, UserGlobalCraftQueueManager>
+      users;
+  CraftQueue::ReplaceableService<CraftQueue::IUserCraftQueueStateFactory,
+                                 DefaultUserGlobalCraftQueueStateFactory>
+      states;
 };
 
 Static<ClassWide> classWide;
@@ -463,45 +469,37 @@ void SetGlobalCraftQueueManager(Ref<IGlobalCraftQueueManager> manager) {
 
 namespace GlobalCraftQueueChangeEventFactory {
 Ref<CraftQueue::ICraftQueueChangeEventFactory> GetGlobalCraftQueueChangeEventFactory() {
-  if (!classWide->events) classWide->events = GetDefaultGlobalCraftQueueChangeEventFactory();
-  return classWide->events;
+  return classWide->events.Get();
 }
 Ref<CraftQueue::ICraftQueueChangeEventFactory> GetDefaultGlobalCraftQueueChangeEventFactory() {
-  if (!classWide->defaultEvents)
-    classWide->defaultEvents = New<DefaultGlobalCraftQueueChangeEventFactory>();
-  return classWide->defaultEvents;
+  return classWide->events.Fallback();
 }
 void SetGlobalCraftQueueChangeEventFactory(Ref<CraftQueue::ICraftQueueChangeEventFactory> factory) {
-  classWide->events = std::move(factory);
+  classWide->events.Set(std::move(factory));
 }
 }  // namespace GlobalCraftQueueChangeEventFactory
 
 namespace UserGlobalCraftQueueManagerFactory {
 Ref<CraftQueue::IUserCraftQueueManager> GetUserGlobalCraftQueueManager() {
-  if (!classWide->users) classWide->users = GetDefaultUserGlobalCraftQueueManager();
-  return classWide->users;
+  return classWide->users.Get();
 }
 Ref<CraftQueue::IUserCraftQueueManager> GetDefaultUserGlobalCraftQueueManager() {
-  if (!classWide->defaultUsers) classWide->defaultUsers = New<UserGlobalCraftQueueManager>();
-  return classWide->defaultUsers;
+  return classWide->users.Fallback();
 }
 void SetUserGlobalCraftQueueManager(Ref<CraftQueue::IUserCraftQueueManager> manager) {
-  classWide->users = std::move(manager);
+  classWide->users.Set(std::move(manager));
 }
 }  // namespace UserGlobalCraftQueueManagerFactory
 
 namespace UserGlobalCraftQueueStateFactory {
 Ref<CraftQueue::IUserCraftQueueStateFactory> GetUserGlobalCraftQueueStateFactory() {
-  if (!classWide->states) classWide->states = GetDefaultUserGlobalCraftQueueStateFactory();
-  return classWide->states;
+  return classWide->states.Get();
 }
 Ref<CraftQueue::IUserCraftQueueStateFactory> GetDefaultUserGlobalCraftQueueStateFactory() {
-  if (!classWide->defaultStates)
-    classWide->defaultStates = New<DefaultUserGlobalCraftQueueStateFactory>();
-  return classWide->defaultStates;
+  return classWide->states.Fallback();
 }
 void SetUserGlobalCraftQueueStateFactory(Ref<CraftQueue::IUserCraftQueueStateFactory> factory) {
-  classWide->states = std::move(factory);
+  classWide->states.Set(std::move(factory));
 }
 }  // namespace UserGlobalCraftQueueStateFactory
 
