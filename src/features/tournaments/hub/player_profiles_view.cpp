@@ -6,30 +6,31 @@
 
 namespace Tarnix::Game::Tournament {
 
-void PlayerProfileSlot::Describe(Fields<PlayerProfileSlot>& fields) {
-  fields.Required("avatarImage", &PlayerProfileSlot::avatarImage);
-  fields.Optional("badgeContainer", &PlayerProfileSlot::badgeContainer);
-  fields.Optional("badgeLabel", &PlayerProfileSlot::badgeLabel);
-  fields.Optional("nameLabel", &PlayerProfileSlot::nameLabel);
+void PlayerProfile::Describe(Fields<PlayerProfile>& fields) {
+  fields.Optional("badgeContainer", &PlayerProfile::badgeContainer);
+  fields.Optional("avatarImage", &PlayerProfile::avatarImage);
+  fields.Optional("badgeLabel", &PlayerProfile::badgeLabel);
+  fields.Optional("name", &PlayerProfile::name);
 }
 
 void PlayerProfilesView::Describe(Fields<PlayerProfilesView>& fields) {
-  fields.Required("slots", &PlayerProfilesView::_slots);
+  fields.Required("playerProfiles", &PlayerProfilesView::_playerProfiles);
 }
 REGISTER_TYPE(PlayerProfilesView);
 
-void PlayerProfilesView::Configure(const Ref<IPlayerProfilesViewDataSource>& dataSource,
-                                   const Ref<IPlayerProfilesViewDelegate>& viewDelegate) {
+void PlayerProfilesView::Configure(const PlayerProfilesViewConfig& config) {
   for (int index = 0; index < SlotCount(); ++index) {
-    const auto& slot = _slots[index];
-    if (dataSource) {
-      const bool badge = dataSource->ShouldShowBadge(index);
-      if (slot.badgeContainer) slot.badgeContainer->SetActive(badge);
-      if (slot.badgeLabel) slot.badgeLabel->SetText(badge ? dataSource->GetBadgeText(index) : "");
-      if (slot.nameLabel) slot.nameLabel->SetText(dataSource->GetName(index));
+    const PlayerProfile& profile = _playerProfiles[index];
+    if (profile.badgeContainer && config.DataSource)
+      profile.badgeContainer->SetActive(config.DataSource->ShouldShowBadge(index));
+    if (profile.avatarImage) {
+      // The last player's picture must not linger while this one's loads.
+      profile.avatarImage->SetSprite(nullptr);
+      if (config.Delegate) config.Delegate->ConfigureAvatarImage(profile.avatarImage, index);
     }
-    if (viewDelegate && slot.avatarImage)
-      viewDelegate->ConfigureAvatarImage(slot.avatarImage, index);
+    if (profile.badgeLabel && config.DataSource)
+      profile.badgeLabel->SetText(config.DataSource->GetBadgeText(index));
+    if (profile.name && config.DataSource) profile.name->SetText(config.DataSource->GetName(index));
   }
 }
 

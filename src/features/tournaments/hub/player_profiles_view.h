@@ -28,26 +28,31 @@ class IPlayerProfilesViewDelegate : public virtual Object {
   virtual void ConfigureAvatarImage(const Ref<Image>& image, int index) = 0;
 };
 
-/// One slot of the strip, as the template lays it out.
-struct PlayerProfileSlot {
-  static void Describe(Fields<PlayerProfileSlot>& fields);
+/// One portrait of the strip, as the template lays it out; a template may leave any part out.
+struct PlayerProfile {
+  static void Describe(Fields<PlayerProfile>& fields);
 
-  Ref<Image> avatarImage;
   Ref<SceneObject> badgeContainer;
+  Ref<Image> avatarImage;
   Ref<UI::FontController> badgeLabel;
-  Ref<UI::FontController> nameLabel;
+  Ref<UI::FontController> name;
+};
+
+/// What the strip is filled from.
+struct PlayerProfilesViewConfig {
+  Ref<IPlayerProfilesViewDataSource> DataSource;
+  Ref<IPlayerProfilesViewDelegate> Delegate;
 };
 
 class PlayerProfilesView final : public Behaviour {
  public:
   static void Describe(Fields<PlayerProfilesView>& fields);
 
-  void Configure(const Ref<IPlayerProfilesViewDataSource>& dataSource,
-                 const Ref<IPlayerProfilesViewDelegate>& viewDelegate);
-  int SlotCount() const { return static_cast<int>(_slots.size()); }
+  void Configure(const PlayerProfilesViewConfig& config);
+  int SlotCount() const { return static_cast<int>(_playerProfiles.size()); }
 
  private:
-  std::vector<PlayerProfileSlot> _slots;
+  std::vector<PlayerProfile> _playerProfiles;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -69,8 +69,8 @@ void TournamentHubScoreBarView::Refresh() {
   _currentHighScoreBadgeContainer->SetActive(_dataSource->ShouldShowCurrentHighScoreBadge());
   Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(_avatarImage, _dataSource->FacebookUserId(),
                                                      _defaultTournamentAvatarImageName, "normal");
-  _playerProfilesView->Configure(_dataSource->PlayerProfilesViewDataSource(),
-                                 _dataSource->PlayerProfilesViewDelegate());
+  _playerProfilesView->Configure(
+      {_dataSource->PlayerProfilesViewDataSource(), _dataSource->PlayerProfilesViewDelegate()});
 }
 
 void TournamentHubScoreBarView::OnViewShowBegin(SceneObject&) {

@@ -137,7 +137,7 @@ void TournamentSummaryViewController::OnViewCreated(UI::ReusableDialog& dialog) 
   }
   Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
   if (const auto strip = dialog.GetComponentInChildren<PlayerProfilesView>(Inactive::Include))
-    strip->Configure(this, this);
+    strip->Configure({this, this});
 }
 
 void TournamentSummaryViewController::BindBackButton(UI::ViewOwner& view) {

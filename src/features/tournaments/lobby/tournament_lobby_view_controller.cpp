@@ -57,8 +57,8 @@ void TournamentLobbyView::Configure(const Ref<ITournamentLobbyViewDataSource>& d
   if (_avatarDownload) _avatarDownload->Stop();
   _avatarDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
       _userAvatarImage, dataSource->FBUserId(), _defaultTournamentAvatarImageName, "normal");
-  _playerProfilesView->Configure(dataSource->PlayerProfilesViewDataSource(),
-                                 dataSource->PlayerProfilesViewDelegate());
+  _playerProfilesView->Configure(
+      {dataSource->PlayerProfilesViewDataSource(), dataSource->PlayerProfilesViewDelegate()});
 }
 
 void TournamentLobbyView::OnStore() {
