@@ -1,5 +1,6 @@
 #include "game/data/rooms/room_list.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "base/lists.h"
@@ -64,8 +65,16 @@ void RoomList::RefreshActiveRooms() {
 
   const std::vector<int> previousRoomIds = _activeMap.Keys();
   UpdateMappings();
-  if (_activeMap.Keys() == previousRoomIds) return;
-  Events::EventManager::Broadcast(Events::RoomChangedEvent(_activeMap.Keys()));
+  FireRoomsChanged(previousRoomIds, _activeMap.Keys());
+}
+
+void RoomList::FireRoomsChanged(std::vector<int> previousRoomIds,
+                                std::vector<int> currentActiveRoomIds) {
+  const std::vector<int> current = currentActiveRoomIds;
+  std::ranges::sort(previousRoomIds);
+  std::ranges::sort(currentActiveRoomIds);
+  if (previousRoomIds == currentActiveRoomIds) return;
+  Events::EventManager::Broadcast(Events::RoomChangedEvent(current));
 }
 
 Rooms RoomList::GetRoomsInWorld(int worldId) {

@@ -60,6 +60,9 @@ class RoomList final : public Core::GameContextModel<RoomListMessage, RoomList>,
 
   void HandleDataUpdated(const Ref<RoomListMessage>& data) override;
   void UpdateMappings();
+  /// Tells the game when the set of active rooms is not what it was.
+  static void FireRoomsChanged(std::vector<int> previousRoomIds,
+                               std::vector<int> currentActiveRoomIds);
   Routine RefreshActiveRoomsCoroutine();
   Rooms Where(FunctionRef<bool(const Ref<IRoom>&)> matches);
 

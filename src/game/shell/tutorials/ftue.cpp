@@ -23,11 +23,11 @@ void FTUE::StartIfNecessary() {
   if (!TutorialManager::Instance()->CanPlayTutorial(TutorialId())) return;
   UI::MessageViewController::Present(
       {
-          .header = AppSharedStrings::Text("TUTORIAL:START:HEADER"),
-          .message = AppSharedStrings::Text("TUTORIAL:START:BODY"),
+          .header = AppSharedStrings::Text("TUTORIAL_START_HEADER"),
+          .message = AppSharedStrings::Text("TUTORIAL_START_BODY"),
           .prefabName = "message_two_actions_dialog",
-          .positiveButtonText = AppSharedStrings::Text("DIALOG:YES"),
-          .negativeButtonText = AppSharedStrings::Text("DIALOG:NO"),
+          .positiveButtonText = AppSharedStrings::Text("DIALOG_YES"),
+          .negativeButtonText = AppSharedStrings::Text("DIALOG_NO"),
           .confirmPositiveCallback = Closure(&FTUE::StartTutorial),
           .confirmNegativeCallback = Closure(&FTUE::CancelTutorial),
           .shouldSnapshot = false,
