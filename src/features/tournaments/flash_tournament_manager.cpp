@@ -4,6 +4,7 @@
 #include "client/models/app_strings.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
+#include "features/tournaments/data/user_tournament_reward_map.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
 #include "features/tournaments/flash/flash_tournament_hub_data.h"
@@ -239,6 +240,10 @@ bool FlashTournamentManager::IsValid(
 
 bool FlashTournamentManager::HasRoomId(int roomId) const {
   return roomId == _flashTournamentData->RoomId();
+}
+
+Ref<IUserTournamentRewardData> FlashTournamentManager::LoadUserTournamentRewardDataByRoomId(int) {
+  return NullUserTournamentRewardData::Instance();
 }
 
 }  // namespace Tarnix::Game::Tournament

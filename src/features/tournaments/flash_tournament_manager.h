@@ -13,6 +13,8 @@ class IChangeEventController;
 
 namespace Tarnix::Game::Tournament {
 
+class IUserTournamentRewardData;
+
 class UserFlashTournamentDataMap;
 class IUserFlashTournamentRewardMap;
 
@@ -85,7 +87,9 @@ class FlashTournamentManager final : public IFlashTournamentManager,
   void AddRoundResult(const TournamentId& tournamentId, int score, int cardsPlayed) override;
   void MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) override;
   void MarkTournamentWinPatternsAsSeen(TournamentId tournamentId) override;
-  /// Bracket rewards are shown by `PresentRewards`, never counted with the regular ones.
+  /// Bracket rewards are shown by `PresentRewards`, never counted with the regular ones: no room
+  /// has a regular tournament's reward record here either.
+  Ref<IUserTournamentRewardData> LoadUserTournamentRewardDataByRoomId(int roomId);
   int GetNumberOfTournamentRewards() override { return 0; }
   int GetNumberOfTournamentRewardsForGroupId(int) override { return 0; }
   bool HasTournamentRewards() override { return false; }

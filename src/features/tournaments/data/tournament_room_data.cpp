@@ -104,6 +104,13 @@ RewardList CreateReward(const Ref<AppRewardMessage>& message) {
   return rewards;
 }
 
+int CurrencyIdCompare(const Ref<GameCurrencyAmountMessage>& a,
+                      const Ref<GameCurrencyAmountMessage>& b) {
+  const int idA = a ? a->currencyId : 0;
+  const int idB = b ? b->currencyId : 0;
+  return idA < idB ? -1 : idA > idB ? 1 : 0;
+}
+
 void SortRewardCurrencies(const Ref<TournamentRewardScheduleMessage>& bracketRewards) {
   if (!bracketRewards) return;
   for (auto& [rank, reward] : bracketRewards->data) {
@@ -113,10 +120,7 @@ void SortRewardCurrencies(const Ref<TournamentRewardScheduleMessage>& bracketRew
     for (size_t i = 1; i < amounts.size(); ++i) {
       auto moving = amounts[i];
       size_t j = i;
-      const auto idOf = [](const Ref<GameCurrencyAmountMessage>& a) {
-        return a ? a->currencyId : 0;
-      };
-      while (j > 0 && idOf(amounts[j - 1]) > idOf(moving)) {
+      while (j > 0 && CurrencyIdCompare(amounts[j - 1], moving) > 0) {
         amounts[j] = amounts[j - 1];
         --j;
       }

@@ -84,6 +84,10 @@ TournamentRewardSchedule GenerateRewardSchedule(
 RewardList CreateReward(const Ref<AppRewardMessage>& message);
 /// Orders each rank's amounts by currency id, keeping the order of equal ids.
 void SortRewardCurrencies(const Ref<TournamentRewardScheduleMessage>& bracketRewards);
+/// The order of that sort: below 0 when `a`'s currency id is the smaller, 0 when they are equal.
+/// An absent amount counts as currency 0.
+int CurrencyIdCompare(const Ref<GameCurrencyAmountMessage>& a,
+                      const Ref<GameCurrencyAmountMessage>& b);
 
 }  // namespace ITournamentRoomDataUtils
 

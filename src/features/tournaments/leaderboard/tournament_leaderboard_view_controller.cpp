@@ -77,6 +77,8 @@ REGISTER_TYPE(TournamentLeaderboardItemView);
 
 void TournamentLeaderboardItemView::Configure(const TournamentLeaderboardItemViewConfig& config) {
   _dataSource = config.DataSource;
+  _delegate = config.Delegate;
+  if (_delegate) _delegate->PresentGameCustomizationHUDView(_gameCustomizationHUDView);
   Refresh();
 }
 
@@ -86,6 +88,7 @@ void TournamentLeaderboardItemView::Refresh() {
   if (_loadProfileImageCoroutine) _loadProfileImageCoroutine->Stop();
   _loadProfileImageCoroutine = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
       _avatarImage, _dataSource->FbUserId(), _defaultProfileImageName, "square");
+  if (_delegate) _delegate->RefreshGameCustomizationHUDView();
   SetText(_frontUserNameLabel, _dataSource->UserName());
   SetText(_frontUserScoreLabel, _dataSource->UserScore());
   for (int index = 0; index < static_cast<int>(_frontRoundToggles.size()); ++index)
@@ -175,26 +178,33 @@ void TournamentLeaderboardItemViewController::HandleLoaded(const Ref<SceneObject
   _instance = instance;
   _view = instance->GetComponentInChildren<TournamentLeaderboardItemView>(Inactive::Include);
   if (!_view) return;
-  if (const auto hud = _view->GameCustomizationHUDView()) {
+  _view->Configure({.DataSource = this, .Delegate = this});
+}
+
+void TournamentLeaderboardItemViewController::Refresh() {
+  if (_view) _view->Refresh();
+}
+
+void TournamentLeaderboardItemViewController::PresentGameCustomizationHUDView(
+    const Ref<GameCustomization::GameCustomizationHUDView>& view) {
+  if (!view) return;
+  if (!_gameCustomizationHUDViewController) {
     _gameCustomizationHUDViewController =
         New<GameCustomization::GameCustomizationHUDViewController>(
             New<GameCustomization::OtherPlayerCustomizationHUDViewControllerDelegate>(
                 Row()->SelectedGameCustomizationId()));
-    _gameCustomizationHUDViewController->Configure(hud);
-    _gameCustomizationHUDViewController->Present();
   }
-  _view->Configure({.DataSource = this});
+  _gameCustomizationHUDViewController->Configure(view);
+  _gameCustomizationHUDViewController->Present();
 }
 
-void TournamentLeaderboardItemViewController::Refresh() {
-  if (!_view) return;
-  if (_gameCustomizationHUDViewController) {
-    _gameCustomizationHUDViewController->DataSource =
-        New<GameCustomization::OtherPlayerCustomizationHUDViewControllerDelegate>(
-            Row()->SelectedGameCustomizationId());
-    _gameCustomizationHUDViewController->Refresh();
-  }
-  _view->Refresh();
+// A row reused for another player wears that player's looks.
+void TournamentLeaderboardItemViewController::RefreshGameCustomizationHUDView() {
+  if (!_gameCustomizationHUDViewController) return;
+  _gameCustomizationHUDViewController->DataSource =
+      New<GameCustomization::OtherPlayerCustomizationHUDViewControllerDelegate>(
+          Row()->SelectedGameCustomizationId());
+  _gameCustomizationHUDViewController->Refresh();
 }
 
 void TournamentLeaderboardItemViewController::Dismiss() {

@@ -89,8 +89,17 @@ class ITournamentLeaderboardItemViewDataSource : public virtual Object {
   virtual int UserRank() const = 0;
 };
 
+/// The row's cosmetic HUD, which its controller owns.
+class ITournamentLeaderboardItemViewDelegate : public virtual Object {
+ public:
+  virtual void PresentGameCustomizationHUDView(
+      const Ref<GameCustomization::GameCustomizationHUDView>& view) = 0;
+  virtual void RefreshGameCustomizationHUDView() = 0;
+};
+
 struct TournamentLeaderboardItemViewConfig {
   Ref<ITournamentLeaderboardItemViewDataSource> DataSource;
+  Ref<ITournamentLeaderboardItemViewDelegate> Delegate;
 };
 
 /// One row, in one of three templates. A tap flips it between its two faces.
@@ -135,6 +144,7 @@ class TournamentLeaderboardItemView final
   std::vector<std::string> _rankSpriteNames;
   Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   Ref<ITournamentLeaderboardItemViewDataSource> _dataSource;
+  Ref<ITournamentLeaderboardItemViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _loadRankImageCoroutineHelper;
   Ref<Core::ICoroutineHelper> _loadProfileImageCoroutine;
   bool _flipped = false;
@@ -142,7 +152,8 @@ class TournamentLeaderboardItemView final
 
 class TournamentLeaderboardItemViewController final
     : public UI::IScrollableViewControllerCollectionElement,
-      public ITournamentLeaderboardItemViewDataSource {
+      public ITournamentLeaderboardItemViewDataSource,
+      public ITournamentLeaderboardItemViewDelegate {
  public:
   static constexpr char kUserPrefabName[] = "leaderboard_user_row";
   static constexpr char kLargePrefabName[] = "leaderboard_others_row";
@@ -171,6 +182,10 @@ class TournamentLeaderboardItemViewController final
   bool IsUser() const override;
   int CompletedRounds() const override;
   int UserRank() const override;
+
+  void PresentGameCustomizationHUDView(
+      const Ref<GameCustomization::GameCustomizationHUDView>& view) override;
+  void RefreshGameCustomizationHUDView() override;
 
   Ref<TournamentLeaderboardItemView> View() const { return _view; }
 

@@ -82,10 +82,12 @@ class NullTournamentRoom final : public ITournamentRoomData {
   }
 };
 
+inline namespace ITournamentRoomDataExtensions {
 /// False for an absent room and for the null tournament.
 inline bool IsValid(const Ref<ITournamentRoomData>& room) {
   return room && room.Get() != NullTournamentRoom::Instance().Get();
 }
+}  // namespace ITournamentRoomDataExtensions
 
 /// What the player has played of one tournament: seen marks and matches, the last one current.
 /// Every answer here is the one with no record at all.
