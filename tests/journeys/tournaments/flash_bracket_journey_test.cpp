@@ -14,8 +14,16 @@ using namespace Testing;
 
 constexpr char kBracketOver[] = "flash_tournament_bracket_over_dialog";
 
+/// The device's clock, and so the local server's, starts a minute before a flash bracket closes.
 class FlashBracketJourney : public JourneyTest {
  protected:
+  static EngineOptions AMinuteBeforeABracketCloses() {
+    EngineOptions options = JourneyEngineOptions();
+    options.steppedClock = DateTime(2025, 3, 14, 19, 4);
+    return options;
+  }
+  FlashBracketJourney() : JourneyTest(AMinuteBeforeABracketCloses()) {}
+
   /// At the tournament world's level the game opens on the world map.
   void BootOnTheMap() {
     SetStoredLevel(10);
