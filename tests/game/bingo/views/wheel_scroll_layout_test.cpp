@@ -1,0 +1,105 @@
+// The 3D page wheel: page steps settle exactly on a page, a drag turns it with the finger.
+
+#include "game/bingo/views/hud/wheel_scroll_layout.h"
+
+#include <cmath>
+
+#include "engine/display/screen.h"
+#include "engine/graphics/camera.h"
+#include "engine/scene/scene_object.h"
+#include "input/touch/swipe_handler.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using Testing::RunSeconds;
+
+class WheelScrollLayoutTest : public Testing::EngineTest {
+ protected:
+  void SetUp() override {
+    const auto object = SceneObject::Create("Wheel");
+    object->SetActive(false);
+    swipes = object->AddComponent<Core::SwipeHandler>();
+    wheel = object->AddComponent<WheelScrollLayout>();
+    wheel->SetPageCount(4);
+    object->SetActive(true);
+  }
+
+  /// The wheel's turn about its x axis, in (-180, 180].
+  float Turn() const {
+    const Vector3 forward = wheel->Owner().LocalRotation() * Vector3(0, 0, 1);
+    return -std::atan2(forward.y, forward.z) * 57.29578f;
+  }
+
+  /// A screen point at that height of the viewport.
+  static Vector2 At(float viewportY) {
+    const Ref<Camera> camera = Camera::Main();
+    const float height =
+        camera ? static_cast<float>(camera->PixelHeight()) : static_cast<float>(Screen::Height());
+    return {0, viewportY * height};
+  }
+
+  void Swipe(float fromViewportY, float toViewportY) {
+    const auto data = New<Core::SwipeData>();
+    data->PrevEndPosition = At(fromViewportY);
+    data->EndPosition = At(toViewportY);
+    swipes->SwipeUpdated.Invoke(data);
+    RunSeconds(0.05f);
+  }
+
+  Ref<Core::SwipeHandler> swipes;
+  Ref<WheelScrollLayout> wheel;
+};
+
+TEST_F(WheelScrollLayoutTest, PageStepsSettleExactlyOnAPageAndAddUp) {
+  wheel->NextPage();
+  RunSeconds(3);
+  EXPECT_EQ(wheel->InternalState(), WheelScrollLayout::ScrollState::Idle);
+  EXPECT_NEAR(Turn(), -90, 0.001f);
+
+  wheel->PrevPage();
+  wheel->PrevPage();  // during the first: two pages in all
+  RunSeconds(3);
+  EXPECT_NEAR(Turn(), 90, 0.001f);
+}
+
+TEST_F(WheelScrollLayoutTest, TheSwipeBandMapsOntoHalfTheWheel) {
+  const float minY = 0.03f, maxY = 0.8f;
+  const auto squeezed = [&](float y) { return minY + y * (maxY - minY); };
+  EXPECT_NEAR(wheel->SwipeAngle(At(squeezed(0.5f)), At(squeezed(1))), -90, 0.01f);
+  EXPECT_NEAR(wheel->SwipeAngle(At(squeezed(0)), At(squeezed(1))), -180, 0.01f);
+  EXPECT_NEAR(wheel->SwipeAngle(At(maxY), At(0.99f)), 0, 0.01f) << "beyond the band";
+  EXPECT_NEAR(wheel->SwipeAngle(At(0), At(minY)), 0, 0.01f);
+}
+
+TEST_F(WheelScrollLayoutTest, ADragTurnsWithTheFingerAndTellsWhichWayThePagesWent) {
+  int next = 0, prev = 0;
+  wheel->onWheelCenteredChangedNext += Closure([&] { ++next; });
+  wheel->onWheelCenteredChangedPrev += Closure([&] { ++prev; });
+  const float minY = 0.03f, maxY = 0.8f;
+  const auto squeezed = [&](float y) { return minY + y * (maxY - minY); };
+
+  // Down the band by 60 degrees, then 40 more: the page at the centre changes on the second.
+  Swipe(squeezed(1), squeezed(0.5f + 0.5f * std::cos(60 / 57.29578f)));
+  EXPECT_NEAR(Turn(), 60, 0.05f);
+  Swipe(squeezed(0.5f + 0.5f * std::cos(60 / 57.29578f)),
+        squeezed(0.5f - 0.5f * std::cos(80 / 57.29578f)));
+  EXPECT_NEAR(Turn(), 100, 0.05f);
+  RunSeconds(1);
+  EXPECT_NEAR(Turn(), 100, 0.05f) << "a drag doesn't snap";
+  EXPECT_EQ(wheel->InternalState(), WheelScrollLayout::ScrollState::Idle);
+
+  // The swipe that finds the new page raises once; back the other way raises the other.
+  EXPECT_EQ(next, 1);
+  EXPECT_EQ(prev, 0);
+  EXPECT_EQ(wheel->ActivePageIndex(), 3) << "turning forwards brings the last page round";
+  Swipe(squeezed(0.5f), squeezed(1));
+  Swipe(squeezed(0.5f), squeezed(0.6f));
+  EXPECT_EQ(next, 1);
+  EXPECT_EQ(prev, 1);
+  EXPECT_EQ(wheel->ActivePageIndex(), 0);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
