@@ -47,7 +47,7 @@ void BoardGrid::SetupWithBoundingRects(Core::IntRect boundingRect,
   }
   _onWillConstructGrid.Invoke();
   _gridSlotView->SetDimension(boundingRect.width, boundingRect.height);
-  _objectsOnGrid.Clear();
+  _occupancy.Clear();
   _gridSlots.Clear();
   for (int x = boundingRect.xMin(); x < boundingRect.xMax(); ++x) {
     for (int y = boundingRect.yMin(); y < boundingRect.yMax(); ++y) {
@@ -105,19 +105,11 @@ Ref<IGridSlot> BoardGrid::GetSlotAtPosition(Core::IntVector2 gridPosition) const
 }
 
 void BoardGrid::ObjectPlacedOnGrid(const Ref<IGridObject>& gridObject) {
-  if (!gridObject) return;
-  ObjectRemovedFromGrid(gridObject);
-  std::vector<Ref<IGridSlot>> slots = GetSlotsOccupiedByObject(*gridObject);
-  for (const Ref<IGridSlot>& slot : slots) slot->SetObjectInSlot(gridObject);
-  _objectsOnGrid[gridObject] = std::move(slots);
+  _occupancy.Place(*this, gridObject);
 }
 
 void BoardGrid::ObjectRemovedFromGrid(const Ref<IGridObject>& gridObject) {
-  const auto* slots = _objectsOnGrid.Find(gridObject);
-  if (!slots) return;
-  for (const Ref<IGridSlot>& slot : *slots) {
-    if (slot) slot->SetObjectInSlot(nullptr);
-  }
+  _occupancy.Remove(gridObject);
 }
 
 Vector3 BoardGrid::GetObjectPositionInGrid(const IGridObject& gridObject) const {

@@ -78,7 +78,7 @@ class BoardGrid final : public IGrid {
   Core::IntRect _boardBounds;
   Ref<IGridSlotView> _gridSlotView = New<NullGridSlotView>();
   OrderedMap<Core::IntVector2, Ref<GridSlot>> _gridSlots;
-  OrderedMap<Ref<IGridObject>, std::vector<Ref<IGridSlot>>> _objectsOnGrid;
+  GridOccupancy _occupancy;
 };
 
 }  // namespace Tarnix::CellBoard

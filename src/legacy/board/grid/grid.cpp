@@ -59,7 +59,7 @@ void Grid::SetupWithBoundingRects(Core::IntRect boundingRect,
   const int width = std::max(0, _bounds.width);
   const int height = std::max(0, _bounds.height);
   _slots.assign(width, std::vector<Ref<SimpleGridSlot>>(height));
-  _objectsOnGrid.Clear();
+  _occupancy.Clear();
   // The table is indexed by position, so a rectangle away from the origin fills only the part of
   // it that the table reaches.
   for (int z = std::max(0, _bounds.yMin()); z < height; ++z) {
@@ -106,19 +106,11 @@ Ref<IGridSlot> Grid::GetSlotAtPosition(Core::IntVector2 position) const {
 }
 
 void Grid::ObjectPlacedOnGrid(const Ref<IGridObject>& gridObject) {
-  if (!gridObject) return;
-  ObjectRemovedFromGrid(gridObject);
-  std::vector<Ref<IGridSlot>> slots = GetSlotsOccupiedByObject(*gridObject);
-  for (const Ref<IGridSlot>& slot : slots) slot->SetObjectInSlot(gridObject);
-  _objectsOnGrid[gridObject] = std::move(slots);
+  _occupancy.Place(*this, gridObject);
 }
 
 void Grid::ObjectRemovedFromGrid(const Ref<IGridObject>& gridObject) {
-  const auto* slots = _objectsOnGrid.Find(gridObject);
-  if (!slots) return;
-  for (const Ref<IGridSlot>& slot : *slots) {
-    if (slot) slot->SetObjectInSlot(nullptr);
-  }
+  _occupancy.Remove(gridObject);
 }
 
 Vector3 Grid::GetObjectPositionInGrid(const IGridObject& gridObject) const {

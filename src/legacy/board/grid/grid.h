@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "base/ordered_map.h"
 #include "core/events/qz_event.h"
 #include "engine/scene/component.h"
 #include "legacy/board/grid/grid_contracts.h"
@@ -84,7 +83,7 @@ class Grid : public IGrid {
   Ref<SceneObject> _view;
   std::string _name;
   std::vector<std::vector<Ref<SimpleGridSlot>>> _slots;  // [x][z]
-  OrderedMap<Ref<IGridObject>, std::vector<Ref<IGridSlot>>> _objectsOnGrid;
+  GridOccupancy _occupancy;
   Ref<SceneObject> _parent;
 };
 

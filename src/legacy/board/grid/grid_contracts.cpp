@@ -7,6 +7,22 @@ Core::IntVector2 GridObject::Size() const {
   return _gridRotation % 180 != 0 ? Core::IntVector2{_size.y, _size.x} : _size;
 }
 
+void GridOccupancy::Place(const IGrid& grid, const Ref<IGridObject>& gridObject) {
+  if (!gridObject) return;
+  Remove(gridObject);
+  std::vector<Ref<IGridSlot>> slots = grid.GetSlotsOccupiedByObject(*gridObject);
+  for (const Ref<IGridSlot>& slot : slots) slot->SetObjectInSlot(gridObject);
+  _slotsOfObject[gridObject] = std::move(slots);
+}
+
+void GridOccupancy::Remove(const Ref<IGridObject>& gridObject) {
+  const auto* slots = _slotsOfObject.Find(gridObject);
+  if (!slots) return;
+  for (const Ref<IGridSlot>& slot : *slots) {
+    if (slot) slot->SetObjectInSlot(nullptr);
+  }
+}
+
 void IGridExtensions::SetupWithBoundingRect(IGrid& grid, Core::IntRect rect) {
   grid.SetupWithBoundingRects(rect, {rect});
 }

@@ -5,6 +5,7 @@
 #include "base/color.h"
 #include "base/geometry.h"
 #include "base/object.h"
+#include "base/ordered_map.h"
 #include "core/math/int_rect.h"
 
 namespace Tarnix {
@@ -57,6 +58,18 @@ class IGrid : public virtual Object {
       const IGridObject& gridObject) const = 0;
   /// None outside the grid.
   virtual Ref<IGridSlot> GetSlotAtPosition(Core::IntVector2 position) const = 0;
+};
+
+/// Which slots each object on a grid holds, so that moving or removing it frees exactly those.
+class GridOccupancy {
+ public:
+  /// Frees what the object held, then fills the slots that the grid says it covers now.
+  void Place(const IGrid& grid, const Ref<IGridObject>& gridObject);
+  void Remove(const Ref<IGridObject>& gridObject);
+  void Clear() { _slotsOfObject.Clear(); }
+
+ private:
+  OrderedMap<Ref<IGridObject>, std::vector<Ref<IGridSlot>>> _slotsOfObject;
 };
 
 /// The drawing of slots that a slot addresses by its position.
