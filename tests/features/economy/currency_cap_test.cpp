@@ -66,12 +66,7 @@ class CurrencyCapTest : public Testing::ClientTest {
 
   /// As the server sends it: with the player's record, which user models travel beside.
   void Deliver(const Ref<UserGameCurrencyCapListMessage>& list) {
-    const auto answer = New<ResponseMessage>();
-    answer->gameContext = Bytes();
-    answer->deserializedModelMessages = {
-        {"UserInfo", Context().GetCachedMessage("UserInfo")},
-        {UserGameCurrencyCapMap::kUserCurrencyCapListPropertyName, list}};
-    Context().UpdateGameContext(*answer, false);
+    DeliverModels({{UserGameCurrencyCapMap::kUserCurrencyCapListPropertyName, list}});
   }
 
   static int64_t Balance(int id) {

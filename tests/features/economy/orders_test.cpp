@@ -110,11 +110,7 @@ class OrdersTest : public Testing::ClientTest {
     auto board = New<BoardMessage>();
     board->width = 480;
     board->height = 480;
-    const auto answer = New<ResponseMessage>();
-    answer->gameContext = Bytes();
-    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
-                                         {"Board", board}};
-    Context().UpdateGameContext(*answer, false);
+    DeliverModels({{"Board", board}});
     manager = SceneObject::Create("Orders")->AddComponent<TestOrderManager>();
     manager->InitGameContextModel(Context());
   }
@@ -212,12 +208,7 @@ TEST_F(OrdersTest, StoresLoadThroughTheFactoryAndStopAtTheFirstOrderTheyCantHold
   board->data["x"] = OrderRecord("x", 5);
   board->data["y"] = OrderRecord("y", 6);
   boards->data[1] = board;
-  const auto answer = New<ResponseMessage>();
-  answer->gameContext = Bytes();
-  answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
-                                       {"BufferedOrders", buffered},
-                                       {"ActiveOrdersPerBoard", boards}};
-  Context().UpdateGameContext(*answer, false);
+  DeliverModels({{"BufferedOrders", buffered}, {"ActiveOrdersPerBoard", boards}});
 
   const auto orders = Buffer()->Values();
   ASSERT_EQ(orders.size(), 2u) << "the record that makes no order ends the list";
@@ -240,12 +231,7 @@ TEST_F(OrdersTest, WithoutAFactoryActiveHashesHoldNothingAndTheBufferStaysEmpty)
   auto board = New<ActiveOrdersDictionaryMessage>();
   board->data["x"] = OrderRecord("x", 5);
   boards->data[1] = board;
-  const auto answer = New<ResponseMessage>();
-  answer->gameContext = Bytes();
-  answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
-                                       {"BufferedOrders", buffered},
-                                       {"ActiveOrdersPerBoard", boards}};
-  Context().UpdateGameContext(*answer, false);
+  DeliverModels({{"BufferedOrders", buffered}, {"ActiveOrdersPerBoard", boards}});
   EXPECT_TRUE(Buffer()->Values().empty());
   const auto active = manager->GetSystem<TestOrderManager::ActiveSystem>();
   const auto orders = active->GetActiveOrdersForBoardId(1);

@@ -59,12 +59,7 @@ class BoardItemDataTest : public Testing::ClientTest {
     perSchedule->data[1] = granted;
     auto record = New<UserScheduledItemGrantsMessage>();
     record->data["rooms"] = perSchedule;
-    const auto answer = New<ResponseMessage>();
-    answer->gameContext = Bytes();
-    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
-                                         {"ItemGrantSchedules", schedules},
-                                         {"UserScheduledItemGrant", record}};
-    Context().UpdateGameContext(*answer, false);
+    DeliverModels({{"ItemGrantSchedules", schedules}, {"UserScheduledItemGrant", record}});
   }
 };
 
@@ -114,11 +109,7 @@ TEST_F(BoardItemDataTest, AReachedThresholdGrantsWhatIsStillOwedIntoStorageAndRe
   auto board = New<BoardMessage>();
   board->width = board->height = 480;
   board->userItems = New<UserItemDictionaryMessage>();
-  const auto answer = New<ResponseMessage>();
-  answer->gameContext = Bytes();
-  answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
-                                       {"Board", board}};
-  Context().UpdateGameContext(*answer, false);
+  DeliverModels({{"Board", board}});
   Deliver();
 
   const auto manager = TestGrantsManager::Instance();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
 #include "tests/support/client/test_server.h"
@@ -64,6 +66,9 @@ class ClientTest : public ServerTest {
   void Flush();
   /// Runs frames until no blocking request is left.
   void Settle();
+  /// Hands the game context these models as an answer of the server would, beside the user's own
+  /// record, without asking the server.
+  void DeliverModels(Core::GameContextController::Models models);
 
   Core::GameContextController& Context() const { return *_context; }
   Core::ChangeEventController& Events() const { return *_events; }

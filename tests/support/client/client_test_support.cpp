@@ -128,6 +128,14 @@ void ClientTest::RestartClient(double secondsAway) {
   StartClient();
 }
 
+void ClientTest::DeliverModels(Core::GameContextController::Models models) {
+  const auto answer = New<ResponseMessage>();
+  answer->gameContext = Bytes();
+  answer->deserializedModelMessages["UserInfo"] = Context().GetCachedMessage("UserInfo");
+  for (auto& [name, model] : models) answer->deserializedModelMessages[name] = std::move(model);
+  Context().UpdateGameContext(*answer, false);
+}
+
 void ClientTest::Settle() {
   EXPECT_TRUE(
       RunUntil([] { return !TarnAPILocator::GetAPI()->IsBlockingCallInProgress(); }, kPatience));

@@ -71,11 +71,7 @@ class CellBuildingTest : public Testing::ClientTest {
     auto board = New<BoardMessage>();
     board->width = board->height = 480;
     board->cells.push_back(record);
-    const auto answer = New<ResponseMessage>();
-    answer->gameContext = Bytes();
-    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
-                                         {"Board", board}};
-    Context().UpdateGameContext(*answer, false);
+    DeliverModels({{"Board", board}});
     const Ref<Cell> cell = Testing::Spawn<Cell>();
     cell->SetCellInfo(SharedBoard::Instance()->GetCellById(7));
     return cell;

@@ -114,12 +114,7 @@ class CellCraftQueueTest : public Testing::ClientTest {
     auto board = New<BoardMessage>();
     board->width = board->height = 480;
     board->userItems = New<UserItemDictionaryMessage>();
-    const auto answer = New<ResponseMessage>();
-    answer->gameContext = Bytes();
-    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
-                                         {"Board", board},
-                                         {"CellCraftQueueMap", list}};
-    Context().UpdateGameContext(*answer, false);
+    DeliverModels({{"Board", board}, {"CellCraftQueueMap", list}});
 
     auto record = New<UserCellCraftQueueMessage>();
     record->unlockedSlots = 1;

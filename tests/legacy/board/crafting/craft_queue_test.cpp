@@ -147,11 +147,7 @@ class CraftQueueTest : public Testing::ClientTest {
     auto board = New<BoardMessage>();
     board->width = board->height = 480;
     board->userItems = New<UserItemDictionaryMessage>();
-    const auto answer = New<ResponseMessage>();
-    answer->gameContext = Bytes();
-    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
-                                         {"Board", board}};
-    Context().UpdateGameContext(*answer, false);
+    DeliverModels({{"Board", board}});
     now = Core::TimeUtils::Now();
   }
 

@@ -106,11 +106,7 @@ class CraftingTest : public Testing::ClientTest {
     board->width = board->height = 480;
     board->cells.push_back(record);
     board->userItems = New<UserItemDictionaryMessage>();
-    const auto answer = New<ResponseMessage>();
-    answer->gameContext = Bytes();
-    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
-                                         {"Board", board}};
-    Context().UpdateGameContext(*answer, false);
+    DeliverModels({{"Board", board}});
     ASSERT_TRUE(Storage()->StoreBoardItem(kFlour, 3, false, false));
 
     const Ref<CellBoard::Cell> cell = Testing::Spawn<CellBoard::Cell>();

@@ -71,14 +71,9 @@ class GlobalCraftQueueTest : public Testing::ClientTest {
     auto board = New<BoardMessage>();
     board->width = board->height = 480;
     board->userItems = New<UserItemDictionaryMessage>();
-    const auto answer = New<ResponseMessage>();
-    answer->gameContext = Bytes();
-    answer->deserializedModelMessages = {
-        {"UserInfo", Context().GetCachedMessage("UserInfo")},
-        {"Board", board},
-        {"GlobalCraftQueues", definitions},
-        {"UserGlobalCraftQueues", New<UserGlobalCraftQueueDictionaryMessage>()}};
-    Context().UpdateGameContext(*answer, false);
+    DeliverModels({{"Board", board},
+                   {"GlobalCraftQueues", definitions},
+                   {"UserGlobalCraftQueues", New<UserGlobalCraftQueueDictionaryMessage>()}});
   }
 
   void TearDown() override {

@@ -36,11 +36,7 @@ class LimitedTimeSpaceTest : public Testing::ClientTest {
   void Deliver(std::vector<Ref<LimitedTimeSpaceMessage>> spaces) {
     auto list = New<LimitedTimeSpaceListMessage>();
     list->values = std::move(spaces);
-    const auto answer = New<ResponseMessage>();
-    answer->gameContext = Bytes();
-    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
-                                         {"LimitedTimeSpaces", list}};
-    Context().UpdateGameContext(*answer, false);
+    DeliverModels({{"LimitedTimeSpaces", list}});
   }
 
   int CurrentId() {

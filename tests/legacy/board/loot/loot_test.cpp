@@ -167,15 +167,11 @@ class LootTest : public Testing::ClientTest {
     auto trackingMessage = New<UserLootTrackingListMessage>();
     trackingMessage->values = std::move(tracking);
 
-    const auto answer = New<ResponseMessage>();
-    answer->gameContext = Bytes();
-    answer->deserializedModelMessages = {{"UserInfo", Context().GetCachedMessage("UserInfo")},
-                                         {"LootDrop", dropMessage},
-                                         {"LootPool", poolMessage},
-                                         {"LootEntry", entryMessage},
-                                         {"ItemLoot", ruleMessage},
-                                         {"UserLootTracking", trackingMessage}};
-    Context().UpdateGameContext(*answer, false);
+    DeliverModels({{"LootDrop", dropMessage},
+                   {"LootPool", poolMessage},
+                   {"LootEntry", entryMessage},
+                   {"ItemLoot", ruleMessage},
+                   {"UserLootTracking", trackingMessage}});
   }
 
   /// The drop ids that rolling one entry gives.
