@@ -4,6 +4,7 @@
 #include "base/lists.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/data/app_constants.h"
+#include "game/data/power_ups/power_up_manager.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
@@ -183,6 +184,46 @@ TEST_F(FirstTimeTutorialJourney, DecliningQueuesOneSkipAndTheLobbyWorks) {
   player.EnterRoom("Moonlit Garden");
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
+}
+
+// The practice round's boosts are its own: once it is over, the next round's meter counts the
+// player's stock, during its countdown, its race and after it.
+TEST_F(FirstTimeTutorialJourney, AfterThePracticeRoundTheMeterCountsThePlayersOwnBoosts) {
+  Launch();
+  player.WaitFor("message_two_actions_dialog/Buttons/Positive");
+  player.AcceptTheTutorial();
+  WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_meter_pick");
+  player.Tap(kOneCard);
+  Daub(11, 2, "B 11!");
+  Daub(27, 7, "I 27!");
+  Daub(57, 17, "G 57!");
+  Daub(71, 22, "O 71!");
+  WaitForTheGuide("That's a line!", "ftue_meter_claim");
+  player.Tap(kBingo);
+  WaitForTheGuide("Bingo! You won a chest!", "ftue_meter_chest");
+  player.Tap(kContinue);
+  WaitForTheGuide("This one's on me!", "ftue_meter_open");
+  player.Tap(kOpenChest);
+  WaitForTheGuide("A collectible!", "ftue_meter_collectible");
+  player.Tap(kContinue);
+  WaitForTheGuide("There it goes!", "ftue_meter_card");
+  player.Tap(kCollectionContinue);
+  player.WaitForLobby();
+  WaitByTheClock("the tutorial's end",
+                 [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+
+  const std::string stock =
+      std::to_string(Game::PowerUps::PowerUpManager::Instance()->GetTotalUserPowerUpAmount());
+  constexpr char kCount[] = "bingo_boost_meter_view/Panel/Stock/Count";
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor(kCount);
+  EXPECT_EQ(player.Read(kCount), stock) << "at the card picker";
+  player.StartRound({.cards = 1});
+  player.Wait(0.5);
+  player.Screenshot("ftue_meter_countdown");
+  EXPECT_EQ(player.Read(kCount), stock) << "during the countdown";
+  player.WaitForTheRace();
+  EXPECT_EQ(player.Read(kCount), stock) << "in the race";
 }
 
 }  // namespace

@@ -316,7 +316,14 @@ void PowerUpMeterViewController::OnViewShowBegin(SceneObject&) {
   Subscribe();
 }
 
-void PowerUpMeterViewController::OnViewDismiss(SceneObject&) {
+void PowerUpMeterViewController::OnViewDismiss(SceneObject& owner) {
+  // Shown again while it hid, the meter took another view: the one that has now hidden is let go,
+  // and the one on screen stays this controller's to refresh and to hide.
+  if (_reusableView && &_reusableView->Owner() != &owner) {
+    if (const auto hidden = owner.GetComponent<UI::ReusableView>())
+      hidden->UnsubscribeToViewEvents(this);
+    return;
+  }
   Unsubscribe();
   if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
   _view = nullptr;
