@@ -27,7 +27,7 @@ ROW_OF = {folder: row for row, folders in enumerate(ROWS) for folder in folders}
 # The game's own rows, lowest first: a folder may include its own row and those below.
 GAME_ROWS = [
     # Features that need nothing else of the game, and the dormant code.
-    {"features/ads", "features/tutorials", "features/world_map", "legacy"},
+    {"features/ads", "features/tutorials", "legacy"},
     # What the whole game shares: rooms, game types, costs, currencies, items, power-ups, constants,
     # strings, user models, the game's events, navigation and the connection flow.
     {"game/data"},
