@@ -20,7 +20,7 @@ class PurchaseCompletion::Request final : public IAPIRequestObserver {
       : _owner(std::move(owner)), _purchase(std::move(purchase)), _outcome(std::move(outcome)) {}
 
   void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-    _owner->Finish(_purchase, true);
+    _owner->Finish(_purchase, true, false);
     _outcome(true, "");
   }
 
@@ -28,7 +28,9 @@ class PurchaseCompletion::Request final : public IAPIRequestObserver {
     const Ref<ErrorMessage> error = response ? response->GetErrorMessage() : nullptr;
     const std::string message = error ? error->message : "The purchase could not be completed.";
     CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + message);
-    _owner->Finish(_purchase, false);
+    // A refusal is the server's last word on it; a call that got none goes again at the next login.
+    const bool refused = error && error->code >= 400 && error->code < 500;
+    _owner->Finish(_purchase, false, !refused);
     _outcome(false, message);
   }
 
@@ -87,7 +89,13 @@ void PurchaseCompletion::Send(const QzGooglePurchase& purchase, const Outcome& o
   RequestBuilder(message).WithObserver(New<Request>(this, purchase, outcome)).Perform();
 }
 
-void PurchaseCompletion::Finish(const QzGooglePurchase& purchase, bool completed) {
+void PurchaseCompletion::Finish(const QzGooglePurchase& purchase, bool completed, bool again) {
+  // The player has paid: a completion that met a lost connection goes again once the player is
+  // back, after Retry, rather than only at the next start.
+  if (again) {
+    _waitingForLogin.push_back({purchase, nullptr});
+    return;
+  }
   _ordersInFlight.erase(purchase.GooglePurchase.OrderId);
   // What the server hasn't granted stays with the store, to be sent again at the next start.
   if (completed) Android::GoogleIAB::ConsumeProduct(purchase.ProductId());

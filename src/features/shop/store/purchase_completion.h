@@ -17,7 +17,8 @@ namespace Tarnix::CurrencyShop {
 /// then is the purchase consumed. A purchase that isn't completed (a lost answer, a refusal, a
 /// store answer that couldn't be read) stays with the store, which lists it again the next time
 /// it is asked for products, at the next start; it is then sent again, and the server, which has
-/// seen the order, grants nothing twice.
+/// seen the order, grants nothing twice. One whose call got no answer from the server is also sent
+/// again at the next login of this run, such as the one after Retry.
 class PurchaseCompletion final : public Object {
  public:
   /// Whether the server granted it, and the reason when it didn't.
@@ -36,7 +37,7 @@ class PurchaseCompletion final : public Object {
 
   void CompleteUnfinished(const std::vector<QzGooglePurchase>& purchases);
   void Send(const QzGooglePurchase& purchase, const Outcome& outcome);
-  void Finish(const QzGooglePurchase& purchase, bool completed);
+  void Finish(const QzGooglePurchase& purchase, bool completed, bool again);
   void HandleLoginSuccess(const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response);
 
   std::set<std::string> _ordersInFlight;
