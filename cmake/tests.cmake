@@ -74,6 +74,9 @@ endforeach()
 # It runs the real programs.
 if(TARGET test-reliability-kill)
   add_dependencies(test-reliability-kill glimmerhall glimmerhall-server)
+  # It signs store purchases with the stand-in store's key from the content's sources.
+  target_compile_definitions(test-reliability-kill PRIVATE
+    GLIMMERHALL_CONTENT_SOURCES="${PROJECT_SOURCE_DIR}/content")
 endif()
 
 # It runs an HTTPS server of its own.

@@ -1,4 +1,7 @@
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +19,7 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "client/change_events/change_event_queue.h"
+#include "core/text/base64.h"
 #include "engine/storage/files.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
@@ -52,6 +56,72 @@ fs::path ProgramFolder() {
   if (const char* folder = std::getenv("GLIMMERHALL_PROGRAMS")) return fs::absolute(folder);
   return fs::read_symlink("/proc/self/exe").parent_path();
 }
+
+/// A real-money purchase that the store took the money for and the game never completed: what a
+/// kill between the store's answer and the server's leaves in the stand-in store's file.
+class UnfinishedPurchases {
+ public:
+  /// The sample data's bag of gems.
+  static constexpr char kProduct[] = "com.tarnix.glimmerhall.favor.2";
+
+  explicit UnfinishedPurchases(fs::path folder) : _file(std::move(folder) / kFile) {
+    const auto store = nlohmann::json::parse(
+        Files::Read(fs::path(GLIMMERHALL_CONTENT_SOURCES) / "shop/stand_in_store.json")
+            .value_or(""),
+        nullptr, false);
+    if (store.is_object()) _key = store.value("signingKey", "");
+  }
+
+  /// Leaves one more, signed as the store signs, and returns its order.
+  std::string Add(const std::string& orderId, int64_t time) {
+    auto inventory = nlohmann::json::parse(Files::Read(_file).value_or(""), nullptr, false);
+    if (!inventory.is_object()) inventory = nlohmann::json::object();
+    if (!inventory.contains("purchases")) inventory["purchases"] = nlohmann::json::array();
+    const nlohmann::json record = {
+        {"orderId", orderId},    {"packageName", "com.tarnix.glimmerhall"},
+        {"productId", kProduct}, {"purchaseTime", time},
+        {"purchaseState", 0},    {"purchaseToken", "token." + orderId}};
+    const std::string originalJson = record.dump();
+    inventory["purchases"].push_back({{"productId", kProduct},
+                                      {"originalJson", originalJson},
+                                      {"signature", Sign(originalJson)}});
+    if (Files::WriteAtomically(_file, inventory.dump())) throw Error("the store's file");
+    return orderId;
+  }
+
+  /// What the store still holds unconsumed.
+  size_t Left() const {
+    const auto inventory = nlohmann::json::parse(Files::Read(_file).value_or(""), nullptr, false);
+    return inventory.is_object() ? inventory.value("purchases", nlohmann::json::array()).size() : 0;
+  }
+
+  bool HasKey() const { return !_key.empty(); }
+
+ private:
+  static constexpr char kFile[] = "stand_in_store_purchases.json";
+
+  std::string Sign(const std::string& record) const {
+    const std::unique_ptr<BIO, decltype(&BIO_free_all)> bio(
+        BIO_new_mem_buf(_key.data(), static_cast<int>(_key.size())), BIO_free_all);
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                          EVP_MD_CTX_free);
+    size_t length = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(record.data());
+    if (!key || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+        EVP_DigestSign(context.get(), nullptr, &length, data, record.size()) != 1)
+      throw Error("the store's key");
+    std::vector<uint8_t> signature(length);
+    if (EVP_DigestSign(context.get(), signature.data(), &length, data, record.size()) != 1)
+      throw Error("the store's signature");
+    signature.resize(length);
+    return Core::Base64::Encode(signature);
+  }
+
+  fs::path _file;
+  std::string _key;
+};
 
 /// A program of ours, run with its output gathered through a pipe.
 class Child {
@@ -219,6 +289,9 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   };
 
   StartServer();
+  UnfinishedPurchases store(ClientFolder());
+  ASSERT_TRUE(store.HasKey());
+  std::vector<std::string> orders;
   uint32_t highestOnDisk = 0;
   int clientKills = 0;
   int serverKills = 0;
@@ -226,6 +299,11 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   int quits = 0;
   bool lastStartWorked = true;
   for (int kill = 0; kill < kills; ++kill) {
+    // The player paid, and the game went before the server granted it: this start completes it,
+    // or a later one does if this one is killed first.
+    if (kill % 2 == 0 || chance(0, 1) < 0.3) {
+      orders.push_back(store.Add(Format("GPA.KILL-{0}-{1}", seed, kill), 1'700'000'000'000 + kill));
+    }
     const std::unique_ptr<Child> client = StartClient({"--monkey", std::to_string(seed + kill)});
     // A start may be cut short only after one that was seen to work, so that every kill is
     // followed by a start that must reach the lobby.
@@ -275,6 +353,8 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   _server->Signal(SIGTERM);
   EXPECT_EQ(_server->Finish(30), 0) << _server->Output();
 
+  EXPECT_EQ(store.Left(), 0u) << "Purchases that were paid for were never granted and consumed.";
+
   // Both sides, read from their own files.
   Server::GameServer server({.dataDirectory = ServerFolder(),
                              .contentDirectory = ProgramFolder().parent_path() / "content"});
@@ -287,6 +367,11 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   const auto clientUser = ClientModel<AppUserInfoMessage>("UserInfo");
   ASSERT_TRUE(clientBalances && clientUser && clientUser->baseUserInfoMessage);
   server.WithPlayer(player, [&](Server::Call& call) {
+    // Each order granted to this player, and, since the server grants an order only when it first
+    // records it, once.
+    for (const std::string& order : orders)
+      EXPECT_EQ(call.SharedCounter("purchaseOrder:" + order), player) << order;
+    if (!orders.empty()) EXPECT_TRUE(call.User().isPayer);
     EXPECT_EQ(call.User().level, clientUser->baseUserInfoMessage->level);
     EXPECT_EQ(call.User().experience, clientUser->baseUserInfoMessage->experience);
     const auto& stored = static_cast<UserGameCurrencyListMessage&>(
@@ -298,10 +383,11 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
           << "Currency " << stored.values[at]->currencyId;
     }
   });
-  Log::Info(
-      Format("{0} runs from seed {1}: {2} kills of the client ({3} while it started), {4} of "
-             "the server, {5} quits; the last change event on the disk was {6}.",
-             kills, seed, clientKills, duringStart, serverKills, quits, highestOnDisk));
+  Log::Info(Format(
+      "{0} runs from seed {1}: {2} kills of the client ({3} while it started), {4} of "
+      "the server, {5} quits; {7} purchases left to complete; the last change event on the "
+      "disk was {6}.",
+      kills, seed, clientKills, duringStart, serverKills, quits, highestOnDisk, orders.size()));
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+#include "base/format.h"
+#include "platform/billing/stand_in_store.h"
+#include "tests/support/client/test_server.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+using Core::StandInStore;
+
+struct FaultCase {
+  const char* name;
+  Fault fault;
+};
+
+constexpr char kGemsPage[] = "currency_store_dialog/Panel/Body/Pages/Gems";
+/// What the sample data's "Bag of Gems" grants.
+constexpr int64_t kBagOfGems = 55;
+
+class PurchaseFaultTrial : public JourneyTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  /// The gems' store from the lobby's counter, and the test card's question for the bag of gems.
+  void AskForABagOfGems() {
+    player.Tap("lobby_hud_view/Top/Gems");
+    player.WaitFor(kGemsPage);
+    player.Wait(0.6);
+    for (int slot = 0; slot < 5; ++slot) {
+      const std::string path = Format("{0}/Slot{1}", kGemsPage, slot);
+      if (player.Sees(path + "/Name") && player.Read(path + "/Name") == "Bag of Gems") {
+        player.Tap(path + "/Buy");
+        player.WaitFor("message_dialog", 5);
+        player.Wait(0.4);
+        return;
+      }
+    }
+    FAIL() << "no bag of gems";
+  }
+};
+
+// The store has taken the money when the game asks the server to grant it. Whatever becomes of
+// that call, the player gets the gems once: at once, after Retry, or at the next start, and the
+// store holds nothing unconsumed once they have.
+TEST_P(PurchaseFaultTrial, APurchaseCompletedIntoTheFaultIsGrantedOnceItClears) {
+  Boot();
+  const int64_t gems = Balance(Currencies::Gems);
+  AskForABagOfGems();
+  server.SetFault(GetParam().fault);
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.WaitUntil("the connection error", [&] { return player.SeesConnectionError(); }, 300);
+  player.Screenshot(Format("purchase_fault_{0}", GetParam().name));
+
+  server.SetFault(Fault::None);
+  player.Retry();
+  Settle();
+  player.Wait(2);
+  Settle();
+  EXPECT_EQ(StoredBalance(Currencies::Gems), gems + kBagOfGems) << "granted once, after Retry";
+  EXPECT_EQ(Balance(Currencies::Gems), gems + kBagOfGems);
+  ExpectServerAgrees();
+
+  Restart();
+  Settle();
+  player.Wait(1);
+  Settle();
+  EXPECT_EQ(Balance(Currencies::Gems), gems + kBagOfGems) << "and never again";
+  EXPECT_TRUE(StandInStore::OwnedProductIds().empty()) << "consumed once granted";
+  ExpectServerAgrees();
+}
+
+const auto kFaults = ::testing::Values(
+    FaultCase{"refused", Fault::Unreachable}, FaultCase{"time_out", Fault::Silent},
+    FaultCase{"server_error", Fault::ServerError}, FaultCase{"cut_off", Fault::CutOff},
+    FaultCase{"empty", Fault::EmptyReply}, FaultCase{"lost_reply", Fault::DropReply});
+const auto kFaultName = [](const auto& info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(, PurchaseFaultTrial, kFaults, kFaultName);
+
+class LeaderboardFaultTrial : public PurchaseFaultTrial {
+ protected:
+  /// Whatever the start-up shows over the map, closed as a player would.
+  void CloseWhatTheStartShows() {
+    for (int tries = 0; tries < 6; ++tries) {
+      player.Wait(0.5);
+      for (const char* notice :
+           {"flash_tournament_bracket_over_dialog", "flash_tournament_intro_dialog",
+            "tournament_grand_prize_dialog"}) {
+        if (!player.Sees(notice)) continue;
+        player.Tap(std::string(notice) + "/Panel/Close");
+        player.WaitUntilGone(notice);
+      }
+      if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+      if (player.Sees("flash_tournament_collect_reward_dialog")) {
+        player.Tap("flash_tournament_collect_reward_dialog/Panel/Body/Collect");
+        player.WaitUntilGone("flash_tournament_collect_reward_dialog");
+      }
+    }
+  }
+};
+
+// The leaderboard is asked for when its dialog opens. Into a fault, the game says so or shows
+// what it has, never waits for ever; once the server answers, the board comes and both sides agree.
+TEST_P(LeaderboardFaultTrial, ALeaderboardAskedForIntoTheFaultNeverHangsTheHub) {
+  SetStoredLevel(10);
+  Launch();
+  player.WaitFor("lobby_hud_view/WorldMap");
+  player.WaitUntilGone("FirstLoadScreen/Title");
+  Settle();
+  CloseWhatTheStartShows();
+  player.Tap("lobby_hud_view/WorldMap/Tournament");
+  player.WaitFor("lobby_hud_view/Room/Play");
+  player.Wait(1);
+  player.FindRoom("Starlight Tournament");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitForTournamentHub();
+  CloseWhatTheStartShows();
+  // The login brought the boards; the dialog asks again once they are half a minute old.
+  player.Wait(31);
+
+  const int asked = server.CountCalls("getTournamentLeaderboards");
+  server.SetFault(GetParam().fault);
+  player.Tap("tournament_hub_dialog/Panel/Body/Actions/Leaderboard");
+  player.WaitUntil("the connection error", [&] { return player.SeesConnectionError(); }, 300);
+  // A refused connection reaches no server to count it.
+  if (GetParam().fault != Fault::Unreachable)
+    EXPECT_GT(server.CountCalls("getTournamentLeaderboards"), asked) << "the dialog asked";
+  player.Screenshot(Format("leaderboard_fault_{0}", GetParam().name));
+  server.SetFault(Fault::None);
+  // A player of level 10 comes back to the world map.
+  player.Tap("connection_error_dialog/Retry");
+  player.WaitFor("lobby_hud_view/WorldMap/Tournament", 30);
+  Settle();
+  ExpectServerAgrees();
+}
+
+// A refused connection, no answer at all, and an answer lost after the server read the call.
+const auto kSomeFaults = ::testing::Values(FaultCase{"refused", Fault::Unreachable},
+                                           FaultCase{"time_out", Fault::Silent},
+                                           FaultCase{"lost_reply", Fault::DropReply});
+
+INSTANTIATE_TEST_SUITE_P(, LeaderboardFaultTrial, kSomeFaults, kFaultName);
+
+// The server's news is marked seen when the player closes it. Closed into a fault, it shows once:
+// the mark arrives once the server answers, and the next start shows no news again.
+class NoticeFaultTrial : public PurchaseFaultTrial {};
+
+TEST_P(NoticeFaultTrial, ANoticeClosedIntoTheFaultStaysSeen) {
+  offerNotices = true;
+  Launch();
+  player.WaitFor("announcement_notice_dialog/Panel/Body/Buttons/Go", 30);
+  player.Wait(0.6);
+  server.SetFault(GetParam().fault);
+  player.Tap("announcement_notice_dialog/Panel/Body/Buttons/Go");
+  player.WaitUntilGone("announcement_notice_dialog");
+  player.Wait(3);
+  server.SetFault(Fault::None);
+  if (player.SeesConnectionError()) player.Retry();
+  player.WaitForLobby();
+  ExpectServerAgrees();
+
+  Restart();
+  player.Wait(2);
+  EXPECT_FALSE(player.Sees("announcement_notice_dialog"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, NoticeFaultTrial, kSomeFaults, kFaultName);
+
+}  // namespace
+}  // namespace Tarnix::Game
