@@ -87,10 +87,14 @@ void SafeAreaAdjuster::HandleSafeAreaUpdate(Rect safeArea) {
   const Vector2 screenSize = GetOriginalScreenSize();
   if (!SafeAreaUtils::ShouldHandleSafeArea() || !CanHandleSafeArea(safeArea, screenSize)) return;
 
-  const bool movesAnchors =
-      adjustmentType == AdjustmentType::Anchor ||
-      (adjustmentType == AdjustmentType::Default && _originalAnchorType != Centered);
-  if (movesAnchors) return AdjustAnchor(safeArea, screenSize);
+  const AnchorType type = _originalAnchorType;
+  if (adjustmentType == AdjustmentType::Default) {
+    if (IsStretchyAnchor(type) || IsOneEdgeAnchor(type) || IsTwoEdgeAnchor(type))
+      return AdjustAnchor(safeArea, screenSize);
+    if (IsCenteredAnchor(type)) AdjustScale(safeArea, screenSize);
+    return;
+  }
+  if (adjustmentType == AdjustmentType::Anchor) return AdjustAnchor(safeArea, screenSize);
   AdjustScale(safeArea, screenSize);
 }
 

@@ -28,6 +28,18 @@ class SafeAreaAdjuster final : public Behaviour {
 
   static void Describe(Fields<SafeAreaAdjuster>& fields);
 
+  // The groups of anchor types.
+  static bool IsStretchyAnchor(AnchorType type) {
+    return type >= AnchorType::FullStretch && type <= AnchorType::HeightStretch;
+  }
+  static bool IsOneEdgeAnchor(AnchorType type) {
+    return type >= AnchorType::Left && type <= AnchorType::Bottom;
+  }
+  static bool IsTwoEdgeAnchor(AnchorType type) {
+    return type >= AnchorType::TopLeft && type <= AnchorType::BottomRight;
+  }
+  static bool IsCenteredAnchor(AnchorType type) { return type == AnchorType::Centered; }
+
   void HandleSafeAreaUpdate(Rect safeArea);
   /// Call it after giving the rectangle other anchors.
   void HandleAnchorChanged();
