@@ -471,14 +471,22 @@ void LobbyHUDViewController::AttachListeners() {
   _listeners += DailyBonus::DailyBonusModel::OnClaimBonus().Subscribe(
       Bind(this, &LobbyHUDViewController::Refresh));
   _listeners += Tarnix::Quests::QuestUIManager::OnQuestNewlyCompleted().Subscribe(
-      BindWeak(this, &LobbyHUDViewController::HandleQuestNewlyCompleted));
-  // Gifts and requests refresh their badge.
+      BindWeak(this, &LobbyHUDViewController::HandleCompleteQuestUpdate));
   _listeners += Tarnix::Social::FBGiftingModel::SocialChanged().Subscribe(
-      Bind(this, &LobbyHUDViewController::Refresh));
+      Bind(this, &LobbyHUDViewController::HandleOnSocialChanged));
 }
 
-void LobbyHUDViewController::HandleQuestNewlyCompleted(const Ref<Tarnix::Quests::IQuest>&) {
-  Refresh();
+void LobbyHUDViewController::DetachListeners() {
+  _listeners.Clear();
+}
+
+void LobbyHUDViewController::HandleCompleteQuestUpdate(const Ref<Tarnix::Quests::IQuest>&) {
+  if (_lobbyHUDView) _lobbyHUDView->RefreshUnseenQuestCompleteView();
+}
+
+// Gifts and requests refresh their badge.
+void LobbyHUDViewController::HandleOnSocialChanged() {
+  if (_lobbyHUDView) _lobbyHUDView->RefreshSocialBadgeView();
 }
 
 void LobbyHUDViewController::OnViewShowEnd(SceneObject&) {
@@ -489,7 +497,7 @@ void LobbyHUDViewController::OnViewShowEnd(SceneObject&) {
 
 void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
   _viewShown = false;
-  _listeners.Clear();
+  DetachListeners();
   if (_subviewControllers.lobbyRoomViewController)
     _subviewControllers.lobbyRoomViewController->Dispose();
   if (_subviewControllers.mysteryBoxHUDViewController)
@@ -633,6 +641,8 @@ void LobbyHUDViewController::OpenCoinsStoreDialog() {
 }
 void LobbyHUDViewController::OpenGemsStoreDialog() {
   Shop::CurrencyShopUtils::OpenCurrencyStore(Core::SharedConstants::Instance()->FavorCurrencyId());
+  QzLog::QzLogIAPTracker::TrackPageView("HomeViewController (Room): " + Room()->DisplayName(),
+                                        "HUDDirectIAP", "GemHUDClicked");
 }
 void LobbyHUDViewController::OpenTicketsStoreDialog() {
   Shop::CurrencyShopUtils::OpenCurrencyStore(AppConstants::Instance()->TicketsCurrencyId());

@@ -290,6 +290,7 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   void OnViewShowEnd(SceneObject& view) override;
   void OnViewDismiss(SceneObject& view) override;
   void AttachListeners();
+  void DetachListeners();
 
   // What the view shows
   std::string UserNameText() const override;
@@ -334,7 +335,8 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   void OnViewReady(UI::ReusableRootView& view);
   void HandleOnUserInfoChanged(Core::UserInfo::UserInfoKeyType keyUpdated);
   void HandleLevelChanged(int level);
-  void HandleQuestNewlyCompleted(const Ref<Tarnix::Quests::IQuest>& quest);
+  void HandleCompleteQuestUpdate(const Ref<Tarnix::Quests::IQuest>& quest);
+  void HandleOnSocialChanged();
   void HandleExperienceChanged();
 
   bool _viewShown = false;
