@@ -86,17 +86,7 @@ void BoardGrid::ExpandWithBoundingRect(Core::IntRect expansionBoundingRect) {
 
 std::vector<Ref<IGridSlot>> BoardGrid::GetSlotsOccupiedByObject(
     const IGridObject& gridObject) const {
-  std::vector<Ref<IGridSlot>> slots;
-  const Core::IntVector2 position = gridObject.GridPosition();
-  const Core::IntVector2 size = gridObject.Size();
-  for (int i = 0; i < size.x; ++i) {
-    for (int j = 0; j < size.y; ++j) {
-      if (Ref<IGridSlot> slot = GetSlotAtPosition(position + Core::IntVector2{i, j})) {
-        slots.push_back(std::move(slot));
-      }
-    }
-  }
-  return slots;
+  return IGridExtensions::SlotsUnderObject(*this, gridObject);
 }
 
 Ref<IGridSlot> BoardGrid::GetSlotAtPosition(Core::IntVector2 gridPosition) const {

@@ -85,17 +85,7 @@ void Grid::ExpandWithBoundingRect(Core::IntRect rect) {
 }
 
 std::vector<Ref<IGridSlot>> Grid::GetSlotsOccupiedByObject(const IGridObject& gridObject) const {
-  std::vector<Ref<IGridSlot>> slots;
-  const Core::IntVector2 position = gridObject.GridPosition();
-  const Core::IntVector2 size = gridObject.Size();
-  for (int i = 0; i < size.x; ++i) {
-    for (int j = 0; j < size.y; ++j) {
-      if (Ref<IGridSlot> slot = GetSlotAtPosition(position + Core::IntVector2{i, j})) {
-        slots.push_back(std::move(slot));
-      }
-    }
-  }
-  return slots;
+  return IGridExtensions::SlotsUnderObject(*this, gridObject);
 }
 
 Ref<IGridSlot> Grid::GetSlotAtPosition(Core::IntVector2 position) const {

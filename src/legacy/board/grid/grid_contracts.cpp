@@ -27,6 +27,21 @@ void IGridExtensions::SetupWithBoundingRect(IGrid& grid, Core::IntRect rect) {
   grid.SetupWithBoundingRects(rect, {rect});
 }
 
+std::vector<Ref<IGridSlot>> IGridExtensions::SlotsUnderObject(const IGrid& grid,
+                                                              const IGridObject& gridObject) {
+  std::vector<Ref<IGridSlot>> slots;
+  const Core::IntVector2 position = gridObject.GridPosition();
+  const Core::IntVector2 size = gridObject.Size();
+  for (int i = 0; i < size.x; ++i) {
+    for (int j = 0; j < size.y; ++j) {
+      if (Ref<IGridSlot> slot = grid.GetSlotAtPosition(position + Core::IntVector2{i, j})) {
+        slots.push_back(std::move(slot));
+      }
+    }
+  }
+  return slots;
+}
+
 bool IGridExtensions::IsObjectPlacementValid(const IGrid& grid, const IGridObject& gridObject) {
   const std::vector<Ref<IGridSlot>> slots = grid.GetSlotsOccupiedByObject(gridObject);
   const Core::IntVector2 size = gridObject.Size();

@@ -120,6 +120,8 @@ class GridObject final : public IGridObject {
 namespace IGridExtensions {
 
 void SetupWithBoundingRect(IGrid& grid, Core::IntRect rect);
+/// The slots under the object that the grid has, column by column.
+std::vector<Ref<IGridSlot>> SlotsUnderObject(const IGrid& grid, const IGridObject& gridObject);
 /// Every slot under it exists, is valid and holds nothing but the object itself.
 bool IsObjectPlacementValid(const IGrid& grid, const IGridObject& gridObject);
 
