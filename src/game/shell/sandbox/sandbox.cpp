@@ -4,12 +4,6 @@
 
 #include "base/lists.h"
 #include "base/log.h"
-#include "client/api/api_config.h"
-#include "client/api/tarn_api.h"
-#include "client/change_events/change_event_controller.h"
-#include "client/change_events/change_event_settings.h"
-#include "client/context/game_context_controller.h"
-#include "client/context/model_loader.h"
 #include "client/init/boot_events.h"
 #include "client/models/app_strings.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
@@ -44,28 +38,11 @@ void SandboxInit::OnStart() {
   SocialSignOn::SocialSignOnManager::Instance()->Initialize();
   ApplicationLifecycleUtils::Initialize();
 
-  _gameContextController = GetComponentInChildren<GameContextController>();
-  if (!_gameContextController) return;
-
-  _changeEventController = New<ChangeEventController>();
-  ChangeEventControllerLocator::Set(_changeEventController);
-  TarnAPILocator::SetAPI(New<TarnAPI>());
-  const Ref<ITarnAPI> api = TarnAPILocator::GetAPI();
-  api->Init(_changeEventController, TarnAPIConfigurator::Instance()->settings);
-  _changeEventController->Init(*api, *_gameContextController,
-                               ChangeEventControllerConfigurator::Instance()->settings);
-  GameContextModelLoaderFactory::GetGameContextModelLoader()->LoadModels(*_gameContextController);
-  _gameContextController->Init(true);
-  _gameContextController->TryLoadFromCache(false);
-  // The game finishes its own set-up on this (the round's views, the reward handlers), as it does
-  // after a real start-up.
-  SharedInitEvents::OnSharedInitFinished()();
+  _services.Start(*this, false);
 }
 
 void SandboxInit::OnDestroy() {
-  if (!_gameContextController) return;
-  GameContextModelLoaderFactory::GetGameContextModelLoader()->CleanUpModels();
-  if (_changeEventController) _changeEventController->Dispose();
+  _services.Stop();
 }
 
 }  // namespace Tarnix::Game

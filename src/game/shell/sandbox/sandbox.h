@@ -4,11 +4,7 @@
 #include "engine/scene/component.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
-
-namespace Tarnix::Core {
-class GameContextController;
-class IChangeEventControllerInternal;
-}  // namespace Tarnix::Core
+#include "game/shell/sandbox/offline_services.h"
 
 namespace Tarnix::Game::Bingo {
 class IWaitingCountdown;
@@ -25,8 +21,7 @@ class SandboxInit final : public Behaviour {
   void OnDestroy() override;
 
  private:
-  Ref<Core::GameContextController> _gameContextController;
-  Ref<Core::IChangeEventControllerInternal> _changeEventController;
+  OfflineServices _services;
 };
 
 }  // namespace Tarnix::Game

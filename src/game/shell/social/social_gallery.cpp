@@ -2,12 +2,6 @@
 
 #include <functional>
 
-#include "client/api/api_config.h"
-#include "client/api/tarn_api.h"
-#include "client/change_events/change_event_controller.h"
-#include "client/change_events/change_event_settings.h"
-#include "client/context/game_context_controller.h"
-#include "client/context/model_loader.h"
 #include "client/init/boot_events.h"
 #include "engine/authoring/fields.h"
 #include "engine/runtime/engine.h"
@@ -351,21 +345,8 @@ void SocialGallery::OnStart() {
   GallerySdk() = New<GallerySocialSdk>();
   SocialSdkLocator::Set(GallerySdk());
 
-  _gameContextController = GetComponentInChildren<GameContextController>();
-  if (_gameContextController) {
-    _changeEventController = New<ChangeEventController>();
-    ChangeEventControllerLocator::Set(_changeEventController);
-    TarnAPILocator::SetAPI(New<TarnAPI>());
-    const Ref<ITarnAPI> api = TarnAPILocator::GetAPI();
-    api->Init(_changeEventController, TarnAPIConfigurator::Instance()->settings);
-    _changeEventController->Init(*api, *_gameContextController,
-                                 ChangeEventControllerConfigurator::Instance()->settings);
-    GameContextModelLoaderFactory::GetGameContextModelLoader()->LoadModels(*_gameContextController);
-    _gameContextController->Init(true);
-    // The device's cache when it has one, else the bundled data, as a first start has.
-    _gameContextController->TryLoadFromCache(true);
-    SharedInitEvents::OnSharedInitFinished()();
-  }
+  // The device's cache when it has one, else the bundled data, as a first start has.
+  _services.Start(*this, true);
   LoadFriends();
   UI::ViewPresentationManager::Instance()->Initialize();
   Show(0);
@@ -376,9 +357,7 @@ void SocialGallery::OnDestroy() {
   _current = nullptr;
   Core::SocialSdkLocator::Set(nullptr);
   GallerySdk() = nullptr;
-  if (!_gameContextController) return;
-  Core::GameContextModelLoaderFactory::GetGameContextModelLoader()->CleanUpModels();
-  if (_changeEventController) _changeEventController->Dispose();
+  _services.Stop();
 }
 
 void SocialGallery::Next() {

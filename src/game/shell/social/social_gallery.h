@@ -4,11 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-
-namespace Tarnix::Core {
-class GameContextController;
-class IChangeEventControllerInternal;
-}  // namespace Tarnix::Core
+#include "game/shell/sandbox/offline_services.h"
 
 namespace Tarnix::UI {
 class FontController;
@@ -35,8 +31,7 @@ class SocialGallery final : public Behaviour {
   void Show(int index);
 
   Ref<UI::FontController> _caption;
-  Ref<Core::GameContextController> _gameContextController;
-  Ref<Core::IChangeEventControllerInternal> _changeEventController;
+  OfflineServices _services;
   Ref<UI::ViewPresenter> _current;
   int _shown = -1;
 };
