@@ -82,7 +82,8 @@ void BallCalledCollectionViewController::OnSetupElement(UI::ICollectionViewEleme
   auto* const cell = dynamic_cast<BallCalledCellView*>(&element);
   if (!cell) return;
   const int number = element.Index() + 1;
-  cell->Configure({.ballNumber = std::to_string(number), .isCalled = IsCalled(number)});
+  cell->Configure(
+      {.ballNumber = std::to_string(number), .isCalled = GetElementData(element.Index()).isCalled});
 }
 
 void BallCalledCollectionViewController::Dispose() {

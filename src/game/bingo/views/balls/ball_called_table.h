@@ -79,10 +79,17 @@ class BallCalledCellView final : public Behaviour,
   Ref<SceneObject> _calledContainer;
 };
 
+/// What one cell of the table shows beside its number.
+struct BallCalledData {
+  bool isCalled = false;
+};
+
 /// Fills the table's cells.
-class BallCalledCollectionViewController final : public UI::ICollectionViewDataProvider,
-                                                 public UI::ICollectionElementCallbackSubscriber,
-                                                 public Core::IDisposable {
+class BallCalledCollectionViewController final
+    : public UI::ICollectionViewDataProvider,
+      public UI::ICollectionElementCallbackSubscriber,
+      public UI::ICollectionElementDataProvider<BallCalledData>,
+      public Core::IDisposable {
  public:
   static constexpr int kNumberCount = 75;
   static constexpr char kElementName[] = "bingo_ball_called_out_number_view";
@@ -103,6 +110,7 @@ class BallCalledCollectionViewController final : public UI::ICollectionViewDataP
   UI::Size GetElementSize(int) override { return {36, 19}; }
   void OnSetupElement(UI::ICollectionViewElement& element) override;
   void OnCleanupElement(UI::ICollectionViewElement&) override {}
+  BallCalledData GetElementData(int index) override { return {.isCalled = IsCalled(index + 1)}; }
 
  private:
   Ref<BallCalledCollectionView> _ballCalledCollectionView;
