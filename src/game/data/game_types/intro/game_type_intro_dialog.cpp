@@ -40,6 +40,11 @@ void GameTypeIntroViewController::OnDismissed() {
   _isViewShown = false;
 }
 
+void GameTypeIntroBulletPoint::Describe(Fields<GameTypeIntroBulletPoint>& fields) {
+  fields.Required("container", &GameTypeIntroBulletPoint::container);
+  fields.Required("fontController", &GameTypeIntroBulletPoint::fontController);
+}
+
 void GameTypeIntroView::Describe(Fields<GameTypeIntroView>& fields) {
   fields.Required("title", &GameTypeIntroView::_title);
   fields.Required("subtitle", &GameTypeIntroView::_subtitle);
@@ -53,12 +58,9 @@ void GameTypeIntroView::Configure(const Ref<IGameTypeIntroViewDataSource>& dataS
   _subtitle->SetText(dataSource->Subtitle());
   const std::vector<std::string> content = dataSource->Content();
   for (size_t i = 0; i < _bulletPoints.size(); ++i) {
-    SceneObject& bullet = *_bulletPoints[i];
-    bullet.SetActive(i < content.size());
-    if (i >= content.size()) continue;
-    if (const auto label = bullet.GetComponentInChildren<UI::FontController>(Inactive::Include)) {
-      label->SetText(content[i]);
-    }
+    const GameTypeIntroBulletPoint& bullet = _bulletPoints[i];
+    if (bullet.container) bullet.container->SetActive(i < content.size());
+    if (i < content.size() && bullet.fontController) bullet.fontController->SetText(content[i]);
   }
   if (!_characterImage) return;
   const std::string image = dataSource->CharacterImageName();

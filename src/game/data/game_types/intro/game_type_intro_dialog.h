@@ -64,6 +64,14 @@ class GameTypeIntroViewController final : public UI::DialogController,
   bool _isViewDismissed = false;
 };
 
+/// One bullet line of the template: the object shown or hidden, and its text.
+struct GameTypeIntroBulletPoint {
+  static void Describe(Fields<GameTypeIntroBulletPoint>& fields);
+
+  Ref<SceneObject> container;
+  Ref<UI::FontController> fontController;
+};
+
 /// The dialog's texts. It has as many bullet lines as the template gives; more content is left out.
 class GameTypeIntroView final : public Behaviour,
                                 public UI::IConfigurable<Ref<IGameTypeIntroViewDataSource>> {
@@ -75,8 +83,7 @@ class GameTypeIntroView final : public Behaviour,
  private:
   Ref<UI::FontController> _title;
   Ref<UI::FontController> _subtitle;
-  /// Each holds its line's text below it.
-  std::vector<Ref<SceneObject>> _bulletPoints;
+  std::vector<GameTypeIntroBulletPoint> _bulletPoints;
   Ref<Image> _characterImage;
 };
 
