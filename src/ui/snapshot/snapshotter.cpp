@@ -165,11 +165,23 @@ void Snapshotter::PrepareRunningCameras() {
       _storedCameraData.push_back({camera});
     }
   }
-  for (auto& [camera, storedClearFlags] : _storedCameraData) {
-    if (!camera) continue;
-    storedClearFlags = camera->GetClearMode();
-    if (storedClearFlags == ClearMode::Nothing) camera->SetClearMode(ClearMode::Depth);
+  for (CameraData& data : _storedCameraData) {
+    data.StoreClearFlags();
+    data.PrepareSnapshot();
   }
+}
+
+void Snapshotter::CameraData::StoreClearFlags() {
+  if (camera) storedClearFlags = camera->GetClearMode();
+}
+
+void Snapshotter::CameraData::PrepareSnapshot() {
+  if (camera && camera->GetClearMode() == ClearMode::Nothing)
+    camera->SetClearMode(ClearMode::Depth);
+}
+
+void Snapshotter::CameraData::ResetClearFlags() {
+  if (camera) camera->SetClearMode(storedClearFlags);
 }
 
 void Snapshotter::RenderAndPauseCameras() {
@@ -189,9 +201,7 @@ void Snapshotter::ResumeAndHide() {
   if (!_camerasPaused) return;
   shared->willRemove();
 
-  for (const auto& [camera, storedClearFlags] : _storedCameraData) {
-    if (camera) camera->SetClearMode(storedClearFlags);
-  }
+  for (CameraData& data : _storedCameraData) data.ResetClearFlags();
   const auto resumed = _includeInsteadOfExcludeCameras ? Without(_excludedCameras, {})
                                                        : Without(Camera::All(), _excludedCameras);
   CameraUtils::ResumeCameras(resumed);

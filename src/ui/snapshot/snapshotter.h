@@ -61,6 +61,11 @@ class Snapshotter final : public Behaviour {
   struct CameraData {
     Ref<Camera> camera;
     ClearMode storedClearFlags = ClearMode::SolidColor;
+
+    void StoreClearFlags();
+    /// A camera that clears nothing clears its depth during the pause.
+    void PrepareSnapshot();
+    void ResetClearFlags();
   };
 
   void PrepareRunningCameras();

@@ -25,7 +25,7 @@ namespace Tarnix::Rewards {
 namespace {
 
 /// How many callers have pickups disabled; every scene load sets it back to 0.
-Core::SceneChangeResettableInt& DisableCount() {
+Core::SceneChangeResettableInt& InteractiveRewardDisableCount() {
   static Static<Core::SceneChangeResettableInt> count;
   return *count;
 }
@@ -137,7 +137,7 @@ void InteractiveReward::CollectionComplete(const Ref<IReward>& reward,
 }
 
 void InteractiveReward::DisableInteractiveRewards() {
-  Core::SceneChangeResettableInt& count = DisableCount();
+  Core::SceneChangeResettableInt& count = InteractiveRewardDisableCount();
   if (count.Value() == 0) {
     if (const Ref<Camera> camera = Camera::Main())
       UI::CameraExtensions::LayerCullingHide(camera, kInteractiveRewardLayerName);
@@ -146,7 +146,7 @@ void InteractiveReward::DisableInteractiveRewards() {
 }
 
 void InteractiveReward::EnableInteractiveRewards() {
-  Core::SceneChangeResettableInt& count = DisableCount();
+  Core::SceneChangeResettableInt& count = InteractiveRewardDisableCount();
   count.SetValue(std::max(0, count.Value() - 1));
   if (count.Value() != 0) return;
   if (const Ref<Camera> camera = Camera::Main())
@@ -154,7 +154,7 @@ void InteractiveReward::EnableInteractiveRewards() {
 }
 
 bool InteractiveReward::InteractiveRewardsDisabled() {
-  return DisableCount().Value() != 0;
+  return InteractiveRewardDisableCount().Value() != 0;
 }
 
 void InteractiveRewardManager::Describe(Fields<InteractiveRewardManager>& fields) {
