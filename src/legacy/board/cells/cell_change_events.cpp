@@ -94,66 +94,21 @@ int CellChangeEvent::SecondaryItemId() const {
   return record.craftId > 0 ? record.craftId : 0;
 }
 
-void AddCellChangeEvent::SetChangeEvent(Ref<AddCellChangeEventMessage> changeEvent) {
-  _addCellChangeEventMessage = std::move(changeEvent);
-  _cellChangeEvent = New<CellChangeEvent>();
-  _cellChangeEvent->SetChangeEvent(_addCellChangeEventMessage);
-}
-
-Ref<ChangeEventMessage> AddCellChangeEvent::GetChangeEventMessage() const {
-  return _addCellChangeEventMessage->GetChangeEventMessage();
-}
-
-Bytes AddCellChangeEvent::Serialize() const {
-  return _cellChangeEvent->Serialize();
-}
-
-void AddCellChangeEvent::Deserialize(std::span<const uint8_t> bytes) {
-  _cellChangeEvent->Deserialize(bytes);
-}
-
-std::string AddCellChangeEvent::GetSerializationKey() const {
-  return _cellChangeEvent->GetSerializationKey();
-}
-
 std::string AddCellChangeEvent::LootHashPrefix() const {
   return _cellChangeEvent->LootHashPrefix();
 }
 
 std::string AddCellChangeEvent::EventName() const {
-  return ClassNameOf(*_addCellChangeEventMessage);
+  return ClassNameOf(*_record);
 }
 
 Vector3 AddCellChangeEvent::DropPosition() const {
-  return CellBoardExtensions::ServerToClientVector(
-      static_cast<float>(_addCellChangeEventMessage->targetX), 0,
-      static_cast<float>(_addCellChangeEventMessage->targetZ));
+  return CellBoardExtensions::ServerToClientVector(static_cast<float>(_record->targetX), 0,
+                                                   static_cast<float>(_record->targetZ));
 }
 
 int AddCellChangeEvent::ItemId() const {
-  return _addCellChangeEventMessage->itemId;
-}
-
-void UpgradeCellChangeEvent::SetChangeEvent(Ref<UpgradeCellChangeEventMessage> changeEvent) {
-  _upgradeCellChangeEventMessage = std::move(changeEvent);
-  _cellChangeEvent = New<CellChangeEvent>();
-  _cellChangeEvent->SetChangeEvent(_upgradeCellChangeEventMessage);
-}
-
-Ref<ChangeEventMessage> UpgradeCellChangeEvent::GetChangeEventMessage() const {
-  return _upgradeCellChangeEventMessage->GetChangeEventMessage();
-}
-
-Bytes UpgradeCellChangeEvent::Serialize() const {
-  return _cellChangeEvent->Serialize();
-}
-
-void UpgradeCellChangeEvent::Deserialize(std::span<const uint8_t> bytes) {
-  _cellChangeEvent->Deserialize(bytes);
-}
-
-std::string UpgradeCellChangeEvent::GetSerializationKey() const {
-  return _cellChangeEvent->GetSerializationKey();
+  return _record->itemId;
 }
 
 std::string UpgradeCellChangeEvent::LootHashPrefix() const {
@@ -161,7 +116,7 @@ std::string UpgradeCellChangeEvent::LootHashPrefix() const {
 }
 
 std::string UpgradeCellChangeEvent::EventName() const {
-  return ClassNameOf(*_upgradeCellChangeEventMessage);
+  return ClassNameOf(*_record);
 }
 
 Vector3 UpgradeCellChangeEvent::DropPosition() const {
@@ -169,7 +124,7 @@ Vector3 UpgradeCellChangeEvent::DropPosition() const {
 }
 
 int UpgradeCellChangeEvent::ItemId() const {
-  return _upgradeCellChangeEventMessage->newItemId;
+  return _record->newItemId;
 }
 
 int UpgradeCellChangeEvent::SecondaryItemId() const {

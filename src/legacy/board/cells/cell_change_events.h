@@ -6,11 +6,7 @@
 #include "client/change_events/change_event_factory.h"
 #include "legacy/board/loot/loot_drop_change_event.h"
 #include "protocol/messages/change_events/cell_change_event.h"
-
-namespace Tarnix {
-class AddCellChangeEventMessage;
-class UpgradeCellChangeEventMessage;
-}  // namespace Tarnix
+#include "protocol/messages/change_events/cell_events.gen.h"
 
 namespace Tarnix::CellBoard {
 
@@ -46,49 +42,53 @@ class CellChangeEvent final : public Core::IChangeEventWrapper<ICellChangeEvent>
   Ref<CellChangeEventMessage> _cellChangeEventMessage;
 };
 
+/// The wire side of a wrapper of one kind of cell record: the record goes out and comes back
+/// through the cell's own wrapper, which the loot answers of the kinds build on.
+template <class Record>
+class CellRecordChangeEvent : public Core::IChangeEventWrapper<Record>,
+                              public Loot::ILootDropChangeEvent {
+ public:
+  void SetChangeEvent(Ref<Record> changeEvent) override {
+    _record = std::move(changeEvent);
+    _cellChangeEvent = New<CellChangeEvent>();
+    _cellChangeEvent->SetChangeEvent(_record);
+  }
+  Ref<ChangeEventMessage> GetChangeEventMessage() const override {
+    return _cellChangeEvent->GetChangeEventMessage();
+  }
+  Bytes Serialize() const override { return _cellChangeEvent->Serialize(); }
+  void Deserialize(std::span<const uint8_t> bytes) override {
+    _cellChangeEvent->Deserialize(bytes);
+  }
+  std::string GetSerializationKey() const override {
+    return _cellChangeEvent->GetSerializationKey();
+  }
+
+ protected:
+  Ref<Record> _record;
+  Ref<CellChangeEvent> _cellChangeEvent;
+};
+
 /// Answers from its own fields, since the cell isn't registered when it is queued.
-class AddCellChangeEvent final : public Core::IChangeEventWrapper<AddCellChangeEventMessage>,
-                                 public Loot::ILootDropChangeEvent,
+class AddCellChangeEvent final : public CellRecordChangeEvent<AddCellChangeEventMessage>,
                                  public Loot::IItemIdLootConditionChangeEvent {
  public:
-  void SetChangeEvent(Ref<AddCellChangeEventMessage> changeEvent) override;
-  Ref<ChangeEventMessage> GetChangeEventMessage() const override;
-  Bytes Serialize() const override;
-  void Deserialize(std::span<const uint8_t> bytes) override;
-  std::string GetSerializationKey() const override;
-
   std::string LootHashPrefix() const override;
   std::string EventName() const override;
   Vector3 DropPosition() const override;
   int ItemId() const override;
   int SecondaryItemId() const override { return 0; }
-
- private:
-  Ref<AddCellChangeEventMessage> _addCellChangeEventMessage;
-  Ref<CellChangeEvent> _cellChangeEvent;
 };
 
-class UpgradeCellChangeEvent final
-    : public Core::IChangeEventWrapper<UpgradeCellChangeEventMessage>,
-      public Loot::ILootDropChangeEvent,
-      public Loot::IItemIdLootConditionChangeEvent {
+class UpgradeCellChangeEvent final : public CellRecordChangeEvent<UpgradeCellChangeEventMessage>,
+                                     public Loot::IItemIdLootConditionChangeEvent {
  public:
-  void SetChangeEvent(Ref<UpgradeCellChangeEventMessage> changeEvent) override;
-  Ref<ChangeEventMessage> GetChangeEventMessage() const override;
-  Bytes Serialize() const override;
-  void Deserialize(std::span<const uint8_t> bytes) override;
-  std::string GetSerializationKey() const override;
-
   std::string LootHashPrefix() const override;
   std::string EventName() const override;
   Vector3 DropPosition() const override;
   /// The item that it becomes.
   int ItemId() const override;
   int SecondaryItemId() const override;
-
- private:
-  Ref<UpgradeCellChangeEventMessage> _upgradeCellChangeEventMessage;
-  Ref<CellChangeEvent> _cellChangeEvent;
 };
 
 }  // namespace Tarnix::CellBoard

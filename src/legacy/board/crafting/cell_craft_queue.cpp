@@ -350,31 +350,8 @@ bool CellCraftQueueManager::UnlockNextSlot(int itemId, IUserCellCraftQueue* user
 
 // The store's wrapper
 
-void StoreCellCraftQueueItemChangeEvent::SetChangeEvent(
-    Ref<StoreCellCraftQueueItemChangeEventMessage> changeEvent) {
-  _record = std::move(changeEvent);
-  _cellChangeEvent = New<CellChangeEvent>();
-  _cellChangeEvent->SetChangeEvent(_record);
-}
-
 Ref<CellChangeEventMessage> StoreCellCraftQueueItemChangeEvent::CellChangeEventMessage() const {
   return _record ? _record->cellChangeEventMessage : nullptr;
-}
-
-Ref<ChangeEventMessage> StoreCellCraftQueueItemChangeEvent::GetChangeEventMessage() const {
-  return _cellChangeEvent->GetChangeEventMessage();
-}
-
-Bytes StoreCellCraftQueueItemChangeEvent::Serialize() const {
-  return _cellChangeEvent->Serialize();
-}
-
-void StoreCellCraftQueueItemChangeEvent::Deserialize(std::span<const uint8_t> bytes) {
-  _cellChangeEvent->Deserialize(bytes);
-}
-
-std::string StoreCellCraftQueueItemChangeEvent::GetSerializationKey() const {
-  return _cellChangeEvent->GetSerializationKey();
 }
 
 std::string StoreCellCraftQueueItemChangeEvent::LootHashPrefix() const {

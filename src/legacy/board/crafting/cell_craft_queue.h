@@ -211,25 +211,15 @@ class CellCraftQueueManager : public ICellCraftQueueManager {
 
 /// A queued store of a cell queue, as loot reads it.
 class StoreCellCraftQueueItemChangeEvent final
-    : public Core::IChangeEventWrapper<StoreCellCraftQueueItemChangeEventMessage>,
-      public Loot::ILootDropChangeEvent,
+    : public CellRecordChangeEvent<StoreCellCraftQueueItemChangeEventMessage>,
       public Loot::ICraftIdLootConditionChangeEvent {
  public:
-  void SetChangeEvent(Ref<StoreCellCraftQueueItemChangeEventMessage> changeEvent) override;
   Ref<CellChangeEventMessage> CellChangeEventMessage() const;
-  Ref<ChangeEventMessage> GetChangeEventMessage() const override;
-  Bytes Serialize() const override;
-  void Deserialize(std::span<const uint8_t> bytes) override;
-  std::string GetSerializationKey() const override;
   /// The cell's part, then the craft id and the slot index, run together.
   std::string LootHashPrefix() const override;
   std::string EventName() const override;
   Vector3 DropPosition() const override;
   int CraftId() const override;
-
- private:
-  Ref<StoreCellCraftQueueItemChangeEventMessage> _record;
-  Ref<CellChangeEvent> _cellChangeEvent;
 };
 
 namespace CellCraftQueueManagerFactory {
