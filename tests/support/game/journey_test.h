@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/object.h"
+#include "base/subscription.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/game_player.h"
 
@@ -93,10 +94,13 @@ class JourneyTest : public ServerTest {
   /// Unless this is set, the server promotes none of the maker's other games after the login.
   bool offerPromotion = false;
   /// Unless this is set, the server has no first-time tutorial, so that its offer doesn't cover
-  /// the lobby of a new account.
+  /// the lobby of a new account; and no tutorial plays before the server's first answer, since the
+  /// game's first-start data has it.
   bool offerFirstTutorial = false;
 
  private:
+  Subscription _tutorialsHeld;
+
   // By id, for the whole catalogue.
   int64_t BalanceOf(int currencyId) const;
   int64_t StoredBalanceOf(int currencyId);

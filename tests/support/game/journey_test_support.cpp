@@ -4,8 +4,10 @@
 #include "app/launch_options.h"
 #include "base/lists.h"
 #include "client/api/tarn_api.h"
+#include "client/context/game_context_controller.h"
 #include "client/models/user_info.h"
 #include "engine/scene/scene.h"
+#include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/data/currency/currency_amount.h"
 #include "game/data/currency/currency_manager.h"
@@ -113,6 +115,13 @@ void JourneyTest::Launch() {
                   [&](const Ref<TutorialMessage>& tutorial) {
                     return tutorial && tutorial->tutorialId == tutorialId;
                   });
+    // A slow first answer would leave the game on its first-start data, which offers it.
+    Tutorials::TutorialManager::Instance()->SetDisableTutorials(true);
+    _tutorialsHeld = Core::GameContextController::OnGameContextUpdatedFromServer().Subscribe(
+        Closure([this](const Core::GameContextData&) {
+          Tutorials::TutorialManager::Instance()->SetDisableTutorials(false);
+          _tutorialsHeld.Reset();
+        }));
   }
   player = {};
   Scenes::Load(LaunchOptions::Current().scene);
