@@ -137,16 +137,22 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
 }
 
-// The monkey found it: between the claim and the reward screen, while the next step waited out its
-// delay, nothing was gated, and a player who left the round then met a tutorial that waited for
-// ever on a reward screen that never came, with the lobby's input held.
-TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBetweenTheClaimAndTheRewards) {
+// The monkey found it: the room's Home answered while the guide showed the card, and between the
+// claim and the reward screen, while the next step waited out its delay, nothing was gated. A
+// player who left the round then met a tutorial that waited for ever on a round or a reward screen
+// that never came, with the lobby's input held.
+TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
   Launch();
   player.WaitFor("message_two_actions_dialog/Buttons/Positive");
   player.Wait(0.5);
   player.AcceptTheTutorial();
   WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_gated_pick");
   player.Tap(kOneCard);
+  // The monkey left through the room's Home while the guide showed the card.
+  WaitForTheGuide("Here's your card!", "ftue_gated_card");
+  player.Tap("Top/Home");
+  player.Wait(0.5);
+  EXPECT_FALSE(player.SeesText("Leave the round?"));
   Daub(11, 2, "B 11!");
   Daub(27, 7, "I 27!");
   Daub(57, 17, "G 57!");

@@ -24,13 +24,13 @@ int64_t FromEnvironment(const char* name, int64_t otherwise) {
 
 class MonkeyTrial : public JourneyTest {
  protected:
-  /// The whole game as a player meets it: the daily bonus, the server's notices and events, the
-  /// introductions, the ads and the promotions all come as they would. The first-time tutorial
-  /// counts as declined: see "Left as they are" in docs/reliability.md.
+  /// The whole game as a new player meets it: the first-time tutorial's offer, the daily bonus,
+  /// the server's notices and events, the introductions, the ads and the promotions all come as
+  /// they would.
   void OfferEverything() {
     offerDailyBonus = offerLooksIntro = offerBetModesIntro = offerScratcher = true;
     offerInterstitials = offerVideos = offerNotices = offerRoomNews = true;
-    offerEvents = offerPromotion = true;
+    offerEvents = offerPromotion = offerFirstTutorial = true;
   }
 
   /// As a player who has had enough would: Escape, and whatever the dialog that it opens calls

@@ -135,6 +135,9 @@ class TutorialActionStartBingoGame final : public TutorialAction {
         room->GameHudSubviewControllerDataProvider()->GetGameHUDSubviewControllersConfig());
     hud->HidePowerUpMeter();
     hud->GoToInBingoGame();
+    // The practice round is left only through its reward screen: Home, Back and the room's other
+    // buttons wait until then, whatever step the tutorial is at.
+    hud->SetAreHUDButtonsInteractable(false);
 
     const std::string file = Game::Bingo::SoundDefinitionList::Instance()->MapKeyToFile(
         kStartSoundKey, Game::IRoomExtensions::GetCurrentVoicePrefix(game->Room()));
@@ -207,6 +210,7 @@ class TutorialActionEnterPostGame final : public TutorialAction {
 
  private:
   static void ReturnToLobby(const Ref<IBingoRoomController>& roomController) {
+    if (const auto hud = roomController->BingoGameHUD()) hud->SetAreHUDButtonsInteractable(true);
     roomController->Reset();
     const auto application = ApplicationControllerLocator::Get();
     application->ResetBingoRoomController();
