@@ -202,6 +202,37 @@ TEST_F(PostGameDialogTest, ARoundWithoutBingosShowsItsRewardsWholeAndWithoutKeys
   EXPECT_EQ(dialog->NumberOfUnopenedChests(), 1);
 }
 
+// Keys that come while the gems are offered (a video, the keys store): the gems open the chests
+// that the keys don't cover, and then the keys are offered for the rest.
+TEST_F(PostGameDialogTest, KeysGainedWhileTheGemsAreOfferedOpenTheChestsThatTheGemsLeft) {
+  StartViews("round_views");
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  currencies->SpendAllCurrency(Currency::GameCurrencyCost(kKeys, Balance(kKeys), true));
+  currencies->GainCurrency(Currency::GameCurrencyAmount(kGems, 100));
+  const int64_t coins = Balance(kCoins);
+  Show(Round(0, 3));
+  player.Tap("Buttons/Continue");
+  player.WaitFor("GemOffer/Open");
+  EXPECT_EQ(player.Read("GemOffer/Open/Label"), "30 Gems");
+
+  currencies->GainCurrency(Currency::GameCurrencyAmount(kKeys, 2));
+  player.Tap("GemOffer/Open");
+  player.WaitUntil("the keys' offer", [&] { return player.CanTap("KeyOffer/Open"); }, 5);
+  EXPECT_EQ(dialog->NumberOfUnopenedChests(), 2);
+  EXPECT_EQ(Balance(kKeys), 2);
+  player.Wait(0.4);
+  player.Screenshot("post_game_keys_after_gems");
+
+  player.Tap("KeyOffer/Open");
+  player.WaitUntil("the last chests' coins to land", [&] { return Amounts()[0] == "+550"; });
+  EXPECT_EQ(dialog->NumberOfUnopenedChests(), 0);
+  EXPECT_EQ(Balance(kKeys), 0);
+  EXPECT_EQ(Balance(kCoins), coins + 300);
+  player.WaitFor("Buttons/Continue");
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
+}
+
 TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesPays) {
   server.WithPlayer([](Server::Call& call) {
     // The last round's deal, which says what the room's patterns pay.

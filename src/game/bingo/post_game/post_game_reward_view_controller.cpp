@@ -507,13 +507,17 @@ void PostGameRewardViewController::OpenKeyMysteryChests(Delegate<void()> success
   if (package.Quantity() < 1) return;
   auto opened = _mysteryChestManager->OpenChestPackage(package);
   _mysteryChestRewardItems = std::move(opened.Rewards);
-  _mysteryCollectibleItems = std::move(opened.CollectibleRewards);
-  _mysteryCollectibleBingoRewards = std::move(opened.WinPatternCompletionRewards);
+  // Keys earned after some chests were opened with gems open the rest: what those chests held
+  // stays, and only the new collectibles fly.
+  const int collectiblesBefore = Count(_mysteryCollectibleItems);
+  std::ranges::move(opened.CollectibleRewards, std::back_inserter(_mysteryCollectibleItems));
+  std::ranges::move(opened.WinPatternCompletionRewards,
+                    std::back_inserter(_mysteryCollectibleBingoRewards));
   successCallback();
 
   if (!_mysteryChestRewardItems->empty()) SetupMysteryChestRewardItems();
-  if (!_mysteryCollectibleItems.empty()) {
-    _numOfAnimatedCollectibleView = 0;
+  if (Count(_mysteryCollectibleItems) > collectiblesBefore) {
+    _numOfAnimatedCollectibleView = collectiblesBefore;
     _collectibleViewControllerCollection->Refresh();
   }
 }
