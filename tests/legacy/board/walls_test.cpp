@@ -21,6 +21,7 @@
 #include "protocol/messages/change_events/board/wall_tile_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {
 namespace {
@@ -288,6 +289,24 @@ TEST_F(WallsTest, DraggedPicturesAndCellsLightTheSlotsUnderThem) {
   EXPECT_EQ(cells->Highlight()->HighlightedSlots().size(), 2u);
   CellEventManager::OnCellRemoved().Invoke(*picture);
   EXPECT_TRUE(cells->Highlight()->HighlightedSlots().empty());
+}
+
+// A decoration keeps the mesh-merge controller of its wrapper, which the edit mode reaches through
+// the editable item; a wrapper without one leaves it none.
+TEST_F(WallsTest, ADecorationFindsTheMeshMergeControllerOfItsWrapper) {
+  const Ref<SceneObject> wrapper = SceneObject::Create("WallDeco");
+  const auto controller = wrapper->AddComponent<UI::MeshMergeControllerBase>();
+  const auto deco = wrapper->AddComponent<WallDecoBlock>();
+  const IEditableItem& editable = *deco;
+  EXPECT_EQ(editable.MeshMergeController(), controller);
+  EXPECT_EQ(controller->Target(), wrapper);
+
+  const auto walls = MakeWalls();
+  Deliver(8, 6, 8, {3});
+  Testing::RunFrames(3);
+  const auto picture = walls->GetWallWithCoordinates(3.0f, 0.0f, Quaternion())->GetDecoration();
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(picture->MeshMergeController());
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ class Cell : public Behaviour, public IEditableGridItem {
   Ref<SceneObject> GetGameObject() const { return &Owner(); }
   const Ref<CellItem>& Item() const { return _item; }
   /// What takes its art out of the board's combined meshes while it is moved; none without one.
-  const Ref<UI::MeshMergeControllerBase>& MeshMergeController() const {
+  const Ref<UI::MeshMergeControllerBase>& MeshMergeController() const override {
     return _meshMergeController;
   }
   /// For a cell template made in code: its cell item and the child at the item's pivot.

@@ -6,6 +6,9 @@
 namespace Tarnix {
 class SceneObject;
 }
+namespace Tarnix::UI {
+class MeshMergeControllerBase;
+}
 
 namespace Tarnix::CellBoard {
 
@@ -31,6 +34,8 @@ class IEditableItem : public virtual Object {
   /// Keeps where it stands now, or goes back; false when it went back.
   virtual bool CommitPosition() = 0;
   virtual void ResetPosition() = 0;
+  /// What takes it out of the combined meshes while it moves, or none.
+  virtual const Ref<UI::MeshMergeControllerBase>& MeshMergeController() const = 0;
 };
 
 /// An editable item that stands on a grid.

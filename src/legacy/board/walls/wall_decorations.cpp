@@ -19,6 +19,7 @@
 #include "legacy/board/walls/board_walls.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/change_events/board/decoration_events.gen.h"
+#include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {
 
@@ -94,7 +95,7 @@ void WallDecoBlock::OnWake() {
   Ref<Core::TappableObject> tappable = GetComponent<Core::TappableObject>();
   if (!tappable) tappable = Owner().AddComponent<Core::TappableObject>();
   tappable->listener = &Owner();
-  // TODO(mesh-merging): look up the mesh-merge controller on this object.
+  _meshMergeController = GetComponent<UI::MeshMergeControllerBase>();
 }
 
 void WallDecoBlock::InitWithData(int inItemId, Ref<Tarnix::WallDecorationMessage> wallDecoMessage,

@@ -16,6 +16,9 @@ class WallDecorationMessage;
 namespace Tarnix::Items {
 class ICellBoardItem;
 }
+namespace Tarnix::UI {
+class MeshMergeControllerBase;
+}
 
 // Pictures and shelves hung on the wall tiles: two grids, one a wall, keep them apart, and in the
 // edit mode the player drags, stores, sells and adds them, which the server hears of.
@@ -91,6 +94,9 @@ class WallDecoBlock final : public Behaviour, public IEditableGridItem {
   bool IsItemRemoved() const override { return _itemRemoved; }
   bool CommitPosition() override;
   void ResetPosition() override;
+  const Ref<UI::MeshMergeControllerBase>& MeshMergeController() const override {
+    return _meshMergeController;
+  }
 
   bool CanAddItem();
   void MoveItem(const Ref<WallBlock>& newWall);
@@ -105,6 +111,7 @@ class WallDecoBlock final : public Behaviour, public IEditableGridItem {
   Core::IntVector2 _size;
   Core::IntVector2 _invertedSize;
   Ref<IWallDecoDataSource> _dataSource;
+  Ref<UI::MeshMergeControllerBase> _meshMergeController;
   Ref<WallBlock> _wall;
   Ref<Tarnix::WallDecorationMessage> _wallDecorationMessage;
   bool _itemRemoved = false;
