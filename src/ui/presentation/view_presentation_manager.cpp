@@ -56,17 +56,15 @@ void ViewPresentationManager::Push(const Ref<IPresentationAction>& presentViewAc
   if (!presentViewAction->ShouldPushAction(*this)) return;
 
   SendPushingNotifications(*presentViewAction, type);
-  if (auto subscriber = As<IOtherPresentationEventSubscriber>(presentViewAction)) {
-    _otherEventSubscribers.push_back(std::move(subscriber));
-  }
+  SubscribeToOthersIfNecessary(presentViewAction);
 
   if (type == ViewPresentation::Background) {
     ++_queuedViewsPendingProcessing;
     InsertBackgroundAction(presentViewAction);
-    if (_queue.front() == presentViewAction) _backgroundDelayCoroutine.Stop();
+    if (_queue.front() == presentViewAction) StopBackgroundCoroutine();
   } else {
     _stack.insert(_stack.begin(), presentViewAction);
-    _backgroundDelayCoroutine.Stop();
+    StopBackgroundCoroutine();
   }
   ProcessNext();
 }
@@ -84,11 +82,11 @@ Ref<IPresentationAction> ViewPresentationManager::Remove(const Ref<IPresentation
     if (found == actions.end()) continue;
 
     if (type == ViewPresentation::Background && found == actions.begin()) {
-      _backgroundDelayCoroutine.Stop();
+      StopBackgroundCoroutine();
     }
     Ref<IPresentationAction> removed = *found;
     actions.erase(found);
-    RemoveFirst(_otherEventSubscribers, removed);
+    UnsubscribeToOthersIfNecessary(removed);
     SendRemovingNotifications(*removed, type);
     ProcessNext();
     return removed;
@@ -126,6 +124,25 @@ void ViewPresentationManager::SendRemovingNotifications(IPresentationAction& act
   ForOtherSubscribers([&](auto& other) { other.OnDidRemoveOtherAction(*this, action, type); });
 }
 
+// An action is not told of its own push: it joins after the notifications went out.
+void ViewPresentationManager::SubscribeToOthersIfNecessary(const Ref<IPresentationAction>& action) {
+  if (auto subscriber = As<IOtherPresentationEventSubscriber>(action))
+    _otherEventSubscribers.push_back(std::move(subscriber));
+}
+
+void ViewPresentationManager::UnsubscribeToOthersIfNecessary(
+    const Ref<IPresentationAction>& action) {
+  RemoveFirst(_otherEventSubscribers, action);
+}
+
+void ViewPresentationManager::StopBackgroundCoroutine() {
+  _backgroundDelayCoroutine.Stop();
+}
+
+void ViewPresentationManager::StopProcessNextCoroutine() {
+  _processNextCoroutine.Stop();
+}
+
 void ViewPresentationManager::ForOtherSubscribers(
     FunctionRef<void(IOtherPresentationEventSubscriber&)> notify) {
   for (const auto& subscriber : std::vector(_otherEventSubscribers)) {
@@ -135,7 +152,7 @@ void ViewPresentationManager::ForOtherSubscribers(
 
 void ViewPresentationManager::PauseBackgroundViewPresentation() {
   ++_pauseBackgroundViewPresentationCount;
-  _backgroundDelayCoroutine.Stop();
+  StopBackgroundCoroutine();
 }
 
 void ViewPresentationManager::ResumeBackgroundViewPresentation() {

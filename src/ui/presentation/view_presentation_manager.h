@@ -36,7 +36,10 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   std::string ToString() const override;
 
   void OnEnable() override { ProcessNext(); }
-  void OnDisable() override { StopAllRoutines(); }
+  void OnDisable() override {
+    StopBackgroundCoroutine();
+    StopProcessNextCoroutine();
+  }
   void OnDestroy() override { Reset(); }
 
  private:
@@ -45,6 +48,10 @@ class ViewPresentationManager final : public Core::Singleton<ViewPresentationMan
   Actions& ActionsOf(ViewPresentation type);
   void InsertBackgroundAction(const Ref<IPresentationAction>& action);
   void SendPushingNotifications(IPresentationAction& action, ViewPresentation type);
+  void SubscribeToOthersIfNecessary(const Ref<IPresentationAction>& action);
+  void UnsubscribeToOthersIfNecessary(const Ref<IPresentationAction>& action);
+  void StopBackgroundCoroutine();
+  void StopProcessNextCoroutine();
   void SendRemovingNotifications(IPresentationAction& action, ViewPresentation type);
   void ForOtherSubscribers(FunctionRef<void(IOtherPresentationEventSubscriber&)> notify);
 
