@@ -43,13 +43,13 @@ class TutorialAction : public ITutorialAction, public ITutorialActionInternal {
   bool RevertsOnEnded() const override { return _revertsOnEnded; }
   int DelayMs() const override { return _delayMs; }
   void LoadFromMessage(const TutorialActionMessage& message) override;
-  void NotifyOnActionEnded() final { _actionEndedEvent(); }
+  void NotifyOnActionEnded() final { _actionEndedEventInternal(); }
   bool IsExitConditionMet() override { return true; }
   bool IsFinishedLoading() override { return true; }
-  Multicast<void()>& ActionEndedEvent() final { return _actionEndedEvent; }
+  Multicast<void()>& ActionEndedEvent() final { return _actionEndedEventInternal; }
 
  private:
-  Multicast<void()> _actionEndedEvent;
+  Multicast<void()> _actionEndedEventInternal;
   int _delayMs = 0;
   bool _revertsOnEnded = false;
 };
