@@ -31,8 +31,10 @@ class ItemUpgradeModel final : public Object {
   /// Spends the parts; false at the first that can't be spent.
   bool UseAllParts();
 
+  /// What hears the model after its parts were bought.
+  using UpgradeModelCallback = Multicast<void(ItemUpgradeModel& model)>;
   /// Raised after the parts were bought.
-  Multicast<void(ItemUpgradeModel& model)> UpgradeModelChanged;
+  UpgradeModelCallback UpgradeModelChanged;
 
  private:
   Ref<ICellBoardItem> _upgradedItem;

@@ -72,12 +72,15 @@ class UserScheduledItemGrantList final
 
 /// Settles a schedule's reached thresholds after every update of either model. `S` is the
 /// concrete manager; it says which thresholds are reached.
+/// Hears what a settling granted: item id to quantity.
+using ItemGrantedCallback = Core::QzEvent<const OrderedMap<int, int>&>;
+
 template <class S>
 class ScheduledItemGrantsManager : public Core::Singleton<S> {
  public:
   /// Item id to quantity, for each settling that granted something.
-  static Core::QzEvent<const OrderedMap<int, int>&>& OnItemsGranted() {
-    static Static<Core::QzEvent<const OrderedMap<int, int>&>> granted;
+  static ItemGrantedCallback& OnItemsGranted() {
+    static Static<ItemGrantedCallback> granted;
     return *granted;
   }
 

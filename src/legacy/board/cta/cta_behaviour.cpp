@@ -29,7 +29,7 @@ REGISTER_TYPE(CTAStateMachineBehaviour);
 namespace {
 
 /// How many callers have the bubbles hidden; every scene load sets it back to 0.
-Core::SceneChangeResettableInt& DisableCount() {
+Core::SceneChangeResettableInt& CTADisableCount() {
   static Static<Core::SceneChangeResettableInt> count;
   return *count;
 }
@@ -59,7 +59,7 @@ std::optional<std::string> CTAInfo::PrefabNameForState(const std::string& stateN
 }
 
 void CTABehaviour::DisableCTAs() {
-  Core::SceneChangeResettableInt& count = DisableCount();
+  Core::SceneChangeResettableInt& count = CTADisableCount();
   if (count.Value() == 0) {
     if (const Ref<Camera> camera = Camera::Main()) {
       UI::CameraExtensions::LayerCullingHide(camera, kCTALayerName);
@@ -69,7 +69,7 @@ void CTABehaviour::DisableCTAs() {
 }
 
 void CTABehaviour::EnableCTAs() {
-  Core::SceneChangeResettableInt& count = DisableCount();
+  Core::SceneChangeResettableInt& count = CTADisableCount();
   count.SetValue(std::max(0, count.Value() - 1));
   if (count.Value() != 0) return;
   if (const Ref<Camera> camera = Camera::Main()) {
@@ -78,7 +78,7 @@ void CTABehaviour::EnableCTAs() {
 }
 
 bool CTABehaviour::CTAsDisabled() {
-  return DisableCount().Value() > 0;
+  return CTADisableCount().Value() > 0;
 }
 
 void CTABehaviour::ShowCTAForState(const std::string& stateName) {

@@ -335,11 +335,11 @@ Core::LayerMaskSingle& CellFocusMode::focusLayer() {
   return classWide->focusLayer;
 }
 
-Core::QzEvent<Cell&>& CellFocusMode::OnCellFocusModeEntered() {
+CellFocusCallback& CellFocusMode::OnCellFocusModeEntered() {
   return classWide->focusEntered;
 }
 
-Core::QzEvent<Cell&>& CellFocusMode::OnCellFocusModeLeft() {
+CellFocusCallback& CellFocusMode::OnCellFocusModeLeft() {
   return classWide->focusLeft;
 }
 

@@ -170,12 +170,15 @@ class CellEventManager : public Behaviour {
 
 /// One stay of a cell in focus: it moves the cell onto the focus layer when it starts and back when
 /// `HandleCellFocusLeft` ends it.
+/// What hears a cell come into focus or leave it.
+using CellFocusCallback = Core::QzEvent<Cell&>;
+
 class CellFocusMode : public Behaviour {
  public:
   /// Shared with the camera's focus effect; set before a cell enters focus.
   static Core::LayerMaskSingle& focusLayer();
-  static Core::QzEvent<Cell&>& OnCellFocusModeEntered();
-  static Core::QzEvent<Cell&>& OnCellFocusModeLeft();
+  static CellFocusCallback& OnCellFocusModeEntered();
+  static CellFocusCallback& OnCellFocusModeLeft();
 
   void HandleCellFocusLeft();
 

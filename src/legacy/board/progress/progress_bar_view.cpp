@@ -19,7 +19,7 @@ REGISTER_TYPE(ProgressBarView);
 namespace {
 
 struct ClassWide {
-  Core::SceneChangeResettableInt disableCount;
+  Core::SceneChangeResettableInt ProgressBarDisableCount;
   Core::QzEvent<> disabled;
   Core::QzEvent<> enabled;
 };
@@ -80,13 +80,17 @@ void ProgressBarViewController::SetupView(const Ref<SceneObject>& view, bool atB
   _followTransformUIObject->SetOffset(_offset);
   _followTransformUIObject->targetLostCallback = Bind(this, &ProgressBarViewController::Dismiss);
   if (_progressBarView) _progressBarView->Configure(this);
-  _followTransformUIObject->SetTargetTransform(object);
-  _followTransformUIObject->SetEnabled(true);
+  SetToFollow(object);
   if (_reusableView) {
     _reusableView->SubscribeToViewEvents(this);
     _reusableView->Show();
   }
   if (atBottom) UI::ViewManagerRegistry::MainViewManager()->MoveToBottom(view);
+}
+
+void ProgressBarViewController::SetToFollow(const Ref<SceneObject>& target) {
+  _followTransformUIObject->SetTargetTransform(target);
+  _followTransformUIObject->SetEnabled(true);
 }
 
 void ProgressBarViewController::OnViewShowBegin(SceneObject&) {
@@ -126,19 +130,19 @@ void ProgressBarView::Describe(Fields<ProgressBarView>& fields) {
 }
 
 void ProgressBarView::DisableProgressBars() {
-  Core::SceneChangeResettableInt& count = classWide->disableCount;
+  Core::SceneChangeResettableInt& count = classWide->ProgressBarDisableCount;
   if (count.Value() == 0) classWide->disabled.Invoke();
   count.SetValue(count.Value() + 1);
 }
 
 void ProgressBarView::EnableProgressBars() {
-  Core::SceneChangeResettableInt& count = classWide->disableCount;
+  Core::SceneChangeResettableInt& count = classWide->ProgressBarDisableCount;
   count.SetValue(std::max(0, count.Value() - 1));
   if (count.Value() == 0) classWide->enabled.Invoke();
 }
 
 bool ProgressBarView::ProgressBarDisabled() {
-  return classWide->disableCount.Value() > 0;
+  return classWide->ProgressBarDisableCount.Value() > 0;
 }
 
 Core::QzEvent<>& ProgressBarView::OnProgressBarsDisabled() {

@@ -68,6 +68,8 @@ class ProgressBarViewController final : public UI::IViewShowBeginSubscriber,
 
  private:
   void SetupView(const Ref<SceneObject>& view, bool atBottom);
+  /// Points the follow component at the target and switches it on.
+  void SetToFollow(const Ref<SceneObject>& target);
 
   Weak<SceneObject> _objectInProgress;
   Vector3 _offset;
