@@ -14,6 +14,7 @@
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/protobuf_cache.h"
 #include "protocol/type_model.h"
+#include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"
 #include "tests/support/protocol/spoiled_message.h"
 
@@ -125,6 +126,62 @@ TEST_F(DamageTrial, EachKeptFileDamagedInTurnStillStartsTheGame) {
   ExpectServerAgrees();
   Log::Info(Format("{0} starts on {1} damaged files from seed {2}; {3} needed a retry", starts,
                    files.size(), seed, retries));
+}
+
+// The files that a purchase and the tournaments leave: the stand-in store's record of a purchase
+// paid for and not yet granted, and the game context's boards (the server's notices are kept in
+// memory only). Each damaged in each way, the start finds the lobby with nothing logged, and the
+// server's figures.
+TEST_F(DamageTrial, APurchaseAndTheBoardsDamagedStillStartTheGame) {
+  const auto seed = static_cast<uint64_t>(FromEnvironment("GLIMMERHALL_DAMAGE_SEED", kSeed));
+  std::mt19937_64 random(seed);
+  Boot();
+  // Paid for, and the completion lost with the connection: the record waits in the store's file.
+  server.FailNext(Fault::Unreachable, "completePurchase");
+  player.Tap("lobby_hud_view/Top/Gems");
+  constexpr char kGems[] = "currency_store_dialog/Panel/Body/Pages/Gems";
+  player.WaitFor(kGems);
+  player.Wait(0.6);
+  for (int slot = 0; slot < 5; ++slot) {
+    const std::string path = Format("{0}/Slot{1}", kGems, slot);
+    if (player.Sees(path + "/Name") && player.Read(path + "/Name") == "Bag of Gems")
+      player.Tap(path + "/Buy");
+  }
+  player.WaitFor("message_dialog", 5);
+  player.Wait(0.4);
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.WaitForConnectionError();
+
+  const std::vector<fs::path> files = [&] {
+    std::vector<fs::path> chosen;
+    for (const fs::path& file : KeptFiles()) {
+      const std::string name = file.filename().string();
+      if (name.starts_with("stand_in_store") || name.find("Leaderboard") != std::string::npos)
+        chosen.push_back(file);
+    }
+    return chosen;
+  }();
+  ASSERT_GE(files.size(), 2u) << "the store's record and the boards";
+  int starts = 0;
+  for (const fs::path& file : files) {
+    for (int kind = 0; kind < static_cast<int>(Damage::kCount); ++kind) {
+      const auto damage = static_cast<Damage>(kind);
+      SCOPED_TRACE(Format("{0} {1}", file.string(), NameOf(damage)));
+      RestartEngine(1, [&] {
+        if (fs::exists(DataFolder() / file)) Apply(damage, DataFolder() / file, random);
+      });
+      Launch();
+      player.WaitUntil("the lobby or a way to it",
+                       [&] { return player.IsInLobby() || player.SeesConnectionError(); });
+      if (player.SeesConnectionError()) player.Retry();
+      Settle();
+      ++starts;
+    }
+  }
+  ExpectServerAgrees();
+  std::string names;
+  for (const fs::path& file : files) names += " " + file.string();
+  Log::Info(Format("{0} starts on {1} damaged files:{2}", starts, files.size(), names));
 }
 
 /// A change event of the type with nothing in it, or with its header alone, however deep that is.
