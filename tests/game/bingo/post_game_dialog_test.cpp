@@ -219,6 +219,7 @@ TEST_F(PostGameDialogTest, KeysGainedWhileTheGemsAreOfferedOpenTheChestsThatTheG
   player.Tap("GemOffer/Open");
   player.WaitUntil("the keys' offer", [&] { return player.CanTap("KeyOffer/Open"); }, 5);
   EXPECT_EQ(dialog->NumberOfUnopenedChests(), 2);
+  EXPECT_EQ(player.Read("KeyOffer/Cost"), "2 keys");
   EXPECT_EQ(Balance(kKeys), 2);
   player.Wait(0.4);
   player.Screenshot("post_game_keys_after_gems");

@@ -203,6 +203,8 @@ void PostGameRewardView::UpdateGemUnlockStrings() {
 void PostGameRewardView::HandleTransactionSuccess() {
   UpdateMysteryChestStateMachineValues();
   UpdateGemUnlockStrings();
+  // The keys' offer that may follow counts only the chests still locked.
+  _keysToSpendToUnlockText->SetText(_dataSource->KeysToSpendToUnlock());
   _adapter->SetTrigger(kContinuePressed);
 }
 
