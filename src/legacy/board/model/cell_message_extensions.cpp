@@ -40,23 +40,23 @@ void SetRotation(CellMessage& cell, Quaternion rotation) {
 }
 
 bool IsWatered(const CellMessage& cell) {
-  return HasFlag(cell, kFlagWatered);
+  return HasFlag(cell, FLAG_WATERED);
 }
 
 bool IsFertilized(const CellMessage& cell) {
-  return HasFlag(cell, kFlagFertilized);
+  return HasFlag(cell, FLAG_FERTILIZED);
 }
 
 void SetIsFertilized(CellMessage& cell, bool value) {
-  SetFlag(cell, kFlagFertilized, value);
+  SetFlag(cell, FLAG_FERTILIZED, value);
 }
 
 bool IsConstructable(const CellMessage& cell) {
-  return HasFlag(cell, kFlagConstructable);
+  return HasFlag(cell, FLAG_CONSTRUCTABLE);
 }
 
 void SetIsConstructable(CellMessage& cell, bool value) {
-  SetFlag(cell, kFlagConstructable, value);
+  SetFlag(cell, FLAG_CONSTRUCTABLE, value);
 }
 
 bool IsUnderConstruction(const CellMessage& cell) {
@@ -64,15 +64,15 @@ bool IsUnderConstruction(const CellMessage& cell) {
 }
 
 bool IsInPreparation(const CellMessage& cell) {
-  return HasFlag(cell, kFlagInPreparation);
+  return HasFlag(cell, FLAG_IN_PREPARATION);
 }
 
 bool IsBoardAsset(const CellMessage& cell) {
-  return HasFlag(cell, kFlagBoardAsset);
+  return HasFlag(cell, FLAG_BOARD_ASSET);
 }
 
 bool IsLocked(const CellMessage& cell) {
-  return HasFlag(cell, kFlagLocked);
+  return HasFlag(cell, CellFlags::FLAG_LOCKED);
 }
 
 int64_t BuildingTimeLeft(const CellMessage& cell) {

@@ -15,12 +15,15 @@ namespace Tarnix::CellBoard {
 /// A cell record in the scene's terms, its flag bits and its building clock.
 namespace CellMessageExtensions {
 
-inline constexpr int kFlagWatered = 1;
-inline constexpr int kFlagFertilized = 2;
-inline constexpr int kFlagConstructable = 256;
-inline constexpr int kFlagInPreparation = 512;
-inline constexpr int kFlagBoardAsset = 32768;
-inline constexpr int kFlagLocked = 65536;
+/// Bits of a cell's `flags`.
+enum CellFlags : int32_t {
+  FLAG_WATERED = 1,
+  FLAG_FERTILIZED = 2,
+  FLAG_CONSTRUCTABLE = 256,
+  FLAG_IN_PREPARATION = 512,
+  FLAG_BOARD_ASSET = 32768,
+  FLAG_LOCKED = 65536,
+};
 
 /// On the floor: the height is 0.
 Vector3 GetPosition(const CellMessage& cell);
