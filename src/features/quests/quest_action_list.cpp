@@ -3,6 +3,8 @@
 #include "base/strings.h"
 #include "core/events/event_manager.h"
 #include "features/ads/cross_promotion/promotion_ads_launcher.h"
+#include "features/tutorials/actions/game_actions_camera.h"
+#include "features/tutorials/actions/game_actions_ui.h"
 #include "game/data/events/game_events.h"
 #include "game/data/rooms/room_actions.h"
 #include "game/data/rooms/room_list.h"
@@ -46,10 +48,17 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   }
 }
 
+/// Points a bouncing arrow down at the cell for a while, or until the player touches anything, and
+/// glides the camera onto it. Without a board camera only the arrow shows.
 bool Highlight(const Ref<CellBoard::Cell>& cell) {
   if (!cell) return false;
-  // TODO(room-building): the bouncing arrow and the camera move onto the cell, for
-  // QuestActionConstants::kActionBouncingArrowDuration, once the board has cells.
+  const Ref<SceneObject> target = &cell->Owner();
+  const auto arrow = New<Actions::GameActionHighlightTransform>(
+      target, true, QuestActionConstants::kActionBouncingArrowDuration, Core::Direction::Down,
+      Vector3(0), true, false, Vector3(0));
+  const auto camera = New<Actions::GameActionCenterCameraOnTransform>(target, Vector3(0));
+  arrow->Execute();
+  camera->Execute();
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/scene.h"
+#include "features/quests/quest_action_list.h"
+#include "features/quests/quest_actions.h"
 #include "input/camera/camera_bounds.h"
 #include "input/camera/camera_controller.h"
 #include "input/camera/camera_state_animations.h"
@@ -22,6 +24,7 @@
 #include "legacy/board/walls/wall_decorations.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "tests/support/ui/view_test.h"
+#include "ui/pointers/bouncing_arrow.h"
 #include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {
@@ -242,6 +245,42 @@ TEST_P(BoardSceneJourney, TheFenceFollowsTheGrownGardenAndItsDecorationsStayPut)
   scene->ZoomOut();
   player.Wait(0.6);
   player.Screenshot("board_scene_grown_" + Size());
+}
+
+// A goal's button that points at a kind of house: an arrow bounces over the first house of that
+// kind and the camera glides until the house lies in the middle; a kind not on the board shows
+// nothing and answers false.
+TEST_P(BoardSceneJourney, AGoalThatPointsAtAHouseBouncesAnArrowOverItAndCentresIt) {
+  const auto actions = QuestActions::QuestActionManager::Instance();
+  actions->Initialize();
+  const Ref<Cell> barn = CellOfItem(103);
+  ASSERT_TRUE(barn);
+  EXPECT_FALSE(QuestActions::HighLightItemQuestAction().Perform({"highLightItem", "999"}));
+  EXPECT_FALSE(QuestActions::HighLightItemQuestAction().Perform({"highLightItem", "barn"}));
+  EXPECT_TRUE(Scenes::FindComponents<UI::BouncingArrowBehaviour>().empty());
+  EXPECT_EQ(scene->CameraController()->GetCurrentState(),
+            scene->CameraController()->GetStartingState());
+
+  actions->PerformAction("highLightItem:103");
+  const Ref<UI::BouncingArrowBehaviour> arrow = barn->GetComponent<UI::BouncingArrowBehaviour>();
+  ASSERT_TRUE(arrow);
+  EXPECT_EQ(arrow->Direction, Core::Direction::Down);
+  EXPECT_EQ(scene->CameraController()->GetCurrentState()->StateID(), CameraState::CenterPosition);
+  player.WaitUntil("the camera has come back to the player", [&] {
+    return scene->CameraController()->GetCurrentState() ==
+           scene->CameraController()->GetStartingState();
+  });
+  const Vector2 middle = Vector2(GetParam()) / 2.0f;
+  EXPECT_LT(glm::distance(ScreenPointOf(barn->Owner().Position()), middle), 40);
+  player.Screenshot("board_scene_goal_arrow_" + Size());
+
+  // The arrow goes at the first touch; the upgraded kind finds the same house by its base item.
+  player.TapAt(middle + Vector2(0, GetParam().y * 0.3f));
+  player.Wait(0.2);
+  EXPECT_FALSE(barn->GetComponent<UI::BouncingArrowBehaviour>());
+  EXPECT_TRUE(
+      QuestActions::HighLightUpgradedItemQuestAction().Perform({"highLightUpgradedItem", "103"}));
+  EXPECT_TRUE(barn->GetComponent<UI::BouncingArrowBehaviour>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardSceneJourney,

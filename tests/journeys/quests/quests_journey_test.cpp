@@ -1,9 +1,11 @@
+#include "engine/scene/scene.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_ui_manager.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "tests/support/game/journey_test.h"
+#include "ui/pointers/bouncing_arrow.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Quests {
@@ -147,6 +149,32 @@ TEST_F(QuestsJourney, AGoalsButtonWithoutARoomTakesThePlayerToTheFurthestRoomOpe
   player.Wait(1);
   player.WaitForRoom();
   EXPECT_TRUE(player.SeesText("Coral Cove")) << player.DescribeScreen();
+}
+
+// In the game the player plays there is no board: a goal whose button points at a board item
+// finds no house and shows no arrow; the goals stay open as they were.
+TEST_F(QuestsJourney, AGoalThatPointsAtABoardItemDoesNothingWithoutABoard) {
+  auto& quests = server.GameModel<QuestListMessage>("Quests").values;
+  for (const auto& quest : quests) {
+    if (!quest || quest->questId != kWarmUp) continue;
+    quest->tasks.front()->action = "highLightItem:103";
+    quest->tasks.front()->actionButtonText = "Show";
+  }
+  Boot();
+  player.Tap("Goals");
+  player.WaitFor("Warm Up", 3);
+  EXPECT_EQ(GoButtonOf("Warm Up")->FindChild("Label")->GetComponent<UI::FontController>()->Text(),
+            "SHOW");
+  player.Tap(GoButtonOf("Warm Up"));
+  player.Wait(1);
+  player.Screenshot("quests_highlight_without_board");
+  EXPECT_TRUE(Scenes::FindComponents<UI::BouncingArrowBehaviour>().empty());
+  EXPECT_FALSE(player.IsInRoom());
+  // The goals stay open where they were, and the button can be tried again.
+  EXPECT_TRUE(player.SeesText("Warm Up")) << player.DescribeScreen();
+  player.Tap(GoButtonOf("Warm Up"));
+  player.Wait(0.5);
+  EXPECT_TRUE(Scenes::FindComponents<UI::BouncingArrowBehaviour>().empty());
 }
 
 constexpr int kBigSpender = 106;  // "Spend 50 coins", with "spendCash:50:106:0", pays 10 gems

@@ -14,6 +14,7 @@
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/cells/cell_registry.h"
 #include "legacy/board/grid/grid_highlight.h"
 #include "legacy/board/items/cell_item.h"
 #include "legacy/board/items/simple_cell_board_item.h"
@@ -104,6 +105,9 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
 
 void BoardScene::OnStart() {
   InstallItems();
+  // The registry hears of each cell as the board places it: lookups by item, such as a goal's
+  // pointer at a house, find the cells through it.
+  CellRegistry::Instance();
   DeliverBoard();
   _highlight = New<GridHighlight>(&_board->Grid());
 
