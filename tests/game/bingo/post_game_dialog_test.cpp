@@ -1,4 +1,5 @@
 #include "app/app_model_loader.h"
+#include "base/format.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
 #include "features/collections/collectible_manager.h"
@@ -12,6 +13,7 @@
 #include "game/bingo/round/bingo_game_result.h"
 #include "game/data/currency/currency_manager.h"
 #include "game/data/rooms/room_list.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/collectibles.gen.h"
@@ -36,6 +38,7 @@ constexpr char kDialog[] = "post_bingo_reward_dialog";
 class PostGameDialogTest : public ViewTest {
  protected:
   PostGameDialogTest() : ViewTest(DrawingEngineOptions()) {}
+  explicit PostGameDialogTest(EngineOptions options) : ViewTest(std::move(options)) {}
 
   void LoadModels(Core::GameContextController& context) override {
     // As the game's start-up does: chests can then hold the game's own kinds of reward.
@@ -297,6 +300,73 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
       [&](Server::Call& call) { serverCoins = Server::Wallet::Balance(call, kCoins); });
   EXPECT_EQ(serverCoins, Balance(kCoins));
 }
+
+/// The dialog at a size of the player's screen.
+class PostGameDialogSizeTest : public PostGameDialogTest,
+                               public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  PostGameDialogSizeTest() : PostGameDialogTest(SizedAt(GetParam())) {}
+
+  static EngineOptions SizedAt(Vector2Int size) {
+    EngineOptions options = DrawingEngineOptions();
+    options.size = size;
+    return options;
+  }
+
+  /// Room 1's record, as the room list reads it.
+  Ref<RoomMessage> FirstRoom() const {
+    const auto rooms = Cast<RoomListMessage>(Context().GetCachedMessage("RoomList"));
+    if (!rooms) return nullptr;
+    for (const auto& room : rooms->values) {
+      if (room && room->roomId == 1) return room;
+    }
+    return nullptr;
+  }
+
+  /// What the picture at that path draws: nothing, a blank square, or the sprite of that name.
+  std::string Draws(std::string_view path) const {
+    const Ref<SceneObject> object = player.Find(path);
+    const Ref<Image> image = object ? object->GetComponent<Image>() : nullptr;
+    if (!image || !object->IsActiveInHierarchy() || !image->IsEnabled()) return "nothing";
+    return image->GetSprite() ? image->GetSprite()->Name() : "blank";
+  }
+
+  std::string Size() const { return Format("{0}x{1}", GetParam().x, GetParam().y); }
+};
+
+// A room without a host character leaves the character's corner empty, on the results and on the
+// gems' offer, where a room with one shows its host; the host of the room before doesn't linger.
+TEST_P(PostGameDialogSizeTest, ARoomWithoutAHostShowsNoCharacterWhereOneWithAHostShowsIt) {
+  StartViews("round_views");
+  const Ref<RoomMessage> room = FirstRoom();
+  ASSERT_TRUE(room);
+  ASSERT_FALSE(room->characterImageName.empty());
+  Currency::CurrencyManagerFactory::GetCurrencyManager()->SpendAllCurrency(
+      Currency::GameCurrencyCost(kKeys, Balance(kKeys), true));
+
+  const auto playThrough = [&](const std::string& shot) {
+    Show(Round(0, 1));
+    player.Wait(0.5);
+    const std::string drawn = Draws("Body/Character");
+    player.Screenshot("post_game_" + shot + "_" + Size());
+    player.Tap("Buttons/Continue");
+    player.WaitFor("GemOffer/Open");
+    player.Wait(0.4);
+    const std::string drawnOnOffer = Draws("GemOffer/Character");
+    player.Screenshot("post_game_" + shot + "_gems_" + Size());
+    player.Tap("Buttons/Skip");
+    player.WaitUntilGone(kDialog);
+    return std::pair{drawn, drawnOnOffer};
+  };
+  EXPECT_EQ(playThrough("with_host").first, room->characterImageName);
+  room->characterImageName.clear();
+  const auto [results, offer] = playThrough("without_host");
+  EXPECT_EQ(results, "nothing");
+  EXPECT_EQ(offer, "nothing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PostGameDialogSizeTest,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768)));
 
 }  // namespace
 }  // namespace Tarnix::Game::Bingo

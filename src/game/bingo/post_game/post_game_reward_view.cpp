@@ -25,6 +25,13 @@ void LoadSprite(const Ref<Image>& image, const std::string& name) {
   if (image) Core::SpriteBehaviourExtensions::AsyncLoadSprite(image, name, nullptr, true, true);
 }
 
+/// A room without a host character draws nothing there, rather than a blank square.
+void LoadCharacter(const Ref<Image>& image, const std::string& name) {
+  if (!image) return;
+  image->SetEnabled(!name.empty());
+  LoadSprite(image, name);
+}
+
 }  // namespace
 
 void PostGameRewardView::Describe(Fields<PostGameRewardView>& fields) {
@@ -150,8 +157,8 @@ void PostGameRewardView::Configure(const PostGameRewardViewConfiguration& config
     LoadSprite(_specialRewardImage, image);
   }
 
-  LoadSprite(_characterImage, data.CharacterImageName());
-  LoadSprite(_needMoreKeysCharacterImage, data.CharacterImageName());
+  LoadCharacter(_characterImage, data.CharacterImageName());
+  LoadCharacter(_needMoreKeysCharacterImage, data.CharacterImageName());
   _tournamentRoundScoreText->SetText(data.TournamentRoundScoreText());
   _tournamentRoundText->SetText(data.TournamentRoundText());
   _specialMysteryChestInfoContainer->SetActive(false);
