@@ -8,6 +8,7 @@
 #include "input/touch/tappable_object.h"
 #include "legacy/board/modes/edit_modes.h"
 #include "tests/support/engine/engine_test.h"
+#include "ui/visuals/cameras/camera_behaviours.h"
 
 namespace Tarnix::GameModes {
 namespace {
@@ -86,6 +87,24 @@ TEST_F(GameModesTest, ListenerComponentsHearTheirModeUntilTheyGo) {
   DestroyImmediate(*object);
   manager->DisableCurrentGameMode();
   EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+}
+
+TEST_F(GameModesTest, ACameraFlipsItsLayersWhileAModeItListsIsOnAndOnlyThen) {
+  const Ref<SceneObject> eye = SceneObject::Create("Camera");
+  eye->SetActive(false);
+  const auto camera = eye->AddComponent<Camera>();
+  camera->SetCullingMask(LayerMask::Of({"Default", "UI"}));
+  const auto toggle = eye->AddComponent<UI::ToggleCullingMaskOnGameModeEntered>();
+  toggle->cullingMask = LayerMask::Of({"UI"});
+  toggle->gameModes = {"GroundEditMode"};
+  eye->SetActive(true);
+
+  manager->EnableGameMode<BoardDesignMode>();  // not listed
+  EXPECT_EQ(camera->CullingMask(), LayerMask::Of({"Default", "UI"}));
+  manager->EnableGameMode<GroundEditMode>();
+  EXPECT_EQ(camera->CullingMask(), LayerMask::Of({"Default"}));
+  manager->DisableCurrentGameMode();  // back to board design, leaving the ground's mode
+  EXPECT_EQ(camera->CullingMask(), LayerMask::Of({"Default", "UI"}));
 }
 
 }  // namespace

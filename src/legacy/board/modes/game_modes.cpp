@@ -6,6 +6,7 @@
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cta/cta_behaviour.h"
 #include "legacy/board/progress/progress_bar_view.h"
+#include "ui/visuals/cameras/camera_behaviours.h"
 
 namespace Tarnix::GameModes {
 namespace {
@@ -80,8 +81,21 @@ bool GameMode::IsActive(GameModeType type) {
   return GameModeManager::Instance()->CurrentGameModeType() == type;
 }
 
+namespace {
+
+/// The name a mode's class is registered under, which is how scenes and the cameras below the
+/// board name modes; empty for a class that isn't registered.
+std::string RegisteredName(GameModeType type) {
+  for (const TypeInfo* info : TypeInfo::Registered())
+    if (info->type && GameModeType(*info->type) == type) return info->name;
+  return {};
+}
+
+}  // namespace
+
 void GameMode::WillEnterGameMode() {
   WillEnterGameModeEvent().Invoke(Type());
+  UI::GameModeEvents::WillEnterGameModeEvent()(RegisteredName(Type()));
   _eventHandler->WillEnterGameMode();
 }
 void GameMode::DidEnterGameMode() {
@@ -98,6 +112,7 @@ void GameMode::DidReenterGameMode() {
 }
 void GameMode::WillLeaveGameMode() {
   WillLeaveGameModeEvent().Invoke(Type());
+  UI::GameModeEvents::WillLeaveGameModeEvent()(RegisteredName(Type()));
   _eventHandler->WillLeaveGameMode();
 }
 void GameMode::DidLeaveGameMode() {

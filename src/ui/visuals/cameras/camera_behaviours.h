@@ -33,8 +33,8 @@ class CenterCameraOnSelect final : public Component, public Core::ISelectionSubs
   bool IsActive() const override { return Owner().IsActiveSelf(); }
 };
 
-/// The argument is the name of the mode's class.
-// TODO(room-building): GameMode raises these.
+/// The board's game modes raise these as they are entered and left; the argument is the name
+/// their class is registered under.
 namespace GameModeEvents {
 
 Multicast<void(const std::string&)>& WillEnterGameModeEvent();
