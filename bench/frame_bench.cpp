@@ -61,19 +61,29 @@ class FrameRecord {
   int64_t _framesWithoutAllocation = 0;
 };
 
+/// How a frame's picture is made.
+enum class Drawing {
+  Whole,    // all of it, every frame
+  Changes,  // as the running game does: only where it differs from the last picture
+};
+
 /// One frame as the game runs it, then its picture: batching alone without a device, and with one
-/// everything down to the last pixel.
-FrameRenderer::Statistics RunAndDrawFrame() {
+/// down to the last pixel.
+FrameRenderer::Statistics RunAndDrawFrame(Drawing drawing = Drawing::Whole) {
   Engine::Current().RunFrame(Testing::kFrameSeconds);
-  const FrameRenderer::Statistics statistics = FrameRenderer::Instance().DrawFrame();
-  if (GlDevice* device = GlDevice::Current()) device->Finish();
+  GlDevice* device = GlDevice::Current();
+  FrameRenderer& renderer = FrameRenderer::Instance();
+  const FrameRenderer::Statistics statistics =
+      device && drawing == Drawing::Changes ? renderer.DrawChanges() : renderer.DrawFrame();
+  if (device) device->Finish();
   return statistics;
 }
 
-void PlayRound(benchmark::State& state, DisplayMode display) {
+void PlayRound(benchmark::State& state, DisplayMode display, Drawing drawing = Drawing::Changes) {
   GameSession& session = GameSession::Shared(display);
   FrameRecord record;
   int drawCalls = 0;
+  double damaged = 0;
   int frame = 0;
   int taps = 0;
   for (auto _ : state) {
@@ -87,15 +97,20 @@ void PlayRound(benchmark::State& state, DisplayMode display) {
 
     const int64_t allocations = AllocationCount();
     const Clock::time_point start = Clock::now();
-    const FrameRenderer::Statistics statistics = RunAndDrawFrame();
+    const FrameRenderer::Statistics statistics = RunAndDrawFrame(drawing);
     const Clock::duration took = Clock::now() - start;
     record.Add(took, AllocationCount() - allocations);
     drawCalls = std::max(drawCalls, statistics.drawCalls);
+    if (drawing == Drawing::Changes && GlDevice::Current()) {
+      damaged += FrameRenderer::Instance().DamagedShare();
+    }
     state.SetIterationTime(std::chrono::duration<double>(took).count());
   }
   session.Release();
   record.Report(state);
   state.counters["draw_calls"] = drawCalls;
+  if (display != DisplayMode::None && drawing == Drawing::Changes)
+    state.counters["damaged_share"] = damaged / frame;
   state.counters["taps"] = taps;
 }
 
@@ -105,6 +120,11 @@ void RoundCpu(benchmark::State& state) {
 
 void RoundDrawn(benchmark::State& state) {
   PlayRound(state, DisplayMode::Offscreen);
+}
+
+/// The same with the whole screen drawn every frame, as it was before the game drew only changes.
+void RoundDrawnWhole(benchmark::State& state) {
+  PlayRound(state, DisplayMode::Offscreen, Drawing::Whole);
 }
 
 /// Three translucent textured quads over the whole screen, and nothing else: what the software
@@ -194,6 +214,11 @@ BENCHMARK(RoundCpu)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(RoundDrawn)
     ->Name("Frame/Round/Drawn")
+    ->UseManualTime()
+    ->Iterations(kFramesPerRun)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RoundDrawnWhole)
+    ->Name("Frame/Round/Drawn/Whole")
     ->UseManualTime()
     ->Iterations(kFramesPerRun)
     ->Unit(benchmark::kMillisecond);

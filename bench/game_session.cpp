@@ -13,6 +13,8 @@
 #include "engine/scene/scene_object.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/shell/navigation/application_controller.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
+#include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "server/features/core.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -62,6 +64,15 @@ GameSession::GameSession(DisplayMode display) {
   // The daily bonus was just claimed, so that its dialog stays away.
   _server->WithPlayer(
       [](Server::Call& call) { call.Edit(Server::kUserInfo).prevSpecialBonusTime = call.Now(); });
+  // And the offer of the first-time tutorial was declined, so that it doesn't stand in the room.
+  const int tutorialId = _server->GameModel<AppConstantsMessage>("AppConstants").ftueTutorialId;
+  _server->EditStored<UserTutorialProgressDictionaryMessage>(
+      "TutorialProgress", [&](UserTutorialProgressDictionaryMessage& progress) {
+        Ref<UserTutorialProgressMessage>& record = progress.data[tutorialId];
+        record = New<UserTutorialProgressMessage>();
+        record->tutorialId = tutorialId;
+        record->SetState(Tutorials::TutorialProgressState::Skipped);
+      });
 }
 
 GameSession& GameSession::Shared(DisplayMode display) {

@@ -1,9 +1,11 @@
 // Our readers and writers against libprotobuf's generated code, on the same bytes: the local
 // server's answer to a first login, which carries every model of the game context. Both sides read
 // the envelope, the game context and each model inside its self-describing record, and write them
-// back the same way. Both start from nothing and free what they made.
+// back the same way. Both start from nothing and free what they made. The reference runs twice:
+// with each message on the heap, and with all of a run's messages in one arena, its fastest form.
 
 #include <benchmark/benchmark.h>
+#include <google/protobuf/arena.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
@@ -34,13 +36,16 @@ std::string ReferenceName(std::string_view ours) {
   return name;
 }
 
-std::unique_ptr<pb::Message> MakeReference(std::string_view ourName) {
+const pb::Message& ReferencePrototype(std::string_view ourName) {
   const std::string name = ReferenceName(ourName);
   const pb::Descriptor* type = pb::DescriptorPool::generated_pool()->FindMessageTypeByName(name);
   if (!type)
     throw Error("The reference has no " + name + ": add its schema in cmake/protocol_tests.cmake.");
-  return std::unique_ptr<pb::Message>(
-      pb::MessageFactory::generated_factory()->GetPrototype(type)->New());
+  return *pb::MessageFactory::generated_factory()->GetPrototype(type);
+}
+
+std::unique_ptr<pb::Message> MakeReference(std::string_view ourName) {
+  return std::unique_ptr<pb::Message>(ReferencePrototype(ourName).New());
 }
 
 /// What the local server answers to a device that logs in for the first time.
@@ -104,6 +109,24 @@ struct Sample {
     benchmark::DoNotOptimize(models);
   }
 
+  void DecodeReferenceInArena() const {
+    pb::Arena arena;
+    auto* response = pb::Arena::CreateMessage<Reference::Core::API::ResponseMessage>(&arena);
+    response->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
+    auto* context =
+        pb::Arena::CreateMessage<Reference::Core::GameContext::GameContextMessage>(&arena);
+    benchmark::DoNotOptimize(context->ParseFromString(response->gamecontext()));
+    for (const std::string& value : response->modelvalues()) {
+      auto* record =
+          pb::Arena::CreateMessage<Reference::Core::Protobuf::SelfDescribingProtobufMessage>(
+              &arena);
+      record->ParseFromString(value);
+      pb::Message* model = ReferencePrototype(record->messagetype()).New(&arena);
+      model->ParseFromString(record->messagedata());
+      benchmark::DoNotOptimize(model);
+    }
+  }
+
   void EncodeOurs() const {
     ResponseMessage response;
     response.callResult = ours->callResult;
@@ -130,6 +153,23 @@ struct Sample {
       response.add_modelvalues(record.SerializeAsString());
     }
     benchmark::DoNotOptimize(response.SerializeAsString());
+  }
+
+  void EncodeReferenceInArena() const {
+    pb::Arena arena;
+    auto* response = pb::Arena::CreateMessage<Reference::Core::API::ResponseMessage>(&arena);
+    *response->mutable_callresult() = theirs.callresult();
+    response->set_gamecontext(theirs.gamecontext());
+    *response->mutable_modelkeys() = theirs.modelkeys();
+    for (size_t i = 0; i < theirModels.size(); ++i) {
+      auto* record =
+          pb::Arena::CreateMessage<Reference::Core::Protobuf::SelfDescribingProtobufMessage>(
+              &arena);
+      record->set_messagetype(types[i]);
+      record->set_messagedata(theirModels[i]->SerializeAsString());
+      response->add_modelvalues(record->SerializeAsString());
+    }
+    benchmark::DoNotOptimize(response->SerializeAsString());
   }
 
   Bytes bytes;
@@ -161,6 +201,10 @@ void DecodeReference(benchmark::State& state) {
   Measure(state, [](const Sample& sample) { sample.DecodeReference(); });
 }
 
+void DecodeReferenceInArena(benchmark::State& state) {
+  Measure(state, [](const Sample& sample) { sample.DecodeReferenceInArena(); });
+}
+
 void EncodeOurs(benchmark::State& state) {
   Measure(state, [](const Sample& sample) { sample.EncodeOurs(); });
 }
@@ -169,10 +213,20 @@ void EncodeReference(benchmark::State& state) {
   Measure(state, [](const Sample& sample) { sample.EncodeReference(); });
 }
 
+void EncodeReferenceInArena(benchmark::State& state) {
+  Measure(state, [](const Sample& sample) { sample.EncodeReferenceInArena(); });
+}
+
 BENCHMARK(DecodeOurs)->Name("Wire/Decode/Ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeReference)->Name("Wire/Decode/Reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeReferenceInArena)
+    ->Name("Wire/Decode/ReferenceArena")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeOurs)->Name("Wire/Encode/Ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeReference)->Name("Wire/Encode/Reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncodeReferenceInArena)
+    ->Name("Wire/Encode/ReferenceArena")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Tarnix

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/graphics/material.h"
@@ -191,6 +193,47 @@ void DrawList::End() {
     std::memcpy(&_indices[batch.firstIndex + batch.indexCount], &_shapeIndices[shape.firstIndex],
                 shape.indexCount * sizeof(uint32_t));
     batch.indexCount += shape.indexCount;
+  }
+}
+
+void DrawList::MarkShapes(std::vector<ShapeMark>& marks) const {
+  marks.clear();
+  for (const Shape& shape : _shapes) {
+    // FNV-1a over the fields one by one, as structs have padding.
+    uint64_t hash = 0xCBF29CE484222325;
+    const auto add = [&hash](const void* bytes, size_t size) {
+      const auto* byte = static_cast<const uint8_t*>(bytes);
+      for (size_t i = 0; i < size; ++i) hash = (hash ^ byte[i]) * 0x100000001B3;
+    };
+    const Batch& batch = _batches[shape.batch];
+    const State& state = batch.state;
+    add(&state.code, sizeof state.code);
+    add(&state.texture, sizeof state.texture);
+    add(&state.secondTexture, sizeof state.secondTexture);
+    add(state.parameters.data(), sizeof state.parameters);
+    add(state.secondArea.data(), sizeof state.secondArea);
+    add(&state.blend, sizeof state.blend);
+    add(&state.solid, sizeof state.solid);
+    add(&state.stencilUse, sizeof state.stencilUse);
+    add(&state.maskDepth, sizeof state.maskDepth);
+    add(&batch.scissor, sizeof batch.scissor);
+
+    // A shape's vertices lie side by side; its triangles count from the first of them.
+    const uint32_t* indices = _shapeIndices.data() + shape.firstIndex;
+    uint32_t first = UINT32_MAX;
+    uint32_t last = 0;
+    for (uint32_t i = 0; i < shape.indexCount; ++i) {
+      first = std::min(first, indices[i]);
+      last = std::max(last, indices[i]);
+    }
+    for (uint32_t i = 0; i < shape.indexCount; ++i) {
+      const uint32_t relative = indices[i] - first;
+      add(&relative, sizeof relative);
+    }
+    for (uint32_t i = first; i <= last; ++i) {
+      add(&_vertices[i], offsetof(DeviceVertex, spread) + sizeof(DeviceVertex::spread));
+    }
+    marks.push_back({hash, shape.bounds, state.code});
   }
 }
 

@@ -118,6 +118,17 @@ class DrawList {
   /// Puts the indices in batch order. Call it once, after the last `Add`.
   void End();
 
+  /// What one `Add` left in the list, as much as tells whether it looks the same as in another
+  /// frame: a hash of its state, scissor, vertices and triangles, and the pixels it covers.
+  struct ShapeMark {
+    uint64_t hash = 0;
+    PixelBox bounds;
+    const char* code = nullptr;
+  };
+
+  /// Replaces `marks` with one for each shape, in the order they were added. Call after `End`.
+  void MarkShapes(std::vector<ShapeMark>& marks) const;
+
   std::span<const DeviceVertex> Vertices() const { return {_vertices.data(), _vertexCount}; }
   std::span<const uint32_t> Indices() const { return _indices; }
   std::span<const Batch> Batches() const { return _batches; }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <type_traits>
 
 #include "base/log.h"
@@ -80,7 +82,7 @@ FrameRenderer& FrameRenderer::Instance() {
 }
 
 FrameRenderer::Statistics FrameRenderer::DrawFrame() {
-  _shownFingerprint = 0;
+  Forget();
   BeginFrame();
   DrawTextureCameras();
   DrawScreen();
@@ -91,23 +93,54 @@ void FrameRenderer::RunPhase() {
   GlDevice* device = GlDevice::Current();
   if (!device) return;
 
-  BeginFrame();
   if (Engine::Current().Options().steppedClock) {
-    _shownFingerprint = 0;
+    BeginFrame();
+    // A texture drawn again may have changed under a picture that shows it.
+    if (std::ranges::any_of(_cameras, [](const Camera* camera) {
+          return static_cast<bool>(camera->TargetTexture());
+        }))
+      Forget();
     DrawTextureCameras();
     return;
   }
-  const uint64_t fingerprint = CollectViews(*device);
-  if (fingerprint != 0 && fingerprint == _shownFingerprint) return;
-  PlayViews(*device);
+  DrawChanges();
+}
+
+FrameRenderer::Statistics FrameRenderer::DrawChanges() {
+  GlDevice* device = GlDevice::Current();
+  if (!device) throw InvalidOperationError("Only a graphics device can draw what changed.");
+
+  BeginFrame();
+  const uint64_t fingerprint = CollectViews();
+  const int64_t screen = int64_t{Screen::Width()} * Screen::Height();
+  const bool whole = fingerprint == 0 || fingerprint != _shownFingerprint || FindDamage(*device);
+  if (whole) {
+    PlayViews(*device, true, {});
+    _damagedShare = 1;
+  } else if (_damageCount > 0) {
+    PlayViews(*device, false, {_damage, static_cast<size_t>(_damageCount)});
+    int64_t pixels = 0;
+    for (int i = 0; i < _damageCount; ++i) {
+      pixels += int64_t{_damage[i].right - _damage[i].left} * (_damage[i].top - _damage[i].bottom);
+    }
+    _damagedShare = static_cast<float>(static_cast<double>(pixels) / static_cast<double>(screen));
+  } else {
+    _damagedShare = 0;
+  }
+  _shownMarks.swap(_marks);
   _shownFingerprint = fingerprint;
-  ++_shownFrames;
+  if (whole || _damageCount > 0) ++_shownFrames;
+  return _statistics;
+}
+
+void FrameRenderer::Forget() {
+  _shownFingerprint = 0;
 }
 
 void FrameRenderer::DrawCamera(const Camera& camera) {
   WillDraw();
   if (!GlDevice::Current()) return;
-  _shownFingerprint = 0;
+  Forget();
   DrawView(camera);
 }
 
@@ -115,7 +148,7 @@ Bitmap FrameRenderer::CaptureScreen() {
   GlDevice* device = GlDevice::Current();
   if (!device) throw InvalidOperationError("There is no screen to capture: nothing is drawn.");
 
-  _shownFingerprint = 0;
+  Forget();
   BeginFrame();
   DrawScreen();
   Bitmap screen = device->ScreenTarget().Read();
@@ -203,36 +236,47 @@ void FrameRenderer::Collect(const Camera* camera, DrawList& list) {
   _statistics.vertices += list.Vertices().size();
 }
 
-uint64_t FrameRenderer::CollectViews(GlDevice& device) {
+uint64_t FrameRenderer::CollectViews() {
   Fingerprint print;
   print.Add(GlDevice::CurrentId());
   print.Add(Screen::Width());
   print.Add(Screen::Height());
   print.Add(Texture::Revision());
 
-  // Those that draw into textures first, as the screen's cameras may show them.
+  // Those that draw into textures first, as the screen's cameras may show them. What they draw
+  // is taken whole; the screen's views are marked shape by shape.
   size_t count = 0;
+  size_t screenViews = 0;
   const auto next = [&]() -> DrawList& {
     if (_views.size() == count) _views.emplace_back();
     return _views[count++];
   };
-  bool animated = false;
-  const auto take = [&](const DrawList& list) {
-    print.Add(list);
-    for (const DrawList::Batch& batch : list.Batches())
-      animated |= device.IsAnimated(batch.state.code);
+  const auto mark = [&](const DrawList& list) {
+    if (_marks.size() == screenViews) {
+      _marks.emplace_back();
+      _shownMarks.emplace_back();
+    }
+    list.MarkShapes(_marks[screenViews++]);
   };
   for (const bool toTexture : {true, false}) {
+    if (!toTexture) _firstScreenView = count;
     for (const Camera* camera : _cameras) {
       if (static_cast<bool>(camera->TargetTexture()) != toTexture) continue;
       DrawList& list = next();
       list.Begin(camera->WorldToClip(), camera->PixelWidth(), camera->PixelHeight(), camera);
       list.ReplaceShader(camera->ReplacementShader());
       Collect(camera, list);
+      print.Add(camera);
       print.Add(camera->TargetTexture().Get());
       print.Add(static_cast<int>(camera->GetClearMode()));
       print.Add(camera->BackgroundColor());
-      take(list);
+      print.Add(camera->PixelWidth());
+      print.Add(camera->PixelHeight());
+      if (toTexture) {
+        print.Add(list);
+      } else {
+        mark(list);
+      }
     }
   }
   const Vector2 size = Screen::Size();
@@ -240,28 +284,117 @@ uint64_t FrameRenderer::CollectViews(GlDevice& device) {
   overlay.Begin(glm::orthoLH_NO(0.f, size.x, 0.f, size.y, -kOverlayDepth, kOverlayDepth),
                 Screen::Width(), Screen::Height());
   Collect(nullptr, overlay);
-  take(overlay);
+  mark(overlay);
+  print.Add(screenViews);
   _views.resize(count);
-  return animated ? 0 : print.Value();
+  return print.Value();
 }
 
-void FrameRenderer::PlayViews(GlDevice& device) {
+bool FrameRenderer::FindDamage(GlDevice& device) {
+  _damageCount = 0;
+  // A texture that a camera draws into and that changes by itself changes what shows it.
+  const size_t firstScreenView = _firstScreenView;
+  for (size_t view = 0; view < firstScreenView; ++view) {
+    for (const DrawList::Batch& batch : _views[view].Batches()) {
+      if (device.IsAnimated(batch.state.code)) return true;
+    }
+  }
+  for (size_t view = firstScreenView; view < _views.size(); ++view) {
+    const std::vector<DrawList::ShapeMark>& before = _shownMarks[view - firstScreenView];
+    const std::vector<DrawList::ShapeMark>& now = _marks[view - firstScreenView];
+    const auto same = [](const DrawList::ShapeMark& a, const DrawList::ShapeMark& b) {
+      return a.hash == b.hash && a.bounds == b.bounds;
+    };
+    // What lies before and after the shapes that changed is drawn in the same order as before,
+    // so outside the changed shapes' old and new places the picture stays as it is.
+    size_t head = 0;
+    const size_t shorter = std::min(before.size(), now.size());
+    while (head < shorter && same(before[head], now[head])) ++head;
+    size_t tail = 0;
+    while (tail < shorter - head &&
+           same(before[before.size() - 1 - tail], now[now.size() - 1 - tail])) {
+      ++tail;
+    }
+    for (size_t i = head; i < before.size() - tail; ++i) AddDamage(before[i].bounds);
+    for (size_t i = head; i < now.size() - tail; ++i) AddDamage(now[i].bounds);
+
+    // A shader that reads the time draws something new every frame.
+    const char* code = nullptr;
+    bool animated = false;
+    for (const DrawList::ShapeMark& shape : now) {
+      if (shape.code != code) {
+        code = shape.code;
+        animated = device.IsAnimated(code);
+      }
+      if (animated) AddDamage(shape.bounds);
+    }
+  }
+  int64_t pixels = 0;
+  for (int i = 0; i < _damageCount; ++i) {
+    pixels += int64_t{_damage[i].right - _damage[i].left} * (_damage[i].top - _damage[i].bottom);
+  }
+  // Past about two thirds of the screen, drawing it in parts costs more than drawing it whole.
+  return pixels * 3 > int64_t{Screen::Width()} * Screen::Height() * 2;
+}
+
+void FrameRenderer::AddDamage(const DrawList::PixelBox& box) {
+  DrawList::PixelBox added = box.Intersection({0, 0, Screen::Width(), Screen::Height()});
+  if (added.Empty()) return;
+  const auto area = [](const DrawList::PixelBox& b) {
+    return int64_t{b.right - b.left} * (b.top - b.bottom);
+  };
+  for (;;) {
+    // Overlapping or touching rectangles become one.
+    int touching = -1;
+    for (int i = 0; i < _damageCount && touching < 0; ++i) {
+      const DrawList::PixelBox& other = _damage[i];
+      if (added.left <= other.right && other.left <= added.right && added.bottom <= other.top &&
+          other.bottom <= added.top) {
+        touching = i;
+      }
+    }
+    if (touching < 0 && _damageCount < kMaxDamage) break;
+    if (touching < 0) {
+      // Too many: merge with the one that grows least by it.
+      int64_t leastGrowth = INT64_MAX;
+      for (int i = 0; i < _damageCount; ++i) {
+        const int64_t growth = area(added.Union(_damage[i])) - area(_damage[i]);
+        if (growth < leastGrowth) {
+          leastGrowth = growth;
+          touching = i;
+        }
+      }
+    }
+    added = added.Union(_damage[touching]);
+    _damage[touching] = _damage[--_damageCount];
+  }
+  _damage[_damageCount++] = added;
+}
+
+void FrameRenderer::PlayViews(GlDevice& device, bool withTextures,
+                              std::span<const DrawList::PixelBox> limits) {
   // The views are in the order that `CollectViews` made them, the overlay last.
   const float now = Time::Now();
   size_t view = 0;
   bool anyScreenCamera = false;
   for (const bool toTexture : {true, false}) {
+    if (!toTexture) device.LimitTo(limits);
     for (const Camera* camera : _cameras) {
       if (static_cast<bool>(camera->TargetTexture()) != toTexture) continue;
+      const DrawList& list = _views[view++];
+      if (toTexture && !withTextures) continue;
       const Ref<RenderTexture>& texture = camera->TargetTexture();
       GlTarget& target = texture ? texture->Target() : device.ScreenTarget();
-      if (camera->GetClearMode() == ClearMode::SolidColor) target.Clear(camera->BackgroundColor());
-      device.Draw(_views[view++], target, now);
+      if (camera->GetClearMode() == ClearMode::SolidColor) {
+        device.Clear(target, camera->BackgroundColor());
+      }
+      device.Draw(list, target, now);
       anyScreenCamera |= !toTexture;
     }
   }
-  if (!anyScreenCamera) device.ScreenTarget().Clear(kBlack);
+  if (!anyScreenCamera) device.Clear(device.ScreenTarget(), kBlack);
   device.Draw(_views[view], device.ScreenTarget(), now);
+  device.LimitTo({});
 }
 
 }  // namespace Tarnix

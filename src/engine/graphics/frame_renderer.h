@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "base/multicast.h"
@@ -26,6 +27,14 @@ class FrameRenderer {
   /// Draws all enabled cameras and the overlay. Without a graphics device it goes as far as
   /// batching, which is enough to count draw calls and to time the work before the driver.
   Statistics DrawFrame();
+
+  /// Draws the frame as the draw phase does: only where the screen's picture would change, and
+  /// nothing when it wouldn't. The first time, and after any other drawing, it draws everything.
+  /// Needs a graphics device.
+  Statistics DrawChanges();
+
+  /// The share of the screen's pixels that the last `DrawChanges` drew again: 0 to 1.
+  float DamagedShare() const { return _damagedShare; }
 
   /// Draws one camera into its target.
   void DrawCamera(const Camera& camera);
@@ -63,14 +72,32 @@ class FrameRenderer {
   void Collect(const Camera* camera, DrawList& list);
 
   /// Collects every view of the frame into `_views`, in drawing order, and returns what tells
-  /// its picture from another; 0 when it changes by itself.
-  uint64_t CollectViews(GlDevice& device);
-  void PlayViews(GlDevice& device);
+  /// everything but the screen views' shapes from another frame: the screen, the textures, what
+  /// the texture cameras draw, and the screen cameras and how they clear.
+  uint64_t CollectViews();
+  /// Finds where the new views differ from those on the screen, into `_damage`; true when that
+  /// is the whole screen.
+  bool FindDamage(GlDevice& device);
+  void AddDamage(const DrawList::PixelBox& box);
+  /// Draws the views, the texture cameras only when `withTextures`, and on the screen only
+  /// within `limits`, if there are any.
+  void PlayViews(GlDevice& device, bool withTextures, std::span<const DrawList::PixelBox> limits);
+  void Forget();
+
+  /// At most this many separate rectangles are drawn again; more are merged.
+  static constexpr int kMaxDamage = 8;
 
   DrawList _list;
   std::vector<DrawList> _views;  // the cameras' of the frame, then the overlay's
+  size_t _firstScreenView = 0;   // the texture cameras' views come first
   /// Of the picture on the screen; 0 when it is unknown.
   uint64_t _shownFingerprint = 0;
+  /// Each screen view's shapes: of the frame being drawn, and of the picture on the screen.
+  std::vector<std::vector<DrawList::ShapeMark>> _marks;
+  std::vector<std::vector<DrawList::ShapeMark>> _shownMarks;
+  DrawList::PixelBox _damage[kMaxDamage];
+  int _damageCount = 0;
+  float _damagedShare = 0;
   int64_t _shownFrames = 0;
   std::vector<const Camera*> _cameras;
   std::vector<Entry> _entries;

@@ -1,9 +1,12 @@
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/gl/gl_device.h"
 #include "engine/graphics/gl/gl_texture.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/post_effect.h"
@@ -203,6 +206,73 @@ TEST_F(ShownFramesTest, AnUnchangedPictureIsNotDrawnAgainButAnyChangeIs) {
   box->SetSharedMaterial(nullptr);
   EXPECT_EQ(Shown(), 1);
   EXPECT_EQ(Shown(), 0);
+}
+
+/// Draws what changed since the last picture, and holds that against the whole frame drawn afresh.
+/// Returns the share of the screen that was drawn again.
+float DrawChangesAsAWholeFrameWould() {
+  FrameRenderer& renderer = FrameRenderer::Instance();
+  renderer.DrawChanges();
+  const float share = renderer.DamagedShare();
+  Bitmap changed = GlDevice::Current()->ScreenTarget().Read();
+  for (Color32& pixel : changed.pixels) pixel.a = 255;
+  const Bitmap whole = renderer.CaptureScreen();
+  int differing = 0;
+  for (size_t i = 0; i < whole.pixels.size(); ++i) {
+    differing += std::memcmp(&whole.pixels[i], &changed.pixels[i], sizeof(Color32)) != 0;
+  }
+  EXPECT_EQ(differing, 0) << "pixels that drawing only the changes left wrong";
+  // The capture drew everything, so the next changes are measured from this picture.
+  renderer.DrawChanges();
+  return share;
+}
+
+TEST_F(DrawingTest, DrawingOnlyWhatChangedLeavesThePictureThatAWholeFrameWouldDraw) {
+  camera->SetBackgroundColor({0.2f, 0.3f, 0.4f, 1});
+  const Ref<SpriteRenderer> back = SpawnBox(kRed.WithAlpha(0.6f), {10, 10, 50, 50});
+  const Ref<SpriteRenderer> moving = SpawnBox(kGreen.WithAlpha(0.5f), {20, 20, 10, 10});
+  moving->SetSortingOrder(1);
+  const Ref<SpriteRenderer> front = SpawnBox(kBlue.WithAlpha(0.5f), {25, 5, 10, 60});
+  front->SetSortingOrder(2);
+  const Ref<SpriteRenderer> later = SpawnBox(kBlack.WithAlpha(0.5f), {70, 10, 20, 20});
+  later->SetEnabled(false);
+  Vector2 spot{75, 75};
+  bool masked = true;
+  const Sketch overlay([&](DrawList& list) {
+    const Matrix4 here(1);
+    if (masked) list.PushMask(Quad({60, 60, 30, 30}), here, nullptr);
+    list.Add(Quad({spot.x - 10, spot.y - 10, 20, 20}), here, {.tint = kWhite.WithAlpha(0.7f)});
+    if (masked) list.PopMask();
+    list.Add(Quad({0, 95, 100, 5}), here, {.tint = kGreen});
+  });
+  FrameRenderer::Instance().DrawChanges();
+
+  EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 0) << "nothing changed";
+  moving->Owner().SetPosition({27, 27, 0});
+  const float moved = DrawChangesAsAWholeFrameWould();
+  EXPECT_GT(moved, 0);
+  EXPECT_LT(moved, 0.05f) << "a small move between two others";
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a colour under another", [&] { back->SetColor(kWhite.WithAlpha(0.3f)); }},
+      {"one shape more", [&] { later->SetEnabled(true); }},
+      {"one shape fewer", [&] { moving->SetEnabled(false); }},
+      {"a shape moves in its mask", [&] { spot = {85, 70}; }},
+      {"a mask goes", [&] { masked = false; }},
+      {"the order of two", [&] { back->SetSortingOrder(3); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    const float share = DrawChangesAsAWholeFrameWould();
+    EXPECT_GT(share, 0);
+    EXPECT_LT(share, 0.5f);
+  }
+  camera->SetBackgroundColor(kBlack);
+  EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 1) << "the camera clears in another colour";
 }
 
 TEST_F(DrawingTest, SortingGoesByLayerThenOrderThenDistance) {

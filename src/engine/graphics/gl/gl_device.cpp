@@ -170,6 +170,23 @@ void GlDevice::Draw(const DrawList& list, GlTarget& target, float time) {
   SetStencil(StencilUse::Test, 0);
 }
 
+void GlDevice::Clear(GlTarget& target, const Color& color) {
+  if (_limits.empty()) {
+    target.Clear(color);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  for (const DrawList::PixelBox& box : _limits) {
+    glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+    target.Clear(color);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::LimitTo(std::span<const DrawList::PixelBox> boxes) {
+  _limits = boxes;
+}
+
 int GlDevice::MaxTextureSide() const {
   GLint side = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
@@ -205,6 +222,12 @@ const GlDevice::Program& GlDevice::ProgramFor(const char* code) {
 }
 
 void GlDevice::DrawBatch(const DrawList::Batch& batch, float time) {
+  const DrawList::PixelBox seen = batch.scissor.Intersection(batch.bounds);
+  if (!_limits.empty() && std::ranges::none_of(_limits, [&](const DrawList::PixelBox& box) {
+        return box.Overlaps(seen);
+      })) {
+    return;
+  }
   const DrawList::State& state = batch.state;
   const Program& program = ProgramFor(state.code);
   glUseProgram(program.name);
@@ -224,10 +247,20 @@ void GlDevice::DrawBatch(const DrawList::Batch& batch, float time) {
   SetStencil(state.stencilUse, state.maskDepth);
   Switch(GL_DEPTH_TEST, state.solid);
 
-  const DrawList::PixelBox& box = batch.scissor;
-  glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
-  glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(batch.firstIndex * sizeof(uint32_t)));
+  const auto draw = [&](const DrawList::PixelBox& box) {
+    glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+    glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(batch.firstIndex * sizeof(uint32_t)));
+  };
+  if (_limits.empty()) {
+    draw(batch.scissor);
+    return;
+  }
+  // The boxes don't overlap, so each pixel still sees the batches in their order.
+  for (const DrawList::PixelBox& limit : _limits) {
+    const DrawList::PixelBox box = batch.scissor.Intersection(limit);
+    if (box.Overlaps(batch.bounds)) draw(box);
+  }
 }
 
 bool GlDevice::BindTexture(int unit, Texture* texture) {

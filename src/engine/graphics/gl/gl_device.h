@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/graphics/draw_list.h"
@@ -28,6 +29,13 @@ class GlDevice {
 
   /// `time` is in seconds, for animated shaders.
   void Draw(const DrawList& list, GlTarget& target, float time);
+
+  /// Fills the target with a colour, within the limit if there is one.
+  void Clear(GlTarget& target, const Color& color);
+
+  /// Until it is lifted (with no boxes), draws and clears change nothing outside the boxes: the
+  /// rest of the target keeps its picture. The boxes must not overlap, and must last as long.
+  void LimitTo(std::span<const DrawList::PixelBox> boxes);
 
   int MaxTextureSide() const;
 
@@ -58,6 +66,7 @@ class GlDevice {
   std::vector<Program> _programs;
   std::unique_ptr<GlTexture> _white;
   std::unique_ptr<GlTarget> _screen;
+  std::span<const DrawList::PixelBox> _limits;
 };
 
 }  // namespace Tarnix
