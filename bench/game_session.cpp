@@ -54,6 +54,31 @@ std::vector<int> CalledNumbers() {
   return numbers;
 }
 
+/// Closes one dialog that stands over the lobby or the room, as a new player meets them: the
+/// offer of the tutorial, notices, and the news of tournaments and events. True when it did.
+bool CloseADialog(Testing::GamePlayer& player) {
+  // The room's dialogs stand in a container of their own.
+  for (const char* answer :
+       {"message_two_actions_dialog/Buttons/Negative", "game_type_intro_dialog/Panel/Body/Ok"}) {
+    if (player.CanTap(answer)) {
+      player.Tap(answer);
+      return true;
+    }
+  }
+  const Ref<SceneObject> dialogs = SceneObject::Find("safe_area_dialog_container");
+  if (!dialogs) return false;
+  for (SceneObject* dialog : dialogs->Children()) {
+    for (const char* close : {"/Close", "/Panel/Close"}) {
+      const std::string path = std::string(dialog->Name()) + close;
+      if (player.CanTap(path)) {
+        player.Tap(path);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 GameSession::GameSession(DisplayMode display) {
@@ -100,20 +125,27 @@ void GameSession::Boot() {
   player.WaitUntil(
       "the server's answer",
       [] { return !Core::TarnAPILocator::GetAPI()->IsBlockingCallInProgress(); }, 130);
+  // Every feature is on, so a new player meets their news first.
+  player.WaitUntil(
+      "the lobby without dialogs",
+      [this] {
+        if (CloseADialog(player)) player.Wait(1);
+        return player.CanTap("Play");
+      },
+      120);
 }
 
 void GameSession::StartFourCardRound() {
   Release();
-  if (player.IsInLobby()) {
-    player.Tap("Play");
-    player.WaitForRoom();
-  }
-  // The rest of a round that is still going, its banner and its rewards.
+  // The rest of a round that is still going, its banner and its rewards; from the lobby, the
+  // room, and the news that the room shows first.
   player.WaitUntil(
       "the card picker",
       [this] {
         if (player.CanTap("Buttons/Continue")) player.Tap("Buttons/Continue");
         if (player.CanTap("Buttons/Skip")) player.Tap("Buttons/Skip");
+        if (CloseADialog(player)) return false;
+        if (player.IsInLobby() && player.CanTap("Play")) player.Tap("Play");
         return player.CanTap("card_picker_view_2/Button_2");
       },
       600);

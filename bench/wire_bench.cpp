@@ -73,6 +73,19 @@ Bytes LoginReply() {
 struct Sample {
   Sample() : bytes(LoginReply()) {
     ours = ProtobufMessage::Deserialize<ResponseMessage>(bytes);
+    // Name every schema that the reference lacks at once.
+    std::string missing;
+    for (const Bytes& value : ours->modelValues) {
+      const auto record = ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(value);
+      const std::string name = ReferenceName(record->messageType);
+      if (!pb::DescriptorPool::generated_pool()->FindMessageTypeByName(name)) {
+        missing += (missing.empty() ? "" : ", ") + name;
+      }
+    }
+    if (!missing.empty()) {
+      throw Error("The reference lacks " + missing + ": add their schemas in " +
+                  "cmake/protocol_tests.cmake.");
+    }
     for (const Bytes& value : ours->modelValues) {
       const auto record = ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(value);
       types.push_back(record->messageType);
