@@ -45,6 +45,7 @@
 #include "game/shell/bingo_touch_context_delegate.h"
 #include "game/shell/user/app_display_values.h"
 #include "legacy/board/board_manager.h"
+#include "legacy/board/cells/cell.h"
 #include "legacy/board/loot/item_loot.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/tracking/device_rows.h"
@@ -185,6 +186,7 @@ void AppInit::OnWake() {
   });
   InstallBoardLootHooks();
   InstallCellBoardHost();
+  CellBoard::InstallTapEffectsMeshMerging();
   // The baked meshes forget the board's objects before they go.
   _boardWillDestroy = CellBoard::BoardManager::OnBoardWillDestroy().Subscribe(
       Closure([] { UI::MeshCombinerManager::BoardWillDestroy(); }));

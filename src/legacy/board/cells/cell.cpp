@@ -19,6 +19,7 @@
 #include "legacy/board/modes/edit_modes.h"
 #include "legacy/board/space/cell_board_extensions.h"
 #include "protocol/messages/board/cell_board.gen.h"
+#include "ui/visuals/effects/tap_effects.h"
 #include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {
@@ -52,6 +53,18 @@ void Cell::Describe(Fields<Cell>& fields) {
 }
 
 REGISTER_TYPE(Cell);
+
+void InstallTapEffectsMeshMerging() {
+  UI::CellMeshMergingHook() = Closure([](SceneObject& object, bool merged) {
+    const Ref<Cell> cell = object.GetComponent<Cell>();
+    if (!cell || !cell->MeshMergeController()) return;
+    if (merged) {
+      cell->MeshMergeController()->ReenableMerge();
+    } else {
+      cell->MeshMergeController()->DisableMerge();
+    }
+  });
+}
 
 Core::QzEvent<>& Cell::CellColliderRemoved() {
   return classWide->cellColliderRemoved;

@@ -5,8 +5,8 @@
 
 namespace Tarnix::UI {
 
-/// How these effects take an object out of its merged mesh (false) while they animate it.
-// TODO(room-building): point this at the mesh-merge controller of the object's Cell.
+/// How these effects take an object out of its merged mesh (false) while they animate it, and put
+/// it back (true); the board fills it, and without a board it does nothing.
 Delegate<void(SceneObject& object, bool merged)>& CellMeshMergingHook();
 
 /// Makes its object taller, and a little wider, while it is selected.

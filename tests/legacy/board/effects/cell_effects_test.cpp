@@ -4,16 +4,19 @@
 #include <vector>
 
 #include "engine/graphics/material.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/shader.h"
 #include "engine/scene/scene_object.h"
 #include "features/economy/items/cell_board_item.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cells/cell.h"
+#include "legacy/board/cells/mesh_merge_controller_cell.h"
 #include "legacy/board/items/cell_item.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/board_test_host.h"
+#include "ui/visuals/effects/tap_effects.h"
 
 namespace Tarnix::CellBoard {
 namespace {
@@ -60,6 +63,22 @@ class CellEffectsTest : public Testing::ClientTest {
     cell->SetItem(object->AddComponent<CellItem>());
     auto record = New<CellMessage>();
     record->cellId = 4;
+    record->itemId = 31;
+    cell->SetCellInfo(record);
+    cell->Item()->SetItemId(31);
+    cell->RefreshCellItem(false);
+    EXPECT_TRUE(Testing::RunUntil([&] { return cell->Item()->LoadedItem() != nullptr; }, 3));
+    return cell;
+  }
+
+  /// The same, with the controller that takes its art out of the board's combined meshes.
+  Ref<Cell> MergedCottage() {
+    const Ref<SceneObject> object = SceneObject::Create("Cell");
+    const Ref<Cell> cell = object->AddComponent<Cell>();
+    cell->SetItem(object->AddComponent<CellItem>());
+    object->AddComponent<MeshMergeControllerCell>();
+    auto record = New<CellMessage>();
+    record->cellId = 5;
     record->itemId = 31;
     cell->SetCellInfo(record);
     cell->Item()->SetItemId(31);
@@ -163,6 +182,41 @@ TEST_F(CellEffectsTest, TheCellsMessagesBecomeSharedEventsAndFocusMovesItsLayer)
   EXPECT_EQ(left, 1);
   EXPECT_EQ(sign->Layer(), before);
   EXPECT_FALSE(object->GetComponent<CellFocusMode>());
+}
+
+TEST_F(CellEffectsTest, ATappedCellLeavesTheCombinedMeshesWhileItGrowsAndComesBackAfter) {
+  InstallTapEffectsMeshMerging();
+  SceneObject::Create("Merging")->AddComponent<UI::MeshMergeManager>();
+  const Ref<Cell> cell = MergedCottage();
+  const auto controller = cell->MeshMergeController();
+  ASSERT_TRUE(controller);
+  ASSERT_FALSE(controller->MergeComponents().empty());
+  // While merged, the combined mesh draws the cottage and its own renderers rest.
+  const auto drawsItself = [&] {
+    for (const auto& component : controller->MergeComponents())
+      if (!component->OriginalMeshRenderer()->IsEnabled()) return false;
+    return true;
+  };
+  const auto merged = [&] {
+    for (const auto& component : controller->MergeComponents())
+      if (!component->IsMerged() || component->OriginalMeshRenderer()->IsEnabled()) return false;
+    return true;
+  };
+  ASSERT_TRUE(Testing::RunUntil(merged, 5));
+
+  const auto grow = cell->Owner().AddComponent<UI::TapGrow>();
+  grow->StartGrow();
+  EXPECT_TRUE(drawsItself());
+  grow->StartShrink();
+  EXPECT_TRUE(Testing::RunUntil(merged, 2));
+
+  // Without a controller, or without a cell, the effects leave merging alone.
+  const auto plain = Cottage()->Owner().AddComponent<UI::TapGrow>();
+  plain->StartGrow();
+  const auto bare = SceneObject::Create("Lamp")->AddComponent<UI::TapGrow>();
+  bare->StartGrow();
+  bare->StartShrink();
+  UI::CellMeshMergingHook() = {};
 }
 
 }  // namespace
