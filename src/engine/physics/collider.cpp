@@ -64,9 +64,21 @@ std::optional<float> RayToCircle(Vector2 origin, Vector2 direction, float radius
 
 void SortByDistance(std::vector<RaycastHit>& hits) {
   // At the same distance the newer object wins, as it is also the one drawn on top.
-  std::ranges::stable_sort(hits, {}, [](const RaycastHit& hit) {
+  const auto key = [](const RaycastHit& hit) {
     return std::pair(hit.distance, -hit.collider->Owner().Id());
-  });
+  };
+  // The pointer is cast every frame and finds a few colliders at most: sorting them in place
+  // keeps the frame from allocating the buffer of a merge sort.
+  constexpr size_t kFew = 32;
+  if (hits.size() > kFew) {
+    std::ranges::stable_sort(hits, {}, key);
+    return;
+  }
+  for (size_t i = 1; i < hits.size(); ++i) {
+    for (size_t j = i; j > 0 && key(hits[j]) < key(hits[j - 1]); --j) {
+      std::swap(hits[j], hits[j - 1]);
+    }
+  }
 }
 
 /// The enabled colliders, held for the length of a query that may call out.

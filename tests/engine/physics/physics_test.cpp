@@ -79,6 +79,27 @@ TEST_F(PhysicsTest, RaycastAllFindsEveryColliderNearestFirstByLayerAndTrigger) {
   EXPECT_THAT(Names(Physics::RaycastAll({{0, 0, 6}, {0, 0, 1}})), ElementsAre("Far"));
 }
 
+TEST_F(PhysicsTest, AtTheSameDistanceTheNewerObjectComesFirstHoweverManyAreHit) {
+  const Ray ray{{0, 0, 0}, {0, 0, 1}};
+  for (const int count : {3, 40}) {
+    SCOPED_TRACE(count);
+    std::vector<Ref<BoxCollider>> boxes;
+    for (int i = 0; i < count; ++i) {
+      // Every other one a step further, so that both the distance and the age decide.
+      boxes.push_back(Box(std::to_string(i), {0, 0, 3.f + static_cast<float>(i % 2)}));
+    }
+    std::vector<std::string> expected;
+    for (const int parity : {0, 1}) {
+      for (int i = count - 1; i >= 0; --i) {
+        if (i % 2 == parity) expected.push_back(std::to_string(i));
+      }
+    }
+    EXPECT_THAT(Names(Physics::RaycastAll(ray)), testing::ElementsAreArray(expected));
+    for (const Ref<BoxCollider>& box : boxes) Destroy(box->Owner());
+    RunFrames(1);
+  }
+}
+
 TEST_F(PhysicsTest, ASphereCastMeetsFacesEdgesAndCorners) {
   const Ref<BoxCollider> box = Box("Box", {0, 0, 0}, {2, 2, 2});
   struct Case {
