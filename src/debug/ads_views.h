@@ -15,7 +15,7 @@ class Toggle;
 namespace UI {
 class CountdownLabel;
 class FontController;
-}
+}  // namespace UI
 }  // namespace Tarnix
 
 // Views of the debug menu that try the game's services: the ads, the platform sign-in and the

@@ -43,7 +43,8 @@ void DebugObjectLogger::DisplayObjectHierarchy(const SceneObject& gameObject, in
   const bool deepest = currentDepth >= MaximumDepth;
   const int count =
       deepest ? GetDescendantCount(gameObject) : static_cast<int>(gameObject.Children().size());
-  *_outputStream << indent << "[" << count << "] " << GameObjectExtensions::GetFullName(gameObject) << "\n";
+  *_outputStream << indent << "[" << count << "] " << GameObjectExtensions::GetFullName(gameObject)
+                 << "\n";
   if (deepest) return;
   for (const SceneObject* child : gameObject.Children()) {
     DisplayObjectHierarchy(*child, currentDepth + 1);
