@@ -165,43 +165,46 @@ bool DeserializationTestComponent::RunMasterTest() {
   return true;
 }
 
-bool DeserializationTestComponent::RunBinaryVsProtobufTest() {
-  int64_t binary = 0, proto = 0;
-  for (int i = 0; i < kPairRounds; ++i) {
-    CompareDeserializationTimesBinaryProtobuf();
-    binary += _binaryEnd - _binaryStart;
-    proto += _protobufEnd - _protobufStart;
+namespace {
+
+/// Runs one comparison for each of the pair rounds, adding up the time of each format as `first`
+/// and `second` read it, and logs the two averages with `pattern`; true when the second was faster.
+template <class Compare, class First, class Second>
+bool SecondFormatIsFaster(Compare compare, First first, Second second, std::string_view pattern) {
+  constexpr int kRounds = DeserializationTestComponent::kPairRounds;
+  int64_t firstTotal = 0, secondTotal = 0;
+  for (int i = 0; i < kRounds; ++i) {
+    compare();
+    firstTotal += first();
+    secondTotal += second();
   }
-  const double binaryAverage = Average(binary, kPairRounds);
-  const double protoAverage = Average(proto, kPairRounds);
-  Log::Info("Avg binary: {0} Avg proto: {1}", binaryAverage, protoAverage);
-  return protoAverage < binaryAverage;
+  const double firstAverage = DeserializationTestComponent::Average(firstTotal, kRounds);
+  const double secondAverage = DeserializationTestComponent::Average(secondTotal, kRounds);
+  Log::Info(pattern, firstAverage, secondAverage);
+  return secondAverage < firstAverage;
+}
+
+}  // namespace
+
+bool DeserializationTestComponent::RunBinaryVsProtobufTest() {
+  return SecondFormatIsFaster([this] { CompareDeserializationTimesBinaryProtobuf(); },
+                              [this] { return _binaryEnd - _binaryStart; },
+                              [this] { return _protobufEnd - _protobufStart; },
+                              "Avg binary: {0} Avg proto: {1}");
 }
 
 bool DeserializationTestComponent::RunBinaryVsJsonTest() {
-  int64_t binary = 0, json = 0;
-  for (int i = 0; i < kPairRounds; ++i) {
-    CompareDeserializationTimesBinaryJson();
-    binary += _binaryEnd - _binaryStart;
-    json += _jsonEnd - _jsonStart;
-  }
-  const double binaryAverage = Average(binary, kPairRounds);
-  const double jsonAverage = Average(json, kPairRounds);
-  Log::Info("Avg binary: {0} Avg Json: {1}", binaryAverage, jsonAverage);
-  return jsonAverage < binaryAverage;
+  return SecondFormatIsFaster([this] { CompareDeserializationTimesBinaryJson(); },
+                              [this] { return _binaryEnd - _binaryStart; },
+                              [this] { return _jsonEnd - _jsonStart; },
+                              "Avg binary: {0} Avg Json: {1}");
 }
 
 bool DeserializationTestComponent::RunProtoVsJsonTest() {
-  int64_t proto = 0, json = 0;
-  for (int i = 0; i < kPairRounds; ++i) {
-    CompareDeserializationTimesProtobufJson();
-    proto += _protobufEnd - _protobufStart;
-    json += _jsonEnd - _jsonStart;
-  }
-  const double protoAverage = Average(proto, kPairRounds);
-  const double jsonAverage = Average(json, kPairRounds);
-  Log::Info("Avg protobuf: {0} Avg Json: {1}", protoAverage, jsonAverage);
-  return jsonAverage < protoAverage;
+  return SecondFormatIsFaster([this] { CompareDeserializationTimesProtobufJson(); },
+                              [this] { return _protobufEnd - _protobufStart; },
+                              [this] { return _jsonEnd - _jsonStart; },
+                              "Avg protobuf: {0} Avg Json: {1}");
 }
 
 // The three formats.

@@ -247,8 +247,8 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
   const Ref<RequestMessage> envelope = request->GetRequestMessage();
   QzLog::SyncErrorTracker::SendSyncErrorQzLogTrackData(envelope->method, envelope->changeEvents);
   // No dialog tells the player: the game context that comes with the refusal puts their state
-  // right, and numbering restarts at the server's. The warning is the reminder that one is owed.
-  Log::Warning("TODO: Sync Error Dialog");
+  // right, and numbering restarts at the server's.
+  Log::Warning("Sync error: the server refused the change events of {0}", envelope->method);
   OnSyncError()(request, response);
 }
 
