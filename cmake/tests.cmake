@@ -99,3 +99,9 @@ if(bench_sources)
 endif()
 
 include(cmake/protocol_tests.cmake OPTIONAL)
+
+# It reads what the window system shows of a real window, on an X server of its own.
+if(TARGET test-engine-display)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  target_link_libraries(test-engine-display PRIVATE PkgConfig::SDL PkgConfig::X11)
+endif()

@@ -17,7 +17,8 @@ const AssetKinds::Entry kClipKind{
     }}};
 
 bool IsSetting(std::string_view key) {
-  return key == "length" || key == "loop" || key == "restore" || key == "ease" || key == "events";
+  return key == "length" || key == "loop" || key == "restore" || key == "ease" || key == "events" ||
+         key == "snap";
 }
 
 /// Numbers as written: a list, one number, a bool or a colour.
@@ -161,6 +162,13 @@ Ref<AnimationClip> AnimationClip::Read(const Data& data, ReadContext& context) {
   }
   if (const Data* restore = data.Find("restore")) ReadValue(clip->restore, *restore, context);
   if (const Data* loop = data.Find("loop")) ReadValue(clip->loop, *loop, context);
+  if (const Data* snap = data.Find("snap")) {
+    ReadValue(clip->snap, *snap, context);
+    if (!(clip->snap >= 0)) {
+      context.Error(*snap, "a snap is a size of 0 or more");
+      clip->snap = 0;
+    }
+  }
   clip->loop = clip->loop && clip->length > 0;
   return clip;
 }

@@ -42,6 +42,10 @@ class AnimationClip final : public Asset {
   float length = 0;
   bool loop = false;
   bool restore = false;  // puts back the values it found when it stops
+  /// Above 0, numbers that move smoothly move in whole multiples of this instead, so that the
+  /// value changes only when it crosses one: a slow drift of an object by a few pixels then
+  /// gives the screen a new picture only as often as the object moves a whole pixel.
+  float snap = 0;
   std::vector<Track> tracks;
   std::vector<Event> events;  // in order of time
 };

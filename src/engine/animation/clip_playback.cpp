@@ -1,5 +1,7 @@
 #include "engine/animation/clip_playback.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 
 #include "base/log.h"
@@ -28,6 +30,9 @@ void ClipPlayback::Advance(float seconds) {
     AnimatedValue value = Sample(bound, time);
     if (_time < _blend && bound.property.IsContinuous()) {
       value.numbers = Lerp(bound.found.numbers, value.numbers, static_cast<float>(_time / _blend));
+    }
+    if (_clip->snap > 0 && bound.property.IsContinuous()) {
+      value.numbers = glm::round(value.numbers / _clip->snap) * _clip->snap;
     }
     if (bound.written == value) continue;
     bound.written = value;

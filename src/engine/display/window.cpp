@@ -12,6 +12,7 @@
 #include "engine/display/driver_leaks.h"
 #include "engine/display/quality.h"
 #include "engine/display/screen.h"
+#include "engine/display/sub_buffer.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/gl/gl_device.h"
 #include "engine/runtime/engine.h"
@@ -81,6 +82,7 @@ struct Window::Platform {
   bool videoStarted = false;
   SDL_Window* handle = nullptr;
   SDL_GLContext context = nullptr;
+  std::unique_ptr<SubBufferCopy> subBuffer;  // null where the window system has no such copy
   std::vector<SDL_Event> events;
 };
 
@@ -115,6 +117,7 @@ Window::Window(const EngineOptions& options)
   if (!_platform->context) Fail("OpenGL ES 3 is not available");
 
   ExcuseDriverLeaks();
+  if (_visible) _platform->subBuffer = SubBufferCopy::Find(_platform->context);
   _device = std::make_unique<GlDevice>();
   PublishDisplay();
 }
@@ -136,18 +139,41 @@ void Window::PollEvents() {
   }
 }
 
+int64_t Window::PresentsInParts() {
+  return *window ? (*window)->_presentsInParts : 0;
+}
+
 void Window::Present() {
   if (!_visible) {
     _device->Finish();
     return;
   }
   // Copying and swapping an unchanged picture costs a software driver as much as a small frame.
-  const int64_t shown = FrameRenderer::Instance().ShownFrames();
+  const FrameRenderer& renderer = FrameRenderer::Instance();
+  const int64_t shown = renderer.ShownFrames();
   if (shown == _presentedFrame && !_windowChanged) return;
+
+  // A swap hands the window system the whole picture, which a software driver copies in full
+  // however little changed. While the window still shows the picture just before this one, and
+  // nothing has disturbed it, the places that changed are enough.
+  const std::span<const DrawList::PixelBox> changes = renderer.ShownChanges();
+  const bool inParts = _platform->subBuffer && !_windowChanged && shown == _presentedFrame + 1 &&
+                       !changes.empty() && Screen::DisplayWidth() == Screen::Width() &&
+                       Screen::DisplayHeight() == Screen::Height();
   _presentedFrame = shown;
   _windowChanged = false;
 
-  _device->ScreenTarget().CopyToWindow(Screen::DisplayWidth(), Screen::DisplayHeight());
+  GlTarget& screen = _device->ScreenTarget();
+  if (inParts) {
+    screen.CopyToWindow(changes);
+    if (_platform->subBuffer->Show(changes)) {
+      ++_presentsInParts;
+      return;
+    }
+    // The window system lost the window under the context: from now on swap as usual.
+    _platform->subBuffer.reset();
+  }
+  screen.CopyToWindow(Screen::DisplayWidth(), Screen::DisplayHeight());
   if (SDL_GL_GetSwapInterval() != Quality::VSyncCount())
     SDL_GL_SetSwapInterval(Quality::VSyncCount());
   SDL_GL_SwapWindow(_platform->handle);

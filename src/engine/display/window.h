@@ -29,8 +29,13 @@ class Window {
   void PollEvents();
 
   /// Shows the frame that was drawn last. When the screen got no new picture the window keeps the
-  /// one that it shows, unless it has been uncovered, resized or restored since.
+  /// one that it shows, unless it has been uncovered, resized or restored since. When the new
+  /// picture differs from the one the window shows only in a few places, and the window system
+  /// can copy parts of a buffer, only those places are handed over.
   void Present();
+
+  /// How many presents have handed the window only the places that changed; 0 without a window.
+  static int64_t PresentsInParts();
 
  private:
   struct Platform;
@@ -43,6 +48,7 @@ class Window {
   bool _visible;
   int64_t _presentedFrame = -1;  // the renderer's count of shown frames at the last present
   bool _windowChanged = true;
+  int64_t _presentsInParts = 0;
 };
 
 }  // namespace Tarnix

@@ -129,7 +129,11 @@ FrameRenderer::Statistics FrameRenderer::DrawChanges() {
   }
   _shownMarks.swap(_marks);
   _shownFingerprint = fingerprint;
-  if (whole || _damageCount > 0) ++_shownFrames;
+  if (whole || _damageCount > 0) {
+    ++_shownFrames;
+    _shownChangeCount = whole ? 0 : _damageCount;
+    std::copy_n(_damage, _shownChangeCount, _shownChanges);
+  }
   return _statistics;
 }
 
@@ -179,6 +183,7 @@ void FrameRenderer::DrawTextureCameras() {
 
 void FrameRenderer::DrawScreen() {
   ++_shownFrames;
+  _shownChangeCount = 0;
   bool anyCamera = false;
   for (const Camera* camera : _cameras) {
     if (camera->TargetTexture()) continue;

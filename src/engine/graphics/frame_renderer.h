@@ -49,6 +49,12 @@ class FrameRenderer {
   /// would have shown the same picture again doesn't count, and from captures.
   int64_t ShownFrames() const { return _shownFrames; }
 
+  /// Where the last new picture differs from the one before it, in the screen's pixels from its
+  /// bottom-left corner; empty when it was drawn whole, so that all of it may differ.
+  std::span<const DrawList::PixelBox> ShownChanges() const {
+    return {_shownChanges, static_cast<size_t>(_shownChangeCount)};
+  }
+
   /// The screen as it is now. Throws in a run without drawing.
   Bitmap CaptureScreen();
 
@@ -99,6 +105,8 @@ class FrameRenderer {
   int _damageCount = 0;
   float _damagedShare = 0;
   int64_t _shownFrames = 0;
+  DrawList::PixelBox _shownChanges[kMaxDamage];
+  int _shownChangeCount = 0;
   std::vector<const Camera*> _cameras;
   std::vector<Entry> _entries;
   Statistics _statistics;

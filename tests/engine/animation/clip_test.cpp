@@ -128,6 +128,24 @@ ClipPlayer: {clip: {Star/scale: {0: 0, 0.5: 1}}}
   EXPECT_FALSE(root->GetComponent<ClipPlayer>()->IsPlaying());
 }
 
+TEST_F(ClipTest, ASnappedDriftChangesItsValueOnlyInWholeSteps) {
+  const auto root = Instantiate(*Load(R"(
+Dial: {level: 0}
+ClipPlayer: {clip: {loop: true, snap: 1, ease: inOutSine, level: {0: 0, 1.3: 5, 2.6: 0}}}
+)"));
+  const auto dial = root->GetComponent<Dial>();
+  const int before = dial->changes;
+  float highest = 0;
+  for (int frame = 0; frame < 156; ++frame) {
+    RunFrames();
+    ASSERT_EQ(dial->level, std::round(dial->level)) << "frame " << frame;
+    highest = std::max(highest, dial->level);
+  }
+  EXPECT_EQ(highest, 5) << "the drift keeps its height";
+  // Five steps up and five down in a loop of 156 frames, where unsnapped it changes every frame.
+  EXPECT_LE(dial->changes - before, 12);
+}
+
 TEST_F(ClipTest, CurvesAreReadInEveryForm) {
   const auto dial = Load(R"(
 Dial:

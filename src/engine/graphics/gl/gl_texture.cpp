@@ -141,4 +141,13 @@ void GlTarget::CopyToWindow(int width, int height) {
                     GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
 }
 
+void GlTarget::CopyToWindow(std::span<const DrawList::PixelBox> boxes) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _plainFrame);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  for (const DrawList::PixelBox& box : boxes) {
+    glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right,
+                      box.top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+}
+
 }  // namespace Tarnix

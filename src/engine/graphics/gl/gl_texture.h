@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/graphics/draw_list.h"
 #include "engine/graphics/texture.h"
 
 namespace Tarnix {
@@ -60,6 +61,8 @@ class GlTarget {
   void Clear(const Color& color);
   /// Stretches the contents over the window's own buffer.
   void CopyToWindow(int width, int height);
+  /// Copies only the boxes into the window's own buffer, which must be the target's size.
+  void CopyToWindow(std::span<const DrawList::PixelBox> boxes);
   /// The texels as the device holds them: premultiplied.
   Bitmap Read();
 
