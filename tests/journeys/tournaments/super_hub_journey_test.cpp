@@ -1,4 +1,5 @@
 #include "client/models/user_info.h"
+#include "core/time/time_utils.h"
 #include "features/tournaments/super/super_tournament_data.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "protocol/messages/features/bingo_event.gen.h"
@@ -17,6 +18,9 @@ constexpr char kHub[] = "super_tournament_hub_dialog";
 
 class SuperHubJourney : public JourneyTest {
  protected:
+  explicit SuperHubJourney(EngineOptions options = JourneyEngineOptions())
+      : JourneyTest(std::move(options)) {}
+
   static int ClientGames() {
     const auto manager = SuperTournamentManager::Instance();
     return manager->TournamentProgress(manager->BracketId())->GamesPlayed();
@@ -128,6 +132,78 @@ TEST_F(SuperHubJourney, ANewPlayerMeetsTheSuperTournamentInTheLobbyWhoseBadgeOpe
   player.WaitUntilGone(kHub);
   player.WaitForLobby();
   Flush();
+  ExpectServerAgrees();
+}
+
+/// The clock starts a minute and a half before the hour, when the super bracket of that hour
+/// closes and the next one opens.
+EngineOptions JustBeforeTheHour() {
+  EngineOptions options = JourneyEngineOptions();
+  options.steppedClock = DateTime(2025, 3, 14, 19, 58, 30);
+  return options;
+}
+
+class SuperBracketClosingJourney : public SuperHubJourney {
+ protected:
+  SuperBracketClosingJourney() : SuperHubJourney(JustBeforeTheHour()) {}
+};
+
+// The server counts a round only for the bracket that is open when it hears of it: a round that
+// ends after its bracket closed adds nothing there, and the game must not say that it did.
+TEST_F(SuperBracketClosingJourney, ARoundThatEndsAfterItsBracketClosedClaimsNoScore) {
+  Boot();
+  const auto manager = SuperTournamentManager::Instance();
+  ASSERT_TRUE(manager->CanUserParticipate());
+  const int bracket = manager->BracketId();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  ASSERT_TRUE(manager->LoadTournamentRoomData(bracket)->IsExpired(Core::TimeUtils::Now()))
+      << "the round outlasted its bracket";
+  player.WaitUntil(
+      "the reward dialog", [&] { return player.Sees("post_bingo_reward_dialog"); }, 60);
+  player.Wait(1.5);
+  player.Tap("Buttons/Continue");
+  bool sawHub = false;
+  player.WaitUntil(
+      "the next card selection",
+      [&] {
+        if (player.Sees(kHub)) {
+          sawHub = true;
+          player.Wait(1);
+          player.Screenshot("super_bracket_closed_during_round");
+          EXPECT_FALSE(player.SeesText("Your score has been added"));
+          player.Tap("super_tournament_hub_dialog/Panel/Body/Buttons/Continue");
+          player.WaitUntilGone(kHub);
+        }
+        if (player.Sees("Buttons/Skip") && player.CanTap("Buttons/Skip"))
+          player.Tap("Buttons/Skip");
+        else if (player.CanTap("Buttons/Continue"))
+          player.Tap("Buttons/Continue");
+        return GamePlayer::RoomState() == "Base Layer.CardSelection";
+      },
+      60);
+  EXPECT_FALSE(sawHub) << "no summary of a round that counted for no bracket";
+  Flush();
+  EXPECT_EQ(manager->TournamentProgress(bracket)->GamesPlayed(), 0) << "the old bracket";
+  EXPECT_EQ(ServerProgress()->gamesPlayed, 0) << "nor the new one";
+
+  // The next round in the same room counts for the bracket that is open now.
+  ASSERT_NE(manager->BracketId(), bracket);
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  CollectUntilTheHub();
+  player.Wait(2.5);
+  player.Screenshot("super_bracket_next_after_closing");
+  EXPECT_TRUE(player.SeesText("Your score has been added"));
+  EXPECT_EQ(ClientGames(), 1);
+  player.Tap("super_tournament_hub_dialog/Panel/Body/Buttons/Continue");
+  player.WaitUntilGone(kHub);
+  Flush();
+  EXPECT_EQ(ServerProgress()->gamesPlayed, 1);
+  EXPECT_EQ(ServerProgress()->score, ClientScore());
   ExpectServerAgrees();
 }
 

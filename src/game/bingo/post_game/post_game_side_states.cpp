@@ -1,6 +1,7 @@
 #include "game/bingo/post_game/post_game_side_states.h"
 
 #include "core/routines/coroutine_helper.h"
+#include "core/time/time_utils.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "features/events/bingo_event_rewards.h"
@@ -118,11 +119,14 @@ REGISTER_STATE_BEHAVIOUR(ShowPostGameLimitedTimeEventDialogs, "bingo_room");
 
 void ShowSuperTournamentSummaryStateMachineBehaviour::HandleStateEntered() {
   const int bracketId = DataSource()->SuperTournamentBracketId();
-  if (bracketId == -1) {
+  const auto manager = Tournament::SuperTournamentManager::Instance();
+  // A bracket that closed during the round took no score from it: there is nothing to sum up.
+  if (bracketId == -1 ||
+      manager->LoadTournamentRoomData(bracketId)->IsExpired(Core::TimeUtils::Now())) {
     HandleDismissed();
     return;
   }
-  Tournament::SuperTournamentManager::Instance()->PresentHubDialog(
+  manager->PresentHubDialog(
       bracketId, Bind(this, &ShowSuperTournamentSummaryStateMachineBehaviour::HandleDismissed));
 }
 

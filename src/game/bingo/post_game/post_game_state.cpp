@@ -2,6 +2,7 @@
 
 #include "client/change_events/change_events.h"
 #include "client/models/shared_constants.h"
+#include "core/time/time_utils.h"
 #include "engine/animation/graph_placement.h"
 #include "features/cosmetics/room_customization.h"
 #include "features/economy/rewards/core_rewards.h"
@@ -348,6 +349,9 @@ Ref<SuperTournamentScoreMessage> PostGameStateMachineBehaviour::CalculateSuperTo
   const auto manager = Tournament::SuperTournamentManager::Instance();
   const auto roomData = manager->LoadTournamentRoomData(superTournamentBracketId);
   if (!Tournament::IsValid(roomData)) return message;
+  // The server adds a score only to the bracket that is open when it hears of the round: one that
+  // closed while the round played counts it nowhere, so neither may the player's progress.
+  if (roomData->IsExpired(Core::TimeUtils::Now())) return message;
 
   message->bracketId = isUserInSuperTournamentBracket ? superTournamentBracketId : 0;
   message->score = CalculateRoundScoreForGameResult(gameResult, rewardedAmount, experience,

@@ -10,6 +10,7 @@
 #include "features/cosmetics/game_customization_hud_view.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/shop/store/currency_shop_utils.h"
+#include "features/tournaments/super_tournament_manager.h"
 #include "game/bingo/balls/ball_caller_controller.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/cards/animated_card_collection_view_controller.h"
@@ -234,6 +235,7 @@ void BingoRoomController::AddToTotalGameStartCost(const Ref<ICurrencyCost>& newC
 }
 
 void BingoRoomController::PrepareToGoToCardSelection() {
+  FollowTheOpenSuperTournamentBracket();
   _totalGameStartCost = NullCurrencyCost::Instance();
   ClearAllGameOptions();
   _autoStartStartTime = 0;
@@ -292,6 +294,20 @@ void BingoRoomController::PrepareToGoToCardSelection() {
   });
 }
 
+// The room takes the super bracket that is open when the player enters it. When that one closes
+// while the player stays, the next round counts for the bracket that followed it, as the server
+// does; until the game has heard of that one, for none.
+void BingoRoomController::FollowTheOpenSuperTournamentBracket() {
+  if (_superTournamentBracketId == -1) return;
+  const auto super = Tournament::SuperTournamentManager::Instance();
+  const int64_t now = Core::TimeUtils::Now();
+  if (!super->LoadTournamentRoomData(_superTournamentBracketId)->IsExpired(now)) return;
+  if (super->CanUserParticipate() &&
+      !super->LoadTournamentRoomData(super->BracketId())->IsExpired(now)) {
+    SetSuperTournamentBracketId(super->BracketId(), super->IsUserParticipating());
+  }
+}
+
 void BingoRoomController::HandleCardCountSelected(int cardCount, int costModifier) {
   if (_tournamentId.IsFlashTournament()) {
     const auto data =
@@ -326,6 +342,7 @@ void BingoRoomController::TriggerCountdownState(int cardCount, int costModifier)
     return;
   }
   AddToTotalGameStartCost(cost);
+  FollowTheOpenSuperTournamentBracket();
   const auto gameType = IRoomExtensions::GetGameType(_room);
   _canPurchaseAutoDaub = gameType && !gameType->AutoPlayEnabled() &&
                          AppConstants::Instance()->MinimumNonAutoDaubedCards() < cardCount &&

@@ -103,6 +103,7 @@ class BingoRoomController final : public Behaviour,
   void SetupHUDPreGameSubviewControllers();
   void SetupStateMachine();
   void ClearAllGameOptions();
+  void FollowTheOpenSuperTournamentBracket();
   void PrepareBackground();
 
   void HandleCardCountSelected(int cardCount, int costModifier);
