@@ -38,13 +38,19 @@ void Play(const LaunchOptions& launch) {
   if (launch.monkey) monkey.emplace(*launch.monkey);
 
   FramePacer pacer;
-  for (int64_t frame = 0; !engine.IsQuitRequested() && frame != launch.frames; ++frame) {
+  int64_t frame = 0;
+  for (; !engine.IsQuitRequested() && frame != launch.frames; ++frame) {
     if (monkey) monkey->Act();
     const int frameRate = engine.IsPaused() ? kPausedFrameRate : engine.TargetFrameRate();
     engine.RunFrame(pacer.WaitForFrame(frameRate));
     if (firstScene->Failed()) throw Error("The scene \"" + launch.scene + "\" did not load.");
   }
 
+  if (monkey) {
+    monkey->Stop();
+    Log::Info("Monkey: played {0} frames: {1}. {2}.", frame, monkey->Describe(),
+              monkey->DescribePlaces());
+  }
   if (!launch.screenshot.empty()) {
     FrameRenderer::Instance().CaptureScreen().SavePng(launch.screenshot);
   }

@@ -1,6 +1,8 @@
 #include "debug/monkey/monkey.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "base/log.h"
 #include "engine/animation/animator.h"
 #include "engine/display/screen.h"
+#include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/rect_transform.h"
@@ -15,7 +18,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/rect_conversions.h"
+#include "features/tutorials/tutorial.h"
+#include "features/tutorials/tutorial_manager.h"
 #include "game/shell/navigation/application_controller.h"
+#include "ui/views/dialog.h"
 
 namespace Tarnix::Debug {
 namespace {
@@ -34,6 +40,38 @@ constexpr int kDrag = 100;
 constexpr int kEscape = 40;
 constexpr int kResize = 15;
 constexpr int kPause = 10;
+
+/// A dialog that has held the monkey this many frames is left with Escape, as a bored player
+/// would; a screen with nothing over it, which a round keeps for a minute or two, after longer.
+constexpr int64_t kRestlessInADialog = 1200;
+constexpr int64_t kRestlessOnAScreen = 9000;
+/// How many of the controls it would like to tap it tries before it gives up on reaching one.
+constexpr int kReachTries = 8;
+/// Past this many controls it forgets what it tapped, so that a long run keeps its memory small.
+constexpr size_t kRememberedControls = 20000;
+
+bool TakesPresses(Object& component) {
+  return Is<IPointerDownHandler>(&component) || Is<IPointerClickHandler>(&component);
+}
+
+/// Whether a press at the point would reach the control, rather than a dialog over it.
+bool Reaches(Vector2 point, SceneObject& control) {
+  const Ref<EventSystem> events = EventSystem::Current();
+  if (!events) return false;
+  std::vector<RaycastResult> hits;
+  events->RaycastAll(PointerEventData(point), hits);
+  if (hits.empty() || !hits.front().object) return false;
+  SceneObject& hit = *hits.front().object;
+  return hit.IsWithin(control) || PointerEvents::FindHandler(&hit, &TakesPresses) ==
+                                      PointerEvents::FindHandler(&control, &TakesPresses);
+}
+
+/// The share of `part` in `whole`, in per cent with one decimal.
+std::string Share(int64_t part, int64_t whole) {
+  return Format("{0}%", std::round(1000.0 * static_cast<double>(part) /
+                                   static_cast<double>(std::max<int64_t>(whole, 1))) /
+                            10.0);
+}
 
 /// The screen box of a control's rectangle, from the camera of its canvas.
 std::optional<Rect> ScreenAreaOf(const Selectable& control) {
@@ -98,6 +136,7 @@ std::string Monkey::Describe() const {
 }
 
 void Monkey::LookAround() {
+  ++_framesSinceGlance;
   if (_random.Next(30) != 0) return;  // the animator's state is enough to glance at now and then
   const auto application = As<Game::ApplicationController>(Game::ApplicationController::Instance());
   std::string screen;
@@ -106,12 +145,84 @@ void Monkey::LookAround() {
       if (application->GetAnimator().CurrentStateInfo().IsName(name)) screen = name;
     }
   }
+
+  std::string place = screen.empty() ? "Starting" : screen;
+  if (Tutorials::TutorialManager::Instance()->CurrentTutorial()->IsPlaying()) place += "+tutorial";
+  if (const std::string dialog = TopDialog(); !dialog.empty()) place += "/" + dialog;
+  _places[place] += std::exchange(_framesSinceGlance, 0);
+  if (place == _place) {
+    _framesInPlace += 30;
+  } else {
+    _place = std::move(place);
+    _framesInPlace = 0;
+  }
+
   if (screen.empty() || screen == _screen) return;
+  if (screen == "BingoRoom") ++_roomsEntered;
   _screen = screen;
   Log::Info("Monkey: {0}", screen);
 }
 
+std::string Monkey::TopDialog() {
+  std::vector<std::string> showing;
+  for (const Ref<UI::DialogBase>& dialog : Scenes::FindComponents<UI::DialogBase>()) {
+    if (dialog->Owner().IsActiveInHierarchy()) showing.push_back(dialog->Owner().Name());
+  }
+  // The newest is on top: keep the order in which they came.
+  std::erase_if(_dialogs, [&](const std::string& name) {
+    return std::ranges::find(showing, name) == showing.end();
+  });
+  for (std::string& name : showing) {
+    if (std::ranges::find(_dialogs, name) == _dialogs.end()) _dialogs.push_back(std::move(name));
+  }
+  return _dialogs.empty() ? "" : _dialogs.back();
+}
+
+std::string Monkey::DescribePlaces(size_t places) const {
+  int64_t all = 0;
+  int64_t rooms = 0;
+  int64_t tournaments = 0;
+  int64_t shop = 0;
+  int64_t events = 0;
+  int64_t tutorial = 0;
+  const auto has = [](const std::string& place, std::initializer_list<std::string_view> words) {
+    return std::ranges::any_of(
+        words, [&](std::string_view word) { return place.find(word) != std::string::npos; });
+  };
+  for (const auto& [place, frames] : _places) {
+    all += frames;
+    if (place.starts_with("BingoRoom")) rooms += frames;
+    if (has(place, {"tournament"})) tournaments += frames;
+    if (has(place, {"store", "shop", "bundle", "package", "offer", "membership", "purchase"}))
+      shop += frames;
+    if (has(place, {"event", "words", "puzzle", "mystery", "global"})) events += frames;
+    if (has(place, {"+tutorial"})) tutorial += frames;
+  }
+  std::vector<std::pair<int64_t, std::string>> sorted;
+  for (const auto& [place, frames] : _places) sorted.emplace_back(frames, place);
+  std::ranges::sort(sorted, std::greater{});
+  std::string top;
+  for (size_t at = 0; at < std::min(places, sorted.size()); ++at) {
+    top += Format("{0}{1} {2}", at ? ", " : "", sorted[at].second, Share(sorted[at].first, all));
+  }
+  return Format(
+      "{0} rooms entered; frames in rooms {1}, tournaments {2}, the shop {3}, events {4}, the "
+      "tutorial {5}, over {6} places; most: {7}",
+      _roomsEntered, Share(rooms, all), Share(tournaments, all), Share(shop, all),
+      Share(events, all), Share(tutorial, all), _places.size(), top);
+}
+
 void Monkey::Begin() {
+  // Held too long in one place: go back, as a player who has had enough would.
+  const bool inADialog = _place.find('/') != std::string::npos;
+  if (_framesInPlace > (inADialog ? kRestlessInADialog : kRestlessOnAScreen)) {
+    _framesInPlace = 0;
+    ++_tally.escapes;
+    Input::PostKeyDown(KeyCode::Escape);
+    Input::PostKeyUp(KeyCode::Escape);
+    _framesLeft = 20;
+    return;
+  }
   int roll = _random.Next(1000);
   if ((roll -= kTapAControl) < 0) {
     if (TapAControl()) return;
@@ -167,17 +278,45 @@ void Monkey::Resize() {
 }
 
 bool Monkey::TapAControl() {
-  std::vector<Rect> areas;
+  struct Candidate {
+    Rect area;
+    std::string path;
+    SceneObject* owner;
+    double weight;
+  };
+  std::vector<Candidate> candidates;
+  double total = 0;
   for (const Ref<Selectable>& control : Scenes::FindComponents<Selectable>()) {
     if (!control->AcceptsInput()) continue;
     const std::optional<Rect> area = ScreenAreaOf(*control);
-    if (area && area->width > 0 && area->height > 0) areas.push_back(*area);
+    if (!area || area->width <= 0 || area->height <= 0) continue;
+    std::string path = control->Owner().Path();
+    const auto tapped = _tapped.find(path);
+    // The less it was tapped, the likelier: a control tapped n times weighs 1 / (n + 1).
+    const double weight = 1.0 / (1.0 + (tapped == _tapped.end() ? 0 : tapped->second));
+    total += weight;
+    candidates.push_back({*area, std::move(path), &control->Owner(), weight});
   }
-  if (areas.empty()) return false;
-  const Rect& area = areas[static_cast<size_t>(_random.Next(static_cast<int>(areas.size())))];
-  ++_tally.taps;
-  BeginTap({Between(area.x, area.XMax()), Between(area.y, area.YMax())});
-  return true;
+  for (int attempt = 0; attempt < kReachTries && total > 0; ++attempt) {
+    double pick = Between(0, static_cast<float>(total));
+    size_t at = 0;
+    while (at + 1 < candidates.size() && (pick -= candidates[at].weight) >= 0) ++at;
+    Candidate& candidate = candidates[at];
+    const Vector2 point{Between(candidate.area.x, candidate.area.XMax()),
+                        Between(candidate.area.y, candidate.area.YMax())};
+    if (!Reaches(point, *candidate.owner)) {
+      // Covered by a dialog, or by something else that takes the press: try another.
+      total -= candidate.weight;
+      candidate.weight = 0;
+      continue;
+    }
+    if (_tapped.size() >= kRememberedControls) _tapped.clear();
+    ++_tapped[candidate.path];
+    ++_tally.taps;
+    BeginTap(point);
+    return true;
+  }
+  return false;
 }
 
 Vector2 Monkey::AnyPoint() {

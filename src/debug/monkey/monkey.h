@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/geometry.h"
 #include "core/random/subtractive_generator.h"
@@ -11,6 +13,11 @@ namespace Tarnix::Debug {
 /// Plays the running game at random to shake out crashes, leaks and dead ends: it taps the
 /// controls that would take a tap and places that may hold none, drags, presses Escape, changes
 /// the screen's size and pauses. The same seed against the same game makes the same moves.
+///
+/// It is curious rather than blind: of the controls that a tap would reach (not those under a
+/// dialog), it prefers the ones it has tapped least, and it leaves a dialog or screen that has held
+/// it too long with Escape, so that a long run goes round the whole game instead of the lobby's
+/// dialogs.
 ///
 /// It only posts input and window changes; the caller runs the frames and calls `Act` before each.
 class Monkey {
@@ -36,10 +43,23 @@ class Monkey {
   const Tally& Done() const { return _tally; }
   std::string Describe() const;
 
+  /// Where its frames went: the screen ("Lobby", "WorldMap", "BingoRoom", or "Starting" before the
+  /// first of them), "+tutorial" while a tutorial plays, and the dialog on top, if any, after a
+  /// slash. Each glance counts the frames since the last.
+  const std::map<std::string, int64_t>& Places() const { return _places; }
+  /// Where it found itself at its last glance, named as in `Places`.
+  const std::string& Place() const { return _place; }
+  /// Rounds' rooms entered: the times that it found itself in a room after another screen.
+  int64_t RoomsEntered() const { return _roomsEntered; }
+  /// The shares of its frames: in rooms, in tournaments, the shop, events and the tutorial, and
+  /// the places that took most of them.
+  std::string DescribePlaces(size_t places = 12) const;
+
  private:
   enum class Move { Idle, Tap, Drag, Pause };
 
   void LookAround();
+  std::string TopDialog();
   void Begin();
   void BeginTap(Vector2 at);
   void BeginDrag();
@@ -56,6 +76,15 @@ class Monkey {
   int _steps = 0;
   Tally _tally;
   std::string _screen;
+  std::string _place;
+  std::map<std::string, int64_t> _places;
+  int64_t _framesSinceGlance = 0;
+  int64_t _framesInPlace = 0;
+  int64_t _roomsEntered = 0;
+  /// The dialogs that show, oldest first.
+  std::vector<std::string> _dialogs;
+  /// How often each control was tapped, by its path.
+  std::map<std::string, int> _tapped;
 };
 
 }  // namespace Tarnix::Debug

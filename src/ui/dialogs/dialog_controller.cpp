@@ -1,14 +1,57 @@
 #include "ui/dialogs/dialog_controller.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "core/scene/game_object_extensions.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/snapshot/snapshot_behaviours.h"
 #include "ui/snapshot/snapshotter.h"
+#include "ui/views/view_manager.h"
 
 namespace Tarnix::UI {
 
 using Core::ComponentExtensions::AddComponentIfMissing;
+
+namespace {
+
+/// When a dialog's turn came, on the view that it shows.
+class PresentationTurn final : public Component {
+ public:
+  uint64_t turn = 0;
+};
+
+uint64_t lastTurn = 0;
+/// The turns of the presenters whose views are loading.
+std::unordered_map<const ViewPresenter*, uint64_t>& LoadingTurns() {
+  static std::unordered_map<const ViewPresenter*, uint64_t> turns;
+  return turns;
+}
+
+/// Templates load in their own time, so a dialog whose turn came first may arrive after one whose
+/// turn came later: it goes under those, as it would have had it arrived first, rather than over
+/// the newer one (the store's question under its own "One moment…", for ever).
+void PlaceInTurn(SceneObject& view, uint64_t turn) {
+  Core::ComponentExtensions::GetOrAddComponent<PresentationTurn>(view)->turn = turn;
+  SceneObject* parent = view.Parent();
+  while (parent && !parent->GetComponent<ViewManager>()) parent = parent->Parent();
+  if (!parent) return;
+  // The view, or the container that holds it, among the manager's children.
+  SceneObject* placed = &view;
+  while (placed->Parent() != parent) placed = placed->Parent();
+  int below = -1;
+  for (SceneObject* sibling : parent->Children()) {
+    if (sibling == placed || !sibling->IsActiveSelf()) continue;
+    const Ref<PresentationTurn> other = sibling->GetComponentInChildren<PresentationTurn>();
+    if (!other || other->turn <= turn) continue;
+    const int index = sibling->SiblingIndex();
+    if (below < 0 || index < below) below = index;
+  }
+  if (below >= 0 && below < placed->SiblingIndex()) placed->SetSiblingIndex(below);
+}
+
+}  // namespace
 
 ViewPresenter::ViewPresenter(std::string prefabName, bool shouldSnapshot)
     : _prefabName(std::move(prefabName)), _shouldSnapshot(shouldSnapshot) {}
@@ -42,6 +85,7 @@ void ViewPresenter::ShowView() {
   if (_loading || _view) return;
   _loading = true;
   _ended = false;
+  LoadingTurns()[this] = ++lastTurn;
   OnWillShow();
   if (_shouldSnapshot) Snapshotter::FreezeMainCanvas();
   // A reused view arrives, or a failure is reported, before the load returns.
@@ -52,6 +96,10 @@ void ViewPresenter::ShowView() {
 void ViewPresenter::OnLoaded(ViewOwner& view) {
   _loading = false;
   _viewLoadRequest = nullptr;
+  if (const auto turn = LoadingTurns().find(this); turn != LoadingTurns().end()) {
+    PlaceInTurn(view.Owner(), turn->second);
+    LoadingTurns().erase(turn);
+  }
   _view = &view;
   view.SubscribeToViewEvents(this);
   if (_shouldSnapshot) AddComponentIfMissing<SnapshotRemovalBehavior>(view);
@@ -79,6 +127,7 @@ void ViewPresenter::BindBackButton(ViewOwner& view) {
 }
 
 void ViewPresenter::OnLoadFailed() {
+  LoadingTurns().erase(this);
   _loading = false;
   _viewLoadRequest = nullptr;
   ReleaseSnapshot();
@@ -99,6 +148,7 @@ void ViewPresenter::HideView(ViewOwner& view) {
 
 void ViewPresenter::Dismiss() {
   if (std::exchange(_loading, false)) {
+    LoadingTurns().erase(this);
     if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
     ReleaseSnapshot();
   }

@@ -15,6 +15,14 @@ int GetKey(const RegistryData& data) {
   return data.canvas->Owner().Id();
 }
 
+/// Where the view, or the container that holds it, lies among the manager's children; -1 if it
+/// doesn't.
+int PlaceOf(const SceneObject& view, const SceneObject& managerObject) {
+  const SceneObject* placed = &view;
+  while (placed->Parent() && placed->Parent() != &managerObject) placed = placed->Parent();
+  return placed->Parent() == &managerObject ? placed->SiblingIndex() : -1;
+}
+
 }  // namespace
 
 void RegistryData::SetEnabled(bool enabled) const {
@@ -55,15 +63,30 @@ void SnapshotterCanvasRegistry::OnViewShowBegin(SceneObject& view) {
   _keyStack.push_back(view.Id());
   if (wasShowing || !_snapshotter) return;
 
-  if (const auto manager = _snapshotter->ParentViewmanager()) {
-    manager->MoveBelowView(&_snapshotter->Owner(), &view);
+  const auto manager = _snapshotter->ParentViewmanager();
+  if (manager) {
+    // Templates load in their own time, so a dialog may begin to show after one that was asked
+    // for later and lies over it; the one that lies on top stays the top, or it would be frozen
+    // under the other's picture (the store's question under its own "One moment…", for ever).
+    const auto place = [&](int key) {
+      const RegistryData data = _canvasData.GetOr(key);
+      return data.canvas ? PlaceOf(data.canvas->Owner(), manager->Owner()) : -1;
+    };
+    for (size_t at = _keyStack.size() - 1; at > 0; --at) {
+      const int below = place(_keyStack[at - 1]);
+      const int here = place(_keyStack[at]);
+      if (below < 0 || here < 0 || below < here) break;
+      std::swap(_keyStack[at - 1], _keyStack[at]);
+    }
+    const Ref<Canvas> top = TopCanvas();
+    manager->MoveBelowView(&_snapshotter->Owner(), top ? &top->Owner() : &view);
   }
   // The first dialog's controller has usually just taken the picture.
   if (_keyStack.size() > 1 || !_snapshotter->CamerasPaused()) {
     PrepareCanvasesForSnapshot();
     _snapshotter->PauseAndDisplay(true);
   }
-  _canvasData.GetOr(view.Id()).SetEnabled(true);
+  _canvasData.GetOr(TopKey()).SetEnabled(true);
 }
 
 void SnapshotterCanvasRegistry::OnViewHideBegin(SceneObject& view) {

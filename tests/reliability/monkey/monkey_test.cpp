@@ -69,8 +69,8 @@ TEST_F(MonkeyTrial, PlaysAtRandomAndCanAlwaysGoBackToTheLobby) {
     }
   }
   monkey.Stop();
-  Log::Info(Format("The monkey played {0} frames from seed {1}: {2}; it quit {3} times.", frames,
-                   seed, monkey.Describe(), quits));
+  Log::Info(Format("The monkey played {0} frames from seed {1}: {2}; it quit {3} times. {4}.",
+                   frames, seed, monkey.Describe(), quits, monkey.DescribePlaces()));
 
   GoBackToTheLobby();
   Screen::SetDisplay({.width = 1280, .height = 720});
@@ -83,6 +83,30 @@ TEST_F(MonkeyTrial, GoingBackFromTheMiddleOfARoundLeavesIt) {
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
   GoBackToTheLobby();
+  ExpectServerAgrees();
+}
+
+// A dialog whose template had to load first arrived over the store's question, which had come
+// later: the player saw "One moment…" for ever, and nothing else answered.
+TEST_F(MonkeyTrial, TheStoresQuestionShowsOverItsWaitAfterARoomsMessage) {
+  Boot();
+  const int64_t gems = Balance(Currencies::Gems);
+  // A message in a room loads the message's template, and the wait's is still to load.
+  player.EnterRoom("Moonlit Garden");
+  player.Tap("game_hud_root_view/Top/Scratcher/LockedTap");
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.WaitUntilGone("message_dialog");
+  GoBackToTheLobby();
+
+  player.Tap("lobby_hud_view/Top/Gems");
+  player.Tap(
+      "currency_store_dialog/Panel/Body/Pages/Gems/Slot4/currency_store_package_special(Clone)/"
+      "Buy");
+  player.WaitFor("message_dialog", 5);
+  ASSERT_TRUE(player.CanTap("message_dialog/Panel/Body/Buttons/Positive"))
+      << player.DescribeScreen();
+  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
+  player.WaitUntil("the gems", [&] { return Balance(Currencies::Gems) > gems; });
   ExpectServerAgrees();
 }
 
