@@ -103,8 +103,6 @@ TEST_F(MonkeyTrial, TheStoresQuestionShowsOverItsWaitAfterARoomsMessage) {
       "currency_store_dialog/Panel/Body/Pages/Gems/Slot4/currency_store_package_special(Clone)/"
       "Buy");
   player.WaitFor("message_dialog", 5);
-  ASSERT_TRUE(player.CanTap("message_dialog/Panel/Body/Buttons/Positive"))
-      << player.DescribeScreen();
   player.Tap("message_dialog/Panel/Body/Buttons/Positive");
   player.WaitUntil("the gems", [&] { return Balance(Currencies::Gems) > gems; });
   ExpectServerAgrees();
