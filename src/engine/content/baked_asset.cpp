@@ -1,5 +1,8 @@
 #include "engine/content/baked_asset.h"
 
+#include <cstring>
+#include <vector>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/graphics/sprite.h"
 #include "engine/text/font_asset.h"
@@ -21,14 +24,18 @@ Ref<Asset> ReadBytes(const Data& data, const Payload& payload, ReadContext& cont
 Ref<Asset> ReadPage(const Data& data, const Payload& payload, ReadContext& context) {
   const int width = ValueOf<uint16_t>(data, "width", context);
   const int height = ValueOf<uint16_t>(data, "height", context);
-  const Ref<Texture> page = Texture::Deferred(width, height, [=] {
-    // Straight into the bitmap: a page is many megabytes, and a second copy would be the peak of
-    // a start's memory.
-    Bitmap bitmap(width, height);
-    const std::span<char> texels(reinterpret_cast<char*>(bitmap.pixels.data()),
-                                 bitmap.pixels.size() * sizeof(Color32));
-    if (texels.empty() || !payload.ReadInto(texels)) return Bitmap();
-    return bitmap;
+  const Ref<Texture> page = Texture::DeferredRows(width, height, [=](const auto& take) {
+    // A few rows at a time: a page is many megabytes, and the device may get it at half its
+    // size, so a whole copy of it would be the peak of a start's memory.
+    constexpr size_t kRowsAPiece = 64;
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(Color32);
+    const size_t size = rowBytes * height;
+    std::vector<Color32> rows;
+    return size > 0 && payload.ReadInPieces(size, rowBytes * kRowsAPiece, [&](auto piece) {
+      rows.resize(piece.size() / sizeof(Color32));
+      std::memcpy(rows.data(), piece.data(), rows.size() * sizeof(Color32));
+      take(rows);
+    });
   });
   if (ValueOf<bool>(data, "mipmaps", context)) page->SetFilter(TextureFilter::Mipmapped);
   if (ValueOf<bool>(data, "wrap", context)) page->SetWrap(TextureWrap::Repeat);

@@ -20,6 +20,11 @@ class Payload {
   std::string Read() const { return Decompress(_compressed); }
   /// Into memory of its exact size; false when it has another.
   bool ReadInto(std::span<char> plain) const { return DecompressInto(_compressed, plain); }
+  /// A piece at a time, each but the last `pieceSize` bytes; false when it has another size.
+  bool ReadInPieces(size_t plainSize, size_t pieceSize,
+                    const std::function<void(std::span<const char>)>& onPiece) const {
+    return DecompressInPieces(_compressed, plainSize, pieceSize, onPiece);
+  }
 
  private:
   std::shared_ptr<const Pack> _pack;

@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace Tarnix {
 namespace {
@@ -170,6 +173,37 @@ bool DecompressInto(std::string_view bytes, std::span<char> plain) {
   if (size != plain.size()) return false;
   if (ZSTD_decompress(plain.data(), size, bytes.data(), bytes.size()) != size) {
     throw std::runtime_error("The payload is damaged");
+  }
+  return true;
+}
+
+bool DecompressInPieces(std::string_view bytes, size_t plainSize, size_t pieceSize,
+                        const std::function<void(std::span<const char>)>& onPiece) {
+  if (bytes.empty()) return plainSize == 0;
+  const size_t size = ZSTD_getFrameContentSize(bytes.data(), bytes.size());
+  if (size > kLargestPayload) throw std::runtime_error("The payload is damaged");
+  if (size != plainSize) return false;
+  if (size == 0) return true;
+
+  const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(),
+                                                                   &ZSTD_freeDCtx);
+  if (!context) throw std::bad_alloc();
+  std::vector<char> piece(std::clamp<size_t>(pieceSize, 1, size));
+  ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
+  size_t handedOver = 0;
+  while (handedOver < size) {
+    ZSTD_outBuffer out{piece.data(), std::min(piece.size(), size - handedOver), 0};
+    while (out.pos < out.size) {
+      const size_t read = in.pos;
+      const size_t written = out.pos;
+      // A call that moves neither buffer never will: the payload ended early.
+      if (ZSTD_isError(ZSTD_decompressStream(context.get(), &out, &in)) ||
+          (in.pos == read && out.pos == written)) {
+        throw std::runtime_error("The payload is damaged");
+      }
+    }
+    onPiece({piece.data(), out.pos});
+    handedOver += out.pos;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -54,6 +55,10 @@ std::string Compress(std::string_view bytes);
 std::string Decompress(std::string_view bytes);
 /// The same into memory of the payload's own size, without a copy; false when the sizes differ.
 bool DecompressInto(std::string_view bytes, std::span<char> plain);
+/// The same a piece at a time, so that only `pieceSize` bytes of it are ever held: every piece
+/// but the last has that size. False, before any piece, when the payload isn't `plainSize` bytes.
+bool DecompressInPieces(std::string_view bytes, size_t plainSize, size_t pieceSize,
+                        const std::function<void(std::span<const char>)>& onPiece);
 
 /// The CRC-32 by which a manifest vouches for a bundle.
 uint32_t Crc32(std::string_view bytes);

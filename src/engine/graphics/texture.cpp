@@ -29,17 +29,37 @@ constexpr int kDeepestMipmap = 2;
 constexpr float kDesignWidth = 1280;
 constexpr float kDesignHeight = 720;
 
-/// Each texel the average of a square of four, weighted by their alpha so that clear texels lend
-/// no colour. An odd last row or column counts twice.
-Bitmap Halved(const Bitmap& full) {
-  Bitmap half((full.width + 1) / 2, (full.height + 1) / 2);
-  for (int y = 0; y < half.height; ++y) {
-    for (int x = 0; x < half.width; ++x) {
+/// Halves a picture as its rows arrive, from the bottom: each texel the average of a square of
+/// four, weighted by their alpha so that clear texels lend no colour. An odd last row or column
+/// counts twice.
+class RowHalver {
+ public:
+  RowHalver(int width, int height)
+      : _width(width), _half((width + 1) / 2, (height + 1) / 2), _pending(width) {}
+
+  void Add(std::span<const Color32> row) {
+    if (!_hasPending) {
+      std::ranges::copy(row, _pending.begin());
+      _hasPending = true;
+      return;
+    }
+    AddPair(_pending, row);
+    _hasPending = false;
+  }
+
+  Bitmap Take() && {
+    if (_hasPending) AddPair(_pending, _pending);
+    return std::move(_half);
+  }
+
+ private:
+  void AddPair(std::span<const Color32> lower, std::span<const Color32> upper) {
+    if (_row >= _half.height) return;
+    for (int x = 0; x < _half.width; ++x) {
       uint32_t r = 0, g = 0, b = 0, a = 0;
-      for (const int dy : {0, 1}) {
+      for (const std::span<const Color32> row : {lower, upper}) {
         for (const int dx : {0, 1}) {
-          const Color32 texel =
-              full.At(std::min(2 * x + dx, full.width - 1), std::min(2 * y + dy, full.height - 1));
+          const Color32 texel = row[std::min(2 * x + dx, _width - 1)];
           r += texel.r * texel.a;
           g += texel.g * texel.a;
           b += texel.b * texel.a;
@@ -47,12 +67,26 @@ Bitmap Halved(const Bitmap& full) {
         }
       }
       const auto share = [a](uint32_t sum) { return static_cast<uint8_t>((sum + a / 2) / a); };
-      half.At(x, y) =
+      _half.At(x, _row) =
           a == 0 ? Color32{0, 0, 0, 0}
                  : Color32{share(r), share(g), share(b), static_cast<uint8_t>((a + 2) / 4)};
     }
+    ++_row;
   }
-  return half;
+
+  int _width;
+  Bitmap _half;
+  std::vector<Color32> _pending;
+  bool _hasPending = false;
+  int _row = 0;
+};
+
+Bitmap Halved(const Bitmap& full) {
+  RowHalver halver(full.width, full.height);
+  for (int y = 0; y < full.height; ++y) {
+    halver.Add(std::span(full.pixels).subspan(static_cast<size_t>(y) * full.width, full.width));
+  }
+  return std::move(halver).Take();
 }
 
 }  // namespace
@@ -83,6 +117,12 @@ Ref<Texture> Texture::Decode(std::string_view encoded) {
 Ref<Texture> Texture::Deferred(int width, int height, std::function<Bitmap()> readPixels) {
   Ref<Texture> texture = New<Texture>(width, height);
   texture->_readPixels = std::move(readPixels);
+  return texture;
+}
+
+Ref<Texture> Texture::DeferredRows(int width, int height, RowSource readRows) {
+  Ref<Texture> texture = New<Texture>(width, height);
+  texture->_readRows = std::move(readRows);
   return texture;
 }
 
@@ -135,7 +175,7 @@ Texture& Texture::Storage() {
 int Texture::HalvingsOnDevice() const {
   // Art baked at twice its size shows its extra texels only where the screen has more pixels than
   // the design. Elsewhere its first mipmap is all that is ever seen, at a quarter of the memory.
-  if (!_readPixels || _filter != TextureFilter::Mipmapped) return 0;
+  if (!IsDeferred() || _filter != TextureFilter::Mipmapped) return 0;
   const float scale = std::min(Screen::Width() / kDesignWidth, Screen::Height() / kDesignHeight);
   return scale <= 1 ? 1 : 0;
 }
@@ -145,10 +185,9 @@ GlTexture& Texture::Uploaded() {
 
   const int halvings = HalvingsOnDevice();
   if (!_uploaded || !_uploaded->IsOnCurrentDevice() || halvings != _uploadedHalvings) {
-    if (_readPixels) {
+    if (IsDeferred()) {
       // The texels aren't kept: an atlas would otherwise take its memory twice.
-      Bitmap bitmap = ReadDeferred();
-      for (int i = 0; i < halvings; ++i) bitmap = Halved(bitmap);
+      const Bitmap bitmap = ReadDeferred(halvings);
       // A halved texture's mipmaps start one level deeper into the full one's.
       const int mipmaps = _filter == TextureFilter::Mipmapped ? kDeepestMipmap - halvings : 0;
       _uploaded = std::make_unique<GlTexture>(bitmap.width, bitmap.height, _format, mipmaps);
@@ -173,21 +212,53 @@ GlTexture& Texture::Uploaded() {
   return *_uploaded;
 }
 
-Bitmap Texture::ReadDeferred() const {
-  Bitmap bitmap = _readPixels();
-  if (bitmap.width == _width && bitmap.height == _height) return bitmap;
+Bitmap Texture::ReadDeferred(int halvings) const {
+  Bitmap bitmap;
+  int halved = 0;
+  if (_readPixels) {
+    bitmap = _readPixels();
+  } else if (halvings > 0) {
+    // Halved as the rows come, so the whole picture is never in memory.
+    RowHalver halver(_width, _height);
+    int rows = 0;
+    const bool read = _readRows([&](std::span<const Color32> some) {
+      for (size_t first = 0; first + _width <= some.size() && rows < _height; first += _width) {
+        halver.Add(some.subspan(first, _width));
+        ++rows;
+      }
+    });
+    if (read && rows == _height) {
+      bitmap = std::move(halver).Take();
+      halved = 1;
+    }
+  } else {
+    Bitmap whole(_width, _height);
+    size_t filled = 0;
+    const bool read = _readRows([&](std::span<const Color32> some) {
+      const size_t count = std::min(some.size(), whole.pixels.size() - filled);
+      std::copy_n(some.begin(), count, whole.pixels.begin() + filled);
+      filled += count;
+    });
+    if (read && filled == whole.pixels.size()) bitmap = std::move(whole);
+  }
 
-  Log::Error("The texture \"{0}\" is damaged.", Name());
-  return {_width, _height};
+  const bool whole = halved == 0 && bitmap.width == _width && bitmap.height == _height;
+  if (!whole && halved == 0) {
+    Log::Error("The texture \"{0}\" is damaged.", Name());
+    bitmap = Bitmap(_width, _height);
+  }
+  for (; halved < halvings; ++halved) bitmap = Halved(bitmap);
+  return bitmap;
 }
 
 void Texture::KeepTexels() {
   if (!_texels.empty()) return;
   _texels.resize(BytesPerTexel(_format) * _width * _height);
-  if (!_readPixels) return;
+  if (!IsDeferred()) return;
 
   std::ranges::copy(BytesOf(ReadDeferred()), _texels.begin());
   _readPixels = nullptr;
+  _readRows = nullptr;
 }
 
 }  // namespace Tarnix

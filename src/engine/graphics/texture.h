@@ -39,6 +39,14 @@ class Texture : public Asset {
   /// A texture of known size whose pixels are read only if it gets drawn.
   static Ref<Texture> Deferred(int width, int height, std::function<Bitmap()> readPixels);
 
+  /// Hands rows of a picture, from the bottom, a few whole rows at a time to `take`, and says
+  /// whether it could.
+  using RowSource =
+      std::function<bool(const std::function<void(std::span<const Color32> rows)>& take)>;
+  /// The same, read a few rows at a time: a picture that goes to the device at half its size is
+  /// never held whole.
+  static Ref<Texture> DeferredRows(int width, int height, RowSource readRows);
+
   /// A rectangle of `atlas`, in texels, that passes for a texture of its own and still batches
   /// with the rest of the atlas. It can't repeat.
   static Ref<Texture> Region(Ref<Texture> atlas, const Rect& area);
@@ -74,7 +82,9 @@ class Texture : public Asset {
   static void NoteChange();
 
  private:
-  Bitmap ReadDeferred() const;
+  bool IsDeferred() const { return _readPixels || _readRows; }
+  /// The deferred picture, halved that many times.
+  Bitmap ReadDeferred(int halvings = 0) const;
   int HalvingsOnDevice() const;
   void KeepTexels();
 
@@ -85,6 +95,7 @@ class Texture : public Asset {
   TextureWrap _wrap = TextureWrap::Clamp;
 
   std::function<Bitmap()> _readPixels;
+  RowSource _readRows;
   std::vector<uint8_t> _texels;
   int _firstStaleRow = 0;
   int _endStaleRow = 0;

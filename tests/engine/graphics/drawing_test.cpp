@@ -164,6 +164,52 @@ TEST_F(DrawingTest, MipmappedArtGoesUpAtHalfSizeUntilTheScreenOutgrowsTheDesign)
   EXPECT_EQ(reads, 2);
 }
 
+TEST_F(DrawingTest, ArtReadInRowsDrawsAsTheWholePictureDoesAtEitherSize) {
+  // Odd sides, and every kind of alpha, so that the halving meets its edges and its weights.
+  Bitmap art(37, 23);
+  for (int y = 0; y < art.height; ++y) {
+    for (int x = 0; x < art.width; ++x) {
+      art.At(x, y) = {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11),
+                      static_cast<uint8_t>(x * y), static_cast<uint8_t>((x + 3 * y) % 5 * 60)};
+    }
+  }
+  const Ref<Texture> whole = Texture::Deferred(art.width, art.height, [&] { return art; });
+  const Ref<Texture> inRows = Texture::DeferredRows(art.width, art.height, [&](const auto& take) {
+    // Three rows at a time, so that pairs of rows straddle the pieces.
+    for (int y = 0; y < art.height; y += 3) {
+      const size_t first = static_cast<size_t>(y) * art.width;
+      const size_t count = std::min<size_t>(3 * art.width, art.pixels.size() - first);
+      take(std::span(art.pixels).subspan(first, count));
+    }
+    return true;
+  });
+  camera->SetBackgroundColor(kBlue);
+  const Ref<SpriteRenderer> box = SpawnBox(kWhite, {0, 0, 100, 100});
+  for (const bool large : {false, true}) {
+    if (large) Screen::SetDisplay({.width = 1920, .height = 1080});
+    std::vector<Bitmap> pictures;
+    for (const Ref<Texture>& texture : {whole, inRows}) {
+      texture->SetFilter(TextureFilter::Mipmapped);
+      box->SetSprite(New<Sprite>(texture));
+      pictures.push_back(Capture());
+      EXPECT_EQ(texture->Uploaded().Width(), large ? 37 : 19);
+    }
+    EXPECT_EQ(pictures[0].pixels, pictures[1].pixels) << (large ? "full size" : "halved");
+  }
+}
+
+TEST_F(DrawingTest, ArtWhoseRowsFailToComeDrawsClear) {
+  const Ref<Texture> texture = Texture::DeferredRows(4, 4, [](const auto& take) {
+    take(std::vector<Color32>(8, Color32::From(kRed)));
+    return false;
+  });
+  texture->SetFilter(TextureFilter::Mipmapped);
+  camera->SetBackgroundColor(kWhite);
+  SpawnBox(kWhite, {0, 0, 100, 100})->SetSprite(New<Sprite>(texture));
+  ExpectLoggedError("damaged");
+  EXPECT_TRUE(Shows(Capture(), {50, 50}, kWhite));
+}
+
 /// On the machine's clock the draw phase draws the screen itself, unless nothing would change.
 class ShownFramesTest : public EngineTest {
  protected:

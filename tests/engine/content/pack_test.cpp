@@ -1,0 +1,46 @@
+#include "engine/content/pack.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+
+namespace Tarnix {
+namespace {
+
+std::string Noise(size_t size) {
+  std::mt19937 random(7);
+  std::string bytes(size, '\0');
+  // Runs of a byte, so that it compresses as pictures do.
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(random() % 4 == 0 ? i : 0);
+  return bytes;
+}
+
+TEST(Payloads, ReadInPiecesTheyAreTheWholeAndDamageStillThrows) {
+  const std::string plain = Noise(100'003);
+  const std::string packed = Compress(plain);
+  for (const size_t pieceSize : {size_t{1'000}, size_t{4'096}, size_t{100'003}, size_t{500'000}}) {
+    std::string joined;
+    std::vector<size_t> sizes;
+    ASSERT_TRUE(DecompressInPieces(packed, plain.size(), pieceSize, [&](std::span<const char> p) {
+      joined.append(p.data(), p.size());
+      sizes.push_back(p.size());
+    }));
+    EXPECT_EQ(joined, plain) << pieceSize;
+    for (size_t i = 0; i + 1 < sizes.size(); ++i) EXPECT_EQ(sizes[i], pieceSize);
+  }
+
+  int pieces = 0;
+  const auto count = [&](std::span<const char>) { ++pieces; };
+  EXPECT_FALSE(DecompressInPieces(packed, plain.size() + 1, 1'000, count));
+  EXPECT_EQ(pieces, 0);
+  EXPECT_THROW(DecompressInPieces(packed.substr(0, packed.size() / 2), plain.size(), 1'000, count),
+               std::runtime_error);
+  std::string scrambled = packed;
+  for (size_t i = scrambled.size() / 3; i < scrambled.size(); i += 5) scrambled[i] ^= 0x5A;
+  EXPECT_THROW(DecompressInPieces(scrambled, plain.size(), 1'000, count), std::runtime_error);
+  EXPECT_TRUE(DecompressInPieces("", 0, 1'000, count));
+}
+
+}  // namespace
+}  // namespace Tarnix
