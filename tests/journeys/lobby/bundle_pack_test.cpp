@@ -1,5 +1,6 @@
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
 #include "platform/billing/stand_in_store.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -30,6 +31,11 @@ TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndG
   EXPECT_EQ(player.Read("BundlePack/Content/Discount/Label"), "60% off");
   player.Wait(2.2);
   EXPECT_NE(player.Read("BundlePack/Content/Button/Timer/Countdown"), before) << "it counts down";
+  // The tilted tag stands clear of the gift that leads the button, with a gap that shows.
+  const auto tag = Sight::OwnArea(*player.Find("BundlePack/Content/Discount"));
+  const auto gift = Sight::OwnArea(*player.Find("BundlePack/Content/Button/Icon"));
+  ASSERT_TRUE(tag && gift);
+  EXPECT_GE(gift->x - (tag->x + tag->width), 12) << "the tag runs into the gift";
   player.Screenshot("bundle_pack_hud_button");
 
   player.Tap("BundlePack/Content/Button");
