@@ -82,6 +82,8 @@ Ref<Object> AssetLibrary::Load(std::string_view name, const WantedType& wanted) 
       return;
     }
   });
+  // What was read is in memory now, in its own form.
+  _pack->ReleaseResident();
   return found;
 }
 
@@ -102,6 +104,7 @@ std::vector<std::string> AssetLibrary::Keys() const {
     const std::string_view key = _pack->At(i).key;
     if (ExtensionOf(key) != "page") keys.emplace_back(key);
   }
+  _pack->ReleaseResident();
   return keys;
 }
 

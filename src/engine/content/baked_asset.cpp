@@ -8,6 +8,41 @@
 #include "engine/text/font_asset.h"
 
 namespace Tarnix {
+
+namespace {
+
+/// Lets go of the file's pages that a read brought in, even when it throws.
+class ReleasingAfter {
+ public:
+  explicit ReleasingAfter(const Pack* pack) : _pack(pack) {}
+  ~ReleasingAfter() {
+    if (_pack) _pack->ReleaseResident();
+  }
+  ReleasingAfter(const ReleasingAfter&) = delete;
+  ReleasingAfter& operator=(const ReleasingAfter&) = delete;
+
+ private:
+  const Pack* _pack;
+};
+
+}  // namespace
+
+std::string Payload::Read() const {
+  const ReleasingAfter release(_pack.get());
+  return Decompress(_compressed);
+}
+
+bool Payload::ReadInto(std::span<char> plain) const {
+  const ReleasingAfter release(_pack.get());
+  return DecompressInto(_compressed, plain);
+}
+
+bool Payload::ReadInPieces(size_t plainSize, size_t pieceSize,
+                           const std::function<void(std::span<const char>)>& onPiece) const {
+  const ReleasingAfter release(_pack.get());
+  return DecompressInPieces(_compressed, plainSize, pieceSize, onPiece);
+}
+
 namespace {
 
 template <class T>

@@ -17,14 +17,12 @@ class Payload {
       : _pack(std::move(pack)), _compressed(compressed) {}
 
   /// Throws `std::runtime_error` when it is damaged. Any thread may call it.
-  std::string Read() const { return Decompress(_compressed); }
+  std::string Read() const;
   /// Into memory of its exact size; false when it has another.
-  bool ReadInto(std::span<char> plain) const { return DecompressInto(_compressed, plain); }
+  bool ReadInto(std::span<char> plain) const;
   /// A piece at a time, each but the last `pieceSize` bytes; false when it has another size.
   bool ReadInPieces(size_t plainSize, size_t pieceSize,
-                    const std::function<void(std::span<const char>)>& onPiece) const {
-    return DecompressInPieces(_compressed, plainSize, pieceSize, onPiece);
-  }
+                    const std::function<void(std::span<const char>)>& onPiece) const;
 
  private:
   std::shared_ptr<const Pack> _pack;

@@ -57,7 +57,11 @@ std::shared_ptr<const Pack> Pack::Map(const std::filesystem::path& path) {
   if (address == MAP_FAILED) return nullptr;
 
   std::shared_ptr<void> mapping(address, [size](void* mapped) { munmap(mapped, size); });
-  return Open(std::move(mapping), {static_cast<const char*>(address), size});
+  auto pack = Open(std::move(mapping), {static_cast<const char*>(address), size});
+  if (!pack) return nullptr;
+  std::const_pointer_cast<Pack>(pack)->_mapped = true;
+  pack->ReleaseResident();
+  return pack;
 }
 
 std::shared_ptr<const Pack> Pack::FromBytes(std::string bytes) {
@@ -82,7 +86,15 @@ std::shared_ptr<const Pack> Pack::Open(std::shared_ptr<const void> storage,
   pack->_storage = std::move(storage);
   pack->_bytes = bytes;
   pack->_size = size;
+  pack->_keys.reserve(size);
+  for (size_t index = 0; index < size; ++index) pack->_keys.emplace_back(pack->At(index).key);
   return pack;
+}
+
+void Pack::ReleaseResident() const {
+  if (!_mapped) return;
+  // The mapping is read-only, so nothing that it held can be lost.
+  madvise(const_cast<char*>(_bytes.data()), _bytes.size(), MADV_DONTNEED);
 }
 
 std::string Pack::Encode(std::vector<PackEntry> entries) {
@@ -119,7 +131,7 @@ size_t Pack::LowerBound(std::string_view key) const {
   size_t high = _size;
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
-    if (At(middle).key < key) {
+    if (_keys[middle] < key) {
       low = middle + 1;
     } else {
       high = middle;
@@ -130,7 +142,7 @@ size_t Pack::LowerBound(std::string_view key) const {
 
 std::optional<PackEntry> Pack::Find(std::string_view key) const {
   const size_t index = LowerBound(key);
-  if (index == _size || At(index).key != key) return std::nullopt;
+  if (index == _size || _keys[index] != key) return std::nullopt;
   return At(index);
 }
 
@@ -140,9 +152,9 @@ std::vector<PackEntry> Pack::FindNamed(std::string_view name) const {
 
   const std::string prefix = std::string(name) + '.';
   for (size_t index = LowerBound(prefix); index < _size; ++index) {
-    const PackEntry entry = At(index);
-    if (!entry.key.starts_with(prefix)) break;
-    if (entry.key.find('.', prefix.size()) == std::string_view::npos) found.push_back(entry);
+    const std::string_view key = _keys[index];
+    if (!key.starts_with(prefix)) break;
+    if (key.find('.', prefix.size()) == std::string_view::npos) found.push_back(At(index));
   }
   return found;
 }

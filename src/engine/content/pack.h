@@ -40,6 +40,11 @@ class Pack {
   /// The entries whose key is `name`, or `name` and one extension.
   std::vector<PackEntry> FindNamed(std::string_view name) const;
 
+  /// Lets go of whatever reading a mapped pack brought into memory: the system maps a file in
+  /// large pieces, so a few reads would otherwise keep most of the file resident. The views stay
+  /// good, and the bytes come back from the file when next read. Any thread may call it.
+  void ReleaseResident() const;
+
  private:
   static std::shared_ptr<const Pack> Open(std::shared_ptr<const void> storage,
                                           std::string_view bytes);
@@ -48,6 +53,9 @@ class Pack {
   std::shared_ptr<const void> _storage;
   std::string_view _bytes;
   size_t _size = 0;
+  bool _mapped = false;
+  // The keys in order, so that looking one up reads no part of the file.
+  std::vector<std::string> _keys;
 };
 
 std::string Compress(std::string_view bytes);

@@ -1,7 +1,10 @@
 #include "engine/content/pack.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 
@@ -40,6 +43,36 @@ TEST(Payloads, ReadInPiecesTheyAreTheWholeAndDamageStillThrows) {
   for (size_t i = scrambled.size() / 3; i < scrambled.size(); i += 5) scrambled[i] ^= 0x5A;
   EXPECT_THROW(DecompressInPieces(scrambled, plain.size(), 1'000, count), std::runtime_error);
   EXPECT_TRUE(DecompressInPieces("", 0, 1'000, count));
+}
+
+TEST(Payloads, AMappedPackLetsGoOfWhatItReadAndReadsItAgainTheSame) {
+  const std::string big = Compress(Noise(3'000'000));
+  std::vector<std::string> keys;
+  std::vector<std::string> descriptions;
+  for (int i = 0; i < 40; ++i) {
+    keys.push_back("entry_" + std::to_string(100 + i) + ".bytes");
+    descriptions.push_back("description of " + keys.back());
+  }
+  std::vector<PackEntry> entries;
+  for (int i = 0; i < 40; ++i) entries.push_back({keys[i], descriptions[i], big});
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("pack_test_" + std::to_string(getpid()));
+  std::ofstream(file, std::ios::binary) << Pack::Encode(entries);
+  const std::shared_ptr<const Pack> pack = Pack::Map(file);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(pack);
+
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& key : keys) {
+      const std::optional<PackEntry> entry = pack->Find(key);
+      ASSERT_TRUE(entry) << key;
+      EXPECT_EQ(entry->description, "description of " + key);
+      EXPECT_EQ(Decompress(entry->payload).size(), 3'000'000u);
+      pack->ReleaseResident();
+    }
+  }
+  EXPECT_EQ(pack->FindNamed("entry_120").size(), 1u);
+  EXPECT_FALSE(pack->Find("entry_99.bytes"));
 }
 
 }  // namespace
