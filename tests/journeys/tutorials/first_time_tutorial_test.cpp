@@ -1,7 +1,9 @@
+#include <array>
 #include <chrono>
 
 #include "base/format.h"
 #include "base/lists.h"
+#include "engine/ui/image.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/power_ups/power_up_manager.h"
@@ -57,6 +59,19 @@ class FirstTimeTutorialJourney : public JourneyTest {
     player.Screenshot(screenshot);
   }
 
+  /// The picture that the train shows for the called ball of that number.
+  static std::string BallPicture(int number) {
+    const Ref<SceneObject> ball = SceneObject::Find(
+        Format("game_hud_root_view/Left/Train/Balls/bingo_ball_called_view_{0}/Ball", number));
+    if (!ball) return {};
+    for (SceneObject* look : ball->Children()) {
+      const Ref<SceneObject> sphere = look->FindChild("Sphere");
+      const Ref<Image> image = sphere ? sphere->GetComponent<Image>() : nullptr;
+      if (image && image->GetSprite()) return image->GetSprite()->Name();
+    }
+    return {};
+  }
+
   /// Waits for the ball, then taps its tile.
   void Daub(int ball, int tile, std::string_view header) {
     const size_t called = GamePlayer::CalledNumbers().size();
@@ -64,6 +79,10 @@ class FirstTimeTutorialJourney : public JourneyTest {
     player.WaitUntil(Format("ball {0}", ball),
                      [&] { return Contains(GamePlayer::CalledNumbers(), ball); });
     EXPECT_EQ(GamePlayer::CalledNumbers().size(), called + 1) << "one ball per call";
+    // Balls wear their column's colour, as a real round's do: B red, I orange and so on.
+    player.WaitUntil("the ball's picture", [&] { return !BallPicture(ball).empty(); });
+    constexpr std::array kPictures = {"ball_b", "ball_i", "ball_n", "ball_g", "ball_o"};
+    EXPECT_EQ(BallPicture(ball), kPictures[(ball - 1) / 15]) << "ball " << ball;
     player.Tap(Format("Card (0)/Tiles/Tile{0}", tile));
     player.WaitUntil("the daub", [&] { return player.IsDaubed(0, tile); });
   }
