@@ -16,7 +16,7 @@ TEST_F(RoomInfoJourney, TheInfoButtonOverThePickerShowsTheGuideAndLeavesThePicke
   player.Wait(0.6);
   player.Screenshot("room_info");
   EXPECT_EQ(player.Read("game_type_intro_dialog/Panel/Title/Label"), "Classic Bingo");
-  EXPECT_NE(player.Read("game_type_intro_dialog/Panel/Body/Lines/Line1/Text"), "");
+  EXPECT_NE(player.Read("game_type_intro_dialog/Panel/Body/Texts/Lines/Line1/Text"), "");
   player.Tap("game_type_intro_dialog/Panel/Body/Ok");
   player.WaitUntilGone("game_type_intro_dialog");
   EXPECT_TRUE(player.Sees("card_picker_dialog"));

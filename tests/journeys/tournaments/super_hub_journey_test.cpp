@@ -119,6 +119,8 @@ TEST_F(SuperHubJourney, ANewPlayerMeetsTheSuperTournamentInTheLobbyWhoseBadgeOpe
   player.WaitFor("game_type_intro_dialog");
   player.Wait(0.6);
   player.Screenshot("super_tournament_info_from_lobby");
+  EXPECT_FALSE(player.Sees("game_type_intro_dialog/Panel/Body/Character"))
+      << "a tournament has no host, so no halo for one";
   player.Tap("game_type_intro_dialog/Panel/Body/Ok");
   player.WaitUntilGone("game_type_intro_dialog");
   player.WaitFor("flash_tournament_reward_dialog");

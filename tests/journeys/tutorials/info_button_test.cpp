@@ -15,9 +15,9 @@ TEST_F(InfoButtonJourney, TheRoomsInfoButtonShowsItsGameTypesGuide) {
   player.Wait(0.6);
   player.Screenshot("game_type_intro");
   EXPECT_EQ(player.Read("game_type_intro_dialog/Panel/Title/Label"), "Classic Bingo");
-  EXPECT_EQ(player.Read("game_type_intro_dialog/Panel/Body/Subtitle"), "Any line wins");
+  EXPECT_EQ(player.Read("game_type_intro_dialog/Panel/Body/Texts/Subtitle"), "Any line wins");
   EXPECT_TRUE(player.SeesText("Fill any row, column or diagonal."));
-  EXPECT_FALSE(player.Sees("game_type_intro_dialog/Panel/Body/Lines/Line4")) << "three lines";
+  EXPECT_FALSE(player.Sees("game_type_intro_dialog/Panel/Body/Texts/Lines/Line4")) << "three lines";
   player.Tap("game_type_intro_dialog/Panel/Body/Ok");
   player.WaitUntilGone("game_type_intro_dialog");
 }

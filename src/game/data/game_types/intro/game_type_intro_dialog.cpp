@@ -1,6 +1,7 @@
 #include "game/data/game_types/intro/game_type_intro_dialog.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/ui/image.h"
 #include "game/data/game_types/game_type_display_info.h"
 #include "ui/text/font_controller.h"
@@ -50,6 +51,9 @@ void GameTypeIntroView::Describe(Fields<GameTypeIntroView>& fields) {
   fields.Required("subtitle", &GameTypeIntroView::_subtitle);
   fields.Required("bulletPoints", &GameTypeIntroView::_bulletPoints);
   fields.Optional("characterImage", &GameTypeIntroView::_characterImage);
+  fields.Optional("characterFrame", &GameTypeIntroView::_characterFrame);
+  fields.Optional("texts", &GameTypeIntroView::_texts);
+  fields.Optional("textsLeftWithoutCharacter", &GameTypeIntroView::_textsLeftWithoutCharacter);
 }
 REGISTER_TYPE(GameTypeIntroView);
 
@@ -65,6 +69,12 @@ void GameTypeIntroView::Configure(const Ref<IGameTypeIntroViewDataSource>& dataS
   if (!_characterImage) return;
   const std::string image = dataSource->CharacterImageName();
   _characterImage->SetEnabled(!image.empty());
+  if (_characterFrame) _characterFrame->SetActive(!image.empty());
+  if (_texts) {
+    if (!_textsLeftWithCharacter) _textsLeftWithCharacter = _texts->OffsetMin().x;
+    const float left = image.empty() ? _textsLeftWithoutCharacter : *_textsLeftWithCharacter;
+    _texts->SetOffsetMin({left, _texts->OffsetMin().y});
+  }
   if (!image.empty())
     Core::SpriteBehaviourExtensions::AsyncLoadSprite(_characterImage, image, nullptr, true, true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace Tarnix {
 class Image;
+class RectTransform;
 namespace UI {
 class FontController;
 }
@@ -85,6 +87,12 @@ class GameTypeIntroView final : public Behaviour,
   Ref<UI::FontController> _subtitle;
   std::vector<GameTypeIntroBulletPoint> _bulletPoints;
   Ref<Image> _characterImage;
+  // The picture's frame (its halo), shown only with a picture; without one the texts take its
+  // room, from this left edge on.
+  Ref<SceneObject> _characterFrame;
+  Ref<RectTransform> _texts;
+  float _textsLeftWithoutCharacter = 0;
+  std::optional<float> _textsLeftWithCharacter;
 };
 
 }  // namespace Tarnix::Game::Bingo
