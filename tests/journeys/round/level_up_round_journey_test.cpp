@@ -66,5 +66,46 @@ TEST_F(LevelUpRoundJourney, EscapeAfterTheLevelUpNeverStartsARound) {
   EXPECT_NE(RoomState(), "Base Layer.RequestAndCountdown");
 }
 
+/// When Escape is pressed, from the level-up dialog's arrival (negative: that long before, while
+/// the room goes back to its picker), and how many frames later it is pressed again.
+struct EscapeMoment {
+  double first;
+  int framesToTheSecond;
+};
+
+class LevelUpEscapeJourney : public LevelUpRoundJourney,
+                             public ::testing::WithParamInterface<EscapeMoment> {};
+
+// Escape pressed twice around the level-up's arrival and close, as a player who wants the dialogs
+// gone does, backs out of the room or stays at its picker: whatever the moment, it starts no round.
+TEST_P(LevelUpEscapeJourney, NoMomentOfTheLevelUpLetsEscapeStartARound) {
+  SetStoredJustShortOfLevel(2);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitUntil("the round to end", [] { return RoomState() == "Base Layer.Banner"; }, 300);
+  player.CollectRewards();
+  const int64_t tickets = Balance(Currencies::Tickets);
+  const int starts = server.CountCalls(kStartRoundCall);
+  const auto [first, framesToTheSecond] = GetParam();
+  if (first < 0) {
+    player.Wait(-first);
+  } else {
+    player.WaitUntil("the level-up", [this] { return player.Sees("level_up_dialog"); }, 30);
+    player.Wait(first);
+  }
+  player.PressKey(KeyCode::Escape);
+  for (int frame = 0; frame < framesToTheSecond; ++frame) player.Wait(1.0 / 60);
+  player.PressKey(KeyCode::Escape);
+  player.Wait(5);
+  EXPECT_EQ(server.CountCalls(kStartRoundCall), starts) << RoomState();
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets);
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheLevelUp, LevelUpEscapeJourney,
+                         ::testing::Values(EscapeMoment{-0.1, 6}, EscapeMoment{0, 1},
+                                           EscapeMoment{0.2, 8}, EscapeMoment{1, 1},
+                                           EscapeMoment{1, 30}));
+
 }  // namespace
 }  // namespace Tarnix::Game::Bingo
