@@ -22,6 +22,7 @@
 #include "server/features/collections.h"
 #include "server/features/round.h"
 #include "server/features/wallet.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -180,6 +181,33 @@ TEST_F(PostGameDialogTest, ARoundWithoutChestsSaysHowToWinThem) {
   player.Tap("Buttons/Continue");
   player.WaitUntilGone(kDialog);
   EXPECT_EQ(*closed, 1);
+}
+
+// A round with a chest's letter, a puzzle piece and a power-up beside its currencies pays seven.
+TEST_F(PostGameDialogTest, SevenRewardsStayInsideThePanel) {
+  StartViews("round_views");
+  const Ref<BingoGameResult> result = Round(1, 0);
+  result->rewards = {New<Rewards::CurrencyReward>(kCoins, 1307),
+                     New<Rewards::ExperienceReward>(276)};
+  for (const int currency : {kGems, 3, kKeys, 5, 10}) {
+    result->rewards.push_back(New<Rewards::CurrencyReward>(currency, 12));
+  }
+  Show(result);
+  player.WaitFor("Buttons/Continue");
+  player.Wait(1.5);
+  player.Screenshot("post_game_seven_rewards");
+  const auto panel = Sight::OwnArea(*player.Find(Format("{0}/Panel", kDialog)));
+  const Ref<SceneObject> row = player.Find("Panel/Body/Rewards");
+  ASSERT_TRUE(panel && row);
+  ASSERT_EQ(row->Children().size(), 7u);
+  for (SceneObject* item : row->Children()) {
+    const auto area = Sight::OwnArea(*item);
+    ASSERT_TRUE(area);
+    EXPECT_GE(area->x, panel->x) << item->Name();
+    EXPECT_LE(area->x + area->width, panel->x + panel->width) << item->Name() << " runs past";
+  }
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
 }
 
 TEST_F(PostGameDialogTest, ARoundWithoutBingosShowsItsRewardsWholeAndWithoutKeysOffersGems) {
