@@ -1,7 +1,9 @@
 #include "engine/graphics/texture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "base/log.h"
@@ -100,6 +102,10 @@ Texture::Texture(const Bitmap& bitmap) : Texture(bitmap.width, bitmap.height) {
 
 Texture::~Texture() = default;
 
+void Texture::FreeTexels::operator()(uint8_t* texels) const {
+  std::free(texels);
+}
+
 uint64_t Texture::Revision() {
   return revision;
 }
@@ -150,7 +156,7 @@ void Texture::SetPixels(int x, int y, int width, int height, std::span<const uin
   KeepTexels();
   for (int row = 0; row < height; ++row) {
     const size_t first = static_cast<size_t>(y + row) * _width + x;
-    std::memcpy(&_texels[first * texelSize], &bytes[row * rowSize], rowSize);
+    std::memcpy(_texels.get() + first * texelSize, &bytes[row * rowSize], rowSize);
   }
   NoteChange();
   const bool wasStale = _firstStaleRow < _endStaleRow;
@@ -206,7 +212,7 @@ GlTexture& Texture::Uploaded() {
     const size_t rowSize = _width * BytesPerTexel(_format);
     const int rowCount = _endStaleRow - _firstStaleRow;
     _uploaded->Upload(_firstStaleRow, rowCount,
-                      std::span(_texels).subspan(_firstStaleRow * rowSize, rowCount * rowSize));
+                      std::span(_texels.get() + _firstStaleRow * rowSize, rowCount * rowSize));
     _firstStaleRow = _endStaleRow = 0;
   }
   return *_uploaded;
@@ -252,11 +258,13 @@ Bitmap Texture::ReadDeferred(int halvings) const {
 }
 
 void Texture::KeepTexels() {
-  if (!_texels.empty()) return;
-  _texels.resize(BytesPerTexel(_format) * _width * _height);
+  if (_texels) return;
+  _texelBytes = BytesPerTexel(_format) * _width * _height;
+  _texels.reset(static_cast<uint8_t*>(std::calloc(_texelBytes, 1)));
+  if (!_texels) throw std::bad_alloc();
   if (!IsDeferred()) return;
 
-  std::ranges::copy(BytesOf(ReadDeferred()), _texels.begin());
+  std::ranges::copy(BytesOf(ReadDeferred()), _texels.get());
   _readPixels = nullptr;
   _readRows = nullptr;
 }

@@ -96,7 +96,13 @@ class Texture : public Asset {
 
   std::function<Bitmap()> _readPixels;
   RowSource _readRows;
-  std::vector<uint8_t> _texels;
+  struct FreeTexels {
+    void operator()(uint8_t* texels) const;
+  };
+  // From zeroed memory that the system hands over only as it is written, so that the unused part
+  // of a texture that fills up bit by bit, such as the glyphs', costs nothing.
+  std::unique_ptr<uint8_t[], FreeTexels> _texels;
+  size_t _texelBytes = 0;
   int _firstStaleRow = 0;
   int _endStaleRow = 0;
   std::unique_ptr<GlTexture> _uploaded;
