@@ -1,6 +1,10 @@
 #include "base/lists.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/features/mystery_chest.gen.h"
+#include "server/catalog.h"
+#include "server/game_server.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -42,6 +46,70 @@ TEST_F(PostGameJourney, ARoundIsReportedOnceAndTheServerKeepsWhatTheClientShows)
   Restart();
   EXPECT_EQ(BingoUserAchievements::Instance()->CardsPlayed(), cards);
   ExpectServerAgrees();
+}
+
+// One key for three chests: the chest it opens holds a collectible, which shows beside the offer
+// for the two still locked, and neither covers the other.
+TEST_F(PostGameJourney, ACollectibleFromAChestKeepsClearOfTheChestsStillLocked) {
+  SetStoredLevel(2);
+  SetStoredBalance(Currencies::Keys, 1);
+  // Every chest holds a collectible.
+  for (const Server::GameModelInfo* model : Server::Catalog::Instance().gameModels) {
+    if (model->file != "chest_pool.yaml") continue;
+    auto& pool = *Cast<MysteryChestPayoutListMessage>(&server.Game().Data().Model(*model));
+    std::erase_if(pool.values, [](const Ref<MysteryChestPayoutMessage>& entry) {
+      return !entry || !entry->rewardMessage ||
+             entry->rewardMessage->rewardedCollectibleQuantity < 1;
+    });
+    ASSERT_FALSE(pool.values.empty());
+  }
+  Boot();
+  player.EnterRoom("Lantern Festival");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  player.ChooseCards(1);
+  for (const char* state :
+       {"PreGameExtraBallsPurchase", "PreGameExtraChestsPurchase", "PreGamePowerUpPurchase"}) {
+    player.WaitUntil(
+        state, [&] { return GamePlayer::RoomState() == std::string("Base Layer.") + state; }, 10);
+    player.WaitFor("pre_game_game_option_view/Panel/Skip", 5);
+    player.Wait(0.4);
+    const bool chests = std::string(state) == "PreGameExtraChestsPurchase";
+    player.Tap(chests ? "pre_game_game_option_view/Panel/Buy"
+                      : "pre_game_game_option_view/Panel/Skip");
+  }
+  player.WaitForTheRace();
+  player.PlayItOut();
+  player.WaitFor("post_bingo_reward_dialog", 60);
+  player.Wait(1.5);
+  player.Tap("Buttons/Continue");
+  player.WaitFor("Chests/KeyOffer/Open", 10);
+  player.Wait(0.4);
+  player.Tap("Chests/KeyOffer/Open");
+  const auto collectibles = [&] {
+    const Ref<SceneObject> row = player.Find("Chests/Collectibles");
+    return row ? row->CopyOfChildren() : std::vector<Ref<SceneObject>>{};
+  };
+  player.WaitUntil(
+      "the collectible beside the offer for the rest",
+      [&] { return !collectibles().empty() && player.CanTap("Chests/GemOffer/Open"); }, 10);
+  player.Wait(1);
+  player.Screenshot("post_game_collectible_and_locked_chests");
+  for (const Ref<SceneObject>& each : collectibles()) {
+    const auto collectible = Sight::OwnArea(*each);
+    ASSERT_TRUE(collectible);
+    for (const char* part : {"Chests/GemOffer/Caption", "Chests/GemOffer/Locked",
+                             "Chests/GemOffer/Lock", "Chests/GemOffer/Open"}) {
+      const auto area = Sight::OwnArea(*player.Find(part));
+      ASSERT_TRUE(area) << part;
+      EXPECT_FALSE(collectible->Overlaps(*area)) << "the collectible covers " << part;
+    }
+  }
+  player.Tap("Buttons/Skip");
+  player.WaitFor("post_game_collection_dialog/Panel/Body/Side/Continue", 10);
+  player.Wait(3);
+  player.Tap("post_game_collection_dialog/Panel/Body/Side/Continue");
+  player.WaitUntilGone("post_bingo_reward_dialog", 20);
 }
 
 }  // namespace
