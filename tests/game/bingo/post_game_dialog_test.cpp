@@ -153,6 +153,39 @@ TEST_F(PostGameDialogTest, RewardsFlyInFromTheBingoChestAndTheChestsPayWhatTheyH
   EXPECT_EQ(serverCoins, Balance(kCoins));
 }
 
+TEST_F(PostGameDialogTest, EightRewardsShareTheRowInsideThePanel) {
+  StartViews("round_views");
+  const auto round = Round(1, 0);
+  round->rewards = {New<Rewards::CurrencyReward>(kCoins, 250), New<Rewards::ExperienceReward>(40),
+                    New<Rewards::CurrencyReward>(kGems, 3),    New<Rewards::CurrencyReward>(3, 16),
+                    New<Rewards::CurrencyReward>(kKeys, 1),    New<Rewards::RandomPowerUpReward>(2),
+                    New<Rewards::DailyBonusReward>(1),         New<Rewards::CashReward>(5)};
+  Show(round);
+  player.WaitFor("Buttons/Continue");
+  player.Wait(0.4);
+  player.Screenshot("post_game_eight_rewards");
+
+  const auto panel = Sight::OwnArea(*player.Find(std::string(kDialog) + "/Panel"));
+  ASSERT_TRUE(panel);
+  std::vector<Ref<SceneObject>> items = player.Find("Rewards")->CopyOfChildren();
+  std::erase_if(items, [](const Ref<SceneObject>& item) { return !item->IsActiveInHierarchy(); });
+  ASSERT_EQ(items.size(), 8u);
+  std::optional<Rect> previous;
+  for (const auto& item : items) {
+    const auto area = Sight::OwnArea(*item);
+    ASSERT_TRUE(area);
+    EXPECT_GE(area->x, panel->x);
+    EXPECT_LE(area->x + area->width, panel->x + panel->width) << "a reward runs past the panel";
+    // Narrower, but still wide enough for its picture, and beside the one before it.
+    EXPECT_GE(area->width, 90);
+    if (previous) EXPECT_GE(area->x, previous->x + previous->width - 0.5f);
+    previous = area;
+  }
+
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
+}
+
 TEST_F(PostGameDialogTest, AChestThatPaysNothingAddsNoItem) {
   StartViews("round_views");
   const auto round = Round(0, 1);
