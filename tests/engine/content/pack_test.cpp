@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -45,6 +47,23 @@ TEST(Payloads, ReadInPiecesTheyAreTheWholeAndDamageStillThrows) {
   EXPECT_TRUE(DecompressInPieces("", 0, 1'000, count));
 }
 
+/// Kilobytes of the mapping that holds `address` that are in memory.
+int64_t ResidentKilobytes(const void* address) {
+  std::ifstream maps("/proc/self/smaps");
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    uintptr_t begin = 0, end = 0;
+    if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " ", &begin, &end) == 2 &&
+        line.find(':') > line.find(' ')) {
+      const auto at = reinterpret_cast<uintptr_t>(address);
+      inside = begin <= at && at < end;
+    } else if (inside && line.starts_with("Rss:")) {
+      return std::stoll(line.substr(4));
+    }
+  }
+  return -1;
+}
+
 TEST(Payloads, AMappedPackLetsGoOfWhatItReadAndReadsItAgainTheSame) {
   const std::string big = Compress(Noise(3'000'000));
   std::vector<std::string> keys;
@@ -68,7 +87,9 @@ TEST(Payloads, AMappedPackLetsGoOfWhatItReadAndReadsItAgainTheSame) {
       ASSERT_TRUE(entry) << key;
       EXPECT_EQ(entry->description, "description of " + key);
       EXPECT_EQ(Decompress(entry->payload).size(), 3'000'000u);
+      EXPECT_GT(ResidentKilobytes(pack->Bytes().data()), 0);
       pack->ReleaseResident();
+      EXPECT_EQ(ResidentKilobytes(pack->Bytes().data()), 0);
     }
   }
   EXPECT_EQ(pack->FindNamed("entry_120").size(), 1u);
