@@ -10,6 +10,7 @@
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/back_button/android_back_button_manager.h"
 
@@ -19,10 +20,13 @@ namespace {
 using namespace Testing;
 
 constexpr char kGuide[] = "tutorial_guide_dialog";
+constexpr char kSideGuide[] = "tutorial_guide_side_dialog";
 constexpr char kOneCard[] = "card_picker_view_0/Button_0";
 constexpr char kBingo[] = "bingo_button_single_view/Normal";
 constexpr char kOpenChest[] = "Chests/KeyOffer/Open";
 constexpr char kContinue[] = "post_bingo_reward_dialog/Panel/Body/Buttons/Continue";
+constexpr char kResults[] = "post_bingo_reward_dialog/Panel/Body/Results";
+constexpr char kRewards[] = "post_bingo_reward_dialog/Panel/Body/Rewards/*";
 constexpr char kCollectionContinue[] = "post_game_collection_dialog/Panel/Body/Side/Continue";
 
 /// The sample data's first-time tutorial, played by a new account from the offer to the lobby.
@@ -51,10 +55,20 @@ class FirstTimeTutorialJourney : public JourneyTest {
     }
   }
 
+  /// The guide that is up, wide or narrow; empty when none is.
+  std::string Guide() const {
+    for (const char* guide : {kGuide, kSideGuide}) {
+      if (player.Sees(guide)) return guide;
+    }
+    return {};
+  }
+
   /// Waits for the guide to say that, and looks at it.
   void WaitForTheGuide(std::string_view header, std::string_view screenshot) {
-    WaitByTheClock(Format("the guide to say \"{0}\"", header),
-                   [&] { return player.Sees(kGuide) && player.Read("Speech/Header") == header; });
+    WaitByTheClock(Format("the guide to say \"{0}\"", header), [&] {
+      const std::string guide = Guide();
+      return !guide.empty() && player.Read(guide + "/Speech/Header") == header;
+    });
     player.Wait(0.8);
     player.Screenshot(screenshot);
   }
@@ -72,10 +86,45 @@ class FirstTimeTutorialJourney : public JourneyTest {
     return {};
   }
 
+  /// The bubble of the guide that is up covers none of these, which its step points at or shows.
+  void ExpectTheGuideClearOf(const std::vector<std::string>& targets) {
+    const std::string guide = Guide();
+    ASSERT_FALSE(guide.empty());
+    const auto bubble = Sight::OwnArea(*player.Find(guide + "/BubbleRight"));
+    ASSERT_TRUE(bubble);
+    const std::string header = player.Read(guide + "/Speech/Header");
+    for (const std::string& target : targets) {
+      // "Row/*": each thing in the row, which may be far shorter than the row.
+      std::vector<Ref<SceneObject>> parts;
+      if (target.ends_with("/*")) {
+        const Ref<SceneObject> row = player.Find(target.substr(0, target.size() - 2));
+        ASSERT_TRUE(row) << target;
+        parts = row->CopyOfChildren();
+        ASSERT_FALSE(parts.empty()) << target;
+      } else {
+        parts = {player.Find(target)};
+        ASSERT_TRUE(parts[0]) << target;
+      }
+      for (const Ref<SceneObject>& part : parts) {
+        const auto area = Sight::OwnArea(*part);
+        if (!area || !part->IsActiveInHierarchy()) continue;
+        EXPECT_FALSE(bubble->Overlaps(*area)) << "\"" << header << "\" covers " << target;
+      }
+    }
+  }
+
+  /// The card's numbers, none of which the guide may hide while a round is on.
+  static std::vector<std::string> Tiles() {
+    std::vector<std::string> tiles;
+    for (int tile = 0; tile < 25; ++tile) tiles.push_back(Format("Card (0)/Tiles/Tile{0}", tile));
+    return tiles;
+  }
+
   /// Waits for the ball, then taps its tile.
   void Daub(int ball, int tile, std::string_view header) {
     const size_t called = GamePlayer::CalledNumbers().size();
     WaitForTheGuide(header, Format("ftue_ball_{0}", ball));
+    ExpectTheGuideClearOf(Tiles());
     player.WaitUntil(Format("ball {0}", ball),
                      [&] { return Contains(GamePlayer::CalledNumbers(), ball); });
     EXPECT_EQ(GamePlayer::CalledNumbers().size(), called + 1) << "one ball per call";
@@ -99,6 +148,7 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 
   // The one card, with everything else gated.
   WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_pick_a_card");
+  ExpectTheGuideClearOf({kOneCard});
   EXPECT_TRUE(player.Sees("SpotlightView"));
   EXPECT_FALSE(player.CanTap("card_picker_view_1/Button_1")) << "only the lit button reacts";
   player.PressBack();
@@ -107,6 +157,7 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   player.Tap(kOneCard);
 
   WaitForTheGuide("Here's your card!", "ftue_round_starts");
+  ExpectTheGuideClearOf(Tiles());
   EXPECT_TRUE(GamePlayer::CalledNumbers().empty()) << "no ball before the script calls one";
   player.Wait(3);
   EXPECT_TRUE(GamePlayer::CalledNumbers().empty()) << "nor by time";
@@ -118,17 +169,26 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   EXPECT_EQ(GamePlayer::CalledNumbers().size(), 4u);
 
   WaitForTheGuide("That's a line!", "ftue_claim");
+  ExpectTheGuideClearOf(Tiles());
+  ExpectTheGuideClearOf({kBingo});
   player.Tap(kBingo);
 
   WaitForTheGuide("Bingo! You won a chest!", "ftue_chest");
+  ExpectTheGuideClearOf({kResults, kRewards, kContinue});
   EXPECT_FALSE(player.CanTap("Home")) << "the round's own buttons are gated";
   player.Tap(kContinue);
   WaitForTheGuide("This one's on me!", "ftue_open_chest");
+  ExpectTheGuideClearOf({kResults, kRewards, kOpenChest, "Chests/KeyOffer/Hint"});
   const int64_t keys = Balance(Currencies::Keys);
   player.Tap(kOpenChest);
   WaitForTheGuide("A collectible!", "ftue_collectible");
+  ExpectTheGuideClearOf({kResults, kRewards, "Chests/Collectibles/*", kContinue});
   player.Tap(kContinue);
   WaitForTheGuide("There it goes!", "ftue_collection_card");
+  ExpectTheGuideClearOf({"post_game_collection_dialog/Panel/Title",
+                         "post_game_collection_dialog/Panel/Body/BingoCardCanvas",
+                         "post_game_collection_dialog/Panel/Body/Side/FoundLabel",
+                         kCollectionContinue});
   player.Tap(kCollectionContinue);
 
   player.WaitForLobby();
