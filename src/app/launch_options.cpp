@@ -53,6 +53,11 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argumentCount, const char*
       ->type_name("FILE");
   command.add_option("--monkey", options.monkey, "Play at random, from this seed")
       ->type_name("SEED");
+  command
+      .add_option("--monkey-purpose", options.monkeyPurpose,
+                  "Of 100 taps, how many the monkey aims at a way on (50)")
+      ->type_name("N");
+  command.add_option("--speed", options.speed, "Run game time N times as fast (1)")->type_name("N");
 
   try {
     command.parse(argumentCount, arguments);
@@ -65,6 +70,9 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argumentCount, const char*
 
   options.size = ParseSize(size);
   if (options.frames && *options.frames < 1) throw ArgumentError("--frames takes 1 or more.");
+  if (!(options.speed >= 0.1f && options.speed <= 16)) {
+    throw ArgumentError("--speed takes a number from 0.1 to 16.");
+  }
   if (!options.serverUrl.empty() && !options.serverUrl.starts_with("http://") &&
       !options.serverUrl.starts_with("https://")) {
     throw ArgumentError("--server takes an address that starts with http:// or https://.");

@@ -27,6 +27,10 @@ struct LaunchOptions {
   std::filesystem::path screenshot;
   /// Plays at random with this seed, for trials of robustness.
   std::optional<uint64_t> monkey;
+  /// Out of 100, how many of the monkey's taps go to a way on where it sees one.
+  int monkeyPurpose = 50;
+  /// How many times as fast as the clock game time runs, for trials that play many rounds.
+  float speed = 1;
 };
 
 }  // namespace Tarnix

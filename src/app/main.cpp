@@ -9,6 +9,7 @@
 #include "engine/display/frame_pacer.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/data_directory.h"
 
@@ -32,10 +33,11 @@ void Play(const LaunchOptions& launch) {
   if (!launch.serverUrl.empty()) {
     Core::Initialization::AppConfig::Instance()->UseServer(launch.serverUrl);
   }
+  if (launch.speed != 1) Time::SetScale(launch.speed);
   const Ref<AsyncOperation> firstScene = Scenes::Load(launch.scene);
 
   std::optional<Debug::Monkey> monkey;
-  if (launch.monkey) monkey.emplace(*launch.monkey);
+  if (launch.monkey) monkey.emplace(*launch.monkey, launch.monkeyPurpose);
 
   FramePacer pacer;
   int64_t frame = 0;

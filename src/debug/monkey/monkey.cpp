@@ -8,19 +8,27 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "client/change_events/change_events.h"
 #include "engine/animation/animator.h"
 #include "engine/display/screen.h"
+#include "engine/graphics/camera.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
+#include "engine/text/text_block.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls/selectable.h"
 #include "engine/ui/rect_conversions.h"
 #include "features/tutorials/tutorial.h"
 #include "features/tutorials/tutorial_manager.h"
+#include "game/bingo/views/cards/bingo_tile_view.h"
 #include "game/shell/navigation/application_controller.h"
+#include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
+#include "protocol/messages/features/bingo_event.gen.h"
+#include "protocol/messages/features/mystery_chest.gen.h"
+#include "protocol/messages/features/mystery_chest_events.gen.h"
 #include "ui/views/dialog.h"
 
 namespace Tarnix::Debug {
@@ -45,8 +53,6 @@ constexpr int kPause = 10;
 /// would; a screen with nothing over it, which a round keeps for a minute or two, after longer.
 constexpr int64_t kRestlessInADialog = 1200;
 constexpr int64_t kRestlessOnAScreen = 9000;
-/// How many of the controls it would like to tap it tries before it gives up on reaching one.
-constexpr int kReachTries = 8;
 /// Past this many controls it forgets what it tapped, so that a long run keeps its memory small.
 constexpr size_t kRememberedControls = 20000;
 
@@ -64,6 +70,76 @@ bool Reaches(Vector2 point, SceneObject& control) {
   SceneObject& hit = *hits.front().object;
   return hit.IsWithin(control) || PointerEvents::FindHandler(&hit, &TakesPresses) ==
                                       PointerEvents::FindHandler(&control, &TakesPresses);
+}
+
+/// What a player who wants to get on taps, by the end of its path: what goes on from or answers a
+/// dialog, and where the game is played. A two-answer question's way on is its "no", which stays.
+constexpr std::string_view kWaysOnInDialogs[] = {
+    "/Buttons/Continue",
+    "/Buttons/Skip",
+    "/KeyOffer/Open",
+    "/Collect",
+    "/Panel/Close",
+    "/Creative/Close",
+    "/Later",
+    "/Ok",
+    "message_two_actions_dialog/Panel/Body/Buttons/Negative",
+    "message_dialog/Panel/Body/Buttons/Positive",
+    "auto_daub_dialog/Panel/Skip",
+    "pre_game_game_option_view/Panel/Skip",
+    "/Actions/Play",
+    "/Actions/Replay",
+};
+constexpr std::string_view kWaysToPlay[] = {
+    "game_options_view/Panel/Play",
+    "house_ad/Close",
+};
+/// The most rooms that it pages on in the lobby before it plays one.
+constexpr int kMostPages = 9;
+/// Ways to play count this many times over the ways out, so that a hub's Play beats its Close.
+constexpr int kPlayWeight = 3;
+
+bool InADialog(std::string_view path) {
+  return path.find("_dialog/") != std::string::npos || path.find("Dialog/") != std::string::npos;
+}
+
+bool IsAWayToPlay(std::string_view path) {
+  return path.ends_with("/Actions/Play") || path.ends_with("/Actions/Replay") ||
+         path.find("lobby_hud_view/WorldMap/") != std::string::npos ||
+         (path.find("card_picker_view_") != std::string::npos &&
+          path.find("/Button_") != std::string::npos) ||
+         std::ranges::any_of(kWaysToPlay,
+                             [&](std::string_view end) { return path.ends_with(end); });
+}
+
+bool IsAWayOn(std::string_view path) {
+  if (IsAWayToPlay(path)) return true;
+  return InADialog(path) && std::ranges::any_of(kWaysOnInDialogs, [&](std::string_view end) {
+           return path.ends_with(end);
+         });
+}
+
+/// The numbers on the balls of the round's train; empty outside a round.
+std::vector<int> CalledNumbers() {
+  std::vector<int> numbers;
+  const Ref<SceneObject> balls = SceneObject::Find("game_hud_root_view/Left/Train/Balls");
+  if (!balls) return numbers;
+  for (SceneObject* ball : balls->Children()) {
+    const std::string& name = ball->Name();
+    const size_t cut = name.rfind('_');
+    if (cut != std::string::npos) numbers.push_back(std::atoi(name.c_str() + cut + 1));
+  }
+  return numbers;
+}
+
+/// Whether the card's tile shows a called number and no daub yet.
+bool IsACalledTile(SceneObject& control, const std::vector<int>& called) {
+  for (SceneObject* part : control.Children()) {
+    if (part->Name() == "Daub" && part->IsActiveInHierarchy()) return false;
+  }
+  const Ref<TextBlock> number = control.GetComponentInChildren<TextBlock>();
+  if (!number || number->GetText().empty()) return false;
+  return std::ranges::find(called, std::atoi(number->GetText().c_str())) != called.end();
 }
 
 /// The share of `part` in `whole`, in per cent with one decimal.
@@ -94,7 +170,42 @@ std::optional<Rect> ScreenAreaOf(const Selectable& control) {
 
 }  // namespace
 
-Monkey::Monkey(uint64_t seed) : _random(static_cast<int>(seed % 0x7fffffff)) {}
+/// What the game queued that tells how far a run got.
+class Monkey::Watch final : public Core::IChangeEventPreCommitHook {
+ public:
+  Ref<IChangeEvent> EditChangeEventBeforeSubmit(Ref<IChangeEvent> event,
+                                                uint32_t version) override {
+    if (Is<EnterBingoTournamentChangeEventMessage>(event.Get())) {
+      ++entries;
+      Log::Info("Monkey: entered a tournament (change event {0})", version);
+    } else if (const auto chests = As<OpenChestsChangeEventMessage>(event)) {
+      const bool forAnEvent = std::ranges::any_of(chests->payoutRewards, [](const auto& payout) {
+        return payout && payout->eventRewards && !payout->eventRewards->payoutsEarned.empty();
+      });
+      if (forAnEvent) {
+        ++eventChests;
+        Log::Info("Monkey: an event chest dropped (change event {0})", version);
+      }
+    }
+    return event;
+  }
+
+  int64_t entries = 0;
+  int64_t eventChests = 0;
+};
+
+int64_t Monkey::TournamentEntries() const {
+  return _watch->entries;
+}
+
+int64_t Monkey::EventChests() const {
+  return _watch->eventChests;
+}
+
+Monkey::Monkey(uint64_t seed, int purpose)
+    : _random(static_cast<int>(seed % 0x7fffffff)),
+      _purpose(std::clamp(purpose, 0, 100)),
+      _watch(New<Watch>()) {}
 
 void Monkey::Act() {
   LookAround();
@@ -135,10 +246,19 @@ std::string Monkey::Describe() const {
       _tally.taps, _tally.stray, _tally.drags, _tally.escapes, _tally.resizes, _tally.pauses);
 }
 
+void Monkey::WatchTheChangeEvents() {
+  // Set at the start, before the application's controller exists.
+  const Ref<Core::IChangeEventController> controller = Core::ChangeEventControllerLocator::Get();
+  if (!controller || controller.Get() == _watched.Get()) return;
+  _watched = controller;
+  controller->AddPreCommitHook(_watch);
+}
+
 void Monkey::LookAround() {
   ++_framesSinceGlance;
   if (_random.Next(30) != 0) return;  // the animator's state is enough to glance at now and then
   const auto application = As<Game::ApplicationController>(Game::ApplicationController::Instance());
+  if (application) WatchTheChangeEvents();
   std::string screen;
   if (application && !SceneObject::Find("/FirstLoadScreen/Title")) {
     for (const char* name : kScreens) {
@@ -146,7 +266,11 @@ void Monkey::LookAround() {
     }
   }
 
-  std::string place = screen.empty() ? "Starting" : screen;
+  // The first-time tutorial plays its practice round over the lobby's state.
+  const Ref<SceneObject> roomHud = SceneObject::Find("/MainCanvas/game_hud_root_view");
+  std::string place = roomHud && roomHud->IsActiveInHierarchy() ? "BingoRoom"
+                      : screen.empty()                          ? "Starting"
+                                                                : screen;
   if (Tutorials::TutorialManager::Instance()->CurrentTutorial()->IsPlaying()) place += "+tutorial";
   if (const std::string dialog = TopDialog(); !dialog.empty()) place += "/" + dialog;
   _places[place] += std::exchange(_framesSinceGlance, 0);
@@ -206,10 +330,12 @@ std::string Monkey::DescribePlaces(size_t places) const {
     top += Format("{0}{1} {2}", at ? ", " : "", sorted[at].second, Share(sorted[at].first, all));
   }
   return Format(
-      "{0} rooms entered; frames in rooms {1}, tournaments {2}, the shop {3}, events {4}, the "
+      "{8} tournament entries, {9} event chests, {10} daubs; {0} rooms entered; frames in rooms "
+      "{1}, tournaments {2}, the shop {3}, events {4}, the "
       "tutorial {5}, over {6} places; most: {7}",
       _roomsEntered, Share(rooms, all), Share(tournaments, all), Share(shop, all),
-      Share(events, all), Share(tutorial, all), _places.size(), top);
+      Share(events, all), Share(tutorial, all), _places.size(), top, _watch->entries,
+      _watch->eventChests, _daubs);
 }
 
 void Monkey::Begin() {
@@ -277,7 +403,72 @@ void Monkey::Resize() {
   _framesLeft = 10;
 }
 
+std::optional<Vector2> Monkey::FindAWayOn() {
+  // In a round, a called number on a card is what a player looks for first.
+  const std::vector<int> called = CalledNumbers();
+  if (!called.empty()) {
+    const Ref<Camera> camera = Camera::Main();
+    for (const Ref<Game::Bingo::BingoTileView>& tile :
+         Scenes::FindComponents<Game::Bingo::BingoTileView>()) {
+      SceneObject& owner = tile->Owner();
+      if (!camera || !IsACalledTile(owner, called)) continue;
+      const Vector2 point = WorldToScreenPoint(camera.Get(), owner.Position());
+      if (!Reaches(point, owner)) continue;
+      ++_daubs;
+      return point;
+    }
+  }
+  struct Way {
+    Vector2 point;
+    int weight;
+  };
+  std::vector<Way> ways;
+  int total = 0;
+  for (const Ref<Selectable>& control : Scenes::FindComponents<Selectable>()) {
+    if (!control->AcceptsInput()) continue;
+    SceneObject& owner = control->Owner();
+    const std::string path = owner.Path();
+    const bool lobby = path.find("lobby_hud_view/Right/") != std::string::npos ||
+                       path.ends_with("lobby_hud_view/Room/Play");
+    if (!lobby && !IsAWayOn(path)) continue;
+    const std::optional<Rect> area = ScreenAreaOf(*control);
+    if (!area || area->width <= 0 || area->height <= 0) continue;
+    const Vector2 point = area->Center();
+    if (!Reaches(point, owner)) continue;
+    // In the lobby it pages on a few rooms before it plays the one in the middle.
+    if (path.find("lobby_hud_view/Right/") != std::string::npos) {
+      if (_pagesToGo <= 0) continue;
+      --_pagesToGo;
+      return point;
+    }
+    if (path.ends_with("lobby_hud_view/Room/Play")) {
+      if (_pagesToGo > 0) continue;
+      _pagesToGo = _random.Next(0, kMostPages + 1);
+      return point;
+    }
+    // The tournaments' world, and a tournament's own ways to play, come first of all.
+    const int weight = !IsAWayToPlay(path)                            ? 1
+                       : path.find("Tournament") != std::string::npos ? 3 * kPlayWeight
+                                                                      : kPlayWeight;
+    ways.push_back({point, weight});
+    total += weight;
+  }
+  if (ways.empty()) return std::nullopt;
+  int pick = _random.Next(total);
+  for (const Way& way : ways) {
+    if ((pick -= way.weight) < 0) return way.point;
+  }
+  return ways.back().point;
+}
+
 bool Monkey::TapAControl() {
+  if (_random.Next(100) < _purpose) {
+    if (const std::optional<Vector2> way = FindAWayOn()) {
+      ++_tally.taps;
+      BeginTap(*way);
+      return true;
+    }
+  }
   struct Candidate {
     Rect area;
     std::string path;
@@ -297,14 +488,18 @@ bool Monkey::TapAControl() {
     total += weight;
     candidates.push_back({*area, std::move(path), &control->Owner(), weight});
   }
-  for (int attempt = 0; attempt < kReachTries && total > 0; ++attempt) {
+  // Those that a tap would reach, in the order of a weighted draw.
+  for (int attempt = 0; attempt < static_cast<int>(candidates.size()) && total > 0; ++attempt) {
     double pick = Between(0, static_cast<float>(total));
     size_t at = 0;
-    while (at + 1 < candidates.size() && (pick -= candidates[at].weight) >= 0) ++at;
+    while (at + 1 < candidates.size() &&
+           (candidates[at].weight == 0 || (pick -= candidates[at].weight) >= 0))
+      ++at;
     Candidate& candidate = candidates[at];
+    if (candidate.weight == 0) break;
     const Vector2 point{Between(candidate.area.x, candidate.area.XMax()),
                         Between(candidate.area.y, candidate.area.YMax())};
-    if (!Reaches(point, *candidate.owner)) {
+    if (!Reaches(point, *candidate.owner) && !Reaches(candidate.area.Center(), *candidate.owner)) {
       // Covered by a dialog, or by something else that takes the press: try another.
       total -= candidate.weight;
       candidate.weight = 0;

@@ -2,11 +2,17 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/geometry.h"
+#include "base/object.h"
 #include "core/random/subtractive_generator.h"
+
+namespace Tarnix::Core {
+class IChangeEventController;
+}
 
 namespace Tarnix::Debug {
 
@@ -17,12 +23,21 @@ namespace Tarnix::Debug {
 /// It is curious rather than blind: of the controls that a tap would reach (not those under a
 /// dialog), it prefers the ones it has tapped least, and it leaves a dialog or screen that has held
 /// it too long with Escape, so that a long run goes round the whole game instead of the lobby's
-/// dialogs.
+/// dialogs. Half of its taps on controls, by default, go to a way on when one can be reached, as a
+/// player who wants to play would tap: what closes or answers a dialog, a room's Play, a
+/// tournament's entry, a count of cards, and in a round a called number on a card.
+///
+/// It watches the change events that the game queues, and logs "Monkey: entered a tournament" and
+/// "Monkey: an event chest dropped" with the event's version, so that whoever watches from outside
+/// knows how far a run got.
 ///
 /// It only posts input and window changes; the caller runs the frames and calls `Act` before each.
 class Monkey {
  public:
-  explicit Monkey(uint64_t seed);
+  /// `purpose` is how many of its taps on controls, out of 100, go to a way on when it sees one.
+  explicit Monkey(uint64_t seed, int purpose = kPurpose);
+
+  static constexpr int kPurpose = 50;
 
   /// Starts, continues or ends one move; call it once a frame. Each time it finds itself on another
   /// screen it logs "Monkey: " and the screen's name, so that whoever watches a run from outside
@@ -51,6 +66,10 @@ class Monkey {
   const std::string& Place() const { return _place; }
   /// Rounds' rooms entered: the times that it found itself in a room after another screen.
   int64_t RoomsEntered() const { return _roomsEntered; }
+  /// Tournament entries and chests that dropped an event's payout, from the queued change events.
+  int64_t TournamentEntries() const;
+  int64_t EventChests() const;
+  int64_t Daubs() const { return _daubs; }
   /// The shares of its frames: in rooms, in tournaments, the shop, events and the tutorial, and
   /// the places that took most of them.
   std::string DescribePlaces(size_t places = 12) const;
@@ -59,7 +78,10 @@ class Monkey {
   enum class Move { Idle, Tap, Drag, Pause };
 
   void LookAround();
+  void WatchTheChangeEvents();
   std::string TopDialog();
+  /// A way on that a tap would reach, if there is one, and where to tap it.
+  std::optional<Vector2> FindAWayOn();
   void Begin();
   void BeginTap(Vector2 at);
   void BeginDrag();
@@ -69,6 +91,7 @@ class Monkey {
   float Between(float low, float high);
 
   Core::SubtractiveGenerator _random;
+  int _purpose;
   Move _move = Move::Idle;
   int _framesLeft = 0;
   Vector2 _from{0};
@@ -85,6 +108,13 @@ class Monkey {
   std::vector<std::string> _dialogs;
   /// How often each control was tapped, by its path.
   std::map<std::string, int> _tapped;
+  int64_t _daubs = 0;
+  /// How many rooms to page on before playing one.
+  int _pagesToGo = 0;
+  class Watch;
+  Ref<Watch> _watch;
+  /// The change-event controller that it watches; a restart makes another.
+  Weak<Core::IChangeEventController> _watched;
 };
 
 }  // namespace Tarnix::Debug

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -23,7 +24,10 @@
 #include "engine/storage/files.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
 #include "protocol/messages/change_events/change_event.gen.h"
+#include "protocol/messages/core/level_schedule.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/features/bingo_event.gen.h"
+#include "protocol/messages/features/tournament_user.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "server/catalog.h"
 #include "server/game_server.h"
@@ -46,6 +50,63 @@ constexpr uint64_t kSeed = 1;
 constexpr double kStartPatience = 90;
 /// How long a killed client's successor is left to flush before the last check.
 constexpr int kLastRunFrames = 900;
+/// The clients run game time this many times as fast, so that a run of seconds reaches a round's
+/// end, and the monkey aims this many of 100 taps at a way on: a dialog's answer, a room's or a
+/// tournament's Play, a called number.
+constexpr char kClientSpeed[] = "8";
+constexpr char kClientPurpose[] = "85";
+/// From the first kill on, the player is of this level, with this many tickets (currency 3).
+constexpr int kTournamentLevel = 10;
+constexpr int kTickets = 3;
+constexpr int64_t kTicketsForTheEvening = 1'000'000;
+/// Out of 100 runs, how many play long enough to enter a tournament or finish a round.
+constexpr double kLongRuns = 0.4;
+
+/// What a run's monkey said it reached: the versions of the change events that it queued.
+struct Reached {
+  std::vector<uint32_t> entries;
+  std::vector<uint32_t> eventChests;
+};
+
+std::vector<uint32_t> VersionsSaid(const std::string& output, std::string_view words) {
+  std::vector<uint32_t> versions;
+  const std::string marker = std::string(words) + " (change event ";
+  for (size_t at = output.find(marker); at != std::string::npos; at = output.find(marker, at + 1)) {
+    versions.push_back(
+        static_cast<uint32_t>(std::strtoul(output.c_str() + at + marker.size(), nullptr, 10)));
+  }
+  return versions;
+}
+
+Reached ReachedBy(const std::string& output) {
+  return {VersionsSaid(output, "Monkey: entered a tournament"),
+          VersionsSaid(output, "Monkey: an event chest dropped")};
+}
+
+/// Each tournament's matches played, by tournament.
+std::map<int, size_t> MatchesOf(const UserTournamentDataMessage& data) {
+  std::map<int, size_t> matches;
+  for (const auto& room : data.activeTournamentsData) {
+    if (room) matches[room->tournamentId] = room->matchesPlayed.size();
+  }
+  return matches;
+}
+
+/// Each event's payouts owned, sorted, by event and task.
+std::map<std::pair<int, int>, std::vector<std::string>> PayoutsOf(
+    const BingoEventListMessage& list) {
+  std::map<std::pair<int, int>, std::vector<std::string>> payouts;
+  for (const auto& event : list.values) {
+    if (!event || !event->eventMessage) continue;
+    for (size_t task = 0; task < event->tasks.size(); ++task) {
+      if (!event->tasks[task]) continue;
+      std::vector<std::string> owned = event->tasks[task]->payoutsOwned;
+      std::ranges::sort(owned);
+      payouts[{event->eventMessage->eventId, static_cast<int>(task)}] = std::move(owned);
+    }
+  }
+  return payouts;
+}
 
 int64_t FromEnvironment(const char* name, int64_t otherwise) {
   const char* value = std::getenv(name);
@@ -248,6 +309,33 @@ class KillTrial : public ::testing::Test {
     return std::make_unique<Child>(ProgramFolder() / "glimmerhall", arguments);
   }
 
+  /// With the server stopped, makes the player one of level 10, who starts on the world map and
+  /// has the tournaments' world, with tickets for a long evening of rounds and entries.
+  void MakeThePlayerATournamentPlayer() {
+    _server->Signal(SIGTERM);
+    ASSERT_EQ(_server->Finish(30), 0) << _server->Output();
+    {
+      Server::GameServer server({.dataDirectory = ServerFolder(),
+                                 .contentDirectory = ProgramFolder().parent_path() / "content"});
+      const std::string device(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
+      ASSERT_FALSE(device.empty());
+      const auto& schedule =
+          Cast<LevelScheduleMessage>(
+              &server.Data().Model(Server::Catalog::Instance().GameModelOf("LevelSchedule")))
+              ->MaxExp;
+      server.WithPlayer(server.PlayerOf(device), [&](Server::Call& call) {
+        call.User().level = kTournamentLevel;
+        call.User().experience = schedule.at(kTournamentLevel - 2);
+        auto& balances = static_cast<UserGameCurrencyListMessage&>(
+            call.EditModel(Server::Catalog::Instance().UserModelOf("UserCurrencyList")));
+        for (const auto& balance : balances.values) {
+          if (balance->currencyId == kTickets) balance->amount = kTicketsForTheEvening;
+        }
+      });
+    }
+    StartServer();
+  }
+
   /// The versions of the change events that the client keeps on its disk.
   std::vector<uint32_t> VersionsOnDisk() const {
     std::vector<uint32_t> versions;
@@ -284,6 +372,8 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   const int kills = static_cast<int>(FromEnvironment("GLIMMERHALL_KILLS", kBriefKills));
   const auto seed = static_cast<uint64_t>(FromEnvironment("GLIMMERHALL_KILL_SEED", kSeed));
   std::mt19937_64 random(seed);
+  // The brief form keeps to short runs.
+  const double longRuns = kills > kBriefKills ? kLongRuns : 0;
   const auto chance = [&](double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(random);
   };
@@ -297,14 +387,26 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   int serverKills = 0;
   int duringStart = 0;
   int quits = 0;
+  int runsWithAnEntry = 0;
+  int runsWithAChest = 0;
+  int entries = 0;
+  int eventChests = 0;
+  std::vector<uint32_t> reachedVersions;
   bool lastStartWorked = true;
   for (int kill = 0; kill < kills; ++kill) {
+    // The first run made the account; the rest play it as one who has the tournaments.
+    if (kill == 1) {
+      MakeThePlayerATournamentPlayer();
+      if (HasFatalFailure()) return;
+    }
     // The player paid, and the game went before the server granted it: this start completes it,
     // or a later one does if this one is killed first.
     if (kill % 2 == 0 || chance(0, 1) < 0.3) {
       orders.push_back(store.Add(Format("GPA.KILL-{0}-{1}", seed, kill), 1'700'000'000'000 + kill));
     }
-    const std::unique_ptr<Child> client = StartClient({"--monkey", std::to_string(seed + kill)});
+    const std::unique_ptr<Child> client =
+        StartClient({"--monkey", std::to_string(seed + kill), "--monkey-purpose", kClientPurpose,
+                     "--speed", kClientSpeed});
     // A start may be cut short only after one that was seen to work, so that every kill is
     // followed by a start that must reach the lobby.
     const bool cutTheStart = lastStartWorked && chance(0, 1) < 0.2;
@@ -317,7 +419,9 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
           << "Start " << kill + 1 << " never reached a screen:\n"
           << client->Output();
       lastStartWorked = true;
-      client->Listen(chance(0, 8));
+      // Most runs end within seconds; the long ones get to a tournament's entry or a round's
+      // chests, and are killed on the way there, in the round or after it.
+      client->Listen(chance(0, 1) < longRuns ? chance(10, 40) : chance(0, 8));
     }
 
     if (!cutTheStart && chance(0, 1) < 0.3) {
@@ -342,6 +446,14 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
     if (std::getenv("GLIMMERHALL_TEST_LOG")) std::cerr << client->Output();
     for (const uint32_t version : VersionsOnDisk())
       highestOnDisk = std::max(highestOnDisk, version);
+    const Reached reached = ReachedBy(client->Output());
+    runsWithAnEntry += !reached.entries.empty();
+    runsWithAChest += !reached.eventChests.empty();
+    entries += static_cast<int>(reached.entries.size());
+    eventChests += static_cast<int>(reached.eventChests.size());
+    reachedVersions.insert(reachedVersions.end(), reached.entries.begin(), reached.entries.end());
+    reachedVersions.insert(reachedVersions.end(), reached.eventChests.begin(),
+                           reached.eventChests.end());
   }
 
   // A last start without the monkey sends what is left and quits as a player would.
@@ -363,8 +475,17 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   EXPECT_GE(server.ChangeEventVersion(player), highestOnDisk)
       << "Change events that reached the disk never reached the server.";
 
+  // A tournament's entry and an event's chest travel as change events; a kill may come before one
+  // reached the disk, but once it did it reaches the server, where it counts once.
+  const uint32_t serverVersion = server.ChangeEventVersion(player);
+  for (const uint32_t version : reachedVersions) {
+    if (version <= highestOnDisk) EXPECT_GE(serverVersion, version);
+  }
+
   const auto clientBalances = ClientModel<UserGameCurrencyListMessage>("UserCurrencyList");
   const auto clientUser = ClientModel<AppUserInfoMessage>("UserInfo");
+  const auto clientTournaments = ClientModel<UserTournamentDataMessage>("UserTournamentData");
+  const auto clientEvents = ClientModel<BingoEventListMessage>("BingoEventList");
   ASSERT_TRUE(clientBalances && clientUser && clientUser->baseUserInfoMessage);
   server.WithPlayer(player, [&](Server::Call& call) {
     // Each order granted to this player, and, since the server grants an order only when it first
@@ -374,6 +495,19 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
     if (!orders.empty()) EXPECT_TRUE(call.User().isPayer);
     EXPECT_EQ(call.User().level, clientUser->baseUserInfoMessage->level);
     EXPECT_EQ(call.User().experience, clientUser->baseUserInfoMessage->experience);
+    // Every match entered was paid and counted once on both sides: an entry applied twice, or
+    // lost, leaves the two sides with different matches.
+    const auto& storedTournaments = static_cast<UserTournamentDataMessage&>(
+        call.EditModel(Server::Catalog::Instance().UserModelOf("UserTournamentData")));
+    if (clientTournaments) {
+      EXPECT_EQ(MatchesOf(*clientTournaments), MatchesOf(storedTournaments));
+    } else {
+      EXPECT_EQ(entries, 0) << "Tournaments were entered, and the client keeps none.";
+    }
+    // What the chests dropped for the events was granted once: the letters that each side owns.
+    const auto& storedEvents = static_cast<BingoEventListMessage&>(
+        call.EditModel(Server::Catalog::Instance().UserModelOf("BingoEventList")));
+    if (clientEvents) EXPECT_EQ(PayoutsOf(*clientEvents), PayoutsOf(storedEvents));
     const auto& stored = static_cast<UserGameCurrencyListMessage&>(
         call.EditModel(Server::Catalog::Instance().UserModelOf("UserCurrencyList")));
     ASSERT_EQ(stored.values.size(), clientBalances->values.size());
@@ -385,9 +519,11 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   });
   Log::Info(Format(
       "{0} runs from seed {1}: {2} kills of the client ({3} while it started), {4} of "
-      "the server, {5} quits; {7} purchases left to complete; the last change event on the "
+      "the server, {5} quits; {7} purchases left to complete; {8} runs entered a tournament "
+      "({9} entries), {10} dropped an event's chest ({11} chests); the last change event on the "
       "disk was {6}.",
-      kills, seed, clientKills, duringStart, serverKills, quits, highestOnDisk, orders.size()));
+      kills, seed, clientKills, duringStart, serverKills, quits, highestOnDisk, orders.size(),
+      runsWithAnEntry, entries, runsWithAChest, eventChests));
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ TEST_F(MonkeyTrial, PlaysAtRandomAndCanAlwaysGoBackToTheLobby) {
   const int64_t frames = FromEnvironment("GLIMMERHALL_MONKEY_FRAMES", kBriefFrames);
   OfferEverything();
   Launch();
+  // The monkey's own way on from a question is its "no"; odd seeds say yes to the tutorial for it,
+  // so that they begin with the practice round.
+  if (seed % 2 == 1) player.AcceptTheTutorial();
 
   Debug::Monkey monkey(seed);
   int quits = 0;
