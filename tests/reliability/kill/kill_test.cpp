@@ -393,11 +393,14 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   int eventChests = 0;
   std::vector<uint32_t> reachedVersions;
   bool lastStartWorked = true;
+  bool tournamentPlayer = false;
   for (int kill = 0; kill < kills; ++kill) {
-    // The first run made the account; the rest play it as one who has the tournaments.
-    if (kill == 1) {
+    // The first run that reached a screen made the account; the rest play it as one who has the
+    // tournaments.
+    if (!tournamentPlayer && kill > 0 && lastStartWorked) {
       MakeThePlayerATournamentPlayer();
       if (HasFatalFailure()) return;
+      tournamentPlayer = true;
     }
     // The player paid, and the game went before the server granted it: this start completes it,
     // or a later one does if this one is killed first.
