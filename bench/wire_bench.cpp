@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/allocation_counter.h"
 #include "client/context/game_context_controller.h"
 #include "protocol/message_factory.h"
 #include "protocol/messages/core/api/login.gen.h"
@@ -198,6 +199,9 @@ void Measure(benchmark::State& state, Work work) {
   try {
     static const Sample sample;
     for (auto _ : state) work(sample);
+    const int64_t allocations = Bench::AllocationCount();
+    work(sample);
+    state.counters["allocs"] = static_cast<double>(Bench::AllocationCount() - allocations);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sample.bytes.size()));
     state.counters["models"] = static_cast<double>(sample.types.size());
     state.counters["reply_kB"] = static_cast<double>(sample.bytes.size()) / 1024;

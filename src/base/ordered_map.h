@@ -92,8 +92,9 @@ class OrderedMap {
 
   /// The value under the key, added as a default value if there is none.
   Value& operator[](const Key& key) {
-    Value* value = Find(key);
-    return value ? *value : Insert(key, Value());
+    const size_t hash = Hash()(key);
+    const int slot = SlotOf(key, hash);
+    return slot >= 0 ? _slots[slot]->second : Insert(hash, key, Value());
   }
 
   /// Throws `ArgumentError` for a key that is there already.
@@ -101,9 +102,24 @@ class OrderedMap {
     if (!TryAdd(std::move(key), std::move(value))) ThrowDuplicateKey();
   }
   bool TryAdd(Key key, Value value) {
-    if (Contains(key)) return false;
-    Insert(std::move(key), std::move(value));
+    const size_t hash = Hash()(key);
+    if (SlotOf(key, hash) >= 0) return false;
+    Insert(hash, std::move(key), std::move(value));
     return true;
+  }
+
+  /// Puts the value under the key, hashing it once. A key that is there already keeps its place.
+  Value& Assign(Key key, Value value) {
+    const size_t hash = Hash()(key);
+    const int slot = SlotOf(key, hash);
+    if (slot >= 0) return _slots[slot]->second = std::move(value);
+    return Insert(hash, std::move(key), std::move(value));
+  }
+
+  /// Makes room for `count` entries in all, so that adding up to that many grows nothing.
+  void Reserve(size_t count) {
+    _index.Reserve(count);
+    _slots.reserve(count);
   }
 
   bool Remove(const Key& key) {
@@ -137,14 +153,15 @@ class OrderedMap {
   const_iterator end() const { return {}; }
 
  private:
-  int SlotOf(const Key& key) const {
-    int slot = _index.First(Hash()(key));
+  int SlotOf(const Key& key) const { return SlotOf(key, Hash()(key)); }
+  int SlotOf(const Key& key, size_t hash) const {
+    int slot = _index.First(hash);
     while (slot >= 0 && !(_slots[slot]->first == key)) slot = _index.Next(slot);
     return slot;
   }
 
-  Value& Insert(Key key, Value value) {
-    const size_t slot = _index.Add(Hash()(key));
+  Value& Insert(size_t hash, Key key, Value value) {
+    const size_t slot = _index.Add(hash);
     if (slot == _slots.size()) _slots.emplace_back();
     return _slots[slot].emplace(std::move(key), std::move(value)).second;
   }

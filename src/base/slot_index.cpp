@@ -1,6 +1,7 @@
 #include "base/slot_index.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Tarnix::Detail {
 namespace {
@@ -28,7 +29,10 @@ int SlotIndex::Match(int slot, uint32_t hash) const {
 }
 
 int SlotIndex::Add(size_t hash) {
-  if (_slots.empty()) Clear();  // it may have been moved from
+  if (_slots.empty()) {  // it may have been moved from; its buckets may have been reserved
+    _lastFreed = kNone;
+    _count = 0;
+  }
   int slot = _lastFreed;
   if (slot != kNone) {
     _lastFreed = _slots[slot].next;
@@ -45,6 +49,18 @@ int SlotIndex::Add(size_t hash) {
   Link(slot);
   ++_count;
   return slot;
+}
+
+void SlotIndex::Reserve(size_t count) {
+  if (_slots.empty()) {
+    _lastFreed = kNone;
+    _count = 0;
+  }
+  // A free slot's link belongs to the free list, so only a full index can be relinked.
+  if (_lastFreed != kNone || count <= _buckets.size()) return;
+  _buckets.assign(std::bit_ceil(std::max<size_t>(8, count)), kNone);
+  _slots.reserve(_buckets.size());
+  for (int used = 0; used < static_cast<int>(_slots.size()); ++used) Link(used);
 }
 
 void SlotIndex::Link(int slot) {

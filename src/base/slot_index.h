@@ -20,6 +20,8 @@ class SlotIndex {
   int Add(size_t hash);
   void Remove(int slot);
   void Clear();
+  /// Makes room for `count` slots in all without a rehash; a hint while slots are free.
+  void Reserve(size_t count);
 
   int Count() const { return _slots.empty() ? 0 : _count; }
 

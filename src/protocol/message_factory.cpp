@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/type_model.h"
+#include "protocol/wire_reader.h"
 
 namespace Tarnix {
 namespace {
@@ -22,26 +23,65 @@ Ref<ProtobufMessage> AppProtobufMessageFactory::MakeMessage(std::string_view mes
   return MakeListed(messageType, MessageModule::App);
 }
 
+namespace {
+
+/// Made from its type name and filled from `data`, when there is any.
+Ref<ProtobufMessage> MakeContained(std::string_view messageType,
+                                   std::optional<std::span<const uint8_t>> data) {
+  // The name doesn't tell the module: one shared change event is called Tarnix.Game.
+  Ref<ProtobufMessage> contained = AppProtobufMessageFactory::MakeMessage(messageType);
+  if (!contained) {
+    contained = ProtobufMessageFactory::MakeMessage(messageType);
+  }
+  if (!contained || !data) {
+    return contained;
+  }
+  try {
+    contained->Deserialize(*data);
+    return contained;
+  } catch (const DecodeError& error) {
+    Log::Warning("Dropped a malformed {0}: {1}", messageType, error.what());
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 Ref<ProtobufMessage> SelfDescribingProtobufMessageExtensions::GetContainedMessage(
     const Ref<SelfDescribingProtobufMessage>& message) {
   if (message->messageType.empty()) {
     throw NullReferenceError("A self-describing message names no type.");
   }
-  // The name doesn't tell the module: one shared change event is called Tarnix.Game.
-  Ref<ProtobufMessage> contained = AppProtobufMessageFactory::MakeMessage(message->messageType);
-  if (!contained) {
-    contained = ProtobufMessageFactory::MakeMessage(message->messageType);
+  std::optional<std::span<const uint8_t>> data;
+  if (message->messageData) data = *message->messageData;
+  return MakeContained(message->messageType, data);
+}
+
+Ref<ProtobufMessage> SelfDescribingProtobufMessageExtensions::GetContainedMessage(
+    std::span<const uint8_t> encodedRecord) {
+  // The fields of SelfDescribingProtobufMessage.
+  constexpr uint64_t kMessageTypeField = 1;
+  constexpr uint64_t kMessageDataField = 2;
+  std::span<const uint8_t> type;
+  std::optional<std::span<const uint8_t>> data;
+  WireReader reader(encodedRecord);
+  while (reader.NextField()) {
+    if (reader.FieldNumber() == kMessageTypeField) {
+      type = reader.ReadView();  // the last one counts
+    } else if (reader.FieldNumber() == kMessageDataField) {
+      if (data) {
+        // Pieces of data are joined, which takes a copy.
+        return GetContainedMessage(
+            ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(encodedRecord));
+      }
+      data = reader.ReadView();
+    } else {
+      reader.SkipField();
+    }
   }
-  if (!contained || !message->messageData) {
-    return contained;
-  }
-  try {
-    contained->Deserialize(*message->messageData);
-    return contained;
-  } catch (const DecodeError& error) {
-    Log::Warning("Dropped a malformed {0}: {1}", message->messageType, error.what());
-    return nullptr;
-  }
+  if (type.empty()) return nullptr;
+  return MakeContained(std::string_view(reinterpret_cast<const char*>(type.data()), type.size()),
+                       data);
 }
 
 }  // namespace Tarnix

@@ -160,6 +160,10 @@ void WireReader::Read(double& value) {
   }
 }
 
+std::span<const uint8_t> WireReader::ReadView() {
+  return ReadLengthDelimited();
+}
+
 void WireReader::Read(std::string& value) {
   const std::span<const uint8_t> text = ReadLengthDelimited();
   value.clear();
@@ -291,11 +295,11 @@ void WireReader::ReadRecord(ProtobufMessage& record) {
 }
 
 const MessageType& WireReader::ReadTypeName() {
-  std::string name;
-  Read(name);
+  const std::span<const uint8_t> text = ReadLengthDelimited();
+  const std::string_view name(reinterpret_cast<const char*>(text.data()), text.size());
   const MessageType* type = ProtobufMessage::Model().ResolveDynamicTypeName(name);
   if (type == nullptr) {
-    throw DecodeError("Unable to resolve type: " + name);
+    throw DecodeError("Unable to resolve type: " + std::string(name));
   }
   return *type;
 }

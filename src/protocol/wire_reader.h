@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,6 +60,9 @@ class WireReader {
   void Read(Bytes& value);
   /// A record of open type.
   void Read(Ref<ProtobufMessage>& value);
+  /// The contents of a string, bytes or record field where they lie in the input, which must
+  /// outlive every use of them.
+  std::span<const uint8_t> ReadView();
 
   /// Merges into the record that is there.
   template <typename T>
@@ -204,8 +208,13 @@ void WireReader::ReadDictionary(OrderedMap<K, V>& data) {
     }
   }
   if (touched) {
+    // As QzDictionaryExtensions::CopyFrom pairs them, but each key is moved and hashed once.
     data.Clear();
-    QzDictionaryExtensions::CopyFrom(data, keys, std::move(values));
+    const size_t count = std::min(keys.size(), values.size());
+    data.Reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      data.Assign(std::move(keys[i]), std::move(values[i]));
+    }
   }
 }
 

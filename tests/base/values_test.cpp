@@ -59,6 +59,33 @@ TEST(OrderedMap, ReusesThePlaceFreedLast) {
   EXPECT_THROW(map.At(2), KeyNotFoundError);
 }
 
+TEST(OrderedMap, ReservedRoomKeepsEveryEntryFindable) {
+  OrderedMap<std::string, int> map;
+  map.Reserve(3);  // fewer than the first growth gives
+  for (int key = 0; key < 40; ++key) map.Assign(std::to_string(key), key);
+  map.Remove("5");
+  map.Reserve(1000);  // a hint only while a place is free
+  map.Assign("5", 50);
+  map.Assign("7", 70);  // keeps its place
+  EXPECT_EQ(map.size(), 40u);
+  EXPECT_EQ(map.Keys()[5], "5");
+  EXPECT_EQ(map.Keys()[7], "7");
+  EXPECT_EQ(map.At("7"), 70);
+  map.Clear();
+  map.Reserve(500);
+  for (int key = 0; key < 600; ++key) map.Assign(std::to_string(key % 300), key);
+  ASSERT_EQ(map.size(), 300u);
+  for (int key = 0; key < 300; ++key) EXPECT_EQ(map.At(std::to_string(key)), key + 300) << key;
+  EXPECT_EQ(map.Keys().front(), "0");
+  EXPECT_EQ(map.Keys().back(), "299");
+
+  OrderedMap<std::string, int> moved = std::move(map);
+  map.Reserve(20);  // a moved-from map starts again
+  map["a"] = 1;
+  EXPECT_THAT(map.Keys(), ElementsAre("a"));
+  EXPECT_EQ(moved.size(), 300u);
+}
+
 TEST(Lists, SortKeepsTheOrderOfEqualKeys) {
   std::vector<int> numbers{21, 12, 25, 11};
   StableSortBy(numbers, [](int number) { return number / 10; });

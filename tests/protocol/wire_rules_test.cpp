@@ -214,5 +214,42 @@ TEST(MessageFactory, MalformedBytesGiveNoMessage) {
   EXPECT_EQ(Testing::CountLogged("malformed Tarnix.Core.API.ErrorMessage"), 1);
 }
 
+TEST(MessageFactory, AnEncodedRecordOpensAsTheDecodedRecordWould) {
+  const std::string error = HexOf("Tarnix.Core.API.ErrorMessage");
+  const std::string name = "0A 1C " + error;
+  const struct {
+    const char* what;
+    std::string record;
+  } kCases[] = {
+      {"type and data", name + " 12 02 10 05"},
+      {"data before type", "12 02 10 05 " + name},
+      {"no data: a new message", name},
+      {"empty data", name + " 12 00"},
+      {"data in pieces, joined", name + " 12 01 10 12 01 05"},
+      {"the last type counts", "0A 01 58 " + name + " 12 02 10 05"},
+      {"unknown fields", "18 07 " + name + " 22 01 00 12 02 10 05"},
+      {"an unknown type", "0A 01 58 12 02 10 05"},
+      {"no type", "12 02 10 05"},
+      {"an empty type", "0A 00 12 02 10 05"},
+      {"malformed data", name + " 12 03 10 05 0A"},
+  };
+  const auto hexOf = [](const Ref<ProtobufMessage>& message) {
+    return message ? message->GetSerializationKey() + ": " + ToHex(message->Serialize())
+                   : std::string("none");
+  };
+  for (const auto& [what, hex] : kCases) {
+    const Bytes record = FromHex(hex);
+    const auto decoded = ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(record);
+    const std::string expected =
+        decoded->messageType.empty() ? "none" : hexOf(GetContainedMessage(decoded));
+    EXPECT_EQ(hexOf(GetContainedMessage(std::span<const uint8_t>(record))), expected) << what;
+  }
+  EXPECT_EQ(Testing::CountLogged("malformed Tarnix.Core.API.ErrorMessage"), 2);
+
+  for (const std::string& hex : {name + " 12 05 10", std::string("0A"), name + " 10 01"}) {
+    EXPECT_THROW(GetContainedMessage(std::span<const uint8_t>(FromHex(hex))), DecodeError) << hex;
+  }
+}
+
 }  // namespace
 }  // namespace Tarnix

@@ -153,8 +153,8 @@ GameContextController::Models GameContextController::DeserializeProtobufMessages
     const std::vector<std::string>& modelKeys, const std::vector<Bytes>& modelValues) {
   Models models;
   for (size_t i = 0; i < std::min(modelKeys.size(), modelValues.size()); ++i) {
-    const auto model =
-        Open(ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(modelValues[i]));
+    // Read in place: the record's copy of the model's bytes would go at once.
+    const auto model = GetContainedMessage(std::span<const uint8_t>(modelValues[i]));
     if (model) models[modelKeys[i]] = model;
   }
   return models;
