@@ -193,11 +193,14 @@ GlTexture& Texture::Uploaded() {
   if (!_uploaded || !_uploaded->IsOnCurrentDevice() || halvings != _uploadedHalvings) {
     if (IsDeferred()) {
       // The texels aren't kept: an atlas would otherwise take its memory twice.
-      const Bitmap bitmap = ReadDeferred(halvings);
+      Bitmap bitmap = ReadDeferred(halvings);
       // A halved texture's mipmaps start one level deeper into the full one's.
       const int mipmaps = _filter == TextureFilter::Mipmapped ? kDeepestMipmap - halvings : 0;
       _uploaded = std::make_unique<GlTexture>(bitmap.width, bitmap.height, _format, mipmaps);
-      _uploaded->Upload(0, bitmap.height, BytesOf(bitmap));
+      // The bitmap is gone after this, so it may be premultiplied where it is.
+      _uploaded->UploadInPlace(0, bitmap.height,
+                               {reinterpret_cast<uint8_t*>(bitmap.pixels.data()),
+                                bitmap.pixels.size() * sizeof(Color32)});
       _uploadedHalvings = halvings;
       return *_uploaded;
     }

@@ -196,6 +196,14 @@ TEST_F(DrawingTest, ArtReadInRowsDrawsAsTheWholePictureDoesAtEitherSize) {
     }
     EXPECT_EQ(pictures[0].pixels, pictures[1].pixels) << (large ? "full size" : "halved");
   }
+  // A texture that keeps its texels goes up from a copy of them; a page read for the device is
+  // premultiplied where it lies. Both give the same texels.
+  const Ref<Texture> kept = New<Texture>(art);
+  kept->SetFilter(TextureFilter::Mipmapped);
+  box->SetSprite(New<Sprite>(kept));
+  const Bitmap fromKept = Capture();
+  box->SetSprite(New<Sprite>(inRows));
+  EXPECT_EQ(fromKept.pixels, Capture().pixels);
 }
 
 TEST_F(DrawingTest, ArtWhoseRowsFailToComeDrawsClear) {

@@ -63,19 +63,32 @@ bool GlTexture::IsOnCurrentDevice() const {
 }
 
 void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes) {
+  Upload(firstRow, rowCount, bytes, nullptr);
+}
+
+void GlTexture::UploadInPlace(int firstRow, int rowCount, std::span<uint8_t> bytes) {
+  Upload(firstRow, rowCount, bytes, bytes.data());
+}
+
+void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes,
+                       uint8_t* premultiplied) {
   const bool rgba = _format == TextureFormat::Rgba8;
   const bool opaqueRows = rgba && AllOpaque(bytes);
   _opaque = opaqueRows && (_opaque || rowCount == _height);
   _mipmapsStale = true;
 
-  std::vector<uint8_t> premultiplied;
+  std::vector<uint8_t> copy;
   if (rgba && !opaqueRows) {
-    // The only format that SDL premultiplies; it too has its alpha in the fourth byte.
+    if (!premultiplied) {
+      copy.resize(bytes.size());
+      premultiplied = copy.data();
+    }
+    // The only format that SDL premultiplies; it too has its alpha in the fourth byte. It reads
+    // each texel before it writes it, so it may work in place.
     constexpr auto kFormat = SDL_PIXELFORMAT_ARGB8888;
-    premultiplied.assign(bytes.begin(), bytes.end());
     SDL_PremultiplyAlpha(_width, rowCount, kFormat, bytes.data(), _width * 4, kFormat,
-                         premultiplied.data(), _width * 4);
-    bytes = premultiplied;
+                         premultiplied, _width * 4);
+    bytes = {premultiplied, bytes.size()};
   }
   glBindTexture(GL_TEXTURE_2D, _name);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, _width, rowCount, rgba ? GL_RGBA : GL_RED,

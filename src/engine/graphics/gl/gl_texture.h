@@ -21,6 +21,9 @@ class GlTexture {
 
   /// Replaces whole rows, given with straight alpha.
   void Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes);
+  /// The same, premultiplying the bytes where they are instead of in a copy: they are left
+  /// changed.
+  void UploadInPlace(int firstRow, int rowCount, std::span<uint8_t> bytes);
 
   void Bind(int unit, TextureFilter filter, TextureWrap wrap);
 
@@ -35,6 +38,8 @@ class GlTexture {
   bool IsOpaque() const { return _opaque; }
 
  private:
+  void Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes, uint8_t* premultiplied);
+
   unsigned _name = 0;
   int _device;
   int _width;
