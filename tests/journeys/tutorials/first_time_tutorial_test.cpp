@@ -249,6 +249,11 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
   player.Tap(kOpenChest);
   WaitForTheGuide("A collectible!", "ftue_gated_collectible");
   player.Tap(kContinue);
+  // The monkey tapped the collection card's Continue while the collectible flew to it, before the
+  // guide asked for it, and the guide then waited for ever for a Continue that had gone.
+  player.WaitFor("post_game_collection_dialog");
+  player.Wait(1);
+  EXPECT_FALSE(player.CanTap(kCollectionContinue)) << "the collectible is still on its way";
   WaitForTheGuide("There it goes!", "ftue_gated_collection_card");
   player.Tap(kCollectionContinue);
   player.WaitForLobby();
