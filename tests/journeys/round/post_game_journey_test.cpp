@@ -84,7 +84,8 @@ TEST_F(PostGameJourney, ACollectibleFromAChestKeepsClearOfTheChestsStillLocked) 
   player.Wait(1.5);
   player.Tap("Buttons/Continue");
   player.WaitFor("Chests/KeyOffer/Open", 10);
-  player.Wait(0.4);
+  player.Wait(0.8);
+  player.Screenshot("post_game_key_offer");
   player.Tap("Chests/KeyOffer/Open");
   const auto collectibles = [&] {
     const Ref<SceneObject> row = player.Find("Chests/Collectibles");
