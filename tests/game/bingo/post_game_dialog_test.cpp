@@ -268,6 +268,38 @@ TEST_F(PostGameDialogTest, ARoundWithoutBingosShowsItsRewardsWholeAndWithoutKeys
 
 // Keys that come while the gems are offered (a video, the keys store): the gems open the chests
 // that the keys don't cover, and then the keys are offered for the rest.
+// The gems' offer has "More keys", whose store sells keys: once bought, they open the chests.
+TEST_F(PostGameDialogTest, KeysBoughtWhileTheGemsAreOfferedAreOfferedForTheChests) {
+  StartViews("round_views");
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  currencies->SpendAllCurrency(Currency::GameCurrencyCost(kKeys, Balance(kKeys), true));
+  const int64_t coins = Balance(kCoins);
+  Show(Round(0, 2));
+  player.Tap("Buttons/Continue");
+  player.WaitFor("GemOffer/Open");
+
+  player.Tap("GemOffer/MoreKeys");
+  player.WaitFor("keys_store_dialog");
+  // As the store pays a pack of five.
+  currencies->GainCurrency(Currency::GameCurrencyAmount(kKeys, 5));
+  player.Tap("keys_store_dialog/Panel/Close");
+  player.WaitUntilGone("keys_store_dialog");
+  player.WaitUntil("the keys' offer", [&] { return player.CanTap("KeyOffer/Open"); }, 5);
+  EXPECT_FALSE(player.Sees("GemOffer/Open"));
+  EXPECT_EQ(player.Read("KeyOffer/Cost"), "2 keys");
+  player.Wait(0.4);
+  player.Screenshot("post_game_keys_bought");
+
+  player.Tap("KeyOffer/Open");
+  player.WaitUntil("the chests' coins to land", [&] { return Amounts()[0] == "+450"; });
+  EXPECT_EQ(dialog->NumberOfUnopenedChests(), 0);
+  EXPECT_EQ(Balance(kKeys), 3);
+  EXPECT_EQ(Balance(kCoins), coins + 200);
+  player.WaitFor("Buttons/Continue");
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
+}
+
 TEST_F(PostGameDialogTest, KeysGainedWhileTheGemsAreOfferedOpenTheChestsThatTheGemsLeft) {
   StartViews("round_views");
   const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();

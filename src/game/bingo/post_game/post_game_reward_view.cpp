@@ -171,6 +171,12 @@ void PostGameRewardView::RefreshRewardedVideoInfo() {
   _moreKeysRewardedVideoButtonLabel->SetText(_dataSource->MoreKeysRewardedVideoButtonText());
 }
 
+void PostGameRewardView::RefreshKeyOffer() {
+  if (!_dataSource) return;
+  UpdateMysteryChestStateMachineValues();
+  _keysToSpendToUnlockText->SetText(_dataSource->KeysToSpendToUnlock());
+}
+
 void PostGameRewardView::OnViewShowBegin(SceneObject&) {
   if (!_dataSource) {
     Log::Warning("PostGameRewardView - not configured correctly!");

@@ -32,6 +32,8 @@ class PostGameRewardView final : public Behaviour,
   void Configure(const PostGameRewardViewConfiguration& config) override;
   void OnViewShowBegin(SceneObject& view) override;
   void RefreshRewardedVideoInfo();
+  /// After the player's keys changed: whether they open the chests still locked, and for how many.
+  void RefreshKeyOffer();
 
   // Bound in the template
   void HandleContinueButtonPressed();

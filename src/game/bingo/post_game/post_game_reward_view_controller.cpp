@@ -170,6 +170,7 @@ void PostGameRewardViewController::OnDismissed() {
   _collectibleViewControllerCollection->Clear();
   CleanupAnimations();
   _didPlayMoreKeysVideo.Reset();
+  _userCurrencyChanged.Reset();
   _postGameRewardView = nullptr;
   // Also when the dialog could not be made: the room waits for this to go on.
   if (HowItEnded() != Ending::Abandoned) _continueTapped();
@@ -480,6 +481,10 @@ void PostGameRewardViewController::AnimateCollectibleItem(const Ref<SceneObject>
 }
 
 void PostGameRewardViewController::OpenKeysStoreDialog() {
+  // Keys bought there while the gems are offered open the chests with keys after all.
+  _userCurrencyChanged =
+      Currency::CurrencyManagerFactory::GetCurrencyManager()->OnUserCurrencyChanged().Subscribe(
+          Bind(this, &PostGameRewardViewController::HandleUserCurrencyChanged));
   Shop::KeysStoreViewController::Present(New<Shop::KeysStoreViewController>(),
                                          ViewPresentation::Immediate);
 }
@@ -500,6 +505,10 @@ void PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent(bool success)
         _moreKeysRewardedVideoAdsModel->ViewStateName(), "");
   }
   if (_postGameRewardView) _postGameRewardView->RefreshRewardedVideoInfo();
+}
+
+void PostGameRewardViewController::HandleUserCurrencyChanged(const OrderedSet<int>&) {
+  if (_postGameRewardView) _postGameRewardView->RefreshKeyOffer();
 }
 
 void PostGameRewardViewController::OpenKeyMysteryChests(Delegate<void()> successCallback) {

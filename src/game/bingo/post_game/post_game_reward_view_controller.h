@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "game/bingo/post_game/post_game_reward_special_info.h"
 #include "game/data/currency/reward.h"
@@ -242,6 +243,7 @@ class PostGameRewardViewController final
   void BindBackButton(UI::ViewOwner&) override {}
   void OnDismissed() override;
   void HandleDidPlayMoreKeysVideoEvent(bool success);
+  void HandleUserCurrencyChanged(const OrderedSet<int>& currencyIds);
   void CleanupAnimations();
   void AnimateRewardItem(const Ref<SceneObject>& startTransform, int index, int animatingAmount,
                          float delay);
@@ -275,6 +277,7 @@ class PostGameRewardViewController final
   Ref<MysteryChest::IMysteryChestManager> _mysteryChestManager;
   Ref<Ads::RewardedVideoAdsModel> _moreKeysRewardedVideoAdsModel;
   Subscription _didPlayMoreKeysVideo;
+  Subscription _userCurrencyChanged;
   Ref<PostGameRewardView> _postGameRewardView;
 
   /// Empty until chests have been opened.
