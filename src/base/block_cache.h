@@ -50,7 +50,8 @@ class BlockCache {
 
   static constexpr size_t kStep = 16;
   static constexpr size_t kLargestBlock = 2048;
-  static constexpr size_t kCapacity = 512 * 1024;
+  // A login's answer makes more than a megabyte of messages, which are freed together.
+  static constexpr size_t kCapacity = 2 * 1024 * 1024;
 
   // The address sanitizer has to see every block come and go.
   static constexpr bool IsCached(size_t size) {

@@ -71,8 +71,9 @@ Ref<ProtobufMessage> SelfDescribingProtobufMessageExtensions::GetContainedMessag
     } else if (reader.FieldNumber() == kMessageDataField) {
       if (data) {
         // Pieces of data are joined, which takes a copy.
-        return GetContainedMessage(
-            ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(encodedRecord));
+        const auto record =
+            ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(encodedRecord);
+        return record->messageType.empty() ? nullptr : GetContainedMessage(record);
       }
       data = reader.ReadView();
     } else {

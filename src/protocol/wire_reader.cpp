@@ -166,8 +166,7 @@ std::span<const uint8_t> WireReader::ReadView() {
 
 void WireReader::Read(std::string& value) {
   const std::span<const uint8_t> text = ReadLengthDelimited();
-  value.clear();
-  value.append(reinterpret_cast<const char*>(text.data()), text.size());
+  value.assign(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
 void WireReader::Read(Bytes& value) {
@@ -239,7 +238,13 @@ void WireReader::Append(std::vector<T>& list) {
   } else {
     if (list.empty()) list.reserve(RunLength());
     do {
-      Read(list.emplace_back());
+      if constexpr (std::is_same_v<T, std::string>) {
+        // Made at its size at once.
+        const std::span<const uint8_t> text = ReadLengthDelimited();
+        list.emplace_back(reinterpret_cast<const char*>(text.data()), text.size());
+      } else {
+        Read(list.emplace_back());
+      }
     } while (NextInRun());
   }
 }

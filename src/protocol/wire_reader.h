@@ -187,10 +187,51 @@ class WireReader {
   std::unordered_map<int32_t, const MessageType*> _typesByNumber;
 };
 
+namespace Detail {
+
+/// A list lent by its thread for one reading and handed back empty, so that the lists that a
+/// dictionary passes through on its way in are allocated once, not for each dictionary. Nested
+/// readings borrow lists of their own.
+template <typename T>
+class ScratchList {
+ public:
+  ScratchList() {
+    if (!Spares().empty()) {
+      _list = std::move(Spares().back());
+      Spares().pop_back();
+    }
+  }
+  ~ScratchList() {
+    _list.clear();
+    if (_list.capacity() <= kLargest && Spares().size() < kMostSpares) {
+      Spares().push_back(std::move(_list));
+    }
+  }
+  ScratchList(const ScratchList&) = delete;
+  ScratchList& operator=(const ScratchList&) = delete;
+
+  std::vector<T>& operator*() { return _list; }
+
+ private:
+  static constexpr size_t kLargest = 64 * 1024;
+  static constexpr size_t kMostSpares = 8;
+
+  static std::vector<std::vector<T>>& Spares() {
+    thread_local std::vector<std::vector<T>> spares;
+    return spares;
+  }
+
+  std::vector<T> _list;
+};
+
+}  // namespace Detail
+
 template <typename K, typename V>
 void WireReader::ReadDictionary(OrderedMap<K, V>& data) {
-  std::vector<K> keys;
-  std::vector<V> values;
+  Detail::ScratchList<K> keyList;
+  Detail::ScratchList<V> valueList;
+  std::vector<K>& keys = *keyList;
+  std::vector<V>& values = *valueList;
   bool touched = false;
   while (NextField()) {
     if (FieldNumber() != kKeyField && FieldNumber() != kValueField) {

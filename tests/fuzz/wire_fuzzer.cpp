@@ -1,12 +1,16 @@
 // A libFuzzer target: decodes two messages of one type, patches one with the other, and checks
 // that whatever comes of it can be written and read again, and that a change event among them
-// finds its header or learns that it has none.
+// finds its header or learns that it has none. The same bytes, opened as a self-describing record
+// where they lie, must give what decoding the record first gives.
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "base/log.h"
 #include "protocol/change_event.h"
+#include "protocol/message_factory.h"
+#include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/patch_descriptor.h"
 #include "protocol/type_model.h"
 #include "tests/support/protocol/random_message.h"
@@ -55,12 +59,37 @@ bool TryDeserialize(ProtobufMessage& message, std::span<const uint8_t> bytes) {
   }
 }
 
+/// What a self-describing record holds, written out; nothing when it is malformed.
+std::optional<std::string> Opened(const std::function<Ref<ProtobufMessage>()>& open) {
+  try {
+    const Ref<ProtobufMessage> contained = open();
+    if (!contained) return "none";
+    const std::optional<Bytes> written = TrySerialize(*contained);
+    return contained->GetSerializationKey() +
+           (written ? std::string(written->begin(), written->end()) : "?");
+  } catch (const DecodeError&) {
+    return std::nullopt;
+  }
+}
+
+/// Opening a record where it lies must give what decoding it first gives.
+void CheckContainedMessage(std::span<const uint8_t> bytes) {
+  const auto inPlace = Opened([&] { return GetContainedMessage(bytes); });
+  const auto decoded = Opened([&]() -> Ref<ProtobufMessage> {
+    const auto record = ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(bytes);
+    return record->messageType.empty() ? nullptr : GetContainedMessage(record);
+  });
+  if (inPlace != decoded) std::abort();
+}
+
 void Run(const Header& header, std::span<const uint8_t> rest) {
   const MessageType& type = TypeOf(header);
   const size_t localSize = std::min<size_t>(header.localSize, rest.size());
   // A copy, so that reading past its end is caught.
   const Bytes localBytes(rest.begin(), rest.begin() + localSize);
   const std::span<const uint8_t> patchBytes = rest.subspan(localSize);
+
+  CheckContainedMessage(localBytes);
 
   const Ref<ProtobufMessage> local = type.make();
   const Ref<ProtobufMessage> patch = type.make();

@@ -230,6 +230,7 @@ TEST(MessageFactory, AnEncodedRecordOpensAsTheDecodedRecordWould) {
       {"unknown fields", "18 07 " + name + " 22 01 00 12 02 10 05"},
       {"an unknown type", "0A 01 58 12 02 10 05"},
       {"no type", "12 02 10 05"},
+      {"no type, data in pieces", "12 01 10 12 01 05"},
       {"an empty type", "0A 00 12 02 10 05"},
       {"malformed data", name + " 12 03 10 05 0A"},
   };
