@@ -41,6 +41,39 @@ class WordsJourney : public JourneyTest {
     }
   }
 
+  /// The words' first run only, begun a day ago and over `seconds` from now.
+  void OneRunEndingIn(int64_t seconds) {
+    NeedAAndB();
+    auto& rotation =
+        static_cast<BingoEventListMessage&>(server.Game().Data().Model(Server::Events::kRotation));
+    rotation.values.resize(1);
+    int64_t now = 0;
+    server.WithPlayer([&](Server::Call& call) { now = call.Now(); });
+    constexpr int64_t kLength = 86400;
+    rotation.values.front()->eventMessage->startTime =
+        static_cast<int32_t>(now + seconds + 1 - kLength);
+    rotation.values.front()->eventMessage->endTime = static_cast<int32_t>(kLength);
+  }
+
+  /// Closes each words dialog that opens within `seconds`, and says how it looked: "tip" for one
+  /// that shows how to play, "plain" for one that doesn't.
+  std::vector<std::string> WordsNoticesWithin(double seconds) {
+    std::vector<std::string> seen;
+    for (double waited = 0; waited < seconds; waited += 0.5) {
+      player.Wait(0.5);
+      if (player.Sees("FullScreenAdDialog")) player.Tap("FullScreenAdDialog/Panel/Close");
+      if (!player.Sees(kWordsDialog) || !player.CanTap("words_of_the_week_dialog/Panel/Close"))
+        continue;
+      player.Wait(0.6);
+      seen.push_back(player.Sees("words_of_the_week_dialog/Panel/Body/Instructions") ? "tip"
+                                                                                     : "plain");
+      player.Screenshot(Format("words_notice_{0}", seen.size()));
+      player.Tap("words_of_the_week_dialog/Panel/Close");
+      player.WaitUntilGone(kWordsDialog);
+    }
+    return seen;
+  }
+
   Ref<BingoEventMessage> StoredEvent(int eventId) {
     const auto list = server.Stored<BingoEventListMessage>("BingoEventList");
     for (const auto& event : list->values) {
@@ -208,6 +241,31 @@ TEST_F(WordsJourney, ChestsDropExactlyTheMissingLettersAndTheWordsPayOnce) {
   EXPECT_EQ(Balance(Coins), paid);
   ExpectTaskIndex(DropEventId(), 1);
   ExpectServerAgrees();
+}
+
+TEST_F(WordsJourney, WellBeforeTheEndANewPlayerHearsOfTheWordsOnce) {
+  OneRunEndingIn(5 * 3600);
+  offerPromotion = true;
+  Boot();
+  EXPECT_EQ(WordsNoticesWithin(12), std::vector<std::string>{"tip"});
+}
+
+TEST_F(WordsJourney, InTheLastHalfHourTheIntroIsFollowedOnceByTheNoticeThatTheWordsEndSoon) {
+  // Each notice is owed once: the intro, with how to play, and then the reminder of the last half
+  // hour, without it; the promotion waits between them.
+  OneRunEndingIn(1000);
+  offerPromotion = true;
+  Boot();
+  EXPECT_EQ(WordsNoticesWithin(12), (std::vector<std::string>{"tip", "plain"}));
+  Flush();
+  const auto progress = server.Stored<LimitedTimeEventProgressListMessage>("EventProgress");
+  std::vector<int> seenFlags;
+  for (const auto& record : progress->values) {
+    if (record->eventDialogSeenFlag & 1) seenFlags.push_back(record->eventDialogSeenFlag);
+  }
+  EXPECT_EQ(seenFlags, std::vector<int>{1 | 4}) << "the intro and the reminder, of one run";
+  Restart();
+  EXPECT_TRUE(WordsNoticesWithin(5).empty());
 }
 
 }  // namespace
