@@ -268,22 +268,30 @@ bool TournamentEventHolder::IsEventRunning(const Ref<ILimitedTimeEventFilter>& f
   return event && !event->IsExpiredEvent();
 }
 
-Ref<ILimitedTimeEvent> FlashTournamentIntroViewDelegate::BingoEvent() {
+Ref<ILimitedTimeEvent> FlashTournamentEventHolder::BingoEvent() {
   return FindEvent(FlashFilter());
 }
+bool FlashTournamentEventHolder::IsEventRunning() {
+  return TournamentEventHolder::IsEventRunning(FlashFilter());
+}
+
+Ref<ILimitedTimeEvent> SuperTournamentEventHolder::BingoEvent() {
+  return FindEvent(SuperFilter());
+}
+Ref<ITournamentRoomData> SuperTournamentEventHolder::TournamentData() const {
+  return SuperRoom(_bracketId);
+}
+bool SuperTournamentEventHolder::IsEventRunning() {
+  return TournamentEventHolder::IsEventRunning(SuperFilter());
+}
+
 void FlashTournamentIntroViewDelegate::HandlePlayNowPressed() {
-  if (OnWorldMap() && IsEventRunning(FlashFilter())) GoToFlashRoom();
+  if (OnWorldMap() && IsEventRunning()) GoToFlashRoom();
 }
 void FlashTournamentIntroViewDelegate::OnEventIntroDialogSeen() {
   LimitedTimeEventManagerLocator::GetManager()->OnEventIntroDialogSeen(BingoEvent());
 }
 
-Ref<ILimitedTimeEvent> SuperTournamentIntroViewDelegate::BingoEvent() {
-  return FindEvent(SuperFilter());
-}
-Ref<ITournamentRoomData> SuperTournamentIntroViewDelegate::TournamentData() const {
-  return SuperRoom(_bracketId);
-}
 void SuperTournamentIntroViewDelegate::HandlePlayNowPressed() {
   Super().PresentHubDialog(_bracketId, nullptr);
 }
@@ -291,33 +299,20 @@ void SuperTournamentIntroViewDelegate::OnEventIntroDialogSeen() {
   LimitedTimeEventManagerLocator::GetManager()->OnEventIntroDialogSeen(BingoEvent());
 }
 
-Ref<ILimitedTimeEvent> FlashTournamentAlmostExpiredViewDelegate::BingoEvent() {
-  return FindEvent(FlashFilter());
-}
 void FlashTournamentAlmostExpiredViewDelegate::HandlePlayNowPressed() {
-  if (OnWorldMap() && IsEventRunning(FlashFilter())) GoToFlashRoom();
+  if (OnWorldMap() && IsEventRunning()) GoToFlashRoom();
 }
 void FlashTournamentAlmostExpiredViewDelegate::OnEventAlmostExpiredDialogSeen() {
   LimitedTimeEventManagerLocator::GetManager()->OnEventAlmostExpiredDialogSeen(BingoEvent());
 }
 
-Ref<ILimitedTimeEvent> SuperTournamentAlmostExpiredViewDelegate::BingoEvent() {
-  return FindEvent(SuperFilter());
-}
-Ref<ITournamentRoomData> SuperTournamentAlmostExpiredViewDelegate::TournamentData() const {
-  return SuperRoom(_bracketId);
-}
 void SuperTournamentAlmostExpiredViewDelegate::HandlePlayNowPressed() {
-  if (OnWorldMap() && IsEventRunning(SuperFilter()))
-    GameActionGoToHighestRoomLobbyInWorld().Execute();
+  if (OnWorldMap() && IsEventRunning()) GameActionGoToHighestRoomLobbyInWorld().Execute();
 }
 void SuperTournamentAlmostExpiredViewDelegate::OnEventAlmostExpiredDialogSeen() {
   LimitedTimeEventManagerLocator::GetManager()->OnEventAlmostExpiredDialogSeen(BingoEvent());
 }
 
-Ref<ILimitedTimeEvent> FlashTournamentExpiredViewDelegate::BingoEvent() {
-  return FindEvent(FlashFilter());
-}
 void FlashTournamentExpiredViewDelegate::HandlePlayNowPressed() {
   if (!OnWorldMap()) ApplicationControllerLocator::Get()->GoToWorldMap();
 }
@@ -325,12 +320,6 @@ void FlashTournamentExpiredViewDelegate::OnEventExpiredDialogSeen() {
   LimitedTimeEventManagerLocator::GetManager()->OnEventExpiredDialogSeen(BingoEvent());
 }
 
-Ref<ILimitedTimeEvent> SuperTournamentExpiredViewDelegate::BingoEvent() {
-  return FindEvent(SuperFilter());
-}
-Ref<ITournamentRoomData> SuperTournamentExpiredViewDelegate::TournamentData() const {
-  return SuperRoom(_bracketId);
-}
 void SuperTournamentExpiredViewDelegate::HandlePlayNowPressed() {
   if (!OnWorldMap()) ApplicationControllerLocator::Get()->GoToWorldMap();
 }

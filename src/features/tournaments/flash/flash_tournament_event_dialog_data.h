@@ -12,6 +12,17 @@ namespace Tarnix::Game::Tournament {
 /// The flash tournament's room, whose rewards the notices show.
 Ref<ITournamentRoomData> FlashTournamentRoom();
 
+/// The bracket that a super tournament's notice speaks of.
+class SuperTournamentBracketChoice {
+ public:
+  explicit SuperTournamentBracketChoice(int bracketId) : _bracketId(bracketId) {}
+  int BracketId() const { return _bracketId; }
+  void SetBracketId(int bracketId) { _bracketId = bracketId; }
+
+ protected:
+  int _bracketId;
+};
+
 class FlashTournamentIntroViewDataSource final : public IFlashTournamentIntroViewDataSource {
  public:
   std::string BracketName() const override;
@@ -24,11 +35,10 @@ class FlashTournamentIntroViewDataSource final : public IFlashTournamentIntroVie
   std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
 };
 
-class SuperTournamentIntroViewDataSource final : public IFlashTournamentIntroViewDataSource {
+class SuperTournamentIntroViewDataSource final : public IFlashTournamentIntroViewDataSource,
+                                                 public SuperTournamentBracketChoice {
  public:
-  explicit SuperTournamentIntroViewDataSource(int bracketId) : _bracketId(bracketId) {}
-  int BracketId() const { return _bracketId; }
-  void SetBracketId(int bracketId) { _bracketId = bracketId; }
+  using SuperTournamentBracketChoice::SuperTournamentBracketChoice;
 
   std::string BracketName() const override;
   std::string Title() const override;
@@ -38,9 +48,6 @@ class SuperTournamentIntroViewDataSource final : public IFlashTournamentIntroVie
   bool IsFlashTournament() const override { return false; }
   int64_t TimeLeft() const override;
   std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
-
- private:
-  int _bracketId;
 };
 
 class FlashTournamentAlmostExpiredViewDataSource final
@@ -59,11 +66,10 @@ class FlashTournamentAlmostExpiredViewDataSource final
 };
 
 class SuperTournamentAlmostExpiredViewDataSource final
-    : public IFlashTournamentAlmostExpiredViewDataSource {
+    : public IFlashTournamentAlmostExpiredViewDataSource,
+      public SuperTournamentBracketChoice {
  public:
-  explicit SuperTournamentAlmostExpiredViewDataSource(int bracketId) : _bracketId(bracketId) {}
-  int BracketId() const { return _bracketId; }
-  void SetBracketId(int bracketId) { _bracketId = bracketId; }
+  using SuperTournamentBracketChoice::SuperTournamentBracketChoice;
 
   std::string Header() const override;
   std::string Body() const override;
@@ -75,9 +81,6 @@ class SuperTournamentAlmostExpiredViewDataSource final
   std::string TeamTwoScore() const override;
   bool IsFlashTournament() const override { return false; }
   std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
-
- private:
-  int _bracketId;
 };
 
 class FlashTournamentExpiredViewDataSource final : public IFlashTournamentExpiredViewDataSource {
@@ -88,19 +91,15 @@ class FlashTournamentExpiredViewDataSource final : public IFlashTournamentExpire
   std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
 };
 
-class SuperTournamentExpiredViewDataSource final : public IFlashTournamentExpiredViewDataSource {
+class SuperTournamentExpiredViewDataSource final : public IFlashTournamentExpiredViewDataSource,
+                                                   public SuperTournamentBracketChoice {
  public:
-  explicit SuperTournamentExpiredViewDataSource(int bracketId) : _bracketId(bracketId) {}
-  int BracketId() const { return _bracketId; }
-  void SetBracketId(int bracketId) { _bracketId = bracketId; }
+  using SuperTournamentBracketChoice::SuperTournamentBracketChoice;
 
   std::string Header() const override;
   std::string Body() const override;
   bool HasUserPlayedInEvent() const override;
   std::vector<Rewards::RewardItemViewDataSource> RewardItemDataSourceList() const override;
-
- private:
-  int _bracketId;
 };
 
 /// Finds its event once: the one it was given, else the running event of its kind.
@@ -118,13 +117,36 @@ class TournamentEventHolder {
   Ref<LimitedTimeEvents::ILimitedTimeEvent> _bingoEvent;
 };
 
-class FlashTournamentIntroViewDelegate final : public IFlashTournamentIntroViewDelegate,
-                                               TournamentEventHolder {
+/// What a flash tournament's notice knows: the running flash event and the flash room.
+class FlashTournamentEventHolder : public TournamentEventHolder {
  public:
-  explicit FlashTournamentIntroViewDelegate(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent)
-      : TournamentEventHolder(std::move(bingoEvent)) {}
+  using TournamentEventHolder::TournamentEventHolder;
   Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
   Ref<ITournamentRoomData> TournamentData() const { return FlashTournamentRoom(); }
+
+ protected:
+  bool IsEventRunning();
+};
+
+/// What a super tournament's notice knows: the running super event and the bracket it was given.
+class SuperTournamentEventHolder : public TournamentEventHolder {
+ public:
+  SuperTournamentEventHolder(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent, int bracketId)
+      : TournamentEventHolder(std::move(bingoEvent)), _bracketId(bracketId) {}
+  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
+  int BracketId() const { return _bracketId; }
+  Ref<ITournamentRoomData> TournamentData() const;
+
+ protected:
+  bool IsEventRunning();
+
+  int _bracketId;
+};
+
+class FlashTournamentIntroViewDelegate final : public IFlashTournamentIntroViewDelegate,
+                                               public FlashTournamentEventHolder {
+ public:
+  using FlashTournamentEventHolder::FlashTournamentEventHolder;
 
   /// Only on the world map, while the event runs: into the flash tournament's room.
   void HandlePlayNowPressed() override;
@@ -132,32 +154,20 @@ class FlashTournamentIntroViewDelegate final : public IFlashTournamentIntroViewD
 };
 
 class SuperTournamentIntroViewDelegate final : public IFlashTournamentIntroViewDelegate,
-                                               TournamentEventHolder {
+                                               public SuperTournamentEventHolder {
  public:
-  SuperTournamentIntroViewDelegate(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent,
-                                   int bracketId)
-      : TournamentEventHolder(std::move(bingoEvent)), _bracketId(bracketId) {}
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
-  int BracketId() const { return _bracketId; }
-  Ref<ITournamentRoomData> TournamentData() const;
+  using SuperTournamentEventHolder::SuperTournamentEventHolder;
 
   /// Opens the bracket's hub.
   void HandlePlayNowPressed() override;
   void OnEventIntroDialogSeen() override;
-
- private:
-  int _bracketId;
 };
 
 class FlashTournamentAlmostExpiredViewDelegate final
     : public IFlashTournamentAlmostExpiredViewDelegate,
-      TournamentEventHolder {
+      public FlashTournamentEventHolder {
  public:
-  explicit FlashTournamentAlmostExpiredViewDelegate(
-      Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent)
-      : TournamentEventHolder(std::move(bingoEvent)) {}
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
-  Ref<ITournamentRoomData> TournamentData() const { return FlashTournamentRoom(); }
+  using FlashTournamentEventHolder::FlashTournamentEventHolder;
 
   /// As the intro's.
   void HandlePlayNowPressed() override;
@@ -166,30 +176,19 @@ class FlashTournamentAlmostExpiredViewDelegate final
 
 class SuperTournamentAlmostExpiredViewDelegate final
     : public IFlashTournamentAlmostExpiredViewDelegate,
-      TournamentEventHolder {
+      public SuperTournamentEventHolder {
  public:
-  SuperTournamentAlmostExpiredViewDelegate(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent,
-                                           int bracketId)
-      : TournamentEventHolder(std::move(bingoEvent)), _bracketId(bracketId) {}
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
-  int BracketId() const { return _bracketId; }
-  Ref<ITournamentRoomData> TournamentData() const;
+  using SuperTournamentEventHolder::SuperTournamentEventHolder;
 
   /// Only on the world map, while the event runs: to the furthest room's lobby.
   void HandlePlayNowPressed() override;
   void OnEventAlmostExpiredDialogSeen() override;
-
- private:
-  int _bracketId;
 };
 
 class FlashTournamentExpiredViewDelegate final : public IFlashTournamentExpiredViewDelegate,
-                                                 TournamentEventHolder {
+                                                 public FlashTournamentEventHolder {
  public:
-  explicit FlashTournamentExpiredViewDelegate(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent)
-      : TournamentEventHolder(std::move(bingoEvent)) {}
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
-  Ref<ITournamentRoomData> TournamentData() const { return FlashTournamentRoom(); }
+  using FlashTournamentEventHolder::FlashTournamentEventHolder;
 
   /// Away from the world map, back to it.
   void HandlePlayNowPressed() override;
@@ -197,20 +196,12 @@ class FlashTournamentExpiredViewDelegate final : public IFlashTournamentExpiredV
 };
 
 class SuperTournamentExpiredViewDelegate final : public IFlashTournamentExpiredViewDelegate,
-                                                 TournamentEventHolder {
+                                                 public SuperTournamentEventHolder {
  public:
-  SuperTournamentExpiredViewDelegate(Ref<LimitedTimeEvents::ILimitedTimeEvent> bingoEvent,
-                                     int bracketId)
-      : TournamentEventHolder(std::move(bingoEvent)), _bracketId(bracketId) {}
-  Ref<LimitedTimeEvents::ILimitedTimeEvent> BingoEvent();
-  int BracketId() const { return _bracketId; }
-  Ref<ITournamentRoomData> TournamentData() const;
+  using SuperTournamentEventHolder::SuperTournamentEventHolder;
 
   void HandlePlayNowPressed() override;
   void OnEventExpiredDialogSeen() override;
-
- private:
-  int _bracketId;
 };
 
 }  // namespace Tarnix::Game::Tournament
