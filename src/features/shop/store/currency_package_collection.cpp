@@ -209,32 +209,52 @@ void CurrencyPackageRewardView::Configure(const CurrencyPackageRewardConfig& con
   }
 }
 
-CurrencyPackageViewController::CurrencyPackageViewController(
+PooledPackageViewController::PooledPackageViewController(
     Ref<SceneObject> parentObject, Ref<ICurrencyShopItem> packageItem, std::string prefabName,
     std::string amountFormat, Delegate<void(const Ref<ICurrencyShopItem>&)> purchaseCallback,
     std::string amountNumberFormat)
-    : _parentObject(std::move(parentObject)),
-      _packageItem(std::move(packageItem)),
-      _prefabName(std::move(prefabName)),
+    : _packageItem(std::move(packageItem)),
       _amountFormat(std::move(amountFormat)),
       _amountNumberFormat(std::move(amountNumberFormat)),
+      _parentObject(std::move(parentObject)),
+      _prefabName(std::move(prefabName)),
       _purchaseCallback(std::move(purchaseCallback)) {}
 
-void CurrencyPackageViewController::ShowView() {
+void PooledPackageViewController::Load() {
   Core::PrefabObjectPoolingConfig pooling;
   pooling.objectPoolingLimit = kPoolCount;
   _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
-      _parentObject, _prefabName, Bind(this, &CurrencyPackageViewController::HandleLoaded),
-      pooling);
+      _parentObject, _prefabName, Bind(this, &PooledPackageViewController::HandleLoaded), pooling);
 }
 
-void CurrencyPackageViewController::HandleLoaded(const Ref<SceneObject>& instance) {
+void PooledPackageViewController::HandleLoaded(const Ref<SceneObject>& instance) {
   if (!instance) return;
   _instance = instance;
-  _packageItemView = instance->GetComponentInChildren<CurrencyPackageView>(Inactive::Include);
-  _packageRewardView =
-      instance->GetComponentInChildren<CurrencyPackageRewardView>(Inactive::Include);
+  FindViews(*instance);
   Refresh();
+}
+
+void PooledPackageViewController::Dismiss() {
+  if (_loadRequest) _loadRequest->Cancel();
+  _loadRequest = nullptr;
+  if (_instance) {
+    Core::PrefabObjectPoolingConfig pooling;
+    pooling.objectPoolingLimit = kPoolCount;
+    Core::PrefabLoader::DestroyObject(_instance, _prefabName, pooling);
+  }
+  _instance = nullptr;
+  ForgetViews();
+}
+
+void CurrencyPackageViewController::FindViews(const SceneObject& instance) {
+  _packageItemView = instance.GetComponentInChildren<CurrencyPackageView>(Inactive::Include);
+  _packageRewardView =
+      instance.GetComponentInChildren<CurrencyPackageRewardView>(Inactive::Include);
+}
+
+void CurrencyPackageViewController::ForgetViews() {
+  _packageItemView = nullptr;
+  _packageRewardView = nullptr;
 }
 
 // A bundle among the special offers.
@@ -310,31 +330,13 @@ void SpecialSalePackageView::SetInteractable(bool interactable) {
   _currencyPackageView->SetInteractable(interactable);
 }
 
-SpecialSalePackageViewController::SpecialSalePackageViewController(
-    Ref<SceneObject> parentObject, Ref<ICurrencyShopItem> packageItem, std::string prefabName,
-    std::string amountFormat, Delegate<void(const Ref<ICurrencyShopItem>&)> purchaseCallback,
-    std::string amountNumberFormat)
-    : _parentObject(std::move(parentObject)),
-      _packageItem(std::move(packageItem)),
-      _prefabName(std::move(prefabName)),
-      _amountFormat(std::move(amountFormat)),
-      _amountNumberFormat(std::move(amountNumberFormat)),
-      _purchaseCallback(std::move(purchaseCallback)) {}
-
-void SpecialSalePackageViewController::Present() {
-  Core::PrefabObjectPoolingConfig pooling;
-  pooling.objectPoolingLimit = kPoolCount;
-  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
-      _parentObject, _prefabName, Bind(this, &SpecialSalePackageViewController::HandleLoaded),
-      pooling);
+void SpecialSalePackageViewController::FindViews(const SceneObject& instance) {
+  _specialSalePackageView =
+      instance.GetComponentInChildren<SpecialSalePackageView>(Inactive::Include);
 }
 
-void SpecialSalePackageViewController::HandleLoaded(const Ref<SceneObject>& instance) {
-  if (!instance) return;
-  _instance = instance;
-  _specialSalePackageView =
-      instance->GetComponentInChildren<SpecialSalePackageView>(Inactive::Include);
-  Refresh();
+void SpecialSalePackageViewController::ForgetViews() {
+  _specialSalePackageView = nullptr;
 }
 
 void SpecialSalePackageViewController::Refresh() {
@@ -353,18 +355,6 @@ void SpecialSalePackageViewController::Refresh() {
        .bannerType = item.BannerType(),
        .storeItemViewDelegate = this});
   _specialSalePackageView->ConfigureRewards(item, _amountFormat, _amountNumberFormat);
-}
-
-void SpecialSalePackageViewController::Dismiss() {
-  if (_loadRequest) _loadRequest->Cancel();
-  _loadRequest = nullptr;
-  if (_instance) {
-    Core::PrefabObjectPoolingConfig pooling;
-    pooling.objectPoolingLimit = kPoolCount;
-    Core::PrefabLoader::DestroyObject(_instance, _prefabName, pooling);
-  }
-  _instance = nullptr;
-  _specialSalePackageView = nullptr;
 }
 
 void SpecialSalePackageViewController::HandlePurchasePending() {
@@ -411,19 +401,6 @@ void CurrencyPackageViewController::Refresh() {
                                  .bannerType = item.BannerType(),
                                  .storeItemViewDelegate = this});
   }
-}
-
-void CurrencyPackageViewController::Dismiss() {
-  if (_loadRequest) _loadRequest->Cancel();
-  _loadRequest = nullptr;
-  if (_instance) {
-    Core::PrefabObjectPoolingConfig pooling;
-    pooling.objectPoolingLimit = kPoolCount;
-    Core::PrefabLoader::DestroyObject(_instance, _prefabName, pooling);
-  }
-  _instance = nullptr;
-  _packageItemView = nullptr;
-  _packageRewardView = nullptr;
 }
 
 void CurrencyPackageViewController::HandlePurchasePending() {

@@ -229,37 +229,58 @@ class CurrencyPackageRewardView final : public Behaviour,
 };
 
 /// One package in its place.
-class CurrencyPackageViewController final : public ICurrencyPackageItemViewController,
-                                            public ICurrencyPackageViewDelegate {
+/// A package's place in a list, made from a pooled template under its parent: what the currency
+/// packages and the special sales' bundles share. A subclass finds its views in what was made.
+class PooledPackageViewController : public ICurrencyPackageItemViewController,
+                                    public ICurrencyPackageViewDelegate {
  public:
   static constexpr int kPoolCount = 5;
 
-  CurrencyPackageViewController(Ref<SceneObject> parentObject, Ref<ICurrencyShopItem> packageItem,
-                                std::string prefabName, std::string amountFormat,
-                                Delegate<void(const Ref<ICurrencyShopItem>&)> purchaseCallback,
-                                std::string amountNumberFormat);
+  PooledPackageViewController(Ref<SceneObject> parentObject, Ref<ICurrencyShopItem> packageItem,
+                              std::string prefabName, std::string amountFormat,
+                              Delegate<void(const Ref<ICurrencyShopItem>&)> purchaseCallback,
+                              std::string amountNumberFormat);
 
-  void Present() override { ShowView(); }
-  void ShowView();
-  void Refresh() override;
+  /// Cancels the load, and gives the made template back to its pool.
   void Dismiss() override;
-  void HandlePurchasePending() override;
-  void HandlePurchaseComplete() override;
   void OnBuyButtonPressed() override { _purchaseCallback(_packageItem); }
-  std::string FormatAmount(int amount) const;
   const std::string& PrefabName() const { return _prefabName; }
+
+ protected:
+  /// Makes the template; once made, its views are found and refreshed.
+  void Load();
+  virtual void FindViews(const SceneObject& instance) = 0;
+  virtual void ForgetViews() = 0;
+
+  Ref<ICurrencyShopItem> _packageItem;
+  std::string _amountFormat;
+  std::string _amountNumberFormat;
 
  private:
   void HandleLoaded(const Ref<SceneObject>& instance);
 
   Ref<SceneObject> _parentObject;
-  Ref<ICurrencyShopItem> _packageItem;
   std::string _prefabName;
-  std::string _amountFormat;
-  std::string _amountNumberFormat;
   Delegate<void(const Ref<ICurrencyShopItem>&)> _purchaseCallback;
   Ref<Core::IPrefabLoadRequest> _loadRequest;
   Ref<SceneObject> _instance;
+};
+
+class CurrencyPackageViewController final : public PooledPackageViewController {
+ public:
+  using PooledPackageViewController::PooledPackageViewController;
+
+  void Present() override { ShowView(); }
+  void ShowView() { Load(); }
+  void Refresh() override;
+  void HandlePurchasePending() override;
+  void HandlePurchaseComplete() override;
+  std::string FormatAmount(int amount) const;
+
+ private:
+  void FindViews(const SceneObject& instance) override;
+  void ForgetViews() override;
+
   Ref<CurrencyPackageView> _packageItemView;
   Ref<CurrencyPackageRewardView> _packageRewardView;
 };
@@ -299,35 +320,19 @@ class SpecialSalePackageView final : public Behaviour,
 };
 
 /// One reward-group bundle in its place.
-class SpecialSalePackageViewController final : public ICurrencyPackageItemViewController,
-                                               public ICurrencyPackageViewDelegate {
+class SpecialSalePackageViewController final : public PooledPackageViewController {
  public:
-  static constexpr int kPoolCount = 5;
+  using PooledPackageViewController::PooledPackageViewController;
 
-  SpecialSalePackageViewController(Ref<SceneObject> parentObject,
-                                   Ref<ICurrencyShopItem> packageItem, std::string prefabName,
-                                   std::string amountFormat,
-                                   Delegate<void(const Ref<ICurrencyShopItem>&)> purchaseCallback,
-                                   std::string amountNumberFormat);
-
-  void Present() override;
+  void Present() override { Load(); }
   void Refresh() override;
-  void Dismiss() override;
   void HandlePurchasePending() override;
   void HandlePurchaseComplete() override;
-  void OnBuyButtonPressed() override { _purchaseCallback(_packageItem); }
 
  private:
-  void HandleLoaded(const Ref<SceneObject>& instance);
+  void FindViews(const SceneObject& instance) override;
+  void ForgetViews() override;
 
-  Ref<SceneObject> _parentObject;
-  Ref<ICurrencyShopItem> _packageItem;
-  std::string _prefabName;
-  std::string _amountFormat;
-  std::string _amountNumberFormat;
-  Delegate<void(const Ref<ICurrencyShopItem>&)> _purchaseCallback;
-  Ref<Core::IPrefabLoadRequest> _loadRequest;
-  Ref<SceneObject> _instance;
   Ref<SpecialSalePackageView> _specialSalePackageView;
 };
 
