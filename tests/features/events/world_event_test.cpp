@@ -8,6 +8,7 @@
 #include "protocol/messages/change_events/world_events.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/live_ops/events/world_event.gen.h"
+#include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::WorldEvent {
@@ -17,10 +18,8 @@ using Events::EventManager;
 using Events::GainItemEvent;
 
 /// Writes the world event's change events as "prize 10: 7x1 at 30" and "buy 20 of 7 to 50 for 80".
-class WorldEventJournal final : public Core::IChangeEventController {
+class WorldEventJournal final : public Testing::ChangeEventJournal {
  public:
-  std::vector<std::string> lines;
-
   void AddChangeEvent(Ref<IChangeEvent> changeEvent) override {
     if (const auto prize = As<ReceiveWorldEventPrizeChangeEventMessage>(changeEvent)) {
       const auto& reward = *prize->itemReward;
@@ -34,21 +33,6 @@ class WorldEventJournal final : public Core::IChangeEventController {
                       std::to_string(buy->threshold) + " for " + std::to_string(buy->favorCost));
     }
   }
-  uint32_t NextChangeEventVersion() const override { return 1; }
-  std::string ChangeEventQueueDescription() const override { return {}; }
-  bool CantSendOnTimer() const override { return false; }
-  void SetCantSendOnTimer(bool) override {}
-  void Init(Core::ITarnAPI&, Core::IGameContextControllerInternal&,
-            Ref<Core::ChangeEventControllerSettings>) override {}
-  void FlushChangeEvents(bool, bool) override {}
-  void AddPreCommitHook(Ref<Core::IChangeEventPreCommitHook>) override {}
-  void AddPostCommitHook(Ref<Core::IChangeEventPostCommitHook>) override {}
-  void ClearChangeEventCache() override {}
-  void ResetChangeEventController() override {}
-  void DebugForceSyncError() override {}
-  void DebugSubmitChangeEvents() override {}
-  void DebugForceSDVUpdate() override {}
-  void Dispose() override {}
 };
 
 constexpr int kItem = 7;   // the item to collect

@@ -9,16 +9,15 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "game/data/puzzle/puzzle_user_info.h"
 #include "protocol/messages/change_events/offer_events.gen.h"
+#include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Items {
 namespace {
 
 /// Keeps the boost events as "sale 4 at 1000" and "bought 4 for 50 (sale)".
-class BoostSaleJournal final : public Core::IChangeEventController {
+class BoostSaleJournal final : public Testing::ChangeEventJournal {
  public:
-  std::vector<std::string> lines;
-
   void AddChangeEvent(Ref<IChangeEvent> changeEvent) override {
     if (const auto sale = As<BoostLimitedTimeSaleTriggeredChangeEventMessage>(changeEvent)) {
       lines.push_back(Format("sale {0} at {1} with {2}", sale->packageId, sale->triggerTime,
@@ -28,22 +27,6 @@ class BoostSaleJournal final : public Core::IChangeEventController {
                              bought->isLimitedTimeSale ? " (sale)" : ""));
     }
   }
-
-  uint32_t NextChangeEventVersion() const override { return 1; }
-  std::string ChangeEventQueueDescription() const override { return {}; }
-  bool CantSendOnTimer() const override { return false; }
-  void SetCantSendOnTimer(bool) override {}
-  void Init(Core::ITarnAPI&, Core::IGameContextControllerInternal&,
-            Ref<Core::ChangeEventControllerSettings>) override {}
-  void FlushChangeEvents(bool, bool) override {}
-  void AddPreCommitHook(Ref<Core::IChangeEventPreCommitHook>) override {}
-  void AddPostCommitHook(Ref<Core::IChangeEventPostCommitHook>) override {}
-  void ClearChangeEventCache() override {}
-  void ResetChangeEventController() override {}
-  void DebugForceSyncError() override {}
-  void DebugSubmitChangeEvents() override {}
-  void DebugForceSDVUpdate() override {}
-  void Dispose() override {}
 };
 
 class BoostSaleGems final : public Currency::ILegacyCurrencyManager {

@@ -9,6 +9,7 @@
 #include "core/time/time_utils.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "protocol/messages/change_events/puzzle_events.gen.h"
+#include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"
 #include "tools/message_yaml/message_yaml.h"
 
@@ -18,10 +19,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 /// Keeps the gate change events as "reach 5" and "pass 5 for 30 (gems time)".
-class GateJournal final : public Core::IChangeEventController {
+class GateJournal final : public Testing::ChangeEventJournal {
  public:
-  Lines lines;
-
   void AddChangeEvent(Ref<IChangeEvent> changeEvent) override {
     if (const auto reach = As<ReachGateChangeEventMessage>(changeEvent)) {
       lines.push_back(Format("reach {0}", reach->sourceId));
@@ -34,22 +33,6 @@ class GateJournal final : public Core::IChangeEventController {
                              ways.empty() ? "" : ways.substr(1)));
     }
   }
-
-  uint32_t NextChangeEventVersion() const override { return 1; }
-  std::string ChangeEventQueueDescription() const override { return {}; }
-  bool CantSendOnTimer() const override { return false; }
-  void SetCantSendOnTimer(bool) override {}
-  void Init(Core::ITarnAPI&, Core::IGameContextControllerInternal&,
-            Ref<Core::ChangeEventControllerSettings>) override {}
-  void FlushChangeEvents(bool, bool) override {}
-  void AddPreCommitHook(Ref<Core::IChangeEventPreCommitHook>) override {}
-  void AddPostCommitHook(Ref<Core::IChangeEventPostCommitHook>) override {}
-  void ClearChangeEventCache() override {}
-  void ResetChangeEventController() override {}
-  void DebugForceSyncError() override {}
-  void DebugSubmitChangeEvents() override {}
-  void DebugForceSDVUpdate() override {}
-  void Dispose() override {}
 };
 
 /// A gem purse that refuses a spend it can't cover.

@@ -8,6 +8,7 @@
 #include "game/data/puzzle/energy_manager.h"
 #include "game/data/puzzle/puzzle_user_info.h"
 #include "protocol/messages/change_events/puzzle_events.gen.h"
+#include "tests/support/client/change_event_journal.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -17,10 +18,8 @@ namespace {
 using Puzzle::PuzzleUserInfo;
 
 /// Keeps the puzzle's change events as "hints 1", "replay kit 0" and "infinite 600 from 1000".
-class PuzzleJournal final : public Core::IChangeEventController {
+class PuzzleJournal final : public Testing::ChangeEventJournal {
  public:
-  std::vector<std::string> lines;
-
   void AddChangeEvent(Ref<IChangeEvent> changeEvent) override {
     if (const auto hints = As<PuzzleHintsChangeEventMessage>(changeEvent)) {
       lines.push_back(Format("hints {0}", hints->hintsEnabled ? 1 : 0));
@@ -31,22 +30,6 @@ class PuzzleJournal final : public Core::IChangeEventController {
                              infinite->infiniteEnergyLastCheckPoint));
     }
   }
-
-  uint32_t NextChangeEventVersion() const override { return 1; }
-  std::string ChangeEventQueueDescription() const override { return {}; }
-  bool CantSendOnTimer() const override { return false; }
-  void SetCantSendOnTimer(bool) override {}
-  void Init(Core::ITarnAPI&, Core::IGameContextControllerInternal&,
-            Ref<Core::ChangeEventControllerSettings>) override {}
-  void FlushChangeEvents(bool, bool) override {}
-  void AddPreCommitHook(Ref<Core::IChangeEventPreCommitHook>) override {}
-  void AddPostCommitHook(Ref<Core::IChangeEventPostCommitHook>) override {}
-  void ClearChangeEventCache() override {}
-  void ResetChangeEventController() override {}
-  void DebugForceSyncError() override {}
-  void DebugSubmitChangeEvents() override {}
-  void DebugForceSDVUpdate() override {}
-  void Dispose() override {}
 };
 
 class FixedRefill final : public IEnergyDataSource {

@@ -10,6 +10,7 @@
 #include "features/events/task_chains/user_task_chain_progress.h"
 #include "game/data/events/game_events.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
+#include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"
 #include "tools/message_yaml/message_yaml.h"
 
@@ -18,10 +19,8 @@ namespace {
 
 /// Keeps the chain's change events as "draw 1: task 101 target 9 group 2" and
 /// "collect to 2: task 0 target 0 group 0".
-class ChainJournal final : public Core::IChangeEventController {
+class ChainJournal final : public Testing::ChangeEventJournal {
  public:
-  std::vector<std::string> lines;
-
   void AddChangeEvent(Ref<IChangeEvent> changeEvent) override {
     const auto update = As<UpdateTaskChainChangeEventMessage>(changeEvent);
     if (!update) return;
@@ -30,21 +29,6 @@ class ChainJournal final : public Core::IChangeEventController {
                                    update->taskIndex, update->taskId, update->target,
                                    update->rewardGroupId));
   }
-  uint32_t NextChangeEventVersion() const override { return 1; }
-  std::string ChangeEventQueueDescription() const override { return {}; }
-  bool CantSendOnTimer() const override { return false; }
-  void SetCantSendOnTimer(bool) override {}
-  void Init(Core::ITarnAPI&, Core::IGameContextControllerInternal&,
-            Ref<Core::ChangeEventControllerSettings>) override {}
-  void FlushChangeEvents(bool, bool) override {}
-  void AddPreCommitHook(Ref<Core::IChangeEventPreCommitHook>) override {}
-  void AddPostCommitHook(Ref<Core::IChangeEventPostCommitHook>) override {}
-  void ClearChangeEventCache() override {}
-  void ResetChangeEventController() override {}
-  void DebugForceSyncError() override {}
-  void DebugSubmitChangeEvents() override {}
-  void DebugForceSDVUpdate() override {}
-  void Dispose() override {}
 };
 
 /// Two templates of cards played, one with three reward groups and one without any, an automatic
