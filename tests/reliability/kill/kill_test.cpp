@@ -54,13 +54,13 @@ constexpr int kLastRunFrames = 900;
 /// end, and the monkey aims this many of 100 taps at a way on: a dialog's answer, a room's or a
 /// tournament's Play, a called number.
 constexpr char kClientSpeed[] = "8";
-constexpr char kClientPurpose[] = "85";
+constexpr char kClientPurpose[] = "95";
 /// From the first kill on, the player is of this level, with this many tickets (currency 3).
 constexpr int kTournamentLevel = 10;
 constexpr int kTickets = 3;
 constexpr int64_t kTicketsForTheEvening = 1'000'000;
 /// Out of 100 runs, how many play long enough to enter a tournament or finish a round.
-constexpr double kLongRuns = 0.4;
+constexpr double kLongRuns = 0.3;
 
 /// What a run's monkey said it reached: the versions of the change events that it queued.
 struct Reached {
@@ -424,7 +424,7 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
       lastStartWorked = true;
       // Most runs end within seconds; the long ones get to a tournament's entry or a round's
       // chests, and are killed on the way there, in the round or after it.
-      client->Listen(chance(0, 1) < longRuns ? chance(10, 40) : chance(0, 8));
+      client->Listen(chance(0, 1) < longRuns ? chance(20, 60) : chance(0, 8));
     }
 
     if (!cutTheStart && chance(0, 1) < 0.3) {
