@@ -42,10 +42,9 @@ TEST_F(RoomCountersAfterRestartJourney, EachRoomShowsItsOwnCountsAndNoBlankOnes)
   Race("Lantern Festival");
   player.Screenshot("room_counters_lantern_festival");
   EXPECT_GT(std::atoi(Shown("BallsLeft/Count").c_str()), 50) << "of 60";
-  EXPECT_EQ(Shown("BingosLeft/People/Count"), "(hidden)");
-  EXPECT_EQ(Shown("BingosLeft/Cards/Count"), "(hidden)");
-  EXPECT_EQ(Shown("People/Count"), "(hidden)") << "a well beside the balls left";
-  EXPECT_EQ(Shown("Cards/Count"), "(hidden)");
+  // No well for players or cards stands beside the balls left, with a figure or without.
+  for (const char* well : {"BingosLeft/People", "BingosLeft/Cards", "People", "Cards"})
+    EXPECT_FALSE(player.Sees(std::string(kPanel) + "/" + well)) << well;
 
   player.Tap("game_hud_root_view/Top/Home");
   player.Tap("message_two_actions_dialog/Positive");
