@@ -1,5 +1,6 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/cards/card_collection_data.h"
 #include "game/bingo/room/bingo_room_controller.h"
@@ -9,6 +10,8 @@
 
 namespace Tarnix::Game {
 namespace {
+
+constexpr char kPlus[] = "auto_daub_dialog/Panel/Choice/Stepper/Plus";
 
 using namespace Testing;
 
@@ -53,6 +56,9 @@ TEST_F(AutoDaubJourney, ThreeOfFourCardsAreAutoDaubedForThreeGemsAndOneStaysManu
 
   // The stepper stops at three: one card stays the player's.
   EXPECT_FALSE(player.CanTap("auto_daub_dialog/Panel/Choice/Stepper/Plus"));
+  const auto plus = player.Find(kPlus)->GetComponent<Image>();
+  ASSERT_TRUE(plus);
+  EXPECT_NE(plus->ShownSprite(), plus->GetSprite()) << "the + at its end looks as if it could add";
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Choice/Stepper/Value"), "3 / 4");
   player.Tap("auto_daub_dialog/Panel/Buy");
   player.WaitFor("waiting_countdown_dialog");
@@ -97,6 +103,9 @@ TEST_F(AutoDaubJourney, FewerCardsCostLessAndSkippingCostsNothing) {
   PickFourCards();
   player.Tap("auto_daub_dialog/Panel/Choice/Stepper/Minus");
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Choice/Stepper/Value"), "2 / 4");
+  const auto plus = player.Find(kPlus)->GetComponent<Image>();
+  ASSERT_TRUE(plus);
+  EXPECT_EQ(plus->ShownSprite(), plus->GetSprite()) << "the + that can add again looks it";
   EXPECT_EQ(player.Read("auto_daub_dialog/Panel/Buy/Price"), "2");
   player.Tap("auto_daub_dialog/Panel/Skip");
   player.WaitFor("waiting_countdown_dialog");
