@@ -14,6 +14,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/gl/gl_device.h"
 #include "engine/graphics/render_texture.h"
+#include "engine/graphics/texture.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
 
@@ -197,9 +198,15 @@ void FrameRenderer::DrawScreen() {
 }
 
 void FrameRenderer::DrawView(const Camera& camera) {
-  _list.Begin(camera.WorldToClip(), camera.PixelWidth(), camera.PixelHeight(), &camera);
-  _list.ReplaceShader(camera.ReplacementShader());
-  Collect(&camera, _list);
+  const Statistics before = _statistics;
+  const uint64_t resizes = Texture::Resizes();
+  for (int pass = 0; pass < 2; ++pass) {
+    _list.Begin(camera.WorldToClip(), camera.PixelWidth(), camera.PixelHeight(), &camera);
+    _list.ReplaceShader(camera.ReplacementShader());
+    Collect(&camera, _list);
+    if (Texture::Resizes() == resizes) break;
+    _statistics = before;  // see CollectViews
+  }
 
   GlDevice* device = GlDevice::Current();
   if (!device) return;
@@ -211,9 +218,15 @@ void FrameRenderer::DrawView(const Camera& camera) {
 
 void FrameRenderer::DrawOverlay() {
   const Vector2 size = Screen::Size();
-  _list.Begin(glm::orthoLH_NO(0.f, size.x, 0.f, size.y, -kOverlayDepth, kOverlayDepth),
-              Screen::Width(), Screen::Height());
-  Collect(nullptr, _list);
+  const Statistics before = _statistics;
+  const uint64_t resizes = Texture::Resizes();
+  for (int pass = 0; pass < 2; ++pass) {
+    _list.Begin(glm::orthoLH_NO(0.f, size.x, 0.f, size.y, -kOverlayDepth, kOverlayDepth),
+                Screen::Width(), Screen::Height());
+    Collect(nullptr, _list);
+    if (Texture::Resizes() == resizes) break;
+    _statistics = before;  // see CollectViews
+  }
 
   if (GlDevice* device = GlDevice::Current()) {
     device->Draw(_list, device->ScreenTarget(), Time::Now());
@@ -242,6 +255,18 @@ void FrameRenderer::Collect(const Camera* camera, DrawList& list) {
 }
 
 uint64_t FrameRenderer::CollectViews() {
+  // A texture that grows while the views are gathered (the glyphs' does, as new text comes) gives
+  // the texture coordinates gathered before it other texels. Gathered again, everything sees the
+  // new size: what drew from it notices and works its coordinates out afresh.
+  const Statistics before = _statistics;
+  const uint64_t resizes = Texture::Resizes();
+  const uint64_t print = CollectViewsOnce();
+  if (Texture::Resizes() == resizes) return print;
+  _statistics = before;
+  return CollectViewsOnce();
+}
+
+uint64_t FrameRenderer::CollectViewsOnce() {
   Fingerprint print;
   print.Add(GlDevice::CurrentId());
   print.Add(Screen::Width());

@@ -81,6 +81,7 @@ class FrameRenderer {
   /// everything but the screen views' shapes from another frame: the screen, the textures, what
   /// the texture cameras draw, and the screen cameras and how they clear.
   uint64_t CollectViews();
+  uint64_t CollectViewsOnce();
   /// Finds where the new views differ from those on the screen, into `_damage`; true when that
   /// is the whole screen.
   bool FindDamage(GlDevice& device);

@@ -23,6 +23,7 @@ std::span<const uint8_t> BytesOf(const Bitmap& bitmap) {
 }
 
 uint64_t revision = 0;
+uint64_t resizes = 0;
 
 /// Deeper mipmaps would blend the neighbours in an atlas into each other.
 constexpr int kDeepestMipmap = 2;
@@ -162,6 +163,29 @@ void Texture::SetPixels(int x, int y, int width, int height, std::span<const uin
   const bool wasStale = _firstStaleRow < _endStaleRow;
   _firstStaleRow = wasStale ? std::min(_firstStaleRow, y) : y;
   _endStaleRow = std::max(_endStaleRow, y + height);
+}
+
+void Texture::GrowTo(int height) {
+  if (_atlas || IsDeferred()) throw InvalidOperationError("Only a texture of its own can grow.");
+  if (height <= _height) return;
+  if (_texels) {
+    const size_t bytes = BytesPerTexel(_format) * _width * height;
+    std::unique_ptr<uint8_t[], FreeTexels> grown(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+    if (!grown) throw std::bad_alloc();
+    std::memcpy(grown.get(), _texels.get(), _texelBytes);
+    _texels = std::move(grown);
+    _texelBytes = bytes;
+  }
+  _height = height;
+  // The device's copy is made again at the new size, from all the rows, when next drawn.
+  _uploaded.reset();
+  _firstStaleRow = _endStaleRow = 0;
+  ++resizes;
+  NoteChange();
+}
+
+uint64_t Texture::Resizes() {
+  return resizes;
 }
 
 void Texture::Fill(const Color& color) {

@@ -68,6 +68,14 @@ class Texture : public Asset {
   /// known to be out of date.
   static uint64_t Revision();
 
+  /// Makes the texture taller, keeping its texels where they are from the bottom; the new rows are
+  /// transparent. Texture coordinates into it mean other texels afterwards. Only for a texture
+  /// filled by `SetPixels`, that is neither deferred nor a region.
+  void GrowTo(int height);
+  /// Goes up whenever a texture changes its size, so that whoever is gathering what to draw knows
+  /// that texture coordinates worked out before may no longer hold.
+  static uint64_t Resizes();
+
   /// The texture that holds the texels: the atlas of a region, otherwise this one.
   Texture& Storage();
   /// The part of `Storage()` that this texture covers, in texture coordinates.

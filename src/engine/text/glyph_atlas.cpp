@@ -17,8 +17,10 @@ GlyphAtlas& GlyphAtlas::Shared() {
   return *sharedAtlas;
 }
 
-GlyphAtlas::GlyphAtlas(int side)
-    : _side(side), _texture(New<Texture>(side, side, TextureFormat::Alpha8)) {}
+GlyphAtlas::GlyphAtlas(int side, int firstHeight)
+    : _side(side),
+      _height(std::clamp(firstHeight, 1, side)),
+      _texture(New<Texture>(side, _height, TextureFormat::Alpha8)) {}
 
 Rect GlyphAtlas::Place(const Glyph& glyph) {
   if (const auto found = _places.find(&glyph); found != _places.end()) return found->second;
@@ -33,9 +35,9 @@ Rect GlyphAtlas::Place(const Glyph& glyph) {
   const Vector2Int corner = Reserve(size);
   _texture->SetPixels(corner.x, corner.y, size.x, size.y, texels);
 
-  const auto side = static_cast<float>(_side);
-  return _places[&glyph] = Rect::FromMinMax(Vector2(corner + kBorder) / side,
-                                            Vector2(corner + size - kBorder) / side);
+  const Vector2 extent(static_cast<float>(_side), static_cast<float>(_height));
+  return _places[&glyph] = Rect::FromMinMax(Vector2(corner + kBorder) / extent,
+                                            Vector2(corner + size - kBorder) / extent);
 }
 
 void GlyphAtlas::Forget(const Glyph& glyph) {
@@ -47,7 +49,12 @@ Vector2Int GlyphAtlas::Reserve(Vector2Int size) {
     _pen = {0, _pen.y + _shelfHeight};
     _shelfHeight = 0;
   }
-  if (_pen.y + size.y > _side) {
+  if (_pen.y + size.y > _height && _height < _side) {
+    int height = _height;
+    while (_pen.y + size.y > height && height < _side) height = std::min(2 * height, _side);
+    Grow(height);
+  }
+  if (_pen.y + size.y > _height) {
     _places.clear();
     _pen = {0, 0};
     _shelfHeight = 0;
@@ -57,6 +64,18 @@ Vector2Int GlyphAtlas::Reserve(Vector2Int size) {
   _pen.x += size.x;
   _shelfHeight = std::max(_shelfHeight, size.y);
   return corner;
+}
+
+void GlyphAtlas::Grow(int height) {
+  // Doubling keeps each place's coordinates exact, so a text looks the same before and after.
+  const float scale = static_cast<float>(_height) / static_cast<float>(height);
+  for (auto& [glyph, place] : _places) {
+    place.y *= scale;
+    place.height *= scale;
+  }
+  _texture->GrowTo(height);
+  _height = height;
+  ++_generation;
 }
 
 }  // namespace Tarnix

@@ -1,6 +1,8 @@
 #include "base/utf8.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/gl/gl_device.h"
+#include "engine/graphics/texture.h"
 #include "engine/text/font_baker.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/text_graphic.h"
@@ -142,6 +144,28 @@ TEST_F(FontTest, AFullAtlasStartsAfresh) {
   EXPECT_EQ(atlas.Generation(), 1);
 }
 
+TEST_F(FontTest, AnAtlasGrowsKeepingItsGlyphsBeforeItStartsAfresh) {
+  const Glyph glyph{.width = 30, .height = 30, .field = std::vector<uint8_t>(900, 7)};
+  const std::vector<Glyph> glyphs(9, glyph);
+  GlyphAtlas atlas(64, 32);
+  const Rect first = atlas.Place(glyphs[0]);
+  EXPECT_EQ(atlas.GetTexture()->Height(), 32);
+  atlas.Place(glyphs[1]);
+  // The next shelf doesn't fit: the atlas doubles, and the first glyph's texels stay put.
+  const Rect third = atlas.Place(glyphs[2]);
+  EXPECT_EQ(atlas.GetTexture()->Height(), 64);
+  EXPECT_EQ(atlas.Generation(), 1);
+  const Rect moved = atlas.Place(glyphs[0]);
+  EXPECT_EQ(moved.x, first.x);
+  EXPECT_EQ(moved.y * 64, first.y * 32);
+  EXPECT_EQ(moved.height * 64, first.height * 32);
+  EXPECT_FALSE(third.Overlaps(moved));
+  atlas.Place(glyphs[3]);
+  EXPECT_EQ(atlas.Place(glyphs[4]), moved) << "square and full, it starts afresh";
+  EXPECT_EQ(atlas.Generation(), 2);
+  EXPECT_EQ(atlas.GetTexture()->Height(), 64);
+}
+
 using TextComponentTest = EngineTest;
 
 TEST_F(TextComponentTest, QuadsCanBeHiddenAndMovedUntilTheNextChange) {
@@ -186,6 +210,59 @@ TEST_F(TextComponentTest, DrawsAFaceInsideItsOutline) {
   EXPECT_EQ(colorAt(30, 80), Color(1, 0, 0)) << "the bar";
   EXPECT_EQ(colorAt(64, 30), Color(0, 0, 1));
   EXPECT_EQ(colorAt(75, 30), kBlack);
+}
+
+TEST_F(TextComponentTest, TextLooksTheSameWhenTheGlyphsAtlasGrowsInTheFrameThatDrawsIt) {
+  EngineOptions options = TestEngineOptions();
+  options.display = DisplayMode::Offscreen;
+  options.size = {400, 200};
+  engine.emplace(options);
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->SetOrthographicSize(100);
+  camera->SetBackgroundColor(kBlack);
+  camera->Owner().SetPosition({0, 0, -10});
+  const std::string face = ReadFontFace(kRoundedFace);
+
+  const Ref<WorldSdfText> shown = Spawn<WorldSdfText>();
+  shown->SetFont(New<FontAsset>(FontFile{.face = face}));
+  shown->SetFontSize(40);
+  shown->Owner().SetPosition({0, 50, 0});
+  shown->SetText("Glimmer");
+  FrameRenderer& renderer = FrameRenderer::Instance();
+  const Bitmap before = renderer.CaptureScreen();
+
+  // Another font's glyphs are glyphs of their own: enough new ones to make the atlas grow while
+  // the frame is gathered, after the first text may already have been.
+  const Ref<WorldSdfText> more = Spawn<WorldSdfText>();
+  more->SetFont(New<FontAsset>(FontFile{.face = face}));
+  more->SetFontSize(4);
+  more->Owner().SetPosition({0, -50, 0});
+  std::string text;
+  for (char32_t character = U'!'; character <= U'~'; ++character) Utf8::Append(text, character);
+  for (char32_t character = U'¡'; character <= U'ÿ'; ++character) Utf8::Append(text, character);
+  more->SetText(text);
+
+  const Texture& atlas = *GlyphAtlas::Shared().GetTexture();
+  const int height = atlas.Height();
+  renderer.DrawChanges();
+  ASSERT_GT(atlas.Height(), height) << "the atlas didn't grow: the test needs more glyphs";
+  const Bitmap grown = GlDevice::Current()->ScreenTarget().Read();
+  const Bitmap after = renderer.CaptureScreen();
+  const auto same = [](Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  // The first text's half of the picture, where the second text is not, and then all of it.
+  int differing = 0;
+  int drawn = 0;
+  for (int y = 0; y < before.height; ++y) {
+    for (int x = 0; x < before.width; ++x) {
+      if (y >= before.height / 2) {
+        differing += same(before.At(x, y), grown.At(x, y)) ? 0 : 1;
+        drawn += same(before.At(x, y), Color32::From(kBlack)) ? 0 : 1;
+      }
+      differing += same(after.At(x, y), grown.At(x, y)) ? 0 : 1;
+    }
+  }
+  EXPECT_GT(drawn, 500) << "the first text isn't where the test looks for it";
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
