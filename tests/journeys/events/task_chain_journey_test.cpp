@@ -5,6 +5,7 @@
 #include "features/events/task_chains/hud/task_chain_hud_icon.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
+#include "game/data/limited_time_events/limited_time_event_manager.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/task_chain.gen.h"
 #include "server/features/events.h"
@@ -227,6 +228,20 @@ TEST_F(TaskChainJourney, TheNoticesShowTheChainsProgressAndTheIconItsCurrentTask
   player.Tap("task_chain_expired_dialog/Panel/Body/Okay");
   player.WaitUntilGone("task_chain_expired_dialog");
   ExpectTheServerHasTheChain();
+}
+
+TEST_F(TaskChainJourney, AClosedIntroIsNotOfferedAgainWhileItsDialogGoes) {
+  Boot();
+  player.WaitFor("task_chain_intro_dialog");
+  player.Wait(0.6);
+  player.Tap("task_chain_intro_dialog/Panel/Close");
+  // An answer of the server refreshes the notices at any moment, here while the dialog hides.
+  player.Wait(0.05);
+  LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager()
+      ->RefreshEventsAndNoticeOnGameContextUpdate();
+  player.WaitUntilGone("task_chain_intro_dialog");
+  player.Wait(3);
+  EXPECT_FALSE(player.Sees("task_chain_intro_dialog")) << "the intro is owed once";
 }
 
 }  // namespace

@@ -90,12 +90,16 @@ int TaskChainAlmostExpiredViewController::EventTarget() const {
 
 void TaskChainAlmostExpiredViewController::HandlePlayButtonPressed() {
   Dismiss();
+  // Seen now, as the dialog leaves the queue: the notice must not be offered again meanwhile.
+  ReportAlmostExpiredSeen(_event);
   if (!_event || _event->IsExpiredEvent()) return;
   TaskChainViewController::Present(New<TaskChainViewController>(), UI::ViewPresentation::Immediate);
 }
 
 void TaskChainAlmostExpiredViewController::HandleCloseButtonPressed() {
-  Dismiss();
+  // Its place in the queue stays until it has gone and its seen mark is set, so that the notice
+  // is not offered again meanwhile.
+  Close();
 }
 
 void TaskChainAlmostExpiredViewController::PresentGrandPrizeRewardItemViewList(
@@ -104,7 +108,7 @@ void TaskChainAlmostExpiredViewController::PresentGrandPrizeRewardItemViewList(
 }
 
 void TaskChainAlmostExpiredViewController::HandleCountdownComplete() {
-  Dismiss();
+  Close();
 }
 
 void TaskChainAlmostExpiredViewController::OnViewCreated(UI::Dialog& dialog) {

@@ -60,7 +60,9 @@ int TaskChainExpiredViewController::EventTarget() const {
 }
 
 void TaskChainExpiredViewController::HandleCloseButtonPressed() {
-  Dismiss();
+  // Its place in the queue stays until it has gone and its seen mark is set, so that the notice
+  // is not offered again meanwhile.
+  Close();
 }
 
 void TaskChainExpiredViewController::OnViewCreated(UI::Dialog& dialog) {

@@ -110,7 +110,9 @@ void TaskChainIntroViewController::HandlePlayButtonPressed() {
 }
 
 void TaskChainIntroViewController::HandleCloseButtonPressed() {
-  Dismiss();
+  // Its place in the queue stays until it has gone and its seen mark is set, so that the notice
+  // is not offered again meanwhile.
+  Close();
 }
 
 void TaskChainIntroViewController::PresentGrandPrizeRewardItemViewList(
@@ -119,7 +121,7 @@ void TaskChainIntroViewController::PresentGrandPrizeRewardItemViewList(
 }
 
 void TaskChainIntroViewController::HandleCountdownComplete() {
-  Dismiss();
+  Close();
 }
 
 void TaskChainIntroViewController::OnViewCreated(UI::Dialog& dialog) {
