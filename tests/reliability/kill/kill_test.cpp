@@ -510,6 +510,7 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
     // What the chests dropped for the events was granted once: the letters that each side owns.
     const auto& storedEvents = static_cast<BingoEventListMessage&>(
         call.EditModel(Server::Catalog::Instance().UserModelOf("BingoEventList")));
+    EXPECT_TRUE(clientEvents) << "The client keeps no events.";
     if (clientEvents) EXPECT_EQ(PayoutsOf(*clientEvents), PayoutsOf(storedEvents));
     const auto& stored = static_cast<UserGameCurrencyListMessage&>(
         call.EditModel(Server::Catalog::Instance().UserModelOf("UserCurrencyList")));
