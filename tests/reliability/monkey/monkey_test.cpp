@@ -106,6 +106,8 @@ TEST_F(MonkeyTrial, TheStoresQuestionShowsOverItsWaitAfterARoomsMessage) {
       "currency_store_dialog/Panel/Body/Pages/Gems/Slot4/currency_store_package_special(Clone)/"
       "Buy");
   player.WaitFor("message_dialog", 5);
+  player.Wait(0.8);
+  player.Screenshot("store_question_over_its_wait");
   player.Tap("message_dialog/Panel/Body/Buttons/Positive");
   player.WaitUntil("the gems", [&] { return Balance(Currencies::Gems) > gems; });
   ExpectServerAgrees();
