@@ -268,5 +268,34 @@ TEST_F(WordsJourney, InTheLastHalfHourTheIntroIsFollowedOnceByTheNoticeThatTheWo
   EXPECT_TRUE(WordsNoticesWithin(5).empty());
 }
 
+TEST_F(WordsJourney, WordsThatEndedWhileThePlayerWasAwaySayTheyAreGoneOnce) {
+  OneRunEndingIn(120);
+  Boot();
+  player.WaitFor(kWordsDialog, 10);  // the intro
+  player.Wait(0.6);
+  player.Tap("words_of_the_week_dialog/Panel/Close");
+  player.WaitUntilGone(kWordsDialog);
+  Flush();
+
+  const std::string gone = "This week's words are gone. Look out for next week's!";
+  int told = 0;
+  for (int start = 0; start < 2; ++start) {
+    Restart(start == 0 ? 3600 : 60);
+    for (double waited = 0; waited < 8; waited += 0.5) {
+      player.Wait(0.5);
+      if (!player.CanTap("words_of_the_week_dialog/Panel/Close")) continue;
+      player.Wait(0.6);
+      if (player.Read("words_of_the_week_dialog/Panel/Body/Body") == gone) {
+        ++told;
+        player.Screenshot("words_gone_after_restart");
+      }
+      player.Tap("words_of_the_week_dialog/Panel/Close");
+      player.WaitUntilGone(kWordsDialog);
+    }
+    Flush();
+  }
+  EXPECT_EQ(told, 1) << "the words' end is told once, at the first start after it";
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::BingoEvents

@@ -97,6 +97,37 @@ TEST_F(FlashBracketJourney, AClosingBracketBringsTheNextAndTheBracketOverDialog)
   EXPECT_FALSE(player.Sees(kBracketOver));
 }
 
+TEST_F(FlashBracketJourney, ABracketThatClosedWhileThePlayerWasAwayIsNewsOnceAtTheNextStart) {
+  BootOnTheMap();
+  const TournamentId first = ClientBracket();
+  ASSERT_TRUE(first.IsFlashTournament());
+  Flush();
+
+  // Away for ten minutes, while brackets closed, and then back a moment later in the same one.
+  int told = 0;
+  for (const double away : {600.0, 5.0}) {
+    RestartEngine(away);
+    SetStoredLevel(10);
+    Launch();
+    player.WaitFor("lobby_hud_view/WorldMap");
+    player.WaitUntilGone("FirstLoadScreen/Title");
+    Settle();
+    for (int look = 0; look < 4; ++look) {
+      player.Wait(1);
+      if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+      if (!player.CanTap(std::string(kBracketOver) + "/Panel/Body/Buttons/Close")) continue;
+      ++told;
+      player.Wait(0.6);
+      player.Screenshot("flash_bracket_over_after_restart");
+      player.Tap(std::string(kBracketOver) + "/Panel/Body/Buttons/Close");
+      player.WaitUntilGone(kBracketOver);
+    }
+    Flush();
+  }
+  EXPECT_GT(ClientBracket().FlashBracketId(), first.FlashBracketId());
+  EXPECT_EQ(told, 1) << "a new bracket is news once";
+}
+
 TEST_F(FlashBracketJourney, ABracketThatClosesDuringARoundIsToldOfOnTheWayOutOfTheRoom) {
   BootOnTheMap();
   const TournamentId first = ClientBracket();
