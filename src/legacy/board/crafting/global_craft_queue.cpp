@@ -22,7 +22,9 @@ using CraftQueue::UserCraftStateProgress;
 
 struct ClassWide {
   Core::QzEvent<int, int> enqueued, stored, fertilized, unlocked;
-  Ref<IGlobalCraftQueueManager> manager, defaultManager;
+  CraftQueue::ReplaceableService<IGlobalCraftQueueManager, GlobalCraftQueueManager,
+                                 CraftQueue::InitializeAndDispose>
+      manager;
   CraftQueue::ReplaceableService<CraftQueue::ICraftQueueChangeEventFactory,
                                  DefaultGlobalCraftQueueChangeEventFactory>
       events;
@@ -450,20 +452,13 @@ bool GlobalCraftQueueManager::IsGlobalCraftQueueLocked(int globalCraftQueueId) {
 
 namespace GlobalCraftQueueManagerFactory {
 Ref<IGlobalCraftQueueManager> GetGlobalCraftQueueManager() {
-  if (!classWide->manager) classWide->manager = GetDefaultGlobalCraftQueueManager();
-  return classWide->manager;
+  return classWide->manager.Get();
 }
 Ref<IGlobalCraftQueueManager> GetDefaultGlobalCraftQueueManager() {
-  if (!classWide->defaultManager) {
-    classWide->defaultManager = New<GlobalCraftQueueManager>();
-    classWide->defaultManager->Initialize();
-  }
-  return classWide->defaultManager;
+  return classWide->manager.Fallback();
 }
 void SetGlobalCraftQueueManager(Ref<IGlobalCraftQueueManager> manager) {
-  if (classWide->manager) classWide->manager->Dispose();
-  classWide->manager = std::move(manager);
-  if (classWide->manager) classWide->manager->Initialize();
+  classWide->manager.Set(std::move(manager));
 }
 }  // namespace GlobalCraftQueueManagerFactory
 

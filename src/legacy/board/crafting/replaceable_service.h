@@ -6,9 +6,30 @@
 
 namespace Tarnix::CraftQueue {
 
+/// What a service's slot does to a service as it makes, installs or replaces one: nothing.
+struct KeepAsGiven {
+  template <class T>
+  static void Start(T&) {}
+  template <class T>
+  static void Stop(T&) {}
+};
+
+/// For a service that is initialised and disposed of: the default it makes and each service
+/// installed are initialised, and the one replaced is disposed of.
+struct InitializeAndDispose {
+  template <class T>
+  static void Start(T& service) {
+    service.Initialize();
+  }
+  template <class T>
+  static void Stop(T& service) {
+    service.Dispose();
+  }
+};
+
 /// One of the crafts' services that a game or a test may replace: the one installed, or else the
 /// default, made on first use and kept, so that asking twice gives the same object.
-template <class Interface, class Default>
+template <class Interface, class Default, class Lifecycle = KeepAsGiven>
 class ReplaceableService {
  public:
   Ref<Interface> Get() {
@@ -16,10 +37,17 @@ class ReplaceableService {
     return _installed;
   }
   Ref<Interface> Fallback() {
-    if (!_fallback) _fallback = New<Default>();
+    if (!_fallback) {
+      _fallback = New<Default>();
+      Lifecycle::Start(*_fallback);
+    }
     return _fallback;
   }
-  void Set(Ref<Interface> service) { _installed = std::move(service); }
+  void Set(Ref<Interface> service) {
+    if (_installed) Lifecycle::Stop(*_installed);
+    _installed = std::move(service);
+    if (_installed) Lifecycle::Start(*_installed);
+  }
 
  private:
   Ref<Interface> _installed;
