@@ -1,25 +1,13 @@
 #include "base/format.h"
 #include "engine/scene/scene.h"
-#include "tests/support/engine/player.h"
+#include "tests/support/engine/scene_at_size_test.h"
 
 namespace Tarnix {
 namespace {
 
 using namespace Testing;
 
-EngineOptions DrawingAt(Vector2Int size) {
-  EngineOptions options = TestEngineOptions();
-  options.display = DisplayMode::Offscreen;
-  options.size = size;
-  return options;
-}
-
-class GalleryJourney : public EngineTest, public ::testing::WithParamInterface<Vector2Int> {
- protected:
-  GalleryJourney() : EngineTest(DrawingAt(GetParam())) {}
-
-  Player player;
-};
+class GalleryJourney : public SceneAtSizeTest {};
 
 TEST_P(GalleryJourney, TheKitAnswersToAPlayer) {
   const std::string size = Format("{0}x{1}", GetParam().x, GetParam().y);

@@ -2,26 +2,14 @@
 
 #include "base/format.h"
 #include "engine/scene/scene.h"
-#include "tests/support/engine/player.h"
+#include "tests/support/engine/scene_at_size_test.h"
 
 namespace Tarnix {
 namespace {
 
 using namespace Testing;
 
-EngineOptions DrawingAt(Vector2Int size) {
-  EngineOptions options = TestEngineOptions();
-  options.display = DisplayMode::Offscreen;
-  options.size = size;
-  return options;
-}
-
-class SocialGalleryJourney : public EngineTest, public ::testing::WithParamInterface<Vector2Int> {
- protected:
-  SocialGalleryJourney() : EngineTest(DrawingAt(GetParam())) {}
-
-  Player player;
-};
+class SocialGalleryJourney : public SceneAtSizeTest {};
 
 // Every social screen, those that the game never opens too, over the gallery's own friends.
 TEST_P(SocialGalleryJourney, StepsThroughEverySocialScreen) {
