@@ -330,6 +330,42 @@ TEST_F(PostGameDialogTest, KeysGainedWhileTheGemsAreOfferedOpenTheChestsThatTheG
   player.WaitUntilGone(kDialog);
 }
 
+// The keys' price is what all the locked chests take, and their Open spends the keys that the
+// player holds on as many chests; the gems are then offered for the chests that are left.
+TEST_F(PostGameDialogTest, FewerKeysThanChestsOpenAsManyAsTheKeysCoverAndTheGemsOfferTheRest) {
+  StartViews("round_views");
+  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
+  currencies->SpendAllCurrency(Currency::GameCurrencyCost(kKeys, Balance(kKeys), true));
+  currencies->GainCurrency(Currency::GameCurrencyAmount(kKeys, 1));
+  currencies->GainCurrency(Currency::GameCurrencyAmount(kGems, 100));
+  const int64_t coins = Balance(kCoins);
+  const int64_t gems = Balance(kGems);
+  Show(Round(0, 3));
+  player.Tap("Buttons/Continue");
+  player.WaitUntil("the keys' offer", [&] { return player.CanTap("KeyOffer/Open"); }, 5);
+  EXPECT_EQ(player.Read("KeyOffer/Cost"), "3 keys");
+  player.Wait(0.4);
+  player.Screenshot("post_game_fewer_keys");
+
+  player.Tap("KeyOffer/Open");
+  player.WaitUntil("the gems' offer", [&] { return player.CanTap("GemOffer/Open"); }, 5);
+  EXPECT_EQ(dialog->NumberOfUnopenedChests(), 2);
+  EXPECT_EQ(Balance(kKeys), 0);
+  EXPECT_EQ(Balance(kCoins), coins + 100);
+  EXPECT_EQ(player.Read("GemOffer/Open/Label"), "20 Gems");
+  player.Wait(0.4);
+  player.Screenshot("post_game_fewer_keys_then_gems");
+
+  player.Tap("GemOffer/Open");
+  player.WaitUntil("the last chests' coins to land", [&] { return Amounts()[0] == "+550"; });
+  EXPECT_EQ(dialog->NumberOfUnopenedChests(), 0);
+  EXPECT_EQ(Balance(kGems), gems - 20);
+  EXPECT_EQ(Balance(kCoins), coins + 300);
+  player.WaitFor("Buttons/Continue");
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
+}
+
 TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesPays) {
   server.WithPlayer([](Server::Call& call) {
     // The last round's deal, which says what the room's patterns pay.

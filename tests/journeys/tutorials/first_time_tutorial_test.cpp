@@ -28,6 +28,7 @@ constexpr char kContinue[] = "post_bingo_reward_dialog/Panel/Body/Buttons/Contin
 constexpr char kResults[] = "post_bingo_reward_dialog/Panel/Body/Results";
 constexpr char kRewards[] = "post_bingo_reward_dialog/Panel/Body/Rewards/*";
 constexpr char kCollectionContinue[] = "post_game_collection_dialog/Panel/Body/Side/Continue";
+constexpr char kNews[] = "announcement_notice_dialog";
 
 /// The sample data's first-time tutorial, played by a new account from the offer to the lobby.
 class FirstTimeTutorialJourney : public JourneyTest {
@@ -193,8 +194,16 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 
   player.WaitForLobby();
   WaitForTheGuide("You're all set!", "ftue_lobby");
-  WaitByTheClock("the tutorial's end",
-                 [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+  // The game's news, held for the tutorial, comes only once its last word has gone.
+  WaitByTheClock("the tutorial's end", [&] {
+    EXPECT_FALSE(player.Sees(kNews)) << "the news came over the guide";
+    return !TutorialManager::Instance()->IsUserInTutorial();
+  });
+  WaitByTheClock("the guide to go", [&] {
+    EXPECT_FALSE(player.Sees(kNews)) << "the news came over the leaving guide";
+    return Guide().empty();
+  });
+  player.WaitFor(kNews);
   EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
   EXPECT_TRUE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
   EXPECT_EQ(Balance(Currencies::Keys), keys) << "the chest took no key";
