@@ -37,6 +37,7 @@
 #include "protocol/messages/change_events/items/item_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
 
 namespace Tarnix::CellBoard {
 namespace {
@@ -147,19 +148,10 @@ std::vector<std::string> QueuedNames(const Core::ChangeEventController& events) 
   return names;
 }
 
-class BoardTest : public Testing::ClientTest {
+class BoardTest : public Testing::BoardClientTest<TestHost> {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    SharedBoard::Instance()->InitGameContextModel(context, "Board", Core::CacheDataType::User,
-                                                  true);
-  }
-
   void SetUp() override {
-    ClientTest::SetUp();
-    CellBoardHostLocator::Set(host);
-    StartClient();
-    Flush();  // what the login queued
-    Events().SetCantSendOnTimer(true);
+    BoardClientTest::SetUp();
 
     cellTemplate = SceneObject::CreateTemplate("Cell");
     const Ref<Cell> cell = cellTemplate->AddComponent<Cell>();
@@ -193,7 +185,6 @@ class BoardTest : public Testing::ClientTest {
   /// The registered cell of that id.
   Ref<Cell> CellOf(uint64_t cellId) { return CellRegistry::Instance()->GetCellById(cellId); }
 
-  Ref<TestHost> host = New<TestHost>();
   Ref<SceneObject> cellTemplate;
   Ref<SceneObject> boardObject;
   Ref<TestSlotView> view;

@@ -15,6 +15,7 @@
 #include "protocol/messages/change_events/board/decoration_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
 
 namespace Tarnix::CellBoard {
 namespace {
@@ -46,20 +47,9 @@ class GroundHost final : public ICellBoardHost {
   std::vector<std::string> events;
 };
 
-class GroundTest : public Testing::ClientTest {
+class GroundTest : public Testing::BoardClientTest<GroundHost> {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    SharedBoard::Instance()->InitGameContextModel(context, "Board", Core::CacheDataType::User,
-                                                  true);
-  }
-
-  void SetUp() override {
-    ClientTest::SetUp();
-    CellBoardHostLocator::Set(host);
-    StartClient();
-    Flush();
-    Events().SetCantSendOnTimer(true);
-  }
+  void SetUp() override { BoardClientTest::SetUp(); }
 
   void TearDown() override {
     CellBoardHostLocator::Set(nullptr);
@@ -114,7 +104,6 @@ class GroundTest : public Testing::ClientTest {
                          : std::vector<Ref<GroundBlock>>{};
   }
 
-  Ref<GroundHost> host = New<GroundHost>();
   int completions = 0;
 };
 

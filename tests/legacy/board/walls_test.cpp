@@ -21,6 +21,7 @@
 #include "protocol/messages/change_events/board/wall_tile_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
 #include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {
@@ -57,21 +58,15 @@ class WallHost final : public ICellBoardHost {
 constexpr int kTile = 1;
 constexpr int kPicture = 50;
 
-class WallsTest : public Testing::ClientTest {
+class WallsTest : public Testing::BoardClientTest<WallHost> {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    SharedBoard::Instance()->InitGameContextModel(context, "Board", Core::CacheDataType::User,
-                                                  true);
+  void BeforeLogin() override {
+    host->Add(kTile);
+    host->Add(kPicture, {1, 2})->storable = true;
   }
 
   void SetUp() override {
-    ClientTest::SetUp();
-    CellBoardHostLocator::Set(host);
-    host->Add(kTile);
-    host->Add(kPicture, {1, 2})->storable = true;
-    StartClient();
-    Flush();
-    Events().SetCantSendOnTimer(true);
+    BoardClientTest::SetUp();
     Pool("item_" + std::to_string(kTile), 40, true);
     Pool("item_" + std::to_string(kPicture), 10, false);
   }
@@ -135,7 +130,6 @@ class WallsTest : public Testing::ClientTest {
                         : std::vector<Ref<WallBlock>>{};
   }
 
-  Ref<WallHost> host = New<WallHost>();
   int completions = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
 #include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::CellBoard {
@@ -40,19 +41,10 @@ class BuildingHost final : public Testing::PayingHost {
   }();
 };
 
-class CellBuildingTest : public Testing::ClientTest {
+class CellBuildingTest : public Testing::BoardClientTest<BuildingHost> {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    SharedBoard::Instance()->InitGameContextModel(context, "Board", Core::CacheDataType::User,
-                                                  true);
-  }
-
   void SetUp() override {
-    ClientTest::SetUp();
-    CellBoardHostLocator::Set(host);
-    StartClient();
-    Flush();  // what the login queued
-    Events().SetCantSendOnTimer(true);
+    BoardClientTest::SetUp();
     finalized = Cell::CellBuildingFinalized().Subscribe(
         Closure([this](Cell& cell) { finishedCells.push_back(cell.CellId()); }));
   }
@@ -90,7 +82,6 @@ class CellBuildingTest : public Testing::ClientTest {
     return found;
   }
 
-  Ref<BuildingHost> host = New<BuildingHost>();
   std::vector<uint64_t> finishedCells;
   Subscription finalized;
 };

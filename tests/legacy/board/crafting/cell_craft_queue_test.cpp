@@ -17,6 +17,7 @@
 #include "protocol/messages/live_ops/cost.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
 #include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::CellBoard {
@@ -68,22 +69,17 @@ Ref<CostMessage> Cost(Ref<GameCurrencyAmountGroupMessage> group) {
   return cost;
 }
 
-class CellCraftQueueTest : public Testing::ClientTest {
+class CellCraftQueueTest : public Testing::BoardClientTest<QueueHost> {
  protected:
   void LoadModels(Core::GameContextController& context) override {
-    SharedBoard::Instance()->InitGameContextModel(context, "Board", Core::CacheDataType::User,
-                                                  true);
+    BoardClientTest::LoadModels(context);
     manager = New<CellCraftQueueManager>();
     manager->InitGameContextModel(context);
     CellCraftQueueManagerFactory::SetCellCraftQueueManager(manager);
   }
 
   void SetUp() override {
-    ClientTest::SetUp();
-    CellBoardHostLocator::Set(host);
-    StartClient();
-    Flush();
-    Events().SetCantSendOnTimer(true);
+    BoardClientTest::SetUp();
 
     auto craft = New<CraftMessage>();
     craft->craftId = 3;
@@ -141,7 +137,6 @@ class CellCraftQueueTest : public Testing::ClientTest {
     return found;
   }
 
-  Ref<QueueHost> host = New<QueueHost>();
   Ref<CellCraftQueueManager> manager;
   Ref<UserCellCraftQueue> queue;
 };

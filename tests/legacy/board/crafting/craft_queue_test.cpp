@@ -13,6 +13,7 @@
 #include "protocol/messages/change_events/items/scheduled_item_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
 #include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::CraftQueue {
@@ -126,19 +127,10 @@ Ref<CraftMessage> Craft(int id, int maturity) {
   return craft;
 }
 
-class CraftQueueTest : public Testing::ClientTest {
+class CraftQueueTest : public Testing::BoardClientTest<QueueHost> {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    CellBoard::SharedBoard::Instance()->InitGameContextModel(context, "Board",
-                                                             Core::CacheDataType::User, true);
-  }
-
   void SetUp() override {
-    ClientTest::SetUp();
-    CellBoard::CellBoardHostLocator::Set(host);
-    StartClient();
-    Flush();
-    Events().SetCantSendOnTimer(true);
+    BoardClientTest::SetUp();
     auto crafts = New<CraftDictionaryMessage>();
     crafts->data[1] = Craft(1, 60);
     crafts->data[2] = Craft(2, 120);
@@ -166,7 +158,6 @@ class CraftQueueTest : public Testing::ClientTest {
     return *As<CraftQueueManager>(CraftQueueManagerFactory::GetCraftQueueManager());
   }
 
-  Ref<QueueHost> host = New<QueueHost>();
   TestQueue queue;
   TestUserQueue user;
   TestEvents events;

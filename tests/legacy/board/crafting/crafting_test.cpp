@@ -17,6 +17,7 @@
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
 #include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::Crafting {
@@ -80,19 +81,10 @@ Ref<CraftMessage> Craft(int id, int product, int maturity, std::vector<std::pair
   return craft;
 }
 
-class CraftingTest : public Testing::ClientTest {
+class CraftingTest : public Testing::BoardClientTest<CraftHost> {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    CellBoard::SharedBoard::Instance()->InitGameContextModel(context, "Board",
-                                                             Core::CacheDataType::User, true);
-  }
-
   void SetUp() override {
-    ClientTest::SetUp();
-    CellBoard::CellBoardHostLocator::Set(host);
-    StartClient();
-    Flush();
-    Events().SetCantSendOnTimer(true);
+    BoardClientTest::SetUp();
 
     auto crafts = New<CraftDictionaryMessage>();
     crafts->data[1] = Craft(1, kBread, 60, {{kFlour, 2}});
@@ -138,7 +130,6 @@ class CraftingTest : public Testing::ClientTest {
     return names;
   }
 
-  Ref<CraftHost> host = New<CraftHost>();
   Ref<CraftCellBehaviour> crafter;
 };
 

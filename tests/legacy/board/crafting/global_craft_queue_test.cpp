@@ -15,6 +15,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/live_ops/cost.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
 #include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::GlobalCraftQueue {
@@ -29,11 +30,10 @@ class QueueHost final : public Testing::PayingHost {
   std::vector<int> harvested;
 };
 
-class GlobalCraftQueueTest : public Testing::ClientTest {
+class GlobalCraftQueueTest : public Testing::BoardClientTest<QueueHost> {
  protected:
   void LoadModels(Core::GameContextController& context) override {
-    CellBoard::SharedBoard::Instance()->InitGameContextModel(context, "Board",
-                                                             Core::CacheDataType::User, true);
+    BoardClientTest::LoadModels(context);
     GlobalCraftQueueList::Instance()->InitGameContextModel(context, "GlobalCraftQueues",
                                                            Core::CacheDataType::SDV, true);
     UserGlobalCraftQueueList::Instance()->InitGameContextModel(context, "UserGlobalCraftQueues",
@@ -41,11 +41,7 @@ class GlobalCraftQueueTest : public Testing::ClientTest {
   }
 
   void SetUp() override {
-    ClientTest::SetUp();
-    CellBoard::CellBoardHostLocator::Set(host);
-    StartClient();
-    Flush();
-    Events().SetCantSendOnTimer(true);
+    BoardClientTest::SetUp();
 
     auto craft = New<CraftMessage>();
     craft->craftId = 3;
@@ -84,8 +80,6 @@ class GlobalCraftQueueTest : public Testing::ClientTest {
   static Ref<IGlobalCraftQueueManager> Manager() {
     return GlobalCraftQueueManagerFactory::GetGlobalCraftQueueManager();
   }
-
-  Ref<QueueHost> host = New<QueueHost>();
 };
 
 TEST_F(GlobalCraftQueueTest, ThePlayersQueueCraftsSpeedsUpForFavorStoresAndBuysSlots) {
