@@ -18,6 +18,7 @@
 #include "protocol/messages/board/order_component.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/board_client_test.h"
 #include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::OrderBoard {
@@ -95,18 +96,12 @@ Ref<OrderMessage> OrderRecord(const std::string& hash, int cooldown, int64_t ass
   return order;
 }
 
-class OrdersTest : public Testing::ClientTest {
+class OrdersTest : public Testing::BoardClientTest<OrderHost> {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    CellBoard::SharedBoard::Instance()->InitGameContextModel(context, "Board",
-                                                             Core::CacheDataType::User, true);
-  }
+  void BeforeLogin() override { OrderFactory::SetOrderFactory(New<TestOrderFactory>()); }
 
   void SetUp() override {
-    ClientTest::SetUp();
-    CellBoard::CellBoardHostLocator::Set(host);
-    OrderFactory::SetOrderFactory(New<TestOrderFactory>());
-    StartClient();
+    BoardClientTest::SetUp();
     auto board = New<BoardMessage>();
     board->width = 480;
     board->height = 480;
@@ -129,7 +124,6 @@ class OrdersTest : public Testing::ClientTest {
     return BoardStorageManager::Instance()->GetNumberInStorage(itemId);
   }
 
-  Ref<OrderHost> host = New<OrderHost>();
   Ref<TestOrderManager> manager;
 };
 
