@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "engine/ui/canvas_group.h"
 #include "features/events/bingo_event.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
@@ -60,6 +61,12 @@ class EventTrayJourney : public Testing::JourneyTest {
 
   std::string Cell(int index) const { return Format("{0}/Container_{1}", kCells, index); }
 
+  float Opacity(int cell) const {
+    const auto icon = player.Find(Cell(cell) + "/limited_time_event_button_view");
+    const auto group = icon ? icon->GetComponent<CanvasGroup>() : nullptr;
+    return group ? group->Alpha() : -1;
+  }
+
   /// The server's seen bits of the template's latest run that the client lists.
   int StoredSeenFlags(int templateId) {
     int eventId = 0;
@@ -115,6 +122,9 @@ TEST_F(EventTrayJourney, ThreeEventsScrollWithTheSoonestEndFirst) {
   EXPECT_EQ(times[2].substr(0, 2), "04");
   EXPECT_TRUE(player.Sees("EventTray/Plate"));
   player.Screenshot("event_tray_three");
+  // The one cut by the edge fades, on any screen, and takes no tap until it is dragged in.
+  EXPECT_EQ(Opacity(1), 1);
+  EXPECT_LT(Opacity(3), 0.5);
 
   // The last one lies past the window's edge until the tray is dragged; the rooms stay put.
   const std::string room = player.CentredRoom();
@@ -123,6 +133,8 @@ TEST_F(EventTrayJourney, ThreeEventsScrollWithTheSoonestEndFirst) {
   EXPECT_EQ(player.CentredRoom(), room);
   player.Screenshot("event_tray_three_scrolled");
   EXPECT_TRUE(player.Sees(Cell(3) + "/limited_time_event_button_view"));
+  EXPECT_EQ(Opacity(3), 1);
+  EXPECT_LT(Opacity(1), 0.5);
 }
 
 TEST_F(EventTrayJourney, TwoEventsNeitherScrollNorSitOnAPlate) {

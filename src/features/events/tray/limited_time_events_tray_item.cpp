@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 
 namespace Tarnix::Game::BingoEvents {
@@ -15,8 +16,15 @@ void UpdateAlpha(ILimitedTimeEventsTrayItemViewController* item) {
   if (!group) return;
 
   const FadeConfig config = item->GetFadeConfig();
+  // The distances are set in the canvas's own units, like the tray's cells, so that the fade looks
+  // the same on every screen; world units shrink and grow with the screen's height.
   Vector3 here = group->Owner().Position();
   Vector3 from = item->FadePosition();
+  if (const auto canvas = group->Owner().GetComponentInParent<Canvas>()) {
+    const SceneObject& space = canvas->Root().Owner();
+    here = space.InverseTransformPoint(here);
+    from = space.InverseTransformPoint(from);
+  }
   here.z = 0;
   from.z = 0;
   const float span = std::abs(config.endDistance - config.startDistance);
