@@ -1,5 +1,7 @@
 #include <string>
 
+#include "engine/text/text_graphic.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -8,6 +10,7 @@ namespace {
 using namespace Testing;
 
 constexpr char kPanel[] = "bingo_info_and_bingo_left_canvas/Panel";
+constexpr char kMeter[] = "bingo_boost_meter_view/Panel";
 
 EngineOptions At1024x768() {
   EngineOptions options = JourneyEngineOptions();
@@ -42,6 +45,14 @@ TEST_F(RoomCountersAfterRestartJourney, EachRoomShowsItsOwnCountsAndNoBlankOnes)
   Race("Lantern Festival");
   player.Screenshot("room_counters_lantern_festival");
   EXPECT_GT(std::atoi(Shown("BallsLeft/Count").c_str()), 50) << "of 60";
+  // The boosts meter is at its narrowest here: its words fit, and "Boosts" leaves the icon room to
+  // bounce when the meter gains a level.
+  const auto charging = player.Find(std::string(kMeter) + "/Fire/Level0/Label");
+  ASSERT_TRUE(charging);
+  EXPECT_TRUE(charging->GetComponent<SdfText>()->GetLayout().fits) << player.Read(kMeter);
+  const auto icon = Sight::OwnArea(*player.Find(std::string(kMeter) + "/Stock/Icon"));
+  const auto title = Sight::OwnArea(*player.Find(std::string(kMeter) + "/Stock/Title"));
+  EXPECT_GE(title->x - (icon->x + icon->width), icon->width / 8);
   // No well for players or cards stands beside the balls left, with a figure or without.
   for (const char* well : {"BingosLeft/People", "BingosLeft/Cards", "People", "Cards"})
     EXPECT_FALSE(player.Sees(std::string(kPanel) + "/" + well)) << well;
