@@ -238,12 +238,12 @@ void WireReader::Append(std::vector<T>& list) {
   } else {
     if (list.empty()) list.reserve(RunLength());
     do {
+      // Made at its size at once.
+      const std::span<const uint8_t> contents = ReadLengthDelimited();
       if constexpr (std::is_same_v<T, std::string>) {
-        // Made at its size at once.
-        const std::span<const uint8_t> text = ReadLengthDelimited();
-        list.emplace_back(reinterpret_cast<const char*>(text.data()), text.size());
+        list.emplace_back(reinterpret_cast<const char*>(contents.data()), contents.size());
       } else {
-        Read(list.emplace_back());
+        list.emplace_back(contents.begin(), contents.end());
       }
     } while (NextInRun());
   }
