@@ -168,12 +168,7 @@ void FlashTournamentLeaderboardManager::HandleDataUpdated(
   if (!message) return;
   Clear();
   _lastUpdateTime = Core::TimeUtils::Now();
-  for (const auto& row : message->leaderboardInfo) {
-    if (row) Place(New<UserFlashTournamentLeaderboardData>(row));
-  }
-  if (message->userLeaderboardInfo) {
-    SetPlayerRow(New<UserFlashTournamentLeaderboardData>(message->userLeaderboardInfo));
-  }
+  PlaceRows<UserFlashTournamentLeaderboardData>(*message);
 }
 
 namespace FlashTournamentLeaderboardManagerLocator {

@@ -171,34 +171,24 @@ class BracketLeaderboardCache {
   void ClearBracket(int bracketId);
   void Place(const Ref<IUserFlashTournamentLeaderboardData>& row);
   void SetPlayerRow(const Ref<IUserFlashTournamentLeaderboardData>& row);
+  /// Every row of a board's message, and the player's own, each read as a `Row`.
+  template <class Row, class Message>
+  void PlaceRows(const Message& message) {
+    for (const auto& row : message.leaderboardInfo) {
+      if (row) Place(New<Row>(row));
+    }
+    if (message.userLeaderboardInfo) SetPlayerRow(New<Row>(message.userLeaderboardInfo));
+  }
 
  private:
   std::unordered_map<int, std::unordered_map<int, BracketLeaderboardRows>> _cachedData;
   std::unordered_map<int, Ref<IUserFlashTournamentLeaderboardData>> _userLeaderboardData;
 };
 
-/// The model "UserFlashTournamentLeaderboardData". Each copy replaces every bracket.
-class FlashTournamentLeaderboardManager final
-    : public Core::GameContextModel<FlashTournamentLeaderboardMessage>,
-      public IFlashTournamentLeaderboardManager,
-      private BracketLeaderboardCache {
+/// A bracket board that answers the board's questions from its cache.
+class CachedBracketLeaderboard : public IFlashTournamentLeaderboardManager,
+                                 protected BracketLeaderboardCache {
  public:
-  static constexpr char kPropertyName[] = "UserFlashTournamentLeaderboardData";
-
-  class CallbackWrapper final : public Core::IAPIRequestObserver {
-   public:
-    explicit CallbackWrapper(Delegate<void()> callback) : _callback(std::move(callback)) {}
-    void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-      if (_callback) _callback();
-    }
-    void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-      if (_callback) _callback();
-    }
-
-   private:
-    Delegate<void()> _callback;
-  };
-
   int GetUserTeamId(int bracketId) override {
     return BracketLeaderboardCache::GetUserTeamId(bracketId);
   }
@@ -217,6 +207,29 @@ class FlashTournamentLeaderboardManager final
   BracketLeaderboardRows& GetLeaderboardData(int bracketId, int teamId) override {
     return BracketLeaderboardCache::GetLeaderboardData(bracketId, teamId);
   }
+};
+
+/// The model "UserFlashTournamentLeaderboardData". Each copy replaces every bracket.
+class FlashTournamentLeaderboardManager final
+    : public Core::GameContextModel<FlashTournamentLeaderboardMessage>,
+      public CachedBracketLeaderboard {
+ public:
+  static constexpr char kPropertyName[] = "UserFlashTournamentLeaderboardData";
+
+  class CallbackWrapper final : public Core::IAPIRequestObserver {
+   public:
+    explicit CallbackWrapper(Delegate<void()> callback) : _callback(std::move(callback)) {}
+    void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+      if (_callback) _callback();
+    }
+    void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+      if (_callback) _callback();
+    }
+
+   private:
+    Delegate<void()> _callback;
+  };
+
   void UpdatePlayerRank(int bracketId, const std::vector<int>& scores,
                         int totalCardsPlayed) override;
   void UpdatePlayerRank(int, int, int) override {}

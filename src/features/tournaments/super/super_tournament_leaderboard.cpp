@@ -78,12 +78,7 @@ void SuperTournamentLeaderboardManager::HandleDataUpdated(
   if (super->IsUserParticipating() && super->BracketId() == message->bracketId) {
     _lastUpdateTime = Core::TimeUtils::Now();
   }
-  for (const auto& row : message->leaderboardInfo) {
-    if (row) Place(New<UserSuperTournamentLeaderboardData>(row));
-  }
-  if (message->userLeaderboardInfo) {
-    SetPlayerRow(New<UserSuperTournamentLeaderboardData>(message->userLeaderboardInfo));
-  }
+  PlaceRows<UserSuperTournamentLeaderboardData>(*message);
 }
 
 namespace SuperTournamentLeaderboardManagerLocator {

@@ -43,31 +43,12 @@ class UserSuperTournamentLeaderboardData final : public IUserFlashTournamentLead
 /// The model "UserSuperTournamentLeaderboardData". A copy replaces its own bracket only.
 class SuperTournamentLeaderboardManager final
     : public Core::GameContextModel<SuperTournamentLeaderboardMessage>,
-      public IFlashTournamentLeaderboardManager,
-      private BracketLeaderboardCache {
+      public CachedBracketLeaderboard {
  public:
   static constexpr char kPropertyName[] = "UserSuperTournamentLeaderboardData";
 
   using CallbackWrapper = FlashTournamentLeaderboardManager::CallbackWrapper;
 
-  int GetUserTeamId(int bracketId) override {
-    return BracketLeaderboardCache::GetUserTeamId(bracketId);
-  }
-  int GetOtherTeamId(int bracketId) override {
-    return BracketLeaderboardCache::GetOtherTeamId(bracketId);
-  }
-  int GetWinningTeamId(int bracketId) override {
-    return BracketLeaderboardCache::GetWinningTeamId(bracketId);
-  }
-  int GetTotalScoreForTeam(int bracketId, int teamId) override {
-    return BracketLeaderboardCache::GetTotalScoreForTeam(bracketId, teamId);
-  }
-  Ref<IUserFlashTournamentLeaderboardData> GetUserLeaderboardData(int bracketId) override {
-    return BracketLeaderboardCache::GetUserLeaderboardData(bracketId);
-  }
-  BracketLeaderboardRows& GetLeaderboardData(int bracketId, int teamId) override {
-    return BracketLeaderboardCache::GetLeaderboardData(bracketId, teamId);
-  }
   void UpdatePlayerRank(int, const std::vector<int>&, int) override {}
   void UpdatePlayerRank(int bracketId, int score, int totalGamesPlayed) override;
   bool UpdateLeaderboard(Delegate<void()> callback, bool forceRefresh) override;
