@@ -272,6 +272,29 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
   ExpectServerAgrees();
 }
 
+// The monkey's run ended while the practice round's results were still flying in: the reward
+// screen, its flights and the room they lead back to held one another and outlived the game.
+TEST_F(FirstTimeTutorialJourney, AGameStoppedOverThePracticeRoundsResultsLeavesNothingBehind) {
+  Launch();
+  player.WaitFor("message_two_actions_dialog/Buttons/Positive");
+  player.Wait(0.5);
+  player.AcceptTheTutorial();
+  WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_stopped_pick");
+  player.Tap(kOneCard);
+  WaitForTheGuide("Here's your card!", "ftue_stopped_card");
+  Daub(11, 2, "B 11!");
+  Daub(27, 7, "I 27!");
+  Daub(57, 17, "G 57!");
+  Daub(71, 22, "O 71!");
+  WaitForTheGuide("That's a line!", "ftue_stopped_claim");
+  player.Tap(kBingo);
+  player.WaitFor(kContinue);
+  // The game goes while the screen's rewards are on their way, as a player's closing it would.
+  Restart();
+  player.WaitFor("message_two_actions_dialog/Buttons/Positive");
+  EXPECT_TRUE(Offered()) << "the practice round was never finished";
+}
+
 TEST_F(FirstTimeTutorialJourney, DecliningQueuesOneSkipAndTheLobbyWorks) {
   Launch();
   player.DeclineTheTutorial();

@@ -155,8 +155,10 @@ PostGameRewardViewController::PostGameRewardViewController(Ref<BingoGameResult> 
 }
 
 void PostGameRewardViewController::OnViewCreated(ReusableView& view) {
+  // The model, the delays and the flights are ours, so what they call back holds us only weakly:
+  // a screen whose view goes unhidden, as when the game stops over it, must still be let go.
   _didPlayMoreKeysVideo = _moreKeysRewardedVideoAdsModel->DidPlayVideoEvent.Subscribe(
-      Bind(this, &PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent));
+      BindWeak(this, &PostGameRewardViewController::HandleDidPlayMoreKeysVideoEvent));
   _postGameRewardView = view.GetComponent<PostGameRewardView>();
   _postGameRewardView->Configure({.dataSource = this, .viewDelegate = this});
 }
@@ -388,14 +390,14 @@ void PostGameRewardViewController::AnimateRewardItem(const Ref<SceneObject>& sta
                                                      int index, int animatingAmount, float delay) {
   if (index >= Count(_gameResult->rewards)) return;
   _animCoroutineHelpers.push_back(CoroutineHelper::DoAfterDelay(
-      delay, Bind(this, [this, startTransform, index, animatingAmount](bool stopped) {
+      delay, BindWeak(this, [this, startTransform, index, animatingAmount](bool stopped) {
         if (stopped) return;
         const auto item = (*_rewardViewControllerCollection)[index];
         if (!item) return;
         const auto flight = New<PostGameAnimatingRewardItemViewController>(
             startTransform, item->ViewTransform(),
             item->RewardItem() ? item->RewardItem()->DisplaySpriteName() : "", animatingAmount,
-            nullptr, Bind(this, &PostGameRewardViewController::HandleRewardItemAnimated),
+            nullptr, BindWeak(this, &PostGameRewardViewController::HandleRewardItemAnimated),
             Bind(item, &PostGameRewardItemViewController::AnimateScalingWithDelay));
         PostGameAnimatingRewardItemViewController::Present(flight);
         _animatedViewControllers.push_back(flight);
@@ -466,7 +468,7 @@ void PostGameRewardViewController::AnimateCollectibleItem(const Ref<SceneObject>
                                                           int index, float delay) {
   if (index >= Count(_mysteryCollectibleItems)) return;
   _animCoroutineHelpers.push_back(CoroutineHelper::DoAfterDelay(
-      delay, Bind(this, [this, startTransform, index](bool stopped) {
+      delay, BindWeak(this, [this, startTransform, index](bool stopped) {
         if (stopped) return;
         const auto item = (*_collectibleViewControllerCollection)[index];
         const auto target = (*_collectibleViewControllerCollection)[std::min(
