@@ -1,6 +1,7 @@
 #include "app/app_model_loader.h"
 #include "base/format.h"
 #include "engine/graphics/sprite.h"
+#include "engine/text/text_graphic.h"
 #include "engine/ui/image.h"
 #include "features/collections/collectible_manager.h"
 #include "features/economy/chests/mystery_chest_manager.h"
@@ -90,6 +91,13 @@ class PostGameDialogTest : public ViewTest {
     dialog = PostGameStateMachineBehaviour::ShowPostGameRewardViewController(
         result, room, Closure([closed = closed] { ++*closed; }), nullptr, 0, false, {}, false);
     player.WaitFor(kDialog);
+  }
+
+  /// How far the middle of the first box's words lies from the box's own middle, in screen pixels.
+  float BingoCalledCaptionOffCentre() {
+    const auto box = Sight::OwnArea(*player.Find("Results/BingoCalled"));
+    const auto caption = Sight::OwnArea(*player.Find("BingoCalled/Caption"));
+    return caption->Center().y - box->Center().y;
   }
 
   std::vector<std::string> Amounts() {
@@ -251,6 +259,12 @@ TEST_F(PostGameDialogTest, ARoundWithoutBingosShowsItsRewardsWholeAndWithoutKeys
   player.Wait(0.2);
   EXPECT_EQ(Amounts(), (std::vector<std::string>{"+250", "+40"}));
   EXPECT_EQ(player.Read("BingoCalled/Caption"), "No bingo this time");
+  // Without a figure its words fill the first box rather than hang under an empty space.
+  EXPECT_FALSE(player.Sees("BingoCalled/Figure"));
+  EXPECT_NEAR(BingoCalledCaptionOffCentre(), 0, 2);
+  const auto& alone = player.Find("BingoCalled/Caption")->GetComponent<SdfText>()->GetLayout();
+  EXPECT_EQ(alone.lineCount, 1);
+  EXPECT_TRUE(alone.fits);
 
   player.Tap("Buttons/Continue");
   player.WaitFor("GemOffer/Open");
@@ -264,6 +278,14 @@ TEST_F(PostGameDialogTest, ARoundWithoutBingosShowsItsRewardsWholeAndWithoutKeys
   player.WaitUntilGone(kDialog);
   EXPECT_EQ(*closed, 1);
   EXPECT_EQ(dialog->NumberOfUnopenedChests(), 1);
+
+  // The next round's results, in the same view, have their figure over the words again.
+  Show(Round(1, 0));
+  player.Wait(0.2);
+  EXPECT_EQ(player.Read("BingoCalled/Figure"), "2");
+  EXPECT_LT(BingoCalledCaptionOffCentre(), -10) << "the words sit under the figure";
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
 }
 
 // Keys that come while the gems are offered (a video, the keys store): the gems open the chests

@@ -4,6 +4,8 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "engine/authoring/fields.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/text/text_graphic.h"
 #include "engine/ui/image.h"
 #include "game/bingo/post_game/post_game_sounds.h"
 #include "game/bingo/round/bingo_game_result.h"
@@ -118,6 +120,35 @@ void PostGameRewardView::OnDestroy() {
   if (_adapter) _adapter->RemoveAllAnimatorStateEventCallbacks();
 }
 
+/// A round without a bingo may have no figure for its first box; its words then fill the box on
+/// one line, as large as fits, instead of sitting under an empty space.
+void PostGameRewardView::LayOutBingoCalled(bool captionAlone) {
+  _bingoCalledNumberText->Owner().SetActive(!captionAlone);
+  const auto rect = _bingoCalledDescriptionText->Owner().GetRectTransform();
+  const auto text = _bingoCalledDescriptionText->GetSdfText();
+  if (!rect || !text) return;
+  if (!_bingoCalledCaptionPlacement) {
+    _bingoCalledCaptionPlacement =
+        CaptionPlacement{rect->AnchorMin(), rect->AnchorMax(), rect->OffsetMin(), rect->OffsetMax(),
+                         text->GetFormat()};
+  }
+  const CaptionPlacement& placement = *_bingoCalledCaptionPlacement;
+  if (captionAlone) {
+    constexpr float kInset = 10;
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetOffsets({kInset, kInset}, {-kInset, -kInset});
+    TextFormat format = placement.format;
+    format.minFontSize = format.fontSize;
+    format.fontSize *= 1.3f;
+    format.wordWrapping = false;
+    text->SetFormat(format);
+  } else {
+    rect->SetAnchors(placement.anchorMin, placement.anchorMax);
+    rect->SetOffsets(placement.offsetMin, placement.offsetMax);
+    text->SetFormat(placement.format);
+  }
+}
+
 void PostGameRewardView::Configure(const PostGameRewardViewConfiguration& config) {
   _viewDelegate = config.viewDelegate;
   _dataSource = config.dataSource;
@@ -132,8 +163,10 @@ void PostGameRewardView::Configure(const PostGameRewardViewConfiguration& config
   _extraChestsRewardedVideoContainer->SetActive(data.HasFreeExtraMysteryChests());
   _extraChestsLabel->SetText(data.ExtraMysteryChestsEarnedText());
 
-  _bingoCalledNumberText->SetText(data.BingoCalledText());
+  const std::string bingoCalled = data.BingoCalledText();
+  _bingoCalledNumberText->SetText(bingoCalled);
   _bingoCalledDescriptionText->SetText(data.BingoCalledDescriptionText());
+  LayOutBingoCalled(bingoCalled.empty());
   UpdateGemUnlockStrings();
   _numberBingosLabel->SetText(data.NumberBingosAmountText());
   _cardsBingoedLabel->SetText(data.CardsBingoedAmountText());

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/scene/component.h"
+#include "engine/text/text_layout.h"
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
@@ -48,6 +51,7 @@ class PostGameRewardView final : public Behaviour,
  private:
   void UpdateMysteryChestStateMachineValues();
   void UpdateGemUnlockStrings();
+  void LayOutBingoCalled(bool captionAlone);
   void HandleTransactionSuccess();
   void ShowMysteryChestSpecialInfo();
   void HideMysteryChestSpecialInfo();
@@ -60,6 +64,13 @@ class PostGameRewardView final : public Behaviour,
 
   Ref<UI::FontController> _bingoCalledNumberText;
   Ref<UI::FontController> _bingoCalledDescriptionText;
+  /// Where the caption under the figure sits in the template, for a view used again after a round
+  /// that had no figure.
+  struct CaptionPlacement {
+    Vector2 anchorMin, anchorMax, offsetMin, offsetMax;
+    TextFormat format;
+  };
+  std::optional<CaptionPlacement> _bingoCalledCaptionPlacement;
   Ref<UI::FontController> _numberDaubsText;
   Ref<UI::FontController> _numberBingosLabel;
   Ref<UI::FontController> _cardsBingoedLabel;
