@@ -68,6 +68,16 @@ TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
       << "Eight pages, one for each room, come round to the same room.";
 }
 
+TEST_F(LobbyJourney, TappingTheFreeTicketsBeforeTheyAreDueKeepsTheirCountdown) {
+  Boot();
+  ASSERT_NE(player.Read("FreeTickets/Timer"), "");
+  player.Tap("FreeTickets");
+  player.Wait(1);
+  EXPECT_TRUE(player.Sees("FreeTickets/Timer")) << "the countdown still shows";
+  EXPECT_FALSE(player.Sees("FreeTickets/Ready")) << "nothing is ready to collect yet";
+  EXPECT_FALSE(player.Sees("daily_bonus_dialog"));
+}
+
 TEST_F(LobbyJourney, ALockedRoomRefusesWithItsLevel) {
   Boot();
   player.Tap("lobby_hud_view/Left");

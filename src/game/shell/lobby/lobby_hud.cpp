@@ -279,10 +279,11 @@ void LobbyHUDView::RefreshExperienceProgress(float experienceProgress) {
 }
 
 void LobbyHUDView::PresentDailyBonusView() {
+  // A tap on the pill while its countdown runs offers nothing and leaves the countdown showing.
+  if (!DailyBonus::DailyBonusModel::CanClaimBonus()) return;
   if (_moreTicketReady) _moreTicketReady->SetActive(true);
   if (_moreTicketAmount) _moreTicketAmount->Owner().SetActive(false);
   if (_moreTicketTimer) _moreTicketTimer->Owner().SetActive(false);
-  if (!DailyBonus::DailyBonusModel::CanClaimBonus()) return;
   DailyBonus::DailyBonusViewController::Present(
       New<DailyBonus::DailyBonusViewController>(New<DailyBonus::DailyBonusModel>()),
       ViewPresentation::Background);
