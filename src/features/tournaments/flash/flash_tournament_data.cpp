@@ -108,32 +108,21 @@ void UserFlashTournamentDataMap::HandleOnDispose() {
   Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
       BindWeak(this, &UserFlashTournamentDataMap::HandleApplicationPause));
   _subscriptions.Clear();
-  if (const auto timer = std::exchange(_updateTimer, nullptr)) timer->Stop();
-  _pendingDelay.reset();
+  _updateTimer.Stop();
 }
 
 void UserFlashTournamentDataMap::StartUpdateTimer(float minDelay) {
-  if (const auto timer = std::exchange(_updateTimer, nullptr)) timer->Stop();
-  _pendingDelay.reset();
+  _updateTimer.Stop();
   if (!ShouldUpdateFlashTournaments()) return;
-  const float remaining = static_cast<float>(_data->GetTimeRemaining(0));
-  const float delay =
-      std::max(0.0f, std::clamp(remaining, minDelay, std::max(minDelay, kUpdateTime)));
-  _pendingDelay = delay;
-  _updateTimer = Core::CoroutineHelper::DoAfterDelay(
-      delay, BindWeak(this, &UserFlashTournamentDataMap::UpdateIfNecessary));
+  _updateTimer.Start(*_data, minDelay, kUpdateTime,
+                     BindWeak(this, &UserFlashTournamentDataMap::UpdateIfNecessary));
 }
 
 void UserFlashTournamentDataMap::UpdateIfNecessary(bool manuallyStopped) {
-  if (manuallyStopped) return;
-  _pendingDelay.reset();
-  if (!_data) return;
-  if (Core::TimeUtils::Now() < _data->EndTime()) {
-    StartUpdateTimer(0);
-    return;
-  }
-  Events::EventManager::Broadcast(Events::TournamentExpiredEvent(_data->GetTournamentId()));
-  if (!UpdateFlashTournamentsApiRequestHandler::MakeRequest(New<UpdateFlashTournamentsMessage>(),
+  const auto due = _updateTimer.HandleDue(manuallyStopped, _data);
+  if (due == BracketUpdateTimer::Due::StillOpen) StartUpdateTimer(0);
+  if (due == BracketUpdateTimer::Due::Closed &&
+      !UpdateFlashTournamentsApiRequestHandler::MakeRequest(New<UpdateFlashTournamentsMessage>(),
                                                             nullptr)) {
     StartUpdateTimer(5);
   }

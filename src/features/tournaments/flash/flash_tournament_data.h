@@ -8,6 +8,7 @@
 #include "client/models/game_context_model.h"
 #include "core/routines/coroutine_helper.h"
 #include "features/tournaments/flash/bracket_room_data.h"
+#include "features/tournaments/flash/bracket_update_timer.h"
 #include "game/data/tournaments/tournament_manager.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 
@@ -108,7 +109,7 @@ class UserFlashTournamentDataMap final
   /// remaining time, kept between `minDelay` and ten seconds.
   void StartUpdateTimer(float minDelay);
   /// The delay of the armed check; absent when none is armed.
-  std::optional<float> PendingDelay() const { return _pendingDelay; }
+  std::optional<float> PendingDelay() const { return _updateTimer.PendingDelay(); }
   /// The armed check, run now; for tests.
   void UpdateIfNecessary(bool manuallyStopped);
 
@@ -126,8 +127,7 @@ class UserFlashTournamentDataMap final
 
   Ref<UserFlashTournamentData> _data;
   Ref<UserFlashTournamentRoomData> _roomData;
-  Ref<Core::ICoroutineHelper> _updateTimer;
-  std::optional<float> _pendingDelay;
+  BracketUpdateTimer _updateTimer;
   bool _activeTournamentUpdated = false;
   std::string _mostRecentBracketName;
   std::string _mostRecentBracketNameInnerShadowColor;

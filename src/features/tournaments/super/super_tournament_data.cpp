@@ -88,33 +88,22 @@ void UserSuperTournamentDataMap::HandleOnDispose() {
   Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
       BindWeak(this, &UserSuperTournamentDataMap::HandleApplicationPause));
   _subscriptions.Clear();
-  if (const auto timer = std::exchange(_updateTimer, nullptr)) timer->Stop();
-  _pendingDelay.reset();
+  _updateTimer.Stop();
 }
 
 void UserSuperTournamentDataMap::StartUpdateTimer(float minDelay) {
-  if (const auto timer = std::exchange(_updateTimer, nullptr)) timer->Stop();
-  _pendingDelay.reset();
+  _updateTimer.Stop();
   if (!ShouldUpdateSuperTournaments()) return;
-  const float remaining = static_cast<float>(_data->GetTimeRemaining(0));
-  const float delay =
-      std::max(0.0f, std::clamp(remaining, minDelay, std::max(minDelay, kUpdateTime)));
-  _pendingDelay = delay;
-  _updateTimer = Core::CoroutineHelper::DoAfterDelay(
-      delay, BindWeak(this, &UserSuperTournamentDataMap::UpdateIfNecessary));
+  _updateTimer.Start(*_data, minDelay, kUpdateTime,
+                     BindWeak(this, &UserSuperTournamentDataMap::UpdateIfNecessary));
 }
 
 void UserSuperTournamentDataMap::UpdateIfNecessary(bool manuallyStopped) {
-  if (manuallyStopped) return;
-  _pendingDelay.reset();
-  if (!_data) return;
-  if (Core::TimeUtils::Now() < _data->EndTime()) {
-    StartUpdateTimer(0);
-    return;
-  }
-  Events::EventManager::Broadcast(Events::TournamentExpiredEvent(_data->GetTournamentId()));
+  const auto due = _updateTimer.HandleDue(manuallyStopped, _data);
+  if (due == BracketUpdateTimer::Due::StillOpen) StartUpdateTimer(0);
   // A refused request comes again after exactly ten seconds.
-  if (!UpdateSuperTournamentsApiRequestHandler::MakeRequest(New<UpdateFlashTournamentsMessage>(),
+  if (due == BracketUpdateTimer::Due::Closed &&
+      !UpdateSuperTournamentsApiRequestHandler::MakeRequest(New<UpdateFlashTournamentsMessage>(),
                                                             nullptr)) {
     StartUpdateTimer(static_cast<float>(UpdateSuperTournamentsApiRequestHandler::kTimeout));
   }

@@ -9,6 +9,7 @@
 #include "client/models/game_context_model.h"
 #include "core/routines/coroutine_helper.h"
 #include "features/tournaments/flash/bracket_room_data.h"
+#include "features/tournaments/flash/bracket_update_timer.h"
 #include "game/data/tournaments/tournament_manager.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
@@ -97,7 +98,7 @@ class UserSuperTournamentDataMap final
   Ref<IUserSuperTournamentProgress> TournamentProgress(int bracketId) const;
 
   void StartUpdateTimer(float minDelay);
-  std::optional<float> PendingDelay() const { return _pendingDelay; }
+  std::optional<float> PendingDelay() const { return _updateTimer.PendingDelay(); }
   void UpdateIfNecessary(bool manuallyStopped);
 
  public:
@@ -115,8 +116,7 @@ class UserSuperTournamentDataMap final
   std::unordered_map<int, Ref<IUserSuperTournamentProgress>> _progresses;
   Ref<UserSuperTournamentData> _data;
   Ref<IUserSuperTournamentProgress> _progress;
-  Ref<Core::ICoroutineHelper> _updateTimer;
-  std::optional<float> _pendingDelay;
+  BracketUpdateTimer _updateTimer;
   bool _activeTournamentUpdated = false;
   std::string _mostRecentBracketName;
   std::string _mostRecentBracketNameInnerShadowColor = "#FFFFFF";
