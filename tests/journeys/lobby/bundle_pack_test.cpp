@@ -37,6 +37,15 @@ TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndG
   ASSERT_TRUE(tag && gift);
   EXPECT_GE(gift->x - (tag->x + tag->width), 12) << "the tag runs into the gift";
   player.Screenshot("bundle_pack_hud_button");
+  // Nor does it touch the top of the room card below it, which on a wide screen lies under it.
+  for (const char* room : {"room_aurora", "room_coral", "room_garden", "room_harbour",
+                           "room_lantern", "room_maze", "room_skyline", "room_sugar"}) {
+    for (const auto& card : player.FindAll(room)) {
+      const auto area = Sight::OwnArea(*card);
+      if (!area || area->x > tag->x + tag->width || area->x + area->width < tag->x) continue;
+      EXPECT_GE(tag->y - (area->y + area->height), 2) << "the tag sits on " << room;
+    }
+  }
 
   player.Tap("BundlePack/Content/Button");
   player.WaitFor("bundle_pack_dialog");
