@@ -252,6 +252,11 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
   player.PressBack();
   player.Wait(0.5);
   EXPECT_FALSE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
+  // The monkey tapped the reward screen's Continue twice before the guide asked for it: the screen
+  // went on to the lobby and the guide waited there for a chest that had gone, with Back held.
+  player.WaitFor(kContinue);
+  player.Wait(0.2);
+  if (Guide().empty()) EXPECT_FALSE(player.CanTap(kContinue)) << "the guide hasn't asked for it";
   WaitForTheGuide("Bingo! You won a chest!", "ftue_gated_chest");
   player.Tap(kContinue);
   WaitForTheGuide("This one's on me!", "ftue_gated_open_chest");
