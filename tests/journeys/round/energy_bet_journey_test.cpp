@@ -50,6 +50,12 @@ class EnergyBetJourney : public JourneyTest {
   }
 
   std::string Bet() { return player.Read(Format("{0}/Value", kStepper)); }
+
+  /// Whether the stepper's button looks as if it can step, rather than greyed at its end.
+  bool LooksLive(std::string_view button) {
+    const auto image = player.Find(Format("{0}/{1}", kStepper, button))->GetComponent<Image>();
+    return image && image->ShownSprite() == image->GetSprite();
+  }
   std::string TierAmount(int tier) {
     return player.Read(Format("{0}/Rows/Tier{1}/Amount/Label", kPayTable, tier));
   }
@@ -113,6 +119,7 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
 
   for (int step = 0; step < 6; ++step) player.Tap(Format("{0}/Minus", kStepper));
   EXPECT_EQ(Bet(), "20");
+  EXPECT_TRUE(LooksLive("Minus")) << "the room's least bet is 5";
   EXPECT_EQ(TierAmount(0), "40");
   EXPECT_EQ(TierAmount(1), "100");
   EXPECT_EQ(TierAmount(2), "200") << "A locked tier still shows what it would pay.";
@@ -151,6 +158,20 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
   player.Wait(0.5);
   EXPECT_EQ(Bet(), "50");
   EXPECT_FALSE(TierLocked(2));
+}
+
+// The bet goes down in fives to the least that the room takes, where its − greys and stays.
+TEST_F(EnergyBetJourney, TheBetStopsAtFiveWhereItsMinusGreys) {
+  SetStoredBalance(Currencies::Tickets, 1000);
+  EnterSugarLane();
+  for (int step = 0; step < 9; ++step) player.Tap(Format("{0}/Minus", kStepper));
+  EXPECT_EQ(Bet(), "5");
+  player.Wait(0.3);
+  player.Screenshot("energy_bet_picker_least");
+  EXPECT_FALSE(LooksLive("Minus"));
+  EXPECT_TRUE(LooksLive("Plus"));
+  EXPECT_FALSE(player.CanTap(Format("{0}/Minus", kStepper)));
+  EXPECT_EQ(CardPrice(3), "20");
 }
 
 // A stake that wins nothing says so: the round's header and picture are those of a result, not of
