@@ -13,6 +13,7 @@
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/back_button/android_back_button_manager.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Tutorials {
 namespace {
@@ -44,6 +45,14 @@ class FirstTimeTutorialJourney : public JourneyTest {
 
   int TutorialId() const { return Game::AppConstants::Instance()->FTUETutorialId(); }
   bool Offered() const { return player.Sees("message_two_actions_dialog"); }
+
+  /// The news is up, or on its way: out of the background queue and loading, which also takes
+  /// its picture of the screen behind.
+  bool NewsComing() const {
+    const std::string queue = UI::ViewPresentationManager::Instance()->ToString();
+    const std::string shown = queue.substr(0, queue.find("Queue:"));
+    return player.Sees(kNews) || shown.find("AnnouncementNotice") != std::string::npos;
+  }
 
   /// A guide that lets go by itself does so on the machine's clock, apart from the game's
   /// hand-stepped one, so this waits by the machine's.
@@ -196,11 +205,11 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   WaitForTheGuide("You're all set!", "ftue_lobby");
   // The game's news, held for the tutorial, comes only once its last word has gone.
   WaitByTheClock("the tutorial's end", [&] {
-    EXPECT_FALSE(player.Sees(kNews)) << "the news came over the guide";
+    EXPECT_FALSE(NewsComing()) << "the news came over the guide";
     return !TutorialManager::Instance()->IsUserInTutorial();
   });
   WaitByTheClock("the guide to go", [&] {
-    EXPECT_FALSE(player.Sees(kNews)) << "the news came over the leaving guide";
+    EXPECT_FALSE(NewsComing()) << "the news came over the leaving guide";
     return Guide().empty();
   });
   player.WaitFor(kNews);

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "ui/back_button/android_back_behaviours.h"
+#include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/behaviours/view_stacking.h"
 #include "ui/views/view_owner.h"
@@ -47,6 +48,9 @@ void TutorialGuideDialogViewController::OnViewCreated(UI::ReusableView& view) {
   view.ShowHideHelper()->Subscribe(this);
   _isViewDismissed = false;
   _isViewShown = true;
+  if (!std::exchange(_holdsBackgroundViews, true)) {
+    UI::ViewPresentationManager::Instance()->PauseBackgroundViewPresentation();
+  }
 }
 
 void TutorialGuideDialogViewController::OnDismissed() {
@@ -56,6 +60,10 @@ void TutorialGuideDialogViewController::OnDismissed() {
   }
   _isViewDismissed = true;
   _isViewShown = false;
+  if (std::exchange(_holdsBackgroundViews, false) &&
+      UI::ViewPresentationManager::IsInstantiated()) {
+    UI::ViewPresentationManager::Instance()->ResumeBackgroundViewPresentation();
+  }
 }
 
 void TutorialGuideSpeechBubbleView::Describe(Fields<TutorialGuideSpeechBubbleView>& fields) {

@@ -32,7 +32,8 @@ class ITutorialGuideDialogDataSource : public virtual Object {
 };
 
 /// Shows the guide at once, over everything, outside the dialog queue; the back key does nothing
-/// while it is up.
+/// while it is up, and the dialogs queued in the background wait until it has finished hiding, so
+/// that none opens over a guide on its way out, nor keeps it in the picture behind.
 class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::ReusableView>,
                                                 public ITutorialGuideDialogDataSource,
                                                 public UI::IViewShowEndSubscriber {
@@ -73,6 +74,7 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
   Vector3 _bubbleOffset;
   bool _isViewShown = false;
   bool _isViewDismissed = false;
+  bool _holdsBackgroundViews = false;
   Multicast<void()> _viewDidShow;
 };
 
