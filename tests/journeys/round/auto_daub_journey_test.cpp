@@ -135,6 +135,23 @@ TEST_F(AutoDaubJourney, BackReturnsToThePickerWithoutCharging) {
   ExpectServerAgrees();
 }
 
+TEST_F(AutoDaubJourney, BackToThePickerKeepsOneWinPatternPanelWhichTheRoundPutsAway) {
+  constexpr char kPatterns[] = "bingo_win_patterns_small_view";
+  PickFourCards();
+  player.Tap("auto_daub_dialog/Panel/Back");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(0.5);
+  EXPECT_EQ(player.FindAll(kPatterns).size(), 1u) << "the picker shows its patterns once";
+  player.ChooseCards(4);
+  player.WaitFor(kDialog);
+  player.Wait(0.5);
+  player.Tap("auto_daub_dialog/Panel/Skip");
+  player.WaitFor("waiting_countdown_dialog");
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+  player.Wait(1);
+  EXPECT_FALSE(player.Sees(kPatterns)) << "the patterns panel left over the round's own panel";
+}
+
 TEST_F(AutoDaubJourney, APlayerShortOfGemsKeepsTheDialogAndIsChargedNothing) {
   SetStoredBalance(Currencies::Gems, 2);
   PickFourCards();

@@ -99,6 +99,10 @@ void WinPatternCycleViewController::Configure(const WinPatternCycleViewControlle
 void WinPatternCycleViewController::Present() {
   const auto source = _dataSource.Lock();
   if (!source) return;
+  // Coming back to the card picker from an option dialog presents the panel again: the one on
+  // screen, or on its way out, shows again, and no second one is left over the round's own panel.
+  if (_reusableView) return _reusableView->Show();
+  if (_viewLoadRequest && _viewLoadRequest->IsLoading()) return;
   Ref<UI::ViewManager> manager =
       UI::ViewManagerRegistry::NamedViewManager(source->WinPatternContainerName());
   if (!manager) manager = UI::ViewManagerRegistry::MainViewManager();
