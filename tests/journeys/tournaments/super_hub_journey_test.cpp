@@ -125,6 +125,20 @@ TEST_F(SuperHubJourney, ANewPlayerMeetsTheSuperTournamentInTheLobbyWhoseBadgeOpe
   player.WaitUntilGone("game_type_intro_dialog");
   player.WaitFor("flash_tournament_reward_dialog");
   player.Wait(0.6);
+  // The sample prizes read as the three top places, and the third tier's page names its range.
+  for (const auto& [place, label] : {std::pair{0, "1st"}, {1, "2nd"}, {2, "3rd"}}) {
+    EXPECT_EQ(player.Read("flash_tournament_reward_dialog/Panel/Body/Places/Place" +
+                          std::to_string(place) + "/Rank/Label"),
+              label);
+  }
+  player.Screenshot("super_tournament_prizes_from_lobby");
+  player.Tap("flash_tournament_reward_dialog/Panel/Body/Places/Place2");
+  player.WaitFor("flash_tournament_rank_rewards_dialog");
+  player.Wait(0.4);
+  EXPECT_EQ(player.Read("flash_tournament_rank_rewards_dialog/Panel/Body/Rank/Label"),
+            "3rd to 10th place");
+  player.Tap("flash_tournament_rank_rewards_dialog/Panel/Close");
+  player.WaitUntilGone("flash_tournament_rank_rewards_dialog");
   player.Tap("flash_tournament_reward_dialog/Panel/Close");
   player.WaitUntilGone("flash_tournament_reward_dialog");
   player.Wait(1);
