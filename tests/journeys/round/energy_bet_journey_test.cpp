@@ -27,6 +27,8 @@ constexpr char kPayTable[] = "energy_bet_pay_table_view";
 /// A deal of the local server in which three of four cards finish a line well before the room's
 /// other players take their bingos, and the fourth doesn't.
 constexpr uint64_t kThreeLinesDeal = 2357;
+/// One in which just one of four cards finishes a line before the room's other players.
+constexpr uint64_t kOneLineDeal = 4;
 
 /// Sugar Lane stakes tickets on every card. Its pay table: any bingoed card pays twice the bet,
 /// two cards five times from a bet of 20, three cards ten times from a bet of 50.
@@ -172,6 +174,31 @@ TEST_F(EnergyBetJourney, TheBetStopsAtFiveWhereItsMinusGreys) {
   EXPECT_TRUE(LooksLive("Plus"));
   EXPECT_FALSE(player.CanTap(Format("{0}/Minus", kStepper)));
   EXPECT_EQ(CardPrice(3), "20");
+}
+
+// Four cards at 35 stake 140; when one of them is bingoed, the first tier pays twice the bet.
+TEST_F(EnergyBetJourney, OneBingoedCardOfFourAtThirtyFivePaysSeventy) {
+  SetStoredBalance(Currencies::Tickets, 780);
+  EnterSugarLane();
+  EXPECT_EQ(Bet(), "35") << "780 tickets leave five rounds of four cards at 35";
+  EXPECT_EQ(TierAmount(0), "70");
+
+  server.WithPlayer([](Server::Call& call) { call.Random().seed(kOneLineDeal); });
+  const int64_t before = Balance(Currencies::Tickets);
+  player.ChooseCards(4);
+  player.WaitFor("waiting_countdown_dialog");
+  EXPECT_EQ(Balance(Currencies::Tickets), before - 140);
+  player.WaitUntilGone("waiting_countdown_dialog", 15);
+
+  const Outcome outcome = PlayByTaps();
+  EXPECT_EQ(outcome.bingoedCards, 1);
+  EXPECT_EQ(outcome.tickets, 70);
+  ASSERT_EQ(outcome.payoutCounts.size(), 1u);
+  EXPECT_EQ(outcome.payoutCounts.GetOr(1), 1) << "paid once, by the one-card tier";
+  player.Wait(3);
+  player.Screenshot("energy_bet_one_card_35");
+  EXPECT_EQ(Balance(Currencies::Tickets), before - 140 + 70);
+  ExpectServerAgrees();
 }
 
 // A stake that wins nothing says so: the round's header and picture are those of a result, not of
