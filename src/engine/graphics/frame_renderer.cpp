@@ -345,8 +345,18 @@ bool FrameRenderer::FindDamage(GlDevice& device) {
            same(before[before.size() - 1 - tail], now[now.size() - 1 - tail])) {
       ++tail;
     }
-    for (size_t i = head; i < before.size() - tail; ++i) AddDamage(before[i].bounds);
-    for (size_t i = head; i < now.size() - tail; ++i) AddDamage(now[i].bounds);
+    if (before.size() == now.size()) {
+      // The same shapes, some of them changed: a hint that pulses early in a card and a token
+      // that pulses late in another leave everything drawn between them as it was.
+      for (size_t i = head; i < now.size() - tail; ++i) {
+        if (same(before[i], now[i])) continue;
+        AddDamage(before[i].bounds);
+        AddDamage(now[i].bounds);
+      }
+    } else {
+      for (size_t i = head; i < before.size() - tail; ++i) AddDamage(before[i].bounds);
+      for (size_t i = head; i < now.size() - tail; ++i) AddDamage(now[i].bounds);
+    }
 
     // A shader that reads the time draws something new every frame.
     const char* code = nullptr;

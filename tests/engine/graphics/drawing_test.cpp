@@ -329,6 +329,20 @@ TEST_F(DrawingTest, DrawingOnlyWhatChangedLeavesThePictureThatAWholeFrameWouldDr
   EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 1) << "the camera clears in another colour";
 }
 
+TEST_F(DrawingTest, ShapesThatChangeAtBothEndsOfTheOrderLeaveThoseBetweenThemAsTheyWere) {
+  // As a tile's hint and another card's token pulse, with the cards' numbers drawn between them.
+  const Ref<SpriteRenderer> first = SpawnBox(kRed, {5, 5, 10, 10});
+  const Ref<SpriteRenderer> between = SpawnBox(kGreen, {30, 30, 40, 40});
+  between->SetSortingOrder(1);
+  const Ref<SpriteRenderer> last = SpawnBox(kBlue, {85, 85, 10, 10});
+  last->SetSortingOrder(2);
+  FrameRenderer::Instance().DrawChanges();
+
+  first->SetColor(kWhite.WithAlpha(0.5f));
+  last->SetColor(kWhite.WithAlpha(0.5f));
+  EXPECT_NEAR(DrawChangesAsAWholeFrameWould(), 0.02f, 0.001f) << "only the two that changed";
+}
+
 TEST_F(DrawingTest, SortingGoesByLayerThenOrderThenDistance) {
   const Ref<SpriteRenderer> red = SpawnBox(kRed, {0, 0, 100, 100});
   const Ref<SpriteRenderer> green = SpawnBox(kGreen, {0, 0, 100, 100});
