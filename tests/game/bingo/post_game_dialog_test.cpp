@@ -107,6 +107,19 @@ class PostGameDialogTest : public ViewTest {
     return amounts;
   }
 
+  /// Opens every chest still locked through the keys' offer, waits for the first reward to read
+  /// `landed`, and closes the screen; the keys and coins are then those given.
+  void OpenTheRestWithKeysAndClose(const std::string& landed, int64_t keys, int64_t coins) {
+    player.Tap("KeyOffer/Open");
+    player.WaitUntil("the chests' coins to land", [&] { return Amounts()[0] == landed; });
+    EXPECT_EQ(dialog->NumberOfUnopenedChests(), 0);
+    EXPECT_EQ(Balance(kKeys), keys);
+    EXPECT_EQ(Balance(kCoins), coins);
+    player.WaitFor("Buttons/Continue");
+    player.Tap("Buttons/Continue");
+    player.WaitUntilGone(kDialog);
+  }
+
   static int64_t Balance(int currencyId) {
     return Currency::CurrencyManagerFactory::GetCurrencyManager()
         ->GetUserCurrency(currencyId)
@@ -312,14 +325,7 @@ TEST_F(PostGameDialogTest, KeysBoughtWhileTheGemsAreOfferedAreOfferedForTheChest
   player.Wait(0.4);
   player.Screenshot("post_game_keys_bought");
 
-  player.Tap("KeyOffer/Open");
-  player.WaitUntil("the chests' coins to land", [&] { return Amounts()[0] == "+450"; });
-  EXPECT_EQ(dialog->NumberOfUnopenedChests(), 0);
-  EXPECT_EQ(Balance(kKeys), 3);
-  EXPECT_EQ(Balance(kCoins), coins + 200);
-  player.WaitFor("Buttons/Continue");
-  player.Tap("Buttons/Continue");
-  player.WaitUntilGone(kDialog);
+  OpenTheRestWithKeysAndClose("+450", 3, coins + 200);
 }
 
 TEST_F(PostGameDialogTest, KeysGainedWhileTheGemsAreOfferedOpenTheChestsThatTheGemsLeft) {
@@ -342,14 +348,7 @@ TEST_F(PostGameDialogTest, KeysGainedWhileTheGemsAreOfferedOpenTheChestsThatTheG
   player.Wait(0.4);
   player.Screenshot("post_game_keys_after_gems");
 
-  player.Tap("KeyOffer/Open");
-  player.WaitUntil("the last chests' coins to land", [&] { return Amounts()[0] == "+550"; });
-  EXPECT_EQ(dialog->NumberOfUnopenedChests(), 0);
-  EXPECT_EQ(Balance(kKeys), 0);
-  EXPECT_EQ(Balance(kCoins), coins + 300);
-  player.WaitFor("Buttons/Continue");
-  player.Tap("Buttons/Continue");
-  player.WaitUntilGone(kDialog);
+  OpenTheRestWithKeysAndClose("+550", 0, coins + 300);
 }
 
 // The keys' price is what all the locked chests take, and their Open spends the keys that the
