@@ -57,6 +57,32 @@ TEST_F(RoundViewsJourney, TheRoomShowsItsWinningPatternsOnAsking) {
   player.WaitFor("bingo_info_and_bingo_left_canvas/Panel");
 }
 
+// The patterns panel beside the card picker is as tall as the grids it shows: Sunny Harbour's one
+// pattern gets one grid and a short panel, Moonlit Garden's groups two grids.
+TEST_F(RoundViewsJourney, ThePatternsPanelIsAsTallAsItsGrids) {
+  Boot();
+  // In grids' heights, on whatever screen.
+  const auto panelHeight = [this](std::string_view room) {
+    player.EnterRoom(room);
+    player.WaitFor("card_picker_dialog");
+    player.WaitFor("bingo_win_patterns_small_view/Panel/Grids/Grid0");
+    player.Wait(1);
+    player.Screenshot(Format("journey_round_patterns_{0}", room.substr(0, room.find(' '))));
+    const auto panel = Sight::Named("bingo_win_patterns_small_view/Panel");
+    const auto grid = Sight::Named("bingo_win_patterns_small_view/Panel/Grids/Grid0");
+    const auto panelArea = panel.empty() ? std::nullopt : Sight::OwnArea(*panel.front());
+    const auto gridArea = grid.empty() ? std::nullopt : Sight::OwnArea(*grid.front());
+    player.Tap("game_hud_root_view/Top/Home");
+    player.WaitForLobby();
+    return panelArea && gridArea ? panelArea->height / gridArea->height : 0.0f;
+  };
+  const float one = panelHeight("Sunny Harbour");
+  const float two = panelHeight("Moonlit Garden");
+  // A grid is 128 high, 8 apart, under a heading that takes 64 with the margins.
+  EXPECT_NEAR(one, (64 + 128) / 128.0f, 0.03f);
+  EXPECT_NEAR(two, (64 + 128 + 8 + 128) / 128.0f, 0.03f);
+}
+
 TEST_F(RoundViewsJourney, OneCardFillsThePageWithItsButtonBelow) {
   PlayWithCards(1);
   player.Wait(1);
