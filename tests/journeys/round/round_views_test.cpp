@@ -134,6 +134,17 @@ TEST_P(RoundScreensJourney, TheCardsTakeMostOfTheScreen) {
   ASSERT_TRUE(rect);
   const float share = rect->width * rect->height / (GetParam().x * GetParam().y);
   EXPECT_GE(share, 0.6f);
+
+  // The lower row's buttons hang under their cards, clear of the screen's foot (the y axis points
+  // up).
+  const auto buttons = Sight::Named("bingo_button_view/Normal");
+  ASSERT_EQ(buttons.size(), 4u);
+  for (const auto& button : buttons) {
+    const auto area = Sight::OwnArea(*button);
+    ASSERT_TRUE(area);
+    EXPECT_GE(area->y, 8.0f);
+    EXPECT_LE(area->YMax(), GetParam().y - 8.0f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundScreensJourney,
