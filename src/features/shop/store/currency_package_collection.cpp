@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
-#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "client/models/app_strings.h"
 #include "client/models/shared_constants.h"
@@ -213,38 +212,11 @@ PooledPackageViewController::PooledPackageViewController(
     Ref<SceneObject> parentObject, Ref<ICurrencyShopItem> packageItem, std::string prefabName,
     std::string amountFormat, Delegate<void(const Ref<ICurrencyShopItem>&)> purchaseCallback,
     std::string amountNumberFormat)
-    : _packageItem(std::move(packageItem)),
+    : UI::PooledViewController(std::move(parentObject), std::move(prefabName), kPoolCount),
+      _packageItem(std::move(packageItem)),
       _amountFormat(std::move(amountFormat)),
       _amountNumberFormat(std::move(amountNumberFormat)),
-      _parentObject(std::move(parentObject)),
-      _prefabName(std::move(prefabName)),
       _purchaseCallback(std::move(purchaseCallback)) {}
-
-void PooledPackageViewController::Load() {
-  Core::PrefabObjectPoolingConfig pooling;
-  pooling.objectPoolingLimit = kPoolCount;
-  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
-      _parentObject, _prefabName, Bind(this, &PooledPackageViewController::HandleLoaded), pooling);
-}
-
-void PooledPackageViewController::HandleLoaded(const Ref<SceneObject>& instance) {
-  if (!instance) return;
-  _instance = instance;
-  FindViews(*instance);
-  Refresh();
-}
-
-void PooledPackageViewController::Dismiss() {
-  if (_loadRequest) _loadRequest->Cancel();
-  _loadRequest = nullptr;
-  if (_instance) {
-    Core::PrefabObjectPoolingConfig pooling;
-    pooling.objectPoolingLimit = kPoolCount;
-    Core::PrefabLoader::DestroyObject(_instance, _prefabName, pooling);
-  }
-  _instance = nullptr;
-  ForgetViews();
-}
 
 void CurrencyPackageViewController::FindViews(const SceneObject& instance) {
   _packageItemView = instance.GetComponentInChildren<CurrencyPackageView>(Inactive::Include);

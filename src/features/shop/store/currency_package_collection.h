@@ -5,15 +5,12 @@
 
 #include "engine/scene/component.h"
 #include "features/shop/items/currency_shop_item.h"
+#include "ui/collections/pooled_view_controller.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix {
 class Image;
-}
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
 }
 
 namespace Tarnix::UI {
@@ -147,7 +144,7 @@ class CurrencyPackageCollectionView final
 };
 
 /// A package's place in a list.
-class ICurrencyPackageItemViewController : public UI::IViewControllerCollectionElement {
+class ICurrencyPackageItemViewController : public virtual UI::IViewControllerCollectionElement {
  public:
   virtual void HandlePurchasePending() = 0;
   virtual void HandlePurchaseComplete() = 0;
@@ -228,10 +225,10 @@ class CurrencyPackageRewardView final : public Behaviour,
   Ref<UI::FontController> _amountAfterSaleLabel;
 };
 
-/// One package in its place.
 /// A package's place in a list, made from a pooled template under its parent: what the currency
 /// packages and the special sales' bundles share. A subclass finds its views in what was made.
-class PooledPackageViewController : public ICurrencyPackageItemViewController,
+class PooledPackageViewController : public UI::PooledViewController,
+                                    public ICurrencyPackageItemViewController,
                                     public ICurrencyPackageViewDelegate {
  public:
   static constexpr int kPoolCount = 5;
@@ -241,29 +238,15 @@ class PooledPackageViewController : public ICurrencyPackageItemViewController,
                               Delegate<void(const Ref<ICurrencyShopItem>&)> purchaseCallback,
                               std::string amountNumberFormat);
 
-  /// Cancels the load, and gives the made template back to its pool.
-  void Dismiss() override;
   void OnBuyButtonPressed() override { _purchaseCallback(_packageItem); }
-  const std::string& PrefabName() const { return _prefabName; }
 
  protected:
-  /// Makes the template; once made, its views are found and refreshed.
-  void Load();
-  virtual void FindViews(const SceneObject& instance) = 0;
-  virtual void ForgetViews() = 0;
-
   Ref<ICurrencyShopItem> _packageItem;
   std::string _amountFormat;
   std::string _amountNumberFormat;
 
  private:
-  void HandleLoaded(const Ref<SceneObject>& instance);
-
-  Ref<SceneObject> _parentObject;
-  std::string _prefabName;
   Delegate<void(const Ref<ICurrencyShopItem>&)> _purchaseCallback;
-  Ref<Core::IPrefabLoadRequest> _loadRequest;
-  Ref<SceneObject> _instance;
 };
 
 class CurrencyPackageViewController final : public PooledPackageViewController {

@@ -1,7 +1,6 @@
 #include "game/bingo/power_ups/power_up_store.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
-#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "client/models/app_strings.h"
 #include "client/models/shared_constants.h"
@@ -65,7 +64,8 @@ void PowerUpInventoryItemView::OnPowerUpItemPressed() {
 
 PowerUpInventoryItemViewController::PowerUpInventoryItemViewController(
     Ref<SceneObject> parentObject, Delegate<void()> itemTappedCallback)
-    : _parentObject(std::move(parentObject)), _itemTappedCallback(std::move(itemTappedCallback)) {}
+    : UI::PooledViewController(std::move(parentObject), kPrefabName, kTilePoolCount),
+      _itemTappedCallback(std::move(itemTappedCallback)) {}
 
 void PowerUpInventoryItemViewController::Configure(std::string powerUpImage,
                                                    std::string powerUpCount) {
@@ -73,19 +73,8 @@ void PowerUpInventoryItemViewController::Configure(std::string powerUpImage,
   _powerUpCount = std::move(powerUpCount);
 }
 
-void PowerUpInventoryItemViewController::Present() {
-  Core::PrefabObjectPoolingConfig pooling;
-  pooling.objectPoolingLimit = kTilePoolCount;
-  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
-      _parentObject, kPrefabName, Bind(this, &PowerUpInventoryItemViewController::HandleLoaded),
-      pooling);
-}
-
-void PowerUpInventoryItemViewController::HandleLoaded(const Ref<SceneObject>& instance) {
-  if (!instance) return;
-  _instance = instance;
-  _itemView = instance->GetComponentInChildren<PowerUpInventoryItemView>(Inactive::Include);
-  Refresh(false);
+void PowerUpInventoryItemViewController::FindViews(const SceneObject& instance) {
+  _itemView = instance.GetComponentInChildren<PowerUpInventoryItemView>(Inactive::Include);
 }
 
 void PowerUpInventoryItemViewController::Refresh(bool triggerAnimation) {
@@ -94,18 +83,6 @@ void PowerUpInventoryItemViewController::Refresh(bool triggerAnimation) {
                         .powerUpCount = _powerUpCount,
                         .triggerRefreshAnimation = triggerAnimation,
                         .PowerUpInventoryItemDelegate = this});
-}
-
-void PowerUpInventoryItemViewController::Dismiss() {
-  if (_loadRequest) _loadRequest->Cancel();
-  _loadRequest = nullptr;
-  if (_instance) {
-    Core::PrefabObjectPoolingConfig pooling;
-    pooling.objectPoolingLimit = kTilePoolCount;
-    Core::PrefabLoader::DestroyObject(_instance, kPrefabName, pooling);
-  }
-  _instance = nullptr;
-  _itemView = nullptr;
 }
 
 // The store's view.
@@ -420,31 +397,14 @@ void PowerUpInfoItemView::Configure(const PowerUpInfoItemConfig& config) {
 
 PowerUpInfoItemViewController::PowerUpInfoItemViewController(Ref<SceneObject> parentObject,
                                                              PowerUpInfoItemConfig config)
-    : _parentObject(std::move(parentObject)), _config(std::move(config)) {}
+    : UI::PooledViewController(std::move(parentObject), kPrefabName), _config(std::move(config)) {}
 
-void PowerUpInfoItemViewController::Present() {
-  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
-      _parentObject, kPrefabName,
-      Bind(this,
-           [this](const Ref<SceneObject>& instance) {
-             if (!instance) return;
-             _instance = instance;
-             _itemView = instance->GetComponentInChildren<PowerUpInfoItemView>(Inactive::Include);
-             Refresh();
-           }),
-      {});
+void PowerUpInfoItemViewController::FindViews(const SceneObject& instance) {
+  _itemView = instance.GetComponentInChildren<PowerUpInfoItemView>(Inactive::Include);
 }
 
 void PowerUpInfoItemViewController::Refresh() {
   if (_itemView) _itemView->Configure(_config);
-}
-
-void PowerUpInfoItemViewController::Dismiss() {
-  if (_loadRequest) _loadRequest->Cancel();
-  _loadRequest = nullptr;
-  if (_instance) Core::PrefabLoader::DestroyObject(_instance, kPrefabName, {});
-  _instance = nullptr;
-  _itemView = nullptr;
 }
 
 void PowerUpInfoView::Describe(Fields<PowerUpInfoView>& fields) {

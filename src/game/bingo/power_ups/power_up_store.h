@@ -9,6 +9,7 @@
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game/data/power_ups/power_up_manager.h"
 #include "game/data/power_ups/random_power_up_generator.h"
+#include "ui/collections/pooled_view_controller.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
@@ -18,10 +19,6 @@ namespace Tarnix {
 class Animator;
 class Image;
 }  // namespace Tarnix
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}
 
 namespace Tarnix::UI {
 class FontController;
@@ -67,7 +64,7 @@ class PowerUpInventoryItemView final : public Behaviour,
   Ref<IPowerUpInventoryItemDelegate> _delegate;
 };
 
-class PowerUpInventoryItemViewController final : public UI::IViewControllerCollectionElement,
+class PowerUpInventoryItemViewController final : public UI::PooledViewController,
                                                  public IPowerUpInventoryItemDelegate {
  public:
   static constexpr char kPrefabName[] = "power_up_store_inventory_view";
@@ -75,10 +72,9 @@ class PowerUpInventoryItemViewController final : public UI::IViewControllerColle
   PowerUpInventoryItemViewController(Ref<SceneObject> parentObject,
                                      Delegate<void()> itemTappedCallback);
 
-  void Present() override;
+  void Present() override { Load(); }
   void Refresh() override { Refresh(false); }
   void Refresh(bool triggerAnimation);
-  void Dismiss() override;
   void OnPowerUpItemPressed() override { _itemTappedCallback(); }
   void Configure(std::string powerUpImage, std::string powerUpCount);
 
@@ -88,13 +84,11 @@ class PowerUpInventoryItemViewController final : public UI::IViewControllerColle
   const std::string& PowerUpImage() const { return _powerUpImage; }
 
  private:
-  void HandleLoaded(const Ref<SceneObject>& instance);
+  void FindViews(const SceneObject& instance) override;
+  void ForgetViews() override { _itemView = nullptr; }
 
-  Ref<SceneObject> _parentObject;
-  Ref<SceneObject> _instance;
   Ref<PowerUpInventoryItemView> _itemView;
   Delegate<void()> _itemTappedCallback;
-  Ref<Core::IPrefabLoadRequest> _loadRequest;
   std::string _powerUpImage;
   std::string _powerUpCount;
   int _powerUpId = 0;
@@ -256,21 +250,20 @@ class PowerUpInfoItemView final : public Behaviour,
   Ref<UI::FontController> _powerUpDescription;
 };
 
-class PowerUpInfoItemViewController final : public UI::IViewControllerCollectionElement {
+class PowerUpInfoItemViewController final : public UI::PooledViewController {
  public:
   static constexpr char kPrefabName[] = "power_up_info_row_view";
 
   PowerUpInfoItemViewController(Ref<SceneObject> parentObject, PowerUpInfoItemConfig config);
-  void Present() override;
+  void Present() override { Load(); }
   void Refresh() override;
-  void Dismiss() override;
   void Configure(PowerUpInfoItemConfig config) { _config = std::move(config); }
 
  private:
-  Ref<SceneObject> _parentObject;
-  Ref<SceneObject> _instance;
+  void FindViews(const SceneObject& instance) override;
+  void ForgetViews() override { _itemView = nullptr; }
+
   Ref<PowerUpInfoItemView> _itemView;
-  Ref<Core::IPrefabLoadRequest> _loadRequest;
   PowerUpInfoItemConfig _config;
 };
 

@@ -1,0 +1,39 @@
+#include "ui/collections/pooled_view_controller.h"
+
+#include <utility>
+
+namespace Tarnix::UI {
+
+PooledViewController::PooledViewController(Ref<SceneObject> parentObject, std::string prefabName,
+                                           int poolLimit)
+    : _parentObject(std::move(parentObject)),
+      _prefabName(std::move(prefabName)),
+      _poolLimit(poolLimit) {}
+
+Core::PrefabObjectPoolingConfig PooledViewController::Pooling() const {
+  Core::PrefabObjectPoolingConfig pooling;
+  pooling.objectPoolingLimit = _poolLimit;
+  return pooling;
+}
+
+void PooledViewController::Load() {
+  _loadRequest = Core::PrefabLoader::InstantiateOnObjectWithConfig(
+      _parentObject, _prefabName, Bind(this, &PooledViewController::HandleLoaded), Pooling());
+}
+
+void PooledViewController::HandleLoaded(const Ref<SceneObject>& instance) {
+  if (!instance) return;
+  _instance = instance;
+  FindViews(*instance);
+  Refresh();
+}
+
+void PooledViewController::Dismiss() {
+  if (_loadRequest) _loadRequest->Cancel();
+  _loadRequest = nullptr;
+  if (_instance) Core::PrefabLoader::DestroyObject(_instance, _prefabName, Pooling());
+  _instance = nullptr;
+  ForgetViews();
+}
+
+}  // namespace Tarnix::UI
