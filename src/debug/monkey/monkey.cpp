@@ -23,6 +23,7 @@
 #include "engine/ui/rect_conversions.h"
 #include "features/tutorials/tutorial.h"
 #include "features/tutorials/tutorial_manager.h"
+#include "game/bingo/views/balls/ball_train_view.h"
 #include "game/bingo/views/cards/bingo_tile_view.h"
 #include "game/shell/navigation/application_controller.h"
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
@@ -117,19 +118,6 @@ bool IsAWayOn(std::string_view path) {
   return InADialog(path) && std::ranges::any_of(kWaysOnInDialogs, [&](std::string_view end) {
            return path.ends_with(end);
          });
-}
-
-/// The numbers on the balls of the round's train; empty outside a round.
-std::vector<int> CalledNumbers() {
-  std::vector<int> numbers;
-  const Ref<SceneObject> balls = SceneObject::Find("game_hud_root_view/Left/Train/Balls");
-  if (!balls) return numbers;
-  for (SceneObject* ball : balls->Children()) {
-    const std::string& name = ball->Name();
-    const size_t cut = name.rfind('_');
-    if (cut != std::string::npos) numbers.push_back(std::atoi(name.c_str() + cut + 1));
-  }
-  return numbers;
 }
 
 /// Whether the card's tile shows a called number and no daub yet.
@@ -405,7 +393,7 @@ void Monkey::Resize() {
 
 std::optional<Vector2> Monkey::FindAWayOn() {
   // In a round, a called number on a card is what a player looks for first.
-  const std::vector<int> called = CalledNumbers();
+  const std::vector<int> called = Game::Bingo::BallTrainViewController::NumbersOnScreen();
   if (!called.empty()) {
     const Ref<Camera> camera = Camera::Main();
     for (const Ref<Game::Bingo::BingoTileView>& tile :

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/bingo/views/balls/ball_train_view.h"
 #include "game/shell/navigation/application_controller.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/game_player.h"
@@ -93,15 +94,7 @@ std::string GamePlayer::RoomState() {
 }
 
 std::vector<int> GamePlayer::CalledNumbers() {
-  std::vector<int> numbers;
-  const Ref<SceneObject> balls = SceneObject::Find("game_hud_root_view/Left/Train/Balls");
-  if (!balls) return numbers;
-  for (SceneObject* ball : balls->Children()) {
-    const std::string& name = ball->Name();
-    const size_t cut = name.rfind('_');
-    if (cut != std::string::npos) numbers.push_back(std::atoi(name.c_str() + cut + 1));
-  }
-  return numbers;
+  return Game::Bingo::BallTrainViewController::NumbersOnScreen();
 }
 
 std::vector<int> GamePlayer::PickerCounts() const {

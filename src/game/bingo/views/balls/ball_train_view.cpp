@@ -1,6 +1,7 @@
 #include "game/bingo/views/balls/ball_train_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "assets/pools/prefab_pooler.h"
 #include "assets/sprites/sprite_behaviour_extensions.h"
@@ -297,6 +298,19 @@ int BallTrainViewController::BallIndexForView(int viewIndex) const {
   const int n = static_cast<int>(_visibleBalls.size());
   if (n == 0) return 0;
   return ((n - 1 - viewIndex + _highestBallCalledIndex) % n + n) % n;
+}
+
+std::vector<int> BallTrainViewController::NumbersOnScreen() {
+  std::vector<int> numbers;
+  const Ref<SceneObject> balls = SceneObject::Find("game_hud_root_view/Left/Train/Balls");
+  if (!balls) return numbers;
+  // Each ball is named after the template and its number (`BallViewController::ConfigureView`).
+  const std::string prefix = Format("{0}_", BallViewController::kBallPrefabName);
+  for (SceneObject* ball : balls->Children()) {
+    const std::string& name = ball->Name();
+    if (name.starts_with(prefix)) numbers.push_back(std::atoi(name.c_str() + prefix.size()));
+  }
+  return numbers;
 }
 
 Ref<SceneObject> BallTrainViewController::Anchor(int index) const {

@@ -190,6 +190,11 @@ class BallTrainViewController final
   void HandleBallsCalled(const BallList& newBalls, int ballCalledIndex);
   void HandleBallsRevealed(const BallList& revealedBalls, int ballRevealedIndex);
 
+  /// The numbers of the balls that the round's train shows, read off the screen by the names the
+  /// balls are given; empty outside a round. For what plays the game from outside it, as the debug
+  /// monkey and the tests' player do.
+  static std::vector<int> NumbersOnScreen();
+
  private:
   void ConfigureInitialCalledBalls();
   void SetAndRefreshBallTrainViewStateWithNewBalls(const BallList& balls, BallTrainState state);
