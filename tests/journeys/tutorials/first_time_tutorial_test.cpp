@@ -130,6 +130,25 @@ class FirstTimeTutorialJourney : public JourneyTest {
     return tiles;
   }
 
+  /// From the launch: the tutorial's offer taken, its welcome seen and the one card picked.
+  void AcceptAndPickTheCard(std::string_view screenshot) {
+    Launch();
+    player.WaitFor("message_two_actions_dialog/Buttons/Positive");
+    player.Wait(0.5);
+    player.AcceptTheTutorial();
+    WaitForTheGuide("Welcome to Moonlit Garden!", screenshot);
+    player.Tap(kOneCard);
+  }
+
+  /// The script's four balls, each daubed as the guide calls it: with the free middle they make
+  /// the card's middle row.
+  void DaubTheLine() {
+    Daub(11, 2, "B 11!");
+    Daub(27, 7, "I 27!");
+    Daub(57, 17, "G 57!");
+    Daub(71, 22, "O 71!");
+  }
+
   /// Waits for the ball, then taps its tile.
   void Daub(int ball, int tile, std::string_view header) {
     const size_t called = GamePlayer::CalledNumbers().size();
@@ -172,10 +191,7 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   player.Wait(3);
   EXPECT_TRUE(GamePlayer::CalledNumbers().empty()) << "nor by time";
 
-  Daub(11, 2, "B 11!");
-  Daub(27, 7, "I 27!");
-  Daub(57, 17, "G 57!");
-  Daub(71, 22, "O 71!");
+  DaubTheLine();
   EXPECT_EQ(GamePlayer::CalledNumbers().size(), 4u);
 
   WaitForTheGuide("That's a line!", "ftue_claim");
@@ -185,6 +201,8 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 
   WaitForTheGuide("Bingo! You won a chest!", "ftue_chest");
   ExpectTheGuideClearOf({kResults, kRewards, kContinue});
+  EXPECT_TRUE(player.IsInThePracticeRound());
+  EXPECT_FALSE(player.IsInLobby()) << "the results show in the practice room, over the lobby";
   EXPECT_FALSE(player.CanTap("Home")) << "the round's own buttons are gated";
   player.Tap(kContinue);
   WaitForTheGuide("This one's on me!", "ftue_open_chest");
@@ -239,21 +257,13 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 // player who left the round then met a tutorial that waited for ever on a round or a reward screen
 // that never came, with the lobby's input held.
 TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
-  Launch();
-  player.WaitFor("message_two_actions_dialog/Buttons/Positive");
-  player.Wait(0.5);
-  player.AcceptTheTutorial();
-  WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_gated_pick");
-  player.Tap(kOneCard);
+  AcceptAndPickTheCard("ftue_gated_pick");
   // The monkey left through the room's Home while the guide showed the card.
   WaitForTheGuide("Here's your card!", "ftue_gated_card");
   player.Tap("Top/Home");
   player.Wait(0.5);
   EXPECT_FALSE(player.SeesText("Leave the round?"));
-  Daub(11, 2, "B 11!");
-  Daub(27, 7, "I 27!");
-  Daub(57, 17, "G 57!");
-  Daub(71, 22, "O 71!");
+  DaubTheLine();
   WaitForTheGuide("That's a line!", "ftue_gated_claim");
   player.Tap(kBingo);
   player.Wait(0.1);
@@ -289,17 +299,9 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
 // The monkey's run ended while the practice round's results were still flying in: the reward
 // screen, its flights and the room they lead back to held one another and outlived the game.
 TEST_F(FirstTimeTutorialJourney, AGameStoppedOverThePracticeRoundsResultsLeavesNothingBehind) {
-  Launch();
-  player.WaitFor("message_two_actions_dialog/Buttons/Positive");
-  player.Wait(0.5);
-  player.AcceptTheTutorial();
-  WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_stopped_pick");
-  player.Tap(kOneCard);
+  AcceptAndPickTheCard("ftue_stopped_pick");
   WaitForTheGuide("Here's your card!", "ftue_stopped_card");
-  Daub(11, 2, "B 11!");
-  Daub(27, 7, "I 27!");
-  Daub(57, 17, "G 57!");
-  Daub(71, 22, "O 71!");
+  DaubTheLine();
   WaitForTheGuide("That's a line!", "ftue_stopped_claim");
   player.Tap(kBingo);
   player.WaitFor(kContinue);
@@ -325,15 +327,8 @@ TEST_F(FirstTimeTutorialJourney, DecliningQueuesOneSkipAndTheLobbyWorks) {
 // The practice round's boosts are its own: once it is over, the next round's meter counts the
 // player's stock, during its countdown, its race and after it.
 TEST_F(FirstTimeTutorialJourney, AfterThePracticeRoundTheMeterCountsThePlayersOwnBoosts) {
-  Launch();
-  player.WaitFor("message_two_actions_dialog/Buttons/Positive");
-  player.AcceptTheTutorial();
-  WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_meter_pick");
-  player.Tap(kOneCard);
-  Daub(11, 2, "B 11!");
-  Daub(27, 7, "I 27!");
-  Daub(57, 17, "G 57!");
-  Daub(71, 22, "O 71!");
+  AcceptAndPickTheCard("ftue_meter_pick");
+  DaubTheLine();
   WaitForTheGuide("That's a line!", "ftue_meter_claim");
   player.Tap(kBingo);
   WaitForTheGuide("Bingo! You won a chest!", "ftue_meter_chest");

@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "features/economy/currency/currency_inventory_label.h"
+#include "game/bingo/tutorials/tutorial_bingo_room.h"
 #include "game/shell/navigation/application_controller.h"
 #include "tests/support/engine/sight.h"
 
@@ -36,10 +37,21 @@ bool IsShowing(std::string_view state) {
   return application && application->GetAnimator().CurrentStateInfo().IsName(state) && !IsCovered();
 }
 
+/// The tutorial's practice round has a room of its own, which plays over the lobby's state.
+bool InThePracticeRoom() {
+  const auto application = As<ApplicationController>(ApplicationController::Instance());
+  return application &&
+         As<Game::Bingo::TutorialBingoRoomController>(application->GetBingoRoomController());
+}
+
 }  // namespace
 
 bool GamePlayer::IsInLobby() const {
-  return IsShowing("Lobby");
+  return IsShowing("Lobby") && !InThePracticeRoom();
+}
+
+bool GamePlayer::IsInThePracticeRound() const {
+  return IsShowing("Lobby") && InThePracticeRoom();
 }
 
 bool GamePlayer::IsInRoom() const {

@@ -49,8 +49,12 @@ class GamePlayer : public Player {
  public:
   // Screens. Each wait lasts until nothing covers the screen any more.
 
+  /// The lobby itself: not the tutorial's practice round, whose room, round and results play over
+  /// the lobby's state until they lead back to it.
   bool IsInLobby() const;
   bool IsInRoom() const;
+  /// The tutorial's practice round: its room, its round and its results.
+  bool IsInThePracticeRound() const;
   void WaitForLobby();
   void WaitForRoom();
 
