@@ -124,6 +124,20 @@ TEST_F(QuestsJourney, FourCardsCompleteTheFirstGoalWhichPaysOnceAndStartsTheNext
   EXPECT_EQ(StoredComplete(kWarmUp), true);
 }
 
+TEST_F(QuestsJourney, AGoalWithoutAnEndTimeShowsNoTimerAndNeverReadsEnded) {
+  Boot();
+  player.Tap("Goals");
+  const Ref<SceneObject> go = GoButtonOf("Sister Act");
+  ASSERT_TRUE(go);
+  player.Wait(0.5);
+  player.Screenshot("quests_list_untimed_goal");
+  const Ref<SceneObject> row = go->Parent();
+  EXPECT_EQ(row->FindChild("Body/Progress")->GetComponent<UI::FontController>()->Text(),
+            "Not done yet");
+  EXPECT_FALSE(row->FindChild("Timer")->IsActiveInHierarchy()) << "it has no time to run out";
+  EXPECT_FALSE(player.SeesText("Ended"));
+}
+
 TEST_F(QuestsJourney, AGoalsButtonTakesThePlayerWhereItSays) {
   Boot();
   player.Tap("Goals");

@@ -290,6 +290,7 @@ void QuestItemView::Describe(Fields<QuestItemView>& fields) {
   fields.Required("timeRemainingLabel", &QuestItemView::_timeRemainingLabel);
   fields.Required("animator", &QuestItemView::_animator);
   fields.Optional("actionButtonLabel", &QuestItemView::_actionButtonLabel);
+  fields.Optional("timer", &QuestItemView::_timer);
   fields.Method("OnActionButtonPressed", &QuestItemView::OnActionButtonPressed);
 }
 REGISTER_TYPE(QuestItemView);
@@ -313,6 +314,7 @@ void QuestItemView::Configure(const QuestItemViewConfig& config) {
       Bind(this, &QuestItemView::ExpireCountdown));
   if (!config.StateTrigger.empty()) _animator->SetTrigger(config.StateTrigger);
   Core::AnimatorExtensions::LateInitialize(*_animator);
+  if (_timer && config.LimitedTimeRemaining <= 0) _timer->SetActive(false);
 }
 
 void QuestItemView::Cleanup() {

@@ -153,6 +153,9 @@ class QuestItemView final : public Behaviour, public UI::ICollectionViewElement 
   Ref<UI::CountdownLabel> _timeRemainingCountdownLabel;
   Ref<UI::FontController> _timeRemainingLabel;
   Ref<UI::FontController> _actionButtonLabel;
+  /// The pill around the countdown, hidden on a goal that has no time to count down: such a goal
+  /// has not ended, whatever its state shows.
+  Ref<SceneObject> _timer;
   Ref<Animator> _animator;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
   Ref<IQuestItemViewDelegate> _viewDelegate;
