@@ -348,6 +348,11 @@ TEST_P(EnergyBetScreensJourney, TheAutoDaubOfferSitsClearOfThePayTable) {
   ASSERT_TRUE(panel && table);
   EXPECT_FALSE(panel->Overlaps(*table));
   EXPECT_GE(panel->x, 0.f) << "and still on the screen";
+  // In the middle of the screen where that clears the table, else just clear of it.
+  const bool centred = std::abs(panel->Center().x - GetParam().x / 2.0f) < 4;
+  const bool besideTheTable = table->x - panel->XMax() < 32;
+  EXPECT_TRUE(centred || besideTheTable) << panel->x << " to " << panel->XMax();
+  if (GetParam().x == 1600) EXPECT_TRUE(centred) << "the wide screen has room for it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EnergyBetScreensJourney,

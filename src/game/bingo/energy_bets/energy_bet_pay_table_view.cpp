@@ -5,6 +5,7 @@
 #include "ui/text/font_controller.h"
 #include "ui/tweens/tween_controller.h"
 #include "ui/views/view_manager.h"
+#include "ui/widgets/layout/rect_transform_extensions.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -40,7 +41,7 @@ void EnergyBetPayTableView::Describe(Fields<EnergyBetPayTableView>& fields) {
 REGISTER_TYPE(EnergyBetPayTableView);
 
 void EnergyBetPayTableClearance::Describe(Fields<EnergyBetPayTableClearance>& fields) {
-  fields.Optional("offset", &EnergyBetPayTableClearance::_offset);
+  fields.Optional("gap", &EnergyBetPayTableClearance::_gap);
 }
 REGISTER_TYPE(EnergyBetPayTableClearance);
 
@@ -51,16 +52,27 @@ void EnergyBetPayTableClearance::OnWake() {
 void EnergyBetPayTableClearance::OnEnable() {
   auto* rect = Owner().GetRectTransform();
   if (!rect) return;
-  rect->SetAnchoredPosition(PayTableShows() ? _home + _offset : _home);
+  rect->SetAnchoredPosition(_home);
+  const std::optional<Rect> table = PayTableArea();
+  if (!table) return;
+  const Rect panel = UI::RectTransformExtensions::GetWorldRect(*rect);
+  if (panel.width <= 0 || rect->Size().x <= 0) return;
+  // World units to the panel's own, whatever the screen's scale.
+  const float perUnit = panel.width / rect->Size().x;
+  const float over = panel.XMax() + _gap * perUnit - table->x;
+  if (over > 0) rect->SetAnchoredPosition(_home - Vector2(over / perUnit, 0));
 }
 
-bool EnergyBetPayTableClearance::PayTableShows() {
+std::optional<Rect> EnergyBetPayTableClearance::PayTableArea() {
   const auto manager =
       UI::ViewManagerRegistry::NamedViewManager(EnergyBetPayTableDataSource::kViewManagerName);
-  if (!manager) return false;
+  if (!manager) return std::nullopt;
   // The HUD may be switched off behind the dialog, so ask the view itself.
   const auto view = manager->GetChildInstance(EnergyBetPayTableDataSource::kPrefabName);
-  return view && view->IsActiveSelf();
+  if (!view || !view->IsActiveSelf()) return std::nullopt;
+  const auto* area = manager->Owner().GetRectTransform();
+  if (!area) return std::nullopt;
+  return UI::RectTransformExtensions::GetWorldRect(*area);
 }
 
 void EnergyBetPayTableView::Configure(const Ref<IEnergyBetPayTableViewDataSource>& dataSource) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,9 @@ class EnergyBetPayTableView final
 };
 
 /// On a dialog's panel that can open while the pay table stands in the HUD's right column (the
-/// pre-round offers of a staking room): each time the dialog shows, its panel moves by `offset`
-/// while the pay table is there, and stays where its template put it otherwise.
+/// pre-round offers of a staking room): each time the dialog shows, its panel keeps the middle of
+/// the screen if it stands `gap` clear of the pay table there, and otherwise moves left just far
+/// enough to be. Without the pay table it stays where its template put it.
 class EnergyBetPayTableClearance final : public Behaviour {
  public:
   static void Describe(Fields<EnergyBetPayTableClearance>& fields);
@@ -51,9 +53,10 @@ class EnergyBetPayTableClearance final : public Behaviour {
   void OnEnable() override;
 
  private:
-  static bool PayTableShows();
+  // Where the pay table stands, in world units; nothing when it isn't shown.
+  static std::optional<Rect> PayTableArea();
 
-  Vector2 _offset{0};
+  float _gap = 24;  // in the panel's units
   Vector2 _home{0};
 };
 
