@@ -2,6 +2,7 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/round/game_data.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -24,6 +25,11 @@ class RoundStartJourney : public JourneyTest {
   bool Dealt() const {
     const auto& deal = Bingo::BingoGameData::Instance()->GetGameData();
     return deal && deal->Cards().size() == 4;
+  }
+
+  static std::optional<Rect> AreaOf(std::string_view target) {
+    const auto found = Sight::Named(target);
+    return found.empty() ? std::nullopt : Sight::OwnArea(*found.front());
   }
 
   int64_t ticketsBefore = 0;
@@ -51,8 +57,19 @@ TEST_F(RoundStartJourney, TheCountdownLastsAtLeastSevenSecondsAndDealsTheCards) 
   player.Wait(1);
   player.Screenshot("round_countdown");
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 8);
+  // Over the middle of the cards.
+  const auto panel = AreaOf("waiting_countdown_dialog/Panel");
+  const auto cards = AreaOf("game_hud_root_view/Cards");
+  ASSERT_TRUE(panel && cards);
+  EXPECT_NEAR(panel->Center().x, cards->Center().x, 2);
   player.Wait(5.5);
   EXPECT_TRUE(player.Sees("waiting_countdown_dialog")) << "It lasts at least 7 s.";
+  player.Screenshot("round_countdown_host");
+  // The host has come in beside it for the last seconds, and on the screen.
+  const auto host = AreaOf("waiting_countdown_dialog/Character/Host/Face");
+  ASSERT_TRUE(host);
+  EXPECT_FALSE(host->Overlaps(*panel));
+  EXPECT_GE(host->x, 0);
   player.WaitUntilGone("waiting_countdown_dialog", 6);
   EXPECT_TRUE(Dealt());
   EXPECT_EQ(server.CountCalls(kStartRoundCall), 1);
