@@ -6,6 +6,7 @@
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "server/features/events.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::BingoEvents {
@@ -135,6 +136,37 @@ TEST_F(EventTrayJourney, ThreeEventsScrollWithTheSoonestEndFirst) {
   EXPECT_TRUE(player.Sees(Cell(3) + "/limited_time_event_button_view"));
   EXPECT_EQ(Opacity(3), 1);
   EXPECT_LT(Opacity(1), 0.5);
+}
+
+TEST_F(EventTrayJourney, EveryKindOfBadgeAndItsTimerStandWithinTheTray) {
+  RunOnly({{kTaskChain, 50 * 60}, {kWords, 150 * 60}, {kGlobal, 290 * 60}});
+  StartEveryEvent();
+  Boot();
+  // The chain opens its own screen first.
+  player.WaitUntil("the tray, its dialogs closed", [&] {
+    if (player.Sees("task_chain_dialog/Panel/Close") &&
+        player.CanTap("task_chain_dialog/Panel/Close"))
+      player.Tap("task_chain_dialog/Panel/Close");
+    return !player.Sees("task_chain_dialog") &&
+           player.Sees(Cell(2) + "/limited_time_event_button_view");
+  });
+  player.Wait(0.6);
+  player.Screenshot("event_tray_every_kind");
+  const std::optional<Rect> tray = Testing::Sight::OwnArea(*player.Find("EventTray"));
+  ASSERT_TRUE(tray);
+  const float gap = 4 * tray->height / 134 - 0.01f;  // four of the tray's 134 units, on any screen
+  for (const std::string& badge :
+       {Cell(1) + "/task_chain_hud_view", Cell(2) + "/limited_time_event_button_view"}) {
+    for (const char* part : {"/Timer", "/Back"}) {
+      const Ref<SceneObject> object = player.Find(badge + part);
+      ASSERT_TRUE(object) << badge << part;
+      const std::optional<Rect> area = Testing::Sight::OwnArea(*object);
+      ASSERT_TRUE(area) << badge << part;
+      // A few pixels of the tray show around it, at its foot too.
+      EXPECT_GE(area->y - tray->y, gap) << badge << part;
+      EXPECT_GE(tray->YMax() - area->YMax(), gap) << badge << part;
+    }
+  }
 }
 
 TEST_F(EventTrayJourney, TwoEventsNeitherScrollNorSitOnAPlate) {
