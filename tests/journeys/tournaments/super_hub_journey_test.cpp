@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/super/super_tournament_data.h"
@@ -7,6 +8,7 @@
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "server/features/events.h"
 #include "tests/support/client/test_server.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Tournament {
@@ -107,6 +109,15 @@ TEST_F(SuperHubJourney, ANewPlayerMeetsTheSuperTournamentInTheLobbyWhoseBadgeOpe
   player.WaitFor("flash_tournament_event_intro_dialog", 5);
   player.Wait(0.6);
   player.Screenshot("super_tournament_lobby_intro");
+  {
+    // The prizes' counts stand clear of the button under them.
+    constexpr char kBody[] = "flash_tournament_event_intro_dialog/Panel/Body";
+    const auto prizes = Sight::OwnArea(*player.Find(Format("{0}/Prizes", kBody)));
+    const auto play = Sight::OwnArea(*player.Find(Format("{0}/Play", kBody)));
+    const auto panel = Sight::OwnArea(*player.Find("flash_tournament_event_intro_dialog/Panel"));
+    ASSERT_TRUE(prizes && play && panel);
+    EXPECT_GE(prizes->y - play->YMax(), 12 * panel->height / 580);  // the panel is 580 high
+  }
   player.Tap("flash_tournament_event_intro_dialog/Panel/Close");
   player.WaitUntilGone("flash_tournament_event_intro_dialog");
   constexpr char kBadge[] = "EventTray/Viewport/Content/Container_1/limited_time_event_button_view";
