@@ -6,7 +6,7 @@
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/round/game_data.h"
-#include "tests/support/game/journey_test.h"
+#include "tests/journeys/round/pre_game_offer_journey.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -19,18 +19,12 @@ constexpr char kDialog[] = "auto_daub_dialog";
 
 /// A player past the first level picks four cards in the first room, which sells auto-daub for a
 /// gem a card; one card always stays to be daubed by hand.
-class AutoDaubJourney : public JourneyTest {
+class AutoDaubJourney : public PreGameOfferJourney {
  protected:
   void PickFourCards() {
     SetStoredLevel(2);
-    Boot();
-    player.EnterRoom("Moonlit Garden");
-    player.WaitFor("card_picker_dialog");
-    gemsBefore = Balance(Currencies::Gems);
-    ticketsBefore = Balance(Currencies::Tickets);
-    player.ChooseCards(4);
-    player.WaitFor(kDialog);
-    player.Wait(0.5);
+    ChooseCardsIn("Moonlit Garden", 4);
+    WaitForTheOffer(kDialog);
   }
 
   Ref<Animator> Graph() const {
@@ -41,9 +35,6 @@ class AutoDaubJourney : public JourneyTest {
     return Bingo::BingoGameData::Instance()->GetGameData() ? Graph()->GetInteger("AutoDaubCount")
                                                            : -1;
   }
-
-  int64_t gemsBefore = 0;
-  int64_t ticketsBefore = 0;
 };
 
 TEST_F(AutoDaubJourney, ThreeOfFourCardsAreAutoDaubedForThreeGemsAndOneStaysManual) {
@@ -125,8 +116,7 @@ TEST_F(AutoDaubJourney, BackReturnsToThePickerWithoutCharging) {
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
   // A second choice starts from the picker again and is charged once.
   player.ChooseCards(4);
-  player.WaitFor(kDialog);
-  player.Wait(0.5);
+  WaitForTheOffer(kDialog);
   player.Tap("auto_daub_dialog/Panel/Buy");
   player.WaitFor("waiting_countdown_dialog");
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 3);
@@ -143,8 +133,7 @@ TEST_F(AutoDaubJourney, BackToThePickerKeepsOneWinPatternPanelWhichTheRoundPutsA
   player.Wait(0.5);
   EXPECT_EQ(player.FindAll(kPatterns).size(), 1u) << "the picker shows its patterns once";
   player.ChooseCards(4);
-  player.WaitFor(kDialog);
-  player.Wait(0.5);
+  WaitForTheOffer(kDialog);
   player.Tap("auto_daub_dialog/Panel/Skip");
   player.WaitFor("waiting_countdown_dialog");
   player.WaitUntilGone("waiting_countdown_dialog", 15);

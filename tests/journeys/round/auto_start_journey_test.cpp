@@ -40,8 +40,7 @@ class AutoStartJourney : public JourneyTest {
 
   /// The banner, the reward dialog and its buttons, as a player closes them.
   void CloseTheRewards() {
-    player.WaitUntil(
-        "the banner", [] { return GamePlayer::RoomState() == "Base Layer.Banner"; }, 400);
+    player.WaitForTheRoundToEnd(400);
     player.CollectRewards();
     // A new level is announced over whatever comes next.
     player.Wait(1);

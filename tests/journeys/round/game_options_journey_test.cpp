@@ -7,7 +7,7 @@
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/data/app_constants.h"
-#include "tests/support/game/journey_test.h"
+#include "tests/journeys/round/pre_game_offer_journey.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -19,17 +19,11 @@ constexpr char kExtraBalls[] = "game_options_view/Panel/Options/Option1/Switch";
 constexpr char kFasterBoosts[] = "game_options_view/Panel/Options/Option2/Switch";
 
 /// Sunny Harbour sells extra balls ahead for 5 gems and boosts that charge twice as fast for 3.
-class GameOptionsJourney : public JourneyTest {
+class GameOptionsJourney : public PreGameOfferJourney {
  protected:
   void PickTwoCards() {
-    Boot();
-    player.EnterRoom("Sunny Harbour");
-    player.WaitFor("card_picker_dialog");
-    gemsBefore = Balance(Currencies::Gems);
-    ticketsBefore = Balance(Currencies::Tickets);
-    player.ChooseCards(2);
-    player.WaitFor(kDialog);
-    player.Wait(0.5);
+    ChooseCardsIn("Sunny Harbour", 2);
+    WaitForTheOffer(kDialog);
   }
 
   Ref<Bingo::BingoRoomController> Room() const {
@@ -61,8 +55,6 @@ class GameOptionsJourney : public JourneyTest {
   }
 
   static constexpr int kFreeTile = 12;
-  int64_t gemsBefore = 0;
-  int64_t ticketsBefore = 0;
 };
 
 TEST_F(GameOptionsJourney, BothOptionsAreChargedOnceWithTheCardsAndReachTheRound) {

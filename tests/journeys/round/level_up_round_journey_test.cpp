@@ -12,14 +12,19 @@ using namespace Testing;
 class LevelUpRoundJourney : public JourneyTest {
  protected:
   static std::string RoomState() { return GamePlayer::RoomState(); }
+
+  /// A player just short of level 2 plays a card without a daub until the round's end.
+  void PlayARoundThatReachesLevelTwo() {
+    SetStoredJustShortOfLevel(2);
+    Boot();
+    player.EnterRoom("Moonlit Garden");
+    player.StartRound({.cards = 1});
+    player.WaitForTheRoundToEnd();
+  }
 };
 
 TEST_F(LevelUpRoundJourney, TheRewardDialogShowsAndTheLevelUpFollowsIt) {
-  SetStoredJustShortOfLevel(2);
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitUntil("the round to end", [] { return RoomState() == "Base Layer.Banner"; }, 300);
+  PlayARoundThatReachesLevelTwo();
   for (int second = 0; second < 30 && !player.Sees("post_bingo_reward_dialog"); ++second)
     player.Wait(1);
   ASSERT_TRUE(player.Sees("post_bingo_reward_dialog"))
@@ -47,11 +52,7 @@ TEST_F(LevelUpRoundJourney, TheRewardDialogShowsAndTheLevelUpFollowsIt) {
 
 // Escape over the level-up and on the picker that it uncovers backs out; it never plays a round.
 TEST_F(LevelUpRoundJourney, EscapeAfterTheLevelUpNeverStartsARound) {
-  SetStoredJustShortOfLevel(2);
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitUntil("the round to end", [] { return RoomState() == "Base Layer.Banner"; }, 300);
+  PlayARoundThatReachesLevelTwo();
   player.CollectRewards();
   const int64_t tickets = Balance(Currencies::Tickets);
   const int starts = server.CountCalls(kStartRoundCall);
@@ -79,11 +80,7 @@ class LevelUpEscapeJourney : public LevelUpRoundJourney,
 // Escape pressed twice around the level-up's arrival and close, as a player who wants the dialogs
 // gone does, backs out of the room or stays at its picker: whatever the moment, it starts no round.
 TEST_P(LevelUpEscapeJourney, NoMomentOfTheLevelUpLetsEscapeStartARound) {
-  SetStoredJustShortOfLevel(2);
-  Boot();
-  player.EnterRoom("Moonlit Garden");
-  player.StartRound({.cards = 1});
-  player.WaitUntil("the round to end", [] { return RoomState() == "Base Layer.Banner"; }, 300);
+  PlayARoundThatReachesLevelTwo();
   player.CollectRewards();
   const int64_t tickets = Balance(Currencies::Tickets);
   const int starts = server.CountCalls(kStartRoundCall);

@@ -20,8 +20,7 @@ TEST_P(PlayThereJourney, TheRoomThatTheLevelOpensShowsItsPatternsAndBoosts) {
   player.CloseCollectionLevelsIntro();
   player.EnterRoom(GetParam());
   player.StartRound({.cards = 1});
-  player.WaitUntil(
-      "the round to end", [] { return GamePlayer::RoomState() == "Base Layer.Banner"; }, 300);
+  player.WaitForTheRoundToEnd();
   player.CollectRewards();
   player.WaitFor("level_up_dialog", 30);
   player.Wait(0.5);

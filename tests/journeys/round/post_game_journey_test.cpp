@@ -19,8 +19,7 @@ class PostGameJourney : public JourneyTest {
   /// One card, played to its end without a daub, then through the reward dialog.
   void PlayARound() {
     player.StartRound({.cards = 1});
-    player.WaitUntil(
-        "the round to end", [] { return GamePlayer::RoomState() == "Base Layer.Banner"; }, 300);
+    player.WaitForTheRoundToEnd();
     EXPECT_EQ(Completions(), completionsBefore) << "nothing is sent on the timer during a round";
     player.WaitFor("post_bingo_reward_dialog");
     player.Wait(1.5);

@@ -6,7 +6,7 @@
 #include "game/data/round/bingo_game_stats.h"
 #include "game/shell/navigation/application_controller.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
-#include "tests/support/game/journey_test.h"
+#include "tests/journeys/round/pre_game_offer_journey.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
@@ -18,19 +18,13 @@ constexpr char kOffer[] = "pre_game_game_option_view";
 /// Lantern Festival offers three extras before each round, one dialog after the other: five more
 /// of its sixty balls for 3 gems, two more chests for 4 gems, and a round that begins with a level
 /// 2 Free Daub for 5 gems. Each is paid for with the round, once.
-class PreGameOptionsJourney : public JourneyTest {
+class PreGameOptionsJourney : public PreGameOfferJourney {
  protected:
   static std::string RoomState() { return GamePlayer::RoomState(); }
 
   void PickOneCard() {
     SetStoredLevel(2);
-    Boot();
-    player.EnterRoom("Lantern Festival");
-    player.WaitFor("card_picker_dialog");
-    player.Wait(0.5);
-    gems = Balance(Currencies::Gems);
-    tickets = Balance(Currencies::Tickets);
-    player.ChooseCards(1);
+    ChooseCardsIn("Lantern Festival", 1);
   }
 
   /// The offer of one state, as it shows.
@@ -40,9 +34,6 @@ class PreGameOptionsJourney : public JourneyTest {
     player.Wait(0.5);
     EXPECT_EQ(player.Read(std::string(kOffer) + "/Panel/Title/Label"), header);
   }
-
-  int64_t gems = 0;
-  int64_t tickets = 0;
 };
 
 TEST_F(PreGameOptionsJourney, EachOfferBoughtIsChargedOnceWithTheRoundAndTakesEffect) {
@@ -65,12 +56,13 @@ TEST_F(PreGameOptionsJourney, EachOfferBoughtIsChargedOnceWithTheRoundAndTakesEf
   EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Info"),
             "Begin this round with a level 2 Free Daub already working.");
   EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Price"), "5");
-  EXPECT_EQ(Balance(Currencies::Gems), gems) << "Nothing is charged before the round is asked for.";
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore)
+      << "Nothing is charged before the round is asked for.";
   player.Tap("pre_game_game_option_view/Panel/Buy");
 
   player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 10);
-  EXPECT_EQ(Balance(Currencies::Gems), gems - 12);
-  EXPECT_EQ(Balance(Currencies::Tickets), tickets - 3);
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 12);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 3);
   EXPECT_EQ(LastStart()->selectedGameOptions, (std::vector<int32_t>{3, 5, 7}));
 
   player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
@@ -98,8 +90,8 @@ TEST_F(PreGameOptionsJourney, SkippingEveryOfferCostsNothingButTheCards) {
     player.Tap(std::string(kOffer) + "/Panel/Skip");
   }
   player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 10);
-  EXPECT_EQ(Balance(Currencies::Gems), gems);
-  EXPECT_EQ(Balance(Currencies::Tickets), tickets - 3);
+  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
+  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 3);
   EXPECT_TRUE(LastStart()->selectedGameOptions.empty());
   player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
   EXPECT_EQ(BingoGameStats::CurrentInstance().ExtraChestsCount, 0);

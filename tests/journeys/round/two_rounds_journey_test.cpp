@@ -43,8 +43,7 @@ class TwoRoundsJourney : public JourneyTest {
     player.Screenshot(Format("journey_two_rounds_fired_{0}", round));
     EXPECT_FALSE(player.CanTap("bingo_boost_meter_view/Panel/Fire/Level1"));
 
-    player.WaitUntil(
-        "the banner", [] { return GamePlayer::RoomState() == "Base Layer.Banner"; }, 300);
+    player.WaitForTheRoundToEnd();
     player.WaitFor("post_bingo_message/Panel/Ribbon/Label");
     player.Wait(0.5);
     player.Screenshot(Format("journey_two_rounds_banner_{0}", round));

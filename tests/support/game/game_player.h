@@ -99,6 +99,9 @@ class GamePlayer : public Player {
   void WaitForTheRace();
   /// Daubs, and claims each line as soon as it is made when `claim` is set, until the race is over.
   void PlayItOut(bool claim = true);
+  /// Waits, daubing nothing, while the others in the room play the round out, until the banner of
+  /// its end shows.
+  void WaitForTheRoundToEnd(double seconds = 300);
   /// Waits for the reward dialog, taps Continue (and Skip, while chests open), and waits until the
   /// room has gone on to the card picker or the auto-play countdown, closing an advertisement that
   /// shows on the way once it can be closed.

@@ -23,6 +23,7 @@ constexpr int kMostCards = 12;
 /// The picker's places; none offers more.
 constexpr int kPickerPlaces = 8;
 constexpr char kRace[] = "Base Layer.Race";
+constexpr char kBanner[] = "Base Layer.Banner";
 /// About two seconds of a player's glances.
 constexpr int kLooksBeforeTappingAgain = 40;
 
@@ -263,6 +264,10 @@ void GamePlayer::PlayItOut(bool claim) {
       },
       400);
   _claiming = false;
+}
+
+void GamePlayer::WaitForTheRoundToEnd(double seconds) {
+  WaitUntil("the round to end", [] { return RoomState() == kBanner; }, seconds);
 }
 
 void GamePlayer::CollectRewards() {
