@@ -23,18 +23,6 @@ namespace {
 
 namespace Fixture = Testing::TournamentFixture;
 
-class Answers final : public Core::IAPIRequestObserver {
- public:
-  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-    ++successes;
-  }
-  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-    ++errors;
-  }
-  int successes = 0;
-  int errors = 0;
-};
-
 class TournamentManagerTest : public Testing::ClientTest {
  protected:
   void LoadModels(Core::GameContextController& context) override {
@@ -139,7 +127,7 @@ TEST_F(TournamentManagerTest, AFlashEntryInsideTheGapIsSentOnceTheGapHasPassed) 
                                        New<GameCurrencyAmountGroupMessage>()),
       nullptr));
   const int64_t tickets = Tickets();
-  const auto answers = New<Answers>();
+  const auto answers = New<Testing::AnswerCounter>();
   ASSERT_TRUE(flash->StartTournament(bracket->GetTournamentId(), 1, cost, answers));
   EXPECT_EQ(Tickets(), tickets - 10);
   Testing::RunSeconds(2);

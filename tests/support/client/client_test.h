@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/api/request_observer.h"
 #include "client/change_events/change_event_controller.h"
 #include "client/context/game_context_controller.h"
 #include "tests/support/client/test_server.h"
@@ -32,6 +33,20 @@ class ServerTest : public EngineTest {
   void StartEngine(DateTime time);
 
   EngineOptions _options;
+};
+
+/// Counts the answers that a request hears, for a test that sends one itself.
+class AnswerCounter final : public Core::IAPIRequestObserver {
+ public:
+  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    ++successes;
+  }
+  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    ++errors;
+  }
+
+  int successes = 0;
+  int errors = 0;
 };
 
 /// The client's services against that server, without scenes or screens.

@@ -312,19 +312,6 @@ TEST_F(EnergyBetsTest, ARoundThatReachesTheHighestCardCountGetsTheSpecialTexts) 
   }
 }
 
-/// What a start request's observer hears.
-class Outcome final : public Core::IAPIRequestObserver {
- public:
-  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-    ++successes;
-  }
-  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-    ++errors;
-  }
-  int successes = 0;
-  int errors = 0;
-};
-
 Ref<GenerateAndStartBingoGameMessage> Staking(int cardCount, int betPerCard) {
   auto amount = New<GameCurrencyAmountMessage>();
   amount->currencyId = kTickets;
@@ -341,13 +328,13 @@ TEST_F(EnergyBetsTest, TheServerChargesABetOnTheRoomsStepsAndRefusesAnyOther) {
   SetTickets(1000);
   StartClient();
   for (const int bet : {7, 3, 105}) {
-    const auto outcome = New<Outcome>();
+    const auto outcome = New<AnswerCounter>();
     ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(Staking(4, bet), outcome));
     Settle();
     EXPECT_EQ(outcome->errors, 1) << "a bet of " << bet;
     RunSeconds(6);  // past the window in which a second start is dropped
   }
-  const auto outcome = New<Outcome>();
+  const auto outcome = New<AnswerCounter>();
   ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(Staking(4, 20), outcome));
   Settle();
   EXPECT_EQ(outcome->successes, 1);
@@ -358,7 +345,7 @@ TEST_F(EnergyBetsTest, TheServerChargesABetOnTheRoomsStepsAndRefusesAnyOther) {
 TEST_F(EnergyBetsTest, TheServerTakesOnlyPayoutsThatTheRoundsBetOpened) {
   SetTickets(1000);
   StartClient();
-  const auto outcome = New<Outcome>();
+  const auto outcome = New<AnswerCounter>();
   ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(Staking(4, 20), outcome));
   Settle();
   ASSERT_EQ(outcome->successes, 1);

@@ -185,19 +185,6 @@ TEST_F(SetupTest, NoSelectedOptionCostsTheNullCostAndAllOfThemAddUp) {
   EXPECT_EQ(options[1]->Type(), GameOptionType::PreGameExtraBalls);
 }
 
-/// What a start request's observer hears.
-class Outcome final : public Core::IAPIRequestObserver {
- public:
-  void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-    ++successes;
-  }
-  void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-    ++errors;
-  }
-  int successes = 0;
-  int errors = 0;
-};
-
 Ref<GenerateAndStartBingoGameMessage> StartRound(int cardCount, int64_t tickets) {
   auto cost = New<GameCurrencyAmountGroupMessage>();
   cost->requireAll = true;
@@ -209,7 +196,7 @@ Ref<GenerateAndStartBingoGameMessage> StartRound(int cardCount, int64_t tickets)
 
 TEST_F(SetupTest, AStartSoonAfterAnotherIsDroppedUntilTheWindowPassesOrItIsCancelled) {
   StartClient();
-  const auto outcome = New<Outcome>();
+  const auto outcome = New<AnswerCounter>();
   const auto first =
       GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome);
   ASSERT_TRUE(first);
@@ -229,7 +216,7 @@ TEST_F(SetupTest, AStartSoonAfterAnotherIsDroppedUntilTheWindowPassesOrItIsCance
 TEST_F(SetupTest, AnAnswerWithoutCardsIsAnErrorAndIsRefunded) {
   StartClient();
   BingoGameData::Instance()->ClearGameData();
-  const auto outcome = New<Outcome>();
+  const auto outcome = New<AnswerCounter>();
   GenerateAndStartBingoGameApiRequestHandler handler(outcome);
   const auto request = StartRound(1, 2);
   request->requestMessage->requestTime = 1234;
@@ -254,7 +241,7 @@ TEST_F(SetupTest, AStartLostAfterTheChargeIsRefundedOnceAndOnlyThatStart) {
   };
   const int64_t start = ticketsOnServer();
   server.FailNext(Fault::DropReply, "generateAndStartBingoGame");
-  const auto outcome = New<Outcome>();
+  const auto outcome = New<AnswerCounter>();
   ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(2, 4), outcome));
   Settle();
   EXPECT_EQ(outcome->errors, 1);
@@ -284,7 +271,7 @@ TEST_F(SetupTest, TheServerRefusesAStartThePlayerCantAffordOrAPriceNotTheRooms) 
   server.WithPlayer([](Server::Call& call) {
     Server::Wallet::Charge(call, kTickets, Server::Wallet::Balance(call, kTickets) - 1);
   });
-  const auto outcome = New<Outcome>();
+  const auto outcome = New<AnswerCounter>();
   ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
   Settle();
   EXPECT_EQ(outcome->errors, 1);
@@ -313,7 +300,7 @@ TEST_F(SetupTest, AnAttentivePlayerWithFourCardsWinsAboutHalfTheClassicRounds) {
   constexpr int kRounds = 80;
   int wins = 0;
   for (int round = 0; round < kRounds; ++round) {
-    const auto outcome = New<Outcome>();
+    const auto outcome = New<AnswerCounter>();
     const auto handler =
         GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(4, 8), outcome);
     ASSERT_TRUE(handler);
