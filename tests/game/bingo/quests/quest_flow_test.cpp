@@ -12,50 +12,16 @@
 #include "game/data/currency/currency_cost.h"
 #include "game/data/currency/currency_manager.h"
 #include "game/data/events/game_events.h"
-#include "tests/game/bingo/quests/quest_journal.h"
-#include "tests/support/engine/engine_test.h"
+#include "tests/game/bingo/quests/quest_map_test.h"
 
 namespace Tarnix::Quests {
 namespace {
 
 using Game::Events::CardsPlayedEvent;
-using Testing::QuestEventJournal;
 
-Ref<QuestMessage> MakeQuest(int questId, int taskType, int target, std::vector<int> parents = {},
-                            std::vector<int> children = {}) {
-  auto quest = New<QuestMessage>();
-  quest->questId = questId;
-  quest->parentIds = std::move(parents);
-  quest->childIds = std::move(children);
-  auto task = New<QuestTaskMessage>();
-  task->questId = questId;
-  task->taskType = taskType;
-  task->value = target;
-  quest->tasks.push_back(task);
-  return quest;
-}
+using Testing::MakeQuest;
 
-class QuestFlowTest : public Testing::EngineTest {
- protected:
-  void SetUp() override {
-    Core::ChangeEventControllerLocator::Set(journal);
-    Core::QuestProgressDictionary::Instance()->SetData(New<SharedQuestProgressMapMessage>());
-    manager->Initialize();
-  }
-  void TearDown() override {
-    Core::ManagedSingletonDictionary::DestroyAllManagedSingletons();
-    EngineTest::TearDown();
-  }
-
-  void Rebuild(std::initializer_list<Ref<QuestMessage>> quests) {
-    manager->PreQuestMapUpdate();
-    for (const auto& quest : quests) manager->AddQuestToMap(Game::Quests::AppQuest::Create(quest));
-    manager->ResetQuestMaps();
-  }
-
-  Ref<QuestEventJournal> journal = New<QuestEventJournal>();
-  Ref<QuestManager> manager = QuestManager::Instance();
-};
+class QuestFlowTest : public Testing::QuestMapTest {};
 
 TEST_F(QuestFlowTest, APlayFourCardsQuestCompletesOnceAndStartsItsChild) {
   Rebuild({MakeQuest(1, 285, 4, {}, {2}), MakeQuest(2, 285, 10, {1})});

@@ -6,50 +6,33 @@
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_ui_manager.h"
 #include "game/bingo/quests/bingo_quest_tasks.h"
-#include "tests/game/bingo/quests/quest_journal.h"
-#include "tests/support/engine/engine_test.h"
+#include "tests/game/bingo/quests/quest_map_test.h"
 
 namespace Tarnix::Quests {
 namespace {
 
 using Game::Events::CardsPlayedEvent;
 
+/// A quest to play that many cards.
 Ref<QuestMessage> PlayCards(int questId, int target, int priority = 0, int64_t timeLimit = 0) {
-  auto quest = New<QuestMessage>();
-  quest->questId = questId;
+  auto quest = Testing::MakeQuest(questId, 285, target);
   quest->displayPriority = priority;
   quest->timeLimit = timeLimit;
-  auto task = New<QuestTaskMessage>();
-  task->questId = questId;
-  task->taskType = 285;
-  task->value = target;
-  quest->tasks.push_back(task);
   return quest;
 }
 
-class QuestUITest : public Testing::EngineTest {
+class QuestUITest : public Testing::QuestMapTest {
  protected:
   void SetUp() override {
-    Core::ChangeEventControllerLocator::Set(journal);
-    Core::QuestProgressDictionary::Instance()->SetData(New<SharedQuestProgressMapMessage>());
-    manager->Initialize();
+    QuestMapTest::SetUp();
     ui->PreInitialzeSetup();
     disposer = ui->Initialize();
   }
   void TearDown() override {
     disposer->Dispose();
-    Core::ManagedSingletonDictionary::DestroyAllManagedSingletons();
-    EngineTest::TearDown();
+    QuestMapTest::TearDown();
   }
 
-  void Rebuild(std::initializer_list<Ref<QuestMessage>> quests) {
-    manager->PreQuestMapUpdate();
-    for (const auto& quest : quests) manager->AddQuestToMap(Game::Quests::AppQuest::Create(quest));
-    manager->ResetQuestMaps();
-  }
-
-  Ref<Testing::QuestEventJournal> journal = New<Testing::QuestEventJournal>();
-  Ref<QuestManager> manager = QuestManager::Instance();
   Ref<QuestUIManager> ui = QuestUIManager::Instance();
   Ref<Core::IDisposable> disposer;
 };
