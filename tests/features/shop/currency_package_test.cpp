@@ -1,10 +1,9 @@
 #include "features/shop/packages/currency_package.h"
 
-#include "app/app_model_loader.h"
 #include "features/shop/store/store_product_manager.h"
 #include "game/data/currency/currency_manager.h"
 #include "server/features/wallet.h"
-#include "tests/support/client/client_test.h"
+#include "tests/features/shop/store_client_test.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::CurrencyShop {
@@ -14,19 +13,8 @@ constexpr int kCoins = 1;
 constexpr int kGems = 2;
 constexpr int kTickets = 3;
 
-class CurrencyPackageTest : public Testing::ClientTest {
+class CurrencyPackageTest : public StoreClientTest {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    StoreProductManager::Instance()->InitGameContextModel(context);
-    if (_loader) _loader->CleanUpModels();
-    _loader = New<Game::AppGameContextModelLoader>();
-    _loader->LoadModels(context);
-  }
-
-  void TearDown() override {
-    if (_loader) _loader->CleanUpModels();
-  }
-
   ShopItems ItemsOf(int currencyId) {
     ShopItems items;
     bool answered = false;
@@ -67,8 +55,6 @@ class CurrencyPackageTest : public Testing::ClientTest {
         EXPECT_EQ(ClientBalance(id), Server::Wallet::Balance(call, id)) << "currency " << id;
     });
   }
-
-  Ref<Game::AppGameContextModelLoader> _loader;
 };
 
 TEST_F(CurrencyPackageTest, EachTabListsItsPackagesCheapestFirstWithTheirDiscount) {

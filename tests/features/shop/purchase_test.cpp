@@ -1,4 +1,3 @@
-#include "app/app_model_loader.h"
 #include "client/api/request_builder.h"
 #include "client/api/request_observer.h"
 #include "features/shop/billing/google_iab.h"
@@ -11,7 +10,7 @@
 #include "protocol/messages/live_ops/shop/purchase.gen.h"
 #include "server/catalog.h"
 #include "server/features/wallet.h"
-#include "tests/support/client/client_test.h"
+#include "tests/features/shop/store_client_test.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::CurrencyShop {
@@ -35,17 +34,10 @@ struct Outcome {
   int Count() const { return successes + errors + cancels; }
 };
 
-class PurchaseTest : public Testing::ClientTest {
+class PurchaseTest : public StoreClientTest {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    StoreProductManager::Instance()->InitGameContextModel(context);
-    if (_loader) _loader->CleanUpModels();
-    _loader = New<Game::AppGameContextModelLoader>();
-    _loader->LoadModels(context);
-  }
-
   void TearDown() override {
-    if (_loader) _loader->CleanUpModels();
+    StoreClientTest::TearDown();
     StandInStore::SetAnswer(StandInStoreAnswer::Ask);
     StandInStore::SetConsumeFails(false);
   }
@@ -88,8 +80,6 @@ class PurchaseTest : public Testing::ClientTest {
     server.WithPlayer([&](Server::Call& call) { gems = Server::Wallet::Balance(call, kGems); });
     return gems;
   }
-
-  Ref<Game::AppGameContextModelLoader> _loader;
 };
 
 TEST_F(PurchaseTest, ATestPurchaseIsGrantedByTheServerThenConsumedThenReported) {
