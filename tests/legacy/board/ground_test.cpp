@@ -16,38 +16,12 @@
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/board_client_test.h"
+#include "tests/support/game/board_test_host.h"
 
 namespace Tarnix::CellBoard {
 namespace {
 
-class GroundHost final : public ICellBoardHost {
- public:
-  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
-    const Ref<SimpleCellBoardItem>* item = items.Find(itemId);
-    return item ? Ref<Items::ICellBoardItem>(*item) : Items::NullCellBoardItem::Instance();
-  }
-  int BaseItemId(int itemId) const override { return itemId; }
-  std::string ItemName(int itemId) const override { return {}; }
-  void AddCash(int) override {}
-  void AddFavorPoints(int) override {}
-  void ItemGained(int itemId, int) override { events.push_back("gain " + std::to_string(itemId)); }
-  void CoinsSpentOnItem(int, int) override {}
-  void ItemPlaced(int itemId) override { events.push_back("place " + std::to_string(itemId)); }
-  void ItemAddedOrRemovedFromBoard(int) override {}
-  void ItemUpgraded(int) override {}
-  void ItemCountChanged(int) override {}
-
-  Ref<SimpleCellBoardItem> Add(int itemId) {
-    const auto item = New<SimpleCellBoardItem>(itemId, Core::IntVector2{1, 1});
-    items[itemId] = item;
-    return item;
-  }
-
-  OrderedMap<int, Ref<SimpleCellBoardItem>> items;
-  std::vector<std::string> events;
-};
-
-class GroundTest : public Testing::BoardClientTest<GroundHost> {
+class GroundTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
  protected:
   void SetUp() override { BoardClientTest::SetUp(); }
 

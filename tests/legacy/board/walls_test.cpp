@@ -22,43 +22,16 @@
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/game/board_client_test.h"
+#include "tests/support/game/board_test_host.h"
 #include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {
 namespace {
 
-class WallHost final : public ICellBoardHost {
- public:
-  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
-    const Ref<SimpleCellBoardItem>* item = items.Find(itemId);
-    return item ? Ref<Items::ICellBoardItem>(*item) : Items::NullCellBoardItem::Instance();
-  }
-  int BaseItemId(int itemId) const override { return itemId; }
-  std::string ItemName(int) const override { return {}; }
-  void AddCash(int amount) override { cash += amount; }
-  void AddFavorPoints(int) override {}
-  void ItemGained(int itemId, int) override { events.push_back("gain " + std::to_string(itemId)); }
-  void CoinsSpentOnItem(int, int) override {}
-  void ItemPlaced(int itemId) override { events.push_back("place " + std::to_string(itemId)); }
-  void ItemAddedOrRemovedFromBoard(int) override {}
-  void ItemUpgraded(int) override {}
-  void ItemCountChanged(int) override {}
-
-  Ref<SimpleCellBoardItem> Add(int itemId, Core::IntVector2 size = {1, 1}) {
-    const auto item = New<SimpleCellBoardItem>(itemId, size);
-    items[itemId] = item;
-    return item;
-  }
-
-  OrderedMap<int, Ref<SimpleCellBoardItem>> items;
-  std::vector<std::string> events;
-  int cash = 0;
-};
-
 constexpr int kTile = 1;
 constexpr int kPicture = 50;
 
-class WallsTest : public Testing::BoardClientTest<WallHost> {
+class WallsTest : public Testing::BoardClientTest<Testing::AddedItemsHost> {
  protected:
   void BeforeLogin() override {
     host->Add(kTile);

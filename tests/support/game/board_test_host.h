@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "base/ordered_map.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/items/simple_cell_board_item.h"
 
@@ -26,6 +28,36 @@ class PlainItemsHost : public CellBoard::ICellBoardHost {
   void ItemAddedOrRemovedFromBoard(int) override {}
   void ItemUpgraded(int) override {}
   void ItemCountChanged(int) override {}
+};
+
+/// Only the items that the test adds, by id. It keeps the cash that it is paid, and the items
+/// gained and placed as lines: "gain 7", "place 7".
+class AddedItemsHost : public CellBoard::ICellBoardHost {
+ public:
+  Ref<Items::ICellBoardItem> LoadItem(int itemId) const override {
+    const Ref<CellBoard::SimpleCellBoardItem>* item = items.Find(itemId);
+    return item ? Ref<Items::ICellBoardItem>(*item) : Items::NullCellBoardItem::Instance();
+  }
+  int BaseItemId(int itemId) const override { return itemId; }
+  std::string ItemName(int) const override { return {}; }
+  void AddCash(int amount) override { cash += amount; }
+  void AddFavorPoints(int) override {}
+  void ItemGained(int itemId, int) override { events.push_back("gain " + std::to_string(itemId)); }
+  void CoinsSpentOnItem(int, int) override {}
+  void ItemPlaced(int itemId) override { events.push_back("place " + std::to_string(itemId)); }
+  void ItemAddedOrRemovedFromBoard(int) override {}
+  void ItemUpgraded(int) override {}
+  void ItemCountChanged(int) override {}
+
+  Ref<CellBoard::SimpleCellBoardItem> Add(int itemId, Core::IntVector2 size = {1, 1}) {
+    const auto item = New<CellBoard::SimpleCellBoardItem>(itemId, size);
+    items[itemId] = item;
+    return item;
+  }
+
+  OrderedMap<int, Ref<CellBoard::SimpleCellBoardItem>> items;
+  std::vector<std::string> events;
+  int cash = 0;
 };
 
 /// A plain host whose player is at `level`, pays cash without limit and spends the `favor` it
