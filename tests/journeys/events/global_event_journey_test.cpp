@@ -91,23 +91,5 @@ TEST_F(GlobalEventJourney, ARoundScoresDoublePointsThatTheServerKeepsAndRanksAmo
   ExpectServerAgrees();
 }
 
-TEST_F(GlobalEventJourney, ItsBadgeInTheTrayOpensANoticeOfThePointsAndTheNextPrize) {
-  OnlyTheGlobalEvent();
-  Boot();
-  constexpr char kBadge[] = "EventTray/Viewport/Content/Container_1/limited_time_event_button_view";
-  player.WaitFor(kBadge);
-  player.Wait(0.5);  // its picture loads
-  player.Tap(kBadge);
-  player.WaitFor("message_dialog", 3);
-  player.Wait(0.6);
-  player.Screenshot("global_event_notice");
-  EXPECT_TRUE(player.SeesText("Star Chase"));
-  EXPECT_TRUE(player.SeesText("You have 0 points."));
-  EXPECT_TRUE(player.SeesText("The next prize comes at 500."));
-  EXPECT_TRUE(player.SeesText("Ends in"));
-  player.Tap("message_dialog/Panel/Body/Buttons/Positive");
-  player.WaitUntilGone("message_dialog");
-}
-
 }  // namespace
 }  // namespace Tarnix::LimitedTimeEvents::GlobalEvents

@@ -10,8 +10,7 @@ class IBingoGame;
 
 /// The game's side of global events: a round's score, multiplied by the event's first tier,
 /// becomes its points. Game points are cleared at the start of the next round of a global event
-/// and at the end of one. The event's badge opens a notice of the player's points; threshold
-/// rewards show no dialog of their own.
+/// and at the end of one. It shows no dialog for the event or its threshold rewards.
 class AppGlobalEventDelegate final : public LimitedTimeEvents::GlobalEvents::IGlobalEventDelegate {
  public:
   /// Subscribes to the start and end of rounds and to the end of events: use `Create`.
