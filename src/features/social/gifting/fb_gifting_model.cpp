@@ -301,41 +301,33 @@ void FBGiftingModel::AcceptGifts(const std::vector<std::string>& giftIds,
                                  const std::string& dialogTitle, const std::string& extraData,
                                  CountAction successfulSendAction,
                                  LimitReachedAction acceptGiftlimitReachedAction) {
-  const auto gifts =
-      ChooseGiftsToAccept(giftIds, message.empty() ? "Accept gift" : message, dialogTitle,
-                          extraData, acceptGiftlimitReachedAction, false);
-  if (gifts.empty()) return;
-
-  const auto event = _changeEventFactory->MakeCollectGiftChangeEventMessage(gifts);
-  for (const auto& gift : gifts) {
-    News::Instance()->RemoveGiftById(gift->giftId);
-    Events::EventManager::Broadcast(Events::GiftReceiveEvent{gift->itemId, gift->itemQuantity});
-    if (receivedGiftAction) receivedGiftAction(gift->itemId, gift->itemQuantity);
-    if (gift->senderFbuid && !gift->senderFbuid->empty()) {
-      if (const auto record = FriendRecord(*gift->senderFbuid)) record->cantSendGift = true;
-    }
-  }
-  QueueChangeEvent(event);
-  SocialChanged().Invoke();
-  if (successfulSendAction) successfulSendAction(Count(gifts));
-  IAppRequestManagerExtensions::OnGiftsAccepted(*AppRequestManagerFactory::GetManager(),
-                                                ItemIds(gifts));
+  Accept(giftIds, std::move(receivedGiftAction), message, dialogTitle, extraData,
+         std::move(successfulSendAction), std::move(acceptGiftlimitReachedAction), false);
 }
 
 void FBGiftingModel::AcceptAndResendGifts(
     const std::vector<std::string>& giftIds, ReceivedGiftAction receivedGiftAction,
     const std::string& message, const std::string& dialogTitle, const std::string& extraData,
     CountAction successfulSendAction, LimitReachedAction acceptGiftlimitReachedAction) {
-  const auto gifts =
-      ChooseGiftsToAccept(giftIds, message.empty() ? "Accept gift" : message, dialogTitle,
-                          extraData, acceptGiftlimitReachedAction, true);
+  Accept(giftIds, std::move(receivedGiftAction), message, dialogTitle, extraData,
+         std::move(successfulSendAction), std::move(acceptGiftlimitReachedAction), true);
+}
+
+void FBGiftingModel::Accept(const std::vector<std::string>& giftIds,
+                            ReceivedGiftAction receivedGiftAction, const std::string& message,
+                            const std::string& dialogTitle, const std::string& extraData,
+                            CountAction successfulSendAction, LimitReachedAction limitReachedAction,
+                            bool resend) {
+  const auto gifts = ChooseGiftsToAccept(giftIds, message.empty() ? "Accept gift" : message,
+                                         dialogTitle, extraData, limitReachedAction, resend);
   if (gifts.empty()) return;
 
-  const auto event = _changeEventFactory->MakeCollectAndResendGiftChangeEventMessage(gifts);
+  const auto event = resend ? _changeEventFactory->MakeCollectAndResendGiftChangeEventMessage(gifts)
+                            : _changeEventFactory->MakeCollectGiftChangeEventMessage(gifts);
   for (const auto& gift : gifts) {
     News::Instance()->RemoveGiftById(gift->giftId);
     Events::EventManager::Broadcast(Events::GiftReceiveEvent{gift->itemId, gift->itemQuantity});
-    Events::EventManager::Broadcast(Events::GiftSendEvent{gift->itemId, 1});
+    if (resend) Events::EventManager::Broadcast(Events::GiftSendEvent{gift->itemId, 1});
     if (receivedGiftAction) receivedGiftAction(gift->itemId, gift->itemQuantity);
     if (gift->senderFbuid && !gift->senderFbuid->empty()) {
       if (const auto record = FriendRecord(*gift->senderFbuid)) record->cantSendGift = true;
@@ -346,7 +338,7 @@ void FBGiftingModel::AcceptAndResendGifts(
   if (successfulSendAction) successfulSendAction(Count(gifts));
   const auto manager = AppRequestManagerFactory::GetManager();
   IAppRequestManagerExtensions::OnGiftsAccepted(*manager, ItemIds(gifts));
-  IAppRequestManagerExtensions::OnGiftsSent(*manager, ItemIds(gifts));
+  if (resend) IAppRequestManagerExtensions::OnGiftsSent(*manager, ItemIds(gifts));
 }
 
 void FBGiftingModel::OpenRequestDialog(const std::string& text,

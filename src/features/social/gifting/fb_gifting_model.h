@@ -103,6 +103,11 @@ class FBGiftingModel final : public Core::Singleton<FBGiftingModel>,
                          const Ref<ResponseMessage>& response) override;
 
  private:
+  /// Accepts the gifts and, with `resend`, sends each sender one back in the same change event.
+  void Accept(const std::vector<std::string>& giftIds, ReceivedGiftAction receivedGiftAction,
+              const std::string& message, const std::string& dialogTitle,
+              const std::string& extraData, CountAction successfulSendAction,
+              LimitReachedAction limitReachedAction, bool resend);
   std::vector<Ref<GiftMessage>> ChooseGiftsToAccept(const std::vector<std::string>& giftIds,
                                                     const std::string& text,
                                                     const std::string& dialogTitle,
