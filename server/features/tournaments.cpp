@@ -95,19 +95,12 @@ UserTournamentRoomDataMessage* RecordOf(Call& call, int tournamentId) {
   return nullptr;
 }
 
-/// The best match's score: a tournament ranks its players by their best match.
 int BestScore(const UserTournamentRoomDataMessage& record) {
-  int best = 0;
-  for (const auto& match : record.matchesPlayed) {
-    if (match)
-      best = std::max(best, std::accumulate(match->scores.begin(), match->scores.end(), 0));
-  }
-  return best;
+  return BestMatchScore(record.matchesPlayed);
 }
 
 bool HasPlayed(const UserTournamentRoomDataMessage& record) {
-  return std::ranges::any_of(record.matchesPlayed,
-                             [](const auto& match) { return match && !match->scores.empty(); });
+  return PlayedAnyMatch(record.matchesPlayed);
 }
 
 std::vector<int32_t> SplitIntoRounds(int score) {

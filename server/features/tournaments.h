@@ -6,6 +6,7 @@
 
 #include "protocol/messages/features/app_reward.gen.h"
 #include "protocol/messages/features/tournament_config.gen.h"
+#include "protocol/messages/features/tournament_user.gen.h"
 #include "server/feature.h"
 
 // What the regular, flash and super tournaments share on the server: invented rivals whose scores
@@ -39,6 +40,10 @@ void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, uint32_t version,
               const Ref<IntToIntDictionaryMessage>& powerUpsRewarded);
 /// The rivals of regular tournament `tournamentId`, whom its leaderboards and its ranks count.
 std::vector<Rival> RegularTournamentRivals(int tournamentId);
+/// The best match's score among those played: a tournament ranks its players by their best match.
+int BestMatchScore(const std::vector<Ref<UserTournamentMatchMessage>>& matches);
+/// Whether any of those matches has a score yet.
+bool PlayedAnyMatch(const std::vector<Ref<UserTournamentMatchMessage>>& matches);
 /// The sum of two rewards.
 Ref<AppRewardMessage> Combine(const Ref<AppRewardMessage>& a, const Ref<AppRewardMessage>& b);
 

@@ -113,17 +113,11 @@ Ref<UserFlashTournamentRewardMessage> RewardOf(const Standing& standing, int bra
 // ---- Flash.
 
 int FlashScore(const UserFlashTournamentDataMessage& data) {
-  int best = 0;
-  for (const auto& match : data.matchesPlayed) {
-    if (match)
-      best = std::max(best, std::accumulate(match->scores.begin(), match->scores.end(), 0));
-  }
-  return best;
+  return BestMatchScore(data.matchesPlayed);
 }
 
 bool PlayedFlash(const UserFlashTournamentDataMessage& data) {
-  return std::ranges::any_of(data.matchesPlayed,
-                             [](const auto& match) { return match && !match->scores.empty(); });
+  return PlayedAnyMatch(data.matchesPlayed);
 }
 
 /// Closes the bracket that the player was in when it has ended, with its reward, and places the

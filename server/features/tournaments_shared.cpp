@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <numeric>
 
 #include "base/format.h"
 #include "protocol/messages/core/collections.gen.h"
@@ -89,6 +90,20 @@ Ref<GameCurrencyAmountGroupMessage> CostOfMatch(const Ref<TournamentCostSchedule
     }
   }
   return cost;
+}
+
+int BestMatchScore(const std::vector<Ref<UserTournamentMatchMessage>>& matches) {
+  int best = 0;
+  for (const auto& match : matches) {
+    if (match)
+      best = std::max(best, std::accumulate(match->scores.begin(), match->scores.end(), 0));
+  }
+  return best;
+}
+
+bool PlayedAnyMatch(const std::vector<Ref<UserTournamentMatchMessage>>& matches) {
+  return std::ranges::any_of(matches,
+                             [](const auto& match) { return match && !match->scores.empty(); });
 }
 
 Ref<AppRewardMessage> Combine(const Ref<AppRewardMessage>& a, const Ref<AppRewardMessage>& b) {
