@@ -2,12 +2,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/storage/data_directory.h"
+#include "protocol/message_factory.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/self_describing.gen.h"
 #include "server/game_server.h"
 #include "tests/support/engine/engine_test.h"
 
@@ -66,6 +69,18 @@ class LocalServerTest : public EngineTest {
     const bool applied = !response->callResult || !response->callResult->clearLocalData;
     if (!applied) --version;
     return applied;
+  }
+
+  /// The model that the answer carries under that key, if it carries one.
+  template <class T>
+  static Ref<T> Model(const Ref<ResponseMessage>& response, std::string_view key) {
+    for (size_t i = 0; i < response->modelKeys.size(); ++i) {
+      if (response->modelKeys[i] != key) continue;
+      const auto wrapped =
+          ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(response->modelValues[i]);
+      return As<T>(GetContainedMessage(wrapped));
+    }
+    return nullptr;
   }
 
   int64_t now;

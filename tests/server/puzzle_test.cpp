@@ -22,17 +22,6 @@ namespace {
 
 class PuzzleServerTest : public LocalServerTest {
  protected:
-  template <class T>
-  static Ref<T> Model(const Ref<ResponseMessage>& response, std::string_view key) {
-    for (size_t i = 0; i < response->modelKeys.size(); ++i) {
-      if (response->modelKeys[i] != key) continue;
-      const auto wrapped =
-          ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(response->modelValues[i]);
-      return As<T>(GetContainedMessage(wrapped));
-    }
-    return nullptr;
-  }
-
   static Ref<KingOfTheHillEventProgressMessage> Progress(const Ref<ResponseMessage>& response) {
     const auto list =
         Model<KingOfTheHillEventProgressListMessage>(response, "KingOfTheHillEventProgress");

@@ -56,17 +56,6 @@ class TournamentServerTest : public LocalServerTest {
  protected:
   TournamentServerTest() : LocalServerTest(472222 * kPeriod + 600) {}
 
-  template <class T>
-  static Ref<T> Model(const Ref<ResponseMessage>& response, std::string_view key) {
-    for (size_t i = 0; i < response->modelKeys.size(); ++i) {
-      if (response->modelKeys[i] != key) continue;
-      const auto wrapped =
-          ProtobufMessage::Deserialize<SelfDescribingProtobufMessage>(response->modelValues[i]);
-      return As<T>(GetContainedMessage(wrapped));
-    }
-    return nullptr;
-  }
-
   int64_t Balance(int currency) {
     int64_t balance = 0;
     server->WithPlayer(server->PlayerOf("phone"),
