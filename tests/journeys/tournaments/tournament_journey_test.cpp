@@ -25,26 +25,6 @@ class TournamentJourney : public JourneyTest {
   explicit TournamentJourney(EngineOptions options = JourneyEngineOptions())
       : JourneyTest(std::move(options)) {}
 
-  /// Whatever the start-up shows over the map: the collections' intro, the flash brackets'.
-  void CloseNotices() {
-    for (int tries = 0; tries < 6; ++tries) {
-      player.Wait(0.5);
-      for (const char* notice :
-           {"flash_tournament_bracket_over_dialog", "flash_tournament_intro_dialog",
-            "tournament_grand_prize_dialog"}) {
-        if (!player.Sees(notice)) continue;
-        player.Tap(std::string(notice) + "/Panel/Close");
-        player.WaitUntilGone(notice);
-      }
-      if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
-      // A super or flash bracket that ended while the player was away pays out first.
-      if (player.Sees("flash_tournament_collect_reward_dialog")) {
-        player.Tap("flash_tournament_collect_reward_dialog/Panel/Body/Collect");
-        player.WaitUntilGone("flash_tournament_collect_reward_dialog");
-      }
-    }
-  }
-
   /// From the world map, which a player of level 10 starts on, into the tournaments' world.
   void GoToTheTournaments() {
     SetStoredLevel(10);
@@ -57,10 +37,8 @@ class TournamentJourney : public JourneyTest {
     player.WaitFor("lobby_hud_view/WorldMap");
     player.WaitUntilGone("FirstLoadScreen/Title");
     Settle();
-    CloseNotices();
-    player.Tap("lobby_hud_view/WorldMap/Tournament");
-    player.WaitFor("lobby_hud_view/Room/Play");
-    player.Wait(1);
+    player.CloseTheStartsNotices();
+    player.OpenTheTournamentWorld();
   }
 };
 
@@ -72,7 +50,7 @@ TEST_F(TournamentJourney, ANewPlayerMeetsTheTournamentInTheLobbyAndItsHubInTheRo
   player.Screenshot("tournament_lobby_panel");
   player.Tap("lobby_hud_view/Room/Play");
   player.WaitForTournamentHub();
-  CloseNotices();
+  player.CloseTheStartsNotices();
   player.Wait(0.5);
   player.Screenshot("tournament_hub_entry");
   // The hub's Close leaves the room; nothing was paid.
@@ -98,7 +76,7 @@ TEST_F(TournamentEndingJourney, ATournamentEndingWhileItsHubIsOpenClosesTheHubAn
   GoToTheTournaments();
   player.EnterRoom(kTournamentRoom);
   player.WaitForTournamentHub();
-  CloseNotices();
+  player.CloseTheStartsNotices();
   const int64_t tickets = Balance(Currencies::Tickets);
   const auto manager = Game::Tournament::TournamentManagerFactory::GetManager();
   const auto room = manager->LoadTournamentDataByRoomId(101);
@@ -134,7 +112,7 @@ TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond)
   GoToTheTournaments();
   player.EnterRoom(kTournamentRoom);
   player.WaitForTournamentHub();
-  CloseNotices();
+  player.CloseTheStartsNotices();
   EXPECT_FALSE(player.Sees("tournament_enter_name_view")) << "the name is asked after round 1";
   // The local server's costs: 20 tickets for matches 1 and 2, 40 from match 3.
   const int64_t costs[] = {20, 20, 40};
@@ -190,7 +168,7 @@ TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond)
   player.WaitFor("lobby_hud_view/WorldMap", 30);
   player.WaitUntilGone("FirstLoadScreen/Title");
   Settle();
-  CloseNotices();
+  player.CloseTheStartsNotices();
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);
   ExpectServerAgrees();
 }
@@ -199,7 +177,7 @@ TEST_F(TournamentJourney, RankSevenCollectsTheThirdKeysRewardOnceAlsoAcrossARest
   GoToTheTournaments();
   player.EnterRoom(kTournamentRoom);
   player.WaitForTournamentHub();
-  CloseNotices();
+  player.CloseTheStartsNotices();
   const int tournamentId = Game::Tournament::TournamentManagerFactory::GetManager()
                                ->LoadTournamentDataByRoomId(101)
                                ->GetTournamentId()

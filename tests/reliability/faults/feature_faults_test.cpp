@@ -76,27 +76,7 @@ const auto kFaultName = [](const auto& info) { return std::string(info.param.nam
 
 INSTANTIATE_TEST_SUITE_P(, PurchaseFaultTrial, kFaults, kFaultName);
 
-class LeaderboardFaultTrial : public PurchaseFaultTrial {
- protected:
-  /// Whatever the start-up shows over the map, closed as a player would.
-  void CloseWhatTheStartShows() {
-    for (int tries = 0; tries < 6; ++tries) {
-      player.Wait(0.5);
-      for (const char* notice :
-           {"flash_tournament_bracket_over_dialog", "flash_tournament_intro_dialog",
-            "tournament_grand_prize_dialog"}) {
-        if (!player.Sees(notice)) continue;
-        player.Tap(std::string(notice) + "/Panel/Close");
-        player.WaitUntilGone(notice);
-      }
-      if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
-      if (player.Sees("flash_tournament_collect_reward_dialog")) {
-        player.Tap("flash_tournament_collect_reward_dialog/Panel/Body/Collect");
-        player.WaitUntilGone("flash_tournament_collect_reward_dialog");
-      }
-    }
-  }
-};
+class LeaderboardFaultTrial : public PurchaseFaultTrial {};
 
 // The leaderboard is asked for when its dialog opens. Into a fault, the game says so or shows
 // what it has, never waits for ever; once the server answers, the board comes and both sides agree.
@@ -106,14 +86,12 @@ TEST_P(LeaderboardFaultTrial, ALeaderboardAskedForIntoTheFaultNeverHangsTheHub) 
   player.WaitFor("lobby_hud_view/WorldMap");
   player.WaitUntilGone("FirstLoadScreen/Title");
   Settle();
-  CloseWhatTheStartShows();
-  player.Tap("lobby_hud_view/WorldMap/Tournament");
-  player.WaitFor("lobby_hud_view/Room/Play");
-  player.Wait(1);
+  player.CloseTheStartsNotices();
+  player.OpenTheTournamentWorld();
   player.FindRoom("Starlight Tournament");
   player.Tap("lobby_hud_view/Room/Play");
   player.WaitForTournamentHub();
-  CloseWhatTheStartShows();
+  player.CloseTheStartsNotices();
   // The login brought the boards; the dialog asks again once they are half a minute old.
   player.Wait(31);
 

@@ -138,6 +138,8 @@ class GamePlayer : public Player {
 
   // Tournaments
 
+  /// On the world map: taps the tournaments' world and waits for its rooms' carousel.
+  void OpenTheTournamentWorld();
   /// Waits for the tournament's hub over its room, until its buttons answer.
   void WaitForTournamentHub();
   /// Taps the hub's main button: Play, or the one that pays to enter or replay a match.
@@ -147,6 +149,10 @@ class GamePlayer : public Player {
   /// The flash tournaments' news that a bracket has ended, which comes whenever one closes, even
   /// over a round: taps Later when it shows; true when it did.
   bool CloseBracketNews();
+  /// Closes, as a player would, what the start-up may show over the world map and the hub: the
+  /// collections' intro, the flash brackets' notices and the grand prize; a bracket that ended
+  /// while the player was away pays out first, and its prize is collected.
+  void CloseTheStartsNotices();
 
   // Advertisements
 

@@ -13,6 +13,7 @@ constexpr char kGrandPrize[] = "tournament_grand_prize_dialog";
 constexpr char kNameEntry[] = "tournament_enter_name_view";
 constexpr char kNameConfirm[] = "tournament_name_confirm_dialog";
 constexpr char kBracketOver[] = "flash_tournament_bracket_over_dialog";
+constexpr char kFlashIntro[] = "flash_tournament_intro_dialog";
 
 }  // namespace
 
@@ -22,6 +23,29 @@ bool GamePlayer::CloseBracketNews() {
   Tap(later);
   WaitUntilGone(kBracketOver);
   return true;
+}
+
+void GamePlayer::CloseTheStartsNotices() {
+  constexpr char kCollect[] = "flash_tournament_collect_reward_dialog";
+  for (int tries = 0; tries < 6; ++tries) {
+    Wait(0.5);
+    for (const char* notice : {kBracketOver, kFlashIntro, kGrandPrize}) {
+      if (!Sees(notice)) continue;
+      Tap(std::string(notice) + "/Panel/Close");
+      WaitUntilGone(notice);
+    }
+    if (Sees("collection_levels_intro_dialog")) CloseCollectionLevelsIntro();
+    if (Sees(kCollect)) {
+      Tap(std::string(kCollect) + "/Panel/Body/Collect");
+      WaitUntilGone(kCollect);
+    }
+  }
+}
+
+void GamePlayer::OpenTheTournamentWorld() {
+  Tap("lobby_hud_view/WorldMap/Tournament");
+  WaitFor("lobby_hud_view/Room/Play");
+  Wait(1);
 }
 
 void GamePlayer::WaitForTournamentHub() {
