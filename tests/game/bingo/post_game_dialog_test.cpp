@@ -23,6 +23,7 @@
 #include "server/features/collections.h"
 #include "server/features/round.h"
 #include "server/features/wallet.h"
+#include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/ui/view_test.h"
 
@@ -455,13 +456,7 @@ TEST_F(PostGameDialogTest, AChestsCollectibleFliesToItsTileAndTheLineItFinishesP
 class PostGameDialogSizeTest : public PostGameDialogTest,
                                public ::testing::WithParamInterface<Vector2Int> {
  protected:
-  PostGameDialogSizeTest() : PostGameDialogTest(SizedAt(GetParam())) {}
-
-  static EngineOptions SizedAt(Vector2Int size) {
-    EngineOptions options = DrawingEngineOptions();
-    options.size = size;
-    return options;
-  }
+  PostGameDialogSizeTest() : PostGameDialogTest(DrawnAt(GetParam())) {}
 
   /// Room 1's record, as the room list reads it.
   Ref<RoomMessage> FirstRoom() const {

@@ -11,6 +11,7 @@
 #include "legacy/board/progress/progress_bar_view.h"
 #include "legacy/board/scene/board_scene.h"
 #include "protocol/messages/board/cell_board.gen.h"
+#include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::CellBoard {
@@ -20,13 +21,7 @@ using namespace Testing;
 
 class BoardCellSignsJourney : public ViewTest, public ::testing::WithParamInterface<Vector2Int> {
  protected:
-  BoardCellSignsJourney() : ViewTest(SizedAt(GetParam())) {}
-
-  static EngineOptions SizedAt(Vector2Int size) {
-    EngineOptions options = DrawingEngineOptions();
-    options.size = size;
-    return options;
-  }
+  BoardCellSignsJourney() : ViewTest(DrawnAt(GetParam())) {}
 
   std::string Size() const { return Format("{0}x{1}", GetParam().x, GetParam().y); }
 };

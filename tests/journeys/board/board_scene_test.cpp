@@ -23,6 +23,7 @@
 #include "legacy/board/walls/board_walls.h"
 #include "legacy/board/walls/wall_decorations.h"
 #include "protocol/messages/board/cell_board.gen.h"
+#include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/pointers/bouncing_arrow.h"
 #include "ui/visuals/merging/mesh_merge.h"
@@ -35,13 +36,7 @@ using CameraState = Core::CameraStateBehaviour::CameraState;
 
 class BoardSceneJourney : public ViewTest, public ::testing::WithParamInterface<Vector2Int> {
  protected:
-  BoardSceneJourney() : ViewTest(SizedAt(GetParam())) {}
-
-  static EngineOptions SizedAt(Vector2Int size) {
-    EngineOptions options = DrawingEngineOptions();
-    options.size = size;
-    return options;
-  }
+  BoardSceneJourney() : ViewTest(DrawnAt(GetParam())) {}
 
   void SetUp() override {
     ViewTest::SetUp();

@@ -13,13 +13,7 @@ constexpr char kDialog[] = "bet_mode_intro_dialog";
 /// are.
 class BetModesIntroJourney : public JourneyTest {
  protected:
-  BetModesIntroJourney() : JourneyTest(Drawn()) { offerBetModesIntro = true; }
-
-  static EngineOptions Drawn() {
-    EngineOptions options = JourneyEngineOptions();
-    options.display = DisplayMode::Offscreen;
-    return options;
-  }
+  BetModesIntroJourney() : JourneyTest(DrawnJourneyOptions()) { offerBetModesIntro = true; }
 
   int64_t StoredSeenMark() {
     int64_t seen = 0;

@@ -19,13 +19,7 @@ using namespace Testing;
 
 class CollectiblesDialogJourney : public JourneyTest {
  protected:
-  CollectiblesDialogJourney() : JourneyTest(Drawn()) {}
-
-  static EngineOptions Drawn() {
-    EngineOptions options = JourneyEngineOptions();
-    options.display = DisplayMode::Offscreen;
-    return options;
-  }
+  CollectiblesDialogJourney() : JourneyTest(DrawnJourneyOptions()) {}
 
   /// The first `count` collectibles of the Moonlit Garden, once each.
   void OwnGardenCollectibles(int count) {

@@ -12,14 +12,7 @@ using namespace Testing;
 
 class PowerUpStoreJourney : public JourneyTest, public ::testing::WithParamInterface<Vector2Int> {
  protected:
-  PowerUpStoreJourney() : JourneyTest(Sized(GetParam())) {}
-
-  static EngineOptions Sized(Vector2Int size) {
-    EngineOptions options = JourneyEngineOptions();
-    options.display = DisplayMode::Offscreen;
-    options.size = size;
-    return options;
-  }
+  PowerUpStoreJourney() : JourneyTest(DrawnJourneyOptions(GetParam())) {}
 
   std::string Shot(std::string_view name) const {
     return Format("{0}_{1}x{2}", name, GetParam().x, GetParam().y);

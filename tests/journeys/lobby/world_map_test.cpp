@@ -13,13 +13,7 @@ constexpr char kMap[] = "lobby_hud_view/WorldMap";
 /// world map, whose cards lead to their worlds or say at which level they open.
 class WorldMapJourney : public JourneyTest {
  protected:
-  WorldMapJourney() : JourneyTest(Drawn()) {}
-
-  static EngineOptions Drawn() {
-    EngineOptions options = JourneyEngineOptions();
-    options.display = DisplayMode::Offscreen;
-    return options;
-  }
+  WorldMapJourney() : JourneyTest(DrawnJourneyOptions()) {}
 };
 
 TEST_F(WorldMapJourney, BelowTheSecondWorldsLevelThePlayerStartsInTheLobby) {
@@ -72,14 +66,7 @@ TEST_F(WorldMapJourney, AtItThePlayerStartsOnTheMapAndALockedWorldNamesItsLevel)
 class WorldMapScreensJourney : public JourneyTest,
                                public ::testing::WithParamInterface<Vector2Int> {
  protected:
-  WorldMapScreensJourney() : JourneyTest(Sized(GetParam())) {}
-
-  static EngineOptions Sized(Vector2Int size) {
-    EngineOptions options = JourneyEngineOptions();
-    options.display = DisplayMode::Offscreen;
-    options.size = size;
-    return options;
-  }
+  WorldMapScreensJourney() : JourneyTest(DrawnJourneyOptions(GetParam())) {}
 };
 
 TEST_P(WorldMapScreensJourney, EveryCardIsOnTheScreen) {

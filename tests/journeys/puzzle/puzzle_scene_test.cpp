@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "engine/scene/scene.h"
 #include "input/audio/audio_controller.h"
+#include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Puzzle::Gems {
@@ -15,13 +16,7 @@ using namespace Testing;
 
 class PuzzleSceneJourney : public ViewTest, public ::testing::WithParamInterface<Vector2Int> {
  protected:
-  PuzzleSceneJourney() : ViewTest(SizedAt(GetParam())) {}
-
-  static EngineOptions SizedAt(Vector2Int size) {
-    EngineOptions options = DrawingEngineOptions();
-    options.size = size;
-    return options;
-  }
+  PuzzleSceneJourney() : ViewTest(DrawnAt(GetParam())) {}
 
   void SetUp() override {
     ViewTest::SetUp();

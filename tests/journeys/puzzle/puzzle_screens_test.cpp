@@ -13,6 +13,7 @@
 #include "game/data/puzzle/energy_manager.h"
 #include "legacy/puzzle/energy/out_of_energy_promotions.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/font_controller.h"
 
@@ -24,13 +25,7 @@ using Puzzle::PuzzleInboxRowView;
 
 class PuzzleScreensJourney : public ViewTest, public ::testing::WithParamInterface<Vector2Int> {
  protected:
-  PuzzleScreensJourney() : ViewTest(SizedAt(GetParam())) {}
-
-  static EngineOptions SizedAt(Vector2Int size) {
-    EngineOptions options = DrawingEngineOptions();
-    options.size = size;
-    return options;
-  }
+  PuzzleScreensJourney() : ViewTest(DrawnAt(GetParam())) {}
 
   void SetUp() override {
     ViewTest::SetUp();

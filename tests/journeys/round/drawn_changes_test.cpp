@@ -16,13 +16,7 @@ using namespace Testing;
 /// room's real screens, every such picture must be the one that drawing the whole frame makes.
 class DrawnChangesJourney : public JourneyTest {
  protected:
-  DrawnChangesJourney() : JourneyTest(Drawn()) {}
-
-  static EngineOptions Drawn() {
-    EngineOptions options = JourneyEngineOptions();
-    options.display = DisplayMode::Offscreen;
-    return options;
-  }
+  DrawnChangesJourney() : JourneyTest(DrawnJourneyOptions()) {}
 
   /// Runs that many frames, each drawn as changes and held against the whole frame; returns the
   /// mean share of the screen drawn again.

@@ -34,14 +34,8 @@ constexpr uint64_t kOneLineDeal = 4;
 /// two cards five times from a bet of 20, three cards ten times from a bet of 50.
 class EnergyBetJourney : public JourneyTest {
  protected:
-  EnergyBetJourney() : JourneyTest(Drawn()) {}
+  EnergyBetJourney() : JourneyTest(DrawnJourneyOptions()) {}
   explicit EnergyBetJourney(const EngineOptions& options) : JourneyTest(options) {}
-
-  static EngineOptions Drawn() {
-    EngineOptions options = JourneyEngineOptions();
-    options.display = DisplayMode::Offscreen;
-    return options;
-  }
 
   void EnterSugarLane() {
     Boot();
@@ -321,13 +315,7 @@ TEST_F(EnergyBetJourney, BackFromTheAutoDaubOfferKeepsThePayTableAndChargesOnce)
 class EnergyBetScreensJourney : public EnergyBetJourney,
                                 public ::testing::WithParamInterface<Vector2Int> {
  protected:
-  EnergyBetScreensJourney() : EnergyBetJourney(Sized(GetParam())) {}
-
-  static EngineOptions Sized(Vector2Int size) {
-    EngineOptions options = Drawn();
-    options.size = size;
-    return options;
-  }
+  EnergyBetScreensJourney() : EnergyBetJourney(DrawnJourneyOptions(GetParam())) {}
 
   static std::optional<Rect> AreaOf(std::string_view target) {
     const auto found = Sight::Named(target);

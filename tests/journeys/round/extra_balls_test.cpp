@@ -16,13 +16,7 @@ using namespace Testing;
 /// 10 gems, and 5 more for each offer after the first in a round.
 class ExtraBallsJourney : public JourneyTest {
  protected:
-  ExtraBallsJourney() : JourneyTest(Drawn()) {}
-
-  static EngineOptions Drawn() {
-    EngineOptions options = JourneyEngineOptions();
-    options.display = DisplayMode::Offscreen;
-    return options;
-  }
+  ExtraBallsJourney() : JourneyTest(DrawnJourneyOptions()) {}
 
   void PlayAuroraPeaksWithOneCard(int64_t gems = 100) {
     SetStoredLevel(9);

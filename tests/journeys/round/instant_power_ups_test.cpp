@@ -11,13 +11,7 @@ using namespace Testing;
 /// cooldown.
 class InstantPowerUpsJourney : public JourneyTest {
  protected:
-  InstantPowerUpsJourney() : JourneyTest(Drawn()) {}
-
-  static EngineOptions Drawn() {
-    EngineOptions options = JourneyEngineOptions();
-    options.display = DisplayMode::Offscreen;
-    return options;
-  }
+  InstantPowerUpsJourney() : JourneyTest(DrawnJourneyOptions()) {}
 
   void BuyAt(int price, bool screenshot = false) {
     player.WaitFor("instant_boost_canvas/Panel/Buy", 30);

@@ -9,13 +9,7 @@ using namespace Testing;
 
 class RoomExpiryJourney : public JourneyTest {
  protected:
-  RoomExpiryJourney() : JourneyTest(Drawn()) {}
-
-  static EngineOptions Drawn() {
-    EngineOptions options = JourneyEngineOptions();
-    options.display = DisplayMode::Offscreen;
-    return options;
-  }
+  RoomExpiryJourney() : JourneyTest(DrawnJourneyOptions()) {}
 };
 
 // A time-limited room that ends while the player picks cards says so, and Continue leaves it.

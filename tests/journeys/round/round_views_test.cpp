@@ -13,14 +13,8 @@ using namespace Testing;
 /// A round as the player sees it: the cards, the balls and the HUD, played by taps.
 class RoundViewsJourney : public JourneyTest {
  protected:
-  RoundViewsJourney() : JourneyTest(Drawn()) {}
+  RoundViewsJourney() : JourneyTest(DrawnJourneyOptions()) {}
   explicit RoundViewsJourney(EngineOptions options) : JourneyTest(std::move(options)) {}
-
-  static EngineOptions Drawn() {
-    EngineOptions options = JourneyEngineOptions();
-    options.display = DisplayMode::Offscreen;
-    return options;
-  }
 
   /// Into the first room with that many cards, on to the first called ball.
   void PlayWithCards(int cards) {
@@ -115,13 +109,7 @@ TEST_F(RoundViewsJourney, TheWinningPatternsTutorialShowsTheRoomsGroupsLarge) {
 class RoundScreensJourney : public RoundViewsJourney,
                             public ::testing::WithParamInterface<Vector2Int> {
  protected:
-  RoundScreensJourney() : RoundViewsJourney(SizedAt(GetParam())) {}
-
-  static EngineOptions SizedAt(Vector2Int size) {
-    EngineOptions options = Drawn();
-    options.size = size;
-    return options;
-  }
+  RoundScreensJourney() : RoundViewsJourney(DrawnJourneyOptions(GetParam())) {}
 };
 
 TEST_P(RoundScreensJourney, TheCardsTakeMostOfTheScreen) {

@@ -10,13 +10,7 @@ using namespace Testing;
 /// by itself, the reward dialog, and the picker again; one card, then four.
 class TwoRoundsJourney : public JourneyTest {
  protected:
-  TwoRoundsJourney() : JourneyTest(Drawn()) {}
-
-  static EngineOptions Drawn() {
-    EngineOptions options = JourneyEngineOptions();
-    options.display = DisplayMode::Offscreen;
-    return options;
-  }
+  TwoRoundsJourney() : JourneyTest(DrawnJourneyOptions()) {}
 
   void PlayARound(int round, int cards) {
     player.WaitFor("card_picker_dialog");

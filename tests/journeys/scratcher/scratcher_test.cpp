@@ -10,15 +10,9 @@ namespace {
 
 using namespace Testing;
 
-// The cover measures what is really drawn, so this one draws.
-EngineOptions DrawnJourneyOptions() {
-  EngineOptions options = JourneyEngineOptions();
-  options.display = DisplayMode::Offscreen;
-  return options;
-}
-
 class ScratcherJourney : public JourneyTest {
  protected:
+  // The cover measures what is really drawn, so this one draws.
   ScratcherJourney() : JourneyTest(DrawnJourneyOptions()) {}
 
   Ref<UI::ScratcherEffect> Foil() {

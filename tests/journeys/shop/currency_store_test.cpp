@@ -22,16 +22,10 @@ constexpr char kGemsTab[] = "currency_store_dialog/Panel/Body/Tabs/Gems";
 constexpr char kCoinsPage[] = "currency_store_dialog/Panel/Body/Pages/Coins";
 constexpr char kGemsPage[] = "currency_store_dialog/Panel/Body/Pages/Gems";
 
-EngineOptions DrawnAt(Vector2Int size) {
-  EngineOptions options = JourneyEngineOptions();
-  options.display = DisplayMode::Offscreen;
-  options.size = size;
-  return options;
-}
-
 class CurrencyStoreJourney : public JourneyTest {
  protected:
-  explicit CurrencyStoreJourney(Vector2Int size = {1280, 720}) : JourneyTest(DrawnAt(size)) {}
+  explicit CurrencyStoreJourney(Vector2Int size = {1280, 720})
+      : JourneyTest(DrawnJourneyOptions(size)) {}
 
   void TearDown() override {
     StandInStore::SetAnswer(StandInStoreAnswer::Ask);

@@ -49,6 +49,18 @@ EngineOptions JourneyEngineOptions() {
   return options;
 }
 
+EngineOptions DrawnJourneyOptions() {
+  EngineOptions options = JourneyEngineOptions();
+  options.display = DisplayMode::Offscreen;
+  return options;
+}
+
+EngineOptions DrawnJourneyOptions(Vector2Int size) {
+  EngineOptions options = DrawnJourneyOptions();
+  options.size = size;
+  return options;
+}
+
 void JourneyTest::Launch() {
   if (!offerInterstitials) {
     server.GameModel<AppConstantsMessage>("AppConstants").sharedConstants->interstitialAdsEnabled =
