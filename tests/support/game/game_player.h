@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -108,6 +109,10 @@ class GamePlayer : public Player {
   void CollectRewards();
   /// All of the above.
   void PlayARound(RoundChoice choice, bool claim = true);
+  /// What else the player looks out for while the room goes on from the rewards to the next
+  /// round's choice, once a look: a journey that lets the game open what it opens by itself (a
+  /// new room's news, an event's notice) closes it here. Without it such a dialog holds the wait.
+  std::function<void()> meanwhile;
 
   /// Taps the called numbers that no card in view has daubed yet, and claims each line as soon as
   /// it is made while `PlayItOut(true)` runs; true when it tapped any.

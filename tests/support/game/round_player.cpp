@@ -299,6 +299,7 @@ void GamePlayer::CollectRewards() {
   bool sawAnAd = false;
   WaitUntil("the next round's choice", [&] {
     if (Sees("task_chain_dialog")) return true;
+    if (meanwhile) meanwhile();
     // A new level's dialog covers the chain's screen, which waits for it.
     if (IsThere("level_up_dialog/Close") && CanTap("level_up_dialog/Close"))
       Tap("level_up_dialog/Close");
