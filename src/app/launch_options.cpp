@@ -57,6 +57,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argumentCount, const char*
       .add_option("--monkey-purpose", options.monkeyPurpose,
                   "Of 100 taps, how many the monkey aims at a way on (50)")
       ->type_name("N");
+  command.add_flag("--monkey-hurry", options.monkeyHurry,
+                   "The monkey answers what opens and heads for play at once");
   command.add_option("--speed", options.speed, "Run game time N times as fast (1)")->type_name("N");
 
   try {

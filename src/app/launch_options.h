@@ -29,6 +29,8 @@ struct LaunchOptions {
   std::optional<uint64_t> monkey;
   /// Out of 100, how many of the monkey's taps go to a way on where it sees one.
   int monkeyPurpose = 50;
+  /// The monkey answers what opens and heads for play at once.
+  bool monkeyHurry = false;
   /// How many times as fast as the clock game time runs, for trials that play many rounds.
   float speed = 1;
 };

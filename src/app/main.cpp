@@ -37,7 +37,7 @@ void Play(const LaunchOptions& launch) {
   const Ref<AsyncOperation> firstScene = Scenes::Load(launch.scene);
 
   std::optional<Debug::Monkey> monkey;
-  if (launch.monkey) monkey.emplace(*launch.monkey, launch.monkeyPurpose);
+  if (launch.monkey) monkey.emplace(*launch.monkey, launch.monkeyPurpose, launch.monkeyHurry);
 
   FramePacer pacer;
   int64_t frame = 0;

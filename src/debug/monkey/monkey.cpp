@@ -8,6 +8,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "client/change_events/change_event_controller.h"
 #include "client/change_events/change_events.h"
 #include "engine/animation/animator.h"
 #include "engine/display/screen.h"
@@ -165,6 +166,7 @@ class Monkey::Watch final : public Core::IChangeEventPreCommitHook {
                                                 uint32_t version) override {
     if (Is<EnterBingoTournamentChangeEventMessage>(event.Get())) {
       ++entries;
+      unconfirmed.push_back(version);
       Log::Info("Monkey: entered a tournament (change event {0})", version);
     } else if (const auto chests = As<OpenChestsChangeEventMessage>(event)) {
       const bool forAnEvent = std::ranges::any_of(chests->payoutRewards, [](const auto& payout) {
@@ -172,6 +174,7 @@ class Monkey::Watch final : public Core::IChangeEventPreCommitHook {
       });
       if (forAnEvent) {
         ++eventChests;
+        unconfirmed.push_back(version);
         Log::Info("Monkey: an event chest dropped (change event {0})", version);
       }
     }
@@ -180,6 +183,8 @@ class Monkey::Watch final : public Core::IChangeEventPreCommitHook {
 
   int64_t entries = 0;
   int64_t eventChests = 0;
+  /// The versions of those that the server hasn't confirmed yet.
+  std::vector<uint32_t> unconfirmed;
 };
 
 int64_t Monkey::TournamentEntries() const {
@@ -190,9 +195,10 @@ int64_t Monkey::EventChests() const {
   return _watch->eventChests;
 }
 
-Monkey::Monkey(uint64_t seed, int purpose)
+Monkey::Monkey(uint64_t seed, int purpose, bool hurry)
     : _random(static_cast<int>(seed % 0x7fffffff)),
       _purpose(std::clamp(purpose, 0, 100)),
+      _hurry(hurry),
       _watch(New<Watch>()) {}
 
 void Monkey::Act() {
@@ -208,6 +214,8 @@ void Monkey::Act() {
   switch (std::exchange(_move, Move::Idle)) {
     case Move::Tap:
       Input::PostPointerUp(_from);
+      // In a hurry, a glance at what the tap did before the next.
+      if (_hurry) _framesLeft = _random.Next(6, 20);
       break;
     case Move::Drag:
       Input::PostPointerUp(_to);
@@ -242,11 +250,28 @@ void Monkey::WatchTheChangeEvents() {
   controller->AddPreCommitHook(_watch);
 }
 
+void Monkey::NoteWhatTheServerHas() {
+  std::vector<uint32_t>& unconfirmed = _watch->unconfirmed;
+  const auto controller = As<Core::ChangeEventController>(_watched.Lock());
+  if (unconfirmed.empty() || !controller) return;
+  std::erase_if(unconfirmed, [&](uint32_t version) {
+    for (const Core::ChangeEventQueue* queue :
+         {&controller->ChangeEvents(), &controller->PendingChangeEvents()}) {
+      for (const Ref<IChangeEvent>& event : *queue) {
+        if (event->GetChangeEventMessage()->version == version) return false;
+      }
+    }
+    Log::Info("Monkey: the server has change event {0}", version);
+    return true;
+  });
+}
+
 void Monkey::LookAround() {
   ++_framesSinceGlance;
   if (_random.Next(30) != 0) return;  // the animator's state is enough to glance at now and then
   const auto application = As<Game::ApplicationController>(Game::ApplicationController::Instance());
   if (application) WatchTheChangeEvents();
+  NoteWhatTheServerHas();
   std::string screen;
   if (application && !SceneObject::Find("/FirstLoadScreen/Title")) {
     for (const char* name : kScreens) {
@@ -338,6 +363,13 @@ void Monkey::Begin() {
     return;
   }
   int roll = _random.Next(1000);
+  if (_hurry && _random.Next(10) != 0) {
+    if (const std::optional<Vector2> way = FindAWayOn()) {
+      ++_tally.taps;
+      BeginTap(*way);
+      return;
+    }
+  }
   if ((roll -= kTapAControl) < 0) {
     if (TapAControl()) return;
     roll = 0;  // nothing to tap: a stray tap instead

@@ -35,7 +35,10 @@ namespace Tarnix::Debug {
 class Monkey {
  public:
   /// `purpose` is how many of its taps on controls, out of 100, go to a way on when it sees one.
-  explicit Monkey(uint64_t seed, int purpose = kPurpose);
+  /// A monkey in a `hurry` plays as someone who knows the game: nine moves in ten are a tap on a
+  /// way on, after a glance, whenever one is in reach, so that what opens by itself at a start is
+  /// answered at once and the play gets to rounds and tournaments within seconds.
+  explicit Monkey(uint64_t seed, int purpose = kPurpose, bool hurry = false);
 
   static constexpr int kPurpose = 50;
 
@@ -79,6 +82,9 @@ class Monkey {
 
   void LookAround();
   void WatchTheChangeEvents();
+  /// Logs "Monkey: the server has change event N" once a watched entry or chest has left the
+  /// queues, which only the server's confirmation does.
+  void NoteWhatTheServerHas();
   std::string TopDialog();
   /// A way on that a tap would reach, if there is one, and where to tap it.
   std::optional<Vector2> FindAWayOn();
@@ -92,6 +98,7 @@ class Monkey {
 
   Core::SubtractiveGenerator _random;
   int _purpose;
+  bool _hurry;
   Move _move = Move::Idle;
   int _framesLeft = 0;
   Vector2 _from{0};

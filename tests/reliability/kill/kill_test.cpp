@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <regex>
 #include <thread>
 
 #include "base/format.h"
@@ -59,8 +60,20 @@ constexpr char kClientPurpose[] = "95";
 constexpr int kTournamentLevel = 10;
 constexpr int kTickets = 3;
 constexpr int64_t kTicketsForTheEvening = 1'000'000;
-/// Out of 100 runs, how many play long enough to enter a tournament or finish a round.
-constexpr double kLongRuns = 0.3;
+/// In the long form, how many runs in ten are killed at a random moment of the whole play (the
+/// rest just after a purchase's completion, a tournament's entry or an event's chest), and how long
+/// the play lasts at most, after its first screen.
+constexpr double kAnywhere = 0.4;
+constexpr double kLongestPlay = 30;
+/// How long an aimed run waits for its moment; it is killed then if the moment never came.
+constexpr double kAimPatience = 30;
+
+/// What the client says at the moments that a kill is aimed at.
+constexpr char kCompleting[] = "Completing the purchase of order ";
+constexpr char kGranted[] = "The server has the purchase of order ";
+constexpr char kEntered[] = "Monkey: entered a tournament";
+constexpr char kChestDropped[] = "Monkey: an event chest dropped";
+constexpr char kServerHas[] = "Monkey: the server has change event ";
 
 /// What a run's monkey said it reached: the versions of the change events that it queued.
 struct Reached {
@@ -79,8 +92,57 @@ std::vector<uint32_t> VersionsSaid(const std::string& output, std::string_view w
 }
 
 Reached ReachedBy(const std::string& output) {
-  return {VersionsSaid(output, "Monkey: entered a tournament"),
-          VersionsSaid(output, "Monkey: an event chest dropped")};
+  return {VersionsSaid(output, kEntered), VersionsSaid(output, kChestDropped)};
+}
+
+size_t Occurrences(const std::string& output, std::string_view words) {
+  size_t count = 0;
+  for (size_t at = output.find(words); at != std::string::npos; at = output.find(words, at + 1))
+    ++count;
+  return count;
+}
+
+/// Where a kill fell against one kind of moment: before the run reached it, while it was under way
+/// (sent or queued, and not yet confirmed by the server), or after the server had it.
+struct Moments {
+  int before = 0;
+  int during = 0;
+  int after = 0;
+
+  std::string Describe() const {
+    return Format("{0} before, {1} during, {2} after", before, during, after);
+  }
+};
+
+/// For an entry or a chest: the last one of the run, by the server's confirmation of its change
+/// event.
+void CountKill(Moments& moments, const std::vector<uint32_t>& versions, const std::string& output) {
+  if (versions.empty()) {
+    ++moments.before;
+  } else if (output.find(kServerHas + std::to_string(versions.back()) + "\n") !=
+             std::string::npos) {
+    ++moments.after;
+  } else {
+    ++moments.during;
+  }
+}
+
+/// For the purchases that the store held when the run began: after, once the server granted them
+/// all; during, once it was asked for one.
+void CountKill(Moments& moments, const std::vector<std::string>& orders,
+               const std::string& output) {
+  if (orders.empty()) return;
+  const auto said = [&](std::string_view words, const std::string& order) {
+    return output.find(std::string(words) + order + "\n") != std::string::npos;
+  };
+  if (std::ranges::all_of(orders, [&](const auto& order) { return said(kGranted, order); })) {
+    ++moments.after;
+  } else if (std::ranges::any_of(orders,
+                                 [&](const auto& order) { return said(kCompleting, order); })) {
+    ++moments.during;
+  } else {
+    ++moments.before;
+  }
 }
 
 /// Each tournament's matches played, by tournament.
@@ -156,6 +218,18 @@ class UnfinishedPurchases {
     return inventory.is_object() ? inventory.value("purchases", nlohmann::json::array()).size() : 0;
   }
 
+  /// The orders that the store still holds unconsumed.
+  std::vector<std::string> Orders() const {
+    std::vector<std::string> orders;
+    const auto inventory = nlohmann::json::parse(Files::Read(_file).value_or(""), nullptr, false);
+    if (!inventory.is_object()) return orders;
+    for (const auto& purchase : inventory.value("purchases", nlohmann::json::array())) {
+      const auto record = nlohmann::json::parse(purchase.value("originalJson", ""), nullptr, false);
+      if (record.is_object()) orders.push_back(record.value("orderId", ""));
+    }
+    return orders;
+  }
+
   bool HasKey() const { return !_key.empty(); }
 
  private:
@@ -223,6 +297,15 @@ class Child {
     }
     return true;
   }
+  /// Reads until it has said `words` once more than `before` times, or the time is up.
+  bool WaitForAnother(std::string_view words, size_t before, double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Occurrences(_said, words) <= before) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      if (left.count() <= 0 || !Read(static_cast<int>(left.count()))) break;
+    }
+    return Occurrences(_said, words) > before;
+  }
   /// Keeps reading for that long, so that it never blocks on a full pipe.
   void Listen(double seconds) { WaitFor("\x01never said\x01", seconds); }
 
@@ -287,12 +370,36 @@ class KillTrial : public ::testing::Test {
 
   fs::path ClientFolder() const { return _folder / "client"; }
   fs::path ServerFolder() const { return _folder / "server"; }
+  fs::path ContentFolder() const { return _folder / "content"; }
+
+  /// The built content, but for the events: every chest of a round drops what an event still
+  /// needs, so that the chests of any run that finishes a round reach the events. The game's own
+  /// sample data is left as it is; the rest of the content is the built one itself.
+  void MakeTheContent() {
+    const fs::path built = ProgramFolder().parent_path() / "content";
+    fs::create_directories(ContentFolder());
+    for (const auto& entry : fs::directory_iterator(built)) {
+      const fs::path to = ContentFolder() / entry.path().filename();
+      if (entry.path().filename() == "server") {
+        fs::copy(entry.path(), to, fs::copy_options::recursive);
+      } else {
+        fs::create_symlink(entry.path(), to);
+      }
+    }
+    const fs::path events = ContentFolder() / "server/events/bingo_events.yaml";
+    const std::string rotation = Files::Read(events).value_or("");
+    const std::string sure = std::regex_replace(
+        rotation, std::regex("(payerDropRate|nonPayerDropRate): [0-9]+"), "$1: 100");
+    ASSERT_NE(sure, rotation) << "The events drop nothing from chests: " << events;
+    ASSERT_FALSE(Files::WriteAtomically(events, sure));
+  }
 
   /// On the port of the first start, so that a running client finds it again.
   void StartServer() {
     _server.emplace(ProgramFolder() / "glimmerhall-server",
                     std::vector<std::string>{"--port", std::to_string(_port), "--data-dir",
-                                             ServerFolder().string()});
+                                             ServerFolder().string(), "--content-dir",
+                                             ContentFolder().string()});
     ASSERT_TRUE(_server->WaitFor("Listening on http://", 30)) << _server->Output();
     _server->WaitFor("\n", 1);
     const std::string& said = _server->Output();
@@ -315,8 +422,8 @@ class KillTrial : public ::testing::Test {
     _server->Signal(SIGTERM);
     ASSERT_EQ(_server->Finish(30), 0) << _server->Output();
     {
-      Server::GameServer server({.dataDirectory = ServerFolder(),
-                                 .contentDirectory = ProgramFolder().parent_path() / "content"});
+      Server::GameServer server(
+          {.dataDirectory = ServerFolder(), .contentDirectory = ContentFolder()});
       const std::string device(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
       ASSERT_FALSE(device.empty());
       const auto& schedule =
@@ -373,11 +480,13 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   const auto seed = static_cast<uint64_t>(FromEnvironment("GLIMMERHALL_KILL_SEED", kSeed));
   std::mt19937_64 random(seed);
   // The brief form keeps to short runs.
-  const double longRuns = kills > kBriefKills ? kLongRuns : 0;
+  const bool longForm = kills > kBriefKills;
   const auto chance = [&](double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(random);
   };
 
+  MakeTheContent();
+  if (HasFatalFailure()) return;
   StartServer();
   UnfinishedPurchases store(ClientFolder());
   ASSERT_TRUE(store.HasKey());
@@ -392,6 +501,9 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   int entries = 0;
   int eventChests = 0;
   std::vector<uint32_t> reachedVersions;
+  Moments killsByPurchase;
+  Moments killsByEntry;
+  Moments killsByChest;
   bool lastStartWorked = true;
   bool tournamentPlayer = false;
   for (int kill = 0; kill < kills; ++kill) {
@@ -407,14 +519,25 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
     if (kill % 2 == 0 || chance(0, 1) < 0.3) {
       orders.push_back(store.Add(Format("GPA.KILL-{0}-{1}", seed, kill), 1'700'000'000'000 + kill));
     }
-    const std::unique_ptr<Child> client =
-        StartClient({"--monkey", std::to_string(seed + kill), "--monkey-purpose", kClientPurpose,
-                     "--speed", kClientSpeed});
+    const std::vector<std::string> toComplete = store.Orders();
+    std::vector<std::string> arguments{"--monkey",         std::to_string(seed + kill),
+                                       "--monkey-purpose", kClientPurpose,
+                                       "--speed",          kClientSpeed};
+    // The long form plays as a player who knows the game: what opens at a start is answered at
+    // once, and the play heads for the rounds and the tournaments.
+    if (longForm) arguments.push_back("--monkey-hurry");
+    const std::unique_ptr<Child> client = StartClient(arguments);
     // A start may be cut short only after one that was seen to work, so that every kill is
     // followed by a start that must reach the lobby.
     const bool cutTheStart = lastStartWorked && chance(0, 1) < 0.2;
     if (cutTheStart) {
-      client->Listen(chance(0.1, 3));
+      // In the long form, half of them as the purchase goes to the server.
+      if (longForm && !toComplete.empty() && chance(0, 1) < 0.5) {
+        client->WaitForAnother(kCompleting, 0, kStartPatience);
+        client->Listen(chance(0, 0.05));
+      } else {
+        client->Listen(chance(0.1, 3));
+      }
       lastStartWorked = false;
       ++duringStart;
     } else {
@@ -422,9 +545,16 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
           << "Start " << kill + 1 << " never reached a screen:\n"
           << client->Output();
       lastStartWorked = true;
-      // Most runs end within seconds; the long ones get to a tournament's entry or a round's
-      // chests, and are killed on the way there, in the round or after it.
-      client->Listen(chance(0, 1) < longRuns ? chance(20, 60) : chance(0, 8));
+      if (!longForm) {
+        client->Listen(chance(0, 8));
+      } else if (chance(0, 1) < kAnywhere) {
+        client->Listen(chance(0, kLongestPlay));
+      } else {
+        // Just after the next entry or chest: before the server confirmed it, or soon after.
+        const char* moment = chance(0, 1) < 0.5 ? kEntered : kChestDropped;
+        client->WaitForAnother(moment, Occurrences(client->Output(), moment), kAimPatience);
+        client->Listen(chance(0, 2));
+      }
     }
 
     if (!cutTheStart && chance(0, 1) < 0.3) {
@@ -433,6 +563,7 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
       _server->Signal(SIGKILL);
       _server->Reap();
       client->Listen(chance(0, 3));
+      if (std::getenv("GLIMMERHALL_TEST_LOG")) std::cerr << _server->Output();
       StartServer();
       client->Listen(chance(0, 4));
     }
@@ -457,6 +588,9 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
     reachedVersions.insert(reachedVersions.end(), reached.entries.begin(), reached.entries.end());
     reachedVersions.insert(reachedVersions.end(), reached.eventChests.begin(),
                            reached.eventChests.end());
+    CountKill(killsByPurchase, toComplete, client->Output());
+    CountKill(killsByEntry, reached.entries, client->Output());
+    CountKill(killsByChest, reached.eventChests, client->Output());
   }
 
   // A last start without the monkey sends what is left and quits as a player would.
@@ -467,12 +601,12 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   for (const uint32_t version : VersionsOnDisk()) highestOnDisk = std::max(highestOnDisk, version);
   _server->Signal(SIGTERM);
   EXPECT_EQ(_server->Finish(30), 0) << _server->Output();
+  if (std::getenv("GLIMMERHALL_TEST_LOG")) std::cerr << _server->Output();
 
   EXPECT_EQ(store.Left(), 0u) << "Purchases that were paid for were never granted and consumed.";
 
   // Both sides, read from their own files.
-  Server::GameServer server({.dataDirectory = ServerFolder(),
-                             .contentDirectory = ProgramFolder().parent_path() / "content"});
+  Server::GameServer server({.dataDirectory = ServerFolder(), .contentDirectory = ContentFolder()});
   const std::string device(Trim(Files::Read(ClientFolder() / "install_id").value_or("")));
   const int player = server.PlayerOf(device);
   EXPECT_GE(server.ChangeEventVersion(player), highestOnDisk)
@@ -525,9 +659,11 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
       "{0} runs from seed {1}: {2} kills of the client ({3} while it started), {4} of "
       "the server, {5} quits; {7} purchases left to complete; {8} runs entered a tournament "
       "({9} entries), {10} dropped an event's chest ({11} chests); the last change event on the "
-      "disk was {6}.",
+      "disk was {6}. Kills against a purchase's completion: {12}; a tournament's entry: {13}; an "
+      "event's chest: {14}.",
       kills, seed, clientKills, duringStart, serverKills, quits, highestOnDisk, orders.size(),
-      runsWithAnEntry, entries, runsWithAChest, eventChests));
+      runsWithAnEntry, entries, runsWithAChest, eventChests, killsByPurchase.Describe(),
+      killsByEntry.Describe(), killsByChest.Describe()));
 }
 
 }  // namespace

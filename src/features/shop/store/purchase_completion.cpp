@@ -20,6 +20,7 @@ class PurchaseCompletion::Request final : public IAPIRequestObserver {
       : _owner(std::move(owner)), _purchase(std::move(purchase)), _outcome(std::move(outcome)) {}
 
   void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
+    Log::Info("The server has the purchase of order {0}", _purchase.GooglePurchase.OrderId);
     _owner->Finish(_purchase, true, false);
     _outcome(true, "");
   }
@@ -81,6 +82,7 @@ void PurchaseCompletion::HandleLoginSuccess(const Ref<IAPIRequest>&, const Ref<R
 }
 
 void PurchaseCompletion::Send(const QzGooglePurchase& purchase, const Outcome& outcome) {
+  Log::Info("Completing the purchase of order {0}", purchase.GooglePurchase.OrderId);
   const auto message = New<CompletePurchaseMessage>();
   message->productId = purchase.ProductId();
   message->orderId = purchase.GooglePurchase.OrderId;
