@@ -78,6 +78,9 @@ TEST_P(WorldMapScreensJourney, EveryCardIsOnTheScreen) {
   player.Wait(1);
   if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
   player.Screenshot(Format("world_map_{0}x{1}", GetParam().x, GetParam().y));
+  // The event tray, where the player's events show at the bottom left, keeps clear of the cards.
+  const auto tray = Sight::OwnArea(*Sight::Named("lobby_hud_view/EventTray").front());
+  ASSERT_TRUE(tray);
   for (const char* card : {"Classic", "Special", "Tournament", "Featured"}) {
     const auto found = Sight::Named(Format("lobby_hud_view/WorldMap/{0}", card));
     ASSERT_FALSE(found.empty()) << card;
@@ -85,6 +88,7 @@ TEST_P(WorldMapScreensJourney, EveryCardIsOnTheScreen) {
     ASSERT_TRUE(area) << card;
     EXPECT_GE(area->x, 0.f) << card;
     EXPECT_LE(area->x + area->width, static_cast<float>(GetParam().x)) << card;
+    EXPECT_FALSE(area->Overlaps(*tray)) << card << " lies under the event tray";
   }
 
   // Back in the lobby, its way to the map keeps clear of the Play button.
