@@ -7,6 +7,7 @@
 #include "platform/billing/stand_in_store.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "tests/support/client/test_server.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -224,6 +225,25 @@ TEST_P(CurrencyStoreScreensJourney, EachTabShowsItsPackagesWhole) {
   player.Tap(kGemsTab);
   player.Wait(0.6);
   player.Screenshot("currency_store_gems_" + size);
+
+  // A cut price's old price stands clear of its button and of the name above it; a sale's old
+  // amount and its badge stand clear of the new amount, and that of the name.
+  const auto area = [&](const std::string& path) {
+    const Ref<SceneObject> object = player.Find(path);
+    const std::optional<Rect> found = object ? Sight::OwnArea(*object) : std::nullopt;
+    EXPECT_TRUE(found) << path;
+    return found.value_or(Rect{});
+  };
+  const std::string pouch = SlotOf(kGemsPage, "Pouch of Gems");
+  const float unit = area(pouch).height / 380;  // a package is 380 high
+  const Rect was = area(pouch + "/BuyDiscounted/Was");
+  EXPECT_GE(was.y - area(pouch + "/BuyDiscounted").YMax(), 12 * unit);
+  EXPECT_GE(area(pouch + "/Name").y - was.YMax(), -0.01f);
+  const std::string box = SlotOf(kGemsPage, "Box of Gems");
+  const Rect after = area(box + "/Sale/After");
+  EXPECT_GE(area(box + "/Sale/Badge").y - after.YMax(), -0.01f);
+  EXPECT_GE(area(box + "/Sale/Before").y - after.YMax(), -0.01f);
+  EXPECT_GE(after.y - area(box + "/Name").YMax(), -0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CurrencyStoreScreensJourney,
