@@ -148,10 +148,11 @@ std::vector<Ref<IMembershipPackage>> MembershipPackageManager::ActiveMemberships
   return active;
 }
 
-Ref<IMembershipPackage> MembershipPackageManager::MembershipPackageWithShortestCoolDownRemaining(
-    int64_t now) const {
+Ref<IMembershipPackage> MembershipPackageManager::ShortestCoolDownAmong(
+    int64_t now, std::optional<MembershipType> type) const {
   Ref<IMembershipPackage> best;
   for (const auto& package : ActiveMemberships(now)) {
+    if (type && package->MembershipType() != *type) continue;
     if (!best || CollectionCooldownTimeRemaining(*package, now) <
                      CollectionCooldownTimeRemaining(*best, now)) {
       best = package;
@@ -160,17 +161,14 @@ Ref<IMembershipPackage> MembershipPackageManager::MembershipPackageWithShortestC
   return best ? best : Ref<IMembershipPackage>(New<NullMembershipPackage>());
 }
 
+Ref<IMembershipPackage> MembershipPackageManager::MembershipPackageWithShortestCoolDownRemaining(
+    int64_t now) const {
+  return ShortestCoolDownAmong(now, std::nullopt);
+}
+
 Ref<IMembershipPackage> MembershipPackageManager::ActiveMembershipWithType(MembershipType type,
                                                                            int64_t now) const {
-  Ref<IMembershipPackage> best;
-  for (const auto& package : ActiveMemberships(now)) {
-    if (package->MembershipType() != type) continue;
-    if (!best || CollectionCooldownTimeRemaining(*package, now) <
-                     CollectionCooldownTimeRemaining(*best, now)) {
-      best = package;
-    }
-  }
-  return best ? best : Ref<IMembershipPackage>(New<NullMembershipPackage>());
+  return ShortestCoolDownAmong(now, type);
 }
 
 Ref<IMembershipPackage> MembershipPackageManager::CollectableMembershipWithType(MembershipType type,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,10 @@ class MembershipPackageManager final : public IMembershipPackageManager,
 
  private:
   std::vector<Ref<IMembershipPackage>> ActiveMemberships(int64_t time) const;
+  /// The active membership, of that type if one is given, whose collection comes soonest; the
+  /// null one when there is none.
+  Ref<IMembershipPackage> ShortestCoolDownAmong(int64_t now,
+                                                std::optional<MembershipType> type) const;
   int64_t CollectionDate(const IMembershipPackage& package, int64_t time) const;
   void HandleUserMembershipUpdated();
   void StartExpiryTimer();
