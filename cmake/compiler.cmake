@@ -42,15 +42,19 @@ if(CCACHE)
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
 endif()
 
-# Makes the interface library `name`, which gives the game's flags and a precompiled header of
-# library headers. CMake's own support writes the checkout's path into the result; read from
-# standard input, it comes out the same everywhere, so checkouts share their ccache entries.
+# glimmerhall_precompile(name HEADERS ... [FLAGS ...])
+# Makes the interface library `name`, which gives the game's flags, and those given after them, and
+# a precompiled header of library headers. CMake's own support writes the checkout's path into the
+# result; read from standard input, it comes out the same everywhere, so checkouts share their
+# ccache entries.
 function(glimmerhall_precompile name)
-  list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE headers)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;FLAGS")
+  list(TRANSFORM arg_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE headers)
+  set(flags ${game_flags} ${arg_FLAGS})
   set(output ${PROJECT_BINARY_DIR}/${name}.pch)
   add_custom_command(OUTPUT ${output}
     COMMAND cat ${headers} | ${CMAKE_CXX_COMPILER} -std=c++20 -fwrapv -ffp-contract=off
-            ${game_flags} -Wno-deprecated-declarations -fpch-instantiate-templates
+            ${flags} -Wno-deprecated-declarations -fpch-instantiate-templates
             -Xclang -fno-pch-timestamp -MD -MF ${output}.d -x c++-header - -o ${output}
     WORKING_DIRECTORY /
     DEPENDS ${headers}
@@ -60,11 +64,19 @@ function(glimmerhall_precompile name)
 
   add_library(${name} INTERFACE)
   add_dependencies(${name} ${name}-header)
-  target_compile_options(${name} INTERFACE ${game_flags} "SHELL:-include-pch ${name}.pch")
+  target_compile_options(${name} INTERFACE ${flags} "SHELL:-include-pch ${name}.pch")
   target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}
     ${PROJECT_BINARY_DIR}/generated)
   target_link_options(${name} INTERFACE ${sanitizer_flags})
 endfunction()
 
-glimmerhall_precompile(game-options cmake/precompiled.h)
-glimmerhall_precompile(test-options cmake/precompiled.h cmake/precompiled_tests.h)
+glimmerhall_precompile(game-options HEADERS cmake/precompiled.h)
+glimmerhall_precompile(test-options HEADERS cmake/precompiled.h cmake/precompiled_tests.h)
+# The tests' helpers in tests/support look through the whole scene every few frames of a journey,
+# which unoptimised takes most of a journey's time. They are optimised, with the same sanitizers;
+# the code that they test is not.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(helper_flags -O1)
+endif()
+glimmerhall_precompile(helper-options HEADERS cmake/precompiled.h cmake/precompiled_tests.h
+  FLAGS ${helper_flags})

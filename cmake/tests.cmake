@@ -13,7 +13,7 @@ function(glimmerhall_test_support layer)
       list(APPEND uses ${library})
     endif()
   endforeach()
-  glimmerhall_library(${layer}-support TEST FOLDERS tests/support/${layer} USES ${uses}
+  glimmerhall_library(${layer}-support HELPER FOLDERS tests/support/${layer} USES ${uses}
     LINKS GTest::gmock)
 endfunction()
 

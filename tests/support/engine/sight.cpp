@@ -1,5 +1,8 @@
 #include "tests/support/engine/sight.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/format.h"
 #include "engine/display/screen.h"
 #include "engine/graphics/camera.h"
@@ -47,19 +50,58 @@ Ref<Camera> CameraFor(int layer) {
   return found;
 }
 
+// Looking runs every few frames of every journey, so these compare bytes rather than build views.
 bool HasName(const SceneObject& object, std::string_view name) {
-  const std::string_view own = object.Name();
-  return own == name || (own.starts_with(name) && own.substr(name.size()).starts_with("(Clone)"));
+  const std::string& own = object.Name();
+  if (own.size() < name.size() || std::memcmp(own.data(), name.data(), name.size()) != 0) {
+    return false;
+  }
+  constexpr std::string_view kClone = "(Clone)";
+  const size_t rest = own.size() - name.size();
+  return rest == 0 || (rest >= kClone.size() &&
+                       std::memcmp(own.data() + name.size(), kClone.data(), kClone.size()) == 0);
 }
 
-bool HasPath(const SceneObject& object, std::string_view path) {
-  const size_t slash = path.rfind('/');
-  if (!HasName(object, path.substr(slash + 1))) return false;
-  if (slash == path.npos) return true;
-  for (const SceneObject* above = object.Parent(); above; above = above->Parent()) {
-    if (HasPath(*above, path.substr(0, slash))) return true;
+/// A target's names, outermost first.
+std::vector<std::string_view> Levels(std::string_view target) {
+  std::vector<std::string_view> levels;
+  for (size_t slash; (slash = target.find('/')) != target.npos; target.remove_prefix(slash + 1)) {
+    levels.push_back(target.substr(0, slash));
   }
-  return false;
+  levels.push_back(target);
+  return levels;
+}
+
+/// Adds the active objects on and below `object` that the target names: by their whole name, or
+/// by the last of its levels with the others on objects above, in order, where levels may be
+/// skipped. `matched` counts the levels that objects above have taken so far, each the nearest
+/// to the root that could.
+void CollectNamed(SceneObject& object, std::string_view target,
+                  const std::vector<std::string_view>& levels, size_t matched,
+                  std::vector<Ref<SceneObject>>& found) {
+  if (!object.IsActiveInHierarchy()) return;
+  const size_t last = levels.size() - 1;
+  if ((matched == last && HasName(object, levels[last])) || (last > 0 && HasName(object, target))) {
+    found.push_back(&object);
+  }
+  if (matched < last && HasName(object, levels[matched])) ++matched;
+  for (SceneObject* child : object.Children()) CollectNamed(*child, target, levels, matched, found);
+}
+
+/// Calls `visit` on every active object in tree order, and says whether it is on or below
+/// `within`, when that is given.
+template <class Visit>
+void VisitActive(SceneObject& object, const SceneObject* within, bool inside, const Visit& visit) {
+  if (!object.IsActiveInHierarchy()) return;
+  inside = inside || &object == within;
+  visit(object, inside);
+  for (SceneObject* child : object.Children()) VisitActive(*child, within, inside, visit);
+}
+
+template <class Visit>
+void VisitActive(const SceneObject* within, const Visit& visit) {
+  for (const Ref<SceneObject>& root : Scenes::AllRoots())
+    VisitActive(*root, within, !within, visit);
 }
 
 std::string WithoutTags(std::string_view text) {
@@ -125,10 +167,11 @@ void Sight::Note(const Component& drawn, Rect area) {
 }
 
 std::vector<Ref<SceneObject>> Sight::Named(std::string_view target) {
-  std::vector<Ref<SceneObject>> objects = Scenes::AllObjects();
-  std::erase_if(objects, [target](const Ref<SceneObject>& object) {
-    return !HasName(*object, target) && !HasPath(*object, target);
-  });
+  const std::vector<std::string_view> levels = Levels(target);
+  std::vector<Ref<SceneObject>> objects;
+  for (const Ref<SceneObject>& root : Scenes::AllRoots()) {
+    CollectNamed(*root, target, levels, 0, objects);
+  }
   return objects;
 }
 
@@ -152,21 +195,25 @@ std::optional<Rect> Sight::SeenArea(const SceneObject& object) const {
 }
 
 std::vector<Ref<SceneObject>> Sight::Saying(std::string_view words) const {
-  std::vector<Ref<SceneObject>> objects = Scenes::AllObjects();
-  std::erase_if(objects, [&](const Ref<SceneObject>& object) {
-    const auto found = _texts.find(object.Get());
-    return found == _texts.end() || found->second != words;
+  std::vector<Ref<SceneObject>> objects;
+  if (std::ranges::none_of(_texts, [&](const auto& text) { return text.second == words; })) {
+    return objects;
+  }
+  VisitActive(nullptr, [&](SceneObject& object, bool) {
+    const auto found = _texts.find(&object);
+    if (found != _texts.end() && found->second == words) objects.push_back(&object);
   });
   return objects;
 }
 
 std::vector<std::string> Sight::Texts(const SceneObject* within) const {
   std::vector<std::string> texts;
-  for (const Ref<SceneObject>& object : Scenes::AllObjects()) {
-    const auto found = _texts.find(object.Get());
-    if (found == _texts.end() || (within && !object->IsWithin(*within))) continue;
-    texts.push_back(found->second);
-  }
+  if (_texts.empty()) return texts;
+  VisitActive(within, [&](SceneObject& object, bool inside) {
+    if (!inside) return;
+    const auto found = _texts.find(&object);
+    if (found != _texts.end()) texts.push_back(found->second);
+  });
   return texts;
 }
 

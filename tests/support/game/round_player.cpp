@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <optional>
 
 #include "base/format.h"
 #include "engine/animation/animator.h"
@@ -208,9 +210,15 @@ bool GamePlayer::DaubWhatWasCalled() {
 
 bool GamePlayer::HasALine(int card) const {
   if (_claimed.contains(card)) return false;
-  return std::ranges::any_of(Lines(), [&](const std::vector<int>& line) {
-    return std::ranges::all_of(line, [&](int tile) { return IsDaubed(card, tile); });
-  });
+  // Each tile is looked at once, however many lines it is on: looking walks the whole scene.
+  std::array<std::optional<bool>, kTiles> daubed;
+  const auto isDaubed = [&](int tile) {
+    std::optional<bool>& known = daubed.at(tile);
+    if (!known) known = IsDaubed(card, tile);
+    return *known;
+  };
+  return std::ranges::any_of(
+      Lines(), [&](const std::vector<int>& line) { return std::ranges::all_of(line, isDaubed); });
 }
 
 int GamePlayer::CardWithALine() const {
