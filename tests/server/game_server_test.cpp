@@ -85,7 +85,8 @@ class GameServerTest : public EngineTest {
   }
 
   WebReply Post(const std::string& type, std::string_view body) {
-    return server->Handle({true, "/unity_api.php?messageType=" + type, body});
+    return server->Handle(
+        {true, std::string(Server::GameServer::kApiPath) + "?messageType=" + type, body});
   }
 
   WebReply Post(const Ref<IAPIRequest>& request, Events events) {

@@ -7,6 +7,7 @@
 
 #include "engine/storage/data_directory.h"
 #include "protocol/message_factory.h"
+#include "protocol/messages/change_events/change_event.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -56,7 +57,9 @@ class LocalServerTest : public EngineTest {
     }
     const Bytes bytes = request->Serialize();
     const Server::WebReply reply =
-        server->Handle({true, "/unity_api.php?messageType=" + request->GetSerializationKey(),
+        server->Handle({true,
+                        std::string(Server::GameServer::kApiPath) +
+                            "?messageType=" + request->GetSerializationKey(),
                         std::string(bytes.begin(), bytes.end())});
     EXPECT_EQ(reply.status, 200) << reply.body;
     return ProtobufMessage::Deserialize<ResponseMessage>(

@@ -13,39 +13,15 @@
 #include "protocol/messages/core/self_describing.gen.h"
 #include "server/features/social.h"
 #include "server/game_server.h"
-#include "tests/support/engine/engine_test.h"
+#include "tests/server/local_server_test.h"
 
 namespace Tarnix::Testing {
 namespace {
 
 using namespace Server;
 
-class SocialSignOnServerTest : public EngineTest {
+class SocialSignOnServerTest : public LocalServerTest {
  protected:
-  SocialSignOnServerTest() {
-    server.emplace(ServerOptions{.dataDirectory = DataDirectory::Path() / "players",
-                                 .contentDirectory = engine->Options().contentDirectory,
-                                 .clock = [] { return int64_t{1'700'000'000}; }});
-    token = LogIn("phone");
-  }
-
-  std::string LogIn(const std::string& device) {
-    const auto login = New<LoginMessage>();
-    login->asid = device;
-    return Send(login)->SessionToken();
-  }
-
-  Ref<ResponseMessage> Send(const Ref<IAPIRequest>& request) {
-    request->GetRequestMessage()->st = token;
-    const Bytes bytes = request->Serialize();
-    const WebReply reply =
-        server->Handle({true, "/unity_api.php?messageType=" + request->GetSerializationKey(),
-                        std::string(bytes.begin(), bytes.end())});
-    EXPECT_EQ(reply.status, 200) << reply.body;
-    return ProtobufMessage::Deserialize<ResponseMessage>(
-        Bytes(reply.body.begin(), reply.body.end()));
-  }
-
   /// A sign-in from "phone" with the profile as the client encrypts it.
   Ref<ResponseMessage> SignIn(const std::string& network, const std::string& socialId,
                               const std::string& profileJson, const std::string& fbuid = "1001") {
@@ -65,9 +41,6 @@ class SocialSignOnServerTest : public EngineTest {
   static std::string Profile(const std::string& id, const std::string& token) {
     return "{\"id\":\"" + id + "\",\"name\":\"Robin\",\"token_for_business\":\"" + token + "\"}";
   }
-
-  std::optional<GameServer> server;
-  std::string token;
 };
 
 TEST_F(SocialSignOnServerTest, OnlyAProfileThatNamesTheIdLinksTheAccount) {
