@@ -28,8 +28,7 @@ TEST_F(WorldMapJourney, BelowTheSecondWorldsLevelThePlayerStartsInTheLobby) {
 TEST_F(WorldMapJourney, AtItThePlayerStartsOnTheMapAndALockedWorldNamesItsLevel) {
   SetStoredLevel(10);
   Launch();
-  player.WaitFor(kMap);
-  player.WaitUntilGone("FirstLoadScreen/Title");
+  player.WaitForTheWorldMap();
   Settle();
   player.Wait(1);
   if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
@@ -72,8 +71,7 @@ class WorldMapScreensJourney : public JourneyTest,
 TEST_P(WorldMapScreensJourney, EveryCardIsOnTheScreen) {
   SetStoredLevel(10);
   Launch();
-  player.WaitFor(kMap);
-  player.WaitUntilGone("FirstLoadScreen/Title");
+  player.WaitForTheWorldMap();
   Settle();
   player.Wait(1);
   if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();

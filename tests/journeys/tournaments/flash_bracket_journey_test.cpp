@@ -28,8 +28,7 @@ class FlashBracketJourney : public JourneyTest {
   void BootOnTheMap() {
     SetStoredLevel(10);
     Launch();
-    player.WaitFor("lobby_hud_view/WorldMap");
-    player.WaitUntilGone("FirstLoadScreen/Title");
+    player.WaitForTheWorldMap();
     Settle();
     CloseWhatOpensAtStart();
   }
@@ -109,8 +108,7 @@ TEST_F(FlashBracketJourney, ABracketThatClosedWhileThePlayerWasAwayIsNewsOnceAtT
     RestartEngine(away);
     SetStoredLevel(10);
     Launch();
-    player.WaitFor("lobby_hud_view/WorldMap");
-    player.WaitUntilGone("FirstLoadScreen/Title");
+    player.WaitForTheWorldMap();
     Settle();
     for (int look = 0; look < 4; ++look) {
       player.Wait(1);

@@ -34,8 +34,7 @@ class TournamentJourney : public JourneyTest {
   /// Launches, and taps the tournaments' world on the map.
   void OpenTheTournamentWorld() {
     Launch();
-    player.WaitFor("lobby_hud_view/WorldMap");
-    player.WaitUntilGone("FirstLoadScreen/Title");
+    player.WaitForTheWorldMap();
     Settle();
     player.CloseTheStartsNotices();
     player.OpenTheTournamentWorld();
@@ -165,8 +164,7 @@ TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond)
   // The player quits and comes back on the world map, to the server's figures.
   RestartEngine();
   Launch();
-  player.WaitFor("lobby_hud_view/WorldMap", 30);
-  player.WaitUntilGone("FirstLoadScreen/Title");
+  player.WaitForTheWorldMap();
   Settle();
   player.CloseTheStartsNotices();
   EXPECT_EQ(Balance(Currencies::Tickets), tickets);

@@ -83,8 +83,7 @@ class LeaderboardFaultTrial : public PurchaseFaultTrial {};
 TEST_P(LeaderboardFaultTrial, ALeaderboardAskedForIntoTheFaultNeverHangsTheHub) {
   SetStoredLevel(10);
   Launch();
-  player.WaitFor("lobby_hud_view/WorldMap");
-  player.WaitUntilGone("FirstLoadScreen/Title");
+  player.WaitForTheWorldMap();
   Settle();
   player.CloseTheStartsNotices();
   player.OpenTheTournamentWorld();

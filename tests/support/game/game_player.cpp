@@ -62,6 +62,14 @@ void GamePlayer::WaitForLobby() {
   WaitUntil("the lobby", [&] { return IsInLobby(); });
 }
 
+bool GamePlayer::IsOnTheWorldMap() const {
+  return IsShowing("WorldMap");
+}
+
+void GamePlayer::WaitForTheWorldMap(double seconds) {
+  WaitUntil("the world map", [&] { return IsOnTheWorldMap(); }, seconds);
+}
+
 void GamePlayer::WaitForRoom() {
   WaitUntil("the room", [&] { return IsInRoom(); });
 }

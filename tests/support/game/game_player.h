@@ -54,10 +54,12 @@ class GamePlayer : public Player {
   /// the lobby's state until they lead back to it.
   bool IsInLobby() const;
   bool IsInRoom() const;
+  bool IsOnTheWorldMap() const;
   /// The tutorial's practice round: its room, its round and its results.
   bool IsInThePracticeRound() const;
   void WaitForLobby();
   void WaitForRoom();
+  void WaitForTheWorldMap(double seconds = 30);
 
   // The lobby
 
