@@ -183,6 +183,12 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
   player.WaitUntil("the lamp in the tray is lit", [&] { return player.Sees(lamp + "Lit"); }, 300);
   EXPECT_FALSE(player.Sees(lamp + "Unlit"));
   player.Screenshot("pathfinding_arrived");
+  // The results give the arrival's place among the round's bingos.
+  player.WaitUntil(
+      "the reward dialog", [this] { return player.Sees("post_bingo_reward_dialog"); }, 60);
+  player.Wait(1);
+  player.Screenshot("pathfinding_results");
+  EXPECT_NE(player.Read("post_bingo_reward_dialog/Panel/Body/Results/BingoCalled/Figure"), "");
   player.CollectRewards();
   player.WaitFor("card_picker_dialog");
 

@@ -131,6 +131,8 @@ void BingoGame::Configure(const BingoGameConfig& config) {
   _simulatedPlayers =
       New<SimulatedPlayers>(opponents.BingoCount(), opponents.BingoTimes(), _cardCollection,
                             &SimulatedPlayersModel::CreateUpdateEveryFrameModel);
+  _playerBingoPlaced = _simulatedPlayers->PlayerBingoed.Subscribe(
+      BindWeak(this, &BingoGame::HandlePlayerBingoPlaced));
 
   const std::string voicePrefix = IRoomExtensions::GetCurrentVoicePrefix(_config.room);
   _simulatedPlayersSoundController = New<SimulatedPlayersSoundController>(
@@ -258,6 +260,13 @@ void BingoGame::SubscribeEndRelays() {
   }
 }
 
+// The bingo that ends a round can be placed after the round has stopped: a maze's last bearer
+// reaching its lamp stops the round before its card's bingo is told to the opponents' pool. The
+// result shares that pool's places, so it takes the late one too.
+void BingoGame::HandlePlayerBingoPlaced(int) {
+  if (_gameStopped && _cardCollection && _ballTrain) UpdateGameResult();
+}
+
 void BingoGame::UpdateGameResult() {
   BingoGameResult& result = *_result;
   result.cardsPlayed = _cardCollection->CardCount();
@@ -315,6 +324,7 @@ void BingoGame::Dispose() {
     _cardCollection->Dispose();
     _cardCollection = nullptr;
   }
+  _playerBingoPlaced.Reset();
   if (_simulatedPlayers) {
     _simulatedPlayers->Dispose();
     _simulatedPlayers = New<NullSimulatedPlayers>();

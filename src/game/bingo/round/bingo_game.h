@@ -158,6 +158,7 @@ class BingoGame final : public IBingoCardControllerDataSource,
   void RelayBingoedAllCards() { BingoedAllCards(this); }
 
   void UpdateGameResult();
+  void HandlePlayerBingoPlaced(int place);
   Rewards::RewardList GetRewards() const;
   Ref<MysteryChest::IMysteryChestManager> MakeMysteryChestManager() const;
 
@@ -179,6 +180,7 @@ class BingoGame final : public IBingoCardControllerDataSource,
   bool _isActive = false;
   bool _gameStopped = false;
   Subscriptions _endRelays;  // the round's ends, told again as its own
+  Subscription _playerBingoPlaced;
 };
 
 /// Stands in between rounds.
