@@ -24,6 +24,8 @@ class PostGameJourney : public JourneyTest {
     player.WaitFor("post_bingo_reward_dialog");
     player.Wait(1.5);
     player.Screenshot("post_game_after_a_round");
+    EXPECT_TRUE(player.Sees("post_bingo_reward_dialog/Panel/Body/Character"))
+        << "the room's host, whom no guide speaks for";
     player.CollectRewards();
     player.WaitFor("card_picker_dialog");
   }

@@ -14,6 +14,7 @@
 #include "tests/support/game/journey_test.h"
 #include "ui/back_button/android_back_button_manager.h"
 #include "ui/presentation/view_presentation_manager.h"
+#include "ui/spotlight/spotlight_image.h"
 
 namespace Tarnix::Tutorials {
 namespace {
@@ -44,6 +45,18 @@ class FirstTimeTutorialJourney : public JourneyTest {
   }
 
   int TutorialId() const { return Game::AppConstants::Instance()->FTUETutorialId(); }
+
+  /// The shape of the spotlight's hole laid on the target, if there is one.
+  std::string HoleShape(std::string_view target) const {
+    const Ref<SceneObject> lit = player.Find(target);
+    if (!lit) return "";
+    for (const Ref<SceneObject>& child : lit->CopyOfChildren()) {
+      if (!child->GetComponent<UI::SpotlightImage>()) continue;
+      const auto image = child->GetComponent<Image>();
+      return image && image->GetSprite() ? image->GetSprite()->Name() : "";
+    }
+    return "";
+  }
   bool Offered() const { return player.Sees("message_two_actions_dialog"); }
 
   /// The news is up, or on its way: out of the background queue and loading, which also takes
@@ -201,6 +214,10 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 
   WaitForTheGuide("Bingo! You won a chest!", "ftue_chest");
   ExpectTheGuideClearOf({kResults, kRewards, kContinue});
+  // The guide speaks for the room's host, who doesn't show a second time in the results' corner;
+  // and the light round Continue follows its round ends.
+  EXPECT_FALSE(player.Sees("post_bingo_reward_dialog/Panel/Body/Character"));
+  EXPECT_EQ(HoleShape(kContinue), "spotlight_pill");
   EXPECT_TRUE(player.IsInThePracticeRound());
   EXPECT_FALSE(player.IsInLobby()) << "the results show in the practice room, over the lobby";
   EXPECT_FALSE(player.CanTap("Home")) << "the round's own buttons are gated";
