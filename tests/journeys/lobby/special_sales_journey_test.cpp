@@ -1,4 +1,5 @@
 #include "features/shop/store/currency_store_view_controller.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -26,6 +27,17 @@ TEST_F(SpecialSalesJourney, TheCurrencyStoresSpecialOffersListTheBundlesWithADay
   EXPECT_EQ(player.Read(lantern + "Four/Reward2/Amount"), "3");
   EXPECT_EQ(player.Read("special_sale_dialog/Panel/Body/Timer/Countdown").substr(0, 5), "23:59");
   player.Screenshot("special_sale_dialog");
+  // The old price stands between the lowest rewards and the button, touching neither.
+  const auto area = [&](const std::string& path) {
+    const Ref<SceneObject> object = player.Find(path);
+    const std::optional<Rect> found = object ? Sight::OwnArea(*object) : std::nullopt;
+    EXPECT_TRUE(found) << path;
+    return found.value_or(Rect{});
+  };
+  const Rect was = area("special_sale_dialog/Slot0/BuyDiscounted/Was");
+  EXPECT_GE(area(lantern + "Four/Reward2/Amount").y - was.YMax(), -0.01f);
+  EXPECT_GE(was.y - area("special_sale_dialog/Slot0/BuyDiscounted").YMax(),
+            7.5f * area("special_sale_dialog/Slot0").height / 380);  // a package is 380 high
   player.Tap("special_sale_dialog/Panel/Close");
   player.WaitUntilGone("special_sale_dialog");
 }
