@@ -21,6 +21,12 @@ add_compile_options(-fwrapv -ffp-contract=off -Wall -Wextra -Werror -Wno-unused-
   -Wno-missing-field-initializers -Wno-missing-designated-field-initializers -Wno-sign-compare
   -Wno-deprecated-declarations)  # libstdc++ 12's own std::stable_sort trips the last one
 add_link_options(-fuse-ld=lld)
+# Unoptimised programs are linked at a fixed address. A test program starts once for each of its
+# tests, and one that relocated itself spent a third of its start on it, and linked slower. The
+# players' build stays position-independent; the thread sanitizer needs it.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT GLIMMERHALL_SANITIZERS MATCHES "thread")
+  add_link_options(-no-pie)
+endif()
 
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   set(game_flags -O2 -DNDEBUG)

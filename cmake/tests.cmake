@@ -67,8 +67,17 @@ foreach(source IN LISTS test_sources)
   if(NOT label STREQUAL "unit")
     add_dependencies(${program} bootstrap-data)
   endif()
-  gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-    PROPERTIES LABELS ${label})
+  # A journey or a trial takes seconds where a unit test takes a fraction of one: they start first,
+  # even in a new build folder, so that the last to end isn't a long one that started late. Among
+  # them ctest goes by the times that it kept from earlier runs. The tests are listed as each
+  # program is linked, while the rest builds, rather than one program after another before the
+  # first test can start.
+  set(cost 0)
+  if(NOT label STREQUAL "unit")
+    set(cost 10)
+  endif()
+  gtest_discover_tests(${program} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+    PROPERTIES LABELS ${label} COST ${cost})
 endforeach()
 
 # It runs the real programs.

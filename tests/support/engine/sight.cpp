@@ -146,11 +146,18 @@ void Sight::LookAtCanvases() {
 
 void Sight::LookAtRenderers() {
   const Rect screen = Rect::FromMinMax({0, 0}, Screen::Size());
+  // Most renderers share a few layers, and finding a layer's camera goes through them all.
+  std::unordered_map<int, Ref<Camera>> cameras;
   for (Drawable* drawable : Drawable::Listed()) {
     auto* renderer = dynamic_cast<Renderer*>(drawable);
-    const Ref<Camera> camera = renderer ? CameraFor(renderer->Owner().Layer()) : nullptr;
-    if (!camera || !camera->IsInView(renderer->WorldBounds())) continue;
-    Note(*renderer, screen.Intersection(OnScreen(renderer->WorldBounds(), camera.Get())));
+    if (!renderer) continue;
+    const int layer = renderer->Owner().Layer();
+    auto camera = cameras.find(layer);
+    if (camera == cameras.end()) camera = cameras.emplace(layer, CameraFor(layer)).first;
+    if (!camera->second) continue;
+    const Bounds bounds = renderer->WorldBounds();
+    if (!camera->second->IsInView(bounds)) continue;
+    Note(*renderer, screen.Intersection(OnScreen(bounds, camera->second.Get())));
   }
 }
 

@@ -1,4 +1,5 @@
 #include "base/format.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/game_player.h"
 
 // The player's words for a regular tournament's hub and its name dialogs.
@@ -19,7 +20,8 @@ constexpr char kFlashIntro[] = "flash_tournament_intro_dialog";
 
 bool GamePlayer::CloseBracketNews() {
   const std::string later = Format("{0}/Panel/Body/Buttons/Close", kBracketOver);
-  if (!Sees(kBracketOver) || !CanTap(later)) return false;
+  // It is looked for at every glance of a round: whether it is there at all is far cheaper to see.
+  if (Sight::Named(kBracketOver).empty() || !Sees(kBracketOver) || !CanTap(later)) return false;
   Tap(later);
   WaitUntilGone(kBracketOver);
   return true;
