@@ -28,6 +28,7 @@
 #include "game/data/tournaments/tournament_manager.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
+#include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 #include "tools/message_yaml/message_yaml.h"
 
@@ -44,16 +45,7 @@ constexpr int kSuperBracket = 77;
 
 class FlashScreensTest : public Testing::ViewTest {
  protected:
-  FlashScreensTest() : ViewTest(Options()) {}
-
-  /// Drawn, at the size that GLIMMERHALL_SCREENSHOTS asks for, such as 1024x768.
-  static EngineOptions Options() {
-    EngineOptions options = Testing::DrawingEngineOptions();
-    if (const char* wish = std::getenv("GLIMMERHALL_SCREENSHOTS")) {
-      if (Vector2Int size; std::sscanf(wish, "%dx%d", &size.x, &size.y) == 2) options.size = size;
-    }
-    return options;
-  }
+  FlashScreensTest() : ViewTest(Testing::DrawnAtTheAskedSize()) {}
 
   void LoadModels(Core::GameContextController& context) override {
     using Core::CacheDataType;

@@ -6,6 +6,7 @@
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "protocol/messages/live_ops/reward.gen.h"
+#include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::BingoEvents {
@@ -49,17 +50,9 @@ Ref<BingoEvent> PuzzleEvent(std::vector<std::string> firstOwned = {"1", "3", "4"
   return New<BingoEvent>(message);
 }
 
-EngineOptions ScreenOptions() {
-  EngineOptions options = Testing::DrawingEngineOptions();
-  if (const char* wish = std::getenv("GLIMMERHALL_SCREENSHOTS")) {
-    if (Vector2Int size; std::sscanf(wish, "%dx%d", &size.x, &size.y) == 2) options.size = size;
-  }
-  return options;
-}
-
 class PuzzleScreenJourney : public Testing::ViewTest {
  protected:
-  PuzzleScreenJourney() : ViewTest(ScreenOptions()) {}
+  PuzzleScreenJourney() : ViewTest(Testing::DrawnAtTheAskedSize()) {}
 };
 
 TEST_F(PuzzleScreenJourney, PiecesJustWonStandOutAndPulseBeforeTheScreenGoesOn) {

@@ -5,6 +5,7 @@
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
 #include "protocol/messages/live_ops/reward.gen.h"
+#include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/font_controller.h"
 
@@ -72,19 +73,10 @@ TEST(WordsOfTheWeekLetters, OwnedLettersFillTheEarliestPlacesOnceEach) {
   }
 }
 
-/// Drawn, at the size that GLIMMERHALL_SCREENSHOTS asks for.
-EngineOptions ScreenOptions() {
-  EngineOptions options = Testing::DrawingEngineOptions();
-  if (const char* wish = std::getenv("GLIMMERHALL_SCREENSHOTS")) {
-    if (Vector2Int size; std::sscanf(wish, "%dx%d", &size.x, &size.y) == 2) options.size = size;
-  }
-  return options;
-}
-
 /// Each notice of the dialog as the player sees it.
 class WordsScreenJourney : public Testing::ViewTest {
  protected:
-  WordsScreenJourney() : ViewTest(ScreenOptions()) {}
+  WordsScreenJourney() : ViewTest(Testing::DrawnAtTheAskedSize()) {}
 
   /// The notice over an event whose player owns the letters given.
   Ref<WordsOfTheWeekViewController> Show(LimitedTimeEventNoticeType notice,

@@ -1,15 +1,35 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/engine/player.h"
 
 namespace Tarnix::Testing {
+
+/// The size that GLIMMERHALL_SCREENSHOTS asks screenshots to be taken at, such as 1024x768; none
+/// when it is unset or asks only for screenshots ("1").
+inline std::optional<Vector2Int> AskedScreenshotSize() {
+  const char* wish = std::getenv("GLIMMERHALL_SCREENSHOTS");
+  if (Vector2Int size; wish && std::sscanf(wish, "%dx%d", &size.x, &size.y) == 2) return size;
+  return std::nullopt;
+}
 
 /// The test engine, drawing off screen at that size, as screenshots need.
 inline EngineOptions DrawnAt(Vector2Int size) {
   EngineOptions options = TestEngineOptions();
   options.display = DisplayMode::Offscreen;
   options.size = size;
+  return options;
+}
+
+/// The same at the size that GLIMMERHALL_SCREENSHOTS asks for, if it asks for one.
+inline EngineOptions DrawnAtTheAskedSize() {
+  EngineOptions options = TestEngineOptions();
+  options.display = DisplayMode::Offscreen;
+  if (const auto size = AskedScreenshotSize()) options.size = *size;
   return options;
 }
 

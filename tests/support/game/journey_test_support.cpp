@@ -27,6 +27,7 @@
 #include "server/features/events.h"
 #include "server/features/player.h"
 #include "server/features/wallet.h"
+#include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Testing {
@@ -42,10 +43,8 @@ constexpr double kRequestPatience = 130;
 
 EngineOptions JourneyEngineOptions() {
   EngineOptions options = TestEngineOptions();
-  if (const char* wish = std::getenv("GLIMMERHALL_SCREENSHOTS")) {
-    options.display = DisplayMode::Offscreen;
-    if (Vector2Int size; std::sscanf(wish, "%dx%d", &size.x, &size.y) == 2) options.size = size;
-  }
+  if (std::getenv("GLIMMERHALL_SCREENSHOTS")) options.display = DisplayMode::Offscreen;
+  if (const auto size = AskedScreenshotSize()) options.size = *size;
   return options;
 }
 
