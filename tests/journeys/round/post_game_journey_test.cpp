@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "base/lists.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
@@ -14,6 +15,9 @@ using namespace Testing;
 
 class PostGameJourney : public JourneyTest {
  protected:
+  PostGameJourney() = default;
+  explicit PostGameJourney(EngineOptions options) : JourneyTest(std::move(options)) {}
+
   int Completions() { return Count(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>()); }
 
   /// One card, played to its end without a daub, then through the reward dialog.
@@ -28,6 +32,49 @@ class PostGameJourney : public JourneyTest {
         << "the room's host, whom no guide speaks for";
     player.CollectRewards();
     player.WaitFor("card_picker_dialog");
+  }
+
+  /// Lantern Festival played to its results with two chests bought ahead, every chest holding a
+  /// collectible, up to the offer to open them with keys.
+  void ToTheKeyOffer() {
+    // Every chest holds a collectible.
+    for (const Server::GameModelInfo* model : Server::Catalog::Instance().gameModels) {
+      if (model->file != "chest_pool.yaml") continue;
+      auto& pool = *Cast<MysteryChestPayoutListMessage>(&server.Game().Data().Model(*model));
+      std::erase_if(pool.values, [](const Ref<MysteryChestPayoutMessage>& entry) {
+        return !entry || !entry->rewardMessage ||
+               entry->rewardMessage->rewardedCollectibleQuantity < 1;
+      });
+      ASSERT_FALSE(pool.values.empty());
+    }
+    Boot();
+    player.EnterRoom("Lantern Festival");
+    player.WaitFor("card_picker_dialog");
+    player.Wait(0.5);
+    player.ChooseCards(1);
+    for (const char* state :
+         {"PreGameExtraBallsPurchase", "PreGameExtraChestsPurchase", "PreGamePowerUpPurchase"}) {
+      player.WaitUntil(
+          state, [&] { return GamePlayer::RoomState() == std::string("Base Layer.") + state; }, 10);
+      player.WaitFor("pre_game_game_option_view/Panel/Skip", 5);
+      player.Wait(0.4);
+      const bool chests = std::string(state) == "PreGameExtraChestsPurchase";
+      player.Tap(chests ? "pre_game_game_option_view/Panel/Buy"
+                        : "pre_game_game_option_view/Panel/Skip");
+    }
+    player.WaitForTheRace();
+    player.PlayItOut();
+    player.WaitFor("post_bingo_reward_dialog", 60);
+    player.Wait(1.5);
+    player.Tap("Buttons/Continue");
+    player.WaitFor("Chests/KeyOffer/Open", 10);
+    player.Wait(0.8);
+    player.Screenshot("post_game_key_offer");
+  }
+
+  std::vector<Ref<SceneObject>> Collectibles() {
+    const Ref<SceneObject> row = player.Find("Chests/Collectibles");
+    return row ? row->CopyOfChildren() : std::vector<Ref<SceneObject>>{};
   }
 
   int completionsBefore = 0;
@@ -54,44 +101,9 @@ TEST_F(PostGameJourney, ARoundIsReportedOnceAndTheServerKeepsWhatTheClientShows)
 TEST_F(PostGameJourney, ACollectibleFromAChestKeepsClearOfTheChestsStillLocked) {
   SetStoredLevel(2);
   SetStoredBalance(Currencies::Keys, 1);
-  // Every chest holds a collectible.
-  for (const Server::GameModelInfo* model : Server::Catalog::Instance().gameModels) {
-    if (model->file != "chest_pool.yaml") continue;
-    auto& pool = *Cast<MysteryChestPayoutListMessage>(&server.Game().Data().Model(*model));
-    std::erase_if(pool.values, [](const Ref<MysteryChestPayoutMessage>& entry) {
-      return !entry || !entry->rewardMessage ||
-             entry->rewardMessage->rewardedCollectibleQuantity < 1;
-    });
-    ASSERT_FALSE(pool.values.empty());
-  }
-  Boot();
-  player.EnterRoom("Lantern Festival");
-  player.WaitFor("card_picker_dialog");
-  player.Wait(0.5);
-  player.ChooseCards(1);
-  for (const char* state :
-       {"PreGameExtraBallsPurchase", "PreGameExtraChestsPurchase", "PreGamePowerUpPurchase"}) {
-    player.WaitUntil(
-        state, [&] { return GamePlayer::RoomState() == std::string("Base Layer.") + state; }, 10);
-    player.WaitFor("pre_game_game_option_view/Panel/Skip", 5);
-    player.Wait(0.4);
-    const bool chests = std::string(state) == "PreGameExtraChestsPurchase";
-    player.Tap(chests ? "pre_game_game_option_view/Panel/Buy"
-                      : "pre_game_game_option_view/Panel/Skip");
-  }
-  player.WaitForTheRace();
-  player.PlayItOut();
-  player.WaitFor("post_bingo_reward_dialog", 60);
-  player.Wait(1.5);
-  player.Tap("Buttons/Continue");
-  player.WaitFor("Chests/KeyOffer/Open", 10);
-  player.Wait(0.8);
-  player.Screenshot("post_game_key_offer");
+  ToTheKeyOffer();
   player.Tap("Chests/KeyOffer/Open");
-  const auto collectibles = [&] {
-    const Ref<SceneObject> row = player.Find("Chests/Collectibles");
-    return row ? row->CopyOfChildren() : std::vector<Ref<SceneObject>>{};
-  };
+  const auto collectibles = [&] { return Collectibles(); };
   player.WaitUntil(
       "the collectible beside the offer for the rest",
       [&] { return !collectibles().empty() && player.CanTap("Chests/GemOffer/Open"); }, 10);
@@ -113,6 +125,59 @@ TEST_F(PostGameJourney, ACollectibleFromAChestKeepsClearOfTheChestsStillLocked) 
   player.Tap("post_game_collection_dialog/Panel/Body/Side/Continue");
   player.WaitUntilGone("post_bingo_reward_dialog", 20);
 }
+
+/// The same results on other screens.
+class PostGameScreensJourney : public PostGameJourney,
+                               public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  PostGameScreensJourney() : PostGameJourney(Sized(GetParam())) {}
+
+  static EngineOptions Sized(Vector2Int size) {
+    EngineOptions options = JourneyEngineOptions();
+    options.size = size;
+    return options;
+  }
+};
+
+// What the chests opened with gems held lands beside them, where what the key's chest held
+// already stands: the row doesn't move off to the middle of the dialog once the offer has gone.
+TEST_P(PostGameScreensJourney, CollectiblesFromChestsOpenedWithGemsLandBesideTheirChest) {
+  SetStoredLevel(2);
+  SetStoredBalance(Currencies::Keys, 1);
+  SetStoredBalance(Currencies::Gems, 500);
+  ToTheKeyOffer();
+  player.Tap("Chests/KeyOffer/Open");
+  player.WaitUntil(
+      "the key's collectible beside the gems' offer",
+      [&] { return !Collectibles().empty() && player.CanTap("Chests/GemOffer/Open"); }, 10);
+  player.Wait(1);
+  const auto first = Sight::OwnArea(*Collectibles().front());
+  ASSERT_TRUE(first);
+  player.Tap("Chests/GemOffer/Open");
+  player.WaitUntil("the gems' collectibles", [&] { return Collectibles().size() == 3; }, 10);
+  player.Wait(2);
+  player.Screenshot(Format("post_game_gem_collectibles_{0}x{1}", GetParam().x, GetParam().y));
+
+  const auto chest = Sight::OwnArea(*player.Find("Chests/Chest"));
+  ASSERT_TRUE(chest);
+  const auto now = Sight::OwnArea(*Collectibles().front());
+  ASSERT_TRUE(now);
+  EXPECT_NEAR(now->x, first->x, 2) << "the first collectible stays where it landed";
+  EXPECT_LT(now->x - chest->XMax(), now->width) << "next to the chest";
+  for (const Ref<SceneObject>& each : Collectibles()) {
+    const auto area = Sight::OwnArea(*each);
+    ASSERT_TRUE(area);
+    EXPECT_FALSE(area->Overlaps(*chest));
+  }
+  player.Tap("Buttons/Continue");
+  player.WaitFor("post_game_collection_dialog/Panel/Body/Side/Continue", 10);
+  player.Wait(3);
+  player.Tap("post_game_collection_dialog/Panel/Body/Side/Continue");
+  player.WaitUntilGone("post_bingo_reward_dialog", 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PostGameScreensJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1600, 720)));
 
 }  // namespace
 }  // namespace Tarnix::Game::Bingo
