@@ -1,6 +1,5 @@
 #include <random>
 
-#include "app/app_model_loader.h"
 #include "client/context/game_context_controller.h"
 #include "core/time/time_utils.h"
 #include "features/cosmetics/game_customization_rewards.h"
@@ -18,6 +17,7 @@
 #include "server/features/chests.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/game_models.h"
 
 // The whole economy against the local server: after many seeded actions of every kind, what the
 // client shows is what the server stored.
@@ -44,14 +44,10 @@ class EconomySyncTest : public Testing::ClientTest {
     RegisterRewardHandler(AppRewardType::GameCustomization,
                           New<GameCustomization::GameCustomizationRewardHandler>());
     RegisterRewardHandler(AppRewardType::DailyBonus, New<DailyBonusRewardHandler>());
-    if (_loader) _loader->CleanUpModels();
-    _loader = New<AppGameContextModelLoader>();
-    _loader->LoadModels(context);
+    models.Load(context);
   }
 
-  void TearDown() override {
-    if (_loader) _loader->CleanUpModels();
-  }
+  void TearDown() override { models.CleanUp(); }
 
   /// Every balance and every power-up, as the client has them and as the server stored them.
   void ExpectTheServersValues(const std::string& when) {
@@ -86,7 +82,7 @@ class EconomySyncTest : public Testing::ClientTest {
         constants->FavorPerMysteryChestKey(), nullptr, nullptr, 1);
   }
 
-  Ref<AppGameContextModelLoader> _loader;
+  Testing::GameModels models;
 };
 
 TEST_F(EconomySyncTest, AThousandSeededActionsLeaveTheClientAndTheServerAlike) {

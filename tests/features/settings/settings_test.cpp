@@ -1,10 +1,10 @@
-#include "app/app_model_loader.h"
 #include "client/change_events/change_event_controller.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/settings/settings_dialog.h"
 #include "game/data/user/app_user_info.h"
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
+#include "tests/support/game/game_models.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game {
@@ -14,14 +14,11 @@ using namespace Testing;
 
 class SettingsTest : public ViewTest {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    models = New<AppGameContextModelLoader>();
-    models->LoadModels(context);
-  }
+  void LoadModels(Core::GameContextController& context) override { models.Load(context); }
 
   void TearDown() override {
     RunSeconds(1);
-    if (models) models->CleanUpModels();
+    models.CleanUp();
   }
 
   void Open(bool inGame = false) {
@@ -39,7 +36,7 @@ class SettingsTest : public ViewTest {
 
   uint32_t NextEventVersion() { return Events().NextChangeEventVersion(); }
 
-  Ref<AppGameContextModelLoader> models;
+  GameModels models;
 };
 
 TEST_F(SettingsTest, ChoicesWaitForTheCloseAndOnlyRealChangesReachTheServer) {

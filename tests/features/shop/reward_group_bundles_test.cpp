@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "app/app_model_loader.h"
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
 #include "features/shop/store/store_product_manager.h"
 #include "platform/billing/stand_in_store.h"
@@ -8,6 +7,7 @@
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/engine/engine_test.h"
+#include "tests/support/game/game_models.h"
 
 namespace Tarnix::RewardGroupBundles {
 namespace {
@@ -16,14 +16,10 @@ using CurrencyShop::ShopItems;
 
 class RewardGroupBundlesTest : public Testing::ClientTest {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    if (_loader) _loader->CleanUpModels();
-    _loader = New<Game::AppGameContextModelLoader>();
-    _loader->LoadModels(context);
-  }
+  void LoadModels(Core::GameContextController& context) override { models.Load(context); }
 
   void TearDown() override {
-    if (_loader) _loader->CleanUpModels();
+    models.CleanUp();
     Core::StandInStore::SetAnswer(Core::StandInStoreAnswer::Ask);
   }
 
@@ -47,7 +43,7 @@ class RewardGroupBundlesTest : public Testing::ClientTest {
     return amount;
   }
 
-  Ref<Game::AppGameContextModelLoader> _loader;
+  Testing::GameModels models;
 };
 
 TEST_F(RewardGroupBundlesTest, TheStoresBundlesAreOfferedCheapestFirstWhateverTheServersOrder) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/app_model_loader.h"
 #include "features/shop/store/store_product_manager.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/game_models.h"
 
 namespace Tarnix::CurrencyShop {
 
@@ -12,17 +12,13 @@ class StoreClientTest : public Testing::ClientTest {
  protected:
   void LoadModels(Core::GameContextController& context) override {
     StoreProductManager::Instance()->InitGameContextModel(context);
-    if (_loader) _loader->CleanUpModels();
-    _loader = New<Game::AppGameContextModelLoader>();
-    _loader->LoadModels(context);
+    _models.Load(context);
   }
 
-  void TearDown() override {
-    if (_loader) _loader->CleanUpModels();
-  }
+  void TearDown() override { _models.CleanUp(); }
 
  private:
-  Ref<Game::AppGameContextModelLoader> _loader;
+  Testing::GameModels _models;
 };
 
 }  // namespace Tarnix::CurrencyShop

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_model_loader.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/flash/flash_tournament_requests.h"
@@ -16,6 +15,7 @@
 #include "protocol/messages/core/response.gen.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/game/game_models.h"
 #include "tests/support/game/tournament_fixture.h"
 
 namespace Tarnix::Game::Tournament {
@@ -25,11 +25,7 @@ namespace Fixture = Testing::TournamentFixture;
 
 class TournamentManagerTest : public Testing::ClientTest {
  protected:
-  void LoadModels(Core::GameContextController& context) override {
-    if (_loader) _loader->CleanUpModels();
-    _loader = New<AppGameContextModelLoader>();
-    _loader->LoadModels(context);
-  }
+  void LoadModels(Core::GameContextController& context) override { models.Load(context); }
 
   void SetUp() override {
     GetTournamentLeaderboardsApiRequestHandler::ResetLastRequest();
@@ -39,7 +35,7 @@ class TournamentManagerTest : public Testing::ClientTest {
   }
 
   void TearDown() override {
-    if (_loader) _loader->CleanUpModels();
+    models.CleanUp();
     TournamentManagerFactory::Reset();
     FlashTournamentManagerFactory::SetManager(nullptr);
     ClientTest::TearDown();
@@ -61,7 +57,7 @@ class TournamentManagerTest : public Testing::ClientTest {
     return TournamentManagerFactory::GetManager()->LoadTournamentRoomByGroupId(Fixture::kGroupId);
   }
 
-  Ref<AppGameContextModelLoader> _loader;
+  Testing::GameModels models;
 };
 
 TEST_F(TournamentManagerTest, MatchesAreChargedByTheirScheduleOnceAndTheServerAgrees) {

@@ -1,4 +1,3 @@
-#include "app/app_model_loader.h"
 #include "base/format.h"
 #include "engine/graphics/sprite.h"
 #include "engine/text/text_graphic.h"
@@ -25,6 +24,7 @@
 #include "server/features/wallet.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/engine/sight.h"
+#include "tests/support/game/game_models.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -47,13 +47,12 @@ class PostGameDialogTest : public ViewTest {
     // As the game's start-up does: chests can then hold the game's own kinds of reward.
     Rewards::RewardFactoryManager::SetFactory(
         New<Rewards::AppRewardFactory>(New<Rewards::RewardFactory>()));
-    models = New<AppGameContextModelLoader>();
-    models->LoadModels(context);
+    models.Load(context);
   }
 
   void TearDown() override {
     RunSeconds(1);
-    if (models) models->CleanUpModels();
+    models.CleanUp();
   }
 
   /// Chests that always hold 100 coins, or one of the room's missing collectibles.
@@ -127,7 +126,7 @@ class PostGameDialogTest : public ViewTest {
         ->Amount();
   }
 
-  Ref<AppGameContextModelLoader> models;
+  GameModels models;
   Ref<PostGameRewardViewController> dialog;
   std::shared_ptr<int> closed = std::make_shared<int>(0);
 };

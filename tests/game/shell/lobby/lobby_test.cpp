@@ -1,4 +1,3 @@
-#include "app/app_model_loader.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
@@ -16,6 +15,7 @@
 #include "platform/device/desktop_bridge.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "tests/support/client/shared_constants_editor.h"
+#include "tests/support/game/game_models.h"
 #include "tests/support/ui/view_test.h"
 
 namespace Tarnix::Game::Lobby {
@@ -27,10 +27,7 @@ class LobbyTest : public ViewTest {
  protected:
   LobbyTest() : ViewTest(DrawingEngineOptions()) {}
 
-  void LoadModels(Core::GameContextController& context) override {
-    models = New<AppGameContextModelLoader>();
-    models->LoadModels(context);
-  }
+  void LoadModels(Core::GameContextController& context) override { models.Load(context); }
 
   void ShowLobby(int worldId = 1, int roomId = 0) {
     StartViews("lobby_stage");
@@ -43,14 +40,14 @@ class LobbyTest : public ViewTest {
   void TearDown() override {
     if (lobby) lobby->Dispose();
     RunSeconds(1);
-    if (models) models->CleanUpModels();
+    models.CleanUp();
   }
 
   std::string CentredName() { return player.Read("lobby_hud_view/Room/Name"); }
 
   static void SetLevel(int level) { Core::UserInfo::Instance()->SetLevel(level); }
 
-  Ref<AppGameContextModelLoader> models;
+  GameModels models;
   Ref<LobbyController> lobby;
 };
 
