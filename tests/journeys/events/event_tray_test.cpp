@@ -136,6 +136,12 @@ TEST_F(EventTrayJourney, ThreeEventsScrollWithTheSoonestEndFirst) {
   EXPECT_TRUE(player.Sees(Cell(3) + "/limited_time_event_button_view"));
   EXPECT_EQ(Opacity(3), 1);
   EXPECT_LT(Opacity(1), 0.5);
+
+  // Once the tray has come to rest, a tap on a badge's picture, where a player taps, is a tap and
+  // not a drag: it opens its event.
+  player.Wait(0.5);
+  player.TapAt(player.PositionOf(Cell(2) + "/limited_time_event_button_view/Badge"));
+  player.WaitFor("words_of_the_week_dialog", 3);  // the second to end
 }
 
 TEST_F(EventTrayJourney, EveryKindOfBadgeAndItsTimerStandWithinTheTray) {

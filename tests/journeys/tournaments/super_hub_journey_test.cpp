@@ -124,7 +124,8 @@ TEST_F(SuperHubJourney, ANewPlayerMeetsTheSuperTournamentInTheLobbyWhoseBadgeOpe
   player.WaitFor(kBadge);
   player.Wait(0.5);
   player.Screenshot("super_tournament_lobby_badge");
-  player.Tap(kBadge);
+  // Where a player taps: on the trophy itself.
+  player.TapAt(player.PositionOf(std::string(kBadge) + "/Badge"));
   player.WaitFor(kHub);
   // The first time, what it is and what it pays come over it.
   player.WaitFor("game_type_intro_dialog");
