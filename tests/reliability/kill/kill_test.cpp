@@ -417,7 +417,8 @@ class KillTrial : public ::testing::Test {
   }
 
   /// With the server stopped, makes the player one of level 10, who starts on the world map and
-  /// has the tournaments' world, with tickets for a long evening of rounds and entries.
+  /// has the tournaments' world, with tickets for a long evening of rounds and entries, and a name
+  /// on the tournaments' boards.
   void MakeThePlayerATournamentPlayer() {
     _server->Signal(SIGTERM);
     ASSERT_EQ(_server->Finish(30), 0) << _server->Output();
@@ -438,6 +439,11 @@ class KillTrial : public ::testing::Test {
         for (const auto& balance : balances.values) {
           if (balance->currencyId == kTickets) balance->amount = kTicketsForTheEvening;
         }
+        // One who has played tournaments before has chosen a name for the boards, which the
+        // monkey couldn't type.
+        static_cast<UserTournamentDataMessage&>(
+            call.EditModel(Server::Catalog::Instance().UserModelOf("UserTournamentData")))
+            .customUserName = "Evening Player";
       });
     }
     StartServer();
