@@ -5,6 +5,7 @@
 
 #include "base/ordered_map.h"
 #include "protocol/protobuf_message.h"
+#include "protocol/spare_buffers.h"
 
 namespace Tarnix {
 
@@ -41,6 +42,12 @@ void CopyFrom(OrderedMap<K, V>& map, const std::vector<K>& keys, std::vector<V> 
 template <typename T>
 class ProtobufList : public ProtobufMessage {
  public:
+  ~ProtobufList() override {
+    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Bytes>) {
+      Detail::KeepBuffers(values);
+    }
+  }
+
   std::vector<T> values;
 
  protected:
@@ -52,6 +59,8 @@ class ProtobufList : public ProtobufMessage {
 template <typename K, typename V>
 class ProtobufDictionary : public ProtobufMessage {
  public:
+  ~ProtobufDictionary() override { Detail::KeepBuffers(data); }
+
   /// Adds or replaces the patch's entries, each as a whole, and never removes one.
   void Patch(const ProtobufMessage* patchMessage, const PatchDescriptor&) override {
     if (patchMessage == nullptr) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/format.h"
+#include "protocol/spare_buffers.h"
 #include "protocol/type_model.h"
 
 namespace Tarnix {
@@ -166,11 +167,13 @@ std::span<const uint8_t> WireReader::ReadView() {
 
 void WireReader::Read(std::string& value) {
   const std::span<const uint8_t> text = ReadLengthDelimited();
+  Detail::SpareBuffers<std::string>::Fit(value, text.size());
   value.assign(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
 void WireReader::Read(Bytes& value) {
   const std::span<const uint8_t> bytes = ReadLengthDelimited();
+  if (value.empty()) Detail::SpareBuffers<Bytes>::Fit(value, bytes.size());
   value.insert(value.end(), bytes.begin(), bytes.end());
 }
 
@@ -240,10 +243,12 @@ void WireReader::Append(std::vector<T>& list) {
     do {
       // Made at its size at once.
       const std::span<const uint8_t> contents = ReadLengthDelimited();
+      T& element = list.emplace_back();
+      Detail::SpareBuffers<T>::Fit(element, contents.size());
       if constexpr (std::is_same_v<T, std::string>) {
-        list.emplace_back(reinterpret_cast<const char*>(contents.data()), contents.size());
+        element.assign(reinterpret_cast<const char*>(contents.data()), contents.size());
       } else {
-        list.emplace_back(contents.begin(), contents.end());
+        element.assign(contents.begin(), contents.end());
       }
     } while (NextInRun());
   }

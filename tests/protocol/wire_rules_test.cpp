@@ -138,6 +138,32 @@ TEST(WireRules, LengthsOfEverySizeSurvive) {
   }
 }
 
+// A thread keeps the buffers of the texts and byte lists of the messages that it drops, and reads
+// the next ones into them: whichever buffer a text lands in, it must come out whole.
+TEST(WireRules, TextsAndBytesReadIntoKeptBuffersComeOutWhole) {
+  const size_t kSizes[] = {15, 16, 17, 31, 32, 33, 63, 64, 65, 200, 1000, 4095, 4096, 4097, 70'000};
+  for (int round = 0; round < 6; ++round) {
+    auto dictionary = New<StringToStringDictionaryMessage>();
+    auto response = New<ResponseMessage>();
+    for (size_t i = 0; i < std::size(kSizes); ++i) {
+      // Each round shifts the sizes, so that a text meets buffers kept for shorter and longer ones.
+      const size_t size = kSizes[(i + round) % std::size(kSizes)];
+      const char letter = static_cast<char>('a' + (i + round) % 26);
+      dictionary->data.Add(std::string(size, letter) + std::to_string(i),
+                           std::string(size, letter));
+      response->modelKeys.push_back(std::string(size + round, letter));
+      response->modelValues.push_back(Bytes(size, static_cast<uint8_t>(i)));
+    }
+    const auto readDictionary =
+        ProtobufMessage::Deserialize<StringToStringDictionaryMessage>(dictionary->Serialize());
+    const auto readResponse = ProtobufMessage::Deserialize<ResponseMessage>(response->Serialize());
+    EXPECT_TRUE(readDictionary->data.Keys() == dictionary->data.Keys()) << round;
+    EXPECT_TRUE(readDictionary->data.Values() == dictionary->data.Values()) << round;
+    EXPECT_TRUE(readResponse->modelKeys == response->modelKeys) << round;
+    EXPECT_TRUE(readResponse->modelValues == response->modelValues) << round;
+  }
+}
+
 TEST(WireRules, WhatTheWireCannotCarryIsRefused) {
   auto dictionary = New<IntToIntArrayDictionaryMessage>();
   dictionary->data = {{1, nullptr}, {2, New<IntArrayMessage>()}};

@@ -120,7 +120,24 @@ void EmitConstructors(Text& out, const Message& message) {
     }
     out.Line("}}\n");
   }
-  out.Line("{0}::~{0}() = default;\n", message.name);
+  // The buffers of its texts and byte lists go to the thread's spares, for the next message that
+  // it reads.
+  std::vector<const Field*> texts;
+  for (const Field& field : message.fields) {
+    const bool keyed = field.shape == Shape::Map && field.keyKind == Kind::String;
+    if (field.kind == Kind::String || field.kind == Kind::Bytes || keyed) {
+      texts.push_back(&field);
+    }
+  }
+  if (texts.empty()) {
+    out.Line("{0}::~{0}() = default;\n", message.name);
+    return;
+  }
+  out.Line("{0}::~{0}() {{", message.name);
+  for (const Field* field : texts) {
+    out.Line("  Detail::KeepBuffers(this->{});", field->member);
+  }
+  out.Line("}}\n");
 }
 
 /// Reads the record at the end of `path`, or an empty one: a message decoded from a file or a
@@ -249,6 +266,7 @@ std::string EmitFamily(const std::string& family, const std::vector<const Schema
   Text out;
   out.Line("// Generated from the schemas in src/protocol/messages/{}.", family);
   out.Line("#include \"protocol/field_access.h\"");
+  out.Line("#include \"protocol/spare_buffers.h\"");
   out.Line("#include \"protocol/wire_reader.h\"");
   out.Line("#include \"protocol/wire_writer.h\"");
   std::vector<const Message*> messages;
