@@ -47,7 +47,7 @@ class SpareBuffers {
       std::vector<Buffer>& spares = pool->spares[sizeClass];
       if (spares.empty() || spares.back().capacity() < size) continue;
       pool->room += spares.back().capacity();
-      buffer.swap(spares.back());
+      buffer = std::move(spares.back());
       spares.pop_back();
       return;
     }

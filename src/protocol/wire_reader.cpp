@@ -239,7 +239,8 @@ void WireReader::Append(std::vector<T>& list) {
   if constexpr (std::is_arithmetic_v<T>) {
     CurrentWireType() == WireType::LengthDelimited ? AppendPacked(list) : AppendUnpacked(list);
   } else {
-    if (list.empty()) list.reserve(RunLength());
+    // A list lent by the thread has room already, mostly enough.
+    if (list.capacity() == 0) list.reserve(RunLength());
     do {
       // Made at its size at once.
       const std::span<const uint8_t> contents = ReadLengthDelimited();
