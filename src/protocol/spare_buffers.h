@@ -24,7 +24,7 @@ class SpareBuffers {
   static void Keep(Buffer& buffer) noexcept {
     const size_t capacity = buffer.capacity();
     if (capacity < kShortest || capacity > kLongest) return;
-    Pool* pool = Open();
+    Pool* pool = _pool;
     if (!pool || pool->room < capacity) return;
     std::vector<Buffer>& spares = pool->spares[ClassOf(capacity)];
     try {
@@ -39,7 +39,7 @@ class SpareBuffers {
   /// Gives the empty `buffer` a kept buffer that holds `size` elements, if there is one.
   static void Fit(Buffer& buffer, size_t size) {
     if (size < kShortest || size > kLongest || buffer.capacity() >= size) return;
-    Pool* pool = _pool;
+    Pool* pool = Open();
     if (!pool) return;
     // A class holds the capacities from one power of two to the next: its last spare may be too
     // small, but any spare of a class above is big enough.
@@ -70,7 +70,8 @@ class SpareBuffers {
     size_t room = kCapacity;
   };
 
-  /// Hands the buffers back when its thread ends; nothing is kept after that.
+  /// Hands the buffers back when its thread ends; nothing is kept after that. Only a thread that
+  /// reads keeps anything.
   struct Closer {
     ~Closer() {
       delete _pool;
