@@ -83,6 +83,12 @@ TEST_F(RoundViewsJourney, OneCardFillsThePageWithItsButtonBelow) {
   player.Screenshot("journey_round_one_card");
   EXPECT_FALSE(player.Sees("Card (1)"));
   EXPECT_TRUE(player.CanTap("bingo_button_single_view/Normal"));
+  // Clear of the screen's foot (the y axis points up).
+  const auto button = Sight::Named("bingo_button_single_view/Normal");
+  ASSERT_FALSE(button.empty());
+  const auto area = Sight::OwnArea(*button.front());
+  ASSERT_TRUE(area);
+  EXPECT_GE(area->y, 8.0f);
 }
 
 TEST_F(RoundViewsJourney, TheWinningPatternsTutorialShowsTheRoomsGroupsLarge) {
