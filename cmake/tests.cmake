@@ -105,6 +105,11 @@ if(bench_sources)
     USES game server LINKS benchmark::benchmark GTest::gtest)
   glimmerhall_needs_content(glimmerhall-bench)
   add_dependencies(glimmerhall-bench bootstrap-data glimmerhall-server)
+  # Its figures come from the players' build, which makes it; no test runs it, so the developers'
+  # build makes it, and the reference's messages that it races, only when asked to.
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+    set_target_properties(glimmerhall-bench PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
 endif()
 
 include(cmake/protocol_tests.cmake OPTIONAL)
