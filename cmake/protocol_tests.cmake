@@ -5,8 +5,9 @@ target_compile_definitions(test-protocol-reference PRIVATE
   GLIMMERHALL_MESSAGE_DESCRIPTORS="${message_descriptors}")
 
 # The fuzzers steer by coverage, so each has its own build of the code that it tries. The tests run
-# each briefly and replay the inputs that they once failed on; ./check runs them for a minute, and
-# docs/reliability.md says how to run them for longer.
+# each briefly, starting with the journeys as they take as long, and replay the inputs that they once
+# failed on; ./check runs them for half a minute, and docs/reliability.md says how to run them for
+# longer.
 if(GLIMMERHALL_SANITIZERS MATCHES "address")
   glimmerhall_library(protocol-fuzzing FOLDERS src/protocol SOURCES ${message_sources} USES base)
   add_dependencies(protocol-fuzzing messages)
@@ -18,7 +19,7 @@ if(GLIMMERHALL_SANITIZERS MATCHES "address")
   set_target_properties(fuzz-wire PROPERTIES EXCLUDE_FROM_ALL ON)
   add_dependencies(tests fuzz-wire)
   add_test(NAME WireFuzzer COMMAND fuzz-wire -seed=1 -runs=10000 -timeout=60 -verbosity=0)
-  set_tests_properties(WireFuzzer PROPERTIES LABELS unit)
+  set_tests_properties(WireFuzzer PROPERTIES LABELS unit COST 10)
 
   glimmerhall_library(server-fuzzing FOLDERS server USES message-yaml
     LINKS PkgConfig::HTTPLIB PkgConfig::SQLITE OpenSSL::Crypto yaml-cpp)
@@ -31,7 +32,7 @@ if(GLIMMERHALL_SANITIZERS MATCHES "address")
   glimmerhall_needs_content(fuzz-server)
   add_dependencies(tests fuzz-server)
   add_test(NAME ServerFuzzer COMMAND fuzz-server -seed=1 -runs=300 -timeout=60 -verbosity=0)
-  set_tests_properties(ServerFuzzer PROPERTIES LABELS unit)
+  set_tests_properties(ServerFuzzer PROPERTIES LABELS unit COST 10)
 
   # What the fuzzers once found, each input run once.
   foreach(fuzzer wire server)
