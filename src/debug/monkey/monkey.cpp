@@ -164,7 +164,9 @@ class Monkey::Watch final : public Core::IChangeEventPreCommitHook {
  public:
   Ref<IChangeEvent> EditChangeEventBeforeSubmit(Ref<IChangeEvent> event,
                                                 uint32_t version) override {
-    if (Is<EnterBingoTournamentChangeEventMessage>(event.Get())) {
+    // A flash bracket's entry is a tournament's entry too.
+    if (Is<EnterBingoTournamentChangeEventMessage>(event.Get()) ||
+        Is<EnterBingoFlashTournamentChangeEventMessage>(event.Get())) {
       ++entries;
       unconfirmed.push_back(version);
       Log::Info("Monkey: entered a tournament (change event {0})", version);

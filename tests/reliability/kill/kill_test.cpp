@@ -28,6 +28,7 @@
 #include "protocol/messages/core/level_schedule.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
 #include "protocol/messages/features/bingo_event.gen.h"
+#include "protocol/messages/features/tournament_bracket.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 #include "server/catalog.h"
@@ -629,6 +630,7 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
   const auto clientUser = ClientModel<AppUserInfoMessage>("UserInfo");
   const auto clientTournaments = ClientModel<UserTournamentDataMessage>("UserTournamentData");
   const auto clientEvents = ClientModel<BingoEventListMessage>("BingoEventList");
+  const auto clientFlash = ClientModel<UserFlashTournamentDataMessage>("UserFlashTournamentData");
   ASSERT_TRUE(clientBalances && clientUser && clientUser->baseUserInfoMessage);
   server.WithPlayer(player, [&](Server::Call& call) {
     // Each order granted to this player, and, since the server grants an order only when it first
@@ -647,6 +649,11 @@ TEST_F(KillTrial, EveryStartAfterAKillWorksAndNothingThatReachedTheDiskIsLost) {
     } else {
       EXPECT_EQ(entries, 0) << "Tournaments were entered, and the client keeps none.";
     }
+    // Likewise the matches of the flash tournament's bracket.
+    const auto& storedFlash = static_cast<UserFlashTournamentDataMessage&>(
+        call.EditModel(Server::Catalog::Instance().UserModelOf("UserFlashTournamentData")));
+    if (clientFlash && clientFlash->bracketId == storedFlash.bracketId)
+      EXPECT_EQ(clientFlash->matchesPlayed.size(), storedFlash.matchesPlayed.size());
     // What the chests dropped for the events was granted once: the letters that each side owns.
     const auto& storedEvents = static_cast<BingoEventListMessage&>(
         call.EditModel(Server::Catalog::Instance().UserModelOf("BingoEventList")));
