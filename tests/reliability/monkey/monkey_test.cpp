@@ -38,7 +38,10 @@ class MonkeyTrial : public JourneyTest {
   void GoBackToTheLobby() {
     // As a player would: Back, and in a round the Leave that Back asks for; another Back would
     // only close that question again.
-    for (int attempt = 0; attempt < 30 && !player.IsInLobby(); ++attempt) {
+    // The practice round can't be left until its rewards lead to the lobby, whose state it plays
+    // over: a run that ends in it is back as far as a player can go.
+    const auto back = [&] { return player.IsInLobby() || player.IsInThePracticeRound(); };
+    for (int attempt = 0; attempt < 30 && !back(); ++attempt) {
       if (player.SeesText("Leave the round?")) {
         player.Tap("message_two_actions_dialog/Positive");
       } else {
@@ -46,7 +49,7 @@ class MonkeyTrial : public JourneyTest {
       }
       player.Wait(2);
     }
-    EXPECT_TRUE(player.IsInLobby()) << player.DescribeScreen();
+    EXPECT_TRUE(back()) << player.DescribeScreen();
   }
 };
 
