@@ -176,6 +176,29 @@ TEST_P(PostGameScreensJourney, CollectiblesFromChestsOpenedWithGemsLandBesideThe
   player.WaitUntilGone("post_bingo_reward_dialog", 20);
 }
 
+// A round of raised stakes in Velvet Skyline ends in the results' special layout.
+TEST_P(PostGameScreensJourney, ARaisedStakesRoundShowsItsResults) {
+  SetStoredLevel(6);
+  Boot();
+  player.CloseCollectionLevelsIntro();
+  player.EnterRoom("Velvet Skyline");
+  player.WaitFor("card_picker_bet_modes_dialog");
+  player.Wait(0.5);
+  player.Tap("card_picker_bet_modes_dialog/Panel/Stakes/Stepper/Plus");
+  player.Wait(0.2);
+  player.Screenshot(Format("post_game_stakes_picker_{0}x{1}", GetParam().x, GetParam().y));
+  player.StartRound({.cards = 2});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  player.WaitFor("post_bingo_reward_dialog", 60);
+  player.Wait(3);
+  player.Screenshot(Format("post_game_stakes_results_{0}x{1}", GetParam().x, GetParam().y));
+  EXPECT_TRUE(player.Sees("post_bingo_reward_dialog/Panel/Body/Special/Header"));
+  EXPECT_FALSE(player.Sees("post_bingo_reward_dialog/Panel/Body/Results"))
+      << "the stakes' header stands in the results' place";
+  player.CollectRewards();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, PostGameScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1600, 720)));
 
