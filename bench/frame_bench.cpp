@@ -18,6 +18,7 @@
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/texture.h"
 #include "engine/scene/scene_object.h"
+#include "game/data/limited_time_events/limited_time_event_manager.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Bench {
@@ -86,6 +87,9 @@ void PlayRound(benchmark::State& state, DisplayMode display, Drawing drawing = D
   double damaged = 0;
   int frame = 0;
   int taps = 0;
+  // Frames whose picture came out as the last one's, and those of them that allocated.
+  int still = 0;
+  int stillAllocating = 0;
   for (auto _ : state) {
     // Between timed frames: a new round when the last has ended, and the player's taps.
     if (!session.InRace()) session.StartFourCardRound();
@@ -99,19 +103,33 @@ void PlayRound(benchmark::State& state, DisplayMode display, Drawing drawing = D
     const Clock::time_point start = Clock::now();
     const FrameRenderer::Statistics statistics = RunAndDrawFrame(drawing);
     const Clock::duration took = Clock::now() - start;
-    record.Add(took, AllocationCount() - allocations);
+    const int64_t allocated = AllocationCount() - allocations;
+    record.Add(took, allocated);
     drawCalls = std::max(drawCalls, statistics.drawCalls);
     if (drawing == Drawing::Changes && GlDevice::Current()) {
-      damaged += FrameRenderer::Instance().DamagedShare();
+      const float share = FrameRenderer::Instance().DamagedShare();
+      damaged += share;
+      if (share == 0) {
+        ++still;
+        if (allocated != 0) ++stillAllocating;
+      }
     }
     state.SetIterationTime(std::chrono::duration<double>(took).count());
   }
   session.Release();
   record.Report(state);
   state.counters["draw_calls"] = drawCalls;
-  if (display != DisplayMode::None && drawing == Drawing::Changes)
+  if (display != DisplayMode::None && drawing == Drawing::Changes) {
     state.counters["damaged_share"] = damaged / frame;
+    state.counters["still_share"] = static_cast<double>(still) / frame;
+    state.counters["still_allocating"] = stillAllocating;
+  }
   state.counters["taps"] = taps;
+  // The limited-time events that listen to the round, as the game's own server runs them.
+  state.counters["events"] =
+      static_cast<double>(LimitedTimeEvents::LimitedTimeEventManagerLocator::GetManager()
+                              ->ActiveEventsUserCanParticipateIn()
+                              .size());
 }
 
 void RoundCpu(benchmark::State& state) {
