@@ -58,21 +58,32 @@ class RowHalver {
  private:
   void AddPair(std::span<const Color32> lower, std::span<const Color32> upper) {
     if (_row >= _half.height) return;
+    // Every texel of a start's art comes through here: plain pointers, references and sums cost
+    // little even unoptimised, where copies of texels and loops over lists of them did.
+    const Color32* below = lower.data();
+    const Color32* above = upper.data();
+    Color32* out = &_half.At(0, _row);
+    const int last = _width - 1;
     for (int x = 0; x < _half.width; ++x) {
-      uint32_t r = 0, g = 0, b = 0, a = 0;
-      for (const std::span<const Color32> row : {lower, upper}) {
-        for (const int dx : {0, 1}) {
-          const Color32 texel = row[std::min(2 * x + dx, _width - 1)];
-          r += texel.r * texel.a;
-          g += texel.g * texel.a;
-          b += texel.b * texel.a;
-          a += texel.a;
-        }
+      const int left = 2 * x < last ? 2 * x : last;
+      const int right = 2 * x + 1 < last ? 2 * x + 1 : last;
+      const Color32& p = below[left];
+      const Color32& q = below[right];
+      const Color32& s = above[left];
+      const Color32& t = above[right];
+      const uint32_t a = p.a + q.a + s.a + t.a;
+      Color32& half = out[x];
+      if (a == 0) {
+        half.r = half.g = half.b = half.a = 0;
+        continue;
       }
-      const auto share = [a](uint32_t sum) { return static_cast<uint8_t>((sum + a / 2) / a); };
-      _half.At(x, _row) =
-          a == 0 ? Color32{0, 0, 0, 0}
-                 : Color32{share(r), share(g), share(b), static_cast<uint8_t>((a + 2) / 4)};
+      const uint32_t r = p.r * p.a + q.r * q.a + s.r * s.a + t.r * t.a;
+      const uint32_t g = p.g * p.a + q.g * q.a + s.g * s.a + t.g * t.a;
+      const uint32_t b = p.b * p.a + q.b * q.a + s.b * s.a + t.b * t.a;
+      half.r = static_cast<uint8_t>((r + a / 2) / a);
+      half.g = static_cast<uint8_t>((g + a / 2) / a);
+      half.b = static_cast<uint8_t>((b + a / 2) / a);
+      half.a = static_cast<uint8_t>((a + 2) / 4);
     }
     ++_row;
   }
