@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
 #include "features/tournaments/flash_tournament_manager.h"
 #include "game/data/events/event_bus.h"
 #include "game/data/events/schedule_events.h"
@@ -10,6 +11,7 @@
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "server/features/tournaments.h"
 #include "tests/support/client/test_server.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 // A regular tournament reached by taps against the local server's schedule.
@@ -47,6 +49,20 @@ TEST_F(TournamentJourney, ANewPlayerMeetsTheTournamentInTheLobbyAndItsHubInTheRo
   player.WaitFor("tournament_view");
   player.Wait(0.5);
   player.Screenshot("tournament_lobby_panel");
+  // The tournaments' rooms have cards of their own, not those of the classic rooms.
+  EXPECT_FALSE(player.FindAll("room_starlight").empty());
+  EXPECT_FALSE(player.FindAll("room_flash").empty());
+  EXPECT_TRUE(player.FindAll("room_garden").empty());
+  // The panel covers none of the lobby's buttons around it.
+  const auto panel = Sight::OwnArea(*Sight::Named("tournament_view").front());
+  ASSERT_TRUE(panel);
+  for (const char* button : {"lobby_hud_view/MoreGames", "lobby_hud_view/News",
+                             "lobby_hud_view/Room/Play", "lobby_hud_view/Bottom/Collection"}) {
+    const auto found = Sight::Named(button);
+    if (found.empty()) continue;
+    const auto area = Sight::OwnArea(*found.front());
+    if (area) EXPECT_FALSE(panel->Overlaps(*area)) << button;
+  }
   player.Tap("lobby_hud_view/Room/Play");
   player.WaitForTournamentHub();
   player.CloseTheStartsNotices();
@@ -154,6 +170,11 @@ TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond)
       player.Wait(0.5);
       player.CloseBracketNews();
       if (match == 0) player.Screenshot("tournament_summary_after_match");
+      // Its Play again shows the price in the currency that the next match costs.
+      const auto icon = player.Find(std::string(kSummary) + "/Panel/Body/Buttons/Replay/Cost/Icon");
+      ASSERT_TRUE(icon);
+      const auto& sprite = icon->GetComponent<Image>()->GetSprite();
+      EXPECT_EQ(sprite ? sprite->Name() : "", "currency_tickets");
       player.Tap(std::string(kSummary) + "/Panel/Body/Buttons/Close");
       player.WaitUntilGone(kSummary);
       Flush();
