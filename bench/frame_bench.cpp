@@ -194,6 +194,8 @@ void Floor(benchmark::State& state) {
 /// hidden dialogs leave them, or kept in an object pool. Neither the time nor the allocations may
 /// grow with them.
 void IdleLobby(benchmark::State& state) {
+  // A session that played a round stands in its room: the lobby comes from a fresh boot.
+  if (!GameSession::Shared(DisplayMode::None).player.IsInLobby()) GameSession::EndShared();
   GameSession& session = GameSession::Shared(DisplayMode::None);
   const Ref<SceneObject> button = session.player.Find("Play");
   const bool pooled = state.range(1) != 0;
