@@ -130,7 +130,7 @@ TEST_P(RoundScreensJourney, TheCardsTakeMostOfTheScreen) {
   EXPECT_GE(share, 0.6f);
 
   // The lower row's buttons hang under their cards, clear of the screen's foot (the y axis points
-  // up).
+  // up), and every button takes a finger.
   const auto buttons = Sight::Named("bingo_button_view/Normal");
   ASSERT_EQ(buttons.size(), 4u);
   for (const auto& button : buttons) {
@@ -138,6 +138,7 @@ TEST_P(RoundScreensJourney, TheCardsTakeMostOfTheScreen) {
     ASSERT_TRUE(area);
     EXPECT_GE(area->y, 8.0f);
     EXPECT_LE(area->YMax(), GetParam().y - 8.0f);
+    EXPECT_GE(area->height, 48.0f) << "a finger high";
   }
 }
 
