@@ -46,6 +46,7 @@ TEST_F(InstantPowerUpsJourney, TheCalledNumbersHideTheOfferAndAHiddenOfferTakesN
   player.WaitFor("instant_boost_canvas/Panel/Buy", 30);
   player.Tap("game_hud_root_view/Left/Table");
   player.Wait(0.5);
+  player.Screenshot("round_called_numbers");
   EXPECT_FALSE(player.CanTap("instant_boost_canvas/Panel/Buy"));
   player.Tap("game_hud_root_view/Left/Table");
   player.Wait(0.5);
