@@ -42,11 +42,7 @@ void CopyFrom(OrderedMap<K, V>& map, const std::vector<K>& keys, std::vector<V> 
 template <typename T>
 class ProtobufList : public ProtobufMessage {
  public:
-  ~ProtobufList() override {
-    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Bytes>) {
-      Detail::KeepBuffers(values);
-    }
-  }
+  ~ProtobufList() override { Detail::KeepBuffers(values); }
 
   std::vector<T> values;
 

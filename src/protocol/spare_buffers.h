@@ -6,31 +6,38 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/ordered_map.h"
 
 namespace Tarnix::Detail {
 
-/// Keeps the buffers of the texts and byte lists of a thread's dropped messages for the ones that
-/// its next readings make. A login's answer holds more than a thousand strings too long to live
-/// inside a `std::string`, and a byte list for each model; each would otherwise be a block of the
-/// C library's of its own, made when the answer is read and freed when the models that it
-/// replaces go. `Buffer` is `std::string` or `std::vector<uint8_t>`.
+/// What the spares of all kinds of one thread hold, in bytes, and the most they may hold.
+inline constinit thread_local size_t keptBufferBytes = 0;
+inline constexpr size_t kMostKeptBufferBytes = 2 * 1024 * 1024;
+
+/// Keeps the buffers of the texts and lists of a thread's dropped messages for the ones that its
+/// next readings make. A login's answer holds more than a thousand strings too long to live inside
+/// a `std::string`, a byte list for each model and a thousand lists; each would otherwise be a
+/// block of the C library's of its own, made when the answer is read and freed when the models
+/// that it replaces go. `Buffer` is `std::string` or a `std::vector`.
 template <typename Buffer>
 class SpareBuffers {
  public:
-  /// Takes the buffer of `buffer`, which is left empty, if it is worth keeping and there is room.
+  /// Empties `buffer` and takes its buffer, if it is worth keeping and there is room.
   static void Keep(Buffer& buffer) noexcept {
     const size_t capacity = buffer.capacity();
     if (capacity < kShortest || capacity > kLongest) return;
     Pool* pool = _pool;
-    if (!pool || pool->room < capacity) return;
-    std::vector<Buffer>& spares = pool->spares[ClassOf(capacity)];
+    if (!pool) return;
+    // Emptying a list of records drops them, and they may give spares of their own.
+    buffer.clear();
+    const size_t bytes = capacity * kElementSize;
+    if (keptBufferBytes + bytes > kMostKeptBufferBytes) return;
     try {
-      buffer.clear();
-      spares.push_back(std::move(buffer));
-      pool->room -= capacity;
+      pool->spares[ClassOf(capacity)].push_back(std::move(buffer));
+      keptBufferBytes += bytes;
     } catch (...) {
       // Without room for its record the buffer just goes back to the C library.
     }
@@ -46,7 +53,7 @@ class SpareBuffers {
     for (size_t sizeClass = ClassOf(size); sizeClass < kClasses; ++sizeClass) {
       std::vector<Buffer>& spares = pool->spares[sizeClass];
       if (spares.empty() || spares.back().capacity() < size) continue;
-      pool->room += spares.back().capacity();
+      keptBufferBytes -= spares.back().capacity() * kElementSize;
       buffer = std::move(spares.back());
       spares.pop_back();
       return;
@@ -54,11 +61,11 @@ class SpareBuffers {
   }
 
  private:
-  static constexpr bool kText = std::is_same_v<Buffer, std::string>;
-  // Texts of up to 15 characters live inside the string.
-  static constexpr size_t kShortest = kText ? 16 : 64;
-  static constexpr size_t kLongest = kText ? 4096 : 256 * 1024;
-  static constexpr size_t kCapacity = 1024 * 1024;
+  static constexpr size_t kElementSize = sizeof(typename Buffer::value_type);
+  // Texts of up to 15 characters live inside the string; a block of less than 16 bytes is not
+  // worth the trouble.
+  static constexpr size_t kShortest = (16 + kElementSize - 1) / kElementSize;
+  static constexpr size_t kLongest = 256 * 1024 / kElementSize;
   static constexpr size_t kClasses = std::bit_width(kLongest);
 
   static constexpr size_t ClassOf(size_t capacity) {
@@ -67,15 +74,17 @@ class SpareBuffers {
 
   struct Pool {
     std::vector<Buffer> spares[kClasses];
-    size_t room = kCapacity;
   };
 
   /// Hands the buffers back when its thread ends; nothing is kept after that. Only a thread that
   /// reads keeps anything.
   struct Closer {
     ~Closer() {
-      delete _pool;
-      _pool = nullptr;
+      Pool* pool = std::exchange(_pool, nullptr);
+      for (std::vector<Buffer>& spares : pool->spares) {
+        for (Buffer& spare : spares) keptBufferBytes -= spare.capacity() * kElementSize;
+      }
+      delete pool;
     }
   };
 
@@ -97,21 +106,22 @@ class SpareBuffers {
 // Hand the buffers of a member of a message to its thread's spares as the message goes.
 
 inline void KeepBuffers(std::string& text) noexcept {
-  SpareBuffers<std::string>::Keep(text);
+  if (text.capacity() >= 16) SpareBuffers<std::string>::Keep(text);
 }
 
-inline void KeepBuffers(std::vector<uint8_t>& bytes) noexcept {
-  SpareBuffers<std::vector<uint8_t>>::Keep(bytes);
+template <typename E>
+void KeepBuffers(std::vector<E>& list) noexcept {
+  if constexpr (!std::is_same_v<E, bool>) {  // a vector of bools is packed bits
+    if constexpr (std::is_same_v<E, std::string> || std::is_same_v<E, std::vector<uint8_t>>) {
+      for (E& element : list) KeepBuffers(element);
+    }
+    SpareBuffers<std::vector<E>>::Keep(list);
+  }
 }
 
 template <typename Buffer>
 void KeepBuffers(std::optional<Buffer>& buffer) noexcept {
   if (buffer) KeepBuffers(*buffer);
-}
-
-template <typename Buffer>
-void KeepBuffers(std::vector<Buffer>& list) noexcept {
-  for (Buffer& buffer : list) KeepBuffers(buffer);
 }
 
 template <typename K, typename V>

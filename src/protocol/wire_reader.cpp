@@ -230,6 +230,9 @@ void WireReader::AppendUnpacked(std::vector<T>& list) {
       Read(*end++);
       more = NextInRun();
     } while (more && end != std::end(batch));
+    if constexpr (!std::is_same_v<T, bool>) {
+      if (list.capacity() == 0) Detail::SpareBuffers<std::vector<T>>::Fit(list, end - batch);
+    }
     list.insert(list.end(), batch, end);
   }
 }
@@ -240,7 +243,11 @@ void WireReader::Append(std::vector<T>& list) {
     CurrentWireType() == WireType::LengthDelimited ? AppendPacked(list) : AppendUnpacked(list);
   } else {
     // A list lent by the thread has room already, mostly enough.
-    if (list.capacity() == 0) list.reserve(RunLength());
+    if (list.capacity() == 0) {
+      const size_t length = RunLength();
+      Detail::SpareBuffers<std::vector<T>>::Fit(list, length);
+      list.reserve(length);
+    }
     do {
       // Made at its size at once.
       const std::span<const uint8_t> contents = ReadLengthDelimited();

@@ -10,6 +10,7 @@
 
 #include "protocol/message_type.h"
 #include "protocol/protobuf_collections.h"
+#include "protocol/spare_buffers.h"
 #include "protocol/wire_format.h"
 
 namespace Tarnix {
@@ -91,7 +92,9 @@ class WireReader {
   template <typename T>
   void Append(std::vector<Ref<T>>& list) {
     if (list.empty()) {
-      list.reserve(RunLength());
+      const size_t length = RunLength();
+      Detail::SpareBuffers<std::vector<Ref<T>>>::Fit(list, length);
+      list.reserve(length);
     }
     do {
       Ref<T> element;

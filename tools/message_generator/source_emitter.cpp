@@ -120,12 +120,13 @@ void EmitConstructors(Text& out, const Message& message) {
     }
     out.Line("}}\n");
   }
-  // The buffers of its texts and byte lists go to the thread's spares, for the next message that
-  // it reads.
+  // The buffers of its texts and lists go to the thread's spares, for the next message that it
+  // reads.
   std::vector<const Field*> texts;
   for (const Field& field : message.fields) {
     const bool keyed = field.shape == Shape::Map && field.keyKind == Kind::String;
-    if (field.kind == Kind::String || field.kind == Kind::Bytes || keyed) {
+    const bool buffered = field.kind == Kind::String || field.kind == Kind::Bytes;
+    if (buffered || field.shape == Shape::List || keyed) {
       texts.push_back(&field);
     }
   }
