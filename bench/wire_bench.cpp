@@ -1,16 +1,22 @@
 // Our readers and writers against libprotobuf's generated code, on the same bytes: the local
 // server's answer to a first login, which carries every model of the game context. Both sides read
 // the envelope, the game context and each model inside its self-describing record, and write them
-// back the same way. Both start from nothing and free what they made. The reference runs twice:
+// back the same way. Each run makes its messages anew and frees them all before the next, as a
+// game does with one answer's models when the next answer replaces them. The reference runs twice:
 // with each message on the heap, and with all of a run's messages in one arena, its fastest form.
+// Ours reads, as it does in the game, into the buffers that the thread kept from the messages that
+// it dropped (the run before's), and into object memory kept the same way. The rows "NewThread"
+// read each answer on a thread of their own, which has kept nothing, as a login's models are.
 
 #include <benchmark/benchmark.h>
 #include <google/protobuf/arena.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "bench/allocation_counter.h"
 #include "client/context/game_context_controller.h"
@@ -210,6 +216,35 @@ void Measure(benchmark::State& state, Work work) {
   }
 }
 
+/// Each run on a thread of its own, timed inside it: a login's models are read on a new worker
+/// thread, which has kept nothing yet.
+template <typename Work>
+void MeasureOnNewThreads(benchmark::State& state, Work work) {
+  try {
+    static const Sample sample;
+    for (auto _ : state) {
+      double seconds = 0;
+      std::thread([&] {
+        const auto start = std::chrono::steady_clock::now();
+        work(sample);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      }).join();
+      state.SetIterationTime(seconds);
+    }
+    state.counters["models"] = static_cast<double>(sample.types.size());
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+void DecodeOursOnNewThreads(benchmark::State& state) {
+  MeasureOnNewThreads(state, [](const Sample& sample) { sample.DecodeOurs(); });
+}
+
+void DecodeReferenceInArenaOnNewThreads(benchmark::State& state) {
+  MeasureOnNewThreads(state, [](const Sample& sample) { sample.DecodeReferenceInArena(); });
+}
+
 void DecodeOurs(benchmark::State& state) {
   Measure(state, [](const Sample& sample) { sample.DecodeOurs(); });
 }
@@ -238,6 +273,14 @@ BENCHMARK(DecodeOurs)->Name("Wire/Decode/Ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeReference)->Name("Wire/Decode/Reference")->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeReferenceInArena)
     ->Name("Wire/Decode/ReferenceArena")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeOursOnNewThreads)
+    ->Name("Wire/Decode/OursNewThread")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeReferenceInArenaOnNewThreads)
+    ->Name("Wire/Decode/ReferenceArenaNewThread")
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeOurs)->Name("Wire/Encode/Ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeReference)->Name("Wire/Encode/Reference")->Unit(benchmark::kMicrosecond);
