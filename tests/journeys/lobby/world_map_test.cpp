@@ -39,6 +39,10 @@ TEST_F(WorldMapJourney, AtItThePlayerStartsOnTheMapAndALockedWorldNamesItsLevel)
   EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Special/Inactive"));
   EXPECT_EQ(player.Read("lobby_hud_view/WorldMap/Special/Inactive/Message"),
             "This world opens at level 15");
+  // The tournaments' card counts down the flash bracket that runs now, and says so.
+  EXPECT_EQ(player.Read("lobby_hud_view/WorldMap/Tournament/Active/WorldMapTournamentTimer/"
+                        "flash_tournament_timer_canvas/Kind"),
+            "Flash");
 
   player.Tap("lobby_hud_view/WorldMap/Special");
   player.WaitFor("message_dialog");
