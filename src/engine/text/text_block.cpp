@@ -14,6 +14,9 @@ constexpr float kSpreadsPerEm = static_cast<float>(kGlyphTexelsPerEm) / kGlyphSp
 constexpr float kBoldDilation = 0.02f;  // ems
 constexpr float kItalicSlant = 0.2f;
 constexpr float kSmoothingTexels = 4;  // room for the soft edge of the smallest text
+// Screen pixels. A canvas scaled down for a small screen takes no text under this, nor under the
+// size it was written at where that is smaller.
+constexpr float kSmallestOnScreen = 18;
 
 /// The corners of a rectangle in the order of a character's quad.
 std::array<Vector2, 4> CornersOf(const Rect& rect) {
@@ -141,11 +144,23 @@ void TextBlock::SetMaxVisibleCharacters(int count) {
   if (std::exchange(_maxVisibleCharacters, count) != count) Refresh();
 }
 
+TextFormat TextBlock::OnScreenFormat(float pixelsPerUnit) const {
+  TextFormat format = GetFormat();
+  if (pixelsPerUnit <= 0 || pixelsPerUnit >= 1) return format;
+  const float floor = std::min(format.fontSize, kSmallestOnScreen) / pixelsPerUnit;
+  if (floor <= format.fontSize) return format;
+  // Where the larger size doesn't fit the box, the text shrinks back, as far as it was written.
+  if (format.minFontSize <= 0) format.minFontSize = format.fontSize;
+  format.fontSize = floor;
+  return format;
+}
+
 const TextLayout& TextBlock::GetLayout() {
   const Rect box = TextBox();
-  if (_arrangedBox == box) return _layout;
+  const float scale = PixelsPerUnit();
+  if (_arrangedBox == box && _arrangedScale == scale) return _layout;
 
-  TextFormat format = GetFormat();
+  TextFormat format = OnScreenFormat(scale);
   if (box.Size() == Vector2(0)) {
     format.wordWrapping = false;
     format.minFontSize = 0;
@@ -153,6 +168,7 @@ const TextLayout& TextBlock::GetLayout() {
   }
   _layout = Font() ? TextLayout::Arrange(_text, *_font, format, box) : TextLayout();
   _arrangedBox = box;
+  _arrangedScale = scale;
   _quadsAreStale = true;
   return _layout;
 }
@@ -175,7 +191,10 @@ void TextBlock::ForceMeshUpdate() {
 }
 
 Vector2 TextBlock::PreferredSize(float width) {
-  return Font() ? TextLayout::Measure(_text, *_font, GetFormat(), width) : Vector2(0);
+  if (!Font()) return Vector2(0);
+  TextFormat format = OnScreenFormat(PixelsPerUnit());
+  format.minFontSize = 0;
+  return TextLayout::Measure(_text, *_font, format, width);
 }
 
 float TextBlock::CaretX(int index) {

@@ -80,6 +80,9 @@ class TextBlock : public virtual Object {
   virtual Rect TextBox() const = 0;
   virtual void OnTextChanged(Change change) = 0;
   virtual Ref<FontAsset> DefaultFont() const;
+  /// Screen pixels to one of the text's units, through a canvas that scales to the screen; 0 where
+  /// that isn't known, which leaves the size as authored.
+  virtual float PixelsPerUnit() { return 0; }
 
   /// For when fields were written directly. It lays out again only if that made a difference.
   void Refresh();
@@ -103,6 +106,8 @@ class TextBlock : public virtual Object {
     TextFormat format;
   };
 
+  /// The format that the text is arranged in on a screen of that scale.
+  TextFormat OnScreenFormat(float pixelsPerUnit) const;
   void BuildQuads();
   Color ColorAt(const PlacedCharacter& placed, float y, Color color) const;
 
@@ -132,6 +137,7 @@ class TextBlock : public virtual Object {
 
   LayoutInput _announced;
   std::optional<Rect> _arrangedBox;  // empty while the layout is stale
+  float _arrangedScale = 0;
   TextLayout _layout;
   bool _quadsAreStale = true;
   TextInfo _info;

@@ -1,5 +1,7 @@
 #include "engine/text/text_graphic.h"
 
+#include "engine/ui/canvas.h"
+
 namespace Tarnix {
 
 void TextGraphic::Describe(Fields<TextGraphic>& fields) {
@@ -22,6 +24,28 @@ void TextGraphic::Draw(DrawList& list, const Matrix4& localToWorld, Color tint) 
 void TextGraphic::OnFieldsChanged() {
   Graphic::OnFieldsChanged();
   Refresh();
+}
+
+void TextGraphic::OnParentChanged() {
+  Graphic::OnParentChanged();
+  OnCanvasScaled();
+}
+
+void TextGraphic::OnCanvasScaled() {
+  Graphic::OnCanvasScaled();
+  if (!_pixelsPerUnit) return;
+  _pixelsPerUnit.reset();
+  OnTextChanged(Change::Size);
+}
+
+float TextGraphic::PixelsPerUnit() {
+  if (!_pixelsPerUnit) {
+    const Ref<Canvas> canvas = GetCanvas();
+    _pixelsPerUnit = canvas && canvas->GetRenderMode() != RenderMode::World  //
+                         ? canvas->ScaleFactor()
+                         : 0;
+  }
+  return *_pixelsPerUnit;
 }
 
 Rect TextGraphic::TextBox() const {

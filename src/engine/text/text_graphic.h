@@ -17,16 +17,21 @@ class TextGraphic : public Graphic, public TextBlock, public ILayoutElement {
   void Draw(DrawList& list, const Matrix4& localToWorld, Color tint) override;
 
   void OnFieldsChanged() override;
+  void OnParentChanged() override;
+  void OnCanvasScaled() override;
 
  protected:
   TextGraphic() { SetRaycastTarget(false); }
 
  private:
   Rect TextBox() const override;
+  float PixelsPerUnit() override;
   void OnTextChanged(Change change) override;
   void OnPopulateMesh(Geometry& geometry) override;
   // Without colour tags the colour is a tint, so a fade doesn't touch the vertices.
   bool PopulatesColor() const override { return HasColorTags(); }
+
+  std::optional<float> _pixelsPerUnit;  // of its canvas, found when next asked for
 };
 
 /// The text that screens use, in one of the game's own fonts.

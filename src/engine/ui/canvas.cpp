@@ -7,6 +7,7 @@
 #include "engine/graphics/render_texture.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/layout/layout.h"
 
 namespace Tarnix {
@@ -194,7 +195,7 @@ void Canvas::FitToScreen() {
       camera ? Vector2(camera->PixelWidth(), camera->PixelHeight()) : Screen::Size();
   if (pixels.x <= 0 || pixels.y <= 0) return;
   const Ref<CanvasScaler> scaler = GetComponent<CanvasScaler>();
-  _scaleFactor = scaler && scaler->IsEnabled() ? scaler->ScaleFactorFor(pixels) : 1;
+  SetScaleFactor(scaler && scaler->IsEnabled() ? scaler->ScaleFactorFor(pixels) : 1);
   const Vector2 size = pixels / _scaleFactor;
 
   float scale = _scaleFactor;
@@ -215,7 +216,7 @@ void Canvas::RestorePlacement() {
   const std::optional<Placement> own = std::exchange(_ownPlacement, std::nullopt);
   if (!own) return;
 
-  _scaleFactor = 1;
+  SetScaleFactor(1);
   Owner().SetLocalPosition({0, 0, own->depth});
   Owner().SetLocalRotation(own->rotation);
   Owner().SetLocalScale(own->scale);
@@ -224,6 +225,13 @@ void Canvas::RestorePlacement() {
   rect.SetPivot(own->pivot);
   rect.SetSizeDelta(own->sizeDelta);
   rect.SetAnchoredPosition(own->anchoredPosition);
+}
+
+void Canvas::SetScaleFactor(float factor) {
+  if (std::exchange(_scaleFactor, factor) == factor) return;
+  for (const Ref<Graphic>& graphic : Owner().GetComponentsInChildren<Graphic>(Inactive::Include)) {
+    graphic->OnCanvasScaled();
+  }
 }
 
 void CanvasScaler::Describe(Fields<CanvasScaler>& fields) {

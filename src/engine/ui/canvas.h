@@ -84,6 +84,8 @@ class Canvas final : public Behaviour, public Drawable {
   Canvas& SortedWith();
   void FitToScreen();
   void RestorePlacement();
+  /// Tells the graphics below when it changes.
+  void SetScaleFactor(float factor);
   void UpdateNesting();
 
   RenderMode _mode = RenderMode::Overlay;

@@ -50,6 +50,8 @@ class Graphic : public Behaviour {
   void OnDisable() override;
   void OnRectChanged() override;
   void OnFieldsChanged() override;
+  /// The root canvas above now takes a different number of screen pixels to a unit.
+  virtual void OnCanvasScaled() {}
 
  protected:
   /// Fills the empty `geometry`, leaving `GetColor` out of it. The base covers its rectangle.

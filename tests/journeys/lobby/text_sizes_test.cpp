@@ -1,0 +1,147 @@
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "base/format.h"
+#include "debug/performance_overlay.h"
+#include "engine/text/text_graphic.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_conversions.h"
+#include "tests/support/engine/sight.h"
+#include "tests/support/game/journey_test.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+// The smallest text that the look allows, in screen pixels, less what rounding costs.
+constexpr float kSmallestText = 18;
+constexpr float kRounding = 0.05f;
+
+// Texts whose boxes are too small for that size on a 4:3 screen, so that they shrink to fit
+// there: the boost meter beside the cards has no room for its title beside the count, nor for its
+// charging caption, and the shop's bonus badge sits between the struck-out amount and the edge. A
+// text that gets its room comes off this list.
+constexpr std::string_view kTooNarrow[] = {
+    "bingo_boost_meter_view/Panel/Stock/Title",
+    "bingo_boost_meter_view/Panel/Fire/Level0/Label",
+    "currency_store_package_normal(Clone)/Sale/Badge/Label",
+};
+
+/// A text that is seen, and the height of its smallest em on the screen.
+struct SeenText {
+  std::string path;
+  std::string words;
+  float pixels;
+};
+
+std::string PathOf(const SceneObject& object) {
+  std::string path = object.Name();
+  for (const SceneObject* above = object.Parent(); above; above = above->Parent()) {
+    path = above->Name() + "/" + path;
+  }
+  return path;
+}
+
+/// Every text on a canvas that the screen shows now, measured as drawn: its font size, shrunk to
+/// fit where it shrinks, through the canvas's scale and every scale between.
+std::vector<SeenText> SeenTexts() {
+  const Sight sight;
+  std::vector<SeenText> seen;
+  for (Canvas* canvas : Canvas::All()) {
+    const Ref<Camera> camera = canvas->EventCamera();
+    for (const Ref<TextGraphic>& text :
+         canvas->Owner().GetComponentsInChildren<TextGraphic>(Inactive::Skip)) {
+      if (!text->IsEnabled() || text->GetText().empty() || text->GetColor().a < 0.02f) continue;
+      if (text->GetCanvas().Get() != canvas || !sight.SeenArea(text->Owner())) continue;
+      // The debug build's frame figures are no screen of the game.
+      if (text->Owner().GetComponentInParent<Core::PerformanceOverlay>()) continue;
+      float smallest = std::numeric_limits<float>::infinity();
+      const Matrix4& toWorld = text->Owner().LocalToWorld();
+      for (const PlacedCharacter& placed : text->GetLayout().characters) {
+        if (!placed.glyph || placed.character == U' ') continue;
+        const Vector3 foot(placed.origin, 0);
+        const Vector3 head(placed.origin + Vector2(0, placed.size), 0);
+        const Vector2 a = WorldToScreenPoint(camera.Get(), MultiplyPoint(toWorld, foot));
+        const Vector2 b = WorldToScreenPoint(camera.Get(), MultiplyPoint(toWorld, head));
+        smallest = std::min(smallest, glm::length(b - a));
+      }
+      if (std::isfinite(smallest)) {
+        seen.push_back({PathOf(text->Owner()), text->GetText(), smallest});
+      }
+    }
+  }
+  return seen;
+}
+
+/// Walks the lobby and the screens beside it, a room's picker, a round of four cards and its
+/// results, and lists every text that the screen draws under the smallest size the look allows.
+class TextSizesJourney : public JourneyTest, public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  TextSizesJourney() : JourneyTest(DrawnJourneyOptions(GetParam())) {}
+
+  void Look(std::string_view screen) {
+    player.Screenshot(Format("text_sizes_{0}_{1}x{2}", screen, GetParam().x, GetParam().y));
+    for (const SeenText& text : SeenTexts()) {
+      if (text.pixels >= kSmallestText - kRounding) continue;
+      const auto isListed = [&](std::string_view known) { return text.path.ends_with(known); };
+      if (std::ranges::any_of(kTooNarrow, isListed)) {
+        _tooNarrow.insert(*std::ranges::find_if(kTooNarrow, isListed));
+        continue;
+      }
+      ++_small;
+      ADD_FAILURE() << screen << ": \"" << text.words << "\" at " << text.pixels << " px, "
+                    << text.path;
+    }
+  }
+
+  int _small = 0;
+  std::set<std::string_view> _tooNarrow;
+};
+
+TEST_P(TextSizesJourney, NoTextIsDrawnUnderEighteenPixels) {
+  Boot();
+  player.Wait(1);
+  Look("lobby");
+
+  player.Tap("lobby_hud_view/Top/Gems");
+  player.WaitFor("currency_store_dialog/Panel/Close");
+  player.Wait(1);
+  Look("shop");
+  player.Tap("currency_store_dialog/Panel/Close");
+  player.WaitForLobby();
+
+  player.Tap("Goals");
+  player.WaitFor("achievements_dialog/Panel/Close");
+  player.Wait(1);
+  Look("goals");
+  player.Tap("achievements_dialog/Panel/Close");
+  player.WaitForLobby();
+
+  player.EnterRoom("Moonlit Garden");
+  player.WaitFor("card_picker_dialog");
+  player.Wait(1);
+  Look("picker");
+
+  player.StartRound({.cards = 4});
+  player.WaitForTheRace();
+  player.WaitUntil("a ball is called", [] { return !GamePlayer::CalledNumbers().empty(); }, 30);
+  player.Wait(2);
+  Look("round");
+
+  player.WaitForTheRoundToEnd();
+  player.WaitFor("post_bingo_reward_dialog", 30);
+  player.Wait(2);
+  Look("results");
+  RecordProperty("small_texts", _small);
+  // The listed ones are still too narrow, on the screen that shrinks the canvas.
+  if (GetParam() == Vector2Int(1024, 768)) EXPECT_EQ(_tooNarrow.size(), std::size(kTooNarrow));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextSizesJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
+
+}  // namespace
+}  // namespace Tarnix::Game
