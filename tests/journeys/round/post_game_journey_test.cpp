@@ -126,6 +126,22 @@ TEST_F(PostGameJourney, ACollectibleFromAChestKeepsClearOfTheChestsStillLocked) 
   player.WaitUntilGone("post_bingo_reward_dialog", 20);
 }
 
+// The player closed the game while the card a chest's collectible flew to was open: the card, its
+// flights and the results behind it held one another and outlived the game.
+TEST_F(PostGameJourney, AGameStoppedOverTheCollectionCardLeavesNothingBehind) {
+  SetStoredLevel(2);
+  SetStoredBalance(Currencies::Keys, 1);
+  ToTheKeyOffer();
+  player.Tap("Chests/KeyOffer/Open");
+  player.WaitUntil("the key's collectible", [&] { return !Collectibles().empty(); }, 10);
+  player.Wait(1);
+  player.Tap("Buttons/Skip");
+  player.WaitFor("post_game_collection_dialog/Panel/Body/Side/Continue", 10);
+  Restart();
+  player.WaitForLobby();
+  ExpectServerAgrees();
+}
+
 /// The same results on other screens.
 class PostGameScreensJourney : public PostGameJourney,
                                public ::testing::WithParamInterface<Vector2Int> {

@@ -39,6 +39,33 @@ Ref<Collectibles::ICollectibleManager> Manager() {
   return Collectibles::CollectibleManagerFactory::GetManager();
 }
 
+/// What the board asks of the dialog, answered while the dialog lasts. The dialog holds the board,
+/// so the board holds it only weakly: a game stopped over the dialog lets both go.
+class BoardSource final : public Collectibles::ICollectibleBoardViewControllerDataSource {
+ public:
+  using Source = Collectibles::ICollectibleBoardViewControllerDataSource;
+  explicit BoardSource(Weak<Source> dialog) : _dialog(std::move(dialog)) {}
+
+  std::string CollectionCardImageName() const override {
+    return _dialog ? _dialog->CollectionCardImageName() : "";
+  }
+  std::string CollectibleBoardContainerName() const override {
+    return _dialog ? _dialog->CollectibleBoardContainerName() : "";
+  }
+  std::vector<Ref<Collectibles::ICollectible>>* RewardedCollectibles() const override {
+    return _dialog ? _dialog->RewardedCollectibles() : nullptr;
+  }
+  int RoomId() const override { return _dialog ? _dialog->RoomId() : 0; }
+  bool PlayIntroAnimation() const override { return _dialog && _dialog->PlayIntroAnimation(); }
+  Ref<Collectibles::ICollectionLevel> CollectionLevel() const override {
+    return _dialog ? _dialog->CollectionLevel() : nullptr;
+  }
+  bool IsCollectionComplete() const override { return _dialog && _dialog->IsCollectionComplete(); }
+
+ private:
+  Weak<Source> _dialog;
+};
+
 Core::PrefabObjectPoolingConfig PoolOf(int limit) {
   Core::PrefabObjectPoolingConfig config;
   config.objectPoolingLimit = limit;
@@ -214,7 +241,8 @@ PostGameRewardCollectibleViewController::PostGameRewardCollectibleViewController
   _rewardViewControllerCollection = New<ViewControllerCollection<PostGameRewardItemViewController>>(
       Weak<IViewControllerCollectionDelegate<PostGameRewardItemViewController>>(this));
   _collectibleBoardViewController = New<CollectibleBoardViewController>(
-      this, Bind(this, &PostGameRewardCollectibleViewController::HandleCollectibleViewShowEnded));
+      New<BoardSource>(Weak<BoardSource::Source>(this)),
+      BindWeak(this, &PostGameRewardCollectibleViewController::HandleCollectibleViewShowEnded));
   const auto manager = Manager();
   const auto current = manager->GetCurrentCollectionLevel(_roomId);
   _showingCurrentLevel =
@@ -378,7 +406,7 @@ void PostGameRewardCollectibleViewController::AnimateCollectibleItems() {
     const Ref<SceneObject> target =
         _collectibleBoardViewController->CollectibleItemViewTransform(*collectibles[i]);
     _animCoroutineHelpers.push_back(CoroutineHelper::DoAfterDelay(
-        i * kFlightSpacing, Bind(this, [this, item, lastVisible, target](bool stopped) {
+        i * kFlightSpacing, BindWeak(this, [this, item, lastVisible, target](bool stopped) {
           if (stopped) return;
           const auto flight = New<PostGameAnimatingRewardItemViewController>(
               lastVisible->ViewTransform(), target, item->CollectibleImage(), 0,
