@@ -1,9 +1,11 @@
 #include <set>
 
 #include "base/format.h"
+#include "base/lists.h"
 #include "base/strings.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "server/features/core.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -191,6 +193,11 @@ TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound
   EXPECT_NE(player.Read("post_bingo_reward_dialog/Panel/Body/Results/BingoCalled/Figure"), "");
   player.CollectRewards();
   player.WaitFor("card_picker_dialog");
+  // The round stops at the last arrival and again as its race is left; each stop works the result
+  // out afresh, but the round is reported, and paid, once.
+  Flush();
+  EXPECT_EQ(Count(server.ReceivedEvents<CompleteBingoGameChangeEventMessage>()), 1);
+  ExpectServerAgrees();
 
   // An ordinary room afterwards plays its round to its normal end.
   player.Tap("game_hud_root_view/Top/Home");
