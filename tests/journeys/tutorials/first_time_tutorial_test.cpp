@@ -1,5 +1,6 @@
 #include <array>
 #include <chrono>
+#include <tuple>
 
 #include "base/format.h"
 #include "base/lists.h"
@@ -311,6 +312,33 @@ TEST_F(FirstTimeTutorialJourney, ThePracticeRoundCantBeLeftBeforeItsRewards) {
                  [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
   EXPECT_TRUE(UI::AndroidBackButtonManager::Instance()->backButtonEnabled);
   ExpectServerAgrees();
+}
+
+// The monkey found it: a BINGO! tapped before the card had a line locked the card, as a false
+// claim does, and the spotlighted number, tapped while it was locked, let the guide go on without
+// its daub. The claim then had no line, and the guide said "Bingo! You won a chest!" over results
+// that read "No bingo this time". Until the claim only the called number takes a tap.
+TEST_F(FirstTimeTutorialJourney, AnEarlyBingoCantCostThePracticeRoundItsLine) {
+  AcceptAndPickTheCard("ftue_early_pick");
+  WaitForTheGuide("Here's your card!", "ftue_early_card");
+  // Tapped all the while the guide shows the card, up to the first ball.
+  WaitByTheClock("the first ball", [&] {
+    player.TapAt(player.PositionOf(kBingo));
+    return Guide() == kGuide && player.Read(Format("{0}/Speech/Header", kGuide)) == "B 11!";
+  });
+  for (const auto& [ball, tile, header] :
+       {std::tuple{11, 2, "B 11!"}, {27, 7, "I 27!"}, {57, 17, "G 57!"}, {71, 22, "O 71!"}}) {
+    WaitForTheGuide(header, Format("ftue_early_ball_{0}", ball));
+    player.TapAt(player.PositionOf(kBingo));
+    player.Tap(Format("Card (0)/Tiles/Tile{0}", tile));
+    player.Wait(0.3);
+    EXPECT_TRUE(player.IsDaubed(0, tile)) << "the guide went past " << ball << " undaubed";
+  }
+  WaitForTheGuide("That's a line!", "ftue_early_claim");
+  player.Tap(kBingo);
+  WaitForTheGuide("Bingo! You won a chest!", "ftue_early_chest");
+  const std::string results = player.Read(kResults);
+  EXPECT_EQ(results.find("No bingo"), std::string::npos) << results;
 }
 
 // The monkey's run ended while the practice round's results were still flying in: the reward
