@@ -141,6 +141,24 @@ TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond)
       player.CloseBracketNews();
       EXPECT_EQ(before - Balance(Currencies::Tickets), round == 0 ? costs[match] : 0)
           << "match " << match + 1 << ", round " << round + 1;
+      if (match == 0 && round == 0) {
+        // The tournament's card picker: its way back to the hub and its word on the patterns
+        // keep clear of the HUD's way home and of the cards' prices.
+        player.WaitFor("card_picker_dialog/Panel/WinPatterns");
+        player.Wait(0.5);
+        player.Screenshot("tournament_card_picker");
+        const auto area = [](const char* name) {
+          const auto found = Sight::Named(name);
+          return found.empty() ? std::optional<Rect>() : Sight::OwnArea(*found.front());
+        };
+        const auto back = area("card_picker_dialog/Back");
+        const auto home = area("game_hud_root_view/Top/Home");
+        const auto patterns = area("card_picker_dialog/Panel/WinPatterns");
+        const auto cards = area("card_picker_dialog/Panel/Cards");
+        ASSERT_TRUE(back && home && patterns && cards);
+        EXPECT_FALSE(back->Overlaps(*home));
+        EXPECT_FALSE(patterns->Overlaps(*cards));
+      }
       player.SetGameSpeed(4);
       player.PlayARound({.cards = 1});
       player.SetGameSpeed(1);
