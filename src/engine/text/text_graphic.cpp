@@ -33,9 +33,9 @@ void TextGraphic::OnParentChanged() {
 
 void TextGraphic::OnCanvasScaled() {
   Graphic::OnCanvasScaled();
-  if (!_pixelsPerUnit) return;
-  _pixelsPerUnit.reset();
-  OnTextChanged(Change::Size);
+  // Only a text that was arranged for a scale has anything to do, and only if the scale is new.
+  const std::optional<float> was = std::exchange(_pixelsPerUnit, std::nullopt);
+  if (was && PixelsPerUnit() != *was) OnTextChanged(Change::Size);
 }
 
 float TextGraphic::PixelsPerUnit() {

@@ -79,6 +79,34 @@ TEST_F(LayoutTest, TheCanvasFollowsTheScreenAndShowsAllOfTheDesign) {
   EXPECT_EQ(Box("Backdrop"), "-320,0 1920x960");
 }
 
+// Where the canvas scales down, a text grows to stay 18 screen pixels, unless its box is too small
+// for that; where the canvas doesn't, everything is as written.
+TEST_F(LayoutTest, TextsStayEighteenPixelsHighWhereTheCanvasShrinks) {
+  Show(R"(
+Roomy: {size: [400, 60], SdfText: {text: Tickets, fontSize: 20}}
+Large: {size: [400, 60], SdfText: {text: Tickets, fontSize: 40}}
+Small: {size: [400, 60], SdfText: {text: Tickets, fontSize: 12}}
+Tight: {size: [400, 60], SdfText: {text: Tickets, fontSize: 20, wrap: false}})");
+  auto& tight = Get<SdfText>("Tight");
+  Get<RectTransform>("Tight").SetSizeAlong(kHorizontal, tight.Measure(kHorizontal).preferred);
+  const auto size = [&](std::string_view name) { return Get<SdfText>(name).GetLayout().fontSize; };
+  RunFrames();
+  for (const char* name : {"Roomy", "Tight"}) EXPECT_EQ(size(name), 20) << name;
+
+  Screen::SetDisplay({.width = 1024, .height = 768});
+  RunFrames();
+  EXPECT_FLOAT_EQ(size("Roomy"), 18 / 0.8f);
+  EXPECT_EQ(size("Large"), 40);
+  EXPECT_FLOAT_EQ(size("Small"), 12 / 0.8f) << "as large as it was written, on the screen";
+  EXPECT_NEAR(size("Tight"), 20, 0.1f) << "back to what its box holds";
+  EXPECT_TRUE(tight.GetLayout().fits);
+
+  Screen::SetDisplay({.width = 1280, .height = 720});
+  RunFrames();
+  for (const char* name : {"Roomy", "Tight"}) EXPECT_EQ(size(name), 20) << name;
+  EXPECT_EQ(size("Small"), 12);
+}
+
 TEST_F(LayoutTest, ACanvasThatWasARootGetsItsOwnRectangleBack) {
   Show("\nDialog: {size: [400, 300], pos: [10, 0], Canvas: {}, Image: {}}");
   SceneObject& dialog = Named("Dialog");
