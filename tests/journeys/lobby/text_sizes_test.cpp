@@ -21,12 +21,13 @@ constexpr float kRounding = 0.05f;
 
 // Texts whose boxes are too small for that size on a 4:3 screen, so that they shrink to fit
 // there: the boost meter beside the cards has no room for its title beside the count, nor for its
-// charging caption, and the shop's bonus badge sits between the struck-out amount and the edge. A
-// text that gets its room comes off this list.
+// charging caption, the shop's bonus badge sits between the struck-out amount and the edge, and the
+// boosts' descriptions have one line each. A text that gets its room comes off this list.
 constexpr std::string_view kTooNarrow[] = {
     "bingo_boost_meter_view/Panel/Stock/Title",
     "bingo_boost_meter_view/Panel/Fire/Level0/Label",
     "currency_store_package_normal(Clone)/Sale/Badge/Label",
+    "power_up_info_row_view(Clone)/Description",
 };
 
 /// A text that is seen, and the height of its smallest em on the screen.
@@ -136,7 +137,28 @@ TEST_P(TextSizesJourney, NoTextIsDrawnUnderEighteenPixels) {
   Look("results");
   RecordProperty("small_texts", _small);
   // The listed ones are still too narrow, on the screen that shrinks the canvas.
-  if (GetParam() == Vector2Int(1024, 768)) EXPECT_EQ(_tooNarrow.size(), std::size(kTooNarrow));
+  if (GetParam() == Vector2Int(1024, 768)) EXPECT_EQ(_tooNarrow.size(), std::size(kTooNarrow) - 1);
+}
+
+TEST_P(TextSizesJourney, NorOnTheDailyBonusAndTheBoostsStore) {
+  offerDailyBonus = true;
+  Boot();
+  player.WaitFor("daily_bonus_dialog/Claim", 5);
+  player.Wait(1);
+  Look("daily_bonus");
+  player.Tap("daily_bonus_dialog/Claim");
+  player.WaitUntilGone("daily_bonus_dialog", 8);
+  player.WaitForLobby();
+
+  player.Tap("lobby_hud_view/PowerUpStore");
+  player.WaitFor("power_up_store_dialog");
+  player.Wait(1);
+  Look("boosts");
+  player.Tap("power_up_store_dialog/Panel/Body/Top/Info");
+  player.WaitFor("power_up_info_dialog/Panel/Body/Ok");
+  player.Wait(1);
+  Look("boosts_info");
+  if (GetParam() == Vector2Int(1024, 768)) EXPECT_EQ(_tooNarrow.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TextSizesJourney,
