@@ -105,6 +105,47 @@ TEST_P(WorldMapScreensJourney, EveryCardIsOnTheScreen) {
   EXPECT_FALSE(button->Overlaps(*play));
 }
 
+// At level 10 the bottom bar holds the way back to the map beside the video's reward: each has
+// its own place, clear of the other entries on the bar and of the Play button.
+TEST_P(WorldMapScreensJourney, TheBottomBarFitsTheMapButtonBesideTheVideosReward) {
+  offerVideos = true;
+  SetStoredLevel(10);
+  Launch();
+  player.WaitForTheWorldMap();
+  Settle();
+  player.Wait(1);
+  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+  player.Tap("lobby_hud_view/WorldMap/Classic");
+  player.WaitFor("lobby_hud_view/Room/Play");
+  player.WaitFor("lobby_hud_view/Bottom/WatchToEarn/Pill", 8);
+  player.Wait(1);
+  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+  ASSERT_TRUE(player.Sees("lobby_hud_view/Bottom/WorldMapButton"));
+  player.Screenshot(Format("lobby_bottom_bar_{0}x{1}", GetParam().x, GetParam().y));
+
+  const char* const parts[] = {"Bottom/FreeTickets",
+                               "Bottom/Games",
+                               "Bottom/WatchToEarn/Pill",
+                               "Bottom/WorldMapButton",
+                               "Bottom/Collection",
+                               "Bottom/Help",
+                               "Room/Play"};
+  std::vector<std::pair<std::string, Rect>> areas;
+  for (const char* part : parts) {
+    const auto found = Sight::Named(Format("lobby_hud_view/{0}", part));
+    ASSERT_FALSE(found.empty()) << part;
+    const std::optional<Rect> area = Sight::OwnArea(*found.front());
+    ASSERT_TRUE(area) << part;
+    EXPECT_GE(area->x, 0.f) << part;
+    EXPECT_LE(area->x + area->width, static_cast<float>(GetParam().x)) << part;
+    areas.emplace_back(part, *area);
+  }
+  for (size_t i = 0; i < areas.size(); ++i)
+    for (size_t j = i + 1; j < areas.size(); ++j)
+      EXPECT_FALSE(areas[i].second.Overlaps(areas[j].second))
+          << areas[i].first << " overlaps " << areas[j].first;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WorldMapScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
                                            Vector2Int(1600, 720)));
