@@ -183,5 +183,23 @@ TEST_F(FlashBracketJourney, ABracketThatClosesDuringARoundIsToldOfOnTheWayOutOfT
   ExpectServerAgrees();
 }
 
+TEST_F(FlashBracketJourney, PlayNowOnTheNextBracketOpensItsHubWithItsHeaderAndScoreBar) {
+  BootOnTheMap();
+  player.OpenTheTournamentWorld();
+  const auto room = FlashTournamentManagerFactory::GetManager()->LoadTournamentRoomByGroupId(
+      kFlashTournamentGroupId);
+  const int64_t left = room->GetTimeRemaining(Core::TimeUtils::Now());
+  player.WaitFor(kBracketOver, static_cast<double>(left) + 30);
+  player.Wait(0.8);
+  player.Tap(std::string(kBracketOver) + "/Panel/Body/Buttons/Play");
+  player.WaitFor("flash_tournament_reward_dialog", 30);
+  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  player.WaitForTournamentHub();
+  player.Wait(1.0);
+  player.Screenshot("flash_hub_from_play_now");
+  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Header/FlashTournamentInfoContainer"));
+  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Body/ScoreBar/teams_info_canvas"));
+}
+
 }  // namespace
 }  // namespace Tarnix::Game::Tournament

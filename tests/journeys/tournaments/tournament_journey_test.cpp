@@ -4,6 +4,7 @@
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
+#include "features/tournaments/dialogs/tournament_name_dialogs.h"
 #include "features/tournaments/flash_tournament_manager.h"
 #include "game/data/events/event_bus.h"
 #include "game/data/events/schedule_events.h"
@@ -279,6 +280,58 @@ TEST_F(TournamentJourney, RankSevenCollectsTheThirdKeysRewardOnceAlsoAcrossARest
   EXPECT_FALSE(player.Sees("tournament_reward_dialog"));
   EXPECT_EQ(Balance(Currencies::Coins), coins + 1500);
   ExpectServerAgrees();
+}
+
+TEST_F(TournamentJourney, FlashFrenzysPlayOpensItsHubWithItsHeaderAndScoreBar) {
+  GoToTheTournaments();
+  player.FindRoom("Flash Frenzy");
+  player.Tap("lobby_hud_view/Room/Play");
+  // A first visit shows the prizes before the hub.
+  player.WaitFor("flash_tournament_reward_dialog", 30);
+  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  player.WaitForTournamentHub();
+  player.Wait(1.0);
+  player.Screenshot("flash_hub_from_the_lobby");
+  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Header/FlashTournamentInfoContainer"));
+  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Body/ScoreBar/teams_info_canvas"));
+
+  // A name the server turns down leaves the hub as it was.
+  const auto entry =
+      New<Game::Tournament::TournamentEnterNameViewController>(Closure([] {}), Closure([] {}));
+  Game::Tournament::TournamentEnterNameViewController::Present(entry,
+                                                               UI::ViewPresentation::Immediate);
+  player.WaitFor("tournament_enter_name_view");
+  std::vector<std::string> failures;
+  // An event still in the queue goes with the name.
+  const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
+  flash->MarkTournamentWinPatternsAsSeen(
+      flash->LoadTournamentRoomByGroupId(Game::Tournament::kFlashTournamentGroupId)
+          ->GetTournamentId());
+  entry->HandleSubmitName("", Closure([&](const std::string& text) { failures.push_back(text); }));
+  player.WaitUntil("the refusal", [&] { return !failures.empty(); });
+  entry->Dismiss();
+  player.Wait(1.0);
+  player.Screenshot("flash_hub_after_a_refused_name");
+  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Header/FlashTournamentInfoContainer"));
+  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Body/ScoreBar/teams_info_canvas"));
+}
+
+TEST_F(TournamentJourney, BackFromFlashFrenzysCardPickerKeepsTheHubWhole) {
+  GoToTheTournaments();
+  player.FindRoom("Flash Frenzy");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor("flash_tournament_reward_dialog", 30);
+  player.Tap("flash_tournament_reward_dialog/Panel/Body/Continue");
+  player.WaitForTournamentHub();
+  player.Tap("tournament_hub_dialog/Panel/Body/Actions/Replay");
+  player.WaitFor("card_picker_dialog/Back", 20);
+  player.Wait(0.5);
+  player.Tap("card_picker_dialog/Back");
+  player.WaitForTournamentHub();
+  player.Wait(1.0);
+  player.Screenshot("flash_hub_back_from_the_cards");
+  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Header/FlashTournamentInfoContainer"));
+  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Body/ScoreBar/teams_info_canvas"));
 }
 
 }  // namespace

@@ -509,6 +509,13 @@ void TournamentHubViewController::OnRoundUnlockedAnimationDone() {
 void TournamentHubViewController::PresentSubViews(const Ref<UI::ViewManager>& scoreBarViewManager,
                                                   const Ref<UI::ViewManager>& headerViewManager) {
   if (!_viewControllerDelegate) return;
+  // The hub's show can begin twice for one opening, as it does when the hub comes back over the
+  // room. Taking the header and the score bar down and putting them up again loses both, so a
+  // second beginning keeps them.
+  if (_scoreBar && _headerDisposable) {
+    _scoreBar->Refresh();
+    return;
+  }
   if (const auto bar = std::exchange(_scoreBar, nullptr)) bar->Dispose();
   if (const auto header = std::exchange(_headerDisposable, nullptr)) header->Dispose();
   _scoreBar = _viewControllerDelegate->PresentScoreBar(scoreBarViewManager);
