@@ -195,10 +195,7 @@ TEST_F(FlashBracketJourney, PlayNowOnTheNextBracketOpensItsHubWithItsHeaderAndSc
   player.WaitFor("flash_tournament_reward_dialog", 30);
   player.Tap("flash_tournament_reward_dialog/Panel/Close");
   player.WaitForTournamentHub();
-  player.Wait(1.0);
-  player.Screenshot("flash_hub_from_play_now");
-  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Header/FlashTournamentInfoContainer"));
-  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Body/ScoreBar/teams_info_canvas"));
+  EXPECT_TRUE(player.SeesTheWholeHub("flash_hub_from_play_now"));
 }
 
 }  // namespace

@@ -290,10 +290,7 @@ TEST_F(TournamentJourney, FlashFrenzysPlayOpensItsHubWithItsHeaderAndScoreBar) {
   player.WaitFor("flash_tournament_reward_dialog", 30);
   player.Tap("flash_tournament_reward_dialog/Panel/Close");
   player.WaitForTournamentHub();
-  player.Wait(1.0);
-  player.Screenshot("flash_hub_from_the_lobby");
-  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Header/FlashTournamentInfoContainer"));
-  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Body/ScoreBar/teams_info_canvas"));
+  EXPECT_TRUE(player.SeesTheWholeHub("flash_hub_from_the_lobby"));
 
   // A name the server turns down leaves the hub as it was.
   const auto entry =
@@ -310,10 +307,7 @@ TEST_F(TournamentJourney, FlashFrenzysPlayOpensItsHubWithItsHeaderAndScoreBar) {
   entry->HandleSubmitName("", Closure([&](const std::string& text) { failures.push_back(text); }));
   player.WaitUntil("the refusal", [&] { return !failures.empty(); });
   entry->Dismiss();
-  player.Wait(1.0);
-  player.Screenshot("flash_hub_after_a_refused_name");
-  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Header/FlashTournamentInfoContainer"));
-  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Body/ScoreBar/teams_info_canvas"));
+  EXPECT_TRUE(player.SeesTheWholeHub("flash_hub_after_a_refused_name"));
 }
 
 TEST_F(TournamentJourney, BackFromFlashFrenzysCardPickerKeepsTheHubWhole) {
@@ -328,10 +322,7 @@ TEST_F(TournamentJourney, BackFromFlashFrenzysCardPickerKeepsTheHubWhole) {
   player.Wait(0.5);
   player.Tap("card_picker_dialog/Back");
   player.WaitForTournamentHub();
-  player.Wait(1.0);
-  player.Screenshot("flash_hub_back_from_the_cards");
-  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Header/FlashTournamentInfoContainer"));
-  EXPECT_TRUE(player.Sees("tournament_hub_dialog/Panel/Body/ScoreBar/teams_info_canvas"));
+  EXPECT_TRUE(player.SeesTheWholeHub("flash_hub_back_from_the_cards"));
 }
 
 }  // namespace

@@ -149,6 +149,9 @@ class GamePlayer : public Player {
   void OpenTheTournamentWorld();
   /// Waits for the tournament's hub over its room, until its buttons answer.
   void WaitForTournamentHub();
+  /// Lets the hub settle, saves a picture of it as `shot`, and says whether its header and its
+  /// score bar show, as they must however the hub was reached.
+  bool SeesTheWholeHub(std::string_view shot);
   /// Taps the hub's main button: Play, or the one that pays to enter or replay a match.
   void PlayTournament();
   /// Types the name that the hub asks for, saves it, and closes its confirmation.

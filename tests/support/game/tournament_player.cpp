@@ -44,6 +44,13 @@ void GamePlayer::CloseTheStartsNotices() {
   }
 }
 
+bool GamePlayer::SeesTheWholeHub(std::string_view shot) {
+  Wait(1.0);
+  Screenshot(shot);
+  return Sees(Format("{0}/Panel/Header/FlashTournamentInfoContainer", kHub)) &&
+         Sees(Format("{0}/Panel/Body/ScoreBar/teams_info_canvas", kHub));
+}
+
 void GamePlayer::OpenTheTournamentWorld() {
   Tap("lobby_hud_view/WorldMap/Tournament");
   WaitFor("lobby_hud_view/Room/Play");
