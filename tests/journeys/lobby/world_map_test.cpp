@@ -9,11 +9,27 @@ using namespace Testing;
 
 constexpr char kMap[] = "lobby_hud_view/WorldMap";
 
+/// A journey whose player may reach the second world, which opens at level 10.
+class MapJourney : public JourneyTest {
+ protected:
+  using JourneyTest::JourneyTest;
+
+  /// Starts a player of level 10, who starts on the world map, and waits until it has settled.
+  void StartOnTheMapAtLevelTen() {
+    SetStoredLevel(10);
+    Launch();
+    player.WaitForTheWorldMap();
+    Settle();
+    player.Wait(1);
+    if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+  }
+};
+
 /// With the second world at level 10, a player below it starts in the lobby and one at it on the
 /// world map, whose cards lead to their worlds or say at which level they open.
-class WorldMapJourney : public JourneyTest {
+class WorldMapJourney : public MapJourney {
  protected:
-  WorldMapJourney() : JourneyTest(DrawnJourneyOptions()) {}
+  WorldMapJourney() : MapJourney(DrawnJourneyOptions()) {}
 };
 
 TEST_F(WorldMapJourney, BelowTheSecondWorldsLevelThePlayerStartsInTheLobby) {
@@ -26,12 +42,7 @@ TEST_F(WorldMapJourney, BelowTheSecondWorldsLevelThePlayerStartsInTheLobby) {
 }
 
 TEST_F(WorldMapJourney, AtItThePlayerStartsOnTheMapAndALockedWorldNamesItsLevel) {
-  SetStoredLevel(10);
-  Launch();
-  player.WaitForTheWorldMap();
-  Settle();
-  player.Wait(1);
-  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+  StartOnTheMapAtLevelTen();
   player.Screenshot("world_map");
   EXPECT_FALSE(player.Sees("lobby_hud_view/Room"));
   EXPECT_TRUE(player.Sees("lobby_hud_view/WorldMap/Classic/Active"));
@@ -66,19 +77,13 @@ TEST_F(WorldMapJourney, AtItThePlayerStartsOnTheMapAndALockedWorldNamesItsLevel)
 }
 
 /// The map whole at other shapes of screen.
-class WorldMapScreensJourney : public JourneyTest,
-                               public ::testing::WithParamInterface<Vector2Int> {
+class WorldMapScreensJourney : public MapJourney, public ::testing::WithParamInterface<Vector2Int> {
  protected:
-  WorldMapScreensJourney() : JourneyTest(DrawnJourneyOptions(GetParam())) {}
+  WorldMapScreensJourney() : MapJourney(DrawnJourneyOptions(GetParam())) {}
 };
 
 TEST_P(WorldMapScreensJourney, EveryCardIsOnTheScreen) {
-  SetStoredLevel(10);
-  Launch();
-  player.WaitForTheWorldMap();
-  Settle();
-  player.Wait(1);
-  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+  StartOnTheMapAtLevelTen();
   player.Screenshot(Format("world_map_{0}x{1}", GetParam().x, GetParam().y));
   // The event tray, where the player's events show at the bottom left, keeps clear of the cards.
   const auto tray = Sight::OwnArea(*Sight::Named("lobby_hud_view/EventTray").front());
@@ -109,12 +114,7 @@ TEST_P(WorldMapScreensJourney, EveryCardIsOnTheScreen) {
 // its own place, clear of the other entries on the bar and of the Play button.
 TEST_P(WorldMapScreensJourney, TheBottomBarFitsTheMapButtonBesideTheVideosReward) {
   offerVideos = true;
-  SetStoredLevel(10);
-  Launch();
-  player.WaitForTheWorldMap();
-  Settle();
-  player.Wait(1);
-  if (player.Sees("collection_levels_intro_dialog")) player.CloseCollectionLevelsIntro();
+  StartOnTheMapAtLevelTen();
   player.Tap("lobby_hud_view/WorldMap/Classic");
   player.WaitFor("lobby_hud_view/Room/Play");
   player.WaitFor("lobby_hud_view/Bottom/WatchToEarn/Pill", 8);
