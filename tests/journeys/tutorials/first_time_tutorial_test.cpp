@@ -244,9 +244,12 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
     EXPECT_FALSE(NewsComing()) << "the news came over the guide";
     return !TutorialManager::Instance()->IsUserInTutorial();
   });
+  // Looked at between steps of the game, the guide may go and the news come in the same step:
+  // only news beside a guide still in sight is a fault.
   WaitByTheClock("the guide to go", [&] {
+    if (Guide().empty()) return true;
     EXPECT_FALSE(NewsComing()) << "the news came over the leaving guide";
-    return Guide().empty();
+    return false;
   });
   player.WaitFor(kNews);
   EXPECT_TRUE(TutorialManager::Instance()->IsTutorialComplete(TutorialId()));
