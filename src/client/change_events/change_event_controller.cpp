@@ -247,10 +247,8 @@ void ChangeEventController::HandleAPIRequestError(const Ref<IAPIRequest>& reques
   const Ref<RequestMessage> envelope = request->GetRequestMessage();
   QzLog::SyncErrorTracker::SendSyncErrorQzLogTrackData(envelope->method, envelope->changeEvents);
   // No dialog tells the player: the game context that comes with the refusal puts their state
-  // right, and numbering restarts at the server's. The warning's words are the reminder that a
-  // dialog is owed; the call that carried the events follows it.
-  Log::Warning("TODO: Sync Error Dialog");
-  Log::Info("Sync error: the server refused the change events of {0}", envelope->method);
+  // right, and numbering restarts at the server's.
+  Log::Warning("Sync error: the server refused the change events of {0}", envelope->method);
   OnSyncError()(request, response);
 }
 
