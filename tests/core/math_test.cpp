@@ -89,6 +89,31 @@ TEST(ColorUtils, ConvertsBetweenSpaces) {
   }
 }
 
+TEST(ColorUtils, LooseChannelsAndBytesConvertAsTheirColoursDo) {
+  // Bytes are a 255th each, like a 32-bit colour: 255, 128, 0 is an orange of hue 30.
+  const ColorHSV fromBytes =
+      ColorUtils::RGBToHSV(uint8_t{255}, uint8_t{128}, uint8_t{0}, uint8_t{255});
+  EXPECT_NEAR(fromBytes.h, 30.1, 0.1);
+  EXPECT_EQ(fromBytes.ToString(), ColorUtils::RGBToHSV(Color32{255, 128, 0, 255}).ToString());
+  EXPECT_EQ(ColorUtils::RGBToHSV(0.f, 1.f, 0.f, 1.f).h, 120);
+  ExpectNear(ColorUtils::HSVToRGB(120.f, 1.f, 1.f, 1.f), {0, 1, 0, 1});
+
+  const ColorXYZ white = ColorUtils::RGBToXYZ(uint8_t{255}, uint8_t{255}, uint8_t{255}, uint8_t{7});
+  EXPECT_NEAR(white.x, 95.05, 0.01);
+  EXPECT_NEAR(white.z, 108.9, 0.01);
+  EXPECT_EQ(white.a, 7 / 255.0f);
+  EXPECT_EQ(ColorUtils::RGBToXYZ(1.f, 0.f, 0.f, 1.f).ToString(),
+            ColorUtils::RGBToXYZ(Color32{255, 0, 0, 255}).ToString());
+  ExpectNear(ColorUtils::XYZToRGB(white.x, white.y, white.z, 1.f), {1, 1, 1, 1});
+
+  const ColorCIELab lab = ColorUtils::XYZToCIELab(white.x, white.y, white.z, 0.5f);
+  EXPECT_NEAR(lab.L, 100, 0.01);
+  EXPECT_EQ(lab.alpha, 0.5f);
+  const ColorXYZ back = ColorUtils::CIELabToXYZ(lab.L, lab.a, lab.b, lab.alpha);
+  EXPECT_NEAR(back.y, 100, 0.01);
+  EXPECT_EQ(back.a, 0.5f);
+}
+
 TEST(IntegerTypes, RectanglesTouchOverlapAndGrow) {
   IntRect rect(0, 0, 2, 2);
   EXPECT_TRUE(rect.Adjacent({2, 0, 2, 2}));

@@ -178,6 +178,46 @@ ColorXYZ CIELabToXYZ(ColorCIELab color) {
           ColorXYZ::kZMax * InverseLabCurve(fy - color.b / 200), color.alpha};
 }
 
+ColorHSV RGBToHSV(Color32 color) {
+  return RGBToHSV(color.ToColor());
+}
+
+ColorHSV RGBToHSV(float r, float g, float b, float a) {
+  return RGBToHSV(Color{r, g, b, a});
+}
+
+ColorHSV RGBToHSV(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  return RGBToHSV(Color32{r, g, b, a});
+}
+
+Color HSVToRGB(float h, float s, float v, float a) {
+  return HSVToRGB(ColorHSV{h, s, v, a});
+}
+
+ColorXYZ RGBToXYZ(Color32 color) {
+  return RGBToXYZ(color.ToColor());
+}
+
+ColorXYZ RGBToXYZ(float r, float g, float b, float a) {
+  return RGBToXYZ(Color{r, g, b, a});
+}
+
+ColorXYZ RGBToXYZ(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  return RGBToXYZ(Color32{r, g, b, a});
+}
+
+Color XYZToRGB(float x, float y, float z, float a) {
+  return XYZToRGB(ColorXYZ{x, y, z, a});
+}
+
+ColorCIELab XYZToCIELab(float x, float y, float z, float alpha) {
+  return XYZToCIELab(ColorXYZ{x, y, z, alpha});
+}
+
+ColorXYZ CIELabToXYZ(float L, float a, float b, float alpha) {
+  return CIELabToXYZ(ColorCIELab{L, a, b, alpha});
+}
+
 Color32 HexStringToColor(std::string_view hex) {
   std::string digits = Replace(Replace(hex, "0x", ""), "#", "");
   if (digits.size() != 8) digits = digits.substr(0, 6) + "FF";

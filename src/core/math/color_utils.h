@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -64,14 +65,25 @@ struct ColorCIELab {
 
 namespace ColorUtils {
 
-// Four loose numbers go in braces: `HSVToRGB({120, 1, 1, 1})`. For bytes, use `ToColor()`.
+// Each conversion also takes its four channels loose; bytes are read as a 32-bit colour is, a
+// 255th each.
 ColorHSV RGBToHSV(Color color);
+ColorHSV RGBToHSV(Color32 color);
+ColorHSV RGBToHSV(float r, float g, float b, float a);
+ColorHSV RGBToHSV(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 /// The hue is not wrapped: 360 gives magenta.
 Color HSVToRGB(ColorHSV color);
+Color HSVToRGB(float h, float s, float v, float a);
 ColorXYZ RGBToXYZ(Color color);
+ColorXYZ RGBToXYZ(Color32 color);
+ColorXYZ RGBToXYZ(float r, float g, float b, float a);
+ColorXYZ RGBToXYZ(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 Color XYZToRGB(ColorXYZ color);
+Color XYZToRGB(float x, float y, float z, float a);
 ColorCIELab XYZToCIELab(ColorXYZ color);
+ColorCIELab XYZToCIELab(float x, float y, float z, float alpha);
 ColorXYZ CIELabToXYZ(ColorCIELab color);
+ColorXYZ CIELabToXYZ(float L, float a, float b, float alpha);
 
 /// Reads RRGGBB or RRGGBBAA, with or without "#" or "0x". The texts come from the server, so a
 /// malformed one is logged and gives opaque white.
