@@ -44,7 +44,7 @@ class RandomPauseLengthStateMachineBehavior final : public StateBehaviour {
   static void Describe(Fields<RandomPauseLengthStateMachineBehavior>& fields) {
     fields.Optional("pauseSecondsMin", &RandomPauseLengthStateMachineBehavior::_pauseSecondsMin);
     fields.Optional("pauseSecondsMax", &RandomPauseLengthStateMachineBehavior::_pauseSecondsMax);
-    fields.Required("triggerName", &RandomPauseLengthStateMachineBehavior::_triggerName);
+    fields.Optional("triggerName", &RandomPauseLengthStateMachineBehavior::_triggerName);
   }
 
   void OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) override {

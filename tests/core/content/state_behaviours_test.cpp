@@ -36,5 +36,21 @@ states:
   EXPECT_FALSE(wink->IsActiveSelf());
 }
 
+TEST_F(StateBehavioursTest, APauseWithoutATriggerWaitsAndSetsNothing) {
+  const auto subject = Instantiate(*Load("Animator: {graph: idle}", {{"test/idle.graph.yaml", R"(
+triggers: [Rest]
+states:
+  Waiting:
+    behaviours:
+      RandomPauseLengthStateMachineBehavior: {pauseSecondsMin: 0.5, pauseSecondsMax: 0.5}
+    to: {Resting: Rest}
+  Resting: {}
+)"}}));
+  const auto animator = subject->GetComponent<Animator>();
+  AnimatorExtensions::LateInitialize(*animator);
+  Testing::RunSeconds(1);
+  EXPECT_TRUE(animator->CurrentStateInfo().IsName("Waiting"));
+}
+
 }  // namespace
 }  // namespace Tarnix::Core
