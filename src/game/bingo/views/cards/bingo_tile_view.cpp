@@ -1,6 +1,7 @@
 #include "game/bingo/views/cards/bingo_tile_view.h"
 
 #include "assets/sprites/sprite_behaviour_extensions.h"
+#include "assets/sprites/sprite_data.h"
 #include "assets/templates/prefab_loader.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/authoring/fields.h"
@@ -64,7 +65,11 @@ void BingoTileView::RefreshDaub() {
   const Ref<SpriteRenderer> renderer = _daubImage->GetComponent<SpriteRenderer>();
   if (!renderer) return;
   const std::string image = _dataSource->DaubImage();
-  if (renderer->GetSprite() && renderer->GetSprite()->Name() == image) return;
+  // A loaded sprite is named without its folder and extension: "bingo_daub.png" is "bingo_daub".
+  if (renderer->GetSprite() &&
+      renderer->GetSprite()->Name() == Core::SpriteDataUtils::BareName(image)) {
+    return;
+  }
   if (_daubLoad) _daubLoad->Stop();
   _daubLoad =
       Core::SpriteBehaviourExtensions::AsyncLoadSprite(renderer, image, nullptr, true, true);
