@@ -21,21 +21,24 @@ bool RegisterCellWrapper() {
   return Core::ChangeEventFactory::RegisterChangeEventWrapper<Record, CellChangeEvent>();
 }
 
-// The change-event factory wraps these records when they are queued.
-[[maybe_unused]] const bool kRegistered =
-    RegisterCellWrapper<MoveCellChangeEventMessage>() &&
-    RegisterCellWrapper<SellCellChangeEventMessage>() &&
-    RegisterCellWrapper<StoreCellChangeEventMessage>() &&
-    RegisterCellWrapper<UnstoreCellChangeEventMessage>() &&
-    RegisterCellWrapper<TapOnCellChangeEventMessage>() &&
-    RegisterCellWrapper<FertilizeBuildingChangeEventMessage>() &&
-    RegisterCellWrapper<FertilizeCraftChangeEventMessage>() &&
-    RegisterCellWrapper<HarvestCraftChangeEventMessage>() &&
-    RegisterCellWrapper<StartCraftChangeEventMessage>() &&
-    Core::ChangeEventFactory::RegisterChangeEventWrapper<AddCellChangeEventMessage,
-                                                         AddCellChangeEvent>() &&
-    Core::ChangeEventFactory::RegisterChangeEventWrapper<UpgradeCellChangeEventMessage,
-                                                         UpgradeCellChangeEvent>();
+// The change-event factory wraps these records when they are queued. Each registration stands
+// alone: a record that is already wrapped keeps its first wrapper, and the rest still register.
+[[maybe_unused]] const bool kRegistered = [] {
+  RegisterCellWrapper<MoveCellChangeEventMessage>();
+  RegisterCellWrapper<SellCellChangeEventMessage>();
+  RegisterCellWrapper<StoreCellChangeEventMessage>();
+  RegisterCellWrapper<UnstoreCellChangeEventMessage>();
+  RegisterCellWrapper<TapOnCellChangeEventMessage>();
+  RegisterCellWrapper<FertilizeBuildingChangeEventMessage>();
+  RegisterCellWrapper<FertilizeCraftChangeEventMessage>();
+  RegisterCellWrapper<HarvestCraftChangeEventMessage>();
+  RegisterCellWrapper<StartCraftChangeEventMessage>();
+  Core::ChangeEventFactory::RegisterChangeEventWrapper<AddCellChangeEventMessage,
+                                                       AddCellChangeEvent>();
+  Core::ChangeEventFactory::RegisterChangeEventWrapper<UpgradeCellChangeEventMessage,
+                                                       UpgradeCellChangeEvent>();
+  return true;
+}();
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "client/change_events/change_events.h"
+#include "client/change_events/move_events.h"
 #include "client/context/game_context_controller.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/expansions/expansion_list.h"
@@ -228,7 +229,7 @@ bool BoardModel::SetCellPosition(uint64_t cellId, Vector3 position, Quaternion r
   if (samePosition && sameRotation) return false;
   CellMessageExtensions::SetPosition(cell, position);
   CellMessageExtensions::SetRotation(cell, rotation);
-  Core::QueueEvent(MoveCellChangeEventMessage::MakeWithMessage(cell));
+  Core::QueueEvent(Core::MoveCellChangeEventMessageExtensions::MakeWithMessage(cell));
   return true;
 }
 

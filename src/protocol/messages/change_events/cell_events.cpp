@@ -32,14 +32,6 @@ MoveCellChangeEventMessage::MoveCellChangeEventMessage(uint64_t cellId, int32_t 
   targetZ = z;
 }
 
-Ref<MoveCellChangeEventMessage> MoveCellChangeEventMessage::MakeWithMessage(
-    const CellMessage& cell) {
-  const auto move = New<MoveCellChangeEventMessage>(cell.cellId, cell.x, cell.z);
-  const Quaternion rotation = AngleAxis(static_cast<float>(cell.rotation), Vector3(0, 1, 0));
-  move->targetRotation = RoundToInt(ToEuler(rotation).y);
-  return move;
-}
-
 FertilizeBuildingChangeEventMessage::FertilizeBuildingChangeEventMessage(
     uint64_t cellId, int32_t proratedFertilizedCost)
     : FertilizeBuildingChangeEventMessage() {

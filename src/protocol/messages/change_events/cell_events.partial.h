@@ -27,9 +27,6 @@ class UnstoreCellChangeEventMessage : public ICellChangeEvent {
 class MoveCellChangeEventMessage : public ICellChangeEvent {
  public:
   MoveCellChangeEventMessage(uint64_t cellId, int32_t x, int32_t z);
-  /// Where the cell stands now; its rotation goes through the scene's and back, rounded but not
-  /// brought under 360.
-  static Ref<MoveCellChangeEventMessage> MakeWithMessage(const CellMessage& cell);
 
   Ref<CellChangeEventMessage> GetCellChangeEventMessage() const override {
     return cellChangeEventMessage;
