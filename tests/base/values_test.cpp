@@ -6,6 +6,7 @@
 #include "base/geometry.h"
 #include "base/lists.h"
 #include "base/ordered_map.h"
+#include "base/text_order.h"
 #include "base/utf8.h"
 
 namespace Tarnix {
@@ -90,6 +91,18 @@ TEST(Lists, SortKeepsTheOrderOfEqualKeys) {
   std::vector<int> numbers{21, 12, 25, 11};
   StableSortBy(numbers, [](int number) { return number / 10; });
   EXPECT_THAT(numbers, ElementsAre(12, 11, 21, 25));
+}
+
+TEST(TextOrder, FoldsCaseAndPutsLowerFirstOnlyInATie) {
+  const std::tuple<std::string_view, std::string_view, int> cases[] = {
+      {"coins", "Gems", -1},     {"Gems", "coins", 1}, {"gems", "Gems", -1},
+      {"Gems", "gems", 1},       {"gems", "gems", 0},  {"gem", "Gems", -1},
+      {"10 Gems", "5 gems", -1}, {"Keys", "key", 1},   {"", "a", -1},
+  };
+  for (const auto& [a, b, sign] : cases) {
+    const int result = CompareInCultureOrder(a, b);
+    EXPECT_EQ((result > 0) - (result < 0), sign) << a << " / " << b;
+  }
 }
 
 TEST(Utf8, CountsAndCutsInUtf16Units) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_order.h"
 #include "client/models/quest_progress_dictionary.h"
 #include "client/models/seen_flags.h"
 #include "client/rules/user_rules.h"
@@ -94,7 +95,7 @@ int Quest::SortRewards(const Ref<Rewards::IReward>& a, const Ref<Rewards::IRewar
     if (Is<Rewards::ExperienceReward>(a)) return 1;
     if (Is<Rewards::ExperienceReward>(b)) return -1;
   }
-  return a->DisplayText().compare(b->DisplayText());
+  return CompareInCultureOrder(a->DisplayText(), b->DisplayText());
 }
 
 int Quest::Id() const {
