@@ -82,7 +82,8 @@ void Tooltip::OnFrame() {
   if (_isHiding || !_targetView) return;
 
   const RectTransform& own = GetRectTransform();
-  const RectTransform& canvas = GetComponentInParent<Canvas>()->Root().GetRectTransform();
+  // The nearest canvas, not the screen's: a tooltip on a panel of its own stays on that panel.
+  const RectTransform& canvas = GetComponentInParent<Canvas>()->GetRectTransform();
   const auto follow = GetOrAddComponent<FollowRectTransformUIObject>(*this);
   const auto placeAt = [&](Vector2 offset) {
     follow->SetOffset({offset, 0});

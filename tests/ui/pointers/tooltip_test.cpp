@@ -1,0 +1,93 @@
+#include "ui/pointers/tooltip.h"
+
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "input/touch/touch_input.h"
+#include "tests/support/engine/engine_test.h"
+#include "tests/support/engine/player.h"
+#include "ui/views/view_show_hide_helper.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+/// A screen whose panel is a canvas of its own, 600 by 300 in the middle, with a target on it.
+class TooltipTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    player.pace = 0;
+    Core::TouchInput::Instance();
+    _screen = Spawn<Canvas>();
+    const Ref<Canvas> panel = Spawn<Canvas>(&_screen->Owner());
+    panel->GetRectTransform().SetSize({600, 300});
+    _panel = &panel->Owner();
+    _panelCanvas = panel;
+  }
+
+  Ref<RectTransform> Target(Vector2 position) {
+    const auto target = SceneObject::Create("Target", _panel)->AddComponent<RectTransform>();
+    target->SetSize({80, 40});
+    target->SetAnchoredPosition(position);
+    return target;
+  }
+
+  Ref<Tooltip> Show(const Ref<RectTransform>& target, std::optional<Core::Direction> direction) {
+    const Ref<SceneObject> object = SceneObject::Create("Tooltip", _panel);
+    object->AddComponent<RectTransform>()->SetSize({200, 60});
+    object->AddComponent<ViewShowHideHelper>();
+    const Ref<Tooltip> tooltip = object->AddComponent<Tooltip>();
+    tooltip->ShowOnView(target, direction);
+    RunSeconds(0.5);
+    return tooltip;
+  }
+
+  static Vector2 CentreOf(const Component& component) {
+    return Vector2(component.GetRectTransform().Owner().Position());
+  }
+
+  Player player;
+  Ref<Canvas> _panelCanvas;
+
+ private:
+  Ref<Canvas> _screen;
+  SceneObject* _panel = nullptr;
+};
+
+TEST_F(TooltipTest, AboveATargetAtThePanelsTopItFlipsBelowAndStaysOnThePanel) {
+  // The panel's top edge is 150 above its centre; the screen's is far higher.
+  const auto target = Target({0, 110});
+  const Ref<Tooltip> tooltip = Show(target, Core::Direction::Up);
+  const Vector2 centre = CentreOf(*tooltip);
+  EXPECT_LT(centre.y, CentreOf(*target).y) << "it should sit below the target";
+  EXPECT_GE(centre.y - 30, CentreOf(*_panelCanvas).y - 150) << "it should stay inside the panel";
+}
+
+TEST_F(TooltipTest, WithRoomAboveItStaysAbove) {
+  const auto target = Target({0, -40});
+  const Ref<Tooltip> tooltip = Show(target, Core::Direction::Up);
+  EXPECT_NEAR(CentreOf(*tooltip).y - CentreOf(*target).y, 50, 1);
+}
+
+TEST_F(TooltipTest, ATouchOnItOrInAnIgnoredAreaKeepsItAndOneElsewhereHidesIt) {
+  const auto target = Target({0, -40});
+  const Ref<Tooltip> tooltip = Show(target, Core::Direction::Up);
+  const auto ignored = Target({-200, -100});
+  tooltip->AddIgnoreTouchArea(ignored);
+  const auto screenPointOf = [](const Component& component) {
+    return Vector2(component.GetRectTransform().Owner().Position());
+  };
+
+  player.TapAt(screenPointOf(*tooltip));
+  player.TapAt(screenPointOf(*ignored));
+  RunSeconds(0.5);
+  ASSERT_TRUE(tooltip);
+  EXPECT_TRUE(tooltip->Owner().IsActiveInHierarchy());
+
+  player.TapAt({20, 20});
+  RunSeconds(1);
+  EXPECT_FALSE(tooltip) << "hiding should have destroyed it";
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
