@@ -91,6 +91,7 @@ void TableViewBase::ReloadData() {
     _cellSizes[index] = _dataSource->GetSizeForCellInTableView(*this, index);
   }
   _scrollRect->Content()->SetSizeAlong(_axis, EndOfCell(CellCount() - 1));
+  _isEmpty = _cellSizes.empty();
 
   _requiresReload = !IsEmpty();
   if (IsEmpty()) {
@@ -140,7 +141,7 @@ float TableViewBase::StartOfCell(int index) {
 
 void TableViewBase::ScrollTo(float offset, float limit) {
   offset = Clamp(offset, 0, limit);
-  if (IsEmpty() || offset == _scroll[_axis]) return;
+  if (CellCount() == 0 || offset == _scroll[_axis]) return;
   _scroll[_axis] = offset;
   _requiresRefresh = true;
   SetScrollViewOffset(_axis, offset);
@@ -190,14 +191,15 @@ void TableViewBase::UpdateScrollRectDynamicFillerElements() {
 }
 
 void TableViewBase::SetInitialVisibleCells() {
-  const Range range = _preloadAllCells ? Range{0, CellCount()} : CalculateCurrentVisibleCellRange();
+  Range range = _preloadAllCells ? Range{0, CellCount()} : CalculateCurrentVisibleCellRange();
+  if (Last(range) >= CellCount()) range = {0, CellCount()};
   for (int index = range.from; index <= Last(range); ++index) AddCell(index, CellRange::LastCell);
   _visibleCellRange = range;
   UpdateScrollRectDynamicFillerElements();
 }
 
 void TableViewBase::RefreshVisibleCells() {
-  if (IsEmpty()) return;
+  if (CellCount() == 0) return;
   _requiresRefresh = false;
 
   const Range wanted = CalculateCurrentVisibleCellRange();
@@ -224,6 +226,7 @@ void TableViewBase::RemoveAllCells() {
 }
 
 void TableViewBase::AddCell(int index, CellRange end) {
+  if (index < 0 || index >= CellCount()) return;
   const Ref<SceneObject> cell = _dataSource->GetCellForIndexInTableView(*this, index);
   cell->SetParent(&Content(), Keep::Local);
   SetCellSize(*cell, _cellSizes[index]);

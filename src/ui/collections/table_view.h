@@ -40,7 +40,8 @@ class TableViewBase : public Behaviour {
   void SetMaxStoredReuseCellTypes(int count) { _maxStoredReuseCellTypes = count; }
   bool PreloadAllCells() const { return _preloadAllCells; }
   void SetPreloadAllCells(bool preload) { _preloadAllCells = preload; }
-  bool IsEmpty() const { return _cellSizes.empty(); }
+  /// Whether the data source had no cells at the last reload; not before the first.
+  bool IsEmpty() const { return _isEmpty; }
 
   Ref<SceneObject> GetReusableCell(const std::string& reuseIdentifier);
   /// The cells are rebuilt when the frame ends.
@@ -120,6 +121,7 @@ class TableViewBase : public Behaviour {
   Range _visibleCellRange;
   Vector2 _scroll;
   RoutineHandle _rebuild;
+  bool _isEmpty = false;
   bool _requiresReload = false;
   bool _requiresRefresh = false;
 };

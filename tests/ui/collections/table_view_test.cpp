@@ -1,0 +1,131 @@
+#include "ui/collections/table_view.h"
+
+#include "engine/content/resources.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls/scroll_view.h"
+#include "tests/support/engine/built_content.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+/// Rows 50 high, each made or reused under its kind's name; rows from `tallFrom` on are "tall".
+class Rows final : public ITableViewDataSource {
+ public:
+  int GetNumberOfCellsForTableView(TableViewBase&) override { return count; }
+  Vector2 GetSizeForCellInTableView(TableViewBase&, int) override { return {300, 50}; }
+  Ref<SceneObject> GetCellForIndexInTableView(TableViewBase& table, int index) override {
+    const std::string kind = index >= tallFrom ? "tall" : index >= otherFrom ? "other" : "row";
+    if (Ref<SceneObject> reused = table.GetReusableCell(kind)) {
+      ++reuses;
+      return reused;
+    }
+    ++made;
+    const Ref<SceneObject> cell = SceneObject::Create(kind);
+    cell->AddComponent<RectTransform>();
+    return cell;
+  }
+
+  int count = 100;
+  int otherFrom = 1000;
+  int tallFrom = 1000;
+  int made = 0;
+  int reuses = 0;
+};
+
+/// A list 200 high, which shows four rows at a time, and a fifth as it scrolls.
+class TableViewTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EXPECT_EQ(_content.Build({{"test/table.yaml", R"(
+size: [300, 200]
+ScrollView: {content: Content, viewport: Viewport}
+VerticalTableView:
+children:
+  Viewport:
+    anchor: fill
+    RectMask:
+    children:
+      Content:
+        anchor: fill-top
+        ColumnLayout: {padding: 0, spacing: 0, stretchWidth: true}
+)"}}),
+              std::vector<std::string>());
+    engine.emplace(_content.Options());
+    SceneObject& canvas = Spawn<Canvas>()->Owner();
+    const Ref<SceneObject> list = Instantiate(*Resources::Load<SceneObject>("table"), &canvas);
+    table = list->GetComponent<VerticalTableView>();
+  }
+
+  void Show() {
+    table->SetDataSource(rows);
+    RunSeconds(0.1);
+  }
+
+  Ref<Rows> rows = New<Rows>();
+  Ref<VerticalTableView> table;
+
+ private:
+  BuiltContent _content;
+};
+
+TEST_F(TableViewTest, NoCellsLeaveAnEmptyRangeAndNothingPending) {
+  EXPECT_FALSE(table->IsEmpty()) << "nothing has been reported yet";
+  rows->count = 0;
+  Show();
+  EXPECT_TRUE(table->IsEmpty());
+  EXPECT_EQ(table->VisibleCellRange(), (Range{0, 0}));
+  EXPECT_EQ(rows->made, 0);
+  table->SetScrollY(100);
+  RunSeconds(0.1);
+  EXPECT_EQ(table->ScrollY(), 0);
+}
+
+TEST_F(TableViewTest, ScrollingReusesRowsAndAJumpRebuildsThem) {
+  Show();
+  EXPECT_EQ(table->VisibleCellRange(), (Range{0, 4}));
+  EXPECT_EQ(table->TableContentHeight(), 5000);
+
+  table->SetScrollY(60);  // rows 1 to 5 in view
+  RunSeconds(0.1);
+  EXPECT_EQ(table->VisibleCellRange(), (Range{1, 5}));
+  const int made = rows->made;
+  const int reuses = rows->reuses;
+
+  table->SetScrollY(80);  // less than a row further: nothing comes or goes
+  RunSeconds(0.1);
+  EXPECT_EQ(table->VisibleCellRange(), (Range{1, 5}));
+  EXPECT_EQ(rows->made + rows->reuses, made + reuses);
+
+  table->SetScrollY(160);  // rows 1 and 2 go, and come back as rows 6 and 7
+  RunSeconds(0.1);
+  EXPECT_EQ(table->VisibleCellRange(), (Range{3, 5}));
+  EXPECT_EQ(rows->made, made);
+  EXPECT_EQ(rows->reuses, reuses + 2);
+  EXPECT_TRUE(table->GetCellAtIndex(7));
+  EXPECT_FALSE(table->GetCellAtIndex(2));
+
+  table->SetScrollY(3000);  // past the whole range
+  RunSeconds(0.1);
+  EXPECT_EQ(table->VisibleCellRange(), (Range{59, 5}));
+  EXPECT_EQ(rows->made, made) << "a jump reuses the rows it leaves";
+  EXPECT_EQ(rows->reuses, reuses + 7);
+}
+
+TEST_F(TableViewTest, AThirdKindOfRowDropsTheKindStoredFirst) {
+  rows->otherFrom = 4;
+  rows->tallFrom = 8;
+  Show();
+  table->SetScrollY(250);  // rows 0 to 4 stored: four "row" and an "other"
+  RunSeconds(0.1);
+  table->SetScrollY(600);  // and now "other" and "tall" ones as well: "row" goes
+  RunSeconds(0.1);
+  EXPECT_FALSE(table->GetReusableCell("row"));
+  EXPECT_TRUE(table->GetReusableCell("other"));
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
