@@ -1,6 +1,7 @@
 #include "base/format.h"
 #include "engine/scene/scene_object.h"
 #include "game/bingo/views/hud/tutorial_win_patterns.h"
+#include "server/features/core.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/presentation/view_presentation_manager.h"
@@ -139,6 +140,27 @@ TEST_P(RoundScreensJourney, TheCardsTakeMostOfTheScreen) {
     EXPECT_GE(area->y, 8.0f);
     EXPECT_LE(area->YMax(), GetParam().y - 8.0f);
     EXPECT_GE(area->height, 48.0f) << "a finger high";
+  }
+}
+
+// With two cards to a page, four cards make two pages and the tabs of the pages stand at the
+// cards' left: beside the first card's B column, never over it.
+TEST_P(RoundScreensJourney, ThePagesTabsLeaveTheFirstColumnInSight) {
+  server.WithPlayer([](Server::Call& call) { call.Edit(Server::kUserInfo).cardsShownPerPage = 2; });
+  PlayWithCards(4);
+  player.Wait(1);
+  player.Screenshot(Format("journey_round_pages_{0}x{1}", GetParam().x, GetParam().y));
+  const auto rail = Sight::Named("wheel_container_paged_cards/Rail");
+  ASSERT_FALSE(rail.empty());
+  const auto tabs = Sight::OwnArea(*rail.front());
+  ASSERT_TRUE(tabs);
+  EXPECT_GE(tabs->x, 0.f);
+  for (int tile = 0; tile < 5; ++tile) {
+    const auto found = Sight::Named(Format("Card (0)/Tiles/Tile{0}", tile));
+    ASSERT_FALSE(found.empty()) << tile;
+    const auto area = Sight::OwnArea(*found.front());
+    ASSERT_TRUE(area) << tile;
+    EXPECT_FALSE(area->Overlaps(*tabs)) << "the tabs cover tile " << tile;
   }
 }
 
