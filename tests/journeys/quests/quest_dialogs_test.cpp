@@ -94,7 +94,7 @@ TEST_F(QuestDialogsJourney, ARowsProgressIsWholeNumbersAndANonTimedRowsTimerHasE
       QuestCollectionViewController::RowConfig({QuestStateListModel::kInActiveState, quest});
   EXPECT_EQ(row.Progress, "0 / 4");
   EXPECT_EQ(row.Title, "Warm Up");
-  EXPECT_EQ(row.DetailInfo, "");
+  EXPECT_EQ(row.DetailInfo, "Play 4 cards, in any room");
   EXPECT_TRUE(row.ShowRewardInfo);
   EXPECT_EQ(row.RewardAmount, "2");
   EXPECT_EQ(row.LimitedTimeRemaining, 0);

@@ -4,6 +4,7 @@
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/pointers/bouncing_arrow.h"
 #include "ui/text/font_controller.h"
@@ -74,6 +75,7 @@ TEST_F(QuestsJourney, FourCardsCompleteTheFirstGoalWhichPaysOnceAndStartsTheNext
   player.Wait(0.5);
   player.Screenshot("quests_list_before");
   EXPECT_TRUE(player.SeesText("0 / 4"));
+  EXPECT_TRUE(player.SeesText("Play 4 cards, in any room")) << "a row says what its goal asks";
   player.Tap("achievements_dialog/Panel/Close");
   player.WaitUntilGone("achievements_dialog");
 
@@ -93,6 +95,11 @@ TEST_F(QuestsJourney, FourCardsCompleteTheFirstGoalWhichPaysOnceAndStartsTheNext
   EXPECT_EQ(player.Read("achievements_banner_slider/Panel/Name"), "Warm Up");
   player.Wait(0.4);
   player.Screenshot("quests_banner");
+  // Below the room's top bar, whose counters and buttons it leaves in sight.
+  const auto banner = Sight::OwnArea(*player.Find("achievements_banner_slider/Panel"));
+  const auto bar = Sight::OwnArea(*player.Find("game_hud_root_view/Top"));
+  ASSERT_TRUE(banner && bar);
+  EXPECT_FALSE(banner->Overlaps(*bar));
   player.WaitUntilGone("achievements_banner_slider", 10);  // it goes by itself
   player.Tap("game_hud_root_view/Top/Home");
   player.WaitForLobby();
