@@ -94,9 +94,10 @@ TEST_F(ActionKindsTest, ALayerChangeRestoresTheLayerFromBeforeTheFirstListing) {
   message->gameObjectInfo->names = {"Panel", "Panel"};
   message->gameObjectInfo->layers = {"Spotlight"};
   message->revertsOnEnded = true;
+  const int spotlight = Layers::FromName("Spotlight");  // as the spotlight's camera names it
   const auto move = TutorialFactory::MakeAction(*message);
   move->OnActionStarted();
-  EXPECT_EQ(child->Layer(), Layers::FromName("Spotlight"));
+  EXPECT_EQ(child->Layer(), spotlight);
   End(*move);
   EXPECT_EQ(panel->Layer(), Layers::kDefault);
   EXPECT_EQ(child->Layer(), Layers::kDefault);
@@ -105,6 +106,14 @@ TEST_F(ActionKindsTest, ALayerChangeRestoresTheLayerFromBeforeTheFirstListing) {
   const auto none = Make("SetGameObjectsLayer", {"Panel"});
   none->OnActionStarted();
   EXPECT_EQ(panel->Layer(), Layers::kDefault);
+
+  // Nor with a layer that there isn't, however often it is asked for.
+  message->gameObjectInfo->layers = {"NoSuchLayer"};
+  message->revertsOnEnded = false;
+  const auto unknown = TutorialFactory::MakeAction(*message);
+  for (int time = 0; time <= Layers::kCount; ++time) unknown->OnActionStarted();
+  EXPECT_EQ(panel->Layer(), Layers::kDefault);
+  EXPECT_EQ(CountLogged("NoSuchLayer"), Layers::kCount + 1);
 }
 
 // A replayed step waits for a change of its own, not the one that ended its first run.

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "base/log.h"
 #include "core/scene/game_object_extensions.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/controls/toggle.h"
@@ -148,7 +149,8 @@ class TutorialActionDisableGameObjects final : public TutorialAction {
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableGameObjects, "DisableGameObjects");
 
 /// Moves the objects and everything below them onto the first named layer. A name that no layer
-/// has yet is given one, as any first use of a layer name is.
+/// has is a mistake in the tutorial's data: the action then moves nothing, rather than spend one
+/// of the 32 layers on a name that no camera draws.
 class TutorialActionSetGameObjectsLayer final : public TutorialAction {
  public:
   void LoadFromMessage(const TutorialActionMessage& message) override {
@@ -158,13 +160,18 @@ class TutorialActionSetGameObjectsLayer final : public TutorialAction {
   void OnActionStarted() override {
     _previousLayerMap.clear();
     if (_gameObjectInfo->layerNames.empty() || _gameObjectInfo->layerNames.front().empty()) return;
-    const int layer = Layers::FromName(_gameObjectInfo->layerNames.front());
+    const std::string& name = _gameObjectInfo->layerNames.front();
+    const std::optional<int> layer = ExistingLayer(name);
+    if (!layer) {
+      Log::Warning("A tutorial asks for the layer \"{0}\", which there isn't", name);
+      return;
+    }
     for (const Ref<SceneObject>& target : _gameObjectInfo->GetObjectList()) {
       if (!target) continue;
       const bool recorded = std::ranges::any_of(
           _previousLayerMap, [&](const auto& entry) { return entry.first == target; });
       if (!recorded) _previousLayerMap.emplace_back(target, target->Layer());
-      Core::GameObjectExtensions::SetLayerRecursively(*target, layer);
+      Core::GameObjectExtensions::SetLayerRecursively(*target, *layer);
     }
   }
   void OnActionEnded() override {
@@ -176,6 +183,13 @@ class TutorialActionSetGameObjectsLayer final : public TutorialAction {
   }
 
  private:
+  static std::optional<int> ExistingLayer(std::string_view name) {
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+      if (Layers::Name(layer) == name) return layer;
+    }
+    return std::nullopt;
+  }
+
   Ref<TutorialActionGameObjectInfo> _gameObjectInfo;
   std::vector<std::pair<Weak<SceneObject>, int>> _previousLayerMap;
 };

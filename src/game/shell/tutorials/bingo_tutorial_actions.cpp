@@ -59,6 +59,7 @@ class TutorialActionEnterPregame final : public TutorialAction {
     _fullScreenAnimationCompleted = false;
     _exitConditionMet = false;
     _finishedLoading = false;
+    _covered = false;  // a tutorial played again covers the screen again
     _cachedCurrencyManager = Currency::CurrencyManagerFactory::GetCurrencyManager();
     Currency::CurrencyManagerFactory::SetCurrencyManager(
         New<Game::Bingo::TutorialCurrencyManager>());
