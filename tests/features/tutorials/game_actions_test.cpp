@@ -203,6 +203,23 @@ TEST_F(CameraActionsTest, AZoomToAPositionIsHeardByItsListeners) {
             (std::vector<std::string>{"started", "finished", "undo started", "undo finished"}));
 }
 
+TEST_F(CameraActionsTest, AZoomToAnObjectStopsFiveBeforeItAndWithoutOneStaysPut) {
+  const Ref<SceneObject> tile = SceneObject::Create("Tile");
+  tile->SetPosition({4, 0, 0});
+  GameActionZoomToTransform zoom(tile);
+  tile->SetPosition({9, 9, 9});  // it goes where the object stood when it was made
+  zoom.Execute();
+  RunSeconds(1.1);
+  ExpectNear(camera->Position(), Vector3(4, 0, 0) - camera->Forward() * 5.0f);
+
+  zoom.Undo();
+  RunSeconds(1.1);
+  GameActionZoomToTransform nowhere(Ref<SceneObject>(), 2, Vector3(1));
+  nowhere.Execute();
+  RunSeconds(1.1);
+  ExpectNear(camera->Position(), {0, 0, -10});
+}
+
 TEST_F(CameraActionsTest, WithoutCameraBoundsTheObjectComesUnderTheMiddleOfTheScreen) {
   // Looking straight down at the board.
   camera->SetPosition({0, 10, 0});

@@ -121,7 +121,7 @@ class TutorialActionZoomToGameObject final : public TutorialAction {
     const auto& targets = _gameObjectInfo->GetObjectList();
     if (targets.empty() || !targets.front()) return;
     _zoomToTransformAction = New<Tarnix::Actions::GameActionZoomToTransform>(
-        targets.front()->Position(), _positionInfo.distance, _positionInfo.position);
+        targets.front(), _positionInfo.distance, _positionInfo.position);
     _zoomToTransformAction->Execute();
   }
   bool IsFinishedLoading() override { return HasArrived(); }
@@ -153,7 +153,7 @@ class TutorialActionZoomToItem final : public TutorialAction {
     if (!object) return;
     _cameraController = MainCameraController();
     _zoomToTransformAction = New<Tarnix::Actions::GameActionZoomToTransform>(
-        object->Position(), _positionInfo.distance, _positionInfo.position);
+        object, _positionInfo.distance, _positionInfo.position);
     _zoomToTransformAction->Execute();
   }
   bool IsFinishedLoading() override { return HasArrived(_cameraController); }

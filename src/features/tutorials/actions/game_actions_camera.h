@@ -224,21 +224,34 @@ class GameActionZoomToTransform final : public IGameAction {
 
   /// No distance above 0 takes the default one.
   GameActionZoomToTransform(std::optional<Vector3> transformPosition, float zoomDistance,
-                            Vector3 offset)
-      : _transformPosition(transformPosition),
-        _zoomDistance(zoomDistance > std::numeric_limits<float>::denorm_min()
-                          ? zoomDistance
-                          : kDefaultZoomDistance),
-        _offset(offset) {}
+                            Vector3 offset) {
+    Initialize(transformPosition, zoomDistance, offset);
+  }
+  /// Where the object stands now; without an object the action does nothing.
+  GameActionZoomToTransform(const Ref<SceneObject>& transform, float zoomDistance, Vector3 offset)
+      : GameActionZoomToTransform(PositionOf(transform), zoomDistance, offset) {}
+  explicit GameActionZoomToTransform(const Ref<SceneObject>& transform)
+      : GameActionZoomToTransform(transform, kDefaultZoomDistance, Vector3(0)) {}
+
+  void Initialize(std::optional<Vector3> transformPosition, float zoomDistance, Vector3 offset) {
+    _transformPosition = transformPosition;
+    _zoomDistance = zoomDistance > std::numeric_limits<float>::denorm_min() ? zoomDistance
+                                                                            : kDefaultZoomDistance;
+    _offset = offset;
+  }
 
   void Execute() override;
   void Stop() override;
   void Undo() override;
 
  private:
+  static std::optional<Vector3> PositionOf(const Ref<SceneObject>& transform) {
+    return transform ? std::optional(transform->Position()) : std::nullopt;
+  }
+
   std::optional<Vector3> _transformPosition;
-  float _zoomDistance;
-  Vector3 _offset;
+  float _zoomDistance = kDefaultZoomDistance;
+  Vector3 _offset{0};
   Ref<GameActionZoomToPosition> _zoomAction;
 };
 
