@@ -1,21 +1,15 @@
 #include "app/core_model_loader.h"
 
 #include "client/config/app_versions.h"
+#include "client/context/feature_installer.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/shared_constants.h"
 #include "client/models/system_data.h"
 #include "client/models/user_info.h"
 #include "engine/scene/scene.h"
-#include "features/ads/cross_promotion/promotion_ads.h"
-#include "features/ads/mediation.h"
-#include "features/ads/notices/display_notices.h"
-#include "features/shop/store/store_product_manager.h"
 
 namespace Tarnix::Core {
 namespace {
-
-constexpr bool kRequired = false;
-constexpr bool kOptional = true;
 
 Static<Ref<SceneObject>> parent;
 
@@ -43,10 +37,9 @@ void GameContextModelLoaderCore::LoadModels(GameContextController& gameContextCo
   load(SystemDataVersion::Instance(), "SystemDataVersion", None, kOptional);
   load(SystemDataPatchId::Instance(), "SystemDataPatchId", None, kRequired);
   load(SharedConstants::Instance(), "AppConstants", System, kRequired);
-  load(Game::DisplayNotice::DisplayNotices::Instance(), "DisplayNotices", None, kRequired);
-  load(Ads::PromotionAds::Instance(), "PromotionAds", System, kOptional);
-  load(Game::Ads::MediationConstants::Instance(), "MediationConstants", SDV, kOptional);
-  CurrencyShop::StoreProductManager::Instance()->InitGameContextModel(gameContextController);
+
+  FeatureInstall install(gameContextController, _disposableModels);
+  FeatureInstaller::RunAll(FeatureStage::Shared, install);
 }
 
 void GameContextModelLoaderCore::CleanUpModels() {

@@ -1,0 +1,36 @@
+// This folder's models and the managers on them, bound at start-up by the game's model loader
+// (see client/context/feature_installer.h).
+
+#include "client/context/feature_installer.h"
+#include "features/ads/cross_promotion/promotion_ads.h"
+#include "features/ads/mediation.h"
+#include "features/ads/notices/display_notices.h"
+#include "features/ads/rewarded_video_config.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Core;
+using enum CacheDataType;
+
+// What every game on this client has: the notices, the cross-promotion and the mediation.
+void InstallSharedAds(FeatureInstall& install) {
+  install.DisposeLater(install.Load(Game::DisplayNotice::DisplayNotices::Instance(),
+                                    "DisplayNotices", None, kRequired));
+  install.DisposeLater(
+      install.Load(::Tarnix::Ads::PromotionAds::Instance(), "PromotionAds", System, kOptional));
+  install.DisposeLater(install.Load(Game::Ads::MediationConstants::Instance(), "MediationConstants",
+                                    SDV, kOptional));
+}
+const FeatureInstaller kSharedAds{FeatureStage::Shared, 10, &InstallSharedAds};
+
+void InstallRewardedVideoAds(FeatureInstall& install) {
+  install.DisposeLater(install.Load(Ads::RewardedVideoAdsConfig::Create(), "RewardedVideoAdsConfig",
+                                    System, kOptional));
+  install.DisposeLater(install.Load(Ads::RewardedVideoAdsUserViews::Create(),
+                                    "RewardedVideoAdsUserViews", User, kOptional));
+}
+const FeatureInstaller kRewardedVideoAds{FeatureStage::Game, 450, &InstallRewardedVideoAds};
+
+}  // namespace
+}  // namespace Tarnix::Game

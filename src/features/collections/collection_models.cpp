@@ -1,0 +1,44 @@
+// This folder's models and the managers on them, bound at start-up by the game's model loader
+// (see client/context/feature_installer.h).
+
+#include "client/context/feature_installer.h"
+#include "features/collections/collectible_manager.h"
+#include "game/data/collections/collection_level.h"
+#include "game/data/collections/user_room_collection.h"
+#include "game/data/game_types/win_pattern.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Core;
+using enum CacheDataType;
+
+void InstallCollections(FeatureInstall& install) {
+  {
+    using namespace Collectibles;
+    const auto levels = install.DisposeLater(
+        install.Load(New<CollectionLevelMap>(), CollectionLevelMap::kCollectionLevelMapPropertyName,
+                     SDV, kOptional));
+    const auto patternRewards = install.DisposeLater(install.Load(
+        New<CollectionLevelRewardMap>(),
+        CollectionLevelRewardMap::kCollectionLevelRewardMapPropertyName, System, kOptional));
+    const auto completionRewards = install.DisposeLater(install.Load(
+        New<CompletionCollectionLevelRewardMap>(),
+        CompletionCollectionLevelRewardMap::kCompletionCollectionLevelRewardMapPropertyName, SDV,
+        kOptional));
+    const auto owned =
+        New<UserRoomCollectionMap>(UserRoomCollectionConstants::kDefaultLowestCollectionLevel,
+                                   UserRoomCollectionConstants::kMaxCollectibleId,
+                                   UserRoomCollectionConstants::kInitialCollectibleIds);
+    const auto manager = CollectibleManager::Create(levels, patternRewards, completionRewards,
+                                                    owned, Bingo::WinPatternList::Instance());
+    CollectibleManagerFactory::SetManager(manager);
+    install.DisposeLater(owned);
+    install.DisposeLater(manager);
+    install.Load(owned, "UserRoomCollectibles", User, kOptional);
+  }
+}
+const FeatureInstaller kCollections{FeatureStage::Game, 380, &InstallCollections};
+
+}  // namespace
+}  // namespace Tarnix::Game

@@ -1,0 +1,33 @@
+// This folder's models and the managers on them, bound at start-up by the game's model loader
+// (see client/context/feature_installer.h).
+
+#include "client/context/feature_installer.h"
+#include "features/cosmetics/game_customization_manager.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Core;
+using enum CacheDataType;
+
+void InstallGameCustomizations(FeatureInstall& install) {
+  {
+    using namespace GameCustomization;
+    const auto categories = install.DisposeLater(install.Load(
+        New<GameCustomizationCategoryList>(),
+        GameCustomizationCategoryList::kGameCustomizationCategoryListPropertyName, SDV, kOptional));
+    const auto catalogue = install.DisposeLater(
+        install.Load(New<GameCustomizationList>(),
+                     GameCustomizationList::kGameCustomizationListPropertyName, SDV, kOptional));
+    const auto owned = install.DisposeLater(install.Load(
+        New<UserGameCustomizationList>(),
+        UserGameCustomizationList::kUserGameCustomizationListPropertyName, User, kOptional));
+    const auto manager = New<GameCustomizationManager>(categories, catalogue, owned);
+    GameCustomizationManagerLocator::SetManager(manager);
+    install.DisposeLater(manager);
+  }
+}
+const FeatureInstaller kGameCustomizations{FeatureStage::Game, 730, &InstallGameCustomizations};
+
+}  // namespace
+}  // namespace Tarnix::Game

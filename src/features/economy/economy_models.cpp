@@ -1,0 +1,36 @@
+// This folder's models and the managers on them, bound at start-up by the game's model loader
+// (see client/context/feature_installer.h).
+
+#include "client/context/feature_installer.h"
+#include "features/economy/currency/user_currency_manager.h"
+#include "features/economy/daily_bonus/daily_bonus_model.h"
+#include "features/economy/mystery_boxes/app_mystery_box.h"
+#include "features/economy/slots/slots_manager.h"
+#include "game/data/currency/currency_manager.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Core;
+using enum CacheDataType;
+
+void InstallCurrencies(FeatureInstall& install) {
+  const auto currencies = install.DisposeLater(New<Currency::CurrencyManager>());
+  currencies->InitGameContextModel(install.Context());
+  Currency::CurrencyManagerFactory::SetCurrencyManager(currencies);
+}
+const FeatureInstaller kCurrencies{FeatureStage::Game, 270, &InstallCurrencies};
+
+void InstallMysteryBoxesAndSlots(FeatureInstall& install) {
+  install.DisposeLater(New<MysteryBox::AppMysteryBoxes>())->InitGameContextModel(install.Context());
+  install.DisposeLater(Slots::SlotsManager::Instance())->InitGameContextModel(install.Context());
+}
+const FeatureInstaller kMysteryBoxesAndSlots{FeatureStage::Game, 330, &InstallMysteryBoxesAndSlots};
+
+void InstallDailyBonus(FeatureInstall& install) {
+  install.Load(DailyBonus::DailyBonusManager::Instance(), "DailyBonusSchedule", System, kRequired);
+}
+const FeatureInstaller kDailyBonus{FeatureStage::Game, 420, &InstallDailyBonus};
+
+}  // namespace
+}  // namespace Tarnix::Game

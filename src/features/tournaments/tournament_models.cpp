@@ -1,0 +1,71 @@
+// This folder's models and the managers on them, bound at start-up by the game's model loader
+// (see client/context/feature_installer.h).
+
+#include "client/context/feature_installer.h"
+#include "features/tournaments/data/tournament_leaderboard_manager.h"
+#include "features/tournaments/data/tournament_room_data_map.h"
+#include "features/tournaments/data/user_tournament_reward_map.h"
+#include "features/tournaments/flash/flash_tournament_bracket_expired.h"
+#include "features/tournaments/flash/flash_tournament_data.h"
+#include "features/tournaments/flash/flash_tournament_rewards.h"
+#include "features/tournaments/flash_tournament_leaderboard_manager.h"
+#include "features/tournaments/flash_tournament_manager.h"
+#include "features/tournaments/super/super_tournament_data.h"
+#include "features/tournaments/super/super_tournament_leaderboard.h"
+#include "features/tournaments/super_tournament_manager.h"
+#include "features/tournaments/tournament_manager.h"
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Core;
+using enum CacheDataType;
+
+void InstallTournaments(FeatureInstall& install) {
+  {
+    using namespace Game::Tournament;
+    const auto rewards = install.DisposeLater(install.Load(
+        New<UserTournamentRewardMap>(), UserTournamentRewardMap::kPropertyName, User, kRequired));
+    const auto progress = install.DisposeLater(install.Load(
+        New<UserTournamentRoomMap>(), UserTournamentRoomMap::kPropertyName, User, kRequired));
+    const auto catalogue = install.DisposeLater(install.Load(
+        New<TournamentRoomDataMap>(), TournamentRoomDataMap::kPropertyName, SDV, kRequired));
+    const auto leaderboards = New<TournamentLeaderboardManager>();
+    TournamentLeaderboardManagerLocator::SetManager(leaderboards);
+    install.DisposeLater(
+        install.Load(leaderboards, TournamentLeaderboardManager::kPropertyName, User, kRequired));
+    TournamentManagerFactory::SetRegularManager(
+        New<TournamentManager>(catalogue, progress, rewards));
+
+    const auto flashRewards = install.DisposeLater(
+        install.Load(New<UserFlashTournamentRewardMap>(),
+                     UserFlashTournamentRewardMap::kPropertyName, User, kOptional));
+    const auto superRewards = install.DisposeLater(
+        install.Load(New<UserSuperTournamentRewardMap>(),
+                     UserSuperTournamentRewardMap::kPropertyName, User, kOptional));
+    const auto flashData = install.DisposeLater(
+        install.Load(New<UserFlashTournamentDataMap>(), UserFlashTournamentDataMap::kPropertyName,
+                     User, kOptional));
+    const auto superData = install.DisposeLater(
+        install.Load(New<UserSuperTournamentDataMap>(), UserSuperTournamentDataMap::kPropertyName,
+                     User, kOptional));
+    const auto flashBoard = New<FlashTournamentLeaderboardManager>();
+    FlashTournamentLeaderboardManagerLocator::SetManager(flashBoard);
+    install.DisposeLater(install.Load(flashBoard, FlashTournamentLeaderboardManager::kPropertyName,
+                                      User, kOptional));
+    const auto superBoard = New<SuperTournamentLeaderboardManager>();
+    SuperTournamentLeaderboardManagerLocator::SetManager(superBoard);
+    install.DisposeLater(install.Load(superBoard, SuperTournamentLeaderboardManager::kPropertyName,
+                                      User, kOptional));
+
+    const auto flash = New<FlashTournamentManager>(flashData, flashRewards);
+    TournamentManagerFactory::SetFlashManager(flash);
+    FlashTournamentManagerFactory::SetManager(flash);
+    SuperTournamentManager::Instance()->SetContextData(superData, superRewards);
+    install.DisposeLater(FlashTournamentBracketExpiredController::Create());
+  }
+}
+const FeatureInstaller kTournaments{FeatureStage::Game, 510, &InstallTournaments};
+
+}  // namespace
+}  // namespace Tarnix::Game

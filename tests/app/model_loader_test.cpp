@@ -1,0 +1,102 @@
+#include <gmock/gmock.h>
+
+#include "app/app_model_loader.h"
+#include "base/errors.h"
+#include "client/context/feature_installer.h"
+#include "client/context/game_context_cache_component.h"
+#include "tests/support/client/client_test.h"
+#include "tests/support/game/game_models.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Core;
+
+class ModelLoaderTest : public ClientTest {
+ protected:
+  void LoadModels(GameContextController& context) override { models.Load(context); }
+  void TearDown() override {
+    models.CleanUp();
+    ClientTest::TearDown();
+  }
+
+  GameModels models;
+};
+
+std::string Describe(const GameContextCacheComponent& component) {
+  constexpr const char* kTypes[] = {"SDV", "System", "User", "None"};
+  return component.PropertyName() + " " + kTypes[static_cast<int>(component.GetCacheDataType())] +
+         (component.Optional() ? " optional" : "");
+}
+
+// Every key, once, with how its last model caches it, in the order of the installers. A new
+// feature's keys go where its installer's order puts them.
+TEST_F(ModelLoaderTest, TheFeaturesInstallEveryKeyOnceInTheirOrder) {
+  StartOffline();
+  std::vector<std::string> keys;
+  for (const auto& component : Context().CacheComponents()) keys.push_back(Describe(*component));
+  EXPECT_THAT(
+      keys,
+      testing::ElementsAre(
+          "UserInfo User", "SystemDataVersion None optional", "AppConstants System",
+          "AppStrings System optional", "AppVersions None", "SystemDataPatchId None",
+          "DisplayNotices None", "PromotionAds System optional", "MediationConstants SDV optional",
+          "StoreProductList System optional", "InstalledBinaryList System optional",
+          "ContentPackages SDV", "SpecialTileList System optional", "BingoGameData System optional",
+          "WorldList SDV", "RoomList SDV", "GameTypeList SDV", "WinPatternList System",
+          "WaitingTipList System", "SoundDefinitionList System", "LevelSchedule SDV",
+          "BundlePacksInfo System optional", "VisitedRoomIdList User",
+          "VisitedTournamentGroupIdList User", "BingoUserAchievements User",
+          "PrefabPreloadInfoMap System", "CardCapSchedule System", "Tutorials System optional",
+          "TutorialProgress User optional", "Items SDV", "SocialGiftItemList SDV",
+          "AppUserItemList User", "CurrencyList System optional", "UserCurrencyList User optional",
+          "CurrencyExchangeRateList System optional", "PowerUpList SDV", "PowerUpPackagesLists SDV",
+          "CurrencyPackageList SDV", "ScratcherData User", "SlotsData User",
+          "SlotsWinningSymbols System", "SlotsWinningSymbolsForPayout System",
+          "UserRoomMastery User", "CollectionLevelList SDV optional",
+          "CompletionCollectionLevelReward SDV optional", "UserRoomCollectibles User optional",
+          "DailyBonusSchedule System", "QuestProgress User", "Quests System",
+          "RewardedVideoAdsConfig System optional", "RewardedVideoAdsUserViews User optional",
+          "FacebookFriendsPlayingGame System optional", "AppFacebookFriendData User",
+          "News System optional", "AppRequestUserInfo User", "UserTournamentRewardData User",
+          "UserTournamentData User", "TournamentData SDV", "TournamentLeaderboards User",
+          "UserFlashTournamentRewardData User optional",
+          "UserSuperTournamentRewardData User optional", "UserFlashTournamentData User optional",
+          "UserSuperTournamentData User optional",
+          "UserFlashTournamentLeaderboardData User optional",
+          "UserSuperTournamentLeaderboardData User optional", "EventProgress User",
+          "BingoEventList User", "PathfindingRoomList System", "RewardGroupBundleList SDV optional",
+          "BetModesData System optional", "UserStats User", "GlobalEventProgress System optional",
+          "GlobalEventLeaderboard System optional", "GlobalEventRewards System optional",
+          "TaskChainDisplayInfo System optional", "TaskTemplateList User optional",
+          "UserTaskChainProgress User optional", "GameCustomizationCategoryList SDV optional",
+          "GameCustomizationList SDV optional", "UserGameCustomizationList User optional",
+          "FeaturedRoomInfoMap SDV optional"));
+}
+
+std::vector<int> Orders(FeatureStage stage) {
+  std::vector<int> orders;
+  for (const FeatureInstaller* installer : FeatureInstaller::InOrder(stage))
+    orders.push_back(installer->Order());
+  return orders;
+}
+
+TEST(FeatureInstallerTest, TakesAStagesInstallersByAscendingOrderAndRefusesATie) {
+  const auto nothing = [](FeatureInstall&) {};
+  {
+    const FeatureInstaller late{FeatureStage::Shared, 9002, nothing};
+    const FeatureInstaller early{FeatureStage::Shared, 9001, nothing};
+    const FeatureInstaller otherStage{FeatureStage::Game, 9000, nothing};
+    const std::vector<int> orders = Orders(FeatureStage::Shared);
+    EXPECT_TRUE(std::ranges::is_sorted(orders));
+    EXPECT_THAT(orders, testing::IsSupersetOf({9001, 9002}));
+    EXPECT_THAT(orders, testing::Not(testing::Contains(9000)));
+
+    const FeatureInstaller tie{FeatureStage::Shared, 9001, nothing};
+    EXPECT_THROW(FeatureInstaller::InOrder(FeatureStage::Shared), InvalidOperationError);
+  }
+  EXPECT_THAT(Orders(FeatureStage::Shared), testing::Not(testing::Contains(9001)));
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
