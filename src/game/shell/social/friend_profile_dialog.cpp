@@ -96,14 +96,17 @@ REGISTER_TYPE(FriendCollectionListItemView);
 
 void FriendCollectionListItemView::Configure(const FriendCollectionListItemViewConfig& config) {
   // A reused row may still be loading the banner of the room it showed before.
-  if (_bannerLoad) _bannerLoad->Stop();
-  _bannerLoad = nullptr;
+  Cleanup();
   _roomName->SetText(config.roomName);
   if (_collectionLevelBanner)
     _bannerLoad = Core::SpriteBehaviourExtensions::AsyncLoadSprite(
         _collectionLevelBanner, config.collectionLevelBannerImageName);
   if (_collectionLevelTitle) _collectionLevelTitle->SetText(config.collectionLevelTitle);
   _collectionProgressLabel->SetText(config.collectionProgressLabel);
+}
+
+void FriendCollectionListItemView::Cleanup() {
+  if (_bannerLoad) std::exchange(_bannerLoad, nullptr)->Stop();
 }
 
 FriendCollectionListViewController::FriendCollectionListViewController(
@@ -139,6 +142,10 @@ void FriendCollectionListViewController::OnSetupElement(UI::ICollectionViewEleme
                   .collectionLevelBannerImageName = data.collectionLevelBannerImageName,
                   .collectionLevelTitle = data.collectionLevelTitle,
                   .collectionProgressLabel = data.progressText});
+}
+
+void FriendCollectionListViewController::OnCleanupElement(UI::ICollectionViewElement& element) {
+  if (const auto row = dynamic_cast<FriendCollectionListItemView*>(&element)) row->Cleanup();
 }
 
 void FriendProfileView::Describe(Fields<FriendProfileView>& fields) {

@@ -137,6 +137,8 @@ class FriendCollectionListItemView final : public Behaviour, public UI::ICollect
  public:
   static void Describe(Fields<FriendCollectionListItemView>& fields);
   void Configure(const FriendCollectionListItemViewConfig& config);
+  /// Stops the banner's load: a row going back to its pool must not be painted later.
+  void Cleanup();
 
  private:
   Ref<UI::FontController> _roomName;
@@ -164,7 +166,7 @@ class FriendCollectionListViewController final
   std::string GetStandinName(int) override { return "----------"; }
   UI::Size GetElementSize(int) override { return CellSize(); }
   void OnSetupElement(UI::ICollectionViewElement& element) override;
-  void OnCleanupElement(UI::ICollectionViewElement&) override {}
+  void OnCleanupElement(UI::ICollectionViewElement& element) override;
 
  private:
   Ref<FriendCollectionListView> _collectionListView;
