@@ -15,6 +15,7 @@
 #include "game/bingo/loading/bingo_prefab_loader.h"
 #include "game/data/app_constants.h"
 #include "game/data/game_types/game_type.h"
+#include "game/data/rooms/room_mastery.h"
 #include "game/data/tournaments/tournament_manager.h"
 #include "game/shell/loading/package_download_progress_label.h"
 #include "game/shell/lobby/lobby_scroll_locator.h"
@@ -404,6 +405,10 @@ void LobbyRoomController::HandleRoomTapped(int index) {
 Ref<IRoom> LobbyRoomController::CurrentRoom() const {
   if (!VerifyRoomIndex(_currentRoomIndex)) return NullRoom::Instance();
   return _lobbyRooms[_currentRoomIndex]->Room();
+}
+
+Ref<RoomMastery::IRoomMasteryManager> LobbyRoomController::RoomMasteryManager() const {
+  return RoomMastery::RoomMasteryManagerFactory::GetRoomMasteryManager();
 }
 
 Ref<Tournament::ITournamentManager> LobbyRoomController::TournamentManager() const {

@@ -20,6 +20,10 @@ namespace Tarnix::UI {
 class IFontController;
 }
 
+namespace Tarnix::Game::RoomMastery {
+class IRoomMasteryManager;
+}  // namespace Tarnix::Game::RoomMastery
+
 namespace Tarnix::Game::Tournament {
 class ITournamentManager;
 }
@@ -40,6 +44,7 @@ class IInfiniteScrollView;
 class ICurrentRoomDataSource : public virtual Object {
  public:
   virtual Ref<IRoom> CurrentRoom() const = 0;
+  virtual Ref<RoomMastery::IRoomMasteryManager> RoomMasteryManager() const = 0;
   virtual Ref<Tournament::ITournamentManager> TournamentManager() const = 0;
 
   Multicast<void(const Ref<IRoom>&)> CurrentRoomChanged;
@@ -174,6 +179,7 @@ class LobbyRoomController final : public Core::IDisposable, public ICurrentRoomD
   void Dispose() override;
 
   Ref<IRoom> CurrentRoom() const override;
+  Ref<RoomMastery::IRoomMasteryManager> RoomMasteryManager() const override;
   Ref<Tournament::ITournamentManager> TournamentManager() const override;
 
   int CurrentRoomIndex() const { return _currentRoomIndex; }

@@ -303,7 +303,7 @@ std::string LobbyRoomViewController::CharacterImageName() const {
 
 float LobbyRoomViewController::MasterySliderRatio() const {
   // The share of the way from the room's mastery level to the next.
-  const auto mastery = RoomMastery::RoomMasteryManagerFactory::GetRoomMasteryManager();
+  const auto mastery = Mastery();
   const int roomId = _currentRoom->RoomId();
   const int needed = mastery->GetProgressNeededForNextMasteryLevel(roomId);
   if (needed <= 0) return mastery->GetMasteryLevel(roomId) > 0 ? 1.0f : 0.0f;
@@ -359,13 +359,16 @@ std::string LobbyRoomViewController::TimeLeftText() const {
 }
 
 bool LobbyRoomViewController::IsStarActiveAtIndex(int index) const {
-  return index < RoomMastery::RoomMasteryManagerFactory::GetRoomMasteryManager()->GetMasteryLevel(
-                     _currentRoom->RoomId());
+  return index < Mastery()->GetMasteryLevel(_currentRoom->RoomId());
 }
 
 bool LobbyRoomViewController::IsNextMasteryStarProgressBarIconActiveAtIndex(int index) const {
-  return index == RoomMastery::RoomMasteryManagerFactory::GetRoomMasteryManager()->GetMasteryLevel(
-                      _currentRoom->RoomId());
+  return index == Mastery()->GetMasteryLevel(_currentRoom->RoomId());
+}
+
+Ref<RoomMastery::IRoomMasteryManager> LobbyRoomViewController::Mastery() const {
+  return _currentRoomDataSource ? _currentRoomDataSource->RoomMasteryManager()
+                                : RoomMastery::RoomMasteryManagerFactory::GetRoomMasteryManager();
 }
 
 void LobbyRoomViewController::Dispose() {

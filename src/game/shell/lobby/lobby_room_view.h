@@ -25,6 +25,10 @@ namespace Tarnix::UI {
 class FontController;
 }
 
+namespace Tarnix::Game::RoomMastery {
+class IRoomMasteryManager;
+}  // namespace Tarnix::Game::RoomMastery
+
 namespace Tarnix::Game::Lobby {
 
 class ICurrentRoomDataSource;
@@ -149,6 +153,7 @@ class LobbyRoomViewController final : public Core::IDisposable,
   void SwapSubview(bool tournament);
   void FinishSwap(bool tournament);
   void StopFollowingTutorial();
+  Ref<RoomMastery::IRoomMasteryManager> Mastery() const;
 
   Ref<Core::CoroutineHelper> _presentSubviewHelper;
   Ref<LobbyRoomView> _view;
