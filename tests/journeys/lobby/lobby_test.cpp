@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/format.h"
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
 #include "core/time/time_utils.h"
@@ -14,6 +15,7 @@
 #include "game/shell/navigation/application_controller.h"
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
+#include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {
@@ -191,6 +193,51 @@ TEST_F(LobbyJourney, TheArrowPointsAtPlayAfterTheFirstTutorialUntilACardHasBeenP
   EXPECT_EQ(player.CentredRoom(), "Moonlit Garden");
   EXPECT_FALSE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
 }
+
+}  // namespace
+}  // namespace Tarnix::Game
+
+namespace Tarnix::Game {
+namespace {
+
+using namespace Testing;
+
+/// The lobby at other shapes of screen.
+class LobbyScreensJourney : public JourneyTest, public ::testing::WithParamInterface<Vector2Int> {
+ protected:
+  LobbyScreensJourney() : JourneyTest(DrawnJourneyOptions(GetParam())) {}
+};
+
+// The arrows that page the carousel stand in the gaps beside the middle card, on none of the cards.
+TEST_P(LobbyScreensJourney, TheCarouselsArrowsSitBetweenTheRoomCards) {
+  Boot();
+  player.Wait(1);
+  player.Screenshot(Format("lobby_arrows_{0}x{1}", GetParam().x, GetParam().y));
+  const Rect screen{0, 0, static_cast<float>(GetParam().x), static_cast<float>(GetParam().y)};
+  for (const char* arrow : {"lobby_hud_view/Left/Button", "lobby_hud_view/Right/Button"}) {
+    const auto found = Sight::Named(arrow);
+    ASSERT_FALSE(found.empty()) << arrow;
+    const auto area = Sight::OwnArea(*found.front());
+    ASSERT_TRUE(area) << arrow;
+    EXPECT_GE(area->x, 0.f) << arrow;
+    EXPECT_LE(area->XMax(), screen.width) << arrow;
+    int cards = 0;
+    for (const char* room : {"room_garden", "room_harbour", "room_sugar", "room_lantern",
+                             "room_coral", "room_skyline", "room_aurora", "room_maze"}) {
+      for (const auto& card : Sight::Named(room)) {
+        const auto cardArea = Sight::OwnArea(*card);
+        if (!cardArea || !cardArea->Overlaps(screen)) continue;
+        ++cards;
+        EXPECT_FALSE(area->Overlaps(*cardArea)) << arrow << " sits on " << room;
+      }
+    }
+    EXPECT_GE(cards, 3) << "the middle card and one either side";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LobbyScreensJourney,
+                         ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
+                                           Vector2Int(1600, 720)));
 
 }  // namespace
 }  // namespace Tarnix::Game
