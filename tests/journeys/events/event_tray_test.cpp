@@ -114,26 +114,25 @@ TEST_F(EventTrayJourney, ThreeEventsScrollWithTheSoonestEndFirst) {
   RunOnly({{kWords, 150 * 60}, {kPuzzle, 50 * 60}, {kGlobal, 290 * 60}});
   StartEveryEvent();
   Boot();
-  player.WaitFor(Cell(3) + "/limited_time_event_button_view");
-  std::vector<std::string> times;
-  for (int cell = 1; cell <= 3; ++cell)
-    times.push_back(player.Read(Cell(cell) + "/limited_time_event_button_view/Timer/Time"));
-  EXPECT_EQ(times[0].substr(0, 2), "00");
-  EXPECT_EQ(times[1].substr(0, 2), "02");
-  EXPECT_EQ(times[2].substr(0, 2), "04");
+  player.WaitFor(Cell(2) + "/limited_time_event_button_view");
+  const auto time = [&](int cell) {
+    return player.Read(Cell(cell) + "/limited_time_event_button_view/Timer/Time").substr(0, 2);
+  };
+  EXPECT_EQ(time(1), "00");
+  EXPECT_EQ(time(2), "02");
   EXPECT_TRUE(player.Sees("EventTray/Plate"));
   player.Screenshot("event_tray_three");
-  // The one cut by the edge fades, on any screen, and takes no tap until it is dragged in.
   EXPECT_EQ(Opacity(1), 1);
-  EXPECT_LT(Opacity(3), 0.5);
 
-  // The last one lies past the window's edge until the tray is dragged; the rooms stay put.
+  // The last one lies past the window's edge until the tray is dragged, from an icon as from
+  // anywhere on it; the rooms stay put.
   const std::string room = player.CentredRoom();
-  player.Drag("EventTray", {-200, 0});
+  player.Drag(Cell(2) + "/limited_time_event_button_view/Badge", {-200, 0});
   player.Wait(0.5);
   EXPECT_EQ(player.CentredRoom(), room);
   player.Screenshot("event_tray_three_scrolled");
   EXPECT_TRUE(player.Sees(Cell(3) + "/limited_time_event_button_view"));
+  EXPECT_EQ(time(3), "04");
   EXPECT_EQ(Opacity(3), 1);
   EXPECT_LT(Opacity(1), 0.5);
 
@@ -142,6 +141,44 @@ TEST_F(EventTrayJourney, ThreeEventsScrollWithTheSoonestEndFirst) {
   player.Wait(0.5);
   player.TapAt(player.PositionOf(Cell(2) + "/limited_time_event_button_view/Badge"));
   player.WaitFor("words_of_the_week_dialog", 3);  // the second to end
+}
+
+// No icon is cut by the tray's edge when it comes to rest: two stand whole in it, and an arrow on
+// the side with more brings the next one in, whole and ready for a tap.
+TEST_F(EventTrayJourney, ThreeEventsShowTwoWholeAndAnArrowToTheThird) {
+  RunOnly({{kWords, 150 * 60}, {kPuzzle, 50 * 60}, {kGlobal, 290 * 60}});
+  StartEveryEvent();
+  Boot();
+  player.WaitFor(Cell(2) + "/limited_time_event_button_view");
+  player.Wait(0.6);
+  const auto window = Testing::Sight::OwnArea(*player.Find("EventTray/Viewport"));
+  ASSERT_TRUE(window);
+  // The icons that show any of themselves in the window show all of themselves.
+  const auto whole = [&](int cell) {
+    const auto icon = player.Find(Cell(cell) + "/limited_time_event_button_view");
+    const auto area = icon ? Testing::Sight::OwnArea(*icon) : std::nullopt;
+    if (!area || !area->Overlaps(*window)) return false;
+    EXPECT_GE(area->x, window->x - 0.5f) << cell;
+    EXPECT_LE(area->XMax(), window->XMax() + 0.5f) << cell;
+    return true;
+  };
+  EXPECT_TRUE(whole(1));
+  EXPECT_TRUE(whole(2));
+  EXPECT_FALSE(whole(3));
+  EXPECT_FALSE(player.Sees("EventTray/ArrowBack"));
+  ASSERT_TRUE(player.CanTap("EventTray/ArrowOn"));
+  player.Screenshot("event_tray_arrow");
+
+  player.Tap("EventTray/ArrowOn");
+  player.Wait(0.5);
+  player.Screenshot("event_tray_arrow_tapped");
+  EXPECT_FALSE(whole(1));
+  EXPECT_TRUE(whole(2));
+  EXPECT_TRUE(whole(3));
+  EXPECT_FALSE(player.Sees("EventTray/ArrowOn"));
+  EXPECT_TRUE(player.CanTap("EventTray/ArrowBack"));
+  EXPECT_TRUE(player.CanTap(Cell(3) + "/limited_time_event_button_view"));
+  EXPECT_GT(Opacity(3), 0.6f);
 }
 
 TEST_F(EventTrayJourney, EveryKindOfBadgeAndItsTimerStandWithinTheTray) {

@@ -1,6 +1,7 @@
 #include "features/events/tray/limited_time_events_tray.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/authoring/fields.h"
 #include "engine/scene/rect_transform.h"
@@ -30,6 +31,11 @@ void LimitedTimeEventsTrayView::Describe(Fields<LimitedTimeEventsTrayView>& fiel
   fields.Optional("fadeEndAlpha", &LimitedTimeEventsTrayView::_fadeEndAlpha);
   fields.Optional("interactableAlphaThreshold",
                   &LimitedTimeEventsTrayView::_interactableAlphaThreshold);
+  fields.Optional("cellSpacing", &LimitedTimeEventsTrayView::_cellSpacing);
+  fields.Optional("backArrow", &LimitedTimeEventsTrayView::_backArrow);
+  fields.Optional("onArrow", &LimitedTimeEventsTrayView::_onArrow);
+  fields.Method("ScrollBack", &LimitedTimeEventsTrayView::ScrollBack);
+  fields.Method("ScrollOn", &LimitedTimeEventsTrayView::ScrollOn);
 }
 
 REGISTER_TYPE(LimitedTimeEventsTrayView);
@@ -40,6 +46,41 @@ void LimitedTimeEventsTrayView::Refresh() {
   _scrollRect->SetEnabled(scrolling);
   _scrollRect->StopMovement();
   _scrollRect->SetHorizontalNormalizedPosition(0);
+}
+
+float LimitedTimeEventsTrayView::ScrollRange() const {
+  const Ref<RectTransform>& content = _scrollRect->Content();
+  if (!content || !_scrollRect->IsEnabled()) return 0;
+  return std::max(content->Size().x - _scrollRect->Viewport().Size().x, 0.0f);
+}
+
+void LimitedTimeEventsTrayView::ScrollBy(float cells) {
+  const float range = ScrollRange();
+  if (range <= 0) return;
+  // To the nearest whole cell, so that the icons come to rest inside the window.
+  const float step = _cellWidth + _cellSpacing;
+  const float at = std::round(_scrollRect->HorizontalNormalizedPosition() * range / step);
+  _scrollRect->StopMovement();
+  _scrollRect->SetHorizontalNormalizedPosition(std::clamp((at + cells) * step / range, 0.0f, 1.0f));
+}
+
+void LimitedTimeEventsTrayView::ScrollBack() {
+  ScrollBy(-1);
+}
+
+void LimitedTimeEventsTrayView::ScrollOn() {
+  ScrollBy(1);
+}
+
+void LimitedTimeEventsTrayView::OnFrame() {
+  // The content's width follows the icons as the layout places them, so look each frame.
+  const float range = ScrollRange();
+  const float position = range > 0 ? _scrollRect->HorizontalNormalizedPosition() : 0;
+  const float slack = range > 0 ? 2 / range : 0;  // two pixels
+  const bool back = range > 0 && position > slack;
+  const bool on = range > 0 && position < 1 - slack;
+  if (_backArrow && _backArrow->IsActiveSelf() != back) _backArrow->SetActive(back);
+  if (_onArrow && _onArrow->IsActiveSelf() != on) _onArrow->SetActive(on);
 }
 
 UI::LayoutElementConfig LimitedTimeEventsTrayView::GetLayoutElementConfig() const {

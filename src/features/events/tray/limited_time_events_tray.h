@@ -24,10 +24,15 @@ class ILimitedTimeEventsTrayViewDataSource : public virtual Object {
 };
 
 /// The lobby's strip of event icons. Scrolling and its background are on from three icons; icons
-/// outside the visible window are not made, and those near its edges fade.
+/// outside the visible window are not made, and those near its edges fade. While there is more to
+/// see on a side, an arrow there says so, and a tap on it brings the next icon of that side in.
 class LimitedTimeEventsTrayView final : public Behaviour {
  public:
   static void Describe(Fields<LimitedTimeEventsTrayView>& fields);
+
+  /// One cell towards the start, or towards the end.
+  void ScrollBack();
+  void ScrollOn();
 
   void SetDataSource(Ref<ILimitedTimeEventsTrayViewDataSource> dataSource) {
     _dataSource = std::move(dataSource);
@@ -43,6 +48,11 @@ class LimitedTimeEventsTrayView final : public Behaviour {
   AuthoredEvent<Vector2>& OnScrollUpdated();
 
  private:
+  void OnFrame() override;
+  /// How far the icons can move in the window: 0 when they all fit.
+  float ScrollRange() const;
+  void ScrollBy(float cells);
+
   Ref<ScrollView> _scrollRect;
   Ref<RectTransform> _layoutContainer;
   Ref<RectTransform> _boundaryRect;
@@ -55,6 +65,9 @@ class LimitedTimeEventsTrayView final : public Behaviour {
   float _fadeStartAlpha = 1;
   float _fadeEndAlpha = 0.35f;
   float _interactableAlphaThreshold = 0.6f;
+  float _cellSpacing = 0;
+  Ref<SceneObject> _backArrow;
+  Ref<SceneObject> _onArrow;
   Ref<ILimitedTimeEventsTrayViewDataSource> _dataSource;
 };
 
