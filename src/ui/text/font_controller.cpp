@@ -28,15 +28,18 @@ bool ShouldDowngradeForMissingCharacters() {
          Core::SharedConstants::Instance()->DowngradeFontsIfMissingCharacters();
 }
 
-/// The twin keeps bold and italic, and cuts off where the original would shorten or not wrap.
+/// The twin keeps bold and italic. It wraps where the original wraps or shortens, and runs on below
+/// its box only where the original wraps without shortening: a line that the original keeps whole
+/// is cut at the box.
 TextFormat TwinFormat(const TextFormat& original) {
   const bool shortens = original.overflow != TextOverflow::Overflow;
+  const bool runsOnBelow = original.wordWrapping && !shortens;
   return {.fontSize = static_cast<float>(RoundToInt(original.fontSize)),
           .minFontSize = original.wordWrapping ? 0 : original.minFontSize,
           .alignment = original.alignment,
           .style = original.style & (FontStyle::Bold | FontStyle::Italic),
           .wordWrapping = original.wordWrapping || shortens,
-          .overflow = shortens ? TextOverflow::Truncate : TextOverflow::Overflow,
+          .overflow = runsOnBelow ? TextOverflow::Overflow : TextOverflow::Truncate,
           .richText = original.richText};
 }
 
@@ -213,7 +216,7 @@ Routine FontController::LoadFontAndRepair(std::string key) {
 }
 
 void FontController::RepairFont(const Ref<FontAsset>& asset) {
-  if (!_sdfText || !asset || _sdfText->Font() == asset) return;
+  if (!_sdfText || !_sdfText->Font() || !asset || _sdfText->Font() == asset) return;
   // A preset is kept by name, so it carries over unless the new font lacks it.
   if (!asset->FindMaterial(_sdfText->GetTextMaterial().name)) _sdfText->SetPreset("");
   _sdfText->SetFont(asset);

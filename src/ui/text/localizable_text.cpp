@@ -19,13 +19,15 @@ void LocalizableText::OnWake() {
   if (bypassLocalization || !Core::SharedConstants::IsAvailable()) return;
 
   const bool needsDeviceFont = Core::SharedConstants::Instance()->IsFontsDowngradeRequired();
+  const Ref<IFontController> text = GetFontController();
   if (dynamicTextRequiringLocalization && needsDeviceFont) {
-    return GetFontController()->DowngradeFont();
+    if (text) text->DowngradeFont();
+    return;
   }
   if (LocalizationKey.empty()) return;
 
   FetchLocalizedString();
-  if (needsDeviceFont && !_localizedText.empty()) GetFontController()->DowngradeFont();
+  if (needsDeviceFont && !_localizedText.empty() && text) text->DowngradeFont();
   if (!AssignLocalizedTextOnTextComponent()) {
     Log::Warning("Localized Text not found for Key: {0}", LocalizationKey.key);
   }
@@ -46,7 +48,10 @@ void LocalizableText::FetchLocalizedString() {
 bool LocalizableText::AssignLocalizedTextOnTextComponent() {
   if (bypassLocalization) return true;
   if (_localizedText.empty()) return false;
-  GetFontController()->SetText(_localizedText);
+  // A key on an object without a text component is a mistake in content: it shows nothing.
+  const Ref<IFontController> text = GetFontController();
+  if (!text) return false;
+  text->SetText(_localizedText);
   return true;
 }
 

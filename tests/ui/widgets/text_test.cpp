@@ -39,6 +39,29 @@ TEST_F(TextTest, DeviceFontStandsInUntilTheGamesCanShowTheText) {
   EXPECT_EQ(label->GetComponentInChildren<PlainText>()->GetText(), "");
 }
 
+TEST_F(TextTest, TheDeviceFontWrapsAndCutsAsTheOriginalWould) {
+  struct Case {
+    bool wraps;
+    TextOverflow overflow;
+    bool twinWraps;
+    TextOverflow twinOverflow;
+  };
+  for (const Case& c : {Case{true, TextOverflow::Overflow, true, TextOverflow::Overflow},
+                        Case{true, TextOverflow::Ellipsis, true, TextOverflow::Truncate},
+                        Case{false, TextOverflow::Truncate, true, TextOverflow::Truncate},
+                        Case{false, TextOverflow::Overflow, false, TextOverflow::Truncate}}) {
+    const Ref<FontController> label = MakeLabel("Bingo");
+    TextFormat format = label->GetSdfText()->GetFormat();
+    format.wordWrapping = c.wraps;
+    format.overflow = c.overflow;
+    label->GetSdfText()->SetFormat(format);
+    label->DowngradeFont();
+    const TextFormat twin = label->GetComponentInChildren<PlainText>()->GetFormat();
+    EXPECT_EQ(twin.wordWrapping, c.twinWraps) << c.wraps << static_cast<int>(c.overflow);
+    EXPECT_EQ(twin.overflow, c.twinOverflow) << c.wraps << static_cast<int>(c.overflow);
+  }
+}
+
 TEST_F(TextTest, CountdownThatIsSetToZeroMidwayCallsBackOnce) {
   const Ref<FontController> label = MakeLabel();
   const Ref<CountdownLabel> countdown = label->Owner().AddComponent<CountdownLabel>();
