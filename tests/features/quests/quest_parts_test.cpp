@@ -1,4 +1,6 @@
+#include "client/models/quest_progress_dictionary.h"
 #include "core/events/event_manager.h"
+#include "core/time/time_utils.h"
 #include "features/quests/quest.h"
 #include "features/quests/quest_actions.h"
 #include "features/quests/quest_chain.h"
@@ -92,6 +94,33 @@ TEST_F(QuestPartsTest, QuestsAreListedByFlagsThenTimeThenPriorityThenId) {
   EXPECT_EQ(fresh->DisplayOrderFlag(), 16 + 8 + 2);
   fresh->SetIsNew(false);
   EXPECT_FALSE(Quest::Create(Listed(7, 11, 60))->IsNew()) << "the flag outlives the object";
+}
+
+TEST_F(QuestPartsTest, ATimeLimitRunsFromTheStartAndAnEndedGoalIsMarkedOnlyIfItStarted) {
+  const auto progress = Core::QuestProgressDictionary::Instance();
+  progress->SetData(New<SharedQuestProgressMapMessage>());
+  const auto timed = Quest::Create(Listed(9, 0, 300));
+  EXPECT_EQ(timed->GetTimeRemaining(), 300) << "the limit doesn't run before the goal starts";
+  EXPECT_FALSE(timed->IsExpired());
+  progress->StartQuest(9);
+
+  Core::TimeUtils::SetTimeSkew(299);
+  EXPECT_TRUE(timed->CanStart());
+  EXPECT_NEAR(timed->GetTimeRemaining(), 1, 1);
+  Core::TimeUtils::SetTimeSkew(301);
+  EXPECT_TRUE(timed->IsExpired());
+  EXPECT_FALSE(progress->GetProgressForQuest(9)->isExpired) << "asking doesn't mark it";
+  EXPECT_FALSE(timed->CanStart());
+  EXPECT_TRUE(progress->GetProgressForQuest(9)->isExpired);
+  EXPECT_EQ(timed->DisplayOrderFlag(), QuestDisplayOrder::Expired);
+
+  // A goal whose fixed end has passed before it began is left without a record.
+  auto message = Listed(10, 0);
+  message->expirationTime = Core::TimeUtils::Now() - 1;
+  const auto ended = Quest::Create(message);
+  EXPECT_FALSE(ended->CanStart());
+  EXPECT_FALSE(progress->HasQuestIdBeenStarted(10));
+  Core::TimeUtils::SetTimeSkew(0);
 }
 
 TEST_F(QuestPartsTest, ANewerDialogForAQuestIsEqualToTheOlderAndQuestsKeepTheirOrder) {
