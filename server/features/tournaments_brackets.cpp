@@ -355,8 +355,11 @@ const Method<GenerateAndStartBingoFlashTournamentGameMessage> kStartFlashRound{
     "generateAndStartBingoFlashTournamentGame", StartFlashRound};
 
 void RecordFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEventMessage& event) {
-  CheckBracket(call, event.bracketId);
   auto& data = call.Edit(kFlash);
+  // A round that outlasted its bracket has been paid by the round's own handler; its score counts
+  // for no bracket. Refusing it would take the round's pay with it.
+  const Bracket bracket = BracketOf(event.bracketId, kFlashBracketLength);
+  if (event.bracketId != data.bracketId || call.Now() >= bracket.end + kLateTolerance) return;
   const int match = event.matchNumber;
   const int round = event.roundNumber;
   if (match < 1 || match > static_cast<int>(data.matchesPlayed.size()) ||

@@ -19,6 +19,7 @@
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/self_describing.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "protocol/messages/features/tournament_reward_events.gen.h"
@@ -322,6 +323,57 @@ TEST_F(TournamentServerTest, AClosedFlashBracketGivesItsRewardOnceAndTheNextOneO
                 ->values.size(),
             1u)
       << "asking again gives no second reward";
+}
+
+// The next bracket opens while a round of the last one is played: the round's end is paid as any
+// round's, and its score counts for neither bracket.
+TEST_F(TournamentServerTest, ARoundThatOutlastsItsFlashBracketIsPaidAndScoresNowhere) {
+  const auto bracket = Model<UserFlashTournamentDataMessage>(LogIn(), "UserFlashTournamentData");
+  ASSERT_TRUE(bracket);
+  ASSERT_TRUE(Apply(
+      New<EnterBingoFlashTournamentChangeEventMessage>(102, bracket->bracketId, 1, Tickets(10))));
+  auto start = Request<GenerateAndStartBingoFlashTournamentGameMessage>(
+      "generateAndStartBingoFlashTournamentGame");
+  start->bracketId = bracket->bracketId;
+  start->matchId = 1;
+  start->roundId = 1;
+  start->generateGameRequest = New<GenerateAndStartBingoGameMessage>();
+  start->generateGameRequest->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
+  start->generateGameRequest->roomId = 102;
+  start->generateGameRequest->cardCount = 1;
+  ASSERT_FALSE(Send(start)->HasError());
+
+  now = bracket->bracketEndTimes.back() + 90;
+  const auto update = [&] {
+    return Model<UserFlashTournamentDataMessage>(
+        Send(Request<UpdateFlashTournamentsMessage>("updateFlashTournaments")),
+        "UserFlashTournamentData");
+  };
+  ASSERT_EQ(update()->bracketId, bracket->bracketId + 1);
+
+  const auto experience = [&] {
+    int64_t value = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { value = call.User().experience; });
+    return value;
+  };
+  const int64_t before = experience();
+  auto round = New<CompleteFlashTournamentRoundChangeEventMessage>();
+  round->changeEventMessage = New<ChangeEventMessage>();
+  round->completeGameMessage = New<CompleteBingoGameChangeEventMessage>();
+  round->completeGameMessage->changeEventMessage = New<ChangeEventMessage>();
+  round->completeGameMessage->roomId = 102;
+  round->completeGameMessage->cardsPlayed = 1;
+  round->completeGameMessage->rewardedExperience = 20;
+  round->bracketId = bracket->bracketId;
+  round->matchNumber = 1;
+  round->roundNumber = 1;
+  round->score = 800;
+  ASSERT_TRUE(Apply(round)) << "the round is paid";
+  EXPECT_EQ(experience(), before + 20);
+  const auto next = update();
+  EXPECT_EQ(next->bracketId, bracket->bracketId + 1);
+  EXPECT_TRUE(next->matchesPlayed.empty()) << "the new bracket has no score of it";
 }
 
 TEST_F(TournamentServerTest, ALeaderboardNameIsCheckedAndARefusalDoesNotRepeatIt) {

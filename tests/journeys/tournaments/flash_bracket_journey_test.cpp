@@ -1,3 +1,4 @@
+#include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/time.h"
 #include "features/tournaments/flash_tournament_manager.h"
@@ -180,6 +181,51 @@ TEST_F(FlashBracketJourney, ABracketThatClosesDuringARoundIsToldOfOnTheWayOutOfT
   player.Tap(std::string(kBracketOver) + "/Panel/Body/Buttons/Close");
   player.WaitUntilGone(kBracketOver);
   player.WaitForLobby();
+  ExpectServerAgrees();
+}
+
+// A flash round entered as its bracket closes: the picker warns that the bracket ends first, and
+// the round, once paid, plays out. Its daubs pay as any round's, the player sees the results, and
+// only then does the room give way to the lobby and the news of the next bracket.
+TEST_F(FlashBracketJourney, AFlashRoundThatOutlastsItsBracketIsWarnedOfPlayedOutAndPaid) {
+  BootOnTheMap();
+  const TournamentId first = ClientBracket();
+  ASSERT_TRUE(first.IsFlashTournament());
+  player.OpenTheTournamentWorld();
+  player.FindRoom("Flash Frenzy");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor("flash_tournament_reward_dialog", 30);
+  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  player.PlayTournament();
+  player.ChooseCards(1);
+  player.WaitFor("message_two_actions_dialog/Buttons/Positive", 10);
+  player.Wait(0.5);
+  EXPECT_TRUE(player.SeesText("This bracket closes before a round can end"));
+  player.Screenshot("flash_bracket_closes_before_the_round");
+  const int64_t tickets = Balance(Currencies::Tickets);
+  player.Tap("message_two_actions_dialog/Buttons/Positive");
+  player.WaitForTheRace();
+  EXPECT_EQ(Balance(Currencies::Tickets), tickets - 2) << "the card: the hub took the entry";
+  ASSERT_EQ(ClientBracket(), first) << "the race began before the bracket closed";
+  const int64_t experience = Core::UserInfo::Instance()->Experience();
+
+  bool closedInRace = false;
+  player.WaitUntil(
+      "the end of the race",
+      [&] {
+        if (GamePlayer::RoomState() != "Base Layer.Race") return true;
+        closedInRace = closedInRace || ClientBracket() != first;
+        player.DaubWhatWasCalled();
+        return false;
+      },
+      400);
+  ASSERT_TRUE(closedInRace) << "the next bracket came during the race";
+  player.CollectRewards();
+  EXPECT_GT(Core::UserInfo::Instance()->Experience(), experience) << "the daubs paid";
+  player.WaitForLobby();
+  player.WaitFor(kBracketOver, 30);
+  player.Tap(std::string(kBracketOver) + "/Panel/Body/Buttons/Close");
+  player.WaitUntilGone(kBracketOver);
   ExpectServerAgrees();
 }
 

@@ -136,10 +136,14 @@ void SendCompleteFlashTournamentGameChangeEvent(const BingoGameResult& result,
     const auto active = manager->GetActiveTournaments();
     if (!active.empty()) tournamentId = active.front()->GetTournamentId();
   }
+  const auto bracket = manager->LoadTournamentDataById(tournamentId);
   const int score = PostGameStateMachineBehaviour::CalculateRoundScoreForGameResult(
-      result, totals.rewardedAmount, totals.experience,
-      manager->LoadTournamentDataById(tournamentId)->MultiplierData());
-  manager->AddRoundResult(tournamentId, score, result.cardsPlayed);
+      result, totals.rewardedAmount, totals.experience, bracket->MultiplierData());
+  // A round that outlasted its bracket is paid as any round, but its score belongs to no bracket:
+  // the one open now is not the one it was entered in.
+  if (bracket->GetTournamentId().FlashBracketId() == tournamentId.FlashBracketId()) {
+    manager->AddRoundResult(tournamentId, score, result.cardsPlayed);
+  }
   const auto data = manager->LoadUserTournamentDataByTournamentId(tournamentId);
   Core::QueueEvent(New<CompleteFlashTournamentRoundChangeEventMessage>(
       tournamentId.FlashBracketId(), MatchCount(data), RoundsOfLastMatch(data), score,

@@ -4,6 +4,7 @@
 #include "core/events/event_manager.h"
 #include "engine/animation/graph_placement.h"
 #include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/bingo/round/bingo_game.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/events/schedule_events.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
@@ -80,7 +81,10 @@ class GoToLobbyOnTournamentExpireStateMachineBehaviour final
 };
 REGISTER_STATE_BEHAVIOUR(GoToLobbyOnTournamentExpireStateMachineBehaviour, "bingo_room");
 
-/// Leaves a flash tournament's room, without a word, when a flash tournament ends.
+/// Leaves a flash tournament's room, without a word, when a flash tournament ends. A round that has
+/// been dealt is paid for and is played out first: leaving would throw it away, its daubs unpaid.
+/// `LeaveAClosedFlashBracketAfterTheRoundStateMachineBehaviour` then leaves once its results have
+/// been seen.
 class GoToLobbyOnFlashTournamentExpireStateMachineBehaviour final
     : public ApplicationState,
       public Events::IEventListener<Events::TournamentExpiredEvent> {
@@ -90,9 +94,9 @@ class GoToLobbyOnFlashTournamentExpireStateMachineBehaviour final
     const Tournament::TournamentId first =
         expired.empty() ? Tournament::TournamentId{} : expired[0];
     const auto& room = GetBingoRoomController();
-    if (first.IsFlashTournament() && room && room->GetTournamentId().IsFlashTournament()) {
-      ApplicationControllerLocator::Get()->GoToLobby();
-    }
+    if (!first.IsFlashTournament() || !room || !room->GetTournamentId().IsFlashTournament()) return;
+    if (IBingoGameExtensions::IsValid(room->BingoGame())) return;
+    ApplicationControllerLocator::Get()->GoToLobby();
   }
   void AttachToEvents() override {
     Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
@@ -106,5 +110,29 @@ class GoToLobbyOnFlashTournamentExpireStateMachineBehaviour final
   void HandleStateExitedOrDestroyed() override { DetachFromEvents(); }
 };
 REGISTER_STATE_BEHAVIOUR(GoToLobbyOnFlashTournamentExpireStateMachineBehaviour, "application");
+
+/// After a flash round's results: leaves the room when the bracket that it was entered for has
+/// closed meanwhile, as the application's graph would have done during the round.
+class LeaveAClosedFlashBracketAfterTheRoundStateMachineBehaviour final
+    : public AppStateMachineBehaviour,
+      public IBingoRoomState {
+  void HandleStateEntered() override {
+    const auto& source = DataSource();
+    if (!source || !source->IsFlashTournament()) return;
+    const auto tournaments = Tournament::TournamentManagerFactory::GetManager();
+    const int current =
+        tournaments->LoadTournamentRoomByGroupId(Tournament::kFlashTournamentGroupId)
+            ->GetTournamentId()
+            .FlashBracketId();
+    const Tournament::TournamentId mine = source->GetTournamentId();
+    // A room entered before the player was placed in a bracket plays for whichever is open.
+    const bool replaced =
+        !mine.IsPotentialFlashTournamentBracket() && current != mine.FlashBracketId();
+    const bool closed =
+        replaced || !tournaments->IsRoomIdAnActiveTournament(source->Room()->RoomId());
+    if (closed) ApplicationControllerLocator::Get()->GoToLobby();
+  }
+};
+REGISTER_STATE_BEHAVIOUR(LeaveAClosedFlashBracketAfterTheRoundStateMachineBehaviour, "bingo_room");
 
 }  // namespace Tarnix::Game::Bingo
