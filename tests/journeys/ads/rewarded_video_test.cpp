@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
 #include "features/ads/mediation.h"
@@ -76,6 +77,9 @@ TEST_F(RewardedVideoJourney, ASequencePaysEachStepOnceAndTheLastAgain) {
     EXPECT_EQ(Music(), music) << "the music is back after video " << step;
     EXPECT_TRUE(player.Sees("watch_to_earn_dialog/Panel/Body/Reward/Earned"))
         << "the paid state's star, after video " << step;
+    // Beside "You earned your reward" stands what this video paid, not what the next one pays.
+    EXPECT_EQ(player.Read("watch_to_earn_dialog/Panel/Body/Reward/Amount"), Format("x {0}", amount))
+        << "after video " << step;
   }
   // The limiter allows four in ten minutes: the dialog says so and offers no fifth.
   EXPECT_FALSE(player.Sees(kWatch));

@@ -106,14 +106,21 @@ std::string RewardedVideoAdsModel::BodyText() const {
   return {};
 }
 
+SequenceEntry RewardedVideoAdsModel::ShownEntry() const {
+  const bool paid = _viewState == VideoAdState::WatchSucceeded ||
+                    _viewState == VideoAdState::WatchSucceededAndReachedLimit;
+  return paid ? _earned : AppRewardedVideoAdsHelper::GetNextWatchToEarnMessage(_config.placement);
+}
+
 std::string RewardedVideoAdsModel::RewardTokenString() const {
+  const auto amount = AmountOf(ShownEntry());
   return AppStrings::Instance()->StringForKey(
-      "GENERAL:X_AMOUNT_STRING",
-      AppRewardedVideoAdsHelper::GetRewardedItemAmountLabel(_config.placement));
+      "GENERAL:X_AMOUNT_STRING", amount ? Format("{0}", amount->Amount()) : std::string());
 }
 
 std::string RewardedVideoAdsModel::RewardImage() const {
-  return AppRewardedVideoAdsHelper::GetRewardedItemImage(_config.placement);
+  const auto amount = AmountOf(ShownEntry());
+  return amount ? Currency::GetCurrencyThumbnail(*amount) : std::string();
 }
 
 std::string RewardedVideoAdsModel::WatchNowButtonText() const {
@@ -146,7 +153,8 @@ void RewardedVideoAdsModel::DidPlayVideo(bool success) {
                    ? VideoAdState::WatchSucceeded
                    : VideoAdState::WatchSucceededAndReachedLimit;
   const auto config = RewardedVideoAdsConfigFactory::GetRewardedVideoAdsConfig();
-  if (const SequenceEntry entry = config->NextReward(_config.placement)) {
+  _earned = config->NextReward(_config.placement);
+  if (const SequenceEntry& entry = _earned) {
     QzLogRewardedVideoAdsTracker::LogRewardedVideoAds(
         3, "Collect", "RepeatableCurrency", entry->rewardId, entry->quantity, entry->rewardId);
     const auto granter = RewardedVideoAdsRewardsGranterFactoryLocator::GetFactory()

@@ -98,8 +98,13 @@ class RewardedVideoAdsModel final : public IRewardedVideoAdsViewDataSource,
   void DidPlayVideo(bool success) override;
 
  private:
+  /// After a paid video, the entry that paid it: the dialog names what was earned, not what the
+  /// next video pays.
+  SequenceEntry ShownEntry() const;
+
   RewardedVideoAdsModelConfig _config;
   VideoAdState _viewState = VideoAdState::Watch;
+  SequenceEntry _earned;
 };
 
 struct RewardedVideoAdsViewConfig {
