@@ -11,6 +11,7 @@
 #include "core/types/type_table.h"
 #include "debug/debug_menu.h"
 #include "engine/authoring/fields.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/controls/dropdown.h"
 #include "engine/ui/controls/input_field.h"
 #include "game/data/currency/currency_amount.h"
@@ -44,17 +45,29 @@ int64_t UserAmount(int currencyId) {
   return Currencies()->GetUserCurrency(currencyId)->Amount();
 }
 
+/// The local server counts the menu's changes to the player only from a testing user, and answers
+/// any other with its own figures. Made here, such a change would show for a moment and then be
+/// undone without a word, so the view says why it makes none.
+bool ServerTakesChanges(const Ref<SceneObject>& refusedNote) {
+  const bool taken = UserInfo::Instance()->IsTestingUser();
+  if (refusedNote) refusedNote->SetActive(!taken);
+  if (!taken) Log::Info("The server takes the debug menu's changes only from a testing user.");
+  return taken;
+}
+
 }  // namespace
 
 void DebugCurrencyView::Describe(Fields<DebugCurrencyView>& fields) {
   fields.Required("currencyDropdown", &DebugCurrencyView::_currencyDropdown);
   fields.Required("currencyAmountInput", &DebugCurrencyView::_currencyAmountInput);
+  fields.Optional("refusedNote", &DebugCurrencyView::_refusedNote);
   fields.Method("HandleApplyPressed", &DebugCurrencyView::HandleApplyPressed);
   fields.Method("HandleGiveAllTheThingsPressed", &DebugCurrencyView::HandleGiveAllTheThingsPressed);
 }
 REGISTER_TYPE(DebugCurrencyView);
 
 void DebugCurrencyView::OnEnable() {
+  if (_refusedNote) _refusedNote->SetActive(false);
   _dropdownChanged = _currencyDropdown->onValueChanged.Subscribe(
       Bind(this, [this](int) { ShowSelectedAmount(); }));
   FillDropdown();
@@ -90,18 +103,24 @@ void DebugCurrencyView::ShowSelectedAmount() {
   }
 }
 
+bool DebugCurrencyView::ServerTakesIt() {
+  return ServerTakesChanges(_refusedNote);
+}
+
 void DebugCurrencyView::HandleApplyPressed() {
   const std::optional<int64_t> amount = ParseInt64(Trim(_currencyAmountInput->GetText()));
   if (!amount) {
     Log::Warning("Failed to apply currency changes because text was not valid Int64!");
     return;
   }
+  if (!ServerTakesIt()) return;
   if (const auto currency = GetSelectedCurrency()) {
     SetCurrencyAmount(currency->CurrencyId(), std::max<int64_t>(*amount, 0));
   }
 }
 
 void DebugCurrencyView::HandleGiveAllTheThingsPressed() {
+  if (!ServerTakesIt()) return;
   for (const auto& currency : Currencies()->GetAvailableCurrencies()) {
     SetCurrencyAmount(currency->CurrencyId(), kAllTheThingsAmount);
   }
@@ -123,11 +142,13 @@ void DebugCurrencyView::SetCurrencyAmount(int currencyId, int64_t inputAmount) {
 
 void DebugUserLevelView::Describe(Fields<DebugUserLevelView>& fields) {
   fields.Required("userLevelInput", &DebugUserLevelView::_userLevelInput);
+  fields.Optional("refusedNote", &DebugUserLevelView::_refusedNote);
   fields.Method("HandleApplyPressed", &DebugUserLevelView::HandleApplyPressed);
 }
 REGISTER_TYPE(DebugUserLevelView);
 
 void DebugUserLevelView::OnEnable() {
+  if (_refusedNote) _refusedNote->SetActive(false);
   _userLevelInput->SetText(std::to_string(UserInfo::Instance()->Level()));
 }
 
@@ -135,6 +156,10 @@ void DebugUserLevelView::HandleApplyPressed() {
   const std::optional<int32_t> level = ParseInt(Trim(_userLevelInput->GetText()));
   if (!level) {
     Log::Warning("Failed to apply level changes because text was not valid Int32!");
+    return;
+  }
+  if (!ServerTakesChanges(_refusedNote)) {
+    _userLevelInput->SetText(std::to_string(UserInfo::Instance()->Level()));
     return;
   }
   SetUserLevel(std::max(*level, 1));

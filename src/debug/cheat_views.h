@@ -35,11 +35,13 @@ class DebugCurrencyView final : public Behaviour {
  private:
   void FillDropdown();
   void ShowSelectedAmount();
+  bool ServerTakesIt();
 
   Ref<Dropdown> _currencyDropdown;
   Ref<InputField> _currencyAmountInput;
   std::optional<std::vector<Ref<Currency::ICurrency>>> _currentCurrencyOptions;
   Subscription _dropdownChanged;
+  Ref<SceneObject> _refusedNote;
 };
 
 /// Sets the player's level, with the experience at which it starts.
@@ -54,6 +56,7 @@ class DebugUserLevelView final : public Behaviour {
 
  private:
   Ref<InputField> _userLevelInput;
+  Ref<SceneObject> _refusedNote;
 };
 
 }  // namespace Tarnix::Core

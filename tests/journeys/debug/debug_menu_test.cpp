@@ -55,6 +55,7 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   player.Screenshot("debug_menu_currency");
   player.Tap("DebugCurrencyView/Body/Apply");
   EXPECT_EQ(player.Counter(Currencies::Gems), 5000);
+  EXPECT_FALSE(player.Sees("DebugCurrencyView/Body/Refused"));
   Flush();
   ExpectServerAgrees();
   EXPECT_EQ(server.ReceivedEvents<DebugCurrencyChangeEventMessage>().size(), 1u);
@@ -98,6 +99,43 @@ TEST_F(DebugMenuJourney, ATesterAddsGemsSeesTheConsoleAndTheFiguresAndPostsAPerf
   player.Tap("InGameDebugMenu/Items/Console Log");
   player.WaitUntil("the run's lines", [&] { return player.SeesText("GameObject Stats"); });
   player.Screenshot("debug_menu_console");
+}
+
+// A developers' build against a server that marks no one as testing: the server would undo the
+// level and the currencies with its own figures, so the views change nothing and say why.
+TEST_F(DebugMenuJourney, ADeveloperWhomTheServerDoesntTrustIsToldAndKeepsTheLevelAndBalance) {
+  SetStoredLevel(3);
+  Boot();
+  const int64_t gems = Balance(Currencies::Gems);
+  OpenMenu();
+  player.ScrollTo("Items/User Level");
+  player.Tap("Items/User Level");
+  EXPECT_FALSE(player.Sees("DebugUserLevelView/Body/Refused"));
+  player.Type("DebugUserLevelView/Body/Level", "12");
+  player.Tap("DebugUserLevelView/Body/Apply");
+  EXPECT_EQ(Core::UserInfo::Instance()->Level(), 3);
+  EXPECT_EQ(player.Read("DebugUserLevelView/Body/Level"), "3");
+  EXPECT_TRUE(player.Sees("DebugUserLevelView/Body/Refused"));
+  player.Screenshot("debug_menu_level_refused");
+
+  player.ScrollTo("Items/Currency");
+  player.Tap("Items/Currency");
+  player.Tap("DebugCurrencyView/Body/Currency");
+  player.Tap("2 - Gems");
+  player.Type("DebugCurrencyView/Body/Amount", "5000");
+  player.Tap("DebugCurrencyView/Body/Apply");
+  EXPECT_TRUE(player.Sees("DebugCurrencyView/Body/Refused"));
+  player.Tap("DebugCurrencyView/Body/GiveAll");
+  EXPECT_EQ(Balance(Currencies::Gems), gems);
+  player.Tap("InGameDebugMenu/Panel/Close");
+
+  // Nothing for the server to undo, and no level-up for a level the player had.
+  Flush();
+  player.Wait(2);
+  EXPECT_FALSE(player.Sees("level_up_dialog"));
+  EXPECT_EQ(Core::UserInfo::Instance()->Level(), 3);
+  EXPECT_TRUE(server.ReceivedEvents<DebugSetUserLevelChangeEventMessage>().empty());
+  ExpectServerAgrees();
 }
 
 // The round's cheats and the developers' actions: always-daub lets a number that no ball has
