@@ -192,6 +192,10 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
   // The one card, with everything else gated.
   WaitForTheGuide("Welcome to Moonlit Garden!", "ftue_pick_a_card");
   ExpectTheGuideClearOf({kOneCard});
+  // The picker shows the practice round's own purse and the card's price in it, and the guide
+  // says whose tickets those are rather than calling the round free beside a price.
+  EXPECT_TRUE(player.SeesText("on practice tickets"));
+  EXPECT_FALSE(player.SeesText("It's free"));
   EXPECT_TRUE(player.Sees("SpotlightView"));
   EXPECT_FALSE(player.CanTap("card_picker_view_1/Button_1")) << "only the lit button reacts";
   player.PressBack();
