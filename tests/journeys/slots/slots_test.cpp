@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/lists.h"
+#include "base/strings.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
 #include "features/economy/slots/slots_manager.h"
@@ -85,6 +86,14 @@ TEST_F(SlotsJourney, AFreeSpinThenAPaidOneStopOnWhatTheyPay) {
   EXPECT_EQ(player.Read("slots_dialog/PayTable/Row0/Amount"), "+100");
   EXPECT_EQ(player.Read("slots_dialog/PayTable/Row4/Amount"), "+25");
   player.Screenshot("slots_before");
+  // A balance for every currency that the pay table pays, and the one that a spin costs.
+  for (const auto& currency :
+       {Currencies::Coins, Currencies::Gems, Currencies::Tickets, Currencies::Keys}) {
+    const std::string counter = Format("slots_dialog/Wallet/{0}/Amount", currency.name);
+    ASSERT_TRUE(player.Sees(counter)) << currency.name;
+    EXPECT_EQ(ParseInt64(Replace(player.Read(counter), ",", "")).value_or(-1), Balance(currency))
+        << currency.name;
+  }
 
   const int64_t coins = Balance(Currencies::Coins);
   const int64_t tickets = Balance(Currencies::Tickets);
