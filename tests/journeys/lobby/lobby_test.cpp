@@ -235,6 +235,38 @@ TEST_P(LobbyScreensJourney, TheCarouselsArrowsSitBetweenTheRoomCards) {
   }
 }
 
+// The top bar shows every balance the player holds, keys too, each apart from the others and from
+// the level and the buttons, and a tap on the keys opens their store.
+TEST_P(LobbyScreensJourney, TheTopBarShowsTheKeysBesideTheOtherBalances) {
+  SetStoredBalance(Currencies::Keys, 3);
+  SetStoredLevel(12);  // with the looks' avatar in the bar, on the tournaments' world
+  Launch();
+  player.WaitForTheWorldMap();
+  Settle();
+  player.CloseTheStartsNotices();
+  player.OpenTheTournamentWorld();
+  player.Wait(1);
+  player.Screenshot(Format("lobby_top_bar_{0}x{1}", GetParam().x, GetParam().y));
+  EXPECT_EQ(player.Read("lobby_hud_view/Top/Keys/Amount"), "3");
+  std::vector<std::pair<std::string, Rect>> areas;
+  for (const char* part :
+       {"Level/Label", "Coins", "Gems", "Tickets", "Keys", "Looks", "Settings"}) {
+    const auto found = Sight::Named(Format("lobby_hud_view/Top/{0}", part));
+    ASSERT_FALSE(found.empty()) << part;
+    const auto area = Sight::OwnArea(*found.front());
+    ASSERT_TRUE(area) << part;
+    EXPECT_GE(area->x, 0.f) << part;
+    EXPECT_LE(area->XMax(), static_cast<float>(GetParam().x)) << part;
+    areas.emplace_back(part, *area);
+  }
+  for (size_t i = 0; i < areas.size(); ++i)
+    for (size_t j = i + 1; j < areas.size(); ++j)
+      EXPECT_FALSE(areas[i].second.Overlaps(areas[j].second))
+          << areas[i].first << " overlaps " << areas[j].first;
+  player.Tap("lobby_hud_view/Top/Keys");
+  player.WaitFor("keys_store_dialog");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, LobbyScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
                                            Vector2Int(1600, 720)));
