@@ -5,6 +5,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
 #include "client/models/app_strings.h"
+#include "core/routines/coroutine_helper.h"
 #include "core/text/string_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
@@ -112,7 +113,7 @@ TournamentHubScoreBarViewController::TournamentHubScoreBarViewController(
 void TournamentHubScoreBarViewController::ShowView() {
   if (!_viewManager) return;
   _dismissed = false;
-  UI::ViewManagerExtensions::ReuseOrCreate<ReusableView>(
+  UI::ViewManagerExtensions::FindReuseOrCreate<ReusableView>(
       _viewManager, kPrefabName, Bind(this, &TournamentHubScoreBarViewController::OnViewReady));
 }
 
@@ -138,6 +139,7 @@ void TournamentHubScoreBarViewController::OnViewDismiss(SceneObject& view) {
   }
   _view = nullptr;
   _reusableView = nullptr;
+  if (const auto download = std::exchange(_avatarDownload, nullptr)) download->Stop();
 }
 
 void TournamentHubScoreBarViewController::PlayAnimation() {
@@ -245,7 +247,7 @@ void TournamentHubScoreBarViewController::ConfigureAvatarImage(const Ref<Image>&
                          ? leaderboards->GetCurrentLeaderboardForTournamentGroup(GroupId(), false)
                          : TournamentLeaderboardRows{};
   const std::string fbuid = index < static_cast<int>(board.size()) ? board[index]->FbUserId() : "";
-  Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
+  _avatarDownload = Core::SpriteBehaviourExtensions::AsyncLoadFBSprite(
       image, fbuid, _view ? _view->GetDefaultTournamentAvatarImageName() : std::string(), "large");
 }
 

@@ -12,6 +12,10 @@ namespace Tarnix {
 class Animator;
 class Image;
 }  // namespace Tarnix
+namespace Tarnix::Core {
+class ICoroutineHelper;
+}  // namespace Tarnix::Core
+
 namespace Tarnix::UI {
 class FontController;
 class TweenTextNumber;
@@ -124,6 +128,7 @@ class TournamentHubScoreBarViewController final : public UI::IViewDismissSubscri
   Ref<TournamentHubScoreBarView> _view;
   Ref<UI::ReusableView> _reusableView;
   Ref<UI::ViewManager> _viewManager;
+  Ref<Core::ICoroutineHelper> _avatarDownload;  // the last one started for the profile strip
   bool _dismissed = false;
 };
 
