@@ -22,23 +22,30 @@ ROWS = [
     {"server", "tools", "tests", "bench"},  # beside src/, which may include none of them
 ]
 STRANGERS = {"engine", "protocol"}
+DORMANT = {"legacy", "legacy/board", "legacy/puzzle"}
 ROW_OF = {folder: row for row, folders in enumerate(ROWS) for folder in folders}
 
 # The game's own rows, lowest first: a folder may include its own row and those below.
 GAME_ROWS = [
-    # Features that need nothing else of the game, and the dormant code.
-    {"features/ads", "features/tutorials", "legacy"},
+    # Features that need nothing else of the game.
+    {"features/ads", "features/tutorials"},
     # What the whole game shares: rooms, game types, costs, currencies, items, power-ups, constants,
-    # strings, user models, the game's events, navigation and the connection flow.
+    # strings, user models, the game's events, navigation, the connection flow and the contract
+    # through which the live game reaches the dormant one.
     {"game/data"},
     {"features/economy"},
     {"features/collections", "features/cosmetics", "features/events", "features/quests",
-     "features/settings", "features/shop", "features/social", "features/tournaments",
-     "features/puzzle_events", "features/puzzle_social"},
+     "features/settings", "features/shop", "features/social", "features/tournaments"},
     # The round, then the shell that starts the game and leads from the lobby into a room.
     {"game/bingo"},
     {"game/shell"},
     {"debug"},
+    # The dormant roof: the room-building board and the puzzle game, which no screen of this game
+    # opens, then what installs them behind the live game's hooks. It may include any live row; no
+    # live folder includes it, but reaches it through the hooks, registries and locators that
+    # src/app installs.
+    {"legacy/board", "legacy/puzzle"},
+    {"legacy"},
 ]
 GAME_ROW_OF = {folder: row for row, folders in enumerate(GAME_ROWS) for folder in folders}
 INCLUDE = re.compile(r'\s*#\s*include\s*["<]([^">]+)[">]')
@@ -49,7 +56,8 @@ def game_folder(path):
     parts = path.split("/")
     if ROW_OF.get(parts[0]) != ROW_OF["game"]:
         return None
-    return "/".join(parts[:2]) if parts[0] in ("game", "features") and len(parts) > 2 else parts[0]
+    nested = parts[0] in ("game", "features", "legacy") and len(parts) > 2
+    return "/".join(parts[:2]) if nested else parts[0]
 
 
 def fault(folder, included):
@@ -63,6 +71,8 @@ def fault(folder, included):
 def game_fault(folder, included):
     if included not in GAME_ROW_OF or folder not in GAME_ROW_OF:
         return None
+    if included in DORMANT and folder not in DORMANT:
+        return f"{folder}/ may not include the dormant {included}/: reach it through a hook"
     if GAME_ROW_OF[included] > GAME_ROW_OF[folder]:
         return f"{folder}/ may not include {included}/, which is on a higher row of the game"
     return None

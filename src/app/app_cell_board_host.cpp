@@ -13,6 +13,7 @@
 #include "game/data/items/item_factory.h"
 #include "game/data/items/item_upgrade_manager.h"
 #include "legacy/board/cell_board_host.h"
+#include "legacy/dormant_game.h"
 
 namespace Tarnix {
 namespace {
@@ -124,6 +125,7 @@ class AppCellBoardHost final : public CellBoard::ICellBoardHost {
 
 void InstallCellBoardHost() {
   CellBoard::CellBoardHostLocator::Set(New<AppCellBoardHost>());
+  InstallDormantGame();
 }
 
 }  // namespace Tarnix

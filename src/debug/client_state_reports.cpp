@@ -7,7 +7,6 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/events/global/global_event_manager.h"
 #include "game/data/currency/currency_amount_group.h"
-#include "game/data/puzzle/puzzle_user_info.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
 #include "protocol/messages/live_ops/currency_type.h"
 
@@ -15,7 +14,6 @@ namespace Tarnix::Core {
 
 REGISTER_TYPE(SendClientCurrencyState);
 REGISTER_TYPE(SendClientGlobalEventProgressState);
-REGISTER_TYPE(SendClientPuzzleInventoryState);
 
 void ClientStateReport::OnStart() {
   if (!UserInfo::Instance()->IsTestingUser()) return Destroy(*this);
@@ -44,12 +42,6 @@ Ref<IChangeEvent> SendClientGlobalEventProgressState::MakeReport() const {
   const auto progress = GlobalEventManager::Instance()->GetCurrentGlobalEventProgress();
   return New<SendClientGlobalEventProgressStateChangeEventMessage>(
       Clone(*progress->EventProgressMessage()));
-}
-
-Ref<IChangeEvent> SendClientPuzzleInventoryState::MakeReport() const {
-  // Empty until a puzzle game feeds the model a record.
-  return New<SendClientPuzzleInventoryStateChangeEventMessage>(
-      Puzzle::PuzzleUserInfo::Instance()->Inventory()->data);
 }
 
 }  // namespace Tarnix::Core

@@ -27,9 +27,4 @@ class SendClientGlobalEventProgressState final : public ClientStateReport {
   Ref<IChangeEvent> MakeReport() const override;
 };
 
-/// Only for a game that registers the puzzle's user model.
-class SendClientPuzzleInventoryState final : public ClientStateReport {
-  Ref<IChangeEvent> MakeReport() const override;
-};
-
 }  // namespace Tarnix::Core

@@ -4,7 +4,7 @@ set -eu
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree"/src/{core,engine} "$tree"/src/game/{data,bingo,shell} \
-  "$tree"/src/features/{economy,shop,quests,jackpots} "$tree"/tools
+  "$tree"/src/features/{economy,shop,quests,jackpots} "$tree"/src/legacy/{board,puzzle,old} "$tree"/tools
 printf '#include "base/log.h"\n#include "ui/view.h"\n#include "server/store.h"\n' >"$tree/src/core/a.h"
 printf '#include "protocol/message.h"\n' >"$tree/src/engine/b.cpp"
 
@@ -19,6 +19,10 @@ printf '#include "features/shop/store.h"\n' >"$tree/src/features/quests/task.h"
 printf '#include "game/data/room.h"\n' >"$tree/src/features/jackpots/jackpot.h"
 printf '#include "game/shell/lobby.h"\n' >"$tree/src/features/economy/wallet.cpp"
 printf '#include "game/bingo/round.h"\n' >"$tree/src/features/economy/cost.cpp"
+# The dormant roof may include any live row; no live folder, however high, includes it.
+printf '#include "game/shell/lobby.h"\n#include "legacy/board/cell.h"\n' >"$tree/src/legacy/puzzle/level.cpp"
+printf '#include "legacy/puzzle/level.h"\n' >"$tree/src/game/shell/puzzle.cpp"
+printf '#include "base/log.h"\n' >"$tree/src/legacy/old/thing.h"
 # A listed knot passes; a knot that is gone must be struck.
 printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/economy/cost.cpp game/data/gone.h\n' \
   >"$tree/tools/layer_knots.txt"
@@ -32,6 +36,8 @@ src/features/economy/cost.cpp:1: features/economy/ may not include game/bingo/, 
 src/features/jackpots/jackpot.h:1: src/features/jackpots belongs to no row of the game
 src/game/bingo/round.cpp:2: game/bingo/ may not include game/shell/, which is on a higher row of the game
 src/game/data/room.cpp:2: game/data/ may not include features/economy/, which is on a higher row of the game
+src/game/shell/puzzle.cpp:1: game/shell/ may not include the dormant legacy/puzzle/: reach it through a hook
+src/legacy/old/thing.h:1: src/legacy/old belongs to no row of the game
 src/features/quests/task.cpp:1: features/quests/ and features/shop/ include each other
 src/features/quests/task.h:1: features/quests/ and features/shop/ include each other
 src/features/shop/store.cpp:1: features/shop/ and features/quests/ include each other

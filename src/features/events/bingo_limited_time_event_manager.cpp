@@ -28,7 +28,7 @@
 #include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/room.h"
 #include "game/data/rooms/room_list.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "platform/tracking/diagnostic_rows.h"
 #include "protocol/messages/core/response.gen.h"
 

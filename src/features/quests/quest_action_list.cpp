@@ -5,10 +5,10 @@
 #include "features/ads/cross_promotion/promotion_ads_launcher.h"
 #include "features/tutorials/actions/game_actions_camera.h"
 #include "features/tutorials/actions/game_actions_ui.h"
+#include "game/data/dormant/dormant_game.h"
 #include "game/data/events/game_events.h"
 #include "game/data/rooms/room_actions.h"
 #include "game/data/rooms/room_list.h"
-#include "legacy/board/cells/cell.h"
 #include "platform/device/device_bridge.h"
 #include "platform/diagnostics/tracking_helper.h"
 
@@ -50,9 +50,8 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
 
 /// Points a bouncing arrow down at the cell for a while, or until the player touches anything, and
 /// glides the camera onto it. Without a board camera only the arrow shows.
-bool Highlight(const Ref<CellBoard::Cell>& cell) {
-  if (!cell) return false;
-  const Ref<SceneObject> target = &cell->Owner();
+bool Highlight(const Ref<SceneObject>& target) {
+  if (!target) return false;
   const auto arrow = New<Actions::GameActionHighlightTransform>(
       target, true, QuestActionConstants::kActionBouncingArrowDuration, Core::Direction::Down,
       Vector3(0), true, false, Vector3(0));
@@ -107,14 +106,14 @@ bool HighLightItemQuestAction::Perform(const std::vector<std::string>& commandCo
   if (commandComponents.size() < 2) return false;
   const auto itemId = ParseInt(commandComponents[1]);
   if (!itemId) return false;
-  return Highlight(CellBoard::Cell::GetCellWithItemId(*itemId));
+  return Highlight(Core::DormantGameLocator::Get()->CellWithItemId(*itemId));
 }
 
 bool HighLightUpgradedItemQuestAction::Perform(const std::vector<std::string>& commandComponents) {
   if (commandComponents.size() < 2) return false;
   const auto itemId = ParseInt(commandComponents[1]);
   if (!itemId) return false;
-  return Highlight(CellBoard::Cell::GetCellWithBaseItemId(*itemId));
+  return Highlight(Core::DormantGameLocator::Get()->CellWithBaseItemId(*itemId));
 }
 
 bool SpendCashQuestAction::Perform(const std::vector<std::string>& commandComponents) {

@@ -8,9 +8,9 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/quests/quest.h"
 #include "features/quests/quest_manager.h"
+#include "game/data/dormant/dormant_game.h"
 #include "game/data/events/game_events.h"
 #include "game/data/items/item_matchers.h"
-#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 
 namespace Tarnix::Quests {
@@ -250,8 +250,8 @@ bool QuestTask::Skip() {
   const int rewardItemId = _taskMessage->skipRewardItemId;
   const int rewardQuantity = _taskMessage->skipRewardItemQuantity;
   if (rewardItemId > 0 && rewardQuantity > 0) {
-    const auto storage = CellBoard::BoardStorageManager::Instance();
-    const int held = storage->GetNumberInStorage(rewardItemId);
+    const auto storage = Core::DormantGameLocator::Get();
+    const int held = storage->NumberInStorage(rewardItemId);
     if (held < rewardQuantity) {
       storage->StoreBoardItem(rewardItemId, rewardQuantity - held, true, true);
     }

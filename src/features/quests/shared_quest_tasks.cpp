@@ -8,7 +8,7 @@
 #include "features/quests/quest_task_factory.h"
 #include "game/data/currency/currency_cost.h"
 #include "game/data/currency/currency_manager.h"
-#include "legacy/board/items/board_item_counts.h"
+#include "game/data/dormant/dormant_game.h"
 
 namespace Tarnix::Quests {
 
@@ -161,8 +161,8 @@ HaveItemOnBoardQuestTask::HaveItemOnBoardQuestTask(Ref<QuestTaskMessage> message
 
 bool HaveItemQuestTask::UpdateProgress() {
   if (IsComplete() && !CanStillUpdateWhenComplete()) return false;
-  const auto counts = _onBoardOnly ? CellBoard::BoardUtilities::ItemCountsOnBoard()
-                                   : CellBoard::BoardUtilities::ItemCountsOnAndOffBoard();
+  const auto board = Core::DormantGameLocator::Get();
+  const auto counts = _onBoardOnly ? board->ItemCountsOnBoard() : board->ItemCountsOnAndOffBoard();
   int count = 0;
   // A task without criteria counts nothing, rather than every item.
   if (_criteria) {
@@ -227,8 +227,8 @@ bool SpendInventoryItemQuestTask::HandleReceivedEvent(
   if (eventReceived.questId != QuestId() || eventReceived.taskIndex != TaskIndex()) return false;
   if (eventReceived.itemQuantity < 1) return false;
   // Only items that were really taken out of storage count.
-  if (!CellBoard::BoardUtilities::TakeFromStorage(eventReceived.ItemId(),
-                                                  eventReceived.itemQuantity)) {
+  if (!Core::DormantGameLocator::Get()->TakeFromStorage(eventReceived.ItemId(),
+                                                        eventReceived.itemQuantity)) {
     return false;
   }
   AddToProgress(eventReceived.itemQuantity);
@@ -241,7 +241,7 @@ ExpandHaveQuestTask::ExpandHaveQuestTask(Ref<QuestTaskMessage> message, const Re
 bool ExpandHaveQuestTask::UpdateProgress() {
   bool finished = false;
   if (_criteria && !_criteria->empty()) {
-    for (const int expansionId : CellBoard::BoardUtilities::CompletedExpansionIds()) {
+    for (const int expansionId : Core::DormantGameLocator::Get()->CompletedExpansionIds()) {
       const Events::ExpandHaveEvent probe(expansionId);
       finished = finished || std::ranges::any_of(*_criteria, [&](const auto& matcher) {
                    return matcher->Matches(probe);
@@ -274,7 +274,7 @@ OwnExpansionQuestTask::OwnExpansionQuestTask(Ref<QuestTaskMessage> message,
     : QuestTaskBase(std::move(message), quest, Type::QuestTaskExpandOwn, Mode::NeverSend) {}
 
 bool OwnExpansionQuestTask::UpdateProgress() {
-  const auto count = CellBoard::BoardUtilities::ExpansionCount();
+  const auto count = Core::DormantGameLocator::Get()->ExpansionCount();
   if (!count || *count == static_cast<int>(GetProgress())) return false;
   SetProgress(*count);
   return true;

@@ -7,7 +7,7 @@
 #include "core/lifecycle/managed_singleton.h"
 #include "features/tournaments/super/super_tournament_leaderboard.h"
 #include "game/data/limited_time_events/limited_time_event.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 

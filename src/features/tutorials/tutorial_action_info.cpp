@@ -1,8 +1,8 @@
 #include "features/tutorials/tutorial_action_info.h"
 
 #include "base/format.h"
+#include "base/static.h"
 #include "features/tutorials/tutorial_action.h"
-#include "legacy/board/cells/cell.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 
 namespace Tarnix::Tutorials {
@@ -77,13 +77,14 @@ void TutorialActionCellInfo::LoadFromMessage(const TutorialActionMessage& messag
   _subcategory = message.cellInfo->subcategory;
 }
 
-Ref<CellBoard::Cell> TutorialActionCellInfo::GetCell() {
-  if (_cachedCell) return _cachedCell;
-  if (_cellId != 0) _cachedCell = CellBoard::Cell::GetCellWithCellId(_cellId);
-  if (!_cachedCell && _itemId > 0) _cachedCell = CellBoard::Cell::GetCellWithItemId(_itemId);
-  if (!_cachedCell && (_category > 0 || _subcategory > 0)) {
-    _cachedCell = CellBoard::Cell::GetCellWithCategory(_category, _subcategory);
-  }
+Delegate<Ref<SceneObject>(const TutorialActionCellInfo&)>&
+TutorialActionCellInfo::CellFinderHook() {
+  static Static<Delegate<Ref<SceneObject>(const TutorialActionCellInfo&)>> hook;
+  return *hook;
+}
+
+Ref<SceneObject> TutorialActionCellInfo::GetCell() {
+  if (!_cachedCell && CellFinderHook()) _cachedCell = CellFinderHook()(*this);
   return _cachedCell;
 }
 

@@ -14,9 +14,6 @@
 
 namespace Tarnix {
 class TutorialActionMessage;
-namespace CellBoard {
-class Cell;
-}
 }  // namespace Tarnix
 
 // The records through which an action reads its parameters from its message and finds its
@@ -79,8 +76,12 @@ class TutorialActionCellInfo final : public ITutorialActionInfo {
  public:
   void LoadFromMessage(const TutorialActionMessage& message) override;
 
-  /// Kept while the cell exists; none while no board does.
-  Ref<CellBoard::Cell> GetCell();
+  /// Finds the object of the cell that an info names. The room-building board installs it; until
+  /// then no cell is found.
+  static Delegate<Ref<SceneObject>(const TutorialActionCellInfo&)>& CellFinderHook();
+
+  /// The cell's object, kept while it exists; none while no board does.
+  Ref<SceneObject> GetCell();
   uint64_t CellId() const { return _cellId; }
   int Category() const { return _category; }
   int Subcategory() const { return _subcategory; }
@@ -92,7 +93,7 @@ class TutorialActionCellInfo final : public ITutorialActionInfo {
   int _category = 0;
   int _subcategory = 0;
   int _itemId = 0;
-  Ref<CellBoard::Cell> _cachedCell;
+  Ref<SceneObject> _cachedCell;
 };
 
 /// A placement. Absent values are 0: an absent scale is (0, 0, 0).

@@ -1,7 +1,7 @@
 #include "client/context/game_context_controller.h"
 #include "client/models/app_strings.h"
 #include "features/social/profiles/app_friend_profile_data.h"
-#include "game/data/collections/collectible_manager.h"
+#include "game/data/collections/i_collectible_manager.h"
 #include "game/data/rooms/room_list.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "tests/features/economy/feature_managers.h"

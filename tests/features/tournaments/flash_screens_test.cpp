@@ -25,7 +25,7 @@
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/events/schedule_events.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "tests/support/engine/scene_at_size_test.h"

@@ -11,7 +11,7 @@
 #include "features/tournaments/super/super_tournament_leaderboard.h"
 #include "game/data/currency/currency_cost.h"
 #include "game/data/currency/currency_manager.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/core/response.gen.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "game/data/tournaments/tournament_id.h"
-#include "game/data/tournaments/tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {

@@ -5,7 +5,7 @@
 #include "features/ads/notices/display_notices.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"
-#include "game/data/puzzle/energy_manager.h"
+#include "legacy/puzzle/energy/energy_manager.h"
 #include "protocol/messages/board/puzzle/replay_event_notice.gen.h"
 #include "protocol/messages/live_ops/notice.gen.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"

@@ -8,7 +8,7 @@
 #include "features/tournaments/flash_tournament_manager.h"
 #include "game/data/events/event_bus.h"
 #include "game/data/events/schedule_events.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "server/features/tournaments.h"
 #include "tests/support/client/test_server.h"

@@ -19,7 +19,7 @@
 #include "game/data/currency/reward.h"
 #include "game/data/events/event_bus.h"
 #include "game/data/events/schedule_events.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "game/data/tournaments/tournament_match_user_data.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"

@@ -1,4 +1,4 @@
-#include "features/economy/boost_sales/boost_sales.h"
+#include "legacy/puzzle/boost_sales/boost_sales.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "client/change_events/change_events.h"
 #include "core/time/time_utils.h"
 #include "features/economy/currency/legacy_currency_manager.h"
-#include "game/data/puzzle/puzzle_user_info.h"
+#include "legacy/puzzle/user/puzzle_user_info.h"
 #include "protocol/messages/change_events/offer_events.gen.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"

@@ -1,4 +1,4 @@
-#include "features/economy/gates/gates.h"
+#include "legacy/puzzle/gates/gates.h"
 
 #include <set>
 #include <string>

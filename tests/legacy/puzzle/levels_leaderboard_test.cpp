@@ -1,4 +1,4 @@
-#include "features/puzzle_social/levels_leaderboard.h"
+#include "legacy/puzzle/social/levels_leaderboard.h"
 
 #include <string>
 #include <vector>

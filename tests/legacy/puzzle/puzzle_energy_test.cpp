@@ -5,8 +5,9 @@
 #include "client/change_events/change_events.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/core_rewards.h"
-#include "game/data/puzzle/energy_manager.h"
-#include "game/data/puzzle/puzzle_user_info.h"
+#include "legacy/dormant_game.h"
+#include "legacy/puzzle/energy/energy_manager.h"
+#include "legacy/puzzle/user/puzzle_user_info.h"
 #include "protocol/messages/change_events/puzzle_events.gen.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/client/client_test.h"
@@ -53,9 +54,12 @@ class PuzzleEnergyTest : public Testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Core::ChangeEventControllerLocator::Set(journal);
+    // An energy reward is the live game's, and reaches the energy through the dormant game's hook.
+    InstallDormantGame();
   }
 
   void TearDown() override {
+    UninstallDormantGame();
     EnergyManager::Instance()->Dispose();
     PuzzleUserInfo::Instance()->Dispose();
     EngineTest::TearDown();

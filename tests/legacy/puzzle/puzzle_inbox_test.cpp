@@ -1,4 +1,4 @@
-#include "features/puzzle_social/puzzle_inbox.h"
+#include "legacy/puzzle/social/puzzle_inbox.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "features/economy/puzzle_levels/puzzle_levels.h"
+#include "legacy/puzzle/levels/puzzle_levels.h"
 
 #include <set>
 #include <vector>
 
-#include "features/economy/gates/gates.h"
+#include "legacy/puzzle/gates/gates.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Puzzle {

@@ -1,4 +1,4 @@
-#include "features/puzzle_social/puzzle_social.h"
+#include "legacy/puzzle/social/puzzle_social.h"
 
 #include <string>
 #include <vector>

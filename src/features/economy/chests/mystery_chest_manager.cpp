@@ -4,7 +4,7 @@
 #include "core/events/event_manager.h"
 #include "features/economy/chests/collection_rewards_tracker.h"
 #include "features/economy/rewards/app_rewards.h"
-#include "game/data/collections/collectible_manager.h"
+#include "game/data/collections/i_collectible_manager.h"
 #include "game/data/currency/currency_amount_group.h"
 #include "game/data/currency/currency_manager.h"
 #include "game/data/events/progress_events.h"

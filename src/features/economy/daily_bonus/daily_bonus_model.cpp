@@ -6,7 +6,7 @@
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/collection_level_reward.h"
 #include "game/data/app_constants.h"
-#include "game/data/collections/collectible_manager.h"
+#include "game/data/collections/i_collectible_manager.h"
 #include "game/data/currency/currency_manager.h"
 #include "game/data/user/app_user_info.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"

@@ -7,12 +7,9 @@
 #include "core/rules/display_value.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "game/data/currency/currency_manager.h"
+#include "game/data/dormant/dormant_game.h"
 #include "game/data/events/game_events.h"
 #include "game/data/items/item_factory.h"
-#include "game/data/puzzle/energy_manager.h"
-#include "legacy/board/crafting/craft_definitions.h"
-#include "legacy/board/expansions/expansion_list.h"
-#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 
 namespace Tarnix::Rewards {
@@ -198,7 +195,7 @@ std::string FoodReward::DisplaySpriteName() const {
 }
 
 void EnergyReward::Apply() {
-  Energy::EnergyManager::Instance()->AddToEnergy(Count(), true);
+  DormantGameLocator::Get()->AddEnergy(Count());
 }
 
 std::string EnergyReward::DisplaySpriteName() const {
@@ -221,8 +218,7 @@ ItemReward::ItemReward(int itemId, int quantity, bool applyItemReward, bool chec
 
 void ItemReward::Apply() {
   if (!_applyItemReward) return;
-  CellBoard::BoardStorageManager::Instance()->StoreBoardItem(_itemId, _itemQuantity,
-                                                             _checkStorageCapacity, true);
+  DormantGameLocator::Get()->StoreBoardItem(_itemId, _itemQuantity, _checkStorageCapacity, true);
   Events::EventManager::Broadcast(Events::GainItemEvent(_itemId, _itemQuantity));
 }
 
@@ -270,30 +266,24 @@ Ref<IHook<UnlockCraftReward, std::string>>& UnlockCraftReward::displaySpriteName
 }
 
 void UnlockCraftReward::Apply() {
-  if (const auto craft = Crafting::CraftList::Instance()->LoadById(_craftId)) {
-    UserInfo::Instance()->UnlockItem(
-        Crafting::CraftMessageExtensions::GetCraftKey(craft->BaseCraft()));
-  }
+  const std::string key = DormantGameLocator::Get()->CraftKey(_craftId);
+  if (!key.empty()) UserInfo::Instance()->UnlockItem(key);
   UnlockCraftRewardHook()(*this);
 }
 
 std::string UnlockCraftReward::DisplayText() const {
-  const auto craft = Crafting::CraftList::Instance()->LoadById(_craftId);
-  return craft ? craft->BaseCraft().name : "";
+  return DormantGameLocator::Get()->CraftName(_craftId);
 }
 
 std::string UnlockCraftReward::DisplaySpriteName() const {
-  const auto craft = Crafting::CraftList::Instance()->LoadById(_craftId);
-  const auto product = craft ? craft->BaseCraft().product : nullptr;
+  const int productId = DormantGameLocator::Get()->CraftProductItemId(_craftId);
   return displaySpriteNameHook()->GetValue(*this,
-                                           product ? BoardItem(product->itemId)->Thumbnail() : "");
+                                           productId ? BoardItem(productId)->Thumbnail() : "");
 }
 
 void UnlockExpansionReward::Apply() {
-  const auto expansion = CellBoard::SharedExpansionList::Instance()->GetExpansionById(_expansionId);
-  if (!expansion) return;
-  UserInfo::Instance()->UnlockItem(
-      CellBoard::ExpansionMessageExtensions::GetExpansionKey(expansion->BaseExpansion()));
+  const std::string key = DormantGameLocator::Get()->ExpansionKey(_expansionId);
+  if (!key.empty()) UserInfo::Instance()->UnlockItem(key);
 }
 
 std::string UnlockExpansionReward::DisplaySpriteName() const {

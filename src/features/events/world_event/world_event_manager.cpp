@@ -8,9 +8,9 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/economy/rewards/reward_factory.h"
+#include "game/data/dormant/dormant_game.h"
+#include "game/data/items/i_cell_board_item.h"
 #include "game/data/items/item_factory.h"
-#include "legacy/board/items/cell_board_item.h"
-#include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/change_events/world_events.gen.h"
 #include "protocol/messages/live_ops/events/world_event.gen.h"
 
@@ -187,7 +187,7 @@ bool WorldEventManager::BuyWorldEventResource(int itemId, int quantity, int favo
   Core::ChangeEventControllerLocator::Get()->AddChangeEvent(purchase);
   Currency::LegacyCurrencyManagerFactory::GetCurrencyManager()->SpendCurrency(
       favorCost, CurrencyType::FAVORPOINTS);
-  CellBoard::BoardStorageManager::Instance()->StoreBoardItem(itemId, quantity, false, true);
+  Core::DormantGameLocator::Get()->StoreBoardItem(itemId, quantity, false, true);
   // The manager hears this like any other gain, and pays what the count now reaches.
   Events::EventManager::Broadcast(Events::GainItemEvent(itemId, quantity));
   return true;

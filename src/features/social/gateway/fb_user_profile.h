@@ -4,7 +4,7 @@
 
 #include "base/object.h"
 #include "platform/social/social_sdk.h"
-#include "protocol/messages/core/user/fb_user_profile.h"
+#include "protocol/messages/core/user/i_fb_user_profile.h"
 
 namespace Tarnix::Social {
 

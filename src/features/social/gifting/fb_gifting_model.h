@@ -10,7 +10,7 @@
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
 #include "features/social/gifting/gifting_change_events.h"
-#include "protocol/messages/core/user/fb_user_profile.h"
+#include "protocol/messages/core/user/i_fb_user_profile.h"
 
 namespace Tarnix::Social {
 

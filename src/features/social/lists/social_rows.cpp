@@ -13,7 +13,7 @@
 #include "features/social/profiles/friend_profile_data.h"
 #include "game/data/items/app_items.h"
 #include "game/data/items/item_factory.h"
-#include "protocol/messages/core/user/fb_user_profile.h"
+#include "protocol/messages/core/user/i_fb_user_profile.h"
 #include "protocol/messages/core/user/news.gen.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/font_controller.h"

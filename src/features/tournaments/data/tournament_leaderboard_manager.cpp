@@ -14,7 +14,7 @@
 #include "features/social/gateway/facebook_helper.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "protocol/messages/core/response.gen.h"
 

@@ -11,7 +11,7 @@
 #include "game/data/currency/currency_reward.h"
 #include "game/data/currency/reward.h"
 #include "game/data/power_ups/random_power_up_generator.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 
 namespace Tarnix::Game::Tournament {

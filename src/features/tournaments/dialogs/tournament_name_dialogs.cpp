@@ -10,7 +10,7 @@
 #include "features/social/gateway/fb_user_profile.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "game/data/app_constants.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "ui/dialogs/processing_dialog.h"

@@ -8,7 +8,7 @@
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "game/data/currency/reward.h"
 #include "game/data/events/schedule_events.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "ui/collections/element_recycler.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"

@@ -4,7 +4,7 @@
 #include "features/tournaments/data/user_tournament_reward_map.h"
 #include "game/data/app_constants.h"
 #include "game/data/rooms/room_actions.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 

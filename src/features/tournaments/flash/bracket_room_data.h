@@ -9,7 +9,7 @@
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_room_data.h"
 #include "game/data/game_types/game_type_display_info.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/image.h"
 #include "features/social/facebook_manager.h"
 #include "game/data/app_shared_strings.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/view_manager.h"

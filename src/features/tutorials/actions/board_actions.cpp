@@ -1,6 +1,6 @@
-// The actions that act on the game rather than the screen: crafts on board cells, skips that
-// depend on the board, preloads ahead of later steps, and the frame-rate samples' labels. While no
-// board exists the board and craft actions end at once.
+// The actions that act on the game rather than the screen: skips that depend on the board,
+// preloads ahead of later steps, and the frame-rate samples' labels. The crafts on board cells are
+// the board's own (legacy/board/tutorials/). While no board exists the board's actions end at once.
 
 #include "assets/pools/prefab_pooler.h"
 #include "assets/surfaces/texture_loader.h"
@@ -10,62 +10,10 @@
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
 #include "features/tutorials/tutorial_manager.h"
-#include "legacy/board/cells/cell.h"
-#include "legacy/board/crafting/craft_cell_behaviour.h"
 #include "platform/performance/performance_tracker.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 
 namespace Tarnix::Tutorials::Actions {
-
-namespace {
-
-Ref<Crafting::CraftCellBehaviour> CraftOf(TutorialActionCellInfo& cellInfo) {
-  const Ref<CellBoard::Cell> cell = cellInfo.GetCell();
-  const Ref<SceneObject> object = cell ? cell->GetGameObject() : nullptr;
-  return object ? object->GetComponent<Crafting::CraftCellBehaviour>() : nullptr;
-}
-
-}  // namespace
-
-class TutorialActionHarvestCraft final : public TutorialAction {
- public:
-  void LoadFromMessage(const TutorialActionMessage& message) override {
-    _cellInfo.LoadFromMessage(message);
-    TutorialAction::LoadFromMessage(message);
-  }
-  void OnActionStarted() override {
-    if (const auto craft = CraftOf(_cellInfo)) craft->HarvestCraft();
-  }
-  void OnActionEnded() override {}
-
- private:
-  TutorialActionCellInfo _cellInfo;
-};
-REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHarvestCraft, "HarvestCraft");
-
-/// Fertilizes when asked, even when the craft didn't start.
-class TutorialActionStartCraft final : public TutorialAction {
- public:
-  void LoadFromMessage(const TutorialActionMessage& message) override {
-    _cellInfo.LoadFromMessage(message);
-    _craftId = message.craftInfo->craftId;
-    _fertilize = message.craftInfo->fertilize;
-    TutorialAction::LoadFromMessage(message);
-  }
-  void OnActionStarted() override {
-    const auto craft = CraftOf(_cellInfo);
-    if (!craft) return;
-    craft->StartCraft(_craftId);
-    if (_fertilize) craft->Fertilize();
-  }
-  void OnActionEnded() override {}
-
- private:
-  TutorialActionCellInfo _cellInfo;
-  int _craftId = 0;
-  bool _fertilize = false;
-};
-REGISTER_TUTORIAL_ACTION(Shared, TutorialActionStartCraft, "StartCraft");
 
 class TutorialActionSkipIfCellItemExists final : public TutorialAction {
  public:

@@ -6,7 +6,6 @@
 #include "features/tutorials/tutorial_action_info.h"
 #include "input/camera/camera_controller.h"
 #include "input/camera/camera_state_animations.h"
-#include "legacy/board/cells/cell.h"
 
 namespace Tarnix::Tutorials::Actions {
 
@@ -57,8 +56,7 @@ class TutorialActionCenterCameraOnItem final : public TutorialAction {
   }
   void OnActionStarted() override {
     _centerAction = nullptr;
-    const Ref<CellBoard::Cell> cell = _cellInfo.GetCell();
-    const Ref<SceneObject> object = cell ? cell->GetGameObject() : nullptr;
+    const Ref<SceneObject> object = _cellInfo.GetCell();
     if (!object) return;
     _centerAction = New<Tarnix::Actions::GameActionCenterCameraOnTransform>(object, Vector3(0));
     _centerAction->Execute();
@@ -148,8 +146,7 @@ class TutorialActionZoomToItem final : public TutorialAction {
   void OnActionStarted() override {
     _zoomToTransformAction = nullptr;
     _cameraController = nullptr;
-    const Ref<CellBoard::Cell> cell = _cellInfo.GetCell();
-    const Ref<SceneObject> object = cell ? cell->GetGameObject() : nullptr;
+    const Ref<SceneObject> object = _cellInfo.GetCell();
     if (!object) return;
     _cameraController = MainCameraController();
     _zoomToTransformAction = New<Tarnix::Actions::GameActionZoomToTransform>(

@@ -10,8 +10,6 @@
 #include "input/touch/tappable_object.h"
 #include "input/touch/touch_input.h"
 #include "input/touch/touch_validators.h"
-#include "legacy/board/cells/cell.h"
-#include "legacy/board/modes/game_modes.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "ui/back_button/android_back_button_manager.h"
 #include "ui/views/touch_eating_view_controller.h"
@@ -101,22 +99,6 @@ class TutorialActionDisableAndroidBackButton final : public TutorialAction {
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableAndroidBackButton,
                          "DisableAndroidBackButton");
 
-class TutorialActionDisableTapOutsideToExitGameMode final : public TutorialAction {
- public:
-  void OnActionStarted() override {
-    _wasEnabled = CellBoard::TapOutsideObjectToExitGameMode::IsEnabled();
-    CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(false);
-  }
-  void OnActionEnded() override {
-    CellBoard::TapOutsideObjectToExitGameMode::SetEnabled(_wasEnabled);
-  }
-
- private:
-  bool _wasEnabled = true;
-};
-REGISTER_TUTORIAL_ACTION(Shared, TutorialActionDisableTapOutsideToExitGameMode,
-                         "DisableTapOutsideToExitGameMode");
-
 class TutorialActionDisableCellSelection final : public TutorialAction {
  public:
   void OnActionStarted() override {
@@ -181,9 +163,7 @@ class FilteredRaycasterAction : public TutorialAction {
     _previousFilterMode = _raycaster->filterMode;
     _raycaster->filterMode = _mode;
     _gameObjects = _gameObjectInfo->GetObjectList();
-    if (const Ref<CellBoard::Cell> cell = _cellInfo.GetCell()) {
-      if (const Ref<SceneObject> object = cell->GetGameObject()) _gameObjects.push_back(object);
-    }
+    if (const Ref<SceneObject> cell = _cellInfo.GetCell()) _gameObjects.push_back(cell);
     for (const Ref<SceneObject>& object : _gameObjects) {
       if (_blackList) {
         _raycaster->AddToBlackList(object);

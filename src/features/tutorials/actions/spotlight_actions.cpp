@@ -6,7 +6,6 @@
 #include "features/tutorials/actions/game_actions_ui.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
-#include "legacy/board/cells/cell.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "ui/spotlight/spotlight_manager.h"
 
@@ -63,9 +62,9 @@ class TutorialActionHighlightItem final : public TutorialAction {
   }
   void OnActionStarted() override {
     _highlightTransformAction = nullptr;
-    const Ref<CellBoard::Cell> cell = _cellInfo.GetCell();
+    const Ref<SceneObject> cell = _cellInfo.GetCell();
     if (!cell) return;
-    _highlightTransformAction = MakeHighlight(cell->GetGameObject(), _positionInfo, true);
+    _highlightTransformAction = MakeHighlight(cell, _positionInfo, true);
     _highlightTransformAction->Execute();
   }
   void OnActionEnded() override {

@@ -11,7 +11,6 @@
 #include "features/tutorials/actions/game_actions_ui.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_action_info.h"
-#include "legacy/board/cta/cta_behaviour.h"
 
 namespace Tarnix::Tutorials::Actions {
 
@@ -194,12 +193,5 @@ class TutorialActionSetGameObjectsLayer final : public TutorialAction {
   std::vector<std::pair<Weak<SceneObject>, int>> _previousLayerMap;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionSetGameObjectsLayer, "SetGameObjectsLayer");
-
-class TutorialActionHideCTAs final : public TutorialAction {
- public:
-  void OnActionStarted() override { CellBoard::CTABehaviour::DisableCTAs(); }
-  void OnActionEnded() override { CellBoard::CTABehaviour::EnableCTAs(); }
-};
-REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHideCTAs, "HideCTAs");
 
 }  // namespace Tarnix::Tutorials::Actions

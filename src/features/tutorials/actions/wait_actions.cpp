@@ -15,7 +15,6 @@
 #include "input/touch/pointer_up_button.h"
 #include "input/touch/selection_manager.h"
 #include "input/touch/tappable_object.h"
-#include "legacy/board/cells/cell.h"
 
 namespace Tarnix::Tutorials::Actions {
 
@@ -149,45 +148,5 @@ class TutorialActionWaitOnAnimatorState final : public TutorialAction {
   Ref<Animator> _animator;
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnAnimatorState, "WaitOnAnimatorState");
-
-/// Holds until the player selects the board cell; a cell that isn't there lets the step go.
-class TutorialActionWaitOnCellSelected final : public TutorialAction {
- public:
-  void LoadFromMessage(const TutorialActionMessage& message) override {
-    _cellInfo.LoadFromMessage(message);
-    _positionInfo.LoadFromMessage(message);
-    TutorialAction::LoadFromMessage(message);
-  }
-  void OnActionStarted() override {
-    const Ref<CellBoard::Cell> cell = _cellInfo.GetCell();
-    if (!cell) return;
-    _originalColliderHeight = cell->GetItemColliderHeight();
-    if (_positionInfo.distance > std::numeric_limits<float>::denorm_min()) {
-      cell->SetItemColliderHeight(_originalColliderHeight + _positionInfo.distance);
-    }
-    const auto selection = Core::SelectionManager::Instance();
-    selection->Deselect();
-    _objectWasWhitelisted = selection->WhiteListGameObject(cell->GetGameObject());
-  }
-  bool IsExitConditionMet() override {
-    const Ref<CellBoard::Cell> cell = _cellInfo.GetCell();
-    return !cell || Core::SelectionManager::Instance()->IsSelected(cell->GetGameObject());
-  }
-  void OnActionEnded() override {
-    const Ref<CellBoard::Cell> cell = _cellInfo.GetCell();
-    if (!cell) return;
-    cell->SetItemColliderHeight(_originalColliderHeight);
-    const auto selection = Core::SelectionManager::Instance();
-    if (_objectWasWhitelisted) selection->RemoveGameObjectFromWhiteList(cell->GetGameObject());
-    selection->Deselect();
-  }
-
- private:
-  TutorialActionCellInfo _cellInfo;
-  TutorialActionPositionInfo _positionInfo;
-  bool _objectWasWhitelisted = false;
-  float _originalColliderHeight = 0;
-};
-REGISTER_TUTORIAL_ACTION(Shared, TutorialActionWaitOnCellSelected, "WaitOnCellSelected");
 
 }  // namespace Tarnix::Tutorials::Actions

@@ -19,7 +19,7 @@
 #include "game/data/app_shared_strings.h"
 #include "game/data/currency/currency_manager.h"
 #include "game/data/round/bingo_game_stats.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "platform/tracking/diagnostic_rows.h"
 #include "platform/tracking/iap_tracker.h"
 #include "ui/dialogs/message_dialog.h"

@@ -24,7 +24,7 @@
 #include "game/data/game_types/game_type.h"
 #include "game/data/limited_time_events/limited_time_event_manager.h"
 #include "game/data/rooms/room.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/power_ups/power_up_use.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"

@@ -37,7 +37,7 @@
 #include "game/data/power_ups/power_up_manager.h"
 #include "game/data/rooms/room.h"
 #include "game/data/rooms/room_list.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "input/audio/audio_controller.h"
 #include "platform/tracking/iap_tracker.h"
 #include "ui/dialogs/message_dialog.h"

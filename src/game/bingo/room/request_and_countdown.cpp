@@ -31,7 +31,7 @@
 #include "game/data/navigation/app_state_machine_behaviour.h"
 #include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/room.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/processing_dialog.h"

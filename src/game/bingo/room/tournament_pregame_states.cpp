@@ -10,7 +10,7 @@
 #include "game/data/navigation/app_state_machine_behaviour.h"
 #include "game/data/rooms/room.h"
 #include "game/data/sound_definitions.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "input/audio/audio_controller.h"
 
 namespace Tarnix::Game::Bingo {

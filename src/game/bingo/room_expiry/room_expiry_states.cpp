@@ -11,7 +11,7 @@
 #include "game/data/navigation/application_controller_locator.h"
 #include "game/data/navigation/application_state.h"
 #include "game/data/rooms/room.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::Bingo {

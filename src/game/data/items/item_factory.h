@@ -5,8 +5,8 @@
 
 #include "base/ordered_map.h"
 #include "core/events/qz_event.h"
+#include "game/data/items/i_cell_board_item.h"
 #include "game/data/items/item.h"
-#include "legacy/board/items/cell_board_item.h"
 
 namespace Tarnix::Items {
 

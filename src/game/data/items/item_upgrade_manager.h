@@ -3,7 +3,7 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
-#include "legacy/board/items/cell_board_item.h"
+#include "game/data/items/i_cell_board_item.h"
 
 namespace Tarnix::Items {
 

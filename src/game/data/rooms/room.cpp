@@ -5,7 +5,7 @@
 #include "game/data/app_shared_strings.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/rooms/world.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::IRoomExtensions {

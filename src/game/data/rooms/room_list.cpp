@@ -12,7 +12,7 @@
 #include "game/data/rooms/featured_room.h"
 #include "game/data/rooms/server_room.h"
 #include "game/data/rooms/world.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::Game {
 namespace {

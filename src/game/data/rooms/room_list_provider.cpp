@@ -3,7 +3,7 @@
 #include "base/lists.h"
 #include "game/data/app_constants.h"
 #include "game/data/rooms/room_list.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::Game {
 namespace {

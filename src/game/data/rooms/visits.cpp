@@ -2,7 +2,7 @@
 
 #include "client/change_events/change_events.h"
 #include "game/data/rooms/room.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
 

@@ -14,7 +14,7 @@
 #include "game/data/rooms/room_list.h"
 #include "game/data/rooms/visits.h"
 #include "game/data/rooms/world.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"

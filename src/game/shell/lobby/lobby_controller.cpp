@@ -14,7 +14,7 @@
 #include "game/data/rooms/room_actions.h"
 #include "game/data/rooms/room_list.h"
 #include "game/data/rooms/world.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "game/shell/hud/mystery_box_hud.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"

@@ -37,7 +37,7 @@
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/rooms/world.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "game/data/user/app_user_info.h"
 #include "game/shell/collections/collectibles_dialog.h"
 #include "game/shell/hud/mystery_box_hud.h"

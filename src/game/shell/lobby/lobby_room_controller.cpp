@@ -16,7 +16,7 @@
 #include "game/data/app_constants.h"
 #include "game/data/game_types/game_type.h"
 #include "game/data/rooms/room_mastery.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "game/shell/loading/package_download_progress_label.h"
 #include "game/shell/lobby/lobby_scroll_locator.h"
 #include "game/shell/navigation/application_controller.h"

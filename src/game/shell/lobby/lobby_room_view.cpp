@@ -28,7 +28,7 @@
 #include "game/data/rooms/room_mastery.h"
 #include "game/data/rooms/visits.h"
 #include "game/data/rooms/world.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/tutorials/ftue.h"

@@ -12,7 +12,7 @@
 #include "game/data/navigation/application_state.h"
 #include "game/data/rooms/room_list.h"
 #include "game/data/rooms/world.h"
-#include "game/data/tournaments/tournament_manager.h"
+#include "game/data/tournaments/i_tournament_manager.h"
 #include "game/data/user/app_user_info.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/navigation/camera_switcher.h"

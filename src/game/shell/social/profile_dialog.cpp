@@ -17,7 +17,7 @@
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/power_ups/power_up_store.h"
 #include "game/data/app_constants.h"
-#include "game/data/collections/collectible_manager.h"
+#include "game/data/collections/i_collectible_manager.h"
 #include "game/data/navigation/store_locator.h"
 #include "game/data/power_ups/power_up_manager.h"
 #include "game/data/rooms/room.h"

@@ -1,155 +1,109 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
-#include "base/object.h"
-#include "base/static.h"
-#include "core/math/int_vector2.h"
-#include "protocol/messages/live_ops/currency_type.h"
-
-namespace Tarnix {
-class EntityMessage;
-class ItemPartMessage;
-class RewardItemMessage;
-}  // namespace Tarnix
-
-namespace Tarnix::Currency {
-class ICurrencyCost;
-class ICurrencyReward;
-}  // namespace Tarnix::Currency
+#include "client/models/game_context_model.h"
+#include "game/data/items/i_cell_board_item.h"
+#include "game/data/items/item_factory.h"
+#include "protocol/messages/board/board_item.gen.h"
 
 namespace Tarnix::Items {
 
-/// A thing that can stand on the board of the room-building framework. The game's item registry
-/// holds the definitions; the board reads them through this contract, which sits as low as the
-/// board so that the board can. `CellBoardItem` is the item that the server's records make.
-class ICellBoardItem : public virtual Object {
+/// A board item as the server defines it. It reads its record on every access; only its prices
+/// and reward are built once, on first use.
+class CellBoardItem final : public ICellBoardItem {
  public:
-  virtual int ItemId() const = 0;
-  virtual int Category() const = 0;
-  virtual int SubCategory() const = 0;
-  virtual std::string Thumbnail() const = 0;
-  virtual std::string InteractiveThumbnail() const = 0;
-  /// Its price in favor points, per unit.
-  virtual int FavorCost() const = 0;
-  /// What the item stands for when it is a reward; may be empty.
-  virtual Ref<RewardItemMessage> RewardItem() const = 0;
+  explicit CellBoardItem(Ref<CellBoardItemMessage> message) : _message(std::move(message)) {}
 
-  /// Slots along the scene's x and z, unrotated.
-  virtual Core::IntVector2 Size() const = 0;
-  /// Empty for the default model of its base item.
-  virtual std::string PrefabName() const = 0;
-  /// Class names of the behaviours that the placed item gets.
-  virtual std::vector<std::string> Behaviours() const = 0;
-  virtual std::vector<Ref<EntityMessage>> Entities() const = 0;
-  /// Seconds.
-  virtual int Maturity() const = 0;
-  /// Seconds of building after it is placed.
-  virtual int BuildMaturity() const = 0;
-  /// Favor points that finish the building at once.
-  virtual int BuildFertilizeCost() const = 0;
-  virtual int SellingPrice() const = 0;
-  virtual int CashCost() const = 0;
-  virtual bool IsStorable() const = 0;
-  virtual bool IsNonSellable() const = 0;
-  virtual bool IsStorage() const = 0;
-  virtual int StorageCapacity() const = 0;
-  virtual bool IsOnBoardItem() const = 0;
-  virtual bool IsLimitedTimeItem() const = 0;
-  /// Unix seconds.
-  virtual int64_t LimitedEndTime() const = 0;
-  virtual bool IsExpired() const = 0;
-  virtual bool IsLootCash() const = 0;
-  virtual bool IsLootExp() const = 0;
-  virtual bool IsLootFavor() const = 0;
-  /// Whether the player can pay its price.
-  virtual bool CanPurchase() const = 0;
-  /// Charges the player its price.
-  virtual void Purchase() = 0;
+  const Ref<CellBoardItemMessage>& Message() const { return _message; }
 
-  // The rest of the definition, which the game's items read. By default each answers as the
-  // null item does.
-  /// The levels at which it is offered.
-  virtual int MinLevel() const { return 2147483647; }
-  virtual int MaxLevel() const { return 0; }
-  virtual std::string NamePlural() const { return ""; }
-  /// Server units.
-  virtual int Width() const { return 0; }
-  virtual int Height() const { return 0; }
-  virtual int TileCount() const { return 0; }
-  virtual int Income() const { return 0; }
-  virtual int Cost() const { return 0; }
-  virtual int PresaleCost() const { return 0; }
-  /// Favor points when it has a favor price, else its cost; through the price hook.
-  virtual int LegacyCurrencyCost() const { return 0; }
-  virtual Currency::CurrencyType LegacyCurrencyType() const { return Currency::CurrencyType::CASH; }
-  /// Null objects when the item has no such group.
-  virtual Ref<Currency::ICurrencyCost> CurrencyCost() const;
-  virtual Ref<Currency::ICurrencyCost> FertilizeCurrencyCost() const;
-  virtual Ref<Currency::ICurrencyReward> CurrencyReward() const;
-  /// The item that this one is the next level of; below 1 for a base item.
-  virtual int RequirementItemId() const { return 0; }
-  virtual int Group() const { return 0; }
-  virtual int Subgroup() const { return 0; }
-  virtual int MaxAllowed() const { return 0; }
-  virtual int StorageType() const { return 0; }
-  virtual bool IsUnlocked() const { return false; }
-  virtual bool NeedsEarlyUnlock() const { return false; }
-  virtual bool IsOnSale() const { return false; }
-  virtual bool IsCashItem() const { return false; }
-  virtual bool IsEarlyUnlocked() const { return false; }
-  virtual bool IsLoot() const { return false; }
-  virtual bool IsNonMovable() const { return true; }
-  /// What building or upgrading it takes.
-  virtual std::vector<Ref<ItemPartMessage>> Parts() const { return {}; }
-  virtual bool HasEntity(int entityId) const { return false; }
-};
-
-class NullCellBoardItem final : public ICellBoardItem {
- public:
-  static Ref<ICellBoardItem> Instance() {
-    static Static<Ref<ICellBoardItem>> instance;
-    if (!*instance) *instance = New<NullCellBoardItem>();
-    return *instance;
-  }
-
-  int ItemId() const override { return 0; }
-  int Category() const override { return 0; }
-  int SubCategory() const override { return 0; }
-  std::string Thumbnail() const override { return ""; }
-  std::string InteractiveThumbnail() const override { return ""; }
-  int FavorCost() const override { return 0; }
-  Ref<RewardItemMessage> RewardItem() const override { return nullptr; }
-  Core::IntVector2 Size() const override { return Core::IntVector2::One(); }
-  std::string PrefabName() const override { return ""; }
-  std::vector<std::string> Behaviours() const override { return {}; }
-  std::vector<Ref<EntityMessage>> Entities() const override { return {}; }
-  int Maturity() const override { return 0; }
-  int BuildMaturity() const override { return 0; }
-  int BuildFertilizeCost() const override { return 0; }
-  int SellingPrice() const override { return 0; }
-  int CashCost() const override { return 0; }
-  bool IsStorable() const override { return false; }
-  bool IsNonSellable() const override { return true; }
-  bool IsStorage() const override { return false; }
-  int StorageCapacity() const override { return 0; }
+  int ItemId() const override { return _message->itemId; }
+  int MinLevel() const override { return _message->minLevel; }
+  int MaxLevel() const override { return 2147483647; }
+  std::string NamePlural() const override { return _message->namePlural; }
+  int Category() const override { return _message->category; }
+  int SubCategory() const override { return _message->subCategory; }
+  int Width() const override { return _message->width; }
+  int Height() const override { return _message->height; }
+  /// In scene cells: x from the server height, y from the server width.
+  Core::IntVector2 Size() const override;
+  int TileCount() const override;
+  std::string PrefabName() const override { return _message->prefabName; }
+  std::vector<std::string> Behaviours() const override { return _message->behaviours; }
+  int Maturity() const override { return _message->maturity; }
+  int Income() const override;
+  std::string Thumbnail() const override { return _message->thumbnail; }
+  std::string InteractiveThumbnail() const override { return _message->interactiveThumbnail; }
+  int SellingPrice() const override { return _message->sellingPrice; }
+  int Cost() const override { return _message->cost; }
+  int CashCost() const override;
+  int FavorCost() const override { return _message->favorCost; }
+  int PresaleCost() const override { return _message->presaleCost; }
+  int LegacyCurrencyCost() const override;
+  Currency::CurrencyType LegacyCurrencyType() const override;
+  Ref<Currency::ICurrencyCost> CurrencyCost() const override;
+  Ref<Currency::ICurrencyCost> FertilizeCurrencyCost() const override;
+  Ref<Currency::ICurrencyReward> CurrencyReward() const override;
+  int RequirementItemId() const override { return _message->requirementItemId; }
+  int Group() const override { return _message->group; }
+  int Subgroup() const override { return _message->subgroup; }
+  int BuildMaturity() const override { return _message->buildMaturity; }
+  int BuildFertilizeCost() const override { return _message->buildFertilizeCost; }
+  int MaxAllowed() const override { return _message->maxAllowed; }
+  int StorageType() const override { return _message->storageType; }
+  int StorageCapacity() const override;
+  bool IsStorage() const override { return static_cast<bool>(_message->storage); }
+  int64_t LimitedEndTime() const override { return _message->releaseEndTime; }
+  bool IsLimitedTimeItem() const override { return _message->isLimitedTimeItem; }
+  bool IsUnlocked() const override;
+  bool NeedsEarlyUnlock() const override;
+  bool IsOnSale() const override;
   bool IsOnBoardItem() const override { return false; }
-  bool IsLimitedTimeItem() const override { return false; }
-  int64_t LimitedEndTime() const override { return 0; }
-  bool IsExpired() const override { return false; }
-  bool IsLootCash() const override { return false; }
-  bool IsLootExp() const override { return false; }
-  bool IsLootFavor() const override { return false; }
-  bool CanPurchase() const override { return false; }
-  void Purchase() override {}
+  bool IsLootCash() const override;
+  bool IsLootExp() const override;
+  bool IsLootFavor() const override;
+  bool IsCashItem() const override { return _message->favorCost < 1; }
+  /// An item whose end time is now has not expired yet.
+  bool IsExpired() const override;
+  bool IsEarlyUnlocked() const override;
+  bool IsLoot() const override;
+  bool IsStorable() const override;
+  bool IsNonSellable() const override;
+  bool IsNonMovable() const override;
+  std::vector<Ref<ItemPartMessage>> Parts() const override { return _message->parts; }
+  std::vector<Ref<EntityMessage>> Entities() const override { return _message->entities; }
+  Ref<RewardItemMessage> RewardItem() const override { return _message->rewardItem; }
+  bool HasEntity(int entityId) const override;
+  /// With a currency price, whether all of it is affordable; otherwise the legacy price.
+  bool CanPurchase() const override;
+  /// Spends the price that `CanPurchase` checks, and only that.
+  void Purchase() override;
+
+ private:
+  bool IsRewardOfType(RewardItemMessage_ItemRewardType type) const;
+  bool HasFlag(int flag) const;
+
+  Ref<CellBoardItemMessage> _message;
+  mutable Ref<Currency::ICurrencyCost> _currencyCost;
+  mutable Ref<Currency::ICurrencyCost> _fertilizeCurrencyCost;
+  mutable Ref<Currency::ICurrencyReward> _currencyReward;
 };
 
-inline namespace ICellBoardItemExtensions {
+/// The board items of the catalogue. The game registers none; a board that needs them builds
+/// the items from the list and registers them with the item factory itself.
+class CellBoardItemList final : public Core::GameContextModel<CellBoardItemListMessage>,
+                                public IItemList<ICellBoardItem> {
+ public:
+  const std::vector<Ref<ICellBoardItem>>& Items() const override { return items; }
+  /// Not offered: throws.
+  Ref<ICellBoardItem> LoadById(int itemId) const override;
+  bool IsValid(int itemId) const override;
 
-inline bool IsValid(const Ref<ICellBoardItem>& item) {
-  return item && !Is<NullCellBoardItem>(item);
-}
+  std::vector<Ref<ICellBoardItem>> items;
 
-}  // namespace ICellBoardItemExtensions
+ private:
+  /// The record is not read.
+  void HandleDataUpdated(const Ref<CellBoardItemListMessage>& data) override {}
+};
+
 }  // namespace Tarnix::Items

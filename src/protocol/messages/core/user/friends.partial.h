@@ -1,4 +1,4 @@
-#include "protocol/messages/core/user/fb_user_profile.h"
+#include "protocol/messages/core/user/i_fb_user_profile.h"
 
 namespace Tarnix {
 

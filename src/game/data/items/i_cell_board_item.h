@@ -1,0 +1,155 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/object.h"
+#include "base/static.h"
+#include "core/math/int_vector2.h"
+#include "protocol/messages/live_ops/currency_type.h"
+
+namespace Tarnix {
+class EntityMessage;
+class ItemPartMessage;
+class RewardItemMessage;
+}  // namespace Tarnix
+
+namespace Tarnix::Currency {
+class ICurrencyCost;
+class ICurrencyReward;
+}  // namespace Tarnix::Currency
+
+namespace Tarnix::Items {
+
+/// A thing that can stand on the board of the room-building framework. The game's item registry
+/// holds the definitions; the board reads them through this contract, which sits as low as the
+/// board so that the board can. `CellBoardItem` is the item that the server's records make.
+class ICellBoardItem : public virtual Object {
+ public:
+  virtual int ItemId() const = 0;
+  virtual int Category() const = 0;
+  virtual int SubCategory() const = 0;
+  virtual std::string Thumbnail() const = 0;
+  virtual std::string InteractiveThumbnail() const = 0;
+  /// Its price in favor points, per unit.
+  virtual int FavorCost() const = 0;
+  /// What the item stands for when it is a reward; may be empty.
+  virtual Ref<RewardItemMessage> RewardItem() const = 0;
+
+  /// Slots along the scene's x and z, unrotated.
+  virtual Core::IntVector2 Size() const = 0;
+  /// Empty for the default model of its base item.
+  virtual std::string PrefabName() const = 0;
+  /// Class names of the behaviours that the placed item gets.
+  virtual std::vector<std::string> Behaviours() const = 0;
+  virtual std::vector<Ref<EntityMessage>> Entities() const = 0;
+  /// Seconds.
+  virtual int Maturity() const = 0;
+  /// Seconds of building after it is placed.
+  virtual int BuildMaturity() const = 0;
+  /// Favor points that finish the building at once.
+  virtual int BuildFertilizeCost() const = 0;
+  virtual int SellingPrice() const = 0;
+  virtual int CashCost() const = 0;
+  virtual bool IsStorable() const = 0;
+  virtual bool IsNonSellable() const = 0;
+  virtual bool IsStorage() const = 0;
+  virtual int StorageCapacity() const = 0;
+  virtual bool IsOnBoardItem() const = 0;
+  virtual bool IsLimitedTimeItem() const = 0;
+  /// Unix seconds.
+  virtual int64_t LimitedEndTime() const = 0;
+  virtual bool IsExpired() const = 0;
+  virtual bool IsLootCash() const = 0;
+  virtual bool IsLootExp() const = 0;
+  virtual bool IsLootFavor() const = 0;
+  /// Whether the player can pay its price.
+  virtual bool CanPurchase() const = 0;
+  /// Charges the player its price.
+  virtual void Purchase() = 0;
+
+  // The rest of the definition, which the game's items read. By default each answers as the
+  // null item does.
+  /// The levels at which it is offered.
+  virtual int MinLevel() const { return 2147483647; }
+  virtual int MaxLevel() const { return 0; }
+  virtual std::string NamePlural() const { return ""; }
+  /// Server units.
+  virtual int Width() const { return 0; }
+  virtual int Height() const { return 0; }
+  virtual int TileCount() const { return 0; }
+  virtual int Income() const { return 0; }
+  virtual int Cost() const { return 0; }
+  virtual int PresaleCost() const { return 0; }
+  /// Favor points when it has a favor price, else its cost; through the price hook.
+  virtual int LegacyCurrencyCost() const { return 0; }
+  virtual Currency::CurrencyType LegacyCurrencyType() const { return Currency::CurrencyType::CASH; }
+  /// Null objects when the item has no such group.
+  virtual Ref<Currency::ICurrencyCost> CurrencyCost() const;
+  virtual Ref<Currency::ICurrencyCost> FertilizeCurrencyCost() const;
+  virtual Ref<Currency::ICurrencyReward> CurrencyReward() const;
+  /// The item that this one is the next level of; below 1 for a base item.
+  virtual int RequirementItemId() const { return 0; }
+  virtual int Group() const { return 0; }
+  virtual int Subgroup() const { return 0; }
+  virtual int MaxAllowed() const { return 0; }
+  virtual int StorageType() const { return 0; }
+  virtual bool IsUnlocked() const { return false; }
+  virtual bool NeedsEarlyUnlock() const { return false; }
+  virtual bool IsOnSale() const { return false; }
+  virtual bool IsCashItem() const { return false; }
+  virtual bool IsEarlyUnlocked() const { return false; }
+  virtual bool IsLoot() const { return false; }
+  virtual bool IsNonMovable() const { return true; }
+  /// What building or upgrading it takes.
+  virtual std::vector<Ref<ItemPartMessage>> Parts() const { return {}; }
+  virtual bool HasEntity(int entityId) const { return false; }
+};
+
+class NullCellBoardItem final : public ICellBoardItem {
+ public:
+  static Ref<ICellBoardItem> Instance() {
+    static Static<Ref<ICellBoardItem>> instance;
+    if (!*instance) *instance = New<NullCellBoardItem>();
+    return *instance;
+  }
+
+  int ItemId() const override { return 0; }
+  int Category() const override { return 0; }
+  int SubCategory() const override { return 0; }
+  std::string Thumbnail() const override { return ""; }
+  std::string InteractiveThumbnail() const override { return ""; }
+  int FavorCost() const override { return 0; }
+  Ref<RewardItemMessage> RewardItem() const override { return nullptr; }
+  Core::IntVector2 Size() const override { return Core::IntVector2::One(); }
+  std::string PrefabName() const override { return ""; }
+  std::vector<std::string> Behaviours() const override { return {}; }
+  std::vector<Ref<EntityMessage>> Entities() const override { return {}; }
+  int Maturity() const override { return 0; }
+  int BuildMaturity() const override { return 0; }
+  int BuildFertilizeCost() const override { return 0; }
+  int SellingPrice() const override { return 0; }
+  int CashCost() const override { return 0; }
+  bool IsStorable() const override { return false; }
+  bool IsNonSellable() const override { return true; }
+  bool IsStorage() const override { return false; }
+  int StorageCapacity() const override { return 0; }
+  bool IsOnBoardItem() const override { return false; }
+  bool IsLimitedTimeItem() const override { return false; }
+  int64_t LimitedEndTime() const override { return 0; }
+  bool IsExpired() const override { return false; }
+  bool IsLootCash() const override { return false; }
+  bool IsLootExp() const override { return false; }
+  bool IsLootFavor() const override { return false; }
+  bool CanPurchase() const override { return false; }
+  void Purchase() override {}
+};
+
+inline namespace ICellBoardItemExtensions {
+
+inline bool IsValid(const Ref<ICellBoardItem>& item) {
+  return item && !Is<NullCellBoardItem>(item);
+}
+
+}  // namespace ICellBoardItemExtensions
+}  // namespace Tarnix::Items
