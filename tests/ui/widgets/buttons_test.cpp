@@ -1,0 +1,77 @@
+#include "base/format.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "input/touch/touch_input.h"
+#include "tests/engine/ui/ui_test.h"
+#include "ui/widgets/buttons/drag_through_button.h"
+#include "ui/widgets/buttons/hold_handler.h"
+
+namespace Tarnix::UI {
+namespace {
+
+using namespace Testing;
+
+constexpr Vector2 kMiddle{640, 360};
+
+/// What a hold's listener heard, with the time each came.
+class HoldLog final : public IHoldHandler {
+ public:
+  void OnBeginHold() override { heard.push_back("begin"); }
+  void OnEndHold() override { heard.push_back("end"); }
+  std::vector<std::string> heard;
+};
+
+/// A 300 by 200 panel in the middle of the screen, with the component under test.
+class ButtonsTest : public UiTest {
+ protected:
+  template <class T>
+  Ref<T> Panel(std::string_view component) {
+    player.pace = 0;
+    Core::TouchInput::Instance();
+    Show(Format("\nPanel: {{size: [300, 200], Image: {{}}, {0}: {{}}}}", component));
+    return Ref<T>(&Get<T>("Panel"));
+  }
+};
+
+TEST_F(ButtonsTest, AHoldBeginsAfterItsDelayAndEndsOnReleaseOrMove) {
+  const Ref<HoldHandler> hold = Panel<HoldHandler>("HoldHandler");
+  const auto log = New<HoldLog>();
+  hold->HoldDelay = 0.5f;
+  hold->Listener = log;
+
+  player.PressAt(kMiddle);
+  RunSeconds(0.4);
+  player.Release();
+  RunSeconds(0.3);
+  EXPECT_TRUE(log->heard.empty()) << "released before the delay";
+
+  player.PressAt(kMiddle);
+  RunSeconds(0.6);
+  EXPECT_EQ(log->heard, (std::vector<std::string>{"begin"}));
+  player.Release();
+  EXPECT_EQ(log->heard, (std::vector<std::string>{"begin", "end"}));
+
+  log->heard.clear();
+  player.PressAt(kMiddle);
+  RunSeconds(0.6);
+  player.MoveTo(kMiddle + Vector2(60, 0), 0.1);
+  EXPECT_EQ(log->heard, (std::vector<std::string>{"begin", "end"})) << "a move ends the hold";
+  player.Release();
+}
+
+TEST_F(ButtonsTest, APressThatBecameADragDoesNotClickButTheNextTapDoes) {
+  const Ref<DragThroughButton> button = Panel<DragThroughButton>("DragThroughButton");
+  int clicks = 0;
+  button->onClick += Closure([&clicks] { ++clicks; });
+
+  player.DragAt(kMiddle - Vector2(60, 0), kMiddle + Vector2(60, 0));  // released on the button
+  RunSeconds(0.1);
+  EXPECT_EQ(clicks, 0);
+  player.TapAt(kMiddle);
+  RunSeconds(0.1);
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace Tarnix::UI
