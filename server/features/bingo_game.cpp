@@ -47,6 +47,10 @@ constexpr int kShadowCardCount = 4;
 constexpr char kLastStartTime[] = "BingoGame.LastStartRequestTime";
 constexpr char kLastStartCharge[] = "BingoGame.LastStartCharge";
 constexpr char kBetModeMultiplier[] = "BingoGame.BetModeMultiplier";
+constexpr char kDealtRoom[] = "BingoGame.DealtRoom";
+constexpr char kDealtTournamentKind[] = "BingoGame.DealtTournamentKind";
+constexpr char kDealtTournamentId[] = "BingoGame.DealtTournamentId";
+constexpr char kDealtTournamentMatch[] = "BingoGame.DealtTournamentMatch";
 /// The rounds that were paid for and may be completed; the completion takes one.
 constexpr char kRoundsInPlay[] = "RoundsInPlay";
 
@@ -237,6 +241,8 @@ void GenerateAndStartBingoGame(Call& call, const GenerateAndStartBingoGameMessag
                                   ? request.betModeMultiplier
                                   : 1;
   call.Counter(kBetModeMultiplier) = chestMultiplier;
+  call.Counter(kDealtRoom) = room.roomId;
+  RoundStart::ForgetTournamentDeal(call);
   call.Edit(kBingoGameData) = *Deal(call, room, gameType, request.cardCount, chestMultiplier);
   call.Send(kBingoGameData);
   call.Send(kBalances);
@@ -258,6 +264,8 @@ void Refund(Call& call, const BingoGameConnectionErrorRefundChangeEventMessage& 
   auto& inPlay = call.Counter(kRoundsInPlay);
   if (inPlay > 0) --inPlay;
   call.Edit(kBingoGameData) = GameDataMessage();
+  call.Counter(kDealtRoom) = 0;
+  RoundStart::ForgetTournamentDeal(call);
 }
 const EventHandler<BingoGameConnectionErrorRefundChangeEventMessage> kRefund{Refund};
 
@@ -269,6 +277,26 @@ int RoundStart::BetModeMultiplier(Call& call) {
 
 void RoundStart::Start(Call& call, const GenerateAndStartBingoGameMessage& request) {
   GenerateAndStartBingoGame(call, request);
+}
+
+int RoundStart::DealtRoom(Call& call) {
+  return static_cast<int>(call.Counter(kDealtRoom));
+}
+
+void RoundStart::MarkTournamentDeal(Call& call, const TournamentDeal& deal) {
+  call.Counter(kDealtTournamentKind) = static_cast<int64_t>(deal.kind);
+  call.Counter(kDealtTournamentId) = deal.id;
+  call.Counter(kDealtTournamentMatch) = deal.match;
+}
+
+RoundStart::TournamentDeal RoundStart::DealtTournament(Call& call) {
+  return {static_cast<TournamentDeal::Kind>(call.Counter(kDealtTournamentKind)),
+          static_cast<int>(call.Counter(kDealtTournamentId)),
+          static_cast<int>(call.Counter(kDealtTournamentMatch))};
+}
+
+void RoundStart::ForgetTournamentDeal(Call& call) {
+  MarkTournamentDeal(call, {});
 }
 
 void RoundStart::ForgetCharge(Call& call) {

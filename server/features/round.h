@@ -22,6 +22,26 @@ void ForgetCharge(Call& call);
 /// Charges and deals a round as "generateAndStartBingoGame" does; a tournament's start asks it
 /// after its own checks.
 void Start(Call& call, const GenerateAndStartBingoGameMessage& request);
+/// The room that the last round was dealt in, 0 when none is: the completion is paid by its table,
+/// whichever room it names.
+int DealtRoom(Call& call);
+
+/// A tournament's round, which its start marks the deal with once `Start` has dealt it; an
+/// ordinary start clears the mark. The tournament's completion is taken only for a round of the
+/// same tournament and match, once.
+struct TournamentDeal {
+  enum class Kind { None, Regular, Flash };
+  Kind kind = Kind::None;
+  /// The regular tournament's id, or the flash bracket's.
+  int id = 0;
+  int match = 0;
+
+  bool operator==(const TournamentDeal&) const = default;
+};
+void MarkTournamentDeal(Call& call, const TournamentDeal& deal);
+TournamentDeal DealtTournament(Call& call);
+/// The tournament has recorded the round, so the deal counts for it no more.
+void ForgetTournamentDeal(Call& call);
 
 }  // namespace RoundStart
 }  // namespace Tarnix::Server

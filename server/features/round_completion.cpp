@@ -27,6 +27,10 @@ const UserModel<BingoUserAchievementsMessage> kAchievements{"BingoUserAchievemen
 namespace {
 
 constexpr char kRoundsInPlay[] = "RoundsInPlay";
+/// The deal of the round that was completed last, for the scores that later handlers bound by it.
+constexpr char kCompletedCards[] = "BingoGame.CompletedCards";
+constexpr char kCompletedCardTiles[] = "BingoGame.CompletedCardTiles";
+constexpr char kCompletedRoom[] = "BingoGame.CompletedRoom";
 
 void AddTo(Ref<IntToIntDictionaryMessage>& record, int key, int amount) {
   if (!record) record = New<IntToIntDictionaryMessage>();
@@ -182,6 +186,22 @@ void SpendUsedPowerUps(Call& call, const CompleteBingoGameChangeEventMessage& ro
   }
 }
 
+/// The room whose table bounds the round: the one it was dealt in, whatever the completion names.
+/// The tutorial's round is played on the game's own deal in a room of the client's choosing, which
+/// must be open to the player; so must the room of a round dealt before the server kept the room.
+const RoomMessage& RoomOfRound(Call& call, const CompleteBingoGameChangeEventMessage& round,
+                               bool isTutorialRound) {
+  const int dealtRoom = isTutorialRound ? 0 : RoundStart::DealtRoom(call);
+  if (dealtRoom != 0 && round.roomId != dealtRoom) {
+    throw Refusal(
+        Format("The round was dealt in room {0}, not in room {1}.", dealtRoom, round.roomId));
+  }
+  const RoomMessage& room = FindRoom(call, round.roomId);
+  if (dealtRoom == 0 && call.User().level < room.minLevel)
+    throw Refusal(Format("Room {0} isn't open to the player yet.", round.roomId));
+  return room;
+}
+
 /// Pays the round once, and only a round that was dealt, or the first-time tutorial's round, which
 /// is played on the game's own deal and paid once.
 void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
@@ -191,7 +211,7 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   const Ref<GameDataMessage>& tutorialDeal = call.Get(kAppConstants).FTUEGameData;
   if (isTutorialRound && !tutorialDeal) throw Refusal("The tutorial has no round to complete.");
   const GameDataMessage& deal = isTutorialRound ? *tutorialDeal : call.Edit(kBingoGameData);
-  const RoomMessage& room = FindRoom(call, round.roomId);
+  const RoomMessage& room = RoomOfRound(call, round, isTutorialRound);
   CheckCount(round.rewardedExperience, "experience");
   CheckCount(round.cardsPlayed, "card count");
   CheckCount(round.cardsBingoed, "count of bingoed cards");
@@ -203,6 +223,12 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
     --inPlay;
     RoundStart::ForgetCharge(call);
   }
+  call.Counter(kCompletedCards) = std::ssize(deal.cards);
+  int64_t& cardTiles = call.Counter(kCompletedCardTiles);
+  cardTiles = 0;
+  for (const auto& card : deal.cards)
+    cardTiles = std::max<int64_t>(cardTiles, card ? std::ssize(card->numbers) : 0);
+  call.Counter(kCompletedRoom) = room.roomId;
 
   Wallet::Grant(call, round.rewardedCurrencyAmountGroup);
   SpendUsedPowerUps(call, round);
@@ -212,6 +238,8 @@ void Complete(Call& call, const CompleteBingoGameChangeEventMessage& round) {
 
 void CompleteGame(Call& call, const CompleteBingoGameChangeEventMessage& event) {
   Complete(call, event);
+  // A tournament's deal completed as an ordinary round is no longer a round of that tournament.
+  RoundStart::ForgetTournamentDeal(call);
 }
 
 void CompleteTournamentRound(Call& call, const CompleteTournamentRoundChangeEventMessage& event) {
@@ -251,4 +279,17 @@ int64_t Count(Call& call) {
 }
 
 }  // namespace RoundsInPlay
+
+namespace CompletedRound {
+
+int64_t Cards(Call& call) {
+  return call.Counter(kCompletedCards);
+}
+int64_t MostBingosOnACard(Call& call) {
+  const int room = static_cast<int>(call.Counter(kCompletedRoom));
+  const int64_t patterns = room == 0 ? 0 : std::ssize(FindRoom(call, room).winPatternIds);
+  return patterns + call.Counter(kCompletedCardTiles);
+}
+
+}  // namespace CompletedRound
 }  // namespace Tarnix::Server

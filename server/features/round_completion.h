@@ -19,3 +19,14 @@ void Open(Call& call);
 int64_t Count(Call& call);
 
 }  // namespace Tarnix::Server::RoundsInPlay
+
+/// The deal of the round whose completion is being handled, for the handlers that run after the
+/// completion's own (order 1 and later) and bound a score by it.
+namespace Tarnix::Server::CompletedRound {
+
+int64_t Cards(Call& call);
+/// The most bingos that a card of the deal can count: each pattern of the room that the round was
+/// dealt in once, and an instant bingo on every tile.
+int64_t MostBingosOnACard(Call& call);
+
+}  // namespace Tarnix::Server::CompletedRound

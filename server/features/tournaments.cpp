@@ -139,8 +139,7 @@ Ref<TournamentLeaderboardMessage> BoardOf(Call& call, int tournamentId) {
     own->userName = call.Edit(kUserTournaments).customUserName;
     own->level = call.User().level;
     for (const auto& match : record->matchesPlayed) {
-      if (match &&
-          std::accumulate(match->scores.begin(), match->scores.end(), 0) == BestScore(*record)) {
+      if (match && Saturated(TotalOf(match->scores)) == BestScore(*record)) {
         own->scores = match->scores;
         own->cardsPlayed = std::accumulate(match->cardsPlayed.begin(), match->cardsPlayed.end(), 0);
         break;
@@ -152,15 +151,15 @@ Ref<TournamentLeaderboardMessage> BoardOf(Call& call, int tournamentId) {
   // Best first; the player goes ahead of those that it ties with.
   const int playerId = call.User().id;
   std::ranges::stable_sort(rows, [playerId](const auto& a, const auto& b) {
-    const int sa = std::accumulate(a->scores.begin(), a->scores.end(), 0);
-    const int sb = std::accumulate(b->scores.begin(), b->scores.end(), 0);
+    const int64_t sa = TotalOf(a->scores);
+    const int64_t sb = TotalOf(b->scores);
     if (sa != sb) return sa > sb;
     return a->userId == playerId && b->userId != playerId;
   });
   int rank = 0;
-  int lastScore = -1;
+  int64_t lastScore = -1;
   for (size_t i = 0; i < rows.size(); ++i) {
-    const int score = std::accumulate(rows[i]->scores.begin(), rows[i]->scores.end(), 0);
+    const int64_t score = TotalOf(rows[i]->scores);
     if (score != lastScore) rank = static_cast<int>(i) + 1;
     lastScore = score;
     rows[i]->rank = rank;
@@ -177,8 +176,7 @@ Ref<TournamentLeaderboardMessage> BoardOf(Call& call, int tournamentId) {
   // Total score to rank, from the whole field, for a player below the rows shown.
   board->rankSchedule = New<IntToIntDictionaryMessage>();
   for (size_t i = 0; i < rows.size(); ++i) {
-    board->rankSchedule->data[std::accumulate(rows[i]->scores.begin(), rows[i]->scores.end(), 0)] =
-        rows[i]->rank;
+    board->rankSchedule->data[Saturated(TotalOf(rows[i]->scores))] = rows[i]->rank;
   }
   return board;
 }
@@ -288,18 +286,21 @@ void RecordRound(Call& call, const CompleteTournamentRoundChangeEventMessage& ev
       !record->matchesPlayed[match - 1]->isPaid) {
     throw Refusal("A tournament round is played in a paid match.");
   }
+  if (RoundStart::DealtTournament(call) !=
+      RoundStart::TournamentDeal{RoundStart::TournamentDeal::Kind::Regular, event.tournamentId,
+                                 match}) {
+    throw Refusal("That round was not dealt as a round of this match.");
+  }
   auto& played = *record->matchesPlayed[match - 1];
-  if (round < 1 || round > kRoundsPerMatch || round > static_cast<int>(played.scores.size()) + 1) {
-    throw Refusal("A match has three rounds, played in order.");
+  if (round < 1 || round > kRoundsPerMatch || round != std::ssize(played.scores) + 1) {
+    throw Refusal(round >= 1 && round <= std::ssize(played.scores)
+                      ? "That round of the match has its score already."
+                      : "A match has three rounds, played in order.");
   }
-  if (event.score < 0) throw Refusal("A score is not negative.");
-  if (round > static_cast<int>(played.scores.size())) {
-    played.scores.push_back(0);
-    played.cardsPlayed.push_back(0);
-  }
-  played.scores[round - 1] = event.score;
-  played.cardsPlayed[round - 1] =
-      event.completeGameMessage ? event.completeGameMessage->cardsPlayed : 0;
+  CheckRoundScore(call, *event.completeGameMessage, Template(call).scoreMultipliers, event.score);
+  played.scores.push_back(event.score);
+  played.cardsPlayed.push_back(event.completeGameMessage->cardsPlayed);
+  RoundStart::ForgetTournamentDeal(call);
 }
 const EventHandler<CompleteTournamentRoundChangeEventMessage> kRecordRound{RecordRound, 1};
 
@@ -329,6 +330,8 @@ void StartRound(Call& call, const GenerateAndStartBingoTournamentGameMessage& re
     throw Refusal("That match has had its three rounds.");
   if (!request.generateGameRequest) throw Refusal("A tournament round names its cards.");
   RoundStart::Start(call, *request.generateGameRequest);
+  RoundStart::MarkTournamentDeal(
+      call, {RoundStart::TournamentDeal::Kind::Regular, request.tournamentId, match});
 }
 const Method<GenerateAndStartBingoTournamentGameMessage> kStartRound{
     "generateAndStartBingoTournamentGame", StartRound};

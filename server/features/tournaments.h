@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/features/app_reward.gen.h"
 #include "protocol/messages/features/tournament_config.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
@@ -41,7 +42,20 @@ void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, uint32_t version,
 /// The rivals of regular tournament `tournamentId`, whom its leaderboards and its ranks count.
 std::vector<Rival> RegularTournamentRivals(int tournamentId);
 /// The best match's score among those played: a tournament ranks its players by their best match.
+/// The sums are taken in 64 bits, and the best is held within an int's range.
 int BestMatchScore(const std::vector<Ref<UserTournamentMatchMessage>>& matches);
+/// A match's score, the sum of its rounds', in 64 bits.
+int64_t TotalOf(const std::vector<int32_t>& scores);
+/// `value` held within an int's range.
+int Saturated(int64_t value);
+/// A `Refusal` for a round score that the round just completed can't reach under `multipliers`,
+/// as the client scores it: each currency that the completion reports by its factor, plus its
+/// experience by theirs, plus the most bingos that each card of the deal can make (every pattern of
+/// the dealt room, and an instant bingo on every tile), each of them counting every bingo of its
+/// card, by the bingo factor and the largest of the ranks'. The completion's own handler has
+/// bounded its amounts by the deal before this runs.
+void CheckRoundScore(Call& call, const CompleteBingoGameChangeEventMessage& round,
+                     const Ref<TournamentScoreMultiplierDataMessage>& multipliers, int64_t score);
 /// Whether any of those matches has a score yet.
 bool PlayedAnyMatch(const std::vector<Ref<UserTournamentMatchMessage>>& matches);
 /// The sum of two rewards.

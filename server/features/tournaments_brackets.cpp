@@ -188,9 +188,7 @@ Ref<ProtobufMessage> MakeFlashBoard(Call& call) {
   own->bracketId = bracket.id;
   own->teamId = PlayerTeam(call);
   for (const auto& match : data.matchesPlayed) {
-    if (match &&
-        std::accumulate(match->scores.begin(), match->scores.end(), 0) == FlashScore(data) &&
-        !match->scores.empty()) {
+    if (match && Saturated(TotalOf(match->scores)) == FlashScore(data) && !match->scores.empty()) {
       own->scores = match->scores;
       break;
     }
@@ -350,6 +348,8 @@ void StartFlashRound(Call& call, const GenerateAndStartBingoFlashTournamentGameM
     throw Refusal("That match has had its three rounds.");
   if (!request.generateGameRequest) throw Refusal("A flash round names its cards.");
   RoundStart::Start(call, *request.generateGameRequest);
+  RoundStart::MarkTournamentDeal(
+      call, {RoundStart::TournamentDeal::Kind::Flash, request.bracketId, match});
 }
 const Method<GenerateAndStartBingoFlashTournamentGameMessage> kStartFlashRound{
     "generateAndStartBingoFlashTournamentGame", StartFlashRound};
@@ -359,25 +359,32 @@ void RecordFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEventM
   // A round that outlasted its bracket has been paid by the round's own handler; its score counts
   // for no bracket. Refusing it would take the round's pay with it.
   const Bracket bracket = BracketOf(event.bracketId, kFlashBracketLength);
-  if (event.bracketId != data.bracketId || call.Now() >= bracket.end + kLateTolerance) return;
+  if (event.bracketId != data.bracketId || call.Now() >= bracket.end + kLateTolerance) {
+    RoundStart::ForgetTournamentDeal(call);
+    return;
+  }
   const int match = event.matchNumber;
   const int round = event.roundNumber;
   if (match < 1 || match > static_cast<int>(data.matchesPlayed.size()) ||
       !data.matchesPlayed[match - 1]->isPaid) {
     throw Refusal("A flash round is played in a paid match.");
   }
-  auto& played = *data.matchesPlayed[match - 1];
-  if (round < 1 || round > kRoundsPerMatch || round > static_cast<int>(played.scores.size()) + 1)
-    throw Refusal("A match has three rounds, played in order.");
-  if (event.score < 0) throw Refusal("A score is not negative.");
-  if (round > static_cast<int>(played.scores.size())) {
-    played.scores.push_back(0);
-    played.cardsPlayed.push_back(0);
+  if (RoundStart::DealtTournament(call) !=
+      RoundStart::TournamentDeal{RoundStart::TournamentDeal::Kind::Flash, event.bracketId, match}) {
+    throw Refusal("That round was not dealt as a round of this match.");
   }
-  played.scores[round - 1] = event.score;
-  played.cardsPlayed[round - 1] =
-      event.completeGameMessage ? event.completeGameMessage->cardsPlayed : 0;
+  auto& played = *data.matchesPlayed[match - 1];
+  if (round < 1 || round > kRoundsPerMatch || round != std::ssize(played.scores) + 1) {
+    throw Refusal(round >= 1 && round <= std::ssize(played.scores)
+                      ? "That round of the match has its score already."
+                      : "A match has three rounds, played in order.");
+  }
+  CheckRoundScore(call, *event.completeGameMessage, call.Get(kFlashTemplate).scoreMultipliers,
+                  event.score);
+  played.scores.push_back(event.score);
+  played.cardsPlayed.push_back(event.completeGameMessage->cardsPlayed);
   if (round == kRoundsPerMatch) data.currentMatchNumber = match + 1;
+  RoundStart::ForgetTournamentDeal(call);
 }
 const EventHandler<CompleteFlashTournamentRoundChangeEventMessage> kRecordFlashRound{
     RecordFlashRound, 1};
@@ -388,9 +395,11 @@ void AddSuperScore(Call& call, const CompleteBingoGameChangeEventMessage& round)
   RefreshSuper(call);
   auto& data = call.Edit(kSuper);
   if (round.superTournamentScore->bracketId != data.bracketId) return;
-  if (round.superTournamentScore->score < 0) throw Refusal("A score is not negative.");
+  CheckRoundScore(call, round, call.Get(kSuperTemplate).scoreMultipliers,
+                  round.superTournamentScore->score);
   if (!data.progress) data.progress = New<UserSuperTournamentProgressMessage>();
-  data.progress->score += round.superTournamentScore->score;
+  data.progress->score =
+      Saturated(int64_t{data.progress->score} + round.superTournamentScore->score);
   ++data.progress->gamesPlayed;
   data.hasPlayedInEvent = true;
 }

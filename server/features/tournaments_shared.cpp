@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "base/format.h"
 #include "protocol/messages/core/collections.gen.h"
+#include "server/features/core.h"
 #include "server/features/power_ups.h"
+#include "server/features/round_completion.h"
 #include "server/features/tournaments.h"
 #include "server/features/wallet.h"
 
@@ -92,13 +95,64 @@ Ref<GameCurrencyAmountGroupMessage> CostOfMatch(const Ref<TournamentCostSchedule
   return cost;
 }
 
+int64_t TotalOf(const std::vector<int32_t>& scores) {
+  return std::accumulate(scores.begin(), scores.end(), int64_t{0});
+}
+
+int Saturated(int64_t value) {
+  return static_cast<int>(
+      std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 int BestMatchScore(const std::vector<Ref<UserTournamentMatchMessage>>& matches) {
-  int best = 0;
+  int64_t best = 0;
   for (const auto& match : matches) {
-    if (match)
-      best = std::max(best, std::accumulate(match->scores.begin(), match->scores.end(), 0));
+    if (match) best = std::max(best, TotalOf(match->scores));
   }
-  return best;
+  return Saturated(best);
+}
+
+void CheckRoundScore(Call& call, const CompleteBingoGameChangeEventMessage& round,
+                     const Ref<TournamentScoreMultiplierDataMessage>& multipliers, int64_t score) {
+  if (score < 0) throw Refusal("A score is not negative.");
+  const TournamentScoreMultiplierDataMessage none;
+  const TournamentScoreMultiplierDataMessage& factors = multipliers ? *multipliers : none;
+  const AppConstantsMessage& constants = call.Get(kAppConstants);
+  const auto factorOf = [&](int currencyId) -> int64_t {
+    if (currencyId == constants.sharedConstants->cashCurrencyId) return factors.cash;
+    if (currencyId == constants.sharedConstants->favorCurrencyId) return factors.favor;
+    if (currencyId == constants.ticketsCurrencyId) return factors.energy;
+    return 0;
+  };
+  const auto times = [](int64_t a, int64_t b) {
+    int64_t product = 0;
+    return __builtin_mul_overflow(std::max<int64_t>(a, 0), std::max<int64_t>(b, 0), &product)
+               ? std::numeric_limits<int64_t>::max()
+               : product;
+  };
+  const auto plus = [](int64_t a, int64_t b) {
+    int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<int64_t>::max() : sum;
+  };
+
+  int64_t most = times(round.rewardedExperience, factors.experience);
+  if (round.rewardedCurrencyAmountGroup) {
+    for (const auto& amount : round.rewardedCurrencyAmountGroup->currencyAmounts) {
+      if (amount) most = plus(most, times(amount->amount, factorOf(amount->currencyId)));
+    }
+  }
+  int64_t topRank = 0;
+  if (factors.rankMultiplierSchedule) {
+    for (const auto& [rank, factor] : factors.rankMultiplierSchedule->data)
+      topRank = std::max<int64_t>(topRank, factor);
+  }
+  // A card counts its bingos once for each of them that is called.
+  const int64_t bingos = CompletedRound::MostBingosOnACard(call);
+  most = plus(most, times(times(times(CompletedRound::Cards(call), bingos * bingos), factors.bingo),
+                          topRank));
+  if (score > most) {
+    throw Refusal(Format("A round of this deal scores at most {0} here, not {1}.", most, score));
+  }
 }
 
 bool PlayedAnyMatch(const std::vector<Ref<UserTournamentMatchMessage>>& matches) {

@@ -2,6 +2,8 @@
 // ranked among the invented rivals; a tournament closes at its end with the reward of the rank,
 // which is paid once, also after the server has restarted.
 
+#include "server/features/tournaments.h"
+
 #include <gmock/gmock.h>
 
 #include <numeric>
@@ -108,6 +110,62 @@ class TournamentServerTest : public LocalServerTest {
     event->roundNumber = round;
     event->score = score;
     return event;
+  }
+
+  /// A round that paid these coins and this experience, with one bingo at the first rank: the
+  /// tournament's multipliers make it 300 + 2 × 40 + 100 × 4 = 780 in a regular tournament, 380
+  /// in the brackets, which weigh no rank.
+  static Ref<CompleteBingoGameChangeEventMessage> Game(int room, int64_t coins = 300,
+                                                       int experience = 40) {
+    auto game = New<CompleteBingoGameChangeEventMessage>();
+    game->changeEventMessage = New<ChangeEventMessage>();
+    game->roomId = room;
+    game->cardsPlayed = 1;
+    game->cardsBingoed = 1;
+    game->numberBingos = 1;
+    game->bingoWinRankList = {1};
+    game->rewardedExperience = experience;
+    game->rewardedCurrencyAmountGroup = New<GameCurrencyAmountGroupMessage>();
+    game->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+        New<GameCurrencyAmountMessage>(kCoins, coins));
+    return game;
+  }
+
+  Ref<UserFlashTournamentDataMessage> Flash() {
+    return Model<UserFlashTournamentDataMessage>(LogIn(), "UserFlashTournamentData");
+  }
+
+  bool StartFlashRound(int bracket, int match) {
+    auto start = Request<GenerateAndStartBingoFlashTournamentGameMessage>(
+        "generateAndStartBingoFlashTournamentGame");
+    start->bracketId = bracket;
+    start->matchId = match;
+    start->generateGameRequest = New<GenerateAndStartBingoGameMessage>();
+    start->generateGameRequest->requestMessage = New<RequestMessage>("generateAndStartBingoGame");
+    start->generateGameRequest->roomId = 102;
+    start->generateGameRequest->cardCount = 1;
+    return !Send(start)->HasError();
+  }
+
+  Ref<CompleteFlashTournamentRoundChangeEventMessage> FlashRound(int bracket, int round,
+                                                                 int score) {
+    auto event = New<CompleteFlashTournamentRoundChangeEventMessage>();
+    event->changeEventMessage = New<ChangeEventMessage>();
+    event->completeGameMessage = Game(102);
+    event->bracketId = bracket;
+    event->matchNumber = 1;
+    event->roundNumber = round;
+    event->score = score;
+    return event;
+  }
+
+  /// An ordinary round dealt in that room.
+  bool StartOrdinaryRound(int room) {
+    auto start = Request<GenerateAndStartBingoGameMessage>("generateAndStartBingoGame");
+    start->roomId = room;
+    start->cardCount = 1;
+    start->requestMessage->requestTime = ++requestTime;
+    return !Send(start)->HasError();
   }
 
   /// The three rounds of a match, recorded as the rounds' own completions would.
@@ -296,6 +354,10 @@ TEST_F(TournamentServerTest, AClosedFlashBracketGivesItsRewardOnceAndTheNextOneO
   round->completeGameMessage->changeEventMessage = New<ChangeEventMessage>();
   round->completeGameMessage->roomId = 102;
   round->completeGameMessage->cardsPlayed = 1;
+  round->completeGameMessage->rewardedExperience = 50;
+  round->completeGameMessage->rewardedCurrencyAmountGroup = New<GameCurrencyAmountGroupMessage>();
+  round->completeGameMessage->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+      New<GameCurrencyAmountMessage>(kCoins, 700));
   round->bracketId = bracket->bracketId;
   round->matchNumber = 1;
   round->roundNumber = 1;
@@ -374,6 +436,85 @@ TEST_F(TournamentServerTest, ARoundThatOutlastsItsFlashBracketIsPaidAndScoresNow
   const auto next = update();
   EXPECT_EQ(next->bracketId, bracket->bracketId + 1);
   EXPECT_TRUE(next->matchesPlayed.empty()) << "the new bracket has no score of it";
+}
+
+TEST_F(TournamentServerTest, ARoundScoresNoMoreThanItsDealAllowsInEveryKind) {
+  // A regular round: a one-card deal, where the best rival has a few thousand.
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  ASSERT_TRUE(StartRound(1, 1));
+  auto regular = Round(1, 1, 2'000'000'000);
+  regular->completeGameMessage = Game(101);
+  EXPECT_FALSE(Apply(regular));
+  regular = Round(1, 1, 780);
+  regular->completeGameMessage = Game(101);
+  EXPECT_TRUE(Apply(regular));
+
+  // A flash round.
+  const auto bracket = Flash();
+  ASSERT_TRUE(Apply(
+      New<EnterBingoFlashTournamentChangeEventMessage>(102, bracket->bracketId, 1, Tickets(10))));
+  ASSERT_TRUE(StartFlashRound(bracket->bracketId, 1));
+  EXPECT_FALSE(Apply(FlashRound(bracket->bracketId, 1, 1'000'000'000)));
+  EXPECT_FALSE(Apply(FlashRound(bracket->bracketId, 1, 381)));
+  EXPECT_TRUE(Apply(FlashRound(bracket->bracketId, 1, 380)));
+
+  // The super bracket, scored by an ordinary round.
+  const auto super = Model<UserSuperTournamentDataMessage>(LogIn(), "UserSuperTournamentData");
+  ASSERT_TRUE(super);
+  const auto scored = [&](int score) {
+    auto game = Game(1);
+    game->superTournamentScore = New<SuperTournamentScoreMessage>();
+    game->superTournamentScore->bracketId = super->bracketId;
+    game->superTournamentScore->score = score;
+    return game;
+  };
+  ASSERT_TRUE(StartOrdinaryRound(1));
+  EXPECT_FALSE(Apply(scored(1'000'000'000)));
+  EXPECT_TRUE(Apply(scored(380)));
+  const auto progress =
+      Model<UserSuperTournamentDataMessage>(LogIn(), "UserSuperTournamentData")->progress;
+  ASSERT_TRUE(progress);
+  EXPECT_EQ(progress->score, 380);
+}
+
+TEST_F(TournamentServerTest, ATournamentRoundIsADealOfItsMatchAndEachRoundIsScoredOnce) {
+  ASSERT_TRUE(Apply(Entry(1, 20)));
+  const auto round = [&](int match, int number, int score) {
+    auto event = Round(match, number, score);
+    event->completeGameMessage = Game(101);
+    return event;
+  };
+  // An ordinary round, even in the tournament's room, is no round of the match.
+  ASSERT_TRUE(StartOrdinaryRound(101));
+  EXPECT_FALSE(Apply(round(1, 1, 300)));
+
+  ASSERT_TRUE(StartRound(1, 1));
+  ASSERT_TRUE(Apply(round(1, 1, 300)));
+  // The next deal can't score the first round again until it suits.
+  ASSERT_TRUE(StartRound(1, 2));
+  EXPECT_FALSE(Apply(round(1, 1, 780)));
+  ASSERT_TRUE(Apply(round(1, 2, 500)));
+  // Nor can a round of one match be scored in another.
+  ASSERT_TRUE(Apply(Entry(2, 20)));
+  ASSERT_TRUE(StartRound(2, 1));
+  EXPECT_FALSE(Apply(round(1, 3, 300)));
+  ASSERT_TRUE(Apply(round(2, 1, 200)));
+
+  const auto board = Boards();
+  const auto current = std::ranges::find_if(
+      board->values, [&](const auto& each) { return each->tournamentId == TournamentId(); });
+  ASSERT_NE(current, board->values.end());
+  ASSERT_TRUE((*current)->playerGlobalInfo);
+  EXPECT_EQ((*current)->playerGlobalInfo->scores, (std::vector<int32_t>{300, 500}));
+}
+
+TEST(TournamentScores, AMatchOfTheLargestRoundsDoesNotWrap) {
+  auto match = New<UserTournamentMatchMessage>();
+  match->scores = {INT32_MAX, INT32_MAX, INT32_MAX};
+  auto small = New<UserTournamentMatchMessage>();
+  small->scores = {1, 2, 3};
+  EXPECT_EQ(Tournaments::BestMatchScore({small, match}), INT32_MAX);
+  EXPECT_EQ(Tournaments::TotalOf(match->scores), 3 * int64_t{INT32_MAX});
 }
 
 TEST_F(TournamentServerTest, ALeaderboardNameIsCheckedAndARefusalDoesNotRepeatIt) {
