@@ -13,8 +13,6 @@
 namespace Tarnix::Server {
 namespace {
 
-/// How far ahead of ours the client's corrected clock may be, in seconds.
-constexpr int64_t kClockTolerance = 300;
 constexpr int64_t kDay = 86400;
 
 const GameModel<RewardedVideoAdsConfigMessage> kConfig{"RewardedVideoAdsConfig",
@@ -59,8 +57,6 @@ Ref<RewardedVideoAdsRewardSequenceEntryMessage> NextEntry(
 
 void Grant(Call& call, const GrantRewardedVideoAdsRewardChangeEventMessage& event) {
   const RewardedVideoAdsConfigMessage& config = call.Get(kConfig);
-  const int64_t time = event.changeEventMessage->time;
-  if (time > call.Now() + kClockTolerance) throw Refusal("A video can't be watched in the future.");
   if (event.rewardType != "Currency") throw Refusal("Videos pay currencies only.");
   const auto* placement =
       config.placements ? config.placements->data.Find(event.placementId) : nullptr;
@@ -71,6 +67,10 @@ void Grant(Call& call, const GrantRewardedVideoAdsRewardChangeEventMessage& even
     throw Refusal("The placement pays from another sequence.");
 
   RewardedVideoAdsUserViewsMessage& views = call.Edit(kViews);
+  // The limiter counts the views that the server has taken, at times that only move forward.
+  auto& times = views.seenVideoTimestamps;
+  const int64_t time = CheckEventTime(call, event.changeEventMessage->time,
+                                      times.empty() ? 0 : int64_t{times.back()}, "A video");
   if (!views.sequences)
     views.sequences = New<UserRewardedVideoAdsRewardSequenceDictionaryMessage>();
   auto& progress = views.sequences->data[event.sequenceId];
@@ -79,7 +79,6 @@ void Grant(Call& call, const GrantRewardedVideoAdsRewardChangeEventMessage& even
   if (!entry || entry->sequenceIndex != event.sequenceIndex || entry->rewardId != event.rewardId)
     throw Refusal(Format("Step {0} of the sequence is not due.", event.sequenceIndex));
 
-  auto& times = views.seenVideoTimestamps;
   if (const int64_t wait = LimiterWait(config, times, time); wait > 0)
     throw Refusal(Format("The next video may play in {0} s.", wait));
   if (views.placements) {

@@ -15,7 +15,27 @@ namespace {
 
 const GameModel<MysteryChestPayoutListMessage> kChestPool{kUnpublished, "chest_pool.yaml"};
 
-/// A key or the favor price for each chest. The tutorial opens its chests for nothing, once.
+/// The first-time tutorial's round ends with one chest, which opens for nothing and pays a
+/// collectible of the room.
+constexpr int kTutorialChests = 1;
+
+/// A `Refusal` for a free opening that is more than the tutorial's: more chests than it has, or a
+/// payout of anything but collectibles.
+void CheckFreeOpening(const OpenChestsChangeEventMessage& event) {
+  if (event.chestCount > kTutorialChests)
+    throw Refusal(Format("The free opening is the tutorial's {0} chest.", kTutorialChests));
+  for (const auto& payout : event.payoutRewards) {
+    if (!payout) continue;
+    const bool paysCurrency =
+        payout->rewardedCurrencyGroupMessage &&
+        std::ranges::any_of(payout->rewardedCurrencyGroupMessage->currencyAmounts,
+                            [](const auto& amount) { return amount && amount->amount != 0; });
+    if (paysCurrency || !payout->rewardedPowerUps.empty() || payout->rewardedExperience != 0)
+      throw Refusal("The tutorial's chest pays a collectible and nothing else.");
+  }
+}
+
+/// A key or the favor price for each chest. The tutorial opens its chest for nothing, once.
 void ChargeForOpening(Call& call, const OpenChestsChangeEventMessage& event) {
   const AppConstantsMessage& constants = call.Get(kAppConstants);
   const auto costs = [&](int currencyId, int64_t perChest) {
@@ -32,6 +52,8 @@ void ChargeForOpening(Call& call, const OpenChestsChangeEventMessage& event) {
     Wallet::Charge(call, event.currencyCostGroupMessage);
   } else if (!costs(constants.keysCurrencyId, 0) || call.Counter("FreeChestOpenings")++ > 0) {
     throw Refusal("That is not the price of those chests.");
+  } else {
+    CheckFreeOpening(event);
   }
 }
 

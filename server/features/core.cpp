@@ -1,5 +1,8 @@
 #include "server/features/core.h"
 
+#include <algorithm>
+
+#include "base/format.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
@@ -77,5 +80,15 @@ const EventHandler<SkipQuestTaskChangeEventMessage> kSkip{RefuseImpossibleSkip};
 
 const GameModel<AppConstantsMessage> kAppConstants{"AppConstants", "app_constants.yaml"};
 const UserModel<AppUserInfoMessage> kUserInfo{"UserInfo", "user_info.yaml", SetUpUser};
+
+int64_t CheckEventTime(Call& call, int64_t time, int64_t last, std::string_view what) {
+  if (time > call.Now() + kClockTolerance)
+    throw Refusal(Format("{0} can't be dated ahead of the server's clock.", std::string(what)));
+  if (time < call.User().createdTime - kClockTolerance)
+    throw Refusal(Format("{0} can't be dated before the account was made.", std::string(what)));
+  if (time < last - kClockTolerance)
+    throw Refusal(Format("{0} can't be dated before the last one.", std::string(what)));
+  return std::max(time, last);
+}
 
 }  // namespace Tarnix::Server

@@ -10,9 +10,6 @@
 namespace Tarnix::Server {
 namespace {
 
-/// How far ahead of ours the client's corrected clock may be, in seconds.
-constexpr int64_t kClockTolerance = 300;
-
 const GameModel<DailyBonusScheduleMessage> kSchedule{"DailyBonusSchedule",
                                                      "daily_bonus_schedule.yaml"};
 
@@ -32,15 +29,15 @@ int64_t MostTickets(Call& call) {
   return std::max({scheduled, first, int64_t{0}}) + Collections::MostDailyBonusIncrease(call);
 }
 
-/// The time is the event's, since a claim made offline arrives late, but never ahead of ours.
+/// The time is the event's, since a claim made offline arrives late; but never ahead of ours nor
+/// before the account, and a day after the last claim that the server took.
 void Claim(Call& call, const ClaimDailyBonusChangeEventMessage& event) {
   const AppConstantsMessage& constants = call.Get(kAppConstants);
   AppUserInfoMessage& user = call.Edit(kUserInfo);
-  const int64_t time = event.changeEventMessage->time;
-  if (time < user.prevSpecialBonusTime + constants.dailyBonusInterval ||
-      time > call.Now() + kClockTolerance) {
+  const int64_t time = CheckEventTime(call, event.changeEventMessage->time,
+                                      user.prevSpecialBonusTime, "A daily bonus");
+  if (time < user.prevSpecialBonusTime + constants.dailyBonusInterval)
     throw Refusal("The daily bonus is not due.");
-  }
   if (!event.reward || event.reward->currencyAmounts.size() != 1 ||
       event.reward->currencyAmounts.front()->currencyId != constants.ticketsCurrencyId) {
     throw Refusal("The daily bonus is paid in tickets.");

@@ -19,8 +19,6 @@ constexpr int kScratcherId = 1;
 constexpr int kSlotsId = 2;
 /// The client reads its clock once for the play and again for the event.
 constexpr int64_t kClockSlack = 2;
-/// How far ahead of ours the client's corrected clock may be, in seconds, as for the daily bonus.
-constexpr int64_t kClockTolerance = 300;
 
 const UserModel<Box> kScratcher{"ScratcherData", "scratcher.yaml"};
 const UserModel<Box> kSlots{"SlotsData", "slots.yaml"};
@@ -86,12 +84,13 @@ Ref<MysteryBoxPayoutMessage> NextPayout(Call& call, const Box& box, bool isFree)
 
 void PlayBox(Call& call, const Play& event) {
   Box& box = BoxOf(call, event.mysteryBoxId);
-  const int64_t time = event.changeEventMessage->time;
   if (call.User().level < box.minLevel) throw Refusal("That box is still locked.");
-  // The time is the event's, since a play made offline arrives late; but a clock set forward
-  // must not bring the next free play nearer.
-  if (event.isFree && (time > call.Now() + kClockTolerance || !HasFreePlay(box, time)))
-    throw Refusal("No free play is due.");
+  // The time is the event's, since a play made offline arrives late; but neither a clock set
+  // forward nor one set back before the account or the last free play brings the next one nearer.
+  const int64_t time = event.isFree ? CheckEventTime(call, event.changeEventMessage->time,
+                                                     box.lastFreePlay, "A free play")
+                                    : event.changeEventMessage->time;
+  if (event.isFree && !HasFreePlay(box, time)) throw Refusal("No free play is due.");
   if (!event.isFree && !IsPriceOf(call, box, event.currencyCostGroupMessage))
     throw Refusal("That is not the price of a play.");
 

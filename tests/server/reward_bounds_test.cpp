@@ -3,11 +3,14 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "engine/storage/data_directory.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
+#include "protocol/messages/change_events/ad_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
@@ -29,6 +32,9 @@ constexpr int kGems = 2;
 constexpr int kTickets = 3;
 constexpr int kKeys = 4;
 constexpr int kRoom = 1;
+constexpr int kSugarLane = 3;
+constexpr int kAuroraPeaks = 7;
+constexpr int64_t kDay = 86400;
 
 Ref<GameCurrencyAmountGroupMessage> Amounts(std::vector<std::pair<int, int64_t>> amounts) {
   auto group = New<GameCurrencyAmountGroupMessage>();
@@ -37,8 +43,48 @@ Ref<GameCurrencyAmountGroupMessage> Amounts(std::vector<std::pair<int, int64_t>>
   return group;
 }
 
+using Play = Game::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage;
+
 class RewardBoundsTest : public LocalServerTest {
  protected:
+  /// A free spin of the slots at that time. The payout is the server's draw; whichever the client
+  /// names, only the right one is taken.
+  bool SpinAt(int64_t time) {
+    constexpr int kSlots = 2;
+    for (int payout = 0; payout <= 12; ++payout) {
+      auto play = New<Play>(kSlots, payout, true);
+      play->changeEventMessage->time = time;
+      if (Apply(play)) return true;
+    }
+    return false;
+  }
+
+  /// A video watched to its end at a placement, at that time, paying the step that is due.
+  bool WatchAt(int placement, int64_t time) {
+    const int sequence = placement == 1 ? 4 : 5;
+    const int reward = placement == 1 ? 1 : 4;
+    for (int step = 1; step <= 2; ++step) {
+      auto video = New<GrantRewardedVideoAdsRewardChangeEventMessage>();
+      video->changeEventMessage = New<ChangeEventMessage>();
+      video->changeEventMessage->time = time;
+      video->rewardType = "Currency";
+      video->rewardId = reward;
+      video->placementId = placement;
+      video->sequenceId = sequence;
+      video->sequenceIndex = step;
+      if (Apply(video)) return true;
+    }
+    return false;
+  }
+
+  bool ClaimDailyBonusAt(int64_t time) {
+    auto event = New<ClaimDailyBonusChangeEventMessage>();
+    event->changeEventMessage = New<ChangeEventMessage>();
+    event->changeEventMessage->time = time;
+    event->reward = Amounts({{kTickets, 60}});
+    return Apply(event);
+  }
+
   void StartRound(int cards = 1) {
     const auto start = New<GenerateAndStartBingoGameMessage>();
     start->requestMessage = New<RequestMessage>();
@@ -140,22 +186,103 @@ TEST_F(RewardBoundsTest, TheDailyBonusPaysItsSchedule) {
 }
 
 TEST_F(RewardBoundsTest, AClockSetForwardBringsNoFreeSpinNearer) {
-  using Play = Game::MysteryBox::ChangeEvents::PlayMysteryBoxChangeEventMessage;
-  constexpr int kSlots = 2;
-  // The payout is the server's draw; whichever the client names, only the right one is taken.
-  const auto spinAt = [&](int64_t time) {
-    for (int payout = 0; payout <= 12; ++payout) {
-      auto play = New<Play>(kSlots, payout, true);
-      play->changeEventMessage->time = time;
-      if (Apply(play)) return true;
-    }
-    return false;
-  };
-  ASSERT_TRUE(spinAt(now));
-  EXPECT_FALSE(spinAt(now + 4 * 3600));
-  EXPECT_FALSE(spinAt(now + 8 * 3600));
+  ASSERT_TRUE(SpinAt(now));
+  EXPECT_FALSE(SpinAt(now + 4 * 3600));
+  EXPECT_FALSE(SpinAt(now + 8 * 3600));
   now += 4 * 3600;
-  EXPECT_TRUE(spinAt(now));
+  EXPECT_TRUE(SpinAt(now));
+}
+
+TEST_F(RewardBoundsTest, PastTimesLiftNoCap) {
+  // Each kind stamped one interval apart, walking forward from days before the account was made:
+  // the times are the client's, but the caps count against what the server has taken.
+  const struct {
+    const char* what;
+    int64_t interval;
+    int tries;
+    std::function<bool(int64_t)> act;
+    int mostTaken;
+  } kCases[] = {
+      {"videos for coins", 150, 100, [this](int64_t t) { return WatchAt(1, t); }, 5},
+      {"videos for keys", 150, 40, [this](int64_t t) { return WatchAt(22, t); }, 4},
+      {"free spins", 4 * 3600, 10, [this](int64_t t) { return SpinAt(t); }, 1},
+      {"daily bonuses", kDay, 10, [this](int64_t t) { return ClaimDailyBonusAt(t); }, 1},
+  };
+  const int64_t coins = Balance(kCoins);
+  for (const auto& kind : kCases) {
+    SCOPED_TRACE(kind.what);
+    int taken = 0;
+    for (int i = 0; i < kind.tries && now - 5 * kDay + i * kind.interval < now - 300; ++i)
+      taken += kind.act(now - 5 * kDay + i * kind.interval);
+    EXPECT_EQ(taken, 0) << "all dated before the account";
+    // Within the clock's tolerance of the account's making, only what the caps allow.
+    for (int64_t time = now - 300; time <= now + 300; time += kind.interval)
+      taken += kind.act(time);
+    EXPECT_LE(taken, kind.mostTaken);
+  }
+  EXPECT_LE(Balance(kCoins) - coins, 2'000);
+}
+
+TEST_F(RewardBoundsTest, ALateEventIsTakenButNotOneBeforeTheLastOfItsKind) {
+  now += 3 * kDay;
+  // Offline for a while: the queue arrives late, its times in order.
+  EXPECT_TRUE(WatchAt(1, now - 2 * kDay));
+  EXPECT_TRUE(ClaimDailyBonusAt(now - 2 * kDay));
+  EXPECT_TRUE(SpinAt(now - 2 * kDay));
+  EXPECT_TRUE(WatchAt(1, now - kDay));
+  // Nothing dated before one that was taken counts again.
+  EXPECT_FALSE(WatchAt(22, now - 2 * kDay));
+  EXPECT_FALSE(ClaimDailyBonusAt(now - 2 * kDay - kDay));
+  EXPECT_TRUE(ClaimDailyBonusAt(now - kDay + 60));
+  EXPECT_TRUE(SpinAt(now - 2 * kDay + 4 * 3600));
+  EXPECT_FALSE(SpinAt(now - 2 * kDay - 4 * 3600));
+}
+
+TEST_F(RewardBoundsTest, ARoundIsBoundByTheRoomItWasDealtIn) {
+  // A one-card deal in the first room pays at most 1,975 coins there; Sugar Lane's table allows
+  // 5,870, and Aurora Peaks isn't open at level 1.
+  const auto asRoom = [&](int room, int64_t coins, int64_t experience) {
+    auto round = Completion(experience, Amounts({{kCoins, coins}}));
+    round->roomId = room;
+    return round;
+  };
+  StartRound();
+  EXPECT_FALSE(Apply(asRoom(kSugarLane, 5870, 0)));
+  EXPECT_FALSE(Apply(asRoom(kAuroraPeaks, 100, 0)));
+  EXPECT_FALSE(Apply(asRoom(kRoom, 5870, 0)));
+  const int64_t coins = Balance(kCoins);
+  EXPECT_TRUE(Apply(asRoom(kRoom, 1975, 0)));
+  EXPECT_EQ(Balance(kCoins), coins + 1975);
+}
+
+TEST_F(RewardBoundsTest, TheFreeOpeningIsTheTutorialsOneChest) {
+  const auto freeOpening = [](int chests, Ref<GameCurrencyAmountGroupMessage> paid) {
+    auto event = New<OpenChestsChangeEventMessage>(chests, kRoom);
+    event->currencyCostGroupMessage = Amounts({{kKeys, 0}});
+    for (int i = 0; i < chests; ++i) {
+      auto reward = New<MysteryChestPayoutRewardMessage>();
+      if (paid) {
+        reward->rewardedCurrencyGroupMessage = CopyOf(*paid);
+      } else {
+        reward->rewardedCollectibleQuantity = 1;
+        reward->rewardedCollectibleIds = {8};
+      }
+      event->payoutRewards.push_back(reward);
+    }
+    return event;
+  };
+  StartRound();
+  const int64_t coins = Balance(kCoins);
+  const int64_t tickets = Balance(kTickets);
+  EXPECT_FALSE(Apply(freeOpening(5000, Amounts({{kCoins, 400}, {kTickets, 30}}))));
+  EXPECT_FALSE(Apply(freeOpening(2, nullptr)));
+  EXPECT_FALSE(Apply(freeOpening(1, Amounts({{kCoins, 400}}))));
+  EXPECT_EQ(Balance(kCoins), coins);
+  EXPECT_EQ(Balance(kTickets), tickets);
+
+  // The tutorial's own: one chest, a collectible, once.
+  EXPECT_TRUE(Apply(freeOpening(1, nullptr)));
+  EXPECT_FALSE(Apply(freeOpening(1, nullptr)));
 }
 
 TEST_F(RewardBoundsTest, ACompletedRoundIsNotRefunded) {
