@@ -86,7 +86,7 @@ TEST_F(RoundViewRulesTest, RevealedBallsWaitAtTheFrontUntilTheyAreCalled) {
   caller->Call(3);
   const auto next = New<Ball>(18, 1, nullptr, nullptr);
   const auto after = New<Ball>(33, 2, nullptr, nullptr);
-  train->HandleBallsRevealed({after, next}, 3);
+  train->HandleBallsRevealed({next, after}, 3);  // in call order, as the ball train raises them
   EXPECT_EQ(train->State(), BallTrainViewController::BallTrainState::CrystalBall);
   EXPECT_EQ(TriggerOf(*train, 18), "CrystalBall_RevealBall");
   EXPECT_EQ(TriggerOf(*train, 3), "CrystalBall_MoveFirstBallToMakeRoomForCrystalBall");
@@ -96,8 +96,12 @@ TEST_F(RoundViewRulesTest, RevealedBallsWaitAtTheFrontUntilTheyAreCalled) {
         << revealed << " doesn't shimmer";
   }
   EXPECT_FALSE(container->FindChild("bingo_ball_called_view_3/Particles/crystalball(Clone)"));
+  // The later ball stands first, so the train is back to normal only once it is called too.
   train->HandleBallsCalled({next}, 2);
-  EXPECT_EQ(TriggerOf(*train, 18), "CrystalBall_CallFirstRevealedBall");
+  EXPECT_EQ(TriggerOf(*train, 18), "CrystalBall_CallRevealedBall");
+  EXPECT_EQ(train->State(), BallTrainViewController::BallTrainState::CrystalBall);
+  train->HandleBallsCalled({after}, 3);
+  EXPECT_EQ(TriggerOf(*train, 33), "CrystalBall_CallFirstRevealedBall");
   EXPECT_EQ(train->State(), BallTrainViewController::BallTrainState::Normal);
 }
 
