@@ -3,6 +3,9 @@
 
 #include "server/features/events.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/storage/data_directory.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
@@ -95,6 +98,27 @@ TEST_F(EventsServerTest, EveryKindRunsAndTheGlobalEventNeedsNoIntro) {
   EXPECT_EQ(Progress(Id(global))->eventDialogSeenFlag, 1);
   EXPECT_EQ(Progress(Id(words))->eventDialogSeenFlag, 0);
   EXPECT_EQ(Progress(Id(words))->lastEventDialogSeenTime, 0);
+}
+
+// An event that runs for hours doesn't call its words or pictures the week's.
+TEST_F(EventsServerTest, AnEventsTextsNameNoLongerTimeThanItsRun) {
+  constexpr int64_t kWeek = 7 * 24 * 3600;
+  for (const EventTaskType kind : {EventTaskType::WordsOfTheWeek, EventTaskType::MysteryPuzzle}) {
+    Ref<BingoEventMessage> event;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { event = CopyOf(*Events::RunningEvent(call, kind)); });
+    ASSERT_TRUE(event) << static_cast<int>(kind);
+    if (event->eventMessage->endTime - event->eventMessage->startTime >= kWeek) continue;
+    std::vector<std::string> texts = {event->bodyTextIncomplete, event->bodyTextComplete};
+    for (const auto& task : event->tasks) {
+      texts.insert(texts.end(),
+                   {task->headerText, task->bodyTextIncomplete, task->bodyTextComplete});
+    }
+    for (std::string text : texts) {
+      std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+      EXPECT_EQ(text.find("week"), std::string::npos) << text;
+    }
+  }
 }
 
 TEST_F(EventsServerTest, ChestsDropOnlyWhatTheStartedTaskStillNeeds) {
