@@ -277,7 +277,7 @@ TEST_F(WordsJourney, WordsThatEndedWhileThePlayerWasAwaySayTheyAreGoneOnce) {
   player.WaitUntilGone(kWordsDialog);
   Flush();
 
-  const std::string gone = "This week's words are gone. Look out for next week's!";
+  const std::string gone = "These words are gone. New ones hide in the chests of the next event!";
   int told = 0;
   for (int start = 0; start < 2; ++start) {
     Restart(start == 0 ? 3600 : 60);
