@@ -13,6 +13,7 @@
 #include "legacy/puzzle/social/puzzle_inbox.h"
 #include "legacy/puzzle/social/puzzle_social.h"
 #include "protocol/messages/core/user/user_info.gen.h"
+#include "tests/support/base/expected_log.h"
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/text/font_controller.h"
@@ -153,6 +154,40 @@ TEST_P(PuzzleScreensJourney, FriendsAreTickedAllAtOnceOrOneByOneAndTheTickedOnes
   EXPECT_TRUE(player.SeesText("You sent a life to 4 friends."));
   player.Wait(0.5);
   player.Screenshot(Shot("friends_sent"));
+}
+
+// The inbox and the friend selection take their turn like any other dialog: one whose template
+// can't be loaded ends, and the next screen opens; one already open isn't opened twice.
+TEST_P(PuzzleScreensJourney, AnInboxThatCannotLoadLetsTheNextScreenOpenAndOneOpenIsNotOpenedTwice) {
+  ExpectLoggedError("no_such_inbox");
+  const auto broken = New<PuzzleInboxController>();
+  broken->prefabName = "no_such_inbox";
+  PuzzleInboxController::Present(broken, UI::ViewPresentation::Background);
+  player.Tap("Screens/Friends");
+  player.WaitFor("puzzle_social_dialog/Panel/Body/Data");
+
+  const auto friends = New<PuzzleSocialController>();
+  friends->prefabName = "puzzle_social_dialog";
+  friends->loadData = [](std::vector<Ref<IFBUserProfile>>&) {};
+  PuzzleSocialController::Present(friends, UI::ViewPresentation::Background);
+  PuzzleSocialController::Present(friends, UI::ViewPresentation::Background);
+  const auto openSelections = [] {
+    int open = 0;
+    for (const auto& view : Scenes::FindComponents<PuzzleSocialView>()) {
+      open += view->Owner().IsActiveInHierarchy() ? 1 : 0;
+    }
+    return open;
+  };
+  // The scene's own selection, then the queued one, once.
+  for (int shown = 0; shown < 2; ++shown) {
+    player.WaitFor("puzzle_social_dialog/Panel/Close");
+    player.Wait(0.6);
+    EXPECT_EQ(openSelections(), 1);
+    player.Tap("puzzle_social_dialog/Panel/Close");
+    player.WaitUntil("the selection has gone", [&] { return openSelections() == 0; });
+  }
+  player.Wait(1);
+  EXPECT_EQ(openSelections(), 0) << "the second present of an open selection was ignored";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PuzzleScreensJourney,

@@ -21,17 +21,12 @@
 #include "platform/device/device_orientation_event_manager.h"
 #include "platform/device/device_utils.h"
 #include "protocol/messages/core/api/requests.gen.h"
-#include "ui/back_button/android_back_behaviours.h"
 #include "ui/collections/collection_view.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/presentation/view_presentation_manager.h"
-#include "ui/snapshot/snapshot_behaviours.h"
-#include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/behaviours/timed_hiding.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_manager_extensions.h"
-#include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Puzzle {
 
@@ -167,33 +162,25 @@ void PuzzleInboxController::Present(const Ref<PuzzleInboxController>& controller
       lastPollGroupDataTime = now;
     }
   }
-  UI::ViewPresentationManagerExtensions::Push(UI::ViewPresentationManager::Instance(),
-                                              Bind(controller, &PuzzleInboxController::ShowView),
-                                              presentationType);
+  ViewPresenter::Present(controller, presentationType);
 }
 
 bool PuzzleInboxController::UsesLandscape() const {
   return shouldRotate && !Core::DeviceUtils::IsGamePortraitOrientation();
 }
 
-void PuzzleInboxController::ShowView() {
-  const Ref<PuzzleInboxController> self(this);
-  UI::Snapshotter::FreezeMainCanvas();
-  UI::ViewManagerExtensions::Create<UI::Dialog>(
-      UI::ViewManagerRegistry::MainViewManager(),
-      UsesLandscape() ? landscapePrefabName : prefabName, Closure([self](UI::Dialog& dialog) {
-        AddComponentIfMissing<UI::AndroidBackDefaultHideBehavior>(dialog);
-        AddComponentIfMissing<UI::SnapshotRemovalBehavior>(dialog);
-        self->_inboxView = dialog.GetComponent<PuzzleInboxView>();
-        dialog.Show();
-        dialog.ShowHideHelper()->Subscribe(self);
-        if (self->shouldRotate) {
-          self->_orientation =
-              Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(
-                  BindWeak(self, &PuzzleInboxController::HandleDeviceOrientationChanged));
-        }
-        self->_dialog = &dialog;
-      }));
+void PuzzleInboxController::OnWillShow() {
+  SetPrefabName(UsesLandscape() ? landscapePrefabName : prefabName);
+}
+
+void PuzzleInboxController::OnViewCreated(UI::Dialog& dialog) {
+  _inboxView = dialog.GetComponent<PuzzleInboxView>();
+  if (shouldRotate) {
+    _orientation =
+        Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(
+            BindWeak(Ref<PuzzleInboxController>(this),
+                     &PuzzleInboxController::HandleDeviceOrientationChanged));
+  }
 }
 
 void PuzzleInboxController::OnViewShowEnd(SceneObject&) {
@@ -204,15 +191,9 @@ void PuzzleInboxController::OnViewHideBegin(SceneObject&) {
   _orientation.Reset();
 }
 
-void PuzzleInboxController::OnViewDismiss(SceneObject&) {
+void PuzzleInboxController::OnDismissed() {
   const Ref<PuzzleInboxController> keep(this);
-  if (UI::ViewPresentationManager::IsInstantiated()) {
-    UI::ViewPresentationManagerExtensions::Remove(UI::ViewPresentationManager::Instance(),
-                                                  Bind(this, &PuzzleInboxController::ShowView));
-  }
-  if (const auto dialog = std::exchange(_dialog, nullptr)) {
-    dialog->ShowHideHelper()->Unsubscribe(keep);
-  }
+  _orientation.Reset();
   _inboxView = nullptr;
   if (_isRotating) {
     _isRotating = false;
@@ -221,8 +202,9 @@ void PuzzleInboxController::OnViewDismiss(SceneObject&) {
 }
 
 void PuzzleInboxController::HandleDeviceOrientationChanged() {
-  if (!_dialog) return;
-  AddComponentIfMissing<UI::DialogHideWithoutAnimation>(*_dialog);
+  const Ref<UI::Dialog> dialog = GetDialog();
+  if (!dialog) return;
+  AddComponentIfMissing<UI::DialogHideWithoutAnimation>(*dialog);
   _isRotating = true;
 }
 

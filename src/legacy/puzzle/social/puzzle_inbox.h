@@ -9,6 +9,7 @@
 #include "engine/scene/component.h"
 #include "protocol/messages/core/user/news.gen.h"
 #include "ui/collections/collection_view_interfaces.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
@@ -85,14 +86,16 @@ class PuzzleInboxRowController final : public Object {
 
 class PuzzleInboxView;
 
-/// Opens the inbox through the presentation queue and feeds its list. It lives through its queued
-/// action and its subscription to the dialog; a turn of the device reopens it in the other layout.
-class PuzzleInboxController final : public UI::IViewShowEndSubscriber,
+/// Opens the inbox through the presentation queue, as every dialog is presented, and feeds its
+/// list; a turn of the device reopens it in the other layout.
+class PuzzleInboxController final : public UI::DialogController,
+                                    public UI::IViewShowEndSubscriber,
                                     public UI::IViewHideBeginSubscriber,
-                                    public UI::IViewDismissSubscriber,
                                     public UI::ICollectionViewDataProvider,
                                     public UI::ICollectionElementCallbackSubscriber {
  public:
+  PuzzleInboxController() : DialogController("") {}
+
   /// Polls the news and the friends when they are stale, then queues the dialog.
   static void Present(const Ref<PuzzleInboxController>& controller,
                       UI::ViewPresentation presentationType);
@@ -100,10 +103,8 @@ class PuzzleInboxController final : public UI::IViewShowEndSubscriber,
   static inline float lastPollNewsTime = 0;
   static inline float lastPollGroupDataTime = 0;
 
-  void ShowView();
   void OnViewShowEnd(SceneObject& view) override;
   void OnViewHideBegin(SceneObject& view) override;
-  void OnViewDismiss(SceneObject& view) override;
 
   /// Built from the gifting model's open requests and gifts on first use.
   const std::vector<Ref<PuzzleInboxRowData>>& Data();
@@ -127,7 +128,8 @@ class PuzzleInboxController final : public UI::IViewShowEndSubscriber,
   void ShowInviteFriends();
   void ConnectToFacebook();
 
-  const Ref<UI::Dialog>& Dialog() const { return _dialog; }
+  /// Empty except while the dialog exists.
+  Ref<UI::Dialog> Dialog() const { return GetDialog(); }
 
   int maxRowsToDisplay = 0;
   /// Seconds; 0 turns the poll off.
@@ -150,11 +152,13 @@ class PuzzleInboxController final : public UI::IViewShowEndSubscriber,
   std::string facebookInitialLoginBonusFavorText;
 
  private:
+  void OnWillShow() override;
+  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnDismissed() override;
   bool UsesLandscape() const;
   void HandleDeviceOrientationChanged();
 
   bool _isRotating = false;
-  Ref<UI::Dialog> _dialog;
   Ref<PuzzleInboxView> _inboxView;
   std::optional<std::vector<Ref<PuzzleInboxRowData>>> _data;
   Subscription _orientation;

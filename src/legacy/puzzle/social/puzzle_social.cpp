@@ -14,16 +14,11 @@
 #include "platform/device/device_orientation_event_manager.h"
 #include "platform/device/device_utils.h"
 #include "protocol/messages/core/user/i_fb_user_profile.h"
-#include "ui/back_button/android_back_behaviours.h"
 #include "ui/collections/collection_view.h"
-#include "ui/presentation/view_presentation_manager.h"
-#include "ui/snapshot/snapshot_behaviours.h"
-#include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/behaviours/timed_hiding.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_manager_extensions.h"
-#include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Puzzle {
 
@@ -31,37 +26,23 @@ using Core::ComponentExtensions::AddComponentIfMissing;
 
 // The controller
 
-void PuzzleSocialController::Present(const Ref<PuzzleSocialController>& controller,
-                                     UI::ViewPresentation presentationType) {
-  if (!controller) return;
-  UI::ViewPresentationManagerExtensions::Push(UI::ViewPresentationManager::Instance(),
-                                              Bind(controller, &PuzzleSocialController::ShowView),
-                                              presentationType);
-}
-
 bool PuzzleSocialController::UsesLandscape() const {
   return shouldRotate && !Core::DeviceUtils::IsGamePortraitOrientation();
 }
 
-void PuzzleSocialController::ShowView() {
-  const Ref<PuzzleSocialController> self(this);
-  UI::Snapshotter::FreezeMainCanvas();
-  UI::ViewManagerExtensions::Create<UI::Dialog>(
-      UI::ViewManagerRegistry::MainViewManager(),
-      UsesLandscape() ? landscapePrefabName : prefabName, Closure([self](UI::Dialog& dialog) {
-        self->_dialog = &dialog;
-        AddComponentIfMissing<UI::AndroidBackDefaultHideBehavior>(dialog);
-        AddComponentIfMissing<UI::SnapshotRemovalBehavior>(dialog);
-        self->_socialView = dialog.GetComponent<PuzzleSocialView>();
-        // Before the show, which configures the view as it begins.
-        dialog.ShowHideHelper()->Subscribe(self);
-        dialog.Show();
-        if (self->shouldRotate) {
-          self->_orientation =
-              Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(
-                  BindWeak(self, &PuzzleSocialController::HandleDeviceOrientationChanged));
-        }
-      }));
+void PuzzleSocialController::OnWillShow() {
+  SetPrefabName(UsesLandscape() ? landscapePrefabName : prefabName);
+}
+
+void PuzzleSocialController::OnViewCreated(UI::Dialog& dialog) {
+  // The presenter hears the show begin, which configures the view, after this.
+  _socialView = dialog.GetComponent<PuzzleSocialView>();
+  if (shouldRotate) {
+    _orientation =
+        Core::DeviceOrientationEventManager::Instance()->DeviceOrientationChanged.Subscribe(
+            BindWeak(Ref<PuzzleSocialController>(this),
+                     &PuzzleSocialController::HandleDeviceOrientationChanged));
+  }
 }
 
 void PuzzleSocialController::OnViewShowBegin(SceneObject&) {
@@ -72,15 +53,9 @@ void PuzzleSocialController::OnViewHideBegin(SceneObject&) {
   _orientation.Reset();
 }
 
-void PuzzleSocialController::OnViewDismiss(SceneObject&) {
+void PuzzleSocialController::OnDismissed() {
   const Ref<PuzzleSocialController> keep(this);
-  if (UI::ViewPresentationManager::IsInstantiated()) {
-    UI::ViewPresentationManagerExtensions::Remove(UI::ViewPresentationManager::Instance(),
-                                                  Bind(this, &PuzzleSocialController::ShowView));
-  }
-  if (const auto dialog = std::exchange(_dialog, nullptr)) {
-    dialog->ShowHideHelper()->Unsubscribe(keep);
-  }
+  _orientation.Reset();
   _socialView = nullptr;
   if (_isRotating) {
     _isRotating = false;
@@ -89,8 +64,9 @@ void PuzzleSocialController::OnViewDismiss(SceneObject&) {
 }
 
 void PuzzleSocialController::HandleDeviceOrientationChanged() {
-  if (!_dialog) return;
-  AddComponentIfMissing<UI::DialogHideWithoutAnimation>(*_dialog);
+  const Ref<UI::Dialog> dialog = GetDialog();
+  if (!dialog) return;
+  AddComponentIfMissing<UI::DialogHideWithoutAnimation>(*dialog);
   _isRotating = true;
 }
 

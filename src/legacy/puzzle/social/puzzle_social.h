@@ -8,6 +8,7 @@
 #include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "ui/collections/collection_view_interfaces.h"
+#include "ui/dialogs/dialog_controller.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
@@ -32,22 +33,19 @@ namespace Tarnix::Puzzle {
 class PuzzleSocialView;
 class PuzzleSocialRowView;
 
-/// Opens the dialog through the presentation queue and holds the friends and the ticked rows. It
-/// lives through its queued action and its subscription to the dialog; a turn of the device
-/// reopens it in the other layout, with the same friends and ticks.
-class PuzzleSocialController final : public UI::IViewShowBeginSubscriber,
+/// Opens the dialog through the presentation queue, as every dialog is presented, and holds the
+/// friends and the ticked rows; a turn of the device reopens it in the other layout, with the same
+/// friends and ticks.
+class PuzzleSocialController final : public UI::DialogController,
+                                     public UI::IViewShowBeginSubscriber,
                                      public UI::IViewHideBeginSubscriber,
-                                     public UI::IViewDismissSubscriber,
                                      public UI::ICollectionViewDataProvider,
                                      public UI::ICollectionElementCallbackSubscriber {
  public:
-  static void Present(const Ref<PuzzleSocialController>& controller,
-                      UI::ViewPresentation presentationType);
+  PuzzleSocialController() : DialogController("") {}
 
-  void ShowView();
   void OnViewShowBegin(SceneObject& view) override;
   void OnViewHideBegin(SceneObject& view) override;
-  void OnViewDismiss(SceneObject& view) override;
 
   /// Loaded by `loadData` on first use.
   const std::vector<Ref<IFBUserProfile>>& Data();
@@ -87,13 +85,15 @@ class PuzzleSocialController final : public UI::IViewShowBeginSubscriber,
   std::function<void()> inviteAction;
 
  private:
+  void OnWillShow() override;
+  void OnViewCreated(UI::Dialog& dialog) override;
+  void OnDismissed() override;
   bool UsesLandscape() const;
   void HandleDeviceOrientationChanged();
 
   std::optional<std::vector<Ref<IFBUserProfile>>> _data;
   std::vector<int> _selectedIndices;
   Ref<PuzzleSocialView> _socialView;
-  Ref<UI::Dialog> _dialog;
   bool _isRotating = false;
   Subscription _orientation;
 };
