@@ -310,6 +310,31 @@ TEST_F(TournamentJourney, FlashFrenzysPlayOpensItsHubWithItsHeaderAndScoreBar) {
   EXPECT_TRUE(player.SeesTheWholeHub("flash_hub_after_a_refused_name"));
 }
 
+// A flash round inside its bracket ends back at the bracket's hub, its score on the board; only a
+// bracket that closed during the round sends the player on to the lobby.
+TEST_F(TournamentJourney, AFlashRoundInsideItsBracketEndsBackAtItsHub) {
+  GoToTheTournaments();
+  player.FindRoom("Flash Frenzy");
+  player.Tap("lobby_hud_view/Room/Play");
+  player.WaitFor("flash_tournament_reward_dialog", 30);
+  player.Tap("flash_tournament_reward_dialog/Panel/Close");
+  player.PlayTournament();
+  player.SetGameSpeed(4);
+  player.PlayARound({.cards = 1});
+  player.SetGameSpeed(1);
+  player.WaitForTournamentHub();
+  EXPECT_TRUE(player.IsInRoom());
+  const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
+  const auto bracket =
+      flash->LoadTournamentRoomByGroupId(Game::Tournament::kFlashTournamentGroupId);
+  const auto record = flash->LoadUserTournamentDataByTournamentId(bracket->GetTournamentId());
+  ASSERT_FALSE(record->MatchData().empty());
+  EXPECT_EQ(record->MatchData().back()->RoundData().size(), 1u);
+  ExpectServerAgrees();
+  player.Tap("tournament_hub_dialog/Panel/Close");
+  player.WaitForLobby();
+}
+
 TEST_F(TournamentJourney, BackFromFlashFrenzysCardPickerKeepsTheHubWhole) {
   GoToTheTournaments();
   player.FindRoom("Flash Frenzy");
