@@ -207,6 +207,35 @@ TEST_F(PostGameDialogTest, EightRewardsShareTheRowInsideThePanel) {
   player.WaitUntilGone(kDialog);
 }
 
+// The "+amount" that rises from a reward as its flight lands stays over that reward, clear of the
+// results above the row.
+TEST_F(PostGameDialogTest, ARewardsFlyUpStaysClearOfTheResultsAbove) {
+  StartViews("round_views");
+  Show(Round(1, 0));
+  std::vector<Rect> results;
+  player.WaitFor("Results/Daubs");
+  for (const char* stat : {"BingoCalled", "Daubs", "Bingos", "CardsBingoed"}) {
+    const auto area = Sight::OwnArea(*player.Find(Format("Results/{0}", stat)));
+    ASSERT_TRUE(area) << stat;
+    results.push_back(*area);
+  }
+  int seen = 0;
+  player.WaitUntil(
+      "the fly-ups to rise and go",
+      [&] {
+        for (const auto& text : Sight::Named("floating_text/Body/Text")) {
+          const auto area = Sight::OwnArea(*text);
+          if (!area) continue;
+          ++seen;
+          for (const Rect& result : results) EXPECT_FALSE(area->Overlaps(result));
+        }
+        return seen > 0 && Sight::Named("floating_text/Body/Text").empty();
+      },
+      10);
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
+}
+
 TEST_F(PostGameDialogTest, AChestThatPaysNothingAddsNoItem) {
   StartViews("round_views");
   const auto round = Round(0, 1);

@@ -121,9 +121,51 @@ TEST_F(PostGameJourney, ACollectibleFromAChestKeepsClearOfTheChestsStillLocked) 
   }
   player.Tap("Buttons/Skip");
   player.WaitFor("post_game_collection_dialog/Panel/Body/Side/Continue", 10);
-  player.Wait(3);
+  player.Wait(1);
+  player.Screenshot("post_game_collection");
+  player.Wait(2);
+  player.Screenshot("post_game_collection_landed");
+  // What flew to the card leaves a tick in its slot, not an empty box.
+  const auto inTheDialog = [](const Ref<SceneObject>& object) {
+    for (const SceneObject* up = object.Get(); up; up = up->Parent())
+      if (up->Name() == "post_game_collection_dialog") return true;
+    return false;
+  };
+  const Sight sight;
+  int ticks = 0;
+  for (const auto& tick : player.FindAll("post_game_collection_reward_view/Placed")) {
+    if (!inTheDialog(tick)) continue;
+    ++ticks;
+    EXPECT_TRUE(sight.SeenArea(*tick)) << "a tick in its slot";
+  }
+  EXPECT_GT(ticks, 0);
+  for (const auto& icon : player.FindAll("post_game_collection_reward_view/Found/Icon"))
+    if (inTheDialog(icon)) EXPECT_FALSE(sight.SeenArea(*icon)) << "flown to the card";
   player.Tap("post_game_collection_dialog/Panel/Body/Side/Continue");
   player.WaitUntilGone("post_bingo_reward_dialog", 20);
+}
+
+// The offer says what opening the chests takes, beside the keys the player has, so that neither
+// reads as the other; and the bingo chest with the round's rewards stands about the middle of the
+// dialog, leaving neither half of it empty.
+TEST_F(PostGameJourney, TheKeyOfferShowsTheKeysThePlayerHasBesideWhatOpeningTakes) {
+  SetStoredLevel(2);
+  SetStoredBalance(Currencies::Keys, 5);
+  ToTheKeyOffer();
+  EXPECT_EQ(player.Read("Chests/KeyOffer/Cost"), "3 keys");
+  EXPECT_EQ(player.Read("Chests/KeyOffer/Owned/Keys/Amount"), "5");
+
+  const auto panel = Sight::OwnArea(*player.Find("post_bingo_reward_dialog/Panel"));
+  const auto chest = Sight::OwnArea(*player.Find("post_bingo_reward_dialog/Panel/Body/BingoChest"));
+  const auto rewards = player.Find("post_bingo_reward_dialog/Panel/Body/Rewards");
+  ASSERT_TRUE(panel && chest && rewards);
+  float right = chest->XMax();
+  for (const auto& reward : rewards->CopyOfChildren()) {
+    const auto area = Sight::OwnArea(*reward);
+    if (area) right = std::max(right, area->XMax());
+  }
+  EXPECT_NEAR((chest->x + right) / 2, panel->Center().x, panel->width * 0.1f)
+      << "the chest and its rewards, from " << chest->x << " to " << right;
 }
 
 // The player closed the game while the card a chest's collectible flew to was open: the card, its
