@@ -266,6 +266,29 @@ TEST_F(HudTest, MoreCardsThanAPageTurnByTheirTabs) {
   EXPECT_EQ(paging->ActivePageId(), 0);
 }
 
+TEST_F(HudTest, TwelveCardsTabsAllStandAboveThePagerAndThePagerTurnsEveryPage) {
+  StartRound(12, 4);
+  player.WaitFor("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  const auto tabs = player.FindAll("wheel_container_single_card/Rail/Tabs/wheel_tab");
+  ASSERT_EQ(tabs.size(), 12u);
+  const Rect pager = *Sight::OwnArea(*player.Find("wheel_container_single_card/Rail/Pager"));
+  for (const auto& tab : tabs) {
+    const Rect area = *Sight::OwnArea(*tab);
+    EXPECT_GE(area.Min().y, pager.Max().y) << tab->Name() << " runs under the pager";
+    EXPECT_GE(area.Size().y, 28) << "a tab must stay big enough to tap";
+  }
+  player.Screenshot("round_hud_wheel_twelve");
+  player.Tap(tabs[11]);
+  player.Wait(0.3);
+  EXPECT_EQ(paging->ActivePageId(), 2);
+  // Swipes up the pager run on into the tabs, and still turn one page each, round and round.
+  for (const int page : {0, 1, 2}) {
+    player.Drag("wheel_container_single_card/Rail/Pager", {0, 70});
+    player.Wait(0.3);
+    EXPECT_EQ(paging->ActivePageId(), page);
+  }
+}
+
 /// Every card counts as won: what another game type might add to the tabs' test.
 class EveryCardWon final : public Core::ICriterion<IBingoCardController> {
  public:

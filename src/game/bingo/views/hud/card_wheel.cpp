@@ -14,6 +14,7 @@
 #include "game/data/user/app_user_info.h"
 #include "input/audio/audio_controller.h"
 #include "input/touch/swipe_handler.h"
+#include "input/touch/touch_input.h"
 #include "ui/behaviours/particle_manager.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/text/font_controller.h"
@@ -256,6 +257,8 @@ void WheelViewController::OnViewReady(UI::ReusableView& view) {
     _activePageChanged = _pagingModel->ActivePageIdChanged.Subscribe(
         BindWeak(this, &WheelViewController::HandleActivePageIdChanged));
   }
+  _touchBegins = Core::TouchInput::TouchBegin().Subscribe(BindWeak(
+      this, [this](const Core::TouchEventData& touch) { _touchBeganAt = touch.TouchPosition(); }));
   view.SubscribeToViewEvents(this);
   view.Show();
 }
@@ -266,6 +269,7 @@ void WheelViewController::Dismiss() {
 
 void WheelViewController::OnViewDismiss(SceneObject&) {
   _activePageChanged.Reset();
+  _touchBegins.Reset();
   if (const auto action = std::exchange(_swipeAction, nullptr)) {
     UI::ViewPresentationManager::Instance()->Remove(action);
   }
@@ -311,9 +315,23 @@ void WheelViewController::HandleActivePageIdChanged() {
   _wheelTabViewControllerCollection->Refresh();
 }
 
+namespace {
+
+bool InScreenRect(const Ref<UI::ViewManager>& manager, const RectTransform& rect, Vector2 point) {
+  const Vector2 min = UI::ViewManagerExtensions::ScreenRectMin(manager, rect);
+  const Vector2 max = UI::ViewManagerExtensions::ScreenRectMax(manager, rect);
+  return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
+}
+
+}  // namespace
+
 void WheelViewController::HandleSwipeUpdate(const Ref<Core::SwipeData>& data) {
   const Ref<UI::ViewManager> manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
   if (!manager) return;
+  // A finger that went down on the pager and ran up into the tabs is turning the page: scrubbing
+  // too would pick a page first, and the turn would then seem to do nothing.
+  const RectTransform* tabs = _wheelTabContainer ? _wheelTabContainer->GetRectTransform() : nullptr;
+  if (tabs && !InScreenRect(manager, *tabs, _touchBeganAt)) return;
   const float y = data->EndPosition.y;
   for (int index = 0; index < _wheelTabViewControllerCollection->Count(); ++index) {
     // A page change refreshes the tabs at once, so later tabs see the new page.

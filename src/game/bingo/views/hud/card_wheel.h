@@ -212,6 +212,8 @@ class WheelViewController final
   std::string _tabPrefabName;
   Ref<ExclusiveAfterViewAction> _swipeAction;
   Subscription _activePageChanged;
+  Subscription _touchBegins;
+  Vector2 _touchBeganAt{0};  // where the finger went down, on screen
 };
 
 }  // namespace Tarnix::Game::Bingo
