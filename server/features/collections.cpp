@@ -190,4 +190,14 @@ int64_t Collections::MostDailyBonusIncrease(Call& call) {
   return most;
 }
 
+int64_t Collections::MostCollectiblesOwned(Call& call, int roomId) {
+  const Card card(call, roomId);
+  int64_t total = 0;
+  for (const auto& level : call.Get(kLevels).values) {
+    if (!level) continue;
+    for (int id = 1; id <= kMaxCollectibleId; ++id) total += card.Copies(level->level, id);
+  }
+  return total;
+}
+
 }  // namespace Tarnix::Server

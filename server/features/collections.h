@@ -15,5 +15,7 @@ Ref<CollectionLevelRewardListMessage> MakeLevelRewards(Call& call, int roomId);
 Ref<IntToIntDictionaryMessage> MakeCollectibleWeightOverrides(Call& call);
 /// The most that completed collections can add to a daily bonus: all of them completed.
 int64_t MostDailyBonusIncrease(Call& call);
+/// The most collectibles that the player can be counted as holding in the room, on any level.
+int64_t MostCollectiblesOwned(Call& call, int roomId);
 
 }  // namespace Tarnix::Server::Collections

@@ -1,21 +1,31 @@
 // The quests: the catalogue that every player shares, and each player's progress in the quests that
 // they have started. The client decides when a quest starts and completes; the server checks each
-// step against the catalogue and its own record of the rounds, and pays a quest's rewards once.
+// step against the catalogue and its own records of what the player did (the lifetime counters of
+// the rounds and chests, the experience, the collections, the links to networks): a quest starts
+// only when its parents are done and its requirements hold, a task counts as done only as far as
+// those records reach, and a quest's rewards are paid once.
 //
 // The progress is never sent back after a flush: the client rebuilds every quest when it arrives,
 // and would report its tasks again. It travels at login and after a sync error.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "base/format.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "server/feature.h"
+#include "server/features/collections.h"
 #include "server/features/core.h"
+#include "server/features/player.h"
 #include "server/features/round_completion.h"
+#include "server/features/social.h"
 #include "server/features/wallet.h"
 
 namespace Tarnix::Server {
@@ -26,23 +36,31 @@ constexpr int kFavorCurrencyId = 2;  // gems
 const GameModel<QuestListMessage> kQuests{"Quests", "quests.yaml"};
 const UserModel<SharedQuestProgressMapMessage> kQuestProgress{"QuestProgress"};
 
-// Task types whose progress the client reads from the lifetime counters at the quest's start.
-enum LifetimeTask {
+// The task types that the server can bound from its own records. The client counts each from
+// events of its own; what it reports, or completes without reporting, can't pass what the records
+// say it could have counted.
+enum TaskType {
+  kFacebookConnect = 62,
+  kHaveExperience = 63,
+  kSpendCoins = 100,  // coins that the player hands over: the server takes them as it counts
   kTotalBingo = 280,
   kTotalDaub = 281,
-  kCashPerGame = 286,
+  kBonusDaubByType = 282,
+  kPowerUpUseByType = 283,
+  kWinPatternNumTimes = 284,
   kTotalCardsPlayed = 285,
+  kCashPerGame = 286,
+  kRankNumTimes = 287,
+  kBeforeBallsCalled = 288,
   kTotalChestsOpened = 289,
+  kRoomMastery = 290,
+  kRoomCollection = 291,
+  kCrossPromo = 292,
+  kIndividualBingos = 293,
 };
-
-// Types that the client never reports, and those it reports only on completion; for them the server
-// takes the client's word for completion, bounded by what it can derive.
-constexpr int kNeverSendTypes[] = {10,  12,  13,  50,  51,  81,  83,  101,
-                                   224, 225, 240, 241, 424, 571, 1205};
-constexpr int kRoomMastery = 290;
-// A task whose progress is coins that the player handed over: the server takes them as it counts.
-constexpr int kSpendCoins = 100;
 constexpr int kCoinsCurrencyId = 1;
+// How far ahead of ours the client's corrected clock may be, in seconds.
+constexpr int64_t kClockTolerance = 300;
 
 const QuestMessage& FindQuest(Call& call, int questId) {
   for (const auto& quest : call.Get(kQuests).values) {
@@ -58,13 +76,194 @@ const QuestTaskMessage& FindTask(const QuestMessage& quest, int taskIndex) {
   throw Refusal("The quest has no such task.");
 }
 
-Ref<QuestProgressMessage> StartedProgress(Call& call, int questId) {
+/// The counters at a quest's start, for the tasks that count from there rather than for life.
+std::string StartCounter(int questId, const char* what) {
+  return "questStart:" + std::to_string(questId) + ":" + what;
+}
+
+int64_t Sum(const Ref<IntToIntDictionaryMessage>& counts) {
+  int64_t sum = 0;
+  if (counts)
+    for (const auto& [key, count] : counts->data) sum += std::max(count, 0);
+  return sum;
+}
+
+/// The counts under keys from 1 to `most`: bingos by rank, or by the balls called by then.
+int64_t SumUpTo(const Ref<IntToIntDictionaryMessage>& counts, int most) {
+  int64_t sum = 0;
+  if (counts)
+    for (const auto& [key, count] : counts->data)
+      if (key <= most) sum += std::max(count, 0);
+  return sum;
+}
+
+int64_t CountOf(const Ref<IntToIntDictionaryMessage>& counts, int key) {
+  return counts ? std::max(counts->data.GetOr(key), 0) : 0;
+}
+
+int64_t TotalBingos(const BingoUserAchievementsMessage& lifetime) {
+  return Sum(lifetime.bingosAtNumberOfBallsCalledMap);
+}
+
+/// A criterion's number, as the client reads it: a decimal 32-bit integer, or none.
+std::optional<int32_t> Number(const std::string& text) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+/// The numbers of the criteria that have one.
+std::vector<int32_t> CriterionNumbers(const QuestTaskMessage& task) {
+  std::vector<int32_t> numbers;
+  for (const auto& criterion : task.criteria)
+    if (criterion)
+      if (const auto number = Number(criterion->exactTarget)) numbers.push_back(*number);
+  return numbers;
+}
+
+/// Every matcher of the client's task reads its own sum at the quest's start and each event adds
+/// to one; so a task can't pass the sum over its matchers, and without any matcher it counts all.
+template <class Count>
+int64_t SumOverMatchers(const std::vector<int32_t>& keys, int64_t all, Count count) {
+  if (keys.empty()) return all;
+  int64_t sum = 0;
+  for (const int32_t key : keys) sum += count(key);
+  return sum;
+}
+
+int64_t PowerUpUses(const BingoUserAchievementsMessage& lifetime, int32_t powerUpId,
+                    int32_t level) {
+  int64_t uses = 0;
+  if (lifetime.powerUpsUsed)
+    for (const auto& use : lifetime.powerUpsUsed->values) {
+      // A matcher of level 0 counts the uses of any level as they happen.
+      if (use && use->powerUpId == powerUpId && (level == 0 || use->level == level))
+        uses += std::max(use->useCount, 0);
+    }
+  return uses;
+}
+
+/// The most that an honest client can count for a task, from the server's own records; nothing
+/// for a kind of task that the server keeps no record of, which is never done on the client's
+/// word. `questId` names the quest, for the tasks that count from its start.
+std::optional<double> Bound(Call& call, int questId, const QuestTaskMessage& task) {
+  const BingoUserAchievementsMessage& lifetime = call.Edit(kAchievements);
+  switch (task.taskType) {
+    case kTotalBingo:
+      return lifetime.cardsBingoed;
+    case kTotalDaub:
+      return lifetime.userDaubs;
+    case kTotalCardsPlayed:
+      return lifetime.cardsPlayed;
+    case kTotalChestsOpened:
+      return lifetime.openedChestsCount;
+    case kCashPerGame:
+      return lifetime.maxCashPerGame;
+    case kBonusDaubByType:
+      return SumOverMatchers(CriterionNumbers(task), Sum(lifetime.bonusDaubs),
+                             [&](int32_t tile) { return CountOf(lifetime.bonusDaubs, tile); });
+    case kWinPatternNumTimes:
+      return SumOverMatchers(
+          CriterionNumbers(task), Sum(lifetime.winPatternGainedList),
+          [&](int32_t pattern) { return CountOf(lifetime.winPatternGainedList, pattern); });
+    case kPowerUpUseByType: {
+      if (task.criteria.empty()) return lifetime.boostsUsed;
+      int64_t sum = 0;
+      for (const auto& criterion : task.criteria) {
+        if (!criterion) continue;
+        sum += PowerUpUses(lifetime, Number(criterion->exactTarget).value_or(0), criterion->level);
+      }
+      return sum;
+    }
+    case kRankNumTimes: {
+      if (task.criteria.empty()) return Sum(lifetime.winRanks);
+      int64_t sum = 0;
+      for (const auto& criterion : task.criteria)
+        if (criterion) sum += SumUpTo(lifetime.winRanks, criterion->level);
+      return sum;
+    }
+    case kBeforeBallsCalled: {
+      const auto& first = task.criteria.empty() ? nullptr : task.criteria.front();
+      return first ? SumUpTo(lifetime.bingosAtNumberOfBallsCalledMap, first->level)
+                   : TotalBingos(lifetime);
+    }
+    case kIndividualBingos:
+      // Counted from the quest's start, in one room; the server counts bingos in all rooms.
+      return TotalBingos(lifetime) - call.Counter(StartCounter(questId, "bingos"));
+    case kCrossPromo:
+      // Done by the first round that ends after the quest's start.
+      return lifetime.cardsPlayed > call.Counter(StartCounter(questId, "cards")) ? task.value : 0;
+    case kRoomMastery:
+      // A room's mastery is the experience gained in it, from its rounds and its chests.
+      return static_cast<double>(call.User().experience);
+    case kHaveExperience:
+      return static_cast<double>(call.User().experience);
+    case kRoomCollection:
+      return SumOverMatchers(CriterionNumbers(task), 0, [&](int32_t room) {
+        return Collections::MostCollectiblesOwned(call, room);
+      });
+    case kFacebookConnect:
+      return SocialIdsWithAccount(call)->data.size() > 0 ? 1 : 0;
+    case kSpendCoins:
+      return INFINITY;  // paid as it is reported
+    default:
+      return std::nullopt;
+  }
+}
+
+bool IsComplete(Call& call, int questId) {
+  const auto progress = call.Edit(kQuestProgress).data.GetOr(questId);
+  return progress && progress->isComplete;
+}
+
+/// A `Refusal` unless the client could have started the quest now: its parents are done and its
+/// requirements hold.
+void CheckCanStart(Call& call, const QuestMessage& quest) {
+  if (!quest.parentIds.empty()) {
+    for (const int parent : quest.parentIds)
+      if (!IsComplete(call, parent))
+        throw Refusal(Format("Quest {0} waits for quest {1}.", quest.questId, parent));
+  } else if (!quest.orParentIds.empty() && std::ranges::none_of(quest.orParentIds, [&](int parent) {
+               return IsComplete(call, parent);
+             })) {
+    throw Refusal(Format("Quest {0} waits for one of its parents.", quest.questId));
+  }
+  // The level can't have passed the client's, which only the client's own events raise.
+  const int level = call.User().level;
+  if (quest.maxLevel > 0 && level > quest.maxLevel)
+    throw Refusal(Format("Quest {0} is for levels up to {1}.", quest.questId, quest.maxLevel));
+  if (quest.minRating > 0) throw Refusal(Format("Quest {0} never starts.", quest.questId));
+  if (quest.releaseTime > call.Now() + kClockTolerance)
+    throw Refusal(Format("Quest {0} is not out yet.", quest.questId));
+  if (quest.mutuallyExclusiveGroupId > 0) {
+    for (const auto& other : call.Get(kQuests).values) {
+      if (other && other->questId != quest.questId &&
+          other->mutuallyExclusiveGroupId == quest.mutuallyExclusiveGroupId &&
+          call.Edit(kQuestProgress).data.GetOr(other->questId))
+        throw Refusal(Format("Quest {0} shares its group with a started one.", quest.questId));
+    }
+  }
+}
+
+/// The quest's progress, started now if it has none.
+Ref<QuestProgressMessage> StartedProgressOf(Call& call, int questId) {
   auto& progressById = call.Edit(kQuestProgress).data;
   if (const auto progress = progressById.GetOr(questId)) return progress;
+  const BingoUserAchievementsMessage& lifetime = call.Edit(kAchievements);
+  call.Counter(StartCounter(questId, "bingos")) = TotalBingos(lifetime);
+  call.Counter(StartCounter(questId, "cards")) = lifetime.cardsPlayed;
   const auto progress = New<QuestProgressMessage>();
   progress->startTime = call.Now();
   progressById[questId] = progress;
   return progress;
+}
+
+/// The same, once the start is allowed.
+Ref<QuestProgressMessage> StartedProgress(Call& call, const QuestMessage& quest) {
+  if (const auto progress = call.Edit(kQuestProgress).data.GetOr(quest.questId)) return progress;
+  CheckCanStart(call, quest);
+  return StartedProgressOf(call, quest.questId);
 }
 
 double StoredProgress(const QuestProgressMessage& progress, int taskIndex) {
@@ -103,58 +302,42 @@ bool IsSkipped(const QuestProgressMessage& progress, int taskIndex) {
   return std::ranges::find(progress.skippedTaskIds, taskIndex) != progress.skippedTaskIds.end();
 }
 
-/// The most that an honest client can report for a task, from the server's own counters.
-double Bound(Call& call, const QuestTaskMessage& task) {
-  const BingoUserAchievementsMessage& lifetime = call.Edit(kAchievements);
-  switch (task.taskType) {
-    case kTotalBingo:
-      return lifetime.cardsBingoed;
-    case kTotalDaub:
-      return lifetime.userDaubs;
-    case kTotalCardsPlayed:
-      return lifetime.cardsPlayed;
-    case kTotalChestsOpened:
-      return lifetime.openedChestsCount;
-    case kCashPerGame:
-      return lifetime.maxCashPerGame;
-    default:
-      return INFINITY;
-  }
-}
-
-bool TaskIsComplete(Call& call, const QuestProgressMessage& progress,
+/// Done when skipped, when its reported progress reached the target (each report was bounded), or
+/// when the records show that the client's own count must have reached it; spent coins count only
+/// as they were reported and charged.
+bool TaskIsComplete(Call& call, int questId, const QuestProgressMessage& progress,
                     const QuestTaskMessage& task) {
   if (IsSkipped(progress, task.taskIndex)) return true;
   const double target = Target(progress, task);
   if (StoredProgress(progress, task.taskIndex) >= target) return true;
-  // What the client counts without telling: its word, within what the rounds allow.
-  const bool unreported =
-      std::ranges::find(kNeverSendTypes, task.taskType) != std::end(kNeverSendTypes) ||
-      task.taskType == kRoomMastery;
-  if (unreported) return true;
-  return Bound(call, task) >= target && task.taskType >= kTotalBingo && task.taskType <= 289 &&
-         task.taskType != 282 && task.taskType != 283 && task.taskType != 284 &&
-         task.taskType != 287 && task.taskType != 288;
+  if (task.taskType == kSpendCoins) return false;
+  const auto bound = Bound(call, questId, task);
+  return bound && *bound >= target;
 }
 
 void PayRewards(Call& call, const QuestMessage& quest) {
   Wallet::Grant(call, quest.rewardCurrencyGroup);
   if (quest.rewardCash > 0) Wallet::Grant(call, 1, quest.rewardCash);
   if (quest.rewardFavorPoints > 0) Wallet::Grant(call, kFavorCurrencyId, quest.rewardFavorPoints);
-  if (quest.rewardExperience > 0) call.User().experience += quest.rewardExperience;
+  if (quest.rewardExperience > 0) GainExperience(call, quest.rewardExperience);
 }
 
 void StartQuest(Call& call, const StartQuestChangeEventMessage& event) {
-  FindQuest(call, event.questId);
-  StartedProgress(call, event.questId);
+  StartedProgress(call, FindQuest(call, event.questId));
 }
 const EventHandler<StartQuestChangeEventMessage> kStartQuest{StartQuest};
 
 void ProgressTask(Call& call, const QuestTaskChangeEventMessage& event) {
-  const QuestTaskMessage& task = FindTask(FindQuest(call, event.questId), event.taskIndex);
+  const QuestMessage& quest = FindQuest(call, event.questId);
+  const QuestTaskMessage& task = FindTask(quest, event.taskIndex);
   if (!std::isfinite(event.value) || event.value < 0) throw Refusal("A task can't go below 0.");
-  if (event.value > Bound(call, task)) throw Refusal("More progress than the rounds allow.");
-  const auto progress = StartedProgress(call, event.questId);
+  const auto bound = Bound(call, quest.questId, task);
+  if (!bound) throw Refusal(Format("This server can't confirm a task of type {0}.", task.taskType));
+  if (event.value > *bound)
+    throw Refusal(
+        Format("A task of type {0} can't have reached {1}: the player's record allows {2}.",
+               task.taskType, event.value, *bound));
+  const auto progress = StartedProgress(call, quest);
   if (progress->isComplete) return;  // a late report of a quest that is done
   if (task.taskType == kSpendCoins) {
     const double more = event.value - StoredProgress(*progress, event.taskIndex);
@@ -164,13 +347,14 @@ void ProgressTask(Call& call, const QuestTaskChangeEventMessage& event) {
 }
 const EventHandler<QuestTaskChangeEventMessage> kProgressTask{ProgressTask};
 
-/// The client's price: the share of the target still to go, by the steps of `delta` if it has any.
-int SkipPrice(const QuestProgressMessage& progress, const QuestTaskMessage& task) {
-  if (task.skipCost < 1 || IsSkipped(progress, task.taskIndex)) return 0;
-  const int current = static_cast<int>(StoredProgress(progress, task.taskIndex));
+/// The client's price at that progress: the share of the target still to go, by the steps of
+/// `delta` if it has any, in whole favour points.
+int SkipPrice(const QuestProgressMessage& progress, const QuestTaskMessage& task, double current) {
+  if (task.skipCost < 1) return 0;
+  const int done = static_cast<int>(current);
   const int target = static_cast<int>(Target(progress, task));
-  if (current >= target) return 0;
-  const int remaining = target - current;
+  if (done >= target) return 0;
+  const int remaining = target - done;
   const double cost = task.delta >= 1
                           ? std::min(static_cast<double>(task.skipCost) * remaining / task.delta,
                                      static_cast<double>(task.skipCost))
@@ -178,23 +362,65 @@ int SkipPrice(const QuestProgressMessage& progress, const QuestTaskMessage& task
   return static_cast<int>(std::ceil(cost));
 }
 
+/// The client prices a skip by its own count, which may be ahead of what it has reported: at
+/// least the reported progress, and no more than the records allow. So the price that it paid
+/// lies between the price at the reported progress and the price at that bound; a task that the
+/// records can't bound was at most one short of its target.
+void CheckSkipPrice(Call& call, const QuestMessage& quest, const QuestProgressMessage& progress,
+                    const QuestTaskMessage& task, int paid) {
+  const double stored = StoredProgress(progress, task.taskIndex);
+  const double target = Target(progress, task);
+  const auto bound =
+      task.taskType == kSpendCoins ? std::optional(stored) : Bound(call, quest.questId, task);
+  const int most = SkipPrice(progress, task, stored);
+  const int least = bound ? SkipPrice(progress, task, std::max(stored, *bound))
+                          : SkipPrice(progress, task, std::max(stored, std::trunc(target) - 1));
+  if (paid < least || paid > most) {
+    throw Refusal(Format("Skipping task {0} of quest {1} costs from {2} to {3}, not {4}.",
+                         task.taskIndex, quest.questId, least, most, paid));
+  }
+}
+
+bool HasExpired(Call& call, const QuestMessage& quest, const QuestProgressMessage& progress) {
+  if (progress.isExpired) return true;
+  if (quest.expirationTime > 0) return quest.expirationTime <= call.Now();
+  if (quest.timeLimit > 0) return progress.startTime + quest.timeLimit <= call.Now();
+  return false;
+}
+
+/// Charged at the client's price, in favour points, once it is one that the client could have
+/// worked out.
 void SkipTask(Call& call, const SkipQuestTaskChangeEventMessage& event) {
-  const QuestTaskMessage& task = FindTask(FindQuest(call, event.questId), event.taskIndex);
-  const auto progress = StartedProgress(call, event.questId);
+  const QuestMessage& quest = FindQuest(call, event.questId);
+  const QuestTaskMessage& task = FindTask(quest, event.taskIndex);
+  const auto progress = StartedProgress(call, quest);
   if (IsSkipped(*progress, event.taskIndex)) return;
-  // The price is the server's own reading of the progress, whatever the event says it paid.
-  Wallet::Charge(call, kFavorCurrencyId, SkipPrice(*progress, task));
+  if (progress->isComplete) throw Refusal(Format("Quest {0} is done.", quest.questId));
+  if (HasExpired(call, quest, *progress))
+    throw Refusal(Format("Quest {0} has expired.", quest.questId));
+  CheckSkipPrice(call, quest, *progress, task, event.skipCost);
+  Wallet::Charge(call, kFavorCurrencyId, event.skipCost);
   progress->skippedTaskIds.push_back(event.taskIndex);
 }
 const EventHandler<SkipQuestTaskChangeEventMessage> kSkipTask{SkipTask};
 
 void CompleteQuest(Call& call, const QuestCompleteChangeEventMessage& event) {
   const QuestMessage& quest = FindQuest(call, event.questId);
-  const auto progress = StartedProgress(call, event.questId);
+  const auto progress = StartedProgress(call, quest);
   if (progress->isComplete) return;  // paid once
+  if (HasExpired(call, quest, *progress))
+    throw Refusal(Format("Quest {0} has expired.", quest.questId));
+  for (const int parent : quest.parentIds) {
+    if (!IsComplete(call, parent))
+      throw Refusal(Format("Quest {0} waits for quest {1}.", quest.questId, parent));
+  }
+  // Checked here rather than at the start: the round that raised the client's level may be told
+  // after the quest's start, but always before its completion, which the client delays.
+  if (quest.minLevel > 0 && call.User().level < quest.minLevel)
+    throw Refusal(Format("Quest {0} is for level {1} and up.", quest.questId, quest.minLevel));
   for (const auto& task : quest.tasks) {
-    if (task && !TaskIsComplete(call, *progress, *task)) {
-      throw Refusal("A task of the quest is not done.");
+    if (task && !TaskIsComplete(call, quest.questId, *progress, *task)) {
+      throw Refusal(Format("Task {0} of quest {1} is not done.", task->taskIndex, quest.questId));
     }
   }
   progress->isComplete = true;
@@ -222,16 +448,9 @@ std::vector<const QuestMessage*> ChainFrom(Call& call, const QuestMessage& quest
   }
 }
 
-bool HasExpired(Call& call, const QuestMessage& quest, const QuestProgressMessage& progress) {
-  if (progress.isExpired) return true;
-  if (quest.expirationTime > 0) return quest.expirationTime <= call.Now();
-  if (quest.timeLimit > 0) return progress.startTime + quest.timeLimit <= call.Now();
-  return false;
-}
-
 void CompleteExpiredQuest(Call& call, const CompleteExpiredQuestChangeEventMessage& event) {
   const QuestMessage& quest = FindQuest(call, event.questId);
-  const auto progress = StartedProgress(call, event.questId);
+  const auto progress = StartedProgress(call, quest);
   if (progress->isComplete) return;
   if (!HasExpired(call, quest, *progress)) throw Refusal("The quest has not expired.");
   progress->isExpired = true;
@@ -245,7 +464,7 @@ void CompleteExpiredQuest(Call& call, const CompleteExpiredQuestChangeEventMessa
   }
   Wallet::Charge(call, kFavorCurrencyId, event.rewardCost);
   for (const QuestMessage* member : chain)
-    StartedProgress(call, member->questId)->isComplete = true;
+    StartedProgressOf(call, member->questId)->isComplete = true;
   PayRewards(call, last);
 }
 const EventHandler<CompleteExpiredQuestChangeEventMessage> kCompleteExpiredQuest{

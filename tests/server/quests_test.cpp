@@ -1,0 +1,140 @@
+// What the server takes of the client's word on quests: a quest starts once its parents are done, a
+// task is done only as far as the player's record reaches, and a skip costs what the client
+// charged, once that is a price the client could have worked out.
+
+#include <gmock/gmock.h>
+
+#include "protocol/messages/change_events/quest_events.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/quests/quest.gen.h"
+#include "protocol/messages/core/quests/quest_progress.gen.h"
+#include "server/features/round_completion.h"
+#include "server/features/wallet.h"
+#include "tests/server/local_server_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Server;
+
+constexpr int kCoins = 1;
+constexpr int kGems = 2;
+constexpr int kTickets = 3;
+constexpr int kWarmUp = 101;     // play 4 cards, skip cost 10
+constexpr int kDabHand = 102;    // after 101: daub 40 numbers
+constexpr int kQuickDraw = 203;  // a bingo within 30 balls
+constexpr int kTopThree = 204;   // two bingos ranked 3 or better
+
+class QuestsServerTest : public LocalServerTest {
+ protected:
+  Ref<IChangeEvent> Start(int questId) { return New<StartQuestChangeEventMessage>(questId); }
+  Ref<IChangeEvent> Complete(int questId) { return New<QuestCompleteChangeEventMessage>(questId); }
+
+  /// Whether the batch was applied whole.
+  bool ApplyAll(std::vector<Ref<IChangeEvent>> events) {
+    const auto response = Send(New<ApplyChangesMessage>(), std::move(events));
+    const bool applied = !response->callResult || !response->callResult->clearLocalData;
+    if (!applied) version = server->ChangeEventVersion(server->PlayerOf("phone"));
+    return applied;
+  }
+
+  void EditRecord(const std::function<void(BingoUserAchievementsMessage&)>& edit) {
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { edit(call.Edit(kAchievements)); });
+  }
+
+  int64_t Balance(int currency) {
+    int64_t balance = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { balance = Wallet::Balance(call, currency); });
+    return balance;
+  }
+
+  int64_t Wealth() {
+    int64_t sum = 0;
+    for (const int currency : {kCoins, kGems, kTickets, 10, 11, 12}) sum += Balance(currency);
+    return sum;
+  }
+};
+
+TEST_F(QuestsServerTest, ANewPlayerCompletesNoQuestOnTheirWord) {
+  const auto quests = Model<QuestListMessage>(LogIn(), "Quests");
+  ASSERT_TRUE(quests);
+  ASSERT_GE(quests->values.size(), 20u);
+  const int64_t wealth = Wealth();
+  for (const auto& quest : quests->values) {
+    SCOPED_TRACE(quest->questId);
+    EXPECT_FALSE(ApplyAll({Start(quest->questId), Complete(quest->questId)}));
+  }
+  EXPECT_EQ(Wealth(), wealth);
+}
+
+TEST_F(QuestsServerTest, AQuestWaitsForItsParentAndItsTasksForTheRecord) {
+  EXPECT_FALSE(ApplyAll({Start(kDabHand)})) << "Its parent isn't done.";
+  EXPECT_FALSE(ApplyAll({Start(kWarmUp), Complete(kWarmUp)})) << "No card played yet.";
+
+  EditRecord([](auto& lifetime) { lifetime.cardsPlayed = 4; });
+  EXPECT_FALSE(ApplyAll({Start(kWarmUp), New<QuestTaskChangeEventMessage>(kWarmUp, 5.0, 0, 285)}))
+      << "Five cards reported after four.";
+  const int64_t boosts = Balance(12);
+  EXPECT_TRUE(ApplyAll(
+      {Start(kWarmUp), New<QuestTaskChangeEventMessage>(kWarmUp, 4.0, 0, 285), Complete(kWarmUp)}));
+  EXPECT_EQ(Balance(12), boosts + 2) << "Paid once.";
+  EXPECT_TRUE(ApplyAll({Complete(kWarmUp)}));
+  EXPECT_EQ(Balance(12), boosts + 2);
+  EXPECT_TRUE(ApplyAll({Start(kDabHand)})) << "Its parent is done now.";
+}
+
+TEST_F(QuestsServerTest, ACriterionCountsOnlyTheBingosThatMeetIt) {
+  const struct {
+    const char* what;
+    int questId;
+    std::function<void(BingoUserAchievementsMessage&)> record;
+    bool done;
+  } kCases[] = {
+      {"three bingos, all after 45 balls", kQuickDraw,
+       [](auto& lifetime) {
+         lifetime.bingosAtNumberOfBallsCalledMap = New<IntToIntDictionaryMessage>();
+         lifetime.bingosAtNumberOfBallsCalledMap->data[45] = 3;
+       },
+       false},
+      {"one after 28", kQuickDraw,
+       [](auto& lifetime) { lifetime.bingosAtNumberOfBallsCalledMap->data[28] = 1; }, true},
+      {"two bingos ranked fifth", kTopThree,
+       [](auto& lifetime) {
+         lifetime.winRanks = New<IntToIntDictionaryMessage>();
+         lifetime.winRanks->data[5] = 2;
+       },
+       false},
+      {"a second and a third place", kTopThree,
+       [](auto& lifetime) {
+         lifetime.winRanks->data[2] = 1;
+         lifetime.winRanks->data[3] = 1;
+       },
+       true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EditRecord(c.record);
+    EXPECT_EQ(ApplyAll({Start(c.questId), Complete(c.questId)}), c.done);
+  }
+}
+
+TEST_F(QuestsServerTest, ASkipCostsWhatTheClientChargedWithinWhatItCouldHaveCounted) {
+  // Two cards played and not yet reported: the client prices the rest, 2 of 4, at 5 of 10.
+  EditRecord([](auto& lifetime) { lifetime.cardsPlayed = 2; });
+  ASSERT_TRUE(ApplyAll({Start(kWarmUp)}));
+  const int64_t gems = Balance(kGems);
+  EXPECT_FALSE(ApplyAll({New<SkipQuestTaskChangeEventMessage>(kWarmUp, 0, 4)}))
+      << "Below the price at the most that the record allows.";
+  EXPECT_FALSE(ApplyAll({New<SkipQuestTaskChangeEventMessage>(kWarmUp, 0, 11)}))
+      << "Above the full price.";
+  EXPECT_EQ(Balance(kGems), gems);
+  EXPECT_TRUE(ApplyAll({New<SkipQuestTaskChangeEventMessage>(kWarmUp, 0, 5), Complete(kWarmUp)}));
+  EXPECT_EQ(Balance(kGems), gems - 5);
+  EXPECT_TRUE(ApplyAll({New<SkipQuestTaskChangeEventMessage>(kWarmUp, 0, 5)}));
+  EXPECT_EQ(Balance(kGems), gems - 5) << "A task is skipped once.";
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
