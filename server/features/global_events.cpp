@@ -9,12 +9,16 @@
 
 #include "base/format.h"
 #include "core/random/seeded_hash.h"
+#include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"
 #include "protocol/messages/live_ops/foreign_user.gen.h"
 #include "protocol/messages/live_ops/reward.gen.h"
+#include "server/features/core.h"
 #include "server/features/events.h"
+#include "server/features/rooms.h"
+#include "server/features/round.h"
 #include "server/features/wallet.h"
 #include "server/game_data.h"
 
@@ -29,7 +33,10 @@ const UserModel<GlobalEventProgressListMessage> kProgress{"GlobalEventProgress"}
 const GameModel<GlobalEventRewardsV2Message> kRewards{"GlobalEventRewards",
                                                       "global_event_rewards.yaml"};
 
-/// The tuning: the invented players, their pace, the community's, and the bound of one round.
+/// A change event queued while the event ran may arrive after its end, but no later than this.
+constexpr int64_t kLateRoundGrace = 3600;
+
+/// The tuning: the invented players, their pace and the community's.
 const YAML::Node& Settings(Call& call) {
   return call.Data().Yaml("global_events.yaml");
 }
@@ -43,10 +50,52 @@ Kind KindOf(const BingoEventMessage& event) {
   return description ? static_cast<Kind>(description->globalEventType) : Kind::None;
 }
 
-int MaxMultiplier(const BingoEventMessage& event) {
+/// What the client multiplies a round's score by: the first tier's, since nothing raises it.
+int64_t RoundMultiplier(const BingoEventMessage& event) {
   const auto& description = event.eventMessage->globalEventMessage;
   if (!description || description->pointMultiplierTiers.empty()) return 1;
-  return std::max(1, std::ranges::max(description->pointMultiplierTiers));
+  return std::max(1, description->pointMultiplierTiers.front());
+}
+
+/// The most points that the round can bring. The client's score of a round is the sum of its
+/// rewarded amounts and experience, which the completion reports and its own handlers have
+/// bounded, and for each bingo the number of bingos on its card; a card makes at most one bingo
+/// of each of the room's patterns, and no more cards play than were dealt.
+int64_t MostRoundPoints(Call& call, const CompleteBingoGameChangeEventMessage& round,
+                        const BingoEventMessage& event) {
+  int64_t score = std::max<int64_t>(round.rewardedExperience, 0);
+  if (round.rewardedCurrencyAmountGroup) {
+    for (const auto& amount : round.rewardedCurrencyAmountGroup->currencyAmounts)
+      if (amount) score += std::max<int64_t>(amount->amount, 0);
+  }
+  const auto& tutorialDeal = call.Get(kAppConstants).FTUEGameData;
+  const int64_t dealt = std::max<int64_t>(std::ssize(call.Edit(kBingoGameData).cards),
+                                          tutorialDeal ? std::ssize(tutorialDeal->cards) : 0);
+  const int64_t cards = std::clamp<int64_t>(round.cardsPlayed, 0, dealt);
+  const auto patterns = static_cast<int64_t>(FindRoom(call, round.roomId).winPatternIds.size());
+  const int64_t reported =
+      std::max<int64_t>({int64_t{round.numberBingos}, std::ssize(round.bingoWinRankList),
+                         std::ssize(round.bingosByBallsCalledList)});
+  const int64_t bingos = std::clamp<int64_t>(reported, 0, cards * patterns);
+  return (score + bingos * patterns) * RoundMultiplier(event);
+}
+
+/// A `Refusal` unless the client could have scored the round in the event: the round ended, by
+/// its own time, while the event ran, and reaches the server no later than the grace after.
+void CheckRoundTime(Call& call, const CompleteBingoGameChangeEventMessage& round,
+                    const BingoEventMessage& event) {
+  const LimitedTimeEventMessage& times = *event.eventMessage;
+  if (call.Now() > int64_t{times.endTime} + kLateRoundGrace) {
+    throw Refusal(Format("Global event {0} ended at {1}: too long ago to take points.",
+                         times.eventId, times.endTime));
+  }
+  const int64_t ended = round.changeEventMessage && round.changeEventMessage->time > 0
+                            ? round.changeEventMessage->time
+                            : call.Now();
+  if (ended < times.startTime || ended > times.endTime) {
+    throw Refusal(Format("A round that ended at {0} was not played in global event {1}.", ended,
+                         times.eventId));
+  }
 }
 
 Ref<GlobalEventProgressMessage> FindProgress(Call& call, int eventId) {
@@ -164,9 +213,12 @@ void ScoreRound(Call& call, const CompleteBingoGameChangeEventMessage& round) {
   const auto event = Events::FindEvent(call, score->promotionEventId);
   if (!event || KindOf(*event) == Kind::None)
     throw Refusal(Format("No global event {0}.", score->promotionEventId));
-  const int64_t bound = Settings(call)["maxRoundPoints"].as<int64_t>(0) * MaxMultiplier(*event);
-  if (score->pointsEarned < 0 || score->pointsEarned > bound)
-    throw Refusal(Format("A round can't earn {0} points.", score->pointsEarned));
+  CheckRoundTime(call, round, *event);
+  const int64_t bound = MostRoundPoints(call, round, *event);
+  if (score->pointsEarned < 0 || score->pointsEarned > bound) {
+    throw Refusal(
+        Format("This round can earn at most {0} points, not {1}.", bound, score->pointsEarned));
+  }
 
   auto& progress = ProgressFor(call, *event);
   progress.points += score->pointsEarned;

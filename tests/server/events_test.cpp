@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "engine/storage/data_directory.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
@@ -152,6 +153,50 @@ TEST_F(EventsServerTest, AFinishedTaskPaysOnceAndSeenBitsOnlyGrow) {
   ASSERT_TRUE(Apply(New<EventStateFinishedChangeEventMessage>(Id(words), 2)));
   EXPECT_EQ(Progress(Id(words))->eventDialogSeenFlag, 3);  // a late, smaller set takes nothing back
   EXPECT_EQ(Progress(Id(words))->currentTaskId, 1);
+}
+
+/// A one-card round of 1,200 coins and 60 experience, with one bingo, that reports these points
+/// for the global event, ended at that time.
+Ref<CompleteBingoGameChangeEventMessage> ScoredRound(int eventId, int points, int64_t ended) {
+  auto round = New<CompleteBingoGameChangeEventMessage>();
+  round->changeEventMessage = New<ChangeEventMessage>();
+  round->changeEventMessage->time = ended;
+  round->roomId = kRoom;
+  round->cardsPlayed = 1;
+  round->cardsBingoed = 1;
+  round->numberBingos = 1;
+  round->rewardedExperience = 60;
+  round->rewardedCurrencyAmountGroup = New<GameCurrencyAmountGroupMessage>();
+  round->rewardedCurrencyAmountGroup->currencyAmounts.push_back(
+      New<GameCurrencyAmountMessage>(kCoins, 1200));
+  round->globalEventScore = New<GlobalEventScoreMessage>();
+  round->globalEventScore->promotionEventId = eventId;
+  round->globalEventScore->pointsEarned = points;
+  return round;
+}
+
+TEST_F(EventsServerTest, ARoundBringsTheGlobalEventNoMorePointsThanItsScore) {
+  const int64_t end = global->eventMessage->endTime;
+  const struct {
+    const char* what;
+    int points;
+    int64_t now;
+    int64_t ended;
+    bool taken;
+  } kCases[] = {
+      {"its score: the rewards, the experience and a bingo", 1261, end - 60, end - 70, true},
+      {"as many as the top threshold", 200'000, end - 60, end - 70, false},
+      {"late, within the hour", 1000, end + 600, end - 10, true},
+      {"ended after the event", 1000, end + 600, end + 5, false},
+      {"late by more than the hour", 1000, end + 5483, end - 10, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    now = c.ended;
+    StartRound();
+    now = c.now;
+    EXPECT_EQ(Apply(ScoredRound(Id(global), c.points, c.ended)), c.taken);
+  }
 }
 
 }  // namespace
