@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <string>
 
 #include "base/format.h"
 #include "protocol/messages/change_events/offer_events.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/live_ops/shop/bundle_pack.gen.h"
 #include "server/features/core.h"
 #include "server/features/power_ups.h"
@@ -10,7 +12,10 @@
 
 // Time-limited packs of items for one store product. The client picks the next pack itself and
 // reports it as shown; the server keeps the player's current pack, sends it back at every login
-// and marks it bought when its product's purchase is completed.
+// and marks it bought when its product's purchase is completed. A pack shown must be one that the
+// client could have picked then, by the rules that it picks by, from what the server knows: the
+// window, the level, the payer's flag, the chain, the wait after the last pack and purchase. A pack
+// sold only once leaves the player's window when it is bought, so that no client offers it again.
 
 namespace Tarnix::Server {
 namespace {
@@ -18,6 +23,8 @@ namespace {
 /// How far ahead of ours the client's corrected clock may be, in seconds.
 constexpr int64_t kClockTolerance = 300;
 constexpr int32_t kPurchasedFlag = 1;
+constexpr int32_t kOnlyBuyOnceFlag = 1;
+constexpr int32_t kChainFlag = 4;
 constexpr int kBundleProductType = 2;
 const std::string kCurrentPack = "bundlePack";
 
@@ -27,18 +34,66 @@ const GameModel<BundlePacksInfoMessage> kCatalogue{kUnpublished, "bundle_packs.y
 const GameModel<IntToIntDictionaryMessage> kCurrencyItems{kUnpublished,
                                                           "bundle_pack_currency_items.yaml"};
 
+std::string BoughtCounter(int32_t bundleId) {
+  return "bundlePackBought:" + std::to_string(bundleId);
+}
+
+/// The pack as this player's catalogue has it: one sold only once ends its window when bought.
 Ref<BundlePackMessage> FindPack(Call& call, int32_t bundleId) {
   const auto& packs = call.Get(kCatalogue).bundlePacks;
-  return packs ? packs->data.GetOr(bundleId) : nullptr;
+  const auto pack = packs ? packs->data.GetOr(bundleId) : nullptr;
+  if (!pack || (pack->flags & kOnlyBuyOnceFlag) == 0) return pack;
+  const int64_t bought = call.Counter(BoughtCounter(bundleId));
+  if (bought == 0 || bought >= pack->endTime) return pack;
+  auto mine = CopyOf(*pack);
+  mine->endTime = bought;
+  return mine;
 }
 
 Ref<ProtobufMessage> MakeInfo(Call& call) {
   auto info = CopyOf(call.Get(kCatalogue));
+  if (info->bundlePacks) {
+    for (auto& [bundleId, pack] : info->bundlePacks->data) pack = FindPack(call, bundleId);
+  }
   const auto& current = call.Record<UserBundlePackMessage>(kCurrentPack);
   if (current.bundleId != 0) info->userBundlePack = CopyOf(current);
   return info;
 }
 const ComputedModel kInfo{"BundlePacksInfo", MakeInfo};
+
+/// A `Refusal` unless the client, picking the next pack at `seen`, could have picked this one.
+void CheckCanBeShown(Call& call, const BundlePackMessage& pack, int64_t seen) {
+  const int32_t id = pack.bundleId;
+  const auto& current = call.Record<UserBundlePackMessage>(kCurrentPack);
+  const auto shown = current.bundleId != 0 ? FindPack(call, current.bundleId) : nullptr;
+  const bool bought = shown && (current.bundleFlags & kPurchasedFlag) != 0;
+  // The next pack is picked only once the last one's offer and its cool-down are over.
+  if (shown && seen + kClockTolerance <= current.endTime + shown->cooldown) {
+    throw Refusal(
+        Format("Bundle pack {0} can't be shown before the last one's cool-down ends.", id));
+  }
+  const UserInfoMessage& user = call.User();
+  if (user.createdTime > 0 && seen < user.createdTime)
+    throw Refusal("A bundle pack can't be seen before the account was made.");
+  const auto& criteria = pack.criteria;
+  if (!criteria || !(user.isPayer ? criteria->Payer : criteria->NonPayer))
+    throw Refusal(Format("Bundle pack {0} is not for this player.", id));
+  if ((pack.flags & kChainFlag) != 0) {
+    const bool followsPurchase =
+        bought && std::ranges::find(criteria->previousPurchaseIds, current.bundleId) !=
+                      criteria->previousPurchaseIds.end();
+    const bool isOnOffer = current.bundleId == id && !bought;
+    if (!followsPurchase && !isOnOffer)
+      throw Refusal(Format("Bundle pack {0} follows the purchase of another.", id));
+  }
+  // The client has no offer counts, so it counts every pack as never offered.
+  if (criteria->offerCountRequirements) {
+    for (const auto& [other, least] : criteria->offerCountRequirements->data)
+      if (least > 0) throw Refusal(Format("Bundle pack {0} waits for other offers.", id));
+  }
+  if (seen - user.lastPurchaseTime <= criteria->numberOfSecondsSinceLastPurchase)
+    throw Refusal(Format("Bundle pack {0} waits longer after a purchase.", id));
+}
 
 /// The time is the event's, since a pack seen offline is told late, but never ahead of ours.
 void Shown(Call& call, const ShownPackChangeEventMessage& event) {
@@ -54,6 +109,7 @@ void Shown(Call& call, const ShownPackChangeEventMessage& event) {
   if (level < pack->minLevel || level > pack->maxLevel) {
     throw Refusal(Format("Bundle pack {0} is not for level {1}.", event.packId, level));
   }
+  CheckCanBeShown(call, *pack, event.seenTime);
   auto& current = call.Record<UserBundlePackMessage>(kCurrentPack);
   current.bundleId = pack->bundleId;
   current.endTime = event.seenTime + pack->duration;
@@ -90,6 +146,8 @@ void GrantPack(Call& call, const StoreProductMessage& product) {
   }
   current.endTime = call.Now();
   current.bundleFlags |= kPurchasedFlag;
+  if ((pack->flags & kOnlyBuyOnceFlag) != 0)
+    call.Counter(BoughtCounter(pack->bundleId)) = call.Now();
   call.Send(kInfo);
 }
 const ProductGrant kBundleGrant{kBundleProductType, GrantPack};

@@ -1,0 +1,139 @@
+// What the server takes of the client's word in the shop: a bundle pack shown must be one that the
+// client could have picked then, a pack sold only once is not offered again, and a special sale is
+// granted only for a bundle that the server lists.
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <memory>
+
+#include "core/text/base64.h"
+#include "engine/content/baked_asset.h"
+#include "engine/content/resources.h"
+#include "protocol/messages/change_events/offer_events.gen.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
+#include "protocol/messages/live_ops/shop/bundle_pack.gen.h"
+#include "protocol/messages/live_ops/shop/purchase.gen.h"
+#include "protocol/messages/live_ops/shop/reward_group_bundle.gen.h"
+#include "server/catalog.h"
+#include "server/features/wallet.h"
+#include "tests/server/local_server_test.h"
+
+namespace Tarnix::Testing {
+namespace {
+
+using namespace Server;
+
+constexpr int kCoins = 1;
+constexpr int kStarterPack = 1;  // lasts a day, then waits an hour
+constexpr int kChainPack = 2;    // follows the purchase of the starter pack
+constexpr char kStarterProduct[] = "com.tarnix.glimmerhall.bundle.1";
+constexpr char kSaleProduct[] = "com.tarnix.glimmerhall.rewardbundle.1";
+
+/// A record of the stand-in store, signed with its key.
+Ref<CompletePurchaseMessage> Purchase(const std::string& productId, const std::string& orderId) {
+  const auto asset = Resources::Load<BytesAsset>("stand_in_store");
+  const auto store = nlohmann::json::parse(asset->Bytes());
+  const std::string pem = store.value("signingKey", "");
+  const std::string record =
+      nlohmann::json{{"orderId", orderId}, {"productId", productId}, {"purchaseState", 0}}.dump();
+  const std::unique_ptr<BIO, void (*)(BIO*)> bio(BIO_new_mem_buf(pem.data(), std::ssize(pem)),
+                                                 BIO_free_all);
+  const std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(
+      PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+  const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(),
+                                                                   EVP_MD_CTX_free);
+  EXPECT_EQ(EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()), 1);
+  size_t length = 0;
+  const auto* data = reinterpret_cast<const unsigned char*>(record.data());
+  EVP_DigestSign(context.get(), nullptr, &length, data, record.size());
+  std::vector<uint8_t> signature(length);
+  EVP_DigestSign(context.get(), signature.data(), &length, data, record.size());
+  signature.resize(length);
+
+  auto purchase = New<CompletePurchaseMessage>();
+  purchase->productId = productId;
+  purchase->orderId = orderId;
+  purchase->purchaseData = record;
+  purchase->signature = Core::Base64::Encode(signature);
+  return purchase;
+}
+
+class ShopServerTest : public LocalServerTest {
+ protected:
+  ShopServerTest() {
+    server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { call.User().level = 2; });
+  }
+
+  Ref<ShownPackChangeEventMessage> Shown(int packId, int64_t seen) {
+    auto event = New<ShownPackChangeEventMessage>();
+    event->packId = packId;
+    event->seenTime = seen;
+    return event;
+  }
+
+  bool Buy(const std::string& productId) {
+    static int orders = 0;
+    return !Send(Purchase(productId, "order-" + std::to_string(++orders)))->HasError();
+  }
+
+  /// The catalogue as the server reads it, for a test to change.
+  BundlePacksInfoMessage& Catalogue() {
+    for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+      if (model->file == "bundle_packs.yaml")
+        return static_cast<BundlePacksInfoMessage&>(server->Data().Model(*model));
+    }
+    throw KeyNotFoundError("bundle_packs.yaml");
+  }
+
+  int64_t Coins() {
+    int64_t coins = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { coins = Wallet::Balance(call, kCoins); });
+    return coins;
+  }
+};
+
+TEST_F(ShopServerTest, APackIsShownOnlyWhenTheClientCouldHavePickedIt) {
+  EXPECT_FALSE(Apply(Shown(kChainPack, now))) << "Nothing bought for the chain to follow.";
+  EXPECT_FALSE(Apply(Shown(kStarterPack, now - 400'000'000))) << "Before the account.";
+  ASSERT_TRUE(Apply(Shown(kStarterPack, now)));
+  EXPECT_FALSE(Apply(Shown(kStarterPack, now + 60))) << "Its offer still runs.";
+  ASSERT_TRUE(Buy(kStarterProduct));
+  EXPECT_FALSE(Apply(Shown(kStarterPack, now))) << "Bought, and reopened by a report at once.";
+  EXPECT_FALSE(Apply(Shown(kChainPack, now + 600))) << "Within the hour's cool-down.";
+  now += 3601;
+  EXPECT_TRUE(Apply(Shown(kChainPack, now)));
+}
+
+TEST_F(ShopServerTest, APackSoldOnceLeavesThePlayersWindowWhenBought) {
+  Catalogue().bundlePacks->data[kStarterPack]->flags = 1;
+  ASSERT_TRUE(Apply(Shown(kStarterPack, now)));
+  ASSERT_TRUE(Buy(kStarterProduct));
+  now += 100'000;
+  const auto login = LogIn();
+  const auto info = Model<BundlePacksInfoMessage>(login, "BundlePacksInfo");
+  ASSERT_TRUE(info);
+  EXPECT_LE(info->bundlePacks->data[kStarterPack]->endTime, now - 100'000)
+      << "The client sees its window over.";
+  EXPECT_FALSE(Apply(Shown(kStarterPack, now)));
+  EXPECT_FALSE(Buy(kStarterProduct));
+}
+
+TEST_F(ShopServerTest, ASpecialSaleIsGrantedOnlyWhileItsBundleIsListed) {
+  const int64_t coins = Coins();
+  ASSERT_TRUE(Buy(kSaleProduct));
+  EXPECT_EQ(Coins(), coins + 3000);
+  for (const GameModelInfo* model : Catalog::Instance().gameModels) {
+    if (model->key == "RewardGroupBundleList")
+      static_cast<RewardGroupBundleListMessage&>(server->Data().Model(*model)).values.clear();
+  }
+  EXPECT_FALSE(Buy(kSaleProduct));
+  EXPECT_EQ(Coins(), coins + 3000);
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
