@@ -149,6 +149,10 @@ bool Call::IsOwnDevice(std::string_view deviceId) {
   return _store.PlayerOfDevice(deviceId) == _playerId;
 }
 
+bool Call::HasDevice(int playerId) {
+  return _store.DeviceCount(playerId) > 0;
+}
+
 std::string Call::DeviceDigest(std::string_view deviceId) {
   return Digest(deviceId);
 }

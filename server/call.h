@@ -100,6 +100,8 @@ class Call {
   bool IsPlayer(int playerId);
   /// Whether the device logs in as this player.
   bool IsOwnDevice(std::string_view deviceId);
+  /// Whether any device logs in as that player.
+  bool HasDevice(int playerId);
   static std::string DeviceDigest(std::string_view deviceId);
 
   struct DeviceMove {

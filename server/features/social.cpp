@@ -16,10 +16,14 @@
 #include "server/features/core.h"
 #include "server/game_data.h"
 
-// Linking accounts to outside networks. A network's id belongs to one account; signing in with an
-// id of another account moves the device there, and signing out brings the device home again.
-// Only Facebook can prove who the player is: its profile comes encrypted for this server alone,
-// and must name the id that the client signs in with.
+// Linking accounts to outside networks. A network's id belongs to one account: signing in with an
+// id that no account holds links it to the player's. Moving a device onto the account that holds
+// an id would take a proof that only the network can make, a signature that the server checks
+// with the network's public key, as it checks the store's receipts; no network signs for this
+// server. The Facebook profile that the client sends is encrypted with the server's public key,
+// which every client carries, so anyone can make one: it proves nothing, and is only checked to
+// name the id that the sign-in uses. So a device moves onto another account only while no device
+// holds that account, and signing out brings a moved device home again.
 namespace Tarnix::Server {
 namespace {
 
@@ -101,10 +105,11 @@ std::optional<std::string> Decrypt(Call& call, const std::string& encrypted) {
   return plain;
 }
 
-/// Refuses a sign-in that doesn't prove the id: only a Facebook profile encrypted for this server,
-/// naming both the Facebook id and the social id, does.
-void CheckProof(Call& call, const std::string& network, const std::string& socialId,
-                const LoginMessage& login) {
+/// Refuses a sign-in whose profile doesn't name the id that it signs in with: a Facebook profile,
+/// readable with the server's key, naming both the Facebook id and the social id. Since anyone can
+/// encrypt for the server, this is no proof of the id.
+void CheckProfile(Call& call, const std::string& network, const std::string& socialId,
+                  const LoginMessage& login) {
   if (network != kFacebook)
     throw Refusal("This server can't confirm an account of " + network, 403);
   const auto& parameters = login.signinParameters;
@@ -136,8 +141,10 @@ void GetSocialUserProfile(Call& call, const SocialUserProfileRequestMessage& req
     for (const auto& [network, socialId] : request.socialIds->data) {
       const int owner = OwnerOf(call, network, socialId);
       if (owner == 0 || owner == call.PlayerId() || !call.IsPlayer(owner)) continue;
-      // Nobody on the client chooses between two accounts: the one that owns the id wins.
-      answer->autoSelect = true;
+      // Nobody on the client chooses between two accounts: the one that owns the id wins, where
+      // the device may go there. An account that another device holds is only named, so that the
+      // client keeps its own.
+      answer->autoSelect = !call.HasDevice(owner);
       answer->socialUserProfile = New<SelfDescribingProtobufMessage>(
           *ProfileOf(owner, network == kFacebook ? socialId : ""));
       break;
@@ -152,7 +159,7 @@ void SocialSignIn(Call& call, const SocialSignInMessage& request) {
   if (login->asid.empty() || !call.IsOwnDevice(login->asid))
     throw Refusal("The sign-in names another device.", 403);
   const auto& [network, socialId] = *login->socialIds->data.begin();
-  CheckProof(call, network, socialId, *login);
+  CheckProfile(call, network, socialId, *login);
 
   const int owner = OwnerOf(call, network, socialId);
   if (owner == 0 || owner == call.PlayerId() || !call.IsPlayer(owner)) {
@@ -162,7 +169,13 @@ void SocialSignIn(Call& call, const SocialSignInMessage& request) {
     call.Return(*answer);
     return;
   }
-  // The device goes to the account that owns the id, and remembers its own.
+  if (call.HasDevice(owner)) {
+    throw Refusal("That " + network +
+                      " account belongs to a player on another device, and this server " +
+                      "can't confirm that it is yours.",
+                  403);
+  }
+  // The device goes to the account that owns the id, which no device holds, and remembers its own.
   const std::string device = Call::DeviceDigest(login->asid);
   std::string home = std::to_string(call.PlayerId());
   if (const auto* known = Guests(call).data.Find(device)) home = *known;

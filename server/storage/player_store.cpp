@@ -55,6 +55,11 @@ std::optional<int> PlayerStore::PlayerOfDevice(std::string_view deviceId) {
   return known ? std::optional<int>(*known) : std::nullopt;
 }
 
+int64_t PlayerStore::DeviceCount(int playerId) {
+  return _database.QueryNumber("SELECT COUNT(*) FROM devices WHERE player = ?", {playerId})
+      .value_or(0);
+}
+
 bool PlayerStore::HasPlayer(int playerId) {
   return _database.QueryNumber("SELECT id FROM players WHERE id = ?", {playerId}).has_value();
 }

@@ -23,6 +23,8 @@ class PlayerStore {
   /// The same, for a device known only by its digest.
   void MoveDeviceDigest(std::string_view digest, int playerId);
   std::optional<int> PlayerOfDevice(std::string_view deviceId);
+  /// How many devices log in as that player.
+  int64_t DeviceCount(int playerId);
   bool HasPlayer(int playerId);
   /// Returns the token. A player's last few sessions stay open, for requests already on their way.
   std::string OpenSession(int playerId);

@@ -1,6 +1,6 @@
-// Signing in with an outside network on the server: only a Facebook profile encrypted for the
-// server, naming the id that the sign-in uses, links an account; an id of another account moves
-// the device there, and signing out brings it home.
+// Signing in with an outside network on the server: only a Facebook profile readable with the
+// server's key, naming the id that the sign-in uses, links an account; since anyone can make one,
+// it never takes a device onto an account that another device holds.
 
 #include "client/api/string_ciphers.h"
 #include "engine/storage/data_directory.h"
@@ -71,28 +71,29 @@ TEST_F(SocialSignOnServerTest, OnlyAProfileThatNamesTheIdLinksTheAccount) {
   EXPECT_EQ(answer->socialIdsWithSocialAccount->data["facebook"], "token-a");
 }
 
-TEST_F(SocialSignOnServerTest, AnotherAccountsIdMovesTheDeviceAndSigningOutBringsItHome) {
+TEST_F(SocialSignOnServerTest, TheSameDeviceSignsInAgainButAnotherDevicesAccountIsNotTaken) {
   const int own = server->PlayerOf("phone");
+  ASSERT_FALSE(SignIn("facebook", "token-a", Profile("1001", "token-a"))->HasError());
+  EXPECT_FALSE(SignIn("facebook", "token-a", Profile("1001", "token-a"))->HasError())
+      << "Its own account, again.";
+
   const int other = server->PlayerOf("tablet");
   server->WithPlayer(other, [](Call& call) { LinkSocialId(call, "facebook", "token-b"); });
-
-  const auto signedIn = SignIn("facebook", "token-b", Profile("1001", "token-b"));
-  ASSERT_FALSE(signedIn->HasError());
-  EXPECT_EQ(server->PlayerOf("phone"), other);
-  EXPECT_TRUE(signedIn->callResult->clearLocalData) << "The client takes the other account whole.";
-  token = signedIn->SessionToken();
-
-  auto signOut = New<SocialSignOutMessage>();
-  signOut->socialIds = New<StringToStringDictionaryMessage>();
-  signOut->socialIds->data["facebook"] = "token-b";
-  const auto signedOut = Send(signOut);
-  ASSERT_FALSE(signedOut->HasError());
-  const auto answer =
-      As<SocialSignOutResponseMessage>(GetContainedMessage(signedOut->callResult->returnMessage));
-  ASSERT_TRUE(answer);
-  EXPECT_TRUE(answer->userReloaded);
+  auto lookUp = New<SocialUserProfileRequestMessage>();
+  lookUp->socialIds = New<StringToStringDictionaryMessage>();
+  lookUp->socialIds->data["facebook"] = "token-b";
+  const auto named = As<SocialUserProfileResponseMessage>(
+      GetContainedMessage(Send(lookUp)->callResult->returnMessage));
+  ASSERT_TRUE(named && named->socialUserProfile);
+  EXPECT_FALSE(named->autoSelect) << "Named, not offered: the client keeps its own account.";
+  // Anyone can encrypt a profile for the server's public key: it proves nothing.
+  const auto taken = SignIn("facebook", "token-b", Profile("1002", "token-b"), "1002");
+  ASSERT_TRUE(taken->HasError());
+  EXPECT_EQ(taken->callResult->error->code, 403);
   EXPECT_EQ(server->PlayerOf("phone"), own);
-  EXPECT_EQ(server->PlayerOf("tablet"), other) << "The other device stays where it was.";
+  EXPECT_EQ(server->PlayerOf("tablet"), other);
+  server->WithPlayer(
+      own, [](Call& call) { EXPECT_EQ(SocialIdsWithAccount(call)->data["facebook"], "token-a"); });
 }
 
 }  // namespace

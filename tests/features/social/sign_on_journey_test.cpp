@@ -66,26 +66,13 @@ class SocialSignOnJourney : public JourneyTest {
   Ref<FakeSocialSdk> sdk;
 };
 
-TEST_F(SocialSignOnJourney, AnotherAccountsIdReloadsTheGameThereAndSigningOutReturnsHome) {
+TEST_F(SocialSignOnJourney, AnotherPhonesAccountIsNotTakenAndANewIdLinksThisOne) {
   // An account of another phone, linked to Facebook already.
   const auto person = FakeSocialSdk::Person("20002", "Avery Lin");
   const int other = server.Game().PlayerOf("another phone");
   server.Game().WithPlayer(other, [&](Server::Call& call) {
     Server::LinkSocialId(call, kFacebook, person.tokenForBusiness);
     call.User().name = "Avery";
-    // It has read the news and had today's bonus on that phone.
-    call.Counter("notice:announcement0") = 1;
-    call.Counter("notice:rate") = 1;
-    call.Counter("notice:dailyBonusDay") = call.Now() / (24 * 60 * 60);
-    call.Edit(Server::kUserInfo).prevSpecialBonusTime = call.Now();
-    // ... and said no to the practice round.
-    const int tutorial = server.GameModel<AppConstantsMessage>("AppConstants").ftueTutorialId;
-    auto& progress = *Cast<UserTutorialProgressDictionaryMessage>(
-        &call.EditModel(Server::Catalog::Instance().UserModelOf("TutorialProgress")));
-    auto record = New<UserTutorialProgressMessage>();
-    record->tutorialId = tutorial;
-    record->SetState(Tutorials::TutorialProgressState::Skipped);
-    progress.data[tutorial] = record;
   });
   Boot();
   const int own = Core::UserInfo::Instance()->Id();
@@ -95,30 +82,31 @@ TEST_F(SocialSignOnJourney, AnotherAccountsIdReloadsTheGameThereAndSigningOutRet
   bool switched = false;
   const Subscription changed = SocialSignOnManager::OnDidChangeUserFromSocialSignIn().Subscribe(
       Closure([&switched] { switched = true; }));
-  ASSERT_TRUE(SignInAs(person));
-  ASSERT_TRUE(RunUntil([&] { return switched; }, 20)) << "The game reloads on the other account.";
+  // The server can't tell that the id is this player's: the other phone keeps its account.
+  // The other account is only named, and with no chooser to offer it the game keeps its own.
+  EXPECT_FALSE(SignInAs(person));
   player.WaitForLobby();
   Settle();
-  EXPECT_EQ(Core::UserInfo::Instance()->Id(), other);
-  EXPECT_EQ(SocialSignOnManager::Instance()->GetSocialId(kFacebook), person.tokenForBusiness);
-  EXPECT_EQ(server.PlayerId(), other) << "The device logs in there from now on.";
-  player.WaitUntilGone("processing_view_dialog", 5);
-  // Nothing waits for that account, so nothing stands over its lobby.
-  player.Wait(2);
-  const auto snapshotter = UI::Snapshotter::MainCanvasSnapshotter();
-  ASSERT_TRUE(snapshotter);
-  EXPECT_FALSE(snapshotter->CamerasPaused()) << "the lobby shows unblurred";
-  player.Screenshot("social_other_account");
+  EXPECT_FALSE(switched);
+  EXPECT_EQ(Core::UserInfo::Instance()->Id(), own);
+  EXPECT_EQ(server.PlayerId(), own) << "The device logs in as itself.";
+  EXPECT_EQ(SocialSignOnManager::Instance()->GetSocialId(kFacebook), "");
+  player.Screenshot("social_other_account_refused");
 
-  // Signing out of Facebook takes the device back to its own account, through a fresh login.
+  // An id that no account holds links this one, and signing out leaves the device where it is.
   AddLogoutLinker();
   FacebookManager::Instance()->Logout(false);
-  ASSERT_TRUE(RunUntil([&] { return server.PlayerId() == own; }, 20));
-  player.WaitForLobby();
   Settle();
+  ASSERT_TRUE(SignInAs(FakeSocialSdk::Person("20003", "Robin Vale")));
+  Settle();
+  EXPECT_FALSE(switched);
+  EXPECT_EQ(server.PlayerId(), own);
+  EXPECT_NE(SocialSignOnManager::Instance()->GetSocialId(kFacebook), "");
+  AddLogoutLinker();
+  FacebookManager::Instance()->Logout(false);
+  Settle();
+  EXPECT_EQ(server.PlayerId(), own);
   EXPECT_EQ(Core::UserInfo::Instance()->Id(), own);
-  EXPECT_EQ(SocialSignOnManager::Instance()->GetSocialId(kFacebook), "");
-  EXPECT_FALSE(FacebookSocialSignOnHelper::Instance()->IsSignedIn());
 }
 
 }  // namespace
