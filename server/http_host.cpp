@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <limits>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -33,19 +35,33 @@ constexpr auto kReplyTime = std::chrono::seconds(5);
 /// Connections of one peer that may wait for their requests at once. Past that the one that has
 /// waited longest is cut, so that the peer's slow connections leave threads for its new calls.
 constexpr size_t kWaitingPerPeer = kThreads / 2;
+/// How soon a connection that is cut hears of it.
+constexpr auto kCutCheck = std::chrono::milliseconds(50);
+/// What a cut connection is answered, whatever it has sent: try again in a second.
+constexpr char kUnavailable[] =
+    "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nContent-Length: 0\r\n"
+    "Connection: close\r\n\r\n";
+
+enum class State { Waiting, Serving, Cut };
 
 int MillisecondsUntil(Clock::time_point deadline) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
   return static_cast<int>(std::max<int64_t>(left.count(), 0));
 }
 
-/// Whether the socket can be read (or written) before the deadline.
-bool Await(int socket, short events, Clock::time_point deadline) {
+/// Whether the socket can be read (or written) before the deadline, and before it is cut.
+bool Await(int socket, short events, Clock::time_point deadline,
+           const std::atomic<State>* state = nullptr) {
   pollfd wanted{socket, events, 0};
   for (;;) {
-    const int ready = poll(&wanted, 1, MillisecondsUntil(deadline));
-    if (ready >= 0) return ready > 0;
-    if (errno != EINTR) return false;
+    if (state && *state == State::Cut) return false;
+    const int wait =
+        std::min(MillisecondsUntil(deadline),
+                 state ? static_cast<int>(kCutCheck.count()) : std::numeric_limits<int>::max());
+    const int ready = poll(&wanted, 1, wait);
+    if (ready > 0) return true;
+    if (ready == 0 && MillisecondsUntil(deadline) == 0) return false;
+    if (ready < 0 && errno != EINTR) return false;
   }
 }
 
@@ -65,14 +81,18 @@ void AddressOf(const sockaddr_storage& address, std::string& ip, int& port) {
 
 /// A connection whose reads end at the deadline of the request being read, however its bytes
 /// trickle in.
+/// Once the connection is cut it neither reads nor writes.
 class DeadlineStream final : public httplib::Stream {
  public:
-  explicit DeadlineStream(int socket) : _socket(socket) {}
+  explicit DeadlineStream(int socket, const std::atomic<State>* state = nullptr)
+      : _socket(socket), _state(state) {}
 
   void StartRequest() { _readDeadline = Clock::now() + kRequestTime; }
 
-  bool is_readable() const override { return Await(_socket, POLLIN, _readDeadline); }
-  bool is_writable() const override { return Await(_socket, POLLOUT, Clock::now() + kReplyTime); }
+  bool is_readable() const override { return Await(_socket, POLLIN, _readDeadline, _state); }
+  bool is_writable() const override {
+    return !(_state && *_state == State::Cut) && Await(_socket, POLLOUT, Clock::now() + kReplyTime);
+  }
   ssize_t read(char* bytes, size_t size) override {
     if (!is_readable()) return -1;
     return Retried([&] { return recv(_socket, bytes, size, 0); });
@@ -105,17 +125,41 @@ class DeadlineStream final : public httplib::Stream {
   }
 
   int _socket;
+  const std::atomic<State>* _state;
   Clock::time_point _readDeadline = Clock::now() + kRequestTime;
 };
+
+/// Tells a cut connection to try again, and closes it without losing that answer to a reset.
+void AnswerUnavailable(int socket) {
+  const Clock::time_point deadline = Clock::now() + kReplyTime;
+  size_t sent = 0;
+  const size_t length = sizeof kUnavailable - 1;
+  while (sent < length && Await(socket, POLLOUT, deadline)) {
+    const ssize_t done = send(socket, kUnavailable + sent, length - sent, MSG_NOSIGNAL);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) break;
+    sent += static_cast<size_t>(done);
+  }
+  shutdown(socket, SHUT_WR);
+  // What the peer still sends is read and dropped, so that closing doesn't reset the connection.
+  char drained[4096];
+  const Clock::time_point drainDeadline = Clock::now() + kKeepAlive;
+  while (Await(socket, POLLIN, drainDeadline)) {
+    const ssize_t done = recv(socket, drained, sizeof drained, 0);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) break;
+  }
+}
 
 /// The connections being served, by peer, so that one peer can't hold every thread.
 class Peers {
  public:
   struct Connection {
+    Connection(int socket, std::string peer) : socket(socket), peer(std::move(peer)) {}
+
     int socket;
     std::string peer;
-    bool waiting = true;  // for a request or its bytes, rather than being served
-    bool cut = false;
+    std::atomic<State> state = State::Waiting;  // waiting for a request or its bytes
   };
   using Entry = std::list<Connection>::iterator;
 
@@ -124,22 +168,30 @@ class Peers {
     int port = 0;
     DeadlineStream(socket).get_remote_ip_and_port(peer, port);
     const std::lock_guard lock(_mutex);
-    const Entry entry = _connections.insert(_connections.end(), {socket, peer});
+    const Entry entry = _connections.emplace(_connections.end(), socket, peer);
     size_t waiting = 0;
     for (auto other = _connections.rbegin(); other != _connections.rend(); ++other) {
-      if (other->peer != peer || !other->waiting || other->cut) continue;
-      // Its thread still holds the socket open, so the number can't have been reused yet.
-      if (++waiting > kWaitingPerPeer) {
-        other->cut = true;
-        shutdown(other->socket, SHUT_RDWR);
-      }
+      if (other->peer != peer || other->state != State::Waiting) continue;
+      // Its own thread answers it and closes it.
+      if (++waiting > kWaitingPerPeer) other->state = State::Cut;
     }
     return entry;
   }
 
-  void SetWaiting(Entry entry, bool waiting) {
+  /// False when the connection was cut before its request could be served.
+  bool StartServing(Entry entry) {
     const std::lock_guard lock(_mutex);
-    entry->waiting = waiting;
+    if (entry->state == State::Cut) return false;
+    entry->state = State::Serving;
+    return true;
+  }
+
+  /// False when it was cut.
+  bool StartWaiting(Entry entry) {
+    const std::lock_guard lock(_mutex);
+    if (entry->state == State::Cut) return false;
+    entry->state = State::Waiting;
+    return true;
   }
 
   /// Before the socket is closed.
@@ -165,18 +217,19 @@ class GuardedServer final : public httplib::Server {
   bool process_and_close_socket(socket_t socket) override {
     const Peers::Entry entry = peers.Admit(socket);
     tServed = entry;
-    DeadlineStream stream(socket);
+    DeadlineStream stream(socket, &entry->state);
     bool closed = false;
     for (size_t served = 0; !closed && served < kRequestsPerConnection; ++served) {
       if (served > 0) {
-        peers.SetWaiting(entry, true);
-        if (!Await(socket, POLLIN, Clock::now() + kKeepAlive)) break;
+        if (!peers.StartWaiting(entry)) break;
+        if (!Await(socket, POLLIN, Clock::now() + kKeepAlive, &entry->state)) break;
       }
       stream.StartRequest();
       const bool last = served + 1 == kRequestsPerConnection;
       if (!process_request(stream, last, closed, nullptr)) break;
     }
     tServed.reset();
+    if (entry->state == State::Cut) AnswerUnavailable(socket);
     peers.Release(entry);
     shutdown(socket, SHUT_RDWR);
     close(socket);
@@ -190,7 +243,8 @@ HttpHost::HttpHost(GameServer& server, int port) : _http(std::make_unique<Guarde
   auto& peers = static_cast<GuardedServer&>(*_http).peers;
   const auto serve = [&server, &peers](const httplib::Request& request,
                                        httplib::Response& response) {
-    if (tServed) peers.SetWaiting(*tServed, false);
+    // A connection cut as its request came is answered that it may try again, unserved.
+    if (tServed && !peers.StartServing(*tServed)) return;
     const WebReply reply = server.Handle({request.method == "POST", request.target, request.body});
     response.status = reply.status;
     response.set_content(reply.body, reply.contentType);

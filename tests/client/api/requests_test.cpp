@@ -89,6 +89,8 @@ TEST_F(RequestsTest, OnlyConnectionErrorsAreRetriedAndNotForEveryMethod) {
   };
   EXPECT_EQ(sendsWhile(Fault::EmptyReply), 3u);
   EXPECT_THAT(outcomes.heard, ElementsAre("500 0 Empty Response from Server."));
+  // A server that asks to be called again later, as one does when a peer holds too many calls.
+  EXPECT_EQ(sendsWhile(Fault::Unavailable), 3u);
   EXPECT_EQ(sendsWhile(Fault::Refuse), 1u);
   Settings().retryMethodBlacklist = {"applyChanges"};
   EXPECT_EQ(sendsWhile(Fault::EmptyReply), 1u);

@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <httplib.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -74,6 +75,23 @@ class Trickler {
   }
   ~Trickler() { close(_socket); }
 
+  /// What arrives until the server closes the connection or the time is up.
+  std::string ReadAll(std::chrono::milliseconds time) {
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < deadline) {
+      char bytes[256];
+      const ssize_t read = recv(_socket, bytes, sizeof bytes, MSG_DONTWAIT);
+      if (read == 0) break;
+      if (read > 0) {
+        text.append(bytes, static_cast<size_t>(read));
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    return text;
+  }
+
   /// False once the server has closed the connection.
   bool SendAByte() {
     const char byte = _sent++ == 0 ? 'P' : 'a';
@@ -122,6 +140,22 @@ TEST_F(SocketTest, SlowPeersCantKeepALoginOut) {
   EXPECT_LT(loginTime, std::chrono::seconds(3));
   // And none of them outlives the time that a whole request may take.
   EXPECT_EQ(open, 0);
+}
+
+TEST_F(SocketTest, APeersNinthWaitingConnectionTellsTheOldestToTryAgain) {
+  const std::string address = host->Address();
+  const int port = std::stoi(address.substr(address.rfind(':') + 1));
+  std::vector<std::unique_ptr<Trickler>> peers;
+  for (int i = 0; i < 9; ++i) {
+    peers.push_back(std::make_unique<Trickler>(port));
+    ASSERT_TRUE(peers.back()->connected);
+    peers.back()->SendAByte();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const std::string answer = peers.front()->ReadAll(std::chrono::seconds(2));
+  EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 503 "));
+  EXPECT_THAT(answer, testing::HasSubstr("Retry-After: 1\r\n"));
+  EXPECT_EQ(peers.back()->ReadAll(std::chrono::milliseconds(200)), "") << "The newest waits on.";
 }
 
 TEST_F(SocketTest, ContentIsServedAndAnOversizedBodyIsNot) {
