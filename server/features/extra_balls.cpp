@@ -1,10 +1,16 @@
 // More balls for a round that has run out. The client says which offer of the round it took; the
-// price is worked out here from the room.
+// price is worked out here from the room. Offers come one after another, and each is paid once: an
+// offer of a round can't be one that the round has already had.
+
+#include <string>
 
 #include "base/format.h"
+#include "core/random/seeded_hash.h"
+#include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "server/features/core.h"
 #include "server/features/rooms.h"
+#include "server/features/round.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 
@@ -26,9 +32,32 @@ Ref<GameCurrencyAmountGroupMessage> OfferPrice(const RoomMessage& room, int prom
   return price;
 }
 
+/// Which deal the offers belong to: its balls, in their order.
+int64_t DealKey(Call& call) {
+  std::string balls;
+  for (const int32_t ball : call.Edit(kBingoGameData).ballTrain)
+    balls += std::to_string(ball) + ",";
+  return Core::MathUtils::ComputeHash(balls, 0);
+}
+
+/// A `Refusal` for an offer that the round has had already; else it is the round's last.
+void TakeOffer(Call& call, int promptCount) {
+  int64_t& deal = call.Counter("extraBalls:deal");
+  int64_t& lastOffer = call.Counter("extraBalls:lastOffer");
+  const int64_t key = DealKey(call);
+  if (deal != key) {
+    deal = key;
+    lastOffer = 0;
+  }
+  if (promptCount <= lastOffer)
+    throw Refusal(Format("Offer {0} of this round was taken already.", promptCount));
+  lastOffer = promptCount;
+}
+
 void BuyExtraBalls(Call& call, const BuyExtraBallsChangeEventMessage& event) {
   if (RoundsInPlay::Count(call) < 1) throw Refusal("There is no round to add balls to.");
   if (event.promptCount < 1) throw Refusal(Format("No offer {0} was made.", event.promptCount));
+  TakeOffer(call, event.promptCount);
   const RoomMessage& room = FindRoom(call, event.roomId);
   if (event.chargedExtraBallsCurrency) {
     Wallet::Charge(call, call.Get(kAppConstants).extraBallsCurrencyId, 1);

@@ -12,6 +12,8 @@
 #include "core/text/base64.h"
 #include "engine/content/baked_asset.h"
 #include "engine/content/resources.h"
+#include "protocol/messages/bingo/round/round_events.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/change_events/offer_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
@@ -28,6 +30,8 @@ namespace {
 using namespace Server;
 
 constexpr int kCoins = 1;
+constexpr int kGems = 2;
+constexpr int kRoom = 1;         // balls for 10 gems, and 5 more at each later offer
 constexpr int kStarterPack = 1;  // lasts a day, then waits an hour
 constexpr int kChainPack = 2;    // follows the purchase of the starter pack
 constexpr char kStarterProduct[] = "com.tarnix.glimmerhall.bundle.1";
@@ -89,11 +93,23 @@ class ShopServerTest : public LocalServerTest {
     throw KeyNotFoundError("bundle_packs.yaml");
   }
 
-  int64_t Coins() {
-    int64_t coins = 0;
+  int64_t Balance(int currency) {
+    int64_t balance = 0;
     server->WithPlayer(server->PlayerOf("phone"),
-                       [&](Call& call) { coins = Wallet::Balance(call, kCoins); });
-    return coins;
+                       [&](Call& call) { balance = Wallet::Balance(call, currency); });
+    return balance;
+  }
+  int64_t Coins() { return Balance(kCoins); }
+
+  void StartRound() {
+    const auto start = New<GenerateAndStartBingoGameMessage>();
+    start->requestMessage = New<RequestMessage>();
+    start->requestMessage->method = "generateAndStartBingoGame";
+    start->requestMessage->ct = "b";
+    start->roomId = kRoom;
+    start->cardCount = 1;
+    start->requestMessage->requestTime = ++requestTime;
+    ASSERT_FALSE(Send(start)->HasError());
   }
 };
 
@@ -133,6 +149,20 @@ TEST_F(ShopServerTest, ASpecialSaleIsGrantedOnlyWhileItsBundleIsListed) {
   }
   EXPECT_FALSE(Buy(kSaleProduct));
   EXPECT_EQ(Coins(), coins + 3000);
+}
+
+TEST_F(ShopServerTest, EachOfferOfExtraBallsIsPaidOnceAndAtItsOwnPrice) {
+  StartRound();
+  const int64_t gems = Balance(kGems);
+  ASSERT_TRUE(Apply(New<BuyExtraBallsChangeEventMessage>(kRoom, 1, false)));
+  EXPECT_EQ(Balance(kGems), gems - 10);
+  EXPECT_FALSE(Apply(New<BuyExtraBallsChangeEventMessage>(kRoom, 1, false)))
+      << "The first offer's price again.";
+  ASSERT_TRUE(Apply(New<BuyExtraBallsChangeEventMessage>(kRoom, 3, false)))
+      << "The second offer was declined.";
+  EXPECT_EQ(Balance(kGems), gems - 10 - 20);
+  StartRound();
+  EXPECT_TRUE(Apply(New<BuyExtraBallsChangeEventMessage>(kRoom, 1, false))) << "A new round.";
 }
 
 }  // namespace
