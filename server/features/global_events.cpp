@@ -9,16 +9,13 @@
 
 #include "base/format.h"
 #include "core/random/seeded_hash.h"
-#include "protocol/messages/bingo/round/game_data.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"
 #include "protocol/messages/live_ops/foreign_user.gen.h"
 #include "protocol/messages/live_ops/reward.gen.h"
-#include "server/features/core.h"
 #include "server/features/events.h"
-#include "server/features/rooms.h"
-#include "server/features/round.h"
+#include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "server/game_data.h"
 
@@ -59,8 +56,8 @@ int64_t RoundMultiplier(const BingoEventMessage& event) {
 
 /// The most points that the round can bring. The client's score of a round is the sum of its
 /// rewarded amounts and experience, which the completion reports and its own handlers have
-/// bounded, and for each bingo the number of bingos on its card; a card makes at most one bingo
-/// of each of the room's patterns, and no more cards play than were dealt.
+/// bounded, and for each bingo the number of bingos on its card; no card of the deal can make
+/// more bingos than its room allows.
 int64_t MostRoundPoints(Call& call, const CompleteBingoGameChangeEventMessage& round,
                         const BingoEventMessage& event) {
   int64_t score = std::max<int64_t>(round.rewardedExperience, 0);
@@ -68,16 +65,12 @@ int64_t MostRoundPoints(Call& call, const CompleteBingoGameChangeEventMessage& r
     for (const auto& amount : round.rewardedCurrencyAmountGroup->currencyAmounts)
       if (amount) score += std::max<int64_t>(amount->amount, 0);
   }
-  const auto& tutorialDeal = call.Get(kAppConstants).FTUEGameData;
-  const int64_t dealt = std::max<int64_t>(std::ssize(call.Edit(kBingoGameData).cards),
-                                          tutorialDeal ? std::ssize(tutorialDeal->cards) : 0);
-  const int64_t cards = std::clamp<int64_t>(round.cardsPlayed, 0, dealt);
-  const auto patterns = static_cast<int64_t>(FindRoom(call, round.roomId).winPatternIds.size());
+  const int64_t perCard = CompletedRound::MostBingosOnACard(call);
   const int64_t reported =
       std::max<int64_t>({int64_t{round.numberBingos}, std::ssize(round.bingoWinRankList),
                          std::ssize(round.bingosByBallsCalledList)});
-  const int64_t bingos = std::clamp<int64_t>(reported, 0, cards * patterns);
-  return (score + bingos * patterns) * RoundMultiplier(event);
+  const int64_t bingos = std::clamp<int64_t>(reported, 0, CompletedRound::Cards(call) * perCard);
+  return (score + bingos * perCard) * RoundMultiplier(event);
 }
 
 /// A `Refusal` unless the client could have scored the round in the event: the round ended, by
