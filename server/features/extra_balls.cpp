@@ -1,6 +1,6 @@
 // More balls for a round that has run out. The client says which offer of the round it took; the
-// price is worked out here from the room. Offers come one after another, and each is paid once: an
-// offer of a round can't be one that the round has already had.
+// price is worked out here from the room that the round was dealt in. Offers come one after
+// another, and each is paid once: an offer of a round can't be one that the round has already had.
 
 #include <string>
 
@@ -57,6 +57,9 @@ void TakeOffer(Call& call, int promptCount) {
 void BuyExtraBalls(Call& call, const BuyExtraBallsChangeEventMessage& event) {
   if (RoundsInPlay::Count(call) < 1) throw Refusal("There is no round to add balls to.");
   if (event.promptCount < 1) throw Refusal(Format("No offer {0} was made.", event.promptCount));
+  const int dealt = RoundStart::DealtRoom(call);
+  if (dealt != 0 && event.roomId != dealt)
+    throw Refusal(Format("The round was dealt in room {0}, not {1}.", dealt, event.roomId));
   TakeOffer(call, event.promptCount);
   const RoomMessage& room = FindRoom(call, event.roomId);
   if (event.chargedExtraBallsCurrency) {

@@ -154,6 +154,8 @@ TEST_F(ShopServerTest, ASpecialSaleIsGrantedOnlyWhileItsBundleIsListed) {
 TEST_F(ShopServerTest, EachOfferOfExtraBallsIsPaidOnceAndAtItsOwnPrice) {
   StartRound();
   const int64_t gems = Balance(kGems);
+  EXPECT_FALSE(Apply(New<BuyExtraBallsChangeEventMessage>(kRoom + 1, 1, false)))
+      << "Priced by another room.";
   ASSERT_TRUE(Apply(New<BuyExtraBallsChangeEventMessage>(kRoom, 1, false)));
   EXPECT_EQ(Balance(kGems), gems - 10);
   EXPECT_FALSE(Apply(New<BuyExtraBallsChangeEventMessage>(kRoom, 1, false)))
