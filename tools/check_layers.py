@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails, with file and line, on an include that points up a layer (see docs/architecture.md).
 
-Inside the game's row the folders have rows of their own, and no two of them include each other.
+Inside the game's row the folders have rows of their own, and no two of them include each other;
+so do the folders of the rows below it, and the parts of the round (INNER_ROWS).
 The includes that still point up there, until they are untied, are listed one a line, as the
 including file and the included header, in tools/layer_knots.txt of the checkout; a listed include
 that is gone must leave the list too."""
@@ -48,6 +49,26 @@ GAME_ROWS = [
     {"legacy"},
 ]
 GAME_ROW_OF = {folder: row for row, folders in enumerate(GAME_ROWS) for folder in folders}
+
+# Rows inside a row, lowest first, in the same rule: the folders of one row of ROWS, and the parts
+# of the round. A part is a folder there; the files directly in game/bingo/ are its top part.
+INNER_ROWS = [
+    # Device services and their stand-ins; then requests, game context, user models and change
+    # events; then bundles, downloads, templates and pools, which fetch through the client.
+    ["platform", "client", "assets"],
+    # Touch, camera and audio; then the views, dialogs and widgets that they drive.
+    ["input", "ui"],
+    # The round, from its clock and its balls up to the room that plays it.
+    ["game/bingo/clock", "game/bingo/loading", "game/bingo/balls", "game/bingo/audio",
+     "game/bingo/cards", "game/bingo/free_power_ups", "game/bingo/power_ups", "game/bingo/round",
+     "game/bingo/instant_power_ups", "game/bingo/views", "game/bingo/pathfinding",
+     "game/bingo/hud", "game/bingo/energy_bets", "game/bingo/setup", "game/bingo/options",
+     "game/bingo/post_game", "game/bingo/quests", "game/bingo/extra_balls",
+     "game/bingo/auto_daub", "game/bingo/room", "game/bingo/room_expiry",
+     "game/bingo/tutorials", "game/bingo"],
+]
+INNER_ROW_OF = {part: (family, row) for family, parts in enumerate(INNER_ROWS)
+                for row, part in enumerate(parts)}
 INCLUDE = re.compile(r'\s*#\s*include\s*["<]([^">]+)[">]')
 
 
@@ -58,6 +79,23 @@ def game_folder(path):
         return None
     nested = parts[0] in ("game", "features", "legacy") and len(parts) > 2
     return "/".join(parts[:2]) if nested else parts[0]
+
+
+def inner_part(path):
+    """The part of an inner row that a path under src/ lies in, or None."""
+    parts = path.split("/")
+    if parts[:2] == ["game", "bingo"]:
+        return "/".join(parts[:3]) if len(parts) > 3 else "game/bingo"
+    return parts[0] if parts[0] in INNER_ROW_OF else None
+
+
+def inner_fault(part, included):
+    if part not in INNER_ROW_OF or included not in INNER_ROW_OF:
+        return None
+    (family, row), (other_family, other_row) = INNER_ROW_OF[part], INNER_ROW_OF[included]
+    if family == other_family and other_row > row:
+        return f"{part}/ may not include {included}/, which stands above it in its row"
+    return None
 
 
 def fault(folder, included):
@@ -117,6 +155,12 @@ def faults(root):
             if why := fault(folder, target.split("/")[0]):
                 yield f"{name}:{number}: {why}"
                 continue
+            part, included = inner_part(source), inner_part(target)
+            if part and included and part != included:
+                if (str(name), target) in knots:
+                    seen_knots.add((str(name), target))
+                elif why := inner_fault(part, included):
+                    yield f"{name}:{number}: {why}"
             other = game_folder(target)
             if not own or not other or other == own:
                 continue
