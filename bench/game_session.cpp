@@ -11,7 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
+#include "game/data/round/bingo_room_interfaces.h"
 #include "game/shell/navigation/application_controller.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"

@@ -156,15 +156,17 @@ def faults(root):
                 yield f"{name}:{number}: {why}"
                 continue
             part, included = inner_part(source), inner_part(target)
-            if part and included and part != included:
+            if part and included and part != included and (why := inner_fault(part, included)):
                 if (str(name), target) in knots:
                     seen_knots.add((str(name), target))
-                elif why := inner_fault(part, included):
+                else:
                     yield f"{name}:{number}: {why}"
             other = game_folder(target)
             if not own or not other or other == own:
                 continue
-            if (str(name), target) in knots:
+            # A listed include still has to point up, or join two folders of one row.
+            if (str(name), target) in knots and (
+                    game_fault(own, other) or GAME_ROW_OF.get(own) == GAME_ROW_OF.get(other)):
                 seen_knots.add((str(name), target))
                 continue
             between[(own, other)].append((name, number))
@@ -176,7 +178,8 @@ def faults(root):
                 yield f"{name}:{number}: {one}/ and {two}/ include each other"
     for (name, target), number in sorted(knots.items(), key=lambda knot: knot[1]):
         if (name, target) not in seen_knots:
-            yield f"tools/layer_knots.txt:{number}: {name} no longer includes {target}: strike it"
+            yield (f"tools/layer_knots.txt:{number}: {name} no longer includes {target} up a row:"
+                   " strike it")
 
 
 if __name__ == "__main__":

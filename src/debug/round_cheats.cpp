@@ -16,10 +16,10 @@
 #include "game/bingo/balls/ball_train.h"
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/power_ups/power_up_controller.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/data/navigation/application_controller_locator.h"
 #include "game/data/power_ups/power_up_manager.h"
+#include "game/data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Core {
 

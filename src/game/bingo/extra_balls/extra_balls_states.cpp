@@ -13,7 +13,6 @@
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/room/priority_action_after_delay_handler.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/data/app_constants.h"
@@ -23,6 +22,7 @@
 #include "game/data/navigation/app_state_machine_behaviour.h"
 #include "game/data/rooms/room.h"
 #include "game/data/round/bingo_game_stats.h"
+#include "game/data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -10,7 +10,6 @@
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
 #include "game/bingo/power_ups/bingo_power_up.h"
 #include "game/bingo/power_ups/power_up_controller.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/data/events/round_events.h"
 #include "game/data/game_types/game_type.h"
@@ -18,6 +17,7 @@
 #include "game/data/power_ups/power_up_manager.h"
 #include "game/data/rooms/room.h"
 #include "game/data/round/bingo_game_stats.h"
+#include "game/data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Game::Bingo {
 

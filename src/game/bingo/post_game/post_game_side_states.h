@@ -4,9 +4,9 @@
 
 #include "base/ordered_map.h"
 #include "features/ads/interstitial_ads.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/events/schedule_events.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game/data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Core {
 class ICoroutineHelper;

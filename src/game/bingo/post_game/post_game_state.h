@@ -5,9 +5,9 @@
 
 #include "base/delegate.h"
 #include "core/events/qz_event.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
-#include "game/bingo/setup/game_option_type.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game/data/rooms/game_option_type.h"
+#include "game/data/round/bingo_room_interfaces.h"
 #include "game/data/tournaments/tournament_id.h"
 
 namespace Tarnix {

@@ -12,7 +12,6 @@
 #include "game/bingo/extra_balls/extra_balls_counts.h"
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/room/priority_action_after_delay_handler.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/setup/game_options.h"
@@ -23,6 +22,7 @@
 #include "game/data/navigation/app_state_machine_behaviour.h"
 #include "game/data/rooms/room.h"
 #include "game/data/round/bingo_game_stats.h"
+#include "game/data/round/bingo_room_interfaces.h"
 #include "game/data/user/app_user_info.h"
 
 namespace Tarnix::Game::Bingo {

@@ -3,7 +3,6 @@
 
 #include "core/events/event_manager.h"
 #include "engine/animation/graph_placement.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/events/schedule_events.h"
@@ -11,6 +10,7 @@
 #include "game/data/navigation/application_controller_locator.h"
 #include "game/data/navigation/application_state.h"
 #include "game/data/rooms/room.h"
+#include "game/data/round/bingo_room_interfaces.h"
 #include "game/data/tournaments/i_tournament_manager.h"
 #include "ui/dialogs/message_dialog.h"
 

@@ -10,10 +10,10 @@
 #include "game/bingo/power_ups/bingo_power_up_behaviour.h"
 #include "game/bingo/power_ups/power_up_cooldown.h"
 #include "game/bingo/power_ups/power_up_queue.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/setup/card_costs.h"
 #include "game/data/currency/currency_manager.h"
 #include "game/data/events/event_bus.h"
+#include "game/data/round/bingo_room_interfaces.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix {

@@ -2,8 +2,8 @@
 
 #include "base/subscription.h"
 #include "engine/scene/component.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game/data/round/bingo_room_interfaces.h"
 #include "game/shell/sandbox/offline_services.h"
 
 namespace Tarnix::Game::Bingo {

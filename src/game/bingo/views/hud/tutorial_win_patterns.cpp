@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/authoring/fields.h"
-#include "game/bingo/room/bingo_room_interfaces.h"
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/views/hud/win_pattern_cycle.h"
 #include "game/data/game_types/win_pattern.h"
 #include "game/data/navigation/application_controller_locator.h"
 #include "game/data/rooms/room.h"
+#include "game/data/round/bingo_room_interfaces.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_show_hide_helper.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/delegate.h"
-#include "game/bingo/setup/game_option_type.h"
 #include "game/data/events/bingo_room_events.h"
+#include "game/data/rooms/game_option_type.h"
 #include "game/data/tournaments/tournament_id.h"
 
 namespace Tarnix::Currency {
