@@ -19,12 +19,13 @@ TEST_F(SpecialSalesJourney, TheCurrencyStoresSpecialOffersListTheBundlesWithADay
   player.Wait(1.2);
   EXPECT_TRUE(player.SeesText("Lantern Light Bundle")) << player.DescribeScreen();
   EXPECT_TRUE(player.SeesText("Midnight Treasure Bundle"));
-  // Four rewards take the layout of four, in the rewards' own order: currencies first.
+  // Three rewards take the layout of three, in the rewards' own order: currencies first, then the
+  // one kind of power-up.
   const std::string lantern = "special_sale_dialog/Slot0/Rewards/";
-  EXPECT_FALSE(player.Sees(lantern + "Three"));
-  EXPECT_EQ(player.Read(lantern + "Four/Reward0/Amount"), "3000");
-  EXPECT_EQ(player.Read(lantern + "Four/Reward1/Amount"), "25");
-  EXPECT_EQ(player.Read(lantern + "Four/Reward2/Amount"), "3");
+  EXPECT_FALSE(player.Sees(lantern + "Four"));
+  EXPECT_EQ(player.Read(lantern + "Three/Reward0/Amount"), "3000");
+  EXPECT_EQ(player.Read(lantern + "Three/Reward1/Amount"), "25");
+  EXPECT_EQ(player.Read(lantern + "Three/Reward2/Amount"), "5");
   EXPECT_EQ(player.Read("special_sale_dialog/Panel/Body/Timer/Countdown").substr(0, 5), "23:59");
   player.Screenshot("special_sale_dialog");
   // The old price stands between the lowest rewards and the button, touching neither.
@@ -35,7 +36,7 @@ TEST_F(SpecialSalesJourney, TheCurrencyStoresSpecialOffersListTheBundlesWithADay
     return found.value_or(Rect{});
   };
   const Rect was = area("special_sale_dialog/Slot0/BuyDiscounted/Was");
-  EXPECT_GE(area(lantern + "Four/Reward2/Amount").y - was.YMax(), -0.01f);
+  EXPECT_GE(area(lantern + "Three/Reward2/Amount").y - was.YMax(), -0.01f);
   EXPECT_GE(was.y - area("special_sale_dialog/Slot0/BuyDiscounted").YMax(),
             7.5f * area("special_sale_dialog/Slot0").height / 380);  // a package is 380 high
   player.Tap("special_sale_dialog/Panel/Close");
