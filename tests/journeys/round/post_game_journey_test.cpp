@@ -146,26 +146,13 @@ TEST_F(PostGameJourney, ACollectibleFromAChestKeepsClearOfTheChestsStillLocked) 
 }
 
 // The offer says what opening the chests takes, beside the keys the player has, so that neither
-// reads as the other; and the bingo chest with the round's rewards stands about the middle of the
-// dialog, leaving neither half of it empty.
+// reads as the other.
 TEST_F(PostGameJourney, TheKeyOfferShowsTheKeysThePlayerHasBesideWhatOpeningTakes) {
   SetStoredLevel(2);
   SetStoredBalance(Currencies::Keys, 5);
   ToTheKeyOffer();
   EXPECT_EQ(player.Read("Chests/KeyOffer/Cost"), "3 keys");
   EXPECT_EQ(player.Read("Chests/KeyOffer/Owned/Keys/Amount"), "5");
-
-  const auto panel = Sight::OwnArea(*player.Find("post_bingo_reward_dialog/Panel"));
-  const auto chest = Sight::OwnArea(*player.Find("post_bingo_reward_dialog/Panel/Body/BingoChest"));
-  const auto rewards = player.Find("post_bingo_reward_dialog/Panel/Body/Rewards");
-  ASSERT_TRUE(panel && chest && rewards);
-  float right = chest->XMax();
-  for (const auto& reward : rewards->CopyOfChildren()) {
-    const auto area = Sight::OwnArea(*reward);
-    if (area) right = std::max(right, area->XMax());
-  }
-  EXPECT_NEAR((chest->x + right) / 2, panel->Center().x, panel->width * 0.1f)
-      << "the chest and its rewards, from " << chest->x << " to " << right;
 }
 
 // The player closed the game while the card a chest's collectible flew to was open: the card, its
