@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -30,8 +31,6 @@
 
 namespace Tarnix::Server {
 namespace {
-
-constexpr int kFavorCurrencyId = 2;  // gems
 
 const GameModel<QuestListMessage> kQuests{"Quests", "quests.yaml"};
 const UserModel<SharedQuestProgressMapMessage> kQuestProgress{"QuestProgress"};
@@ -74,6 +73,23 @@ const QuestTaskMessage& FindTask(const QuestMessage& quest, int taskIndex) {
     if (task && task->taskIndex == taskIndex) return *task;
   }
   throw Refusal("The quest has no such task.");
+}
+
+/// The client pays a skip and an expired quest's reward in favour points, and is paid a quest's
+/// favour points there: the user record's own balance, apart from every currency.
+void ChargeFavor(Call& call, int64_t amount) {
+  int32_t& favor = call.User().favorAmount;
+  if (amount < 0) throw Refusal("A price can't be below 0.");
+  if (amount > favor)
+    throw Refusal(Format("{0} favour points are held, not the {1} that it costs.", favor, amount));
+  favor -= static_cast<int32_t>(amount);
+}
+
+void GrantFavor(Call& call, int64_t amount) {
+  int32_t& favor = call.User().favorAmount;
+  if (amount < 0 || amount > INT32_MAX - int64_t{favor})
+    throw Refusal("That is no number of favour points.");
+  favor += static_cast<int32_t>(amount);
 }
 
 /// The counters at a quest's start, for the tasks that count from there rather than for life.
@@ -318,7 +334,7 @@ bool TaskIsComplete(Call& call, int questId, const QuestProgressMessage& progres
 void PayRewards(Call& call, const QuestMessage& quest) {
   Wallet::Grant(call, quest.rewardCurrencyGroup);
   if (quest.rewardCash > 0) Wallet::Grant(call, 1, quest.rewardCash);
-  if (quest.rewardFavorPoints > 0) Wallet::Grant(call, kFavorCurrencyId, quest.rewardFavorPoints);
+  if (quest.rewardFavorPoints > 0) GrantFavor(call, quest.rewardFavorPoints);
   if (quest.rewardExperience > 0) GainExperience(call, quest.rewardExperience);
 }
 
@@ -399,7 +415,7 @@ void SkipTask(Call& call, const SkipQuestTaskChangeEventMessage& event) {
   if (HasExpired(call, quest, *progress))
     throw Refusal(Format("Quest {0} has expired.", quest.questId));
   CheckSkipPrice(call, quest, *progress, task, event.skipCost);
-  Wallet::Charge(call, kFavorCurrencyId, event.skipCost);
+  ChargeFavor(call, event.skipCost);
   progress->skippedTaskIds.push_back(event.taskIndex);
 }
 const EventHandler<SkipQuestTaskChangeEventMessage> kSkipTask{SkipTask};
@@ -462,7 +478,7 @@ void CompleteExpiredQuest(Call& call, const CompleteExpiredQuestChangeEventMessa
   if (event.rewardCost != last.expirationRewardFavorCost) {
     throw Refusal("That is not the price of the quest's reward.");
   }
-  Wallet::Charge(call, kFavorCurrencyId, event.rewardCost);
+  ChargeFavor(call, event.rewardCost);
   for (const QuestMessage* member : chain)
     StartedProgressOf(call, member->questId)->isComplete = true;
   PayRewards(call, last);

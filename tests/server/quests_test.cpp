@@ -1,6 +1,6 @@
 // What the server takes of the client's word on quests: a quest starts once its parents are done, a
 // task is done only as far as the player's record reaches, and a skip costs what the client
-// charged, once that is a price the client could have worked out.
+// charged, in favour points, once that is a price the client could have worked out.
 
 #include <gmock/gmock.h>
 
@@ -8,6 +8,7 @@
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
 #include "server/features/round_completion.h"
 #include "server/features/wallet.h"
 #include "tests/server/local_server_test.h"
@@ -48,6 +49,13 @@ class QuestsServerTest : public LocalServerTest {
     server->WithPlayer(server->PlayerOf("phone"),
                        [&](Call& call) { balance = Wallet::Balance(call, currency); });
     return balance;
+  }
+
+  int64_t Favor() {
+    int64_t favor = 0;
+    server->WithPlayer(server->PlayerOf("phone"),
+                       [&](Call& call) { favor = call.User().favorAmount; });
+    return favor;
   }
 
   int64_t Wealth() {
@@ -123,17 +131,19 @@ TEST_F(QuestsServerTest, ACriterionCountsOnlyTheBingosThatMeetIt) {
 TEST_F(QuestsServerTest, ASkipCostsWhatTheClientChargedWithinWhatItCouldHaveCounted) {
   // Two cards played and not yet reported: the client prices the rest, 2 of 4, at 5 of 10.
   EditRecord([](auto& lifetime) { lifetime.cardsPlayed = 2; });
+  server->WithPlayer(server->PlayerOf("phone"), [](Call& call) { call.User().favorAmount = 20; });
   ASSERT_TRUE(ApplyAll({Start(kWarmUp)}));
   const int64_t gems = Balance(kGems);
   EXPECT_FALSE(ApplyAll({New<SkipQuestTaskChangeEventMessage>(kWarmUp, 0, 4)}))
       << "Below the price at the most that the record allows.";
   EXPECT_FALSE(ApplyAll({New<SkipQuestTaskChangeEventMessage>(kWarmUp, 0, 11)}))
       << "Above the full price.";
-  EXPECT_EQ(Balance(kGems), gems);
+  EXPECT_EQ(Favor(), 20);
   EXPECT_TRUE(ApplyAll({New<SkipQuestTaskChangeEventMessage>(kWarmUp, 0, 5), Complete(kWarmUp)}));
-  EXPECT_EQ(Balance(kGems), gems - 5);
+  EXPECT_EQ(Favor(), 15) << "Paid in favour points, as the client pays.";
+  EXPECT_EQ(Balance(kGems), gems);
   EXPECT_TRUE(ApplyAll({New<SkipQuestTaskChangeEventMessage>(kWarmUp, 0, 5)}));
-  EXPECT_EQ(Balance(kGems), gems - 5) << "A task is skipped once.";
+  EXPECT_EQ(Favor(), 15) << "A task is skipped once.";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include "client/models/user_info.h"
 #include "engine/scene/scene.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_ui_manager.h"
+#include "protocol/messages/bingo/app_user_info.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
@@ -128,6 +130,29 @@ TEST_F(QuestsJourney, FourCardsCompleteTheFirstGoalWhichPaysOnceAndStartsTheNext
   EXPECT_TRUE(ClientActive(kDabHand));
   ExpectServerAgrees();
   EXPECT_EQ(Balance(Keys), keys + kQuestKeys) << "paid once, after a restart too";
+  EXPECT_EQ(StoredComplete(kWarmUp), true);
+}
+
+TEST_F(QuestsJourney, ASkipCostsTheSameFavourPointsOnBothSides) {
+  server.EditStored<AppUserInfoMessage>(
+      "UserInfo", [](auto& user) { user.baseUserInfoMessage->favorAmount = 20; });
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.PlayARound({.cards = 2});
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  ASSERT_FALSE(ClientComplete(kWarmUp));
+
+  // Two cards of four are left: half of the skip's ten favour points.
+  const int64_t gems = Balance(Testing::Currencies::Gems);
+  ASSERT_TRUE(QuestManager::Instance()->SkipQuestTask(kWarmUp, 0));
+  player.Wait(1);  // the goal completes a frame later, and reports it after the skip
+  Settle();
+  EXPECT_EQ(Core::UserInfo::Instance()->FavorAmount(), 15);
+  EXPECT_EQ(Balance(Testing::Currencies::Gems), gems) << "no currency pays a skip";
+  EXPECT_TRUE(ClientComplete(kWarmUp));
+  ExpectServerAgrees();
+  EXPECT_EQ(server.Stored<AppUserInfoMessage>("UserInfo")->baseUserInfoMessage->favorAmount, 15);
   EXPECT_EQ(StoredComplete(kWarmUp), true);
 }
 
