@@ -143,8 +143,11 @@ void CellBuildingBehaviour::OnDestroy() {
   HandleOnDestroy();
 }
 
-void CellBuildingTimerStateMachineBehaviour::OnStateUpdate(Animator&, const AnimatorStateInfo&,
-                                                           int) {
+void CellBuildingTimerStateMachineBehaviour::OnStateUpdate(Animator& animator,
+                                                           const AnimatorStateInfo&, int) {
+  // A building finished early (fertilized) has told the graph so, which leaves this state only at
+  // its next transition: the state runs once more with no time left, and must not finish it again.
+  if (animator.GetBool(CellBuildingBehaviour::kBuildingTimerFinished)) return;
   const Ref<CellBuildingBehaviour> building = BuildingBehaviour.Lock();
   if (building && building->CellBuildingModel() && building->TimeLeft() <= 0)
     building->FinishBuildingTimer();

@@ -123,7 +123,8 @@ class CellBuildingStateMachineBehaviour : public StateBehaviour {
   Weak<CellBuildingBehaviour> BuildingBehaviour;
 };
 
-/// The building state: ends the building once its time has run out.
+/// The building state: ends the building once its time has run out, unless it has been finished
+/// already.
 class CellBuildingTimerStateMachineBehaviour final : public CellBuildingStateMachineBehaviour {
  public:
   void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int layer) override;

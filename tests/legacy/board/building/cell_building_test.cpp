@@ -134,6 +134,9 @@ TEST_F(CellBuildingTest, FinishingEarlyCostsFavorByTheTimeLeftAndIsReported) {
   const Ref<Cell> cell = BuildingCell(300);
   host->record->buildFertilizeCost = 20;
   const auto building = cell->Owner().AddComponent<CellBuildingBehaviour>();
+  const auto animator = cell->Owner().GetComponent<Animator>();
+  Testing::RunFrames(2);
+  ASSERT_EQ(animator->CurrentStatePath(), "Base Layer.Building");
   EXPECT_EQ(building->FertilizeCost(), 10);
   host->favor = 9;
   EXPECT_EQ(building->FertilizeCurrencyMissing(), 1);
@@ -151,6 +154,11 @@ TEST_F(CellBuildingTest, FinishingEarlyCostsFavorByTheTimeLeftAndIsReported) {
   EXPECT_EQ(finishedCells, std::vector<uint64_t>{7});
   EXPECT_FALSE(building->CellBuildingModel()->IsBuilding());
   EXPECT_LE(building->TimeLeft(), 0);
+
+  // The graph's building state, whose time has now run out too, leaves it finished once.
+  Testing::RunFrames(3);
+  EXPECT_EQ(animator->CurrentStatePath(), "Base Layer.Built");
+  EXPECT_EQ(finishedCells, std::vector<uint64_t>{7});
 }
 
 TEST_F(CellBuildingTest, APriceBelowOneIsTakenAsItIs) {
