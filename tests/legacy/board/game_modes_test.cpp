@@ -65,6 +65,19 @@ TEST_F(GameModesTest, SwitchingLeavesForTheModeLeftLast) {
   EXPECT_FALSE(log->subscribed);
 }
 
+// The initial class is the class, however the scene writes it; one that isn't configured is the
+// look-up's error, not a board without a mode.
+TEST_F(GameModesTest, TheInitialModeIsFoundByItsClassAndMustBeConfigured) {
+  manager->Configure("Tarnix.GameModes.BoardDesignMode", {"LocalBoardMode", "BoardDesignMode"});
+  EXPECT_TRUE(GameMode::IsActive<BoardDesignMode>());
+  manager->DisableCurrentGameMode();
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>()) << "back to the mode left";
+
+  const auto other = SceneObject::Create("Modes")->AddComponent<GameModeManager>();
+  EXPECT_THROW(other->Configure("WallEditMode", {"LocalBoardMode"}), KeyNotFoundError);
+  EXPECT_EQ(other->CurrentGameModeType(), GameModeType(typeid(NullGameMode)));
+}
+
 TEST_F(GameModesTest, EditModesTapUnderTheirOwnNameAndGiveSelectionBack) {
   GroundEditMode::tileId = 14;
   manager->EnableGameMode<GroundEditMode>();

@@ -158,6 +158,13 @@ void GameModeManager::Configure(std::string initialGameMode, std::vector<std::st
   OnWake();
 }
 
+std::optional<GameModeType> GameModeManager::ModeClassNamed(const std::string& className) {
+  const TypeInfo* type = TypeInfo::Find(className);
+  if (!type || !type->type) return std::nullopt;
+  const Ref<Object> probe = type->create ? type->create() : nullptr;
+  return Is<GameMode>(probe) ? GameModeType(*type->type) : GameModeType(typeid(NullGameMode));
+}
+
 Ref<GameMode> GameModeManager::CreateGameModeInstance(const std::string& className) {
   const TypeInfo* type = TypeInfo::Find(className);
   Ref<GameMode> mode = type && type->create ? As<GameMode>(type->create()) : nullptr;
@@ -171,13 +178,12 @@ Ref<GameMode> GameModeManager::InitializeGameMode(const std::string& className) 
 }
 
 void GameModeManager::OnWake() {
-  if (_initialGameMode.empty()) return;
-  _initialType.reset();
-  for (const std::string& className : _gameModes) {
-    const Ref<GameMode> mode = InitializeGameMode(className);
-    if (className == _initialGameMode) _initialType = mode->Type();
-  }
-  if (_initialType) EnableGameMode(*_initialType);
+  // The initial class is found by what it is, not by how it is written: a short name names the
+  // same class as the dotted one. One that isn't configured fails at the look-up of its mode.
+  _initialType = ModeClassNamed(_initialGameMode);
+  if (!_initialType) return;
+  for (const std::string& className : _gameModes) InitializeGameMode(className);
+  EnableGameMode(*_initialType);
 }
 
 void GameModeManager::EnableGameMode(GameModeType type,
@@ -248,10 +254,9 @@ void TapOutsideObjectToExitGameMode::HandleTouchEnd(const Core::TouchEventData& 
     if (std::ranges::find(ignoreTags, hit.object->Tag()) != ignoreTags.end()) return;
     if (hit.object.Get() == &Owner()) return;
   }
-  const TypeInfo* type = TypeInfo::Find(gameMode);
-  const Ref<Object> probe = type && type->create ? type->create() : nullptr;
-  if (const auto mode = As<GameModes::GameMode>(probe)) {
-    GameModes::GameModeManager::Instance()->DisableGameMode(mode->Type());
+  const auto type = GameModes::GameModeManager::ModeClassNamed(gameMode);
+  if (type && *type != GameModes::GameModeType(typeid(GameModes::NullGameMode))) {
+    GameModes::GameModeManager::Instance()->DisableGameMode(*type);
   }
 }
 

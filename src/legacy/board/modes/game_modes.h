@@ -152,6 +152,9 @@ class GameModeManager final : public Core::Singleton<GameModeManager> {
   Ref<GameMode> InitializeGameMode(const std::string& className);
   /// A null mode for a class that isn't a mode.
   static Ref<GameMode> CreateGameModeInstance(const std::string& className);
+  /// The mode class that a short or dotted class name refers to: the null mode's for a class that
+  /// isn't a mode, none for a name that refers to no class.
+  static std::optional<GameModeType> ModeClassNamed(const std::string& className);
 
   /// The classes, by name, as a scene sets them.
   void Configure(std::string initialGameMode, std::vector<std::string> gameModes);
