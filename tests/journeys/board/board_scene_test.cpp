@@ -13,13 +13,16 @@
 #include "input/camera/camera_bounds.h"
 #include "input/camera/camera_controller.h"
 #include "input/camera/camera_state_animations.h"
+#include "legacy/board/background_scene_manager.h"
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cells/cell.h"
 #include "legacy/board/expansions/expansion_feature_model.h"
 #include "legacy/board/expansions/expansion_list.h"
+#include "legacy/board/expansions/expansion_signs.h"
 #include "legacy/board/grid/grid_highlight.h"
 #include "legacy/board/ground/board_ground.h"
 #include "legacy/board/items/cell_item.h"
+#include "legacy/board/modes/game_modes.h"
 #include "legacy/board/walls/board_walls.h"
 #include "legacy/board/walls/wall_decorations.h"
 #include "protocol/messages/board/cell_board.gen.h"
@@ -200,16 +203,8 @@ TEST_P(BoardSceneJourney, TheFenceFollowsTheGrownGardenAndItsDecorationsStayPut)
   const Vector3 boxAt = hanging(1)->Owner().Position();
   ASSERT_TRUE(hanging(5));
 
-  // The expansion: its outline, its fence and its turf, as the server would hold them.
-  auto list = New<ExpansionDictionaryMessage>();
-  auto expansion = New<ExpansionMessage>();
-  expansion->expansionId = 7;
-  expansion->z = 6 * 120;
-  expansion->height = 2 * 120;
-  expansion->width = 4 * 120;
-  expansion->maturity = 600;
-  list->data[7] = expansion;
-  SharedExpansionList::Instance()->SetData(list);
+  // The scene's plot beside the garden; its fence and its turf, as the server would hold them.
+  ASSERT_TRUE(BoardExpansionFeature::GetAnyActiveExpansionSign());
   const Ref<SharedBoard> model = SharedBoard::Instance();
   for (int x = 6; x < 8; ++x) {
     const auto tile = New<WallMessage>();
@@ -221,14 +216,9 @@ TEST_P(BoardSceneJourney, TheFenceFollowsTheGrownGardenAndItsDecorationsStayPut)
   GroundBlockMessageExtensions::Setup(*turf, 7, 202);
   model->Ground()->groundBlocks.push_back(turf);
 
-  const Ref<SceneObject> featureObject = SceneObject::Create("Expansions");
-  featureObject->SetActive(false);
-  const auto feature = featureObject->AddComponent<BoardExpansionFeature>();
-  feature->SetFeatureModelType("BoardExpansionFeatureModel");
-  feature->SetExpansionWrapperPrefab(SceneObject::CreateTemplate("Wrapper"));
-  featureObject->SetActive(true);
   ASSERT_TRUE(BoardExpansionFeature::GrantExpansion(7));
   player.Wait(0.5);
+  EXPECT_FALSE(BoardExpansionFeature::GetAnyActiveExpansionSign()) << "the plot is the garden's";
 
   EXPECT_EQ(fence(), 12u);
   EXPECT_TRUE(walls->GetWallWithCoordinates(7.0f, 0.0f, Quaternion()));
@@ -240,6 +230,37 @@ TEST_P(BoardSceneJourney, TheFenceFollowsTheGrownGardenAndItsDecorationsStayPut)
   scene->ZoomOut();
   player.Wait(0.6);
   player.Screenshot("board_scene_grown_" + Size());
+}
+
+// The garden stands in the scenery that the server's constants name, a sign stands over the plot
+// it can grow into, and the lawn's editing ends with a tap on the meadow beyond it.
+TEST_P(BoardSceneJourney, TheGardenStandsInItsSceneryBesideASignAndATapOnTheMeadowEndsEditing) {
+  const Ref<BackgroundSceneManager> scenery = Scenes::FindComponent<BackgroundSceneManager>();
+  ASSERT_TRUE(scenery);
+  player.WaitUntil("the scenery is in", [&] { return bool(scenery->BackgroundSceneObject()); });
+  EXPECT_EQ(scenery->BackgroundSceneObject()->Name(), "bg_ground.prefab");
+  EXPECT_TRUE(scenery->BackgroundSceneObject()->FindChild("Meadow"));
+
+  const Ref<SceneObject> plot = BoardExpansionFeature::GetActiveExpansionWithExpansionId(7);
+  ASSERT_TRUE(plot);
+  EXPECT_EQ(plot->Name(), "Expansion x:0 z:720");
+  const Ref<Expansion::ExpansionSignBehaviour> sign =
+      BoardExpansionFeature::GetAnyActiveExpansionSign();
+  ASSERT_TRUE(sign);
+  EXPECT_EQ(sign->ExpansionId(), 7);
+  EXPECT_TRUE(sign->IsIdle()) << "waiting for the player to start it";
+
+  using namespace GameModes;
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>());
+  scene->Board()->EnterGroundEditMode(202);
+  ASSERT_TRUE(GameMode::IsActive<GroundEditMode>());
+  player.TapAt(ScreenPointOf({2.5f, 0, 1.5f}));
+  player.Wait(0.2);
+  EXPECT_TRUE(GameMode::IsActive<GroundEditMode>()) << "a tap on the lawn goes on editing it";
+  player.TapAt(ScreenPointOf({-1.2f, 0, 2.5f}));
+  player.Wait(0.2);
+  EXPECT_TRUE(GameMode::IsActive<LocalBoardMode>()) << "a tap on the meadow ends it";
+  player.Screenshot("board_scene_scenery_" + Size());
 }
 
 // A goal's button that points at a kind of house: an arrow bounces over the first house of that

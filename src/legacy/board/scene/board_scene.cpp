@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "client/context/game_context_controller.h"
+#include "client/models/shared_constants.h"
 #include "engine/authoring/fields.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/collider.h"
@@ -15,10 +16,12 @@
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/cells/cell.h"
 #include "legacy/board/cells/cell_registry.h"
+#include "legacy/board/expansions/expansion_list.h"
 #include "legacy/board/grid/grid_highlight.h"
 #include "legacy/board/items/cell_item.h"
 #include "legacy/board/items/simple_cell_board_item.h"
 #include "legacy/board/model/cell_message_extensions.h"
+#include "protocol/messages/bingo/app_constants.gen.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "ui/text/font_controller.h"
@@ -87,6 +90,15 @@ void BoardScene::DecorationData::Describe(Fields<DecorationData>& fields) {
   fields.Required("x", &DecorationData::x);
 }
 
+void BoardScene::ExpansionData::Describe(Fields<ExpansionData>& fields) {
+  fields.Required("id", &ExpansionData::id);
+  fields.Required("x", &ExpansionData::x);
+  fields.Required("z", &ExpansionData::z);
+  fields.Optional("width", &ExpansionData::width);
+  fields.Optional("depth", &ExpansionData::depth);
+  fields.Optional("maturity", &ExpansionData::maturity);
+}
+
 void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Required("board", &BoardScene::_board);
   fields.Required("camera", &BoardScene::_cameraController);
@@ -98,6 +110,8 @@ void BoardScene::Describe(Fields<BoardScene>& fields) {
   fields.Optional("groundTiles", &BoardScene::_groundTiles);
   fields.Optional("wallTile", &BoardScene::_wallTile);
   fields.Optional("decorations", &BoardScene::_decorations);
+  fields.Optional("expansions", &BoardScene::_expansions);
+  fields.Optional("backgroundPrefab", &BoardScene::_backgroundPrefab);
   fields.Method("VisitNextCell", &BoardScene::VisitNextCell);
   fields.Method("ZoomIn", &BoardScene::ZoomIn);
   fields.Method("ZoomOut", &BoardScene::ZoomOut);
@@ -141,6 +155,21 @@ void BoardScene::DeliverBoard() {
   _context = Owner().AddComponent<Core::GameContextController>();
   SharedBoard::Instance()->InitGameContextModel(*_context, "Board", Core::CacheDataType::User,
                                                 true);
+  Core::SharedConstants::Instance()->InitGameContextModel(
+      *_context, Core::SharedConstants::kGameContextKey, Core::CacheDataType::System, false);
+  // The plots the garden can grow into, which the expansion feature reads as it builds its signs.
+  const auto expansions = New<ExpansionDictionaryMessage>();
+  for (const ExpansionData& data : _expansions) {
+    const auto expansion = New<ExpansionMessage>();
+    expansion->expansionId = data.id;
+    expansion->x = data.z * 120;
+    expansion->z = data.x * 120;
+    expansion->width = data.depth * 120;
+    expansion->height = data.width * 120;
+    expansion->maturity = data.maturity;
+    expansions->data[data.id] = expansion;
+  }
+  SharedExpansionList::Instance()->SetData(expansions);
   const auto board = New<BoardMessage>();
   board->width = _depth * 120;  // the server's x runs along the scene's z
   board->height = _width * 120;
@@ -193,6 +222,10 @@ void BoardScene::DeliverBoard() {
   answer->callResult = New<CallResultMessage>();
   answer->gameContext = Bytes();
   answer->deserializedModelMessages["Board"] = board;
+  const auto constants = New<AppConstantsMessage>();
+  constants->sharedConstants = New<SharedConstantsMessage>();
+  constants->sharedConstants->backgroundPrefab = _backgroundPrefab;
+  answer->deserializedModelMessages[Core::SharedConstants::kGameContextKey] = constants;
   // Taken as data that came with the game rather than from a login, which has no user here.
   _context->UpdateGameContext(*answer, true);
 }

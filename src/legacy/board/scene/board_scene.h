@@ -58,6 +58,18 @@ class BoardScene final : public Behaviour {
     int x = 0;
   };
 
+  /// A plot that the garden can grow into, in slots: from (x, z), so many wide along x and deep
+  /// along z, built in `maturity` seconds once started.
+  struct ExpansionData {
+    static void Describe(Fields<ExpansionData>& fields);
+    int id = 0;
+    int x = 0;
+    int z = 0;
+    int width = 1;
+    int depth = 1;
+    int maturity = 600;
+  };
+
   static void Describe(Fields<BoardScene>& fields);
 
   void OnStart() override;
@@ -105,6 +117,9 @@ class BoardScene final : public Behaviour {
   std::vector<int> _groundTiles;
   int _wallTile = 0;
   std::vector<DecorationData> _decorations;
+  std::vector<ExpansionData> _expansions;
+  // The scenery's template, as the server's constants name it.
+  std::string _backgroundPrefab;
 
   Ref<Core::GameContextController> _context;
   Ref<GridHighlight> _highlight;
