@@ -41,5 +41,5 @@ src/legacy/old/thing.h:1: src/legacy/old belongs to no row of the game
 src/features/quests/task.cpp:1: features/quests/ and features/shop/ include each other
 src/features/quests/task.h:1: features/quests/ and features/shop/ include each other
 src/features/shop/store.cpp:1: features/shop/ and features/quests/ include each other
-tools/layer_knots.txt:3: src/features/economy/cost.cpp no longer includes game/data/gone.h: strike it
+tools/layer_knots.txt:3: src/features/economy/cost.cpp no longer includes game/data/gone.h up a row: strike it
 TEXT
