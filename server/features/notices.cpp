@@ -12,9 +12,9 @@
 
 // The dialogs that the server asks for: news after a player's first login, the news of a
 // pathfinding room once the player may enter it, a request for a rating after their fifth round,
-// the login streak on each day's first login, the news of a period of free power-ups while one
-// runs, an update notice while the sample data asks for one, and the maintenance notice while the
-// game is down.
+// the login streak on each day's first login from the second day on, the news of a period of free
+// power-ups while one runs, an update notice while the sample data asks for one, and the
+// maintenance notice while the game is down.
 namespace Tarnix::Server {
 
 const GameModel<DisplayNoticesMessage> kMaintenance{kUnpublished, "maintenance_notice.yaml"};
@@ -41,12 +41,19 @@ const GameModel<DailyBonusNoticeMessage> kStreakSample{kUnpublished, "daily_bonu
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 
 /// The first login of a day carries the streak on from yesterday's, or starts it again after a
-/// day away or at the end of the calendar, and tells the player how far it has come.
+/// day away or at the end of the calendar, and tells the player how far it has come. The very
+/// first login starts it without a word: a new player has the welcome and the daily bonus to read,
+/// and meets the streak on their second day, with its first day behind them.
 void AddStreakNotice(Call& call, DisplayNoticesMessage& notices) {
   const int64_t today = call.Now() / kSecondsPerDay;
   int64_t& lastDay = call.Counter("notice:dailyBonusDay");
   if (lastDay == today) return;
   int64_t& streak = call.Counter("dailyBonusStreak");
+  if (lastDay == 0) {
+    lastDay = today;
+    streak = 1;
+    return;
+  }
   const auto& shared = call.Get(kAppConstants).sharedConstants;
   const int64_t days = std::max(1, shared ? shared->maxDailyBonusCount : 0);
   streak = lastDay == today - 1 && streak < days ? streak + 1 : 1;

@@ -1,6 +1,9 @@
+#include "server/features/cross_promotion.h"
+
 #include "base/format.h"
 #include "features/ads/cross_promotion/promotion_ads.h"
 #include "platform/device/desktop_bridge.h"
+#include "protocol/messages/live_ops/promotion_ads.gen.h"
 #include "tests/support/game/journey_test.h"
 #include "ui/text/font_controller.h"
 
@@ -10,7 +13,6 @@ namespace {
 using namespace Testing;
 
 constexpr char kCreative[] = "FullScreenAdDialog/Panel/Creative";
-constexpr char kStarbloomPage[] = "https://glimmerhall.example/games/starbloom-solitaire";
 constexpr char kTilesPage[] = "https://glimmerhall.example/games/harbour-lights-tiles";
 
 /// A phone with `installed` on it, which keeps the addresses that it is asked to open.
@@ -58,14 +60,19 @@ class CrossPromotionJourney : public JourneyTest {
 };
 
 TEST_F(CrossPromotionJourney, AfterLoginTheSisterGameShowsAndItsButtonOpensItsPage) {
+  // The sample data promotes nothing after login; this server promotes the news icon's game.
   offerPromotion = true;
+  auto& samples =
+      *Cast<PromotionAdsMessage>(&server.Game().Data().Model(Server::CrossPromotion::kSamples));
+  samples.dialog = New<PromotionAdDialogMessage>();
+  samples.dialog->ads.push_back(samples.newsIcon->ads.front()->dialogAd);
   Boot();
   player.WaitFor(Format("{0}/Go", kCreative), 5);
   player.Wait(0.5);
   player.Screenshot("cross_promotion_after_login");
   player.Tap(Format("{0}/Go", kCreative));
   player.WaitUntilGone("FullScreenAdDialog");
-  EXPECT_EQ(bridge->opened, std::vector<std::string>{kStarbloomPage});
+  EXPECT_EQ(bridge->opened, std::vector<std::string>{kTilesPage});
   EXPECT_TRUE(bridge->started.empty());
 }
 

@@ -41,6 +41,8 @@ class EventTrayJourney : public Testing::JourneyTest {
           endsIn, [&](const auto& wanted) { return wanted.first == event->eventMessage->eventId; });
     });
     for (const auto& event : rotation.values) {
+      // Here a new player meets them all, which the sample data opens one level at a time.
+      event->eventMessage->minLevel = 1;
       for (const auto& [id, seconds] : endsIn) {
         if (id != event->eventMessage->eventId) continue;
         event->eventMessage->startTime = static_cast<int32_t>(now + seconds + 1 - kLength);

@@ -33,6 +33,8 @@ class TaskChainJourney : public JourneyTest {
       return event->tasks.empty() || event->tasks.front()->taskMessage->taskType !=
                                          static_cast<int>(EventTaskType::TaskChain);
     });
+    // Here a new player meets the chain, which the sample data keeps for a later level.
+    for (const auto& event : rotation.values) event->eventMessage->minLevel = 1;
     auto& chain = *Cast<UserTaskChainProgressMessage>(
         &server.Game().Data().Model(Server::TaskChains::kChain));
     std::erase_if(chain.taskProgress, [](const Ref<UserTaskChainTaskProgressMessage>& entry) {

@@ -31,6 +31,8 @@ class WordsJourney : public JourneyTest {
                                          static_cast<int>(EventTaskType::WordsOfTheWeek);
     });
     for (const auto& event : rotation.values) {
+      // Here a new player meets the words, which the sample data keeps for later levels.
+      event->eventMessage->minLevel = 1;
       event->maxChestPayoutPerGame = -1;
       const auto& task = event->tasks.front();
       task->wordsOfWeekSentence = "ABA";
@@ -47,6 +49,7 @@ class WordsJourney : public JourneyTest {
     auto& rotation =
         static_cast<BingoEventListMessage&>(server.Game().Data().Model(Server::Events::kRotation));
     rotation.values.resize(1);
+    rotation.values.front()->eventMessage->minLevel = 1;  // as above
     int64_t now = 0;
     server.WithPlayer([&](Server::Call& call) { now = call.Now(); });
     constexpr int64_t kLength = 86400;

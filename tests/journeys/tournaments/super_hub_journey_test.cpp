@@ -17,6 +17,8 @@ namespace {
 using namespace Testing;
 
 constexpr char kHub[] = "super_tournament_hub_dialog";
+/// The level from which the sample data's super tournament runs.
+constexpr int kSuperLevel = 4;
 
 class SuperHubJourney : public JourneyTest {
  protected:
@@ -60,6 +62,7 @@ class SuperHubJourney : public JourneyTest {
 };
 
 TEST_F(SuperHubJourney, AnOrdinaryRoundOpensTheSuperHubWhichAddsItsScoreAndOneGame) {
+  SetStoredLevel(kSuperLevel);
   Boot();
   ASSERT_TRUE(SuperTournamentManager::Instance()->CanUserParticipate());
   const int games = ClientGames();
@@ -93,7 +96,25 @@ TEST_F(SuperHubJourney, AnOrdinaryRoundOpensTheSuperHubWhichAddsItsScoreAndOneGa
   EXPECT_EQ(ServerProgress()->score, ClientScore());
 }
 
-TEST_F(SuperHubJourney, ANewPlayerMeetsTheSuperTournamentInTheLobbyWhoseBadgeOpensItsHub) {
+TEST_F(SuperHubJourney, ALevelOnePlayerHasNoSuperTournamentAndNoSummaryAfterARound) {
+  offerEvents = true;
+  Boot();
+  EXPECT_FALSE(SuperTournamentManager::Instance()->CanUserParticipate());
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRace();
+  player.PlayItOut();
+  player.WaitUntil(
+      "the reward dialog", [&] { return player.Sees("post_bingo_reward_dialog"); }, 60);
+  bool sawHub = false;
+  player.meanwhile = [&] { sawHub = sawHub || player.Sees(kHub); };
+  player.CollectRewards();
+  EXPECT_FALSE(sawHub || player.Sees(kHub));
+  EXPECT_FALSE(player.Sees("flash_tournament_event_intro_dialog"));
+}
+
+TEST_F(SuperHubJourney, APlayerOfItsLevelMeetsTheSuperTournamentInTheLobbyWhoseBadgeOpensItsHub) {
+  SetStoredLevel(kSuperLevel);
   offerEvents = true;
   // Of the rotation, only the super tournament's days.
   auto& rotation =
@@ -104,7 +125,7 @@ TEST_F(SuperHubJourney, ANewPlayerMeetsTheSuperTournamentInTheLobbyWhoseBadgeOpe
   });
   ASSERT_EQ(rotation.values.size(), 1u);
   Boot();
-  ASSERT_EQ(Core::UserInfo::Instance()->Level(), 1);
+  ASSERT_EQ(Core::UserInfo::Instance()->Level(), kSuperLevel);
   // Its introduction first, then its badge in the tray.
   player.WaitFor("flash_tournament_event_intro_dialog", 5);
   player.Wait(0.6);
@@ -179,6 +200,7 @@ class SuperBracketClosingJourney : public SuperHubJourney {
 // The server counts a round only for the bracket that is open when it hears of it: a round that
 // ends after its bracket closed adds nothing there, and the game must not say that it did.
 TEST_F(SuperBracketClosingJourney, ARoundThatEndsAfterItsBracketClosedClaimsNoScore) {
+  SetStoredLevel(kSuperLevel);
   Boot();
   const auto manager = SuperTournamentManager::Instance();
   ASSERT_TRUE(manager->CanUserParticipate());

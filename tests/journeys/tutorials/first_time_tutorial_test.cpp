@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/lists.h"
+#include "base/strings.h"
 #include "engine/ui/image.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/data/app_constants.h"
@@ -16,6 +17,8 @@
 #include "ui/back_button/android_back_button_manager.h"
 #include "ui/presentation/view_presentation_manager.h"
 #include "ui/spotlight/spotlight_image.h"
+#include "ui/views/dialog.h"
+#include "ui/views/view_manager.h"
 
 namespace Tarnix::Tutorials {
 namespace {
@@ -161,6 +164,68 @@ class FirstTimeTutorialJourney : public JourneyTest {
     Daub(27, 7, "I 27!");
     Daub(57, 17, "G 57!");
     Daub(71, 22, "O 71!");
+  }
+
+  /// The dialogs in sight over the lobby, by name, bottom first.
+  static std::vector<std::string> DialogsUp() {
+    std::vector<std::string> names;
+    const Ref<UI::ViewManager> views = UI::ViewManagerRegistry::MainViewManager();
+    if (!views) return names;
+    for (const Ref<SceneObject>& view : views->GetAttachedViews()) {
+      if (view->GetComponent<UI::DialogBase>()) names.push_back(view->Name());
+    }
+    return names;
+  }
+
+  /// The practice round played from the offer to the lobby, and the tutorial's last word gone.
+  void PlayTheTutorialToTheLobby() {
+    AcceptAndPickTheCard("first_day_pick");
+    DaubTheLine();
+    WaitForTheGuide("That's a line!", "first_day_claim");
+    player.Tap(kBingo);
+    WaitForTheGuide("Bingo! You won a chest!", "first_day_chest");
+    player.Tap(kContinue);
+    WaitForTheGuide("This one's on me!", "first_day_open");
+    player.Tap(kOpenChest);
+    WaitForTheGuide("A collectible!", "first_day_collectible");
+    player.Tap(kContinue);
+    WaitForTheGuide("There it goes!", "first_day_card");
+    player.Tap(kCollectionContinue);
+    player.WaitForLobby();
+    WaitByTheClock("the tutorial's end",
+                   [&] { return !TutorialManager::Instance()->IsUserInTutorial(); });
+  }
+
+  /// Closes, as a player would, each dialog that comes over the lobby, until Play has taken a tap
+  /// for a few quiet seconds with nothing left in the queue; returns the dialogs' names in the
+  /// order they came.
+  std::vector<std::string> CloseWhatComesBeforePlay(std::string_view shots) {
+    std::vector<std::string> met;
+    double quiet = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (quiet < 4) {
+      EXPECT_LT(std::chrono::steady_clock::now(), giveUp) << "met " << Join(met, ", ");
+      if (std::chrono::steady_clock::now() >= giveUp) break;
+      const std::vector<std::string> up = DialogsUp();
+      if (!up.empty()) {
+        quiet = 0;
+        player.Wait(1);
+        const std::string top = DialogsUp().empty() ? up.back() : DialogsUp().back();
+        player.Screenshot(Format("{0}_{1}_{2}", shots, met.size() + 1, top));
+        met.push_back(top);
+        player.PressBack();
+        player.Wait(0.5);
+        continue;
+      }
+      const bool idle = !UI::ViewPresentationManager::Instance()->IsPresenting();
+      if (idle && player.CanTap("lobby_hud_view/Room/Play")) {
+        quiet += 0.25;
+      } else {
+        quiet = 0;
+      }
+      player.Wait(0.25);
+    }
+    return met;
   }
 
   /// Waits for the ball, then taps its tile.
@@ -407,6 +472,23 @@ TEST_F(FirstTimeTutorialJourney, AfterThePracticeRoundTheMeterCountsThePlayersOw
   EXPECT_EQ(player.Read(kCount), stock) << "during the countdown";
   player.WaitForTheRace();
   EXPECT_EQ(player.Read(kCount), stock) << "in the race";
+}
+
+// A new player, who has never seen the game, meets at most three dialogs between the tutorial and
+// the room's Play, with everything that the sample data has on offer: the welcome, the daily bonus
+// and no more. The events wait for their levels, the login streak and the sister game's promotion
+// for the second day, so a second start that day brings neither.
+TEST_F(FirstTimeTutorialJourney, ANewPlayerMeetsAtMostThreeDialogsBeforePlay) {
+  OfferEverything();
+  PlayTheTutorialToTheLobby();
+  const std::vector<std::string> met = CloseWhatComesBeforePlay("first_day");
+  EXPECT_LE(met.size(), 3u) << Join(met, ", ");
+  player.Screenshot("first_day_lobby");
+
+  Restart();
+  const std::vector<std::string> again = CloseWhatComesBeforePlay("first_day_again");
+  EXPECT_FALSE(Contains(again, std::string("FullScreenAdDialog"))) << Join(again, ", ");
+  EXPECT_FALSE(Contains(again, std::string("DailyBonusDialog"))) << Join(again, ", ");
 }
 
 }  // namespace

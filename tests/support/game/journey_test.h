@@ -95,7 +95,8 @@ class JourneyTest : public ServerTest {
   bool offerRoomNews = false;
   /// Unless this is set, the server runs no limited-time events, whose notices open by themselves.
   bool offerEvents = false;
-  /// Unless this is set, the server promotes none of the maker's other games after the login.
+  /// Unless this is set, the server promotes none of the maker's other games after the login, even
+  /// when a journey gives its data such a promotion (the sample data has none).
   bool offerPromotion = false;
   /// Unless this is set, the server has no first-time tutorial, so that its offer doesn't cover
   /// the lobby of a new account; and no tutorial plays before the server's first answer, since the
