@@ -42,6 +42,11 @@ constexpr int kChestTileId = 2;
 constexpr float kReactionSeconds = 1.5f;
 /// The shadow hand against which a round is timed: a player with this many cards wins about half.
 constexpr int kShadowCardCount = 4;
+/// A player below this level who plays in a room open from the first level is still learning the
+/// game: their rooms are quieter, and the round lasts until the slowest of a smaller shadow hand
+/// has a line, so that one card that is daubed at once gets a bingo in about three rounds of four.
+constexpr int kFirstSeasonedLevel = 3;
+constexpr int kLearnersShadowCardCount = 3;
 
 // What the last start charged, so that a refund can give back exactly that, once.
 constexpr char kLastStartTime[] = "BingoGame.LastStartRequestTime";
@@ -142,34 +147,36 @@ std::vector<uint32_t> PatternMasks(Call& call, const RoomMessage& room) {
   return masks;
 }
 
-/// The index into the ball order at which the first of the cards wins, or the order's length.
-int FirstBingoBall(const std::vector<Ref<GameCardMessage>>& cards,
-                   const std::vector<int32_t>& balls, const std::vector<uint32_t>& masks) {
-  std::vector<uint32_t> daubed(cards.size(), 1u << kCentreTile);
+/// The index into the ball order at which the card first has a line, or the order's length.
+int BingoBall(const GameCardMessage& card, const std::vector<int32_t>& balls,
+              const std::vector<uint32_t>& masks) {
+  uint32_t daubed = 1u << kCentreTile;
   for (size_t ball = 0; ball < balls.size(); ++ball) {
-    for (size_t card = 0; card < cards.size(); ++card) {
-      const auto& numbers = cards[card]->numbers;
-      const auto found = std::ranges::find(numbers, balls[ball]);
-      if (found == numbers.end()) continue;
-      daubed[card] |= 1u << (found - numbers.begin());
-      for (const uint32_t mask : masks) {
-        if ((daubed[card] & mask) == mask) return static_cast<int>(ball);
-      }
+    const auto found = std::ranges::find(card.numbers, balls[ball]);
+    if (found == card.numbers.end()) continue;
+    daubed |= 1u << (found - card.numbers.begin());
+    for (const uint32_t mask : masks) {
+      if ((daubed & mask) == mask) return static_cast<int>(ball);
     }
   }
   return static_cast<int>(balls.size());
 }
 
-/// The opponents race a shadow hand of four random cards on the same balls, so that a player
-/// with four cards who daubs at once beats the last of them about half the time.
-Ref<SimulatedPlayersInformationMessage> DealOpponents(Call& call, const GameTypeMessage& gameType,
+/// The opponents race a shadow hand of random cards on the same balls. Against four cards, the
+/// first of which to have a line ends the round, a player with four cards who daubs at once beats
+/// the last opponent about half the time. A learner's shadow hand is three cards, and the round
+/// lasts until the last of them has a line, among fewer players.
+Ref<SimulatedPlayersInformationMessage> DealOpponents(Call& call, const RoomMessage& room,
+                                                      const GameTypeMessage& gameType,
                                                       const std::vector<int32_t>& balls,
                                                       const std::vector<uint32_t>& masks) {
-  std::vector<Ref<GameCardMessage>> shadow;
-  for (int i = 0; i < kShadowCardCount; ++i) shadow.push_back(DealCard(call));
+  const bool learner = call.User().level < kFirstSeasonedLevel && room.minLevel <= 1;
+  std::vector<int> shadowBalls;
+  for (int i = 0; i < (learner ? kLearnersShadowCardCount : kShadowCardCount); ++i)
+    shadowBalls.push_back(BingoBall(*DealCard(call), balls, masks));
   const int ballsPerRelease = std::max(gameType.ballsPerRelease, 1);
   const float secondsPerRelease = std::max(gameType.secondsPerRelease, 0.5f);
-  const int shadowBall = FirstBingoBall(shadow, balls, masks);
+  const int shadowBall = learner ? std::ranges::max(shadowBalls) : std::ranges::min(shadowBalls);
   const float lastRelease =
       static_cast<float>((static_cast<int>(balls.size()) - 1) / ballsPerRelease) *
       secondsPerRelease;
@@ -178,7 +185,7 @@ Ref<SimulatedPlayersInformationMessage> DealOpponents(Call& call, const GameType
       lastRelease + kReactionSeconds);
 
   auto opponents = New<SimulatedPlayersInformationMessage>();
-  std::uniform_int_distribution<int> players(40, 160);
+  std::uniform_int_distribution<int> players(learner ? 12 : 40, learner ? 30 : 160);
   std::uniform_int_distribution<int> bingos(3, 5);
   opponents->playerCount = players(call.Random());
   opponents->cardsInPlay = opponents->playerCount * 3;
@@ -207,7 +214,7 @@ Ref<GameDataMessage> Deal(Call& call, const RoomMessage& room, const GameTypeMes
   }
   deal->ballTrain = balls;
   deal->simulatedPlayersInformation =
-      DealOpponents(call, gameType, balls, PatternMasks(call, room));
+      DealOpponents(call, room, gameType, balls, PatternMasks(call, room));
   deal->mysteryChestPayoutList = Chests::MakePayoutPool(call, chestMultiplier);
   deal->collectionLevelRewards = Collections::MakeLevelRewards(call, room.roomId);
   deal->mysteryChestCollectibleWeightOverrides = Collections::MakeCollectibleWeightOverrides(call);
