@@ -73,7 +73,25 @@ void MessageView::Configure(const Ref<MessageViewController>& controller) {
   if (_negativeButton && _noticeHidesNegativeButton) {
     _negativeButton->Owner().SetActive(!controller->IsPlainNotice());
   }
+  if (controller->PositiveIsDestructive()) GiveTheNegativeTheMainLook();
   if (controller->AutoAssignAndroidBackButton()) AssignBackButton();
+}
+
+void MessageView::GiveTheNegativeTheMainLook() {
+  if (!_positiveButton || !_negativeButton || _mainLookSwapped) return;
+  _mainLookSwapped = true;
+  SceneObject& positive = _positiveButton->Owner();
+  SceneObject& negative = _negativeButton->Owner();
+  const Ref<Image> positiveLook = positive.GetComponent<Image>();
+  const Ref<Image> negativeLook = negative.GetComponent<Image>();
+  if (positiveLook && negativeLook) {
+    const Ref<Sprite> main = positiveLook->GetSprite();
+    positiveLook->SetSprite(negativeLook->GetSprite());
+    negativeLook->SetSprite(main);
+  }
+  const int mainPlace = positive.SiblingIndex();
+  positive.SetSiblingIndex(negative.SiblingIndex());
+  negative.SetSiblingIndex(mainPlace);
 }
 
 void MessageView::AssignBackButton() {

@@ -32,6 +32,10 @@ struct MessageOptions {
   /// Runs before the view is configured.
   Delegate<void(SceneObject&)> onViewCreatedCallback;
   std::string imageName;
+  /// Whether the positive answer gives something up (leaves a round, quits, throws away). The main
+  /// button, green and on the right, is always the safe or the constructive answer: with this set
+  /// it is the negative one, and the positive takes the other button's look and place.
+  bool positiveIsDestructive = false;
 };
 
 /// The game's alerts, questions and errors.
@@ -54,6 +58,7 @@ class MessageViewController final : public DialogController {
   bool IsPlainNotice() const;
   bool ShowCloseButton() const { return _options.showCloseButton; }
   bool AutoAssignAndroidBackButton() const { return _options.autoAssignAndroidBackButton; }
+  bool PositiveIsDestructive() const { return _options.positiveIsDestructive; }
   void SetAutoAssignAndroidBackButton(bool assign) {
     _options.autoAssignAndroidBackButton = assign;
   }
@@ -83,6 +88,7 @@ class MessageView final : public Behaviour, public IConfigurable<Ref<MessageView
 
  private:
   void AssignBackButton();
+  void GiveTheNegativeTheMainLook();
 
   Ref<MessageViewController> _controller;
   Ref<FontController> _headerText;
@@ -95,6 +101,7 @@ class MessageView final : public Behaviour, public IConfigurable<Ref<MessageView
   Ref<Image> _image;
   Ref<SceneObject> _imageHolder;  // inactive without an image to load
   bool _noticeHidesNegativeButton = false;
+  bool _mainLookSwapped = false;
 };
 
 }  // namespace Tarnix::UI

@@ -499,7 +499,8 @@ void GameHUDViewController::OnHomeButtonPressed() {
         .confirmNegativeCallback = Closure([] {}),
         .showCloseButton = false,
         .autoAssignAndroidBackButton = true,
-        .shouldSnapshot = false});
+        .shouldSnapshot = false,
+        .positiveIsDestructive = true});
   }
   UI::MessageViewController::Present(_confirmViewController, UI::ViewPresentation::Immediate);
 }
