@@ -146,6 +146,12 @@ class WordsJourney : public JourneyTest {
         },
         30);
     player.Wait(1.5);
+    CollectTheWords();
+  }
+
+  /// The words dialog that a round brings, which may come after the level-up that it brings too:
+  /// collects the words' prize when it offers it, and closes the dialog.
+  void CollectTheWords() {
     if (!player.Sees(kWordsDialog)) return;
     player.Wait(0.6);
     player.Screenshot("words_of_the_week_after_round");
@@ -166,6 +172,10 @@ class WordsJourney : public JourneyTest {
     for (int look = 0; look < 6; ++look) {
       player.Wait(0.8);
       bool closed = false;
+      if (player.Sees(kWordsDialog)) {
+        CollectTheWords();
+        closed = true;
+      }
       for (const std::string dialog : {"level_up_dialog", "super_tournament_hub_dialog"}) {
         if (!player.Sees(dialog)) continue;
         for (const std::string button : {"/Panel/Body/Later", "/Panel/Close"}) {
