@@ -51,7 +51,7 @@ void HelpView::Configure(const IHelpViewDataSource& dataSource) {
 void HelpView::Confirm(const std::string& url) {
   MessageViewController::Present({
       .header = Text("GENERIC_WORD:ATTENTION"),
-      .message = Text("BROWSER:CONFIRMATION_MESSAGE"),
+      .message = Core::AppStrings::Instance()->StringForKey("BROWSER:CONFIRMATION_MESSAGE", url),
       .positiveButtonText = Text("GENERIC_WORD:CONTINUE"),
       .confirmPositiveCallback = Closure([url] { OpenOrSayWhere(url); }),
       .showCloseButton = true,

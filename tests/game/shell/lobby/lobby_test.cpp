@@ -173,8 +173,14 @@ TEST_F(LobbyTest, HelpOpensOnlyWebAddressesThatTheServerGives) {
   ASSERT_EQ(player.FindAll("message_dialog").size(), 1u);
   player.Tap("message_dialog/Positive");
   player.Wait(0.5);
-  confirm("help_dialog/Privacy");
-  EXPECT_THAT(bridge->opened, testing::ElementsAre("https://example.com/glimmerhall/privacy"));
+  // The question says where the link leads: a page of the game's own site.
+  player.Tap("help_dialog/Privacy");
+  player.WaitFor("message_dialog");
+  EXPECT_EQ(player.Read("message_dialog/Message"),
+            "This opens https://glimmerhall.example/privacy in your browser.\nCarry on?");
+  player.Tap("message_dialog/Positive");
+  player.Wait(0.5);
+  EXPECT_THAT(bridge->opened, testing::ElementsAre("https://glimmerhall.example/privacy"));
 }
 
 TEST_F(LobbyTest, ALevelUpOffersTheRoomThatOpens) {
