@@ -33,9 +33,13 @@ TEST_F(LevelUpRoundJourney, TheRewardDialogShowsAndTheLevelUpFollowsIt) {
   EXPECT_EQ(Core::UserInfo::Instance()->Level(), 2) << "the round's experience is granted";
   EXPECT_FALSE(player.Sees("level_up_dialog")) << "not over the round's results";
 
-  player.CollectRewards();
-  player.WaitUntil("the next card selection",
-                   [] { return RoomState() == "Base Layer.CardSelection"; });
+  // Continue, and Skip while the chests open, leaving the level-up to come.
+  player.Wait(1.5);
+  player.Tap("Buttons/Continue");
+  player.WaitUntil("the reward dialog to go", [&] {
+    if (player.CanTap("Buttons/Skip")) player.Tap("Buttons/Skip");
+    return !player.Sees("post_bingo_reward_dialog");
+  });
 
   player.WaitFor("level_up_dialog", 30);
   player.Wait(0.5);
