@@ -111,6 +111,8 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
   EXPECT_FALSE(TierLocked(2)) << "A bet of 50 opens the top tier.";
   EXPECT_EQ(CardPrice(3), "200");
   EXPECT_TRUE(player.Sees(Format("{0}/Header", kPayTable))) << "beside the picker, its own ribbon";
+  // The bet multiplies the round's coins and experience, not the tickets of the pay table.
+  EXPECT_EQ(player.Read(Format("{0}/Panel/Stakes/Special/Label", kPicker)), "Coins & XP ×2");
   player.Screenshot("energy_bet_picker_50");
 
   for (int step = 0; step < 6; ++step) player.Tap(Format("{0}/Minus", kStepper));
@@ -146,10 +148,11 @@ TEST_F(EnergyBetJourney, ABetOfTwentyOnFourCardsCosts80AndThreeBingoedCardsPay10
   ExpectServerAgrees();
 
   // The next picker starts from the tickets again, not from the last bet.
+  // The round's experience reaches the next level, which opens a room: its dialog comes while the
+  // room goes on to the picker, or over the picker.
   player.CollectRewards();
-  // The round's experience reaches the next level, which opens a room.
-  player.WaitFor("level_up_dialog/Panel/Close");
-  player.Tap("level_up_dialog/Panel/Close");
+  player.Wait(1);
+  if (player.CanTap("level_up_dialog/Panel/Close")) player.Tap("level_up_dialog/Panel/Close");
   player.WaitFor(Format("{0}/Rows/Tier2", kPayTable), 30);
   player.Wait(0.5);
   EXPECT_EQ(Bet(), "50");
