@@ -7,6 +7,7 @@
 #include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
+#include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/tournaments/flash/flash_tournament_bracket_expired.h"
@@ -397,6 +398,32 @@ TEST_F(FlashScreensTest, TheSuperHubShowsTheTeamsTheScoreAndThePrizesAndCallsBac
   player.WaitUntilGone("super_tournament_hub_dialog");
   player.Wait(0.3);
   EXPECT_EQ(*called, 1);
+}
+
+/// The summary of a round just played: 1,800 points over 4 games, of which the round brought 300.
+class RoundJustPlayed final : public ISuperTournamentSummaryHubViewDataSource {
+ public:
+  int UserScore() const override { return 1800; }
+  int UserGamesPlayed() const override { return 4; }
+  int ScoreDelta() const override { return 300; }
+  bool ShowTweenEffect() const override { return true; }
+  std::string DescriptionText() const override { return "Every round scores."; }
+};
+
+// The hub fills its panel before it shows it: the counters, set to what they were before the
+// round, must still run to the new score and games once the panel is in sight.
+TEST_F(FlashScreensTest, TheSuperSummaryConfiguredOutOfSightCountsUpOnceItShows) {
+  StartViews();
+  const Ref<SceneObject> panel = Instantiate(
+      *Resources::Load<SceneObject>("super_tournament_hub_view"), &MainViews()->Owner());
+  panel->SetActive(false);
+  const auto view = panel->GetComponent<SuperTournamentSummaryHubView>();
+  ASSERT_TRUE(view);
+  view->Configure({.dataSource = New<RoundJustPlayed>()});
+  panel->SetActive(true);
+  player.Wait(SuperTournamentSummaryHubView::kTweenDelay + 2);
+  EXPECT_EQ(player.Read("Stats/Score/Value"), "1,800");
+  EXPECT_EQ(player.Read("Stats/Games/Value"), "4");
 }
 
 TEST_F(FlashScreensTest, TheLobbyPanelShowsTheTimeTheBestTeammateAndTheRivals) {

@@ -372,8 +372,9 @@ void SuperTournamentSummaryHubView::Configure(const SuperTournamentSummaryHubVie
     _userScoreTweenTarget->SetTarget(score);
     _userGamePlayedLabel->SetText(Grouped(games - 1));
     _userScoreLabel->SetText(Grouped(score - _dataSource->ScoreDelta()));
+    // The panel is often filled before it is in sight: its counters run once it is.
     _tweenPending = true;
-    StartRoutine(StartTweensAfterDelay());
+    if (IsActiveAndEnabled()) StartRoutine(StartTweensAfterDelay());
   } else {
     _userScoreLabel->SetText(Grouped(score));
     _userGamePlayedLabel->SetText(Grouped(games));
@@ -391,6 +392,10 @@ Routine SuperTournamentSummaryHubView::StartTweensAfterDelay() {
     controller->SetStyle(UI::TweenStyle::Once);
     controller->PlayOneShot();
   }
+}
+
+void SuperTournamentSummaryHubView::OnEnable() {
+  if (_tweenPending) StartRoutine(StartTweensAfterDelay());
 }
 
 void SuperTournamentSummaryHubView::CleanUp() {

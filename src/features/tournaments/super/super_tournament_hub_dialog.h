@@ -232,6 +232,7 @@ class SuperTournamentSummaryHubView final
   static void Describe(Fields<SuperTournamentSummaryHubView>& fields);
   void Configure(const SuperTournamentSummaryHubViewConfig& config) override;
   void CleanUp();
+  void OnEnable() override;
 
  private:
   Routine StartTweensAfterDelay();
