@@ -16,6 +16,7 @@
 #include <string>
 
 #include "base/format.h"
+#include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/game_context.gen.h"
@@ -117,9 +118,30 @@ int64_t CountOf(const Ref<IntToIntDictionaryMessage>& counts, int key) {
   return counts ? std::max(counts->data.GetOr(key), 0) : 0;
 }
 
+/// The bingoed cards, one for each time that a card made its first bingo.
 int64_t TotalBingos(const BingoUserAchievementsMessage& lifetime) {
   return Sum(lifetime.bingosAtNumberOfBallsCalledMap);
 }
+
+/// Every bingo of the paid rounds, several on one card too, as the client's bingo tasks count
+/// them: each round's count, within what its deal allows.
+constexpr char kBingosCounter[] = "questBingos";
+
+void CountBingos(Call& call, const CompleteBingoGameChangeEventMessage& round) {
+  const int64_t most = CompletedRound::Cards(call) * CompletedRound::MostBingosOnACard(call);
+  call.Counter(kBingosCounter) += std::clamp<int64_t>(round.numberBingos, 0, most);
+}
+const EventHandler<CompleteBingoGameChangeEventMessage> kCountBingos{CountBingos, 6};
+const EventHandler<CompleteTournamentRoundChangeEventMessage> kCountTournamentBingos{
+    [](Call& call, const CompleteTournamentRoundChangeEventMessage& event) {
+      if (event.completeGameMessage) CountBingos(call, *event.completeGameMessage);
+    },
+    6};
+const EventHandler<CompleteFlashTournamentRoundChangeEventMessage> kCountFlashBingos{
+    [](Call& call, const CompleteFlashTournamentRoundChangeEventMessage& event) {
+      if (event.completeGameMessage) CountBingos(call, *event.completeGameMessage);
+    },
+    6};
 
 /// A criterion's number, as the client reads it: a decimal 32-bit integer, or none.
 std::optional<int32_t> Number(const std::string& text) {
@@ -205,8 +227,11 @@ std::optional<double> Bound(Call& call, int questId, const QuestTaskMessage& tas
                    : TotalBingos(lifetime);
     }
     case kIndividualBingos:
-      // Counted from the quest's start, in one room; the server counts bingos in all rooms.
-      return TotalBingos(lifetime) - call.Counter(StartCounter(questId, "bingos"));
+      // Counted from the quest's start, in one room; the server counts bingos in all rooms. A quest
+      // started before the server counted every bingo has its bingoed cards at least.
+      return std::max(
+          call.Counter(kBingosCounter) - call.Counter(StartCounter(questId, "allBingos")),
+          TotalBingos(lifetime) - call.Counter(StartCounter(questId, "bingos")));
     case kCrossPromo:
       // Done by the first round that ends after the quest's start.
       return lifetime.cardsPlayed > call.Counter(StartCounter(questId, "cards")) ? task.value : 0;
@@ -268,6 +293,7 @@ Ref<QuestProgressMessage> StartedProgressOf(Call& call, int questId) {
   if (const auto progress = progressById.GetOr(questId)) return progress;
   const BingoUserAchievementsMessage& lifetime = call.Edit(kAchievements);
   call.Counter(StartCounter(questId, "bingos")) = TotalBingos(lifetime);
+  call.Counter(StartCounter(questId, "allBingos")) = call.Counter(kBingosCounter);
   call.Counter(StartCounter(questId, "cards")) = lifetime.cardsPlayed;
   const auto progress = New<QuestProgressMessage>();
   progress->startTime = call.Now();

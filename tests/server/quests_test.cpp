@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "protocol/messages/bingo/round/round_completion.gen.h"
+#include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
@@ -21,10 +23,11 @@ using namespace Server;
 constexpr int kCoins = 1;
 constexpr int kGems = 2;
 constexpr int kTickets = 3;
-constexpr int kWarmUp = 101;     // play 4 cards, skip cost 10
-constexpr int kDabHand = 102;    // after 101: daub 40 numbers
-constexpr int kQuickDraw = 203;  // a bingo within 30 balls
-constexpr int kTopThree = 204;   // two bingos ranked 3 or better
+constexpr int kWarmUp = 101;       // play 4 cards, skip cost 10
+constexpr int kDabHand = 102;      // after 101: daub 40 numbers
+constexpr int kQuickDraw = 203;    // a bingo within 30 balls
+constexpr int kTopThree = 204;     // two bingos ranked 3 or better
+constexpr int kLuckyStreak = 201;  // three bingos in room 1
 
 class QuestsServerTest : public LocalServerTest {
  protected:
@@ -37,6 +40,28 @@ class QuestsServerTest : public LocalServerTest {
     const bool applied = !response->callResult || !response->callResult->clearLocalData;
     if (!applied) version = server->ChangeEventVersion(server->PlayerOf("phone"));
     return applied;
+  }
+
+  /// A one-card round in room 1 whose card made three bingos.
+  void PlayThreeBingos() {
+    const auto start = New<GenerateAndStartBingoGameMessage>();
+    start->requestMessage = New<RequestMessage>();
+    start->requestMessage->method = "generateAndStartBingoGame";
+    start->requestMessage->ct = "b";
+    start->roomId = 1;
+    start->cardCount = 1;
+    start->requestMessage->requestTime = ++requestTime;
+    ASSERT_FALSE(Send(start)->HasError());
+    auto round = New<CompleteBingoGameChangeEventMessage>();
+    round->changeEventMessage = New<ChangeEventMessage>();
+    round->roomId = 1;
+    round->cardsPlayed = 1;
+    round->cardsBingoed = 1;
+    round->numberBingos = 3;
+    round->bingosByBallsCalledList = {24};
+    round->bingoWinRankList = {1};
+    round->rewardedExperience = 10;
+    ASSERT_TRUE(ApplyAll({round}));
   }
 
   void EditRecord(const std::function<void(BingoUserAchievementsMessage&)>& edit) {
@@ -144,6 +169,13 @@ TEST_F(QuestsServerTest, ASkipCostsWhatTheClientChargedWithinWhatItCouldHaveCoun
   EXPECT_EQ(Balance(kGems), gems);
   EXPECT_TRUE(ApplyAll({New<SkipQuestTaskChangeEventMessage>(kWarmUp, 0, 5)}));
   EXPECT_EQ(Favor(), 15) << "A task is skipped once.";
+}
+
+TEST_F(QuestsServerTest, EveryBingoOfACardCountsForABingoTask) {
+  ASSERT_TRUE(ApplyAll({Start(kLuckyStreak)}));
+  EXPECT_FALSE(ApplyAll({Complete(kLuckyStreak)}));
+  PlayThreeBingos();
+  EXPECT_TRUE(ApplyAll({Complete(kLuckyStreak)})) << "one card, three bingos";
 }
 
 }  // namespace
