@@ -112,7 +112,12 @@ void Call::Send(const GameModelInfo& model) {
 }
 
 void Call::Send(const ComputedModelInfo& model) {
-  if (const Ref<ProtobufMessage> message = model.make(*this)) Send(model.key, *message);
+  const Ref<ProtobufMessage> message = model.make(*this);
+  if (!message) return;
+  Send(model.key, *message);
+  // Made for this player, such as a leaderboard with the player's row: the client takes it only as
+  // it takes the player's own models.
+  _reply.userModels.insert(&kUserInfo);
 }
 
 void Call::Send(std::string_view key, const ProtobufMessage& model) {

@@ -1,4 +1,5 @@
 #include "base/format.h"
+#include "base/strings.h"
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/super/super_tournament_data.h"
@@ -94,6 +95,30 @@ TEST_F(SuperHubJourney, AnOrdinaryRoundOpensTheSuperHubWhichAddsItsScoreAndOneGa
   Restart();
   EXPECT_EQ(ClientGames(), games + 1);
   EXPECT_EQ(ServerProgress()->score, ClientScore());
+}
+
+// The rivals play on through the bracket: the board that the next round's start asks for has them
+// further on, and the hub after that round shows their higher total.
+TEST_F(SuperHubJourney, TheRivalsTotalGrowsFromRoundToRound) {
+  SetStoredLevel(kSuperLevel);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  constexpr char kRivals[] =
+      "super_tournament_hub_dialog/Panel/Body/ScoreBar/teams_info_canvas/Bar/Theirs/Score";
+  std::vector<int64_t> totals;
+  for (int round = 0; round < 2; ++round) {
+    player.StartRound({.cards = 1});
+    player.WaitForTheRace();
+    player.PlayItOut();
+    CollectUntilTheHub();
+    player.Wait(2.5);
+    const auto total = ParseInt64(Replace(player.Read(kRivals), ",", ""));
+    ASSERT_TRUE(total) << player.Read(kRivals);
+    totals.push_back(*total);
+    player.Tap("super_tournament_hub_dialog/Panel/Body/Buttons/Continue");
+    player.WaitUntilGone(kHub);
+  }
+  EXPECT_GT(totals[1], totals[0]);
 }
 
 TEST_F(SuperHubJourney, ALevelOnePlayerHasNoSuperTournamentAndNoSummaryAfterARound) {
