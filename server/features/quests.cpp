@@ -492,7 +492,8 @@ std::vector<const QuestMessage*> ChainFrom(Call& call, const QuestMessage& quest
 
 void CompleteExpiredQuest(Call& call, const CompleteExpiredQuestChangeEventMessage& event) {
   const QuestMessage& quest = FindQuest(call, event.questId);
-  const auto progress = StartedProgress(call, quest);
+  // The client ends an expired quest that it never started as well: its start is not checked.
+  const auto progress = StartedProgressOf(call, quest.questId);
   if (progress->isComplete) return;
   if (!HasExpired(call, quest, *progress)) throw Refusal("The quest has not expired.");
   progress->isExpired = true;
