@@ -124,6 +124,34 @@ TEST_F(TournamentEndingJourney, ATournamentEndingWhileItsHubIsOpenClosesTheHubAn
   ExpectServerAgrees();
 }
 
+// The next hour's tournament, opened after the hour struck: its hub shows its leaders, and its
+// leaderboard, which the dialog asks the server for, lists them.
+TEST_F(TournamentEndingJourney, TheNextHoursLeadersAreOnItsLeaderboard) {
+  GoToTheTournaments();
+  const auto manager = Game::Tournament::TournamentManagerFactory::GetManager();
+  const auto first = manager->LoadTournamentDataByRoomId(101)->GetTournamentId().Id();
+  player.WaitUntil(
+      "the next hour's tournament",
+      [&] {
+        player.CloseBracketNews();
+        return manager->LoadTournamentDataByRoomId(101)->GetTournamentId().Id() > first;
+      },
+      200);
+  player.Wait(20);  // the next hour's rivals have played a little
+  player.CloseBracketNews();
+  player.EnterRoom(kTournamentRoom);
+  player.WaitForTournamentHub();
+  player.CloseTheStartsNotices();
+  player.Tap("tournament_hub_dialog/Panel/Body/Actions/Leaderboard");
+  player.WaitFor("leaderboard_dialog", 10);
+  player.WaitUntil(
+      "the board", [&] { return !player.Sees("leaderboard_dialog/Panel/Body/Loading"); }, 10);
+  player.Wait(0.5);
+  player.Screenshot("tournament_leaderboard_next_hour");
+  EXPECT_FALSE(player.Sees("leaderboard_dialog/Panel/Body/Unavailable"));
+  EXPECT_FALSE(player.FindAll("leaderboard_others_row").empty());
+}
+
 TEST_F(TournamentJourney, MatchesOneAndTwoPayTheFirstCostAndMatchThreeTheSecond) {
   GoToTheTournaments();
   player.EnterRoom(kTournamentRoom);
