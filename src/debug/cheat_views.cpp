@@ -45,17 +45,16 @@ int64_t UserAmount(int currencyId) {
   return Currencies()->GetUserCurrency(currencyId)->Amount();
 }
 
-/// The local server counts the menu's changes to the player only from a testing user, and answers
-/// any other with its own figures. Made here, such a change would show for a moment and then be
-/// undone without a word, so the view says why it makes none.
-bool ServerTakesChanges(const Ref<SceneObject>& refusedNote) {
+}  // namespace
+
+// The local server answers any other player with its own figures: made here, such a change would
+// show for a moment and then be undone without a word.
+bool ServerTakesDebugChanges(const Ref<SceneObject>& refusedNote) {
   const bool taken = UserInfo::Instance()->IsTestingUser();
   if (refusedNote) refusedNote->SetActive(!taken);
   if (!taken) Log::Info("The server takes the debug menu's changes only from a testing user.");
   return taken;
 }
-
-}  // namespace
 
 void DebugCurrencyView::Describe(Fields<DebugCurrencyView>& fields) {
   fields.Required("currencyDropdown", &DebugCurrencyView::_currencyDropdown);
@@ -104,7 +103,7 @@ void DebugCurrencyView::ShowSelectedAmount() {
 }
 
 bool DebugCurrencyView::ServerTakesIt() {
-  return ServerTakesChanges(_refusedNote);
+  return ServerTakesDebugChanges(_refusedNote);
 }
 
 void DebugCurrencyView::HandleApplyPressed() {
@@ -158,7 +157,7 @@ void DebugUserLevelView::HandleApplyPressed() {
     Log::Warning("Failed to apply level changes because text was not valid Int32!");
     return;
   }
-  if (!ServerTakesChanges(_refusedNote)) {
+  if (!ServerTakesDebugChanges(_refusedNote)) {
     _userLevelInput->SetText(std::to_string(UserInfo::Instance()->Level()));
     return;
   }

@@ -17,6 +17,10 @@ class ICurrency;
 
 namespace Tarnix::Core {
 
+/// Whether the server takes the debug menu's changes to the player, which it counts only from a
+/// testing user. When it doesn't, the view's note says so, and the change is not made here either.
+bool ServerTakesDebugChanges(const Ref<SceneObject>& refusedNote);
+
 /// Sets the player's amount of any currency, and tells the server in a debug event.
 class DebugCurrencyView final : public Behaviour {
  public:

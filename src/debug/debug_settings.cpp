@@ -18,6 +18,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "core/scene/scene_manager_utils.h"
 #include "core/types/type_table.h"
+#include "debug/cheat_views.h"
 #include "debug/debug_menu.h"
 #include "engine/authoring/fields.h"
 #include "engine/display/screen.h"
@@ -220,6 +221,7 @@ void DebugSettings::RestorePreviousRequestFactory() {
 
 void DebugActions::Describe(Fields<DebugActions>& fields) {
   fields.Optional("userIdLabel", &DebugActions::_userIdLabel);
+  fields.Optional("refusedNote", &DebugActions::_refusedNote);
   fields.Optional("xpToAdd", &DebugActions::xpToAdd);
   fields.Optional("languageToggles", &DebugActions::languageToggles);
   fields.Method("ShowDebugLogWindow", &DebugActions::ShowDebugLogWindow);
@@ -301,7 +303,7 @@ void DebugActions::FinishReset() {
 }
 
 void DebugActions::AddExperience() {
-  if (xpToAdd < 1) return;
+  if (xpToAdd < 1 || !ServerTakesDebugChanges(_refusedNote)) return;
   QueueEvent(New<AddExperienceChangeEventMessage>(xpToAdd));
   const Ref<UserInfo> user = UserInfo::Instance();
   user->SetExperience(user->Experience() + xpToAdd);

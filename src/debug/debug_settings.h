@@ -134,6 +134,7 @@ class DebugActions final : public Singleton<DebugActions>, public IAPIRequestObs
   void FinishReset();
 
   Ref<UI::FontController> _userIdLabel;
+  Ref<SceneObject> _refusedNote;
   Ref<ToggleGroup> languageToggles;
 };
 

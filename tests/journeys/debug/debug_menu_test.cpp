@@ -127,6 +127,14 @@ TEST_F(DebugMenuJourney, ADeveloperWhomTheServerDoesntTrustIsToldAndKeepsTheLeve
   EXPECT_TRUE(player.Sees("DebugCurrencyView/Body/Refused"));
   player.Tap("DebugCurrencyView/Body/GiveAll");
   EXPECT_EQ(Balance(Currencies::Gems), gems);
+  // Nor experience from the developers' actions.
+  player.ScrollTo("Items/Debug Actions");
+  player.Tap("Items/Debug Actions");
+  const int64_t experience = Core::UserInfo::Instance()->Experience();
+  player.Tap("DebugActionsView/Body/Buttons/AddXp");
+  EXPECT_EQ(Core::UserInfo::Instance()->Experience(), experience);
+  EXPECT_TRUE(player.Sees("DebugActionsView/Body/Refused"));
+  player.Screenshot("debug_menu_actions_refused");
   player.Tap("InGameDebugMenu/Panel/Close");
 
   // Nothing for the server to undo, and no level-up for a level the player had.
@@ -143,7 +151,7 @@ TEST_F(DebugMenuJourney, ADeveloperWhomTheServerDoesntTrustIsToldAndKeepsTheLeve
 // switches the two-finger drag.
 TEST_F(DebugMenuJourney, ADeveloperDaubsAnUncalledNumberAndAddsExperience) {
   SetStoredLevel(3);
-  Boot();
+  BootAsTestingUser();
   player.EnterRoom("Moonlit Garden");
   player.StartRound({.cards = 1});
   player.WaitForTheRace();
