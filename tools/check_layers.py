@@ -58,11 +58,12 @@ INNER_ROWS = [
     ["platform", "client", "assets"],
     # Touch, camera and audio; then the views, dialogs and widgets that they drive.
     ["input", "ui"],
-    # The round, from its clock and its balls up to the room that plays it.
+    # The round, from its clock and its balls up to the room that plays it. Set-up prices the
+    # cards, which the energy bets' steppers and pay table read, so it stands below them.
     ["game/bingo/clock", "game/bingo/loading", "game/bingo/balls", "game/bingo/audio",
      "game/bingo/cards", "game/bingo/free_power_ups", "game/bingo/power_ups", "game/bingo/round",
      "game/bingo/instant_power_ups", "game/bingo/views", "game/bingo/pathfinding",
-     "game/bingo/hud", "game/bingo/energy_bets", "game/bingo/setup", "game/bingo/options",
+     "game/bingo/hud", "game/bingo/setup", "game/bingo/energy_bets", "game/bingo/options",
      "game/bingo/post_game", "game/bingo/quests", "game/bingo/extra_balls",
      "game/bingo/auto_daub", "game/bingo/room", "game/bingo/room_expiry",
      "game/bingo/tutorials", "game/bingo"],

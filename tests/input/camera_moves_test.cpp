@@ -8,10 +8,10 @@
 #include "input/camera/camera_focus_zoom.h"
 #include "input/camera/camera_input_handler.h"
 #include "input/camera/camera_relative_scale.h"
-#include "input/camera/camera_state_animations.h"
-#include "input/camera/camera_state_center.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/tweens/tween_controller.h"
+#include "ui/visuals/cameras/camera_state_animations.h"
+#include "ui/visuals/cameras/camera_state_center.h"
 
 namespace Tarnix::Core {
 namespace {

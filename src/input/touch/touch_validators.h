@@ -38,34 +38,9 @@ class GraphicRaycasterTouchValidator final : public TouchValidator {
   LayerMask _layersToIgnore;
 };
 
-/// Vetoes a touch inside a rectangle, its own unless another is given. With `autoEnable` it lists
-/// itself while it is enabled.
-class RectTransformTouchInvalidator final : public TouchValidator {
- public:
-  static void Describe(Fields<RectTransformTouchInvalidator>& fields);
-
-  bool IsTouchValid(Vector2 point) override { return !ScreenRect().Contains(point); }
-  Rect ScreenRect();
-  /// Empty on an overlay canvas.
-  Ref<Camera> GetCamera();
-
-  void OnWake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  Ref<RectTransform> _rectTransform;
-  bool _autoEnable = false;
-  Ref<Camera> _camera;
-};
-
-/// Vetoes every touch while a dialog is shown or queued. It lists itself while it is enabled.
-class SwipeRectTouchInvalidator final : public TouchValidator {
- public:
-  bool IsTouchValid(Vector2 point) override;
-
-  void OnEnable() override;
-  void OnDisable() override;
-};
+/// Lists a validator with the touch input, once; and takes it off the list, if the touch input
+/// still stands. For validators that list themselves while they are enabled.
+void ListTouchValidator(TouchValidator* validator);
+void UnlistTouchValidator(TouchValidator* validator);
 
 }  // namespace Tarnix::Core

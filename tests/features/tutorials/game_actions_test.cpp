@@ -7,11 +7,11 @@
 #include "engine/ui/canvas_group.h"
 #include "features/tutorials/actions/game_actions_camera.h"
 #include "features/tutorials/actions/game_actions_ui.h"
-#include "input/camera/camera_state_animations.h"
-#include "input/camera/camera_state_center.h"
 #include "input/touch/selection_manager.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/pointers/bouncing_arrow.h"
+#include "ui/visuals/cameras/camera_state_animations.h"
+#include "ui/visuals/cameras/camera_state_center.h"
 
 namespace Tarnix::Actions {
 namespace {

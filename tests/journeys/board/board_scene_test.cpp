@@ -12,7 +12,6 @@
 #include "features/quests/quest_actions.h"
 #include "input/camera/camera_bounds.h"
 #include "input/camera/camera_controller.h"
-#include "input/camera/camera_state_animations.h"
 #include "legacy/board/background_scene_manager.h"
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cells/cell.h"
@@ -29,6 +28,7 @@
 #include "tests/support/engine/scene_at_size_test.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/pointers/bouncing_arrow.h"
+#include "ui/visuals/cameras/camera_state_animations.h"
 #include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {

@@ -8,9 +8,9 @@
 #include "engine/graphics/camera.h"
 #include "input/camera/camera_bounds.h"
 #include "input/camera/camera_focus_zoom.h"
-#include "input/camera/camera_state_animations.h"
-#include "input/camera/camera_state_center.h"
 #include "platform/device/device_utils.h"
+#include "ui/visuals/cameras/camera_state_animations.h"
+#include "ui/visuals/cameras/camera_state_center.h"
 
 namespace Tarnix::Actions {
 

@@ -8,9 +8,9 @@
 #include "core/rules/criteria_notifier.h"
 #include "core/rules/hook_list.h"
 #include "game/bingo/cards/card_collection_data.h"
-#include "game/bingo/hud/game_hud_subview_controllers.h"
 #include "game/bingo/power_ups/bingo_power_up.h"
 #include "game/bingo/round/bingo_game_result.h"
+#include "game/data/round/game_hud_subview_controllers.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix {

@@ -2,8 +2,8 @@
 
 #include "base/delegate.h"
 #include "core/lifecycle/disposable.h"
-#include "game/bingo/hud/game_hud_subview_controllers.h"
 #include "game/bingo/round/game_data.h"
+#include "game/data/round/game_hud_subview_controllers.h"
 
 namespace Tarnix {
 class SceneObject;

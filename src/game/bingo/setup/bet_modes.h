@@ -5,9 +5,9 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "client/models/game_context_model.h"
-#include "game/bingo/post_game/post_game_reward_special_info.h"
 #include "game/bingo/round/bingo_game_reward_data_source.h"
 #include "game/bingo/setup/card_costs.h"
+#include "game/data/round/post_game_reward_special_info.h"
 #include "protocol/messages/bingo/setup/bet_modes.gen.h"
 
 namespace Tarnix::Currency {

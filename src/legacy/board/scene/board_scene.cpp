@@ -10,7 +10,6 @@
 #include "engine/graphics/camera.h"
 #include "engine/physics/collider.h"
 #include "input/camera/camera_controller.h"
-#include "input/camera/camera_state_animations.h"
 #include "input/touch/touch_input.h"
 #include "legacy/board/board_manager.h"
 #include "legacy/board/cell_board_host.h"
@@ -25,6 +24,7 @@
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "ui/text/font_controller.h"
+#include "ui/visuals/cameras/camera_state_animations.h"
 #include "ui/visuals/merging/mesh_merge.h"
 
 namespace Tarnix::CellBoard {

@@ -1,9 +1,9 @@
 #include <map>
 
 #include "core/lifecycle/application_lifecycle_utils.h"
+#include "game/bingo/clock/priority_action_after_delay_handler.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/hud/bingo_game_message_view_controller.h"
-#include "game/bingo/room/priority_action_after_delay_handler.h"
 #include "game/bingo/room/waiting_countdown.h"
 #include "game/bingo/room/waiting_countdown_view.h"
 #include "game/data/app_constants.h"

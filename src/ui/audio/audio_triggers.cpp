@@ -1,4 +1,4 @@
-#include "input/audio/audio_triggers.h"
+#include "ui/audio/audio_triggers.h"
 
 #include "core/scene/game_object_extensions.h"
 #include "engine/graphics/renderer.h"

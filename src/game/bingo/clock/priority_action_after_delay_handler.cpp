@@ -1,4 +1,4 @@
-#include "game/bingo/room/priority_action_after_delay_handler.h"
+#include "game/bingo/clock/priority_action_after_delay_handler.h"
 
 #include "core/routines/coroutine_helper.h"
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "input/touch/touch_validators.h"
+
+// The touch validators that read the views: a view's rectangle, and whether a dialog is shown.
+namespace Tarnix::Core {
+
+/// Vetoes a touch inside a rectangle, its own unless another is given. With `autoEnable` it lists
+/// itself while it is enabled.
+class RectTransformTouchInvalidator final : public TouchValidator {
+ public:
+  static void Describe(Fields<RectTransformTouchInvalidator>& fields);
+
+  bool IsTouchValid(Vector2 point) override { return !ScreenRect().Contains(point); }
+  Rect ScreenRect();
+  /// Empty on an overlay canvas.
+  Ref<Camera> GetCamera();
+
+  void OnWake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Ref<RectTransform> _rectTransform;
+  bool _autoEnable = false;
+  Ref<Camera> _camera;
+};
+
+/// Vetoes every touch while a dialog is shown or queued. It lists itself while it is enabled.
+class SwipeRectTouchInvalidator final : public TouchValidator {
+ public:
+  bool IsTouchValid(Vector2 point) override;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace Tarnix::Core
