@@ -23,8 +23,14 @@ printf '#include "game/bingo/round.h"\n' >"$tree/src/features/economy/cost.cpp"
 printf '#include "game/shell/lobby.h"\n#include "legacy/board/cell.h"\n' >"$tree/src/legacy/puzzle/level.cpp"
 printf '#include "legacy/puzzle/level.h"\n' >"$tree/src/game/shell/puzzle.cpp"
 printf '#include "base/log.h"\n' >"$tree/src/legacy/old/thing.h"
-# A listed knot passes; a knot that is gone must be struck.
-printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/economy/cost.cpp game/data/gone.h\n' \
+# The folders of a lower row, and the parts of the round, have rows of their own.
+mkdir -p "$tree"/src/{platform,client} "$tree"/src/game/bingo/{cards,room}
+printf '#include "client/user.h"\n' >"$tree/src/platform/device.cpp"
+printf '#include "platform/device.h"\n' >"$tree/src/client/user.cpp"
+printf '#include "game/bingo/room/room.h"\n' >"$tree/src/game/bingo/cards/card.cpp"
+printf '#include "game/bingo/cards/card.h"\n' >"$tree/src/game/bingo/room/room.cpp"
+# A listed knot passes; one that is gone, or that no longer points up, must be struck.
+printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/economy/cost.cpp game/data/gone.h\nsrc/game/bingo/room/room.cpp game/bingo/cards/card.h\n' \
   >"$tree/tools/layer_knots.txt"
 
 if report=$("$(dirname "$0")/../../tools/check_layers.py" "$tree" 2>&1); then exit 1; fi
@@ -34,12 +40,15 @@ src/core/a.h:3: core/ may not include server/
 src/engine/b.cpp:1: engine/ may not include protocol/
 src/features/economy/cost.cpp:1: features/economy/ may not include game/bingo/, which is on a higher row of the game
 src/features/jackpots/jackpot.h:1: src/features/jackpots belongs to no row of the game
+src/game/bingo/cards/card.cpp:1: game/bingo/cards/ may not include game/bingo/room/, which stands above it in its row
 src/game/bingo/round.cpp:2: game/bingo/ may not include game/shell/, which is on a higher row of the game
 src/game/data/room.cpp:2: game/data/ may not include features/economy/, which is on a higher row of the game
 src/game/shell/puzzle.cpp:1: game/shell/ may not include the dormant legacy/puzzle/: reach it through a hook
 src/legacy/old/thing.h:1: src/legacy/old belongs to no row of the game
+src/platform/device.cpp:1: platform/ may not include client/, which stands above it in its row
 src/features/quests/task.cpp:1: features/quests/ and features/shop/ include each other
 src/features/quests/task.h:1: features/quests/ and features/shop/ include each other
 src/features/shop/store.cpp:1: features/shop/ and features/quests/ include each other
 tools/layer_knots.txt:3: src/features/economy/cost.cpp no longer includes game/data/gone.h up a row: strike it
+tools/layer_knots.txt:4: src/game/bingo/room/room.cpp no longer includes game/bingo/cards/card.h up a row: strike it
 TEXT
