@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "client/notifications/device_notifications.h"
+#include "client/notifications/local_notification_manager.h"
+#include "client/notifications/push_notification_manager.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "platform/device/desktop_bridge.h"
 #include "platform/diagnostics/failure_tracker.h"
-#include "platform/notifications/device_notifications.h"
-#include "platform/notifications/local_notification_manager.h"
-#include "platform/notifications/push_notification_manager.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "tests/support/client/client_test.h"

@@ -1,8 +1,8 @@
 #include "ui/dialogs/pre_authorization_dialogs.h"
 
+#include "client/notifications/push_notification_manager.h"
 #include "core/scene/game_object_extensions.h"
 #include "platform/device/device_utils.h"
-#include "platform/notifications/push_notification_manager.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::UI {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "platform/notifications/local_notification_manager.h"
+#include "client/notifications/local_notification_manager.h"
 
 namespace Tarnix::Game {
 

@@ -1,9 +1,9 @@
 #include "game/shell/notifications/app_notification_controller.h"
 
+#include "client/notifications/push_notification_manager.h"
 #include "features/tutorials/tutorial_manager.h"
 #include "game/data/app_constants.h"
 #include "game/shell/tutorials/ftue.h"
-#include "platform/notifications/push_notification_manager.h"
 
 namespace Tarnix::Game {
 

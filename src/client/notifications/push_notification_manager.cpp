@@ -1,10 +1,10 @@
-#include "platform/notifications/push_notification_manager.h"
+#include "client/notifications/push_notification_manager.h"
 
 #include "client/api/login_controller.h"
 #include "client/api/request_builder.h"
+#include "client/notifications/device_notifications.h"
 #include "core/storage/player_prefs_x.h"
 #include "core/time/time_utils.h"
-#include "platform/notifications/device_notifications.h"
 #include "protocol/messages/core/api/requests.gen.h"
 
 namespace Tarnix::Core {

@@ -1,11 +1,11 @@
-#include "platform/notifications/local_notification_manager.h"
+#include "client/notifications/local_notification_manager.h"
 
 #include "client/change_events/change_events.h"
 #include "client/models/shared_constants.h"
+#include "client/notifications/device_notifications.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/text/string_utils.h"
 #include "core/time/time_utils.h"
-#include "platform/notifications/device_notifications.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 
 namespace Tarnix::Core {

@@ -1,4 +1,4 @@
-#include "platform/notifications/device_notifications.h"
+#include "client/notifications/device_notifications.h"
 
 #include "base/static.h"
 #include "base/utf8.h"
