@@ -27,6 +27,7 @@ using namespace Testing;
 
 constexpr char kGuide[] = "tutorial_guide_dialog";
 constexpr char kSideGuide[] = "tutorial_guide_side_dialog";
+constexpr char kColumnGuide[] = "tutorial_guide_column_dialog";
 constexpr char kOneCard[] = "card_picker_view_0/Button_0";
 constexpr char kBingo[] = "bingo_button_single_view/Normal";
 constexpr char kOpenChest[] = "Chests/KeyOffer/Open";
@@ -84,7 +85,7 @@ class FirstTimeTutorialJourney : public JourneyTest {
 
   /// The guide that is up, wide or narrow; empty when none is.
   std::string Guide() const {
-    for (const char* guide : {kGuide, kSideGuide}) {
+    for (const char* guide : {kGuide, kSideGuide, kColumnGuide}) {
       if (player.Sees(guide)) return guide;
     }
     return {};
@@ -140,11 +141,22 @@ class FirstTimeTutorialJourney : public JourneyTest {
     }
   }
 
-  /// The card's numbers, none of which the guide may hide while a round is on.
+  /// The card, its letters and numbers, and the room's name, none of which the guide may hide
+  /// while a round is on.
   static std::vector<std::string> Tiles() {
-    std::vector<std::string> tiles;
+    std::vector<std::string> tiles{"Card (0)/Face", "game_hud_root_view/Top/Title"};
     for (int tile = 0; tile < 25; ++tile) tiles.push_back(Format("Card (0)/Tiles/Tile{0}", tile));
     return tiles;
+  }
+
+  /// A spotlight's hole stands on the tile that the guide asks for.
+  void ExpectTheTileLit(int tile) {
+    const Ref<SceneObject> square = player.Find(Format("Card (0)/Tiles/Tile{0}", tile));
+    ASSERT_TRUE(square);
+    bool lit = false;
+    for (const auto& child : square->CopyOfChildren())
+      lit = lit || (child->IsActiveInHierarchy() && child->GetComponent<UI::SpotlightImage>());
+    EXPECT_TRUE(lit) << "tile " << tile << " is lit";
   }
 
   /// From the launch: the tutorial's offer taken, its welcome seen and the one card picked.
@@ -233,6 +245,7 @@ class FirstTimeTutorialJourney : public JourneyTest {
     const size_t called = GamePlayer::CalledNumbers().size();
     WaitForTheGuide(header, Format("ftue_ball_{0}", ball));
     ExpectTheGuideClearOf(Tiles());
+    ExpectTheTileLit(tile);
     player.WaitUntil(Format("ball {0}", ball),
                      [&] { return Contains(GamePlayer::CalledNumbers(), ball); });
     EXPECT_EQ(GamePlayer::CalledNumbers().size(), called + 1) << "one ball per call";
@@ -308,6 +321,10 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 
   player.WaitForLobby();
   WaitForTheGuide("You're all set!", "ftue_lobby");
+  ExpectTheGuideClearOf({"lobby_hud_view/Top/Coins", "lobby_hud_view/Top/Gems",
+                         "lobby_hud_view/Top/Tickets", "lobby_hud_view/Room/Play",
+                         "lobby_hud_view/Room/Name", "lobby_hud_view/Left/Button",
+                         "lobby_hud_view/Right/Button"});
   // The game's news, held for the tutorial, comes only once its last word has gone.
   WaitByTheClock("the tutorial's end", [&] {
     EXPECT_FALSE(NewsComing()) << "the news came over the guide";
@@ -396,7 +413,8 @@ TEST_F(FirstTimeTutorialJourney, AnEarlyBingoCantCostThePracticeRoundItsLine) {
   // Tapped all the while the guide shows the card, up to the first ball.
   WaitByTheClock("the first ball", [&] {
     player.TapAt(player.PositionOf(kBingo));
-    return Guide() == kGuide && player.Read(Format("{0}/Speech/Header", kGuide)) == "B 11!";
+    return Guide() == kColumnGuide &&
+           player.Read(Format("{0}/Speech/Header", kColumnGuide)) == "B 11!";
   });
   for (const auto& [ball, tile, header] :
        {std::tuple{11, 2, "B 11!"}, {27, 7, "I 27!"}, {57, 17, "G 57!"}, {71, 22, "O 71!"}}) {
