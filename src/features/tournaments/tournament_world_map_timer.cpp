@@ -81,7 +81,7 @@ void TournamentWorldMapTimerViewController::OnViewReady(ReusableView& view) {
   if (!_view) return;
   _view->Configure(this);
   _view->RefreshTimer();
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -102,7 +102,7 @@ int64_t TournamentWorldMapTimerViewController::RemainingTime() const {
 }
 
 void TournamentWorldMapTimerViewController::OnViewDismiss(SceneObject& view) {
-  if (const auto owner = view.GetComponent<ReusableView>()) owner->UnsubscribeToViewEvents(this);
+  _viewEvents.Reset();
   _view = nullptr;
   _reusableView = nullptr;
 }

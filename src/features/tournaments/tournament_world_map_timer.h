@@ -77,6 +77,7 @@ class TournamentWorldMapTimerViewController final : public ITournamentWorldMapTi
   std::string _prefabName;
   Ref<ITournamentRoomData> _tournamentRoomData;
   bool _dismissed = false;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Tournament

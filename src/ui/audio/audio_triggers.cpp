@@ -108,12 +108,10 @@ void AudioOnAwakeNoOverlap::OnWake() {
 
 void AudioOnShow::OnWake() {
   _viewShowHideHelper = GetOrAddComponent<UI::ViewShowHideHelper>(*this);
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
-void AudioOnShow::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
-}
+void AudioOnShow::OnDestroy() {}
 
 void AudioCustomListener::Describe(Fields<AudioCustomListener>& fields) {
   fields.Inherit<AudioTrigger>();

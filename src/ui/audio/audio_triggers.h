@@ -84,6 +84,7 @@ class AudioOnShow final : public AudioTrigger, public UI::IViewShowBeginSubscrib
 
  private:
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  Subscription _viewEvents;
 };
 
 /// Plays when an event of that name is broadcast. Without a name it removes itself.

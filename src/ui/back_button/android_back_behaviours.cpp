@@ -39,13 +39,12 @@ void AndroidBackDeselectBehaviour::OnBackPressed() {
 void AndroidBackViewBehaviour::OnWake() {
   const auto helper = GetComponent<ViewShowHideHelper>();
   if (!helper) return;
-  helper->Subscribe(this);
+  _viewEvents = helper->Subscribe(this);
   // A dialog that had to wait for its container wakes after its show has begun.
   if (helper->CurrentState() == ViewState::ViewStateShowing) OnViewShowBegin(Owner());
 }
 
 void AndroidBackViewBehaviour::OnDestroy() {
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Unsubscribe(this);
   Unregister();
 }
 

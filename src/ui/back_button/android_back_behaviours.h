@@ -62,6 +62,7 @@ class AndroidBackViewBehaviour : public AndroidBackHandlerBehaviour,
  private:
   bool _delayedClose = false;
   bool _canPress = false;
+  Subscription _viewEvents;
 };
 
 /// Hides its view.

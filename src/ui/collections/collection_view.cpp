@@ -50,18 +50,13 @@ void CollectionViewBase::SetDataProvider(Ref<ICollectionViewDataProvider> provid
   Factory().SetDataProvider(_dataProvider);
 }
 
-void CollectionViewBase::Subscribe(Ref<ICollectionViewCallbackSubscriber> subscriber) {
-  _subscribers.push_back(std::move(subscriber));
-}
-
-void CollectionViewBase::Unsubscribe(const Ref<ICollectionViewCallbackSubscriber>& subscriber) {
-  RemoveFirst(_subscribers, subscriber);
+Subscription CollectionViewBase::Subscribe(Ref<ICollectionViewCallbackSubscriber> subscriber) {
+  return _subscribers.Add(std::move(subscriber));
 }
 
 void CollectionViewBase::NotifyLayoutComplete() {
-  for (const auto& subscriber : std::vector(_subscribers)) {
-    if (subscriber) subscriber->OnCollectionLayoutComplete(*this);
-  }
+  _subscribers.ForEach(
+      [this](ICollectionViewCallbackSubscriber& each) { each.OnCollectionLayoutComplete(*this); });
 }
 
 void CollectionViewBase::SetupSelection(ICollectionViewElement& element) {
@@ -111,8 +106,9 @@ void CollectionView::Prepare() {
   if (GetComponent<ScrollView>()) {
     _spatialHandler = Core::ComponentExtensions::GetOrAddComponent<ScrollSpatialHandler>(*this);
   }
+  // Those on its own object, for as long as it lives.
   for (const auto& subscriber : Owner().GetComponents<ICollectionViewCallbackSubscriber>()) {
-    Subscribe(subscriber);
+    _ownSubscribers += Subscribe(subscriber);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/scene/component.h"
 #include "ui/collections/collection_view_interfaces.h"
+#include "ui/views/subscriber_list.h"
 
 namespace Tarnix::UI {
 
@@ -23,8 +24,7 @@ class CollectionViewBase : public Behaviour, public ICollectionView {
   void SetElementCallbackSubscriber(Ref<ICollectionElementCallbackSubscriber> subscriber) override {
     _elementCallbackSubscriber = std::move(subscriber);
   }
-  void Subscribe(Ref<ICollectionViewCallbackSubscriber> subscriber) override;
-  void Unsubscribe(const Ref<ICollectionViewCallbackSubscriber>& subscriber) override;
+  Subscription Subscribe(Ref<ICollectionViewCallbackSubscriber> subscriber) override;
   Ref<IElementSelector> GetElementSelector() const override { return _elementSelector; }
   void SetElementSelector(Ref<IElementSelector> selector) {
     _elementSelector = std::move(selector);
@@ -42,7 +42,7 @@ class CollectionViewBase : public Behaviour, public ICollectionView {
  private:
   Ref<ICollectionViewDataProvider> _dataProvider;
   Ref<ICollectionElementCallbackSubscriber> _elementCallbackSubscriber;
-  std::vector<Ref<ICollectionViewCallbackSubscriber>> _subscribers;
+  SubscriberList<ICollectionViewCallbackSubscriber> _subscribers;
   Ref<IElementFactory> _elementFactory;
   Ref<IElementSelector> _elementSelector;
 };
@@ -94,6 +94,7 @@ class CollectionView final : public CollectionViewBase {
   Ref<IElementVisibilityDetector> _visibilityDetector;
   Ref<IElementRecycler> _elementRecycler;
   Ref<ICollectionSpatialHandler> _spatialHandler;
+  Subscriptions _ownSubscribers;
 };
 
 }  // namespace Tarnix::UI

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/multicast.h"
+#include "base/subscription.h"
 #include "ui/widgets/layout/size.h"
 
 // What a screen and a collection view know of each other.
@@ -71,8 +72,9 @@ class ICollectionView : public virtual Object {
   virtual Ref<ICollectionElementCallbackSubscriber> ElementCallbackSubscriber() const = 0;
   virtual void SetElementCallbackSubscriber(
       Ref<ICollectionElementCallbackSubscriber> subscriber) = 0;
-  virtual void Subscribe(Ref<ICollectionViewCallbackSubscriber> subscriber) = 0;
-  virtual void Unsubscribe(const Ref<ICollectionViewCallbackSubscriber>& subscriber) = 0;
+  /// The subscriber hears of each layout, and is kept, until the subscription goes.
+  [[nodiscard]] virtual Subscription Subscribe(
+      Ref<ICollectionViewCallbackSubscriber> subscriber) = 0;
   virtual Ref<IElementSelector> GetElementSelector() const = 0;
 
   /// Sets the element up afresh, if it is visible.

@@ -105,8 +105,8 @@ class ScrollableViewControllerCollection final : public ScrollableCollectionBase
                                  std::move(containerPrefix)),
         _delegate(std::move(delegate)) {}
 
+  /// Held weakly: a subscriber that goes stops hearing.
   void Subscribe(Weak<Subscriber> subscriber) { _subscribers.push_back(std::move(subscriber)); }
-  void Unsubscribe(const Weak<Subscriber>& subscriber) { RemoveFirst(_subscribers, subscriber); }
 
   std::vector<Ref<T>> Controllers() const override {
     std::vector<Ref<T>> controllers;

@@ -101,7 +101,7 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
     LoadingTurns().erase(turn);
   }
   _view = &view;
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   if (_shouldSnapshot) AddComponentIfMissing<SnapshotRemovalBehavior>(view);
   try {
     Configure(view);
@@ -109,7 +109,7 @@ void ViewPresenter::OnLoaded(ViewOwner& view) {
     // It would never show, and so never let go of the queue and the snapshot. Hiding a view that
     // never showed releases it at once.
     _view = nullptr;
-    view.UnsubscribeToViewEvents(this);
+    _viewEvents.Reset();
     view.ShowHideHelper()->DoHideView();
     ReleaseSnapshot();
     LeaveQueue();
@@ -165,7 +165,7 @@ void ViewPresenter::Close() {
 void ViewPresenter::DismissNow() {
   const auto view = std::exchange(_view, nullptr);
   if (!view) return Dismiss();
-  view->UnsubscribeToViewEvents(this);
+  _viewEvents.Reset();
   LeaveQueue();
   HideView(*view);
   EndOnce(Ending::Dismissed);
@@ -174,7 +174,8 @@ void ViewPresenter::DismissNow() {
 void ViewPresenter::OnViewDismiss(SceneObject& view) {
   // A subclass may listen to other views as well.
   if (!_view || &_view->Owner() != &view) return;
-  std::exchange(_view, nullptr)->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+  _viewEvents.Reset();
   LeaveQueue();
   EndOnce(Ending::Dismissed);
 }

@@ -120,6 +120,7 @@ class ViewPresenter : public IViewDismissSubscriber {
   Ending _ending = Ending::Abandoned;
   Ref<ViewLoadRequest> _viewLoadRequest;
   Ref<ViewOwner> _view;
+  Subscription _viewEvents;
 };
 
 /// A presenter of one kind of view. Reused kinds are taken from their manager's pool.

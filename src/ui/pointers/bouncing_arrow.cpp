@@ -39,7 +39,7 @@ REGISTER_TYPE(BouncingArrowBehaviour);
 REGISTER_TYPE(BouncingArrowLifecycleBehaviour);
 
 void BouncingArrowView::OnWake() {
-  GetOrAddComponent<ViewShowHideHelper>(*this)->Subscribe(this);
+  _viewEvents = GetOrAddComponent<ViewShowHideHelper>(*this)->Subscribe(this);
 }
 
 void BouncingArrowView::OnViewShowBegin(SceneObject&) {
@@ -67,7 +67,7 @@ void BouncingArrowViewController::OnViewCreated(ReusableView& view) {
   auto arrow = view.GetComponent<IConfigurable<HighlightArrowConfig>>();
   if (!arrow) arrow = view.Owner().AddComponent<BouncingArrowView>();
   arrow->Configure(_highlightArrowConfig);
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -77,7 +77,7 @@ void BouncingArrowViewController::Dismiss() {
 }
 
 void BouncingArrowViewController::OnViewDismiss(SceneObject& view) {
-  view.GetComponent<ViewShowHideHelper>()->Unsubscribe(this);
+  _viewEvents.Reset();
   if (_view && &_view->Owner() == &view) _view = nullptr;
 }
 

@@ -31,6 +31,7 @@ class BouncingArrowView final : public Behaviour,
 
  private:
   HighlightArrowConfig _highlightArrowConfig;
+  Subscription _viewEvents;
 };
 
 class BouncingArrowViewController final : public IViewDismissSubscriber {
@@ -55,6 +56,7 @@ class BouncingArrowViewController final : public IViewDismissSubscriber {
   HighlightArrowConfig _highlightArrowConfig;
   Ref<ReusableView> _view;
   Ref<ViewLoadRequest> _viewLoadRequest;
+  Subscription _viewEvents;
 };
 
 /// Points an arrow at its object for as long as it exists. Set its fields right after adding it.

@@ -15,7 +15,7 @@ using Core::ComponentExtensions::GetRequiredComponent;
 REGISTER_TYPE(TutorialHandView);
 
 void TutorialHandView::OnWake() {
-  GetOrAddComponent<ViewShowHideHelper>(*this)->Subscribe(this);
+  _viewEvents = GetOrAddComponent<ViewShowHideHelper>(*this)->Subscribe(this);
 }
 
 void TutorialHandView::Configure(const TutorialHandViewConfig& config) {

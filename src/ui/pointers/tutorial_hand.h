@@ -34,6 +34,7 @@ class TutorialHandView final : public Behaviour,
   Routine DelayedPlay();
 
   float _delay = 0;
+  Subscription _viewEvents;
 };
 
 class TutorialHandViewController final : public Object {

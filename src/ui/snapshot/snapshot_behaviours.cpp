@@ -46,7 +46,7 @@ void UISnapshotterBehaviour::OnWake() {
   if (const auto snapshotter = Snapshotter::MainCanvasSnapshotter()) {
     snapshotter->CanvasRegistry().Register(Record());
   }
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
 void UISnapshotterBehaviour::OnViewShowBegin(SceneObject&) {
@@ -60,7 +60,6 @@ void UISnapshotterBehaviour::OnDestroy() {
   if (!_viewShowHideHelper) return;
   const auto snapshotter = Snapshotter::MainCanvasSnapshotter();
   if (snapshotter && _canvas) snapshotter->CanvasRegistry().Unregister(Record());
-  _viewShowHideHelper->Unsubscribe(this);
 }
 
 void SnapshotRemovalBehavior::ProcessSnapshotRemovals(const Ref<ViewManager>& viewManager) {
@@ -72,13 +71,12 @@ void SnapshotRemovalBehavior::ProcessSnapshotRemovals(const Ref<ViewManager>& vi
 
 void SnapshotRemovalBehavior::OnWake() {
   _viewShowHideHelper = GetOrAddComponent<ViewShowHideHelper>(*this);
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
 void SnapshotRemovalBehavior::OnDestroy() {
   if (!_viewShowHideHelper) return;
   if (_viewShowHideHelper->CurrentState() != ViewState::ViewStateDetached) AttemptSnapshotRemoval();
-  _viewShowHideHelper->Unsubscribe(this);
 }
 
 void SnapshotRemovalBehavior::AttemptSnapshotRemoval() {

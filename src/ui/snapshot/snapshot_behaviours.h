@@ -25,6 +25,7 @@ class UISnapshotterBehaviour final : public Behaviour, public IViewShowBeginSubs
   Ref<GraphicRaycaster> _graphicRaycaster;
   Ref<ViewShowHideHelper> _viewShowHideHelper;
   bool _isDialog = false;
+  Subscription _viewEvents;
 };
 
 /// When its dialog goes, removes the snapshot, or redraws it for the dialogs that remain.
@@ -41,6 +42,7 @@ class SnapshotRemovalBehavior final : public Behaviour, public IViewDetachedSubs
   void AttemptSnapshotRemoval();
 
   Ref<ViewShowHideHelper> _viewShowHideHelper;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::UI

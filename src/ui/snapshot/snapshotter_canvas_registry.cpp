@@ -35,13 +35,13 @@ SnapshotterCanvasRegistry::SnapshotterCanvasRegistry(Snapshotter& snapshotter)
 
 void SnapshotterCanvasRegistry::Register(const RegistryData& data) {
   if (!_canvasData.TryAdd(GetKey(data), data)) return;
-  if (data.viewShowHideHelper) data.viewShowHideHelper->Subscribe(this);
+  if (data.viewShowHideHelper) _viewEvents[GetKey(data)] = data.viewShowHideHelper->Subscribe(this);
 }
 
 void SnapshotterCanvasRegistry::Unregister(const RegistryData& data) {
   if (!_canvasData.Remove(GetKey(data))) return;
   RemoveFirst(_keyStack, GetKey(data));
-  if (data.viewShowHideHelper) data.viewShowHideHelper->Unsubscribe(this);
+  _viewEvents.erase(GetKey(data));
 }
 
 Ref<Canvas> SnapshotterCanvasRegistry::TopCanvas() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "base/ordered_map.h"
@@ -46,6 +47,7 @@ class SnapshotterCanvasRegistry final : public IViewShowBeginSubscriber,
 
  private:
   OrderedMap<int, RegistryData> _canvasData;
+  std::map<int, Subscription> _viewEvents;
   std::vector<int> _keyStack;
   Ref<Snapshotter> _snapshotter;
 };

@@ -17,7 +17,8 @@ void UITrackingManager::OnViewLoadRequested(const std::string& prefabName) {
 }
 
 void UITrackingManager::OnManagedInstantiation(SceneObject& view) {
-  Core::ComponentExtensions::GetOrAddComponent<ViewShowHideHelper>(view)->Subscribe(this);
+  _viewEvents[&view] =
+      Core::ComponentExtensions::GetOrAddComponent<ViewShowHideHelper>(view)->Subscribe(this);
 }
 
 void UITrackingManager::OnViewShowEnd(SceneObject& view) {
@@ -32,7 +33,7 @@ void UITrackingManager::OnViewHideEnd(SceneObject& view) {
 }
 
 void UITrackingManager::OnViewDismiss(SceneObject& view) {
-  if (const auto helper = view.GetComponent<ViewShowHideHelper>()) helper->Unsubscribe(this);
+  _viewEvents.erase(&view);
 }
 
 }  // namespace Tarnix::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "core/lifecycle/singleton.h"
@@ -19,6 +20,10 @@ class UITrackingManager final : public Core::Singleton<UITrackingManager>,
   void OnViewShowEnd(SceneObject& view) override;
   void OnViewHideEnd(SceneObject& view) override;
   void OnViewDismiss(SceneObject& view) override;
+
+ private:
+  // By view, until its dismissal.
+  std::map<const SceneObject*, Subscription> _viewEvents;
 };
 
 }  // namespace Tarnix::UI

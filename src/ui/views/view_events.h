@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "base/object.h"
+#include "ui/views/subscriber_list.h"
 
 namespace Tarnix {
 class SceneObject;
@@ -56,23 +55,26 @@ class IViewDetachedSubscriber : public virtual IViewEventSubscriber {
   virtual void OnViewDetached() = 0;
 };
 
-/// The subscribers of one view, which it keeps alive. One that subscribes twice hears everything
-/// twice. Changes made during a broadcast count from the next one.
+/// The subscribers of one view, which it keeps alive while their subscriptions last. One that
+/// subscribes twice hears everything twice. Changes made during a broadcast count from the next
+/// one.
 class ViewEventSubscriptionManager {
  public:
-  void Subscribe(Ref<IViewEventSubscriber> subscriber);
-  void Unsubscribe(const Ref<IViewEventSubscriber>& subscriber);
-  void Clear() { _subscribers.clear(); }
+  /// Until the subscription goes, or the view.
+  Subscription Subscribe(Ref<IViewEventSubscriber> subscriber) {
+    return _subscribers.Add(std::move(subscriber));
+  }
+  void Clear() { _subscribers.Clear(); }
 
   template <class Subscriber, class... Args>
   void BroadcastEvent(void (Subscriber::*event)(Args&...), Args&... args) const {
-    for (const Ref<IViewEventSubscriber>& each : std::vector(_subscribers)) {
-      if (auto* subscriber = dynamic_cast<Subscriber*>(each.Get())) (subscriber->*event)(args...);
-    }
+    _subscribers.ForEach([&](IViewEventSubscriber& each) {
+      if (auto* subscriber = dynamic_cast<Subscriber*>(&each)) (subscriber->*event)(args...);
+    });
   }
 
  private:
-  std::vector<Ref<IViewEventSubscriber>> _subscribers;
+  SubscriberList<IViewEventSubscriber> _subscribers;
 };
 
 }  // namespace Tarnix::UI

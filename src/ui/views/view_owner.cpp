@@ -17,12 +17,8 @@ void ViewOwner::Describe(Fields<ViewOwner>& fields) {
   fields.Optional("viewShowHideHelper", &ViewOwner::_viewShowHideHelper);
 }
 
-void ViewOwner::SubscribeToViewEvents(Ref<IViewEventSubscriber> subscriber) {
-  ShowHideHelper()->Subscribe(std::move(subscriber));
-}
-
-void ViewOwner::UnsubscribeToViewEvents(const Ref<IViewEventSubscriber>& subscriber) {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(subscriber);
+Subscription ViewOwner::SubscribeToViewEvents(Ref<IViewEventSubscriber> subscriber) {
+  return ShowHideHelper()->Subscribe(std::move(subscriber));
 }
 
 Ref<ViewShowHideHelper> ViewOwner::ShowHideHelper() {
@@ -35,11 +31,7 @@ Ref<ViewManager> ViewOwner::ParentViewManager() {
 }
 
 void ViewOwner::OnWake() {
-  SubscribeToViewEvents(this);
-}
-
-void ViewOwner::OnDestroy() {
-  UnsubscribeToViewEvents(this);
+  _ownEvents = SubscribeToViewEvents(this);
 }
 
 void ViewOwner::OnViewHideEnd(SceneObject& view) {

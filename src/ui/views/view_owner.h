@@ -14,15 +14,14 @@ class ViewOwner : public Behaviour, public IViewHideEndSubscriber {
  public:
   static void Describe(Fields<ViewOwner>& fields);
 
-  void SubscribeToViewEvents(Ref<IViewEventSubscriber> subscriber);
-  void UnsubscribeToViewEvents(const Ref<IViewEventSubscriber>& subscriber);
+  /// The same as its helper's `Subscribe`.
+  Subscription SubscribeToViewEvents(Ref<IViewEventSubscriber> subscriber);
 
   virtual Ref<ViewShowHideHelper> ShowHideHelper();
   virtual Ref<ViewManager> ParentViewManager();
 
   void OnViewHideEnd(SceneObject& view) override;
   void OnWake() override;
-  void OnDestroy() override;
 
  protected:
   /// Runs between the dismiss and the detached event.
@@ -33,6 +32,7 @@ class ViewOwner : public Behaviour, public IViewHideEndSubscriber {
 
  private:
   Ref<ViewShowHideHelper> _viewShowHideHelper;
+  Subscription _ownEvents;
 };
 
 /// A view that is destroyed once hidden.

@@ -1,6 +1,5 @@
 #include "ui/views/view_show_hide_helper.h"
 
-#include "base/lists.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/ui/canvas_group.h"
 #include "ui/views/view_manager.h"
@@ -9,20 +8,8 @@ namespace Tarnix::UI {
 
 REGISTER_TYPE(ViewShowHideHelper);
 
-void ViewEventSubscriptionManager::Subscribe(Ref<IViewEventSubscriber> subscriber) {
-  if (subscriber) _subscribers.push_back(std::move(subscriber));
-}
-
-void ViewEventSubscriptionManager::Unsubscribe(const Ref<IViewEventSubscriber>& subscriber) {
-  RemoveFirst(_subscribers, subscriber);
-}
-
-void ViewShowHideHelper::Subscribe(Ref<IViewEventSubscriber> subscriber) {
-  _viewEventSubscriptionManager.Subscribe(std::move(subscriber));
-}
-
-void ViewShowHideHelper::Unsubscribe(const Ref<IViewEventSubscriber>& subscriber) {
-  _viewEventSubscriptionManager.Unsubscribe(subscriber);
+Subscription ViewShowHideHelper::Subscribe(Ref<IViewEventSubscriber> subscriber) {
+  return _viewEventSubscriptionManager.Subscribe(std::move(subscriber));
 }
 
 Ref<IViewShowHideDelegate> ViewShowHideHelper::ViewShowHideDelegate() const {

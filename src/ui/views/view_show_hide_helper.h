@@ -38,8 +38,8 @@ class ViewShowHideHelper final : public Behaviour {
   void ViewDismiss();
   void ViewDetached();
 
-  void Subscribe(Ref<IViewEventSubscriber> subscriber);
-  void Unsubscribe(const Ref<IViewEventSubscriber>& subscriber);
+  /// The subscriber hears the view's events, and is kept, until the subscription goes.
+  Subscription Subscribe(Ref<IViewEventSubscriber> subscriber);
 
   ViewState CurrentState() const { return _currentState; }
   bool HasStateCompleted(ViewState state) const { return state < _currentState; }

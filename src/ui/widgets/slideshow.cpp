@@ -36,7 +36,7 @@ void Slideshow::OnWake() {
   // A show within a dialog goes by that dialog's life.
   if (!_viewShowHideHelper) _viewShowHideHelper = GetComponentInParent<ViewShowHideHelper>();
   if (!_viewShowHideHelper) _viewShowHideHelper = Owner().AddComponent<ViewShowHideHelper>();
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
 void Slideshow::OnStart() {
@@ -45,7 +45,6 @@ void Slideshow::OnStart() {
 }
 
 void Slideshow::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
   if (_loadRequest) _loadRequest->Cancel();
 }
 

@@ -83,6 +83,7 @@ class Slideshow final : public Behaviour, public IViewShowBeginSubscriber {
   int _currentSlideIndex = kNoSlide;  // of the slide that shows or loads
   std::string _currentSlideName;
   Ref<SceneObject> _currentSlide;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::UI

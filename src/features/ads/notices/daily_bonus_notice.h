@@ -143,6 +143,7 @@ class DailyBonusNoticeViewController final
   Ref<DailyBonusNoticeView> _view;
   Ref<UI::ViewControllerCollection<DailyBonusDayCellViewController>>
       _dayCellViewControllerCollection;
+  Subscription _viewEvents;
 };
 
 struct DailyBonusNoticeViewConfig {

@@ -58,11 +58,10 @@ void CollectibleBoardView::Describe(Fields<CollectibleBoardView>& fields) {
 REGISTER_TYPE(CollectibleBoardView);
 
 void CollectibleBoardView::OnWake() {
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Subscribe(this);
+  if (const auto helper = GetComponent<ViewShowHideHelper>()) _viewEvents = helper->Subscribe(this);
 }
 
 void CollectibleBoardView::OnDestroy() {
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Unsubscribe(this);
   StopAll(_imageHelpers);
 }
 
@@ -303,7 +302,7 @@ void CollectibleBoardViewController::HandleViewCreated(ReusableView& view) {
   _collectibleBoardView = view.GetComponent<CollectibleBoardView>();
   _collectibleBoardView->Configure(
       {.collectibleBoardViewDelegate = this, .collectibleBoardViewDatasource = this});
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -393,8 +392,7 @@ void CollectibleBoardViewController::OnViewShowEnd(SceneObject&) {
 
 void CollectibleBoardViewController::OnViewDismiss(SceneObject& view) {
   _collectibleItemViewControllerCollection->Clear();
-  if (const auto owner = std::exchange(_reusableView, nullptr))
-    owner->UnsubscribeToViewEvents(this);
+  if (const auto owner = std::exchange(_reusableView, nullptr)) _viewEvents.Reset();
   _collectibleBoardView = nullptr;
   _tweenComplete.Reset();
 }

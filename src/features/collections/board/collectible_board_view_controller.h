@@ -108,6 +108,7 @@ class CollectibleBoardView final : public Behaviour,
   Ref<ICollectibleBoardViewDelegate> _delegate;
   Ref<ICollectibleBoardViewDatasource> _dataSource;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+  Subscription _viewEvents;
 };
 
 class ICollectibleItemViewDataSource : public virtual Object {
@@ -301,6 +302,7 @@ class CollectibleBoardViewController final
   bool _stopPlayingWinPattern = true;
   std::vector<Bingo::WinPattern> _winPatterns;
   Core::CountMap<int> _rewardedCollectibleCounts;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Collectibles

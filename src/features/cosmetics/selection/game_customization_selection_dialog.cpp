@@ -344,11 +344,10 @@ void GameCustomizationSelectionView::Describe(Fields<GameCustomizationSelectionV
 REGISTER_TYPE(GameCustomizationSelectionView);
 
 void GameCustomizationSelectionView::OnWake() {
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Subscribe(this);
+  if (const auto helper = GetComponent<ViewShowHideHelper>()) _viewEvents = helper->Subscribe(this);
 }
 
 void GameCustomizationSelectionView::OnDestroy() {
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Unsubscribe(this);
   _delegate = nullptr;
 }
 

@@ -290,6 +290,7 @@ class GameCustomizationSelectionView final
   Ref<RectTransform> _itemViewLayoutContainer;
   Ref<RectTransform> _itemViewPrefab;
   Ref<IGameCustomizationSelectionViewDelegate> _delegate;
+  Subscription _viewEvents;
 };
 
 class GameCustomizationSelectionViewController final

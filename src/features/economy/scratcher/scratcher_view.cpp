@@ -523,15 +523,13 @@ ScratcherLoseViewController::ScratcherLoseViewController(Delegate<void()> onDism
 void ScratcherLoseViewController::OnViewCreated(ReusableDialog& dialog) {
   _loseView = dialog.GetComponent<ScratcherLoseView>();
   _loseView->Configure(this);
-  dialog.SubscribeToViewEvents(_loseView);
+  _viewEvents = dialog.SubscribeToViewEvents(_loseView);
 }
 
 void ScratcherLoseViewController::OnDismissed() {
   // The pooled view keeps its subscribers: take ours back.
-  if (const auto loseView = std::exchange(_loseView, nullptr)) {
-    if (const auto helper = loseView->GetComponent<ViewShowHideHelper>())
-      helper->Unsubscribe(loseView);
-  }
+  _loseView = nullptr;
+  _viewEvents.Reset();
   if (HowItEnded() != Ending::Abandoned) _onDismissCallback();
 }
 

@@ -360,6 +360,7 @@ class ScratcherLoseViewController final : public UI::DialogPresenter<UI::Reusabl
 
   Ref<ScratcherLoseView> _loseView;
   Delegate<void()> _onDismissCallback;
+  Subscription _viewEvents;
 };
 
 class IScratcherHUDViewDataSource : public virtual Object {

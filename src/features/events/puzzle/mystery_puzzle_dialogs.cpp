@@ -179,7 +179,7 @@ void MysteryPuzzleEventViewController::HandleMainButtonPressed() {
 void MysteryPuzzleEventViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<MysteryPuzzleEventView>();
   _view->Configure({this, this});
-  dialog.SubscribeToViewEvents(this);
+  _viewEvents = dialog.SubscribeToViewEvents(this);
   _subscriptions += BingoLimitedTimeEventManager::OnLimitedTimeEventUpdated().Subscribe(
       Bind(this, &MysteryPuzzleEventViewController::HandleEventUpdated));
 }
@@ -406,7 +406,7 @@ void MysteryPuzzleTaskViewController::OnViewCreated(UI::ReusableDialog& dialog) 
   _shownOnce = false;
   _view = dialog.GetComponent<MysteryPuzzleTaskView>();
   _view->Configure({this, this});
-  dialog.SubscribeToViewEvents(this);
+  _viewEvents = dialog.SubscribeToViewEvents(this);
 }
 
 void MysteryPuzzleTaskViewController::OnViewShowEnd(SceneObject&) {
@@ -490,7 +490,7 @@ void MysteryPuzzleCompleteViewController::HandleMainButtonPressed() {
 void MysteryPuzzleCompleteViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.GetComponent<MysteryPuzzleCompleteView>();
   _view->Configure({this, this});
-  dialog.SubscribeToViewEvents(this);
+  _viewEvents = dialog.SubscribeToViewEvents(this);
 }
 
 void MysteryPuzzleCompleteViewController::OnViewShowEnd(SceneObject&) {

@@ -128,6 +128,7 @@ class MysteryPuzzleEventViewController final : public UI::DialogPresenter<UI::Re
   LimitedTimeEventNoticeType _noticeType;
   Ref<MysteryPuzzleEventView> _view;
   Subscriptions _subscriptions;
+  Subscription _viewEvents;
 };
 
 class IMysteryPuzzleTaskViewDataSource : public virtual Object {
@@ -225,6 +226,7 @@ class MysteryPuzzleTaskViewController final : public UI::DialogPresenter<UI::Reu
   std::vector<BingoEventPayout> _recentlyRewardedPayouts;
   Ref<MysteryPuzzleTaskView> _view;
   Subscriptions _subscriptions;
+  Subscription _viewEvents;
 };
 
 class IMysteryPuzzleCompleteViewDataSource : public virtual Object {
@@ -283,6 +285,7 @@ class MysteryPuzzleCompleteViewController final : public UI::DialogPresenter<UI:
 
   Ref<MysteryPuzzleCompleteView> _view;
   Subscriptions _subscriptions;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::BingoEvents

@@ -37,7 +37,7 @@ void LimitedTimeLobbyViewController::OnViewReady(UI::ReusableView& view) {
   _view = view.GetComponent<LimitedTimeLobbyView>();
   if (!_view) return;
   _view->Configure(_room ? _room->TimeRemaining() : 0);
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -47,8 +47,7 @@ void LimitedTimeLobbyViewController::Dismiss() {
 }
 
 void LimitedTimeLobbyViewController::OnViewDismiss(SceneObject& view) {
-  if (const auto owner = view.GetComponent<UI::ReusableView>())
-    owner->UnsubscribeToViewEvents(this);
+  if (const auto owner = view.GetComponent<UI::ReusableView>()) _viewEvents.Reset();
   _view = nullptr;
   _reusableView = nullptr;
 }

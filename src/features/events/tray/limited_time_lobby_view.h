@@ -54,6 +54,7 @@ class LimitedTimeLobbyViewController final : public UI::IViewDismissSubscriber,
   Ref<LimitedTimeLobbyView> _view;
   Ref<UI::ReusableView> _reusableView;
   bool _dismissed = false;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::BingoEvents

@@ -152,13 +152,8 @@ void QuestCollectionView::ResetScrollView() {
     spatial->MoveToIndex(0, std::nullopt, std::nullopt, false);
 }
 
-void QuestCollectionView::Subscribe(Ref<UI::ICollectionViewCallbackSubscriber> subscriber) {
-  _collectionView->Subscribe(std::move(subscriber));
-}
-
-void QuestCollectionView::Unsubscribe(
-    const Ref<UI::ICollectionViewCallbackSubscriber>& subscriber) {
-  _collectionView->Unsubscribe(subscriber);
+Subscription QuestCollectionView::Subscribe(Ref<UI::ICollectionViewCallbackSubscriber> subscriber) {
+  return _collectionView->Subscribe(std::move(subscriber));
 }
 
 void QuestView::Describe(Fields<QuestView>& fields) {
@@ -168,12 +163,8 @@ void QuestView::Describe(Fields<QuestView>& fields) {
 REGISTER_TYPE(QuestView);
 
 void QuestView::OnWake() {
-  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Subscribe(this);
-}
-
-void QuestView::OnDestroy() {
   if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>())
-    helper->Unsubscribe(Ref<UI::IViewEventSubscriber>(this));
+    _viewEvents = helper->Subscribe(this);
 }
 
 void QuestView::OnViewShowBegin(SceneObject&) {
@@ -193,8 +184,8 @@ void QuestViewController::OnViewCreated(UI::ReusableDialog& dialog) {
 }
 
 void QuestViewController::PresentCollectionViewController(QuestCollectionView& view) {
-  if (_collectionViewController) _collectionViewController->Unsubscribe();
   _collectionViewController = New<QuestCollectionViewController>(Ref(&view));
+  _rowLayouts = view.Subscribe(_collectionViewController);
   _collectionViewController->ReloadData();
 }
 
@@ -203,10 +194,9 @@ void QuestViewController::HandleQuestCompleted(const Ref<IQuest>&) {
 }
 
 void QuestViewController::OnDismissed() {
-  if (const auto rows = std::exchange(_collectionViewController, nullptr)) {
-    rows->Unsubscribe();
+  _rowLayouts.Reset();
+  if (std::exchange(_collectionViewController, nullptr))
     QuestUIManager::Instance()->ClearCompletedQuests();
-  }
   if (_view) _view->Configure(nullptr);
   _view = nullptr;
   _questCompleted = {};
@@ -214,7 +204,6 @@ void QuestViewController::OnDismissed() {
 
 QuestCollectionViewController::QuestCollectionViewController(Ref<QuestCollectionView> view)
     : _collectionView(std::move(view)) {
-  if (_collectionView) _collectionView->Subscribe(this);
   _questList = QuestStateListModel().GenerateQuestList(
       VisibleQuestList::Instance()->QuestList(), QuestUIManager::Instance()->NewlyCompletedQuests(),
       QuestManager::Instance()->GetCompletedQuests());
@@ -222,11 +211,6 @@ QuestCollectionViewController::QuestCollectionViewController(Ref<QuestCollection
 
 void QuestCollectionViewController::ReloadData() {
   if (_collectionView) _collectionView->Configure({this, this});
-}
-
-void QuestCollectionViewController::Unsubscribe() {
-  if (_collectionView)
-    _collectionView->Unsubscribe(Ref<UI::ICollectionViewCallbackSubscriber>(this));
 }
 
 void QuestCollectionViewController::OnCollectionLayoutComplete(UI::ICollectionView&) {
@@ -427,7 +411,7 @@ void QuestIntroViewController::OnActionButtonClicked() {
 void QuestIntroViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<QuestIntroView>();
   if (_view) _view->Configure({this, this});
-  dialog.SubscribeToViewEvents(this);
+  _viewEvents = dialog.SubscribeToViewEvents(this);
 }
 
 void QuestIntroViewController::OnViewShowEnd(SceneObject&) {
@@ -494,7 +478,7 @@ std::string QuestCompleteViewController::QuestIconImageOrUrlName() {
 void QuestCompleteViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   if (const auto view = dialog.Owner().GetComponentInChildren<QuestCompleteView>())
     view->Configure({this, this});
-  dialog.SubscribeToViewEvents(this);
+  _viewEvents = dialog.SubscribeToViewEvents(this);
 }
 
 void QuestCompleteViewController::OnViewShowBegin(SceneObject&) {
@@ -553,7 +537,7 @@ std::string QuestCompleteSliderViewController::RewardImageName() {
 void QuestCompleteSliderViewController::OnViewCreated(UI::ReusableView& view) {
   _view = view.Owner().GetComponentInChildren<QuestCompleteSliderView>();
   if (_view) _view->Configure({this, this});
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
 }
 
 void QuestCompleteSliderViewController::OnViewShowBegin(SceneObject&) {

@@ -74,8 +74,8 @@ class QuestCollectionView final : public Behaviour {
   static void Describe(Fields<QuestCollectionView>& fields);
   void Configure(const QuestCollectionViewConfig& config);
   void ResetScrollView();
-  void Subscribe(Ref<UI::ICollectionViewCallbackSubscriber> subscriber);
-  void Unsubscribe(const Ref<UI::ICollectionViewCallbackSubscriber>& subscriber);
+  /// The subscriber hears when the rows have been laid out, until the subscription goes.
+  [[nodiscard]] Subscription Subscribe(Ref<UI::ICollectionViewCallbackSubscriber> subscriber);
 
  private:
   Ref<UI::CollectionView> _collectionView;
@@ -85,7 +85,6 @@ class QuestView final : public Behaviour, public UI::IViewShowBeginSubscriber {
  public:
   static void Describe(Fields<QuestView>& fields);
   void OnWake() override;
-  void OnDestroy() override;
   void Configure(const Ref<IQuestViewDelegate>& delegate) { _delegate = delegate; }
   void OnViewShowBegin(SceneObject& view) override;
   void OnCloseClicked();
@@ -93,6 +92,7 @@ class QuestView final : public Behaviour, public UI::IViewShowBeginSubscriber {
  private:
   Ref<QuestCollectionView> _collectionView;
   Weak<IQuestViewDelegate> _delegate;
+  Subscription _viewEvents;
 };
 
 /// The quest list, opened from the lobby.
@@ -112,6 +112,7 @@ class QuestViewController final : public UI::DialogPresenter<UI::ReusableDialog>
   void HandleQuestCompleted(const Ref<IQuest>& quest);
 
   Ref<QuestCollectionViewController> _collectionViewController;
+  Subscription _rowLayouts;
   Ref<QuestView> _view;
   Subscription _questCompleted;
 };
@@ -172,7 +173,6 @@ class QuestCollectionViewController final : public UI::ICollectionViewDataProvid
 
   explicit QuestCollectionViewController(Ref<QuestCollectionView> view);
   void ReloadData();
-  void Unsubscribe();
 
   int GetElementsCount() override { return static_cast<int>(_questList.size()); }
   std::string GetElementName(int) override { return kRowPrefabName; }
@@ -276,6 +276,7 @@ class QuestIntroViewController final : public UI::DialogPresenter<UI::ReusableDi
 
   Ref<QuestIntroView> _view;
   Ref<IQuest> _quest;
+  Subscription _viewEvents;
 };
 
 // --- A goal complete ----------------------------------------------------------------------------
@@ -339,6 +340,7 @@ class QuestCompleteViewController final : public UI::DialogPresenter<UI::Reusabl
   void OnViewCreated(UI::ReusableDialog& dialog) override;
 
   Ref<IQuest> _quest;
+  Subscription _viewEvents;
 };
 
 // --- The banner ---------------------------------------------------------------------------------
@@ -409,6 +411,7 @@ class QuestCompleteSliderViewController final : public UI::DialogPresenter<UI::R
   Ref<QuestCompleteSliderView> _view;
   Ref<IQuest> _quest;
   Delegate<void()> _onDismissed;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Quests

@@ -110,12 +110,11 @@ REGISTER_TYPE(SocialGiftChooseView);
 void SocialGiftChooseView::OnWake() {
   if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
     _viewShowHideHelper = owner->ShowHideHelper();
-    _viewShowHideHelper->Subscribe(this);
+    _viewEvents = _viewShowHideHelper->Subscribe(this);
   }
 }
 
 void SocialGiftChooseView::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
   _viewShowHideHelper = nullptr;
 }
 

@@ -135,6 +135,7 @@ class SocialGiftChooseView final : public Behaviour, public UI::IViewShowBeginSu
   Ref<ToggleGroup> _toggleGroup;
   Ref<Selectable> _sendButton;
   Ref<ISocialGiftChooseViewDelegate> _viewDelegate;
+  Subscription _viewEvents;
 };
 
 /// Lets the player pick one of the first three gifts, by display order, and send it to one

@@ -102,12 +102,11 @@ REGISTER_TYPE(SocialRequestView);
 void SocialRequestView::OnWake() {
   if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
     _viewShowHideHelper = owner->ShowHideHelper();
-    _viewShowHideHelper->Subscribe(this);
+    _viewEvents = _viewShowHideHelper->Subscribe(this);
   }
 }
 
 void SocialRequestView::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
   _viewShowHideHelper = nullptr;
 }
 

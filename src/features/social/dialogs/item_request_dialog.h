@@ -138,6 +138,7 @@ class SocialRequestView final : public Behaviour, public UI::IViewShowBeginSubsc
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<ISocialRequestViewDelegate> _delegate;
   Ref<ISocialRequestViewDataSource> _dataSource;
+  Subscription _viewEvents;
 };
 
 /// Asks several friends at once for one item, through the gifting model, which keeps to what the

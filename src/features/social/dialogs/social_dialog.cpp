@@ -25,12 +25,11 @@ REGISTER_TYPE(SocialView);
 void SocialView::OnWake() {
   if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
     _viewShowHideHelper = owner->ShowHideHelper();
-    _viewShowHideHelper->Subscribe(this);
+    _viewEvents = _viewShowHideHelper->Subscribe(this);
   }
 }
 
 void SocialView::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
   _viewShowHideHelper = nullptr;
 }
 

@@ -62,6 +62,7 @@ class SocialView final : public Behaviour,
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<ISocialViewDelegate> _viewDelegate;
   Ref<ISocialViewDataSource> _viewDataSource;
+  Subscription _viewEvents;
 };
 
 /// Opens the friends dialog. One controller serves one opening; the selected tab lasts as long as

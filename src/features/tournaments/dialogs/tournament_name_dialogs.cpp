@@ -213,7 +213,7 @@ TournamentNameConfirmViewController::TournamentNameConfirmViewController(
 void TournamentNameConfirmViewController::OnViewCreated(UI::Dialog& dialog) {
   if (const auto view = dialog.GetComponent<TournamentNameConfirmView>()) {
     view->Configure({.dataSource = this, .viewDelegate = this});
-    dialog.SubscribeToViewEvents(view);
+    _viewEvents = dialog.SubscribeToViewEvents(view);
   }
 }
 

@@ -160,6 +160,7 @@ class TournamentNameConfirmViewController final : public UI::DialogController,
   std::string _userName;
   std::string _fbUserId;
   Delegate<void()> _visitLeaderboardAction;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Tournament

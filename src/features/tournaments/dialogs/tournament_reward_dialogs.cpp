@@ -454,7 +454,7 @@ FlashTournamentRewardViewController::FlashTournamentRewardViewController(
 void FlashTournamentRewardViewController::OnViewCreated(UI::Dialog& dialog) {
   if (const auto view = dialog.GetComponent<FlashTournamentRewardView>()) {
     view->Configure(_viewDataSource, this);
-    dialog.SubscribeToViewEvents(view);
+    _viewEvents = dialog.SubscribeToViewEvents(view);
   }
 }
 

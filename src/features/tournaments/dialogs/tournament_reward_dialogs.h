@@ -426,6 +426,7 @@ class FlashTournamentRewardViewController final : public UI::DialogController,
   std::string _voicePrefix;
   Ref<IFlashTournamentRewardViewDataSource> _viewDataSource;
   Ref<IFlashTournamentRewardViewDelegate> _viewDelegate;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Tournament

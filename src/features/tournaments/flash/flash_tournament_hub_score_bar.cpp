@@ -97,7 +97,7 @@ void FlashTournamentHubScoreBarViewController::OnViewReady(UI::ReusableView& vie
   _reusableView = &view;
   _view = view.GetComponent<FlashTournamentHubScoreBarView>();
   if (_view) _view->Configure({.dataSource = _viewDataSource, .viewDelegate = _viewDelegate});
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   // Dismissed while it loaded: it shows no more.
   if (_dismissed) {
     view.Hide();
@@ -117,7 +117,8 @@ void FlashTournamentHubScoreBarViewController::Dismiss() {
 
 void FlashTournamentHubScoreBarViewController::OnViewDismiss(SceneObject&) {
   if (_viewDelegate) _viewDelegate->HandleViewDismissed();
-  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _reusableView = nullptr;
+  _viewEvents.Reset();
   _view = nullptr;
 }
 
@@ -136,11 +137,11 @@ void FlashTournamentHubScoreBarView::Describe(Fields<FlashTournamentHubScoreBarV
 REGISTER_TYPE(FlashTournamentHubScoreBarView);
 
 void FlashTournamentHubScoreBarView::OnWake() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Subscribe(this);
+  if (const auto helper = GetComponent<UI::ViewShowHideHelper>())
+    _viewEvents = helper->Subscribe(this);
 }
 
 void FlashTournamentHubScoreBarView::OnDestroy() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
   if (const auto load = std::exchange(_rewardSpriteLoad, nullptr)) load->Stop();
 }
 

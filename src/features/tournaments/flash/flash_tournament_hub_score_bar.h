@@ -122,6 +122,7 @@ class FlashTournamentHubScoreBarViewController final : public ITournamentHubScor
   Ref<IFlashTournamentHubScoreBarViewDataSource> _viewDataSource;
   Ref<IFlashTournamentHubScoreBarViewDelegate> _viewDelegate;
   bool _dismissed = false;
+  Subscription _viewEvents;
 };
 
 class FlashTournamentHubScoreBarView final
@@ -153,6 +154,7 @@ class FlashTournamentHubScoreBarView final
   Ref<IFlashTournamentHubScoreBarViewDataSource> _dataSource;
   Ref<IFlashTournamentHubScoreBarViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _rewardSpriteLoad;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -375,11 +375,11 @@ void FlashTournamentLeaderboardView::Describe(Fields<FlashTournamentLeaderboardV
 REGISTER_TYPE(FlashTournamentLeaderboardView);
 
 void FlashTournamentLeaderboardView::OnWake() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Subscribe(this);
+  if (const auto helper = GetComponent<UI::ViewShowHideHelper>())
+    _viewEvents = helper->Subscribe(this);
 }
 
 void FlashTournamentLeaderboardView::OnDestroy() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
   Dispose();
 }
 

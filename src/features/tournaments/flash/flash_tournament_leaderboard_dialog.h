@@ -278,6 +278,7 @@ class FlashTournamentLeaderboardView final
   Ref<Image> _rightTeamHatImage;
   Ref<IFlashTournamentLeaderboardViewDataSource> _dataSource;
   Ref<IFlashTournamentLeaderboardViewDelegate> _delegate;
+  Subscription _viewEvents;
 };
 
 class FlashTournamentLeaderboardTeamView final : public Behaviour {

@@ -48,7 +48,7 @@ void FlashTournamentLobbyViewController::OnViewLoaded(UI::ReusableView& view) {
   _view = view.GetComponent<FlashTournamentLobbyView>();
   if (_view) _view->Configure({.dataSource = this, .viewDelegate = this});
   _reusuableView = &view;
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -57,7 +57,8 @@ void FlashTournamentLobbyViewController::Dismiss() {
 }
 
 void FlashTournamentLobbyViewController::OnViewDismiss(SceneObject&) {
-  if (const auto view = std::exchange(_reusuableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _reusuableView = nullptr;
+  _viewEvents.Reset();
   StopDownloads();
   _view = nullptr;
 }

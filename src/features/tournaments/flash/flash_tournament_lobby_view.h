@@ -92,6 +92,7 @@ class FlashTournamentLobbyViewController final : public IFlashTournamentLobbyVie
   Ref<UI::ReusableView> _reusuableView;
   Ref<class FlashTournamentLobbyView> _view;
   Ref<ITournamentRoomData> _roomData;
+  Subscription _viewEvents;
 };
 
 class FlashTournamentLobbyView final : public Behaviour,

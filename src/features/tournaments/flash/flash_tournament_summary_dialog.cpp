@@ -169,11 +169,11 @@ void FlashTournamentSummaryView::Describe(Fields<FlashTournamentSummaryView>& fi
 REGISTER_TYPE(FlashTournamentSummaryView);
 
 void FlashTournamentSummaryView::OnWake() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Subscribe(this);
+  if (const auto helper = GetComponent<UI::ViewShowHideHelper>())
+    _viewEvents = helper->Subscribe(this);
 }
 
 void FlashTournamentSummaryView::OnDestroy() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
   if (_profileImageLoad) _profileImageLoad->Stop();
 }
 

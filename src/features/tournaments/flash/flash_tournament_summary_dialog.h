@@ -148,6 +148,7 @@ class FlashTournamentSummaryView final : public Behaviour,
   Ref<Core::ICoroutineHelper> _profileImageLoad;
   Ref<IFlashTournamentSummaryViewDelegate> _delegate;
   Ref<IFlashTournamentSummaryViewDataSource> _dataSource;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -80,8 +80,8 @@ void TournamentHubHeaderViewController::OnViewReady(ReusableView& view) {
   if (_dismissed) return Dismiss();
   _view = view.GetComponent<TournamentHubHeaderView>();
   if (_view) _view->Configure(this, this);
-  view.SubscribeToViewEvents(this);
-  if (_view) view.SubscribeToViewEvents(_view);
+  _viewEvents += view.SubscribeToViewEvents(this);
+  if (_view) _viewEvents += view.SubscribeToViewEvents(_view);
   view.Show();
 }
 
@@ -92,8 +92,8 @@ void TournamentHubHeaderViewController::Dismiss() {
 
 void TournamentHubHeaderViewController::OnViewDismiss(SceneObject& view) {
   if (const auto owner = view.GetComponent<ReusableView>()) {
-    owner->UnsubscribeToViewEvents(this);
-    if (_view) owner->UnsubscribeToViewEvents(_view);
+    _viewEvents.Clear();
+    _viewEvents.Clear();
   }
   _reusableView = nullptr;
   _view = nullptr;

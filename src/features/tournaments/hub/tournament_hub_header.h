@@ -104,6 +104,7 @@ class TournamentHubHeaderViewController final : public Core::IDisposable,
   Ref<ITournamentHubHeaderViewControllerDataSource> _headerViewDataSource;
   Ref<ITournamentHubHeaderViewControllerDelegate> _headerViewDelegate;
   bool _dismissed = false;
+  Subscriptions _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -122,8 +122,8 @@ void TournamentHubScoreBarViewController::OnViewReady(ReusableView& view) {
   if (_dismissed) return Dismiss();
   _view = view.GetComponent<TournamentHubScoreBarView>();
   if (_view) _view->Configure(this);
-  view.SubscribeToViewEvents(this);
-  if (_view) view.SubscribeToViewEvents(_view);
+  _viewEvents += view.SubscribeToViewEvents(this);
+  if (_view) _viewEvents += view.SubscribeToViewEvents(_view);
   view.Show();
 }
 
@@ -134,8 +134,8 @@ void TournamentHubScoreBarViewController::Dismiss() {
 
 void TournamentHubScoreBarViewController::OnViewDismiss(SceneObject& view) {
   if (const auto owner = view.GetComponent<ReusableView>()) {
-    owner->UnsubscribeToViewEvents(this);
-    if (_view) owner->UnsubscribeToViewEvents(_view);
+    _viewEvents.Clear();
+    _viewEvents.Clear();
   }
   _view = nullptr;
   _reusableView = nullptr;

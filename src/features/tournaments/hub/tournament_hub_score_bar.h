@@ -130,6 +130,7 @@ class TournamentHubScoreBarViewController final : public UI::IViewDismissSubscri
   Ref<UI::ViewManager> _viewManager;
   Ref<Core::ICoroutineHelper> _avatarDownload;  // the last one started for the profile strip
   bool _dismissed = false;
+  Subscriptions _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Tournament

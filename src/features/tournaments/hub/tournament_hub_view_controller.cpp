@@ -230,7 +230,7 @@ void TournamentHubViewController::OnViewCreated(UI::ReusableDialog& dialog) {
       BindWeak(this, &TournamentHubViewController::OnDidPlayVideo));
   _view = dialog.GetComponent<TournamentHubView>();
   if (_view) _view->Configure(this, this);
-  if (_view) dialog.SubscribeToViewEvents(_view);
+  if (_view) _viewEvents = dialog.SubscribeToViewEvents(_view);
 }
 
 void TournamentHubViewController::BindBackButton(UI::ViewOwner& view) {

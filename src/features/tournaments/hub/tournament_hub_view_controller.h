@@ -237,6 +237,7 @@ class TournamentHubViewController final
   bool _viewPresentationPaused = false;
   bool _grandPrizePresented = false;
   Subscriptions _subscriptions;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Tournament

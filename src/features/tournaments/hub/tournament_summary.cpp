@@ -133,7 +133,7 @@ void TournamentSummaryViewController::OnViewCreated(UI::ReusableDialog& dialog) 
   _view = dialog.GetComponent<TournamentSummaryView>();
   if (_view) {
     _view->Configure({.Delegate = this, .DataSource = this});
-    dialog.SubscribeToViewEvents(_view);
+    _viewEvents = dialog.SubscribeToViewEvents(_view);
   }
   Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
   if (const auto strip = dialog.GetComponentInChildren<PlayerProfilesView>(Inactive::Include))

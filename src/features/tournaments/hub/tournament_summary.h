@@ -149,6 +149,7 @@ class TournamentSummaryViewController final
   Ref<UserTournamentLeaderboardData> _userLeaderboardData;
   std::vector<Ref<UserTournamentLeaderboardData>> _leaderboardData;
   bool _showRewardedVideo = false;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -417,7 +417,7 @@ void TournamentLeaderboardViewController::OnViewCreated(UI::ReusableDialog& dial
   _view = dialog.GetComponent<TournamentLeaderboardView>();
   if (_view) {
     _view->Configure({.DataSource = this, .Delegate = this});
-    dialog.SubscribeToViewEvents(_view);
+    _viewEvents = dialog.SubscribeToViewEvents(_view);
   }
 }
 

@@ -325,6 +325,7 @@ class TournamentLeaderboardViewController final
   bool _friendsTabSelectedOnce = false;
   Delegate<void()> _onDismissCallback;
   Subscriptions _facebookEvents;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Tournament

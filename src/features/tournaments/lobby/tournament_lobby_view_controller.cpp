@@ -94,7 +94,7 @@ void TournamentLobbyViewController::OnViewReady(ReusableView& view) {
   if (_dismissed) return Dismiss();
   _view = view.GetComponent<TournamentLobbyView>();
   if (_view) _view->Configure(this);
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -107,7 +107,7 @@ void TournamentLobbyViewController::OnViewDismiss(SceneObject& view) {
   for (const auto& download : _avatarDownloads)
     if (download) download->Stop();
   _avatarDownloads.clear();
-  if (const auto owner = view.GetComponent<ReusableView>()) owner->UnsubscribeToViewEvents(this);
+  _viewEvents.Reset();
   _view = nullptr;
   _reusuableView = nullptr;
 }

@@ -107,6 +107,7 @@ class TournamentLobbyViewController final : public IPlayerProfilesViewDataSource
   Ref<ITournamentManager> _tournamentManager;
   std::vector<Ref<Core::ICoroutineHelper>> _avatarDownloads;
   bool _dismissed = false;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Tournament

@@ -308,11 +308,11 @@ void SuperTournamentHubView::Describe(Fields<SuperTournamentHubView>& fields) {
 REGISTER_TYPE(SuperTournamentHubView);
 
 void SuperTournamentHubView::OnWake() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Subscribe(this);
+  if (const auto helper = GetComponent<UI::ViewShowHideHelper>())
+    _viewEvents = helper->Subscribe(this);
 }
 
 void SuperTournamentHubView::OnDestroy() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
   _viewDelegate = nullptr;
 }
 

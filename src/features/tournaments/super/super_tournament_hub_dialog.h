@@ -220,6 +220,7 @@ class SuperTournamentHubView final : public Behaviour,
   Ref<UI::ViewManager> _scoreBarViewManager;
   Ref<UI::ViewManager> _headerViewManager;
   Ref<ISuperTournamentHubViewDelegate> _viewDelegate;
+  Subscription _viewEvents;
 };
 
 class SuperTournamentSummaryHubView final

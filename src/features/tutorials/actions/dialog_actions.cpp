@@ -62,12 +62,12 @@ void TutorialActionShowDialog::OnActionStarted() {
 
 void TutorialActionShowDialog::OnShown(UI::Dialog& dialog) {
   _viewShown = true;
-  if (const auto helper = dialog.ShowHideHelper()) helper->Subscribe(this);
+  if (const auto helper = dialog.ShowHideHelper()) _viewEvents = helper->Subscribe(this);
 }
 
 void TutorialActionShowDialog::OnViewShowEnd(SceneObject& view) {
   _dialogInfo.StartAutoAdvanceTimer();
-  if (const auto helper = view.GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
+  _viewEvents.Reset();
 }
 
 void TutorialActionShowDialog::OnGone() {
@@ -157,25 +157,19 @@ void TutorialActionWaitOnViewDismiss::LoadFromMessage(const TutorialActionMessag
 void TutorialActionWaitOnViewDismiss::OnActionStarted() {
   _viewsDismissed = false;
   _subscribedViews.clear();
-  for (const auto& helper : _gameObjectInfo->GetComponentList<UI::ViewShowHideHelper>()) {
-    helper->Subscribe(this);
-    _subscribedViews.push_back(helper);
-  }
+  for (const auto& helper : _gameObjectInfo->GetComponentList<UI::ViewShowHideHelper>())
+    _subscribedViews.emplace_back(helper, helper->Subscribe(this));
   UpdateActionStatus();
 }
 
 void TutorialActionWaitOnViewDismiss::OnViewDismiss(SceneObject& view) {
-  if (const auto helper = view.GetComponent<UI::ViewShowHideHelper>()) {
-    helper->Unsubscribe(this);
-    std::erase(_subscribedViews, helper);
-  }
+  if (const auto helper = view.GetComponent<UI::ViewShowHideHelper>())
+    std::erase_if(_subscribedViews, [&](const auto& each) { return each.first == helper; });
   UpdateActionStatus();
 }
 
 void TutorialActionWaitOnViewDismiss::OnActionEnded() {
-  for (const auto& helper : std::exchange(_subscribedViews, {})) {
-    if (helper) helper->Unsubscribe(this);
-  }
+  _subscribedViews.clear();
 }
 
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionShowDialog, "ShowDialog");

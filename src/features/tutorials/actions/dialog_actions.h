@@ -47,6 +47,7 @@ class TutorialActionShowDialog final : public TutorialAction,
   bool _viewDismissed = false;
   Ref<Presenter> _presenter;
   TutorialActionDialogInfo _dialogInfo{*this};
+  Subscription _viewEvents;
 };
 
 /// A message with a Continue button.
@@ -108,7 +109,7 @@ class TutorialActionWaitOnViewDismiss final : public TutorialAction,
  private:
   Ref<TutorialActionGameObjectInfo> _gameObjectInfo = New<TutorialActionGameObjectInfo>();
   bool _viewsDismissed = false;
-  std::vector<Ref<UI::ViewShowHideHelper>> _subscribedViews;
+  std::vector<std::pair<Ref<UI::ViewShowHideHelper>, Subscription>> _subscribedViews;
 };
 
 }  // namespace Tarnix::Tutorials::Actions

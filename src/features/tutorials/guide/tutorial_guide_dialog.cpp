@@ -45,7 +45,7 @@ void TutorialGuideDialogViewController::OnViewCreated(UI::ReusableView& view) {
   guide->Configure(this);
   guide->Refresh();
   if (!view.GetComponent<UI::TopMostView>()) view.Owner().AddComponent<UI::TopMostView>();
-  view.ShowHideHelper()->Subscribe(this);
+  _viewEvents = view.ShowHideHelper()->Subscribe(this);
   _isViewDismissed = false;
   _isViewShown = true;
   if (!std::exchange(_holdsBackgroundViews, true)) {
@@ -55,7 +55,7 @@ void TutorialGuideDialogViewController::OnViewCreated(UI::ReusableView& view) {
 
 void TutorialGuideDialogViewController::OnDismissed() {
   if (const Ref<UI::ReusableView> view = GetDialog()) {
-    view->ShowHideHelper()->Unsubscribe(this);
+    _viewEvents.Reset();
     if (const auto noOp = view->GetComponent<UI::AndroidBackNoOpBehavior>()) Destroy(*noOp);
   }
   _isViewDismissed = true;

@@ -76,6 +76,7 @@ class TutorialGuideDialogViewController final : public UI::DialogPresenter<UI::R
   bool _isViewDismissed = false;
   bool _holdsBackgroundViews = false;
   Multicast<void()> _viewDidShow;
+  Subscription _viewEvents;
 };
 
 /// One bubble: the character, the header and the words.

@@ -118,7 +118,7 @@ void EnergyBetPayTableViewController::OnViewCreated(UI::ReusableView& view) {
   // Each showing starts again from the starting bet, then follows the stepper.
   _energyBetPerCard = _dataSource->GetEnergyBetPerCardStartingValue();
   AttachToEvents();
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -141,7 +141,7 @@ void EnergyBetPayTableViewController::OnViewDismiss(SceneObject& view) {
   _viewControllerCollection->Clear();
   // `Dismiss` may have forgotten the view already.
   if (const auto owner = view.GetComponent<UI::ReusableView>()) {
-    owner->UnsubscribeToViewEvents(this);
+    _viewEvents.Reset();
   }
   _reusableView = nullptr;
   _view = nullptr;

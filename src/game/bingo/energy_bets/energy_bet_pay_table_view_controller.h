@@ -121,6 +121,7 @@ class EnergyBetPayTableViewController final
   Ref<EnergyBetPayTableView> _view;
   Ref<UI::ViewLoadRequest> _loadRequest;
   int _energyBetPerCard = 0;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Bingo

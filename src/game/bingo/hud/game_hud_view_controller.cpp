@@ -72,7 +72,9 @@ void GameHUDView::Describe(Fields<GameHUDView>& fields) {
 REGISTER_TYPE(GameHUDView);
 
 void GameHUDView::OnWake() {
-  Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+  _viewEvents =
+      Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
+          this);
   const size_t pairs = std::min(_wheelPrefabToGameCardContainerKeys.size(),
                                 _wheelPrefabToGameCardContainerValues.size());
   for (size_t i = 0; i < pairs; ++i) {
@@ -82,9 +84,7 @@ void GameHUDView::OnWake() {
   }
 }
 
-void GameHUDView::OnDestroy() {
-  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
-}
+void GameHUDView::OnDestroy() {}
 
 void GameHUDView::Configure(const GameHUDViewConfig& config) {
   _dataSource = config.gameHUDViewDatasource;
@@ -223,8 +223,8 @@ void GameHUDViewController::OnViewReady(UI::ReusableRootView& view) {
   Core::GameObjectExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(
       view.Owner())
       ->SetCallback(BindWeak(this, &GameHUDViewController::OnHomeButtonPressed));
-  if (_externalEventSubscriber) view.SubscribeToViewEvents(_externalEventSubscriber);
-  view.SubscribeToViewEvents(this);
+  if (_externalEventSubscriber) _viewEvents += view.SubscribeToViewEvents(_externalEventSubscriber);
+  _viewEvents += view.SubscribeToViewEvents(this);
   UI::IRootViewExtensions::ReplaceRoot(view);
   if (std::exchange(_pendingCardSelection, false)) GoToCardSelection();
 }
@@ -243,8 +243,8 @@ void GameHUDViewController::OnViewDismiss(SceneObject&) {
     registry->Unregister(name, container);
   }
   if (const auto view = std::exchange(_rootView, nullptr)) {
-    view->UnsubscribeToViewEvents(this);
-    if (_externalEventSubscriber) view->UnsubscribeToViewEvents(_externalEventSubscriber);
+    _viewEvents.Clear();
+    _viewEvents.Clear();
   }
   _gameHUDView = nullptr;
 }

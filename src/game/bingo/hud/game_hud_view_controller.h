@@ -126,6 +126,7 @@ class GameHUDView final : public Behaviour,
   Ref<IGameHUDViewDatasource> _dataSource;
   Ref<IGameHUDViewDelegate> _delegate;
   OrderedMap<std::string, Ref<SceneObject>> _wheelPrefabToGameCardContainerMap;
+  Subscription _viewEvents;
 };
 
 /// The room's HUD, which stays up for a whole visit. The room's states drive it from phase to
@@ -248,6 +249,7 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   bool _shouldShowInstantBoost = false;
   std::vector<std::pair<std::string, Ref<SceneObject>>> _registeredContainers;
   bool _pendingCardSelection = false;
+  Subscriptions _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -108,7 +108,7 @@ void InstantPowerUpPurchaseViewController::OnViewReady(UI::ReusableView& view) {
   _reusableView = &view;
   _view = view.Owner().GetComponent<InstantPowerUpPurchaseView>();
   if (_view) _view->Configure({.instantDelegate = this, .dataSource = this});
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -127,7 +127,8 @@ void InstantPowerUpPurchaseViewController::OnViewShowBegin(SceneObject&) {
 }
 
 void InstantPowerUpPurchaseViewController::OnViewDismiss(SceneObject&) {
-  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _reusableView = nullptr;
+  _viewEvents.Reset();
   if (const auto view = std::exchange(_view, nullptr)) view->Configure({});
   _loadRequest = nullptr;
 }

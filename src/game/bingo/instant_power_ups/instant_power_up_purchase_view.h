@@ -112,6 +112,7 @@ class InstantPowerUpPurchaseViewController final : public IInstantPowerUpViewDel
   Ref<UI::ReusableView> _reusableView;
   Ref<InstantPowerUpPurchaseView> _view;
   Subscriptions _delegateEvents;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::PowerUps

@@ -139,11 +139,10 @@ void GameOptionsView::OnWake() {
     _viewShowHideHelper =
         Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner());
   }
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
 void GameOptionsView::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
   StopImageLoad();
 }
 

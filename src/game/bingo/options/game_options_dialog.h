@@ -156,6 +156,7 @@ class GameOptionsView final : public Behaviour,
   Ref<IGameOptionsViewDataSource> _dataSource;
   Ref<IGameOptionsViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _imageHelper;
+  Subscription _viewEvents;
 };
 
 struct GameOptionsViewControllerConfig {

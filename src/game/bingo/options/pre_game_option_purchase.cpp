@@ -120,7 +120,7 @@ void PreGameGameOptionView::Configure(const PreGameGameOptionViewConfig& config)
     _viewShowHideHelper =
         Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner());
   }
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
 void PreGameGameOptionView::LoadSprite(const Ref<Image>& image, const std::string& name) {
@@ -131,12 +131,11 @@ void PreGameGameOptionView::LoadSprite(const Ref<Image>& image, const std::strin
 
 void PreGameGameOptionView::OnViewDismiss(SceneObject&) {
   StopImageLoads();
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+  _viewEvents.Reset();
 }
 
 void PreGameGameOptionView::OnDestroy() {
   StopImageLoads();
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
 }
 
 void PreGameGameOptionView::StopImageLoads() {

@@ -116,6 +116,7 @@ class PreGameGameOptionView final : public Behaviour,
 
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
   Ref<IPreGameGameOptionViewDelegate> _delegate;
+  Subscription _viewEvents;
 };
 
 class PreGameGameOptionViewController final : public UI::DialogPresenter<UI::ReusableView>,

@@ -43,11 +43,12 @@ void PathfindingCardProgressView::Describe(Fields<PathfindingCardProgressView>& 
 REGISTER_TYPE(PathfindingCardProgressView);
 
 void PathfindingCardProgressView::OnWake() {
-  Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+  _viewEvents =
+      Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
+          this);
 }
 
 void PathfindingCardProgressView::OnDestroy() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
   if (_backgroundLoad) _backgroundLoad->Stop();
 }
 
@@ -144,7 +145,7 @@ void PathfindingCardProgressViewController::OnViewReady(UI::ReusableView& view) 
   _view = view.Owner().GetComponent<PathfindingCardProgressView>();
   RefreshView();
   AddListeners();
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -216,7 +217,8 @@ void PathfindingCardProgressViewController::OnViewDismiss(SceneObject&) {
   RemoveListeners();
   // The tray is shown straight from the card, never through the presentation queue, so no
   // pending step of it is left there.
-  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _reusableView = nullptr;
+  _viewEvents.Reset();
 }
 
 void PathfindingCardProgressViewController::AddListeners() {

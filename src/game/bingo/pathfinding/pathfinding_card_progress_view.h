@@ -75,6 +75,7 @@ class PathfindingCardProgressView final
   Ref<SceneObject> _progressionItemsContainer;
   Ref<IPathfindingCardProgressViewDelegate> _delegate;
   Ref<Core::ICoroutineHelper> _backgroundLoad;
+  Subscription _viewEvents;
 };
 
 class IPathfindingCardProgressItemViewDataSource : public virtual Object {
@@ -191,6 +192,7 @@ class PathfindingCardProgressViewController final
       _progressItemControllerCollection;
   Subscriptions _listeners;
   int _refreshCount = 0;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Pathfinding

@@ -79,11 +79,10 @@ void AutoStartConfirmationView::OnWake() {
     _viewShowHideHelper =
         Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner());
   }
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
 void AutoStartConfirmationView::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
   HandleDismiss();
 }
 

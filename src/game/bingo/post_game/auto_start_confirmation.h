@@ -128,6 +128,7 @@ class AutoStartConfirmationView final : public Behaviour,
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
   Ref<IAutoStartConfirmationViewDataSource> _dataSource;
   Ref<IAutoStartConfirmationViewDelegate> _delegate;
+  Subscription _viewEvents;
 };
 
 class AutoStartConfirmationViewController final

@@ -70,7 +70,7 @@ void AutoStartHUDViewController::HandleViewCreated(UI::ReusableView& view) {
   _reusableView = &view;
   _view = view.GetComponent<AutoStartHUDView>();
   _view->Configure({.viewDataSource = this, .viewDelegate = this});
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -80,7 +80,8 @@ void AutoStartHUDViewController::Dismiss() {
 }
 
 void AutoStartHUDViewController::OnViewDismiss(SceneObject&) {
-  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _reusableView = nullptr;
+  _viewEvents.Reset();
   _view = nullptr;
 }
 

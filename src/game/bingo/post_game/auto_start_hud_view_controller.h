@@ -69,6 +69,7 @@ class AutoStartHUDViewController final : public IAutoStartHUDViewDataSource,
   Ref<UI::ViewLoadRequest> _viewLoadRequest;
   Ref<UI::ReusableView> _reusableView;
   Ref<AutoStartHUDView> _view;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Bingo

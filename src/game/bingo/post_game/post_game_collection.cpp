@@ -128,7 +128,7 @@ REGISTER_TYPE(PostGameRewardCollectibleView);
 
 void PostGameRewardCollectibleView::OnWake() {
   _adapter = GetComponent<AnimatorStateMachineAdapter>();
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Subscribe(this);
+  if (const auto helper = GetComponent<ViewShowHideHelper>()) _viewEvents = helper->Subscribe(this);
   if (!_adapter) return;
   using enum AnimatorStateEventBitmask;
   _adapter->AddAnimatorStateCallback(
@@ -148,7 +148,6 @@ void PostGameRewardCollectibleView::OnWake() {
 
 void PostGameRewardCollectibleView::OnDestroy() {
   if (_adapter) _adapter->RemoveAllAnimatorStateEventCallbacks();
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Unsubscribe(this);
   ClearImageHelper();
 }
 

@@ -159,6 +159,7 @@ class PostGameRewardCollectibleView final
   Ref<IPostGameRewardCollectibleViewDataSource> _dataSource;
   Ref<IPostGameRewardCollectibleViewDelegate> _viewDelegate;
   Ref<Core::ICoroutineHelper> _imageHelper;
+  Subscription _viewEvents;
 };
 
 /// Shows the room's collection board with the round's collectibles flying onto it, the bingo of

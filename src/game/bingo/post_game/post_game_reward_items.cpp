@@ -228,7 +228,7 @@ void PostGameAnimatingRewardItemViewController::ShowView() {
 void PostGameAnimatingRewardItemViewController::HandleViewCreated(ReusableView& view) {
   _view = &view;
   view.GetComponent<PostGameAnimatingRewardItemView>()->Configure(this);
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -243,7 +243,8 @@ void PostGameAnimatingRewardItemViewController::OnViewShowEnd(SceneObject&) {
 void PostGameAnimatingRewardItemViewController::OnViewDismiss(SceneObject& view) {
   _setAnimatedAmountCallback(_rewardAmount);
   _viewDismissCallback();
-  if (const auto owner = std::exchange(_view, nullptr)) owner->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+  _viewEvents.Reset();
 }
 
 }  // namespace Tarnix::Game::Bingo

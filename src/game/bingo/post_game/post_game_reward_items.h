@@ -195,6 +195,7 @@ class PostGameAnimatingRewardItemViewController final
   Delegate<void()> _viewDismissCallback;
   Delegate<void(int)> _setAnimatedAmountCallback;
   Ref<UI::ReusableView> _view;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Bingo

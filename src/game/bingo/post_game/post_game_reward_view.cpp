@@ -88,7 +88,7 @@ REGISTER_TYPE(PostGameRewardView);
 
 void PostGameRewardView::OnWake() {
   _adapter = GetComponent<AnimatorStateMachineAdapter>();
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Subscribe(this);
+  if (const auto helper = GetComponent<ViewShowHideHelper>()) _viewEvents = helper->Subscribe(this);
   if (!_adapter) return;
 
   const auto on = [this](std::string_view state, AnimatorStateEventBitmask event,
@@ -116,7 +116,6 @@ void PostGameRewardView::OnWake() {
 }
 
 void PostGameRewardView::OnDestroy() {
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Unsubscribe(this);
   if (_adapter) _adapter->RemoveAllAnimatorStateEventCallbacks();
 }
 

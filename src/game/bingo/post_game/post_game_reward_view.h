@@ -107,6 +107,7 @@ class PostGameRewardView final : public Behaviour,
   Ref<UI::AnimatorStateMachineAdapter> _adapter;
   Ref<IPostGameRewardViewDataSource> _dataSource;
   Ref<IPostGameRewardViewDelegate> _viewDelegate;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Bingo

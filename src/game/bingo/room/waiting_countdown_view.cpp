@@ -139,12 +139,12 @@ std::string WaitingCountdownView::CountdownText(int seconds) {
 void WaitingCountdownView::OnWake() {
   // The view's own, unless the template hands the character's its own animator.
   if (!_animator) _animator = GetComponent<Animator>();
-  Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+  _viewEvents =
+      Core::ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
+          this);
 }
 
-void WaitingCountdownView::OnDestroy() {
-  if (const auto helper = GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
-}
+void WaitingCountdownView::OnDestroy() {}
 
 void WaitingCountdownView::OnViewShowBegin(SceneObject&) {
   if (_animator) Core::AnimatorExtensions::LateInitialize(*_animator);

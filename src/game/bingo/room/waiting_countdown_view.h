@@ -123,6 +123,7 @@ class WaitingCountdownView final : public Behaviour, public UI::IViewShowBeginSu
   Ref<UI::LocalizableText> _tipImageLocalizableText;
   Ref<Image> _characterImage;
   Ref<Animator> _animator;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -51,12 +51,10 @@ REGISTER_TYPE(CardSelectView);
 
 void CardSelectView::OnWake() {
   if (!_viewShowHideHelper) _viewShowHideHelper = GetComponent<UI::ViewShowHideHelper>();
-  if (_viewShowHideHelper) _viewShowHideHelper->Subscribe(this);
+  if (_viewShowHideHelper) _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
-void CardSelectView::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
-}
+void CardSelectView::OnDestroy() {}
 
 void CardSelectView::Configure(const CardSelectConfig& config) {
   _dataSource = config.cardSelectDataSource;

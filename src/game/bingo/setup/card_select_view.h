@@ -84,6 +84,7 @@ class CardSelectView final : public Behaviour,
   bool _showTournamentWinPatternsMessage = false;
   Ref<Core::ICoroutineHelper> _hideWinPatternsRoutine;
   Ref<Core::ICoroutineHelper> _backgroundLoad;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Bingo

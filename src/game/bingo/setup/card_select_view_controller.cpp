@@ -55,7 +55,7 @@ void CardSelectViewController::OnViewCreated(UI::ReusableView& view) {
   _view = &view;
   _cardSelectView = view.GetComponent<CardSelectView>();
   _cardSelectView->Configure({.cardSelectDataSource = this, .cardSelectDelegate = this});
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
   QzLog::QzLogIAPTracker::TrackPageView(kViewNameForTracking, {}, {});
 }
@@ -70,7 +70,8 @@ void CardSelectViewController::OnViewDismiss(SceneObject&) {
     alternative->Dismiss();
   }
   if (_cardItemViewControllerCollection) _cardItemViewControllerCollection->Clear();
-  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+  _viewEvents.Reset();
   _cardSelectView = nullptr;
 }
 

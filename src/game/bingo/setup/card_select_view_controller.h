@@ -201,6 +201,7 @@ class CardSelectViewController final
   Ref<ICardSelectStepperDataSource> _stepperDataSource;
   Ref<IHUDSubviewPresenter> _cardCollectionAlternativeSubviewPresenter;
   bool _showBackButton = false;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -210,11 +210,10 @@ void CollectiblesView::Describe(Fields<CollectiblesView>& fields) {
 REGISTER_TYPE(CollectiblesView);
 
 void CollectiblesView::OnWake() {
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Subscribe(this);
+  if (const auto helper = GetComponent<ViewShowHideHelper>()) _viewEvents = helper->Subscribe(this);
 }
 
 void CollectiblesView::OnDestroy() {
-  if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Unsubscribe(this);
   ClearImageHelpers();
   _delegate = nullptr;
 }

@@ -200,6 +200,7 @@ class CollectiblesView final : public Behaviour,
   Ref<SceneObject> _completionRewardDailyBonusContainer;
   Ref<SceneObject> _completionRewardNotDailyBonusContainer;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+  Subscription _viewEvents;
 };
 
 class CollectiblesViewController final

@@ -32,12 +32,10 @@ REGISTER_TYPE(AppArrowsView);
 
 void AppArrowsView::OnWake() {
   _showHideHelper = GetOrAddComponent<UI::ViewShowHideHelper>(*this);
-  _showHideHelper->Subscribe(this);
+  _viewEvents = _showHideHelper->Subscribe(this);
 }
 
-void AppArrowsView::OnDestroy() {
-  if (_showHideHelper) _showHideHelper->Unsubscribe(this);
-}
+void AppArrowsView::OnDestroy() {}
 
 void AppArrowsView::Configure(const UI::HighlightArrowConfig& config) {
   _highlightArrowConfig = config;

@@ -29,6 +29,7 @@ class AppArrowsView final : public Behaviour,
   Ref<SceneObject> _rightArrow;
   Ref<UI::ViewShowHideHelper> _showHideHelper;
   UI::HighlightArrowConfig _highlightArrowConfig;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game

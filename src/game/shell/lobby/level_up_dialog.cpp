@@ -44,13 +44,11 @@ REGISTER_TYPE(LevelUpView);
 void LevelUpView::OnWake() {
   if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
     _viewShowHideHelper = owner->ShowHideHelper();
-    _viewShowHideHelper->Subscribe(this);
+    _viewEvents = _viewShowHideHelper->Subscribe(this);
   }
 }
 
-void LevelUpView::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
-}
+void LevelUpView::OnDestroy() {}
 
 void LevelUpView::LoadInto(const Ref<Image>& image, const std::string& spriteName) {
   if (!image || spriteName.empty()) return;

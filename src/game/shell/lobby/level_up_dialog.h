@@ -82,6 +82,7 @@ class LevelUpView final : public Behaviour,
   Ref<ILevelUpDelegate> _delegate;
   bool _hasRoom = false;
   std::vector<Ref<Core::ICoroutineHelper>> _imageHelpers;
+  Subscription _viewEvents;
 };
 
 class LevelUpViewController final : public UI::DialogPresenter<UI::ReusableDialog>,

@@ -228,9 +228,9 @@ void LobbyHUDView::Configure(const LobbyHUDViewConfig& config) {
             data.FacebookUserId(), "normal", _avatarImage, _defaultAvatarImageName, true));
 
   if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
-    if (_showHideHelper) _showHideHelper->Unsubscribe(this);
+    _viewEvents.Reset();
     _showHideHelper = owner->ShowHideHelper();
-    _showHideHelper->Subscribe(this);
+    _viewEvents = _showHideHelper->Subscribe(this);
   }
 }
 
@@ -302,7 +302,8 @@ void LobbyHUDView::OnViewShowBegin(SceneObject&) {
 }
 
 void LobbyHUDView::OnViewDismiss(SceneObject&) {
-  if (const auto helper = std::exchange(_showHideHelper, nullptr)) helper->Unsubscribe(this);
+  _showHideHelper = nullptr;
+  _viewEvents.Reset();
   // The view waits in its manager's store for the next lobby, which brings its own controller.
   if (_moreTicketTimer) _moreTicketTimer->StopCountdown();
   _delegate = nullptr;
@@ -421,7 +422,7 @@ void LobbyHUDViewController::OnViewReady(ReusableRootView& view) {
   Refresh();
   AttachListeners();
   _rootView = &view;
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   IRootViewExtensions::ReplaceRoot(view);
 }
 
@@ -513,7 +514,8 @@ void LobbyHUDViewController::OnViewDismiss(SceneObject&) {
     _subviewControllers.worldMapViewController->Dismiss();
   if (_subviewControllers.limitedTimeEventsTrayViewController)
     _subviewControllers.limitedTimeEventsTrayViewController->Dismiss();
-  if (const auto view = std::exchange(_rootView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _rootView = nullptr;
+  _viewEvents.Reset();
   _lobbyHUDView = nullptr;
 }
 

@@ -259,6 +259,7 @@ class LobbyHUDView final : public Behaviour,
   Ref<ILobbyHUDViewDataSource> _dataSource;
   Ref<UI::ViewShowHideHelper> _showHideHelper;
   std::string _lobbyTypeTriggerName;
+  Subscription _viewEvents;
 };
 
 /// Drives the lobby's HUD for its owner, which tells it the room and turns the pages.
@@ -348,6 +349,7 @@ class LobbyHUDViewController final : public UI::IViewShowEndSubscriber,
   Weak<ILobbyHUDViewControllerDelegate> _lobbyHUDViewControllerDelegate;
   LobbyHUDSubviewControllers _subviewControllers;
   Subscriptions _listeners;  // while the view shows
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game

@@ -174,12 +174,11 @@ REGISTER_TYPE(FriendProfileView);
 void FriendProfileView::OnWake() {
   if (const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include)) {
     _viewShowHideHelper = owner->ShowHideHelper();
-    _viewShowHideHelper->Subscribe(this);
+    _viewEvents = _viewShowHideHelper->Subscribe(this);
   }
 }
 
 void FriendProfileView::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
   _viewShowHideHelper = nullptr;
 }
 

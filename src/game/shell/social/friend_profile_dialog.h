@@ -239,6 +239,7 @@ class FriendProfileView final : public Behaviour,
   Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<IFriendProfileViewDelegate> _delegate;
+  Subscription _viewEvents;
 };
 
 /// Opens a friend's profile, with everything that the server sent of them.

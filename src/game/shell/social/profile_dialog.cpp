@@ -119,9 +119,9 @@ void ProfileView::Configure(const ProfileViewConfig& config) {
 void ProfileView::SubscribeToShowHideHelper() {
   const auto owner = GetComponentInParent<ViewOwner>(Inactive::Include);
   if (!owner) return;
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+  _viewEvents.Reset();
   _viewShowHideHelper = owner->ShowHideHelper();
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
 void ProfileView::OnViewShowBegin(SceneObject&) {
@@ -130,7 +130,7 @@ void ProfileView::OnViewShowBegin(SceneObject&) {
 }
 
 void ProfileView::OnViewDismiss(SceneObject&) {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
+  _viewEvents.Reset();
   _viewShowHideHelper = nullptr;
   _delegate = nullptr;
 }

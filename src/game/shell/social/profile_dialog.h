@@ -119,6 +119,7 @@ class ProfileView final : public Behaviour,
   Ref<SceneObject> _gameCustomizationDisabledContainer;
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<IProfileViewDelegate> _delegate;
+  Subscription _viewEvents;
 };
 
 /// Opens the player's profile. While it shows, a log-in or log-out result and a newly completed

@@ -82,7 +82,7 @@ void ProgressBarViewController::SetupView(const Ref<SceneObject>& view, bool atB
   if (_progressBarView) _progressBarView->Configure(this);
   SetToFollow(object);
   if (_reusableView) {
-    _reusableView->SubscribeToViewEvents(this);
+    _viewEvents = _reusableView->SubscribeToViewEvents(this);
     _reusableView->Show();
   }
   if (atBottom) UI::ViewManagerRegistry::MainViewManager()->MoveToBottom(view);
@@ -98,7 +98,7 @@ void ProgressBarViewController::OnViewShowBegin(SceneObject&) {
 }
 
 void ProgressBarViewController::OnViewDismiss(SceneObject&) {
-  if (_reusableView) _reusableView->UnsubscribeToViewEvents(this);
+  _viewEvents.Reset();
   _reusableView = nullptr;
   if (_followTransformUIObject) _followTransformUIObject->SetEnabled(false);
 }

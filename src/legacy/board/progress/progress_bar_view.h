@@ -77,6 +77,7 @@ class ProgressBarViewController final : public UI::IViewShowBeginSubscriber,
   Ref<ProgressBarView> _progressBarView;
   Ref<UI::ReusableView> _reusableView;
   Ref<UI::FollowTransformUIObject> _followTransformUIObject;
+  Subscription _viewEvents;
 };
 
 class ProgressBarView final : public Behaviour,

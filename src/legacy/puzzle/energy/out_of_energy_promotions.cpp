@@ -92,7 +92,7 @@ void OutOfEnergyPromotionsViewController::ShowView() {
         }
         AddComponentIfMissing<UI::AndroidBackDefaultHideBehavior>(dialog);
         dialog.Show();
-        dialog.ShowHideHelper()->Subscribe(self);
+        self->_viewEvents = dialog.ShowHideHelper()->Subscribe(self);
         self->_dialog = &dialog;
       }));
 }
@@ -105,8 +105,7 @@ void OutOfEnergyPromotionsViewController::OnViewDismiss(SceneObject&) {
         Bind(this, &OutOfEnergyPromotionsViewController::ShowView));
   }
   OnOutOfEnergyPromotionsDialogClosed().Invoke();
-  if (const auto dialog = std::exchange(_dialog, nullptr))
-    dialog->ShowHideHelper()->Unsubscribe(keep);
+  if (const auto dialog = std::exchange(_dialog, nullptr)) _viewEvents.Reset();
 }
 
 void OutOfEnergyPromotionsViewController::InstallOrPlay(Ads::UI::PromotionAdsLauncher& launcher) {

@@ -79,6 +79,7 @@ class OutOfEnergyPromotionsViewController final : public UI::IViewDismissSubscri
   Ref<UI::Dialog> _dialog;
   Ref<OutOfEnergyPromotionMessage> _promotion;
   bool _promotionTaken = false;
+  Subscription _viewEvents;
 };
 
 /// The dialog's pictures, texts and button. Unless the template names another launcher, the view

@@ -19,12 +19,10 @@ void DismissViewAfterDelay::OnWake() {
     _viewShowHideHelper =
         Core::ComponentExtensions::GetRequiredComponent<ViewShowHideHelper>(*this);
   }
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
-void DismissViewAfterDelay::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
-}
+void DismissViewAfterDelay::OnDestroy() {}
 
 void DismissViewAfterDelay::OnViewShowBegin(SceneObject&) {
   StopHiding();

@@ -38,6 +38,7 @@ class DismissViewAfterDelay final : public Behaviour,
   // once it is.
   bool _hidePending = false;
   Ref<ViewShowHideHelper> _viewShowHideHelper;
+  Subscription _viewEvents;
 };
 
 /// Hides its dialog, without the animation, a while after it starts.

@@ -21,11 +21,12 @@ class TouchInvalidateOnShow final : public Behaviour, public IViewShowBeginSubsc
   void OnViewShowBegin(SceneObject&) override { TouchInput::Instance()->InvalidateCurrentTouch(); }
 
   void OnWake() override {
-    if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Subscribe(this);
+    if (const auto helper = GetComponent<ViewShowHideHelper>())
+      _viewEvents = helper->Subscribe(this);
   }
-  void OnDestroy() override {
-    if (const auto helper = GetComponent<ViewShowHideHelper>()) helper->Unsubscribe(this);
-  }
+
+ private:
+  Subscription _viewEvents;
 };
 
 /// Hides an object, such as a hint, while the control on its own object is selected.

@@ -9,12 +9,10 @@ REGISTER_TYPE(PauseCameraWhenShowingView);
 
 void PauseCameraWhenShowingView::OnWake() {
   _viewShowHideHelper = ComponentExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(*this);
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
-void PauseCameraWhenShowingView::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
-}
+void PauseCameraWhenShowingView::OnDestroy() {}
 
 void PauseCameraWhenShowingView::OnViewShowEnd(SceneObject&) {
   UI::Snapshotter::FreezeMainCanvas();

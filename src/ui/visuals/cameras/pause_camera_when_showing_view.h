@@ -16,6 +16,7 @@ class PauseCameraWhenShowingView final : public Component,
 
  private:
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Core

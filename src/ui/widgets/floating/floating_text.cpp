@@ -113,13 +113,13 @@ void FollowFloatingTextViewController::ShowView() {
 }
 
 void FollowFloatingTextViewController::Place(SceneObject& view) {
-  view.GetComponent<ReusableView>()->SubscribeToViewEvents(this);
+  _viewEvents = view.GetComponent<ReusableView>()->SubscribeToViewEvents(this);
   Core::ComponentExtensions::GetOrAddComponent<FollowTransformUIObject>(view)->SetTargetTransform(
       _targetTransform);
 }
 
 void FollowFloatingTextViewController::OnViewDismiss(SceneObject& view) {
-  view.GetComponent<ReusableView>()->UnsubscribeToViewEvents(this);
+  _viewEvents.Reset();
   // At once, since the view may be reused in this very frame.
   if (!view.IsDoomed()) DestroyImmediate(view.GetComponent<FollowTransformUIObject>());
 }

@@ -125,6 +125,7 @@ class FollowFloatingTextViewController final : public FloatingTextViewController
   void Place(SceneObject& view) override;
 
   Ref<SceneObject> _targetTransform;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::UI

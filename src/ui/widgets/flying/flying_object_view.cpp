@@ -52,13 +52,11 @@ void FlyingObjectViewBase::OnWake() {
   }
   _reusableView = GetComponent<ReusableView>();
   _viewShowHideHelper = GetOrAddComponent<ViewShowHideHelper>(*this);
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
   CacheInitialTweenValues();
 }
 
-void FlyingObjectViewBase::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
-}
+void FlyingObjectViewBase::OnDestroy() {}
 
 void FlyingObjectViewBase::CacheInitialTweenValues() {
   _original.duration = _tweenController->DurationInSeconds();

@@ -95,6 +95,7 @@ class FlyingObjectViewBase : public Behaviour,
   float _delay = 0;
   int _index = 0;
   TweenValues _original;
+  Subscription _viewEvents;
 };
 
 /// An icon or a model, and perhaps a label, that flies across a canvas.

@@ -472,8 +472,7 @@ class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber 
     _delegate = std::move(viewDelegate);
     // The show makes the dialog's group interactable when it ends: then it is set again.
     if (const auto owner = Owner().GetComponent<UI::ViewOwner>()) {
-      owner->UnsubscribeToViewEvents(this);
-      owner->SubscribeToViewEvents(this);
+      _viewEvents = owner->SubscribeToViewEvents(this);
     }
   }
 
@@ -593,6 +592,7 @@ class TaskChainView final : public Behaviour, public UI::IViewShowEndSubscriber 
   Ref<ITaskChainViewDelegate> _delegate;
   Delegate<void()> _afterLayout;
   SpriteLoads _sprites;
+  Subscription _viewEvents;
 };
 
 REGISTER_TYPE(TaskChainView);

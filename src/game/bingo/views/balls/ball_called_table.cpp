@@ -26,12 +26,12 @@ void BallCalledTableView::Describe(Fields<BallCalledTableView>& fields) {
 REGISTER_TYPE(BallCalledTableView);
 
 void BallCalledTableView::OnWake() {
-  Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+  _viewEvents =
+      Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
+          this);
 }
 
-void BallCalledTableView::OnDestroy() {
-  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
-}
+void BallCalledTableView::OnDestroy() {}
 
 void BallCalledTableView::OnViewShowBegin(SceneObject&) {
   if (_ballCalledTableViewDelegate) {
@@ -118,7 +118,7 @@ void BallCalledTableViewController::OnViewReady(UI::ReusableView& view) {
     _ballsCalled = _viewDataSource->BallsCalled.Subscribe(
         BindWeak(this, &BallCalledTableViewController::HandleBallsCalled));
   }
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -152,7 +152,8 @@ void BallCalledTableViewController::Dismiss() {
 
 void BallCalledTableViewController::OnViewDismiss(SceneObject&) {
   Unsubscribe();
-  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+  _viewEvents.Reset();
   if (_ballCalledTableView) _ballCalledTableView->SetDelegate(nullptr);
   _ballCalledTableView = nullptr;
   if (const auto collection = std::exchange(_collectionViewController, nullptr)) {

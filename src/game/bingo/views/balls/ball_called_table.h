@@ -60,6 +60,7 @@ class BallCalledTableView final : public Behaviour, public UI::IViewShowBeginSub
 
   Ref<BallCalledCollectionView> _ballCalledCollectionView;
   Ref<IBallCalledTableViewDelegate> _ballCalledTableViewDelegate;
+  Subscription _viewEvents;
 };
 
 struct BallCalledCellViewConfig {
@@ -151,6 +152,7 @@ class BallCalledTableViewController final : public IHUDSubviewPresenter,
   Ref<UI::ReusableView> _view;
   Delegate<void()> _listenerOnClose;
   Subscription _ballsCalled;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -193,7 +193,7 @@ void BingoButtonViewController::OnViewReady(UI::ReusableView& view) {
   AddCardListeners();
   Events::EventManager::AttachListener<BingoCalledEvent>(this);
   Events::EventManager::AttachListener<PlayerBingoCalledEvent>(this);
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Owner().SetAsFirstSibling();
   view.Show();
 }
@@ -216,7 +216,8 @@ void BingoButtonViewController::OnViewDismiss(SceneObject&) {
   DetachFromEvents();
   if (_view) _view->ClearImageHelpers();
   _view = nullptr;
-  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _reusableView = nullptr;
+  _viewEvents.Reset();
 }
 
 void BingoButtonViewController::AttachToEvents() {

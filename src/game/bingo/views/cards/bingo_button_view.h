@@ -188,6 +188,7 @@ class BingoButtonViewController final : public IBingoButtonViewDelegate,
   Ref<IBingoCardController> _cardController;
   Ref<IBingoButtonDataSource> _dataSource;
   Subscriptions _cardListeners;
+  Subscription _viewEvents;
 };
 
 /// A round's countdown, which stands still while the game is paused.

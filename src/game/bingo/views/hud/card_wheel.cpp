@@ -35,12 +35,12 @@ void WheelView::Describe(Fields<WheelView>& fields) {
 REGISTER_TYPE(WheelView);
 
 void WheelView::OnWake() {
-  Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+  _viewEvents =
+      Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
+          this);
 }
 
-void WheelView::OnDestroy() {
-  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
-}
+void WheelView::OnDestroy() {}
 
 void WheelView::OnViewShowBegin(SceneObject&) {
   if (!_delegate) return;
@@ -259,7 +259,7 @@ void WheelViewController::OnViewReady(UI::ReusableView& view) {
   }
   _touchBegins = Core::TouchInput::TouchBegin().Subscribe(BindWeak(
       this, [this](const Core::TouchEventData& touch) { _touchBeganAt = touch.TouchPosition(); }));
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -276,7 +276,8 @@ void WheelViewController::OnViewDismiss(SceneObject&) {
   _wheelTabViewControllerCollection->Clear();
   if (_wheelView) _wheelView->SetDelegate(nullptr);
   _wheelView = nullptr;
-  if (const auto view = std::exchange(_view, nullptr)) view->UnsubscribeToViewEvents(this);
+  _view = nullptr;
+  _viewEvents.Reset();
 }
 
 void WheelViewController::PresentSwipeInvalidator(

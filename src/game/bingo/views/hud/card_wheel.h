@@ -86,6 +86,7 @@ class WheelView final : public Behaviour, public UI::IViewShowBeginSubscriber {
   std::string _tabPrefabName = "wheel_tab";
   Ref<SwipeRectExclusiveAfterTouchInvalidator> _invalidator;
   Ref<IWheelViewDelegate> _delegate;
+  Subscription _viewEvents;
 };
 
 class WheelTabView final : public Behaviour {
@@ -214,6 +215,7 @@ class WheelViewController final
   Subscription _activePageChanged;
   Subscription _touchBegins;
   Vector2 _touchBeganAt{0};  // where the finger went down, on screen
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -34,12 +34,12 @@ void SimulatedPlayersView::Describe(Fields<SimulatedPlayersView>& fields) {
 REGISTER_TYPE(SimulatedPlayersView);
 
 void SimulatedPlayersView::OnWake() {
-  Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+  _viewEvents =
+      Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
+          this);
 }
 
-void SimulatedPlayersView::OnDestroy() {
-  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
-}
+void SimulatedPlayersView::OnDestroy() {}
 
 void SimulatedPlayersView::OnViewShowBegin(SceneObject&) {
   if (_bingoPopUpTweenController)
@@ -100,7 +100,7 @@ void SimulatedPlayersViewController::OnViewReady(UI::ReusableView& view) {
   Refresh(_simulatedPlayers->NumberOfBingosLeft(), _ballCallerDataSource->FiniteBallCount());
   _reusableView = &view;
   Subscribe();
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -138,7 +138,8 @@ void SimulatedPlayersViewController::Dismiss() {
 
 void SimulatedPlayersViewController::OnViewDismiss(SceneObject&) {
   _subscriptions.Clear();
-  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _reusableView = nullptr;
+  _viewEvents.Reset();
   _simulatedPlayersView = nullptr;
 }
 

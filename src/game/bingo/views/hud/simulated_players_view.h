@@ -65,6 +65,7 @@ class SimulatedPlayersView final : public Behaviour, public UI::IViewShowBeginSu
   Ref<UI::TweenController> _extraBallsTweenController;
   float _idleClipTimeForBingoPopup = 0;
   SimulatedViewConfig _simulatedViewConfig;
+  Subscription _viewEvents;
 };
 
 class SimulatedPlayersViewController final : public IHUDSubviewPresenter,
@@ -101,6 +102,7 @@ class SimulatedPlayersViewController final : public IHUDSubviewPresenter,
   bool _showWinPatterns;
   bool _showBingoPopup;
   Subscriptions _subscriptions;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Bingo

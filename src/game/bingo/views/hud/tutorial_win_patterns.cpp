@@ -33,12 +33,10 @@ void TutorialWinPatternsView::Describe(Fields<TutorialWinPatternsView>& fields) 
 REGISTER_TYPE(TutorialWinPatternsView);
 
 void TutorialWinPatternsView::OnWake() {
-  Owner().GetComponent<UI::ViewShowHideHelper>()->Subscribe(this);
+  _viewEvents = Owner().GetComponent<UI::ViewShowHideHelper>()->Subscribe(this);
 }
 
-void TutorialWinPatternsView::OnDestroy() {
-  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
-}
+void TutorialWinPatternsView::OnDestroy() {}
 
 void TutorialWinPatternsView::OnViewShowBegin(SceneObject&) {
   if (_viewDelegate) _viewDelegate->PresentWinPatterns(_winPatternsContainer);

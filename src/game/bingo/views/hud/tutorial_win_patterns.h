@@ -38,6 +38,7 @@ class TutorialWinPatternsView final : public Behaviour, public UI::IViewShowBegi
 
   Ref<SceneObject> _winPatternsContainer;
   Ref<ITutorialWinPatternsViewDelegate> _viewDelegate;
+  Subscription _viewEvents;
 };
 
 /// The dialog "winning_patterns_dialog": the current room's pattern groups, each stepping through

@@ -45,7 +45,7 @@ void WinPatternCycleView::Describe(Fields<WinPatternCycleView>& fields) {
 REGISTER_TYPE(WinPatternCycleView);
 
 void WinPatternCycleView::OnWake() {
-  Owner().GetComponent<UI::ViewShowHideHelper>()->Subscribe(this);
+  _viewEvents = Owner().GetComponent<UI::ViewShowHideHelper>()->Subscribe(this);
 }
 
 void WinPatternCycleView::OnViewShowBegin(SceneObject&) {
@@ -115,7 +115,7 @@ void WinPatternCycleViewController::OnViewReady(UI::ReusableView& view) {
   _reusableView = &view;
   _view = view.Owner().GetComponent<WinPatternCycleView>();
   if (_view) _view->SetData(this);
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -129,7 +129,8 @@ void WinPatternCycleViewController::Dismiss() {
 void WinPatternCycleViewController::OnViewDismiss(SceneObject&) {
   _gridViewControllerCollection->Clear();
   _viewLoadRequest = nullptr;
-  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _reusableView = nullptr;
+  _viewEvents.Reset();
   if (_view) _view->SetData(nullptr);
   _view = nullptr;
   _listenerOnClose = Closure([] {});

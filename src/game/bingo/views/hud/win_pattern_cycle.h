@@ -89,6 +89,7 @@ class WinPatternCycleView final : public Behaviour, public UI::IViewShowBeginSub
   int _maxCollectionCount = 4;
   Ref<Animator> _animator;
   Ref<IWinPatternCycleViewData> _data;
+  Subscription _viewEvents;
 };
 
 struct WinPatternConfig {
@@ -164,6 +165,7 @@ class WinPatternCycleViewController final
   Ref<UI::ViewLoadRequest> _viewLoadRequest;
   Delegate<void()> _listenerOnClose;
   bool _isAnimatedPopup = false;
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::Bingo

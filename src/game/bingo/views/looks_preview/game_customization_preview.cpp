@@ -75,11 +75,10 @@ void GameCustomizationPreviewView::Describe(Fields<GameCustomizationPreviewView>
 REGISTER_TYPE(GameCustomizationPreviewView);
 
 void GameCustomizationPreviewView::OnWake() {
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
 void GameCustomizationPreviewView::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
   StopSpriteLoads();
 }
 
@@ -311,12 +310,10 @@ void GameCustomizationPreviewDialogView::Describe(
 REGISTER_TYPE(GameCustomizationPreviewDialogView);
 
 void GameCustomizationPreviewDialogView::OnWake() {
-  _viewShowHideHelper->Subscribe(this);
+  _viewEvents = _viewShowHideHelper->Subscribe(this);
 }
 
-void GameCustomizationPreviewDialogView::OnDestroy() {
-  if (_viewShowHideHelper) _viewShowHideHelper->Unsubscribe(this);
-}
+void GameCustomizationPreviewDialogView::OnDestroy() {}
 
 void GameCustomizationPreviewDialogView::OnViewShowBegin(SceneObject&) {
   if (_delegate) _delegate->PresentPreviewView(_previewView);

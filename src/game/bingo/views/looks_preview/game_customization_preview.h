@@ -95,6 +95,7 @@ class GameCustomizationPreviewView final
   std::vector<Ref<Core::ICoroutineHelper>> _helpers;
   Ref<IGameCustomizationPreviewViewDataSource> _dataSource;
   Ref<IGameCustomizationPreviewViewDelegate> _delegate;
+  Subscription _viewEvents;
 };
 
 /// Makes up the card, its daubs and the balls, and steps through the unlocked rooms when the
@@ -177,6 +178,7 @@ class GameCustomizationPreviewDialogView final
   Ref<GameCustomizationPreviewView> _previewView;
   Ref<UI::ViewShowHideHelper> _viewShowHideHelper;
   Ref<IGameCustomizationPreviewDialogViewDelegate> _delegate;
+  Subscription _viewEvents;
 };
 
 /// Opened by the looks dialog's Preview button, over it.

@@ -66,7 +66,9 @@ void PowerUpMeterView::Describe(Fields<PowerUpMeterView>& fields) {
 REGISTER_TYPE(PowerUpMeterView);
 
 void PowerUpMeterView::OnWake() {
-  Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(this);
+  _viewEvents =
+      Core::GameObjectExtensions::GetOrAddComponent<UI::ViewShowHideHelper>(Owner())->Subscribe(
+          this);
   // Pointing right at the panel, for as long as the panel wants it: touches leave it be.
   if (_arrowTransform) {
     _highlightArrowAction = New<Actions::GameActionHighlightTransform>(
@@ -75,9 +77,7 @@ void PowerUpMeterView::OnWake() {
   }
 }
 
-void PowerUpMeterView::OnDestroy() {
-  if (const auto helper = Owner().GetComponent<UI::ViewShowHideHelper>()) helper->Unsubscribe(this);
-}
+void PowerUpMeterView::OnDestroy() {}
 
 void PowerUpMeterView::OnViewShowBegin(SceneObject&) {
   UpdatePowerUpArrow();
@@ -304,7 +304,7 @@ void PowerUpMeterViewController::OnViewReady(UI::ReusableView& view) {
   if (!_view) return;
   _view->Configure({.Delegate = this, .DataSource = this});
   _reusableView = &view;
-  view.SubscribeToViewEvents(this);
+  _viewEvents = view.SubscribeToViewEvents(this);
   view.Show();
 }
 
@@ -320,12 +320,12 @@ void PowerUpMeterViewController::OnViewDismiss(SceneObject& owner) {
   // Shown again while it hid, the meter took another view: the one that has now hidden is let go,
   // and the one on screen stays this controller's to refresh and to hide.
   if (_reusableView && &_reusableView->Owner() != &owner) {
-    if (const auto hidden = owner.GetComponent<UI::ReusableView>())
-      hidden->UnsubscribeToViewEvents(this);
+    if (const auto hidden = owner.GetComponent<UI::ReusableView>()) _viewEvents.Reset();
     return;
   }
   Unsubscribe();
-  if (const auto view = std::exchange(_reusableView, nullptr)) view->UnsubscribeToViewEvents(this);
+  _reusableView = nullptr;
+  _viewEvents.Reset();
   _view = nullptr;
 }
 

@@ -142,6 +142,7 @@ class PowerUpMeterView final : public Behaviour,
   RoutineHandle _sliderAnimation;
   RoutineHandle _levelGainEnd;
   bool _shouldAnimateCachedChargeMeter = false;
+  Subscription _viewEvents;
 };
 
 class PowerUpMeterViewController final : public IPowerUpMeterViewDelegate,
@@ -202,6 +203,7 @@ class PowerUpMeterViewController final : public IPowerUpMeterViewDelegate,
   Ref<PowerUpMeterView> _view;
   bool _subscribed = false;
   Subscriptions _events;  // the delegate's
+  Subscription _viewEvents;
 };
 
 }  // namespace Tarnix::Game::PowerUps
