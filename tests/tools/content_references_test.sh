@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The content check must name the file and line of each name that code passes and content lacks,
-# and nothing that it can't be sure of. Usage: content_references_test.sh CHECKER BUILT_CONTENT
+# and of each that the local server's data names, and nothing that it can't be sure of.
+# Usage: content_references_test.sh CHECKER BUILT_CONTENT
 set -eu
 checker=$1 content=$2
 tree=$(mktemp -d)
@@ -26,7 +27,30 @@ void Play() {
 }
 CODE
 
+mkdir -p "$tree/content/planted/server"
+cat >"$tree/content/planted/server/rooms.yaml" <<'DATA'
+- roomId: 1
+  lobbyPrefabName: room_no_such_room
+  titleKey: NO_SUCH:ROOM_TITLE
+  levelUpImage: emblem_no_such_room
+  boardTextureName: backdrop_no_such_room.png
+  characterImage: https://example.invalid/host.png
+  collection: {shortNameAppStringKey: NO_SUCH:SHORT_NAME, contentKeys: [NO_SUCH:IN_A_LIST]}
+- roomId: 2
+  lobbyPrefabName: message_dialog
+  imagePath: promotions/elsewhere
+  iconImage: icon.png
+DATA
+
 if report=$("$checker" "$content" --code "$tree" 2>&1); then exit 1; fi
+diff - <(grep '^content/planted/' <<<"$report") <<'TEXT'
+content/planted/server/rooms.yaml:2: no template 'room_no_such_room' (lobbyPrefabName)
+content/planted/server/rooms.yaml:3: no string 'NO_SUCH:ROOM_TITLE' (titleKey)
+content/planted/server/rooms.yaml:4: no sprite 'emblem_no_such_room' (levelUpImage)
+content/planted/server/rooms.yaml:5: no sprite 'backdrop_no_such_room' (boardTextureName)
+content/planted/server/rooms.yaml:7: no string 'NO_SUCH:IN_A_LIST' (contentKeys)
+content/planted/server/rooms.yaml:7: no string 'NO_SUCH:SHORT_NAME' (shortNameAppStringKey)
+TEXT
 diff - <(grep '^src/planted/' <<<"$report") <<'TEXT'
 src/planted/calls.cpp:10: no template 'no_such_template'
 src/planted/calls.cpp:15: no sound 'no_such_clip'

@@ -12,6 +12,7 @@
 #include <thread>
 #include <tuple>
 
+#include "engine/content/asset_bundle.h"
 #include "engine/content/asset_library.h"
 #include "engine/content/content_layout.h"
 
@@ -465,17 +466,136 @@ void AddSoundDefinitions(const YAML::Node& node, std::set<std::string>& keys) {
   }
 }
 
+// ---- The local server's data. Each field is one of these, by its name; a list holds several.
+
+enum class DataWanted { Template, String, Sprite };
+
+constexpr std::pair<std::string_view, DataWanted> kDataReferences[] = {
+    {"lobbyPrefabName", DataWanted::Template},
+    {"prefabName", DataWanted::Template},
+    {"tokenPrefabName", DataWanted::Template},
+    {"wheelPrefabNames", DataWanted::Template},
+    {"titleKey", DataWanted::String},
+    {"subtitleKey", DataWanted::String},
+    {"descriptionKey", DataWanted::String},
+    {"contentKeys", DataWanted::String},
+    {"appStringKeys", DataWanted::String},
+    {"introDialogTextKey", DataWanted::String},
+    {"backgroundImage", DataWanted::Sprite},
+    {"badgeImage", DataWanted::Sprite},
+    {"boardTextureName", DataWanted::Sprite},
+    {"characterImage", DataWanted::Sprite},
+    {"characterImageName", DataWanted::Sprite},
+    {"iconImage", DataWanted::Sprite},
+    {"imageName", DataWanted::Sprite},
+    {"initialCollectibleOverrideImageName", DataWanted::Sprite},
+    {"introImageName", DataWanted::Sprite},
+    {"levelUpImage", DataWanted::Sprite},
+    {"newsIcon", DataWanted::Sprite},
+    {"productImage", DataWanted::Sprite},
+    {"puzzleImage", DataWanted::Sprite},
+    {"rewardImage", DataWanted::Sprite},
+    {"symbolImage", DataWanted::Sprite},
+    {"tableauImage", DataWanted::Sprite},
+    {"titleImage", DataWanted::Sprite},
+    {"trayBackgroundImage", DataWanted::Sprite},
+    {"uniqueBackgroundImage", DataWanted::Sprite},
+};
+
+std::optional<DataWanted> WantedBy(std::string_view field) {
+  for (const auto& [name, wanted] : kDataReferences) {
+    if (field == name) return wanted;
+  }
+  // The string keys of collections and of rooms' names.
+  if (field.ends_with("AppStringKey")) return DataWanted::String;
+  return std::nullopt;
+}
+
+class DataChecker {
+ public:
+  DataChecker(const KnownContent& known, std::set<std::tuple<std::string, int, std::string>>& found)
+      : _known(known), _found(found) {}
+
+  void Check(const std::string& shown, const YAML::Node& node) {
+    if (node.IsSequence()) {
+      for (const YAML::Node& each : node) Check(shown, each);
+      return;
+    }
+    if (!node.IsMap()) return;
+    // Pictures named under an `imagePath` are downloaded from there, and are no content of ours.
+    const bool downloaded = static_cast<bool>(node["imagePath"]);
+    for (const auto& entry : node) {
+      const std::string field = entry.first.IsScalar() ? entry.first.Scalar() : "";
+      std::optional<DataWanted> wanted = WantedBy(field);
+      if (downloaded && wanted == DataWanted::Sprite) continue;
+      if (!wanted) {
+        Check(shown, entry.second);
+      } else if (entry.second.IsSequence()) {
+        for (const YAML::Node& each : entry.second) Want(shown, field, *wanted, each);
+      } else {
+        Want(shown, field, *wanted, entry.second);
+      }
+    }
+  }
+
+ private:
+  void Want(const std::string& shown, const std::string& field, DataWanted wanted,
+            const YAML::Node& value) {
+    if (!value.IsScalar() || value.Scalar().empty()) return;
+    std::string name = value.Scalar();
+    // A picture that the game downloads is no content of its own.
+    if (name.find("://") != std::string::npos) return;
+    const int line = value.Mark().line + 1;
+    switch (wanted) {
+      case DataWanted::Template:
+        if (!_known.templates.contains(name))
+          Note(shown, line, fmt::format("no template '{}' ({})", name, field));
+        break;
+      case DataWanted::String:
+        if (!_known.strings.contains(name))
+          Note(shown, line, fmt::format("no string '{}' ({})", name, field));
+        break;
+      case DataWanted::Sprite:
+        if (name.ends_with(".png")) name.resize(name.size() - 4);
+        if (!_known.sprites.contains(name))
+          Note(shown, line, fmt::format("no sprite '{}' ({})", name, field));
+        break;
+    }
+  }
+
+  void Note(const std::string& shown, int line, std::string what) {
+    _found.emplace(shown, line, std::move(what));
+  }
+
+  const KnownContent& _known;
+  std::set<std::tuple<std::string, int, std::string>>& _found;
+};
+
 }  // namespace
 
 KnownContent ReadKnownContent(const fs::path& content) {
   KnownContent known;
-  for (const std::string& key : AssetLibrary::BuiltIn().Keys()) {
+  const auto add = [&known](const std::string& key) {
     const size_t dot = key.rfind('.');
-    if (dot == std::string::npos) continue;
-    const std::string stem = key.substr(0, dot);
+    if (dot == std::string::npos) return;
+    const std::string stem = key.substr(key.rfind('/') + 1, dot - key.rfind('/') - 1);
     const std::string_view extension = std::string_view(key).substr(dot);
     if (extension == ".prefab") known.templates.insert(stem);
     if (extension == ".wav") known.sounds.insert(stem);
+    if (extension == ".png") known.sprites.insert(stem);
+  };
+  for (const std::string& key : AssetLibrary::BuiltIn().Keys()) add(key);
+  // What the packages bring when they are downloaded.
+  const fs::path cdn = content / ContentLayout::kCdnFolder;
+  if (fs::exists(cdn / ContentLayout::kDependencyManifest)) {
+    const auto manifest = AssetBundle::Open(Pack::Map(cdn / ContentLayout::kDependencyManifest))
+                              ->Load<BundleManifest>("AssetBundleManifest");
+    for (const std::string& name : manifest->BundleNames()) {
+      const std::string file = name + std::string(ContentLayout::kBundleExtension);
+      const auto bundle = AssetBundle::Open(Pack::Map(cdn / ContentLayout::kBundleFolder / file));
+      for (const std::string& key : bundle->AssetNames()) add(key);
+      bundle->Unload(true);
+    }
   }
   for (const auto& entry : YAML::LoadFile((content / ContentLayout::kStrings).string())) {
     known.strings.insert(entry.first.Scalar());
@@ -517,6 +637,26 @@ std::vector<std::string> FindMissingReferences(const fs::path& root, const Known
   for (const Source& source : sources) finder.Check(source);
   finder.CheckTemplateConstants();
   return finder.Problems();
+}
+
+std::vector<std::string> FindMissingDataReferences(const fs::path& root,
+                                                   const KnownContent& known) {
+  std::set<std::tuple<std::string, int, std::string>> found;
+  DataChecker checker(known, found);
+  const fs::path content = root / "content";
+  if (!fs::is_directory(content)) return {};
+  for (const auto& entry : fs::recursive_directory_iterator(content)) {
+    const fs::path& file = entry.path();
+    if (file.extension() != ".yaml" || file.parent_path().filename() != "server") continue;
+    std::string shown = file.generic_string();
+    shown.erase(0, root.generic_string().size());
+    while (shown.starts_with('/')) shown.erase(0, 1);
+    checker.Check(shown, YAML::LoadFile(file.string()));
+  }
+  std::vector<std::string> problems;
+  for (const auto& [shown, line, what] : found)
+    problems.push_back(fmt::format("{}:{}: {}", shown, line, what));
+  return problems;
 }
 
 }  // namespace Tarnix::ContentChecker

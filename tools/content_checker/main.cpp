@@ -71,6 +71,9 @@ std::set<std::string> FindProblems(const fs::path& content, const std::optional<
     for (std::string& line : ContentChecker::FindMissingReferences(*code, known)) {
       problems.insert(std::move(line));
     }
+    for (std::string& line : ContentChecker::FindMissingDataReferences(*code, known)) {
+      problems.insert(std::move(line));
+    }
   });
   return problems;
 }
