@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/format.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/core/response.gen.h"
 
@@ -40,6 +41,14 @@ TEST(MessageYaml, ReadsListsDictionariesAndSharedBases) {
   EXPECT_EQ(second.roomReward->experiencePerGame, 5);
 }
 
+// A room's colour as the art writes it, or as the wire carries it: all the same colour.
+TEST(MessageYaml, ReadsAColourInEachOfItsForms) {
+  for (const char* color : {"-8732417", "0xFF7AC0FF", "0XFF7AC0FF", "'#FF7AC0'", "'#ff7ac0ff'"}) {
+    const auto room = MessageYaml::Parse<RoomMessage>(Format("color: {0}", color));
+    EXPECT_EQ(room->color, -8732417) << color;
+  }
+}
+
 TEST(MessageYaml, MistakesNameTheirLine) {
   const struct {
     const char* type;
@@ -55,6 +64,8 @@ TEST(MessageYaml, MistakesNameTheirLine) {
       {"ErrorMessage", "&self {<<: *self}", "contains itself"},
       {"IntArrayMessage", "data: 1", "'data' is a sequence"},
       {"TileSlotMessage", "tile: {MysteryBoxDataMessage: {}}", "exactly one message type"},
+      {"RoomMessage", "color: '#FF7AC'", "a colour is #RRGGBB or #RRGGBBAA"},
+      {"RoomMessage", "color: '#FF7AC0FG'", "a colour is #RRGGBB or #RRGGBBAA"},
   };
   for (const auto& each : kCases) {
     EXPECT_THAT(

@@ -2,6 +2,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <charconv>
+
 #include "base/format.h"
 #include "protocol/field_value.h"
 #include "protocol/type_model.h"
@@ -103,10 +105,27 @@ class Reader {
     return value;
   }
 
-  /// In hexadecimal it may be a mask that uses all 32 bits.
+  /// In hexadecimal it may be a mask or a colour that uses all 32 bits: 0xRRGGBBAA, or "#RRGGBB"
+  /// and "#RRGGBBAA" as a colour is written elsewhere, the first of them opaque.
   int32_t ReadInt32(const YAML::Node& node, const MetaFieldInfo& field) const {
-    return node.Scalar().starts_with("0x") ? static_cast<int32_t>(ReadScalar<uint32_t>(node, field))
-                                           : ReadScalar<int32_t>(node, field);
+    const std::string& text = node.Scalar();
+    if (text.starts_with('#')) return ReadColour(node, field);
+    return text.starts_with("0x") || text.starts_with("0X")
+               ? static_cast<int32_t>(ReadScalar<uint32_t>(node, field))
+               : ReadScalar<int32_t>(node, field);
+  }
+
+  int32_t ReadColour(const YAML::Node& node, const MetaFieldInfo& field) const {
+    std::string digits = node.Scalar().substr(1);
+    if (digits.size() == 6) digits += "FF";
+    uint32_t value = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (digits.size() != 8 || error != std::errc() || end != digits.data() + digits.size()) {
+      Fail(node, Format("'{0}' can't hold '{1}': a colour is #RRGGBB or #RRGGBBAA", field.name,
+                        node.Scalar()));
+    }
+    return static_cast<int32_t>(value);
   }
 
   int32_t ReadEnum(const YAML::Node& node, const EnumType& type) const {
