@@ -3,6 +3,8 @@
 #include <set>
 
 #include "base/format.h"
+#include "protocol/api_request.h"
+#include "protocol/messages/core/request.gen.h"
 
 namespace Tarnix::Server {
 namespace {
@@ -31,8 +33,22 @@ void Catalog::Validate() const {
   for (const auto* model : gameModels) claim(model->key);
   for (const auto* model : userModels) claim(model->key);
   for (const auto* model : computedModels) claim(model->key);
-  for (const MethodInfo& method : methods)
+  for (const MethodInfo& method : methods) {
     claim(Format("{0}({1})", method.name, method.type->fullName));
+    CheckMethodName(method);
+  }
+}
+
+void Catalog::CheckMethodName(const MethodInfo& method) {
+  // The client sends the name that the request's schema gives it.
+  const Ref<ProtobufMessage> request = method.type->make ? method.type->make() : nullptr;
+  const auto* api = dynamic_cast<const IAPIRequest*>(request.Get());
+  const Ref<RequestMessage> envelope = api ? api->GetRequestMessage() : nullptr;
+  if (!envelope || envelope->method.empty() || envelope->method == method.name) return;
+  throw InvalidOperationError(Format(
+      "The server's Method \"{0}\" takes {1}, whose schema names the method \"{2}\": the client "
+      "would call a method that no feature answers. Write one name in both.",
+      method.name, method.type->fullName, envelope->method));
 }
 
 const GameModelInfo& Catalog::GameModelOf(std::string_view key) const {

@@ -47,8 +47,10 @@ struct EventHandlerInfo {
 struct Catalog {
   static Catalog& Instance();
 
-  /// Throws `InvalidOperationError` when two features have claimed one key or method.
+  /// Throws `InvalidOperationError` when two features have claimed one key or method, or when a
+  /// method's name differs from the one that its request's schema gives.
   void Validate() const;
+  static void CheckMethodName(const MethodInfo& method);
 
   // These throw `KeyNotFoundError`.
   const GameModelInfo& GameModelOf(std::string_view key) const;

@@ -255,5 +255,17 @@ TEST_F(GameServerTest, FeaturesFilesMergeAndTheirTimesFollowTheDatabase) {
   EXPECT_NE(GameData(content, 1000).Version(), data.Version());
 }
 
+// A method that the schema names one way and the server another fails the server's start.
+TEST(CatalogTest, AMethodNamedOtherwiseThanItsSchemaStopsTheStart) {
+  const MethodInfo answers{"getNews2", &GetNewsMessage::kType, nullptr};
+  EXPECT_NO_THROW(Catalog::CheckMethodName(answers));
+  const MethodInfo misnamed{"getNews", &GetNewsMessage::kType, nullptr};
+  EXPECT_THAT([&] { Catalog::CheckMethodName(misnamed); },
+              ::testing::ThrowsMessage<InvalidOperationError>(::testing::AllOf(
+                  ::testing::HasSubstr("\"getNews\""), ::testing::HasSubstr("\"getNews2\""))));
+  // Every method that the features declare agrees with its schema.
+  EXPECT_NO_THROW(Catalog::Instance().Validate());
+}
+
 }  // namespace
 }  // namespace Tarnix::Testing

@@ -252,11 +252,20 @@ TEST(Libprotobuf, TheSchemasHaveTheServersCountsOfTypesFieldsAndGaps) {
     fields += file->enum_type_count();
   }
 
-  // The server's own counts, and the purchase completion that this game adds to them (one type of
-  // five fields).
-  EXPECT_EQ(types, 664u + 1);
-  EXPECT_EQ(fields, 2889u + 5);
-  EXPECT_THAT(empty, ::testing::ElementsAre("QuestRewardsMessage", "UserProgressMessage"));
+  // The server's own counts, and what this game adds to them: the purchase completion (one type
+  // of five fields).
+  constexpr size_t kOwnTypes = 1;
+  constexpr size_t kOwnFields = 5;
+  constexpr const char* kWhatToUpdate =
+      "\nA message or field that this game adds to the schemas counts here: add its types and "
+      "fields to kOwnTypes and kOwnFields in tests/protocol/reference/libprotobuf_test.cpp, with "
+      "its name in the comment above them (docs/protocol.md, \"A new message\"). A change to a "
+      "message that the server has is a change to what the peer speaks: undo it.";
+  EXPECT_EQ(types, 664u + kOwnTypes) << "The schemas' count of types has changed." << kWhatToUpdate;
+  EXPECT_EQ(fields, 2889u + kOwnFields)
+      << "The schemas' count of fields has changed." << kWhatToUpdate;
+  EXPECT_THAT(empty, ::testing::ElementsAre("QuestRewardsMessage", "UserProgressMessage"))
+      << "A message without fields: give it one, or list it here." << kWhatToUpdate;
   EXPECT_THAT(
       gapped,
       ::testing::UnorderedElementsAre(
@@ -266,7 +275,10 @@ TEST(Libprotobuf, TheSchemasHaveTheServersCountsOfTypesFieldsAndGaps) {
           "GameContextMessage", "RoomMessage", "BingoEventTaskMessage", "GameTypeMessage",
           "OpenChestsChangeEventMessage", "UserSuperTournamentLeaderboardMessage",
           "PathfindingRoomNoticeMessage", "UserSuperTournamentDataMessage",
-          "AppGiftCollectionMessage", "AppConstantsMessage", "GenerateAndStartBingoGameMessage"));
+          "AppGiftCollectionMessage", "AppConstantsMessage", "GenerateAndStartBingoGameMessage"))
+      << "A message of this game numbers its fields 1, 2, 3 and on, with no gaps; one of the "
+         "server's keeps its numbers."
+      << kWhatToUpdate;
 }
 
 }  // namespace
