@@ -9,6 +9,7 @@
 #include "features/tutorials/tutorial_manager.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/data/app_constants.h"
+#include "game/data/rooms/room_list.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
@@ -41,33 +42,53 @@ class LobbyJourney : public JourneyTest {
   static Ref<Lobby::LobbyController> Lobby() {
     return ApplicationController::Instance()->GetLobbyController();
   }
+
+  // The carousel's rooms, read from the sample data in the lobby's order, so that a new room
+  // changes what these expect with it. A room is told by its id: two locked rooms of one level
+  // have the same title.
+  static Rooms CarouselRooms() { return RoomList::Instance()->GetRoomsInWorld(kFirstWorld); }
+  static int CentredId() { return Lobby()->Room()->RoomId(); }
+  static std::string BackdropOf(const Ref<IRoom>& room) {
+    std::string name = room->BoardTextureName();
+    return name.substr(0, name.rfind(".png"));
+  }
+  static std::string Locked(const Ref<IRoom>& room) {
+    return "Opens at level " + std::to_string(room->MinLevel());
+  }
+
+  static constexpr int kFirstWorld = 1;
 };
 
 TEST_F(LobbyJourney, SwipingPagesTheRoomsAndWrapsWithTheirNamesAndBackdrops) {
   Boot();
   player.Screenshot("lobby_journey");
-  EXPECT_EQ(player.CentredRoom(), "Moonlit Garden");
-  EXPECT_EQ(Backdrop(), "backdrop_garden");
+  const Rooms rooms = CarouselRooms();
+  ASSERT_GE(rooms.size(), 2u);
+  ASSERT_EQ(CentredId(), rooms.front()->RoomId()) << "a new player starts on the first room";
+  EXPECT_EQ(player.CentredRoom(), rooms.front()->DisplayName());
+  EXPECT_EQ(Backdrop(), BackdropOf(rooms.front()));
   EXPECT_NE(player.Read("FreeTickets/Timer"), "") << "the time until the next free tickets";
   for (const NamedCurrency currency : {Currencies::Coins, Currencies::Gems, Currencies::Tickets})
     EXPECT_EQ(player.Counter(currency), Balance(currency)) << currency.name;
 
   SwipeLeft();
   Settle();
-  EXPECT_EQ(player.CentredRoom(), "Sunny Harbour");
-  EXPECT_EQ(Backdrop(), "backdrop_harbour");
+  EXPECT_EQ(CentredId(), rooms[1]->RoomId());
+  EXPECT_EQ(player.CentredRoom(), rooms[1]->DisplayName());
+  EXPECT_EQ(Backdrop(), BackdropOf(rooms[1]));
 
   SwipeRight();
   Settle();
   SwipeRight();
   Settle();
-  EXPECT_EQ(Lobby()->Room()->RoomId(), 7) << "Paging back from the first room wraps to the last.";
-  EXPECT_EQ(Backdrop(), "backdrop_aurora");
+  EXPECT_EQ(CentredId(), rooms.back()->RoomId())
+      << "Paging back from the first room wraps to the last.";
+  EXPECT_EQ(Backdrop(), BackdropOf(rooms.back()));
 
-  for (int page = 0; page < 8; ++page) player.Tap("lobby_hud_view/Right");
+  for (size_t page = 0; page < rooms.size(); ++page) player.Tap("lobby_hud_view/Right");
   Settle();
-  EXPECT_EQ(Lobby()->Room()->RoomId(), 7)
-      << "Eight pages, one for each room, come round to the same room.";
+  EXPECT_EQ(CentredId(), rooms.back()->RoomId())
+      << "A page for each room comes round to the same room.";
 }
 
 TEST_F(LobbyJourney, TappingTheFreeTicketsBeforeTheyAreDueKeepsTheirCountdown) {
@@ -80,32 +101,38 @@ TEST_F(LobbyJourney, TappingTheFreeTicketsBeforeTheyAreDueKeepsTheirCountdown) {
   EXPECT_FALSE(player.Sees("daily_bonus_dialog"));
 }
 
+// The last room of the carousel, one page back from the first, opens above a new player's level.
 TEST_F(LobbyJourney, ALockedRoomRefusesWithItsLevel) {
   Boot();
+  const Ref<IRoom> last = CarouselRooms().back();
+  ASSERT_GT(last->MinLevel(), Core::UserInfo::Instance()->Level());
   player.Tap("lobby_hud_view/Left");
   Settle();
-  EXPECT_EQ(player.CentredRoom(), "Opens at level 9");
+  ASSERT_EQ(CentredId(), last->RoomId());
+  EXPECT_EQ(player.CentredRoom(), Locked(last));
   EXPECT_FALSE(player.Sees("lobby_hud_view/Room/Play"));
 
   player.TapAt({640, 420});  // the centred card
   player.WaitFor("message_dialog");
   player.Wait(0.5);
   player.Screenshot("lobby_locked_room");
-  EXPECT_TRUE(player.SeesText("opens at level 9"));
+  EXPECT_TRUE(player.SeesText("opens at level " + std::to_string(last->MinLevel())));
   EXPECT_FALSE(player.IsInRoom());
 }
 
 TEST_F(LobbyJourney, TheLockedButtonSaysWhenTheRoomOpens) {
   Boot();
+  const Ref<IRoom> last = CarouselRooms().back();
   player.Tap("lobby_hud_view/Left");
   Settle();
-  EXPECT_TRUE(player.SeesText("Aurora Peaks")) << "a locked room's card still names it";
+  ASSERT_EQ(CentredId(), last->RoomId());
+  EXPECT_TRUE(player.SeesText(last->DisplayName())) << "a locked room's card still names it";
 
   player.Tap("lobby_hud_view/Room/Locked");
   player.WaitFor("message_dialog");
   player.Wait(0.5);
   player.Screenshot("lobby_locked_button");
-  EXPECT_TRUE(player.SeesText("opens at level 9"));
+  EXPECT_TRUE(player.SeesText("opens at level " + std::to_string(last->MinLevel())));
   EXPECT_FALSE(player.IsInRoom());
 }
 
@@ -126,39 +153,55 @@ TEST_F(LobbyJourney, LeavingARoomComesBackToItsCard) {
   EXPECT_EQ(player.CentredRoom(), played);
 }
 
+// The first locked room of the carousel, paged to backwards, opens at the next level up.
 TEST_F(LobbyJourney, LevellingUpUnlocksTheRoomAndOffersIt) {
   Boot();
-  for (int page = 0; page < 3; ++page) player.Tap("lobby_hud_view/Left");
+  const Rooms rooms = CarouselRooms();
+  const int level = Core::UserInfo::Instance()->Level();
+  const auto locked =
+      std::ranges::find_if(rooms, [&](const auto& r) { return r->MinLevel() > level; });
+  ASSERT_NE(locked, rooms.end());
+  const Ref<IRoom> opening = *locked;
+  for (auto page = locked; page != rooms.end(); ++page) player.Tap("lobby_hud_view/Left");
   Settle();
-  EXPECT_EQ(player.CentredRoom(), "Opens at level 4");
+  ASSERT_EQ(CentredId(), opening->RoomId());
+  EXPECT_EQ(player.CentredRoom(), Locked(opening));
 
-  const int64_t experience = Core::LevelScheduleManager::Instance()->GetExperienceForLevel(4);
+  const int64_t experience =
+      Core::LevelScheduleManager::Instance()->GetExperienceForLevel(opening->MinLevel());
   Core::UserInfo::Instance()->SetExperience(experience);
   player.WaitFor("level_up_dialog");
   player.Wait(0.5);
-  EXPECT_EQ(player.Read("level_up_dialog/Room/Name"), "Coral Cove");
+  EXPECT_EQ(player.Read("level_up_dialog/Room/Name"), opening->DisplayName());
   player.Tap("level_up_dialog/Close");
   player.WaitUntilGone("level_up_dialog");
 
-  EXPECT_EQ(player.CentredRoom(), "Coral Cove");
+  EXPECT_EQ(CentredId(), opening->RoomId());
+  EXPECT_EQ(player.CentredRoom(), opening->DisplayName());
   EXPECT_TRUE(player.CanTap("lobby_hud_view/Room/Play"));
-  const auto rooms = Lobby()->GetLobbyRoomController()->LobbyRooms();
-  const auto coral =
-      std::ranges::find_if(rooms, [](const auto& r) { return r->Room()->RoomId() == 5; });
-  ASSERT_NE(coral, rooms.end());
-  EXPECT_FALSE((*coral)->LockInstance()->IsActiveSelf()) << "the card's lock went at once";
+  const auto cards = Lobby()->GetLobbyRoomController()->LobbyRooms();
+  const auto card = std::ranges::find_if(
+      cards, [&](const auto& r) { return r->Room()->RoomId() == opening->RoomId(); });
+  ASSERT_NE(card, cards.end());
+  EXPECT_FALSE((*card)->LockInstance()->IsActiveSelf()) << "the card's lock went at once";
 }
 
 TEST_F(LobbyJourney, ARoomWhoseTimeEndsLeavesTheCarousel) {
+  // The last room of the first world in the data, whichever it is.
+  int ending = 0;
   for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
-    if (room->roomId == 4) room->releaseEndDate = Core::TimeUtils::Now() + 20;
+    if (room->worldId == kFirstWorld) ending = room->roomId;
+  }
+  for (auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->roomId == ending) room->releaseEndDate = Core::TimeUtils::Now() + 20;
   }
   Boot();
-  EXPECT_EQ(Lobby()->NumberOfRooms(), 8);
+  const int rooms = static_cast<int>(CarouselRooms().size());
+  EXPECT_EQ(Lobby()->NumberOfRooms(), rooms);
   player.Wait(25);
-  EXPECT_EQ(Lobby()->NumberOfRooms(), 7);
-  for (int page = 0; page < 8; ++page) {
-    EXPECT_NE(Lobby()->Room()->RoomId(), 4);
+  EXPECT_EQ(Lobby()->NumberOfRooms(), rooms - 1);
+  for (int page = 0; page < rooms; ++page) {
+    EXPECT_NE(CentredId(), ending);
     player.Tap("lobby_hud_view/Right");
   }
 }
@@ -186,11 +229,12 @@ TEST_F(LobbyJourney, TheArrowPointsAtPlayAfterTheFirstTutorialUntilACardHasBeenP
   EXPECT_TRUE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
 
   Bingo::BingoUserAchievements::Instance()->AddToCardsPlayed(1);
+  const int first = CentredId();
   SwipeLeft();
   Settle();
   SwipeRight();
   Settle();
-  EXPECT_EQ(player.CentredRoom(), "Moonlit Garden");
+  EXPECT_EQ(CentredId(), first);
   EXPECT_FALSE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
 }
 

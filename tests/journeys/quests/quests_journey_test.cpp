@@ -3,6 +3,7 @@
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_ui_manager.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/core/quests/quest.gen.h"
 #include "protocol/messages/core/quests/quest_progress.gen.h"
 #include "protocol/messages/live_ops/currency.gen.h"
@@ -186,15 +187,25 @@ TEST_F(QuestsJourney, AGoalsButtonTakesThePlayerWhereItSays) {
 }
 
 TEST_F(QuestsJourney, AGoalsButtonWithoutARoomTakesThePlayerToTheFurthestRoomOpenToThem) {
-  SetStoredLevel(5);
+  constexpr int kLevel = 5;
+  // "room": the furthest room of the first world open at that level, read from the data: the first
+  // in the world's order of those that open at the highest level.
+  Ref<RoomMessage> furthest;
+  for (const auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+    if (room->worldId != 1 || room->minLevel > kLevel) continue;
+    if (!furthest || room->minLevel > furthest->minLevel ||
+        (room->minLevel == furthest->minLevel && room->displayOrder < furthest->displayOrder))
+      furthest = room;
+  }
+  ASSERT_TRUE(furthest);
+  SetStoredLevel(kLevel);
   Boot();
   player.CloseCollectionLevelsIntro();
   player.Tap("Goals");
-  // "room": at level 5 the furthest room of the first world is Coral Cove, open from level 4.
   player.Tap(GoButtonOf("High Roller"));
   player.Wait(1);
   player.WaitForRoom();
-  EXPECT_TRUE(player.SeesText("Coral Cove")) << player.DescribeScreen();
+  EXPECT_TRUE(player.SeesText(furthest->displayName)) << player.DescribeScreen();
 }
 
 // In the game the player plays there is no board: a goal whose button points at a board item

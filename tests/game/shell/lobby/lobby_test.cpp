@@ -45,6 +45,16 @@ class LobbyTest : public ViewTest {
 
   std::string CentredName() { return player.Read("lobby_hud_view/Room/Name"); }
 
+  /// A room of the sample data, so that a new room changes what the tests expect with it.
+  Ref<RoomMessage> RoomOfData(const std::function<bool(const RoomMessage&)>& wanted) {
+    Ref<RoomMessage> found;
+    for (const auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+      if (wanted(*room) && (!found || room->displayOrder < found->displayOrder)) found = room;
+    }
+    EXPECT_TRUE(found) << "the sample data has no such room";
+    return found ? found : New<RoomMessage>();
+  }
+
   static void SetLevel(int level) { Core::UserInfo::Instance()->SetLevel(level); }
 
   GameModels models;
@@ -55,14 +65,16 @@ TEST_F(LobbyTest, OpensAtTheFirstOfTheRoomsOfTheHighestOpenLevel) {
   ShowLobby();
   player.Screenshot("lobby");
   EXPECT_EQ(lobby->Room()->RoomId(), 1);
-  EXPECT_EQ(CentredName(), "Moonlit Garden");
+  EXPECT_EQ(CentredName(),
+            RoomOfData([](const RoomMessage& r) { return r.roomId == 1; })->displayName);
   EXPECT_TRUE(player.Sees("Room/Play"));
 }
 
 TEST_F(LobbyTest, ATimedRoomShowsTheTimeItHasLeft) {
   ShowLobby(1, 4);
   player.Screenshot("lobby_timed_room");
-  EXPECT_EQ(CentredName(), "Opens at level 2");
+  const int opens = RoomOfData([](const RoomMessage& r) { return r.roomId == 4; })->minLevel;
+  EXPECT_EQ(CentredName(), "Opens at level " + std::to_string(opens));
   EXPECT_TRUE(player.SeesText("days")) << "the countdown of a limited-time room";
   EXPECT_TRUE(player.Sees("lobby_hud_view/Room/Locked"));
 }
@@ -190,7 +202,10 @@ TEST_F(LobbyTest, ALevelUpOffersTheRoomThatOpens) {
   player.WaitFor("level_up_dialog");
   player.Wait(0.6);
   player.Screenshot("level_up_dialog");
-  EXPECT_EQ(player.Read("level_up_dialog/Room/Name"), "Coral Cove");
+  // The first room of the first world that level 4 opens.
+  EXPECT_EQ(player.Read("level_up_dialog/Room/Name"), RoomOfData([](const RoomMessage& r) {
+                                                        return r.worldId == 1 && r.minLevel == 4;
+                                                      })->displayName);
 }
 
 TEST_F(LobbyTest, AWorldWithoutRoomsRedirectsOnceAndThenSaysSo) {
