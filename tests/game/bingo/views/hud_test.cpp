@@ -4,6 +4,7 @@
 #include "core/text/string_utils.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text_graphic.h"
+#include "engine/ui/image.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/hud/bingo_transition_message.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
@@ -336,7 +337,13 @@ TEST_F(HudTest, TheBingoNoticeKeepsItsWordsInsideItsPill) {
         Core::AppStrings::Instance()->StringForKey(key, Core::StringUtils::GetOrdinalNumber(3));
     view->GetComponent<SimulatedPlayersView>()->ShowPlayerGotBingoPopUp(words);
     player.Wait(1.5);
-    if (key == "GENERAL_TEXT:YOU_GOT_BINGO") player.Screenshot("round_hud_bingo_notice");
+    player.Screenshot(key == "GENERAL_TEXT:YOU_GOT_BINGO" ? "round_hud_bingo_notice"
+                                                          : "round_hud_others_bingo_notice");
+    // News, not a button: it wears no button's picture.
+    const auto plate =
+        player.Find("bingo_info_and_bingo_left_canvas/Notice")->GetComponent<Image>();
+    ASSERT_TRUE(plate && plate->GetSprite());
+    EXPECT_FALSE(plate->GetSprite()->Name().starts_with("button_")) << plate->GetSprite()->Name();
     const auto label = player.Find("bingo_info_and_bingo_left_canvas/Notice/Label");
     ASSERT_TRUE(label);
     const auto text = label->GetComponent<SdfText>();
