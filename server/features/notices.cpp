@@ -11,7 +11,8 @@
 #include "server/features/rooms.h"
 
 // The dialogs that the server asks for: news after a player's first login, the news of a
-// pathfinding room once the player may enter it, a request for a rating after their fifth round,
+// pathfinding room at the first login at which the player may enter it (a round that opens it
+// tells of it with its level-up), a request for a rating after their fifth round,
 // the login streak on each day's first login from the second day on, the news of a period of free
 // power-ups while one runs, an update notice while the sample data asks for one, and the
 // maintenance notice while the game is down.
@@ -120,15 +121,16 @@ Ref<ProtobufMessage> MakeNotices(Call& call) {
 }
 const ComputedModel kNotices{"DisplayNotices", MakeNotices};
 
-/// The fifth round's reply asks for the rating at once, and a round that opens a pathfinding room
-/// brings its news.
+/// The fifth round's reply asks for the rating at once. A round that opens a pathfinding room
+/// brings the level-up whose dialog offers the room: its news would say the same again, so the
+/// room counts as told.
 void CountRound(Call& call, const CompleteBingoGameChangeEventMessage&) {
-  const bool roomOpened =
-      std::ranges::any_of(call.Get(kSamples).displayNotices, [&](const auto& each) {
-        const auto notice = As<PathfindingRoomNoticeMessage>(each);
-        return notice && RoomNoticeDue(call, *notice);
-      });
-  if (++call.Counter("roundsCompleted") == kRoundsBeforeRating || roomOpened) call.Send(kNotices);
+  for (const auto& sample : call.Get(kSamples).displayNotices) {
+    const auto notice = As<PathfindingRoomNoticeMessage>(sample);
+    if (notice && RoomNoticeDue(call, *notice))
+      Once(call, "pathfindingRoom" + std::to_string(notice->roomId));
+  }
+  if (++call.Counter("roundsCompleted") == kRoundsBeforeRating) call.Send(kNotices);
 }
 const EventHandler<CompleteBingoGameChangeEventMessage> kCountRound{CountRound, 100};
 

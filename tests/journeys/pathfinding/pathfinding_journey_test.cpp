@@ -151,6 +151,42 @@ TEST_F(PathfindingJourney, ANewPlayerHearsOfTheMazeAndMeetsItsIntroduction) {
   ExpectServerAgrees();
 }
 
+// The round that takes the player to the maze's level tells of it once: the level-up offers the
+// maze, and no news of it follows, then or at the next start.
+TEST_F(PathfindingJourney, TheRoundThatOpensTheMazeTellsOfItOnceWithItsLevelUp) {
+  offerRoomNews = true;
+  SetStoredJustShortOfLevel(3);
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.StartRound({.cards = 1});
+  player.WaitForTheRoundToEnd();
+  bool news = false;
+  bool levelUp = false;
+  player.meanwhile = [&] { news = news || player.Sees("pathfinding_room_notice_dialog"); };
+  player.WaitUntil(
+      "the reward dialog", [&] { return player.Sees("post_bingo_reward_dialog"); }, 60);
+  player.Wait(1.5);
+  player.Tap("Buttons/Continue");
+  player.WaitUntil("the level-up", [&] {
+    news = news || player.Sees("pathfinding_room_notice_dialog");
+    if (player.CanTap("Buttons/Skip")) player.Tap("Buttons/Skip");
+    levelUp = player.Sees("level_up_dialog/Room/Name");
+    return levelUp;
+  });
+  player.Wait(1);
+  player.Screenshot("pathfinding_level_up");
+  EXPECT_TRUE(player.SeesText("Lantern Maze"));
+  player.Tap("level_up_dialog/Panel/Close");
+  player.WaitUntilGone("level_up_dialog");
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitForLobby();
+  player.Wait(3);
+  EXPECT_FALSE(news || player.Sees("pathfinding_room_notice_dialog")) << "told twice";
+  Restart();
+  player.Wait(3);
+  EXPECT_FALSE(player.Sees("pathfinding_room_notice_dialog")) << "told again at the next start";
+}
+
 TEST_F(PathfindingJourney, DaubsLeadTheBearersToTheirLampsAndTheLastEndsTheRound) {
   EnterTheMaze(1);
   const auto character = PathfindingRegistry::GetCharacterTiles(0).at(0);
