@@ -27,6 +27,8 @@ constexpr int32_t kOnlyBuyOnceFlag = 1;
 constexpr int32_t kChainFlag = 4;
 constexpr int kBundleProductType = 2;
 const std::string kCurrentPack = "bundlePack";
+/// How often each pack has been offered to the player, which a pack's criteria may ask of them.
+const UserModel<UserBundlePackOfferCountListMessage> kOfferCounts{"UserBundlePackOfferCountList"};
 
 /// The catalogue and its cooldown; the player's pack is added for each login.
 const GameModel<BundlePacksInfoMessage> kCatalogue{kUnpublished, "bundle_packs.yaml"};
@@ -114,6 +116,15 @@ void Shown(Call& call, const ShownPackChangeEventMessage& event) {
   current.bundleId = pack->bundleId;
   current.endTime = event.seenTime + pack->duration;
   current.bundleFlags = 0;
+  auto& counts = call.Edit(kOfferCounts).values;
+  auto count = std::ranges::find_if(counts, [&](const Ref<UserBundlePackOfferCountMessage>& each) {
+    return each && each->bundleId == pack->bundleId;
+  });
+  if (count == counts.end()) {
+    counts.push_back(New<UserBundlePackOfferCountMessage>(pack->bundleId));
+    count = counts.end() - 1;
+  }
+  ++(*count)->offerCount;
 }
 const EventHandler<ShownPackChangeEventMessage> kShown{Shown};
 

@@ -22,6 +22,9 @@ const FeatureInstaller kStoreProducts{FeatureStage::Shared, 20, &InstallStorePro
 void InstallBundlePacks(FeatureInstall& install) {
   install.DisposeLater(
       install.Load(BundlePacks::BundlePacksInfo::Instance(), "BundlePacksInfo", System, kOptional));
+  // The counts of the packs shown, which a pack's criteria may ask for; the server keeps them.
+  install.DisposeLater(install.Load(BundlePacks::UserBundlePackOfferCountManager::Instance(),
+                                    "UserBundlePackOfferCountList", User, kOptional));
 }
 const FeatureInstaller kBundlePacks{FeatureStage::Game, 160, &InstallBundlePacks};
 

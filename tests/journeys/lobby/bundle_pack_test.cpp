@@ -1,5 +1,7 @@
+#include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/bundle_packs/bundle_packs_manager.h"
 #include "platform/billing/stand_in_store.h"
+#include "protocol/messages/live_ops/shop/bundle_pack.gen.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
 
@@ -15,6 +17,25 @@ class BundlePackJourney : public JourneyTest {
     JourneyTest::TearDown();
   }
 };
+
+// Each pack shown is counted, by the game and by the server, which gives the game the counts at the
+// next start: a pack's criteria may ask how often another was offered.
+TEST_F(BundlePackJourney, APackShownIsCountedAndTheCountComesBackAtTheNextStart) {
+  SetStoredLevel(2);
+  Boot();
+  player.WaitFor("BundlePack/Content");
+  const auto counts = BundlePacks::UserBundlePackOfferCountManager::Instance();
+  EXPECT_EQ(counts->OfferCountFor(1), 1);
+  Flush();
+  const auto stored =
+      server.Stored<UserBundlePackOfferCountListMessage>("UserBundlePackOfferCountList");
+  ASSERT_EQ(stored->values.size(), 1u);
+  EXPECT_EQ(stored->values[0]->bundleId, 1);
+  EXPECT_EQ(stored->values[0]->offerCount, 1);
+  Restart();
+  player.WaitFor("BundlePack/Content");
+  EXPECT_EQ(BundlePacks::UserBundlePackOfferCountManager::Instance()->OfferCountFor(1), 1);
+}
 
 TEST_F(BundlePackJourney, AnOfferCountsDownInTheLobbyIsBoughtThroughTheStoreAndGoes) {
   // The sample catalogue's first pack is for level 2 on, which the first round reaches.
