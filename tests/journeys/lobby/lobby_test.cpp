@@ -227,6 +227,16 @@ TEST_F(LobbyJourney, TheArrowPointsAtPlayAfterTheFirstTutorialUntilACardHasBeenP
   player.DeclineTheTutorial();  // done with it, as after playing it through
   player.Wait(0.3);
   EXPECT_TRUE(player.Sees("lobby_hud_view/Room/TutorialArrow"));
+  // It says what it points at, and stands right beside Play.
+  player.Screenshot("lobby_tutorial_arrow");
+  EXPECT_EQ(player.Read("lobby_hud_view/Room/TutorialArrow/Label"), "Tap Play!");
+  const auto arrow = Sight::OwnArea(*player.Find("lobby_hud_view/Room/TutorialArrow"));
+  const auto play = Sight::OwnArea(*player.Find("lobby_hud_view/Room/Play"));
+  ASSERT_TRUE(arrow && play);
+  EXPECT_FALSE(arrow->Overlaps(*play));
+  EXPECT_LT(arrow->x - play->XMax(), 40.f);
+  EXPECT_GT(arrow->YMax(), play->Center().y);
+  EXPECT_LT(arrow->y, play->Center().y);
 
   Bingo::BingoUserAchievements::Instance()->AddToCardsPlayed(1);
   const int first = CentredId();
