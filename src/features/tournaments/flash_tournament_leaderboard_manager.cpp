@@ -4,7 +4,6 @@
 #include <numeric>
 
 #include "base/static.h"
-#include "client/api/request_builder.h"
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/cosmetics/game_customization.h"
@@ -12,8 +11,6 @@
 #include "features/social/facebook_manager.h"
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
-#include "platform/diagnostics/crash_reporter.h"
-#include "protocol/messages/core/response.gen.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
@@ -27,16 +24,6 @@ int SelectedCustomizationToDisplay() {
   const auto selected = manager ? manager->GetSelectedGameCustomizationToDisplay() : nullptr;
   return selected ? selected->Id() : 0;
 }
-
-void LeaveErrorBreadcrumb(const Ref<ResponseMessage>& response) {
-  const Ref<ErrorMessage> error = response ? response->GetErrorMessage() : nullptr;
-  if (error)
-    Core::CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + error->message);
-}
-
-/// When each kind of bracket board was last asked for.
-template <class Request>
-Static<int64_t> lastLeaderboardRequest;
 
 }  // namespace
 
@@ -52,32 +39,36 @@ Ref<NullFlashTournamentLeaderboardManager> NullFlashTournamentLeaderboardManager
   return *instance;
 }
 
-UserFlashTournamentLeaderboardData::UserFlashTournamentLeaderboardData(
-    Ref<UserFlashTournamentLeaderboardMessage> message)
-    : _message(message ? std::move(message) : New<UserFlashTournamentLeaderboardMessage>()) {}
-
-int UserFlashTournamentLeaderboardData::Score() const {
-  return std::accumulate(_message->scores.begin(), _message->scores.end(), 0);
-}
-
-int UserFlashTournamentLeaderboardData::UserLevel() const {
+template <class Message>
+int BracketLeaderboardRow<Message>::UserLevel() const {
   return IsPlayer() ? Core::UserInfo::Instance()->Level() : _message->userLevel;
 }
 
-std::optional<std::string> UserFlashTournamentLeaderboardData::UserName() const {
+template <class Message>
+std::optional<std::string> BracketLeaderboardRow<Message>::UserName() const {
   return IsPlayer() ? AppSharedStrings::GeneralMe() : _message->userName;
 }
 
-std::optional<std::string> UserFlashTournamentLeaderboardData::FbUserId() const {
+template <class Message>
+std::optional<std::string> BracketLeaderboardRow<Message>::FbUserId() const {
   return IsPlayer() ? Social::FacebookManager::Instance()->GetMyUserId() : _message->fbuid;
 }
 
-bool UserFlashTournamentLeaderboardData::IsPlayer() const {
+template <class Message>
+bool BracketLeaderboardRow<Message>::IsPlayer() const {
   return IsPlayerId(_message->userId);
 }
 
-int UserFlashTournamentLeaderboardData::SelectedGameCustomizationId() const {
+template <class Message>
+int BracketLeaderboardRow<Message>::SelectedGameCustomizationId() const {
   return IsPlayer() ? SelectedCustomizationToDisplay() : _message->selectedGameCustomizationId;
+}
+
+template class BracketLeaderboardRow<UserFlashTournamentLeaderboardMessage>;
+template class BracketLeaderboardRow<UserSuperTournamentLeaderboardMessage>;
+
+int UserFlashTournamentLeaderboardData::Score() const {
+  return std::accumulate(_message->scores.begin(), _message->scores.end(), 0);
 }
 
 std::vector<int> UserFlashTournamentLeaderboardData::RoundScores() const {
@@ -145,19 +136,25 @@ void BracketLeaderboardCache::SetPlayerRow(const Ref<IUserFlashTournamentLeaderb
   Place(row);
 }
 
+bool CachedBracketLeaderboard::MayRefresh(bool forceRefresh) const {
+  const int64_t buffer = AppConstants::Instance()->TournamentLeaderboardsUpdateBufferTime();
+  return forceRefresh || Core::TimeUtils::Now() >= _lastUpdateTime + buffer;
+}
+
+Ref<IFlashTournamentLeaderboardManager> BracketLeaderboardSlot::Get() {
+  if (!_instance) _instance = New<NullFlashTournamentLeaderboardManager>();
+  return _instance;
+}
+
 void FlashTournamentLeaderboardManager::UpdatePlayerRank(int bracketId,
                                                          const std::vector<int>& scores,
                                                          int totalCardsPlayed) {
-  const int team = GetUserTeamId(bracketId);
-  const auto row = GetUserLeaderboardData(bracketId);
-  if (!row->UpdateMatchData(scores, totalCardsPlayed)) return;
-  Core::IRankedDataExtensions::UpdateRankedEntry(GetLeaderboardData(bracketId, team), row);
+  MovePlayerRow(bracketId, scores, totalCardsPlayed);
 }
 
 bool FlashTournamentLeaderboardManager::UpdateLeaderboard(Delegate<void()> callback,
                                                           bool forceRefresh) {
-  const int64_t buffer = AppConstants::Instance()->TournamentLeaderboardsUpdateBufferTime();
-  if (Core::TimeUtils::Now() < _lastUpdateTime + buffer && !forceRefresh) return false;
+  if (!MayRefresh(forceRefresh)) return false;
   // A request dropped by the handler's gap brings no answer, so it is no refresh either.
   return GetFlashTournamentLeaderboardApiRequestHandler::MakeRequest(
       New<GetFlashTournamentLeaderboardMessage>(), New<CallbackWrapper>(std::move(callback)));
@@ -173,48 +170,14 @@ void FlashTournamentLeaderboardManager::HandleDataUpdated(
 
 namespace FlashTournamentLeaderboardManagerLocator {
 namespace {
-Static<Ref<IFlashTournamentLeaderboardManager>> instance;
+Static<BracketLeaderboardSlot> slot;
 }
 void SetManager(Ref<IFlashTournamentLeaderboardManager> manager) {
-  *instance = std::move(manager);
+  slot->Set(std::move(manager));
 }
 Ref<IFlashTournamentLeaderboardManager> GetManager() {
-  if (!*instance) *instance = New<NullFlashTournamentLeaderboardManager>();
-  return *instance;
+  return slot->Get();
 }
 }  // namespace FlashTournamentLeaderboardManagerLocator
-
-template <class Request>
-bool BracketLeaderboardApiRequestHandler<Request>::MakeRequest(
-    Ref<Request> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
-  const int64_t now = Core::TimeUtils::Now();
-  if (now - *lastLeaderboardRequest<Request> <= kTimeout) return false;
-  Core::RequestBuilder(msg)
-      .WithObserver(New<BracketLeaderboardApiRequestHandler>(std::move(chainedObserver)))
-      .Perform();
-  *lastLeaderboardRequest<Request> = now;
-  return true;
-}
-
-template <class Request>
-void BracketLeaderboardApiRequestHandler<Request>::ResetLastRequest() {
-  *lastLeaderboardRequest<Request> = 0;
-}
-
-template <class Request>
-void BracketLeaderboardApiRequestHandler<Request>::OnAPIRequestSuccess(
-    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
-  if (_chainedObserver) _chainedObserver->OnAPIRequestSuccess(request, response);
-}
-
-template <class Request>
-void BracketLeaderboardApiRequestHandler<Request>::OnAPIRequestError(
-    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
-  LeaveErrorBreadcrumb(response);
-  if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
-}
-
-template class BracketLeaderboardApiRequestHandler<GetFlashTournamentLeaderboardMessage>;
-template class BracketLeaderboardApiRequestHandler<GetSuperTournamentLeaderboardMessage>;
 
 }  // namespace Tarnix::Game::Tournament

@@ -10,6 +10,7 @@
 #include "client/api/request_observer.h"
 #include "client/models/game_context_model.h"
 #include "core/collections/ranked_data.h"
+#include "features/tournaments/tournament_request_handlers.h"
 #include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 
@@ -74,12 +75,11 @@ class NullUserFlashTournamentLeaderboardData final : public IUserFlashTournament
   bool UpdateMatchData(int, int) override { return false; }
 };
 
-/// One row of a flash board, with a score per round of the shown match.
-class UserFlashTournamentLeaderboardData final : public IUserFlashTournamentLeaderboardData {
+/// What a flash and a super row read alike from their messages: the player's own row shows the
+/// player's name, level, picture and look of now, the others what the server sent.
+template <class Message>
+class BracketLeaderboardRow : public IUserFlashTournamentLeaderboardData {
  public:
-  explicit UserFlashTournamentLeaderboardData(Ref<UserFlashTournamentLeaderboardMessage> message);
-
-  int Score() const override;
   int Rank() const override { return _message->rank; }
   void SetRank(int rank) override { _message->rank = rank; }
   int Id() const override { return _message->userId; }
@@ -88,24 +88,38 @@ class UserFlashTournamentLeaderboardData final : public IUserFlashTournamentLead
   int BracketId() const override { return _message->bracketId; }
   int TeamId() const override { return _message->teamId; }
   int IndividualRewardScheduleId() const override { return _message->individualRewardScheduleId; }
-  bool HasPlayed() const override { return !_message->scores.empty(); }
-  int CardsPlayed() const override { return _message->cardsPlayed; }
   int RewardState() const override { return _message->rewardState; }
   int UserLevel() const override;
   std::optional<std::string> UserName() const override;
   std::optional<std::string> FbUserId() const override;
   bool IsPlayer() const override;
-  bool HasRoundLimit() const override { return true; }
   int SelectedGameCustomizationId() const override;
+
+ protected:
+  /// A new empty row without a message.
+  explicit BracketLeaderboardRow(Ref<Message> message)
+      : _message(message ? std::move(message) : New<Message>()) {}
+
+  Ref<Message> _message;
+};
+
+/// One row of a flash board, with a score per round of the shown match.
+class UserFlashTournamentLeaderboardData final
+    : public BracketLeaderboardRow<UserFlashTournamentLeaderboardMessage> {
+ public:
+  explicit UserFlashTournamentLeaderboardData(Ref<UserFlashTournamentLeaderboardMessage> message)
+      : BracketLeaderboardRow(std::move(message)) {}
+
+  int Score() const override;
+  bool HasPlayed() const override { return !_message->scores.empty(); }
+  int CardsPlayed() const override { return _message->cardsPlayed; }
+  bool HasRoundLimit() const override { return true; }
   std::vector<int> RoundScores() const override;
   std::optional<int> GetRoundScore(int round) const override;
   /// Refused, with nothing changed, when the new total is below the shown one.
   bool UpdateMatchData(const std::vector<int>& scores, int totalCardsPlayed) override;
   int GamesPlayed() const override { return static_cast<int>(_message->scores.size()); }
   bool UpdateMatchData(int, int) override { return false; }
-
- private:
-  Ref<UserFlashTournamentLeaderboardMessage> _message;
 };
 
 /// The two teams' boards of flash or super brackets.
@@ -207,6 +221,31 @@ class CachedBracketLeaderboard : public IFlashTournamentLeaderboardManager,
   BracketLeaderboardRows& GetLeaderboardData(int bracketId, int teamId) override {
     return BracketLeaderboardCache::GetLeaderboardData(bracketId, teamId);
   }
+  int64_t LastUpdateTime() const { return _lastUpdateTime; }
+
+ protected:
+  /// Whether a refresh may ask: always when forced, else once the buffer time has passed.
+  bool MayRefresh(bool forceRefresh) const;
+  /// Hands the player's row its new match and, when the row takes it, re-ranks it in its team.
+  template <class... Match>
+  void MovePlayerRow(int bracketId, const Match&... match) {
+    const int team = GetUserTeamId(bracketId);
+    const auto row = GetUserLeaderboardData(bracketId);
+    if (!row->UpdateMatchData(match...)) return;
+    Core::IRankedDataExtensions::UpdateRankedEntry(GetLeaderboardData(bracketId, team), row);
+  }
+
+  int64_t _lastUpdateTime = 0;
+};
+
+/// Where a bracket board's locator keeps its board: the null board until one is set.
+class BracketLeaderboardSlot {
+ public:
+  void Set(Ref<IFlashTournamentLeaderboardManager> manager) { _instance = std::move(manager); }
+  Ref<IFlashTournamentLeaderboardManager> Get();
+
+ private:
+  Ref<IFlashTournamentLeaderboardManager> _instance;
 };
 
 /// The model "UserFlashTournamentLeaderboardData". Each copy replaces every bracket.
@@ -216,33 +255,16 @@ class FlashTournamentLeaderboardManager final
  public:
   static constexpr char kPropertyName[] = "UserFlashTournamentLeaderboardData";
 
-  class CallbackWrapper final : public Core::IAPIRequestObserver {
-   public:
-    explicit CallbackWrapper(Delegate<void()> callback) : _callback(std::move(callback)) {}
-    void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-      if (_callback) _callback();
-    }
-    void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-      if (_callback) _callback();
-    }
-
-   private:
-    Delegate<void()> _callback;
-  };
+  using CallbackWrapper = LeaderboardRefreshObserver;
 
   void UpdatePlayerRank(int bracketId, const std::vector<int>& scores,
                         int totalCardsPlayed) override;
   void UpdatePlayerRank(int, int, int) override {}
   bool UpdateLeaderboard(Delegate<void()> callback, bool forceRefresh) override;
   bool IsFlashTournament() const override { return true; }
-  int64_t LastUpdateTime() const { return _lastUpdateTime; }
 
- public:
   /// The model's new data: the game context hands it over, and tests their own.
   void HandleDataUpdated(const Ref<FlashTournamentLeaderboardMessage>& message) override;
-
- private:
-  int64_t _lastUpdateTime = 0;
 };
 
 namespace FlashTournamentLeaderboardManagerLocator {
@@ -251,31 +273,9 @@ void SetManager(Ref<IFlashTournamentLeaderboardManager> manager);
 Ref<IFlashTournamentLeaderboardManager> GetManager();
 }  // namespace FlashTournamentLeaderboardManagerLocator
 
-/// Sends a bracket board's request at most once in more than five seconds, a gap that each kind
-/// of request keeps for the whole process, and passes the answer on to the observer chained to it.
-template <class Request>
-class BracketLeaderboardApiRequestHandler final : public Core::IAPIRequestObserver {
- public:
-  static constexpr int64_t kTimeout = 5;
-
-  /// Whether it went out.
-  static bool MakeRequest(Ref<Request> msg, Ref<Core::IAPIRequestObserver> chainedObserver);
-  static void ResetLastRequest();
-
-  explicit BracketLeaderboardApiRequestHandler(Ref<Core::IAPIRequestObserver> observer)
-      : _chainedObserver(std::move(observer)) {}
-  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
-                           const Ref<ResponseMessage>& response) override;
-  void OnAPIRequestError(const Ref<IAPIRequest>& request,
-                         const Ref<ResponseMessage>& response) override;
-
- private:
-  Ref<Core::IAPIRequestObserver> _chainedObserver;
-};
-
 using GetFlashTournamentLeaderboardApiRequestHandler =
-    BracketLeaderboardApiRequestHandler<GetFlashTournamentLeaderboardMessage>;
+    GatedApiRequestHandler<GetFlashTournamentLeaderboardMessage, OnRequestError::LeaveBreadcrumb>;
 using GetSuperTournamentLeaderboardApiRequestHandler =
-    BracketLeaderboardApiRequestHandler<GetSuperTournamentLeaderboardMessage>;
+    GatedApiRequestHandler<GetSuperTournamentLeaderboardMessage, OnRequestError::LeaveBreadcrumb>;
 
 }  // namespace Tarnix::Game::Tournament

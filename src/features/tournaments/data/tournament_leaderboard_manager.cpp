@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "base/static.h"
-#include "client/api/request_builder.h"
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/cosmetics/game_customization.h"
@@ -15,8 +14,6 @@
 #include "game/data/app_constants.h"
 #include "game/data/app_shared_strings.h"
 #include "game/data/tournaments/i_tournament_manager.h"
-#include "platform/diagnostics/crash_reporter.h"
-#include "protocol/messages/core/response.gen.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
@@ -41,15 +38,6 @@ std::string Key(char kind, int tournamentId) {
 Ref<ITournamentRoomData> TournamentOf(const Ref<TournamentLeaderboardMessage>& board) {
   return TournamentManagerFactory::GetManager()->LoadTournamentDataById(
       TournamentId(board->tournamentId, std::nullopt));
-}
-
-Static<int64_t> boardsLastRequest;
-Static<int64_t> nameLastRequest;
-
-void LeaveErrorBreadcrumb(const Ref<ResponseMessage>& response) {
-  const Ref<ErrorMessage> error = response ? response->GetErrorMessage() : nullptr;
-  if (error)
-    Core::CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + error->message);
 }
 
 }  // namespace
@@ -303,56 +291,5 @@ Ref<ITournamentLeaderboardManager> GetManager() {
   return *instance;
 }
 }  // namespace TournamentLeaderboardManagerLocator
-
-bool GetTournamentLeaderboardsApiRequestHandler::MakeRequest(
-    Ref<GetTournamentLeaderboardsMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
-  const int64_t now = Core::TimeUtils::Now();
-  if (now - *boardsLastRequest <= kTimeout) return false;
-  Core::RequestBuilder(msg)
-      .WithObserver(New<GetTournamentLeaderboardsApiRequestHandler>(std::move(chainedObserver)))
-      .Perform();
-  *boardsLastRequest = now;
-  return true;
-}
-
-void GetTournamentLeaderboardsApiRequestHandler::ResetLastRequest() {
-  *boardsLastRequest = 0;
-}
-
-void GetTournamentLeaderboardsApiRequestHandler::OnAPIRequestSuccess(
-    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
-  if (_chainedObserver) _chainedObserver->OnAPIRequestSuccess(request, response);
-}
-
-void GetTournamentLeaderboardsApiRequestHandler::OnAPIRequestError(
-    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
-  LeaveErrorBreadcrumb(response);
-  if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
-}
-
-bool SetTournamentUserNameApiRequestHandler::MakeRequest(
-    Ref<SetTournamentUserNameMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
-  const int64_t now = Core::TimeUtils::Now();
-  if (now - *nameLastRequest <= kTimeout) return false;
-  Core::RequestBuilder(msg)
-      .WithObserver(New<SetTournamentUserNameApiRequestHandler>(std::move(chainedObserver)))
-      .Perform();
-  *nameLastRequest = now;
-  return true;
-}
-
-void SetTournamentUserNameApiRequestHandler::ResetLastRequest() {
-  *nameLastRequest = 0;
-}
-
-void SetTournamentUserNameApiRequestHandler::OnAPIRequestSuccess(
-    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
-  if (_chainedObserver) _chainedObserver->OnAPIRequestSuccess(request, response);
-}
-
-void SetTournamentUserNameApiRequestHandler::OnAPIRequestError(
-    const Ref<IAPIRequest>& request, const Ref<ResponseMessage>& response) {
-  if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
-}
 
 }  // namespace Tarnix::Game::Tournament

@@ -11,6 +11,7 @@
 #include "client/models/game_context_model.h"
 #include "core/collections/ranked_data.h"
 #include "core/collections/schedule.h"
+#include "features/tournaments/tournament_request_handlers.h"
 #include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
 
@@ -96,19 +97,7 @@ class TournamentLeaderboardManager final
   static constexpr char kPropertyName[] = "TournamentLeaderboards";
 
   /// Tells the caller of a refresh, on either answer.
-  class CallbackWrapper final : public Core::IAPIRequestObserver {
-   public:
-    explicit CallbackWrapper(Delegate<void()> callback) : _callback(std::move(callback)) {}
-    void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-      if (_callback) _callback();
-    }
-    void OnAPIRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-      if (_callback) _callback();
-    }
-
-   private:
-    Delegate<void()> _callback;
-  };
+  using CallbackWrapper = LeaderboardRefreshObserver;
 
   bool UpdateLeaderboards(Delegate<void()> callback, bool forceRefresh) override;
   void UpdatePlayerRank(int tournamentId, const std::vector<int>& scores,
@@ -159,44 +148,11 @@ Ref<ITournamentLeaderboardManager> GetManager();
 
 /// Sends the boards' request at most once in more than five seconds; a request inside the gap is
 /// dropped, and calls nobody.
-class GetTournamentLeaderboardsApiRequestHandler final : public Core::IAPIRequestObserver {
- public:
-  static constexpr int64_t kTimeout = 5;
-
-  static bool MakeRequest(Ref<GetTournamentLeaderboardsMessage> msg,
-                          Ref<Core::IAPIRequestObserver> chainedObserver);
-  /// Forgets the last request; for tests.
-  static void ResetLastRequest();
-
-  explicit GetTournamentLeaderboardsApiRequestHandler(Ref<Core::IAPIRequestObserver> observer)
-      : _chainedObserver(std::move(observer)) {}
-  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
-                           const Ref<ResponseMessage>& response) override;
-  void OnAPIRequestError(const Ref<IAPIRequest>& request,
-                         const Ref<ResponseMessage>& response) override;
-
- private:
-  Ref<Core::IAPIRequestObserver> _chainedObserver;
-};
+using GetTournamentLeaderboardsApiRequestHandler =
+    GatedApiRequestHandler<GetTournamentLeaderboardsMessage, OnRequestError::LeaveBreadcrumb>;
 
 /// Sends the player's chosen leaderboard name, with the same gap.
-class SetTournamentUserNameApiRequestHandler final : public Core::IAPIRequestObserver {
- public:
-  static constexpr int64_t kTimeout = 5;
-
-  static bool MakeRequest(Ref<SetTournamentUserNameMessage> msg,
-                          Ref<Core::IAPIRequestObserver> chainedObserver);
-  static void ResetLastRequest();
-
-  explicit SetTournamentUserNameApiRequestHandler(Ref<Core::IAPIRequestObserver> observer)
-      : _chainedObserver(std::move(observer)) {}
-  void OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
-                           const Ref<ResponseMessage>& response) override;
-  void OnAPIRequestError(const Ref<IAPIRequest>& request,
-                         const Ref<ResponseMessage>& response) override;
-
- private:
-  Ref<Core::IAPIRequestObserver> _chainedObserver;
-};
+using SetTournamentUserNameApiRequestHandler =
+    GatedApiRequestHandler<SetTournamentUserNameMessage, OnRequestError::PassOn>;
 
 }  // namespace Tarnix::Game::Tournament

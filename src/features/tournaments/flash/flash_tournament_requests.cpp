@@ -5,19 +5,13 @@
 #include "client/api/tarn_api.h"
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
-#include "platform/diagnostics/crash_reporter.h"
+#include "features/tournaments/tournament_request_handlers.h"
 #include "protocol/message_factory.h"
 #include "protocol/messages/bingo/tournaments/polling.gen.h"
 #include "protocol/messages/core/response.gen.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {
-
-void LeaveErrorBreadcrumb(const Ref<ResponseMessage>& response) {
-  const Ref<ErrorMessage> error = response ? response->GetErrorMessage() : nullptr;
-  if (error)
-    Core::CrashReporterController::Instance()->LeaveBreadcrumb("API Error:" + error->message);
-}
 
 bool IsSessionEstablished() {
   return Core::TarnAPILocator::HasAPI() && Core::TarnAPILocator::GetAPI()->IsSessionEstablished();
@@ -51,28 +45,6 @@ void UpdateTournamentsApiRequestHandler::OnAPIRequestError(const Ref<IAPIRequest
   OwnGuard().isPerformingRequest = false;
   LeaveErrorBreadcrumb(response);
   if (_chainedObserver) _chainedObserver->OnAPIRequestError(request, response);
-}
-
-UpdateTournamentsApiRequestHandler::Guard& UpdateFlashTournamentsApiRequestHandler::Shared() {
-  static Static<Guard> guard;
-  return *guard;
-}
-
-bool UpdateFlashTournamentsApiRequestHandler::MakeRequest(
-    Ref<UpdateFlashTournamentsMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
-  return Send(Shared(), kTimeout, std::move(msg),
-              New<UpdateFlashTournamentsApiRequestHandler>(std::move(chainedObserver)));
-}
-
-UpdateTournamentsApiRequestHandler::Guard& UpdateSuperTournamentsApiRequestHandler::Shared() {
-  static Static<Guard> guard;
-  return *guard;
-}
-
-bool UpdateSuperTournamentsApiRequestHandler::MakeRequest(
-    Ref<UpdateFlashTournamentsMessage> msg, Ref<Core::IAPIRequestObserver> chainedObserver) {
-  return Send(Shared(), kTimeout, std::move(msg),
-              New<UpdateSuperTournamentsApiRequestHandler>(std::move(chainedObserver)));
 }
 
 bool EnterFlashTournamentApiRequestHandler::MakeRequest(

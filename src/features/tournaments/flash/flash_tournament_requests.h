@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/static.h"
 #include "client/api/request_observer.h"
 #include "protocol/messages/bingo/tournaments/tournament_requests.gen.h"
 
@@ -31,38 +32,31 @@ class UpdateTournamentsApiRequestHandler : public Core::IAPIRequestObserver {
   Ref<Core::IAPIRequestObserver> _chainedObserver;
 };
 
-class UpdateFlashTournamentsApiRequestHandler final : public UpdateTournamentsApiRequestHandler {
+/// One kind of bracket update: its own gap, and its own record of the last request and of one
+/// in flight.
+template <int64_t kGap>
+class GatedUpdateTournamentsApiRequestHandler final : public UpdateTournamentsApiRequestHandler {
  public:
-  static constexpr int64_t kTimeout = 5;
+  static constexpr int64_t kTimeout = kGap;
 
   /// Whether it went out.
   static bool MakeRequest(Ref<UpdateFlashTournamentsMessage> msg,
-                          Ref<Core::IAPIRequestObserver> chainedObserver);
-  static bool IsPerformingRequest() { return Shared().isPerformingRequest; }
-  static void ResetLastRequest() { Shared() = {}; }
+                          Ref<Core::IAPIRequestObserver> chainedObserver) {
+    return Send(*_shared, kTimeout, std::move(msg),
+                New<GatedUpdateTournamentsApiRequestHandler>(std::move(chainedObserver)));
+  }
+  static bool IsPerformingRequest() { return _shared->isPerformingRequest; }
+  static void ResetLastRequest() { *_shared = {}; }
 
   using UpdateTournamentsApiRequestHandler::UpdateTournamentsApiRequestHandler;
 
  private:
-  static Guard& Shared();
-  Guard& OwnGuard() override { return Shared(); }
+  Guard& OwnGuard() override { return *_shared; }
+  static inline Static<Guard> _shared;
 };
 
-class UpdateSuperTournamentsApiRequestHandler final : public UpdateTournamentsApiRequestHandler {
- public:
-  static constexpr int64_t kTimeout = 10;
-
-  static bool MakeRequest(Ref<UpdateFlashTournamentsMessage> msg,
-                          Ref<Core::IAPIRequestObserver> chainedObserver);
-  static bool IsPerformingRequest() { return Shared().isPerformingRequest; }
-  static void ResetLastRequest() { Shared() = {}; }
-
-  using UpdateTournamentsApiRequestHandler::UpdateTournamentsApiRequestHandler;
-
- private:
-  static Guard& Shared();
-  Guard& OwnGuard() override { return Shared(); }
-};
+using UpdateFlashTournamentsApiRequestHandler = GatedUpdateTournamentsApiRequestHandler<5>;
+using UpdateSuperTournamentsApiRequestHandler = GatedUpdateTournamentsApiRequestHandler<10>;
 
 /// Enters the first match of a flash bracket. While the server answers that the entry isn't done
 /// yet it asks again, 15 seconds later, up to three more times.
