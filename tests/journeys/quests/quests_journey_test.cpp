@@ -157,6 +157,29 @@ TEST_F(QuestsJourney, ASkipCostsTheSameFavourPointsOnBothSides) {
   EXPECT_EQ(StoredComplete(kWarmUp), true);
 }
 
+// The list opens at its top every time, its first row whole, however far it was scrolled before.
+TEST_F(QuestsJourney, TheListOpensAtItsTopEachTime) {
+  Boot();
+  const auto firstRowWhole = [&] {
+    const auto viewport = Sight::OwnArea(*player.Find("achievements_dialog/Panel/Body/List"));
+    const Ref<SceneObject> content = player.Find("achievements_dialog/Viewport/Content");
+    EXPECT_TRUE(viewport && content && !content->Children().empty());
+    if (!viewport || !content || content->Children().empty()) return false;
+    const auto row = Sight::OwnArea(*content->Children().front());
+    return row && row->YMax() <= viewport->YMax() + 0.5f && row->y >= viewport->y - 0.5f;
+  };
+  for (int opening = 0; opening < 3; ++opening) {
+    player.Tap("Goals");
+    player.WaitFor("achievements_dialog/Viewport/Content", 3);
+    player.Wait(0.8);
+    EXPECT_TRUE(firstRowWhole()) << "opening " << opening;
+    player.Drag("achievements_dialog/Panel/Body/List", {0, 300});
+    player.Wait(0.8);
+    player.Tap("achievements_dialog/Panel/Close");
+    player.WaitUntilGone("achievements_dialog");
+  }
+}
+
 TEST_F(QuestsJourney, AGoalWithoutAnEndTimeShowsNoTimerAndNeverReadsEnded) {
   Boot();
   player.Tap("Goals");

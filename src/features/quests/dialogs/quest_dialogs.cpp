@@ -12,6 +12,7 @@
 #include "core/time/time_utils.h"
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
+#include "engine/ui/controls/scroll_view.h"
 #include "engine/ui/image.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/quests/quest_actions.h"
@@ -148,6 +149,15 @@ void QuestCollectionView::Configure(const QuestCollectionViewConfig& config) {
 }
 
 void QuestCollectionView::ResetScrollView() {
+  // The first row heads the column, so the list's top is where it stands. Pinning the top holds
+  // while the content still grows to its rows' height, where a position worked out from the
+  // content's passing size would drift down it; a fling that was under way when the list last
+  // closed stops too.
+  if (const auto scroll = _collectionView->GetComponent<ScrollView>()) {
+    scroll->StopMovement();
+    scroll->SetVerticalNormalizedPosition(1);
+    return;
+  }
   if (const auto spatial = As<UI::ICollectionSpatialHandler>(_collectionView))
     spatial->MoveToIndex(0, std::nullopt, std::nullopt, false);
 }
