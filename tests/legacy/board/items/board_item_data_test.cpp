@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "game/data/items/item_instantiator.h"
 #include "legacy/board/cell_board_host.h"
+#include "legacy/board/items/item_instantiator.h"
 #include "legacy/board/items/scheduled_item_grants.h"
 #include "legacy/board/items/simple_cell_board_item.h"
 #include "legacy/board/model/board.h"

@@ -1,4 +1,4 @@
-#include "game/data/items/item_instantiator.h"
+#include "legacy/board/items/item_instantiator.h"
 
 namespace Tarnix::Items {
 
