@@ -18,7 +18,7 @@
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/texture.h"
 #include "engine/scene/scene_object.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Bench {

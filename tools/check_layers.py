@@ -18,7 +18,7 @@ ROWS = [
     {"core"},
     {"client", "assets", "platform"},
     {"ui", "input"},
-    {"game", "features", "legacy", "debug"},
+    {"game_data", "game", "features", "legacy", "debug"},
     {"app"},
     {"server", "tools", "tests", "bench"},  # beside src/, which may include none of them
 ]
@@ -33,7 +33,7 @@ GAME_ROWS = [
     # What the whole game shares: rooms, game types, costs, currencies, items, power-ups, constants,
     # strings, user models, the game's events, navigation, the connection flow and the contract
     # through which the live game reaches the dormant one.
-    {"game/data"},
+    {"game_data"},
     {"features/economy"},
     {"features/collections", "features/cosmetics", "features/events", "features/quests",
      "features/settings", "features/shop", "features/social", "features/tournaments"},

@@ -23,7 +23,7 @@
 #include "engine/runtime/time.h"
 #include "features/quests/quest_manager.h"
 #include "features/social/sign_on/social_sign_on_manager.h"
-#include "game/data/connection/connection_error_handler.h"
+#include "game_data/connection/connection_error_handler.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/performance/performance_tracker.h"
 #include "platform/tracking/timing_rows.h"

@@ -14,11 +14,11 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/controls/dropdown.h"
 #include "engine/ui/controls/input_field.h"
-#include "game/data/currency/currency_amount.h"
-#include "game/data/currency/currency_amount_group.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/currency/currency_reward.h"
+#include "game_data/currency/currency_amount.h"
+#include "game_data/currency/currency_amount_group.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/currency/currency_reward.h"
 #include "protocol/messages/change_events/debug_events.gen.h"
 
 namespace Tarnix::Core {

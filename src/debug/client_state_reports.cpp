@@ -6,7 +6,7 @@
 #include "engine/authoring/fields.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/events/global/global_event_manager.h"
-#include "game/data/currency/currency_amount_group.h"
+#include "game_data/currency/currency_amount_group.h"
 #include "protocol/messages/change_events/client_state_events.gen.h"
 #include "protocol/messages/live_ops/currency_type.h"
 

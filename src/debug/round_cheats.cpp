@@ -17,9 +17,9 @@
 #include "game/bingo/balls/ball_train_model.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/data/navigation/application_controller_locator.h"
-#include "game/data/power_ups/power_up_manager.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/navigation/application_controller_locator.h"
+#include "game_data/power_ups/power_up_manager.h"
+#include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Core {
 

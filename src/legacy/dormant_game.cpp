@@ -2,7 +2,7 @@
 
 #include "engine/authoring/fields.h"
 #include "features/tutorials/tutorial_action_info.h"
-#include "game/data/dormant/dormant_game.h"
+#include "game_data/dormant/dormant_game.h"
 #include "legacy/board/cells/cell.h"
 #include "legacy/board/crafting/craft_definitions.h"
 #include "legacy/board/expansions/expansion_list.h"

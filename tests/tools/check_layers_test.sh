@@ -3,20 +3,20 @@
 set -eu
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/src/{core,engine} "$tree"/src/game/{data,bingo,shell} \
+mkdir -p "$tree"/src/{core,engine} "$tree"/src/game_data "$tree"/src/game/{bingo,shell} \
   "$tree"/src/features/{economy,shop,quests,jackpots} "$tree"/src/legacy/{board,puzzle,old} "$tree"/tools
 printf '#include "base/log.h"\n#include "ui/view.h"\n#include "server/store.h"\n' >"$tree/src/core/a.h"
 printf '#include "protocol/message.h"\n' >"$tree/src/engine/b.cpp"
 
 # The game's rows: the data below the features, the round below the shell.
-printf '#include "game/data/room.h"\n#include "features/economy/cost.h"\n' >"$tree/src/game/data/room.cpp"
-printf '#include "game/data/room.h"\n#include "game/shell/lobby.h"\n' >"$tree/src/game/bingo/round.cpp"
+printf '#include "game_data/room.h"\n#include "features/economy/cost.h"\n' >"$tree/src/game_data/room.cpp"
+printf '#include "game_data/room.h"\n#include "game/shell/lobby.h"\n' >"$tree/src/game/bingo/round.cpp"
 printf '#include "game/bingo/round.h"\n#include "features/shop/store.h"\n' >"$tree/src/game/shell/lobby.cpp"
 # Two folders of one row may lean one way, not both.
-printf '#include "features/quests/task.h"\n#include "game/data/room.h"\n' >"$tree/src/features/shop/store.cpp"
+printf '#include "features/quests/task.h"\n#include "game_data/room.h"\n' >"$tree/src/features/shop/store.cpp"
 printf '#include "features/shop/store.h"\n' >"$tree/src/features/quests/task.cpp"
 printf '#include "features/shop/store.h"\n' >"$tree/src/features/quests/task.h"
-printf '#include "game/data/room.h"\n' >"$tree/src/features/jackpots/jackpot.h"
+printf '#include "game_data/room.h"\n' >"$tree/src/features/jackpots/jackpot.h"
 printf '#include "game/shell/lobby.h"\n' >"$tree/src/features/economy/wallet.cpp"
 printf '#include "game/bingo/round.h"\n' >"$tree/src/features/economy/cost.cpp"
 # The dormant roof may include any live row; no live folder, however high, includes it.
@@ -30,7 +30,7 @@ printf '#include "platform/device.h"\n' >"$tree/src/client/user.cpp"
 printf '#include "game/bingo/room/room.h"\n' >"$tree/src/game/bingo/cards/card.cpp"
 printf '#include "game/bingo/cards/card.h"\n' >"$tree/src/game/bingo/room/room.cpp"
 # A listed knot passes; one that is gone, or that no longer points up, must be struck.
-printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/economy/cost.cpp game/data/gone.h\nsrc/game/bingo/room/room.cpp game/bingo/cards/card.h\n' \
+printf '# why\nsrc/features/economy/wallet.cpp game/shell/lobby.h\nsrc/features/economy/cost.cpp game_data/gone.h\nsrc/game/bingo/room/room.cpp game/bingo/cards/card.h\n' \
   >"$tree/tools/layer_knots.txt"
 
 if report=$("$(dirname "$0")/../../tools/check_layers.py" "$tree" 2>&1); then exit 1; fi
@@ -42,13 +42,13 @@ src/features/economy/cost.cpp:1: features/economy/ may not include game/bingo/, 
 src/features/jackpots/jackpot.h:1: src/features/jackpots belongs to no row of the game
 src/game/bingo/cards/card.cpp:1: game/bingo/cards/ may not include game/bingo/room/, which stands above it in its row
 src/game/bingo/round.cpp:2: game/bingo/ may not include game/shell/, which is on a higher row of the game
-src/game/data/room.cpp:2: game/data/ may not include features/economy/, which is on a higher row of the game
 src/game/shell/puzzle.cpp:1: game/shell/ may not include the dormant legacy/puzzle/: reach it through a hook
+src/game_data/room.cpp:2: game_data/ may not include features/economy/, which is on a higher row of the game
 src/legacy/old/thing.h:1: src/legacy/old belongs to no row of the game
 src/platform/device.cpp:1: platform/ may not include client/, which stands above it in its row
 src/features/quests/task.cpp:1: features/quests/ and features/shop/ include each other
 src/features/quests/task.h:1: features/quests/ and features/shop/ include each other
 src/features/shop/store.cpp:1: features/shop/ and features/quests/ include each other
-tools/layer_knots.txt:3: src/features/economy/cost.cpp no longer includes game/data/gone.h up a row: strike it
+tools/layer_knots.txt:3: src/features/economy/cost.cpp no longer includes game_data/gone.h up a row: strike it
 tools/layer_knots.txt:4: src/game/bingo/room/room.cpp no longer includes game/bingo/cards/card.h up a row: strike it
 TEXT

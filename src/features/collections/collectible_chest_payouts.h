@@ -3,7 +3,7 @@
 #include "base/ordered_map.h"
 #include "core/rules/requirement_matcher.h"
 #include "features/economy/chests/mystery_chest_payout.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
 
 // Where the collections reach other features: the chest pool, quests and the state graph.
 namespace Tarnix::Game::Collectibles {

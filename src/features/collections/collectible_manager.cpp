@@ -10,11 +10,11 @@
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"
 #include "features/economy/rewards/reward_manager.h"
-#include "game/data/app_constants.h"
-#include "game/data/events/round_events.h"
-#include "game/data/game_types/win_pattern_model.h"
-#include "game/data/rooms/room.h"
-#include "game/data/user/app_user_stats.h"
+#include "game_data/app_constants.h"
+#include "game_data/events/round_events.h"
+#include "game_data/game_types/win_pattern_model.h"
+#include "game_data/rooms/room.h"
+#include "game_data/user/app_user_stats.h"
 
 namespace Tarnix::Game::Collectibles {
 namespace {

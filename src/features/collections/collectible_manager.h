@@ -9,11 +9,11 @@
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
 #include "features/economy/rewards/collection_level_reward.h"
-#include "game/data/collections/collection_level.h"
-#include "game/data/collections/i_collectible_manager.h"
-#include "game/data/collections/user_room_collection.h"
-#include "game/data/currency/reward.h"
-#include "game/data/game_types/win_pattern.h"
+#include "game_data/collections/collection_level.h"
+#include "game_data/collections/i_collectible_manager.h"
+#include "game_data/collections/user_room_collection.h"
+#include "game_data/currency/reward.h"
+#include "game_data/game_types/win_pattern.h"
 
 namespace Tarnix::Game::Collectibles {
 

@@ -3,9 +3,9 @@
 
 #include "client/context/feature_installer.h"
 #include "features/collections/collectible_manager.h"
-#include "game/data/collections/collection_level.h"
-#include "game/data/collections/user_room_collection.h"
-#include "game/data/game_types/win_pattern.h"
+#include "game_data/collections/collection_level.h"
+#include "game_data/collections/user_room_collection.h"
+#include "game_data/game_types/win_pattern.h"
 
 namespace Tarnix::Game {
 namespace {

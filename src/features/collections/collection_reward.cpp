@@ -7,7 +7,7 @@
 #include "core/random/seeded_hash.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/core_rewards.h"
-#include "game/data/power_ups/power_up_manager.h"
+#include "game_data/power_ups/power_up_manager.h"
 #include "protocol/messages/bingo/power_up_quantity.gen.h"
 
 namespace Tarnix::Game::Collectibles {

@@ -5,8 +5,8 @@
 #include "base/static.h"
 #include "client/models/app_strings.h"
 #include "core/math/color_utils.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/rooms/room.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/rooms/room.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/customization.gen.h"
 

@@ -10,7 +10,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "engine/scene/component.h"
 #include "features/cosmetics/game_customization_manager.h"
-#include "game/data/round/hud_subview_presenter.h"
+#include "game_data/round/hud_subview_presenter.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix {

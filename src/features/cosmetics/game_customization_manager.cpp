@@ -10,9 +10,9 @@
 #include "core/events/event_manager.h"
 #include "core/time/time_utils.h"
 #include "features/cosmetics/intro/game_customization_intro.h"
-#include "game/data/app_constants.h"
-#include "game/data/rooms/room.h"
-#include "game/data/user/app_user_stats.h"
+#include "game_data/app_constants.h"
+#include "game_data/rooms/room.h"
+#include "game_data/user/app_user_stats.h"
 #include "protocol/messages/features/customization.gen.h"
 
 namespace Tarnix::Game::GameCustomization {

@@ -5,7 +5,7 @@
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/app_rewards.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 
 namespace Tarnix::Rewards {
 namespace {

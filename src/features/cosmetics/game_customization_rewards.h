@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/economy/rewards/reward_manager.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 
 // Winning cosmetic items.
 namespace Tarnix::Rewards {

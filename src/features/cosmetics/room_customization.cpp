@@ -1,7 +1,7 @@
 #include "features/cosmetics/room_customization.h"
 
 #include "features/cosmetics/game_customization_manager.h"
-#include "game/data/rooms/room.h"
+#include "game_data/rooms/room.h"
 
 namespace Tarnix::Game::IRoomExtensions {
 

@@ -6,7 +6,7 @@
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/slots/slots_manager.h"
-#include "game/data/currency/currency_manager.h"
+#include "game_data/currency/currency_manager.h"
 
 namespace Tarnix::Game {
 namespace {

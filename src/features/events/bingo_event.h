@@ -9,7 +9,7 @@
 #include "client/models/game_context_data.h"
 #include "client/models/game_context_model.h"
 #include "features/economy/rewards/reward_group.h"
-#include "game/data/limited_time_events/limited_time_event.h"
+#include "game_data/limited_time_events/limited_time_event.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 
 // The game's events: each wraps a core event and adds its tasks, texts and pictures, and a cap on

@@ -6,7 +6,7 @@
 #include "base/delegate.h"
 #include "core/events/qz_event.h"
 #include "features/economy/rewards/bingo_event_payout.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 
 // Letters and puzzle pieces as rewards. Applying one adds its payouts to the task's owned list;
 // the server hears of them from the chest opening that carried them.

@@ -5,7 +5,7 @@
 #include "core/collections/list_extensions.h"
 #include "core/collections/qz_linq.h"
 #include "features/events/bingo_event.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 
 namespace Tarnix::Game::BingoEvents {
 

@@ -3,7 +3,7 @@
 #include "core/collections/count_map.h"
 #include "core/random/random_providers.h"
 #include "features/economy/chests/mystery_chest_payout.h"
-#include "game/data/limited_time_events/limited_time_event.h"
+#include "game_data/limited_time_events/limited_time_event.h"
 
 namespace Tarnix::Game::BingoEvents {
 

@@ -6,9 +6,9 @@
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "features/events/bingo_event.h"
-#include "game/data/events/event_bus.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
 #include "ui/presentation/presentation_action.h"
 
 namespace Tarnix::Core {

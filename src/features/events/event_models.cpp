@@ -10,7 +10,7 @@
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/task_templates.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
-#include "game/data/limited_time_events/limited_time_event.h"
+#include "game_data/limited_time_events/limited_time_event.h"
 
 namespace Tarnix::Game {
 namespace {

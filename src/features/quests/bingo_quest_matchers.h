@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/quests/quest_task.h"
-#include "game/data/events/game_events.h"
-#include "game/data/events/matchables.h"
+#include "game_data/events/game_events.h"
+#include "game_data/events/matchables.h"
 
 // The criteria of the bingo quest tasks. Each matcher is also the kind of event it tests, so a task
 // can read its own criteria back as values.

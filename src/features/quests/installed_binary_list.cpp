@@ -5,7 +5,7 @@
 #include "client/context/game_context_controller.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
-#include "game/data/events/game_events.h"
+#include "game_data/events/game_events.h"
 #include "protocol/messages/core/api/requests.gen.h"
 
 namespace Tarnix::Quests {

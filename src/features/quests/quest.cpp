@@ -15,7 +15,7 @@
 #include "features/quests/quest_group_matcher.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_task_factory.h"
-#include "game/data/currency/currency_reward.h"
+#include "game_data/currency/currency_reward.h"
 
 namespace Tarnix::Quests {
 namespace {

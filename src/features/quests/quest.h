@@ -6,7 +6,7 @@
 
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/quests/quest_task.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 
 namespace Tarnix::Quests {
 

@@ -12,7 +12,7 @@
 #include "engine/authoring/fields.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/quests/quest_task_factory.h"
-#include "game/data/events/game_events.h"
+#include "game_data/events/game_events.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 
 namespace Tarnix::Quests {

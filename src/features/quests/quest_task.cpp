@@ -8,9 +8,9 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/quests/quest.h"
 #include "features/quests/quest_manager.h"
-#include "game/data/dormant/dormant_game.h"
-#include "game/data/events/game_events.h"
-#include "game/data/items/item_matchers.h"
+#include "game_data/dormant/dormant_game.h"
+#include "game_data/events/game_events.h"
+#include "game_data/items/item_matchers.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
 
 namespace Tarnix::Quests {

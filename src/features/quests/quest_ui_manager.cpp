@@ -8,7 +8,7 @@
 #include "features/quests/quest_list.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/shared_quest_tasks.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 #include "ui/presentation/view_type_priority.h"
 
 namespace Tarnix::Quests {

@@ -6,9 +6,9 @@
 #include "core/events/event_manager.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/quests/quest_task_factory.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/dormant/dormant_game.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/dormant/dormant_game.h"
 
 namespace Tarnix::Quests {
 

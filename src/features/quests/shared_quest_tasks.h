@@ -3,7 +3,7 @@
 #include "base/subscription.h"
 #include "client/models/game_context_data.h"
 #include "features/quests/quest_task.h"
-#include "game/data/events/game_events.h"
+#include "game_data/events/game_events.h"
 
 // The quest tasks of the shared quest code: items, gifts, experience, coins, cross-promoted apps,
 // crafts, orders and the puzzle game. Many are fed only by the room-building board or the puzzle

@@ -9,8 +9,8 @@
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/social/facebook_manager.h"
-#include "game/data/app_constants.h"
-#include "game/data/app_shared_strings.h"
+#include "game_data/app_constants.h"
+#include "game_data/app_shared_strings.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {

@@ -15,11 +15,11 @@
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "features/tournaments/hub/tournament_hub_view_controller.h"
 #include "features/tournaments/tournament_world_map_timer.h"
-#include "game/data/currency/currency_amount_group.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/rooms/room.h"
-#include "game/data/rooms/room_list.h"
+#include "game_data/currency/currency_amount_group.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/rooms/room.h"
+#include "game_data/rooms/room_list.h"
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
 
 namespace Tarnix::Game::Tournament {

@@ -4,8 +4,8 @@
 
 #include "base/static.h"
 #include "client/api/request_observer.h"
-#include "game/data/limited_time_events/limited_time_event.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/limited_time_events/limited_time_event.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::Core {
 class IChangeEventController;

@@ -6,8 +6,8 @@
 #include "base/delegate.h"
 #include "core/lifecycle/managed_singleton.h"
 #include "features/tournaments/super/super_tournament_leaderboard.h"
-#include "game/data/limited_time_events/limited_time_event.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/limited_time_events/limited_time_event.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 

@@ -3,7 +3,7 @@
 #include "client/models/app_strings.h"
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/view_manager.h"

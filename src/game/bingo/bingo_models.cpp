@@ -15,9 +15,9 @@
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/setup/bet_modes.h"
 #include "game/bingo/setup/card_costs.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/rooms/room_list.h"
-#include "game/data/rooms/room_mastery.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/rooms/room_list.h"
+#include "game_data/rooms/room_mastery.h"
 
 namespace Tarnix::Game {
 namespace {

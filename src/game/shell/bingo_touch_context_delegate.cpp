@@ -1,10 +1,10 @@
 #include "game/shell/bingo_touch_context_delegate.h"
 
 #include "client/models/shared_constants.h"
-#include "game/data/app_constants.h"
-#include "game/data/currency/currency_manager.h"
 #include "game/shell/lobby/lobby_controller.h"
 #include "game/shell/navigation/application_controller.h"
+#include "game_data/app_constants.h"
+#include "game_data/currency/currency_manager.h"
 
 namespace Tarnix::Game {
 namespace {

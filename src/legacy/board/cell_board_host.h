@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/object.h"
-#include "game/data/items/i_cell_board_item.h"
+#include "game_data/items/i_cell_board_item.h"
 
 namespace Tarnix {
 class GameCurrencyAmountGroupMessage;

@@ -4,9 +4,9 @@
 #include "core/random/seeded_hash.h"
 #include "features/collections/collection_reward.h"
 #include "features/economy/rewards/collection_level_reward.h"
-#include "game/data/collections/collection_level.h"
-#include "game/data/collections/user_room_collection.h"
-#include "game/data/power_ups/power_up_manager.h"
+#include "game_data/collections/collection_level.h"
+#include "game_data/collections/user_room_collection.h"
+#include "game_data/power_ups/power_up_manager.h"
 #include "tests/support/client/client_test.h"
 #include "tools/message_yaml/message_yaml.h"
 

@@ -4,9 +4,9 @@
 #include "engine/graphics/sprite.h"
 #include "engine/ui/image.h"
 #include "features/cosmetics/game_customization_hud_view.h"
-#include "game/data/app_constants.h"
-#include "game/data/user/app_user_info.h"
-#include "game/data/user/app_user_stats.h"
+#include "game_data/app_constants.h"
+#include "game_data/user/app_user_info.h"
+#include "game_data/user/app_user_stats.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/ui/view_test.h"
 

@@ -3,8 +3,8 @@
 #include "client/context/game_context_controller.h"
 #include "core/events/event_manager.h"
 #include "features/economy/currency/user_currency_manager.h"
-#include "game/data/currency/currency_reward.h"
-#include "game/data/events/game_events.h"
+#include "game_data/currency/currency_reward.h"
+#include "game_data/events/game_events.h"
 #include "protocol/messages/core/response.gen.h"
 #include "tests/support/client/client_test.h"
 

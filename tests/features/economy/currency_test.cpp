@@ -2,7 +2,7 @@
 #include "client/models/user_info.h"
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/currency/user_currency_manager.h"
-#include "game/data/currency/currency_amount_group.h"
+#include "game_data/currency/currency_amount_group.h"
 #include "server/features/wallet.h"
 #include "tests/support/client/client_test.h"
 

@@ -3,7 +3,7 @@
 #include "client/context/game_context_controller.h"
 #include "features/collections/collectible_manager.h"
 #include "features/cosmetics/game_customization_manager.h"
-#include "game/data/game_types/win_pattern.h"
+#include "game_data/game_types/win_pattern.h"
 
 // The collection and customization managers over their real models, bound as the game binds them.
 // A round can't pay without them, and neither has a null stand-in.

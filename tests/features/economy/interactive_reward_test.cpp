@@ -5,7 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "features/economy/rewards/reward_descriptor.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 #include "tests/support/ui/view_test.h"
 #include "ui/visuals/cameras/camera_utils.h"
 

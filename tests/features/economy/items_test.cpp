@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "features/economy/payouts/openable_object_util.h"
-#include "game/data/items/item_list.h"
-#include "game/data/items/item_requirement.h"
+#include "game_data/items/item_list.h"
+#include "game_data/items/item_requirement.h"
 #include "tests/support/client/client_test.h"
 
 namespace Tarnix::Core {

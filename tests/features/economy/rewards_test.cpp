@@ -6,7 +6,7 @@
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
-#include "game/data/items/item_factory.h"
+#include "game_data/items/item_factory.h"
 #include "protocol/messages/live_ops/reward.gen.h"
 #include "tests/features/economy/feature_managers.h"
 #include "tests/support/client/client_test.h"

@@ -5,7 +5,7 @@
 #include "features/quests/quest_actions.h"
 #include "features/quests/quest_chain.h"
 #include "features/quests/quest_present_view_action.h"
-#include "game/data/events/game_events.h"
+#include "game_data/events/game_events.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Quests {

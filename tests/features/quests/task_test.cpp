@@ -1,6 +1,6 @@
 #include "features/quests/task.h"
 
-#include "game/data/events/game_events.h"
+#include "game_data/events/game_events.h"
 #include "tests/support/engine/engine_test.h"
 
 namespace Tarnix::Tasks {

@@ -1,7 +1,7 @@
 #include "client/change_events/change_event_controller.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/settings/settings_dialog.h"
-#include "game/data/user/app_user_info.h"
+#include "game_data/user/app_user_info.h"
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/app_user_info.gen.h"
 #include "tests/support/game/game_models.h"

@@ -1,7 +1,7 @@
 #include "features/shop/packages/currency_package.h"
 
 #include "features/shop/store/store_product_manager.h"
-#include "game/data/currency/currency_manager.h"
+#include "game_data/currency/currency_manager.h"
 #include "server/features/wallet.h"
 #include "tests/features/shop/store_client_test.h"
 #include "tests/support/engine/engine_test.h"

@@ -4,7 +4,7 @@
 #include "features/shop/items/store_packages.h"
 #include "features/shop/store/iap_adapter.h"
 #include "features/shop/store/store_product_manager.h"
-#include "game/data/currency/currency_manager.h"
+#include "game_data/currency/currency_manager.h"
 #include "platform/billing/stand_in_store.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/live_ops/shop/purchase.gen.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/data/navigation/store_locator.h"
+#include "game_data/navigation/store_locator.h"
 
 namespace Tarnix::Shop {
 namespace {

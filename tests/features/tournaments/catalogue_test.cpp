@@ -5,9 +5,9 @@
 #include "features/economy/rewards/core_rewards.h"
 #include "features/tournaments/data/tournament_room_data.h"
 #include "features/tournaments/data/tournament_room_data_map.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/currency/reward.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/reward.h"
+#include "game_data/events/schedule_events.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/tournament_fixture.h"
 

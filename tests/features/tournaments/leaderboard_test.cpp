@@ -6,7 +6,7 @@
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "features/tournaments/super/super_tournament_leaderboard.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/tournament_fixture.h"

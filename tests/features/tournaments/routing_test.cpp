@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "game/data/tournaments/i_tournament_manager.h"
-#include "game/data/tournaments/tournament_id.h"
+#include "game_data/tournaments/i_tournament_manager.h"
+#include "game_data/tournaments/tournament_id.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {

@@ -3,8 +3,8 @@
 #include "features/tournaments/data/user_tournament_reward_map.h"
 #include "features/tournaments/data/user_tournament_room_map.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
-#include "game/data/currency/currency_amount.h"
-#include "game/data/currency/currency_reward.h"
+#include "game_data/currency/currency_amount.h"
+#include "game_data/currency/currency_reward.h"
 #include "tests/support/game/tournament_fixture.h"
 
 namespace Tarnix::Game::Tournament {

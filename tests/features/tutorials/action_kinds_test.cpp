@@ -1,7 +1,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/controls/toggle.h"
 #include "features/tutorials/tutorial_factory.h"
-#include "game/data/events/bingo_room_events.h"
+#include "game_data/events/bingo_room_events.h"
 #include "input/touch/raycast_result_filter.h"
 #include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/base/expected_log.h"

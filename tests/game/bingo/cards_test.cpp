@@ -3,7 +3,7 @@
 #include "game/bingo/cards/bingo_card_model.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/special_tile_manager.h"
-#include "game/data/round/bingo_game_stats.h"
+#include "game_data/round/bingo_game_stats.h"
 #include "server/features/round.h"
 #include "tests/game/bingo/round_fixture.h"
 

@@ -1,9 +1,9 @@
 #include "core/time/time_utils.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
-#include "game/data/app_constants.h"
-#include "game/data/power_ups/power_up_manager.h"
-#include "game/data/rooms/room.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/app_constants.h"
+#include "game_data/power_ups/power_up_manager.h"
+#include "game_data/rooms/room.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Bingo::Testing {

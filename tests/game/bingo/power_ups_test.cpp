@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "game/bingo/power_ups/bingo_power_up_behaviour.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/power_ups/power_up_manager.h"
-#include "game/data/round/bingo_game_stats.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/power_ups/power_up_manager.h"
+#include "game_data/round/bingo_game_stats.h"
 #include "input/audio/audio_controller.h"
 #include "server/features/wallet.h"
 #include "tests/game/bingo/round_fixture.h"

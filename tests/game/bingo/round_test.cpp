@@ -2,7 +2,7 @@
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/round/simulated_players.h"
-#include "game/data/user/app_user_info.h"
+#include "game_data/user/app_user_info.h"
 #include "tests/game/bingo/round_fixture.h"
 
 namespace Tarnix::Game::Bingo::Testing {

@@ -1,8 +1,8 @@
 #include "client/api/login_controller.h"
 #include "client/change_events/change_event_controller.h"
 #include "engine/runtime/engine.h"
-#include "game/data/connection/app_connection_error_handler.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/connection/app_connection_error_handler.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "tests/support/game/journey_test.h"
 

@@ -4,8 +4,8 @@
 
 #include "client/models/user_info.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
-#include "game/data/app_constants.h"
-#include "game/data/currency/currency_manager.h"
+#include "game_data/app_constants.h"
+#include "game_data/currency/currency_manager.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "server/call.h"

@@ -5,7 +5,7 @@
 #include "features/events/task_chains/hud/task_chain_hud_icon.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/task_chain.gen.h"
 #include "server/features/events.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "base/format.h"
-#include "game/data/limited_time_events/limited_time_event.h"
+#include "game_data/limited_time_events/limited_time_event.h"
 #include "protocol/messages/features/bingo_event.gen.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"

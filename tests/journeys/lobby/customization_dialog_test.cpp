@@ -1,5 +1,5 @@
 #include "features/cosmetics/game_customization_manager.h"
-#include "game/data/rooms/room_list.h"
+#include "game_data/rooms/room_list.h"
 #include "protocol/messages/features/customization.gen.h"
 #include "tests/support/game/journey_test.h"
 

@@ -1,6 +1,6 @@
 #include "core/time/time_utils.h"
-#include "game/data/app_constants.h"
-#include "game/data/user/app_user_info.h"
+#include "game_data/app_constants.h"
+#include "game_data/user/app_user_info.h"
 #include "server/features/core.h"
 #include "tests/support/game/journey_test.h"
 

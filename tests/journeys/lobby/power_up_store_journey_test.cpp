@@ -2,7 +2,7 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/power_ups/power_up_store.h"
-#include "game/data/power_ups/power_up_manager.h"
+#include "game_data/power_ups/power_up_manager.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game {

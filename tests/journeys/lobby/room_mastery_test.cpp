@@ -1,4 +1,4 @@
-#include "game/data/rooms/room_mastery.h"
+#include "game_data/rooms/room_mastery.h"
 
 #include "base/format.h"
 #include "engine/ui/controls/slider.h"

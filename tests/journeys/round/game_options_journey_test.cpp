@@ -6,7 +6,7 @@
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/room/bingo_room_controller.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
 
 namespace Tarnix::Game {

@@ -1,6 +1,6 @@
 #include "client/api/login_controller.h"
 #include "client/models/user_info.h"
-#include "game/data/connection/app_connection_error_handler.h"
+#include "game_data/connection/app_connection_error_handler.h"
 #include "protocol/messages/bingo/app_constants.gen.h"
 #include "tests/support/game/journey_test.h"
 

@@ -1,5 +1,5 @@
 #include "base/format.h"
-#include "game/data/power_ups/power_up_manager.h"
+#include "game_data/power_ups/power_up_manager.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Bingo {

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "game/bingo/power_ups/power_up_controller.h"
-#include "game/data/round/bingo_game_stats.h"
-#include "game/data/round/bingo_room_interfaces.h"
 #include "game/shell/navigation/application_controller.h"
+#include "game_data/round/bingo_game_stats.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "tests/journeys/round/pre_game_offer_journey.h"
 

@@ -3,7 +3,7 @@
 #include "engine/runtime/time.h"
 #include "features/tournaments/flash_tournament_manager.h"
 #include "features/tournaments/super_tournament_manager.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "tests/support/client/test_server.h"
 #include "tests/support/game/journey_test.h"

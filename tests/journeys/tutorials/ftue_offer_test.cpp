@@ -1,5 +1,5 @@
 #include "features/tutorials/tutorial_manager.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "tests/support/game/journey_test.h"

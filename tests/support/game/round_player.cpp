@@ -9,8 +9,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "game/bingo/views/balls/ball_train_view.h"
-#include "game/data/round/bingo_room_interfaces.h"
 #include "game/shell/navigation/application_controller.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/game_player.h"
 

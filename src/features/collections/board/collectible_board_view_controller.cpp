@@ -11,7 +11,7 @@
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/image.h"
 #include "features/collections/collectible_manager.h"
-#include "game/data/sound_definitions.h"
+#include "game_data/sound_definitions.h"
 #include "input/audio/audio_controller.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/text/font_controller.h"

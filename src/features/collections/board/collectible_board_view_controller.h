@@ -6,7 +6,7 @@
 #include "base/color.h"
 #include "base/subscription.h"
 #include "core/collections/count_map.h"
-#include "game/data/game_types/win_pattern.h"
+#include "game_data/game_types/win_pattern.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"

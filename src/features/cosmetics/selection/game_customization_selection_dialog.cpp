@@ -10,7 +10,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/image.h"
-#include "game/data/app_shared_strings.h"
+#include "game_data/app_shared_strings.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/collections/scroll_spatial_handler.h"
 #include "ui/dialogs/message_dialog.h"

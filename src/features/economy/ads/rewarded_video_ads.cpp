@@ -10,8 +10,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "features/ads/ad_tracking.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/currency/currency_reward.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/currency/currency_reward.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
 #include "ui/text/font_controller.h"
 

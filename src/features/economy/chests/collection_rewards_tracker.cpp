@@ -2,7 +2,7 @@
 
 #include "features/economy/rewards/app_rewards.h"
 #include "features/economy/rewards/collection_level_reward.h"
-#include "game/data/collections/i_collectible_manager.h"
+#include "game_data/collections/i_collectible_manager.h"
 #include "protocol/messages/bingo/power_up_quantity.gen.h"
 #include "protocol/messages/bingo/win_pattern.gen.h"
 #include "protocol/messages/features/collectibles.gen.h"

@@ -4,8 +4,8 @@
 
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
-#include "game/data/currency/reward.h"
-#include "game/data/game_types/win_pattern.h"
+#include "game_data/currency/reward.h"
+#include "game_data/game_types/win_pattern.h"
 
 namespace Tarnix {
 class CollectionLevelRewardMessage;

@@ -4,10 +4,10 @@
 #include "core/events/event_manager.h"
 #include "features/economy/chests/collection_rewards_tracker.h"
 #include "features/economy/rewards/app_rewards.h"
-#include "game/data/collections/i_collectible_manager.h"
-#include "game/data/currency/currency_amount_group.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/events/progress_events.h"
+#include "game_data/collections/i_collectible_manager.h"
+#include "game_data/currency/currency_amount_group.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/events/progress_events.h"
 #include "protocol/messages/features/mystery_chest_events.gen.h"
 
 namespace Tarnix::Game::MysteryChest {

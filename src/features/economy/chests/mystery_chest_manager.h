@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/economy/chests/mystery_chest_payout.h"
-#include "game/data/currency/currency_cost.h"
+#include "game_data/currency/currency_cost.h"
 
 namespace Tarnix::Core {
 class IChangeEventController;

@@ -5,9 +5,9 @@
 #include "core/random/seeded_hash.h"
 #include "core/random/weighted_selection.h"
 #include "features/economy/rewards/reward_factory.h"
-#include "game/data/collections/i_collectible_manager.h"
-#include "game/data/currency/currency_amount_group.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/collections/i_collectible_manager.h"
+#include "game_data/currency/currency_amount_group.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 
 namespace Tarnix::Game::MysteryChest {

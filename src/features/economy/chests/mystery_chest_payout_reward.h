@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "features/economy/rewards/app_reward_descriptor.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 
 namespace Tarnix {
 class MysteryChestPayoutRewardMessage;

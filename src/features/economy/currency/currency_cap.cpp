@@ -4,9 +4,9 @@
 
 #include "base/static.h"
 #include "core/events/event_manager.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/currency/currency_reward.h"
-#include "game/data/events/game_events.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/currency/currency_reward.h"
+#include "game_data/events/game_events.h"
 
 namespace Tarnix::Currency {
 namespace {

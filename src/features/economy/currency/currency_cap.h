@@ -4,7 +4,7 @@
 
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
-#include "game/data/currency/currency_amount.h"
+#include "game_data/currency/currency_amount.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 
 // The most a player may hold of a currency, as the server keeps it per player under

@@ -7,10 +7,10 @@
 #include "base/errors.h"
 #include "base/static.h"
 #include "client/models/shared_constants.h"
-#include "game/data/currency/currency_amount.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/items/item.h"
+#include "game_data/currency/currency_amount.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/items/item.h"
 
 namespace Tarnix::Currency {
 namespace {

@@ -1,6 +1,6 @@
 #include "features/economy/currency/currency_display_values.h"
 
-#include "game/data/currency/currency_manager.h"
+#include "game_data/currency/currency_manager.h"
 
 namespace Tarnix::Core {
 

@@ -7,7 +7,7 @@
 #include "client/models/app_strings.h"
 #include "client/models/shared_constants.h"
 #include "client/models/user_info.h"
-#include "game/data/currency/currency_manager.h"
+#include "game_data/currency/currency_manager.h"
 
 namespace Tarnix::Currency {
 

@@ -2,7 +2,7 @@
 
 #include "base/subscription.h"
 #include "client/models/game_context_model.h"
-#include "game/data/currency/currency_manager.h"
+#include "game_data/currency/currency_manager.h"
 
 namespace Tarnix::Currency {
 

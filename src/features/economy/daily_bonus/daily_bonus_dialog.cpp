@@ -3,7 +3,7 @@
 #include "engine/authoring/fields.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
-#include "game/data/app_shared_strings.h"
+#include "game_data/app_shared_strings.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/presentation/view_type_priority.h"
 #include "ui/text/font_controller.h"

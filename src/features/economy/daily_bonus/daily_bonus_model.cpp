@@ -5,10 +5,10 @@
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/collection_level_reward.h"
-#include "game/data/app_constants.h"
-#include "game/data/collections/i_collectible_manager.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/user/app_user_info.h"
+#include "game_data/app_constants.h"
+#include "game_data/collections/i_collectible_manager.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/user/app_user_info.h"
 #include "protocol/messages/bingo/lobby/lobby_events.gen.h"
 
 namespace Tarnix::Game::DailyBonus {

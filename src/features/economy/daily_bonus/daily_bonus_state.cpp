@@ -5,7 +5,7 @@
 #include "engine/authoring/fields.h"
 #include "features/economy/daily_bonus/daily_bonus_dialog.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
 
 namespace Tarnix::Game::DailyBonus {
 

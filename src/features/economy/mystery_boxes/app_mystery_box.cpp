@@ -7,8 +7,8 @@
 #include "client/models/user_info.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/power_up_quantity.h"
-#include "game/data/app_constants.h"
-#include "game/data/currency/currency_manager.h"
+#include "game_data/app_constants.h"
+#include "game_data/currency/currency_manager.h"
 #include "protocol/messages/change_events/mystery_box_events.gen.h"
 #include "protocol/messages/features/mystery_box_events.gen.h"
 

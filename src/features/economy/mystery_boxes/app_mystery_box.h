@@ -2,7 +2,7 @@
 
 #include "features/economy/mystery_boxes/mystery_box_data.h"
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
-#include "game/data/currency/currency_reward.h"
+#include "game_data/currency/currency_reward.h"
 #include "protocol/messages/features/mystery_box.gen.h"
 
 // The game's two boxes, the scratcher and the slots.

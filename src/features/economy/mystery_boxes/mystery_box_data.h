@@ -2,7 +2,7 @@
 
 #include "client/models/game_context_model.h"
 #include "features/economy/payouts/payout.h"
-#include "game/data/currency/currency_cost.h"
+#include "game_data/currency/currency_cost.h"
 
 namespace Tarnix {
 class MysteryBoxUserDataMessage;

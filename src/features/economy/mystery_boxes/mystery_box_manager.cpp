@@ -6,8 +6,8 @@
 #include "core/time/time_utils.h"
 #include "features/economy/mystery_boxes/mystery_box_payout_pool_manager.h"
 #include "features/economy/rewards/reward_manager.h"
-#include "game/data/currency/currency_amount_group.h"
-#include "game/data/currency/currency_manager.h"
+#include "game_data/currency/currency_amount_group.h"
+#include "game_data/currency/currency_manager.h"
 #include "protocol/messages/change_events/mystery_box_events.gen.h"
 
 namespace Tarnix::MysteryBox {

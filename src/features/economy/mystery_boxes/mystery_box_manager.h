@@ -8,7 +8,7 @@
 #include "core/random/seeded_hash.h"
 #include "features/economy/payouts/payout.h"
 #include "features/economy/rewards/reward_descriptor.h"
-#include "game/data/currency/currency_cost.h"
+#include "game_data/currency/currency_cost.h"
 
 namespace Tarnix {
 class IChangeEvent;

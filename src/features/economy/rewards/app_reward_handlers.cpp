@@ -2,8 +2,8 @@
 
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
 #include "features/economy/rewards/app_rewards.h"
-#include "game/data/power_ups/random_power_up_generator.h"
-#include "game/data/user/app_user_stats.h"
+#include "game_data/power_ups/random_power_up_generator.h"
+#include "game_data/user/app_user_stats.h"
 
 namespace Tarnix::Rewards {
 

@@ -5,7 +5,7 @@
 
 #include "base/type_name.h"
 #include "client/models/app_strings.h"
-#include "game/data/power_ups/power_up_manager.h"
+#include "game_data/power_ups/power_up_manager.h"
 
 namespace Tarnix::Rewards {
 namespace {

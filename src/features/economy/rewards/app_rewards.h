@@ -3,7 +3,7 @@
 #include "features/economy/rewards/app_reward_descriptor.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/economy/rewards/reward_factory.h"
-#include "game/data/collections/i_collectible_manager.h"
+#include "game_data/collections/i_collectible_manager.h"
 
 // Bingo's own kinds of reward, and the factory that makes them.
 

@@ -6,10 +6,10 @@
 #include "core/events/event_manager.h"
 #include "core/rules/display_value.h"
 #include "features/economy/currency/legacy_currency_manager.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/dormant/dormant_game.h"
-#include "game/data/events/game_events.h"
-#include "game/data/items/item_factory.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/dormant/dormant_game.h"
+#include "game_data/events/game_events.h"
+#include "game_data/items/item_factory.h"
 #include "protocol/messages/live_ops/currency.gen.h"
 
 namespace Tarnix::Rewards {

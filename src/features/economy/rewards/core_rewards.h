@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/delegate.h"
-#include "game/data/currency/currency_reward.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/currency_reward.h"
+#include "game_data/currency/reward.h"
 
 // The kinds of reward that any game has. Bingo's own are in app_rewards.h.
 

@@ -13,7 +13,7 @@
 #include "features/economy/rewards/flying_object_factories.h"
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 #include "input/audio/audio_controller.h"
 #include "ui/tweens/tween_controller.h"
 #include "ui/visuals/cameras/camera_utils.h"

@@ -1,4 +1,4 @@
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 
 #include "core/rules/display_value.h"
 #include "features/economy/rewards/core_rewards.h"

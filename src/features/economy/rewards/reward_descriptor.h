@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/data/currency/currency_reward.h"
-#include "game/data/items/item.h"
+#include "game_data/currency/currency_reward.h"
+#include "game_data/items/item.h"
 
 namespace Tarnix::Rewards {
 

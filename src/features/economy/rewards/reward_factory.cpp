@@ -1,7 +1,7 @@
 #include "features/economy/rewards/reward_factory.h"
 
 #include "features/economy/rewards/core_rewards.h"
-#include "game/data/items/item_factory.h"
+#include "game_data/items/item_factory.h"
 #include "protocol/messages/board/board_item.gen.h"
 
 namespace Tarnix::Rewards {

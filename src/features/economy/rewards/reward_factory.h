@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/economy/rewards/reward_descriptor.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 
 namespace Tarnix::Rewards {
 

@@ -1,7 +1,7 @@
 #include "features/economy/rewards/reward_group.h"
 
 #include "base/format.h"
-#include "game/data/currency/currency_amount_group.h"
+#include "game_data/currency/currency_amount_group.h"
 #include "protocol/messages/live_ops/reward.gen.h"
 
 namespace Tarnix::Rewards {

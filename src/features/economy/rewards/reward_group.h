@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/collections/count_map.h"
-#include "game/data/currency/currency_reward.h"
+#include "game_data/currency/currency_reward.h"
 
 namespace Tarnix {
 class RewardGroupMessage;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix {

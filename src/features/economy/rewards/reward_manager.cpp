@@ -1,6 +1,6 @@
 #include "features/economy/rewards/reward_manager.h"
 
-#include "game/data/currency/currency_manager.h"
+#include "game_data/currency/currency_manager.h"
 
 namespace Tarnix::Rewards::RewardManager {
 namespace {

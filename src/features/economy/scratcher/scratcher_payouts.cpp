@@ -4,8 +4,8 @@
 #include <random>
 
 #include "base/lists.h"
-#include "game/data/currency/currency_amount.h"
-#include "game/data/currency/currency_reward.h"
+#include "game_data/currency/currency_amount.h"
+#include "game_data/currency/currency_reward.h"
 
 namespace Tarnix::MysteryBox::ScratcherMysteryBoxExtensions {
 

@@ -5,7 +5,7 @@
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/economy/slots/slots_view_controller.h"
 #include "features/tutorials/tutorial_manager.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 
 namespace Tarnix::Game::Slots {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/models/game_context_model.h"
-#include "game/data/currency/currency_reward.h"
+#include "game_data/currency/currency_reward.h"
 
 namespace Tarnix {
 class WinningSymbolMessage;

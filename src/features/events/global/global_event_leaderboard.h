@@ -5,7 +5,7 @@
 
 #include "client/models/game_context_model.h"
 #include "features/social/foreign_user_info.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 
 namespace Tarnix {
 class GlobalEventLeaderboardMessage;

@@ -6,7 +6,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "core/time/time_utils.h"
 #include "features/events/global/global_event_rewards.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "protocol/messages/live_ops/events/global_event.gen.h"
 #include "ui/dialogs/processing_dialog.h"
 

@@ -8,9 +8,9 @@
 #include "core/lifecycle/managed_singleton.h"
 #include "engine/runtime/routine.h"
 #include "features/events/global/global_event_progress.h"
-#include "game/data/currency/reward.h"
-#include "game/data/limited_time_events/global_event.h"
-#include "game/data/limited_time_events/limited_time_event.h"
+#include "game_data/currency/reward.h"
+#include "game_data/limited_time_events/global_event.h"
+#include "game_data/limited_time_events/limited_time_event.h"
 
 namespace Tarnix {
 class ItemQuantityListMessage;

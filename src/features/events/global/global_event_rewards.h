@@ -6,7 +6,7 @@
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
 #include "features/economy/rewards/reward_group.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 
 namespace Tarnix {
 class GlobalEventRewardsV2Message;

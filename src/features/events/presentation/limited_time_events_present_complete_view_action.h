@@ -2,8 +2,8 @@
 
 #include "base/subscription.h"
 #include "features/events/bingo_limited_time_event_manager.h"
-#include "game/data/events/event_bus.h"
-#include "game/data/events/round_events.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/events/round_events.h"
 #include "ui/presentation/present_view_actions.h"
 
 namespace Tarnix::Game::BingoEvents {

@@ -7,7 +7,7 @@
 #include "base/subscription.h"
 #include "features/economy/rewards/bingo_event_payout.h"
 #include "features/events/bingo_event.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"

@@ -8,7 +8,7 @@
 #include "core/events/qz_event.h"
 #include "core/lifecycle/disposable.h"
 #include "features/quests/task.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 
 namespace Tarnix::Game {
 class ITaskChainTaskDisplayInfo;

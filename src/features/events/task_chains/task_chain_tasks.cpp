@@ -4,10 +4,10 @@
 
 #include "features/events/task_chains/task_templates.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
-#include "game/data/app_constants.h"
-#include "game/data/navigation/application_controller_locator.h"
-#include "game/data/rooms/room_actions.h"
-#include "game/data/rooms/room_list.h"
+#include "game_data/app_constants.h"
+#include "game_data/navigation/application_controller_locator.h"
+#include "game_data/rooms/room_actions.h"
+#include "game_data/rooms/room_list.h"
 
 namespace Tarnix::Game::TaskChain {
 namespace {

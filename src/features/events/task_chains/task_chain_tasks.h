@@ -1,9 +1,9 @@
 #pragma once
 
 #include "features/quests/task.h"
-#include "game/data/events/progress_events.h"
-#include "game/data/events/round_events.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/events/progress_events.h"
+#include "game_data/events/round_events.h"
+#include "game_data/events/schedule_events.h"
 
 namespace Tarnix::Game::TaskChain {
 

@@ -7,7 +7,7 @@
 #include "client/models/game_context_model.h"
 #include "features/economy/rewards/reward_group.h"
 #include "features/quests/task.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 #include "protocol/messages/features/task_chain.gen.h"
 
 namespace Tarnix {

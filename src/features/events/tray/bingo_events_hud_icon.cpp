@@ -8,7 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "features/events/bingo_event.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/text/countdown_label.h"
 
 namespace Tarnix::Game::BingoEvents {

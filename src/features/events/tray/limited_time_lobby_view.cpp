@@ -4,7 +4,7 @@
 
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
-#include "game/data/rooms/room.h"
+#include "game_data/rooms/room.h"
 #include "ui/text/countdown_label.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"

@@ -6,7 +6,7 @@
 
 #include "base/subscription.h"
 #include "features/events/bingo_event.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 

@@ -8,9 +8,9 @@
 #include "features/economy/currency/legacy_currency_manager.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "features/economy/rewards/reward_factory.h"
-#include "game/data/dormant/dormant_game.h"
-#include "game/data/items/i_cell_board_item.h"
-#include "game/data/items/item_factory.h"
+#include "game_data/dormant/dormant_game.h"
+#include "game_data/items/i_cell_board_item.h"
+#include "game_data/items/item_factory.h"
 #include "protocol/messages/change_events/world_events.gen.h"
 #include "protocol/messages/live_ops/events/world_event.gen.h"
 

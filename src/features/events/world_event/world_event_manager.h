@@ -9,8 +9,8 @@
 #include "core/events/event_manager.h"
 #include "features/events/world_event/user_world_event.h"
 #include "features/events/world_event/world_event_model.h"
-#include "game/data/currency/reward.h"
-#include "game/data/events/game_events.h"
+#include "game_data/currency/reward.h"
+#include "game_data/events/game_events.h"
 
 namespace Tarnix::WorldEvent {
 

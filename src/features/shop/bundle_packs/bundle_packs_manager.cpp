@@ -9,8 +9,8 @@
 #include "core/time/time_utils.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/store/store_product_manager.h"
-#include "game/data/items/item.h"
-#include "game/data/items/item_factory.h"
+#include "game_data/items/item.h"
+#include "game_data/items/item_factory.h"
 #include "protocol/messages/change_events/offer_events.gen.h"
 
 namespace Tarnix::BundlePacks {

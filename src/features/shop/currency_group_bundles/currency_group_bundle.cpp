@@ -4,7 +4,7 @@
 
 #include "base/static.h"
 #include "features/economy/rewards/reward_descriptor.h"
-#include "game/data/currency/currency_reward.h"
+#include "game_data/currency/currency_reward.h"
 
 namespace Tarnix::CurrencyGroupBundles {
 

@@ -6,7 +6,7 @@
 #include "base/strings.h"
 #include "features/shop/memberships/membership_package_manager.h"
 #include "features/social/gateway/facebook_helper.h"
-#include "game/data/items/item_factory.h"
+#include "game_data/items/item_factory.h"
 #include "protocol/messages/board/item.gen.h"
 
 namespace Tarnix::CurrencyShop {

@@ -14,7 +14,7 @@
 #include "features/shop/packages/currency_package.h"
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
 #include "features/shop/store/purchase_confirmation.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 #include "input/audio/audio_controller.h"
 #include "platform/tracking/iap_tracker.h"
 #include "ui/dialogs/processing_dialog.h"

@@ -3,9 +3,9 @@
 #include "client/models/app_strings.h"
 #include "features/shop/store/currency_store_view_controller.h"
 #include "features/shop/store/keys_store_view_controller.h"
-#include "game/data/app_constants.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/currency/currency_manager.h"
+#include "game_data/app_constants.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/currency_manager.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Shop {

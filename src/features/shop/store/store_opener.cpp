@@ -3,7 +3,7 @@
 #include "features/shop/store/currency_shop_utils.h"
 #include "features/shop/store/currency_store_view_controller.h"
 #include "features/shop/store/keys_store_view_controller.h"
-#include "game/data/navigation/store_locator.h"
+#include "game_data/navigation/store_locator.h"
 
 namespace Tarnix::Shop {
 namespace {

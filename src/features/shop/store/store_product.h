@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/shop/store/iap_adapter.h"
-#include "game/data/currency/currency_reward.h"
+#include "game_data/currency/currency_reward.h"
 
 namespace Tarnix {
 class StoreProductMessage;

@@ -13,7 +13,7 @@
 #include "engine/ui/image.h"
 #include "features/social/gifting/fb_gifting_model.h"
 #include "features/social/requests/app_request_manager.h"
-#include "game/data/app_shared_strings.h"
+#include "game_data/app_shared_strings.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_show_hide_helper.h"

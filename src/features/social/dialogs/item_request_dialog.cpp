@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "features/social/gateway/fb_user_profile.h"
 #include "features/social/gifting/fb_gifting_model.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 #include "ui/collections/collection_view.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"

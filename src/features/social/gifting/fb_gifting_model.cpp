@@ -13,7 +13,7 @@
 #include "core/time/time_utils.h"
 #include "features/social/gateway/facebook_helper.h"
 #include "features/social/requests/app_request_manager.h"
-#include "game/data/events/game_events.h"
+#include "game_data/events/game_events.h"
 #include "protocol/messages/core/api/requests.gen.h"
 
 namespace Tarnix::Social {

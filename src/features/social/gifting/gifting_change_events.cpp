@@ -5,9 +5,9 @@
 #include "base/errors.h"
 #include "base/format.h"
 #include "features/economy/rewards/core_rewards.h"
-#include "game/data/items/app_items.h"
-#include "game/data/items/item_factory.h"
-#include "game/data/power_ups/random_power_up_generator.h"
+#include "game_data/items/app_items.h"
+#include "game_data/items/item_factory.h"
+#include "game_data/power_ups/random_power_up_generator.h"
 #include "protocol/messages/change_events/social_events.gen.h"
 
 namespace Tarnix::Social {

@@ -4,11 +4,11 @@
 
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/currency/currency_reward.h"
-#include "game/data/items/app_items.h"
-#include "game/data/items/item.h"
-#include "game/data/items/item_factory.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/currency_reward.h"
+#include "game_data/items/app_items.h"
+#include "game_data/items/item.h"
+#include "game_data/items/item_factory.h"
 #include "protocol/messages/bingo/shop/app_item_list.gen.h"
 
 namespace Tarnix::Game::Social {

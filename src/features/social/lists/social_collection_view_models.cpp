@@ -12,7 +12,7 @@
 #include "features/social/gifting/fb_gifting_model.h"
 #include "features/social/lists/social_rows.h"
 #include "features/social/profiles/friend_profile_data.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "protocol/messages/core/response.gen.h"
 #include "protocol/messages/core/user/news.gen.h"

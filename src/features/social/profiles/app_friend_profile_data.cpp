@@ -1,9 +1,9 @@
 #include "features/social/profiles/app_friend_profile_data.h"
 
 #include "client/models/app_strings.h"
-#include "game/data/collections/collection_level.h"
-#include "game/data/collections/i_collectible_manager.h"
-#include "game/data/collections/user_room_collection.h"
+#include "game_data/collections/collection_level.h"
+#include "game_data/collections/i_collectible_manager.h"
+#include "game_data/collections/user_room_collection.h"
 
 namespace Tarnix::Social {
 

@@ -22,7 +22,7 @@
 #include "features/social/sign_on/facebook_social_sign_on_helper.h"
 #include "features/social/sign_on/social_platform_utils.h"
 #include "features/social/sign_on/social_sign_on_tracking.h"
-#include "game/data/connection/connection_error_handler.h"
+#include "game_data/connection/connection_error_handler.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "protocol/messages/core/api/login.gen.h"

@@ -11,9 +11,9 @@
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/social/facebook_manager.h"
 #include "features/social/gateway/facebook_helper.h"
-#include "game/data/app_constants.h"
-#include "game/data/app_shared_strings.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/app_constants.h"
+#include "game_data/app_shared_strings.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {

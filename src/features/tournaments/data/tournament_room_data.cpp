@@ -3,7 +3,7 @@
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/core_rewards.h"
-#include "game/data/currency/currency_cost.h"
+#include "game_data/currency/currency_cost.h"
 #include "protocol/messages/features/app_reward.gen.h"
 
 namespace Tarnix::Game::Tournament {

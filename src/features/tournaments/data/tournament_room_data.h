@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/data/currency/reward.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/currency/reward.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_config.gen.h"
 
 namespace Tarnix::Game::Tournament {

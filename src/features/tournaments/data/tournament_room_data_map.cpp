@@ -6,8 +6,8 @@
 #include "client/context/game_context_controller.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_room_data.h"
-#include "game/data/events/event_bus.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/events/schedule_events.h"
 
 namespace Tarnix::Game::Tournament {
 namespace {

@@ -11,7 +11,7 @@
 #include "client/models/game_context_model.h"
 #include "core/lifecycle/disposable.h"
 #include "core/routines/coroutine_helper.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_config.gen.h"
 
 namespace Tarnix::Game::Tournament {

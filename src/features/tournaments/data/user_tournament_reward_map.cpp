@@ -9,7 +9,7 @@
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_factory.h"
 #include "features/tournaments/data/tournament_room_data.h"
-#include "game/data/currency/currency_amount_group.h"
+#include "game_data/currency/currency_amount_group.h"
 #include "protocol/messages/features/app_reward.gen.h"
 #include "protocol/messages/features/tournament_reward_events.gen.h"
 

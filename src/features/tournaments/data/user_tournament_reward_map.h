@@ -8,10 +8,10 @@
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
 #include "features/economy/rewards/reward_item_view_list.h"
-#include "game/data/currency/currency_reward.h"
-#include "game/data/currency/reward.h"
-#include "game/data/power_ups/random_power_up_generator.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/currency/currency_reward.h"
+#include "game_data/currency/reward.h"
+#include "game_data/power_ups/random_power_up_generator.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 
 namespace Tarnix::Game::Tournament {

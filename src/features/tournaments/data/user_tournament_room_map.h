@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/models/game_context_model.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 
 namespace Tarnix::Game::Tournament {

@@ -11,7 +11,7 @@
 #include "features/tournaments/flash/flash_tournament_rewards.h"
 #include "features/tournaments/flash_tournament_manager.h"
 #include "features/tournaments/super_tournament_manager.h"
-#include "game/data/sound_definitions.h"
+#include "game_data/sound_definitions.h"
 #include "input/audio/audio_controller.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/back_button/android_back_behaviours.h"

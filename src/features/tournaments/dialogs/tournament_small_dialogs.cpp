@@ -2,9 +2,9 @@
 
 #include "engine/authoring/fields.h"
 #include "features/tournaments/data/user_tournament_reward_map.h"
-#include "game/data/app_constants.h"
-#include "game/data/rooms/room_actions.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/app_constants.h"
+#include "game_data/rooms/room_actions.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 

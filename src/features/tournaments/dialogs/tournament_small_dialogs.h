@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "features/economy/rewards/reward_item_view_list.h"
-#include "game/data/currency/reward.h"
-#include "game/data/tournaments/tournament_id.h"
+#include "game_data/currency/reward.h"
+#include "game_data/tournaments/tournament_id.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/dialog.h"
 

@@ -8,8 +8,8 @@
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_room_data.h"
-#include "game/data/game_types/game_type_display_info.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/game_types/game_type_display_info.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 

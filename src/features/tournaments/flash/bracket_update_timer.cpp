@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/time/time_utils.h"
-#include "game/data/events/event_bus.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/events/schedule_events.h"
 
 namespace Tarnix::Game::Tournament {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/routines/coroutine_helper.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::Game::Tournament {
 

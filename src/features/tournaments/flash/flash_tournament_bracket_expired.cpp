@@ -8,9 +8,9 @@
 #include "features/tournaments/flash/flash_tournament_event_dialog_data.h"
 #include "features/tournaments/flash_tournament_manager.h"
 #include "features/tournaments/super_tournament_manager.h"
-#include "game/data/events/bingo_room_events.h"
-#include "game/data/navigation/application_controller_locator.h"
-#include "game/data/rooms/room_actions.h"
+#include "game_data/events/bingo_room_events.h"
+#include "game_data/navigation/application_controller_locator.h"
+#include "game_data/rooms/room_actions.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::Tournament {

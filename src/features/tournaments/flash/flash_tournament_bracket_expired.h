@@ -5,8 +5,8 @@
 #include "base/subscription.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
-#include "game/data/events/round_events.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/events/round_events.h"
+#include "game_data/events/schedule_events.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 

@@ -8,10 +8,10 @@
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_room_data.h"
 #include "features/tournaments/flash/flash_tournament_requests.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/events/event_bus.h"
-#include "game/data/events/schedule_events.h"
-#include "game/data/rooms/world.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/events/schedule_events.h"
+#include "game_data/rooms/world.h"
 
 namespace Tarnix::Game::Tournament {
 UserFlashTournamentData::UserFlashTournamentData(Ref<UserFlashTournamentDataMessage> data)

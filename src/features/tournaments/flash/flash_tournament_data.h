@@ -9,7 +9,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "features/tournaments/flash/bracket_room_data.h"
 #include "features/tournaments/flash/bracket_update_timer.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 
 namespace Tarnix::Game::Tournament {

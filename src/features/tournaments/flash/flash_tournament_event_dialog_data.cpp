@@ -4,9 +4,9 @@
 #include "client/models/app_strings.h"
 #include "features/tournaments/flash_tournament_manager.h"
 #include "features/tournaments/super_tournament_manager.h"
-#include "game/data/currency/reward.h"
-#include "game/data/navigation/application_controller_locator.h"
-#include "game/data/rooms/room_actions.h"
+#include "game_data/currency/reward.h"
+#include "game_data/navigation/application_controller_locator.h"
+#include "game_data/rooms/room_actions.h"
 
 namespace Tarnix::Game::Tournament {
 

@@ -2,8 +2,8 @@
 
 #include "features/tournaments/flash/flash_tournament_bracket_expired.h"
 #include "features/tournaments/flash/flash_tournament_event_dialogs.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 
 // What the event notices show and do for a flash tournament, which always speaks of the flash
 // manager's current bracket, and for a super tournament, which speaks of the bracket it was given.

@@ -4,8 +4,8 @@
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "features/events/presentation/limited_time_events_present_complete_view_action.h"
-#include "game/data/events/event_bus.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/events/schedule_events.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 

@@ -6,8 +6,8 @@
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_hub_score_bar.h"
 #include "features/tournaments/flash/flash_tournament_summary_dialog.h"
-#include "game/data/app_constants.h"
-#include "game/data/app_shared_strings.h"
+#include "game_data/app_constants.h"
+#include "game_data/app_shared_strings.h"
 
 namespace Tarnix::Game::Tournament {
 

@@ -14,7 +14,7 @@
 #include "features/cosmetics/game_customization_hud_view.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "features/tournaments/dialogs/tournament_reward_dialogs.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/collections/scroll_spatial_handler.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"

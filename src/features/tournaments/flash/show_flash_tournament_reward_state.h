@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
 
 namespace Tarnix::Game::Tournament {
 

@@ -2,9 +2,9 @@
 
 #include "core/time/time_utils.h"
 #include "engine/authoring/fields.h"
-#include "game/data/app_shared_strings.h"
-#include "game/data/game_types/game_type_display_info.h"
-#include "game/data/game_types/intro/game_type_intro_dialog.h"
+#include "game_data/app_shared_strings.h"
+#include "game_data/game_types/game_type_display_info.h"
+#include "game_data/game_types/intro/game_type_intro_dialog.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"

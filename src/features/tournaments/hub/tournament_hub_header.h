@@ -5,7 +5,7 @@
 
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::UI {

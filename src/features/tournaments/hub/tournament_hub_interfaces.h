@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/lifecycle/disposable.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::UI {
 class ViewManager;

@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "features/social/facebook_manager.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
-#include "game/data/tournaments/tournament_match_user_data.h"
+#include "game_data/tournaments/tournament_match_user_data.h"
 #include "ui/text/font_controller.h"
 #include "ui/tweens/tween_controller.h"
 #include "ui/tweens/value_tweens.h"

@@ -9,7 +9,7 @@
 #include "core/lifecycle/disposable.h"
 #include "features/tournaments/hub/tournament_hub_interfaces.h"
 #include "features/tournaments/hub/tournament_round_item.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/events/schedule_events.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"

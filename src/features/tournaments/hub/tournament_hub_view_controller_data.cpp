@@ -8,9 +8,9 @@
 #include "features/tournaments/dialogs/tournament_small_dialogs.h"
 #include "features/tournaments/hub/tournament_hub_score_bar.h"
 #include "features/tournaments/hub/tournament_summary.h"
-#include "game/data/app_constants.h"
-#include "game/data/rooms/room_list.h"
-#include "game/data/tournaments/tournament_match_user_data.h"
+#include "game_data/app_constants.h"
+#include "game_data/rooms/room_list.h"
+#include "game_data/tournaments/tournament_match_user_data.h"
 
 namespace Tarnix::Game::Tournament {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "features/tournaments/data/tournament_leaderboard_manager.h"
 #include "features/tournaments/hub/tournament_hub_header.h"
-#include "game/data/currency/currency_cost.h"
+#include "game_data/currency/currency_cost.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/view_manager.h"

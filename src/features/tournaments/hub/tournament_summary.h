@@ -5,8 +5,8 @@
 
 #include "core/events/event_manager.h"
 #include "features/tournaments/hub/player_profiles_view.h"
-#include "game/data/events/schedule_events.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/events/schedule_events.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/dialog.h"

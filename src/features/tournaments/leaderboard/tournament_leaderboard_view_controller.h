@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/events/event_manager.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/events/schedule_events.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"

@@ -6,7 +6,7 @@
 
 #include "core/lifecycle/disposable.h"
 #include "features/tournaments/hub/player_profiles_view.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/collections/element_recycler.h"
 #include "ui/views/view_events.h"
 

@@ -8,8 +8,8 @@
 #include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_room_data.h"
 #include "features/tournaments/flash/flash_tournament_requests.h"
-#include "game/data/events/event_bus.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/events/schedule_events.h"
 
 namespace Tarnix::Game::Tournament {
 UserSuperTournamentData::UserSuperTournamentData(Ref<UserSuperTournamentDataMessage> data)

@@ -8,7 +8,7 @@
 #include "engine/scene/component.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "features/tournaments/hub/tournament_hub_header.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/events/schedule_events.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"

@@ -9,9 +9,9 @@
 #include "game/bingo/cards/card_collection_data.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/round/simulated_players.h"
-#include "game/data/app_constants.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/sound_definitions.h"
+#include "game_data/app_constants.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/sound_definitions.h"
 #include "input/audio/audio_controller.h"
 #include "input/audio/audio_node.h"
 

@@ -4,8 +4,8 @@
 
 #include "base/subscription.h"
 #include "engine/scene/component.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"

@@ -1,7 +1,7 @@
 #include "game/bingo/balls/ball.h"
 
 #include "features/cosmetics/game_customization.h"
-#include "game/data/game_types/game_type.h"
+#include "game_data/game_types/game_type.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/bingo/balls/ball_train_model.h"
-#include "game/data/events/event_bus.h"
-#include "game/data/events/round_events.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/events/round_events.h"
 
 namespace Tarnix::Game::Bingo {
 

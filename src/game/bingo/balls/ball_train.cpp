@@ -6,9 +6,9 @@
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/balls/ball_caller_controller.h"
 #include "game/bingo/cards/card_collection_data.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/null_instance.h"
-#include "game/data/rooms/room.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/null_instance.h"
+#include "game_data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 

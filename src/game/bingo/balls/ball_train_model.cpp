@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/data/game_types/game_type.h"
+#include "game_data/game_types/game_type.h"
 
 namespace Tarnix::Game::Bingo {
 

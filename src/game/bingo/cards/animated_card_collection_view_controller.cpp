@@ -5,8 +5,8 @@
 #include "base/static.h"
 #include "engine/scene/scene.h"
 #include "game/bingo/views/cards/slide_in_bingo_cards.h"
-#include "game/data/rooms/room.h"
-#include "game/data/user/app_user_info.h"
+#include "game_data/rooms/room.h"
+#include "game_data/user/app_user_info.h"
 #include "ui/visuals/screen/safe_area_utils.h"
 
 namespace Tarnix::Game::Bingo {

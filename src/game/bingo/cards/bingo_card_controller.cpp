@@ -8,11 +8,11 @@
 #include "game/bingo/balls/ball_train.h"
 #include "game/bingo/cards/bingo_card_model.h"
 #include "game/bingo/cards/card_auto_daub_controller.h"
-#include "game/data/app_constants.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/game_types/win_pattern_model.h"
-#include "game/data/null_instance.h"
-#include "game/data/user/app_user_info.h"
+#include "game_data/app_constants.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/game_types/win_pattern_model.h"
+#include "game_data/null_instance.h"
+#include "game_data/user/app_user_info.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

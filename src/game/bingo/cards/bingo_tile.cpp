@@ -1,7 +1,7 @@
 #include "game/bingo/cards/bingo_tile.h"
 
 #include "game/bingo/cards/special_tile.h"
-#include "game/data/null_instance.h"
+#include "game_data/null_instance.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

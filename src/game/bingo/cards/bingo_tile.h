@@ -6,7 +6,7 @@
 #include "base/ordered_map.h"
 #include "core/lifecycle/disposable.h"
 #include "core/math/int_vector2.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -1,6 +1,6 @@
 #include "game/bingo/cards/card_auto_daub_controller.h"
 
-#include "game/data/game_types/win_pattern_model.h"
+#include "game_data/game_types/win_pattern_model.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -5,7 +5,7 @@
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/round/round_view_makers.h"
-#include "game/data/user/app_user_info.h"
+#include "game_data/user/app_user_info.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/collections/count_map.h"
 #include "core/rules/hook_list.h"
 #include "game/bingo/cards/card_collection_data.h"
-#include "game/data/round/hud_subview_presenter.h"
+#include "game_data/round/hud_subview_presenter.h"
 
 namespace Tarnix {
 class SceneObject;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/bingo/cards/bingo_card_controller.h"
-#include "game/data/null_instance.h"
+#include "game_data/null_instance.h"
 
 // The faces that a round's cards show to the rest of the round.
 namespace Tarnix::Game::Bingo {

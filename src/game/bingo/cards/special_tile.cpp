@@ -1,9 +1,9 @@
 #include "game/bingo/cards/special_tile.h"
 
 #include "features/economy/rewards/core_rewards.h"
-#include "game/data/currency/currency_reward.h"
-#include "game/data/null_instance.h"
-#include "game/data/round/bingo_game_stats.h"
+#include "game_data/currency/currency_reward.h"
+#include "game_data/null_instance.h"
+#include "game_data/round/bingo_game_stats.h"
 #include "protocol/messages/bingo/round/special_tile.gen.h"
 
 namespace Tarnix::Game::Bingo {

@@ -5,8 +5,8 @@
 #include "game/bingo/energy_bets/energy_bet_steppers.h"
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
 #include "game/bingo/round/bingo_game_result.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/rooms/room.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

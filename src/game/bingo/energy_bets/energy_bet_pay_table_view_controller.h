@@ -4,7 +4,7 @@
 
 #include "core/events/event_manager.h"
 #include "game/bingo/energy_bets/energy_bet_pay_table_view.h"
-#include "game/data/round/hud_subview_presenter.h"
+#include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/view_events.h"
 

@@ -8,9 +8,9 @@
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/energy_bets/energy_bet_payouts.h"
 #include "game/bingo/round/bingo_game_result.h"
-#include "game/data/app_constants.h"
-#include "game/data/rooms/energy_bet_payout.h"
-#include "game/data/rooms/room.h"
+#include "game_data/app_constants.h"
+#include "game_data/rooms/energy_bet_payout.h"
+#include "game_data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
 #include "game/bingo/round/bingo_game_reward_data_source.h"
-#include "game/data/round/post_game_reward_special_info.h"
+#include "game_data/round/post_game_reward_special_info.h"
 
 // What an energy bet changes about a round beyond its price: what it pays, how far a card may go
 // on bingoing, and what the reward dialog says.

@@ -2,8 +2,8 @@
 
 #include "client/models/app_strings.h"
 #include "game/bingo/energy_bets/energy_bet_payouts.h"
-#include "game/data/rooms/card_cost.h"
-#include "game/data/rooms/room.h"
+#include "game_data/rooms/card_cost.h"
+#include "game_data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -5,7 +5,7 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "base/format.h"
 #include "engine/ui/image.h"
-#include "game/data/currency/currency_amount.h"
+#include "game_data/currency/currency_amount.h"
 #include "ui/text/countdown_label.h"
 #include "ui/text/font_controller.h"
 

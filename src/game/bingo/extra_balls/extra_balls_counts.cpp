@@ -1,8 +1,8 @@
 #include "game/bingo/extra_balls/extra_balls_counts.h"
 
-#include "game/data/game_types/game_type.h"
-#include "game/data/rooms/game_type_overrides.h"
-#include "game/data/rooms/room.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/rooms/game_type_overrides.h"
+#include "game_data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 

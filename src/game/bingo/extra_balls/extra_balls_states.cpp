@@ -15,14 +15,14 @@
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/data/app_constants.h"
-#include "game/data/app_shared_strings.h"
-#include "game/data/events/round_events.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/data/rooms/room.h"
-#include "game/data/round/bingo_game_stats.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/app_constants.h"
+#include "game_data/app_shared_strings.h"
+#include "game_data/events/round_events.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/rooms/room.h"
+#include "game_data/round/bingo_game_stats.h"
+#include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -3,12 +3,12 @@
 #include "base/static.h"
 #include "core/time/time_utils.h"
 #include "features/tutorials/tutorial_manager.h"
-#include "game/data/app_constants.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/navigation/application_controller_locator.h"
-#include "game/data/rooms/room.h"
-#include "game/data/rooms/room_list.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/app_constants.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/navigation/application_controller_locator.h"
+#include "game_data/rooms/room.h"
+#include "game_data/rooms/room_list.h"
+#include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Game::PowerUps {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/lifecycle/disposable.h"
 #include "core/rules/criteria.h"
 #include "core/rules/hook_list.h"
-#include "game/data/events/round_events.h"
-#include "game/data/power_ups/power_up_manager.h"
+#include "game_data/events/round_events.h"
+#include "game_data/power_ups/power_up_manager.h"
 
 namespace Tarnix::Game {
 class IRoom;

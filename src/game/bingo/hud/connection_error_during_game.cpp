@@ -4,11 +4,11 @@
 #include "core/events/event_manager.h"
 #include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
-#include "game/data/app_shared_strings.h"
-#include "game/data/connection/app_connection_error_handler.h"
-#include "game/data/connection/connection_error_handler.h"
-#include "game/data/events/round_events.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game_data/app_shared_strings.h"
+#include "game_data/connection/app_connection_error_handler.h"
+#include "game_data/connection/connection_error_handler.h"
+#include "game_data/events/round_events.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::Bingo {

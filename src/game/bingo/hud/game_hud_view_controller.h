@@ -7,7 +7,7 @@
 #include "base/ordered_map.h"
 #include "engine/scene/component.h"
 #include "game/bingo/views/hud/simulated_players_view.h"
-#include "game/data/round/game_hud_subview_controllers.h"
+#include "game_data/round/game_hud_subview_controllers.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix {

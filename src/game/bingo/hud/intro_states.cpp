@@ -4,9 +4,9 @@
 #include "client/models/user_info.h"
 #include "engine/animation/graph_placement.h"
 #include "features/tutorials/tutorial_manager.h"
-#include "game/data/app_constants.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/app_constants.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Game::Bingo {
 

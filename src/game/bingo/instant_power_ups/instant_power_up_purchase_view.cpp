@@ -6,7 +6,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/image.h"
 #include "game/bingo/power_ups/power_up_controller.h"
-#include "game/data/currency/currency_cost.h"
+#include "game_data/currency/currency_cost.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"

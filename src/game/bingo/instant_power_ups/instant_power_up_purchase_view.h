@@ -6,7 +6,7 @@
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
-#include "game/data/round/hud_subview_presenter.h"
+#include "game_data/round/hud_subview_presenter.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/scene/component.h"
 #include "game/bingo/setup/game_options.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"

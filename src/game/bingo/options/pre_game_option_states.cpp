@@ -11,13 +11,13 @@
 #include "game/bingo/power_ups/bingo_power_up.h"
 #include "game/bingo/power_ups/power_up_controller.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/data/events/round_events.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/data/power_ups/power_up_manager.h"
-#include "game/data/rooms/room.h"
-#include "game/data/round/bingo_game_stats.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/events/round_events.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/power_ups/power_up_manager.h"
+#include "game_data/rooms/room.h"
+#include "game_data/round/bingo_game_stats.h"
+#include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -3,7 +3,7 @@
 #include "core/routines/coroutine_helper.h"
 #include "engine/animation/animator.h"
 #include "game/bingo/pathfinding/pathfinding_character_controller.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/tweens/translation_tweens.h"
 #include "ui/tweens/tween_controller.h"

@@ -4,7 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "game/bingo/pathfinding/character_move_handler.h"
-#include "game/data/navigation/animator_wrapper.h"
+#include "game_data/navigation/animator_wrapper.h"
 
 namespace Tarnix {
 class Animator;

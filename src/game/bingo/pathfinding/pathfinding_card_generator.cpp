@@ -3,8 +3,8 @@
 #include "base/static.h"
 #include "core/math/matrix_array_utils.h"
 #include "game/bingo/pathfinding/pathfinding_card_tiles.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/rooms/room_list.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/rooms/room_list.h"
 
 namespace Tarnix::Game::Pathfinding {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "game/bingo/pathfinding/pathfinding_character_path.h"
-#include "game/data/null_instance.h"
+#include "game_data/null_instance.h"
 
 namespace Tarnix::Game::Pathfinding {
 

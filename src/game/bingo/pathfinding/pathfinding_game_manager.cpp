@@ -9,7 +9,7 @@
 #include "game/bingo/pathfinding/pathfinding_helper.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/data/rooms/room.h"
+#include "game_data/rooms/room.h"
 
 namespace Tarnix::Game::Pathfinding {
 namespace {

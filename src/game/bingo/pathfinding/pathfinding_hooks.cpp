@@ -8,8 +8,8 @@
 #include "game/bingo/round/bingo_game.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/hud/card_wheel.h"
-#include "game/data/events/bingo_room_events.h"
-#include "game/data/rooms/room.h"
+#include "game_data/events/bingo_room_events.h"
+#include "game_data/rooms/room.h"
 
 namespace Tarnix::Game::Pathfinding {
 

@@ -4,7 +4,7 @@
 
 #include "core/rules/criteria.h"
 #include "core/rules/hook_list.h"
-#include "game/data/game_types/win_pattern_model.h"
+#include "game_data/game_types/win_pattern_model.h"
 
 namespace Tarnix::Game {
 class IRoom;

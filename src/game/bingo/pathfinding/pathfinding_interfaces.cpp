@@ -1,7 +1,7 @@
 #include "game/bingo/pathfinding/pathfinding_interfaces.h"
 
 #include "game/bingo/pathfinding/pathfinding_character_controller.h"
-#include "game/data/null_instance.h"
+#include "game_data/null_instance.h"
 
 namespace Tarnix::Game::Pathfinding {
 

@@ -3,7 +3,7 @@
 #include "features/events/bingo_limited_time_event_manager.h"
 #include "game/bingo/post_game/post_game_state.h"
 #include "game/bingo/round/bingo_game.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "game/data/round/hud_subview_presenter.h"
+#include "game_data/round/hud_subview_presenter.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 

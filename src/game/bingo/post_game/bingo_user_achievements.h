@@ -1,10 +1,10 @@
 #pragma once
 
 #include "client/models/game_context_model.h"
-#include "game/data/events/game_events.h"
-#include "game/data/events/progress_events.h"
-#include "game/data/events/round_events.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/events/game_events.h"
+#include "game_data/events/progress_events.h"
+#include "game_data/events/round_events.h"
+#include "game_data/events/schedule_events.h"
 #include "protocol/messages/bingo/achievements.gen.h"
 
 namespace Tarnix::Game::Bingo {

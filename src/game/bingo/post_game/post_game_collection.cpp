@@ -12,7 +12,7 @@
 #include "features/economy/rewards/app_rewards.h"
 #include "game/bingo/post_game/post_game_reward_items.h"
 #include "game/bingo/post_game/post_game_sounds.h"
-#include "game/data/app_shared_strings.h"
+#include "game_data/app_shared_strings.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"

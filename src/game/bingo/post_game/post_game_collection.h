@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "features/collections/board/collectible_board_view_controller.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"

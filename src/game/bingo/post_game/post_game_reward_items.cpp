@@ -7,7 +7,7 @@
 #include "engine/animation/animator.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
-#include "game/data/app_shared_strings.h"
+#include "game_data/app_shared_strings.h"
 #include "ui/animation/animator_state_machine_adapter.h"
 #include "ui/text/font_controller.h"
 #include "ui/tweens/translation_tweens.h"

@@ -5,7 +5,7 @@
 #include "base/delegate.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"

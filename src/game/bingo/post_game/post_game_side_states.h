@@ -4,9 +4,9 @@
 
 #include "base/ordered_map.h"
 #include "features/ads/interstitial_ads.h"
-#include "game/data/events/schedule_events.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/events/schedule_events.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Core {
 class ICoroutineHelper;

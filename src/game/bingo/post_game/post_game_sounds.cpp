@@ -1,6 +1,6 @@
 #include "game/bingo/post_game/post_game_sounds.h"
 
-#include "game/data/sound_definitions.h"
+#include "game_data/sound_definitions.h"
 #include "input/audio/audio_controller.h"
 
 namespace Tarnix::Game::Bingo::PostGameSounds {

@@ -5,10 +5,10 @@
 
 #include "base/delegate.h"
 #include "core/events/qz_event.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/data/rooms/game_option_type.h"
-#include "game/data/round/bingo_room_interfaces.h"
-#include "game/data/tournaments/tournament_id.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/rooms/game_option_type.h"
+#include "game_data/round/bingo_room_interfaces.h"
+#include "game_data/tournaments/tournament_id.h"
 
 namespace Tarnix {
 class GlobalEventScoreMessage;

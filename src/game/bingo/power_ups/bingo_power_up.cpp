@@ -10,8 +10,8 @@
 #include "game/bingo/cards/card_collection_data.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/power_ups/bingo_power_up_behaviour.h"
-#include "game/data/app_constants.h"
-#include "game/data/null_instance.h"
+#include "game_data/app_constants.h"
+#include "game_data/null_instance.h"
 
 namespace Tarnix::Game::PowerUps {
 

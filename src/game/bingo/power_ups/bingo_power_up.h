@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/lifecycle/disposable.h"
-#include "game/data/power_ups/power_up.h"
+#include "game_data/power_ups/power_up.h"
 
 namespace Tarnix::Game::Bingo {
 class IBallCaller;

@@ -9,7 +9,7 @@
 #include "game/bingo/power_ups/power_up_meter.h"
 #include "game/bingo/power_ups/power_up_queue.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
-#include "game/data/round/hud_subview_presenter.h"
+#include "game_data/round/hud_subview_presenter.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix::Game::Bingo {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 
 namespace Tarnix::Game::PowerUps {
 

@@ -6,9 +6,9 @@
 #include "client/change_events/change_events.h"
 #include "core/time/time_utils.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
-#include "game/data/currency/currency_amount_group.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/items/item_factory.h"
+#include "game_data/currency/currency_amount_group.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/items/item_factory.h"
 #include "protocol/messages/bingo/power_ups/power_up_events.gen.h"
 
 namespace Tarnix::Game::PowerUps {

@@ -2,8 +2,8 @@
 
 #include "client/models/game_context_model.h"
 #include "features/shop/items/currency_shop_item.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/power_ups/random_power_up_generator.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/power_ups/random_power_up_generator.h"
 #include "protocol/messages/bingo/power_ups/power_up.gen.h"
 
 namespace Tarnix::Game::PowerUps {

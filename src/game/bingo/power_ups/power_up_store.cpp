@@ -13,7 +13,7 @@
 #include "features/social/facebook_manager.h"
 #include "features/social/gifting/fb_gifting_model.h"
 #include "features/social/requests/app_request_manager.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 #include "platform/tracking/iap_tracker.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/font_controller.h"

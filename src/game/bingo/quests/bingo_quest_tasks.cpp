@@ -4,7 +4,7 @@
 #include "features/collections/collectible_manager.h"
 #include "features/quests/quest_task_factory.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
-#include "game/data/rooms/room_mastery.h"
+#include "game_data/rooms/room_mastery.h"
 
 namespace Tarnix::Game::Quests {
 namespace {

@@ -3,9 +3,9 @@
 #include "features/quests/bingo_quest_matchers.h"
 #include "features/quests/quest_task.h"
 #include "game/bingo/quests/app_quest_task_type.h"
-#include "game/data/events/game_events.h"
-#include "game/data/events/progress_events.h"
-#include "game/data/events/round_events.h"
+#include "game_data/events/game_events.h"
+#include "game_data/events/progress_events.h"
+#include "game_data/events/round_events.h"
 
 // The quest tasks that bingo rounds, chests and room mastery count. Most start from the player's
 // lifetime figures, which the lifetime achievements keep; they hear each event before any task.

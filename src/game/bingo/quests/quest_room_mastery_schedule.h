@@ -5,7 +5,7 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
-#include "game/data/rooms/room_mastery.h"
+#include "game_data/rooms/room_mastery.h"
 
 namespace Tarnix::Quests {
 class IQuest;

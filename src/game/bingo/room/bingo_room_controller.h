@@ -2,7 +2,7 @@
 
 #include "engine/scene/component.h"
 #include "game/bingo/hud/win_pattern_cycle_view_controller.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix {
 class Animator;

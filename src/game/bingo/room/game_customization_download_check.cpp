@@ -4,8 +4,8 @@
 #include "engine/animation/graph_placement.h"
 #include "engine/authoring/fields.h"
 #include "features/cosmetics/game_customization_manager.h"
-#include "game/data/app_shared_strings.h"
-#include "game/data/rooms/room.h"
+#include "game_data/app_shared_strings.h"
+#include "game_data/rooms/room.h"
 #include "ui/dialogs/message_dialog.h"
 
 namespace Tarnix::Game::GameCustomization {

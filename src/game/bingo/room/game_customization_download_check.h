@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Game {
 class IRoom;

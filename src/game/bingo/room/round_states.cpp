@@ -6,12 +6,12 @@
 #include "engine/animation/graph_placement.h"
 #include "features/tournaments/super_tournament_manager.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
-#include "game/data/connection/app_connection_error_handler.h"
-#include "game/data/events/round_events.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/data/rooms/room.h"
-#include "game/data/round/bingo_room_interfaces.h"
-#include "game/data/round/game_hud_subview_controllers.h"
+#include "game_data/connection/app_connection_error_handler.h"
+#include "game_data/events/round_events.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/rooms/room.h"
+#include "game_data/round/bingo_room_interfaces.h"
+#include "game_data/round/game_hud_subview_controllers.h"
 #include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Game::Bingo {

@@ -6,11 +6,11 @@
 #include "engine/animation/graph_placement.h"
 #include "features/cosmetics/room_customization.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/data/rooms/room.h"
-#include "game/data/round/bingo_room_interfaces.h"
-#include "game/data/sound_definitions.h"
-#include "game/data/tournaments/i_tournament_manager.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/rooms/room.h"
+#include "game_data/round/bingo_room_interfaces.h"
+#include "game_data/sound_definitions.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 #include "input/audio/audio_controller.h"
 
 namespace Tarnix::Game::Bingo {

@@ -22,11 +22,11 @@
 #include "game/bingo/round/simulated_players.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
-#include "game/data/app_constants.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/null_instance.h"
-#include "game/data/rooms/room.h"
-#include "game/data/round/bingo_game_stats.h"
+#include "game_data/app_constants.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/null_instance.h"
+#include "game_data/rooms/room.h"
+#include "game_data/round/bingo_game_stats.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/bingo/cards/card_collection_data.h"
 #include "game/bingo/power_ups/bingo_power_up.h"
 #include "game/bingo/round/bingo_game_result.h"
-#include "game/data/round/game_hud_subview_controllers.h"
+#include "game_data/round/game_hud_subview_controllers.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix {

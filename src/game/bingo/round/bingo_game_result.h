@@ -4,7 +4,7 @@
 
 #include "base/ordered_map.h"
 #include "game/bingo/power_ups/power_up_level_count_map.h"
-#include "game/data/currency/reward.h"
+#include "game_data/currency/reward.h"
 
 namespace Tarnix::Game::MysteryChest {
 class IMysteryChestManager;

@@ -3,9 +3,9 @@
 #include "client/models/shared_constants.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/cards/card_collection.h"
-#include "game/data/app_constants.h"
-#include "game/data/rooms/room.h"
-#include "game/data/round/bingo_game_stats.h"
+#include "game_data/app_constants.h"
+#include "game_data/rooms/room.h"
+#include "game_data/round/bingo_game_stats.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -3,7 +3,7 @@
 #include "base/delegate.h"
 #include "core/lifecycle/disposable.h"
 #include "game/bingo/round/game_data.h"
-#include "game/data/round/game_hud_subview_controllers.h"
+#include "game_data/round/game_hud_subview_controllers.h"
 
 namespace Tarnix {
 class SceneObject;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/bingo/cards/card_collection_data.h"
-#include "game/data/events/bingo_called_event.h"
+#include "game_data/events/bingo_called_event.h"
 
 namespace Tarnix::Game::Bingo {
 

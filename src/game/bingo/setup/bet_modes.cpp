@@ -9,11 +9,11 @@
 #include "core/math/color_utils.h"
 #include "features/economy/rewards/core_rewards.h"
 #include "game/bingo/setup/bet_modes_intro.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/rooms/room.h"
-#include "game/data/rooms/world.h"
-#include "game/data/user/app_user_stats.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/rooms/room.h"
+#include "game_data/rooms/world.h"
+#include "game_data/user/app_user_stats.h"
 
 namespace Tarnix::Game::BetModes {
 namespace {

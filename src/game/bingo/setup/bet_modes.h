@@ -7,7 +7,7 @@
 #include "client/models/game_context_model.h"
 #include "game/bingo/round/bingo_game_reward_data_source.h"
 #include "game/bingo/setup/card_costs.h"
-#include "game/data/round/post_game_reward_special_info.h"
+#include "game_data/round/post_game_reward_special_info.h"
 #include "protocol/messages/bingo/setup/bet_modes.gen.h"
 
 namespace Tarnix::Currency {

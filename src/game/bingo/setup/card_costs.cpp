@@ -1,8 +1,8 @@
 #include "game/bingo/setup/card_costs.h"
 
 #include "game/bingo/setup/bet_modes.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/rooms/room.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 

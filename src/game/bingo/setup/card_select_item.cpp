@@ -10,8 +10,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/bingo/setup/card_select_view_controller.h"
-#include "game/data/app_constants.h"
-#include "game/data/currency/currency_cost.h"
+#include "game_data/app_constants.h"
+#include "game_data/currency/currency_cost.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::Bingo {

@@ -2,8 +2,8 @@
 
 #include "engine/animation/graph_placement.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Game::Bingo {
 

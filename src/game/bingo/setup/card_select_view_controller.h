@@ -6,7 +6,7 @@
 #include "base/color.h"
 #include "base/delegate.h"
 #include "core/events/event_manager.h"
-#include "game/data/round/hud_subview_presenter.h"
+#include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"

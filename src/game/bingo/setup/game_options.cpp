@@ -3,12 +3,12 @@
 #include "base/format.h"
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
-#include "game/data/app_constants.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/rooms/game_option_cost.h"
-#include "game/data/rooms/game_type_overrides.h"
-#include "game/data/rooms/room.h"
+#include "game_data/app_constants.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/rooms/game_option_cost.h"
+#include "game_data/rooms/game_type_overrides.h"
+#include "game_data/rooms/room.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {

@@ -6,7 +6,7 @@
 #include "client/change_events/change_events.h"
 #include "core/time/time_utils.h"
 #include "game/bingo/round/game_data.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"

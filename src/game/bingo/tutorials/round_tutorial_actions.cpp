@@ -4,7 +4,7 @@
 #include "features/economy/rewards/interactive_reward.h"
 #include "features/tutorials/tutorial_action.h"
 #include "features/tutorials/tutorial_manager.h"
-#include "game/data/events/bingo_room_events.h"
+#include "game_data/events/bingo_room_events.h"
 
 namespace Tarnix::Tutorials::Actions {
 

@@ -11,9 +11,9 @@
 #include "game/bingo/power_ups/power_up_cooldown.h"
 #include "game/bingo/power_ups/power_up_queue.h"
 #include "game/bingo/setup/card_costs.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/events/event_bus.h"
-#include "game/data/round/bingo_room_interfaces.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/round/bingo_room_interfaces.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix {

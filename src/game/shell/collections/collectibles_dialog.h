@@ -5,9 +5,9 @@
 
 #include "features/collections/board/collectible_board_view_controller.h"
 #include "game/bingo/hud/win_pattern_cycle_view_controller.h"
-#include "game/data/collections/collection_level.h"
-#include "game/data/rooms/room.h"
-#include "game/data/rooms/room_list.h"
+#include "game_data/collections/collection_level.h"
+#include "game_data/rooms/room.h"
+#include "game_data/rooms/room_list.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"

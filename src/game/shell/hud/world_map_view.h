@@ -8,7 +8,7 @@
 #include "core/lifecycle/disposable.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/scene/component.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/events/schedule_events.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix {

@@ -8,9 +8,9 @@
 #include "game/bingo/views/cards/bingo_card_overlays.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/card_collection_view.h"
-#include "game/data/app_constants.h"
-#include "game/data/user/app_user_info.h"
 #include "game/shell/loading/prefab_preloader.h"
+#include "game_data/app_constants.h"
+#include "game_data/user/app_user_info.h"
 
 namespace Tarnix::Game {
 namespace {

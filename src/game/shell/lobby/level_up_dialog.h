@@ -5,7 +5,7 @@
 
 #include "base/subscription.h"
 #include "engine/scene/component.h"
-#include "game/data/rooms/room.h"
+#include "game_data/rooms/room.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"

@@ -9,17 +9,17 @@
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/events/tray/limited_time_events_tray.h"
 #include "features/tournaments/flash_tournament_manager.h"
-#include "game/data/app_constants.h"
-#include "game/data/navigation/application_state.h"
-#include "game/data/rooms/room_actions.h"
-#include "game/data/rooms/room_list.h"
-#include "game/data/rooms/world.h"
-#include "game/data/tournaments/i_tournament_manager.h"
 #include "game/shell/hud/mystery_box_hud.h"
 #include "game/shell/lobby/lobby_room_controller.h"
 #include "game/shell/lobby/lobby_room_view.h"
 #include "game/shell/navigation/application_controller.h"
 #include "game/shell/navigation/camera_switcher.h"
+#include "game_data/app_constants.h"
+#include "game_data/navigation/application_state.h"
+#include "game_data/rooms/room_actions.h"
+#include "game_data/rooms/room_list.h"
+#include "game_data/rooms/world.h"
+#include "game_data/tournaments/i_tournament_manager.h"
 
 namespace Tarnix::Game::Lobby {
 

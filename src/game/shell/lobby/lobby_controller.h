@@ -6,10 +6,10 @@
 #include "client/init/progress_notifier.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
-#include "game/data/events/schedule_events.h"
-#include "game/data/rooms/room_list.h"
-#include "game/data/rooms/room_list_provider.h"
 #include "game/shell/lobby/lobby_hud.h"
+#include "game_data/events/schedule_events.h"
+#include "game_data/rooms/room_list.h"
+#include "game_data/rooms/room_list_provider.h"
 
 namespace Tarnix::Game::Lobby {
 

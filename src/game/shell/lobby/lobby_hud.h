@@ -8,7 +8,7 @@
 #include "engine/scene/component.h"
 #include "features/cosmetics/game_customization_hud_view.h"
 #include "features/quests/quest.h"
-#include "game/data/rooms/room.h"
+#include "game_data/rooms/room.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 #include "ui/views/visibility_notifier.h"

@@ -9,7 +9,7 @@
 #include "core/lifecycle/disposable.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"
-#include "game/data/rooms/room_list.h"
+#include "game_data/rooms/room_list.h"
 
 namespace Tarnix::Core {
 class ICoroutineHelper;

@@ -9,7 +9,7 @@
 #include "core/lifecycle/disposable.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/scene/component.h"
-#include "game/data/rooms/room.h"
+#include "game_data/rooms/room.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix {

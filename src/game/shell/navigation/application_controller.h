@@ -2,7 +2,7 @@
 
 #include "client/init/progress_notifier.h"
 #include "engine/scene/component.h"
-#include "game/data/navigation/application_controller_locator.h"
+#include "game_data/navigation/application_controller_locator.h"
 
 namespace Tarnix {
 class Animator;

@@ -5,7 +5,7 @@
 #include "core/time/time_utils.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 
 namespace Tarnix::Game {
 

@@ -2,8 +2,8 @@
 
 #include "client/notifications/push_notification_manager.h"
 #include "features/tutorials/tutorial_manager.h"
-#include "game/data/app_constants.h"
 #include "game/shell/tutorials/ftue.h"
+#include "game_data/app_constants.h"
 
 namespace Tarnix::Game {
 

@@ -4,7 +4,7 @@
 #include "features/cosmetics/game_customization.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/cosmetics/game_customization_models.h"
-#include "game/data/app_constants.h"
+#include "game_data/app_constants.h"
 
 namespace Tarnix::Game::Packages {
 

@@ -2,9 +2,9 @@
 
 #include "base/subscription.h"
 #include "engine/scene/component.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
-#include "game/data/round/bingo_room_interfaces.h"
 #include "game/shell/sandbox/offline_services.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
+#include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix::Game::Bingo {
 class IWaitingCountdown;

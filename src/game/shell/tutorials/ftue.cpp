@@ -2,8 +2,8 @@
 
 #include "client/change_events/change_events.h"
 #include "features/tutorials/tutorial_manager.h"
-#include "game/data/app_constants.h"
-#include "game/data/app_shared_strings.h"
+#include "game_data/app_constants.h"
+#include "game_data/app_shared_strings.h"
 #include "protocol/messages/live_ops/tutorial_progress.gen.h"
 #include "ui/dialogs/message_dialog.h"
 

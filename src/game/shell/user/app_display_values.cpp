@@ -3,7 +3,7 @@
 #include "client/models/user_info.h"
 #include "core/rules/display_value.h"
 #include "features/economy/currency/currency_display_values.h"
-#include "game/data/power_ups/power_up_manager.h"
+#include "game_data/power_ups/power_up_manager.h"
 
 namespace Tarnix::Game::AppDisplayValueRegistry {
 namespace {

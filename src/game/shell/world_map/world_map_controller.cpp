@@ -9,10 +9,10 @@
 #include "features/economy/slots/slots_hud_view.h"
 #include "features/events/tray/limited_time_events_tray.h"
 #include "game/bingo/hud/game_background.h"
-#include "game/data/rooms/room.h"
-#include "game/data/rooms/world.h"
 #include "game/shell/hud/mystery_box_hud.h"
 #include "game/shell/hud/world_map_view.h"
+#include "game_data/rooms/room.h"
+#include "game_data/rooms/world.h"
 
 namespace Tarnix::Game {
 

@@ -6,7 +6,7 @@
 #include "base/subscription.h"
 #include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"
-#include "game/data/items/i_cell_board_item.h"
+#include "game_data/items/i_cell_board_item.h"
 
 namespace Tarnix {
 class Animator;

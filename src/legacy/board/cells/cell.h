@@ -10,7 +10,7 @@
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "engine/scene/component.h"
-#include "game/data/items/i_cell_board_item.h"
+#include "game_data/items/i_cell_board_item.h"
 #include "input/touch/rotatable_object.h"
 #include "legacy/board/cells/editable_item.h"
 #include "legacy/board/modes/edit_modes.h"

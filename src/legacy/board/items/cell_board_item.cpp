@@ -5,9 +5,9 @@
 #include "client/models/user_info.h"
 #include "core/time/time_utils.h"
 #include "features/economy/currency/legacy_currency_manager.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/currency/currency_reward.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/currency/currency_reward.h"
 #include "legacy/board/items/cell_board_item_manager.h"
 #include "legacy/board/space/cell_board_extensions.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/static.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/currency/currency_reward.h"
-#include "game/data/items/item_factory.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/currency_reward.h"
+#include "game_data/items/item_factory.h"
 #include "protocol/messages/board/board_item.gen.h"
 
 namespace Tarnix::Items {

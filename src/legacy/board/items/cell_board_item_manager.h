@@ -8,7 +8,7 @@
 #include "core/lifecycle/singleton.h"
 #include "core/rules/criteria.h"
 #include "core/rules/hook_list.h"
-#include "game/data/items/i_cell_board_item.h"
+#include "game_data/items/i_cell_board_item.h"
 #include "protocol/messages/live_ops/currency_type.h"
 
 // What the game knows of the board's item definitions beyond the items themselves: their flags,

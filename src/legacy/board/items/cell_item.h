@@ -8,7 +8,7 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "engine/scene/component.h"
-#include "game/data/items/i_cell_board_item.h"
+#include "game_data/items/i_cell_board_item.h"
 
 namespace Tarnix {
 class EntityMessage;

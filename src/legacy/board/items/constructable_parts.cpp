@@ -7,8 +7,8 @@
 #include "core/events/event_manager.h"
 #include "features/economy/currency/currency_converter.h"
 #include "features/economy/currency/legacy_currency_manager.h"
-#include "game/data/events/game_events.h"
-#include "game/data/items/item_factory.h"
+#include "game_data/events/game_events.h"
+#include "game_data/items/item_factory.h"
 #include "legacy/board/items/cell_board_item_manager.h"
 #include "legacy/board/storage/board_storage_manager.h"
 

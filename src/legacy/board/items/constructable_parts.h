@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/data/items/item.h"
+#include "game_data/items/item.h"
 #include "protocol/messages/board/item.gen.h"
 #include "protocol/messages/change_events/items/item_events.gen.h"
 #include "protocol/messages/live_ops/currency_type.h"

@@ -3,8 +3,8 @@
 #include "client/change_events/change_event_controller.h"
 #include "core/events/event_manager.h"
 #include "features/economy/currency/legacy_currency_manager.h"
-#include "game/data/events/game_events.h"
-#include "game/data/items/item_upgrade_manager.h"
+#include "game_data/events/game_events.h"
+#include "game_data/items/item_upgrade_manager.h"
 #include "legacy/board/items/cell_board_item_manager.h"
 
 namespace Tarnix::Items {

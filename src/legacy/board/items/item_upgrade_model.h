@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/multicast.h"
-#include "game/data/items/i_cell_board_item.h"
+#include "game_data/items/i_cell_board_item.h"
 #include "legacy/board/items/constructable_parts.h"
 
 namespace Tarnix::Items {

@@ -3,7 +3,7 @@
 #include "client/models/shared_constants.h"
 #include "features/economy/rewards/interactive_reward.h"
 #include "features/economy/rewards/reward_descriptor.h"
-#include "game/data/currency/currency_reward.h"
+#include "game_data/currency/currency_reward.h"
 #include "legacy/board/loot/loot_drop_change_event.h"
 #include "protocol/messages/board/loot.gen.h"
 

@@ -1,9 +1,9 @@
 #include "legacy/board/orders/entity_component_system.h"
 
 #include "core/lifecycle/disposable.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/currency/currency_reward.h"
-#include "game/data/items/item_requirement.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/currency/currency_reward.h"
+#include "game_data/items/item_requirement.h"
 #include "legacy/board/expansions/expansion_feature_model.h"
 #include "legacy/board/storage/board_storage_manager.h"
 #include "protocol/messages/board/order_component.gen.h"

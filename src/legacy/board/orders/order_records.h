@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/models/game_context_model.h"
-#include "game/data/items/item.h"
+#include "game_data/items/item.h"
 #include "legacy/board/orders/entity_component_system.h"
 #include "protocol/messages/board/order_board.gen.h"
 

@@ -3,7 +3,7 @@
 #include "base/static.h"
 #include "client/change_events/change_events.h"
 #include "client/context/game_context_controller.h"
-#include "game/data/items/i_cell_board_item.h"
+#include "game_data/items/i_cell_board_item.h"
 #include "legacy/board/cells/cell.h"
 #include "legacy/board/items/cell_item.h"
 #include "legacy/board/npcs/npc_waypoint.h"

@@ -9,7 +9,7 @@
 #include "client/context/game_context_controller.h"
 #include "core/time/time_utils.h"
 #include "features/economy/currency/legacy_currency_manager.h"
-#include "game/data/currency/currency_manager.h"
+#include "game_data/currency/currency_manager.h"
 #include "protocol/messages/change_events/puzzle_events.gen.h"
 
 namespace Tarnix::Gate {

@@ -8,7 +8,7 @@
 #include "base/subscription.h"
 #include "client/models/game_context_data.h"
 #include "client/models/game_context_model.h"
-#include "game/data/currency/currency_cost.h"
+#include "game_data/currency/currency_cost.h"
 #include "protocol/messages/board/puzzle/gate.gen.h"
 
 // Gates hold the player at a source id (a level, say) until passed with gems, friends' help, time

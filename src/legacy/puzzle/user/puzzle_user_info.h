@@ -5,7 +5,7 @@
 
 #include "base/multicast.h"
 #include "client/models/game_context_model.h"
-#include "game/data/items/item.h"
+#include "game_data/items/item.h"
 #include "protocol/messages/core/user/puzzle_user_info.gen.h"
 
 namespace Tarnix::Puzzle {

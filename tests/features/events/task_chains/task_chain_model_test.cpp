@@ -8,7 +8,7 @@
 #include "features/events/task_chains/task_chain_tasks.h"
 #include "features/events/task_chains/task_templates.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
-#include "game/data/events/game_events.h"
+#include "game_data/events/game_events.h"
 #include "protocol/messages/features/task_chain_events.gen.h"
 #include "tests/support/client/change_event_journal.h"
 #include "tests/support/engine/engine_test.h"

@@ -9,9 +9,9 @@
 #include "features/social/facebook_manager.h"
 #include "features/social/quests/user_fb_connect_quest_task.h"
 #include "game/bingo/quests/bingo_quest_tasks.h"
-#include "game/data/currency/currency_cost.h"
-#include "game/data/currency/currency_manager.h"
-#include "game/data/events/game_events.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/currency_manager.h"
+#include "game_data/events/game_events.h"
 #include "tests/game/bingo/quests/quest_map_test.h"
 
 namespace Tarnix::Quests {

@@ -7,11 +7,11 @@
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/setup/card_costs.h"
-#include "game/data/app_constants.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/game_types/win_pattern.h"
-#include "game/data/rooms/room_list.h"
-#include "game/data/rooms/world.h"
+#include "game_data/app_constants.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/game_types/win_pattern.h"
+#include "game_data/rooms/room_list.h"
+#include "game_data/rooms/world.h"
 
 namespace Tarnix::Game::Bingo {
 

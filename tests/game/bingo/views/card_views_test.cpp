@@ -7,8 +7,8 @@
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game/bingo/views/round_views.h"
-#include "game/data/round/bingo_game_stats.h"
-#include "game/data/user/app_user_info.h"
+#include "game_data/round/bingo_game_stats.h"
+#include "game_data/user/app_user_info.h"
 #include "tests/game/bingo/views/fake_cards.h"
 #include "tests/support/ui/view_test.h"
 

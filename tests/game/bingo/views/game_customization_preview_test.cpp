@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "game/data/app_constants.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/game_types/win_pattern.h"
-#include "game/data/rooms/room_list.h"
-#include "game/data/rooms/world.h"
-#include "game/data/user/app_user_info.h"
+#include "game_data/app_constants.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/game_types/win_pattern.h"
+#include "game_data/rooms/room_list.h"
+#include "game_data/rooms/world.h"
+#include "game_data/user/app_user_info.h"
 #include "protocol/messages/bingo/lobby/room.gen.h"
 #include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "tests/features/economy/feature_managers.h"

@@ -5,8 +5,8 @@
 
 #include "base/format.h"
 #include "core/time/time_utils.h"
-#include "game/data/currency/currency_amount.h"
-#include "game/data/currency/currency_cost.h"
+#include "game_data/currency/currency_amount.h"
+#include "game_data/currency/currency_cost.h"
 #include "legacy/board/cell_board_host.h"
 #include "legacy/board/crafting/craft_definitions.h"
 #include "legacy/board/items/simple_cell_board_item.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 
 namespace Tarnix::Rewards {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 
 namespace Tarnix::Game::TaskChain {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/subscription.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
 
 namespace Tarnix::Game::TaskChain {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "game/data/events/event_bus.h"
-#include "game/data/events/round_events.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/events/round_events.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_owner.h"
 

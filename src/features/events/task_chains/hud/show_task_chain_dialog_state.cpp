@@ -3,7 +3,7 @@
 #include "features/events/task_chains/screen/task_chain_dialog.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
-#include "game/data/navigation/app_state_machine_behaviour.h"
+#include "game_data/navigation/app_state_machine_behaviour.h"
 
 namespace Tarnix::Game::TaskChain {
 

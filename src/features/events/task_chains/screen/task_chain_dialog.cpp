@@ -28,7 +28,7 @@
 #include "features/events/task_chains/sprite_loads.h"
 #include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/task_chains/user_task_chain_progress.h"
-#include "game/data/events/schedule_events.h"
+#include "game_data/events/schedule_events.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/collections/scroll_spatial_handler.h"
 #include "ui/text/countdown_label.h"

@@ -7,7 +7,7 @@
 #include "base/delegate.h"
 #include "base/subscription.h"
 #include "engine/authoring/fields.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
 

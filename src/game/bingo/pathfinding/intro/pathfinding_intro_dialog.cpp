@@ -7,9 +7,9 @@
 #include "engine/ui/image.h"
 #include "game/bingo/pathfinding/pathfinding_interfaces.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
-#include "game/data/navigation/application_controller_locator.h"
-#include "game/data/rooms/room.h"
-#include "game/data/rooms/room_list.h"
+#include "game_data/navigation/application_controller_locator.h"
+#include "game_data/rooms/room.h"
+#include "game_data/rooms/room_list.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"
 

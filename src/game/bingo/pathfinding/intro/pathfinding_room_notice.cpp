@@ -4,7 +4,7 @@
 #include "client/models/app_strings.h"
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
-#include "game/data/rooms/room_actions.h"
+#include "game_data/rooms/room_actions.h"
 #include "protocol/messages/features/pathfinding_notice.gen.h"
 #include "ui/text/font_controller.h"
 #include "ui/views/dialog.h"

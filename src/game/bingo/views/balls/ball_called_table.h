@@ -8,7 +8,7 @@
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
 #include "game/bingo/balls/ball.h"
-#include "game/data/round/hud_subview_presenter.h"
+#include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"

@@ -7,7 +7,7 @@
 #include "engine/authoring/authored_event.h"
 #include "engine/scene/component.h"
 #include "game/bingo/balls/ball.h"
-#include "game/data/round/hud_subview_presenter.h"
+#include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/configurable.h"
 

@@ -6,7 +6,7 @@
 #include "base/color.h"
 #include "base/subscription.h"
 #include "engine/scene/component.h"
-#include "game/data/events/bingo_called_event.h"
+#include "game_data/events/bingo_called_event.h"
 #include "ui/text/countdown_label.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"

@@ -15,10 +15,10 @@
 #include "game/bingo/views/cards/bingo_button_view.h"
 #include "game/bingo/views/cards/bingo_card_overlays.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/rooms/room.h"
-#include "game/data/rooms/room_list.h"
-#include "game/data/round/bingo_game_stats.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/rooms/room.h"
+#include "game_data/rooms/room_list.h"
+#include "game_data/round/bingo_game_stats.h"
 #include "ui/views/view_manager.h"
 
 namespace Tarnix::Game::Bingo {

@@ -5,9 +5,9 @@
 #include "features/cosmetics/game_customization_manager.h"
 #include "game/bingo/balls/ball_train.h"
 #include "game/bingo/cards/bingo_card_controller.h"
-#include "game/data/game_types/game_type.h"
-#include "game/data/round/bingo_game_stats.h"
-#include "game/data/user/app_user_info.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/round/bingo_game_stats.h"
+#include "game_data/user/app_user_info.h"
 
 namespace Tarnix::Game::Bingo {
 

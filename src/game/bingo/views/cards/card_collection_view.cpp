@@ -18,7 +18,7 @@
 #include "game/bingo/views/cards/bingo_button_view.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
-#include "game/data/user/app_user_info.h"
+#include "game_data/user/app_user_info.h"
 #include "input/touch/pointer_up_button.h"
 #include "ui/visuals/cameras/camera_utils.h"
 #include "ui/visuals/layout/quad_grid_layout.h"

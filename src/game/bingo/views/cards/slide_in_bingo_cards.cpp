@@ -5,7 +5,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "features/cosmetics/room_customization.h"
-#include "game/data/rooms/room.h"
+#include "game_data/rooms/room.h"
 #include "input/audio/audio_controller.h"
 
 namespace Tarnix::Game::Bingo {

@@ -5,8 +5,8 @@
 
 #include "base/subscription.h"
 #include "engine/scene/component.h"
-#include "game/data/events/bingo_called_event.h"
-#include "game/data/round/hud_subview_presenter.h"
+#include "game_data/events/bingo_called_event.h"
+#include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/view_events.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/subscription.h"
 #include "engine/scene/component.h"
-#include "game/data/round/hud_subview_presenter.h"
+#include "game_data/round/hud_subview_presenter.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix {

@@ -11,7 +11,7 @@
 #include "client/models/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/time/time_utils.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "legacy/puzzle/events/king_of_the_hill/king_of_the_hill_leaderboard.h"
 #include "protocol/messages/core/api/requests.gen.h"
 #include "ui/dialogs/processing_dialog.h"

@@ -11,8 +11,8 @@
 #include "core/lifecycle/managed_singleton.h"
 #include "core/routines/coroutine_helper.h"
 #include "features/social/foreign_user_info.h"
-#include "game/data/currency/reward.h"
-#include "game/data/limited_time_events/limited_time_event.h"
+#include "game_data/currency/reward.h"
+#include "game_data/limited_time_events/limited_time_event.h"
 #include "protocol/messages/live_ops/puzzle_events/king_of_the_hill.gen.h"
 
 // King of the Hill, a limited-time event of the puzzle game: the player is matched into a bracket,

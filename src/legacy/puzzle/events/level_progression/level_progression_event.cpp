@@ -4,7 +4,7 @@
 
 #include "base/static.h"
 #include "client/models/app_strings.h"
-#include "game/data/limited_time_events/limited_time_event_manager.h"
+#include "game_data/limited_time_events/limited_time_event_manager.h"
 
 namespace Tarnix::LimitedTimeEvents::LevelProgressionEvent {
 namespace {

@@ -8,8 +8,8 @@
 #include "client/models/game_context_model.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/managed_singleton.h"
-#include "game/data/currency/reward.h"
-#include "game/data/limited_time_events/limited_time_event.h"
+#include "game_data/currency/reward.h"
+#include "game_data/limited_time_events/limited_time_event.h"
 #include "protocol/messages/live_ops/puzzle_events/level_progression.gen.h"
 
 // The level-progression event of the puzzle game: chests on levels ahead of the one the player

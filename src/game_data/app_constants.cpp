@@ -1,0 +1,69 @@
+#include "game_data/app_constants.h"
+
+namespace Tarnix::Game {
+namespace {
+
+constexpr int kDefaultPowerUpChargeAmountPerDaub = 112000;
+constexpr int kDefaultPowerUpChargeRequiredPerLevel[] = {112000, 448000, 896000};
+
+template <class Number>
+Number PositiveOr(Number value, Number fallback) {
+  return value > 0 ? value : fallback;
+}
+
+std::string NameOr(const Ref<IntToStringDictionaryMessage>& names, int key, const char* fallback) {
+  return names ? names->data.GetOr(key, fallback) : fallback;
+}
+
+OrderedSet<int> ToSet(const std::vector<int>& ids) {
+  return {ids.begin(), ids.end()};
+}
+
+}  // namespace
+
+int AppConstants::FavorPerMysteryChestKey() const {
+  return PositiveOr(Values().favorPerMysteryChestKey, 1);
+}
+
+float AppConstants::PathfindingCharacterAnimationTimeOut() const {
+  return PositiveOr(Values().pathfindingCharacterAnimationTimeOut,
+                    kDefaultPathfindingAnimationTimeout);
+}
+
+int AppConstants::PowerUpChargeAmountPerDaub() const {
+  return PositiveOr(Values().powerUpChargeAmountPerDaub, kDefaultPowerUpChargeAmountPerDaub);
+}
+
+std::vector<int> AppConstants::PowerUpChargeRequiredPerLevel() const {
+  const std::vector<int>& charges = Values().powerUpChargeRequiredPerLevel;
+  if (!charges.empty()) return charges;
+  return {std::begin(kDefaultPowerUpChargeRequiredPerLevel),
+          std::end(kDefaultPowerUpChargeRequiredPerLevel)};
+}
+
+std::string AppConstants::WheelPrefabName(int cardsPerPage) const {
+  return NameOr(Values().wheelPrefabNames, cardsPerPage, kDefaultWheelPrefabName);
+}
+
+std::string AppConstants::CardCollectionPrefabName(int cardsPerPage) const {
+  return NameOr(Values().cardCollectionPrefabNames, cardsPerPage, kDefaultCardCollectionPrefabName);
+}
+
+OrderedSet<int> AppConstants::EnterTournamentRewardedVideoGroupIds() const {
+  return ToSet(Values().enterTournamentRewardedVideoEnabledGroupIds);
+}
+
+OrderedSet<int> AppConstants::ReplayTournamentRewardedVideoEnabledGroupIds() const {
+  return ToSet(Values().replayTournamentRewardedVideoEnabledGroupIds);
+}
+
+void AppConstants::HandleDataUpdated(const Ref<AppConstantsMessage>&) {
+  _difficultySoundKeys = Core::Schedule<int, std::string>(Values().difficultySoundKeyThresholds);
+}
+
+const CardsShownPerPageSettingsMessage& AppConstants::PageSettings() const {
+  const auto& settings = Values().cardsShownPerPageSettingsMessage;
+  return settings ? *settings : *_noPageSettings;
+}
+
+}  // namespace Tarnix::Game

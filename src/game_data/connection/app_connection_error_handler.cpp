@@ -1,0 +1,82 @@
+#include "game_data/connection/app_connection_error_handler.h"
+
+#include "game_data/app_constants.h"
+#include "game_data/events/bingo_room_events.h"
+#include "platform/tracking/diagnostic_rows.h"
+#include "protocol/messages/core/api/requests.gen.h"
+#include "protocol/messages/core/response.gen.h"
+
+namespace Tarnix::Game::ConnectionError {
+namespace {
+
+using Events::DelayedConnectionErrorHandledEvent;
+
+Static<Ref<ResponseMessage>> firstFailedResponse;
+
+}  // namespace
+
+REGISTER_TYPE(AppConnectionErrorHandler);
+
+bool AppConnectionErrorHandler::DidGetConnectionErrorInGame() {
+  return static_cast<bool>(*firstFailedResponse);
+}
+
+bool AppConnectionErrorHandler::HandleDelayedConnectionError() {
+  if (!DidGetConnectionErrorInGame()) return false;
+  ShowConnectionError(*firstFailedResponse, false);
+  return true;
+}
+
+void AppConnectionErrorHandler::HandleAwake() {
+  ConnectionErrorHandler::HandleAwake();
+  *firstFailedResponse = nullptr;
+  _gameCreated = Bingo::BingoRoomEvents::GameCreated().Subscribe(
+      Bind(this, &AppConnectionErrorHandler::HandleGameCreated));
+  AttachToEvents();
+}
+
+void AppConnectionErrorHandler::HandleOnDestroy() {
+  _gameCreated.Reset();
+  DetachFromEvents();
+  ConnectionErrorHandler::HandleOnDestroy();
+}
+
+void AppConnectionErrorHandler::AttachToEvents() {
+  Events::EventManager::AttachListener<DelayedConnectionErrorHandledEvent>(this);
+}
+
+void AppConnectionErrorHandler::DetachFromEvents() {
+  Events::EventManager::DetachListener<DelayedConnectionErrorHandledEvent>(this);
+}
+
+void AppConnectionErrorHandler::HandleGameCreated() {
+  _inBingoGame = true;
+  *firstFailedResponse = nullptr;
+}
+
+void AppConnectionErrorHandler::OnEventReceived(const DelayedConnectionErrorHandledEvent&) {
+  _inBingoGame = false;
+  *firstFailedResponse = nullptr;
+}
+
+void AppConnectionErrorHandler::HandleOnAPIRequestError(const Ref<IAPIRequest>& request,
+                                                        const Ref<ResponseMessage>& response) {
+  const bool lostInRound = _inBingoGame && response->IsConnectionError();
+  const bool mayDelay =
+      AppConstants::IsAvailable() && AppConstants::Instance()->DelayedConnectionErrorEnabled();
+  if (lostInRound) {
+    const IAPIRequest& failed = *request;
+    QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
+        "ConnectionErrorInGame", "", ToText(mayDelay), ToText(DidGetConnectionErrorInGame()),
+        TypeName(typeid(failed)), response->GetErrorMessage()->message);
+  }
+
+  if (DidGetConnectionErrorInGame()) return;
+  if (lostInRound && mayDelay) {
+    *firstFailedResponse = response;
+    return;
+  }
+  ConnectionErrorHandler::HandleOnAPIRequestError(request, response);
+}
+
+}  // namespace Tarnix::Game::ConnectionError

@@ -1,0 +1,116 @@
+#include "game_data/connection/connection_error_handler.h"
+
+#include "client/api/tarn_api.h"
+#include "client/init/boot_events.h"
+#include "core/lifecycle/application_lifecycle_utils.h"
+#include "core/lifecycle/managed_singleton.h"
+#include "core/routines/coroutine_helper.h"
+#include "core/scene/game_object_extensions.h"
+#include "core/scene/scene_manager_utils.h"
+#include "protocol/messages/core/response.gen.h"
+#include "ui/presentation/view_presentation_manager.h"
+
+namespace Tarnix::Core {
+namespace {
+
+constexpr double kAutoReconnectSeconds = 60;
+
+struct LastError {
+  Ref<ErrorMessage> message;
+  Ref<ResponseMessage> response;
+  bool autoReconnect = false;
+};
+Static<LastError> last;
+
+}  // namespace
+
+void ConnectionErrorHandler::Describe(Fields<ConnectionErrorHandler>& fields) {
+  fields.Optional("autoReconnectAfterResume", &ConnectionErrorHandler::_autoReconnectAfterResume);
+}
+REGISTER_TYPE(ConnectionErrorHandler);
+
+Ref<ErrorMessage> ConnectionErrorHandler::LastErrorMessage() {
+  return last->message;
+}
+
+Ref<ResponseMessage> ConnectionErrorHandler::LastResponse() {
+  return last->response;
+}
+
+bool ConnectionErrorHandler::AutoReconnect() {
+  return last->autoReconnect;
+}
+
+void ConnectionErrorHandler::ShowConnectionError(const Ref<ResponseMessage>& response,
+                                                 bool autoReconnect) {
+  last->autoReconnect = autoReconnect;
+  if (!autoReconnect) {
+    last->message = response->GetErrorMessage();
+    last->response = response;
+  }
+  LoadConnectionErrorScene();
+}
+
+void ConnectionErrorHandler::ShowConnectionError(const std::string& reason, int code) {
+  last->message = New<ErrorMessage>(reason, code);
+  last->autoReconnect = false;
+  LoadConnectionErrorScene();
+}
+
+void ConnectionErrorHandler::TearDownAndLoad(const std::string& sceneName) {
+  // The flush on quitting can fail too, and there is nobody left to tell.
+  if (ApplicationLifecycleUtils::IsQuitting()) return;
+  UI::ViewPresentationManager::Instance()->Reset();
+  GameObjectExtensions::DestroyAllObjectsInScene();
+  ManagedSingletonDictionary::DestroyAllManagedSingletons();
+  SceneManagerUtilsExtensions::LoadSceneDelayed(sceneName);
+}
+
+void ConnectionErrorHandler::HandleAwake() {
+  _subscriptions += TarnAPILocator::GetAPI()->APIRequestError().Subscribe(
+      Bind(this, &ConnectionErrorHandler::HandleOnAPIRequestError));
+  _subscriptions += SharedInitEvents::OnFailedToAdvancedToGame().Subscribe(
+      Bind(this, &ConnectionErrorHandler::HandleFailedToAdvanceToGame));
+  ApplicationLifecycleUtils::RegisterForApplicationPause(
+      Bind(this, &ConnectionErrorHandler::HandleApplicationPause));
+}
+
+void ConnectionErrorHandler::HandleOnDestroy() {
+  _subscriptions.Clear();
+  ApplicationLifecycleUtils::UnregisterForApplicationPause(
+      Bind(this, &ConnectionErrorHandler::HandleApplicationPause));
+}
+
+void ConnectionErrorHandler::HandleOnAPIRequestError(const Ref<IAPIRequest>&,
+                                                     const Ref<ResponseMessage>& response) {
+  const bool isConnectionError = response->IsConnectionError();
+  if (!isConnectionError && !response->IsMaintenanceError() &&
+      !response->ForceConnectionErrorDialog())
+    return;
+
+  SharedInitEvents::OnConnectionError().Invoke();
+  const bool armed = std::exchange(_autoReconnectOnNextError, false);
+  ShowConnectionError(response, isConnectionError && armed);
+}
+
+void ConnectionErrorHandler::HandleFailedToAdvanceToGame(const std::string& reason, int code) {
+  SharedInitEvents::OnConnectionError().Invoke();
+  ShowConnectionError(reason, code);
+}
+
+void ConnectionErrorHandler::HandleApplicationPause(bool pause) {
+  if (!pause) {
+    _autoReconnectResetCoroutine =
+        CoroutineHelper::StartCoroutine(TurnOffAutoReconnectAfterDelay());
+    return;
+  }
+  if (_autoReconnectResetCoroutine) _autoReconnectResetCoroutine->Stop();
+  _autoReconnectOnNextError = _autoReconnectAfterResume;
+}
+
+Routine ConnectionErrorHandler::TurnOffAutoReconnectAfterDelay() {
+  co_await WaitSeconds(kAutoReconnectSeconds);
+  _autoReconnectOnNextError = false;
+}
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,107 @@
+#include "game_data/connection/connection_error_presenter.h"
+
+#include "base/build_config.h"
+#include "base/log.h"
+#include "client/config/app_config.h"
+#include "core/scene/game_object_extensions.h"
+#include "engine/content/resources.h"
+#include "engine/ui/canvas.h"
+#include "features/ads/notices/mandatory_notice_view.h"
+#include "game_data/connection/connection_error_handler.h"
+#include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/live_ops/notice.gen.h"
+#include "protocol/messages/live_ops/notice_kinds.gen.h"
+#include "ui/text/font_controller.h"
+#include "ui/views/animator_show_hide_delegate.h"
+#include "ui/views/view_manager.h"
+
+namespace Tarnix::Core {
+namespace {
+
+Ref<MandatoryNoticeMessage> MaintenanceNotice() {
+  const Ref<ResponseMessage> response = ConnectionErrorHandler::LastResponse();
+  if (!response) return nullptr;
+  const auto notices =
+      As<DisplayNoticesMessage>(response->deserializedModelMessages.GetOr("DisplayNotices"));
+  if (!notices || notices->displayNotices.empty()) return nullptr;
+  return As<MandatoryNoticeMessage>(notices->displayNotices.front());
+}
+
+}  // namespace
+
+void ConnectionErrorView::Describe(Fields<ConnectionErrorView>& fields) {
+  fields.Optional("errorMsgText", &ConnectionErrorView::_errorMsgText);
+  fields.Required("animatorDelegate", &ConnectionErrorView::_animatorDelegate);
+  fields.Method("HandleRetryButtonPressed", &ConnectionErrorView::HandleRetryButtonPressed);
+}
+REGISTER_TYPE(ConnectionErrorView);
+
+void ConnectionErrorView::OnStart() {
+  _animatorDelegate->BeginViewDelegateShow();
+}
+
+// A debug build says instead what failed, and against which environment; a release build keeps
+// the template's words for the player.
+void ConnectionErrorView::UpdateErrorMessage(const std::string& message) {
+  if (!kDebugBuild || !_errorMsgText) return;
+  _errorMsgText->SetText(Format(
+      "{0}\n{1}", message, Initialization::BuildEnvironmentUtils::GetCurrentEnvironmentString()));
+}
+
+void ConnectionErrorPresenter::Describe(Fields<ConnectionErrorPresenter>& fields) {
+  fields.Optional("canvas", &ConnectionErrorPresenter::canvas);
+  fields.Optional("dialogPrefab", &ConnectionErrorPresenter::dialogPrefab);
+  fields.Optional("loginScene", &ConnectionErrorPresenter::loginScene);
+  fields.Optional("mandatoryNoticeDialogPrefab",
+                  &ConnectionErrorPresenter::mandatoryNoticeDialogPrefab);
+}
+REGISTER_TYPE(ConnectionErrorPresenter);
+
+void ConnectionErrorPresenter::OnWake() {
+  if (!canvas || !dialogPrefab) return;
+  if (ConnectionErrorHandler::AutoReconnect()) {
+    StartRoutine(RetryOnDelay());
+    return;
+  }
+
+  _dialog = Instantiate(*dialogPrefab, &canvas->Owner());
+  _retryPressed =
+      _dialog->RetryButtonPressed.Subscribe(Bind(this, &ConnectionErrorPresenter::Retry));
+
+  const Ref<ErrorMessage> error = ConnectionErrorHandler::LastErrorMessage();
+  if (!error) return;
+  _dialog->UpdateErrorMessage(Format("{0}: {1}", error->code, error->message));
+  DisplayMaintenanceErrorIfNeeded();
+}
+
+void ConnectionErrorPresenter::Retry() {
+  ConnectionErrorHandler::TearDownAndLoad(loginScene);
+}
+
+Routine ConnectionErrorPresenter::RetryOnDelay() {
+  co_await NextFrame();
+  Retry();
+}
+
+void ConnectionErrorPresenter::DisplayMaintenanceErrorIfNeeded() {
+  if (!ConnectionErrorHandler::LastErrorMessage()->IsMaintenanceError()) return;
+  const Ref<MandatoryNoticeMessage> notice = MaintenanceNotice();
+  const auto original = Resources::Load<SceneObject>(mandatoryNoticeDialogPrefab);
+  if (!notice || !original) return;
+
+  const Ref<SceneObject> object = Instantiate(*original, &canvas->Owner());
+  try {
+    ComponentExtensions::AddComponentIfMissing<UI::ViewManager>(object);
+    const auto controller = New<MandatoryNoticeViewController>(notice);
+    controller->loginScene = loginScene;
+    object->GetComponent<MandatoryNoticeView>()->Configure({controller, notice});
+    if (const auto animation = object->GetComponent<UI::AnimatorShowHideDelegate>())
+      animation->BeginViewDelegateShow();
+  } catch (const Error& error) {
+    // The dialog beneath still offers to retry.
+    Log::Warning("The maintenance notice cannot be shown: {0}", error.what());
+    Destroy(object);
+  }
+}
+
+}  // namespace Tarnix::Core

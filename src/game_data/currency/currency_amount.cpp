@@ -1,0 +1,139 @@
+#include "game_data/currency/currency_amount.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "base/static.h"
+#include "client/models/app_strings.h"
+#include "game_data/currency/currency_manager.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+
+namespace Tarnix::Currency {
+namespace {
+
+using PassThroughHook = Core::NullHook<ICurrencyAmount, int64_t>;
+
+Static<Ref<ICurrencyAmount>> nullAmount;
+Static<Ref<IDefaultCurrencyAmountGainHookFactory>> defaultGainHooks;
+
+Ref<ICurrency> CurrencyOf(const ICurrencyAmount& amount) {
+  return CurrencyManagerFactory::GetCurrencyManager()->GetCurrency(amount.CurrencyId());
+}
+
+}  // namespace
+
+GameCurrencyAmount::GameCurrencyAmount(Ref<GameCurrencyAmountMessage> message)
+    : _message(std::move(message)) {}
+
+GameCurrencyAmount::GameCurrencyAmount(int currencyId, int64_t amount)
+    : _message(New<GameCurrencyAmountMessage>(currencyId, amount)) {}
+
+Ref<AmountHook> GameCurrencyAmount::GainHook() const {
+  if (_gainHook) return _gainHook;
+  return DefaultCurrencyAmountGainHookFactory::GetDefaultGainHook(CurrencyId());
+}
+
+int GameCurrencyAmount::CurrencyId() const {
+  return _message->currencyId;
+}
+
+int64_t GameCurrencyAmount::Amount() const {
+  return _amountHookList->Apply(*this, _message->amount);
+}
+
+bool GameCurrencyAmount::CanSpend(const ICurrencyAmount& spentAmount) const {
+  const int64_t spent = spentAmount.Amount();
+  return spentAmount.CurrencyId() == CurrencyId() && spent >= 0 && Amount() >= spent;
+}
+
+bool GameCurrencyAmount::Spend(const ICurrencyAmount& spentAmount) {
+  if (!CanSpend(spentAmount)) return false;
+  // A hook can make more spendable than is stored.
+  _message->amount = std::max<int64_t>(0, _message->amount - spentAmount.Amount());
+  return true;
+}
+
+bool GameCurrencyAmount::CanGain(const ICurrencyAmount& gainedAmount) const {
+  return gainedAmount.CurrencyId() == CurrencyId() && gainedAmount.Amount() >= 0;
+}
+
+bool GameCurrencyAmount::Gain(const ICurrencyAmount& gainedAmount) {
+  if (!CanGain(gainedAmount)) return false;
+  const int64_t stored = _message->amount;
+  _message->amount = stored + gainedAmount.GainHook()->GetValue(*this, gainedAmount.Amount());
+  return true;
+}
+
+Ref<ICurrencyAmount> NullCurrencyAmount::Instance() {
+  if (!*nullAmount) *nullAmount = New<NullCurrencyAmount>();
+  return *nullAmount;
+}
+
+Ref<AmountHook> NullCurrencyAmount::GainHook() const {
+  return New<PassThroughHook>();
+}
+
+Ref<AmountHook> DefaultCurrencyAmountGainHookFactory::GetDefaultGainHook(int currencyId) {
+  if (*defaultGainHooks) return (*defaultGainHooks)->GetDefaultGainHook(currencyId);
+  return New<PassThroughHook>();
+}
+
+void DefaultCurrencyAmountGainHookFactory::SetDefaultGainHookFactory(
+    Ref<IDefaultCurrencyAmountGainHookFactory> gainHookFactory) {
+  *defaultGainHooks = std::move(gainHookFactory);
+}
+
+inline namespace ICurrencyAmountExtensions {
+
+bool IsValid(const Ref<ICurrencyAmount>& amount) {
+  return amount && !Is<NullCurrencyAmount>(amount);
+}
+
+std::string GetCurrencyName(const ICurrencyAmount& amount) {
+  return CurrencyOf(amount)->Name();
+}
+
+std::string GetCurrencyThumbnail(const ICurrencyAmount& amount) {
+  return CurrencyOf(amount)->Thumbnail();
+}
+
+std::string GetFormattedAmountString(const ICurrencyAmount& amount, std::string_view format) {
+  return amount.Amount() > 0 ? ToText(amount.Amount(), format) : Core::SharedStrings::NoCost();
+}
+
+std::string ToString(const AmountList& amountList) {
+  std::string text;
+  for (const auto& amount : amountList) {
+    if (!text.empty()) text += ',';
+    text += Format("{0}:{1}", GetCurrencyName(*amount), amount->Amount());
+  }
+  return text;
+}
+
+AmountList CombineAmountList(AmountList amountList, const AmountList& addedList) {
+  for (const auto& added : addedList) {
+    const auto gainer = std::ranges::find_if(
+        amountList, [&](const auto& amount) { return amount->CanGain(*added); });
+    if (gainer == amountList.end()) {
+      amountList.push_back(added);
+    } else {
+      (*gainer)->Gain(*added);
+    }
+  }
+  return amountList;
+}
+
+AmountList CopyAmountList(const AmountList& amountList) {
+  AmountList copies;
+  for (const auto& amount : amountList) {
+    copies.push_back(New<GameCurrencyAmount>(amount->CurrencyId(), amount->Amount()));
+  }
+  return copies;
+}
+
+Ref<ICurrencyAmount> GetSingularCurrencyAmount(const AmountList& amountList) {
+  return amountList.size() == 1 ? amountList.front() : NullCurrencyAmount::Instance();
+}
+
+}  // namespace ICurrencyAmountExtensions
+}  // namespace Tarnix::Currency

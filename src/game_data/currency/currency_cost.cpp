@@ -1,0 +1,108 @@
+#include "game_data/currency/currency_cost.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "game_data/currency/currency_amount_group.h"
+
+namespace Tarnix::Currency {
+namespace {
+
+Static<Ref<ICurrencyCost>> nullCost;
+
+}  // namespace
+
+Ref<ICurrencyCost> GameCurrencyCost::CreateGameCurrencyCost(
+    const Ref<GameCurrencyAmountGroupMessage>& message) {
+  if (!message) return NullCurrencyCost::Instance();
+  return New<GameCurrencyCost>(message);
+}
+
+GameCurrencyCost::GameCurrencyCost(int currencyId, int64_t amount, bool requireAll)
+    : _currencyAmounts{New<GameCurrencyAmount>(currencyId, amount)}, _requiresAll(requireAll) {}
+
+GameCurrencyCost::GameCurrencyCost(const ICurrencyCost& originalCost)
+    : _currencyAmounts(CopyAmountList(originalCost.CurrencyAmounts())),
+      _requiresAll(originalCost.RequiresAll()) {}
+
+GameCurrencyCost::GameCurrencyCost(const GameCurrencyCost& originalCost)
+    : GameCurrencyCost(static_cast<const ICurrencyCost&>(originalCost)) {}
+
+void GameCurrencyCost::Configure(const Ref<GameCurrencyAmountGroupMessage>& message) {
+  _currencyAmounts = message ? ShareAmounts(*message) : AmountList();
+  _requiresAll = !message || message->requireAll;
+}
+
+Ref<ICurrencyCost> GameCurrencyCost::AddCost(const ICurrencyCost& addedCost) const {
+  const auto sum = Clone();
+  if (addedCost.RequiresAll() != _requiresAll) return sum;
+  sum->_currencyAmounts = CombineAmountList(sum->_currencyAmounts, addedCost.CurrencyAmounts());
+  return sum;
+}
+
+Ref<ICurrencyCost> GameCurrencyCost::MultiplyCost(int64_t multiplyAmount) const {
+  const auto product = Clone();
+  for (auto& amount : product->_currencyAmounts) {
+    amount = New<GameCurrencyAmount>(amount->CurrencyId(), amount->Amount() * multiplyAmount);
+  }
+  return product;
+}
+
+Ref<ICurrencyCost> NullCurrencyCost::Instance() {
+  if (!*nullCost) *nullCost = New<NullCurrencyCost>();
+  return *nullCost;
+}
+
+inline namespace ICurrencyCostExtensions {
+
+bool IsValid(const Ref<ICurrencyCost>& cost) {
+  return cost && !Is<NullCurrencyCost>(cost);
+}
+
+Ref<ICurrencyAmount> GetCurrencyAmount(const ICurrencyCost& cost, int currencyId) {
+  for (const auto& amount : cost.CurrencyAmounts()) {
+    if (amount->CurrencyId() == currencyId) return amount;
+  }
+  return NullCurrencyAmount::Instance();
+}
+
+Ref<ICurrencyAmount> GetSingularCurrencyAmount(const ICurrencyCost& cost) {
+  return Currency::GetSingularCurrencyAmount(cost.CurrencyAmounts());
+}
+
+bool ContainsCurrency(const ICurrencyCost& cost, int currencyId) {
+  return Currency::IsValid(GetCurrencyAmount(cost, currencyId));
+}
+
+void AddHookToCurrencyAmounts(const ICurrencyCost& cost, const Ref<AmountHook>& hook) {
+  for (const auto& amount : cost.CurrencyAmounts()) amount->AmountHookList().AddHook(hook);
+}
+
+OrderedMap<int, int64_t> ToDictionary(const ICurrencyCost& cost) {
+  OrderedMap<int, int64_t> sums;
+  for (const auto& amount : cost.CurrencyAmounts()) sums[amount->CurrencyId()] += amount->Amount();
+  return sums;
+}
+
+bool EqualsCost(const ICurrencyCost& cost, const ICurrencyCost& otherCost) {
+  return cost.RequiresAll() == otherCost.RequiresAll() &&
+         std::ranges::is_permutation(ToDictionary(cost), ToDictionary(otherCost));
+}
+
+std::string GetSingularCurrencyName(const ICurrencyCost& cost) {
+  const auto amount = GetSingularCurrencyAmount(cost);
+  return Currency::IsValid(amount) ? GetCurrencyName(*amount) : "";
+}
+
+std::string GetSingularCurrencyThumbnail(const ICurrencyCost& cost) {
+  const auto amount = GetSingularCurrencyAmount(cost);
+  return Currency::IsValid(amount) ? GetCurrencyThumbnail(*amount) : "";
+}
+
+std::string GetSingularFormattedAmountString(const ICurrencyCost& cost, std::string_view format) {
+  const auto amount = GetSingularCurrencyAmount(cost);
+  return Currency::IsValid(amount) ? GetFormattedAmountString(*amount, format) : "";
+}
+
+}  // namespace ICurrencyCostExtensions
+}  // namespace Tarnix::Currency

@@ -1,0 +1,44 @@
+#include "game_data/currency/currency_manager.h"
+
+#include "base/static.h"
+#include "protocol/messages/live_ops/currency.gen.h"
+
+namespace Tarnix::Currency {
+namespace {
+
+using ManagerChangedEvent =
+    Core::QzEvent<const Ref<ICurrencyManager>&, const Ref<ICurrencyManager>&>;
+
+Static<Ref<ICurrencyManager>> installed;
+Static<ManagerChangedEvent> managerChanged;
+
+}  // namespace
+
+int GameCurrency::CurrencyId() const {
+  return _message->currencyId;
+}
+
+std::string GameCurrency::Name() const {
+  return _message->name;
+}
+
+std::string GameCurrency::Thumbnail() const {
+  return _message->displayImage;
+}
+
+Ref<ICurrencyManager> CurrencyManagerFactory::GetCurrencyManager() {
+  if (!*installed) *installed = New<NullCurrencyManager>();
+  return *installed;
+}
+
+void CurrencyManagerFactory::SetCurrencyManager(Ref<ICurrencyManager> manager) {
+  const Ref<ICurrencyManager> previous = *installed;
+  managerChanged->Invoke(previous, manager);
+  *installed = std::move(manager);
+}
+
+ManagerChangedEvent& CurrencyManagerFactory::OnCurrencyManagerChanged() {
+  return *managerChanged;
+}
+
+}  // namespace Tarnix::Currency

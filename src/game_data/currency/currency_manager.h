@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/events/qz_event.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/currency_reward.h"
+
+namespace Tarnix {
+class GameCurrencyMessage;
+}
+
+namespace Tarnix::Currency {
+
+/// One currency of the server's catalogue.
+class ICurrency : public virtual Object {
+ public:
+  virtual int CurrencyId() const = 0;
+  virtual std::string Name() const = 0;
+  /// The sprite of its icon.
+  virtual std::string Thumbnail() const = 0;
+};
+
+class GameCurrency final : public ICurrency {
+ public:
+  explicit GameCurrency(Ref<GameCurrencyMessage> message) : _message(std::move(message)) {}
+  void Configure(Ref<GameCurrencyMessage> message) { _message = std::move(message); }
+
+  int CurrencyId() const override;
+  std::string Name() const override;
+  std::string Thumbnail() const override;
+
+ private:
+  Ref<GameCurrencyMessage> _message;
+};
+
+class NullCurrency final : public ICurrency {
+ public:
+  int CurrencyId() const override { return 0; }
+  std::string Name() const override { return "Empty Currency"; }
+  std::string Thumbnail() const override { return "doober_thumb_2301030"; }
+};
+
+/// Carries the ids of the currencies whose balance may have changed.
+using CurrencyChangedEvent = Core::QzEvent<const OrderedSet<int>&>;
+
+/// The catalogue and the player's balances. It changes only the client's copy: whoever spends or
+/// gains reports that to the server in an event of their own.
+class ICurrencyManager : public virtual Object {
+ public:
+  virtual CurrencyChangedEvent& OnUserCurrencyChanged() = 0;
+
+  virtual std::vector<Ref<ICurrency>> GetAvailableCurrencies() const = 0;
+  // These two give a null object for an unknown id.
+  virtual Ref<ICurrency> GetCurrency(int currencyId) const = 0;
+  virtual Ref<ICurrencyAmount> GetUserCurrency(int currencyId) const = 0;
+  virtual AmountList GetUserCurrencyList() const = 0;
+
+  // For a cost that any one currency pays; they refuse one that requires all.
+  virtual bool CheckIfUserCanAfford(const ICurrencyCost& cost, int currencyId) const = 0;
+  virtual bool SpendCurrency(const ICurrencyCost& cost, int currencyId) = 0;
+  // For a cost that requires all; they refuse any other.
+  virtual bool CheckIfUserCanAffordAll(const ICurrencyCost& cost) const = 0;
+  virtual bool SpendAllCurrency(const ICurrencyCost& cost) = 0;
+
+  // False when an amount is negative. The change is announced either way.
+  virtual bool GainCurrency(const ICurrencyReward& currencyReward) = 0;
+  virtual bool GainCurrency(const ICurrencyAmount& currencyAmount) = 0;
+
+  /// How many units of the currency one favor buys; 0 when that is unknown.
+  virtual double GetFavorExchangeRateForCurrencyAtLevel(int currencyId, int level) const = 0;
+};
+
+/// Knows no currency and refuses everything.
+class NullCurrencyManager final : public ICurrencyManager {
+ public:
+  /// Never raised.
+  CurrencyChangedEvent& OnUserCurrencyChanged() override { return _onUserCurrencyChanged; }
+  std::vector<Ref<ICurrency>> GetAvailableCurrencies() const override { return {}; }
+  Ref<ICurrency> GetCurrency(int) const override { return New<NullCurrency>(); }
+  Ref<ICurrencyAmount> GetUserCurrency(int) const override {
+    return NullCurrencyAmount::Instance();
+  }
+  AmountList GetUserCurrencyList() const override { return {}; }
+  bool CheckIfUserCanAfford(const ICurrencyCost&, int) const override { return false; }
+  bool SpendCurrency(const ICurrencyCost&, int) override { return false; }
+  bool CheckIfUserCanAffordAll(const ICurrencyCost&) const override { return false; }
+  bool SpendAllCurrency(const ICurrencyCost&) override { return false; }
+  bool GainCurrency(const ICurrencyReward&) override { return false; }
+  bool GainCurrency(const ICurrencyAmount&) override { return false; }
+  double GetFavorExchangeRateForCurrencyAtLevel(int, int) const override { return 0; }
+
+ private:
+  CurrencyChangedEvent _onUserCurrencyChanged;
+};
+
+/// Finds the manager in use. The game's own, `CurrencyManager`, is in user_currency_manager.h.
+namespace CurrencyManagerFactory {
+
+/// The null manager until another is set.
+Ref<ICurrencyManager> GetCurrencyManager();
+void SetCurrencyManager(Ref<ICurrencyManager> manager);
+
+/// Raised with the previous manager, which may be empty, and the new one, before it is installed.
+Core::QzEvent<const Ref<ICurrencyManager>&, const Ref<ICurrencyManager>&>&
+OnCurrencyManagerChanged();
+
+}  // namespace CurrencyManagerFactory
+}  // namespace Tarnix::Currency

@@ -1,0 +1,68 @@
+#include "game_data/currency/currency_reward.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+#include "game_data/currency/currency_amount_group.h"
+#include "game_data/currency/currency_cost.h"
+
+namespace Tarnix::Currency {
+namespace {
+
+Static<Ref<ICurrencyReward>> nullReward;
+
+}  // namespace
+
+Ref<ICurrencyReward> GameCurrencyReward::CreateGameCurrencyReward(
+    const Ref<GameCurrencyAmountGroupMessage>& message) {
+  if (!message) return NullCurrencyReward::Instance();
+  return New<GameCurrencyReward>(message);
+}
+
+Ref<ICurrencyReward> GameCurrencyReward::CreateGameCurrencyReward(
+    const ICurrencyCost& currencyCost) {
+  return New<GameCurrencyReward>(currencyCost.CurrencyAmounts());
+}
+
+GameCurrencyReward::GameCurrencyReward(const Ref<GameCurrencyAmountMessage>& message)
+    : _currencyAmounts{New<GameCurrencyAmount>(message)} {}
+
+GameCurrencyReward::GameCurrencyReward(int currencyId, int64_t amount)
+    : _currencyAmounts{New<GameCurrencyAmount>(currencyId, amount)} {}
+
+GameCurrencyReward::GameCurrencyReward(const AmountList& currencyAmounts)
+    : _currencyAmounts(CopyAmountList(currencyAmounts)) {}
+
+void GameCurrencyReward::Configure(const Ref<GameCurrencyAmountGroupMessage>& message) {
+  _currencyAmounts = ShareAmounts(*message);
+}
+
+Ref<ICurrencyReward> GameCurrencyReward::AddReward(const ICurrencyReward& reward) const {
+  const auto sum = Clone();
+  sum->_currencyAmounts = CombineAmountList(sum->_currencyAmounts, reward.CurrencyAmounts());
+  return sum;
+}
+
+Ref<ICurrencyReward> NullCurrencyReward::Instance() {
+  if (!*nullReward) *nullReward = New<NullCurrencyReward>();
+  return *nullReward;
+}
+
+inline namespace ICurrencyRewardExtensions {
+
+bool IsValid(const Ref<ICurrencyReward>& reward) {
+  return reward && !Is<NullCurrencyReward>(reward);
+}
+
+Ref<ICurrencyAmount> GetSingularCurrencyAmount(const ICurrencyReward& reward) {
+  return Currency::GetSingularCurrencyAmount(reward.CurrencyAmounts());
+}
+
+bool ContainsCurrency(const ICurrencyReward& reward, int currencyTypeId) {
+  return std::ranges::any_of(reward.CurrencyAmounts(), [&](const auto& amount) {
+    return amount->CurrencyId() == currencyTypeId && amount->Amount() > 0;
+  });
+}
+
+}  // namespace ICurrencyRewardExtensions
+}  // namespace Tarnix::Currency

@@ -1,0 +1,70 @@
+#include "game_data/game_types/game_type.h"
+
+#include "client/models/app_strings.h"
+#include "game_data/null_instance.h"
+
+namespace Tarnix::Game::Bingo {
+
+GameTypeDisplayInfo::GameTypeDisplayInfo(Ref<GameTypeDisplayInfoMessage> message)
+    : _message(message ? std::move(message) : New<GameTypeDisplayInfoMessage>()) {
+  for (const std::string& key : _message->contentKeys) {
+    _content.push_back(Core::AppStrings::Instance()->StringForKey(key));
+  }
+}
+
+std::string GameTypeDisplayInfo::Title() const {
+  return Core::AppStrings::Instance()->StringForKey(_message->titleKey);
+}
+
+std::string GameTypeDisplayInfo::Subtitle() const {
+  return Core::AppStrings::Instance()->StringForKey(_message->subtitleKey);
+}
+
+std::string GameTypeDisplayInfo::GetAppStringKey(const std::string& keyType) const {
+  return _message->appStringKeys ? _message->appStringKeys->data.GetOr(keyType) : "";
+}
+
+Ref<NullGameTypeDisplayInfo> NullGameTypeDisplayInfo::Instance() {
+  return BingoNullInstanceHelper<NullGameTypeDisplayInfo>::Instance();
+}
+
+GameType::GameType(Ref<GameTypeMessage> message)
+    : GameOptionSettings(message),
+      _message(std::move(message)),
+      _displayInfo(NullGameTypeDisplayInfo::Instance()) {
+  if (_message->displayInfoMessage) {
+    _displayInfo = New<GameTypeDisplayInfo>(_message->displayInfoMessage);
+  }
+}
+
+float GameType::SecondsPerBall() const {
+  return BallsPerRelease() > 0 ? SecondsPerRelease() / BallsPerRelease() : 0;
+}
+
+const std::vector<std::string>& GameType::BallLetters() const {
+  static const std::vector<std::string> kDefaultLetters{"B", "I", "N", "G", "O"};
+  return _message->ballLetters.empty() ? kDefaultLetters : _message->ballLetters;
+}
+
+const std::string& GameType::ExtraValidDaubParticleName() const {
+  const std::string& name = _message->extraValidDaubParticleName;
+  return name.empty() ? ValidDaubParticleName() : name;
+}
+
+std::string GameType::InvalidDaubParticleName() const {
+  return InvalidDaubEnabled() ? _message->invalidDaubParticleName : "";
+}
+
+std::string GameType::InvalidDaubPreventedParticleName() const {
+  return InvalidDaubEnabled() ? "" : _message->invalidDaubPreventedParticleName;
+}
+
+void GameTypeList::HandleDataUpdated(const Ref<GameTypeListMessage>& data) {
+  _map.Clear();
+  if (!data) return;
+  for (const auto& message : data->gameTypeMessages) {
+    _map[message->gameTypeId] = New<GameType>(message);
+  }
+}
+
+}  // namespace Tarnix::Game::Bingo

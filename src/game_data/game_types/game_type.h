@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/ordered_map.h"
+#include "client/models/game_context_model.h"
+#include "game_data/game_types/game_type_display_info.h"
+#include "game_data/rooms/game_option_cost.h"
+#include "protocol/messages/bingo/setup/game_type.gen.h"
+
+namespace Tarnix::Game::Bingo {
+
+/// What an energy bet's payout counts.
+enum class GameTypeEnergyBetPayoutType { None, BingoedCards, WinPatternsPerCard };
+
+/// The rules of one kind of round. These are its own values: a room's overrides are for the
+/// reader to apply. Of its options, a count, id or level below 1 switches the option off.
+class GameType final : public Object, public GameOptionSettings<GameTypeMessage> {
+ public:
+  static constexpr int kPathfindingGameTypeId = 6;
+
+  explicit GameType(Ref<GameTypeMessage> message);
+
+  int GameTypeId() const { return _message->gameTypeId; }
+  bool IsPathfinding() const { return GameTypeId() == kPathfindingGameTypeId; }
+
+  // Balls. The image names and letters go by column.
+  int BallCount() const { return _message->ballCount; }
+  int BallsPerRelease() const { return _message->ballsPerRelease; }
+  float SecondsPerRelease() const { return _message->secondsPerRelease; }
+  /// 0 for a game type that releases no balls.
+  float SecondsPerBall() const;
+  const std::vector<std::string>& BallImageNames() const { return _message->ballImageNames; }
+  const std::vector<std::string>& BallLetters() const;
+  const std::string& BallSoundsPrefix() const { return _message->ballSoundsPrefix; }
+  bool BallCallingDisabled() const { return _message->ballCallingDisabled; }
+
+  // Cards and daubs
+  int CardWidth() const { return _message->cardWidth; }
+  int CardHeight() const { return _message->cardHeight; }
+  bool InvalidDaubEnabled() const { return _message->invalidDaubEnabled; }
+  bool ShowWinPattern() const { return _message->showWinPattern; }
+  /// Above 0, so many daubs anywhere win.
+  int WinDaubCount() const { return _message->winDaubCount; }
+  bool ShouldShowBingoButton() const { return !IsPathfinding(); }
+  const std::string& ValidDaubParticleName() const { return _message->validDaubParticleName; }
+  const std::string& UndaubParticleName() const { return _message->undaubParticleName; }
+  const std::string& ExtraValidDaubParticleName() const;
+  // Only the one that fits `InvalidDaubEnabled` has a name.
+  std::string InvalidDaubParticleName() const;
+  std::string InvalidDaubPreventedParticleName() const;
+
+  // Power-ups and automatic play
+  bool InstantPowerUpPurchaseEnabled() const { return _message->instantPowerUpPurchaseEnabled; }
+  const std::vector<int>& DisabledPowerUps() const { return _message->disabledPowerUps; }
+  bool AutoApplyPowerUpsEnabled() const { return _message->autoApplyPowerUpsEnabled; }
+  bool FreePowerUpsEnabled() const { return _message->freePowerUpsEnabled; }
+  bool AutoPlayEnabled() const { return _message->autoPlayEnabled; }
+  bool AutoStartEnabled() const { return _message->autoStartEnabled; }
+
+  // Bets; the range and the options are the settings it shares with a room's overrides.
+  bool BetModesEnabled() const { return _message->betModesEnabled; }
+  bool CanBetEnergy() const { return EnergyBetPerCardMin() >= 1 && EnergyBetPerCardMax() > 0; }
+  int EnergyBetPerCardStepValue() const { return _message->energyBetStepValue; }
+  GameTypeEnergyBetPayoutType EnergyBetPayoutType() const {
+    return static_cast<GameTypeEnergyBetPayoutType>(_message->energyBetPayoutType);
+  }
+
+  // How it is introduced
+  const Ref<IGameTypeDisplayInfo>& DisplayInfo() const { return _displayInfo; }
+  const std::string& BadgeImage() const { return _message->badgeImage; }
+  int FeaturingPriority() const { return _message->featuringPriority; }
+  const std::string& IntroPrefabName() const { return _message->introPrefabName; }
+  int GameTypeIntroTutorialId() const { return _message->gameIntroTutorialId; }
+
+ private:
+  Ref<GameTypeMessage> _message;
+  Ref<IGameTypeDisplayInfo> _displayInfo;
+};
+
+class IGameTypeProvider : public virtual Object {
+ public:
+  /// Empty for an unknown id.
+  virtual Ref<GameType> LoadById(int gameTypeId) const = 0;
+};
+
+/// Model "GameTypeList". Every update builds new game types.
+class GameTypeList final : public Core::SharedModel<GameTypeListMessage, GameTypeList>,
+                           public IGameTypeProvider {
+ public:
+  Ref<GameType> LoadById(int gameTypeId) const override { return _map.GetOr(gameTypeId); }
+  std::vector<Ref<GameType>> GameTypes() const { return _map.Values(); }
+
+ private:
+  void HandleDataUpdated(const Ref<GameTypeListMessage>& data) override;
+
+  OrderedMap<int, Ref<GameType>> _map;
+};
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,82 @@
+#include "game_data/items/app_items.h"
+
+#include "game_data/app_constants.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/currency/currency_reward.h"
+#include "game_data/null_instance.h"
+#include "game_data/rooms/repeat_price_hooks.h"
+
+namespace Tarnix::Game::Items {
+
+using Currency::GameCurrencyCost;
+using Currency::GameCurrencyReward;
+
+AppItem::AppItem(const AppItemMessage& message)
+    : _item(New<Item>(message.baseItem)),
+      _cost(GameCurrencyCost::CreateGameCurrencyCost(message.currencyCostGroup)),
+      _discountedCost(_cost),
+      _reward(GameCurrencyReward::CreateGameCurrencyReward(message.currencyRewardGroup)),
+      _saleReward(_reward),
+      _image(message.image) {
+  if (message.discountedCurrencyCostGroup) {
+    _discountedCost = New<GameCurrencyCost>(message.discountedCurrencyCostGroup);
+  }
+  if (message.saleCurrencyRewardGroup) {
+    _saleReward = New<GameCurrencyReward>(message.saleCurrencyRewardGroup);
+  }
+  if (AppConstants::IsAvailable() &&
+      _item->ItemId() == AppConstants::Instance()->ExtraBallsUpsellItemId()) {
+    AddHookToCurrencyAmounts(*_cost, New<Bingo::ExtraBallsCurrencyAmountHook>());
+  }
+}
+
+Ref<NullAppItem> NullAppItem::Instance() {
+  return Bingo::BingoNullInstanceHelper<NullAppItem>::Instance();
+}
+
+Ref<Currency::ICurrencyCost> NullAppItem::CurrencyCost() const {
+  return Currency::NullCurrencyCost::Instance();
+}
+
+Ref<Currency::ICurrencyReward> NullAppItem::CurrencyReward() const {
+  return Currency::NullCurrencyReward::Instance();
+}
+
+/// The same list, for those who know only the economy's items.
+class AppItemList::PlainItems final : public IItemList<IItem> {
+ public:
+  explicit PlainItems(Ref<AppItemList> list) : _list(std::move(list)) {}
+
+  const std::vector<Ref<IItem>>& Items() const override { return _list->_items; }
+  Ref<IItem> LoadById(int itemId) const override {
+    return _list->LoadAppItemById(itemId)->GetItem();
+  }
+  bool IsValid(int itemId) const override { return _list->IsValid(itemId); }
+
+ private:
+  Ref<AppItemList> _list;
+};
+
+void AppItemList::RegisterWithItemFactory() {
+  ItemFactory::RegisterItemList<IItem>(New<PlainItems>(this));
+  ItemFactory::RegisterItemList<IAppItem>(this);
+  ItemFactory::RegisterNullObject<IItem>(NullAppItem::Instance()->GetItem());
+  ItemFactory::RegisterNullObject<IAppItem>(NullAppItem::Instance());
+  ItemFactory::RegisterNullObject<ISocialGiftAppItem>(NullAppItem::Instance());
+}
+
+void AppItemList::HandleDataUpdated(const Ref<AppItemListMessage>& data) {
+  _map.Clear();
+  _items.clear();
+  _appItems.clear();
+  if (!data) return;
+
+  for (const auto& message : data->values) {
+    const auto appItem = New<AppItem>(*message);
+    _map[appItem->GetItem()->ItemId()] = appItem;
+    _appItems.push_back(appItem);
+    _items.push_back(appItem->GetItem());
+  }
+}
+
+}  // namespace Tarnix::Game::Items

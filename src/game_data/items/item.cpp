@@ -1,0 +1,48 @@
+#include "game_data/items/item.h"
+
+#include "protocol/messages/board/item.gen.h"
+
+namespace Tarnix::Items {
+namespace {
+
+Static<Ref<IItem>> nullItem;
+Static<Ref<Core::HookList<IItem, int>>> hooks;
+
+}  // namespace
+
+Item::Item(const Ref<ItemMessage>& message) {
+  if (!message) return;
+  _itemId = message->itemId;
+  _quantity = message->quantity;
+  _bonusAmount = message->bonusAmount;
+  _name = message->name;
+  _icon = message->icon;
+  _labelReplacement = message->labelReplacement;
+}
+
+int Item::Quantity() const {
+  return ItemHooks::quantityHooks()->Apply(*this, _quantity);
+}
+
+Ref<IItem> NullItem::Instance() {
+  if (!*nullItem) *nullItem = New<NullItem>();
+  return *nullItem;
+}
+
+Ref<Core::HookList<IItem, int>>& ItemHooks::quantityHooks() {
+  if (!*hooks) *hooks = New<Core::NullHookList<IItem, int>>();
+  return *hooks;
+}
+
+bool IItemExtensions::IsValid(const Ref<IItem>& item) {
+  return item && !Is<NullItem>(item);
+}
+
+ItemQuantity::ItemQuantity(const ItemQuantityMessage& message)
+    : ItemQuantity(message.itemId, message.quantity) {}
+
+Ref<ItemQuantityMessage> ItemQuantity::MakeItemQuantityMessage() const {
+  return New<ItemQuantityMessage>(_itemId, _quantity);
+}
+
+}  // namespace Tarnix::Items

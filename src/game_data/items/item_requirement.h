@@ -1,0 +1,40 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "game_data/items/item_factory.h"
+#include "protocol/messages/core/item_requirement.gen.h"
+
+namespace Tarnix::Core {
+
+/// "Deliver so many of this item": a view that writes progress back into the record it shares.
+class ItemRequirement final : public Object {
+ public:
+  explicit ItemRequirement(Ref<ItemRequirementMessage> message) : _data(std::move(message)) {}
+
+  int ItemId() const { return _data->itemId; }
+  int GetRequiredCount() const { return _data->requiredCount; }
+  int GetFulfilledCount() const { return _data->fulfilledCount; }
+  bool IsFulfilled() const { return GetFulfilledCount() >= GetRequiredCount(); }
+
+  /// Takes as many as are still needed, and returns the rest. It never takes any back: not from
+  /// a requirement filled past its need, nor for a count below zero.
+  int Fulfill(int count) {
+    const int taken = std::max(0, std::min(count, GetRequiredCount() - GetFulfilledCount()));
+    _data->fulfilledCount += taken;
+    return count - taken;
+  }
+
+  // Empty for an item that the catalogue lacks.
+  std::string Thumbnail() const {
+    return Items::ItemFactory::LoadById<Items::ICellBoardItem>(ItemId())->Thumbnail();
+  }
+  std::string Name() const { return Items::ItemFactory::LoadById<Items::IItem>(ItemId())->Name(); }
+
+ private:
+  Ref<ItemRequirementMessage> _data;
+};
+
+}  // namespace Tarnix::Core

@@ -1,0 +1,130 @@
+#include "game_data/power_ups/power_up_manager.h"
+
+#include "client/context/game_context_controller.h"
+#include "game_data/user/app_user_items.h"
+#include "protocol/messages/bingo/power_ups/power_up.gen.h"
+
+namespace Tarnix::Game::PowerUps {
+namespace {
+
+using Core::GameContextController;
+using IPowerUpExtensions::IsValid;
+
+Static<Multicast<void()>> inventoryChanged;
+Static<Ref<Core::IHook<PowerUpManager, PowerUpAmounts>>> userPowerUpHook;
+Static<Ref<Core::ICriterion<PowerUpManager>>> shouldConsume;
+
+}  // namespace
+
+PowerUpList::PowerUpList() = default;
+PowerUpList::~PowerUpList() = default;
+
+Ref<IPowerUp> PowerUpList::LoadById(int powerUpId) const {
+  return _powerUps.GetOr(powerUpId, NullPowerUp::Instance());
+}
+
+void PowerUpList::HandleDataUpdated(const Ref<PowerUpListMessage>& data) {
+  _powerUps.Clear();
+  if (!data) return;
+  for (const auto& message : data->values) _powerUps[message->powerUpId] = New<PowerUp>(message);
+}
+
+PowerUpAmounts UserPowerUpMap::GetUserPowerUpList(const std::vector<Ref<IPowerUp>>& powerUps) {
+  PowerUpAmounts amounts;
+  for (const auto& powerUp : powerUps) amounts.push_back(GetUserPowerUpAmount(powerUp));
+  return amounts;
+}
+
+Ref<PowerUpAmount> UserPowerUpMap::GetUserPowerUpAmount(const Ref<IPowerUp>& powerUp) {
+  Ref<PowerUpAmount>& record = _powerUpInventory[powerUp->PowerUpId()];
+  if (!record) record = New<PowerUpAmount>(powerUp);
+  record->amount = _userItemManager ? _userItemManager->GetItemCount(powerUp->ItemId()) : 0;
+  return record;
+}
+
+bool UserPowerUpMap::ConsumePowerUp(const Ref<IPowerUp>& powerUp, int count) {
+  return powerUp && _userItemManager->Unstore(powerUp->ItemId(), count);
+}
+
+bool UserPowerUpMap::CollectPowerUp(const Ref<IPowerUp>& powerUp, int count) {
+  return powerUp && _userItemManager->Store(powerUp->ItemId(), count);
+}
+
+Multicast<void()>& PowerUpManager::PowerUpInventoryChanged() {
+  return *inventoryChanged;
+}
+
+void PowerUpManager::SetUserPowerUpHook(Ref<Core::IHook<PowerUpManager, PowerUpAmounts>> hook) {
+  *userPowerUpHook = std::move(hook);
+}
+
+void PowerUpManager::SetShouldConsumePowerUpCriteria(
+    Ref<Core::ICriterion<PowerUpManager>> criteria) {
+  *shouldConsume = std::move(criteria);
+}
+
+void PowerUpManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  _powerUpList->InitGameContextModel(gcController, "PowerUpList", Core::CacheDataType::SDV, false);
+  _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
+      Bind(this, &PowerUpManager::HandleGameContextUpdated));
+  _userPowerUpMap = UserPowerUpMap(AppUserItemManager::Instance());
+}
+
+void PowerUpManager::OnDestroy() {
+  _powerUpList->Dispose();
+}
+
+void PowerUpManager::HandleGameContextUpdated(const Core::GameContextData& gameContextData) {
+  if (gameContextData.Contains("AppUserItemList")) PowerUpInventoryChanged()();
+}
+
+std::vector<Ref<IPowerUp>> PowerUpManager::GetPowerUpList() const {
+  return _powerUpList->GetPowerUpList();
+}
+
+Ref<IPowerUp> PowerUpManager::GetPowerUp(int powerUpId) const {
+  return _powerUpList->LoadById(powerUpId);
+}
+
+int PowerUpManager::GetWeightForPowerUp(const IPowerUp& powerUp) const {
+  return powerUp.PurchaseWeight();
+}
+
+PowerUpAmounts PowerUpManager::GetUserPowerUpListDisplay() {
+  return _userPowerUpMap.GetUserPowerUpList(GetPowerUpList());
+}
+
+PowerUpAmounts PowerUpManager::GetUserPowerUpList() {
+  const PowerUpAmounts owned = GetUserPowerUpListDisplay();
+  return *userPowerUpHook ? (*userPowerUpHook)->GetValue(*this, owned) : owned;
+}
+
+Ref<PowerUpAmount> PowerUpManager::GetUserPowerUpAmount(int powerUpId) {
+  return _userPowerUpMap.GetUserPowerUpAmount(GetPowerUp(powerUpId));
+}
+
+int PowerUpManager::GetTotalUserPowerUpAmount() {
+  int total = 0;
+  for (const auto& owned : GetUserPowerUpListDisplay()) total += owned->amount;
+  return total;
+}
+
+bool PowerUpManager::ConsumePowerUp(int powerUpId) {
+  const Ref<IPowerUp> powerUp = GetPowerUp(powerUpId);
+  if (!IsValid(powerUp)) return false;
+  if (*shouldConsume && !(*shouldConsume)->IsCriterionMet(*this)) return true;
+  if (!_userPowerUpMap.ConsumePowerUp(powerUp, 1)) return false;
+
+  PowerUpInventoryChanged()();
+  return true;
+}
+
+bool PowerUpManager::CollectPowerUp(int powerUpId, int count) {
+  const Ref<IPowerUp> powerUp = GetPowerUp(powerUpId);
+  if (!IsValid(powerUp) || !_userPowerUpMap.CollectPowerUp(powerUp, count)) return false;
+
+  PowerUpInventoryChanged()();
+  return true;
+}
+
+}  // namespace Tarnix::Game::PowerUps

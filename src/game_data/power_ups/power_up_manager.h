@@ -1,0 +1,93 @@
+#pragma once
+
+#include "base/subscription.h"
+#include "client/models/game_context_model.h"
+#include "core/rules/criteria.h"
+#include "core/rules/hook_list.h"
+#include "game_data/power_ups/power_up.h"
+
+namespace Tarnix {
+class PowerUpListMessage;
+}
+namespace Tarnix::Game {
+class IUserItemManager;
+}
+
+namespace Tarnix::Game::PowerUps {
+
+using PowerUpAmounts = std::vector<Ref<PowerUpAmount>>;
+
+/// The catalogue, as the server publishes it.
+class PowerUpList final : public Core::GameContextModel<PowerUpListMessage> {
+ public:
+  PowerUpList();
+  ~PowerUpList() override;
+
+  /// The null power-up for an unknown id.
+  Ref<IPowerUp> LoadById(int powerUpId) const;
+  bool ContainsPowerUp(int powerUpId) const { return _powerUps.Contains(powerUpId); }
+  std::vector<Ref<IPowerUp>> GetPowerUpList() const { return _powerUps.Values(); }
+
+ private:
+  void HandleDataUpdated(const Ref<PowerUpListMessage>& data) override;
+
+  OrderedMap<int, Ref<IPowerUp>> _powerUps;
+};
+
+/// The player's stock, read through the inventory of items. Each id has one record, which every
+/// read refreshes, so a list handed out earlier shows the latest counts.
+class UserPowerUpMap {
+ public:
+  explicit UserPowerUpMap(Ref<IUserItemManager> userItemManager)
+      : _userItemManager(std::move(userItemManager)) {}
+
+  PowerUpAmounts GetUserPowerUpList(const std::vector<Ref<IPowerUp>>& powerUps);
+  Ref<PowerUpAmount> GetUserPowerUpAmount(const Ref<IPowerUp>& powerUp);
+  bool ConsumePowerUp(const Ref<IPowerUp>& powerUp, int count);
+  bool CollectPowerUp(const Ref<IPowerUp>& powerUp, int count);
+
+ private:
+  OrderedMap<int, Ref<PowerUpAmount>> _powerUpInventory;
+  Ref<IUserItemManager> _userItemManager;
+};
+
+/// What the rest of the game knows of power-ups: the catalogue and the player's stock.
+class PowerUpManager final : public Core::Singleton<PowerUpManager>,
+                             public Core::IGameContextModel,
+                             public IUserPowerUpListProvider,
+                             public IPowerUpHandler {
+ public:
+  /// The player's counts may have changed.
+  static Multicast<void()>& PowerUpInventoryChanged();
+  /// May replace what `GetUserPowerUpList` gives.
+  static void SetUserPowerUpHook(Ref<Core::IHook<PowerUpManager, PowerUpAmounts>> hook);
+  /// Decides whether firing takes from the stock. Without one, it does.
+  static void SetShouldConsumePowerUpCriteria(Ref<Core::ICriterion<PowerUpManager>> criteria);
+
+  void InitGameContextModel(Core::IGameContextController& gcController) override;
+  void OnDestroy() override;
+
+  std::vector<Ref<IPowerUp>> GetPowerUpList() const override;
+  /// The null power-up for an unknown id.
+  Ref<IPowerUp> GetPowerUp(int powerUpId) const;
+  int GetWeightForPowerUp(const IPowerUp& powerUp) const override;
+
+  /// The real counts, zeros included, in the catalogue's order.
+  PowerUpAmounts GetUserPowerUpListDisplay();
+  /// The same as a round sees them: through the hook.
+  PowerUpAmounts GetUserPowerUpList() override;
+  Ref<PowerUpAmount> GetUserPowerUpAmount(int powerUpId);
+  int GetTotalUserPowerUpAmount();
+
+  bool ConsumePowerUp(int powerUpId) override;
+  bool CollectPowerUp(int powerUpId, int count) override;
+
+ private:
+  void HandleGameContextUpdated(const Core::GameContextData& gameContextData);
+
+  Ref<PowerUpList> _powerUpList = New<PowerUpList>();
+  UserPowerUpMap _userPowerUpMap{nullptr};
+  Subscription _gameContextUpdated;
+};
+
+}  // namespace Tarnix::Game::PowerUps

@@ -1,0 +1,90 @@
+#include "game_data/power_ups/random_power_up_generator.h"
+
+#include "base/format.h"
+#include "base/lists.h"
+#include "client/change_events/change_events.h"
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
+#include "game_data/user/app_user_stats.h"
+
+namespace Tarnix::Game::PowerUps {
+namespace {
+
+Static<Ref<IPowerUpHandler>> defaultHandler;
+
+}  // namespace
+
+Ref<IPowerUpHandler> RandomPowerUpGenerator::DefaultPowerUpHandler() {
+  return *defaultHandler;
+}
+
+void RandomPowerUpGenerator::SetDefaultPowerUpHandler(Ref<IPowerUpHandler> handler) {
+  *defaultHandler = std::move(handler);
+}
+
+RandomPowerUpGenerator::RandomPowerUpGenerator(int randomSeed, Ref<IPowerUpHandler> powerUpHandler)
+    : _randomSeed(randomSeed), _powerUpHandler(powerUpHandler ? powerUpHandler : *defaultHandler) {}
+
+int RandomPowerUpGenerator::RandomSeed() {
+  if (_randomSeed == 0) _randomSeed = Core::UserInfo::Instance()->Id();
+  return _randomSeed;
+}
+
+int RandomPowerUpGenerator::TotalWeight() const {
+  if (!_powerUpHandler) return 0;
+  int total = 0;
+  for (const auto& powerUp : _powerUpHandler->GetPowerUpList())
+    total += _powerUpHandler->GetWeightForPowerUp(*powerUp);
+  return total;
+}
+
+int RandomPowerUpGenerator::PickPowerUpId(const std::vector<Ref<IPowerUp>>& powerUps,
+                                          int roll) const {
+  int reached = 0;
+  for (const auto& powerUp : powerUps) {
+    reached += _powerUpHandler->GetWeightForPowerUp(*powerUp);
+    if (roll < reached) return powerUp->PowerUpId();
+  }
+  return NullPowerUp::Instance()->PowerUpId();
+}
+
+PowerUpCounts RandomPowerUpGenerator::GeneratePowerUps(const std::string& hashBase,
+                                                       int rewardAmount) {
+  const int totalWeight = TotalWeight();
+  if (totalWeight <= 0) return {};
+
+  std::vector<Ref<IPowerUp>> powerUps = _powerUpHandler->GetPowerUpList();
+  StableSort(powerUps, PowerUpIdComparer());
+
+  PowerUpCounts drawn;
+  for (int i = 0; i < rewardAmount; ++i) {
+    const int hash = Core::MathUtils::ComputeHash(Format("{0}:{1}", hashBase, i), RandomSeed());
+    ++drawn[PickPowerUpId(powerUps, hash % totalWeight)];
+  }
+  return drawn;
+}
+
+PowerUpCounts RandomPowerUpGenerator::GenerateAndStorePowerUps(const std::string& hashBase,
+                                                               int rewardAmount) {
+  const PowerUpCounts drawn = GeneratePowerUps(hashBase, rewardAmount);
+  for (const auto& [powerUpId, count] : drawn) {
+    for (int i = 0; i < count; ++i) _powerUpHandler->CollectPowerUp(powerUpId, 1);
+  }
+  return drawn;
+}
+
+std::string PowerUpHashProvider::BaseHash() const {
+  return Format("{0}:{1}", Core::UserInfo::Instance()->MobId(),
+                AppUserStats::Instance()->NumRandomPowerUpGenerated());
+}
+
+int PowerUpHashProvider::RandomSeed() const {
+  return Core::UserInfo::Instance()->Id();
+}
+
+std::string ChangeEventPowerUpHashProvider::BaseHash() const {
+  return Format("{0}{1}{2}", _changeEventController->NextChangeEventVersion(),
+                Core::TimeUtils::Now(), _randomSeed);
+}
+
+}  // namespace Tarnix::Game::PowerUps

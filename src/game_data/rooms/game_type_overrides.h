@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game_data/rooms/game_option_cost.h"
+#include "protocol/messages/bingo/setup/game_type_overrides.gen.h"
+
+namespace Tarnix::Game::Bingo {
+
+/// A room's changes to its game type, which each reader applies. The counts, ids and levels of
+/// the options override from 0 up, and 0 switches the option off; other numbers override from 1 up.
+/// A flag counts when either side sets it.
+class GameTypeOverrides final : public GameOptionSettings<GameTypeOverridesMessage> {
+ public:
+  /// Without a message nothing is overridden.
+  explicit GameTypeOverrides(Ref<GameTypeOverridesMessage> message = nullptr)
+      : GameOptionSettings(message ? std::move(message) : New<GameTypeOverridesMessage>()) {}
+
+  int EnergyBetStepValue() const { return SettingsMessage()->energyBetStepValue; }
+};
+
+}  // namespace Tarnix::Game::Bingo

@@ -1,0 +1,27 @@
+#include "game_data/rooms/repeat_price_hooks.h"
+
+#include "game_data/rooms/room_list.h"
+#include "game_data/round/bingo_game_stats.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+Ref<IRoom> CurrentRoom() {
+  return RoomList::Instance()->LoadById(BingoGameStats::CurrentInstance().RoomId);
+}
+
+}  // namespace
+
+int64_t ExtraBallsCurrencyAmountHook::GetValue(const Currency::ICurrencyAmount&,
+                                               int64_t baseValue) {
+  const int repeats = std::max(BingoGameStats::CurrentInstance().ExtraBallsUpsellShowCount - 1, 0);
+  return baseValue + repeats * CurrentRoom()->BuyMoreBallsFavorCostIncrement();
+}
+
+int64_t InstantPowerUpCurrencyAmountHook::GetValue(const Currency::ICurrencyAmount&,
+                                                   int64_t baseValue) {
+  const int repeats = std::max(BingoGameStats::CurrentInstance().InstantBoostPurchaseCount, 0);
+  return baseValue + repeats * CurrentRoom()->BuyInstantBoostCostIncrement();
+}
+
+}  // namespace Tarnix::Game::Bingo

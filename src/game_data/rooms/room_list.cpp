@@ -1,0 +1,226 @@
+#include "game_data/rooms/room_list.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "base/lists.h"
+#include "client/models/user_info.h"
+#include "core/math/math_utils.h"
+#include "core/time/time_utils.h"
+#include "game_data/events/schedule_events.h"
+#include "game_data/game_types/game_type.h"
+#include "game_data/rooms/featured_room.h"
+#include "game_data/rooms/server_room.h"
+#include "game_data/rooms/world.h"
+#include "game_data/tournaments/i_tournament_manager.h"
+
+namespace Tarnix::Game {
+namespace {
+
+constexpr float kRefreshWait = 1;
+constexpr int kFeaturedWorldId = 3;
+
+int PlayerLevel() {
+  return Core::UserInfo::Instance()->Level();
+}
+
+bool IsInTournamentWorld(const Ref<IRoom>& room) {
+  return IRoomExtensions::GetWorld(room)->IsTournament();
+}
+
+bool IsInOpenWorld(const Ref<IRoom>& room) {
+  const Ref<IWorld> world = IRoomExtensions::GetWorld(room);
+  return !world->IsTournament() && world->IsUnlockedAtLevel(PlayerLevel());
+}
+
+auto PlaceInWorld(const Ref<IRoom>& room) {
+  return std::tuple(room->MinLevel(), room->DisplayOrder(), room->RoomId());
+}
+
+Rooms InOrder(Rooms rooms) {
+  StableSort(rooms, RoomList::CompareRoomByOrder);
+  return rooms;
+}
+
+/// The first of those with the highest level, if there are any.
+Ref<IRoom> Highest(const Rooms& rooms) {
+  const auto highest = std::ranges::max_element(rooms, {}, &IRoom::MinLevel);
+  return highest == rooms.end() ? nullptr : *highest;
+}
+
+}  // namespace
+
+Ref<IRoom> RoomList::LoadById(int roomId) const {
+  const Ref<IRoom>* room = _map.Find(roomId);
+  return room ? *room : NullRoom::Instance();
+}
+
+Rooms RoomList::ActiveRooms() {
+  RefreshActiveRooms();
+  return _activeMap.Values();
+}
+
+void RoomList::RefreshActiveRooms() {
+  if (Core::TimeUtils::Now() < _cacheExpirationTime) return;
+
+  const std::vector<int> previousRoomIds = _activeMap.Keys();
+  UpdateMappings();
+  FireRoomsChanged(previousRoomIds, _activeMap.Keys());
+}
+
+void RoomList::FireRoomsChanged(std::vector<int> previousRoomIds,
+                                std::vector<int> currentActiveRoomIds) {
+  const std::vector<int> current = currentActiveRoomIds;
+  std::ranges::sort(previousRoomIds);
+  std::ranges::sort(currentActiveRoomIds);
+  if (previousRoomIds == currentActiveRoomIds) return;
+  Events::EventManager::Broadcast(Events::RoomChangedEvent(current));
+}
+
+Rooms RoomList::GetRoomsInWorld(int worldId) {
+  return InOrder(Where([&](const Ref<IRoom>& room) { return room->WorldId() == worldId; }));
+}
+
+Rooms RoomList::GetUnlockedRooms() {
+  return InOrder(
+      Where([](const Ref<IRoom>& room) { return IsInOpenWorld(room) && room->IsUnlocked(); }));
+}
+
+Rooms RoomList::GetRoomsWithCollectibles() {
+  return InOrder(Where([](const Ref<IRoom>& room) { return IsInOpenWorld(room); }));
+}
+
+std::optional<Rooms> RoomList::GetRoomsWithWinPatterns(std::span<const int> winPatterns) {
+  if (winPatterns.empty()) return std::nullopt;
+
+  Rooms rooms = GetUnlockedRooms();
+  std::erase_if(rooms, [&](const Ref<IRoom>& room) {
+    return std::ranges::find_first_of(winPatterns, room->WinPatternIds()) == winPatterns.end();
+  });
+  StableSort(rooms, CompareHighestRoomByOrder);
+  return rooms;
+}
+
+Rooms RoomList::GetRoomsUnlockedAtLevel(int level) {
+  return Where([&](const Ref<IRoom>& room) { return room->MinLevel() == level; });
+}
+
+Ref<IRoom> RoomList::GetRoomUnlockedAtLevel(int level) {
+  const auto tournaments = Tournament::TournamentManagerFactory::GetManager();
+  for (const Ref<IRoom>& room : GetRoomsUnlockedAtLevel(level)) {
+    if (!IsInTournamentWorld(room) || tournaments->IsRoomIdAnActiveTournament(room->RoomId())) {
+      return room;
+    }
+  }
+  return nullptr;
+}
+
+Ref<IRoom> RoomList::GetMaxRoomUnlockedAtLevel(int level, int worldId) {
+  const Ref<IRoom> highest = Highest(Where([&](const Ref<IRoom>& room) {
+    return room->MinLevel() <= level && (worldId <= 0 || room->WorldId() == worldId);
+  }));
+  return highest ? highest : NullRoom::Instance();
+}
+
+Ref<IRoom> RoomList::GetFurthestUnlockedRoomInWorld(int worldId) {
+  return Highest(Where(
+      [&](const Ref<IRoom>& room) { return room->WorldId() == worldId && room->IsUnlocked(); }));
+}
+
+Ref<IFeaturedRoomInfo> RoomList::GetFeaturedRoomInfoForUser() {
+  const auto serversChoice = FeaturedRoomInfoMap::Instance()->GetFeaturedRoomInfo(PlayerLevel());
+  if (IFeaturedRoomInfoExtensions::IsValid(serversChoice)) return serversChoice;
+
+  const int mapLevel = WorldManager::Instance()->GetWorldMapUnlockLevel();
+  for (int level = PlayerLevel(); level > mapLevel; --level) {
+    Rooms newest = GetRoomsUnlockedAtLevel(level);
+    std::erase_if(newest, IsInTournamentWorld);
+    if (newest.empty()) continue;
+    StableSort(newest, CompareRoomByGameTypeFeaturePriority);
+    return New<FeaturedRoomInfo>(newest.front()->RoomId());
+  }
+
+  for (const Ref<IRoom>& room : GetRoomsInWorld(kFeaturedWorldId)) {
+    if (room->MinLevel() > mapLevel) return New<FeaturedRoomInfo>(room->RoomId());
+  }
+  return NullFeaturedRoomInfo::Instance();
+}
+
+bool RoomList::CompareRoomByOrder(const Ref<IRoom>& firstRoom, const Ref<IRoom>& secondRoom) {
+  if (firstRoom->WorldId() != secondRoom->WorldId())
+    return firstRoom->WorldId() < secondRoom->WorldId();
+  return PlaceInWorld(firstRoom) < PlaceInWorld(secondRoom);
+}
+
+bool RoomList::CompareHighestRoomByOrder(const Ref<IRoom>& firstRoom,
+                                         const Ref<IRoom>& secondRoom) {
+  if (firstRoom->WorldId() != secondRoom->WorldId())
+    return firstRoom->WorldId() < secondRoom->WorldId();
+  return PlaceInWorld(firstRoom) > PlaceInWorld(secondRoom);
+}
+
+bool RoomList::CompareRoomByGameTypeFeaturePriority(const Ref<IRoom>& firstRoom,
+                                                    const Ref<IRoom>& secondRoom) {
+  const auto first = IRoomExtensions::GetGameType(firstRoom);
+  const auto second = IRoomExtensions::GetGameType(secondRoom);
+  return first && (!second || first->FeaturingPriority() < second->FeaturingPriority());
+}
+
+void RoomList::HandleDataUpdated(const Ref<RoomListMessage>& data) {
+  _map.Clear();
+  if (data) {
+    for (const auto& message : data->values) _map[message->roomId] = New<Room>(message);
+  }
+  UpdateMappings();
+  StopAllRoutines();
+  StartRoutine(RefreshActiveRoomsCoroutine());
+}
+
+void RoomList::UpdateMappings() {
+  _activeMap.Clear();
+  _cacheExpirationTime = kNever;
+  for (const auto& [roomId, room] : _map) {
+    const int64_t remaining = room->TimeRemaining();
+    if (remaining == 0) continue;
+    if (remaining > 0)
+      _cacheExpirationTime = std::min(_cacheExpirationTime, room->ReleaseEndDate());
+    _activeMap[roomId] = room;
+  }
+}
+
+Routine RoomList::RefreshActiveRoomsCoroutine() {
+  while (_cacheExpirationTime != kNever) {
+    co_await WaitSeconds(kRefreshWait);
+    RefreshActiveRooms();
+  }
+}
+
+Rooms RoomList::Where(FunctionRef<bool(const Ref<IRoom>&)> matches) {
+  Rooms rooms = ActiveRooms();
+  std::erase_if(rooms, [&](const Ref<IRoom>& room) { return !matches(room); });
+  return rooms;
+}
+
+namespace IRoomListExtensions {
+
+int GetRoomIndex(const Rooms& roomList, int roomId) {
+  const auto room = std::ranges::find(roomList, roomId, &IRoom::RoomId);
+  return room == roomList.end() ? -1 : static_cast<int>(room - roomList.begin());
+}
+
+Ref<IRoom> GetRoomWithIndexOffset(const Rooms& roomList, int startRoomId, int roomIndexOffset) {
+  const int start = GetRoomIndex(roomList, startRoomId);
+  if (start < 0) return NullRoom::Instance();
+  return roomList[Core::MathUtils::Wrap(start + roomIndexOffset, 0, Count(roomList))];
+}
+
+Ref<IRoom> GetNextRoom(const Rooms& roomList, int startRoomId) {
+  return GetRoomWithIndexOffset(roomList, startRoomId, 1);
+}
+
+Ref<IRoom> GetPreviousRoom(const Rooms& roomList, int startRoomId) {
+  return GetRoomWithIndexOffset(roomList, startRoomId, -1);
+}
+
+}  // namespace IRoomListExtensions
+}  // namespace Tarnix::Game

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/function_ref.h"
+#include "base/ordered_map.h"
+#include "client/models/game_context_model.h"
+#include "game_data/rooms/room.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
+
+namespace Tarnix::Game {
+
+class IFeaturedRoomInfo;
+
+using Rooms = std::vector<Ref<IRoom>>;
+
+class IRoomList : public virtual Object {
+ public:
+  /// Finds ended rooms too. An unknown id gives the null room.
+  virtual Ref<IRoom> LoadById(int roomId) const = 0;
+};
+
+/// Model "RoomList". Its queries see only the active rooms, those that haven't ended; when one
+/// ends, it broadcasts a `RoomChangedEvent`. Every update builds new rooms.
+class RoomList final : public Core::GameContextModel<RoomListMessage, RoomList>, public IRoomList {
+ public:
+  Ref<IRoom> LoadById(int roomId) const override;
+  /// In the server's order.
+  Rooms ActiveRooms();
+  void RefreshActiveRooms();
+
+  // Sorted by `CompareRoomByOrder`. The last two leave out tournament worlds and locked worlds.
+  Rooms GetRoomsInWorld(int worldId);
+  Rooms GetUnlockedRooms();
+  Rooms GetRoomsWithCollectibles();
+  /// The unlocked rooms that play any of them, highest first; nothing when none is asked for.
+  std::optional<Rooms> GetRoomsWithWinPatterns(std::span<const int> winPatterns);
+
+  Rooms GetRoomsUnlockedAtLevel(int level);
+  /// Skips a tournament room whose tournament isn't running. May be empty.
+  Ref<IRoom> GetRoomUnlockedAtLevel(int level);
+  /// In any world unless `worldId` is positive. May be the null room.
+  Ref<IRoom> GetMaxRoomUnlockedAtLevel(int level, int worldId);
+  /// May be empty.
+  Ref<IRoom> GetFurthestUnlockedRoomInWorld(int worldId);
+  Ref<IFeaturedRoomInfo> GetFeaturedRoomInfoForUser();
+
+  // Whether the first room goes before the second.
+  static bool CompareRoomByOrder(const Ref<IRoom>& firstRoom, const Ref<IRoom>& secondRoom);
+  static bool CompareHighestRoomByOrder(const Ref<IRoom>& firstRoom, const Ref<IRoom>& secondRoom);
+  static bool CompareRoomByGameTypeFeaturePriority(const Ref<IRoom>& firstRoom,
+                                                   const Ref<IRoom>& secondRoom);
+
+ private:
+  static constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+
+  void HandleDataUpdated(const Ref<RoomListMessage>& data) override;
+  void UpdateMappings();
+  /// Tells the game when the set of active rooms is not what it was.
+  static void FireRoomsChanged(std::vector<int> previousRoomIds,
+                               std::vector<int> currentActiveRoomIds);
+  Routine RefreshActiveRoomsCoroutine();
+  Rooms Where(FunctionRef<bool(const Ref<IRoom>&)> matches);
+
+  OrderedMap<int, Ref<IRoom>> _map;
+  OrderedMap<int, Ref<IRoom>> _activeMap;
+  int64_t _cacheExpirationTime = kNever;  // the earliest end of an active room
+};
+
+/// Stepping through a list of rooms, round and round. An id that isn't in it gives the null room.
+namespace IRoomListExtensions {
+/// -1 when it isn't there.
+int GetRoomIndex(const Rooms& roomList, int roomId);
+Ref<IRoom> GetRoomWithIndexOffset(const Rooms& roomList, int startRoomId, int roomIndexOffset);
+Ref<IRoom> GetNextRoom(const Rooms& roomList, int startRoomId);
+Ref<IRoom> GetPreviousRoom(const Rooms& roomList, int startRoomId);
+}  // namespace IRoomListExtensions
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,113 @@
+#include "game_data/rooms/room_mastery.h"
+
+#include <algorithm>
+
+#include "base/static.h"
+
+namespace Tarnix::Game::RoomMastery {
+
+namespace {
+
+Ref<IRoomMasteryManager>& InstalledManager() {
+  static Static<Ref<IRoomMasteryManager>> manager;
+  if (!*manager) *manager = New<NullRoomMasteryManager>();
+  return *manager;
+}
+
+}  // namespace
+
+Ref<IRoomMasteryManager> RoomMasteryManagerFactory::GetRoomMasteryManager() {
+  return InstalledManager();
+}
+
+void RoomMasteryManagerFactory::SetRoomMasteryManager(Ref<IRoomMasteryManager> manager) {
+  InstalledManager() = manager ? std::move(manager) : New<NullRoomMasteryManager>();
+}
+
+int UserRoomMasteryMap::GetUserMasteryAmount(int roomId) const {
+  const int32_t* amount = _masteryMap.Find(roomId);
+  return amount ? *amount : 0;
+}
+
+void UserRoomMasteryMap::AddUserMasteryAmount(int roomId, int amount) {
+  _masteryMap[roomId] = GetUserMasteryAmount(roomId) + amount;
+}
+
+void UserRoomMasteryMap::HandleDataUpdated(const Ref<UserRoomMasteryListMessage>& data) {
+  // The delivery is the whole truth: a room it leaves out is back at 0.
+  _masteryMap.Clear();
+  if (!data) return;
+  for (const auto& entry : data->values) {
+    if (entry) _masteryMap[entry->roomId] = entry->mastery;
+  }
+}
+
+Ref<RoomMasteryManager> RoomMasteryManager::Create(Ref<IRoomMasterySchedule> schedule,
+                                                   Ref<IUserRoomMasteryMap> userRoomMasteryMap) {
+  auto manager = New<RoomMasteryManager>(std::move(schedule), std::move(userRoomMasteryMap));
+  manager->AttachToEvents();
+  return manager;
+}
+
+RoomMasteryManager::RoomMasteryManager(Ref<IRoomMasterySchedule> schedule,
+                                       Ref<IUserRoomMasteryMap> userRoomMasteryMap)
+    : _roomMasterySchedule(std::move(schedule)),
+      _userRoomMasteryMap(std::move(userRoomMasteryMap)) {}
+
+int RoomMasteryManager::GetTotalProgress(int roomId) {
+  return _userRoomMasteryMap->GetUserMasteryAmount(roomId);
+}
+
+int RoomMasteryManager::GetMasteryLevel(int roomId) {
+  return Core::ScheduleExtensions::GetCurrentStep(
+      _roomMasterySchedule->GetRoomMasterySchedule(roomId), GetTotalProgress(roomId), 0);
+}
+
+int RoomMasteryManager::GetMaxMasteryLevel(int roomId) {
+  const Core::IntToIntSchedule& schedule = _roomMasterySchedule->GetRoomMasterySchedule(roomId);
+  std::pair<int, int> best{0, 0};
+  bool first = true;
+  for (const auto& [level, threshold] : schedule) {
+    const std::pair<int, int> element{level, threshold};
+    if (first || CompareMasteryLevelDescending(best, element) == 1) best = element;
+    first = false;
+  }
+  return best.first;
+}
+
+int RoomMasteryManager::GetProgressNeededForNextMasteryLevel(int roomId) {
+  const Core::IntToIntSchedule& schedule = _roomMasterySchedule->GetRoomMasterySchedule(roomId);
+  const int level = GetMasteryLevel(roomId);
+  return schedule.GetCurrentValue(level + 1, 0) - schedule.GetCurrentValue(level, 0);
+}
+
+int RoomMasteryManager::GetProgressInCurrentMasteryLevel(int roomId) {
+  const Core::IntToIntSchedule& schedule = _roomMasterySchedule->GetRoomMasterySchedule(roomId);
+  const int level = GetMasteryLevel(roomId);
+  const int progress = std::max(0, GetTotalProgress(roomId) - schedule.GetCurrentValue(level, 0));
+  // Past the last level the progress has no ceiling.
+  if (level >= GetMaxMasteryLevel(roomId)) return progress;
+  return std::min(progress, GetProgressNeededForNextMasteryLevel(roomId));
+}
+
+void RoomMasteryManager::OnEventReceived(const Events::ExperienceGainedEvent& event) {
+  const int previous = GetTotalProgress(event.RoomId());
+  _userRoomMasteryMap->AddUserMasteryAmount(event.RoomId(), event.ExperienceGained());
+  Events::EventManager::Broadcast(
+      Events::RoomMasteryGainedEvent(previous, event.ExperienceGained(), event.RoomId()));
+}
+
+void RoomMasteryManager::AttachToEvents() {
+  Events::EventManager::AttachListener<Events::ExperienceGainedEvent>(this);
+}
+
+void RoomMasteryManager::DetachFromEvents() {
+  Events::EventManager::DetachListener<Events::ExperienceGainedEvent>(this);
+}
+
+int RoomMasteryManager::CompareMasteryLevelDescending(const std::pair<int, int>& a,
+                                                      const std::pair<int, int>& b) {
+  return (b.second > a.second) - (b.second < a.second);
+}
+
+}  // namespace Tarnix::Game::RoomMastery

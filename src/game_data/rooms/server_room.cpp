@@ -1,0 +1,178 @@
+#include "game_data/rooms/server_room.h"
+
+#include "base/lists.h"
+#include "client/models/shared_constants.h"
+#include "client/models/user_info.h"
+#include "core/time/time_utils.h"
+#include "game_data/app_constants.h"
+#include "game_data/items/app_items.h"
+#include "game_data/null_instance.h"
+#include "game_data/rooms/card_cost.h"
+#include "game_data/rooms/energy_bet_payout.h"
+#include "game_data/rooms/game_type_overrides.h"
+#include "game_data/rooms/repeat_price_hooks.h"
+
+namespace Tarnix::Game {
+
+using Currency::GameCurrencyCost;
+using Currency::ICurrencyCost;
+using Currency::NullCurrencyCost;
+
+namespace {
+
+template <class Value>
+int HighestThreshold(const Core::Schedule<int, Value>& schedule) {
+  return schedule.Count() > 0 ? schedule.Keys().back() : 0;
+}
+
+auto Passing(const IRoom::PayoutFilter& predicate) {
+  return
+      [&](const Ref<Bingo::IEnergyBetPayout>& payout) { return !predicate || predicate(*payout); };
+}
+
+/// The null room: the room of an empty message, but for these answers.
+class NoRoom final : public Room {
+ public:
+  NoRoom() : Room(New<RoomMessage>()) {}
+
+  bool IsUnlocked() const override { return false; }
+  std::string VoicePrefix() const override { return "female"; }
+  LobbyBackgroundType GetLobbyBackgroundType() const override { return LobbyBackgroundType::None; }
+  bool MeetsHighestEnergyBetPayoutThreshold(int) const override { return false; }
+  bool MeetsHighestEnergyBetGameRewardMultiplierThreshold(int) const override { return false; }
+
+  Ref<ICurrencyCost> GetCardCostForCardCount(int, int) const override {
+    return NullCurrencyCost::Instance();
+  }
+  Ref<ICurrencyCost> GetAutoDaubCostForCardCount(int) const override {
+    return NullCurrencyCost::Instance();
+  }
+  Ref<ICurrencyCost> BuyMoreBallsCurrencyCost() const override {
+    const int itemId = AppConstants::Instance()->ExtraBallsUpsellItemId();
+    const auto item = Items::ItemFactory::LoadById<Items::IAppItem>(itemId);
+    return item ? item->CurrencyCost() : NullCurrencyCost::Instance();
+  }
+};
+
+}  // namespace
+
+Ref<IRoom> NullRoom::Instance() {
+  return Bingo::BingoNullInstanceHelper<NoRoom>::Instance();
+}
+
+Room::Room(Ref<RoomMessage> message)
+    : _message(std::move(message)),
+      _reward(_message->roomReward ? _message->roomReward : New<RoomRewardMessage>()),
+      _buyMoreBallsCurrencyCost(
+          GameCurrencyCost::CreateGameCurrencyCost(_message->buyMoreBallsCurrencyCostGroup)),
+      _buyInstantBoostCurrencyCost(GameCurrencyCost::CreateGameCurrencyCost(
+          _message->instantBoostStartingCurrencyCostGroup)),
+      _gameTypeOverrides(std::make_unique<Bingo::GameTypeOverrides>(_message->gameTypeOverrides)),
+      _energyBetGameRewardMultiplierSchedule(_reward->energyBetGameRewardMultipliers),
+      _powerUpCooldownSchedule(_message->powerUpCooldownSchedule) {
+  for (const auto& row : _message->cardCostMessages)
+    _cardCosts.push_back(New<Bingo::CardCost>(*row));
+  if (_reward->energyBetPayouts) {
+    for (const auto& [threshold, payout] : _reward->energyBetPayouts->data) {
+      _energyBetPayoutSchedule.UpdateStepValue(threshold, New<Bingo::EnergyBetPayout>(payout));
+    }
+  }
+  ApplyHooks();
+}
+
+Room::~Room() = default;
+
+void Room::ApplyHooks() {
+  AddHookToCurrencyAmounts(*_buyMoreBallsCurrencyCost, New<Bingo::ExtraBallsCurrencyAmountHook>());
+  AddHookToCurrencyAmounts(*_buyInstantBoostCurrencyCost,
+                           New<Bingo::InstantPowerUpCurrencyAmountHook>());
+}
+
+bool Room::IsUnlocked() const {
+  return Core::UserInfo::Instance()->Level() >= MinLevel() && TimeRemaining() != 0;
+}
+
+int64_t Room::TimeRemaining() const {
+  if (ReleaseEndDate() <= 0) return -1;
+  return std::max<int64_t>(ReleaseEndDate() - Core::TimeUtils::Now(), 0);
+}
+
+LobbyBackgroundType Room::GetLobbyBackgroundType() const {
+  return static_cast<LobbyBackgroundType>(_message->lobbyBackgroundType);
+}
+
+Color32 Room::Color() const {
+  const auto channel = [&](int shift) { return static_cast<uint8_t>(_message->color >> shift); };
+  return {channel(24), channel(16), channel(8), channel(0)};
+}
+
+std::string Room::CollectionCardImage() const {
+  return _message->collectionCardImage.empty() ? GameCardImage() : _message->collectionCardImage;
+}
+
+std::optional<int> Room::GameCustomizationOverride(int category) const {
+  const auto& overrides = _message->gameCustomizationOverrides;
+  if (!overrides || !overrides->data.Contains(category)) return std::nullopt;
+  return overrides->data.At(category);
+}
+
+int Room::WinPatternGroupCount() const {
+  return Count(_message->groupedWinPatterns);
+}
+
+std::vector<int> Room::WinPatternForGroup(int groupIndex) const {
+  if (!IsIndexOf(_message->groupedWinPatterns, groupIndex)) return {};
+  return _message->groupedWinPatterns[groupIndex]->patternIds;
+}
+
+int Room::MaxCardSelections() const {
+  return Count(_cardCosts);
+}
+
+Ref<Bingo::CardCost> Room::FixedCardCountCost() const {
+  return HasFixedCardCount() ? _cardCosts.front() : nullptr;
+}
+
+Ref<ICurrencyCost> Room::GetCardCostForCardCount(int cardCount, int energyBetPerCard) const {
+  if (energyBetPerCard >= 1) {
+    return New<GameCurrencyCost>(AppConstants::Instance()->TicketsCurrencyId(),
+                                 int64_t{cardCount} * energyBetPerCard, true);
+  }
+  for (const auto& row : _cardCosts) {
+    if (row->CardCount() == cardCount) return row;
+  }
+  return NullCurrencyCost::Instance();
+}
+
+Ref<ICurrencyCost> Room::GetAutoDaubCostForCardCount(int cardCount) const {
+  return New<GameCurrencyCost>(Core::SharedConstants::Instance()->FavorCurrencyId(),
+                               int64_t{cardCount} * AutoDaubFavorCostPerCard(), true);
+}
+
+int Room::GetEnergyBetPayoutsThresholdAtIndex(int index) const {
+  return At(_energyBetPayoutSchedule.Keys(), index);
+}
+
+int Room::GetCurrentEnergyBetPayoutKey(int key, const PayoutFilter& predicate) const {
+  return _energyBetPayoutSchedule.GetCurrentKey(key, 0, Passing(predicate));
+}
+
+Ref<Bingo::IEnergyBetPayout> Room::GetEnergyBetPayoutForKey(int key,
+                                                            const PayoutFilter& predicate) const {
+  return _energyBetPayoutSchedule.GetCurrentValue(key, Bingo::NullEnergyBetPayout::Instance(),
+                                                  Passing(predicate));
+}
+
+bool Room::MeetsHighestEnergyBetPayoutThreshold(int key) const {
+  return key >= HighestThreshold(_energyBetPayoutSchedule);
+}
+
+int Room::GetEnergyBetGameRewardMultiplierForKey(int key) const {
+  return _energyBetGameRewardMultiplierSchedule.GetCurrentValue(key, 1);
+}
+
+bool Room::MeetsHighestEnergyBetGameRewardMultiplierThreshold(int key) const {
+  return key >= HighestThreshold(_energyBetGameRewardMultiplierSchedule);
+}
+
+}  // namespace Tarnix::Game

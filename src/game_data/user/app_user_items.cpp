@@ -1,0 +1,69 @@
+#include "game_data/user/app_user_items.h"
+
+#include "base/ordered_map.h"
+#include "protocol/messages/bingo/shop/app_item.gen.h"
+
+namespace Tarnix::Game {
+
+/// Counts by item id, written through to the message so that the offline cache has them.
+class AppUserItemList final : public Core::GameContextModel<AppUserItemListMessage> {
+ public:
+  int GetItemCount(int itemId) const { return _cachedInventory.GetOr(itemId); }
+
+  void SetItemCount(int itemId, int count) {
+    _cachedInventory[itemId] = count;
+    if (HasData()) EntryFor(itemId).count = count;
+  }
+
+ private:
+  void HandleDataUpdated(const Ref<AppUserItemListMessage>& data) override {
+    if (!data) return;
+    _cachedInventory.Clear();
+    for (const auto& entry : data->values) _cachedInventory[entry->metaItemId] = entry->count;
+  }
+
+  AppUserItemAmountMessage& EntryFor(int itemId) {
+    for (const auto& entry : Data()->values) {
+      if (entry->metaItemId == itemId) return *entry;
+    }
+    const auto& entry = Data()->values.emplace_back(New<AppUserItemAmountMessage>());
+    entry->metaItemId = itemId;
+    return *entry;
+  }
+
+  OrderedMap<int, int> _cachedInventory;
+};
+
+void AppUserItemManager::InitGameContextModel(Core::IGameContextController& gcController) {
+  if (_userItemList) _userItemList->Dispose();
+  _userItemList = New<AppUserItemList>();
+  _userItemList->InitGameContextModel(gcController, "AppUserItemList", Core::CacheDataType::User,
+                                      false);
+}
+
+void AppUserItemManager::OnDestroy() {
+  if (_userItemList) _userItemList->Dispose();
+  _userItemList = nullptr;
+}
+
+int AppUserItemManager::GetItemCount(int itemId) const {
+  return _userItemList ? _userItemList->GetItemCount(itemId) : 0;
+}
+
+bool AppUserItemManager::CanUnstore(int itemId, int unstoredAmount) const {
+  return unstoredAmount >= 1 && GetItemCount(itemId) >= unstoredAmount;
+}
+
+bool AppUserItemManager::Unstore(int itemId, int unstoredAmount) {
+  if (!CanUnstore(itemId, unstoredAmount)) return false;
+  _userItemList->SetItemCount(itemId, GetItemCount(itemId) - unstoredAmount);
+  return true;
+}
+
+bool AppUserItemManager::Store(int itemId, int storedAmount) {
+  if (storedAmount < 0) return false;
+  _userItemList->SetItemCount(itemId, GetItemCount(itemId) + storedAmount);
+  return true;
+}
+
+}  // namespace Tarnix::Game

@@ -1,0 +1,80 @@
+#include "game_data/user/app_user_stats.h"
+
+#include "client/change_events/change_events.h"
+#include "protocol/messages/change_events/account_events.gen.h"
+
+namespace Tarnix::Game {
+namespace {
+
+constexpr char kUserStatsPowerUpsKey[] = "PowerUps";
+constexpr char kUserStatsNumRandomPowerUpGeneratedSubKey[] = "NumRandomPowerUpsGenerated";
+constexpr char kUserStatsBetModesKey[] = "BetModes";
+constexpr char kUserStatsBetModesLastUsedMultiplierSubKey[] = "LastUsedMultiplier";
+constexpr char kUserStatsBetModesIntroViewSeenSubKey[] = "IntroViewSeen";
+constexpr char kUserStatsHasNewGameCustomization[] = "HasNewGameCustomization";
+constexpr char kUserStatsSelectedGameCustomizationKey[] = "SelectedGameCustomization";
+constexpr char kCollectionsKey[] = "Collections";
+constexpr char kCollectionsMultipleLevelsIntroViewSeenSubkey[] =
+    "MultipleCollectionLevelsIntroViewSeen";
+
+}  // namespace
+
+int AppUserStats::NumRandomPowerUpGenerated() const {
+  return static_cast<int>(
+      ValueForKeyAndSubkey(kUserStatsPowerUpsKey, kUserStatsNumRandomPowerUpGeneratedSubKey));
+}
+
+void AppUserStats::SetNumRandomPowerUpGenerated(int count) {
+  SetValueForKeyAndSubkey(count, kUserStatsPowerUpsKey, kUserStatsNumRandomPowerUpGeneratedSubKey);
+}
+
+int AppUserStats::LastUsedBetModeMultiplier() const {
+  return static_cast<int>(
+      ValueForKeyAndSubkey(kUserStatsBetModesKey, kUserStatsBetModesLastUsedMultiplierSubKey));
+}
+
+void AppUserStats::SetLastUsedBetModeMultiplier(int multiplier) {
+  SetValueForKeyAndSubkey(multiplier, kUserStatsBetModesKey,
+                          kUserStatsBetModesLastUsedMultiplierSubKey);
+}
+
+bool AppUserStats::BetModesIntroViewSeen() const {
+  return ValueForKeyAndSubkey(kUserStatsBetModesKey, kUserStatsBetModesIntroViewSeenSubKey) != 0;
+}
+
+void AppUserStats::SetBetModesIntroViewSeen(bool seen) {
+  SetAndReport(seen, kUserStatsBetModesKey, kUserStatsBetModesIntroViewSeenSubKey);
+}
+
+bool AppUserStats::MultipleCollectionLevelsIntroViewSeen() const {
+  return ValueForKeyAndSubkey(kCollectionsKey, kCollectionsMultipleLevelsIntroViewSeenSubkey) != 0;
+}
+
+void AppUserStats::SetMultipleCollectionLevelsIntroViewSeen(bool seen) {
+  SetAndReport(seen, kCollectionsKey, kCollectionsMultipleLevelsIntroViewSeenSubkey);
+}
+
+bool AppUserStats::HasNewGameCustomization() const {
+  return ValueForKey(kUserStatsHasNewGameCustomization) != 0;
+}
+
+void AppUserStats::SetHasNewGameCustomization(bool hasNew) {
+  SetAndReport(hasNew, kUserStatsHasNewGameCustomization, UserStat::kDefaultSubkey);
+}
+
+int AppUserStats::SelectedGameCustomization(int category) const {
+  return static_cast<int>(
+      ValueForKeyAndSubkey(kUserStatsSelectedGameCustomizationKey, std::to_string(category)));
+}
+
+void AppUserStats::SetGameCustomization(int category, int customizationId) {
+  SetAndReport(customizationId, kUserStatsSelectedGameCustomizationKey, std::to_string(category));
+}
+
+void AppUserStats::SetAndReport(int64_t value, const std::string& key, const std::string& subkey) {
+  if (ValueForKeyAndSubkey(key, subkey) == value) return;
+  SetValueForKeyAndSubkey(value, key, subkey);
+  Core::QueueEvent(New<UpdateUserStatChangeEventMessage>(value, key, subkey));
+}
+
+}  // namespace Tarnix::Game
