@@ -2,7 +2,6 @@
 
 #include "app/app_cell_board_host.h"
 #include "app/app_model_loader.h"
-#include "app/tournament_event_notices.h"
 #include "assets/downloads/download_error_tracker.h"
 #include "assets/manager/asset_registry.h"
 #include "assets/sprites/packed_sprite_codex.h"
@@ -10,37 +9,22 @@
 #include "client/api/connection_tracking.h"
 #include "client/change_events/change_events.h"
 #include "client/config/app_config.h"
+#include "client/context/feature_installer.h"
 #include "client/init/boot_events.h"
 #include "core/lifecycle/scene_change_resettable.h"
 #include "features/ads/ad_tracking.h"
-#include "features/ads/notices/daily_bonus_notice.h"
-#include "features/ads/notices/notice_dialogs.h"
-#include "features/cosmetics/game_customization_rewards.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/rewards/app_reward_descriptor.h"
-#include "features/economy/rewards/app_reward_handlers.h"
 #include "features/economy/rewards/app_rewards.h"
 #include "features/events/bingo_event_rewards.h"
-#include "features/events/bingo_limited_time_event_manager.h"
-#include "features/events/global/global_event_manager.h"
-#include "features/events/task_chains/task_chain_manager.h"
 #include "features/events/world_event/world_event_manager.h"
 #include "features/quests/quest_actions.h"
 #include "features/quests/quest_manager.h"
 #include "features/quests/quest_ui_manager.h"
-#include "features/shop/billing/test_purchase_dialog.h"
-#include "features/shop/bundle_packs/app_bundle_pack_strategy.h"
-#include "features/shop/bundle_packs/bundle_pack_dialog.h"
-#include "features/social/apple_sign_in_manager.h"
 #include "features/social/facebook_manager.h"
 #include "features/tutorials/actions/game_actions_camera.h"
 #include "game/bingo/clock/simulated_time.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
-#include "game/bingo/free_power_ups/free_power_up_notice.h"
-#include "game/bingo/pathfinding/intro/pathfinding_room_notice.h"
-#include "game/bingo/pathfinding/pathfinding_hooks.h"
-#include "game/bingo/post_game/app_global_event_delegate.h"
-#include "game/bingo/views/round_views.h"
 #include "game/shell/bingo_touch_context_delegate.h"
 #include "game/shell/user/app_display_values.h"
 #include "legacy/board/board_manager.h"
@@ -75,20 +59,6 @@ void Initialize() {
 }
 
 }  // namespace AppFacebookHandler
-
-void RegisterRewardHandlers() {
-  using namespace Rewards;
-  using RewardManager::RegisterRewardHandler;
-  RegisterRewardHandler(AppRewardType::PowerUp, New<PowerUpRewardHandler>());
-  RegisterRewardHandler(AppRewardType::RandomPowerUp, New<RandomPowerUpRewardHandler>());
-  RegisterRewardHandler(AppRewardType::RandomMysteryBoxPowerUp,
-                        New<RandomMysteryBoxPowerUpRewardHandler>());
-
-  RegisterRewardHandler(AppRewardType::GameCustomization,
-                        New<Game::GameCustomization::GameCustomizationRewardHandler>());
-
-  RegisterRewardHandler(AppRewardType::DailyBonus, New<DailyBonusRewardHandler>());
-}
 
 /// Once per run: they hear the process's pauses, which a boot after a connection error keeps.
 void StartClockServices() {
@@ -202,28 +172,11 @@ void AppInit::SharedInitFinishedCallback() {
   AppDisplayValueRegistry::Initialize();
   AssetRegistry::Instance()->Initialize();
   SetupRewardedVideoAdsPlaybackManager();
-  BundlePacks::BundlePacksManager::Instance()->Initialize(New<AppBundlePackStrategy>());
-  BundlePacks::UI::BundlePackViewController::Register();
-  CurrencyShop::InstallTestPurchaseDialog();
-  RegisterTournamentEventNotices();
-  LimitedTimeEvents::LimitedTimeEventManagerLocator::SetManager(
-      BingoEvents::BingoLimitedTimeEventManager::Create(Core::ChangeEventControllerLocator::Get()));
-  BingoEvents::BingoEventRecentRewardsRegistry::Init();
-
-  PowerUps::InstallFreePowerUpRules();
-  DisplayNotice::FreePowerUpNoticeViewController::Register();
-  DisplayNotice::RegisterNoticeViewControllers();
-  ::Tarnix::DailyBonus::RegisterDailyBonusNotice();
-
-  Pathfinding::PathfindingHooks::Install();
-  Pathfinding::PathfindingRoomNoticeViewController::Register();
-
-  Bingo::RoundViews::Install();
-  RegisterRewardHandlers();
-  LimitedTimeEvents::GlobalEvents::GlobalEventManager::Instance()->Configure(
-      Bingo::AppGlobalEventDelegate::Create());
-  if (const auto chains = TaskChain::TaskChainManagerLocator::GetManager()) chains->Init();
-  Tarnix::Social::AppleSignInManager::Instance()->Initialize();
+  // Each feature's services, hooks and dialogs, from its own folder, by their order (bundle packs,
+  // the tournaments' notices, limited-time events, free power-ups, notices, pathfinding, the
+  // round's views, reward handlers, global events, task chains, Apple sign-in).
+  FeatureInstall started;
+  FeatureInstaller::RunAll(FeatureStage::Started, started);
   SetupQzLogTrackers();
 }
 

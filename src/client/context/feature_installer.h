@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/errors.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/game_context_data.h"
 #include "core/lifecycle/disposable.h"
@@ -13,7 +14,8 @@
 //
 //     void InstallTaskChains(FeatureInstall& install) {
 //       const auto info = install.DisposeLater(install.Load(
-//           New<TaskChainDisplayInfo>(), "TaskChainDisplayInfo", CacheDataType::System, kOptional));
+//           New<TaskChainDisplayInfo>(), "TaskChainDisplayInfo", CacheDataType::System,
+//           kOptional));
 //       ...
 //       TaskChainManagerLocator::SetManager(install.DisposeLater(manager));
 //     }
@@ -23,36 +25,45 @@
 // lists the orders taken, and says how to choose one.
 namespace Tarnix::Core {
 
-/// The two loaders that run installers: the shared one, then the game's.
-enum class FeatureStage { Shared, Game };
+/// The two loaders that run installers, the shared one and then the game's, and the game's start-up
+/// once the shared start-up has finished: then the models are loaded, and a feature starts its
+/// services, hooks and dialogs' registrations.
+enum class FeatureStage { Shared, Game, Started };
 
-/// What an installer is handed: the game context, and the loader's list of what to dispose.
+/// What an installer is handed: the game context, and the loader's list of what to dispose. The
+/// `Started` stage has neither, and binds no model.
 class FeatureInstall {
  public:
+  FeatureInstall() = default;
   FeatureInstall(GameContextController& context, std::vector<Ref<IDisposable>>& disposables)
-      : _context(context), _disposables(disposables) {}
+      : _context(&context), _disposables(&disposables) {}
 
-  GameContextController& Context() const { return _context; }
+  GameContextController& Context() const {
+    if (!_context) throw InvalidOperationError("A feature binds its models in a loader's stage");
+    return *_context;
+  }
 
   /// Binds a model to its key, and hands it back. Of several models under one key the last bound
   /// decides how the key is cached.
   template <class Model>
   Ref<Model> Load(Ref<Model> model, std::string_view key, CacheDataType cacheType,
                   bool optional) const {
-    model->InitGameContextModel(_context, std::string(key), cacheType, optional);
+    model->InitGameContextModel(Context(), std::string(key), cacheType, optional);
     return model;
   }
 
   /// Marks an object to be disposed of at clean-up, after those marked before it.
   template <class T>
   Ref<T> DisposeLater(Ref<T> disposable) const {
-    _disposables.push_back(disposable);
+    if (!_disposables)
+      throw InvalidOperationError("A feature binds its models in a loader's stage");
+    _disposables->push_back(disposable);
     return disposable;
   }
 
  private:
-  GameContextController& _context;
-  std::vector<Ref<IDisposable>>& _disposables;
+  GameContextController* _context = nullptr;
+  std::vector<Ref<IDisposable>>* _disposables = nullptr;
 };
 
 /// One feature's part of the start-up. Two installers may not share a stage and an order.

@@ -4,7 +4,9 @@
 #include "client/context/feature_installer.h"
 #include "features/ads/cross_promotion/promotion_ads.h"
 #include "features/ads/mediation.h"
+#include "features/ads/notices/daily_bonus_notice.h"
 #include "features/ads/notices/display_notices.h"
+#include "features/ads/notices/notice_dialogs.h"
 #include "features/ads/rewarded_video_config.h"
 
 namespace Tarnix::Game {
@@ -31,6 +33,12 @@ void InstallRewardedVideoAds(FeatureInstall& install) {
                                     "RewardedVideoAdsUserViews", User, kOptional));
 }
 const FeatureInstaller kRewardedVideoAds{FeatureStage::Game, 450, &InstallRewardedVideoAds};
+
+void StartNotices(FeatureInstall&) {
+  DisplayNotice::RegisterNoticeViewControllers();
+  ::Tarnix::DailyBonus::RegisterDailyBonusNotice();
+}
+const FeatureInstaller kNoticesStarted{FeatureStage::Started, 640, &StartNotices};
 
 }  // namespace
 }  // namespace Tarnix::Game

@@ -3,6 +3,9 @@
 
 #include "client/context/feature_installer.h"
 #include "features/cosmetics/game_customization_manager.h"
+#include "features/cosmetics/game_customization_rewards.h"
+#include "features/economy/rewards/app_reward_descriptor.h"
+#include "features/economy/rewards/app_rewards.h"
 
 namespace Tarnix::Game {
 namespace {
@@ -28,6 +31,14 @@ void InstallGameCustomizations(FeatureInstall& install) {
   }
 }
 const FeatureInstaller kGameCustomizations{FeatureStage::Game, 730, &InstallGameCustomizations};
+
+void StartCustomizationRewards(FeatureInstall&) {
+  Rewards::RewardManager::RegisterRewardHandler(
+      Rewards::AppRewardType::GameCustomization,
+      New<Game::GameCustomization::GameCustomizationRewardHandler>());
+}
+const FeatureInstaller kCustomizationRewardsStarted{FeatureStage::Started, 671,
+                                                    &StartCustomizationRewards};
 
 }  // namespace
 }  // namespace Tarnix::Game

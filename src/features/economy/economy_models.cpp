@@ -5,6 +5,9 @@
 #include "features/economy/currency/user_currency_manager.h"
 #include "features/economy/daily_bonus/daily_bonus_model.h"
 #include "features/economy/mystery_boxes/app_mystery_box.h"
+#include "features/economy/rewards/app_reward_descriptor.h"
+#include "features/economy/rewards/app_reward_handlers.h"
+#include "features/economy/rewards/app_rewards.h"
 #include "features/economy/slots/slots_manager.h"
 #include "game_data/currency/currency_manager.h"
 
@@ -31,6 +34,23 @@ void InstallDailyBonus(FeatureInstall& install) {
   install.Load(DailyBonus::DailyBonusManager::Instance(), "DailyBonusSchedule", System, kRequired);
 }
 const FeatureInstaller kDailyBonus{FeatureStage::Game, 420, &InstallDailyBonus};
+
+void StartPowerUpRewards(FeatureInstall&) {
+  using namespace Rewards;
+  using RewardManager::RegisterRewardHandler;
+  RegisterRewardHandler(AppRewardType::PowerUp, New<PowerUpRewardHandler>());
+  RegisterRewardHandler(AppRewardType::RandomPowerUp, New<RandomPowerUpRewardHandler>());
+  RegisterRewardHandler(AppRewardType::RandomMysteryBoxPowerUp,
+                        New<RandomMysteryBoxPowerUpRewardHandler>());
+}
+const FeatureInstaller kPowerUpRewardsStarted{FeatureStage::Started, 670, &StartPowerUpRewards};
+
+void StartDailyBonusRewards(FeatureInstall&) {
+  Rewards::RewardManager::RegisterRewardHandler(Rewards::AppRewardType::DailyBonus,
+                                                New<Rewards::DailyBonusRewardHandler>());
+}
+const FeatureInstaller kDailyBonusRewardsStarted{FeatureStage::Started, 672,
+                                                 &StartDailyBonusRewards};
 
 }  // namespace
 }  // namespace Tarnix::Game

@@ -1,8 +1,11 @@
 // This folder's models and the managers on them, bound at start-up by the game's model loader
 // (see client/context/feature_installer.h).
 
+#include "client/change_events/change_events.h"
 #include "client/context/feature_installer.h"
 #include "features/events/bingo_event.h"
+#include "features/events/bingo_event_rewards.h"
+#include "features/events/bingo_limited_time_event_manager.h"
 #include "features/events/global/global_event_leaderboard.h"
 #include "features/events/global/global_event_progress.h"
 #include "features/events/global/global_event_rewards.h"
@@ -62,6 +65,19 @@ void InstallTaskChains(FeatureInstall& install) {
   }
 }
 const FeatureInstaller kTaskChains{FeatureStage::Game, 700, &InstallTaskChains};
+
+void StartLimitedTimeEvents(FeatureInstall&) {
+  LimitedTimeEvents::LimitedTimeEventManagerLocator::SetManager(
+      BingoEvents::BingoLimitedTimeEventManager::Create(Core::ChangeEventControllerLocator::Get()));
+  BingoEvents::BingoEventRecentRewardsRegistry::Init();
+}
+const FeatureInstaller kLimitedTimeEventsStarted{FeatureStage::Started, 620,
+                                                 &StartLimitedTimeEvents};
+
+void StartTaskChains(FeatureInstall&) {
+  if (const auto chains = TaskChain::TaskChainManagerLocator::GetManager()) chains->Init();
+}
+const FeatureInstaller kTaskChainsStarted{FeatureStage::Started, 690, &StartTaskChains};
 
 }  // namespace
 }  // namespace Tarnix::Game

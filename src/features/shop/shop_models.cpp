@@ -2,6 +2,9 @@
 // (see client/context/feature_installer.h).
 
 #include "client/context/feature_installer.h"
+#include "features/shop/billing/test_purchase_dialog.h"
+#include "features/shop/bundle_packs/app_bundle_pack_strategy.h"
+#include "features/shop/bundle_packs/bundle_pack_dialog.h"
 #include "features/shop/bundle_packs/bundle_packs_info.h"
 #include "features/shop/packages/currency_package.h"
 #include "features/shop/reward_group_bundles/reward_group_bundle.h"
@@ -43,6 +46,13 @@ void InstallRewardGroupBundles(FeatureInstall& install) {
   }
 }
 const FeatureInstaller kRewardGroupBundles{FeatureStage::Game, 640, &InstallRewardGroupBundles};
+
+void StartBundlePacks(FeatureInstall&) {
+  BundlePacks::BundlePacksManager::Instance()->Initialize(New<AppBundlePackStrategy>());
+  BundlePacks::UI::BundlePackViewController::Register();
+  CurrencyShop::InstallTestPurchaseDialog();
+}
+const FeatureInstaller kBundlePacksStarted{FeatureStage::Started, 600, &StartBundlePacks};
 
 }  // namespace
 }  // namespace Tarnix::Game

@@ -3,6 +3,7 @@
 
 #include "client/context/feature_installer.h"
 #include "client/models/facebook_friends.h"
+#include "features/social/apple_sign_in_manager.h"
 #include "features/social/gifting/fb_gifting_model.h"
 #include "features/social/gifting/gifting_change_events.h"
 #include "features/social/gifting/social_gift_items.h"
@@ -40,6 +41,11 @@ void InstallGiftsAndRequests(FeatureInstall& install) {
                    Tarnix::Social::AppRequestManager::kGameContextKey, User, kRequired)));
 }
 const FeatureInstaller kGiftsAndRequests{FeatureStage::Game, 500, &InstallGiftsAndRequests};
+
+void StartAppleSignIn(FeatureInstall&) {
+  Tarnix::Social::AppleSignInManager::Instance()->Initialize();
+}
+const FeatureInstaller kAppleSignInStarted{FeatureStage::Started, 700, &StartAppleSignIn};
 
 }  // namespace
 }  // namespace Tarnix::Game

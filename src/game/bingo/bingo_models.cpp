@@ -2,12 +2,17 @@
 // (see client/context/feature_installer.h).
 
 #include "client/context/feature_installer.h"
+#include "features/events/global/global_event_manager.h"
 #include "features/quests/quest_manager.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
+#include "game/bingo/free_power_ups/free_power_up_notice.h"
+#include "game/bingo/pathfinding/intro/pathfinding_room_notice.h"
 #include "game/bingo/pathfinding/pathfinding_card_generator.h"
+#include "game/bingo/pathfinding/pathfinding_hooks.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game/bingo/pathfinding/pathfinding_room.h"
+#include "game/bingo/post_game/app_global_event_delegate.h"
 #include "game/bingo/post_game/bingo_user_achievements.h"
 #include "game/bingo/power_ups/power_up_package.h"
 #include "game/bingo/quests/quest_room_mastery_schedule.h"
@@ -15,6 +20,7 @@
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/setup/bet_modes.h"
 #include "game/bingo/setup/card_costs.h"
+#include "game/bingo/views/round_views.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/rooms/room_list.h"
 #include "game_data/rooms/room_mastery.h"
@@ -92,6 +98,30 @@ void InstallBetModes(FeatureInstall& install) {
   BetModes::BetModesManagerLocator::SetManager(betModes);
 }
 const FeatureInstaller kBetModes{FeatureStage::Game, 650, &InstallBetModes};
+
+void StartFreePowerUps(FeatureInstall&) {
+  PowerUps::InstallFreePowerUpRules();
+  DisplayNotice::FreePowerUpNoticeViewController::Register();
+}
+const FeatureInstaller kFreePowerUpsStarted{FeatureStage::Started, 630, &StartFreePowerUps};
+
+void StartPathfinding(FeatureInstall&) {
+  Pathfinding::PathfindingHooks::Install();
+  Pathfinding::PathfindingRoomNoticeViewController::Register();
+}
+const FeatureInstaller kPathfindingStarted{FeatureStage::Started, 650, &StartPathfinding};
+
+void StartRoundViews(FeatureInstall&) {
+  Bingo::RoundViews::Install();
+}
+const FeatureInstaller kRoundViewsStarted{FeatureStage::Started, 660, &StartRoundViews};
+
+// The round's end tells the global events what it scored.
+void StartGlobalEvents(FeatureInstall&) {
+  LimitedTimeEvents::GlobalEvents::GlobalEventManager::Instance()->Configure(
+      Bingo::AppGlobalEventDelegate::Create());
+}
+const FeatureInstaller kGlobalEventsStarted{FeatureStage::Started, 680, &StartGlobalEvents};
 
 }  // namespace
 }  // namespace Tarnix::Game

@@ -1,5 +1,4 @@
-#include "app/tournament_event_notices.h"
-
+#include "client/context/feature_installer.h"
 #include "features/events/bingo_limited_time_event_manager.h"
 #include "features/tournaments/flash/flash_tournament_event_dialog_data.h"
 #include "features/tournaments/flash/flash_tournament_event_dialogs.h"
@@ -79,9 +78,9 @@ bool PresentSuperTournamentNotice(const Ref<ILimitedTimeEvent>& e,
   }
 }
 
-}  // namespace
-
-void RegisterTournamentEventNotices() {
+/// Lets the event manager open the flash and super tournaments' event notices and the super
+/// tournament's hub, which live with the tournaments.
+void StartTournamentEventNotices(Core::FeatureInstall&) {
   using BingoEvents::BingoLimitedTimeEventManager;
   using BingoEvents::EventTaskType;
   BingoLimitedTimeEventManager::SetTournamentNoticePresenter(
@@ -92,5 +91,8 @@ void RegisterTournamentEventNotices() {
   BingoLimitedTimeEventManager::SetSuperTournamentHubOpener(Closure(
       [] { Tournament::SuperTournamentManager::Instance()->PresentHubDialog(-1, nullptr); }));
 }
+const Core::FeatureInstaller kTournamentEventNotices{Core::FeatureStage::Started, 610,
+                                                     &StartTournamentEventNotices};
 
+}  // namespace
 }  // namespace Tarnix::Game
