@@ -193,7 +193,7 @@ std::optional<double> Bound(Call& call, int questId, const QuestTaskMessage& tas
     case kTotalDaub:
       return lifetime.userDaubs;
     case kTotalCardsPlayed:
-      return lifetime.cardsPlayed;
+      return lifetime.cardsPlayed + RoundsInPlay::CardsInPlay(call);
     case kTotalChestsOpened:
       return lifetime.openedChestsCount;
     case kCashPerGame:
@@ -233,8 +233,11 @@ std::optional<double> Bound(Call& call, int questId, const QuestTaskMessage& tas
           call.Counter(kBingosCounter) - call.Counter(StartCounter(questId, "allBingos")),
           TotalBingos(lifetime) - call.Counter(StartCounter(questId, "bingos")));
     case kCrossPromo:
-      // Done by the first round that ends after the quest's start.
-      return lifetime.cardsPlayed > call.Counter(StartCounter(questId, "cards")) ? task.value : 0;
+      // Done by the first round played after the quest's start, which counts once it begins.
+      return lifetime.cardsPlayed + RoundsInPlay::CardsInPlay(call) >
+                     call.Counter(StartCounter(questId, "cards"))
+                 ? task.value
+                 : 0;
     case kRoomMastery:
       // A room's mastery is the experience gained in it, from its rounds and its chests.
       return static_cast<double>(call.User().experience);
@@ -375,17 +378,17 @@ void ProgressTask(Call& call, const QuestTaskChangeEventMessage& event) {
   if (!std::isfinite(event.value) || event.value < 0) throw Refusal("A task can't go below 0.");
   const auto bound = Bound(call, quest.questId, task);
   if (!bound) throw Refusal(Format("This server can't confirm a task of type {0}.", task.taskType));
-  if (event.value > *bound)
-    throw Refusal(
-        Format("A task of type {0} can't have reached {1}: the player's record allows {2}.",
-               task.taskType, event.value, *bound));
+  // A report pays nothing, and may come before what it counts: the practice round's cards are
+  // counted as it begins, and its completion follows. So the progress is kept as far as the records
+  // reach; the quest's completion asks the records again.
+  const double value = std::min(event.value, *bound);
   const auto progress = StartedProgress(call, quest);
   if (progress->isComplete) return;  // a late report of a quest that is done
   if (task.taskType == kSpendCoins) {
-    const double more = event.value - StoredProgress(*progress, event.taskIndex);
+    const double more = value - StoredProgress(*progress, event.taskIndex);
     if (more > 0) Wallet::Charge(call, kCoinsCurrencyId, static_cast<int64_t>(more));
   }
-  StoreProgress(*progress, event.taskIndex, event.value);
+  StoreProgress(*progress, event.taskIndex, value);
 }
 const EventHandler<QuestTaskChangeEventMessage> kProgressTask{ProgressTask};
 

@@ -277,6 +277,9 @@ void Open(Call& call) {
 int64_t Count(Call& call) {
   return call.Counter(kRoundsInPlay);
 }
+int64_t CardsInPlay(Call& call) {
+  return std::max<int64_t>(Count(call), 0) * std::ssize(call.Edit(kBingoGameData).cards);
+}
 
 }  // namespace RoundsInPlay
 

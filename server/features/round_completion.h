@@ -17,6 +17,9 @@ namespace Tarnix::Server::RoundsInPlay {
 /// A round has been dealt and charged; its completion may now be reported once.
 void Open(Call& call);
 int64_t Count(Call& call);
+/// The cards of the dealt rounds that are not yet completed: a client counts a round's cards once
+/// it starts, and may say so, and complete a goal by them, before the round's completion arrives.
+int64_t CardsInPlay(Call& call);
 
 }  // namespace Tarnix::Server::RoundsInPlay
 

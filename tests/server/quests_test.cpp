@@ -106,9 +106,11 @@ TEST_F(QuestsServerTest, AQuestWaitsForItsParentAndItsTasksForTheRecord) {
   EXPECT_FALSE(ApplyAll({Start(kDabHand)})) << "Its parent isn't done.";
   EXPECT_FALSE(ApplyAll({Start(kWarmUp), Complete(kWarmUp)})) << "No card played yet.";
 
+  // A report ahead of the record is kept as far as the record reaches, and completes nothing.
+  EditRecord([](auto& lifetime) { lifetime.cardsPlayed = 3; });
+  EXPECT_TRUE(ApplyAll({Start(kWarmUp), New<QuestTaskChangeEventMessage>(kWarmUp, 4.0, 0, 285)}));
+  EXPECT_FALSE(ApplyAll({Complete(kWarmUp)})) << "Four cards reported after three.";
   EditRecord([](auto& lifetime) { lifetime.cardsPlayed = 4; });
-  EXPECT_FALSE(ApplyAll({Start(kWarmUp), New<QuestTaskChangeEventMessage>(kWarmUp, 5.0, 0, 285)}))
-      << "Five cards reported after four.";
   const int64_t boosts = Balance(12);
   EXPECT_TRUE(ApplyAll(
       {Start(kWarmUp), New<QuestTaskChangeEventMessage>(kWarmUp, 4.0, 0, 285), Complete(kWarmUp)}));
