@@ -59,8 +59,8 @@ class LimitedTimeEventsTest : public Testing::ClientTest {
     throw std::runtime_error("no such template");
   }
 
-  /// Keeps only these templates, each running once for a day that ends the given seconds from
-  /// the server's now.
+  /// Keeps only these templates, each open at every level and running once for a day that ends
+  /// the given seconds from the server's now.
   void RunOnly(std::vector<std::pair<int, int64_t>> endsIn) {
     auto& rotation =
         *Cast<BingoEventListMessage>(&server.Game().Data().Model(Server::Events::kRotation));
@@ -74,6 +74,7 @@ class LimitedTimeEventsTest : public Testing::ClientTest {
       auto& event = *Template(id).eventMessage;
       event.startTime = static_cast<int32_t>(now + seconds + 1 - 86400);
       event.endTime = 86400;
+      event.minLevel = 1;
     }
   }
 

@@ -17,6 +17,7 @@
 #include "protocol/messages/bingo/round/round_events.gen.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/core/response.gen.h"
+#include "protocol/messages/core/user/user_info.gen.h"
 #include "server/features/wallet.h"
 #include "tests/game/bingo/setup/setup_models.h"
 #include "tests/support/client/client_test.h"
@@ -287,8 +288,12 @@ TEST_F(SetupTest, TheServerRefusesAStartThePlayerCantAffordOrAPriceNotTheRooms) 
 
 /// The deals are timed so that a player with four cards who daubs every call at once beats the
 /// last of the opponents in about half of the classic rounds.
+// A player past the first levels, that is: one still learning is given more (tests/server).
 TEST_F(SetupTest, AnAttentivePlayerWithFourCardsWinsAboutHalfTheClassicRounds) {
-  server.WithPlayer([](Server::Call& call) { Server::Wallet::Grant(call, kTickets, 100000); });
+  server.WithPlayer([](Server::Call& call) {
+    Server::Wallet::Grant(call, kTickets, 100000);
+    call.User().level = 3;
+  });
   StartClient();
   const auto room = RoomList::Instance()->LoadById(1);
   const auto gameType = IRoomExtensions::GetGameType(room);
