@@ -26,6 +26,7 @@
 #include "server/features/collections.h"
 #include "server/features/core.h"
 #include "server/features/player.h"
+#include "server/features/room_mastery.h"
 #include "server/features/round_completion.h"
 #include "server/features/social.h"
 #include "server/features/wallet.h"
@@ -239,8 +240,10 @@ std::optional<double> Bound(Call& call, int questId, const QuestTaskMessage& tas
                  ? task.value
                  : 0;
     case kRoomMastery:
-      // A room's mastery is the experience gained in it, from its rounds and its chests.
-      return static_cast<double>(call.User().experience);
+      // A room's mastery is the experience that its paid rounds earned there.
+      return static_cast<double>(
+          SumOverMatchers(CriterionNumbers(task), RoomMastery::Of(call, 0),
+                          [&](int32_t room) { return RoomMastery::Of(call, room); }));
     case kHaveExperience:
       return static_cast<double>(call.User().experience);
     case kRoomCollection:

@@ -1,11 +1,12 @@
 // How much the player has played each room: the client never reports it, so the server counts it
 // from the rounds it has paid.
+#include "server/features/room_mastery.h"
+
 #include <algorithm>
 #include <cstdint>
 
 #include "protocol/messages/bingo/lobby/room_mastery.gen.h"
 #include "protocol/messages/bingo/round/round_completion.gen.h"
-#include "server/feature.h"
 
 namespace Tarnix::Server {
 namespace {
@@ -46,4 +47,13 @@ const EventHandler<CompleteTournamentRoundChangeEventMessage> kCountTournament{C
 const EventHandler<CompleteFlashTournamentRoundChangeEventMessage> kCountFlash{CountFlashRound, 2};
 
 }  // namespace
+
+int64_t RoomMastery::Of(Call& call, int roomId) {
+  int64_t total = 0;
+  for (const auto& entry : call.Edit(kRoomMastery).values) {
+    if (entry && (roomId == 0 || entry->roomId == roomId)) total += std::max(entry->mastery, 0);
+  }
+  return total;
+}
+
 }  // namespace Tarnix::Server
