@@ -110,6 +110,60 @@ Ref<UserFlashTournamentRewardMessage> RewardOf(const Standing& standing, int bra
   return reward;
 }
 
+/// Gives the player the reward of closed bracket `old` of `data`, by where `score` stands in it.
+template <class Data>
+void RewardClosedBracket(Call& call, const UserModel<UserFlashTournamentRewardListMessage>& rewards,
+                         const Data& data, const Bracket& old, const std::vector<Rival>& rivals,
+                         int score) {
+  const auto standing = StandingOf(call, rivals, score, old, old.end);
+  call.Edit(rewards).values.push_back(RewardOf(standing, old.id, data.bracketName,
+                                               data.bracketNameInnerShadowColor,
+                                               data.bracketRewards, data.groupRewards));
+}
+
+/// Places the player in bracket `now`, afresh from `fresh`, keeping whether the player has played
+/// in the event and seen its intro when `now` is of the same event.
+template <class Data>
+void OpenBracket(Data& data, const Data& fresh, const Bracket& now, bool playedRecently) {
+  const bool sameEvent = data.eventId == now.eventId;
+  const bool playedInEvent = sameEvent && data.hasPlayedInEvent;
+  const bool seenIntro = sameEvent && data.hasSeenIntroDialog;
+  data = *CopyOf(fresh);
+  data.bracketId = now.id;
+  data.eventId = now.eventId;
+  data.startTime = static_cast<int64_t>(now.eventId) * kEventLength;
+  data.endTime = data.startTime + kEventLength;
+  data.bracketEndTimes = {static_cast<int32_t>(now.start), static_cast<int32_t>(now.end)};
+  data.hasPlayedInEvent = playedInEvent;
+  data.hasPlayedInMostRecentTournament = playedRecently;
+  data.hasSeenIntroDialog = seenIntro;
+  data.bracketName = Format("{0} {1}", data.bracketName, now.id % 1000);
+}
+
+/// A board row of one of the players of `bracket`.
+template <class Row>
+Ref<Row> BoardRow(const Bracket& bracket, int userId, int level, int team) {
+  auto row = New<Row>();
+  row->userId = userId;
+  row->userLevel = level;
+  row->eventId = bracket.eventId;
+  row->bracketId = bracket.id;
+  row->teamId = team;
+  return row;
+}
+
+template <class Row>
+Ref<Row> RivalRow(const Bracket& bracket, const Rival& rival) {
+  auto row = BoardRow<Row>(bracket, rival.userId, rival.level, rival.team);
+  row->userName = rival.name;
+  return row;
+}
+
+template <class Row>
+Ref<Row> PlayerRow(Call& call, const Bracket& bracket) {
+  return BoardRow<Row>(bracket, call.User().id, call.User().level, PlayerTeam(call));
+}
+
 // ---- Flash.
 
 int FlashScore(const UserFlashTournamentDataMessage& data) {
@@ -130,30 +184,14 @@ bool RefreshFlash(Call& call) {
     const Bracket old = BracketOf(data.bracketId, kFlashBracketLength);
     const bool played = PlayedFlash(data);
     if (played) {
-      const auto standing =
-          StandingOf(call, RivalsOf(old.id, kHighestFlashScore, 1), FlashScore(data), old, old.end);
-      call.Edit(kFlashRewards)
-          .values.push_back(RewardOf(standing, old.id, data.bracketName,
-                                     data.bracketNameInnerShadowColor, data.bracketRewards,
-                                     data.groupRewards));
+      RewardClosedBracket(call, kFlashRewards, data, old, RivalsOf(old.id, kHighestFlashScore, 1),
+                          FlashScore(data));
     }
     data.hasPlayedInMostRecentTournament = played;
   }
-  const bool playedInEvent = data.eventId == now.eventId && data.hasPlayedInEvent;
-  const bool playedRecently = data.hasPlayedInMostRecentTournament;
-  const bool seenIntro = data.eventId == now.eventId && data.hasSeenIntroDialog;
-  data = *CopyOf(call.Get(kFlashTemplate));
-  data.bracketId = now.id;
-  data.eventId = now.eventId;
-  data.startTime = static_cast<int64_t>(now.eventId) * kEventLength;
-  data.endTime = data.startTime + kEventLength;
-  data.bracketEndTimes = {static_cast<int32_t>(now.start), static_cast<int32_t>(now.end)};
+  OpenBracket(data, call.Get(kFlashTemplate), now, data.hasPlayedInMostRecentTournament);
   data.currentMatchNumber = 1;
-  data.hasPlayedInEvent = playedInEvent;
-  data.hasPlayedInMostRecentTournament = playedRecently;
   data.hasPlayedInFinalBracket = false;
-  data.hasSeenIntroDialog = seenIntro;
-  data.bracketName = Format("{0} {1}", data.bracketName, now.id % 1000);
   return true;
 }
 
@@ -168,25 +206,14 @@ Ref<ProtobufMessage> MakeFlashBoard(Call& call) {
   const int64_t at = std::min(call.Now(), bracket.end);
   auto board = New<FlashTournamentLeaderboardMessage>();
   for (const auto& rival : RivalsOf(bracket.id, kHighestFlashScore, 1)) {
-    auto row = New<UserFlashTournamentLeaderboardMessage>();
-    row->userId = rival.userId;
-    row->userName = rival.name;
-    row->userLevel = rival.level;
-    row->eventId = bracket.eventId;
-    row->bracketId = bracket.id;
-    row->teamId = rival.team;
+    auto row = RivalRow<UserFlashTournamentLeaderboardMessage>(bracket, rival);
     const int score = ScoreAt(rival, bracket.start, bracket.end, at);
     const int round = score / kRoundsPerMatch;
     if (score > 0) row->scores = {round, round, score - 2 * round};
     row->cardsPlayed = 4 * kRoundsPerMatch;
     board->leaderboardInfo.push_back(row);
   }
-  auto own = New<UserFlashTournamentLeaderboardMessage>();
-  own->userId = call.User().id;
-  own->userLevel = call.User().level;
-  own->eventId = bracket.eventId;
-  own->bracketId = bracket.id;
-  own->teamId = PlayerTeam(call);
+  auto own = PlayerRow<UserFlashTournamentLeaderboardMessage>(call, bracket);
   for (const auto& match : data.matchesPlayed) {
     if (match && Saturated(TotalOf(match->scores)) == FlashScore(data) && !match->scores.empty()) {
       own->scores = match->scores;
@@ -213,27 +240,12 @@ bool RefreshSuper(Call& call) {
   if (data.bracketId > 0 && games > 0 &&
       call.Now() >= BracketOf(data.bracketId, kSuperBracketLength).end) {
     const Bracket old = BracketOf(data.bracketId, kSuperBracketLength);
-    const auto standing =
-        StandingOf(call, RivalsOf(old.id, kHighestSuperScore, 2), score, old, old.end);
-    call.Edit(kSuperRewards)
-        .values.push_back(RewardOf(standing, old.id, data.bracketName,
-                                   data.bracketNameInnerShadowColor, data.bracketRewards,
-                                   data.groupRewards));
+    RewardClosedBracket(call, kSuperRewards, data, old, RivalsOf(old.id, kHighestSuperScore, 2),
+                        score);
   }
-  const bool playedInEvent = data.eventId == now.eventId && data.hasPlayedInEvent;
-  const bool seenIntro = data.eventId == now.eventId && data.hasSeenIntroDialog;
-  data = *CopyOf(call.Get(kSuperTemplate));
-  data.bracketId = now.id;
-  data.eventId = now.eventId;
-  data.startTime = static_cast<int64_t>(now.eventId) * kEventLength;
-  data.endTime = data.startTime + kEventLength;
-  data.bracketEndTimes = {static_cast<int32_t>(now.start), static_cast<int32_t>(now.end)};
+  OpenBracket(data, call.Get(kSuperTemplate), now, games > 0);
   data.isUserInBracket = true;
   data.progress = New<UserSuperTournamentProgressMessage>();
-  data.hasPlayedInEvent = playedInEvent;
-  data.hasPlayedInMostRecentTournament = games > 0;
-  data.hasSeenIntroDialog = seenIntro;
-  data.bracketName = Format("{0} {1}", data.bracketName, now.id % 1000);
   return true;
 }
 
@@ -250,24 +262,13 @@ Ref<ProtobufMessage> MakeSuperBoard(Call& call) {
   board->bracketId = bracket.id;
   const auto rivals = RivalsOf(bracket.id, kHighestSuperScore, 2);
   for (const auto& rival : rivals) {
-    auto row = New<UserSuperTournamentLeaderboardMessage>();
-    row->userId = rival.userId;
-    row->userName = rival.name;
-    row->userLevel = rival.level;
-    row->eventId = bracket.eventId;
-    row->bracketId = bracket.id;
-    row->teamId = rival.team;
+    auto row = RivalRow<UserSuperTournamentLeaderboardMessage>(bracket, rival);
     row->progress = New<UserSuperTournamentProgressMessage>();
     row->progress->score = ScoreAt(rival, bracket.start, bracket.end, at);
     row->progress->gamesPlayed = row->progress->score > 0 ? 1 + row->progress->score / 800 : 0;
     board->leaderboardInfo.push_back(row);
   }
-  auto own = New<UserSuperTournamentLeaderboardMessage>();
-  own->userId = call.User().id;
-  own->userLevel = call.User().level;
-  own->eventId = bracket.eventId;
-  own->bracketId = bracket.id;
-  own->teamId = PlayerTeam(call);
+  auto own = PlayerRow<UserSuperTournamentLeaderboardMessage>(call, bracket);
   own->progress =
       data.progress ? CopyOf(*data.progress) : New<UserSuperTournamentProgressMessage>();
   own->rank = StandingOf(call, rivals, own->progress->score, bracket, at).rank;

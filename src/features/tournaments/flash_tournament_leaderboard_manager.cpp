@@ -170,13 +170,13 @@ void FlashTournamentLeaderboardManager::HandleDataUpdated(
 
 namespace FlashTournamentLeaderboardManagerLocator {
 namespace {
-Static<BracketLeaderboardSlot> slot;
+Static<BracketLeaderboardSlot> flashBoard;
 }
 void SetManager(Ref<IFlashTournamentLeaderboardManager> manager) {
-  slot->Set(std::move(manager));
+  flashBoard->Set(std::move(manager));
 }
 Ref<IFlashTournamentLeaderboardManager> GetManager() {
-  return slot->Get();
+  return flashBoard->Get();
 }
 }  // namespace FlashTournamentLeaderboardManagerLocator
 

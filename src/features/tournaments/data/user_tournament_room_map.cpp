@@ -3,26 +3,8 @@
 namespace Tarnix::Game::Tournament {
 
 UserTournamentRoomData::UserTournamentRoomData(Ref<UserTournamentRoomDataMessage> message)
-    : _message(message ? std::move(message) : New<UserTournamentRoomDataMessage>()) {
-  for (const auto& match : _message->matchesPlayed) {
-    _matchData.push_back(New<TournamentMatchUserData>(match));
-  }
-}
-
-void UserTournamentRoomData::AddRoundResult(int score, int cardsPlayed) {
-  if (_matchData.empty() || _matchData.back()->RoundData().empty()) return;
-  const auto& round = _matchData.back()->RoundData().back();
-  round->SetScore(score);
-  round->SetCardsPlayed(cardsPlayed);
-}
-
-Ref<TournamentMatchUserData> UserTournamentRoomData::AddNewMatchData() {
-  auto message = New<UserTournamentMatchMessage>();
-  _message->matchesPlayed.push_back(message);
-  auto match = New<TournamentMatchUserData>(message);
-  _matchData.push_back(match);
-  return match;
-}
+    : _message(message ? std::move(message) : New<UserTournamentRoomDataMessage>()),
+      _matches(_message->matchesPlayed) {}
 
 UserTournamentRoomMap::UserTournamentRoomMap(Ref<UserTournamentDataMessage> data) {
   SetData(data);

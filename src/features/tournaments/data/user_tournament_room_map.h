@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/models/game_context_model.h"
+#include "features/tournaments/data/played_matches.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 
@@ -24,16 +25,18 @@ class UserTournamentRoomData final : public IUserTournamentRoomData {
   bool HasWinPatternsShown() const override { return _message->winPatternsShown; }
   void SetHasWinPatternsShown(bool shown) override { _message->winPatternsShown = shown; }
   /// One more than the matches played; it can't be set.
-  int CurrentMatchNumber() const override { return static_cast<int>(_matchData.size()) + 1; }
+  int CurrentMatchNumber() const override { return static_cast<int>(_matches.Data().size()) + 1; }
   void SetCurrentMatchNumber(int) override {}
-  std::vector<Ref<TournamentMatchUserData>> MatchData() const override { return _matchData; }
+  std::vector<Ref<TournamentMatchUserData>> MatchData() const override { return _matches.Data(); }
   /// Ignored until the last match has a round.
-  void AddRoundResult(int score, int cardsPlayed) override;
-  Ref<TournamentMatchUserData> AddNewMatchData() override;
+  void AddRoundResult(int score, int cardsPlayed) override {
+    _matches.AddRoundResult(score, cardsPlayed);
+  }
+  Ref<TournamentMatchUserData> AddNewMatchData() override { return _matches.AddNew(); }
 
  private:
   Ref<UserTournamentRoomDataMessage> _message;
-  std::vector<Ref<TournamentMatchUserData>> _matchData;
+  PlayedMatches _matches;
 };
 
 class IUserTournamentRoomDataMap : public virtual Object {

@@ -28,27 +28,8 @@ UserFlashTournamentData::UserFlashTournamentData(Ref<UserFlashTournamentDataMess
 
 UserFlashTournamentRoomData::UserFlashTournamentRoomData(Ref<UserFlashTournamentDataMessage> data)
     : _data(data ? data : New<UserFlashTournamentDataMessage>()),
-      _tournamentId(data ? TournamentId(std::nullopt, data->bracketId) : TournamentId()) {
-  for (const auto& match : _data->matchesPlayed) {
-    _matchData.push_back(New<TournamentMatchUserData>(match));
-  }
-}
-
-void UserFlashTournamentRoomData::AddRoundResult(int score, int cardsPlayed) {
-  // The round was added when it started; a result without one has nowhere to go.
-  if (_matchData.empty() || _matchData.back()->RoundData().empty()) return;
-  const auto& round = _matchData.back()->RoundData().back();
-  round->SetScore(score);
-  round->SetCardsPlayed(cardsPlayed);
-}
-
-Ref<TournamentMatchUserData> UserFlashTournamentRoomData::AddNewMatchData() {
-  auto message = New<UserTournamentMatchMessage>();
-  _data->matchesPlayed.push_back(message);
-  auto match = New<TournamentMatchUserData>(message);
-  _matchData.push_back(match);
-  return match;
-}
+      _tournamentId(data ? TournamentId(std::nullopt, data->bracketId) : TournamentId()),
+      _matches(_data->matchesPlayed) {}
 
 UserFlashTournamentDataMap::UserFlashTournamentDataMap() {
   Core::ApplicationLifecycleUtils::RegisterForApplicationPause(

@@ -7,6 +7,7 @@
 #include "base/subscription.h"
 #include "client/models/game_context_model.h"
 #include "core/routines/coroutine_helper.h"
+#include "features/tournaments/data/played_matches.h"
 #include "features/tournaments/flash/bracket_room_data.h"
 #include "features/tournaments/flash/bracket_update_timer.h"
 #include "game_data/tournaments/i_tournament_manager.h"
@@ -49,15 +50,17 @@ class UserFlashTournamentRoomData final : public IUserTournamentRoomData {
   void SetHasWinPatternsShown(bool shown) override { _data->hasSeenWinPatternDialog = shown; }
   int CurrentMatchNumber() const override { return _data->currentMatchNumber; }
   void SetCurrentMatchNumber(int matchNumber) override { _data->currentMatchNumber = matchNumber; }
-  std::vector<Ref<TournamentMatchUserData>> MatchData() const override { return _matchData; }
+  std::vector<Ref<TournamentMatchUserData>> MatchData() const override { return _matches.Data(); }
   /// Ignored while the last match has no round to take it.
-  void AddRoundResult(int score, int cardsPlayed) override;
-  Ref<TournamentMatchUserData> AddNewMatchData() override;
+  void AddRoundResult(int score, int cardsPlayed) override {
+    _matches.AddRoundResult(score, cardsPlayed);
+  }
+  Ref<TournamentMatchUserData> AddNewMatchData() override { return _matches.AddNew(); }
 
  private:
   Ref<UserFlashTournamentDataMessage> _data;
   TournamentId _tournamentId;
-  std::vector<Ref<TournamentMatchUserData>> _matchData;
+  PlayedMatches _matches;
 };
 
 /// The model "UserFlashTournamentData". While a bracket is open it checks at least every ten

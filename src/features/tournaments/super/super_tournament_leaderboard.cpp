@@ -46,13 +46,13 @@ void SuperTournamentLeaderboardManager::HandleDataUpdated(
 
 namespace SuperTournamentLeaderboardManagerLocator {
 namespace {
-Static<BracketLeaderboardSlot> slot;
+Static<BracketLeaderboardSlot> superBoard;
 }
 void SetManager(Ref<IFlashTournamentLeaderboardManager> manager) {
-  slot->Set(std::move(manager));
+  superBoard->Set(std::move(manager));
 }
 Ref<IFlashTournamentLeaderboardManager> GetManager() {
-  return slot->Get();
+  return superBoard->Get();
 }
 }  // namespace SuperTournamentLeaderboardManagerLocator
 
