@@ -14,10 +14,9 @@
 #include "features/tournaments/flash/flash_tournament_rewards.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "features/tournaments/hub/tournament_hub_view_controller.h"
+#include "features/tournaments/tournament_entry.h"
 #include "features/tournaments/tournament_world_map_timer.h"
-#include "game_data/currency/currency_amount_group.h"
 #include "game_data/currency/currency_cost.h"
-#include "game_data/currency/currency_manager.h"
 #include "game_data/rooms/room.h"
 #include "game_data/rooms/room_list.h"
 #include "protocol/messages/bingo/tournaments/tournament_events.gen.h"
@@ -127,18 +126,9 @@ bool FlashTournamentManager::StartTournament(const TournamentId& tournamentId, i
 bool FlashTournamentManager::StartTournament(const TournamentId& tournamentId, int matchId,
                                              Ref<Currency::ICurrencyCost> enterTournamentCost,
                                              Ref<Core::IAPIRequestObserver> chainedObserver) {
-  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
-  const bool costIsValid = Currency::IsValid(enterTournamentCost);
-  if (costIsValid && !currencies->CheckIfUserCanAffordAll(*enterTournamentCost)) return false;
-  if (costIsValid) currencies->SpendAllCurrency(*enterTournamentCost);
-  auto costGroup = New<GameCurrencyAmountGroupMessage>();
-  if (costIsValid) Currency::InitializeFromICurrencyCost(*costGroup, enterTournamentCost);
-
-  const auto record = _flashTournamentData->UserTournamentRoomData();
-  const auto matches = record->MatchData();
-  const auto match =
-      static_cast<int>(matches.size()) < matchId ? record->AddNewMatchData() : matches[matchId - 1];
-  match->SetIsPaid(true);
+  const auto costGroup = PayEntry(enterTournamentCost);
+  if (!costGroup) return false;
+  MarkMatchPaid(*_flashTournamentData->UserTournamentRoomData(), matchId);
 
   const int roomId = _flashTournamentData->TournamentRoomData()->RoomId();
   const int bracketId = tournamentId.FlashBracketId();

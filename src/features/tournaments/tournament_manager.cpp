@@ -8,11 +8,10 @@
 #include "features/tournaments/hub/tournament_hub_view_controller_data.h"
 #include "features/tournaments/leaderboard/tournament_leaderboard_view_controller.h"
 #include "features/tournaments/lobby/tournament_lobby_view_controller.h"
+#include "features/tournaments/tournament_entry.h"
 #include "features/tournaments/tournament_world_map_timer.h"
 #include "game_data/app_constants.h"
-#include "game_data/currency/currency_amount_group.h"
 #include "game_data/currency/currency_cost.h"
-#include "game_data/currency/currency_manager.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/rooms/room.h"
@@ -70,19 +69,9 @@ bool TournamentManager::StartTournament(const TournamentId& tournamentId, int ma
   const auto tournament = LoadTournamentDataById(tournamentId);
   if (!IsValid(tournament)) return false;
 
-  const auto currencies = Currency::CurrencyManagerFactory::GetCurrencyManager();
-  const bool costIsValid = Currency::IsValid(enterTournamentCost);
-  if (costIsValid && !currencies->CheckIfUserCanAffordAll(*enterTournamentCost)) return false;
-  if (costIsValid) currencies->SpendAllCurrency(*enterTournamentCost);
-  auto costGroup = New<GameCurrencyAmountGroupMessage>();
-  if (costIsValid) Currency::InitializeFromICurrencyCost(*costGroup, enterTournamentCost);
-
-  const auto record = LoadUserTournamentDataByTournamentId(tournamentId);
-  const auto matches = record->MatchData();
-  const auto match = matchId >= 1 && matchId <= static_cast<int>(matches.size())
-                         ? matches[matchId - 1]
-                         : record->AddNewMatchData();
-  match->SetIsPaid(true);
+  const auto costGroup = PayEntry(enterTournamentCost);
+  if (!costGroup) return false;
+  MarkMatchPaid(*LoadUserTournamentDataByTournamentId(tournamentId), matchId);
 
   Core::QueueEvent(New<EnterBingoTournamentChangeEventMessage>(
       tournament->RoomId(), tournamentId.Id(), matchId, costGroup));

@@ -27,49 +27,18 @@ FlashTournamentHubViewControllerData::FlashTournamentHubViewControllerData(
     TournamentId tournamentId, std::string roomName, PlayTournamentCallback playTournament,
     bool isHubViewAnimated, std::string tournamentName, std::string tournamentNameColor,
     Delegate<void()> showRewardsCallback)
-    : _roomName(std::move(roomName)),
-      _tournamentId(tournamentId),
-      _playTournament(std::move(playTournament)),
-      _isHubViewAnimated(isHubViewAnimated),
+    : HubViewControllerDataBase(tournamentId, std::move(roomName), std::move(playTournament),
+                                isHubViewAnimated),
       _tournamentNameColor(std::move(tournamentNameColor)),
       _tournamentName(std::move(tournamentName)),
       _showRewardsCallback(std::move(showRewardsCallback)) {
-  const auto router = TournamentManagerFactory::GetManager();
-  _tournamentData = router->LoadTournamentDataById(_tournamentId);
+  // The flash hub's screens read its bracket and record without asking: absent ones are empty.
   if (!_tournamentData) _tournamentData = NullTournamentRoom::Instance();
-  _userData = router->LoadUserTournamentDataByTournamentId(_tournamentId);
   if (!_userData) _userData = NullUserTournamentRoomData::Instance();
-  _currentRoundNumber = static_cast<int>(RoundUserDataList().size());
-  // The animation unlocks the round after the one just played; with none played there is none.
-  if (_isHubViewAnimated) {
-    if (_currentRoundNumber < 1) {
-      _isHubViewAnimated = false;
-    } else {
-      _currentRoundNumber -= 1;
-    }
-  }
 }
 
 int FlashTournamentHubViewControllerData::RoomdId() const {
   return _tournamentData->RoomId();
-}
-
-Ref<ITournamentRoomData> FlashTournamentHubViewControllerData::TournamentRoomData() const {
-  return TournamentManagerFactory::GetManager()->LoadTournamentDataById(_tournamentId);
-}
-
-Ref<IUserTournamentRoomData> FlashTournamentHubViewControllerData::UserTournamentRoomData() const {
-  return TournamentManagerFactory::GetManager()->LoadUserTournamentDataByTournamentId(
-      _tournamentId);
-}
-
-std::vector<Ref<TournamentRoundUserData>> FlashTournamentHubViewControllerData::RoundUserDataList()
-    const {
-  const auto user = UserTournamentRoomData();
-  if (!user) return {};
-  const auto matches = user->MatchData();
-  if (matches.empty() || !matches.back()) return {};
-  return matches.back()->RoundData();
 }
 
 bool FlashTournamentHubViewControllerData::ShowPlayRewardedVideo() const {

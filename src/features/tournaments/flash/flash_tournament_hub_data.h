@@ -3,19 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "features/tournaments/hub/tournament_hub_header.h"
-#include "features/tournaments/hub/tournament_hub_interfaces.h"
+#include "features/tournaments/hub/hub_view_controller_data_base.h"
 #include "ui/presentation/presentation_action.h"
 
 // The flash tournament's side of the hub: its texts, its video offers, its dialogs and the
 // two-team score bar in place of the player's own score strip.
 namespace Tarnix::Game::Tournament {
 
-class FlashTournamentHubViewControllerData final
-    : public ITournamentHubViewControllerDataSource,
-      public ITournamentHubViewControllerDelegate,
-      public ITournamentHubHeaderViewControllerDataSource,
-      public ITournamentHubHeaderViewControllerDelegate {
+class FlashTournamentHubViewControllerData final : public HubViewControllerDataBase {
  public:
   FlashTournamentHubViewControllerData(TournamentId tournamentId, std::string roomName,
                                        PlayTournamentCallback playTournament,
@@ -23,14 +18,7 @@ class FlashTournamentHubViewControllerData final
                                        std::string tournamentNameColor,
                                        Delegate<void()> showRewardsCallback);
 
-  TournamentId GetTournamentId() const override { return _tournamentId; }
   int RoomdId() const override;
-  std::string RoomName() const override { return _roomName; }
-  bool IsHubViewAnimated() const override { return _isHubViewAnimated; }
-  PlayTournamentCallback PlayTournament() const override { return _playTournament; }
-  Ref<ITournamentRoomData> TournamentRoomData() const override;
-  Ref<IUserTournamentRoomData> UserTournamentRoomData() const override;
-  std::vector<Ref<TournamentRoundUserData>> RoundUserDataList() const override;
   std::string RewardedVideoViewName() const override { return "FlashTournamentHubView"; }
   std::string RewardedVideoPlayChannelName() const override {
     return "PlayFlashTournamentWatchButton";
@@ -52,18 +40,9 @@ class FlashTournamentHubViewControllerData final
   std::string TournamentName() const override;
   std::string TournamentTitle() const override;
 
-  int CurrentRoundNumber() const { return _currentRoundNumber; }
-
  private:
   void PresentPayout(UI::ViewPresentation presentation);
 
-  std::string _roomName;
-  TournamentId _tournamentId;
-  PlayTournamentCallback _playTournament;
-  bool _isHubViewAnimated;
-  int _currentRoundNumber = 0;
-  Ref<ITournamentRoomData> _tournamentData;
-  Ref<IUserTournamentRoomData> _userData;
   std::string _tournamentNameColor;
   std::string _tournamentName;
   Delegate<void()> _showRewardsCallback;

@@ -19,44 +19,13 @@ using Ads::RewardedVideoAdsPlacement;
 TournamentHubViewControllerData::TournamentHubViewControllerData(
     TournamentId tournamentId, std::string roomName, PlayTournamentCallback playTournament,
     bool isHubViewAnimated, std::vector<Ref<IUserTournamentRewardData>> userRewardData)
-    : _roomName(std::move(roomName)),
-      _tournamentId(tournamentId),
-      _playTournament(std::move(playTournament)),
-      _isHubViewAnimated(isHubViewAnimated),
-      _userRewardData(std::move(userRewardData)) {
-  const auto manager = TournamentManagerFactory::GetManager();
-  _tournamentData = manager->LoadTournamentDataById(_tournamentId);
-  _userData = manager->LoadUserTournamentDataByTournamentId(_tournamentId);
-  _currentRoundNumber = static_cast<int>(RoundUserDataList().size());
-  if (_isHubViewAnimated) {
-    if (_currentRoundNumber == 0) {
-      _isHubViewAnimated = false;
-    } else {
-      --_currentRoundNumber;
-    }
-  }
-}
+    : HubViewControllerDataBase(tournamentId, std::move(roomName), std::move(playTournament),
+                                isHubViewAnimated),
+      _userRewardData(std::move(userRewardData)) {}
 
 int TournamentHubViewControllerData::RoomdId() const {
   const auto room = TournamentRoomData();
   return room ? room->RoomId() : 0;
-}
-
-Ref<ITournamentRoomData> TournamentHubViewControllerData::TournamentRoomData() const {
-  return TournamentManagerFactory::GetManager()->LoadTournamentDataById(_tournamentId);
-}
-
-Ref<IUserTournamentRoomData> TournamentHubViewControllerData::UserTournamentRoomData() const {
-  return TournamentManagerFactory::GetManager()->LoadUserTournamentDataByTournamentId(
-      _tournamentId);
-}
-
-std::vector<Ref<TournamentRoundUserData>> TournamentHubViewControllerData::RoundUserDataList()
-    const {
-  const auto user = UserTournamentRoomData();
-  const auto matches = user ? user->MatchData() : std::vector<Ref<TournamentMatchUserData>>{};
-  if (matches.empty()) return {};
-  return matches.back()->RoundData();
 }
 
 bool TournamentHubViewControllerData::ShowPlayRewardedVideo() const {

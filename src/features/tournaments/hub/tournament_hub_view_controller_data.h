@@ -3,18 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "features/tournaments/hub/tournament_hub_header.h"
-#include "features/tournaments/hub/tournament_hub_interfaces.h"
+#include "features/tournaments/hub/hub_view_controller_data_base.h"
 
 // The regular tournament's side of the hub: what it shows, and which dialogs it opens.
 namespace Tarnix::Game::Tournament {
 
 class IUserTournamentRewardData;
 
-class TournamentHubViewControllerData final : public ITournamentHubViewControllerDataSource,
-                                              public ITournamentHubViewControllerDelegate,
-                                              public ITournamentHubHeaderViewControllerDataSource,
-                                              public ITournamentHubHeaderViewControllerDelegate {
+class TournamentHubViewControllerData final : public HubViewControllerDataBase {
  public:
   static constexpr char kRewardedVideoViewName[] = "TournamentHubView";
   static constexpr char kPlayChannelName[] = "PlayTournamentWatchButton";
@@ -25,14 +21,7 @@ class TournamentHubViewControllerData final : public ITournamentHubViewControlle
                                   PlayTournamentCallback playTournament, bool isHubViewAnimated,
                                   std::vector<Ref<IUserTournamentRewardData>> userRewardData);
 
-  TournamentId GetTournamentId() const override { return _tournamentId; }
   int RoomdId() const override;
-  std::string RoomName() const override { return _roomName; }
-  bool IsHubViewAnimated() const override { return _isHubViewAnimated; }
-  PlayTournamentCallback PlayTournament() const override { return _playTournament; }
-  Ref<ITournamentRoomData> TournamentRoomData() const override;
-  Ref<IUserTournamentRoomData> UserTournamentRoomData() const override;
-  std::vector<Ref<TournamentRoundUserData>> RoundUserDataList() const override;
   std::string RewardedVideoViewName() const override { return kRewardedVideoViewName; }
   std::string RewardedVideoPlayChannelName() const override { return kPlayChannelName; }
   std::string RewardedVideoReplayChannelName() const override { return kReplayChannelName; }
@@ -50,16 +39,7 @@ class TournamentHubViewControllerData final : public ITournamentHubViewControlle
   std::string TournamentName() const override { return _roomName; }
   std::string TournamentTitle() const override;
 
-  int CurrentRoundNumber() const { return _currentRoundNumber; }
-
  private:
-  std::string _roomName;
-  TournamentId _tournamentId;
-  PlayTournamentCallback _playTournament;
-  bool _isHubViewAnimated = false;
-  int _currentRoundNumber = 0;
-  Ref<ITournamentRoomData> _tournamentData;
-  Ref<IUserTournamentRoomData> _userData;
   std::vector<Ref<IUserTournamentRewardData>> _userRewardData;
 };
 
