@@ -29,7 +29,6 @@ using namespace Tournaments;
 constexpr int64_t kPeriod = 3600;
 /// The catalogue shows the tournament before the current one and this many after it.
 constexpr int64_t kScheduledAhead = 3;
-constexpr int kRoundsPerMatch = 3;
 constexpr int kRivalCount = 24;
 /// The best rival scores about this much more by the end.
 constexpr int kHighestRivalScore = 6000;
@@ -280,27 +279,10 @@ const EventHandler<MarkTournamentWinPatternsSeenChangeEventMessage> kWinPatterns
 void RecordRound(Call& call, const CompleteTournamentRoundChangeEventMessage& event) {
   OpenRun(call, event.tournamentId);
   auto* record = RecordOf(call, event.tournamentId);
-  const int match = event.matchNumber;
-  const int round = event.roundNumber;
-  if (!record || match < 1 || match > static_cast<int>(record->matchesPlayed.size()) ||
-      !record->matchesPlayed[match - 1]->isPaid) {
-    throw Refusal("A tournament round is played in a paid match.");
-  }
-  if (RoundStart::DealtTournament(call) !=
-      RoundStart::TournamentDeal{RoundStart::TournamentDeal::Kind::Regular, event.tournamentId,
-                                 match}) {
-    throw Refusal("That round was not dealt as a round of this match.");
-  }
-  auto& played = *record->matchesPlayed[match - 1];
-  if (round < 1 || round > kRoundsPerMatch || round != std::ssize(played.scores) + 1) {
-    throw Refusal(round >= 1 && round <= std::ssize(played.scores)
-                      ? "That round of the match has its score already."
-                      : "A match has three rounds, played in order.");
-  }
-  CheckRoundScore(call, *event.completeGameMessage, Template(call).scoreMultipliers, event.score);
-  played.scores.push_back(event.score);
-  played.cardsPlayed.push_back(event.completeGameMessage->cardsPlayed);
-  RoundStart::ForgetTournamentDeal(call);
+  RecordMatchRound(
+      call, record ? &record->matchesPlayed : nullptr, event.roundNumber,
+      {RoundStart::TournamentDeal::Kind::Regular, event.tournamentId, event.matchNumber},
+      *event.completeGameMessage, Template(call).scoreMultipliers, event.score, "tournament");
 }
 const EventHandler<CompleteTournamentRoundChangeEventMessage> kRecordRound{RecordRound, 1};
 
@@ -321,17 +303,10 @@ const EventHandler<CollectTournamentRewardChangeEventMessage> kCollect{Collect};
 void StartRound(Call& call, const GenerateAndStartBingoTournamentGameMessage& request) {
   OpenRun(call, request.tournamentId);
   const auto* record = RecordOf(call, request.tournamentId);
-  const int match = request.matchId;
-  if (!record || match < 1 || match > static_cast<int>(record->matchesPlayed.size()) ||
-      !record->matchesPlayed[match - 1]->isPaid) {
-    throw Refusal("A tournament round is played in a paid match.");
-  }
-  if (static_cast<int>(record->matchesPlayed[match - 1]->scores.size()) >= kRoundsPerMatch)
-    throw Refusal("That match has had its three rounds.");
-  if (!request.generateGameRequest) throw Refusal("A tournament round names its cards.");
-  RoundStart::Start(call, *request.generateGameRequest);
-  RoundStart::MarkTournamentDeal(
-      call, {RoundStart::TournamentDeal::Kind::Regular, request.tournamentId, match});
+  StartMatchRound(
+      call, record ? &record->matchesPlayed : nullptr, request.generateGameRequest,
+      {RoundStart::TournamentDeal::Kind::Regular, request.tournamentId, request.matchId},
+      "tournament");
 }
 const Method<GenerateAndStartBingoTournamentGameMessage> kStartRound{
     "generateAndStartBingoTournamentGame", StartRound};

@@ -9,6 +9,7 @@
 #include "protocol/messages/features/tournament_config.gen.h"
 #include "protocol/messages/features/tournament_user.gen.h"
 #include "server/feature.h"
+#include "server/features/round.h"
 
 // What the regular, flash and super tournaments share on the server: invented rivals whose scores
 // grow over a tournament's time, the player's rank among them, and rewards by rank.
@@ -60,5 +61,22 @@ void CheckRoundScore(Call& call, const CompleteBingoGameChangeEventMessage& roun
 bool PlayedAnyMatch(const std::vector<Ref<UserTournamentMatchMessage>>& matches);
 /// The sum of two rewards.
 Ref<AppRewardMessage> Combine(const Ref<AppRewardMessage>& a, const Ref<AppRewardMessage>& b);
+
+/// A regular or a flash match has this many rounds.
+constexpr int kRoundsPerMatch = 3;
+/// Deals a round of match `deal.match` of `matches` (absent: the player has no record), which
+/// must be paid for and have rounds left, with `cards`, and marks the deal as `deal`. `kind`
+/// ("tournament", "flash") names the round in a refusal.
+void StartMatchRound(Call& call, const std::vector<Ref<UserTournamentMatchMessage>>* matches,
+                     const Ref<GenerateAndStartBingoGameMessage>& cards,
+                     const RoundStart::TournamentDeal& deal, const char* kind);
+/// After the round's own handler has paid it: the score of round `round` goes into match
+/// `deal.match` of `matches`, which must be paid for and have been dealt as `deal`, after the
+/// rounds before it and within what `CheckRoundScore` allows. The deal is then forgotten.
+void RecordMatchRound(Call& call, std::vector<Ref<UserTournamentMatchMessage>>* matches, int round,
+                      const RoundStart::TournamentDeal& deal,
+                      const CompleteBingoGameChangeEventMessage& completion,
+                      const Ref<TournamentScoreMultiplierDataMessage>& multipliers, int score,
+                      const char* kind);
 
 }  // namespace Tarnix::Server::Tournaments

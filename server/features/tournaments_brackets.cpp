@@ -28,7 +28,6 @@ using namespace Tournaments;
 constexpr int64_t kEventLength = 24 * 3600;
 constexpr int64_t kFlashBracketLength = 300;
 constexpr int64_t kSuperBracketLength = 3600;
-constexpr int kRoundsPerMatch = 3;
 constexpr int kRivalsPerBracket = 15;
 constexpr int kHighestFlashScore = 3000;
 constexpr int kHighestSuperScore = 9000;
@@ -339,18 +338,9 @@ const Method<EnterFlashTournamentMessage> kEnterFlashRequest{"enterFlashTourname
 
 void StartFlashRound(Call& call, const GenerateAndStartBingoFlashTournamentGameMessage& request) {
   CheckBracket(call, request.bracketId);
-  const auto& data = call.Edit(kFlash);
-  const int match = request.matchId;
-  if (match < 1 || match > static_cast<int>(data.matchesPlayed.size()) ||
-      !data.matchesPlayed[match - 1]->isPaid) {
-    throw Refusal("A flash round is played in a paid match.");
-  }
-  if (static_cast<int>(data.matchesPlayed[match - 1]->scores.size()) >= kRoundsPerMatch)
-    throw Refusal("That match has had its three rounds.");
-  if (!request.generateGameRequest) throw Refusal("A flash round names its cards.");
-  RoundStart::Start(call, *request.generateGameRequest);
-  RoundStart::MarkTournamentDeal(
-      call, {RoundStart::TournamentDeal::Kind::Flash, request.bracketId, match});
+  StartMatchRound(call, &call.Edit(kFlash).matchesPlayed, request.generateGameRequest,
+                  {RoundStart::TournamentDeal::Kind::Flash, request.bracketId, request.matchId},
+                  "flash");
 }
 const Method<GenerateAndStartBingoFlashTournamentGameMessage> kStartFlashRound{
     "generateAndStartBingoFlashTournamentGame", StartFlashRound};
@@ -365,27 +355,11 @@ void RecordFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEventM
     return;
   }
   const int match = event.matchNumber;
-  const int round = event.roundNumber;
-  if (match < 1 || match > static_cast<int>(data.matchesPlayed.size()) ||
-      !data.matchesPlayed[match - 1]->isPaid) {
-    throw Refusal("A flash round is played in a paid match.");
-  }
-  if (RoundStart::DealtTournament(call) !=
-      RoundStart::TournamentDeal{RoundStart::TournamentDeal::Kind::Flash, event.bracketId, match}) {
-    throw Refusal("That round was not dealt as a round of this match.");
-  }
-  auto& played = *data.matchesPlayed[match - 1];
-  if (round < 1 || round > kRoundsPerMatch || round != std::ssize(played.scores) + 1) {
-    throw Refusal(round >= 1 && round <= std::ssize(played.scores)
-                      ? "That round of the match has its score already."
-                      : "A match has three rounds, played in order.");
-  }
-  CheckRoundScore(call, *event.completeGameMessage, call.Get(kFlashTemplate).scoreMultipliers,
-                  event.score);
-  played.scores.push_back(event.score);
-  played.cardsPlayed.push_back(event.completeGameMessage->cardsPlayed);
-  if (round == kRoundsPerMatch) data.currentMatchNumber = match + 1;
-  RoundStart::ForgetTournamentDeal(call);
+  RecordMatchRound(call, &data.matchesPlayed, event.roundNumber,
+                   {RoundStart::TournamentDeal::Kind::Flash, event.bracketId, match},
+                   *event.completeGameMessage, call.Get(kFlashTemplate).scoreMultipliers,
+                   event.score, "flash");
+  if (event.roundNumber == kRoundsPerMatch) data.currentMatchNumber = match + 1;
 }
 const EventHandler<CompleteFlashTournamentRoundChangeEventMessage> kRecordFlashRound{
     RecordFlashRound, 1};

@@ -204,4 +204,46 @@ void PayClaim(Call& call, const Ref<AppRewardMessage>& reward, uint32_t version,
   PowerUpStock::Grant(call, drawn);
 }
 
+namespace {
+
+UserTournamentMatchMessage& PaidMatch(const std::vector<Ref<UserTournamentMatchMessage>>* matches,
+                                      int match, const char* kind) {
+  if (!matches || match < 1 || match > static_cast<int>(matches->size()) ||
+      !(*matches)[match - 1]->isPaid) {
+    throw Refusal(Format("A {0} round is played in a paid match.", kind));
+  }
+  return *(*matches)[match - 1];
+}
+
+}  // namespace
+
+void StartMatchRound(Call& call, const std::vector<Ref<UserTournamentMatchMessage>>* matches,
+                     const Ref<GenerateAndStartBingoGameMessage>& cards,
+                     const RoundStart::TournamentDeal& deal, const char* kind) {
+  if (std::ssize(PaidMatch(matches, deal.match, kind).scores) >= kRoundsPerMatch)
+    throw Refusal("That match has had its three rounds.");
+  if (!cards) throw Refusal(Format("A {0} round names its cards.", kind));
+  RoundStart::Start(call, *cards);
+  RoundStart::MarkTournamentDeal(call, deal);
+}
+
+void RecordMatchRound(Call& call, std::vector<Ref<UserTournamentMatchMessage>>* matches, int round,
+                      const RoundStart::TournamentDeal& deal,
+                      const CompleteBingoGameChangeEventMessage& completion,
+                      const Ref<TournamentScoreMultiplierDataMessage>& multipliers, int score,
+                      const char* kind) {
+  auto& played = PaidMatch(matches, deal.match, kind);
+  if (RoundStart::DealtTournament(call) != deal)
+    throw Refusal("That round was not dealt as a round of this match.");
+  if (round < 1 || round > kRoundsPerMatch || round != std::ssize(played.scores) + 1) {
+    throw Refusal(round >= 1 && round <= std::ssize(played.scores)
+                      ? "That round of the match has its score already."
+                      : "A match has three rounds, played in order.");
+  }
+  CheckRoundScore(call, completion, multipliers, score);
+  played.scores.push_back(score);
+  played.cardsPlayed.push_back(completion.cardsPlayed);
+  RoundStart::ForgetTournamentDeal(call);
+}
+
 }  // namespace Tarnix::Server::Tournaments
