@@ -20,7 +20,7 @@
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/setup/bet_modes.h"
 #include "game/bingo/setup/card_costs.h"
-#include "game/bingo/views/round_views.h"
+#include "game/bingo/round_views.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/rooms/room_list.h"
 #include "game_data/rooms/room_mastery.h"

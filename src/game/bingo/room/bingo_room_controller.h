@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "game/bingo/hud/win_pattern_cycle_view_controller.h"
+#include "game/bingo/views/hud/win_pattern_cycle_view_controller.h"
 #include "game_data/round/bingo_room_interfaces.h"
 
 namespace Tarnix {

@@ -20,8 +20,6 @@
 #include "game/bingo/round/game_data.h"
 #include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/round/simulated_players.h"
-#include "game/bingo/views/cards/bingo_card_view.h"
-#include "game/bingo/views/cards/bingo_tile_view_controller.h"
 #include "game_data/app_constants.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/null_instance.h"
@@ -94,9 +92,8 @@ void BingoGame::Configure(const BingoGameConfig& config) {
   const GameData& gameData = *_config.gameData;
 
   // The plain card, tile and tile view; a game type's hook in the next step may put in its own.
-  BingoCardFactory::SetPrefab(BingoCardFactory::kPrefabName, BingoCardFactory::TileSlotPrefab());
+  if (const auto& plainViews = RoundViewMakers::Current().plainCardViews) plainViews();
   BingoTileFactoryLocator::SetBingoTileFactory(New<BingoTileFactory>());
-  BingoTileViewControllerFactoryLocator::SetFactory(New<BingoTileViewControllerFactory>());
   const std::vector<Ref<GameCard>> cards = PreGameSetupHooks().Apply(*this, gameData.Cards());
 
   BingoGameStats& stats = BingoGameStats::CurrentInstance();

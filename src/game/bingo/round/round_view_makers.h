@@ -50,6 +50,8 @@ struct RoundViewMakers {
       wheelView;
   /// The ball train, the called-ball table, the opponents, auto-start and the wheel.
   Delegate<GameHUDSubviewControllersConfig(const RoundPanelsSource& source)> hudPanels;
+  /// Puts back the plain card and tile views, before a game type's hook may put in its own.
+  Delegate<void()> plainCardViews;
 };
 
 }  // namespace Tarnix::Game::Bingo

@@ -5,12 +5,12 @@
 
 #include "base/delegate.h"
 #include "game/bingo/balls/ball_caller_controller.h"
-#include "game/bingo/hud/win_pattern_cycle_view_controller.h"
 #include "game/bingo/power_ups/bingo_power_up.h"
 #include "game/bingo/power_ups/bingo_power_up_behaviour.h"
 #include "game/bingo/power_ups/power_up_cooldown.h"
 #include "game/bingo/power_ups/power_up_queue.h"
 #include "game/bingo/setup/card_costs.h"
+#include "game/bingo/views/hud/win_pattern_cycle_view_controller.h"
 #include "game_data/currency/currency_manager.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/round/bingo_room_interfaces.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "features/collections/board/collectible_board_view_controller.h"
-#include "game/bingo/hud/win_pattern_cycle_view_controller.h"
+#include "game/bingo/views/hud/win_pattern_cycle_view_controller.h"
 #include "game_data/collections/collection_level.h"
 #include "game_data/rooms/room.h"
 #include "game_data/rooms/room_list.h"

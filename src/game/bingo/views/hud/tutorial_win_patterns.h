@@ -4,7 +4,7 @@
 
 #include "base/delegate.h"
 #include "engine/scene/component.h"
-#include "game/bingo/hud/win_pattern_cycle_view_controller.h"
+#include "game/bingo/views/hud/win_pattern_cycle_view_controller.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/delegate.h"
 #include "engine/scene/component.h"
-#include "game/bingo/hud/win_pattern_cycle_view_controller.h"
+#include "game/bingo/views/hud/win_pattern_cycle_view_controller.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/configurable.h"

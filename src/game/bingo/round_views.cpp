@@ -1,4 +1,4 @@
-#include "game/bingo/views/round_views.h"
+#include "game/bingo/round_views.h"
 
 #include "game/bingo/balls/ball_train.h"
 #include "game/bingo/instant_power_ups/instant_power_up_purchase_view.h"
@@ -70,6 +70,10 @@ void Install() {
     return MakeCardCollectionView(parent, cardCount, cards, paging);
   });
   makers.hudPanels = Closure([](const RoundPanelsSource& source) { return MakeHudPanels(source); });
+  makers.plainCardViews = Closure([] {
+    BingoCardFactory::SetPrefab(BingoCardFactory::kPrefabName, BingoCardFactory::TileSlotPrefab());
+    BingoTileViewControllerFactoryLocator::SetFactory(New<BingoTileViewControllerFactory>());
+  });
   PowerUps::PowerUpController::MeterViewMaker() =
       Closure([](const Ref<PowerUps::PowerUpController>& controller) -> Ref<IHUDSubviewPresenter> {
         return New<PowerUps::PowerUpMeterViewController>(controller, controller);

@@ -1,4 +1,4 @@
-#include "game/bingo/cards/animated_card_collection_view_controller.h"
+#include "game/bingo/views/cards/animated_card_collection_view_controller.h"
 
 #include <algorithm>
 
