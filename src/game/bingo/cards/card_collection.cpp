@@ -3,7 +3,7 @@
 #include "base/static.h"
 #include "game/bingo/cards/card_auto_daub_controller.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
-#include "game/bingo/round/game_data.h"
+#include "game/bingo/cards/game_card.h"
 #include "game/bingo/round/round_view_makers.h"
 #include "game_data/user/app_user_info.h"
 

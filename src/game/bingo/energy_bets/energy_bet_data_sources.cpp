@@ -3,7 +3,7 @@
 #include "game/bingo/energy_bets/energy_bet_payouts.h"
 #include "game/bingo/energy_bets/energy_bet_rewards.h"
 #include "game/bingo/energy_bets/energy_bet_steppers.h"
-#include "game/bingo/post_game/post_game_reward_view_controller.h"
+#include "game/bingo/round/bingo_called_data_sources.h"
 #include "game/bingo/round/bingo_game_result.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/rooms/room.h"

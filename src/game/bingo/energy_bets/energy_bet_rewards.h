@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/bingo/cards/bingo_card_controller.h"
-#include "game/bingo/post_game/post_game_reward_view_controller.h"
+#include "game/bingo/round/bingo_called_data_sources.h"
 #include "game/bingo/round/bingo_game_reward_data_source.h"
 #include "game_data/round/post_game_reward_special_info.h"
 

@@ -75,28 +75,6 @@ std::string CurrencyNameOf(const Ref<Currency::ICurrencyCost>& cost) {
 
 }  // namespace
 
-std::string PostGameRewardBingoCalledDataSource::BingoCalledText() const {
-  const auto& ranks = _gameResult->bingoWinCalledNumbers;
-  return !ranks.empty() && ranks.front() > 0 ? ToText(ranks.front()) : "";
-}
-
-std::string PostGameRewardBingoCalledDataSource::BingoCalledDescriptionText() const {
-  return Text(_gameResult->numberOfBingos >= 1
-                  ? "POST_BINGO_REWARDS:RESULTS:BINGO_CALLED_ORDER_LABEL"
-                  : "POST_BINGO_REWARDS:RESULTS:BINGO_CALLED_ORDER_LABEL:NO_BINGO");
-}
-
-std::string PostGameRewardFiniteBallBingoCalledDataSource::BingoCalledText() const {
-  const auto& balls = _gameResult->bingoBallsCalledCounts;
-  return balls.empty() ? "" : ToText(balls.front());
-}
-
-std::string PostGameRewardFiniteBallBingoCalledDataSource::BingoCalledDescriptionText() const {
-  return Text(_gameResult->numberOfBingos >= 1
-                  ? "POST_BINGO_REWARDS:RESULTS:BINGO_CALLED_BALL_NUMBER_LABEL"
-                  : "POST_BINGO_REWARDS:RESULTS:BINGO_CALLED_BALL_NUMBER_LABEL:NO_BINGO");
-}
-
 /// The collectible items' side of the dialog: the same two questions as the reward items, of
 /// another list.
 class PostGameRewardViewController::CollectibleCollectionDelegate final

@@ -7,6 +7,7 @@
 #include "base/delegate.h"
 #include "base/ordered_map.h"
 #include "base/subscription.h"
+#include "game/bingo/round/bingo_called_data_sources.h"
 #include "game_data/currency/reward.h"
 #include "game_data/round/post_game_reward_special_info.h"
 #include "game_data/tournaments/tournament_id.h"
@@ -39,40 +40,6 @@ class PostGameAnimatingRewardItemViewController;
 class PostGameCollectibleItemViewController;
 class PostGameRewardItemViewController;
 class PostGameRewardView;
-
-/// The figure of the dialog's bingo-called box and its caption.
-class IPostGameRewardBingoCalledDataSource : public virtual Object {
- public:
-  virtual std::string BingoCalledText() const = 0;
-  virtual std::string BingoCalledDescriptionText() const = 0;
-};
-
-/// The rank of the player's first bingo in the room.
-class PostGameRewardBingoCalledDataSource final : public IPostGameRewardBingoCalledDataSource {
- public:
-  explicit PostGameRewardBingoCalledDataSource(Ref<BingoGameResult> gameResult)
-      : _gameResult(std::move(gameResult)) {}
-
-  std::string BingoCalledText() const override;
-  std::string BingoCalledDescriptionText() const override;
-
- private:
-  Ref<BingoGameResult> _gameResult;
-};
-
-/// The balls that were out at the player's first bingo, for rounds with a limited number of balls.
-class PostGameRewardFiniteBallBingoCalledDataSource final
-    : public IPostGameRewardBingoCalledDataSource {
- public:
-  explicit PostGameRewardFiniteBallBingoCalledDataSource(Ref<BingoGameResult> gameResult)
-      : _gameResult(std::move(gameResult)) {}
-
-  std::string BingoCalledText() const override;
-  std::string BingoCalledDescriptionText() const override;
-
- private:
-  Ref<BingoGameResult> _gameResult;
-};
 
 struct PostGameRewardRoomDataConfig {
   int RoomId = 0;

@@ -1,26 +1,11 @@
 #include "game/bingo/round/game_data.h"
 
 #include "features/economy/chests/mystery_chest_payout.h"
-#include "game/bingo/cards/special_tile_manager.h"
 #include "protocol/messages/core/collections.gen.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 
 namespace Tarnix::Game::Bingo {
 namespace {
-
-DealtSpecialTiles MakeSpecialTiles(const GameCardMessage& message) {
-  DealtSpecialTiles layers;
-  if (message.specialTileDistributionList.empty()) return layers;
-  const Ref<ISpecialTileManager> manager = SpecialTileManagerFactory::GetManager();
-  for (const auto& distribution : message.specialTileDistributionList) {
-    if (!distribution) continue;
-    for (const int position : distribution->positions) {
-      layers[distribution->layer][position] =
-          manager->MakeSpecialBingoTile(distribution->specialTileId, distribution->group);
-    }
-  }
-  return layers;
-}
 
 bool HasDistinctNumbers(const std::vector<int>& numbers) {
   OrderedSet<int> seen;
@@ -31,18 +16,6 @@ bool HasDistinctNumbers(const std::vector<int>& numbers) {
 }
 
 }  // namespace
-
-GameCard::GameCard(Ref<GameCardMessage> message)
-    : _message(message ? std::move(message) : New<GameCardMessage>()),
-      _specialTiles(MakeSpecialTiles(*_message)) {}
-
-const std::vector<int>& GameCard::Numbers() const {
-  return _message->numbers;
-}
-
-DealtSpecialTiles GameCard::GetSpecialBingoTiles() const {
-  return MakeSpecialTiles(*_message);
-}
 
 GameData::GameData(Ref<GameDataMessage> message)
     : _message(message ? std::move(message) : New<GameDataMessage>()),

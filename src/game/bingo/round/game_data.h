@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "client/models/game_context_model.h"
-#include "game/bingo/cards/special_tile.h"
+#include "game/bingo/cards/game_card.h"
 #include "protocol/messages/bingo/round/game_data.gen.h"
 
 namespace Tarnix::Game::MysteryChest {
@@ -11,24 +11,6 @@ class IMysteryChestPayout;
 }
 
 namespace Tarnix::Game::Bingo {
-
-/// One dealt card.
-class GameCard final : public Object {
- public:
-  explicit GameCard(Ref<GameCardMessage> message);
-
-  /// Column after column.
-  const std::vector<int>& Numbers() const;
-  const DealtSpecialTiles& SpecialTiles() const { return _specialTiles; }
-  /// A new set of the same.
-  DealtSpecialTiles GetSpecialBingoTiles() const;
-
- private:
-  Ref<GameCardMessage> _message;
-  DealtSpecialTiles _specialTiles;
-};
-
-using GameCards = std::vector<Ref<GameCard>>;
 
 /// The dealt opponents. Times are seconds from the first call.
 class SimulatedPlayersInformation {
