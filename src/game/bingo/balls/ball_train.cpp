@@ -5,10 +5,10 @@
 #include "features/cosmetics/room_customization.h"
 #include "game/bingo/audio/round_audio.h"
 #include "game/bingo/balls/ball_caller_controller.h"
-#include "game/bingo/cards/card_collection_data.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/null_instance.h"
 #include "game_data/rooms/room.h"
+#include "game_data/round/player_bingoed.h"
 
 namespace Tarnix::Game::Bingo {
 

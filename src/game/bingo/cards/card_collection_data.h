@@ -4,6 +4,7 @@
 
 #include "game/bingo/cards/bingo_card_controller.h"
 #include "game_data/null_instance.h"
+#include "game_data/round/player_bingoed.h"
 
 // The faces that a round's cards show to the rest of the round.
 namespace Tarnix::Game::Bingo {
@@ -30,19 +31,6 @@ class NullCardCollection final : public ICardCollectionData {
   std::vector<int> GetCardIndices() const override { return {}; }
   bool IsCardIndexInActivePage(int) const override { return false; }
   Ref<IBingoCardController> GetCardForIndex(int) const override { return nullptr; }
-};
-
-class IPlayerBingoedDelegate : public virtual Object {
- public:
-  /// With the card's index, for each of its bingos.
-  Multicast<void(int)> PlayerBingoedCard;
-  /// No card can win again.
-  Multicast<void()> PlayerBingoedAllCards;
-};
-
-class IPlayerBingoedDataSource : public virtual Object {
- public:
-  virtual int GetBingoedCardCount() const = 0;
 };
 
 }  // namespace Tarnix::Game::Bingo
