@@ -7,6 +7,12 @@
 #include "platform/tracking/qz_log.h"
 
 namespace Tarnix::Core {
+namespace {
+
+const DeviceConstants::Served kServesTheDevice{
+    [] { return Ref<IDeviceConstants>(SharedConstants::Instance()); }};
+
+}  // namespace
 
 Ref<SharedConstantsMessage> SharedConstants::RecordIn(const GameContextData& updated) {
   const auto* message = std::get_if<Ref<ProtobufMessage>>(updated.Find(kGameContextKey));

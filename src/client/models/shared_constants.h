@@ -2,6 +2,7 @@
 
 #include "base/subscription.h"
 #include "client/models/game_context_model.h"
+#include "platform/device/device_constants.h"
 #include "protocol/messages/core/shared_constants.gen.h"
 #include "protocol/messages/core/shared_constants_source.h"
 
@@ -20,7 +21,8 @@ class ISharedConstantsDataSource : public virtual Object {
 /// The server's tuning values. Before they arrive, each reads as its default, or else as zero or
 /// empty. Lists and maps are good until the next update of the game context.
 class SharedConstants final : public SharedModel<ISharedConstants, SharedConstants>,
-                              public ISharedConstantsDataSource {
+                              public ISharedConstantsDataSource,
+                              public IDeviceConstants {
  public:
   static constexpr char kGameContextKey[] = "AppConstants";
   static constexpr int64_t kDefaultGlobalEventMatchmakerPollingTimeout = 30;
@@ -42,7 +44,7 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   std::string HelpUrl() const { return Record().helpUrl; }
   std::string BackgroundPrefab() const { return Record().backgroundPrefab; }
   bool ShouldSnapshotUI() const { return Record().shouldSnapshotUI; }
-  float DeviceRotationDelay() const { return Record().deviceRotationDelay; }
+  float DeviceRotationDelay() const override { return Record().deviceRotationDelay; }
   bool MatchReferenceResolution() const { return Record().matchReferenceResolution; }
   int ReferenceResolutionWidth() const { return Record().referenceResolutionWidth; }
   int ReferenceResolutionHeight() const { return Record().referenceResolutionHeight; }
@@ -91,7 +93,7 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   AssetQuality DeviceTier() const { return Record().deviceTier; }
   std::string DeviceLODTier() const { return Record().deviceLODTier; }
   bool UseAssetLODs() const { return Record().useAssetLODs; }
-  int TargetFrameRate() const { return Record().targetFrameRate; }
+  int TargetFrameRate() const override { return Record().targetFrameRate; }
   int AntiAliasing() const { return Record().antiAliasing; }
   const std::vector<std::string>& AssetBundlesToUnload() const {
     return Record().assetBundlesToUnload;
@@ -103,20 +105,20 @@ class SharedConstants final : public SharedModel<ISharedConstants, SharedConstan
   }
 
   // Tracking and diagnostics
-  int TotalPrefabLoadFailureTrackingThreshold() const {
+  int TotalPrefabLoadFailureTrackingThreshold() const override {
     return Record().totalPrefabLoadFailureTrackingThreshold;
   }
-  int DistinctPrefabLoadFailureTrackingThreshold() const {
+  int DistinctPrefabLoadFailureTrackingThreshold() const override {
     return Record().distinctPrefabLoadFailureTrackingThreshold;
   }
-  bool ShouldTrackFailures() const { return Record().shouldTrackFailures; }
-  bool ShouldAlwaysTrackPrefabLoaderFailure() const {
+  bool ShouldTrackFailures() const override { return Record().shouldTrackFailures; }
+  bool ShouldAlwaysTrackPrefabLoaderFailure() const override {
     return Record().shouldAlwaysTrackPrefabLoaderFailure;
   }
   bool IsPerformanceTrackingEnabled() const { return Record().performanceTrackingEnabled; }
   int DiskSpaceTrackingInterval() const { return Record().diskSpaceTrackingInterval; }
   int DrawCallTrackingInterval() const { return Record().drawCallTrackingInterval; }
-  bool ShouldTrackMemoryWarnings() const { return Record().shouldTrackMemoryWarnings; }
+  bool ShouldTrackMemoryWarnings() const override { return Record().shouldTrackMemoryWarnings; }
   bool trackUserApplicationQuitEnabled() const { return Record().trackUserApplicationQuitEnabled; }
   int trackUserApplicationQuitMovesLeft() const {
     return HasData() ? Record().trackUserApplicationQuitMovesLeft : 5;

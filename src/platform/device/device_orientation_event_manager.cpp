@@ -1,7 +1,7 @@
 #include "platform/device/device_orientation_event_manager.h"
 
-#include "client/models/shared_constants.h"
 #include "core/routines/coroutine_helper.h"
+#include "platform/device/device_constants.h"
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/crash_reporter.h"
 
@@ -26,8 +26,8 @@ Routine DeviceOrientationEventManager::OrientationCheck() {
     // Not the screen's own shape: that can differ from the game's for good, and would then count
     // as a flip at every check.
     _isPortrait = !_isPortrait;
-    extraRotationDelay = SharedConstants::IsAvailable()
-                             ? SharedConstants::Instance()->DeviceRotationDelay()
+    extraRotationDelay = DeviceConstants::IsAvailable()
+                             ? DeviceConstants::Instance()->DeviceRotationDelay()
                              : kDeviceRotationDelay;
     CrashReporterController::Instance()->LeaveBreadcrumb("Rotating");
     DeviceOrientationChanged();

@@ -8,11 +8,11 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "client/config/app_config.h"
-#include "client/models/shared_constants.h"
 #include "core/math/math_utils.h"
 #include "engine/display/screen.h"
 #include "engine/storage/settings.h"
 #include "platform/device/device_bridge.h"
+#include "platform/device/device_constants.h"
 #include "platform/device/screen_rotation.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "platform/diagnostics/tracker_events.h"
@@ -61,7 +61,7 @@ void DeviceUtilsListener::OnApplicationDidReceiveMemoryWarning(const std::string
   CrashReporterController::Instance()->LeaveBreadcrumb(
       Format("OnApplicationDidReceiveMemoryWarning:[{0}] ", message));
   DeviceUtils::DidReceiveMemoryWarning()();
-  if (SharedConstants::Instance()->ShouldTrackMemoryWarnings()) {
+  if (DeviceConstants::Instance()->ShouldTrackMemoryWarnings()) {
     QueueTrackerEvent(kMemoryWarningTrackingKey, message);
   }
 }

@@ -3,7 +3,8 @@
 #include "assets/sprites/sprite_behaviour_extensions.h"
 #include "assets/templates/prefab_loader.h"
 #include "base/lists.h"
-#include "client/models/shared_constants.h"
+#include "base/static.h"
+#include "platform/device/device_constants.h"
 #include "platform/diagnostics/tracker_events.h"
 
 namespace Tarnix::Core {
@@ -35,7 +36,7 @@ void FailureTracker::Configure(Ref<IFailureTrackerDelegate> failureTrackerDelega
 }
 
 bool FailureTracker::ShouldTrackFailures() const {
-  return SharedConstants::Instance()->ShouldTrackFailures() &&
+  return DeviceConstants::Instance()->ShouldTrackFailures() &&
          (!_delegate || _delegate->ShouldTrackFailures());
 }
 
@@ -44,7 +45,7 @@ void FailureTracker::TryTrackPrefabLoaderFail(const std::string& prefabName) {
   ++run->numPrefabLoaderErrors;
   if (!ShouldTrackFailures()) return;
 
-  const Ref<SharedConstants> constants = SharedConstants::Instance();
+  const Ref<IDeviceConstants> constants = DeviceConstants::Instance();
   const bool isOverThreshold =
       Count(_failedPrefabs) > constants->DistinctPrefabLoadFailureTrackingThreshold() ||
       run->numPrefabLoaderErrors > constants->TotalPrefabLoadFailureTrackingThreshold();

@@ -3,8 +3,9 @@
 #include <numeric>
 
 #include "base/lists.h"
+#include "base/static.h"
 #include "base/subscription.h"
-#include "client/models/shared_constants.h"
+#include "platform/device/device_constants.h"
 #include "platform/performance/fps_tracker.h"
 
 namespace Tarnix::PerformanceTracking {
@@ -78,7 +79,7 @@ bool PerformanceFuzzyHandler::ShouldNotifyListener() const {
 
 Ref<PerformanceFuzzyHandler> PerformanceHandlerFactory::GetInstance() {
   if (!*sharedHandler) {
-    const int target = Core::SharedConstants::Instance()->TargetFrameRate();
+    const int target = Core::DeviceConstants::Instance()->TargetFrameRate();
     SetHandler(
         New<PerformanceFuzzyHandler>(target > 0 ? target : PerformanceFuzzyHandler::kBaseFps));
   }
