@@ -1,0 +1,231 @@
+#include "game/bingo/setup/card_select_item.h"
+#include "game/bingo/setup/card_select_view_controller.h"
+#include "game_data/currency/currency_cost.h"
+#include "game_data/rooms/room_list.h"
+#include "protocol/messages/bingo/lobby/room.gen.h"
+#include "tests/game/bingo/setup/setup_models.h"
+#include "tests/support/client/client_test.h"
+
+// The card picker's own rules, without its view: which counts open, what the picker's header
+// and stepper show, when it reports that it has loaded, and what a tap hands the room.
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Tarnix::Testing;
+
+constexpr int kCoins = 1;
+constexpr int kTickets = 3;
+constexpr int kRoom = 1;
+
+class FixedCap final : public ICardCapSchedule {
+ public:
+  explicit FixedCap(int cap) : _cap(cap) {}
+  int GetCardCap(int) const override { return _cap; }
+
+ private:
+  int _cap;
+};
+
+/// A stepper from 1 to 5 that gives no step of its own, starting at 3.
+class Stepper final : public ICardSelectStepperDataSource {
+ public:
+  std::string CardSelectPrefabName() const override { return "card_picker_bet_modes_dialog"; }
+  std::string HeaderText() const override { return "Pick a stake"; }
+  int StepperMinValue() const override { return 1; }
+  int StepperMaxValue() const override { return 5; }
+  int StepValue() const override { return 0; }
+  int StepperStartingValue() const override { return 3; }
+  std::optional<Color32> GetHeaderTextColor(int) const override { return std::nullopt; }
+  std::string GetUnlockText(int) const override { return {}; }
+  std::optional<Color32> GetUnlockTextColor(int) const override { return std::nullopt; }
+  std::string GetBackgroundImageName(int) const override { return {}; }
+  std::string GetStepperNameText(int) const override { return {}; }
+  std::string GetStepperValueText(int) const override { return {}; }
+  std::string GetStepperSecondaryText(int) const override { return {}; }
+  std::string GetGameRewardMultiplierText(int value) const override {
+    return Format("x{0}", value);
+  }
+  bool ShowSpecialGameRewardMultiplier(int value) const override { return value == 5; }
+};
+
+/// Prices a count at the stepper's value in tickets, as a staking room does.
+class TicketsPerCard final : public ICardCostDataSource {
+ public:
+  Ref<Currency::ICurrencyCost> GetCardCostForCardCount(int cardCount,
+                                                       int costModifier) const override {
+    return New<Currency::GameCurrencyCost>(kTickets, int64_t{cardCount} * costModifier, true);
+  }
+};
+
+class Presenter final : public IHUDSubviewPresenter {
+ public:
+  void Present() override { ++presented; }
+  void Dismiss() override {}
+  int presented = 0;
+};
+
+class CardSelectTest : public ClientTest {
+ protected:
+  void LoadModels(Core::GameContextController& context) override { LoadSetupModels(context); }
+
+  /// The room's table: one row a count, each costing 10 coins a card.
+  void SetRows(const std::vector<int>& counts) {
+    for (const auto& room : server.GameModel<RoomListMessage>("RoomList").values) {
+      if (room->roomId != kRoom) continue;
+      room->cardCostMessages.clear();
+      for (const int count : counts) {
+        auto row = New<CardCostMessage>();
+        row->cardCount = count;
+        row->currencyCostGroup = New<GameCurrencyAmountGroupMessage>();
+        row->currencyCostGroup->requireAll = true;
+        auto amount = New<GameCurrencyAmountMessage>();
+        amount->currencyId = kCoins;
+        amount->amount = 10 * count;
+        row->currencyCostGroup->currencyAmounts.push_back(amount);
+        room->cardCostMessages.push_back(row);
+      }
+    }
+  }
+
+  Ref<CardSelectViewController> Picker(int cap, Ref<ICardSelectStepperDataSource> stepper = {},
+                                       Ref<ICardCostDataSource> prices = {},
+                                       Ref<IHUDSubviewPresenter> alternative = {}) {
+    const auto room = RoomList::Instance()->LoadById(kRoom);
+    auto picker = New<CardSelectViewController>();
+    picker->Configure({
+        .roomData = room,
+        .cardCapSchedule = New<FixedCap>(cap),
+        .cardCostDataSource =
+            prices ? prices : Ref<ICardCostDataSource>(New<RoomCardCostDataSource>(room)),
+        .cardTappedCallback =
+            Closure([this](int count, int value) { taps.emplace_back(count, value); }),
+        .onCardSelectDoneLoading = Closure([this] { ++doneLoading; }),
+        .stepperDataSource = stepper,
+        .cardCollectionAlternativeSubviewPresenter = alternative,
+    });
+    return picker;
+  }
+
+  std::vector<std::pair<int, int>> taps;
+  int doneLoading = 0;
+};
+
+TEST_F(CardSelectTest, CountsAboveTheCapAreLockedAndTheHintComparesTheCapWithTheRows) {
+  struct Case {
+    int cap;
+    std::vector<int> rows;
+    std::vector<bool> unlocked;
+    bool canUnlockMore;
+  };
+  // With 1, 2, 4 and 8 a cap of 4 still locks the 8, but there are only four rows.
+  for (const auto& test : std::vector<Case>{{2, {1, 2, 3, 4}, {true, true, false, false}, true},
+                                            {4, {1, 2, 4, 8}, {true, true, true, false}, false},
+                                            {0, {1, 2}, {false, false}, true}}) {
+    SetRows(test.rows);
+    StartClient();
+    SCOPED_TRACE(Format("cap {0}", test.cap));
+    const auto picker = Picker(test.cap);
+    ASSERT_EQ(picker->PoolCount(), static_cast<int>(test.rows.size()));
+    for (int index = 0; index < picker->PoolCount(); ++index) {
+      EXPECT_EQ(picker->GetCardCount(index), test.rows[index]);
+      EXPECT_EQ(picker->GetCardUnlocked(index), test.unlocked[index]) << "row " << index;
+    }
+    EXPECT_EQ(picker->CanUnlockMoreCards(), test.canUnlockMore);
+    RestartClient();
+  }
+}
+
+TEST_F(CardSelectTest, AnItemShowsItsCountsPictureAndPrice) {
+  SetRows({4, 12, 100});
+  StartClient();
+  const auto picker = Picker(100);
+  EXPECT_TRUE(picker->ShowCurrency());
+  EXPECT_EQ(picker->CurrencyId(), kCoins);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"btn_cardpicker04", "40"}, {"btn_cardpicker12", "120"}, {"btn_cardpicker100", "1000"}};
+  for (int index = 0; index < 3; ++index) {
+    const auto item = New<CardSelectItemViewController>(nullptr, picker, picker);
+    item->SetIndex(index);
+    EXPECT_EQ(item->CardNumberImageName(), expected[index].first);
+    EXPECT_EQ(item->CardCostText(), expected[index].second) << "plain digits, no separators";
+    EXPECT_TRUE(item->ShowCoins());
+    EXPECT_FALSE(item->ShowTickets());
+    EXPECT_TRUE(item->ShowCostTray());
+  }
+
+  // A row beyond the table has no price to show.
+  const auto beyond = New<CardSelectItemViewController>(nullptr, picker, picker);
+  beyond->SetIndex(3);
+  EXPECT_EQ(beyond->CardCostText(), "0");
+  EXPECT_FALSE(beyond->ShowCostTray());
+}
+
+TEST_F(CardSelectTest, TheStepperStepsByOneAtLeastAndItsValueReachesThePricesAndTheRoom) {
+  SetRows({1, 2, 4});
+  StartClient();
+  const auto picker = Picker(4, New<Stepper>(), New<TicketsPerCard>());
+  EXPECT_TRUE(picker->StepperEnabled());
+  EXPECT_EQ(picker->StepValue(), 1) << "a stepper that gives no step moves by one";
+  EXPECT_EQ(picker->SelectedStepperValue(), 3) << "a new picker starts where the stepper says";
+  EXPECT_EQ(picker->HeaderText(), "Pick a stake");
+  EXPECT_EQ(picker->GameRewardMultiplierText(), "x3");
+
+  const auto item = New<CardSelectItemViewController>(nullptr, picker, picker);
+  item->SetIndex(2);
+  EXPECT_EQ(item->CardCostText(), "12");
+  EXPECT_TRUE(item->ShowTickets());
+  picker->SetSelectedStepperValue(5);
+  EXPECT_EQ(item->CardCostText(), "20") << "every price follows the stepper";
+  EXPECT_TRUE(item->Unlocked()) << "but the locks don't";
+  EXPECT_TRUE(picker->ShowSpecialGameRewardMultiplier());
+
+  picker->HandleCardTapped(4);
+  EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{4, 5}}));
+
+  // Without a stepper the picker answers with the plain values.
+  const auto plain = Picker(4);
+  EXPECT_FALSE(plain->StepperEnabled());
+  EXPECT_EQ(plain->StepValue(), 1);
+  EXPECT_EQ(plain->SelectedStepperValue(), 0);
+  EXPECT_EQ(plain->HeaderText(), "");
+}
+
+TEST_F(CardSelectTest, ThePlayButtonOfAFixedCountPlaysThatCountAndOnlyInSuchARoom) {
+  SetRows({1, 2});
+  StartClient();
+  Picker(2, New<Stepper>())->HandleFixedCardCountPlayButtonTapped();
+  EXPECT_TRUE(taps.empty()) << "a room of two counts has no play button to answer";
+  EXPECT_EQ(Picker(2, New<Stepper>())->FixedCardCountCostText(), "");
+
+  SetRows({4});
+  RestartClient();
+  const auto picker = Picker(4, New<Stepper>(), New<TicketsPerCard>());
+  EXPECT_EQ(picker->FixedCardCountCostText(), "12");
+  picker->HandleFixedCardCountPlayButtonTapped();
+  EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{4, 3}}));
+}
+
+TEST_F(CardSelectTest, ThePickerHasLoadedOnceEveryItemHasShownOrItsAlternativeHasBeenPresented) {
+  SetRows({1, 2, 3});
+  StartClient();
+  const auto picker = Picker(3);
+  picker->HandleItemShown();
+  picker->HandleItemShown();
+  EXPECT_EQ(doneLoading, 0);
+  // The grid is built on a container the test doesn't have: only the count matters here.
+  picker->PresentCollection(nullptr);
+  for (int i = 0; i < 5; ++i) picker->HandleItemShown();
+  EXPECT_EQ(doneLoading, 1) << "once, when the last of the three has shown";
+
+  const auto alternative = New<Presenter>();
+  const auto speed = Picker(3, {}, {}, alternative);
+  speed->PresentCollection(nullptr);
+  EXPECT_EQ(alternative->presented, 1);
+  EXPECT_EQ(doneLoading, 2) << "the alternative stands for the whole grid";
+  speed->HandleItemShown();
+  EXPECT_EQ(doneLoading, 2);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
