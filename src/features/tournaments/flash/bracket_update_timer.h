@@ -32,6 +32,17 @@ class BracketUpdateTimer final {
   std::optional<float> PendingDelay() const { return _pendingDelay; }
   /// The armed check has run, or was stopped by hand, with `bracket` the model's bracket now.
   Due HandleDue(bool manuallyStopped, const Ref<ITournamentRoomData>& bracket);
+  /// `HandleDue`, and the delay to arm the next check with, if any: at once while the bracket is
+  /// open; once it has closed, `askNext()` asks the server for the next bracket, and when that is
+  /// refused the check comes again after `retryDelay`.
+  template <class AskNext>
+  std::optional<float> NextCheck(bool manuallyStopped, const Ref<ITournamentRoomData>& bracket,
+                                 AskNext&& askNext, float retryDelay) {
+    const auto due = HandleDue(manuallyStopped, bracket);
+    if (due == Due::StillOpen) return 0.0f;
+    if (due == Due::Closed && !askNext()) return retryDelay;
+    return std::nullopt;
+  }
 
  private:
   Ref<Core::ICoroutineHelper> _timer;

@@ -100,13 +100,14 @@ void UserFlashTournamentDataMap::StartUpdateTimer(float minDelay) {
 }
 
 void UserFlashTournamentDataMap::UpdateIfNecessary(bool manuallyStopped) {
-  const auto due = _updateTimer.HandleDue(manuallyStopped, _data);
-  if (due == BracketUpdateTimer::Due::StillOpen) StartUpdateTimer(0);
-  if (due == BracketUpdateTimer::Due::Closed &&
-      !UpdateFlashTournamentsApiRequestHandler::MakeRequest(New<UpdateFlashTournamentsMessage>(),
-                                                            nullptr)) {
-    StartUpdateTimer(5);
-  }
+  const auto next = _updateTimer.NextCheck(
+      manuallyStopped, _data,
+      [] {
+        return UpdateFlashTournamentsApiRequestHandler::MakeRequest(
+            New<UpdateFlashTournamentsMessage>(), nullptr);
+      },
+      5);
+  if (next) StartUpdateTimer(*next);
 }
 
 void UserFlashTournamentDataMap::HandleApplicationPause(bool paused) {

@@ -342,18 +342,8 @@ void FlashTournamentLeaderboardViewController::OnDismissed() {
   if (_onDismissCallback) _onDismissCallback();
 }
 
-void FlashTournamentLeaderboardViewController::OnEventReceived(
-    const Events::TournamentExpiredEvent& event) {
-  const auto& ids = event.ExpiredTournamentIds();
-  if (!ids.empty() && ids.front().IsFlashTournament()) Dismiss();
-}
-
-void FlashTournamentLeaderboardViewController::AttachToEvents() {
-  EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
-}
-
-void FlashTournamentLeaderboardViewController::DetachFromEvents() {
-  EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+void FlashTournamentLeaderboardViewController::OnBracketExpired() {
+  Dismiss();
 }
 
 // The views.

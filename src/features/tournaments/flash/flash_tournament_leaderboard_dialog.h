@@ -6,6 +6,7 @@
 
 #include "core/events/event_manager.h"
 #include "engine/scene/component.h"
+#include "features/tournaments/bracket_expiry_listener.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "game_data/events/schedule_events.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
@@ -202,7 +203,7 @@ class FlashTournamentLeaderboardViewController final
     : public UI::DialogPresenter<UI::ReusableDialog>,
       public IFlashTournamentLeaderboardViewDataSource,
       public IFlashTournamentLeaderboardViewDelegate,
-      public Events::IEventListener<Events::TournamentExpiredEvent> {
+      public BracketExpiryListener {
  public:
   FlashTournamentLeaderboardViewController(
       Ref<ITournamentRoomData> tournamentRoomData,
@@ -226,11 +227,8 @@ class FlashTournamentLeaderboardViewController final
   void Refresh();
   void Dismiss();
 
-  void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
-  void AttachToEvents() override;
-  void DetachFromEvents() override;
-
  private:
+  void OnBracketExpired() override;
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
   void LoadLeaderboard();

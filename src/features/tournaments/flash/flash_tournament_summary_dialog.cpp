@@ -136,18 +136,8 @@ void FlashTournamentSummaryViewController::OnDismissed() {
   _view = nullptr;
 }
 
-void FlashTournamentSummaryViewController::OnEventReceived(
-    const Events::TournamentExpiredEvent& event) {
-  const auto& ids = event.ExpiredTournamentIds();
-  if (!ids.empty() && ids.front().IsFlashTournament()) Dismiss();
-}
-
-void FlashTournamentSummaryViewController::AttachToEvents() {
-  EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
-}
-
-void FlashTournamentSummaryViewController::DetachFromEvents() {
-  EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+void FlashTournamentSummaryViewController::OnBracketExpired() {
+  Dismiss();
 }
 
 void FlashTournamentSummaryView::Describe(Fields<FlashTournamentSummaryView>& fields) {

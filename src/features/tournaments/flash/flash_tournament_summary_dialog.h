@@ -4,6 +4,7 @@
 
 #include "core/events/event_manager.h"
 #include "engine/scene/component.h"
+#include "features/tournaments/bracket_expiry_listener.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/tournaments/i_tournament_manager.h"
@@ -65,11 +66,10 @@ struct FlashTournamentSummaryViewConfig {
 
 /// Opened by the flash hub when a match's rounds are played. Its buttons run the hub's replay and
 /// video actions, then close it.
-class FlashTournamentSummaryViewController final
-    : public UI::DialogPresenter<UI::ReusableDialog>,
-      public IFlashTournamentSummaryViewDataSource,
-      public IFlashTournamentSummaryViewDelegate,
-      public Events::IEventListener<Events::TournamentExpiredEvent> {
+class FlashTournamentSummaryViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                                   public IFlashTournamentSummaryViewDataSource,
+                                                   public IFlashTournamentSummaryViewDelegate,
+                                                   public BracketExpiryListener {
  public:
   FlashTournamentSummaryViewController(
       Ref<ITournamentHubHeaderViewControllerDataSource> headerViewDataSource,
@@ -93,11 +93,8 @@ class FlashTournamentSummaryViewController final
   void PresentHeader(const Ref<UI::ViewManager>& viewManager) override;
   void ConfigureRewardItemViewList(Rewards::RewardItemViewList& list) override;
 
-  void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
-  void AttachToEvents() override;
-  void DetachFromEvents() override;
-
  private:
+  void OnBracketExpired() override;
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
   int BracketId() const;

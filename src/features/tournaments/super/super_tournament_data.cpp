@@ -99,14 +99,15 @@ void UserSuperTournamentDataMap::StartUpdateTimer(float minDelay) {
 }
 
 void UserSuperTournamentDataMap::UpdateIfNecessary(bool manuallyStopped) {
-  const auto due = _updateTimer.HandleDue(manuallyStopped, _data);
-  if (due == BracketUpdateTimer::Due::StillOpen) StartUpdateTimer(0);
   // A refused request comes again after exactly ten seconds.
-  if (due == BracketUpdateTimer::Due::Closed &&
-      !UpdateSuperTournamentsApiRequestHandler::MakeRequest(New<UpdateFlashTournamentsMessage>(),
-                                                            nullptr)) {
-    StartUpdateTimer(static_cast<float>(UpdateSuperTournamentsApiRequestHandler::kTimeout));
-  }
+  const auto next = _updateTimer.NextCheck(
+      manuallyStopped, _data,
+      [] {
+        return UpdateSuperTournamentsApiRequestHandler::MakeRequest(
+            New<UpdateFlashTournamentsMessage>(), nullptr);
+      },
+      static_cast<float>(UpdateSuperTournamentsApiRequestHandler::kTimeout));
+  if (next) StartUpdateTimer(*next);
 }
 
 void UserSuperTournamentDataMap::HandleApplicationPause(bool paused) {

@@ -277,18 +277,8 @@ void SuperTournamentHubViewController::OnDismissed() {
 }
 
 // In a room the hub closes with the round's own flow; on the map the tournament's end closes it.
-void SuperTournamentHubViewController::OnEventReceived(
-    const Events::TournamentExpiredEvent& event) {
-  const auto& ids = event.ExpiredTournamentIds();
-  if (!ids.empty() && ids.front().IsFlashTournament() && !InRoom()) Dismiss();
-}
-
-void SuperTournamentHubViewController::AttachToEvents() {
-  EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
-}
-
-void SuperTournamentHubViewController::DetachFromEvents() {
-  EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+void SuperTournamentHubViewController::OnBracketExpired() {
+  if (!InRoom()) Dismiss();
 }
 
 // The views.

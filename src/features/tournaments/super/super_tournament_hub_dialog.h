@@ -6,6 +6,7 @@
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
+#include "features/tournaments/bracket_expiry_listener.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "features/tournaments/hub/tournament_hub_header.h"
 #include "game_data/events/schedule_events.h"
@@ -138,13 +139,12 @@ class SuperTournamentSummaryHubViewController final
 
 /// The hub. Opened by the super manager: after a round with the callback that lets the room go
 /// on, which `Dismiss` calls.
-class SuperTournamentHubViewController final
-    : public UI::DialogPresenter<UI::ReusableDialog>,
-      public UI::IViewShowEndSubscriber,
-      public ISuperTournamentHubViewDelegate,
-      public ISuperTournamentHubViewDataSource,
-      public Events::IEventListener<Events::TournamentExpiredEvent>,
-      public Core::IDisposable {
+class SuperTournamentHubViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                               public UI::IViewShowEndSubscriber,
+                                               public ISuperTournamentHubViewDelegate,
+                                               public ISuperTournamentHubViewDataSource,
+                                               public BracketExpiryListener,
+                                               public Core::IDisposable {
  public:
   SuperTournamentHubViewController(Ref<SuperTournamentHubViewControllerData> controllerData,
                                    Delegate<void()> onDismissCallback, int eventId);
@@ -172,11 +172,9 @@ class SuperTournamentHubViewController final
   void Dispose() override { Dismiss(); }
 
   void OnViewShowEnd(SceneObject& view) override;
-  void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
-  void AttachToEvents() override;
-  void DetachFromEvents() override;
 
  private:
+  void OnBracketExpired() override;
   void OnViewCreated(UI::ReusableDialog& dialog) override;
   void OnDismissed() override;
   void BindBackButton(UI::ViewOwner& view) override;
