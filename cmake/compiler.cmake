@@ -21,6 +21,13 @@ add_compile_options(-fwrapv -ffp-contract=off -Wall -Wextra -Werror -Wno-unused-
   -Wno-missing-field-initializers -Wno-missing-designated-field-initializers -Wno-sign-compare
   -Wno-deprecated-declarations)  # libstdc++ 12's own std::stable_sort trips the last one
 add_link_options(-fuse-ld=lld)
+# The checkouts share one compiler cache, which hands an object to every checkout as the first one
+# built it: its file names must not be that checkout's. Relative to the checkout, a test's failure
+# and a stack trace name src/... wherever they run. The build folder, from which the line tables
+# would reckon those names, is left out too. The cache leaves these paths out of what it compares,
+# so checkouts at different paths still share their objects.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+  -fdebug-prefix-map=${PROJECT_BINARY_DIR}=)
 # Unoptimised programs are linked at a fixed address. A test program starts once for each of its
 # tests, and one that relocated itself spent a third of its start on it, and linked slower. The
 # players' build stays position-independent; the thread sanitizer needs it.
@@ -34,9 +41,15 @@ else()
   set(game_flags -O0 ${GLIMMERHALL_DEBUG_INFO} -D_GLIBCXX_ASSERTIONS)
 endif()
 if(GLIMMERHALL_SANITIZERS)
+  # The undefined-behaviour checks name their file as the compiler was given it, untouched by the
+  # map above: they drop the checkout's folders instead, one more for the root. Checkouts as deep as
+  # each other still share objects.
+  string(REGEX MATCHALL "[^/]+" checkout_folders "${PROJECT_SOURCE_DIR}")
+  list(LENGTH checkout_folders checkout_depth)
+  math(EXPR checkout_depth "${checkout_depth} + 1")
   # The two checks left out double the size of the code and find nothing that the others don't.
   set(sanitizer_flags -fsanitize=${GLIMMERHALL_SANITIZERS} -fno-sanitize=vptr,function
-    -fno-sanitize-recover=all)
+    -fno-sanitize-recover=all -fsanitize-undefined-strip-path-components=${checkout_depth})
 endif()
 list(APPEND game_flags ${sanitizer_flags} -pthread -DGLM_FORCE_CTOR_INIT
   -DGLIMMERHALL_DEBUG_BUILD=$<BOOL:${GLIMMERHALL_DEBUG_BUILD}>)
