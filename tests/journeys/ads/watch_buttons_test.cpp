@@ -1,6 +1,7 @@
 #include "input/audio/audio_controller.h"
 #include "protocol/messages/bingo/setup/start_round.gen.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
+#include "server/features/player.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Ads {
@@ -80,30 +81,46 @@ TEST_F(WatchButtonsJourney, TheAutoDaubVideoPaysATokenThatAutoDaubsTheRound) {
   EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 1u);
 }
 
-// Lantern Festival's three offers before a round, balls, chests and a head start, each offer its
-// free form for a video: the videos pay for all three, and the gems stay.
-TEST_F(WatchButtonsJourney, ThePreGameOffersVideosPayForTheirExtras) {
-  SetStoredLevel(2);
-  BootWithAVideoReady();
-  player.EnterRoom("Lantern Festival");
-  player.WaitFor("card_picker_dialog");
-  player.Wait(0.5);
-  const int64_t gems = Balance(Currencies::Gems);
-  player.ChooseCards(1);
-  for (const char* state :
-       {"PreGameExtraBallsPurchase", "PreGameExtraChestsPurchase", "PreGamePowerUpPurchase"}) {
-    player.WaitUntil(
-        state, [&] { return GamePlayer::RoomState() == std::string("Base Layer.") + state; }, 10);
+// The extras sold ahead of a round, one to a room, each in its free form for a video: the video
+// pays for the extra, and the gems stay.
+class PreGameVideoJourney : public WatchButtonsJourney {
+ protected:
+  void WatchForTheExtraIn(const char* room, int level, const std::string& state) {
+    SetStoredLevel(level);
+    server.WithPlayer([](Server::Call& call) {
+      Server::UserStat(call, "Collections", "MultipleCollectionLevelsIntroViewSeen") = 1;
+    });
+    BootWithAVideoReady();
+    player.EnterRoom(room);
+    player.WaitUntil("the card picker", [&] {
+      return player.Sees("card_picker_dialog") || player.Sees("card_picker_bet_modes_dialog");
+    });
+    player.Wait(0.5);
+    const int64_t gems = Balance(Currencies::Gems);
+    player.ChooseCards(1);
+    player.WaitUntil(state, [&] { return GamePlayer::RoomState() == "Base Layer." + state; }, 10);
     player.WaitFor("pre_game_game_option_view/Panel/Watch", 5);
     player.Wait(0.5);
-    if (std::string(state) == "PreGameExtraBallsPurchase") player.Screenshot("pre_game_watch");
+    player.Screenshot("pre_game_watch_" + state);
     Watch("pre_game_game_option_view/Panel/Watch");
+    player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 20);
+    EXPECT_EQ(LastStart()->selectedGameOptions.size(), 1u);
+    EXPECT_EQ(Balance(Currencies::Gems), gems);
+    ExpectServerAgrees();
+    EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 1u);
   }
-  player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 20);
-  EXPECT_EQ(LastStart()->selectedGameOptions.size(), 3u);
-  EXPECT_EQ(Balance(Currencies::Gems), gems);
-  ExpectServerAgrees();
-  EXPECT_EQ(server.ReceivedEvents<GrantRewardedVideoAdsRewardChangeEventMessage>().size(), 3u);
+};
+
+TEST_F(PreGameVideoJourney, LanternFestivalsVideoPaysForItsBalls) {
+  WatchForTheExtraIn("Lantern Festival", 2, "PreGameExtraBallsPurchase");
+}
+
+TEST_F(PreGameVideoJourney, AuroraPeaksVideoPaysForItsChests) {
+  WatchForTheExtraIn("Aurora Peaks", 9, "PreGameExtraChestsPurchase");
+}
+
+TEST_F(PreGameVideoJourney, VelvetSkylinesVideoPaysForItsHeadStart) {
+  WatchForTheExtraIn("Velvet Skyline", 6, "PreGamePowerUpPurchase");
 }
 
 // A round's locked chests, with no key to open them, offer the keys store and a video for a key.

@@ -4,6 +4,7 @@
 #include "protocol/messages/bingo/round/round_completion.gen.h"
 #include "protocol/messages/features/mystery_chest.gen.h"
 #include "server/catalog.h"
+#include "server/features/player.h"
 #include "server/game_server.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -34,7 +35,7 @@ class PostGameJourney : public JourneyTest {
     player.WaitFor("card_picker_dialog");
   }
 
-  /// Lantern Festival played to its results with two chests bought ahead, every chest holding a
+  /// Aurora Peaks played to its results with two chests bought ahead, every chest holding a
   /// collectible, up to the offer to open them with keys.
   void ToTheKeyOffer() {
     // Every chest holds a collectible.
@@ -47,21 +48,21 @@ class PostGameJourney : public JourneyTest {
       });
       ASSERT_FALSE(pool.values.empty());
     }
+    // Told already of the collections' second level, which would come first in the lobby.
+    server.WithPlayer([](Server::Call& call) {
+      Server::UserStat(call, "Collections", "MultipleCollectionLevelsIntroViewSeen") = 1;
+    });
     Boot();
-    player.EnterRoom("Lantern Festival");
+    player.EnterRoom("Aurora Peaks");
     player.WaitFor("card_picker_dialog");
     player.Wait(0.5);
     player.ChooseCards(1);
-    for (const char* state :
-         {"PreGameExtraBallsPurchase", "PreGameExtraChestsPurchase", "PreGamePowerUpPurchase"}) {
-      player.WaitUntil(
-          state, [&] { return GamePlayer::RoomState() == std::string("Base Layer.") + state; }, 10);
-      player.WaitFor("pre_game_game_option_view/Panel/Skip", 5);
-      player.Wait(0.4);
-      const bool chests = std::string(state) == "PreGameExtraChestsPurchase";
-      player.Tap(chests ? "pre_game_game_option_view/Panel/Buy"
-                        : "pre_game_game_option_view/Panel/Skip");
-    }
+    player.WaitUntil(
+        "the offer of chests",
+        [&] { return GamePlayer::RoomState() == "Base Layer.PreGameExtraChestsPurchase"; }, 10);
+    player.WaitFor("pre_game_game_option_view/Panel/Buy", 5);
+    player.Wait(0.4);
+    player.Tap("pre_game_game_option_view/Panel/Buy");
     player.WaitForTheRace();
     player.PlayItOut();
     player.WaitFor("post_bingo_reward_dialog", 60);
@@ -99,7 +100,7 @@ TEST_F(PostGameJourney, ARoundIsReportedOnceAndTheServerKeepsWhatTheClientShows)
 // One key for three chests: the chest it opens holds a collectible, which shows beside the offer
 // for the two still locked, and neither covers the other.
 TEST_F(PostGameJourney, ACollectibleFromAChestKeepsClearOfTheChestsStillLocked) {
-  SetStoredLevel(2);
+  SetStoredLevel(9);
   SetStoredBalance(Currencies::Keys, 1);
   ToTheKeyOffer();
   player.Tap("Chests/KeyOffer/Open");
@@ -148,7 +149,7 @@ TEST_F(PostGameJourney, ACollectibleFromAChestKeepsClearOfTheChestsStillLocked) 
 // The offer says what opening the chests takes, beside the keys the player has, so that neither
 // reads as the other.
 TEST_F(PostGameJourney, TheKeyOfferShowsTheKeysThePlayerHasBesideWhatOpeningTakes) {
-  SetStoredLevel(2);
+  SetStoredLevel(9);
   SetStoredBalance(Currencies::Keys, 5);
   ToTheKeyOffer();
   EXPECT_EQ(player.Read("Chests/KeyOffer/Cost"), "3 keys");
@@ -158,7 +159,7 @@ TEST_F(PostGameJourney, TheKeyOfferShowsTheKeysThePlayerHasBesideWhatOpeningTake
 // The player closed the game while the card a chest's collectible flew to was open: the card, its
 // flights and the results behind it held one another and outlived the game.
 TEST_F(PostGameJourney, AGameStoppedOverTheCollectionCardLeavesNothingBehind) {
-  SetStoredLevel(2);
+  SetStoredLevel(9);
   SetStoredBalance(Currencies::Keys, 1);
   ToTheKeyOffer();
   player.Tap("Chests/KeyOffer/Open");
@@ -187,7 +188,7 @@ class PostGameScreensJourney : public PostGameJourney,
 // What the chests opened with gems held lands beside them, where what the key's chest held
 // already stands: the row doesn't move off to the middle of the dialog once the offer has gone.
 TEST_P(PostGameScreensJourney, CollectiblesFromChestsOpenedWithGemsLandBesideTheirChest) {
-  SetStoredLevel(2);
+  SetStoredLevel(9);
   SetStoredBalance(Currencies::Keys, 1);
   SetStoredBalance(Currencies::Gems, 500);
   ToTheKeyOffer();

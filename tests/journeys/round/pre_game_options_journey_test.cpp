@@ -15,16 +15,17 @@ using namespace Testing;
 
 constexpr char kOffer[] = "pre_game_game_option_view";
 
-/// Lantern Festival offers three extras before each round, one dialog after the other: five more
-/// of its sixty balls for 3 gems, two more chests for 4 gems, and a round that begins with a level
-/// 2 Free Daub for 5 gems. Each is paid for with the round, once.
+/// The extras sold ahead of a round are spread over the rooms, one to a room: Lantern Festival
+/// sells five more of its sixty balls for 3 gems, Aurora Peaks two more chests for 4 gems, and
+/// Velvet Skyline a round that begins with a level 2 Free Daub for 5 gems. Each is paid for with
+/// the round, once, and is the only extra its room asks about.
 class PreGameOptionsJourney : public PreGameOfferJourney {
  protected:
   static std::string RoomState() { return GamePlayer::RoomState(); }
 
-  void PickOneCard() {
-    SetStoredLevel(2);
-    ChooseCardsIn("Lantern Festival", 1);
+  void PickOneCard(const char* room = "Lantern Festival", int level = 2) {
+    StoredAtLevel(level);
+    ChooseCardsIn(room, 1);
   }
 
   /// The offer of one state, as it shows.
@@ -34,44 +35,38 @@ class PreGameOptionsJourney : public PreGameOfferJourney {
     player.Wait(0.5);
     EXPECT_EQ(player.Read(std::string(kOffer) + "/Panel/Title/Label"), header);
   }
+
+  /// Buys the offer on show; the round then starts with no other extra asked about.
+  void BuyItAndStart(int64_t gems, int64_t tickets, int32_t option) {
+    EXPECT_EQ(Balance(Currencies::Gems), gemsBefore)
+        << "Nothing is charged before the round is asked for.";
+    player.Tap("pre_game_game_option_view/Panel/Buy");
+    player.WaitUntil(
+        "the start",
+        [this] {
+          EXPECT_EQ(RoomState().find("Base Layer.PreGame"), std::string::npos)
+              << "a second extra asked about: " << RoomState();
+          return server.CountCalls(kStartRoundCall) == 1;
+        },
+        10);
+    EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - gems);
+    EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - tickets);
+    EXPECT_EQ(LastStart()->selectedGameOptions, (std::vector<int32_t>{option}));
+    player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
+    player.Wait(0.5);
+  }
 };
 
-TEST_F(PreGameOptionsJourney, EachOfferBoughtIsChargedOnceWithTheRoundAndTakesEffect) {
+TEST_F(PreGameOptionsJourney, LanternFestivalsMoreBallsAreChargedOnceAndDealt) {
   PickOneCard();
   WaitForOffer("PreGameExtraBallsPurchase", "More Balls");
   player.Screenshot("pre_game_extra_balls");
   EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Price"), "3");
   EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Label"), "+5 balls");
   EXPECT_FALSE(player.Sees("pre_game_game_option_view/Panel/Watch")) << "No video is ready.";
-  player.Tap("pre_game_game_option_view/Panel/Buy");
-
-  WaitForOffer("PreGameExtraChestsPurchase", "More Chests");
-  player.Screenshot("pre_game_extra_chests");
-  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Label"), "+2 chests");
-  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Price"), "4");
-  player.Tap("pre_game_game_option_view/Panel/Buy");
-
-  WaitForOffer("PreGamePowerUpPurchase", "Head Start");
-  player.Screenshot("pre_game_power_up");
-  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Info"),
-            "Begin this round with a level 2 Free Daub already working.");
-  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Price"), "5");
-  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore)
-      << "Nothing is charged before the round is asked for.";
-  player.Tap("pre_game_game_option_view/Panel/Buy");
-
-  player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 10);
-  EXPECT_EQ(Balance(Currencies::Gems), gemsBefore - 12);
-  EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 3);
-  EXPECT_EQ(LastStart()->selectedGameOptions, (std::vector<int32_t>{3, 5, 7}));
-
-  player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
-  player.Wait(0.5);
+  BuyItAndStart(3, 3, 3);
   player.Screenshot("pre_game_round");
-  const auto room = ApplicationController::Instance()->GetBingoRoomController();
-  EXPECT_EQ(room->GetPowerUpController()->UsedPowerUpsForFree().GetTotalCount(1, 2), 1)
-      << "The round began with the Free Daub.";
-  EXPECT_EQ(BingoGameStats::CurrentInstance().ExtraChestsCount, 2);
+  EXPECT_EQ(BingoGameStats::CurrentInstance().ExtraChestsCount, 0);
   const int ballsLeft =
       std::atoi(player.Read("bingo_info_and_bingo_left_canvas/Panel/BallsLeft/Count").c_str());
   EXPECT_GT(ballsLeft, 60) << "Sixty balls, and the five bought.";
@@ -80,21 +75,43 @@ TEST_F(PreGameOptionsJourney, EachOfferBoughtIsChargedOnceWithTheRoundAndTakesEf
   ExpectServerAgrees();
 }
 
-TEST_F(PreGameOptionsJourney, SkippingEveryOfferCostsNothingButTheCards) {
+TEST_F(PreGameOptionsJourney, AuroraPeaksMoreChestsAreChargedOnceAndCounted) {
+  PickOneCard("Aurora Peaks", 9);
+  WaitForOffer("PreGameExtraChestsPurchase", "More Chests");
+  player.Screenshot("pre_game_extra_chests");
+  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Label"), "+2 chests");
+  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Price"), "4");
+  BuyItAndStart(4, 5, 5);
+  EXPECT_EQ(BingoGameStats::CurrentInstance().ExtraChestsCount, 2);
+  ExpectServerAgrees();
+}
+
+TEST_F(PreGameOptionsJourney, VelvetSkylinesHeadStartIsChargedOnceAndBeginsTheRound) {
+  PickOneCard("Velvet Skyline", 6);
+  WaitForOffer("PreGamePowerUpPurchase", "Head Start");
+  player.Screenshot("pre_game_power_up");
+  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Info"),
+            "Begin this round with a level 2 Free Daub already working.");
+  EXPECT_EQ(player.Read("pre_game_game_option_view/Panel/Buy/Price"), "5");
+  BuyItAndStart(5, 5, 7);
+  const auto room = ApplicationController::Instance()->GetBingoRoomController();
+  EXPECT_EQ(room->GetPowerUpController()->UsedPowerUpsForFree().GetTotalCount(1, 2), 1)
+      << "The round began with the Free Daub.";
+  ExpectServerAgrees();
+}
+
+TEST_F(PreGameOptionsJourney, SkippingTheOfferCostsNothingButTheCards) {
   PickOneCard();
-  for (const char* state :
-       {"PreGameExtraBallsPurchase", "PreGameExtraChestsPurchase", "PreGamePowerUpPurchase"}) {
-    player.WaitUntil(state, [&] { return RoomState() == std::string("Base Layer.") + state; }, 10);
-    player.WaitFor(std::string(kOffer) + "/Panel/Skip", 5);
-    player.Wait(0.4);
-    player.Tap(std::string(kOffer) + "/Panel/Skip");
-  }
+  player.WaitUntil(
+      "the offer", [&] { return RoomState() == "Base Layer.PreGameExtraBallsPurchase"; }, 10);
+  player.WaitFor(std::string(kOffer) + "/Panel/Skip", 5);
+  player.Wait(0.4);
+  player.Tap(std::string(kOffer) + "/Panel/Skip");
   player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 10);
   EXPECT_EQ(Balance(Currencies::Gems), gemsBefore);
   EXPECT_EQ(Balance(Currencies::Tickets), ticketsBefore - 3);
   EXPECT_TRUE(LastStart()->selectedGameOptions.empty());
   player.WaitUntil("the race", [] { return RoomState() == "Base Layer.Race"; }, 60);
-  EXPECT_EQ(BingoGameStats::CurrentInstance().ExtraChestsCount, 0);
   ExpectServerAgrees();
 }
 
