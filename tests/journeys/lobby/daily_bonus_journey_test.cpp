@@ -1,4 +1,8 @@
+#include <cstdio>
+
 #include "core/time/time_utils.h"
+#include "engine/graphics/frame_renderer.h"
+#include "engine/runtime/engine.h"
 #include "game_data/app_constants.h"
 #include "game_data/user/app_user_info.h"
 #include "server/features/core.h"
@@ -53,6 +57,33 @@ TEST_F(DailyBonusJourney, TheBonusComesByItselfOnceDueAndOnComingBack) {
   MakeTheBonusDue();
   engine->SetPaused(false);
   player.WaitFor("daily_bonus_dialog", 0.5);
+}
+
+/// A new player sits on the offer for a while: its rays and sparkles stay alive, but only where
+/// they are, so that the screen around the dialog is not drawn again every frame.
+class DailyBonusDrawingJourney : public JourneyTest {
+ protected:
+  DailyBonusDrawingJourney() : JourneyTest(DrawnJourneyOptions()) {}
+};
+
+TEST_F(DailyBonusDrawingJourney, TheOpenOfferRedrawsOnlyItsPrize) {
+  offerDailyBonus = true;
+  Boot();
+  player.WaitFor("daily_bonus_dialog", 5);
+  player.Wait(2);  // opened and settled
+  FrameRenderer& renderer = FrameRenderer::Instance();
+  renderer.DrawChanges();
+  double shares = 0;
+  constexpr int kFrames = 120;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    Engine::Current().RunFrame(kFrameSeconds);
+    renderer.DrawChanges();
+    shares += renderer.DamagedShare();
+  }
+  std::printf("Drawn again a frame with the offer open: %.1f%% of the screen\n",
+              100 * shares / kFrames);
+  // A halo turning smoothly redraws its whole square, a quarter of the screen, every frame.
+  EXPECT_LT(shares / kFrames, 0.12);
 }
 
 }  // namespace
