@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -91,6 +92,8 @@ class Child {
     }
   }
 
+  pid_t Pid() const { return _pid; }
+
   /// Waits for it to end.
   void Wait() {
     int status = 0;
@@ -146,6 +149,21 @@ class LocalServer {
     if (!line || !std::regex_search(*line, found, std::regex("http://[0-9.:]+")))
       throw Error("The local server did not start.");
     _url = found[0];
+    RunElsewhere(_process.Pid());
+  }
+
+  /// A child inherits the cores that the benchmark is pinned to, and a server that answers on the
+  /// same core as the start it serves slows that start. It takes the other cores, if there are any.
+  static void RunElsewhere(pid_t server) {
+    cpu_set_t ours;
+    if (sched_getaffinity(0, sizeof ours, &ours) != 0) return;
+    cpu_set_t others;
+    CPU_ZERO(&others);
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    for (long core = 0; core < cores && core < CPU_SETSIZE; ++core) {
+      if (!CPU_ISSET(core, &ours)) CPU_SET(core, &others);
+    }
+    if (CPU_COUNT(&others) > 0) sched_setaffinity(server, sizeof others, &others);
   }
 
   ScratchFolder _folder;  // outlives the server that writes in it
