@@ -33,12 +33,18 @@ constexpr float kDesignWidth = 1280;
 constexpr float kDesignHeight = 720;
 
 /// Halves a picture as its rows arrive, from the bottom: each texel the average of a square of
-/// four, weighted by their alpha so that clear texels lend no colour. An odd last row or column
-/// counts twice.
+/// four, weighted by their alpha so that clear texels lend no colour, which is the plain average
+/// of their premultiplied colours. An odd last row or column counts twice, or, rounding the sides
+/// down as the device sizes its mipmaps, is left out; a side of one stays one.
 class RowHalver {
  public:
-  RowHalver(int width, int height)
-      : _width(width), _half((width + 1) / 2, (height + 1) / 2), _pending(width) {}
+  enum class Sides { RoundUp, RoundDown };
+
+  RowHalver(int width, int height, Sides sides = Sides::RoundUp)
+      : _width(width),
+        _half(sides == Sides::RoundUp ? (width + 1) / 2 : std::max(width / 2, 1),
+              sides == Sides::RoundUp ? (height + 1) / 2 : std::max(height / 2, 1)),
+        _pending(width) {}
 
   void Add(std::span<const Color32> row) {
     if (!_hasPending) {
@@ -103,7 +109,33 @@ Bitmap Halved(const Bitmap& full) {
   return std::move(halver).Take();
 }
 
+std::span<uint8_t> BytesOf(Bitmap& bitmap) {
+  return {reinterpret_cast<uint8_t*>(bitmap.pixels.data()), bitmap.pixels.size() * sizeof(Color32)};
+}
+
+/// Sends `first`, the mipmap just below the texture itself, and those below it to the device: each
+/// is made from the one above before that one is premultiplied on its way there.
+void UploadMipmaps(GlTexture& device, Bitmap first) {
+  Bitmap level = std::move(first);
+  for (int mipmap = 1; mipmap <= device.Mipmaps(); ++mipmap) {
+    Bitmap below;
+    if (mipmap < device.Mipmaps())
+      below = Texture::MipmapBelow(level.pixels, level.width, level.height);
+    device.UploadMipmapInPlace(mipmap, BytesOf(level));
+    level = std::move(below);
+  }
+  device.MarkMipmapsUploaded();
+}
+
 }  // namespace
+
+Bitmap Texture::MipmapBelow(std::span<const Color32> texels, int width, int height) {
+  RowHalver halver(width, height, RowHalver::Sides::RoundDown);
+  for (int y = 0; y < height; ++y) {
+    halver.Add(texels.subspan(static_cast<size_t>(y) * width, width));
+  }
+  return std::move(halver).Take();
+}
 
 Texture::Texture(int width, int height, TextureFormat format)
     : _width(std::max(width, 1)), _height(std::max(height, 1)), _format(format) {}
@@ -232,10 +264,16 @@ GlTexture& Texture::Uploaded() {
       // A halved texture's mipmaps start one level deeper into the full one's.
       const int mipmaps = _filter == TextureFilter::Mipmapped ? kDeepestMipmap - halvings : 0;
       _uploaded = std::make_unique<GlTexture>(bitmap.width, bitmap.height, _format, mipmaps);
+      // Mipmaps are made here rather than by the device: a software driver makes them by drawing,
+      // at the cost of compiling a shader for each texture's state.
+      Bitmap firstMipmap;
+      if (_uploaded->Mipmaps() > 0) {
+        firstMipmap = MipmapBelow(bitmap.pixels, bitmap.width, bitmap.height);
+      }
       // The bitmap is gone after this, so it may be premultiplied where it is.
-      _uploaded->UploadInPlace(0, bitmap.height,
-                               {reinterpret_cast<uint8_t*>(bitmap.pixels.data()),
-                                bitmap.pixels.size() * sizeof(Color32)});
+      _uploaded->UploadInPlace(0, bitmap.height, BytesOf(bitmap));
+      bitmap = Bitmap();
+      if (_uploaded->Mipmaps() > 0) UploadMipmaps(*_uploaded, std::move(firstMipmap));
       _uploadedHalvings = halvings;
       return *_uploaded;
     }
@@ -252,6 +290,12 @@ GlTexture& Texture::Uploaded() {
     _uploaded->Upload(_firstStaleRow, rowCount,
                       std::span(_texels.get() + _firstStaleRow * rowSize, rowCount * rowSize));
     _firstStaleRow = _endStaleRow = 0;
+    // Glyphs' coverage, one byte a texel, is left to the device to mipmap.
+    if (_uploaded->Mipmaps() > 0 && _format == TextureFormat::Rgba8) {
+      const std::span<const Color32> texels(reinterpret_cast<const Color32*>(_texels.get()),
+                                            static_cast<size_t>(_width) * _height);
+      UploadMipmaps(*_uploaded, MipmapBelow(texels, _width, _height));
+    }
   }
   return *_uploaded;
 }

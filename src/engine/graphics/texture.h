@@ -81,6 +81,11 @@ class Texture : public Asset {
   /// The part of `Storage()` that this texture covers, in texture coordinates.
   const Rect& StorageArea() const { return _storageArea; }
 
+  /// The mipmap below a level of `width` by `height` texels with straight alpha, as the device
+  /// would make it: each texel the mean of a square of four premultiplied ones, the sides halved
+  /// and rounded down, but never below one. Straight alpha too.
+  static Bitmap MipmapBelow(std::span<const Color32> texels, int width, int height);
+
   /// The device's copy, brought up to date. Needs a graphics device. Mipmapped art that is read
   /// from the content goes there at half its size while the screen is no larger than 1280 by 720,
   /// and is read again when the screen grows past that.

@@ -206,6 +206,124 @@ TEST_F(DrawingTest, ArtReadInRowsDrawsAsTheWholePictureDoesAtEitherSize) {
   EXPECT_EQ(fromKept.pixels, Capture().pixels);
 }
 
+/// Art with every kind of alpha and colours that change from texel to texel.
+Bitmap Patterned(int width, int height) {
+  Bitmap art(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      art.At(x, y) = {static_cast<uint8_t>(x * 13 + y), static_cast<uint8_t>(y * 29),
+                      static_cast<uint8_t>((x * y) % 251),
+                      static_cast<uint8_t>((x + 3 * y) % 6 * 51)};
+    }
+  }
+  return art;
+}
+
+TEST(MipmapTest, EachTexelIsThePremultipliedMeanOfTheSquareAboveIt) {
+  // Odd sides lose their last row or column, as the device sizes its mipmaps; a side of one stays.
+  const Vector2Int sizes[] = {{7, 5}, {8, 8}, {1, 6}, {6, 1}, {2, 3}, {1, 1}};
+  for (const Vector2Int& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.x << " by " << size.y);
+    Bitmap level = Patterned(size.x, size.y);
+    // The reference, premultiplied, in floating point, each level made from the reference above.
+    int width = size.x;
+    int height = size.y;
+    std::vector<Color> reference;
+    for (const Color32& texel : level.pixels) {
+      const float a = texel.a / 255.f;
+      reference.push_back({texel.r / 255.f * a, texel.g / 255.f * a, texel.b / 255.f * a, a});
+    }
+    for (int depth = 1; depth <= 2; ++depth) {
+      const int belowWidth = std::max(width / 2, 1);
+      const int belowHeight = std::max(height / 2, 1);
+      std::vector<Color> below;
+      for (int y = 0; y < belowHeight; ++y) {
+        for (int x = 0; x < belowWidth; ++x) {
+          Color sum{0, 0, 0, 0};
+          for (const int dy : {0, 1}) {
+            for (const int dx : {0, 1}) {
+              sum = sum + reference[std::min(2 * y + dy, height - 1) * width +
+                                    std::min(2 * x + dx, width - 1)];
+            }
+          }
+          below.push_back(sum * 0.25f);
+        }
+      }
+      level = Texture::MipmapBelow(level.pixels, level.width, level.height);
+      ASSERT_EQ(level.width, belowWidth);
+      ASSERT_EQ(level.height, belowHeight);
+      float worst = 0;
+      for (size_t i = 0; i < below.size(); ++i) {
+        const Color ours = level.pixels[i].ToColor();
+        const Color premultiplied{ours.r * ours.a, ours.g * ours.a, ours.b * ours.a, ours.a};
+        const Color difference = premultiplied - below[i];
+        for (const float channel : {difference.r, difference.g, difference.b, difference.a}) {
+          worst = std::max(worst, std::abs(channel) * 255);
+        }
+      }
+      EXPECT_LE(worst, 1.5f) << "level " << depth;
+      reference = std::move(below);
+      width = belowWidth;
+      height = belowHeight;
+    }
+  }
+}
+
+/// Art whose mipmaps the graphics device makes itself, as every mipmapped texture's were.
+class MipmappedOnTheDevice final : public Texture {
+ public:
+  explicit MipmappedOnTheDevice(Bitmap art) : Texture(art.width, art.height), _art(std::move(art)) {
+    SetFilter(TextureFilter::Mipmapped);
+  }
+
+  GlTexture& Uploaded() override {
+    if (!_device) {
+      _device = std::make_unique<GlTexture>(_art.width, _art.height, TextureFormat::Rgba8, 2);
+      _device->Upload(0, _art.height,
+                      {reinterpret_cast<const uint8_t*>(_art.pixels.data()),
+                       _art.pixels.size() * sizeof(Color32)});
+    }
+    return *_device;
+  }
+
+ private:
+  Bitmap _art;
+  std::unique_ptr<GlTexture> _device;
+};
+
+TEST_F(DrawingTest, ArtMipmappedHereDrawsAsTheDevicesOwnMipmapsDid) {
+  const Bitmap art = Patterned(160, 120);
+  camera->SetBackgroundColor({0.2f, 0.3f, 0.4f, 1});
+  // At a half and a quarter of the art's size, and in between.
+  const Ref<SpriteRenderer> half = SpawnBox(kWhite, {0, 0, 80, 60});
+  const Ref<SpriteRenderer> quarter = SpawnBox(kWhite, {60, 70, 40, 30});
+  const Ref<SpriteRenderer> between = SpawnBox(kWhite.WithAlpha(0.8f), {30, 40, 53, 40});
+  const auto draw = [&](const Ref<Texture>& texture) {
+    texture->SetFilter(TextureFilter::Mipmapped);
+    for (const Ref<SpriteRenderer>& box : {half, quarter, between}) {
+      box->SetSprite(New<Sprite>(texture));
+    }
+    return Capture();
+  };
+  const Bitmap before = draw(New<MipmappedOnTheDevice>(art));
+  const Bitmap after = draw(New<Texture>(art));
+
+  double squares = 0;
+  int worst = 0;
+  for (size_t i = 0; i < before.pixels.size(); ++i) {
+    const Color32& a = before.pixels[i];
+    const Color32& b = after.pixels[i];
+    for (const int difference : {a.r - b.r, a.g - b.g, a.b - b.b}) {
+      squares += difference * difference;
+      worst = std::max(worst, std::abs(difference));
+    }
+  }
+  const double meanSquare = squares / (3.0 * before.pixels.size());
+  const double psnr = meanSquare == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / meanSquare);
+  EXPECT_GE(psnr, 45) << "the worst channel is " << worst << " apart";
+  EXPECT_LE(worst, 3);
+}
+
 TEST_F(DrawingTest, ArtWhoseRowsFailToComeDrawsClear) {
   const Ref<Texture> texture = Texture::DeferredRows(4, 4, [](const auto& take) {
     take(std::vector<Color32>(8, Color32::From(kRed)));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/errors.h"
 #include "engine/graphics/gl/gl_device.h"
 
 namespace Tarnix {
@@ -44,7 +45,11 @@ GlTexture::GlTexture(int width, int height, TextureFormat format, int mipmaps)
   const bool rgba = format == TextureFormat::Rgba8;
   glGenTextures(1, &_name);
   glBindTexture(GL_TEXTURE_2D, _name);
-  glTexStorage2D(GL_TEXTURE_2D, 1 + std::max(mipmaps, 0), rgba ? GL_RGBA8 : GL_R8, width, height);
+  // No deeper than a texel.
+  for (int side = std::max(width, height) >> 1; side > 0 && _mipmaps < mipmaps; side >>= 1) {
+    ++_mipmaps;
+  }
+  glTexStorage2D(GL_TEXTURE_2D, 1 + _mipmaps, rgba ? GL_RGBA8 : GL_R8, width, height);
   SetSampling(_filter, _wrap);
   if (rgba) return;
 
@@ -95,6 +100,23 @@ void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> byte
                   GL_UNSIGNED_BYTE, bytes.data());
 }
 
+void GlTexture::UploadMipmapInPlace(int mipmap, std::span<uint8_t> bytes) {
+  const int width = std::max(_width >> mipmap, 1);
+  const int height = std::max(_height >> mipmap, 1);
+  if (_format != TextureFormat::Rgba8 || mipmap < 1 || mipmap > _mipmaps ||
+      bytes.size() != static_cast<size_t>(width) * height * 4) {
+    throw ArgumentOutOfRangeError("The mipmap doesn't fit the texture.");
+  }
+  if (!AllOpaque(bytes)) {
+    constexpr auto kFormat = SDL_PIXELFORMAT_ARGB8888;
+    SDL_PremultiplyAlpha(width, height, kFormat, bytes.data(), width * 4, kFormat, bytes.data(),
+                         width * 4);
+  }
+  glBindTexture(GL_TEXTURE_2D, _name);
+  glTexSubImage2D(GL_TEXTURE_2D, mipmap, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                  bytes.data());
+}
+
 void GlTexture::Bind(int unit, TextureFilter filter, TextureWrap wrap) {
   glActiveTexture(GL_TEXTURE0 + unit);
   glBindTexture(GL_TEXTURE_2D, _name);
@@ -103,7 +125,7 @@ void GlTexture::Bind(int unit, TextureFilter filter, TextureWrap wrap) {
     _wrap = wrap;
     SetSampling(filter, wrap);
   }
-  if (filter == TextureFilter::Mipmapped && _mipmapsStale) {
+  if (filter == TextureFilter::Mipmapped && _mipmapsStale && _mipmaps > 0) {
     _mipmapsStale = false;
     glGenerateMipmap(GL_TEXTURE_2D);
   }

@@ -25,6 +25,17 @@ class GlTexture {
   /// changed.
   void UploadInPlace(int firstRow, int rowCount, std::span<uint8_t> bytes);
 
+  /// Replaces a whole mipmap, 1 being the one just below the texture, given with straight alpha
+  /// and premultiplied where it is.
+  void UploadMipmapInPlace(int mipmap, std::span<uint8_t> bytes);
+  /// Every mipmap has been uploaded since the texture's texels last changed, so the device needn't
+  /// make them.
+  void MarkMipmapsUploaded() { _mipmapsStale = false; }
+  /// How many mipmaps there are room for below the texture.
+  int Mipmaps() const { return _mipmaps; }
+
+  /// Makes the mipmaps on the device if a mipmapped texture's texels changed since they were last
+  /// made or uploaded: a texture drawn into, or glyphs' coverage.
   void Bind(int unit, TextureFilter filter, TextureWrap wrap);
 
   /// Call after drawing into the texture.
@@ -45,6 +56,7 @@ class GlTexture {
   int _width;
   int _height;
   TextureFormat _format;
+  int _mipmaps = 0;
   TextureFilter _filter = TextureFilter::Linear;
   TextureWrap _wrap = TextureWrap::Clamp;
   bool _mipmapsStale = true;
