@@ -1,6 +1,7 @@
 #include "engine/graphics/draw_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -233,8 +234,78 @@ void DrawList::MarkShapes(std::vector<ShapeMark>& marks) const {
     for (uint32_t i = first; i <= last; ++i) {
       add(&_vertices[i], offsetof(DeviceVertex, spread) + sizeof(DeviceVertex::spread));
     }
-    marks.push_back({hash, shape.bounds, state.code});
+    Rect seenArea;
+    const bool coversTarget = CoversTarget(shape, batch, first, last, seenArea);
+    marks.push_back({.hash = hash,
+                     .bounds = shape.bounds,
+                     .code = state.code,
+                     .texture = state.texture,
+                     .coversTarget = coversTarget,
+                     .seenArea = seenArea});
   }
+}
+
+bool DrawList::CoversTarget(const Shape& shape, const Batch& batch, uint32_t first, uint32_t last,
+                            Rect& seenArea) const {
+  const State& state = batch.state;
+  const bool plain = state.code == Shader::Default().code || state.code == Shader::Flat().code;
+  if (!plain || !shape.opaqueColors || state.blend == BlendMode::Additive || state.maskDepth > 0 ||
+      state.secondTexture || batch.scissor != _target || shape.bounds != _target ||
+      shape.indexCount != 6 || last - first != 3) {
+    return false;
+  }
+  // Four corners of an upright rectangle, in clip space, reaching past the target's edges.
+  float xs[4];
+  float ys[4];
+  for (uint32_t i = 0; i < 4; ++i) {
+    const DeviceVertex& vertex = _vertices[first + i];
+    if (vertex.w <= 0) return false;
+    xs[i] = vertex.x / vertex.w;
+    ys[i] = vertex.y / vertex.w;
+  }
+  const auto [left, right] = std::minmax({xs[0], xs[1], xs[2], xs[3]});
+  const auto [bottom, top] = std::minmax({ys[0], ys[1], ys[2], ys[3]});
+  if (left > -1 || right < 1 || bottom > -1 || top < 1) return false;
+  int corners[4];
+  for (uint32_t i = 0; i < 4; ++i) {
+    const bool atLeft = xs[i] == left;
+    const bool atBottom = ys[i] == bottom;
+    if (!atLeft && xs[i] != right) return false;
+    if (!atBottom && ys[i] != top) return false;
+    corners[i] = (atLeft ? 0 : 1) | (atBottom ? 0 : 2);
+  }
+  // Two triangles that share a diagonal: each leaves out one corner, and those two are opposite.
+  const uint32_t* indices = _shapeIndices.data() + shape.firstIndex;
+  int leftOut[2];
+  for (int triangle = 0; triangle < 2; ++triangle) {
+    int seen = 0;
+    for (int i = 0; i < 3; ++i) seen |= 1 << corners[indices[3 * triangle + i] - first];
+    if (std::popcount(static_cast<unsigned>(seen)) != 3) return false;
+    leftOut[triangle] = std::countr_zero(static_cast<unsigned>(~seen & 15));
+  }
+  if ((leftOut[0] ^ leftOut[1]) != 3) return false;
+
+  // Texture coordinates run evenly across the rectangle; those at the target's corners bound
+  // what it shows.
+  Vector2 atCorner[4];
+  for (uint32_t i = 0; i < 4; ++i) {
+    atCorner[corners[i]] = {_vertices[first + i].u, _vertices[first + i].v};
+  }
+  Vector2 low{FLT_MAX};
+  Vector2 high{-FLT_MAX};
+  for (const float x : {-1.f, 1.f}) {
+    for (const float y : {-1.f, 1.f}) {
+      const float across = (x - left) / (right - left);
+      const float up = (y - bottom) / (top - bottom);
+      const Vector2 below = atCorner[0] + (atCorner[1] - atCorner[0]) * across;
+      const Vector2 above = atCorner[2] + (atCorner[3] - atCorner[2]) * across;
+      const Vector2 seen = below + (above - below) * up;
+      low = glm::min(low, seen);
+      high = glm::max(high, seen);
+    }
+  }
+  seenArea = Rect::FromMinMax(low, high);
+  return true;
 }
 
 DrawList::State DrawList::StateFor(const Paint& paint, Texture* texture) const {

@@ -124,6 +124,13 @@ class DrawList {
     uint64_t hash = 0;
     PixelBox bounds;
     const char* code = nullptr;
+    Texture* texture = nullptr;  // the storage it samples, if any
+    /// An upright rectangle over the whole target, unclipped and unmasked, in opaque colours
+    /// through a plain shader: nothing beneath it shows if its texture, if any, is opaque too.
+    bool coversTarget = false;
+    /// Of a shape that covers the target: the part of its texture that the target shows, in
+    /// texture coordinates.
+    Rect seenArea;
   };
 
   /// Replaces `marks` with one for each shape, in the order they were added. Call after `End`.
@@ -159,6 +166,9 @@ class DrawList {
   void Place(Shape shape, const State& state);
   int FindBatch(const PixelBox& bounds, const State& state) const;
   bool Covers(const Batch& batch, const PixelBox& bounds) const;
+  /// See `ShapeMark::coversTarget`; `first` to `last` are the shape's vertices.
+  bool CoversTarget(const Shape& shape, const Batch& batch, uint32_t first, uint32_t last,
+                    Rect& seenArea) const;
 
   Matrix4 _worldToClip{1};
   PixelBox _target;

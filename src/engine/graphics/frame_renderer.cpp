@@ -114,7 +114,11 @@ FrameRenderer::Statistics FrameRenderer::DrawChanges() {
   BeginFrame();
   const uint64_t fingerprint = CollectViews();
   const int64_t screen = int64_t{Screen::Width()} * Screen::Height();
-  const bool whole = fingerprint == 0 || fingerprint != _shownFingerprint || FindDamage(*device);
+  const int cover = FindCover();
+  // Beneath a cover that stands as it stood, nothing shows, whatever changed there.
+  const bool covered = cover >= 0 && FindDamageAboveCover(*device, cover);
+  const bool whole =
+      !covered && (fingerprint == 0 || fingerprint != _shownFingerprint || FindDamage(*device));
   if (whole) {
     PlayViews(*device, true, {});
     _damagedShare = 1;
@@ -129,7 +133,12 @@ FrameRenderer::Statistics FrameRenderer::DrawChanges() {
     _damagedShare = 0;
   }
   _shownMarks.swap(_marks);
-  _shownFingerprint = fingerprint;
+  // What lies beneath the cover is left as it was, so once the cover goes it is all drawn again.
+  _shownFingerprint = covered ? 0 : fingerprint;
+  _shownCover = cover;
+  _shownScreenViews = _views.size() - _firstScreenView;
+  _shownRevision = Texture::Revision();
+  _shownDevice = GlDevice::CurrentId();
   if (whole || _damageCount > 0) {
     ++_shownFrames;
     _shownChangeCount = whole ? 0 : _damageCount;
@@ -140,6 +149,7 @@ FrameRenderer::Statistics FrameRenderer::DrawChanges() {
 
 void FrameRenderer::Forget() {
   _shownFingerprint = 0;
+  _shownCover = -1;
 }
 
 void FrameRenderer::DrawCamera(const Camera& camera) {
@@ -330,51 +340,97 @@ bool FrameRenderer::FindDamage(GlDevice& device) {
     }
   }
   for (size_t view = firstScreenView; view < _views.size(); ++view) {
-    const std::vector<DrawList::ShapeMark>& before = _shownMarks[view - firstScreenView];
-    const std::vector<DrawList::ShapeMark>& now = _marks[view - firstScreenView];
-    const auto same = [](const DrawList::ShapeMark& a, const DrawList::ShapeMark& b) {
-      return a.hash == b.hash && a.bounds == b.bounds;
-    };
-    // What lies before and after the shapes that changed is drawn in the same order as before,
-    // so outside the changed shapes' old and new places the picture stays as it is.
-    size_t head = 0;
-    const size_t shorter = std::min(before.size(), now.size());
-    while (head < shorter && same(before[head], now[head])) ++head;
-    size_t tail = 0;
-    while (tail < shorter - head &&
-           same(before[before.size() - 1 - tail], now[now.size() - 1 - tail])) {
-      ++tail;
-    }
-    if (before.size() == now.size()) {
-      // The same shapes, some of them changed: a hint that pulses early in a card and a token
-      // that pulses late in another leave everything drawn between them as it was.
-      for (size_t i = head; i < now.size() - tail; ++i) {
-        if (same(before[i], now[i])) continue;
-        AddDamage(before[i].bounds);
-        AddDamage(now[i].bounds);
-      }
-    } else {
-      for (size_t i = head; i < before.size() - tail; ++i) AddDamage(before[i].bounds);
-      for (size_t i = head; i < now.size() - tail; ++i) AddDamage(now[i].bounds);
-    }
-
-    // A shader that reads the time draws something new every frame.
-    const char* code = nullptr;
-    bool animated = false;
-    for (const DrawList::ShapeMark& shape : now) {
-      if (shape.code != code) {
-        code = shape.code;
-        animated = device.IsAnimated(code);
-      }
-      if (animated) AddDamage(shape.bounds);
-    }
+    AddChangedShapes(device, _shownMarks[view - firstScreenView], _marks[view - firstScreenView]);
   }
+  return DamageIsMostOfTheScreen();
+}
+
+bool FrameRenderer::DamageIsMostOfTheScreen() const {
   int64_t pixels = 0;
   for (int i = 0; i < _damageCount; ++i) {
     pixels += int64_t{_damage[i].right - _damage[i].left} * (_damage[i].top - _damage[i].bottom);
   }
   // Past about two thirds of the screen, drawing it in parts costs more than drawing it whole.
   return pixels * 3 > int64_t{Screen::Width()} * Screen::Height() * 2;
+}
+
+void FrameRenderer::AddChangedShapes(GlDevice& device, std::span<const DrawList::ShapeMark> before,
+                                     std::span<const DrawList::ShapeMark> now) {
+  const auto same = [](const DrawList::ShapeMark& a, const DrawList::ShapeMark& b) {
+    return a.hash == b.hash && a.bounds == b.bounds;
+  };
+  // What lies before and after the shapes that changed is drawn in the same order as before,
+  // so outside the changed shapes' old and new places the picture stays as it is.
+  size_t head = 0;
+  const size_t shorter = std::min(before.size(), now.size());
+  while (head < shorter && same(before[head], now[head])) ++head;
+  size_t tail = 0;
+  while (tail < shorter - head &&
+         same(before[before.size() - 1 - tail], now[now.size() - 1 - tail])) {
+    ++tail;
+  }
+  if (before.size() == now.size()) {
+    // The same shapes, some of them changed: a hint that pulses early in a card and a token
+    // that pulses late in another leave everything drawn between them as it was.
+    for (size_t i = head; i < now.size() - tail; ++i) {
+      if (same(before[i], now[i])) continue;
+      AddDamage(before[i].bounds);
+      AddDamage(now[i].bounds);
+    }
+  } else {
+    for (size_t i = head; i < before.size() - tail; ++i) AddDamage(before[i].bounds);
+    for (size_t i = head; i < now.size() - tail; ++i) AddDamage(now[i].bounds);
+  }
+
+  // A shader that reads the time draws something new every frame.
+  const char* code = nullptr;
+  bool animated = false;
+  for (const DrawList::ShapeMark& shape : now) {
+    if (shape.code != code) {
+      code = shape.code;
+      animated = device.IsAnimated(code);
+    }
+    if (animated) AddDamage(shape.bounds);
+  }
+}
+
+int FrameRenderer::FindCover() const {
+  // The overlay is the last of the screen's views.
+  const std::vector<DrawList::ShapeMark>& overlay = _marks[_views.size() - _firstScreenView - 1];
+  for (size_t i = overlay.size(); i-- > 0;) {
+    const DrawList::ShapeMark& shape = overlay[i];
+    if (shape.coversTarget &&
+        (!shape.texture || shape.texture->Uploaded().IsOpaqueWithin(shape.seenArea))) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+bool FrameRenderer::FindDamageAboveCover(GlDevice& device, int cover) {
+  const size_t screenViews = _views.size() - _firstScreenView;
+  if (_shownCover < 0 || screenViews != _shownScreenViews ||
+      _shownDevice != GlDevice::CurrentId()) {
+    return false;
+  }
+  const std::span<const DrawList::ShapeMark> now = _marks[screenViews - 1];
+  const std::span<const DrawList::ShapeMark> before = _shownMarks[screenViews - 1];
+  const DrawList::ShapeMark& standing = now[cover];
+  const DrawList::ShapeMark& stood = before[_shownCover];
+  if (standing.hash != stood.hash || standing.bounds != stood.bounds ||
+      (standing.texture && standing.texture->ChangedSince(_shownRevision))) {
+    return false;
+  }
+  _damageCount = 0;
+  const std::span<const DrawList::ShapeMark> above = now.subspan(cover + 1);
+  AddChangedShapes(device, before.subspan(_shownCover + 1), above);
+  for (const DrawList::ShapeMark& shape : above) {
+    if (!shape.texture) continue;
+    // What a camera draws into a texture is only drawn with everything else.
+    if (dynamic_cast<RenderTexture*>(shape.texture)) return false;
+    if (shape.texture->ChangedSince(_shownRevision)) AddDamage(shape.bounds);
+  }
+  return !DamageIsMostOfTheScreen();
 }
 
 void FrameRenderer::AddDamage(const DrawList::PixelBox& box) {

@@ -86,6 +86,18 @@ class FrameRenderer {
   /// is the whole screen.
   bool FindDamage(GlDevice& device);
   void AddDamage(const DrawList::PixelBox& box);
+  /// Adds the places of the shapes of one view that differ from those on the screen, and of those
+  /// whose shader reads the time.
+  void AddChangedShapes(GlDevice& device, std::span<const DrawList::ShapeMark> before,
+                        std::span<const DrawList::ShapeMark> now);
+  bool DamageIsMostOfTheScreen() const;
+  /// The last shape of the overlay that is opaque and covers the whole screen, hiding every view
+  /// and every shape drawn before it, such as a loading screen's backdrop; -1 if none does.
+  int FindCover() const;
+  /// When `cover` stands on the screen as it stood in the picture there, finds where only what
+  /// lies above it differs, into `_damage`, and says true; false when the views must be compared
+  /// as usual.
+  bool FindDamageAboveCover(GlDevice& device, int cover);
   /// Draws the views, the texture cameras only when `withTextures`, and on the screen only
   /// within `limits`, if there are any.
   void PlayViews(GlDevice& device, bool withTextures, std::span<const DrawList::PixelBox> limits);
@@ -102,6 +114,12 @@ class FrameRenderer {
   /// Each screen view's shapes: of the frame being drawn, and of the picture on the screen.
   std::vector<std::vector<DrawList::ShapeMark>> _marks;
   std::vector<std::vector<DrawList::ShapeMark>> _shownMarks;
+  /// Of the picture on the screen: where its overlay's cover was (-1 for none, or unknown), how
+  /// many screen views it had, the textures' revision and the device when it was drawn.
+  int _shownCover = -1;
+  size_t _shownScreenViews = 0;
+  uint64_t _shownRevision = 0;
+  int _shownDevice = 0;
   DrawList::PixelBox _damage[kMaxDamage];
   int _damageCount = 0;
   float _damagedShare = 0;

@@ -203,6 +203,7 @@ void Texture::SetPixels(int x, int y, int width, int height, std::span<const uin
     std::memcpy(_texels.get() + first * texelSize, &bytes[row * rowSize], rowSize);
   }
   NoteChange();
+  _changedAt = revision;
   const bool wasStale = _firstStaleRow < _endStaleRow;
   _firstStaleRow = wasStale ? std::min(_firstStaleRow, y) : y;
   _endStaleRow = std::max(_endStaleRow, y + height);
@@ -225,6 +226,7 @@ void Texture::GrowTo(int height) {
   _firstStaleRow = _endStaleRow = 0;
   ++resizes;
   NoteChange();
+  _changedAt = revision;
 }
 
 uint64_t Texture::Resizes() {

@@ -67,6 +67,8 @@ class Texture : public Asset {
   /// Goes up whenever the texels of any texture change, so that a picture drawn before can be
   /// known to be out of date.
   static uint64_t Revision();
+  /// Whether this texture's own texels changed since `Revision()` read `revision`.
+  bool ChangedSince(uint64_t revision) const { return _changedAt > revision; }
 
   /// Makes the texture taller, keeping its texels where they are from the bottom; the new rows are
   /// transparent. Texture coordinates into it mean other texels afterwards. Only for a texture
@@ -116,6 +118,7 @@ class Texture : public Asset {
   // of a texture that fills up bit by bit, such as the glyphs', costs nothing.
   std::unique_ptr<uint8_t[], FreeTexels> _texels;
   size_t _texelBytes = 0;
+  uint64_t _changedAt = 0;  // the revision that its texels last changed in
   int _firstStaleRow = 0;
   int _endStaleRow = 0;
   std::unique_ptr<GlTexture> _uploaded;

@@ -447,6 +447,73 @@ TEST_F(DrawingTest, DrawingOnlyWhatChangedLeavesThePictureThatAWholeFrameWouldDr
   EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 1) << "the camera clears in another colour";
 }
 
+TEST_F(DrawingTest, NothingIsDrawnBeneathAnOpaqueCoverOverTheWholeScreenUntilItGoes) {
+  camera->SetBackgroundColor({0.2f, 0.3f, 0.4f, 1});
+  const Ref<SpriteRenderer> beneath = SpawnBox(kRed, {10, 10, 20, 20});
+  const Ref<Texture> art = New<Texture>(Bitmap(2, 2, Color32::From(kGreen)));
+  const Ref<SpriteRenderer> pictured = SpawnBox(kWhite, {50, 10, 20, 20});
+  pictured->SetSprite(New<Sprite>(art));
+  // A loading screen: its backdrop, opaque, over the whole screen, and a spinner above it. The
+  // backdrop is the opaque part of a page whose other half is clear.
+  Bitmap page(160, 80);
+  for (int y = 0; y < page.height; ++y) {
+    for (int x = 0; x < 80; ++x) page.At(x, y) = Color32::From(kBlue);
+  }
+  const Ref<Texture> backdrop = Texture::Region(New<Texture>(page), {4, 4, 70, 70});
+  bool covered = true;
+  float coverAlpha = 1;
+  Vector2 spinner{40, 40};
+  Vector2 underneath{0, 0};
+  const Sketch overlay([&](DrawList& list) {
+    const Matrix4 here(1);
+    list.Add(Quad({underneath.x, underneath.y, 10, 10}), here, {.tint = kGreen});
+    if (covered) {
+      list.Add(Quad({-5, -5, 110, 110}), here,
+               {.texture = backdrop.Get(), .tint = kWhite.WithAlpha(coverAlpha)});
+    }
+    list.Add(Quad({spinner.x, spinner.y, 10, 10}), here, {.tint = kWhite.WithAlpha(0.5f)});
+  });
+  FrameRenderer& renderer = FrameRenderer::Instance();
+  renderer.DrawChanges();
+  EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 0) << "nothing changed";
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } hidden[] = {
+      {"a shape beneath moves", [&] { beneath->Owner().SetPosition({60, 60, 0}); }},
+      {"a colour beneath", [&] { beneath->SetColor(kWhite); }},
+      {"a texture beneath", [&] { art->Fill(kRed); }},
+      {"the camera's clear", [&] { camera->SetBackgroundColor(kBlack); }},
+      {"the overlay's shape beneath", [&] { underneath = {30, 0}; }},
+  };
+  for (const auto& [what, change] : hidden) {
+    SCOPED_TRACE(what);
+    change();
+    const int64_t shown = renderer.ShownFrames();
+    renderer.DrawChanges();
+    EXPECT_EQ(renderer.ShownFrames(), shown);
+    EXPECT_EQ(renderer.DamagedShare(), 0);
+    EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 0) << "the screen still shows the whole frame";
+  }
+
+  spinner = {50, 45};
+  const float above = DrawChangesAsAWholeFrameWould();
+  EXPECT_GT(above, 0) << "the spinner above the cover moved";
+  EXPECT_LT(above, 0.1f);
+  coverAlpha = 0.9f;
+  EXPECT_GT(DrawChangesAsAWholeFrameWould(), 0) << "a cover that shows through covers nothing";
+  coverAlpha = 1;
+  renderer.DrawChanges();
+
+  // Changed under the cover, and then the cover goes: what changed beneath it shows.
+  beneath->Owner().SetPosition({20, 70, 0});
+  renderer.DrawChanges();
+  EXPECT_EQ(renderer.DamagedShare(), 0);
+  covered = false;
+  EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 1);
+}
+
 TEST_F(DrawingTest, ShapesThatChangeAtBothEndsOfTheOrderLeaveThoseBetweenThemAsTheyWere) {
   // As a tile's hint and another card's token pulse, with the cards' numbers drawn between them.
   const Ref<SpriteRenderer> first = SpawnBox(kRed, {5, 5, 10, 10});

@@ -4,6 +4,7 @@
 #include <SDL_surface.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "base/errors.h"
@@ -81,6 +82,7 @@ void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> byte
   const bool opaqueRows = rgba && AllOpaque(bytes);
   _opaque = opaqueRows && (_opaque || rowCount == _height);
   _mipmapsStale = true;
+  FindOpaqueRuns(firstRow, rowCount, bytes);
 
   std::vector<uint8_t> copy;
   if (rgba && !opaqueRows) {
@@ -98,6 +100,50 @@ void GlTexture::Upload(int firstRow, int rowCount, std::span<const uint8_t> byte
   glBindTexture(GL_TEXTURE_2D, _name);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, _width, rowCount, rgba ? GL_RGBA : GL_RED,
                   GL_UNSIGNED_BYTE, bytes.data());
+}
+
+void GlTexture::FindOpaqueRuns(int firstRow, int rowCount, std::span<const uint8_t> bytes) {
+  _opaqueRuns.clear();
+  _rowRuns.clear();
+  if (_opaque || _format != TextureFormat::Rgba8 || firstRow != 0 || rowCount != _height ||
+      _width > UINT16_MAX) {
+    return;
+  }
+  _rowRuns.reserve(_height + 1);
+  for (int row = 0; row < _height; ++row) {
+    _rowRuns.push_back(static_cast<uint32_t>(_opaqueRuns.size()));
+    const uint8_t* alpha = bytes.data() + static_cast<size_t>(row) * _width * 4 + 3;
+    int start = -1;
+    for (int x = 0; x <= _width; ++x) {
+      const bool opaque = x < _width && alpha[4 * x] == 255;
+      if (opaque && start < 0) start = x;
+      if (opaque || start < 0) continue;
+      if (x - start >= kLeastOpaqueRun) {
+        _opaqueRuns.emplace_back(static_cast<uint16_t>(start), static_cast<uint16_t>(x));
+      }
+      start = -1;
+    }
+  }
+  _rowRuns.push_back(static_cast<uint32_t>(_opaqueRuns.size()));
+}
+
+bool GlTexture::IsOpaqueWithin(const Rect& area) const {
+  if (_opaque) return true;
+  if (_rowRuns.empty()) return false;
+  // The texels under the area, and those that filtering reaches from its edges.
+  const int left = std::max(static_cast<int>(std::floor(area.x * _width)) - 1, 0);
+  const int right = std::min(static_cast<int>(std::ceil(area.XMax() * _width)) + 1, _width);
+  const int bottom = std::max(static_cast<int>(std::floor(area.y * _height)) - 1, 0);
+  const int top = std::min(static_cast<int>(std::ceil(area.YMax() * _height)) + 1, _height);
+  if (right - left < kLeastOpaqueRun || top <= bottom) return false;
+  for (int row = bottom; row < top; ++row) {
+    bool inRun = false;
+    for (uint32_t run = _rowRuns[row]; run < _rowRuns[row + 1] && !inRun; ++run) {
+      inRun = _opaqueRuns[run].first <= left && right <= _opaqueRuns[run].second;
+    }
+    if (!inRun) return false;
+  }
+  return true;
 }
 
 void GlTexture::UploadMipmapInPlace(int mipmap, std::span<uint8_t> bytes) {

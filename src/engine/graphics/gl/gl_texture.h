@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "engine/graphics/draw_list.h"
 #include "engine/graphics/texture.h"
@@ -47,9 +49,15 @@ class GlTexture {
   int Height() const { return _height; }
   /// No texel is translucent, so drawing it needs no blending.
   bool IsOpaque() const { return _opaque; }
+  /// No texel that drawing `area`, in texture coordinates, may sample is translucent. Known for
+  /// textures uploaded whole, and for areas at least `kLeastOpaqueRun` texels wide.
+  bool IsOpaqueWithin(const Rect& area) const;
+
+  static constexpr int kLeastOpaqueRun = 64;
 
  private:
   void Upload(int firstRow, int rowCount, std::span<const uint8_t> bytes, uint8_t* premultiplied);
+  void FindOpaqueRuns(int firstRow, int rowCount, std::span<const uint8_t> bytes);
 
   unsigned _name = 0;
   int _device;
@@ -61,6 +69,11 @@ class GlTexture {
   TextureWrap _wrap = TextureWrap::Clamp;
   bool _mipmapsStale = true;
   bool _opaque = false;
+  // Of a texture that is partly translucent: the rows' runs of opaque texels that are at least
+  // `kLeastOpaqueRun` long, each its first texel and the one after its last, row by row; a row's
+  // runs start at `_rowRuns[row]` and end at `_rowRuns[row + 1]`. Empty when unknown.
+  std::vector<std::pair<uint16_t, uint16_t>> _opaqueRuns;
+  std::vector<uint32_t> _rowRuns;
 };
 
 /// A texture on the device that can be drawn into.
