@@ -181,6 +181,9 @@ TEST_F(QuestsJourney, TheListOpensAtItsTopEachTime) {
 }
 
 TEST_F(QuestsJourney, AGoalWithoutAnEndTimeShowsNoTimerAndNeverReadsEnded) {
+  // The sister-games goal, open from the start rather than after the warm-up.
+  for (const auto& quest : server.GameModel<QuestListMessage>("Quests").values)
+    if (quest && quest->title == "Sister Act") quest->parentIds.clear();
   Boot();
   player.Tap("Goals");
   const Ref<SceneObject> go = GoButtonOf("Sister Act");
