@@ -10,6 +10,7 @@
 #include "platform/diagnostics/breadcrumb.h"
 #include "protocol/messages/core/response.gen.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/presentation/view_presentation_manager.h"
 
 namespace Tarnix::Core {
 
@@ -40,6 +41,8 @@ void SyncErrorHandler::RefreshScene() {
   if (!_inGameScene) return;
   // Once the loading scene is on its way, the running scene can no longer be asked for its name.
   _sceneToReload = SceneManagerUtils::LoadedScenePath();
+  // The dialogs go with the scene: none that is queued or showing may then ask for its manager.
+  UI::ViewPresentationManager::Instance()->Reset();
   SceneLoader::Instance()->ShowLoadingScene();
 }
 

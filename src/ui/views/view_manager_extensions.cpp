@@ -88,6 +88,9 @@ Routine DelayCallback(Delegate<void()> action) {
 Ref<ViewLoadRequest> Create(const Ref<ViewManager>& viewManager, const std::string& prefabName,
                             Recipient recipient) {
   const Ref<ViewLoadRequest> request = MakeViewLoadRequest(prefabName);
+  // Asked for while the game's scene is gone, as a sync error's reboot leaves it for a moment:
+  // the view is never made, and the one who asked hears nothing.
+  if (!viewManager) return request;
   const auto manage = [=](const Ref<SceneObject>& instance) {
     request->ViewManagementRequest =
         ManageInstantiation(viewManager, instance, prefabName, recipient);
@@ -121,6 +124,7 @@ Ref<DelayCallbackRequest> ManageInstantiation(const Ref<ViewManager>& viewManage
 Ref<ViewLoadRequest> ReuseOrCreate(const Ref<ViewManager>& viewManager,
                                    const std::string& prefabName,
                                    const std::string& reuseIdentifier, Recipient recipient) {
+  if (!viewManager) return Create(viewManager, prefabName, std::move(recipient));
   const Ref<SceneObject> stored = GetRecycler(viewManager)->GetReusableElement(reuseIdentifier);
   return stored ? ManageReuse(viewManager, stored, prefabName, recipient)
                 : Create(viewManager, prefabName, std::move(recipient));
