@@ -102,7 +102,9 @@ class ChangeEventController final : public IChangeEventControllerInternal {
   /// The batch in flight left events behind.
   bool _hasMoreToSend = false;
   double _lastFlushChangeEventsTime = 0;
-  Ref<ChangeEventControllerSettings> _settings;
+  // The defaults until `Init`: a controller is located from its waking step, and an event can come
+  // before its start, as one from the models of a game that a sync error is booting again does.
+  Ref<ChangeEventControllerSettings> _settings = New<ChangeEventControllerSettings>();
   Ref<GameContextObserver> _observer;
   Ref<IGameContextControllerInternal> _gameContextController;
 

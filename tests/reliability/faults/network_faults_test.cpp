@@ -77,6 +77,18 @@ TEST_F(NetworkFaultTrial, AConnectionLostWithTheSettingsOpenTakesTheGameDownQuie
   ExpectServerAgrees();
 }
 
+// A server that refuses the queue's events clears the local data: the game goes through the
+// loading scene and back to the lobby with the server's state, and nothing on the way throws.
+TEST_F(NetworkFaultTrial, ASyncErrorInTheLobbyReloadsItQuietly) {
+  Boot();
+  player.Tap("lobby_hud_view/Settings");
+  player.WaitFor("settings_dialog");
+  Core::ChangeEventControllerLocator::Get()->DebugForceSyncError();
+  player.Wait(3);
+  player.WaitForLobby();
+  ExpectServerAgrees();
+}
+
 class ResultFaultTrial : public NetworkFaultTrial {
  protected:
   static std::string RoomState() {
