@@ -15,16 +15,22 @@ void TutorialAction::LoadFromMessage(const TutorialActionMessage& message) {
 namespace TutorialActionTable {
 namespace {
 
+using TutorialActionMessageExtensions::kAppActionClassPrefix;
+using TutorialActionMessageExtensions::kSharedActionClassPrefix;
+
 // Filled before `main`, so a function-local table dodges the order of static initialisation.
-OrderedMap<std::string, Maker>& Kinds(Family family) {
-  static OrderedMap<std::string, Maker> shared;
-  static OrderedMap<std::string, Maker> game;
-  return family == Family::Shared ? shared : game;
+OrderedMap<std::string, Maker>& Kinds() {
+  static OrderedMap<std::string, Maker> kinds;
+  return kinds;
+}
+
+std::string_view Prefix(Family family) {
+  return family == Family::Shared ? kSharedActionClassPrefix : kAppActionClassPrefix;
 }
 
 Maker Find(std::string_view type) {
   for (const Family family : {Family::Shared, Family::Game}) {
-    if (const Maker* maker = Kinds(family).Find(std::string(type))) return *maker;
+    if (const Maker* maker = Kinds().Find(std::string(Prefix(family)).append(type))) return *maker;
   }
   return nullptr;
 }
@@ -32,7 +38,7 @@ Maker Find(std::string_view type) {
 }  // namespace
 
 bool Add(Family family, std::string_view type, Maker maker) {
-  Kinds(family)[std::string(type)] = maker;
+  Kinds()[std::string(Prefix(family)).append(type)] = maker;
   return true;
 }
 

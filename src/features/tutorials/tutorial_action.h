@@ -67,15 +67,26 @@ class NullTutorialAction final : public ITutorialAction {
   bool IsFinishedLoading() override { return true; }
 };
 
-/// The compiled table of action kinds, by their type string ("ShowDialog", "CallBall"). Kinds of
-/// the shared family are asked before the game's own, so a shared kind shadows a game kind of the
+/// The class names that an action's type string completes: "ShowDialog" names
+/// "Tarnix.Tutorials.Actions.TutorialActionShowDialog", a kind of the shared family, and "CallBall"
+/// names "Tarnix.Game.Tutorials.Actions.TutorialActionCallBall", one of the game's own.
+namespace TutorialActionMessageExtensions {
+inline constexpr std::string_view kSharedActionClassPrefix =
+    "Tarnix.Tutorials.Actions.TutorialAction";
+inline constexpr std::string_view kAppActionClassPrefix =
+    "Tarnix.Game.Tutorials.Actions.TutorialAction";
+}  // namespace TutorialActionMessageExtensions
+
+/// The compiled table of action kinds, by their class names. A type string is looked up after the
+/// shared family's prefix first, then after the game's, so a shared kind shadows a game kind of the
 /// same type. Filled before `main` by `REGISTER_TUTORIAL_ACTION`, next to each class.
 namespace TutorialActionTable {
 
 enum class Family { Shared, Game };
 using Maker = Ref<ITutorialAction> (*)();
 
-/// Returns true, so that a registration can initialise a constant.
+/// Files the kind under its family's prefix and `type`. Returns true, so that a registration can
+/// initialise a constant.
 bool Add(Family family, std::string_view type, Maker maker);
 /// A new action of that type, or none. Matched exactly.
 Ref<ITutorialAction> Make(std::string_view type);

@@ -5,7 +5,7 @@
 #include "base/log.h"
 #include "protocol/messages/live_ops/tutorial.gen.h"
 
-namespace Tarnix::Tutorials::TutorialFactory {
+namespace Tarnix::Tutorials {
 namespace {
 
 template <class T, class Id>
@@ -27,28 +27,29 @@ int ActionId(const TutorialActionMessage& message) {
 
 }  // namespace
 
-Ref<Tutorial> MakeTutorial(const TutorialMessage& message) {
+Ref<Tutorial> TutorialMessageExtensions::MakeTutorial(const TutorialMessage& message) {
   const Ref<Tutorial> tutorial = New<Tutorial>(message.tutorialId, message.predecessors);
   for (const Ref<TutorialStepMessage>& step :
        InPlayOrder(message.steps, [](const TutorialStepMessage& m) { return m.stepId; })) {
-    tutorial->AddStep(MakeStep(*step));
+    tutorial->AddStep(TutorialStepMessageExtensions::MakeStep(*step));
   }
   for (const Ref<TutorialActionMessage>& action : InPlayOrder(message.actions, ActionId)) {
-    tutorial->AddAction(MakeAction(*action));
+    tutorial->AddAction(TutorialActionMessageExtensions::MakeAction(*action));
   }
   return tutorial;
 }
 
-Ref<ITutorialStep> MakeStep(const TutorialStepMessage& message) {
+Ref<ITutorialStep> TutorialStepMessageExtensions::MakeStep(const TutorialStepMessage& message) {
   const float delay = static_cast<float>(message.delayMs) * 0.001f;
   const Ref<ITutorialStep> step = New<TutorialStep>(message.stepId, delay, message.checkpoint);
   for (const Ref<TutorialActionMessage>& action : InPlayOrder(message.actions, ActionId)) {
-    step->AddAction(MakeAction(*action));
+    step->AddAction(TutorialActionMessageExtensions::MakeAction(*action));
   }
   return step;
 }
 
-Ref<ITutorialAction> MakeAction(const TutorialActionMessage& message) {
+Ref<ITutorialAction> TutorialActionMessageExtensions::MakeAction(
+    const TutorialActionMessage& message) {
   Ref<ITutorialAction> action = TutorialActionTable::Make(message.type);
   if (!action) {
     Log::Info("No tutorial action is of type \"{0}\"; it does nothing.", message.type);
@@ -58,4 +59,4 @@ Ref<ITutorialAction> MakeAction(const TutorialActionMessage& message) {
   return action;
 }
 
-}  // namespace Tarnix::Tutorials::TutorialFactory
+}  // namespace Tarnix::Tutorials

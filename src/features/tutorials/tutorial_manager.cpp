@@ -52,7 +52,7 @@ void TutorialListModel::HandleDataUpdated(const Ref<TutorialListMessage>& data) 
       Log::Warning("Tutorial {0} is listed twice; the first one counts.", message->tutorialId);
       continue;
     }
-    _tutorialMap.Add(message->tutorialId, TutorialFactory::MakeTutorial(*message));
+    _tutorialMap.Add(message->tutorialId, TutorialMessageExtensions::MakeTutorial(*message));
   }
 }
 

@@ -20,7 +20,7 @@ Ref<ITutorialAction> Make(std::string type, std::vector<std::string> names = {},
   const auto message = ActionMessage(1, std::move(type));
   message->gameObjectInfo->names = std::move(names);
   message->revertsOnEnded = revertsOnEnded;
-  return TutorialFactory::MakeAction(*message);
+  return TutorialActionMessageExtensions::MakeAction(*message);
 }
 
 /// As the step's queue ends an action.
@@ -95,7 +95,7 @@ TEST_F(ActionKindsTest, ALayerChangeRestoresTheLayerFromBeforeTheFirstListing) {
   message->gameObjectInfo->layers = {"Spotlight"};
   message->revertsOnEnded = true;
   const int spotlight = Layers::FromName("Spotlight");  // as the spotlight's camera names it
-  const auto move = TutorialFactory::MakeAction(*message);
+  const auto move = TutorialActionMessageExtensions::MakeAction(*message);
   move->OnActionStarted();
   EXPECT_EQ(child->Layer(), spotlight);
   End(*move);
@@ -110,7 +110,7 @@ TEST_F(ActionKindsTest, ALayerChangeRestoresTheLayerFromBeforeTheFirstListing) {
   // Nor with a layer that there isn't, however often it is asked for.
   message->gameObjectInfo->layers = {"NoSuchLayer"};
   message->revertsOnEnded = false;
-  const auto unknown = TutorialFactory::MakeAction(*message);
+  const auto unknown = TutorialActionMessageExtensions::MakeAction(*message);
   for (int time = 0; time <= Layers::kCount; ++time) unknown->OnActionStarted();
   EXPECT_EQ(panel->Layer(), Layers::kDefault);
   EXPECT_EQ(CountLogged("NoSuchLayer"), Layers::kCount + 1);
@@ -181,7 +181,7 @@ TEST_F(ActionKindsTest, CameraKindsWithNothingToMovePassAtOnce) {
                            "ReturnCameraToInitialPosition", "ZoomToItem", "ZoomToGameObject"}) {
     const auto message = ActionMessage(1, type);
     message->cellInfo->itemId = 12;
-    const auto action = TutorialFactory::MakeAction(*message);
+    const auto action = TutorialActionMessageExtensions::MakeAction(*message);
     action->OnActionStarted();
     EXPECT_TRUE(action->IsFinishedLoading()) << type;
     EXPECT_TRUE(action->IsExitConditionMet()) << type;
@@ -197,7 +197,7 @@ TEST_F(ActionKindsTest, ASpotlightWhoseTemplateFailsLetsTheStepGoOn) {
     message->gameObjectInfo->names = {"Target"};
     message->dialogInfo->prefabName = "no_such_spotlight";
     message->revertsOnEnded = true;
-    const auto action = TutorialFactory::MakeAction(*message);
+    const auto action = TutorialActionMessageExtensions::MakeAction(*message);
     ExpectLoggedError("no_such_spotlight");
     action->OnActionStarted();
     EXPECT_TRUE(RunUntil([&] { return action->IsFinishedLoading(); }, 3)) << type;

@@ -62,7 +62,7 @@ TEST_F(TutorialTest, TheFactoryOrdersStepsAndActionsAndPassesOverUnknownTypes) {
   message.steps[1]->actions = {ActionMessage(2, "TestProbe", 1), ActionMessage(1, "showDialog", 1),
                                ActionMessage(4, "TutorialActionTestProbe", 0),
                                ActionMessage(3, "TestGameProbe", 0)};
-  const Ref<Tutorial> tutorial = TutorialFactory::MakeTutorial(message);
+  const Ref<Tutorial> tutorial = TutorialMessageExtensions::MakeTutorial(message);
 
   ASSERT_EQ(tutorial->Steps().size(), 3u);
   EXPECT_EQ(tutorial->Steps()[0]->StepId(), 3);
@@ -71,12 +71,14 @@ TEST_F(TutorialTest, TheFactoryOrdersStepsAndActionsAndPassesOverUnknownTypes) {
   EXPECT_EQ(tutorial->Steps()[2]->Delay(), 250.0f * 0.001f);
   EXPECT_EQ(tutorial->Steps()[0]->Delay(), 0.0f);
 
-  EXPECT_TRUE(Is<GameProbe>(TutorialFactory::MakeAction(*ActionMessage(1, "TestGameProbe"))));
-  EXPECT_TRUE(Is<ProbeAction>(TutorialFactory::MakeAction(*ActionMessage(1, "TestProbe"))));
+  EXPECT_TRUE(Is<GameProbe>(
+      TutorialActionMessageExtensions::MakeAction(*ActionMessage(1, "TestGameProbe"))));
+  EXPECT_TRUE(
+      Is<ProbeAction>(TutorialActionMessageExtensions::MakeAction(*ActionMessage(1, "TestProbe"))));
   for (const char* unknown : {"showDialog", "TutorialActionTestProbe", "", "NoSuchAction"}) {
     auto message = ActionMessage(1, unknown);
     message->delayMs = 5000;
-    const auto action = TutorialFactory::MakeAction(*message);
+    const auto action = TutorialActionMessageExtensions::MakeAction(*message);
     EXPECT_TRUE(Is<NullTutorialAction>(action)) << unknown;
     EXPECT_EQ(action->DelayMs(), 0) << "an unknown action never waits";
   }
@@ -87,7 +89,7 @@ TEST_F(TutorialTest, AnUnknownActionIsPassedOverAndTheTutorialPlaysOn) {
   message.tutorialId = 3;
   message.steps = {StepMessage(1, 1, {ActionMessage(1, "Teleport"), ActionMessage(2, "TestProbe")}),
                    StepMessage(2, 2, {ActionMessage(3, "TestProbe")})};
-  const Ref<Tutorial> tutorial = TutorialFactory::MakeTutorial(message);
+  const Ref<Tutorial> tutorial = TutorialMessageExtensions::MakeTutorial(message);
   Listen(*tutorial);
   tutorial->Play();
   ASSERT_TRUE(RunUntil([&] { return !tutorial->IsPlaying(); }, 2));

@@ -37,7 +37,7 @@ class GatedStepJourney : public ViewTest {
         1, 1,
         {Gate(1, "DisableAndroidBackButton"), Gate(2, "SetWhiteListFilteredRaycaster", {button}),
          spotlight, Gate(4, "WaitOnButtonPressed", {button})})};
-    return TutorialFactory::MakeTutorial(*tutorial);
+    return TutorialMessageExtensions::MakeTutorial(*tutorial);
   }
 };
 
