@@ -87,6 +87,12 @@ Ref<SceneObject> FindTutorialCell(const Tutorials::TutorialActionCellInfo& info)
   return cell ? cell->GetGameObject() : nullptr;
 }
 
+Tutorials::TutorialActionCellInfo::CellPivot TutorialCellPivot(const SceneObject& object) {
+  const Ref<CellBoard::Cell> cell = object.GetComponent<CellBoard::Cell>();
+  if (!cell) return {};
+  return {cell->Pivot() ? cell->Pivot() : cell->GetGameObject(), cell->PivotWorldPosition()};
+}
+
 }  // namespace
 
 REGISTER_TYPE(DormantGameInstaller);
@@ -94,11 +100,13 @@ REGISTER_TYPE(DormantGameInstaller);
 void InstallDormantGame() {
   Core::DormantGameLocator::Set(New<DormantGame>());
   Tutorials::TutorialActionCellInfo::CellFinderHook() = &FindTutorialCell;
+  Tutorials::TutorialActionCellInfo::CellPivotHook() = &TutorialCellPivot;
 }
 
 void UninstallDormantGame() {
   Core::DormantGameLocator::Set(nullptr);
   Tutorials::TutorialActionCellInfo::CellFinderHook() = nullptr;
+  Tutorials::TutorialActionCellInfo::CellPivotHook() = nullptr;
 }
 
 }  // namespace Tarnix

@@ -83,9 +83,23 @@ TutorialActionCellInfo::CellFinderHook() {
   return *hook;
 }
 
+Delegate<TutorialActionCellInfo::CellPivot(const SceneObject&)>&
+TutorialActionCellInfo::CellPivotHook() {
+  static Static<Delegate<CellPivot(const SceneObject&)>> hook;
+  return *hook;
+}
+
 Ref<SceneObject> TutorialActionCellInfo::GetCell() {
   if (!_cachedCell && CellFinderHook()) _cachedCell = CellFinderHook()(*this);
   return _cachedCell;
+}
+
+std::optional<TutorialActionCellInfo::CellPivot> TutorialActionCellInfo::GetCellPivot() {
+  const Ref<SceneObject> cell = GetCell();
+  if (!cell) return std::nullopt;
+  CellPivot pivot = CellPivotHook() ? CellPivotHook()(*cell) : CellPivot{};
+  if (!pivot.transform) pivot = {cell, cell->Position()};
+  return pivot;
 }
 
 std::string TutorialActionCellInfo::ToString() const {

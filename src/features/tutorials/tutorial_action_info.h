@@ -74,14 +74,26 @@ class TutorialActionGameObjectInfo final : public ITutorialActionInfo {
 /// A cell of the room-building board, by id, else by item, else by category.
 class TutorialActionCellInfo final : public ITutorialActionInfo {
  public:
+  /// Where arrows and zooms aim at a cell: its item's pivot, which for a cell of several slots
+  /// lies in its middle rather than at its corner.
+  struct CellPivot {
+    Ref<SceneObject> transform;
+    Vector3 worldPosition{0};
+  };
+
   void LoadFromMessage(const TutorialActionMessage& message) override;
 
   /// Finds the object of the cell that an info names. The room-building board installs it; until
   /// then no cell is found.
   static Delegate<Ref<SceneObject>(const TutorialActionCellInfo&)>& CellFinderHook();
+  /// The pivot of a cell's object that `CellFinderHook` found; installed with it.
+  static Delegate<CellPivot(const SceneObject&)>& CellPivotHook();
 
   /// The cell's object, kept while it exists; none while no board does.
   Ref<SceneObject> GetCell();
+  /// The cell's pivot, asked afresh since the cell may have moved; the cell's own object and
+  /// place without a pivot hook. None when the cell isn't found.
+  std::optional<CellPivot> GetCellPivot();
   uint64_t CellId() const { return _cellId; }
   int Category() const { return _category; }
   int Subcategory() const { return _subcategory; }

@@ -7,7 +7,11 @@
 #include "engine/ui/canvas_group.h"
 #include "features/tutorials/actions/game_actions_camera.h"
 #include "features/tutorials/actions/game_actions_ui.h"
+#include "features/tutorials/tutorial_action_info.h"
+#include "features/tutorials/tutorial_factory.h"
 #include "input/touch/selection_manager.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
+#include "tests/features/tutorials/tutorial_support.h"
 #include "tests/support/engine/engine_test.h"
 #include "ui/pointers/bouncing_arrow.h"
 #include "ui/visuals/cameras/camera_state_animations.h"
@@ -230,6 +234,41 @@ TEST_F(CameraActionsTest, WithoutCameraBoundsTheObjectComesUnderTheMiddleOfTheSc
   RunSeconds(0.5);
   ExpectNear(camera->Position(), {3, 10, 2});
   EXPECT_EQ(controller->GetCurrentState(), starting);
+}
+
+// A cell of several slots stands on its corner slot; the arrow and the zoom aim at its middle.
+TEST_F(CameraActionsTest, ACellsArrowAndZoomAimAtItsPivot) {
+  using Tutorials::TutorialActionCellInfo;
+  const Ref<SceneObject> cell = SceneObject::Create("Cell");
+  cell->SetPosition({2, 0, 2});
+  const Ref<SceneObject> pivot = SceneObject::Create("Pivot", cell.Get());
+  pivot->SetLocalPosition({0.5f, 0, 0.5f});
+  TutorialActionCellInfo::CellFinderHook() = Closure(
+      [&](const TutorialActionCellInfo& info) { return info.CellId() == 7 ? cell : nullptr; });
+  TutorialActionCellInfo::CellPivotHook() = Closure([&](const SceneObject&) {
+    return TutorialActionCellInfo::CellPivot{pivot, pivot->Position()};
+  });
+  const auto make = [](std::string type) {
+    const auto message = Tutorials::Testing::ActionMessage(1, std::move(type));
+    message->cellInfo->cellId = 7;
+    message->positionInfo->distance = 3;
+    return Tutorials::TutorialActionMessageExtensions::MakeAction(*message);
+  };
+
+  const auto zoom = make("ZoomToItem");
+  zoom->OnActionStarted();
+  RunSeconds(1.1);
+  EXPECT_TRUE(zoom->IsFinishedLoading());
+  ExpectNear(camera->Position(), Vector3(2.5f, 0, 2.5f) - camera->Forward() * 3.0f);
+
+  const auto highlight = make("HighlightItem");
+  highlight->OnActionStarted();
+  EXPECT_TRUE(pivot->GetComponent<UI::BouncingArrowBehaviour>());
+  EXPECT_FALSE(cell->GetComponent<UI::BouncingArrowBehaviour>());
+  // No frame runs after it, so its view, which needs the dialogs' layer, isn't asked for.
+
+  TutorialActionCellInfo::CellFinderHook() = nullptr;
+  TutorialActionCellInfo::CellPivotHook() = nullptr;
 }
 
 }  // namespace

@@ -135,7 +135,8 @@ class TutorialActionZoomToGameObject final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionZoomToGameObject, "ZoomToGameObject");
 
-/// Without a board there is no cell to zoom to, and the step goes on at once.
+/// Zooms to the middle of a board cell, its pivot. Without a board there is no cell to zoom to,
+/// and the step goes on at once.
 class TutorialActionZoomToItem final : public TutorialAction {
  public:
   void LoadFromMessage(const TutorialActionMessage& message) override {
@@ -146,11 +147,11 @@ class TutorialActionZoomToItem final : public TutorialAction {
   void OnActionStarted() override {
     _zoomToTransformAction = nullptr;
     _cameraController = nullptr;
-    const Ref<SceneObject> object = _cellInfo.GetCell();
-    if (!object) return;
+    const auto pivot = _cellInfo.GetCellPivot();
+    if (!pivot) return;
     _cameraController = MainCameraController();
     _zoomToTransformAction = New<Tarnix::Actions::GameActionZoomToTransform>(
-        object, _positionInfo.distance, _positionInfo.position);
+        pivot->worldPosition, _positionInfo.distance, _positionInfo.position);
     _zoomToTransformAction->Execute();
   }
   bool IsFinishedLoading() override { return HasArrived(_cameraController); }

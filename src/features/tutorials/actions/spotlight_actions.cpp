@@ -52,7 +52,7 @@ class TutorialActionHighlightGameObject final : public TutorialAction {
 };
 REGISTER_TUTORIAL_ACTION(Shared, TutorialActionHighlightGameObject, "HighlightGameObject");
 
-/// Points at a board cell; without a board it points at nothing.
+/// Points at a board cell's pivot; without a board it points at nothing.
 class TutorialActionHighlightItem final : public TutorialAction {
  public:
   void LoadFromMessage(const TutorialActionMessage& message) override {
@@ -62,9 +62,9 @@ class TutorialActionHighlightItem final : public TutorialAction {
   }
   void OnActionStarted() override {
     _highlightTransformAction = nullptr;
-    const Ref<SceneObject> cell = _cellInfo.GetCell();
-    if (!cell) return;
-    _highlightTransformAction = MakeHighlight(cell, _positionInfo, true);
+    const auto pivot = _cellInfo.GetCellPivot();
+    if (!pivot) return;
+    _highlightTransformAction = MakeHighlight(pivot->transform, _positionInfo, true);
     _highlightTransformAction->Execute();
   }
   void OnActionEnded() override {
