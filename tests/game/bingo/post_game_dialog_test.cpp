@@ -252,6 +252,46 @@ TEST_F(PostGameDialogTest, AChestThatPaysNothingAddsNoItem) {
   player.WaitUntilGone(kDialog);
 }
 
+// A flight whose start or target is gone used to show its picture where the last flight had left
+// it, for good, and never report that it had landed.
+TEST_F(PostGameDialogTest, AFlightWithNowhereToGoClosesAtOnceAndStillReportsItsLanding) {
+  StartViews("round_views");
+  Show(Round(0, 0));
+  player.WaitFor("Buttons/Continue");
+  const Ref<SceneObject> target = player.Find("Buttons/Continue");
+  ASSERT_TRUE(target);
+
+  struct Flown {
+    int landed = 0;
+    int amount = 0;
+  };
+  const auto flown = std::make_shared<Flown>();
+  const auto fly = [&](Ref<SceneObject> start, Ref<SceneObject> to) {
+    PostGameAnimatingRewardItemViewController::Present(
+        New<PostGameAnimatingRewardItemViewController>(
+            std::move(start), std::move(to), "icon_coins.png", 7, nullptr,
+            Closure([flown] { ++flown->landed; }),
+            Closure([flown](int amount) { flown->amount += amount; })));
+  };
+  for (const auto& [start, to] : std::vector<std::pair<Ref<SceneObject>, Ref<SceneObject>>>{
+           {nullptr, target}, {target, nullptr}}) {
+    *flown = {};
+    fly(start, to);
+    player.Wait(0.5);
+    EXPECT_EQ(flown->landed, 1);
+    EXPECT_EQ(flown->amount, 7);
+    EXPECT_FALSE(player.Sees(PostGameAnimatingRewardItemViewController::kPrefabName));
+  }
+
+  // One with both ends flies, and lands the same way.
+  *flown = {};
+  fly(player.Find("Results/BingoCalled"), target);
+  player.WaitUntil("the flight to land", [&] { return flown->landed == 1; }, 5);
+  EXPECT_EQ(flown->amount, 7);
+  player.Tap("Buttons/Continue");
+  player.WaitUntilGone(kDialog);
+}
+
 TEST_F(PostGameDialogTest, ARoundWithoutChestsSaysHowToWinThem) {
   StartViews("round_views");
   Show(Round(0, 0));

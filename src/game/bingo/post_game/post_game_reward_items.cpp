@@ -12,6 +12,7 @@
 #include "ui/text/font_controller.h"
 #include "ui/tweens/translation_tweens.h"
 #include "ui/tweens/tween_controller.h"
+#include "ui/views/view_load_request.h"
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
@@ -220,12 +221,18 @@ void PostGameAnimatingRewardItemViewController::Present(
 }
 
 void PostGameAnimatingRewardItemViewController::ShowView() {
-  ViewManagerExtensions::ReuseOrCreate<ReusableView>(
+  // With an end missing there is nowhere to fly: the picture would stay wherever the shared view
+  // was last left, and the dialog would wait for a landing that never came.
+  if (!HasBothEnds()) return LandWithoutFlying();
+  _viewLoadRequest = ViewManagerExtensions::ReuseOrCreate<ReusableView>(
       ViewManagerRegistry::MainViewManager(), kPrefabName,
       Bind(this, &PostGameAnimatingRewardItemViewController::HandleViewCreated));
 }
 
 void PostGameAnimatingRewardItemViewController::HandleViewCreated(ReusableView& view) {
+  _viewLoadRequest = nullptr;
+  // An end may have gone while the view was loading.
+  if (!HasBothEnds()) return LandWithoutFlying();
   _view = &view;
   view.GetComponent<PostGameAnimatingRewardItemView>()->Configure(this);
   _viewEvents = view.SubscribeToViewEvents(this);
@@ -233,7 +240,15 @@ void PostGameAnimatingRewardItemViewController::HandleViewCreated(ReusableView& 
 }
 
 void PostGameAnimatingRewardItemViewController::Dismiss() {
+  if (const auto request = std::exchange(_viewLoadRequest, nullptr)) request->Cancel();
   if (_view) _view->Hide();
+}
+
+void PostGameAnimatingRewardItemViewController::LandWithoutFlying() {
+  if (std::exchange(_landed, true)) return;
+  _viewShowCallback();
+  _setAnimatedAmountCallback(_rewardAmount);
+  _viewDismissCallback();
 }
 
 void PostGameAnimatingRewardItemViewController::OnViewShowEnd(SceneObject&) {
@@ -241,10 +256,11 @@ void PostGameAnimatingRewardItemViewController::OnViewShowEnd(SceneObject&) {
 }
 
 void PostGameAnimatingRewardItemViewController::OnViewDismiss(SceneObject& view) {
-  _setAnimatedAmountCallback(_rewardAmount);
-  _viewDismissCallback();
   _view = nullptr;
   _viewEvents.Reset();
+  if (std::exchange(_landed, true)) return;
+  _setAnimatedAmountCallback(_rewardAmount);
+  _viewDismissCallback();
 }
 
 }  // namespace Tarnix::Game::Bingo

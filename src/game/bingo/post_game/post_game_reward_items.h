@@ -22,6 +22,7 @@ class FontController;
 class ReusableView;
 class TweenController;
 class TweenTranslationPositions;
+class ViewLoadRequest;
 }  // namespace Tarnix::UI
 
 // The two small views that both post-game dialogs use: a reward with its amount, and a picture
@@ -159,7 +160,7 @@ class PostGameAnimatingRewardItemView final
 };
 
 /// Flies one reward's picture to its item. When it has landed it passes on the amount it carried,
-/// then reports the landing.
+/// then reports the landing. A flight without a start or a target lands at once, unseen.
 class PostGameAnimatingRewardItemViewController final
     : public IPostGameRewardAnimatingItemDataSource,
       public UI::IViewDismissSubscriber,
@@ -186,6 +187,9 @@ class PostGameAnimatingRewardItemViewController final
  private:
   void ShowView();
   void HandleViewCreated(UI::ReusableView& view);
+  bool HasBothEnds() const { return _startTransform && _targetTransform; }
+  /// Once: what a flight does when it has shown and when it has landed.
+  void LandWithoutFlying();
 
   Ref<SceneObject> _startTransform;
   Ref<SceneObject> _targetTransform;
@@ -195,7 +199,9 @@ class PostGameAnimatingRewardItemViewController final
   Delegate<void()> _viewDismissCallback;
   Delegate<void(int)> _setAnimatedAmountCallback;
   Ref<UI::ReusableView> _view;
+  Ref<UI::ViewLoadRequest> _viewLoadRequest;
   Subscription _viewEvents;
+  bool _landed = false;
 };
 
 }  // namespace Tarnix::Game::Bingo
