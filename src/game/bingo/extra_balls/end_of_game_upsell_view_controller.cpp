@@ -162,11 +162,14 @@ void EndOfGameUpsellViewController::HandleDidPlayVideoEvent(bool result) {
   UI::MessageViewController::Present(
       {.header = AppSharedStrings::GeneralErrorMessageHeader(),
        .message = noCurrency ? AppSharedStrings::Text("END_OF_GAME:REWARDED_VIDEO_ERROR")
-                             : _rewardedVideoAdsModel->BodyText()});
+                             : _rewardedVideoAdsModel->BodyText(),
+       .positiveButtonText = AppSharedStrings::GeneralTextOk()});
+  // The same columns as every other video that failed to pay: the event, no stack, the level,
+  // the reason and the video's state.
   QzLog::QzLogDiagnosticTracker::SendDiagnosticQzLogTrackData(
-      "Error", "WatchForExtraBalls",
+      "WatchForExtraBalls", "", "Error",
       noCurrency ? "No extra balls currency" : "RewardedVideo failed",
-      _rewardedVideoAdsModel->ViewStateName());
+      _rewardedVideoAdsModel->ViewStateName(), "");
 }
 
 void EndOfGameUpsellViewController::HandleCountdownUpdated(int64_t remaining) {
