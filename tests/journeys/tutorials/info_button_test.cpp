@@ -1,3 +1,4 @@
+#include "protocol/messages/bingo/setup/game_type.gen.h"
 #include "tests/support/game/journey_test.h"
 
 namespace Tarnix::Game::Bingo {
@@ -20,6 +21,21 @@ TEST_F(InfoButtonJourney, TheRoomsInfoButtonShowsItsGameTypesGuide) {
   EXPECT_FALSE(player.Sees("game_type_intro_dialog/Panel/Body/Texts/Lines/Line4")) << "three lines";
   player.Tap("game_type_intro_dialog/Panel/Body/Ok");
   player.WaitUntilGone("game_type_intro_dialog");
+}
+
+// A game type that names an introduction of its own shows that one, and the back key closes it.
+TEST_F(InfoButtonJourney, AGameTypeWithItsOwnIntroductionShowsThatOne) {
+  for (const auto& type : server.GameModel<GameTypeListMessage>("GameTypeList").gameTypeMessages) {
+    type->introPrefabName = "tutorial_dialog";
+  }
+  Boot();
+  player.EnterRoom("Moonlit Garden");
+  player.Tap("Top/Info");
+  player.WaitFor("tutorial_dialog/Panel/Body/Ok");
+  player.Wait(0.6);
+  EXPECT_FALSE(player.Sees("game_type_intro_dialog"));
+  player.PressBack();
+  player.WaitUntilGone("tutorial_dialog");
 }
 
 }  // namespace

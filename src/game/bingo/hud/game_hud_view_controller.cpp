@@ -12,6 +12,7 @@
 #include "features/cosmetics/game_customization_hud_view.h"
 #include "features/economy/scratcher/scratcher_view.h"
 #include "features/settings/settings_dialog.h"
+#include "features/tutorials/actions/dialog_actions.h"
 #include "game/bingo/pathfinding/intro/pathfinding_intro_dialog.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game/bingo/views/balls/ball_train_view.h"
@@ -22,6 +23,7 @@
 #include "game_data/game_types/intro/intro_actions.h"
 #include "game_data/navigation/application_controller_locator.h"
 #include "game_data/rooms/room.h"
+#include "protocol/messages/live_ops/tutorial.gen.h"
 #include "ui/back_button/android_back_behaviours.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/text/font_controller.h"
@@ -520,7 +522,18 @@ void GameHUDViewController::OnInfoButtonPressed() {
     New<Tutorials::Actions::TutorialActionShowPathfindingIntroDialog>()->OnActionStarted();
     return;
   }
-  New<Tutorials::Actions::TutorialActionShowGameTypeIntroDialog>()->OnActionStarted();
+  const Ref<GameType> gameType = _room ? IRoomExtensions::GetGameType(_room) : nullptr;
+  if (!gameType || gameType->IntroPrefabName().empty()) {
+    New<Tutorials::Actions::TutorialActionShowGameTypeIntroDialog>()->OnActionStarted();
+    return;
+  }
+  // A game type with an introduction of its own shows that template, which the back key closes.
+  TutorialActionMessage message;
+  message.dialogInfo->prefabName = gameType->IntroPrefabName();
+  message.dialogInfo->backButtonDismissable = true;
+  const auto action = New<Tutorials::Actions::TutorialActionShowDialog>();
+  action->LoadFromMessage(message);
+  action->OnActionStarted();
 }
 
 std::string GameHUDViewController::GameRoomName() const {
