@@ -1,4 +1,5 @@
 #include "client/api/request_builder.h"
+#include "core/time/time_utils.h"
 #include "features/economy/currency/user_currency_manager.h"
 #include "game/bingo/cards/special_tile_manager.h"
 #include "game/bingo/round/game_data.h"
@@ -211,6 +212,43 @@ TEST_F(SetupTest, AStartSoonAfterAnotherIsDroppedUntilTheWindowPassesOrItIsCance
   EXPECT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
   Settle();
   EXPECT_EQ(server.CountCalls("generateAndStartBingoGame"), 2);
+}
+
+// Each kind keeps its own window, to the second, and a clock that went back keeps it shut.
+TEST_F(SetupTest, EachKindOfStartHasItsOwnWindowAndAClockThatWentBackKeepsItShut) {
+  StartClient();
+  const auto outcome = New<AnswerCounter>();
+  const auto untilSecond = [](int64_t second) {
+    while (Core::TimeUtils::Now() < second) RunSeconds(0.25);
+  };
+  const auto flash = [] {
+    return New<GenerateAndStartBingoFlashTournamentGameMessage>(7, 9, 1, 1, StartRound(1, 2));
+  };
+
+  const int64_t start = Core::TimeUtils::Now();
+  ASSERT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
+  EXPECT_TRUE(
+      GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(flash(), outcome))
+      << "a flash start is not held back by an ordinary one";
+
+  const int64_t skew = Core::TimeUtils::TimeSkew();
+  Core::TimeUtils::SetTimeSkew(skew - 100);
+  EXPECT_FALSE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
+  Core::TimeUtils::SetTimeSkew(skew);
+
+  untilSecond(start + 5);
+  EXPECT_FALSE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
+  untilSecond(start + 6);
+  EXPECT_TRUE(GenerateAndStartBingoGameApiRequestHandler::MakeRequest(StartRound(1, 2), outcome));
+  untilSecond(start + 30);
+  EXPECT_FALSE(
+      GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(flash(), outcome));
+  untilSecond(start + 31);
+  EXPECT_TRUE(
+      GenerateAndStartBingoFlashTournamentGameApiRequestHandler::MakeRequest(flash(), outcome));
+  Settle();
+  EXPECT_EQ(server.CountCalls("generateAndStartBingoGame"), 2);
+  EXPECT_EQ(server.CountCalls("generateAndStartBingoFlashTournamentGame"), 2);
 }
 
 // A success whose deal has no cards used to count as a round dealt, with its cost gone.
