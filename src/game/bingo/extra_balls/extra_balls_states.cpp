@@ -63,9 +63,12 @@ class ExtraBallsEntranceStateMachineBehaviour final : public AppStateMachineBeha
   }
 
   void HandleStateExitedOrDestroyed() override {
+    // Left some other way, the room must not find this state's trigger waiting on its next visit.
+    _leavingState = true;
     if (const auto wait = std::exchange(_wait, nullptr)) wait->Stop();
     _messageDismissed.Reset();
-    _viewController = nullptr;
+    // The stopped wait calls back only next frame, after the note has been let go.
+    if (const auto message = std::exchange(_viewController, nullptr)) message->Dismiss();
   }
 
   Ref<BingoGameMessageViewController> _viewController;
