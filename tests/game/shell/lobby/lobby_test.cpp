@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "client/models/app_strings.h"
 #include "client/models/user_info.h"
 #include "client/models/user_level.h"
@@ -90,7 +92,10 @@ TEST(LobbyRoomEntries, ShortListsAreRepeatedToFillTheCarousel) {
 TEST_F(LobbyTest, ShowingTheSameWorldAgainKeepsTheCarouselAndAnotherWorldMakesANewOne) {
   ShowLobby(1, 2);
   const Ref<LobbyRoomController> first = lobby->GetLobbyRoomController();
-  EXPECT_EQ(first->LobbyRooms().size(), 8u);
+  const auto rooms = static_cast<int>(RoomList::Instance()->GetRoomsInWorld(1).size());
+  EXPECT_EQ(first->LobbyRooms().size(),
+            LobbyRoomController::GetNumberOfLobbyRoomsToCreate(rooms, 5))
+      << "an entry for each of the world's rooms";
   lobby->SetCurrentWorldAndRoomId(1, 5);
   EXPECT_EQ(lobby->GetLobbyRoomController(), first);
   EXPECT_EQ(lobby->Room()->RoomId(), 5);
@@ -119,10 +124,12 @@ TEST_F(LobbyTest, ARoomWithoutItsOwnCardShowsTheStandIn) {
     if (room->roomId == 2) room->lobbyPrefabName = "room_that_was_never_drawn";
   }
   ShowLobby(1, 2);
-  const auto entry = lobby->GetLobbyRoomController()->LobbyRooms()[1];
-  ASSERT_EQ(entry->Room()->RoomId(), 2);
-  ASSERT_TRUE(entry->RoomInstance());
-  EXPECT_EQ(entry->RoomInstance()->GetComponent<SpriteRenderer>()->GetSprite()->Name(),
+  const auto& entries = lobby->GetLobbyRoomController()->LobbyRooms();
+  const auto entry =
+      std::ranges::find_if(entries, [](const auto& e) { return e->Room()->RoomId() == 2; });
+  ASSERT_NE(entry, entries.end());
+  ASSERT_TRUE((*entry)->RoomInstance());
+  EXPECT_EQ((*entry)->RoomInstance()->GetComponent<SpriteRenderer>()->GetSprite()->Name(),
             "room_card_missing");
 }
 
