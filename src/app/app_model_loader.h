@@ -7,7 +7,7 @@
 
 namespace Tarnix::Core {
 class GameContextModelLoaderCore;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::Game {
 

@@ -4,12 +4,8 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Dropdown;
-class InputField;
-}  // namespace Tarnix
 
 namespace Tarnix::Currency {
 class ICurrency;

@@ -7,10 +7,7 @@
 #include "base/delegate.h"
 #include "base/subscription.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix::UI {
-class FontController;
-}
+#include "ui/forward.h"
 
 namespace Tarnix::Core {
 

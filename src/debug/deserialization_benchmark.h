@@ -10,7 +10,7 @@
 
 namespace Tarnix {
 class AssetMetaInfoMessage;
-}
+}  // namespace Tarnix
 
 // How fast a manifest of a thousand assets reads back from three formats: a plain binary layout of
 // our own, the protocol encoding and JSON. A test scene holds the component; it runs once, logs the

@@ -3,11 +3,8 @@
 #include <array>
 #include <string>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class TextGraphic;
-}
 
 namespace Tarnix::Core {
 

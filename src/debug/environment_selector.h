@@ -3,11 +3,8 @@
 #include <string>
 
 #include "client/config/app_config.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class TextBlock;
-}
 
 namespace Tarnix::Core::Initialization {
 

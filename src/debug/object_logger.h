@@ -4,12 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/forward.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix::Core {
-class BaseCurve;
-}
 
 // Small tools for developers: counting objects by kind and listing the scene, and placing
 // containers along a curve.

@@ -3,10 +3,7 @@
 #include <optional>
 
 #include "core/lifecycle/singleton.h"
-
-namespace Tarnix {
-class TextGraphic;
-}
+#include "engine/forward.h"
 
 namespace Tarnix::Core {
 

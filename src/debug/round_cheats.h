@@ -3,14 +3,8 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Dropdown;
-class InputField;
-class TextGraphic;
-class Toggle;
-}  // namespace Tarnix
 
 namespace Tarnix::Game::Bingo {
 class IBingoGame;

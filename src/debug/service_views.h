@@ -4,16 +4,9 @@
 #include <string>
 
 #include "client/config/app_config.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Dropdown;
-class TextGraphic;
-}  // namespace Tarnix
-
-namespace Tarnix::UI {
-class FontController;
-}
+#include "ui/forward.h"
 
 namespace Tarnix::Core {
 

@@ -8,11 +8,7 @@
 #include "base/log.h"
 #include "base/subscription.h"
 #include "core/lifecycle/singleton.h"
-
-namespace Tarnix {
-class Toggle;
-class TextGraphic;
-}  // namespace Tarnix
+#include "engine/forward.h"
 
 namespace Tarnix::Core {
 

@@ -5,13 +5,7 @@
 #include "assets/loaders/asset_load_request.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/content/bundle_cache.h"
-
-namespace Tarnix {
-class AssetBundle;
-class AsyncOperation;
-class BundleRequest;
-class HttpTransfer;
-}  // namespace Tarnix
+#include "engine/forward.h"
 
 namespace Tarnix::Core {
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "assets/loaders/asset_loader.h"
-
-namespace Tarnix {
-class AssetBundle;
-}
+#include "engine/forward.h"
 
 namespace Tarnix::Core {
 

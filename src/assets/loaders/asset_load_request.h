@@ -4,11 +4,8 @@
 
 #include "core/routines/async_request.h"
 #include "engine/authoring/read_context.h"
+#include "engine/forward.h"
 #include "engine/runtime/routine.h"
-
-namespace Tarnix {
-class AssetRequest;
-}
 
 namespace Tarnix::Core {
 

@@ -6,10 +6,7 @@
 
 #include "assets/loaders/asset_load_request.h"
 #include "base/function_ref.h"
-
-namespace Tarnix {
-class AsyncOperation;
-}
+#include "engine/forward.h"
 
 namespace Tarnix::Core {
 

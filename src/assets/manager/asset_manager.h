@@ -12,14 +12,13 @@
 #include "client/init/initializable.h"
 #include "client/models/game_context_data.h"
 #include "engine/content/bundle_cache.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 
 namespace Tarnix {
-class AssetBundle;
 class AssetManifestMessage;
 class AssetMetaInfoDictionaryMessage;
 class AssetMetaInfoMessage;
-class BundleManifest;
 }  // namespace Tarnix
 
 namespace Tarnix::Core {

@@ -6,11 +6,8 @@
 #include "base/ordered_map.h"
 #include "engine/authoring/read_context.h"
 #include "engine/content/bundle_cache.h"
+#include "engine/forward.h"
 #include "protocol/messages/core/assets/asset_manifest.gen.h"
-
-namespace Tarnix {
-class BundleManifest;
-}
 
 namespace Tarnix::Core {
 

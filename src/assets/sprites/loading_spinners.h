@@ -1,10 +1,7 @@
 #pragma once
 
 #include "base/object.h"
-
-namespace Tarnix {
-class Component;
-}
+#include "engine/forward.h"
 
 /// The spinners shown over pictures that are being downloaded: at most one for each component.
 namespace Tarnix::Core::LoadingSpinners {

@@ -4,12 +4,7 @@
 
 #include "base/multicast.h"
 #include "core/routines/coroutine_helper.h"
-
-namespace Tarnix {
-class Image;
-class Selectable;
-class SpriteRenderer;
-}  // namespace Tarnix
+#include "engine/forward.h"
 
 /// Puts a picture on an image, a sprite renderer or a button, by name or by web address.
 ///

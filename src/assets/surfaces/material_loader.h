@@ -3,12 +3,8 @@
 #include <string>
 
 #include "base/ordered_map.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Material;
-class Renderer;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 

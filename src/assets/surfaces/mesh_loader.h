@@ -2,12 +2,8 @@
 
 #include <string>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Mesh;
-class MeshRenderer;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 

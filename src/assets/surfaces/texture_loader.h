@@ -4,11 +4,8 @@
 
 #include "base/color.h"
 #include "core/routines/coroutine_helper.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Texture;
-}
 
 namespace Tarnix::Core {
 

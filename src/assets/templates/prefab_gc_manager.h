@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "engine/forward.h"
 #include "engine/runtime/routine.h"
-
-namespace Tarnix {
-class SceneObject;
-}
 
 namespace Tarnix::Core {
 

@@ -5,11 +5,8 @@
 
 #include "base/multicast.h"
 #include "core/routines/async_request.h"
+#include "engine/forward.h"
 #include "engine/runtime/routine.h"
-
-namespace Tarnix {
-class Behaviour;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 

@@ -3,11 +3,7 @@
 #include <array>
 
 #include "base/geometry.h"
-
-namespace Tarnix {
-class Camera;
-class SceneObject;
-}  // namespace Tarnix
+#include "engine/forward.h"
 
 /// A box's corners, and the room that it takes up on the screen or in the world's XY plane.
 namespace Tarnix::Core::BoundsExtensions {

@@ -3,10 +3,7 @@
 #include <string>
 
 #include "core/routines/coroutine_helper.h"
-
-namespace Tarnix {
-class RawImage;
-}  // namespace Tarnix
+#include "engine/forward.h"
 
 /// Loading a video to show. The engine has no video decoder, so every load fails, on the next
 /// frame: `onComplete` hears false, unless the handle was stopped.

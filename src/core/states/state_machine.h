@@ -5,10 +5,7 @@
 
 #include "base/object.h"
 #include "base/ordered_map.h"
-
-namespace Tarnix::Core {
-class CoroutineHelper;
-}  // namespace Tarnix::Core
+#include "core/forward.h"
 
 namespace Tarnix::StateMachines {
 

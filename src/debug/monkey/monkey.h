@@ -12,7 +12,7 @@
 
 namespace Tarnix::Core {
 class IChangeEventController;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::Debug {
 

@@ -8,7 +8,7 @@
 
 namespace Tarnix {
 class GameCustomizationMessage;
-}
+}  // namespace Tarnix
 namespace Tarnix::Game {
 class IRoom;
 }

@@ -8,15 +8,11 @@
 #include "client/models/user_info.h"
 #include "core/events/event_manager.h"
 #include "core/routines/coroutine_helper.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class CanvasGroup;
-class Image;
-}  // namespace Tarnix
 
 // The customization avatar: a button showing the item that stands for a player's looks, with a
 // badge while a gained item hasn't been looked at.

@@ -5,6 +5,7 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
+#include "core/forward.h"
 #include "features/events/bingo_event.h"
 #include "game_data/events/event_bus.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
@@ -13,7 +14,6 @@
 
 namespace Tarnix::Core {
 class IChangeEventController;
-class ICoroutineHelper;
 }  // namespace Tarnix::Core
 
 namespace Tarnix::Game::Events {

@@ -8,15 +8,12 @@
 #include "client/models/game_context_data.h"
 #include "client/models/user_info.h"
 #include "core/events/qz_event.h"
+#include "core/forward.h"
 #include "core/lifecycle/managed_singleton.h"
 #include "engine/runtime/routine.h"
 #include "engine/scene/component.h"
 #include "features/quests/quest.h"
 #include "features/quests/quest_chain.h"
-
-namespace Tarnix::Core {
-class CoroutineHelper;
-}
 
 namespace Tarnix::Quests {
 

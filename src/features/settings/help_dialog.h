@@ -4,11 +4,8 @@
 
 #include "engine/scene/component.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::UI {
-class FontController;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game {
 

@@ -3,20 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-class Selectable;
-class Toggle;
-}  // namespace Tarnix
-
-namespace Tarnix::UI {
-class FontController;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game {
 

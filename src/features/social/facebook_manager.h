@@ -10,7 +10,7 @@
 
 namespace Tarnix {
 class ErrorMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Social {
 

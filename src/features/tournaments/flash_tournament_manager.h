@@ -9,7 +9,7 @@
 
 namespace Tarnix::Core {
 class IChangeEventController;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::Tournament {
 

@@ -5,14 +5,9 @@
 
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-class ReusableView;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Tournament {
 

@@ -8,7 +8,7 @@
 
 namespace Tarnix {
 class ErrorMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Core {
 

@@ -10,7 +10,7 @@
 
 namespace Tarnix {
 class GameCurrencyAmountMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Currency {
 

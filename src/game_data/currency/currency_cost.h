@@ -5,7 +5,7 @@
 
 namespace Tarnix {
 class GameCurrencyAmountGroupMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Currency {
 

@@ -6,7 +6,7 @@
 
 namespace Tarnix {
 class GameCurrencyMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Currency {
 

@@ -4,7 +4,7 @@
 
 namespace Tarnix {
 class GameCurrencyAmountGroupMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Currency {
 

@@ -7,7 +7,7 @@
 
 namespace Tarnix {
 class GameTypeDisplayInfoMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Game::Bingo {
 

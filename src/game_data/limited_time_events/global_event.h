@@ -7,7 +7,7 @@
 
 namespace Tarnix {
 class GlobalEventMessage;
-}
+}  // namespace Tarnix
 
 // The global part of an event's definition: its kind and its point multipliers.
 namespace Tarnix::LimitedTimeEvents::GlobalEvents {

@@ -6,12 +6,9 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "client/models/game_context_model.h"
+#include "core/forward.h"
 #include "game_data/limited_time_events/global_event.h"
 #include "protocol/messages/live_ops/events/limited_time_event.gen.h"
-
-namespace Tarnix::Core {
-class IUserInfoDataSource;
-}
 
 // What every limited-time event shares: the event and task contracts, the player's progress in
 // each event, the installed event list and the null objects. Times are signed 32-bit Unix seconds,

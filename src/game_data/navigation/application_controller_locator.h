@@ -1,10 +1,7 @@
 #pragma once
 
 #include "base/object.h"
-
-namespace Tarnix {
-class SceneObject;
-}
+#include "engine/forward.h"
 
 namespace Tarnix::Game {
 

@@ -8,7 +8,7 @@
 
 namespace Tarnix {
 class PowerUpListMessage;
-}
+}  // namespace Tarnix
 namespace Tarnix::Game {
 class IUserItemManager;
 }

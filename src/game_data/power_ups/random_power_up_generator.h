@@ -6,7 +6,7 @@
 
 namespace Tarnix::Core {
 class IChangeEventController;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::PowerUps {
 

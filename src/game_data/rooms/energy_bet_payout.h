@@ -6,7 +6,7 @@
 
 namespace Tarnix {
 class EnergyBetPayoutMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Game::Bingo {
 

@@ -3,12 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class AudioClip;
-class AudioSource;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 

@@ -1,12 +1,8 @@
 #pragma once
 
 #include "engine/animation/animation_curve.h"
+#include "engine/forward.h"
 #include "input/camera/camera_controller.h"
-
-namespace Tarnix {
-class BoxCollider;
-class Collider;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 

@@ -3,12 +3,9 @@
 #include <optional>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class BoxCollider;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 

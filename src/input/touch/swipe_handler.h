@@ -4,11 +4,8 @@
 
 #include "base/subscription.h"
 #include "engine/authoring/authored_event.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Camera;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "input/touch/swipe_handler.h"
-
-namespace Tarnix {
-class LineRenderer;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 

@@ -4,12 +4,9 @@
 
 #include "base/multicast.h"
 #include "core/lifecycle/singleton.h"
+#include "engine/forward.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_event.h"
-
-namespace Tarnix {
-class EventSystem;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 

@@ -1,11 +1,8 @@
 #pragma once
 
+#include "engine/forward.h"
 #include "engine/scene/layers.h"
 #include "input/touch/touch_input.h"
-
-namespace Tarnix {
-class GraphicRaycaster;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 

@@ -6,13 +6,10 @@
 
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
+#include "engine/forward.h"
 #include "engine/scene/layers.h"
 #include "legacy/board/cells/cell.h"
 #include "legacy/board/model/board.h"
-
-namespace Tarnix {
-class Camera;
-}
 
 namespace Tarnix::Items {
 class ICellBoardItem;

@@ -7,7 +7,7 @@
 
 namespace Tarnix {
 class GameCurrencyAmountGroupMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Currency {
 class ICurrencyCost;

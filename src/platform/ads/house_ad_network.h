@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "platform/ads/ad_network.h"
-
-namespace Tarnix {
-class SdfText;
-}
 
 namespace Tarnix::Core {
 

@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "core/forward.h"
 #include "core/lifecycle/managed_singleton.h"
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
 
 namespace Tarnix::Tracking {
 

@@ -1,11 +1,8 @@
 #pragma once
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "platform/performance/performance_tiers.h"
-
-namespace Tarnix {
-class Animator;
-}
 
 namespace Tarnix::PerformanceTracking {
 

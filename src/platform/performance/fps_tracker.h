@@ -8,7 +8,7 @@
 
 namespace Tarnix {
 class FPSSampleMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::PerformanceTracking {
 

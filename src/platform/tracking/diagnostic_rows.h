@@ -4,7 +4,7 @@
 
 namespace Tarnix {
 class SelfDescribingProtobufMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::QzLog {
 

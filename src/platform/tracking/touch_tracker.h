@@ -2,11 +2,8 @@
 
 #include "base/geometry.h"
 #include "base/ordered_map.h"
+#include "engine/forward.h"
 #include "platform/tracking/qz_log.h"
-
-namespace Tarnix {
-class SceneObject;
-}
 
 namespace Tarnix::QzLog {
 

@@ -6,12 +6,8 @@
 #include <tuple>
 
 #include "base/multicast.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Animator;
-struct AnimatorStateInfo;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -4,18 +4,12 @@
 
 #include "core/events/event_manager.h"
 #include "engine/animation/state_behaviour.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
 
 // Components and state behaviours with which content plays a sound at some moment, without code.
-
-namespace Tarnix {
-class Toggle;
-}  // namespace Tarnix
-
-namespace Tarnix::UI {
-class ViewShowHideHelper;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Core {
 

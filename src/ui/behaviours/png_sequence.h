@@ -3,12 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Image;
-class Sprite;
-}  // namespace Tarnix
 
 namespace Tarnix::Game {
 

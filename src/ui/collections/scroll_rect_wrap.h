@@ -1,12 +1,9 @@
 #pragma once
 
 #include "engine/authoring/authored_event.h"
+#include "engine/forward.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class GridLayout;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

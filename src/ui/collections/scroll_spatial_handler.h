@@ -1,11 +1,8 @@
 #pragma once
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/collections/collection_view_interfaces.h"
-
-namespace Tarnix {
-class ScrollView;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

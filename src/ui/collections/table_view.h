@@ -6,13 +6,9 @@
 
 #include "base/ordered_map.h"
 #include "engine/authoring/authored_event.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/collections/range.h"
-
-namespace Tarnix {
-class LayoutElement;
-class ScrollView;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

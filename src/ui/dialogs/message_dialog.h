@@ -2,13 +2,9 @@
 
 #include <string>
 
+#include "engine/forward.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Button;
-class Image;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

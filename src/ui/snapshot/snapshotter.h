@@ -3,13 +3,9 @@
 #include <vector>
 
 #include "base/multicast.h"
+#include "engine/forward.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class PostEffect;
-class RawImage;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

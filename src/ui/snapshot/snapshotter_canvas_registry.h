@@ -4,12 +4,8 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "engine/forward.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Canvas;
-class GraphicRaycaster;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -2,15 +2,10 @@
 
 #include <optional>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
 #include "ui/visuals/objects/transform_data.h"
-
-namespace Tarnix {
-class Camera;
-class Canvas;
-class Image;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -5,16 +5,10 @@
 #include "base/color.h"
 #include "base/subscription.h"
 #include "core/scene/layer_masks.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/spotlight/spotlight_image.h"
 #include "ui/spotlight/spotlight_view.h"
-
-namespace Tarnix {
-class Camera;
-class Canvas;
-class Material;
-class RenderTexture;
-}  // namespace Tarnix
 
 namespace Tarnix::Spotlight {
 

@@ -1,15 +1,10 @@
 #pragma once
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Material;
-class RawImage;
-class Texture;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

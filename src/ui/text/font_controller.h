@@ -5,14 +5,8 @@
 #include <string_view>
 
 #include "base/color.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class FontAsset;
-class PlainText;
-class SdfText;
-class WorldSdfText;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "base/object.h"
-
-namespace Tarnix {
-class FontAsset;
-}  // namespace Tarnix
+#include "engine/forward.h"
 
 /// The device's font, for texts that the game's own fonts cannot show.
 namespace Tarnix::UI::OSFontManager {

@@ -2,14 +2,10 @@
 
 #include <string>
 
+#include "engine/forward.h"
 #include "ui/tweens/tween_base.h"
 
 // Ways for a text to appear character by character.
-
-namespace Tarnix {
-class TextBlock;
-struct TextInfo;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

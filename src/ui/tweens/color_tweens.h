@@ -5,17 +5,10 @@
 #include "base/color.h"
 #include "base/subscription.h"
 #include "core/curves/base_curve.h"
+#include "engine/forward.h"
 #include "ui/tweens/tween_base.h"
 
 // Tweens that fade and tint. One whose object lacks what it colours does nothing.
-
-namespace Tarnix {
-class CanvasGroup;
-class Image;
-class Material;
-class Renderer;
-class SpriteRenderer;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -4,13 +4,10 @@
 
 #include "base/subscription.h"
 #include "engine/authoring/authored_event.h"
+#include "engine/forward.h"
 #include "ui/tweens/tween_base.h"
 
 // Tweens that make something happen at a moment of the clip.
-
-namespace Tarnix {
-class ParticleSystem;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

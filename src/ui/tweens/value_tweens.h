@@ -3,13 +3,10 @@
 #include <string>
 
 #include "core/curves/base_curve.h"
+#include "engine/forward.h"
 #include "ui/tweens/tween_base.h"
 
 // Tweens that count from one number to another.
-
-namespace Tarnix {
-class Slider;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

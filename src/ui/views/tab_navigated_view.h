@@ -2,12 +2,9 @@
 
 #include <vector>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Toggle;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "base/object.h"
+#include "engine/forward.h"
 #include "ui/views/subscriber_list.h"
-
-namespace Tarnix {
-class SceneObject;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/delegate.h"
+#include "core/forward.h"
 
 namespace Tarnix::Core {
-class CoroutineHelper;
 class IPrefabLoadRequest;
 }  // namespace Tarnix::Core
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "base/multicast.h"
+#include "core/forward.h"
 #include "engine/scene/component.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::UI {
 

@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "engine/authoring/authored_event.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Button;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 class IPrefabLoadRequest;

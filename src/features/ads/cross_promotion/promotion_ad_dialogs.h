@@ -5,21 +5,13 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "core/forward.h"
 #include "core/lifecycle/managed_singleton.h"
+#include "engine/forward.h"
 #include "features/ads/cross_promotion/promotion_ads.h"
 #include "features/ads/cross_promotion/promotion_ads_launcher.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class AspectRatioFitter;
-class Button;
-class Image;
-class Sprite;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
 
 // The full-screen promotion: a creative from the server with a go-to-app area and a close button
 // where the creative says. It is shown after login and from the news icon.

@@ -4,17 +4,12 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "features/ads/cross_promotion/promotion_ad_dialogs.h"
 #include "ui/collections/table_view.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
 #include "ui/views/visibility_notifier.h"
-
-namespace Tarnix {
-class Selectable;
-}
-namespace Tarnix::UI {
-class FontController;
-}
 
 // The news icon, the animated logo and the menu of the maker's other apps that the logo opens.
 namespace Tarnix::Ads::UI {

@@ -3,22 +3,18 @@
 #include <optional>
 #include <string>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/ads/notices/notice_view_controller.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix {
-class Image;
-}
 namespace Tarnix::Core {
 class IPrefabLoadRequest;
-}
-namespace Tarnix::UI {
-class FontController;
-}
+}  // namespace Tarnix::Core
 
 // The server's reminder of a login streak: today's bonus and one cell for each day of the streak.
 // What collecting does is up to the installed handler; the default one only closes the dialog, so

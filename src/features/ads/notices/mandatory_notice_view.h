@@ -6,10 +6,7 @@
 #include "features/ads/notices/notice_view_controller.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
 #include "ui/dialogs/dialog_controller.h"
-
-namespace Tarnix::UI {
-class FontController;
-}
+#include "ui/forward.h"
 
 // A notice that the player must read: maintenance, or an update that the game needs. The
 // connection-error flow shows it without the dialog queue.

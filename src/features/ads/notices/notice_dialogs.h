@@ -2,17 +2,12 @@
 
 #include <string>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/ads/notices/notice_view_controller.h"
 #include "protocol/messages/live_ops/notice_kinds.gen.h"
 #include "ui/dialogs/dialog_controller.h"
-
-namespace Tarnix {
-class Image;
-}
-namespace Tarnix::UI {
-class FontController;
-}
+#include "ui/forward.h"
 
 // The general notices that the server sends: an announcement, an item sale and a request to rate
 // the game. The mandatory notice is in mandatory_notice_view.h.

@@ -6,29 +6,13 @@
 #include "base/color.h"
 #include "base/subscription.h"
 #include "core/collections/count_map.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "game_data/game_types/win_pattern.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-class RawImage;
-class Slider;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class AnimatorStateMachineAdapter;
-class FontController;
-class ReusableView;
-class TweenBase;
-class TweenController;
-class TweenControllerBase;
-class TweenSliderValue;
-class ViewLoadRequest;
-}  // namespace Tarnix::UI
 
 // The card of a room's collection at one level: 25 tiles with their collectibles, the level's
 // banner, and the flashes of its win patterns.

@@ -5,15 +5,12 @@
 #include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix::Rewards {
 class RewardItemViewList;
 }  // namespace Tarnix::Rewards
-
-namespace Tarnix::UI {
-class FontController;
-}  // namespace Tarnix::UI
 
 // The dialogs that introduce the looks and hand out the free intro items: one for a player who has
 // none of them, one per missing item for a player who has some.

@@ -5,27 +5,18 @@
 
 #include "base/subscription.h"
 #include "core/events/event_manager.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "features/cosmetics/game_customization_manager.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix {
-class Image;
-class RectTransform;
-class Toggle;
-class ToggleGroup;
-}  // namespace Tarnix
 namespace Tarnix::Core {
-class ICoroutineHelper;
 class IPrefabLoadRequest;
 }  // namespace Tarnix::Core
-namespace Tarnix::UI {
-class AnimatorStateMachineAdapter;
-class FontController;
-class ScrollSpatialHandler;
-}  // namespace Tarnix::UI
 
 // Where the player chooses the looks used in rounds: one tab per category, and a card per item.
 namespace Tarnix::Game::GameCustomization {

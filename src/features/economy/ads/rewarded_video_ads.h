@@ -6,20 +6,14 @@
 
 #include "base/multicast.h"
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/ads/mediation.h"
 #include "features/ads/rewarded_video_config.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/visibility_notifier.h"
-
-namespace Tarnix {
-class Animator;
-class Image;
-}  // namespace Tarnix
-namespace Tarnix::UI {
-class FontController;
-}
 
 // The game's watch-to-earn offers: each pays the currency of its placement's next reward.
 namespace Tarnix::Game::Ads {

@@ -5,7 +5,7 @@
 
 namespace Tarnix::Core {
 class IChangeEventController;
-}
+}  // namespace Tarnix::Core
 namespace Tarnix::Currency {
 class ICurrencyManager;
 }

@@ -5,7 +5,7 @@
 
 namespace Tarnix {
 class MysteryChestPayoutMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Game::MysteryChest {
 

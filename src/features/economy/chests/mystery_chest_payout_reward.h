@@ -8,7 +8,7 @@
 
 namespace Tarnix {
 class MysteryChestPayoutRewardMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Game::MysteryChest {
 

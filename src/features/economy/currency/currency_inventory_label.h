@@ -3,23 +3,17 @@
 #include <optional>
 
 #include "base/multicast.h"
+#include "core/forward.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 
-namespace Tarnix {
-class Image;
-}
-
 namespace Tarnix::Core {
-class ICoroutineHelper;
 class IPrefabLoadRequest;
 }  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class FontController;
-}
 
 namespace Tarnix::Currency {
 

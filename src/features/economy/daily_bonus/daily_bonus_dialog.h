@@ -2,11 +2,8 @@
 
 #include "features/economy/daily_bonus/daily_bonus_item.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::UI {
-class FontController;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::DailyBonus {
 

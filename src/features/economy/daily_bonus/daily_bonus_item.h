@@ -2,15 +2,12 @@
 
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix::Core {
 class BezierCurve;
-}
-
-namespace Tarnix::UI {
-class TweenController;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::DailyBonus {
 

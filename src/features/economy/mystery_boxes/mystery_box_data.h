@@ -6,7 +6,7 @@
 
 namespace Tarnix {
 class MysteryBoxUserDataMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::MysteryBox {
 

@@ -4,6 +4,7 @@
 
 #include "base/multicast.h"
 #include "base/subscription.h"
+#include "core/forward.h"
 #include "core/lifecycle/disposable.h"
 #include "core/random/seeded_hash.h"
 #include "features/economy/payouts/payout.h"
@@ -12,11 +13,10 @@
 
 namespace Tarnix {
 class IChangeEvent;
-}
+}  // namespace Tarnix
 namespace Tarnix::Core {
 class IChangeEventController;
 class ISharedConstantsDataSource;
-class IUserInfoDataSource;
 }  // namespace Tarnix::Core
 namespace Tarnix::Currency {
 class ICurrencyManager;

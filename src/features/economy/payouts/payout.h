@@ -8,7 +8,7 @@
 
 namespace Tarnix {
 class PayoutMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Payouts {
 

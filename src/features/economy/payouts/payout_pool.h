@@ -6,7 +6,7 @@
 
 namespace Tarnix {
 class PayoutPoolListMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Payouts {
 

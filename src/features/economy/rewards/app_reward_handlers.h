@@ -1,13 +1,10 @@
 #pragma once
 
+#include "core/forward.h"
 #include "features/economy/rewards/reward_manager.h"
 
 // The handlers of the game's reward types. None of them queues an event: the server repeats the
 // grant, random draws too, when it hears of what earned the reward.
-
-namespace Tarnix::Core {
-class IHashProvider;
-}
 
 namespace Tarnix::Rewards {
 

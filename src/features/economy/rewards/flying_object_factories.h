@@ -4,12 +4,9 @@
 
 #include "base/geometry.h"
 #include "base/object.h"
+#include "engine/forward.h"
 
 // How a game may say where a reward flies to, and how. Without a factory nothing flies.
-
-namespace Tarnix {
-class RectTransform;
-}
 
 namespace Tarnix::Rewards {
 class IReward;

@@ -6,6 +6,7 @@
 #include "base/geometry.h"
 #include "core/lifecycle/singleton.h"
 #include "engine/scene/component.h"
+#include "ui/forward.h"
 
 // A pickup (a "doober") shown in the world where something dropped a reward. A tap, or its
 // timer, collects every visible pickup: each flies to its counter, and its reward is applied or
@@ -20,13 +21,9 @@ class SpriteRenderer;
 enum class LoadMode;
 }  // namespace Tarnix
 
-namespace Tarnix::UI {
-class TweenController;
-}
-
 namespace Tarnix::Core {
 class TappableObject;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::Rewards {
 

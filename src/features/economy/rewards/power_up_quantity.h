@@ -6,7 +6,7 @@
 
 namespace Tarnix {
 class PowerUpQuantityMessage;
-}
+}  // namespace Tarnix
 namespace Tarnix::Rewards {
 class IRewardDescriptor;
 }

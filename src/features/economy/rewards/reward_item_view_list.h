@@ -1,16 +1,10 @@
 #pragma once
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/currency/reward.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Image;
-}
-
-namespace Tarnix::UI {
-class FontController;
-}
 
 namespace Tarnix::Rewards {
 

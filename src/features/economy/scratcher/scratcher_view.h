@@ -5,30 +5,22 @@
 #include "base/multicast.h"
 #include "base/subscription.h"
 #include "client/models/user_info.h"
+#include "core/forward.h"
 #include "engine/animation/state_behaviour.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "features/economy/mystery_boxes/mystery_box_manager.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix {
-class CanvasGroup;
-class Image;
-}  // namespace Tarnix
 namespace Tarnix::Core {
-class CoroutineHelper;
 class IPrefabLoadRequest;
 }  // namespace Tarnix::Core
-namespace Tarnix::UI {
-class AnimatorStateMachineAdapter;
-class CountdownLabel;
-class FontController;
-class ScratcherEffect;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::MysteryBox {
 

@@ -5,7 +5,7 @@
 
 namespace Tarnix {
 class WinningSymbolMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Game::Slots {
 

@@ -4,17 +4,11 @@
 
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/economy/slots/slots_manager.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Image;
-}  // namespace Tarnix
-
-namespace Tarnix::UI {
-class TweenReelScroll;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Lobby {
 class IInfiniteScrollView;

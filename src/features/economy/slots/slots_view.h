@@ -4,21 +4,11 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/economy/slots/slots_manager.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Animator;
-class CanvasGroup;
-class RectTransform;
-}  // namespace Tarnix
-
-namespace Tarnix::UI {
-class AnimatorStateMachineAdapter;
-class FontController;
-class TweenControllerBase;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Slots {
 

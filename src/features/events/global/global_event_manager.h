@@ -14,7 +14,7 @@
 
 namespace Tarnix {
 class ItemQuantityListMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::LimitedTimeEvents::GlobalEvents {
 

@@ -4,16 +4,11 @@
 #include <vector>
 
 #include "base/color.h"
+#include "engine/forward.h"
 #include "engine/graphics/material.h"
 #include "engine/scene/component.h"
 #include "features/economy/rewards/bingo_event_payout.h"
-
-namespace Tarnix {
-class CanvasMesh;
-}
-namespace Tarnix::UI {
-class TweenController;
-}
+#include "ui/forward.h"
 
 namespace Tarnix::Game::BingoEvents {
 

@@ -5,25 +5,18 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "features/economy/rewards/bingo_event_payout.h"
 #include "features/events/bingo_event.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix {
-class Animator;
-class CanvasGroup;
-class RawImage;
-}  // namespace Tarnix
 namespace Tarnix::Rewards {
 class RewardItemViewList;
 }
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-}  // namespace Tarnix::UI
 
 // The three dialogs of a mystery-puzzle event: its notices, the puzzle of each task, and the whole
 // picture at the end.

@@ -3,16 +3,10 @@
 #include <string>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class CanvasGroup;
-class Toggle;
-}  // namespace Tarnix
-namespace Tarnix::UI {
-class FontController;
-}
 
 namespace Tarnix::Game::BingoEvents {
 

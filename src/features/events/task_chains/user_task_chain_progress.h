@@ -12,7 +12,7 @@
 
 namespace Tarnix {
 class UpdateTaskChainChangeEventMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Game {
 class ITaskChainTaskDisplayInfo;

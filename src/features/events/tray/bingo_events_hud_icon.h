@@ -7,7 +7,7 @@
 
 namespace Tarnix::Core {
 class IPrefabLoadRequest;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::BingoEvents {
 

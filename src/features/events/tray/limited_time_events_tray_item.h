@@ -3,12 +3,9 @@
 #include "base/geometry.h"
 #include "core/events/qz_event.h"
 #include "engine/animation/animation_curve.h"
+#include "engine/forward.h"
 #include "game_data/limited_time_events/limited_time_event.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
-
-namespace Tarnix {
-class CanvasGroup;
-}
 
 namespace Tarnix::Game::BingoEvents {
 

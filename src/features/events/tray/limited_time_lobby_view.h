@@ -4,13 +4,9 @@
 
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::UI {
-class CountdownLabel;
-class ReusableView;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game {
 class IRoom;

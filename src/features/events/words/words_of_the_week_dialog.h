@@ -5,20 +5,15 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "features/events/bingo_event.h"
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 
 namespace Tarnix::Rewards {
 class RewardItemViewList;
-}
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-}  // namespace Tarnix::UI
-namespace Tarnix {
-class Selectable;
 }
 
 namespace Tarnix::Game::BingoEvents {

@@ -10,7 +10,7 @@
 
 namespace Tarnix {
 class UserWorldEventMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::WorldEvent {
 

@@ -6,7 +6,7 @@
 
 namespace Tarnix {
 class WorldEventItemRewardMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::WorldEvent {
 

@@ -9,7 +9,7 @@
 
 namespace Tarnix {
 class WorldEventMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::WorldEvent {
 

@@ -4,23 +4,13 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "features/quests/quest_ui_manager.h"
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Animator;
-class Image;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class CollectionView;
-class CountdownLabel;
-class FontController;
-}  // namespace Tarnix::UI
 
 // The quests' screens: the list of goals, a new goal, a goal complete, and the banner that slides
 // in when a goal is met during play.

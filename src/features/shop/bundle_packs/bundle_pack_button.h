@@ -2,11 +2,7 @@
 
 #include "base/subscription.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-}  // namespace Tarnix::UI
+#include "ui/forward.h"
 
 namespace Tarnix::BundlePacks {
 

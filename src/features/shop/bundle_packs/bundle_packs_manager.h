@@ -6,11 +6,11 @@
 #include "base/subscription.h"
 #include "client/models/user_info.h"
 #include "core/events/qz_event.h"
+#include "engine/forward.h"
 #include "features/shop/store/store_product.h"
 
 namespace Tarnix {
 class BundlePackContentMessage;
-class RectTransform;
 }  // namespace Tarnix
 
 namespace Tarnix::BundlePacks {

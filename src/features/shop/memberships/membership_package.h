@@ -11,7 +11,7 @@
 
 namespace Tarnix {
 class ItemQuantityMessage;
-}
+}  // namespace Tarnix
 
 // The server's membership packages and the player's memberships, read by the membership manager.
 namespace Tarnix::Membership {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "client/api/request_observer.h"
+#include "core/forward.h"
 #include "features/shop/memberships/membership_package.h"
 
 namespace Tarnix::Core {
 class ISharedConstantsDataSource;
-class ICoroutineHelper;
 }  // namespace Tarnix::Core
 
 // Whether a membership runs, may be collected or bought, and how long until then. No start-up of

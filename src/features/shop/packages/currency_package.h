@@ -6,7 +6,7 @@
 
 namespace Tarnix {
 class AppItemListMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Game::Items {
 class IAppItem;

@@ -3,19 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/shop/items/currency_shop_item.h"
 #include "ui/collections/pooled_view_controller.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Image;
-}
-
-namespace Tarnix::UI {
-class FontController;
-}
 
 namespace Tarnix::CurrencyShop {
 

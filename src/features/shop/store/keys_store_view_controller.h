@@ -3,11 +3,8 @@
 #include "features/shop/store/currency_package_collection.h"
 #include "features/social/dialogs/item_request_dialog.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/dialog.h"
-
-namespace Tarnix::UI {
-class FontController;
-}
 
 // The keys store: the keys packages of the currency store in a dialog of their own, with what keys
 // are for and a way to ask friends for them.

@@ -7,10 +7,7 @@
 #include "features/economy/rewards/reward_descriptor.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "ui/dialogs/dialog_controller.h"
-
-namespace Tarnix::UI {
-class FontController;
-}
+#include "ui/forward.h"
 
 namespace Tarnix::CurrencyShop {
 

@@ -2,11 +2,8 @@
 
 #include "features/shop/store/currency_package_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/dialog.h"
-
-namespace Tarnix::UI {
-class CountdownLabel;
-}
 
 // The special offers: the reward-group bundles that the app store sells, with a day's countdown.
 namespace Tarnix::CurrencyShop {

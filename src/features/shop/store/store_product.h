@@ -5,7 +5,7 @@
 
 namespace Tarnix {
 class StoreProductMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Shop {
 

@@ -3,28 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/items/app_items.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-class Selectable;
-class Toggle;
-class ToggleGroup;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 class IPrefabLoadRequest;
 }  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class FontController;
-class ViewShowHideHelper;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Social {
 

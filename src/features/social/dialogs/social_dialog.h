@@ -6,13 +6,10 @@
 #include "base/subscription.h"
 #include "engine/scene/component.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/tab_navigated_view.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::UI {
-class ViewShowHideHelper;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Social {
 

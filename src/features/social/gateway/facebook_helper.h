@@ -12,15 +12,10 @@
 #include "client/models/game_context_data.h"
 #include "core/events/qz_event.h"
 #include "core/lifecycle/singleton.h"
+#include "engine/forward.h"
 #include "engine/runtime/routine.h"
 #include "features/social/gateway/fb_user_profile.h"
 #include "platform/social/social_sdk.h"
-
-namespace Tarnix {
-class Image;
-class Sprite;
-class SpriteRenderer;
-}  // namespace Tarnix
 
 namespace Tarnix::Social {
 

@@ -6,11 +6,8 @@
 #include "engine/scene/component.h"
 #include "features/social/lists/social_collection_view_models.h"
 #include "ui/collections/collection_view_interfaces.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix::UI {
-class CollectionView;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Social {
 

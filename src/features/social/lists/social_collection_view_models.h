@@ -8,16 +8,13 @@
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
 #include "core/events/qz_event.h"
+#include "core/forward.h"
 
 namespace Tarnix {
 class GiftMessage;
 class IFBUserProfile;
 class ReceivedRequestMessage;
 }  // namespace Tarnix
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Social {
 

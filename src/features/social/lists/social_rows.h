@@ -5,26 +5,19 @@
 
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/social/dialogs/gift_choose_dialog.h"
 #include "features/social/lists/social_collection_view.h"
 #include "features/social/profiles/friend_profile_opener.h"
+#include "ui/forward.h"
 
 namespace Tarnix {
 class GiftMessage;
 class IFBUserProfile;
-class Image;
 class ReceivedRequestMessage;
-class Selectable;
 }  // namespace Tarnix
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class FontController;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Items {
 class ISocialGiftAppItem;

@@ -5,14 +5,9 @@
 
 #include "base/delegate.h"
 #include "base/ordered_map.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "features/social/foreign_user_info.h"
-
-namespace Tarnix {
-class Image;
-}
-namespace Tarnix::Core {
-class CoroutineHelper;
-}
 
 namespace Tarnix::Social {
 

@@ -13,7 +13,7 @@
 
 namespace Tarnix {
 class ErrorMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Core::SocialSignOn {
 

@@ -5,22 +5,13 @@
 #include "base/delegate.h"
 #include "base/subscription.h"
 #include "client/api/request_observer.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Animator;
-class Image;
-class InputField;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class FontController;
-}
 
 // The name under which the leaderboards show a player who hasn't connected a social account, and
 // its confirmation.

@@ -5,23 +5,17 @@
 
 #include "core/collections/schedule.h"
 #include "core/events/event_manager.h"
+#include "engine/forward.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "game_data/currency/reward.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/collections/element_recycler.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Animator;
-}
-namespace Tarnix::UI {
-class AnimatorStateMachineAdapter;
-class FontController;
-}  // namespace Tarnix::UI
 
 // What tournaments pay, and the dialogs that hand it out: the regular collect dialog and prize
 // table, and the flash and super prize table, rank browser and collect dialog.

@@ -8,11 +8,8 @@
 #include "game_data/events/round_events.h"
 #include "game_data/events/schedule_events.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix::UI {
-class FontController;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game {
 class IRoom;

@@ -4,18 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/forward.h"
 #include "features/economy/rewards/reward_item_view_list.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Animator;
-}  // namespace Tarnix
-
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-}  // namespace Tarnix::UI
 
 // The notices of a flash or super tournament run as a limited-time event: its intro, the warning
 // that it is almost over and the news that it is over. One controller and one view serve both

@@ -3,26 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "features/tournaments/hub/tournament_hub_interfaces.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Animator;
-class Image;
-}  // namespace Tarnix
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class FontController;
-class ReusableView;
-class ViewManager;
-}  // namespace Tarnix::UI
 
 // The two-team score bar of a flash or super hub: the player's rank and its prize picture, the
 // player's face, both teams' totals and which of them leads.

@@ -5,31 +5,21 @@
 #include <vector>
 
 #include "core/events/event_manager.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/tournaments/bracket_expiry_listener.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "game_data/events/schedule_events.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix {
-class Animator;
-class Image;
-class RectTransform;
-}  // namespace Tarnix
-
 namespace Tarnix::Core {
-class ICoroutineHelper;
 class IPrefabLoadRequest;
 }  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-class ScrollSpatialHandler;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Rewards {
 class RewardItemViewList;

@@ -4,26 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "core/forward.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "ui/collections/element_recycler.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-}  // namespace Tarnix
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-class ReusableView;
-}  // namespace Tarnix::UI
 
 // The flash tournament's panel in the lobby's room view: the bracket's time left, the rewards
 // waiting, and the faces of the two teams.

@@ -3,31 +3,17 @@
 #include <string>
 
 #include "core/events/event_manager.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/tournaments/bracket_expiry_listener.h"
 #include "features/tournaments/flash_tournament_leaderboard_manager.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Animator;
-class Image;
-}  // namespace Tarnix
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-class IDisposable;
-}  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class FontController;
-class TweenController;
-class TweenTextNumber;
-class ViewManager;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Rewards {
 class RewardItemViewList;

@@ -3,14 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Image;
-}
-namespace Tarnix::UI {
-class FontController;
-}
+#include "ui/forward.h"
 
 // A strip of leaderboard profiles: each slot an avatar, a badge and a name, asked of its data
 // source slot by slot, the first slot first.

@@ -6,14 +6,8 @@
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
 #include "game_data/tournaments/i_tournament_manager.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-class ReusableView;
-class ViewManager;
-}  // namespace Tarnix::UI
 
 // The header that tournament dialogs place in a view manager of their own: the tournament's name,
 // a title, the time left, and the buttons for the game type's introduction and the prize table.

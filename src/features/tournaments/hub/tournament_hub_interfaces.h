@@ -5,10 +5,7 @@
 
 #include "core/lifecycle/disposable.h"
 #include "game_data/tournaments/i_tournament_manager.h"
-
-namespace Tarnix::UI {
-class ViewManager;
-}
+#include "ui/forward.h"
 
 // What the tournament hub asks of the object that knows its kind of tournament. The regular
 // tournaments fill it with `TournamentHubViewControllerData`, the flash ones with their own.

@@ -4,24 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "features/tournaments/hub/player_profiles_view.h"
 #include "features/tournaments/hub/tournament_hub_interfaces.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Animator;
-class Image;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class FontController;
-class TweenTextNumber;
-class ReusableView;
-class TweenController;
-}  // namespace Tarnix::UI
 
 // The player's bar in the hub: avatar, rank, the match's score, the best earlier match, and the
 // leading players; after a round it counts the score and the rank up.

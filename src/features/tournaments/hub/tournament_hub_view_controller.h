@@ -6,30 +6,22 @@
 
 #include "base/subscription.h"
 #include "core/events/event_manager.h"
+#include "core/forward.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/forward.h"
 #include "features/tournaments/hub/tournament_hub_interfaces.h"
 #include "features/tournaments/hub/tournament_round_item.h"
 #include "game_data/events/schedule_events.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix {
-class Image;
-}
-namespace Tarnix::Core {
-class CoroutineHelper;
-}
 namespace Tarnix::Currency {
 class ICurrencyCost;
 }
-namespace Tarnix::UI {
-class FontController;
-class ViewShowHideHelper;
-class AnimatorStateMachineAdapter;
-}  // namespace Tarnix::UI
 namespace Tarnix::Game::Ads {
 class RewardedVideoAdsModel;
 }

@@ -4,20 +4,15 @@
 #include <string>
 
 #include "base/delegate.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 
-namespace Tarnix {
-class Animator;
-}
 namespace Tarnix::Core {
 class IPrefabLoadRequest;
-}
-namespace Tarnix::UI {
-class AnimatorStateMachineAdapter;
-class FontController;
-}  // namespace Tarnix::UI
+}  // namespace Tarnix::Core
 
 // A round's tile in the tournament hub: completed, available or locked, with the score and the
 // cards of a finished round, and the two one-shot animations between those states.

@@ -4,21 +4,15 @@
 #include <vector>
 
 #include "core/events/event_manager.h"
+#include "core/forward.h"
 #include "features/tournaments/hub/player_profiles_view.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class FontController;
-class ViewManager;
-}  // namespace Tarnix::UI
 
 // The end of a match: the tournament's header, the leading players, the player's own rank when
 // not among the first three, and the cost of the next match with Replay, video and Close.

@@ -6,26 +6,19 @@
 #include <vector>
 
 #include "core/events/event_manager.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "game_data/events/schedule_events.h"
 #include "ui/collections/scrollable_view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/dialog.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix {
-class Image;
-class ScrollView;
-class Toggle;
-}  // namespace Tarnix
 namespace Tarnix::Core {
-class ICoroutineHelper;
 class IPrefabLoadRequest;
 }  // namespace Tarnix::Core
-namespace Tarnix::UI {
-class AnimatorStateMachineAdapter;
-class FontController;
-}  // namespace Tarnix::UI
 namespace Tarnix::Game::GameCustomization {
 class GameCustomizationHUDView;
 class GameCustomizationHUDViewController;

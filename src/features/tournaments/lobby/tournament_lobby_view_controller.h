@@ -4,20 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/forward.h"
 #include "core/lifecycle/disposable.h"
 #include "features/tournaments/hub/player_profiles_view.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/collections/element_recycler.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-class ReusableView;
-}  // namespace Tarnix::UI
 
 // The panel beside a tournament room in the lobby: the time left, the player's rank and avatar,
 // a badge with the rewards waiting, and the leading players.

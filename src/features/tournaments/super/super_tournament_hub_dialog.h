@@ -11,19 +11,13 @@
 #include "features/tournaments/hub/tournament_hub_header.h"
 #include "game_data/events/schedule_events.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::Core {
 class IPrefabLoadRequest;
 }  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class FontController;
-class TweenController;
-class TweenTextNumber;
-class ViewManager;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Rewards {
 class RewardItemViewList;

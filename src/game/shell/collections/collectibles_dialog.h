@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "features/collections/board/collectible_board_view_controller.h"
 #include "game/bingo/views/hud/win_pattern_cycle_view_controller.h"
 #include "game_data/collections/collection_level.h"
@@ -10,21 +12,13 @@
 #include "game_data/rooms/room_list.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix {
-class Toggle;
-class ToggleGroup;
-}  // namespace Tarnix
 namespace Tarnix::Core {
-class ICoroutineHelper;
 class IPrefabLoadRequest;
 }  // namespace Tarnix::Core
-namespace Tarnix::UI {
-class AnimatorStateMachineAdapter;
-class FontController;
-}  // namespace Tarnix::UI
 namespace Tarnix::Game::Bingo {
 class WinPatternCycleViewController;
 }

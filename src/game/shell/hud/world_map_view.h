@@ -7,19 +7,11 @@
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
 #include "core/routines/coroutine_helper.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/events/schedule_events.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Image;
-}
-
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-class ViewManager;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::WorldMap {
 

@@ -8,11 +8,8 @@
 #include "base/subscription.h"
 #include "client/init/progress_notifier.h"
 #include "engine/authoring/authored_event.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Canvas;
-}
 
 namespace Tarnix::Core::Initialization {
 

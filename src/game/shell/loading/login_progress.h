@@ -7,10 +7,7 @@
 #include "client/api/request_observer.h"
 #include "engine/authoring/authored_event.h"
 #include "platform/performance/time_trackers.h"
-
-namespace Tarnix::UI {
-class FontController;
-}
+#include "ui/forward.h"
 
 namespace Tarnix::Core {
 

@@ -3,10 +3,7 @@
 #include <string>
 
 #include "engine/scene/component.h"
-
-namespace Tarnix::UI {
-class IFontController;
-}
+#include "ui/forward.h"
 
 namespace Tarnix::Game {
 

@@ -4,10 +4,7 @@
 
 #include "base/subscription.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix::UI {
-class MeshCombinerManager;
-}
+#include "ui/forward.h"
 
 namespace Tarnix::Core::Initialization {
 class FeaturePreloadingBehaviour;

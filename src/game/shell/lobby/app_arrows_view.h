@@ -1,11 +1,8 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "ui/forward.h"
 #include "ui/pointers/bouncing_arrow.h"
-
-namespace Tarnix::UI {
-class ViewShowHideHelper;
-}
 
 namespace Tarnix::Game {
 

@@ -4,26 +4,14 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/rooms/room.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Animator;
-class Image;
-}  // namespace Tarnix
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-
-namespace Tarnix::UI {
-class FontController;
-class ReusableDialog;
-class ViewShowHideHelper;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game {
 

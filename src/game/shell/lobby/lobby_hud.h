@@ -5,19 +5,15 @@
 #include "base/subscription.h"
 #include "client/init/progress_notifier.h"
 #include "client/models/user_info.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/cosmetics/game_customization_hud_view.h"
 #include "features/quests/quest.h"
 #include "game_data/rooms/room.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 #include "ui/views/visibility_notifier.h"
-
-namespace Tarnix {
-class Animator;
-class Image;
-class Slider;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 class SwipeData;
@@ -25,10 +21,7 @@ class SwipeHandler;
 }  // namespace Tarnix::Core
 
 namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
 class ReusableRootView;
-class ViewShowHideHelper;
 }  // namespace Tarnix::UI
 
 namespace Tarnix::Game::MysteryBox {

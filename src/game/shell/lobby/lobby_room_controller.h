@@ -6,19 +6,17 @@
 #include "assets/templates/prefab_load_request.h"
 #include "base/multicast.h"
 #include "base/subscription.h"
+#include "core/forward.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/forward.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"
 #include "game_data/rooms/room_list.h"
+#include "ui/forward.h"
 
 namespace Tarnix::Core {
-class ICoroutineHelper;
 class TapDebouncer;
 }  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class IFontController;
-}
 
 namespace Tarnix::Game::RoomMastery {
 class IRoomMasteryManager;
@@ -26,10 +24,6 @@ class IRoomMasteryManager;
 
 namespace Tarnix::Game::Tournament {
 class ITournamentManager;
-}
-
-namespace Tarnix {
-class SpriteRenderer;
 }
 
 namespace Tarnix::Game {

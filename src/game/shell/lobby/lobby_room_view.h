@@ -8,22 +8,11 @@
 #include "client/init/progress_notifier.h"
 #include "core/lifecycle/disposable.h"
 #include "core/routines/coroutine_helper.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/rooms/room.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Animator;
-class Button;
-class Image;
-class Slider;
-class Toggle;
-class SpriteRenderer;
-}  // namespace Tarnix
-
-namespace Tarnix::UI {
-class FontController;
-}
 
 namespace Tarnix::Game::RoomMastery {
 class IRoomMasteryManager;

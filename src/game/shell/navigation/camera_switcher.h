@@ -3,11 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Camera;
-}
 
 namespace Tarnix::Game {
 

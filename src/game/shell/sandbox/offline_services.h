@@ -1,10 +1,7 @@
 #pragma once
 
 #include "base/object.h"
-
-namespace Tarnix {
-class Behaviour;
-}  // namespace Tarnix
+#include "engine/forward.h"
 
 namespace Tarnix::Core {
 class GameContextController;

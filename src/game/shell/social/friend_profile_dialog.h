@@ -3,30 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/social/dialogs/gift_choose_dialog.h"
 #include "features/social/profiles/friend_profile_opener.h"
 #include "game_data/rooms/room_list.h"
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-class Selectable;
-class Slider;
-}  // namespace Tarnix
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class CollectionView;
-class FontController;
-class ViewShowHideHelper;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Social {
 class IAppFriendProfileData;

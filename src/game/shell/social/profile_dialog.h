@@ -4,21 +4,13 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game/shell/collections/collectibles_dialog.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-class Slider;
-}  // namespace Tarnix
-
-namespace Tarnix::UI {
-class FontController;
-class ViewShowHideHelper;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::GameCustomization {
 class GameCustomizationHUDView;

@@ -5,11 +5,7 @@
 
 #include "engine/scene/component.h"
 #include "game/shell/sandbox/offline_services.h"
-
-namespace Tarnix::UI {
-class FontController;
-class ViewPresenter;
-}  // namespace Tarnix::UI
+#include "ui/forward.h"
 
 namespace Tarnix::Game {
 

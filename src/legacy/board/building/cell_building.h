@@ -5,11 +5,11 @@
 
 #include "base/subscription.h"
 #include "engine/animation/state_behaviour.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/items/i_cell_board_item.h"
 
 namespace Tarnix {
-class Animator;
 class EntityMessage;
 class ICellMessage;
 }  // namespace Tarnix

@@ -1,12 +1,8 @@
 #pragma once
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Camera;
-class PostEffect;
-}  // namespace Tarnix
 
 namespace Tarnix::CellBoard {
 

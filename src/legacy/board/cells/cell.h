@@ -9,21 +9,15 @@
 #include "base/ordered_map.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/items/i_cell_board_item.h"
 #include "input/touch/rotatable_object.h"
 #include "legacy/board/cells/editable_item.h"
 #include "legacy/board/modes/edit_modes.h"
 #include "protocol/messages/board/record_interfaces.h"
+#include "ui/forward.h"
 #include "ui/visuals/objects/transform_data.h"
-
-namespace Tarnix {
-class BoxCollider;
-}
-
-namespace Tarnix::UI {
-class MeshMergeControllerBase;
-}
 
 namespace Tarnix::CellBoard {
 

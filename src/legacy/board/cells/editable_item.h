@@ -1,14 +1,9 @@
 #pragma once
 
 #include "base/object.h"
+#include "engine/forward.h"
 #include "legacy/board/grid/grid_contracts.h"
-
-namespace Tarnix {
-class SceneObject;
-}
-namespace Tarnix::UI {
-class MeshMergeControllerBase;
-}
+#include "ui/forward.h"
 
 namespace Tarnix::CellBoard {
 

@@ -5,11 +5,11 @@
 
 #include "base/multicast.h"
 #include "engine/animation/state_behaviour.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "legacy/board/crafting/craft_models.h"
 
 namespace Tarnix {
-class Animator;
 class CellMessage;
 class ICellMessage;
 }  // namespace Tarnix

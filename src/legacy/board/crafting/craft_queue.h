@@ -8,7 +8,7 @@
 
 namespace Tarnix {
 class IChangeEvent;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Currency {
 class ICurrencyCost;

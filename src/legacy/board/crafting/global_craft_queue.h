@@ -14,7 +14,7 @@
 
 namespace Tarnix {
 class CraftProductMessage;
-}
+}  // namespace Tarnix
 
 // The player's own craft queues, one per queue that the server defines, whatever stands on the
 // board. They pay in favor points: a speed-up costs the craft's price for the time left, and a

@@ -11,16 +11,12 @@
 #include "core/events/qz_event.h"
 #include "core/scene/layer_masks.h"
 #include "engine/animation/animation_curve.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Material;
-class Texture;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 class MaterialCache;
-}
+}  // namespace Tarnix::Core
 
 // Small behaviours on a board cell's object that change how the cell looks, or tell others what
 // happens to it.

@@ -11,7 +11,7 @@
 
 namespace Tarnix::Core {
 class UserInfo;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::Expansion {
 class ExpansionBehaviour;

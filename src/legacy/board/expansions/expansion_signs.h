@@ -5,13 +5,10 @@
 #include "base/multicast.h"
 #include "base/subscription.h"
 #include "engine/animation/state_behaviour.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/board/record_interfaces.h"
-
-namespace Tarnix {
-class Animator;
-}
 
 namespace Tarnix::CellBoard {
 class ProgressBarViewController;

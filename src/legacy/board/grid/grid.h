@@ -9,7 +9,7 @@
 
 namespace Tarnix::Core {
 class IPrefabLoadRequest;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::CellBoard {
 

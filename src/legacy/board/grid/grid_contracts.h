@@ -7,10 +7,7 @@
 #include "base/object.h"
 #include "base/ordered_map.h"
 #include "core/math/int_rect.h"
-
-namespace Tarnix {
-class SceneObject;
-}
+#include "engine/forward.h"
 
 namespace Tarnix::CellBoard {
 

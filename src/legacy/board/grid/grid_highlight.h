@@ -4,14 +4,9 @@
 
 #include "base/color.h"
 #include "base/ordered_map.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "legacy/board/grid/grid_contracts.h"
-
-namespace Tarnix {
-class Material;
-class MeshRenderer;
-class SpriteRenderer;
-}  // namespace Tarnix
 
 namespace Tarnix::CellBoard {
 

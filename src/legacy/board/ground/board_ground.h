@@ -11,10 +11,10 @@
 
 namespace Tarnix {
 class GroundBlockMessage;
-}
+}  // namespace Tarnix
 namespace Tarnix::Core {
 class TappableObject;
-}
+}  // namespace Tarnix::Core
 
 // The floor of the board: a block of one-unit tiles for the base board and one for each finished
 // expansion, every tile an item that the ground edit mode can replace.

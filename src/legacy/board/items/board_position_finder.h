@@ -5,11 +5,8 @@
 #include <typeindex>
 
 #include "base/object.h"
+#include "engine/forward.h"
 #include "ui/visuals/objects/transform_data.h"
-
-namespace Tarnix {
-struct TypeInfo;
-}
 
 namespace Tarnix::CellBoard {
 

@@ -12,11 +12,11 @@
 
 namespace Tarnix {
 class EntityMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Core {
 class IPrefabLoadRequest;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::CellBoard {
 

@@ -8,17 +8,10 @@
 
 #include "base/ordered_map.h"
 #include "client/models/game_context_model.h"
+#include "engine/forward.h"
 #include "protocol/messages/board/decoration_node.gen.h"
 #include "protocol/messages/board/record_interfaces.h"
-
-namespace Tarnix {
-class Camera;
-}
-
-namespace Tarnix::UI {
-class Billboard;
-class FaceDirection;
-}  // namespace Tarnix::UI
+#include "ui/forward.h"
 
 // Marker objects inside an art template name the decoration that goes there:
 // "decoration_node__exact__12" is node 12, "decoration_node__type__lamp" a random lamp, and

@@ -14,7 +14,7 @@
 
 namespace Tarnix::Core {
 class TouchEventData;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::GameModes {
 

@@ -7,10 +7,7 @@
 #include "base/subscription.h"
 #include "engine/scene/layers.h"
 #include "legacy/board/model/board.h"
-
-namespace Tarnix::UI {
-struct TransformData;
-}  // namespace Tarnix::UI
+#include "ui/forward.h"
 
 namespace Tarnix::CellBoard {
 

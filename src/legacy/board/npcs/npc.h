@@ -9,11 +9,8 @@
 #include "base/multicast.h"
 #include "base/ordered_map.h"
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Animator;
-}  // namespace Tarnix
 
 namespace Tarnix::CellBoard {
 class Cell;

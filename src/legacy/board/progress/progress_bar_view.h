@@ -6,19 +6,11 @@
 #include "base/geometry.h"
 #include "base/multicast.h"
 #include "core/events/qz_event.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Slider;
-}
-
-namespace Tarnix::UI {
-class CountdownLabel;
-class FollowTransformUIObject;
-class ReusableView;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::CellBoard {
 

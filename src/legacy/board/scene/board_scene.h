@@ -5,21 +5,15 @@
 
 #include "base/delegate.h"
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Camera;
-}
+#include "ui/forward.h"
 
 namespace Tarnix::Core {
 class CameraController;
 class GameContextController;
 class TouchEventData;
 }  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class FontController;
-}
 
 // The board scene (glimmerhall --scene board): a small board built from fixture data, over which
 // a person pans and zooms the camera, picks an item up, sees the slots under it light green where

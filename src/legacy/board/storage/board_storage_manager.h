@@ -13,7 +13,7 @@
 
 namespace Tarnix {
 class ItemQuantityMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Items {
 class ICellBoardItem;

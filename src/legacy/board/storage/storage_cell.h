@@ -11,7 +11,7 @@
 
 namespace Tarnix {
 class ItemPartMessage;
-}
+}  // namespace Tarnix
 
 namespace Tarnix::Items {
 class ICellBoardItem;

@@ -21,7 +21,7 @@ class WallDecorationMessage;
 }  // namespace Tarnix
 namespace Tarnix::Core {
 class TappableObject;
-}
+}  // namespace Tarnix::Core
 
 // The two walls along the board's back edges, the line z = 0 and the line x = 0: a row of
 // one-unit tiles each, every tile an item that the wall edit mode can replace and that can carry

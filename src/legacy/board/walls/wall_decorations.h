@@ -9,15 +9,13 @@
 #include "legacy/board/cells/editable_item.h"
 #include "legacy/board/grid/grid.h"
 #include "protocol/messages/board/wall_orientation.gen.h"
+#include "ui/forward.h"
 
 namespace Tarnix {
 class WallDecorationMessage;
-}
+}  // namespace Tarnix
 namespace Tarnix::Items {
 class ICellBoardItem;
-}
-namespace Tarnix::UI {
-class MeshMergeControllerBase;
 }
 
 // Pictures and shelves hung on the wall tiles: two grids, one a wall, keep them apart, and in the

@@ -6,20 +6,14 @@
 #include "client/context/game_context_controller.h"
 #include "client/models/game_context_model.h"
 #include "core/events/qz_event.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/ads/cross_promotion/promotion_ads_launcher.h"
 #include "protocol/messages/board/puzzle/energy_promotion.gen.h"
+#include "ui/forward.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-}
-namespace Tarnix::UI {
-class Dialog;
-class FontController;
-}  // namespace Tarnix::UI
 
 // When the puzzle player runs out of energy, the game can offer one of the maker's other games.
 namespace Tarnix::Energy {

@@ -5,10 +5,7 @@
 #include "engine/scene/component.h"
 #include "legacy/puzzle/bot/auto_play_bot.h"
 #include "legacy/puzzle/scene/gem_game.h"
-
-namespace Tarnix::UI {
-class FontController;
-}
+#include "ui/forward.h"
 
 namespace Tarnix::AutoPlay {
 template <class T>

@@ -10,20 +10,12 @@
 #include "base/subscription.h"
 #include "client/context/game_context_controller.h"
 #include "client/models/game_context_model.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/board/puzzle/level.gen.h"
 #include "ui/collections/collection_view_interfaces.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Image;
-class Selectable;
-class GridLayout;
-}  // namespace Tarnix
-namespace Tarnix::UI {
-class CollectionView;
-class FontController;
-}  // namespace Tarnix::UI
 
 // The friends' leaderboard of the puzzle levels: who got how far, and who scored what on a level.
 namespace Tarnix::Levels {

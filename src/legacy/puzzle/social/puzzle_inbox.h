@@ -6,24 +6,15 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/core/user/news.gen.h"
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-class Selectable;
-class GridLayout;
-}  // namespace Tarnix
-namespace Tarnix::UI {
-class CollectionView;
-class Dialog;
-class FontController;
-}  // namespace Tarnix::UI
 
 // The puzzle game's inbox: the requests and gifts that friends have sent, newest first.
 namespace Tarnix::Puzzle {

@@ -6,25 +6,18 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/collections/collection_view_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/presentation/presentation_action.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix {
-class GridLayout;
 class IFBUserProfile;
-class Image;
-class Selectable;
-class Toggle;
 }  // namespace Tarnix
-namespace Tarnix::UI {
-class CollectionView;
-class Dialog;
-class FontController;
-}  // namespace Tarnix::UI
 
 // The puzzle game's friend selection: friends to tick, all at once or one by one, and a button that
 // hands the ticked ones to whatever the opening code does with them.

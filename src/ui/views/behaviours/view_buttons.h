@@ -2,13 +2,10 @@
 
 #include <string>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 
 // Components for a button's object that open or close a view without any code.
-
-namespace Tarnix {
-class Button;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -2,18 +2,9 @@
 
 #include "base/delegate.h"
 #include "engine/animation/animation_curve.h"
+#include "engine/forward.h"
 #include "input/camera/camera_controller.h"
-
-namespace Tarnix {
-class Animator;
-}  // namespace Tarnix
-
-namespace Tarnix::UI {
-class AnimatorStateMachineAdapter;
-class TweenController;
-class TweenRotation;
-class TweenTranslationPoints;
-}  // namespace Tarnix::UI
+#include "ui/forward.h"
 
 namespace Tarnix::Core {
 

@@ -3,11 +3,7 @@
 #include "base/delegate.h"
 #include "engine/animation/animation_curve.h"
 #include "input/camera/camera_controller.h"
-
-namespace Tarnix::UI {
-class TweenController;
-class TweenTranslationPoints;
-}  // namespace Tarnix::UI
+#include "ui/forward.h"
 
 namespace Tarnix::Core {
 

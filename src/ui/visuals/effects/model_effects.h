@@ -3,16 +3,8 @@
 #include <vector>
 
 #include "base/color.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Image;
-class Light;
-class Material;
-class Mesh;
-class MeshRenderer;
-class Renderer;
-}  // namespace Tarnix
 
 // Small effects on what a model looks like, set up in scenes and templates: scrolling texture
 // coordinates, texture offsets picked by index, a random phase for a highlight sweep, a light that

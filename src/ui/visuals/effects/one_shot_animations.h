@@ -3,11 +3,8 @@
 #include <string>
 
 #include "engine/animation/state_behaviour.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class ClipPlayer;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -1,11 +1,7 @@
 #pragma once
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class ContentSizeFitter;
-class LayoutGroup;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -4,15 +4,8 @@
 
 #include "base/color.h"
 #include "base/ordered_map.h"
+#include "engine/forward.h"
 #include "engine/scene/scene_object.h"
-
-namespace Tarnix {
-class Graphic;
-class Image;
-class Material;
-class Renderer;
-struct Shader;
-}  // namespace Tarnix
 
 // Animates one float property of a shader over everything an object draws: its renderers, its UI
 // images and its texts together. The caller drives the timing and passes each new value; the look

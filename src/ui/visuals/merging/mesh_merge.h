@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "engine/forward.h"
 #include "engine/runtime/routine.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Material;
-class Mesh;
-class MeshRenderer;
-}  // namespace Tarnix
 
 // Mesh merging: many small objects of one look drawn as a few combined meshes. Objects take part
 // through a `MeshMergeComponent`; the manager groups them by shader, main texture, layer, sorting

@@ -4,14 +4,10 @@
 
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "platform/performance/performance_tiers.h"
 #include "ui/visuals/packing/packing_canvas.h"
-
-namespace Tarnix {
-class Camera;
-class RenderTexture;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -5,15 +5,11 @@
 
 #include "base/multicast.h"
 #include "base/subscription.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "ui/visuals/models/ui_3d_model.h"
 
-namespace Tarnix {
-class Image;
-class RawImage;
-}  // namespace Tarnix
-
 namespace Tarnix::Core {
-class ICoroutineHelper;
 class IPrefabLoadRequest;
 struct PrefabObjectPoolingConfig;
 }  // namespace Tarnix::Core

@@ -2,11 +2,8 @@
 
 #include <string>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class TextGraphic;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Button;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

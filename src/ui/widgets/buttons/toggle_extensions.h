@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Tarnix {
-class Toggle;
-}  // namespace Tarnix
+#include "engine/forward.h"
 
 /// Lets a toggle's handlers tell a change by code from a tap.
 namespace Tarnix::UI::ToggleExtensions {

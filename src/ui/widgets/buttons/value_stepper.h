@@ -1,11 +1,8 @@
 #pragma once
 
 #include "engine/authoring/authored_event.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Button;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

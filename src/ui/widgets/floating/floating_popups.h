@@ -2,13 +2,10 @@
 
 #include <string>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 
 // Pop-ups on the main canvas that are not pooled: their templates must remove themselves.
-
-namespace Tarnix {
-class Image;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -3,14 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/collections/element_recycler.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

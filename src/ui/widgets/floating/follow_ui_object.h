@@ -1,13 +1,9 @@
 #pragma once
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 
 // Components that keep an object of a canvas over something that moves, after every frame.
-
-namespace Tarnix {
-class Camera;
-class Canvas;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -5,10 +5,7 @@
 
 #include "base/delegate.h"
 #include "base/geometry.h"
-
-namespace Tarnix {
-class SceneObject;
-}  // namespace Tarnix
+#include "engine/forward.h"
 
 namespace Tarnix::Rewards::FlyingObject {
 

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "core/math/rect_extensions.h"
+#include "engine/forward.h"
 #include "engine/scene/rect_transform.h"
 #include "protocol/messages/live_ops/placement.gen.h"
-
-namespace Tarnix {
-class Camera;
-class Canvas;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -2,11 +2,8 @@
 
 #include <vector>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Slider;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -3,13 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Image;
-class Slider;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

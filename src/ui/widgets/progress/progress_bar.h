@@ -3,11 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Slider;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

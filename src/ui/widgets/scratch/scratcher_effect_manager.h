@@ -2,15 +2,9 @@
 
 #include "base/color.h"
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Camera;
-class Material;
-class RawImage;
-class RenderTexture;
-}  // namespace Tarnix
 
 namespace Tarnix::UI {
 

@@ -5,16 +5,12 @@
 
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
+#include "engine/forward.h"
 #include "features/events/tray/limited_time_events_tray_item.h"
-
-namespace Tarnix {
-class CanvasGroup;
-class SceneObject;
-}  // namespace Tarnix
 
 namespace Tarnix::Core {
 class IPrefabLoadRequest;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::TaskChain {
 

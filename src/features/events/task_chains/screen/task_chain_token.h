@@ -4,15 +4,11 @@
 
 #include "base/delegate.h"
 #include "base/object.h"
-
-namespace Tarnix {
-class SceneObject;
-class RectTransform;
-}  // namespace Tarnix
+#include "engine/forward.h"
 
 namespace Tarnix::Core {
 class IPrefabLoadRequest;
-}
+}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::TaskChain {
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "core/forward.h"
 #include "engine/scene/component.h"
 #include "ui/collections/infinite_scroll_view.h"
 #include "ui/tweens/tween_reel_scroll.h"
 
 namespace Tarnix::Core {
-class BaseCurve;
 class SwipeData;
 class SwipeHandler;
 }  // namespace Tarnix::Core

@@ -1,0 +1,66 @@
+#pragma once
+
+// The engine's classes, declared for the headers that name them only by reference.
+
+namespace Tarnix {
+class Animator;
+struct AnimatorStateInfo;
+class AspectRatioFitter;
+class AssetBundle;
+class AssetRequest;
+class AsyncOperation;
+class AudioClip;
+class AudioSource;
+class Behaviour;
+class BoxCollider;
+class BundleManifest;
+class BundleRequest;
+class Button;
+class Camera;
+class Canvas;
+class CanvasGroup;
+class CanvasMesh;
+class ClipPlayer;
+class Collider;
+class Component;
+class ContentSizeFitter;
+class Dropdown;
+class EventSystem;
+class FontAsset;
+class Graphic;
+class GraphicRaycaster;
+class GridLayout;
+class HttpTransfer;
+class Image;
+class InputField;
+class LayoutElement;
+class LayoutGroup;
+class Light;
+class LineRenderer;
+class Material;
+class Mesh;
+class MeshRenderer;
+class ParticleSystem;
+class PlainText;
+class PostEffect;
+class RawImage;
+class RectTransform;
+class RenderTexture;
+class Renderer;
+class SceneObject;
+class ScrollView;
+class SdfText;
+class Selectable;
+struct Shader;
+class Slider;
+class Sprite;
+class SpriteRenderer;
+class TextBlock;
+class TextGraphic;
+struct TextInfo;
+class Texture;
+class Toggle;
+class ToggleGroup;
+struct TypeInfo;
+class WorldSdfText;
+}  // namespace Tarnix
