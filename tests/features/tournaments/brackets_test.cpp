@@ -4,6 +4,8 @@
 #include "core/time/time_utils.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
 #include "features/tournaments/super/super_tournament_data.h"
+#include "game_data/events/event_bus.h"
+#include "game_data/events/schedule_events.h"
 #include "protocol/messages/core/user/user_info.gen.h"
 #include "tests/support/engine/engine_test.h"
 #include "tests/support/game/tournament_fixture.h"
@@ -119,6 +121,55 @@ TEST_F(BracketsTest, TheSuperRefreshWaitsTheTimeLeftAtMostTenSeconds) {
   map->HandleDataUpdated(over);
   map->StartUpdateTimer(0);
   EXPECT_FALSE(map->PendingDelay());
+}
+
+/// The ends of brackets that the bus carried.
+class Expiries final : public Tarnix::Events::IEventListener<Events::TournamentExpiredEvent> {
+ public:
+  void OnEventReceived(const Events::TournamentExpiredEvent& event) override {
+    for (const auto& id : event.ExpiredTournamentIds()) ids.push_back(id);
+  }
+  void AttachToEvents() override {}
+  void DetachFromEvents() override {}
+  std::vector<TournamentId> ids;
+};
+
+TEST_F(BracketsTest, AClosedSuperBracketIsAnnouncedAndARefusedAskComesAgainAfterTenSeconds) {
+  const auto heard = New<Expiries>();
+  Tarnix::Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(heard);
+  const auto map = New<UserSuperTournamentDataMap>();
+  auto closed = Fixture::SuperBracket(Now(), -5);
+  map->SetData(closed);
+  map->HandleDataUpdated(closed);
+  // No server session here, so the ask for the next bracket is refused.
+  map->UpdateIfNecessary(false);
+  Tarnix::Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(heard);
+  EXPECT_EQ(heard->ids, std::vector{TournamentId(std::nullopt, Fixture::kSuperBracketId)});
+  ASSERT_TRUE(map->PendingDelay());
+  EXPECT_NEAR(*map->PendingDelay(), 10, 0.01);
+  // A stopped check does nothing.
+  map->StartUpdateTimer(0);
+  map->UpdateIfNecessary(true);
+  EXPECT_TRUE(map->PendingDelay());
+}
+
+TEST_F(BracketsTest, ALevelUpArmsTheSuperRefreshWhileItsEventRuns) {
+  const auto map = New<UserSuperTournamentDataMap>();
+  auto open = Fixture::SuperBracket(Now(), 4);
+  map->SetData(open);
+  map->HandleDataUpdated(open);
+  EXPECT_FALSE(map->PendingDelay());
+  Core::UserInfo::Instance()->SetLevel(4);
+  ASSERT_TRUE(map->PendingDelay());
+  EXPECT_NEAR(*map->PendingDelay(), 4, 0.01);
+
+  // The flash refresh waits for the tournament world, which is still locked at this level.
+  const auto flash = New<UserFlashTournamentDataMap>();
+  auto bracket = Fixture::FlashBracket(Now());
+  flash->SetData(bracket);
+  flash->HandleDataUpdated(bracket);
+  Core::UserInfo::Instance()->SetLevel(5);
+  EXPECT_FALSE(flash->PendingDelay());
 }
 
 }  // namespace

@@ -1,15 +1,7 @@
 #include "features/tournaments/super/super_tournament_data.h"
 
-#include <algorithm>
-
-#include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
-#include "core/lifecycle/application_lifecycle_utils.h"
-#include "core/time/time_utils.h"
 #include "features/tournaments/data/tournament_room_data.h"
 #include "features/tournaments/flash/flash_tournament_requests.h"
-#include "game_data/events/event_bus.h"
-#include "game_data/events/schedule_events.h"
 
 namespace Tarnix::Game::Tournament {
 UserSuperTournamentData::UserSuperTournamentData(Ref<UserSuperTournamentDataMessage> data)
@@ -24,16 +16,10 @@ UserSuperTournamentProgress::UserSuperTournamentProgress(
   _gamesPlayed = message->gamesPlayed;
 }
 
-UserSuperTournamentDataMap::UserSuperTournamentDataMap() {
-  Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
-      BindWeak(this, &UserSuperTournamentDataMap::HandleApplicationPause));
-  _subscriptions += Core::GameContextController::OnGameContextUpdated().Subscribe(
-      BindWeak(this, &UserSuperTournamentDataMap::HandleGameContextUpdated));
-}
-
-bool UserSuperTournamentDataMap::HasActiveSuperTournament() const {
-  return _data && Core::TimeUtils::Now() < _data->EventEndTime();
-}
+UserSuperTournamentDataMap::UserSuperTournamentDataMap()
+    : BracketDataMap(kPropertyName,
+                     static_cast<float>(UpdateSuperTournamentsApiRequestHandler::kTimeout),
+                     "#FFFFFF") {}
 
 std::string UserSuperTournamentDataMap::BracketName(int bracketId) const {
   if (_data && _data->BracketId() == bracketId) return _data->BracketName();
@@ -72,8 +58,7 @@ void UserSuperTournamentDataMap::HandleDataUpdated(
   bool bracketChanged = false;
   if (!continuation) {
     if (_data->EventId() == message->eventId && _data->EndTime() != newEnd) {
-      _mostRecentBracketName = _data->BracketName();
-      _mostRecentBracketNameInnerShadowColor = _data->BracketNameInnerShadowColor();
+      KeepAsMostRecentBracket();
       bracketChanged = true;
     }
     _datas[_data->BracketId()] = _data;
@@ -81,46 +66,12 @@ void UserSuperTournamentDataMap::HandleDataUpdated(
   }
   _data = New<UserSuperTournamentData>(message);
   _progress = New<UserSuperTournamentProgress>(message->progress);
-  if (bracketChanged && HasActiveSuperTournament()) _activeTournamentUpdated = true;
+  if (bracketChanged && HasActiveSuperTournament()) MarkActiveTournamentUpdated();
 }
 
-void UserSuperTournamentDataMap::HandleOnDispose() {
-  Core::ApplicationLifecycleUtils::UnregisterForApplicationPause(
-      BindWeak(this, &UserSuperTournamentDataMap::HandleApplicationPause));
-  _subscriptions.Clear();
-  _updateTimer.Stop();
-}
-
-void UserSuperTournamentDataMap::StartUpdateTimer(float minDelay) {
-  _updateTimer.Stop();
-  if (!ShouldUpdateSuperTournaments()) return;
-  _updateTimer.Start(*_data, minDelay, kUpdateTime,
-                     BindWeak(this, &UserSuperTournamentDataMap::UpdateIfNecessary));
-}
-
-void UserSuperTournamentDataMap::UpdateIfNecessary(bool manuallyStopped) {
-  // A refused request comes again after exactly ten seconds.
-  const auto next = _updateTimer.NextCheck(
-      manuallyStopped, _data,
-      [] {
-        return UpdateSuperTournamentsApiRequestHandler::MakeRequest(
-            New<UpdateFlashTournamentsMessage>(), nullptr);
-      },
-      static_cast<float>(UpdateSuperTournamentsApiRequestHandler::kTimeout));
-  if (next) StartUpdateTimer(*next);
-}
-
-void UserSuperTournamentDataMap::HandleApplicationPause(bool paused) {
-  if (!paused && HasData()) StartUpdateTimer(0);
-}
-
-void UserSuperTournamentDataMap::HandleGameContextUpdated(
-    const Core::GameContextData& updatedKeys) {
-  if (!updatedKeys.Find(kPropertyName) || !ShouldUpdateSuperTournaments()) return;
-  if (std::exchange(_activeTournamentUpdated, false)) {
-    Events::EventManager::Broadcast(Events::TournamentChangedEvent(_data->GetTournamentId()));
-  }
-  if (HasActiveSuperTournament()) StartUpdateTimer(0);
+bool UserSuperTournamentDataMap::AskForNextBracket() {
+  return UpdateSuperTournamentsApiRequestHandler::MakeRequest(New<UpdateFlashTournamentsMessage>(),
+                                                              nullptr);
 }
 
 }  // namespace Tarnix::Game::Tournament

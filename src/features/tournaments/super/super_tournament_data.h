@@ -1,15 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
-#include "base/subscription.h"
-#include "client/models/game_context_model.h"
-#include "core/routines/coroutine_helper.h"
+#include "features/tournaments/flash/bracket_data_map.h"
 #include "features/tournaments/flash/bracket_room_data.h"
-#include "features/tournaments/flash/bracket_update_timer.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "protocol/messages/features/tournament_bracket.gen.h"
 #include "protocol/messages/features/tournament_leaderboard.gen.h"
@@ -60,35 +56,19 @@ class UserSuperTournamentProgress final : public IUserSuperTournamentProgress {
 /// The model "UserSuperTournamentData": the current super bracket and the player's progress, and
 /// for the run the earlier brackets, by id. It asks for the next bracket when one closes.
 class UserSuperTournamentDataMap final
-    : public Core::GameContextModel<UserSuperTournamentDataMessage> {
+    : public BracketDataMap<UserSuperTournamentDataMessage, UserSuperTournamentData> {
  public:
   static constexpr char kPropertyName[] = "UserSuperTournamentData";
-  static constexpr float kUpdateTime = 10.0f;
 
   UserSuperTournamentDataMap();
 
-  bool HasActiveSuperTournament() const;
+  bool HasActiveSuperTournament() const { return HasActiveEvent(); }
   bool ShouldUpdateSuperTournaments() const { return HasActiveSuperTournament(); }
-  TournamentId GetTournamentId() const { return _data ? _data->GetTournamentId() : TournamentId{}; }
-  int BracketId() const { return _data ? _data->BracketId() : -1; }
-  int EventId() const { return _data ? _data->EventId() : 0; }
-  std::string UserName() const { return _data ? _data->UserName() : ""; }
-  bool HasPlayedInEvent() const { return _data && _data->HasPlayedInEvent(); }
-  bool HasPlayedInMostRecentTournament() const {
-    return _data && _data->HasPlayedInMostRecentTournament();
-  }
-  bool HasPlayedInFinalBracket() const { return _data && _data->HasPlayedInFinalBracket(); }
-  bool HasSeenIntroDialog() const { return _data && _data->HasSeenIntroDialog(); }
   void SetHasSeenIntroDialog(bool seen) {
     if (_data) _data->SetHasSeenIntroDialog(seen);
   }
   bool IsUserInBracket() const { return _data && _data->IsUserInBracket(); }
-  int64_t EventEndTime() const { return _data ? _data->EventEndTime() : 0; }
   int64_t BracketEndTime() const { return _data ? _data->EndTime() : 0; }
-  const std::string& MostRecentBracketName() const { return _mostRecentBracketName; }
-  const std::string& MostRecentBracketNameInnerShadowColor() const {
-    return _mostRecentBracketNameInnerShadowColor;
-  }
   /// The current bracket's, or an earlier one's of this run; empty for any other.
   std::string BracketName(int bracketId) const;
   std::string BracketNameInnerShadowColor(int bracketId) const;
@@ -97,30 +77,18 @@ class UserSuperTournamentDataMap final
   /// A fresh zero progress, kept nowhere, for a bracket neither current nor earlier.
   Ref<IUserSuperTournamentProgress> TournamentProgress(int bracketId) const;
 
-  void StartUpdateTimer(float minDelay);
-  std::optional<float> PendingDelay() const { return _updateTimer.PendingDelay(); }
-  void UpdateIfNecessary(bool manuallyStopped);
-
  public:
   /// The model's new data: the game context hands it over, and tests their own.
   void HandleDataUpdated(const Ref<UserSuperTournamentDataMessage>& data) override;
 
- protected:
-  void HandleOnDispose() override;
-
  private:
-  void HandleApplicationPause(bool paused);
-  void HandleGameContextUpdated(const Core::GameContextData& updatedKeys);
+  bool ShouldRefresh() const override { return ShouldUpdateSuperTournaments(); }
+  /// "updateSuperTournaments"; a refusal is asked again after exactly ten seconds.
+  bool AskForNextBracket() override;
 
   std::unordered_map<int, Ref<UserSuperTournamentData>> _datas;
   std::unordered_map<int, Ref<IUserSuperTournamentProgress>> _progresses;
-  Ref<UserSuperTournamentData> _data;
   Ref<IUserSuperTournamentProgress> _progress;
-  BracketUpdateTimer _updateTimer;
-  bool _activeTournamentUpdated = false;
-  std::string _mostRecentBracketName;
-  std::string _mostRecentBracketNameInnerShadowColor = "#FFFFFF";
-  Subscriptions _subscriptions;
 };
 
 }  // namespace Tarnix::Game::Tournament
