@@ -64,10 +64,19 @@ void OnInterstitialFlowEnd();
 void SuppressInterstitialAds();
 }  // namespace InterstitialAdsConfig
 
-class NullInterstitialAdsManager final : public IInterstitialAdsManager {
+/// The two events, which every interstitial manager raises alike.
+class InterstitialAdsManagerBase : public IInterstitialAdsManager {
  public:
   Multicast<void()>& WillShowInterstitial() override { return _willShow; }
   Multicast<void(bool)>& DidShowInterstitial() override { return _didShow; }
+
+ protected:
+  Multicast<void()> _willShow;
+  Multicast<void(bool)> _didShow;
+};
+
+class NullInterstitialAdsManager final : public InterstitialAdsManagerBase {
+ public:
   bool SdkFailed() const override { return _sdkFailed; }
   void SetSdkFailed(bool failed) { _sdkFailed = failed; }
   bool IsUserEligibleForInterstitialAds() const override { return false; }
@@ -80,20 +89,16 @@ class NullInterstitialAdsManager final : public IInterstitialAdsManager {
   void Dispose() override {}
 
  private:
-  Multicast<void()> _willShow;
-  Multicast<void(bool)> _didShow;
   bool _sdkFailed = false;
 };
 
 /// Interstitials without an ad service, for working on the game's flow: a message dialog stands for
 /// the ad, under the server's pacing. The game's start-up doesn't install it.
-class EditorInterstitialAdsManager final : public IInterstitialAdsManager {
+class EditorInterstitialAdsManager final : public InterstitialAdsManagerBase {
  public:
   static constexpr char kDebugHeader[] = "Interstitial Debug";
   static constexpr char kDebugMessage[] = "Interstitial Shown";
 
-  Multicast<void()>& WillShowInterstitial() override { return _willShow; }
-  Multicast<void(bool)>& DidShowInterstitial() override { return _didShow; }
   bool SdkFailed() const override { return false; }
   bool IsUserEligibleForInterstitialAds() const override;
   bool IsInterstitialAdsAvailableForPlacement(InterstitialAdsPlacement placement) override;
@@ -108,12 +113,10 @@ class EditorInterstitialAdsManager final : public IInterstitialAdsManager {
   void Report(bool shown);
 
   Ref<IInterstitialAdsManagerDelegate> _delegate;
-  Multicast<void()> _willShow;
-  Multicast<void(bool)> _didShow;
 };
 
 /// Interstitials through the ad service.
-class MediationInterstitialAdsManager final : public IInterstitialAdsManager {
+class MediationInterstitialAdsManager final : public InterstitialAdsManagerBase {
  public:
   static constexpr char kInterstitialTrackingStartKey[] = "interstitialPlayStart";
   static constexpr char kInterstitialTrackingEndReasonKey[] = "interstitialPlayEndReason";
@@ -121,8 +124,6 @@ class MediationInterstitialAdsManager final : public IInterstitialAdsManager {
   static Ref<MediationInterstitialAdsManager> Create();
   MediationInterstitialAdsManager();
 
-  Multicast<void()>& WillShowInterstitial() override { return _willShow; }
-  Multicast<void(bool)>& DidShowInterstitial() override { return _didShow; }
   bool SdkFailed() const override { return _sdkFailed; }
   bool IsUserEligibleForInterstitialAds() const override;
   bool IsInterstitialAdsAvailableForPlacement(InterstitialAdsPlacement placement) override;
@@ -169,8 +170,6 @@ class MediationInterstitialAdsManager final : public IInterstitialAdsManager {
   bool _showing = false;
   bool _showAsked = false;  // the ad service was asked to show and hasn't opened it
   int64_t _lastRequestTime = 0;
-  Multicast<void()> _willShow;
-  Multicast<void(bool)> _didShow;
   bool _sdkFailed = false;
   bool _subscribed = false;
   Subscriptions _networkEvents;

@@ -74,11 +74,21 @@ class IRewardedVideoAdsPlaybackManager : public virtual Core::IDisposable {
       const Ref<IRewardedVideoAdsPlaybackManagerDelegate>& delegate) = 0;
 };
 
-class NullRewardedVideoAdsPlaybackManager final : public IRewardedVideoAdsPlaybackManager {
+/// The three events, which every playback manager raises alike.
+class RewardedVideoAdsPlaybackManagerBase : public IRewardedVideoAdsPlaybackManager {
  public:
   Multicast<void()>& WillPlayVideo() override { return _willPlay; }
   Multicast<void(bool)>& DidPlayVideo() override { return _didPlay; }
   Multicast<void(bool)>& AvailabilityChanged() override { return _availability; }
+
+ protected:
+  Multicast<void()> _willPlay;
+  Multicast<void(bool)> _didPlay;
+  Multicast<void(bool)> _availability;
+};
+
+class NullRewardedVideoAdsPlaybackManager final : public RewardedVideoAdsPlaybackManagerBase {
+ public:
   bool SdkFailed() const override { return _sdkFailed; }
   void SetSdkFailed(bool failed) { _sdkFailed = failed; }
   void StartAutoRequest(float) override {}
@@ -89,18 +99,12 @@ class NullRewardedVideoAdsPlaybackManager final : public IRewardedVideoAdsPlayba
   void Dispose() override {}
 
  private:
-  Multicast<void()> _willPlay;
-  Multicast<void(bool)> _didPlay;
-  Multicast<void(bool)> _availability;
   bool _sdkFailed = false;
 };
 
 /// Plays at once, without an ad service: a video succeeds exactly when its placement is available.
-class EditorRewardedAdsPlaybackManager final : public IRewardedVideoAdsPlaybackManager {
+class EditorRewardedAdsPlaybackManager final : public RewardedVideoAdsPlaybackManagerBase {
  public:
-  Multicast<void()>& WillPlayVideo() override { return _willPlay; }
-  Multicast<void(bool)>& DidPlayVideo() override { return _didPlay; }
-  Multicast<void(bool)>& AvailabilityChanged() override { return _availability; }
   bool SdkFailed() const override { return false; }
   void StartAutoRequest(float) override {}
   bool IsVideoAvailableForPlacement(RewardedVideoAdsPlacement placement) override;
@@ -112,21 +116,15 @@ class EditorRewardedAdsPlaybackManager final : public IRewardedVideoAdsPlaybackM
 
  private:
   Ref<IRewardedVideoAdsPlaybackManagerDelegate> _delegate;
-  Multicast<void()> _willPlay;
-  Multicast<void(bool)> _didPlay;
-  Multicast<void(bool)> _availability;
 };
 
 /// The manager that the game installs.
-class MediationRewardedVideoAdsPlaybackManager final : public IRewardedVideoAdsPlaybackManager {
+class MediationRewardedVideoAdsPlaybackManager final : public RewardedVideoAdsPlaybackManagerBase {
  public:
   static Ref<MediationRewardedVideoAdsPlaybackManager> Create(
       const Ref<IRewardedVideoAdsConfig>& config);
   explicit MediationRewardedVideoAdsPlaybackManager(Ref<IRewardedVideoAdsConfig> config);
 
-  Multicast<void()>& WillPlayVideo() override { return _willPlay; }
-  Multicast<void(bool)>& DidPlayVideo() override { return _didPlay; }
-  Multicast<void(bool)>& AvailabilityChanged() override { return _availability; }
   bool SdkFailed() const override { return _sdkFailed; }
   /// The ad service loads its videos by itself.
   void StartAutoRequest(float) override {}
@@ -176,9 +174,6 @@ class MediationRewardedVideoAdsPlaybackManager final : public IRewardedVideoAdsP
   bool _playing = false;
   bool _videoEnded = false;
   bool _videoRewarded = false;
-  Multicast<void()> _willPlay;
-  Multicast<void(bool)> _didPlay;
-  Multicast<void(bool)> _availability;
   bool _sdkFailed = false;
   bool _subscribed = false;
 };
