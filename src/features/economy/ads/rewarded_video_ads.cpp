@@ -13,6 +13,7 @@
 #include "game_data/currency/currency_manager.h"
 #include "game_data/currency/currency_reward.h"
 #include "protocol/messages/change_events/ad_events.gen.h"
+#include "ui/snapshot/snapshotter.h"
 #include "ui/text/font_controller.h"
 
 namespace Tarnix::Game::Ads {
@@ -290,17 +291,29 @@ void RewardedVideoAdsViewController::Present(const RewardedVideoAdsModelConfig& 
 void RewardedVideoAdsViewController::OnViewCreated(UI::Dialog& dialog) {
   _view = dialog.Owner().GetComponentInChildren<RewardedVideoAdsView>();
   if (!_view) return;
-  _videoPlayed = _model->DidPlayVideoEvent.Subscribe(
+  _videoPlayed.Clear();
+  _videoPlayed += _model->WillPlayVideoEvent.Subscribe(
+      BindWeak(this, &RewardedVideoAdsViewController::HandleWillPlayVideo));
+  _videoPlayed += _model->DidPlayVideoEvent.Subscribe(
       BindWeak(this, &RewardedVideoAdsViewController::HandleDidPlayVideo));
   _view->Configure({.DataSource = _model, .Delegate = _model, .HasWatchedOnce = false});
 }
 
+// The picture behind the dialog goes while the video plays, and a new one is taken after it, so
+// that the counters behind the dialog show what the video paid.
+void RewardedVideoAdsViewController::HandleWillPlayVideo() {
+  if (const auto snapshotter = UI::Snapshotter::MainCanvasSnapshotter()) {
+    snapshotter->ResumeAndHide();
+  }
+}
+
 void RewardedVideoAdsViewController::HandleDidPlayVideo(bool) {
+  UI::Snapshotter::FreezeMainCanvas();
   if (_view) _view->Configure({.DataSource = _model, .Delegate = _model, .HasWatchedOnce = true});
 }
 
 void RewardedVideoAdsViewController::OnDismissed() {
-  _videoPlayed.Reset();
+  _videoPlayed.Clear();
   _view = nullptr;
 }
 

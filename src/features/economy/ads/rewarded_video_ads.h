@@ -154,10 +154,11 @@ class RewardedVideoAdsViewController final : public UI::DialogController {
  private:
   void OnViewCreated(UI::Dialog& dialog) override;
   void OnDismissed() override;
+  void HandleWillPlayVideo();
   void HandleDidPlayVideo(bool);
 
   Ref<RewardedVideoAdsModel> _model;
-  Subscription _videoPlayed;
+  Subscriptions _videoPlayed;
   Ref<RewardedVideoAdsView> _view;
 };
 
