@@ -102,7 +102,8 @@ void InterstitialAdsConfig::LoadLegacyLastSeenTimestamp() {
   const int64_t legacy = PlayerPrefsX::GetLong(kLegacyLastSeenKey, -1);
   if (legacy < 0) return;
   UpdateInterstitialLastSeenTimestamp(legacy);
-  Settings::DeleteKey(kLegacyLastSeenKey);
+  // Under the key's two halves, as it was written: the time is applied once, not at every login.
+  PlayerPrefsX::UnsetLong(kLegacyLastSeenKey);
 }
 
 void InterstitialAdsConfig::PostLoginSetup() {
