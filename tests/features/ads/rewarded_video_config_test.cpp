@@ -1,0 +1,157 @@
+#include "features/ads/rewarded_video_config.h"
+
+#include <gtest/gtest.h>
+
+#include "core/time/time_utils.h"
+#include "protocol/messages/live_ops/rewarded_video.gen.h"
+#include "tests/support/engine/engine_test.h"
+
+namespace Tarnix::Game::Ads {
+namespace {
+
+constexpr auto kHUD = RewardedVideoAdsPlacement::RewardedVideoAdsPlacementHUD;
+
+class AnyReward final : public IRewardedVideoAdsRewardsManager {
+ public:
+  bool CanGrantReward(const SequenceEntry&) override { return true; }
+};
+
+/// The server's configuration and the player's record, installed as the start-up installs them.
+class RewardedVideoConfigTest : public Testing::EngineTest {
+ protected:
+  RewardedVideoConfigTest() {
+    config = RewardedVideoAdsConfig::Create();
+    config->SetData(New<RewardedVideoAdsConfigMessage>());
+    views = RewardedVideoAdsUserViews::Create();
+    views->SetData(New<RewardedVideoAdsUserViewsMessage>());
+    RewardedVideoAdsRewardsManagerFactory::SetRewardedVideoAdsRewardsManager(CURRENCY_REWARD,
+                                                                             New<AnyReward>());
+  }
+  ~RewardedVideoConfigTest() override {
+    RewardedVideoAdsConfigFactory::SetRewardedVideoAdsConfig(nullptr);
+    RewardedVideoAdsUserViewsFactory::SetRewardedVideoAdsUserViews(nullptr);
+  }
+
+  static int32_t Now() { return static_cast<int32_t>(Core::TimeUtils::Now()); }
+
+  void SetLimiter(std::vector<std::pair<int, int>> rules) {
+    config->Data()->limiter.clear();
+    for (const auto& [videos, seconds] : rules) {
+      const auto rule = New<RewardedVideoAdsLimiterMessage>();
+      rule->videos = videos;
+      rule->seconds = seconds;
+      config->Data()->limiter.push_back(rule);
+    }
+  }
+
+  /// The HUD's video walks the sequence 1 of these steps.
+  void SetSequence(std::vector<int> steps, int cooldown, const std::string& type = "Currency") {
+    const auto sequence = New<RewardedVideoAdsRewardSequenceMessage>();
+    sequence->sequenceId = 1;
+    sequence->cooldown = cooldown;
+    for (const int step : steps) {
+      const auto entry = New<RewardedVideoAdsRewardSequenceEntryMessage>();
+      entry->sequenceId = 1;
+      entry->sequenceIndex = step;
+      entry->rewardType = type;
+      sequence->rewards.push_back(entry);
+    }
+    config->Data()->sequences = New<RewardedVideoAdsRewardSequenceIdToSequenceDictionaryMessage>();
+    config->Data()->sequences->data[1] = sequence;
+    const auto placement = New<RewardedVideoAdsRewardPlacementToSequenceMessage>();
+    placement->sequenceId = 1;
+    config->Data()->placements = New<RewardedVideoAdsRewardPlacementToSequenceDictionaryMessage>();
+    config->Data()->placements->data[static_cast<int32_t>(kHUD)] = placement;
+  }
+
+  /// The steps that the next views pay.
+  std::vector<int> Pays(int views) {
+    std::vector<int> steps;
+    for (int i = 0; i < views; ++i) {
+      const SequenceEntry entry = config->NextReward(kHUD);
+      steps.push_back(entry ? entry->sequenceIndex : -1);
+      config->GrantRewardsForPlacement(kHUD, nullptr);
+    }
+    return steps;
+  }
+
+  Ref<RewardedVideoAdsConfig> config;
+  Ref<RewardedVideoAdsUserViews> views;
+};
+
+// The wait is until the oldest view of the busiest full window leaves it; rules without videos
+// count for nothing.
+TEST_F(RewardedVideoConfigTest, TheLimiterWaitsForTheBusiestFullWindow) {
+  struct Case {
+    std::vector<std::pair<int, int>> rules;
+    std::vector<int> viewsAgo;
+    int wait;
+  };
+  const Case cases[] = {
+      {{{3, 3600}}, {3000, 2000, 1000}, 600},
+      {{{3, 3600}}, {4000, 2000, 1000}, 0},
+      {{{1, 60}, {5, 86400}}, {80000, 60000, 40000, 20000, 10}, 6400},
+      {{{0, 60}, {-1, 60}}, {10}, 0},
+      {{}, {10}, 0},
+  };
+  for (const Case& each : cases) {
+    SetLimiter(each.rules);
+    const int32_t now = Now();
+    views->Data()->seenVideoTimestamps.clear();
+    for (const int ago : each.viewsAgo) views->AddSeenVideoTimestamp(now - ago);
+    const int32_t wait = views->SecondsUntilNextVideo();
+    // A second may pass between the two clocks' readings.
+    EXPECT_LE(wait, each.wait) << each.viewsAgo.size() << " views";
+    EXPECT_GE(wait, each.wait > 0 ? each.wait - 1 : 0) << each.viewsAgo.size() << " views";
+  }
+
+  // Views older than the longest rule go from the record at the next question.
+  SetLimiter({{1, 60}, {2, 600}});
+  EXPECT_EQ(config->MaxInterval(), 600);
+  views->Data()->seenVideoTimestamps = {Now() - 5000, Now() - 700, Now() - 10};
+  EXPECT_EQ(views->VideosSeenInTimePeriod(60), 1);
+  EXPECT_EQ(views->Data()->seenVideoTimestamps.size(), 1u);
+  SetLimiter({});
+  EXPECT_EQ(config->MaxInterval(), 0);
+}
+
+// A run walks the steps by number, repeats the last, and starts again once the cooldown has passed
+// since the grant of its first step.
+TEST_F(RewardedVideoConfigTest, ASequenceRepeatsItsLastStepUntilItsCooldownEnds) {
+  SetSequence({1, 2, 3}, 86400);
+  EXPECT_EQ(Pays(5), (std::vector<int>{1, 2, 3, 3, 3}));
+  const SequenceProgress progress = views->UserViewsForSequence(1);
+  EXPECT_EQ(progress->lastSequenceIndex, 3);
+  progress->startTimestamp = Now() - 86401;
+  EXPECT_EQ(Pays(2), (std::vector<int>{1, 2}));
+  EXPECT_GE(progress->startTimestamp, Now() - 1) << "the run starts again at its first step";
+
+  SetSequence({5, 7, 9}, 86400);
+  views->UserViewsForSequence(1)->lastSequenceIndex = 7;
+  views->UserViewsForSequence(1)->startTimestamp = Now();
+  EXPECT_EQ(Pays(3), (std::vector<int>{9, 9, 9}));
+  views->UserViewsForSequence(1)->startTimestamp = 0;
+  EXPECT_EQ(Pays(1), (std::vector<int>{5})) << "a run never started begins at its first step";
+}
+
+// A placement's balance, when the player's record has balances at all, lets that many videos pay.
+TEST_F(RewardedVideoConfigTest, ABalanceOrAnUnknownRewardTypeMakesAPlacementUnavailable) {
+  SetSequence({1, 2}, 0);
+  EXPECT_TRUE(config->IsPlacementAvailable(kHUD)) << "without balances, no balance limits it";
+
+  views->Data()->placements = New<UserRewardedVideoAdsRewardPlacementDictionaryMessage>();
+  EXPECT_FALSE(config->IsPlacementAvailable(kHUD)) << "a placement that the balances lack";
+  views->UserViewsForPlacement(kHUD)->balance = 2;
+  EXPECT_TRUE(config->IsPlacementAvailable(kHUD));
+  Pays(1);
+  EXPECT_TRUE(config->IsPlacementAvailable(kHUD));
+  Pays(1);
+  EXPECT_FALSE(config->IsPlacementAvailable(kHUD));
+
+  views->Data()->placements = nullptr;
+  SetSequence({1}, 0, GEM_REWARD);
+  EXPECT_FALSE(config->IsPlacementAvailable(kHUD)) << "no one grants gems";
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Ads
