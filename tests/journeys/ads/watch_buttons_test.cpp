@@ -102,6 +102,11 @@ class PreGameVideoJourney : public WatchButtonsJourney {
     player.WaitFor("pre_game_game_option_view/Panel/Watch", 5);
     player.Wait(0.5);
     player.Screenshot("pre_game_watch_" + state);
+    // With a video ready only the video is offered, and the words are the video's.
+    EXPECT_TRUE(
+        player.Read("pre_game_game_option_view/Panel/Info").starts_with("Watch a short video"))
+        << player.Read("pre_game_game_option_view/Panel/Info");
+    EXPECT_FALSE(player.Sees("pre_game_game_option_view/Panel/Buy"));
     Watch("pre_game_game_option_view/Panel/Watch");
     player.WaitUntil("the start", [this] { return server.CountCalls(kStartRoundCall) == 1; }, 20);
     EXPECT_EQ(LastStart()->selectedGameOptions.size(), 1u);
