@@ -235,8 +235,8 @@ TEST_F(LobbyJourney, TheArrowPointsAtPlayAfterTheFirstTutorialUntilACardHasBeenP
   ASSERT_TRUE(arrow && play);
   EXPECT_FALSE(arrow->Overlaps(*play));
   EXPECT_LT(arrow->x - play->XMax(), 40.f);
-  EXPECT_GT(arrow->YMax(), play->Center().y);
-  EXPECT_LT(arrow->y, play->Center().y);
+  EXPECT_GT(arrow->YMax(), play->y);
+  EXPECT_LT(arrow->y, play->YMax());
 
   Bingo::BingoUserAchievements::Instance()->AddToCardsPlayed(1);
   const int first = CentredId();
@@ -319,6 +319,34 @@ TEST_P(LobbyScreensJourney, TheTopBarShowsTheKeysBesideTheOtherBalances) {
           << areas[i].first << " overlaps " << areas[j].first;
   player.Tap("lobby_hud_view/Top/Keys");
   player.WaitFor("keys_store_dialog");
+}
+
+// The tag that points a new player at Play stands beside it, clear of the bottom bar's buttons,
+// the video's pill among them, which a player meets from the first level on.
+TEST_P(LobbyScreensJourney, TheTagBesidePlayKeepsClearOfTheBottomBar) {
+  offerFirstTutorial = true;
+  offerVideos = true;
+  Boot();
+  player.DeclineTheTutorial();
+  player.WaitFor("lobby_hud_view/Bottom/WatchToEarn/Pill", 8);
+  player.WaitFor("lobby_hud_view/Room/TutorialArrow");
+  player.Wait(1);
+  player.Screenshot(Format("lobby_tutorial_arrow_{0}x{1}", GetParam().x, GetParam().y));
+  const auto arrow = Sight::OwnArea(*player.Find("lobby_hud_view/Room/TutorialArrow"));
+  const auto play = Sight::OwnArea(*player.Find("lobby_hud_view/Room/Play"));
+  ASSERT_TRUE(arrow && play);
+  EXPECT_FALSE(arrow->Overlaps(*play));
+  EXPECT_LT(arrow->x - play->XMax(), 40.f);
+  EXPECT_LT(arrow->y, play->YMax());
+  EXPECT_GT(arrow->YMax(), play->y);
+  for (const char* part : {"Bottom/WatchToEarn/Pill", "Bottom/Collection", "Bottom/Games",
+                           "Bottom/FreeTickets", "Bottom/Help"}) {
+    const auto found = Sight::Named(Format("lobby_hud_view/{0}", part));
+    ASSERT_FALSE(found.empty()) << part;
+    const auto area = Sight::OwnArea(*found.front());
+    ASSERT_TRUE(area) << part;
+    EXPECT_FALSE(arrow->Overlaps(*area)) << "the tag lies on " << part;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LobbyScreensJourney,
