@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <optional>
+
 #include "base/format.h"
 #include "engine/graphics/sprite.h"
 #include "engine/text/text_graphic.h"
@@ -148,6 +151,17 @@ TEST_F(PostGameDialogTest, RewardsFlyInFromTheBingoChestAndTheChestsPayWhatTheyH
   EXPECT_FALSE(player.Sees("KeyOffer/Open"));
   EXPECT_FALSE(player.Sees("NoChests"));
   player.Screenshot("post_game_results");
+  // The bingo chest and its few rewards stand about the middle, leaving neither half empty.
+  const auto panel = Sight::OwnArea(*player.Find(std::string(kDialog) + "/Panel"));
+  const auto chest = Sight::OwnArea(*player.Find("Body/BingoChest"));
+  ASSERT_TRUE(panel && chest);
+  float right = chest->XMax();
+  for (const auto& reward : player.Find("Rewards")->CopyOfChildren()) {
+    const auto area = reward->IsActiveInHierarchy() ? Sight::OwnArea(*reward) : std::nullopt;
+    if (area) right = std::max(right, area->XMax());
+  }
+  EXPECT_NEAR((chest->x + right) / 2, panel->Center().x, panel->width * 0.1f)
+      << "the chest and its rewards, from " << chest->x << " to " << right;
 
   player.Tap("Buttons/Continue");
   player.WaitFor("KeyOffer/Open");
