@@ -164,6 +164,40 @@ TEST_P(RoundScreensJourney, ThePagesTabsLeaveTheFirstColumnInSight) {
   }
 }
 
+// With one card to a page, each card's tab stands whole in the strip at the cards' left, apart
+// from the others and from the card, whose B column stays in sight.
+TEST_P(RoundScreensJourney, OneCardToAPageKeepsItsTabsApartAndTheCardInSight) {
+  server.WithPlayer([](Server::Call& call) { call.Edit(Server::kUserInfo).cardsShownPerPage = 1; });
+  PlayWithCards(4);
+  player.Wait(1);
+  player.Screenshot(Format("journey_round_one_card_pages_{0}x{1}", GetParam().x, GetParam().y));
+  const auto rail = Sight::Named("wheel_container_single_card/Rail");
+  ASSERT_FALSE(rail.empty());
+  const auto strip = Sight::OwnArea(*rail.front());
+  ASSERT_TRUE(strip);
+  EXPECT_GE(strip->x, 0.f);
+  std::vector<Rect> areas;
+  for (const auto& tab : player.Find("wheel_container_single_card/Rail/Tabs")->CopyOfChildren()) {
+    if (!tab->IsActiveInHierarchy()) continue;
+    const auto area = Sight::OwnArea(*tab);
+    ASSERT_TRUE(area);
+    EXPECT_GE(area->x, strip->x - 0.5f);
+    EXPECT_LE(area->XMax(), strip->XMax() + 0.5f);
+    EXPECT_GE(area->y, strip->y - 0.5f);
+    EXPECT_LE(area->YMax(), strip->YMax() + 0.5f);
+    for (const Rect& other : areas) EXPECT_FALSE(area->Overlaps(other)) << "two tabs overlap";
+    areas.push_back(*area);
+  }
+  EXPECT_EQ(areas.size(), 4u);
+  for (int tile = 0; tile < 5; ++tile) {
+    const auto found = Sight::Named(Format("Card (0)/Tiles/Tile{0}", tile));
+    ASSERT_FALSE(found.empty()) << tile;
+    const auto area = Sight::OwnArea(*found.front());
+    ASSERT_TRUE(area) << tile;
+    EXPECT_FALSE(area->Overlaps(*strip)) << "the strip covers tile " << tile;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
                                            Vector2Int(1600, 720)));

@@ -137,6 +137,9 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
  public:
   static constexpr char kGameCardsDefaultContainerRegistryName[] = "DefaultGameCardsContainer";
   static constexpr char kGameCardsContainerRegistryPrefix[] = "GameCardsContainer_";
+  /// After a container's key: the area for the same cards to a page when the round has more pages
+  /// than one, if the HUD names one.
+  static constexpr char kPagedContainerSuffix[] = ":paged";
   static constexpr char kViewPrefabName[] = "game_hud_root_view";
 
   enum class RightSideContainerViewState {

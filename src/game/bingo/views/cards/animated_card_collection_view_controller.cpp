@@ -27,7 +27,8 @@ AnimatedCardCollectionViewController::AnimatedCardCollectionViewController(
       _completed(std::move(completed)),
       _room(std::move(room)) {
   _view = SlideInCollectionFactory().MakeCardCollectionView(parent, cardCount);
-  _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage);
+  _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage,
+                            _viewData.cardCount > _viewData.numberOfCardsShowingPerPage);
   _collection = New<UI::ViewControllerCollection<SlideInBingoCardsViewController>>(this);
   _view->Configure(_viewData.rowCount, _viewData.columnCount);
   _collection->Refresh();
@@ -56,7 +57,9 @@ void AnimatedCardCollectionViewController::HandleSlideInDone() {
 }
 
 void AnimatedCardCollectionViewController::HandleSafeAreaUpdated(Rect) {
-  if (_view) _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage);
+  if (_view)
+    _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage,
+                              _viewData.cardCount > _viewData.numberOfCardsShowingPerPage);
 }
 
 void AnimatedCardCollectionViewController::Dispose() {

@@ -81,10 +81,13 @@ void CardCollectionView::Configure(int rowCount, int columnCount) {
   _cardContainer->SetColumnCount(columnCount);
 }
 
-void CardCollectionView::UpdateLayoutBounds(int cardsShowingPerPage) {
+void CardCollectionView::UpdateLayoutBounds(int cardsShowingPerPage, bool paged) {
   auto* const registry = Core::Registry<SceneObject>::Instance();
-  Ref<SceneObject> area = registry->NamedObject(
-      GameHUDViewController::GetCardCollectionContainerRegistryName(cardsShowingPerPage));
+  const std::string name =
+      GameHUDViewController::GetCardCollectionContainerRegistryName(cardsShowingPerPage);
+  Ref<SceneObject> area =
+      paged ? registry->NamedObject(name + GameHUDViewController::kPagedContainerSuffix) : nullptr;
+  if (!area) area = registry->NamedObject(name);
   if (!area)
     area = registry->NamedObject(GameHUDViewController::kGameCardsDefaultContainerRegistryName);
   if (!area) return;
@@ -158,7 +161,8 @@ CardCollectionViewController::CardCollectionViewController(const Ref<SceneObject
     : _viewData(BingoCardCollectionViewData::ForCardCount(cardCount, CardsShownPerPage())) {
   _view = CollectionFactory().MakeCardCollectionView(parent, cardCount);
   _view->SetVisibility(false);
-  _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage);
+  _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage,
+                            _viewData.cardCount > _viewData.numberOfCardsShowingPerPage);
   _subscriptions += _view->Layout()->OnLayoutChanged.Subscribe(
       BindWeak(this, &CardCollectionViewController::HandleLayoutChanged));
   _cardIndicesShowing.assign(_viewData.numberOfCardsShowingPerPage, 0);
@@ -182,7 +186,8 @@ void CardCollectionViewController::Configure(const CardCollectionConfig& config)
 
 void CardCollectionViewController::StartGame() {
   _view->SetVisibility(true);
-  _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage);
+  _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage,
+                            _viewData.cardCount > _viewData.numberOfCardsShowingPerPage);
   HandleLayoutChanged();
 }
 
@@ -218,7 +223,8 @@ void CardCollectionViewController::HandleLayoutChanged() {
 }
 
 void CardCollectionViewController::HandleSafeAreaUpdated(Rect) {
-  _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage);
+  _view->UpdateLayoutBounds(_viewData.numberOfCardsShowingPerPage,
+                            _viewData.cardCount > _viewData.numberOfCardsShowingPerPage);
 }
 
 std::vector<Ref<BingoCardViewController>> CardCollectionViewController::CardViewControllers()

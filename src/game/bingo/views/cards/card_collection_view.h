@@ -53,7 +53,10 @@ class CardCollectionView final : public Behaviour {
   void SetVisibility(bool isVisible) { Owner().SetActive(isVisible); }
   void Configure(int rowCount, int columnCount);
   /// Centres the grid on the HUD's card area for that page size, and fits the cards into it.
-  void UpdateLayoutBounds(int cardsShowingPerPage);
+  /// Fits the grid to the HUD's area for that many cards to a page. When the round's cards take
+  /// more than one page, an area that the HUD keeps for paged rounds, which leaves room for the
+  /// pages' tabs, comes first.
+  void UpdateLayoutBounds(int cardsShowingPerPage, bool paged = false);
 
  private:
   Ref<UI::AutoQuadGridLayout> _cardContainer;
