@@ -146,6 +146,38 @@ TEST_P(WorldMapScreensJourney, TheBottomBarFitsTheMapButtonBesideTheVideosReward
           << areas[i].first << " overlaps " << areas[j].first;
 }
 
+// In the tournament world the regular tournament's panel stands beside its room's card, under the
+// neighbouring card, covering no room card.
+TEST_P(WorldMapScreensJourney, TheTournamentsPanelKeepsClearOfTheRoomCards) {
+  SetStoredLevel(12);
+  Launch();
+  player.WaitForTheWorldMap();
+  Settle();
+  player.CloseTheStartsNotices();
+  player.OpenTheTournamentWorld();
+  player.FindRoom("Starlight Tournament");
+  player.WaitFor("tournament_view/Panel", 5);
+  player.Wait(0.5);
+  player.Screenshot(Format("tournament_world_panel_{0}x{1}", GetParam().x, GetParam().y));
+  const Rect screen{0, 0, static_cast<float>(GetParam().x), static_cast<float>(GetParam().y)};
+  const auto panel = Sight::OwnArea(*Sight::Named("tournament_view/Panel").front());
+  ASSERT_TRUE(panel);
+  EXPECT_GE(panel->x, 0.f);
+  EXPECT_LE(panel->XMax(), screen.width);
+  int cards = 0;
+  for (const char* room : {"room_starlight", "room_flash"}) {
+    for (const auto& card : Sight::Named(room)) {
+      const auto area = Sight::OwnArea(*card);
+      if (!area || !area->Overlaps(screen)) continue;
+      ++cards;
+      EXPECT_FALSE(panel->Overlaps(*area))
+          << "the panel lies on " << room << ": " << panel->y << "-" << panel->YMax() << " over "
+          << area->y << "-" << area->YMax();
+    }
+  }
+  EXPECT_GE(cards, 3) << "the middle card and one either side";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WorldMapScreensJourney,
                          ::testing::Values(Vector2Int(1280, 720), Vector2Int(1024, 768),
                                            Vector2Int(1600, 720)));
