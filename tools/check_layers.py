@@ -60,7 +60,8 @@ INNER_ROWS = [
     ["input", "ui"],
     # The round, from its clock and its balls up to the room that plays it. Set-up prices the
     # cards, which the energy bets' steppers and pay table read, so it stands below them.
-    ["game/bingo/clock", "game/bingo/loading", "game/bingo/balls", "game/bingo/audio",
+    ["game/bingo/clock", "game/bingo/loading", "game/bingo/balls", "game/bingo/opponents",
+     "game/bingo/audio",
      "game/bingo/cards", "game/bingo/free_power_ups", "game/bingo/power_ups", "game/bingo/round",
      "game/bingo/instant_power_ups", "game/bingo/views", "game/bingo/pathfinding",
      "game/bingo/hud", "game/bingo/setup", "game/bingo/energy_bets", "game/bingo/options",

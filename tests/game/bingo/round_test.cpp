@@ -1,7 +1,8 @@
 #include "features/cosmetics/game_customization.h"
 #include "game/bingo/audio/round_audio.h"
+#include "game/bingo/balls/ball_caller_sound_controller.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
-#include "game/bingo/round/simulated_players.h"
+#include "game/bingo/opponents/simulated_players.h"
 #include "game_data/user/app_user_info.h"
 #include "tests/game/bingo/round_fixture.h"
 

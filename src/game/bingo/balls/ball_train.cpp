@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "features/cosmetics/room_customization.h"
-#include "game/bingo/audio/round_audio.h"
 #include "game/bingo/balls/ball_caller_controller.h"
+#include "game/bingo/balls/ball_caller_sound_controller.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/null_instance.h"
 #include "game_data/rooms/room.h"

@@ -7,7 +7,6 @@
 #include "game/bingo/cards/card_collection_data.h"
 #include "game/bingo/free_power_ups/free_power_up_manager.h"
 #include "game/bingo/power_ups/power_up_package.h"
-#include "game/bingo/round/bingo_game.h"
 #include "game_data/app_constants.h"
 #include "game_data/currency/currency_amount_group.h"
 #include "game_data/currency/currency_manager.h"
@@ -38,7 +37,7 @@ PowerUpController::PanelMaker& PowerUpController::InstantPurchaseViewMaker() {
 }
 
 PowerUpController::PowerUpController(const PowerUpControllerConfig& config)
-    : _currentGame(Bingo::NullBingoGame::Instance()) {
+    : _currentGame(NullPowerUpRound::Instance()) {
   _powerUpBehaviourContext.CardCollection = Bingo::NullCardCollection::Instance();
   Configure(config);
   if (MeterViewMaker()) _powerUpMeterViewController = MeterViewMaker()(this);
@@ -58,14 +57,14 @@ void PowerUpController::Configure(const PowerUpControllerConfig& config) {
   _autoApplyPowerUpsEnabled = config.autoApplyPowerUpsEnabled;
 }
 
-void PowerUpController::HandleGameStarted(Ref<Bingo::IBingoGame> bingoGame,
+void PowerUpController::HandleGameStarted(Ref<IPowerUpRound> round,
                                           BingoPowerUpBehaviourContext behaviourContext,
                                           int chargeMultiplier) {
   _powerUpBehaviourContext = std::move(behaviourContext);
   if (!_powerUpBehaviourContext.CardCollection) {
     _powerUpBehaviourContext.CardCollection = Bingo::NullCardCollection::Instance();
   }
-  _currentGame = bingoGame ? std::move(bingoGame) : Bingo::NullBingoGame::Instance();
+  _currentGame = round ? std::move(round) : NullPowerUpRound::Instance();
   _usedPowerUps.Clear();
   _usedPowerUpsForFree.Clear();
 
@@ -103,7 +102,7 @@ void PowerUpController::HandleGameResumed() {
 
 void PowerUpController::HandleGameEnded() {
   _powerUpQueue->HandleGameEnded();
-  _currentGame = Bingo::NullBingoGame::Instance();
+  _currentGame = NullPowerUpRound::Instance();
   _powerUpCooldown->Reset();
   PowerUpCooldownComplete();
   _powerUpMeter->Reset();
@@ -252,12 +251,12 @@ void PowerUpController::Dispose() {
   }
   _powerUpCooldown->Dispose();
   // Left in the middle of a round: what the round took from the stock goes back.
-  if (Bingo::IBingoGameExtensions::IsValid(_currentGame)) {
+  if (_currentGame != NullPowerUpRound::Instance()) {
     for (const auto& [powerUpId, levels] : _usedPowerUps) {
       PowerUpManager::Instance()->CollectPowerUp(powerUpId, levels.GetTotalCount());
     }
   }
-  _currentGame = Bingo::NullBingoGame::Instance();
+  _currentGame = NullPowerUpRound::Instance();
 }
 
 void PowerUpController::DebugSetBlacklistedPowerUps(std::span<const int> powerUpIds) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "game/bingo/power_ups/i_power_up_round.h"
 #include "game/bingo/power_ups/power_up_cooldown.h"
 #include "game/bingo/power_ups/power_up_level_count_map.h"
 #include "game/bingo/power_ups/power_up_meter.h"
@@ -14,7 +15,6 @@
 
 namespace Tarnix::Game::Bingo {
 class IBingoCardController;
-class IBingoGame;
 class IBingoTileData;
 }  // namespace Tarnix::Game::Bingo
 
@@ -53,8 +53,8 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
   /// In the middle of a round, it gives back what the round took from the stock.
   void Dispose() override;
 
-  void HandleGameStarted(Ref<Bingo::IBingoGame> bingoGame,
-                         BingoPowerUpBehaviourContext behaviourContext, int chargeMultiplier);
+  void HandleGameStarted(Ref<IPowerUpRound> round, BingoPowerUpBehaviourContext behaviourContext,
+                         int chargeMultiplier);
   void HandleGameResumed();
   void HandleGameStopped() { GameStateChanged(); }
   void HandleGameEnded();
@@ -122,7 +122,7 @@ class PowerUpController final : public UI::IConfigurable<PowerUpControllerConfig
 
   Ref<Bingo::IHUDSubviewPresenter> _powerUpMeterViewController;
   Ref<Bingo::IHUDSubviewPresenter> _instantPowerUpPurchaseViewController;
-  Ref<Bingo::IBingoGame> _currentGame;
+  Ref<IPowerUpRound> _currentGame;
   BingoPowerUpBehaviourContext _powerUpBehaviourContext;
   int _chargePerDaub = 0;
   bool _isFiring = false;

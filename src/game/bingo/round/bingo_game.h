@@ -9,6 +9,7 @@
 #include "core/rules/hook_list.h"
 #include "game/bingo/cards/card_collection_data.h"
 #include "game/bingo/power_ups/bingo_power_up.h"
+#include "game/bingo/power_ups/i_power_up_round.h"
 #include "game/bingo/round/bingo_game_result.h"
 #include "game_data/round/game_hud_subview_controllers.h"
 #include "ui/views/configurable.h"
@@ -57,7 +58,10 @@ struct BingoGameConfig {
 };
 
 /// One round. It is configured once, started, then stopped and continued any number of times.
-class IBingoGame : public UI::IConfigurable<BingoGameConfig>, public Core::IDisposable {
+/// Its room and whether it runs (`Room`, `IsActive`, `GameStopped`) are what the power-ups read.
+class IBingoGame : public UI::IConfigurable<BingoGameConfig>,
+                   public Core::IDisposable,
+                   public PowerUps::IPowerUpRound {
  public:
   // The ways in which it can end, raised only while it runs. Ending it is up to the listener.
   Multicast<void(const Ref<IBingoGame>&)> NoBingosLeft;
@@ -67,12 +71,9 @@ class IBingoGame : public UI::IConfigurable<BingoGameConfig>, public Core::IDisp
   /// Holds the end back until everybody who asked for time is done.
   virtual Ref<Core::CriteriaNotifier> AdvanceToGameEndInterceptor() const = 0;
   virtual Ref<ICardCollectionData> GetCardCollection() const = 0;
-  virtual Ref<IRoom> Room() const = 0;
   virtual Ref<BingoGameResult> Result() const = 0;
   virtual bool IsFiniteBallGame() const = 0;
   virtual bool HasStarted() const = 0;
-  virtual bool IsActive() const = 0;
-  virtual bool GameStopped() const = 0;
   virtual bool AutoStartEnabled() const = 0;
 
   /// An end has been decided, so catching up goes no further. Stopping clears it.

@@ -5,7 +5,7 @@
 #include "core/text/string_utils.h"
 #include "engine/authoring/fields.h"
 #include "game/bingo/balls/ball_train.h"
-#include "game/bingo/round/simulated_players.h"
+#include "game/bingo/opponents/simulated_players.h"
 #include "ui/text/font_controller.h"
 #include "ui/tweens/tween_controller.h"
 #include "ui/views/view_manager.h"

@@ -1,9 +1,9 @@
-#include "game/bingo/round/simulated_players.h"
+#include "game/bingo/opponents/simulated_players.h"
 
 #include <algorithm>
 
-#include "game/bingo/cards/card_collection_data.h"
 #include "game_data/events/bingo_called_event.h"
+#include "game_data/round/player_bingoed.h"
 
 namespace Tarnix::Game::Bingo {
 

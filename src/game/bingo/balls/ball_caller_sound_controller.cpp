@@ -1,0 +1,89 @@
+#include "game/bingo/balls/ball_caller_sound_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/format.h"
+#include "base/static.h"
+#include "engine/runtime/time.h"
+#include "game/bingo/clock/simulated_time.h"
+#include "input/audio/audio_controller.h"
+#include "input/audio/audio_node.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+struct ManagedAnnouncers {
+  std::vector<Ref<BallCallerSoundController>> controllers;
+  bool subscribed = false;
+};
+
+Static<ManagedAnnouncers> managed;
+
+void HandleSimulatedTimeActiveChanged(bool active) {
+  for (const auto& controller : managed->controllers) controller->IgnoreBallsCalled = active;
+}
+
+}  // namespace
+
+BallCallerSoundController::BallCallerSoundController(float secondsBetweenConsecutiveCalls,
+                                                     const std::string& ballSoundsPrefix,
+                                                     const std::string& voicePrefix,
+                                                     Ref<IBallCaller> ballCaller,
+                                                     bool startCoroutine)
+    : _secondsBetweenConsecutiveCalls(secondsBetweenConsecutiveCalls),
+      _sfxNameFormat(ballSoundsPrefix + voicePrefix + "_{0}.wav"),
+      _ballCaller(std::move(ballCaller)) {
+  _ballCaller->BallsCalled += BindWeak(this, &BallCallerSoundController::HandleBallsCalled);
+  if (startCoroutine) _ticker.Start(BindWeak(this, &BallCallerSoundController::UpdateTime));
+}
+
+void BallCallerSoundController::HandleBallsCalled(BallList& balls, int) {
+  if (IgnoreBallsCalled) return;
+  // In place: those who hear the release after the caller hear it in the caller's order.
+  std::reverse(balls.begin(), balls.end());
+  _startTime = ScaledRealtimeManager::Time();
+  _numbersToCall.clear();
+  for (const Ref<Ball>& ball : balls) _numbersToCall.push_back(ball->Number());
+  _lastIndexCalled = -1;
+}
+
+int BallCallerSoundController::IndexAt(float time) const {
+  if (_secondsBetweenConsecutiveCalls <= 0) return 0;
+  return static_cast<int>(std::floor((time - _startTime) / _secondsBetweenConsecutiveCalls));
+}
+
+void BallCallerSoundController::UpdateTime(float time) {
+  if (_lastIndexCalled >= std::ssize(_numbersToCall) - 1) return;
+  const int index = IndexAt(time);
+  if (index <= _lastIndexCalled || index == IndexAt(time - kSmallAmountOfTime)) return;
+  if (_audioNode) _audioNode->Stop();
+  _audioNode = nullptr;
+  if (index < 0 || index >= std::ssize(_numbersToCall)) return;
+  _audioNode = Core::AudioController::Instance()->PlaySFX(
+      Format(_sfxNameFormat, _numbersToCall[index]), 1, 0);
+  _lastIndexCalled = index;
+}
+
+void BallCallerSoundController::Dispose() {
+  _ticker.Stop();
+  if (_audioNode) _audioNode->Stop();
+  _audioNode = nullptr;
+}
+
+void BallCallerSoundControllerSimulatedTimeManager::Manage(
+    const Ref<BallCallerSoundController>& controller) {
+  if (!managed->subscribed) {
+    managed->subscribed = true;
+    SimulatedTime::IsActiveChanged() += &HandleSimulatedTimeActiveChanged;
+  }
+  managed->controllers.push_back(controller);
+  controller->IgnoreBallsCalled = SimulatedTime::IsActive();
+}
+
+void BallCallerSoundControllerSimulatedTimeManager::Unmanage(
+    const Ref<BallCallerSoundController>& controller) {
+  std::erase(managed->controllers, controller);
+}
+
+}  // namespace Tarnix::Game::Bingo
