@@ -1,6 +1,8 @@
 #include "game/bingo/round_views.h"
 
 #include "game/bingo/balls/ball_train.h"
+#include "game/bingo/cards/card_collection.h"
+#include "game/bingo/cards/i_card_collection_view_controller.h"
 #include "game/bingo/instant_power_ups/instant_power_up_purchase_view.h"
 #include "game/bingo/post_game/auto_start_hud_view_controller.h"
 #include "game/bingo/power_ups/power_up_controller.h"
@@ -64,11 +66,11 @@ GameHUDSubviewControllersConfig MakeHudPanels(const RoundPanelsSource& source) {
 
 void Install() {
   RoundViewMakers& makers = RoundViewMakers::Current();
-  makers.cardCollectionView = Closure([](const Ref<SceneObject>& parent, int cardCount,
-                                         const Ref<ICardCollectionData>& cards,
-                                         const Ref<ICardCollectionPagingModel>& paging) {
-    return MakeCardCollectionView(parent, cardCount, cards, paging);
-  });
+  CardCollection::CardCollectionViewMaker() = Closure(
+      [](const Ref<SceneObject>& parent, int cardCount, const Ref<ICardCollectionData>& cards,
+         const Ref<ICardCollectionPagingModel>& paging) {
+        return MakeCardCollectionView(parent, cardCount, cards, paging);
+      });
   makers.hudPanels = Closure([](const RoundPanelsSource& source) { return MakeHudPanels(source); });
   makers.plainCardViews = Closure([] {
     BingoCardFactory::SetPrefab(BingoCardFactory::kPrefabName, BingoCardFactory::TileSlotPrefab());
@@ -79,7 +81,7 @@ void Install() {
         return New<PowerUps::PowerUpMeterViewController>(controller, controller);
       });
   PowerUps::InstantPowerUpPurchaseViewController::Register();
-  makers.wheelView =
+  CardCollection::WheelViewMaker() =
       Closure([](const Ref<ICardCollectionData>& cards,
                  const Ref<ICardCollectionPagingModel>& paging) -> Ref<IHUDSubviewPresenter> {
         return New<WheelViewController>(cards, paging);

@@ -4,7 +4,7 @@
 #include "game/bingo/cards/card_auto_daub_controller.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
 #include "game/bingo/cards/game_card.h"
-#include "game/bingo/round/round_view_makers.h"
+#include "game/bingo/cards/i_card_collection_view_controller.h"
 #include "game_data/user/app_user_info.h"
 
 namespace Tarnix::Game::Bingo {
@@ -15,7 +15,13 @@ struct CountHookLists {
   CardCollection::CountHooks bingoCount;
 };
 
+struct ViewMakers {
+  CardCollection::ViewMaker cardCollectionView;
+  CardCollection::WheelMaker wheelView;
+};
+
 Static<CountHookLists> countHooks;
+Static<ViewMakers> viewMakers;
 
 }  // namespace
 
@@ -25,6 +31,14 @@ CardCollection::CountHooks& CardCollection::BingoedCardCountHooks() {
 
 CardCollection::CountHooks& CardCollection::BingoCountHooks() {
   return countHooks->bingoCount;
+}
+
+CardCollection::ViewMaker& CardCollection::CardCollectionViewMaker() {
+  return viewMakers->cardCollectionView;
+}
+
+CardCollection::WheelMaker& CardCollection::WheelViewMaker() {
+  return viewMakers->wheelView;
 }
 
 CardCollection::CardCollection(
@@ -43,7 +57,7 @@ CardCollection::CardCollection(
     _cards.push_back(card);
   }
   _pagingModel = New<CardCollectionPagingModel>(AppUserInfo::Instance()->CardsShownPerPage(), this);
-  if (const auto& make = RoundViewMakers::Current().cardCollectionView; make && parent) {
+  if (const auto& make = CardCollectionViewMaker(); make && parent) {
     _viewController = make(parent, CardCount(), this, _pagingModel);
   }
 }
@@ -65,7 +79,7 @@ void CardCollection::StartGame() {
 }
 
 Ref<IHUDSubviewPresenter> CardCollection::MakeWheelViewController() {
-  const auto& make = RoundViewMakers::Current().wheelView;
+  const auto& make = WheelViewMaker();
   return make ? make(this, _pagingModel) : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "base/delegate.h"
 #include "base/subscription.h"
 #include "core/collections/count_map.h"
 #include "core/rules/hook_list.h"
@@ -18,6 +19,7 @@ namespace Tarnix::Game::Bingo {
 class AutoDaubControllerFactory;
 class CardCollectionPagingModel;
 class GameCard;
+class ICardCollectionPagingModel;
 class ICardCollectionViewController;
 
 /// The cards of one round. It relays what happens on each, and counts over all of them.
@@ -27,10 +29,19 @@ class CardCollection final : public ICardCollectionData,
                              public Core::IDisposable {
  public:
   using CountHooks = Core::HookList<ICardCollectionData, int>;
+  using ViewMaker = Delegate<Ref<ICardCollectionViewController>(
+      const Ref<SceneObject>& parent, int cardCount, const Ref<ICardCollectionData>& cards,
+      const Ref<ICardCollectionPagingModel>& pagingModel)>;
+  using WheelMaker = Delegate<Ref<IHUDSubviewPresenter>(
+      const Ref<ICardCollectionData>& cards, const Ref<ICardCollectionPagingModel>& pagingModel)>;
 
   /// For a game type that counts wins in its own way.
   static CountHooks& BingoedCardCountHooks();
   static CountHooks& BingoCountHooks();
+  /// The views live above the cards and register how to make the card area and the HUD's wheel of
+  /// cards. Without a maker, as in a rules test, the round runs without that view.
+  static ViewMaker& CardCollectionViewMaker();
+  static WheelMaker& WheelViewMaker();
 
   /// Without a parent the cards are not shown.
   CardCollection(const std::vector<Ref<GameCard>>& cards,

@@ -219,7 +219,7 @@ void GameHUDViewController::OnViewReady(UI::ReusableRootView& view) {
   };
   enroll(kGameCardsDefaultContainerRegistryName, _gameHUDView->DefaultGameCardsContainer());
   for (const auto& [wheel, container] : _gameHUDView->WheelPrefabToGameCardContainerMap()) {
-    enroll(kGameCardsContainerRegistryPrefix + wheel, container);
+    enroll(std::string(kGameCardsContainerRegistryPrefix) + wheel, container);
   }
   _rootView = &view;
   Core::GameObjectExtensions::GetOrAddComponent<UI::AndroidBackButtonCallbackBehaviour>(
@@ -249,16 +249,6 @@ void GameHUDViewController::OnViewDismiss(SceneObject&) {
     _viewEvents.Clear();
   }
   _gameHUDView = nullptr;
-}
-
-std::string GameHUDViewController::GetCardCollectionContainerRegistryName(int cardsPerPage) {
-  if (!AppConstants::IsAvailable()) {
-    return std::string(kGameCardsContainerRegistryPrefix) + AppConstants::kDefaultWheelPrefabName;
-  }
-  const auto& constants = *AppConstants::Instance();
-  if (cardsPerPage > constants.CardsShownPerPageMin())
-    cardsPerPage = constants.CardsShownPerPageMax();
-  return kGameCardsContainerRegistryPrefix + constants.WheelPrefabName(cardsPerPage);
 }
 
 void GameHUDViewController::SetRoom(Ref<IRoom> room, bool inTournament) {

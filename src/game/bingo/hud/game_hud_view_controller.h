@@ -6,6 +6,7 @@
 #include "base/delegate.h"
 #include "base/ordered_map.h"
 #include "engine/scene/component.h"
+#include "game/bingo/views/cards/card_collection_view.h"
 #include "game/bingo/views/hud/simulated_players_view.h"
 #include "game_data/round/game_hud_subview_controllers.h"
 #include "ui/views/view_events.h"
@@ -135,11 +136,11 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
                                     public IGameHUDViewDatasource,
                                     public UI::IViewDismissSubscriber {
  public:
-  static constexpr char kGameCardsDefaultContainerRegistryName[] = "DefaultGameCardsContainer";
-  static constexpr char kGameCardsContainerRegistryPrefix[] = "GameCardsContainer_";
-  /// After a container's key: the area for the same cards to a page when the round has more pages
-  /// than one, if the HUD names one.
-  static constexpr char kPagedContainerSuffix[] = ":paged";
+  /// The names under which it enrolls its card areas, which the card layouts look for.
+  static constexpr const char* kGameCardsDefaultContainerRegistryName =
+      CardCollectionView::kDefaultAreaRegistryName;
+  static constexpr const char* kGameCardsContainerRegistryPrefix =
+      CardCollectionView::kAreaRegistryPrefix;
   static constexpr char kViewPrefabName[] = "game_hud_root_view";
 
   enum class RightSideContainerViewState {
@@ -157,7 +158,9 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   static std::string DefaultCardCollectionContainerRegistryName() {
     return kGameCardsDefaultContainerRegistryName;
   }
-  static std::string GetCardCollectionContainerRegistryName(int cardsPerPage);
+  static std::string GetCardCollectionContainerRegistryName(int cardsPerPage) {
+    return CardCollectionView::AreaRegistryName(cardsPerPage);
+  }
 
   void SetRoom(Ref<IRoom> room, bool inTournament);
   void AttachPreGameSubviewControllers(const GameHUDPreGameSubviewControllersConfig& config);

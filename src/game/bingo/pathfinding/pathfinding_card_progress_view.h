@@ -5,6 +5,7 @@
 
 #include "base/subscription.h"
 #include "engine/scene/component.h"
+#include "game/bingo/views/cards/i_card_progress_panel.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
@@ -140,7 +141,8 @@ class PathfindingCardProgressItemViewController final
 /// The tray of one pathfinding card: an item per unit of the card's maximum progress, filled as
 /// its characters arrive. It lives on the card's own view manager.
 class PathfindingCardProgressViewController final
-    : public UI::IViewDismissSubscriber,
+    : public Bingo::ICardProgressPanel,
+      public UI::IViewDismissSubscriber,
       public UI::IViewControllerCollectionDelegate<PathfindingCardProgressItemViewController>,
       public IPathfindingCardProgressViewDataSource,
       public IPathfindingCardProgressViewDelegate {
@@ -148,10 +150,10 @@ class PathfindingCardProgressViewController final
   explicit PathfindingCardProgressViewController(Ref<UI::ViewManager> anchorViewManager);
   ~PathfindingCardProgressViewController() override;
 
-  void Configure(const Ref<IBingoCardController>& card);
+  void Configure(const Ref<IBingoCardController>& card) override;
   static void Present(const Ref<PathfindingCardProgressViewController>& controller);
-  void ShowView();
-  void DismissProgress();
+  void ShowView() override;
+  void DismissProgress() override;
 
   float ProgressBarRatio() const override;
   bool IsAutoOn() const override;

@@ -2,6 +2,7 @@
 
 #include "game/bingo/cards/card_collection.h"
 #include "game/bingo/pathfinding/pathfinding_bingo_tile.h"
+#include "game/bingo/pathfinding/pathfinding_card_progress_view.h"
 #include "game/bingo/pathfinding/pathfinding_game_manager.h"
 #include "game/bingo/pathfinding/pathfinding_registry.h"
 #include "game/bingo/pathfinding/pathfinding_tile_views.h"
@@ -102,6 +103,10 @@ void PathfindingHooks::Install() {
   installed->setupEnded = BingoGame::GameSetupEnded().Subscribe(Closure(
       [](const Ref<IBingoGame>& game) { PathfindingGameManager::HandleGameSetupEnded(game); }));
   WinPatternModelFactory::SetPathfindingModelMaker(&MakeWinModel);
+  BingoCardViewController::CardProgressPanelMaker() =
+      Closure([](const Ref<UI::ViewManager>& anchor) -> Ref<ICardProgressPanel> {
+        return New<PathfindingCardProgressViewController>(anchor);
+      });
 }
 
 }  // namespace Tarnix::Game::Pathfinding

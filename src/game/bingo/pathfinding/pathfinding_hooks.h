@@ -69,7 +69,8 @@ class PathfindingPreGameSetupHook final
 };
 
 namespace PathfindingHooks {
-/// At start-up: the room's intro hook, the round's set-up hook, the manager's watch, the win model.
+/// At start-up: the room's intro hook, the round's set-up hook, the manager's watch, the win model
+/// and the cards' progress tray.
 void Install();
 }  // namespace PathfindingHooks
 

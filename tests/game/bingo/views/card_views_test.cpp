@@ -2,8 +2,9 @@
 #include "core/collections/registry.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
+#include "game/bingo/cards/card_collection.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
-#include "game/bingo/round/round_view_makers.h"
+#include "game/bingo/cards/i_card_collection_view_controller.h"
 #include "game/bingo/round_views.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
@@ -52,8 +53,8 @@ class CardViewsTest : public ViewTest {
     caller = New<FakeBallCaller>();
     cards = New<FakeCards>(cardCount, caller);
     paging = New<FakePaging>(cardsPerPage, cardCount);
-    _controller = RoundViewMakers::Current().cardCollectionView(SceneObject::Find("RoundParent"),
-                                                                cardCount, cards, paging);
+    _controller = CardCollection::CardCollectionViewMaker()(SceneObject::Find("RoundParent"),
+                                                            cardCount, cards, paging);
     paging->SetActivePage(0);
     _controller->StartGame();
     player.Wait(0.5);

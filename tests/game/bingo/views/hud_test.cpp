@@ -5,12 +5,13 @@
 #include "engine/scene/scene.h"
 #include "engine/text/text_graphic.h"
 #include "engine/ui/image.h"
+#include "game/bingo/cards/card_collection.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
+#include "game/bingo/cards/i_card_collection_view_controller.h"
 #include "game/bingo/hud/bingo_transition_message.h"
 #include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/opponents/simulated_players.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
-#include "game/bingo/round/round_view_makers.h"
 #include "game/bingo/round_views.h"
 #include "game/bingo/views/balls/ball_called_table.h"
 #include "game/bingo/views/balls/ball_train_view.h"
@@ -119,8 +120,8 @@ class HudTest : public ViewTest {
     panels.wheelViewController = New<WheelViewController>(cards, paging);
     hud->AttachSubviewControllers(panels);
     hud->GoToInBingoGame();
-    _cards = RoundViewMakers::Current().cardCollectionView(SceneObject::Find("RoundParent"),
-                                                           cardCount, cards, paging);
+    _cards = CardCollection::CardCollectionViewMaker()(SceneObject::Find("RoundParent"), cardCount,
+                                                       cards, paging);
     paging->SetActivePage(0);
     _cards->StartGame();
     player.Wait(0.5);

@@ -11,10 +11,10 @@
 #include "features/cosmetics/game_customization_manager.h"
 #include "features/cosmetics/room_customization.h"
 #include "game/bingo/cards/bingo_card_controller.h"
-#include "game/bingo/pathfinding/pathfinding_card_progress_view.h"
 #include "game/bingo/views/cards/bingo_button_view.h"
 #include "game/bingo/views/cards/bingo_card_overlays.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
+#include "game/bingo/views/cards/i_card_progress_panel.h"
 #include "game_data/game_types/game_type.h"
 #include "game_data/rooms/room.h"
 #include "game_data/rooms/room_list.h"
@@ -57,6 +57,11 @@ void BingoCardView::OnTextureLoaded(const Ref<Texture>& texture) {
 
 void BingoCardView::OnDestroy() {
   if (_textureLoad) _textureLoad->Stop();
+}
+
+BingoCardViewController::ProgressPanelMaker& BingoCardViewController::CardProgressPanelMaker() {
+  static Static<ProgressPanelMaker> maker;
+  return *maker;
 }
 
 BingoCardViewController::BingoCardViewController(Ref<SceneObject> cardParent)
@@ -167,9 +172,12 @@ void BingoCardViewController::PresentCardProgression(
     _progressViewController->Configure(_cardController);
     return;
   }
-  _progressViewController = New<PathfindingCardProgressViewController>(anchorViewManager);
+  const ProgressPanelMaker& make = CardProgressPanelMaker();
+  if (!make) return;
+  _progressViewController = make(anchorViewManager);
+  if (!_progressViewController) return;
   _progressViewController->Configure(_cardController);
-  PathfindingCardProgressViewController::Present(_progressViewController);
+  _progressViewController->ShowView();
 }
 
 void BingoCardViewController::PresentBingoButton(const Ref<SceneObject>& anchorTransform,

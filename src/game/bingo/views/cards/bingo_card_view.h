@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/delegate.h"
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/views/configurable.h"
@@ -19,13 +20,7 @@ class AutoQuadGridLayout;
 class ViewManager;
 }  // namespace Tarnix::UI
 
-namespace Tarnix::Game::Pathfinding {
-class PathfindingCardProgressViewController;
-}
-
 namespace Tarnix::Game::Bingo {
-
-using Pathfinding::PathfindingCardProgressViewController;
 
 class BingoAutoDaubViewController;
 class BingoBingoedViewController;
@@ -35,6 +30,7 @@ class BingoLockoutViewController;
 class BingoTileView;
 class BingoTileViewController;
 class IBingoCardController;
+class ICardProgressPanel;
 
 /// What a card view asks its controller to put on it, in the order the view asks.
 class IBingoCardViewDelegate : public virtual Object {
@@ -91,6 +87,11 @@ class BingoCardViewController final : public IBingoCardViewDelegate,
                                       public IBingoCardViewDataSource,
                                       public UI::IViewControllerCollectionElement {
  public:
+  /// The tray under the card lives with its game type, which registers how to make it. A card of
+  /// a game type that shows its progress gets one; without a maker it goes without.
+  using ProgressPanelMaker = Delegate<Ref<ICardProgressPanel>(const Ref<UI::ViewManager>& anchor)>;
+  static ProgressPanelMaker& CardProgressPanelMaker();
+
   explicit BingoCardViewController(Ref<SceneObject> cardParent);
 
   const Ref<IBingoCardController>& CardController() const { return _cardController; }
@@ -101,9 +102,7 @@ class BingoCardViewController final : public IBingoCardViewDelegate,
   void SetCardIndex(int cardIndex) { _cardIndex = cardIndex; }
   const Ref<BingoCardView>& CardView() const { return _cardView; }
   const Ref<BingoButtonViewController>& BingoButton() const { return _bingoButtonViewController; }
-  const Ref<PathfindingCardProgressViewController>& ProgressPanel() const {
-    return _progressViewController;
-  }
+  const Ref<ICardProgressPanel>& ProgressPanel() const { return _progressViewController; }
 
   void Present() override;
   void Refresh() override;
@@ -128,7 +127,7 @@ class BingoCardViewController final : public IBingoCardViewDelegate,
   Ref<BingoCardView> _cardView;
   Ref<SceneObject> _cardParent;
   Ref<BingoButtonViewController> _bingoButtonViewController;
-  Ref<PathfindingCardProgressViewController> _progressViewController;
+  Ref<ICardProgressPanel> _progressViewController;
   Ref<BingoLockoutViewController> _lockoutViewController;
   Ref<BingoBingoedViewController> _bingoedViewController;
   Ref<BingoBingoedWinPatternsViewController> _bingoedWinPatternsViewController;

@@ -14,10 +14,10 @@
 #include "engine/scene/rect_transform.h"
 #include "game/bingo/cards/card_collection_data.h"
 #include "game/bingo/cards/card_collection_paging_model.h"
-#include "game/bingo/hud/game_hud_view_controller.h"
 #include "game/bingo/views/cards/bingo_button_view.h"
 #include "game/bingo/views/cards/bingo_card_view.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
+#include "game_data/app_constants.h"
 #include "game_data/user/app_user_info.h"
 #include "input/touch/pointer_up_button.h"
 #include "ui/visuals/cameras/camera_utils.h"
@@ -81,15 +81,22 @@ void CardCollectionView::Configure(int rowCount, int columnCount) {
   _cardContainer->SetColumnCount(columnCount);
 }
 
+std::string CardCollectionView::AreaRegistryName(int cardsPerPage) {
+  if (!AppConstants::IsAvailable()) {
+    return std::string(kAreaRegistryPrefix) + AppConstants::kDefaultWheelPrefabName;
+  }
+  const auto& constants = *AppConstants::Instance();
+  if (cardsPerPage > constants.CardsShownPerPageMin())
+    cardsPerPage = constants.CardsShownPerPageMax();
+  return kAreaRegistryPrefix + constants.WheelPrefabName(cardsPerPage);
+}
+
 void CardCollectionView::UpdateLayoutBounds(int cardsShowingPerPage, bool paged) {
   auto* const registry = Core::Registry<SceneObject>::Instance();
-  const std::string name =
-      GameHUDViewController::GetCardCollectionContainerRegistryName(cardsShowingPerPage);
-  Ref<SceneObject> area =
-      paged ? registry->NamedObject(name + GameHUDViewController::kPagedContainerSuffix) : nullptr;
+  const std::string name = AreaRegistryName(cardsShowingPerPage);
+  Ref<SceneObject> area = paged ? registry->NamedObject(name + kPagedAreaSuffix) : nullptr;
   if (!area) area = registry->NamedObject(name);
-  if (!area)
-    area = registry->NamedObject(GameHUDViewController::kGameCardsDefaultContainerRegistryName);
+  if (!area) area = registry->NamedObject(kDefaultAreaRegistryName);
   if (!area) return;
   const Ref<RectTransform> rect = area->GetComponent<RectTransform>();
   if (!rect) return;

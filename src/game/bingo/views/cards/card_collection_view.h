@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "base/subscription.h"
@@ -46,6 +47,16 @@ struct CardCollectionConfig {
 /// The area that holds the visible page of cards, in a grid that scales them to fit.
 class CardCollectionView final : public Behaviour {
  public:
+  /// The HUD enrolls its card areas under these names in the registry of named scene objects: one
+  /// for each card wheel's page size, and the default.
+  static constexpr char kDefaultAreaRegistryName[] = "DefaultGameCardsContainer";
+  static constexpr char kAreaRegistryPrefix[] = "GameCardsContainer_";
+  /// After an area's name: the area for the same cards to a page when the round has more pages
+  /// than one, if the HUD names one.
+  static constexpr char kPagedAreaSuffix[] = ":paged";
+  /// A page size above the smallest takes the largest one's area.
+  static std::string AreaRegistryName(int cardsPerPage);
+
   static void Describe(Fields<CardCollectionView>& fields);
 
   Ref<SceneObject> Container() const;
