@@ -2,7 +2,6 @@
 
 #include "app/app_cell_board_host.h"
 #include "app/app_model_loader.h"
-#include "assets/downloads/download_error_tracker.h"
 #include "assets/manager/asset_registry.h"
 #include "assets/sprites/packed_sprite_codex.h"
 #include "base/static.h"
@@ -34,6 +33,7 @@
 #include "platform/diagnostics/breadcrumb.h"
 #include "platform/tracking/device_rows.h"
 #include "platform/tracking/diagnostic_rows.h"
+#include "platform/tracking/download_error_tracker.h"
 #include "platform/tracking/iap_tracker.h"
 #include "platform/tracking/performance_rows.h"
 #include "platform/tracking/timing_rows.h"

@@ -1,6 +1,5 @@
 #include "assets/downloads/downloads_container.h"
 
-#include "assets/downloads/download_error_tracker.h"
 #include "assets/downloads/download_manager.h"
 #include "assets/loaders/load_diagnostics.h"
 #include "base/log.h"
@@ -8,6 +7,7 @@
 #include "base/strings.h"
 #include "platform/performance/performance_tracker.h"
 #include "platform/performance/period_trackers.h"
+#include "platform/tracking/download_error_tracker.h"
 
 namespace Tarnix::Core::AssetManagement {
 namespace {

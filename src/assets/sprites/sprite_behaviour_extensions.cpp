@@ -41,7 +41,6 @@ struct State {
 };
 
 Static<State> state;
-Static<Multicast<SpriteBehaviorFailureEventHandler>> loadFailed;
 Static<ProfilePictureLoader> profilePictureHook;
 
 void ForgetCachedSprites() {
@@ -241,7 +240,7 @@ Routine LoadButtonSprites(Ref<Selectable> button, Picture background, std::strin
 }  // namespace
 
 Multicast<SpriteBehaviorFailureEventHandler>& LoadFailed() {
-  return *loadFailed;
+  return LoadFailures::OfSprites();
 }
 
 Ref<ICoroutineHelper> AsyncLoadSprite(const Ref<Image>& image, const std::string& spriteName,

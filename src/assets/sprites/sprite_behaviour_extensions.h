@@ -5,6 +5,7 @@
 #include "base/multicast.h"
 #include "core/routines/coroutine_helper.h"
 #include "engine/forward.h"
+#include "platform/diagnostics/load_failures.h"
 
 /// Puts a picture on an image, a sprite renderer or a button, by name or by web address.
 ///
@@ -15,7 +16,6 @@ namespace Tarnix::Core::SpriteBehaviourExtensions {
 
 /// The argument is whether a sprite was applied.
 using Callback = Delegate<void(bool)>;
-using SpriteBehaviorFailureEventHandler = void(const std::string& report);
 
 /// Reports failed and slow loads as "name|reason".
 Multicast<SpriteBehaviorFailureEventHandler>& LoadFailed();

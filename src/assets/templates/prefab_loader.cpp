@@ -11,7 +11,6 @@
 namespace Tarnix::Core::PrefabLoader {
 namespace {
 
-Static<Multicast<PrefabLoaderFailureEventHandler>> loadFailed;
 Static<PrefabGCManager> gcManager;
 
 void Attach(const Ref<SceneObject>& instance, const Ref<SceneObject>& parent,
@@ -67,7 +66,7 @@ Ref<IPrefabLoadRequest> Refuse(const FailedCallback& failedCallback) {
 }  // namespace
 
 Multicast<PrefabLoaderFailureEventHandler>& LoadFailed() {
-  return *loadFailed;
+  return LoadFailures::OfTemplates();
 }
 
 Ref<IPrefabLoadRequest> Instantiate(const std::string& prefabName, Callback callback,

@@ -7,6 +7,7 @@
 #include "base/multicast.h"
 #include "base/ordered_map.h"
 #include "engine/scene/scene_object.h"
+#include "platform/diagnostics/load_failures.h"
 
 namespace Tarnix::Core {
 
@@ -26,10 +27,6 @@ struct PrefabObjectPoolingConfig {
   int objectPoolingLimit = kPrefabPoolDefaultLimit;
 };
 
-struct PrefabLoaderFailureEventArgs {
-  std::string prefabName;
-};
-
 /// Turns a template's name (without ".prefab") into a live object, from a pool or else through the
 /// asset manager.
 ///
@@ -40,9 +37,6 @@ namespace PrefabLoader {
 
 using Callback = Delegate<void(const Ref<SceneObject>&)>;
 using FailedCallback = Delegate<void()>;
-/// The sender is the parent that the instance was meant for, if any.
-using PrefabLoaderFailureEventHandler = void(const Ref<SceneObject>& sender,
-                                             const PrefabLoaderFailureEventArgs& args);
 
 /// Raised for a load that failed, and once for one that takes too long.
 Multicast<PrefabLoaderFailureEventHandler>& LoadFailed();

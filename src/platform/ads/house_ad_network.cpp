@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "assets/templates/prefab_loader.h"
 #include "base/format.h"
 #include "base/static.h"
+#include "engine/content/resources.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/rect_transform.h"
@@ -117,21 +117,20 @@ void HouseAdNetwork::ShowInterstitial(const std::string& placementName) {
 void HouseAdNetwork::Open(bool rewarded, const std::string& placementName) {
   const bool closesEarly = _fill == HouseAdFill::CloseEarly;
   Later(0, [this, rewarded, placementName, closesEarly] {
-    const Ref<HouseAdNetwork> self = this;
-    PrefabLoader::Instantiate(
-        kTemplate,
-        Bind(self, [this, self, rewarded, placementName, closesEarly](const Ref<SceneObject>& ad) {
-          Scenes::KeepAcrossLoads(*ad);
-          _showing = ad->GetComponent<HouseAdView>();
-          if (!_showing) {
-            Destroy(*ad);
-            if (rewarded) return RewardedVideoAdShowFailed(kShowFailedCode);
-            return InterstitialShowFailed(kShowFailedCode);
-          }
-          _showing->Configure(self, rewarded, placementName, _adSeconds, closesEarly);
-          if (rewarded) return RewardedVideoAdOpened();
-          InterstitialOpened();
-        }));
+    // An ad service draws its own screen, which ships with the app: it is no template of the
+    // game's bundles.
+    const Ref<SceneObject> original = Resources::Load<SceneObject>(kTemplate);
+    const Ref<SceneObject> ad = original ? Instantiate(*original) : nullptr;
+    if (ad) Scenes::KeepAcrossLoads(*ad);
+    _showing = ad ? ad->GetComponent<HouseAdView>() : nullptr;
+    if (!_showing) {
+      if (ad) Destroy(*ad);
+      if (rewarded) return RewardedVideoAdShowFailed(kShowFailedCode);
+      return InterstitialShowFailed(kShowFailedCode);
+    }
+    _showing->Configure(this, rewarded, placementName, _adSeconds, closesEarly);
+    if (rewarded) return RewardedVideoAdOpened();
+    InterstitialOpened();
   });
 }
 

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "assets/downloads/download_error_tracker.h"
 #include "base/build_config.h"
 #include "base/lists.h"
 #include "base/log.h"
@@ -16,6 +15,7 @@
 #include "platform/device/screen_rotation.h"
 #include "platform/diagnostics/crash_reporter.h"
 #include "platform/diagnostics/tracker_events.h"
+#include "platform/tracking/download_error_tracker.h"
 
 namespace Tarnix::Core {
 namespace {

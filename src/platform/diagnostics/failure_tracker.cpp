@@ -1,10 +1,9 @@
 #include "platform/diagnostics/failure_tracker.h"
 
-#include "assets/sprites/sprite_behaviour_extensions.h"
-#include "assets/templates/prefab_loader.h"
 #include "base/lists.h"
 #include "base/static.h"
 #include "platform/device/device_constants.h"
+#include "platform/diagnostics/load_failures.h"
 #include "platform/diagnostics/tracker_events.h"
 
 namespace Tarnix::Core {
@@ -22,12 +21,11 @@ Static<RunState> run;
 REGISTER_TYPE(FailureTracker);
 
 void FailureTracker::OnStart() {
-  PrefabLoader::LoadFailed() +=
+  LoadFailures::OfTemplates() +=
       Bind(this, [this](const Ref<SceneObject>&, const PrefabLoaderFailureEventArgs& args) {
         TryTrackPrefabLoaderFail(args.prefabName);
       });
-  SpriteBehaviourExtensions::LoadFailed() +=
-      Bind(this, &FailureTracker::TrackSpriteBehaviorFailure);
+  LoadFailures::OfSprites() += Bind(this, &FailureTracker::TrackSpriteBehaviorFailure);
 }
 
 void FailureTracker::Configure(Ref<IFailureTrackerDelegate> failureTrackerDelegate) {

@@ -1,4 +1,4 @@
-#include "assets/downloads/download_error_tracker.h"
+#include "platform/tracking/download_error_tracker.h"
 
 #include "platform/device/reachability.h"
 
