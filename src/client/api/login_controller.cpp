@@ -18,6 +18,7 @@
 #include "platform/device/device_bridge.h"
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/breadcrumb.h"
+#include "platform/tracking/timing_rows.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 #include "protocol/messages/change_events/tracking_events.gen.h"
 #include "protocol/messages/core/api/login.gen.h"
@@ -127,6 +128,7 @@ void LoginController::Login(bool showConnectionErrorWithAsyncLogin) {
 
   LeaveBreadcrumb("LoginController#Login");
   RequestBuilder(message).WithObserver(this).Perform();
+  QzLog::StartupTimeTrackerV2::LogLoginStart();
   OnLoginStart()();
 }
 
@@ -145,6 +147,7 @@ void LoginController::OnAPIRequestSuccess(const Ref<IAPIRequest>& request,
   _isCurrentlyLoggingIn = false;
 
   SendSuccessTracking();
+  QzLog::StartupTimeTrackerV2::LogLoginEnd();
   OnLoginSuccess()(request, response);
   ProgressCompleteEvent(*this);
 }
@@ -154,6 +157,7 @@ void LoginController::OnAPIRequestError(const Ref<IAPIRequest>& request,
   BanUserIfNeeded(*response);
   _isCurrentlyLoggingIn = false;
   if (_timedOutLoginRetryDelay < kMaxTimedOutLoginRetryDelay) _timedOutLoginRetryDelay *= 2;
+  QzLog::StartupTimeTrackerV2::LogLoginEnd();
   OnLoginError()(request, response);
 
   const bool playerIsWaiting = supportsAsyncLogin && _showConnectionErrorDialogWithAsyncLogin;

@@ -4,9 +4,11 @@
 #include "client/change_events/change_events.h"
 #include "client/config/app_config.h"
 #include "core/time/time_utils.h"
+#include "platform/device/reachability.h"
 #include "platform/diagnostics/breadcrumb.h"
 #include "protocol/api_request.h"
 #include "protocol/messages/core/request.gen.h"
+#include "protocol/messages/core/response.gen.h"
 
 namespace Tarnix::Core {
 namespace {
@@ -69,6 +71,7 @@ void TarnAPI::Send(const Ref<IRequestInternal>& request) {
 void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
                                    const Ref<ResponseMessage>& responseMessage) {
   if (const auto next = _blockingCallQueue.HandleAPIRequestSuccess(*request)) PerformRequest(next);
+  ServerReachability::Answered()();
   _apiRequestSuccess(request->Message(), responseMessage);
   request->Observer()->OnAPIRequestSuccess(request->Message(), responseMessage);
 }
@@ -76,6 +79,10 @@ void TarnAPI::HandleRequestSuccess(const Ref<IRequestInternal>& request,
 void TarnAPI::HandleRequestError(const Ref<IRequestInternal>& request,
                                  const Ref<ResponseMessage>& responseMessage) {
   _blockingCallQueue.HandleAPIRequestError(*request);
+  const Ref<ErrorMessage> error = responseMessage ? responseMessage->GetErrorMessage() : nullptr;
+  if (error && error->errorType == ErrorMessage::ErrorType::HTTPError) {
+    ServerReachability::Unreachable()();
+  }
   _apiRequestError(request->Message(), responseMessage);
   request->Observer()->OnAPIRequestError(request->Message(), responseMessage);
 }

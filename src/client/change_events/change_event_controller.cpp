@@ -17,6 +17,7 @@
 #include "engine/runtime/time.h"
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/breadcrumb.h"
+#include "platform/diagnostics/tracker_events.h"
 #include "platform/tracking/diagnostic_rows.h"
 #include "protocol/messages/change_events/cell_events.gen.h"
 #include "protocol/messages/change_events/quest_events.gen.h"
@@ -400,6 +401,13 @@ Ref<IChangeEventController> ChangeEventControllerLocator::Get() {
   }
   return *installedController;
 }
+
+namespace {
+
+const TrackerEvents::Served kCarriesTheTrackersEvents{
+    [](Ref<IChangeEvent> changeEvent) { QueueEvent(std::move(changeEvent)); }};
+
+}  // namespace
 
 void IChangeEventExtensions::QueueEvent(Ref<IChangeEvent> changeEvent) {
   ChangeEventControllerLocator::Get()->AddChangeEvent(std::move(changeEvent));

@@ -14,12 +14,16 @@
 #include "engine/net/http_message.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene.h"
+#include "platform/device/device_utils.h"
 
 namespace Tarnix::Core::Initialization {
 namespace {
 
 Static<Ref<AppConfig>> instance;
 Static<Multicast<void()>> fieldsChanged;
+
+const DeviceUtils::CustomIdentifierServed kServesTheDeviceIdentifier{
+    [] { return AppConfig::Instance()->CustomDeviceIdentifier(); }};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "core/storage/player_prefs_x.h"
 #include "engine/storage/settings.h"
 #include "platform/device/screen_rotation.h"
+#include "platform/tracking/iap_tracker.h"
 #include "protocol/messages/change_events/account_events.gen.h"
 
 namespace Tarnix::Core {
@@ -15,6 +16,11 @@ constexpr char kAutoRotationKey[] = "AutoRotatationSetting";  // devices have it
 constexpr char kDefaultOrientationsKey[] = "DefaultOrientations";
 
 Static<QzEvent<UserInfo::UserInfoKeyType>> userInfoChanged;
+
+const QzLog::QzLogIAPTracker::BalanceServed kServesTheBalance{[]() -> std::optional<int> {
+  if (!UserInfo::IsAvailable()) return std::nullopt;
+  return UserInfo::Instance()->FavorAmount();
+}};
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include "base/lists.h"
 #include "base/log.h"
 #include "base/strings.h"
-#include "client/config/app_config.h"
 #include "core/math/math_utils.h"
 #include "engine/display/screen.h"
 #include "engine/storage/settings.h"
@@ -29,7 +28,16 @@ IDeviceBridge& Bridge() {
   return DeviceBridgeLocator::GetBridge();
 }
 
+DeviceUtils::CustomIdentifierSource& CustomIdentifier() {
+  static DeviceUtils::CustomIdentifierSource source;
+  return source;
+}
+
 }  // namespace
+
+DeviceUtils::CustomIdentifierServed::CustomIdentifierServed(CustomIdentifierSource source) {
+  CustomIdentifier() = std::move(source);
+}
 
 REGISTER_TYPE(DeviceUtilsListener);
 
@@ -90,7 +98,7 @@ void DeviceUtils::DebugSimulateMemoryWarning() {
 
 const std::string& DeviceUtils::Asid() {
   if (!_asid) {
-    const std::string custom = Initialization::AppConfig::Instance()->CustomDeviceIdentifier();
+    const std::string custom = CustomIdentifier() ? CustomIdentifier()() : std::string();
     _asid = custom.empty() ? Bridge().GetASID() : custom;
   }
   return *_asid;

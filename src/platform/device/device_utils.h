@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/delegate.h"
 #include "base/geometry.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
@@ -40,6 +41,14 @@ class DeviceUtils final : public Object {
   static Ref<DeviceUtils> Instance();
   static Multicast<void()>& DidReceiveMemoryWarning();
 
+  /// The id that the app's configuration sets in place of the installation's, or empty. The
+  /// client's configuration serves it, from a constant at namespace scope in its own file; the
+  /// last one served wins.
+  using CustomIdentifierSource = Delegate<std::string()>;
+  struct CustomIdentifierServed {
+    explicit CustomIdentifierServed(CustomIdentifierSource source);
+  };
+
   DeviceUtils();
 
   std::string ListenerName() const;
@@ -47,7 +56,7 @@ class DeviceUtils final : public Object {
 
   // Identity
 
-  /// The id by which the server knows this installation.
+  /// The id by which the server knows this installation, or the configuration's in its place.
   const std::string& Asid();
   const std::string& AdvertisingId();
   bool TrackingEnabled();

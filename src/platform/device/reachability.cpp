@@ -3,6 +3,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include "base/static.h"
+
 namespace Tarnix::Core {
 
 /// A desktop has no carrier: any running interface but loopback counts as a local network.
@@ -17,5 +19,23 @@ std::string NetworkReachability() {
   }
   return isConnected ? "ReachableViaLocalAreaNetwork" : "NotReachable";
 }
+
+namespace ServerReachability {
+namespace {
+
+Static<Multicast<void()>> answered;
+Static<Multicast<void()>> unreachable;
+
+}  // namespace
+
+Multicast<void()>& Answered() {
+  return *answered;
+}
+
+Multicast<void()>& Unreachable() {
+  return *unreachable;
+}
+
+}  // namespace ServerReachability
 
 }  // namespace Tarnix::Core

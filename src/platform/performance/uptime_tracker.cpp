@@ -1,10 +1,9 @@
 #include "platform/performance/uptime_tracker.h"
 
 #include "base/lists.h"
-#include "client/api/tarn_api.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
-#include "protocol/messages/core/response.gen.h"
+#include "platform/device/reachability.h"
 
 namespace Tarnix::PerformanceTracking {
 
@@ -26,26 +25,20 @@ void UptimeTracker::EnableTimeTracking(bool enabled) {
 }
 
 void UptimeTracker::OnWake() {
-  if (Core::TarnAPILocator::HasAPI()) {
-    const Ref<Core::ITarnAPI> api = Core::TarnAPILocator::GetAPI();
-    api->APIRequestSuccess() += Bind(this, &UptimeTracker::HandleApiRequestSuccess);
-    api->APIRequestError() += Bind(this, &UptimeTracker::HandleApiRequestError);
-  }
+  Core::ServerReachability::Answered() += Bind(this, &UptimeTracker::HandleServerAnswered);
+  Core::ServerReachability::Unreachable() += Bind(this, &UptimeTracker::HandleServerUnreachable);
   Core::ApplicationLifecycleUtils::RegisterForApplicationPause(
       Bind(this, &UptimeTracker::HandlePause));
   Core::EngineLifecycleHelper::RegisterForSceneLoaded(
       Bind(this, &UptimeTracker::OnLevelFinishedLoading));
 }
 
-void UptimeTracker::HandleApiRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
+void UptimeTracker::HandleServerAnswered() {
   EndTimer(TrackingKey::kOfflineTimeKey);
 }
 
-void UptimeTracker::HandleApiRequestError(const Ref<IAPIRequest>&,
-                                          const Ref<ResponseMessage>& response) {
-  const Ref<ErrorMessage> error = response->GetErrorMessage();
-  if (error && error->errorType == ErrorMessage::ErrorType::HTTPError)
-    StartTimer(TrackingKey::kOfflineTimeKey);
+void UptimeTracker::HandleServerUnreachable() {
+  StartTimer(TrackingKey::kOfflineTimeKey);
 }
 
 void UptimeTracker::HandlePause(bool paused) {

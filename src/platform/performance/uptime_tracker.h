@@ -1,6 +1,5 @@
 #pragma once
 
-#include "client/api/request_observer.h"
 #include "engine/scene/scene.h"
 #include "platform/performance/time_trackers.h"
 #include "platform/tracking/timing_rows.h"
@@ -25,8 +24,8 @@ class UptimeTracker final : public TimeTracker {
   void OnWake() override;
 
  private:
-  void HandleApiRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&);
-  void HandleApiRequestError(const Ref<IAPIRequest>&, const Ref<ResponseMessage>& response);
+  void HandleServerAnswered();
+  void HandleServerUnreachable();
   void HandlePause(bool paused);
   void OnLevelFinishedLoading(Scene& scene, LoadMode mode);
   void OnTimerComplete(const std::string& key, int64_t timeElapsed, bool timedOut) override;

@@ -2,7 +2,6 @@
 
 #include "base/log.h"
 #include "base/strings.h"
-#include "client/models/user_info.h"
 
 namespace Tarnix::QzLog {
 namespace {
@@ -12,6 +11,11 @@ constexpr std::string_view kBuyClicked = "BuyClicked";
 
 const char* StatusText(bool success) {
   return success ? "Success" : "Failed";
+}
+
+QzLogIAPTracker::BalanceSource& Balance() {
+  static QzLogIAPTracker::BalanceSource source;
+  return source;
 }
 
 }  // namespace
@@ -79,6 +83,10 @@ void QzLogIAPTracker::TrackFavorPurchase(std::string_view viewName, std::string_
   row->Send();
 }
 
+QzLogIAPTracker::BalanceServed::BalanceServed(BalanceSource source) {
+  Balance() = std::move(source);
+}
+
 Columns QzLogIAPTracker::SchemaKeyArray() const {
   return {"Channel",     "ChannelContext", "ViewName",         "Action",
           "Status",      "ViewDetail",     "PackagesSurfaced", "ItemId",
@@ -91,8 +99,7 @@ Columns QzLogIAPTracker::Values(const QzLogIAPTrackData& row) {
   if (row.ChannelContext) _channelContext = *row.ChannelContext;
   if (!_channel) Log::Debug("Channel was not set. A funnel is missing!");
 
-  std::optional<int> balance;
-  if (Core::UserInfo::IsAvailable()) balance = Core::UserInfo::Instance()->FavorAmount();
+  const std::optional<int> balance = Balance() ? Balance()() : std::nullopt;
   return ToColumns(_channel, _channelContext, row.ViewName, row.Action, row.Status, row.ViewDetail,
                    Join(row.PackagesSurfaced, ","), row.ItemId, row.PackageName, row.CurrencyCost,
                    balance, row.CurrencyType, row.ErrorInfo, row.IsFunnelStart ? "1" : "0",

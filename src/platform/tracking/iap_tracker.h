@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/delegate.h"
 #include "platform/tracking/qz_log.h"
 
 namespace Tarnix::QzLog {
@@ -31,6 +32,14 @@ struct QzLogIAPTrackData final : QzLogTrackData {
 /// The player's way through stores and offers: a page view starts a funnel, purchases continue it.
 class QzLogIAPTracker final : public CategoryTracker<QzLogIAPTrackData, WrongRow::Throw> {
  public:
+  /// The player's balance of favor points, which every row carries, or none before the player's
+  /// record has arrived. The client's user model serves it, from a constant at namespace scope in
+  /// its own file; the last one served wins.
+  using BalanceSource = Delegate<std::optional<int>()>;
+  struct BalanceServed {
+    explicit BalanceServed(BalanceSource source);
+  };
+
   static void TrackPageView(std::string_view viewName, std::string_view channelName = {},
                             std::string_view action = "Viewed", std::optional<int> itemId = {});
   static void TrackAction(std::string_view viewName, std::string_view action, bool isFunnelStart,

@@ -1,7 +1,8 @@
 #include "platform/tracking/timing_rows.h"
 
+#include <utility>
+
 #include "base/strings.h"
-#include "client/api/login_controller.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "core/time/time_utils.h"
 #include "engine/runtime/time.h"
@@ -11,21 +12,8 @@
 namespace Tarnix::QzLog {
 namespace {
 
-using Core::LoginController;
-
 float RealSeconds() {
   return static_cast<float>(Time::Real());
-}
-
-void HandleOnLoginStart() {
-  StartupTimeTrackerV2::LogLoginStart();
-  LoginController::OnLoginStart() -= &HandleOnLoginStart;
-}
-
-void HandleOnLoginEnd(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) {
-  StartupTimeTrackerV2::LogLoginEnd();
-  LoginController::OnLoginSuccess() -= &HandleOnLoginEnd;
-  LoginController::OnLoginError() -= &HandleOnLoginEnd;
 }
 
 void HandleOnPerformanceDataFlushed() {
@@ -36,9 +24,6 @@ void HandleOnApplicationPause(bool paused);
 
 struct Launch {
   Launch() {
-    LoginController::OnLoginStart() += &HandleOnLoginStart;
-    LoginController::OnLoginSuccess() += &HandleOnLoginEnd;
-    LoginController::OnLoginError() += &HandleOnLoginEnd;
     PerformanceTracking::PerformanceTracker::OnPerformanceDataFlushed() +=
         &HandleOnPerformanceDataFlushed;
     Core::ApplicationLifecycleUtils::RegisterForApplicationPause(&HandleOnApplicationPause);
@@ -47,6 +32,8 @@ struct Launch {
   Ref<StartupTimeTrackDataV2> record = New<StartupTimeTrackDataV2>();
   std::optional<float> backgroundStartTime;
   float totalTimeInBackground = 0;
+  bool loginStarted = false;
+  bool loginEnded = false;
 };
 Static<Launch> launch;
 
@@ -98,10 +85,12 @@ void StartupTimeTrackerV2::LogGameLoadEnd() {
 }
 
 void StartupTimeTrackerV2::LogLoginStart() {
+  if (std::exchange(launch->loginStarted, true)) return;
   launch->record->LoginTime = -RealSeconds();
 }
 
 void StartupTimeTrackerV2::LogLoginEnd() {
+  if (!launch->loginStarted || std::exchange(launch->loginEnded, true)) return;
   launch->record->LoginTime += RealSeconds();
 }
 

@@ -45,6 +45,7 @@ class StartupTimeTrackerV2 final : public CategoryTracker<StartupTimeTrackDataV2
   static void LogEngineLaunchTime();
   static void LogGameLoadStart();
   static void LogGameLoadEnd();
+  /// The login controller reports its logins; only the launch's first is timed.
   static void LogLoginStart();
   static void LogLoginEnd();
   /// Returns whether a tracker was registered to take the record.
