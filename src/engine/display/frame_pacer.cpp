@@ -16,10 +16,16 @@ double FramePacer::WaitForFrame(int framesPerSecond) {
   const auto period =
       Clock::duration(1s) / (framesPerSecond < 1 ? kUsualFrameRate : framesPerSecond);
 
-  // Counting from the deadline rather than from waking keeps oversleeping from adding up; time
-  // lost to a slow frame isn't made up by a burst of fast ones.
-  _due = std::max(_due + period, Clock::now());
-  std::this_thread::sleep_until(_due);
+  // The first frame is due at once: nothing is on screen yet to keep in step with, and a start
+  // that slept a frame before it began would only show later. After it, counting from the deadline
+  // rather than from waking keeps oversleeping from adding up; time lost to a slow frame isn't made
+  // up by a burst of fast ones.
+  if (std::exchange(_first, false)) {
+    _due = Clock::now();
+  } else {
+    _due = std::max(_due + period, Clock::now());
+    std::this_thread::sleep_until(_due);
+  }
 
   const Clock::time_point now = Clock::now();
   return std::chrono::duration<double>(now - std::exchange(_lastFrame, now)).count();
