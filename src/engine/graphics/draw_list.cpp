@@ -241,7 +241,8 @@ void DrawList::MarkShapes(std::vector<ShapeMark>& marks) const {
                      .code = state.code,
                      .texture = state.texture,
                      .coversTarget = coversTarget,
-                     .seenArea = seenArea});
+                     .seenArea = seenArea,
+                     .batch = shape.batch});
   }
 }
 

@@ -131,6 +131,7 @@ class DrawList {
     /// Of a shape that covers the target: the part of its texture that the target shows, in
     /// texture coordinates.
     Rect seenArea;
+    int batch = -1;  // the draw call that draws it
   };
 
   /// Replaces `marks` with one for each shape, in the order they were added. Call after `End`.

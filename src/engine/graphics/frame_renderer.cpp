@@ -114,16 +114,16 @@ FrameRenderer::Statistics FrameRenderer::DrawChanges() {
   BeginFrame();
   const uint64_t fingerprint = CollectViews();
   const int64_t screen = int64_t{Screen::Width()} * Screen::Height();
-  const int cover = FindCover();
+  const Cover cover = FindCover();
   // Beneath a cover that stands as it stood, nothing shows, whatever changed there.
-  const bool covered = cover >= 0 && FindDamageAboveCover(*device, cover);
+  const bool covered = cover.view >= 0 && FindDamageAboveCover(*device, cover);
   const bool whole =
       !covered && (fingerprint == 0 || fingerprint != _shownFingerprint || FindDamage(*device));
   if (whole) {
-    PlayViews(*device, true, {});
+    PlayViews(*device, true, {}, cover);
     _damagedShare = 1;
   } else if (_damageCount > 0) {
-    PlayViews(*device, false, {_damage, static_cast<size_t>(_damageCount)});
+    PlayViews(*device, false, {_damage, static_cast<size_t>(_damageCount)}, cover);
     int64_t pixels = 0;
     for (int i = 0; i < _damageCount; ++i) {
       pixels += int64_t{_damage[i].right - _damage[i].left} * (_damage[i].top - _damage[i].bottom);
@@ -133,8 +133,9 @@ FrameRenderer::Statistics FrameRenderer::DrawChanges() {
     _damagedShare = 0;
   }
   _shownMarks.swap(_marks);
-  // What lies beneath the cover is left as it was, so once the cover goes it is all drawn again.
-  _shownFingerprint = covered ? 0 : fingerprint;
+  _shownViewPrints.swap(_viewPrints);
+  // What lies beneath a cover is never drawn, so once the cover goes it is all drawn again.
+  _shownFingerprint = cover.view >= 0 ? 0 : fingerprint;
   _shownCover = cover;
   _shownScreenViews = _views.size() - _firstScreenView;
   _shownRevision = Texture::Revision();
@@ -149,7 +150,7 @@ FrameRenderer::Statistics FrameRenderer::DrawChanges() {
 
 void FrameRenderer::Forget() {
   _shownFingerprint = 0;
-  _shownCover = -1;
+  _shownCover = {};
 }
 
 void FrameRenderer::DrawCamera(const Camera& camera) {
@@ -291,11 +292,14 @@ uint64_t FrameRenderer::CollectViewsOnce() {
     if (_views.size() == count) _views.emplace_back();
     return _views[count++];
   };
-  const auto mark = [&](const DrawList& list) {
+  const auto mark = [&](const DrawList& list, uint64_t viewPrint) {
     if (_marks.size() == screenViews) {
       _marks.emplace_back();
       _shownMarks.emplace_back();
+      _viewPrints.emplace_back();
+      _shownViewPrints.emplace_back();
     }
+    _viewPrints[screenViews] = viewPrint;
     list.MarkShapes(_marks[screenViews++]);
   };
   for (const bool toTexture : {true, false}) {
@@ -306,16 +310,18 @@ uint64_t FrameRenderer::CollectViewsOnce() {
       list.Begin(camera->WorldToClip(), camera->PixelWidth(), camera->PixelHeight(), camera);
       list.ReplaceShader(camera->ReplacementShader());
       Collect(camera, list);
-      print.Add(camera);
-      print.Add(camera->TargetTexture().Get());
-      print.Add(static_cast<int>(camera->GetClearMode()));
-      print.Add(camera->BackgroundColor());
-      print.Add(camera->PixelWidth());
-      print.Add(camera->PixelHeight());
+      Fingerprint view;
+      view.Add(camera);
+      view.Add(camera->TargetTexture().Get());
+      view.Add(static_cast<int>(camera->GetClearMode()));
+      view.Add(camera->BackgroundColor());
+      view.Add(camera->PixelWidth());
+      view.Add(camera->PixelHeight());
+      print.Add(view.Value());
       if (toTexture) {
         print.Add(list);
       } else {
-        mark(list);
+        mark(list, view.Value());
       }
     }
   }
@@ -324,7 +330,7 @@ uint64_t FrameRenderer::CollectViewsOnce() {
   overlay.Begin(glm::orthoLH_NO(0.f, size.x, 0.f, size.y, -kOverlayDepth, kOverlayDepth),
                 Screen::Width(), Screen::Height());
   Collect(nullptr, overlay);
-  mark(overlay);
+  mark(overlay, 0);
   print.Add(screenViews);
   _views.resize(count);
   return print.Value();
@@ -394,41 +400,57 @@ void FrameRenderer::AddChangedShapes(GlDevice& device, std::span<const DrawList:
   }
 }
 
-int FrameRenderer::FindCover() const {
-  // The overlay is the last of the screen's views.
-  const std::vector<DrawList::ShapeMark>& overlay = _marks[_views.size() - _firstScreenView - 1];
-  for (size_t i = overlay.size(); i-- > 0;) {
-    const DrawList::ShapeMark& shape = overlay[i];
-    if (shape.coversTarget &&
-        (!shape.texture || shape.texture->Uploaded().IsOpaqueWithin(shape.seenArea))) {
-      return static_cast<int>(i);
+FrameRenderer::Cover FrameRenderer::FindCover() const {
+  // The overlay is the last of the screen's views; a camera's view covers only when it fills the
+  // screen.
+  const DrawList::PixelBox screen{0, 0, Screen::Width(), Screen::Height()};
+  for (size_t view = _views.size() - _firstScreenView; view-- > 0;) {
+    const Camera* camera = _views[_firstScreenView + view].GetCamera();
+    if (camera && (camera->PixelWidth() != screen.right || camera->PixelHeight() != screen.top)) {
+      continue;
+    }
+    const std::vector<DrawList::ShapeMark>& marks = _marks[view];
+    for (size_t i = marks.size(); i-- > 0;) {
+      const DrawList::ShapeMark& shape = marks[i];
+      if (shape.coversTarget && shape.bounds == screen &&
+          (!shape.texture || shape.texture->Uploaded().IsOpaqueWithin(shape.seenArea))) {
+        return {static_cast<int>(view), static_cast<int>(i), shape.batch};
+      }
     }
   }
-  return -1;
+  return {};
 }
 
-bool FrameRenderer::FindDamageAboveCover(GlDevice& device, int cover) {
+bool FrameRenderer::FindDamageAboveCover(GlDevice& device, const Cover& cover) {
   const size_t screenViews = _views.size() - _firstScreenView;
-  if (_shownCover < 0 || screenViews != _shownScreenViews ||
+  if (_shownCover.view != cover.view || screenViews != _shownScreenViews ||
       _shownDevice != GlDevice::CurrentId()) {
     return false;
   }
-  const std::span<const DrawList::ShapeMark> now = _marks[screenViews - 1];
-  const std::span<const DrawList::ShapeMark> before = _shownMarks[screenViews - 1];
-  const DrawList::ShapeMark& standing = now[cover];
-  const DrawList::ShapeMark& stood = before[_shownCover];
+  const DrawList::ShapeMark& standing = _marks[cover.view][cover.shape];
+  const DrawList::ShapeMark& stood = _shownMarks[cover.view][_shownCover.shape];
   if (standing.hash != stood.hash || standing.bounds != stood.bounds ||
       (standing.texture && standing.texture->ChangedSince(_shownRevision))) {
     return false;
   }
+  // The views after the cover's are drawn over it, cameras and all.
+  for (size_t view = cover.view + 1; view < screenViews; ++view) {
+    if (_viewPrints[view] != _shownViewPrints[view]) return false;
+  }
   _damageCount = 0;
-  const std::span<const DrawList::ShapeMark> above = now.subspan(cover + 1);
-  AddChangedShapes(device, before.subspan(_shownCover + 1), above);
-  for (const DrawList::ShapeMark& shape : above) {
-    if (!shape.texture) continue;
-    // What a camera draws into a texture is only drawn with everything else.
-    if (dynamic_cast<RenderTexture*>(shape.texture)) return false;
-    if (shape.texture->ChangedSince(_shownRevision)) AddDamage(shape.bounds);
+  for (size_t view = cover.view; view < screenViews; ++view) {
+    const bool coverView = view == static_cast<size_t>(cover.view);
+    const std::span<const DrawList::ShapeMark> now =
+        std::span(_marks[view]).subspan(coverView ? cover.shape + 1 : 0);
+    const std::span<const DrawList::ShapeMark> before =
+        std::span(_shownMarks[view]).subspan(coverView ? _shownCover.shape + 1 : 0);
+    AddChangedShapes(device, before, now);
+    for (const DrawList::ShapeMark& shape : now) {
+      if (!shape.texture) continue;
+      // What a camera draws into a texture is only drawn with everything else.
+      if (dynamic_cast<RenderTexture*>(shape.texture)) return false;
+      if (shape.texture->ChangedSince(_shownRevision)) AddDamage(shape.bounds);
+    }
   }
   return !DamageIsMostOfTheScreen();
 }
@@ -468,7 +490,7 @@ void FrameRenderer::AddDamage(const DrawList::PixelBox& box) {
 }
 
 void FrameRenderer::PlayViews(GlDevice& device, bool withTextures,
-                              std::span<const DrawList::PixelBox> limits) {
+                              std::span<const DrawList::PixelBox> limits, const Cover& cover) {
   // The views are in the order that `CollectViews` made them, the overlay last.
   const float now = Time::Now();
   size_t view = 0;
@@ -479,17 +501,27 @@ void FrameRenderer::PlayViews(GlDevice& device, bool withTextures,
       if (static_cast<bool>(camera->TargetTexture()) != toTexture) continue;
       const DrawList& list = _views[view++];
       if (toTexture && !withTextures) continue;
+      anyScreenCamera |= !toTexture;
+      if (!toTexture && cover.view >= 0) {
+        const int screenView = static_cast<int>(view - 1 - _firstScreenView);
+        if (screenView < cover.view) continue;
+        // The cover hides whatever its camera clears to.
+        if (screenView == cover.view) {
+          device.Draw(list, device.ScreenTarget(), now, cover.batch);
+          continue;
+        }
+      }
       const Ref<RenderTexture>& texture = camera->TargetTexture();
       GlTarget& target = texture ? texture->Target() : device.ScreenTarget();
       if (camera->GetClearMode() == ClearMode::SolidColor) {
         device.Clear(target, camera->BackgroundColor());
       }
       device.Draw(list, target, now);
-      anyScreenCamera |= !toTexture;
     }
   }
   if (!anyScreenCamera) device.Clear(device.ScreenTarget(), kBlack);
-  device.Draw(_views[view], device.ScreenTarget(), now);
+  const bool overlayCovers = cover.view == static_cast<int>(_views.size() - _firstScreenView - 1);
+  device.Draw(_views[view], device.ScreenTarget(), now, overlayCovers ? cover.batch : 0);
   device.LimitTo({});
 }
 

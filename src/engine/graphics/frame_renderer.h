@@ -91,16 +91,24 @@ class FrameRenderer {
   void AddChangedShapes(GlDevice& device, std::span<const DrawList::ShapeMark> before,
                         std::span<const DrawList::ShapeMark> now);
   bool DamageIsMostOfTheScreen() const;
-  /// The last shape of the overlay that is opaque and covers the whole screen, hiding every view
-  /// and every shape drawn before it, such as a loading screen's backdrop; -1 if none does.
-  int FindCover() const;
+  /// A shape that is opaque and covers the whole screen, hiding every view and every shape drawn
+  /// before it, such as a loading screen's backdrop.
+  struct Cover {
+    int view = -1;   // among the screen's views; -1 when there is none
+    int shape = -1;  // in that view's marks
+    int batch = 0;   // the draw call that draws it
+  };
+  /// The last cover of the screen's views, the overlay's first.
+  Cover FindCover() const;
   /// When `cover` stands on the screen as it stood in the picture there, finds where only what
   /// lies above it differs, into `_damage`, and says true; false when the views must be compared
   /// as usual.
-  bool FindDamageAboveCover(GlDevice& device, int cover);
+  bool FindDamageAboveCover(GlDevice& device, const Cover& cover);
   /// Draws the views, the texture cameras only when `withTextures`, and on the screen only
-  /// within `limits`, if there are any.
-  void PlayViews(GlDevice& device, bool withTextures, std::span<const DrawList::PixelBox> limits);
+  /// within `limits`, if there are any. Beneath a `cover` nothing is drawn, so no texture that
+  /// only lies there is read.
+  void PlayViews(GlDevice& device, bool withTextures, std::span<const DrawList::PixelBox> limits,
+                 const Cover& cover);
   void Forget();
 
   /// At most this many separate rectangles are drawn again; more are merged.
@@ -114,9 +122,12 @@ class FrameRenderer {
   /// Each screen view's shapes: of the frame being drawn, and of the picture on the screen.
   std::vector<std::vector<DrawList::ShapeMark>> _marks;
   std::vector<std::vector<DrawList::ShapeMark>> _shownMarks;
-  /// Of the picture on the screen: where its overlay's cover was (-1 for none, or unknown), how
+  /// What tells each screen view's camera, and how it clears, from another frame's.
+  std::vector<uint64_t> _viewPrints;
+  std::vector<uint64_t> _shownViewPrints;
+  /// Of the picture on the screen: where its cover was (none, or unknown, when there was none), how
   /// many screen views it had, the textures' revision and the device when it was drawn.
-  int _shownCover = -1;
+  Cover _shownCover;
   size_t _shownScreenViews = 0;
   uint64_t _shownRevision = 0;
   int _shownDevice = 0;

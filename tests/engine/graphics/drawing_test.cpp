@@ -514,6 +514,62 @@ TEST_F(DrawingTest, NothingIsDrawnBeneathAnOpaqueCoverOverTheWholeScreenUntilItG
   EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 1);
 }
 
+// As the first load's screen stands over the lobby that is made beneath it: a camera's canvas, not
+// the overlay, and whatever is made beneath it is neither drawn nor read from its page.
+TEST_F(DrawingTest, ACoverInACamerasViewHidesTheViewsBeneathItAndTheirPagesAreNeverRead) {
+  camera->SetBackgroundColor({0.2f, 0.3f, 0.4f, 1});
+  const Ref<Camera> lower = SpawnCamera();
+  lower->SetDepth(-1);
+  lower->SetBackgroundColor(kRed);
+  int reads = 0;
+  const auto page = [&reads] {
+    ++reads;
+    return Bitmap(4, 4, Color32::From(kGreen));
+  };
+  const Ref<SpriteRenderer> beneath = SpawnBox(kWhite, {10, 10, 20, 20});
+  beneath->SetSprite(New<Sprite>(Texture::Deferred(4, 4, page)));
+  const Ref<SpriteRenderer> cover = SpawnBox(kWhite, {-5, -5, 110, 110});
+  cover->SetSortingOrder(1);
+  const Ref<SpriteRenderer> spinner = SpawnBox(kBlue.WithAlpha(0.5f), {40, 40, 10, 10});
+  spinner->SetSortingOrder(2);
+  Vector2 badge{70, 70};
+  const Sketch overlay([&](DrawList& list) {
+    list.Add(Quad({badge.x, badge.y, 10, 10}), Matrix4(1), {.tint = kGreen.WithAlpha(0.5f)});
+  });
+
+  FrameRenderer& renderer = FrameRenderer::Instance();
+  renderer.DrawChanges();
+  EXPECT_EQ(reads, 0) << "the page of a picture beneath the cover";
+  beneath->Owner().SetPosition({60, 20, 0});
+  const int64_t shown = renderer.ShownFrames();
+  renderer.DrawChanges();
+  EXPECT_EQ(renderer.ShownFrames(), shown) << "a change beneath the cover";
+  lower->SetBackgroundColor(kBlack);
+  renderer.DrawChanges();
+  EXPECT_EQ(renderer.ShownFrames(), shown) << "a camera beneath the cover clears to another colour";
+  EXPECT_EQ(reads, 0);
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } above[] = {
+      {"the spinner in the cover's view", [&] { spinner->Owner().SetPosition({45, 50, 0}); }},
+      {"the overlay above it", [&] { badge = {75, 60}; }},
+  };
+  for (const auto& [what, change] : above) {
+    SCOPED_TRACE(what);
+    change();
+    renderer.DrawChanges();
+    EXPECT_GT(renderer.DamagedShare(), 0);
+    EXPECT_LT(renderer.DamagedShare(), 0.1f);
+    // Compared with the whole picture, drawn afresh, which reads every page.
+    EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 0);
+  }
+
+  cover->SetEnabled(false);
+  EXPECT_EQ(DrawChangesAsAWholeFrameWould(), 1) << "what lies beneath shows once the cover goes";
+}
+
 TEST_F(DrawingTest, ShapesThatChangeAtBothEndsOfTheOrderLeaveThoseBetweenThemAsTheyWere) {
   // As a tile's hint and another card's token pulse, with the cards' numbers drawn between them.
   const Ref<SpriteRenderer> first = SpawnBox(kRed, {5, 5, 10, 10});

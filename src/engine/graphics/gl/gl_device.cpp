@@ -143,16 +143,17 @@ GlTarget& GlDevice::ScreenTarget() {
   return *_screen;
 }
 
-void GlDevice::Draw(const DrawList& list, GlTarget& target, float time) {
-  if (list.Batches().empty()) return;
+void GlDevice::Draw(const DrawList& list, GlTarget& target, float time, size_t firstBatch) {
+  if (list.Batches().size() <= firstBatch) return;
+  const std::span<const DrawList::Batch> batches = list.Batches().subspan(firstBatch);
 
   // Making a render texture's device copy binds it as the target, so that must come first.
-  for (const DrawList::Batch& batch : list.Batches()) {
+  for (const DrawList::Batch& batch : batches) {
     if (batch.state.texture) batch.state.texture->Uploaded();
     if (batch.state.secondTexture) batch.state.secondTexture->Uploaded();
   }
 
-  const bool deep = std::ranges::any_of(list.Batches(), NeedsDepthOrStencil);
+  const bool deep = std::ranges::any_of(batches, NeedsDepthOrStencil);
   target.Bind(deep);
   if (deep) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
@@ -162,7 +163,7 @@ void GlDevice::Draw(const DrawList& list, GlTarget& target, float time) {
                GL_STREAM_DRAW);
 
   glEnable(GL_SCISSOR_TEST);
-  for (const DrawList::Batch& batch : list.Batches()) DrawBatch(batch, time);
+  for (const DrawList::Batch& batch : batches) DrawBatch(batch, time);
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);

@@ -27,8 +27,9 @@ class GlDevice {
   /// its last image standing.
   GlTarget& ScreenTarget();
 
-  /// `time` is in seconds, for animated shaders.
-  void Draw(const DrawList& list, GlTarget& target, float time);
+  /// `time` is in seconds, for animated shaders. The batches before `firstBatch` are left out,
+  /// their textures unread.
+  void Draw(const DrawList& list, GlTarget& target, float time, size_t firstBatch = 0);
 
   /// Fills the target with a colour, within the limit if there is one.
   void Clear(GlTarget& target, const Color& color);
