@@ -1,7 +1,10 @@
 #include "ui/views/animator_show_hide_delegate.h"
 
 #include "core/scene/game_object_extensions.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_graph.h"
 #include "ui/animation/animator_state_machine_adapter.h"
+#include "ui/views/screen_cover.h"
 
 namespace Tarnix::UI {
 
@@ -15,6 +18,7 @@ void AnimatorShowHideDelegate::Describe(Fields<AnimatorShowHideDelegate>& fields
   fields.Optional("hideStateName", &AnimatorShowHideDelegate::HideStateName);
   fields.Optional("showParameter", &AnimatorShowHideDelegate::ShowParameter);
   fields.Optional("hideParameter", &AnimatorShowHideDelegate::HideParameter);
+  fields.Optional("unseenParameter", &AnimatorShowHideDelegate::UnseenParameter);
 }
 
 Ref<AnimatorStateMachineAdapter> AnimatorShowHideDelegate::Adapter() {
@@ -44,7 +48,13 @@ void AnimatorShowHideDelegate::SetOnViewDelegateHideComplete(Delegate<void()> ca
 }
 
 void AnimatorShowHideDelegate::BeginViewDelegateShow() {
-  Adapter()->SetTrigger(ShowParameter);
+  const Ref<AnimatorStateMachineAdapter> adapter = Adapter();
+  const Ref<Animator> animator = GetComponent<Animator>();
+  const Ref<AnimatorGraph> graph = animator ? animator->Graph() : nullptr;
+  if (!UnseenParameter.empty() && graph && graph->FindParameter(UnseenParameter) >= 0) {
+    adapter->SetBool(UnseenParameter, ScreenCover::Hides(Owner()));
+  }
+  adapter->SetTrigger(ShowParameter);
 }
 
 void AnimatorShowHideDelegate::BeginViewDelegateHide(bool cleanupShow) {

@@ -27,6 +27,9 @@ class AnimatorShowHideDelegate final : public Behaviour, public IViewShowHideDel
   std::string HideStateName = "Hide";
   std::string ShowParameter = "ViewShouldShow";
   std::string HideParameter = "ViewShouldHide";
+  /// A bool that the show sets when the view shows beneath a `ScreenCover`, where no one sees it,
+  /// for a graph that has it: the graph may show it at once instead of fading it in.
+  std::string UnseenParameter = "ViewIsUnseen";
 
  private:
   Ref<AnimatorStateMachineAdapter> Adapter();
