@@ -44,8 +44,11 @@ TEST_F(BootJourney, ColdStartReachesTheLobbyAndPutsTheLoginScreenAway) {
     return application->GetAnimator().CurrentStateInfo(1).IsName("First Load.Loaded");
   });
   EXPECT_EQ(Core::AudioController::Instance()->CurrentBGMFilename(), "lobby_background.wav");
-  EXPECT_TRUE(Core::AudioController::Instance()->CachedClipForFileName("female_welcome"))
-      << "The host greets the player once the lobby is ready.";
+  // The host greets the player once the lobby is ready; the voice is read as it starts.
+  player.WaitUntil("the greeting", [] {
+    return static_cast<bool>(
+        Core::AudioController::Instance()->CachedClipForFileName("female_welcome"));
+  });
   player.Screenshot("boot_lobby");
 }
 
