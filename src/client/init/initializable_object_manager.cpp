@@ -57,12 +57,16 @@ void InitializableObjectManager::InstantiateAndInitializeObjects(
 
 Routine InitializableObjectManager::WaitForInitialization(
     std::vector<Ref<IInitializable>> initializables) {
-  do {
-    co_await NextFrame();
+  // Those that were done as soon as they were asked are seen at the end of this frame, rather than
+  // a frame later; the rest are polled each frame until they are done or have failed.
+  co_await EndOfFrame();
+  while (true) {
     std::erase_if(initializables, [](const Ref<IInitializable>& each) {
       return !each || each->IsInitialized() || each->InitializedFailed();
     });
-  } while (!initializables.empty());
+    if (initializables.empty()) break;
+    co_await NextFrame();
+  }
 
   // Step aside first: a run that the callback starts must get an instance that isn't doomed.
   const Delegate<void()> callback = std::exchange(_completeCallback, nullptr);

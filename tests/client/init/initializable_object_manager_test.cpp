@@ -59,6 +59,41 @@ TEST_F(InitializableTest, ASecondRunReusesTheObjectsAndFailureAlsoEndsTheWait) {
   EXPECT_EQ(service->runs, (std::vector<std::string>{"before", "after"}));
 }
 
+/// Runs the template's objects as the boot does, from its start in a frame.
+class Starter final : public Behaviour {
+ public:
+  void OnStart() override {
+    // The manager goes with its object once it is done.
+    const auto manager = SceneObject::Create("Init")->AddComponent<InitializableObjectManager>();
+    manager->SetObjects({original});
+    manager->InstantiateAndInitializeObjects(&Owner(), false,
+                                             Closure([count = completions] { ++*count; }));
+  }
+
+  Ref<SceneObject> original;
+  int* completions = nullptr;
+};
+
+class ReadyService final : public Behaviour, public IInitializable {
+ public:
+  std::string InitializeErrorMessage() const override { return {}; }
+  bool InitializedFailed() const override { return false; }
+  bool IsInitialized() const override { return true; }
+  void Initialize() override {}
+  void InitializeBeforeLogin() override {}
+};
+
+TEST_F(InitializableTest, ObjectsReadyAsTheyAreAskedCompleteInTheFrameThatAskedThem) {
+  const auto original = SceneObject::CreateTemplate("Ready");
+  original->AddComponent<ReadyService>();
+  int completions = 0;
+  const auto starter = SceneObject::Create("Boot")->AddComponent<Starter>();
+  starter->original = original;
+  starter->completions = &completions;
+  RunFrames();
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(InitializableTest, AMissingTemplateCompletesAtOnce) {
   bool completed = false;
   InitializableObjectManager::InstantiateAndInitializeObjects("NoSuchInit", true, nullptr,
