@@ -133,6 +133,12 @@ void GameSession::Boot() {
         return player.CanTap("Play");
       },
       120);
+  // The server's news may come a moment after the lobby takes a tap, and a lobby beneath a dialog
+  // is a frozen picture of itself: it stands still only once a few seconds have passed without one.
+  for (int quiet = 0; quiet < 3;) {
+    player.Wait(1);
+    quiet = CloseADialog(player) ? 0 : quiet + 1;
+  }
 }
 
 void GameSession::StartFourCardRound() {
