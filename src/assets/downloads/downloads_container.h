@@ -3,12 +3,12 @@
 #include <deque>
 #include <string>
 
+#include "assets/forward.h"
 #include "base/ordered_map.h"
 #include "core/events/qz_event.h"
 #include "engine/runtime/routine.h"
 
 namespace Tarnix::Core {
-class Download;
 class DownloadManager;
 }  // namespace Tarnix::Core
 

@@ -8,11 +8,8 @@
 
 #include "base/geometry.h"
 #include "base/object.h"
+#include "client/forward.h"
 #include "core/random/subtractive_generator.h"
-
-namespace Tarnix::Core {
-class IChangeEventController;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Debug {
 

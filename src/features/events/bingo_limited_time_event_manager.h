@@ -4,6 +4,7 @@
 
 #include "base/ordered_map.h"
 #include "base/subscription.h"
+#include "client/forward.h"
 #include "core/events/qz_event.h"
 #include "core/forward.h"
 #include "features/events/bingo_event.h"
@@ -11,10 +12,6 @@
 #include "game_data/limited_time_events/limited_time_event_manager.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "ui/presentation/presentation_action.h"
-
-namespace Tarnix::Core {
-class IChangeEventController;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::Events {
 

@@ -4,12 +4,9 @@
 
 #include "base/static.h"
 #include "client/api/request_observer.h"
+#include "client/forward.h"
 #include "game_data/limited_time_events/limited_time_event.h"
 #include "game_data/tournaments/i_tournament_manager.h"
-
-namespace Tarnix::Core {
-class IChangeEventController;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::Tournament {
 

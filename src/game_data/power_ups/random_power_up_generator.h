@@ -1,12 +1,9 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "client/forward.h"
 #include "core/random/seeded_hash.h"
 #include "game_data/power_ups/power_up.h"
-
-namespace Tarnix::Core {
-class IChangeEventController;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::PowerUps {
 

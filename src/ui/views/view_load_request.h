@@ -1,11 +1,8 @@
 #pragma once
 
+#include "assets/forward.h"
 #include "base/delegate.h"
 #include "core/forward.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::UI {
 

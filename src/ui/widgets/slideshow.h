@@ -3,14 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "assets/forward.h"
 #include "engine/authoring/authored_event.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::UI {
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "assets/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/ads/notices/notice_view_controller.h"
@@ -11,10 +12,6 @@
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/forward.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 // The server's reminder of a login streak: today's bonus and one cell for each day of the streak.
 // What collecting does is up to the installed handler; the default one only closes the dialog, so

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/forward.h"
 #include "base/subscription.h"
 #include "core/events/event_manager.h"
 #include "core/forward.h"
@@ -13,10 +14,6 @@
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 // Where the player chooses the looks used in rounds: one tab per category, and a card per item.
 namespace Tarnix::Game::GameCustomization {

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "client/forward.h"
 #include "features/economy/chests/mystery_chest_payout.h"
 #include "game_data/currency/currency_cost.h"
 
-namespace Tarnix::Core {
-class IChangeEventController;
-}  // namespace Tarnix::Core
 namespace Tarnix::Currency {
 class ICurrencyManager;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "assets/forward.h"
 #include "base/multicast.h"
 #include "core/forward.h"
 #include "core/lifecycle/disposable.h"
@@ -10,10 +11,6 @@
 #include "ui/collections/view_controller_collection.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Currency {
 

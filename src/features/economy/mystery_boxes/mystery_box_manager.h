@@ -4,6 +4,7 @@
 
 #include "base/multicast.h"
 #include "base/subscription.h"
+#include "client/forward.h"
 #include "core/forward.h"
 #include "core/lifecycle/disposable.h"
 #include "core/random/seeded_hash.h"
@@ -14,10 +15,6 @@
 namespace Tarnix {
 class IChangeEvent;
 }  // namespace Tarnix
-namespace Tarnix::Core {
-class IChangeEventController;
-class ISharedConstantsDataSource;
-}  // namespace Tarnix::Core
 namespace Tarnix::Currency {
 class ICurrencyManager;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/forward.h"
 #include "base/multicast.h"
 #include "base/subscription.h"
 #include "client/models/user_info.h"
@@ -17,10 +18,6 @@
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::MysteryBox {
 

@@ -3,11 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "assets/forward.h"
 #include "features/events/tray/limited_time_events_tray_item.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::BingoEvents {
 

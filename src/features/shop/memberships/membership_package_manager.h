@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "client/api/request_observer.h"
+#include "client/forward.h"
 #include "core/forward.h"
 #include "features/shop/memberships/membership_package.h"
-
-namespace Tarnix::Core {
-class ISharedConstantsDataSource;
-}  // namespace Tarnix::Core
 
 // Whether a membership runs, may be collected or bought, and how long until then. No start-up of
 // this game sets a manager, so the factory answers with the null one: none is on offer.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/items/app_items.h"
@@ -11,10 +12,6 @@
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Social {
 

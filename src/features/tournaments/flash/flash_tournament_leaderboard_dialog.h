@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/forward.h"
 #include "core/events/event_manager.h"
 #include "core/forward.h"
 #include "engine/forward.h"
@@ -16,10 +17,6 @@
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Rewards {
 class RewardItemViewList;

@@ -3,16 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "assets/forward.h"
 #include "base/delegate.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 // A round's tile in the tournament hub: completed, available or locked, with the score and the
 // cards of a finished round, and the two one-shot animations between those states.

@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "assets/forward.h"
 #include "core/events/event_manager.h"
 #include "core/forward.h"
 #include "engine/forward.h"
@@ -16,9 +17,6 @@
 #include "ui/views/dialog.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 namespace Tarnix::Game::GameCustomization {
 class GameCustomizationHUDView;
 class GameCustomizationHUDViewController;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "assets/forward.h"
 #include "core/events/event_manager.h"
 #include "core/lifecycle/disposable.h"
 #include "engine/scene/component.h"
@@ -14,10 +15,6 @@
 #include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Rewards {
 class RewardItemViewList;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/forward.h"
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "features/collections/board/collectible_board_view_controller.h"
@@ -16,9 +17,6 @@
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 namespace Tarnix::Game::Bingo {
 class WinPatternCycleViewController;
 }

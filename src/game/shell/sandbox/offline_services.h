@@ -1,12 +1,8 @@
 #pragma once
 
 #include "base/object.h"
+#include "client/forward.h"
 #include "engine/forward.h"
-
-namespace Tarnix::Core {
-class GameContextController;
-class IChangeEventControllerInternal;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Game {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/forward.h"
 #include "base/object.h"
 #include "client/models/game_context_model.h"
 #include "engine/animation/state_behaviour.h"
@@ -9,7 +10,6 @@
 #include "protocol/messages/board/cell_board.gen.h"
 
 namespace Tarnix::Core {
-class IPrefabLoadRequest;
 class TappableObject;
 class DragForwardingObject;
 }  // namespace Tarnix::Core

@@ -3,15 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "client/forward.h"
 #include "core/events/qz_event.h"
 #include "core/math/int_rect.h"
 #include "legacy/board/model/board.h"
 #include "protocol/messages/board/cell_board.gen.h"
 #include "protocol/messages/board/record_interfaces.h"
-
-namespace Tarnix::Core {
-class UserInfo;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Expansion {
 class ExpansionBehaviour;

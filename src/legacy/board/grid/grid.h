@@ -3,13 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/forward.h"
 #include "core/events/qz_event.h"
 #include "engine/scene/component.h"
 #include "legacy/board/grid/grid_contracts.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::CellBoard {
 

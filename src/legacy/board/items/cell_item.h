@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/forward.h"
 #include "base/multicast.h"
 #include "base/ordered_map.h"
 #include "base/subscription.h"
@@ -13,10 +14,6 @@
 namespace Tarnix {
 class EntityMessage;
 }  // namespace Tarnix
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::CellBoard {
 

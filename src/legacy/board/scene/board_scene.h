@@ -5,13 +5,13 @@
 
 #include "base/delegate.h"
 #include "base/subscription.h"
+#include "client/forward.h"
 #include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/forward.h"
 
 namespace Tarnix::Core {
 class CameraController;
-class GameContextController;
 class TouchEventData;
 }  // namespace Tarnix::Core
 

@@ -3,16 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "assets/forward.h"
 #include "base/multicast.h"
 #include "base/subscription.h"
 #include "core/forward.h"
 #include "engine/forward.h"
 #include "ui/visuals/models/ui_3d_model.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-struct PrefabObjectPoolingConfig;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::UI {
 

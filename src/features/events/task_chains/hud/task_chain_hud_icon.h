@@ -3,14 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "assets/forward.h"
 #include "base/subscription.h"
 #include "core/events/qz_event.h"
 #include "engine/forward.h"
 #include "features/events/tray/limited_time_events_tray_item.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::TaskChain {
 

@@ -2,13 +2,10 @@
 
 #include <string>
 
+#include "assets/forward.h"
 #include "base/delegate.h"
 #include "base/object.h"
 #include "engine/forward.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
 
 namespace Tarnix::Game::TaskChain {
 
