@@ -3,26 +3,21 @@
 #include <string>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix {
-class Image;
-}
 namespace Tarnix::Currency {
 class ICurrencyCost;
 }
 namespace Tarnix::Game::Ads {
 class RewardedVideoAdsModel;
 }
-namespace Tarnix::UI {
-class FontController;
-class ValueStepper;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
 

@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "core/forward.h"
 #include "core/rules/criteria.h"
 #include "game/bingo/cards/special_tile.h"
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
 
 namespace Tarnix::Game::Bingo {
 

@@ -6,7 +6,7 @@
 
 namespace Tarnix {
 class SpecialTileMessage;
-}
+}  // namespace Tarnix
 namespace Tarnix::Currency {
 class ICurrencyReward;
 }

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "base/delegate.h"
+#include "core/forward.h"
 #include "core/lifecycle/disposable.h"
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
 
 namespace Tarnix::Game::Bingo {
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "base/delegate.h"
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
+#include "core/forward.h"
 
 namespace Tarnix::Game::Bingo {
 

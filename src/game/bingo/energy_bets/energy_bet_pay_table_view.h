@@ -6,12 +6,8 @@
 
 #include "base/ordered_map.h"
 #include "engine/scene/component.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix::UI {
-class FontController;
-class TweenController;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
 

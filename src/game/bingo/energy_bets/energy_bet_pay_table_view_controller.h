@@ -2,19 +2,13 @@
 
 #include <string>
 
+#include "assets/forward.h"
 #include "core/events/event_manager.h"
 #include "game/bingo/energy_bets/energy_bet_pay_table_view.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}
-namespace Tarnix::UI {
-class ReusableView;
-class ViewLoadRequest;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
 

@@ -4,19 +4,14 @@
 #include <string>
 
 #include "base/delegate.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 
-namespace Tarnix {
-class Image;
-}
 namespace Tarnix::Currency {
 class ICurrencyAmount;
 }
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
 

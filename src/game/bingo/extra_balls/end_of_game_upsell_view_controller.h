@@ -6,13 +6,11 @@
 #include "base/delegate.h"
 #include "base/multicast.h"
 #include "base/subscription.h"
+#include "core/forward.h"
 #include "engine/runtime/routine.h"
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
 namespace Tarnix::Currency {
 class ICurrencyCost;
 }

@@ -2,23 +2,18 @@
 
 #include <string>
 
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/ads/notices/notice_view_controller.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix {
 class FreePowerUpNoticeMessage;
-class Image;
 }  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-}  // namespace Tarnix::UI
 
 // The server's announcement of a period of free power-ups, with the time it has left.
 namespace Tarnix::Game::DisplayNotice {

@@ -8,12 +8,8 @@
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::UI {
-class FontController;
-class ReusableDialog;
-}  // namespace Tarnix::UI
 
 // The banner at the end of a round, and the room state that waits for it to go.
 namespace Tarnix::Game::Bingo {

@@ -4,19 +4,10 @@
 #include <vector>
 
 #include "client/init/progress_notifier.h"
+#include "core/forward.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class MeshRenderer;
-class PostEffect;
-class RenderTexture;
-class SpriteRenderer;
-class Texture;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
 
 namespace Tarnix::Game::Bingo {
 

@@ -4,22 +4,13 @@
 
 #include "base/subscription.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game/bingo/power_ups/power_up_view_contracts.h"
 #include "game_data/round/hud_subview_presenter.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Animator;
-class Button;
-class Image;
-}  // namespace Tarnix
-namespace Tarnix::UI {
-class FontController;
-class ReusableView;
-class ViewLoadRequest;
-}  // namespace Tarnix::UI
 
 // The panel beside the power-up meter that fills it at once for currency.
 namespace Tarnix::Game::PowerUps {

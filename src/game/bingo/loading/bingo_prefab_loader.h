@@ -5,11 +5,8 @@
 
 #include "assets/templates/prefab_load_request.h"
 #include "base/delegate.h"
+#include "core/forward.h"
 #include "engine/scene/scene_object.h"
-
-namespace Tarnix::Core {
-class CoroutineHelper;
-}
 
 namespace Tarnix::Game::Bingo {
 

@@ -2,27 +2,18 @@
 
 #include <string>
 
+#include "assets/forward.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game/bingo/setup/game_options.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-class Toggle;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
-namespace Tarnix::UI {
-class FontController;
-class ViewShowHideHelper;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
 

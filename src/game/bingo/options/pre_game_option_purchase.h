@@ -4,25 +4,17 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/economy/ads/rewarded_video_ads.h"
 #include "game/bingo/setup/game_options.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-}
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class FontController;
-class ViewShowHideHelper;
-}  // namespace Tarnix::UI
 
 // Before a round: one offer for each pre-game kind (extra balls, extra chests, a power-up), either
 // free for a video or for a price, with a way to skip. A choice only adds to the round's start

@@ -2,22 +2,12 @@
 
 #include <optional>
 
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game/bingo/pathfinding/character_move_handler.h"
 #include "game_data/navigation/animator_wrapper.h"
-
-namespace Tarnix {
-class Animator;
-}
-namespace Tarnix::Core {
-class CoroutineHelper;
-}
-namespace Tarnix::UI {
-class AnimatorStateMachineAdapter;
-class QuadGridLayoutGroupSettings;
-class TweenController;
-class TweenTranslationPoints;
-}  // namespace Tarnix::UI
+#include "ui/forward.h"
 
 namespace Tarnix::Game::Pathfinding {
 

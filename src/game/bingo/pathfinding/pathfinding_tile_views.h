@@ -2,14 +2,11 @@
 
 #include <string>
 
+#include "assets/forward.h"
 #include "base/ordered_map.h"
 #include "game/bingo/pathfinding/pathfinding_character_controller.h"
 #include "game/bingo/pathfinding/pathfinding_interfaces.h"
 #include "game/bingo/views/cards/bingo_tile_view_controller.h"
-
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}
 
 // The tiles of a pathfinding card on screen: connected daubs read as one path, and the tiles of
 // characters and targets carry their figures once daubed.

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "features/economy/currency/currency_inventory_label.h"
 #include "game/bingo/options/game_options_dialog.h"
@@ -12,21 +14,9 @@
 #include "game_data/round/bingo_room_interfaces.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-}
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class CountdownLabel;
-class FontController;
-class TweenController;
-class ViewShowHideHelper;
-}  // namespace Tarnix::UI
 
 // After a round played with auto-start on: the same set-up again, behind a short countdown that
 // the player can cut short or cancel.

@@ -1,18 +1,11 @@
 #pragma once
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/round/hud_subview_presenter.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class CanvasGroup;
-class Toggle;
-}  // namespace Tarnix
-namespace Tarnix::UI {
-class ReusableView;
-class ViewLoadRequest;
-}  // namespace Tarnix::UI
 
 // The HUD's auto-start toggle: on when the round ends, the next round starts by itself.
 namespace Tarnix::Game::Bingo {

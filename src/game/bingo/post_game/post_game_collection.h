@@ -3,23 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "features/collections/board/collectible_board_view_controller.h"
 #include "game_data/currency/reward.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix {
-class Image;
-}
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class AnimatorStateMachineAdapter;
-class FontController;
-}  // namespace Tarnix::UI
 namespace Tarnix::Game::Collectibles {
 class WinPatternCompletionReward;
 }

@@ -3,27 +3,15 @@
 #include <string>
 
 #include "base/delegate.h"
+#include "core/forward.h"
 #include "engine/animation/state_behaviour.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/currency/reward.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-}
-namespace Tarnix::Core {
-class CoroutineHelper;
-class ICoroutineHelper;
-}  // namespace Tarnix::Core
-namespace Tarnix::UI {
-class FontController;
-class ReusableView;
-class TweenController;
-class TweenTranslationPositions;
-class ViewLoadRequest;
-}  // namespace Tarnix::UI
 
 // The two small views that both post-game dialogs use: a reward with its amount, and a picture
 // that flies to one.

@@ -2,21 +2,13 @@
 
 #include <optional>
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "engine/text/text_layout.h"
 #include "game/bingo/post_game/post_game_reward_view_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-}
-namespace Tarnix::UI {
-class AnimatorStateMachineAdapter;
-class FontController;
-class TweenController;
-class TweenControllerBase;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
 

@@ -7,6 +7,7 @@
 #include "base/delegate.h"
 #include "base/ordered_map.h"
 #include "base/subscription.h"
+#include "core/forward.h"
 #include "game/bingo/round/bingo_called_data_sources.h"
 #include "game_data/currency/reward.h"
 #include "game_data/round/post_game_reward_special_info.h"
@@ -15,9 +16,6 @@
 #include "ui/dialogs/dialog_controller.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
 namespace Tarnix::UI {}  // namespace Tarnix::UI
 namespace Tarnix::Game::Ads {
 class RewardedVideoAdsModel;

@@ -3,17 +3,12 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "core/forward.h"
 #include "features/ads/interstitial_ads.h"
 #include "game_data/events/schedule_events.h"
 #include "game_data/navigation/app_state_machine_behaviour.h"
 #include "game_data/round/bingo_room_interfaces.h"
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class EmptyPresentationAction;
-}
+#include "ui/forward.h"
 
 // The small states around the post-game: each does one thing and lets the room's graph go on.
 namespace Tarnix::Game::Bingo {

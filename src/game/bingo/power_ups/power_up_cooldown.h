@@ -3,11 +3,8 @@
 #include <optional>
 
 #include "base/multicast.h"
+#include "core/forward.h"
 #include "core/lifecycle/disposable.h"
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
 
 namespace Tarnix::Game::PowerUps {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/routines/coroutine_helper.h"
+#include "engine/forward.h"
 #include "features/shop/store/currency_package_collection.h"
 #include "features/social/dialogs/item_request_dialog.h"
 #include "game/bingo/power_ups/power_up_package.h"
@@ -12,17 +13,9 @@
 #include "ui/collections/pooled_view_controller.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/dialog.h"
-
-namespace Tarnix {
-class Animator;
-class Image;
-}  // namespace Tarnix
-
-namespace Tarnix::UI {
-class FontController;
-}
 
 namespace Tarnix::CurrencyShop {
 class PurchaseConfirmationViewController;

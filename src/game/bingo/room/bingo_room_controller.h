@@ -1,15 +1,10 @@
 #pragma once
 
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game/bingo/views/hud/win_pattern_cycle_view_controller.h"
 #include "game_data/round/bingo_room_interfaces.h"
-
-namespace Tarnix {
-class Animator;
-}
-namespace Tarnix::UI {
-class MessageViewController;
-}
+#include "ui/forward.h"
 
 namespace Tarnix::Game::Bingo {
 

@@ -4,11 +4,8 @@
 #include <string>
 
 #include "base/multicast.h"
+#include "core/forward.h"
 #include "core/lifecycle/disposable.h"
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
 
 namespace Tarnix::Game::Bingo {
 

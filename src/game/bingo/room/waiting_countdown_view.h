@@ -5,22 +5,13 @@
 
 #include "base/subscription.h"
 #include "client/models/game_context_model.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "protocol/messages/bingo/setup/waiting_tips.gen.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Animator;
-class Image;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class CoroutineHelper;
-}
-namespace Tarnix::UI {
-class FontController;
-class LocalizableText;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
 

@@ -6,13 +6,9 @@
 #include "engine/animation/state_behaviour.h"
 #include "engine/scene/component.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::UI {
-class Dialog;
-class FontController;
-}  // namespace Tarnix::UI
 
 // Tells the player once what the bet modes are: a row for each, with its name, what it does and
 // its multiplier. The bet-modes manager decides when; the dialog counts as seen once it has

@@ -2,22 +2,13 @@
 
 #include <string>
 
+#include "assets/forward.h"
 #include "core/events/event_manager.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Animator;
-class CanvasGroup;
-class Image;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}
-namespace Tarnix::UI {
-class FontController;
-}
 
 namespace Tarnix::Game::Bingo {
 

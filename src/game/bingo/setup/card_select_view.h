@@ -2,25 +2,16 @@
 
 #include <vector>
 
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix {
-class Animator;
-class Image;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
 namespace Tarnix::Currency {
 class CurrencyInventoryLabel;
 }
-namespace Tarnix::UI {
-class FontController;
-class ValueStepper;
-class ViewShowHideHelper;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
 

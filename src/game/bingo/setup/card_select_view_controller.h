@@ -8,16 +8,13 @@
 #include "core/events/event_manager.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::Currency {
 class ICurrencyCost;
 }
-namespace Tarnix::UI {
-class ReusableView;
-class ViewLoadRequest;
-}  // namespace Tarnix::UI
 namespace Tarnix::Game {
 class IRoom;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "engine/forward.h"
 #include "game/bingo/balls/ball_caller_controller.h"
 #include "game/bingo/power_ups/bingo_power_up.h"
 #include "game/bingo/power_ups/bingo_power_up_behaviour.h"
@@ -15,10 +16,6 @@
 #include "game_data/events/event_bus.h"
 #include "game_data/round/bingo_room_interfaces.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class SceneObject;
-}
 
 namespace Tarnix::Game::Bingo {
 

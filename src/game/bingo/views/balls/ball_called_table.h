@@ -10,14 +10,9 @@
 #include "game/bingo/balls/ball.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/collection_view_interfaces.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::UI {
-class CollectionView;
-class FontController;
-class ReusableView;
-}  // namespace Tarnix::UI
 
 // The table of all 75 numbers on the right of the HUD, each marked once it has been called.
 namespace Tarnix::Game::Bingo {

@@ -3,27 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "assets/forward.h"
 #include "base/subscription.h"
+#include "core/forward.h"
 #include "engine/authoring/authored_event.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game/bingo/balls/ball.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class Animator;
-class Image;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-class IPrefabLoadRequest;
-}  // namespace Tarnix::Core
-namespace Tarnix::UI {
-class FontController;
-class TweenController;
-class TweenToTransform;
-}  // namespace Tarnix::UI
 
 // The row of the latest called balls: each call rolls the new ball in at the front and pushes the
 // oldest out at the end.

@@ -2,11 +2,9 @@
 
 #include "base/delegate.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/forward.h"
 #include "game/bingo/views/cards/card_collection_view.h"
 
-namespace Tarnix {
-class SceneObject;
-}
 namespace Tarnix::Game {
 class IRoom;
 }

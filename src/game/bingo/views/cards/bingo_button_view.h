@@ -5,24 +5,14 @@
 
 #include "base/color.h"
 #include "base/subscription.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/events/bingo_called_event.h"
+#include "ui/forward.h"
 #include "ui/text/countdown_label.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-class Slider;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class FontController;
-class ReusableView;
-class ViewLoadRequest;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
 

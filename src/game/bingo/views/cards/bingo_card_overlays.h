@@ -2,21 +2,11 @@
 
 #include <string>
 
+#include "assets/forward.h"
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
-
-namespace Tarnix {
-class Animator;
-class ParticleSystem;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class IPrefabLoadRequest;
-}
-namespace Tarnix::UI {
-class AnimatorShowHideDelegate;
-class AnimatorStateMachineAdapter;
-class WorldSpaceFontController;
-}  // namespace Tarnix::UI
+#include "ui/forward.h"
 
 // The four overlays that lie over a card: won, won with several patterns, locked after a false
 // claim, and the marker of a card that daubs itself.

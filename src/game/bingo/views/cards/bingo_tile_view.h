@@ -2,20 +2,13 @@
 
 #include <string>
 
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game/bingo/balls/ball.h"
 #include "game/bingo/cards/bingo_tile.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class SpriteRenderer;
-}
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class WorldSpaceFontController;
-}
 
 namespace Tarnix::Game::Bingo {
 

@@ -3,14 +3,10 @@
 #include <vector>
 
 #include "core/routines/coroutine_helper.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game/bingo/views/cards/bingo_tile_view.h"
 #include "ui/views/configurable.h"
-
-namespace Tarnix {
-class ParticleSystem;
-class Texture;
-}  // namespace Tarnix
 
 // The daub effect dressed as the player's daub.
 namespace Tarnix::Game::GameCustomization {

@@ -3,17 +3,12 @@
 #include <string>
 
 #include "base/multicast.h"
+#include "core/forward.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "ui/collections/view_controller_collection.h"
 
-namespace Tarnix {
-class MeshRenderer;
-class Texture;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
 namespace Tarnix::Game {
 class IRoom;
 }

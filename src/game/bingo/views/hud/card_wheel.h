@@ -8,6 +8,7 @@
 #include "game_data/events/bingo_called_event.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
 
 namespace Tarnix::Core {
@@ -15,10 +16,6 @@ class SwipeData;
 template <class T>
 class Criteria;
 }  // namespace Tarnix::Core
-namespace Tarnix::UI {
-class FontController;
-class ReusableView;
-}  // namespace Tarnix::UI
 
 // The tabs at the edge of the cards when a round has more cards than fit on a page: one per card,
 // lit for those on the page. A tap on a tab shows its card's page, a finger drawn along the tabs

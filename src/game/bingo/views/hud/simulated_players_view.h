@@ -7,13 +7,8 @@
 #include "engine/scene/component.h"
 #include "game/bingo/round/game_data.h"
 #include "game_data/round/hud_subview_presenter.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix::UI {
-class FontController;
-class ReusableView;
-class TweenController;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
 

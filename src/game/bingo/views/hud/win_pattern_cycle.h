@@ -4,24 +4,15 @@
 #include <vector>
 
 #include "base/delegate.h"
+#include "core/forward.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game/bingo/views/hud/win_pattern_cycle_view_controller.h"
 #include "game_data/round/hud_subview_presenter.h"
 #include "ui/collections/view_controller_collection.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Animator;
-class Image;
-}  // namespace Tarnix
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}
-namespace Tarnix::UI {
-class ReusableView;
-class ViewLoadRequest;
-}  // namespace Tarnix::UI
 
 // Small card grids, one per group of a room's winning patterns, each stepping through the
 // patterns of its group.

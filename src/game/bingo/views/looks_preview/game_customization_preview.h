@@ -4,28 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "core/forward.h"
 #include "core/lifecycle/disposable.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game/bingo/balls/ball.h"
 #include "game_data/game_types/win_pattern.h"
 #include "game_data/rooms/room_list.h"
 #include "ui/collections/view_controller_collection.h"
 #include "ui/dialogs/dialog_controller.h"
+#include "ui/forward.h"
 #include "ui/views/configurable.h"
 #include "ui/views/view_events.h"
-
-namespace Tarnix {
-class Image;
-}  // namespace Tarnix
-
-namespace Tarnix::Core {
-class ICoroutineHelper;
-}  // namespace Tarnix::Core
-
-namespace Tarnix::UI {
-class FontController;
-class ViewShowHideHelper;
-}  // namespace Tarnix::UI
 
 namespace Tarnix::Game::Bingo {
 class BallViewController;

@@ -4,20 +4,12 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "engine/forward.h"
 #include "engine/scene/component.h"
 #include "game_data/round/hud_subview_presenter.h"
+#include "ui/forward.h"
 #include "ui/views/view_events.h"
 
-namespace Tarnix {
-class Animator;
-class Button;
-class Image;
-class Slider;
-}  // namespace Tarnix
-namespace Tarnix::UI {
-class FontController;
-class ReusableView;
-}  // namespace Tarnix::UI
 namespace Tarnix::Actions {
 class GameActionHighlightTransform;
 }  // namespace Tarnix::Actions
