@@ -293,13 +293,15 @@ void UpdateBrackets(Call& call, const UpdateFlashTournamentsMessage&) {
 }
 const Method<UpdateFlashTournamentsMessage> kUpdate{"updateFlashTournaments", UpdateBrackets};
 
+/// Whether a flash bracket is the player's, open or just closed.
+bool IsPlayersFlashBracket(Call& call, int bracketId) {
+  const Bracket bracket = BracketOf(bracketId, kFlashBracketLength);
+  return bracketId == call.Edit(kFlash).bracketId && call.Now() < bracket.end + kLateTolerance;
+}
+
 /// The bracket that an event names must be the player's, open or just closed.
 void CheckBracket(Call& call, int bracketId) {
-  const auto& data = call.Edit(kFlash);
-  const Bracket bracket = BracketOf(bracketId, kFlashBracketLength);
-  if (bracketId != data.bracketId || call.Now() >= bracket.end + kLateTolerance) {
-    throw Refusal("That flash bracket is not open.");
-  }
+  if (!IsPlayersFlashBracket(call, bracketId)) throw Refusal("That flash bracket is not open.");
 }
 
 /// The entry is paid here, once; the request that follows for the first match pays nothing.
@@ -346,14 +348,13 @@ const Method<GenerateAndStartBingoFlashTournamentGameMessage> kStartFlashRound{
     "generateAndStartBingoFlashTournamentGame", StartFlashRound};
 
 void RecordFlashRound(Call& call, const CompleteFlashTournamentRoundChangeEventMessage& event) {
-  auto& data = call.Edit(kFlash);
   // A round that outlasted its bracket has been paid by the round's own handler; its score counts
   // for no bracket. Refusing it would take the round's pay with it.
-  const Bracket bracket = BracketOf(event.bracketId, kFlashBracketLength);
-  if (event.bracketId != data.bracketId || call.Now() >= bracket.end + kLateTolerance) {
+  if (!IsPlayersFlashBracket(call, event.bracketId)) {
     RoundStart::ForgetTournamentDeal(call);
     return;
   }
+  auto& data = call.Edit(kFlash);
   const int match = event.matchNumber;
   RecordMatchRound(call, &data.matchesPlayed, event.roundNumber,
                    {RoundStart::TournamentDeal::Kind::Flash, event.bracketId, match},
