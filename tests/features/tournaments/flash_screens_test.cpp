@@ -10,6 +10,7 @@
 #include "engine/content/resources.h"
 #include "engine/scene/rect_transform.h"
 #include "features/economy/currency/user_currency_manager.h"
+#include "features/tournaments/dialogs/tournament_reward_dialogs.h"
 #include "features/tournaments/flash/flash_tournament_bracket_expired.h"
 #include "features/tournaments/flash/flash_tournament_data.h"
 #include "features/tournaments/flash/flash_tournament_event_dialog_data.h"
@@ -250,6 +251,30 @@ TEST_F(FlashScreensTest, ATournamentsEndClosesTheLeaderboardAndItsAnswerStillArr
   ASSERT_TRUE(board->pending);
   std::exchange(board->pending, nullptr)();
   EXPECT_FALSE(controller->IsLoading());
+}
+
+TEST_F(FlashScreensTest, ThePrizeTableAndItsRankBrowserCloseWhenABracketEnds) {
+  StartWithBrackets();
+  const auto room = FlashRoom();
+  FlashTournamentPayoutViewController::Present(
+      New<FlashTournamentPayoutViewController>(room->GetTournamentId(),
+                                               New<FlashTournamentPayoutViewDataSource>(room),
+                                               New<FlashTournamentPayoutViewDelegate>()),
+      ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_reward_dialog");
+  // A regular tournament's end leaves it open.
+  EventManager::Broadcast(Events::TournamentExpiredEvent(TournamentId(4, std::nullopt)));
+  player.Wait(0.5);
+  EXPECT_TRUE(player.Sees("flash_tournament_reward_dialog"));
+
+  FlashTournamentRankRewardsViewController::Present(
+      New<FlashTournamentRankRewardsViewController>(1, room), ViewPresentation::Immediate);
+  player.WaitFor("flash_tournament_rank_rewards_dialog");
+  player.Wait(1);
+  player.Screenshot("flash_tournament_rank_rewards");
+  EventManager::Broadcast(Events::TournamentExpiredEvent(room->GetTournamentId()));
+  player.WaitUntilGone("flash_tournament_rank_rewards_dialog");
+  player.WaitUntilGone("flash_tournament_reward_dialog");
 }
 
 TEST_F(FlashScreensTest, TheEventNoticesNameTheBracketAndShowTheStanding) {

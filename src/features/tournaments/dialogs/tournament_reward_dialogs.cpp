@@ -48,11 +48,6 @@ Rewards::RewardList RewardsAt(const Ref<ITournamentRoomData>& room, int position
   return room->RewardForPosition(position).value_or(Rewards::RewardList{});
 }
 
-bool FirstIsFlash(const Events::TournamentExpiredEvent& event) {
-  const auto& ids = event.ExpiredTournamentIds();
-  return !ids.empty() && ids.front().IsFlashTournament();
-}
-
 }  // namespace
 
 // The regular collect dialog
@@ -213,11 +208,11 @@ FlashTournamentPayoutViewController::~FlashTournamentPayoutViewController() = de
 void FlashTournamentPayoutViewController::OnViewCreated(UI::ReusableDialog& dialog) {
   if (const auto view = dialog.GetComponent<FlashTournamentPayoutView>())
     view->Configure({.viewDelegate = this, .viewDataSource = _viewDataSource});
-  Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
+  AttachToEvents();
 }
 
 void FlashTournamentPayoutViewController::OnDismissed() {
-  Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+  DetachFromEvents();
   if (_viewDelegate) _viewDelegate->MarkTournamentGrandPrizeAsSeen(_tournamentId);
 }
 
@@ -236,14 +231,6 @@ void FlashTournamentPayoutViewController::HandleRankButtonPressed(int rank) {
 
 void FlashTournamentPayoutViewController::MarkTournamentGrandPrizeAsSeen(TournamentId id) {
   if (_viewDelegate) _viewDelegate->MarkTournamentGrandPrizeAsSeen(id);
-}
-
-void FlashTournamentPayoutViewController::AttachToEvents() {}
-void FlashTournamentPayoutViewController::DetachFromEvents() {}
-
-void FlashTournamentPayoutViewController::OnEventReceived(
-    const Events::TournamentExpiredEvent& event) {
-  if (FirstIsFlash(event)) Dismiss();
 }
 
 // The rank browser
@@ -320,16 +307,16 @@ void FlashTournamentRankRewardsViewController::OnViewCreated(UI::ReusableDialog&
     _view->SetDataSourceAndDelegate(this, this);
     _view->Refresh();
   }
-  Events::EventManager::AttachListener<Events::TournamentExpiredEvent>(this);
+  AttachToEvents();
 }
 
 void FlashTournamentRankRewardsViewController::Dismiss() {
-  Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+  DetachFromEvents();
   ViewPresenter::Dismiss();
 }
 
 void FlashTournamentRankRewardsViewController::OnDismissed() {
-  Events::EventManager::DetachListener<Events::TournamentExpiredEvent>(this);
+  DetachFromEvents();
   _view = nullptr;
 }
 
@@ -369,14 +356,6 @@ void FlashTournamentRankRewardsViewController::HandleNextButtonPressed() {
 
 void FlashTournamentRankRewardsViewController::RefreshView() {
   if (_view) _view->Refresh();
-}
-
-void FlashTournamentRankRewardsViewController::AttachToEvents() {}
-void FlashTournamentRankRewardsViewController::DetachFromEvents() {}
-
-void FlashTournamentRankRewardsViewController::OnEventReceived(
-    const Events::TournamentExpiredEvent& event) {
-  if (FirstIsFlash(event)) Dismiss();
 }
 
 // The flash and super collect dialog

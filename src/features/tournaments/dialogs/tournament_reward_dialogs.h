@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "core/collections/schedule.h"
-#include "core/events/event_manager.h"
 #include "engine/forward.h"
 #include "features/economy/rewards/reward_item_view_list.h"
+#include "features/tournaments/bracket_expiry_listener.h"
 #include "game_data/currency/reward.h"
-#include "game_data/events/schedule_events.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/collections/element_recycler.h"
 #include "ui/dialogs/dialog_controller.h"
@@ -197,10 +196,9 @@ class FlashTournamentPayoutView final : public Behaviour,
   std::vector<int> _rankButtonRanks;
 };
 
-class FlashTournamentPayoutViewController final
-    : public UI::DialogPresenter<UI::ReusableDialog>,
-      public IFlashTournamentPayoutViewDelegate,
-      public Events::IEventListener<Events::TournamentExpiredEvent> {
+class FlashTournamentPayoutViewController final : public UI::DialogPresenter<UI::ReusableDialog>,
+                                                  public IFlashTournamentPayoutViewDelegate,
+                                                  public BracketExpiryListener {
  public:
   static constexpr char kPrefabName[] = "flash_tournament_reward_dialog";
 
@@ -218,9 +216,8 @@ class FlashTournamentPayoutViewController final
   void HandleRankButtonPressed(int rank) override;
   void MarkTournamentGrandPrizeAsSeen(TournamentId tournamentId) override;
 
-  void AttachToEvents() override;
-  void DetachFromEvents() override;
-  void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
+  /// Closes when a flash or super bracket ends.
+  void OnBracketExpired() override { Dismiss(); }
 
  private:
   void OnViewCreated(UI::ReusableDialog& dialog) override;
@@ -270,7 +267,7 @@ class FlashTournamentRankRewardsViewController final
     : public UI::DialogPresenter<UI::ReusableDialog>,
       public IFlashTournamentRankRewardsViewDataSource,
       public IFlashTournamentRankRewardsViewDelegate,
-      public Events::IEventListener<Events::TournamentExpiredEvent> {
+      public BracketExpiryListener {
  public:
   static constexpr char kPrefabName[] = "flash_tournament_rank_rewards_dialog";
 
@@ -294,9 +291,8 @@ class FlashTournamentRankRewardsViewController final
   void HandleNextButtonPressed() override;
   void HandleCloseButtonPressed() override { Dismiss(); }
 
-  void AttachToEvents() override;
-  void DetachFromEvents() override;
-  void OnEventReceived(const Events::TournamentExpiredEvent& event) override;
+  /// Closes when a flash or super bracket ends.
+  void OnBracketExpired() override { Dismiss(); }
 
   int CurrentRewardIndex() const { return _currentRewardIndex; }
 
