@@ -455,7 +455,7 @@ TEST_F(FlashScreensTest, TheLobbyPanelShowsTheTimeTheBestTeammateAndTheRivals) {
   StartWithBrackets();
   // The lobby's place for the panel, on the stage.
   const auto place = SceneObject::Create("FlashTournamentViewContainer", &MainViews()->Owner());
-  place->AddComponent<RectTransform>()->SetSize({380, 42});
+  place->AddComponent<RectTransform>()->SetSize({368, 42});
   place->AddComponent<UI::ViewManager>();
   const auto panel = TournamentManagerFactory::GetManager()->PresentTournamentLobbyView(102);
   player.WaitFor("flash_tournament_view_canvas");

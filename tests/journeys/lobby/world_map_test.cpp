@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "base/format.h"
 #include "tests/support/engine/sight.h"
 #include "tests/support/game/journey_test.h"
@@ -146,36 +148,43 @@ TEST_P(WorldMapScreensJourney, TheBottomBarFitsTheMapButtonBesideTheVideosReward
           << areas[i].first << " overlaps " << areas[j].first;
 }
 
-// In the tournament world the regular tournament's panel stands beside its room's card, under the
-// neighbouring card, covering no room card.
-TEST_P(WorldMapScreensJourney, TheTournamentsPanelKeepsClearOfTheRoomCards) {
+// In the tournament world each room's card has its tournament's panel beside it, on the HUD on
+// the screen: the regular tournament's and the flash bracket's, each under the neighbouring card,
+// covering no room card, and only one at a time.
+TEST_P(WorldMapScreensJourney, TheTournamentPanelsShowAndKeepClearOfTheRoomCards) {
   SetStoredLevel(12);
   Launch();
   player.WaitForTheWorldMap();
   Settle();
   player.CloseTheStartsNotices();
   player.OpenTheTournamentWorld();
-  player.FindRoom("Starlight Tournament");
-  player.WaitFor("tournament_view/Panel", 5);
-  player.Wait(0.5);
-  player.Screenshot(Format("tournament_world_panel_{0}x{1}", GetParam().x, GetParam().y));
   const Rect screen{0, 0, static_cast<float>(GetParam().x), static_cast<float>(GetParam().y)};
-  const auto panel = Sight::OwnArea(*Sight::Named("tournament_view/Panel").front());
-  ASSERT_TRUE(panel);
-  EXPECT_GE(panel->x, 0.f);
-  EXPECT_LE(panel->XMax(), screen.width);
-  int cards = 0;
-  for (const char* room : {"room_starlight", "room_flash"}) {
-    for (const auto& card : Sight::Named(room)) {
-      const auto area = Sight::OwnArea(*card);
-      if (!area || !area->Overlaps(screen)) continue;
-      ++cards;
-      EXPECT_FALSE(panel->Overlaps(*area))
-          << "the panel lies on " << room << ": " << panel->y << "-" << panel->YMax() << " over "
-          << area->y << "-" << area->YMax();
+  for (const auto& [room, panelName, other] :
+       {std::tuple{"Flash Frenzy", "flash_tournament_view_canvas/Panel", "tournament_view/Panel"},
+        std::tuple{"Starlight Tournament", "tournament_view/Panel",
+                   "flash_tournament_view_canvas/Panel"}}) {
+    player.FindRoom(room);
+    player.WaitFor(panelName, 5);
+    player.Wait(0.5);
+    player.Screenshot(Format("tournament_world_{0}_{1}x{2}",
+                             std::string(room) == "Flash Frenzy" ? "flash" : "regular",
+                             GetParam().x, GetParam().y));
+    EXPECT_FALSE(player.Sees(other)) << "both panels show beside " << room;
+    const auto panel = Sight::OwnArea(*Sight::Named(panelName).front());
+    ASSERT_TRUE(panel);
+    EXPECT_GE(panel->x, 0.f);
+    EXPECT_LE(panel->XMax(), screen.width);
+    int cards = 0;
+    for (const char* card : {"room_starlight", "room_flash"}) {
+      for (const auto& found : Sight::Named(card)) {
+        const auto area = Sight::OwnArea(*found);
+        if (!area || !area->Overlaps(screen)) continue;
+        ++cards;
+        EXPECT_FALSE(panel->Overlaps(*area)) << panelName << " lies on " << card;
+      }
     }
+    EXPECT_GE(cards, 3) << "the middle card and one either side";
   }
-  EXPECT_GE(cards, 3) << "the middle card and one either side";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WorldMapScreensJourney,

@@ -6,6 +6,7 @@
 #include "engine/authoring/fields.h"
 #include "engine/ui/image.h"
 #include "features/social/facebook_manager.h"
+#include "features/tournaments/lobby/tournament_lobby_view_controller.h"
 #include "game_data/app_shared_strings.h"
 #include "game_data/tournaments/i_tournament_manager.h"
 #include "ui/text/countdown_label.h"
@@ -38,13 +39,17 @@ int FlashTournamentLobbyViewController::TournamentGroupId() const {
 }
 
 void FlashTournamentLobbyViewController::ShowView() {
-  const auto manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
+  // On the HUD on the screen, not on a stored copy of it.
+  const auto manager = ShownLobbyViewManager(kViewManagerName);
   if (!manager) return;
+  _dismissed = false;
   UI::ViewManagerExtensions::FindReuseOrCreate<UI::ReusableView>(
       manager, kPrefabName, Bind(this, &FlashTournamentLobbyViewController::OnViewLoaded));
 }
 
 void FlashTournamentLobbyViewController::OnViewLoaded(UI::ReusableView& view) {
+  // Gone before the panel came: the room changed meanwhile.
+  if (_dismissed) return view.Hide();
   _view = view.GetComponent<FlashTournamentLobbyView>();
   if (_view) _view->Configure({.dataSource = this, .viewDelegate = this});
   _reusuableView = &view;
@@ -53,6 +58,7 @@ void FlashTournamentLobbyViewController::OnViewLoaded(UI::ReusableView& view) {
 }
 
 void FlashTournamentLobbyViewController::Dismiss() {
+  _dismissed = true;
   if (_reusuableView) _reusuableView->Hide();
 }
 

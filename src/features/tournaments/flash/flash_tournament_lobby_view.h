@@ -82,6 +82,8 @@ class FlashTournamentLobbyViewController final : public IFlashTournamentLobbyVie
   Ref<class FlashTournamentLobbyView> _view;
   Ref<ITournamentRoomData> _roomData;
   Subscription _viewEvents;
+  /// Set from a dismissal until the next show: a panel that comes after it stays hidden.
+  bool _dismissed = false;
 };
 
 class FlashTournamentLobbyView final : public Behaviour,

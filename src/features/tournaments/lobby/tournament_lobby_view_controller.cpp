@@ -12,6 +12,7 @@
 #include "ui/views/view_manager.h"
 #include "ui/views/view_manager_extensions.h"
 #include "ui/views/view_owner.h"
+#include "ui/views/view_show_hide_helper.h"
 
 namespace Tarnix::Game::Tournament {
 
@@ -74,15 +75,31 @@ TournamentLobbyViewController::TournamentLobbyViewController(int roomId)
   _currentTournament = _tournamentManager->LoadTournamentDataByRoomId(roomId);
 }
 
-void TournamentLobbyViewController::ShowView() {
-  auto manager = UI::ViewManagerRegistry::NamedViewManager(kViewManagerName);
-  // The lobby's HUD is pooled: the name may stand for a stored copy, while the one on the screen
-  // has its own manager of that name.
-  if (!manager || !manager->Owner().IsActiveInHierarchy()) {
-    const auto shown = SceneObject::Find(kViewManagerName);
-    if (const auto other = shown ? shown->GetComponent<UI::ViewManager>() : nullptr)
-      manager = other;
+Ref<UI::ViewManager> ShownLobbyViewManager(const char* name) {
+  // A lobby's HUD on its way out still stands on the screen, its manager first under the name,
+  // while the next one shows: the manager to use is active and not leaving.
+  const auto usable = [](const UI::ViewManager& manager) {
+    if (!manager.Owner().IsActiveInHierarchy()) return false;
+    const auto helper = manager.Owner().GetComponentInParent<UI::ViewShowHideHelper>();
+    if (!helper) return true;
+    const UI::ViewState state = helper->CurrentState();
+    return state != UI::ViewState::ViewStateHiding && state != UI::ViewState::ViewStateHidden &&
+           state != UI::ViewState::ViewStateDismissed && state != UI::ViewState::ViewStateDetached;
+  };
+  const auto named = UI::ViewManagerRegistry::NamedViewManager(name);
+  if (named && usable(*named)) return named;
+  if (const auto main = UI::ViewManagerRegistry::MainViewManager()) {
+    for (const auto& candidate : main->Owner().GetComponentsInChildren<UI::ViewManager>()) {
+      if (candidate->Owner().Name() == name && usable(*candidate)) return candidate;
+    }
   }
+  const auto shown = SceneObject::Find(name);
+  if (const auto other = shown ? shown->GetComponent<UI::ViewManager>() : nullptr) return other;
+  return named;
+}
+
+void TournamentLobbyViewController::ShowView() {
+  const auto manager = ShownLobbyViewManager(kViewManagerName);
   if (!manager) return;
   _dismissed = false;
   UI::ViewManagerExtensions::ReuseOrCreate<ReusableView>(

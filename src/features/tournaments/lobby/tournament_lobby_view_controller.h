@@ -53,6 +53,10 @@ class TournamentLobbyView final : public Behaviour, public UI::IRecyclable {
   Ref<Core::ICoroutineHelper> _avatarDownload;
 };
 
+/// The lobby's view manager of that name, on the screen. The lobby's HUD is pooled: the name may
+/// stand for a stored copy, while the one on the screen has its own manager of that name.
+Ref<UI::ViewManager> ShownLobbyViewManager(const char* name);
+
 /// Shown at once in the lobby's "TournamentViewContainer"; disposing of it hides it.
 class TournamentLobbyViewController final : public IPlayerProfilesViewDataSource,
                                             public IPlayerProfilesViewDelegate,
