@@ -1,16 +1,23 @@
 #include "platform/diagnostics/crash_reporter.h"
 
 #include "base/format.h"
-#include "client/config/app_config.h"
-#include "client/context/game_context_controller.h"
-#include "client/models/user_info.h"
 #include "core/lifecycle/application_lifecycle_utils.h"
 #include "platform/device/device_utils.h"
 
 namespace Tarnix::Core {
 
-using Initialization::AppConfig;
-using Initialization::BuildEnvironment;
+namespace {
+
+CrashReporterController::Attachment& CurrentAttachment() {
+  static CrashReporterController::Attachment attachment;
+  return attachment;
+}
+
+}  // namespace
+
+CrashReporterController::AttachmentServed::AttachmentServed(Attachment attachment) {
+  CurrentAttachment() = std::move(attachment);
+}
 
 Ref<CrashReporterController> CrashReporterController::Instance() {
   static Static<Ref<CrashReporterController>> instance;
@@ -20,34 +27,16 @@ Ref<CrashReporterController> CrashReporterController::Instance() {
 
 CrashReporterController::CrashReporterController() {
   using Self = CrashReporterController;
-  GameContextController::OnGameContextUpdated() += BindWeak(this, &Self::HandleGameContextUpdated);
-  UserInfo::OnUserInfoChanged() += BindWeak(this, [this](UserInfo::UserInfoKeyType key) {
-    if (key == UserInfo::UserInfoKeyType::Level)
-      _delegate->SetUserLevel(UserInfo::Instance()->Level());
-  });
   ApplicationLifecycleUtils::RegisterForApplicationPause(
       BindWeak(this, &Self::HandleApplicationPause));
   ApplicationLifecycleUtils::RegisterForApplicationQuit(
       BindWeak(this, &Self::HandleApplicationQuit));
+  if (CurrentAttachment()) CurrentAttachment()(*this);
 }
 
 void CrashReporterController::SendTestMessage() {
-  _delegate->SendTestMessage(
-      Format("{0} - {1}", DeviceUtils::Instance()->OSName(), AppConfig::Instance()->Version()));
-}
-
-void CrashReporterController::HandleGameContextUpdated(const GameContextData& gameContextData) {
-  if (!gameContextData.Contains(UserInfo::kGameContextKey) || !UserInfo::IsAvailable()) return;
-
-  const Ref<UserInfo> user = UserInfo::Instance();
-  std::string identifier = ToText(user->Id());
-  if (AppConfig::Instance()->Environment() != BuildEnvironment::PROD) {
-    identifier =
-        Format("{0}-{1}", Initialization::BuildEnvironmentUtils::GetCurrentEnvironmentString(),
-               identifier);
-  }
-  _delegate->SetUserIdentifier(identifier);
-  _delegate->SetUserLevel(user->Level());
+  _delegate->SendTestMessage(Format("{0} - {1}", DeviceUtils::Instance()->OSName(),
+                                    _version ? _version() : std::string()));
 }
 
 void CrashReporterController::HandleApplicationPause(bool paused) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/delegate.h"
 #include "base/object.h"
-#include "client/models/game_context_data.h"
 
 namespace Tarnix::Core {
 
@@ -42,12 +42,20 @@ class CrashReportDelegate : public ICrashReporterDelegate {
   void HandleApplicationQuit() override {}
 };
 
-/// Where the game leaves breadcrumbs and user flows. It adds pauses, quitting, and the player's id
-/// and level by itself.
+/// Where the game leaves breadcrumbs and user flows. It adds pauses and quitting by itself, and
+/// the player's id and level and the client's version through what the client attaches it to.
 class CrashReporterController final : public Object {
  public:
   static constexpr char kAppStartUserFlowName[] = "App Start";
   static constexpr char kAppLoginStartUserFlowName[] = "App LoginStart";
+
+  /// The client, which knows the player and the build, attaches each new controller to them: it
+  /// subscribes the controller to the player's record and tells it where the version is. It serves
+  /// the attachment from a constant at namespace scope in its own file; the last one served wins.
+  using Attachment = Delegate<void(CrashReporterController& controller)>;
+  struct AttachmentServed {
+    explicit AttachmentServed(Attachment attachment);
+  };
 
   static Ref<CrashReporterController> Instance();
   CrashReporterController();
@@ -70,14 +78,21 @@ class CrashReporterController final : public Object {
   void SetUserflowValue(std::string_view name, int valueInCents) {
     _delegate->SetUserflowValue(name, valueInCents);
   }
+  void SetUserIdentifier(std::string_view userIdentifier) {
+    _delegate->SetUserIdentifier(userIdentifier);
+  }
+  void SetUserLevel(int level) { _delegate->SetUserLevel(level); }
+  /// Names the client's version in a test message; read when one is sent.
+  void SetVersionSource(Delegate<std::string()> version) { _version = std::move(version); }
+  /// "{OS} - {version}".
   void SendTestMessage();
 
  private:
-  void HandleGameContextUpdated(const GameContextData& gameContextData);
   void HandleApplicationPause(bool paused);
   void HandleApplicationQuit();
 
   Ref<ICrashReporterDelegate> _delegate = New<CrashReportDelegate>();
+  Delegate<std::string()> _version;
 };
 
 }  // namespace Tarnix::Core
