@@ -1,15 +1,21 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 #include "client/init/boot_events.h"
+#include "client/models/user_info.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "engine/net/http.h"
 #include "engine/net/in_process_backend.h"
 #include "engine/runtime/time.h"
 #include "engine/storage/settings.h"
+#include "platform/device/reachability.h"
 #include "platform/performance/fps_tracker.h"
 #include "platform/performance/performance_tiers.h"
 #include "platform/performance/performance_tracker.h"
 #include "platform/performance/period_trackers.h"
+#include "platform/performance/uptime_tracker.h"
 #include "platform/tracking/device_rows.h"
 #include "platform/tracking/diagnostic_rows.h"
 #include "platform/tracking/iap_tracker.h"
@@ -253,6 +259,33 @@ TEST_F(PerformanceTest, APurchaseContinuesTheFunnelOfThePageView) {
                                                    {"CurrencyType", "FAVORPOINTS"},
                                                    {"CurrencyBalance", ""},
                                                    {"ErrorInfo", "Declined"}}));
+
+  // Once the player's record has come, every row carries the balance.
+  const auto record = New<UserInfoMessage>();
+  record->favorAmount = 7;
+  Core::UserInfo::Instance()->SetData(record);
+  QzLogIAPTracker::TrackPageView("Market");
+  EXPECT_EQ(rows.at(2)["CurrencyBalance"], "7");
+}
+
+TEST_F(PerformanceTest, ASessionIsOfflineFromARequestThatFoundNoServerToTheNextAnswer) {
+  Record<UptimeQzLogTracker, UptimeTrackData>(UptimeQzLogTracker::CAT_UPTIME_DATA);
+  const auto uptime = StartTracker()->GetUptimeTracker();
+  // The timers run on the device's own clock.
+  const auto session = [&](bool unreachable) {
+    uptime->StartTimer(TrackingKey::kSessionLengthKey);
+    if (unreachable) Core::ServerReachability::Unreachable()();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    Core::ServerReachability::Answered()();
+    uptime->EndTimer(TrackingKey::kSessionLengthKey);
+  };
+  session(true);
+  session(false);
+
+  const auto sessions = uptime->FlushData();
+  ASSERT_EQ(sessions.size(), 2u);
+  EXPECT_GE(sessions[0]->SessionTime - sessions[0]->OnlineTime, 50);
+  EXPECT_EQ(sessions[1]->SessionTime, sessions[1]->OnlineTime);
 }
 
 TEST_F(PerformanceTest, HalfAnHourAwayStartsANewSession) {

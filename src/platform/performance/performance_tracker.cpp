@@ -1,9 +1,5 @@
 #include "platform/performance/performance_tracker.h"
 
-#include "client/config/app_versions.h"
-#include "client/context/game_context_controller.h"
-#include "client/init/boot_events.h"
-#include "client/models/shared_constants.h"
 #include "core/lifecycle/engine_lifecycle_helper.h"
 #include "core/scene/game_object_extensions.h"
 #include "core/storage/player_prefs_x.h"
@@ -12,6 +8,7 @@
 #include "platform/device/device_utils.h"
 #include "platform/diagnostics/failure_tracker.h"
 #include "platform/performance/fps_tracker.h"
+#include "platform/performance/i_performance_tracking_context.h"
 #include "platform/performance/period_trackers.h"
 #include "platform/performance/uptime_tracker.h"
 #include "platform/tracking/device_rows.h"
@@ -31,8 +28,8 @@ constexpr int kFpsBucketMax = 60;
 Static<Ref<PerformanceTracker>> perfTracker;
 Static<Multicast<void()>> dataFlushed;
 
-bool ServerWantsDiagnostics() {
-  return AppVersions::Instance()->SupportsFeature(PerformanceTracker::kPerfDiagnosticsTrackingName);
+bool ServerWantsDiagnostics(const IPerformanceTrackingContext& context) {
+  return context.SupportsFeature(PerformanceTracker::kPerfDiagnosticsTrackingName);
 }
 
 void Report(const StallSampleMessage& sample) {
@@ -133,8 +130,9 @@ void PerformanceTracker::Describe(Fields<PerformanceTracker>& fields) {
 }
 
 void PerformanceTracker::OnWake() {
-  _gameContextUpdated = GameContextController::OnGameContextUpdated().Subscribe(
-      Bind(this, &PerformanceTracker::HandleOnGameContextUpdated));
+  _context = PerformanceTrackingContext::Instance();
+  _serverSettingsUpdated = _context->ServerSettingsUpdated.Subscribe(
+      Bind(this, &PerformanceTracker::HandleServerSettingsUpdated));
   EngineLifecycleHelper::RegisterForUpdate(Bind(this, &PerformanceTracker::HandleUpdate));
 
   using ComponentExtensions::GetOrAddComponent;
@@ -163,12 +161,9 @@ void PerformanceTracker::SetFlushInterval(int seconds) {
   _flushInterval = seconds < 1 ? kDefaultFlushInterval : seconds;
 }
 
-void PerformanceTracker::HandleOnGameContextUpdated(const GameContextData& updatedKeys) {
-  if (!updatedKeys.Contains(SharedConstants::kGameContextKey) || !SharedConstants::IsAvailable())
-    return;
-
-  SetFlushInterval(SharedConstants::Instance()->PerformanceTrackerFlushInterval());
-  EnablePerformanceTracking(SharedConstants::Instance()->IsPerformanceTrackingEnabled());
+void PerformanceTracker::HandleServerSettingsUpdated() {
+  SetFlushInterval(_context->PerformanceTrackerFlushInterval());
+  EnablePerformanceTracking(_context->IsPerformanceTrackingEnabled());
 }
 
 void PerformanceTracker::EnablePerformanceTracking(bool enabled) {
@@ -188,8 +183,8 @@ void PerformanceTracker::EnablePerformanceTracking(bool enabled) {
   if (_hasAdvancedToGame && !_delayTrackersUntilFeaturesLoaded) {
     PostAdvancedToGameTrackersStart();
   } else {
-    _advancedToGame = SharedInitEvents::OnAdvancedToGame().Subscribe(
-        Bind(this, &PerformanceTracker::HandleAdvancedToGame));
+    _advancedToGame =
+        _context->AdvancedToGame.Subscribe(Bind(this, &PerformanceTracker::HandleAdvancedToGame));
   }
 }
 
@@ -254,12 +249,12 @@ void PerformanceTracker::HandleUpdate() {
 bool PerformanceTracker::CanTrackData() const {
   return _fpsBucketTracker->HasData() || _loadTimeTracker->HasData() || _stallTracker->HasData() ||
          _dialogTracker->HasData() || _uptimeTracker->HasData() || ShouldTrackDiskSpace() ||
-         (ServerWantsDiagnostics() && _diagnosticsTracker->HasData()) ||
+         (ServerWantsDiagnostics(*_context) && _diagnosticsTracker->HasData()) ||
          ShouldTrackHardwareConfig();
 }
 
 bool PerformanceTracker::ShouldTrackDiskSpace() const {
-  const int interval = SharedConstants::Instance()->DiskSpaceTrackingInterval();
+  const int interval = _context->DiskSpaceTrackingInterval();
   return interval >= 1 &&
          TimeUtils::Now() - PlayerPrefsX::GetLong(kDiskSpaceTimestampKey) >= interval;
 }
@@ -278,7 +273,7 @@ void PerformanceTracker::TrackData() {
   _loadTimeTracker->FlushData();
   if (_fpsBucketTracker->HasData()) _fpsBucketTracker->Send();
   if (const auto stalls = _stallTracker->FlushData()) Report(*stalls);
-  if (ServerWantsDiagnostics()) {
+  if (ServerWantsDiagnostics(*_context)) {
     if (const auto counts = _diagnosticsTracker->FlushData()) Report(*counts);
   }
   if (const auto downloads = _downloadTracker->FlushData()) Report(*downloads);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/subscription.h"
-#include "client/models/game_context_data.h"
 #include "core/lifecycle/singleton.h"
 #include "platform/performance/fps_bucket_tracker.h"
 #include "platform/performance/time_trackers.h"
@@ -17,6 +16,7 @@ namespace Tarnix::PerformanceTracking {
 
 class DownloadServerTracker;
 class FPSTracker;
+class IPerformanceTrackingContext;
 class PerformanceDiagnosticsServerTracker;
 class StallServerTracker;
 class UptimeTracker;
@@ -98,7 +98,7 @@ class PerformanceTracker final : public Core::Singleton<PerformanceTracker> {
 
   Timer TimerFor(const TrackingKey& trackingKey, const std::string& data) const;
   void SetFlushInterval(int seconds);
-  void HandleOnGameContextUpdated(const Core::GameContextData& updatedKeys);
+  void HandleServerSettingsUpdated();
   void HandleAdvancedToGame();
   void HandleUpdate();
   void TrackData();
@@ -120,7 +120,8 @@ class PerformanceTracker final : public Core::Singleton<PerformanceTracker> {
   Ref<DialogShowTimeTracker> _dialogTracker;
   Ref<UptimeTracker> _uptimeTracker;
   Ref<Core::FailureTracker> _failureTracker;
-  Subscription _gameContextUpdated;
+  Ref<IPerformanceTrackingContext> _context;
+  Subscription _serverSettingsUpdated;
   Subscription _advancedToGame;
 };
 
