@@ -72,6 +72,14 @@ class TestServer {
   T& GameModel(std::string_view key) {
     return *Cast<T>(&_game.Data().Model(Server::Catalog::Instance().GameModelOf(key)));
   }
+  /// The same for a model that the server keeps to itself, found by the file it is read from.
+  template <class T>
+  T& UnpublishedGameModel(std::string_view file) {
+    for (const auto* info : Server::Catalog::Instance().gameModels) {
+      if (info->file == file) return *Cast<T>(&_game.Data().Model(*info));
+    }
+    throw KeyNotFoundError(std::string("No model is read from ") + std::string(file));
+  }
 
   /// Until it is set back to `None`.
   void SetFault(Fault fault) { _fault = fault; }

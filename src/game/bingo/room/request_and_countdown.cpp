@@ -243,10 +243,10 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
         matches.empty() || (matches.back()->RoundData().empty() && !matches.back()->IsPaid());
     if (!mustEnter) return ExecuteFlashTournamentRequest(choices);
     // The match is entered first; its answer, or at once for a later match, starts the round.
-    const bool entered = flash->StartTournament(
-        tournament->GetTournamentId(), record->CurrentMatchNumber(),
-        DataSource()->EnterTournamentCost(),
-        New<EntryObserver>(Ref<RequestAndCountdownStateMachineBehaviour>(this), choices));
+    _entry = New<EntryObserver>(Ref<RequestAndCountdownStateMachineBehaviour>(this), choices);
+    const bool entered =
+        flash->StartTournament(tournament->GetTournamentId(), record->CurrentMatchNumber(),
+                               DataSource()->EnterTournamentCost(), _entry);
     if (!entered) {
       FailWithMessage(Core::AppStrings::Instance()->StringForKey("API_CALL_BAD_DATA"));
       return false;
@@ -292,17 +292,26 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
   }
 
   /// Hears the first match's entry: success starts the round, failure ends as a failed start.
+  /// An answer that comes after the state was left reaches nobody: the match stays entered and
+  /// paid, and its first round is asked for when the player next starts one.
   class EntryObserver final : public Core::IAPIRequestObserver {
    public:
     EntryObserver(Ref<RequestAndCountdownStateMachineBehaviour> state, RoundChoices choices)
         : _state(std::move(state)), _choices(std::move(choices)) {}
     void OnAPIRequestSuccess(const Ref<IAPIRequest>&, const Ref<ResponseMessage>&) override {
-      _state->ExecuteFlashTournamentRequest(_choices);
+      if (const auto state = std::exchange(_state, nullptr)) {
+        state->_entry = nullptr;
+        state->ExecuteFlashTournamentRequest(_choices);
+      }
     }
     void OnAPIRequestError(const Ref<IAPIRequest>& request,
                            const Ref<ResponseMessage>& response) override {
-      _state->OnAPIRequestError(request, response);
+      if (const auto state = std::exchange(_state, nullptr)) {
+        state->_entry = nullptr;
+        state->OnAPIRequestError(request, response);
+      }
     }
+    void Detach() { _state = nullptr; }
 
    private:
     Ref<RequestAndCountdownStateMachineBehaviour> _state;
@@ -354,10 +363,13 @@ class RequestAndCountdownStateMachineBehaviour final : public AppStateMachineBeh
     _waitingCountdown = New<NullWaitingCountdown>();
     UI::ProcessingViewController::Dismiss();
     if (const auto handler = std::exchange(_handler, nullptr)) handler->CancelRequest();
+    if (const auto entry = std::exchange(_entry, nullptr)) entry->Detach();
   }
 
   Ref<IWaitingCountdown> _waitingCountdown = New<NullWaitingCountdown>();
   Ref<IGenerateAndStartBingoGameApiRequestHandler> _handler;
+  /// The first match's entry while its answer is awaited.
+  Ref<EntryObserver> _entry;
   /// What this start took from the balances, until its deal arrives.
   Ref<ICurrencyCost> _spentCost;
   Subscriptions _countdownEvents;

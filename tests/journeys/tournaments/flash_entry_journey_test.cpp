@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "features/tournaments/flash_tournament_manager.h"
+#include "game_data/navigation/application_controller_locator.h"
+#include "game_data/tournaments/i_tournament_manager.h"
+#include "protocol/messages/features/tournament_bracket.gen.h"
+#include "tests/support/client/test_server.h"
+#include "tests/support/game/journey_test.h"
+
+// The first round of a flash match, which enters the match before it asks for the round.
+namespace Tarnix::Testing {
+namespace {
+
+constexpr char kStartFlashRound[] = "generateAndStartBingoFlashTournamentGame";
+constexpr char kEnterFlash[] = "enterFlashTournament";
+
+class FlashEntryJourney : public JourneyTest {
+ protected:
+  /// At level 10 the game opens on the world map; the flash room's hub waits behind its prizes.
+  /// Its first match is free, so that the hub offers Play and the room enters the match itself.
+  void OpenTheFlashHub() {
+    server.UnpublishedGameModel<UserFlashTournamentDataMessage>("flash_bracket.yaml").costSchedule =
+        New<TournamentCostScheduleMessage>();
+    SetStoredLevel(10);
+    Launch();
+    player.WaitForTheWorldMap();
+    Settle();
+    player.CloseTheStartsNotices();
+    player.OpenTheTournamentWorld();
+    player.FindRoom("Flash Frenzy");
+    player.Tap("lobby_hud_view/Room/Play");
+    player.WaitFor("flash_tournament_reward_dialog", 30);
+    player.Tap("flash_tournament_reward_dialog/Panel/Close");
+    player.PlayTournament();
+  }
+};
+
+TEST_F(FlashEntryJourney, AMatchEnteredAfterThePlayerLeftStaysPaidAndStartsNoRoundOfItsOwn) {
+  OpenTheFlashHub();
+  server.SetLatency(12);
+  player.StartRound({.cards = 1});
+  // The room goes away while the entry is on its way, as it does when its bracket ends.
+  Game::ApplicationControllerLocator::Get()->GoToLobby();
+  player.Wait(20);
+  server.SetLatency(0);
+  Settle();
+
+  EXPECT_EQ(server.CountCalls(kEnterFlash), 1);
+  EXPECT_EQ(server.CountCalls(kStartFlashRound), 0) << "Nobody is there to play it.";
+  const auto flash = Game::Tournament::FlashTournamentManagerFactory::GetManager();
+  const auto bracket =
+      flash->LoadTournamentRoomByGroupId(Game::Tournament::kFlashTournamentGroupId);
+  const auto record = flash->LoadUserTournamentDataByTournamentId(bracket->GetTournamentId());
+  ASSERT_EQ(record->MatchData().size(), 1u);
+  EXPECT_TRUE(record->MatchData().back()->IsPaid());
+  EXPECT_TRUE(record->MatchData().back()->RoundData().empty());
+  ExpectServerAgrees();
+}
+
+}  // namespace
+}  // namespace Tarnix::Testing
