@@ -95,7 +95,11 @@ void GameHUDView::Configure(const GameHUDViewConfig& config) {
 }
 
 void GameHUDView::OnViewShowBegin(SceneObject&) {
-  if (_delegate) _delegate->PresentBallTrainView(_ballTrainView);
+  if (_delegate) {
+    _delegate->PresentBallTrainView(_ballTrainView);
+    _delegate->PresentScratcherHUDView(_scratcherHUDView);
+    _delegate->PresentGameCustomizationHUDView(_gameCustomizationHUDView);
+  }
   Refresh();
   SetTournamentArrowVisible(false);
   _animator->Update(0);
@@ -244,10 +248,8 @@ void GameHUDViewController::OnViewDismiss(SceneObject&) {
   for (const auto& [name, container] : std::exchange(_registeredContainers, {})) {
     registry->Unregister(name, container);
   }
-  if (const auto view = std::exchange(_rootView, nullptr)) {
-    _viewEvents.Clear();
-    _viewEvents.Clear();
-  }
+  _viewEvents.Clear();
+  _rootView = nullptr;
   _gameHUDView = nullptr;
 }
 
@@ -270,11 +272,10 @@ void GameHUDViewController::AttachPreGameSubviewControllers(
 }
 
 void GameHUDViewController::ConfigureHUDPanels() {
-  if (!_gameHUDView) return;
-  if (_scratcherHUDViewConfigurable && _gameHUDView->GetScratcherHUDView())
-    _scratcherHUDViewConfigurable->Configure(_gameHUDView->GetScratcherHUDView());
-  if (_gameCustomizationHUDViewConfigurable && _gameHUDView->GetGameCustomizationHUDView())
-    _gameCustomizationHUDViewConfigurable->Configure(_gameHUDView->GetGameCustomizationHUDView());
+  if (_scratcherHUDViewConfigurable && _scratcherHUDView)
+    _scratcherHUDViewConfigurable->Configure(_scratcherHUDView);
+  if (_gameCustomizationHUDViewConfigurable && _gameCustomizationHUDView)
+    _gameCustomizationHUDViewConfigurable->Configure(_gameCustomizationHUDView);
 }
 
 void GameHUDViewController::DisposePresenter(Ref<IHUDSubviewPresenter>& presenter) {

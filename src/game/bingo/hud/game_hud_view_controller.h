@@ -51,6 +51,9 @@ class IGameHUDViewDelegate : public virtual Object {
   virtual void OpenSettingsDialog() = 0;
   virtual void OpenWinPattern() = 0;
   virtual void PresentBallTrainView(const Ref<BallTrainView>& view) = 0;
+  virtual void PresentScratcherHUDView(const Ref<MysteryBox::ScratcherHUDView>& view) = 0;
+  virtual void PresentGameCustomizationHUDView(
+      const Ref<GameCustomization::GameCustomizationHUDView>& view) = 0;
   virtual void OnBallCalledTableToggleButtonClicked() = 0;
 };
 
@@ -93,10 +96,6 @@ class GameHUDView final : public Behaviour,
 
   void OnViewShowBegin(SceneObject& view) override;
   const Ref<SceneObject>& DefaultGameCardsContainer() const { return _defaultGameCardsContainer; }
-  const Ref<MysteryBox::ScratcherHUDView>& GetScratcherHUDView() const { return _scratcherHUDView; }
-  const Ref<GameCustomization::GameCustomizationHUDView>& GetGameCustomizationHUDView() const {
-    return _gameCustomizationHUDView;
-  }
   const OrderedMap<std::string, Ref<SceneObject>>& WheelPrefabToGameCardContainerMap() const {
     return _wheelPrefabToGameCardContainerMap;
   }
@@ -170,8 +169,6 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   void AttachSubviewControllers(const GameHUDSubviewControllersConfig& config);
   void DisposeGameSubviewControllers();
   static void DisposePresenter(Ref<IHUDSubviewPresenter>& presenter);
-  /// Their controllers forget the panels when dismissed, so they get them again at each showing.
-  void ConfigureHUDPanels();
 
   // Phases
   void GoToCardSelection();
@@ -212,6 +209,13 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   void OpenSettingsDialog() override;
   void OpenWinPattern() override;
   void PresentBallTrainView(const Ref<BallTrainView>& view) override { _ballTrainView = view; }
+  void PresentScratcherHUDView(const Ref<MysteryBox::ScratcherHUDView>& view) override {
+    _scratcherHUDView = view;
+  }
+  void PresentGameCustomizationHUDView(
+      const Ref<GameCustomization::GameCustomizationHUDView>& view) override {
+    _gameCustomizationHUDView = view;
+  }
   void OnBallCalledTableToggleButtonClicked() override;
   void OnViewDismiss(SceneObject& view) override;
 
@@ -221,6 +225,8 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
   void RefreshRightSideContainerView(RightSideContainerViewState state);
   void OpenSimulatedPlayers();
   void PresentWinPatternCycle(bool animated, Delegate<void()> onClose);
+  /// Their controllers forget the panels when dismissed, so they get them again at each showing.
+  void ConfigureHUDPanels();
 
   Ref<GameHUDView> _gameHUDView;
   Ref<UI::ReusableRootView> _rootView;
@@ -241,6 +247,8 @@ class GameHUDViewController final : public IGameHUDViewDelegate,
       _gameCustomizationHUDViewConfigurable;
   Ref<UI::IConfigurable<Delegate<void()>>> _ballCalledTableViewConfigurable;
   Ref<BallTrainView> _ballTrainView;
+  Ref<MysteryBox::ScratcherHUDView> _scratcherHUDView;
+  Ref<GameCustomization::GameCustomizationHUDView> _gameCustomizationHUDView;
   RightSideContainerViewState _rightSideContainerViewState =
       RightSideContainerViewState::SimulatedPlayers;
   Ref<SettingsViewController> _settingsViewController;

@@ -1,0 +1,299 @@
+#include "core/collections/registry.h"
+#include "engine/animation/animator.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas_group.h"
+#include "game/bingo/hud/game_hud_view_controller.h"
+#include "game/bingo/views/hud/win_pattern_cycle.h"
+#include "game_data/app_constants.h"
+#include "game_data/navigation/application_controller_locator.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Tarnix::Testing;
+
+/// A panel that counts how it was shown and hidden.
+class FakePanel final : public IHUDSubviewPresenter {
+ public:
+  void Present() override {
+    shown = true;
+    ++presented;
+  }
+  void Dismiss() override { shown = false; }
+  bool shown = false;
+  int presented = 0;
+};
+
+/// The win patterns' panel, which also remembers how it was last configured.
+class FakeWinPatterns final : public IHUDSubviewPresenter,
+                              public UI::IConfigurable<WinPatternCycleViewControllerConfig> {
+ public:
+  void Present() override { shown = true; }
+  void Dismiss() override { shown = false; }
+  void Configure(const WinPatternCycleViewControllerConfig& config) override {
+    animated = config.IsAnimated;
+  }
+  bool shown = false;
+  bool animated = true;
+};
+
+/// The called numbers' table, given what to do when it is closed.
+class FakeTable final : public IHUDSubviewPresenter, public UI::IConfigurable<Delegate<void()>> {
+ public:
+  void Present() override { shown = true; }
+  void Dismiss() override { shown = false; }
+  void Configure(const Delegate<void()>& onClose) override { close = onClose; }
+  bool shown = false;
+  Delegate<void()> close;
+};
+
+class Navigator final : public IApplicationController {
+ public:
+  int lobbies = 0;
+  int GetCurrentRoomId() const override { return 0; }
+  int GetCurrentWorldId() const override { return 0; }
+  bool IsInWorldMap() const override { return false; }
+  bool IsInRoom() const override { return true; }
+  void GoToLobby(int) override { ++lobbies; }
+  void GoToLobby(int, int) override { ++lobbies; }
+  void GoToLobby() override { ++lobbies; }
+  void GoToBingoRoom(int) override {}
+  void GoToWorldMap() override {}
+  void ResetBingoRoomController() override {}
+  Ref<IBingoRoomController> GetBingoRoomController() const override { return nullptr; }
+  void SetBingoRoomController(Ref<IBingoRoomController>) override {}
+  Ref<Lobby::LobbyController> GetLobbyController() const override { return nullptr; }
+  Ref<SceneObject> ApplicationTransform() const override { return nullptr; }
+};
+
+/// What a room tells the HUD's view, set by hand.
+class RoomFacts final : public IGameHUDViewDatasource {
+ public:
+  bool winPatterns = false;
+  bool energyBetting = false;
+  bool fixedCardCount = false;
+  std::string GameRoomName() const override { return "Moonlit Garden"; }
+  std::string CharacterImageName() const override { return {}; }
+  bool ShouldShowCardSelectionAvatarView() const override { return winPatterns; }
+  bool ShouldShowInstantBoost() const override { return false; }
+  bool ShouldShowInfoButton() const override { return false; }
+  bool ShouldShowTournamentArrow() const override { return false; }
+  bool ShouldShowEnergyBetting() const override { return energyBetting; }
+  bool HasFixedCardCount() const override { return fixedCardCount; }
+};
+
+/// The room's HUD root on its own, with panels that only say whether they show.
+class HudRootTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    StartViews();
+    navigator = New<Navigator>();
+    ApplicationControllerLocator::Set(navigator);
+    hud = New<GameHUDViewController>();
+    GameHUDViewController::Present(hud);
+    player.WaitFor("game_hud_root_view/Top/Home");
+    view = SceneObject::Find("game_hud_root_view");
+  }
+
+  void TearDown() override {
+    hud->Dismiss();
+    player.Wait(0.5);
+    ApplicationControllerLocator::Remove(*navigator);
+    ViewTest::TearDown();
+  }
+
+  void AttachPanels() {
+    hud->AttachPreGameSubviewControllers({.powerUpMeterViewPresenter = meter,
+                                          .cardSelectViewPresenter = cardSelect,
+                                          .winPatternCycleViewPresenter = patterns,
+                                          .winPatternCycleViewConfigurable = patterns});
+    GameHUDSubviewControllersConfig round;
+    round.ballCalledTableViewPresenter = table;
+    round.ballCalledTableViewConfigurable = table;
+    round.simulatedPlayersViewController = players;
+    round.autoStartHUDViewPresenter = autoStart;
+    hud->AttachSubviewControllers(round);
+  }
+
+  /// The one phase trigger that is waiting for the HUD's animator, or "" for none.
+  std::string PendingTrigger() {
+    const Ref<Animator> animator = view->GetComponent<Animator>();
+    std::string pending;
+    for (const char* trigger :
+         {GameHUDView::kAnimationTriggerCardSelection,
+          GameHUDView::kAnimationTriggerCardSelectionAvatarView,
+          GameHUDView::kAnimationTriggerCardSelectionFullWidth,
+          GameHUDView::kAnimationTriggerCardSelectionEnergyBetPayTable,
+          GameHUDView::kAnimationTriggerInBingoGame, GameHUDView::kAnimationTriggerCountDown,
+          GameHUDView::kAnimationTriggerPostBingoGame}) {
+      if (!animator->GetBool(trigger)) continue;
+      EXPECT_EQ(pending, "") << "two triggers at once: " << pending << " and " << trigger;
+      pending = trigger;
+      animator->ResetTrigger(trigger);
+    }
+    return pending;
+  }
+
+  float InstantBoostAlpha() {
+    return view->Find("Top/InstantBoostContainer")->GetComponent<CanvasGroup>()->Alpha();
+  }
+
+  Ref<Navigator> navigator;
+  Ref<GameHUDViewController> hud;
+  Ref<SceneObject> view;
+  Ref<FakePanel> meter = New<FakePanel>();
+  Ref<FakePanel> cardSelect = New<FakePanel>();
+  Ref<FakeWinPatterns> patterns = New<FakeWinPatterns>();
+  Ref<FakeTable> table = New<FakeTable>();
+  Ref<FakePanel> players = New<FakePanel>();
+  Ref<FakePanel> autoStart = New<FakePanel>();
+};
+
+TEST_F(HudRootTest, EachKindOfRoomChoosesItsCardsAndOptionsInItsOwnLayout) {
+  struct Case {
+    bool winPatterns, energyBetting, fixedCardCount;
+    const char* choosing;
+    const char* options;
+  } const cases[] = {
+      {false, false, false, "CardSelectionAvatar", "CardSelectionAvatar"},
+      {true, false, false, "CardSelection", "CardSelection"},
+      {true, true, false, "CardSelectionEnergyBetPayTable", "CardSelectionEnergyBetPayTable"},
+      // A staking room with one card count has no picker beside its table, until the options.
+      {false, true, true, "CardSelectionFullWidth", "CardSelectionEnergyBetPayTable"},
+  };
+  const Ref<GameHUDView> hudView = view->GetComponent<GameHUDView>();
+  for (const Case& c : cases) {
+    const auto facts = New<RoomFacts>();
+    facts->winPatterns = c.winPatterns;
+    facts->energyBetting = c.energyBetting;
+    facts->fixedCardCount = c.fixedCardCount;
+    hudView->Configure({.gameHUDViewDatasource = facts, .gameHUDViewDelegate = hud});
+    hudView->GoToCardSelection();
+    EXPECT_EQ(PendingTrigger(), c.choosing) << c.winPatterns << c.energyBetting << c.fixedCardCount;
+    hudView->GoToGameOptions();
+    EXPECT_EQ(PendingTrigger(), c.options) << c.winPatterns << c.energyBetting << c.fixedCardCount;
+  }
+}
+
+TEST_F(HudRootTest, APhaseShowsItsPanelsAndHidesTheLastOnes) {
+  AttachPanels();
+  hud->GoToCardSelection();
+  EXPECT_EQ(PendingTrigger(), "CardSelection");
+  EXPECT_TRUE(meter->shown && cardSelect->shown && patterns->shown);
+  EXPECT_FALSE(patterns->animated);  // beside the picker, the patterns stand still
+  EXPECT_FALSE(hud->ShouldDisableInvalidInGameActions());
+
+  hud->LeaveCardSelection();
+  EXPECT_EQ(PendingTrigger(), "CardSelection");
+  EXPECT_FALSE(cardSelect->shown);
+  hud->GoToCountDown();
+  EXPECT_EQ(PendingTrigger(), "CountDown");
+  EXPECT_FALSE(meter->shown);
+  EXPECT_TRUE(hud->ShouldDisableInvalidInGameActions());
+
+  hud->GoToInBingoGame();
+  EXPECT_EQ(PendingTrigger(), "InBingoGame");
+  EXPECT_TRUE(meter->shown && players->shown && autoStart->shown);
+  EXPECT_FALSE(patterns->shown || table->shown);
+
+  hud->GoToPostBingoGame();
+  EXPECT_EQ(PendingTrigger(), "PostBingoGame");
+  EXPECT_FALSE(meter->shown || players->shown || autoStart->shown);
+  // The round's panels are let go; those of the room stay for the next round.
+  hud->GoToCardSelection();
+  EXPECT_TRUE(meter->shown && cardSelect->shown);
+  EXPECT_FALSE(players->shown);
+}
+
+TEST_F(HudRootTest, TheRightSideShowsOnePanelAndTheTableToggleAlwaysOpensTheTable) {
+  AttachPanels();
+  const float templateAlpha = InstantBoostAlpha();
+  hud->GoToCardSelection();
+  EXPECT_EQ(InstantBoostAlpha(), templateAlpha);
+  hud->LeaveCardSelection();
+  hud->GoToCountDown();
+  hud->GoToInBingoGame();
+  EXPECT_EQ(InstantBoostAlpha(), 1);
+
+  hud->OpenWinPattern();
+  EXPECT_TRUE(patterns->shown && patterns->animated);
+  EXPECT_FALSE(players->shown);
+  // From the patterns, the toggle opens the table, not the players.
+  hud->OnBallCalledTableToggleButtonClicked();
+  EXPECT_TRUE(table->shown);
+  EXPECT_FALSE(patterns->shown || players->shown || autoStart->shown);
+  EXPECT_EQ(InstantBoostAlpha(), 0);
+
+  hud->OnBallCalledTableToggleButtonClicked();
+  EXPECT_TRUE(players->shown && autoStart->shown);
+  EXPECT_FALSE(table->shown);
+  EXPECT_EQ(InstantBoostAlpha(), 1);
+
+  // Closing the table from inside it goes back to the players as well.
+  hud->OnBallCalledTableToggleButtonClicked();
+  ASSERT_TRUE(table->close);
+  table->close();
+  EXPECT_TRUE(players->shown);
+  EXPECT_FALSE(table->shown);
+}
+
+TEST_F(HudRootTest, HomeLeavesAtOnceWhileChoosingAndAsksOnceARoundIsUnderWay) {
+  AttachPanels();
+  hud->GoToCardSelection();
+  player.Tap("game_hud_root_view/Top/Home");
+  EXPECT_EQ(navigator->lobbies, 1);
+
+  hud->LeaveCardSelection();
+  player.Tap("game_hud_root_view/Top/Home");
+  player.WaitFor("message_two_actions_dialog");
+  EXPECT_EQ(navigator->lobbies, 1);
+  // Backing out of the question keeps the player in the room, and the question comes again.
+  player.PressBack();
+  player.WaitUntilGone("message_two_actions_dialog");
+  EXPECT_EQ(navigator->lobbies, 1);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.Tap("message_two_actions_dialog/Buttons/Positive");
+  EXPECT_EQ(navigator->lobbies, 2);
+  player.WaitUntilGone("message_two_actions_dialog");
+}
+
+TEST_F(HudRootTest, WhileTheButtonsAreOffOnlyThePatternsAndTheTableAnswer) {
+  AttachPanels();
+  hud->GoToCardSelection();
+  hud->LeaveCardSelection();
+  hud->GoToCountDown();
+  hud->GoToInBingoGame();
+  hud->SetAreHUDButtonsInteractable(false);
+  player.Tap("game_hud_root_view/Top/Home");
+  player.Tap("game_hud_root_view/Top/Settings");
+  player.Wait(0.3);
+  EXPECT_FALSE(SceneObject::Find("message_two_actions_dialog"));
+  EXPECT_FALSE(SceneObject::Find("settings_dialog"));
+  EXPECT_EQ(navigator->lobbies, 0);
+  player.Tap("game_hud_root_view/Left/Table");
+  EXPECT_TRUE(table->shown);
+  hud->OpenWinPattern();
+  EXPECT_TRUE(patterns->shown);
+}
+
+TEST_F(HudRootTest, CardContainersAreNamedForTheWheelOfTheirPageSize) {
+  const auto& constants = *AppConstants::Instance();
+  const int min = constants.CardsShownPerPageMin();
+  EXPECT_EQ(GameHUDViewController::GetCardCollectionContainerRegistryName(min),
+            std::string("GameCardsContainer_") + constants.WheelPrefabName(min));
+  EXPECT_EQ(GameHUDViewController::GetCardCollectionContainerRegistryName(min + 1),
+            std::string("GameCardsContainer_") +
+                constants.WheelPrefabName(constants.CardsShownPerPageMax()));
+  // Each of the template's wheels has its container registered while the HUD shows.
+  for (const auto& [wheel, container] :
+       view->GetComponent<GameHUDView>()->WheelPrefabToGameCardContainerMap()) {
+    EXPECT_EQ(Core::Registry<SceneObject>::Instance()->NamedObject("GameCardsContainer_" + wheel),
+              container)
+        << wheel;
+  }
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
