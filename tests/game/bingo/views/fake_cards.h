@@ -138,24 +138,35 @@ class FakeCard final : public IBingoCardController {
     locked = false;
     CardUnlocked();
   }
-  bool IsBingoed() const override { return bingoed; }
+  bool IsBingoed() const override { return bingoed || patterns > 0; }
   bool IsLocked() const override { return locked; }
   int64_t InvalidBingoDelay() const override { return 5; }
   int64_t InvalidBingoDelayRemaining() const override { return locked ? lockRemaining : -1; }
   bool ShowLocalBingoButton() const override { return showLocalButton; }
-  Ref<IBingoButtonDataSource> BingoButtonDataSource() override { return nullptr; }
+  Ref<IBingoButtonDataSource> progressSource;
+  Ref<IBingoButtonDataSource> BingoButtonDataSource() override { return progressSource; }
   bool showLocalButton = true;
 
-  bool CanBingoMultipleTimes() const override { return false; }
-  bool IsLockedByBingo() const override { return bingoed; }
-  int BingoedWinPatternCount() const override { return bingoed ? 1 : 0; }
-  int MaxWinPatternCount() const override { return 1; }
-  Ref<IBingoedWinPatternDataSource> BingoedWinPatternDataSource() const override { return nullptr; }
+  // A card of several patterns counts them in `patterns`, and is closed at `maxPatterns`.
+  int maxPatterns = 1;
+  int patterns = 0;
+  Ref<IBingoedWinPatternDataSource> patternSource;
+  std::vector<int> overlaysShown;
+
+  bool CanBingoMultipleTimes() const override { return maxPatterns > 1; }
+  bool IsLockedByBingo() const override {
+    return maxPatterns > 1 ? patterns >= maxPatterns : bingoed;
+  }
+  int BingoedWinPatternCount() const override { return maxPatterns > 1 ? patterns : bingoed; }
+  int MaxWinPatternCount() const override { return maxPatterns; }
+  Ref<IBingoedWinPatternDataSource> BingoedWinPatternDataSource() const override {
+    return patternSource;
+  }
   bool ShowTileAsPartOfBingoedWinPattern(int tileIndex, int) const override {
     return bingoed && tileIndex % 5 == _winningRow;
   }
   bool NeedsToShowNewWinPatternOverlay() const override { return false; }
-  void HandleBingoedWinPatternOverlayShown(int) override {}
+  void HandleBingoedWinPatternOverlayShown(int count) override { overlaysShown.push_back(count); }
 
   std::vector<Ref<IBingoTileData>> GetAdjacentTiles(int) const override { return {}; }
   Core::IntVector2 GetTileCoordinates(int tileIndex) const override {

@@ -1,0 +1,221 @@
+#include "client/models/app_strings.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/image.h"
+#include "game/bingo/views/cards/bingo_button_view.h"
+#include "game/bingo/views/cards/bingo_card_overlays.h"
+#include "game_data/app_constants.h"
+#include "tests/game/bingo/views/fake_cards.h"
+#include "tests/support/ui/view_test.h"
+
+namespace Tarnix::Game::Bingo {
+namespace {
+
+using namespace Tarnix::Testing;
+using namespace Bingo::Testing;
+
+/// Names one overlay template for each count of patterns won.
+class PatternOverlays final : public IBingoedWinPatternDataSource {
+ public:
+  int BingoLockThreshold() const override { return 3; }
+  std::string GetOverlayPrefabName(int count) const override {
+    return "gamecard_bingoed_win_pattern_" + std::to_string(count);
+  }
+  std::string GetOverlayMainText(int count) const override {
+    return "Pattern " + std::to_string(count);
+  }
+  std::string GetBingoButtonHeaderText(int count) const override {
+    return std::to_string(count) + " won";
+  }
+  std::string GetLockedByBingoButtonText(int) const override { return "All won"; }
+  std::string GetTabAnimationPrefabName(int) const override { return {}; }
+};
+
+/// A card's progress towards a goal.
+class Progress final : public IBingoButtonDataSource {
+ public:
+  int current = 0;
+  int max = 0;
+  std::string ProgressBarHeader() const override { return "Daubs"; }
+  int CurrentProgress() const override { return current; }
+  int MaxProgress() const override { return max; }
+};
+
+/// One card's overlays and bingo button on the stage, over a card that the test drives.
+class CardOverlaysTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    StartViews();
+    container = SceneObject::Create("Overlays", &MainViews()->Owner());
+    card = New<FakeCard>(0, New<FakeBallCaller>());
+  }
+
+  void TearDown() override {
+    if (patterns) patterns->Dismiss();
+    Destroy(*container);
+    player.Wait(0.2);
+    ViewTest::TearDown();
+  }
+
+  void Bingo(int count) {
+    card->patterns = count;
+    card->CardBingoed(0);
+  }
+
+  /// The active overlay of that count of patterns, if one shows.
+  Ref<SceneObject> Overlay(int count) const {
+    const std::string name = "gamecard_bingoed_win_pattern_" + std::to_string(count);
+    for (int i = 0; i < container->ChildCount(); ++i) {
+      SceneObject& child = container->Child(i);
+      if (child.Name().starts_with(name) && child.IsActiveInHierarchy()) return &child;
+    }
+    return nullptr;
+  }
+
+  Ref<SceneObject> container;
+  Ref<FakeCard> card;
+  Ref<BingoBingoedWinPatternsViewController> patterns;
+};
+
+TEST_F(CardOverlaysTest, EachPatternWonPlaysOnceAndTheLastStays) {
+  card->maxPatterns = 3;
+  card->patternSource = New<PatternOverlays>();
+  patterns = New<BingoBingoedWinPatternsViewController>(container, card);
+  patterns->Present();
+  EXPECT_FALSE(Overlay(1));  // nothing won yet
+
+  Bingo(1);
+  player.WaitUntil("the first pattern's overlay", [&] { return static_cast<bool>(Overlay(1)); });
+  player.WaitUntil("the first overlay goes by itself", [&] { return !Overlay(1); });
+
+  // A second pattern, and the third at once after it: only the third shows.
+  Bingo(2);
+  Bingo(3);
+  player.WaitUntil("the last pattern's overlay", [&] { return static_cast<bool>(Overlay(3)); });
+  player.Wait(2);
+  EXPECT_TRUE(Overlay(3));
+  EXPECT_FALSE(Overlay(2));
+  // The card heard of each overlay that showed, once; the third was the last.
+  ASSERT_FALSE(card->overlaysShown.empty());
+  EXPECT_EQ(card->overlaysShown.back(), 3);
+  EXPECT_EQ(std::ranges::count(card->overlaysShown, 3), 1);
+}
+
+TEST_F(CardOverlaysTest, ACardWithoutPatternTextsShowsNoPatternOverlay) {
+  card->maxPatterns = 3;
+  patterns = New<BingoBingoedWinPatternsViewController>(container, card);
+  patterns->Present();
+  Bingo(1);
+  player.Wait(0.5);
+  EXPECT_FALSE(Overlay(1));
+  EXPECT_TRUE(card->overlaysShown.empty());
+}
+
+/// The bingo button of a card, shown alone.
+class BingoButtonTest : public CardOverlaysTest {
+ protected:
+  void SetUp() override {
+    CardOverlaysTest::SetUp();
+    AppConstants::Instance();
+  }
+
+  void TearDown() override {
+    if (button) button->DismissBingoButton();
+    CardOverlaysTest::TearDown();
+  }
+
+  void Show() {
+    button = New<BingoButtonViewController>(false, container, container);
+    button->Configure(card);
+    BingoButtonViewController::Present(button);
+    player.WaitFor("bingo_button_single_view");
+    view = SceneObject::Find("bingo_button_single_view");
+  }
+
+  /// The faces that show, in the template's order.
+  std::string Faces() const {
+    std::string shown;
+    for (const char* face : {"Auto", "Normal", "Progress", "Arrows", "Locked", "Won", "Hint"}) {
+      if (!view->FindChild(face)->IsActiveInHierarchy()) continue;
+      if (!shown.empty()) shown += " ";
+      shown += face;
+    }
+    return shown;
+  }
+
+  Ref<BingoButtonViewController> button;
+  Ref<SceneObject> view;
+};
+
+TEST_F(BingoButtonTest, AFalseClaimLocksTheButtonUntilTheCardUnlocks) {
+  Show();
+  EXPECT_EQ(Faces(), "Normal");
+  player.Tap("bingo_button_single_view/Normal");
+  EXPECT_TRUE(card->locked);
+  EXPECT_EQ(Faces(), "Locked");
+  player.Tap("bingo_button_single_view/Locked");  // the locked face claims nothing
+  card->Unlock();
+  EXPECT_EQ(Faces(), "Normal");
+}
+
+TEST_F(BingoButtonTest, AGoalShowsItsProgressUntilItIsReached) {
+  const auto progress = New<Progress>();
+  progress->max = 5;
+  progress->current = 4;
+  card->progressSource = progress;
+  Show();
+  EXPECT_EQ(Faces(), "Progress");
+  EXPECT_FLOAT_EQ(button->ProgressBarRatio(), 0.8f);
+  EXPECT_EQ(button->ProgressBarText(),
+            Core::AppStrings::Instance()->StringForKey("BINGO_BUTTON:GAME_PROGRESS_TEXT", 4, 5));
+  progress->current = 5;
+  button->RefreshView();
+  EXPECT_EQ(Faces(), "Normal");
+  // Auto-daub takes over a card without a goal, and presses do nothing.
+  card->autoDaub = true;
+  button->RefreshView();
+  EXPECT_EQ(Faces(), "Auto");
+}
+
+TEST_F(BingoButtonTest, ACardOfSeveralPatternsLightsOneArrowForEachWon) {
+  card->maxPatterns = 3;
+  card->patternSource = New<PatternOverlays>();
+  card->autoDaub = true;  // the arrows show all the same
+  Show();
+  EXPECT_EQ(Faces(), "Arrows");
+  const auto pip = [&](int i) { return view->FindChild("Arrows/Pips/Pip" + std::to_string(i)); };
+  EXPECT_TRUE(pip(2)->IsActiveInHierarchy());
+  EXPECT_FALSE(pip(3)->IsActiveInHierarchy());  // the template has four; the card allows three
+  EXPECT_EQ(pip(0)->GetComponent<Image>()->GetColor(), *Color::Parse("#8D84A3"));
+
+  card->patterns = 1;
+  button->RefreshView();
+  EXPECT_EQ(button->GetProgressArrowsHeaderText(), "1 won");
+  EXPECT_EQ(pip(0)->GetComponent<Image>()->GetColor(), kWhite);
+  EXPECT_EQ(pip(1)->GetComponent<Image>()->GetColor(), kWhite);
+
+  card->patterns = 3;
+  button->RefreshView();
+  EXPECT_EQ(Faces(), "Won");
+  EXPECT_EQ(button->GetBingoedButtonText(), "All won");
+}
+
+TEST_F(CardOverlaysTest, ARoundsCountdownStandsStillWhileTheGameIsAway) {
+  const Ref<SceneObject> label = ShowView("label");
+  const auto countdown = label->AddComponent<BingoCountdownLabel>();
+  countdown->DestroyAfterUse = false;
+  bool done = false;
+  countdown->SetupCountdown(60, nullptr, Closure([&] { done = true; }));
+  player.Wait(10);
+  engine->SetPaused(true);
+  engine->RunFrame(30);  // half a minute in the background
+  engine->SetPaused(false);
+  player.Wait(45);
+  EXPECT_FALSE(done);  // 85 s have gone by, 55 of them in play
+  player.Wait(10);
+  EXPECT_TRUE(done);
+  Destroy(*label);
+}
+
+}  // namespace
+}  // namespace Tarnix::Game::Bingo
