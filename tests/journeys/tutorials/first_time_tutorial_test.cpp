@@ -141,6 +141,33 @@ class FirstTimeTutorialJourney : public JourneyTest {
     }
   }
 
+  /// What lies under the guide's words is hidden whole: a label that the bubble reaches lies
+  /// inside its speech, so that no piece of it peeks out beside the host or below the words.
+  void ExpectTheGuideHidesWholeOrNothingOf(const std::vector<std::string>& targets) {
+    const std::string guide = Guide();
+    ASSERT_FALSE(guide.empty());
+    const auto bubble = Sight::OwnArea(*player.Find(guide + "/BubbleRight"));
+    const auto speech = Sight::OwnArea(*player.Find(guide + "/BubbleRight/Speech"));
+    ASSERT_TRUE(bubble && speech);
+    const std::string header = player.Read(guide + "/Speech/Header");
+    for (const std::string& target : targets) {
+      const Ref<SceneObject> part = player.Find(target);
+      ASSERT_TRUE(part) << target;
+      const auto area = Sight::OwnArea(*part);
+      if (!area || !part->IsActiveInHierarchy() || !bubble->Overlaps(*area)) continue;
+      constexpr float kSlack = 0.5f;
+      EXPECT_TRUE(area->x >= speech->x - kSlack && area->y >= speech->y - kSlack &&
+                  area->XMax() <= speech->XMax() + kSlack &&
+                  area->YMax() <= speech->YMax() + kSlack)
+          << "\"" << header << "\" leaves part of " << target << " showing";
+    }
+  }
+
+  /// The title of the room's figures in the column where the guide speaks during a round.
+  static std::vector<std::string> FigureTitles() {
+    return {"bingo_info_and_bingo_left_canvas/Panel/BingosLeft/Title"};
+  }
+
   /// The card, its letters and numbers, and the room's name, none of which the guide may hide
   /// while a round is on.
   static std::vector<std::string> Tiles() {
@@ -245,6 +272,7 @@ class FirstTimeTutorialJourney : public JourneyTest {
     const size_t called = GamePlayer::CalledNumbers().size();
     WaitForTheGuide(header, Format("ftue_ball_{0}", ball));
     ExpectTheGuideClearOf(Tiles());
+    ExpectTheGuideHidesWholeOrNothingOf(FigureTitles());
     ExpectTheTileLit(tile);
     player.WaitUntil(Format("ball {0}", ball),
                      [&] { return Contains(GamePlayer::CalledNumbers(), ball); });
@@ -283,6 +311,7 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 
   WaitForTheGuide("Here's your card!", "ftue_round_starts");
   ExpectTheGuideClearOf(Tiles());
+  ExpectTheGuideHidesWholeOrNothingOf(FigureTitles());
   EXPECT_TRUE(GamePlayer::CalledNumbers().empty()) << "no ball before the script calls one";
   player.Wait(3);
   EXPECT_TRUE(GamePlayer::CalledNumbers().empty()) << "nor by time";
@@ -292,6 +321,7 @@ TEST_F(FirstTimeTutorialJourney, ANewAccountPlaysThePracticeRoundToTheLobbyAndIs
 
   WaitForTheGuide("That's a line!", "ftue_claim");
   ExpectTheGuideClearOf(Tiles());
+  ExpectTheGuideHidesWholeOrNothingOf(FigureTitles());
   ExpectTheGuideClearOf({kBingo});
   player.Tap(kBingo);
 
